@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeAddColor();
+        oCShaderGraphNodeAddColor();
     oCShaderGraphNodeAddColor(const oCShaderGraphNodeAddColor&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

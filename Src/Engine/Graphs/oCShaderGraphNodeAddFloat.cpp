@@ -2,9 +2,10 @@
 
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeAddFloat, oCShaderGraphNodeAddFloat::ClassId, oCShaderGraphNodeFloatOp2, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeAddFloat, oCShaderGraphNodeAddFloat::ClassId,
+                            oCShaderGraphNodeFloatOp2, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeAddFloat::oCShaderGraphNodeAddFloat()
+    oCShaderGraphNodeAddFloat::oCShaderGraphNodeAddFloat()
 {
 }
 

@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeAddFloat();
+        oCShaderGraphNodeAddFloat();
     oCShaderGraphNodeAddFloat(const oCShaderGraphNodeAddFloat&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

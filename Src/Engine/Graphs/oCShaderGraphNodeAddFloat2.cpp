@@ -2,9 +2,10 @@
 
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeAddFloat2, oCShaderGraphNodeAddFloat2::ClassId, oCShaderGraphNodeFloat2Op2, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeAddFloat2, oCShaderGraphNodeAddFloat2::ClassId,
+                            oCShaderGraphNodeFloat2Op2, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeAddFloat2::oCShaderGraphNodeAddFloat2()
+    oCShaderGraphNodeAddFloat2::oCShaderGraphNodeAddFloat2()
 {
 }
 

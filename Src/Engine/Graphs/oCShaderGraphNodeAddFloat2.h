@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeAddFloat2();
+        oCShaderGraphNodeAddFloat2();
     oCShaderGraphNodeAddFloat2(const oCShaderGraphNodeAddFloat2&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -3,15 +3,17 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeBlackWhite, oCShaderGraphNodeBlackWhite::ClassId, oCShaderGraphNodeColorOp, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeBlackWhite, oCShaderGraphNodeBlackWhite::ClassId,
+                            oCShaderGraphNodeColorOp, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeBlackWhite::oCShaderGraphNodeBlackWhite()
+    oCShaderGraphNodeBlackWhite::oCShaderGraphNodeBlackWhite()
 {
     AddInputPlug<oC2dGraphPlugFloat>("inBias");
 }
 
 void oCShaderGraphNodeBlackWhite::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
-    oAppendShaderNodeBody(*this, a_rContext, "%s = length(%s.xyz)>(%s) ? float4(1,1,1,1) : float4(0,0,0,1);\n",
+    oAppendShaderNodeBody(*this, a_rContext,
+                          "%s = length(%s.xyz)>(%s) ? float4(1,1,1,1) : float4(0,0,0,1);\n",
                           {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1)});
 }

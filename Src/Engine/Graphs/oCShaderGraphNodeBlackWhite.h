@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeBlackWhite();
+        oCShaderGraphNodeBlackWhite();
     oCShaderGraphNodeBlackWhite(const oCShaderGraphNodeBlackWhite&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

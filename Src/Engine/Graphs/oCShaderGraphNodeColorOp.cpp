@@ -2,9 +2,10 @@
 
 #include "Engine/Graphs/oC2dGraphPlugColor.h"
 
-oMETA_CLASS_DEFINE_ABSTRACT(oCShaderGraphNodeColorOp, oCShaderGraphNodeColorOp::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oCShaderGraphNodeColorOp, oCShaderGraphNodeColorOp::ClassId, oI2dShaderGraphNode,
+                            oEMetaRoute::Virtual)
 
-oCShaderGraphNodeColorOp::oCShaderGraphNodeColorOp()
+    oCShaderGraphNodeColorOp::oCShaderGraphNodeColorOp()
 {
     AddInputPlug<oC2dGraphPlugColor>("A");
     AddOutputPlug<oC2dGraphPlugColor>("R");

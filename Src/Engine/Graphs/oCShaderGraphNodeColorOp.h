@@ -2,7 +2,8 @@
 
 #include "Engine/Graphs/oI2dShaderGraphNode.h"
 
-// One colour input "A" and one colour output "R": the plugs of a family of shader nodes, each writing its own body.
+// One colour input "A" and one colour output "R": the plugs of a family of shader nodes, each writing its own
+// body.
 class oCShaderGraphNodeColorOp : public oI2dShaderGraphNode
 {
     oMETA_CLASS_DECLARE(oCShaderGraphNodeColorOp);
@@ -12,6 +13,6 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeColorOp();
+        oCShaderGraphNodeColorOp();
     oCShaderGraphNodeColorOp(const oCShaderGraphNodeColorOp&) = default;
 };

@@ -2,9 +2,10 @@
 
 #include "Engine/Graphs/oC2dGraphPlugColor.h"
 
-oMETA_CLASS_DEFINE_ABSTRACT(oCShaderGraphNodeColorOp2, oCShaderGraphNodeColorOp2::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oCShaderGraphNodeColorOp2, oCShaderGraphNodeColorOp2::ClassId,
+                            oI2dShaderGraphNode, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeColorOp2::oCShaderGraphNodeColorOp2()
+    oCShaderGraphNodeColorOp2::oCShaderGraphNodeColorOp2()
 {
     AddInputPlug<oC2dGraphPlugColor>("A");
     AddInputPlug<oC2dGraphPlugColor>("B");

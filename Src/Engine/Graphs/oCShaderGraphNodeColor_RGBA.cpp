@@ -4,9 +4,10 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeColor_RGBA, oCShaderGraphNodeColor_RGBA::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeColor_RGBA, oCShaderGraphNodeColor_RGBA::ClassId,
+                            oI2dShaderGraphNode, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeColor_RGBA::oCShaderGraphNodeColor_RGBA()
+    oCShaderGraphNodeColor_RGBA::oCShaderGraphNodeColor_RGBA()
 {
     AddInputPlug<oC2dGraphPlugColor>("Clr");
     AddOutputPlug<oC2dGraphPlugFloat>("R");
@@ -18,5 +19,7 @@ oCShaderGraphNodeColor_RGBA::oCShaderGraphNodeColor_RGBA()
 void oCShaderGraphNodeColor_RGBA::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
     oAppendShaderNodeBody(*this, a_rContext, "%s = %s.x;\n%s = %s.y;\n%s = %s.z;\n%s = %s.w;\n",
-                          {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeOutput(1), oShaderNodeInput(0), oShaderNodeOutput(2), oShaderNodeInput(0), oShaderNodeOutput(3), oShaderNodeInput(0)});
+                          {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeOutput(1),
+                           oShaderNodeInput(0), oShaderNodeOutput(2), oShaderNodeInput(0),
+                           oShaderNodeOutput(3), oShaderNodeInput(0)});
 }

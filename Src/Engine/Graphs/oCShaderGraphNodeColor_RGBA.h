@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeColor_RGBA();
+        oCShaderGraphNodeColor_RGBA();
     oCShaderGraphNodeColor_RGBA(const oCShaderGraphNodeColor_RGBA&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -3,9 +3,10 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeContrast, oCShaderGraphNodeContrast::ClassId, oCShaderGraphNodeColorOp, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeContrast, oCShaderGraphNodeContrast::ClassId,
+                            oCShaderGraphNodeColorOp, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeContrast::oCShaderGraphNodeContrast()
+    oCShaderGraphNodeContrast::oCShaderGraphNodeContrast()
 {
     AddInputPlug<oC2dGraphPlugFloat>("inPower");
 }

@@ -2,7 +2,8 @@
 
 #include "Engine/Graphs/oI2dShaderGraphNode.h"
 
-// One float2 input "A" and one float2 output "R": the plugs of a family of shader nodes, each writing its own body.
+// One float2 input "A" and one float2 output "R": the plugs of a family of shader nodes, each writing its own
+// body.
 class oCShaderGraphNodeFloat2Op : public oI2dShaderGraphNode
 {
     oMETA_CLASS_DECLARE(oCShaderGraphNodeFloat2Op);
@@ -12,6 +13,6 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeFloat2Op();
+        oCShaderGraphNodeFloat2Op();
     oCShaderGraphNodeFloat2Op(const oCShaderGraphNodeFloat2Op&) = default;
 };

@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeFloat2_XY();
+        oCShaderGraphNodeFloat2_XY();
     oCShaderGraphNodeFloat2_XY(const oCShaderGraphNodeFloat2_XY&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeFloat3_XYZ();
+        oCShaderGraphNodeFloat3_XYZ();
     oCShaderGraphNodeFloat3_XYZ(const oCShaderGraphNodeFloat3_XYZ&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

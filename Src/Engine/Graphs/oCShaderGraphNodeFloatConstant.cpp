@@ -2,14 +2,14 @@
 
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeFloatConstant, oCShaderGraphNodeFloatConstant::ClassId, oCShaderGraphNodeFloatOp, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeFloatConstant, oCShaderGraphNodeFloatConstant::ClassId,
+                            oCShaderGraphNodeFloatOp, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeFloatConstant::oCShaderGraphNodeFloatConstant()
+    oCShaderGraphNodeFloatConstant::oCShaderGraphNodeFloatConstant()
 {
 }
 
 void oCShaderGraphNodeFloatConstant::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
-    oAppendShaderNodeBody(*this, a_rContext, "%s = %s;",
-                          {oShaderNodeOutput(0), oShaderNodeInput(0)});
+    oAppendShaderNodeBody(*this, a_rContext, "%s = %s;", {oShaderNodeOutput(0), oShaderNodeInput(0)});
 }

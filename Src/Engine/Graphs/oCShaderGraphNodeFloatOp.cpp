@@ -2,9 +2,10 @@
 
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 
-oMETA_CLASS_DEFINE_ABSTRACT(oCShaderGraphNodeFloatOp, oCShaderGraphNodeFloatOp::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oCShaderGraphNodeFloatOp, oCShaderGraphNodeFloatOp::ClassId, oI2dShaderGraphNode,
+                            oEMetaRoute::Virtual)
 
-oCShaderGraphNodeFloatOp::oCShaderGraphNodeFloatOp()
+    oCShaderGraphNodeFloatOp::oCShaderGraphNodeFloatOp()
 {
     AddInputPlug<oC2dGraphPlugFloat>("A");
     AddOutputPlug<oC2dGraphPlugFloat>("R");

@@ -2,7 +2,8 @@
 
 #include "Engine/Graphs/oI2dShaderGraphNode.h"
 
-// One float input "A" and one float output "R": the plugs of a family of shader nodes, each writing its own body.
+// One float input "A" and one float output "R": the plugs of a family of shader nodes, each writing its own
+// body.
 class oCShaderGraphNodeFloatOp : public oI2dShaderGraphNode
 {
     oMETA_CLASS_DECLARE(oCShaderGraphNodeFloatOp);
@@ -12,6 +13,6 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeFloatOp();
+        oCShaderGraphNodeFloatOp();
     oCShaderGraphNodeFloatOp(const oCShaderGraphNodeFloatOp&) = default;
 };

@@ -2,9 +2,10 @@
 
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 
-oMETA_CLASS_DEFINE_ABSTRACT(oCShaderGraphNodeFloatOp2, oCShaderGraphNodeFloatOp2::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oCShaderGraphNodeFloatOp2, oCShaderGraphNodeFloatOp2::ClassId,
+                            oI2dShaderGraphNode, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeFloatOp2::oCShaderGraphNodeFloatOp2()
+    oCShaderGraphNodeFloatOp2::oCShaderGraphNodeFloatOp2()
 {
     AddInputPlug<oC2dGraphPlugFloat>("A");
     AddInputPlug<oC2dGraphPlugFloat>("B");

@@ -2,7 +2,8 @@
 
 #include "Engine/Graphs/oI2dShaderGraphNode.h"
 
-// Float inputs "A" and "B" and one float output "R": the plugs of a family of shader nodes, each writing its own body.
+// Float inputs "A" and "B" and one float output "R": the plugs of a family of shader nodes, each writing its
+// own body.
 class oCShaderGraphNodeFloatOp2 : public oI2dShaderGraphNode
 {
     oMETA_CLASS_DECLARE(oCShaderGraphNodeFloatOp2);
@@ -12,6 +13,6 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeFloatOp2();
+        oCShaderGraphNodeFloatOp2();
     oCShaderGraphNodeFloatOp2(const oCShaderGraphNodeFloatOp2&) = default;
 };

@@ -2,9 +2,10 @@
 
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeFloatZBuff, oCShaderGraphNodeFloatZBuff::ClassId, oCShaderGraphNodeFloatOp, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeFloatZBuff, oCShaderGraphNodeFloatZBuff::ClassId,
+                            oCShaderGraphNodeFloatOp, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeFloatZBuff::oCShaderGraphNodeFloatZBuff()
+    oCShaderGraphNodeFloatZBuff::oCShaderGraphNodeFloatZBuff()
 {
 }
 

@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeFloatZBuff();
+        oCShaderGraphNodeFloatZBuff();
     oCShaderGraphNodeFloatZBuff(const oCShaderGraphNodeFloatZBuff&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

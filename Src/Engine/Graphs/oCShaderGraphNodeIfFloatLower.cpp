@@ -3,9 +3,10 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeIfFloatLower, oCShaderGraphNodeIfFloatLower::ClassId, oCShaderGraphNodeFloatOp, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeIfFloatLower, oCShaderGraphNodeIfFloatLower::ClassId,
+                            oCShaderGraphNodeFloatOp, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeIfFloatLower::oCShaderGraphNodeIfFloatLower()
+    oCShaderGraphNodeIfFloatLower::oCShaderGraphNodeIfFloatLower()
 {
     AddInputPlug<oC2dGraphPlugFloat>("inTestVal");
     AddInputPlug<oC2dGraphPlugFloat>("inIfLower");
@@ -15,5 +16,6 @@ oCShaderGraphNodeIfFloatLower::oCShaderGraphNodeIfFloatLower()
 void oCShaderGraphNodeIfFloatLower::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
     oAppendShaderNodeBody(*this, a_rContext, "%s = (%s < %s) ? %s : %s;\n",
-                          {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1), oShaderNodeInput(2), oShaderNodeInput(3)});
+                          {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1),
+                           oShaderNodeInput(2), oShaderNodeInput(3)});
 }

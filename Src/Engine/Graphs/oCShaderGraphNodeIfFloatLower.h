@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeIfFloatLower();
+        oCShaderGraphNodeIfFloatLower();
     oCShaderGraphNodeIfFloatLower(const oCShaderGraphNodeIfFloatLower&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -13,6 +13,9 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeInverse() : oIFile2dGraphNode(oCString("inverse")) {}
+        oCShaderGraphNodeInverse()
+        : oIFile2dGraphNode(oCString("inverse"))
+    {
+    }
     oCShaderGraphNodeInverse(const oCShaderGraphNodeInverse&) = default;
 };

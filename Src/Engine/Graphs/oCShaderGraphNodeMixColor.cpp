@@ -3,15 +3,17 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeMixColor, oCShaderGraphNodeMixColor::ClassId, oCShaderGraphNodeColorOp2, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeMixColor, oCShaderGraphNodeMixColor::ClassId,
+                            oCShaderGraphNodeColorOp2, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeMixColor::oCShaderGraphNodeMixColor()
+    oCShaderGraphNodeMixColor::oCShaderGraphNodeMixColor()
 {
     AddInputPlug<oC2dGraphPlugFloat>("amount");
 }
 
 void oCShaderGraphNodeMixColor::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
-    oAppendShaderNodeBody(*this, a_rContext, "%s = lerp(%s, %s, %s);\n",
-                          {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1), oShaderNodeInput(2)});
+    oAppendShaderNodeBody(
+        *this, a_rContext, "%s = lerp(%s, %s, %s);\n",
+        {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1), oShaderNodeInput(2)});
 }

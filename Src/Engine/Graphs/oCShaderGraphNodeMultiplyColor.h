@@ -13,7 +13,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeMultiplyColor() = default;
+        oCShaderGraphNodeMultiplyColor() = default;
     oCShaderGraphNodeMultiplyColor(const oCShaderGraphNodeMultiplyColor&) = default;
 
     // "#define <unique name>(c1, c2, r) r = c1 * c2;\n" alone.

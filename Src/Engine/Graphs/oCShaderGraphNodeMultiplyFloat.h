@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeMultiplyFloat();
+        oCShaderGraphNodeMultiplyFloat();
     oCShaderGraphNodeMultiplyFloat(const oCShaderGraphNodeMultiplyFloat&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -2,9 +2,10 @@
 
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeMultiplyFloat2, oCShaderGraphNodeMultiplyFloat2::ClassId, oCShaderGraphNodeFloat2Op2, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeMultiplyFloat2, oCShaderGraphNodeMultiplyFloat2::ClassId,
+                            oCShaderGraphNodeFloat2Op2, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeMultiplyFloat2::oCShaderGraphNodeMultiplyFloat2()
+    oCShaderGraphNodeMultiplyFloat2::oCShaderGraphNodeMultiplyFloat2()
 {
 }
 

@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeMultiplyFloat2();
+        oCShaderGraphNodeMultiplyFloat2();
     oCShaderGraphNodeMultiplyFloat2(const oCShaderGraphNodeMultiplyFloat2&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -4,9 +4,10 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeRGBA_Color, oCShaderGraphNodeRGBA_Color::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeRGBA_Color, oCShaderGraphNodeRGBA_Color::ClassId,
+                            oI2dShaderGraphNode, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeRGBA_Color::oCShaderGraphNodeRGBA_Color()
+    oCShaderGraphNodeRGBA_Color::oCShaderGraphNodeRGBA_Color()
 {
     AddInputPlug<oC2dGraphPlugFloat>("R");
     AddInputPlug<oC2dGraphPlugFloat>("G");
@@ -18,5 +19,6 @@ oCShaderGraphNodeRGBA_Color::oCShaderGraphNodeRGBA_Color()
 void oCShaderGraphNodeRGBA_Color::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
     oAppendShaderNodeBody(*this, a_rContext, "%s = float4(%s, %s, %s, %s);\n",
-                          {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1), oShaderNodeInput(2), oShaderNodeInput(3)});
+                          {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1),
+                           oShaderNodeInput(2), oShaderNodeInput(3)});
 }

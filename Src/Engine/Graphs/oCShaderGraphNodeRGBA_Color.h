@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeRGBA_Color();
+        oCShaderGraphNodeRGBA_Color();
     oCShaderGraphNodeRGBA_Color(const oCShaderGraphNodeRGBA_Color&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeRotateFloat2();
+        oCShaderGraphNodeRotateFloat2();
     oCShaderGraphNodeRotateFloat2(const oCShaderGraphNodeRotateFloat2&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

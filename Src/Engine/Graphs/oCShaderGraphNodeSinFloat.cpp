@@ -3,9 +3,10 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeSinFloat, oCShaderGraphNodeSinFloat::ClassId, oCShaderGraphNodeFloatOp, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeSinFloat, oCShaderGraphNodeSinFloat::ClassId,
+                            oCShaderGraphNodeFloatOp, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeSinFloat::oCShaderGraphNodeSinFloat()
+    oCShaderGraphNodeSinFloat::oCShaderGraphNodeSinFloat()
 {
     AddInputPlug<oC2dGraphPlugFloat>("inFreq");
     AddInputPlug<oC2dGraphPlugFloat>("inMin");
@@ -15,5 +16,6 @@ oCShaderGraphNodeSinFloat::oCShaderGraphNodeSinFloat()
 void oCShaderGraphNodeSinFloat::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
     oAppendShaderNodeBody(*this, a_rContext, "%s = %s + (%s-%s) * sin(%s * %s);\n",
-                          {oShaderNodeOutput(0), oShaderNodeInput(2), oShaderNodeInput(3), oShaderNodeInput(2), oShaderNodeInput(0), oShaderNodeInput(1)});
+                          {oShaderNodeOutput(0), oShaderNodeInput(2), oShaderNodeInput(3),
+                           oShaderNodeInput(2), oShaderNodeInput(0), oShaderNodeInput(1)});
 }

@@ -2,7 +2,8 @@
 
 #include "Engine/Graphs/oI2dShaderGraphNode.h"
 
-// R: the sphere-map coordinates of the view direction reflected about the normal; the receiving source declares "viewPos".
+// R: the sphere-map coordinates of the view direction reflected about the normal; the receiving source
+// declares "viewPos".
 class oCShaderGraphNodeSphericalUv : public oI2dShaderGraphNode
 {
     oMETA_CLASS_DECLARE(oCShaderGraphNodeSphericalUv);
@@ -12,7 +13,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeSphericalUv();
+        oCShaderGraphNodeSphericalUv();
     oCShaderGraphNodeSphericalUv(const oCShaderGraphNodeSphericalUv&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -2,9 +2,10 @@
 
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeSubFloat, oCShaderGraphNodeSubFloat::ClassId, oCShaderGraphNodeFloatOp2, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeSubFloat, oCShaderGraphNodeSubFloat::ClassId,
+                            oCShaderGraphNodeFloatOp2, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeSubFloat::oCShaderGraphNodeSubFloat()
+    oCShaderGraphNodeSubFloat::oCShaderGraphNodeSubFloat()
 {
 }
 

@@ -5,9 +5,10 @@
 #include "Engine/Graphs/oCShaderGraphPlugTexture.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeTexPixel, oCShaderGraphNodeTexPixel::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeTexPixel, oCShaderGraphNodeTexPixel::ClassId,
+                            oI2dShaderGraphNode, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeTexPixel::oCShaderGraphNodeTexPixel()
+    oCShaderGraphNodeTexPixel::oCShaderGraphNodeTexPixel()
 {
     AddInputPlug<oCShaderGraphPlugTexture>("inTexture");
     AddInputPlug<oC2dGraphPlugFloat2>("inUVs");

@@ -4,9 +4,10 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat3.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeXYZ_Float3, oCShaderGraphNodeXYZ_Float3::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeXYZ_Float3, oCShaderGraphNodeXYZ_Float3::ClassId,
+                            oI2dShaderGraphNode, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeXYZ_Float3::oCShaderGraphNodeXYZ_Float3()
+    oCShaderGraphNodeXYZ_Float3::oCShaderGraphNodeXYZ_Float3()
 {
     AddOutputPlug<oC2dGraphPlugFloat3>("Out");
     AddInputPlug<oC2dGraphPlugFloat>("X");
@@ -16,6 +17,7 @@ oCShaderGraphNodeXYZ_Float3::oCShaderGraphNodeXYZ_Float3()
 
 void oCShaderGraphNodeXYZ_Float3::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
-    oAppendShaderNodeBody(*this, a_rContext, "%s = float3(%s, %s, %s);\n",
-                          {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1), oShaderNodeInput(2)});
+    oAppendShaderNodeBody(
+        *this, a_rContext, "%s = float3(%s, %s, %s);\n",
+        {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1), oShaderNodeInput(2)});
 }

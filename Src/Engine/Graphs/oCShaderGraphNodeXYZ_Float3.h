@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeXYZ_Float3();
+        oCShaderGraphNodeXYZ_Float3();
     oCShaderGraphNodeXYZ_Float3(const oCShaderGraphNodeXYZ_Float3&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -4,9 +4,10 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat2.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeXY_Float2, oCShaderGraphNodeXY_Float2::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeXY_Float2, oCShaderGraphNodeXY_Float2::ClassId,
+                            oI2dShaderGraphNode, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeXY_Float2::oCShaderGraphNodeXY_Float2()
+    oCShaderGraphNodeXY_Float2::oCShaderGraphNodeXY_Float2()
 {
     AddInputPlug<oC2dGraphPlugFloat>("X");
     AddInputPlug<oC2dGraphPlugFloat>("Y");

@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeXY_Float2();
+        oCShaderGraphNodeXY_Float2();
     oCShaderGraphNodeXY_Float2(const oCShaderGraphNodeXY_Float2&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -5,9 +5,10 @@
 #include "Engine/Graphs/oCShaderGraphPlugTexture.h"
 #include "Engine/Graphs/oShaderNodeBody.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeZTexPixel, oCShaderGraphNodeZTexPixel::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderGraphNodeZTexPixel, oCShaderGraphNodeZTexPixel::ClassId,
+                            oI2dShaderGraphNode, oEMetaRoute::Virtual)
 
-oCShaderGraphNodeZTexPixel::oCShaderGraphNodeZTexPixel()
+    oCShaderGraphNodeZTexPixel::oCShaderGraphNodeZTexPixel()
 {
     AddInputPlug<oCShaderGraphPlugTexture>("inZBuff");
     AddInputPlug<oC2dGraphPlugFloat2>("inUVs");
@@ -17,6 +18,7 @@ oCShaderGraphNodeZTexPixel::oCShaderGraphNodeZTexPixel()
 
 void oCShaderGraphNodeZTexPixel::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
-    oAppendShaderNodeBody(*this, a_rContext, "%s = (-2*5000*0.1 / (tex2D(%s, %s + %s).x * (5000-0.1) - (5000+0.1)));\n",
-                          {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1), oShaderNodeInput(2)});
+    oAppendShaderNodeBody(
+        *this, a_rContext, "%s = (-2*5000*0.1 / (tex2D(%s, %s + %s).x * (5000-0.1) - (5000+0.1)));\n",
+        {oShaderNodeOutput(0), oShaderNodeInput(0), oShaderNodeInput(1), oShaderNodeInput(2)});
 }

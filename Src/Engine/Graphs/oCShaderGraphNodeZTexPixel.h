@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeZTexPixel();
+        oCShaderGraphNodeZTexPixel();
     oCShaderGraphNodeZTexPixel(const oCShaderGraphNodeZTexPixel&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

@@ -12,7 +12,7 @@ public:
 
     oMETA_CLASS_VIRTUALS()
 
-    oCShaderGraphNodeZoomFloat2();
+        oCShaderGraphNodeZoomFloat2();
     oCShaderGraphNodeZoomFloat2(const oCShaderGraphNodeZoomFloat2&) = default;
 
     // The statement above, naming the plugs by their place in the lists.

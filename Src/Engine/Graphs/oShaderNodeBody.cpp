@@ -6,8 +6,8 @@
 
 #include <string>
 
-void oAppendShaderNodeBody(const oI2dGraphNode& a_rNode, oSShaderGenContext& a_rContext, const char* a_pFormat,
-                           std::initializer_list<std::int32_t> a_lPlaces)
+void oAppendShaderNodeBody(const oI2dGraphNode& a_rNode, oSShaderGenContext& a_rContext,
+                           const char* a_pFormat, std::initializer_list<std::int32_t> a_lPlaces)
 {
     std::string sText;
     const std::int32_t* pPlace = a_lPlaces.begin();
@@ -24,7 +24,8 @@ void oAppendShaderNodeBody(const oI2dGraphNode& a_rNode, oSShaderGenContext& a_r
         const std::int32_t iPlace = *pPlace++;
         const bool bOutput = iPlace < 0;
         const std::uint32_t uIndex = static_cast<std::uint32_t>(bOutput ? ~iPlace : iPlace);
-        const oCTVector<oI2dGraphPlug*>& rvpPlugs = bOutput ? a_rNode.GetOutputPlugs() : a_rNode.GetInputPlugs();
+        const oCTVector<oI2dGraphPlug*>& rvpPlugs =
+            bOutput ? a_rNode.GetOutputPlugs() : a_rNode.GetInputPlugs();
         if (uIndex < rvpPlugs.Count() && rvpPlugs[uIndex])
             sText.append(rvpPlugs[uIndex]->m_sName.GetText(), rvpPlugs[uIndex]->m_sName.Length());
     }

@@ -20,5 +20,5 @@ constexpr std::int32_t oShaderNodeOutput(std::int32_t a_iIndex)
 // the current name of the plug at the next place; a place the node has no
 // plug at (its plugs were read from a file) gives an empty name. No other
 // "%" sequence is read.
-void oAppendShaderNodeBody(const oI2dGraphNode& a_rNode, oSShaderGenContext& a_rContext, const char* a_pFormat,
-                           std::initializer_list<std::int32_t> a_lPlaces);
+void oAppendShaderNodeBody(const oI2dGraphNode& a_rNode, oSShaderGenContext& a_rContext,
+                           const char* a_pFormat, std::initializer_list<std::int32_t> a_lPlaces);

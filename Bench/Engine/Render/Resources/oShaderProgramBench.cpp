@@ -82,8 +82,9 @@ void BM_BoostTopologicalSortFmtSameText(benchmark::State& a_rState)
         // topological_sort gives readers first.
         std::string sCode;
         for (std::uint32_t i = kShaderCodeBenchNodes; i-- > 0;)
-            fmt::format_to(std::back_inserter(sCode), "void Node{}Add{}(in float A, in float B, out float R)\n{{\n"
-                                                      "R = A + B;\n}}\n\n",
+            fmt::format_to(std::back_inserter(sCode),
+                           "void Node{}Add{}(in float A, in float B, out float R)\n{{\n"
+                           "R = A + B;\n}}\n\n",
                            kShaderCodeBenchNodes - i, i);
         sCode += "void NodeBench(out float R)\n{\n";
         for (auto it = vOrder.rbegin(); it != vOrder.rend(); ++it)
@@ -94,8 +95,8 @@ void BM_BoostTopologicalSortFmtSameText(benchmark::State& a_rState)
             if (v == 0)
                 sCode += "0.000000, 0.000000";
             else
-                fmt::format_to(std::back_inserter(sCode), "Node{}Add{}_R, Node{}Add{}_R", kShaderCodeBenchNodes - (v - 1),
-                               v - 1, kShaderCodeBenchNodes - v / 2, v / 2);
+                fmt::format_to(std::back_inserter(sCode), "Node{}Add{}_R, Node{}Add{}_R",
+                               kShaderCodeBenchNodes - (v - 1), v - 1, kShaderCodeBenchNodes - v / 2, v / 2);
             fmt::format_to(std::back_inserter(sCode), ", Node{}Add{}_R);\n\n", uName, v);
         }
         fmt::format_to(std::back_inserter(sCode), "R = Node1Add{}_R;\n}}\n", kShaderCodeBenchNodes - 1);

@@ -48,7 +48,8 @@ bool ProgramFuzzWrite(const std::string& a_sPath, const std::string& a_sText)
 
 const char s_acProgramFuzzTemplate[] =
     "//#FORCE_OUT_PARAMS=outClr\n//#BUILTIN_IN_PARAMS=inUVs\n[[PREPROC_DEFINES]]\n[[INIT_FAKE_SAMPLERS]]\n"
-    "[[UNIFORM_PARAMS_IN]]\n[[UNIFORM_VARIABLES]]\n[[CBUFFER_PARAMS_IN]]\n[[TEXTURES_HLSL_IN]]\n[[TEXTURES_IN]]\n"
+    "[[UNIFORM_PARAMS_IN]]\n[[UNIFORM_VARIABLES]]\n[[CBUFFER_PARAMS_IN]]\n[[TEXTURES_HLSL_IN]]\n[[TEXTURES_"
+    "IN]]\n"
     "[[GRAPH_SOURCE]]\nvoid main() { [[MAIN_VX_SHADER_FX_NAME]]([[UNIFORM_PARAMS_CALL]]); }\n";
 
 void ProgramFuzzSeed(const std::string& a_sPath, oC2dGraph* a_pGraph)
@@ -101,7 +102,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oCrashHandlerHook(false);
     oSResourceManager::Get().Start();
     oSetMessageBoxesDisabled(true);
-    std::string sTemplate = (std::filesystem::temp_directory_path() / "korvel-shprogram-fuzz-XXXXXX").string();
+    std::string sTemplate =
+        (std::filesystem::temp_directory_path() / "korvel-shprogram-fuzz-XXXXXX").string();
     if (!::mkdtemp(sTemplate.data()))
         std::abort();
     s_sProgramFuzzFolder = sTemplate + "/";

@@ -63,7 +63,8 @@ TEST_F(oCGlContextTest, TheSampleDescriptionsGeneratedProgramCompilesAndLinks)
     std::string sProgram;
     {
         oCPixelShaderFxGraph oGraph;
-        ASSERT_TRUE(oGraph.LoadFromFile(oCString(oSStringRef((sRoot + "ShaderBlocks\\GraphTint.px.ot").c_str()))));
+        ASSERT_TRUE(
+            oGraph.LoadFromFile(oCString(oSStringRef((sRoot + "ShaderBlocks\\GraphTint.px.ot").c_str()))));
         oSShaderGenContext oContext;
         oContext.m_sTemplateName = oCString("GraphProgram.gl.pxt");
         oGraph.WriteShaderFunction(oContext);
@@ -78,7 +79,8 @@ TEST_F(oCGlContextTest, TheSampleDescriptionsGeneratedProgramCompilesAndLinks)
     ASSERT_NE(sProgram.find("CB_ENTRY float u_Strength;"), std::string::npos) << sProgram;
 
     std::string sLog;
-    const GLuint uVertex = oGraphProgramCompile(GL_VERTEX_SHADER, oGraphProgramReadData("@shaders/_default_vx.gl.vx"), sLog);
+    const GLuint uVertex =
+        oGraphProgramCompile(GL_VERTEX_SHADER, oGraphProgramReadData("@shaders/_default_vx.gl.vx"), sLog);
     ASSERT_NE(uVertex, 0u) << sLog;
     const GLuint uFragment = oGraphProgramCompile(GL_FRAGMENT_SHADER, sProgram, sLog);
     ASSERT_NE(uFragment, 0u) << sLog << "\n" << sProgram;

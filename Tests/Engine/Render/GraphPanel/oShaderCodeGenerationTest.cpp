@@ -50,8 +50,7 @@ std::string oCodeText(const oCString& a_rs)
     return std::string(a_rs.GetText(), a_rs.Length());
 }
 
-template<class N>
-N* oAddNode(oC2dGraph& a_rGraph, const char* a_pName)
+template <class N> N* oAddNode(oC2dGraph& a_rGraph, const char* a_pName)
 {
     N* pNode = oTCreateSerializable<N>();
     a_rGraph.AddNode(pNode);
@@ -97,9 +96,10 @@ TEST(oC2dGraphShaderCode, TheInputToOutputGraphWritesItsNodeThenItsOwnFunction)
     EXPECT_EQ(oBodyText(oGraph), "float Node1Const_R;\nNode1Const(A, Node1Const_R);\n\nR = Node1Const_R;\n");
     oSShaderGenContext oContext;
     oGraph.WriteShaderFunction(oContext);
-    EXPECT_EQ(oCodeText(oContext.m_sCode), "void Node1Const(in float A, out float R)\n{\nR = A;}\n\n"
-                                       "void Node2G(in float A, out float R)\n{\n"
-                                       "float Node1Const_R;\nNode1Const(A, Node1Const_R);\n\nR = Node1Const_R;\n}\n");
+    EXPECT_EQ(oCodeText(oContext.m_sCode),
+              "void Node1Const(in float A, out float R)\n{\nR = A;}\n\n"
+              "void Node2G(in float A, out float R)\n{\n"
+              "float Node1Const_R;\nNode1Const(A, Node1Const_R);\n\nR = Node1Const_R;\n}\n");
     EXPECT_EQ(oContext.m_pGraph, nullptr);
     EXPECT_FALSE(oContext.IsRefused());
 }
@@ -131,7 +131,8 @@ TEST(oC2dGraphShaderCode, ConversionsFollowTheCastStyle)
     // Same types: no conversion in any style.
     oC2dGraph oSame;
     oMakeInputToOutput(oSame);
-    EXPECT_EQ(oBodyText(oSame, 2), "float Node1Const_R;\nNode1Const(A, Node1Const_R);\n\nR = float(Node1Const_R);\n");
+    EXPECT_EQ(oBodyText(oSame, 2),
+              "float Node1Const_R;\nNode1Const(A, Node1Const_R);\n\nR = float(Node1Const_R);\n");
 }
 
 TEST(oC2dGraphShaderCode, TexturesPassThroughTheirMacroUnconverted)
@@ -145,7 +146,7 @@ TEST(oC2dGraphShaderCode, TexturesPassThroughTheirMacroUnconverted)
     oGraph.AddConnector(pUV, oInPlug(pS, 1));
     oGraph.AddConnector(oOutPlug(pS, 0), pC);
     EXPECT_EQ(oBodyText(oGraph, 1), "float4 Node1S_outClr;\nNode1S(O_PARAM_TEX(T), UV, Node1S_outClr);\n\n"
-                                "C = (float4)(Node1S_outClr);\n");
+                                    "C = (float4)(Node1S_outClr);\n");
 }
 
 TEST(oC2dGraphShaderCode, NodesAreCalledAfterTheirFeedersOnce)
@@ -161,8 +162,8 @@ TEST(oC2dGraphShaderCode, NodesAreCalledAfterTheirFeedersOnce)
         oGraph.AddConnector(oOutPlug(pB, 0), oInPlug(pC, 0));
         oGraph.AddConnector(oOutPlug(pC, 0), pR);
         EXPECT_EQ(oBodyText(oGraph), "float Node1A_R;\nNode1A(0.000000, Node1A_R);\n\n"
-                                 "float Node2B_R;\nNode2B(Node1A_R, Node2B_R);\n\n"
-                                 "float Node3C_R;\nNode3C(Node2B_R, Node3C_R);\n\nR = Node3C_R;\n");
+                                     "float Node2B_R;\nNode2B(Node1A_R, Node2B_R);\n\n"
+                                     "float Node3C_R;\nNode3C(Node2B_R, Node3C_R);\n\nR = Node3C_R;\n");
     }
     // A diamond: D adds B and C, both fed by A. The passes put each new
     // feeder at the front: A, C, B, D.
@@ -178,10 +179,11 @@ TEST(oC2dGraphShaderCode, NodesAreCalledAfterTheirFeedersOnce)
         oGraph.AddConnector(oOutPlug(pA, 0), oInPlug(pB, 0));
         oGraph.AddConnector(oOutPlug(pA, 0), oInPlug(pC, 0));
         oGraph.AddConnector(oOutPlug(pD, 0), pR);
-        EXPECT_EQ(oBodyText(oGraph), "float Node1A_R;\nNode1A(0.000000, Node1A_R);\n\n"
-                                 "float Node2C_R;\nNode2C(Node1A_R, Node2C_R);\n\n"
-                                 "float Node3B_R;\nNode3B(Node1A_R, Node3B_R);\n\n"
-                                 "float Node4D_R;\nNode4D(Node3B_R, Node2C_R, Node4D_R);\n\nR = Node4D_R;\n");
+        EXPECT_EQ(oBodyText(oGraph),
+                  "float Node1A_R;\nNode1A(0.000000, Node1A_R);\n\n"
+                  "float Node2C_R;\nNode2C(Node1A_R, Node2C_R);\n\n"
+                  "float Node3B_R;\nNode3B(Node1A_R, Node3B_R);\n\n"
+                  "float Node4D_R;\nNode4D(Node3B_R, Node2C_R, Node4D_R);\n\nR = Node4D_R;\n");
     }
     // One node feeding two outputs.
     {
@@ -193,8 +195,9 @@ TEST(oC2dGraphShaderCode, NodesAreCalledAfterTheirFeedersOnce)
         oGraph.AddConnector(pIn, oInPlug(pSplit, 0));
         oGraph.AddConnector(oOutPlug(pSplit, 0), pX);
         oGraph.AddConnector(oOutPlug(pSplit, 1), pY);
-        EXPECT_EQ(oBodyText(oGraph), "float Node1Split_X;\nfloat Node1Split_Y;\nNode1Split(In, Node1Split_X, Node1Split_Y);\n\n"
-                                 "X = Node1Split_X;\nY = Node1Split_Y;\n");
+        EXPECT_EQ(oBodyText(oGraph),
+                  "float Node1Split_X;\nfloat Node1Split_Y;\nNode1Split(In, Node1Split_X, Node1Split_Y);\n\n"
+                  "X = Node1Split_X;\nY = Node1Split_Y;\n");
     }
 }
 
@@ -224,9 +227,10 @@ TEST(oC2dGraphShaderCode, ForcedOutputsKeepTheirFeedersAndStubTheRest)
     oSShaderGenContext oContext;
     oContext.m_sForcedOutputs = oCString("Y,");
     oGraph.WriteShaderFunction(oContext);
-    EXPECT_EQ(oCodeText(oContext.m_sCode), "void Node1NY(in float A, out float R)\n{\nR = A;}\n\n"
-                                       "void Node2G(out float Y)\n{\nfloat X; // Stub (Not in forced outputs).\n"
-                                       "float Node1NY_R;\nNode1NY(0.000000, Node1NY_R);\n\nY = Node1NY_R;\n}\n");
+    EXPECT_EQ(oCodeText(oContext.m_sCode),
+              "void Node1NY(in float A, out float R)\n{\nR = A;}\n\n"
+              "void Node2G(out float Y)\n{\nfloat X; // Stub (Not in forced outputs).\n"
+              "float Node1NY_R;\nNode1NY(0.000000, Node1NY_R);\n\nY = Node1NY_R;\n}\n");
     EXPECT_EQ(oCodeText(oContext.m_sForcedOutputs), "Y,");
 }
 
@@ -271,14 +275,16 @@ TEST(oShaderGraphNodes, EachNodeWritesItsBodyFromItsPlugsByPlace)
         {[] { return oTCreateSerializable<oCShaderGraphNodeXY_Float2>(); }, "Out = float2(X, Y);\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeFloat2_XY>(); }, "X = In.x;\nY = In.y;\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeXYZ_Float3>(); }, "Out = float3(X, Y, Z);\n"},
-        {[] { return oTCreateSerializable<oCShaderGraphNodeFloat3_XYZ>(); }, "X = In.x;\nY = In.y;\nZ = In.z;\n"},
+        {[] { return oTCreateSerializable<oCShaderGraphNodeFloat3_XYZ>(); },
+         "X = In.x;\nY = In.y;\nZ = In.z;\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeRGBA_Color>(); }, "Clr = float4(R, G, B, A);\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeColor_RGBA>(); },
          "R = Clr.x;\nG = Clr.y;\nB = Clr.z;\nA = Clr.w;\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeZoomFloat2>(); },
          "R = float2(center.x + (A.x-center.x) * factor, center.y + (A.y-center.y) * factor);\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeRotateFloat2>(); },
-         "R = float2(center.x + cos(angle) * (A.x-center.x) - sin(angle) * (A.y-center.y) , center.y + sin(angle) * "
+         "R = float2(center.x + cos(angle) * (A.x-center.x) - sin(angle) * (A.y-center.y) , center.y + "
+         "sin(angle) * "
          "(A.x-center.x) + cos(angle) * (A.y-center.y));\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeAddFloat2>(); }, "R = A + B;\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeMultiplyFloat2>(); }, "R = A * B;\n"},
@@ -291,7 +297,8 @@ TEST(oShaderGraphNodes, EachNodeWritesItsBodyFromItsPlugsByPlace)
         {[] { return oTCreateSerializable<oCShaderGraphNodeContrast>(); }, "R = pow(A, inPower);\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeMixColor>(); }, "R = lerp(A, B, amount);\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeAddColor>(); }, "R = A + B * amount;\n"},
-        {[] { return oTCreateSerializable<oCShaderGraphNodeTexPixel>(); }, "outClr = tex2D(inTexture, inUVs);\n"},
+        {[] { return oTCreateSerializable<oCShaderGraphNodeTexPixel>(); },
+         "outClr = tex2D(inTexture, inUVs);\n"},
         {[] { return oTCreateSerializable<oCShaderGraphNodeZTexPixel>(); },
          "outClr = (-2*5000*0.1 / (tex2D(inZBuff, inUVs + inUvOffset).x * (5000-0.1) - (5000+0.1)));\n"},
     };
@@ -314,7 +321,8 @@ TEST(oShaderGraphNodes, EachNodeWritesItsBodyFromItsPlugsByPlace)
 
 TEST(oShaderGraphNodes, HeadsMacrosRenamedPlugsAndTheMissingInverseFile)
 {
-    auto Function = [](oI2dShaderGraphNode& a_rNode, const char* a_pForced = "") {
+    auto Function = [](oI2dShaderGraphNode& a_rNode, const char* a_pForced = "")
+    {
         oSShaderGenContext oContext;
         oContext.m_sForcedOutputs = oCString(a_pForced);
         a_rNode.WriteShaderFunction(oContext);
@@ -329,8 +337,9 @@ TEST(oShaderGraphNodes, HeadsMacrosRenamedPlugsAndTheMissingInverseFile)
     EXPECT_EQ(Function(oPack), "void Node1(in float X, in float Y, in float Z, out float3 Out)\n{\n"
                                "Out = float3(X, Y, Z);\n}\n");
     oCShaderGraphNodeTexPixel oTex;
-    EXPECT_EQ(Function(oTex), "void Node1(O_PARAM_TEX_DECLARE(inTexture), in float2 inUVs, out float4 outClr)\n{\n"
-                              "outClr = tex2D(inTexture, inUVs);\n}\n");
+    EXPECT_EQ(Function(oTex),
+              "void Node1(O_PARAM_TEX_DECLARE(inTexture), in float2 inUVs, out float4 outClr)\n{\n"
+              "outClr = tex2D(inTexture, inUVs);\n}\n");
     oCShaderGraphNodeZTexPixel oZTex;
     EXPECT_NE(Function(oZTex).find(", out float outClr)"), std::string::npos);
 
@@ -346,7 +355,8 @@ TEST(oShaderGraphNodes, HeadsMacrosRenamedPlugsAndTheMissingInverseFile)
     oSShaderGenContext oContext;
     oAddition.WriteShaderBody(oContext);
     oUnpack.WriteShaderBody(oContext);
-    EXPECT_EQ(oCodeText(oContext.m_sCode), "R = X + B;\nR = Clr.x;\nG = Clr.y;\nB = Clr.z;\nAlpha = Clr.w;\n");
+    EXPECT_EQ(oCodeText(oContext.m_sCode),
+              "R = X + B;\nR = Clr.x;\nG = Clr.y;\nB = Clr.z;\nAlpha = Clr.w;\n");
 
     // No shader archives here: no file "inverse", no plugs, empty body.
     oCShaderGraphNodeInverse oInverse;
@@ -376,10 +386,11 @@ std::string oGenerateProgram(oCPixelShaderFxGraph& a_rGraph, const char* a_pBefo
     return oCodeText(oContext.m_sCode);
 }
 
-const char s_acMarkers[] = "[[PREPROC_DEFINES]]--fake\n[[INIT_FAKE_SAMPLERS]]--uin\n[[UNIFORM_PARAMS_IN]]--uvar\n"
-                           "[[UNIFORM_VARIABLES]]--cb\n[[CBUFFER_PARAMS_IN]]--obj\n[[TEXTURES_HLSL_IN]]--tex\n"
-                           "[[TEXTURES_IN]]--call\n[[MAIN_VX_SHADER_FX_NAME]]([[UNIFORM_PARAMS_CALL]])\n--src\n"
-                           "[[GRAPH_SOURCE]]";
+const char s_acMarkers[] =
+    "[[PREPROC_DEFINES]]--fake\n[[INIT_FAKE_SAMPLERS]]--uin\n[[UNIFORM_PARAMS_IN]]--uvar\n"
+    "[[UNIFORM_VARIABLES]]--cb\n[[CBUFFER_PARAMS_IN]]--obj\n[[TEXTURES_HLSL_IN]]--tex\n"
+    "[[TEXTURES_IN]]--call\n[[MAIN_VX_SHADER_FX_NAME]]([[UNIFORM_PARAMS_CALL]])\n--src\n"
+    "[[GRAPH_SOURCE]]";
 
 // Inputs inUVs (float2), u_Gain (float), u_Tex (texture); output outClr fed
 // by a texture node reading u_Tex at inUVs.
@@ -403,32 +414,35 @@ TEST(oCPixelShaderFxGraphProgram, FillsEveryMarkerOfTheTemplate)
     oRoot.Template(std::string("//#FORCE_OUT_PARAMS=outClr\n//#BUILTIN_IN_PARAMS=inUVs\n") + s_acMarkers);
     oCPixelShaderFxGraph oGraph;
     oMakeExampleGraph(oGraph);
-    EXPECT_EQ(oGenerateProgram(oGraph),
-              "//#FORCE_OUT_PARAMS=outClr\n//#BUILTIN_IN_PARAMS=inUVs\n"
-              "#define GENERATOR_VERSION 4\n#define IN_PARAM_inUVs\n#define IN_PARAM_inUVs_TYPE_float2\n"
-              "#define IN_PARAM_CONNECTED_inUVs\n#define IN_PARAM_u_Gain\n#define IN_PARAM_u_Gain_TYPE_float\n"
-              "#define IN_PARAM_u_Tex\n#define IN_PARAM_u_Tex_TYPE_sampler2D\n#define IN_PARAM_CONNECTED_u_Tex\n"
-              "#define OUT_PARAM_outClr\n#define OUT_PARAM_outClr_TYPE_float4\n#define OUT_PARAM_CONNECTED_outClr\n"
-              "--fake\nfloat u_Tex_sampler;\n"
-              "--uin\n\t, uniform float u_Gain\n\t, uniform sampler2D u_Tex\n"
-              "--uvar\nCB_ENTRY float u_Gain;\n"
-              "--cb\n#ifdef O_HLSL\ncbuffer ConstantBuffer_ParamsIn {\n#endif\n\tfloat u_Gain;\n#ifdef O_HLSL\n}\n#endif\n"
-              "--obj\nTexture2D u_Tex;\nSamplerState u_Tex_sampler;\n"
-              "--tex\nO_DECLARE_TEX( u_Tex )\n"
-              "--call\nNode2Graph(inUVs, u_Gain, O_PARAM_TEX(u_Tex))\n"
-              "--src\n"
-              "void Node1S(O_PARAM_TEX_DECLARE(inTexture), in float2 inUVs, out float4 outClr)\n{\n"
-              "outClr = tex2D(inTexture, inUVs);\n}\n\n"
-              "void Node2Graph(in float2 inUVs, in float u_Gain, O_PARAM_TEX_DECLARE(u_Tex), out float4 outClr)\n{\n"
-              "float4 Node1S_outClr;\nNode1S(O_PARAM_TEX(u_Tex), inUVs, Node1S_outClr);\n\noutClr = Node1S_outClr;\n}\n");
+    EXPECT_EQ(
+        oGenerateProgram(oGraph),
+        "//#FORCE_OUT_PARAMS=outClr\n//#BUILTIN_IN_PARAMS=inUVs\n"
+        "#define GENERATOR_VERSION 4\n#define IN_PARAM_inUVs\n#define IN_PARAM_inUVs_TYPE_float2\n"
+        "#define IN_PARAM_CONNECTED_inUVs\n#define IN_PARAM_u_Gain\n#define IN_PARAM_u_Gain_TYPE_float\n"
+        "#define IN_PARAM_u_Tex\n#define IN_PARAM_u_Tex_TYPE_sampler2D\n#define IN_PARAM_CONNECTED_u_Tex\n"
+        "#define OUT_PARAM_outClr\n#define OUT_PARAM_outClr_TYPE_float4\n#define OUT_PARAM_CONNECTED_outClr\n"
+        "--fake\nfloat u_Tex_sampler;\n"
+        "--uin\n\t, uniform float u_Gain\n\t, uniform sampler2D u_Tex\n"
+        "--uvar\nCB_ENTRY float u_Gain;\n"
+        "--cb\n#ifdef O_HLSL\ncbuffer ConstantBuffer_ParamsIn {\n#endif\n\tfloat u_Gain;\n#ifdef "
+        "O_HLSL\n}\n#endif\n"
+        "--obj\nTexture2D u_Tex;\nSamplerState u_Tex_sampler;\n"
+        "--tex\nO_DECLARE_TEX( u_Tex )\n"
+        "--call\nNode2Graph(inUVs, u_Gain, O_PARAM_TEX(u_Tex))\n"
+        "--src\n"
+        "void Node1S(O_PARAM_TEX_DECLARE(inTexture), in float2 inUVs, out float4 outClr)\n{\n"
+        "outClr = tex2D(inTexture, inUVs);\n}\n\n"
+        "void Node2Graph(in float2 inUVs, in float u_Gain, O_PARAM_TEX_DECLARE(u_Tex), out float4 "
+        "outClr)\n{\n"
+        "float4 Node1S_outClr;\nNode1S(O_PARAM_TEX(u_Tex), inUVs, Node1S_outClr);\n\noutClr = "
+        "Node1S_outClr;\n}\n");
 }
 
 TEST(oCPixelShaderFxGraphProgram, MarkerLinesAndPlainTextSearches)
 {
     oSTemplateRoot oRoot;
-    auto Contains = [](const std::string& a_sText, const char* a_pPart) {
-        return a_sText.find(a_pPart) != std::string::npos;
-    };
+    auto Contains = [](const std::string& a_sText, const char* a_pPart)
+    { return a_sText.find(a_pPart) != std::string::npos; };
     // Without a trailing comma, and Clr matched inside outClr.
     {
         oRoot.Template("//#FORCE_OUT_PARAMS=outClr,outAlpha\r\n[[PREPROC_DEFINES]]");
@@ -461,7 +475,7 @@ TEST(oCPixelShaderFxGraphProgram, MarkerLinesAndPlainTextSearches)
         oGraph.m_uGeneratorVersion = 2;
         oGraph.AddInputPlug<oCShaderGraphPlugTexture>("u_Tex");
         EXPECT_EQ(oGenerateProgram(oGraph), "#define GENERATOR_VERSION 2\n#define IN_PARAM_u_Tex\n"
-                                     "#define IN_PARAM_u_Tex_TYPE_sampler2D\n<>");
+                                            "#define IN_PARAM_u_Tex_TYPE_sampler2D\n<>");
     }
     // No inputs: an empty call; the source twice; two nodes named Add.
     {
@@ -471,7 +485,8 @@ TEST(oCPixelShaderFxGraphProgram, MarkerLinesAndPlainTextSearches)
         oAddNode<oCShaderGraphNodeAddFloat>(oGraph, "Add");
         oAddNode<oCShaderGraphNodeAddFloat>(oGraph, "Add");
         const std::string sProgram = oGenerateProgram(oGraph);
-        EXPECT_TRUE(Contains(sProgram, "4\n#define OUT_PARAM_R\n#define OUT_PARAM_R_TYPE_float\n()void Node1Add("));
+        EXPECT_TRUE(
+            Contains(sProgram, "4\n#define OUT_PARAM_R\n#define OUT_PARAM_R_TYPE_float\n()void Node1Add("));
         const std::string sSource = sProgram.substr(sProgram.find("()") + 2);
         EXPECT_EQ(sSource.substr(0, sSource.size() / 2), sSource.substr(sSource.size() / 2));
         EXPECT_TRUE(Contains(sSource, "void Node2Add("));
@@ -494,5 +509,6 @@ TEST(oCPixelShaderFxGraphProgram, AMissingTemplateOrACycleEmptiesTheText)
     oCycle.AddConnector(oOutPlug(pQ, 0), oInPlug(pP, 0));
     oCycle.AddConnector(oOutPlug(pQ, 0), pR);
     EXPECT_EQ(oGenerateProgram(oCycle, "earlier text"), "");
-    EXPECT_NE(oGenerateProgram(oGraph, "earlier text").find("earlier text#define GENERATOR_VERSION"), std::string::npos);
+    EXPECT_NE(oGenerateProgram(oGraph, "earlier text").find("earlier text#define GENERATOR_VERSION"),
+              std::string::npos);
 }

@@ -60,14 +60,15 @@ void oCPixelShaderFxGraph::WriteShaderFunction(oSShaderGenContext& a_rContext)
     oCString sTemplatePath = pRoot->m_sTemplatePrefix;
     sTemplatePath.Append(pRoot->m_sTemplateName);
     oCString sFullPath;
-    oCResourceRef(oSStringRef("shaders"), oSStringRef(sTemplatePath.GetText()), nullptr).GetFullPath(sFullPath);
+    oCResourceRef(oSStringRef("shaders"), oSStringRef(sTemplatePath.GetText()), nullptr)
+        .GetFullPath(sFullPath);
     oCString sTemplateText;
     if (sFullPath.IsEmpty() || !oFileExists(oSStringRef(sFullPath.GetText())) ||
         !oReadFileText(sFullPath.GetText(), sTemplateText))
     {
         // Said, so that a program that comes out empty has a reason.
-        const std::string sLine =
-            std::string("Warning: shader template \"") + sTemplatePath.GetText() + "\" not found; no program written\n";
+        const std::string sLine = std::string("Warning: shader template \"") + sTemplatePath.GetText() +
+                                  "\" not found; no program written\n";
         oConsolePrintColored(oCColor(1.0f, 1.0f, 0.0f, 1.0f), sLine.c_str());
         a_rContext.m_sCode = oCString();
         return;
@@ -78,9 +79,8 @@ void oCPixelShaderFxGraph::WriteShaderFunction(oSShaderGenContext& a_rContext)
     oTemplateMarkerLine(sTemplate, "//#FORCE_OUT_PARAMS=", sForced);
     if (!sForced.empty() && sForced.back() != ',')
         sForced += ',';
-    auto IsForced = [&](const oI2dGraphPlug* a_pPlug) {
-        return sForced.empty() || sForced.find(oPlugName(a_pPlug) + ",") != std::string::npos;
-    };
+    auto IsForced = [&](const oI2dGraphPlug* a_pPlug)
+    { return sForced.empty() || sForced.find(oPlugName(a_pPlug) + ",") != std::string::npos; };
 
     oSShaderGenContext oChild(a_rContext);
     oChild.m_bDeclareConnectedInputsOnly = false;
@@ -124,7 +124,8 @@ void oCPixelShaderFxGraph::WriteShaderFunction(oSShaderGenContext& a_rContext)
     oTemplateMarkerLine(sProgram, "//#BUILTIN_IN_PARAMS=", sBuiltins);
     if (sBuiltins.empty() || sBuiltins.back() != ',')
         sBuiltins += ',';
-    auto IsBuiltin = [&](const std::string& a_rsName) {
+    auto IsBuiltin = [&](const std::string& a_rsName)
+    {
         const std::size_t uAt = sBuiltins.find(a_rsName);
         return uAt != std::string::npos && uAt + a_rsName.size() < sBuiltins.size() &&
                sBuiltins[uAt + a_rsName.size()] == ',';
@@ -132,7 +133,7 @@ void oCPixelShaderFxGraph::WriteShaderFunction(oSShaderGenContext& a_rContext)
 
     static const char s_acBufferOpen[] = "#ifdef O_HLSL\ncbuffer ConstantBuffer_ParamsIn {\n#endif\n";
     std::string sFakeSamplers, sUniformInputs, sUniformVariables, sBuffer = s_acBufferOpen, sTextureObjects,
-                                                                    sTextureDeclarations, sCallArguments;
+                                                                  sTextureDeclarations, sCallArguments;
     bool bBufferEmpty = true;
     bool bFirstArgument = true;
     for (const oI2dGraphPlug* pPlug : m_vpPlugsIn)
@@ -156,8 +157,9 @@ void oCPixelShaderFxGraph::WriteShaderFunction(oSShaderGenContext& a_rContext)
             {
                 sTextureDeclarations += pDeclare + sName + " )\n";
                 sTextureObjects += "Texture2D " + sName + ";\n";
-                sTextureObjects += (sType == "sampler2DShadow" ? "SamplerComparisonState " : "SamplerState ") + sName +
-                                   "_sampler;\n";
+                sTextureObjects +=
+                    (sType == "sampler2DShadow" ? "SamplerComparisonState " : "SamplerState ") + sName +
+                    "_sampler;\n";
                 sFakeSamplers += "float " + sName + "_sampler;\n";
             }
         }
