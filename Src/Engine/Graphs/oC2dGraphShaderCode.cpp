@@ -4,8 +4,11 @@
 #include "Engine/Graphs/oI2dGraphPlug.h"
 #include "Engine/Graphs/oSShaderGenContext.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -124,50 +127,130 @@ void oC2dGraph::WriteShaderFunction(oSShaderGenContext& a_rContext)
 void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
 {
     const std::uint32_t uStyle = a_rContext.m_uCastStyle;
-    // The call order: every needed inner node after the nodes feeding it
-    // (a depth-first walk from the outputs' sources; a node met again while
-    // it is being walked closes a cycle, and that connection is not
-    // followed).
+    // The inner node feeding a plug, or null (none, the graph itself, or a
+    // node outside the list): the first connector to the plug decides. Made
+    // once here, since the passes below ask for every input many times.
+    std::unordered_map<const oI2dGraphNode*, std::uint32_t> mNodeIndex;
+    for (std::uint32_t i = 0; i < m_vpNodes.Count(); ++i)
+        mNodeIndex.emplace(m_vpNodes[i], i);
+    std::unordered_map<const oI2dGraphPlug*, oI2dGraphNode*> mFeeders;
+    for (const oC2dGraphConnector& rConnector : m_vConnectors)
+    {
+        oI2dGraphNode* pOwner = rConnector.m_pSource ? rConnector.m_pSource->m_pOwner : nullptr;
+        if (pOwner == this || (pOwner && !mNodeIndex.count(pOwner)))
+            pOwner = nullptr;
+        mFeeders.emplace(rConnector.m_pTarget, pOwner);
+    }
+    auto Feeder = [&](const oI2dGraphPlug* a_pPlug) -> oI2dGraphNode* {
+        const auto itFound = mFeeders.find(a_pPlug);
+        return itFound == mFeeders.end() ? nullptr : itFound->second;
+    };
+    auto IndexOf = [&](const oI2dGraphNode* a_pNode) { return mNodeIndex.at(a_pNode); };
+
+    // The call order starts from the selected outputs' feeders.
     std::vector<oI2dGraphNode*> vpOrder;
-    std::vector<std::uint8_t> vState(m_vpNodes.Count(), 0); // 0 new, 1 walking, 2 placed
-    auto Walk = [&](oI2dGraphNode* a_pSeed) {
-        const std::uint32_t uSeed = oGraphNodeIndex(m_vpNodes, a_pSeed);
-        if (uSeed >= m_vpNodes.Count() || vState[uSeed] != 0)
-            return;
+    for (const oI2dGraphPlug* pOutput : m_vpPlugsOut)
+        if (a_rContext.IsOutputForced(pOutput->m_sName))
+            if (oI2dGraphNode* pFeeder = Feeder(pOutput))
+                if (std::find(vpOrder.begin(), vpOrder.end(), pFeeder) == vpOrder.end())
+                    vpOrder.push_back(pFeeder);
+
+    // Nodes feeding each other in a cycle have no order: refused before the
+    // passes below, which would never end. The depth-first walk also gives
+    // a feeders-first order, kept for the case the passes overrun.
+    std::vector<oI2dGraphNode*> vpPostOrder;
+    {
+        std::vector<std::uint8_t> vState(m_vpNodes.Count(), 0); // 0 new, 1 walking, 2 placed
         struct oSStep
         {
             oI2dGraphNode* m_pNode;
             std::uint32_t m_uNextInput;
         };
-        std::vector<oSStep> vStack{{a_pSeed, 0}};
-        vState[uSeed] = 1;
-        while (!vStack.empty())
+        std::vector<oSStep> vStack;
+        for (oI2dGraphNode* pSeed : vpOrder)
         {
-            oSStep& rTop = vStack.back();
-            const oCTVector<oI2dGraphPlug*>& rvpInputs = rTop.m_pNode->GetInputPlugs();
-            if (rTop.m_uNextInput < rvpInputs.Count())
-            {
-                const oI2dGraphPlug* pSource = FindLinkSource(rvpInputs[rTop.m_uNextInput++]);
-                if (!pSource || pSource->m_pOwner == this)
-                    continue;
-                const std::uint32_t uIndex = oGraphNodeIndex(m_vpNodes, pSource->m_pOwner);
-                if (uIndex < m_vpNodes.Count() && vState[uIndex] == 0)
-                {
-                    vState[uIndex] = 1;
-                    vStack.push_back({m_vpNodes[uIndex], 0});
-                }
+            const std::uint32_t uSeed = IndexOf(pSeed);
+            if (vState[uSeed] != 0)
                 continue;
+            vState[uSeed] = 1;
+            vStack.push_back({pSeed, 0});
+            while (!vStack.empty())
+            {
+                oSStep& rTop = vStack.back();
+                const oCTVector<oI2dGraphPlug*>& rvpInputs = rTop.m_pNode->GetInputPlugs();
+                if (rTop.m_uNextInput < rvpInputs.Count())
+                {
+                    oI2dGraphNode* pFeeder = Feeder(rvpInputs[rTop.m_uNextInput++]);
+                    if (!pFeeder)
+                        continue;
+                    const std::uint32_t uIndex = IndexOf(pFeeder);
+                    if (vState[uIndex] == 1)
+                    {
+                        const std::string sReason = std::string("the nodes of graph \"") + m_sName.GetText() +
+                                                    "\" feed each other in a cycle";
+                        a_rContext.Refuse(sReason.c_str());
+                        return;
+                    }
+                    if (vState[uIndex] == 0)
+                    {
+                        vState[uIndex] = 1;
+                        vStack.push_back({pFeeder, 0});
+                    }
+                    continue;
+                }
+                vState[IndexOf(rTop.m_pNode)] = 2;
+                vpPostOrder.push_back(rTop.m_pNode);
+                vStack.pop_back();
             }
-            vState[oGraphNodeIndex(m_vpNodes, rTop.m_pNode)] = 2;
-            vpOrder.push_back(rTop.m_pNode);
-            vStack.pop_back();
         }
-    };
-    for (const oI2dGraphPlug* pOutput : m_vpPlugsOut)
-        if (a_rContext.IsOutputForced(pOutput->m_sName))
-            if (const oI2dGraphPlug* pSource = FindLinkSource(pOutput))
-                if (pSource->m_pOwner != this)
-                    Walk(pSource->m_pOwner);
+    }
+
+    // Whole passes until one inserts nothing: a feeder not yet in the order
+    // goes to its front; one found behind the node it feeds moves to the
+    // node's place. The position is unsigned on purpose: stepped back from
+    // 0 it compares above every position, so nothing moves until it steps
+    // forward again. The passes always end on an acyclic graph; the budget
+    // only keeps a pathological one from costing without bound, and then
+    // the walk's order (also feeders first) is used.
+    const std::uint64_t uBudget = 64u * (static_cast<std::uint64_t>(m_vpNodes.Count()) + 1u) *
+                                      (static_cast<std::uint64_t>(m_vpNodes.Count()) + 1u) +
+                                  1024u;
+    std::uint64_t uSteps = 0;
+    bool bInserted = true;
+    while (bInserted && uSteps <= uBudget)
+    {
+        bInserted = false;
+        std::size_t i = 0;
+        while (i < vpOrder.size() && uSteps <= uBudget)
+        {
+            oI2dGraphNode* pNode = vpOrder[i];
+            for (const oI2dGraphPlug* pInput : pNode->GetInputPlugs())
+            {
+                ++uSteps;
+                oI2dGraphNode* pFeeder = Feeder(pInput);
+                if (!pFeeder)
+                    continue;
+                const auto itFound = std::find(vpOrder.begin(), vpOrder.end(), pFeeder);
+                if (itFound == vpOrder.end())
+                {
+                    vpOrder.insert(vpOrder.begin(), pFeeder);
+                    ++i;
+                    bInserted = true;
+                    continue;
+                }
+                const std::size_t k = static_cast<std::size_t>(itFound - vpOrder.begin());
+                if (k > i)
+                {
+                    vpOrder.erase(itFound);
+                    vpOrder.insert(vpOrder.begin() + static_cast<std::ptrdiff_t>(i), pFeeder);
+                    --i;
+                }
+            }
+            ++i;
+        }
+    }
+    if (uSteps > uBudget)
+        vpOrder = vpPostOrder;
 
     oCString sBody;
     for (oI2dGraphNode* pNode : vpOrder)

@@ -1,5 +1,6 @@
 #include "Engine/Graphs/oSShaderGenContext.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Engine/Graphs/oC2dGraph.h"
 
 #include <cstring>
@@ -16,6 +17,14 @@ oSShaderGenContext::~oSShaderGenContext()
 {
     for (oC2dGraph* pGraph : m_vpKeptGraphs)
         oDestroySerializable(pGraph);
+}
+
+void oSShaderGenContext::Refuse(const char* a_pReason)
+{
+    for (oSShaderGenContext* pContext = this; pContext; pContext = pContext->m_pParent)
+        pContext->m_bRefused = true;
+    const std::string sLine = std::string("Error: shader generation refused: ") + a_pReason + "\n";
+    oConsolePrintColored(oCColor(1.0f, 0.3f, 0.3f, 1.0f), sLine.c_str());
 }
 
 void oSShaderGenContext::KeepGraph(oC2dGraph* a_pGraph)

@@ -18,8 +18,10 @@ class oI2dGraphNode;
 // its parent, its graph or the nodes it names.
 struct oSShaderGenContext
 {
-    // A root context.
+    // A root context; generated programs read their template from the
+    // prefix followed by the template name, in the "shaders" category.
     oSShaderGenContext() = default;
+    explicit oSShaderGenContext(const oCString& a_rsTemplatePrefix) : m_sTemplatePrefix(a_rsTemplatePrefix) {}
     // A child: style and option copied, names asked of the parent.
     explicit oSShaderGenContext(oSShaderGenContext& a_rParent);
     oSShaderGenContext(const oSShaderGenContext&) = delete;
@@ -46,12 +48,20 @@ struct oSShaderGenContext
     // every plug): the name followed by "," occurs anywhere in the list.
     bool IsOutputForced(const oCString& a_rsName) const;
 
+    // Marks this context and every parent as refused and prints the reason
+    // as an error: what was written is not a usable program.
+    void Refuse(const char* a_pReason);
+    bool IsRefused() const { return m_bRefused; }
+
     oC2dGraph* m_pGraph = nullptr;
     // 0: no conversions; 1: "(type)(value)"; other values: "type(value)".
     std::uint32_t m_uCastStyle = 0;
     bool m_bDeclareConnectedInputsOnly = false;
+    oCString m_sTemplateName;
     oSShaderGenContext* m_pParent = nullptr;
     oCString m_sCode;
+    // Given to a root; empty in a child.
+    oCString m_sTemplatePrefix;
     // Output names, each followed by ","; empty: every output.
     oCString m_sForcedOutputs;
 
@@ -64,6 +74,7 @@ private:
     oCTVector<oSName> m_vNames;
     oCTVector<oC2dGraph*> m_vpKeptGraphs;
     oCTVector<oCString> m_vsGraphFilesEntered;
+    bool m_bRefused = false;
 };
 
 // The macro through which a sampler plug of the type is declared in a

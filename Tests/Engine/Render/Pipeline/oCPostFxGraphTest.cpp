@@ -205,7 +205,8 @@ TEST(ShaderGraphCode, OpenOutputsCyclesAndPassThroughs)
     AddOutput<oC2dGraphPlugFloat>(oEmpty, "R");
     EXPECT_EQ(Code(oEmpty), "void Node1E(out float R)\n{\nR = 0.000000;\n}\n");
 
-    // Two nodes feeding each other: each is called once, the walk ends.
+    // Two nodes feeding each other have no call order: the body is refused
+    // (no call written, the generation marked), and the walk ends.
     oC2dGraph oLoop;
     oLoop.m_sName = oCString("L");
     oI2dGraphPlug* pR = AddOutput<oC2dGraphPlugFloat>(oLoop, "R");
@@ -215,10 +216,14 @@ TEST(ShaderGraphCode, OpenOutputsCyclesAndPassThroughs)
     oLoop.AddConnector(pP->GetOutputPlugs()[0], pQ->GetInputPlugs()[0]);
     oLoop.AddConnector(pQ->GetOutputPlugs()[0], pP->GetInputPlugs()[0]);
     oLoop.AddConnector(pQ->GetOutputPlugs()[0], pR);
-    const std::string sLoop = Code(oLoop);
-    EXPECT_NE(sLoop.find("Node1P(Node2Q_o0, Node1P_o0);\n\nfloat Node2Q_o0;\nNode2Q(Node1P_o0, Node2Q_o0);\n\nR = Node2Q_o0;"),
-              std::string::npos)
-        << sLoop;
+    {
+        oSShaderGenContext oContext;
+        oLoop.WriteShaderFunction(oContext);
+        const std::string sLoop = oContext.m_sCode.GetText();
+        EXPECT_TRUE(oContext.IsRefused());
+        EXPECT_EQ(sLoop.find("Node1P(Node2Q_o0"), std::string::npos) << sLoop;
+        EXPECT_NE(sLoop.find("void Node3L(in float X, out float R)\n{\n}\n"), std::string::npos) << sLoop;
+    }
     // An output fed straight by an input of the graph names the input.
     oLoop.RemoveConnectorAt(2);
     oLoop.AddConnector(pIn, pR);

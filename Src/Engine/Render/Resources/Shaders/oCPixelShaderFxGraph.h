@@ -38,6 +38,14 @@ public:
     // outSpec, outEmissive, specExponent, outAlpha, outMrt1..4) in front, in
     // that order; the others follow.
     void OnPlugsChanged() override;
+    // Appends the whole pixel program: the root context's template prefix
+    // and name name a template in the "shaders" category, filled with the
+    // graph's functions (outputs filtered by its "//#FORCE_OUT_PARAMS="
+    // line), defines, uniform, constant-buffer and texture declarations
+    // (inputs listed on its "//#BUILTIN_IN_PARAMS=" line excepted) and the
+    // call arguments. A missing template (said as a warning) or a refused
+    // graph empties the context's code text.
+    void WriteShaderFunction(oSShaderGenContext& a_rContext) override;
 
     // Whether the input "inColor" ("inBinormal3", "inTangent3") exists and a
     // connector of the graph touches it.
