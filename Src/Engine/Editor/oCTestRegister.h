@@ -28,6 +28,14 @@ public:
 
     // The list of every registration, or null while there is none.
     static oCList* GetListIfInitialised() { return GetGlobalList(); }
+    // The list of every registration, always: an empty list while there is
+    // none (never linked to, so it stays empty).
+    static const oCList& GetList()
+    {
+        static const oCList s_oNone;
+        const oCList* pList = GetGlobalList();
+        return pList != nullptr ? *pList : s_oNone;
+    }
     const oCLifeAnchor& GetLife() const { return m_oLife; }
 
     std::uint32_t m_uSuite;

@@ -98,11 +98,16 @@ TEST(oCTestRegister, EmptyListRunsNothingAndStillFinishes)
         ASSERT_NE(oCTestRegister::GetListIfInitialised(), nullptr);
     }
     if (!bHadOthers)
+    {
         EXPECT_EQ(oCTestRegister::GetListIfInitialised(), nullptr);
+        // The list that is always there is empty then.
+        EXPECT_EQ(oCTestRegister::GetList().GetCount(), 0u);
+    }
     {
         oCTestRegister oAgain("Again", &oRegTestLogRun, false, oRegTestSuiteA);
         ASSERT_NE(oCTestRegister::GetListIfInitialised(), nullptr);
         EXPECT_EQ(oCTestRegister::GetListIfInitialised()->GetFirst(), &oAgain);
+        EXPECT_EQ(&oCTestRegister::GetList(), oCTestRegister::GetListIfInitialised());
     }
 }
 
