@@ -1028,7 +1028,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWritePauseMenuLevels(sRoot) &&
         oSampleWriteComboMenuLevel(sRoot) && oSampleWriteTutorialLevel(sRoot) &&
         oSampleWriteLevelSelectorLevel(sRoot) && oSampleWriteCollectionLevel(sRoot) && oSampleWriteShopMenuLevel(sRoot) &&
-        oSampleWriteDockLayout(sRoot) && oSampleWriteShaderGraphs(sRoot) &&
+        oSampleWriteDockLayout(sRoot) && oSampleWriteShaderGraphs(sRoot) && oSampleWriteGraphProgram(sRoot) &&
         // The animatic component the program places beside level 1's arm.
         oSampleWriteArmAnimatics(sRoot) &&
         oSampleWriteLegacyTexts(sRoot) && oSampleWriteCommonTexts(sRoot) && oSampleWriteChallengeTexts(sRoot);

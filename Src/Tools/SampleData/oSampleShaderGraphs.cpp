@@ -7,9 +7,13 @@
 #include "Engine/Graphs/oC2dGraphPlugColor.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oIFile2dGraphNode.h"
+#include "Engine/Graphs/oSShaderGenContext.h"
 #include "Engine/Render/Resources/Shaders/oCPixelShaderFxGraph.h"
+#include "Engine/Resources/oSArchiveManager.h"
 
 #include <initializer_list>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -91,4 +95,37 @@ bool oSampleWriteShaderGraphs(const std::string& a_sRoot)
     const bool bDescription = oSampleSaveShaderGraph(pDescription, a_sRoot + "ShaderBlocks\\GraphTint.px.ot");
     oDestroySerializable(pDescription);
     return bDescription;
+}
+
+bool oSampleWriteGraphProgram(const std::string& a_sRoot)
+{
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    oCTVector<oCArchive*> vMade;
+    for (const auto& rArchive : {std::pair<const char*, const char*>{"shaders", "@shaders\\"},
+                                 std::pair<const char*, const char*>{"ShaderBlocks", "ShaderBlocks\\"},
+                                 std::pair<const char*, const char*>{"ShaderNodes", "ShaderNodes\\"}})
+    {
+        if (rManager.FindArchive(oSStringRef(rArchive.first), false) != nullptr)
+            continue;
+        oCArchive* pArchive = rManager.CreateArchive(oSStringRef(rArchive.first), false);
+        pArchive->m_sFolderPath = oCString(oSStringRef((a_sRoot + rArchive.second).c_str()));
+        pArchive->m_vsFolders.Add(pArchive->m_sFolderPath);
+        vMade.Add(pArchive);
+    }
+    std::string sProgram;
+    {
+        oCPixelShaderFxGraph oGraph;
+        if (oGraph.LoadFromFile(oCString(oSStringRef((a_sRoot + "ShaderBlocks\\GraphTint.px.ot").c_str()))))
+        {
+            oSShaderGenContext oContext;
+            oContext.m_sTemplateName = oCString("GraphProgram.gl.pxt");
+            oGraph.WriteShaderFunction(oContext);
+            sProgram.assign(oContext.m_sCode.GetText(), oContext.m_sCode.Length());
+        }
+    }
+    for (oCArchive* pArchive : vMade)
+        rManager.RemoveArchive(pArchive);
+    return !sProgram.empty() &&
+           oWriteFileBytes((a_sRoot + "ShaderBlocks\\GraphTint.gl.px").c_str(), sProgram.data(),
+                           static_cast<std::uint32_t>(sProgram.size()));
 }

@@ -16,3 +16,11 @@
 //   this one has no program of its own).
 // Written with the text saver, each graph under the key "ShaderGraph".
 bool oSampleWriteShaderGraphs(const std::string& a_sRoot);
+
+// The pixel program of "ShaderBlocks\\GraphTint.px.ot" generated with the
+// root's template "@shaders\\GraphProgram.gl.pxt" (the "shaders",
+// "ShaderBlocks" and "ShaderNodes" archives are made for the generation when
+// the process has none, then removed), written as
+// "ShaderBlocks\\GraphTint.gl.px". False when the description does not load,
+// the generation writes nothing or the file cannot be written.
+bool oSampleWriteGraphProgram(const std::string& a_sRoot);

@@ -588,6 +588,7 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "Videos/Intro_934x694_30FPS_Q5.ogv", "Videos/VideoDecode.mat.ot", "_Cooking/Videos/VideoDecode.mat.ot.Material.gen",
     "@shaders/VideoDecode.px.ot", "@shaders/VideoDecode.gl.px", "ShaderBlocks/TintBlock.sb.ot",
     "ShaderBlocks/GraphTint.px.ot", "ShaderNodes/inverse.shnode", "@shaders/GraphProgram.gl.pxt",
+    "ShaderBlocks/GraphTint.gl.px",
 };
 const std::vector<const char*> s_vpOtherMenus = {
     "Ui/Menus/Cheat_SaveSelectMenu.level.ot", "Ui/Menus/CollectionMenu.level.ot", "Ui/Menus/ComboMenu.level.ot",

@@ -4,10 +4,6 @@
 #include "oSampleShaderGraphs.h"
 
 #include "Common/Files/oFilesTestFolder.h"
-#include "Common/Files/oResourceRoot.h"
-#include "Engine/Graphs/oSShaderGenContext.h"
-#include "Engine/Render/Resources/Shaders/oCPixelShaderFxGraph.h"
-#include "Engine/Resources/oSArchiveManager.h"
 
 #include <GL/gl.h>
 
@@ -49,30 +45,15 @@ TEST_F(oCGlContextTest, TheSampleDescriptionsGeneratedProgramCompilesAndLinks)
 {
     oCFilesTestFolder oFolder;
     const std::string sRoot = oFolder.Engine("Root\\");
+    // The sample writer's own steps: the graphs, the template copied from
+    // the data folder as the writer copies it, then the program.
     ASSERT_TRUE(oSampleWriteShaderGraphs(sRoot));
-    oSArchiveManager& rManager = oSArchiveManager::Get();
-    oCArchive* pBlocks = rManager.CreateArchive(oSStringRef("ShaderBlocks"), false);
-    pBlocks->m_vsFolders.Add(oCString(oSStringRef((sRoot + "ShaderBlocks\\").c_str())));
-    oCArchive* pNodes = rManager.CreateArchive(oSStringRef("ShaderNodes"), false);
-    pNodes->m_vsFolders.Add(oCString(oSStringRef((sRoot + "ShaderNodes\\").c_str())));
-    // Without a "shaders" archive the template is root + "shaders\\".
-    oFolder.Write("shaders/GraphProgram.gl.pxt", oGraphProgramReadData("@shaders/GraphProgram.gl.pxt"));
-    const oCString sOldRoot = oGetResourceRootPath();
-    oGetResourceRootPath() = oCString(oSStringRef(oFolder.Native().c_str()));
-
-    std::string sProgram;
-    {
-        oCPixelShaderFxGraph oGraph;
-        ASSERT_TRUE(
-            oGraph.LoadFromFile(oCString(oSStringRef((sRoot + "ShaderBlocks\\GraphTint.px.ot").c_str()))));
-        oSShaderGenContext oContext;
-        oContext.m_sTemplateName = oCString("GraphProgram.gl.pxt");
-        oGraph.WriteShaderFunction(oContext);
-        sProgram.assign(oContext.m_sCode.GetText(), oContext.m_sCode.Length());
-    }
-    oGetResourceRootPath() = sOldRoot;
-    rManager.RemoveArchive(pBlocks);
-    rManager.RemoveArchive(pNodes);
+    oFolder.Write("Root/@shaders/GraphProgram.gl.pxt", oGraphProgramReadData("@shaders/GraphProgram.gl.pxt"));
+    ASSERT_TRUE(oSampleWriteGraphProgram(sRoot));
+    std::ifstream oWritten(oFolder.Native("Root/ShaderBlocks/GraphTint.gl.px"), std::ios::binary);
+    std::stringstream oText;
+    oText << oWritten.rdbuf();
+    const std::string sProgram = oText.str();
     // A uniform for each "u_" input (the sample block itself ignores the
     // tint, so the driver may drop it from the linked program).
     ASSERT_NE(sProgram.find("CB_ENTRY float4 u_Tint;"), std::string::npos) << sProgram;
