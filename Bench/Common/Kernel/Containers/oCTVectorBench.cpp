@@ -2,18 +2,18 @@
 // records and engine strings): appending without a
 // reserve (growth by reallocation), and erasing from the front, the middle and
 // the back until empty (the engine's array also shrinks its block on the way).
-// pair: BM_Push<oCTBenchVector<std::int32_t>, std::int32_t>/1000 | BM_Push<std::vector<std::int32_t>, std::int32_t>/1000 | <= 1.5
-// pair: BM_Push<oCTBenchVector<std::int32_t>, std::int32_t>/100000 | BM_Push<std::vector<std::int32_t>, std::int32_t>/100000 | <= 1.5
-// pair: BM_Push<oCTBenchVector<oSRecord16>, oSRecord16>/1000 | BM_Push<std::vector<oSRecord16>, oSRecord16>/1000 | <= 1.5
-// pair: BM_Push<oCTBenchVector<oSRecord16>, oSRecord16>/100000 | BM_Push<std::vector<oSRecord16>, oSRecord16>/100000 | <= 1.5
-// pair: BM_Push<oCTBenchVector<oCString>, oCString>/1000 | BM_Push<std::vector<oCString>, oCString>/1000 | <= 1.5
-// pair: BM_Push<oCTBenchVector<oCString>, oCString>/100000 | BM_Push<std::vector<oCString>, oCString>/100000 | <= 1.5
-// pair: BM_Erase<oCTBenchVector<std::int32_t>, std::int32_t, EraseFront>/4096 | BM_Erase<std::vector<std::int32_t>, std::int32_t, EraseFront>/4096 | <= 1.5
-// pair: BM_Erase<oCTBenchVector<std::int32_t>, std::int32_t, EraseMiddle>/4096 | BM_Erase<std::vector<std::int32_t>, std::int32_t, EraseMiddle>/4096 | <= 1.5
-// pair: BM_Erase<oCTBenchVector<std::int32_t>, std::int32_t, EraseBack>/65536 | BM_Erase<std::vector<std::int32_t>, std::int32_t, EraseBack>/65536 | <= 1.5
-// pair: BM_Erase<oCTBenchVector<oSRecord16>, oSRecord16, EraseFront>/4096 | BM_Erase<std::vector<oSRecord16>, oSRecord16, EraseFront>/4096 | <= 1.5
-// pair: BM_Erase<oCTBenchVector<oSRecord16>, oSRecord16, EraseBack>/65536 | BM_Erase<std::vector<oSRecord16>, oSRecord16, EraseBack>/65536 | <= 1.5
-// pair: BM_Erase<oCTBenchVector<oCString>, oCString, EraseFront>/4096 | BM_Erase<std::vector<oCString>, oCString, EraseFront>/4096 | <= 1.5
+// pair: BM_Push<oCTBenchVector<std::int32_t>, std::int32_t>/1000 | BM_Push<std::vector<std::int32_t>, std::int32_t>/1000 | <= 1.1
+// pair: BM_Push<oCTBenchVector<std::int32_t>, std::int32_t>/100000 | BM_Push<std::vector<std::int32_t>, std::int32_t>/100000 | <= 1.1
+// pair: BM_Push<oCTBenchVector<oSRecord16>, oSRecord16>/1000 | BM_Push<std::vector<oSRecord16>, oSRecord16>/1000 | <= 1.1
+// pair: BM_Push<oCTBenchVector<oSRecord16>, oSRecord16>/100000 | BM_Push<std::vector<oSRecord16>, oSRecord16>/100000 | <= 1.1
+// pair: BM_Push<oCTBenchVector<oCString>, oCString>/1000 | BM_Push<std::vector<oCString>, oCString>/1000 | <= 1.1
+// pair: BM_Push<oCTBenchVector<oCString>, oCString>/100000 | BM_Push<std::vector<oCString>, oCString>/100000 | <= 1.1
+// pair: BM_Erase<oCTBenchVector<std::int32_t>, std::int32_t, EraseFront>/4096 | BM_Erase<std::vector<std::int32_t>, std::int32_t, EraseFront>/4096 | <= 1.1
+// pair: BM_Erase<oCTBenchVector<std::int32_t>, std::int32_t, EraseMiddle>/4096 | BM_Erase<std::vector<std::int32_t>, std::int32_t, EraseMiddle>/4096 | <= 1.1
+// pair: BM_Erase<oCTBenchVector<std::int32_t>, std::int32_t, EraseBack>/65536 | BM_Erase<std::vector<std::int32_t>, std::int32_t, EraseBack>/65536 | <= 1.1
+// pair: BM_Erase<oCTBenchVector<oSRecord16>, oSRecord16, EraseFront>/4096 | BM_Erase<std::vector<oSRecord16>, oSRecord16, EraseFront>/4096 | <= 1.1
+// pair: BM_Erase<oCTBenchVector<oSRecord16>, oSRecord16, EraseBack>/65536 | BM_Erase<std::vector<oSRecord16>, oSRecord16, EraseBack>/65536 | <= 1.1
+// pair: BM_Erase<oCTBenchVector<oCString>, oCString, EraseFront>/4096 | BM_Erase<std::vector<oCString>, oCString, EraseFront>/4096 | <= 1.1
 // pair: BM_HalfwayOscillation<oCTBenchVector<std::int32_t>> | BM_HalfwayOscillation<std::vector<std::int32_t>> | report -- the array gives half its block back at each removal, by design
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Containers/oCTVector.h"

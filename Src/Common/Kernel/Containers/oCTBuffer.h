@@ -200,12 +200,31 @@ protected:
     T* m_pData = nullptr;
     std::uint32_t m_uCapacity = 0;
 
+    // Where the growth rule puts a block: its new address and capacity.
+    struct oSGrownBlock
+    {
+        T* m_pData;
+        std::uint32_t m_uCapacity;
+    };
+
+    // Growth rule: makes room for a_uNeeded elements (more than the capacity).
+    void Grow(std::uint64_t a_uNeeded)
+    {
+        const oSGrownBlock oBlock = GrowBlock(m_pData, m_uCount, m_uCapacity, a_uNeeded);
+        m_pData = oBlock.m_pData;
+        m_uCapacity = oBlock.m_uCapacity;
+    }
+
 private:
     // Kept out of line so that the inline fast paths of the insertions stay
-    // small.
-    __attribute__((noinline)) void Grow(std::uint64_t a_uNeeded)
+    // small, and handed the block by value: an array that never has its
+    // address taken keeps its count, block and capacity in registers through a
+    // loop of appends instead of storing and reloading them around every
+    // element (an element store may alias a 32-bit count).
+    __attribute__((noinline)) static oSGrownBlock GrowBlock(T* a_pData, std::uint32_t a_uCount,
+                                                           std::uint32_t a_uCapacity, std::uint64_t a_uNeeded)
     {
-        std::uint64_t uCapacity = m_uCapacity > 8 ? m_uCapacity : 8;
+        std::uint64_t uCapacity = a_uCapacity > 8 ? a_uCapacity : 8;
         while (uCapacity < a_uNeeded)
         {
             uCapacity *= 2;
@@ -216,7 +235,13 @@ private:
         {
             uCapacity = MaxElements();
         }
-        BytesFor(uCapacity);
-        SetCapacity(static_cast<std::uint32_t>(uCapacity));
+        const std::uint32_t uBytes = BytesFor(uCapacity);
+        T* pData = static_cast<T*>(a_uCapacity != 0 ? oAlignedRealloc(a_pData, uBytes, alignof(T))
+                                                    : oAlignedMalloc(uBytes, alignof(T)));
+        if (pData != a_pData)
+        {
+            oNotifyRelocated(pData, a_uCount);
+        }
+        return oSGrownBlock{pData, static_cast<std::uint32_t>(uCapacity)};
     }
 };

@@ -160,11 +160,12 @@ public:
     // element of this array.
     T* Add(const T& a_rValue)
     {
-        if (this->m_uCount < this->m_uCapacity)
+        const std::uint32_t uCount = this->m_uCount;
+        if (uCount < this->m_uCapacity)
         {
-            T* pSlot = this->m_pData + this->m_uCount;
+            T* pSlot = this->m_pData + uCount;
             ::new (static_cast<void*>(pSlot)) T(a_rValue);
-            ++this->m_uCount;
+            this->m_uCount = uCount + 1;
             return pSlot;
         }
         return AddGrowing(a_rValue);
@@ -399,7 +400,19 @@ public:
 
 private:
     // The rare path of Add, kept out of line so that Add itself stays small.
-    __attribute__((noinline)) T* AddGrowing(const T& a_rValue) { return Insert(this->m_uCount, a_rValue); }
+    // Append when the block is full: grow, then copy the value (found again in
+    // the moved block when it is one of the elements). A throwing copy leaves
+    // the count as it was. The growth itself is out of line.
+    T* AddGrowing(const T& a_rValue)
+    {
+        const std::uint32_t uSource = this->IndexInStorage(&a_rValue);
+        this->Grow(std::uint64_t(this->m_uCount) + 1);
+        const T* pValue = uSource != UINT32_MAX ? this->m_pData + uSource : &a_rValue;
+        T* pSlot = this->m_pData + this->m_uCount;
+        ::new (static_cast<void*>(pSlot)) T(*pValue);
+        ++this->m_uCount;
+        return pSlot;
+    }
 
     void TakeStorage(oCTVector& a_rOther)
     {

@@ -686,6 +686,20 @@ TEST_F(oCTVectorTracked, ThrowingInsertLeavesArrayAsItWas)
 
     EXPECT_EQ(Values(vValues), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(oSTracked::s_iLive, 4 + 3);
+
+    // An append into a full block grows first; a copy that throws then leaves
+    // the count and the elements as they were.
+    while (vValues.Count() < vValues.Capacity())
+    {
+        vValues.Add(oSTracked(int(vValues.Count())));
+    }
+    const std::vector<int> vFull = Values(vValues);
+    oSTracked::s_iThrowOnCopyAfter = 0;
+    EXPECT_THROW(vValues.Add(aSource[0]), std::runtime_error);
+    EXPECT_THROW(vValues.Add(vValues.At(1)), std::runtime_error);
+    oSTracked::s_iThrowOnCopyAfter = -1;
+    EXPECT_EQ(Values(vValues), vFull);
+    EXPECT_EQ(oSTracked::s_iLive, int(vFull.size()) + 3);
 }
 
 // ---- polymorphic objects ----
