@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <pthread.h>
 
 // A queue of object pointers that any thread may fill and one thread drains
 // in small batches, newest first. Each object is queued at most once: a mark
@@ -26,10 +27,36 @@
 // at most the asked number of pointers out, so the drainer's work on them
 // happens outside it and a pusher waits for no more than that move; a Take
 // of an empty queue does not take the lock at all (the count is mirrored in
-// an atomic). Nothing sleeps or spins: a waiting Remove blocks on a
-// condition the drainer's Finish signals. The array is the engine's growable
+// an atomic). A thread that finds the lock held spins briefly before it
+// sleeps (see oCQueueLock); a waiting Remove blocks on a condition the
+// drainer's Finish signals, and Finish signals only when one waits. The array is the engine's growable
 // array: its storage is freed when the queue empties and shrunk by its
 // shrink rule as it drains (once per Take).
+// The queue's lock: its sections are a few stores long and a pusher and the
+// drainer meet on it all the time, so a thread that finds it held spins a
+// little (the C library's adaptive mutex) before it sleeps in the kernel.
+class oCQueueLock
+{
+public:
+    oCQueueLock()
+    {
+        pthread_mutexattr_t oAttributes;
+        pthread_mutexattr_init(&oAttributes);
+        pthread_mutexattr_settype(&oAttributes, PTHREAD_MUTEX_ADAPTIVE_NP);
+        pthread_mutex_init(&m_oMutex, &oAttributes);
+        pthread_mutexattr_destroy(&oAttributes);
+    }
+    ~oCQueueLock() { pthread_mutex_destroy(&m_oMutex); }
+    oCQueueLock(const oCQueueLock&) = delete;
+    oCQueueLock& operator=(const oCQueueLock&) = delete;
+    void lock() { pthread_mutex_lock(&m_oMutex); }
+    void unlock() { pthread_mutex_unlock(&m_oMutex); }
+    bool try_lock() { return pthread_mutex_trylock(&m_oMutex) == 0; }
+
+private:
+    pthread_mutex_t m_oMutex;
+};
+
 template<class T, std::uint8_t T::*Mark>
 class oCTMarkedPointerQueue
 {
@@ -48,7 +75,7 @@ public:
     {
         if (a_pObject == nullptr)
             return false;
-        const std::lock_guard<std::mutex> oLock(m_oLock);
+        const std::lock_guard<oCQueueLock> oLock(m_oLock);
         if ((a_pObject->*Mark & MarkQueued) != 0)
             return false;
         a_pObject->*Mark = static_cast<std::uint8_t>(a_pObject->*Mark | MarkQueued);
@@ -63,8 +90,13 @@ public:
     {
         if (a_pObject == nullptr)
             return false;
-        std::unique_lock<std::mutex> oLock(m_oLock);
-        m_oFinished.wait(oLock, [a_pObject] { return (a_pObject->*Mark & MarkInHand) == 0; });
+        std::unique_lock<oCQueueLock> oLock(m_oLock);
+        if ((a_pObject->*Mark & MarkInHand) != 0)
+        {
+            ++m_uWaiting;
+            m_oFinished.wait(oLock, [a_pObject] { return (a_pObject->*Mark & MarkInHand) == 0; });
+            --m_uWaiting;
+        }
         if ((a_pObject->*Mark & MarkQueued) == 0)
             return false;
         a_pObject->*Mark = static_cast<std::uint8_t>(a_pObject->*Mark & ~MarkQueued);
@@ -85,7 +117,7 @@ public:
     {
         if (m_uCount.load(std::memory_order_acquire) == 0)
             return 0;
-        const std::lock_guard<std::mutex> oLock(m_oLock);
+        const std::lock_guard<oCQueueLock> oLock(m_oLock);
         const std::uint32_t uCount = m_vpQueued.Count();
         const std::uint32_t uTaken = a_uMax < uCount ? a_uMax : uCount;
         for (std::uint32_t i = 0; i < uTaken; ++i)
@@ -106,18 +138,22 @@ public:
     {
         if (a_uCount == 0)
             return;
+        bool bWaited = false;
         {
-            const std::lock_guard<std::mutex> oLock(m_oLock);
+            const std::lock_guard<oCQueueLock> oLock(m_oLock);
             for (std::uint32_t i = 0; i < a_uCount; ++i)
                 a_ppObjects[i]->*Mark = static_cast<std::uint8_t>(a_ppObjects[i]->*Mark & ~MarkInHand);
+            bWaited = m_uWaiting != 0;
         }
-        m_oFinished.notify_all();
+        // Only a Remove blocked on an object in hand needs waking.
+        if (bWaited)
+            m_oFinished.notify_all();
     }
 
     // Drops every queued object (the ones in hand stay in hand).
     void Clear()
     {
-        const std::lock_guard<std::mutex> oLock(m_oLock);
+        const std::lock_guard<oCQueueLock> oLock(m_oLock);
         for (std::uint32_t i = 0; i < m_vpQueued.Count(); ++i)
             m_vpQueued[i]->*Mark = static_cast<std::uint8_t>(m_vpQueued[i]->*Mark & ~MarkQueued);
         m_vpQueued.Clear();
@@ -129,13 +165,16 @@ public:
     // The array's capacity (tests of the shrink rule).
     std::uint32_t Capacity() const
     {
-        const std::lock_guard<std::mutex> oLock(m_oLock);
+        const std::lock_guard<oCQueueLock> oLock(m_oLock);
         return m_vpQueued.Capacity();
     }
 
 private:
-    mutable std::mutex m_oLock;
-    std::condition_variable m_oFinished;
+    mutable oCQueueLock m_oLock;
+    std::condition_variable_any m_oFinished;
     oCTVector<T*> m_vpQueued;
+    // Removes blocked on an object in hand (under the lock).
+    std::uint32_t m_uWaiting = 0;
+    // The count, mirrored for a Take of an empty queue.
     std::atomic<std::uint32_t> m_uCount{0};
 };
