@@ -5,6 +5,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Cinematics/Blocs/oICineBlocEditListener.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
@@ -157,6 +158,13 @@ void oCObjectTrackAnimCineBloc::GetKeyTimes(oCTVector<float>& a_rvTimes) const
     a_rvTimes.Clear();
     for (float fTime : m_oTrack.m_vfTimes)
         a_rvTimes.Add(fTime);
+}
+
+void oCObjectTrackAnimCineBloc::SetEditTime(float a_fTime)
+{
+    m_fEditTime = a_fTime;
+    // Last: the listener may destroy this bloc.
+    oICineBlocEditListener::TellEditTimeChanged();
 }
 
 void oCObjectTrackAnimCineBloc::Register()
