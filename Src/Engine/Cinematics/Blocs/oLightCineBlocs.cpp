@@ -94,7 +94,8 @@ void oCCameraActiveLightCineBloc::RegisterMembers(oCMetaClass* a_pClass)
     using C = oCCameraActiveLightCineBloc;
     a_pClass->SetLabel(oSStringRef("Force light activation"));
     a_pClass->SetVersion(1, 0);
-    oCreateMetaAttribute<oCTGoPtrImpl<oCBaseLightGo>, C>(0x86D74F2, oSStringRef("m_pLight"), oMETA_OFFSETOF(C, m_pLight));
+    oCreateMetaAttribute<oCTGoPtrImpl<oCBaseLightGo>, C>(0x86D74F2, oSStringRef("m_pLight"),
+                                                         oMETA_OFFSETOF(C, m_pLight));
     oCreateMetaAttribute<oCTriBool, C>(0x86D7526, oSStringRef("m_bEnable"), oMETA_OFFSETOF(C, m_bEnable));
 }
 

@@ -37,7 +37,8 @@ void oCCineBlocObjectValueSet::RegisterMembers(oCMetaClass* a_pClass)
         ->SetLabel(oSStringRef("Target"));
     oCreateMetaAttribute<bool, C>(0x2781A46, oSStringRef("m_bBoolValue"), oMETA_OFFSETOF(C, m_bBoolValue))
         ->SetLabel(oSStringRef("Value to set"));
-    oCreateMetaAttribute<std::uint32_t, C>(0x2781A88, oSStringRef("m_uMetaMemberId"), oMETA_OFFSETOF(C, m_uMetaMemberId))
+    oCreateMetaAttribute<std::uint32_t, C>(0x2781A88, oSStringRef("m_uMetaMemberId"),
+                                           oMETA_OFFSETOF(C, m_uMetaMemberId))
         ->SetLabel(oSStringRef("Member Id"));
 }
 

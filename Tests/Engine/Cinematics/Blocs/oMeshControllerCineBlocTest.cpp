@@ -1,12 +1,12 @@
 #include "ObjectCineBlocTestScene.h"
 
-#include "Engine/Cinematics/Blocs/oCAnimatedMeshGoControllerCineBloc.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Cinematics/Blocs/oCAnimatedMeshGoControllerCineBloc.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
-#include "Engine/Resources/oSArchiveManager.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oSArchiveManager.h"
 
 #include <limits>
 

@@ -4,10 +4,10 @@
 // of the member it names; the classes kept out of the editor register none.
 
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oIMetaProperty.h"
-#include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Reflection/oTMetaTypeOf.h"
@@ -35,7 +35,7 @@ struct oSMemberRow
     const char* m_pszLabel;
     const char* m_pszUnitCategory; // null: no unit
     const char* m_pszUnitSymbol;
-    oIMetaType* m_pType;               // attributes only
+    oIMetaType* m_pType;                  // attributes only
     void* (*m_pfnAddress)(void* a_pBloc); // the member the attribute names
 };
 
@@ -50,7 +50,8 @@ template <class T> oIMetaType* Type()
     return oGetValueMetaType<T>();
 }
 
-#define oBLOC_MEMBER(C, M) [](void* a_pBloc) -> void* { return &static_cast<C*>(a_pBloc)->M; }
+#define oBLOC_MEMBER(C, M)                                                                                   \
+    [](void* a_pBloc) -> void* { return &static_cast<C*>(a_pBloc)->M; }
 
 std::vector<oSClassRow> Rows()
 {
@@ -65,11 +66,16 @@ std::vector<oSClassRow> Rows()
         {oCObjectTrackAnimCineBloc::GetStaticMetaClass(), {}},
         {Move::GetStaticMetaClass(),
          {
-             {false, "m_fDuration", 0x19D6070, "Duration", nullptr, nullptr, Type<float>(), oBLOC_MEMBER(Move, m_fDuration)},
-             {false, "m_pTarget", 0x19D6071, "Target", nullptr, nullptr, Type<GoPtr>(), oBLOC_MEMBER(Move, m_pTarget)},
-             {false, "m_pPoint1", 0x19D6072, "Point 1", nullptr, nullptr, Type<GoPtr>(), oBLOC_MEMBER(Move, m_pPoint1)},
-             {false, "m_pPoint2", 0x19D6073, "Point 2", nullptr, nullptr, Type<GoPtr>(), oBLOC_MEMBER(Move, m_pPoint2)},
-             {false, "m_eEase", 0x19D6074, "Ease", nullptr, nullptr, Type<oSEase::EType>(), oBLOC_MEMBER(Move, m_eEase)},
+             {false, "m_fDuration", 0x19D6070, "Duration", nullptr, nullptr, Type<float>(),
+              oBLOC_MEMBER(Move, m_fDuration)},
+             {false, "m_pTarget", 0x19D6071, "Target", nullptr, nullptr, Type<GoPtr>(),
+              oBLOC_MEMBER(Move, m_pTarget)},
+             {false, "m_pPoint1", 0x19D6072, "Point 1", nullptr, nullptr, Type<GoPtr>(),
+              oBLOC_MEMBER(Move, m_pPoint1)},
+             {false, "m_pPoint2", 0x19D6073, "Point 2", nullptr, nullptr, Type<GoPtr>(),
+              oBLOC_MEMBER(Move, m_pPoint2)},
+             {false, "m_eEase", 0x19D6074, "Ease", nullptr, nullptr, Type<oSEase::EType>(),
+              oBLOC_MEMBER(Move, m_eEase)},
              {false, "m_v3WorldOffset", 0x8B9F89A, "World offset", nullptr, nullptr, Type<oCVec3>(),
               oBLOC_MEMBER(Move, m_v3WorldOffset)},
              {false, "m_qWorldRotationOffset", 0x8B9F89C, "World rotation offset", nullptr, nullptr,
@@ -79,12 +85,12 @@ std::vector<oSClassRow> Rows()
          }},
         {Mesh::GetStaticMetaClass(),
          {
-             {false, "m_pTarget", 0x19D4CE7, "Target", nullptr, nullptr, Type<oCTGoPtrImpl<oCAnimatedMeshGo>>(),
-              oBLOC_MEMBER(Mesh, m_pTarget)},
+             {false, "m_pTarget", 0x19D4CE7, "Target", nullptr, nullptr,
+              Type<oCTGoPtrImpl<oCAnimatedMeshGo>>(), oBLOC_MEMBER(Mesh, m_pTarget)},
              {false, "m_pStartTransform", 0x19D4CE8, "Start transform", nullptr, nullptr, Type<GoPtr>(),
               oBLOC_MEMBER(Mesh, m_pStartTransform)},
-             {false, "m_bApplyStartRotation", 0x19D4CEC, "Apply start rotation", nullptr, nullptr, Type<bool>(),
-              oBLOC_MEMBER(Mesh, m_bApplyStartRotation)},
+             {false, "m_bApplyStartRotation", 0x19D4CEC, "Apply start rotation", nullptr, nullptr,
+              Type<bool>(), oBLOC_MEMBER(Mesh, m_bApplyStartRotation)},
              {false, "m_bRestoreTransform", 0x19D4CED, "Restore transform", nullptr, nullptr, Type<bool>(),
               oBLOC_MEMBER(Mesh, m_bRestoreTransform)},
              {true, "UiGetAnimRef/UiSetAnimRef", 0x1391F4F, "Animation", nullptr, nullptr, nullptr, nullptr},
@@ -92,12 +98,15 @@ std::vector<oSClassRow> Rows()
               oBLOC_MEMBER(Mesh, m_fAnimSpeed)},
              {false, "m_fStartTime", 0x19D4CEA, "Start time", "Duration", "s", Type<float>(),
               oBLOC_MEMBER(Mesh, m_fStartTime)},
-             {false, "m_bLoop", 0x19D4CEB, "Loop", nullptr, nullptr, Type<bool>(), oBLOC_MEMBER(Mesh, m_bLoop)},
+             {false, "m_bLoop", 0x19D4CEB, "Loop", nullptr, nullptr, Type<bool>(),
+              oBLOC_MEMBER(Mesh, m_bLoop)},
          }},
         {LookAt::GetStaticMetaClass(),
          {
-             {false, "m_pTarget", 0x19D500A, "Target", nullptr, nullptr, Type<GoPtr>(), oBLOC_MEMBER(LookAt, m_pTarget)},
-             {false, "m_pFrom", 0x19D5009, "From", nullptr, nullptr, Type<GoPtr>(), oBLOC_MEMBER(LookAt, m_pFrom)},
+             {false, "m_pTarget", 0x19D500A, "Target", nullptr, nullptr, Type<GoPtr>(),
+              oBLOC_MEMBER(LookAt, m_pTarget)},
+             {false, "m_pFrom", 0x19D5009, "From", nullptr, nullptr, Type<GoPtr>(),
+              oBLOC_MEMBER(LookAt, m_pFrom)},
              {false, "m_pAt", 0x19D5008, "At", nullptr, nullptr, Type<GoPtr>(), oBLOC_MEMBER(LookAt, m_pAt)},
          }},
         {oCGoBoneAttachCineBloc::GetStaticMetaClass(),
@@ -107,19 +116,22 @@ std::vector<oSClassRow> Rows()
          }},
         {Show::GetStaticMetaClass(),
          {
-             {false, "m_pGo", 0x79D2C47, "Target", nullptr, nullptr, Type<GoPtr>(), oBLOC_MEMBER(Show, m_pGo)},
-             {false, "m_bShow", 0x79D298B, "Show during bloc", nullptr, nullptr, Type<bool>(), oBLOC_MEMBER(Show, m_bShow)},
+             {false, "m_pGo", 0x79D2C47, "Target", nullptr, nullptr, Type<GoPtr>(),
+              oBLOC_MEMBER(Show, m_pGo)},
+             {false, "m_bShow", 0x79D298B, "Show during bloc", nullptr, nullptr, Type<bool>(),
+              oBLOC_MEMBER(Show, m_bShow)},
              {false, "m_bWarnIfNotFound", 0x79D2C48, "Warn if not found", nullptr, nullptr, Type<bool>(),
               oBLOC_MEMBER(Show, m_bWarnIfNotFound)},
-             {false, "m_bForceLightVisibility", 0x82FCD0E, "Force light visibility", nullptr, nullptr, Type<bool>(),
-              oBLOC_MEMBER(Show, m_bForceLightVisibility)},
+             {false, "m_bForceLightVisibility", 0x82FCD0E, "Force light visibility", nullptr, nullptr,
+              Type<bool>(), oBLOC_MEMBER(Show, m_bForceLightVisibility)},
          }},
         {oCLightOverrideCineBloc::GetStaticMetaClass(), {}},
         {Light::GetStaticMetaClass(),
          {
              {false, "m_pLight", 0x86D74F2, "Light", nullptr, nullptr, Type<oCTGoPtrImpl<oCBaseLightGo>>(),
               oBLOC_MEMBER(Light, m_pLight)},
-             {false, "m_bEnable", 0x86D7526, "Enable", nullptr, nullptr, Type<oCTriBool>(), oBLOC_MEMBER(Light, m_bEnable)},
+             {false, "m_bEnable", 0x86D7526, "Enable", nullptr, nullptr, Type<oCTriBool>(),
+              oBLOC_MEMBER(Light, m_bEnable)},
          }},
         {Value::GetStaticMetaClass(),
          {
@@ -152,14 +164,16 @@ TEST(oObjectCineBlocMembers, EachBlocRegistersExactlyItsRowsAtTheirMembers)
 
         void* pBloc = rClass.m_pClass->CreateInstance();
         ASSERT_NE(pBloc, nullptr);
-        const auto Check = [&](oIMetaField* a_pField, const oSMemberRow& a_rRow) {
+        const auto Check = [&](oIMetaField* a_pField, const oSMemberRow& a_rRow)
+        {
             SCOPED_TRACE(a_rRow.m_pszName);
             EXPECT_STREQ(a_pField->GetNameText(), a_rRow.m_pszName);
             EXPECT_EQ(a_pField->GetId(), a_rRow.m_uId);
             EXPECT_STREQ(a_pField->GetLabelText(), a_rRow.m_pszLabel);
-            const oSUnit* pUnit = a_rRow.m_pszUnitCategory != nullptr
-                                      ? oSUnit::Find(oSStringRef(a_rRow.m_pszUnitCategory), oSStringRef(a_rRow.m_pszUnitSymbol))
-                                      : nullptr;
+            const oSUnit* pUnit =
+                a_rRow.m_pszUnitCategory != nullptr
+                    ? oSUnit::Find(oSStringRef(a_rRow.m_pszUnitCategory), oSStringRef(a_rRow.m_pszUnitSymbol))
+                    : nullptr;
             if (a_rRow.m_pszUnitCategory != nullptr)
                 ASSERT_NE(pUnit, nullptr) << "no such unit";
             EXPECT_EQ(a_pField->m_pUnit, pUnit);
@@ -170,7 +184,8 @@ TEST(oObjectCineBlocMembers, EachBlocRegistersExactlyItsRowsAtTheirMembers)
             const oSMemberRow& rRow = *vAttributes[i];
             Check(rAttributes[i], rRow);
             EXPECT_EQ(rAttributes[i]->GetValueType(), rRow.m_pType) << rRow.m_pszName;
-            EXPECT_EQ(rAttributes[i]->GetElementAddress(pBloc, -1), rRow.m_pfnAddress(pBloc)) << rRow.m_pszName;
+            EXPECT_EQ(rAttributes[i]->GetElementAddress(pBloc, -1), rRow.m_pfnAddress(pBloc))
+                << rRow.m_pszName;
         }
         for (std::uint32_t i = 0; i < rProperties.Count(); ++i)
             Check(rProperties[i], *vProperties[i]);
