@@ -3,8 +3,11 @@
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTGoPtrMetaClass.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
@@ -24,9 +27,24 @@ void oCAnimatedMeshGoControllerCineBloc::RegisterMembers(oCMetaClass* a_pClass)
     using C = oCAnimatedMeshGoControllerCineBloc;
     a_pClass->SetLabel(oSStringRef("Animated mesh controller"));
     a_pClass->SetVersion(1, VersionMinor);
+    oCreateMetaAttribute<oCTGoPtrImpl<oCAnimatedMeshGo>, C>(0x19D4CE7, oSStringRef("m_pTarget"),
+                                                            oMETA_OFFSETOF(C, m_pTarget));
+    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x19D4CE8, oSStringRef("m_pStartTransform"),
+                                                        oMETA_OFFSETOF(C, m_pStartTransform));
+    oCreateMetaAttribute<bool, C>(0x19D4CEC, oSStringRef("m_bApplyStartRotation"),
+                                  oMETA_OFFSETOF(C, m_bApplyStartRotation));
+    oCreateMetaAttribute<bool, C>(0x19D4CED, oSStringRef("m_bRestoreTransform"),
+                                  oMETA_OFFSETOF(C, m_bRestoreTransform));
     // The editor's way to the animation: a new reference is resolved at once.
     oCreateMetaProperty<C>(0x1391F4F, oSStringRef("UiGetAnimRef/UiSetAnimRef"), &C::UiGetAnimRef, &C::UiSetAnimRef)
         ->SetLabel("Animation");
+    oSetMetaFieldUnit(oCreateMetaAttribute<float, C>(0x19D4CE9, oSStringRef("m_fAnimSpeed"),
+                                                     oMETA_OFFSETOF(C, m_fAnimSpeed)),
+                      oSUnit::Find(oSStringRef("Ratio"), oSStringRef("x")));
+    oSetMetaFieldUnit(oCreateMetaAttribute<float, C>(0x19D4CEA, oSStringRef("m_fStartTime"),
+                                                     oMETA_OFFSETOF(C, m_fStartTime)),
+                      oSUnit::Find(oSStringRef("Duration"), oSStringRef("s")));
+    oCreateMetaAttribute<bool, C>(0x19D4CEB, oSStringRef("m_bLoop"), oMETA_OFFSETOF(C, m_bLoop));
 }
 
 oCAnimatedMeshGoControllerCineBloc::oCAnimatedMeshGoControllerCineBloc()

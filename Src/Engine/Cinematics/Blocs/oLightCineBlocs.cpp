@@ -1,6 +1,8 @@
 #include "Engine/Cinematics/Blocs/oLightCineBlocs.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
@@ -89,8 +91,12 @@ void oCLightOverrideCineBloc::Stop(const oSCineBlocTime& a_rTime)
 
 void oCCameraActiveLightCineBloc::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCCameraActiveLightCineBloc;
     a_pClass->SetLabel(oSStringRef("Force light activation"));
     a_pClass->SetVersion(1, 0);
+    oCreateMetaAttribute<oCTGoPtrImpl<oCBaseLightGo>, C>(0x86D74F2, oSStringRef("m_pLight"),
+                                                         oMETA_OFFSETOF(C, m_pLight));
+    oCreateMetaAttribute<oCTriBool, C>(0x86D7526, oSStringRef("m_bEnable"), oMETA_OFFSETOF(C, m_bEnable));
 }
 
 oCCameraActiveLightCineBloc::oCCameraActiveLightCineBloc() : oIDurationCineBloc(1.0f), m_pLight(this) {}

@@ -1,6 +1,8 @@
 #include "Engine/Cinematics/Blocs/oObjectCineBlocs.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
@@ -40,8 +42,15 @@ oCBaseLightGo* ShowHideSwitchableLight(oCGameObject* a_pObject)
 
 void oCObjectLookAtCineBloc::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCObjectLookAtCineBloc;
     a_pClass->SetLabel(oSStringRef("Look-at cinematic bloc"));
     a_pClass->SetVersion(1, 0);
+    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x19D500A, oSStringRef("m_pTarget"),
+                                                        oMETA_OFFSETOF(C, m_pTarget));
+    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x19D5009, oSStringRef("m_pFrom"),
+                                                        oMETA_OFFSETOF(C, m_pFrom));
+    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x19D5008, oSStringRef("m_pAt"),
+                                                        oMETA_OFFSETOF(C, m_pAt));
 }
 
 oCObjectLookAtCineBloc::oCObjectLookAtCineBloc() : m_pTarget(this), m_pFrom(this), m_pAt(this) {}
@@ -118,8 +127,12 @@ void oCObjectLookAtCineBloc::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_
 
 void oCGoBoneAttachCineBloc::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCGoBoneAttachCineBloc;
     a_pClass->SetLabel(oSStringRef("GO bone attach"));
     a_pClass->SetVersion(1, 0);
+    // Edited in place: the attachment is bound to its address.
+    oCreateMetaAttribute<oCGoBoneAttach, C>(0x726ADB3, oSStringRef("m_oAttach"),
+                                            oMETA_OFFSETOF(C, m_oAttach));
 }
 
 oCGoBoneAttachCineBloc::oCGoBoneAttachCineBloc() : oIDurationCineBloc(1.0f)
@@ -189,8 +202,18 @@ void oCGoBoneAttachCineBloc::Stop(const oSCineBlocTime& a_rTime)
 
 void oCShowHideCineBloc::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCShowHideCineBloc;
     a_pClass->SetLabel(oSStringRef("Show/hide object"));
     a_pClass->SetVersion(1, VersionMinor);
+    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x79D2C47, oSStringRef("m_pGo"),
+                                                        oMETA_OFFSETOF(C, m_pGo))
+        ->SetLabel(oSStringRef("Target"));
+    oCreateMetaAttribute<bool, C>(0x79D298B, oSStringRef("m_bShow"), oMETA_OFFSETOF(C, m_bShow))
+        ->SetLabel(oSStringRef("Show during bloc"));
+    oCreateMetaAttribute<bool, C>(0x79D2C48, oSStringRef("m_bWarnIfNotFound"),
+                                  oMETA_OFFSETOF(C, m_bWarnIfNotFound));
+    oCreateMetaAttribute<bool, C>(0x82FCD0E, oSStringRef("m_bForceLightVisibility"),
+                                  oMETA_OFFSETOF(C, m_bForceLightVisibility));
 }
 
 oCShowHideCineBloc::oCShowHideCineBloc() : oIDurationCineBloc(1.0f), m_pGo(this) {}

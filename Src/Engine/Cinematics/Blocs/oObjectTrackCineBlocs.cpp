@@ -3,6 +3,9 @@
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Cinematics/Blocs/oICineBlocEditListener.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
@@ -157,6 +160,13 @@ void oCObjectTrackAnimCineBloc::GetKeyTimes(oCTVector<float>& a_rvTimes) const
         a_rvTimes.Add(fTime);
 }
 
+void oCObjectTrackAnimCineBloc::SetEditTime(float a_fTime)
+{
+    m_fEditTime = a_fTime;
+    // Last: the listener may destroy this bloc.
+    oICineBlocEditListener::TellEditTimeChanged();
+}
+
 void oCObjectTrackAnimCineBloc::Register()
 {
     oICineBloc::Register();
@@ -271,8 +281,23 @@ void oCObjectTrackAnimCineBloc::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDr
 
 void oCCineBlocDummyAnim::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCCineBlocDummyAnim;
     a_pClass->SetLabel(oSStringRef("Object move"));
     a_pClass->SetVersion(1, VersionMinor);
+    oCreateMetaAttribute<float, C>(0x19D6070, oSStringRef("m_fDuration"), oMETA_OFFSETOF(C, m_fDuration));
+    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x19D6071, oSStringRef("m_pTarget"),
+                                                        oMETA_OFFSETOF(C, m_pTarget));
+    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x19D6072, oSStringRef("m_pPoint1"),
+                                                        oMETA_OFFSETOF(C, m_pPoint1));
+    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x19D6073, oSStringRef("m_pPoint2"),
+                                                        oMETA_OFFSETOF(C, m_pPoint2));
+    oCreateMetaAttribute<oSEase::EType, C>(0x19D6074, oSStringRef("m_eEase"), oMETA_OFFSETOF(C, m_eEase));
+    oCreateMetaAttribute<oCVec3, C>(0x8B9F89A, oSStringRef("m_v3WorldOffset"),
+                                    oMETA_OFFSETOF(C, m_v3WorldOffset));
+    oCreateMetaAttribute<oCQuaternion, C>(0x8B9F89C, oSStringRef("m_qWorldRotationOffset"),
+                                          oMETA_OFFSETOF(C, m_qWorldRotationOffset));
+    oCreateMetaAttribute<oCVec3, C>(0x8B9F89B, oSStringRef("m_v3LocalOffset"),
+                                    oMETA_OFFSETOF(C, m_v3LocalOffset));
 }
 
 oCCineBlocDummyAnim::oCCineBlocDummyAnim() : m_pTarget(this), m_pPoint1(this), m_pPoint2(this) {}

@@ -53,7 +53,9 @@ public:
     void SetDuration(float a_fDuration) override;
     void BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const override;
     void GetKeyTimes(oCTVector<float>& a_rvTimes) const override;
-    void SetEditTime(float a_fTime) override { m_fEditTime = a_fTime; }
+    // Stores the time and tells the installed edit listener
+    // (oICineBlocEditListener), which may destroy this bloc.
+    void SetEditTime(float a_fTime) override;
     void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions, float a_fLocalTime) override;
 
     // The track in use, or null.

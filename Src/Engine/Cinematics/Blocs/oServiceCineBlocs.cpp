@@ -6,6 +6,8 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oIMetaField.h"
 #include "Common/Reflection/oIMetaProperty.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Physics/oIPhysicWorld.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
@@ -27,8 +29,17 @@ oMETA_CLASS_DEFINE_CONCRETE(oCPreventPhysicWorldUpdateCineBloc, oCPreventPhysicW
 
 void oCCineBlocObjectValueSet::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCCineBlocObjectValueSet;
     a_pClass->SetLabel(oSStringRef("Object value set cinematic bloc"));
     a_pClass->SetVersion(1, 0);
+    oCreateMetaAttribute<oCTGoPtrImpl<oCGameObject>, C>(0x2780617, oSStringRef("m_pTargetGoPtr"),
+                                                        oMETA_OFFSETOF(C, m_pTargetGoPtr))
+        ->SetLabel(oSStringRef("Target"));
+    oCreateMetaAttribute<bool, C>(0x2781A46, oSStringRef("m_bBoolValue"), oMETA_OFFSETOF(C, m_bBoolValue))
+        ->SetLabel(oSStringRef("Value to set"));
+    oCreateMetaAttribute<std::uint32_t, C>(0x2781A88, oSStringRef("m_uMetaMemberId"),
+                                           oMETA_OFFSETOF(C, m_uMetaMemberId))
+        ->SetLabel(oSStringRef("Member Id"));
 }
 
 oCCineBlocObjectValueSet::oCCineBlocObjectValueSet() : m_pTargetGoPtr(this) {}

@@ -1,6 +1,11 @@
 #include "ObjectCineBlocTestScene.h"
 
+#include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Cinematics/Blocs/oCAnimatedMeshGoControllerCineBloc.h"
+#include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
 #include <limits>
@@ -178,6 +183,97 @@ TEST(oCAnimatedMeshGoControllerCineBloc, ANewTargetUnregisteringAndDestroyingRel
     EXPECT_EQ(pLate->GetControlledMesh(), nullptr);
     pLate->Update(At(0.5f));
     pLate->Stop(At(1.0f));
+}
+
+namespace
+{
+// The mesh shows a one-bone animated object whose bone the clip's "root"
+// track moves from (0, 0, 0) to (0, 0, 2) over two seconds.
+struct oSPosedMeshScene : oSMeshScene
+{
+    oSPosedMeshScene()
+    {
+        oSResourceManager::Get().Start();
+        m_pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+        m_pSkeleton->AddBone(oCString("root"));
+        m_pSkeleton->Rebuild();
+        m_pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+        m_pGeometry->m_pSkeleton.Assign(m_pSkeleton.Get());
+        m_oObject.SetGeometry(m_pGeometry.Get());
+        m_pMesh->GetGeometry().m_pObject = &m_oObject;
+    }
+    ~oSPosedMeshScene()
+    {
+        m_pMesh->GetGeometry().m_pObject = nullptr;
+        m_oObject.ClearGeometry();
+        m_pGeometry.Release();
+        m_pSkeleton.Release();
+        oReleaseMeshResourceLibraries();
+    }
+    // The bone's height after the object's next animation step: a frame
+    // passes, but a clip held by the bloc plays at speed 0 and stays on the
+    // time the last update asked for.
+    float BoneZ()
+    {
+        oSTime oFrame;
+        oFrame.m_fDelta = 0.25f;
+        m_oObject._UpdateInternalAnimTree(oFrame);
+        return m_oObject.m_oModelPose.m_vBoneMatrices[0].GetTranslation().m_fZ;
+    }
+    oCTResourcePtr<oCSkeleton> m_pSkeleton;
+    oCTResourcePtr<oCGeometry> m_pGeometry;
+    oCAnimGraphic3dObject m_oObject;
+};
+} // namespace
+
+// Each update holds the pose at speed times the local time plus the start
+// time, backwards as well as forwards, wrapped when looping and held at the
+// end when not; a bloc that lost its claim leaves the pose alone.
+TEST(oCAnimatedMeshGoControllerCineBloc, TheMeshPoseFollowsTheBlocTime)
+{
+    oSPosedMeshScene f;
+    oCAnimatedMeshGoControllerCineBloc* pBloc = f.Controller();
+    pBloc->m_fStartTime = 0.5f;
+    f.m_oCinematic.RegisterAll();
+    pBloc->Start(At(0.0f));
+    pBloc->m_rAnimation.HoldResource(f.m_pClip); // resolving found no file behind the reference
+    struct oSRow
+    {
+        float m_fSpeed;
+        bool m_bLoop;
+        float m_fLocalTime;
+        float m_fZ;
+    };
+    const oSRow aRows[] = {
+        {1.0f, true, 1.0f, 1.5f},   // 1.5 s into the clip
+        {1.0f, true, 0.25f, 0.75f}, // back to 0.75 s: the time is set, not advanced
+        {0.5f, true, 2.0f, 1.5f},   // half speed
+        {1.0f, true, 2.5f, 1.0f},   // 3 s wraps to 1 s
+        {1.0f, false, 2.5f, 2.0f},  // without looping the clip ends on its last key
+    };
+    for (const oSRow& r : aRows)
+    {
+        pBloc->m_fAnimSpeed = r.m_fSpeed;
+        pBloc->m_bLoop = r.m_bLoop;
+        pBloc->Update(At(r.m_fLocalTime));
+        EXPECT_NEAR(f.BoneZ(), r.m_fZ, 1e-4f) << r.m_fSpeed << " " << r.m_bLoop << " " << r.m_fLocalTime;
+    }
+    pBloc->m_fAnimSpeed = 1.0f;
+    pBloc->m_bLoop = true;
+    pBloc->Update(At(0.5f));
+    ASSERT_NEAR(f.BoneZ(), 1.0f, 1e-4f);
+
+    // Another bloc claims the mesh: the first one's updates no longer pose it.
+    oCAnimatedMeshGoControllerCineBloc* pLater = f.Controller();
+    pLater->Register();
+    pLater->Start(At(0.0f));
+    pLater->m_rAnimation.HoldResource(f.m_pClip);
+    pLater->Update(At(0.25f));
+    EXPECT_NEAR(f.BoneZ(), 0.25f, 1e-4f);
+    pBloc->Update(At(1.5f));
+    EXPECT_NEAR(f.BoneZ(), 0.25f, 1e-4f) << "the bloc that lost the claim plays nothing";
+    pLater->Stop(At(1.0f));
+    pBloc->Stop(At(1.0f));
 }
 
 TEST(oCAnimatedMeshGoControllerCineBloc, TheGizmoPathIsBoundedForAnySpeedAndStartTime)

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oScalar.h"
+#include "Engine/Cinematics/Blocs/oICineBlocEditListener.h"
 #include "Engine/Cinematics/Blocs/oObjectTrackCineBlocs.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
@@ -155,6 +156,96 @@ TEST(oCObjectTrackAnimCineBloc, SetDurationMakesTwoIdentityKeysOrMovesTheLast)
     EXPECT_EQ(vCurve[1].m_fY, 1.0f);
     oBloc.SetEditTime(1.5f);
     EXPECT_EQ(oBloc.GetEditTime(), 1.5f);
+}
+
+namespace
+{
+// An editing tool's listener: counts its refreshes, clears its dirty flag
+// and, when given a bloc, passes a time on to it as a tool's redraw would.
+struct oSEditToolListener : oICineBlocEditListener
+{
+    void Refresh(std::int32_t a_iFlags) override
+    {
+        ++m_iRefreshes;
+        m_iLastFlags = a_iFlags;
+        m_bWasDirty = m_bDirty;
+        m_bDirty = false;
+        if (m_pPassOnTo != nullptr)
+            m_pPassOnTo->SetEditTime(2.0f);
+    }
+    int m_iRefreshes = 0;
+    std::int32_t m_iLastFlags = -1;
+    bool m_bWasDirty = false;
+    oCObjectTrackAnimCineBloc* m_pPassOnTo = nullptr;
+};
+
+// During its refresh: uninstalls itself, installs the next listener,
+// destroys the bloc that told it and then itself.
+struct oSEditToolSwapper : oICineBlocEditListener
+{
+    void Refresh(std::int32_t) override
+    {
+        ++*m_piRefreshes;
+        Install(m_pNext);
+        oDestroySerializable(m_pBloc);
+        delete this;
+    }
+    int* m_piRefreshes = nullptr;
+    oICineBlocEditListener* m_pNext = nullptr;
+    oCObjectTrackAnimCineBloc* m_pBloc = nullptr;
+};
+} // namespace
+
+TEST(oCObjectTrackAnimCineBloc, AnEditTimeRefreshesTheInstalledListenerOnce)
+{
+    oCObjectTrackAnimCineBloc oBloc;
+    ASSERT_EQ(oICineBlocEditListener::GetInstalled(), nullptr);
+    oBloc.SetEditTime(0.5f);
+    EXPECT_EQ(oBloc.GetEditTime(), 0.5f) << "stored without a listener";
+
+    oSEditToolListener oTool;
+    oICineBlocEditListener::Install(&oTool);
+    oBloc.SetEditTime(1.5f);
+    EXPECT_EQ(oTool.m_iRefreshes, 1);
+    EXPECT_EQ(oTool.m_iLastFlags, 0);
+    EXPECT_TRUE(oTool.m_bWasDirty) << "dirty before the refresh";
+    EXPECT_FALSE(oTool.m_bDirty);
+
+    // A refresh that hands the bloc a time again is not entered again: the
+    // listener is only left dirty.
+    oTool.m_pPassOnTo = &oBloc;
+    oBloc.SetEditTime(1.0f);
+    EXPECT_EQ(oTool.m_iRefreshes, 2);
+    EXPECT_TRUE(oTool.m_bDirty);
+    EXPECT_EQ(oBloc.GetEditTime(), 2.0f);
+    oTool.m_pPassOnTo = nullptr;
+
+    // A listener that swaps itself for another and destroys the bloc and
+    // itself during its refresh: nothing freed is touched, and the new one
+    // is first told at the next edit time.
+    int iSwapperRefreshes = 0;
+    auto* pSwapper = new oSEditToolSwapper;
+    pSwapper->m_piRefreshes = &iSwapperRefreshes;
+    pSwapper->m_pNext = &oTool;
+    pSwapper->m_pBloc = oTCreateSerializable<oCObjectTrackAnimCineBloc>();
+    oICineBlocEditListener::Install(pSwapper);
+    oTool.m_bDirty = false;
+    pSwapper->m_pBloc->SetEditTime(3.0f);
+    EXPECT_EQ(iSwapperRefreshes, 1);
+    EXPECT_EQ(oICineBlocEditListener::GetInstalled(), &oTool);
+    EXPECT_EQ(oTool.m_iRefreshes, 2);
+    EXPECT_FALSE(oTool.m_bDirty);
+    oBloc.SetEditTime(4.0f);
+    EXPECT_EQ(oTool.m_iRefreshes, 3);
+
+    // A destroyed listener is uninstalled.
+    {
+        oSEditToolListener oBriefTool;
+        oICineBlocEditListener::Install(&oBriefTool);
+    }
+    EXPECT_EQ(oICineBlocEditListener::GetInstalled(), nullptr);
+    oBloc.SetEditTime(5.0f);
+    EXPECT_EQ(oTool.m_iRefreshes, 3);
 }
 
 // Times wrap by remainder: a far negative time costs one step, and a track
