@@ -1,8 +1,12 @@
+#include "Engine/Editor/oCAnimTesterGO.h"
 #include "Engine/Editor/oCGoReaderTestGo.h"
+#include "Engine/Editor/oCGpnTestGo.h"
 #include "Engine/Editor/oCInputTestGo.h"
 #include "Engine/Editor/oCLocalTestGo.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oFilesTestFolder.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Common/Reflection/CopyRefusalTestHelpers.h"
@@ -15,11 +19,21 @@
 #include "Engine/Input/oSInputPadSet.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Engine/World/Scene/oCGameScene.h"
+
+#include "oSampleEditorLevel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -350,4 +364,153 @@ TEST(oServiceTestObjects, TheReaderTestStoresItsReader)
     vCut.erase(vCut.end() - 8, vCut.end() - 4);
     oCGoReaderTestGo oCut;
     EXPECT_FALSE(oLoadBinary(vCut, &oCut));
+}
+
+namespace ServiceTestObjects
+{
+// The level's binary copy (what follows the stream's word 16).
+std::vector<uint8_t> LevelBinary(std::initializer_list<oCGameObject*> a_lpObjects)
+{
+    oCGameLevel oLevel;
+    for (oCGameObject* p : a_lpObjects)
+        oLevel.AddObject(p);
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    oCMemoryBinaryStream oStream;
+    EXPECT_TRUE(oLevel.SaveLevelToStream(oStream, 0, &oIdentifier, &oLinks));
+    return std::vector<uint8_t>(oStream.Bytes.Data() + 4, oStream.Bytes.Data() + oStream.Bytes.Count());
+}
+
+// The class entry's minor set to a_uMinor.
+void SetStoredMinor(std::vector<uint8_t>& a_rv, const char* a_pClass, uint32_t a_uId, uint32_t a_uMinor)
+{
+    oCBinaryFileBuilder oEntry;
+    oEntry.String(a_pClass).Word(a_uId).Word(1);
+    const auto it = std::search(a_rv.begin(), a_rv.end(), oEntry.Bytes().begin(), oEntry.Bytes().end());
+    ASSERT_NE(it, a_rv.end()) << a_pClass;
+    std::memcpy(&*(it + std::ptrdiff_t(oEntry.Bytes().size())), &a_uMinor, 4);
+}
+
+// The first a_rvFind in a_rv replaced by a_rvWith.
+void ReplaceBytes(std::vector<uint8_t>& a_rv, const std::vector<uint8_t>& a_rvFind, const std::vector<uint8_t>& a_rvWith)
+{
+    const auto it = std::search(a_rv.begin(), a_rv.end(), a_rvFind.begin(), a_rvFind.end());
+    ASSERT_NE(it, a_rv.end());
+    const std::ptrdiff_t iAt = it - a_rv.begin();
+    a_rv.erase(a_rv.begin() + iAt, a_rv.begin() + iAt + std::ptrdiff_t(a_rvFind.size()));
+    a_rv.insert(a_rv.begin() + iAt, a_rvWith.begin(), a_rvWith.end());
+}
+
+// Loads as a level again (the seed is a level the manager reads).
+void ExpectLevelLoads(const std::vector<uint8_t>& a_rv, uint32_t a_uObjects)
+{
+    oCMemoryBinaryStream oStream;
+    const uint32_t uWord = 16;
+    oStream.Write(&uWord, 4);
+    oStream.Write(a_rv.data(), uint32_t(a_rv.size()));
+    oStream.Rewind();
+    oCGameLevel oLevel;
+    ASSERT_TRUE(oLevel.ReadLevelFromMemory(oStream, nullptr, nullptr));
+    EXPECT_EQ(oLevel.GetObjects().Count(), a_uObjects);
+}
+} // namespace ServiceTestObjects
+
+// With KORVEL_LEVEL_SEEDS set to a folder, the level fuzzer's seeds of the
+// animation tester (every version 1.0 to 1.7), the input test (1.0, 1.1),
+// the localisation test (1.0, 1.1), the reader test and the finder test are
+// written there as binary levels (first byte 1); each reads back as a level.
+TEST(oServiceTestObjects, LevelSeeds)
+{
+    const char* pDir = std::getenv("KORVEL_LEVEL_SEEDS");
+    if (pDir == nullptr)
+        GTEST_SKIP() << "KORVEL_LEVEL_SEEDS not set";
+    oSetMainThreadId(oGetCurrentThreadId());
+    const auto Write = [pDir](const std::string& a_sName, const std::vector<uint8_t>& a_rv, uint32_t a_uObjects)
+    {
+        ExpectLevelLoads(a_rv, a_uObjects);
+        std::ofstream oOut(std::string(pDir) + "/" + a_sName, std::ios::binary);
+        oOut << '\x01';
+        oOut.write(reinterpret_cast<const char*>(a_rv.data()), std::streamsize(a_rv.size()));
+    };
+    // The tester, with every field away from its default.
+    auto* pTester = oTCreateSerializable<oCAnimTesterGO>();
+    pTester->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\arm.ogeo"));
+    pTester->m_rAnimation.Set(oSStringRef("Animations"), oSStringRef("Samples\\wave.oanim"));
+    pTester->m_fPlaySpeed = 0.25f;
+    pTester->m_fFixedTime = 1.5f;
+    pTester->m_bUseFixedTime = true;
+    pTester->m_bDrawPosedSkeleton = true;
+    pTester->m_sBoneNameA = oCString("hand");
+    pTester->m_fTwistAngleA = 0.5f;
+    pTester->m_sBoneNameB = oCString("barrel");
+    pTester->m_fTwistAngleB = -0.75f;
+    pTester->m_bDrawTrajectory = pTester->m_bDrawPoseBox = pTester->m_bDrawGraphicBounds = true;
+    pTester->m_bDrawGrownPoseBox = true;
+    const std::vector<uint8_t> vTester = LevelBinary({pTester});
+    std::vector<std::vector<uint8_t>> vvAdded(8);
+    vvAdded[1] = oCBinaryFileBuilder().Float(0.25f).Float(1.5f).Bytes();
+    vvAdded[2] = vvAdded[3] = vvAdded[5] = vvAdded[7] = oCBinaryFileBuilder().Byte(1).Bytes();
+    vvAdded[4] = oCBinaryFileBuilder().String("hand").Float(0.5f).String("barrel").Float(-0.75f).Bytes();
+    vvAdded[6] = oCBinaryFileBuilder().Byte(1).Byte(1).Bytes();
+    const std::vector<uint8_t> vEnd = oCBinaryFileBuilder().End().Bytes();
+    for (uint32_t uMinor = 0; uMinor <= 7; ++uMinor)
+    {
+        std::vector<uint8_t> v = vTester, vAll, vKept;
+        for (uint32_t u = 1; u <= 7; ++u)
+        {
+            vAll.insert(vAll.end(), vvAdded[u].begin(), vvAdded[u].end());
+            if (u <= uMinor)
+                vKept.insert(vKept.end(), vvAdded[u].begin(), vvAdded[u].end());
+        }
+        vAll.insert(vAll.end(), vEnd.begin(), vEnd.end());
+        vKept.insert(vKept.end(), vEnd.begin(), vEnd.end());
+        SetStoredMinor(v, "oCAnimTesterGO", oCAnimTesterGO::ClassId, uMinor);
+        ReplaceBytes(v, vAll, vKept);
+        Write("binary_animation_tester_v1_" + std::to_string(uMinor), v, 1);
+    }
+    // The input test: 1.1 with its display-on-play-only flag, 1.0 without.
+    auto* pInput = oTCreateSerializable<oCInputTestGo>();
+    pInput->m_bDrawLabels = true;
+    pInput->_Ui_SetDisplayOnPlayOnly(true);
+    pInput->m_oButton1Signal.AddCall(oTCreateSerializable<oCLogGameCall>(), true);
+    const std::vector<uint8_t> vInput = LevelBinary({pInput});
+    Write("binary_input_test_v1_1", vInput, 1);
+    {
+        std::vector<uint8_t> v = vInput;
+        SetStoredMinor(v, "oCInputTestGo", oCInputTestGo::ClassId, 0);
+        // The last signal's version word and bool, the flag, the end mark.
+        const std::vector<uint8_t> vTail = oCBinaryFileBuilder().Word(1).Byte(0).Byte(1).End().Bytes();
+        ReplaceBytes(v, vTail, oCBinaryFileBuilder().Word(1).Byte(0).End().Bytes());
+        Write("binary_input_test_v1_0", v, 1);
+    }
+    // The localisation test: 1.0 holds a bool after the sentence.
+    auto* pLocal = oTCreateSerializable<oCLocalTestGo>();
+    pLocal->m_oSentence.Set(oSStringRef("Texts"), oSStringRef("Common~GAM.csv"));
+    pLocal->m_oSentence.SetId(oSStringRef("Controls_Jump"));
+    const std::vector<uint8_t> vLocal = LevelBinary({pLocal});
+    Write("binary_localisation_test_v1_1", vLocal, 1);
+    {
+        std::vector<uint8_t> v = vLocal;
+        SetStoredMinor(v, "oCLocalTestGo", oCLocalTestGo::ClassId, 0);
+        const std::vector<uint8_t> vId = oCBinaryFileBuilder().String("Controls_Jump").End().Bytes();
+        ReplaceBytes(v, vId, oCBinaryFileBuilder().String("Controls_Jump").Byte(1).End().Bytes());
+        Write("binary_localisation_test_v1_0", v, 1);
+    }
+    auto* pReader = oTCreateSerializable<oCGoReaderTestGo>();
+    auto* pFinder = oTCreateSerializable<oCGpnTestGo>();
+    pFinder->m_iGpnTestId = 2;
+    pFinder->m_uGpnCount = 9;
+    Write("binary_reader_and_finder_tests", LevelBinary({pReader, pFinder}), 2);
+    // The sample's notes level, one of each object as the sample writes it
+    // (first byte even: the text file).
+    const std::string sRoot = std::string(pDir) + "/notes-root/";
+    ASSERT_TRUE(oSampleWriteEditorLevel(oCFilesTestFolder::ToEngine(sRoot)));
+    const std::string sNotes = sRoot + "Levels/01_Zadaz/LVL01_Notes.level.ot";
+    std::ifstream oIn(sNotes, std::ios::binary);
+    const std::string sText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    oIn.close();
+    ASSERT_FALSE(sText.empty());
+    std::ofstream(std::string(pDir) + "/text_sample_notes_level", std::ios::binary) << ' ' << sText;
+    std::error_code oError;
+    std::filesystem::remove_all(sRoot, oError);
 }
