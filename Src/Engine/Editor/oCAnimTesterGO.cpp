@@ -4,6 +4,7 @@
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Animation/oSkeletonClipTools.h"
 #include "Engine/Application/oDeveloperFileTools.h"
@@ -139,6 +140,11 @@ void oCAnimTesterGO::GameUnregister()
     if (oCAnimGraphic3dObject* pObject = GetAnimatedObject(); pObject && pObject == m_pPosedObject)
         pObject->SetAnimSource(nullptr);
     m_pPosedObject = nullptr;
+    // The clip and skeleton go with the shown object; the next registration
+    // prepares them again.
+    m_oPlayer.Stop();
+    m_oPlayer.SetSkeleton(nullptr);
+    m_pClip = nullptr;
     oCGameObject::GameUnregister();
 }
 
@@ -293,41 +299,69 @@ void oCAnimTesterGO::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& 
     const oCGraphic3dObject* pObject = m_oGeometry.GetGraphicObject();
     if (!m_oGeometry.m_bReady || !pObject)
         return;
+    // A drawer may stop, change or destroy the tester: what the drawings
+    // read is copied (or held) first, and nothing of the tester is touched
+    // once a call destroyed it.
+    oCLifeGuard oAlive(m_oLife);
     const oCAnimGraphic3dObject* pAnimated = GetAnimatedObject();
-    const oCSkeleton* pSkeleton = pAnimated ? pAnimated->GetSkeleton() : nullptr;
+    oCTResourcePtr<oCSkeleton> pSkeleton;
+    pSkeleton.Assign(pAnimated ? pAnimated->GetSkeleton() : nullptr);
+    oCTResourcePtr<oCAnimation> pClip;
+    pClip.Assign(m_rAnimation.GetResource());
     const oCBasic3dGraphNode* pNode = m_oGeometry.m_pNode;
     const oCMatrix4 m4Node = pNode ? pNode->GetWorldTransform() : oCMatrix4();
-    if (pSkeleton && m_bDrawBindPose)
-        pSkeleton->DrawBindPose(a_rDrawer);
-    if (pSkeleton && m_bDrawSkeletonAtNode)
-        pSkeleton->DrawBindPoseAt(a_rDrawer, m4Node, oEditorTestDrawing::s_cBlue);
-    if (m_bDrawGraphicBounds)
-        a_rDrawer.DrawAlignedBox(pObject->GetWorldBounds(), s_cTesterGrey, 1.0f);
-    const oCAnimation* pClip = m_rAnimation.GetResource();
-    if (!pClip)
-        return;
-    const oCBox3& b3Pose = m_oSkinning.m_b3Bounds;
-    if (m_bDrawPoseBox)
-        a_rDrawer.DrawPlacedBox(b3Pose.m_v3Min, b3Pose.m_v3Max, m4Node, s_cTesterYellow);
-    if (m_bDrawGrownPoseBox)
+    const oCBox3 b3Object = pObject->GetWorldBounds();
+    const oCGeometry* pGeometry = m_oGeometry.m_rGeometry.GetResource();
+    const oCBox3 b3Geometry = pGeometry ? pGeometry->m_b3Bounds : oCBox3::Empty();
+    const oSAnimModelPose oSkinning = m_oSkinning;
+    const float fTime = m_oPlayer.GetCurrentTime();
+    const bool abSwitches[8] = {m_bDrawBindPose,      m_bDrawSkeletonAtNode, m_bDrawGraphicBounds, m_bDrawPoseBox,
+                                m_bDrawGrownPoseBox,  m_bDrawAnimPoseAtTime, m_bDrawTrajectory,    m_bDrawPosedSkeleton};
+    for (std::uint32_t uDrawing = 0; uDrawing < 8 && oAlive.IsAlive(); ++uDrawing)
     {
-        const oCGeometry* pGeometry = m_oGeometry.m_rGeometry.GetResource();
-        const oCBox3 b3Geometry = pGeometry ? pGeometry->m_b3Bounds : oCBox3::Empty();
-        const oCVec3 v3Half = b3Geometry.GetExtent() * 0.5f;
-        const float fGrow = std::max(v3Half[0], std::max(v3Half[1], v3Half[2]));
-        const oCVec3 v3Grow(fGrow, fGrow, fGrow);
-        const oCVec3 v3Centre = b3Geometry.GetCenter();
-        a_rDrawer.DrawPlacedBox(b3Pose.m_v3Min - v3Grow + v3Centre, b3Pose.m_v3Max + v3Grow + v3Centre, m4Node,
-                                oEditorTestDrawing::s_cRed);
+        if (!abSwitches[uDrawing] || (uDrawing >= 3 && !pClip))
+            continue;
+        const oCBox3& b3Pose = oSkinning.m_b3Bounds;
+        switch (uDrawing)
+        {
+        case 0:
+            if (pSkeleton)
+                pSkeleton->DrawBindPose(a_rDrawer);
+            break;
+        case 1:
+            if (pSkeleton)
+                pSkeleton->DrawBindPoseAt(a_rDrawer, m4Node, oEditorTestDrawing::s_cBlue);
+            break;
+        case 2:
+            a_rDrawer.DrawAlignedBox(b3Object, s_cTesterGrey, 1.0f);
+            break;
+        case 3:
+            a_rDrawer.DrawPlacedBox(b3Pose.m_v3Min, b3Pose.m_v3Max, m4Node, s_cTesterYellow);
+            break;
+        case 4:
+        {
+            const oCVec3 v3Half = b3Geometry.GetExtent() * 0.5f;
+            const float fGrow = std::max(v3Half[0], std::max(v3Half[1], v3Half[2]));
+            const oCVec3 v3Grow(fGrow, fGrow, fGrow);
+            const oCVec3 v3Centre = b3Geometry.GetCenter();
+            a_rDrawer.DrawPlacedBox(b3Pose.m_v3Min - v3Grow + v3Centre, b3Pose.m_v3Max + v3Grow + v3Centre, m4Node,
+                                    oEditorTestDrawing::s_cRed);
+            break;
+        }
+        case 5:
+            if (pSkeleton)
+                oSkeletonDrawClipPose(*pSkeleton.Get(), a_rDrawer, *pClip.Get(), fTime);
+            break;
+        case 6:
+            if (pSkeleton)
+                oSkeletonDrawClipTrajectories(*pSkeleton.Get(), a_rDrawer, m4Node, *pClip.Get(), 0.0f, pClip->GetDuration());
+            break;
+        default:
+            if (pSkeleton)
+                pSkeleton->DrawPose(a_rDrawer, oSkinning, m4Node, s_cTesterYellow);
+            break;
+        }
     }
-    if (!pSkeleton)
-        return;
-    if (m_bDrawAnimPoseAtTime)
-        oSkeletonDrawClipPose(*pSkeleton, a_rDrawer, *pClip, m_oPlayer.GetCurrentTime());
-    if (m_bDrawTrajectory)
-        oSkeletonDrawClipTrajectories(*pSkeleton, a_rDrawer, m4Node, *pClip, 0.0f, pClip->GetDuration());
-    if (m_bDrawPosedSkeleton)
-        pSkeleton->DrawPose(a_rDrawer, m_oSkinning, m4Node, s_cTesterYellow);
 }
 
 oCVec3 oCAnimTesterGO::KeyEulerDegrees(const oCQuaternion& a_q)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
@@ -62,13 +63,15 @@ public:
     // prepared (PrepareAnimation), the step scheduled.
     void GameRegister() override;
     // The step unscheduled, the animated object back on its own pose, the
-    // base.
+    // player emptied, the base.
     void GameUnregister() override;
     // Shows or hides the component's node when the value differs from the
     // last one applied.
     void SetVisible(bool a_bVisible) override;
     // Nothing unless the component is ready with a graphic object; see the
-    // switches.
+    // switches. The drawer may stop, change or destroy the tester: the
+    // drawing goes on with what it copied, and stops after a call that
+    // destroyed it.
     void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
     // The graphic object's world bounds; the empty box without one.
     void GetBounds(oCBox3& a_rOut) const override;
@@ -176,4 +179,5 @@ private:
     bool m_bAppliedVisible = true;
     oCGameScene* m_pStepScene = nullptr;
     oCAnimGraphic3dObject* m_pPosedObject = nullptr; // the object shown with m_oSkinning
+    oCLifeAnchor m_oLife;
 };

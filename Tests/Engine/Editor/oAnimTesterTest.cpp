@@ -531,3 +531,56 @@ TEST_F(oAnimTester, ExportsTheMeshesAndLeavesTheirBuffersAsTheyWere)
     oPlain.ClearGeometry();
     m_oTester.GetGeometry().m_rGeometry.Clear();
 }
+
+// A drawer that switches drawings on and off, unregisters the tester and
+// then destroys it: the drawing goes on with what it read first and stops
+// at the call that destroyed it.
+TEST_F(oAnimTester, ItsDrawingSurvivesADrawerThatChangesAndDestroysIt)
+{
+    class oCChangingDrawer : public oCTesterDrawer
+    {
+    public:
+        oCAnimTesterGO* m_pTester = nullptr;
+        int m_iCalls = 0;
+        int m_iCallsAtDestruction = -1;
+        void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float a_fWidth) override
+        {
+            oCTesterDrawer::DrawLine(a_v3From, a_v3To, a_cColor, a_fWidth);
+            ++m_iCalls;
+            if (!m_pTester)
+                return;
+            if (m_iCalls == 1)
+            {
+                m_pTester->m_bDrawPosedSkeleton = false; // removes a drawing
+                m_pTester->m_bDrawTrajectory = true;     // adds one
+            }
+            else if (m_iCalls == 2)
+                m_pTester->GameUnregister();
+            else if (m_iCalls == 3)
+            {
+                delete m_pTester;
+                m_pTester = nullptr;
+                m_iCallsAtDestruction = m_iCalls;
+            }
+        }
+    };
+    auto* pTester = new oCAnimTesterGO();
+    pTester->GetGeometry().m_pObject = &m_oObject;
+    pTester->GetGeometry().m_bReady = true;
+    pTester->m_rAnimation.HoldResource(m_pClip.Get());
+    pTester->m_bDrawPosedSkeleton = pTester->m_bDrawAnimPoseAtTime = pTester->m_bDrawPoseBox = true;
+    pTester->PrepareAnimation();
+    pTester->Run(Frame(0.5f));
+    oCChangingDrawer oDrawer;
+    oDrawer.m_pTester = pTester;
+    pTester->DebugDraw(oDrawer, oSGoDrawOptions());
+    EXPECT_EQ(oDrawer.m_pTester, nullptr) << "the drawer destroyed the tester";
+    // The skeleton (held for the drawing) ends the bind pose it was drawing
+    // when the tester went; nothing comes after it.
+    oCTesterDrawer oBindPose;
+    m_pSkeleton->DrawBindPose(oBindPose);
+    EXPECT_GT(oDrawer.m_iCallsAtDestruction, 0);
+    EXPECT_EQ(oDrawer.m_vsColours.size(), oBindPose.m_vsColours.size());
+    EXPECT_TRUE(oDrawer.m_vPlacedBoxes.empty()) << "no pose box after the destruction";
+    EXPECT_EQ(&m_oObject.GetPoseInUse(), &m_oObject.m_oModelPose) << "unregistered: the object's own pose again";
+}
