@@ -2,11 +2,15 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
+#include "Engine/Editor/oCAnimTesterGO.h"
 #include "Engine/Editor/oCConfigFileEntryGo.h"
 #include "Engine/Editor/oCEditionNoteGo.h"
 #include "Engine/Editor/oCFrustumTestGo.h"
 #include "Engine/Editor/oCGeomtryIntersectTestGo.h"
+#include "Engine/Editor/oCGoReaderTestGo.h"
+#include "Engine/Editor/oCGpnTestGo.h"
 #include "Engine/Editor/oCLine3dTestGo.h"
+#include "Engine/Editor/oCLocalTestGo.h"
 #include "Engine/Editor/oCRampTestGo.h"
 #include "Engine/Editor/oCSphericalTestGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -78,6 +82,37 @@ bool oSampleWriteEditorLevel(const std::string& a_sRoot)
     auto* pColorRamp = oTCreateSerializable<oCColorRampTestGo>();
     pColorRamp->SetName(oCString("ColorRampTest"));
     oLevel.AddObject(pColorRamp);
+    // The animation tester holds the waving arm at half its clip; its mesh
+    // stays hidden (the level's frames do not change), its debug drawing
+    // shows the skeletons, the pose box and the clip's trajectories.
+    auto* pTester = oTCreateSerializable<oCAnimTesterGO>();
+    pTester->SetName(oCString("AnimationTester"));
+    pTester->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\arm.ogeo"));
+    pTester->m_rAnimation.Set(oSStringRef("Animations"), oSStringRef("Samples\\wave.oanim"));
+    pTester->m_bUseFixedTime = true;
+    pTester->m_fFixedTime = 0.5f;
+    pTester->m_bDrawPoseBox = true;
+    pTester->m_bDrawTrajectory = true;
+    pTester->SetPlayVisibility(false);
+    pTester->SetStoppedVisibility(false);
+    pTester->SetPosition(oCVec3(-2.0f, 0.0f, 12.0f));
+    oLevel.AddObject(pTester);
+    // A sentence of the common table, drawn above the object.
+    auto* pLocal = oTCreateSerializable<oCLocalTestGo>();
+    pLocal->SetName(oCString("LocalisationTest"));
+    pLocal->m_oSentence.Set(oSStringRef("Texts"), oSStringRef("Common~GAM.csv"));
+    pLocal->m_oSentence.SetId(oSStringRef("Controls_Jump"));
+    oLevel.AddObject(pLocal);
+    auto* pReader = oTCreateSerializable<oCGoReaderTestGo>();
+    pReader->SetName(oCString("ReaderTest"));
+    oLevel.AddObject(pReader);
+    // The finder test scatters its nodes at start and shows its cone query.
+    auto* pFinder = oTCreateSerializable<oCGpnTestGo>();
+    pFinder->SetName(oCString("FinderTest"));
+    pFinder->m_iGpnTestId = 1;
+    pFinder->m_uGpnCount = 12;
+    pFinder->SetPosition(oCVec3(2.0f, 0.0f, 12.0f));
+    oLevel.AddObject(pFinder);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
     return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Notes.level.ot")), 0,

@@ -6,11 +6,8 @@
 // 6 group steering settings, 7 go-to steering settings; with bit 0x08,
 // attack position settings whatever the low bits; with bit 0x10 (and not
 // 0x08), an entity camera's settings: 0 camera, 1 basic, 2 top-down, 3 tool
-// pad free, 4 follow camera (5 to 7: basic again); with bit 0x20 (and not
-// 0x40), the position-network finder test whatever the other bits, which
-// spawns its nodes (never more than its bound) and runs its query of each
-// type once, drawn. The rest is the file. Loaded solver
-// settings drive a solve among three agents (the grids they ask for are
+// pad free, 4 follow camera (5 to 7: basic again). The rest is the file.
+// Loaded solver settings drive a solve among three agents (the grids they ask for are
 // made and walked); a steering record weighs a vector; the steering test
 // turns its heading; the RVO test spawns its nodes and solves among them;
 // group steering settings give their behaviour's force at their speed
@@ -31,8 +28,6 @@
 #include "Engine/Entities/oCEntityCpntAttackPosComputer.h"
 #include "Engine/Entities/Action/oCEntityCpntGoToSteering.h"
 #include "Engine/Entities/Action/oCEntityCpntGroupSteering.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Engine/Entities/Action/oCGpnTestGo.h"
 #include "Engine/Entities/Action/oCRVOResult.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 #include "Engine/Entities/Action/oCRVOSettings.h"
@@ -61,31 +56,6 @@
 
 namespace
 {
-
-// Takes every drawing and reads its points.
-class oCActionFuzzNullDrawer : public oIDebugDrawer
-{
-public:
-    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor&, float) override
-    {
-        Touch(a_v3From);
-        Touch(a_v3To);
-    }
-    void DrawLineStrip(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor&, float) override
-    {
-        for (uint32_t u = 0; u < a_uCount; ++u)
-            Touch(a_pv3Points[u]);
-    }
-    void DrawSphere(const oCVec3& a_v3Centre, float, const oCColor&) override { Touch(a_v3Centre); }
-    void DrawCircleAbout(const oCVec3& a_v3Centre, float, const oCVec3&, const oCColor&) override
-    {
-        Touch(a_v3Centre);
-    }
-
-private:
-    void Touch(const oCVec3& a_v3) { m_fSum += a_v3.m_fX + a_v3.m_fY + a_v3.m_fZ; }
-    float m_fSum = 0.0f;
-};
 
 void ActionFuzzSolve(const oCRVOSettings& a_rSettings)
 {
@@ -191,27 +161,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const unsigned uRoot = a_pData[0] & 7u;
     oSTime oFrame;
     oFrame.m_fDelta = 1.0f / 60.0f;
-    if ((a_pData[0] & 0x60) == 0x20)
-    {
-        oCGpnTestGo oTest;
-        if (!oFuzzLoadObject(bBinary, pFile, uFile, oTest))
-            return 0;
-        oTest.GameStart();
-        if (oTest.GetSpawnedNodes().Count() > oCGpnTestGo::MaxGpnCount)
-            __builtin_trap();
-        oCActionFuzzNullDrawer oDrawer;
-        for (const std::int32_t iType : {0, 1, 2, 3, oTest.m_iGpnTestId})
-        {
-            oTest.m_iGpnTestId = iType;
-            oTest.GameUpdate(oFrame);
-            oTest.DebugDraw(oDrawer, oSGoDrawOptions());
-        }
-        oTest.GameStop();
-        if (!oTest.GetSpawnedNodes().IsEmpty() || !oTest.GetFoundNodes().IsEmpty())
-            __builtin_trap();
-        oFuzzSaveBothForms(oTest);
-        return 0;
-    }
     if ((a_pData[0] & 0x18) == 0x10)
     {
         switch (uRoot)

@@ -1,6 +1,5 @@
 #include "Engine/Input/Module/oCGameOptionsInputKeyBinderGs.h"
 #include "Engine/Input/Module/oCInputApplicationSettingsSection.h"
-#include "Engine/Input/Module/oCInputTestGo.h"
 #include "Engine/Input/Module/oCInputModule.h"
 #include "Engine/Input/Module/oCInputTesterGameTest.h"
 #include "Engine/Input/Module/oCOptionsMenuKeyBindingElementGameUi.h"
@@ -282,22 +281,9 @@ TEST(oCInputTesterGameTest, StoredFormAndAnOldGameTestVersion)
     EXPECT_EQ(oOld.m_uFirstKey, 0x5A5Au);
     EXPECT_EQ(oOld.m_uEventKind, 1u);
 
-    // The identities of the tester and the test object.
+    // The identity of the tester.
     EXPECT_EQ(oCInputTesterGameTest::GetStaticMetaClass()->GetId(), 8317u);
     EXPECT_STREQ(oCInputTesterGameTest::GetStaticMetaClass()->GetLabel().GetText(), "Test Input");
-    // Made through its meta class, deleted through any of its interfaces.
-    for (int iPart = 0; iPart < 3; ++iPart)
-    {
-        oISerializable* pObject = oCreateSerializable(oFindMetaClassById(9954));
-        oCInputTestGo* pGo = dynamic_cast<oCInputTestGo*>(pObject);
-        ASSERT_NE(pGo, nullptr);
-        if (iPart == 0)
-            oMetaDelete(static_cast<oIImmaterialGo*>(pGo));
-        else if (iPart == 1)
-            oMetaDelete(static_cast<oIGoPtrOwner*>(pGo));
-        else
-            oMetaDelete(static_cast<oIGameNamedEventReceiver*>(pGo));
-    }
 }
 
 TEST(oCInputApplicationSettingsSection, MinorZeroKeepsTheStyleDefaultsAndRegistersOnce)

@@ -1,4 +1,4 @@
-#include "Engine/Entities/Action/oCGpnTestGo.h"
+#include "Engine/Editor/oCGpnTestGo.h"
 
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
