@@ -662,6 +662,8 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCVFxSettingsGo", 0x529929, "oCPosRotGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "VFX Settings", 40},
     {"oCVisualEffectBeam", 0x124634FA, "oIVisualEffect", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Visual effect beam", 40},
     {"oCVisualEffectBeamSetting", 0x1246353C, "oIVisualEffectSetting", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "VFX Beam", 40},
+    {"oCVisualEffectCameraShake", 0x1079DFC1, "oIVisualEffect", false, 0, oEMetaRoute::Virtual, "Visual effect camera shake", 40},
+    {"oCVisualEffectCameraShakeSetting", 0x1079E1B8, "oIVisualEffectSetting", false, 0, oEMetaRoute::Virtual, "VFX Camera Shake", 40},
     {"oCVisualEffectParticle", 0x81D3F7B, "oIVisualEffect", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Visual effect particle", 40},
     {"oCVisualEffectParticleSetting", 0x81D3F06, "oIVisualEffectSetting", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "VFX Particle", 40},
     {"oCVisualEffectSettings", 0x81D3E4D, "oIRsSettingsGroup", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Visual effect", 40},

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstring>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI3dGraphNode, 6055, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oC3dRootNode, 5881, oI3dGraphNode, oEMetaRoute::Virtual)
@@ -489,18 +490,29 @@ bool oI3dGraphNode::RefreshDirtyChain()
     oCTVector<oI3dGraphNode*> vpChain;
     for (oI3dGraphNode* pAt = this; pAt->m_pParent; pAt = pAt->m_pParent)
         vpChain.Add(pAt);
-    bool bParentRecomputed = false;
+    // A dirty ancestor whose world transform comes out as it was (it was
+    // marked for a descendant's sake: an object's bounds, a child's move)
+    // leaves its other descendants alone: walking them all at every read
+    // would make reads below a node of many children cost as many
+    // recomputations each. Once an ancestor moved, the rest of the chain
+    // and its subtrees follow.
+    bool bRecomputed = false;
+    bool bMoved = false;
     for (uint32_t u = vpChain.Count(); u-- > 0;)
     {
         oI3dGraphNode* pAt = vpChain[u];
-        if (!pAt->IsDirty() && !bParentRecomputed)
+        if (!pAt->IsDirty() && !bMoved)
             continue;
+        const oCMatrix4 m4Before = pAt->m_m4World;
         pAt->UpdateWorldTransform();
         pAt->m_uFlags |= FlagDirty;
+        bRecomputed = true;
+        if (!bMoved && std::memcmp(&m4Before, &pAt->m_m4World, sizeof(oCMatrix4)) == 0)
+            continue;
         pAt->NotifySubtreeChanged();
-        bParentRecomputed = true;
+        bMoved = true;
     }
-    return bParentRecomputed;
+    return bRecomputed;
 }
 
 void oI3dGraphNode::RecomputeNow(bool a_bClean)

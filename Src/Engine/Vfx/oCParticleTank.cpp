@@ -78,8 +78,14 @@ bool oCParticleTank::CreateApiObject()
 
 bool oCParticleTank::ReleaseApiObject()
 {
-    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    oIRenderModule* pModule = m_pDeviceModule != nullptr ? m_pDeviceModule : oIRenderModule::GetInstance();
     return !pModule || pModule->ReleaseParticleTank(this);
+}
+
+oCParticleTank::~oCParticleTank()
+{
+    if (m_pDeviceData != nullptr && m_pDeviceModule != nullptr)
+        m_pDeviceModule->ReleaseParticleTank(this);
 }
 
 void oCParticleTank::AddMemoryUsage(uint64_t& a_ruMainTotal, uint64_t& a_ruVideoTotal) const

@@ -44,7 +44,8 @@ public:
     static oCTLibrary<oCParticleTank>& GetLibrary();
 
     oCParticleTank() = default;
-    ~oCParticleTank() override = default;
+    // Gives its device object back to the module that made it.
+    ~oCParticleTank() override;
 
     // Stored form, keyless values in order: a process-wide word (written as
     // the one the last tank read), stored word A (u32), the particle extent,

@@ -72,8 +72,15 @@ bool oCTrailTank::CreateApiObject()
 
 bool oCTrailTank::ReleaseApiObject()
 {
-    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    oIRenderModule* pModule = m_pDeviceModule != nullptr ? m_pDeviceModule : oIRenderModule::GetInstance();
     return !pModule || pModule->ReleaseTrailTank(this);
+}
+
+oCTrailTank::~oCTrailTank()
+{
+    Clear();
+    if (m_pDeviceData != nullptr && m_pDeviceModule != nullptr)
+        m_pDeviceModule->ReleaseTrailTank(this);
 }
 
 void oCTrailTank::Unlink(oSTrail* a_pTrail)

@@ -28,7 +28,8 @@ public:
     oCTrailTank() = default;
     oCTrailTank(const oCTrailTank&) = delete;
     oCTrailTank& operator=(const oCTrailTank&) = delete;
-    ~oCTrailTank() override { Clear(); }
+    // Gives its device object back to the module that made it.
+    ~oCTrailTank() override;
 
     static oCTLibrary<oCTrailTank>& GetLibrary();
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class oIRenderModule;
+
 // What particle and trail tanks share for drawing: the particle records the
 // render module expands into one quad each, how many quads to draw, and the
 // state of the rebuild test that lets a tank reuse the quads of an earlier
@@ -75,6 +77,9 @@ public:
     uint32_t m_uAtlasColumns = 1; // frames of the texture atlas per row
     uint32_t m_uAtlasRows = 1;
     // The render module's device object (double-buffered vertex and index
-    // buffers); null while there is none.
+    // buffers); null while there is none. Made, and given back, by
+    // m_pDeviceModule, which may not be the current module when the tank
+    // goes: a module that ends first takes its objects back from its tanks.
     void* m_pDeviceData = nullptr;
+    oIRenderModule* m_pDeviceModule = nullptr;
 };

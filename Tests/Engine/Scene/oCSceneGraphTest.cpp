@@ -237,6 +237,42 @@ TEST(oCSceneGraph, RefreshDirtyChainRecomputesOnlyWhatIsStale)
     EXPECT_FALSE(oGraph.GetRoot().RefreshDirtyChain()) << "the root has nothing to compute";
 }
 
+// Below a node of many children, each marked in turn as an object's
+// bounds change marks it (which marks the branch's head), a read of each
+// child's chain recomputes the head and that child, never the siblings;
+// once the head moves, a read brings every child along.
+TEST(oCSceneGraph, ReadsBelowAHeadMarkedForAChildLeaveTheSiblingsAlone)
+{
+    oCSceneGraph oGraph;
+    auto* pHead = new oCSgCountingNode();
+    oGraph.AddNode(pHead);
+    constexpr int kiChildren = 50;
+    std::vector<oCSgCountingNode*> vpChildren;
+    for (int i = 0; i < kiChildren; ++i)
+    {
+        vpChildren.push_back(new oCSgCountingNode());
+        pHead->AddChild(vpChildren.back());
+    }
+    oGraph.Run(oSTime());
+    for (oCSgCountingNode* p : vpChildren)
+        p->m_iUpdates = 0;
+    for (oCSgCountingNode* p : vpChildren)
+    {
+        p->MarkDirtyNode();
+        EXPECT_TRUE(pHead->IsDirty());
+        p->RefreshDirtyChain();
+    }
+    int iTotal = 0;
+    for (oCSgCountingNode* p : vpChildren)
+        iTotal += p->m_iUpdates;
+    EXPECT_EQ(iTotal, kiChildren) << "each child recomputed for its own read only";
+
+    pHead->SetTranslation(oCVec3(0.0f, 2.0f, 0.0f));
+    EXPECT_TRUE(vpChildren[7]->RefreshDirtyChain());
+    for (oCSgCountingNode* p : vpChildren)
+        EXPECT_EQ(p->GetWorldTransform().GetTranslation(), oCVec3(0.0f, 2.0f, 0.0f));
+}
+
 // In scene: enabled and the parent in scene.
 TEST(oCSceneGraph, InSceneFollowsTheEnabledChain)
 {

@@ -27,6 +27,8 @@
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/Vfx/Effects/oCBasicParticleHolderGo.h"
+#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
@@ -332,12 +334,17 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
         // remaster look's sky entity, the waving arm's spawner, then the
         // placed waving arm, the cube it carries and their bone attach, and
         // the cue arm's spawner, then the placed effects (each description
-        // before its instance) and the beam's two posts, all read back.
-        ASSERT_EQ(oWhole.GetObjects().Count(), 20u);
-        const char* const apszEffects[] = {"TorchFx", "Torch", "SparksFx", "Sparks",
-                                           "BeamFx",  "Beam",  "BeamPost1", "BeamPost2"};
-        for (uint32_t i = 0; i < 8; ++i)
+        // before its instance), the beam's two posts and the particle
+        // holder, all read back; the holder with its 20 stored particles.
+        ASSERT_EQ(oWhole.GetObjects().Count(), 21u);
+        const char* const apszEffects[] = {"TorchFx", "Torch",     "SparksFx",  "Sparks",      "BeamFx",
+                                           "Beam",    "BeamPost1", "BeamPost2", "ParticleRing"};
+        for (uint32_t i = 0; i < 9; ++i)
             EXPECT_STREQ(oWhole.GetObjects()[12 + i]->GetName().GetText(), apszEffects[i]);
+        auto* pRing = dynamic_cast<oCBasicParticleHolderGo*>(oWhole.GetObjects()[20]);
+        ASSERT_NE(pRing, nullptr);
+        EXPECT_EQ(pRing->GetHolder().GetLiveCount(), 20u);
+        EXPECT_TRUE(pRing->GetPosition().Equals(oCVec3(0.4f, 0.5f, -1.8f)));
         EXPECT_STREQ(oWhole.GetObjects()[7]->GetName().GetText(), "WaveArm");
         EXPECT_STREQ(oWhole.GetObjects()[8]->GetName().GetText(), "WaveMesh");
         EXPECT_STREQ(oWhole.GetObjects()[9]->GetName().GetText(), "ArmCube");

@@ -1,22 +1,28 @@
-// Fuzzes a visual-effect list (particle, trail and beam kinds) through the
-// binary and text object-file loaders (the first byte picks the format). A
+// Fuzzes a visual-effect list (particle, trail, beam and camera-shake kinds)
+// through the binary and text object-file loaders (the first byte's low bit
+// picks the format; its second bit gives the shakes a fade). A
 // file that loads must save, load back and save again to the same bytes;
 // the list is then applied to a runtime pool on a node of a scene graph and
 // played for 120 frames while the node and the target move to positions
 // taken from the input (NaN and infinities included): paused and resumed,
 // stopped gracefully, started again, applied again, then stopped at once,
-// detached and cleared. Its bounds are asked for at a moving transform.
+// detached and cleared. Its bounds are asked for at a moving transform. The
+// pool plays in a game scene with a camera context, whose frames run the
+// shakes' noise on the scene's camera.
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Vfx/Beams/oC3dBeamEffectors.h"
 #include "Engine/Vfx/Beams/oC3dBeamEmitter.h"
 #include "Engine/Vfx/Beams/oC3dBeamRenderers.h"
+#include "Engine/Vfx/Effects/oCVisualEffectCameraShake.h"
 #include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
 #include "Engine/Vfx/Effects/oCVisualEffectSettings.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorDamping.h"
 #include "Engine/Vfx/Particles/oC3dParticleEmitterPoint.h"
 #include "Engine/Vfx/oI3dParticleEmitter.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 #include "../../../Common/Files/oObjectFileFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -116,14 +122,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oRunInitHooks(true);
     // The engine's crash reporter would take the fuzzer's signals.
     oCrashHandlerHook(false);
-    // Seeds: an empty list, one particle effect, and a list of the three
-    // kinds with content, in both formats.
+    // Seeds: an empty list, one particle effect, a list of the three
+    // wrapped kinds with content, and a shake, in both formats.
     if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
     {
-        for (int iSeed = 0; iSeed < 3; ++iSeed)
+        for (int iSeed = 0; iSeed < 4; ++iSeed)
         {
             oCVisualEffectSettings oList;
-            if (iSeed >= 1)
+            if (iSeed == 1 || iSeed == 2)
             {
                 auto* pParticle = NewRecord<oCVisualEffectParticleSetting>();
                 pParticle->m_sName = "Torch";
@@ -147,9 +153,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                 pBeam->m_oEffectSetting.m_v3TargetPosition = oCVec3(0, 2, 4);
                 oList.AddSettings(pBeam);
             }
-            const std::string sName = iSeed == 0 ? "empty" : iSeed == 1 ? "particle" : "three_kinds";
+            if (iSeed == 3)
+            {
+                auto* pShake = NewRecord<oCVisualEffectCameraShakeSetting>();
+                pShake->m_sName = "Rumble";
+                pShake->m_oNoise.m_v3MoveAmount = oCVec3(0.1f, 0.2f, 0.05f);
+                pShake->m_oNoise.m_v3MoveFrequency = oCVec3(8.0f, 9.0f, 10.0f);
+                pShake->m_oNoise.m_v3RollAmount = oCVec3(0.01f, 0.0f, 0.02f);
+                pShake->m_oNoise.m_v3RollFrequency = oCVec3(3.0f, 0.0f, 4.0f);
+                oList.AddSettings(pShake);
+            }
+            const std::string sName = iSeed == 0   ? "empty"
+                                      : iSeed == 1 ? "particle"
+                                      : iSeed == 2 ? "three_kinds"
+                                                   : "shake";
             WriteSeed(pFolder, sName + "_binary", std::string(1, '\0') + Save(oList, false));
             WriteSeed(pFolder, sName + "_text", std::string(1, '\1') + Save(oList, true));
+            if (iSeed == 3)
+                WriteSeed(pFolder, sName + "_fading_binary", std::string(1, '\2') + Save(oList, false));
         }
     }
     return 0;
@@ -174,6 +195,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (CountEntries(oLoaded) > 64)
         return 0;
 
+    // Fading shakes: what code gives a setting (the fade is not stored).
+    if ((a_pData[0] & 2) != 0)
+        for (uint32_t i = 0; i < oLoaded.GetCount(); ++i)
+            if (oLoaded.Get(i)->GetMetaClass() == oCVisualEffectCameraShakeSetting::GetStaticMetaClass())
+            {
+                auto* pShake = static_cast<oCVisualEffectCameraShakeSetting*>(oLoaded.Get(i));
+                pShake->m_oNoise.m_eBlend = oCCameraModifier::BlendEaseInOut;
+                pShake->m_oNoise.m_fBlendTime = 0.5f;
+            }
+
+    oCGameScene oScene;
+    oCCameraSceneContext oCameras;
+    oScene.AddContext(&oCameras);
     oSScheduler oHost;
     oCSceneGraph oGraph;
     oGraph.SetStepHost(&oHost);
@@ -183,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     {
         oCVisualEffectRtPool oPool;
         oPool.AttachToNode(pNode);
+        oPool.SetScene(&oScene);
         oLoaded.UpdateRuntimePool(oPool);
         if (oPool.GetCount() != oLoaded.GetCount())
             __builtin_trap();
@@ -207,6 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oTime.m_fDelta = 1.0f / 30.0f;
             oTime.m_fTotal += oTime.m_fDelta;
             oHost.Run(oTime);
+            oScene.Frame(oTime);
             if (i % 30 == 0)
             {
                 oCMatrix4 m4At;
@@ -221,8 +257,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oPool.Stop(true);
         oPool.DetachFromNode();
         oPool.Clear();
-        if (oPool.GetCount() != 0 || oPool.IsAlive())
+        if (oPool.GetCount() != 0 || oPool.IsAlive() || oCameras.GetRootModifier().GetChildCount() != 0)
             __builtin_trap();
     }
+    oScene.RemoveContext(&oCameras);
     return 0;
 }

@@ -122,6 +122,10 @@ public:
     void RemoveModifier(oCCameraModifier* a_pModifier) { m_oRoot.RemoveChild(a_pModifier); }
     bool HasModifier(const oCCameraModifier* a_pModifier) const { return m_oRoot.HasChild(a_pModifier); }
 
+    // What outside holders of the context (camera shakes of effects) guard
+    // on, so they never reach a context destroyed first.
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
+
     // The two steps (exposed for scenes driven by hand).
     void ClearCurCam(const oSTime& a_rTime);
     void FinalCamUpd(const oSTime& a_rTime);

@@ -94,6 +94,13 @@ public:
     bool ReleaseMeshBuffer(oCMeshBuffer* a_pBuffer) override;
     // Mesh buffers holding a device object of this module.
     uint32_t GetMeshRecordCount() const { return m_vpMeshRecords.Count(); }
+    // Tanks holding a device object of this module.
+    uint32_t GetTankRecordCount() const { return m_vpTanks.Count(); }
+    // Tanks follow the mesh buffers' rule: the tank remembers the module
+    // that made its device object, a device object of another module is
+    // given back through that module first, and the module gives back what
+    // its tanks still hold when rendering stops and when it ends (marked
+    // lost: the next module's draw makes them again).
     bool CreateParticleTank(oCParticleTank* a_pTank) override;
     bool ReleaseParticleTank(oCParticleTank* a_pTank) override;
     bool CreateTrailTank(oCTrailTank* a_pTank) override;
@@ -223,8 +230,14 @@ private:
     // device-lost (the module's destruction).
     void ForgetProgramRecords();
 
+    // Takes back the device objects of every listed tank (GL names deleted
+    // unless a_bForgetOnly), marking them lost.
+    void GiveBackTanks(bool a_bForgetOnly);
+
     // The device objects of mesh buffers made here (each knows its slot).
     oCTVector<oSGlMeshBuffers*> m_vpMeshRecords;
+    // The tanks whose device object this module made.
+    oCTVector<oITank*> m_vpTanks;
     // One freed device object kept for the next upload, with its vertex and
     // index buffers while they hold at most kuSpareMeshRecordBytes: a mesh
     // rebuilt every frame is released and created again on each Unlock.

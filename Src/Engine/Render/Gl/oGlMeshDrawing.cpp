@@ -467,6 +467,7 @@ void oCGlslRenderModule::OnRenderingStopping()
         rBuffer.m_vCpu.Clear();
     DropSpareMeshRecord(false);
     m_vMeshUploadBytes.Clear();
+    GiveBackTanks(false);
     oIGlRenderModule::OnRenderingStopping();
 }
 
@@ -493,6 +494,7 @@ oCGlslRenderModule::~oCGlslRenderModule()
         }
     }
     DropSpareMeshRecord(true);
+    GiveBackTanks(true);
     delete m_pMeshStore;
     ForgetProgramRecords();
 }
@@ -776,6 +778,9 @@ bool oCGlslRenderModule::ReleaseMeshBuffer(oCMeshBuffer* a_pBuffer)
 
 bool oCGlslRenderModule::CreateTankBuffers(oITank* a_pTank)
 {
+    // Only GLSL modules make tank device objects, so the maker is one.
+    if (a_pTank->m_pDeviceData != nullptr && a_pTank->m_pDeviceModule != nullptr && a_pTank->m_pDeviceModule != this)
+        static_cast<oCGlslRenderModule*>(a_pTank->m_pDeviceModule)->ReleaseTankBuffers(a_pTank);
     if (a_pTank->m_pDeviceData == nullptr)
     {
         oSGlTankBuffers* pDevice = new oSGlTankBuffers();
@@ -787,6 +792,10 @@ bool oCGlslRenderModule::CreateTankBuffers(oITank* a_pTank)
             rHalf.m_oVertices.m_bDynamic = true;
         }
         a_pTank->m_pDeviceData = pDevice;
+        a_pTank->m_pDeviceModule = this;
+        // A new object is not lost: its release deletes its GL names.
+        a_pTank->m_bApiObjectLost = false;
+        m_vpTanks.Add(a_pTank);
     }
     return true;
 }
@@ -794,13 +803,36 @@ bool oCGlslRenderModule::CreateTankBuffers(oITank* a_pTank)
 bool oCGlslRenderModule::ReleaseTankBuffers(oITank* a_pTank)
 {
     oSGlTankBuffers* pDevice = static_cast<oSGlTankBuffers*>(a_pTank->m_pDeviceData);
-    if (pDevice != nullptr)
-    {
-        pDevice->Delete(a_pTank->m_bApiObjectLost);
-        delete pDevice;
-        a_pTank->m_pDeviceData = nullptr;
-    }
+    if (pDevice == nullptr)
+        return true;
+    if (a_pTank->m_pDeviceModule != nullptr && a_pTank->m_pDeviceModule != this)
+        return static_cast<oCGlslRenderModule*>(a_pTank->m_pDeviceModule)->ReleaseTankBuffers(a_pTank);
+    pDevice->Delete(a_pTank->m_bApiObjectLost);
+    delete pDevice;
+    a_pTank->m_pDeviceData = nullptr;
+    a_pTank->m_pDeviceModule = nullptr;
+    m_vpTanks.Remove(a_pTank);
     return true;
+}
+
+void oCGlslRenderModule::GiveBackTanks(bool a_bForgetOnly)
+{
+    while (!m_vpTanks.IsEmpty())
+    {
+        oITank* pTank = m_vpTanks[m_vpTanks.Count() - 1];
+        m_vpTanks.RemoveAt(m_vpTanks.Count() - 1);
+        auto* pDevice = static_cast<oSGlTankBuffers*>(pTank->m_pDeviceData);
+        pDevice->Delete(a_bForgetOnly);
+        delete pDevice;
+        pTank->m_pDeviceData = nullptr;
+        pTank->m_pDeviceModule = nullptr;
+        // As after a device loss.
+        if (pTank->m_uApiObjectCreated == 1)
+        {
+            pTank->m_uApiObjectCreated = 0;
+            pTank->m_bApiObjectLost = true;
+        }
+    }
 }
 
 bool oCGlslRenderModule::CreateParticleTank(oCParticleTank* a_pTank) { return CreateTankBuffers(a_pTank); }

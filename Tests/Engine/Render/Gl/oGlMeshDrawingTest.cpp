@@ -15,6 +15,7 @@
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Vfx/oCParticleTank.h"
+#include "Engine/Vfx/oCTrailTank.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -806,6 +807,62 @@ TEST_F(MeshRecords, ABufferEndingFirstLeavesNothingInItsModule)
     EXPECT_EQ(oMaker.GetMeshRecordCount(), 0u);
     oMaker.OnRenderingStopping();
     EXPECT_FALSE(IsBuffer(uName));
+}
+
+// Tank device objects whose module ends before the tank, or which go while
+// another module is current: each is given back by the module that made it,
+// so none is left to leak.
+TEST_F(MeshRecords, TankObjectsGoBackToTheModuleThatMadeThem)
+{
+    // A holder made while a module lives (its dynamic tank is made on the
+    // device at once) and freed after the module ended.
+    oCPartHolder3dObject* pHolder = nullptr;
+    GLuint uName = 0;
+    {
+        oCGlslRenderModule oMaker;
+        oMaker.OnRenderingStarted();
+        pHolder = new oCPartHolder3dObject();
+        const auto* pDevice = static_cast<const oSGlTankBuffers*>(pHolder->GetTank().m_pDeviceData);
+        ASSERT_NE(pDevice, nullptr);
+        EXPECT_EQ(pHolder->GetTank().m_pDeviceModule, &oMaker);
+        EXPECT_EQ(oMaker.GetTankRecordCount(), 1u);
+        GLuint uBuffer = 0;
+        oglGenBuffers(1, &uBuffer);
+        const_cast<oSGlTankBuffers*>(pDevice)->m_aHalves[0].m_oVertices.m_iName = int32_t(uBuffer);
+        uName = uBuffer;
+        oMaker.OnRenderingStopping();
+        EXPECT_FALSE(IsBuffer(uName)) << "given back while the context is current";
+    }
+    EXPECT_EQ(pHolder->GetTank().m_pDeviceData, nullptr);
+    EXPECT_EQ(pHolder->GetTank().m_pDeviceModule, nullptr);
+    EXPECT_EQ(pHolder->GetTank().m_uApiObjectCreated, 0u);
+    EXPECT_TRUE(pHolder->GetTank().m_bApiObjectLost);
+    delete pHolder;
+    oCParticleTank::GetLibrary().FreeReleaseQueue();
+
+    // Tanks that go while another module is current, or while their maker
+    // still lives: nothing stays listed in the maker.
+    {
+        oCGlslRenderModule oMaker;
+        pHolder = new oCPartHolder3dObject();
+        auto* pTrail = new oCTrailTank();
+        ASSERT_TRUE(oMaker.CreateTrailTank(pTrail));
+        EXPECT_EQ(oMaker.GetTankRecordCount(), 2u);
+        {
+            oCLeastRenderModule oOther;
+            delete pHolder;
+            oCParticleTank::GetLibrary().FreeReleaseQueue();
+            EXPECT_EQ(oMaker.GetTankRecordCount(), 1u);
+            // A second GLSL module drawing the trail makes its own object.
+            oCGlslRenderModule oSecond;
+            ASSERT_TRUE(oSecond.CreateTrailTank(pTrail));
+            EXPECT_EQ(pTrail->m_pDeviceModule, &oSecond);
+            EXPECT_EQ(oMaker.GetTankRecordCount(), 0u);
+            EXPECT_EQ(oSecond.GetTankRecordCount(), 1u);
+            delete pTrail;
+            EXPECT_EQ(oSecond.GetTankRecordCount(), 0u);
+        }
+    }
 }
 
 TEST_F(MeshRecords, ARebuiltMeshKeepsItsBuffersAndAReusedObjectNoStaleStream)
