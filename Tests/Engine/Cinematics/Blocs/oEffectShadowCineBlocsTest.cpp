@@ -7,6 +7,7 @@
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Cinematics/Blocs/oCCineBlocParticle.h"
 #include "Engine/Cinematics/Blocs/oShadowCineBlocs.h"
+#include "Engine/Cinematics/Blocs/oSoundCineBlocs.h"
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightComponents.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
@@ -239,5 +240,53 @@ TEST(oCSpotLightShadowMaskCineBloc, ActivatesTheMaskAgainAndDeactivatesItAtTheSt
     oCDisableShadowCineBloc oShadowsBack;
     ASSERT_TRUE(oLoadBinary(oSaveBinary(&oShadows), &oShadowsBack));
     EXPECT_EQ(oShadowsBack.GetDuration(), 4.0f);
+}
+} // namespace oEffectShadowCineBlocsTest
+
+namespace oEffectShadowCineBlocsTest
+{
+// A cinematic holding a bloc of each sound, effect and shadow kind saves and
+// loads back in both forms, each bloc under its own class; the event blocs'
+// old class names load inside a cinematic too.
+TEST(oSoundEffectShadowCineBlocs, CinematicsHoldEveryKindInBothForms)
+{
+    oCCinematic oSaved;
+    oSaved.AddBloc(oTCreateSerializable<oCPlayFModEventCineBloc>());
+    oSaved.AddBloc(oTCreateSerializable<oCStopFModEventCineBloc>());
+    oSaved.AddBloc(oTCreateSerializable<oCCineBlocSound>());
+    oSaved.AddBloc(oTCreateSerializable<oCCineBlocParticle>());
+    oSaved.AddBloc(oTCreateSerializable<oCDisableShadowCineBloc>());
+    oSaved.AddBloc(oTCreateSerializable<oCSpotLightShadowMaskCineBloc>());
+    const std::vector<uint8_t> vSaved = oSaveBinary(&oSaved);
+    const auto Classes = [](const oCCinematic& a_rCinematic) {
+        std::vector<std::uint32_t> v;
+        for (const oICineBloc* p : a_rCinematic.GetBlocs())
+            v.push_back(p ? p->GetMetaClass()->GetId() : 0u);
+        return v;
+    };
+    const std::vector<std::uint32_t> vClasses = {oCPlayFModEventCineBloc::ClassId, oCStopFModEventCineBloc::ClassId,
+                                                 oCCineBlocSound::ClassId,          oCCineBlocParticle::ClassId,
+                                                 oCDisableShadowCineBloc::ClassId,  oCSpotLightShadowMaskCineBloc::ClassId};
+    {
+        oCCinematic oBack;
+        ASSERT_TRUE(oLoadBinary(vSaved, &oBack));
+        EXPECT_EQ(Classes(oBack), vClasses);
+        EXPECT_EQ(oSaveBinary(&oBack), vSaved);
+        oCCinematic oText;
+        ASSERT_TRUE(oLoadText(oSaveText(&oSaved), &oText));
+        EXPECT_EQ(oSaveBinary(&oText), vSaved);
+    }
+    for (const auto& [pszNew, pszOld] : {std::pair{"oCPlayFModEventCineBloc", "oCCineBlocFModEvent"},
+                                         std::pair{"oCStopFModEventCineBloc", "oCCineBlocStopFModEvent"}})
+    {
+        std::vector<uint8_t> v = vSaved;
+        oCBinaryFileBuilder oNew, oOld;
+        oNew.String(pszNew);
+        oOld.String(pszOld);
+        oCameraCineBlocTest::Splice(v, oNew, oOld);
+        oCCinematic oRead;
+        ASSERT_TRUE(oLoadBinary(v, &oRead)) << pszOld;
+        EXPECT_EQ(Classes(oRead), vClasses) << pszOld;
+    }
 }
 } // namespace oEffectShadowCineBlocsTest
