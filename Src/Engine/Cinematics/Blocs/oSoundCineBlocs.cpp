@@ -76,12 +76,8 @@ void oCPlayFModEventCineBloc::Unregister()
 {
     if (m_oEvent.IsLoaded())
     {
-        for (oSFModEventInstance* pHolder : {&m_o3dHolder, &m_o2dHolder})
-            if (pHolder->m_pInstance != nullptr)
-            {
-                pHolder->m_pInstance->Stop(oEAudioStopMode::Immediate);
-                pHolder->Release();
-            }
+        if (!StopInstances(true))
+            return;
         m_oEvent.Unload();
     }
     m_pPlayPosition.Unlink();
@@ -140,16 +136,21 @@ void oCPlayFModEventCineBloc::Stop(const oSCineBlocTime& a_rTime)
     oICineBloc::Stop(a_rTime);
 }
 
-void oCPlayFModEventCineBloc::StopInstances(bool a_bForce)
+bool oCPlayFModEventCineBloc::StopInstances(bool a_bForce)
 {
+    oCLifeGuard oAlive(m_oLife);
     for (oSFModEventInstance* pHolder : {&m_o3dHolder, &m_o2dHolder})
     {
         if (pHolder->m_pInstance == nullptr)
             continue;
         pHolder->m_pInstance->Stop(a_bForce ? oEAudioStopMode::Immediate : oEAudioStopMode::AllowFadeOut);
-        if (a_bForce)
-            pHolder->Release();
+        if (!a_bForce)
+            continue;
+        pHolder->Release();
+        if (!oAlive.IsAlive())
+            return false;
     }
+    return true;
 }
 
 void oCPlayFModEventCineBloc::AppendLabel(oCTString<char>& a_rOut) const

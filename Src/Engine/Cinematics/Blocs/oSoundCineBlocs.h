@@ -26,7 +26,8 @@ class oCGameObject;
 // identifier.
 //
 // The event is loaded and the pointer linked while registered;
-// unregistration stops both instances at once and releases them.
+// unregistration stops both instances at once and releases them (their
+// holders' listeners hear it and may destroy the bloc: it then stops there).
 //
 // Stored form (keyless): the bloc's; the duration; the event (embedded);
 // from 1.1 the instance identifier; from 1.2 the play-position pointer; from
@@ -66,8 +67,9 @@ public:
     float GetInformativeDuration() const { return m_oEvent.GetLength(); }
     void SetInformativeDuration(float) {}
     // Stops every held instance: at once and released when forced, else
-    // with fade-out (kept). Releasing tells the holders' listeners.
-    void StopInstances(bool a_bForce);
+    // with fade-out (kept). Releasing tells the holders' listeners, which
+    // may destroy the bloc: false then, and the caller touches it no more.
+    bool StopInstances(bool a_bForce);
     oCVec3 PlayPosition() const;
 
     oSFModEventInstance& Get2dHolder() { return m_o2dHolder; }
@@ -88,6 +90,7 @@ private:
 
     oSFModEventInstance m_o3dHolder;
     oSFModEventInstance m_o2dHolder;
+    oCLifeAnchor m_oLife;
 };
 
 // Stops, when it starts, the instances of the play-event blocs of exactly

@@ -322,6 +322,27 @@ TEST(oCStopFModEventCineBloc, HandlersMayRemoveAddAndDestroyDuringTheWalk)
     EXPECT_EQ(pFirst, nullptr);
     EXPECT_EQ(pB->Get2dHolder().m_pInstance, nullptr);
     EXPECT_NE(pD->Get2dHolder().m_pInstance, nullptr);
+
+    // A play bloc holding a 3D and a 2D instance whose first release
+    // destroys it (with its timeline): the second holder is not touched.
+    auto pFourth = std::make_unique<oCCinematic>();
+    auto* pE = o.Play(1, "Tag", pFourth.get());
+    pFourth->RegisterAll();
+    pE->m_b3d = true;
+    pE->Start(At(0.0f));
+    pE->m_b3d = false;
+    pE->Start(At(0.0f));
+    ASSERT_NE(pE->Get3dHolder().m_pInstance, nullptr);
+    ASSERT_NE(pE->Get2dHolder().m_pInstance, nullptr);
+    oSHandler oOnE{[&] { pFourth.reset(); }};
+    pE->Get3dHolder().m_oCompletion = {&oOnE, &oSHandler::Call};
+    auto* pStopFourth = o.StopBloc("Tag", true, &oThird);
+    oThird.GetContext().m_vpSiblings.Clear();
+    oThird.GetContext().m_vpSiblings.Add(pFourth.get());
+    pStopFourth->Start(At(0.0f));
+    EXPECT_EQ(pFourth, nullptr);
+    EXPECT_NE(pD->Get2dHolder().m_pInstance, nullptr) << "only the fourth timeline was walked";
+
     for (oCCinematic* p : {&oSecond, &oThird})
         p->GetContext().m_vpSiblings.Clear();
     oSecond.UnregisterAll();
