@@ -1,6 +1,8 @@
 #include "Engine/Cinematics/Blocs/oCCineBlocParticle.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
@@ -10,8 +12,12 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCineBlocParticle, oCCineBlocParticle::ClassId, oIC
 
 void oCCineBlocParticle::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCCineBlocParticle;
     a_pClass->SetLabel(oSStringRef("Particle cinematic bloc"));
     a_pClass->SetVersion(1, 0);
+    oCreateMetaAttribute<float, C>(0x05C40488, oSStringRef("m_fDuration"), oMETA_OFFSETOF(C, m_fDuration));
+    oCreateMetaAttribute<oC3dParticleEffectSetting, C>(0x05C3FE13, oSStringRef("m_oParticleSetting"),
+                                                       oMETA_OFFSETOF(C, m_oParticleSetting));
 }
 
 oCCineBlocParticle::~oCCineBlocParticle() { Release(); }

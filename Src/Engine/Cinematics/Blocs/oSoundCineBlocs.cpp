@@ -2,6 +2,8 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/Scene/oCGameScene.h"
@@ -19,8 +21,22 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCineBlocSound, oCCineBlocSound::ClassId, oICineBlo
 
 void oCPlayFModEventCineBloc::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCPlayFModEventCineBloc;
     a_pClass->SetLabel(oSStringRef("Play FMod event"));
     a_pClass->SetVersion(1, VersionMinor);
+    oCreateMetaAttribute<oCFModDataDrivenEvent, C>(0x06A2B21C, oSStringRef("m_oEvent"), oMETA_OFFSETOF(C, m_oEvent));
+    oCreateMetaProperty<C>(0x06DCE8DB,
+                           oSStringRef("oThisType::_oThisUiType::GetInformativeDuration/"
+                                       "oThisType::_oThisUiType::SetInformativeDuration"),
+                           &C::GetInformativeDuration, &C::SetInformativeDuration)
+        ->SetLabel(oSStringRef("Informative duration"));
+    oCreateMetaAttribute<oCString, C>(0x06DCE8EE, oSStringRef("m_sInstanceIdentifier"),
+                                      oMETA_OFFSETOF(C, m_sInstanceIdentifier));
+    oCreateMetaAttribute<bool, C>(0x06DCE8EF, oSStringRef("m_b3d"), oMETA_OFFSETOF(C, m_b3d))
+        ->SetLabel(oSStringRef("3D"));
+    oCreateMetaAttribute<bool, C>(0x06DCE8F2, oSStringRef("m_bUpdate3d"), oMETA_OFFSETOF(C, m_bUpdate3d))
+        ->SetLabel(oSStringRef("Update 3D"));
+    oCreateMetaAttribute<bool, C>(0x06DCE8F1, oSStringRef("m_bStopOnBlocExit"), oMETA_OFFSETOF(C, m_bStopOnBlocExit));
 }
 
 oCPlayFModEventCineBloc::oCPlayFModEventCineBloc() : m_pPlayPosition(this) { m_o2dHolder.m_b2d = true; }
@@ -182,8 +198,12 @@ void oCPlayFModEventCineBloc::AppendLabel(oCTString<char>& a_rOut) const
 
 void oCStopFModEventCineBloc::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCStopFModEventCineBloc;
     a_pClass->SetLabel(oSStringRef("Stop FMod event"));
     a_pClass->SetVersion(1, 0);
+    oCreateMetaAttribute<oCString, C>(0x06DCE984, oSStringRef("m_sInstanceIdentifier"),
+                                      oMETA_OFFSETOF(C, m_sInstanceIdentifier));
+    oCreateMetaAttribute<bool, C>(0x06DCE983, oSStringRef("m_bForceStop"), oMETA_OFFSETOF(C, m_bForceStop));
 }
 
 bool oCStopFModEventCineBloc::Serialize(oISerializer& a_rSerializer)
@@ -235,8 +255,11 @@ void oCStopFModEventCineBloc::Start(const oSCineBlocTime& a_rTime)
 
 void oCCineBlocSound::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCCineBlocSound;
     a_pClass->SetLabel(oSStringRef("Sound cinematic bloc"));
     a_pClass->SetVersion(1, VersionMinor);
+    oCreateMetaAttribute<oCSoundDesc, C>(0x06DCE6DC, oSStringRef("m_oDesc"), oMETA_OFFSETOF(C, m_oDesc));
+    oCreateMetaAttribute<float, C>(0x06DCE6DB, oSStringRef("m_fDuration"), oMETA_OFFSETOF(C, m_fDuration));
 }
 
 bool oCCineBlocSound::Serialize(oISerializer& a_rSerializer)

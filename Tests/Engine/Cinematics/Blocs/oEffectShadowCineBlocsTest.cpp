@@ -290,3 +290,38 @@ TEST(oSoundEffectShadowCineBlocs, CinematicsHoldEveryKindInBothForms)
     }
 }
 } // namespace oEffectShadowCineBlocsTest
+
+namespace oEffectShadowCineBlocsTest
+{
+// The editor's members of the sound and particle blocs, by identifier.
+TEST(oSoundEffectShadowCineBlocs, TheBlocsReflectTheirMembers)
+{
+    struct oSRow
+    {
+        oIMetaClass* m_pClass;
+        std::uint32_t m_uId;
+        const char* m_pszName;
+    };
+    const oSRow aRows[] = {
+        {oCPlayFModEventCineBloc::GetStaticMetaClass(), 0x06A2B21C, "m_oEvent"},
+        {oCPlayFModEventCineBloc::GetStaticMetaClass(), 0x06DCE8EE, "m_sInstanceIdentifier"},
+        {oCPlayFModEventCineBloc::GetStaticMetaClass(), 0x06DCE8EF, "m_b3d"},
+        {oCPlayFModEventCineBloc::GetStaticMetaClass(), 0x06DCE8F2, "m_bUpdate3d"},
+        {oCPlayFModEventCineBloc::GetStaticMetaClass(), 0x06DCE8F1, "m_bStopOnBlocExit"},
+        {oCStopFModEventCineBloc::GetStaticMetaClass(), 0x06DCE984, "m_sInstanceIdentifier"},
+        {oCStopFModEventCineBloc::GetStaticMetaClass(), 0x06DCE983, "m_bForceStop"},
+        {oCCineBlocSound::GetStaticMetaClass(), 0x06DCE6DC, "m_oDesc"},
+        {oCCineBlocSound::GetStaticMetaClass(), 0x06DCE6DB, "m_fDuration"},
+        {oCCineBlocParticle::GetStaticMetaClass(), 0x05C40488, "m_fDuration"},
+        {oCCineBlocParticle::GetStaticMetaClass(), 0x05C3FE13, "m_oParticleSetting"},
+        {oCSpotLightShadowMaskCineBloc::GetStaticMetaClass(), 0x07FB009A, "m_pShadowMask"},
+    };
+    for (const oSRow& r : aRows)
+    {
+        oIMetaMember* pMember = r.m_pClass->FindMemberById(r.m_uId, false);
+        ASSERT_NE(pMember, nullptr) << r.m_pszName;
+        EXPECT_STREQ(pMember->GetName().GetText(), r.m_pszName);
+    }
+    EXPECT_NE(oCPlayFModEventCineBloc::GetStaticMetaClass()->FindMemberById(0x06DCE8DB, false), nullptr);
+}
+} // namespace oEffectShadowCineBlocsTest
