@@ -287,7 +287,8 @@ bool oCAnimaticsGroup::ForEachCinematic(bool (*a_pfnVisit)(void* a_pContext, oCC
 }
 
 void oCAnimaticsGroup::SetCinematicsContext(oCGameScene* a_pScene, oCGameLevel* a_pLevel,
-                                            oIGameNamedEventReceiver* a_pReceiver)
+                                            oIGameNamedEventReceiver* a_pReceiver,
+                                            const oCTVector<oCCinematic*>* a_pvpSiblings)
 {
     for (oCAlternateAnimatic* p : m_vpAlternates)
     {
@@ -295,6 +296,10 @@ void oCAnimaticsGroup::SetCinematicsContext(oCGameScene* a_pScene, oCGameLevel* 
         r.m_pScene = a_pScene;
         r.m_pLevel = a_pLevel;
         r.m_pNamedEventReceiver = a_pReceiver;
+        r.m_vpSiblings.Clear();
+        if (a_pvpSiblings)
+            for (oCCinematic* pSibling : *a_pvpSiblings)
+                r.m_vpSiblings.Add(pSibling);
     }
 }
 

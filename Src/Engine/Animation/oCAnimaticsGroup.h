@@ -89,9 +89,11 @@ public:
     // Calls the callback with each alternate's timeline in order; true at
     // the first call that answers true.
     bool ForEachCinematic(bool (*a_pfnVisit)(void* a_pContext, oCCinematic& a_rCinematic), void* a_pContext);
-    // Every alternate's timeline plays in that scene and level and tells
-    // its named events to the receiver.
-    void SetCinematicsContext(oCGameScene* a_pScene, oCGameLevel* a_pLevel, oIGameNamedEventReceiver* a_pReceiver);
+    // Every alternate's timeline plays in that scene and level, tells its
+    // named events to the receiver and takes the siblings (a copy; none for
+    // null).
+    void SetCinematicsContext(oCGameScene* a_pScene, oCGameLevel* a_pLevel, oIGameNamedEventReceiver* a_pReceiver,
+                              const oCTVector<oCCinematic*>* a_pvpSiblings = nullptr);
 
     // The probability records' side of the link.
     void AttachProbabilities(oCAnimaticsGroupProbabilities* a_pRecord);

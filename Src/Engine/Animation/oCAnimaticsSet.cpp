@@ -80,9 +80,11 @@ void oCAnimaticsSet::Clear()
         oDestroySerializable(p);
     }
     m_vpInternalGroups.Clear();
-    // Forgotten groups must not point back at this set.
+    // Forgotten groups must not point back at this set, nor list the
+    // timelines that went.
     for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
     {
+        p->SetCinematicsContext(nullptr, nullptr, nullptr);
         p->m_pSet = nullptr;
         p->m_iExternalId = -1;
     }
@@ -128,8 +130,7 @@ void oCAnimaticsSet::RebuildCinematicList()
 
 void oCAnimaticsSet::ApplyCinematicsContext()
 {
-    // The timelines' context has no sibling list yet: the list stays here.
-    ForEachGroup([this](oCAnimaticsGroup& r) { r.SetCinematicsContext(m_pScene, m_pLevel, this); });
+    ForEachGroup([this](oCAnimaticsGroup& r) { r.SetCinematicsContext(m_pScene, m_pLevel, this, &m_vpCinematics); });
 }
 
 oCAnimaticsGroup* oCAnimaticsSet::AddGroup(std::uint32_t a_uPosition)
@@ -176,6 +177,8 @@ void oCAnimaticsSet::RemoveGroupAt(std::uint32_t a_uIndex)
     p->m_pSet = nullptr;
     m_vpInternalGroups.RemoveAt(a_uIndex);
     oDestroySerializable(p);
+    // Nor may the other timelines' sibling lists.
+    ApplyCinematicsContext();
 }
 
 void oCAnimaticsSet::RemoveGroup(oCAnimaticsGroup* a_pGroup)

@@ -20,8 +20,11 @@ class oIMetaClass;
 
 // Where a cinematic plays, filled by its owner (never stored): the game
 // scene and level of its blocs' game-object pointers, the owner's
-// placement, the receiver of the named events its blocs raise and the
-// objects that own it, each with its class, in the order they were added.
+// placement, the receiver of the named events its blocs raise, the
+// objects that own it, each with its class, in the order they were added,
+// and the timelines played beside it (an animatics set lists every timeline
+// of its animatics in each of them; not owned, emptied by the set before
+// they go).
 struct oSCinematicContext
 {
     struct oSOwner
@@ -36,6 +39,7 @@ struct oSCinematicContext
     oCMatrix4 m_m4Placement;
     oIGameNamedEventReceiver* m_pNamedEventReceiver = nullptr;
     oCTVector<oSOwner> m_vOwners;
+    oCTVector<oCCinematic*> m_vpSiblings;
 };
 
 // A timeline (class 0x1391C54, version 1.2, "Cinematic"): owned blocs kept

@@ -75,8 +75,9 @@
 // "oFMod.ini" (a master compressor) and the sample bank
 // "Audio\\Bank\\Sample.bank" (buses and VCAs "SFX", "MUSIC" and "VOICE", the 2D event
 // "remaster/render_switch" and the 3D event "world/hum" with its "Intensity",
-// the legacy levels' sounds, their remastered music "remaster/{name}_music"
-// and the voice line "voix/en/cine12" and "voix/fr/cine12")
+// the legacy levels' sounds, their remastered music "remaster/{name}_music",
+// the voice line "voix/en/cine12" and "voix/fr/cine12" and the 2D
+// "cinematic/lights_out" the "LightsOut" cinematic plays)
 // with the tones it plays, made in code: "Tones\\switch.wav" (a short
 // falling chirp, 16-bit WAV), "Tones\\hum.ogg" (a looping 110 Hz hum,
 // Ogg Vorbis) and "Tones\\music.ogg" (a looping 520 Hz tone); the game's bank set "Audio\\Bank\\Korvel1.bankset" (the

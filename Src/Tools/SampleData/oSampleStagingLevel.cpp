@@ -2,6 +2,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Hash/oSGuid.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 #include "Engine/Camera/Objects/oCCameraShakeCall.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
@@ -11,6 +12,7 @@
 #include "Engine/Cinematics/Blocs/oCCineBlocCamShake.h"
 #include "Engine/Cinematics/Blocs/oLightCineBlocs.h"
 #include "Engine/Cinematics/Blocs/oObjectCineBlocs.h"
+#include "Engine/Cinematics/Blocs/oSoundCineBlocs.h"
 #include "Engine/Cinematics/oCCinematicGo.h"
 #include "Engine/Cinematics/oCStickTimeBloc.h"
 #include "Engine/Cinematics/oCallCineBlocs.h"
@@ -128,10 +130,11 @@ void SampleCameraShot(oCGameLevel& a_rLevel)
 // (oSampleRemasterMeshes.cpp wires both). From half a second in a
 // light-override bloc hides every visible light of the scene and a show/hide
 // bloc hides the white cube of sector 1 ("Cube"), and a game-call bloc logs
-// "Lights went out"; a stick-time bloc holds the cinematic at 1.5 s, inside
-// their span, as the shot holds its view (the held frame is the same on
-// every machine). Stopped, both blocs stop: the lights and the cube come
-// back. The remaster look shows the held shot dark and without the cube;
+// "Lights went out", and a play-event bloc plays the sample bank's 2D
+// "cinematic/lights_out" (the look-switch chirp) through the game's bank set;
+// a stick-time bloc holds the cinematic at 1.5 s, inside their span, as the
+// shot holds its view (the held frame is the same on every machine).
+// Stopped, both blocs stop: the lights and the cube come back. The remaster look shows the held shot dark and without the cube;
 // the original look draws neither the lights nor the cube.
 void SampleLightsOut(oCGameLevel& a_rLevel)
 {
@@ -156,6 +159,15 @@ void SampleLightsOut(oCGameLevel& a_rLevel)
     pSaidLog->m_sMsg = "Lights went out";
     pSaid->m_oGameSignal.AddCall(pSaidLog, true);
     rCinematic.AddBloc(pSaid);
+    auto* pSound = oTCreateSerializable<oCPlayFModEventCineBloc>();
+    pSound->m_sBlocName = "LightsOutSound";
+    pSound->m_fStartTime = 0.5f;
+    pSound->m_fDuration = 1.0f;
+    pSound->m_oEvent.SetProject(oCResourceRef(oSStringRef("Audio"), oSStringRef("Bank\\Korvel1.bankset"), nullptr));
+    oSGuid oEvent;
+    oEvent.Parse("{5a7c9e10-2b4d-4f61-8a73-c4d5e6f70812}");
+    pSound->m_oEvent.SetId(oEvent);
+    rCinematic.AddBloc(pSound);
     auto* pHold = oTCreateSerializable<oCStickTimeBloc>();
     pHold->m_sBlocName = "Hold";
     pHold->m_fStartTime = 1.5f;

@@ -425,6 +425,46 @@ TEST(oCAnimaticsSet, ActivationArmsTheTimelinesAndTheContextReachesThem)
     EXPECT_EQ(oSet.m_vpInternalGroups[2]->GetAlternateCount(), 1u);
 }
 
+// Every timeline of an active set lists the set's timelines as its
+// siblings (the stop-event blocs walk them); a group that leaves, the
+// deactivation and the set's end take them out of every list, so none
+// points at a timeline that went.
+TEST(oCAnimaticsSet, EveryTimelineListsTheSetsTimelinesAsSiblings)
+{
+    const auto Siblings = [](const oCCinematic& a_rCinematic) {
+        const oCTVector<oCCinematic*>& rv = a_rCinematic.GetContext().m_vpSiblings;
+        return std::vector<const oCCinematic*>(rv.begin(), rv.end());
+    };
+    auto* pSet = new oCAnimaticsSet;
+    pSet->AppendGroup();
+    pSet->AppendGroup();
+    oCExternalAnimaticsGroup oExternal;
+    oExternal.AddAlternate();
+    pSet->AddExternalGroup(&oExternal);
+    pSet->Activate();
+    oCCinematic& rFirst = pSet->m_vpInternalGroups[0]->m_vpAlternates[0]->m_oCinematic;
+    oCCinematic& rSecond = pSet->m_vpInternalGroups[1]->m_vpAlternates[0]->m_oCinematic;
+    oCCinematic& rExternal = oExternal.m_vpAlternates[0]->m_oCinematic;
+    const std::vector<const oCCinematic*> vAll = {&rFirst, &rSecond, &rExternal};
+    for (const oCCinematic* p : vAll)
+        EXPECT_EQ(Siblings(*p), vAll);
+    pSet->RemoveGroupAt(1);
+    EXPECT_EQ(Siblings(rFirst), (std::vector<const oCCinematic*>{&rFirst, &rExternal}));
+    EXPECT_EQ(Siblings(rExternal), (std::vector<const oCCinematic*>{&rFirst, &rExternal}));
+    pSet->RemoveExternalGroup(&oExternal);
+    EXPECT_EQ(Siblings(rFirst), (std::vector<const oCCinematic*>{&rFirst}));
+    EXPECT_TRUE(Siblings(rExternal).empty());
+    pSet->AddExternalGroup(&oExternal);
+    EXPECT_EQ(Siblings(rExternal), (std::vector<const oCCinematic*>{&rFirst, &rExternal}));
+    pSet->Deactivate();
+    EXPECT_TRUE(Siblings(rFirst).empty());
+    EXPECT_TRUE(Siblings(rExternal).empty());
+    pSet->Activate();
+    EXPECT_EQ(Siblings(rExternal).size(), 2u);
+    delete pSet;
+    EXPECT_TRUE(Siblings(rExternal).empty()) << "the set's own timeline went with it";
+}
+
 TEST(oCAnimatic, FormerClassNamesLoadAsTheClassTheReaderExpects)
 {
     oCAnimaticsSet oSet;

@@ -441,8 +441,13 @@ TEST(AudioModule, ShippedSampleBankAndSettingsRead)
     EXPECT_EQ(oBank.m_asVcas, (std::vector<std::string>{"vca:/SFX", "vca:/MUSIC", "vca:/VOICE"}));
     // The look switch, the hum, then the sample legacy level's five sounds,
     // the 2D variant of its 3D hum, the nine levels' music and the voice line
-    // in two languages.
-    ASSERT_EQ(oBank.m_aEvents.size(), 19u);
+    // in two languages, and the sound of the "LightsOut" cinematic.
+    ASSERT_EQ(oBank.m_aEvents.size(), 20u);
+    const oSAudioBankEvent& rLightsOut = oBank.m_aEvents[19];
+    EXPECT_EQ(rLightsOut.m_sPath, "event:/cinematic/lights_out");
+    EXPECT_FALSE(rLightsOut.m_b3d);
+    ASSERT_EQ(rLightsOut.m_aSounds.size(), 1u);
+    EXPECT_FALSE(rLightsOut.m_aSounds[0].m_bLoop);
     EXPECT_EQ(oBank.m_aEvents[7].m_sPath, "event:/legacy/sample/hum3d_2D");
     EXPECT_EQ(oBank.m_aEvents[9].m_sPath, "event:/remaster/zadaz_music");
     EXPECT_EQ(oBank.m_aGlobalParameters.size(), 6u);

@@ -1,17 +1,20 @@
-// Fuzzes the camera and object cine blocs through the binary and text
-// object-file loaders (the first byte picks the format): a cinematic whose
-// blocs may be of any class. A cinematic that loads must save, load back and
-// save again to the same bytes; it then plays in a scene with a camera
-// context, a physics world, a game and a level of objects the object blocs
-// name (a marker, a light, an animated mesh, a render settings object),
-// looping, for 90 frames of modifier passes, a skip and a reset; and it is
-// unregistered while its modifiers may still be in the tree, after which no
-// modifier stays there and the world steps again.
+// Fuzzes the camera, object, sound, effect and shadow cine blocs through the
+// binary and text object-file loaders (the first byte picks the format): a
+// cinematic whose blocs may be of any class. A cinematic that loads must
+// save, load back and save again to the same bytes; it then plays in a scene
+// with a camera context, a physics world, a game and a level of objects the
+// object blocs name (a marker, a light, an animated mesh, a render settings
+// object, a spot light with a shadow mask), looping, for 90 frames of
+// modifier passes, a skip and a reset; and it is unregistered while its
+// modifiers may still be in the tree, after which no modifier stays there,
+// the world steps again, shadows are on, no bloc's node hangs in the scene
+// graph and the light holds no mask's entry.
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
-// one cinematic with a bloc of each camera kind and one with a bloc of each
-// object kind, in both forms, and the binary form at every stored version of
-// each kind.
+// one cinematic with a bloc of each camera kind, one with a bloc of each
+// object kind and one with a bloc of each sound, effect and shadow kind, in
+// both forms, the binary form at every stored version of each kind, and the
+// event blocs under their old class names.
 #include "../../../Common/Files/oObjectFileFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -25,6 +28,9 @@
 #include "Engine/Cinematics/Blocs/oCCineBlocCamNoise.h"
 #include "Engine/Cinematics/Blocs/oCCineBlocCamShake.h"
 #include "Engine/Cinematics/Blocs/oCAnimatedMeshGoControllerCineBloc.h"
+#include "Engine/Cinematics/Blocs/oCCineBlocParticle.h"
+#include "Engine/Cinematics/Blocs/oShadowCineBlocs.h"
+#include "Engine/Cinematics/Blocs/oSoundCineBlocs.h"
 #include "Engine/Cinematics/Blocs/oLightCineBlocs.h"
 #include "Engine/Cinematics/Blocs/oObjectCineBlocs.h"
 #include "Engine/Cinematics/Blocs/oObjectTrackCineBlocs.h"
@@ -33,6 +39,8 @@
 #include "Engine/Game/oIGame.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
+#include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
+#include "Engine/Render/Pipeline/oSRenderSwitches.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/Levels/oSLevelManager.h"
@@ -41,6 +49,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 using namespace oObjectFileFuzz;
@@ -93,6 +102,13 @@ void Play(oCCinematic& a_rCinematic)
     AddObject<oCOmniLightGo>(*pLevel, "Lamp");
     AddObject<oCAnimatedMeshGo>(*pLevel, "Mesh");
     AddObject<oCRenderSettingsGo>(*pLevel, "Fog");
+    auto* pSpot = AddObject<oCSpotLightGo>(*pLevel, "Spot");
+    auto* pMask = oTCreateSerializable<oCSpotLightShadowMaskGo>();
+    pMask->SetName(oCString("Mask"));
+    pMask->m_pLight.SetPath(oSStringRef("Spot"));
+    pMask->oCMatrixGo::SetPosition(oCVec3(0.0f, 0.0f, 5.0f));
+    pLevel->m_oLevel.AddObject(pMask);
+    const std::uint32_t uRootChildren = oScene.GetSceneGraph().GetRoot().GetChildren().GetCount();
     a_rCinematic.GetContext().m_pScene = &oScene;
     a_rCinematic.GetContext().m_pLevel = &pLevel->m_oLevel;
     a_rCinematic.RegisterAll();
@@ -115,6 +131,9 @@ void Play(oCCinematic& a_rCinematic)
     a_rCinematic.UnregisterAll();
     CameraFuzzCheck(oCameras.GetRootModifier().GetChildCount() == 0);
     CameraFuzzCheck(oWorld.GetSteppingHolds() == 0);
+    CameraFuzzCheck(oGetRenderSwitches().m_bShadows && oCDisableShadowCineBloc::GetHoldCount() == 0);
+    CameraFuzzCheck(oScene.GetSceneGraph().GetRoot().GetChildren().GetCount() == uRootChildren);
+    CameraFuzzCheck(pSpot->m_oLight.GetOverrides().Count() == 0);
     a_rCinematic.GetPlayer().Reset();
     a_rCinematic.GetContext().m_pScene = nullptr;
     a_rCinematic.GetContext().m_pLevel = nullptr;
@@ -144,7 +163,62 @@ const oSKind s_aKinds[] = {
     {"oCCineBlocDummyAnim", oCCineBlocDummyAnim::VersionMinor},
     {"oCAnimatedMeshGoControllerCineBloc", oCAnimatedMeshGoControllerCineBloc::VersionMinor},
     {"oCShowHideCineBloc", oCShowHideCineBloc::VersionMinor},
+    {"oCPlayFModEventCineBloc", oCPlayFModEventCineBloc::VersionMinor},
+    {"oCCineBlocSound", oCCineBlocSound::VersionMinor},
 };
+
+// A cinematic of every sound, effect and shadow kind: two overlapping
+// shadow blocs, a stop-event bloc between two play-event blocs of its tag.
+void FillSoundEffectBlocs(oCCinematic& a_rCinematic)
+{
+    a_rCinematic.SetDuration(4.0f);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* pPlay = New<oCPlayFModEventCineBloc>();
+        pPlay->m_sInstanceIdentifier = "Tag";
+        pPlay->m_b3d = i == 0;
+        pPlay->m_bUpdate3d = pPlay->m_bStopOnBlocExit = true;
+        pPlay->m_pPlayPosition.SetPath(oSStringRef(i == 0 ? "scene:A" : ""));
+        pPlay->m_fStartTime = float(i);
+        pPlay->m_oEvent.SetProject(oCResourceRef(oSStringRef("Audio"), oSStringRef("Main.bankset"), nullptr));
+        a_rCinematic.AddBloc(pPlay);
+    }
+    auto* pStop = New<oCStopFModEventCineBloc>();
+    pStop->m_sInstanceIdentifier = "Tag";
+    pStop->m_bForceStop = true;
+    pStop->m_fStartTime = 0.5f;
+    a_rCinematic.AddBloc(pStop);
+    auto* pSound = New<oCCineBlocSound>();
+    pSound->m_oDesc.m_b2d = true;
+    pSound->m_fDuration = 1.0f;
+    a_rCinematic.AddBloc(pSound);
+    auto* pParticle = New<oCCineBlocParticle>();
+    pParticle->m_fDuration = 2.0f;
+    a_rCinematic.AddBloc(pParticle);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* pShadows = New<oCDisableShadowCineBloc>();
+        pShadows->m_fStartTime = 2.0f * float(i);
+        pShadows->SetDuration(i == 0 ? 4.0f : 1.0f);
+        a_rCinematic.AddBloc(pShadows);
+    }
+    auto* pMask = New<oCSpotLightShadowMaskCineBloc>();
+    pMask->m_pShadowMask.SetPath(oSStringRef("scene:Mask"));
+    pMask->SetDuration(2.0f);
+    a_rCinematic.AddBloc(pMask);
+}
+
+// The binary save with a class-table name replaced (its length word too).
+std::string Renamed(std::string a_sFile, const std::string& a_sOld, const std::string& a_sNew)
+{
+    const size_t u = a_sFile.find(a_sOld);
+    if (u == std::string::npos || u < 4)
+        return a_sFile;
+    const std::uint32_t uLength = std::uint32_t(a_sNew.size());
+    a_sFile.replace(u, a_sOld.size(), a_sNew);
+    std::memcpy(&a_sFile[u - 4], &uLength, 4);
+    return a_sFile;
+}
 
 // A cinematic of every object kind, naming the objects Play places.
 void FillObjectBlocs(oCCinematic& a_rCinematic)
@@ -251,10 +325,21 @@ void WriteSeeds(const char* a_pszFolder)
     const std::string sObjects = Save(oObjects, false);
     WriteSeed(a_pszFolder, "object-blocs-binary", std::string(1, '\0') + sObjects);
     WriteSeed(a_pszFolder, "object-blocs-text", std::string(1, '\1') + Save(oObjects, true));
+    oCCinematic oSounds;
+    FillSoundEffectBlocs(oSounds);
+    const std::string sSounds = Save(oSounds, false);
+    WriteSeed(a_pszFolder, "sound-effect-blocs-binary", std::string(1, '\0') + sSounds);
+    WriteSeed(a_pszFolder, "sound-effect-blocs-text", std::string(1, '\1') + Save(oSounds, true));
+    WriteSeed(a_pszFolder, "oCCineBlocFModEvent",
+              std::string(1, '\0') + Renamed(sSounds, "oCPlayFModEventCineBloc", "oCCineBlocFModEvent"));
+    WriteSeed(a_pszFolder, "oCCineBlocStopFModEvent",
+              std::string(1, '\0') + Renamed(sSounds, "oCStopFModEventCineBloc", "oCCineBlocStopFModEvent"));
     for (const oSKind& r : s_aKinds)
         for (std::uint32_t u = 0; u < r.m_uVersion; ++u)
         {
-            const std::string& rsFile = sBinary.find(r.m_pszName) != std::string::npos ? sBinary : sObjects;
+            const std::string& rsFile = sBinary.find(r.m_pszName) != std::string::npos    ? sBinary
+                                        : sObjects.find(r.m_pszName) != std::string::npos ? sObjects
+                                                                                          : sSounds;
             WriteSeed(a_pszFolder, std::string(r.m_pszName) + "-" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(rsFile, r.m_pszName, u));
         }

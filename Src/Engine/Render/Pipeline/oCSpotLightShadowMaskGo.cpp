@@ -202,6 +202,20 @@ void oCSpotLightShadowMaskGo::Sc_Deactivate()
         Unapply();
 }
 
+void oCSpotLightShadowMaskGo::CineActivate()
+{
+    m_bActive = true;
+    if (m_pLight.Get())
+        Apply();
+}
+
+void oCSpotLightShadowMaskGo::CineDeactivate()
+{
+    m_bActive = false;
+    if (m_bApplied && m_pLight.Get())
+        Unapply();
+}
+
 void oCSpotLightShadowMaskGo::GetBounds(oCBox3& a_rOut) const
 {
     const oCVec3 v3Centre = m_m4Matrix.GetRow(3);

@@ -59,6 +59,13 @@ public:
 
     void Sc_Activate();
     void Sc_Deactivate();
+    // A cinematic's activation: as Sc_Activate, but applied again even when
+    // the mask was active already (its entry may have gone meanwhile, when
+    // another camera became active).
+    void CineActivate();
+    // A cinematic's deactivation: as Sc_Deactivate, also for a mask that was
+    // not active (the camera listener applies inactive masks too).
+    void CineDeactivate();
 
     bool IsActive() const { return m_bActive; }
     bool IsApplied() const { return m_bApplied; }

@@ -253,12 +253,7 @@ void oCScheduledVfx::ResolveBlocs()
         else if (pBloc->GetMetaClass() == oCVfxControlCineBloc::GetStaticMetaClass())
         {
             auto* pControl = static_cast<oCVfxControlCineBloc*>(pBloc);
-            pControl->m_pEffect = nullptr;
-            if (!m_pSchedule || pControl->m_sVfxName.Length() == 0)
-                continue;
-            const std::int32_t iAt = m_pSchedule->m_oSetting.FindByName(pControl->m_sVfxName);
-            if (iAt >= 0 && std::uint32_t(iAt) < m_oEffects.GetCount())
-                pControl->m_pEffect = m_oEffects.Get(std::uint32_t(iAt));
+            pControl->m_pEffect = m_pSchedule ? FindEffectByName(pControl->m_sVfxName) : nullptr;
         }
     }
 }

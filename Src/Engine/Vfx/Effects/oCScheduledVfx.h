@@ -170,6 +170,9 @@ public:
     void ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent) override;
     // The first effect runtime of exactly that class; null when none is.
     oIVisualEffect* FindEffectByType(const oIMetaClass* a_pClass) const;
+    // The first effect runtime whose settings are named exactly so; null for
+    // an empty name or when none is. Control blocs bind by it.
+    oIVisualEffect* FindEffectByName(const oCString& a_rsName) const { return m_oEffects.FindByName(a_rsName); }
     // Forgets the description and destroys the effect runtimes.
     void ClearSettings();
     const oCScheduledVfxSettings* GetScheduleSettings() const { return m_pSchedule; }

@@ -9,10 +9,10 @@ class oIGameNamedEventReceiver;
 class oIVisualEffect;
 
 // Starts and stops one effect of a scheduled effect's list on the timeline
-// (class 127740852, version 1.1, "VFX Schedule"): the effect is the list's
-// first one named as the bloc's VFX name, resolved when a played copy is set
-// up (null when the name is empty or matches none: the bloc then drives
-// nothing). Its label is the VFX name.
+// (class 127740852, version 1.1, "VFX Schedule"): the effect is the played
+// copy's first runtime whose settings bear the bloc's VFX name, bound by
+// name when the copy is set up (null when the name is empty or matches
+// none: the bloc then drives nothing). Its label is the VFX name.
 //
 // Stored form: the duration bloc's, then (keyless) the VFX name and, from
 // 1.1, a flag nothing reads.

@@ -198,6 +198,20 @@ bool oCVisualEffectRtPool::IsAlive() const
     return false;
 }
 
+oIVisualEffect* oCVisualEffectRtPool::FindByName(const oCString& a_rsName) const
+{
+    if (a_rsName.Length() == 0)
+        return nullptr;
+    for (oIRsRuntime* p : m_vpRuntimes)
+    {
+        auto* pEffect = static_cast<oIVisualEffect*>(p);
+        const oIVisualEffectSetting* pSettings = pEffect ? pEffect->GetSettings() : nullptr;
+        if (pSettings && pSettings->m_sName == a_rsName)
+            return pEffect;
+    }
+    return nullptr;
+}
+
 void oCVisualEffectRtPool::Clear()
 {
     // The base's own walk: each runtime out of the list before its hooks run.

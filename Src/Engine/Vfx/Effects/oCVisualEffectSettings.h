@@ -79,6 +79,9 @@ public:
     bool Traverse(oIRsRuntimeTraverser& a_rTraverser);
     // Whether any runtime is alive; false for an empty pool.
     bool IsAlive() const;
+    // The first runtime whose settings are named exactly so (same length,
+    // byte for byte); null for an empty name or when none is.
+    oIVisualEffect* FindByName(const oCString& a_rsName) const;
     // Every runtime reported removed, its settings cleared and destroyed, in
     // order.
     void Clear();

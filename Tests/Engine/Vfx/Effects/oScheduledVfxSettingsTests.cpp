@@ -292,3 +292,67 @@ TEST(oCVfxEventCineBloc, SendsItsNameToBothReceiversAndSurvivesOneThatDestroysIt
     EXPECT_EQ(oFirst.m_vsNames.size(), 2u);
     EXPECT_EQ(oSecond.m_vsNames.size(), 1u);
 }
+
+// Version 1.0 files: the event bloc's name is the extra string after the
+// bloc's fields (the bloc's own stored name gives way); the control bloc has
+// no flag. An empty VFX name is reported at every check level.
+TEST(oCVfxEventCineBloc, Version0FilesNameTheBlocByTheExtraString)
+{
+    struct oSRow
+    {
+        const char* m_pszWhat;
+        std::string m_sExtra; // the bytes after the bloc's fields
+        bool m_bLoads;
+        const char* m_pszName;
+    };
+    std::string sBoom2 = std::string("\x05\0\0\0", 4) + "Boom2";
+    const oSRow aRows[] = {
+        {"v0 with its name", sBoom2, true, "Boom2"},
+        {"v0 with an empty name", std::string(4, '\0'), true, ""},
+        {"v0 cut in its name", sBoom2.substr(0, 6), false, "Boom"},
+    };
+    for (const oSRow& r : aRows)
+    {
+        std::unique_ptr<oCVfxEventCineBloc, void (*)(oISerializable*)> pSaved(Make<oCVfxEventCineBloc>(),
+                                                                              &oDestroySerializable);
+        pSaved->m_sBlocName = "Boom";
+        oCTVector<uint8_t> vBytes;
+        ASSERT_TRUE(SaveToBinaryBuffer(pSaved.get(), vBytes));
+        std::string s(reinterpret_cast<const char*>(vBytes.Data()), vBytes.Count());
+        s = Older(s, "oCVfxEventCineBloc", 0, 0);
+        const uint32_t uEnd = 0xAABB2222u;
+        const size_t uLast = s.rfind(std::string(reinterpret_cast<const char*>(&uEnd), 4));
+        ASSERT_NE(uLast, std::string::npos);
+        s.insert(uLast, r.m_sExtra);
+        oCTVector<uint8_t> vOld;
+        for (char c : s)
+            vOld.Add(static_cast<uint8_t>(c));
+        std::unique_ptr<oCVfxEventCineBloc, void (*)(oISerializable*)> pRead(Make<oCVfxEventCineBloc>(),
+                                                                             &oDestroySerializable);
+        EXPECT_EQ(LoadFromBinaryBuffer(vOld, pRead.get()), r.m_bLoads) << r.m_pszWhat;
+        if (r.m_bLoads)
+            EXPECT_EQ(pRead->m_sBlocName, oCString(r.m_pszName)) << r.m_pszWhat;
+    }
+
+    std::unique_ptr<oCVfxControlCineBloc, void (*)(oISerializable*)> pControl(Control("Torch"), &oDestroySerializable);
+    pControl->m_bFlag = true;
+    oCTVector<uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(pControl.get(), vBytes));
+    const std::string s = Older(std::string(reinterpret_cast<const char*>(vBytes.Data()), vBytes.Count()),
+                                "oCVfxControlCineBloc", 0, 1);
+    oCTVector<uint8_t> vOld;
+    for (char c : s)
+        vOld.Add(static_cast<uint8_t>(c));
+    std::unique_ptr<oCVfxControlCineBloc, void (*)(oISerializable*)> pRead(Control(""), &oDestroySerializable);
+    ASSERT_TRUE(LoadFromBinaryBuffer(vOld, pRead.get()));
+    EXPECT_EQ(pRead->m_sVfxName, oCString("Torch"));
+    EXPECT_FALSE(pRead->m_bFlag);
+
+    pRead->m_sVfxName = "";
+    for (uint32_t uLevel : {0u, 1u, 2u, 7u})
+    {
+        oSCheckReport oReport;
+        pRead->CheckData(uLevel, oReport, nullptr);
+        ASSERT_EQ(oReport.GetEntries().Count(), 1u) << uLevel;
+    }
+}

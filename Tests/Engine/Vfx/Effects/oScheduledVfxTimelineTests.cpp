@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -325,4 +327,33 @@ TEST_F(ScheduledVfxTimeline, HandlersMayPlayAgainOrDestroyTheCopy)
     EXPECT_EQ(pOther, nullptr);
     EXPECT_EQ(oFirst.m_iHeard, 1);
     EXPECT_EQ(oSecond.m_iHeard, 0);
+}
+
+// A control bloc binds the copy's runtime whose settings bear its VFX name,
+// exactly (case and length); an empty name or one no effect bears binds
+// nothing.
+TEST_F(ScheduledVfxTimeline, ControlBlocsBindTheRuntimeOfTheirName)
+{
+    m_oSettings.m_oCine.AddBloc(ControlBloc("B", 0.0f, 0.1f));
+    m_oSettings.m_oCine.AddBloc(ControlBloc("b", 0.0f, 0.1f));
+    m_oSettings.m_oCine.AddBloc(ControlBloc("", 0.0f, 0.1f));
+    m_oSettings.m_oCine.AddBloc(ControlBloc("AB", 0.0f, 0.1f));
+    oCScheduledVfx oCopy;
+    oCopy.ApplyScheduleSettings(&m_oSettings, 0);
+    ASSERT_EQ(oCopy.GetEffects().GetCount(), 2u);
+    oIVisualEffect* pA = oCopy.FindEffectByName(oCString("A"));
+    oIVisualEffect* pB = oCopy.FindEffectByName(oCString("B"));
+    ASSERT_NE(pA, nullptr);
+    ASSERT_NE(pB, nullptr);
+    EXPECT_EQ(pA->GetSettings()->m_sName, oCString("A"));
+    EXPECT_EQ(pB->GetSettings()->m_sName, oCString("B"));
+    EXPECT_EQ(oCopy.FindEffectByName(oCString("")), nullptr);
+    std::map<std::string, std::vector<oIVisualEffect*>> mBound;
+    for (oICineBloc* pBloc : oCopy.GetCinematic().GetBlocs())
+        if (auto* pControl = dynamic_cast<oCVfxControlCineBloc*>(pBloc))
+            mBound[pControl->m_sVfxName.c_str()].push_back(pControl->m_pEffect);
+    EXPECT_EQ(mBound["A"], (std::vector<oIVisualEffect*>{pA, pA}));
+    EXPECT_EQ(mBound["B"], (std::vector<oIVisualEffect*>{pB}));
+    for (const char* psz : {"b", "", "AB", "C"})
+        EXPECT_EQ(mBound[psz], (std::vector<oIVisualEffect*>{nullptr})) << psz;
 }

@@ -1,0 +1,79 @@
+#include "Engine/Cinematics/Blocs/oCCineBlocParticle.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Cinematics/oCCinematic.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffect.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCCineBlocParticle, oCCineBlocParticle::ClassId, oICineBloc, oEMetaRoute::Virtual)
+
+void oCCineBlocParticle::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCCineBlocParticle;
+    a_pClass->SetLabel(oSStringRef("Particle cinematic bloc"));
+    a_pClass->SetVersion(1, 0);
+    oCreateMetaAttribute<float, C>(0x05C40488, oSStringRef("m_fDuration"), oMETA_OFFSETOF(C, m_fDuration));
+    oCreateMetaAttribute<oC3dParticleEffectSetting, C>(0x05C3FE13, oSStringRef("m_oParticleSetting"),
+                                                       oMETA_OFFSETOF(C, m_oParticleSetting));
+}
+
+oCCineBlocParticle::~oCCineBlocParticle() { Release(); }
+
+bool oCCineBlocParticle::Serialize(oISerializer& a_rSerializer)
+{
+    return oICineBloc::Serialize(a_rSerializer) && a_rSerializer.SerializeObject(&m_oParticleSetting, nullptr) &&
+           a_rSerializer.SerializeFloat(&m_fDuration, nullptr);
+}
+
+void oCCineBlocParticle::Unregister()
+{
+    Release();
+    oICineBloc::Unregister();
+}
+
+void oCCineBlocParticle::Start(const oSCineBlocTime& a_rTime)
+{
+    oICineBloc::Start(a_rTime);
+    oCGameScene* pScene = m_pCinematic ? m_pCinematic->GetContext().m_pScene : nullptr;
+    if (pScene == nullptr)
+        return;
+    // A second start without a stop would leave the first effect behind.
+    Release();
+    m_pNode = new oCBasic3dGraphNode();
+    pScene->GetSceneGraph().AddNode(m_pNode);
+    m_pNode->SetFromMatrix(m_pCinematic->GetContext().m_m4Placement);
+    m_pEffect = new oC3dParticleEffect();
+    m_pEffect->m_pScene = pScene;
+    m_pEffect->ApplySettings(&m_oParticleSetting);
+    m_pEffect->Attach(m_pNode);
+    oSTime oTime;
+    oTime.m_fDelta = a_rTime.m_fDelta;
+    oTime.m_fTotal = a_rTime.m_fLocalTime;
+    m_pEffect->Start(oTime);
+}
+
+void oCCineBlocParticle::Stop(const oSCineBlocTime& a_rTime)
+{
+    oICineBloc::Stop(a_rTime);
+    Release();
+}
+
+void oCCineBlocParticle::Release()
+{
+    if (oC3dParticleEffect* pEffect = m_pEffect)
+    {
+        m_pEffect = nullptr;
+        pEffect->Stop(false);
+        pEffect->Detach();
+        delete pEffect;
+    }
+    if (oCBasic3dGraphNode* pNode = m_pNode)
+    {
+        m_pNode = nullptr;
+        pNode->RemoveFromParent();
+        delete pNode;
+    }
+}
