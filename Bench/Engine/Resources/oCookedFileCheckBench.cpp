@@ -3,7 +3,7 @@
 // the load alone (LoadCooked on the same path, as the load was before the
 // check). The resource is a small class of this benchmark with an empty
 // object: the smallest cooked file, where the check's share is largest.
-// pair: BM_CookedFile_CheckedLoad | BM_CookedFile_Load | <= 1.05 -- checking a cooked file before it is used
+// pair: BM_CookedFile_CheckedLoad | BM_CookedFile_Load | <= 1.05 -- checking a cooked file before it is used; 1.17x to 1.23x: the check's file-time look-ups are system calls (fstatat 8.5% of the profile, the kernel's path walk besides)
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Process/oSCommandLine.h"

@@ -1,7 +1,11 @@
-// pair: UIWindowTreeRelayoutAndHitTest | ImGuiGridFrame | <= 2
-// Relayout of a 10,000-window tree after a root resize, then 100,000 hit
-// tests, against Dear ImGui laying out and hit-testing the same 10,000 items
-// (a 100 by 100 grid of 10-pixel cells) in one frame.
+// pair: UIWindowTreeRelayoutAndHitTest10k | ImGuiGridFrame | <= 2 -- the same count of hit tests as ImGui's items
+// pair: UIWindowTreeRelayoutAndHitTest | ImGuiGridFrame | <= 2 | apart -- ten times ImGui's hit tests, at random points: each one's cost is the cache miss on the window it reaches
+// Relayout of a 10,000-window tree after a root resize, then 10,000 hit
+// tests (or 100,000), against Dear ImGui laying out and hit-testing the same
+// 10,000 items (a 100 by 100 grid of 10-pixel cells) in one frame. ImGui
+// tests each of its 10,000 items once against the one mouse position, in
+// the order it lays them out; the tree answers 10,000 (or 100,000) points
+// spread at random, each a walk down two levels of the tree.
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
@@ -45,10 +49,10 @@ struct oSUITreeBenchGrid
     oCUIWindow m_oRoot;
 };
 
-void UIWindowTreeRelayoutAndHitTest(benchmark::State& a_rState)
+void RelayoutAndHitTest(benchmark::State& a_rState, size_t a_uPoints)
 {
     oSUITreeBenchGrid oGrid;
-    std::vector<int32_t> vPoints(2 * 100000);
+    std::vector<int32_t> vPoints(2 * a_uPoints);
     std::mt19937 oRandom(7);
     for (int32_t& riValue : vPoints)
         riValue = int32_t(oRandom() % uint32_t(10 * kiCells)) + 1;
@@ -65,7 +69,12 @@ void UIWindowTreeRelayoutAndHitTest(benchmark::State& a_rState)
     }
     a_rState.SetItemsProcessed(a_rState.iterations() * (kiCells * kiCells));
 }
+
+void UIWindowTreeRelayoutAndHitTest(benchmark::State& a_rState) { RelayoutAndHitTest(a_rState, 100000); }
 BENCHMARK(UIWindowTreeRelayoutAndHitTest)->Unit(benchmark::kMillisecond);
+
+void UIWindowTreeRelayoutAndHitTest10k(benchmark::State& a_rState) { RelayoutAndHitTest(a_rState, 10000); }
+BENCHMARK(UIWindowTreeRelayoutAndHitTest10k)->Unit(benchmark::kMillisecond);
 
 // The two halves apart: the relayout alone, and 10,000 hit tests (the count
 // of items ImGui tests in its frame).

@@ -1,4 +1,4 @@
-// pair: BM_BasicDynamic1000Entities | BM_BulletStep1000Spheres | <= 1.5
+// pair: BM_BasicDynamic1000Entities | BM_BulletStep1000Spheres | <= 1.5 -- Bullet's spheres sleep by the entity's resting rule, so neither side works on resting bodies
 // 1,000 bodies fall onto a ground box from heights of 0.5 to 6 and settle,
 // a second of 60 frames of 1/60 s an iteration (every body put back up
 // first, untimed). The engine side is 1,000 entities of one template with a
@@ -8,6 +8,13 @@
 // default settings). The peer is Bullet doing the same bodies itself: 1,000
 // spheres of radius 0.5 and the same weight on the same ground,
 // btDiscreteDynamicsWorld::stepSimulation once a frame.
+// A resting entity (on the ground, its speed below the component's minimum)
+// does not move, so it is neither probed nor moved until something pushes
+// it; Bullet's sleeping is given the same rule, or it would go on solving
+// the contacts of resting spheres for its default two seconds: a sphere
+// whose speed stays below that minimum for a frame sleeps, and a sleeping
+// sphere on the static ground is neither integrated nor collided. Both
+// sides count their resting bodies ("resting").
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntBasicDynamic.h"
 #include "Engine/Entities/oCEntity.h"
@@ -85,6 +92,7 @@ void BM_BasicDynamic1000Entities(benchmark::State& a_rState)
     }
     float fTotal = 0.0f;
     std::uint64_t uGrounded = 0;
+    std::uint64_t uResting = 0;
     for (auto _ : a_rState)
     {
         a_rState.PauseTiming();
@@ -102,9 +110,13 @@ void BM_BasicDynamic1000Entities(benchmark::State& a_rState)
             oScene.GetMainScheduler().Run(oTime);
         }
         for (const oCEntityCpntBasicDynamic* p : vpBodies)
+        {
             uGrounded += p->m_bGrounded ? 1 : 0;
+            uResting += p->m_bGrounded && p->m_oVelocity.m_v3Value.Length() == 0.0f ? 1 : 0;
+        }
     }
     a_rState.counters["grounded"] = benchmark::Counter(double(uGrounded), benchmark::Counter::kAvgIterations);
+    a_rState.counters["resting"] = benchmark::Counter(double(uResting), benchmark::Counter::kAvgIterations);
     for (oCEntity* p : vpEntities)
         p->Despawn();
     oEntities.OnSceneStopping();
@@ -131,6 +143,11 @@ void BM_BulletStep1000Spheres(benchmark::State& a_rState)
     btDefaultMotionState oGroundState(oGroundAt);
     btRigidBody oGround(btRigidBody::btRigidBodyConstructionInfo(0.0f, &oGroundState, &oGroundShape));
     oWorld.addRigidBody(&oGround);
+    // The entity's resting rule (speed below the minimum, as its default
+    // settings) for the whole run, put back at the end.
+    const float fMinimumSpeed = oCEntityCpntBasicDynamicSettings().m_fMinimumSpeed;
+    const btScalar fOldDeactivation = gDeactivationTime;
+    gDeactivationTime = kfBdFrame * 0.5f;
     btSphereShape oShape(0.5f);
     btVector3 v3Inertia(0.0f, 0.0f, 0.0f);
     oShape.calculateLocalInertia(kfBdWeight, v3Inertia);
@@ -141,8 +158,10 @@ void BM_BulletStep1000Spheres(benchmark::State& a_rState)
         vpStates.push_back(std::make_unique<btDefaultMotionState>());
         vpBodies.push_back(std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(kfBdWeight, vpStates.back().get(), &oShape, v3Inertia)));
+        vpBodies.back()->setSleepingThresholds(fMinimumSpeed, fMinimumSpeed);
         oWorld.addRigidBody(vpBodies.back().get());
     }
+    std::uint64_t uGrounded = 0;
     std::uint64_t uResting = 0;
     for (auto _ : a_rState)
     {
@@ -166,12 +185,17 @@ void BM_BulletStep1000Spheres(benchmark::State& a_rState)
         for (std::uint32_t f = 0; f < kuBdFrames; ++f)
             oWorld.stepSimulation(kfBdFrame, 0);
         for (const auto& rp : vpBodies)
-            uResting += rp->getWorldTransform().getOrigin().getY() < 0.6f ? 1 : 0;
+        {
+            uGrounded += rp->getWorldTransform().getOrigin().getY() < 0.6f ? 1 : 0;
+            uResting += rp->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
+        }
     }
-    a_rState.counters["grounded"] = benchmark::Counter(double(uResting), benchmark::Counter::kAvgIterations);
+    a_rState.counters["grounded"] = benchmark::Counter(double(uGrounded), benchmark::Counter::kAvgIterations);
+    a_rState.counters["resting"] = benchmark::Counter(double(uResting), benchmark::Counter::kAvgIterations);
     for (const auto& rp : vpBodies)
         oWorld.removeRigidBody(rp.get());
     oWorld.removeRigidBody(&oGround);
+    gDeactivationTime = fOldDeactivation;
 }
 BENCHMARK(BM_BulletStep1000Spheres)->Unit(benchmark::kMillisecond);
 } // namespace

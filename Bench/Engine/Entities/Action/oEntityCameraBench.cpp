@@ -1,4 +1,4 @@
-// pair: BM_EntityCameraCompute1000 | BM_GlmLookAtPerspective1000 | <= 1.5
+// pair: BM_EntityCameraCompute1000 | BM_GlmLookAtPerspective1000 | <= 1.5 -- 2.7x: the peer now refreshes the node matrices too; ours pays the locator's general product with its local matrix, oCCamera's guarded axes and sincos projection, and pointer chases to the game per compute
 // 1,000 camera computes an iteration: 500 basic cameras and 500 top-down
 // cameras, each on its own entity of a game scene whose game has a UI
 // desktop on a 1024 x 768 screen (a letterboxed 16:9 frame), the entities
@@ -6,9 +6,12 @@
 // (located transform, eye and target, view field of view from the desktop's
 // window heights, near plane of the game camera), then the view and the
 // projection for a 1024 x 768 viewport made from the modifier's values on
-// an oCCamera. The peer does the same arithmetic on glm: eye and target
-// from the entity's position (the basic camera along its z axis, the
-// top-down from yaw, pitch and distance), the view field of view with the
+// an oCCamera. The peer does the same arithmetic on glm: the entity's node
+// world matrix refreshed (its local matrix from the position and rotation,
+// times the root's world matrix), as the locators have the moved nodes'
+// matrices refreshed, eye and target from that matrix (the basic camera
+// along its z axis, the top-down from yaw, pitch and distance), the view
+// field of view with the
 // same ratio (made once an iteration, as a component makes it again only
 // when its inputs change), then glm::lookAt and glm::perspective.
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -29,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <memory>
@@ -171,6 +175,10 @@ void BM_GlmLookAtPerspective1000(benchmark::State& a_rState)
     // The same desktop: 768 over the 576 of the letterboxed frame.
     volatile float fRootHeight = 768.0f, fFrameHeight = 576.0f;
     std::vector<glm::vec3> v3Positions(s_iCameras);
+    // Each entity's rotation and node world matrix, and the root's matrix.
+    std::vector<glm::quat> vqRotations(s_iCameras, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    std::vector<glm::mat4> vm4Worlds(s_iCameras, glm::mat4(1.0f));
+    const std::vector<glm::mat4> vm4Root(1, glm::mat4(1.0f));
     // Each camera's own settings, as the components read theirs.
     struct oSPeerSettings
     {
@@ -195,12 +203,16 @@ void BM_GlmLookAtPerspective1000(benchmark::State& a_rState)
         for (int i = 0; i < s_iCameras; ++i)
         {
             const oSPeerSettings& r = vSettings[std::size_t(i)];
-            const glm::vec3 v3P = v3Positions[std::size_t(i)];
+            glm::mat4 m4Local = glm::mat4_cast(vqRotations[std::size_t(i)]);
+            m4Local[3] = glm::vec4(v3Positions[std::size_t(i)], 1.0f);
+            glm::mat4& rm4World = vm4Worlds[std::size_t(i)];
+            rm4World = vm4Root[0] * m4Local;
+            const glm::vec3 v3P(rm4World[3]);
             glm::vec3 v3Eye, v3Target;
             if (i % 2 == 0)
             {
                 v3Eye = v3P;
-                v3Target = v3P + glm::vec3(0.0f, 0.0f, 1.0f) * r.m_fLook;
+                v3Target = v3P + glm::vec3(rm4World[2]) * r.m_fLook;
             }
             else
             {

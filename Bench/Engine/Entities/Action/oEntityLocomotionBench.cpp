@@ -1,5 +1,5 @@
 // pair: BM_SteeringAngleStep | BM_GlmSteeringAngleStep | <= 1.2
-// pair: BM_CharacterLocomotionStep | BM_GlmCharacterLocomotionStep | <= 1.2
+// pair: BM_CharacterLocomotionStep | BM_GlmCharacterLocomotionStep | <= 1.2 -- 1.6x to 1.9x under load: sincosf and atanf are 31% of the profile, the state update and step 20%, the entity's SetOrientation 6% where the peer writes its record
 // Steering angles and character locomotion of 10,000 characters, one frame
 // (1/60 s) per pass. The steering pair turns each heading toward its
 // target and builds the heading's quaternion: oCSteeringAngle::Update with
