@@ -267,5 +267,9 @@ oCUIWindow* oCCinematic::GetUiRootWindow() const
 {
     const oCGameScene* pScene = m_oContext.m_pScene;
     oIGame* pGame = pScene != nullptr ? dynamic_cast<oIGame*>(pScene->GetGame()) : nullptr;
-    return pGame != nullptr ? pGame->GetUiDesktop() : nullptr;
+    oCGameUiDesktop* pDesktop = pGame != nullptr ? pGame->GetUiDesktop() : nullptr;
+    // The desktop has no size of its own: its main layer is the one fitted
+    // to the screen, which sizes and places the blocs' windows.
+    oCUIWindow* pLayer = pDesktop != nullptr ? pDesktop->GetLayerWindow(-1) : nullptr;
+    return pLayer != nullptr ? pLayer : pDesktop;
 }

@@ -105,8 +105,9 @@ public:
     // does not pass the check on to the blocs.
     void CheckData(std::uint32_t /*a_uFlag*/, oSCheckReport& /*a_rReport*/, oCGameObject* /*a_pGame*/) const {}
     // The root window of the UI desktop of the game that runs the context's
-    // scene, where 2D blocs put their windows; null without a scene or a
-    // game with a desktop.
+    // scene, where 2D blocs put their windows: the desktop's main layer,
+    // fitted to the screen (the desktop itself without one); null without a
+    // scene or a game with a desktop.
     oCUIWindow* GetUiRootWindow() const;
 
     // The first bloc named exactly so, or null.
