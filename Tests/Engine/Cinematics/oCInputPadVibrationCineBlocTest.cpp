@@ -30,12 +30,12 @@ TEST(oCInputPadVibrationCineBloc, DefaultPriorityWritesItselfOtherwiseAStepDoes)
         oCInputPadVibrationCineBloc oBloc;
         oBloc.m_pCinematic = &oCine;
         const oCVec2 av2Ramp[2] = {oCVec2(0.0f, 0.0f), oCVec2(1.0f, 1.0f)};
-        oBloc.m_oVibration.m_oCurve.SetFromPoints(av2Ramp, 2);
-        oBloc.m_oVibration.m_fDuration = 4.0f;
-        oBloc.m_iPriority = iPriority;
+        oBloc.m_oRamp.SetFromPoints(av2Ramp, 2);
+        oBloc.m_fDuration = 4.0f;
+        oBloc.SetStepPriority(iPriority);
         oBloc.Start(oSCineBlocTime{0.0f, 1.0f});
         EXPECT_TRUE(oBloc.IsRunning());
-        EXPECT_EQ(oBloc.m_pStep != nullptr, iPriority != oCInputPadVibrationCineBloc::DefaultPriority);
+        EXPECT_EQ(oBloc.GetStep() != nullptr, iPriority != oCInputPadVibrationCineBloc::DefaultPriority);
         oScheduler.Run(oSTime{0.016f, 1.0f});
         EXPECT_NEAR(CineBlocMotor(), 0.25f, 1e-3f);
         oBloc.Update(oSCineBlocTime{1.0f, 2.0f});
@@ -43,7 +43,7 @@ TEST(oCInputPadVibrationCineBloc, DefaultPriorityWritesItselfOtherwiseAStepDoes)
         EXPECT_NEAR(CineBlocMotor(), 0.5f, 1e-3f);
         oBloc.Stop(oSCineBlocTime{});
         EXPECT_FALSE(oBloc.IsRunning());
-        EXPECT_EQ(oBloc.m_pStep, nullptr);
+        EXPECT_EQ(oBloc.GetStep(), nullptr);
         EXPECT_FLOAT_EQ(CineBlocMotor(), 0.0f) << "the end stops the motors";
     }
 }

@@ -53,6 +53,8 @@ public:
 
     float m_fTimeToStayStill = 0.0f;
     oCColor m_oColor{1.0f, 1.0f, 1.0f, 1.0f};
+    // Assign through SetTexture while the bloc is registered.
+    oCTResourceRef<oCTexture> m_rTexture;
 
 protected:
     // The opacity of the picture at a local time, before it is limited to
@@ -66,7 +68,6 @@ protected:
     void FillWithPicture();
     void DestroyPicture();
 
-    oCTResourceRef<oCTexture> m_rTexture;
     oCUIPicture* m_pPicture = nullptr;
 };
 

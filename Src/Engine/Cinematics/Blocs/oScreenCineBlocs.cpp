@@ -227,11 +227,11 @@ void oICineBloc2dElement::LayoutElement()
                                      pParent->m_aiSpacings[oCUIWindow::SideRight];
     const std::int64_t iInnerHeight = std::int64_t(pParent->m_iHeight) - pParent->m_aiSpacings[oCUIWindow::SideTop] -
                                       pParent->m_aiSpacings[oCUIWindow::SideBottom];
-    std::int64_t iX = std::int64_t(ToPixels(double(iInnerWidth) * double(m_fPosX + AlignFraction(m_eAnchorX)))) -
-                      ToPixels(double(pElement->m_iWidth) * AlignFraction(m_eAlignX));
-    const std::int64_t iY =
-        std::int64_t(ToPixels(double(iInnerHeight) * double(m_fPosY + AlignFraction(m_eAnchorY)))) -
-        ToPixels(double(pElement->m_iHeight) * AlignFraction(m_eAlignY));
+    // In single precision, as the positions are stored: 70 % of 1000 is 700.
+    std::int64_t iX = std::int64_t(ToPixels(float(iInnerWidth) * (m_fPosX + AlignFraction(m_eAnchorX)))) -
+                      ToPixels(float(pElement->m_iWidth) * AlignFraction(m_eAlignX));
+    const std::int64_t iY = std::int64_t(ToPixels(float(iInnerHeight) * (m_fPosY + AlignFraction(m_eAnchorY)))) -
+                            ToPixels(float(pElement->m_iHeight) * AlignFraction(m_eAlignY));
     if (m_bKeepInside && iX < 0)
     {
         FitToWidth(pParent->m_iWidth);
