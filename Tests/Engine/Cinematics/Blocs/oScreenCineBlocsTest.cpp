@@ -61,8 +61,8 @@ float TestLineHeight(const void*)
 }
 
 // A game whose UI desktop fills a 1920 by 1080 screen, a scene that runs it
-// and a cinematic in that scene; the blocs' windows go under the desktop's
-// main layer.
+// and a cinematic in that scene; the blocs' windows go on the screen's
+// desktop.
 class oScreenCineBlocTest : public ::testing::Test
 {
 protected:
@@ -108,12 +108,15 @@ protected:
 };
 } // namespace
 
-TEST_F(oScreenCineBlocTest, TheRootIsTheDesktopsMainLayerFittedToTheScreen)
+TEST_F(oScreenCineBlocTest, TheRootIsTheScreensDesktop)
 {
     ASSERT_NE(Root(), nullptr);
-    EXPECT_EQ(Root(), static_cast<oCUIWindow*>(m_oGame.GetUiDesktop()->GetContentWindow()));
-    EXPECT_EQ(Root()->m_iWidth, 1920);
-    EXPECT_EQ(Root()->m_iHeight, 1080);
+    EXPECT_EQ(Root(), &m_oDesktop) << "the game's picture covers the whole screen";
+    // Without a screen's desktop above it, the game desktop's main layer.
+    oCGameUiDesktop* pGameDesktop = m_oGame.GetUiDesktop();
+    m_oDesktop.RemoveChild(pGameDesktop);
+    EXPECT_EQ(Root(), static_cast<oCUIWindow*>(pGameDesktop->GetContentWindow()));
+    m_oDesktop.AddChild(pGameDesktop);
 }
 
 TEST_F(oScreenCineBlocTest, ElementLayouts)
@@ -208,13 +211,13 @@ TEST_F(oScreenCineBlocTest, PaddingAnchorsAndSettersLayOutAgainOrRebuild)
     EXPECT_EQ(oBloc.m_iCreated, 2) << "a ratio rebuilds the window";
     EXPECT_EQ(oBloc.GetElement()->m_iHeight, 400);
     EXPECT_EQ(oBloc.GetElement()->m_fAlpha, fOpacity) << "the rebuilt window keeps its opacity";
-    EXPECT_EQ(Root()->GetChildCount(), 1u);
+    EXPECT_EQ(Root()->GetChildCount(), 2u) << "the game's desktop and the element";
     oBloc.Stop(At(2.0f));
     // A bloc that does not run has no window to lay out or rebuild.
     oBloc.SetWidthRatio(0.5f);
     oBloc.SetPosition(0.1f, 0.1f);
     EXPECT_EQ(oBloc.m_iCreated, 2);
-    EXPECT_EQ(Root()->GetChildCount(), 0u);
+    EXPECT_EQ(Root()->GetChildCount(), 1u);
 }
 
 TEST_F(oScreenCineBlocTest, ElementOpacityFollowsTheFades)
@@ -347,7 +350,7 @@ TEST_F(oScreenCineBlocTest, BlackBars)
     EXPECT_FLOAT_EQ(pBars->GetBottomBar()->m_fAlpha, 0.5f);
     pBars->Stop(At(4.0f));
     EXPECT_EQ(pBars->GetTopBar(), nullptr);
-    EXPECT_EQ(Root()->GetChildCount(), 1u);
+    EXPECT_EQ(Root()->GetChildCount(), 2u) << "the game's desktop and the screen";
     // Without fades, fully opaque throughout; not behind, the bars stay on
     // top.
     pBars->SetFadeDurations(0.0f);
@@ -358,7 +361,8 @@ TEST_F(oScreenCineBlocTest, BlackBars)
         pBars->Update(At(fTime));
         EXPECT_EQ(pBars->GetTopBar()->m_fAlpha, 1.0f) << fTime;
     }
-    EXPECT_EQ(Root()->GetFirstChild(), pScreen);
+    EXPECT_EQ(Root()->GetLastChild(), pBars->GetBottomBar());
+    EXPECT_EQ(pBars->GetBottomBar()->GetPreviousSibling(), pBars->GetTopBar());
     pBars->Stop(At(4.0f));
     pScreen->CloseAndDelete();
     oCTVector<oCVec2> vPoints;
