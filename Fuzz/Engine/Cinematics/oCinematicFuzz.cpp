@@ -19,8 +19,9 @@
 // reset at the end leaves no bloc running.
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
-// a cinematic object with one bloc of every kind, in both forms, and a
-// player script.
+// a cinematic object with one bloc of every kind, in both forms, one with
+// pad vibration blocs (written by themselves and by a step), in both forms,
+// and a player script.
 #include "Common/Files/oObjectLoadSave.h"
 #include "../../Common/Files/oObjectBytesFuzz.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
@@ -33,6 +34,7 @@
 #include "Engine/Cinematics/oCStickTimeBloc.h"
 #include "Engine/Cinematics/oCallCineBlocs.h"
 #include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
+#include "Engine/Cinematics/oCInputPadVibrationCineBloc.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 #include "Engine/World/GameObjects/Standard/oCCounterGo.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
@@ -349,6 +351,25 @@ void CineFuzzWriteSeeds(const char* a_pszFolder)
         CineFuzzWriteSeed(a_pszFolder, "every-bloc-binary",
                           std::string(1, '\2') + std::string(reinterpret_cast<const char*>(vBytes.Data()), vBytes.Count()));
     oDestroySerializable(pGo);
+    auto* pPads = CineFuzzNew<oCCinematicGo>("Pads");
+    pPads->m_oCinematic.m_oCinematic.SetDuration(2.0f);
+    for (std::int32_t iPriority : {oCInputPadVibrationCineBloc::DefaultPriority, 3})
+    {
+        auto* pPad = oTCreateSerializable<oCInputPadVibrationCineBloc>();
+        pPad->m_fMagnitude = 1.5f;
+        pPad->SetDuration(1.5f);
+        pPad->SetStepPriority(iPriority);
+        pPad->m_fStartTime = iPriority == 3 ? 0.5f : 0.0f;
+        pPads->m_oCinematic.m_oCinematic.AddBloc(pPad);
+    }
+    sText.Truncate(0);
+    if (SaveToText(pPads, sText))
+        CineFuzzWriteSeed(a_pszFolder, "pad-blocs-text", std::string(1, '\0') + sText.GetText());
+    vBytes.Clear();
+    if (SaveToBinaryBuffer(pPads, vBytes))
+        CineFuzzWriteSeed(a_pszFolder, "pad-blocs-binary",
+                          std::string(1, '\2') + std::string(reinterpret_cast<const char*>(vBytes.Data()), vBytes.Count()));
+    oDestroySerializable(pPads);
     // A player: 4 s, three blocs (one removes itself at its start, one
     // resets the player on its update, one adds a bloc at its stop), then
     // advances, a skip and a set time.

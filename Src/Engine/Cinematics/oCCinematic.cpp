@@ -267,5 +267,15 @@ oCUIWindow* oCCinematic::GetUiRootWindow() const
 {
     const oCGameScene* pScene = m_oContext.m_pScene;
     oIGame* pGame = pScene != nullptr ? dynamic_cast<oIGame*>(pScene->GetGame()) : nullptr;
-    return pGame != nullptr ? pGame->GetUiDesktop() : nullptr;
+    oCGameUiDesktop* pDesktop = pGame != nullptr ? pGame->GetUiDesktop() : nullptr;
+    if (pDesktop == nullptr)
+        return nullptr;
+    // The game's desktop has no size of its own and keeps its screens in a
+    // 16:9 area, while the game's picture covers the whole screen: the
+    // blocs' windows (bars narrowing that picture, pictures covering it)
+    // go on the screen's desktop that holds it, else on its main layer.
+    if (oCUIWindow* pScreen = pDesktop->GetParent())
+        return pScreen;
+    oCUIWindow* pLayer = pDesktop->GetLayerWindow(-1);
+    return pLayer != nullptr ? pLayer : pDesktop;
 }

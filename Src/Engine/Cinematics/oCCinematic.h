@@ -108,9 +108,10 @@ public:
     // The owner's data check calls it; it checks nothing of its own and
     // does not pass the check on to the blocs.
     void CheckData(std::uint32_t /*a_uFlag*/, oSCheckReport& /*a_rReport*/, oCGameObject* /*a_pGame*/) const {}
-    // The root window of the UI desktop of the game that runs the context's
-    // scene, where 2D blocs put their windows; null without a scene or a
-    // game with a desktop.
+    // The root window of the UI of the game that runs the context's scene,
+    // where 2D blocs put their windows: the screen's desktop that holds the
+    // game's UI desktop (else that desktop's main layer, else the desktop);
+    // null without a scene or a game with a desktop.
     oCUIWindow* GetUiRootWindow() const;
 
     // The first bloc named exactly so, or null.

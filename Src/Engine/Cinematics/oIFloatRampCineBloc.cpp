@@ -2,6 +2,8 @@
 
 #include "Common/Kernel/Math/oCFloatRamp.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,8 @@ void oIFloatRampCineBloc::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Float ramp"));
     a_pClass->SetVersion(1, VersionMinor);
+    using C = oIFloatRampCineBloc;
+    oCreateMetaAttribute<oCControlPointCurve, C>(0x726ADB2, oSStringRef("m_oRamp"), oMETA_OFFSETOF(C, m_oRamp));
 }
 
 oIFloatRampCineBloc::oIFloatRampCineBloc() : oIDurationCineBloc(1.0f)
@@ -44,7 +48,9 @@ bool oIFloatRampCineBloc::Serialize(oISerializer& a_rSerializer)
 
 float oIFloatRampCineBloc::EvaluateAtLocalTime(float a_fLocalTime) const
 {
-    const float fX = m_fDuration > 0.0f ? a_fLocalTime / m_fDuration : 0.0f;
+    float fX = m_fDuration > 0.0f ? a_fLocalTime / m_fDuration : 1.0f;
+    if (!std::isfinite(fX))
+        fX = 1.0f;
     return m_oRamp.Evaluate(fX).m_fY;
 }
 
@@ -52,4 +58,13 @@ float oIFloatRampCineBloc::EvaluateAtCinematicTime(float a_fTime) const
 {
     const float fLocal = std::clamp(a_fTime - m_fStartTime, 0.0f, std::max(m_fDuration, 0.0f));
     return EvaluateAtLocalTime(fLocal);
+}
+
+void oIFloatRampCineBloc::BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const
+{
+    for (std::uint32_t i = 0; i < m_oRamp.GetKeyCount(); ++i)
+    {
+        const oCVec2 v2Key = m_oRamp.GetKey(i).GetPosition();
+        a_rvPoints.Add(oCVec2(v2Key.m_fX * m_fDuration, v2Key.m_fY));
+    }
 }

@@ -10,6 +10,9 @@ float oSInputPadVibration::GetValue(float a_fTime) const
     if (!std::isfinite(fX))
         fX = 1.0f;
     const float fValue = m_fGain * m_oCurve.Evaluate(fX).m_fY;
+    // An infinite gain or curve value has no level: the motors stay still.
+    if (!std::isfinite(fValue))
+        return 0.0f;
     return !(fValue > 0.0f) ? 0.0f : fValue > 1.0f ? 1.0f : fValue;
 }
 

@@ -15,12 +15,13 @@ struct oSInputPadVibration
 
     // gain x the curve's y at time / duration (past the duration the curve
     // answers its last point; without a duration, its end), clamped to
-    // [0, 1].
+    // [0, 1]; a product that is not finite gives 0.
     float GetValue(float a_fTime) const;
 };
 
-// The state whose motors vibrations drive: the first pad's, else the
-// shared neutral pad state.
+// The state whose motors vibrations drive: the active pad record (the first
+// connected pad), else the standalone default record (the shared neutral
+// pad state).
 oSInputPadState& oGetVibrationTarget();
 
 // A frame step that writes a vibration into both motors of the first pad

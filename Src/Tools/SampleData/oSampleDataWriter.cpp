@@ -33,8 +33,9 @@
 // limiter) and its materials "TestHeightMap\\terrain.mat.ot" of the
 // "Terrain" shader and "TestHeightMap\\grass.mat.ot" of the "Grass_GS" one
 // (oSampleTerrainLevel.cpp), and the same height map 10 km east of the walk
-// in "01_Zadaz\\LVL01_Terrain.level.ot" with a view that T held shows, a
-// dependency of legacy level 1's sector 1 (oSampleLevel1Terrain.cpp); the
+// in "01_Zadaz\\LVL01_Terrain.level.ot" with a view that T held shows and
+// the screen show that B held plays (oSampleScreenShow.cpp), a dependency of
+// legacy level 1's sector 1 (oSampleLevel1Terrain.cpp); the
 // agents' test level
 // "01_Zadaz\\LVL01_Agents.level.ot" (two crates with an engine A* graph round
 // them, eight crossing RVO test agents and a steering test), a dependency

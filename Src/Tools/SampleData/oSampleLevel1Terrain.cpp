@@ -1,5 +1,6 @@
 #include "oSampleLevel1Terrain.h"
 
+#include "oSampleScreenShow.h"
 #include "oSampleTerrainLevel.h"
 
 #include "Common/Files/oFileSystem.h"
@@ -81,6 +82,7 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     pHold->m_fStartTime = 1.0f;
     rShot.AddBloc(pHold);
     oLevel.AddObject(pView);
+    oSampleAddScreenShow(oLevel);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
     return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Terrain.level.ot")),

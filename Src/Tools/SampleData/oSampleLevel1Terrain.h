@@ -7,5 +7,6 @@
 // limiter, no weather), its corner at (9936, 0, -64), 10 km east of the
 // walk, and the entity spawner "TerrainView": while
 // T is held, its cinematic takes the camera and holds a view north over the
-// map's low ground (in the remaster look).
+// map's low ground (in the remaster look); and the screen show
+// (oSampleScreenShow.h), played while B is held.
 bool oSampleWriteLevel1Terrain(const std::string& a_sRoot);

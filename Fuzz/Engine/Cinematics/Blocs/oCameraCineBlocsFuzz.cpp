@@ -1,20 +1,22 @@
-// Fuzzes the camera, object, sound, effect and shadow cine blocs through the
-// binary and text object-file loaders (the first byte picks the format): a
-// cinematic whose blocs may be of any class. A cinematic that loads must
-// save, load back and save again to the same bytes; it then plays in a scene
-// with a camera context, a physics world, a game and a level of objects the
-// object blocs name (a marker, a light, an animated mesh, a render settings
-// object, a spot light with a shadow mask), looping, for 90 frames of
-// modifier passes, a skip and a reset; and it is unregistered while its
-// modifiers may still be in the tree, after which no modifier stays there,
-// the world steps again, shadows are on, no bloc's node hangs in the scene
-// graph and the light holds no mask's entry.
+// Fuzzes the camera, object, screen, ramp, pad, sound, effect and shadow
+// cine blocs through the binary and text object-file loaders (the first byte
+// picks the format): a cinematic whose blocs may be of any class. A cinematic
+// that loads must save, load back and save again to the same bytes; it then
+// plays in a scene with a camera context, a physics world, a game with a UI
+// desktop and a level of objects the object blocs name (a marker, a light, an
+// animated mesh, a render settings object, a spot light with a shadow mask),
+// looping, for 90 frames of modifier passes, a skip and a reset; and it is
+// unregistered while its modifiers may still be in the tree, after which no
+// modifier stays there, the world steps again, shadows are on, no bloc's node
+// hangs in the scene graph, the light holds no mask's entry and no 2D,
+// black-bar or picture window stays under the UI root.
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
 // one cinematic with a bloc of each camera kind, one with a bloc of each
-// object kind and one with a bloc of each sound, effect and shadow kind, in
-// both forms, the binary form at every stored version of each kind, and the
-// event blocs under their old class names.
+// object kind, one with a bloc of each screen, ramp and pad kind and one with
+// a bloc of each sound, effect and shadow kind, in both forms, the binary
+// form at every stored version of each kind, the event blocs under their old
+// class names and the 2D element under its old name.
 #include "../../../Common/Files/oObjectFileFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -33,10 +35,18 @@
 #include "Engine/Cinematics/Blocs/oSoundCineBlocs.h"
 #include "Engine/Cinematics/Blocs/oLightCineBlocs.h"
 #include "Engine/Cinematics/Blocs/oObjectCineBlocs.h"
+#include "Engine/Cinematics/Blocs/oFloatRampMethodCineBlocs.h"
 #include "Engine/Cinematics/Blocs/oObjectTrackCineBlocs.h"
+#include "Engine/Cinematics/Blocs/oPictureFadeCineBlocs.h"
+#include "Engine/Cinematics/Blocs/oScreenCineBlocs.h"
 #include "Engine/Cinematics/Blocs/oServiceCineBlocs.h"
+#include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
+#include "Engine/Cinematics/oCInputPadVibrationCineBloc.h"
 #include "Engine/Cinematics/oCCinematic.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
@@ -88,7 +98,14 @@ template <class T> T* AddObject(oSLoadedLevel& a_rLevel, const char* a_pszName)
 
 void Play(oCCinematic& a_rCinematic)
 {
+    oSUIManager oManager;
+    oCUIDesktop oDesktop;
+    oDesktop.SetSize(1280, 720);
+    oDesktop.SetInsets(0, 0);
+    oManager.m_vpDesktops.Add(&oDesktop);
     oCCameraFuzzGame oGame;
+    oGame.CreateUiDesktop();
+    CameraFuzzCheck(oGame.GetUiDesktop() != nullptr);
     oCGameScene oScene;
     oScene.Attach(&oGame);
     oCCameraSceneContext oCameras;
@@ -111,6 +128,9 @@ void Play(oCCinematic& a_rCinematic)
     const std::uint32_t uRootChildren = oScene.GetSceneGraph().GetRoot().GetChildren().GetCount();
     a_rCinematic.GetContext().m_pScene = &oScene;
     a_rCinematic.GetContext().m_pLevel = &pLevel->m_oLevel;
+    oCUIWindow* pUiRoot = a_rCinematic.GetUiRootWindow();
+    CameraFuzzCheck(pUiRoot != nullptr);
+    const std::uint32_t uUiWindows = pUiRoot->GetChildCount();
     a_rCinematic.RegisterAll();
     a_rCinematic.PostGameRegisterAll();
     a_rCinematic.GetPlayer().Play(0.0f, true);
@@ -134,6 +154,7 @@ void Play(oCCinematic& a_rCinematic)
     CameraFuzzCheck(oGetRenderSwitches().m_bShadows && oCDisableShadowCineBloc::GetHoldCount() == 0);
     CameraFuzzCheck(oScene.GetSceneGraph().GetRoot().GetChildren().GetCount() == uRootChildren);
     CameraFuzzCheck(pSpot->m_oLight.GetOverrides().Count() == 0);
+    CameraFuzzCheck(pUiRoot->GetChildCount() == uUiWindows);
     a_rCinematic.GetPlayer().Reset();
     a_rCinematic.GetContext().m_pScene = nullptr;
     a_rCinematic.GetContext().m_pLevel = nullptr;
@@ -165,6 +186,13 @@ const oSKind s_aKinds[] = {
     {"oCShowHideCineBloc", oCShowHideCineBloc::VersionMinor},
     {"oCPlayFModEventCineBloc", oCPlayFModEventCineBloc::VersionMinor},
     {"oCCineBlocSound", oCCineBlocSound::VersionMinor},
+    {"oICineBloc2dElement", oICineBloc2dElement::VersionMinor},
+    {"oCCineBloc2dText", oCCineBloc2dText::VersionMinor},
+    {"oCCineBlocBlackBars", oCCineBlocBlackBars::VersionMinor},
+    {"oIPictureDurationCineBloc", oIPictureDurationCineBloc::VersionMinor},
+    {"oIFloatRampCineBloc", oIFloatRampCineBloc::VersionMinor},
+    {"oCFloatNoiseMethodCineBloc", oCFloatNoiseMethodCineBloc::VersionMinor},
+    {"oCInputPadVibrationCineBloc", oCInputPadVibrationCineBloc::VersionMinor},
 };
 
 // A cinematic of every sound, effect and shadow kind: two overlapping
@@ -280,6 +308,62 @@ void FillObjectBlocs(oCCinematic& a_rCinematic)
     }
 }
 
+// A cinematic of every screen, ramp and pad kind, the method blocs calling
+// objects Play places.
+void FillScreenBlocs(oCCinematic& a_rCinematic)
+{
+    a_rCinematic.SetDuration(3.0f);
+    auto* pText = New<oCCineBloc2dText>();
+    pText->m_sText = "Lights out";
+    pText->m_fHeightRatio = 0.1f;
+    pText->m_eAnchorX = pText->m_eAlignX = 1;
+    pText->m_fPosX = 0.0f;
+    pText->m_fPosY = -0.2f;
+    a_rCinematic.AddBloc(pText);
+    auto* pPicture = New<oCCineBloc2dPicture>();
+    pPicture->m_rTexture.Set(oSStringRef("Textures"), oSStringRef("Cine\\logo.tga"));
+    pPicture->m_fZoom = 0.5f;
+    pPicture->m_fWidthRatio = 0.25f;
+    pPicture->m_fStartTime = 0.5f;
+    a_rCinematic.AddBloc(pPicture);
+    auto* pBars = New<oCCineBlocBlackBars>();
+    pBars->m_fDuration = 3.0f;
+    pBars->m_fFadeDurationOut = 0.25f;
+    a_rCinematic.AddBloc(pBars);
+    auto* pIn = New<oCPictureCineBlocFadeIn>();
+    pIn->m_rTexture.Set(oSStringRef("Textures"), oSStringRef("Cine\\black.tga"));
+    pIn->m_fTimeToStayStill = 0.25f;
+    a_rCinematic.AddBloc(pIn);
+    auto* pOut = New<oCPictureCineBlocFadeOut>();
+    pOut->m_fStartTime = 1.0f;
+    pOut->m_oColor = oCColor(0.0f, 0.0f, 0.0f, 1.0f);
+    a_rCinematic.AddBloc(pOut);
+    auto* pOutIn = New<oCPictureCineBlocFadeOutIn>();
+    pOutIn->m_fDuration = 3.0f;
+    pOutIn->m_fFadeOutDuration = 0.5f;
+    pOutIn->m_fFadeInDuration = 0.75f;
+    a_rCinematic.AddBloc(pOutIn);
+    auto* pBasic = New<oCBasicFloatRampCineBloc>();
+    a_rCinematic.AddBloc(pBasic);
+    auto* pRamp = New<oCFloatRampMethodCineBloc>();
+    pRamp->m_fMagnitude = 2.0f;
+    pRamp->m_oDelegate.m_pTarget.SetPath(oSStringRef("scene:Lamp"));
+    pRamp->m_oDelegate.m_uMethodId = 0x1234;
+    a_rCinematic.AddBloc(pRamp);
+    auto* pNoise = New<oCFloatNoiseMethodCineBloc>();
+    pNoise->m_fDuration = 2.0f;
+    pNoise->m_fPhase = 0.25f;
+    pNoise->m_oDelegate.m_pTarget.SetPath(oSStringRef("level:A"));
+    a_rCinematic.AddBloc(pNoise);
+    for (std::int32_t iPriority : {oCInputPadVibrationCineBloc::DefaultPriority, 5})
+    {
+        auto* pPad = New<oCInputPadVibrationCineBloc>();
+        pPad->m_fMagnitude = 0.75f;
+        pPad->SetStepPriority(iPriority);
+        a_rCinematic.AddBloc(pPad);
+    }
+}
+
 void WriteSeeds(const char* a_pszFolder)
 {
     oCCinematic oCinematic;
@@ -334,15 +418,27 @@ void WriteSeeds(const char* a_pszFolder)
               std::string(1, '\0') + Renamed(sSounds, "oCPlayFModEventCineBloc", "oCCineBlocFModEvent"));
     WriteSeed(a_pszFolder, "oCCineBlocStopFModEvent",
               std::string(1, '\0') + Renamed(sSounds, "oCStopFModEventCineBloc", "oCCineBlocStopFModEvent"));
+    oCCinematic oScreen;
+    FillScreenBlocs(oScreen);
+    const std::string sScreen = Save(oScreen, false);
+    WriteSeed(a_pszFolder, "screen-blocs-binary", std::string(1, '\0') + sScreen);
+    WriteSeed(a_pszFolder, "screen-blocs-text", std::string(1, '\1') + Save(oScreen, true));
     for (const oSKind& r : s_aKinds)
         for (std::uint32_t u = 0; u < r.m_uVersion; ++u)
         {
             const std::string& rsFile = sBinary.find(r.m_pszName) != std::string::npos    ? sBinary
                                         : sObjects.find(r.m_pszName) != std::string::npos ? sObjects
+                                        : sScreen.find(r.m_pszName) != std::string::npos  ? sScreen
                                                                                           : sSounds;
             WriteSeed(a_pszFolder, std::string(r.m_pszName) + "-" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(rsFile, r.m_pszName, u));
         }
+    // The 2D element's first name (same length), which only 1.0 carried.
+    std::string sOldName = WithMinor(sScreen, "oICineBloc2dElement", 0);
+    const size_t uName = sOldName.find("oICineBloc2dElement");
+    if (uName != std::string::npos)
+        sOldName.replace(uName, 19, "oCCineBloc2dElement");
+    WriteSeed(a_pszFolder, "oCCineBloc2dElement-0", std::string(1, '\0') + sOldName);
 }
 } // namespace
 

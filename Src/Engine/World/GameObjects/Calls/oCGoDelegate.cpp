@@ -5,6 +5,7 @@
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaCall.h"
 #include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
@@ -109,6 +110,29 @@ bool oCGoDelegate::Invoke(oCVariant* a_pResult)
     oIMetaMethod* pMethod = FindMethod(pSubObject);
     void* pObject = pSubObject ? static_cast<void*>(pSubObject) : static_cast<void*>(m_pTarget.GetTarget());
     pMethod->Invoke(pObject, nullptr, a_pResult);
+    return true;
+}
+
+bool oCGoDelegate::CanInvokeWithFloat() const
+{
+    if (!IsValid())
+        return false;
+    // Any other signature would read the float as what it is not.
+    const oIMetaMethod* pMethod = FindMethod(GetSubObject());
+    return pMethod->GetArgumentCount() == 1 && pMethod->GetArgument(0).GetType() == oGetValueMetaType<float>();
+}
+
+bool oCGoDelegate::InvokeWithFloat(float a_fValue)
+{
+    if (!CanInvokeWithFloat())
+        return false;
+    oISerializable* pSubObject = GetSubObject();
+    oIMetaMethod* pMethod = FindMethod(pSubObject);
+    void* pObject = pSubObject ? static_cast<void*>(pSubObject) : static_cast<void*>(m_pTarget.GetTarget());
+    oCTVector<oCVariant> vArguments;
+    vArguments.Add(oCVariant());
+    vArguments[0].SetRefTo(a_fValue);
+    pMethod->Invoke(pObject, &vArguments, nullptr);
     return true;
 }
 

@@ -16,9 +16,9 @@ struct oSCheckReport;
 // Names one reflected method of a game object (or of one of its numbered
 // sub-objects) so that level data can call it: a game-object pointer and a
 // 32-bit member identifier, found at run time in the reflection data of the
-// target's class and its bases. Calls pass no argument, so only methods
-// without parameters are ever invoked; one that takes parameters is refused
-// like a missing one.
+// target's class and its bases. Invoke passes no argument and refuses a
+// method that takes parameters like a missing one; InvokeWithFloat passes
+// one float and refuses any other signature.
 //
 // The holder (a call or a test) sets itself as owner (SetOwner): the
 // delegate owns its pointer and answers the pointer's scope queries through
@@ -72,6 +72,11 @@ public:
     // the result (when a_pResult is given and the method returns one) goes
     // to a_pResult. False, nothing called, when CanInvoke is false.
     bool Invoke(oCVariant* a_pResult);
+    // IsValid, and the method takes exactly one float parameter.
+    bool CanInvokeWithFloat() const;
+    // Calls such a method with the value (the argument does not own it) and
+    // no result. False, nothing called, when CanInvokeWithFloat is false.
+    bool InvokeWithFloat(float a_fValue);
 
     // The holder's registration: link (look up when unresolved), unlink,
     // relink (unlink, link).
