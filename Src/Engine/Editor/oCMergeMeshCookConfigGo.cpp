@@ -188,7 +188,11 @@ oSMergeClusterSettings oCMergeMeshCookConfigGo::GetClusterSettings() const
     oSMergeClusterSettings oSettings;
     oSettings.m_uMaxVertexCluster = m_uMaxVertexCluster;
     oSettings.m_fRadiusMaxCluster = m_fRadiusMaxCluster;
-    oSettings.m_fMinKMeanMovement = m_fMinKMeanMovement;
+    // Below 0 no pass could ever stop on the movement: each would run to the
+    // pass count, and items no cluster takes would start new clusters in
+    // every one of them (the list growing by the item count per pass); 0
+    // stops once no centre moves.
+    oSettings.m_fMinKMeanMovement = m_fMinKMeanMovement < 0.0f ? 0.0f : m_fMinKMeanMovement;
     oSettings.m_uMaxKMeanIteration = static_cast<std::uint32_t>(m_iMaxKMeanIteration);
     return oSettings;
 }

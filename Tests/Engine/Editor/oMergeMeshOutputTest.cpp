@@ -18,6 +18,7 @@
 #include "Engine/Resources/oSCookContext.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCVertexLayers.h"
+#include "Engine/World/GameObjects/oCMultiGameObject.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 
 #include <gtest/gtest.h>
@@ -493,5 +494,126 @@ TEST(oMergeMeshExport, TheGeometryExporterWritesGeometriesOnly)
     pGeometry.Release();
     pMaterial.Release();
     oSResourceManager::Get().ReleaseQueued(true);
+}
+} // namespace MergeOutput
+
+namespace MergeOutput
+{
+TEST_F(oMergeMeshOutputTest, TheCookStepMergesWithTheCookSettingsAndTheLevelsFolderAndLeavesNoConfiguration)
+{
+    EXPECT_EQ(oLevelMergeMeshStep, &oCookLevelMergeMeshes) << "installed by the start-up hook";
+    oRunMergeMeshCookHook(false);
+    EXPECT_EQ(oLevelMergeMeshStep, nullptr);
+    oRunMergeMeshCookHook(true);
+    EXPECT_EQ(oLevelMergeMeshStep, &oCookLevelMergeMeshes);
+
+    m_oFolder.Write("Root/oImport.ini", "[MergeMesh]\nMaxVertexCluster=3000\nMaxGameObjectVertex=400\n");
+    oCTVector<oCResourceRef> vProduced;
+    oSCookContext oContext;
+    oContext.m_vsSettingsFiles.Add(oCString((m_sRoot + "oImport.ini").c_str()));
+    oContext.m_vsRootFolders.Add(oCString(m_sRoot.c_str()));
+    oContext.m_sLevelPath = oCString((m_sRoot + "Levels\\Town.level.ot").c_str());
+    oContext.m_pvProducedRefs = &vProduced;
+    struct oSCase
+    {
+        bool m_bConfigInLevel;
+        const char* m_pFile;
+    };
+    for (const oSCase& rCase : {oSCase{false, "MergedMesh\\Levels\\Town\\Mesh_0_0.ogeo"},
+                                oSCase{true, "MergedMesh\\Test\\Mesh_0_0.ogeo"}})
+    {
+        SCOPED_TRACE(rCase.m_bConfigInLevel);
+        m_oLevel.DestroyObjects();
+        m_pConfig = nullptr;
+        if (rCase.m_bConfigInLevel)
+        {
+            // Its own folder and limits win over the settings.
+            auto* pConfig = oTCreateSerializable<oCMergeMeshCookConfigGo>();
+            pConfig->m_sDirectoryName = oCString("MergedMesh\\Test");
+            pConfig->m_uMaxGameObjectVertex = 1000;
+            m_oLevel.AddObject(pConfig);
+        }
+        Add("A", "one.ogeo", oCVec3(0, 0, 0));
+        Add("B", "one.ogeo", oCVec3(5, 0, 0));
+        vProduced.Clear();
+        EXPECT_TRUE(oLevelMergeMeshStep(&m_oLevel, oContext));
+        EXPECT_EQ(Names(), (std::vector<std::string>{""})) << "merged, and the configuration has left";
+        EXPECT_TRUE(oFileExists(oSStringRef((m_sRoot + rCase.m_pFile).c_str()))) << rCase.m_pFile;
+        EXPECT_EQ(vProduced.Count(), 1u);
+    }
+    EXPECT_FALSE(oCookLevelMergeMeshes(nullptr, oContext));
+}
+
+TEST_F(oMergeMeshOutputTest, PrefabContentIsCollectedFlattenedIntoTheLevelAndThePrefabsUnloaded)
+{
+    // Outer holds two meshes and Inner (a prefab in a prefab) one more;
+    // Ignored holds one that the merge must not see.
+    auto NewPrefab = [&](oCGameLevel& a_rLevel, const char* a_pName, bool a_bIgnored)
+    {
+        auto* pPrefab = oTCreateSerializable<oCMultiGameObject>();
+        pPrefab->SetName(oCString(a_pName));
+        pPrefab->m_bIgnoreMerge = a_bIgnored;
+        a_rLevel.AddObject(pPrefab);
+        pPrefab->Instantiate(); // no stream: loaded, and empty until filled here
+        return pPrefab;
+    };
+    auto AddTo = [&](oCMultiGameObject* a_pPrefab, const char* a_pName, float a_fX)
+    {
+        oCStaticMeshGO* pObject = Add(a_pName, "one.ogeo", oCVec3(a_fX, 0, 0));
+        m_oLevel.RemoveObject(pObject);
+        a_pPrefab->GetPrefabLevel().AddObject(pObject);
+    };
+    oCMultiGameObject* pOuter = NewPrefab(m_oLevel, "Outer", false);
+    AddTo(pOuter, "P1", 0);
+    AddTo(pOuter, "P2", 1);
+    oCMultiGameObject* pInner = NewPrefab(pOuter->GetPrefabLevel(), "Inner", false);
+    AddTo(pInner, "P3", 2);
+    oCMultiGameObject* pIgnored = NewPrefab(m_oLevel, "Ignored", true);
+    AddTo(pIgnored, "Q", 3);
+
+    m_pConfig->BuildClusters();
+    EXPECT_EQ(m_pConfig->GetPrefabs(), (std::vector<oCMultiGameObject*>{pOuter, pInner}));
+    ASSERT_EQ(m_pConfig->GetGroups().size(), 1u);
+    EXPECT_EQ(m_pConfig->GetGroups()[0].m_vItems.size(), 3u) << "the ignored prefab is not searched";
+    m_pConfig->FlattenPrefabs();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ignored", "P2", "P1", "P3"}))
+        << "the content moved last to first, the outer prefab taken out of the level";
+    EXPECT_EQ(pOuter->GetPrefabLevel().GetObjects().Count(), 1u) << "the inner prefab stays in its container";
+    m_pConfig->MergeClusters(m_pConfig->GetOutputDirectory());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ignored", ""}));
+    EXPECT_TRUE(m_pConfig->GetPrefabs().empty()) << "unloaded (the taken prefab destroyed: the leak check sees it)";
+    EXPECT_EQ(pIgnored->GetPrefabLevel().GetObjects().Count(), 1u);
+
+    // A preview keeps the prefabs until the next one; destroying the
+    // configuration then destroys the prefab it took out.
+    oCMultiGameObject* pAgain = NewPrefab(m_oLevel, "Again", false);
+    AddTo(pAgain, "R1", 0);
+    AddTo(pAgain, "R2", 1);
+    m_pConfig->BuildClusters();
+    m_pConfig->FlattenPrefabs();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ignored", "", "R2", "R1"}));
+}
+
+TEST_F(oMergeMeshOutputTest, ANegativeMinimumMovementCountsAsNoneAndAddsNoClusterPerPass)
+{
+    // Items no cluster takes (limit 0) start a new cluster in every pass:
+    // with passes forced by a movement no pass can stay under, the list
+    // would grow by the item count per pass, up to the pass count.
+    m_pConfig->m_uMaxVertexCluster = 0;
+    m_pConfig->m_iMaxKMeanIteration = 1000;
+    for (float fMovement : {-1.0f, 0.0f})
+    {
+        SCOPED_TRACE(fMovement);
+        m_pConfig->m_fMinKMeanMovement = fMovement;
+        EXPECT_EQ(m_pConfig->GetClusterSettings().m_fMinKMeanMovement, 0.0f);
+        if (m_oLevel.GetObjects().Count() == 1)
+            for (int i = 0; i < 4; ++i)
+                Add("Item", "one.ogeo", oCVec3(float(i), 0, 0));
+        m_pConfig->BuildClusters();
+        ASSERT_EQ(m_pConfig->GetGroups().size(), 1u);
+        EXPECT_EQ(m_pConfig->GetGroups()[0].m_vClusters.size(), 8u) << "the seeds, emptied, and one pass's clusters";
+    }
+    m_pConfig->m_fMinKMeanMovement = 0.5f;
+    EXPECT_EQ(m_pConfig->GetClusterSettings().m_fMinKMeanMovement, 0.5f);
 }
 } // namespace MergeOutput
