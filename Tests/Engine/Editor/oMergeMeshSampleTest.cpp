@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -67,4 +71,52 @@ TEST(oMergeMeshSample, TheSampleLevelCooksIntoOneFilePerMaterialThatReloads)
                                                  "Levels\\Merge\\Merge\\Mesh_1_0.ogeo"}));
     oCooked.DestroyObjects();
     oSResourceManager::Get().ReleaseQueued(true);
+}
+
+// With KORVEL_LEVEL_SEEDS set to a folder, the level fuzzer's seeds of the
+// merge-mesh configuration are written there: the sample merge level before
+// and after its cook, and a level of the configuration in its 1.1 form.
+TEST(oMergeMeshSample, LevelSeeds)
+{
+    const char* pDir = std::getenv("KORVEL_LEVEL_SEEDS");
+    if (pDir == nullptr)
+        GTEST_SKIP() << "KORVEL_LEVEL_SEEDS not set";
+    oCFilesTestFolder oFolder;
+    const std::string sRoot = oFolder.Engine();
+    ASSERT_TRUE(oSampleWriteMergeLevel(sRoot));
+    ASSERT_TRUE(oSampleCookMergeLevel(sRoot, nullptr));
+    const auto Read = [](const std::string& a_sPath)
+    {
+        std::ifstream oIn(a_sPath, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+    };
+    // The fuzzer's first byte: even, the text file.
+    const auto Write = [pDir](const char* a_pName, const std::string& a_sText)
+    { std::ofstream(std::string(pDir) + "/" + a_pName, std::ios::binary) << ' ' << a_sText; };
+    Write("text_merge_mesh_sample_level", Read(oFolder.Native("Levels/Merge/Merge.level.ot")));
+    Write("text_merge_mesh_sample_cooked", Read(oFolder.Native("Levels/Merge/Merge.cooked.level.ot")));
+
+    oCGameLevel oLevel;
+    auto* pConfig = oTCreateSerializable<oCMergeMeshCookConfigGo>();
+    pConfig->m_sDirectoryName = oCString("MergedMesh\\Seed");
+    pConfig->m_uMaxVertexCluster = 250;
+    oLevel.AddObject(pConfig);
+    const std::string sPath = oFolder.Native("seed.level.ot");
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    ASSERT_TRUE(oLevel.SaveLevelText(oCString(sPath.c_str()), 0, &oIdentifier, &oLinks));
+    std::string sText = Read(sPath);
+    // The 1.1 form: no minimum movement, pass count or object vertex limit.
+    const std::size_t uAt = sText.find("[240326717](1.3)");
+    ASSERT_NE(uAt, std::string::npos);
+    sText.replace(uAt, 16, "[240326717](1.1)");
+    const std::size_t uFolder = sText.find("s|(null)=MergedMesh");
+    ASSERT_NE(uFolder, std::string::npos);
+    for (const char* pCut : {"f|(null)=2\r\n", "u|(null)=50\r\n", "u|(null)=0\r\n"})
+    {
+        const std::size_t uCut = sText.find(pCut, uFolder);
+        ASSERT_NE(uCut, std::string::npos) << pCut;
+        sText.erase(uCut, std::string(pCut).size());
+    }
+    Write("text_merge_mesh_config_1.1", sText);
 }
