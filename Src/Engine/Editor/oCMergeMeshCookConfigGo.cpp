@@ -522,6 +522,8 @@ void oCMergeMeshCookConfigGo::MergeClusters(const oCString& a_rsFolder)
     for (char& c : sFolderText)
         if (c == '/')
             c = '\\';
+    if (!sFolderText.empty() && sFolderText.back() != '\\')
+        sFolderText += '\\';
     oCString sFolder(sFolderText.c_str());
     oNormalizePath(sFolder, false);
     if (sFolder.IsEmpty() || !GetLevel() || !oCreateFolderRecursive(oSStringRef(sFolder), false))
