@@ -456,16 +456,16 @@ void oCMergeMeshCookConfigGo::UnloadPrefabs()
 {
     // A prefab's content holds the prefabs recorded after it: those go first,
     // before unloading their container destroys them.
-    for (std::size_t i = m_vpPrefabs.size(); i-- > 0;)
-    {
-        oCMultiGameObject* pPrefab = m_vpPrefabs[i];
-        if (pPrefab->IsInstantiated())
-            pPrefab->Remove(false);
-    }
-    m_vpPrefabs.clear();
-    for (oCMultiGameObject* pPrefab : m_vpTakenPrefabs)
+    // Taken first: unloading tells the content levels' listeners, which may
+    // destroy this object.
+    std::vector<oCMultiGameObject*> vpPrefabs, vpTaken;
+    vpPrefabs.swap(m_vpPrefabs);
+    vpTaken.swap(m_vpTakenPrefabs);
+    for (std::size_t i = vpPrefabs.size(); i-- > 0;)
+        if (vpPrefabs[i]->IsInstantiated())
+            vpPrefabs[i]->Remove(false);
+    for (oCMultiGameObject* pPrefab : vpTaken)
         oDestroySerializable(pPrefab);
-    m_vpTakenPrefabs.clear();
 }
 
 namespace

@@ -34,7 +34,11 @@ TEST(oMergeMeshSample, TheSampleLevelCooksIntoOneFilePerMaterialThatReloads)
     const std::vector<std::string> vsExpected = {sRoot + "MergedMesh\\Levels\\Merge\\Merge\\Mesh_0_0.ogeo",
                                                  sRoot + "MergedMesh\\Levels\\Merge\\Merge\\Mesh_1_0.ogeo"};
     EXPECT_EQ(vsProduced, vsExpected);
+    // Each cube where it stood: the red row, the prefab's pair at z 8 and
+    // the wall at (4, 0, -4); the blue row at z 4.
     const std::size_t auParts[2] = {8, 5};
+    const oCBox3 ab3Bounds[2] = {oCBox3(oCVec3(-0.5f, 0.0f, -4.5f), oCVec3(8.5f, 1.0f, 8.5f)),
+                                 oCBox3(oCVec3(-0.5f, 0.0f, 3.5f), oCVec3(8.5f, 1.0f, 4.5f))};
     for (std::size_t i = 0; i < vsProduced.size() && i < 2; ++i)
     {
         SCOPED_TRACE(vsProduced[i]);
@@ -45,6 +49,11 @@ TEST(oMergeMeshSample, TheSampleLevelCooksIntoOneFilePerMaterialThatReloads)
         ASSERT_NE(pMesh->m_pMaterial.Get(), nullptr);
         EXPECT_EQ(pMesh->m_pMeshBuffer->m_oParts.m_vParts.Count(), auParts[i]);
         EXPECT_EQ(pMesh->m_pMeshBuffer->m_oParts.GetVertexCount(), 24u * auParts[i]);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_NEAR(pGeometry->m_b3Bounds.m_v3Min[k], ab3Bounds[i].m_v3Min[k], 1e-4f) << k;
+            EXPECT_NEAR(pGeometry->m_b3Bounds.m_v3Max[k], ab3Bounds[i].m_v3Max[k], 1e-4f) << k;
+        }
     }
 
     oCGameLevel oCooked;
