@@ -1,15 +1,24 @@
 #include "Engine/Editor/oCMergeMeshCookConfigGo.h"
 
+#include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Editor/oMergeMeshExport.h"
+#include "Engine/Physics/Objects/oCStaticColMeshGO.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
+#include "Engine/Resources/oIResourceExporter.h"
 #include "Engine/Resources/oSCookContext.h"
+#include "Engine/World/GameObjects/oCMultiGameObject.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
 #include <string>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMergeMeshCookConfigGo, oCMergeMeshCookConfigGo::ClassId, oIImmaterialGo,
@@ -179,7 +188,11 @@ oSMergeClusterSettings oCMergeMeshCookConfigGo::GetClusterSettings() const
     oSMergeClusterSettings oSettings;
     oSettings.m_uMaxVertexCluster = m_uMaxVertexCluster;
     oSettings.m_fRadiusMaxCluster = m_fRadiusMaxCluster;
-    oSettings.m_fMinKMeanMovement = m_fMinKMeanMovement;
+    // Below 0 no pass could ever stop on the movement: each would run to the
+    // pass count, and items no cluster takes would start new clusters in
+    // every one of them (the list growing by the item count per pass); 0
+    // stops once no centre moves.
+    oSettings.m_fMinKMeanMovement = m_fMinKMeanMovement < 0.0f ? 0.0f : m_fMinKMeanMovement;
     oSettings.m_uMaxKMeanIteration = static_cast<std::uint32_t>(m_iMaxKMeanIteration);
     return oSettings;
 }
@@ -210,74 +223,113 @@ void oRotate(const oCQuaternion& a_rq, const float* a_pIn, float* a_pOut)
 
 void oCMergeMeshCookConfigGo::CollectFromLevel(const oCGameLevel& a_rLevel)
 {
-    for (oCGameObject* pObject : a_rLevel.GetObjects())
+    // A prefab's content is collected in its place, as a recursion would;
+    // prefabs nest as deep as their data says, so the walk keeps its own
+    // stack (a prefab refuses to contain its own stream, which bounds it).
+    struct oSCursor
     {
-        if (!pObject || !oIsMetaKindOf<oCStaticMeshGO>(pObject->GetMetaClass()))
-            continue;
-        auto* pMeshGo = static_cast<oCStaticMeshGO*>(pObject);
-        if (pMeshGo->m_bIgnoredByMerge.m_iValue == oCTriBool::True)
-            continue;
-        if (!pMeshGo->IsVisible() && pMeshGo->m_bIgnoredByMerge.m_iValue != oCTriBool::False)
-            continue;
-        oCGoCptGeometry& rComponent = pMeshGo->GetGeometry();
-        if (rComponent.m_rGeometry.IsEmpty())
-            continue;
-        rComponent.m_rGeometry.Resolve();
-        oCGeometry* pGeometry = rComponent.m_rGeometry.GetResource();
-        if (!pGeometry)
-            continue;
-        std::uint64_t uObjectVertices = 0;
-        for (const auto& rpMesh : pGeometry->m_vpMeshes)
-            uObjectVertices += oMeshVertexCount(rpMesh.Get());
-        if (uObjectVertices >= m_uMaxGameObjectVertex)
-            continue;
-
-        const oCVec3 v3Scale = pMeshGo->GetScale();
-        const oCVec3& v3Position = pMeshGo->GetPosition();
-        const oCQuaternion& qRotation = pMeshGo->GetRotation();
-        for (std::uint32_t i = 0; i < pGeometry->m_vpMeshes.Count(); ++i)
+        const oCGameLevel* m_pLevel;
+        std::uint32_t m_uNext;
+    };
+    std::vector<oSCursor> vStack{{&a_rLevel, 0}};
+    while (!vStack.empty())
+    {
+        oSCursor& rTop = vStack.back();
+        const oCTVector<oCGameObject*>& rvpObjects = rTop.m_pLevel->GetObjects();
+        if (rTop.m_uNext >= rvpObjects.Count())
         {
-            oCMesh* pMesh = pGeometry->m_vpMeshes[i].Get();
-            while (rComponent.m_vrMaterials.Count() < i + 1)
-                rComponent.m_vrMaterials.Add(oCMaterialRef());
-            oCMaterial* pMaterial = nullptr;
-            oCMaterialRef& rOverride = rComponent.m_vrMaterials[i];
-            if (!rOverride.IsEmpty())
+            vStack.pop_back();
+            continue;
+        }
+        oCGameObject* pObject = rvpObjects[rTop.m_uNext++];
+        if (pObject && oIsMetaKindOf<oCMultiGameObject>(pObject->GetMetaClass()))
+        {
+            auto* pPrefab = static_cast<oCMultiGameObject*>(pObject);
+            if (pPrefab->m_bIgnoreMerge || !pPrefab->IsVisible())
+                continue;
+            if (!pPrefab->IsInstantiated())
             {
-                rOverride.Resolve();
-                pMaterial = rOverride.GetResource();
+                pPrefab->m_oPrefab.Resolve();
+                pPrefab->Instantiate();
             }
-            if (!pMaterial && pMesh)
-                pMaterial = pMesh->m_pMaterial.Get();
+            if (!pPrefab->IsInstantiated())
+                continue;
+            m_vpPrefabs.push_back(pPrefab);
+            vStack.push_back({&pPrefab->GetPrefabLevel(), 0});
+            continue;
+        }
+        CollectObject(pObject);
+    }
+}
 
-            oSMergeMaterialGroup* pGroup = nullptr;
-            for (oSMergeMaterialGroup& rGroup : m_vGroups)
-                if (rGroup.m_pMaterial == pMaterial)
-                {
-                    pGroup = &rGroup;
-                    break;
-                }
-            if (!pGroup)
+void oCMergeMeshCookConfigGo::CollectObject(oCGameObject* a_pObject)
+{
+    oCGameObject* pObject = a_pObject;
+    if (!pObject || !oIsMetaKindOf<oCStaticMeshGO>(pObject->GetMetaClass()))
+        return;
+    auto* pMeshGo = static_cast<oCStaticMeshGO*>(pObject);
+    if (pMeshGo->m_bIgnoredByMerge.m_iValue == oCTriBool::True)
+        return;
+    if (!pMeshGo->IsVisible() && pMeshGo->m_bIgnoredByMerge.m_iValue != oCTriBool::False)
+        return;
+    oCGoCptGeometry& rComponent = pMeshGo->GetGeometry();
+    if (rComponent.m_rGeometry.IsEmpty())
+        return;
+    rComponent.m_rGeometry.Resolve();
+    oCGeometry* pGeometry = rComponent.m_rGeometry.GetResource();
+    if (!pGeometry)
+        return;
+    std::uint64_t uObjectVertices = 0;
+    for (const auto& rpMesh : pGeometry->m_vpMeshes)
+        uObjectVertices += oMeshVertexCount(rpMesh.Get());
+    if (uObjectVertices >= m_uMaxGameObjectVertex)
+        return;
+
+    const oCVec3 v3Scale = pMeshGo->GetScale();
+    const oCVec3& v3Position = pMeshGo->GetPosition();
+    const oCQuaternion& qRotation = pMeshGo->GetRotation();
+    for (std::uint32_t i = 0; i < pGeometry->m_vpMeshes.Count(); ++i)
+    {
+        oCMesh* pMesh = pGeometry->m_vpMeshes[i].Get();
+        while (rComponent.m_vrMaterials.Count() < i + 1)
+            rComponent.m_vrMaterials.Add(oCMaterialRef());
+        oCMaterial* pMaterial = nullptr;
+        oCMaterialRef& rOverride = rComponent.m_vrMaterials[i];
+        if (!rOverride.IsEmpty())
+        {
+            rOverride.Resolve();
+            pMaterial = rOverride.GetResource();
+        }
+        if (!pMaterial && pMesh)
+            pMaterial = pMesh->m_pMaterial.Get();
+
+        oSMergeMaterialGroup* pGroup = nullptr;
+        for (oSMergeMaterialGroup& rGroup : m_vGroups)
+            if (rGroup.m_pMaterial == pMaterial)
             {
-                pGroup = &m_vGroups.emplace_back();
-                pGroup->m_pMaterial = pMaterial;
+                pGroup = &rGroup;
+                break;
             }
+        if (!pGroup)
+        {
+            pGroup = &m_vGroups.emplace_back();
+            pGroup->m_pMaterial = pMaterial;
+        }
 
-            oSMergeItem& rItem = pGroup->m_vItems.emplace_back();
-            rItem.m_pObject = pMeshGo;
-            rItem.m_pMesh = pMesh;
-            rItem.m_uVertexCount = oMeshVertexCount(pMesh);
-            float afCentre[3] = {0.0f, 0.0f, 0.0f};
-            if (const oCMeshBuffer* pBuffer = pMesh ? pMesh->m_pMeshBuffer.Get() : nullptr)
-                for (int k = 0; k < 3; ++k)
-                    afCentre[k] = 0.5f * (pBuffer->m_b3Bounds.m_v3Min[k] + pBuffer->m_b3Bounds.m_v3Max[k]) * v3Scale[k];
-            float afRotated[3];
-            oRotate(qRotation, afCentre, afRotated);
+        oSMergeItem& rItem = pGroup->m_vItems.emplace_back();
+        rItem.m_pObject = pMeshGo;
+        rItem.m_pMesh = pMesh;
+        rItem.m_uVertexCount = oMeshVertexCount(pMesh);
+        float afCentre[3] = {0.0f, 0.0f, 0.0f};
+        if (const oCMeshBuffer* pBuffer = pMesh ? pMesh->m_pMeshBuffer.Get() : nullptr)
             for (int k = 0; k < 3; ++k)
-            {
-                rItem.m_afPosition[k] = afRotated[k] + v3Position[k];
-                rItem.m_afObjectPosition[k] = v3Position[k];
-            }
+                afCentre[k] = 0.5f * (pBuffer->m_b3Bounds.m_v3Min[k] + pBuffer->m_b3Bounds.m_v3Max[k]) * v3Scale[k];
+        float afRotated[3];
+        oRotate(qRotation, afCentre, afRotated);
+        for (int k = 0; k < 3; ++k)
+        {
+            rItem.m_afPosition[k] = afRotated[k] + v3Position[k];
+            rItem.m_afObjectPosition[k] = v3Position[k];
         }
     }
 }
@@ -330,3 +382,352 @@ void oCMergeMeshCookConfigGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDraw
                            GetClusterColor(m_uDrawClusterMat, rItem.m_uCluster), 0.3f);
     }
 }
+
+oCMergeMeshCookConfigGo::~oCMergeMeshCookConfigGo()
+{
+    for (oCMultiGameObject* pPrefab : m_vpTakenPrefabs)
+        oDestroySerializable(pPrefab);
+}
+
+void oCMergeMeshCookConfigGo::UI_MergeFromGeneratedCluster()
+{
+    FlattenPrefabs();
+    MergeClusters(GetOutputDirectory());
+}
+
+void oCMergeMeshCookConfigGo::UI_DirectMerge()
+{
+    BuildClusters();
+    FlattenPrefabs();
+    MergeClusters(GetOutputDirectory());
+}
+
+void oCMergeMeshCookConfigGo::FlattenPrefabs()
+{
+    oCLifeGuard oAlive(m_oLife);
+    // Copied: listeners told of the moves may start another collection.
+    const std::vector<oCMultiGameObject*> vpPrefabs = m_vpPrefabs;
+    for (oCMultiGameObject* pPrefab : vpPrefabs)
+    {
+        oCGameLevel* pLevel = GetLevel();
+        if (!pLevel)
+            return;
+        oCGameLevel& rContent = pPrefab->GetPrefabLevel();
+        oCTVector<oCGameObject*> vpMoved;
+        for (std::uint32_t i = rContent.GetObjects().Count(); i-- > 0;)
+        {
+            oCGameObject* pObject = rContent.GetObjects()[i];
+            if (pObject && !oIsMetaKindOf<oCMultiGameObject>(pObject->GetMetaClass()))
+                vpMoved.Add(pObject);
+        }
+        rContent.RemoveObjects(vpMoved, true);
+        if (!oAlive.IsAlive())
+        {
+            // The objects are in no level any more: nobody else owns them.
+            for (oCGameObject* pObject : vpMoved)
+                oDestroySerializable(pObject);
+            return;
+        }
+        for (std::uint32_t i = 0; i < vpMoved.Count(); ++i)
+        {
+            if (oCGameLevel* pTarget = GetLevel())
+                pTarget->AddObject(vpMoved[i]);
+            else
+                oDestroySerializable(vpMoved[i]);
+            if (!oAlive.IsAlive())
+            {
+                for (std::uint32_t j = i + 1; j < vpMoved.Count(); ++j)
+                    oDestroySerializable(vpMoved[j]);
+                return;
+            }
+        }
+        pLevel = GetLevel();
+        if (pLevel && pLevel->GetObjects().Find(pPrefab, nullptr))
+        {
+            pLevel->RemoveObject(pPrefab);
+            m_vpTakenPrefabs.push_back(pPrefab);
+            if (!oAlive.IsAlive())
+                return;
+        }
+    }
+}
+
+void oCMergeMeshCookConfigGo::UnloadPrefabs()
+{
+    // A prefab's content holds the prefabs recorded after it: those go first,
+    // before unloading their container destroys them.
+    // Taken first: unloading tells the content levels' listeners, which may
+    // destroy this object.
+    std::vector<oCMultiGameObject*> vpPrefabs, vpTaken;
+    vpPrefabs.swap(m_vpPrefabs);
+    vpTaken.swap(m_vpTakenPrefabs);
+    for (std::size_t i = vpPrefabs.size(); i-- > 0;)
+        if (vpPrefabs[i]->IsInstantiated())
+            vpPrefabs[i]->Remove(false);
+    for (oCMultiGameObject* pPrefab : vpTaken)
+        oDestroySerializable(pPrefab);
+}
+
+namespace
+{
+std::uint32_t oGeometryMeshCount(oCStaticMeshGO& a_rObject)
+{
+    const oCGeometry* pGeometry = a_rObject.GetGeometry().m_rGeometry.GetResource();
+    return pGeometry ? pGeometry->m_vpMeshes.Count() : 0;
+}
+
+void oAddOnce(std::vector<oCStaticMeshGO*>& a_rvp, oCStaticMeshGO* a_pObject)
+{
+    if (std::find(a_rvp.begin(), a_rvp.end(), a_pObject) == a_rvp.end())
+        a_rvp.push_back(a_pObject);
+}
+
+// A new static mesh object showing the geometry file, with the material's
+// own reference as its first override.
+oCStaticMeshGO* oNewMergedObject(const oCResourceRef& a_rGeometry, const oCMaterial* a_pMaterial)
+{
+    auto* pObject = oTCreateSerializable<oCStaticMeshGO>();
+    oCGoCptGeometry& rComponent = pObject->GetGeometry();
+    rComponent.m_rGeometry = a_rGeometry;
+    if (rComponent.m_vrMaterials.Count() == 0)
+        rComponent.m_vrMaterials.Add(oCMaterialRef());
+    // A material without a file of its own is stored in the merged file; a
+    // dynamic reference would make a new, empty one.
+    if (a_pMaterial)
+    {
+        const oCResourceRef oMaterialRef = a_pMaterial->GetResourceRef();
+        if (!oMaterialRef.IsEmpty() && !oMaterialRef.IsDynamic())
+            rComponent.m_vrMaterials[0] = oMaterialRef;
+    }
+    return pObject;
+}
+
+void oPlaceLike(oCStaticMeshGO& a_rObject, oCStaticMeshGO& a_rModel)
+{
+    a_rObject.SetPosition(a_rModel.GetPosition());
+    a_rObject.SetRotation(a_rModel.GetRotation());
+    a_rObject.SetScale(a_rModel.GetScale());
+}
+
+struct oSMergedInstance
+{
+    const oCMesh* m_pMesh;
+    oCResourceRef m_oRef;
+};
+} // namespace
+
+void oCMergeMeshCookConfigGo::MergeClusters(const oCString& a_rsFolder)
+{
+    std::string sFolderText(a_rsFolder.c_str());
+    for (char& c : sFolderText)
+        if (c == '/')
+            c = '\\';
+    if (!sFolderText.empty() && sFolderText.back() != '\\')
+        sFolderText += '\\';
+    oCString sFolder(sFolderText.c_str());
+    oNormalizePath(sFolder, false);
+    if (sFolder.IsEmpty() || !GetLevel() || !oCreateFolderRecursive(oSStringRef(sFolder), false))
+        return;
+    oCTVector<oIMetaClass*> vpExporters;
+    oGetDerivedMetaClasses(oIResourceExporter::GetStaticMetaClass(), vpExporters, false);
+    if (vpExporters.IsEmpty())
+        return;
+
+    // Nothing in the level changes until every file is written: a failed
+    // save then still keeps all of its objects, and the listeners told of
+    // the changes find no half-made merge.
+    std::vector<oCStaticMeshGO*> vpRemove, vpKeep, vpIntact;
+    // Each new object with the objects it stands for and, when it shows a
+    // file written for it, that file.
+    struct oSNewObject
+    {
+        oCStaticMeshGO* m_pObject;
+        std::vector<oCStaticMeshGO*> m_vpFor;
+        oCResourceRef m_oWritten;
+    };
+    std::vector<oSNewObject> vNew;
+    // Empty stand-ins for meshes whose buffer holds no triangle mesh; the
+    // source buffer is not changed for them.
+    std::vector<std::unique_ptr<oSTriangleMesh>> vpEmpty;
+    for (std::uint32_t uGroup = 0; uGroup < m_vGroups.size(); ++uGroup)
+    {
+        oSMergeMaterialGroup& rGroup = m_vGroups[uGroup];
+        oCString sTexturePath, sMaterialName;
+        oGetExportMaterialNames(rGroup.m_pMaterial, sTexturePath, sMaterialName);
+        std::vector<oSMergedInstance> vInstances;
+        for (std::uint32_t uCluster = 0; uCluster < rGroup.m_vClusters.size(); ++uCluster)
+        {
+            const oSMergeCluster& rCluster = rGroup.m_vClusters[uCluster];
+            if (rCluster.m_vuMembers.empty())
+                continue;
+            bool bLocal = false;
+            if (rCluster.m_vuMembers.size() == 1)
+            {
+                oSMergeItem& rOnly = rGroup.m_vItems[rCluster.m_vuMembers[0]];
+                if (oGeometryMeshCount(*rOnly.m_pObject) <= 1)
+                    continue;
+                bLocal = true;
+                const auto itKnown = std::find_if(vInstances.begin(), vInstances.end(),
+                                                  [&](const oSMergedInstance& r) { return r.m_pMesh == rOnly.m_pMesh; });
+                if (itKnown != vInstances.end())
+                {
+                    oCStaticMeshGO* pInstance = oNewMergedObject(itKnown->m_oRef, rGroup.m_pMaterial);
+                    pInstance->SetPosition(rOnly.m_pObject->GetPosition());
+                    pInstance->SetRotation(rOnly.m_pObject->GetRotation());
+                    if (!(pInstance->GetScale() == rOnly.m_pObject->GetScale()))
+                        pInstance->SetScale(rOnly.m_pObject->GetScale());
+                    vNew.push_back({pInstance, {rOnly.m_pObject}, oCResourceRef()});
+                    oAddOnce(oIsMetaKindOf<oCStaticColMeshGO>(rOnly.m_pObject->GetMetaClass()) ? vpKeep : vpRemove,
+                             rOnly.m_pObject);
+                    continue;
+                }
+            }
+            std::vector<oSExportPart> vParts;
+            std::vector<oCStaticMeshGO*> vpMembers;
+            for (std::uint32_t uMember : rCluster.m_vuMembers)
+            {
+                oSMergeItem& rItem = rGroup.m_vItems[uMember];
+                oAddOnce(vpMembers, rItem.m_pObject);
+                oSExportPart& rPart = vParts.emplace_back();
+                rPart.m_sName = rItem.m_pObject->GetName();
+                rPart.m_sMaterialName = sMaterialName;
+                rPart.m_sTexturePath = sTexturePath;
+                oCMeshBuffer* pBuffer = rItem.m_pMesh ? rItem.m_pMesh->m_pMeshBuffer.Get() : nullptr;
+                if (pBuffer && !pBuffer->m_oParts.m_vpMeshes.IsEmpty() && pBuffer->m_oParts.m_vpMeshes[0])
+                    rPart.m_pMesh = pBuffer->m_oParts.m_vpMeshes[0];
+                else
+                    rPart.m_pMesh = vpEmpty.emplace_back(std::make_unique<oSTriangleMesh>()).get();
+                if (!bLocal)
+                    rPart.m_m4Transform.Compose(rItem.m_pObject->GetPosition(), rItem.m_pObject->GetRotation(),
+                                                rItem.m_pObject->GetScale());
+            }
+            const std::string sPath =
+                std::string(sFolder.c_str()) + "Mesh_" + std::to_string(uGroup) + "_" + std::to_string(uCluster) + ".ogeo";
+            oCResourceRef oRef;
+            if (!oWriteMergedMesh(rGroup.m_pMaterial, vParts, oCString(sPath.c_str())) ||
+                !oRef.SetFromFilePath(oSStringRef(sPath.c_str())))
+            {
+                // Not written: the objects stay whole, in this cluster and
+                // in every other one they are part of.
+                for (oCStaticMeshGO* pMember : vpMembers)
+                    oAddOnce(vpIntact, pMember);
+                continue;
+            }
+            oRef.SetMetaClass(oCGeometry::GetStaticMetaClass());
+            for (oCStaticMeshGO* pMember : vpMembers)
+                oAddOnce(oIsMetaKindOf<oCStaticColMeshGO>(pMember->GetMetaClass()) ? vpKeep : vpRemove, pMember);
+            oCStaticMeshGO* pNew = oNewMergedObject(oRef, rGroup.m_pMaterial);
+            if (bLocal)
+            {
+                oSMergeItem& rOnly = rGroup.m_vItems[rCluster.m_vuMembers[0]];
+                vInstances.push_back({rOnly.m_pMesh, oRef});
+                oPlaceLike(*pNew, *rOnly.m_pObject);
+            }
+            vNew.push_back({pNew, vpMembers, oRef});
+        }
+    }
+    // An object one of whose files was not written stays as it was, and the
+    // replacements of its other pieces go (they would show them twice), and
+    // with them every object they stood for.
+    auto Intact = [&](oCStaticMeshGO* a_p) { return std::find(vpIntact.begin(), vpIntact.end(), a_p) != vpIntact.end(); };
+    for (bool bGrew = !vpIntact.empty(); bGrew;)
+    {
+        bGrew = false;
+        for (const oSNewObject& rNew : vNew)
+            if (std::any_of(rNew.m_vpFor.begin(), rNew.m_vpFor.end(), Intact))
+                for (oCStaticMeshGO* pFor : rNew.m_vpFor)
+                    if (!Intact(pFor))
+                    {
+                        vpIntact.push_back(pFor);
+                        bGrew = true;
+                    }
+    }
+    std::vector<oCStaticMeshGO*> vpNew;
+    for (const oSNewObject& rNew : vNew)
+    {
+        if (std::any_of(rNew.m_vpFor.begin(), rNew.m_vpFor.end(), Intact))
+        {
+            oDestroySerializable(rNew.m_pObject);
+            continue;
+        }
+        vpNew.push_back(rNew.m_pObject);
+        if (!rNew.m_oWritten.IsEmpty() && m_pCookContext && m_pCookContext->m_pvProducedRefs)
+            m_pCookContext->m_pvProducedRefs->Add(rNew.m_oWritten);
+    }
+    vpRemove.erase(std::remove_if(vpRemove.begin(), vpRemove.end(), Intact), vpRemove.end());
+    vpKeep.erase(std::remove_if(vpKeep.begin(), vpKeep.end(), Intact), vpKeep.end());
+
+    oCGameLevel* pLevel = GetLevel();
+    oCTVector<oCGameObject*> vpGone;
+    for (oCStaticMeshGO* pObject : vpRemove)
+        vpGone.Add(pObject);
+    pLevel->RemoveObjects(vpGone, false);
+    for (oCGameObject* pObject : vpGone)
+        if (!pObject->GetLevel())
+            oDestroySerializable(pObject);
+    for (oCStaticMeshGO* pObject : vpKeep)
+        pObject->GetGeometry().m_rGeometry = oCResourceRef(oCGeometry::GetStaticMetaClass());
+    m_vGroups.clear();
+    UnloadPrefabs();
+
+    oCLifeGuard oAlive(m_oLife);
+    if (!vpGone.IsEmpty())
+        pLevel->NotifyListeners(oELevelEvent::ObjectRemoved);
+    for (std::size_t i = 0; i < vpNew.size(); ++i)
+    {
+        if (!oAlive.IsAlive() || !GetLevel())
+        {
+            for (std::size_t j = i; j < vpNew.size(); ++j)
+                oDestroySerializable(vpNew[j]);
+            return;
+        }
+        GetLevel()->AddObject(vpNew[i]);
+    }
+}
+
+bool oCookLevelMergeMeshes(void* a_pLevel, oSCookContext& a_rContext)
+{
+    auto* pLevel = static_cast<oCGameLevel*>(a_pLevel);
+    if (!pLevel)
+        return false;
+    auto* pConfig =
+        static_cast<oCMergeMeshCookConfigGo*>(pLevel->FindObjectByClassHash(oCMergeMeshCookConfigGo::ClassId));
+    if (!pConfig)
+    {
+        pConfig = oTCreateSerializable<oCMergeMeshCookConfigGo>();
+        pLevel->AddObject(pConfig);
+    }
+    oCLifeGuard oAlive(pConfig->GetLifeAnchor());
+    pConfig->ReadCookSettings(&a_rContext);
+    const oCString sFolder = pConfig->GetOutputDirectory();
+    pConfig->BuildClusters();
+    if (oAlive.IsAlive())
+        pConfig->FlattenPrefabs();
+    if (oAlive.IsAlive())
+        pConfig->MergeClusters(sFolder);
+    // A listener told of the merge's changes may have destroyed it.
+    if (!oAlive.IsAlive())
+        return false;
+    // The context lives no longer than this call.
+    pConfig->ReadCookSettings(nullptr);
+    oCGameLevel* pHome = pConfig->GetLevel();
+    const bool bRemoved = pHome == pLevel && pLevel->GetObjects().Find(pConfig, nullptr);
+    if (pHome)
+        pHome->RemoveObject(pConfig);
+    if (oAlive.IsAlive())
+        oDestroySerializable(pConfig);
+    return bRemoved;
+}
+
+void oRunMergeMeshCookHook(bool a_bStart)
+{
+    if (a_bStart)
+        oLevelMergeMeshStep = &oCookLevelMergeMeshes;
+    else if (oLevelMergeMeshStep == &oCookLevelMergeMeshes)
+        oLevelMergeMeshStep = nullptr;
+}
+
+namespace
+{
+oSInitHook s_oMergeMeshCookHook(&oRunMergeMeshCookHook, 3900);
+} // namespace

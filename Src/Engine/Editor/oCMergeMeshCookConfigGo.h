@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Editor/oMergeMeshClusters.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
@@ -40,7 +41,9 @@ public:
     oCMergeMeshCookConfigGo() = default;
     oCMergeMeshCookConfigGo(const oCMergeMeshCookConfigGo&) = delete;
     oCMergeMeshCookConfigGo& operator=(const oCMergeMeshCookConfigGo&) = delete;
-    ~oCMergeMeshCookConfigGo() override = default;
+    // Destroys the prefabs a flattening took out of the level and not yet
+    // unloaded.
+    ~oCMergeMeshCookConfigGo() override;
 
     // The game object's part, the folder name, the cluster vertex limit,
     // the radius (minor 1 on), the minimum movement and the pass count
@@ -60,9 +63,9 @@ public:
 
     // Editor commands.
     void UI_GenerateCluster() { BuildClusters(); }
-    // Not built yet: the merge itself (files and replacement objects).
-    void UI_MergeFromGeneratedCluster() {}
-    void UI_DirectMerge() { BuildClusters(); }
+    // The merge of the clusters the last preview built.
+    void UI_MergeFromGeneratedCluster();
+    void UI_DirectMerge();
     // Step the shown group, wrapping; nothing without groups.
     void Ui_PrevMat();
     void Ui_NextMat();
@@ -80,8 +83,30 @@ public:
     oCString GetOutputDirectory() const;
     // Collects the level's candidate meshes by material and clusters them.
     void BuildClusters();
-    // The collection over one level (prefab content is not expanded yet).
+    // The collection over one level, in list order; a prefab that takes part
+    // (not ignored by merge, shown) has its content loaded when it is not,
+    // is recorded and its content collected in its place (a stack of our
+    // own, whatever the nesting).
     void CollectFromLevel(const oCGameLevel& a_rLevel);
+    // Moves the recorded prefabs' objects (prefabs among them excepted), last
+    // to first, into this object's level, and takes each recorded prefab out
+    // of this object's level (this object destroys it when it unloads it).
+    void FlattenPrefabs();
+    // Writes one "Mesh_<group>_<cluster>.ogeo" per cluster into a_rsFolder
+    // (created with its parents; nothing without it or without a concrete
+    // resource exporter class) and puts one static mesh object in place of
+    // the cluster's objects: they go, collision meshes excepted, which stay
+    // with an empty geometry. A cluster of one object of one mesh is left
+    // alone; one object of several meshes is written in its own frame and
+    // the file shared among every object of that mesh. A cluster whose file
+    // cannot be saved keeps its objects and adds none, and so does every
+    // other cluster of those objects. Consumes the groups and unloads the
+    // prefabs. Level listeners hear of each added object; one that destroys
+    // this object ends the merge (objects not yet added are destroyed).
+    void MergeClusters(const oCString& a_rsFolder);
+    // Unloads the recorded prefabs' content, innermost first (a prefab's
+    // content holds the prefabs recorded after it), and forgets them.
+    void UnloadPrefabs();
     oSMergeClusterSettings GetClusterSettings() const;
 
     const std::vector<oSMergeMaterialGroup>& GetGroups() const { return m_vGroups; }
@@ -99,8 +124,29 @@ public:
     bool m_bDrawRange = false;
     bool m_bDrawClusterNum = false;
 
+    const std::vector<oCMultiGameObject*>& GetPrefabs() const { return m_vpPrefabs; }
+    // Guards of callers that call out while they stand on the object.
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
+
 private:
+    void CollectObject(oCGameObject* a_pObject);
+
     std::vector<oCMultiGameObject*> m_vpPrefabs;
+    // Those FlattenPrefabs took out of the level: ours to destroy.
+    std::vector<oCMultiGameObject*> m_vpTakenPrefabs;
     std::vector<oSMergeMaterialGroup> m_vGroups;
     oSCookContext* m_pCookContext = nullptr;
+    oCLifeAnchor m_oLife;
 };
+
+// The level step of cooking: the level's first merge-mesh configuration (a
+// default one when it has none) reads the cook settings, clusters and
+// merges into its output folder, and leaves the level (destroyed). True when
+// the configuration was in the level and left it. a_pLevel is an
+// oCGameLevel.
+bool oCookLevelMergeMeshes(void* a_pLevel, oSCookContext& a_rContext);
+
+// The start-up hook's work (priority 3900): starting installs
+// oCookLevelMergeMeshes as the level merge-mesh step, stopping takes it out
+// again when it is still the one installed.
+void oRunMergeMeshCookHook(bool a_bStart);

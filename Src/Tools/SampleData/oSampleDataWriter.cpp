@@ -198,6 +198,7 @@
 #include "oSampleTerrainLevel.h"
 #include "oSampleAgentsLevel.h"
 #include "oSampleEditorLevel.h"
+#include "oSampleMergeLevel.h"
 #include "oSampleCinematicLevel.h"
 #include "oSampleScriptLevel.h"
 #include "oSampleStagingLevel.h"
@@ -1037,6 +1038,14 @@ int main(int a_iArgCount, char** a_ppArgs)
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");
+        oRunInitHooks(false);
+        return 1;
+    }
+    // Last: the cook mounts the sample root for its call and releases every
+    // resource when it is done.
+    if (bFont && (!oSampleWriteMergeLevel(sRoot) || !oSampleCookMergeLevel(sRoot, nullptr)))
+    {
+        std::fprintf(stderr, "SampleDataWriter: cannot write or cook the merge level\n");
         oRunInitHooks(false);
         return 1;
     }

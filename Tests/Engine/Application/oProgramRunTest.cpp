@@ -528,7 +528,7 @@ const oSDamageCase s_aDamageCases[] = {
 // library's files, the world map and the intro, shader descriptions, the
 // gallery, the intro video with its music, material and shader, cheat
 // saves, collision files, the cooked meshes no level draws, the sample
-// arm's packed clip, and the difficulty menu's
+// arm's packed clip, the merge-mesh sample, and the difficulty menu's
 // pictures, which a level run never opens), and the sample's editor ini
 // (the config-entry object reads one optional value from it, which a
 // damaged file answers as a missing one does), are damaged in one start
@@ -589,6 +589,12 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "@shaders/VideoDecode.px.ot", "@shaders/VideoDecode.gl.px", "ShaderBlocks/TintBlock.sb.ot",
     "ShaderBlocks/GraphTint.px.ot", "ShaderNodes/inverse.shnode", "@shaders/GraphProgram.gl.pxt",
     "ShaderBlocks/GraphTint.gl.px",
+    // The merge-mesh sample: its level, its prefab and cubes, and what its
+    // cook gives (the merged files and the cooked level).
+    "Levels/Merge/Merge.level.ot", "Levels/Merge/MergePair.level.ot", "Levels/Merge/Merge.cooked.level.ot",
+    "Meshes/Samples/MergeRed.ogeo", "Meshes/Samples/MergeBlue.ogeo",
+    "_Cooking/Meshes/Samples/MergeRed.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/MergeBlue.ogeo.Geometry.gen",
+    "MergedMesh/Levels/Merge/Merge/Mesh_0_0.ogeo", "MergedMesh/Levels/Merge/Merge/Mesh_1_0.ogeo",
 };
 const std::vector<const char*> s_vpOtherMenus = {
     "Ui/Menus/Cheat_SaveSelectMenu.level.ot", "Ui/Menus/CollectionMenu.level.ot", "Ui/Menus/ComboMenu.level.ot",
