@@ -166,6 +166,13 @@ void oCControlPointCurve::BakeSamples()
         }
         oCControlPoint k0 = m_vKeys[i - 1];
         oCControlPoint k1 = m_vKeys[i];
+        if (k1.m_fX == k0.m_fX)
+        {
+            // Keys of one x (a file's keys past the range start) leave no
+            // segment to blend, only a step: the later key's value, not 0 / 0.
+            m_vSamples[k] = oCVec2(c, k1.m_fY);
+            continue;
+        }
         if (m_bClampHandles && k0.m_v2OutHandle.m_fX > k1.m_fX)
         {
             const float f = (k1.m_fX - k0.m_fX) / (k0.m_v2OutHandle.m_fX - k0.m_fX);

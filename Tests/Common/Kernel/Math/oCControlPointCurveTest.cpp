@@ -332,6 +332,33 @@ TEST(oCControlPointCurve, SamplesOfOneXBetweenTheEndsEvaluateToANumber)
         EXPECT_FALSE(std::isnan(oCurve.Evaluate(fX).m_fY)) << fX;
 }
 
+TEST(oCControlPointCurve, KeysOfOneXPastTheRangeStartBakeNumbers)
+{
+    // A file's keys may all sit at one x inside the range: the samples
+    // before them meet a segment of no width.
+    struct oSCase
+    {
+        const char* m_pName;
+        oCVec2 m_av2Points[3];
+        uint32_t m_uCount;
+        float m_fAtHalf;
+    };
+    const oSCase aCases[] = {{"two keys at the range end", {oCVec2(1.0f, 2.0f), oCVec2(1.0f, 2.0f)}, 2, 2.0f},
+                             {"two keys of one x inside", {oCVec2(0.7f, 3.0f), oCVec2(0.7f, 5.0f)}, 2, 5.0f},
+                             {"three keys of one x", {oCVec2(0.7f, 1.0f), oCVec2(0.7f, 4.0f), oCVec2(0.7f, 6.0f)}, 3,
+                              4.0f}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCControlPointCurve oCurve;
+        oCurve.SetFromPoints(rCase.m_av2Points, rCase.m_uCount);
+        ASSERT_EQ(oCurve.GetSamples().Count(), 61u);
+        for (const oCVec2& r : oCurve.GetSamples())
+            ASSERT_TRUE(std::isfinite(r.m_fX) && std::isfinite(r.m_fY)) << r.m_fX << ", " << r.m_fY;
+        EXPECT_FLOAT_EQ(oCurve.Evaluate(0.5f).m_fY, rCase.m_fAtHalf);
+    }
+}
+
 namespace
 {
 // The blend of the two samples around x with the upper one found by
