@@ -137,6 +137,56 @@ TEST(ParticleColourEffectors, AlphaRampFollowsTheCurveAndScalesItsSubsetByThePar
     }
 }
 
+TEST(ParticleLookEffectors, TheRampsGiveEveryParticleOfALargeTankTheValueAtItsOwnAge)
+{
+    // More particles than one pass takes at a time, and a part pass at the
+    // end; each a different age, some past their end or of no life time.
+    auto pColour = Make<oC3dParticleEffectorColorRampSettings>();
+    pColour->m_oColorOverTime.SetKey(0.3f, oCColor(0.2f, 0.9f, 0.4f, 0.7f));
+    pColour->m_oColorOverTime.UpdateEvaluator();
+    auto pAlpha = Make<oC3dParticleEffectorAlphaRampSettings>();
+    SetLine(pAlpha->m_oAlphaOverLife, 1.0f, 0.0f);
+    auto pSize = Make<oC3dParticleEffectorSizeRampSettings>();
+    SetLine(pSize->m_oSizeOverLife, 0.5f, 2.0f);
+    SetLine(pSize->m_oSizeYOverLife, 1.0f, 3.0f);
+    pSize->m_fAspect = 0.5f;
+    oC3dParticleEffectorColorRamp oColour;
+    oColour.ApplySettings(pColour.get());
+    oC3dParticleEffectorAlphaRamp oAlpha;
+    oAlpha.ApplySettings(pAlpha.get());
+    oC3dParticleEffectorSizeRamp oSize;
+    oSize.ApplySettings(pSize.get());
+    const auto Same = [](float a_fA, float a_fB) { return std::memcmp(&a_fA, &a_fB, sizeof(float)) == 0; };
+    for (bool bSeparate : {false, true})
+    {
+        pSize->m_bSeparateY = bSeparate;
+        std::vector<oSParticle> v;
+        for (std::uint32_t i = 0; i < 150; ++i)
+        {
+            v.push_back(Particle(1.0f - float(i) / 137.0f, i));
+            v.back().m_v2SizeFactor = oCVec2(1.0f + float(i % 3), 2.0f);
+        }
+        v[17].m_fLifeTime = 0.0f;
+        const std::vector<oSParticle> vBefore = v;
+        ApplyOnce(oColour, v);
+        ApplyOnce(oAlpha, v);
+        ApplyOnce(oSize, v);
+        for (std::size_t i = 0; i < v.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const float fAge = oParticleAge(vBefore[i]);
+            const oCColor oColourThere = pColour->m_oColorOverTime.Evaluate(fAge);
+            EXPECT_TRUE(Same(v[i].m_oColor.m_fR, oColourThere.m_fR) && Same(v[i].m_oColor.m_fG, oColourThere.m_fG) &&
+                        Same(v[i].m_oColor.m_fB, oColourThere.m_fB));
+            EXPECT_TRUE(Same(v[i].m_oColor.m_fA, pAlpha->m_oAlphaOverLife.Evaluate(fAge).m_fY));
+            const float fWidth = pSize->m_oSizeOverLife.Evaluate(fAge).m_fY;
+            const float fHeight = bSeparate ? pSize->m_oSizeYOverLife.Evaluate(fAge).m_fY : fWidth;
+            EXPECT_TRUE(Same(v[i].m_v2SizeFactor.m_fX, vBefore[i].m_v2SizeFactor.m_fX * fWidth));
+            EXPECT_TRUE(Same(v[i].m_v2SizeFactor.m_fY, vBefore[i].m_v2SizeFactor.m_fY * (fHeight * 0.5f)));
+        }
+    }
+}
+
 TEST(ParticleColourEffectors, ColourRampConstantAlphaConstantAndParentColour)
 {
     // The default ramp: opaque red at birth, transparent black at death,

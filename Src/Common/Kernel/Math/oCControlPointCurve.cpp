@@ -3,6 +3,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Math/oCTRamp.h"
+#include "Common/Kernel/Math/oSControlPointCurveSampler.h"
 
 #include <cmath>
 
@@ -165,6 +166,13 @@ void oCControlPointCurve::BakeSamples()
         }
         oCControlPoint k0 = m_vKeys[i - 1];
         oCControlPoint k1 = m_vKeys[i];
+        if (k1.m_fX == k0.m_fX)
+        {
+            // Keys of one x (a file's keys past the range start) leave no
+            // segment to blend, only a step: the later key's value, not 0 / 0.
+            m_vSamples[k] = oCVec2(c, k1.m_fY);
+            continue;
+        }
         if (m_bClampHandles && k0.m_v2OutHandle.m_fX > k1.m_fX)
         {
             const float f = (k1.m_fX - k0.m_fX) / (k0.m_v2OutHandle.m_fX - k0.m_fX);
@@ -186,27 +194,7 @@ void oCControlPointCurve::BakeSamples()
 
 oCVec2 oCControlPointCurve::Evaluate(float a_fX) const
 {
-    const uint32_t uKeys = m_vKeys.Count();
-    if (uKeys == 0)
-        return {0.0f, 0.0f};
-    if (a_fX <= m_fLo || uKeys == 1)
-        return m_vKeys[0].GetPosition();
-    if (a_fX >= m_fHi)
-        return m_vKeys[uKeys - 1].GetPosition();
-    const uint32_t uSamples = m_vSamples.Count();
-    if (uSamples < 2)
-        return m_vKeys[0].GetPosition();
-    const double dIndex = double(std::ceil((a_fX - m_fLo) / m_fStep));
-    // The index stays inside the table even for a step that changed since
-    // the last bake.
-    const uint32_t d = !(dIndex >= 1.0) ? 1u : (dIndex >= double(uSamples - 1) ? uSamples - 1 : uint32_t(dIndex));
-    const oCVec2& s0 = m_vSamples[d - 1];
-    const oCVec2& s1 = m_vSamples[d];
-    // Keys a file placed out of order or outside the range can bake samples
-    // of one x: their blend is the later sample, not 0 / 0.
-    const float fSpan = s1.m_fX - s0.m_fX;
-    const float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
-    return {s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+    return oSControlPointCurveSampler(*this).Evaluate(a_fX);
 }
 
 bool oCControlPointCurve::Serialize(oISerializer& a_rSerializer)

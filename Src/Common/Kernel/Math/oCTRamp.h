@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 
 class oISerializer;
@@ -67,6 +68,12 @@ public:
     oCTRamp& operator=(const oCTRamp&) = default;
 
     V Evaluate(float a_fX) const { return (this->*m_pfnEvaluator)(a_fX); }
+    // Evaluate at each of the a_uCount values of a_pfX, the results written
+    // from a_pOut on, each a_uOutStride bytes after the one before (a field
+    // of consecutive records: the colour of every particle of a tank). The
+    // same values as Evaluate; the routine is chosen once, not called through
+    // its pointer for every value.
+    void EvaluateMany(const float* a_pfX, uint32_t a_uCount, V* a_pOut, std::size_t a_uOutStride) const;
     // Evaluates at (oRand() mod 1000) * 0.001: never at 1.
     V EvaluateRandom() const;
 

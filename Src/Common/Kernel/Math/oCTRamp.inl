@@ -78,6 +78,29 @@ V oCTRamp<V>::Blend(const Key& a_rA, const Key& a_rB, float a_fX)
 }
 
 template<class V>
+void oCTRamp<V>::EvaluateMany(const float* a_pfX, uint32_t a_uCount, V* a_pOut, std::size_t a_uOutStride) const
+{
+    // The routine as a template argument: each loop has its evaluation
+    // inline.
+    const auto EachBy = [&](auto a_oEvaluate)
+    {
+        unsigned char* pOut = reinterpret_cast<unsigned char*>(a_pOut);
+        for (uint32_t i = 0; i < a_uCount; ++i, pOut += a_uOutStride)
+            *reinterpret_cast<V*>(pOut) = a_oEvaluate(a_pfX[i]);
+    };
+    if (m_pfnEvaluator == &oCTRamp::EvaluateTwoKeysInRange)
+        EachBy([this](float a_fX) { return EvaluateTwoKeysInRange(a_fX); });
+    else if (m_pfnEvaluator == &oCTRamp::EvaluateTwoKeys)
+        EachBy([this](float a_fX) { return EvaluateTwoKeys(a_fX); });
+    else if (m_pfnEvaluator == &oCTRamp::EvaluateThreeKeysInRange)
+        EachBy([this](float a_fX) { return EvaluateThreeKeysInRange(a_fX); });
+    else if (m_pfnEvaluator == &oCTRamp::EvaluateConstant)
+        EachBy([this](float a_fX) { return EvaluateConstant(a_fX); });
+    else
+        EachBy([this](float a_fX) { return Evaluate(a_fX); });
+}
+
+template<class V>
 V oCTRamp<V>::EvaluateRandom() const
 {
     return Evaluate(float(oRand() % 1000) * 0.001f);

@@ -1,5 +1,6 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorAlphaRamp.h"
 
+#include "Common/Kernel/Math/oSControlPointCurveSampler.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
@@ -51,14 +52,17 @@ void oC3dParticleEffectorAlphaRamp::Apply(oSParticleStorage& a_rStorage, const o
     const auto* pSettings = static_cast<const oC3dParticleEffectorAlphaRampSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
-    const oCControlPointCurve& rCurve = pSettings->m_oAlphaOverLife;
+    const oSControlPointCurveSampler oCurve(pSettings->m_oAlphaOverLife);
     const bool bSubset = pSettings->m_bSelect && pSettings->m_uSelectCount != 0;
     const float fLow = pSettings->m_fAlphaRangeLow, fHigh = pSettings->m_fAlphaRangeHigh;
-    for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
+    const std::uint32_t uSelectCount = pSettings->m_uSelectCount, uSelectModulo = pSettings->m_uSelectModulo;
+    oSParticle* pParticles = a_rStorage.m_pParticles;
+    const std::uint32_t uCount = a_rStorage.m_uCount;
+    for (std::uint32_t i = 0; i < uCount; ++i)
     {
-        oSParticle& r = a_rStorage.m_pParticles[i];
-        float fAlpha = rCurve.Evaluate(oParticleAge(r)).m_fY;
-        if (bSubset && oParticleInIdSubset(r.m_uId, pSettings->m_uSelectCount, pSettings->m_uSelectModulo))
+        oSParticle& r = pParticles[i];
+        float fAlpha = oCurve.Evaluate(oParticleAge(r)).m_fY;
+        if (bSubset && oParticleInIdSubset(r.m_uId, uSelectCount, uSelectModulo))
             fAlpha *= fLow >= r.m_fRandom ? fLow : (r.m_fRandom < fHigh ? r.m_fRandom : fHigh);
         r.m_oColor.m_fA = fAlpha;
     }

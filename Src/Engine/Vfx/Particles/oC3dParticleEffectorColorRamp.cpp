@@ -4,6 +4,8 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
+#include <algorithm>
+
 oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorColorRampSettings, oC3dParticleEffectorColorRampSettings::ClassId,
                             oI3dParticleEffectorSetting, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorColorRamp, oC3dParticleEffectorColorRamp::ClassId,
@@ -52,9 +54,15 @@ void oC3dParticleEffectorColorRamp::Apply(oSParticleStorage& a_rStorage, const o
     const auto* pSettings = static_cast<const oC3dParticleEffectorColorRampSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
-    for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
+    // The ages a batch at a time, the ramp then evaluated over the batch.
+    constexpr std::uint32_t Batch = 64;
+    for (std::uint32_t uStart = 0, n = 0; uStart < a_rStorage.m_uCount; uStart += n)
     {
-        oSParticle& r = a_rStorage.m_pParticles[i];
-        r.m_oColor = pSettings->m_oColorOverTime.Evaluate(oParticleAge(r));
+        oSParticle* pParticles = a_rStorage.m_pParticles + uStart;
+        n = std::min(Batch, a_rStorage.m_uCount - uStart);
+        float afAge[Batch];
+        for (std::uint32_t j = 0; j < n; ++j)
+            afAge[j] = oParticleAge(pParticles[j]);
+        pSettings->m_oColorOverTime.EvaluateMany(afAge, n, &pParticles[0].m_oColor, sizeof(oSParticle));
     }
 }

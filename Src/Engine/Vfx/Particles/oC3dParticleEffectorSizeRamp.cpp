@@ -1,5 +1,6 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorSizeRamp.h"
 
+#include "Common/Kernel/Math/oSControlPointCurveSampler.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
@@ -81,12 +82,16 @@ void oC3dParticleEffectorSizeRamp::Apply(oSParticleStorage& a_rStorage, const oS
         return;
     const bool bSeparate = pSettings->m_bSeparateY;
     const float fAspect = pSettings->m_fAspect;
-    for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
+    const oSControlPointCurveSampler oWidth(pSettings->m_oSizeOverLife);
+    const oSControlPointCurveSampler oHeight(pSettings->m_oSizeYOverLife);
+    oSParticle* pParticles = a_rStorage.m_pParticles;
+    const std::uint32_t uCount = a_rStorage.m_uCount;
+    for (std::uint32_t i = 0; i < uCount; ++i)
     {
-        oSParticle& r = a_rStorage.m_pParticles[i];
+        oSParticle& r = pParticles[i];
         const float fAge = oParticleAge(r);
-        const float fWidth = pSettings->m_oSizeOverLife.Evaluate(fAge).m_fY;
-        const float fHeight = bSeparate ? pSettings->m_oSizeYOverLife.Evaluate(fAge).m_fY : fWidth;
+        const float fWidth = oWidth.Evaluate(fAge).m_fY;
+        const float fHeight = bSeparate ? oHeight.Evaluate(fAge).m_fY : fWidth;
         r.m_v2SizeFactor.m_fX *= fWidth;
         r.m_v2SizeFactor.m_fY *= fHeight * fAspect;
     }

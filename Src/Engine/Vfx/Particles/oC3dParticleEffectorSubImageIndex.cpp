@@ -1,5 +1,6 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorSubImageIndex.h"
 
+#include "Common/Kernel/Math/oSControlPointCurveSampler.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -78,6 +79,7 @@ void oC3dParticleEffectorSubImageIndex::Apply(oSParticleStorage& a_rStorage, con
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
     const bool bSubset = pSettings->m_bSelect && pSettings->m_uSelectCount != 0;
+    const oSControlPointCurveSampler oIndex(pSettings->m_oIndexOverLife);
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {
         oSParticle& r = a_rStorage.m_pParticles[i];
@@ -85,6 +87,6 @@ void oC3dParticleEffectorSubImageIndex::Apply(oSParticleStorage& a_rStorage, con
             continue;
         const float fLifeTime = std::max(r.m_fLifeTime, 1e-7f);
         const float fAge = 1.0f - std::clamp(r.m_fLife / fLifeTime, 0.0f, 1.0f);
-        r.m_fSubImage = pSettings->m_oIndexOverLife.Evaluate(fAge).m_fY;
+        r.m_fSubImage = oIndex.Evaluate(fAge).m_fY;
     }
 }

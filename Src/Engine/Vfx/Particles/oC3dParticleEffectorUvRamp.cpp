@@ -1,5 +1,6 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorUvRamp.h"
 
+#include "Common/Kernel/Math/oSControlPointCurveSampler.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
@@ -49,12 +50,13 @@ void oC3dParticleEffectorUvRamp::Apply(oSParticleStorage& a_rStorage, const oSPa
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
     const float fLo = pSettings->m_v2RandomOffset.m_fX, fHi = pSettings->m_v2RandomOffset.m_fY;
+    const oSControlPointCurveSampler oU(pSettings->m_oUOverLife), oV(pSettings->m_oVOverLife);
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {
         oSParticle& r = a_rStorage.m_pParticles[i];
         const float fAge = oParticleAge(r);
-        const float fU = pSettings->m_oUOverLife.Evaluate(fAge).m_fY;
-        const float fV = pSettings->m_oVOverLife.Evaluate(fAge).m_fY;
+        const float fU = oU.Evaluate(fAge).m_fY;
+        const float fV = oV.Evaluate(fAge).m_fY;
         if (!pSettings->m_bRandomOffset)
         {
             r.m_v2UvOffset = oCVec2(fU + fLo, fV + fHi);

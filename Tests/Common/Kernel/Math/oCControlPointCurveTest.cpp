@@ -1,9 +1,13 @@
 #include "Common/Kernel/Math/oCControlPointCurve.h"
+#include "Common/Kernel/Math/oSControlPointCurveSampler.h"
 #include "oCTapeSerializer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -326,4 +330,114 @@ TEST(oCControlPointCurve, SamplesOfOneXBetweenTheEndsEvaluateToANumber)
     oCurve.SetFromPoints(av2Points, 2);
     for (float fX : {0.25f, 0.5f, 0.75f})
         EXPECT_FALSE(std::isnan(oCurve.Evaluate(fX).m_fY)) << fX;
+}
+
+TEST(oCControlPointCurve, KeysOfOneXPastTheRangeStartBakeNumbers)
+{
+    // A file's keys may all sit at one x inside the range: the samples
+    // before them meet a segment of no width.
+    struct oSCase
+    {
+        const char* m_pName;
+        oCVec2 m_av2Points[3];
+        uint32_t m_uCount;
+        float m_fAtHalf;
+    };
+    const oSCase aCases[] = {{"two keys at the range end", {oCVec2(1.0f, 2.0f), oCVec2(1.0f, 2.0f)}, 2, 2.0f},
+                             {"two keys of one x inside", {oCVec2(0.7f, 3.0f), oCVec2(0.7f, 5.0f)}, 2, 5.0f},
+                             {"three keys of one x", {oCVec2(0.7f, 1.0f), oCVec2(0.7f, 4.0f), oCVec2(0.7f, 6.0f)}, 3,
+                              4.0f}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCControlPointCurve oCurve;
+        oCurve.SetFromPoints(rCase.m_av2Points, rCase.m_uCount);
+        ASSERT_EQ(oCurve.GetSamples().Count(), 61u);
+        for (const oCVec2& r : oCurve.GetSamples())
+            ASSERT_TRUE(std::isfinite(r.m_fX) && std::isfinite(r.m_fY)) << r.m_fX << ", " << r.m_fY;
+        EXPECT_FLOAT_EQ(oCurve.Evaluate(0.5f).m_fY, rCase.m_fAtHalf);
+    }
+}
+
+namespace
+{
+// The blend of the two samples around x with the upper one found by
+// std::ceil, as the curve has always evaluated.
+oCVec2 CeilingEvaluate(const oCControlPointCurve& a_rCurve, float a_fX)
+{
+    const oCTVector<oCVec2>& rvSamples = a_rCurve.GetSamples();
+    const uint32_t uKeys = a_rCurve.GetKeyCount(), uSamples = rvSamples.Count();
+    if (uKeys == 0)
+        return {0.0f, 0.0f};
+    if (a_fX <= a_rCurve.m_fLo || uKeys == 1)
+        return a_rCurve.GetKey(0).GetPosition();
+    if (a_fX >= a_rCurve.m_fHi)
+        return a_rCurve.GetKey(uKeys - 1).GetPosition();
+    if (uSamples < 2)
+        return a_rCurve.GetKey(0).GetPosition();
+    const double dIndex = double(std::ceil((a_fX - a_rCurve.m_fLo) / a_rCurve.m_fStep));
+    const uint32_t d = !(dIndex >= 1.0) ? 1u : (dIndex >= double(uSamples - 1) ? uSamples - 1 : uint32_t(dIndex));
+    const oCVec2& s0 = rvSamples[d - 1];
+    const oCVec2& s1 = rvSamples[d];
+    const float fSpan = s1.m_fX - s0.m_fX;
+    const float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
+    return {s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+}
+
+bool SameBits(const oCVec2& a_v2A, const oCVec2& a_v2B)
+{
+    return std::memcmp(&a_v2A.m_fX, &a_v2B.m_fX, sizeof(float)) == 0 &&
+           std::memcmp(&a_v2A.m_fY, &a_v2B.m_fY, sizeof(float)) == 0;
+}
+} // namespace
+
+TEST(oCControlPointCurve, EvaluateAndItsSamplerGiveTheCeilingBlendBitForBit)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fLo, m_fHi, m_fBakeStep;
+        // The step the curve holds when evaluated (it may change after the
+        // bake).
+        float m_fStep;
+    };
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const oSCase aCases[] = {{"unit range", 0.0f, 1.0f, 1.0f / 60.0f, 1.0f / 60.0f},
+                             {"range of ten, step 0.7", 0.0f, 10.0f, 0.7f, 0.7f},
+                             {"negative start, step a third", -3.0f, 5.0f, 1.0f / 3.0f, 1.0f / 3.0f},
+                             {"fine step", 0.0f, 1.0f, 1e-3f, 1e-3f},
+                             {"step grown since the bake", 0.0f, 1.0f, 1.0f / 60.0f, 0.25f},
+                             {"step shrunk since the bake", 0.0f, 1.0f, 0.25f, 1e-6f},
+                             {"step zero since the bake", 0.0f, 1.0f, 0.1f, 0.0f},
+                             {"step negative since the bake", 0.0f, 1.0f, 0.1f, -0.1f},
+                             {"step not a number since the bake", 0.0f, 1.0f, 0.1f, fNaN}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCControlPointCurve oCurve;
+        oCurve.m_fStep = rCase.m_fBakeStep;
+        oCurve.SetRange(rCase.m_fLo, rCase.m_fHi);
+        const float fWidth = rCase.m_fHi - rCase.m_fLo;
+        const oCVec2 av2Points[3] = {oCVec2(rCase.m_fLo, 0.5f), oCVec2(rCase.m_fLo + 0.3f * fWidth, 2.0f),
+                                     oCVec2(rCase.m_fHi, -1.0f)};
+        oCurve.SetFromPoints(av2Points, 3);
+        ASSERT_GE(oCurve.GetSamples().Count(), 2u);
+        oCurve.m_fStep = rCase.m_fStep;
+        // Every sample's x and its float neighbours (where the ceiling turns),
+        // an even spread, the ends and the values no particle should have.
+        std::vector<float> vfX = {rCase.m_fLo, rCase.m_fHi, fNaN, fInf, -fInf, 0.0f, -0.0f};
+        for (const oCVec2& r : oCurve.GetSamples())
+            for (float f : {r.m_fX, std::nextafter(r.m_fX, -fInf), std::nextafter(r.m_fX, fInf)})
+                vfX.push_back(f);
+        for (int i = 0; i <= 1000; ++i)
+            vfX.push_back(rCase.m_fLo + fWidth * float(i) / 1000.0f);
+        const oSControlPointCurveSampler oSampler(oCurve);
+        for (float fX : vfX)
+        {
+            const oCVec2 v2Expected = CeilingEvaluate(oCurve, fX);
+            EXPECT_TRUE(SameBits(oCurve.Evaluate(fX), v2Expected)) << fX;
+            EXPECT_TRUE(SameBits(oSampler.Evaluate(fX), v2Expected)) << fX;
+        }
+    }
 }

@@ -8,6 +8,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -324,4 +327,68 @@ TEST(oRamp, FindFloatKeyIndexIsLastKeyNotAbove)
     EXPECT_EQ(oFindFloatKeyIndex(4.0f, aKeys, 4), 3u);
     EXPECT_EQ(oFindFloatKeyIndex(9.0f, aKeys, 4), 4u);
     EXPECT_EQ(oFindFloatKeyIndex(9.0f, aKeys, 0), 0u);
+}
+
+TEST(oRamp, EvaluateManyWritesEvaluatesValueIntoEveryRecordForEachRoutine)
+{
+    struct oSCase
+    {
+        std::initializer_list<float> m_Keys; // x of each key
+        bool m_bRange;
+        oCTRamp<oCColor>::Evaluator m_pfnExpected;
+    };
+    const oSCase aCases[] = {
+        {{}, false, &oCTRamp<oCColor>::EvaluateEmpty},
+        {{0.5f}, false, &oCTRamp<oCColor>::EvaluateConstant},
+        {{0.0f, 1.0f}, false, &oCTRamp<oCColor>::EvaluateTwoKeys},
+        {{0.0f, 1.0f}, true, &oCTRamp<oCColor>::EvaluateTwoKeysInRange},
+        {{0.0f, 0.4f, 1.0f}, false, &oCTRamp<oCColor>::EvaluateThreeKeys},
+        {{0.0f, 0.4f, 1.0f}, true, &oCTRamp<oCColor>::EvaluateThreeKeysInRange},
+        {{0.0f, 0.2f, 0.7f, 1.0f}, false, &oCTRamp<oCColor>::EvaluateManyKeys},
+        {{0.0f, 0.2f, 0.7f, 1.0f}, true, &oCTRamp<oCColor>::EvaluateManyKeysInRange},
+    };
+    std::vector<float> vfX = {-1.0f, -0.0f, 0.0f, 0.4f, 1.0f, 2.0f, std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity()};
+    for (int i = 0; i <= 40; ++i)
+        vfX.push_back(float(i) * 0.025f);
+    // Records with a field after the colour that must stay as it was.
+    struct oSRecord
+    {
+        oCColor m_oColour{-7.0f, -7.0f, -7.0f, -7.0f};
+        float m_fAfter = -9.0f;
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCColorRamp oRamp;
+        float fValue = 0.25f;
+        for (float fX : rCase.m_Keys)
+        {
+            oRamp.SetKey(fX, oCColor(fValue, 1.0f - fValue, fValue * 3.0f, -fValue));
+            fValue += 0.5f;
+        }
+        if (rCase.m_bRange)
+            oRamp.SetRange(0.0f, 1.0f);
+        ASSERT_TRUE(oRamp.GetEvaluator() == rCase.m_pfnExpected) << rCase.m_Keys.size() << " keys";
+        std::vector<oSRecord> vRecords(vfX.size() + 1);
+        oRamp.EvaluateMany(vfX.data(), std::uint32_t(vfX.size()), &vRecords[0].m_oColour, sizeof(oSRecord));
+        for (std::size_t i = 0; i < vfX.size(); ++i)
+        {
+            const oCColor oExpected = oRamp.Evaluate(vfX[i]);
+            EXPECT_EQ(std::memcmp(&vRecords[i].m_oColour, &oExpected, sizeof(oCColor)), 0)
+                << rCase.m_Keys.size() << " keys, range " << rCase.m_bRange << ", x " << vfX[i];
+            EXPECT_EQ(vRecords[i].m_fAfter, -9.0f);
+        }
+        EXPECT_EQ(vRecords.back().m_oColour, oCColor(-7.0f, -7.0f, -7.0f, -7.0f)) << "written past the count";
+    }
+
+    // A float ramp into a packed array, and no value at all.
+    const oCFloatRamp oFloats = MakeRamp({{0, 0}, {0.5f, 8}, {1, 2}});
+    std::vector<float> vfOut(vfX.size(), -1.0f);
+    oFloats.EvaluateMany(vfX.data(), std::uint32_t(vfX.size()), vfOut.data(), sizeof(float));
+    for (std::size_t i = 0; i < vfX.size(); ++i)
+    {
+        const float fExpected = oFloats.Evaluate(vfX[i]);
+        EXPECT_EQ(std::memcmp(&vfOut[i], &fExpected, sizeof(float)), 0) << vfX[i];
+    }
+    oFloats.EvaluateMany(vfX.data(), 0, nullptr, sizeof(float));
 }
