@@ -2,7 +2,7 @@
 // reference node, then the local transform in the located frame) against
 // glm composing the same matrices: the reference's world matrix, the decal
 // added to its translation, then the local matrix applied first.
-// pair: BM_Entity3dLocatorApplyTransform | BM_GlmLocatorCompose | <= 1.3
+// pair: BM_Entity3dLocatorApplyTransform | BM_GlmLocatorCompose | <= 1.3 -- 1.98-2.11x: first-touch misses on the 104-byte locators (37% of ApplyTransform at its first load, 52% of the out-of-line Multiply at its first use of the local matrix), with the node's and its parent's dirty checks and three mode switches between them; the peer reads two packed arrays inline
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 

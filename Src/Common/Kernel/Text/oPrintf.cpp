@@ -368,14 +368,35 @@ int FormatText(T* a_pBuffer, std::uint32_t a_uSize, const T* a_pFormat, va_list 
     return oOut.m_uCount > 0x7FFFFFFF ? -1 : int(oOut.m_uCount);
 }
 
+// How a narrow format is formatted: by the engine's own formatter, or by the
+// C library, within the "C" locale or, when no conversion of the format reads
+// the locale, as it stands (the locale switch costs as much as formatting a
+// short text).
+enum ENarrowFormat
+{
+    eNarrowOwn,
+    eNarrowLibraryInCLocale,
+    eNarrowLibrary
+};
+
 // Formats the C library reads exactly as the engine does: no 'S' or 'C'
 // conversion, no size letter on a text or character conversion, no 'w' or
-// 'I' size.
-bool IsPlainNarrowFormat(const char* a_pFormat)
+// 'I' size. Of those, the ones whose conversions are all integers, pointers,
+// narrow texts and characters without the grouping flag read no locale: a
+// decimal point, a grouping, an error message or a conversion this scan does
+// not know keep the "C" locale.
+ENarrowFormat ClassifyNarrowFormat(const char* a_pFormat)
 {
+    bool bLocale = false;
     const char* p = a_pFormat;
-    while ((p = std::strchr(p, '%')) != nullptr)
+    for (;;)
     {
+        // A byte loop: formats are short, and the library's vector search
+        // costs more to start than this costs to finish.
+        while (*p && *p != '%')
+            ++p;
+        if (!*p)
+            break;
         ++p;
         if (*p == '%')
         {
@@ -386,24 +407,44 @@ bool IsPlainNarrowFormat(const char* a_pFormat)
         // this scan runs before every narrow format.
         while ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '\'' ||
                *p == '.' || *p == '*')
+        {
+            if (*p == '\'')
+                bLocale = true;
             ++p;
+        }
         bool bSized = false;
         while (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'q' || *p == 'j' || *p == 'z' || *p == 't' || *p == 'w' ||
                *p == 'I')
         {
             if (*p == 'w' || *p == 'I')
-                return false;
+                return eNarrowOwn;
             bSized = true;
             ++p;
         }
         // "%n" would store through a pointer: the own formatter consumes it
         // and stores nothing (format texts can come from data).
         if (*p == 'S' || *p == 'C' || *p == 'n' || (bSized && (*p == 's' || *p == 'c')))
-            return false;
+            return eNarrowOwn;
+        switch (*p)
+        {
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+        case 'c':
+        case 's':
+        case 'p':
+            break;
+        default:
+            bLocale = true;
+            break;
+        }
         if (*p)
             ++p;
     }
-    return true;
+    return bLocale ? eNarrowLibraryInCLocale : eNarrowLibrary;
 }
 } // namespace
 
@@ -420,8 +461,17 @@ oCCLocaleScope::~oCCLocaleScope()
 
 int oVFormatText(char* a_pBuffer, std::uint32_t a_uSize, const char* a_pFormat, va_list a_Args)
 {
+    const ENarrowFormat eFormat = ClassifyNarrowFormat(a_pFormat);
+    if (eFormat == eNarrowLibrary)
+    {
+        va_list oArgs;
+        va_copy(oArgs, a_Args);
+        const int iResult = std::vsnprintf(a_pBuffer, a_uSize, a_pFormat, oArgs);
+        va_end(oArgs);
+        return iResult;
+    }
     const oCCLocaleScope oLocale;
-    if (IsPlainNarrowFormat(a_pFormat))
+    if (eFormat == eNarrowLibraryInCLocale)
     {
         va_list oArgs;
         va_copy(oArgs, a_Args);

@@ -171,6 +171,47 @@ TEST(oPrintfTest, NumbersUseTheCLocaleWhateverTheProcessLocale)
     EXPECT_EQ(std::u16string(aWide), u"2.5");
 }
 
+// Formats whose conversions read no locale skip the switch to the "C" locale:
+// each format here, a grouping flag, a decimal point or a conversion the scan
+// passes over among integers and texts, must still come out as in "C".
+TEST(oPrintfTest, EveryConversionThatReadsTheLocaleGetsTheCLocale)
+{
+    const oCCLocaleScope oOuter; // restores the thread's locale afterwards
+    locale_t oGerman = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
+    if (!oGerman)
+        GTEST_SKIP() << "no de_DE locale installed";
+    struct SCase
+    {
+        const char* m_pFormat;
+        const char* m_pExpected;
+    };
+    static const SCase s_aCases[] = {
+        {"%d|%s", "-1234567|Text"},        // nothing read from the locale
+        {"%'d|%s", "-1234567|Text"},       // grouping: none in "C"
+        {"%d %s %%|%.1f", "-1234567 Text %|2.5"},
+        {"%d%s%5.2e", "-1234567Text2.50e+00"},
+        {"%d|%s|%g", "-1234567|Text|2.5"},
+        {"%2$s|%1$d|%3$.1f", "Text|-1234567|2.5"},
+    };
+    const locale_t oPrevious = uselocale(oGerman);
+    std::string asResults[sizeof(s_aCases) / sizeof(s_aCases[0])];
+    for (std::size_t i = 0; i < sizeof(s_aCases) / sizeof(s_aCases[0]); ++i)
+    {
+        char aBuffer[64];
+        oFormatText(aBuffer, sizeof(aBuffer), s_aCases[i].m_pFormat, -1234567, "Text", 2.5);
+        asResults[i] = aBuffer;
+    }
+    const oCString oString = oCString::Format("%'d|%.1f", 7654321, 0.5);
+    // The formatting left the thread in the locale it was in.
+    const bool bStillGerman = uselocale(locale_t(0)) == oGerman;
+    uselocale(oPrevious);
+    freelocale(oGerman);
+    for (std::size_t i = 0; i < sizeof(s_aCases) / sizeof(s_aCases[0]); ++i)
+        EXPECT_EQ(asResults[i], s_aCases[i].m_pExpected) << s_aCases[i].m_pFormat;
+    EXPECT_STREQ(oString.GetText(), "7654321|0.5");
+    EXPECT_TRUE(bStillGerman);
+}
+
 // Format texts can come from data: "%n" never stores, in either width, and a
 // '*' width of INT_MIN (which has no positive counterpart) is cut, not negated.
 TEST(oPrintfTest, HostileConversionsStoreNothingAndDoNotOverflow)
