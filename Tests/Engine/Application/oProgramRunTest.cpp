@@ -1135,10 +1135,10 @@ class oProgramDamageTest : public oProgramRunTest, public testing::WithParamInte
 // Whether a level row's frame is probed in the original look: when none of
 // its files is one the remaster look draws with (its shaders, cooked files,
 // sources, materials, engine levels, the sample's files) or the engine
-// settings, which pace that run. A damaged save, profile, text table, UI
-// level, input model, script or legacy file leaves the level drawing the
-// same in either look, and a frame of the original look costs about a
-// seventh of one of the remaster look's.
+// settings, which step that run's frames. A damaged save, profile, text
+// table, UI level, input model, script or legacy file leaves the level
+// drawing the same in either look, and a frame of the original look costs
+// about a seventh of one of the remaster look's.
 bool oProbedInTheOriginalLook(const oSDamageCase& a_rCase)
 {
     if (!a_rCase.m_bFrameRight || a_rCase.m_bSampleScene || a_rCase.m_eRun != oSDamageCase::oERun::Level ||
@@ -1156,19 +1156,48 @@ bool oProbedInTheOriginalLook(const oSDamageCase& a_rCase)
     return true;
 }
 
-// Paces the copied root's frames at 60 a second ("MaxFps" of its engine
-// settings, as .ci/run's runs do): the legacy camera and the fog settle by
-// the clock, and the original look's frames are quick enough that its
-// probes' frame would come before they settled.
-bool oPaceRootFrames(const std::string& a_sSettingsPath)
+// Whether a row's frames are stepped (oStepRootFrames): a level row whose
+// frame is probed, in a root whose engine settings are whole.
+bool oStepsRootFrames(const oSDamageCase& a_rCase)
+{
+    if (!a_rCase.m_bFrameRight || a_rCase.m_bSampleScene || a_rCase.m_eRun != oSDamageCase::oERun::Level)
+        return false;
+    for (const std::vector<const char*>* pvFiles : {&a_rCase.m_vpFiles, &a_rCase.m_vpAlso})
+        for (const char* pFile : *pvFiles)
+            if (std::string(pFile) == s_pSettings)
+                return false;
+    return true;
+}
+
+// The frame a stepped row saves: 3 s of the clock. In either look the
+// loading screen's fade has gone from frame 17 on (frame 16 still shows it
+// over the level, alpha 232), and the legacy camera has settled behind the
+// crate; the remaster look's frames cost about 0.2 CPU-s each in the
+// sanitised build, so the 30 frames spare most of a run to the probe files'
+// frame 60 (a count meant for frames paced at 60 a second or slower).
+constexpr std::uint32_t s_uSteppedFrame = 30;
+
+// Steps the copied root's frames by a tenth of a second each, on any
+// machine ("SimulateLowFps" at "LowFPS" 10 of its engine settings): a frame
+// quicker than that waits for the rest, and the engine and the legacy game
+// count no frame as longer (both cap a frame at 0.1 s). The legacy camera,
+// the loading screen's fade and the fog go by that clock, so frame n of a
+// stepped run shows the level n/10 s in, however fast or slow the frames
+// are drawn (unstepped, a sanitised remaster frame lasts the cap and an
+// original one far less).
+bool oStepRootFrames(const std::string& a_sSettingsPath)
 {
     std::string sText = oFileBytes(a_sSettingsPath);
-    const std::string sKey = "\nMaxFps=";
-    const std::size_t uAt = sText.find(sKey);
-    const std::size_t uEnd = uAt == std::string::npos ? uAt : sText.find('\n', uAt + sKey.size());
-    if (uEnd == std::string::npos)
-        return false;
-    sText.replace(uAt + sKey.size(), uEnd - uAt - sKey.size(), "60");
+    for (const auto& [pKey, pValue] :
+         {std::pair<const char*, const char*>{"\nSimulateLowFps=", "1"}, {"\nLowFPS=", "10"}})
+    {
+        const std::string sKey = pKey;
+        const std::size_t uAt = sText.find(sKey);
+        const std::size_t uEnd = uAt == std::string::npos ? uAt : sText.find('\n', uAt + sKey.size());
+        if (uEnd == std::string::npos)
+            return false;
+        sText.replace(uAt + sKey.size(), uEnd - uAt - sKey.size(), pValue);
+    }
     std::ofstream oOut(a_sSettingsPath, std::ios::binary | std::ios::trunc);
     oOut << sText;
     return static_cast<bool>(oOut);
@@ -1198,7 +1227,11 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     using oERun = oSDamageCase::oERun;
     const char* pProgram = rCase.m_bSampleScene ? KORVEL_SAMPLE_SCENE_PATH : KORVEL_PROGRAM_PATH;
     const std::vector<oSProbe>& rvProbes = rCase.m_bSampleScene ? vSceneProbes : vLevelProbes;
+    // The probes' frame (their section of the probe file), and the frame
+    // the run saves.
     const std::uint32_t uFrame = rCase.m_bSampleScene ? rCase.m_uFrame : vLevelProbes[0].m_uFrame;
+    const bool bStepped = oStepsRootFrames(rCase);
+    const std::uint32_t uSaveAt = bStepped ? s_uSteppedFrame : uFrame;
     std::vector<std::string> vArgs;
     if (!rCase.m_bSampleScene && rCase.m_eRun == oERun::Level)
         vArgs.push_back("-Level=1");
@@ -1213,7 +1246,7 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     const std::string sFrameAt = rCase.m_eRun == oERun::Start  ? "-saveframeat=60"
                                  : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+10"
                                  : bShortRun                   ? "-saveframeat=10"
-                                                               : "-saveframeat=" + std::to_string(uFrame);
+                                                               : "-saveframeat=" + std::to_string(uSaveAt);
     if (rCase.m_eRun == oERun::Slot)
         vArgs.push_back("-keys=oCEngagementGs+10:Return");
     const std::string sFrame = m_oFolder.Native("frame.png");
@@ -1263,9 +1296,9 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     }
     else
         CopyRoot();
-    if (bOriginal)
+    if (bStepped)
     {
-        ASSERT_TRUE(oPaceRootFrames(InRoot(s_pSettings))) << InRoot(s_pSettings);
+        ASSERT_TRUE(oStepRootFrames(InRoot(s_pSettings))) << InRoot(s_pSettings);
     }
     const std::string sPlace = rCase.m_ePlace == oEPlace::Root ? InRoot("") : oUserFolder(m_oFolder.Native());
     std::vector<std::string> vGood, vDamaged;
