@@ -159,6 +159,25 @@ void oIPictureDurationCineBloc::ApplyOpacity(float a_fLocalTime)
         m_pPicture->SetAlpha(Limit01(ComputeOpacity(a_fLocalTime)));
 }
 
+float oIPictureDurationCineBloc::GetOpacity(float a_fLocalTime) const
+{
+    return Limit01(ComputeOpacity(a_fLocalTime));
+}
+
+void oIPictureDurationCineBloc::SetFadeTexture(const oCResourceRef& a_rTexture)
+{
+    oIPictureDurationCineBloc::SetTexture(a_rTexture);
+    FillWithPicture();
+}
+
+void oIPictureDurationCineBloc::StartFade(const oSCineBlocTime& a_rTime)
+{
+    oIPictureDurationCineBloc::Start(a_rTime);
+    FillWithPicture();
+    if (m_pPicture != nullptr)
+        m_pPicture->SetAlpha(GetStartOpacity());
+}
+
 // --- fade in --------------------------------------------------------------------
 
 void oCPictureCineBlocFadeIn::RegisterMembers(oCMetaClass* a_pClass)
@@ -175,23 +194,14 @@ float oCPictureCineBlocFadeIn::ComputeOpacity(float t) const
     return 1.0f - (t - S) / (D - S);
 }
 
-float oCPictureCineBlocFadeIn::GetOpacity(float a_fLocalTime) const
-{
-    return Limit01(ComputeOpacity(a_fLocalTime));
-}
-
 void oCPictureCineBlocFadeIn::SetTexture(const oCResourceRef& a_rTexture)
 {
-    oIPictureDurationCineBloc::SetTexture(a_rTexture);
-    FillWithPicture();
+    SetFadeTexture(a_rTexture);
 }
 
 void oCPictureCineBlocFadeIn::Start(const oSCineBlocTime& a_rTime)
 {
-    oIPictureDurationCineBloc::Start(a_rTime);
-    FillWithPicture();
-    if (m_pPicture != nullptr)
-        m_pPicture->SetAlpha(GetStartOpacity());
+    StartFade(a_rTime);
 }
 
 void oCPictureCineBlocFadeIn::Update(const oSCineBlocTime& a_rTime)
@@ -222,23 +232,14 @@ float oCPictureCineBlocFadeOut::ComputeOpacity(float t) const
     return t / (D - S);
 }
 
-float oCPictureCineBlocFadeOut::GetOpacity(float a_fLocalTime) const
-{
-    return Limit01(ComputeOpacity(a_fLocalTime));
-}
-
 void oCPictureCineBlocFadeOut::SetTexture(const oCResourceRef& a_rTexture)
 {
-    oIPictureDurationCineBloc::SetTexture(a_rTexture);
-    FillWithPicture();
+    SetFadeTexture(a_rTexture);
 }
 
 void oCPictureCineBlocFadeOut::Start(const oSCineBlocTime& a_rTime)
 {
-    oIPictureDurationCineBloc::Start(a_rTime);
-    FillWithPicture();
-    if (m_pPicture != nullptr)
-        m_pPicture->SetAlpha(GetStartOpacity());
+    StartFade(a_rTime);
 }
 
 void oCPictureCineBlocFadeOut::Update(const oSCineBlocTime& a_rTime)
@@ -278,23 +279,14 @@ float oCPictureCineBlocFadeOutIn::ComputeOpacity(float t) const
     return 1.0f;
 }
 
-float oCPictureCineBlocFadeOutIn::GetOpacity(float a_fLocalTime) const
-{
-    return Limit01(ComputeOpacity(a_fLocalTime));
-}
-
 void oCPictureCineBlocFadeOutIn::SetTexture(const oCResourceRef& a_rTexture)
 {
-    oIPictureDurationCineBloc::SetTexture(a_rTexture);
-    FillWithPicture();
+    SetFadeTexture(a_rTexture);
 }
 
 void oCPictureCineBlocFadeOutIn::Start(const oSCineBlocTime& a_rTime)
 {
-    oIPictureDurationCineBloc::Start(a_rTime);
-    FillWithPicture();
-    if (m_pPicture != nullptr)
-        m_pPicture->SetAlpha(GetStartOpacity());
+    StartFade(a_rTime);
 }
 
 void oCPictureCineBlocFadeOutIn::Update(const oSCineBlocTime& a_rTime)

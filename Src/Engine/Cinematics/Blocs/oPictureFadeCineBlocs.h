@@ -50,6 +50,8 @@ public:
     // 0 for a value that is not above 0, else at most the duration.
     void Ui_SetTimeToStayStill(float a_fSeconds);
     oCUIPicture* GetPicture() const { return m_pPicture; }
+    // The opacity at a local time, limited to [0, 1].
+    float GetOpacity(float a_fLocalTime) const;
 
     float m_fTimeToStayStill = 0.0f;
     oCColor m_oColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -67,6 +69,10 @@ protected:
     void ApplyOpacity(float a_fLocalTime);
     void FillWithPicture();
     void DestroyPicture();
+    // The fades' shared steps: the picture fills the screen when the texture
+    // changes, and at the start it does so at the fade's first opacity.
+    void SetFadeTexture(const oCResourceRef& a_rTexture);
+    void StartFade(const oSCineBlocTime& a_rTime);
 
     oCUIPicture* m_pPicture = nullptr;
 };
@@ -87,7 +93,6 @@ public:
     void Update(const oSCineBlocTime& a_rTime) override;
     // How much of the scene shows through: (0, 0), (still, 0), (duration, 1).
     void BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const override;
-    float GetOpacity(float a_fLocalTime) const;
 
 protected:
     float ComputeOpacity(float a_fLocalTime) const override;
@@ -110,7 +115,6 @@ public:
     void Update(const oSCineBlocTime& a_rTime) override;
     // (0, 1), (duration - still, 0), (duration, 0).
     void BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const override;
-    float GetOpacity(float a_fLocalTime) const;
 
 protected:
     float ComputeOpacity(float a_fLocalTime) const override;
@@ -137,7 +141,6 @@ public:
     void Update(const oSCineBlocTime& a_rTime) override;
     // (0, 1), (fade out, 0), (duration - fade in, 0), (duration, 1).
     void BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const override;
-    float GetOpacity(float a_fLocalTime) const;
 
     float m_fFadeOutDuration = 1.0f;
     float m_fFadeInDuration = 1.0f;
