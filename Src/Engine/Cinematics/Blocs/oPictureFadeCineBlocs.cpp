@@ -35,9 +35,14 @@ void oIPictureDurationCineBloc::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("Picture duration cinematic bloc"));
     a_pClass->SetVersion(1, VersionMinor);
     using C = oIPictureDurationCineBloc;
+    // The picture and the tint share one identifier, as stored editor layouts
+    // know them.
+    oCreateMetaProperty<C>(0x69D8B40, oSStringRef("Ui_GetTexture/Ui_SetTexture"), &C::Ui_GetTexture, &C::Ui_SetTexture)
+        ->SetLabel("Picture");
     oCreateMetaAttribute<oCColor, C>(0x69D8B40, oSStringRef("m_oColor"), oMETA_OFFSETOF(C, m_oColor));
     auto* pStill = oCreateMetaProperty<C>(0x89E2D2D, oSStringRef("GetTimeToStayStill/Ui_SetTimeToStayStill"),
                                           &C::GetTimeToStayStill, &C::Ui_SetTimeToStayStill);
+    pStill->SetLabel("Time to stay still");
     oSetMetaFieldUnit(pStill, oSUnit::Find(oSStringRef("Duration"), oSStringRef("s")));
 }
 

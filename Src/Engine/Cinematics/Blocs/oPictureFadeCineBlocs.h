@@ -45,6 +45,9 @@ public:
     // bloc runs.
     virtual void SetTexture(const oCResourceRef& a_rTexture);
     const oCTResourceRef<oCTexture>& GetTexture() const { return m_rTexture; }
+    // The editor's way to the texture.
+    const oCResourceRef& Ui_GetTexture() const { return m_rTexture; }
+    void Ui_SetTexture(const oCResourceRef& a_rTexture) { SetTexture(a_rTexture); }
 
     float GetTimeToStayStill() const { return m_fTimeToStayStill; }
     // 0 for a value that is not above 0, else at most the duration.

@@ -380,7 +380,9 @@ void oCCineBloc2dPicture::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("2d text Cinematic picture"));
     a_pClass->SetVersion(1, 0);
     using C = oCCineBloc2dPicture;
-    oCreateMetaProperty<C>(0x25094F8, oSStringRef("GetZoom/SetZoom"), &C::GetZoom, &C::SetZoom);
+    oCreateMetaProperty<C>(0x25094A1, oSStringRef("GetTexRef/SetTexRef"), &C::GetTexRef, &C::SetTexture)
+        ->SetLabel("Texture");
+    oCreateMetaProperty<C>(0x25094F8, oSStringRef("GetZoom/SetZoom"), &C::GetZoom, &C::SetZoom)->SetLabel("Zoom");
 }
 
 bool oCCineBloc2dPicture::Serialize(oISerializer& a_rSerializer)

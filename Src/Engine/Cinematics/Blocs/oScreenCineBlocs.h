@@ -169,6 +169,7 @@ public:
     // Assigns the reference, resolves it when not empty and rebuilds the
     // element.
     void SetTexture(const oCResourceRef& a_rTexture);
+    const oCResourceRef& GetTexRef() const { return m_rTexture; }
 
     oCTResourceRef<oCTexture> m_rTexture;
     float m_fZoom = 1.0f;

@@ -443,15 +443,30 @@ TEST_F(oScreenCineBlocTest, TheTimeToStayStillIsLimitedToTheDuration)
         oBloc.Ui_SetTimeToStayStill(r.m_fValue);
         EXPECT_EQ(oBloc.GetTimeToStayStill(), r.m_fStored) << r.m_fValue;
     }
-    // The editor reaches it as the property.
-    oCPictureCineBlocFadeOut oBloc;
-    oBloc.m_fDuration = 2.0f;
-    oIMetaClass* pClass = oIPictureDurationCineBloc::GetStaticMetaClass();
-    ASSERT_NE(pClass, nullptr);
-    bool bFound = false;
-    for (oIMetaProperty* pProperty : pClass->GetProperties())
-        bFound = bFound || (pProperty != nullptr && pProperty->GetId() == 0x89E2D2D);
-    EXPECT_TRUE(bFound);
+    // The editor reaches it, the picture blocs' textures and the zoom as
+    // labelled properties.
+    struct oSProperty
+    {
+        oIMetaClass* m_pClass;
+        std::uint32_t m_uId;
+        const char* m_pszLabel;
+    };
+    const oSProperty aProperties[] = {
+        {oIPictureDurationCineBloc::GetStaticMetaClass(), 0x89E2D2D, "Time to stay still"},
+        {oIPictureDurationCineBloc::GetStaticMetaClass(), 0x69D8B40, "Picture"},
+        {oCCineBloc2dPicture::GetStaticMetaClass(), 0x25094A1, "Texture"},
+        {oCCineBloc2dPicture::GetStaticMetaClass(), 0x25094F8, "Zoom"},
+    };
+    for (const oSProperty& r : aProperties)
+    {
+        ASSERT_NE(r.m_pClass, nullptr);
+        const oIMetaProperty* pFound = nullptr;
+        for (oIMetaProperty* pProperty : r.m_pClass->GetProperties())
+            if (pProperty != nullptr && pProperty->GetId() == r.m_uId)
+                pFound = pProperty;
+        ASSERT_NE(pFound, nullptr) << r.m_pszLabel;
+        EXPECT_STREQ(pFound->GetLabelText(), r.m_pszLabel);
+    }
 }
 
 TEST_F(oScreenCineBlocTest, APictureExistsWhileRegisteredWithATextureAndShowsWhileRunning)
@@ -464,8 +479,9 @@ TEST_F(oScreenCineBlocTest, APictureExistsWhileRegisteredWithATextureAndShowsWhi
     EXPECT_EQ(pFade->GetPicture(), nullptr) << "no texture, no picture";
     oCResourceRef oTexture;
     oTexture.Set(oSStringRef("Textures"), oSStringRef("Cine\\black.tga"));
-    pFade->SetTexture(oTexture);
+    pFade->Ui_SetTexture(oTexture); // the editor's setter is the bloc's own
     ASSERT_NE(pFade->GetPicture(), nullptr);
+    EXPECT_EQ(pFade->Ui_GetTexture().GetPath(), pFade->GetTexture().GetPath());
     oCUIPicture* pPicture = pFade->GetPicture();
     EXPECT_EQ(pPicture->GetParent(), Root());
     EXPECT_FALSE(pPicture->IsVisible()) << "hidden until it starts";
