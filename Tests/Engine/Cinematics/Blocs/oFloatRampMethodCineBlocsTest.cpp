@@ -3,7 +3,9 @@
 #include "Common/Kernel/Math/oLatticeNoise.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Cinematics/Blocs/oFloatRampMethodCineBlocs.h"
+#include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
 #include "Engine/Cinematics/oCCinematicPlayer.h"
+#include "Common/Kernel/Math/oCFloatRamp.h"
 
 #include <cmath>
 #include <functional>
@@ -327,4 +329,78 @@ TEST(oFloatRampMethodCineBlocs, StoredFormsAndTheOlderNoise)
     EXPECT_EQ(oCopy.m_fFrequency, 12.5f);
     EXPECT_EQ(oCopy.m_oDelegate.GetOwner(), &oCopy);
     EXPECT_STREQ(oCopy.m_oDelegate.m_pTarget.GetPath().GetText(), "level:Target");
+}
+
+// A ramp, a curve or nothing alone as a root object: the saved bytes of each
+// stored value.
+class oCRampBytesCarrier : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCRampBytesCarrier);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        if (m_iKind == 1)
+            return m_oRamp.Serialize(a_rSerializer);
+        return m_iKind == 2 ? m_oCurve.Serialize(a_rSerializer) : true;
+    }
+    int m_iKind = 0;
+    oCFloatRamp m_oRamp;
+    oCControlPointCurve m_oCurve;
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCRampBytesCarrier, 0x7E237A10, oISerializable, oEMetaRoute::Virtual)
+
+namespace
+{
+oCBinaryFileBuilder StoredBytesOf(oCRampBytesCarrier& a_rCarrier)
+{
+    const int iKind = a_rCarrier.m_iKind;
+    a_rCarrier.m_iKind = 0;
+    const std::vector<uint8_t> vEmpty = oSaveBinary(&a_rCarrier);
+    a_rCarrier.m_iKind = iKind;
+    const std::vector<uint8_t> vFull = oSaveBinary(&a_rCarrier);
+    // The same file with the value between the object's start and its end
+    // mark (the last word).
+    oCBinaryFileBuilder o;
+    if (vEmpty.size() >= 4 && vFull.size() > vEmpty.size())
+        o.Raw(vFull.data() + vEmpty.size() - 4, vFull.size() - vEmpty.size());
+    return o;
+}
+} // namespace
+
+TEST(oCBasicFloatRampCineBloc, AFirstVersionRampBecomesACurveOfItsFiniteKeys)
+{
+    oCBasicFloatRampCineBloc oBloc;
+    oBloc.m_fDuration = 2.0f;
+    const oCVec2 av2Keys[3] = {oCVec2(0.0f, 0.125f), oCVec2(0.5f, 0.5f), oCVec2(1.0f, 0.875f)};
+    oBloc.m_oRamp.SetFromPoints(av2Keys, 3);
+    std::vector<uint8_t> v = oSaveBinary(&oBloc);
+    ASSERT_FALSE(v.empty());
+
+    oCRampBytesCarrier oCurve;
+    oCurve.m_iKind = 2;
+    oCurve.m_oCurve = oBloc.m_oRamp;
+    oCRampBytesCarrier oOld;
+    oOld.m_iKind = 1;
+    oOld.m_oRamp.SetKey(0.0f, 0.25f);
+    oOld.m_oRamp.SetKey(0.25f, std::numeric_limits<float>::infinity()); // dropped: no number
+    oOld.m_oRamp.SetKey(1.0f, 0.75f);
+    oOld.m_oRamp.SetRange(0.0f, 1.0f);
+    Splice(v, ClassEntry("oIFloatRampCineBloc", oIFloatRampCineBloc::ClassId, oIFloatRampCineBloc::VersionMinor),
+           ClassEntry("oIFloatRampCineBloc", oIFloatRampCineBloc::ClassId, 0));
+    Splice(v, StoredBytesOf(oCurve), StoredBytesOf(oOld));
+
+    oCBasicFloatRampCineBloc oRead;
+    ASSERT_TRUE(oLoadBinary(v, &oRead));
+    EXPECT_EQ(oRead.m_fDuration, 2.0f);
+    // Linear between the two finite keys: half way at the middle of the bloc.
+    EXPECT_FLOAT_EQ(oRead.EvaluateAtLocalTime(0.0f), 0.25f);
+    EXPECT_FLOAT_EQ(oRead.EvaluateAtLocalTime(1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(oRead.EvaluateAtLocalTime(2.0f), 0.75f);
+    // Saved again, it is a current file.
+    oCBasicFloatRampCineBloc oAgain;
+    ASSERT_TRUE(oLoadBinary(oSaveBinary(&oRead), &oAgain));
+    EXPECT_FLOAT_EQ(oAgain.EvaluateAtLocalTime(1.0f), 0.5f);
 }
