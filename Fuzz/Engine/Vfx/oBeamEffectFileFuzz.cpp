@@ -44,10 +44,6 @@ struct oSCameraView : oIDrawPrimitiveHandler
     oCCamera* m_pCamera = nullptr;
 };
 
-template <class T> T* NewRecord()
-{
-    return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
-}
 } // namespace
 
 namespace
@@ -93,7 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             oC3dBeamEffectSetting oSetting;
             for (int i = 0; i < 2; ++i)
             {
-                auto* pEmitter = NewRecord<oC3dBeamEmitterSettings>();
+                auto* pEmitter = oTCreateSerializable<oC3dBeamEmitterSettings>();
                 pEmitter->m_bActive = i == 0;
                 pEmitter->m_iUvMode = i;
                 pEmitter->m_fUvLength = 2.0f;
@@ -102,25 +98,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                 pEmitter->m_fMaxSegmentLength = 0.5f * float(i + 1);
                 oSetting.m_oEmitters.AddSettings(pEmitter);
             }
-            oSetting.m_oEffectors.AddSettings(NewRecord<oC3dBeamEffectorColorRampSetting>());
-            oSetting.m_oEffectors.AddSettings(NewRecord<oC3dBeamEffectorAlphaRampSetting>());
-            oSetting.m_oEffectors.AddSettings(NewRecord<oC3dBeamEffectorSizeRampSetting>());
-            oSetting.m_oEffectors.AddSettings(NewRecord<oC3dBeamEffectorUvOffsetSetting>());
-            auto* pFade = NewRecord<oC3dBeamEffectorFadeSetting>();
+            oSetting.m_oEffectors.AddSettings(oTCreateSerializable<oC3dBeamEffectorColorRampSetting>());
+            oSetting.m_oEffectors.AddSettings(oTCreateSerializable<oC3dBeamEffectorAlphaRampSetting>());
+            oSetting.m_oEffectors.AddSettings(oTCreateSerializable<oC3dBeamEffectorSizeRampSetting>());
+            oSetting.m_oEffectors.AddSettings(oTCreateSerializable<oC3dBeamEffectorUvOffsetSetting>());
+            auto* pFade = oTCreateSerializable<oC3dBeamEffectorFadeSetting>();
             pFade->m_fFadeInTime = 0.5f;
             pFade->m_fFadeOutTime = 0.25f;
             pFade->m_eFadeType = int32_t(uSeed != 0);
             oSetting.m_oEffectors.AddSettings(pFade);
-            auto* pRandom = NewRecord<oC3dBeamEffectorRandomOffsetSetting>();
+            auto* pRandom = oTCreateSerializable<oC3dBeamEffectorRandomOffsetSetting>();
             pRandom->m_v3StartOffsetRange = oCVec3(0.1f, 0.2f, 0.0f);
             pRandom->m_v2RedrawDelay = oCVec2(0.1f, 0.3f);
             oSetting.m_oEffectors.AddSettings(pRandom);
-            auto* pOscillation = NewRecord<oC3dBeamEffectorOscillationSetting>();
+            auto* pOscillation = oTCreateSerializable<oC3dBeamEffectorOscillationSetting>();
             pOscillation->m_oOffsetOverPeriod.Reset();
             pOscillation->m_eAxis = 1;
             oSetting.m_oEffectors.AddSettings(pOscillation);
-            oSetting.m_oRenderers.AddSettings(NewRecord<oC3dBillboardBeamRendererSetting>());
-            auto* pTube = NewRecord<oC3dMeshBeamRendererSetting>();
+            oSetting.m_oRenderers.AddSettings(oTCreateSerializable<oC3dBillboardBeamRendererSetting>());
+            auto* pTube = oTCreateSerializable<oC3dMeshBeamRendererSetting>();
             pTube->m_uSegmentCount = 5;
             oSetting.m_oRenderers.AddSettings(pTube);
             oSetting.m_uRandomSeed = uSeed;

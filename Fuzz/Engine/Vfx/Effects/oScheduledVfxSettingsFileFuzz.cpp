@@ -19,6 +19,7 @@
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include "../../../Common/Files/oObjectFileFuzz.h"
+#include "oVfxEffectsFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 
@@ -31,24 +32,7 @@ namespace
 {
 using namespace oObjectFileFuzz;
 
-// Emitters that would each start make more particles than a fuzz run can
-// afford (the tank caps them at a million) are left to the unit tests.
-bool Affordable(const oC3dParticleEffectSetting& a_rSetting)
-{
-    for (oIRsSettings* p : a_rSetting.m_oEmitters.GetSettingsList())
-    {
-        const auto* pEmitter = static_cast<const oI3dParticleEmitterSetting*>(p);
-        if (!(pEmitter->m_fEmissionRate <= 2000.0f) || pEmitter->m_uBurst > 2000 || pEmitter->m_uBurstBias > 2000)
-            return false;
-    }
-    return true;
-}
-
-template<class T>
-T* NewRecord()
-{
-    return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
-}
+using oVfxEffectsFuzz::Affordable;
 
 struct oSReceiver : oIGameNamedEventReceiver
 {
@@ -103,25 +87,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                 oSettings.InitDefault();
             else
             {
-                auto* pTorch = NewRecord<oCVisualEffectParticleSetting>();
+                auto* pTorch = oTCreateSerializable<oCVisualEffectParticleSetting>();
                 pTorch->m_sName = "Torch";
-                auto* pEmitter = NewRecord<oC3dParticleEmitterPointSettings>();
+                auto* pEmitter = oTCreateSerializable<oC3dParticleEmitterPointSettings>();
                 pEmitter->m_fEmissionRate = 30.0f;
                 pTorch->m_oEffectSetting.m_oEmitters.AddSettings(pEmitter);
                 oSettings.m_oSetting.AddSettings(pTorch);
-                auto* pSparks = NewRecord<oCVisualEffectTrailSetting>();
+                auto* pSparks = oTCreateSerializable<oCVisualEffectTrailSetting>();
                 pSparks->m_sName = "Sparks";
                 oSettings.m_oSetting.AddSettings(pSparks);
-                auto* pTorchBloc = NewRecord<oCVfxControlCineBloc>();
+                auto* pTorchBloc = oTCreateSerializable<oCVfxControlCineBloc>();
                 pTorchBloc->m_sVfxName = "Torch";
                 pTorchBloc->m_fDuration = 2.0f;
                 oSettings.m_oCine.AddBloc(pTorchBloc);
-                auto* pSparkBloc = NewRecord<oCVfxControlCineBloc>();
+                auto* pSparkBloc = oTCreateSerializable<oCVfxControlCineBloc>();
                 pSparkBloc->m_sVfxName = "Sparks";
                 pSparkBloc->SetStartTime(0.5f);
                 pSparkBloc->m_bFlag = true;
                 oSettings.m_oCine.AddBloc(pSparkBloc);
-                auto* pEvent = NewRecord<oCVfxEventCineBloc>();
+                auto* pEvent = oTCreateSerializable<oCVfxEventCineBloc>();
                 pEvent->m_sBlocName = "Boom";
                 pEvent->SetStartTime(1.0f);
                 oSettings.m_oCine.AddBloc(pEvent);

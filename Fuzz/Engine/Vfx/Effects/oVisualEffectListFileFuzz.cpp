@@ -25,6 +25,7 @@
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include "../../../Common/Files/oObjectFileFuzz.h"
+#include "oVfxEffectsFuzz.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 
@@ -38,24 +39,7 @@ namespace
 {
 using namespace oObjectFileFuzz;
 
-// Emitters that would each start make more particles than a fuzz run can
-// afford (the tank caps them at a million) are left to the unit tests.
-bool Affordable(const oC3dParticleEffectSetting& a_rSetting)
-{
-    for (oIRsSettings* p : a_rSetting.m_oEmitters.GetSettingsList())
-    {
-        const auto* pEmitter = static_cast<const oI3dParticleEmitterSetting*>(p);
-        if (!(pEmitter->m_fEmissionRate <= 2000.0f) || pEmitter->m_uBurst > 2000 || pEmitter->m_uBurstBias > 2000)
-            return false;
-    }
-    return true;
-}
-
-template<class T>
-T* NewRecord()
-{
-    return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
-}
+using oVfxEffectsFuzz::Affordable;
 
 // Positions read from the input, cycling; any bit pattern, NaN included,
 // finite values kept within a scene's reach.
@@ -131,31 +115,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             oCVisualEffectSettings oList;
             if (iSeed == 1 || iSeed == 2)
             {
-                auto* pParticle = NewRecord<oCVisualEffectParticleSetting>();
+                auto* pParticle = oTCreateSerializable<oCVisualEffectParticleSetting>();
                 pParticle->m_sName = "Torch";
-                auto* pEmitter = NewRecord<oC3dParticleEmitterPointSettings>();
+                auto* pEmitter = oTCreateSerializable<oC3dParticleEmitterPointSettings>();
                 pEmitter->m_fEmissionRate = 20.0f;
                 pEmitter->m_uBurst = 20;
                 pParticle->m_oEffectSetting.m_oEmitters.AddSettings(pEmitter);
-                pParticle->m_oEffectSetting.m_oModifiers.AddSettings(NewRecord<oC3dParticleEffectorDampingSettings>());
+                pParticle->m_oEffectSetting.m_oModifiers.AddSettings(oTCreateSerializable<oC3dParticleEffectorDampingSettings>());
                 oList.AddSettings(pParticle);
             }
             if (iSeed == 2)
             {
-                auto* pTrail = NewRecord<oCVisualEffectTrailSetting>();
+                auto* pTrail = oTCreateSerializable<oCVisualEffectTrailSetting>();
                 pTrail->m_sName = "Sparks";
                 oList.AddSettings(pTrail);
-                auto* pBeam = NewRecord<oCVisualEffectBeamSetting>();
+                auto* pBeam = oTCreateSerializable<oCVisualEffectBeamSetting>();
                 pBeam->m_sName = "Beam";
-                pBeam->m_oEffectSetting.m_oEmitters.AddSettings(NewRecord<oC3dBeamEmitterSettings>());
-                pBeam->m_oEffectSetting.m_oEffectors.AddSettings(NewRecord<oC3dBeamEffectorColorRampSetting>());
-                pBeam->m_oEffectSetting.m_oRenderers.AddSettings(NewRecord<oC3dBillboardBeamRendererSetting>());
+                pBeam->m_oEffectSetting.m_oEmitters.AddSettings(oTCreateSerializable<oC3dBeamEmitterSettings>());
+                pBeam->m_oEffectSetting.m_oEffectors.AddSettings(oTCreateSerializable<oC3dBeamEffectorColorRampSetting>());
+                pBeam->m_oEffectSetting.m_oRenderers.AddSettings(oTCreateSerializable<oC3dBillboardBeamRendererSetting>());
                 pBeam->m_oEffectSetting.m_v3TargetPosition = oCVec3(0, 2, 4);
                 oList.AddSettings(pBeam);
             }
             if (iSeed == 3)
             {
-                auto* pShake = NewRecord<oCVisualEffectCameraShakeSetting>();
+                auto* pShake = oTCreateSerializable<oCVisualEffectCameraShakeSetting>();
                 pShake->m_sName = "Rumble";
                 pShake->m_oNoise.m_v3MoveAmount = oCVec3(0.1f, 0.2f, 0.05f);
                 pShake->m_oNoise.m_v3MoveFrequency = oCVec3(8.0f, 9.0f, 10.0f);

@@ -50,7 +50,7 @@ public:
 // noise as it goes), so neither a stop nor the shake's end reaches it.
 // Destruction takes the noise out of every tree that holds it. A copy has
 // the settings, scene, node, context and noise values of its original; its
-// noise stands in no tree.
+// noise hangs in no tree.
 class oCVisualEffectCameraShake : public oIVisualEffect
 {
     oMETA_CLASS_DECLARE(oCVisualEffectCameraShake);
