@@ -36,19 +36,6 @@ oCMatrix4 KeyMatrix(const oSBoneTransform& a_rKey)
     return m4;
 }
 
-// The rotation that looks from the eye along a direction with up (0, 1, 0).
-oCQuaternion LookRotation(const oCVec3& a_rv3Direction)
-{
-    oCVec3 v3Forward = a_rv3Direction;
-    if (!v3Forward.Normalize())
-        v3Forward = oCVec3(0.0f, 0.0f, 1.0f);
-    oCVec3 v3Right = oCVec3::Cross(oCVec3(0.0f, 1.0f, 0.0f), v3Forward);
-    if (!v3Right.Normalize())
-        v3Right = oCVec3(1.0f, 0.0f, 0.0f);
-    oCQuaternion q;
-    q.SetFromRows(v3Right, oCVec3::Cross(v3Forward, v3Right), v3Forward);
-    return q;
-}
 } // namespace
 
 void oCCineBlocCamAnim::RegisterMembers(oCMetaClass* a_pClass)
@@ -404,7 +391,7 @@ void oCCineBlocCamAnim::SetKeyFromCamera(const oCCamera& a_rCamera, bool a_bLast
         MakeTwoKeyTrack();
     oSBoneTransform& rKey = a_bLast ? m_oTrack.m_vKeys[m_oTrack.m_vKeys.Count() - 1] : m_oTrack.m_vKeys[0];
     rKey.m_v3Translation = a_rCamera.m_v3Position;
-    rKey.m_qRotation = LookRotation(a_rCamera.m_v3Target - a_rCamera.m_v3Position);
+    rKey.m_qRotation.SetFromDirectionAndUp(a_rCamera.m_v3Target - a_rCamera.m_v3Position, oCVec3(0.0f, 1.0f, 0.0f));
 }
 
 void oCCineBlocCamAnim::SetFirstKeyFromCamera(const oCCamera& a_rCamera)

@@ -72,14 +72,11 @@ bool oCObjectLookAtCineBloc::Serialize(oISerializer& a_rSerializer)
 oCQuaternion oCObjectLookAtCineBloc::LookRotation(const oCVec3& a_rv3From, const oCVec3& a_rv3At)
 {
     oCVec3 v3Forward = a_rv3At - a_rv3From;
+    // Looking at its own place, the target faces along x.
     if (!v3Forward.Normalize())
         v3Forward = oCVec3(1.0f, 0.0f, 0.0f);
-    oCVec3 v3Right = oCVec3::Cross(oCVec3(0.0f, 1.0f, 0.0f), v3Forward);
-    // Straight up or down: the world up gives no right axis.
-    if (!v3Right.Normalize())
-        v3Right = oCVec3(1.0f, 0.0f, 0.0f);
     oCQuaternion q;
-    q.SetFromRows(v3Right, oCVec3::Cross(v3Forward, v3Right), v3Forward);
+    q.SetFromDirectionAndUp(v3Forward, oCVec3(0.0f, 1.0f, 0.0f));
     return q;
 }
 
