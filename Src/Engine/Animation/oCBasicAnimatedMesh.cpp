@@ -169,15 +169,7 @@ void oCBasicAnimatedMesh::Create(oCSceneGraph* a_pOwner)
             }
             else
             {
-                // The rest pose: each bone's transform relative to its parent,
-                // as the model-space conversion composes them. (Its model bind
-                // matrix would apply the parents a second time.)
-                for (std::uint32_t i = 0; i < uBones; ++i)
-                {
-                    const oCBone& rBone = pSkeleton->GetBone(i);
-                    m_oLocalPose.m_vBones[i].m_qRotation = rBone.m_qRotation;
-                    m_oLocalPose.m_vBones[i].m_v3Translation = rBone.m_v3Translation;
-                }
+                m_oLocalPose.SetRestPose(pSkeleton);
             }
             if (pSkeleton)
             {

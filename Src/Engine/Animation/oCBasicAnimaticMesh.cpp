@@ -145,18 +145,8 @@ void oCBasicAnimaticMesh::Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
             m_pObject = std::move(pAnimated);
             rAnimated.SetGeometry(pGeometry);
             const oCSkeleton* pSkeleton = rAnimated.GetSkeleton();
-            const std::uint32_t uBones = pSkeleton ? pSkeleton->GetBoneCount() : 0;
-            m_oLocalPose.Resize(uBones);
             m_oPlayer.GetBlendNode().SetSkeleton(pSkeleton);
-            // The rest pose: each bone's transform relative to its parent, as
-            // the model-space conversion composes them. (The model bind
-            // matrix would apply the parents a second time.)
-            for (std::uint32_t i = 0; i < uBones; ++i)
-            {
-                const oCBone& rBone = pSkeleton->GetBone(i);
-                m_oLocalPose.m_vBones[i].m_qRotation = rBone.m_qRotation;
-                m_oLocalPose.m_vBones[i].m_v3Translation = rBone.m_v3Translation;
-            }
+            m_oLocalPose.SetRestPose(pSkeleton);
             if (pSkeleton)
             {
                 oSAnimPose::ToModelSpace(m_oLocalPose, *pSkeleton, m_oModelPose);

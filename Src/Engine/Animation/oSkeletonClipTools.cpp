@@ -29,14 +29,7 @@ public:
     {
         // Bones without a track keep what the pose held: their bind
         // transforms here.
-        const uint32_t uBones = m_rSkeleton.GetBoneCount();
-        m_oLocal.Resize(uBones);
-        for (uint32_t i = 0; i < uBones; ++i)
-        {
-            const oCBone& rBone = m_rSkeleton.GetBone(i);
-            m_oLocal.m_vBones[i].m_qRotation = rBone.m_qRotation;
-            m_oLocal.m_vBones[i].m_v3Translation = rBone.m_v3Translation;
-        }
+        m_oLocal.SetRestPose(&m_rSkeleton);
         m_oNode.SetTime(a_fTime);
         m_oNode.Evaluate(m_oLocal);
         if (m_oLocal.IsEmpty())

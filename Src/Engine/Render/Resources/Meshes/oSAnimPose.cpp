@@ -64,6 +64,18 @@ void oSAnimPose::Resize(uint32_t a_uCount)
         m_vBones.Add(oSBoneTransform{});
 }
 
+void oSAnimPose::SetRestPose(const oCSkeleton* a_pSkeleton)
+{
+    const uint32_t uBones = a_pSkeleton ? a_pSkeleton->GetBoneCount() : 0;
+    Resize(uBones);
+    for (uint32_t i = 0; i < uBones; ++i)
+    {
+        const oCBone& rBone = a_pSkeleton->GetBone(i);
+        m_vBones[i].m_qRotation = rBone.m_qRotation;
+        m_vBones[i].m_v3Translation = rBone.m_v3Translation;
+    }
+}
+
 void oSAnimPose::ToModelSpace(const oSAnimPose& a_rPose, const oCSkeleton& a_rSkeleton, oSAnimModelPose& a_rOut)
 {
     const oSSkeletonOrder& rOrder = a_rSkeleton.GetOrder();

@@ -24,6 +24,11 @@ struct oSAnimPose
     bool IsEmpty() const { return m_vBones.Count() == 0; }
     // Sizes the bone array, new entries the identity transform.
     void Resize(uint32_t a_uCount);
+    // Sizes the pose to the skeleton's bones (none without a skeleton), each
+    // bone at its rest transform relative to its parent, as ToModelSpace
+    // composes them (a bone's model bind matrix would apply the parents a
+    // second time).
+    void SetRestPose(const oCSkeleton* a_pSkeleton);
 
     // a_rOut = a_rA blended toward a_rB by a_fWeight (0 gives a, 1 gives b):
     // rotations by slerp, translations and root deltas linearly; a_rOut
