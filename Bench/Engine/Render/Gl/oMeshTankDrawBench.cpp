@@ -10,6 +10,7 @@
 // feed position and colour and draw the same coloured pixels.
 // pair: BM_DrawFrame_Engine1000Meshes | BM_DrawFrame_Sdl1000Meshes | <= 1.3
 // pair: BM_DrawFrame_EngineTank20000 | BM_DrawFrame_SdlTank20000 | <= 1.3
+#include "../oRenderBenchStart.h"
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oCGlSimpleProgram.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
@@ -124,6 +125,9 @@ struct DrawBenchEngine
     }
     bool Start()
     {
+        // The module's start makes its built-in resources: their libraries
+        // must be registered (this benchmark may run alone in its process).
+        oRenderBenchStart();
         m_oEngine.CreateRenderModule();
         m_pWindow = m_oEngine.CreateRenderWindow(kiDrawWidth, kiDrawHeight, false, nullptr, false, false);
         if (!m_pWindow->HasNativeWindow())
