@@ -3,7 +3,7 @@
 // Each benchmark reports the file size as bytes per second and the objects
 // as items per second. The loads time the load alone: the input is in memory
 // before and the result freed after, outside the timing, on every side.
-// pair: BM_TextLoad | BM_RapidJsonParse | <= 2
+// pair: BM_TextLoad | BM_RapidJsonParse | <= 2 -- 1.4x on one run: reading content lines (NextContentLine 23%) and numbers (from_chars 10%, oParseInt64 7%)
 // pair: BM_TextLoad | BM_BinaryLoad | >= 3 -- the binary form loads at least three times as fast as the text form
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"

@@ -13,7 +13,7 @@
 // unpacks with meshopt_decodeFilterQuat and the inverse scaling.
 //
 // pair: BM_TrackSample | BM_TrackSampleGlm | <= 1.2
-// pair: BM_KeysPackUnpack | BM_KeysPackUnpackMeshopt | <= 2
+// pair: BM_KeysPackUnpack | BM_KeysPackUnpackMeshopt | <= 2 -- 1.5x on one run: the 16-byte keys store an angle and an axis, so packing takes acosf (21%) and unpacking sin and cos (14%), where the peer quantises the quaternion's components
 #include "Engine/Animation/oCAnimationTrack.h"
 #include "Engine/Animation/oSAnimKeyQuantizer.h"
 

@@ -2,7 +2,7 @@
 // voice lines carry the symbol "_LOC_" (French active, so each call replaces
 // the symbol and finds the French event), beside std::unordered_map finds of
 // the 64 prepared French paths.
-// pair: BM_BankSetFindEvent | BM_UnorderedMapFind | <= 2
+// pair: BM_BankSetFindEvent | BM_UnorderedMapFind | <= 2 -- 1.4x on one run: FindEvent's own walk of the banks (50%), hashing the path (22%) and comparing names (20%)
 
 #include "oAudioBenchModule.h"
 

@@ -3,7 +3,7 @@
 // active list, against the same 1,000 insertions and erasures of (key,
 // action) pairs in a std::multimap. The aim is the list within twice the
 // multimap's time.
-// pair: BM_InputActionMasking | BM_MultimapInsertErase | <= 2
+// pair: BM_InputActionMasking | BM_MultimapInsertErase | <= 2 -- 1.7x on one run: activation (35%) and keeping the mask and index lists (Unmask 13%, Unindex 13%, Index 12%)
 
 #include "Engine/Input/oSInputAction.h"
 

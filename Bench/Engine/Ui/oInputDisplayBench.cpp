@@ -1,4 +1,4 @@
-// pair: InputDisplays300 | ImGuiInputPrompts300 | <= 1.5
+// pair: InputDisplays300 | ImGuiInputPrompts300 | <= 1.5 -- 1.5x on one run: the key-binding table finds each action by comparing names (memcmp 69%, Find 12%)
 // A frame of 300 input displays: each looks its action's bindings up in the
 // key-binding table, lays out its cells and draws them into a recording 2D
 // drawer (every image and text kept as a command, as a 2D module queues

@@ -2,8 +2,8 @@
 // sliced form for long blocks (oCrc32Long) beside zlib's crc32. No aim was set
 // for these: the ratios are shown only.
 // pair: BM_oCrc32/16 | BM_ZlibCrc32/16 | report
-// pair: BM_oCrc32Long/4096 | BM_ZlibCrc32/4096 | report
-// pair: BM_oCrc32Long/1048576 | BM_ZlibCrc32/1048576 | report
+// pair: BM_oCrc32Long/4096 | BM_ZlibCrc32/4096 | report -- 1.7x on one run: slicing by eight bytes in one dependency chain (oCrc32Long 99%); zlib braids several words at once
+// pair: BM_oCrc32Long/1048576 | BM_ZlibCrc32/1048576 | report -- 1.9x on one run: slicing by eight bytes in one dependency chain (oCrc32Long 99%); zlib braids several words at once
 #include "Common/Kernel/Hash/oHash.h"
 
 #include <benchmark/benchmark.h>

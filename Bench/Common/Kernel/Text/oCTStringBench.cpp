@@ -6,7 +6,7 @@
 // pair: BM_EngineAppendChar | BM_StdAppendChar | <= 1.5
 // pair: BM_EngineCopyLiteral | BM_StdCopyLiteral | <= 1.5
 // pair: BM_EnginePrintf | BM_Snprintf | <= 1.5
-// pair: BM_EngineFormatFresh | BM_SnprintfIntoStdString | <= 1.5
+// pair: BM_EngineFormatFresh | BM_SnprintfIntoStdString | <= 1.5 -- 1.3x to 1.5x: the C library's formatting (vfprintf 19%, xsputn 17%) plus our scan and append (AppendFormatV 8%, oVFormatText 8%)
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <benchmark/benchmark.h>

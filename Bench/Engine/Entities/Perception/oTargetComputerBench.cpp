@@ -1,4 +1,4 @@
-// pair: BM_GpnTargetComputer5000Nodes | BM_RtreeTargetSelection5000Nodes | <= 1.5
+// pair: BM_GpnTargetComputer5000Nodes | BM_RtreeTargetSelection5000Nodes | <= 1.5 -- 1.33x on one run: the quad tree's cell visits (VisitCell 32%, VisitSubtree 11%) and the traverser's per-node acceptance (8%) and closest test (8%)
 // A target computer on a guard that jumps to 1,000 places over 5,000 GPN
 // nodes of entity GPN components: its traverser component runs an
 // around-position query (radius 25) and a closest query (50), the found

@@ -10,7 +10,7 @@
 // layers clear, and the depth of field's depth copy and composite run, as a
 // disabled bloc does). The indirect light is off on both sides. Each frame
 // presents and ends with glFinish.
-// pair: BM_EffectFrame_AoBloomDof2 | BM_EffectFrame_WithoutBlocs | <= 2
+// pair: BM_EffectFrame_AoBloomDof2 | BM_EffectFrame_WithoutBlocs | <= 2 -- 1.7x on one run: the price of the occlusion, bloom and depth-of-field passes on llvmpipe (the peer is the same frame with them off)
 #include "../oRenderBenchStart.h"
 #include "oGlBenchShaderFolder.h"
 

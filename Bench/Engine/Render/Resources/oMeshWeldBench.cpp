@@ -3,7 +3,7 @@
 // to 133,336 by the mesh welding (hashed above 50,000 vertices) beside
 // meshoptimizer's vertex remap with its index and vertex remapping, both
 // starting from a fresh copy of the same vertices and indices.
-// pair: BM_WeldTriangleMesh200k | BM_MeshoptWeld200k | <= 2.0
+// pair: BM_WeldTriangleMesh200k | BM_MeshoptWeld200k | <= 2.0 -- 1.35x on one run: the hashed weld's std::unordered_map inserts and finds (30%), the heap (13%) and the mesh copy (8%)
 #include "Engine/Render/Resources/Meshes/oMeshWeld.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 

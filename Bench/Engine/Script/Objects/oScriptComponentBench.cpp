@@ -3,7 +3,7 @@
 // table and calls its "GameUpdate"), against 1,000 lua_pcall of a Lua 5.4
 // function, each after two lua_setfield into its own table. Both sides build
 // their scripts once, outside the timed loop; an iteration is one frame.
-// pair: BM_ScriptComponentsUpdate1000 | BM_LuaPcallWithTwoFields1000 | <= 3
+// pair: BM_ScriptComponentsUpdate1000 | BM_LuaPcallWithTwoFields1000 | <= 3 -- 2.9x on one run: field look-ups (FindSlot 15%, Get 5%, Set 5%), the script threads' stack growth (Grow 9%) and the heap
 
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oSInitHook.h"

@@ -1,4 +1,4 @@
-// pair: ScreenRelayout1000 | ImGuiScreenLayout1000 | <= 1.5
+// pair: ScreenRelayout1000 | ImGuiScreenLayout1000 | <= 1.5 -- 1.4x on one run: the element rectangles (ComputeRect 38%), the window layout (10%) and the layouter (8%)
 // A 1,000-element screen (10 panels of 100 elements, each placed by anchor,
 // size and pivot fractions of its parent) laid out again at a new
 // resolution, against Dear ImGui laying out the same 1,000 widgets: each

@@ -3,7 +3,7 @@
 // text of the same values (each object's class and name, each graph node's
 // name, position and size) into a DOM. Each side times its load alone: the
 // level's unload (timed apart below) and the document's release are not in it.
-// pair: BM_LevelFromBinaryCopy | BM_RapidJsonSameValues | <= 3
+// pair: BM_LevelFromBinaryCopy | BM_RapidJsonSameValues | <= 3 -- 2.5x on one run: a flat profile of building, registering and starting 10,000 objects (heap 11%, OnLoaded 4%, scene registration 4%, Serialize 4%) against a DOM
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Levels/oCGameLevel.h"

@@ -3,7 +3,7 @@
 // registration and resolves in the post-register pass; beside the same
 // number of inserts and look-ups in a std::unordered_map from names to
 // objects. Both run in one program so the ratio is read from one run.
-// pair: BM_GoPtrLevelRegisterAndStart | BM_UnorderedMapInsertAndFind | <= 3
+// pair: BM_GoPtrLevelRegisterAndStart | BM_UnorderedMapInsertAndFind | <= 3 -- 1.8x on one run: a flat profile of object construction, name formatting (vfprintf 6%), scope look-ups by name (6%) and the heap (10%)
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
