@@ -4,7 +4,7 @@
 // pieces by joining. Each side compiles its program once, outside the loop;
 // an iteration runs it once as a new call and collects its garbage.
 // pair: BM_ScriptFib25 | BM_LuaFib25 | <= 3 -- 1.4x on one run: the interpreter's dispatch loop (Execute 92%) and entering each call (EnterScript 7%)
-// pair: BM_ScriptTable100k | BM_LuaTable100k | <= 3 -- 2.6x on one run: integer keys go through the table's hash part (Set 28%, Get 25%, FindSlot 6%) beside the dispatch loop (Execute 37%)
+// pair: BM_ScriptTable100k | BM_LuaTable100k | <= 3 -- 2.6x on one run: the table's Set (28%) and Get (25%), each going through the array part to a 32-byte entry record, and the dispatch loop (Execute 37%)
 // pair: BM_ScriptStringBuild | BM_LuaStringBuild | <= 3 -- 2.0x on one run: each join copies into a new string (memmove 54%) and the heap and collector take the rest (free, malloc and consolidation 24%, CollectGarbage 7%)
 
 #include "Platform/Script/oScriptKit.h"
