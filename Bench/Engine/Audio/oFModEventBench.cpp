@@ -2,7 +2,7 @@
 // voice lines carry the symbol "_LOC_" (French active, so each call replaces
 // the symbol and finds the French event), beside std::unordered_map finds of
 // the 64 prepared French paths.
-// pair: BM_BankSetFindEvent | BM_UnorderedMapFind | <= 2 -- 1.4x on one run: FindEvent's own walk of the banks (50%), hashing the path (22%) and comparing names (20%)
+// pair: BM_BankSetFindEvent | BM_UnorderedMapFind | <= 2 -- 1.4x on one run: FindEvent's checks of the bank generation and language and its cache map's look-up (50% inline), hashing the path (22%) and comparing it (20%)
 
 #include "oAudioBenchModule.h"
 

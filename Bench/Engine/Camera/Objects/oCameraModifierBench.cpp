@@ -6,7 +6,7 @@
 // then for each modifier the same mixes, axes (cross, normalize), turn and
 // roll.
 //
-// pair: BM_CameraFrameEngine | BM_CameraFrameGlm | <= 1.5 -- 1.45x on one run: the transform modifier (31%), the rolled-up check (21%) and the modifier chain's update (19%)
+// pair: BM_CameraFrameEngine | BM_CameraFrameGlm | <= 1.5 -- 1.45x on one run: the transform modifier (31%), the roll of the up axis (oCameraRolledUp 21%: guarded cross products, sin and cos) and the modifier chain's update (19%)
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/Modifiers/oCFovCameraModifier.h"
