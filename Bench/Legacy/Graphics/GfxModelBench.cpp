@@ -8,7 +8,7 @@
 // per material) beside meshoptimizer's stripify with degenerate joins; both
 // report the strip length in indices.
 // pair: BM_GfxModelRead50k | BM_AssimpPlyRead50k | <= 0.5
-// pair: BM_GfxStripDefault50k | BM_MeshoptStripify50k | <= 3 -- 1.9x on one run: matching each triangle's edges against the open strips is most of it (GfxStripMatchEdges 36%, GfxStripBuild 26%, Extend 20%)
+// pair: BM_GfxStripDefault50k | BM_MeshoptStripify50k | <= 3 -- 1.9x on one run: matching the triangles' shared edges (GfxStripMatchEdges 36%), then building and extending the strips (GfxStripBuild 26%, Extend 20%)
 // pair: BM_GfxStripDefault50k | BM_MeshoptStripify50k | report | metric=strip_indices -- strip lengths in indices
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
