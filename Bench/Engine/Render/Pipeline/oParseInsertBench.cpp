@@ -5,7 +5,7 @@
 // beside a brute-force loop that makes the same tests per object and pushes
 // a copy of the same item into a std::vector. Both sides empty their
 // output each iteration; no render module draws.
-// pair: BM_ParserInsert10000 | BM_BruteForceInsert10000 | <= 2.0 -- 1.6x on one run: ours also assigns the forward lights (13%), chooses each material's variant (12%) and inserts primitives into the pass's pools (11%); the peer's same tests end in a vector push
+// pair: BM_ParserInsert10000 | BM_BruteForceInsert10000 | <= 2.0 -- 1.6x on one run: both sides assign the lights; ours adds the variant choice per material (ChooseVariant 12%) and the pooled insertion of primitives (11%) to the light assignment (13%) and the sphere and box tests (12%, 9%)
 #include "../oRenderBenchStart.h"
 
 #include "Engine/Camera/oCCamera.h"
