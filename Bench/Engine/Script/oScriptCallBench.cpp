@@ -2,7 +2,7 @@
 // bridge 1,000,000 times, against the same loop in Lua 5.4 calling a C
 // function. Each side compiles its program once, outside the timed loop; an
 // iteration runs the whole loop once.
-// pair: BM_ScriptBridgeCall1M | BM_LuaCFunctionCall1M | <= 3 -- 2.3x on one run: the dispatch loop (Execute 30%), the bridge's argument conversion (Dispatch 17%), stack pushes (7%) and the method's look-up (table Get 6%)
+// pair: BM_ScriptBridgeCall1M | BM_LuaCFunctionCall1M | <= 3 -- 2.3x on one run: the dispatch loop (Execute 30%), the bridge's argument conversion (Dispatch 17%), stack pushes (7%) and table look-ups (Get 6%)
 
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTypedPtr.h"
