@@ -1,4 +1,4 @@
-// pair: BM_NavMeshLoadObjectFile | BM_DetourAddTilesFromRawFile | <= 1.2
+// pair: BM_NavMeshLoadObjectFile | BM_DetourAddTilesFromRawFile | <= 1.2 -- 1.26-1.54x (61-67 against 42-46 us): Detour's addTile is the same 24 us on both sides; ours adds the object file's reading, about 16 us (the block check 19% of it, the tiles' field calls, 64 tile objects and their allocations) and a file 17% larger; the tiles' and boxes' 32-bit runs already go as plain words; what would close it: the tile's flags in one run too (a byte run call in the serializer) and the block check folded into one pass
 // A 64-tile floor made usable two ways: loaded from its binary object file
 // (a tiled mesh and its 64 tiles, every block checked once, on load) and
 // added to the mesh, then freed with the mesh whole, against Detour's own
