@@ -102,6 +102,16 @@ const oSNavBenchFiles& NavBenchFiles()
         const std::string sFolder = std::filesystem::temp_directory_path().string() + "/korvel-nav-bench-" +
                                     std::to_string(::getpid());
         std::filesystem::create_directories(sFolder);
+        // The folder goes when the program ends.
+        static const struct oSNavBenchFolder
+        {
+            std::string m_sPath;
+            ~oSNavBenchFolder()
+            {
+                std::error_code oError;
+                std::filesystem::remove_all(m_sPath, oError);
+            }
+        } s_oFolder{sFolder};
         o.m_sObjectFile = sFolder + "/floor64.ob";
         o.m_sRawFile = sFolder + "/floor64.bin";
         oSNavigationTestFloor oFloor;
