@@ -1,4 +1,4 @@
-// pair: BM_NavMeshLoadObjectFile | BM_DetourAddTilesFromRawFile | <= 1.2
+// pair: BM_NavMeshLoadObjectFile | BM_DetourAddTilesFromRawFile | <= 1.2 -- 1.26-1.54x (61-67 against 42-46 us; one run's median 1.26, the later ones 1.40-1.54): Detour's addTile is the same 24 us on both sides; ours adds the object file's reading, about 16 us (the block check 19% of it, the tiles' field calls, 64 tile objects and their allocations) and a file 17% larger; the tiles' and boxes' 32-bit runs already go as plain words; what would close it: the tile's flags in one run too (a byte run call in the serializer) and the block check folded into one pass
 // A 64-tile floor made usable two ways: loaded from its binary object file
 // (a tiled mesh and its 64 tiles, every block checked once, on load) and
 // added to the mesh, then freed with the mesh whole, against Detour's own
@@ -102,6 +102,16 @@ const oSNavBenchFiles& NavBenchFiles()
         const std::string sFolder = std::filesystem::temp_directory_path().string() + "/korvel-nav-bench-" +
                                     std::to_string(::getpid());
         std::filesystem::create_directories(sFolder);
+        // The folder goes when the program ends.
+        static const struct oSNavBenchFolder
+        {
+            std::string m_sPath;
+            ~oSNavBenchFolder()
+            {
+                std::error_code oError;
+                std::filesystem::remove_all(m_sPath, oError);
+            }
+        } s_oFolder{sFolder};
         o.m_sObjectFile = sFolder + "/floor64.ob";
         o.m_sRawFile = sFolder + "/floor64.bin";
         oSNavigationTestFloor oFloor;

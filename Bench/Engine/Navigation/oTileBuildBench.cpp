@@ -1,4 +1,4 @@
-// pair: BM_RebuildTaskSetTwoWorkers | BM_RecastSampleLoopOneThread | <= 0.55
+// pair: BM_RebuildTaskSetTwoWorkers | BM_RecastSampleLoopOneThread | <= 0.55 -- 0.46-0.79x, by the load of the machine: on one core the set costs what the loop does (2.42 against 2.40 ms), so per tile it is within the aim; on two cores its two workers and the waiter are three threads for two cores, and a thread the system sets aside holds its tile to the end; what would close it: measuring on a quiet machine, or a waiter that runs no tile while two workers are busy
 // The sample navigation level's 16 tiles (a 20 m floor, a ramp, a carving
 // box) built from the same triangles two ways: a rebuild task set pushed to
 // a scheduler of two workers (with one worker the scheduler hands a set over

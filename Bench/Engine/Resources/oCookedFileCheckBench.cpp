@@ -3,7 +3,7 @@
 // the load alone (LoadCooked on the same path, as the load was before the
 // check). The resource is a small class of this benchmark with an empty
 // object: the smallest cooked file, where the check's share is largest.
-// pair: BM_CookedFile_CheckedLoad | BM_CookedFile_Load | <= 1.05 -- checking a cooked file before it is used; 1.17x to 1.23x: the check's file-time look-ups are system calls (fstatat 8.5% of the profile, the kernel's path walk besides)
+// pair: BM_CookedFile_CheckedLoad | BM_CookedFile_Load | <= 1.05 -- checking a cooked file before it is used; 1.00-1.06 (0.91..1.12 from run to run, 1.25 before) with as many system calls as the load alone (the cooked file read unbuffered, the source's status in one look-up): what the check adds is the source's path walk (link_path_walk 3.1% against 1.8%), its path made native and the seal's CRC (1%)
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Process/oSCommandLine.h"

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -301,6 +302,60 @@ std::int32_t oCDetourMeshTile::GetPolyCount() const
     return pTile && pTile->header ? pTile->header->polyCount : 0;
 }
 
+namespace
+{
+// One keyless 32-bit field of a run that a binary file stores as plain words.
+struct oSTileWordField
+{
+    enum class oEKind : std::uint8_t { Int32, UInt32, Float };
+    void* m_pField;
+    oEKind m_eKind;
+};
+
+// The fields in order: one SerializeWords call where the serializer stores
+// them as plain words (the same bytes as one call each), else each through
+// its typed call. A failed read leaves every field as it was.
+bool SerializeTileWords(oISerializer& a_rSerializer, bool a_bPlainWords, const oSTileWordField* a_pFields,
+                        std::uint32_t a_uCount)
+{
+    constexpr std::uint32_t MaxWords = 8;
+    if (a_bPlainWords && a_uCount <= MaxWords)
+    {
+        std::uint32_t auWords[MaxWords] = {};
+        const bool bWriting = a_rSerializer.IsWriting();
+        if (bWriting)
+            for (std::uint32_t i = 0; i < a_uCount; ++i)
+                std::memcpy(&auWords[i], a_pFields[i].m_pField, 4);
+        if (!a_rSerializer.SerializeWords(auWords, a_uCount))
+            return false;
+        if (!bWriting)
+            for (std::uint32_t i = 0; i < a_uCount; ++i)
+                std::memcpy(a_pFields[i].m_pField, &auWords[i], 4);
+        return true;
+    }
+    for (std::uint32_t i = 0; i < a_uCount; ++i)
+    {
+        void* p = a_pFields[i].m_pField;
+        bool bDone = false;
+        switch (a_pFields[i].m_eKind)
+        {
+        case oSTileWordField::oEKind::Int32:
+            bDone = a_rSerializer.SerializeInt32(static_cast<std::int32_t*>(p), nullptr);
+            break;
+        case oSTileWordField::oEKind::UInt32:
+            bDone = a_rSerializer.SerializeUInt32(static_cast<std::uint32_t*>(p), nullptr);
+            break;
+        case oSTileWordField::oEKind::Float:
+            bDone = a_rSerializer.SerializeFloat(static_cast<float*>(p), nullptr);
+            break;
+        }
+        if (!bDone)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 bool oCDetourMeshTile::Serialize(oISerializer& a_rSerializer)
 {
     const bool bWriting = a_rSerializer.IsWriting();
@@ -357,25 +412,26 @@ bool oCDetourMeshTile::Serialize(oISerializer& a_rSerializer)
         m_uTileRef = 0;
         m_bNeedsRedraw = true;
     }
+    // The runs of 32-bit fields between the flags go through the binary
+    // files' plain words in one call each.
+    using oEKind = oSTileWordField::oEKind;
+    const bool bPlainWords = a_rSerializer.HasPlainWords();
     std::int32_t iStamp = static_cast<std::int32_t>(m_uBuildStamp);
-    if (!a_rSerializer.SerializeInt32(&m_iTileX, nullptr) || !a_rSerializer.SerializeInt32(&m_iTileZ, nullptr) ||
-        !a_rSerializer.SerializeInt32(&iStamp, nullptr) || !a_rSerializer.SerializeBool(&m_bInsideGrid, nullptr) ||
-        !a_rSerializer.SerializeBool(&m_bEmpty, nullptr))
+    const oSTileWordField aoPlace[] = {{&m_iTileX, oEKind::Int32}, {&m_iTileZ, oEKind::Int32}, {&iStamp, oEKind::Int32}};
+    if (!SerializeTileWords(a_rSerializer, bPlainWords, aoPlace, 3) ||
+        !a_rSerializer.SerializeBool(&m_bInsideGrid, nullptr) || !a_rSerializer.SerializeBool(&m_bEmpty, nullptr))
         return false;
     m_uBuildStamp = static_cast<std::uint32_t>(iStamp);
-    if ((bWriting || v >= 5) && !a_rSerializer.SerializeUInt32(&m_uSavedWord, nullptr))
+    const oSTileWordField aoLook[] = {{&m_uSavedWord, oEKind::UInt32}, {&m_cColor.m_fR, oEKind::Float},
+                                      {&m_cColor.m_fG, oEKind::Float},  {&m_cColor.m_fB, oEKind::Float},
+                                      {&m_cColor.m_fA, oEKind::Float}};
+    // The saved word since version 5, the colour after it since 6.
+    const std::uint32_t uLook = bWriting || v >= 6 ? 5 : v >= 5 ? 1 : 0;
+    if (uLook != 0 && !SerializeTileWords(a_rSerializer, bPlainWords, aoLook, uLook))
         return false;
-    if (bWriting || v >= 6)
-    {
-        float* apf[4] = {&m_cColor.m_fR, &m_cColor.m_fG, &m_cColor.m_fB, &m_cColor.m_fA};
-        for (float* pf : apf)
-            if (!a_rSerializer.SerializeFloat(pf, nullptr))
-                return false;
-    }
-    if ((bWriting || v >= 7) &&
-        (!a_rSerializer.SerializeBool(&m_bTestPattern, nullptr) ||
-         !a_rSerializer.SerializeUInt32(&m_uTestPatternSize, nullptr) ||
-         !a_rSerializer.SerializeUInt32(&m_uTestFlag, nullptr)))
+    const oSTileWordField aoPattern[] = {{&m_uTestPatternSize, oEKind::UInt32}, {&m_uTestFlag, oEKind::UInt32}};
+    if ((bWriting || v >= 7) && (!a_rSerializer.SerializeBool(&m_bTestPattern, nullptr) ||
+                                 !SerializeTileWords(a_rSerializer, bPlainWords, aoPattern, 2)))
         return false;
     if ((bWriting || v >= 9) && !m_b3Bounds.Serialize(a_rSerializer))
         return false;

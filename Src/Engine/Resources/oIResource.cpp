@@ -217,6 +217,9 @@ bool ReadCooked(const oCString& a_rsPath, oCTVector<std::uint8_t>& a_rvBytes, st
     FILE* pFile = nullptr;
     if (!oOpenFileHandle(&pFile, a_rsPath.GetText(), oFileModeReadBinary))
         return false;
+    // Read straight into the bytes: the size is known, and a stream buffer
+    // would cost its own status call and a copy.
+    std::setvbuf(pFile, nullptr, _IONBF, 0);
     oSPlatformFileStatus oStatus;
     bool bRead = oPlatformGetStreamStatus(pFile, oStatus) && oStatus.m_iSize >= 0 &&
                  oStatus.m_iSize <= std::int64_t(std::numeric_limits<std::uint32_t>::max());

@@ -210,10 +210,22 @@ bool oPlatformGetStreamStatus(FILE* a_pFile, oSPlatformFileStatus& a_oOut)
 
 bool oPlatformGetStatus(const char* a_pPath, oSPlatformFileStatus& a_oOut)
 {
-    std::string sPath = Native(a_pPath);
-    struct stat oSt;
-    if (sPath.empty() || ::stat(sPath.c_str(), &oSt) != 0)
+    if (!a_pPath)
         return false;
+    // A path whose case is right is looked up once; the case is resolved
+    // (oPlatformNativePath, a walk of its own) only for one that is not
+    // found as written. Both give the same entry when the path as written
+    // names one.
+    std::string sPath = oPlatformSlashedPath(a_pPath);
+    struct stat oSt;
+    if (sPath.empty())
+        return false;
+    if (::stat(sPath.c_str(), &oSt) != 0)
+    {
+        sPath = Native(a_pPath);
+        if (sPath.empty() || ::stat(sPath.c_str(), &oSt) != 0)
+            return false;
+    }
     FillStatus(oSt, a_oOut);
     return true;
 }

@@ -47,7 +47,7 @@ bool oPlatformNamesEqualNoCase(std::string_view a_sA, std::string_view a_sB)
     return true;
 }
 
-std::string oPlatformNativePath(std::string_view a_sPath)
+std::string oPlatformSlashedPath(std::string_view a_sPath)
 {
     if (a_sPath.substr(0, 4) == "\\\\?\\" || a_sPath.substr(0, 4) == "//?/")
         a_sPath.remove_prefix(4);
@@ -56,6 +56,12 @@ std::string oPlatformNativePath(std::string_view a_sPath)
     for (char& c : sPath)
         if (c == '\\')
             c = '/';
+    return sPath;
+}
+
+std::string oPlatformNativePath(std::string_view a_sPath)
+{
+    std::string sPath = oPlatformSlashedPath(a_sPath);
     if (sPath.empty() || EntryExists(sPath))
         return sPath;
 

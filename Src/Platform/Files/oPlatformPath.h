@@ -13,6 +13,9 @@
 // nothing are kept as given (so a file about to be created gets its name as
 // written). A trailing separator is kept.
 std::string oPlatformNativePath(std::string_view a_sPath);
+// The path with its "\\?\" prefix dropped and every backslash turned into a
+// slash, its case as written: what oPlatformNativePath starts from.
+std::string oPlatformSlashedPath(std::string_view a_sPath);
 
 // ASCII case-insensitive equality of two names.
 bool oPlatformNamesEqualNoCase(std::string_view a_sA, std::string_view a_sB);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -399,6 +400,78 @@ TEST(oCDetourMeshTile, SavesWithAndWithoutData)
     ASSERT_TRUE(LoadFromBinaryBuffer(vFile, &oReadEmpty));
     EXPECT_EQ(oReadEmpty.GetData(), nullptr);
     EXPECT_FALSE(oReadEmpty.HasData());
+}
+
+// The fields after the block, in a binary file, lie as one typed write each
+// would put them (files written before keep loading), and read back whole.
+TEST(oCDetourMeshTile, BinaryFileKeepsTheFieldsAfterTheBlockInOrder)
+{
+    oCDetourMeshTile oTile;
+    oTile.SetTileCoordinates(3, -2);
+    oTile.SetBuildResult(true, false);
+    oTile.m_uBuildStamp = 41;
+    oTile.m_uSavedWord = 0xA1B2C3D4u;
+    oTile.m_cColor = oCColor(0.5f, 0.25f, 0.125f, 0.75f);
+    oTile.m_bTestPattern = true;
+    oTile.m_uTestPatternSize = 30;
+    oTile.m_uTestFlag = 2;
+    oTile.m_b3Bounds.m_v3Min = oCVec3(-1.0f, 2.0f, -3.0f);
+    oTile.m_b3Bounds.m_v3Max = oCVec3(4.0f, 5.0f, 6.0f);
+    oCTVector<uint8_t> vFile;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oTile, vFile));
+
+    std::vector<std::uint8_t> vTail;
+    const auto Put = [&vTail](const void* a_p, std::size_t a_uSize) {
+        const auto* p = static_cast<const std::uint8_t*>(a_p);
+        vTail.insert(vTail.end(), p, p + a_uSize);
+    };
+    const std::int32_t aiPlace[] = {3, -2, 41};
+    Put(aiPlace, sizeof aiPlace);
+    const std::uint8_t auFlags[] = {0, 1}; // inside the grid, empty
+    Put(auFlags, sizeof auFlags);
+    const std::uint32_t uSaved = 0xA1B2C3D4u;
+    Put(&uSaved, 4);
+    const float afColor[] = {0.5f, 0.25f, 0.125f, 0.75f};
+    Put(afColor, sizeof afColor);
+    const std::uint8_t uPattern = 1;
+    Put(&uPattern, 1);
+    const std::uint32_t auPattern[] = {30, 2};
+    Put(auPattern, sizeof auPattern);
+    const float afBounds[] = {-1.0f, 2.0f, -3.0f, 4.0f, 5.0f, 6.0f};
+    Put(afBounds, sizeof afBounds);
+    const std::uint8_t* pBegin = vFile.Data();
+    const std::uint8_t* pEnd = pBegin + vFile.Count();
+    EXPECT_NE(std::search(pBegin, pEnd, vTail.begin(), vTail.end()), pEnd);
+
+    oCDetourMeshTile oRead;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vFile, &oRead));
+    std::int32_t iX = 0, iZ = 0;
+    oRead.GetTileCoordinates(iX, iZ);
+    EXPECT_EQ(iX, 3);
+    EXPECT_EQ(iZ, -2);
+    EXPECT_TRUE(oRead.IsEmpty());
+    EXPECT_FALSE(oRead.IsInsideGrid());
+    EXPECT_EQ(oRead.m_uBuildStamp, 41u);
+    EXPECT_EQ(oRead.m_uSavedWord, 0xA1B2C3D4u);
+    EXPECT_EQ(oRead.m_cColor.m_fR, 0.5f);
+    EXPECT_EQ(oRead.m_cColor.m_fG, 0.25f);
+    EXPECT_EQ(oRead.m_cColor.m_fB, 0.125f);
+    EXPECT_EQ(oRead.m_cColor.m_fA, 0.75f);
+    EXPECT_TRUE(oRead.m_bTestPattern);
+    EXPECT_EQ(oRead.m_uTestPatternSize, 30u);
+    EXPECT_EQ(oRead.m_uTestFlag, 2u);
+    EXPECT_EQ(oRead.m_b3Bounds.m_v3Min.m_fZ, -3.0f);
+    EXPECT_EQ(oRead.m_b3Bounds.m_v3Max.m_fY, 5.0f);
+
+    // A file cut inside the colour fails the load.
+    std::vector<std::uint8_t> vCut(pBegin, pEnd);
+    const std::size_t uColor = std::size_t(std::search(pBegin, pEnd, vTail.begin(), vTail.end()) - pBegin) + 12 + 2 + 4 + 8;
+    vCut.resize(uColor);
+    oCTVector<uint8_t> vCutFile;
+    for (std::uint8_t u : vCut)
+        vCutFile.Add(u);
+    oCDetourMeshTile oCutRead;
+    EXPECT_FALSE(LoadFromBinaryBuffer(vCutFile, &oCutRead));
 }
 
 TEST(oCDetourMeshTile, ReadsVersionsFiveToNine)

@@ -74,6 +74,49 @@ TEST(oPlatformFileSystem, StatusTimesAndReadOnlyFlag)
     EXPECT_FALSE(oPlatformGetStatus(sPath.c_str(), oStatus));
 }
 
+// The status of a path as written, of one whose case or separators differ
+// from the entry's, and through links (followed; a dangling one has none).
+TEST(oPlatformFileSystem, StatusFindsTheEntryWhateverTheCaseAndFollowsLinks)
+{
+    oCPlatformTestFolder oDir;
+    fs::create_directories(oDir / "Sub");
+    const std::string sPath = oDir / "Sub/Data.bin";
+    oCPlatformTestFolder::WriteRaw(sPath, "1234567");
+    fs::create_symlink(sPath, oDir / "Sub/link.bin");
+    fs::create_symlink(oDir / "Sub/gone.bin", oDir / "Sub/dangling.bin");
+    struct oSCase
+    {
+        std::string m_sPath;
+        bool m_bFound;
+    };
+    std::string sOtherCase = oDir / "sUB/dATA.BIN";
+    std::string sBackslashes = sPath;
+    for (char& c : sBackslashes)
+        if (c == '/')
+            c = '\\';
+    const oSCase aCases[] = {{sPath, true},
+                             {sOtherCase, true},
+                             {"\\\\?\\" + sBackslashes, true},
+                             {oDir / "Sub/LINK.bin", true},
+                             {oDir / "Sub/dangling.bin", false},
+                             {oDir / "Sub/missing.bin", false}};
+    for (const oSCase& rCase : aCases)
+    {
+        oSPlatformFileStatus oStatus;
+        ASSERT_EQ(oPlatformGetStatus(rCase.m_sPath.c_str(), oStatus), rCase.m_bFound) << rCase.m_sPath;
+        if (rCase.m_bFound)
+        {
+            EXPECT_EQ(oStatus.m_iSize, 7) << rCase.m_sPath;
+            EXPECT_FALSE(oStatus.m_bFolder) << rCase.m_sPath;
+        }
+    }
+    oSPlatformFileStatus oFolder;
+    ASSERT_TRUE(oPlatformGetStatus((oDir / "SUB").c_str(), oFolder));
+    EXPECT_TRUE(oFolder.m_bFolder);
+    EXPECT_FALSE(oPlatformGetStatus(nullptr, oFolder));
+    EXPECT_FALSE(oPlatformGetStatus("", oFolder));
+}
+
 TEST(oPlatformFileSystem, CopyRespectsOverwriteAndKeepsTime)
 {
     oCPlatformTestFolder oDir;

@@ -3,7 +3,7 @@
 // calls through moodycamel's ConcurrentQueue; and one signal to 8 listeners
 // through a re-entrant callback vector beside a libsigc++ signal.
 //
-// pair: BM_RelayDeferredCalls1M | BM_ConcurrentQueueDeferredCalls1M | <= 1.5 -- 1.61-1.68x: a million 80-byte messages in flight (80 MB) against the peer's 32-byte slots in contiguous blocks; Send's cost is the load of the spare's link and Dispatch's the load of the next message, a pointer chase through cold nodes (a prefetch one node ahead in both changed nothing)
+// pair: BM_RelayDeferredCalls1M | BM_ConcurrentQueueDeferredCalls1M | <= 1.5 -- 1.55-1.84x from run to run: a million 80-byte messages in flight (80 MB) against the peer's 32-byte slots in contiguous blocks; Send's cost is the load of the spare's link and Dispatch's the load of the next message, a pointer chase through cold nodes (a prefetch one node ahead in both changed nothing)
 // pair: BM_CallbackVectorSignal8 | BM_SigcSignal8 | <= 1.5
 #include "Common/Kernel/Threads/oCMessageRelay.h"
 #include "Common/Kernel/Threads/oSCallbackVector.h"

@@ -3,7 +3,7 @@
 // and fseek on a memory stream (what reading them costs without building any
 // object); and resolving reference words against std::unordered_map.
 // pair: BenchLoadLevelFromMemory | BenchReadRecordsWithStdio | <= 1.5
-// pair: BenchResolveReferences | BenchResolveWithUnorderedMap | <= 0.5 -- resolving at least twice as fast as the map
+// pair: BenchResolveReferences | BenchResolveWithUnorderedMap | <= 0.5 -- resolving at least twice as fast as the map; 0.46-0.72 from run to run (about 1.5 ns a word against 2.5-2.8), meeting the aim in some: the loop is the inlined look-up alone, five loads, two bounds checks and the element product a word; what would close it: a 32-byte class entry (the array's first object and the pointer table in one field), indexed by a shift instead of two multiply-adds by five
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKFileMem.h"

@@ -154,6 +154,22 @@ void oCBox3::ScaleAboutCenter(const oCVec3& a_v3Factors)
 bool oCBox3::Serialize(oISerializer& a_rSerializer)
 {
     float* apf[6] = {&m_v3Min.m_fX, &m_v3Min.m_fY, &m_v3Min.m_fZ, &m_v3Max.m_fX, &m_v3Max.m_fY, &m_v3Max.m_fZ};
+    if (a_rSerializer.HasPlainWords())
+    {
+        // The six floats as one run of plain words; a failed read changes
+        // nothing.
+        float af[6];
+        const bool bWriting = a_rSerializer.IsWriting();
+        if (bWriting)
+            for (int i = 0; i < 6; ++i)
+                af[i] = *apf[i];
+        if (!a_rSerializer.SerializeWords(af, 6))
+            return false;
+        if (!bWriting)
+            for (int i = 0; i < 6; ++i)
+                *apf[i] = af[i];
+        return true;
+    }
     for (float* pf : apf)
         if (!a_rSerializer.SerializeFloat(pf, nullptr))
             return false;

@@ -20,6 +20,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -151,6 +152,55 @@ TEST(oMathSerialize, ShapesWriteTheirFloatsInOrder)
     EXPECT_EQ(sphereIn, sphere);
     EXPECT_EQ(coneIn.m_fApexRadius, 0.5f);
     EXPECT_EQ(coneIn.m_v3At, oCVec3(0, 1, 0));
+}
+
+namespace
+{
+// A tape that stores keyless floats as plain words, as binary files do: each
+// SerializeWords call is one item holding the words' bytes.
+class oCPlainWordsTape : public oCTapeSerializer
+{
+public:
+    bool HasPlainWords() const override { return true; }
+    bool SerializeWords(void* a_pWords, uint64_t a_uCount) override
+    {
+        oSItem* p = Next(Bytes, "words");
+        if (!p)
+            return false;
+        if (m_bWriting)
+            p->m_sText.assign(static_cast<const char*>(a_pWords), std::size_t(a_uCount) * 4);
+        else if (p->m_sText.size() != a_uCount * 4)
+            return false;
+        else
+            std::memcpy(a_pWords, p->m_sText.data(), p->m_sText.size());
+        return true;
+    }
+};
+} // namespace
+
+TEST(oMathSerialize, BoxGoesAsOneRunOfPlainWordsWhereTheSerializerHasThem)
+{
+    oCPlainWordsTape tape;
+    oCBox3 b3(oCVec3(1, -2, 3), oCVec3(4, 5, -0.0f));
+    ASSERT_TRUE(b3.Serialize(tape));
+    ASSERT_EQ(tape.m_vTape.size(), 1u);
+    const float afExpected[6] = {1, -2, 3, 4, 5, -0.0f};
+    ASSERT_EQ(tape.m_vTape[0].m_sText.size(), sizeof afExpected);
+    EXPECT_EQ(std::memcmp(tape.m_vTape[0].m_sText.data(), afExpected, sizeof afExpected), 0);
+
+    tape.StartReading();
+    oCBox3 b3In;
+    ASSERT_TRUE(b3In.Serialize(tape));
+    EXPECT_EQ(b3In, b3);
+    EXPECT_TRUE(std::signbit(b3In.m_v3Max.m_fZ));
+
+    // A run that cannot be read leaves the box as it was.
+    oCPlainWordsTape tapeShort;
+    tapeShort.m_vTape = {{oCTapeSerializer::Bytes, "words", 0.0, 0, "0123"}};
+    tapeShort.StartReading();
+    oCBox3 b3Kept(oCVec3(7, 7, 7), oCVec3(8, 8, 8));
+    EXPECT_FALSE(b3Kept.Serialize(tapeShort));
+    EXPECT_EQ(b3Kept, oCBox3(oCVec3(7, 7, 7), oCVec3(8, 8, 8)));
 }
 
 TEST(oMathSerialize, RectanglesWriteTheirTypeNameAsComment)
