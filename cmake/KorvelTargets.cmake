@@ -280,16 +280,54 @@ function(korvel_bench NAME FOLDER)
   target_link_libraries(${NAME_BENCH} PRIVATE benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
+# Fuzz targets compiled together in one translation unit of a replay program
+# (see korvel_fuzz; 0: every target of the program in one, 1: each alone).
+# All in one costs about half the CPU of each alone (the engine headers are
+# parsed once per program) and a little less than batches of eight.
+set(KORVEL_FUZZ_REPLAY_BATCH 0 CACHE STRING "Fuzz targets per compiled batch of a replay program (0: all in one)")
+
 # korvel_fuzz_replay(Program Lib Folder SOURCES file ... [DEPENDS extra ...]):
 # the replay program of the fuzz targets SOURCES of Folder (see korvel_fuzz).
 function(korvel_fuzz_replay REPLAY NAME FOLDER)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   set(TABLE_DECLS "")
   set(TABLE_ROWS "")
+  set(BATCH_SIZE ${KORVEL_FUZZ_REPLAY_BATCH})
+  if(NOT KORVEL_UNITY)
+    set(BATCH_SIZE 1)
+  endif()
+  list(LENGTH ARG_SOURCES SOURCE_COUNT)
+  if(BATCH_SIZE LESS_EQUAL 0)
+    set(BATCH_SIZE ${SOURCE_COUNT})
+  endif()
+  set(BATCHES "")
+  set(BATCH_TEXT "")
+  set(IN_BATCH 0)
   foreach(SOURCE IN LISTS ARG_SOURCES)
     get_filename_component(FUZZ ${SOURCE} NAME_WE)
-    set_source_files_properties(${SOURCE} PROPERTIES COMPILE_DEFINITIONS
-                                "LLVMFuzzerTestOneInput=oFuzzEntry_${FUZZ};LLVMFuzzerInitialize=oFuzzInit_${FUZZ}")
+    if(BATCH_SIZE EQUAL 1)
+      set_source_files_properties(${SOURCE} PROPERTIES COMPILE_DEFINITIONS
+                                  "LLVMFuzzerTestOneInput=oFuzzEntry_${FUZZ};LLVMFuzzerInitialize=oFuzzInit_${FUZZ}")
+      list(APPEND BATCHES ${SOURCE})
+    else()
+      # A batch includes its targets' sources one after the other, each with
+      # its entry points renamed around it: their file-scope names (anonymous
+      # namespaces, statics, macros) must differ within the folder, as in a
+      # library's unity batches.
+      string(APPEND BATCH_TEXT
+             "#define LLVMFuzzerTestOneInput oFuzzEntry_${FUZZ}\n#define LLVMFuzzerInitialize oFuzzInit_${FUZZ}\n"
+             "#include \"${SOURCE}\"\n#undef LLVMFuzzerTestOneInput\n#undef LLVMFuzzerInitialize\n")
+      math(EXPR IN_BATCH "${IN_BATCH} + 1")
+      if(IN_BATCH EQUAL BATCH_SIZE)
+        list(LENGTH BATCHES BATCH_INDEX)
+        set(BATCH ${CMAKE_BINARY_DIR}/FuzzReplay/${REPLAY}Batch${BATCH_INDEX}.cpp)
+        file(GENERATE OUTPUT ${BATCH}
+             CONTENT "// Written by korvel_fuzz: fuzz targets of ${FOLDER}, compiled together.\n${BATCH_TEXT}")
+        list(APPEND BATCHES ${BATCH})
+        set(BATCH_TEXT "")
+        set(IN_BATCH 0)
+      endif()
+    endif()
     # The initialisation is weak: a target without one leaves it null.
     string(APPEND TABLE_DECLS
            "extern \"C\" int oFuzzEntry_${FUZZ}(const std::uint8_t*, std::size_t);\n"
@@ -298,6 +336,13 @@ function(korvel_fuzz_replay REPLAY NAME FOLDER)
     add_test(NAME FuzzReplay.${FUZZ} COMMAND ${REPLAY} ${FUZZ} ${CMAKE_SOURCE_DIR}/Fuzz)
     set_tests_properties(FuzzReplay.${FUZZ} PROPERTIES LABELS "FuzzReplay;${NAME}" TIMEOUT 600)
   endforeach()
+  if(IN_BATCH GREATER 0)
+    list(LENGTH BATCHES BATCH_INDEX)
+    set(BATCH ${CMAKE_BINARY_DIR}/FuzzReplay/${REPLAY}Batch${BATCH_INDEX}.cpp)
+    file(GENERATE OUTPUT ${BATCH}
+         CONTENT "// Written by korvel_fuzz: fuzz targets of ${FOLDER}, compiled together.\n${BATCH_TEXT}")
+    list(APPEND BATCHES ${BATCH})
+  endif()
   set(TABLE ${CMAKE_BINARY_DIR}/FuzzReplay/${REPLAY}Table.cpp)
   string(CONCAT TABLE_TEXT
          "// Written by korvel_fuzz: fuzz targets of ${FOLDER}.\n#include \"oFuzzReplayTable.h\"\n\n"
@@ -310,13 +355,13 @@ function(korvel_fuzz_replay REPLAY NAME FOLDER)
     target_include_directories(KorvelFuzzReplayMain PUBLIC ${CMAKE_SOURCE_DIR}/Tests/FuzzReplay)
     korvel_test_code_options(KorvelFuzzReplayMain)
   endif()
-  add_executable(${REPLAY} ${ARG_SOURCES} ${TABLE} $<TARGET_OBJECTS:KorvelFuzzReplayMain>)
+  add_executable(${REPLAY} ${BATCHES} ${TABLE} $<TARGET_OBJECTS:KorvelFuzzReplayMain>)
   target_include_directories(${REPLAY} PRIVATE ${CMAKE_SOURCE_DIR}/Tests/FuzzReplay)
   korvel_link_tested(${REPLAY} ${NAME} ${ARG_DEPENDS})
   korvel_test_code_options(${REPLAY})
-  # The fuzz sources compile one by one (each renames its entry points), so
-  # each would parse the standard headers again: they share one precompiled
-  # header of them instead (built once, as the test header is).
+  # The batches of fuzz sources (a batch renames the entry points of each)
+  # share one precompiled header of the standard headers, built once, as the
+  # test header is.
   if(KORVEL_PCH)
     if(NOT TARGET KorvelFuzzReplayPch)
       set(STUB ${CMAKE_BINARY_DIR}/KorvelFuzzReplayPch.cpp)
@@ -341,7 +386,12 @@ endfunction()
 # "<Folder without Fuzz/ and slashes>FuzzReplay": every target's source is
 # compiled with its entry points renamed (oFuzzEntry_<File>,
 # oFuzzInit_<File>), beside Tests/FuzzReplay/oFuzzReplayMain.cpp and a table
-# of them, and linked once. CTest runs "FuzzReplay.<File>" for each target:
+# of them, and linked once. The targets' sources are compiled together, in
+# batches of KORVEL_FUZZ_REPLAY_BATCH (by default the whole folder in one
+# translation unit): as in a library's unity batches, their file-scope names
+# (anonymous-namespace helpers, statics, macros, which each #undefs at its
+# end) must differ across the folder, and no file-scope `using namespace` of
+# a target's own namespace. CTest runs "FuzzReplay.<File>" for each target:
 # its seeds (every corpus/<File> folder under Fuzz/) are fed to it one by
 # one, so a target that no longer compiles fails the build and a seed that
 # crashes fails its test. One program per folder keeps the links few (a

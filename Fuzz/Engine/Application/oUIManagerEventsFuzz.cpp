@@ -422,3 +422,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     s_pDesktop = nullptr;
     return 0;
 }
+
+#undef EventsFuzzCheck

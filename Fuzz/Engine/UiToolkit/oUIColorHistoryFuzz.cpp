@@ -93,3 +93,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     }
     return 0;
 }
+
+#undef HistoryFuzzCheck

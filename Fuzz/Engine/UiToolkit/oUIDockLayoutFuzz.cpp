@@ -168,3 +168,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     DockFuzzCheck(oCUIDockManager::Get().GetDocks().Count() == 0);
     return 0;
 }
+
+#undef DockFuzzCheck

@@ -34,16 +34,16 @@ void RampFuzzCheckAt(bool a_bCondition, int a_iLine)
 }
 #define RampFuzzCheck(a_bCondition) RampFuzzCheckAt((a_bCondition), __LINE__)
 
-std::string s_sClipboard;
+std::string s_sRampClipboard;
 
 bool RampFuzzGetClipboard(oCString& a_rsOut)
 {
-    a_rsOut.AssignCStr(s_sClipboard.c_str());
+    a_rsOut.AssignCStr(s_sRampClipboard.c_str());
     return true;
 }
 bool RampFuzzSetClipboard(const char* a_pText)
 {
-    s_sClipboard = a_pText;
+    s_sRampClipboard = a_pText;
     return true;
 }
 void RampFuzzQueueDelete(oCUIWindow* a_pWindow)
@@ -95,7 +95,7 @@ void RampFuzzOne(const std::string& a_rsText, uint8_t a_uSteps)
     int iEdits = 0;
     oEditor.m_oCommandDelegate.Set(&iEdits, &RampFuzzCountEdit);
     const auto oBefore = oEditor.GetRamp();
-    s_sClipboard = a_rsText;
+    s_sRampClipboard = a_rsText;
     oEditor.PasteValues();
     const auto& rRamp = oEditor.GetRamp();
     if (iEdits == 0)
@@ -170,3 +170,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     }
     return 0;
 }
+
+#undef RampFuzzCheck

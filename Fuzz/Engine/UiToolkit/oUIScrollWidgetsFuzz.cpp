@@ -290,3 +290,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oSetUIWindowInputState(nullptr);
     return 0;
 }
+
+#undef ScrollFuzzCheck

@@ -409,3 +409,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     s_pFuzz = nullptr;
     return 0;
 }
+
+#undef TreeFuzzCheck

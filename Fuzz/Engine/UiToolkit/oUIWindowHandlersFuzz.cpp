@@ -61,7 +61,7 @@ struct oSHandlersFuzz
         return a_uIndex % 4 == 0 || m_vpWindows.empty() ? static_cast<oCUIWindow*>(m_pDesktop) : Pick(a_uIndex / 4);
     }
 };
-oSHandlersFuzz* s_pFuzz = nullptr;
+oSHandlersFuzz* s_pHandlersFuzz = nullptr;
 
 const char* const s_apFuzzNames[] = {"", "a", "ab", "b"};
 
@@ -73,14 +73,14 @@ class oCFuzzWindow : public oCUIWindow
 public:
     oCFuzzWindow()
     {
-        SetName(s_apFuzzNames[s_pFuzz->m_uCreated % 4]);
-        s_pFuzz->m_vpWindows.push_back(this);
+        SetName(s_apFuzzNames[s_pHandlersFuzz->m_uCreated % 4]);
+        s_pHandlersFuzz->m_vpWindows.push_back(this);
         m_oResizedDelegate = oSCallback::Bind<&oCFuzzWindow::OnResized>(this);
         m_oShowHideDelegate = oSCallback::Bind<&oCFuzzWindow::OnShowHide>(this);
     }
     ~oCFuzzWindow() override
     {
-        std::vector<oCUIWindow*>& rvp = s_pFuzz->m_vpWindows;
+        std::vector<oCUIWindow*>& rvp = s_pHandlersFuzz->m_vpWindows;
         rvp.erase(std::find(rvp.begin(), rvp.end(), this));
     }
 
@@ -114,7 +114,7 @@ public:
     void OnResized(oSUIRect*) { Act(this, 7); }
     void OnShowHide(oSUIShowHideEvent* a_pEvent)
     {
-        const uint8_t uByte = s_pFuzz->Byte();
+        const uint8_t uByte = s_pHandlersFuzz->Byte();
         a_pEvent->m_bCancel = (uByte & 0x80) != 0;
         Act(this, 8);
     }
@@ -124,7 +124,7 @@ public:
     // the handler may have destroyed this window.
     void Act(oCUIWindow* a_pCaller, uint32_t a_uCall)
     {
-        oSHandlersFuzz& r = *s_pFuzz;
+        oSHandlersFuzz& r = *s_pHandlersFuzz;
         if (r.m_uBudget == 0 || r.m_uDepth >= 4)
             return;
         --r.m_uBudget;
@@ -203,7 +203,7 @@ void CheckWindow(const oCUIWindow* a_pWindow)
     {
         HandlersFuzzCheck(pChild->GetParent() == a_pWindow);
         HandlersFuzzCheck(pChild->GetPreviousSibling() == pPrevious);
-        HandlersFuzzCheck(s_pFuzz->Live(pChild));
+        HandlersFuzzCheck(s_pHandlersFuzz->Live(pChild));
         pPrevious = pChild;
         HandlersFuzzCheck(++uCount <= 256);
     }
@@ -216,8 +216,8 @@ void CheckWindow(const oCUIWindow* a_pWindow)
         pRoot = pRoot->GetParent();
         HandlersFuzzCheck(pRoot != a_pWindow && ++uDepth < 256);
     }
-    const oCUIDesktop* pExpected = pRoot == s_pFuzz->m_pDesktop ? s_pFuzz->m_pDesktop : nullptr;
-    HandlersFuzzCheck(a_pWindow == s_pFuzz->m_pDesktop || a_pWindow->GetDesktop() == pExpected);
+    const oCUIDesktop* pExpected = pRoot == s_pHandlersFuzz->m_pDesktop ? s_pHandlersFuzz->m_pDesktop : nullptr;
+    HandlersFuzzCheck(a_pWindow == s_pHandlersFuzz->m_pDesktop || a_pWindow->GetDesktop() == pExpected);
 }
 
 struct oSVisitContext
@@ -229,8 +229,8 @@ oEUIVisit FuzzVisit(oCUIWindow* a_pWindow, void* a_pContext)
 {
     oSVisitContext& rContext = *static_cast<oSVisitContext*>(a_pContext);
     HandlersFuzzCheck(++rContext.m_uVisits <= 256);
-    HandlersFuzzCheck(s_pFuzz->Live(a_pWindow));
-    const uint8_t uAnswer = s_pFuzz->Byte();
+    HandlersFuzzCheck(s_pHandlersFuzz->Live(a_pWindow));
+    const uint8_t uAnswer = s_pHandlersFuzz->Byte();
     if (uAnswer & 0x80)
         static_cast<oCFuzzWindow*>(a_pWindow)->Act(a_pWindow->GetParent(), 9);
     return oEUIVisit(uAnswer % 3 == 2 ? 2u : uAnswer % 3);
@@ -243,7 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oFuzz.m_pData = a_pData;
     oFuzz.m_uSize = a_uSize < 4096 ? a_uSize : 4096;
     oFuzz.m_uBudget = 256;
-    s_pFuzz = &oFuzz;
+    s_pHandlersFuzz = &oFuzz;
     oFuzz.m_pDesktop = new oCUIDesktop;
     oFuzz.m_pDesktop->SetSize(640, 360);
     for (uint32_t i = 0; i < 8; ++i, ++oFuzz.m_uCreated)
@@ -341,6 +341,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             pRoot = pRoot->GetParent();
         delete pRoot;
     }
-    s_pFuzz = nullptr;
+    s_pHandlersFuzz = nullptr;
     return 0;
 }
+
+#undef HandlersFuzzCheck

@@ -66,11 +66,11 @@ template <class T> T* New()
 
 // Loads, checks the round trip, and drives the renderers of one input.
 void RunOne(const std::string& a_sInput, bool a_bText);
-} // namespace oParticleRendererFuzz
 
-using namespace oParticleRendererFuzz;
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+// The entry points' bodies stay in the namespace: a replay program compiles
+// the folder's targets together, and another target's helpers of the same
+// names would make them ambiguous at file scope.
+int Initialize()
 {
     oSortInitHooks();
     oRunInitHooks(true);
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+int TestOne(const uint8_t* a_pData, size_t a_uSize)
 {
     if (a_uSize == 0 || a_uSize > (1u << 20))
         return 0;
@@ -151,8 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     return 0;
 }
 
-namespace oParticleRendererFuzz
-{
 void RunOne(const std::string& sInput, bool bText)
 {
     oCParticleRenderersSettings oLoaded;
@@ -228,3 +226,13 @@ void RunOne(const std::string& sInput, bool bText)
     pGeometry.Release();
 }
 } // namespace oParticleRendererFuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    return oParticleRendererFuzz::Initialize();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    return oParticleRendererFuzz::TestOne(a_pData, a_uSize);
+}

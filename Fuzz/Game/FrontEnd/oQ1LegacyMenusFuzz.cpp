@@ -74,7 +74,7 @@ void MenuFuzzCheckAt(bool a_bCondition, int a_iLine)
     std::abort();
 }
 
-struct oSReader
+struct oSMenuReader
 {
     const std::uint8_t* m_pData;
     std::size_t m_uSize;
@@ -109,7 +109,7 @@ struct oSActions
     }
 };
 
-oCUIWindow* ComboTree(oSReader& a_rReader)
+oCUIWindow* ComboTree(oSMenuReader& a_rReader)
 {
     auto* pRoot = new oCUIWindow;
     pRoot->SetSize(800, 600);
@@ -146,7 +146,7 @@ oCUIWindow* ComboTree(oSReader& a_rReader)
     return pRoot;
 }
 
-void RunComboMenu(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
+void RunComboMenu(oCQ1Game& a_rGame, oSTime& a_rTime, oSMenuReader& a_rReader)
 {
     auto* pMenu = oMetaNew<oCQ1ComboMenuGs>();
     MenuFuzzCheck(pMenu->GetHolder().AttachWindow(nullptr, ComboTree(a_rReader)));
@@ -172,7 +172,7 @@ void RunComboMenu(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
     MenuFuzzCheck(oCQ1ComboMenuGs::GetActive() == nullptr);
 }
 
-oCUIWindow* TutorialTree(oSReader& a_rReader)
+oCUIWindow* TutorialTree(oSMenuReader& a_rReader)
 {
     auto* pRoot = new oCUIWindow;
     pRoot->SetSize(800, 600);
@@ -199,7 +199,7 @@ oCUIWindow* TutorialTree(oSReader& a_rReader)
     return pRoot;
 }
 
-void RunTutorial(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
+void RunTutorial(oCQ1Game& a_rGame, oSTime& a_rTime, oSMenuReader& a_rReader)
 {
     auto* pTutorial = oMetaNew<oCQ1TutorialGs>();
     const std::uint8_t uMode = a_rReader.Byte();
@@ -261,7 +261,7 @@ T* Child(oCUIWindow* a_pParent, const char* a_pName, bool a_bPresent = true)
     return pChild;
 }
 
-void AddStatsPanel(oCUIWindow* a_pRoot, const char* a_pName, oSReader& a_rReader)
+void AddStatsPanel(oCUIWindow* a_pRoot, const char* a_pName, oSMenuReader& a_rReader)
 {
     const std::uint8_t uParts = a_rReader.Byte();
     oCUIWindow* pPanel = Child(a_pRoot, a_pName, (uParts & 1u) == 0);
@@ -285,7 +285,7 @@ void AddStatsPanel(oCUIWindow* a_pRoot, const char* a_pName, oSReader& a_rReader
     }
 }
 
-void RunLevelSelector(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
+void RunLevelSelector(oCQ1Game& a_rGame, oSTime& a_rTime, oSMenuReader& a_rReader)
 {
     oCQ1GameScene oScene;
     auto* pRoot = new oCUIWindow;
@@ -350,7 +350,7 @@ void RunLevelSelector(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
     MenuFuzzCheck(oCQ1LevelSelectorGs::GetActive() == nullptr);
 }
 
-oCUIWindow* CollectionTree(oSReader& a_rReader)
+oCUIWindow* CollectionTree(oSMenuReader& a_rReader)
 {
     auto* pRoot = new oCUIWindow;
     pRoot->SetSize(800, 600);
@@ -417,7 +417,7 @@ oCUIWindow* CollectionTree(oSReader& a_rReader)
     return pRoot;
 }
 
-void RunCollection(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
+void RunCollection(oCQ1Game& a_rGame, oSTime& a_rTime, oSMenuReader& a_rReader)
 {
     std::uint32_t uSkins = a_rReader.Byte();
     oCQ1CollectionGs::GetLegacySkins() = {&uSkins, [](void* a_pUser) { return *static_cast<std::uint32_t*>(a_pUser); },
@@ -495,7 +495,7 @@ void RunCollection(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
     oCQ1CollectionGs::GetLegacySkins() = {};
     MenuFuzzCheck(oCQ1CollectionGs::GetActive() == nullptr);
 }
-oCUIWindow* ShopTree(oSReader& a_rReader)
+oCUIWindow* ShopTree(oSMenuReader& a_rReader)
 {
     auto* pRoot = new oCUIWindow;
     pRoot->SetSize(800, 600);
@@ -530,7 +530,7 @@ oCUIWindow* ShopTree(oSReader& a_rReader)
     return pRoot;
 }
 
-void ShopFillLegacy(CKHkTorvikShop& a_rShop, oSReader& a_rReader)
+void ShopFillLegacy(CKHkTorvikShop& a_rShop, oSMenuReader& a_rReader)
 {
     a_rShop.m_u8ItemCount = a_rReader.Byte();
     a_rShop.m_u8Cursor = a_rReader.Byte();
@@ -538,7 +538,7 @@ void ShopFillLegacy(CKHkTorvikShop& a_rShop, oSReader& a_rReader)
         riItem = std::int8_t(a_rReader.Byte());
 }
 
-void RunShop(oCQ1Game& a_rGame, oSTime& a_rTime, oSReader& a_rReader)
+void RunShop(oCQ1Game& a_rGame, oSTime& a_rTime, oSMenuReader& a_rReader)
 {
     CKHkTorvikShop oShop;
     ShopFillLegacy(oShop, a_rReader);
@@ -616,7 +616,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
 {
     if (a_uSize > 1024)
         return 0;
-    oSReader oReader{a_pData, a_uSize};
+    oSMenuReader oReader{a_pData, a_uSize};
     oCQ1Game oGame;
     oSTime oTime;
     const std::uint8_t uMenu = oReader.Byte();
@@ -632,3 +632,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         RunTutorial(oGame, oTime, oReader);
     return 0;
 }
+
+#undef MenuFuzzCheck

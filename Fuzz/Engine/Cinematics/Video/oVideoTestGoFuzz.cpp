@@ -52,7 +52,7 @@ void WriteSeed(const std::string& a_sPath, const std::string& a_sBytes)
     }
 }
 
-void WriteSeeds(const std::string& a_sFolder)
+void WriteTestGoSeeds(const std::string& a_sFolder)
 {
     for (int iSeed = 0; iSeed < 2; ++iSeed)
     {
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                     ::rmdir(ClipFolder().c_str());
                 });
     if (const char* pszFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
-        WriteSeeds(pszFolder);
+        WriteTestGoSeeds(pszFolder);
     return 0;
 }
 

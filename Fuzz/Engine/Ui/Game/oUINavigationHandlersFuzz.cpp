@@ -385,3 +385,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     s_pNav = nullptr;
     return 0;
 }
+
+#undef NavigationFuzzCheck
