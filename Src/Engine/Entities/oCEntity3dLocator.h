@@ -43,6 +43,10 @@ public:
     oCVec3 GetWorldPosition() const;
 
 private:
+    // ApplyTransform of a bound locator with a bone or named locator, an
+    // orientation or a scale override: apart, so that the common placement
+    // keeps a small frame.
+    [[gnu::noinline]] void ApplyOverrides(oCMatrix4& a_rm4Out, bool a_bApplyLocal) const;
     static void OnPositionChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
     static void OnOrientationChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
     static void OnScaleChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
@@ -53,8 +57,8 @@ private:
     // The listeners of a bound locator, made by Bind and freed by Reset:
     // they are large, and ApplyTransform reads only what they delivered, so
     // the locator itself stays small for the many components placing
-    // through one each frame. The orientation's reference and value, which
-    // only their own override modes read, live here too.
+    // through one each frame. The orientation's reference and value and the
+    // scale value, which only their own override modes read, live here too.
     struct oSListeners
     {
         oCEntityCpntValueListener m_oPosition;
@@ -63,6 +67,7 @@ private:
         oCEntity3dTransformListener m_oTransform;
         oSEntity3dNodeRef m_oOrientationRef;
         oCVec3 m_v3Orientation{0.0f, 0.0f, 1.0f};
+        float m_fScale = 1.0f;
         // The whole position reference (the locator keeps its node).
         oSEntity3dNodeRef m_oPositionRef;
         const oCEntity3dLocatorSettings* m_pSettings = nullptr;
@@ -77,12 +82,11 @@ private:
     // many and placed every frame): the local transform, the position
     // reference's node (with a bone or a named locator the block's whole
     // reference is evaluated instead, m_bPositionInner), the values the
-    // listeners last delivered and the modes. Bound exactly while the block
-    // exists.
+    // listeners last delivered and the modes: 96 bytes. Bound exactly while
+    // the block exists.
     oCMatrix4 m_m4Local;
     oI3dGraphNode* m_pPositionNode = nullptr;
     oCVec3 m_v3Position;
-    float m_fScale = 1.0f;
     std::uint8_t m_u8PositionMode = 0;
     std::uint8_t m_u8OrientationMode = 0;
     std::uint8_t m_u8ScaleMode = 0;
