@@ -1,22 +1,25 @@
 #include "Engine/Entities/oCEntity3dLocator.h"
 
+#include "Common/Kernel/Diagnostics/oAssertion.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oSMatrix4Rows.h"
 
 #include <algorithm>
 #include <memory>
 #include <cmath>
+#include <cstring>
 
 // Locators are placed in long runs every frame: a larger one costs memory
 // traffic on each.
-static_assert(sizeof(oCEntity3dLocator) <= 96, "a locator grew past 96 bytes");
+static_assert(sizeof(oCEntity3dLocator) <= 80, "a locator grew past 80 bytes");
 
 oCEntity3dLocator::oCEntity3dLocator(const oCEntity3dLocator& a_rOther)
-    : m_m4Local(a_rOther.m_m4Local), m_pPositionNode(a_rOther.m_pPositionNode), m_v3Position(a_rOther.m_v3Position),
+    : m_pPositionNode(a_rOther.m_pPositionNode), m_v3Position(a_rOther.m_v3Position),
       m_u8PositionMode(a_rOther.m_u8PositionMode),
       m_u8OrientationMode(a_rOther.m_u8OrientationMode), m_u8ScaleMode(a_rOther.m_u8ScaleMode),
       m_bPositionInner(a_rOther.m_bPositionInner)
 {
+    std::memcpy(m_afLocal, a_rOther.m_afLocal, sizeof(m_afLocal));
     if (a_rOther.m_pListeners)
     {
         m_pListeners = std::make_unique<oSListeners>(*a_rOther.m_pListeners);
@@ -59,7 +62,7 @@ void oCEntity3dLocator::Follow()
     m_v3Position = r.m_oPosition.GetValue().AsVec3();
     r.m_v3Orientation = r.m_oOrientation.GetValue().AsVec3();
     r.m_fScale = r.m_oScale.GetFloat();
-    m_m4Local = r.m_oTransform.GetMatrix();
+    SetLocal(r.m_oTransform.GetMatrix());
 }
 
 void oCEntity3dLocator::OnPositionChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
@@ -79,7 +82,25 @@ void oCEntity3dLocator::OnScaleChanged(void* a_pThis, const oCEntityValueUnion& 
 
 void oCEntity3dLocator::OnLocalChanged(void* a_pThis, const oCMatrix4& a_rm4)
 {
-    static_cast<oCEntity3dLocator*>(a_pThis)->m_m4Local = a_rm4;
+    static_cast<oCEntity3dLocator*>(a_pThis)->SetLocal(a_rm4);
+}
+
+void oCEntity3dLocator::SetLocal(const oCMatrix4& a_rm4)
+{
+    oASSERT(a_rm4.At(0, 3) == 0.0f && a_rm4.At(1, 3) == 0.0f && a_rm4.At(2, 3) == 0.0f && a_rm4.At(3, 3) == 1.0f,
+            "a local transform with another w column");
+    for (int iRow = 0; iRow < 4; ++iRow)
+        for (int iCol = 0; iCol < 3; ++iCol)
+            m_afLocal[3 * iRow + iCol] = a_rm4.At(iRow, iCol);
+}
+
+oCMatrix4 oCEntity3dLocator::GetLocal() const
+{
+    oCMatrix4 m4;
+    for (int iRow = 0; iRow < 4; ++iRow)
+        for (int iCol = 0; iCol < 3; ++iCol)
+            m4.At(iRow, iCol) = m_afLocal[3 * iRow + iCol];
+    return m4;
 }
 
 void oCEntity3dLocator::Reset()
@@ -136,7 +157,7 @@ void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
     {
         a_rm4Out.SetIdentity();
         if (a_bApplyLocal)
-            a_rm4Out = m_m4Local;
+            a_rm4Out = GetLocal();
         return;
     }
     if (!m_bPositionInner &&
@@ -162,7 +183,7 @@ void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
             break;
         }
         if (a_bApplyLocal)
-            oRows = oRows.MultipliedBy(m_m4Local);
+            oRows = oRows.MultipliedByAffine(m_afLocal);
         oRows.Store(a_rm4Out);
         return;
     }
@@ -228,7 +249,7 @@ void oCEntity3dLocator::ApplyOverrides(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
         }
     }
     if (a_bApplyLocal)
-        a_rm4Out.Multiply(a_rm4Out, m_m4Local);
+        a_rm4Out.Multiply(a_rm4Out, GetLocal());
 }
 
 oCVec3 oCEntity3dLocator::GetWorldPosition() const

@@ -51,6 +51,8 @@ private:
     static void OnOrientationChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
     static void OnScaleChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
     static void OnLocalChanged(void* a_pThis, const oCMatrix4& a_rm4);
+    void SetLocal(const oCMatrix4& a_rm4);
+    oCMatrix4 GetLocal() const;
     // Handlers on this locator, and the values as the listeners hold them.
     void Follow();
 
@@ -82,9 +84,12 @@ private:
     // many and placed every frame): the local transform, the position
     // reference's node (with a bone or a named locator the block's whole
     // reference is evaluated instead, m_bPositionInner), the values the
-    // listeners last delivered and the modes: 96 bytes. Bound exactly while
+    // listeners last delivered and the modes: 80 bytes. Bound exactly while
     // the block exists.
-    oCMatrix4 m_m4Local;
+    // The local transform's four rows without their w, which is 0, 0, 0, 1
+    // in every matrix the transform listener builds (rows 0-2 the scaled
+    // rotation, row 3 the position); the identity before any Bind.
+    float m_afLocal[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     oI3dGraphNode* m_pPositionNode = nullptr;
     oCVec3 m_v3Position;
     std::uint8_t m_u8PositionMode = 0;

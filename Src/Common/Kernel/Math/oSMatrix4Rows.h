@@ -66,6 +66,24 @@ struct oSMatrix4Rows
         return o;
     }
 
+    // The same product for a B whose w column is (0, 0, 0, 1), given as its
+    // four rows' x, y and z: the w terms are still multiplied and added
+    // (0 times a non-finite element gives NaN, as in the full product).
+    oSMatrix4Rows MultipliedByAffine(const float (&a_afB)[12]) const
+    {
+        oSMatrix4Rows o;
+        for (int i = 0; i < 4; ++i)
+        {
+            const float* pfB = a_afB + 3 * i;
+            __m128 vRow = _mm_mul_ps(_mm_set1_ps(pfB[0]), m_av[0]);
+            vRow = _mm_add_ps(vRow, _mm_mul_ps(_mm_set1_ps(pfB[1]), m_av[1]));
+            vRow = _mm_add_ps(vRow, _mm_mul_ps(_mm_set1_ps(pfB[2]), m_av[2]));
+            vRow = _mm_add_ps(vRow, _mm_mul_ps(_mm_set1_ps(i == 3 ? 1.0f : 0.0f), m_av[3]));
+            o.m_av[i] = vRow;
+        }
+        return o;
+    }
+
 private:
     // Lanes 0-2 of a_vXyz with lane 3 of a_vRow.
     static __m128 KeepW(__m128 a_vRow, __m128 a_vXyz)
