@@ -2,7 +2,7 @@
 // reference node, then the local transform in the located frame) against
 // glm composing the same matrices: the reference's world matrix, the decal
 // added to its translation, then the local matrix applied first.
-// pair: BM_Entity3dLocatorApplyTransform | BM_GlmLocatorCompose | <= 1.3 -- 1.98-2.11x: first-touch misses on the 104-byte locators (37% of ApplyTransform at its first load, 52% of the out-of-line Multiply at its first use of the local matrix), with the node's and its parent's dirty checks and three mode switches between them; the peer reads two packed arrays inline
+// pair: BM_Entity3dLocatorApplyTransform | BM_GlmLocatorCompose | <= 1.3 -- 1.29-1.45x at loads 10-50 (was 1.93x): with the placement held in registers and 80-byte locators, ApplyTransform (41% of the profile) is spread over the node's and its parent's dirty checks, the world matrix loads and the product, streaming 100,000 locators and outputs; would close: locators grouped by reference node, its matrix and dirty checks read once a group
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 

@@ -1,4 +1,4 @@
-// pair: BM_EntityCpntTester | BM_StdFunctionPredicateTree | <= 1.2 -- 3.6-4.1x: per change three guarded re-entrant publications (Publish 25%), the value listener (12%), two guarded activation requests on the target (ApplyResult 11%) and a pooled relay message, where the peer calls std::functions and sets a bool
+// pair: BM_EntityCpntTester | BM_StdFunctionPredicateTree | <= 1.2 -- 3.0-3.4x (was 3.8x) with one guard per publication: the relay's spares flap between the chain in use and the reserve at every message (DeleteNode 18%, Send 17%: one message sent and dispatched per change crosses the batch boundary both ways), Publish's walk 16%, the tests' Evaluate 8%; would close: spares kept between one and two batches before one moves, then fewer guarded calls per change
 // A following tester whose condition is a combiner (all) of eight Float
 // tests, each on the value output of its own constant; every change of a
 // watched value re-evaluates the eight tests, sends the result and its

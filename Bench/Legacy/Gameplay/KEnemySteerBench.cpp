@@ -4,7 +4,7 @@
 // movement kinds 0 to 3 in turn. Beside it the same arithmetic written with
 // glm vectors (length, normalize, dot, mix of the three pulls, the same
 // turning and speed rules) over the same walkers and places.
-// pair: BM_EnemySteer | BM_GlmEnemySteer | <= 1.2 -- same steps, same arithmetic; 1.31x: Steer's own code is 61% of the profile and acosf 23% (the peer calls acos, fmod and fmax as it does)
+// pair: BM_EnemySteer | BM_GlmEnemySteer | <= 1.2 -- same steps, same arithmetic; medians 0.98-1.17x in three runs at loads 22-50, one single repetition 1.22x at load 40 (was 1.29-1.31x), since the step takes fmax and fmin inline (the C library's answers kept), its straight direction inline and the velocity's length only when used; acosf is 23% on both sides
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 
 #include <benchmark/benchmark.h>

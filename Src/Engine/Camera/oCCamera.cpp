@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -71,19 +72,6 @@ inline oECameraAxes oCameraAxes(const oCVec3& a_v3Position, const oCVec3& a_v3Ta
     return oCameraAxes(a_v3Position, a_v3Target, a_v3Up, a_av3Axes[0], a_av3Axes[1], a_av3Axes[2]);
 }
 
-// The world-to-view rotation rows (the placement's axes, identity when
-// degenerate) and translation. False when the eye is on the target.
-inline bool oCameraViewAxes(const oCVec3& a_v3Position, const oCVec3& a_v3Target, const oCVec3& a_v3Up,
-                            oCVec3 (&a_av3Axes)[3], oCVec3& a_rv3Translation)
-{
-    a_av3Axes[0] = oCVec3(1.0f, 0.0f, 0.0f);
-    a_av3Axes[1] = oCVec3(0.0f, 1.0f, 0.0f);
-    a_av3Axes[2] = oCVec3(0.0f, 0.0f, 1.0f);
-    const bool bAxes = oCameraAxes(a_v3Position, a_v3Target, a_v3Up, a_av3Axes) != oECameraAxes::None;
-    a_rv3Translation = oCVec3(-oCVec3::Dot(a_av3Axes[0], a_v3Position), -oCVec3::Dot(a_av3Axes[1], a_v3Position),
-                              -oCVec3::Dot(a_av3Axes[2], a_v3Position));
-    return bAxes;
-}
 } // namespace
 
 oCCamera* oCCamera::Create()
@@ -191,20 +179,47 @@ void oCCamera::GetWorldToViewMatrix(oCMatrix4& a_rOut) const
         a_rOut = m_m4View;
         return;
     }
-    oCVec3 av3Axes[3];
-    oCVec3 v3Translation;
-    if (oCameraViewAxes(m_v3Position, m_v3Target, m_v3Up, av3Axes, v3Translation))
-        m_v3ComputedUp = av3Axes[1];
+    // The rows are the placement's axes (the identity's when degenerate or
+    // when the eye is on the target), in named locals (registers) rather
+    // than arrays written and read back; the translation is minus their
+    // products with the eye.
+    oCVec3 v3Right(1.0f, 0.0f, 0.0f);
+    oCVec3 v3Up(0.0f, 1.0f, 0.0f);
+    oCVec3 v3Back(0.0f, 0.0f, 1.0f);
+    if (oCameraAxes(m_v3Position, m_v3Target, m_v3Up, v3Right, v3Up, v3Back) != oECameraAxes::None)
+        m_v3ComputedUp = v3Up;
+    const float fX = -oCVec3::Dot(v3Right, m_v3Position);
+    const float fY = -oCVec3::Dot(v3Up, m_v3Position);
+    const float fZ = -oCVec3::Dot(v3Back, m_v3Position);
     float* m = a_rOut.m_afValues;
-    for (int i = 0; i < 3; ++i)
-    {
-        m[i] = av3Axes[i].m_fX;
-        m[4 + i] = av3Axes[i].m_fY;
-        m[8 + i] = av3Axes[i].m_fZ;
-        m[12 + i] = v3Translation[i];
-    }
-    m[3] = m[7] = m[11] = 0.0f;
+    m[0] = v3Right.m_fX;
+    m[1] = v3Up.m_fX;
+    m[2] = v3Back.m_fX;
+    m[3] = 0.0f;
+    m[4] = v3Right.m_fY;
+    m[5] = v3Up.m_fY;
+    m[6] = v3Back.m_fY;
+    m[7] = 0.0f;
+    m[8] = v3Right.m_fZ;
+    m[9] = v3Up.m_fZ;
+    m[10] = v3Back.m_fZ;
+    m[11] = 0.0f;
+    m[12] = fX;
+    m[13] = fY;
+    m[14] = fZ;
     m[15] = 1.0f;
+}
+
+float oCCamera::HalfFovCotangent() const
+{
+    if (!m_bCotangentKnown || std::memcmp(&m_fCotangentFov, &m_fFieldOfView, sizeof(float)) != 0)
+    {
+        const float fHalfFov = m_fFieldOfView * g_fCameraDegreesToRadians * 0.5f;
+        m_fCotangent = std::cos(fHalfFov) / std::sin(fHalfFov);
+        m_fCotangentFov = m_fFieldOfView;
+        m_bCotangentKnown = true;
+    }
+    return m_fCotangent;
 }
 
 inline void oCCamera::ProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut, bool a_bUseLimitedFar) const
@@ -212,9 +227,20 @@ inline void oCCamera::ProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& 
     const float fFar = a_bUseLimitedFar && m_oFog.m_bEnabled ? std::min(m_oFog.m_fFar, m_fFar) : m_fFar;
     const float fAspect = GetAspect(a_fWidth, a_fHeight);
     if (m_bOrthographic)
+    {
         a_rOut.SetOrthographic(m_fOrthographicHeight * fAspect, m_fOrthographicHeight, m_fNear, fFar);
-    else
-        a_rOut.SetPerspective(m_fFieldOfView * g_fCameraDegreesToRadians, fAspect, m_fNear, fFar);
+        return;
+    }
+    // oCMatrix4::SetPerspective's elements, the same operations in the same
+    // order, with the kept cotangent.
+    const float fCot = HalfFovCotangent();
+    float* m = a_rOut.m_afValues;
+    std::memset(m, 0, sizeof(a_rOut.m_afValues));
+    m[0] = fCot / fAspect;
+    m[5] = fCot;
+    m[10] = -(fFar + m_fNear) / (fFar - m_fNear);
+    m[11] = -1.0f;
+    m[14] = -2.0f * m_fNear * fFar / (fFar - m_fNear);
 }
 
 void oCCamera::InverseProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut) const
@@ -281,8 +307,7 @@ void oCCamera::ViewProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_r
     }
     else
     {
-        const float fHalfFov = m_fFieldOfView * g_fCameraDegreesToRadians * 0.5f;
-        const float fCot = std::cos(fHalfFov) / std::sin(fHalfFov);
+        const float fCot = HalfFovCotangent();
         p0 = fCot / GetAspect(a_fWidth, a_fHeight);
         p5 = fCot;
         p10 = -(m_fFar + m_fNear) / (m_fFar - m_fNear);

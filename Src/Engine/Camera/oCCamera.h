@@ -139,5 +139,14 @@ private:
     // (zero), when the eye is exactly on the target.
     bool GetForward(oCVec3& a_rOut) const;
     void ProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut, bool a_bUseLimitedFar) const;
+    // cos(h) / sin(h) for h = half the field of view in radians, as
+    // oCMatrix4::SetPerspective computes it; kept for the field of view it
+    // was computed for (compared bit for bit), as the lens rarely changes
+    // between the frames' projections.
+    float HalfFovCotangent() const;
+
+    mutable float m_fCotangentFov = 0.0f;
+    mutable float m_fCotangent = 0.0f;
+    mutable bool m_bCotangentKnown = false;
     void InverseProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut) const;
 };

@@ -145,13 +145,12 @@ public:
     // false when a receiver destroyed the output.
     bool Publish(const oCEntityValueUnion& a_rValue) const
     {
-        const oCLifeGuard oAlive(m_oLife);
-        m_vReceivers.ForEach([&a_rValue](const oSEntityCpntOutputReceiver& a_rReceiver) {
+        // The list dies with the output: its walk's guard answers for both.
+        return m_vReceivers.ForEach([&a_rValue](const oSEntityCpntOutputReceiver& a_rReceiver) {
             // A copy: the pair stays valid, but the call may unbind it.
             const oSEntityCpntOutputReceiver oReceiver = a_rReceiver;
             oReceiver.m_pfn(oReceiver.m_pUser, a_rValue);
         });
-        return oAlive.IsAlive();
     }
     // Nothing but the test when nobody listens (outputs without receivers
     // are the common case in a frame's steps); the value is built out of line.
@@ -168,7 +167,6 @@ private:
 
     // Mutable: a publication marks and compacts, the receivers stay the same.
     mutable oCTReentrantList<oSEntityCpntOutputReceiver> m_vReceivers;
-    oCLifeAnchor m_oLife;
 };
 
 // The flat forward direction of a direction: (x, 0, z) normalised, or

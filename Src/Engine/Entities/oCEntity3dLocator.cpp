@@ -1,17 +1,25 @@
 #include "Engine/Entities/oCEntity3dLocator.h"
 
+#include "Common/Kernel/Diagnostics/oAssertion.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Math/oSMatrix4Rows.h"
 
 #include <algorithm>
 #include <memory>
 #include <cmath>
+#include <cstring>
+
+// Locators are placed in long runs every frame: a larger one costs memory
+// traffic on each.
+static_assert(sizeof(oCEntity3dLocator) <= 80, "a locator grew past 80 bytes");
 
 oCEntity3dLocator::oCEntity3dLocator(const oCEntity3dLocator& a_rOther)
-    : m_m4Local(a_rOther.m_m4Local), m_pPositionNode(a_rOther.m_pPositionNode), m_v3Position(a_rOther.m_v3Position),
-      m_fScale(a_rOther.m_fScale), m_u8PositionMode(a_rOther.m_u8PositionMode),
+    : m_pPositionNode(a_rOther.m_pPositionNode), m_v3Position(a_rOther.m_v3Position),
+      m_u8PositionMode(a_rOther.m_u8PositionMode),
       m_u8OrientationMode(a_rOther.m_u8OrientationMode), m_u8ScaleMode(a_rOther.m_u8ScaleMode),
       m_bPositionInner(a_rOther.m_bPositionInner)
 {
+    std::memcpy(m_afLocal, a_rOther.m_afLocal, sizeof(m_afLocal));
     if (a_rOther.m_pListeners)
     {
         m_pListeners = std::make_unique<oSListeners>(*a_rOther.m_pListeners);
@@ -53,8 +61,8 @@ void oCEntity3dLocator::Follow()
     r.m_oTransform.SetChangeCallback(this, &OnLocalChanged);
     m_v3Position = r.m_oPosition.GetValue().AsVec3();
     r.m_v3Orientation = r.m_oOrientation.GetValue().AsVec3();
-    m_fScale = r.m_oScale.GetFloat();
-    m_m4Local = r.m_oTransform.GetMatrix();
+    r.m_fScale = r.m_oScale.GetFloat();
+    SetLocal(r.m_oTransform.GetMatrix());
 }
 
 void oCEntity3dLocator::OnPositionChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
@@ -69,12 +77,30 @@ void oCEntity3dLocator::OnOrientationChanged(void* a_pThis, const oCEntityValueU
 
 void oCEntity3dLocator::OnScaleChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
 {
-    static_cast<oCEntity3dLocator*>(a_pThis)->m_fScale = a_rValue.AsFloat();
+    static_cast<oCEntity3dLocator*>(a_pThis)->m_pListeners->m_fScale = a_rValue.AsFloat();
 }
 
 void oCEntity3dLocator::OnLocalChanged(void* a_pThis, const oCMatrix4& a_rm4)
 {
-    static_cast<oCEntity3dLocator*>(a_pThis)->m_m4Local = a_rm4;
+    static_cast<oCEntity3dLocator*>(a_pThis)->SetLocal(a_rm4);
+}
+
+void oCEntity3dLocator::SetLocal(const oCMatrix4& a_rm4)
+{
+    oASSERT(a_rm4.At(0, 3) == 0.0f && a_rm4.At(1, 3) == 0.0f && a_rm4.At(2, 3) == 0.0f && a_rm4.At(3, 3) == 1.0f,
+            "a local transform with another w column");
+    for (int iRow = 0; iRow < 4; ++iRow)
+        for (int iCol = 0; iCol < 3; ++iCol)
+            m_afLocal[3 * iRow + iCol] = a_rm4.At(iRow, iCol);
+}
+
+oCMatrix4 oCEntity3dLocator::GetLocal() const
+{
+    oCMatrix4 m4;
+    for (int iRow = 0; iRow < 4; ++iRow)
+        for (int iCol = 0; iCol < 3; ++iCol)
+            m4.At(iRow, iCol) = m_afLocal[3 * iRow + iCol];
+    return m4;
 }
 
 void oCEntity3dLocator::Reset()
@@ -131,9 +157,41 @@ void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
     {
         a_rm4Out.SetIdentity();
         if (a_bApplyLocal)
-            a_rm4Out = m_m4Local;
+            a_rm4Out = GetLocal();
         return;
     }
+    if (!m_bPositionInner &&
+        oSEntityLocatorOrientationOverride(m_u8OrientationMode) == oSEntityLocatorOrientationOverride::None &&
+        oSEntityLocatorScaleOverride(m_u8ScaleMode) != oSEntityLocatorScaleOverride::ScaleValue)
+    {
+        // The common placement (a node, perhaps a position override, the
+        // local transform) in registers: the same operations as the general
+        // path below, without writing the matrix and reading it back.
+        oSEntity3dNodeRef oNode;
+        oNode.m_pNode = m_pPositionNode;
+        const oCMatrix4* pm4World = oNode.NodeWorld();
+        oSMatrix4Rows oRows = pm4World != nullptr ? oSMatrix4Rows::Load(*pm4World) : oSMatrix4Rows::Identity();
+        switch (oSEntityLocatorPositionOverride(m_u8PositionMode))
+        {
+        case oSEntityLocatorPositionOverride::WorldPositionValue:
+            oRows.SetTranslationPart(m_v3Position);
+            break;
+        case oSEntityLocatorPositionOverride::WorldDecalValue:
+            oRows.AddToTranslation(m_v3Position);
+            break;
+        case oSEntityLocatorPositionOverride::None:
+            break;
+        }
+        if (a_bApplyLocal)
+            oRows = oRows.MultipliedByAffine(m_afLocal);
+        oRows.Store(a_rm4Out);
+        return;
+    }
+    ApplyOverrides(a_rm4Out, a_bApplyLocal);
+}
+
+void oCEntity3dLocator::ApplyOverrides(oCMatrix4& a_rm4Out, bool a_bApplyLocal) const
+{
     if (m_bPositionInner)
         m_pListeners->m_oPositionRef.Evaluate(a_rm4Out);
     else
@@ -182,7 +240,7 @@ void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
     }
     if (oSEntityLocatorScaleOverride(m_u8ScaleMode) == oSEntityLocatorScaleOverride::ScaleValue)
     {
-        const float fScale = std::max(MinScale, m_fScale);
+        const float fScale = std::max(MinScale, m_pListeners->m_fScale);
         for (int iRow = 0; iRow < 3; ++iRow)
         {
             const oCVec3 v3Axis = a_rm4Out.GetRow(iRow);
@@ -191,7 +249,7 @@ void oCEntity3dLocator::ApplyTransform(oCMatrix4& a_rm4Out, bool a_bApplyLocal) 
         }
     }
     if (a_bApplyLocal)
-        a_rm4Out.Multiply(a_rm4Out, m_m4Local);
+        a_rm4Out.Multiply(a_rm4Out, GetLocal());
 }
 
 oCVec3 oCEntity3dLocator::GetWorldPosition() const

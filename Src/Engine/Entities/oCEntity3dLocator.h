@@ -43,18 +43,24 @@ public:
     oCVec3 GetWorldPosition() const;
 
 private:
+    // ApplyTransform of a bound locator with a bone or named locator, an
+    // orientation or a scale override: apart, so that the common placement
+    // keeps a small frame.
+    [[gnu::noinline]] void ApplyOverrides(oCMatrix4& a_rm4Out, bool a_bApplyLocal) const;
     static void OnPositionChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
     static void OnOrientationChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
     static void OnScaleChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
     static void OnLocalChanged(void* a_pThis, const oCMatrix4& a_rm4);
+    void SetLocal(const oCMatrix4& a_rm4);
+    oCMatrix4 GetLocal() const;
     // Handlers on this locator, and the values as the listeners hold them.
     void Follow();
 
     // The listeners of a bound locator, made by Bind and freed by Reset:
     // they are large, and ApplyTransform reads only what they delivered, so
     // the locator itself stays small for the many components placing
-    // through one each frame. The orientation's reference and value, which
-    // only their own override modes read, live here too.
+    // through one each frame. The orientation's reference and value and the
+    // scale value, which only their own override modes read, live here too.
     struct oSListeners
     {
         oCEntityCpntValueListener m_oPosition;
@@ -63,6 +69,7 @@ private:
         oCEntity3dTransformListener m_oTransform;
         oSEntity3dNodeRef m_oOrientationRef;
         oCVec3 m_v3Orientation{0.0f, 0.0f, 1.0f};
+        float m_fScale = 1.0f;
         // The whole position reference (the locator keeps its node).
         oSEntity3dNodeRef m_oPositionRef;
         const oCEntity3dLocatorSettings* m_pSettings = nullptr;
@@ -77,12 +84,14 @@ private:
     // many and placed every frame): the local transform, the position
     // reference's node (with a bone or a named locator the block's whole
     // reference is evaluated instead, m_bPositionInner), the values the
-    // listeners last delivered and the modes. Bound exactly while the block
-    // exists.
-    oCMatrix4 m_m4Local;
+    // listeners last delivered and the modes: 80 bytes. Bound exactly while
+    // the block exists.
+    // The local transform's four rows without their w, which is 0, 0, 0, 1
+    // in every matrix the transform listener builds (rows 0-2 the scaled
+    // rotation, row 3 the position); the identity before any Bind.
+    float m_afLocal[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     oI3dGraphNode* m_pPositionNode = nullptr;
     oCVec3 m_v3Position;
-    float m_fScale = 1.0f;
     std::uint8_t m_u8PositionMode = 0;
     std::uint8_t m_u8OrientationMode = 0;
     std::uint8_t m_u8ScaleMode = 0;

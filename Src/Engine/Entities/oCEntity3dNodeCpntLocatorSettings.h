@@ -28,17 +28,26 @@ struct oSEntity3dNodeRef
     // (Inline: locators evaluate one each per frame, many of them.)
     void Evaluate(oCMatrix4& a_rm4Out) const
     {
-        if (m_pNode == nullptr)
+        const oCMatrix4* pm4World = NodeWorld();
+        if (pm4World == nullptr)
         {
             a_rm4Out.SetIdentity();
             return;
         }
+        a_rm4Out = *pm4World;
+        if (m_iBone >= 0 || m_pNamedLocator != nullptr)
+            ApplyInner(a_rm4Out);
+    }
+    // The node's own world matrix, its dirty chain brought up to date first
+    // (the bone and the named locator left out); null without a node.
+    const oCMatrix4* NodeWorld() const
+    {
+        if (m_pNode == nullptr)
+            return nullptr;
         const oI3dGraphNode* pParent = m_pNode->GetParent();
         if (m_pNode->IsDirty() || (pParent != nullptr && pParent->IsDirty()))
             RefreshNode();
-        a_rm4Out = m_pNode->GetWorldTransform();
-        if (m_iBone >= 0 || m_pNamedLocator != nullptr)
-            ApplyInner(a_rm4Out);
+        return &m_pNode->GetWorldTransform();
     }
 
 private:

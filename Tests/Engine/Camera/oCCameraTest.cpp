@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -302,4 +303,45 @@ TEST(oCCamera, ViewProjectionIsTheProductForEveryPlacementAndLens)
         for (int i = 0; i < 16; ++i)
             EXPECT_NEAR(m4Identity[i], i % 5 == 0 ? 1.0f : 0.0f, i >= 12 ? 2e-3f : 1e-5f) << rCase.m_pName << " " << i;
     }
+}
+
+// The perspective of one camera whose lens changes between projections (by
+// the setter, by the member, by a copy) is always oCMatrix4::SetPerspective's
+// of the current lens, bit for bit: a field of view of -0 is not the one of
+// +0 (the cotangent's sign), and a NaN one gives NaN again.
+TEST(oCCamera, EachProjectionFollowsTheCurrentFieldOfView)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float afFovs[] = {70.0f, 70.0f, 35.5f, 70.0f, 0.0f, -0.0f, 0.0f, fNaN, fNaN, 179.0f, 1e-30f};
+    const oCUInt2 oViewport{1024, 768};
+    oCCamera oCamera;
+    for (int iRound = 0; iRound < 3; ++iRound)
+        for (const float fFov : afFovs)
+        {
+            if (iRound == 0)
+                oCamera.SetFieldOfView(fFov);
+            else
+                oCamera.m_fFieldOfView = fFov;
+            // Round 2 projects through a copy made before the change too.
+            const oCCamera oCopy = oCamera;
+            oCMatrix4 m4Expected, m4Projection, m4CopyProjection;
+            m4Expected.SetPerspective(fFov * 0.017453292f, 1024.0f / 768.0f, oCamera.m_fNear, oCamera.m_fFar);
+            oCamera.GetProjection(oViewport, m4Projection);
+            oCopy.GetProjection(oViewport, m4CopyProjection);
+            // The view-projection against a camera that never projected.
+            oCCamera oFresh;
+            oFresh.m_fFieldOfView = fFov;
+            oCMatrix4 m4ViewProjection, m4Product;
+            oCamera.GetViewProjection(oViewport, m4ViewProjection);
+            oFresh.GetViewProjection(oViewport, m4Product);
+            for (int i = 0; i < 16; ++i)
+            {
+                EXPECT_EQ(0, std::memcmp(&m4Expected[i], &m4Projection[i], sizeof(float)))
+                    << "fov " << fFov << " element " << i << ": " << m4Expected[i] << " vs " << m4Projection[i];
+                EXPECT_EQ(0, std::memcmp(&m4Expected[i], &m4CopyProjection[i], sizeof(float))) << fFov << " " << i;
+                EXPECT_EQ(0, std::memcmp(&m4Product[i], &m4ViewProjection[i], sizeof(float))) << fFov << " " << i;
+            }
+            if (iRound == 2)
+                oCamera.m_fFieldOfView = 12.0f;
+        }
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -167,6 +169,78 @@ TEST(oCEntity3dLocator, LocalTransformIsInTheLocatedFrame)
     // Unbound: the identity.
     oLocator.ApplyTransform(m4, false);
     EXPECT_EQ(m4, oCMatrix4());
+}
+
+// The placement without orientation or scale override is the general
+// one's arithmetic bit for bit: the node's world matrix, the position
+// override written or added (each translation element the left operand),
+// then oCMatrix4::Multiply's sums with the local matrix. Signed zeros, NaNs
+// and infinities in the override and in the local transform must come out
+// as that scalar reference gives them (a NaN as some NaN).
+TEST(oCEntity3dLocator, ThePlacementIsTheGeneralArithmeticBitForBit)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    using P = oSEntityLocatorPositionOverride;
+    const P aeModes[] = {P::None, P::WorldPositionValue, P::WorldDecalValue};
+    const oCVec3 av3Values[] = {{0.0f, 2.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}, {fNaN, fInf, -fInf}, {-1.0f, 0.0f, 1e30f}};
+    const oCVec3 av3Local[] = {{0.0f, 0.0f, 1.0f}, {-0.0f, 0.0f, -0.0f}, {fInf, -0.0f, fNaN}};
+    // The node at (-0, 0, -0): a decal of +0 turns -0 into +0.
+    oCMatrix4 m4Reference = LocatorReference();
+    m4Reference.SetTranslationPart(oCVec3(-0.0f, 0.0f, -0.0f));
+    oCEntity oEntity;
+    oEntity.GetNode().SetFromMatrix(m4Reference);
+    oEntity.GetNode().RecomputeNow(true);
+    // Bits equal (so zeros by sign and infinities by sign), or both NaN: which
+    // of two NaNs a sum keeps is the compiler's choice of operand order.
+    const auto fnSame = [](float a_fA, float a_fB) {
+        return std::memcmp(&a_fA, &a_fB, sizeof(float)) == 0 || (std::isnan(a_fA) && std::isnan(a_fB));
+    };
+    for (const P eMode : aeModes)
+        for (const oCVec3& v3Value : av3Values)
+            for (const oCVec3& v3Local : av3Local)
+            {
+                oCEntity3dLocatorSettings oSettings;
+                oSettings.m_ePositionMode = eMode;
+                oSettings.m_oPositionValue.m_oDefaultValue.SetVec3(v3Value);
+                oSettings.m_oLocalTransform.AddPosition(v3Local.m_fX, v3Local.m_fY, v3Local.m_fZ);
+                oSettings.m_oLocalTransform.m_oAngleY.m_oDefaultValue.SetFloat(0.7f);
+                oCEntity3dLocator oLocator;
+                oLocator.Bind(&oEntity, &oSettings);
+                oCEntity3dTransformListener oListener;
+                oListener.Bind(nullptr, &oSettings.m_oLocalTransform);
+                const oCMatrix4 m4Local = oListener.GetMatrix();
+                oListener.Unbind();
+                oCMatrix4 m4World = oEntity.GetNode().GetWorldTransform();
+                if (eMode == P::WorldPositionValue)
+                    m4World.SetTranslationPart(v3Value);
+                else if (eMode == P::WorldDecalValue)
+                    m4World.SetTranslationPart(oCVec3(m4World.At(3, 0) + v3Value.m_fX, m4World.At(3, 1) + v3Value.m_fY,
+                                                      m4World.At(3, 2) + v3Value.m_fZ));
+                oCMatrix4 m4Expected;
+                for (int i = 0; i < 4; ++i)
+                    for (int j = 0; j < 4; ++j)
+                    {
+                        float f = m4Local.At(i, 0) * m4World.At(0, j);
+                        f = f + m4Local.At(i, 1) * m4World.At(1, j);
+                        f = f + m4Local.At(i, 2) * m4World.At(2, j);
+                        m4Expected.At(i, j) = f + m4Local.At(i, 3) * m4World.At(3, j);
+                    }
+                oCMatrix4 m4WithLocal, m4WithoutLocal;
+                oLocator.ApplyTransform(m4WithLocal, true);
+                oLocator.ApplyTransform(m4WithoutLocal, false);
+                for (int i = 0; i < 16; ++i)
+                {
+                    EXPECT_TRUE(fnSame(m4WithLocal[i], m4Expected[i]))
+                        << "mode " << int(eMode) << " value " << v3Value.m_fX << " " << v3Value.m_fY << " "
+                        << v3Value.m_fZ << " local " << v3Local.m_fX << " element " << i << ": " << m4WithLocal[i]
+                        << " vs " << m4Expected[i];
+                    EXPECT_TRUE(fnSame(m4WithoutLocal[i], m4World[i]))
+                        << "mode " << int(eMode) << " without local, element " << i << ": " << m4WithoutLocal[i]
+                        << " vs " << m4World[i];
+                }
+                oLocator.Reset();
+            }
 }
 
 TEST(oCEntity3dLocatorSettings, SetOwnerReachesEveryPicker)

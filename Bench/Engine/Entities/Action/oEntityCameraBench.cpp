@@ -1,4 +1,4 @@
-// pair: BM_EntityCameraCompute1000 | BM_GlmLookAtPerspective1000 | <= 1.5 -- 2.7x: the peer now refreshes the node matrices too; ours pays the locator's general product with its local matrix, oCCamera's guarded axes and sincos projection, and pointer chases to the game per compute
+// pair: BM_EntityCameraCompute1000 | BM_GlmLookAtPerspective1000 | <= 1.5 -- 2.2-2.5x (was 2.5-2.7x): the kept cotangent and named view axes cut GetProjection (6.5% to 1.9%) and sincosf (6.1% to 3.6%) but the time waits on each entity's first touch (oSEntityCameraLookup::Game 11.6%, 80% of it at the entity's scene-context load; ApplyTransform 11%; the node refresh 14%); would close: the game and the desktop's view ratio found once per scene for every camera, not through each entity
 // 1,000 camera computes an iteration: 500 basic cameras and 500 top-down
 // cameras, each on its own entity of a game scene whose game has a UI
 // desktop on a 1024 x 768 screen (a letterboxed 16:9 frame), the entities

@@ -1,5 +1,5 @@
 // pair: BM_SteeringAngleStep | BM_GlmSteeringAngleStep | <= 1.2
-// pair: BM_CharacterLocomotionStep | BM_GlmCharacterLocomotionStep | <= 1.2 -- 1.6x to 1.9x under load: sincosf and atanf are 31% of the profile, the state update and step 20%, the entity's SetOrientation 6% where the peer writes its record
+// pair: BM_CharacterLocomotionStep | BM_GlmCharacterLocomotionStep | <= 1.2 -- 1.56-2.04x at loads 22-50: sincosf 17.5% and atanf 16.8% (calls the peer makes too), then the component's own steps: _StateMoving 13.5%, oCSteeringAngle::Update 10.8%, Step 8.2%, SetOrientation 7.1% (node rotation and dirty mark), FaceHeading 6.1%; would close: the state step, steering update and orientation write in one pass, without the state dispatch and the node's dirty mark per character
 // Steering angles and character locomotion of 10,000 characters, one frame
 // (1/60 s) per pass. The steering pair turns each heading toward its
 // target and builds the heading's quaternion: oCSteeringAngle::Update with

@@ -147,8 +147,11 @@ public:
     }
 
     // Visits every live entry in order; see the header comment for what the
-    // visitor may do.
-    template <class F> void ForEach(F&& a_fnVisit)
+    // visitor may do. False when a visitor destroyed the list (the caller
+    // may stand on a destroyed owner too), true otherwise, also after a
+    // visitor stopped the walk: owners whose life ends with the list's can
+    // take this for their own guard.
+    template <class F> bool ForEach(F&& a_fnVisit)
     {
         oSWalkScope oScope(*this);
         // Storage does not move while a walk runs, so the bound and the data
@@ -162,16 +165,19 @@ public:
             if constexpr (std::is_same_v<std::invoke_result_t<F&, T&>, bool>)
             {
                 const bool bGoOn = a_fnVisit(pSlots[u].m_oValue);
-                if (!oScope.m_oAlive.IsAlive() || !bGoOn)
-                    return;
+                if (!oScope.m_oAlive.IsAlive())
+                    return false;
+                if (!bGoOn)
+                    return true;
             }
             else
             {
                 a_fnVisit(pSlots[u].m_oValue);
                 if (!oScope.m_oAlive.IsAlive())
-                    return;
+                    return false;
             }
         }
+        return true;
     }
 
 private:

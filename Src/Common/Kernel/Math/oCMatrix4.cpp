@@ -1,4 +1,5 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oSMatrix4Rows.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oSAffine2d.h"
@@ -64,23 +65,8 @@ void BuildMatrixFromAxes(oCMatrix4& a_rm4Out, const oCVec3& a_v3X, const oCVec3&
 
 void oCMatrix4::Multiply(const oCMatrix4& a_m4A, const oCMatrix4& a_m4B)
 {
-    const __m128 vA0 = _mm_loadu_ps(a_m4A.m_afValues + 0);
-    const __m128 vA1 = _mm_loadu_ps(a_m4A.m_afValues + 4);
-    const __m128 vA2 = _mm_loadu_ps(a_m4A.m_afValues + 8);
-    const __m128 vA3 = _mm_loadu_ps(a_m4A.m_afValues + 12);
-    __m128 avOut[4];
-    for (int i = 0; i < 4; ++i)
-    {
-        const float* pfB = a_m4B.m_afValues + 4 * i;
-        __m128 vRow = _mm_mul_ps(_mm_set1_ps(pfB[0]), vA0);
-        vRow = _mm_add_ps(vRow, _mm_mul_ps(_mm_set1_ps(pfB[1]), vA1));
-        vRow = _mm_add_ps(vRow, _mm_mul_ps(_mm_set1_ps(pfB[2]), vA2));
-        vRow = _mm_add_ps(vRow, _mm_mul_ps(_mm_set1_ps(pfB[3]), vA3));
-        avOut[i] = vRow;
-    }
     // Stored only after both inputs were read completely, so the output may alias either.
-    for (int i = 0; i < 4; ++i)
-        _mm_storeu_ps(m_afValues + 4 * i, avOut[i]);
+    oSMatrix4Rows::Load(a_m4A).MultipliedBy(a_m4B).Store(*this);
 }
 
 void oCMatrix4::MultiplyAligned(const oCMatrix4& a_m4A, const oCMatrix4& a_m4B)

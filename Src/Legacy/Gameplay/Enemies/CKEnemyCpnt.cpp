@@ -83,6 +83,23 @@ float SteerHeading(const KV3d& a_rDirection, float a_fKeep)
     return a_rDirection.x < 0.0f ? SteerTwoPi - fAngle : fAngle;
 }
 
+// std::fmax and std::fmin as the C library answers them, inline: between
+// two numbers the larger (smaller), the second one when they compare equal
+// (so of two zeros the second one's sign); with a NaN the library decides.
+float SteerMax(float a_fA, float a_fB)
+{
+    if (a_fA != a_fA || a_fB != a_fB)
+        return std::fmax(a_fA, a_fB);
+    return a_fA > a_fB ? a_fA : a_fB;
+}
+
+float SteerMin(float a_fA, float a_fB)
+{
+    if (a_fA != a_fA || a_fB != a_fB)
+        return std::fmin(a_fA, a_fB);
+    return a_fA < a_fB ? a_fA : a_fB;
+}
+
 // An angle into (-pi, pi].
 float SteerWrapped(float a_fAngle)
 {
@@ -127,7 +144,7 @@ void CSEnemyMove::Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, 
     const float fAim = SteerLength(vPull);
     if (fAim > 0.0f)
     {
-        const float fDivisor = std::fmax(fAim, t[SlowDownDistance]);
+        const float fDivisor = SteerMax(fAim, t[SlowDownDistance]);
         vPull = {vPull.x / fDivisor, 0.0f, vPull.z / fDivisor};
     }
     else
@@ -216,7 +233,8 @@ void CSEnemyMove::Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, 
         fWanted = SteerHeading(vSteer, fHeading);
         if (std::fabs(SteerWrapped(fWanted - fHeading)) < t[StraightAngle])
         {
-            vMotion = KDirectionOfHeading(fHeading);
+            // KDirectionOfHeading's, inline.
+            vMotion = {std::sin(fHeading), 0.0f, std::cos(fHeading)};
             m_u32Mode = ModeStraight;
         }
         else
@@ -265,12 +283,12 @@ void CSEnemyMove::Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, 
     {
         const float fAlong =
             a_rVelocity.x * vMotion.x + a_rVelocity.y * vMotion.y + a_rVelocity.z * vMotion.z;
-        float fSpeed = std::fmax(fAlong, 0.0f);
+        float fSpeed = SteerMax(fAlong, 0.0f);
         const float fChange = m_fAcceleration * a_fDt;
         if (fSpeed < m_fTargetSpeed)
-            fSpeed = std::fmin(fSpeed + fChange, m_fTargetSpeed);
+            fSpeed = SteerMin(fSpeed + fChange, m_fTargetSpeed);
         else
-            fSpeed = std::fmax(fSpeed - fChange, m_fTargetSpeed);
+            fSpeed = SteerMax(fSpeed - fChange, m_fTargetSpeed);
         m_fSpeed = fSpeed;
         a_rPosition.x += vMotion.x * fSpeed * a_fDt;
         a_rPosition.y += vMotion.y * fSpeed * a_fDt;
@@ -285,12 +303,11 @@ void CSEnemyMove::Steer(KV3d& a_rPosition, float& a_rYaw, const KV3d& a_rPlace, 
     // 12: the animation's speed factor.
     if (m_u32Mode != ModeFacing && m_fSpeed < 0.3f)
         m_u32Mode = ModeIdle;
-    const float fVelocity = SteerLength(a_rVelocity);
     const float fScale = m_u32Mode == ModeStraight ? t[StraightSpeedScale] : t[MovingSpeedScale];
     if (m_u32Mode == ModeIdle || m_u32Mode == ModeFacing || !(fScale > 0.0f))
         m_fSpeedFactor = 1.0f;
     else
-        m_fSpeedFactor = fVelocity / fScale;
+        m_fSpeedFactor = SteerLength(a_rVelocity) / fScale;
 }
 
 void CSEnemyMove::FrameFromDirection(GfxMatrix& a_rMatrix, const KV3d& a_rDirection)

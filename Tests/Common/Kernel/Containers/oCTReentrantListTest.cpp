@@ -85,7 +85,7 @@ struct oSWalkFixture
         return true;
     }
 
-    void Walk() { m_pList->ForEach([this](int a_i) { return Visit(a_i); }); }
+    bool Walk() { return m_pList->ForEach([this](int a_i) { return Visit(a_i); }); }
 
     std::string Contents() const
     {
@@ -100,7 +100,8 @@ struct oSWalkFixture
 
 // What a visitor does to the list it is called from, and what the walk and
 // the list afterwards must show: removed entries not yet reached are skipped,
-// added ones wait for the next walk, a destroyed list ends the walk.
+// added ones wait for the next walk, a destroyed list ends the walk and
+// makes the walk return false (a stopped one still returns true).
 TEST(oCTReentrantList, VisitorChangingTheListKeepsTheWalkOnTrack)
 {
     struct oSCase
@@ -111,6 +112,7 @@ TEST(oCTReentrantList, VisitorChangingTheListKeepsTheWalkOnTrack)
         const char* m_pVisits;
         const char* m_pAfter;
         std::uint32_t m_uSizeAfter;
+        bool m_bOutlived = true;
     };
     const oSCase aCases[] = {
         {"nothing", 2, oEAct::None, "1234", "1 2 3 4 ", 4},
@@ -122,18 +124,18 @@ TEST(oCTReentrantList, VisitorChangingTheListKeepsTheWalkOnTrack)
         {"add", 2, oEAct::Add, "1234", "1 2 3 4 12 ", 5},
         {"add at the last entry", 4, oEAct::Add, "1234", "1 2 3 4 14 ", 5},
         {"remove self and add it again", 2, oEAct::RemoveSelfReadd, "1234", "1 3 4 2 ", 4},
-        {"destroy the list", 2, oEAct::DestroyList, "12", "destroyed", 0},
+        {"destroy the list", 2, oEAct::DestroyList, "12", "destroyed", 0, false},
         {"clear", 2, oEAct::Clear, "12", "", 0},
         {"stop early", 2, oEAct::Stop, "12", "1 2 3 4 ", 4},
         {"nested walk removes an entry of the outer walk", 2, oEAct::NestedWalk, "12(123)3", "1 2 3 ", 3},
-        {"nested walk destroys the list", 2, oEAct::NestedDestroy, "12(123", "destroyed", 0},
+        {"nested walk destroys the list", 2, oEAct::NestedDestroy, "12(123", "destroyed", 0, false},
     };
     for (const oSCase& rCase : aCases)
     {
         oSWalkFixture oF;
         oF.m_iActor = rCase.m_iActor;
         oF.m_eAct = rCase.m_eAct;
-        oF.Walk();
+        EXPECT_EQ(oF.Walk(), rCase.m_bOutlived) << rCase.m_pName;
         EXPECT_EQ(oF.m_oVisits, rCase.m_pVisits) << rCase.m_pName;
         EXPECT_EQ(oF.Contents(), rCase.m_pAfter) << rCase.m_pName;
         if (oF.m_pList)
@@ -249,10 +251,10 @@ TEST(oCTReentrantList, VoidVisitorDestroyingTheListEndsTheWalk)
         pList->Add(i);
     std::vector<int> aVisits;
     oCTReentrantList<int>& rList = *pList;
-    rList.ForEach([&](int a_i) {
+    EXPECT_FALSE(rList.ForEach([&](int a_i) {
         aVisits.push_back(a_i);
         if (a_i == 2)
             pList.reset();
-    });
+    }));
     EXPECT_EQ(aVisits, (std::vector<int>{1, 2}));
 }
