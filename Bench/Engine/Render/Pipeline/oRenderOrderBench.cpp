@@ -135,7 +135,14 @@ void BM_PipelineEmptyFrame(benchmark::State& a_rState)
 }
 
 // The peer: the same layers, their four phases called over a std::vector
-// holding the drawing order.
+// holding the drawing order. GCC would otherwise guess, from the only layer
+// class this file defines, that every call lands in that class's empty
+// phases, test the table entry and skip three calls of four; the pipeline's
+// walk sees every layer class of the engine and makes each call, and so must
+// the peer.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-devirtualize-speculatively")))
+#endif
 void BM_VectorOrderEmptyFrame(benchmark::State& a_rState)
 {
     oCGfxView oView;

@@ -15,7 +15,8 @@
 //  - The original look (the frame's scene walk with its lights and the
 //    sun's shadow map, one unlit forward pass, the transition and the copy)
 //    against the engine's forward view-layer pipeline drawing the same
-//    meshes unlit in one "scene" layer into a target of its own.
+//    meshes unlit in one "scene" layer into a target of its own, copied into
+//    the window as the game's copy puts the look's image there.
 //  - A transition frame (both looks' layers and the blend, over both looks'
 //    meshes, as the game shows them while it switches) against a frame of
 //    each look in turn, by two pipelines of the game's, one settled in each
@@ -291,17 +292,26 @@ struct oSLooksBench
         }
         case oELooksSide::ForwardScene: {
             // The engine's default pipeline with the game's "scene" layer,
-            // drawing unlit as the original look does, into 1280 x 720.
+            // drawing unlit as the original look does, into 1280 x 720, and
+            // the engine's copy of that image into the view (the window), as
+            // the game's pipeline puts its look's image there.
             auto* pForward = new oCClearViewRenderPipeline();
             auto* pLayer = new oCViewRenderLayer("scene");
             pForward->AddLayer(pLayer);
             pLayer->AddOpaquePass();
             pLayer->AddTransparentPass();
             pLayer->AddAdditivePass();
-            pLayer->m_bInUse = true;
             pLayer->m_bLightsEnabled = false;
             pLayer->m_bCollectLights = false;
             pLayer->CreateColorDepthRenderTarget(m_aoViews[0]);
+            auto* pCopy = new oCPostFxRenderLayer();
+            pForward->AddLayer(pCopy);
+            pCopy->SetName("copy");
+            pCopy->SetSizeScale(1.0f);
+            pCopy->m_rRenderTarget.Assign(m_aoViews[0].GetRenderTarget());
+            pCopy->AddDependency(pLayer);
+            pCopy->m_iCopyInput = 0;
+            pCopy->m_bInUse = true;
             if (!pForward->BuildRenderOrder())
                 return false;
             m_apPipelines[0] = pForward;

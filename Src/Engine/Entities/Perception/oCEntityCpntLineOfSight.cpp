@@ -337,11 +337,27 @@ void oCEntityCpntLineOfSight::BinSegments()
     // passes by the viewpoint, spans nearly half a turn or is not finite).
     m_vuOrder.Clear();
     m_vuBinStart.Clear();
+    m_vfBinNear.Clear();
+    m_vuNearOrder.Clear();
     for (std::uint32_t b = 0; b <= s_uAngleBins; ++b)
         m_vuBinStart.Add(0);
     for (std::uint32_t i = 0; i < uCount; ++i)
     {
         const oSLosSegment& r = m_vSegments[i];
+        // The ray test's point on the segment has x = start + vector * s for
+        // s in (-1e-6, 1.000001), computed with rounding: its distance in x
+        // to the viewpoint is at least the gap to that range, less a margin
+        // far above the rounding of those sums. 0 (no bound) when anything
+        // is not finite.
+        {
+            const float fFx = std::fabs(r.m_fVectorX);
+            const float fLow = std::min(r.m_fStartX, r.m_fStartX + r.m_fVectorX) - 2e-6f * fFx;
+            const float fHigh = std::max(r.m_fStartX, r.m_fStartX + r.m_fVectorX) + 2e-6f * fFx;
+            const float fGap = std::max({0.0f, fLow - fOx, fOx - fHigh});
+            const float fNear = fGap - 1e-5f * (fFx + std::fabs(r.m_fStartX) + std::fabs(fOx));
+            m_vfBinNear.Add(fNear > 0.0f && std::isfinite(fNear) ? fNear : 0.0f);
+            m_vuNearOrder.Add(i);
+        }
         const float x0 = r.m_fStartX - fOx, z0 = r.m_fStartZ - fOz;
         const float x1 = x0 + r.m_fVectorX, z1 = z0 + r.m_fVectorZ;
         const float fLength2 = r.m_fVectorX * r.m_fVectorX + r.m_fVectorZ * r.m_fVectorZ;
@@ -380,13 +396,19 @@ void oCEntityCpntLineOfSight::BinSegments()
         m_vuBinStart[b + 1] += m_vuBinStart[b];
     m_vuBinItems.Clear();
     m_vuBinItems.InsertDefault(0, m_vuBinStart[s_uAngleBins]);
-    // Filled in segment order: each bin lists its segments by index.
+    // Filled by rising bound (ties by index): each bin lists its segments
+    // in that order.
+    const float* pfNear = m_vfBinNear.Data();
+    std::sort(m_vuNearOrder.Data(), m_vuNearOrder.Data() + uCount, [pfNear](std::uint32_t a_uA, std::uint32_t a_uB) {
+        return pfNear[a_uA] != pfNear[a_uB] ? pfNear[a_uA] < pfNear[a_uB] : a_uA < a_uB;
+    });
     const oCTVector<std::uint32_t>& rvuFill = m_vuOrder;
     std::uint32_t auNext[s_uAngleBins];
     for (std::uint32_t b = 0; b < s_uAngleBins; ++b)
         auNext[b] = m_vuBinStart[b];
-    for (std::uint32_t i = 0; i < uCount; ++i)
+    for (std::uint32_t n = 0; n < uCount; ++n)
     {
+        const std::uint32_t i = m_vuNearOrder[n];
         const std::uint32_t uFirst = rvuFill[2 * i], uBins = rvuFill[2 * i + 1];
         for (std::uint32_t k = 0; k < uBins; ++k)
             m_vuBinItems[auNext[(uFirst + k) % s_uAngleBins]++] = i;
@@ -422,12 +444,23 @@ void oCEntityCpntLineOfSight::CastToward(float a_fX, float a_fY)
     {
         const float fOx = m_v3Viewpoint.m_fX, fOz = m_v3Viewpoint.m_fZ;
         // Only the segments of each side ray's direction bin can meet it.
+        const float* pfNear = m_vfBinNear.Data();
         const auto fnNearest = [&](float a_fRx, float a_fRz, float a_fAngle) {
             float fBest = 1.0f;
             const std::uint32_t uBin = AngleBin(a_fAngle);
+            // A ray the test follows along x meets a segment at t >= bound /
+            // |x of the ray| (less a rounding): once the bound passes the
+            // nearest hit so far, no later segment of the bin comes nearer.
+            // A hit at t < 0 (the test lets t reach -1e-6) has a bound below
+            // 1e-6 of the ray, so the stop waits for a hit past 1e-5.
+            const bool bAlongX = std::fabs(a_fRx) > 1e-7f || a_fRz == 0.0f;
+            const float fRx = std::fabs(a_fRx) * (1.0f + 1e-5f);
             for (std::uint32_t j = m_vuBinStart[uBin]; j < m_vuBinStart[uBin + 1]; ++j)
             {
-                const oSLosSegment& r = m_vSegments[m_vuBinItems[j]];
+                const std::uint32_t uSegment = m_vuBinItems[j];
+                if (bAlongX && fBest > 1e-5f && pfNear[uSegment] > fBest * fRx)
+                    break;
+                const oSLosSegment& r = m_vSegments[uSegment];
                 float fHit = 1.0f;
                 if (oCLosRayCastTraverser::IntersectRay(fOx, fOz, a_fRx, a_fRz, r.m_fStartX, r.m_fStartZ,
                                                         r.m_fVectorX, r.m_fVectorZ, fHit))

@@ -117,9 +117,15 @@ private:
     // (from m_vuBinStart[b] to m_vuBinStart[b + 1] in m_vuBinItems) every
     // segment a ray of that direction may meet (a conservative test: the
     // ray is still met against each one exactly). Rebuilt with the list.
+    // Each bin lists its segments by rising m_vfBinNear: a bound below which
+    // no point of the segment comes, in x, to the viewpoint (as the ray test
+    // computes the point), so that a ray along x can stop at the first
+    // segment farther than its nearest hit so far.
     void BinSegments();
     oCTVector<std::uint32_t> m_vuBinStart;
     oCTVector<std::uint32_t> m_vuBinItems;
+    oCTVector<float> m_vfBinNear;
+    oCTVector<std::uint32_t> m_vuNearOrder;
     // Sort keys of the area points (their angles), beside them.
     oCTVector<float> m_vfAngles;
     oCTVector<std::uint32_t> m_vuOrder;

@@ -101,13 +101,17 @@ void oCRenderPipeline::RemoveLayer(oIRenderLayer* a_pLayer)
     a_pLayer->SetPipeline(nullptr);
     m_vpLayers.RemoveAt(uIndex);
     if (a_pLayer->GetList() == &m_lRenderList)
+    {
         oUnlinkListNode(m_lRenderList, a_pLayer);
+        m_vpDrawOrder.Remove(a_pLayer);
+    }
 }
 
 void oCRenderPipeline::ClearLayers()
 {
     while (!m_lRenderList.IsEmpty())
         oUnlinkListNode(m_lRenderList, m_lRenderList.GetFirst());
+    m_vpDrawOrder.Clear();
     while (m_vpLayers.Count() > 0)
     {
         oIRenderLayer* pLayer = m_vpLayers[m_vpLayers.Count() - 1];
@@ -136,6 +140,7 @@ bool oCRenderPipeline::BuildRenderOrder()
         pLayer = pNext;
     }
     m_lRenderList.Reset();
+    m_vpDrawOrder.Clear();
     m_vuOrderScratch.SetCount(uCount);
     m_vuIndexScratch.SetCount(uCount);
     std::uint32_t* puOrders = m_vuOrderScratch.Data();
@@ -191,6 +196,7 @@ bool oCRenderPipeline::BuildRenderOrder()
         {
             pLayer->m_bEnabled = true;
             oPushListNodeBack(m_lRenderList, pLayer);
+            m_vpDrawOrder.Add(pLayer);
         }
         else
             pLayer->m_bEnabled = false;
@@ -214,33 +220,28 @@ void oCRenderPipeline::RenderFrame(oCGfxView& a_rView)
     m_pRenderingView = &a_rView;
     oPublishPipelineParams(&m_oParameters);
     EvaluateSettings();
-    // Each walk reads the next link before it calls the layer.
-    for (oIRenderLayer* pLayer = m_lRenderList.IsEmpty() ? oListEnd<oIRenderLayer>() : m_lRenderList.GetFirst();
-         pLayer != oListEnd<oIRenderLayer>();)
+    oCLifeGuard oAlive(m_oLife);
+    m_vpDrawOrder.ForEach([this, &a_rView](oIRenderLayer* a_pLayer) { a_pLayer->Prepare(*this, a_rView); });
+    if (oAlive.IsAlive())
+        m_vpDrawOrder.ForEach([](oIRenderLayer* a_pLayer) { a_pLayer->Parse(); });
+    if (oAlive.IsAlive())
+        OnBeforeDraw();
+    if (oAlive.IsAlive())
     {
-        oIRenderLayer* pNext = pLayer->GetNext();
-        pLayer->Prepare(*this, a_rView);
-        pLayer = pNext;
+        ++m_uFrameCount;
+        m_vpDrawOrder.ForEach([this, &a_rView, &oAlive](oIRenderLayer* a_pLayer) {
+            a_pLayer->Render(*this, a_rView);
+            if (!oAlive.IsAlive())
+                return false;
+            a_pLayer->Finish(*this, a_rView);
+            return true;
+        });
     }
-    for (oIRenderLayer* pLayer = m_lRenderList.IsEmpty() ? oListEnd<oIRenderLayer>() : m_lRenderList.GetFirst();
-         pLayer != oListEnd<oIRenderLayer>();)
+    if (oAlive.IsAlive())
     {
-        oIRenderLayer* pNext = pLayer->GetNext();
-        pLayer->Parse();
-        pLayer = pNext;
+        m_oShadowPool.CheckSizeOverride();
+        m_pRenderingView = nullptr;
     }
-    OnBeforeDraw();
-    ++m_uFrameCount;
-    for (oIRenderLayer* pLayer = m_lRenderList.IsEmpty() ? oListEnd<oIRenderLayer>() : m_lRenderList.GetFirst();
-         pLayer != oListEnd<oIRenderLayer>();)
-    {
-        oIRenderLayer* pNext = pLayer->GetNext();
-        pLayer->Render(*this, a_rView);
-        pLayer->Finish(*this, a_rView);
-        pLayer = pNext;
-    }
-    m_oShadowPool.CheckSizeOverride();
-    m_pRenderingView = nullptr;
     if (pModule != nullptr)
         pModule->EndRender(&a_rView);
 }

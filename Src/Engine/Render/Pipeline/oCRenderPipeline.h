@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
@@ -133,6 +135,12 @@ public:
     // Prepare then Parse on every listed layer, OnBeforeDraw, the frame
     // count, then Render and Finish per listed layer, the module's
     // EndRender. A view of width or height 0 draws nothing.
+    // The layers called may change the pipeline: a layer removed (and
+    // destroyed) during a phase is not called again, not even by that phase;
+    // a layer added, or a render order built, during a frame is drawn from
+    // the next phase on; a pipeline destroyed by a layer ends the frame at
+    // once (the module's EndRender still closes it). A layer removed during
+    // its own Render still gets its Finish.
     void Render(oCGfxView& a_rView);
 
     // Render list, drawing order.
@@ -187,6 +195,10 @@ private:
     oCTVector<oIRenderPipelineBloc*> m_vpBlocs;
     oCTVector<oIRenderLayer*> m_vpLayers;
     oCTNodeList<oIRenderLayer, 0> m_lRenderList;
+    // The render list as the frame walks it: the phases call out to layers
+    // that can reach this pipeline, and an array walks faster than the links.
+    // Kept equal to the render list outside a frame.
+    oCTReentrantList<oIRenderLayer*> m_vpDrawOrder;
     std::uint32_t m_uFrameCount = 0;
     oCShaderParamSetEx m_oParameters;
     oCGfxView* m_pRenderingView = nullptr;
@@ -196,4 +208,6 @@ private:
     // nothing once they have grown.
     oCTVector<std::uint32_t> m_vuOrderScratch;
     oCTVector<std::uint32_t> m_vuIndexScratch;
+    // Tells a frame that a layer destroyed the pipeline.
+    oCLifeAnchor m_oLife;
 };

@@ -186,6 +186,10 @@ oIRenderCuller* oCQ1RenderPipeline::CreateShadowCuller()
 
 const oCTResourcePtr<oCTexture>& oCQ1RenderPipeline::GetOutputTexture()
 {
+    oCViewRenderLayer* pOriginal = m_oOriginalBloc.GetSceneLayer();
+    if (m_pTransitionLayer != nullptr && m_pTransitionLayer->m_bUnread && pOriginal != nullptr &&
+        pOriginal->GetRenderTarget() != nullptr)
+        return pOriginal->GetRenderTarget()->m_rColor[0];
     if (m_pTransitionLayer != nullptr && m_pTransitionLayer->GetRenderTarget() != nullptr)
         return m_pTransitionLayer->GetRenderTarget()->m_rColor[0];
     return m_pNoOutput;
@@ -252,8 +256,14 @@ void oCQ1RenderPipeline::UpdateLookState()
     // No layer of the original look alone reads a shadow map: the scene walk
     // sets up none there.
     m_pExtractionLayer->m_bNoShadowPool = iState == LookOriginal;
-    // A settled look's blend is a copy of that look's image.
+    // A settled look's blend is a copy of that look's image. Settled in the
+    // original look, the copy into the view takes the scene's image itself:
+    // the blend keeps its place and its target but draws nothing (a second
+    // copy of the same pixels), and the pipeline's output is the scene's.
     m_pTransitionLayer->m_iCopyInput = iState == LookOriginal ? 0 : iState == LookRemaster ? 1 : -1;
+    m_pTransitionLayer->m_bUnread = iState == LookOriginal;
+    m_pCopyLayer->SetColorInput(0, iState == LookOriginal ? oGetLayerColorTexture(m_oOriginalBloc.GetSceneLayer())
+                                                          : nullptr);
     m_pTransitionLayer->ClearDependencies();
     if (iState != LookRemaster)
         m_pTransitionLayer->AddDependency(m_oOriginalBloc.GetSceneLayer());

@@ -27,7 +27,9 @@ class oCViewRenderLayer;
 // The look state says which blocs feed the transition: 0 the remaster bloc
 // only (progress 1), 1 the original bloc only (progress 0), 2 both (between).
 // UpdateLookState changes it and re-orders the layers only when it changes;
-// a bloc the order does not reach is not drawn at all. After each re-order
+// a bloc the order does not reach is not drawn at all. Settled in the
+// original look, "Copy PostFx" reads the original scene's image itself and
+// "Transition Layer" stays listed without drawing. After each re-order
 // the effects the player switched off (SetSsaoEnabled, SetBloomEnabled) are
 // switched off again: the order enables every layer it lists.
 //
@@ -66,7 +68,8 @@ public:
     oIRenderCuller* CreateViewCuller() override;
     // Occluders culler restricted to occluders of the second flag.
     oIRenderCuller* CreateShadowCuller() override;
-    // Colour 0 of the transition layer's target.
+    // Colour 0 of the transition layer's target; settled in the original
+    // look, colour 0 of the original scene's.
     const oCTResourcePtr<oCTexture>& GetOutputTexture() override;
     // SetRenderCamera, SetCullingCamera, UpdateCamera (null: the cameras
     // only).

@@ -268,6 +268,76 @@ TEST(oCEntityCpntLineOfSight, AmongManySegmentsBothWaysOfCastingFindTheSameArea)
     }
 }
 
+// Rays met against the collected segments stop at the first segment of
+// their direction that cannot come nearer than their nearest hit: the area
+// is the one the rays cast through the tree find. The scenes pile walls one
+// behind the other along many directions, face the rays that run nearly
+// along z (where the stop has the least to go on), stand far from the
+// origin, and crowd 500 walls around the viewpoint.
+TEST(oCEntityCpntLineOfSight, RaysStoppingAtTheNearestWallFindTheTreesArea)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fX, m_fZ;
+        int m_iLayout;
+    };
+    for (const oSCase& rCase : {oSCase{"walls behind walls", 0.0f, 0.0f, 0}, oSCase{"along z", 0.0f, 0.0f, 1},
+                                oSCase{"far out along z", -3000.0f, 700.0f, 1}, oSCase{"crowd", 0.0f, 0.0f, 2},
+                                oSCase{"crowd off the origin", 3.3f, -7.1f, 2}})
+    {
+        std::string sFirst;
+        for (bool bInTree : {false, true})
+        {
+            oSScene oScene;
+            const float x0 = rCase.m_fX, z0 = rCase.m_fZ;
+            if (rCase.m_iLayout == 0)
+                for (int k = 0; k < 24; ++k)
+                {
+                    const float a = 0.2618f * float(k) + 0.05f, c = std::cos(a), n = std::sin(a);
+                    for (float d : {3.0f, 5.5f, 8.0f, 11.0f, 13.5f})
+                        oScene.AddWall(x0 + d * c - 0.8f * n, z0 + d * n + 0.8f * c, x0 + d * c + 0.8f * n,
+                                       z0 + d * n - 0.8f * c);
+                }
+            else if (rCase.m_iLayout == 1)
+                for (float d : {4.0f, 6.0f, 8.0f, 10.0f, 12.0f, 14.0f})
+                    for (float fSide : {1.0f, -1.0f})
+                    {
+                        // Across the z axis, just beside it, and slanted.
+                        oScene.AddWall(x0 - 1.0f, z0 + fSide * d, x0 + 1.0f, z0 + fSide * d);
+                        oScene.AddWall(x0 + 0.01f * d, z0 + fSide * (d + 0.5f), x0 + 0.5f + 0.01f * d,
+                                       z0 + fSide * (d + 0.5f));
+                        oScene.AddWall(x0 - 0.3f, z0 + fSide * (d - 0.7f), x0 + 0.2f, z0 + fSide * (d + 0.9f));
+                    }
+            else
+            {
+                // 500 walls at random, crossing each other.
+                std::uint32_t uSeed = 9;
+                const auto fnDraw = [&uSeed]() {
+                    uSeed = uSeed * 214013u + 2531011u;
+                    return float((uSeed >> 16) & 0x7FFFu) / 32767.0f;
+                };
+                for (int i = 0; i < 500; ++i)
+                {
+                    const float x = fnDraw() * 30.0f - 15.0f, z = fnDraw() * 30.0f - 15.0f;
+                    const float a = fnDraw() * 6.2831853f, l = 0.5f + fnDraw() * 3.0f;
+                    oScene.AddWall(x0 + x, z0 + z, x0 + x + l * std::cos(a), z0 + z + l * std::sin(a));
+                }
+            }
+            auto* p = AddArea(oScene, "Eye", 15.0f);
+            p->m_bCastInTree = bInTree;
+            oScene.SpawnAll("Eye", oCVec3(x0, 0.0f, z0));
+            auto* pArea = oScene.Named<oCEntityCpntLineOfSight>("Eye", "Sight");
+            const std::string s = Points(pArea->GetAreaPoints());
+            EXPECT_GT(pArea->GetAreaPoints().Count(), 8u) << rCase.m_pName;
+            if (sFirst.empty())
+                sFirst = s;
+            else
+                EXPECT_EQ(s, sFirst) << rCase.m_pName;
+        }
+    }
+}
+
 TEST(oCEntityCpntLineOfSight, AnEndPointPastTheCornersStretchesItsRay)
 {
     oSScene oScene;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -407,6 +408,92 @@ TEST(RenderPipelineTest, AFramePreparesAndParsesEveryLayerBeforeAnyDrawsAndCount
     oPipeline.Render(oView);
     EXPECT_TRUE(vLog.empty());
     EXPECT_EQ(oPipeline.GetFrameCount(), 2u);
+}
+
+namespace
+{
+// A logging layer that runs a handler in one of its phases.
+class oCPipelineTestHandlerLayer : public oCPipelineTestLayer
+{
+public:
+    using oCPipelineTestLayer::oCPipelineTestLayer;
+    void Prepare(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView) override
+    {
+        oCPipelineTestLayer::Prepare(a_rPipeline, a_rView);
+        Run(m_fnOnPrepare);
+    }
+    void Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView) override
+    {
+        oCPipelineTestLayer::Render(a_rPipeline, a_rView);
+        Run(m_fnOnRender);
+    }
+    void Run(std::function<void()>& a_rfnHandler)
+    {
+        // Moved out first: the handler may destroy this layer.
+        std::function<void()> fnHandler = std::move(a_rfnHandler);
+        a_rfnHandler = nullptr;
+        if (fnHandler)
+            fnHandler();
+    }
+    std::function<void()> m_fnOnPrepare;
+    std::function<void()> m_fnOnRender;
+};
+} // namespace
+
+// The layers a frame calls can reach their pipeline: a layer removed and
+// destroyed by another one is not called again (the sanitiser watches), a
+// layer added draws from the next order build on, a layer that removes itself
+// during its Render still finishes, and a pipeline destroyed by its layer
+// ends the frame there (the module's frame is still closed).
+TEST(RenderPipelineTest, LayersThatRemoveAddAndDestroyDuringAFrameAreHonoured)
+{
+    std::vector<std::string> vLog;
+    oCRecordingPipelineModule oModule(&vLog);
+    oCGfxView oView;
+    oView.SetSize(8, 8);
+    auto* pPipeline = new oCRenderPipeline;
+    auto* pA = new oCPipelineTestHandlerLayer("A", &vLog);
+    auto* pB = new oCPipelineTestHandlerLayer("B", &vLog);
+    auto* pC = new oCPipelineTestHandlerLayer("C", &vLog);
+    auto* pD = new oCPipelineTestHandlerLayer("D", &vLog);
+    pB->AddDependency(pA);
+    pC->AddDependency(pB);
+    pD->AddDependency(pC);
+    pD->m_bInUse = true;
+    for (oIRenderLayer* pLayer : {static_cast<oIRenderLayer*>(pA), static_cast<oIRenderLayer*>(pB),
+                                  static_cast<oIRenderLayer*>(pC), static_cast<oIRenderLayer*>(pD)})
+        pPipeline->AddLayer(pLayer);
+    ASSERT_TRUE(pPipeline->BuildRenderOrder());
+    auto* pE = new oCPipelineTestHandlerLayer("E", &vLog);
+    pE->m_bInUse = true;
+    pA->m_fnOnPrepare = [&] {
+        pPipeline->RemoveLayer(pB);
+        delete pB;
+        pPipeline->AddLayer(pE);
+    };
+    pC->m_fnOnRender = [&] { pPipeline->RemoveLayer(pC); };
+    vLog.clear();
+    pPipeline->Render(oView);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"BeginRender", "prepare A", "removed B", "destroy B", "prepare C",
+                                              "prepare D", "parse A", "parse C", "parse D", "render A", "finish A",
+                                              "render C", "removed C", "finish C", "render D", "finish D",
+                                              "EndRender"}));
+    EXPECT_EQ(PipelineTestListNames(*pPipeline), (std::vector<std::string>{"A", "D"}));
+    delete pC;
+    pD->ClearDependencies();
+    pD->AddDependency(pA);
+
+    // E joins at the next order build; its Render destroys the pipeline and
+    // the frame ends there: E is not finished, D never drawn.
+    ASSERT_TRUE(pPipeline->BuildRenderOrder());
+    ASSERT_EQ(PipelineTestListNames(*pPipeline), (std::vector<std::string>{"A", "E", "D"}));
+    pE->m_fnOnRender = [&] { delete pPipeline; };
+    vLog.clear();
+    pPipeline->Render(oView);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"BeginRender", "prepare A", "prepare E", "prepare D", "parse A",
+                                              "parse E", "parse D", "render A", "finish A", "render E",
+                                              "removed E", "destroy E", "removed D", "destroy D", "removed A",
+                                              "destroy A", "EndRender"}));
 }
 
 namespace

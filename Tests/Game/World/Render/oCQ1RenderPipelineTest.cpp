@@ -134,6 +134,18 @@ TEST_F(oCQ1RenderPipelineTest, TheLookStateChoosesTheLayersDrawn)
         // The transition reads what the state selects.
         const auto& rvDependencies = m_oPipeline.GetTransitionLayer()->GetDependencies();
         EXPECT_EQ(rvDependencies.Count(), rCase.m_iState == oCQ1RenderPipeline::LookBoth ? 2u : 1u);
+        // Settled in the original look the blend would copy the scene's
+        // image once more: the copy into the view reads that image itself,
+        // and the pipeline's output is it. Every other state copies the blend.
+        const bool bOriginal = rCase.m_iState == oCQ1RenderPipeline::LookOriginal;
+        oCTexture* pScene = oGetLayerColorTexture(m_oPipeline.GetOriginalBloc().GetSceneLayer());
+        oCTexture* pBlend = oGetLayerColorTexture(m_oPipeline.GetTransitionLayer());
+        ASSERT_NE(pScene, nullptr);
+        ASSERT_NE(pBlend, nullptr);
+        EXPECT_EQ(m_oPipeline.GetTransitionLayer()->m_bUnread, bOriginal) << rCase.m_fProgress;
+        EXPECT_EQ(m_oPipeline.GetCopyLayer()->GetColorInput(0), bOriginal ? pScene : nullptr) << rCase.m_fProgress;
+        EXPECT_EQ(m_oPipeline.GetCopyLayer()->ResolveInput(0), bOriginal ? pScene : pBlend) << rCase.m_fProgress;
+        EXPECT_EQ(m_oPipeline.GetOutputTexture().Get(), bOriginal ? pScene : pBlend) << rCase.m_fProgress;
     }
     // The bloom chain is drawn between the forward layer and the final one.
     const std::vector<std::string> vAll = Drawn();

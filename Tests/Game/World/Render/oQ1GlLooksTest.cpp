@@ -211,3 +211,19 @@ TEST_F(oQ1GlLooks, TheSunsShadowMapIsRenderedOnlyForTheLooksThatLightTheScene)
         EXPECT_EQ(rPool.GetFreeCount(), rCase.m_uMaps) << "every map is handed back after the frame";
     }
 }
+
+// Settled in a look, what reaches the view (here the window) is that look's
+// image: in the original look the copy takes the scene's image straight, in
+// the remaster look through the blend.
+TEST_F(oQ1GlLooks, EachSettledLookReachesTheWindowAsItsOutput)
+{
+    using oQ1GlLooksTest::kiSize;
+    for (const float fProgress : {0.0f, 1.0f, 0.0f})
+    {
+        const std::vector<std::uint8_t> vOutput = Frame(fProgress);
+        oglBindFramebuffer(GL_FRAMEBUFFER, 0);
+        std::vector<std::uint8_t> vWindow(std::size_t(kiSize) * kiSize * 4);
+        glReadPixels(0, 0, kiSize, kiSize, GL_RGBA, GL_UNSIGNED_BYTE, vWindow.data());
+        EXPECT_EQ(vWindow, vOutput) << fProgress;
+    }
+}
