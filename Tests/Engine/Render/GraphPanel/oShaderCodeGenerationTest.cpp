@@ -201,6 +201,80 @@ TEST(oC2dGraphShaderCode, NodesAreCalledAfterTheirFeedersOnce)
     }
 }
 
+namespace
+{
+// The functions a body calls, in its order, one name a line.
+std::string oCallOrder(const std::string& a_rsBody)
+{
+    std::string sOrder;
+    std::size_t uStart = 0;
+    while (uStart < a_rsBody.size())
+    {
+        std::size_t uEnd = a_rsBody.find('\n', uStart);
+        if (uEnd == std::string::npos)
+            uEnd = a_rsBody.size();
+        const std::string sLine = a_rsBody.substr(uStart, uEnd - uStart);
+        const std::size_t uOpen = sLine.find('(');
+        if (uOpen != std::string::npos && sLine.compare(0, 4, "Node") == 0)
+            sOrder += sLine.substr(0, uOpen) + "\n";
+        uStart = uEnd + 1;
+    }
+    return sOrder;
+}
+} // namespace
+
+// A graph whose passes insert feeders at the front and move feeders found
+// behind their readers, with one node reading another on both inputs and
+// three outputs seeding the order: node i reads i / 2 and i / 3, listed last
+// to first, except node 10, which reads "Twice" (node 4 on both inputs)
+// second. A plain depth-first order would differ.
+TEST(oC2dGraphShaderCode, TheCallOrderOfADenseGraphStaysAsThePassesGiveIt)
+{
+    oC2dGraph oGraph;
+    oI2dGraphPlug* pR = oGraph.AddOutputPlug<oC2dGraphPlugFloat>("R");
+    oI2dGraphPlug* pS = oGraph.AddOutputPlug<oC2dGraphPlugFloat>("S");
+    oI2dGraphPlug* pT = oGraph.AddOutputPlug<oC2dGraphPlugFloat>("T");
+    oCShaderGraphNodeAddFloat* apNodes[12] = {};
+    for (int i = 11; i >= 0; --i)
+        apNodes[i] = oAddNode<oCShaderGraphNodeAddFloat>(oGraph, ("Add" + std::to_string(i)).c_str());
+    auto* pTwice = oAddNode<oCShaderGraphNodeAddFloat>(oGraph, "Twice");
+    for (int i = 1; i < 12; ++i)
+    {
+        oGraph.AddConnector(oOutPlug(apNodes[i / 2], 0), oInPlug(apNodes[i], 0));
+        oGraph.AddConnector(oOutPlug(i == 10 ? pTwice : apNodes[i / 3], 0), oInPlug(apNodes[i], 1));
+    }
+    oGraph.AddConnector(oOutPlug(apNodes[4], 0), oInPlug(pTwice, 0));
+    oGraph.AddConnector(oOutPlug(apNodes[4], 0), oInPlug(pTwice, 1));
+    oGraph.AddConnector(oOutPlug(apNodes[11], 0), pR);
+    oGraph.AddConnector(oOutPlug(apNodes[10], 0), pS);
+    oGraph.AddConnector(oOutPlug(apNodes[7], 0), pT);
+    EXPECT_EQ(oCallOrder(oBodyText(oGraph)), "Node1Add0\nNode2Add1\nNode3Add2\nNode4Add4\nNode5Twice\nNode6Add3\n"
+                                             "Node7Add5\nNode8Add11\nNode9Add10\nNode10Add7\n");
+}
+
+// Names are the entry count followed by the node's name, so two nodes may
+// come to one name ("Node1" + "2x" and "Node12" + "x"): that function is
+// written once.
+TEST(oC2dGraphShaderCode, NodesComingToOneNameWriteOneFunction)
+{
+    oC2dGraph oGraph;
+    oGraph.m_sName = oCString("G");
+    oI2dGraphPlug* pR = oGraph.AddOutputPlug<oC2dGraphPlugFloat>("R");
+    oAddNode<oCShaderGraphNodeFloatConstant>(oGraph, "2x");
+    for (int i = 2; i < 12; ++i)
+        oAddNode<oCShaderGraphNodeFloatConstant>(oGraph, ("K" + std::to_string(i)).c_str());
+    auto* pLast = oAddNode<oCShaderGraphNodeFloatConstant>(oGraph, "x");
+    oGraph.AddConnector(oOutPlug(pLast, 0), pR);
+    oSShaderGenContext oContext;
+    oGraph.WriteShaderFunction(oContext);
+    const std::string sCode = oCodeText(oContext.m_sCode);
+    std::size_t uCount = 0;
+    for (std::size_t u = sCode.find("void Node12x("); u != std::string::npos; u = sCode.find("void Node12x(", u + 1))
+        ++uCount;
+    EXPECT_EQ(uCount, 1u) << sCode;
+    EXPECT_NE(sCode.find("void Node11K11("), std::string::npos) << sCode;
+}
+
 TEST(oC2dGraphShaderCode, UnconnectedAndPassThroughOutputs)
 {
     oC2dGraph oEmpty;
