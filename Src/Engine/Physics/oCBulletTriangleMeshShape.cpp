@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -167,7 +168,10 @@ oCBulletConvexHullShape::oCBulletConvexHullShape(const oSTriangleMesh& a_rMesh)
     {
         const oCVec3& rv3 = pVertices[i].m_v3Position;
         pPoints[iKept] = btVector3(rv3.m_fX, rv3.m_fY, rv3.m_fZ);
-        iKept += int(oIsPhysicPosition(rv3.m_fX) & oIsPhysicPosition(rv3.m_fY) & oIsPhysicPosition(rv3.m_fZ));
+        // oIsPhysicPosition on each coordinate, as one comparison each (a
+        // value that is not a number fails it too).
+        iKept += int((std::fabs(rv3.m_fX) <= oPhysicPositionLimit) & (std::fabs(rv3.m_fY) <= oPhysicPositionLimit) &
+                     (std::fabs(rv3.m_fZ) <= oPhysicPositionLimit));
     }
     m_unscaledPoints.resize(iKept);
     if (getNumPoints() == 0)
