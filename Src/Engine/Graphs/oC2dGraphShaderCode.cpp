@@ -226,64 +226,97 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
     // forward again. The passes always end on an acyclic graph; the budget
     // only keeps a pathological one from costing without bound, and then
     // the walk's order (also feeders first) is used.
-    // The order lives in a window of slots with room in front for every
-    // node, so an insertion at the front moves nothing; each node knows its
-    // slot, so finding it costs nothing either. A node never leaves the
-    // order once in it.
+    // The order is a list through the node indices, closed by a head entry
+    // at index Count(), with labels rising along it, so an insertion or a
+    // move costs the same wherever it lands and "behind" is one comparison.
+    // The position i of the passes is kept as the entry it names; the head
+    // entry stands for the place before the first node (position 0 stepped
+    // back), and for the end once the walk reaches it. A node never leaves
+    // the order once in it.
     const std::uint64_t uBudget = 64u * (static_cast<std::uint64_t>(m_vpNodes.Count()) + 1u) *
                                       (static_cast<std::uint64_t>(m_vpNodes.Count()) + 1u) +
                                   1024u;
     std::uint64_t uSteps = 0;
-    constexpr std::size_t kAbsent = ~static_cast<std::size_t>(0);
-    const std::size_t uFront = m_vpNodes.Count();
-    std::vector<std::uint32_t> vSlots(uFront + vOrder.size());
-    std::vector<std::size_t> vSlotOf(m_vpNodes.Count(), kAbsent);
-    std::size_t uHead = uFront;
-    std::size_t uEnd = uFront;
+    const std::uint32_t uHead = m_vpNodes.Count();
+    constexpr std::int64_t kLabelGap = std::int64_t(1) << 20;
+    std::vector<std::uint32_t> vNext(std::size_t(uHead) + 1, uHead), vPrev(std::size_t(uHead) + 1, uHead);
+    std::vector<std::int64_t> vLabel(std::size_t(uHead) + 1, 0);
+    std::vector<std::uint8_t> vInOrder(uHead, 0);
+    auto Link = [&](std::uint32_t a_uNode, std::uint32_t a_uBefore) {
+        const std::uint32_t uAfter = vPrev[a_uBefore];
+        vPrev[a_uNode] = uAfter;
+        vNext[a_uNode] = a_uBefore;
+        vNext[uAfter] = a_uNode;
+        vPrev[a_uBefore] = a_uNode;
+    };
+    auto Unlink = [&](std::uint32_t a_uNode) {
+        vNext[vPrev[a_uNode]] = vNext[a_uNode];
+        vPrev[vNext[a_uNode]] = vPrev[a_uNode];
+    };
+    auto Relabel = [&] {
+        std::int64_t iLabel = 0;
+        for (std::uint32_t u = vNext[uHead]; u != uHead; u = vNext[u], iLabel += kLabelGap)
+            vLabel[u] = iLabel;
+    };
+    // Gives the node, just linked, a label between its neighbours'.
+    auto LabelBetween = [&](std::uint32_t a_uNode) {
+        const std::uint32_t uBefore = vPrev[a_uNode], uAfter = vNext[a_uNode];
+        if (uBefore == uHead && uAfter == uHead)
+            vLabel[a_uNode] = 0;
+        else if (uBefore == uHead)
+            vLabel[a_uNode] = vLabel[uAfter] - kLabelGap;
+        else if (uAfter == uHead)
+            vLabel[a_uNode] = vLabel[uBefore] + kLabelGap;
+        else if (vLabel[uAfter] - vLabel[uBefore] >= 2)
+            vLabel[a_uNode] = vLabel[uBefore] + (vLabel[uAfter] - vLabel[uBefore]) / 2;
+        else
+            Relabel();
+    };
     for (const std::uint32_t uNode : vOrder)
     {
-        vSlotOf[uNode] = uEnd;
-        vSlots[uEnd++] = uNode;
+        Link(uNode, uHead);
+        LabelBetween(uNode);
+        vInOrder[uNode] = 1;
     }
-    vSlots.resize(uFront + m_vpNodes.Count());
     bool bInserted = true;
     while (bInserted && uSteps <= uBudget)
     {
         bInserted = false;
-        std::size_t i = 0;
-        while (i < uEnd - uHead && uSteps <= uBudget)
+        std::uint32_t uAt = vNext[uHead];
+        while (uAt != uHead && uSteps <= uBudget)
         {
-            const std::uint32_t uNode = vSlots[uHead + i];
+            const std::uint32_t uNode = uAt;
             for (std::uint32_t uInput = vFeederStart[uNode]; uInput < vFeederStart[uNode + 1]; ++uInput)
             {
                 ++uSteps;
                 const std::uint32_t uFeeder = vFeeders[uInput];
                 if (uFeeder == kNoFeeder)
                     continue;
-                if (vSlotOf[uFeeder] == kAbsent)
+                if (!vInOrder[uFeeder])
                 {
-                    vSlotOf[uFeeder] = --uHead;
-                    vSlots[uHead] = uFeeder;
-                    ++i;
+                    // To the front; the position steps forward with the
+                    // nodes, so it names the same node, or the new first
+                    // one when it stood before the first.
+                    const bool bBeforeFirst = uAt == uHead;
+                    Link(uFeeder, vNext[uHead]);
+                    LabelBetween(uFeeder);
+                    vInOrder[uFeeder] = 1;
+                    if (bBeforeFirst)
+                        uAt = uFeeder;
                     bInserted = true;
                     continue;
                 }
-                const std::size_t k = vSlotOf[uFeeder] - uHead;
-                if (k > i)
+                if (uAt != uHead && vLabel[uFeeder] > vLabel[uAt])
                 {
-                    // The nodes from i up to the feeder step back one slot;
-                    // the feeder takes slot i.
-                    for (std::size_t j = uHead + k; j > uHead + i; --j)
-                    {
-                        vSlots[j] = vSlots[j - 1];
-                        vSlotOf[vSlots[j]] = j;
-                    }
-                    vSlots[uHead + i] = uFeeder;
-                    vSlotOf[uFeeder] = uHead + i;
-                    --i;
+                    // The feeder takes the position's place; the position
+                    // steps back to the node before it.
+                    Unlink(uFeeder);
+                    Link(uFeeder, uAt);
+                    LabelBetween(uFeeder);
+                    uAt = vPrev[uFeeder];
                 }
             }
-            ++i;
+            uAt = vNext[uAt];
         }
     }
     std::vector<oI2dGraphNode*> vpOrder;
@@ -291,8 +324,8 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
         for (const std::uint32_t uNode : vPostOrder)
             vpOrder.push_back(m_vpNodes[uNode]);
     else
-        for (std::size_t j = uHead; j < uEnd; ++j)
-            vpOrder.push_back(m_vpNodes[vSlots[j]]);
+        for (std::uint32_t u = vNext[uHead]; u != uHead; u = vNext[u])
+            vpOrder.push_back(m_vpNodes[u]);
 
     oCString sBody;
     for (oI2dGraphNode* pNode : vpOrder)
