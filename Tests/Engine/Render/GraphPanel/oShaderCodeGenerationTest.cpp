@@ -353,14 +353,19 @@ TEST(oC2dGraphShaderCode, TheCallOrderOfLargeAndRandomGraphsIsTheModelsOrder)
         uSeed = uSeed * 1664525u + 1013904223u;
         return (uSeed >> 8) % a_uBelow;
     };
-    for (int iGraph = 0; iGraph < 24; ++iGraph)
+    for (int iGraph = 0; iGraph < 40; ++iGraph)
     {
         SCOPED_TRACE(iGraph);
         const int iNodes = 20 + int(Next(100));
         std::vector<std::array<int, 2>> vFeeders(std::size_t(iNodes), {-1, -1});
+        // Some nodes read one node on both inputs.
         for (int i = 1; i < iNodes; ++i)
+        {
             for (int& rFeeder : vFeeders[std::size_t(i)])
                 rFeeder = Next(5) == 0 ? -1 : int(Next(std::uint32_t(i)));
+            if (Next(3) == 0)
+                vFeeders[std::size_t(i)][1] = vFeeders[std::size_t(i)][0];
+        }
         std::vector<int> vListed(static_cast<std::size_t>(iNodes));
         for (int i = 0; i < iNodes; ++i)
             vListed[std::size_t(i)] = i;
