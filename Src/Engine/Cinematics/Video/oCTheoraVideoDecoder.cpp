@@ -547,6 +547,7 @@ bool HasAvx2()
     static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
     return s_bAvx2;
 }
+#undef O_AVX2
 #endif
 } // namespace
 
@@ -616,3 +617,6 @@ void oCTheoraVideoDecoder::ConvertPicture(const th_ycbcr_buffer a_aPlanes, std::
         }
     }
 }
+
+// Files built after this one in the same batch do not see the switch.
+#undef O_VIDEO_AVX2
