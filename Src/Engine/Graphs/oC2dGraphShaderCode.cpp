@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -101,16 +102,13 @@ void oC2dGraph::WriteShaderFunction(oSShaderGenContext& a_rContext)
     a_rContext.m_sForcedOutputs = oCString();
     for (oI2dGraphNode* pNode : vpEmitted)
         pNode->PrepareShaderCode(a_rContext);
-    std::vector<std::string> vWritten;
+    // Two nodes may still come to one name ("Node1" + "2x", "Node12" + "x"):
+    // the function is written once.
+    std::unordered_set<std::string> sWritten;
     for (oI2dGraphNode* pNode : vpEmitted)
     {
-        const std::string sName = a_rContext.GetUniqueName(pNode).GetText();
-        bool bSeen = false;
-        for (const std::string& rWritten : vWritten)
-            bSeen = bSeen || rWritten == sName;
-        if (bSeen)
+        if (!sWritten.insert(a_rContext.GetUniqueName(pNode).GetText()).second)
             continue;
-        vWritten.push_back(sName);
         pNode->WriteShaderFunction(a_rContext);
         a_rContext.m_sCode.AppendChar('\n');
     }
@@ -133,57 +131,73 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
     std::unordered_map<const oI2dGraphNode*, std::uint32_t> mNodeIndex;
     for (std::uint32_t i = 0; i < m_vpNodes.Count(); ++i)
         mNodeIndex.emplace(m_vpNodes[i], i);
-    std::unordered_map<const oI2dGraphPlug*, oI2dGraphNode*> mFeeders;
+    std::unordered_map<const oI2dGraphPlug*, const oI2dGraphPlug*> mSources;
     for (const oC2dGraphConnector& rConnector : m_vConnectors)
-    {
-        oI2dGraphNode* pOwner = rConnector.m_pSource ? rConnector.m_pSource->m_pOwner : nullptr;
-        if (pOwner == this || (pOwner && !mNodeIndex.count(pOwner)))
-            pOwner = nullptr;
-        mFeeders.emplace(rConnector.m_pTarget, pOwner);
-    }
-    auto Feeder = [&](const oI2dGraphPlug* a_pPlug) -> oI2dGraphNode* {
-        const auto itFound = mFeeders.find(a_pPlug);
-        return itFound == mFeeders.end() ? nullptr : itFound->second;
+        mSources.emplace(rConnector.m_pTarget, rConnector.m_pSource);
+    auto Source = [&](const oI2dGraphPlug* a_pPlug) -> const oI2dGraphPlug* {
+        const auto itFound = mSources.find(a_pPlug);
+        return itFound == mSources.end() ? nullptr : itFound->second;
     };
-    auto IndexOf = [&](const oI2dGraphNode* a_pNode) { return mNodeIndex.at(a_pNode); };
+    constexpr std::uint32_t kNoFeeder = ~0u;
+    auto FeederIndex = [&](const oI2dGraphPlug* a_pPlug) -> std::uint32_t {
+        const oI2dGraphPlug* pSource = Source(a_pPlug);
+        const oI2dGraphNode* pOwner = pSource ? pSource->m_pOwner : nullptr;
+        if (!pOwner || pOwner == this)
+            return kNoFeeder;
+        const auto itFound = mNodeIndex.find(pOwner);
+        return itFound == mNodeIndex.end() ? kNoFeeder : itFound->second;
+    };
+    // Every node's feeders, input by input, as indices into the node list
+    // (the first index of a node listed twice): the passes below read them
+    // many times each.
+    std::vector<std::uint32_t> vFeederStart(m_vpNodes.Count() + 1, 0);
+    std::vector<std::uint32_t> vFeeders;
+    for (std::uint32_t i = 0; i < m_vpNodes.Count(); ++i)
+    {
+        vFeederStart[i] = static_cast<std::uint32_t>(vFeeders.size());
+        if (mNodeIndex.at(m_vpNodes[i]) == i)
+            for (const oI2dGraphPlug* pInput : m_vpNodes[i]->GetInputPlugs())
+                vFeeders.push_back(FeederIndex(pInput));
+    }
+    vFeederStart[m_vpNodes.Count()] = static_cast<std::uint32_t>(vFeeders.size());
 
-    // The call order starts from the selected outputs' feeders.
-    std::vector<oI2dGraphNode*> vpOrder;
+    // The call order starts from the selected outputs' feeders (node
+    // indices, each once).
+    std::vector<std::uint32_t> vOrder;
     for (const oI2dGraphPlug* pOutput : m_vpPlugsOut)
         if (a_rContext.IsOutputForced(pOutput->m_sName))
-            if (oI2dGraphNode* pFeeder = Feeder(pOutput))
-                if (std::find(vpOrder.begin(), vpOrder.end(), pFeeder) == vpOrder.end())
-                    vpOrder.push_back(pFeeder);
+        {
+            const std::uint32_t uFeeder = FeederIndex(pOutput);
+            if (uFeeder != kNoFeeder && std::find(vOrder.begin(), vOrder.end(), uFeeder) == vOrder.end())
+                vOrder.push_back(uFeeder);
+        }
 
     // Nodes feeding each other in a cycle have no order: refused before the
     // passes below, which would never end. The depth-first walk also gives
     // a feeders-first order, kept for the case the passes overrun.
-    std::vector<oI2dGraphNode*> vpPostOrder;
+    std::vector<std::uint32_t> vPostOrder;
     {
         std::vector<std::uint8_t> vState(m_vpNodes.Count(), 0); // 0 new, 1 walking, 2 placed
         struct oSStep
         {
-            oI2dGraphNode* m_pNode;
+            std::uint32_t m_uNode;
             std::uint32_t m_uNextInput;
         };
         std::vector<oSStep> vStack;
-        for (oI2dGraphNode* pSeed : vpOrder)
+        for (const std::uint32_t uSeed : vOrder)
         {
-            const std::uint32_t uSeed = IndexOf(pSeed);
             if (vState[uSeed] != 0)
                 continue;
             vState[uSeed] = 1;
-            vStack.push_back({pSeed, 0});
+            vStack.push_back({uSeed, vFeederStart[uSeed]});
             while (!vStack.empty())
             {
                 oSStep& rTop = vStack.back();
-                const oCTVector<oI2dGraphPlug*>& rvpInputs = rTop.m_pNode->GetInputPlugs();
-                if (rTop.m_uNextInput < rvpInputs.Count())
+                if (rTop.m_uNextInput < vFeederStart[rTop.m_uNode + 1])
                 {
-                    oI2dGraphNode* pFeeder = Feeder(rvpInputs[rTop.m_uNextInput++]);
-                    if (!pFeeder)
+                    const std::uint32_t uIndex = vFeeders[rTop.m_uNextInput++];
+                    if (uIndex == kNoFeeder)
                         continue;
-                    const std::uint32_t uIndex = IndexOf(pFeeder);
                     if (vState[uIndex] == 1)
                     {
                         const std::string sReason = std::string("the nodes of graph \"") + m_sName.GetText() +
@@ -194,12 +208,12 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
                     if (vState[uIndex] == 0)
                     {
                         vState[uIndex] = 1;
-                        vStack.push_back({pFeeder, 0});
+                        vStack.push_back({uIndex, vFeederStart[uIndex]});
                     }
                     continue;
                 }
-                vState[IndexOf(rTop.m_pNode)] = 2;
-                vpPostOrder.push_back(rTop.m_pNode);
+                vState[rTop.m_uNode] = 2;
+                vPostOrder.push_back(rTop.m_uNode);
                 vStack.pop_back();
             }
         }
@@ -212,45 +226,106 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
     // forward again. The passes always end on an acyclic graph; the budget
     // only keeps a pathological one from costing without bound, and then
     // the walk's order (also feeders first) is used.
+    // The order is a list through the node indices, closed by a head entry
+    // at index Count(), with labels rising along it, so an insertion or a
+    // move costs the same wherever it lands and "behind" is one comparison.
+    // The position i of the passes is kept as the entry it names; the head
+    // entry stands for the place before the first node (position 0 stepped
+    // back), and for the end once the walk reaches it. A node never leaves
+    // the order once in it.
     const std::uint64_t uBudget = 64u * (static_cast<std::uint64_t>(m_vpNodes.Count()) + 1u) *
                                       (static_cast<std::uint64_t>(m_vpNodes.Count()) + 1u) +
                                   1024u;
     std::uint64_t uSteps = 0;
+    const std::uint32_t uHead = m_vpNodes.Count();
+    constexpr std::int64_t kLabelGap = std::int64_t(1) << 20;
+    std::vector<std::uint32_t> vNext(std::size_t(uHead) + 1, uHead), vPrev(std::size_t(uHead) + 1, uHead);
+    std::vector<std::int64_t> vLabel(std::size_t(uHead) + 1, 0);
+    std::vector<std::uint8_t> vInOrder(uHead, 0);
+    auto Link = [&](std::uint32_t a_uNode, std::uint32_t a_uBefore) {
+        const std::uint32_t uAfter = vPrev[a_uBefore];
+        vPrev[a_uNode] = uAfter;
+        vNext[a_uNode] = a_uBefore;
+        vNext[uAfter] = a_uNode;
+        vPrev[a_uBefore] = a_uNode;
+    };
+    auto Unlink = [&](std::uint32_t a_uNode) {
+        vNext[vPrev[a_uNode]] = vNext[a_uNode];
+        vPrev[vNext[a_uNode]] = vPrev[a_uNode];
+    };
+    auto Relabel = [&] {
+        std::int64_t iLabel = 0;
+        for (std::uint32_t u = vNext[uHead]; u != uHead; u = vNext[u], iLabel += kLabelGap)
+            vLabel[u] = iLabel;
+    };
+    // Gives the node, just linked, a label between its neighbours'.
+    auto LabelBetween = [&](std::uint32_t a_uNode) {
+        const std::uint32_t uBefore = vPrev[a_uNode], uAfter = vNext[a_uNode];
+        if (uBefore == uHead && uAfter == uHead)
+            vLabel[a_uNode] = 0;
+        else if (uBefore == uHead)
+            vLabel[a_uNode] = vLabel[uAfter] - kLabelGap;
+        else if (uAfter == uHead)
+            vLabel[a_uNode] = vLabel[uBefore] + kLabelGap;
+        else if (vLabel[uAfter] - vLabel[uBefore] >= 2)
+            vLabel[a_uNode] = vLabel[uBefore] + (vLabel[uAfter] - vLabel[uBefore]) / 2;
+        else
+            Relabel();
+    };
+    for (const std::uint32_t uNode : vOrder)
+    {
+        Link(uNode, uHead);
+        LabelBetween(uNode);
+        vInOrder[uNode] = 1;
+    }
     bool bInserted = true;
     while (bInserted && uSteps <= uBudget)
     {
         bInserted = false;
-        std::size_t i = 0;
-        while (i < vpOrder.size() && uSteps <= uBudget)
+        std::uint32_t uAt = vNext[uHead];
+        while (uAt != uHead && uSteps <= uBudget)
         {
-            oI2dGraphNode* pNode = vpOrder[i];
-            for (const oI2dGraphPlug* pInput : pNode->GetInputPlugs())
+            const std::uint32_t uNode = uAt;
+            for (std::uint32_t uInput = vFeederStart[uNode]; uInput < vFeederStart[uNode + 1]; ++uInput)
             {
                 ++uSteps;
-                oI2dGraphNode* pFeeder = Feeder(pInput);
-                if (!pFeeder)
+                const std::uint32_t uFeeder = vFeeders[uInput];
+                if (uFeeder == kNoFeeder)
                     continue;
-                const auto itFound = std::find(vpOrder.begin(), vpOrder.end(), pFeeder);
-                if (itFound == vpOrder.end())
+                if (!vInOrder[uFeeder])
                 {
-                    vpOrder.insert(vpOrder.begin(), pFeeder);
-                    ++i;
+                    // To the front; the position steps forward with the
+                    // nodes, so it names the same node, or the new first
+                    // one when it stood before the first.
+                    const bool bBeforeFirst = uAt == uHead;
+                    Link(uFeeder, vNext[uHead]);
+                    LabelBetween(uFeeder);
+                    vInOrder[uFeeder] = 1;
+                    if (bBeforeFirst)
+                        uAt = uFeeder;
                     bInserted = true;
                     continue;
                 }
-                const std::size_t k = static_cast<std::size_t>(itFound - vpOrder.begin());
-                if (k > i)
+                if (uAt != uHead && vLabel[uFeeder] > vLabel[uAt])
                 {
-                    vpOrder.erase(itFound);
-                    vpOrder.insert(vpOrder.begin() + static_cast<std::ptrdiff_t>(i), pFeeder);
-                    --i;
+                    // The feeder takes the position's place; the position
+                    // steps back to the node before it.
+                    Unlink(uFeeder);
+                    Link(uFeeder, uAt);
+                    LabelBetween(uFeeder);
+                    uAt = vPrev[uFeeder];
                 }
             }
-            ++i;
+            uAt = vNext[uAt];
         }
     }
+    std::vector<oI2dGraphNode*> vpOrder;
     if (uSteps > uBudget)
-        vpOrder = vpPostOrder;
+        for (const std::uint32_t uNode : vPostOrder)
+            vpOrder.push_back(m_vpNodes[uNode]);
+    else
+        for (std::uint32_t u = vNext[uHead]; u != uHead; u = vNext[u])
+            vpOrder.push_back(m_vpNodes[u]);
 
     oCString sBody;
     for (oI2dGraphNode* pNode : vpOrder)
@@ -274,7 +349,7 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
                 sBody.AppendCStr(", ");
             bFirst = false;
             const char* pType = pInput->GetTypeName();
-            const oI2dGraphPlug* pSource = FindLinkSource(pInput);
+            const oI2dGraphPlug* pSource = Source(pInput);
             if (!pSource)
             {
                 if (uStyle == 0)
@@ -325,7 +400,7 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
             continue;
         sBody.Append(pOutput->m_sName);
         sBody.AppendCStr(" = ");
-        const oI2dGraphPlug* pSource = FindLinkSource(pOutput);
+        const oI2dGraphPlug* pSource = Source(pOutput);
         if (!pSource)
         {
             sBody.Append(pOutput->GetValueText());

@@ -67,14 +67,15 @@ const oCString& oSShaderGenContext::GetUniqueName(const oI2dGraphNode* a_pNode)
 {
     if (m_pParent)
         return m_pParent->GetUniqueName(a_pNode);
-    for (const oSName& rName : m_vNames)
-        if (rName.m_pNode == a_pNode)
-            return rName.m_sName;
+    const auto itFound = m_mNameIndex.find(a_pNode);
+    if (itFound != m_mNameIndex.end())
+        return m_vNames[itFound->second].m_sName;
     std::string sName = "Node" + std::to_string(m_vNames.Count() + 1);
     if (a_pNode)
         for (const char* p = a_pNode->m_sName.GetText(); *p; ++p)
             if ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))
                 sName += *p;
+    m_mNameIndex.emplace(a_pNode, m_vNames.Count());
     m_vNames.Add(oSName{a_pNode, oCString(sName.c_str())});
     return m_vNames[m_vNames.Count() - 1].m_sName;
 }

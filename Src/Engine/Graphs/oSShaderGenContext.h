@@ -4,6 +4,7 @@
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class oC2dGraph;
 class oI2dGraphNode;
@@ -72,6 +73,8 @@ private:
         oCString m_sName;
     };
     oCTVector<oSName> m_vNames;
+    // Each named node's entry in m_vNames.
+    std::unordered_map<const oI2dGraphNode*, std::uint32_t> m_mNameIndex;
     oCTVector<oC2dGraph*> m_vpKeptGraphs;
     oCTVector<oCString> m_vsGraphFilesEntered;
     bool m_bRefused = false;

@@ -3,6 +3,9 @@
 #include "Engine/Physics/oPhysicLimits.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -151,12 +154,26 @@ oCBulletConvexHullShape::oCBulletConvexHullShape(const oSTriangleMesh& a_rMesh)
     // Bullet copies the points; the bounds are computed once, after the last.
     // Positions beyond the physics bound are left out; a hull without a
     // point (Bullet's step would read one that is not there) holds the
-    // origin alone.
-    for (const oSVertex& rVertex : a_rMesh.m_vVertices)
-        if (TriangleDataPosition(rVertex.m_v3Position))
-            addPoint(
-                btVector3(rVertex.m_v3Position.m_fX, rVertex.m_v3Position.m_fY, rVertex.m_v3Position.m_fZ),
-                false);
+    // origin alone. The points are written in place into room for every
+    // vertex, then the array is cut to the points kept: added one by one,
+    // each would pay Bullet's out-of-line append.
+    const std::uint32_t uVertices = std::min<std::uint32_t>(a_rMesh.m_vVertices.Count(), std::uint32_t(INT_MAX));
+    m_unscaledPoints.resize(int(uVertices));
+    // Each point is written at the next free place and kept by counting it
+    // (no branch per point: a left-out one is overwritten by the next).
+    int iKept = 0;
+    btVector3* pPoints = uVertices > 0 ? &m_unscaledPoints[0] : nullptr;
+    const oSVertex* pVertices = uVertices > 0 ? &a_rMesh.m_vVertices[0] : nullptr;
+    for (std::uint32_t i = 0; i < uVertices; ++i)
+    {
+        const oCVec3& rv3 = pVertices[i].m_v3Position;
+        pPoints[iKept] = btVector3(rv3.m_fX, rv3.m_fY, rv3.m_fZ);
+        // oIsPhysicPosition on each coordinate, as one comparison each (a
+        // value that is not a number fails it too).
+        iKept += int((std::fabs(rv3.m_fX) <= oPhysicPositionLimit) & (std::fabs(rv3.m_fY) <= oPhysicPositionLimit) &
+                     (std::fabs(rv3.m_fZ) <= oPhysicPositionLimit));
+    }
+    m_unscaledPoints.resize(iKept);
     if (getNumPoints() == 0)
         addPoint(btVector3(0.0f, 0.0f, 0.0f), false);
     recalcLocalAabb();

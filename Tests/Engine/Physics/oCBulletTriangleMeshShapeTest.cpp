@@ -115,6 +115,32 @@ TEST(oCBulletConvexHullShape, TakesEveryVertexInOrderAndBoundsThemOnce)
     oSTriangleMesh oEmpty;
     // Bullet cannot hull no point: an empty mesh gives the one-point placeholder at the origin.
     EXPECT_EQ(oCBulletConvexHullShape(oEmpty).getNumPoints(), 1);
+
+    // Positions left out anywhere (first, middle, last) close up behind the
+    // kept ones, which stay in vertex order; none kept gives the placeholder.
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    oSTriangleMesh oGaps;
+    oGaps.AppendVertices(7);
+    const float afX[7] = {fNan, 1.0f, 3e38f, 2.0f, 3.0f, -std::numeric_limits<float>::infinity(), 4.0f};
+    for (int i = 0; i < 7; ++i)
+        oGaps.m_vVertices[std::uint32_t(i)].m_v3Position = oCVec3(afX[i], float(i), -float(i));
+    const oCBulletConvexHullShape oGapHull(oGaps);
+    ASSERT_EQ(oGapHull.getNumPoints(), 4);
+    const int aiKept[4] = {1, 3, 4, 6};
+    for (int i = 0; i < 4; ++i)
+    {
+        const btVector3& rPoint = oGapHull.getUnscaledPoints()[i];
+        EXPECT_EQ(rPoint.x(), afX[aiKept[i]]) << i;
+        EXPECT_EQ(rPoint.y(), float(aiKept[i])) << i;
+        EXPECT_EQ(rPoint.z(), -float(aiKept[i])) << i;
+    }
+    oSTriangleMesh oAllBad;
+    oAllBad.AppendVertices(2);
+    oAllBad.m_vVertices[0].m_v3Position = oCVec3(fNan, 0.0f, 0.0f);
+    oAllBad.m_vVertices[1].m_v3Position = oCVec3(0.0f, 2e7f, 0.0f);
+    const oCBulletConvexHullShape oBadHull(oAllBad);
+    ASSERT_EQ(oBadHull.getNumPoints(), 1);
+    EXPECT_EQ(oBadHull.getUnscaledPoints()[0], btVector3(0.0f, 0.0f, 0.0f));
 }
 
 namespace

@@ -6,6 +6,13 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace
 {
 // The clamp of the RGBA conversion: indices -384 to 639, 0 below 0 and 255
@@ -393,6 +400,157 @@ void oCTheoraVideoDecoder::ConvertPixel(std::uint8_t a_uY, std::uint8_t a_uCb, s
     Rgba(a_uY, std::int32_t(a_uCb) - 128, std::int32_t(a_uCr) - 128, a_aOut);
 }
 
+namespace
+{
+#if defined(__SSE2__)
+// Eight pixels of each of two rows sharing their four Cb and Cr samples (the
+// same row twice for the last row of an odd height), the same integers as
+// Rgba: a coefficient c is split into h * 65536 + l with l within 16 bits,
+// the h part goes in as a shift, the l part as a 16-bit product, and the two
+// saturating packs are the clamp to 0..255.
+inline void RgbaEightTwoRows(const unsigned char* a_pY0, const unsigned char* a_pY1, const unsigned char* a_pCb,
+                             const unsigned char* a_pCr, std::uint8_t* a_pOut0, std::uint8_t* a_pOut1)
+{
+    const __m128i oZero = _mm_setzero_si128();
+    std::int32_t iCb4 = 0, iCr4 = 0;
+    std::memcpy(&iCb4, a_pCb, 4);
+    std::memcpy(&iCr4, a_pCr, 4);
+    const __m128i oCb8 = _mm_cvtsi32_si128(iCb4), oCr8 = _mm_cvtsi32_si128(iCr4);
+    const __m128i oCb = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(oCb8, oCb8), oZero), _mm_set1_epi16(128));
+    const __m128i oCr = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(oCr8, oCr8), oZero), _mm_set1_epi16(128));
+    // 104597 = 2 * 65536 - 26475; -25675 and -53279 = -65536 + 12257 paired
+    // in one product; 132201 = 2 * 65536 + 1129; each with the rounding.
+    const __m128i oRound = _mm_set1_epi32(32768);
+    auto Wide = [&](__m128i a_oHigh, __m128i a_oPairs0, __m128i a_oPairs1, __m128i a_oCoef, __m128i& a_ro0,
+                    __m128i& a_ro1) {
+        a_ro0 = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(oZero, a_oHigh), _mm_madd_epi16(a_oPairs0, a_oCoef)),
+                              oRound);
+        a_ro1 = _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(oZero, a_oHigh), _mm_madd_epi16(a_oPairs1, a_oCoef)),
+                              oRound);
+    };
+    __m128i oR0, oR1, oG0, oG1, oB0, oB1;
+    Wide(_mm_add_epi16(oCr, oCr), _mm_unpacklo_epi16(oCr, oZero), _mm_unpackhi_epi16(oCr, oZero),
+         _mm_set1_epi32(-26475 & 0xFFFF), oR0, oR1);
+    Wide(_mm_sub_epi16(oZero, oCr), _mm_unpacklo_epi16(oCb, oCr), _mm_unpackhi_epi16(oCb, oCr),
+         _mm_set1_epi32(static_cast<std::int32_t>((12257u << 16) | (static_cast<std::uint32_t>(-25675) & 0xFFFFu))),
+         oG0, oG1);
+    Wide(_mm_add_epi16(oCb, oCb), _mm_unpacklo_epi16(oCb, oZero), _mm_unpackhi_epi16(oCb, oZero),
+         _mm_set1_epi32(1129), oB0, oB1);
+    // 76309 = 65536 + 10773.
+    const __m128i oLuma = _mm_set1_epi32(10773);
+    const __m128i oAlpha = _mm_set1_epi8(static_cast<char>(0xFF));
+    auto Row = [&](const unsigned char* a_pY, std::uint8_t* a_pOut) {
+        const __m128i oY = _mm_sub_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pY)), oZero), _mm_set1_epi16(16));
+        const __m128i oY0 = _mm_add_epi32(_mm_unpacklo_epi16(oZero, oY), _mm_madd_epi16(_mm_unpacklo_epi16(oY, oZero), oLuma));
+        const __m128i oY1 = _mm_add_epi32(_mm_unpackhi_epi16(oZero, oY), _mm_madd_epi16(_mm_unpackhi_epi16(oY, oZero), oLuma));
+        auto Channel = [&](__m128i a_o0, __m128i a_o1) {
+            const __m128i o16 = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(oY0, a_o0), 16),
+                                                _mm_srai_epi32(_mm_add_epi32(oY1, a_o1), 16));
+            return _mm_packus_epi16(o16, o16);
+        };
+        const __m128i oRG = _mm_unpacklo_epi8(Channel(oR0, oR1), Channel(oG0, oG1));
+        const __m128i oBA = _mm_unpacklo_epi8(Channel(oB0, oB1), oAlpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a_pOut), _mm_unpacklo_epi16(oRG, oBA));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a_pOut + 16), _mm_unpackhi_epi16(oRG, oBA));
+    };
+    Row(a_pY0, a_pOut0);
+    if (a_pOut1 != a_pOut0)
+        Row(a_pY1, a_pOut1);
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define O_VIDEO_AVX2 1
+#define O_AVX2 __attribute__((target("avx2")))
+// One channel's chroma term of 16 pixels, as two halves of 32-bit lanes (the
+// in-lane unpack order, which the packs below undo): its h part shifted up,
+// its l parts' products, the rounding.
+O_AVX2 inline void Avx2Chroma(__m256i a_oHigh, __m256i a_oPairs0, __m256i a_oPairs1, __m256i a_oCoef,
+                              __m256i& a_ro0, __m256i& a_ro1)
+{
+    const __m256i oZero = _mm256_setzero_si256(), oRound = _mm256_set1_epi32(32768);
+    a_ro0 = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_unpacklo_epi16(oZero, a_oHigh), _mm256_madd_epi16(a_oPairs0, a_oCoef)), oRound);
+    a_ro1 = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_unpackhi_epi16(oZero, a_oHigh), _mm256_madd_epi16(a_oPairs1, a_oCoef)), oRound);
+}
+
+O_AVX2 inline __m256i Avx2Channel(__m256i a_oY0, __m256i a_oY1, __m256i a_o0, __m256i a_o1)
+{
+    const __m256i o16 = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(a_oY0, a_o0), 16),
+                                           _mm256_srai_epi32(_mm256_add_epi32(a_oY1, a_o1), 16));
+    return _mm256_packus_epi16(o16, o16);
+}
+
+struct oSAvx2Chroma
+{
+    __m256i m_oR0, m_oR1, m_oG0, m_oG1, m_oB0, m_oB1;
+};
+
+O_AVX2 inline void Avx2Row(const unsigned char* a_pY, const oSAvx2Chroma& a_rC, std::uint8_t* a_pOut)
+{
+    const __m256i oZero = _mm256_setzero_si256(), oLuma = _mm256_set1_epi32(10773);
+    const __m256i oY = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a_pY))),
+                                        _mm256_set1_epi16(16));
+    const __m256i oY0 =
+        _mm256_add_epi32(_mm256_unpacklo_epi16(oZero, oY), _mm256_madd_epi16(_mm256_unpacklo_epi16(oY, oZero), oLuma));
+    const __m256i oY1 =
+        _mm256_add_epi32(_mm256_unpackhi_epi16(oZero, oY), _mm256_madd_epi16(_mm256_unpackhi_epi16(oY, oZero), oLuma));
+    const __m256i oRG = _mm256_unpacklo_epi8(Avx2Channel(oY0, oY1, a_rC.m_oR0, a_rC.m_oR1),
+                                             Avx2Channel(oY0, oY1, a_rC.m_oG0, a_rC.m_oG1));
+    const __m256i oBA = _mm256_unpacklo_epi8(Avx2Channel(oY0, oY1, a_rC.m_oB0, a_rC.m_oB1),
+                                             _mm256_set1_epi8(static_cast<char>(0xFF)));
+    const __m256i oLow = _mm256_unpacklo_epi16(oRG, oBA), oHigh = _mm256_unpackhi_epi16(oRG, oBA);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_pOut), _mm256_permute2x128_si256(oLow, oHigh, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_pOut + 32), _mm256_permute2x128_si256(oLow, oHigh, 0x31));
+}
+
+// Sixteen pixels of each of two rows at a time, the arithmetic of
+// RgbaEightTwoRows on 256-bit registers (the in-lane unpacks and packs keep
+// every pixel's lanes together; the last step puts the four quarters back
+// in order). Returns the pixels done, a multiple of 16.
+O_AVX2 std::uint32_t RgbaSixteensTwoRows(const unsigned char* a_pY0, const unsigned char* a_pY1,
+                                         const unsigned char* a_pCb, const unsigned char* a_pCr,
+                                         std::uint8_t* a_pOut0, std::uint8_t* a_pOut1, std::uint32_t a_uWidth)
+{
+    const __m256i oZero = _mm256_setzero_si256();
+    const __m256i oCoefR = _mm256_set1_epi32(-26475 & 0xFFFF);
+    const __m256i oCoefG =
+        _mm256_set1_epi32(static_cast<std::int32_t>((12257u << 16) | (static_cast<std::uint32_t>(-25675) & 0xFFFFu)));
+    const __m256i oCoefB = _mm256_set1_epi32(1129);
+    std::uint32_t uX = 0;
+    for (; uX + 16 <= a_uWidth; uX += 16)
+    {
+        const __m128i oCb8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pCb + uX / 2));
+        const __m128i oCr8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pCr + uX / 2));
+        const __m256i oCb =
+            _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(oCb8, oCb8)), _mm256_set1_epi16(128));
+        const __m256i oCr =
+            _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(oCr8, oCr8)), _mm256_set1_epi16(128));
+        oSAvx2Chroma oC;
+        Avx2Chroma(_mm256_add_epi16(oCr, oCr), _mm256_unpacklo_epi16(oCr, oZero), _mm256_unpackhi_epi16(oCr, oZero),
+                   oCoefR, oC.m_oR0, oC.m_oR1);
+        Avx2Chroma(_mm256_sub_epi16(oZero, oCr), _mm256_unpacklo_epi16(oCb, oCr), _mm256_unpackhi_epi16(oCb, oCr),
+                   oCoefG, oC.m_oG0, oC.m_oG1);
+        Avx2Chroma(_mm256_add_epi16(oCb, oCb), _mm256_unpacklo_epi16(oCb, oZero), _mm256_unpackhi_epi16(oCb, oZero),
+                   oCoefB, oC.m_oB0, oC.m_oB1);
+        Avx2Row(a_pY0 + uX, oC, a_pOut0 + std::size_t(uX) * 4);
+        if (a_pOut1 != a_pOut0)
+            Avx2Row(a_pY1 + uX, oC, a_pOut1 + std::size_t(uX) * 4);
+    }
+    return uX;
+}
+
+bool HasAvx2()
+{
+    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+    return s_bAvx2;
+}
+#undef O_AVX2
+#endif
+} // namespace
+
 void oCTheoraVideoDecoder::ConvertPicture(const th_ycbcr_buffer a_aPlanes, std::uint32_t a_uWidth,
                                           std::uint32_t a_uHeight, std::int32_t a_iFormat, std::uint8_t* a_pBuffer)
 {
@@ -410,7 +568,19 @@ void oCTheoraVideoDecoder::ConvertPicture(const th_ycbcr_buffer a_aPlanes, std::
         {
             // The block's chroma sums once, each pixel's luma term from its
             // table: the same values as Rgba, a quarter of the products.
-            for (std::uint32_t uX = 0; uX < a_uWidth; uX += 2)
+            std::uint32_t uX = 0;
+#if defined(O_VIDEO_AVX2)
+            if (HasAvx2())
+                uX = RgbaSixteensTwoRows(pY0, pY1, pCb, pCr, pOut0, pOut1, a_uWidth);
+#endif
+#if defined(__SSE2__)
+            for (; uX + 8 <= a_uWidth; uX += 8)
+            {
+                RgbaEightTwoRows(pY0 + uX, pY1 + uX, pCb + uX / 2, pCr + uX / 2, pOut0 + std::size_t(uX) * 4,
+                                 pOut1 + std::size_t(uX) * 4);
+            }
+#endif
+            for (; uX < a_uWidth; uX += 2)
             {
                 const std::int32_t iCb = std::int32_t(pCb[uX / 2]) - 128, iCr = std::int32_t(pCr[uX / 2]) - 128;
                 const std::int32_t iR = iCr * 104597 + 32768, iG = 32768 - iCb * 25675 - iCr * 53279,
@@ -447,3 +617,6 @@ void oCTheoraVideoDecoder::ConvertPicture(const th_ycbcr_buffer a_aPlanes, std::
         }
     }
 }
+
+// Files built after this one in the same batch do not see the switch.
+#undef O_VIDEO_AVX2

@@ -236,6 +236,55 @@ TEST(oCTheoraVideoDecoder, ThePictureIsConvertedInBlocksOfFour)
     EXPECT_EQ(0, std::memcmp(aOut + 15 * 4, aPixel, 4));
 }
 
+// Every pixel of an RGBA picture is its own Y with its block's Cb and Cr
+// through the single-pixel conversion, whatever the width and height: the
+// wide steps taken over the middle of a row, the narrower ones and the
+// pixel-by-pixel end all give the same values, also at the extremes of the
+// samples, and nothing is written past the picture.
+TEST(oCTheoraVideoDecoder, EveryWidthConvertsEachPixelAsTheSinglePixelConversion)
+{
+    const std::uint32_t aSizes[][2] = {{1, 1}, {2, 2}, {7, 3}, {8, 2}, {9, 5}, {15, 1}, {16, 2}, {17, 3},
+                                       {24, 4}, {31, 7}, {32, 2}, {47, 5}, {944, 3}};
+    std::uint32_t uSeed = 12345;
+    auto Next = [&uSeed]
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return std::uint8_t(uSeed >> 24);
+    };
+    for (const auto& rSize : aSizes)
+    {
+        const std::uint32_t uW = rSize[0], uH = rSize[1], uCw = (uW + 1) / 2, uCh = (uH + 1) / 2;
+        // Strides wider than the rows: the conversion must follow them.
+        const std::uint32_t uYStride = uW + 5, uCStride = uCw + 3;
+        std::vector<unsigned char> vY(std::size_t(uYStride) * uH), vCb(std::size_t(uCStride) * uCh),
+            vCr(std::size_t(uCStride) * uCh);
+        const std::uint8_t aExtremes[] = {0, 255, 16, 235, 128, 1, 254};
+        std::size_t uAt = 0;
+        for (std::vector<unsigned char>* pPlane : {&vY, &vCb, &vCr})
+            for (unsigned char& r : *pPlane)
+                r = (uAt++ % 5 == 0) ? aExtremes[(uAt / 5) % 7] : Next();
+        th_ycbcr_buffer aPlanes;
+        aPlanes[0] = {int(uW), int(uH), int(uYStride), vY.data()};
+        aPlanes[1] = {int(uCw), int(uCh), int(uCStride), vCb.data()};
+        aPlanes[2] = {int(uCw), int(uCh), int(uCStride), vCr.data()};
+        const std::size_t uBytes = std::size_t(uW) * uH * 4;
+        std::vector<std::uint8_t> vOut(uBytes + 64, 0xA5);
+        oCTheoraVideoDecoder::ConvertPicture(aPlanes, uW, uH, oIVideoDecoder::FormatRgba, vOut.data());
+        for (std::uint32_t uY = 0; uY < uH; ++uY)
+            for (std::uint32_t uX = 0; uX < uW; ++uX)
+            {
+                std::uint8_t aExpected[4];
+                oCTheoraVideoDecoder::ConvertPixel(vY[std::size_t(uY) * uYStride + uX],
+                                                   vCb[std::size_t(uY / 2) * uCStride + uX / 2],
+                                                   vCr[std::size_t(uY / 2) * uCStride + uX / 2], aExpected);
+                ASSERT_EQ(0, std::memcmp(vOut.data() + (std::size_t(uY) * uW + uX) * 4, aExpected, 4))
+                    << uW << "x" << uH << " at " << uX << "," << uY;
+            }
+        for (std::size_t i = uBytes; i < vOut.size(); ++i)
+            ASSERT_EQ(vOut[i], 0xA5) << uW << "x" << uH;
+    }
+}
+
 // The pictures of a file come out in both formats within the codec's
 // rounding: YUVA the samples, RGBA their colour.
 TEST_F(oCTheoraDecoderTest, DecodedPicturesCarryTheirSamples)

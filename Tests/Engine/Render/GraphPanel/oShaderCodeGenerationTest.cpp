@@ -40,8 +40,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -199,6 +202,203 @@ TEST(oC2dGraphShaderCode, NodesAreCalledAfterTheirFeedersOnce)
                   "float Node1Split_X;\nfloat Node1Split_Y;\nNode1Split(In, Node1Split_X, Node1Split_Y);\n\n"
                   "X = Node1Split_X;\nY = Node1Split_Y;\n");
     }
+}
+
+namespace
+{
+// The functions a body calls, in its order, one name a line.
+std::string oCallOrder(const std::string& a_rsBody)
+{
+    std::string sOrder;
+    std::size_t uStart = 0;
+    while (uStart < a_rsBody.size())
+    {
+        std::size_t uEnd = a_rsBody.find('\n', uStart);
+        if (uEnd == std::string::npos)
+            uEnd = a_rsBody.size();
+        const std::string sLine = a_rsBody.substr(uStart, uEnd - uStart);
+        const std::size_t uOpen = sLine.find('(');
+        if (uOpen != std::string::npos && sLine.compare(0, 4, "Node") == 0)
+            sOrder += sLine.substr(0, uOpen) + "\n";
+        uStart = uEnd + 1;
+    }
+    return sOrder;
+}
+} // namespace
+
+// A graph whose passes insert feeders at the front and move feeders found
+// behind their readers, with one node reading another on both inputs and
+// three outputs seeding the order: node i reads i / 2 and i / 3, listed last
+// to first, except node 10, which reads "Twice" (node 4 on both inputs)
+// second. A plain depth-first order would differ.
+TEST(oC2dGraphShaderCode, TheCallOrderOfADenseGraphStaysAsThePassesGiveIt)
+{
+    oC2dGraph oGraph;
+    oI2dGraphPlug* pR = oGraph.AddOutputPlug<oC2dGraphPlugFloat>("R");
+    oI2dGraphPlug* pS = oGraph.AddOutputPlug<oC2dGraphPlugFloat>("S");
+    oI2dGraphPlug* pT = oGraph.AddOutputPlug<oC2dGraphPlugFloat>("T");
+    oCShaderGraphNodeAddFloat* apNodes[12] = {};
+    for (int i = 11; i >= 0; --i)
+        apNodes[i] = oAddNode<oCShaderGraphNodeAddFloat>(oGraph, ("Add" + std::to_string(i)).c_str());
+    auto* pTwice = oAddNode<oCShaderGraphNodeAddFloat>(oGraph, "Twice");
+    for (int i = 1; i < 12; ++i)
+    {
+        oGraph.AddConnector(oOutPlug(apNodes[i / 2], 0), oInPlug(apNodes[i], 0));
+        oGraph.AddConnector(oOutPlug(i == 10 ? pTwice : apNodes[i / 3], 0), oInPlug(apNodes[i], 1));
+    }
+    oGraph.AddConnector(oOutPlug(apNodes[4], 0), oInPlug(pTwice, 0));
+    oGraph.AddConnector(oOutPlug(apNodes[4], 0), oInPlug(pTwice, 1));
+    oGraph.AddConnector(oOutPlug(apNodes[11], 0), pR);
+    oGraph.AddConnector(oOutPlug(apNodes[10], 0), pS);
+    oGraph.AddConnector(oOutPlug(apNodes[7], 0), pT);
+    EXPECT_EQ(oCallOrder(oBodyText(oGraph)), "Node1Add0\nNode2Add1\nNode3Add2\nNode4Add4\nNode5Twice\nNode6Add3\n"
+                                             "Node7Add5\nNode8Add11\nNode9Add10\nNode10Add7\n");
+}
+
+namespace
+{
+// The passes as first written, on a vector searched from its front: the
+// model the call order is checked against. a_rvFeeders[i] names the nodes
+// feeding node i's two inputs (-1: none).
+std::vector<int> oModelCallOrder(const std::vector<std::array<int, 2>>& a_rvFeeders, const std::vector<int>& a_rvSeeds)
+{
+    std::vector<int> vOrder;
+    for (const int iSeed : a_rvSeeds)
+        if (std::find(vOrder.begin(), vOrder.end(), iSeed) == vOrder.end())
+            vOrder.push_back(iSeed);
+    bool bInserted = true;
+    while (bInserted)
+    {
+        bInserted = false;
+        std::size_t i = 0;
+        while (i < vOrder.size())
+        {
+            const int iNode = vOrder[i];
+            for (const int iFeeder : a_rvFeeders[std::size_t(iNode)])
+            {
+                if (iFeeder < 0)
+                    continue;
+                const auto it = std::find(vOrder.begin(), vOrder.end(), iFeeder);
+                if (it == vOrder.end())
+                {
+                    vOrder.insert(vOrder.begin(), iFeeder);
+                    ++i;
+                    bInserted = true;
+                    continue;
+                }
+                const std::size_t k = std::size_t(it - vOrder.begin());
+                if (k > i)
+                {
+                    vOrder.erase(it);
+                    vOrder.insert(vOrder.begin() + std::ptrdiff_t(i), iFeeder);
+                    --i;
+                }
+            }
+            ++i;
+        }
+    }
+    return vOrder;
+}
+
+// The body's call order of a graph of adding nodes "Add<i>" built from the
+// feeders, listed in a_rvListed's order, one output per seed.
+std::vector<int> oGraphCallOrder(const std::vector<std::array<int, 2>>& a_rvFeeders, const std::vector<int>& a_rvListed,
+                                 const std::vector<int>& a_rvSeeds)
+{
+    oC2dGraph oGraph;
+    std::vector<oI2dGraphPlug*> vpOutputs;
+    for (std::size_t i = 0; i < a_rvSeeds.size(); ++i)
+        vpOutputs.push_back(oGraph.AddOutputPlug<oC2dGraphPlugFloat>(("R" + std::to_string(i)).c_str()));
+    std::vector<oCShaderGraphNodeAddFloat*> vpNodes(a_rvFeeders.size());
+    for (const int i : a_rvListed)
+        vpNodes[std::size_t(i)] = oAddNode<oCShaderGraphNodeAddFloat>(oGraph, ("Add" + std::to_string(i)).c_str());
+    for (std::size_t i = 0; i < a_rvFeeders.size(); ++i)
+        for (std::uint32_t uInput = 0; uInput < 2; ++uInput)
+            if (a_rvFeeders[i][uInput] >= 0)
+                oGraph.AddConnector(oOutPlug(vpNodes[std::size_t(a_rvFeeders[i][uInput])], 0),
+                                    oInPlug(vpNodes[i], uInput));
+    for (std::size_t i = 0; i < a_rvSeeds.size(); ++i)
+        oGraph.AddConnector(oOutPlug(vpNodes[std::size_t(a_rvSeeds[i])], 0), vpOutputs[i]);
+    const std::string sOrder = oCallOrder(oBodyText(oGraph));
+    std::vector<int> vOrder;
+    for (std::size_t u = sOrder.find("Add"); u != std::string::npos; u = sOrder.find("Add", u + 1))
+        vOrder.push_back(std::stoi(sOrder.substr(u + 3)));
+    return vOrder;
+}
+} // namespace
+
+// Large and random graphs, where feeders move before their readers over and
+// over (far more often than between any two nodes there is room to mark the
+// order), come out in the order of the model.
+TEST(oC2dGraphShaderCode, TheCallOrderOfLargeAndRandomGraphsIsTheModelsOrder)
+{
+    {
+        // Node i reads i - 1 and i / 2, listed last to first.
+        constexpr int kNodes = 200;
+        std::vector<std::array<int, 2>> vFeeders(kNodes, {-1, -1});
+        std::vector<int> vListed;
+        for (int i = 0; i < kNodes; ++i)
+        {
+            if (i > 0)
+                vFeeders[std::size_t(i)] = {i - 1, i / 2};
+            vListed.insert(vListed.begin(), i);
+        }
+        const std::vector<int> vModel = oModelCallOrder(vFeeders, {kNodes - 1});
+        ASSERT_EQ(vModel.size(), std::size_t(kNodes));
+        EXPECT_EQ(oGraphCallOrder(vFeeders, vListed, {kNodes - 1}), vModel);
+    }
+    std::uint32_t uSeed = 7;
+    auto Next = [&uSeed](std::uint32_t a_uBelow)
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return (uSeed >> 8) % a_uBelow;
+    };
+    for (int iGraph = 0; iGraph < 40; ++iGraph)
+    {
+        SCOPED_TRACE(iGraph);
+        const int iNodes = 20 + int(Next(100));
+        std::vector<std::array<int, 2>> vFeeders(std::size_t(iNodes), {-1, -1});
+        // Some nodes read one node on both inputs.
+        for (int i = 1; i < iNodes; ++i)
+        {
+            for (int& rFeeder : vFeeders[std::size_t(i)])
+                rFeeder = Next(5) == 0 ? -1 : int(Next(std::uint32_t(i)));
+            if (Next(3) == 0)
+                vFeeders[std::size_t(i)][1] = vFeeders[std::size_t(i)][0];
+        }
+        std::vector<int> vListed(static_cast<std::size_t>(iNodes));
+        for (int i = 0; i < iNodes; ++i)
+            vListed[std::size_t(i)] = i;
+        for (int i = iNodes - 1; i > 0; --i)
+            std::swap(vListed[std::size_t(i)], vListed[Next(std::uint32_t(i) + 1)]);
+        std::vector<int> vSeeds;
+        for (int i = 0; i < 3; ++i)
+            vSeeds.push_back(iNodes - 1 - int(Next(std::uint32_t(iNodes) / 2)));
+        EXPECT_EQ(oGraphCallOrder(vFeeders, vListed, vSeeds), oModelCallOrder(vFeeders, vSeeds));
+    }
+}
+
+// Names are the entry count followed by the node's name, so two nodes may
+// come to one name ("Node1" + "2x" and "Node12" + "x"): that function is
+// written once.
+TEST(oC2dGraphShaderCode, NodesComingToOneNameWriteOneFunction)
+{
+    oC2dGraph oGraph;
+    oGraph.m_sName = oCString("G");
+    oI2dGraphPlug* pR = oGraph.AddOutputPlug<oC2dGraphPlugFloat>("R");
+    oAddNode<oCShaderGraphNodeFloatConstant>(oGraph, "2x");
+    for (int i = 2; i < 12; ++i)
+        oAddNode<oCShaderGraphNodeFloatConstant>(oGraph, ("K" + std::to_string(i)).c_str());
+    auto* pLast = oAddNode<oCShaderGraphNodeFloatConstant>(oGraph, "x");
+    oGraph.AddConnector(oOutPlug(pLast, 0), pR);
+    oSShaderGenContext oContext;
+    oGraph.WriteShaderFunction(oContext);
+    const std::string sCode = oCodeText(oContext.m_sCode);
+    std::size_t uCount = 0;
+    for (std::size_t u = sCode.find("void Node12x("); u != std::string::npos; u = sCode.find("void Node12x(", u + 1))
+        ++uCount;
+    EXPECT_EQ(uCount, 1u) << sCode;
+    EXPECT_NE(sCode.find("void Node11K11("), std::string::npos) << sCode;
 }
 
 TEST(oC2dGraphShaderCode, UnconnectedAndPassThroughOutputs)
