@@ -3,6 +3,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -254,7 +255,7 @@ void oCMergeMeshCookConfigGo::CollectFromLevel(const oCGameLevel& a_rLevel)
             }
             if (!pPrefab->IsInstantiated())
                 continue;
-            m_vpPrefabs.push_back(pPrefab);
+            m_vPrefabs.push_back(Hold(pPrefab));
             vStack.push_back({&pPrefab->GetPrefabLevel(), 0});
             continue;
         }
@@ -284,6 +285,9 @@ void oCMergeMeshCookConfigGo::CollectObject(oCGameObject* a_pObject)
         uObjectVertices += oMeshVertexCount(rpMesh.Get());
     if (uObjectVertices >= m_uMaxGameObjectVertex)
         return;
+    const std::uint32_t uObject = std::uint32_t(m_vCollected.size());
+    m_vCollected.push_back({pMeshGo, std::make_unique<oCLifeGuard>(pMeshGo->GetLifeAnchor())});
+    m_vpHeldResources.emplace_back().Assign(pGeometry);
 
     const oCVec3 v3Scale = pMeshGo->GetScale();
     const oCVec3& v3Position = pMeshGo->GetPosition();
@@ -314,11 +318,14 @@ void oCMergeMeshCookConfigGo::CollectObject(oCGameObject* a_pObject)
         {
             pGroup = &m_vGroups.emplace_back();
             pGroup->m_pMaterial = pMaterial;
+            if (pMaterial)
+                m_vpHeldResources.emplace_back().Assign(pMaterial);
         }
 
         oSMergeItem& rItem = pGroup->m_vItems.emplace_back();
         rItem.m_pObject = pMeshGo;
         rItem.m_pMesh = pMesh;
+        rItem.m_uObject = uObject;
         rItem.m_uVertexCount = oMeshVertexCount(pMesh);
         float afCentre[3] = {0.0f, 0.0f, 0.0f};
         if (const oCMeshBuffer* pBuffer = pMesh ? pMesh->m_pMeshBuffer.Get() : nullptr)
@@ -334,10 +341,42 @@ void oCMergeMeshCookConfigGo::CollectObject(oCGameObject* a_pObject)
     }
 }
 
-void oCMergeMeshCookConfigGo::BuildClusters()
+oCMergeMeshCookConfigGo::oSHeldPrefab oCMergeMeshCookConfigGo::Hold(oCMultiGameObject* a_pPrefab)
+{
+    return {a_pPrefab, std::make_unique<oCLifeGuard>(a_pPrefab->GetLifeAnchor())};
+}
+
+std::vector<oCMultiGameObject*> oCMergeMeshCookConfigGo::GetPrefabs() const
+{
+    std::vector<oCMultiGameObject*> vpPrefabs;
+    for (const oSHeldPrefab& rPrefab : m_vPrefabs)
+        if (rPrefab.IsAlive())
+            vpPrefabs.push_back(rPrefab.m_pObject);
+    return vpPrefabs;
+}
+
+bool oCMergeMeshCookConfigGo::IsItemAlive(const oSMergeItem& a_rItem) const
+{
+    return a_rItem.m_uObject < m_vCollected.size() && m_vCollected[a_rItem.m_uObject].m_pObject == a_rItem.m_pObject &&
+           m_vCollected[a_rItem.m_uObject].IsAlive();
+}
+
+void oCMergeMeshCookConfigGo::ClearCollection()
+{
+    ClearCollectionKeepingPrefabs();
+    m_vPrefabs.clear();
+}
+
+void oCMergeMeshCookConfigGo::ClearCollectionKeepingPrefabs()
 {
     m_vGroups.clear();
-    m_vpPrefabs.clear();
+    m_vCollected.clear();
+    m_vpHeldResources.clear();
+}
+
+void oCMergeMeshCookConfigGo::BuildClusters()
+{
+    ClearCollection();
     if (oCGameLevel* pLevel = GetLevel())
         CollectFromLevel(*pLevel);
     const oSMergeClusterSettings oSettings = GetClusterSettings();
@@ -385,8 +424,9 @@ void oCMergeMeshCookConfigGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDraw
 
 oCMergeMeshCookConfigGo::~oCMergeMeshCookConfigGo()
 {
-    for (oCMultiGameObject* pPrefab : m_vpTakenPrefabs)
-        oDestroySerializable(pPrefab);
+    for (oSHeldPrefab& rPrefab : m_vTakenPrefabs)
+        if (rPrefab.IsAlive())
+            oDestroySerializable(rPrefab.m_pObject);
 }
 
 void oCMergeMeshCookConfigGo::UI_MergeFromGeneratedCluster()
@@ -405,12 +445,18 @@ void oCMergeMeshCookConfigGo::UI_DirectMerge()
 void oCMergeMeshCookConfigGo::FlattenPrefabs()
 {
     oCLifeGuard oAlive(m_oLife);
-    // Copied: listeners told of the moves may start another collection.
-    const std::vector<oCMultiGameObject*> vpPrefabs = m_vpPrefabs;
-    for (oCMultiGameObject* pPrefab : vpPrefabs)
+    // A walk of its own, with guards of its own: listeners told of the moves
+    // may destroy a prefab or start another collection.
+    std::vector<oSHeldPrefab> vPrefabs;
+    for (const oSHeldPrefab& rPrefab : m_vPrefabs)
+        if (rPrefab.IsAlive())
+            vPrefabs.push_back(Hold(rPrefab.m_pObject));
+    for (oSHeldPrefab& rPrefab : vPrefabs)
     {
-        oCGameLevel* pLevel = GetLevel();
-        if (!pLevel)
+        if (!rPrefab.IsAlive())
+            continue;
+        oCMultiGameObject* pPrefab = rPrefab.m_pObject;
+        if (!GetLevel())
             return;
         oCGameLevel& rContent = pPrefab->GetPrefabLevel();
         oCTVector<oCGameObject*> vpMoved;
@@ -420,16 +466,28 @@ void oCMergeMeshCookConfigGo::FlattenPrefabs()
             if (pObject && !oIsMetaKindOf<oCMultiGameObject>(pObject->GetMetaClass()))
                 vpMoved.Add(pObject);
         }
+        // The moved objects are in no level until added: a listener that
+        // destroys one of the static meshes among them (the others have no
+        // guard) leaves it out.
+        std::vector<std::unique_ptr<oCLifeGuard>> vpMovedAlive(vpMoved.Count());
+        for (std::uint32_t i = 0; i < vpMoved.Count(); ++i)
+            if (oIsMetaKindOf<oCStaticMeshGO>(vpMoved[i]->GetMetaClass()))
+                vpMovedAlive[i] =
+                    std::make_unique<oCLifeGuard>(static_cast<oCStaticMeshGO*>(vpMoved[i])->GetLifeAnchor());
+        auto MovedAlive = [&](std::uint32_t a_u) { return !vpMovedAlive[a_u] || vpMovedAlive[a_u]->IsAlive(); };
         rContent.RemoveObjects(vpMoved, true);
         if (!oAlive.IsAlive())
         {
             // The objects are in no level any more: nobody else owns them.
-            for (oCGameObject* pObject : vpMoved)
-                oDestroySerializable(pObject);
+            for (std::uint32_t i = 0; i < vpMoved.Count(); ++i)
+                if (MovedAlive(i))
+                    oDestroySerializable(vpMoved[i]);
             return;
         }
         for (std::uint32_t i = 0; i < vpMoved.Count(); ++i)
         {
+            if (!MovedAlive(i))
+                continue;
             if (oCGameLevel* pTarget = GetLevel())
                 pTarget->AddObject(vpMoved[i]);
             else
@@ -437,15 +495,18 @@ void oCMergeMeshCookConfigGo::FlattenPrefabs()
             if (!oAlive.IsAlive())
             {
                 for (std::uint32_t j = i + 1; j < vpMoved.Count(); ++j)
-                    oDestroySerializable(vpMoved[j]);
+                    if (MovedAlive(j))
+                        oDestroySerializable(vpMoved[j]);
                 return;
             }
         }
-        pLevel = GetLevel();
+        if (!rPrefab.IsAlive())
+            continue;
+        oCGameLevel* pLevel = GetLevel();
         if (pLevel && pLevel->GetObjects().Find(pPrefab, nullptr))
         {
+            m_vTakenPrefabs.push_back(Hold(pPrefab));
             pLevel->RemoveObject(pPrefab);
-            m_vpTakenPrefabs.push_back(pPrefab);
             if (!oAlive.IsAlive())
                 return;
         }
@@ -458,14 +519,16 @@ void oCMergeMeshCookConfigGo::UnloadPrefabs()
     // before unloading their container destroys them.
     // Taken first: unloading tells the content levels' listeners, which may
     // destroy this object.
-    std::vector<oCMultiGameObject*> vpPrefabs, vpTaken;
-    vpPrefabs.swap(m_vpPrefabs);
-    vpTaken.swap(m_vpTakenPrefabs);
-    for (std::size_t i = vpPrefabs.size(); i-- > 0;)
-        if (vpPrefabs[i]->IsInstantiated())
-            vpPrefabs[i]->Remove(false);
-    for (oCMultiGameObject* pPrefab : vpTaken)
-        oDestroySerializable(pPrefab);
+    // Each is guarded: a listener may destroy any of them.
+    std::vector<oSHeldPrefab> vPrefabs, vTaken;
+    vPrefabs.swap(m_vPrefabs);
+    vTaken.swap(m_vTakenPrefabs);
+    for (std::size_t i = vPrefabs.size(); i-- > 0;)
+        if (vPrefabs[i].IsAlive() && vPrefabs[i].m_pObject->IsInstantiated())
+            vPrefabs[i].m_pObject->Remove(false);
+    for (oSHeldPrefab& rPrefab : vTaken)
+        if (rPrefab.IsAlive())
+            oDestroySerializable(rPrefab.m_pObject);
 }
 
 namespace
@@ -474,12 +537,6 @@ std::uint32_t oGeometryMeshCount(oCStaticMeshGO& a_rObject)
 {
     const oCGeometry* pGeometry = a_rObject.GetGeometry().m_rGeometry.GetResource();
     return pGeometry ? pGeometry->m_vpMeshes.Count() : 0;
-}
-
-void oAddOnce(std::vector<oCStaticMeshGO*>& a_rvp, oCStaticMeshGO* a_pObject)
-{
-    if (std::find(a_rvp.begin(), a_rvp.end(), a_pObject) == a_rvp.end())
-        a_rvp.push_back(a_pObject);
 }
 
 // A new static mesh object showing the geometry file, with the material's
@@ -535,17 +592,26 @@ void oCMergeMeshCookConfigGo::MergeClusters(const oCString& a_rsFolder)
 
     // Nothing in the level changes until every file is written: a failed
     // save then still keeps all of its objects, and the listeners told of
-    // the changes find no half-made merge.
-    std::vector<oCStaticMeshGO*> vpRemove, vpKeep, vpIntact;
+    // the changes find no half-made merge. Objects go by their place in the
+    // collection, whose guards tell whether they still live.
+    std::vector<std::uint32_t> vuRemove, vuKeep, vuIntact;
+    auto AddOnce = [](std::vector<std::uint32_t>& a_rvu, std::uint32_t a_u)
+    {
+        if (std::find(a_rvu.begin(), a_rvu.end(), a_u) == a_rvu.end())
+            a_rvu.push_back(a_u);
+    };
+    auto IsCollision = [&](std::uint32_t a_u)
+    { return oIsMetaKindOf<oCStaticColMeshGO>(m_vCollected[a_u].m_pObject->GetMetaClass()); };
     // Each new object with the objects it stands for and, when it shows a
     // file written for it, that file.
     struct oSNewObject
     {
         oCStaticMeshGO* m_pObject;
-        std::vector<oCStaticMeshGO*> m_vpFor;
+        std::vector<std::uint32_t> m_vuFor;
         oCResourceRef m_oWritten;
     };
     std::vector<oSNewObject> vNew;
+    std::uint32_t uLost = 0;
     // Empty stand-ins for meshes whose buffer holds no triangle mesh; the
     // source buffer is not changed for them.
     std::vector<std::unique_ptr<oSTriangleMesh>> vpEmpty;
@@ -560,6 +626,19 @@ void oCMergeMeshCookConfigGo::MergeClusters(const oCString& a_rsFolder)
             const oSMergeCluster& rCluster = rGroup.m_vClusters[uCluster];
             if (rCluster.m_vuMembers.empty())
                 continue;
+            // A cluster that lost an object since the collection is not
+            // merged: its other objects stay whole.
+            bool bWhole = true;
+            for (std::uint32_t uMember : rCluster.m_vuMembers)
+                bWhole = bWhole && uMember < rGroup.m_vItems.size() && IsItemAlive(rGroup.m_vItems[uMember]);
+            if (!bWhole)
+            {
+                for (std::uint32_t uMember : rCluster.m_vuMembers)
+                    if (uMember < rGroup.m_vItems.size() && IsItemAlive(rGroup.m_vItems[uMember]))
+                        AddOnce(vuIntact, rGroup.m_vItems[uMember].m_uObject);
+                ++uLost;
+                continue;
+            }
             bool bLocal = false;
             if (rCluster.m_vuMembers.size() == 1)
             {
@@ -576,18 +655,17 @@ void oCMergeMeshCookConfigGo::MergeClusters(const oCString& a_rsFolder)
                     pInstance->SetRotation(rOnly.m_pObject->GetRotation());
                     if (!(pInstance->GetScale() == rOnly.m_pObject->GetScale()))
                         pInstance->SetScale(rOnly.m_pObject->GetScale());
-                    vNew.push_back({pInstance, {rOnly.m_pObject}, oCResourceRef()});
-                    oAddOnce(oIsMetaKindOf<oCStaticColMeshGO>(rOnly.m_pObject->GetMetaClass()) ? vpKeep : vpRemove,
-                             rOnly.m_pObject);
+                    vNew.push_back({pInstance, {rOnly.m_uObject}, oCResourceRef()});
+                    AddOnce(IsCollision(rOnly.m_uObject) ? vuKeep : vuRemove, rOnly.m_uObject);
                     continue;
                 }
             }
             std::vector<oSExportPart> vParts;
-            std::vector<oCStaticMeshGO*> vpMembers;
+            std::vector<std::uint32_t> vuMembers;
             for (std::uint32_t uMember : rCluster.m_vuMembers)
             {
                 oSMergeItem& rItem = rGroup.m_vItems[uMember];
-                oAddOnce(vpMembers, rItem.m_pObject);
+                AddOnce(vuMembers, rItem.m_uObject);
                 oSExportPart& rPart = vParts.emplace_back();
                 rPart.m_sName = rItem.m_pObject->GetName();
                 rPart.m_sMaterialName = sMaterialName;
@@ -609,13 +687,16 @@ void oCMergeMeshCookConfigGo::MergeClusters(const oCString& a_rsFolder)
             {
                 // Not written: the objects stay whole, in this cluster and
                 // in every other one they are part of.
-                for (oCStaticMeshGO* pMember : vpMembers)
-                    oAddOnce(vpIntact, pMember);
+                const std::string sLine =
+                    "Warning: the merged geometry \"" + sPath + "\" cannot be written; its objects are not merged";
+                oReportRunFault(sLine.c_str());
+                for (std::uint32_t uMember : vuMembers)
+                    AddOnce(vuIntact, uMember);
                 continue;
             }
             oRef.SetMetaClass(oCGeometry::GetStaticMetaClass());
-            for (oCStaticMeshGO* pMember : vpMembers)
-                oAddOnce(oIsMetaKindOf<oCStaticColMeshGO>(pMember->GetMetaClass()) ? vpKeep : vpRemove, pMember);
+            for (std::uint32_t uMember : vuMembers)
+                AddOnce(IsCollision(uMember) ? vuKeep : vuRemove, uMember);
             oCStaticMeshGO* pNew = oNewMergedObject(oRef, rGroup.m_pMaterial);
             if (bLocal)
             {
@@ -623,29 +704,40 @@ void oCMergeMeshCookConfigGo::MergeClusters(const oCString& a_rsFolder)
                 vInstances.push_back({rOnly.m_pMesh, oRef});
                 oPlaceLike(*pNew, *rOnly.m_pObject);
             }
-            vNew.push_back({pNew, vpMembers, oRef});
+            vNew.push_back({pNew, vuMembers, oRef});
         }
     }
-    // An object one of whose files was not written stays as it was, and the
-    // replacements of its other pieces go (they would show them twice), and
-    // with them every object they stood for.
-    auto Intact = [&](oCStaticMeshGO* a_p) { return std::find(vpIntact.begin(), vpIntact.end(), a_p) != vpIntact.end(); };
-    for (bool bGrew = !vpIntact.empty(); bGrew;)
+    if (uLost != 0)
+    {
+        const std::string sLine = "Warning: " + std::to_string(uLost) +
+                                  " merge-mesh cluster(s) lost an object before the merge; their other objects are "
+                                  "not merged";
+        oReportRunFault(sLine.c_str());
+    }
+    // An object one of whose files was not written (or that went while they
+    // were) stays as it was, and the replacements of its other pieces go
+    // (they would show them twice), and with them every object they stood
+    // for.
+    for (std::uint32_t u = 0; u < m_vCollected.size(); ++u)
+        if (!m_vCollected[u].IsAlive())
+            AddOnce(vuIntact, u);
+    auto Intact = [&](std::uint32_t a_u) { return std::find(vuIntact.begin(), vuIntact.end(), a_u) != vuIntact.end(); };
+    for (bool bGrew = !vuIntact.empty(); bGrew;)
     {
         bGrew = false;
         for (const oSNewObject& rNew : vNew)
-            if (std::any_of(rNew.m_vpFor.begin(), rNew.m_vpFor.end(), Intact))
-                for (oCStaticMeshGO* pFor : rNew.m_vpFor)
-                    if (!Intact(pFor))
+            if (std::any_of(rNew.m_vuFor.begin(), rNew.m_vuFor.end(), Intact))
+                for (std::uint32_t uFor : rNew.m_vuFor)
+                    if (!Intact(uFor))
                     {
-                        vpIntact.push_back(pFor);
+                        vuIntact.push_back(uFor);
                         bGrew = true;
                     }
     }
     std::vector<oCStaticMeshGO*> vpNew;
     for (const oSNewObject& rNew : vNew)
     {
-        if (std::any_of(rNew.m_vpFor.begin(), rNew.m_vpFor.end(), Intact))
+        if (std::any_of(rNew.m_vuFor.begin(), rNew.m_vuFor.end(), Intact))
         {
             oDestroySerializable(rNew.m_pObject);
             continue;
@@ -654,24 +746,25 @@ void oCMergeMeshCookConfigGo::MergeClusters(const oCString& a_rsFolder)
         if (!rNew.m_oWritten.IsEmpty() && m_pCookContext && m_pCookContext->m_pvProducedRefs)
             m_pCookContext->m_pvProducedRefs->Add(rNew.m_oWritten);
     }
-    vpRemove.erase(std::remove_if(vpRemove.begin(), vpRemove.end(), Intact), vpRemove.end());
-    vpKeep.erase(std::remove_if(vpKeep.begin(), vpKeep.end(), Intact), vpKeep.end());
+    vuRemove.erase(std::remove_if(vuRemove.begin(), vuRemove.end(), Intact), vuRemove.end());
+    vuKeep.erase(std::remove_if(vuKeep.begin(), vuKeep.end(), Intact), vuKeep.end());
 
     oCGameLevel* pLevel = GetLevel();
     oCTVector<oCGameObject*> vpGone;
-    for (oCStaticMeshGO* pObject : vpRemove)
-        vpGone.Add(pObject);
+    for (std::uint32_t u : vuRemove)
+        vpGone.Add(m_vCollected[u].m_pObject);
     pLevel->RemoveObjects(vpGone, false);
     for (oCGameObject* pObject : vpGone)
         if (!pObject->GetLevel())
             oDestroySerializable(pObject);
-    for (oCStaticMeshGO* pObject : vpKeep)
-        pObject->GetGeometry().m_rGeometry = oCResourceRef(oCGeometry::GetStaticMetaClass());
-    m_vGroups.clear();
-    UnloadPrefabs();
-
+    for (std::uint32_t u : vuKeep)
+        m_vCollected[u].m_pObject->GetGeometry().m_rGeometry = oCResourceRef(oCGeometry::GetStaticMetaClass());
+    ClearCollectionKeepingPrefabs();
+    // From here on the listeners hear of the changes (the prefabs' unloading
+    // first), and any of them may destroy this object.
     oCLifeGuard oAlive(m_oLife);
-    if (!vpGone.IsEmpty())
+    UnloadPrefabs();
+    if (oAlive.IsAlive() && !vpGone.IsEmpty() && GetLevel() == pLevel)
         pLevel->NotifyListeners(oELevelEvent::ObjectRemoved);
     for (std::size_t i = 0; i < vpNew.size(); ++i)
     {

@@ -4,14 +4,18 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Editor/oMergeMeshClusters.h"
+#include "Engine/Resources/oCTResourcePtr.h"
+#include "Engine/Resources/oIResource.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class oCGameLevel;
 class oCMaterial;
 class oCMultiGameObject;
+class oCStaticMeshGO;
 struct oSCookContext;
 
 // The static meshes of one material, as the collection found them, and
@@ -26,7 +30,11 @@ struct oSMergeMaterialGroup
 // The merge-mesh settings a designer places in a level ("Merge Mesh Cook
 // Config"), and the collection and clustering of the level's static meshes
 // that a merge works from. The groups live from one BuildClusters to the
-// next, so that the editor's preview shows what a merge would do.
+// next, so that the editor's preview shows what a merge would do. The
+// collected objects and prefabs are held by liveness guards and their
+// geometries and materials by references: an object destroyed after the
+// collection (by the editor before its merge, by a level listener during
+// one) is never touched, and the cluster that lost it is not merged.
 class oCMergeMeshCookConfigGo : public oIImmaterialGo
 {
     oMETA_CLASS_DECLARE(oCMergeMeshCookConfigGo);
@@ -100,9 +108,12 @@ public:
     // alone; one object of several meshes is written in its own frame and
     // the file shared among every object of that mesh. A cluster whose file
     // cannot be saved keeps its objects and adds none, and so does every
-    // other cluster of those objects. Consumes the groups and unloads the
-    // prefabs. Level listeners hear of each added object; one that destroys
-    // this object ends the merge (objects not yet added are destroyed).
+    // other cluster of those objects. A cluster one of whose objects was
+    // destroyed since the collection is not merged either: its other
+    // objects stay whole as after a failed save, and the merge says so.
+    // Consumes the groups and unloads the prefabs. Level listeners hear of
+    // each added object; one that destroys this object ends the merge
+    // (objects not yet added are destroyed).
     void MergeClusters(const oCString& a_rsFolder);
     // Unloads the recorded prefabs' content, innermost first (a prefab's
     // content holds the prefabs recorded after it), and forgets them.
@@ -124,16 +135,37 @@ public:
     bool m_bDrawRange = false;
     bool m_bDrawClusterNum = false;
 
-    const std::vector<oCMultiGameObject*>& GetPrefabs() const { return m_vpPrefabs; }
+    // The recorded prefabs that still live, in recording order.
+    std::vector<oCMultiGameObject*> GetPrefabs() const;
+    // Whether the item's object still lives.
+    bool IsItemAlive(const oSMergeItem& a_rItem) const;
     // Guards of callers that call out while they stand on the object.
     const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
 
 private:
-    void CollectObject(oCGameObject* a_pObject);
+    // An object or a prefab the collection took, and whether it still lives.
+    template <class T>
+    struct oSHeld
+    {
+        T* m_pObject = nullptr;
+        std::unique_ptr<oCLifeGuard> m_pAlive;
+        bool IsAlive() const { return m_pAlive && m_pAlive->IsAlive(); }
+    };
+    using oSHeldPrefab = oSHeld<oCMultiGameObject>;
+    static oSHeldPrefab Hold(oCMultiGameObject* a_pPrefab);
 
-    std::vector<oCMultiGameObject*> m_vpPrefabs;
+    void CollectObject(oCGameObject* a_pObject);
+    void ClearCollection();
+    void ClearCollectionKeepingPrefabs();
+
+    std::vector<oSHeld<oCStaticMeshGO>> m_vCollected;
+    std::vector<oSHeldPrefab> m_vPrefabs;
     // Those FlattenPrefabs took out of the level: ours to destroy.
-    std::vector<oCMultiGameObject*> m_vpTakenPrefabs;
+    std::vector<oSHeldPrefab> m_vTakenPrefabs;
+    // The collected objects' geometries and the groups' materials, which
+    // the items and groups point at: they outlive the objects that named
+    // them until the groups go.
+    std::vector<oCTResourcePtr<oIResource>> m_vpHeldResources;
     std::vector<oSMergeMaterialGroup> m_vGroups;
     oSCookContext* m_pCookContext = nullptr;
     oCLifeAnchor m_oLife;

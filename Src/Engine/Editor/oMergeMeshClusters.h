@@ -13,6 +13,9 @@ struct oSMergeItem
     oCMesh* m_pMesh = nullptr;
     std::uint32_t m_uCluster = 0;
     std::uint32_t m_uVertexCount = 0;
+    // The object's place among the objects the collection took (the
+    // clustering leaves it alone).
+    std::uint32_t m_uObject = 0;
     // World-space centre of the mesh's bounds.
     float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
     // The object's own position: the radius test measures from it.

@@ -3,6 +3,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oSArchiveEntry.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Engine/Editor/oCMergeMeshCookConfigGo.h"
 #include "Engine/Physics/Objects/oCStaticColMeshGO.h"
@@ -21,6 +22,12 @@
 
 namespace
 {
+// Where the sample stands in level 1's sector 1, which brings its cooked
+// level along: behind and right of the sector's white cube, where the legacy
+// camera's first view of the level sees it between the ground probes and
+// the HUD's row.
+constexpr float MergeOriginX = -1.25f;
+constexpr float MergeOriginZ = 10.0f;
 // "Meshes\\Samples\\<a_pName>.ogeo": a unit cube standing on y = 0 under a
 // geometry-buffer material of that colour, with its cooked form.
 bool MergeWriteCube(const std::string& a_sRoot, const char* a_pName, const oCColor& a_cColor)
@@ -62,6 +69,27 @@ T* MergeAddCube(oCGameLevel& a_rLevel, const std::string& a_sName, const char* a
     return pCube;
 }
 
+// The cooked form of a merged geometry file, beside the other cooked files.
+bool MergeCookFile(const oCResourceRef& a_rRef)
+{
+    const oSArchiveEntry* pEntry = oSArchiveManager::Get().FindEntryOfReference(
+        oSStringRef(a_rRef.GetCategory().c_str()), oSStringRef(a_rRef.GetPath().c_str()));
+    if (!pEntry)
+        return false;
+    oCString sCooked;
+    pEntry->GetCookedPath(oCGeometry::GetStaticMetaClass(), oSStringRef(".gen"), oSStringRef("_Cooking"), sCooked);
+    std::string sFolder(sCooked.c_str());
+    sFolder.erase(sFolder.find_last_of('\\') + 1);
+    oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    const std::string sSource(pEntry->m_sSourcePath.c_str());
+    const bool bCooked = pGeometry && LoadObjectFile(pGeometry.Get(), oCString(sSource.c_str()), true) &&
+                         oCreateFolderRecursive(oSStringRef(sFolder), false) &&
+                         oSaveCookedObjectFile(pGeometry.Get(), sCooked);
+    pGeometry.Release();
+    oSResourceManager::Get().ReleaseQueued(true);
+    return bCooked;
+}
+
 bool MergeSave(oCGameLevel& a_rLevel, const std::string& a_sPath)
 {
     oCGameLevelIdentifier oIdentifier;
@@ -72,28 +100,32 @@ bool MergeSave(oCGameLevel& a_rLevel, const std::string& a_sPath)
 
 bool oSampleWriteMergeLevel(const std::string& a_sRoot)
 {
+    const oCVec3 v3At(MergeOriginX, 0.0f, MergeOriginZ);
     oSResourceManager::Get().Start();
     if (!MergeWriteCube(a_sRoot, "MergeRed", oCColor(0.8f, 0.2f, 0.2f, 1.0f)) ||
         !MergeWriteCube(a_sRoot, "MergeBlue", oCColor(0.2f, 0.3f, 0.8f, 1.0f)) ||
         !oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\Merge\\"), false))
         return false;
     oCGameLevel oPair;
-    MergeAddCube(oPair, "PairLeft", "MergeRed", oCVec3(0.0f, 0.0f, 0.0f));
-    MergeAddCube(oPair, "PairRight", "MergeRed", oCVec3(1.5f, 0.0f, 0.0f));
+    MergeAddCube(oPair, "PairNear", "MergeRed", oCVec3(0.0f, 0.0f, 0.0f));
+    MergeAddCube(oPair, "PairFar", "MergeRed", oCVec3(0.0f, 0.0f, 1.5f));
     if (!MergeSave(oPair, a_sRoot + "Levels\\Merge\\MergePair.level.ot"))
         return false;
 
+    // Two columns going away from the camera, the red one on the left; the
+    // collision mesh object in front of the red column, the prefab's pair at
+    // its far end.
     oCGameLevel oLevel;
     for (int i = 0; i < 5; ++i)
-        MergeAddCube(oLevel, "Red" + std::to_string(i), "MergeRed", oCVec3(2.0f * float(i), 0.0f, 0.0f));
+        MergeAddCube(oLevel, "Red" + std::to_string(i), "MergeRed", v3At + oCVec3(0.0f, 0.0f, 2.0f * float(i)));
     for (int i = 0; i < 5; ++i)
-        MergeAddCube(oLevel, "Blue" + std::to_string(i), "MergeBlue", oCVec3(2.0f * float(i), 0.0f, 4.0f));
+        MergeAddCube(oLevel, "Blue" + std::to_string(i), "MergeBlue", v3At + oCVec3(-2.0f, 0.0f, 2.0f * float(i)));
     auto* pPrefab = oTCreateSerializable<oCMultiGameObject>();
     pPrefab->SetName(oCString("Pair"));
     pPrefab->m_oPrefab.Set(oSStringRef("Levels"), oSStringRef("Merge\\MergePair.level.ot"));
-    pPrefab->SetPosition(oCVec3(0.0f, 0.0f, 8.0f));
+    pPrefab->SetPosition(v3At + oCVec3(0.0f, 0.0f, 12.0f));
     oLevel.AddObject(pPrefab);
-    MergeAddCube<oCStaticColMeshGO>(oLevel, "Wall", "MergeRed", oCVec3(4.0f, 0.0f, -4.0f));
+    MergeAddCube<oCStaticColMeshGO>(oLevel, "Wall", "MergeRed", v3At + oCVec3(0.0f, 0.0f, -2.0f));
     auto* pConfig = oTCreateSerializable<oCMergeMeshCookConfigGo>();
     pConfig->SetName(oCString("MergeConfig"));
     pConfig->m_uMaxGameObjectVertex = 1000;
@@ -131,6 +163,16 @@ bool oSampleCookMergeLevel(const std::string& a_sRoot, std::vector<std::string>*
             if (a_pvProduced)
                 a_pvProduced->push_back(a_sRoot + rRef.GetCategory().c_str() + "\\" + rRef.GetPath().c_str());
         oLevel.DestroyObjects();
+        oSResourceManager::Get().ReleaseEverything();
+        // The program reads geometries in their cooked form: the merged files
+        // get theirs, at the paths the archives give them once the new folder
+        // is listed.
+        rManager.Shutdown();
+        rManager.InitWithFolders(oSStringRef(a_sRoot), oSStringRef(a_sRoot), oSStringRef(""), oLine);
+        rManager.ChooseCookingMode(oSStringRef(), oLine);
+        bCooked = bCooked && rManager.LoadArchives(oSStringRef(a_sRoot));
+        for (const oCResourceRef& rRef : vProduced)
+            bCooked = bCooked && MergeCookFile(rRef);
     }
     oSResourceManager::Get().ReleaseEverything();
     rManager.Shutdown();

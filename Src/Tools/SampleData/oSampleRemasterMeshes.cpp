@@ -908,8 +908,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     // sample cinematic (oSampleCinematicLevel.cpp), the camera stagings over
     // the walk (oSampleStagingLevel.cpp), the checkpoint, the notes
     // (oSampleEditorLevel.cpp) and the sample scripts
-    // (oSampleScriptLevel.cpp) and the terrain held in view while T is
-    // held (oSampleTerrainLevel.cpp) along.
+    // (oSampleScriptLevel.cpp), the terrain held in view while T is
+    // held (oSampleTerrainLevel.cpp) and the cooked merge-mesh sample
+    // (oSampleMergeLevel.cpp, cooked after this level is written) along.
     oCGameLevelLinks oSectorLinks;
     oCResourceRef oAgents;
     oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
@@ -932,6 +933,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCResourceRef oTerrain;
     oTerrain.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Terrain.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oTerrain));
+    oCResourceRef oMerged;
+    oMerged.Set(oSStringRef("Levels"), oSStringRef("Merge\\Merge.cooked.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oMerged));
     oCGameLevelLinks oCheckpointLinks;
     return oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,
                                      &oIdentifier, &oCheckpointLinks) &&

@@ -528,7 +528,7 @@ const oSDamageCase s_aDamageCases[] = {
 // library's files, the world map and the intro, shader descriptions, the
 // gallery, the intro video with its music, material and shader, cheat
 // saves, collision files, the cooked meshes no level draws, the sample
-// arm's packed clip, the merge-mesh sample, and the difficulty menu's
+// arm's packed clip, the merge-mesh sample before its cook, and the difficulty menu's
 // pictures, which a level run never opens), and the sample's editor ini
 // (the config-entry object reads one optional value from it, which a
 // damaged file answers as a missing one does), are damaged in one start
@@ -589,12 +589,11 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "@shaders/VideoDecode.px.ot", "@shaders/VideoDecode.gl.px", "ShaderBlocks/TintBlock.sb.ot",
     "ShaderBlocks/GraphTint.px.ot", "ShaderNodes/inverse.shnode", "@shaders/GraphProgram.gl.pxt",
     "ShaderBlocks/GraphTint.gl.px",
-    // The merge-mesh sample: its level, its prefab and cubes, and what its
-    // cook gives (the merged files and the cooked level).
-    "Levels/Merge/Merge.level.ot", "Levels/Merge/MergePair.level.ot", "Levels/Merge/Merge.cooked.level.ot",
+    // The merge-mesh sample before its cook: its level, its prefab and its
+    // cubes (the runs read the cooked level, which shows the merged files).
+    "Levels/Merge/Merge.level.ot", "Levels/Merge/MergePair.level.ot",
     "Meshes/Samples/MergeRed.ogeo", "Meshes/Samples/MergeBlue.ogeo",
     "_Cooking/Meshes/Samples/MergeRed.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/MergeBlue.ogeo.Geometry.gen",
-    "MergedMesh/Levels/Merge/Merge/Mesh_0_0.ogeo", "MergedMesh/Levels/Merge/Merge/Mesh_1_0.ogeo",
 };
 const std::vector<const char*> s_vpOtherMenus = {
     "Ui/Menus/Cheat_SaveSelectMenu.level.ot", "Ui/Menus/CollectionMenu.level.ot", "Ui/Menus/ComboMenu.level.ot",
@@ -622,7 +621,14 @@ const std::vector<const char*> s_vpLevelParts = {
     "Levels/01_Zadaz/LVL01_Agents.level.ot", "Levels/01_Zadaz/LVL01_Checkpoint.level.ot",
     "Levels/01_Zadaz/LVL01_Cinematic.level.ot", "Levels/01_Zadaz/LVL01_SEC00.level.ot",
     "Levels/01_Zadaz/LVL01_Cameras.level.ot", "Levels/01_Zadaz/LVL01_Notes.level.ot",
-    "Levels/01_Zadaz/LVL01_Script.level.ot",
+    "Levels/01_Zadaz/LVL01_Script.level.ot", "Levels/Merge/Merge.cooked.level.ot",
+};
+// The merge-mesh sample's merged geometries in their cooked form, which the
+// cooked merge level (a part of level 1's sector 1) shows behind the
+// sector's white cube, where no probe of the level's frame looks.
+const std::vector<const char*> s_vpMergedMeshes = {
+    "_Cooking/MergedMesh/Levels/Merge!Merge!Mesh_0_0.ogeo.Geometry.gen",
+    "_Cooking/MergedMesh/Levels/Merge!Merge!Mesh_1_0.ogeo.Geometry.gen",
 };
 // Level 1's terrain, far east of the walk, which no probed frame sees: its
 // level (its height layers are numbers that inverted bytes leave numbers),
@@ -717,6 +723,7 @@ const std::vector<const char*> s_vpSources = {
     "Meshes/Remaster/decors/ciel/sky.fbx", "Textures/Loading/Loading.png", "Textures/Sky/Sky.png",
     "Textures/Decals/Splash.png", "Textures/Ground/Ground.png", "@shaders/HDR_L_0.png", "@shaders/RGBTable16x1.png",
     "@shaders/Lights/Q1_Env_zadaz_Ir.tga", "@shaders/Lights/Q1_Env_zadaz_Test.tga",
+    "MergedMesh/Levels/Merge/Merge/Mesh_0_0.ogeo", "MergedMesh/Levels/Merge/Merge/Mesh_1_0.ogeo",
 };
 
 // One damage of a kind: the exit code, the text said (for the first named
@@ -838,6 +845,17 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, pLevelDamaged, false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot is a folder; it is not loaded", false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_Agents.level.ot does not exist; it is not loaded", false}}}},
+        // The merged meshes of the merge-mesh sample: each is said, and the
+        // level plays on without them (no probe of the level's frame looks
+        // at them).
+        {s_vpMergedMeshes, {}, oERun::Level, false,
+         {{{1, "Merge!Merge!Mesh_0_0.ogeo.Geometry.gen\" cannot be read", true},
+           {1, "Merge!Merge!Mesh_0_0.ogeo.Geometry.gen\" cannot be read", true},
+           {1, "Merge!Merge!Mesh_0_0.ogeo.Geometry.gen\" is damaged (its checksum does not match) and cannot be "
+               "cooked again here",
+            true},
+           {1, "Merge!Merge!Mesh_0_0.ogeo.Geometry.gen\" is a folder; the resource is not loaded", true},
+           {1, "Merge!Merge!Mesh_0_0.ogeo.Geometry.gen\" does not exist; the resource is not loaded", true}}}},
         // The terrain's cooked rock, with its cooked materials, their sources
         // and its shaders: the rock is said, and the level plays on (no
         // probed frame sees the terrain). (Materials that are gone, cooked

@@ -2,6 +2,7 @@
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Editor/oCGeometryFileExporter.h"
 #include "Engine/Editor/oCMergeMeshCookConfigGo.h"
@@ -294,7 +295,16 @@ TEST_F(oMergeMeshOutputTest, AFailedSaveKeepsTheClustersObjectsAndAddsNone)
     oSCookContext oContext;
     oContext.m_pvProducedRefs = &vProduced;
     m_pConfig->ReadCookSettings(&oContext);
+    oClearRunExitCode();
+    testing::internal::CaptureStderr();
     Merge();
+    const std::string sSaid = testing::internal::GetCapturedStderr();
+    EXPECT_NE(sSaid.find("Warning: the merged geometry \"" + Output("Mesh_0_0.ogeo") +
+                         "\" cannot be written; its objects are not merged"),
+              std::string::npos)
+        << sSaid;
+    EXPECT_EQ(oGetRunExitCode(), oRunFaultExitCode) << "the lost merge is a fault of the run";
+    oClearRunExitCode();
     m_pConfig->ReadCookSettings(nullptr);
     // "Two"'s first mesh joins group 0 as cluster 1 and its second mesh
     // group 1: both written and "Two" replaced.
@@ -315,6 +325,7 @@ TEST_F(oMergeMeshOutputTest, AFailedSaveKeepsTheClustersObjectsAndAddsNone)
     Add("Two", "two.ogeo", oCVec3(0, 0, 0));
     Merge();
     EXPECT_EQ(Names(), (std::vector<std::string>{"Two"}));
+    oClearRunExitCode();
 }
 
 TEST_F(oMergeMeshOutputTest, AMeshWithoutTriangleMeshIsMergedAsAnEmptyOneAndItsSourceStaysUnchanged)
@@ -414,6 +425,164 @@ TEST_F(oMergeMeshOutputTest, AListenerThatRemovesAddsAndDestroysDuringTheMergeIs
     }
 }
 
+// The editor's preview keeps its clusters until "Merge from generated
+// cluster": an object or a prefab destroyed in between is never touched, the
+// cluster that lost it is not merged (its other objects stay, whole: an
+// object with a mesh in another cluster keeps that one too) and the merge
+// says so; the other clusters merge as before.
+TEST_F(oMergeMeshOutputTest, ObjectsAndPrefabsDestroyedAfterThePreviewLeaveTheirClustersUnmerged)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bPrefab;     // the victim is a prefab holding two meshes
+        bool m_bMultiMesh;  // the victim's neighbour is a two-mesh object
+        std::vector<std::string> m_vsNames;
+        std::vector<const char*> m_vpWritten;
+        std::vector<const char*> m_vpNotWritten;
+    };
+    const oSCase aCases[] = {
+        {"an object of a cluster", false, false, {"A", ""}, {"Mesh_0_1.ogeo"}, {"Mesh_0_0.ogeo"}},
+        // "Two"'s stone mesh shares the lost cluster; its wood mesh's own
+        // file is written but not shown: "Two" stays whole.
+        {"an object beside a two-mesh one", false, true, {"Two", ""}, {"Mesh_0_1.ogeo"}, {"Mesh_0_0.ogeo"}},
+        {"a prefab", true, false, {"A", ""}, {"Mesh_0_1.ogeo"}, {"Mesh_0_0.ogeo"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        m_oLevel.DestroyObjects();
+        std::filesystem::remove_all(m_oFolder.Native("Root/MergedMesh"));
+        m_pConfig = oTCreateSerializable<oCMergeMeshCookConfigGo>();
+        m_pConfig->m_uMaxGameObjectVertex = 1000;
+        m_pConfig->m_uMaxVertexCluster = 1000;
+        m_pConfig->m_sDirectoryName = oCString("MergedMesh\\Test");
+        m_oLevel.AddObject(m_pConfig);
+        // Cluster 0 near the origin (the victim's), cluster 1 at x 300.
+        if (rCase.m_bMultiMesh)
+            Add("Two", "two.ogeo", oCVec3(0, 0, 0));
+        else
+            Add("A", "one.ogeo", oCVec3(0, 0, 0));
+        oCGameObject* pVictim = nullptr;
+        if (rCase.m_bPrefab)
+        {
+            auto* pPrefab = oTCreateSerializable<oCMultiGameObject>();
+            pPrefab->SetName(oCString("Victim"));
+            m_oLevel.AddObject(pPrefab);
+            pPrefab->Instantiate();
+            for (const char* pName : {"P1", "P2"})
+            {
+                oCStaticMeshGO* pObject = Add(pName, "one.ogeo", oCVec3(1, 0, 0));
+                m_oLevel.RemoveObject(pObject);
+                pPrefab->GetPrefabLevel().AddObject(pObject);
+            }
+            pVictim = pPrefab;
+        }
+        else
+            pVictim = Add("Victim", "one.ogeo", oCVec3(1, 0, 0));
+        Add("C", "one.ogeo", oCVec3(300, 0, 0));
+        Add("D", "one.ogeo", oCVec3(301, 0, 0));
+        m_pConfig->UI_GenerateCluster();
+        ASSERT_GE(m_pConfig->GetGroups().size(), 1u);
+        ASSERT_EQ(m_pConfig->UI_GetNumValidCluster(), 2u);
+
+        m_oLevel.RemoveObject(pVictim);
+        oDestroySerializable(pVictim);
+        oClearRunExitCode();
+        testing::internal::CaptureStderr();
+        m_pConfig->UI_MergeFromGeneratedCluster();
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        EXPECT_NE(sSaid.find("Warning: 1 merge-mesh cluster(s) lost an object before the merge; their other objects "
+                             "are not merged"),
+                  std::string::npos)
+            << sSaid;
+        EXPECT_EQ(oGetRunExitCode(), oRunFaultExitCode);
+        oClearRunExitCode();
+        EXPECT_EQ(Names(), rCase.m_vsNames);
+        for (const char* pFile : rCase.m_vpWritten)
+            EXPECT_TRUE(Exists(pFile)) << pFile;
+        for (const char* pFile : rCase.m_vpNotWritten)
+            EXPECT_FALSE(Exists(pFile)) << pFile;
+        EXPECT_TRUE(m_pConfig->GetGroups().empty());
+    }
+}
+
+// A level listener told of the objects the flattening moves destroys a
+// collected object and a prefab not yet flattened, and adds an object: the
+// flattening skips the destroyed prefab, the merge leaves the clusters that
+// lost their objects unmerged and merges the rest.
+struct oSFlattenMeddler
+{
+    oCGameLevel* m_pLevel = nullptr;
+    std::vector<oCGameObject*> m_vpVictims;
+    int m_iAdded = 0;
+    static void Notify(void* a_pUser, oCGameLevel*, oELevelEvent a_eEvent)
+    {
+        auto* p = static_cast<oSFlattenMeddler*>(a_pUser);
+        if (a_eEvent != oELevelEvent::ObjectAdded || ++p->m_iAdded != 1)
+            return;
+        for (oCGameObject* pVictim : p->m_vpVictims)
+        {
+            p->m_pLevel->RemoveObject(pVictim);
+            oDestroySerializable(pVictim);
+        }
+        p->m_vpVictims.clear();
+        auto* pNew = oTCreateSerializable<oCStaticMeshGO>();
+        pNew->SetName(oCString("Added"));
+        p->m_pLevel->AddObject(pNew);
+    }
+};
+
+TEST_F(oMergeMeshOutputTest, AListenerThatDestroysCollectedObjectsAndPrefabsDuringTheFlatteningIsSafe)
+{
+    auto NewPrefab = [&](const char* a_pName, const char* a_pFirst, const char* a_pSecond, float a_fX)
+    {
+        auto* pPrefab = oTCreateSerializable<oCMultiGameObject>();
+        pPrefab->SetName(oCString(a_pName));
+        m_oLevel.AddObject(pPrefab);
+        pPrefab->Instantiate();
+        for (const char* pName : {a_pFirst, a_pSecond})
+        {
+            oCStaticMeshGO* pObject = Add(pName, "one.ogeo", oCVec3(a_fX, 0, 0));
+            m_oLevel.RemoveObject(pObject);
+            pPrefab->GetPrefabLevel().AddObject(pObject);
+        }
+        return pPrefab;
+    };
+    // Clusters: {A, X} at the origin, {P1, P2} of Outer at 300, {Q1, Q2} of
+    // Other at 600.
+    Add("A", "one.ogeo", oCVec3(0, 0, 0));
+    oCStaticMeshGO* pX = Add("X", "one.ogeo", oCVec3(1, 0, 0));
+    NewPrefab("Outer", "P1", "P2", 300);
+    oCMultiGameObject* pOther = NewPrefab("Other", "Q1", "Q2", 600);
+    m_pConfig->BuildClusters();
+    ASSERT_EQ(m_pConfig->GetPrefabs().size(), 2u);
+    ASSERT_EQ(m_pConfig->UI_GetNumValidCluster(), 3u);
+
+    oSFlattenMeddler oMeddler;
+    oMeddler.m_pLevel = &m_oLevel;
+    oMeddler.m_vpVictims = {pX, pOther};
+    const oCGameLevel::oSListener oListener{&oMeddler, &oSFlattenMeddler::Notify};
+    m_oLevel.AddListener(oListener);
+    m_pConfig->FlattenPrefabs();
+    // P2 moved first: the listener struck then; P1 followed; Outer left the
+    // level; Other was gone.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "P2", "Added", "P1"}));
+    EXPECT_EQ(m_pConfig->GetPrefabs().size(), 1u) << "the destroyed prefab no longer counts";
+    oClearRunExitCode();
+    testing::internal::CaptureStderr();
+    m_pConfig->MergeClusters(m_pConfig->GetOutputDirectory());
+    const std::string sSaid = testing::internal::GetCapturedStderr();
+    m_oLevel.RemoveListener(oListener);
+    EXPECT_NE(sSaid.find("Warning: 2 merge-mesh cluster(s) lost an object"), std::string::npos) << sSaid;
+    oClearRunExitCode();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "Added", ""}));
+    EXPECT_FALSE(Exists("Mesh_0_0.ogeo"));
+    EXPECT_TRUE(Exists("Mesh_0_1.ogeo"));
+    EXPECT_FALSE(Exists("Mesh_0_2.ogeo"));
+    EXPECT_TRUE(m_pConfig->GetPrefabs().empty()) << "Outer unloaded and destroyed (the leak check sees it)";
+}
+
 TEST(oMergeMeshExport, PartsOfAGraphicObjectAndOfASubtree)
 {
     oCMergeResources oResources;
@@ -491,6 +660,18 @@ TEST(oMergeMeshExport, TheGeometryExporterWritesGeometriesOnly)
     oExporter.Export(pGeometry.Get(), oCString(sPath.c_str()));
     EXPECT_TRUE(oExporter.m_bWritten);
     EXPECT_TRUE(oFileExists(oSStringRef(sPath.c_str())));
+    // A path it cannot write (a folder stands there) is said, as a fault of
+    // the run, and not taken for written.
+    const std::string sFolder = oCFilesTestFolder::ToEngine(oFolder.Native("taken.ogeo"));
+    ASSERT_TRUE(oCreateFolderRecursive(oSStringRef((sFolder + "\\").c_str()), false));
+    oClearRunExitCode();
+    testing::internal::CaptureStderr();
+    oExporter.Export(pGeometry.Get(), oCString(sFolder.c_str()));
+    const std::string sSaid = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(oExporter.m_bWritten);
+    EXPECT_NE(sSaid.find("Warning: the geometry file \"" + sFolder + "\" cannot be written"), std::string::npos) << sSaid;
+    EXPECT_EQ(oGetRunExitCode(), oRunFaultExitCode);
+    oClearRunExitCode();
     pGeometry.Release();
     pMaterial.Release();
     oSResourceManager::Get().ReleaseQueued(true);

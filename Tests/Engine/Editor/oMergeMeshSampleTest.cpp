@@ -34,11 +34,12 @@ TEST(oMergeMeshSample, TheSampleLevelCooksIntoOneFilePerMaterialThatReloads)
     const std::vector<std::string> vsExpected = {sRoot + "MergedMesh\\Levels\\Merge\\Merge\\Mesh_0_0.ogeo",
                                                  sRoot + "MergedMesh\\Levels\\Merge\\Merge\\Mesh_1_0.ogeo"};
     EXPECT_EQ(vsProduced, vsExpected);
-    // Each cube where it stood: the red row, the prefab's pair at z 8 and
-    // the wall at (4, 0, -4); the blue row at z 4.
+    // Each cube where it stood: the red column at x -1.25 from the wall at
+    // z 8 to the prefab's far cube at z 23.5; the blue one at x -3.25 from
+    // z 10 to 18.
     const std::size_t auParts[2] = {8, 5};
-    const oCBox3 ab3Bounds[2] = {oCBox3(oCVec3(-0.5f, 0.0f, -4.5f), oCVec3(8.5f, 1.0f, 8.5f)),
-                                 oCBox3(oCVec3(-0.5f, 0.0f, 3.5f), oCVec3(8.5f, 1.0f, 4.5f))};
+    const oCBox3 ab3Bounds[2] = {oCBox3(oCVec3(-1.75f, 0.0f, 7.5f), oCVec3(-0.75f, 1.0f, 24.0f)),
+                                 oCBox3(oCVec3(-3.75f, 0.0f, 9.5f), oCVec3(-2.75f, 1.0f, 18.5f))};
     for (std::size_t i = 0; i < vsProduced.size() && i < 2; ++i)
     {
         SCOPED_TRACE(vsProduced[i]);

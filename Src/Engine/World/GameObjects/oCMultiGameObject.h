@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameStream.h"
@@ -170,6 +171,9 @@ public:
     bool IsListening() const { return m_bListening; }
     oCGameLevel& GetPrefabLevel() { return m_oLevel; }
     const oCTVector<oSPrefabPlacement>& GetChildPlacements() const { return m_vChildPlacements; }
+    // Guards of code that keeps the prefab across calls out (a merge of
+    // meshes holds the prefabs it expanded while level listeners run).
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
 
     bool m_bInstantiateAtRegister = true;
     bool m_bAddToSceneWhenInstantiated = true;
@@ -197,4 +201,5 @@ private:
     bool m_bInstantiated = false;
     bool m_bInScene = false;
     bool m_bListening = false;
+    oCLifeAnchor m_oLife;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Text/oCTriBool.h"
@@ -150,6 +151,10 @@ public:
     // The diagnostic of the last animation request that played nothing.
     oCString m_sAnimDiagnostic;
 
+    // Guards of code that keeps the object across calls out (a merge of
+    // meshes holds the objects it collected while level listeners run).
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
+
 private:
     static void OnGeometryScaleChanged(void* a_pContext, oCGoCptGeometry& a_rComponent);
     oCVec3 ApplyScaleRules(const oCVec3& a_v3Scale) const;
@@ -158,4 +163,5 @@ private:
     oCVec3 m_v3WorldPosition{0.0f, 0.0f, 0.0f};
     oCQuaternion m_qWorldRotation{0.0f, 0.0f, 0.0f, 1.0f};
     oCVec3 m_v3Scale{1.0f, 1.0f, 1.0f};
+    oCLifeAnchor m_oLife;
 };
