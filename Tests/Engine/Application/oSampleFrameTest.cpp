@@ -342,14 +342,16 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
     // The sector brings the agents' test level, the sample camera stagings,
     // the sample cinematic, level 1's checkpoint, its notes, the sample
-    // scripts and the terrain far east of the walk along.
-    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 7u);
+    // scripts, the terrain far east of the walk and the cooked merge-mesh
+    // sample along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 8u);
     // (In the order of their paths.)
     const char* const apSectorDependencies[] = {"01_Zadaz\\LVL01_Agents.level.ot", "01_Zadaz\\LVL01_Cameras.level.ot",
                                                 "01_Zadaz\\LVL01_Checkpoint.level.ot",
                                                 "01_Zadaz\\LVL01_Cinematic.level.ot", "01_Zadaz\\LVL01_Notes.level.ot",
-                                                "01_Zadaz\\LVL01_Script.level.ot", "01_Zadaz\\LVL01_Terrain.level.ot"};
-    for (std::uint32_t i = 0; i < 7; ++i)
+                                                "01_Zadaz\\LVL01_Script.level.ot", "01_Zadaz\\LVL01_Terrain.level.ot",
+                                                "Merge\\Merge.cooked.level.ot"};
+    for (std::uint32_t i = 0; i < 8; ++i)
     {
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apSectorDependencies[i]) << i;
@@ -362,6 +364,8 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
         oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_Cameras.level.ot")));
     EXPECT_TRUE(std::filesystem::is_regular_file(
         oFolder.Native("Korvel1Resources/Levels/01_Zadaz/LVL01_Terrain.level.ot")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        oFolder.Native("Korvel1Resources/Levels/Merge/Merge.cooked.level.ot")));
     // The sample's four, then the walk test's twelve (three dummies, four
     // static boxes, the hero, two detectors, the path and the local
     // transform).
