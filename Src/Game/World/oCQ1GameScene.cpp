@@ -377,6 +377,18 @@ bool oCQ1GameScene::LoadLevel(const oCResourceRef& a_rLevel)
     return true;
 }
 
+void oCQ1GameScene::UnloadLevel(const oCResourceRef& a_rLevel)
+{
+    if (a_rLevel.IsEmpty())
+        return;
+    if (!m_oPendingLevel.IsEmpty() && m_oPendingLevel == a_rLevel)
+    {
+        m_oPendingLevel.Clear();
+        return;
+    }
+    GetLevelManager().UnloadLevel(a_rLevel);
+}
+
 void oCQ1GameScene::OnLoadingCovered()
 {
     if (m_oPendingLevel.IsEmpty())

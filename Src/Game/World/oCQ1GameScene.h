@@ -120,6 +120,11 @@ public:
     // when it gives one that shows, else the engine's base screen over a
     // bare window on the "NowSaving" layer.
     bool LoadLevel(const oCResourceRef& a_rLevel);
+    // Gives back a level LoadLevel took: one still waiting behind the loading
+    // screen is not loaded when the view is covered (the screen runs its
+    // course); a loaded one gives one explicit load back to the level
+    // manager, and goes with what only it held.
+    void UnloadLevel(const oCResourceRef& a_rLevel);
     // The view is covered (the loading screen's load step): the waiting
     // level is loaded. When the screen ends the waiting level is forgotten,
     // the legacy game and the audio events resume.

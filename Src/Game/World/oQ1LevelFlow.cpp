@@ -27,6 +27,11 @@ bool FlowLoadLevel(const oCResourceRef& a_rLevel)
     oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene();
     return pScene && pScene->LoadLevel(a_rLevel);
 }
+void FlowUnloadLevel(const oCResourceRef& a_rLevel)
+{
+    if (oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene())
+        pScene->UnloadLevel(a_rLevel);
+}
 oSLoadedLevel* FlowCreateSectorLevel(const oCResourceRef& a_rLevel)
 {
     oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene();
@@ -197,7 +202,7 @@ const oCQ1LevelFlow::oSHooks& oCQ1LevelFlow::GetDefaultHooks()
 {
     static const oSHooks s_oHooks{&FlowLoadLevel,       &FlowCreateSectorLevel, &FlowReleaseSectorLevel,
                                   &FlowSaveSlot0,       &FlowLegacyLevelName,   nullptr,
-                                  &FlowLevelTable};
+                                  &FlowLevelTable,      &FlowUnloadLevel};
     return s_oHooks;
 }
 
@@ -214,6 +219,9 @@ oCQ1LevelFlow& oCQ1LevelFlow::Get()
 
 void oCQ1LevelFlow::InstallScene(oCQ1GameScene* a_pScene)
 {
+    // A load taken in another scene is that scene's to give back.
+    if (a_pScene != m_pScene)
+        m_iHeldLevel = NoLevel;
     m_pScene = a_pScene;
     for (std::uint32_t k = 0; k < Q1LevelSlotCount; ++k)
         m_aiSlots[k] = std::int32_t(k);
@@ -265,13 +273,25 @@ void oCQ1LevelFlow::SetLevel(std::int32_t a_iLevel)
         return;
     }
     m_iLevel = a_iLevel;
+    // The level before keeps its own level until the next one is asked for:
+    // what both hold (the shared effect levels) stays loaded across.
+    const std::int32_t iLeft = m_iHeldLevel;
+    m_iHeldLevel = NoLevel;
     if (a_iLevel != NoLevel)
     {
         const oCTResourceRef<oCGameStream> oLevel = MakeSectorLevelPath(a_iLevel, 0);
-        if (!oLevel.IsEmpty() && m_oHooks.m_pfnLoadLevel)
-            m_oHooks.m_pfnLoadLevel(oLevel);
+        if (!oLevel.IsEmpty() && m_oHooks.m_pfnLoadLevel && m_oHooks.m_pfnLoadLevel(oLevel))
+            m_iHeldLevel = a_iLevel;
     }
     ReleaseSectorLevel();
+    // Only the load this flow took is given back: another holder of the same
+    // level keeps it.
+    if (iLeft != NoLevel && m_oHooks.m_pfnUnloadLevel)
+    {
+        const oCTResourceRef<oCGameStream> oLeft = MakeSectorLevelPath(iLeft, 0);
+        if (!oLeft.IsEmpty())
+            m_oHooks.m_pfnUnloadLevel(oLeft);
+    }
     m_iSector = NoSector;
     m_iLoadedSector = 0;
     Notify(LevelChanged, a_iLevel);

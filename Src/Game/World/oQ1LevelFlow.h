@@ -79,10 +79,11 @@ public:
     using oFnListener = void (*)(void* a_pUser, std::int32_t a_iValue);
 
     // What the flow asks of the engine; tests replace it. The defaults act
-    // on the current scene: its LoadLevel, its level manager's LoadLevel
-    // (activated) and ReleaseLevel, its SaveSlot0; the legacy level names
-    // and table are the legacy game's level table (a record whose name
-    // field is empty has no name). The legacy request (null: none sent).
+    // on the current scene: its LoadLevel and UnloadLevel, its level
+    // manager's LoadLevel (activated) and ReleaseLevel, its SaveSlot0; the
+    // legacy level names and table are the legacy game's level table (a
+    // record whose name field is empty has no name). The legacy request
+    // (null: none sent).
     struct oSHooks
     {
         bool (*m_pfnLoadLevel)(const oCResourceRef& a_rLevel) = nullptr;
@@ -95,6 +96,8 @@ public:
         void (*m_pfnSendLevelRequest)(std::int32_t a_iLevel, std::int32_t a_iValue) = nullptr;
         // The legacy level table SelectLegacyLevel acts on (null: none).
         KLegacyLevelTable* (*m_pfnLevelTable)() = nullptr;
+        // Gives back a level m_pfnLoadLevel took.
+        void (*m_pfnUnloadLevel)(const oCResourceRef& a_rLevel) = nullptr;
     };
     static const oSHooks& GetDefaultHooks();
 
@@ -125,9 +128,13 @@ public:
 
     // The current level again: the sector-entered listeners hear the
     // current sector. Another: it becomes current; unless it is -1 its own
-    // level is loaded; the held sector level goes; the sector is none and
-    // no sector is loaded; the level-changed listeners hear it.
+    // level is loaded; the held sector level goes, then the own level of the
+    // level before (the load this flow took of it), so that its engine
+    // content does not stay over the next level; the sector is none and no
+    // sector is loaded; the level-changed listeners hear it.
     void SetLevel(std::int32_t a_iLevel);
+    // The level whose own level this flow holds a load of (NoLevel: none).
+    std::int32_t GetHeldLevel() const { return m_iHeldLevel; }
     void SetSector(std::int32_t a_iSector);
     void AnnounceSector();
     // What the legacy game last told (the level whose file it read, its
@@ -204,6 +211,7 @@ private:
     std::int32_t m_iLevel = 0;
     std::int32_t m_iSector = 0;
     std::int32_t m_iLoadedSector = 0;
+    std::int32_t m_iHeldLevel = NoLevel;
     oSLoadedLevel* m_pSectorLevel = nullptr;
     std::int32_t m_iPendingLevel = 0;
     std::int32_t m_iStartedLevel = 0;

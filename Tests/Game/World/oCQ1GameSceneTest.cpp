@@ -21,9 +21,11 @@
 #include "Engine/World/Scene/oIGameSceneContext.h"
 #include "Game/World/oCQ1StelesProgression.h"
 #include "Game/World/oQ1FrontEndLinks.h"
+#include "Game/World/oQ1LevelFlow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -576,6 +578,96 @@ TEST(oCQ1GameScene, EnteringALevelEndsTheScreenAndGivesBackTheChapterLevel)
         oScene.OnLevelEntered();
         EXPECT_EQ(pChapter->m_iLoadCount, 1);
         s_iSceneTestLevel = 1;
+        oScene.Stop();
+        oScene.GetLevelManager().UnloadAll();
+        oScene.Detach();
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+}
+
+// The level flow follows the legacy game from level to level in the scene:
+// each level's own level comes, and the one of the level left goes with the
+// level-wide level it brought (level 1's waving arms stood over the world map
+// after a quit to the menu and Continue). A level still waiting behind the
+// loading screen when its legacy level is left is never loaded.
+TEST(oCQ1GameScene, TheLevelFlowsLevelsGoWhenTheirLegacyLevelIsLeft)
+{
+    oCResourcesTestTree oTree;
+    for (const char* pFolder : {"Levels/00_Intro", "Levels/01_Zadaz", "Levels/07_Map"})
+        oTree.MakeFolder(pFolder);
+    struct oSFile
+    {
+        const char* m_pPath;
+        const char* m_pObject;
+        std::vector<std::string> m_vsDependencies;
+    };
+    const oSFile aFiles[] = {
+        {"01_Zadaz/LVL01_SEC00.level.ot", "Own1", {"01_Zadaz\\LVL01_All.level.ot"}},
+        {"01_Zadaz/LVL01_All.level.ot", "Arm", {}},
+        {"00_Intro/LVL00_SEC00.level.ot", "Own0", {}},
+        {"07_Map/LVL07_SEC00.level.ot", "Own7", {}},
+    };
+    for (const oSFile& rFile : aFiles)
+    {
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {rFile.m_pObject};
+        oFile.m_vsDependencies = rFile.m_vsDependencies;
+        ASSERT_TRUE(WriteLevelTestFile(oTree.m_oFolder.Engine(std::string("Levels/") + rFile.m_pPath), oFile));
+    }
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    oCQ1LevelFlow& rFlow = oCQ1LevelFlow::Get();
+    rFlow.SetHooks(oCQ1LevelFlow::GetDefaultHooks());
+    {
+        oCQ1Game oGame;
+        oCQ1GameScene oScene;
+        oScene.Attach(&oGame);
+        oScene.Start();
+        rFlow.InstallScene(&oScene);
+        const auto Names = [&oScene] {
+            std::vector<std::string> v;
+            for (const oSLoadedLevel* pLoaded : oScene.GetLevelManager().GetLoadedLevels())
+                for (const std::string& rName : LevelTestNames(pLoaded->m_oLevel.GetObjects()))
+                    v.push_back(rName);
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        const auto Cover = [&oScene] {
+            for (int i = 0; i < 4; ++i)
+                oScene.Update(oSTime{0.2f, 0.2f * float(i + 1)});
+            EXPECT_FALSE(oScene.IsLoadingScreenShown());
+        };
+        using oTNames = std::vector<std::string>;
+        rFlow.SetLevel(1);
+        EXPECT_EQ(Names(), (oTNames{"Arm", "Own1"}));
+        // Level 1 left for level 0 (the quit to the menu): its levels go at
+        // once, level 0's comes behind the screen.
+        rFlow.SetLevel(0);
+        EXPECT_TRUE(oScene.IsLoadingScreenShown());
+        EXPECT_TRUE(Names().empty());
+        Cover();
+        EXPECT_EQ(Names(), (oTNames{"Own0"}));
+        // Continue: the world map.
+        rFlow.SetLevel(7);
+        EXPECT_EQ(Names(), (oTNames{"Own7"}));
+        EXPECT_TRUE(oScene.GetLevelManager().GetLoadOrder().Count() == 1);
+
+        // Level 1 again, then left before the screen covered level 0's load.
+        rFlow.SetLevel(1);
+        Cover();
+        ASSERT_EQ(Names(), (oTNames{"Arm", "Own1"}));
+        rFlow.SetLevel(0);
+        ASSERT_TRUE(oScene.IsLoadingScreenShown());
+        rFlow.SetLevel(7);
+        Cover();
+        EXPECT_EQ(Names(), (oTNames{"Own7"}));
+        // Another holder of the map's level keeps it when the flow leaves.
+        oSLoadedLevel* pMap = nullptr;
+        ASSERT_TRUE(oScene.GetLevelManager().LoadLevel(LevelTestKey("07_Map\\LVL07_SEC00.level.ot"), pMap, true));
+        rFlow.SetLevel(oCQ1LevelFlow::NoLevel);
+        EXPECT_EQ(Names(), (oTNames{"Own7"}));
+        rFlow.InstallScene(nullptr);
         oScene.Stop();
         oScene.GetLevelManager().UnloadAll();
         oScene.Detach();

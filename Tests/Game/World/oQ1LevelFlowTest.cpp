@@ -41,6 +41,7 @@ struct oSFlowRecord
     std::vector<std::string> m_vCalls;
     std::vector<std::string> m_vNames = std::vector<std::string>(Q1LevelSlotCount);
     bool m_bSectorLevelMade = true;
+    bool m_bLevelLoads = true;
     oSLoadedLevel* m_pNextLevel = reinterpret_cast<oSLoadedLevel*>(std::uintptr_t(0x1000));
 };
 oSFlowRecord s_oFlowRecord;
@@ -51,7 +52,7 @@ oCQ1LevelFlow::oSHooks RecordingHooks()
     oHooks.m_pfnLoadLevel = [](const oCResourceRef& a_rLevel)
     {
         s_oFlowRecord.m_vCalls.push_back(std::string("Load ") + a_rLevel.GetPath().GetText());
-        return true;
+        return s_oFlowRecord.m_bLevelLoads;
     };
     oHooks.m_pfnCreateSectorLevel = [](const oCResourceRef& a_rLevel) -> oSLoadedLevel*
     {
@@ -70,6 +71,8 @@ oCQ1LevelFlow::oSHooks RecordingHooks()
     };
     oHooks.m_pfnSendLevelRequest = [](std::int32_t a_iLevel, std::int32_t a_iValue)
     { s_oFlowRecord.m_vCalls.push_back("Send " + std::to_string(a_iLevel) + " " + std::to_string(a_iValue)); };
+    oHooks.m_pfnUnloadLevel = [](const oCResourceRef& a_rLevel)
+    { s_oFlowRecord.m_vCalls.push_back(std::string("Unload ") + a_rLevel.GetPath().GetText()); };
     return oHooks;
 }
 
@@ -211,8 +214,10 @@ TEST_F(oQ1LevelFlowTest, SetLevelLoadsTheLevelOrOnlyReannouncesTheSector)
     TakeCalls();
     const oSCase aCases[] = {
         {1, {"SectorEntered 2"}},
-        {3, {"Load 03_Greece\\LVL03_SEC00.level.ot", "Release", "LevelChanged 3"}},
-        {-1, {"LevelChanged -1"}},
+        {3,
+         {"Load 03_Greece\\LVL03_SEC00.level.ot", "Release", "Unload 01_Zadaz\\LVL01_SEC00.level.ot",
+          "LevelChanged 3"}},
+        {-1, {"Unload 03_Greece\\LVL03_SEC00.level.ot", "LevelChanged -1"}},
         {12, {"LevelChanged 12"}},
     };
     for (const oSCase& rCase : aCases)
@@ -223,6 +228,50 @@ TEST_F(oQ1LevelFlowTest, SetLevelLoadsTheLevelOrOnlyReannouncesTheSector)
     }
     EXPECT_EQ(m_rFlow.GetCurrentSector(), oCQ1LevelFlow::NoSector);
     EXPECT_EQ(m_rFlow.GetSectorLevel(), nullptr);
+}
+
+// A level left gives back the load of its own level the flow took, after
+// the next level's is asked for, and only that one: a level whose load
+// failed, or one without a folder, has nothing to give back.
+TEST_F(oQ1LevelFlowTest, ALevelLeftGivesBackOnlyTheLoadOfItsOwnLevelTheFlowTook)
+{
+    struct oSCase
+    {
+        std::int32_t m_iLevel;
+        bool m_bLoads;
+        oTCalls m_vCalls;
+        std::int32_t m_iHeld;
+    };
+    const oSCase aCases[] = {
+        {1, true, {"Load 01_Zadaz\\LVL01_SEC00.level.ot", "LevelChanged 1"}, 1},
+        {0, true, {"Load 00_Intro\\LVL00_SEC00.level.ot", "Unload 01_Zadaz\\LVL01_SEC00.level.ot", "LevelChanged 0"}, 0},
+        {7, true, {"Load 07_Map\\LVL07_SEC00.level.ot", "Unload 00_Intro\\LVL00_SEC00.level.ot", "LevelChanged 7"}, 7},
+        {7, true, {"SectorEntered -1"}, 7},
+        {2, false, {"Load 02_Normandie\\LVL02_SEC00.level.ot", "Unload 07_Map\\LVL07_SEC00.level.ot", "LevelChanged 2"},
+         oCQ1LevelFlow::NoLevel},
+        {1, true, {"Load 01_Zadaz\\LVL01_SEC00.level.ot", "LevelChanged 1"}, 1},
+        {12, true, {"Unload 01_Zadaz\\LVL01_SEC00.level.ot", "LevelChanged 12"}, oCQ1LevelFlow::NoLevel},
+        {-1, true, {"LevelChanged -1"}, oCQ1LevelFlow::NoLevel},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        s_oFlowRecord.m_bLevelLoads = rCase.m_bLoads;
+        m_rFlow.SetLevel(rCase.m_iLevel);
+        EXPECT_EQ(TakeCalls(), rCase.m_vCalls) << rCase.m_iLevel;
+        EXPECT_EQ(m_rFlow.GetHeldLevel(), rCase.m_iHeld) << rCase.m_iLevel;
+    }
+    // A held load belongs to the scene it was taken in: another scene has
+    // nothing of it to give back.
+    m_rFlow.SetLevel(3);
+    TakeCalls();
+    {
+        oCQ1GameScene oOther;
+        m_rFlow.InstallScene(&oOther);
+        EXPECT_EQ(m_rFlow.GetHeldLevel(), oCQ1LevelFlow::NoLevel);
+        m_rFlow.InstallScene(nullptr);
+    }
+    m_rFlow.SetLevel(4);
+    EXPECT_EQ(TakeCalls(), (oTCalls{"Load 04_Helvetie\\LVL04_SEC00.level.ot", "LevelChanged 4"}));
 }
 
 TEST_F(oQ1LevelFlowTest, TheSectorLevelFollowsTheSectorAndAFailedOneIsTriedAtTheNextChange)
