@@ -72,6 +72,23 @@ inline oECameraAxes oCameraAxes(const oCVec3& a_v3Position, const oCVec3& a_v3Ta
     return oCameraAxes(a_v3Position, a_v3Target, a_v3Up, a_av3Axes[0], a_av3Axes[1], a_av3Axes[2]);
 }
 
+// The view's placement: the axes (the identity's when degenerate or when the
+// eye is on the target) and its translation, minus the axes' products with
+// the eye. True when the axes were computed from the eye and target.
+inline bool oCameraViewPlacement(const oCVec3& a_v3Position, const oCVec3& a_v3Target, const oCVec3& a_v3Up,
+                                 oCVec3& a_rv3Right, oCVec3& a_rv3Up, oCVec3& a_rv3Back, float& a_rfX, float& a_rfY,
+                                 float& a_rfZ)
+{
+    a_rv3Right = oCVec3(1.0f, 0.0f, 0.0f);
+    a_rv3Up = oCVec3(0.0f, 1.0f, 0.0f);
+    a_rv3Back = oCVec3(0.0f, 0.0f, 1.0f);
+    const bool bComputed =
+        oCameraAxes(a_v3Position, a_v3Target, a_v3Up, a_rv3Right, a_rv3Up, a_rv3Back) != oECameraAxes::None;
+    a_rfX = -oCVec3::Dot(a_rv3Right, a_v3Position);
+    a_rfY = -oCVec3::Dot(a_rv3Up, a_v3Position);
+    a_rfZ = -oCVec3::Dot(a_rv3Back, a_v3Position);
+    return bComputed;
+}
 } // namespace
 
 oCCamera* oCCamera::Create()
@@ -179,18 +196,12 @@ void oCCamera::GetWorldToViewMatrix(oCMatrix4& a_rOut) const
         a_rOut = m_m4View;
         return;
     }
-    // The rows are the placement's axes (the identity's when degenerate or
-    // when the eye is on the target), in named locals (registers) rather
-    // than arrays written and read back; the translation is minus their
-    // products with the eye.
-    oCVec3 v3Right(1.0f, 0.0f, 0.0f);
-    oCVec3 v3Up(0.0f, 1.0f, 0.0f);
-    oCVec3 v3Back(0.0f, 0.0f, 1.0f);
-    if (oCameraAxes(m_v3Position, m_v3Target, m_v3Up, v3Right, v3Up, v3Back) != oECameraAxes::None)
+    // The rows are the placement's axes, in named locals (registers) rather
+    // than arrays written and read back.
+    oCVec3 v3Right, v3Up, v3Back;
+    float fX, fY, fZ;
+    if (oCameraViewPlacement(m_v3Position, m_v3Target, m_v3Up, v3Right, v3Up, v3Back, fX, fY, fZ))
         m_v3ComputedUp = v3Up;
-    const float fX = -oCVec3::Dot(v3Right, m_v3Position);
-    const float fY = -oCVec3::Dot(v3Up, m_v3Position);
-    const float fZ = -oCVec3::Dot(v3Back, m_v3Position);
     float* m = a_rOut.m_afValues;
     m[0] = v3Right.m_fX;
     m[1] = v3Up.m_fX;
@@ -319,14 +330,10 @@ void oCCamera::ViewProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_r
     // placement and whose last row is (0, 0, 0, 1) in the column reading:
     // of oCMatrix4::Multiply's sums only these terms are not zero. The axes
     // are named locals (not an array), so they stay in registers.
-    oCVec3 v3Right(1.0f, 0.0f, 0.0f);
-    oCVec3 v3Up(0.0f, 1.0f, 0.0f);
-    oCVec3 v3Back(0.0f, 0.0f, 1.0f);
-    if (oCameraAxes(m_v3Position, m_v3Target, m_v3Up, v3Right, v3Up, v3Back) != oECameraAxes::None)
+    oCVec3 v3Right, v3Up, v3Back;
+    float fX, fY, fZ;
+    if (oCameraViewPlacement(m_v3Position, m_v3Target, m_v3Up, v3Right, v3Up, v3Back, fX, fY, fZ))
         m_v3ComputedUp = v3Up;
-    const float fX = -oCVec3::Dot(v3Right, m_v3Position);
-    const float fY = -oCVec3::Dot(v3Up, m_v3Position);
-    const float fZ = -oCVec3::Dot(v3Back, m_v3Position);
     float* m = a_rOut.m_afValues;
     // Column i from the axes' components i.
     const auto fnColumn = [&](int a_i, float a_fRight, float a_fUp, float a_fBack) {
