@@ -6,7 +6,7 @@
 // 20 at a time. The entries have the size of a legacy sound entry (its name
 // buffer), so both touch the same memory.
 //
-// pair: BM_MarkedQueueBindings100k | BM_ConcurrentQueueBindings100k | <= 2.0
+// pair: BM_MarkedQueueBindings100k | BM_ConcurrentQueueBindings100k | <= 2.0 -- 1.06-2.79x from run to run (met in most runs, not under load): the pusher and the drainer take the queue's one adaptive lock per item (pthread_mutex_lock 40%, unlock 14%, futex wake and wait 8%) where the peer is lock-free; would close: items handed over in batches under one lock
 #include "Common/Kernel/Threads/oCTMarkedPointerQueue.h"
 
 #include <benchmark/benchmark.h>

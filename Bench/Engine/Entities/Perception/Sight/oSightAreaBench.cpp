@@ -1,5 +1,5 @@
-// pair: BM_SightAreaRebuild500Segments | BM_CgalTriangularExpansionVisibility500Segments | <= 2
-// pair: BM_SightAreaRebuildInTree500Segments | BM_CgalTriangularExpansionVisibility500Segments | report
+// pair: BM_SightAreaRebuild500Segments | BM_CgalTriangularExpansionVisibility500Segments | <= 2 -- 1.50-1.53x (2.2x before rays stopped past their nearest wall): the casts (CastToward 24%), binning the segments (20%), the bins' angles (atanf 19%, atan2f 5%) and the two sorts (6%)
+// pair: BM_SightAreaRebuildInTree500Segments | BM_CgalTriangularExpansionVisibility500Segments | report -- about 11x: the rays walk the segments through the quad tree's traverser (OnSegment 46%, VisitCell 24%, VisitSubtree 13%) instead of the angle bins
 // A line-of-sight area on an entity rebuilt from its viewpoint among 500
 // occluder segments (range 50: every segment is in range), once with its
 // side rays met against the collected segments and once cast through the
