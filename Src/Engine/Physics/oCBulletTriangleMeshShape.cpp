@@ -170,8 +170,8 @@ oCBulletConvexHullShape::oCBulletConvexHullShape(const oSTriangleMesh& a_rMesh)
         pPoints[iKept] = btVector3(rv3.m_fX, rv3.m_fY, rv3.m_fZ);
         // oIsPhysicPosition on each coordinate, as one comparison each (a
         // value that is not a number fails it too).
-        iKept += int((std::fabs(rv3.m_fX) <= oPhysicPositionLimit) & (std::fabs(rv3.m_fY) <= oPhysicPositionLimit) &
-                     (std::fabs(rv3.m_fZ) <= oPhysicPositionLimit));
+        iKept += int(std::fabs(rv3.m_fX) <= oPhysicPositionLimit) & int(std::fabs(rv3.m_fY) <= oPhysicPositionLimit) &
+                 int(std::fabs(rv3.m_fZ) <= oPhysicPositionLimit);
     }
     m_unscaledPoints.resize(iKept);
     if (getNumPoints() == 0)
