@@ -32,8 +32,10 @@
 #   holds only headers of the library itself or of the libraries it depends
 #   on. -DKORVEL_PCH=OFF turns them off.
 #
-# - Test code is compiled at -O0 in Debug builds (korvel_test_code_options),
-#   the libraries keep the configuration's optimisation.
+# - Test code is compiled at -O0 in Debug builds (korvel_test_code_options).
+#   In the sanitised test build (KORVEL_SANITIZE, Debug) the libraries and
+#   programs are compiled at -O0 too, but those of KORVEL_SANITIZED_O1, which
+#   keep the configuration's optimisation (korvel_sanitized_optimisation).
 #
 # - Tests. A sanitized test process costs far more to start and to end (leak
 #   check) than most tests cost to run, so tests run in shards of
@@ -107,6 +109,7 @@ function(korvel_library NAME FOLDER)
   set_property(GLOBAL PROPERTY KORVEL_DEPENDS_${NAME} ${ARG_DEPENDS})
   target_link_libraries(${NAME} PUBLIC ${ARG_PACKAGES})
   korvel_speed_up(${NAME} ${FOLDER} "${KORVEL_PCH_${NAME}}" ${ARG_SEPARATE})
+  korvel_sanitized_optimisation(${NAME})
 endfunction()
 
 # Sets OUT_VAR to TRUE when library TO is among the dependencies of library
@@ -167,6 +170,24 @@ endfunction()
 # precompiled test header must be built with the same options.
 function(korvel_test_code_options TARGET)
   target_compile_options(${TARGET} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
+# With the sanitizers on, clang spends about four times as long on a library
+# source at -O1 as at -O0 (the optimiser and the code generator on the
+# instrumented code), while the test suite and the program runs spend most of
+# their time in Mesa's rasteriser, in the sanitizer runtime and in a few
+# libraries: the terrain's start-up meshes (simplified height maps, grass
+# tiles, built by every run of level 1), the reflection registry, the kernel,
+# the animation and the object files. Those keep the configuration's
+# optimisation (tools/test.sh: -O1) in the sanitised Debug build; every other
+# library and program is compiled at -O0 there, as the test code is. Plain
+# Debug, release, fuzz and ThreadSanitizer builds keep their flags.
+set(KORVEL_SANITIZED_O1 Kernel Reflection Files Animation Terrain CACHE STRING
+    "Libraries that keep the configuration's optimisation in the sanitised Debug build")
+function(korvel_sanitized_optimisation NAME)
+  if(KORVEL_SANITIZE AND NOT NAME IN_LIST KORVEL_SANITIZED_O1)
+    target_compile_options(${NAME} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  endif()
 endfunction()
 
 # The precompiled test header, built once and reused by every test executable.
