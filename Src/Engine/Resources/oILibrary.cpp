@@ -30,6 +30,19 @@ void oReleaseLibrariesAtExit()
     oSResourceManager::Get().ReleaseAtEnd();
 }
 
+// The release at exit is arranged once, by the manager's first start or by
+// the first resource a library makes, whichever comes first: a process may
+// make resources without ever starting the manager (a tool, a reader's
+// replay), and each library would then free its own at its end, in the order
+// the files' static objects happen to end. Every library is a static object
+// built before the program runs, so a handler registered now runs before the
+// first of them ends.
+void oArrangeReleaseAtExit()
+{
+    static const bool s_bExitHandler = std::atexit(&oReleaseLibrariesAtExit) == 0;
+    (void)s_bExitHandler;
+}
+
 // The start-up hooks' stop frees the node pools the resources live in (at
 // 10000): the resources go just before, after every other subsystem stopped.
 void oResourceLibrariesHook(bool a_bStart)
@@ -57,6 +70,7 @@ void oILibrary::FindOrCreate(const oCResourceRef& a_rRef, const std::uint32_t* a
     const std::uint32_t uFlags = a_puFlags ? *a_puFlags : *GetDefaultFlags();
     if (a_rRef.GetCategory().Equals(oSStringRef(oCResourceRef::DynamicCategory)))
     {
+        oArrangeReleaseAtExit();
         oIResource* pResource = AllocResource();
         pResource->m_uLoadFlags = uFlags;
         pResource->m_uLoaded = 1;
@@ -154,6 +168,7 @@ void oILibrary::LoadFromArchive(oCArchive* a_pArchive, const oCResourceRef& a_rR
         pEntry = pLast->AddEntry(oCString(pLast->m_sFolderPath, sPath), sPath);
         bMissing = true;
     }
+    oArrangeReleaseAtExit();
     oIResource* pResource = AllocResource();
     pResource->m_pEntry = pEntry;
     pResource->m_uLoadFlags = *a_puFlags;
@@ -200,6 +215,7 @@ oIResource* oILibrary::GetDefaultResource()
 {
     if (m_pDefaultResource)
         return m_pDefaultResource;
+    oArrangeReleaseAtExit();
     oIResource* pResource = AllocResource();
     m_pDefaultResource = pResource;
     oCArchive& rDefault = oSArchiveManager::Get().GetDefaultArchive();
@@ -476,10 +492,7 @@ oSResourceManager& oSResourceManager::Get()
 
 void oSResourceManager::Start()
 {
-    // Every library is a static object built before the program runs, so a
-    // handler registered now runs before the first of them ends.
-    static const bool s_bExitHandler = std::atexit(&oReleaseLibrariesAtExit) == 0;
-    (void)s_bExitHandler;
+    oArrangeReleaseAtExit();
     m_vLibraries.Clear();
     if (oCTNodeList<oILibrary, 0>* pList = oILibrary::GetGlobalList())
         for (oILibrary* pLibrary : *pList)

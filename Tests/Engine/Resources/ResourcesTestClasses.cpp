@@ -52,6 +52,10 @@ bool oCTestResource::LoadContent()
 void oCTestResource::ResetContent()
 {
     m_sContent.clear();
+    // What it holds must still be alive (at exit too): a virtual call on a
+    // freed resource fails the sanitised run.
+    if (m_pHeld)
+        (void)m_pHeld->UsesCooking();
     m_pHeld.Release();
     oIResource::ResetContent();
 }

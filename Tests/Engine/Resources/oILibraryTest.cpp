@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -199,6 +200,31 @@ TEST_F(oILibraryTest, ReleasePassesFreeWhatNobodyHolds)
         EXPECT_EQ(bRepeat ? 0u : 1u, oGetOtherTestResourceLibrary().GetReleaseQueue().GetCount());
         rManager.ReleaseQueued(true);
     }
+}
+
+// A process that makes resources but never starts the manager (a tool, a
+// reader's replay) still frees them at exit while every library exists. The
+// second test library is built after the first, so it ends before it: a
+// queued resource of the first that holds one of the second's would be freed
+// by the first library's own end, after the second had freed what it holds.
+namespace
+{
+[[noreturn]] void oExitWithAQueuedHolderOfTheSecondLibrary()
+{
+    oCTResourcePtr<oIResource> pOuter, pInner;
+    oGetTestResourceLibrary().CreateDynamic(pOuter);
+    oGetOtherTestResourceLibrary().CreateDynamic(pInner);
+    static_cast<oCTestResource*>(pOuter.Get())->m_pHeld = pInner;
+    pInner.Release();
+    pOuter.Release();
+    std::exit(0);
+}
+} // namespace
+
+TEST(oILibraryAtExit, AManagerNeverStartedStillFreesHoldersBeforeWhatTheyHold)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(oExitWithAQueuedHolderOfTheSecondLibrary(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(oILibraryTest, ReloadTellsListenersAroundANewLoad)
