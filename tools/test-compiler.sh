@@ -4,8 +4,10 @@
 # clang when it is installed (tools/packages.txt lists it): with the
 # sanitizers on, clang 14 compiles the test code (at -O0) in about a third of
 # GCC 12's CPU time (the largest test unity batches, one against the other:
-# 25-34 CPU-s against 71-92) and the libraries (at -O1) in about the same or a
-# little more, and the build is the larger part of the test command's cost.
+# 25-34 CPU-s against 71-92) and the libraries at -O1 (as the few of
+# KORVEL_SANITIZED_O1 in cmake/KorvelTargets.cmake still are; the others are at
+# -O0) in about the same or a little more, and the build is the larger part of
+# the test command's cost.
 # Both build with the same switches (-fsanitize=address,undefined,
 # float-cast-overflow, every check fatal). KORVEL_TEST_COMPILER=gcc builds
 # with GCC instead; a build folder configured with the other compiler is
