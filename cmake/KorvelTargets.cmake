@@ -47,7 +47,7 @@
 #   death test, or a child process).
 
 option(KORVEL_UNITY "Compile each target in unity batches" ON)
-set(KORVEL_UNITY_BATCH 16 CACHE STRING "Source files per unity batch (0: the whole target in one)")
+set(KORVEL_UNITY_BATCH 32 CACHE STRING "Source files per unity batch (0: the whole target in one)")
 # Test code is compiled at -O0, where parsing the shared headers is a larger
 # share of each batch than in the libraries: the test targets take larger
 # batches (0: the whole target in one, as KORVEL_UNITY_BATCH=0 does).
@@ -178,12 +178,12 @@ endfunction()
 # their time in Mesa's rasteriser, in the sanitizer runtime and in a few
 # libraries: the terrain's start-up meshes (simplified height maps, grass
 # tiles, built by every run of level 1), the reflection registry, the kernel,
-# the animation and the object files. Those keep the configuration's
+# the animation, the object files and the effects' simulation (the trail and
+# beam readers' replays). Those keep the configuration's
 # optimisation (tools/test.sh: -O1) in the sanitised Debug build; every other
 # library and program is compiled at -O0 there, as the test code is. Plain
 # Debug, release, fuzz and ThreadSanitizer builds keep their flags.
-set(KORVEL_SANITIZED_O1 Kernel Reflection Files Animation Terrain CACHE STRING
-    "Libraries that keep the configuration's optimisation in the sanitised Debug build")
+set(KORVEL_SANITIZED_O1 Kernel Reflection Files Animation Terrain Vfx)
 function(korvel_sanitized_optimisation NAME)
   if(KORVEL_SANITIZE AND NOT NAME IN_LIST KORVEL_SANITIZED_O1)
     target_compile_options(${NAME} PRIVATE $<$<CONFIG:Debug>:-O0>)

@@ -215,6 +215,26 @@ bool oISerializer::IsListedForPostLoad(const oISerializable* a_pObject) const
     return m_vpPostLoad.Find(const_cast<oISerializable*>(a_pObject));
 }
 
+bool oISerializer::TakeReference(oISerializable* a_pObject)
+{
+    if (IsWriting() || !a_pObject)
+        return true;
+    const uint32_t uTarget = FindTableEntry(a_pObject);
+    if (uTarget == NoTableObject)
+        return false;
+    if (m_vuOwners[uTarget] != NotOwned)
+        return false;
+    // The chain of owners above the taker ends at the root or at an
+    // object nobody took; the target must not be on it.
+    for (uint32_t uHolder = m_uReadingTop; uHolder != NoTableObject && uHolder != NotOwned;
+         uHolder = m_vuOwners[uHolder])
+        if (uHolder == uTarget)
+            return false;
+    m_vuOwners[uTarget] = m_uReadingTop;
+    m_vHandOuts.Add({m_uReadingTop, uTarget});
+    return true;
+}
+
 uint32_t oISerializer::FindTableEntry(const oISerializable* a_pObject) const
 {
     const uint32_t uEntry = a_pObject->m_oLoadMarks.m_uTableEntry;

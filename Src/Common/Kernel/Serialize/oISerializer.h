@@ -160,25 +160,7 @@ public:
     // is either destroyed here or is the caller's root); after a success the
     // same happens to those the root's graph cannot reach through the
     // references handed out.
-    bool TakeReference(oISerializable* a_pObject)
-    {
-        if (IsWriting() || !a_pObject)
-            return true;
-        const uint32_t uTarget = FindTableEntry(a_pObject);
-        if (uTarget == NoTableObject)
-            return false;
-        if (m_vuOwners[uTarget] != NotOwned)
-            return false;
-        // The chain of owners above the taker ends at the root or at an
-        // object nobody took; the target must not be on it.
-        for (uint32_t uHolder = m_uReadingTop; uHolder != NoTableObject && uHolder != NotOwned;
-             uHolder = m_vuOwners[uHolder])
-            if (uHolder == uTarget)
-                return false;
-        m_vuOwners[uTarget] = m_uReadingTop;
-        m_vHandOuts.Add({m_uReadingTop, uTarget});
-        return true;
-    }
+    bool TakeReference(oISerializable* a_pObject);
     // The version in which the class's data was stored (loads only): from the
     // class table when the file has one, else from what the class check
     // recorded for the object being read. {0, 0} when nothing is known.
