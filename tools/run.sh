@@ -7,6 +7,7 @@ BUILD="${KORVEL_RUN_BUILD:-$ROOT/build/release}"
 JOBS="${JOBS:-$(nproc)}"
 
 bash "$ROOT/tools/setup.sh"
+source "$ROOT/tools/ccache-policy.sh"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DKORVEL_TESTS=OFF -DKORVEL_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS"

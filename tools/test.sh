@@ -22,6 +22,7 @@ rm -rf "$CONFIGURE_CHECK"
 # configuration's own flags ("-g") come after CMAKE_CXX_FLAGS and would turn
 # full debug information back on: they are set to -g1 too.
 source "$ROOT/tools/test-compiler.sh"
+source "$ROOT/tools/ccache-policy.sh"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${KORVEL_TEST_COMPILER_ARGS[@]}" \
       -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g1" \
       -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" >/dev/null
