@@ -178,12 +178,16 @@ endfunction()
 # their time in Mesa's rasteriser, in the sanitizer runtime and in a few
 # libraries: the terrain's start-up meshes (simplified height maps, grass
 # tiles, built by every run of level 1), the reflection registry, the kernel,
-# the animation, the object files and the effects' simulation (the trail and
-# beam readers' replays). Those keep the configuration's
-# optimisation (tools/test.sh: -O1) in the sanitised Debug build; every other
-# library and program is compiled at -O0 there, as the test code is. Plain
-# Debug, release, fuzz and ThreadSanitizer builds keep their flags.
-set(KORVEL_SANITIZED_O1 Kernel Reflection Files Animation Terrain Vfx)
+# the animation, the object files, the effects' simulation (the trail and
+# beam readers' replays), the render resources (mesh welding, the light-map
+# octree) and the sample video (the sample writer, which many tests run,
+# makes the intro's pictures pixel by pixel). Those and the sample writer keep
+# the configuration's optimisation (tools/test.sh: -O1) in the sanitised
+# Debug build; every other library and program is compiled at -O0 there, as
+# the test code is. Plain Debug, release, fuzz and ThreadSanitizer builds keep
+# their flags.
+set(KORVEL_SANITIZED_O1 Kernel Reflection Files Animation Terrain Vfx RenderResources SampleVideo
+    SampleDataWriter)
 function(korvel_sanitized_optimisation NAME)
   if(KORVEL_SANITIZE AND NOT NAME IN_LIST KORVEL_SANITIZED_O1)
     target_compile_options(${NAME} PRIVATE $<$<CONFIG:Debug>:-O0>)
