@@ -214,8 +214,9 @@ struct oSResourceManager
     oCTVector<oILibrary*> m_vLibraries;
 
     // Collects the libraries (list order, stable by sort key) and tags each
-    // resource class's meta class with its library. The first start also
-    // arranges for ReleaseAtEnd to run at process exit.
+    // resource class's meta class with its library. The first start (or the
+    // first resource a library makes, when that comes first) arranges for
+    // ReleaseAtEnd to run at process exit.
     void Start();
     // Frees the release queues; with a_bRepeat until a pass frees nothing.
     std::uint32_t ReleaseQueued(bool a_bRepeat);
@@ -229,7 +230,8 @@ struct oSResourceManager
     // library of a resource they hold has ended releases into a dead object.
     // This runs while every library and the node pools still exist: at the
     // stop of the start-up hooks (before the pools stop) and at exit before
-    // any library ends (registered by the first Start, after they all exist).
+    // any library ends (registered by the first Start or the first resource
+    // a library makes, after they all exist).
     // The global references let go, then ReleaseEverything over every
     // library (resources nothing holds go first, pass by pass, so holders go
     // before what they hold), so each library's own end finds it empty.
