@@ -27,9 +27,16 @@
 // queued under the step's lock and applied after the last chunk. No object
 // may be scheduled into a step while it runs in parallel (asserted).
 //
+// TPrepare, when given, is called on every object on the running thread
+// before a parallel run hands the array out, in array order and under the
+// serial run's rules (objects it removes or adds are neither skipped nor
+// run twice): the place for work on what the objects share, such as the
+// scene nodes they hang from, which their calls on the workers then only
+// read.
+//
 // The step runs on its scheduler's thread; only the member calls of a
 // parallel run, and their removals, happen on other threads.
-template <class C, void (C::*TMethod)(const oSTime&)>
+template <class C, void (C::*TMethod)(const oSTime&), void (C::*TPrepare)(const oSTime&) = nullptr>
 class oCTArrayScheduleStep : public oIScheduleStep
 {
 public:
@@ -107,15 +114,14 @@ public:
     {
         if (!m_bParallel)
         {
-            m_iCursor = 0;
-            while (static_cast<uint32_t>(m_iCursor) < m_vpItems.Count())
-            {
-                C* pObject = m_vpItems[static_cast<uint32_t>(m_iCursor)];
-                ++m_iCursor;
-                (pObject->*TMethod)(a_rTime);
-            }
-            m_iCursor = CursorIdle;
+            RunSerially<TMethod>(a_rTime);
             return;
+        }
+        if constexpr (TPrepare != nullptr)
+        {
+            RunSerially<TPrepare>(a_rTime);
+            if (m_vpItems.IsEmpty())
+                return;
         }
 
         m_iCursor = CursorParallel;
@@ -192,6 +198,20 @@ public:
     bool m_bParallel = false;
 
 private:
+    // Calls the member on every object in array order on this thread; the
+    // cursor lets removals and additions made by the calls keep the order.
+    template <void (C::*TCall)(const oSTime&)> void RunSerially(const oSTime& a_rTime)
+    {
+        m_iCursor = 0;
+        while (static_cast<uint32_t>(m_iCursor) < m_vpItems.Count())
+        {
+            C* pObject = m_vpItems[static_cast<uint32_t>(m_iCursor)];
+            ++m_iCursor;
+            (pObject->*TCall)(a_rTime);
+        }
+        m_iCursor = CursorIdle;
+    }
+
     // The steps of one scheduler with the same keys are always of one
     // instance: the keys name the kind of work.
     static oCTArrayScheduleStep* Find(oSScheduler& a_rScheduler, int32_t a_iPriority, uint32_t a_uId)

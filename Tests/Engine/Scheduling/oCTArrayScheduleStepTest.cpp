@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -25,13 +27,34 @@ public:
             m_fnAction(this);
     }
 
+    // The step's preparation before a parallel run: notes where and when it
+    // came, logs the tag and runs its own action.
+    void Prepare(const oSTime&)
+    {
+        m_bPreparedOnStepThread = std::this_thread::get_id() == m_oStepThread;
+        m_bPreparedBeforeUpdate = m_iCalls.load() == 0;
+        ++m_iPrepares;
+        if (m_pPrepareLog)
+            m_pPrepareLog->push_back(m_iTag);
+        if (m_fnPrepareAction)
+            m_fnPrepareAction(this);
+    }
+
     std::vector<int>* m_pLog = nullptr;
     int m_iTag = 0;
     std::atomic<int> m_iCalls{0};
     std::function<void(oCArrayTestItem*)> m_fnAction;
+    std::thread::id m_oStepThread = std::this_thread::get_id();
+    bool m_bPreparedOnStepThread = false;
+    bool m_bPreparedBeforeUpdate = false;
+    int m_iPrepares = 0;
+    std::vector<int>* m_pPrepareLog = nullptr;
+    std::function<void(oCArrayTestItem*)> m_fnPrepareAction;
 };
 
 using oCArrayTestStep = oCTArrayScheduleStep<oCArrayTestItem, &oCArrayTestItem::Update>;
+// The same objects, prepared before each parallel run.
+using oCPreparedTestStep = oCTArrayScheduleStep<oCArrayTestItem, &oCArrayTestItem::Update, &oCArrayTestItem::Prepare>;
 
 constexpr int32_t ArrayTestPriority = -12000;
 constexpr uint32_t ArrayTestId = 250691913;
@@ -294,6 +317,87 @@ TEST(oCTArrayScheduleStep, ParallelRunQueuesRemovalsAndAppliesThemAfterTheLastCh
         EXPECT_EQ(oScheduler.GetStepCount(), 0u);
     }
     oTaskSchedulersHook(false);
+}
+
+TEST(oCTArrayScheduleStep, ParallelRunPreparesEveryObjectOnTheStepsThreadFirstEvenWhenPreparationsChangeTheArray)
+{
+    // Items 1-4 (A B C D) in a parallel step with preparation; B's
+    // preparation acts once. Heap items leave the step when destroyed.
+    struct Case
+    {
+        const char* m_pName;
+        std::function<void(oSScheduler&, std::unique_ptr<oCArrayTestItem>*)> m_fnAction;
+        std::vector<int> m_viPrepared;  // tags, in preparation order
+        std::vector<int> m_viRan;       // tags whose member ran in the parallel run
+    };
+    auto fnUnschedule = [](oSScheduler& a_rScheduler, oCArrayTestItem* a_pItem)
+    { oCPreparedTestStep::Unschedule(a_rScheduler, a_pItem, ArrayTestPriority, ArrayTestId); };
+    const Case aCases[] = {
+        {"nothing", [](oSScheduler&, std::unique_ptr<oCArrayTestItem>*) {}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"B removes itself", [&](oSScheduler& s, std::unique_ptr<oCArrayTestItem>* a) { fnUnschedule(s, a[1].get()); },
+         {1, 2, 3, 4}, {1, 3, 4}},
+        {"B removes A, already prepared", [&](oSScheduler& s, std::unique_ptr<oCArrayTestItem>* a)
+         { fnUnschedule(s, a[0].get()); }, {1, 2, 3, 4}, {2, 3, 4}},
+        {"B destroys C, not yet prepared", [&](oSScheduler& s, std::unique_ptr<oCArrayTestItem>* a)
+         { fnUnschedule(s, a[2].get()); a[2].reset(); }, {1, 2, 4}, {1, 2, 4}},
+        {"B adds E", [](oSScheduler& s, std::unique_ptr<oCArrayTestItem>* a)
+         { oCPreparedTestStep::Schedule(s, a[4].get(), ArrayTestPriority, ArrayTestId, true); },
+         {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
+        {"B removes everything", [&](oSScheduler& s, std::unique_ptr<oCArrayTestItem>* a)
+         { for (int i = 0; i < 4; ++i) fnUnschedule(s, a[i].get()); }, {1, 2}, {}},
+    };
+    oTaskSchedulersHook(true);
+    ASSERT_GT(oGetMainTaskScheduler().GetWorkerCount(), 0u);
+    for (const Case& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::vector<int> viPrepared;
+        std::unique_ptr<oCArrayTestItem> apItems[5];
+        for (int i = 0; i < 5; ++i)
+        {
+            // The members run on workers: only the preparations log.
+            apItems[i] = std::make_unique<oCArrayTestItem>(nullptr, i + 1);
+            apItems[i]->m_pPrepareLog = &viPrepared;
+        }
+        oSScheduler oScheduler;
+        for (int i = 0; i < 4; ++i)
+            oCPreparedTestStep::Schedule(oScheduler, apItems[i].get(), ArrayTestPriority, ArrayTestId, true);
+        bool bDone = false;
+        apItems[1]->m_fnPrepareAction = [&](oCArrayTestItem*)
+        {
+            if (bDone)
+                return;
+            bDone = true;
+            rCase.m_fnAction(oScheduler, apItems);
+        };
+        oScheduler.Run(g_oArrayTestTime);
+        EXPECT_EQ(viPrepared, rCase.m_viPrepared);
+        std::vector<int> viRan;
+        for (const auto& p : apItems)
+            if (p && p->m_iCalls.load() != 0)
+            {
+                EXPECT_EQ(p->m_iCalls.load(), 1) << p->m_iTag;
+                EXPECT_EQ(p->m_iPrepares, 1) << p->m_iTag;
+                EXPECT_TRUE(p->m_bPreparedOnStepThread) << p->m_iTag;
+                EXPECT_TRUE(p->m_bPreparedBeforeUpdate) << p->m_iTag;
+                viRan.push_back(p->m_iTag);
+            }
+        EXPECT_EQ(viRan, rCase.m_viRan);
+        for (const auto& p : apItems)
+            if (p)
+                fnUnschedule(oScheduler, p.get());
+        EXPECT_EQ(oScheduler.GetStepCount(), 0u);
+    }
+    oTaskSchedulersHook(false);
+
+    // A serial step of the same objects never prepares them.
+    oSScheduler oScheduler;
+    oCArrayTestItem oSerial;
+    oCPreparedTestStep::Schedule(oScheduler, &oSerial, 0, 1, false);
+    oScheduler.Run(g_oArrayTestTime);
+    EXPECT_EQ(oSerial.m_iCalls.load(), 1);
+    EXPECT_EQ(oSerial.m_iPrepares, 0);
+    oCPreparedTestStep::Unschedule(oScheduler, &oSerial, 0, 1);
 }
 
 TEST(oCTArrayScheduleStep, ParallelStepEmptiedDuringItsRunReportsFinishedButStaysUntilTheRunEnds)

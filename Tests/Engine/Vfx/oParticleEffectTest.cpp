@@ -218,7 +218,7 @@ oSTime Frame(float a_fDelta, float a_fTotal = 0.0f)
     return o;
 }
 
-using oCStep = oCTArrayScheduleStep<oC3dParticleEffect, &oC3dParticleEffect::_UpdateStep>;
+using oCStep = oCParticleEffectStep;
 
 class ParticleEffect : public ::testing::Test
 {
@@ -1004,6 +1004,63 @@ TEST(ParticleEmitterSetting, OldMinorsConvertAndNonFiniteValuesAreRefused)
         EXPECT_EQ(oRead.m_bContinuousEmission, r.m_bOverTime) << r.m_uMinor;
         EXPECT_EQ(oRead.m_uBurstBias, r.m_uBias) << r.m_uMinor;
         EXPECT_EQ(oRead.m_oColor.m_cFirst.m_fR, r.m_fFirstRed) << r.m_uMinor;
+    }
+}
+
+namespace
+{
+// A node that counts the world transform updates made off the test's thread.
+class oCThreadNotingNode : public oCBasic3dGraphNode
+{
+public:
+    void UpdateWorldTransform() override
+    {
+        if (std::this_thread::get_id() != m_oOwner)
+            m_iElsewhere.fetch_add(1);
+        oCBasic3dGraphNode::UpdateWorldTransform();
+    }
+
+    std::thread::id m_oOwner = std::this_thread::get_id();
+    std::atomic<int> m_iElsewhere{0};
+};
+} // namespace
+
+TEST_F(ParticleEffect, ParallelEffectsSharingAMovingNodeRefreshItOnlyOnTheStepsThread)
+{
+    // Sixteen effects hang from one node under a parent that moves every
+    // frame: the chain they share is brought up to date before the workers
+    // run them, which then only read it.
+    ASSERT_GT(oGetMainTaskScheduler().GetWorkerCount(), 0u);
+    auto* pParent = new oCThreadNotingNode();
+    auto* pShared = new oCThreadNotingNode();
+    m_pNode->AddChild(pParent);
+    pParent->AddChild(pShared);
+    {
+        std::vector<std::unique_ptr<oC3dParticleEffect>> vEffects;
+        for (int i = 0; i < 16; ++i)
+        {
+            oC3dParticleEffectSetting* pSetting = MakeSetting(5, 10.0f, true, false);
+            Emitter(pSetting)->m_fEmissionRate = 60.0f;
+            vEffects.emplace_back(new oC3dParticleEffect());
+            vEffects.back()->ApplySettings(pSetting);
+            vEffects.back()->Attach(pShared);
+            vEffects.back()->SetEmitting(true);
+            vEffects.back()->Start(Frame(0.0f));
+            ASSERT_TRUE(vEffects.back()->IsParallel());
+        }
+        oSTime oTime;
+        for (int iFrame = 0; iFrame < 20; ++iFrame)
+        {
+            oTime.m_fDelta = 1.0f / 30.0f;
+            oTime.m_fTotal += oTime.m_fDelta;
+            pParent->SetTranslation(oCVec3(float(iFrame + 1), 0.0f, 0.0f));
+            m_oHost.Run(oTime);
+            EXPECT_EQ(pShared->GetWorldTransform().GetTranslation().m_fX, float(iFrame + 1)) << iFrame;
+        }
+        EXPECT_EQ(pParent->m_iElsewhere.load(), 0);
+        EXPECT_EQ(pShared->m_iElsewhere.load(), 0);
+        for (auto& p : vEffects)
+            EXPECT_TRUE(p->IsScheduled());
     }
 }
 

@@ -88,6 +88,7 @@ oCVisualEffectRtPool::~oCVisualEffectRtPool() { Clear(); }
 void oCVisualEffectRtPool::OnRuntimeAdded(oIRsRuntime* a_pRuntime)
 {
     ++m_uGeneration;
+    m_voHeld.Add(oSHeldRuntime{a_pRuntime, ++m_uLastSerial});
     oIVisualEffect* pEffect = static_cast<oIVisualEffect*>(a_pRuntime);
     if (m_pNode)
         pEffect->AttachToNode(m_pNode);
@@ -100,16 +101,22 @@ void oCVisualEffectRtPool::OnRuntimeAdded(oIRsRuntime* a_pRuntime)
 void oCVisualEffectRtPool::OnRuntimeRemoved(oIRsRuntime* a_pRuntime)
 {
     ++m_uGeneration;
+    for (std::uint32_t u = 0; u < m_voHeld.Count(); ++u)
+        if (m_voHeld[u].m_pRuntime == a_pRuntime)
+        {
+            m_voHeld.RemoveAt(u);
+            break;
+        }
     if (m_pNode)
         static_cast<oIVisualEffect*>(a_pRuntime)->DetachFromNode();
 }
 
-bool oCVisualEffectRtPool::Holds(const oIRsRuntime* a_pRuntime) const
+std::uint64_t oCVisualEffectRtPool::SerialOf(const oIRsRuntime* a_pRuntime) const
 {
-    for (const oIRsRuntime* p : m_vpRuntimes)
-        if (p == a_pRuntime)
-            return true;
-    return false;
+    for (const oSHeldRuntime& r : m_voHeld)
+        if (r.m_pRuntime == a_pRuntime)
+            return r.m_uSerial;
+    return 0;
 }
 
 template<class F>
@@ -117,13 +124,17 @@ bool oCVisualEffectRtPool::Walk(F&& a_fnVisit)
 {
     oCLifeGuard oAlive(m_oLife);
     const std::uint32_t uGeneration = m_uGeneration;
-    // The walk's own list: a runtime may change the pool under it.
-    const oCTVector<oIRsRuntime*> vpRuntimes(m_vpRuntimes);
-    for (oIRsRuntime* pRuntime : vpRuntimes)
+    // The walk's own list: a runtime may change the pool under it. The
+    // serials tell a runtime still held from a new one that took the
+    // address of one destroyed meanwhile (that one waits for the next walk).
+    oCTVector<oSHeldRuntime> voRuntimes;
+    for (oIRsRuntime* p : m_vpRuntimes)
+        voRuntimes.Add(oSHeldRuntime{p, SerialOf(p)});
+    for (const oSHeldRuntime& rEntry : voRuntimes)
     {
-        if (m_uGeneration != uGeneration && !Holds(pRuntime))
+        if (m_uGeneration != uGeneration && (rEntry.m_uSerial == 0 || SerialOf(rEntry.m_pRuntime) != rEntry.m_uSerial))
             continue;
-        const bool bGoOn = a_fnVisit(static_cast<oIVisualEffect*>(pRuntime));
+        const bool bGoOn = a_fnVisit(static_cast<oIVisualEffect*>(rEntry.m_pRuntime));
         if (!oAlive.IsAlive())
             return false;
         if (!bGoOn)
@@ -223,4 +234,5 @@ void oCVisualEffectRtPool::Clear()
             return;
     }
     m_vpRuntimes.Clear();
+    m_voHeld.Clear();
 }

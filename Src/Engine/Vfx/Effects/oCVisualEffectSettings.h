@@ -91,15 +91,27 @@ public:
     oCGameScene* GetScene() const { return m_pScene; }
 
 private:
-    // Calls a_fnVisit for each runtime held when the walk begins; false from
-    // the visit ends the walk. Answers whether the pool still lives.
+    // A runtime held, with the serial its addition got: a runtime added
+    // later at the address of one destroyed is another entry.
+    struct oSHeldRuntime
+    {
+        oIRsRuntime* m_pRuntime = nullptr;
+        std::uint64_t m_uSerial = 0;
+    };
+
+    // Calls a_fnVisit for each runtime held when the walk begins and still
+    // held (the same addition) when its turn comes; false from the visit
+    // ends the walk. Answers whether the pool still lives.
     template<class F>
     bool Walk(F&& a_fnVisit);
-    bool Holds(const oIRsRuntime* a_pRuntime) const;
+    // The serial of the runtime's addition; 0 for a runtime not held.
+    std::uint64_t SerialOf(const oIRsRuntime* a_pRuntime) const;
 
     oI3dGraphNode* m_pNode = nullptr;
     oCGameScene* m_pScene = nullptr;
     oIVisualEffectContext* m_pContext = nullptr;
     std::uint32_t m_uGeneration = 0;
+    std::uint64_t m_uLastSerial = 0;
+    oCTVector<oSHeldRuntime> m_voHeld;
     oCLifeAnchor m_oLife;
 };

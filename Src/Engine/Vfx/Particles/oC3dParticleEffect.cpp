@@ -14,7 +14,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffect, oC3dParticleEffect::ClassId, oIR
 
 namespace
 {
-using oCParticleStep = oCTArrayScheduleStep<oC3dParticleEffect, &oC3dParticleEffect::_UpdateStep>;
+using oCParticleStep = oCParticleEffectStep;
 
 uint32_t RenderCounter()
 {
@@ -90,7 +90,8 @@ oCMatrix4 oC3dParticleEffect::GetWorldMatrix() const
     const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
     if (!m_pNode || !pSetting || pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::Local)
         return oCMatrix4();
-    m_pNode->RefreshDirtyChain();
+    if (!m_bNodeFresh)
+        m_pNode->RefreshDirtyChain();
     return m_pNode->GetWorldTransform();
 }
 
@@ -406,7 +407,8 @@ void oC3dParticleEffect::Simulate(const oSTime& a_rTime)
     oContext.m_v3TargetPosition = m_v3TargetPosition;
     if (m_pNode && pSetting && pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::Local)
     {
-        m_pNode->RefreshDirtyChain();
+        if (!m_bNodeFresh)
+            m_pNode->RefreshDirtyChain();
         oContext.m_m4ParticleFrame = m_pNode->GetWorldTransform();
     }
     if (!WalkPool(m_oLife, m_oEffectors, [&](oI3dParticleEffector& r) {
@@ -486,18 +488,27 @@ void oC3dParticleEffect::Prewarm(const oSTime& a_rTime)
         });
 }
 
+void oC3dParticleEffect::_PrepareParallelStep(const oSTime& /*a_rTime*/)
+{
+    if (m_pNode && !IsHidden())
+        m_pNode->RefreshDirtyChain();
+}
+
 void oC3dParticleEffect::_UpdateStep(const oSTime& a_rTime)
 {
     if (IsHidden())
         return;
     const oSTime oTime = m_bPaused ? oSTime() : a_rTime;
     oCLifeGuard oAlive(m_oLife);
+    // In the parallel step the node was refreshed on the step's thread.
+    m_bNodeFresh = m_bParallel;
     EmitContinuous(oTime);
     if (!oAlive.IsAlive())
         return;
     Simulate(oTime);
     if (!oAlive.IsAlive())
         return;
+    m_bNodeFresh = false;
     RefreshHolderBounds();
 }
 

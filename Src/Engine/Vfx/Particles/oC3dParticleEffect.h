@@ -7,6 +7,7 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 #include "Engine/Vfx/oI3dParticleEmitter.h"
 #include "Engine/Vfx/Particles/oI3dParticleRenderer.h"
@@ -96,6 +97,11 @@ public:
 
     // The particle step's call, once a frame.
     void _UpdateStep(const oSTime& a_rTime);
+    // The parallel particle step's call on the step's thread before it hands
+    // the effects to the workers: brings the attached node's chain of world
+    // transforms up to date, which effects hanging from one node (or from
+    // nodes of one parent) share; on the workers they only read it.
+    void _PrepareParallelStep(const oSTime& a_rTime);
 
     bool IsScheduled() const { return m_bScheduled; }
     bool IsParallel() const { return m_bParallel; }
@@ -159,6 +165,9 @@ private:
     bool m_bParallel = false;
     bool m_bPaused = false;
     bool m_bPoolsBuilt = false;
+    // Set while the parallel step runs the effect: the node's transforms
+    // were refreshed before and are read as they are.
+    bool m_bNodeFresh = false;
     uint32_t m_uLastDrawnFrame = 0;
     oCTRsRuntimePool<oI3dParticleEmitter> m_oEmitters;
     oCTRsRuntimePool<oI3dParticleEffector> m_oEffectors;
@@ -166,3 +175,7 @@ private:
     uint32_t m_uRandomState = 1;
     oCLifeAnchor m_oLife;
 };
+
+// The step the effects run in (serial or parallel, by identifier).
+using oCParticleEffectStep = oCTArrayScheduleStep<oC3dParticleEffect, &oC3dParticleEffect::_UpdateStep,
+                                                  &oC3dParticleEffect::_PrepareParallelStep>;

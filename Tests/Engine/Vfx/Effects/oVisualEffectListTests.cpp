@@ -290,6 +290,43 @@ TEST_F(VisualEffectList, HandlersMayRemoveAddAndDestroyWhileThePoolWalks)
     oDestroySerializable(pAdded);
 }
 
+// A pool that can give a runtime back and take the same object again, as
+// the allocator does when a runtime made during a walk gets the address of
+// one destroyed in it.
+class oCReusingPool : public oCVisualEffectRtPool
+{
+public:
+    void TakeOutAndAddAgain(oIRsRuntime* a_pRuntime)
+    {
+        ASSERT_TRUE(m_vpRuntimes.Remove(a_pRuntime));
+        OnRuntimeRemoved(a_pRuntime);
+        AddRuntime(a_pRuntime);
+    }
+};
+
+// The walk knows the runtimes by their addition, not their address: one
+// added at the address of one taken out waits for the next walk.
+TEST_F(VisualEffectList, ARuntimeAddedAtTheAddressOfOneTakenOutDuringAWalkWaitsForTheNextWalk)
+{
+    oCVisualEffectSettings oList;
+    auto* pFirst = Named<oCLoggedSetting>("A");
+    oList.AddSettings(pFirst);
+    oList.AddSettings(Named<oCLoggedSetting>("B"));
+    oList.AddSettings(Named<oCLoggedSetting>("C"));
+    oCReusingPool oPool;
+    oList.UpdateRuntimePool(oPool);
+    oIRsRuntime* pSecond = oPool.Get(1);
+    pFirst->m_fnOnStart = [&](oCLoggedEffect&) { oPool.TakeOutAndAddAgain(pSecond); };
+    g_vsLog.clear();
+    oPool.Start(oSTime());
+    EXPECT_EQ(g_vsLog, (std::vector<std::string>{"A start", "C start"}));
+
+    pFirst->m_fnOnStart = nullptr;
+    g_vsLog.clear();
+    oPool.Start(oSTime());
+    EXPECT_EQ(g_vsLog, (std::vector<std::string>{"A start", "C start", "B start"}));
+}
+
 // Bounds: no setting gives the empty box under the identity; one setting
 // gives its own record, transform included; several are each carried
 // through the transform they left and merged, under the identity. A merged
