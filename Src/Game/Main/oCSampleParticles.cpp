@@ -14,6 +14,7 @@
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
 #include "Engine/Vfx/Trails/oC3dTrailParticleRenderer.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
+#include "Game/World/oQ1LevelFlow.h"
 
 oCSampleParticles::~oCSampleParticles()
 {
@@ -22,13 +23,31 @@ oCSampleParticles::~oCSampleParticles()
 
 void oCSampleParticles::OnRenderingStarted()
 {
-    if (oCQ1GraphicSynchronisation* pSync = oCQ1GraphicSynchronisation::GetCurrent())
-        Build(&pSync->GetAnchorNode());
+    oCQ1GraphicSynchronisation* pSync = oCQ1GraphicSynchronisation::GetCurrent();
+    if (!pSync)
+        return;
+    oCQ1LevelFlow& rFlow = oCQ1LevelFlow::Get();
+    Build(&pSync->GetAnchorNode(), rFlow.GetCurrentLevel() == kiSampleLevel);
+    // Once per pair: a second start adds nothing.
+    rFlow.AddListener(oCQ1LevelFlow::LevelChanged, &OnLevelChanged, this);
+    m_bListening = true;
 }
 
 void oCSampleParticles::OnRenderingStopping()
 {
+    // Here, not in Release: the destructor runs at exit, after the level
+    // flow (made later) is gone, and no level can change by then.
+    if (m_bListening)
+    {
+        oCQ1LevelFlow::Get().RemoveListener(oCQ1LevelFlow::LevelChanged, &OnLevelChanged, this);
+        m_bListening = false;
+    }
     Release();
+}
+
+void oCSampleParticles::OnLevelChanged(void* a_pUser, std::int32_t a_iLevel)
+{
+    static_cast<oCSampleParticles*>(a_pUser)->Show(a_iLevel == kiSampleLevel);
 }
 
 namespace
@@ -174,18 +193,42 @@ oC3dParticleEffectSetting* MakeSmoke()
 }
 } // namespace
 
-void oCSampleParticles::Build(oCBasic3dGraphNode* a_pParent)
+void oCSampleParticles::Build(oCBasic3dGraphNode* a_pParent, bool a_bShown)
 {
     Release();
     if (a_pParent == nullptr)
         return;
-    Place(m_oDots, MakeDots(), kafPlace, *a_pParent);
-    Place(m_oSparks, MakeSparks(), kafSparksPlace, *a_pParent);
-    Place(m_oSmoke, MakeSmoke(), kafSmokePlace, *a_pParent);
+    m_pParent = a_pParent;
+    Place(m_oDots, MakeDots(), kafPlace);
+    Place(m_oSparks, MakeSparks(), kafSparksPlace);
+    Place(m_oSmoke, MakeSmoke(), kafSmokePlace);
+    Show(a_bShown);
 }
 
-void oCSampleParticles::Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_pSetting, const float (&a_afPlace)[3],
-                              oCBasic3dGraphNode& a_rParent)
+void oCSampleParticles::Show(bool a_bShown)
+{
+    for (oSPlaced* p : {&m_oDots, &m_oSparks, &m_oSmoke})
+    {
+        if (!p->m_pNode || !m_pParent)
+            continue;
+        const bool bHung = p->m_pNode->GetParent() != nullptr;
+        if (a_bShown && !bHung)
+            m_pParent->AddChild(p->m_pNode);
+        else if (!a_bShown && bHung)
+        {
+            p->m_pNode->RemoveFromParent();
+            // Back in the level, the effect starts anew: nothing of the
+            // particles it had when it left is kept.
+            if (p->m_pEffect)
+            {
+                p->m_pEffect->Stop(true);
+                p->m_pEffect->SetEmitting(true);
+            }
+        }
+    }
+}
+
+void oCSampleParticles::Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_pSetting, const float (&a_afPlace)[3])
 {
     a_rPlaced.m_pSetting = a_pSetting;
     a_rPlaced.m_pNode = new oCBasic3dGraphNode();
@@ -199,7 +242,6 @@ void oCSampleParticles::Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_
     a_rPlaced.m_pEffect->ApplySettings(a_pSetting);
     a_rPlaced.m_pEffect->Attach(a_rPlaced.m_pNode);
     a_rPlaced.m_pEffect->SetEmitting(true);
-    a_rParent.AddChild(a_rPlaced.m_pNode);
 }
 
 void oCSampleParticles::Release()
@@ -207,6 +249,7 @@ void oCSampleParticles::Release()
     Release(m_oSmoke);
     Release(m_oSparks);
     Release(m_oDots);
+    m_pParent = nullptr;
 }
 
 void oCSampleParticles::Release(oSPlaced& a_rPlaced)

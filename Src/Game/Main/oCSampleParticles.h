@@ -4,6 +4,8 @@
 #include "Engine/Scene/oI3dObject.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
 
+#include <cstdint>
+
 class oC3dParticleEffectSetting;
 class oCBasic3dGraphNode;
 
@@ -24,10 +26,12 @@ class oCBasic3dGraphNode;
 //   atlas frames over its life (sub-image index).
 //
 // An engine module: the effects and their nodes are built when rendering
-// starts and freed when it stops. The nodes join the game scene's graph
-// with the anchor; each effect starts then (a burst, then emission) and
-// runs in that graph's particle step, which it leaves when its node leaves
-// the graph (before the scene and its step go).
+// starts and freed when it stops. The nodes hang under the anchor only
+// while the legacy game is in level 1 (the level flow's level-changed
+// listeners tell): they join the game scene's graph with it, each effect
+// starts then (a burst, then emission) and runs in that graph's particle
+// step, which it leaves when its node leaves the graph (another level, or
+// the scene and its step going).
 class oCSampleParticles : public oIEngineModule
 {
 public:
@@ -38,6 +42,9 @@ public:
     // Where the smoke rises from, in the anchor's space.
     static constexpr float kafSmokePlace[3] = {1.6f, 0.1f, -1.3f};
 
+    // The level whose crate the effects stand beside.
+    static constexpr std::int32_t kiSampleLevel = 1;
+
     oCSampleParticles() = default;
     ~oCSampleParticles() override;
 
@@ -45,9 +52,12 @@ public:
     void OnRenderingStarted() override;
     void OnRenderingStopping() override;
 
-    // Builds the effects on their nodes under a_rParent (null: nothing); a
-    // second call rebuilds.
-    void Build(oCBasic3dGraphNode* a_pParent);
+    // Builds the effects on their nodes for a_pParent (null: nothing), hung
+    // under it when a_bShown; a second call rebuilds.
+    void Build(oCBasic3dGraphNode* a_pParent, bool a_bShown = true);
+    // Hangs the nodes under the parent Build was given, or takes them off
+    // (their effects leave the step; they start afresh when hung again).
+    void Show(bool a_bShown);
     // Takes the effects and their nodes off and frees them.
     void Release();
 
@@ -79,10 +89,13 @@ private:
         oCStarter* m_pStarter = nullptr;
     };
 
-    static void Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_pSetting, const float (&a_afPlace)[3],
-                      oCBasic3dGraphNode& a_rParent);
+    static void Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_pSetting, const float (&a_afPlace)[3]);
     static void Release(oSPlaced& a_rPlaced);
+    // The level flow's level-changed listener: shown in the sample level only.
+    static void OnLevelChanged(void* a_pUser, std::int32_t a_iLevel);
 
+    oCBasic3dGraphNode* m_pParent = nullptr;
+    bool m_bListening = false;
     oSPlaced m_oDots;
     oSPlaced m_oSparks;
     oSPlaced m_oSmoke;
