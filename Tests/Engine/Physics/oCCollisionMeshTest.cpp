@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -137,7 +138,8 @@ TEST(oCCollisionMesh, SavesToBothObjectFileFormsAndLoadsBack)
         SCOPED_TRACE(bBinary ? "binary" : "text");
         oCCollisionMesh oMesh;
         CollisionMeshFill(oMesh);
-        const oCString sPath(oSStringRef(sFolder + (bBinary ? "colmesh.ob" : "colmesh.ot")));
+        const std::string sFile = sFolder + (bBinary ? "colmesh.ob" : "colmesh.ot");
+        const oCString sPath{oSStringRef(sFile)};
         ASSERT_TRUE(SaveObjectFile(&oMesh, sPath, bBinary));
         oCCollisionMesh oRead;
         ASSERT_TRUE(LoadObjectFile(&oRead, sPath, bBinary));
@@ -147,5 +149,6 @@ TEST(oCCollisionMesh, SavesToBothObjectFileFormsAndLoadsBack)
         oExtendShapeListBounds(oRead.GetShapes(), b3Read);
         EXPECT_EQ(b3Read.m_v3Min.m_fX, b3Saved.m_v3Min.m_fX);
         EXPECT_EQ(b3Read.m_v3Max.m_fY, b3Saved.m_v3Max.m_fY);
+        std::remove(sFile.c_str());
     }
 }
