@@ -110,22 +110,20 @@ void oCScheduledVfx::End()
 
 void oCScheduledVfx::RunEndCallbacks()
 {
-    // Taken out first: a callback may stop this instance again or add a new
-    // callback for a later end.
-    const oCTVector<oSEndCallback> vCallbacks = m_vEndCallbacks;
-    m_vEndCallbacks.Clear();
-    for (const oSEndCallback& r : vCallbacks)
-        r.m_pfn(r.m_pContext, *this);
+    // Each callback leaves the list just before it is called: it may stop
+    // this instance again (the nested end calls those not called yet), add
+    // callbacks (they wait for the next end), take out one not called yet,
+    // or destroy the instance, after which nothing of it is touched.
+    m_vEndCallbacks.ForEach([this](const oSEndCallback& a_rEntry) {
+        const oSEndCallback oCall = a_rEntry;
+        m_vEndCallbacks.Remove(oCall);
+        oCall.m_pfn(oCall.m_pContext, *this);
+    });
 }
 
 void oCScheduledVfx::RemoveEndCallback(void* a_pContext, oFnEnded a_pfn)
 {
-    for (std::uint32_t i = 0; i < m_vEndCallbacks.Count(); ++i)
-        if (m_vEndCallbacks[i].m_pContext == a_pContext && m_vEndCallbacks[i].m_pfn == a_pfn)
-        {
-            m_vEndCallbacks.RemoveAt(i);
-            return;
-        }
+    m_vEndCallbacks.Remove(oSEndCallback{a_pContext, a_pfn});
 }
 
 bool oCScheduledVfx::HasTimelineEvent(const oCString& a_rsName) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
@@ -81,11 +82,17 @@ public:
     {
         void* m_pContext = nullptr;
         oFnEnded m_pfn = nullptr;
+        bool operator==(const oSEndCallback& a_rOther) const
+        {
+            return m_pContext == a_rOther.m_pContext && m_pfn == a_rOther.m_pfn;
+        }
     };
+    // Called once, at the next end (an end running now calls it at its next).
     void AddEndCallback(void* a_pContext, oFnEnded a_pfn) { m_vEndCallbacks.Add(oSEndCallback{a_pContext, a_pfn}); }
-    // The first callback with that pair, when there is one.
+    // The first callback with that pair, when there is one; one taken out
+    // while the end's callbacks run is not called.
     void RemoveEndCallback(void* a_pContext, oFnEnded a_pfn);
-    std::uint32_t GetEndCallbackCount() const { return m_vEndCallbacks.Count(); }
+    std::uint32_t GetEndCallbackCount() const { return m_vEndCallbacks.Size(); }
     void SetInstanceOwner(void* a_pOwner) { m_pInstanceOwner = a_pOwner; }
     void* GetInstanceOwner() const { return m_pInstanceOwner; }
 
@@ -197,7 +204,7 @@ private:
 
     oCGameObject* m_pOwner;
     void* m_pInstanceOwner = nullptr;
-    oCTVector<oSEndCallback> m_vEndCallbacks;
+    oCTReentrantList<oSEndCallback> m_vEndCallbacks;
     oCTVector<oCString> m_vsTimelineEvents;
     oCTVector<oIGameNamedEventReceiver*> m_vpEventReceivers;
     std::int32_t m_iLoopMode = 2;

@@ -307,6 +307,45 @@ TEST_F(ScheduledVfxTimeline, HandlersMayPlayAgainOrDestroyTheCopy)
     EXPECT_EQ(pCopy, nullptr);
     EXPECT_FALSE(InStep());
 
+    // The first of three end callbacks takes the second out and adds a
+    // fourth: the second is not called, the fourth waits for the next end.
+    pCopy = std::make_unique<oCScheduledVfx>();
+    pCopy->Attach(m_pNode);
+    pCopy->ApplyScheduleSettings(&m_oSettings, 0);
+    oSCallbacks oFirstEnd, oTaken, oThird, oAdded;
+    oFirstEnd.m_fnThen = [&](oCScheduledVfx& a_rCopy) {
+        a_rCopy.RemoveEndCallback(&oTaken, &oSCallbacks::Ended);
+        a_rCopy.AddEndCallback(&oAdded, &oSCallbacks::Ended);
+    };
+    pCopy->AddEndCallback(&oFirstEnd, &oSCallbacks::Ended);
+    pCopy->AddEndCallback(&oTaken, &oSCallbacks::Ended);
+    pCopy->AddEndCallback(&oThird, &oSCallbacks::Ended);
+    pCopy->Play();
+    Run(*pCopy, 12);
+    EXPECT_EQ(oFirstEnd.m_vpEnded.size(), 1u);
+    EXPECT_EQ(oTaken.m_vpEnded.size(), 0u) << "taken out before its turn";
+    EXPECT_EQ(oThird.m_vpEnded.size(), 1u);
+    EXPECT_EQ(oAdded.m_vpEnded.size(), 0u) << "added for a later end";
+    EXPECT_EQ(pCopy->GetEndCallbackCount(), 1u);
+    pCopy->Play();
+    Run(*pCopy, 12);
+    EXPECT_EQ(oAdded.m_vpEnded.size(), 1u);
+    EXPECT_EQ(oFirstEnd.m_vpEnded.size(), 1u);
+    EXPECT_EQ(pCopy->GetEndCallbackCount(), 0u);
+
+    // The first of two end callbacks destroys the copy: the second is not
+    // called (with a copy that is gone).
+    oSCallbacks oDestroys, oAfter;
+    oDestroys.m_fnThen = [&](oCScheduledVfx&) { pCopy.reset(); };
+    pCopy->AddEndCallback(&oDestroys, &oSCallbacks::Ended);
+    pCopy->AddEndCallback(&oAfter, &oSCallbacks::Ended);
+    pCopy->Play();
+    Run(*pCopy, 12);
+    EXPECT_EQ(pCopy, nullptr);
+    EXPECT_EQ(oDestroys.m_vpEnded.size(), 1u);
+    EXPECT_EQ(oAfter.m_vpEnded.size(), 0u);
+    EXPECT_FALSE(InStep());
+
     // Destroyed by the first of two event receivers.
     struct oSReceiver : oIGameNamedEventReceiver
     {
