@@ -321,9 +321,11 @@ void oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivate
 void oSLevelManager::Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
 {
     ++m_iDropDepth;
-    const oCTVector<oSCallback> vCallbacks(m_vDroppedCallbacks);
-    for (const oSCallback& rCallback : vCallbacks)
-        rCallback.m_pfnCallback(rCallback.m_pUser, a_pRecord);
+    // A callback may take out others (not called then) or add some (called
+    // from the next drop on).
+    m_vDroppedCallbacks.ForEach([a_pRecord](const oSCallback& a_rCallback) {
+        a_rCallback.m_pfnCallback(a_rCallback.m_pUser, a_pRecord);
+    });
     Unlink(a_pRecord);
     // A record dropped in the batch that created it was never registered.
     for (oSLoadBatch* pOpen : m_vpOpenBatches)
@@ -364,9 +366,11 @@ void oSLevelManager::FinishLoad(oSLoadBatch& a_rBatch)
             pRecord->m_oLevel.SetOwner(m_pScene->GetGame());
             m_pScene->RegisterLevel(&pRecord->m_oLevel, false);
         }
-        const oCTVector<oSCallback> vCallbacks(m_vLoadedCallbacks);
-        for (const oSCallback& rCallback : vCallbacks)
-            rCallback.m_pfnCallback(rCallback.m_pUser, pRecord);
+        // As for drops: one taken out is not called, one added waits for
+        // the next level.
+        m_vLoadedCallbacks.ForEach([pRecord](const oSCallback& a_rCallback) {
+            a_rCallback.m_pfnCallback(a_rCallback.m_pUser, pRecord);
+        });
     }
     a_rBatch.m_vpNew.Clear();
     oCTVector<oSLoadedLevel*> vpDropped(std::move(a_rBatch.m_vpDropped));

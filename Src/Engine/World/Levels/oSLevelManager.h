@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
@@ -110,6 +111,9 @@ public:
     // level, false with the empty text copied when the id is empty.
     bool GetLevelShortId(const oCGameLevel* a_pLevel, oCString& a_rsOut) const;
 
+    // Called for each level a load brings in (loaded) and each record that
+    // goes (dropped). A callback may take callbacks out (one not called yet
+    // is not called) or add some (called from the next level on).
     void AddLevelLoadedCallback(const oSCallback& a_rCallback) { m_vLoadedCallbacks.Add(a_rCallback); }
     void RemoveLevelLoadedCallback(const oSCallback& a_rCallback) { m_vLoadedCallbacks.Remove(a_rCallback); }
     void AddLevelDroppedCallback(const oSCallback& a_rCallback) { m_vDroppedCallbacks.Add(a_rCallback); }
@@ -169,8 +173,8 @@ private:
     bool m_bTolerant = false;
     oCGameScene* m_pScene = nullptr;
     oCTVector<oSLoadedLevel*> m_vpLoaded;
-    oCTVector<oSCallback> m_vLoadedCallbacks;
-    oCTVector<oSCallback> m_vDroppedCallbacks;
+    oCTReentrantList<oSCallback> m_vLoadedCallbacks;
+    oCTReentrantList<oSCallback> m_vDroppedCallbacks;
     oCTVector<oCResourceRef> m_vLoadOrder;
     void* m_pLoadingContext = nullptr;
     oCTVector<oSLoadBatch*> m_vpOpenBatches;

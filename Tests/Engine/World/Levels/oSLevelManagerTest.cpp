@@ -10,9 +10,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -269,6 +273,65 @@ TEST_F(oCLevelManagerTest, LoadedLevelsAreRegisteredAndPostRegisteredInTheScene)
     Manager().UnloadAll();
     EXPECT_TRUE(m_pScene->GetObjects().IsEmpty());
     EXPECT_EQ(LevelTestLog().back().substr(0, 10), "Unregister");
+}
+
+namespace
+{
+// A level callback that logs "<tag> <kind>" and runs an action once.
+struct oSLevelCallbackLog
+{
+    std::vector<std::string>* m_pLog = nullptr;
+    std::string m_sTag;
+    std::function<void()> m_fnOnce;
+    static void Loaded(void* a_pUser, oSLoadedLevel*) { static_cast<oSLevelCallbackLog*>(a_pUser)->Heard("loaded"); }
+    static void Dropped(void* a_pUser, oSLoadedLevel*) { static_cast<oSLevelCallbackLog*>(a_pUser)->Heard("dropped"); }
+    void Heard(const char* a_pKind)
+    {
+        m_pLog->push_back(m_sTag + " " + a_pKind);
+        if (auto fn = std::exchange(m_fnOnce, nullptr))
+            fn();
+    }
+};
+} // namespace
+
+// The first callback takes the second out, destroys what it told, and adds a
+// third: the second is not called, the third hears the next level on.
+TEST_F(oCLevelManagerTest, LevelCallbacksMayTakeOutDestroyAndAddCallbacksWhileCalled)
+{
+    Mount({{"A.level.ot", LevelWith({"a"})}, {"B.level.ot", LevelWith({"b"})}});
+    std::vector<std::string> vsLog;
+    for (const bool bDropped : {false, true})
+    {
+        SCOPED_TRACE(bDropped ? "dropped" : "loaded");
+        vsLog.clear();
+        const auto fnAdd = [&](oSLevelCallbackLog* a_p) {
+            const oSLevelManager::oSCallback oCallback{bDropped ? &oSLevelCallbackLog::Dropped : &oSLevelCallbackLog::Loaded,
+                                                       a_p};
+            bDropped ? Manager().AddLevelDroppedCallback(oCallback) : Manager().AddLevelLoadedCallback(oCallback);
+        };
+        const auto fnRemove = [&](oSLevelCallbackLog* a_p) {
+            const oSLevelManager::oSCallback oCallback{bDropped ? &oSLevelCallbackLog::Dropped : &oSLevelCallbackLog::Loaded,
+                                                       a_p};
+            bDropped ? Manager().RemoveLevelDroppedCallback(oCallback) : Manager().RemoveLevelLoadedCallback(oCallback);
+        };
+        oSLevelCallbackLog oFirst{&vsLog, "first"}, oThird{&vsLog, "third"};
+        auto pSecond = std::make_unique<oSLevelCallbackLog>(oSLevelCallbackLog{&vsLog, "second"});
+        oFirst.m_fnOnce = [&] {
+            fnRemove(pSecond.get());
+            pSecond.reset();
+            fnAdd(&oThird);
+        };
+        fnAdd(&oFirst);
+        fnAdd(pSecond.get());
+        ASSERT_TRUE(Load("A.level.ot"));
+        ASSERT_TRUE(Load("B.level.ot"));
+        Unload("A.level.ot");
+        Unload("B.level.ot");
+        const std::string sKind = bDropped ? " dropped" : " loaded";
+        EXPECT_EQ(vsLog, (std::vector<std::string>{"first" + sKind, "first" + sKind, "third" + sKind}));
+        fnRemove(&oFirst);
+        fnRemove(&oThird);
+    }
 }
 
 TEST_F(oCLevelManagerTest, EmptyLevelsAndLevelsFromMemoryCountOneLoad)
