@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -84,6 +87,42 @@ TEST(oCTimer2, ListenersHearAdditionRemovalAndRenameOnce)
     EXPECT_EQ(oListener.m_aEvents,
               (std::vector<std::string>{"+Render", "+Draw", "~Paint", "+Loose", "+LooseChild", "-Loose", "-LooseChild",
                                         "-Paint", "-Render"}));
+    oClearListNodes(oRoot.m_oListeners);
+}
+
+// Listeners linked by their owners may change the list while a notice runs:
+// the first unlinks itself, unlinks and destroys the third and links a
+// fourth; the second and the fourth hear from the next notice on.
+TEST(oCTimer2, ListenersMayUnlinkDestroyAndLinkListenersWhileTheyHear)
+{
+    struct oCActingListener : oCRecordingListener
+    {
+        std::function<void()> m_fnOnce;
+        void OnTimerAdded(oCTimer2* a_pTimer) override
+        {
+            oCRecordingListener::OnTimerAdded(a_pTimer);
+            if (auto fn = std::exchange(m_fnOnce, nullptr))
+                fn();
+        }
+    };
+    oCRootTimer oRoot;
+    oCActingListener oFirst;
+    oCRecordingListener oSecond, oFourth;
+    auto pThird = std::make_unique<oCRecordingListener>();
+    for (oITimerListener* p : {static_cast<oITimerListener*>(&oFirst), static_cast<oITimerListener*>(&oSecond),
+                               static_cast<oITimerListener*>(pThird.get())})
+        oPushListNodeBack(oRoot.m_oListeners, p);
+    oFirst.m_fnOnce = [&] {
+        oUnlinkListNode(oRoot.m_oListeners, static_cast<oITimerListener*>(&oFirst));
+        oUnlinkListNode(oRoot.m_oListeners, static_cast<oITimerListener*>(pThird.get()));
+        pThird.reset();
+        oPushListNodeBack(oRoot.m_oListeners, static_cast<oITimerListener*>(&oFourth));
+    };
+    oCTimer2 oRender("Render", &oRoot);
+    oCTimer2 oDraw("Draw", &oRoot);
+    EXPECT_EQ(oFirst.m_aEvents, (std::vector<std::string>{"+Render"}));
+    EXPECT_EQ(oSecond.m_aEvents, (std::vector<std::string>{"+Render", "+Draw"}));
+    EXPECT_EQ(oFourth.m_aEvents, (std::vector<std::string>{"+Draw"}));
     oClearListNodes(oRoot.m_oListeners);
 }
 
