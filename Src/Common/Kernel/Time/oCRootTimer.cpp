@@ -1,5 +1,7 @@
 #include "Common/Kernel/Time/oCRootTimer.h"
 
+#include "Common/Kernel/Containers/oNodeListWalk.h"
+
 #include <new>
 
 namespace
@@ -45,50 +47,17 @@ const oCTVector<oCRootTimer*>& oCRootTimer::GetRootList()
     return RootList();
 }
 
-namespace
-{
-// Calls a_fnCall on each listener linked when the notice starts and still
-// linked when its turn comes: a listener may unlink itself or others (those
-// not reached yet are not called), link new ones (they hear the next
-// notice) or destroy the root, which ends the notice at once.
-template <class F> void NotifyListeners(const oCTNodeList<oITimerListener, 0>& a_rList, const oCLifeAnchor& a_rLife,
-                                        F&& a_fnCall)
-{
-    if (a_rList.IsEmpty())
-        return;
-    const oCLifeGuard oAlive(a_rLife);
-    oCTVector<oITimerListener*> vpHeld;
-    for (oITimerListener* pListener : a_rList)
-        vpHeld.Add(pListener);
-    for (oITimerListener* pListener : vpHeld)
-    {
-        bool bLinked = false;
-        for (oITimerListener* pLinked : a_rList)
-            if (pLinked == pListener)
-            {
-                bLinked = true;
-                break;
-            }
-        if (!bLinked)
-            continue;
-        a_fnCall(*pListener);
-        if (!oAlive.IsAlive())
-            return;
-    }
-}
-} // namespace
-
 void oCRootTimer::NotifyAdded(oCTimer2* a_pTimer)
 {
-    NotifyListeners(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerAdded(a_pTimer); });
+    oWalkLinkedElements(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerAdded(a_pTimer); });
 }
 
 void oCRootTimer::NotifyRemoved(oCTimer2* a_pTimer)
 {
-    NotifyListeners(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerRemoved(a_pTimer); });
+    oWalkLinkedElements(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerRemoved(a_pTimer); });
 }
 
 void oCRootTimer::NotifyRenamed(oCTimer2* a_pTimer)
 {
-    NotifyListeners(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerRenamed(a_pTimer); });
+    oWalkLinkedElements(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerRenamed(a_pTimer); });
 }

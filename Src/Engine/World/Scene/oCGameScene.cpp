@@ -4,6 +4,7 @@
 #include "Engine/World/Scene/oGoPtrSceneScopes.h"
 
 #include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Kernel/Containers/oNodeListWalk.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -496,26 +497,7 @@ bool oCGameScene::CallContexts(void (oIGameSceneContext::*a_pfnCall)())
 {
     // A context leaves through RemoveContext (the base class's, not logged):
     // each one is looked up in the live list before its call, by pointer.
-    const oCLifeGuard oAlive(m_oLife);
-    oCTVector<oIGameSceneContext*> vpContexts;
-    for (oIGameSceneContext* pContext : m_lContexts)
-        vpContexts.Add(pContext);
-    for (oIGameSceneContext* pContext : vpContexts)
-    {
-        bool bListed = false;
-        for (const oIGameSceneContext* p : m_lContexts)
-            if (p == pContext)
-            {
-                bListed = true;
-                break;
-            }
-        if (!bListed)
-            continue;
-        (pContext->*a_pfnCall)();
-        if (!oAlive.IsAlive())
-            return false;
-    }
-    return true;
+    return oWalkLinkedElements(m_lContexts, m_oLife, [a_pfnCall](oIGameSceneContext& r) { (r.*a_pfnCall)(); });
 }
 
 void oCGameScene::NotifyObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
