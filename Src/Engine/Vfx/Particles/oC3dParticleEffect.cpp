@@ -14,8 +14,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffect, oC3dParticleEffect::ClassId, oIR
 
 namespace
 {
-using oCParticleStep = oCParticleEffectStep;
-
 uint32_t RenderCounter()
 {
     const oIRenderModule* pModule = oIRenderModule::GetInstance();
@@ -283,7 +281,7 @@ void oC3dParticleEffect::Schedule(const oSTime& a_rTime)
         bParallel = bParallel && m_oRenderers.Get(u)->IsParallelSafe();
     m_bParallel = bParallel;
     m_pStepHost = m_pHolder->GetGraph()->GetStepHost();
-    oCParticleStep::Schedule(*m_pStepHost, this, StepPriority, bParallel ? ParallelStepId : SerialStepId, bParallel);
+    oCParticleEffectStep::Schedule(*m_pStepHost, this, StepPriority, bParallel ? ParallelStepId : SerialStepId, bParallel);
     m_bScheduled = true;
     const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
     if (pSetting && pSetting->m_bOnlyWhenVisible)
@@ -295,7 +293,7 @@ void oC3dParticleEffect::Unschedule()
     if (!m_bScheduled)
         return;
     m_bScheduled = false;
-    oCParticleStep::Unschedule(*m_pStepHost, this, StepPriority, m_bParallel ? ParallelStepId : SerialStepId);
+    oCParticleEffectStep::Unschedule(*m_pStepHost, this, StepPriority, m_bParallel ? ParallelStepId : SerialStepId);
     m_pStepHost = nullptr;
 }
 

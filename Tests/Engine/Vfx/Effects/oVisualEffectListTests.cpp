@@ -151,6 +151,16 @@ T* Named(const char* a_pszName = "")
     return p;
 }
 
+// Logged settings "A", "B" and "C" added to the list; answers "A".
+oCLoggedSetting* AddLoggedABC(oCVisualEffectSettings& a_rList)
+{
+    auto* pFirst = Named<oCLoggedSetting>("A");
+    a_rList.AddSettings(pFirst);
+    a_rList.AddSettings(Named<oCLoggedSetting>("B"));
+    a_rList.AddSettings(Named<oCLoggedSetting>("C"));
+    return pFirst;
+}
+
 class VisualEffectList : public ::testing::Test
 {
 protected:
@@ -263,10 +273,7 @@ TEST_F(VisualEffectList, TraverseStopsAtTheFirstFalseAndOneLiveRuntimeKeepsThePo
 TEST_F(VisualEffectList, HandlersMayRemoveAddAndDestroyWhileThePoolWalks)
 {
     oCVisualEffectSettings oList;
-    auto* pFirst = Named<oCLoggedSetting>("A");
-    oList.AddSettings(pFirst);
-    oList.AddSettings(Named<oCLoggedSetting>("B"));
-    oList.AddSettings(Named<oCLoggedSetting>("C"));
+    oCLoggedSetting* pFirst = AddLoggedABC(oList);
     auto* pAdded = Named<oCLoggedSetting>("D");
     auto pPool = std::make_unique<oCVisualEffectRtPool>();
     oList.UpdateRuntimePool(*pPool);
@@ -309,10 +316,7 @@ public:
 TEST_F(VisualEffectList, ARuntimeAddedAtTheAddressOfOneTakenOutDuringAWalkWaitsForTheNextWalk)
 {
     oCVisualEffectSettings oList;
-    auto* pFirst = Named<oCLoggedSetting>("A");
-    oList.AddSettings(pFirst);
-    oList.AddSettings(Named<oCLoggedSetting>("B"));
-    oList.AddSettings(Named<oCLoggedSetting>("C"));
+    oCLoggedSetting* pFirst = AddLoggedABC(oList);
     oCReusingPool oPool;
     oList.UpdateRuntimePool(oPool);
     oIRsRuntime* pSecond = oPool.Get(1);
