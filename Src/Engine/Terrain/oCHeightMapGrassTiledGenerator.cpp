@@ -172,47 +172,6 @@ std::uint32_t oCHeightMapGrassTiledGenerator::CountAttempts(float a_fWidth, floa
     return d >= double(uMost) ? uMost : std::uint32_t(d);
 }
 
-std::uint32_t oCHeightMapGrassTiledGenerator::SampleDensity(const oSHmByteSamplingView& a_rView, float a_fX,
-                                                            float a_fZ)
-{
-    if (!a_rView.m_pData || a_rView.m_uCountX == 0 || a_rView.m_uCountZ == 0)
-        return 0;
-    // The corners and weights the height sampler uses, over the four bytes.
-    const auto Axis = [](std::uint32_t a_uCount, float a_fSpacing, float a_fPos, std::uint32_t& a_ruFirst,
-                         std::uint32_t& a_ruSecond, float& a_rfFraction) {
-        a_ruFirst = a_ruSecond = 0;
-        a_rfFraction = 0.0f;
-        if (a_uCount < 2)
-            return;
-        a_ruSecond = 1;
-        if (!(a_fPos > 0.0f) || !(a_fSpacing > 0.0f))
-            return;
-        const double t = double(a_fPos) / double(a_fSpacing);
-        if (t >= double(a_uCount - 1))
-        {
-            a_ruFirst = a_uCount - 2;
-            a_ruSecond = a_uCount - 1;
-            a_rfFraction = 1.0f;
-            return;
-        }
-        const double dCell = std::floor(t);
-        a_ruFirst = std::uint32_t(dCell);
-        a_ruSecond = a_ruFirst + 1;
-        a_rfFraction = float(t - dCell);
-    };
-    std::uint32_t x0, x1, z0, z1;
-    float fx, fz;
-    Axis(a_rView.m_uCountX, a_rView.m_fSpacingX, a_fX, x0, x1, fx);
-    Axis(a_rView.m_uCountZ, a_rView.m_fSpacingZ, a_fZ, z0, z1, fz);
-    const auto Byte = [&](std::uint32_t a_uX, std::uint32_t a_uZ) {
-        return float(a_rView.m_pData[(std::uint64_t(a_uZ) * a_rView.m_uCountX + a_uX) * a_rView.m_uStride]);
-    };
-    const float f = (Byte(x0, z0) * (1.0f - fx) + Byte(x1, z0) * fx) * (1.0f - fz) +
-                    (Byte(x0, z1) * (1.0f - fx) + Byte(x1, z1) * fx) * fz;
-    const float fRounded = std::floor(f + 0.5f);
-    return fRounded <= 0.0f ? 0u : (fRounded >= 255.0f ? 255u : std::uint32_t(fRounded));
-}
-
 void oCHeightMapGrassTiledGenerator::BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh)
 {
     a_rMesh.Clear();
@@ -237,7 +196,7 @@ void oCHeightMapGrassTiledGenerator::BuildTile(oSHmTile& a_rTile, oSTriangleMesh
     {
         const float z = fOriginZ + GrassTileUnit(uSeed) * fDepth;
         const float x = fOriginX + GrassTileUnit(uSeed) * fWidth;
-        const std::uint32_t b = SampleDensity(oView, x, z);
+        const std::uint32_t b = SampleBytes(oView, oCVec2(x, z));
         if (!(GrassTileDraw(uSeed) % 255u < b))
             continue;
         oSVertex* pVertex = a_rMesh.AddVertex();

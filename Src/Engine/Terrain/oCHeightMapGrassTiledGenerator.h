@@ -73,9 +73,6 @@ public:
     // 0 for a non-positive extent or a non-positive or non-finite product,
     // at most MaxAttempts / a_uTiles.
     static std::uint32_t CountAttempts(float a_fWidth, float a_fDepth, float a_fDensity, std::uint32_t a_uTiles);
-    // Bilinear density byte rounded to the nearest: 255 everywhere reads
-    // 255, 0 reads 0.
-    static std::uint32_t SampleDensity(const oSHmByteSamplingView& a_rView, float a_fX, float a_fZ);
 
     oCHmInputLayerSelector& GetDensitySelector() { return m_oDensity; }
 

@@ -68,7 +68,10 @@ std::uint32_t SampleBytes(std::uint32_t a_uStride, const std::uint8_t* a_pData, 
     const auto wz = static_cast<std::uint32_t>(z.m_fFraction * 255.0f);
     const std::uint32_t uTop = Byte(x.m_uFirst, z.m_uFirst) * (255 - wx) + Byte(x.m_uSecond, z.m_uFirst) * wx;
     const std::uint32_t uBottom = Byte(x.m_uFirst, z.m_uSecond) * (255 - wx) + Byte(x.m_uSecond, z.m_uSecond) * wx;
-    return (uTop * (255 - wz) + uBottom * wz) >> 16;
+    // The weights of the two axes multiply to 255 x 255, so the sum is divided
+    // by that, not shifted by 16 bits: a shift reads a uniform 255 as 253 and
+    // a density of 255 would then lose an attempt in 85.
+    return (uTop * (255 - wz) + uBottom * wz) / (255u * 255u);
 }
 
 std::uint32_t SampleBytes(const oSHmByteSamplingView& a_rView, const oCVec2& a_v2Position)

@@ -36,8 +36,9 @@ struct oSHmGridFrame
 // Bilinear height.
 float SampleHeights(const float* a_pfHeights, std::uint32_t a_uCountX, std::uint32_t a_uCountZ,
                     const oCVec2& a_v2Spacing, const oCVec2& a_v2Position);
-// Bilinear byte in fixed point (weights of 0..255, the sum shifted right by
-// 16 bits): 255 everywhere reads 253, 128 at a point reads 127.
+// Bilinear byte in fixed point (weights of 0..255, truncated): the sum divided
+// by 255 x 255, so a byte read at its point, or a uniform layer anywhere, gives
+// that byte back (255 reads 255: a density of 255 keeps every attempt).
 std::uint32_t SampleBytes(std::uint32_t a_uStride, const std::uint8_t* a_pData, std::uint32_t a_uCountX,
                           std::uint32_t a_uCountZ, const oCVec2& a_v2Spacing, const oCVec2& a_v2Position);
 std::uint32_t SampleBytes(const oSHmByteSamplingView& a_rView, const oCVec2& a_v2Position);

@@ -171,8 +171,7 @@ TEST(oCHeightMapGrassTiledGenerator, DensityBytesKeepAttemptsAndTilesRestartTheS
         std::uint8_t m_u8Density;
         bool m_bAll;
     };
-    // 255 keeps every attempt (the byte sampler's fixed point read 253 for
-    // it, and some were lost), 0 none.
+    // 255 keeps every attempt, 0 none.
     for (const oSCase& r : {oSCase{255, true}, oSCase{0, false}})
     {
         oCHeightMapGrassTiledGenerator* pGenerator = nullptr;

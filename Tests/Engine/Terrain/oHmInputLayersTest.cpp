@@ -37,8 +37,8 @@ TEST(oHmSampling, BytesColoursAndHeightsReadTheFixedPointAndClampedValues)
         std::uint32_t m_uExpected;
     };
     const oSCase aCases[] = {
-        {255, 1.0f, 1.0f, 253}, {0, 1.0f, 1.0f, 0}, {128, 2.0f, 0.0f, 127}, {128, 0.0f, 0.0f, 127},
-        {200, -5.0f, 1e9f, 198}, {255, std::numeric_limits<float>::quiet_NaN(), 3.0f, 253},
+        {255, 1.0f, 1.0f, 255}, {0, 1.0f, 1.0f, 0}, {128, 2.0f, 0.0f, 128}, {128, 0.0f, 0.0f, 128},
+        {200, -5.0f, 1e9f, 200}, {255, std::numeric_limits<float>::quiet_NaN(), 3.0f, 255},
     };
     for (const oSCase& r : aCases)
     {
@@ -69,7 +69,7 @@ TEST(oHmSampling, GridsOfFewerThanTwoPointsReadThatPointOrZero)
     for (const oCVec2& v2 : {oCVec2(0.0f, 0.0f), oCVec2(50.0f, 50.0f), oCVec2(-3.0f, 2.0f)})
     {
         EXPECT_EQ(SampleHeights(&fOne, 1, 1, oCVec2(4.0f, 4.0f), v2), 7.0f);
-        EXPECT_EQ(SampleBytes(1, &u8One, 1, 1, oCVec2(4.0f, 4.0f), v2), (200u * 255u * 255u) >> 16);
+        EXPECT_EQ(SampleBytes(1, &u8One, 1, 1, oCVec2(4.0f, 4.0f), v2), 200u);
         EXPECT_EQ(SampleColor(&uOne, 1, 1, oCVec2(4.0f, 4.0f), v2), 0x11223344u);
         EXPECT_EQ(SampleHeights(&fOne, 0, 1, oCVec2(4.0f, 4.0f), v2), 0.0f);
         EXPECT_EQ(SampleBytes(1, &u8One, 1, 0, oCVec2(4.0f, 4.0f), v2), 0u);
@@ -344,8 +344,8 @@ TEST(oHmByteLayers, ImagesSamplingViewsAndTheChannelPastTheBytes)
     const oSHmByteSamplingView oView = rColor.GetSamplingView(2);
     EXPECT_EQ(oView.m_uStride, 4u);
     EXPECT_EQ(oView.m_fSpacingX, 2.0f);
-    EXPECT_EQ(SampleBytes(oView, oCVec2(9.0f, 0.0f)), (70u * 255u * 255u) >> 16);
-    EXPECT_EQ(SampleBytes(rBytes.GetSamplingView(0), oCVec2(0.0f, 0.0f)), (10u * 255u * 255u) >> 16);
+    EXPECT_EQ(SampleBytes(oView, oCVec2(9.0f, 0.0f)), 70u);
+    EXPECT_EQ(SampleBytes(rBytes.GetSamplingView(0), oCVec2(0.0f, 0.0f)), 10u);
     // A channel at or past the bytes per point reads nothing.
     for (std::uint32_t uChannel : {4u, 5u, 1000u})
         EXPECT_EQ(SampleBytes(rColor.GetSamplingView(uChannel), oCVec2(0.0f, 0.0f)), 0u) << uChannel;

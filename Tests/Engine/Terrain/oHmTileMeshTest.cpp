@@ -511,8 +511,8 @@ TEST(oCHmGeneratorTileGeom, DensityBytesDecideWhichAttemptsAreKept)
         std::uint8_t m_u8Byte;
         std::uint32_t m_uSampled;
     };
-    // The bilinear byte sample reads 255 as 253 and 128 as 127.
-    for (const oSCase& r : {oSCase{255, 253}, oSCase{128, 127}, oSCase{0, 0}})
+    // A uniform layer samples as its byte: 255 keeps every attempt, 0 none.
+    for (const oSCase& r : {oSCase{255, 255}, oSCase{128, 128}, oSCase{0, 0}})
     {
         oSScatter o = Scatter(r.m_u8Byte, 0.25f);
         o.m_pGenerator->m_fScaleMin = o.m_pGenerator->m_fScaleMax = 1.0f;
@@ -525,7 +525,7 @@ TEST(oCHmGeneratorTileGeom, DensityBytesDecideWhichAttemptsAreKept)
         const auto vExpected = ReplayScatter(272, 0.0f, 0.0f, 33.0f, 33.0f, r.m_uSampled, false);
         ASSERT_EQ(vPlaced.Count(), vExpected.size()) << int(r.m_u8Byte);
         if (r.m_u8Byte == 255)
-            EXPECT_GT(vPlaced.Count(), 265u);
+            EXPECT_EQ(vPlaced.Count(), 272u);
         for (std::uint32_t k = 0; k < vPlaced.Count(); ++k)
         {
             const oCVec3 t = vPlaced[k].GetTranslation();
@@ -550,7 +550,7 @@ TEST(oCHmGeneratorTileGeom, ScaleAndYawAreDrawnOverTheirWholeIntervals)
     o.m_pGenerator->Generate(TileMeshFlags(true));
     oCTVector<oCMatrix4> vPlaced;
     o.m_pGenerator->ComputePlacements(o.m_pGenerator->GetTiles()[0], vPlaced);
-    const auto vExpected = ReplayScatter(33 * 33, 0.0f, 0.0f, 33.0f, 33.0f, 253, true);
+    const auto vExpected = ReplayScatter(33 * 33, 0.0f, 0.0f, 33.0f, 33.0f, 255, true);
     ASSERT_EQ(vPlaced.Count(), vExpected.size());
     float fMinScale = 10.0f, fMaxScale = 0.0f, fMaxYaw = 0.0f;
     for (std::uint32_t k = 0; k < vPlaced.Count(); ++k)
