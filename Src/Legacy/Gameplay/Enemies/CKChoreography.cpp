@@ -128,7 +128,7 @@ bool CKChoreography::Advance(const CKChoreoKey& a_rKey, float a_fDelta)
     m_dClock += a_fDelta;
     m_fClock = float(m_dClock);
     const double dThreshold = double(oRand()) / 32767.0 * d + double(a_rKey.m_fMinTime);
-    if (!(m_dClock + ClockTolerance * std::fabs(double(a_fDelta)) >= dThreshold))
+    if (!(m_dClock >= dThreshold - ClockTolerance * std::fabs(dThreshold)))
         return false;
     const int iNext = int(m_i8Step) + 1;
     m_i8Step = iNext >= int(m_u8StepCount) ? std::int8_t(0) : std::int8_t(iNext);

@@ -3,6 +3,7 @@
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/KMath.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <vector>
 
@@ -100,12 +101,15 @@ public:
     // nothing, false.
     //
     // The clock is summed in double and a threshold counts as reached when
-    // the clock is within ClockTolerance of a frame below it: frame times
-    // rounded to float (1/60, 0.02) would otherwise fall a hair short of a
-    // step time that is a whole number of frames and add one frame to it.
-    // So equal shortest and longest times last exactly that long, to the
-    // frame (1 s at 1/60 s: 60 frames; 2 s at 0.02 s: 100).
-    static constexpr double ClockTolerance = 1e-3;
+    // the clock is within ClockTolerance of it, relative to the threshold:
+    // frame times rounded to float (1/60, 0.02) fall a hair short of a step
+    // time that is a whole number of frames (at most the float rounding of
+    // one frame time, a relative 6e-8, whatever the count) and would add one
+    // frame to it. So equal shortest and longest times last exactly that
+    // long, to the frame (1 s at 1/60 s: 60 frames; 2 s at 0.02 s: 100),
+    // and a time a little longer than a whole number of frames takes the
+    // next frame (1.00001 s at 1/60 s: 61).
+    static constexpr double ClockTolerance = 4.0 * double(FLT_EPSILON);
     bool Advance(const CKChoreoKey& a_rKey, float a_fDelta);
 
     // The stored clock; the running sum is m_dClock, taken again from this

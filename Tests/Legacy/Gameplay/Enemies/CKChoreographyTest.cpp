@@ -88,6 +88,9 @@ TEST(CKChoreographyTest, EqualTimesLastExactlyThatLongToTheFrame)
     const SCase aCases[] = {
         {1.0f, 1.0f / 60.0f, 60}, {2.0f, 0.02f, 100}, {0.5f, 1.0f / 30.0f, 15},
         {10.0f, 1.0f / 60.0f, 600}, {0.1f, 0.02f, 5},  {1.0f, 0.3f, 4},
+        // A hundredth of a millisecond past a whole number of frames is the
+        // next frame: the allowance covers float rounding, not a frame.
+        {1.00001f, 1.0f / 60.0f, 61}, {2.0001f, 0.02f, 101}, {0.99999f, 1.0f / 60.0f, 60},
     };
     for (const SCase& r : aCases)
     {
