@@ -129,8 +129,7 @@ void oCAnimatedMeshGo::LoadState(oIGoState* a_pState)
     // A save is outside input: its reference names no file outside the root.
     if (!pState->m_rrAnim.StaysUnderRoot())
     {
-        m_sAnimDiagnostic.Reset();
-        oFormat(m_sAnimDiagnostic, "Anim '{0}' leaves the resource root", pState->m_rrAnim.GetPath().GetText());
+        SetAnimDiagnostic("Anim '{0}' leaves the resource root", pState->m_rrAnim.GetPath().GetText());
         return;
     }
     oCTResourceRef<oCAnimation> rClip = pState->m_rrAnim;

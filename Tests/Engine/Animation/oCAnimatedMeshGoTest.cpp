@@ -181,11 +181,16 @@ TEST_F(oAnimatedMeshGo, ThePlayOperationsSayWhyNothingPlayed)
                                           : rCase.m_iObject == 1 ? static_cast<oCGraphic3dObject*>(&oPlain)
                                                                  : &m_oObject;
         m_oMesh.m_sAnimDiagnostic.Reset();
+        testing::internal::CaptureStdout();
         m_oMesh.PlayAnimation(m_pClip, oRequest, 0.0f);
+        const std::string sOut = testing::internal::GetCapturedStdout();
         std::string sExpected = rCase.m_pDiagnostic;
         if (const std::size_t uAt = sExpected.find("{}"); uAt != std::string::npos)
             sExpected.replace(uAt, 2, sName);
         EXPECT_EQ(std::string(m_oMesh.m_sAnimDiagnostic.GetText()), sExpected);
+        // A refusal is also a console line named by the object; playing writes nothing.
+        const std::string sPrefix = m_oMesh.GetName().IsEmpty() ? "" : std::string(m_oMesh.GetName().GetText()) + ": ";
+        EXPECT_EQ(sOut, sExpected.empty() ? std::string() : sPrefix + sExpected + "\n");
         oCMeshClipPlayer* pPlayer = Player();
         EXPECT_EQ(pPlayer && pPlayer->GetCurrentClip() == m_pClip, rCase.m_pDiagnostic[0] == 0);
     }

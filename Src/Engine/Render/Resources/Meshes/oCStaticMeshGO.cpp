@@ -1,5 +1,6 @@
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
@@ -316,19 +317,19 @@ void oCStaticMeshGO::PlayAnimation(oIResource* a_pClip, const oSMeshClipRequest&
     m_sAnimDiagnostic.Reset();
     if (pService && pService->HasLoadError(*a_pClip))
     {
-        oFormat(m_sAnimDiagnostic, "Anim '{0}' had error while loading", sName.GetText());
+        SetAnimDiagnostic("Anim '{0}' had error while loading", sName.GetText());
         return;
     }
     oCGraphic3dObject* pObject = m_oGeometry.GetGraphicObject();
     if (!pObject)
     {
-        oFormat(m_sAnimDiagnostic, "Can't play anim '{0}', no graphic object", sName.GetText());
+        SetAnimDiagnostic("Can't play anim '{0}', no graphic object", sName.GetText());
         return;
     }
     oIMeshClipPlayer* pPlayer = GetClipPlayer();
     if (!pPlayer)
     {
-        oFormat(m_sAnimDiagnostic, "Can't play anim '{0}', graphic object is not animated", sName.GetText());
+        SetAnimDiagnostic("Can't play anim '{0}', graphic object is not animated", sName.GetText());
         return;
     }
     pPlayer->Play(a_pClip, a_rRequest, a_fBlendTime);
@@ -353,8 +354,7 @@ void oCStaticMeshGO::PlayAnimationByName(const char* a_szFileName, const oSMeshC
     oCResourceRef oRef(pService ? pService->GetClipClass() : nullptr);
     if (!pService || !oRef.SetFromFilePath(oName))
     {
-        m_sAnimDiagnostic.Reset();
-        oFormat(m_sAnimDiagnostic, "Anim '{0}' could not be loaded", oName.m_pText);
+        SetAnimDiagnostic("Anim '{0}' could not be loaded", oName.m_pText);
         return;
     }
     PlayAnimationRef(oRef, a_rRequest, a_fBlendTime);
@@ -435,4 +435,16 @@ void oCStaticMeshGO::Sc_SetScaleZ(float a_fScale)
 {
     const oCVec3& v3 = m_oGeometry.GetScale();
     m_oGeometry.SetScale(oCVec3(v3[0], v3[1], a_fScale));
+}
+
+void oCStaticMeshGO::SetAnimDiagnostic(const char* a_pcFormat, const char* a_pcName)
+{
+    m_sAnimDiagnostic.Reset();
+    oFormat(m_sAnimDiagnostic, a_pcFormat, a_pcName);
+    oCString sLine;
+    if (GetName().IsEmpty())
+        oFormat(sLine, "{0}\n", m_sAnimDiagnostic.GetText());
+    else
+        oFormat(sLine, "{0}: {1}\n", GetName().GetText(), m_sAnimDiagnostic.GetText());
+    oConsolePrint(sLine.GetText());
 }

@@ -29,7 +29,8 @@ class oIResource;
 // A mesh whose component shows an animated object plays clips on that
 // object's clip player (oIMeshClipPlayer, made by the animation library).
 // A request that cannot play leaves the player alone and its diagnostic in
-// m_sAnimDiagnostic.
+// m_sAnimDiagnostic, which is also written to the console, named by the
+// object (SetAnimDiagnostic).
 class oCStaticMeshGO : public oCGameObject
 {
     oMETA_CLASS_DECLARE(oCStaticMeshGO);
@@ -150,6 +151,10 @@ public:
     // Run time.
     // The diagnostic of the last animation request that played nothing.
     oCString m_sAnimDiagnostic;
+    // Keeps a_pcFormat with {0} replaced by a_pcName as the diagnostic and
+    // writes it to the console as one line "<object name>: <text>" (the text
+    // alone for an unnamed object).
+    void SetAnimDiagnostic(const char* a_pcFormat, const char* a_pcName);
 
     // Guards of code that keeps the object across calls out (a merge of
     // meshes holds the objects it collected while level listeners run).

@@ -1,5 +1,6 @@
 #include "Engine/World/GameObjects/Standard/oCBoneAttachGo.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oFormat.h"
@@ -104,9 +105,7 @@ void oCBoneAttachGo::GameStart()
         ForceAttach();
     else
     {
-        m_sDiagnostic.Reset();
-        oFormat(m_sDiagnostic, "Cannot attach to {0}/{1} on start", m_oBoneAttach.m_oBone.m_pBoneOwner.GetPath().GetText(),
-                m_oBoneAttach.m_oBone.m_sBoneName.GetText());
+        SetDiagnostic("Cannot attach to {0}/{1} on start");
     }
 }
 
@@ -133,9 +132,20 @@ void oCBoneAttachGo::Attach()
         ForceAttach();
         return;
     }
+    SetDiagnostic("Cannot attach to {0}/{1}");
+}
+
+void oCBoneAttachGo::SetDiagnostic(const char* a_pcFormat)
+{
     m_sDiagnostic.Reset();
-    oFormat(m_sDiagnostic, "Cannot attach to {0}/{1}", m_oBoneAttach.m_oBone.m_pBoneOwner.GetPath().GetText(),
+    oFormat(m_sDiagnostic, a_pcFormat, m_oBoneAttach.m_oBone.m_pBoneOwner.GetPath().GetText(),
             m_oBoneAttach.m_oBone.m_sBoneName.GetText());
+    oCString sLine;
+    if (GetName().IsEmpty())
+        oFormat(sLine, "{0}\n", m_sDiagnostic.GetText());
+    else
+        oFormat(sLine, "{0}: {1}\n", GetName().GetText(), m_sDiagnostic.GetText());
+    oConsolePrint(sLine.GetText());
 }
 
 void oCBoneAttachGo::ForceAttach()

@@ -21,7 +21,7 @@
 //
 // Attaching needs a resolved attachment (target, bone and follower); a
 // refusal leaves the object detached with its diagnostic in
-// GetDiagnostic(). Attaching does not resolve again: an object that failed
+// GetDiagnostic(), also written to the console as "<object name>: <text>". Attaching does not resolve again: an object that failed
 // stays unable to attach until it is registered again.
 //
 // Stored form, keyless: the game object, the record, the attach-on-start
@@ -82,6 +82,7 @@ public:
 private:
     static void RegisterMethods(oCMetaClass* a_pClass);
     void Detach();
+    void SetDiagnostic(const char* a_pcFormat);
 
     bool m_bAttached = false;
     oCString m_sDiagnostic;

@@ -161,6 +161,7 @@ TEST_F(oCBoneAttachFixture, UnresolvedAttachmentsStayDetachedWithTheirDiagnostic
     for (const oSCase& rCase : aCases)
     {
         SCOPED_TRACE(std::string(rCase.m_pBone) + " " + rCase.m_pFollower);
+        testing::internal::CaptureStdout();
         oCBoneAttachGo* pAttach = NewAttach(rCase.m_pBone, rCase.m_pFollower);
         EXPECT_FALSE(pAttach->IsResolved());
         EXPECT_FALSE(pAttach->Sc_IsAttached());
@@ -172,6 +173,12 @@ TEST_F(oCBoneAttachFixture, UnresolvedAttachmentsStayDetachedWithTheirDiagnostic
         EXPECT_FALSE(pAttach->Sc_IsAttached());
         EXPECT_STREQ(pAttach->GetDiagnostic().GetText(),
                      (std::string("Cannot attach to level:Arm/") + rCase.m_pBone).c_str());
+        // Each refusal is also a console line named by the object.
+        const std::string sOut = testing::internal::GetCapturedStdout();
+        const std::string sName = pAttach->GetName().IsEmpty() ? "" : std::string(pAttach->GetName().GetText()) + ": ";
+        EXPECT_NE(sOut.find(sName + "Cannot attach to level:Arm/" + rCase.m_pBone + " on start\n"), std::string::npos)
+            << sOut;
+        EXPECT_NE(sOut.find(sName + "Cannot attach to level:Arm/" + rCase.m_pBone + "\n"), std::string::npos) << sOut;
         EXPECT_EQ(Step(), nullptr);
         Remove(pAttach);
     }
