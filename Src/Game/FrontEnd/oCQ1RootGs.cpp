@@ -172,6 +172,7 @@ void oCQ1RootGs::SetRootSettings(oCQ1RootSettingsGo* a_pSettings)
     m_pRootSettings = a_pSettings;
     if (a_pSettings)
         oSetQ1BonusDistance(a_pSettings->GetBonusDistance());
+    oSetQ1GaugeDrain(a_pSettings);
 }
 
 bool oCQ1RootGs::HasPlayState() const

@@ -10,6 +10,7 @@
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
+#include "Game/World/oCQ1RootSettingsGo.h"
 #include "Game/World/oQ1EntityBridge.h"
 #include "Game/World/oQ1FxBridge.h"
 #include "Game/World/oQ1LightBridge.h"
@@ -27,9 +28,11 @@
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -183,6 +186,12 @@ bool LifeDefaultStepKey()
 {
     return oIGame::IsKeyJustPressed(s_uLifeStepKey);
 }
+// The legacy enemies' difficulty: the current game scene's.
+int LifeDifficulty()
+{
+    return oCQ1RootSettingsGo::GetCurrentDifficulty();
+}
+
 bool LifeDefaultDeveloperMode()
 {
     return oHasCommandLineArg("-dev");
@@ -214,6 +223,18 @@ float oGetQ1BonusDistance()
 void oSetQ1BonusDistance(float a_fDistance)
 {
     s_fLifeBonusDistance = a_fDistance;
+}
+
+void oSetQ1GaugeDrain(const oCQ1RootSettingsGo* a_pSettings)
+{
+    KEnemyGameLayer& rEnemies = KGetEnemyGameLayer();
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        const float f = a_pSettings ? a_pSettings->GetDifficulty4(i) : 1.0f;
+        // A factor read from a file that is not a finite non-negative number
+        // would make every move's cost meaningless: such a one counts as 1.
+        rEnemies.m_afGaugeDrain[i] = std::isfinite(f) && f >= 0.0f ? f : 1.0f;
+    }
 }
 
 bool oParseLegacyStartNumber(const char* a_pText, int& a_riOut)
@@ -289,6 +310,7 @@ oCQ1KGameLifeCycle::oCQ1KGameLifeCycle() : m_oQueries(oGetDefaultLifeCycleQuerie
     rScene.m_pfnSparkleDistance = &LifeSparkleDistance;
     rScene.m_pfnAchieveValue = &LifeAchieveValue;
     rScene.m_pfnLevelChangeStarts = &LifeLevelChangeStarts;
+    KGetEnemyGameLayer().m_pfnDifficulty = &LifeDifficulty;
     {
         std::lock_guard<std::mutex> oLock(s_oLifeErrorMutex);
         s_vLifeErrorsSaid.clear();
@@ -318,6 +340,7 @@ oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
     rScene.m_pfnSparkleDistance = nullptr;
     rScene.m_pfnAchieveValue = nullptr;
     rScene.m_pfnLevelChangeStarts = nullptr;
+    KGetEnemyGameLayer().m_pfnDifficulty = nullptr;
     KSetLegacyErrorSink(nullptr);
     ReportLegacyErrors();
     oRemoveQ1EntityBridge();

@@ -4,6 +4,7 @@
 #include <string>
 
 class oCQ1GameScene;
+class oCQ1RootSettingsGo;
 struct oSTime;
 
 // The process-wide bonus distance: the distance the start of a play copies
@@ -11,6 +12,12 @@ struct oSTime;
 // play starts with a source of it). Main thread only.
 float oGetQ1BonusDistance();
 void oSetQ1BonusDistance(float a_fDistance);
+
+// The legacy enemy layer's gauge drain factors, one per difficulty (easy,
+// medium, hard, extreme), from the root settings' Difficulty4 values: the
+// factor a hero's move multiplies its gauge cost by. Without settings (null)
+// every factor is 1. The root state calls it whenever its settings change.
+void oSetQ1GaugeDrain(const oCQ1RootSettingsGo* a_pSettings);
 
 // What keeps the legacy scene mirrored into the engine's graph. The life
 // cycle attaches it to the scene at Start and, around every legacy frame it

@@ -93,6 +93,7 @@ public:
     float GetHeroFactor(std::int32_t a_iDifficulty) const;
     float GetHeroFactor() const { return GetHeroFactor(GetCurrentDifficulty()); }
     std::int32_t GetDifficulty3(std::int32_t a_iDifficulty) const;
+    // Difficulty4 is the heroes' gauge drain factor (oSetQ1GaugeDrain).
     float GetDifficulty4(std::int32_t a_iDifficulty) const;
     float GetDifficulty5(std::int32_t a_iDifficulty) const;
     float GetDifficulty6(std::int32_t a_iDifficulty) const;

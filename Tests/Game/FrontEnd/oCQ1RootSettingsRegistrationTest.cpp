@@ -13,6 +13,7 @@
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Game/FrontEnd/oQ1SampleGameFiles.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,15 @@ TEST(oCQ1RootSettingsGo, RegistrationMakesItTheRootStatesSettings)
         ASSERT_NE(pLevel, nullptr);
         auto* pSettings = oTCreateSerializable<oCQ1RootSettingsGo>();
         pSettings->m_oViewDistance.SetAll(320.0f);
+        pSettings->m_oDifficulty4.m_oHardValue.SetFloat(3.0f);
         pLevel->m_oLevel.AddObject(pSettings);
         EXPECT_EQ(pRoot->GetRootSettings(), pSettings);
         EXPECT_EQ(oGetQ1LegacySceneMirror().GetViewDistance(), 320.0f);
+        EXPECT_EQ(KGetEnemyGameLayer().m_afGaugeDrain[2], 3.0f) << "the hard gauge drain";
         pLevel->m_oLevel.RemoveObject(pSettings);
         EXPECT_EQ(pRoot->GetRootSettings(), nullptr);
         EXPECT_EQ(oGetQ1LegacySceneMirror().GetViewDistance(), 100.0f);
+        EXPECT_EQ(KGetEnemyGameLayer().m_afGaugeDrain[2], 1.0f);
         // Registered again, then the root state goes first: the object
         // forgets it and unregisters without reaching it.
         pLevel->m_oLevel.AddObject(pSettings);

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Application/oRunStatus.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oCQ1RootSettingsGo.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
@@ -18,6 +19,7 @@
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrioLife.h"
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -589,4 +592,54 @@ TEST(oCQ1KGameLifeCycle, ADamagedLegacyFileIsSaidWithTheExitCodeAndNoLevelIsSaid
         oClearRunExitCode();
         oRestoreLegacyCore();
     }
+}
+
+// The heroes' gauge drain follows the difficulty: each difficulty's factor is
+// the root settings' Difficulty4 value of it (1 without settings, and for a
+// value that is no finite non-negative number), and while a life cycle lives
+// the legacy enemies read the current game scene's difficulty.
+TEST(oCQ1KGameLifeCycle, TheGaugeDrainFactorsAndTheEnemiesDifficultyFollowTheGame)
+{
+    oCQ1RootSettingsGo oSettings;
+    oSettings.m_oDifficulty4.m_oEasyValue.SetFloat(0.5f);
+    oSettings.m_oDifficulty4.m_oMediumValue.SetFloat(1.25f);
+    oSettings.m_oDifficulty4.m_oHardValue.SetFloat(2.0f);
+    oSettings.m_oDifficulty4.m_oExtremeValue.SetFloat(std::numeric_limits<float>::quiet_NaN());
+    oSetQ1GaugeDrain(&oSettings);
+    const KEnemyGameLayer& rEnemies = KGetEnemyGameLayer();
+    EXPECT_EQ(rEnemies.m_afGaugeDrain[0], 0.5f);
+    EXPECT_EQ(rEnemies.m_afGaugeDrain[1], 1.25f);
+    EXPECT_EQ(rEnemies.m_afGaugeDrain[2], 2.0f);
+    EXPECT_EQ(rEnemies.m_afGaugeDrain[3], 1.0f) << "not a number: 1";
+    oSettings.m_oDifficulty4.m_oEasyValue.SetFloat(-3.0f);
+    oSetQ1GaugeDrain(&oSettings);
+    EXPECT_EQ(rEnemies.m_afGaugeDrain[0], 1.0f) << "negative: 1";
+
+    oCQ1GameScene oScene;
+    oCQ1GameScene* pPrevious = oCQ1GameScene::GetCurrent();
+    oCQ1GameScene::SetCurrent(&oScene);
+    struct oSCase
+    {
+        std::int32_t m_iDifficulty;
+        int m_iIndex;
+        float m_fDrain;
+    };
+    const oSCase aCases[] = {{0, 0, 1.0f}, {1, 1, 1.25f}, {2, 2, 2.0f}, {3, 3, 1.0f}, {7, 1, 1.25f}};
+    {
+        oCQ1KGameLifeCycle oLife;
+        for (const oSCase& r : aCases)
+        {
+            SCOPED_TRACE(r.m_iDifficulty);
+            oScene.SetDifficulty(r.m_iDifficulty);
+            ASSERT_EQ(KEnemyDifficultyIndex(), r.m_iIndex);
+            EXPECT_EQ(rEnemies.m_afGaugeDrain[KEnemyDifficultyIndex()], r.m_fDrain);
+        }
+    }
+    oScene.SetDifficulty(2);
+    EXPECT_EQ(KEnemyDifficultyIndex(), 1) << "no life cycle: the enemies' default";
+    oSetQ1GaugeDrain(nullptr);
+    for (float f : rEnemies.m_afGaugeDrain)
+        EXPECT_EQ(f, 1.0f);
+    oCQ1GameScene::SetCurrent(pPrevious);
+    oRestoreLegacyCore();
 }
