@@ -5,8 +5,10 @@
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Game/oCGlyphAtlas.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Input/Module/oCOptionsMenuKeyBindingElementGameUi.h"
+#include "Engine/Input/oInputMode.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Engine/Ui/Game/oCOptionsMenuLanguageElementGameUi.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
@@ -129,7 +131,10 @@ oCQ1SettingsProfile* oCQ1GameOptionsMenuGs::s_pTestProfile = nullptr;
 
 oCQ1GameOptionsMenuGs::oCQ1GameOptionsMenuGs() = default;
 
-oCQ1GameOptionsMenuGs::~oCQ1GameOptionsMenuGs() = default;
+oCQ1GameOptionsMenuGs::~oCQ1GameOptionsMenuGs()
+{
+    ListenToIconSets(false);
+}
 
 oCString oCQ1GameOptionsMenuGs::Title(std::uint32_t a_uKey, bool a_bRestartMark) const
 {
@@ -209,8 +214,36 @@ void oCQ1GameOptionsMenuGs::Enter(const oSTime& a_rTime)
     }
     m_pNeedRebootTitle = oQ1Menu::FindMenuElement(pRoot, "NEED_REBOOT_TITLE");
     OptionsShowNow(m_pNeedRebootTitle, m_iCategory == 0 || m_iCategory == 2);
-    // The keyboard's set until the icon tracker reports another.
-    ApplyDeviceName("KEYBOARD");
+    // The current icon set's device, and every change of it from now on.
+    // Without a tracker (or before it has a current set) the input's mode
+    // stands for it: the keyboard's bindings in mouse mode, the default pad
+    // picture otherwise.
+    ListenToIconSets(true);
+    const oSGlyphAtlasRegistry* pIcons = oGetGlyphAtlasRegistry();
+    if (const oCGlyphAtlas* pCurrent = pIcons ? pIcons->GetAppliedAtlas() : nullptr)
+        ApplyDeviceName(pIcons->GetDeviceName(pCurrent).m_pText);
+    else
+        ApplyDeviceName(oIsInputMouseMode() ? "KEYBOARD" : "");
+}
+
+void oCQ1GameOptionsMenuGs::ListenToIconSets(bool a_bListen)
+{
+    oSGlyphAtlasRegistry* pIcons = oGetGlyphAtlasRegistry();
+    if (!pIcons)
+        return;
+    // Never twice: a second Enter would make a second call per change.
+    while (pIcons->RemoveListener(this, &OnIconSetChanged))
+    {
+    }
+    if (a_bListen)
+        pIcons->AddListener(this, &OnIconSetChanged);
+}
+
+void oCQ1GameOptionsMenuGs::OnIconSetChanged(void* a_pUser, oCGlyphAtlas* a_pCurrent)
+{
+    auto* pMenu = static_cast<oCQ1GameOptionsMenuGs*>(a_pUser);
+    const oSGlyphAtlasRegistry* pIcons = oGetGlyphAtlasRegistry();
+    pMenu->ApplyDeviceName(pIcons ? pIcons->GetDeviceName(a_pCurrent).m_pText : "");
 }
 
 void oCQ1GameOptionsMenuGs::BuildTabs()
@@ -872,6 +905,7 @@ void oCQ1GameOptionsMenuGs::UpdateNavigation(const oQ1Menu::oSNavigationActions&
 
 void oCQ1GameOptionsMenuGs::Leave(const oSTime& a_rTime)
 {
+    ListenToIconSets(false);
     for (oSCategory& rCategory : m_aCategories)
     {
         if (rCategory.m_pButton)

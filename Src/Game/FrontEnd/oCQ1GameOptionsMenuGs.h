@@ -29,6 +29,8 @@ struct oSNavigationActions;
 // when anything changed. The creator sets m_pGameScene (and, from the main
 // menu, m_bInGame false and m_bOfferLanguages true) and hands it to the
 // state stack as its next state.
+class oCGlyphAtlas;
+
 class oCQ1GameOptionsMenuGs : public oCGameOptionsMenuGs
 {
     oMETA_CLASS_DECLARE(oCQ1GameOptionsMenuGs);
@@ -155,6 +157,10 @@ private:
     void ShowNeedRestartMessage();
     void ShowAutoSaveMessage();
     static void OnRestartAnswered(void* a_pUser, oCModalSystemMessageGs* a_pMessage, bool a_bAccepted);
+    // The icon tracker's current set changed: its device name chooses the
+    // controls' pictures (listened to from Enter to Leave).
+    static void OnIconSetChanged(void* a_pUser, oCGlyphAtlas* a_pCurrent);
+    void ListenToIconSets(bool a_bListen);
     static void OnAutoSaveAnswered(void* a_pUser, oCModalSystemMessageGs* a_pMessage, bool a_bAccepted);
     std::int32_t EntryOfElement(const oCOptionsMenuElementGameUi* a_pElement) const;
     std::int32_t EntryOfWindow(const oCUIWindow* a_pWindow) const;

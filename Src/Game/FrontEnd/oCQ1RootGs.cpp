@@ -10,6 +10,7 @@
 #include "Engine/Game/oCEngagementGs.h"
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Game/oCGlyphAtlas.h"
 #include "Engine/Game/oCModalSystemMessageGs.h"
 #include "Engine/Cinematics/Video/oCVideoGs.h"
 #include "Engine/Game/oIGame.h"
@@ -635,6 +636,9 @@ void oCQ1RootGs::OnDisconnectionClosed()
 {
     oCConsolesRootGs::OnDisconnectionClosed();
     oTellInputModeListeners();
+    // The pad that went may have been the one the icons showed.
+    if (oSGlyphAtlasRegistry* pIcons = oGetGlyphAtlasRegistry())
+        pIcons->Refresh();
     PauseMasterBus(false);
     m_bPadMessageShown = false;
 }
@@ -684,6 +688,13 @@ void oCQ1RootGs::UpdateInputMode()
     {
         oSetInputMouseMode(bNewMouseMode);
         oTellInputModeListeners();
+        // The icons follow the device in use: the keyboard's set in mouse
+        // mode, the active pad's model (or the default pad set) otherwise.
+        if (oSGlyphAtlasRegistry* pIcons = oGetGlyphAtlasRegistry())
+        {
+            pIcons->SetKeyboardActive(bNewMouseMode);
+            pIcons->Refresh();
+        }
     }
 }
 

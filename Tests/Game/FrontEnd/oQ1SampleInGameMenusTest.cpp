@@ -11,7 +11,9 @@
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Game/oCGlyphAtlas.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Engine/Input/oInputMode.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Resources/oILibrary.h"
@@ -408,6 +410,50 @@ TEST_F(oCQ1SampleInGameMenusTest, ThePadsPictureReplacesTheBindingsByItsSet)
     EXPECT_EQ(m_pSettings->m_vuKeyBindings[0], oQ1KeyBindings::KeyX);
     EXPECT_FALSE(pOptions->IsDirty());
     m_pSettings->m_vuKeyBindings[0] = uBefore;
+}
+
+// The controls tab follows the icon tracker: its current set at Enter, and
+// each change of it while the menu is open (a pad taken up, its model, the
+// keyboard again); once the menu has left, a change reaches it no more.
+TEST_F(oCQ1SampleInGameMenusTest, TheControlsTabFollowsTheIconTrackersCurrentSet)
+{
+    oGlyphAtlasHook(true); // a fresh tracker
+    oSGlyphAtlasRegistry& rIcons = *oGetGlyphAtlasRegistry();
+    oCQ1Game::CreateInputIconSets();
+    static const char* s_pcModel = nullptr;
+    rIcons.SetCurrentModelSource([]() { return s_pcModel; });
+    rIcons.SetKeyboardActive(false);
+    oCQ1GameOptionsMenuGs* pOptions = PushOptions(false);
+    pOptions->SelectCategory(1);
+    EXPECT_FALSE(pOptions->IsBindingsShown()) << "a pad in use at Enter";
+    EXPECT_TRUE(pOptions->IsXOnePictureShown());
+    struct oSStep
+    {
+        const char* m_pcWhat;
+        bool m_bKeyboard;
+        const char* m_pcModel;
+        bool m_bBindings, m_bXOne, m_bPs4;
+    };
+    const oSStep aSteps[] = {
+        {"keyboard", true, nullptr, true, false, false},   {"a DS4 pad", false, "PAD_DS4", false, false, true},
+        {"an XOne pad", false, "PAD_XONE", false, true, false}, {"an unknown pad", false, "PAD_X360", false, true, false},
+        {"no pad", false, nullptr, false, true, false},    {"keyboard again", true, "PAD_DS4", true, false, false},
+    };
+    for (const oSStep& rStep : aSteps)
+    {
+        SCOPED_TRACE(rStep.m_pcWhat);
+        s_pcModel = rStep.m_pcModel;
+        rIcons.SetKeyboardActive(rStep.m_bKeyboard);
+        rIcons.Refresh();
+        EXPECT_EQ(pOptions->IsBindingsShown(), rStep.m_bBindings);
+        EXPECT_EQ(pOptions->IsXOnePictureShown(), rStep.m_bXOne);
+        EXPECT_EQ(pOptions->IsPs4PictureShown(), rStep.m_bPs4);
+        EXPECT_EQ(pOptions->IsPictureMode(), !rStep.m_bBindings);
+    }
+    m_pGame->PopAllStates(m_oTime);
+    s_pcModel = "PAD_DS4";
+    rIcons.SetKeyboardActive(false); // told to no one: the menu is gone
+    oGlyphAtlasHook(false);
 }
 
 // The chapter save select: one row "<n> - <file>" per file, named
