@@ -18,7 +18,9 @@
 #include "Engine/Physics/oIPhysicWorld.h"
 #include "Engine/Physics/oPhysicQueries.h"
 #include "Engine/Physics/Objects/oPhysicGoSupport.h"
+#include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oIMeshClipPlayer.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Calls/oGameCallHelpers.h"
@@ -177,7 +179,17 @@ void oCBasicHeroGo::GameRegister()
 {
     oCPosRotGo::GameRegister();
     m_oCharacter.SetCreateOnStart(IsVisible() && m_bUsePhysics);
-    // No animation library exists yet: the references stay unloaded.
+    if (oIMeshClipService* pClips = oGetMeshClipService())
+    {
+        const oCResourceRef* apRefs[5] = {&m_rIdleAnim, &m_rWalkAnim, &m_rAirAnim, &m_rRunAnim, &m_rTurnAnim};
+        for (std::uint32_t i = 0; i < 5; ++i)
+            if (!apRefs[i]->IsEmpty())
+                pClips->FindClip(*apRefs[i], m_apClips[i]);
+        m_vpExtraClips.Clear();
+        for (const oCResourceRef& rRef : m_vrExtraAnims)
+            if (!rRef.IsEmpty())
+                pClips->FindClip(rRef, *m_vpExtraClips.Add(oCTResourcePtr<oIResource>()));
+    }
     for (oCGameCallSignal* pSignal : {&m_oTargetInReachSignal, &m_oTargetOutOfReachSignal, &m_oActionSignal,
                                       &m_oAimStartSignal, &m_oAimEndSignal, &m_oJumpSignal, &m_oAiMoveDoneSignal})
         pSignal->Register(GetScene());
@@ -204,6 +216,9 @@ void oCBasicHeroGo::GameUnregister()
     // A hero unregistered without a stop must not stay in the step.
     LeaveStep();
     m_eStartedAnim = AnimNone;
+    for (oCTResourcePtr<oIResource>& rClip : m_apClips)
+        rClip.Release();
+    m_vpExtraClips.Clear();
     m_pCamera.Unlink();
     m_pAimCamera.Unlink();
     m_pAimMarker.Unlink();
@@ -224,7 +239,8 @@ void oCBasicHeroGo::GameStart()
     m_v3CurrentPosition = m_v3Position;
     m_qCurrentRotation = m_qRotation;
     m_fYaw = WrapYaw(Heading(m_qRotation));
-    // Nothing plays the idle animation: no clip loads yet.
+    if (m_apClips[AnimIdle].Get())
+        StartAnimation(AnimIdle, 0.0f);
     ShowBody();
     m_oCharacter.SetFootPosition(m_v3CurrentPosition);
     m_oCharacter.SetRotation(m_qCurrentRotation);
@@ -517,13 +533,32 @@ void oCBasicHeroGo::_GameUpdate(const oSTime& a_rTime)
     }
     m_v3CurrentPosition = v3NewPosition;
     m_qCurrentRotation = qNewRotation;
-    // 17. Nothing is cross-faded until clips load; the choice is kept.
+    // 17. The choice, cross-faded to when it changed and its clip loaded.
     if (!bGrounded)
         m_eChosenAnim = AnimAir;
     else if (std::fabs(fForward) > 0.0f)
         m_eChosenAnim = bRun ? AnimRun : AnimWalk;
     else
         m_eChosenAnim = fTurn == 0.0f ? AnimIdle : AnimTurn;
+    if (m_eChosenAnim != m_eStartedAnim && m_apClips[m_eChosenAnim].Get())
+        StartAnimation(m_eChosenAnim, AnimBlendTime);
+}
+
+oIMeshClipPlayer* oCBasicHeroGo::BodyClipPlayer() const
+{
+    auto* pObject = dynamic_cast<oCAnimGraphic3dObject*>(m_oAnimatedBody.GetGraphicObject());
+    return pObject ? pObject->GetClipPlayer() : nullptr;
+}
+
+void oCBasicHeroGo::StartAnimation(EAnim a_eAnim, float a_fBlendTime)
+{
+    oIMeshClipPlayer* pPlayer = BodyClipPlayer();
+    if (!pPlayer)
+        return;
+    oSMeshClipRequest oRequest;
+    oRequest.m_bLoop = true;
+    pPlayer->Play(m_apClips[a_eAnim].Get(), oRequest, a_fBlendTime);
+    m_eStartedAnim = a_eAnim;
 }
 
 void oCBasicHeroGo::UpdateAim(bool a_bControl)

@@ -6,6 +6,7 @@
 #include "Engine/Physics/Objects/oCPhysicCharacterGoCpt.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
 #include "Engine/World/GameObjects/Calls/oCGameProbe.h"
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 
+class oIMeshClipPlayer;
 class oIPhysicObject;
 struct oSTime;
 
@@ -30,6 +32,12 @@ struct oSTime;
 // position and facing under automatic control, the stick being ignored.
 //
 // The yaw is kept in [-pi, pi); a yaw that is not finite restarts at 0.
+//
+// The animations (the five and the extra ones) are loaded from the animation
+// library at registration and released at unregistration. When the body's
+// mesh is animated, the idle clip plays at once at start and each change of
+// the chosen animation cross-fades to its clip over 0.25 s, looping; a choice
+// whose clip is not loaded keeps the last one playing.
 class oCBasicHeroGo : public oCPosRotGo
 {
     oMETA_CLASS_DECLARE(oCBasicHeroGo);
@@ -93,8 +101,12 @@ public:
     bool IsAiming() const { return m_bAimState; }
     bool IsInStep() const { return m_bInStep; }
     float GetArrivalDistance() const { return m_fArrivalDistance; }
-    // The animation the last update chose.
+    // The animation the last update chose, and the last one started on the
+    // body (AnimNone before any).
     EAnim GetAnimationChoice() const { return m_eChosenAnim; }
+    EAnim GetStartedAnimation() const { return m_eStartedAnim; }
+    // The seconds a change of animation cross-fades over.
+    static constexpr float AnimBlendTime = 0.25f;
 
     // The heading of a rotation: the yaw about y that turns +z to its z axis.
     static float Heading(const oCQuaternion& a_rqRotation);
@@ -141,6 +153,10 @@ private:
     void JoinStep();
     void LeaveStep();
     void ShowBody();
+    // The body's clip player (null when its mesh is not animated or no
+    // animation library is there) and the cross-fade to an animation's clip.
+    oIMeshClipPlayer* BodyClipPlayer() const;
+    void StartAnimation(EAnim a_eAnim, float a_fBlendTime);
     bool IsControlEnabled();
     bool IsGrounded() const;
     void CollectHeroes();
@@ -161,6 +177,9 @@ private:
     oCTVector<oIPhysicObject*> m_vpBodies;
     EAnim m_eChosenAnim = AnimNone;
     EAnim m_eStartedAnim = AnimNone;
+    // The loaded clips of the five animations (by EAnim) and the extra ones.
+    oCTResourcePtr<oIResource> m_apClips[5];
+    oCTVector<oCTResourcePtr<oIResource>> m_vpExtraClips;
     bool m_bInReach = false;
     bool m_bAimState = false;
     bool m_bInStep = false;

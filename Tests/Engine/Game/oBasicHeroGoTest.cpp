@@ -9,6 +9,11 @@
 #include "Engine/Game/oCBasicHeroGo.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Engine/Render/Resources/Meshes/oIMeshClipPlayer.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -17,6 +22,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -383,6 +390,133 @@ TEST_F(oCBasicHeroFixture, PhysicsHeroWithoutWorldStaysPut)
     Frame();
     EXPECT_EQ(pHero->GetWorldPosition(), oCVec3(1.0f, 0.0f, 2.0f));
     EXPECT_EQ(pHero->GetAnimationChoice(), oCBasicHeroGo::AnimRun);
+}
+
+namespace oBasicHeroGoTest
+{
+// What the hero asks of the animation library, written down: a player that
+// logs each clip it is asked to play with the blend time, and clips found
+// by their reference's path (any resource stands for a clip here).
+struct oSPlay
+{
+    std::string m_sClip;
+    float m_fBlend;
+    bool m_bLoop;
+};
+class oCLoggingClipPlayer : public oIMeshClipPlayer
+{
+public:
+    explicit oCLoggingClipPlayer(std::vector<oSPlay>& a_rvLog, const std::map<const oIResource*, std::string>& a_rNames)
+        : m_rvLog(a_rvLog), m_rNames(a_rNames)
+    {
+    }
+    void Play(oIResource* a_pClip, const oSMeshClipRequest& a_rRequest, float a_fBlendTime) override
+    {
+        const auto it = m_rNames.find(a_pClip);
+        m_rvLog.push_back({it == m_rNames.end() ? "?" : it->second, a_fBlendTime, a_rRequest.m_bLoop});
+        m_pCurrent = a_pClip;
+    }
+    void Stop() override { m_pCurrent = nullptr; }
+    void Clear() override { m_pCurrent = nullptr; }
+    void SetSpeed(float) override {}
+    const oIResource* GetCurrentClip() const override { return m_pCurrent; }
+    float GetCurrentTime() const override { return 0.0f; }
+    float GetCurrentSpeed() const override { return 1.0f; }
+    void Advance(const oSTime&, oCAnimGraphic3dObject&) override {}
+
+private:
+    std::vector<oSPlay>& m_rvLog;
+    const std::map<const oIResource*, std::string>& m_rNames;
+    const oIResource* m_pCurrent = nullptr;
+};
+class oCLoggingClipService : public oIMeshClipService
+{
+public:
+    std::unique_ptr<oIMeshClipPlayer> MakePlayer(oCAnimGraphic3dObject&) override
+    {
+        return std::make_unique<oCLoggingClipPlayer>(m_vPlays, m_oNames);
+    }
+    oIMetaClass* GetClipClass() const override { return nullptr; }
+    void FindClip(const oCResourceRef& a_rRef, oCTResourcePtr<oIResource>& a_rHolder) override
+    {
+        const std::string sPath = a_rRef.GetPath().GetText();
+        for (const auto& [pClip, sName] : m_oNames)
+            if (sName == sPath)
+                a_rHolder.Assign(const_cast<oIResource*>(pClip));
+    }
+    bool HasLoadError(const oIResource&) const override { return false; }
+    float GetDuration(const oIResource&) const override { return 1.0f; }
+
+    std::vector<oSPlay> m_vPlays;
+    std::map<const oIResource*, std::string> m_oNames;
+};
+} // namespace oBasicHeroGoTest
+
+// With an animated body the hero plays its clips: idle at once at start,
+// then each change of the chosen animation cross-fades over 0.25 s, looping;
+// a choice whose clip is not loaded keeps the clip that plays.
+TEST_F(oCBasicHeroFixture, AChangeOfAnimationCrossFadesToItsClip)
+{
+    using namespace oBasicHeroGoTest;
+    oSResourceManager::Get().Start();
+    oCLoggingClipService oService;
+    oIMeshClipService* pPrevious = oGetMeshClipService();
+    oSetMeshClipService(&oService);
+    oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+    pSkeleton->AddBone(oCString("root"));
+    pSkeleton->Rebuild();
+    oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
+    std::vector<oCTResourcePtr<oCSkeleton>> vClips;
+    for (const char* pName : {"idle", "walk", "run"})
+    {
+        vClips.push_back(oNewDynamicResource(oCSkeleton::GetLibrary(), 0));
+        oService.m_oNames[vClips.back().Get()] = pName;
+    }
+    {
+        oCAnimGraphic3dObject oBody;
+        oBody.SetGeometry(pGeometry.Get());
+        oCBasicHeroGo* pHero = NewHero();
+        pHero->m_oAnimatedBody.m_pObject = &oBody;
+        pHero->m_rIdleAnim.Set(oSStringRef("MeshClips"), oSStringRef("idle"));
+        pHero->m_rWalkAnim.Set(oSStringRef("MeshClips"), oSStringRef("walk"));
+        pHero->m_rRunAnim.Set(oSStringRef("MeshClips"), oSStringRef("run"));
+        pHero->m_rTurnAnim.Set(oSStringRef("MeshClips"), oSStringRef("turn")); // not loaded
+        Join(pHero);
+        Start();
+        ASSERT_EQ(oService.m_vPlays.size(), 1u);
+        EXPECT_EQ(oService.m_vPlays[0].m_sClip, "idle");
+        EXPECT_EQ(oService.m_vPlays[0].m_fBlend, 0.0f) << "at once";
+        struct oSStep
+        {
+            float m_fX, m_fY;
+            const char* m_pcClip; // the last clip asked for
+            std::size_t m_uPlays;
+        };
+        const oSStep aSteps[] = {
+            {0.0f, 0.0f, "idle", 1},  {0.0f, -0.5f, "walk", 2}, {0.0f, -0.5f, "walk", 2},
+            {0.0f, -0.9f, "run", 3},  {0.9f, 0.0f, "run", 3},   {0.0f, 0.0f, "idle", 4},
+        };
+        for (const oSStep& rStep : aSteps)
+        {
+            SCOPED_TRACE(rStep.m_pcClip);
+            Stick(pHero, rStep.m_fX, rStep.m_fY);
+            Frame(0.1f);
+            ASSERT_EQ(oService.m_vPlays.size(), rStep.m_uPlays);
+            EXPECT_EQ(oService.m_vPlays.back().m_sClip, rStep.m_pcClip);
+            if (rStep.m_uPlays > 1)
+                EXPECT_EQ(oService.m_vPlays.back().m_fBlend, oCBasicHeroGo::AnimBlendTime);
+            EXPECT_TRUE(oService.m_vPlays.back().m_bLoop);
+        }
+        m_pLevel->m_oLevel.RemoveObject(pHero);
+        oDestroySerializable(pHero);
+        oBody.ClearGeometry();
+    }
+    vClips.clear();
+    pGeometry.Release();
+    pSkeleton.Release();
+    oSetMeshClipService(pPrevious);
+    oReleaseMeshResourceLibraries();
 }
 
 TEST(oBasicHeroStoredForm, ReadsBackWhatItWrites)
