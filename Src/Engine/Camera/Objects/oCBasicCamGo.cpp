@@ -334,16 +334,19 @@ void oCBasicCamGo::_GameUpdate(const oSTime&)
             P.m_fY = std::max(P.m_fY, fGround);
         }
     }
-    // 7, 8. The free look round the target.
+    // 7, 8. The free look round the target: the look-at point under its own
+    // amplitude, the eye under its own (either may be zero while the other
+    // turns).
     const bool bTurned = m_fYaw != 0.0f || m_fPitch != 0.0f;
-    if ((bTurned && (m_v2FreeLookTgtAmplitude.m_fX != 0.0f || m_v2FreeLookTgtAmplitude.m_fY != 0.0f)) ||
-        m_fObstacleOffset != 0.0f)
-    {
+    const auto Applies = [&](const oCVec2& a_v2Amplitude) {
+        return (bTurned && (a_v2Amplitude.m_fX != 0.0f || a_v2Amplitude.m_fY != 0.0f)) || m_fObstacleOffset != 0.0f;
+    };
+    if (Applies(m_v2FreeLookTgtAmplitude))
         S = BasicCamOrbit(T, S, -m_fYaw * m_v2FreeLookTgtAmplitude.m_fX,
                           -(m_fPitch + m_fObstacleOffset) * m_v2FreeLookTgtAmplitude.m_fY);
+    if (Applies(m_v2FreeLookPosAmplitude))
         P = BasicCamOrbit(T, P, m_fYaw * m_v2FreeLookPosAmplitude.m_fX,
                           (m_fPitch - m_fObstacleOffset) * m_v2FreeLookPosAmplitude.m_fY);
-    }
     // 9. The obstacle probe.
     if (pWorld != nullptr)
     {

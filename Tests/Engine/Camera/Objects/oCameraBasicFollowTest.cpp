@@ -103,6 +103,45 @@ TEST_F(oCFollowFixture, OffsetsFollowTheTargetFrameWithoutLagByDefault)
     EXPECT_FALSE(m_oCameras.HasModifier(&p->GetModifier()));
 }
 
+// The eye's and the look-at point's free looks each run under their own
+// amplitude: an eye amplitude of (0.5, 0) with none for the look-at point
+// and the stick full right swings the eye from (0, 2, -4) to
+// (-1.918, 2, -3.510) round the target (the origin) and leaves the look-at
+// point (0, 1, 0); the other way round the look-at point turns (straight
+// above the target, it comes off the pole by the latitude clamp to
+// (-0.048, 0.995, 0.088)) and the eye stays.
+TEST_F(oCFollowFixture, TheEyesAndTheLookAtsFreeLooksEachRunUnderTheirOwnAmplitude)
+{
+    struct oSCase
+    {
+        const char* m_pszWhat;
+        oCVec2 m_v2Eye, m_v2LookAt;
+        oCVec3 m_v3Eye, m_v3LookAt;
+    };
+    const oSCase aCases[] = {
+        {"eye only", oCVec2(0.5f, 0.0f), oCVec2(0.0f, 0.0f), oCVec3(-1.918f, 2.0f, -3.510f), oCVec3(0.0f, 1.0f, 0.0f)},
+        {"look-at only", oCVec2(0.0f, 0.0f), oCVec2(0.5f, 0.0f), oCVec3(0.0f, 2.0f, -4.0f),
+         oCVec3(-0.0479f, 0.9950f, 0.0876f)},
+        {"neither", oCVec2(0.0f, 0.0f), oCVec2(0.0f, 0.0f), oCVec3(0.0f, 2.0f, -4.0f), oCVec3(0.0f, 1.0f, 0.0f)},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pszWhat);
+        oCBasicCamGo* p = Camera();
+        p->m_v2FreeLookPosAmplitude = r.m_v2Eye;
+        p->m_v2FreeLookTgtAmplitude = r.m_v2LookAt;
+        m_oTest.m_oScene.Start();
+        p->m_oStick.m_bOverride = true;
+        p->m_oStick.m_afOverride[0] = 1.0f;
+        Frame();
+        ExpectVec3(p->GetModifier().m_v3Eye, r.m_v3Eye, "eye", 1e-3f);
+        ExpectVec3(p->GetModifier().m_v3Target, r.m_v3LookAt, "look-at", 1e-3f);
+        m_oTest.m_oScene.Stop();
+        m_pLevel->m_oLevel.RemoveObject(p);
+        oDestroySerializable(p);
+    }
+}
+
 TEST_F(oCFollowFixture, ManualOrientationEndsPastAMoveOf02OrATurnOfAnEighthPi)
 {
     struct oSCase
