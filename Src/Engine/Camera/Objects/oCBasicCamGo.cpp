@@ -9,6 +9,7 @@
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
+#include "Engine/Physics/oPhysicLimits.h"
 #include "Engine/Physics/oIPhysicWorld.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/Scene/oCGameScene.h"
@@ -276,6 +277,15 @@ void oCBasicCamGo::_GameUpdate(const oSTime&)
     const oCVec3& t = m_v3CamTgtOffset;
     oCVec3 P = T + A * o.m_fX + oCVec3(0.0f, o.m_fY, 0.0f) + B * o.m_fZ;
     oCVec3 S = T + A * t.m_fX + oCVec3(0.0f, t.m_fY, 0.0f) + B * t.m_fZ;
+    // A target frame that is not finite or stands beyond the world's bound
+    // is not taken (nor one whose points leave the float range): the camera
+    // keeps its last eye and look-at point and goes on from them once the
+    // target is usable again.
+    const auto Finite = [](const oCVec3& a_v3) {
+        return std::isfinite(a_v3.m_fX) && std::isfinite(a_v3.m_fY) && std::isfinite(a_v3.m_fZ);
+    };
+    if (!oIsPhysicPosition(T.m_fX, T.m_fY, T.m_fZ) || !Finite(P) || !Finite(S) || !Finite(A) || !Finite(B))
+        return;
     // 3. The stick.
     float sx = 0.0f, sy = 0.0f;
     m_oStick.GetValue(sx, sy);
@@ -376,8 +386,11 @@ void oCBasicCamGo::_GameUpdate(const oSTime&)
     }
     m_oModifier.m_fWeight = m_fVisibility;
     // 12.
-    m_oModifier.SetEye(v3Eye);
-    m_oModifier.SetTarget(v3Target);
+    if (Finite(v3Eye) && Finite(v3Target))
+    {
+        m_oModifier.SetEye(v3Eye);
+        m_oModifier.SetTarget(v3Target);
+    }
     m_oModifier.m_v3Up = oCVec3(0.0f, 1.0f, 0.0f);
     m_oModifier.m_fFieldOfView = m_fCamHeightFov;
     // 13. The listener at the eye, facing the target's X axis.

@@ -7,6 +7,7 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Camera/Objects/oCameraDebugDraw.h"
 #include "Engine/Camera/oCCamera.h"
+#include "Engine/Physics/oPhysicLimits.h"
 #include "Engine/Physics/oIPhysicWorld.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -116,6 +117,16 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCameraThirdPersonGo, oCCameraThirdPersonGo::ClassI
         auto* pHit = static_cast<oSTpsRayHit*>(a_pHit);
         if (std::isfinite(a_fFraction) && a_fFraction < pHit->m_fFraction)
             pHit->m_fFraction = a_fFraction;
+    }
+
+    bool TpsFinite(const oCVec3& a_v3)
+    {
+        return std::isfinite(a_v3.m_fX) && std::isfinite(a_v3.m_fY) && std::isfinite(a_v3.m_fZ);
+    }
+    bool TpsFinite(const oCQuaternion& a_q)
+    {
+        return std::isfinite(a_q.m_fX) && std::isfinite(a_q.m_fY) && std::isfinite(a_q.m_fZ) &&
+               std::isfinite(a_q.m_fW);
     }
 } // namespace
 
@@ -310,6 +321,24 @@ void oCCameraThirdPersonGo::ComputeCameraParams(oCCamera& a_rCamera)
     const oCPosRotGo* pTarget = Target();
     if (pTarget == nullptr)
         return;
+    // A target frame that is not finite or stands beyond the world's bound is
+    // not taken, nor is a frame whose computation leaves the float range: the
+    // camera keeps the last frame it made and goes on from it once the target
+    // is usable again, so one bad frame cannot poison the smoothed state.
+    const auto WriteRecord = [&]() {
+        a_rCamera.SetPosition(m_v3CurrentPosition);
+        a_rCamera.SetUp(TpsUp);
+        a_rCamera.SetTarget(m_v3CurrentPosition + m_qCurrentRotation.GetAxisZ());
+    };
+    const oCVec3 v3TargetAt = PivotOf(*pTarget);
+    if (!oIsPhysicPosition(v3TargetAt.m_fX, v3TargetAt.m_fY, v3TargetAt.m_fZ) ||
+        !TpsFinite(pTarget->GetWorldRotation()))
+    {
+        WriteRecord();
+        return;
+    }
+    const oCVec3 v3KeptDesired = m_v3Desired, v3KeptPosition = m_v3CurrentPosition;
+    const oCQuaternion qKeptOrbit = m_qOrbit, qKeptRotation = m_qCurrentRotation;
     const oCGameScene* pScene = GetScene();
     const float fEngineDelta = pScene != nullptr ? TpsDelta(pScene->GetUnscaledTime().m_fDelta) : 0.0f;
     const float fSceneDelta = pScene != nullptr ? TpsDelta(pScene->GetGameTime().m_fDelta) : 0.0f;
@@ -429,10 +458,18 @@ void oCCameraThirdPersonGo::ComputeCameraParams(oCCamera& a_rCamera)
         TpsSlerp(m_qCurrentRotation, qLook, TpsFactor(fSceneDelta, m_fRotationSmoothTime));
     m_qOrbit = m_qOrbit * (m_qCurrentRotation.Conjugate() * qNew);
     m_qCurrentRotation = qNew;
+    if (!TpsFinite(m_v3CurrentPosition) || !TpsFinite(m_qCurrentRotation) || !TpsFinite(m_qOrbit) ||
+        !TpsFinite(m_v3Desired) || !TpsFinite(m_v3CurrentPosition + m_qCurrentRotation.GetAxisZ()))
+    {
+        m_v3Desired = v3KeptDesired;
+        m_v3CurrentPosition = v3KeptPosition;
+        m_qOrbit = qKeptOrbit;
+        m_qCurrentRotation = qKeptRotation;
+        WriteRecord();
+        return;
+    }
     // 16. The record.
-    a_rCamera.SetPosition(m_v3CurrentPosition);
-    a_rCamera.SetUp(TpsUp);
-    a_rCamera.SetTarget(m_v3CurrentPosition + m_qCurrentRotation.GetAxisZ());
+    WriteRecord();
     // 17.
     m_v3LastPivot = PivotOf(*pTarget);
 }

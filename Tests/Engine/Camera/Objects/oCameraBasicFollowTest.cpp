@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -136,6 +137,58 @@ TEST_F(oCFollowFixture, TheEyesAndTheLookAtsFreeLooksEachRunUnderTheirOwnAmplitu
         Frame();
         ExpectVec3(p->GetModifier().m_v3Eye, r.m_v3Eye, "eye", 1e-3f);
         ExpectVec3(p->GetModifier().m_v3Target, r.m_v3LookAt, "look-at", 1e-3f);
+        m_oTest.m_oScene.Stop();
+        m_pLevel->m_oLevel.RemoveObject(p);
+        oDestroySerializable(p);
+    }
+}
+
+// A target frame that is not finite (or so large that the offsets leave the
+// float range) is not taken: with smoothing the camera keeps its eye and
+// look-at point while the frames are bad and eases back to the target when
+// it is usable again, as if the bad frames had not been.
+TEST_F(oCFollowFixture, ABadTargetFrameIsNotTakenAndTheCameraRecovers)
+{
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    struct oSCase
+    {
+        const char* m_pszWhat;
+        oCVec3 m_v3Position;
+        oCQuaternion m_qRotation;
+    };
+    const oSCase aCases[] = {
+        {"NaN position", oCVec3(fNan, 0.0f, 0.0f), oCQuaternion()},
+        {"infinite position", oCVec3(0.0f, fInf, 0.0f), oCQuaternion()},
+        {"huge position", oCVec3(3e38f, 3e38f, -3e38f), oCQuaternion()},
+        {"NaN rotation", oCVec3(0.0f, 0.0f, 0.0f), oCQuaternion(0.0f, fNan, 0.0f, 1.0f)},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pszWhat);
+        m_pHero->SetPosition(oCVec3(0.0f, 0.0f, 0.0f));
+        m_pHero->SetRotation(oCQuaternion());
+        oCBasicCamGo* p = Camera();
+        p->m_fCamPosSmooth = 2.0f;
+        p->m_fCamTgtSmooth = 2.0f;
+        m_oTest.m_oScene.Start();
+        for (int i = 0; i < 40; ++i)
+            Frame();
+        const oCVec3 v3Eye = p->GetModifier().m_v3Eye;
+        ExpectVec3(v3Eye, oCVec3(0.0f, 2.0f, -4.0f), "settled");
+        m_pHero->SetPosition(r.m_v3Position);
+        m_pHero->SetRotation(r.m_qRotation);
+        for (int i = 0; i < 3; ++i)
+        {
+            Frame();
+            ExpectVec3(p->GetModifier().m_v3Eye, v3Eye, "kept");
+            ExpectVec3(p->GetModifier().m_v3Target, oCVec3(0.0f, 1.0f, 0.0f), "kept look-at");
+        }
+        m_pHero->SetPosition(oCVec3(0.0f, 0.0f, 0.0f));
+        m_pHero->SetRotation(oCQuaternion());
+        for (int i = 0; i < 40; ++i)
+            Frame();
+        ExpectVec3(p->GetModifier().m_v3Eye, oCVec3(0.0f, 2.0f, -4.0f), "recovered");
         m_oTest.m_oScene.Stop();
         m_pLevel->m_oLevel.RemoveObject(p);
         oDestroySerializable(p);

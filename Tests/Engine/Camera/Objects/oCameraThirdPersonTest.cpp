@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -253,6 +254,62 @@ TEST_F(oCThirdPersonFixture, AZeroDistanceKeepsAFiniteViewAtThePivot)
         ExpectVec3(m_oRecord.m_v3Position, oCVec3(0.0f, 1.0f, 0.0f), "eye at the pivot");
         const oCVec3 v3View = m_oRecord.m_v3Target - m_oRecord.m_v3Position;
         EXPECT_NEAR(v3View.Length(), 1.0f, 1e-4f);
+    }
+}
+
+// A target frame that is not finite (or so large that the camera's sums
+// leave the float range) is not taken: the camera keeps its last frame, the
+// record stays finite, and once the target is back the camera is where a
+// camera that never saw the bad frames is (smoothing on, so a poisoned
+// state would show for good).
+TEST_F(oCThirdPersonFixture, ABadTargetFrameIsNotTakenAndTheCameraRecovers)
+{
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    struct oSCase
+    {
+        const char* m_pszWhat;
+        oCVec3 m_v3Position;
+        oCQuaternion m_qRotation;
+    };
+    const oSCase aCases[] = {
+        {"NaN position", oCVec3(fNan, 0.0f, 0.0f), oCQuaternion()},
+        {"infinite position", oCVec3(0.0f, -fInf, 0.0f), oCQuaternion()},
+        {"huge position", oCVec3(3e38f, 3e38f, -3e38f), oCQuaternion()},
+        {"NaN rotation", oCVec3(0.0f, 0.0f, 0.0f), oCQuaternion(fNan, 0.0f, 0.0f, 1.0f)},
+    };
+    auto Finite = [](const oCVec3& a_v3) {
+        return std::isfinite(a_v3.m_fX) && std::isfinite(a_v3.m_fY) && std::isfinite(a_v3.m_fZ);
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pszWhat);
+        m_pHero->SetPosition(oCVec3(0.0f, 0.0f, 0.0f));
+        m_pHero->SetRotation(oCQuaternion());
+        oCCameraThirdPersonGo* p = Camera();
+        p->m_fPositionSmoothTime = 0.5f;
+        p->m_fRotationSmoothTime = 0.5f;
+        Start(p);
+        for (int i = 0; i < 80; ++i)
+            Frame(p);
+        const oCVec3 v3Before = p->GetCurrentPosition();
+        m_pHero->SetPosition(r.m_v3Position);
+        m_pHero->SetRotation(r.m_qRotation);
+        for (int i = 0; i < 3; ++i)
+        {
+            Frame(p);
+            EXPECT_TRUE(Finite(m_oRecord.m_v3Position) && Finite(m_oRecord.m_v3Target));
+            ExpectVec3(p->GetCurrentPosition(), v3Before, "kept");
+        }
+        m_pHero->SetPosition(oCVec3(0.0f, 0.0f, 0.0f));
+        m_pHero->SetRotation(oCQuaternion());
+        for (int i = 0; i < 80; ++i)
+            Frame(p);
+        ExpectVec3(p->GetCurrentPosition(), v3Before, "recovered", 1e-3f);
+        EXPECT_TRUE(Finite(m_oRecord.m_v3Target));
+        m_oTest.m_oScene.Stop();
+        m_pLevel->m_oLevel.RemoveObject(p);
+        oDestroySerializable(p);
     }
 }
 
