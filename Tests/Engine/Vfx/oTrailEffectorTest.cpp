@@ -521,7 +521,7 @@ TEST_F(TrailEffectors, SpeedNormRescalesMovingNodesOnly)
     ExpectNear(rTrail.m_vNodes[2].GetVelocity(), oCVec3(-3, 0, 0), "fast backwards");
 }
 
-TEST(TrailRandomForce, TheKickThresholdIsTheChanceInDrawsAndEveryNodeWhenTheChancePassesOne)
+TEST(TrailRandomForce, TheKickThresholdIsTheChanceInDrawsEveryNodePastOneAndNoneBelowZero)
 {
     struct oSCase
     {
@@ -531,7 +531,7 @@ TEST(TrailRandomForce, TheKickThresholdIsTheChanceInDrawsAndEveryNodeWhenTheChan
     const oSCase aCases[] = {
         {0.05f, 0.25f, 6553}, {0.25f, 0.25f, 32767}, {0.0f, 0.25f, 0}, {0.0f, 0.0f, 0},
         {0.05f, 0.0f, -1},   // 0 divided by zero: every node
-        {0.05f, -1.0f, -1},  // a negative average time too
+        {0.05f, -1.0f, 0},   // a negative average time: a negative chance, no node
         {0.05f, 1e-9f, -1},  // far past 32767 (the 32-bit truncation was undefined)
         {0.5f, 0.25f, -1},   // a chance of 2
     };
@@ -580,10 +580,13 @@ TEST_F(TrailEffectors, RandomForceKicksAboutOneNodeInFiveWithinItsSpreadAndDraws
     EXPECT_LT(iKicked, 250);
 }
 
-TEST_F(TrailEffectors, RandomForceWithNoAverageTimeOrAChancePastOneKicksEveryNode)
+TEST_F(TrailEffectors, RandomForceWithNoAverageTimeOrAChancePastOneKicksEveryNodeAndANegativeOneNone)
 {
     for (float fAverage : {0.0f, -0.5f, 1e-9f})
     {
+        // A negative mean time, as a file may store it, gives a negative
+        // chance: no node is kicked.
+        const oCVec3 v3Expected = fAverage < 0.0f ? oCVec3(0, 0, 0) : oCVec3(0, 1, 0);
         m_oTank.Clear();
         auto* pSetting = Setting<oC3dTrailEffectorRandomForceSettings>();
         pSetting->m_fAverageTime = fAverage;
@@ -593,7 +596,7 @@ TEST_F(TrailEffectors, RandomForceWithNoAverageTimeOrAChancePastOneKicksEveryNod
             NodeAt(rTrail, oCVec3(float(i), 0, 0), 0.5f);
         Apply(Runtime(pSetting), 0.05f);
         for (const oSTrailNode& r : rTrail.m_vNodes)
-            EXPECT_EQ(r.GetVelocity(), oCVec3(0, 1, 0)) << fAverage;
+            EXPECT_EQ(r.GetVelocity(), v3Expected) << fAverage;
     }
 }
 

@@ -61,6 +61,9 @@ int32_t oTrailRandomKickThreshold(float a_fDt, float a_fAverageTime)
 {
     if (!(a_fDt > 0.0f))
         return 0;
+    // A negative mean time gives a negative chance: no draw falls below it.
+    if (a_fAverageTime < 0.0f)
+        return 0;
     if (!(a_fAverageTime > 0.0f))
         return -1;
     const double dThreshold = double(a_fDt) / double(a_fAverageTime) * 32767.0;

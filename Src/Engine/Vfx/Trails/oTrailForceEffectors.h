@@ -181,8 +181,8 @@ oTRAIL_EFFECTOR_RUNTIME(oC3dTrailEffectorConstantSpeed, 297251412, )
 oTRAIL_EFFECTOR_RUNTIME(oC3dTrailEffectorSpeedNorm, 297702594, )
 
 // How many of 32768 draws kick a node in a frame of a_fDt: -1 for every
-// node (an average time of 0 or below, or a chance past 1), 0 for a frame
-// without time.
+// node (an average time of 0, or a chance past 1), 0 for a frame without
+// time or a negative average time (its chance is below every draw).
 int32_t oTrailRandomKickThreshold(float a_fDt, float a_fAverageTime);
 
 // The scale of the emit matrix: the length of its third row.
