@@ -136,7 +136,10 @@ void oCAnimatedMeshGo::LoadState(oIGoState* a_pState)
     rClip.Resolve();
     oCAnimation* pClip = rClip.GetResource();
     oIMeshClipPlayer* pPlayer = GetClipPlayer();
-    if (!pClip || pClip->m_bDefaultContent || !pPlayer)
+    // A saved time or speed that is not a number is refused as
+    // PlayAnimationAtTime refuses such a time: the player is left alone.
+    if (!pClip || pClip->m_bDefaultContent || !pPlayer || !std::isfinite(pState->m_fCurAnimTime) ||
+        !std::isfinite(pState->m_fCurAnimSpeed))
         return;
     oSMeshClipRequest oRequest;
     oRequest.m_bLoop = pState->m_bCurAnimLoop;

@@ -1,5 +1,6 @@
 #include "Engine/Animation/oCAnimatedMeshGo.h"
 #include "Engine/Animation/oCMeshClipPlayer.h"
+#include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace AnimatedMeshGoTest
@@ -270,6 +272,22 @@ TEST_F(oAnimatedMeshGo, SavedClipsResumeFromTheirTimeAtTheirSpeedLoopingAsSaved)
         EXPECT_EQ(Player()->GetCurrentTime(), 0.25f);
         EXPECT_EQ(Player()->GetCurrentSpeed(), rCase.m_fSpeed);
         EXPECT_EQ(Player()->IsCurrentLooping(), rCase.m_bLoop);
+    }
+
+    // A saved time or speed that is not finite is refused: the clip that
+    // plays keeps its time.
+    for (const oCVec2& v2 : {oCVec2(std::numeric_limits<float>::quiet_NaN(), 1.0f),
+                             oCVec2(std::numeric_limits<float>::infinity(), 1.0f),
+                             oCVec2(0.5f, -std::numeric_limits<float>::infinity())})
+    {
+        SCOPED_TRACE(std::to_string(v2.m_fX) + " at " + std::to_string(v2.m_fY));
+        oCAnimatedMeshGoState oBad;
+        oBad.m_rrAnim.Set(oSStringRef("MeshClips"), oSStringRef("Samples\\slide.oanim"));
+        oBad.m_fCurAnimTime = v2.m_fX;
+        oBad.m_fCurAnimSpeed = v2.m_fY;
+        m_oMesh.LoadState(&oBad);
+        ASSERT_EQ(Player()->GetCurrentClip(), m_pClip);
+        EXPECT_EQ(Player()->GetCurrentTime(), 0.25f);
     }
 
     // A saved reference that leaves the resource root is refused.
