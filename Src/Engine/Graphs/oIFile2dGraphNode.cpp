@@ -10,6 +10,7 @@
 #include "Engine/Graphs/oSShaderGenContext.h"
 #include "Engine/Resources/oCResourceRef.h"
 
+#include <algorithm>
 #include <cstring>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIFile2dGraphNode, oIFile2dGraphNode::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
@@ -121,11 +122,19 @@ void oIFile2dGraphNode::WriteCodeFileBody(const oCString& a_rsPath, oSShaderGenC
         const int iLength = oStream.ReadWholeLine(&pLine, sBuffer);
         if (iLength < 0 || (iLength == 0 && oStream.IsEof()))
             break;
-        if (iLength == 0 || (iLength >= 2 && pLine[0] == '/' && pLine[1] == '/'))
-            continue;
-        sBody.AppendChar('\t');
-        sBody.Append(oSStringRef(pLine, std::uint32_t(iLength), false, false));
-        sBody.AppendChar('\n');
+        // A line is read CodeLinePiece characters at a time: a longer one
+        // comes in pieces, each a body line of its own (and a piece that
+        // begins with "//" is a comment line like any other).
+        for (int iAt = 0; iAt < iLength; iAt += CodeLinePiece)
+        {
+            const char* pPiece = pLine + iAt;
+            const int iPiece = std::min(CodeLinePiece, iLength - iAt);
+            if (iPiece >= 2 && pPiece[0] == '/' && pPiece[1] == '/')
+                continue;
+            sBody.AppendChar('\t');
+            sBody.Append(oSStringRef(pPiece, std::uint32_t(iPiece), false, false));
+            sBody.AppendChar('\n');
+        }
     }
     for (const oCTVector<oI2dGraphPlug*>* pList : {&m_vpPlugsIn, &m_vpPlugsOut})
         for (const oI2dGraphPlug* pPlug : *pList)

@@ -56,7 +56,10 @@ public:
 
     // Appends the file's lines that are neither empty nor begin with "//",
     // each as a tab, the line and a newline, with "{name}" of every plug
-    // replaced by the name; nothing when the file cannot be opened.
+    // replaced by the name; nothing when the file cannot be opened. Lines are
+    // read CodeLinePiece characters at a time: a longer line gives several
+    // body lines.
+    static constexpr int CodeLinePiece = 1023;
     void WriteCodeFileBody(const oCString& a_rsPath, oSShaderGenContext& a_rContext);
 
     oCString m_sFileId;

@@ -596,6 +596,24 @@ TEST(oCFile2dGraphNode, ResolvesReadsAndWritesItsCodeFile)
     EXPECT_EQ(oPlugNames(oNode.GetInputPlugs()), std::vector<std::string>{"B"});
 }
 
+// A code line is read 1023 characters at a time: a 3,000-character line
+// gives two body lines of 1023 and a third of 954; a piece that begins with
+// "//" is left out as any comment line is.
+TEST(oCFile2dGraphNode, ALongCodeLineComesInPiecesOf1023Characters)
+{
+    oSShaderFolders oFolders;
+    const std::string sLong = std::string(1023, 'a') + std::string(1023, 'b') + std::string(954, 'c');
+    ASSERT_EQ(sLong.size(), 3000u);
+    const std::string sCommentPiece = std::string(1023, 'x') + "// not code";
+    oFolders.Node("long", "// OUT float R\n" + sLong + "\n" + sCommentPiece + "\n");
+    oCFile2dGraphNode oNode(oCString("long"));
+    oSShaderGenContext oContext;
+    oNode.WriteShaderBody(oContext);
+    const std::string sExpected = "\t" + std::string(1023, 'a') + "\n\t" + std::string(1023, 'b') + "\n\t" +
+                                  std::string(954, 'c') + "\n\t" + std::string(1023, 'x') + "\n";
+    EXPECT_EQ(oText(oContext.m_sCode), sExpected);
+}
+
 TEST(oCFile2dGraphNode, AfterALoadMatchesItsPlugsWithTheFile)
 {
     oSShaderFolders oFolders;
