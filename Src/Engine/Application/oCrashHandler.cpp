@@ -10,6 +10,7 @@
 #include "Engine/Application/oXMessageBox.h"
 #include "Platform/Files/oPlatformPath.h"
 #include "Platform/Process/oPlatformCrash.h"
+#include "Platform/Process/oPlatformMinidump.h"
 #include "Platform/System/oPlatformSystem.h"
 
 #include <cerrno>
@@ -177,6 +178,25 @@ void CrashWriteFeedsInChild(void* a_pFd)
     oPlatformSafeWrite(*static_cast<int*>(a_pFd), sReport.GetText(), sReport.Length());
 }
 
+// The dump, written by a child process that reads this one (it is given a
+// minute: a full-memory dump of a large process takes a while).
+bool CrashWriteDump(int a_iFd, const oSCrashException* a_pException, uint64_t a_u64MemoryLimit)
+{
+    oSPlatformMinidumpFault oFault;
+    if (a_pException)
+    {
+        oFault.m_iThread = a_pException->m_iThread;
+        oFault.m_pContext = a_pException->m_pContext;
+        oFault.m_uCode = a_pException->m_uCode;
+        oFault.m_iSignal = a_pException->m_iSignal;
+        oFault.m_iSignalCode = a_pException->m_iSignalCode;
+        oFault.m_pAddress = a_pException->m_pAddress;
+    }
+    oSPlatformMinidumpLimits oLimits;
+    oLimits.m_u64TotalMemory = a_u64MemoryLimit;
+    return oPlatformWriteMinidump(a_iFd, oFault, oLimits, 60 * 1000);
+}
+
 void CrashReporter(const oSPlatformCrash& a_rCrash)
 {
     oSCrashException oException;
@@ -184,6 +204,8 @@ void CrashReporter(const oSPlatformCrash& a_rCrash)
     oException.m_iSignal = a_rCrash.m_iSignal;
     oException.m_iSignalCode = a_rCrash.m_iSignalCode;
     oException.m_pAddress = a_rCrash.m_pAddress;
+    oException.m_iThread = a_rCrash.m_iThread;
+    oException.m_pContext = a_rCrash.m_pContext;
     oCrashExceptionFilter(&oException);
 }
 
@@ -390,13 +412,17 @@ int oCrashExceptionFilter(const oSCrashException* a_pException)
 
     // 8. The dump.
     CrashAppendPath(oPath, s_acFolder, rPrepared.m_acBaseName, ".dmp");
-    const int iDump = ::open(s_acPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int iDump = ::open(s_acPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (iDump >= 0)
+    {
+        // A plain number: read in the handler as it stands.
+        CrashWriteDump(iDump, a_pException, oGetCrashReport().m_u64DumpMemoryLimit);
         ::close(iDump);
+    }
     return 0;
 }
 
-bool oWriteMiniDump(const oSCrashException*, const char* a_pPath)
+bool oWriteMiniDump(const oSCrashException* a_pException, const char* a_pPath)
 {
     if (!a_pPath || !a_pPath[0])
         return false;
@@ -404,9 +430,9 @@ bool oWriteMiniDump(const oSCrashException*, const char* a_pPath)
     const int iDump = ::open(sPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (iDump < 0)
         return false;
+    const bool bWritten = CrashWriteDump(iDump, a_pException, oGetCrashReport().m_u64DumpMemoryLimit);
     ::close(iDump);
-    // No dump writer on this system: the file stays empty.
-    return false;
+    return bWritten;
 }
 
 bool oAppendUserName(oCString& a_rsOut)

@@ -16,7 +16,10 @@
 //       <exe>_info.txt   the report: the stored report text, or "Info feeds:"
 //                        and the information-feed report, then the
 //                        exception and the backtrace
-//       <exe>.dmp        the dump (no dump writer exists here: empty)
+//       <exe>.dmp        a full-memory minidump (oPlatformWriteMinidump: every
+//                        thread with its registers and stack, the modules,
+//                        the exception, the readable memory within the
+//                        report's memory limit)
 //
 // <exe> is the executable's file name without a final ".exe". The root is
 // the dump root when it exists, else the executable's folder when it is
@@ -33,6 +36,8 @@ struct oSCrashException
     int32_t m_iSignal = 0;
     int32_t m_iSignalCode = 0;
     void* m_pAddress = nullptr;
+    int32_t m_iThread = 0;            // the faulting thread (0: the calling one)
+    const void* m_pContext = nullptr; // its registers at the fault (a ucontext_t), when known
 };
 // The code of a signal (and its si_code): SIGSEGV 0xC0000005, SIGBUS
 // misalignment 0x80000002 else 0xC0000006, SIGFPE by kind (integer divide
@@ -48,6 +53,10 @@ struct oSCrashReport
     oCString m_sDumpRoot;   // empty while the hook is stopped
     oCString m_sReportText; // written instead of the information-feed report
     bool m_bDumpOffered = false;
+    // The most memory the dump takes in all (its ranges; the threads'
+    // stacks come on top): with the 20 crash folders kept, a program that
+    // crashes in a loop holds at most 40 GiB of dumps.
+    uint64_t m_u64DumpMemoryLimit = uint64_t(2) << 30;
 };
 oSCrashReport& oGetCrashReport();
 
@@ -67,8 +76,11 @@ void oSetCrashReportText(const char* a_pText);
 // newest 20 crash folders under the root stay; the executable in each is a
 // link to one copy per build (oPlatformSafeLinkBuildCopy).
 int oCrashExceptionFilter(const oSCrashException* a_pException);
-// Creates the dump file. No dump writer exists here: the file stays empty
-// and the answer is false.
+// Writes a full-memory minidump of this process to a new file at the path
+// (an engine path), with the exception's thread, code and registers when one
+// is given (null: the calling thread, code 0). False when the file cannot be
+// made or the dump was not written whole. Safe in the signal handler only
+// through oCrashExceptionFilter, which opens its file itself.
 bool oWriteMiniDump(const oSCrashException* a_pException, const char* a_pPath);
 // Appends "Minidump-" + computer + "-" + user + "-" + local date and time
 // (YYYY-MM-DD_HHh-MMm-SSs) + "\\".

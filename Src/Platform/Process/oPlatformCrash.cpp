@@ -58,7 +58,7 @@ void CrashRestoreDefaultAndRaise(int a_iSignal)
     ::raise(a_iSignal);
 }
 
-void CrashSignalHandler(int a_iSignal, siginfo_t* a_pInfo, void*)
+void CrashSignalHandler(int a_iSignal, siginfo_t* a_pInfo, void* a_pContext)
 {
     const oFnPlatformCrashReporter pfnReporter = s_oCrashHandlerState.m_pfnReporter;
     if (!pfnReporter)
@@ -71,6 +71,8 @@ void CrashSignalHandler(int a_iSignal, siginfo_t* a_pInfo, void*)
         oCrash.m_iSignal = a_iSignal;
         oCrash.m_iSignalCode = a_pInfo ? a_pInfo->si_code : 0;
         oCrash.m_pAddress = a_pInfo ? a_pInfo->si_addr : nullptr;
+        oCrash.m_iThread = iThread;
+        oCrash.m_pContext = a_pContext;
         pfnReporter(oCrash);
     }
     else if (iReporting != iThread)

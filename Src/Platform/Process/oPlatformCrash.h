@@ -11,8 +11,10 @@
 struct oSPlatformCrash
 {
     int m_iSignal = 0;
-    int m_iSignalCode = 0;      // si_code
-    void* m_pAddress = nullptr; // si_addr
+    int m_iSignalCode = 0;            // si_code
+    void* m_pAddress = nullptr;       // si_addr
+    int m_iThread = 0;                // the faulting thread's system id
+    const void* m_pContext = nullptr; // its ucontext_t at the fault
 };
 
 // The reporter, called on the crashing thread inside the signal handler.

@@ -4,6 +4,7 @@
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Application/oIMessageBoxPresenter.h"
 #include "Engine/Application/oXMessageBox.h"
+#include "Platform/Process/oPlatformMinidump.h"
 
 #include "oApplicationTestFolder.h"
 
@@ -17,12 +18,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -110,7 +113,152 @@ void CrashTestStart(const std::string& a_sRoot)
 {
     oCrashHandlerHook(true);
     oSetCrashDumpRoot(a_sRoot.c_str());
+    // A test process maps hundreds of megabytes: its dumps keep a few.
+    oGetCrashReport().m_u64DumpMemoryLimit = 16u << 20;
 }
+
+// A minidump read back as a debugger reads it, every offset checked against
+// the file: the streams by type, the threads with their contexts and
+// stacks, the exception, the modules with their names and the memory list.
+struct oSMinidumpRead
+{
+    struct oSThread
+    {
+        uint32_t m_uId = 0;
+        uint64_t m_u64Rip = 0, m_u64Rsp = 0;
+        uint64_t m_u64StackStart = 0, m_u64StackSize = 0;
+    };
+    struct oSModule
+    {
+        uint64_t m_u64Base = 0, m_u64Size = 0;
+        std::string m_sName;
+    };
+    std::string m_sError;
+    std::vector<oSThread> m_vThreads;
+    std::vector<oSModule> m_vModules;
+    std::vector<std::pair<uint64_t, uint64_t>> m_vMemory;
+    uint32_t m_uFaultThread = 0, m_uCode = 0;
+    uint64_t m_u64FaultRip = 0;
+    uint16_t m_uArchitecture = 0;
+
+    template <class T> bool Get(const std::string& a_rsFile, uint64_t a_u64At, T& a_rOut)
+    {
+        if (a_u64At > a_rsFile.size() || a_rsFile.size() - a_u64At < sizeof(T))
+            return Fail("read past the end");
+        std::memcpy(&a_rOut, a_rsFile.data() + a_u64At, sizeof(T));
+        return true;
+    }
+    bool Fail(const char* a_pWhy)
+    {
+        if (m_sError.empty())
+            m_sError = a_pWhy;
+        return false;
+    }
+    bool Read(const std::string& a_rsFile)
+    {
+        using namespace oMinidumpFormat;
+        uint32_t uSignature = 0, uVersion = 0, uStreams = 0, uDirectory = 0;
+        if (!Get(a_rsFile, 0, uSignature) || !Get(a_rsFile, 4, uVersion) || !Get(a_rsFile, 8, uStreams) ||
+            !Get(a_rsFile, 12, uDirectory))
+            return false;
+        if (uSignature != Signature || (uVersion & 0xFFFF) != Version)
+            return Fail("not a minidump");
+        for (uint32_t i = 0; i < uStreams; ++i)
+        {
+            uint32_t uType = 0, uSize = 0, uRva = 0;
+            if (!Get(a_rsFile, uDirectory + 12ull * i, uType) || !Get(a_rsFile, uDirectory + 12ull * i + 4, uSize) ||
+                !Get(a_rsFile, uDirectory + 12ull * i + 8, uRva) || uRva > a_rsFile.size() ||
+                a_rsFile.size() - uRva < uSize)
+                return Fail("a stream outside the file");
+            if (uType == ThreadListStream && !Threads(a_rsFile, uRva))
+                return false;
+            if (uType == ModuleListStream && !Modules(a_rsFile, uRva))
+                return false;
+            if (uType == SystemInfoStream && !Get(a_rsFile, uRva, m_uArchitecture))
+                return false;
+            if (uType == ExceptionStream)
+            {
+                uint32_t uContext = 0;
+                if (!Get(a_rsFile, uRva, m_uFaultThread) || !Get(a_rsFile, uRva + 8, m_uCode) ||
+                    !Get(a_rsFile, uRva + 164, uContext) || !Get(a_rsFile, uContext + ContextRipOffset, m_u64FaultRip))
+                    return false;
+            }
+            if (uType == Memory64ListStream)
+            {
+                uint64_t u64Count = 0, u64Data = 0;
+                if (!Get(a_rsFile, uRva, u64Count) || !Get(a_rsFile, uRva + 8, u64Data) || u64Count > uSize / 16)
+                    return Fail("a memory list longer than its stream");
+                for (uint64_t k = 0; k < u64Count; ++k)
+                {
+                    uint64_t u64Start = 0, u64Size = 0;
+                    if (!Get(a_rsFile, uRva + 16 + 16 * k, u64Start) || !Get(a_rsFile, uRva + 24 + 16 * k, u64Size))
+                        return false;
+                    m_vMemory.emplace_back(u64Start, u64Size);
+                    u64Data += u64Size;
+                }
+                if (u64Data > a_rsFile.size())
+                    return Fail("memory past the end of the file");
+            }
+        }
+        return true;
+    }
+    bool Threads(const std::string& a_rsFile, uint64_t a_u64At)
+    {
+        using namespace oMinidumpFormat;
+        uint32_t uCount = 0;
+        if (!Get(a_rsFile, a_u64At, uCount) || uCount > a_rsFile.size() / ThreadSize)
+            return Fail("a thread count past the file");
+        for (uint32_t i = 0; i < uCount; ++i)
+        {
+            const uint64_t u64Thread = a_u64At + 4 + uint64_t(i) * ThreadSize;
+            oSThread o;
+            uint32_t uStackSize = 0, uStackRva = 0, uContextSize = 0, uContext = 0;
+            if (!Get(a_rsFile, u64Thread, o.m_uId) || !Get(a_rsFile, u64Thread + 24, o.m_u64StackStart) ||
+                !Get(a_rsFile, u64Thread + 32, uStackSize) || !Get(a_rsFile, u64Thread + 36, uStackRva) ||
+                !Get(a_rsFile, u64Thread + 40, uContextSize) || !Get(a_rsFile, u64Thread + 44, uContext) ||
+                uContextSize != ContextSize || !Get(a_rsFile, uContext + ContextRipOffset, o.m_u64Rip) ||
+                !Get(a_rsFile, uContext + ContextRspOffset, o.m_u64Rsp) || uStackRva > a_rsFile.size() ||
+                a_rsFile.size() - uStackRva < uStackSize)
+                return Fail("a thread outside the file");
+            o.m_u64StackSize = uStackSize;
+            m_vThreads.push_back(o);
+        }
+        return true;
+    }
+    bool Modules(const std::string& a_rsFile, uint64_t a_u64At)
+    {
+        using namespace oMinidumpFormat;
+        uint32_t uCount = 0;
+        if (!Get(a_rsFile, a_u64At, uCount) || uCount > a_rsFile.size() / ModuleSize)
+            return Fail("a module count past the file");
+        for (uint32_t i = 0; i < uCount; ++i)
+        {
+            const uint64_t u64Module = a_u64At + 4 + uint64_t(i) * ModuleSize;
+            oSModule o;
+            uint32_t uSize = 0, uName = 0, uBytes = 0;
+            if (!Get(a_rsFile, u64Module, o.m_u64Base) || !Get(a_rsFile, u64Module + 8, uSize) ||
+                !Get(a_rsFile, u64Module + 20, uName) || !Get(a_rsFile, uName, uBytes) ||
+                uBytes > a_rsFile.size() - uName - 4)
+                return Fail("a module name outside the file");
+            o.m_u64Size = uSize;
+            for (uint32_t k = 0; k < uBytes / 2; ++k)
+            {
+                uint16_t uUnit = 0;
+                Get(a_rsFile, uName + 4 + 2ull * k, uUnit);
+                o.m_sName.push_back(uUnit < 0x80 ? char(uUnit) : '?');
+            }
+            m_vModules.push_back(o);
+        }
+        return true;
+    }
+    const oSModule* ModuleAt(uint64_t a_u64Address) const
+    {
+        for (const oSModule& r : m_vModules)
+            if (a_u64Address >= r.m_u64Base && a_u64Address - r.m_u64Base < r.m_u64Size)
+                return &r;
+        return nullptr;
+    }
+};
 
 const std::string s_sCrashTestExecutable = "ApplicationTests";
 } // namespace
@@ -205,8 +353,9 @@ TEST_F(oCrashHandlerTest, EachSignalWritesTheCrashFolderWithItsReport)
         EXPECT_TRUE(std::filesystem::is_regular_file(oCrash / s_sCrashTestExecutable)) << rRow.m_pRow;
         EXPECT_EQ(std::filesystem::file_size(oCrash / s_sCrashTestExecutable),
                   std::filesystem::file_size("/proc/self/exe"));
-        EXPECT_TRUE(std::filesystem::is_regular_file(oCrash / (s_sCrashTestExecutable + ".dmp")));
-        EXPECT_EQ(std::filesystem::file_size(oCrash / (s_sCrashTestExecutable + ".dmp")), 0u);
+        oSMinidumpRead oDump;
+        EXPECT_TRUE(oDump.Read(CrashTestReadFile(oCrash / (s_sCrashTestExecutable + ".dmp")))) << oDump.m_sError;
+        EXPECT_FALSE(oDump.m_vThreads.empty()) << rRow.m_pRow;
         const std::string sReport = CrashTestReadFile(oCrash / (s_sCrashTestExecutable + "_info.txt"));
         EXPECT_EQ(sReport.rfind("Info feeds:\n\n", 0), 0u) << sReport;
         EXPECT_NE(sReport.find("CrashTestFeed"), std::string::npos) << sReport;
@@ -234,6 +383,52 @@ TEST_F(oCrashHandlerTest, ARealFaultOnAnotherThreadWritesTheFolderToo)
     const std::string sReport = CrashTestReadFile(oCrash / (s_sCrashTestExecutable + "_info.txt"));
     EXPECT_NE(sReport.find("EXCEPTION_ACCESS_VIOLATION"), std::string::npos) << sReport;
     EXPECT_NE(sReport.find("Signal: SIGSEGV (11), address 0x"), std::string::npos) << sReport;
+}
+
+// A fault on a thread of its own leaves a full-memory minidump that reads
+// back as a debugger reads it: AMD64, both threads with their registers and
+// a stack that holds their stack pointers, the exception on the faulting
+// thread with its access-violation code, the faulting instruction inside
+// the test executable's module, and memory ranges that hold that stack.
+TEST_F(oCrashHandlerTest, AFaultLeavesAMinidumpThatNamesTheThreadAndItsModule)
+{
+    const std::string sRoot = RowRoot("dump");
+    EXPECT_EXIT(
+        {
+            CrashTestStart(sRoot);
+            void* pPage = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            std::thread oThread([pPage] { *static_cast<volatile int*>(pPage) = 1; });
+            oThread.join();
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const std::filesystem::path oCrash = CrashFolderIn(sRoot);
+    oSMinidumpRead oDump;
+    ASSERT_TRUE(oDump.Read(CrashTestReadFile(oCrash / (s_sCrashTestExecutable + ".dmp")))) << oDump.m_sError;
+    EXPECT_EQ(oDump.m_uArchitecture, oMinidumpFormat::ArchitectureAmd64);
+    EXPECT_EQ(oDump.m_uCode, 0xC0000005u);
+    ASSERT_GE(oDump.m_vThreads.size(), 2u);
+    const oSMinidumpRead::oSThread* pFault = nullptr;
+    for (const oSMinidumpRead::oSThread& r : oDump.m_vThreads)
+    {
+        EXPECT_NE(r.m_u64Rip, 0u) << r.m_uId;
+        EXPECT_TRUE(r.m_u64Rsp >= r.m_u64StackStart && r.m_u64Rsp < r.m_u64StackStart + r.m_u64StackSize) << r.m_uId;
+        if (r.m_uId == oDump.m_uFaultThread)
+            pFault = &r;
+    }
+    ASSERT_NE(pFault, nullptr) << "the faulting thread is in the list";
+    EXPECT_EQ(pFault->m_u64Rip, oDump.m_u64FaultRip);
+    const oSMinidumpRead::oSModule* pModule = oDump.ModuleAt(oDump.m_u64FaultRip);
+    ASSERT_NE(pModule, nullptr);
+    EXPECT_EQ(std::filesystem::path(pModule->m_sName).filename().string(), s_sCrashTestExecutable) << pModule->m_sName;
+    bool bStackInMemory = false;
+    for (const auto& [u64Start, u64Size] : oDump.m_vMemory)
+        bStackInMemory = bStackInMemory || (pFault->m_u64Rsp >= u64Start && pFault->m_u64Rsp - u64Start < u64Size);
+    EXPECT_TRUE(bStackInMemory);
+    // The memory stays within the report's limit (16 MiB here).
+    uint64_t u64Total = 0;
+    for (const auto& rRange : oDump.m_vMemory)
+        u64Total += rRange.second;
+    EXPECT_LE(u64Total, 16u << 20);
 }
 
 TEST_F(oCrashHandlerTest, TwoThreadsFaultingTogetherLeaveOneCompleteReport)
@@ -415,12 +610,22 @@ TEST_F(oCrashHandlerTest, TheHookSetsTheDefaultRootAndStoppingClearsIt)
     EXPECT_FALSE(_oCWinMiniDumpAssertionHandler::GetInstance().IsLinked());
 }
 
-TEST_F(oCrashHandlerTest, TheDumpFileIsCreatedEmptyWithoutAWriter)
+// Called outside a crash, the dump is of the running process: its threads,
+// no exception code, and a path that cannot be made is refused.
+TEST_F(oCrashHandlerTest, TheDumpOfTheRunningProcessHoldsItsThreads)
 {
+    const uint64_t u64Limit = oGetCrashReport().m_u64DumpMemoryLimit;
+    oGetCrashReport().m_u64DumpMemoryLimit = 8u << 20;
     const std::filesystem::path oDump = m_oFolder / "game.dmp";
-    EXPECT_FALSE(oWriteMiniDump(nullptr, oDump.string().c_str()));
-    EXPECT_TRUE(std::filesystem::exists(oDump));
-    EXPECT_EQ(std::filesystem::file_size(oDump), 0u);
+    EXPECT_TRUE(oWriteMiniDump(nullptr, oDump.string().c_str()));
+    oGetCrashReport().m_u64DumpMemoryLimit = u64Limit;
+    oSMinidumpRead oRead;
+    ASSERT_TRUE(oRead.Read(CrashTestReadFile(oDump))) << oRead.m_sError;
+    EXPECT_EQ(oRead.m_uCode, 0u);
+    EXPECT_FALSE(oRead.m_vThreads.empty());
+    EXPECT_NE(oRead.ModuleAt(oRead.m_vThreads[0].m_u64Rip), nullptr);
+    EXPECT_FALSE(oWriteMiniDump(nullptr, (m_oFolder / "no-such-folder" / "game.dmp").string().c_str()));
+    EXPECT_FALSE(oWriteMiniDump(nullptr, ""));
 }
 
 TEST_F(oCrashHandlerTest, SilencedCrashesEndWithoutAReport)
