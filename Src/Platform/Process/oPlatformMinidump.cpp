@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
@@ -496,17 +497,14 @@ bool DumpWrite(oSDumpWork& a_rWork)
         uint8_t au8Exception[168];
         std::memset(au8Exception, 0, sizeof(au8Exception));
         const oSPlatformMinidumpFault& rFault = a_rWork.m_oFault;
+        // Readers of Linux dumps take the code for the signal and the flags
+        // for its si_code; the report's code is the one parameter.
         DumpPut<uint32_t>(au8Exception, 0, uint32_t(rFault.m_iThread));
-        DumpPut<uint32_t>(au8Exception, 8, rFault.m_uCode);
-        uint64_t u64Rip = 0;
-        for (uint32_t i = 0; i < uThreads; ++i)
-            if (a_rWork.m_aThreads[i].m_iId == rFault.m_iThread)
-                u64Rip = DumpContextValue(a_rWork.m_aThreads[i], ContextRipOffset);
-        DumpPut<uint64_t>(au8Exception, 24, u64Rip);
-        DumpPut<uint32_t>(au8Exception, 32, 3);
-        DumpPut<uint64_t>(au8Exception, 40, uint64_t(int64_t(rFault.m_iSignal)));
-        DumpPut<uint64_t>(au8Exception, 48, uint64_t(int64_t(rFault.m_iSignalCode)));
-        DumpPut<uint64_t>(au8Exception, 56, uint64_t(reinterpret_cast<uintptr_t>(rFault.m_pAddress)));
+        DumpPut<uint32_t>(au8Exception, 8, uint32_t(rFault.m_iSignal));
+        DumpPut<uint32_t>(au8Exception, 12, uint32_t(rFault.m_iSignalCode));
+        DumpPut<uint64_t>(au8Exception, 24, uint64_t(reinterpret_cast<uintptr_t>(rFault.m_pAddress)));
+        DumpPut<uint32_t>(au8Exception, 32, 1);
+        DumpPut<uint64_t>(au8Exception, 40, uint64_t(rFault.m_uCode));
         DumpPut<uint32_t>(au8Exception, 160, u64FaultContext ? ContextSize : 0);
         DumpPut<uint32_t>(au8Exception, 164, uint32_t(u64FaultContext));
         aStreams[2] = {ExceptionStream, sizeof(au8Exception), uint32_t(u64At)};

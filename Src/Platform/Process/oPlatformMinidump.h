@@ -15,10 +15,10 @@
 //     floating-point parts) and a copy of its stack from 128 bytes below its
 //     stack pointer to the end of the mapping that holds it, at most
 //     StackLimit bytes;
-//   - the exception: the faulting thread, the exception code the caller
-//     gives, the faulting instruction's address, and three parameters (the
-//     signal, its si_code and the address it names), with the faulting
-//     thread's context;
+//   - the exception: the faulting thread with its context, as Linux dumps
+//     give it (the signal as the code, its si_code as the flags, the address
+//     it names), and the exception code the caller gives as its one
+//     parameter;
 //   - the module list: each file mapped from its offset 0 (base, size over
 //     all its mappings, UTF-16 path);
 //   - the memory (a 64-bit memory list, last in the file): every readable

@@ -137,7 +137,8 @@ struct oSMinidumpRead
     std::vector<oSThread> m_vThreads;
     std::vector<oSModule> m_vModules;
     std::vector<std::pair<uint64_t, uint64_t>> m_vMemory;
-    uint32_t m_uFaultThread = 0, m_uCode = 0;
+    uint32_t m_uFaultThread = 0, m_uSignal = 0;
+    uint64_t m_u64Code = 0;
     uint64_t m_u64FaultRip = 0;
     uint16_t m_uArchitecture = 0;
 
@@ -179,7 +180,8 @@ struct oSMinidumpRead
             if (uType == ExceptionStream)
             {
                 uint32_t uContext = 0;
-                if (!Get(a_rsFile, uRva, m_uFaultThread) || !Get(a_rsFile, uRva + 8, m_uCode) ||
+                if (!Get(a_rsFile, uRva, m_uFaultThread) || !Get(a_rsFile, uRva + 8, m_uSignal) ||
+                    !Get(a_rsFile, uRva + 40, m_u64Code) ||
                     !Get(a_rsFile, uRva + 164, uContext) || !Get(a_rsFile, uContext + ContextRipOffset, m_u64FaultRip))
                     return false;
             }
@@ -388,7 +390,7 @@ TEST_F(oCrashHandlerTest, ARealFaultOnAnotherThreadWritesTheFolderToo)
 // A fault on a thread of its own leaves a full-memory minidump that reads
 // back as a debugger reads it: AMD64, both threads with their registers and
 // a stack that holds their stack pointers, the exception on the faulting
-// thread with its access-violation code, the faulting instruction inside
+// thread with its signal and access-violation code, the faulting instruction inside
 // the test executable's module, and memory ranges that hold that stack.
 TEST_F(oCrashHandlerTest, AFaultLeavesAMinidumpThatNamesTheThreadAndItsModule)
 {
@@ -405,7 +407,8 @@ TEST_F(oCrashHandlerTest, AFaultLeavesAMinidumpThatNamesTheThreadAndItsModule)
     oSMinidumpRead oDump;
     ASSERT_TRUE(oDump.Read(CrashTestReadFile(oCrash / (s_sCrashTestExecutable + ".dmp")))) << oDump.m_sError;
     EXPECT_EQ(oDump.m_uArchitecture, oMinidumpFormat::ArchitectureAmd64);
-    EXPECT_EQ(oDump.m_uCode, 0xC0000005u);
+    EXPECT_EQ(oDump.m_uSignal, uint32_t(SIGSEGV));
+    EXPECT_EQ(oDump.m_u64Code, 0xC0000005u);
     ASSERT_GE(oDump.m_vThreads.size(), 2u);
     const oSMinidumpRead::oSThread* pFault = nullptr;
     for (const oSMinidumpRead::oSThread& r : oDump.m_vThreads)
@@ -621,7 +624,7 @@ TEST_F(oCrashHandlerTest, TheDumpOfTheRunningProcessHoldsItsThreads)
     oGetCrashReport().m_u64DumpMemoryLimit = u64Limit;
     oSMinidumpRead oRead;
     ASSERT_TRUE(oRead.Read(CrashTestReadFile(oDump))) << oRead.m_sError;
-    EXPECT_EQ(oRead.m_uCode, 0u);
+    EXPECT_EQ(oRead.m_uSignal, 0u);
     EXPECT_FALSE(oRead.m_vThreads.empty());
     EXPECT_NE(oRead.ModuleAt(oRead.m_vThreads[0].m_u64Rip), nullptr);
     EXPECT_FALSE(oWriteMiniDump(nullptr, (m_oFolder / "no-such-folder" / "game.dmp").string().c_str()));
