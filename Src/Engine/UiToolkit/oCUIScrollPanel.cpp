@@ -1,5 +1,6 @@
 #include "Engine/UiToolkit/oCUIScrollPanel.h"
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
@@ -211,8 +212,12 @@ void oCUIScrollPanel::ApplyPosition()
     // In float, as the ratio and the position are.
     const float fOffset = (m_pScrollBar->m_fThumbRatio - 1.0f) * float(GetLayerLength()) * m_pScrollBar->m_fPosition;
     PlaceLayer(PanelToInt(double(fOffset)));
+    oCLifeGuard oAlive(GetLifeAnchor());
     oSUICommandEvent oEvent{this, true};
     RaiseCommand(oEvent);
+    // The content moved on screen: every window below hears it.
+    if (oAlive.IsAlive())
+        NotifyMoved(0);
 }
 
 void oCUIScrollPanel::SetPosition(float a_fPosition)

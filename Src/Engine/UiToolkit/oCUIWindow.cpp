@@ -322,7 +322,7 @@ oCUIWindow::~oCUIWindow()
     for (oSCallback* pDelegate :
          {&m_aKeyDelegates[0], &m_aKeyDelegates[1], &m_oResizedDelegate, &m_oMouseDelegate, &m_oDragDropDelegate,
           &m_oFocusDelegate, &m_oCommandDelegate, &m_oTooltipDelegate, &m_oPopupCloseDelegate, &m_oShowHideDelegate,
-          &m_oDrawDelegate})
+          &m_oDrawDelegate, &m_oMovedDelegate})
         *pDelegate = oSCallback();
     // A window still in a tree is closed first: no parent keeps a freed child
     // (nor one a close handler destroyed before its Close could unlink it).
@@ -1831,6 +1831,25 @@ void oCUIWindow::OnMouseLeave()
 }
 
 // --- Tooltips and popups -----------------------------------------------------
+
+void oCUIWindow::NotifyMoved(int64_t a_iValue)
+{
+    oCLifeGuard oAlive(m_oLife);
+    OnMoved(a_iValue);
+    if (!oAlive.IsAlive())
+        return;
+    oCUIWindowWalk oWalk(*this);
+    for (oCUIWindow* pWindow = oWalk.Next(true); pWindow; pWindow = oWalk.Next(true))
+        pWindow->OnMoved(a_iValue);
+}
+
+void oCUIWindow::OnMoved(int64_t a_iValue)
+{
+    oSUIMovedEvent oEvent;
+    oEvent.m_pWindow = this;
+    oEvent.m_iValue = a_iValue;
+    m_oMovedDelegate.Invoke(&oEvent);
+}
 
 bool oCUIWindow::RaiseCommand(oSUICommandEvent& a_rEvent)
 {

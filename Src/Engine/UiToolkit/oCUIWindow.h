@@ -111,6 +111,16 @@ struct oSUICommandEvent
     bool m_bCommitted = false;
 };
 
+// What the moved delegate is given: the window told, the value the move
+// notice carries, and the record's seven fields (0) and flag (true).
+struct oSUIMovedEvent
+{
+    oCUIWindow* m_pWindow = nullptr;
+    int64_t m_iValue = 0;
+    int32_t m_aiFields[7] = {};
+    bool m_bFlag = true;
+};
+
 // What the draw delegate is given in place of the window's Draw.
 struct oSUIDrawEvent
 {
@@ -713,6 +723,16 @@ public:
 
     // The command delegate with the record; true when it is bound.
     virtual bool RaiseCommand(oSUICommandEvent& a_rEvent);
+    // The window or its subtree moved on screen (scrolled, re-parented):
+    // OnMoved of this window, then of every window below it in pre-order,
+    // walked without recursion. A handler may add, remove or destroy
+    // windows: one removed or destroyed before its turn is not told, one
+    // added during the notice is not either; the notice ends when this
+    // window goes.
+    void NotifyMoved(int64_t a_iValue);
+    // One window's part of the notice: the moved delegate, with an
+    // oSUIMovedEvent.
+    virtual void OnMoved(int64_t a_iValue);
     // Counts closed, unlinked and destroyed windows: a handler that changed
     // it may have taken the window that ran it.
     static uint64_t GetTreeChangeCount();
@@ -896,6 +916,8 @@ public:
     oSCallback m_oShowHideDelegate;
     // Called with a pointer to an oSUIDrawEvent in place of Draw.
     oSCallback m_oDrawDelegate;
+    // Called with a pointer to an oSUIMovedEvent (NotifyMoved).
+    oSCallback m_oMovedDelegate;
     // A derived class's per-frame delegate is on the update list.
     bool m_bExtraUpdates = false;
     const oIUIWindowAnimation* m_pFadeAnimation = nullptr;

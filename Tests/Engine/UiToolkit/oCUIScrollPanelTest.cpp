@@ -160,6 +160,31 @@ TEST(oCUIScrollPanel, TheLayerFollowsTheBarAndTheWheelStepsWithinTheEnds)
     EXPECT_EQ(oAcross.m_pPanel->GetScrollLayer()->m_iY, 0);
 }
 
+// Scrolling moves the content on screen: after the scroll command the
+// windows of the layer hear the move (a window-UI reapplies its transform
+// there), the wheel's step too; a command handler that destroys the panel
+// ends the scroll without a move.
+TEST(oCUIScrollPanel, AScrollTellsTheContentItMoved)
+{
+    oSPanelFixture oFixture;
+    oCUIWindow* pRow = oFixture.m_pPanel->GetScrollLayer()->CreateChild<oCUIWindow>();
+    int iMoves = 0;
+    pRow->m_oMovedDelegate.Set(&iMoves, [](void* a_pCount, void*) -> intptr_t {
+        ++*static_cast<int*>(a_pCount);
+        return 0;
+    });
+    oFixture.m_pPanel->SetPosition(0.5f);
+    EXPECT_EQ(iMoves, 1);
+    oFixture.Wheel(-1);
+    EXPECT_EQ(iMoves, 2);
+    oFixture.m_pPanel->m_oCommandDelegate.Set(oFixture.m_pPanel, [](void* a_pPanel, void*) -> intptr_t {
+        delete static_cast<oCUIScrollPanel*>(a_pPanel);
+        return 0;
+    });
+    oFixture.m_pPanel->SetPosition(0.75f);
+    EXPECT_EQ(iMoves, 2);
+}
+
 TEST(oCUIScrollPanel, UpdateBarSetsTheRatiosTheSpeedsAndKeepsTheOffsetInRange)
 {
     struct oSCase

@@ -50,6 +50,11 @@ public:
         Run("desk");
     }
     void OnVisibilityChanged() override { Run("vis"); }
+    void OnMoved(int64_t a_iValue) override
+    {
+        oCUIWindow::OnMoved(a_iValue);
+        Run("moved");
+    }
 
     std::string& m_rsLog;
     const char* m_pKinds;
@@ -313,6 +318,85 @@ TEST(oCUIWindowHandlers, VisitorsMayDestroyTheVisitedWindowSiblingsOrTheRoot)
         EXPECT_EQ(oContext.m_sVisits, rCase.m_pVisits);
         EXPECT_EQ(bStopped, rCase.m_bStopped);
     }
+}
+
+// A move notice runs through the subtree in pre-order, and its handlers may
+// change the tree: a window removed or destroyed before its turn is not
+// told (nor its subtree), one added is not either, a nested notice runs
+// whole, and the notice ends when its root goes. The moved delegate hears
+// each window with the record (window, the value, seven zeros, true).
+TEST(oCUIWindowHandlers, MoveNoticesSurviveHandlersThatRemoveAddRebuildAndDestroy)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        const char* m_pActor;
+        std::function<void(oSFamily&)> m_fnAct;
+        const char* m_pLog;
+    };
+    const oSCase aCases[] = {
+        {"nothing", "a", [](oSFamily&) {}, "moved:P moved:a moved:a1 moved:b moved:c "},
+        {"remove itself", "a",
+         [](oSFamily& f)
+         {
+             f.m_pParent->RemoveChild(f["a"]);
+             f.m_mWindows.erase("a1");
+             delete f["a"];
+         },
+         "moved:P moved:a ~a ~a1 moved:b moved:c "},
+        {"destroy the next", "a1", [](oSFamily& f) { delete f["b"]; }, "moved:P moved:a moved:a1 ~b moved:c "},
+        {"add a child", "a",
+         [](oSFamily& f) { f.Add(f["a"], "x"); }, "moved:P moved:a moved:a1 moved:b moved:c "},
+        {"rebuild the next in place", "a1",
+         [](oSFamily& f)
+         {
+             delete f["b"];
+             f.Add(f.m_pParent, "b");
+             f["b"]->BringToFront();
+         },
+         "moved:P moved:a moved:a1 ~b moved:c "},
+        {"a nested notice", "a",
+         [](oSFamily& f) { f["c"]->NotifyMoved(7); }, "moved:P moved:a moved:c moved:a1 moved:b moved:c "},
+        {"destroy the root", "a1",
+         [](oSFamily& f)
+         {
+             delete f.m_pParent;
+             f.m_pParent = nullptr;
+         },
+         "moved:P moved:a moved:a1 ~P ~a ~a1 ~b ~c "},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSFamily oFamily("abc", "moved~");
+        oFamily.Add(oFamily["a"], "a1");
+        oFamily.Take();
+        oSFamily* pFamily = &oFamily;
+        const oSCase* pCase = &rCase;
+        oFamily[rCase.m_pActor]->On("moved", [pFamily, pCase](oCActWindow&) { pCase->m_fnAct(*pFamily); });
+        oFamily.m_pParent->NotifyMoved(3);
+        EXPECT_EQ(oFamily.Take(), rCase.m_pLog);
+    }
+    // The delegate's record.
+    oSFamily oFamily("a", "");
+    struct oSHeard
+    {
+        oSUIMovedEvent m_oEvent;
+        int m_iCount = 0;
+        void OnMoved(void* a_pEvent)
+        {
+            m_oEvent = *static_cast<oSUIMovedEvent*>(a_pEvent);
+            ++m_iCount;
+        }
+    } oHeard;
+    oFamily["a"]->m_oMovedDelegate = oSCallback::Bind<&oSHeard::OnMoved>(&oHeard);
+    oFamily.m_pParent->NotifyMoved(5);
+    EXPECT_EQ(oHeard.m_iCount, 1);
+    EXPECT_EQ(oHeard.m_oEvent.m_pWindow, oFamily["a"]);
+    EXPECT_EQ(oHeard.m_oEvent.m_iValue, 5);
+    EXPECT_TRUE(oHeard.m_oEvent.m_bFlag);
+    for (int32_t i : oHeard.m_oEvent.m_aiFields)
+        EXPECT_EQ(i, 0);
 }
 
 TEST(oCUIWindowHandlers, CloseHandlersMayDestroyTheClosingWindowTheirSiblingsOrTheParent)
