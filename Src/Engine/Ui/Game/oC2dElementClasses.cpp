@@ -1,6 +1,8 @@
 #include "Engine/Ui/Game/oC2dElementClasses.h"
 
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Input/oInputKeys.h"
+#include "Engine/Input/oSInputPadSet.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
@@ -54,7 +56,22 @@ oSElementHandler Handler(void* a_pObject, void (*a_pfnCall)(void*, oC2dElementDe
     return oHandler;
 }
 
-void (*s_pfnScrollInput)(oSScrollFrameInput&) = nullptr;
+// The mouse as the input's key table and mouse state give it this frame:
+// a wheel report, the left button held since an earlier frame, the
+// pointer's vertical move in whole pixels.
+void ScrollInputFromMouse(oSScrollFrameInput& a_rOut)
+{
+    if (oGetInputKeyState(oEInputKey_MouseWheelUp).IsJustStroke())
+        a_rOut.m_iWheel = 1;
+    else if (oGetInputKeyState(oEInputKey_MouseWheelDown).IsJustStroke())
+        a_rOut.m_iWheel = -1;
+    const oSInputKeyState& rLeft = oGetInputKeyState(oEInputKey_MouseLeft);
+    a_rOut.m_bDragging = rLeft.IsHeld() && !rLeft.IsJustStroke();
+    const float fDy = oGetInputMouse().m_afDelta[1];
+    a_rOut.m_iPointerDy = std::isfinite(fDy) && std::fabs(fDy) < 1e6f ? std::int32_t(fDy) : 0;
+}
+
+void (*s_pfnScrollInput)(oSScrollFrameInput&) = &ScrollInputFromMouse;
 } // namespace
 
 // --- Slider ----------------------------------------------------------------------------
@@ -270,6 +287,11 @@ void oC2dScrollableClass::SetFrameInputSource(void (*a_pfnSource)(oSScrollFrameI
     s_pfnScrollInput = a_pfnSource;
 }
 
+void (*oC2dScrollableClass::GetDefaultFrameInputSource())(oSScrollFrameInput&)
+{
+    return &ScrollInputFromMouse;
+}
+
 oC2dScrollableClass::~oC2dScrollableClass()
 {
     Unregister();
@@ -322,7 +344,11 @@ void oC2dScrollableClass::Detach()
 
 void oC2dScrollableClass::GetScrollInput(float& a_rfX, float& a_rfY) const
 {
-    a_rfX = a_rfY = 0.0f;
+    // The first pad's right stick, through its dead zone (down scrolls
+    // down).
+    const oSInputPadStick& rStick = oSInputPadSet::Get().GetFirstPadState().m_oRightStick;
+    a_rfX = std::isfinite(rStick.m_fX) ? rStick.m_fX : 0.0f;
+    a_rfY = std::isfinite(rStick.m_fY) ? rStick.m_fY : 0.0f;
 }
 
 float oC2dScrollableClass::GetContentHeight(const oCUIWindow& a_rContent) const

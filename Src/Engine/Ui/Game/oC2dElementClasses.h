@@ -155,7 +155,7 @@ public:
     void Detach() override;
     // Offsets to 0, the maximum from the content height, the arrows.
     void Refresh() override;
-    // The pad's scroll input (x, y); none here.
+    // The pad's scroll input (x, y): the first pad's right stick.
     virtual void GetScrollInput(float& a_rfX, float& a_rfY) const;
     virtual float GetContentHeight(const oCUIWindow& a_rContent) const;
 
@@ -170,8 +170,11 @@ public:
     float GetSmoothedOffset() const { return m_fSmoothed; }
     float GetMaximum() const { return m_fMaximum; }
 
-    // The mouse input of a frame for every scrollable (none when unset).
+    // The mouse input of a frame for every scrollable: by default the
+    // input's own (the wheel keys' reports this frame, the left button held
+    // since an earlier frame, the pointer's vertical move); null: none.
     static void SetFrameInputSource(void (*a_pfnSource)(oSScrollFrameInput& a_rOut));
+    static void (*GetDefaultFrameInputSource())(oSScrollFrameInput& a_rOut);
 
 private:
     static void OnUpClick(void* a_pClass, oC2dElementDesc* a_pDesc, float a_fX, float a_fY);

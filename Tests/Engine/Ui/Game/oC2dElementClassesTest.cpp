@@ -1,6 +1,11 @@
 #include "Engine/Ui/Game/oC2dElementClasses.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/Input/oCWindowsPadDriver.h"
+#include "Engine/Input/oInputKeys.h"
+#include "Engine/Input/oSInputPadSet.h"
+#include "Engine/Input/oVirtualPad.h"
+#include "Platform/Input/oPlatformPads.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +231,79 @@ TEST(oC2dElementClasses, ScrollableRangesFromTheContentAndMovesByTheWheelAndArro
     pScroll->Step(0.1f, oWheel);
     EXPECT_EQ(pScroll->GetOffset(), 0.0f);
     oRoot.DestroyWindows(false);
+}
+
+// What moves a scrollable by itself, frame by frame: the input's mouse
+// (a wheel report, a drag by the left button held since an earlier frame,
+// the pointer's vertical move) through the default frame source, and the
+// first pad's right stick, 750 pixels a second at full deflection.
+TEST(oC2dElementClasses, ScrollablesReadTheMouseAndThePadsRightStick)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        uint32_t m_uKey;     // held this frame (0: none)
+        bool m_bHeldBefore;  // and in the frame before
+        float m_fDy;
+        oSScrollFrameInput m_oExpected;
+    };
+    const oSCase aCases[] = {
+        {"nothing", 0, false, 0.0f, {0, false, 0}},
+        {"wheel up", oEInputKey_MouseWheelUp, false, 0.0f, {1, false, 0}},
+        {"wheel down", oEInputKey_MouseWheelDown, false, 0.0f, {-1, false, 0}},
+        {"a drag", oEInputKey_MouseLeft, true, 12.7f, {0, true, 12}},
+        {"the press itself is no drag", oEInputKey_MouseLeft, false, 5.0f, {0, false, 5}},
+        {"a move out of range", 0, false, 1e30f, {0, false, 0}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oInputResetKeys();
+        if (r.m_uKey && r.m_bHeldBefore)
+        {
+            oInputSetKeyDown(r.m_uKey, true, 0.02f, 1.0f);
+            oGetInputKeyState(r.m_uKey).Refresh(0.0f);
+        }
+        if (r.m_uKey)
+            oInputSetKeyDown(r.m_uKey, true, 0.02f, 1.02f);
+        oGetInputMouseForUpdate().m_afDelta[1] = r.m_fDy;
+        oSScrollFrameInput oInput;
+        oC2dScrollableClass::GetDefaultFrameInputSource()(oInput);
+        EXPECT_EQ(oInput.m_iWheel, r.m_oExpected.m_iWheel);
+        EXPECT_EQ(oInput.m_bDragging, r.m_oExpected.m_bDragging);
+        EXPECT_EQ(oInput.m_iPointerDy, r.m_oExpected.m_iPointerDy);
+    }
+    oInputResetKeys();
+    oGetInputMouseForUpdate().m_afDelta[1] = 0.0f;
+
+    // The pad: the right stick pulled down half way scrolls down.
+    oC2dScrollableClass oScroll;
+    float fX = 1.0f, fY = 1.0f;
+    oScroll.GetScrollInput(fX, fY);
+    EXPECT_EQ(fX, 0.0f) << "no pad: no scroll";
+    EXPECT_EQ(fY, 0.0f);
+    ASSERT_TRUE(oPlatformPadsStart());
+    oPlatformSetPadDeviceChange(&oCWindowsPadDriver::OnDeviceChange);
+    oCWindowsPadDriver::OnDeviceChange();
+    oSInputPadSet& rPads = oSInputPadSet::Get();
+    rPads.ReleaseAll();
+    rPads.ClearSlots();
+    {
+        oSVirtualPad oPad;
+        ASSERT_TRUE(oPad.Plug());
+        rPads.SetExtraPadCount(1);
+        oPad.m_afRightStick[1] = 0.5f;
+        oPad.Push();
+        rPads.PollAll(true);
+        oScroll.GetScrollInput(fX, fY);
+        EXPECT_NEAR(fY, 0.5f, 0.01f);
+        EXPECT_NEAR(fX, 0.0f, 0.01f);
+        oPad.Unplug();
+    }
+    rPads.ReleaseAll();
+    rPads.ClearSlots();
+    oCWindowsPadDriver::ReleaseCandidates();
+    oPlatformSetPadDeviceChange(nullptr);
 }
 
 } // namespace
