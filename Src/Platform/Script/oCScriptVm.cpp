@@ -78,6 +78,10 @@ void oCScriptVm::FreeAll()
     m_vLog.clear();
     m_bLogFull = false;
     m_bCollectionEnabled = true;
+    m_uCollectAt = oSCRIPT_COLLECT_MIN_BYTES;
+    m_bCollectWanted = false;
+    m_uCollections = 0;
+    m_uMemoryRefusals = 0;
 }
 
 bool oCScriptVm::Reset()
@@ -387,6 +391,32 @@ void oCScriptVm::CollectGarbage()
         *ppLink = pObject->m_pNextObject;
         FreeObject(pObject);
     }
+    ++m_uCollections;
+    m_bCollectWanted = false;
+    // The next collection comes when the garbage made since equals what is
+    // live now (and is at least the minimum): the time spent collecting
+    // stays in proportion to the work that made the garbage.
+    m_uCollectAt = m_uMemoryUsed + (m_uMemoryUsed > oSCRIPT_COLLECT_MIN_BYTES ? m_uMemoryUsed : oSCRIPT_COLLECT_MIN_BYTES);
+}
+
+void oCScriptVm::WantCollection()
+{
+    if (m_bCollectWanted)
+        return;
+    m_bCollectWanted = true;
+    // The run's next step takes the checkpoint, where it collects (a run
+    // that starts later takes it at its first step).
+    if (m_uActiveRuns == 0)
+        return;
+    m_uStepsBanked += m_uStepsLeft;
+    m_uStepsLeft = 0;
+}
+
+bool oCScriptVm::MakeRoom()
+{
+    if (m_uRunDepth == 1)
+        CollectGarbage();
+    return !OverMemory();
 }
 
 // ---------------------------------------------------------------- running

@@ -13,6 +13,9 @@
 
 class oCScriptVmThread;
 
+// The least garbage a run makes before it collects by itself.
+constexpr std::size_t oSCRIPT_COLLECT_MIN_BYTES = std::size_t(1) << 20;
+
 // The bounds a machine holds scripts to. Scripts are outside data: each bound
 // that a script reaches ends what it was doing with a log entry (a compile
 // error, or a run time error that ends the thread), never a crash or a hang.
@@ -34,7 +37,9 @@ struct oSScriptLimits
     std::uint32_t m_uStringBytes = 1u << 20;
     std::uint32_t m_uTableEntries = 1u << 20;
     // Bytes of all the machine's objects and thread stacks, checked whenever
-    // a script makes a string or a table or grows one.
+    // a script makes a string or a table or grows one, or a native it called
+    // returns. The cap counts what is live: a run that reaches it collects
+    // first and is refused only when what it reaches still passes it.
     std::size_t m_uMemoryBytes = std::size_t(256) << 20;
     // Log entries kept; one more says that later entries were dropped.
     std::uint32_t m_uLogEntries = 1000;
@@ -81,8 +86,15 @@ using oScriptOperatorFn = int (*)(oCScriptVmThread* a_pThread, oSScriptVar* a_pO
 // language it runs is described in oScriptKit.h. One thread of the program
 // at a time; nothing is locked.
 //
-// Collection: objects are freed only by CollectGarbage (which the script
-// function "sysCollectGarbage" calls), by Reset and by the destructor.
+// Collection: objects are freed by CollectGarbage (which the script function
+// "sysCollectGarbage" calls), by Reset and by the destructor, and by the
+// collections a run makes by itself: when the memory used has grown, since
+// the last collection, past twice what that collection kept (and by at
+// least oSCRIPT_COLLECT_MIN_BYTES), the run collects at its next jump, call
+// or foreach turn; and an allocation that passes the memory cap collects
+// before it is refused. A run collects by itself only while no native is in
+// progress (a native may hold objects that no root reaches yet), so the
+// engine need never collect from frame to frame.
 // A collection keeps what is reachable from the roots: the globals, the
 // types' method tables, the permanent strings, every live thread's stack,
 // and every object the engine has rooted with AddRoot. An object the engine
@@ -194,6 +206,14 @@ public:
     bool IsCollectionEnabled() const { return m_bCollectionEnabled; }
     std::uint32_t GetObjectCount() const { return m_uObjectCount; }
     std::size_t GetMemoryUsed() const { return m_uMemoryUsed; }
+    // Collections made so far (asked for or made by runs).
+    std::uint32_t GetCollectionCount() const { return m_uCollections; }
+    // Runs ended by the memory cap so far: what they reached passed it even
+    // after a collection. The engine reads it to stop the script that holds
+    // too much, not every script of the machine.
+    std::uint32_t GetMemoryRefusalCount() const { return m_uMemoryRefusals; }
+    // Whether a run or a native of the machine is in progress.
+    bool IsRunning() const { return m_uRunDepth != 0; }
 
 private:
     friend class oCScriptTable;
@@ -215,7 +235,17 @@ private:
     void FreeObject(oCScriptObject* a_pObject);
     oCScriptFunction* AllocScriptFunction();
     void AccountFunction(oCScriptFunction* a_pFunction);
-    void AddMemory(std::size_t a_uBytes) { m_uMemoryUsed += a_uBytes; }
+    void AddMemory(std::size_t a_uBytes)
+    {
+        m_uMemoryUsed += a_uBytes;
+        if (m_uMemoryUsed >= m_uCollectAt)
+            WantCollection();
+    }
+    // Asks the run in progress (or the next one) to collect at its next step.
+    void WantCollection();
+    // At a point of a run where every value it holds is on a thread's stack:
+    // collects when no native is in progress; true when under the cap.
+    bool MakeRoom();
     void SubMemory(std::size_t a_uBytes) { m_uMemoryUsed -= a_uBytes < m_uMemoryUsed ? a_uBytes : m_uMemoryUsed; }
     bool OverMemory() const { return m_uMemoryUsed > m_oLimits.m_uMemoryBytes; }
     void EndThread(oCScriptVmThread* a_pThread);
@@ -236,7 +266,14 @@ private:
     std::uint32_t m_uNextThreadId = 1;
     std::uint32_t m_uRunDepth = 0;  // runs and native calls in progress, one inside another
     std::uint32_t m_uActiveRuns = 0; // runs of script code in progress
-    std::uint32_t m_uStepsLeft = 0;  // of the outermost run's budget
+    // The outermost run's step budget: the steps before the next checkpoint
+    // (the interpreter's counter) and the rest (oCScriptVmThread::Checkpoint).
+    std::uint32_t m_uStepsLeft = 0;
+    std::uint32_t m_uStepsBanked = 0;
+    std::size_t m_uCollectAt = oSCRIPT_COLLECT_MIN_BYTES; // memory used that asks for a collection
+    bool m_bCollectWanted = false;
+    std::uint32_t m_uCollections = 0;
+    std::uint32_t m_uMemoryRefusals = 0;
     std::vector<std::string> m_vLog;
     bool m_bLogFull = false;
     bool m_bCollectionEnabled = true;

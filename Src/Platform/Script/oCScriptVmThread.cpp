@@ -212,6 +212,30 @@ void oCScriptVmThread::RaiseError(const char* a_pFormat, ...)
     m_eState = oEScriptThreadState::Exception;
 }
 
+void oCScriptVmThread::RaiseMemoryLimit()
+{
+    ++m_pVm->m_uMemoryRefusals;
+    RaiseError("memory limit of %zu bytes reached", m_pVm->GetLimits().m_uMemoryBytes);
+}
+
+bool oCScriptVmThread::Checkpoint()
+{
+    // Steps handed out at a time: the checkpoint costs one call per chunk.
+    constexpr std::uint32_t kChunk = 1u << 14;
+    oCScriptVm& rVm = *m_pVm;
+    if (rVm.m_bCollectWanted && rVm.m_uRunDepth == 1)
+        rVm.CollectGarbage();
+    const std::uint32_t uTake = rVm.m_uStepsBanked < kChunk ? rVm.m_uStepsBanked : kChunk;
+    if (uTake == 0)
+    {
+        RaiseError("step budget of %u steps used up", rVm.GetLimits().m_uStepBudget);
+        return false;
+    }
+    rVm.m_uStepsBanked -= uTake;
+    rVm.m_uStepsLeft = uTake;
+    return true;
+}
+
 void oCScriptVmThread::MarkRoots(std::vector<oCScriptObject*>& a_rGray) const
 {
     for (std::uint32_t i = 0; i < m_uTop; ++i)
@@ -272,9 +296,9 @@ bool oCScriptVmThread::EnterScript(oCScriptFunction* a_pFunction, std::uint32_t 
     const std::uint32_t uBase = m_uTop - a_uArgs;
     if (a_uArgs > a_pFunction->m_uParams)
         m_uTop = uBase + a_pFunction->m_uParams;
-    if (!Reserve(a_pFunction->m_uMaxStack))
+    if (!Reserve(a_pFunction->m_uMaxStack) && !m_pVm->MakeRoom())
     {
-        RaiseError("memory limit of %zu bytes reached", rLimits.m_uMemoryBytes);
+        RaiseMemoryLimit();
         return false;
     }
     const std::uint32_t uEnd = uBase + a_pFunction->m_uLocals;
@@ -351,7 +375,17 @@ oEScriptThreadState oCScriptVmThread::Run()
             // Runs started inside this one (by natives) spend its budget: a
             // budget per run would let nested runs multiply it.
             if (rVm.m_uActiveRuns == 0)
-                rVm.m_uStepsLeft = rVm.GetLimits().m_uStepBudget;
+            {
+                // A script whose calls are too short to take a step (no
+                // loop, no call) still has its garbage collected: by the
+                // next call, when the engine holds nothing the roots miss.
+                if (rVm.m_bCollectWanted && rVm.m_uRunDepth == 0)
+                    rVm.CollectGarbage();
+                // The first step takes the checkpoint, which hands out the
+                // budget (and collects when the machine asked for it).
+                rVm.m_uStepsBanked = rVm.GetLimits().m_uStepBudget;
+                rVm.m_uStepsLeft = 0;
+            }
             ++m_uRunning;
             ++rVm.m_uRunDepth;
             ++rVm.m_uActiveRuns;
@@ -476,6 +510,13 @@ bool oCScriptVmThread::BinarySlow(std::uint8_t a_uOp, const oSScriptVar& a_rA, c
             RaiseError("a string of %zu bytes is over the limit of %u", uLength, uLimit);
             return false;
         }
+        // The operands are on the stack: room may be made before the string
+        // is, which nothing would reach yet.
+        if (rVm.m_uMemoryUsed + sizeof(oCScriptString) + uLength > rVm.GetLimits().m_uMemoryBytes && !rVm.MakeRoom())
+        {
+            RaiseMemoryLimit();
+            return false;
+        }
         std::string sJoined;
         sJoined.reserve(uLength);
         sJoined.append(sLeft);
@@ -483,7 +524,7 @@ bool oCScriptVmThread::BinarySlow(std::uint8_t a_uOp, const oSScriptVar& a_rA, c
         a_rResult = oSScriptVar::Object(oSCRIPT_STRING, rVm.AdoptString(std::move(sJoined)));
         if (rVm.OverMemory())
         {
-            RaiseError("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+            RaiseMemoryLimit();
             return false;
         }
         return true;
@@ -676,8 +717,27 @@ void oCScriptVmThread::Execute()
     do                                                                  \
     {                                                                   \
         if (rVm.m_uStepsLeft == 0)                                      \
-            oSCRIPT_RAISE("step budget of %u steps used up", rVm.GetLimits().m_uStepBudget); \
+        {                                                               \
+            oSCRIPT_SYNC();                                             \
+            if (!Checkpoint())                                          \
+                goto Unwind;                                            \
+        }                                                               \
         --rVm.m_uStepsLeft;                                             \
+    } while (0)
+// After an allocation whose result the stack or a table holds: over the cap,
+// room is made at once, and the run is refused only when none is found.
+#define oSCRIPT_MEMORY()                                                \
+    do                                                                  \
+    {                                                                   \
+        if (rVm.OverMemory())                                           \
+        {                                                               \
+            oSCRIPT_SYNC();                                             \
+            if (!rVm.MakeRoom())                                        \
+            {                                                           \
+                RaiseMemoryLimit();                                     \
+                goto Unwind;                                            \
+            }                                                           \
+        }                                                               \
     } while (0)
 #define oSCRIPT_AFTER_CALLOUT()                                         \
     do                                                                  \
@@ -721,8 +781,7 @@ void oCScriptVmThread::Execute()
                 --pSp;
                 if (!pGlobals->SetHinted(pConstants[uArg], *pSp, pHints[uArg]))
                     oSCRIPT_RAISE("a table holds no more than %u entries", rVm.GetLimits().m_uTableEntries);
-                if (rVm.OverMemory())
-                    oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+                oSCRIPT_MEMORY();
                 oSCRIPT_NEXT();
             }
             oSCRIPT_CASE(oSOP_GET_DOT)
@@ -765,8 +824,7 @@ void oCScriptVmThread::Execute()
                     pSp -= 2;
                     if (!static_cast<oCScriptTable*>(oObject.m_pObject)->SetHinted(rKey, oValue, pHints[uArg]))
                         oSCRIPT_RAISE("a table holds no more than %u entries", rVm.GetLimits().m_uTableEntries);
-                    if (rVm.OverMemory())
-                        oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+                    oSCRIPT_MEMORY();
                     oSCRIPT_NEXT();
                 }
                 oSScriptVar aOperands[3] = {oObject, oValue, rKey};
@@ -814,8 +872,7 @@ void oCScriptVmThread::Execute()
                         oSCRIPT_RAISE("null is not a table key");
                     if (!static_cast<oCScriptTable*>(oObject.m_pObject)->Set(oIndex, oValue))
                         oSCRIPT_RAISE("a table holds no more than %u entries", rVm.GetLimits().m_uTableEntries);
-                    if (rVm.OverMemory())
-                        oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+                    oSCRIPT_MEMORY();
                     oSCRIPT_NEXT();
                 }
                 oSScriptVar aOperands[3] = {oObject, oIndex, oValue};
@@ -1012,6 +1069,8 @@ void oCScriptVmThread::Execute()
                     return;
                 }
                 oSCRIPT_RELOAD();
+                // What the native made is on the stack now.
+                oSCRIPT_MEMORY();
                 oSCRIPT_NEXT();
             }
             oSCRIPT_CASE(oSOP_RETURN)
@@ -1033,8 +1092,7 @@ void oCScriptVmThread::Execute()
             oSCRIPT_CASE(oSOP_NEW_TABLE)
             {
                 *pSp++ = ScriptTable(rVm.AllocTable());
-                if (rVm.OverMemory())
-                    oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+                oSCRIPT_MEMORY();
                 oSCRIPT_NEXT();
             }
             oSCRIPT_CASE(oSOP_FOR_START)
@@ -1098,6 +1156,7 @@ Killed:
 #undef oSCRIPT_RELOAD
 #undef oSCRIPT_RAISE
 #undef oSCRIPT_STEP
+#undef oSCRIPT_MEMORY
 #undef oSCRIPT_AFTER_CALLOUT
 }
 #if defined(__GNUC__) && !defined(__clang__)
