@@ -13,6 +13,10 @@
 
 class oCScriptVmThread;
 
+// What a step of the budget buys outside the instructions (oSScriptLimits).
+constexpr std::uint32_t oSCRIPT_STEP_BYTES = 64;
+constexpr std::uint32_t oSCRIPT_STEP_ENTRIES = 8;
+
 // The least garbage a run makes before it collects by itself.
 constexpr std::size_t oSCRIPT_COLLECT_MIN_BYTES = std::size_t(1) << 20;
 
@@ -24,7 +28,21 @@ struct oSScriptLimits
     // Steps one Run (or one Execute) may take, the runs that natives start
     // inside it included; a step is a jump (taken or not), a call, or one
     // turn of a foreach loop, so every loop and every recursion spends steps.
+    // Work done for the run outside its instructions spends steps too, so
+    // that the budget bounds time: the bytes the machine allocates (strings,
+    // joins, tables and their growth, stacks) a step per oSCRIPT_STEP_BYTES;
+    // a collection a step per object it visits and per oSCRIPT_STEP_ENTRIES
+    // table entries it reads; a comparison of two strings, or a table key
+    // that is a long string, a step per oSCRIPT_STEP_BYTES bytes; and what a
+    // native says its work costs (oCScriptVm::Charge: the engine's libraries
+    // charge the same rates for the bytes and entries they read). The run
+    // stops at its next step once the budget is spent, so each native call
+    // ends first: no native may do work out of proportion to the data it
+    // was given (the string and table limits bound that data).
     std::uint32_t m_uStepBudget = 50'000'000;
+    // Milliseconds one Run may last (its nested runs included), checked at
+    // least every few thousand steps; 0 for no bound in time.
+    std::uint32_t m_uTimeBudgetMs = 0;
     // Script frames a thread may hold at once.
     std::uint32_t m_uCallDepth = 1000;
     // Runs of threads inside natives called by other runs (C stack depth).
@@ -214,6 +232,21 @@ public:
     std::uint32_t GetMemoryRefusalCount() const { return m_uMemoryRefusals; }
     // Whether a run or a native of the machine is in progress.
     bool IsRunning() const { return m_uRunDepth != 0; }
+    // Counts work done by a native against the step budget of the run in
+    // progress (nothing outside a run): once the budget is spent, the run
+    // stops at its next step.
+    void Charge(std::uint64_t a_uSteps)
+    {
+        if (m_uActiveRuns == 0)
+            return;
+        if (a_uSteps <= m_uStepsLeft)
+        {
+            m_uStepsLeft -= static_cast<std::uint32_t>(a_uSteps);
+            return;
+        }
+        ChargeBanked(a_uSteps);
+    }
+    void ChargeBytes(std::size_t a_uBytes) { Charge(a_uBytes / oSCRIPT_STEP_BYTES); }
 
 private:
     friend class oCScriptTable;
@@ -235,8 +268,10 @@ private:
     void FreeObject(oCScriptObject* a_pObject);
     oCScriptFunction* AllocScriptFunction();
     void AccountFunction(oCScriptFunction* a_pFunction);
+    void ChargeBanked(std::uint64_t a_uSteps);
     void AddMemory(std::size_t a_uBytes)
     {
+        ChargeBytes(a_uBytes);
         m_uMemoryUsed += a_uBytes;
         if (m_uMemoryUsed >= m_uCollectAt)
             WantCollection();
@@ -270,6 +305,7 @@ private:
     // (the interpreter's counter) and the rest (oCScriptVmThread::Checkpoint).
     std::uint32_t m_uStepsLeft = 0;
     std::uint32_t m_uStepsBanked = 0;
+    std::int64_t m_iDeadlineUs = 0; // of the outermost run's time budget, on a steady clock
     std::size_t m_uCollectAt = oSCRIPT_COLLECT_MIN_BYTES; // memory used that asks for a collection
     bool m_bCollectWanted = false;
     std::uint32_t m_uCollections = 0;

@@ -5,6 +5,7 @@
 #include "Platform/Script/oScriptOpcodes.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -89,6 +90,14 @@ std::size_t ScriptNumberText(const oSScriptVar& a_rVar, char* a_pBuffer, std::si
     else
         oResult = std::to_chars(a_pBuffer, a_pBuffer + a_uSize, a_rVar.m_fFloat);
     return oResult.ec == std::errc() ? static_cast<std::size_t>(oResult.ptr - a_pBuffer) : 0;
+}
+
+// Microseconds on a steady clock, for the time budget.
+std::int64_t ScriptNowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 inline std::int32_t ScriptWrap(std::uint32_t a_uValue) { return static_cast<std::int32_t>(a_uValue); }
@@ -225,6 +234,11 @@ bool oCScriptVmThread::Checkpoint()
     oCScriptVm& rVm = *m_pVm;
     if (rVm.m_bCollectWanted && rVm.m_uRunDepth == 1)
         rVm.CollectGarbage();
+    if (rVm.GetLimits().m_uTimeBudgetMs != 0 && ScriptNowUs() >= rVm.m_iDeadlineUs)
+    {
+        RaiseError("time budget of %u ms used up", rVm.GetLimits().m_uTimeBudgetMs);
+        return false;
+    }
     const std::uint32_t uTake = rVm.m_uStepsBanked < kChunk ? rVm.m_uStepsBanked : kChunk;
     if (uTake == 0)
     {
@@ -385,6 +399,8 @@ oEScriptThreadState oCScriptVmThread::Run()
                 // budget (and collects when the machine asked for it).
                 rVm.m_uStepsBanked = rVm.GetLimits().m_uStepBudget;
                 rVm.m_uStepsLeft = 0;
+                if (rVm.GetLimits().m_uTimeBudgetMs != 0)
+                    rVm.m_iDeadlineUs = ScriptNowUs() + std::int64_t(rVm.GetLimits().m_uTimeBudgetMs) * 1000;
             }
             ++m_uRunning;
             ++rVm.m_uRunDepth;
@@ -528,6 +544,13 @@ bool oCScriptVmThread::BinarySlow(std::uint8_t a_uOp, const oSScriptVar& a_rA, c
             return false;
         }
         return true;
+    }
+    if (a_rA.IsString() && a_rB.IsString())
+    {
+        // Comparing two texts reads them.
+        const std::uint32_t uA = static_cast<oCScriptString*>(a_rA.m_pObject)->GetLength();
+        const std::uint32_t uB = static_cast<oCScriptString*>(a_rB.m_pObject)->GetLength();
+        rVm.ChargeBytes(uA < uB ? uA : uB);
     }
     if (a_uOp == oSOP_EQ || a_uOp == oSOP_NEQ)
     {
@@ -724,6 +747,18 @@ void oCScriptVmThread::Execute()
         }                                                               \
         --rVm.m_uStepsLeft;                                             \
     } while (0)
+// A key that is a long string may be compared whole with an entry's.
+#define oSCRIPT_CHARGE_KEY(a_Key)                                       \
+    do                                                                  \
+    {                                                                   \
+        if ((a_Key).m_uType == oSCRIPT_STRING)                          \
+        {                                                               \
+            const std::uint32_t uKeyBytes_ =                            \
+                static_cast<const oCScriptString*>((a_Key).m_pObject)->GetLength(); \
+            if (uKeyBytes_ >= oSCRIPT_STEP_BYTES)                       \
+                rVm.ChargeBytes(uKeyBytes_);                            \
+        }                                                               \
+    } while (0)
 // After an allocation whose result the stack or a table holds: over the cap,
 // room is made at once, and the run is refused only when none is found.
 #define oSCRIPT_MEMORY()                                                \
@@ -842,6 +877,7 @@ void oCScriptVmThread::Execute()
             {
                 const oSScriptVar oIndex = pSp[-1];
                 const oSScriptVar oObject = pSp[-2];
+                oSCRIPT_CHARGE_KEY(oIndex);
                 if (oObject.m_uType == oSCRIPT_TABLE)
                 {
                     pSp[-2] = static_cast<oCScriptTable*>(oObject.m_pObject)->Get(oIndex);
@@ -865,6 +901,7 @@ void oCScriptVmThread::Execute()
                 const oSScriptVar oValue = pSp[-1];
                 const oSScriptVar oIndex = pSp[-2];
                 const oSScriptVar oObject = pSp[-3];
+                oSCRIPT_CHARGE_KEY(oIndex);
                 if (oObject.m_uType == oSCRIPT_TABLE)
                 {
                     pSp -= 3;
@@ -1157,6 +1194,7 @@ Killed:
 #undef oSCRIPT_RAISE
 #undef oSCRIPT_STEP
 #undef oSCRIPT_MEMORY
+#undef oSCRIPT_CHARGE_KEY
 #undef oSCRIPT_AFTER_CALLOUT
 }
 #if defined(__GNUC__) && !defined(__clang__)

@@ -112,8 +112,14 @@
 // (Engine/Script/oScriptLibraries.h).
 //
 // Limits (oSScriptLimits) end a compile with an error, or a run with a run
-// time error, never a crash or a hang: steps per run, call depth, nested
-// runs, compiler nesting, string and table sizes, memory, log entries.
+// time error, never a crash or a hang: steps per run, time per run (when
+// set), call depth, nested runs, compiler nesting, string and table sizes,
+// memory, log entries. The step budget bounds time, not only instructions:
+// a step is a jump, a call or a foreach turn, and the work done outside the
+// instructions counts as steps too (the collector's, the string and table
+// builders', comparisons of long strings, and natives' work over their
+// inputs; the rates are at oSScriptLimits::m_uStepBudget), so every run
+// returns within its budget.
 //
 // Log entries: compile errors "<file>(<line>): error: <text>", run time
 // errors "<file>(<line>): run time error: <text>", each ending "\r\n". The

@@ -753,6 +753,55 @@ TEST(ScriptLimits, RunsNestedInNativesStopAtTheirLimit)
     EXPECT_EQ(oRun.m_oVm.GetThreadCount(), 0u);
 }
 
+// Work done outside the instructions spends the step budget: a loop of few
+// instructions whose every turn collects a large heap, joins or compares
+// long strings, or looks a table up by a long key stops with the budget.
+// Each loop would otherwise finish its 1,000 turns (and a loop without an
+// end would run for hours on the main thread).
+TEST(ScriptLimits, NativeHeavyLoopsAreStoppedByTheStepBudget)
+{
+    const char* const aLoops[] = {
+        "for (i = 0; i < 1000; i += 1) { sysCollectGarbage(); this.n = i; }",
+        "for (i = 0; i < 1000; i += 1) { t = this.long + \"x\"; this.n = i; }",
+        "for (i = 0; i < 1000; i += 1) { b = this.long == this.twin; this.n = i; }",
+        "for (i = 0; i < 1000; i += 1) { b = this.long < this.twin; this.n = i; }",
+        "t = {}; t[this.long] = 1; for (i = 0; i < 1000; i += 1) { b = t[this.twin]; this.n = i; }",
+    };
+    for (const char* pLoop : aLoops)
+    {
+        SCOPED_TRACE(pLoop);
+        oSScriptLimits oLimits;
+        oLimits.m_uStepBudget = 200000;
+        oSScriptFixture oRun(oLimits);
+        oCScriptVm& rVm = oRun.m_oVm;
+        // A heap of 100,000 entries, and two long strings of one text.
+        oCScriptTable* pHeap = rVm.AllocTable();
+        for (int i = 0; i < 100000; ++i)
+            pHeap->Set(oSScriptVar::Int(i), oSScriptVar::Int(i));
+        oRun.m_pThis->Set(oSScriptVar::String(rVm.AllocString("heap")), oSScriptVar::Table(pHeap));
+        oRun.m_pThis->Set(oSScriptVar::String(rVm.AllocString("long")),
+                          oSScriptVar::String(rVm.AdoptString(std::string(256u << 10, 'l'))));
+        oRun.m_pThis->Set(oSScriptVar::String(rVm.AllocString("twin")),
+                          oSScriptVar::String(rVm.AdoptString(std::string(256u << 10, 'l'))));
+        ASSERT_EQ(oRun.Run(std::string("this.Loop = function() { ") + pLoop + " };"), 0) << oRun.Log();
+        EXPECT_EQ(oRun.Call("Loop"), oEScriptThreadState::Exception);
+        EXPECT_NE(oRun.Log().find("step budget of 200000 steps used up"), std::string::npos) << oRun.Log();
+        const oSScriptVar oTurns = oRun.Get("n");
+        EXPECT_TRUE(oTurns.IsNull() || oTurns.m_iInt < 500) << oTurns.m_iInt;
+    }
+}
+
+// A time budget stops a run however its steps are spent.
+TEST(ScriptLimits, TheTimeBudgetStopsARun)
+{
+    oSScriptLimits oLimits;
+    oLimits.m_uTimeBudgetMs = 20;
+    oSScriptFixture oRun(oLimits);
+    ASSERT_EQ(oRun.Run("this.Spin = function() { while (1) { } };"), 0);
+    EXPECT_EQ(oRun.Call("Spin"), oEScriptThreadState::Exception);
+    EXPECT_NE(oRun.Log().find("time budget of 20 ms used up"), std::string::npos) << oRun.Log();
+}
+
 namespace
 {
 struct oSNestedLoopProbe
