@@ -48,8 +48,9 @@ struct oSScriptLimits
     // Runs of threads inside natives called by other runs (C stack depth).
     std::uint32_t m_uRunNesting = 32;
     // Nesting of the compiler: brackets, blocks and statements inside one
-    // another, and the depth of an expression's tree (a + b + ... counts one
-    // per operator).
+    // another, and the depth of an expression's tree counted by nesting, not
+    // by the length of a chain: a + b + ... and a chain of else-if arms nest
+    // one deep whatever their length, (a + (b + ...)) one per bracket.
     std::uint32_t m_uNesting = 200;
     // Bytes of one string made by a script (joins), entries of one table.
     std::uint32_t m_uStringBytes = 1u << 20;

@@ -703,15 +703,14 @@ TEST(ScriptLimits, EachEndsTheCompileOrRunWithALogEntry)
         {"Blocks", ScriptRepeat("{", 100000) + ScriptRepeat("}", 100000), "error: nesting deeper than 64"},
         {"Ifs", ScriptRepeat("if (1) ", 100000) + "x = 1;", "error: nesting deeper than 64"},
         {"Unary", "x = " + ScriptRepeat("-", 100000) + "1;", "error: nesting deeper than 64"},
-        {"LongSum", "x = 1" + ScriptRepeat(" + 1", 100000) + ";", "error: expression deeper than 64"},
         {"Members", "x = t" + ScriptRepeat(".a", 100000) + ";", "error: expression deeper than 64"},
         {"Functions", ScriptRepeat("f = function() {", 100000), "error: nesting deeper than 64"},
         {"Tables", "x = " + ScriptRepeat("{", 100000), "error: nesting deeper than 64"},
         // Chains inside arguments and items: each chain is shallow, together deep.
-        {"ChainsInArguments", "x = " + ScriptRepeat("f(1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + ", 30) + "1" + ScriptRepeat(")", 30) + ";",
-         "error: expression deeper than 64"},
-        {"ChainsInItems", "x = " + ScriptRepeat("{1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + ", 30) + "1" + ScriptRepeat("}", 30) + ";",
-         "error: expression deeper than 64"},
+        {"ChainsInArguments", "x = " + ScriptRepeat("f(1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + ", 40) + "1" + ScriptRepeat(")", 40) + ";",
+         "error: nesting deeper than 64"},
+        {"ChainsInItems", "x = " + ScriptRepeat("{1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + ", 40) + "1" + ScriptRepeat("}", 40) + ";",
+         "error: nesting deeper than 64"},
         {"StringSize", "s = \"x\"; while (1) { s = s + s; }", "run time error: a string of 1024 bytes is over the limit of 1000"},
         {"TableSize", "t = {}; i = 0; while (1) { t[i] = i; i += 1; }", "run time error: a table holds no more than 100 entries"},
         {"Memory", "global all = {}; i = 0; while (1) { all[i] = {}; i += 1; if (i == 90) { all = {prev = all}; i = 0; } }",
@@ -725,6 +724,52 @@ TEST(ScriptLimits, EachEndsTheCompileOrRunWithALogEntry)
         const std::string sEntry = oRun.m_oVm.GetLogEntry(0);
         EXPECT_NE(sEntry.find(rCase.m_pMessage), std::string::npos) << rCase.m_pName << ": " << sEntry;
         EXPECT_EQ(oRun.m_oVm.GetThreadCount(), 0u) << rCase.m_pName;
+    }
+}
+
+// Mended: the compiler counted one level per operator along a chain, so an
+// ordinary sum of 201 terms or an "else if" chain of 200 arms was refused as
+// too deep. Chains now nest one deep whatever their length; what nests
+// (brackets, operands inside operands) still meets the limit.
+TEST(ScriptLimits, LongChainsCompileWhileDeepNestingIsStillRefused)
+{
+    oSScriptFixture oRun; // the default nesting limit (200)
+    std::string sSum = "this.sum = 1";
+    for (int i = 2; i <= 1000; ++i)
+        sSum += " + " + std::to_string(i);
+    std::string sMixed = "this.mixed = 0";
+    for (int i = 1; i <= 1000; ++i)
+        sMixed += (i % 2 ? " + " : " - ") + std::to_string(i) + " * 2";
+    std::string sLogic = "this.all = 1";
+    for (int i = 0; i < 1000; ++i)
+        sLogic += i % 2 ? " && 1" : " || 0";
+    std::string sIf = "x = 299; if (x == 0) { this.arm = 0; }";
+    for (int i = 1; i < 300; ++i)
+        sIf += " else if (x == " + std::to_string(i) + ") { this.arm = " + std::to_string(i) + "; }";
+    sIf += " else { this.arm = -1; }";
+    ASSERT_EQ(oRun.Run(sSum + ";\n" + sMixed + ";\n" + sLogic + ";\n" + sIf), 0) << oRun.Log();
+    EXPECT_EQ(oRun.GetInt("sum"), 500500);
+    EXPECT_EQ(oRun.GetInt("mixed"), -1000); // 500 pairs of (2i - 1) * 2 - 2i * 2
+    EXPECT_EQ(oRun.GetInt("all"), 1);
+    EXPECT_EQ(oRun.GetInt("arm"), 299);
+    // Every arm and the last else are reached.
+    ASSERT_EQ(oRun.Run("this.F = function(x) { " + sIf.substr(sIf.find("if")) + " return this.arm; };"), 0) << oRun.Log();
+    ASSERT_EQ(oRun.Run("this.s = 0; for (i = 0; i < 300; i += 1) { this.s += this.F(i); } this.last = this.F(300);"), 0);
+    EXPECT_EQ(oRun.GetInt("s"), 299 * 300 / 2);
+    EXPECT_EQ(oRun.GetInt("last"), -1);
+    EXPECT_EQ(oRun.m_oVm.GetLogCount(), 0u) << oRun.Log();
+    // Nesting is refused as before: brackets, an if in an if, operands in operands.
+    const std::string aDeep[] = {
+        "x = " + ScriptRepeat("(1 + ", 201) + "1" + ScriptRepeat(")", 201) + ";",
+        ScriptRepeat("if (1) ", 201) + "x = 1;",
+        "x = 1" + ScriptRepeat(" + t[1", 201) + ScriptRepeat("]", 201) + ";",
+        "if (0) { } else { " + ScriptRepeat("if (0) { } else { ", 201) + ScriptRepeat("}", 202),
+    };
+    for (const std::string& rDeep : aDeep)
+    {
+        oSScriptFixture oDeep;
+        EXPECT_EQ(oDeep.Run(rDeep), 1) << rDeep.substr(0, 40);
+        EXPECT_NE(oDeep.Log().find("deeper than 200"), std::string::npos) << oDeep.Log();
     }
 }
 
