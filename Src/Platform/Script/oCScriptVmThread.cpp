@@ -221,6 +221,15 @@ void oCScriptVmThread::RaiseError(const char* a_pFormat, ...)
     m_eState = oEScriptThreadState::Exception;
 }
 
+bool oCScriptVmThread::MayNest()
+{
+    const std::uint32_t uLimit = m_pVm->GetLimits().m_uRunNesting;
+    if (m_pVm->m_uRunDepth < uLimit)
+        return true;
+    RaiseError("runs nested deeper than %u", uLimit);
+    return false;
+}
+
 void oCScriptVmThread::RaiseMemoryLimit()
 {
     ++m_pVm->m_uMemoryRefusals;
@@ -351,11 +360,8 @@ oEScriptThreadState oCScriptVmThread::PushFrame(int a_iArgs)
         EnterScript(pFunction, uArgs, 0);
         return m_eState;
     }
-    if (m_pVm->m_uRunDepth >= m_pVm->GetLimits().m_uRunNesting)
-    {
-        RaiseError("runs nested deeper than %u", m_pVm->GetLimits().m_uRunNesting);
+    if (!MayNest())
         return m_eState;
-    }
     ++m_uRunning;
     ++m_pVm->m_uRunDepth;
     const bool bOk = CallNative(pFunction, uArgs);
@@ -382,9 +388,7 @@ oEScriptThreadState oCScriptVmThread::Run()
     oCScriptVm& rVm = *m_pVm;
     if (m_eState == oEScriptThreadState::Running && !m_vFrames.empty())
     {
-        if (rVm.m_uRunDepth >= rVm.GetLimits().m_uRunNesting)
-            RaiseError("runs nested deeper than %u", rVm.GetLimits().m_uRunNesting);
-        else
+        if (MayNest())
         {
             // Runs started inside this one (by natives) spend its budget: a
             // budget per run would let nested runs multiply it.
@@ -1090,8 +1094,8 @@ void oCScriptVmThread::Execute()
                         goto Unwind;
                     goto NextFrame;
                 }
-                if (rVm.m_uRunDepth >= rVm.GetLimits().m_uRunNesting)
-                    oSCRIPT_RAISE("runs nested deeper than %u", rVm.GetLimits().m_uRunNesting);
+                if (!MayNest())
+                    goto Unwind; // the state was written back above
                 ++rVm.m_uRunDepth;
                 const bool bOk = CallNative(pCallee, uArg);
                 --rVm.m_uRunDepth;

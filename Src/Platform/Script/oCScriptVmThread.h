@@ -100,6 +100,9 @@ private:
     // The interpreter loop.
     void Execute();
     void RaiseError(const char* a_pFormat, ...) __attribute__((format(printf, 2, 3)));
+    // Whether a run or native call may start inside those in progress (the
+    // C stack's depth); false after raising the error when it may not.
+    bool MayNest();
     // The memory cap refuses the run (counted by the machine).
     void RaiseMemoryLimit();
     // The step counter ran out: collects when the machine asked for it, then
