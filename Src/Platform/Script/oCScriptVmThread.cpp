@@ -105,6 +105,11 @@ inline std::int32_t ScriptWrap(std::uint32_t a_uValue) { return static_cast<std:
 // An operator on two ints into a_rResult: 0, or 1 for a division and 2 for
 // a remainder by zero (a_rResult unchanged). Ints are 32-bit and wrap: the
 // arithmetic is done unsigned.
+// Always inlined: it is the body of the interpreter's int operators, and the
+// interpreter loop is too large for the compiler's own choice to keep it.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
 inline int ScriptIntOp(std::uint8_t a_uOp, std::int32_t a, std::int32_t b, std::int32_t& a_rResult)
 {
     const std::uint32_t ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
@@ -740,7 +745,11 @@ void oCScriptVmThread::Execute()
         RaiseError(__VA_ARGS__);                                        \
         goto Unwind;                                                    \
     } while (0)
-#define oSCRIPT_STEP()                                                  \
+// A step of the budget, taken first by its instruction (which has read
+// a_Words words of code so far). When the counter runs out, the checkpoint
+// runs with the state written back, and the instruction starts again from
+// that state: nothing the loop keeps in registers lives across the call.
+#define oSCRIPT_STEP(a_Words)                                           \
     do                                                                  \
     {                                                                   \
         if (rVm.m_uStepsLeft == 0)                                      \
@@ -748,6 +757,8 @@ void oCScriptVmThread::Execute()
             oSCRIPT_SYNC();                                             \
             if (!Checkpoint())                                          \
                 goto Unwind;                                            \
+            m_uPc = uPc - (a_Words);                                    \
+            goto NextFrame;                                             \
         }                                                               \
         --rVm.m_uStepsLeft;                                             \
     } while (0)
@@ -1067,22 +1078,22 @@ void oCScriptVmThread::Execute()
                 oSCRIPT_RAISE("cannot apply '%s' to a %s", ScriptOpText(uOp), rVm.GetTypeName(oA.m_uType));
             }
             oSCRIPT_CASE(oSOP_JUMP)
-                oSCRIPT_STEP();
+                oSCRIPT_STEP(1);
                 uPc = uArg;
                 oSCRIPT_NEXT();
             oSCRIPT_CASE(oSOP_JUMP_FALSE)
-                oSCRIPT_STEP();
+                oSCRIPT_STEP(1);
                 if (!ScriptTruthy(*--pSp))
                     uPc = uArg;
                 oSCRIPT_NEXT();
             oSCRIPT_CASE(oSOP_JUMP_TRUE)
-                oSCRIPT_STEP();
+                oSCRIPT_STEP(1);
                 if (ScriptTruthy(*--pSp))
                     uPc = uArg;
                 oSCRIPT_NEXT();
             oSCRIPT_CASE(oSOP_CALL)
             {
-                oSCRIPT_STEP();
+                oSCRIPT_STEP(1);
                 const oSScriptVar oCallee = pSp[-static_cast<std::ptrdiff_t>(uArg) - 1];
                 if (oCallee.m_uType != oSCRIPT_FUNCTION)
                     oSCRIPT_RAISE("call of a %s, not a function", rVm.GetTypeName(oCallee.m_uType));
@@ -1154,7 +1165,7 @@ void oCScriptVmThread::Execute()
                 const std::uint32_t uValue = pCode[uPc + 1];
                 const std::uint32_t uEnd = pCode[uPc + 2];
                 uPc += 3;
-                oSCRIPT_STEP();
+                oSCRIPT_STEP(4);
                 const oCScriptTable* pTable = static_cast<const oCScriptTable*>(pBp[uArg].m_pObject);
                 oSScriptTableCursor oCursor;
                 oCursor.m_uIndex = static_cast<std::uint32_t>(pBp[uArg + 1].m_uRaw);
