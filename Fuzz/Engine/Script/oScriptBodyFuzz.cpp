@@ -118,12 +118,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     s_pScriptBodyContext = new oCScriptContext();
     s_pScriptBodyContext->AcquireMachine();
     oSScriptLimits oLimits;
-    oLimits.m_uStepBudget = 100000;
+    // Room for loops that call natives over long texts and large arrays
+    // (their work spends steps) and for collections: the run collects by
+    // itself past 1 MB of garbage and at the cap. The time budget bounds
+    // what the steps would not.
+    oLimits.m_uStepBudget = 2'000'000;
+    oLimits.m_uTimeBudgetMs = 500;
     oLimits.m_uCallDepth = 200;
     oLimits.m_uNesting = 100;
     oLimits.m_uStringBytes = 64u << 10;
     oLimits.m_uTableEntries = 20000;
-    oLimits.m_uMemoryBytes = 32u << 20;
+    oLimits.m_uMemoryBytes = 6u << 20;
     oLimits.m_uLogEntries = 100;
     oCScriptContext::GetMachine()->SetLimits(oLimits);
     return 0;
@@ -156,7 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oRoot.m_pTarget = nullptr;
         oLeaf.m_oHeld = oCTypedPtr();
         oLeaf.m_pTarget = nullptr;
-        ScriptBodyCheck(rContext.CallFunction("Run") == bRan);
+        // (A first call that held more than the memory cap stopped the
+        // script: its table is gone, and no "Run" is found.)
+        const bool bStopped = rContext.GetTable() == nullptr;
+        ScriptBodyCheck(rContext.CallFunction("Run") == (bRan && !bStopped));
         ScriptBodyCheck(rVm.GetLogCount() == 0);
     }
     ScriptBodyCheck(rVm.GetLogCount() == 0);

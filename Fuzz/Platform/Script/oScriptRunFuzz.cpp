@@ -1,6 +1,6 @@
 // Fuzzes the script interpreter with outside source: any bytes compile or
 // are refused with one log entry, and what compiles runs under a step
-// budget and a memory cap, then every function it stored in `this` is
+// budget, a time budget and a memory cap, then every function it stored in `this` is
 // called as the engine calls a level script's functions, garbage is
 // collected and the machine reset. Nothing may crash or hang, and every log
 // entry is a line ending "\r\n".
@@ -29,12 +29,16 @@ void ScriptFuzzCheckLog(const oCScriptVm& a_rVm)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {
     oSScriptLimits oLimits;
-    oLimits.m_uStepBudget = 100000;
+    // Room for collections (a run collects by itself past 1 MB of garbage,
+    // and at the cap) and for loops whose natives and joins spend steps; the
+    // time budget bounds what the steps would not.
+    oLimits.m_uStepBudget = 2'000'000;
+    oLimits.m_uTimeBudgetMs = 500;
     oLimits.m_uCallDepth = 200;
     oLimits.m_uNesting = 100;
     oLimits.m_uStringBytes = 64u << 10;
     oLimits.m_uTableEntries = 20000;
-    oLimits.m_uMemoryBytes = 32u << 20;
+    oLimits.m_uMemoryBytes = 6u << 20;
     oLimits.m_uLogEntries = 100;
     oCScriptVm oVm(oLimits);
     oCScriptTable* pThis = oVm.AllocTable();

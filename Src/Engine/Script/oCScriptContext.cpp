@@ -22,6 +22,10 @@ namespace
 {
 oCScriptVm* s_pScriptMachine = nullptr;
 std::int32_t s_iScriptMachineReferences = 0;
+// The machine's count of memory refusals when a context last looked: a run
+// nested in another (a native calling a script) is stopped by its own
+// context, and the outer one then does not take that refusal for its own.
+std::uint32_t s_uScriptRefusalsSeen = 0;
 
 // Collection off for the length of a write: the key and the value are held
 // by nothing until the table holds them.
@@ -69,6 +73,7 @@ void oCScriptContext::AcquireMachine()
         return;
     }
     s_pScriptMachine = new oCScriptVm();
+    s_uScriptRefusalsSeen = 0;
     oInstallScriptBridge(*s_pScriptMachine);
     oInstallScriptLibraries(*s_pScriptMachine);
     s_iScriptMachineReferences = 1;
@@ -144,11 +149,14 @@ bool oCScriptContext::Compile(const oCString& a_rsSource, const oCString& a_rsFi
     m_uThread = 0;
     SetTable(nullptr);
     SetTable(pVm->AllocTable());
+    m_sFileName = a_rsFileName;
     std::uint32_t uThread = 0;
+    const std::uint32_t uRefusals = pVm->GetMemoryRefusalCount();
     const int iErrors =
         pVm->Execute(std::string_view(a_rsSource.GetText(), a_rsSource.Length()), a_rsFileName.GetText(),
                      oSScriptVar::Table(m_pTable), true, &uThread);
     m_uThread = uThread;
+    StopWhenRefused(uRefusals);
     if (iErrors == 0)
         return true;
     DrainLog();
@@ -166,6 +174,7 @@ bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
     {
         bFound = true;
         std::uint32_t uId = 0;
+        const std::uint32_t uRefusals = pVm->GetMemoryRefusalCount();
         oCScriptVmThread* pThread = pVm->CreateThread(&uId);
         pThread->Push(oSScriptVar::Table(m_pTable));
         pThread->Push(oFunction);
@@ -176,6 +185,7 @@ bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
             pThread->Run();
         // A thread that suspended would wait for ever: nothing resumes it.
         pVm->KillThread(uId);
+        StopWhenRefused(uRefusals);
     }
     else if (a_bReportMissing)
     {
@@ -188,6 +198,32 @@ bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
     }
     DrainLog();
     return bFound;
+}
+
+void oCScriptContext::StopWhenRefused(std::uint32_t a_uRefusalsBefore)
+{
+    oCScriptVm* pVm = s_pScriptMachine;
+    if (!pVm)
+        return;
+    const std::uint32_t uNow = pVm->GetMemoryRefusalCount();
+    const bool bRefused = uNow != a_uRefusalsBefore && uNow != s_uScriptRefusalsSeen;
+    s_uScriptRefusalsSeen = uNow;
+    if (!bRefused)
+        return;
+    // The script keeps the memory it reaches through its table: it goes, so
+    // that the other scripts of the machine run on.
+    DrainLog();
+    m_bFailed = true;
+    if (m_uThread != 0)
+        pVm->KillThread(m_uThread);
+    m_uThread = 0;
+    SetTable(nullptr);
+    const oSStringRef sLabel = oSLogLevel::GetLabel(oSLogLevel::Warn);
+    std::string sLine(sLabel.GetText(), sLabel.Length());
+    sLine += "Script: ";
+    sLine += m_sFileName.GetText();
+    sLine += ": stopped: it holds more than the memory cap of the script machine\n";
+    oConsolePrint(sLine.c_str());
 }
 
 void oCScriptContext::Write(const char* a_pName, const oSScriptVar& a_rValue)

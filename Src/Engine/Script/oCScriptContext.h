@@ -42,6 +42,12 @@ struct oSScriptNamedValue
 //
 // Calls run at once on a new thread of the machine. A function that suspends
 // (yield, sleep) is ended when the call returns: nothing would resume it.
+//
+// Memory. The machine collects its garbage by itself as scripts run; a
+// compile or call whose script reaches more than the machine's memory cap
+// even so stops that script alone: the context drops its table (what the
+// script held goes with the next collection), is marked failed, and the
+// engine log names its file at Warn. Other contexts run on.
 class oCScriptContext : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCScriptContext);
@@ -115,8 +121,12 @@ public:
 private:
     void SetTable(oCScriptTable* a_pTable);
     void Write(const char* a_pName, const struct oSScriptVar& a_rValue);
+    // After a run of this context's script: when the memory cap refused it
+    // (and not a run nested in it, which its own context stopped), stops it.
+    void StopWhenRefused(std::uint32_t a_uRefusalsBefore);
 
     oCScriptTable* m_pTable = nullptr;
+    oCString m_sFileName; // of the last compile, for the engine log
     std::uint32_t m_uThread = 0;
     bool m_bAcquired = false;
     bool m_bFailed = false;

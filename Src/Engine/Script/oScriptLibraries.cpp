@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace oScriptLibDetail
 {
@@ -58,13 +59,73 @@ int PushText(oCScriptVmThread* a_pThread, std::string_view a_sText)
 // The text of `this` when it is a string.
 const oCScriptString* ThisString(oCScriptVmThread* a_pThread) { return a_pThread->GetThis().GetString(); }
 
+// A string argument; reading it costs the run its bytes (the step budget).
 bool TextArg(oCScriptVmThread* a_pThread, int a_iIndex, std::string_view& a_rsOut)
 {
     const oCScriptString* pString = a_pThread->GetArg(a_iIndex).GetString();
     if (!pString)
         return false;
     a_rsOut = std::string_view(pString->GetText(), pString->GetLength());
+    a_pThread->GetMachine().ChargeBytes(a_rsOut.size());
     return true;
+}
+
+// The bytes of a set of characters, for look-ups in constant time (a set may
+// be as long as any string).
+struct oSByteSet
+{
+    explicit oSByteSet(std::string_view a_sSet)
+    {
+        for (char c : a_sSet)
+            m_abIn[static_cast<unsigned char>(c)] = true;
+    }
+    bool Has(char c) const { return m_abIn[static_cast<unsigned char>(c)]; }
+    bool m_abIn[256] = {};
+};
+
+// Where the text o first stands in s at or after uStart, read through At
+// (forwards, or backwards for the last place): the Knuth-Morris-Pratt search,
+// whose time is in proportion to the lengths (a plain search may compare each
+// place of s with most of o). npos when o does not stand there.
+template<typename TAt>
+std::size_t SearchText(std::size_t a_uTextSize, std::size_t a_uStart, std::string_view o, TAt a_fnAt, bool a_bBackwards)
+{
+    auto Pattern = [&](std::size_t i) { return a_bBackwards ? o[o.size() - 1 - i] : o[i]; };
+    std::vector<std::uint32_t> vBorder(o.size(), 0);
+    for (std::size_t i = 1, k = 0; i < o.size(); ++i)
+    {
+        while (k > 0 && Pattern(i) != Pattern(k))
+            k = vBorder[k - 1];
+        if (Pattern(i) == Pattern(k))
+            ++k;
+        vBorder[i] = static_cast<std::uint32_t>(k);
+    }
+    for (std::size_t i = a_uStart, k = 0; i < a_uTextSize; ++i)
+    {
+        while (k > 0 && a_fnAt(i) != Pattern(k))
+            k = vBorder[k - 1];
+        if (a_fnAt(i) == Pattern(k))
+            ++k;
+        if (k == o.size())
+            return i + 1 - o.size();
+    }
+    return std::string_view::npos;
+}
+
+std::size_t FindText(std::string_view s, std::string_view o, std::size_t uStart)
+{
+    if (o.size() < 16 || uStart > s.size())
+        return s.find(o, uStart);
+    return SearchText(s.size(), uStart, o, [s](std::size_t i) { return s[i]; }, false);
+}
+
+std::size_t FindTextLast(std::string_view s, std::string_view o)
+{
+    if (o.size() < 16)
+        return s.rfind(o);
+    // The first place of the reversed o in the reversed s.
+    const std::size_t u = SearchText(s.size(), 0, o, [s](std::size_t i) { return s[s.size() - 1 - i]; }, true);
+    return u == std::string_view::npos ? u : s.size() - u - o.size();
 }
 
 // ---------------------------------------------------------------- math
@@ -282,11 +343,17 @@ int StringDiv(oCScriptVmThread* t, oSScriptVar* a_pOperands)
     return 0;
 }
 
-#define oSCRIPT_THIS_TEXT(NAME)                                                                                       \
+// The text of `this`; a method that reads it through costs the run its
+// bytes (oSCRIPT_THIS_TEXT), one that reads a part of it does not (the part
+// it copies out is counted as it is made).
+#define oSCRIPT_THIS_TEXT_AT(NAME)                                                                                    \
     const oCScriptString* pThis_ = ThisString(t);                                                                    \
     if (!pThis_)                                                                                                      \
         return Refuse(t, "a string");                                                                                 \
     const std::string_view NAME(pThis_->GetText(), pThis_->GetLength())
+#define oSCRIPT_THIS_TEXT(NAME)                                                                                       \
+    oSCRIPT_THIS_TEXT_AT(NAME);                                                                                       \
+    t->GetMachine().ChargeBytes(NAME.size())
 
 std::size_t Clamp(std::int32_t a_iValue, std::size_t a_uMax)
 {
@@ -295,21 +362,21 @@ std::size_t Clamp(std::int32_t a_iValue, std::size_t a_uMax)
 
 int StrIsEmpty(oCScriptVmThread* t)
 {
-    oSCRIPT_THIS_TEXT(s);
+    oSCRIPT_THIS_TEXT_AT(s);
     t->PushInt(s.empty() ? 1 : 0);
     return 0;
 }
 
 int StrLength(oCScriptVmThread* t)
 {
-    oSCRIPT_THIS_TEXT(s);
+    oSCRIPT_THIS_TEXT_AT(s);
     t->PushInt(static_cast<std::int32_t>(s.size()));
     return 0;
 }
 
 int StrLeft(oCScriptVmThread* t)
 {
-    oSCRIPT_THIS_TEXT(s);
+    oSCRIPT_THIS_TEXT_AT(s);
     std::int32_t n;
     if (!Int(t, 0, n))
         return Refuse(t, "a count");
@@ -318,7 +385,7 @@ int StrLeft(oCScriptVmThread* t)
 
 int StrRight(oCScriptVmThread* t)
 {
-    oSCRIPT_THIS_TEXT(s);
+    oSCRIPT_THIS_TEXT_AT(s);
     std::int32_t n;
     if (!Int(t, 0, n))
         return Refuse(t, "a count");
@@ -328,7 +395,7 @@ int StrRight(oCScriptVmThread* t)
 
 int StrRightAt(oCScriptVmThread* t)
 {
-    oSCRIPT_THIS_TEXT(s);
+    oSCRIPT_THIS_TEXT_AT(s);
     std::int32_t i;
     if (!Int(t, 0, i))
         return Refuse(t, "an index");
@@ -337,7 +404,7 @@ int StrRightAt(oCScriptVmThread* t)
 
 int StrMid(oCScriptVmThread* t)
 {
-    oSCRIPT_THIS_TEXT(s);
+    oSCRIPT_THIS_TEXT_AT(s);
     std::int32_t i, n = -1;
     if (!Int(t, 0, i) || (t->GetArgCount() > 1 && !Int(t, 1, n)))
         return Refuse(t, "an index and a count");
@@ -433,8 +500,9 @@ int StrSpan(oCScriptVmThread* t)
     std::string_view set;
     if (!TextArg(t, 0, set))
         return Refuse(t, "a set of characters");
+    const oSByteSet oSet(set);
     std::size_t i = 0;
-    while (i < s.size() && (set.find(s[i]) != std::string_view::npos) == Including)
+    while (i < s.size() && oSet.Has(s[i]) == Including)
         ++i;
     return PushText(t, s.substr(0, i));
 }
@@ -454,11 +522,12 @@ int StrReplaceCharsInSet(oCScriptVmThread* t)
     std::string_view set, with;
     if (!TextArg(t, 0, set) || !TextArg(t, 1, with))
         return Refuse(t, "a set of characters and a string");
+    const oSByteSet oSet(set);
     std::string r;
     r.reserve(s.size());
     for (char c : s)
     {
-        if (set.find(c) == std::string_view::npos)
+        if (!oSet.Has(c))
             r += c;
         else if (!with.empty())
             r += with[0];
@@ -474,7 +543,7 @@ int StrFind(oCScriptVmThread* t)
     if (!TextArg(t, 0, o) || (t->GetArgCount() > 1 && !Int(t, 1, iStart)))
         return Refuse(t, "a string and an index");
     const std::size_t uStart = Clamp(iStart, s.size());
-    const std::size_t u = s.find(o, uStart);
+    const std::size_t u = FindText(s, o, uStart);
     t->PushInt(u == std::string_view::npos ? -1 : static_cast<std::int32_t>(u));
     return 0;
 }
@@ -485,7 +554,7 @@ int StrReverseFind(oCScriptVmThread* t)
     std::string_view o;
     if (!TextArg(t, 0, o))
         return Refuse(t, "a string");
-    const std::size_t u = s.rfind(o);
+    const std::size_t u = FindTextLast(s, o);
     t->PushInt(u == std::string_view::npos ? -1 : static_cast<std::int32_t>(u));
     return 0;
 }
@@ -498,7 +567,7 @@ int StrReverse(oCScriptVmThread* t)
 
 int StrGetAt(oCScriptVmThread* t)
 {
-    oSCRIPT_THIS_TEXT(s);
+    oSCRIPT_THIS_TEXT_AT(s);
     std::int32_t i;
     if (!Int(t, 0, i))
         return Refuse(t, "an index");
@@ -528,12 +597,13 @@ int StrTrim(oCScriptVmThread* t)
     std::string_view set = " \t\r\n";
     if (t->GetArgCount() > 0 && !TextArg(t, 0, set))
         return Refuse(t, "a set of characters");
+    const oSByteSet oSet(set);
     std::size_t uBegin = 0, uEnd = s.size();
     if (Left)
-        while (uBegin < uEnd && set.find(s[uBegin]) != std::string_view::npos)
+        while (uBegin < uEnd && oSet.Has(s[uBegin]))
             ++uBegin;
     else
-        while (uEnd > uBegin && set.find(s[uEnd - 1]) != std::string_view::npos)
+        while (uEnd > uBegin && oSet.Has(s[uEnd - 1]))
             --uEnd;
     return PushText(t, s.substr(uBegin, uEnd - uBegin));
 }
@@ -602,6 +672,7 @@ int StrGetPath(oCScriptVmThread* t)
 }
 
 #undef oSCRIPT_THIS_TEXT
+#undef oSCRIPT_THIS_TEXT_AT
 
 // ---------------------------------------------------------------- array
 
@@ -621,6 +692,12 @@ bool ArrayOf(const oCScriptVm& a_rVm, const oSScriptVar& a_rValue, oSArray& a_rO
     a_rOut.m_pTable = pUser->GetTable();
     a_rOut.m_puSize = static_cast<std::uint32_t*>(pUser->GetValueBytes());
     return true;
+}
+
+// A walk of every element costs the run (the step budget).
+void ChargeEntries(oCScriptVmThread* t, const oSArray& a_rArray)
+{
+    t->GetMachine().Charge(a_rArray.m_pTable->GetCount() / oSCRIPT_STEP_ENTRIES);
 }
 
 bool ValidSize(oCScriptVmThread* t, std::int32_t a_iSize)
@@ -698,6 +775,8 @@ int ArrayResize(oCScriptVmThread* t)
     if (!Int(t, 0, n) || !ValidSize(t, n))
         return Refuse(t, "a size within the table limit");
     const bool bShrinks = static_cast<std::uint32_t>(n) < *oArray.m_puSize;
+    if (bShrinks)
+        ChargeEntries(t, oArray); // the trim walks every element
     *oArray.m_puSize = static_cast<std::uint32_t>(n);
     if (bShrinks)
         ArrayTrim(oArray);
@@ -750,6 +829,7 @@ int ArrayShift(oCScriptVmThread* t)
         return Refuse(t, "an array");
     if (!Int(t, 0, k))
         return Refuse(t, "a count");
+    ChargeEntries(t, oArray);
     ArrayRemap(oArray, 0, 0, *oArray.m_puSize, k, true);
     t->Push(t->GetThis());
     return 0;
@@ -769,6 +849,7 @@ int ArrayMove(oCScriptVmThread* t)
         t->SetError("Move: range outside the array");
         return -1;
     }
+    ChargeEntries(t, oArray);
     ArrayRemap(oArray, iFrom, iTo, n, std::int64_t(iTo) - iFrom, false);
     t->Push(t->GetThis());
     return 0;

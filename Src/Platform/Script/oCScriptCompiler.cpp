@@ -710,29 +710,38 @@ void oCScriptCompiler::EndLoop(std::uint32_t a_uContinueTarget, std::uint32_t a_
     rFs.m_vLoops.pop_back();
 }
 
+// An "else if" arm is compiled in the same frame as the "if" before it, not
+// as a statement nested in its "else": a chain of any number of arms nests
+// no deeper than one "if".
 void oCScriptCompiler::ParseIf()
 {
-    const std::int32_t iLine = m_oTok.m_iLine;
-    Advance();
-    Expect(oSTOK_LPAREN, "'('");
-    std::vector<std::uint32_t> vFalse;
-    CompileCondition(ParseExpression(), false, vFalse);
-    Expect(oSTOK_RPAREN, "')'");
-    ParseStatement();
-    if (m_oTok.m_uKind == oSTOK_ELSE)
+    std::vector<std::uint32_t> vToEnd; // each arm's jump past the rest
+    for (;;)
     {
+        const std::int32_t iLine = m_oTok.m_iLine;
         Advance();
-        const std::uint32_t uSkip = Emit(oSOP_JUMP, 0, 0, iLine);
-        for (std::uint32_t uJump : vFalse)
-            Patch(uJump, Here());
+        Expect(oSTOK_LPAREN, "'('");
+        std::vector<std::uint32_t> vFalse;
+        CompileCondition(ParseExpression(), false, vFalse);
+        Expect(oSTOK_RPAREN, "')'");
         ParseStatement();
-        Patch(uSkip, Here());
-    }
-    else
-    {
+        if (m_oTok.m_uKind != oSTOK_ELSE)
+        {
+            for (std::uint32_t uJump : vFalse)
+                Patch(uJump, Here());
+            break;
+        }
+        Advance();
+        vToEnd.push_back(Emit(oSOP_JUMP, 0, 0, iLine));
         for (std::uint32_t uJump : vFalse)
             Patch(uJump, Here());
+        if (m_oTok.m_uKind == oSTOK_IF)
+            continue;
+        ParseStatement();
+        break;
     }
+    for (std::uint32_t uJump : vToEnd)
+        Patch(uJump, Here());
 }
 
 // Loops test their condition at the bottom: one jump per turn. The
@@ -872,6 +881,14 @@ std::int32_t oCScriptCompiler::AddNode(std::uint8_t a_uKind, std::int32_t a_iLin
     if (a_iB >= 0)
         uDepth = std::max(uDepth, m_vNodes[static_cast<std::size_t>(a_iB)].m_uDepth);
     oNode.m_uDepth = uDepth + 1;
+    // The depth is the compiler's recursion: an operator whose left operand
+    // is an operator is compiled in the same frame as it (CompileChain), so
+    // a chain a + b + ... nests only as deep as its deepest operand.
+    if (IsChainKind(a_uKind) && a_iA >= 0 && IsChainKind(m_vNodes[static_cast<std::size_t>(a_iA)].m_uKind))
+    {
+        const std::uint32_t uRight = a_iB >= 0 ? m_vNodes[static_cast<std::size_t>(a_iB)].m_uDepth + 1 : 0;
+        oNode.m_uDepth = std::max(m_vNodes[static_cast<std::size_t>(a_iA)].m_uDepth, uRight);
+    }
     if (oNode.m_uDepth > m_uNestLimit)
         Fail(a_iLine, "expression deeper than %u", m_uNestLimit);
     if (m_vNodes.size() >= 0x7FFFFFFF)
@@ -1248,6 +1265,76 @@ void oCScriptCompiler::CompileCall(const oSNode& a_rNode)
     Emit(oSOP_CALL, a_rNode.m_uCount, -static_cast<int>(a_rNode.m_uCount) - 1, a_rNode.m_iLine);
 }
 
+bool oCScriptCompiler::IsChainKind(std::uint8_t a_uKind)
+{
+    return a_uKind == oSN_BINARY || a_uKind == oSN_AND || a_uKind == oSN_OR;
+}
+
+// An operator and the operators down its left operand, one loop: the
+// leftmost operand first, then each operator's right side and instruction
+// from the bottom up (the code a recursion on the left operand would make).
+void oCScriptCompiler::CompileChain(std::int32_t a_iNode)
+{
+    std::vector<std::int32_t> vChain;
+    std::int32_t iNode = a_iNode;
+    while (IsChainKind(m_vNodes[static_cast<std::size_t>(iNode)].m_uKind))
+    {
+        vChain.push_back(iNode);
+        iNode = m_vNodes[static_cast<std::size_t>(iNode)].m_iA;
+    }
+    CompileExpression(iNode);
+    for (std::size_t i = vChain.size(); i-- > 0;)
+        CompileChainLink(vChain[i]);
+}
+
+// One operator of a chain whose left operand's value is on the stack.
+void oCScriptCompiler::CompileChainLink(std::int32_t a_iNode)
+{
+    const oSNode oNode = m_vNodes[static_cast<std::size_t>(a_iNode)];
+    const std::int32_t iLine = oNode.m_iLine;
+    if (oNode.m_uKind == oSN_BINARY)
+    {
+        // An int constant on the right rides in the instruction.
+        const oSNode& rRight = m_vNodes[static_cast<std::size_t>(oNode.m_iB)];
+        std::uint8_t uConstantOp = oSOP_COUNT;
+        switch (oNode.m_uOp)
+        {
+        case oSOP_ADD: uConstantOp = oSOP_ADD_K; break;
+        case oSOP_SUB: uConstantOp = oSOP_SUB_K; break;
+        case oSOP_LT: uConstantOp = oSOP_LT_K; break;
+        case oSOP_GT: uConstantOp = oSOP_GT_K; break;
+        case oSOP_LTE: uConstantOp = oSOP_LTE_K; break;
+        case oSOP_GTE: uConstantOp = oSOP_GTE_K; break;
+        case oSOP_EQ: uConstantOp = oSOP_EQ_K; break;
+        case oSOP_NEQ: uConstantOp = oSOP_NEQ_K; break;
+        default: break;
+        }
+        if (rRight.m_uKind == oSN_INT && uConstantOp != oSOP_COUNT)
+        {
+            const std::uint32_t uConstant = static_cast<std::uint32_t>(rRight.m_iInt);
+            Emit(uConstantOp, 0, 0, iLine);
+            EmitWord(uConstant);
+            return;
+        }
+        CompileExpression(oNode.m_iB);
+        Emit(oNode.m_uOp, 0, -1, iLine);
+        return;
+    }
+    // a && b: 1 when both are true, else 0; b is not evaluated when a decides.
+    const bool bAnd = oNode.m_uKind == oSN_AND;
+    const std::uint32_t uFirst = Emit(bAnd ? oSOP_JUMP_FALSE : oSOP_JUMP_TRUE, 0, -1, iLine);
+    CompileExpression(oNode.m_iB);
+    const std::uint32_t uSecond = Emit(bAnd ? oSOP_JUMP_FALSE : oSOP_JUMP_TRUE, 0, -1, iLine);
+    Emit(oSOP_PUSH_INT, 0, 1, iLine);
+    EmitWord(bAnd ? 1u : 0u);
+    const std::uint32_t uEnd = Emit(oSOP_JUMP, 0, -1, iLine);
+    Patch(uFirst, Here());
+    Patch(uSecond, Here());
+    Emit(oSOP_PUSH_INT, 0, 1, iLine);
+    EmitWord(bAnd ? 0u : 1u);
+    Patch(uEnd, Here());
+}
+
 void oCScriptCompiler::CompileExpression(std::int32_t a_iNode)
 {
     // Copied: compiling children may not grow the pool, but a copy is cheap
@@ -1310,54 +1397,8 @@ void oCScriptCompiler::CompileExpression(std::int32_t a_iNode)
         Emit(oNode.m_uOp, 0, 0, iLine);
         break;
     case oSN_BINARY:
-    {
-        // An int constant on the right rides in the instruction.
-        const oSNode& rRight = m_vNodes[static_cast<std::size_t>(oNode.m_iB)];
-        std::uint8_t uConstantOp = oSOP_COUNT;
-        switch (oNode.m_uOp)
-        {
-        case oSOP_ADD: uConstantOp = oSOP_ADD_K; break;
-        case oSOP_SUB: uConstantOp = oSOP_SUB_K; break;
-        case oSOP_LT: uConstantOp = oSOP_LT_K; break;
-        case oSOP_GT: uConstantOp = oSOP_GT_K; break;
-        case oSOP_LTE: uConstantOp = oSOP_LTE_K; break;
-        case oSOP_GTE: uConstantOp = oSOP_GTE_K; break;
-        case oSOP_EQ: uConstantOp = oSOP_EQ_K; break;
-        case oSOP_NEQ: uConstantOp = oSOP_NEQ_K; break;
-        default: break;
-        }
-        if (rRight.m_uKind == oSN_INT && uConstantOp != oSOP_COUNT)
-        {
-            const std::uint32_t uConstant = static_cast<std::uint32_t>(rRight.m_iInt);
-            CompileExpression(oNode.m_iA);
-            Emit(uConstantOp, 0, 0, iLine);
-            EmitWord(uConstant);
-            break;
-        }
-        CompileExpression(oNode.m_iA);
-        CompileExpression(oNode.m_iB);
-        Emit(oNode.m_uOp, 0, -1, iLine);
-        break;
-    }
     case oSN_AND:
-    case oSN_OR:
-    {
-        // a && b: 1 when both are true, else 0; b is not evaluated when a decides.
-        const bool bAnd = oNode.m_uKind == oSN_AND;
-        CompileExpression(oNode.m_iA);
-        const std::uint32_t uFirst = Emit(bAnd ? oSOP_JUMP_FALSE : oSOP_JUMP_TRUE, 0, -1, iLine);
-        CompileExpression(oNode.m_iB);
-        const std::uint32_t uSecond = Emit(bAnd ? oSOP_JUMP_FALSE : oSOP_JUMP_TRUE, 0, -1, iLine);
-        Emit(oSOP_PUSH_INT, 0, 1, iLine);
-        EmitWord(bAnd ? 1u : 0u);
-        const std::uint32_t uEnd = Emit(oSOP_JUMP, 0, -1, iLine);
-        Patch(uFirst, Here());
-        Patch(uSecond, Here());
-        Emit(oSOP_PUSH_INT, 0, 1, iLine);
-        EmitWord(bAnd ? 0u : 1u);
-        Patch(uEnd, Here());
-        break;
-    }
+    case oSN_OR: CompileChain(a_iNode); break;
     case oSN_DOT:
         CompileExpression(oNode.m_iA);
         Emit(oSOP_GET_DOT, StringConstant(oNode.m_pName), 0, iLine);

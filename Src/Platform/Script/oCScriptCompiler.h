@@ -136,6 +136,11 @@ private:
     std::int32_t ParseTableLiteral(std::int32_t a_iLine);
     std::uint32_t ParseArguments(std::uint32_t& a_rCount);
     void CompileExpression(std::int32_t a_iNode);
+    // Kinds compiled by CompileChain: a left operand of one of them is
+    // compiled in the same frame.
+    static bool IsChainKind(std::uint8_t a_uKind);
+    void CompileChain(std::int32_t a_iNode);
+    void CompileChainLink(std::int32_t a_iNode);
     void CompileCall(const oSNode& a_rNode);
     void CompileAssign(std::int32_t a_iTarget, std::uint8_t a_uCompoundOp, std::int32_t a_iValue, std::int32_t a_iLine);
     void CompileCondition(std::int32_t a_iNode, bool a_bJumpWhen, std::vector<std::uint32_t>& a_rJumps);

@@ -78,6 +78,10 @@ void oCScriptVm::FreeAll()
     m_vLog.clear();
     m_bLogFull = false;
     m_bCollectionEnabled = true;
+    m_uCollectAt = oSCRIPT_COLLECT_MIN_BYTES;
+    m_bCollectWanted = false;
+    m_uCollections = 0;
+    m_uMemoryRefusals = 0;
 }
 
 bool oCScriptVm::Reset()
@@ -330,6 +334,10 @@ void oCScriptVm::CollectGarbage()
     // Marking walks with its own list of reached objects, never the C stack:
     // tables nested to any depth cost no recursion.
     std::vector<oCScriptObject*> vGray;
+    // What the collection costs the run in progress: every object is swept,
+    // every reached table's entries read.
+    std::uint64_t uEntriesRead = 0;
+    const std::uint32_t uObjects = m_uObjectCount;
     auto Mark = [&vGray](oCScriptObject* a_pObject) {
         if (a_pObject && !a_pObject->m_bMarked)
         {
@@ -356,6 +364,7 @@ void oCScriptVm::CollectGarbage()
         vGray.pop_back();
         if (pObject->m_eKind == oEScriptObjectKind::Table)
         {
+            uEntriesRead += static_cast<oCScriptTable*>(pObject)->m_vEntries.Count();
             for (const oCScriptTable::oSEntry& rEntry : static_cast<oCScriptTable*>(pObject)->m_vEntries)
             {
                 MarkVar(rEntry.Key());
@@ -387,6 +396,40 @@ void oCScriptVm::CollectGarbage()
         *ppLink = pObject->m_pNextObject;
         FreeObject(pObject);
     }
+    ++m_uCollections;
+    Charge(uObjects + uEntriesRead / oSCRIPT_STEP_ENTRIES);
+    m_bCollectWanted = false;
+    // The next collection comes when the garbage made since equals what is
+    // live now (and is at least the minimum): the time spent collecting
+    // stays in proportion to the work that made the garbage.
+    m_uCollectAt = m_uMemoryUsed + (m_uMemoryUsed > oSCRIPT_COLLECT_MIN_BYTES ? m_uMemoryUsed : oSCRIPT_COLLECT_MIN_BYTES);
+}
+
+void oCScriptVm::ChargeBanked(std::uint64_t a_uSteps)
+{
+    a_uSteps -= m_uStepsLeft;
+    m_uStepsLeft = 0;
+    m_uStepsBanked = a_uSteps < m_uStepsBanked ? m_uStepsBanked - static_cast<std::uint32_t>(a_uSteps) : 0;
+}
+
+void oCScriptVm::WantCollection()
+{
+    if (m_bCollectWanted)
+        return;
+    m_bCollectWanted = true;
+    // The run's next step takes the checkpoint, where it collects (a run
+    // that starts later takes it at its first step).
+    if (m_uActiveRuns == 0)
+        return;
+    m_uStepsBanked += m_uStepsLeft;
+    m_uStepsLeft = 0;
+}
+
+bool oCScriptVm::MakeRoom()
+{
+    if (m_uRunDepth == 1)
+        CollectGarbage();
+    return !OverMemory();
 }
 
 // ---------------------------------------------------------------- running

@@ -13,6 +13,13 @@
 
 class oCScriptVmThread;
 
+// What a step of the budget buys outside the instructions (oSScriptLimits).
+constexpr std::uint32_t oSCRIPT_STEP_BYTES = 64;
+constexpr std::uint32_t oSCRIPT_STEP_ENTRIES = 8;
+
+// The least garbage a run makes before it collects by itself.
+constexpr std::size_t oSCRIPT_COLLECT_MIN_BYTES = std::size_t(1) << 20;
+
 // The bounds a machine holds scripts to. Scripts are outside data: each bound
 // that a script reaches ends what it was doing with a log entry (a compile
 // error, or a run time error that ends the thread), never a crash or a hang.
@@ -21,20 +28,37 @@ struct oSScriptLimits
     // Steps one Run (or one Execute) may take, the runs that natives start
     // inside it included; a step is a jump (taken or not), a call, or one
     // turn of a foreach loop, so every loop and every recursion spends steps.
+    // Work done for the run outside its instructions spends steps too, so
+    // that the budget bounds time: the bytes the machine allocates (strings,
+    // joins, tables and their growth, stacks) a step per oSCRIPT_STEP_BYTES;
+    // a collection a step per object it visits and per oSCRIPT_STEP_ENTRIES
+    // table entries it reads; a comparison of two strings, or a table key
+    // that is a long string, a step per oSCRIPT_STEP_BYTES bytes; and what a
+    // native says its work costs (oCScriptVm::Charge: the engine's libraries
+    // charge the same rates for the bytes and entries they read). The run
+    // stops at its next step once the budget is spent, so each native call
+    // ends first: no native may do work out of proportion to the data it
+    // was given (the string and table limits bound that data).
     std::uint32_t m_uStepBudget = 50'000'000;
+    // Milliseconds one Run may last (its nested runs included), checked at
+    // least every few thousand steps; 0 for no bound in time.
+    std::uint32_t m_uTimeBudgetMs = 0;
     // Script frames a thread may hold at once.
     std::uint32_t m_uCallDepth = 1000;
     // Runs of threads inside natives called by other runs (C stack depth).
     std::uint32_t m_uRunNesting = 32;
     // Nesting of the compiler: brackets, blocks and statements inside one
-    // another, and the depth of an expression's tree (a + b + ... counts one
-    // per operator).
+    // another, and the depth of an expression's tree counted by nesting, not
+    // by the length of a chain: a + b + ... and a chain of else-if arms nest
+    // one deep whatever their length, (a + (b + ...)) one per bracket.
     std::uint32_t m_uNesting = 200;
     // Bytes of one string made by a script (joins), entries of one table.
     std::uint32_t m_uStringBytes = 1u << 20;
     std::uint32_t m_uTableEntries = 1u << 20;
     // Bytes of all the machine's objects and thread stacks, checked whenever
-    // a script makes a string or a table or grows one.
+    // a script makes a string or a table or grows one, or a native it called
+    // returns. The cap counts what is live: a run that reaches it collects
+    // first and is refused only when what it reaches still passes it.
     std::size_t m_uMemoryBytes = std::size_t(256) << 20;
     // Log entries kept; one more says that later entries were dropped.
     std::uint32_t m_uLogEntries = 1000;
@@ -81,8 +105,15 @@ using oScriptOperatorFn = int (*)(oCScriptVmThread* a_pThread, oSScriptVar* a_pO
 // language it runs is described in oScriptKit.h. One thread of the program
 // at a time; nothing is locked.
 //
-// Collection: objects are freed only by CollectGarbage (which the script
-// function "sysCollectGarbage" calls), by Reset and by the destructor.
+// Collection: objects are freed by CollectGarbage (which the script function
+// "sysCollectGarbage" calls), by Reset and by the destructor, and by the
+// collections a run makes by itself: when the memory used has grown, since
+// the last collection, past twice what that collection kept (and by at
+// least oSCRIPT_COLLECT_MIN_BYTES), the run collects at its next jump, call
+// or foreach turn; and an allocation that passes the memory cap collects
+// before it is refused. A run collects by itself only while no native is in
+// progress (a native may hold objects that no root reaches yet), so the
+// engine need never collect from frame to frame.
 // A collection keeps what is reachable from the roots: the globals, the
 // types' method tables, the permanent strings, every live thread's stack,
 // and every object the engine has rooted with AddRoot. An object the engine
@@ -194,6 +225,29 @@ public:
     bool IsCollectionEnabled() const { return m_bCollectionEnabled; }
     std::uint32_t GetObjectCount() const { return m_uObjectCount; }
     std::size_t GetMemoryUsed() const { return m_uMemoryUsed; }
+    // Collections made so far (asked for or made by runs).
+    std::uint32_t GetCollectionCount() const { return m_uCollections; }
+    // Runs ended by the memory cap so far: what they reached passed it even
+    // after a collection. The engine reads it to stop the script that holds
+    // too much, not every script of the machine.
+    std::uint32_t GetMemoryRefusalCount() const { return m_uMemoryRefusals; }
+    // Whether a run or a native of the machine is in progress.
+    bool IsRunning() const { return m_uRunDepth != 0; }
+    // Counts work done by a native against the step budget of the run in
+    // progress (nothing outside a run): once the budget is spent, the run
+    // stops at its next step.
+    void Charge(std::uint64_t a_uSteps)
+    {
+        if (m_uActiveRuns == 0)
+            return;
+        if (a_uSteps <= m_uStepsLeft)
+        {
+            m_uStepsLeft -= static_cast<std::uint32_t>(a_uSteps);
+            return;
+        }
+        ChargeBanked(a_uSteps);
+    }
+    void ChargeBytes(std::size_t a_uBytes) { Charge(a_uBytes / oSCRIPT_STEP_BYTES); }
 
 private:
     friend class oCScriptTable;
@@ -215,7 +269,19 @@ private:
     void FreeObject(oCScriptObject* a_pObject);
     oCScriptFunction* AllocScriptFunction();
     void AccountFunction(oCScriptFunction* a_pFunction);
-    void AddMemory(std::size_t a_uBytes) { m_uMemoryUsed += a_uBytes; }
+    void ChargeBanked(std::uint64_t a_uSteps);
+    void AddMemory(std::size_t a_uBytes)
+    {
+        ChargeBytes(a_uBytes);
+        m_uMemoryUsed += a_uBytes;
+        if (m_uMemoryUsed >= m_uCollectAt)
+            WantCollection();
+    }
+    // Asks the run in progress (or the next one) to collect at its next step.
+    void WantCollection();
+    // At a point of a run where every value it holds is on a thread's stack:
+    // collects when no native is in progress; true when under the cap.
+    bool MakeRoom();
     void SubMemory(std::size_t a_uBytes) { m_uMemoryUsed -= a_uBytes < m_uMemoryUsed ? a_uBytes : m_uMemoryUsed; }
     bool OverMemory() const { return m_uMemoryUsed > m_oLimits.m_uMemoryBytes; }
     void EndThread(oCScriptVmThread* a_pThread);
@@ -236,7 +302,15 @@ private:
     std::uint32_t m_uNextThreadId = 1;
     std::uint32_t m_uRunDepth = 0;  // runs and native calls in progress, one inside another
     std::uint32_t m_uActiveRuns = 0; // runs of script code in progress
-    std::uint32_t m_uStepsLeft = 0;  // of the outermost run's budget
+    // The outermost run's step budget: the steps before the next checkpoint
+    // (the interpreter's counter) and the rest (oCScriptVmThread::Checkpoint).
+    std::uint32_t m_uStepsLeft = 0;
+    std::uint32_t m_uStepsBanked = 0;
+    std::int64_t m_iDeadlineUs = 0; // of the outermost run's time budget, on a steady clock
+    std::size_t m_uCollectAt = oSCRIPT_COLLECT_MIN_BYTES; // memory used that asks for a collection
+    bool m_bCollectWanted = false;
+    std::uint32_t m_uCollections = 0;
+    std::uint32_t m_uMemoryRefusals = 0;
     std::vector<std::string> m_vLog;
     bool m_bLogFull = false;
     bool m_bCollectionEnabled = true;

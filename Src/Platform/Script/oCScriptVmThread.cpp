@@ -5,6 +5,7 @@
 #include "Platform/Script/oScriptOpcodes.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -91,11 +92,24 @@ std::size_t ScriptNumberText(const oSScriptVar& a_rVar, char* a_pBuffer, std::si
     return oResult.ec == std::errc() ? static_cast<std::size_t>(oResult.ptr - a_pBuffer) : 0;
 }
 
+// Microseconds on a steady clock, for the time budget.
+std::int64_t ScriptNowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 inline std::int32_t ScriptWrap(std::uint32_t a_uValue) { return static_cast<std::int32_t>(a_uValue); }
 
 // An operator on two ints into a_rResult: 0, or 1 for a division and 2 for
 // a remainder by zero (a_rResult unchanged). Ints are 32-bit and wrap: the
 // arithmetic is done unsigned.
+// Always inlined: it is the body of the interpreter's int operators, and the
+// interpreter loop is too large for the compiler's own choice to keep it.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
 inline int ScriptIntOp(std::uint8_t a_uOp, std::int32_t a, std::int32_t b, std::int32_t& a_rResult)
 {
     const std::uint32_t ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
@@ -212,6 +226,44 @@ void oCScriptVmThread::RaiseError(const char* a_pFormat, ...)
     m_eState = oEScriptThreadState::Exception;
 }
 
+bool oCScriptVmThread::MayNest()
+{
+    const std::uint32_t uLimit = m_pVm->GetLimits().m_uRunNesting;
+    if (m_pVm->m_uRunDepth < uLimit)
+        return true;
+    RaiseError("runs nested deeper than %u", uLimit);
+    return false;
+}
+
+void oCScriptVmThread::RaiseMemoryLimit()
+{
+    ++m_pVm->m_uMemoryRefusals;
+    RaiseError("memory limit of %zu bytes reached", m_pVm->GetLimits().m_uMemoryBytes);
+}
+
+bool oCScriptVmThread::Checkpoint()
+{
+    // Steps handed out at a time: the checkpoint costs one call per chunk.
+    constexpr std::uint32_t kChunk = 1u << 14;
+    oCScriptVm& rVm = *m_pVm;
+    if (rVm.m_bCollectWanted && rVm.m_uRunDepth == 1)
+        rVm.CollectGarbage();
+    if (rVm.GetLimits().m_uTimeBudgetMs != 0 && ScriptNowUs() >= rVm.m_iDeadlineUs)
+    {
+        RaiseError("time budget of %u ms used up", rVm.GetLimits().m_uTimeBudgetMs);
+        return false;
+    }
+    const std::uint32_t uTake = rVm.m_uStepsBanked < kChunk ? rVm.m_uStepsBanked : kChunk;
+    if (uTake == 0)
+    {
+        RaiseError("step budget of %u steps used up", rVm.GetLimits().m_uStepBudget);
+        return false;
+    }
+    rVm.m_uStepsBanked -= uTake;
+    rVm.m_uStepsLeft = uTake;
+    return true;
+}
+
 void oCScriptVmThread::MarkRoots(std::vector<oCScriptObject*>& a_rGray) const
 {
     for (std::uint32_t i = 0; i < m_uTop; ++i)
@@ -272,9 +324,9 @@ bool oCScriptVmThread::EnterScript(oCScriptFunction* a_pFunction, std::uint32_t 
     const std::uint32_t uBase = m_uTop - a_uArgs;
     if (a_uArgs > a_pFunction->m_uParams)
         m_uTop = uBase + a_pFunction->m_uParams;
-    if (!Reserve(a_pFunction->m_uMaxStack))
+    if (!Reserve(a_pFunction->m_uMaxStack) && !m_pVm->MakeRoom())
     {
-        RaiseError("memory limit of %zu bytes reached", rLimits.m_uMemoryBytes);
+        RaiseMemoryLimit();
         return false;
     }
     const std::uint32_t uEnd = uBase + a_pFunction->m_uLocals;
@@ -313,11 +365,8 @@ oEScriptThreadState oCScriptVmThread::PushFrame(int a_iArgs)
         EnterScript(pFunction, uArgs, 0);
         return m_eState;
     }
-    if (m_pVm->m_uRunDepth >= m_pVm->GetLimits().m_uRunNesting)
-    {
-        RaiseError("runs nested deeper than %u", m_pVm->GetLimits().m_uRunNesting);
+    if (!MayNest())
         return m_eState;
-    }
     ++m_uRunning;
     ++m_pVm->m_uRunDepth;
     const bool bOk = CallNative(pFunction, uArgs);
@@ -344,14 +393,24 @@ oEScriptThreadState oCScriptVmThread::Run()
     oCScriptVm& rVm = *m_pVm;
     if (m_eState == oEScriptThreadState::Running && !m_vFrames.empty())
     {
-        if (rVm.m_uRunDepth >= rVm.GetLimits().m_uRunNesting)
-            RaiseError("runs nested deeper than %u", rVm.GetLimits().m_uRunNesting);
-        else
+        if (MayNest())
         {
             // Runs started inside this one (by natives) spend its budget: a
             // budget per run would let nested runs multiply it.
             if (rVm.m_uActiveRuns == 0)
-                rVm.m_uStepsLeft = rVm.GetLimits().m_uStepBudget;
+            {
+                // A script whose calls are too short to take a step (no
+                // loop, no call) still has its garbage collected: by the
+                // next call, when the engine holds nothing the roots miss.
+                if (rVm.m_bCollectWanted && rVm.m_uRunDepth == 0)
+                    rVm.CollectGarbage();
+                // The first step takes the checkpoint, which hands out the
+                // budget (and collects when the machine asked for it).
+                rVm.m_uStepsBanked = rVm.GetLimits().m_uStepBudget;
+                rVm.m_uStepsLeft = 0;
+                if (rVm.GetLimits().m_uTimeBudgetMs != 0)
+                    rVm.m_iDeadlineUs = ScriptNowUs() + std::int64_t(rVm.GetLimits().m_uTimeBudgetMs) * 1000;
+            }
             ++m_uRunning;
             ++rVm.m_uRunDepth;
             ++rVm.m_uActiveRuns;
@@ -476,6 +535,13 @@ bool oCScriptVmThread::BinarySlow(std::uint8_t a_uOp, const oSScriptVar& a_rA, c
             RaiseError("a string of %zu bytes is over the limit of %u", uLength, uLimit);
             return false;
         }
+        // The operands are on the stack: room may be made before the string
+        // is, which nothing would reach yet.
+        if (rVm.m_uMemoryUsed + sizeof(oCScriptString) + uLength > rVm.GetLimits().m_uMemoryBytes && !rVm.MakeRoom())
+        {
+            RaiseMemoryLimit();
+            return false;
+        }
         std::string sJoined;
         sJoined.reserve(uLength);
         sJoined.append(sLeft);
@@ -483,10 +549,17 @@ bool oCScriptVmThread::BinarySlow(std::uint8_t a_uOp, const oSScriptVar& a_rA, c
         a_rResult = oSScriptVar::Object(oSCRIPT_STRING, rVm.AdoptString(std::move(sJoined)));
         if (rVm.OverMemory())
         {
-            RaiseError("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+            RaiseMemoryLimit();
             return false;
         }
         return true;
+    }
+    if (a_rA.IsString() && a_rB.IsString())
+    {
+        // Comparing two texts reads them.
+        const std::uint32_t uA = static_cast<oCScriptString*>(a_rA.m_pObject)->GetLength();
+        const std::uint32_t uB = static_cast<oCScriptString*>(a_rB.m_pObject)->GetLength();
+        rVm.ChargeBytes(uA < uB ? uA : uB);
     }
     if (a_uOp == oSOP_EQ || a_uOp == oSOP_NEQ)
     {
@@ -672,12 +745,49 @@ void oCScriptVmThread::Execute()
         RaiseError(__VA_ARGS__);                                        \
         goto Unwind;                                                    \
     } while (0)
-#define oSCRIPT_STEP()                                                  \
+// A step of the budget, taken first by its instruction (which has read
+// a_Words words of code so far). When the counter runs out, the checkpoint
+// runs with the state written back, and the instruction starts again from
+// that state: nothing the loop keeps in registers lives across the call.
+#define oSCRIPT_STEP(a_Words)                                           \
     do                                                                  \
     {                                                                   \
         if (rVm.m_uStepsLeft == 0)                                      \
-            oSCRIPT_RAISE("step budget of %u steps used up", rVm.GetLimits().m_uStepBudget); \
+        {                                                               \
+            oSCRIPT_SYNC();                                             \
+            if (!Checkpoint())                                          \
+                goto Unwind;                                            \
+            m_uPc = uPc - (a_Words);                                    \
+            goto NextFrame;                                             \
+        }                                                               \
         --rVm.m_uStepsLeft;                                             \
+    } while (0)
+// A key that is a long string may be compared whole with an entry's.
+#define oSCRIPT_CHARGE_KEY(a_Key)                                       \
+    do                                                                  \
+    {                                                                   \
+        if ((a_Key).m_uType == oSCRIPT_STRING)                          \
+        {                                                               \
+            const std::uint32_t uKeyBytes_ =                            \
+                static_cast<const oCScriptString*>((a_Key).m_pObject)->GetLength(); \
+            if (uKeyBytes_ >= oSCRIPT_STEP_BYTES)                       \
+                rVm.ChargeBytes(uKeyBytes_);                            \
+        }                                                               \
+    } while (0)
+// After an allocation whose result the stack or a table holds: over the cap,
+// room is made at once, and the run is refused only when none is found.
+#define oSCRIPT_MEMORY()                                                \
+    do                                                                  \
+    {                                                                   \
+        if (rVm.OverMemory())                                           \
+        {                                                               \
+            oSCRIPT_SYNC();                                             \
+            if (!rVm.MakeRoom())                                        \
+            {                                                           \
+                RaiseMemoryLimit();                                     \
+                goto Unwind;                                            \
+            }                                                           \
+        }                                                               \
     } while (0)
 #define oSCRIPT_AFTER_CALLOUT()                                         \
     do                                                                  \
@@ -721,8 +831,7 @@ void oCScriptVmThread::Execute()
                 --pSp;
                 if (!pGlobals->SetHinted(pConstants[uArg], *pSp, pHints[uArg]))
                     oSCRIPT_RAISE("a table holds no more than %u entries", rVm.GetLimits().m_uTableEntries);
-                if (rVm.OverMemory())
-                    oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+                oSCRIPT_MEMORY();
                 oSCRIPT_NEXT();
             }
             oSCRIPT_CASE(oSOP_GET_DOT)
@@ -765,8 +874,7 @@ void oCScriptVmThread::Execute()
                     pSp -= 2;
                     if (!static_cast<oCScriptTable*>(oObject.m_pObject)->SetHinted(rKey, oValue, pHints[uArg]))
                         oSCRIPT_RAISE("a table holds no more than %u entries", rVm.GetLimits().m_uTableEntries);
-                    if (rVm.OverMemory())
-                        oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+                    oSCRIPT_MEMORY();
                     oSCRIPT_NEXT();
                 }
                 oSScriptVar aOperands[3] = {oObject, oValue, rKey};
@@ -784,6 +892,7 @@ void oCScriptVmThread::Execute()
             {
                 const oSScriptVar oIndex = pSp[-1];
                 const oSScriptVar oObject = pSp[-2];
+                oSCRIPT_CHARGE_KEY(oIndex);
                 if (oObject.m_uType == oSCRIPT_TABLE)
                 {
                     pSp[-2] = static_cast<oCScriptTable*>(oObject.m_pObject)->Get(oIndex);
@@ -807,6 +916,7 @@ void oCScriptVmThread::Execute()
                 const oSScriptVar oValue = pSp[-1];
                 const oSScriptVar oIndex = pSp[-2];
                 const oSScriptVar oObject = pSp[-3];
+                oSCRIPT_CHARGE_KEY(oIndex);
                 if (oObject.m_uType == oSCRIPT_TABLE)
                 {
                     pSp -= 3;
@@ -814,8 +924,7 @@ void oCScriptVmThread::Execute()
                         oSCRIPT_RAISE("null is not a table key");
                     if (!static_cast<oCScriptTable*>(oObject.m_pObject)->Set(oIndex, oValue))
                         oSCRIPT_RAISE("a table holds no more than %u entries", rVm.GetLimits().m_uTableEntries);
-                    if (rVm.OverMemory())
-                        oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+                    oSCRIPT_MEMORY();
                     oSCRIPT_NEXT();
                 }
                 oSScriptVar aOperands[3] = {oObject, oIndex, oValue};
@@ -969,22 +1078,22 @@ void oCScriptVmThread::Execute()
                 oSCRIPT_RAISE("cannot apply '%s' to a %s", ScriptOpText(uOp), rVm.GetTypeName(oA.m_uType));
             }
             oSCRIPT_CASE(oSOP_JUMP)
-                oSCRIPT_STEP();
+                oSCRIPT_STEP(1);
                 uPc = uArg;
                 oSCRIPT_NEXT();
             oSCRIPT_CASE(oSOP_JUMP_FALSE)
-                oSCRIPT_STEP();
+                oSCRIPT_STEP(1);
                 if (!ScriptTruthy(*--pSp))
                     uPc = uArg;
                 oSCRIPT_NEXT();
             oSCRIPT_CASE(oSOP_JUMP_TRUE)
-                oSCRIPT_STEP();
+                oSCRIPT_STEP(1);
                 if (ScriptTruthy(*--pSp))
                     uPc = uArg;
                 oSCRIPT_NEXT();
             oSCRIPT_CASE(oSOP_CALL)
             {
-                oSCRIPT_STEP();
+                oSCRIPT_STEP(1);
                 const oSScriptVar oCallee = pSp[-static_cast<std::ptrdiff_t>(uArg) - 1];
                 if (oCallee.m_uType != oSCRIPT_FUNCTION)
                     oSCRIPT_RAISE("call of a %s, not a function", rVm.GetTypeName(oCallee.m_uType));
@@ -996,8 +1105,8 @@ void oCScriptVmThread::Execute()
                         goto Unwind;
                     goto NextFrame;
                 }
-                if (rVm.m_uRunDepth >= rVm.GetLimits().m_uRunNesting)
-                    oSCRIPT_RAISE("runs nested deeper than %u", rVm.GetLimits().m_uRunNesting);
+                if (!MayNest())
+                    goto Unwind; // the state was written back above
                 ++rVm.m_uRunDepth;
                 const bool bOk = CallNative(pCallee, uArg);
                 --rVm.m_uRunDepth;
@@ -1012,6 +1121,8 @@ void oCScriptVmThread::Execute()
                     return;
                 }
                 oSCRIPT_RELOAD();
+                // What the native made is on the stack now.
+                oSCRIPT_MEMORY();
                 oSCRIPT_NEXT();
             }
             oSCRIPT_CASE(oSOP_RETURN)
@@ -1033,8 +1144,7 @@ void oCScriptVmThread::Execute()
             oSCRIPT_CASE(oSOP_NEW_TABLE)
             {
                 *pSp++ = ScriptTable(rVm.AllocTable());
-                if (rVm.OverMemory())
-                    oSCRIPT_RAISE("memory limit of %zu bytes reached", rVm.GetLimits().m_uMemoryBytes);
+                oSCRIPT_MEMORY();
                 oSCRIPT_NEXT();
             }
             oSCRIPT_CASE(oSOP_FOR_START)
@@ -1055,7 +1165,7 @@ void oCScriptVmThread::Execute()
                 const std::uint32_t uValue = pCode[uPc + 1];
                 const std::uint32_t uEnd = pCode[uPc + 2];
                 uPc += 3;
-                oSCRIPT_STEP();
+                oSCRIPT_STEP(4);
                 const oCScriptTable* pTable = static_cast<const oCScriptTable*>(pBp[uArg].m_pObject);
                 oSScriptTableCursor oCursor;
                 oCursor.m_uIndex = static_cast<std::uint32_t>(pBp[uArg + 1].m_uRaw);
@@ -1098,6 +1208,8 @@ Killed:
 #undef oSCRIPT_RELOAD
 #undef oSCRIPT_RAISE
 #undef oSCRIPT_STEP
+#undef oSCRIPT_MEMORY
+#undef oSCRIPT_CHARGE_KEY
 #undef oSCRIPT_AFTER_CALLOUT
 }
 #if defined(__GNUC__) && !defined(__clang__)

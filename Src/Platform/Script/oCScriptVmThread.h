@@ -100,6 +100,15 @@ private:
     // The interpreter loop.
     void Execute();
     void RaiseError(const char* a_pFormat, ...) __attribute__((format(printf, 2, 3)));
+    // Whether a run or native call may start inside those in progress (the
+    // C stack's depth); false after raising the error when it may not.
+    bool MayNest();
+    // The memory cap refuses the run (counted by the machine).
+    void RaiseMemoryLimit();
+    // The step counter ran out: collects when the machine asked for it, then
+    // takes the next steps of the budget; false (error raised) when none is
+    // left. The interpreter's state must be written back first.
+    bool Checkpoint();
     bool BinarySlow(std::uint8_t a_uOp, const oSScriptVar& a_rA, const oSScriptVar& a_rB, oSScriptVar& a_rResult);
     bool CallOperator(int a_iOperator, oSScriptVar* a_pOperands, int a_iCount, bool& a_rHandled);
     void MarkRoots(std::vector<oCScriptObject*>& a_rGray) const;

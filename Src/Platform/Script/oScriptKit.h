@@ -96,6 +96,15 @@
 // user types), a type's operator callback runs first when the left operand's
 // type, else the right's, has one for the operator (oEScriptOperator).
 //
+// Garbage is collected as scripts run, on two triggers: when the memory the
+// machine uses has grown since the last collection by as much as that
+// collection kept (and by at least oSCRIPT_COLLECT_MIN_BYTES), the run
+// collects at its next jump, call or foreach turn, or at the start of the
+// next call; and an allocation that would pass the memory cap collects
+// first. So the cap counts what is live: a run is refused only when what it
+// reaches passes the cap after a collection (the engine then stops that
+// script alone, Engine/Script/oCScriptContext.h).
+//
 // Machine library (every machine has it): sysCollectGarbage() collects now;
 // yield() and sleep(seconds) suspend the thread, and nothing resumes it.
 // The engine's machines also have the math, number, string, "array" and
@@ -103,8 +112,14 @@
 // (Engine/Script/oScriptLibraries.h).
 //
 // Limits (oSScriptLimits) end a compile with an error, or a run with a run
-// time error, never a crash or a hang: steps per run, call depth, nested
-// runs, compiler nesting, string and table sizes, memory, log entries.
+// time error, never a crash or a hang: steps per run, time per run (when
+// set), call depth, nested runs, compiler nesting, string and table sizes,
+// memory, log entries. The step budget bounds time, not only instructions:
+// a step is a jump, a call or a foreach turn, and the work done outside the
+// instructions counts as steps too (the collector's, the string and table
+// builders', comparisons of long strings, and natives' work over their
+// inputs; the rates are at oSScriptLimits::m_uStepBudget), so every run
+// returns within its budget.
 //
 // Log entries: compile errors "<file>(<line>): error: <text>", run time
 // errors "<file>(<line>): run time error: <text>", each ending "\r\n". The

@@ -183,6 +183,51 @@ TEST(oCScriptContext, OnlyTheContextWhoseScriptLoggedFails)
     EXPECT_FALSE(oBroken.m_oContext.CallFunction("GameUpdate"));
 }
 
+// Mended: the machine's cap counted garbage and nothing collected it, so a
+// script making garbage every frame reached it in the end, and from then on
+// every script of the machine was refused. Now garbage is collected as the
+// scripts run; a script that truly holds more than the cap is stopped alone:
+// its context drops its table and says so, and the others run on.
+TEST(oCScriptContext, AScriptHoldingMoreThanTheCapIsStoppedAlone)
+{
+    oSScriptContextRig oHoarder;
+    oSScriptContextRig oSound;
+    oCScriptVm* pVm = oCScriptContext::GetMachine();
+    ASSERT_NE(pVm, nullptr);
+    const oSScriptLimits oSaved = pVm->GetLimits();
+    oSScriptLimits oLimits = oSaved;
+    oLimits.m_uMemoryBytes = std::size_t(6) << 20;
+    pVm->SetLimits(oLimits);
+    ASSERT_TRUE(oSound.Compile("this.n = 0; this.GameUpdate = function() { g = {}; "
+                               "for (i = 0; i < 100; i += 1) { g[i] = \"garbage\" + i; } this.n += 1; };"));
+    ASSERT_TRUE(oHoarder.m_oContext.Compile(
+        oCString("this.t = {}; this.k = 0; this.GameUpdate = function() { for (i = 0; i < 20000; i += 1) { "
+                 "this.t[this.k] = \"kept\" + this.k; this.k += 1; } };"),
+        oCString("hoarder.gm")));
+    // A few frames: the hoarder grows by 20,000 strings a frame until the cap
+    // refuses it; the sound script's garbage never counts against it.
+    bool bStopped = false;
+    for (int iFrame = 0; iFrame < 40; ++iFrame)
+    {
+        EXPECT_TRUE(oSound.m_oContext.CallFunction("GameUpdate"));
+        EXPECT_FALSE(oSound.m_oContext.HasFailed()) << oSound.m_oCapture.Text();
+        if (!bStopped)
+        {
+            oHoarder.m_oContext.CallFunction("GameUpdate");
+            bStopped = oHoarder.m_oContext.HasFailed();
+        }
+    }
+    ASSERT_TRUE(bStopped);
+    EXPECT_EQ(oHoarder.m_oContext.GetTable(), nullptr);
+    EXPECT_FALSE(oHoarder.m_oContext.CallFunction("GameUpdate"));
+    EXPECT_EQ(oSound.GetInt("n"), 40);
+    const std::string sLog = oSound.m_oCapture.Text();
+    EXPECT_NE(sLog.find("Script: hoarder.gm: stopped: it holds more than the memory cap"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("memory limit of 6291456 bytes reached"), std::string::npos) << sLog;
+    EXPECT_LT(pVm->GetMemoryUsed(), oLimits.m_uMemoryBytes);
+    pVm->SetLimits(oSaved);
+}
+
 // Mended: a function that yielded or slept left its thread on the machine
 // for ever (one more each frame).
 TEST(oCScriptContext, AFunctionThatSuspendsIsEndedAfterTheCall)

@@ -194,8 +194,56 @@ TEST(oScriptLibraries, StringIndexingPathsAndMethods)
         {"\"Data/door.gm\".SetExtension(\"\")", "s:Data/door"},
         {"\"Data\\\\Lvl\\\\door.gm\".GetPath()", "s:Data\\Lvl"},
         {"\"door.gm\".GetPath()", "s:"},
+        // Texts of 16 bytes and more are searched by a searcher of their own.
+        {"\"xxabcdefghijklmnopabcdefghijklmnopyy\".Find(\"abcdefghijklmnop\")", "i:2"},
+        {"\"xxabcdefghijklmnopabcdefghijklmnopyy\".Find(\"abcdefghijklmnop\", 3)", "i:18"},
+        {"\"xxabcdefghijklmnopabcdefghijklmnopyy\".Find(\"abcdefghijklmnop\", 99)", "i:-1"},
+        {"\"xxabcdefghijklmnopabcdefghijklmnopyy\".Find(\"abcdefghijklmnoq\")", "i:-1"},
+        {"\"xxabcdefghijklmnopabcdefghijklmnopyy\".ReverseFind(\"abcdefghijklmnop\")", "i:18"},
+        {"\"abcdefghijklmnopyy\".ReverseFind(\"abcdefghijklmnop\")", "i:0"},
+        {"\"abcdefghijklmnop\".ReverseFind(\"abcdefghijklmnopq\")", "i:-1"},
+        {"\"xxabcdefghijklmnopyy\".ReverseFind(\"bcdefghijklmnopq\")", "i:-1"},
     };
     ScriptLibCheck(aCases, std::size(aCases));
+}
+
+// The library's work counts against the step budget of the script that
+// asked for it, so a loop of calls over long texts or large arrays stops
+// with the budget however few instructions it takes. Each loop below would
+// otherwise finish its 2,000 turns (and, with a few more, run for hours).
+// The searches and sets are also linear in their inputs: a text of a
+// million 'a' searched for half a million 'a' and a 'b' is one pass, not
+// half a million comparisons of half a million bytes.
+TEST(oScriptLibraries, LibraryWorkOverLargeInputsSpendsTheStepBudget)
+{
+    const char* const aLoops[] = {
+        "for (i = 0; i < 2000; i += 1) { this.hay.Find(this.needle); this.n = i; }",
+        "for (i = 0; i < 2000; i += 1) { this.hay.ReverseFind(this.needle); this.n = i; }",
+        "for (i = 0; i < 2000; i += 1) { this.hay.SpanIncluding(this.needle); this.n = i; }",
+        "for (i = 0; i < 2000; i += 1) { this.hay.TrimLeft(this.needle); this.n = i; }",
+        "for (i = 0; i < 2000; i += 1) { this.hay.Compare(this.needle); this.n = i; }",
+        "for (i = 0; i < 2000; i += 1) { this.hay.Upper(); this.n = i; }",
+        "a = array(100000); for (i = 0; i < 100000; i += 1) { a[i] = i; }"
+        "for (i = 0; i < 2000; i += 1) { a.Move(0, 1, 10); this.n = i; }",
+    };
+    for (const char* pLoop : aLoops)
+    {
+        SCOPED_TRACE(pLoop);
+        oSScriptContextRig oRig;
+        oCScriptVm* pVm = oCScriptContext::GetMachine();
+        const oSScriptLimits oSaved = pVm->GetLimits();
+        oSScriptLimits oLimits = oSaved;
+        oLimits.m_uStepBudget = 500000;
+        pVm->SetLimits(oLimits);
+        ASSERT_TRUE(oRig.Compile("this.Loop = function() { " + std::string(pLoop) + " };"));
+        oRig.m_oContext.SetString("hay", std::string((1u << 20) - 1, 'a').c_str());
+        oRig.m_oContext.SetString("needle", (std::string(1u << 19, 'a') + "b").c_str());
+        EXPECT_TRUE(oRig.m_oContext.CallFunction("Loop"));
+        EXPECT_NE(oRig.Logged().find("step budget of 500000 steps used up"), std::string::npos) << oRig.Logged();
+        const oSScriptVar oTurns = oRig.Get("n");
+        EXPECT_TRUE(oTurns.IsNull() || oTurns.m_iInt < 1000) << oTurns.m_iInt;
+        pVm->SetLimits(oSaved);
+    }
 }
 
 TEST(oScriptLibraries, Arrays)

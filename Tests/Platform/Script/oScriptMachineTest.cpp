@@ -2,6 +2,7 @@
 // and the limits that keep outside scripts from crashing or hanging it.
 #include "oScriptTestHelpers.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -491,7 +492,8 @@ TEST(ScriptCollection, OnlyOnRequestAndKeepsWhatRootsReach)
         for (i = 0; i < 100; i += 1) { garbage = {i, "g" + i}; }
     )"), 0) << oRun.Log();
     const std::uint32_t uBefore = rVm.GetObjectCount();
-    // Nothing was collected while the script ran.
+    // Nothing was collected while the script ran: its garbage is below the
+    // amount that makes a run collect by itself.
     EXPECT_GT(uBefore, 200u);
     rVm.SetCollectionEnabled(false);
     rVm.CollectGarbage();
@@ -566,6 +568,104 @@ TEST(ScriptCollection, ResetFreesEverythingAndReinstallsTheMachineLibrary)
     EXPECT_EQ(pThis->Get("ok").m_iInt, 1);
 }
 
+// A level script's update makes garbage every frame while what it keeps
+// stays the same: the machine collects as the frames run, so the memory it
+// uses stays flat and no frame is refused. Without those collections the
+// cap below is reached within about 15,000 frames. In the second case what
+// is live is more than half the cap: the collections come from the cap
+// itself, before an allocation would be refused.
+TEST(ScriptCollection, GarbageEveryFrameKeepsMemoryFlatOver100000Frames)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::size_t m_uLiveBytes;
+        std::size_t m_uCap;
+    };
+    const oSCase aCases[] = {
+        {"SmallLiveSet", 0, std::size_t(16) << 20},
+        {"LiveSetOverHalfTheCap", std::size_t(7) << 20, std::size_t(10) << 20},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSScriptLimits oLimits;
+        oLimits.m_uMemoryBytes = rCase.m_uCap;
+        oSScriptFixture oRun(oLimits);
+        oCScriptVm& rVm = oRun.m_oVm;
+        // What the script keeps: a few large strings (few objects to mark).
+        oCScriptTable* pKept = rVm.AllocTable();
+        oRun.m_pThis->Set(oSScriptVar::String(rVm.AllocString("kept")), oSScriptVar::Table(pKept));
+        for (std::size_t i = 0; i * (512u << 10) < rCase.m_uLiveBytes; ++i)
+            pKept->Set(oSScriptVar::Int(static_cast<std::int32_t>(i)),
+                       oSScriptVar::String(rVm.AdoptString(std::string(512u << 10, 'k'))));
+        oRun.m_pThis->Set(oSScriptVar::String(rVm.AllocString("base")),
+                          oSScriptVar::String(rVm.AdoptString(std::string(1000, 'b'))));
+        ASSERT_EQ(oRun.Run("this.n = 0;"
+                           "this.GameUpdate = function() { s = this.base + this.n; t = {a = s, b = s + \"!\"}; "
+                           "this.n += 1; };"),
+                  0)
+            << oRun.Log();
+        const std::size_t uStart = rVm.GetMemoryUsed();
+        std::size_t uPeak = 0;
+        int iFrame = 0;
+        for (; iFrame < 100000; ++iFrame)
+        {
+            if (oRun.Call("GameUpdate") != oEScriptThreadState::Killed)
+                break;
+            uPeak = std::max(uPeak, rVm.GetMemoryUsed());
+        }
+        EXPECT_EQ(iFrame, 100000) << oRun.Log();
+        EXPECT_EQ(oRun.GetInt("n"), 100000);
+        EXPECT_EQ(rVm.GetLogCount(), 0u) << oRun.Log();
+        EXPECT_GT(rVm.GetCollectionCount(), 10u);
+        // Flat: within the collector's slack above what was live at the start.
+        EXPECT_LE(uPeak, std::min(rCase.m_uCap, uStart + 2 * oSCRIPT_COLLECT_MIN_BYTES + uStart)) << uStart;
+        EXPECT_EQ(rVm.GetThreadCount(), 0u);
+        // What the script keeps was kept.
+        EXPECT_EQ(oRun.Get("base").GetString()->GetLength(), 1000u);
+        EXPECT_EQ(pKept->GetCount(), static_cast<std::uint32_t>((rCase.m_uLiveBytes + (512u << 10) - 1) / (512u << 10)));
+    }
+}
+
+// Building a text by joining: every join's result but the last is garbage
+// (hundreds of megabytes for 20,000 pieces, past the default cap), yet the
+// text itself stays small.
+TEST(ScriptCollection, TwentyThousandPieceJoinRunsUnderTheDefaultCap)
+{
+    oSScriptFixture oRun;
+    ASSERT_EQ(oRun.Run("s = \"\"; for (i = 0; i < 20000; i += 1) { s = s + (\"piece\" + i + \";\"); } this.r = s;"), 0)
+        << oRun.Log();
+    std::string sExpected;
+    for (int i = 0; i < 20000; ++i)
+        sExpected += "piece" + std::to_string(i) + ";";
+    EXPECT_EQ(oRun.GetText("r"), sExpected) << oRun.Log();
+    EXPECT_EQ(oRun.m_oVm.GetMemoryRefusalCount(), 0u);
+    EXPECT_GT(oRun.m_oVm.GetCollectionCount(), 0u);
+}
+
+// A script that truly holds more than the cap is refused after a collection
+// found nothing to free; what it held goes once nothing reaches it, and the
+// machine runs scripts again.
+TEST(ScriptCollection, LiveDataPastTheCapIsRefusedAndTheMachineRecovers)
+{
+    oSScriptLimits oLimits;
+    oLimits.m_uMemoryBytes = std::size_t(4) << 20;
+    oSScriptFixture oRun(oLimits);
+    ASSERT_EQ(oRun.Run("this.Hoard = function() { this.t = {}; for (i = 0; ; i += 1) { this.t[i] = \"x\" + i; } };"), 0);
+    EXPECT_EQ(oRun.Call("Hoard"), oEScriptThreadState::Exception);
+    EXPECT_NE(oRun.Log().find("memory limit of 4194304 bytes reached"), std::string::npos) << oRun.Log();
+    EXPECT_EQ(oRun.m_oVm.GetMemoryRefusalCount(), 1u);
+    EXPECT_GT(oRun.m_oVm.GetMemoryUsed(), std::size_t(3) << 20);
+    oRun.m_oVm.ClearLog();
+    // Its owner drops what it held: the next run collects it and goes on.
+    oRun.m_pThis->Set(oSScriptVar::String(oRun.m_oVm.AllocString("t")), oSScriptVar());
+    ASSERT_EQ(oRun.Run("this.t = {}; for (i = 0; i < 20000; i += 1) { this.t[i] = \"y\" + i; }"), 0);
+    EXPECT_EQ(oRun.m_oVm.GetLogCount(), 0u) << oRun.Log();
+    EXPECT_EQ(oRun.Get("t").GetTable()->GetCount(), 20000u);
+    EXPECT_EQ(oRun.m_oVm.GetMemoryRefusalCount(), 1u);
+}
+
 // ---------------------------------------------------------------- limits
 
 namespace
@@ -603,18 +703,17 @@ TEST(ScriptLimits, EachEndsTheCompileOrRunWithALogEntry)
         {"Blocks", ScriptRepeat("{", 100000) + ScriptRepeat("}", 100000), "error: nesting deeper than 64"},
         {"Ifs", ScriptRepeat("if (1) ", 100000) + "x = 1;", "error: nesting deeper than 64"},
         {"Unary", "x = " + ScriptRepeat("-", 100000) + "1;", "error: nesting deeper than 64"},
-        {"LongSum", "x = 1" + ScriptRepeat(" + 1", 100000) + ";", "error: expression deeper than 64"},
         {"Members", "x = t" + ScriptRepeat(".a", 100000) + ";", "error: expression deeper than 64"},
         {"Functions", ScriptRepeat("f = function() {", 100000), "error: nesting deeper than 64"},
         {"Tables", "x = " + ScriptRepeat("{", 100000), "error: nesting deeper than 64"},
         // Chains inside arguments and items: each chain is shallow, together deep.
-        {"ChainsInArguments", "x = " + ScriptRepeat("f(1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + ", 30) + "1" + ScriptRepeat(")", 30) + ";",
-         "error: expression deeper than 64"},
-        {"ChainsInItems", "x = " + ScriptRepeat("{1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + ", 30) + "1" + ScriptRepeat("}", 30) + ";",
-         "error: expression deeper than 64"},
+        {"ChainsInArguments", "x = " + ScriptRepeat("f(1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + ", 40) + "1" + ScriptRepeat(")", 40) + ";",
+         "error: nesting deeper than 64"},
+        {"ChainsInItems", "x = " + ScriptRepeat("{1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + ", 40) + "1" + ScriptRepeat("}", 40) + ";",
+         "error: nesting deeper than 64"},
         {"StringSize", "s = \"x\"; while (1) { s = s + s; }", "run time error: a string of 1024 bytes is over the limit of 1000"},
         {"TableSize", "t = {}; i = 0; while (1) { t[i] = i; i += 1; }", "run time error: a table holds no more than 100 entries"},
-        {"Memory", "global all = {}; i = 0; while (1) { all[i] = {}; i += 1; if (i == 100) { global all2 = all; all = {}; i = 0; } }",
+        {"Memory", "global all = {}; i = 0; while (1) { all[i] = {}; i += 1; if (i == 90) { all = {prev = all}; i = 0; } }",
          "memory limit of 1048576 bytes reached"},
     };
     for (const oSLimitCase& rCase : aCases)
@@ -625,6 +724,52 @@ TEST(ScriptLimits, EachEndsTheCompileOrRunWithALogEntry)
         const std::string sEntry = oRun.m_oVm.GetLogEntry(0);
         EXPECT_NE(sEntry.find(rCase.m_pMessage), std::string::npos) << rCase.m_pName << ": " << sEntry;
         EXPECT_EQ(oRun.m_oVm.GetThreadCount(), 0u) << rCase.m_pName;
+    }
+}
+
+// Mended: the compiler counted one level per operator along a chain, so an
+// ordinary sum of 201 terms or an "else if" chain of 200 arms was refused as
+// too deep. Chains now nest one deep whatever their length; what nests
+// (brackets, operands inside operands) still meets the limit.
+TEST(ScriptLimits, LongChainsCompileWhileDeepNestingIsStillRefused)
+{
+    oSScriptFixture oRun; // the default nesting limit (200)
+    std::string sSum = "this.sum = 1";
+    for (int i = 2; i <= 1000; ++i)
+        sSum += " + " + std::to_string(i);
+    std::string sMixed = "this.mixed = 0";
+    for (int i = 1; i <= 1000; ++i)
+        sMixed += (i % 2 ? " + " : " - ") + std::to_string(i) + " * 2";
+    std::string sLogic = "this.all = 1";
+    for (int i = 0; i < 1000; ++i)
+        sLogic += i % 2 ? " && 1" : " || 0";
+    std::string sIf = "x = 299; if (x == 0) { this.arm = 0; }";
+    for (int i = 1; i < 300; ++i)
+        sIf += " else if (x == " + std::to_string(i) + ") { this.arm = " + std::to_string(i) + "; }";
+    sIf += " else { this.arm = -1; }";
+    ASSERT_EQ(oRun.Run(sSum + ";\n" + sMixed + ";\n" + sLogic + ";\n" + sIf), 0) << oRun.Log();
+    EXPECT_EQ(oRun.GetInt("sum"), 500500);
+    EXPECT_EQ(oRun.GetInt("mixed"), -1000); // 500 pairs of (2i - 1) * 2 - 2i * 2
+    EXPECT_EQ(oRun.GetInt("all"), 1);
+    EXPECT_EQ(oRun.GetInt("arm"), 299);
+    // Every arm and the last else are reached.
+    ASSERT_EQ(oRun.Run("this.F = function(x) { " + sIf.substr(sIf.find("if")) + " return this.arm; };"), 0) << oRun.Log();
+    ASSERT_EQ(oRun.Run("this.s = 0; for (i = 0; i < 300; i += 1) { this.s += this.F(i); } this.last = this.F(300);"), 0);
+    EXPECT_EQ(oRun.GetInt("s"), 299 * 300 / 2);
+    EXPECT_EQ(oRun.GetInt("last"), -1);
+    EXPECT_EQ(oRun.m_oVm.GetLogCount(), 0u) << oRun.Log();
+    // Nesting is refused as before: brackets, an if in an if, operands in operands.
+    const std::string aDeep[] = {
+        "x = " + ScriptRepeat("(1 + ", 201) + "1" + ScriptRepeat(")", 201) + ";",
+        ScriptRepeat("if (1) ", 201) + "x = 1;",
+        "x = 1" + ScriptRepeat(" + t[1", 201) + ScriptRepeat("]", 201) + ";",
+        "if (0) { } else { " + ScriptRepeat("if (0) { } else { ", 201) + ScriptRepeat("}", 202),
+    };
+    for (const std::string& rDeep : aDeep)
+    {
+        oSScriptFixture oDeep;
+        EXPECT_EQ(oDeep.Run(rDeep), 1) << rDeep.substr(0, 40);
+        EXPECT_NE(oDeep.Log().find("deeper than 200"), std::string::npos) << oDeep.Log();
     }
 }
 
@@ -651,6 +796,55 @@ TEST(ScriptLimits, RunsNestedInNativesStopAtTheirLimit)
     EXPECT_EQ(oRun.m_oVm.GetLogCount(), 1u) << oRun.Log();
     EXPECT_NE(oRun.Log().find("nested deeper than 8"), std::string::npos) << oRun.Log();
     EXPECT_EQ(oRun.m_oVm.GetThreadCount(), 0u);
+}
+
+// Work done outside the instructions spends the step budget: a loop of few
+// instructions whose every turn collects a large heap, joins or compares
+// long strings, or looks a table up by a long key stops with the budget.
+// Each loop would otherwise finish its 1,000 turns (and a loop without an
+// end would run for hours on the main thread).
+TEST(ScriptLimits, NativeHeavyLoopsAreStoppedByTheStepBudget)
+{
+    const char* const aLoops[] = {
+        "for (i = 0; i < 1000; i += 1) { sysCollectGarbage(); this.n = i; }",
+        "for (i = 0; i < 1000; i += 1) { t = this.long + \"x\"; this.n = i; }",
+        "for (i = 0; i < 1000; i += 1) { b = this.long == this.twin; this.n = i; }",
+        "for (i = 0; i < 1000; i += 1) { b = this.long < this.twin; this.n = i; }",
+        "t = {}; t[this.long] = 1; for (i = 0; i < 1000; i += 1) { b = t[this.twin]; this.n = i; }",
+    };
+    for (const char* pLoop : aLoops)
+    {
+        SCOPED_TRACE(pLoop);
+        oSScriptLimits oLimits;
+        oLimits.m_uStepBudget = 200000;
+        oSScriptFixture oRun(oLimits);
+        oCScriptVm& rVm = oRun.m_oVm;
+        // A heap of 100,000 entries, and two long strings of one text.
+        oCScriptTable* pHeap = rVm.AllocTable();
+        for (int i = 0; i < 100000; ++i)
+            pHeap->Set(oSScriptVar::Int(i), oSScriptVar::Int(i));
+        oRun.m_pThis->Set(oSScriptVar::String(rVm.AllocString("heap")), oSScriptVar::Table(pHeap));
+        oRun.m_pThis->Set(oSScriptVar::String(rVm.AllocString("long")),
+                          oSScriptVar::String(rVm.AdoptString(std::string(256u << 10, 'l'))));
+        oRun.m_pThis->Set(oSScriptVar::String(rVm.AllocString("twin")),
+                          oSScriptVar::String(rVm.AdoptString(std::string(256u << 10, 'l'))));
+        ASSERT_EQ(oRun.Run(std::string("this.Loop = function() { ") + pLoop + " };"), 0) << oRun.Log();
+        EXPECT_EQ(oRun.Call("Loop"), oEScriptThreadState::Exception);
+        EXPECT_NE(oRun.Log().find("step budget of 200000 steps used up"), std::string::npos) << oRun.Log();
+        const oSScriptVar oTurns = oRun.Get("n");
+        EXPECT_TRUE(oTurns.IsNull() || oTurns.m_iInt < 500) << oTurns.m_iInt;
+    }
+}
+
+// A time budget stops a run however its steps are spent.
+TEST(ScriptLimits, TheTimeBudgetStopsARun)
+{
+    oSScriptLimits oLimits;
+    oLimits.m_uTimeBudgetMs = 20;
+    oSScriptFixture oRun(oLimits);
+    ASSERT_EQ(oRun.Run("this.Spin = function() { while (1) { } };"), 0);
+    EXPECT_EQ(oRun.Call("Spin"), oEScriptThreadState::Exception);
+    EXPECT_NE(oRun.Log().find("time budget of 20 ms used up"), std::string::npos) << oRun.Log();
 }
 
 namespace

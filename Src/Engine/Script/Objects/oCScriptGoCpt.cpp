@@ -1,5 +1,7 @@
 #include "Engine/Script/Objects/oCScriptGoCpt.h"
 
+#include "Engine/Script/oScriptBridge.h"
+
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -12,6 +14,7 @@
 #include "Engine/Resources/oCTextStream.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/Script/Objects/oScriptParameters.h"
+#include "Engine/Script/oScriptBridge.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
@@ -182,6 +185,9 @@ oCScriptGoCpt::oCScriptGoCpt()
 
 oCScriptGoCpt::~oCScriptGoCpt()
 {
+    // Scripts that still hold the component get a script exception from now
+    // on (it is scriptable and no game object forgets it for it).
+    oScriptForgetObject(this);
     LeaveStep();
     // No "Terminate": the owner may be half destroyed by now.
     m_bRunning = false;

@@ -60,6 +60,9 @@ void oCGameObject::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Game object"));
     a_pClass->SetVersion(1, 12);
+    // Every game object reaches scripts as an object: of its own class's
+    // script type, or of this one when its class has none.
+    a_pClass->SetFlag(oEMetaItemFlag::ScriptExposed, true);
     RegisterScriptMethods();
 }
 

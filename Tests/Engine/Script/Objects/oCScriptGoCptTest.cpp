@@ -5,6 +5,8 @@
 #include "Engine/Script/Objects/oScriptParameters.h"
 #include "Engine/Script/oCScriptContext.h"
 #include "Engine/Script/oScriptBridge.h"
+#include "Engine/Script/oScriptLibraries.h"
+#include "../oScriptContextTestRig.h"
 #include "Platform/Script/oScriptKit.h"
 
 #include <gtest/gtest.h>
@@ -257,7 +259,7 @@ TEST_F(oCScriptGoCptTest, PushesTheOverriddenParametersBeforeGameStart)
                            " this.lost = \"<GOPTR>:Nowhere\"; this.plain = 4;"
                            " this.GameStart = function() { this.j.Note(\"start\"); this.seen = this.count;"
                            " this.lostIsNull = (this.lost == null); };"
-                           " this.Touch = function() { this.lost.Note(\"never\"); };");
+                           " this.Touch = function() { this.lost.GetPos(); this.j.Note(\"never\"); };");
     oCGlobalScriptGo* pGo = NewScript("Push", "Push.gm", false);
     oCScriptGoCpt& rComponent = pGo->GetComponent();
     rComponent.AddParameter(JournalParameter());
@@ -291,16 +293,69 @@ TEST_F(oCScriptGoCptTest, PushesTheOverriddenParametersBeforeGameStart)
     EXPECT_FLOAT_EQ(TableValue(rComponent, "speed").m_fFloat, -0.25f);
     EXPECT_STREQ(TableValue(rComponent, "label").ToText(), "door");
     EXPECT_EQ(TableValue(rComponent, "plain").m_iInt, 4);
-    // An object of the game-object script type that refers to nothing, or
-    // null while that class has no script type.
-    const bool bTyped = oFindScriptType(*oCScriptContext::GetMachine(), oCGameObject::GetStaticMetaClass()) != oSCRIPT_NULL;
-    EXPECT_EQ(TableValue(rComponent, "lostIsNull").m_iInt, bTyped ? 0 : 1);
-    EXPECT_EQ(TableValue(rComponent, "lost").IsUser(), bTyped);
+    // An object of the game-object script type that refers to nothing: not
+    // null to the script, and a game-object method called on it is the
+    // error of an object that is gone.
+    const oSScriptVar oLost = TableValue(rComponent, "lost");
+    ASSERT_TRUE(oLost.IsUser());
+    EXPECT_EQ(oLost.m_uType, oFindScriptType(*oCScriptContext::GetMachine(), oCGameObject::GetStaticMetaClass()));
+    EXPECT_EQ(TableValue(rComponent, "lostIsNull").m_iInt, 0);
     EXPECT_FALSE(rComponent.GetContext().HasFailed());
+    oCScriptConsoleCapture oCapture;
     rComponent.Sc_ExecuteMethod("Touch");
     EXPECT_TRUE(rComponent.GetContext().HasFailed()) << "a method of no object is a script error";
+    EXPECT_NE(oCapture.Text().find("GetPos called on an object that is gone"), std::string::npos) << oCapture.Text();
     EXPECT_EQ(ScriptJournal(), "start ");
     Drop(pGo);
+}
+
+// Every game object has a script type (a plain game object's own class has
+// none but its base's): a script sees it as an object, calls its methods,
+// and gets the "gone" error once it is destroyed.
+TEST_F(oCScriptGoCptTest, APlainGameObjectReachesScriptsAsAGameObject)
+{
+    oCScriptContext oContext;
+    oContext.AcquireMachine();
+    ASSERT_TRUE(oContext.Compile(oCString("this.Where = function() { this.isNull = this.go == null; this.pos = this.go.GetPos(); };"),
+                                 oCString("plain.gm")));
+    {
+        oCGameObject oPlain;
+        oContext.SetObject("go", oCTypedPtr(&oPlain, oPlain.GetMetaClass()));
+        EXPECT_TRUE(oContext.GetTable()->Get("go").IsUser());
+        EXPECT_TRUE(oContext.CallFunction("Where"));
+        EXPECT_FALSE(oContext.HasFailed());
+        EXPECT_EQ(oContext.GetTable()->Get("isNull").m_iInt, 0);
+        float afPos[3] = {1.0f, 1.0f, 1.0f};
+        EXPECT_TRUE(oScriptGetVector3(*oCScriptContext::GetMachine(), oContext.GetTable()->Get("pos"), afPos));
+        EXPECT_EQ(afPos[0] + afPos[1] + afPos[2], 0.0f);
+    }
+    oCScriptConsoleCapture oCapture;
+    EXPECT_TRUE(oContext.CallFunction("Where"));
+    EXPECT_TRUE(oContext.HasFailed());
+    EXPECT_NE(oCapture.Text().find("GetPos called on an object that is gone"), std::string::npos) << oCapture.Text();
+    oContext.ReleaseMachine();
+}
+
+// Mended: a script component is scriptable without being a game object,
+// and it never forgot its handle: a script that kept it called a method on
+// freed memory. Now it is gone to the script, as a game object is.
+TEST_F(oCScriptGoCptTest, ADestroyedComponentIsGoneToTheScriptsThatKeptIt)
+{
+    oCScriptContext oContext;
+    oContext.AcquireMachine();
+    ASSERT_TRUE(oContext.Compile(oCString("this.Poke = function() { this.cpt.ExecuteMethod(\"Nothing\"); };"),
+                                 oCString("poke.gm")));
+    auto* pComponent = new oCScriptGoCpt();
+    oContext.SetObject("cpt", oCTypedPtr(pComponent, pComponent->GetMetaClass()));
+    EXPECT_TRUE(oContext.CallFunction("Poke"));
+    EXPECT_FALSE(oContext.HasFailed());
+    delete pComponent;
+    oCScriptConsoleCapture oCapture;
+    EXPECT_TRUE(oContext.CallFunction("Poke"));
+    EXPECT_TRUE(oContext.HasFailed());
+    EXPECT_NE(oCapture.Text().find("ExecuteMethod called on an object that is gone"), std::string::npos)
+        << oCapture.Text();
+    oContext.ReleaseMachine();
 }
 
 // A failed script hears no "GameUpdate" or "GameStop" until it is loaded
