@@ -74,7 +74,6 @@ struct oSKnownDisagreement
 
 constexpr const char* s_szOwnPart = "the class's own description gives this value";
 constexpr const char* s_szStandIn = "a stand-in: only the meta class exists until the class is built";
-constexpr const char* s_szBaseNotBuilt = "its reflected base is not built (or not reflected) yet";
 
 constexpr const char* s_szQ1LightKinds = "the stock deferred kind is the base: it writes the same parameters";
 
@@ -110,9 +109,6 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     // The program creates the engine's game class until the game layer's
     // own game class is built.
     {"oIGame", "abstract", s_szStandIn},
-    {"oCTextStyle", "base", s_szBaseNotBuilt},
-    {"oCUISplitPictureStyle", "base", s_szBaseNotBuilt},
-    {"oCUISplitScrollBarStyle", "base", s_szBaseNotBuilt},
 };
 
 struct oSClassTableFinding
@@ -170,6 +166,7 @@ TEST(oReflectedClassTable, EveryBuiltClassCarriesTheIdentityOfItsRow)
             }
             else
             {
+                std::printf("[ class table ] pending: %s (0x%X)\n", rRow.m_szClass, rRow.m_uClassId);
                 ++uPending;
             }
             continue;

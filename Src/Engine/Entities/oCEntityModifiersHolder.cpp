@@ -5,6 +5,9 @@
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Scheduling/oSScheduler.h"
 
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityModifiersHolder, oCEntityModifiersHolder::StepId, oCNullClass,
+                            oEMetaRoute::Static)
+
 namespace
 {
 using oCTempModStep = oCTArrayScheduleStep<oCEntityModifiersHolder, &oCEntityModifiersHolder::_TempModUpdate>;

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
 
@@ -27,7 +28,10 @@ class oSScheduler;
 // Main thread only.
 class oCEntityModifiersHolder
 {
+    oMETA_CLASS_DECLARE(oCEntityModifiersHolder);
+
 public:
+    // The class identifier, which also names the countdown step.
     static constexpr std::uint32_t StepId = 0x105F8AF6;
     using oFnChanged = void (*)(void* a_pListener, oCEntityModifiersHolder& a_rHolder);
 

@@ -3,6 +3,9 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Vfx/Effects/oCScheduledVfx.h"
 
+oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfxPool, oCScheduledVfxPool::ClassId, oCNullClass,
+                            oEMetaRoute::Virtual)
+
 void oCScheduledVfxPool::Bind(oCGameObject* a_pOwner, oCBasic3dGraphNode* a_pParent, oCSceneGraph* a_pGraph)
 {
     m_pOwner = a_pOwner;

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,11 +35,16 @@ struct oSScheduledVfxSpawn
 // every instance at once and frees them all.
 class oCScheduledVfxPool
 {
+    oMETA_CLASS_DECLARE(oCScheduledVfxPool);
+
 public:
+    static constexpr std::uint32_t ClassId = 0x310ABA3;
+
     oCScheduledVfxPool() = default;
     oCScheduledVfxPool(const oCScheduledVfxPool&) = delete;
     oCScheduledVfxPool& operator=(const oCScheduledVfxPool&) = delete;
-    ~oCScheduledVfxPool() { Clear(); }
+    virtual ~oCScheduledVfxPool() { Clear(); }
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
 
     // The object the instances belong to (their scene), the node new
     // instance nodes hang below (null: none) and the graph they play in.
