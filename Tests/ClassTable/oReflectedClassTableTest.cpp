@@ -11,6 +11,9 @@
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Reflection/oReflectedClassTable.h"
+#include "Engine/Entities/oCEntityModifiers.h"
+#include "Engine/Entities/oCEntityModifiersHolder.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
 
 #include <gtest/gtest.h>
 
@@ -75,15 +78,7 @@ struct oSKnownDisagreement
 constexpr const char* s_szOwnPart = "the class's own description gives this value";
 constexpr const char* s_szStandIn = "a stand-in: only the meta class exists until the class is built";
 
-constexpr const char* s_szQ1LightKinds = "the stock deferred kind is the base: it writes the same parameters";
-
 const oSKnownDisagreement s_aKnownDisagreements[] = {
-    // The game's four light kinds reuse the stock deferred kinds, which write
-    // the same parameters, under shader names of their own.
-    {"oCQ1PbrAmbLightTypeMaterial", "base", s_szQ1LightKinds},
-    {"oCQ1PbrDirLightTypeMaterial", "base", s_szQ1LightKinds},
-    {"oCQ1PbrOmniLightTypeMaterial", "base", s_szQ1LightKinds},
-    {"oCQ1PbrSpotLightTypeMaterial", "base", s_szQ1LightKinds},
     {"oCBaseLightGo", "label", s_szOwnPart},
     {"oCSpotLightShadowMaskGo", "label", s_szOwnPart},
     {"oCBasicSignalGo", "label", s_szOwnPart},
@@ -422,5 +417,46 @@ TEST(oReflectedClassTable, TheTerrainAndTiledNavMeshObjectsReloadTheirDefaults)
             oDestroySerializable(pRead);
         }
         oDestroySerializable(pSaved);
+    }
+}
+
+// The plain records among the table's classes: a value the meta class makes
+// is the record's default, and its copy carries every field.
+TEST(oReflectedClassTable, PlainRecordsAreMadeAndCopiedThroughTheirMetaClasses)
+{
+    {
+        oIMetaClass* pClass = oCEntityTempModifier::GetStaticMetaClass();
+        ASSERT_EQ(pClass->GetId(), 0x105F8B01u);
+        auto* pMade = static_cast<oCEntityTempModifier*>(pClass->CreateInstance());
+        ASSERT_NE(pMade, nullptr);
+        EXPECT_EQ(pMade->m_pModifier, nullptr);
+        EXPECT_EQ(pMade->m_fRemaining, 0.0f);
+        oCEntityFloatModifier oModifier(2.0f);
+        const oCEntityTempModifier oSource{&oModifier, 1.25f};
+        auto* pCopy = static_cast<oCEntityTempModifier*>(pClass->Clone(&oSource));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_EQ(pCopy->m_pModifier, &oModifier);
+        EXPECT_EQ(pCopy->m_fRemaining, 1.25f);
+        oDeleteMetaValue(pClass, pMade);
+        oDeleteMetaValue(pClass, pCopy);
+    }
+    {
+        oIMetaClass* pClass = oCScheduledVfxParam::GetStaticMetaClass();
+        ASSERT_EQ(pClass->GetId(), 0x123FAB2Eu);
+        oCScheduledVfxParam oSource;
+        oSource.m_v3Position = oCVec3(1.0f, 2.0f, 3.0f);
+        oSource.m_v3Target = oCVec3(4.0f, 5.0f, 6.0f);
+        oSource.m_qRotation = oCQuaternion(0.0f, 1.0f, 0.0f, 0.0f);
+        oSource.m_v3Scale = oCVec3(7.0f, 8.0f, 9.0f);
+        oSource.m_iStartMode = 1;
+        auto* pCopy = static_cast<oCScheduledVfxParam*>(pClass->Clone(&oSource));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_TRUE(pCopy->m_v3Position == oSource.m_v3Position);
+        EXPECT_TRUE(pCopy->m_v3Target == oSource.m_v3Target);
+        EXPECT_TRUE(pCopy->m_qRotation == oSource.m_qRotation);
+        EXPECT_TRUE(pCopy->m_v3Scale == oSource.m_v3Scale);
+        EXPECT_EQ(pCopy->m_pAttachment, nullptr);
+        EXPECT_EQ(pCopy->m_iStartMode, 1);
+        oDeleteMetaValue(pClass, pCopy);
     }
 }
