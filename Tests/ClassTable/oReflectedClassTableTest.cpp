@@ -1,6 +1,7 @@
 // Every class the program registers is checked against its row of the class
 // tables: a built class whose identity differs from its row fails, naming the
-// class and the column; a row whose class is not built yet is pending.
+// class and the column; a row whose class is not registered fails as
+// pending.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oISerializable.h"
@@ -75,35 +76,32 @@ struct oSKnownDisagreement
     const char* m_szWhy;
 };
 
-constexpr const char* s_szOwnPart = "the class's own description gives this value";
-constexpr const char* s_szStandIn = "a stand-in: only the meta class exists until the class is built";
-
+// Each entry's reason is what the class's own description says against its
+// row.
 const oSKnownDisagreement s_aKnownDisagreements[] = {
-    {"oCBaseLightGo", "label", s_szOwnPart},
-    {"oCSpotLightShadowMaskGo", "label", s_szOwnPart},
-    {"oCBasicSignalGo", "label", s_szOwnPart},
-    {"oCDummyGo", "label", s_szOwnPart},
-    {"oIScriptValueGO", "label", s_szOwnPart},
-    {"oCBasicFModEventGo", "label", s_szOwnPart},
-    {"oCFModEventMixGo", "label", s_szOwnPart},
-    {"oCFModEventGroupsPreloadGo", "label", s_szOwnPart},
-    {"oCBasicSoundGo", "label", s_szOwnPart},
-    {"oCRenderSettingsGo", "label", s_szOwnPart},
-    {"oCQuadOccluderGo", "label", s_szOwnPart},
-    {"oCDecalGo", "label", s_szOwnPart},
-    {"oCQ1BasicHudSettingsGo", "label", s_szOwnPart},
-    {"oCMonoStateStoreGo", "label", s_szOwnPart},
-    {"oCMultiGameObject", "label", s_szOwnPart},
-    {"oCMultiStateApplyGo", "label", s_szOwnPart},
-    {"oCMultiStateStoreGo", "label", s_szOwnPart},
-    {"oCUiInputPadTestWindow", "label", s_szOwnPart},
-    {"oIGameVar", "abstract", s_szOwnPart},
-    // The concrete base of every game object: levels store plain ones.
-    {"oCGameObject", "abstract", s_szOwnPart},
-    {"oIPerformanceProfileValue", "abstract", s_szOwnPart},
-    // The program creates the engine's game class until the game layer's
-    // own game class is built.
-    {"oIGame", "abstract", s_szStandIn},
+    {"oCBaseLightGo", "label", "its light registration labels it \"Light base\""},
+    {"oCSpotLightShadowMaskGo", "label", "its light registration labels it \"Spot shadow mask\""},
+    {"oCBasicSignalGo", "label", "its game-object registration labels it \"Basic signal\""},
+    {"oCDummyGo", "label", "its placed-object registration labels it \"Dummy\""},
+    {"oIScriptValueGO", "label", "its script-value registration labels it \"Script value\""},
+    {"oCBasicFModEventGo", "label", "its sound registration gives the display name \"Basic FMod event\""},
+    {"oCFModEventMixGo", "label", "its sound registration names it \"FMod event mix\""},
+    {"oCFModEventGroupsPreloadGo", "label", "its sound registration gives the label \"FMod event preload\""},
+    {"oCBasicSoundGo", "label", "its sound registration gives the display name \"Basic 3d sound\""},
+    {"oCRenderSettingsGo", "label", "its render-settings registration labels it \"Render settings\""},
+    {"oCQuadOccluderGo", "label", "its occluder registration labels it \"Quad occluder\""},
+    {"oCDecalGo", "label", "its light and decal registration labels it \"Texture decal\""},
+    {"oCQ1BasicHudSettingsGo", "label",
+     "its HUD settings registration labels it \"Korvel1 basic HUD settings\""},
+    {"oCMonoStateStoreGo", "label", "its member registration sets the label \"Mono state store\""},
+    {"oCMultiGameObject", "label", "its member registration sets the label \"Prefab\""},
+    {"oCMultiStateApplyGo", "label", "its member registration sets the label \"Multi State Apply\""},
+    {"oCMultiStateStoreGo", "label", "its member registration sets the label \"Multi State Store\""},
+    {"oCUiInputPadTestWindow", "label",
+     "its window registration gives the display name \"oCUiInputPadTestWindow\""},
+    {"oIGameVar", "abstract", "the game variable base is abstract"},
+    {"oCGameObject", "abstract", "the concrete base of every game object: levels store plain ones"},
+    {"oIPerformanceProfileValue", "abstract", "the profile value base is abstract, with no data"},
 };
 
 struct oSClassTableFinding
@@ -198,6 +196,9 @@ TEST(oReflectedClassTable, EveryBuiltClassCarriesTheIdentityOfItsRow)
             ADD_FAILURE() << rKnown.m_szClass << ": column " << rKnown.m_szColumn
                           << " now agrees with its row: take it off the list of known disagreements";
     std::printf("[ class table ] %u rows built, %u pending\n", uBuilt, uPending);
+    // Every row's class is built: a row left pending is a class the program
+    // can neither store nor read.
+    EXPECT_EQ(uPending, 0u);
     RecordProperty("RowsBuilt", static_cast<int>(uBuilt));
     RecordProperty("RowsPending", static_cast<int>(uPending));
 }
