@@ -461,3 +461,16 @@ TEST(oReflectedClassTable, PlainRecordsAreMadeAndCopiedThroughTheirMetaClasses)
         oDeleteMetaValue(pClass, pCopy);
     }
 }
+
+// Class flag 0x80 (Hidden: passed over by the lists that offer classes to
+// make) on the classes whose registrations set it.
+TEST(oReflectedClassTable, ClassesThatHideThemselvesCarryTheHiddenFlag)
+{
+    static_assert(oMetaFlagBit(oEMetaItemFlag::Hidden) == 0x80u);
+    for (const char* szClass : {"oCWeatherSettingsGo", "oCBasicDetourNavMeshGo", "oCPfAstarGraphGO"})
+    {
+        oIMetaClass* pClass = ClassTableFindByName(szClass);
+        ASSERT_NE(pClass, nullptr) << szClass;
+        EXPECT_TRUE(pClass->HasFlag(oEMetaItemFlag::Hidden)) << szClass;
+    }
+}
