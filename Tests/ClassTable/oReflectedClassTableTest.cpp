@@ -5,6 +5,7 @@
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Reflection/oCEnumMetaClass.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaCall.h"
@@ -472,5 +473,58 @@ TEST(oReflectedClassTable, ClassesThatHideThemselvesCarryTheHiddenFlag)
         oIMetaClass* pClass = ClassTableFindByName(szClass);
         ASSERT_NE(pClass, nullptr) << szClass;
         EXPECT_TRUE(pClass->HasFlag(oEMetaItemFlag::Hidden)) << szClass;
+    }
+}
+
+// The reflected enumerations of the entity display, camera and cinematic
+// classes: name, label, and per enumerator its identifier (the first one's
+// plus the value), its value and its name (the label too). Objects store the
+// value alone, so the identifiers only name the enumerators.
+TEST(oReflectedClassTable, EnumerationsNameAndLabelTheirValues)
+{
+    struct oSEnumCase
+    {
+        std::uint32_t m_uClassId;
+        const char* m_szName;
+        const char* m_szLabel;
+        std::uint32_t m_uFirstValueId;
+        std::vector<const char*> m_vNames;
+    };
+    const oSEnumCase aCases[] = {
+        {0x1349036D, "oSEntityCpnt3dNodeAttachMode", "Entity 3d Node Attach Mode", 0x1349036E,
+         {"Local Attach", "World Attach"}},
+        {0x107342B0, "oSEntityCpntShaderParam", "EntityCpnt ShaderParam", 0x107342B1,
+         {"Color", "Float", "Vec3", "Int", "Vec2"}},
+        {0x0D59CFB9, "oECameraGoOffsetMode", "Camera Offset Mode", 0x0D59CFBA,
+         {"World", "TargetLocal", "CameraLocal"}},
+        {0x108F83DD, "oSCineCamAnimMode", "Cine Cam Anim Mode", 0x108F83DE,
+         {"Manual", "BoneMatrix", "BonePositionAndBoneTarget"}},
+        {0x11985694, "oSCamAnimShot", "Cam Anim Shot", 0x11985695,
+         {"Linear", "Orbit", "Rotation", "Lateral Tracking Shot", "Distance Tracking Shot", "Static",
+          "Orbit With Target Movement", "Spline"}},
+        {0x128BE260, "oSActivateEntityCpntCineBlocMode", "Activate EntityCpnt CineBloc Mode", 0x128BE261,
+         {"Activate", "Deactivate", "Link"}},
+    };
+    for (const oSEnumCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        auto* pEnum = dynamic_cast<oCEnumMetaClass*>(oFindMetaClassById(rCase.m_uClassId));
+        ASSERT_NE(pEnum, nullptr);
+        EXPECT_STREQ(pEnum->GetNameText(), rCase.m_szName);
+        EXPECT_STREQ(pEnum->GetLabelText(), rCase.m_szLabel);
+        ASSERT_EQ(pEnum->GetValueCount(), rCase.m_vNames.size());
+        EXPECT_EQ(pEnum->GetSizeAlign()->m_uSize, 4u);
+        for (std::uint32_t i = 0; i < pEnum->GetValueCount(); ++i)
+        {
+            const oCMetaEnumValue* pValue = pEnum->GetValueAt(i);
+            EXPECT_EQ(pValue->GetId(), rCase.m_uFirstValueId + i) << i;
+            EXPECT_EQ(pValue->GetValue(), static_cast<std::int32_t>(i));
+            EXPECT_STREQ(pValue->GetNameText(), rCase.m_vNames[i]);
+            EXPECT_STREQ(pValue->GetLabelText(), rCase.m_vNames[i]);
+        }
+        // The value is what a field of the enumeration holds.
+        std::int32_t iStored = 0;
+        pEnum->WriteValue(&iStored, static_cast<std::int32_t>(rCase.m_vNames.size() - 1));
+        EXPECT_EQ(iStored, static_cast<std::int32_t>(rCase.m_vNames.size() - 1));
     }
 }

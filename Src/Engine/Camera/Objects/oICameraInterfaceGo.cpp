@@ -14,6 +14,22 @@
 
 oMETA_CLASS_DEFINE_ABSTRACT(oICameraInterfaceGo, oICameraInterfaceGo::ClassId, oCGameObject,
                             oEMetaRoute::Virtual)
+
+namespace
+{
+const char* const s_apszCameraOffsetModes[3] = {"World", "TargetLocal", "CameraLocal"};
+oSStringRef CameraOffsetModesName(std::uint32_t a_u) { return oSStringRef(s_apszCameraOffsetModes[a_u]); }
+
+void RegisterCameraOffsetModes(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName("oECameraGoOffsetMode");
+    pEnum->SetLabel("Camera Offset Mode");
+    oAddMetaEnumTable(pEnum, 0x0D59CFBA, 3, &CameraOffsetModesName, nullptr);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oECameraGoOffsetMode::EType, 0x0D59CFB9, &RegisterCameraOffsetModes)
     oMETA_CLASS_DEFINE_CONCRETE(oCBasicCameraGo, oCBasicCameraGo::ClassId, oICameraInterfaceGo,
                                 oEMetaRoute::Virtual)
 

@@ -27,6 +27,29 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCamAnimPointsCineBloc, oCCamAnimPointsCineBloc::Cl
 
 namespace
 {
+const char* const s_apszCamAnimShots[8] = {"Linear",
+                                           "Orbit",
+                                           "Rotation",
+                                           "Lateral Tracking Shot",
+                                           "Distance Tracking Shot",
+                                           "Static",
+                                           "Orbit With Target Movement",
+                                           "Spline"};
+oSStringRef CamAnimShotsName(std::uint32_t a_u) { return oSStringRef(s_apszCamAnimShots[a_u]); }
+
+void RegisterCamAnimShots(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName("oSCamAnimShot");
+    pEnum->SetLabel("Cam Anim Shot");
+    oAddMetaEnumTable(pEnum, 0x11985695, 8, &CamAnimShotsName, nullptr);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSCamAnimShot::EType, 0x11985694, &RegisterCamAnimShots)
+
+namespace
+{
 constexpr float kfNoDirection = 3e-6f;
 
 oCVec3 Lerp(const oCVec3& a_rv3A, const oCVec3& a_rv3B, float a_fT)

@@ -25,6 +25,22 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCineBlocCamAnim, oCCineBlocCamAnim::ClassId, oICin
 
 namespace
 {
+const char* const s_apszCineCamAnimModes[3] = {"Manual", "BoneMatrix", "BonePositionAndBoneTarget"};
+oSStringRef CineCamAnimModesName(std::uint32_t a_u) { return oSStringRef(s_apszCineCamAnimModes[a_u]); }
+
+void RegisterCineCamAnimModes(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName("oSCineCamAnimMode");
+    pEnum->SetLabel("Cine Cam Anim Mode");
+    oAddMetaEnumTable(pEnum, 0x108F83DE, 3, &CineCamAnimModesName, nullptr);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSCineCamAnimMode::EType, 0x108F83DD, &RegisterCineCamAnimModes)
+
+namespace
+{
 // Below it a view has no direction.
 constexpr float kfNoViewLength = 3e-6f;
 

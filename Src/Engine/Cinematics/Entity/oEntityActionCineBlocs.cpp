@@ -19,6 +19,25 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityTeleportCineBloc, oCEntityTeleportCineBloc::
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCDisableEntitySectorizationCineBloc, oCDisableEntitySectorizationCineBloc::ClassId,
                             oIDurationCineBloc, oEMetaRoute::Virtual)
+
+namespace
+{
+oSStringRef ActivateModesName(std::uint32_t a_u)
+{
+    return oSStringRef(oGetActivateEntityCpntCineBlocModeName(a_u));
+}
+
+void RegisterActivateModes(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName("oSActivateEntityCpntCineBlocMode");
+    pEnum->SetLabel("Activate EntityCpnt CineBloc Mode");
+    oAddMetaEnumTable(pEnum, 0x128BE261, 3, &ActivateModesName, nullptr);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSActivateEntityCpntCineBlocMode, 0x128BE260, &RegisterActivateModes)
+
 oMETA_GOPTR_DEFINE(oCTGoPtrImpl<oCPosRotGo>)
 
 namespace

@@ -10,6 +10,22 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpnt3dNodeSettings, oCEntityCpnt3dNodeSettin
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpnt3dNode, oCEntityCpnt3dNode::ClassId, oIEntityCpnt, oEMetaRoute::Virtual)
 
+namespace
+{
+const char* const s_apszAttachModes[2] = {"Local Attach", "World Attach"};
+oSStringRef AttachModesName(std::uint32_t a_u) { return oSStringRef(s_apszAttachModes[a_u]); }
+
+void RegisterAttachModes(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName("oSEntityCpnt3dNodeAttachMode");
+    pEnum->SetLabel("Entity 3d Node Attach Mode");
+    oAddMetaEnumTable(pEnum, 0x1349036E, 2, &AttachModesName, nullptr);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSEntityCpnt3dNodeAttachMode, 0x1349036D, &RegisterAttachModes)
+
 static_assert(oCEntity3dNodeCpntLocatorSettings::NodeSettingsClassId == oCEntityCpnt3dNodeSettings::ClassId &&
                   oCEntity3dNodeCpntLocatorSettings::NodeCpntClassId == oCEntityCpnt3dNode::ClassId,
               "locators find 3D node components by these identifiers");

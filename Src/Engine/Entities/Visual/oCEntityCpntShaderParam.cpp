@@ -10,6 +10,22 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntShaderParamSettings, oCEntityCpntShaderP
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntShaderParam, oCEntityCpntShaderParam::ClassId, oIEntityCpnt,
                             oEMetaRoute::Virtual)
 
+namespace
+{
+const char* const s_apszShaderParamKinds[5] = {"Color", "Float", "Vec3", "Int", "Vec2"};
+oSStringRef ShaderParamKindsName(std::uint32_t a_u) { return oSStringRef(s_apszShaderParamKinds[a_u]); }
+
+void RegisterShaderParamKinds(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName("oSEntityCpntShaderParam");
+    pEnum->SetLabel("EntityCpnt ShaderParam");
+    oAddMetaEnumTable(pEnum, 0x107342B1, 5, &ShaderParamKindsName, nullptr);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSEntityCpntShaderParam, 0x107342B0, &RegisterShaderParamKinds)
+
 void oCEntityCpntShaderParamSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     oSetMetaClassCategory(a_pClass, oGetGraphicMetaClassCategory());
