@@ -17,15 +17,12 @@ oMETA_CLASS_DEFINE_ABSTRACT(oICameraInterfaceGo, oICameraInterfaceGo::ClassId, o
 
 namespace
 {
-const char* const s_apszCameraOffsetModes[3] = {"World", "TargetLocal", "CameraLocal"};
-oSStringRef CameraOffsetModesName(std::uint32_t a_u) { return oSStringRef(s_apszCameraOffsetModes[a_u]); }
+const char* const s_apszCameraOffsetModes[] = {"World", "TargetLocal", "CameraLocal"};
 
 void RegisterCameraOffsetModes(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oECameraGoOffsetMode");
-    pEnum->SetLabel("Camera Offset Mode");
-    oAddMetaEnumTable(pEnum, 0x0D59CFBA, 3, &CameraOffsetModesName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oECameraGoOffsetMode", "Camera Offset Mode", 0x0D59CFBA,
+                           s_apszCameraOffsetModes);
 }
 } // namespace
 

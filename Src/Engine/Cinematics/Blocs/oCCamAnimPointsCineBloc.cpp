@@ -27,22 +27,18 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCamAnimPointsCineBloc, oCCamAnimPointsCineBloc::Cl
 
 namespace
 {
-const char* const s_apszCamAnimShots[8] = {"Linear",
-                                           "Orbit",
-                                           "Rotation",
-                                           "Lateral Tracking Shot",
-                                           "Distance Tracking Shot",
-                                           "Static",
-                                           "Orbit With Target Movement",
-                                           "Spline"};
-oSStringRef CamAnimShotsName(std::uint32_t a_u) { return oSStringRef(s_apszCamAnimShots[a_u]); }
+const char* const s_apszCamAnimShots[] = {"Linear",
+                                          "Orbit",
+                                          "Rotation",
+                                          "Lateral Tracking Shot",
+                                          "Distance Tracking Shot",
+                                          "Static",
+                                          "Orbit With Target Movement",
+                                          "Spline"};
 
 void RegisterCamAnimShots(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSCamAnimShot");
-    pEnum->SetLabel("Cam Anim Shot");
-    oAddMetaEnumTable(pEnum, 0x11985695, 8, &CamAnimShotsName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSCamAnimShot", "Cam Anim Shot", 0x11985695, s_apszCamAnimShots);
 }
 } // namespace
 

@@ -25,15 +25,12 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCineBlocCamAnim, oCCineBlocCamAnim::ClassId, oICin
 
 namespace
 {
-const char* const s_apszCineCamAnimModes[3] = {"Manual", "BoneMatrix", "BonePositionAndBoneTarget"};
-oSStringRef CineCamAnimModesName(std::uint32_t a_u) { return oSStringRef(s_apszCineCamAnimModes[a_u]); }
+const char* const s_apszCineCamAnimModes[] = {"Manual", "BoneMatrix", "BonePositionAndBoneTarget"};
 
 void RegisterCineCamAnimModes(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSCineCamAnimMode");
-    pEnum->SetLabel("Cine Cam Anim Mode");
-    oAddMetaEnumTable(pEnum, 0x108F83DE, 3, &CineCamAnimModesName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSCineCamAnimMode", "Cine Cam Anim Mode", 0x108F83DE,
+                           s_apszCineCamAnimModes);
 }
 } // namespace
 

@@ -12,15 +12,12 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpnt3dNode, oCEntityCpnt3dNode::ClassId, oIE
 
 namespace
 {
-const char* const s_apszAttachModes[2] = {"Local Attach", "World Attach"};
-oSStringRef AttachModesName(std::uint32_t a_u) { return oSStringRef(s_apszAttachModes[a_u]); }
+const char* const s_apszAttachModes[] = {"Local Attach", "World Attach"};
 
 void RegisterAttachModes(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSEntityCpnt3dNodeAttachMode");
-    pEnum->SetLabel("Entity 3d Node Attach Mode");
-    oAddMetaEnumTable(pEnum, 0x1349036E, 2, &AttachModesName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSEntityCpnt3dNodeAttachMode", "Entity 3d Node Attach Mode", 0x1349036E,
+                           s_apszAttachModes);
 }
 } // namespace
 

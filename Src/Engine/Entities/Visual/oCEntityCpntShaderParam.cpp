@@ -12,15 +12,12 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntShaderParam, oCEntityCpntShaderParam::Cl
 
 namespace
 {
-const char* const s_apszShaderParamKinds[5] = {"Color", "Float", "Vec3", "Int", "Vec2"};
-oSStringRef ShaderParamKindsName(std::uint32_t a_u) { return oSStringRef(s_apszShaderParamKinds[a_u]); }
+const char* const s_apszShaderParamKinds[] = {"Color", "Float", "Vec3", "Int", "Vec2"};
 
 void RegisterShaderParamKinds(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSEntityCpntShaderParam");
-    pEnum->SetLabel("EntityCpnt ShaderParam");
-    oAddMetaEnumTable(pEnum, 0x107342B1, 5, &ShaderParamKindsName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSEntityCpntShaderParam", "EntityCpnt ShaderParam", 0x107342B1,
+                           s_apszShaderParamKinds);
 }
 } // namespace
 
