@@ -213,7 +213,7 @@ std::uint32_t oCHeightMapGrassTiledGenerator::SampleDensity(const oSHmByteSampli
     return fRounded <= 0.0f ? 0u : (fRounded >= 255.0f ? 255u : std::uint32_t(fRounded));
 }
 
-void oCHeightMapGrassTiledGenerator::BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh)
+void oCHeightMapGrassTiledGenerator::BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh)
 {
     a_rMesh.Clear();
     const oCVec2 v2Spacing = GetSpacing();
