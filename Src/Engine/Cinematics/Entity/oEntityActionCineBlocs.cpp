@@ -11,6 +11,8 @@
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
+#include <iterator>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCActivateEntityCpntCineBloc, oCActivateEntityCpntCineBloc::ClassId, oICineBloc,
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityNamedEventSenderCineBloc, oCEntityNamedEventSenderCineBloc::ClassId, oICineBloc,
@@ -22,17 +24,13 @@ oMETA_CLASS_DEFINE_CONCRETE(oCDisableEntitySectorizationCineBloc, oCDisableEntit
 
 namespace
 {
-oSStringRef ActivateModesName(std::uint32_t a_u)
-{
-    return oSStringRef(oGetActivateEntityCpntCineBlocModeName(a_u));
-}
+// By value: the names the mode is shown and reflected with.
+const char* const s_apszActivateModes[] = {"Activate", "Deactivate", "Link"};
 
 void RegisterActivateModes(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSActivateEntityCpntCineBlocMode");
-    pEnum->SetLabel("Activate EntityCpnt CineBloc Mode");
-    oAddMetaEnumTable(pEnum, 0x128BE261, 3, &ActivateModesName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSActivateEntityCpntCineBlocMode", "Activate EntityCpnt CineBloc Mode",
+                           0x128BE261, s_apszActivateModes);
 }
 } // namespace
 
@@ -70,17 +68,7 @@ const std::uint32_t oCActivateEntityCpntCineBloc::EmptyPickerMessageId = 0x11A91
 
 const char* oGetActivateEntityCpntCineBlocModeName(std::uint32_t a_uMode)
 {
-    switch (a_uMode)
-    {
-    case oSActivateEntityCpntCineBlocMode_Activate:
-        return "Activate";
-    case oSActivateEntityCpntCineBlocMode_Deactivate:
-        return "Deactivate";
-    case oSActivateEntityCpntCineBlocMode_Link:
-        return "Link";
-    default:
-        return "";
-    }
+    return a_uMode < std::size(s_apszActivateModes) ? s_apszActivateModes[a_uMode] : "";
 }
 
 void oCActivateEntityCpntCineBloc::RegisterMembers(oCMetaClass* a_pClass)
