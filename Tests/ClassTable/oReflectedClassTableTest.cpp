@@ -476,8 +476,8 @@ TEST(oReflectedClassTable, ClassesThatHideThemselvesCarryTheHiddenFlag)
     }
 }
 
-// The reflected enumerations of the entity display, camera and cinematic
-// classes: name, label, and per enumerator its identifier (the first one's
+// The reflected enumerations of the entity display, camera, cinematic and
+// particle effector classes: name, label, and per enumerator its identifier (the first one's
 // plus the value), its value and its name (the label too). Objects store the
 // value alone, so the identifiers only name the enumerators.
 TEST(oReflectedClassTable, EnumerationsNameAndLabelTheirValues)
@@ -504,6 +504,7 @@ TEST(oReflectedClassTable, EnumerationsNameAndLabelTheirValues)
           "Orbit With Target Movement", "Spline"}},
         {0x128BE260, "oSActivateEntityCpntCineBlocMode", "Activate EntityCpnt CineBloc Mode", 0x128BE261,
          {"Activate", "Deactivate", "Link"}},
+        {0x11C8CDC8, "oSEffectorOutput", "Color output", 0x11C8CDC9, {"Vertex color", "Custom 01", "Custom 02"}},
     };
     for (const oSEnumCase& rCase : aCases)
     {
