@@ -504,7 +504,8 @@ TEST(oReflectedClassTable, EnumerationsNameAndLabelTheirValues)
           "Orbit With Target Movement", "Spline"}},
         {0x128BE260, "oSActivateEntityCpntCineBlocMode", "Activate EntityCpnt CineBloc Mode", 0x128BE261,
          {"Activate", "Deactivate", "Link"}},
-        {0x11C8CDC8, "oSEffectorOutput", "Color output", 0x11C8CDC9, {"Vertex color", "Custom 01", "Custom 02"}},
+        {0x11C8CDC8, "oSEffectorOutput", "Color output", 0x11C8CDC9,
+         {"Vertex color", "Custom 01", "Custom 02"}},
     };
     for (const oSEnumCase& rCase : aCases)
     {
