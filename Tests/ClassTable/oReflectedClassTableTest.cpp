@@ -1,9 +1,11 @@
 // Every class the program registers is checked against its row of the class
 // tables: a built class whose identity differs from its row fails, naming the
-// class and the column; a row whose class is not built yet is pending.
+// class and the column; a row whose class is not registered fails as
+// pending.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Reflection/oCEnumMetaClass.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaCall.h"
@@ -11,6 +13,9 @@
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Reflection/oReflectedClassTable.h"
+#include "Engine/Entities/oCEntityModifiers.h"
+#include "Engine/Entities/oCEntityModifiersHolder.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
 
 #include <gtest/gtest.h>
 
@@ -72,47 +77,32 @@ struct oSKnownDisagreement
     const char* m_szWhy;
 };
 
-constexpr const char* s_szOwnPart = "the class's own description gives this value";
-constexpr const char* s_szStandIn = "a stand-in: only the meta class exists until the class is built";
-constexpr const char* s_szBaseNotBuilt = "its reflected base is not built (or not reflected) yet";
-
-constexpr const char* s_szQ1LightKinds = "the stock deferred kind is the base: it writes the same parameters";
-
+// Each entry's reason is what the class's own description says against its
+// row.
 const oSKnownDisagreement s_aKnownDisagreements[] = {
-    // The game's four light kinds reuse the stock deferred kinds, which write
-    // the same parameters, under shader names of their own.
-    {"oCQ1PbrAmbLightTypeMaterial", "base", s_szQ1LightKinds},
-    {"oCQ1PbrDirLightTypeMaterial", "base", s_szQ1LightKinds},
-    {"oCQ1PbrOmniLightTypeMaterial", "base", s_szQ1LightKinds},
-    {"oCQ1PbrSpotLightTypeMaterial", "base", s_szQ1LightKinds},
-    {"oCBaseLightGo", "label", s_szOwnPart},
-    {"oCSpotLightShadowMaskGo", "label", s_szOwnPart},
-    {"oCBasicSignalGo", "label", s_szOwnPart},
-    {"oCDummyGo", "label", s_szOwnPart},
-    {"oIScriptValueGO", "label", s_szOwnPart},
-    {"oCBasicFModEventGo", "label", s_szOwnPart},
-    {"oCFModEventMixGo", "label", s_szOwnPart},
-    {"oCFModEventGroupsPreloadGo", "label", s_szOwnPart},
-    {"oCBasicSoundGo", "label", s_szOwnPart},
-    {"oCRenderSettingsGo", "label", s_szOwnPart},
-    {"oCQuadOccluderGo", "label", s_szOwnPart},
-    {"oCDecalGo", "label", s_szOwnPart},
-    {"oCQ1BasicHudSettingsGo", "label", s_szOwnPart},
-    {"oCMonoStateStoreGo", "label", s_szOwnPart},
-    {"oCMultiGameObject", "label", s_szOwnPart},
-    {"oCMultiStateApplyGo", "label", s_szOwnPart},
-    {"oCMultiStateStoreGo", "label", s_szOwnPart},
-    {"oCUiInputPadTestWindow", "label", s_szOwnPart},
-    {"oIGameVar", "abstract", s_szOwnPart},
-    // The concrete base of every game object: levels store plain ones.
-    {"oCGameObject", "abstract", s_szOwnPart},
-    {"oIPerformanceProfileValue", "abstract", s_szOwnPart},
-    // The program creates the engine's game class until the game layer's
-    // own game class is built.
-    {"oIGame", "abstract", s_szStandIn},
-    {"oCTextStyle", "base", s_szBaseNotBuilt},
-    {"oCUISplitPictureStyle", "base", s_szBaseNotBuilt},
-    {"oCUISplitScrollBarStyle", "base", s_szBaseNotBuilt},
+    {"oCBaseLightGo", "label", "its light registration labels it \"Light base\""},
+    {"oCSpotLightShadowMaskGo", "label", "its light registration labels it \"Spot shadow mask\""},
+    {"oCBasicSignalGo", "label", "its game-object registration labels it \"Basic signal\""},
+    {"oCDummyGo", "label", "its placed-object registration labels it \"Dummy\""},
+    {"oIScriptValueGO", "label", "its script-value registration labels it \"Script value\""},
+    {"oCBasicFModEventGo", "label", "its sound registration gives the display name \"Basic FMod event\""},
+    {"oCFModEventMixGo", "label", "its sound registration names it \"FMod event mix\""},
+    {"oCFModEventGroupsPreloadGo", "label", "its sound registration gives the label \"FMod event preload\""},
+    {"oCBasicSoundGo", "label", "its sound registration gives the display name \"Basic 3d sound\""},
+    {"oCRenderSettingsGo", "label", "its render-settings registration labels it \"Render settings\""},
+    {"oCQuadOccluderGo", "label", "its occluder registration labels it \"Quad occluder\""},
+    {"oCDecalGo", "label", "its light and decal registration labels it \"Texture decal\""},
+    {"oCQ1BasicHudSettingsGo", "label",
+     "its HUD settings registration labels it \"Korvel1 basic HUD settings\""},
+    {"oCMonoStateStoreGo", "label", "its member registration sets the label \"Mono state store\""},
+    {"oCMultiGameObject", "label", "its member registration sets the label \"Prefab\""},
+    {"oCMultiStateApplyGo", "label", "its member registration sets the label \"Multi State Apply\""},
+    {"oCMultiStateStoreGo", "label", "its member registration sets the label \"Multi State Store\""},
+    {"oCUiInputPadTestWindow", "label",
+     "its window registration gives the display name \"oCUiInputPadTestWindow\""},
+    {"oIGameVar", "abstract", "the game variable base is abstract"},
+    {"oCGameObject", "abstract", "the concrete base of every game object: levels store plain ones"},
+    {"oIPerformanceProfileValue", "abstract", "the profile value base is abstract, with no data"},
 };
 
 struct oSClassTableFinding
@@ -170,6 +160,7 @@ TEST(oReflectedClassTable, EveryBuiltClassCarriesTheIdentityOfItsRow)
             }
             else
             {
+                std::printf("[ class table ] pending: %s (0x%X)\n", rRow.m_szClass, rRow.m_uClassId);
                 ++uPending;
             }
             continue;
@@ -206,6 +197,9 @@ TEST(oReflectedClassTable, EveryBuiltClassCarriesTheIdentityOfItsRow)
             ADD_FAILURE() << rKnown.m_szClass << ": column " << rKnown.m_szColumn
                           << " now agrees with its row: take it off the list of known disagreements";
     std::printf("[ class table ] %u rows built, %u pending\n", uBuilt, uPending);
+    // Every row's class is built: a row left pending is a class the program
+    // can neither store nor read.
+    EXPECT_EQ(uPending, 0u);
     RecordProperty("RowsBuilt", static_cast<int>(uBuilt));
     RecordProperty("RowsPending", static_cast<int>(uPending));
 }
@@ -425,5 +419,114 @@ TEST(oReflectedClassTable, TheTerrainAndTiledNavMeshObjectsReloadTheirDefaults)
             oDestroySerializable(pRead);
         }
         oDestroySerializable(pSaved);
+    }
+}
+
+// The plain records among the table's classes: a value the meta class makes
+// is the record's default, and its copy carries every field.
+TEST(oReflectedClassTable, PlainRecordsAreMadeAndCopiedThroughTheirMetaClasses)
+{
+    {
+        oIMetaClass* pClass = oCEntityTempModifier::GetStaticMetaClass();
+        ASSERT_EQ(pClass->GetId(), 0x105F8B01u);
+        auto* pMade = static_cast<oCEntityTempModifier*>(pClass->CreateInstance());
+        ASSERT_NE(pMade, nullptr);
+        EXPECT_EQ(pMade->m_pModifier, nullptr);
+        EXPECT_EQ(pMade->m_fRemaining, 0.0f);
+        oCEntityFloatModifier oModifier(2.0f);
+        const oCEntityTempModifier oSource{&oModifier, 1.25f};
+        auto* pCopy = static_cast<oCEntityTempModifier*>(pClass->Clone(&oSource));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_EQ(pCopy->m_pModifier, &oModifier);
+        EXPECT_EQ(pCopy->m_fRemaining, 1.25f);
+        oDeleteMetaValue(pClass, pMade);
+        oDeleteMetaValue(pClass, pCopy);
+    }
+    {
+        oIMetaClass* pClass = oCScheduledVfxParam::GetStaticMetaClass();
+        ASSERT_EQ(pClass->GetId(), 0x123FAB2Eu);
+        oCScheduledVfxParam oSource;
+        oSource.m_v3Position = oCVec3(1.0f, 2.0f, 3.0f);
+        oSource.m_v3Target = oCVec3(4.0f, 5.0f, 6.0f);
+        oSource.m_qRotation = oCQuaternion(0.0f, 1.0f, 0.0f, 0.0f);
+        oSource.m_v3Scale = oCVec3(7.0f, 8.0f, 9.0f);
+        oSource.m_iStartMode = 1;
+        auto* pCopy = static_cast<oCScheduledVfxParam*>(pClass->Clone(&oSource));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_TRUE(pCopy->m_v3Position == oSource.m_v3Position);
+        EXPECT_TRUE(pCopy->m_v3Target == oSource.m_v3Target);
+        EXPECT_TRUE(pCopy->m_qRotation == oSource.m_qRotation);
+        EXPECT_TRUE(pCopy->m_v3Scale == oSource.m_v3Scale);
+        EXPECT_EQ(pCopy->m_pAttachment, nullptr);
+        EXPECT_EQ(pCopy->m_iStartMode, 1);
+        oDeleteMetaValue(pClass, pCopy);
+    }
+}
+
+// Class flag 0x80 (Hidden: passed over by the lists that offer classes to
+// make) on the classes whose registrations set it.
+TEST(oReflectedClassTable, ClassesThatHideThemselvesCarryTheHiddenFlag)
+{
+    static_assert(oMetaFlagBit(oEMetaItemFlag::Hidden) == 0x80u);
+    for (const char* szClass : {"oCWeatherSettingsGo", "oCBasicDetourNavMeshGo", "oCPfAstarGraphGO"})
+    {
+        oIMetaClass* pClass = ClassTableFindByName(szClass);
+        ASSERT_NE(pClass, nullptr) << szClass;
+        EXPECT_TRUE(pClass->HasFlag(oEMetaItemFlag::Hidden)) << szClass;
+    }
+}
+
+// The reflected enumerations of the entity display, camera, cinematic and
+// particle effector classes: name, label, and per enumerator its identifier (the first one's
+// plus the value), its value and its name (the label too). Objects store the
+// value alone, so the identifiers only name the enumerators.
+TEST(oReflectedClassTable, EnumerationsNameAndLabelTheirValues)
+{
+    struct oSEnumCase
+    {
+        std::uint32_t m_uClassId;
+        const char* m_szName;
+        const char* m_szLabel;
+        std::uint32_t m_uFirstValueId;
+        std::vector<const char*> m_vNames;
+    };
+    const oSEnumCase aCases[] = {
+        {0x1349036D, "oSEntityCpnt3dNodeAttachMode", "Entity 3d Node Attach Mode", 0x1349036E,
+         {"Local Attach", "World Attach"}},
+        {0x107342B0, "oSEntityCpntShaderParam", "EntityCpnt ShaderParam", 0x107342B1,
+         {"Color", "Float", "Vec3", "Int", "Vec2"}},
+        {0x0D59CFB9, "oECameraGoOffsetMode", "Camera Offset Mode", 0x0D59CFBA,
+         {"World", "TargetLocal", "CameraLocal"}},
+        {0x108F83DD, "oSCineCamAnimMode", "Cine Cam Anim Mode", 0x108F83DE,
+         {"Manual", "BoneMatrix", "BonePositionAndBoneTarget"}},
+        {0x11985694, "oSCamAnimShot", "Cam Anim Shot", 0x11985695,
+         {"Linear", "Orbit", "Rotation", "Lateral Tracking Shot", "Distance Tracking Shot", "Static",
+          "Orbit With Target Movement", "Spline"}},
+        {0x128BE260, "oSActivateEntityCpntCineBlocMode", "Activate EntityCpnt CineBloc Mode", 0x128BE261,
+         {"Activate", "Deactivate", "Link"}},
+        {0x11C8CDC8, "oSEffectorOutput", "Color output", 0x11C8CDC9,
+         {"Vertex color", "Custom 01", "Custom 02"}},
+    };
+    for (const oSEnumCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        auto* pEnum = dynamic_cast<oCEnumMetaClass*>(oFindMetaClassById(rCase.m_uClassId));
+        ASSERT_NE(pEnum, nullptr);
+        EXPECT_STREQ(pEnum->GetNameText(), rCase.m_szName);
+        EXPECT_STREQ(pEnum->GetLabelText(), rCase.m_szLabel);
+        ASSERT_EQ(pEnum->GetValueCount(), rCase.m_vNames.size());
+        EXPECT_EQ(pEnum->GetSizeAlign()->m_uSize, 4u);
+        for (std::uint32_t i = 0; i < pEnum->GetValueCount(); ++i)
+        {
+            const oCMetaEnumValue* pValue = pEnum->GetValueAt(i);
+            EXPECT_EQ(pValue->GetId(), rCase.m_uFirstValueId + i) << i;
+            EXPECT_EQ(pValue->GetValue(), static_cast<std::int32_t>(i));
+            EXPECT_STREQ(pValue->GetNameText(), rCase.m_vNames[i]);
+            EXPECT_STREQ(pValue->GetLabelText(), rCase.m_vNames[i]);
+        }
+        // The value is what a field of the enumeration holds.
+        std::int32_t iStored = 0;
+        pEnum->WriteValue(&iStored, static_cast<std::int32_t>(rCase.m_vNames.size() - 1));
+        EXPECT_EQ(iStored, static_cast<std::int32_t>(rCase.m_vNames.size() - 1));
     }
 }

@@ -119,7 +119,7 @@ struct oSBurstScene
     oCBasic3dGraphNode* m_pParent = nullptr;
     oCScheduledVfxSettings m_oSchedule;
     oCScheduledVfxPool m_oPool;
-    oSScheduledVfxSpawn m_oSpawn;
+    oCScheduledVfxParam m_oSpawn;
     oSTime m_oTime;
 };
 

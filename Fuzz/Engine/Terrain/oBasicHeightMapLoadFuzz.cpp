@@ -81,7 +81,7 @@ public:
         a_pClass->SetVersion(1, 0);
     }
 
-    void BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh) override
+    void BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh) override
     {
         a_rMesh.Clear();
         const oSHmGeneratorGrid oGrid = GetHeightGrid();

@@ -91,7 +91,7 @@ void GrassFuzzGenerator(const std::uint8_t* a_pData, std::size_t a_uSize, bool a
     oFlags.bAllTiles = true;
     pGenerator->Generate(oFlags);
     std::uint64_t uTotal = 0;
-    for (const oSHmTile& rTile : pGenerator->GetTiles())
+    for (const oSHmGeneratorTile& rTile : pGenerator->GetTiles())
     {
         const oCMeshBuffer* pBuffer = rTile.m_pMeshBuffer.Get();
         if (!pBuffer || pBuffer->m_oParts.m_vpMeshes.IsEmpty())

@@ -168,7 +168,7 @@ inline void KFuzzRunBoss(IKBaseClass* a_pObject)
             pBoss->FrameWith(0.5f);
     }
     if (pBoss->m_i8Phase < 0 || pBoss->m_i8Phase >= CKHkBoss::PhaseCount
-        || (pBoss->GetState() >= CKHkBoss::StateCount && pBoss->GetState() != KStateTable::NoState))
+        || (pBoss->GetState() >= CKHkBoss::StateCount && pBoss->GetState() != CKStateTable::NoState))
         __builtin_trap();
     oLife.Stop();
 }

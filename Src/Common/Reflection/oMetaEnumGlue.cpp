@@ -27,3 +27,16 @@ void oAddMetaEnumTable(oCEnumMetaClass* a_pEnum, std::uint32_t a_uFirstId, std::
         a_pEnum->AddValue(a_uFirstId + i, static_cast<std::int32_t>(i), sName, sLabel);
     }
 }
+
+void oRegisterMetaEnumNames(oIMetaClass* a_pClass, const char* a_szName, const char* a_szLabel,
+                            std::uint32_t a_uFirstId, std::span<const char* const> a_aNames)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName(a_szName);
+    pEnum->SetLabel(a_szLabel);
+    for (std::uint32_t i = 0; i < a_aNames.size(); ++i)
+    {
+        const oSStringRef sName(a_aNames[i]);
+        pEnum->AddValue(a_uFirstId + i, static_cast<std::int32_t>(i), sName, sName);
+    }
+}

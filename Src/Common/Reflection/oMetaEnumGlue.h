@@ -7,6 +7,7 @@
 #include "Common/Reflection/oMetaRegistry.h"
 
 #include <cstdint>
+#include <span>
 
 // The reflection glue of an enumeration. Enumerations are declared by their
 // owners' headers without reflection, so the glue lives beside them rather
@@ -42,6 +43,12 @@ void oCreateEnumMetaClass(const oSMetaEnumDesc& a_rDesc, std::uintptr_t& a_ruSta
 // then the other's text serves for both).
 void oAddMetaEnumTable(oCEnumMetaClass* a_pEnum, std::uint32_t a_uFirstId, std::uint32_t a_uCount,
                        oSStringRef (*a_pfnName)(std::uint32_t), oSStringRef (*a_pfnLabel)(std::uint32_t));
+// The whole registration of a table-form enumeration whose enumerator names
+// are also their labels: the enumeration's name and label, then enumerator i
+// with the identifier a_uFirstId + i, the value i and the name a_aNames[i]
+// (texts of static storage).
+void oRegisterMetaEnumNames(oIMetaClass* a_pClass, const char* a_szName, const char* a_szLabel,
+                            std::uint32_t a_uFirstId, std::span<const char* const> a_aNames);
 
 #define oMETA_ENUM_DECLARE(E)                                                                                          \
     template<>                                                                                                         \

@@ -20,7 +20,7 @@ class oCAnimLerpNode : public oIAnimNode
     oMETA_CLASS_DECLARE(oCAnimLerpNode);
 
 public:
-    static constexpr std::uint32_t ClassId = 0x30F9958;
+    static constexpr std::uint32_t ClassId = 0x2F5A7FC;
 
     oMETA_CLASS_VIRTUALS()
     void Update(const oSTime& a_rTime) override;

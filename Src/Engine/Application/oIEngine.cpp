@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <ctime>
 
+oMETA_CLASS_DEFINE_ABSTRACT(oIEngine, oIEngine::ClassId, oCNullClass, oEMetaRoute::Virtual)
+
 oCColor oHighlightPulseRed(1.0f, 0.0f, 0.0f, 1.0f);
 oCColor oHighlightPulseYellow(1.0f, 1.0f, 0.0f, 1.0f);
 

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oIEngineModule.h"
 #include "Engine/Input/oSInputAction.h"
@@ -36,6 +37,8 @@ struct oSUIManager;
 // Everything here runs on the main thread.
 class oIEngine
 {
+    oMETA_CLASS_DECLARE(oIEngine);
+
 public:
     static constexpr uint32_t ClassId = 1941940;
     // The longest frame the game is advanced by, in microseconds.
@@ -60,6 +63,8 @@ public:
     // Appends a window the engine then owns; the first becomes the main window.
     void AddRenderWindow(oIRenderWindow* a_pWindow);
     virtual uint32_t GetClassHash() const { return ClassId; }
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual uint32_t GetClassId() const { return StaticClassId; }
     // Frees a window (the base deletes it).
     virtual void DestroyRenderWindow(oIRenderWindow* a_pWindow);
 

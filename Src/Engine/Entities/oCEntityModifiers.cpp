@@ -9,6 +9,20 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityFloatModifier, oCEntityFloatModifier::ClassI
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityVec3Modifier, oCEntityVec3Modifier::ClassId, oIEntityModifier,
                             oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oIEntityModifierComputer, oIEntityModifierComputer::ClassId, oCNullClass,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityModifierFloatAddComputer, oCEntityModifierFloatAddComputer::ClassId,
+                            oIEntityModifierComputer, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityModifierFloatMulComputer, oCEntityModifierFloatMulComputer::ClassId,
+                            oIEntityModifierComputer, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityModifierFloatMinComputer, oCEntityModifierFloatMinComputer::ClassId,
+                            oIEntityModifierComputer, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityModifierFloatMaxComputer, oCEntityModifierFloatMaxComputer::ClassId,
+                            oIEntityModifierComputer, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityModifierVec3AddComputer, oCEntityModifierVec3AddComputer::ClassId,
+                            oIEntityModifierComputer, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityModifierSliceCountComputer, oCEntityModifierSliceCountComputer::ClassId,
+                            oIEntityModifierComputer, oEMetaRoute::Virtual)
 
 void oIEntityModifier::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("Modifier")); }
 

@@ -74,20 +74,27 @@ public:
 // A combine rule: Combine folds one modifier into the accumulator. The float
 // rules take oCEntityFloatModifier, the vector rule oCEntityVec3Modifier; the
 // caller passes only modifiers of the rule's kind (a holder keeps one kind).
-// Rules are not stored; their class ids only name them.
+// Rules are not stored; they are reflected under their class ids.
 class oIEntityModifierComputer
 {
+    oMETA_CLASS_DECLARE(oIEntityModifierComputer);
+
 public:
     static constexpr std::uint32_t ClassId = 0x11871F2F;
     virtual ~oIEntityModifierComputer() = default;
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual std::uint32_t GetClassId() const { return StaticClassId; }
     virtual void Combine(const oIEntityModifier& a_rModifier) = 0;
 };
 
 // r = m + r, from 0.
 class oCEntityModifierFloatAddComputer : public oIEntityModifierComputer
 {
+    oMETA_CLASS_DECLARE(oCEntityModifierFloatAddComputer);
+
 public:
     static constexpr std::uint32_t ClassId = 0x11872ED0;
+    oMETA_CLASS_VIRTUALS()
     void Combine(const oIEntityModifier& a_rModifier) override;
     float m_fResult = 0.0f;
 };
@@ -95,8 +102,11 @@ public:
 // r = m × r, from 1.
 class oCEntityModifierFloatMulComputer : public oIEntityModifierComputer
 {
+    oMETA_CLASS_DECLARE(oCEntityModifierFloatMulComputer);
+
 public:
     static constexpr std::uint32_t ClassId = 0x118727F7;
+    oMETA_CLASS_VIRTUALS()
     void Combine(const oIEntityModifier& a_rModifier) override;
     float m_fResult = 1.0f;
 };
@@ -104,8 +114,11 @@ public:
 // The smallest, from the largest finite float; ties and NaN keep r.
 class oCEntityModifierFloatMinComputer : public oIEntityModifierComputer
 {
+    oMETA_CLASS_DECLARE(oCEntityModifierFloatMinComputer);
+
 public:
     static constexpr std::uint32_t ClassId = 0x11A28E16;
+    oMETA_CLASS_VIRTUALS()
     void Combine(const oIEntityModifier& a_rModifier) override;
     float m_fResult = std::numeric_limits<float>::max();
 };
@@ -113,8 +126,11 @@ public:
 // The largest, from the lowest finite float; ties and NaN keep r.
 class oCEntityModifierFloatMaxComputer : public oIEntityModifierComputer
 {
+    oMETA_CLASS_DECLARE(oCEntityModifierFloatMaxComputer);
+
 public:
     static constexpr std::uint32_t ClassId = 0x11A28E75;
+    oMETA_CLASS_VIRTUALS()
     void Combine(const oIEntityModifier& a_rModifier) override;
     float m_fResult = std::numeric_limits<float>::lowest();
 };
@@ -122,8 +138,11 @@ public:
 // The vector sum, from zero.
 class oCEntityModifierVec3AddComputer : public oIEntityModifierComputer
 {
+    oMETA_CLASS_DECLARE(oCEntityModifierVec3AddComputer);
+
 public:
     static constexpr std::uint32_t ClassId = 0x118729F1;
+    oMETA_CLASS_VIRTUALS()
     void Combine(const oIEntityModifier& a_rModifier) override;
     oCVec3 m_v3Result;
 };
@@ -134,8 +153,11 @@ public:
 // beyond the 32-bit range saturates there.
 class oCEntityModifierSliceCountComputer : public oIEntityModifierComputer
 {
+    oMETA_CLASS_DECLARE(oCEntityModifierSliceCountComputer);
+
 public:
     static constexpr std::uint32_t ClassId = 0x11872FE1;
+    oMETA_CLASS_VIRTUALS()
     void Combine(const oIEntityModifier& a_rModifier) override;
     float m_fAmount = 0.0f;
     float m_fCount = 0.0f;

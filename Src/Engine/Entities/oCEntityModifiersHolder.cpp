@@ -5,6 +5,11 @@
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Scheduling/oSScheduler.h"
 
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityTempModifier, oCEntityTempModifier::ClassId, oCNullClass,
+                            oEMetaRoute::Static)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityModifiersHolder, oCEntityModifiersHolder::StepId, oCNullClass,
+                            oEMetaRoute::Static)
+
 namespace
 {
 using oCTempModStep = oCTArrayScheduleStep<oCEntityModifiersHolder, &oCEntityModifiersHolder::_TempModUpdate>;
@@ -14,7 +19,7 @@ oCEntityModifiersHolder::~oCEntityModifiersHolder()
 {
     // Owners clear their temporaries when they despawn; one that did not
     // must neither leak its entries nor leave the step calling it.
-    for (oSTemporary* p : m_vpTemporary)
+    for (oCEntityTempModifier* p : m_vpTemporary)
         delete p;
     m_vpTemporary.Clear();
     m_iTemporaryCount = 0;
@@ -52,7 +57,7 @@ bool oCEntityModifiersHolder::HasPermanentModifier(const oIEntityModifier* a_pMo
 
 void oCEntityModifiersHolder::AddTemporaryModifier(oIEntityModifier* a_pModifier, float a_fDuration)
 {
-    m_vpTemporary.Add(new oSTemporary{a_pModifier, a_fDuration});
+    m_vpTemporary.Add(new oCEntityTempModifier{a_pModifier, a_fDuration});
     if (m_iTemporaryCount == 0)
         Register();
     ++m_iTemporaryCount;
@@ -79,7 +84,7 @@ void oCEntityModifiersHolder::RemoveTemporaryModifier(oIEntityModifier* a_pModif
 
 bool oCEntityModifiersHolder::HasTemporaryModifier(const oIEntityModifier* a_pModifier) const
 {
-    for (const oSTemporary* p : m_vpTemporary)
+    for (const oCEntityTempModifier* p : m_vpTemporary)
         if (p->m_pModifier == a_pModifier)
             return true;
     return false;
@@ -87,7 +92,7 @@ bool oCEntityModifiersHolder::HasTemporaryModifier(const oIEntityModifier* a_pMo
 
 float oCEntityModifiersHolder::GetTemporaryModifierTime(const oIEntityModifier* a_pModifier) const
 {
-    for (const oSTemporary* p : m_vpTemporary)
+    for (const oCEntityTempModifier* p : m_vpTemporary)
         if (p->m_pModifier == a_pModifier)
             return p->m_fRemaining;
     return 0.0f;
@@ -97,7 +102,7 @@ void oCEntityModifiersHolder::ComputeModifiers(oIEntityModifierComputer& a_rComp
 {
     for (const oIEntityModifier* p : m_vpPermanent)
         a_rComputer.Combine(*p);
-    for (const oSTemporary* p : m_vpTemporary)
+    for (const oCEntityTempModifier* p : m_vpTemporary)
         a_rComputer.Combine(*p->m_pModifier);
 }
 
@@ -136,7 +141,7 @@ void oCEntityModifiersHolder::_TempModUpdate(const oSTime& a_rTime)
         // A listener told of an earlier expiry may have removed entries.
         if (u >= m_vpTemporary.Count())
             continue;
-        oSTemporary* p = m_vpTemporary[u];
+        oCEntityTempModifier* p = m_vpTemporary[u];
         p->m_fRemaining -= a_rTime.m_fDelta;
         if (p->m_fRemaining > 0.0f)
             continue;

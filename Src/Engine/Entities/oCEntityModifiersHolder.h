@@ -4,12 +4,25 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
 
 class oIEntityModifier;
 class oIEntityModifierComputer;
 class oSScheduler;
+
+// One temporary entry of a holder: the modifier (not owned) and the seconds
+// it has left. A plain value of two words, both 0 when made empty.
+struct oCEntityTempModifier
+{
+    oMETA_CLASS_DECLARE(oCEntityTempModifier);
+
+    static constexpr std::uint32_t ClassId = 0x105F8B01;
+
+    oIEntityModifier* m_pModifier = nullptr;
+    float m_fRemaining = 0.0f;
+};
 
 // The modifiers laid on one quantity: permanent ones, kept until removed,
 // and temporary ones with a remaining time that expire by themselves. The
@@ -27,7 +40,10 @@ class oSScheduler;
 // Main thread only.
 class oCEntityModifiersHolder
 {
+    oMETA_CLASS_DECLARE(oCEntityModifiersHolder);
+
 public:
+    // The class identifier, which also names the countdown step.
     static constexpr std::uint32_t StepId = 0x105F8AF6;
     using oFnChanged = void (*)(void* a_pListener, oCEntityModifiersHolder& a_rHolder);
 
@@ -78,11 +94,6 @@ public:
     const oCString& GetName() const { return m_sName; }
 
 private:
-    struct oSTemporary
-    {
-        oIEntityModifier* m_pModifier = nullptr;
-        float m_fRemaining = 0.0f;
-    };
     struct oSListener
     {
         void* m_pListener = nullptr;
@@ -104,7 +115,7 @@ private:
     oCTVector<oSListener> m_vListeners;
     std::int32_t m_iNotifyIndex = -1;
     oCLifeAnchor m_oLife; // a listener may destroy the holder (its entity going)
-    oCTVector<oSTemporary*> m_vpTemporary;
+    oCTVector<oCEntityTempModifier*> m_vpTemporary;
     std::int32_t m_iTemporaryCount = 0;
     oCTVector<oIEntityModifier*> m_vpPermanent;
 };

@@ -27,7 +27,7 @@
 #include <cstring>
 #include <vector>
 
-oMETA_CLASS_DEFINE_CONCRETE(oIGame, 5789, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oIGame, 5789, oISerializable, oEMetaRoute::Virtual)
 
 namespace
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Reflection/oMetaClassGlue.h"
+
 #include <cstdint>
 
 class oCBox3;
@@ -14,11 +16,15 @@ struct oSPlaneSet;
 // thread only.
 class oIRenderCuller
 {
+    oMETA_CLASS_DECLARE(oIRenderCuller);
+
 public:
     static constexpr uint32_t ClassId = 0x135B35C2;
 
     virtual ~oIRenderCuller() = default;
     uint32_t GetClassHash() const { return ClassId; }
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual uint32_t GetClassId() const { return StaticClassId; }
 
     // The camera of the frame: world-to-view matrix, frustum planes (outward
     // normals), eye position, near and far distances.

@@ -172,7 +172,7 @@ std::uint32_t oCHeightMapGrassTiledGenerator::CountAttempts(float a_fWidth, floa
     return d >= double(uMost) ? uMost : std::uint32_t(d);
 }
 
-void oCHeightMapGrassTiledGenerator::BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh)
+void oCHeightMapGrassTiledGenerator::BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh)
 {
     a_rMesh.Clear();
     const oCVec2 v2Spacing = GetSpacing();

@@ -58,7 +58,7 @@ public:
     void AttachToHeightMap(oCBasicHeightMapGo* a_pHeightMap) override;
     // √(size X × size Z × density ÷ AttemptsPerTile), truncated, at least 1.
     std::uint32_t GetTilesPerSide() const override;
-    void BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh) override;
+    void BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh) override;
     void AddMaterialParams() override;
     void ApplyMaterialParams(oCMaterial* a_pMaterial) override;
     // Wind, collision map and cameras into the first material copy.

@@ -132,7 +132,8 @@ std::uint32_t oCHmGeneratorTileGeom::GetTilesPerSide() const
     return n < 1 ? 1 : n;
 }
 
-void oCHmGeneratorTileGeom::ComputePlacements(const oSHmTile& a_rTile, oCTVector<oCMatrix4>& a_rvOut) const
+void oCHmGeneratorTileGeom::ComputePlacements(const oSHmGeneratorTile& a_rTile,
+                                              oCTVector<oCMatrix4>& a_rvOut) const
 {
     a_rvOut.Clear();
     const oIHmColorByteInputLayer* pLayer = static_cast<const oIHmColorByteInputLayer*>(m_oDensitySelector.GetLayer());
@@ -173,7 +174,7 @@ void oCHmGeneratorTileGeom::ComputePlacements(const oSHmTile& a_rTile, oCTVector
     }
 }
 
-void oCHmGeneratorTileGeom::BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh)
+void oCHmGeneratorTileGeom::BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh)
 {
     oCGeometry* pGeometry = GetUsableGeometry();
     if (!pGeometry)

@@ -46,13 +46,13 @@ public:
     void OnGameUnregister() override;
     // The display name, then " - " and the geometry's path when it has one.
     void AppendLabel(oCString& a_rOut) const override;
-    void BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh) override;
+    void BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh) override;
     std::uint32_t GetTilesPerSide() const override;
 
     // The geometry when it is loaded without fault and has one part.
     oCGeometry* GetUsableGeometry() const;
     // The placements of one tile's copies, in draw order.
-    void ComputePlacements(const oSHmTile& a_rTile, oCTVector<oCMatrix4>& a_rvOut) const;
+    void ComputePlacements(const oSHmGeneratorTile& a_rTile, oCTVector<oCMatrix4>& a_rvOut) const;
     oCHmInputLayerSelector& GetDensitySelector() { return m_oDensitySelector; }
 
     oCTResourceRef<oCGeometry> m_rGeometry;

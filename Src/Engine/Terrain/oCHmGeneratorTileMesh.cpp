@@ -69,7 +69,7 @@ std::uint32_t oCHmGeneratorTileMesh::GetTilesPerSide() const
     return n < 1 ? 1 : n;
 }
 
-void oCHmGeneratorTileMesh::BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh)
+void oCHmGeneratorTileMesh::BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh)
 {
     const oSHmGeneratorGrid oGrid = GetHeightGrid();
     const oCVec2 v2Spacing = GetSpacing();

@@ -33,7 +33,7 @@ public:
     oCHmGeneratorTileMesh(const oCHmGeneratorTileMesh& a_rOther) = default;
 
     bool Serialize(oISerializer& a_rSerializer) override;
-    void BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh) override;
+    void BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh) override;
     // max(points X, points Z) / 64, at least 1.
     std::uint32_t GetTilesPerSide() const override;
 

@@ -22,6 +22,7 @@ using oCWeatherStep = oCTGameAtomArrayScheduleStep<oCWeatherSettingsGo, &oCWeath
 void oCWeatherSettingsGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Weather settings"));
+    a_pClass->SetFlag(oEMetaItemFlag::Hidden, true);
     a_pClass->SetVersion(1, VersionMinor);
 }
 

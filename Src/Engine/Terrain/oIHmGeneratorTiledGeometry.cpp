@@ -64,7 +64,7 @@ bool TiledBoxValid(const oCBox3& a_rBox)
 }
 } // namespace
 
-oSHmTile::~oSHmTile()
+oSHmGeneratorTile::~oSHmGeneratorTile()
 {
     if (m_oObject.GetNode() == &m_oNode)
         m_oNode.DetachObject(&m_oObject);
@@ -155,7 +155,7 @@ void oIHmGeneratorTiledGeometry::DestroyGrid()
     m_uBuiltTilesPerSide = 0;
 }
 
-oCMaterial* oIHmGeneratorTiledGeometry::ChooseMaterialInstance(const oSHmTile& a_rTile) const
+oCMaterial* oIHmGeneratorTiledGeometry::ChooseMaterialInstance(const oSHmGeneratorTile& a_rTile) const
 {
     const float fCentreX = a_rTile.m_fPosX + a_rTile.m_fSizeX * 0.5f;
     const float fCentreZ = a_rTile.m_fPosZ + a_rTile.m_fSizeZ * 0.5f;
@@ -164,7 +164,7 @@ oCMaterial* oIHmGeneratorTiledGeometry::ChooseMaterialInstance(const oSHmTile& a
     return bSecond ? m_pSecondMaterialInstance.Get() : m_pMaterialInstance.Get();
 }
 
-void oIHmGeneratorTiledGeometry::SetTileMeshMaterial(oSHmTile& a_rTile)
+void oIHmGeneratorTiledGeometry::SetTileMeshMaterial(oSHmGeneratorTile& a_rTile)
 {
     if (!a_rTile.m_pMesh)
         return;
@@ -193,7 +193,7 @@ void oIHmGeneratorTiledGeometry::BuildGrid(std::uint32_t a_uTilesPerSide)
     m_vTiles.SetCount(n * n);
     for (std::uint32_t k = 0; k < n * n; ++k)
     {
-        oSHmTile* pTile = new (&m_vTiles[k]) oSHmTile();
+        oSHmGeneratorTile* pTile = new (&m_vTiles[k]) oSHmGeneratorTile();
         const std::uint32_t c = k % n, r = k / n;
         pTile->m_uX0 = c * uPX;
         pTile->m_uZ0 = r * uPZ;
@@ -235,7 +235,7 @@ void oIHmGeneratorTiledGeometry::BuildGrid(std::uint32_t a_uTilesPerSide)
     m_uBuiltTilesPerSide = n;
 }
 
-bool oIHmGeneratorTiledGeometry::IsTileDirty(const oSHmTile& a_rTile) const
+bool oIHmGeneratorTiledGeometry::IsTileDirty(const oSHmGeneratorTile& a_rTile) const
 {
     for (const oCHmInputLayerSelector* p : GetInputs().m_vpSelectors)
         if (const oIHmInputLayer* pLayer = p->GetLayer())
@@ -244,12 +244,12 @@ bool oIHmGeneratorTiledGeometry::IsTileDirty(const oSHmTile& a_rTile) const
     return false;
 }
 
-void oIHmGeneratorTiledGeometry::SetTileEnabled(oSHmTile& a_rTile, bool a_bEnabled)
+void oIHmGeneratorTiledGeometry::SetTileEnabled(oSHmGeneratorTile& a_rTile, bool a_bEnabled)
 {
     a_rTile.m_oNode.SetEnabled(a_bEnabled);
 }
 
-void oIHmGeneratorTiledGeometry::RebuildTile(oSHmTile& a_rTile)
+void oIHmGeneratorTiledGeometry::RebuildTile(oSHmGeneratorTile& a_rTile)
 {
     if (!HasHeightLayer() || !a_rTile.m_pMeshBuffer)
         return;
@@ -288,12 +288,12 @@ void oIHmGeneratorTiledGeometry::Generate(const oSHmGenerateFlags& a_rFlags)
         BuildGrid(n);
     else if (a_rFlags.bMaterials)
         // Kept tiles draw the new copies, which the parameters go to.
-        for (oSHmTile& rTile : m_vTiles)
+        for (oSHmGeneratorTile& rTile : m_vTiles)
             SetTileMeshMaterial(rTile);
 
     const oCVec3 v3Pos = pMap ? pMap->GetPosition() : oCVec3();
     const bool bVisible = !pMap || pMap->IsVisible();
-    for (oSHmTile& rTile : m_vTiles)
+    for (oSHmGeneratorTile& rTile : m_vTiles)
     {
         if (!a_rFlags.bAllTiles && !IsTileDirty(rTile))
             continue;
@@ -349,7 +349,7 @@ void oIHmGeneratorTiledGeometry::OnTransformChanged()
     oCBasicHeightMapGo* pMap = GetHeightMap();
     if (!pMap)
         return;
-    for (oSHmTile& rTile : m_vTiles)
+    for (oSHmGeneratorTile& rTile : m_vTiles)
         rTile.m_oNode.SetTranslation(pMap->GetPosition());
     if (m_pMaterialInstance)
         ApplyMaterialParams(m_pMaterialInstance.Get());
@@ -359,7 +359,7 @@ void oIHmGeneratorTiledGeometry::OnTransformChanged()
 
 void oIHmGeneratorTiledGeometry::SetVisible(bool a_bVisible)
 {
-    for (oSHmTile& rTile : m_vTiles)
+    for (oSHmGeneratorTile& rTile : m_vTiles)
         SetTileEnabled(rTile, a_bVisible);
 }
 
@@ -379,7 +379,7 @@ void oIHmGeneratorTiledGeometry::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoD
         return;
     const oCBasicHeightMapGo* pMap = GetHeightMap();
     const oCVec3 v3Pos = pMap ? pMap->GetPosition() : oCVec3();
-    for (oSHmTile& rTile : m_vTiles)
+    for (oSHmGeneratorTile& rTile : m_vTiles)
     {
         if (!rTile.m_pMeshBuffer || rTile.m_pMeshBuffer->m_oParts.m_vpMeshes.IsEmpty())
             continue;
@@ -410,7 +410,7 @@ std::uint32_t oIHmGeneratorTiledGeometry::RayTest(const oCVec3& a_rv3Start, cons
     const float fLength = (a_rv3End - a_rv3Start).Length();
     bool bHit = false;
     float fBest = 0.0f;
-    for (oSHmTile& rTile : m_vTiles)
+    for (oSHmGeneratorTile& rTile : m_vTiles)
     {
         if (!rTile.m_pMeshBuffer)
             continue;

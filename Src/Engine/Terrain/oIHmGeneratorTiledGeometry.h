@@ -22,14 +22,14 @@ struct oSTriangleMesh;
 // object (so tiles are culled, hidden and drawn one by one) and the counted
 // dynamic resources it draws. The node and object are linked into the scene
 // by address: tiles are built in place and never moved or copied.
-struct alignas(16) oSHmTile
+struct alignas(16) oSHmGeneratorTile
 {
-    oSHmTile() = default;
-    oSHmTile(const oSHmTile&) = delete;
-    oSHmTile& operator=(const oSHmTile&) = delete;
+    oSHmGeneratorTile() = default;
+    oSHmGeneratorTile(const oSHmGeneratorTile&) = delete;
+    oSHmGeneratorTile& operator=(const oSHmGeneratorTile&) = delete;
     // Leaves the scene (object off its node, node off its parent) before the
     // resources go.
-    ~oSHmTile();
+    ~oSHmGeneratorTile();
 
     std::uint32_t m_uX0 = 0;
     std::uint32_t m_uZ0 = 0;
@@ -102,7 +102,7 @@ public:
                           oCBox3& a_rBounds) override;
 
     // Fills the tile's triangle mesh, in the height map's local space.
-    virtual void BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh) = 0;
+    virtual void BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh) = 0;
     // "u_flooroffset" (-X, -Z of the position), "u_floorscale" (1 / size)
     // and "u_mixmap" (the height map's mix map, when it has one); missing
     // parameters are skipped.
@@ -111,13 +111,13 @@ public:
     // A subclass adds its own parameters to the first material copy.
     virtual void AddMaterialParams() {}
 
-    const oCTVector<oSHmTile>& GetTiles() const { return m_vTiles; }
-    oCTVector<oSHmTile>& EditTiles() { return m_vTiles; }
+    const oCTVector<oSHmGeneratorTile>& GetTiles() const { return m_vTiles; }
+    oCTVector<oSHmGeneratorTile>& EditTiles() { return m_vTiles; }
     std::uint32_t GetBuiltTilesPerSide() const { return m_uBuiltTilesPerSide; }
     oCMaterial* GetMaterialInstance() const { return m_pMaterialInstance.Get(); }
     oCMaterial* GetSecondMaterialInstance() const { return m_pSecondMaterialInstance.Get(); }
     // The material copy a tile is drawn with by the split limits.
-    oCMaterial* ChooseMaterialInstance(const oSHmTile& a_rTile) const;
+    oCMaterial* ChooseMaterialInstance(const oSHmGeneratorTile& a_rTile) const;
     // Tiles per side for a grid: the asked count, lowered until every tile
     // spans two points per axis; 1 for grids of fewer than two points.
     static std::uint32_t FitTilesPerSide(std::uint32_t a_uAsked, std::uint32_t a_uPointsX, std::uint32_t a_uPointsZ);
@@ -131,13 +131,13 @@ public:
 private:
     void BuildGrid(std::uint32_t a_uTilesPerSide);
     void DestroyGrid();
-    void RebuildTile(oSHmTile& a_rTile);
-    bool IsTileDirty(const oSHmTile& a_rTile) const;
-    void SetTileEnabled(oSHmTile& a_rTile, bool a_bEnabled);
-    void SetTileMeshMaterial(oSHmTile& a_rTile);
+    void RebuildTile(oSHmGeneratorTile& a_rTile);
+    bool IsTileDirty(const oSHmGeneratorTile& a_rTile) const;
+    void SetTileEnabled(oSHmGeneratorTile& a_rTile, bool a_bEnabled);
+    void SetTileMeshMaterial(oSHmGeneratorTile& a_rTile);
 
     oCTResourcePtr<oCMaterial> m_pMaterialInstance;
     oCTResourcePtr<oCMaterial> m_pSecondMaterialInstance;
-    oCTVector<oSHmTile> m_vTiles;
+    oCTVector<oSHmGeneratorTile> m_vTiles;
     std::uint32_t m_uBuiltTilesPerSide = 0;
 };

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+oMETA_CLASS_DEFINE_ABSTRACT(oC2dWatermark, oC2dWatermark::ClassId, oCNullClass, oEMetaRoute::Virtual)
+
 namespace
 {
 // The list links the newest in front; watermarks go to its end instead,

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTGlobalListNode.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Ui/oEGfxAlign.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ class oIUIDrawer;
 // clears it.
 class oC2dWatermark : public oCTGlobalListNode<oC2dWatermark, 0>
 {
+    oMETA_CLASS_DECLARE(oC2dWatermark);
+
 public:
     static constexpr uint32_t ClassId = 0x103476ED;
 
@@ -41,6 +44,7 @@ public:
     oC2dWatermark& operator=(const oC2dWatermark&) = delete;
 
     virtual uint32_t GetClassId() const { return ClassId; }
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
 
     void SetText(const char* a_pText);
     // Back to the empty text (an owned buffer is freed).

@@ -7,6 +7,8 @@
 #include "Engine/UiToolkit/oIUIDrawer.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 
+oMETA_CLASS_DEFINE_CONCRETE(oCUIGameButton, oCUIGameButton::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+
 namespace
 {
 oSUIGameButtonCalls s_oCalls;

@@ -47,6 +47,8 @@ const oSUIGameButtonCalls& oGetUIGameButtonCalls();
 // style that built the button.
 class oCUIGameButton : public oCUIWindow, public oINavigableListener
 {
+    oMETA_CLASS_DECLARE(oCUIGameButton);
+
 public:
     static constexpr std::uint32_t kuClassId = 0x0F447CAC;
     static constexpr std::uint32_t StateCount = 5;
@@ -97,6 +99,7 @@ public:
     ~oCUIGameButton() override;
 
     std::uint32_t GetClassId() const override { return kuClassId; }
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
 
     // --- States ------------------------------------------------------------------------
     // The raw change: stores the state (the state-change listeners are told

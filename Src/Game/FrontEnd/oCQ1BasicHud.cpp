@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <cstring>
 
+oMETA_CLASS_DEFINE_CONCRETE(oCQ1BasicHud, oCQ1BasicHud::ClassId, oCNullClass, oEMetaRoute::Static)
+
 namespace
 {
 oCQ1BasicHud* s_pCurrentHud = nullptr;

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCIntRect.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Render/Gl/oCUiTextHooks.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
 #include "Game/FrontEnd/oCQ1TextDrawRectModifier.h"
@@ -33,6 +34,8 @@ struct oSQ1GameMode;
 // only the HUD that bound the window releases it. Main thread only.
 class oCQ1BasicHud : public oC2dWindowDescHolder
 {
+    oMETA_CLASS_DECLARE(oCQ1BasicHud);
+
 public:
     static constexpr std::uint32_t ClassId = 0x1078e9f5;
     static constexpr std::uint32_t LayerId = 0x1190114f;

@@ -136,12 +136,12 @@ void CKFlaggedPathCinematicBloc::EnterState(std::uint8_t a_uState, float a_fSpee
 
 int CKFlaggedPathCinematicBloc::OnState(std::uint8_t a_uState, int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         EnterState(a_uState, a_uState == StateIdle ? 0.0f : a_uState == StateWalk ? m_fWalkSpeed : m_fRunSpeed);
         return 0;
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     if (a_uState != StateIdle)
         return a_uState;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Cinematics/IKCinematicBloc.h"
-#include "Legacy/Cinematics/KStateTable.h"
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 #include "Legacy/Services/Collision/KCollisionRecords.h"
@@ -101,5 +101,5 @@ private:
     void FollowGround();
     void Face(float a_fStep);
 
-    KStateTable m_oStates;
+    CKStateTable m_oStates;
 };

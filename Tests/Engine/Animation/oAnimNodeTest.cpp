@@ -472,7 +472,7 @@ TEST(oIAnimNode, NodeClassesAreRegisteredUnderTheirIdentifiers)
     EXPECT_STREQ(rNode.GetMetaClass()->GetNameText(), "oCAnimPlayNode");
     const std::pair<std::uint32_t, const char*> aClasses[] = {
         {0x2F54A43, "oIAnimNode"},           {0x1804, "oCAnimEvalNode"},
-        {0x1DA1CB, "oCAnimBlendNode"},       {0x30F9959, "oCAnimAutoLerpNode"}, {0x30F9958, "oCAnimLerpNode"},
+        {0x1DA1CB, "oCAnimBlendNode"},       {0x30F9959, "oCAnimAutoLerpNode"}, {0x2F5A7FC, "oCAnimLerpNode"},
         {0xFA89E0D, "oCAnimMultiBlendNode"}, {0xFADF24B, "oCAnimQuadDirBlendNode"},
         {0xFB0902D, "oCAnimQuadDirTwoSpeedBlendNode"},
     };

@@ -1,3 +1,4 @@
+#include "Common/Reflection/oEMetaItemFlag.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oIEngine.h"
@@ -546,6 +547,9 @@ TEST(oIGame, IdentityNamesAndFreeCamera)
     EXPECT_EQ(oGame.GetClassId(), 5789u);
     EXPECT_EQ(oIGame::GetStaticMetaClass(), oFindMetaClassById(5789));
     EXPECT_STREQ(oIGame::GetStaticMetaClass()->GetDisplayNameText(), "Game");
+    // Programs run a game class of their own: the engine's is never made
+    // through its meta class.
+    EXPECT_TRUE(oIGame::GetStaticMetaClass()->HasFlag(oEMetaItemFlag::Abstract));
     EXPECT_STREQ(oGame.GetTypeName(), "IGame");
     EXPECT_STREQ(oGame.GetCategoryName(), "Game interface");
     EXPECT_STREQ(oGame.GetClassPrefix(), "");

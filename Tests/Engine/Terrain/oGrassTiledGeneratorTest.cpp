@@ -83,7 +83,7 @@ oSHmGenerateFlags GrassAll()
     return o;
 }
 
-const oSTriangleMesh* GrassTileMesh(const oSHmTile& a_rTile)
+const oSTriangleMesh* GrassTileMesh(const oSHmGeneratorTile& a_rTile)
 {
     const oCMeshBuffer* p = a_rTile.m_pMeshBuffer.Get();
     return p && !p->m_oParts.m_vpMeshes.IsEmpty() ? p->m_oParts.m_vpMeshes[0] : nullptr;
@@ -92,7 +92,7 @@ const oSTriangleMesh* GrassTileMesh(const oSHmTile& a_rTile)
 std::uint32_t GrassPoints(const oCHeightMapGrassTiledGenerator& a_rGenerator)
 {
     std::uint32_t u = 0;
-    for (const oSHmTile& rTile : a_rGenerator.GetTiles())
+    for (const oSHmGeneratorTile& rTile : a_rGenerator.GetTiles())
         if (const oSTriangleMesh* p = GrassTileMesh(rTile))
         {
             EXPECT_EQ(p->GetNbTriangles(), 0u);
@@ -179,7 +179,7 @@ TEST(oCHeightMapGrassTiledGenerator, DensityBytesKeepAttemptsAndTilesRestartTheS
             33, 32.0f, 4.0f, GrassFlat, [&](auto, auto) { return r.m_u8Density; }, &pGenerator);
         pGenerator->Generate(GrassAll());
         ASSERT_EQ(pGenerator->GetBuiltTilesPerSide(), 1u);
-        const oSHmTile& rTile = pGenerator->GetTiles()[0];
+        const oSHmGeneratorTile& rTile = pGenerator->GetTiles()[0];
         const std::uint32_t uAttempts =
             oCHeightMapGrassTiledGenerator::CountAttempts(rTile.m_fSizeX, rTile.m_fSizeZ, 4.0f, 1);
         EXPECT_EQ(uAttempts, 4096u);
@@ -233,7 +233,7 @@ TEST(oCHeightMapGrassTiledGenerator, DensityBytesKeepAttemptsAndTilesRestartTheS
         65, 64.0f, 32.0f, GrassFlat, [](auto, auto) { return std::uint8_t(255); }, &pGenerator);
     pGenerator->m_oSettings.m_uSeed = 77;
     pGenerator->Generate(GrassAll());
-    const oCTVector<oSHmTile>& rTiles = pGenerator->GetTiles();
+    const oCTVector<oSHmGeneratorTile>& rTiles = pGenerator->GetTiles();
     ASSERT_EQ(rTiles.Count(), 4u);
     const oSTriangleMesh* pFirst = GrassTileMesh(rTiles[0]);
     ASSERT_NE(pFirst, nullptr);

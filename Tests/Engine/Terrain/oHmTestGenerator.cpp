@@ -20,7 +20,7 @@ void oCHmTestTileGenerator::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetVersion(1, 0);
 }
 
-void oCHmTestTileGenerator::BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh)
+void oCHmTestTileGenerator::BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh)
 {
     const std::size_t uIndex = static_cast<std::size_t>(&a_rTile - GetTiles().Data());
     if (m_vuBuilds.size() < GetTiles().Count())

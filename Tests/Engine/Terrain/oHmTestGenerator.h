@@ -43,7 +43,7 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    void BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh) override;
+    void BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh) override;
     std::uint32_t GetTilesPerSide() const override { return m_uTilesPerSide; }
     void AddMaterialParams() override { ++m_uAddParams; }
 

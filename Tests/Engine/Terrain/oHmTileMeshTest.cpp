@@ -63,7 +63,7 @@ oSHmGenerateFlags TileMeshFlags(bool a_bAll)
     return o;
 }
 
-const oSTriangleMesh& TileMeshOf(const oSHmTile& a_rTile)
+const oSTriangleMesh& TileMeshOf(const oSHmGeneratorTile& a_rTile)
 {
     return *a_rTile.m_pMeshBuffer->m_oParts.m_vpMeshes[0];
 }
@@ -314,7 +314,7 @@ TEST(oCHmGeneratorTileMesh, TrianglesAreRefilledOnlyWhenTheirCountChanges)
     auto pMap = TileMeshMap(6, 6, 6.0f, [](std::uint32_t, std::uint32_t) { return 1.0f; });
     oCHmGeneratorTileMesh* p = AddTileMesh(*pMap);
     p->Generate(TileMeshFlags(true));
-    oSHmTile& rTile = p->EditTiles()[0];
+    oSHmGeneratorTile& rTile = p->EditTiles()[0];
     // A mark in the list survives a rebuild of the same size...
     rTile.m_pMeshBuffer->m_oParts.m_vpMeshes[0]->m_vTriangles[0] = oSTriangle{{7, 7, 7}};
     p->Generate(TileMeshFlags(true));
@@ -486,7 +486,7 @@ TEST(oCHmGeneratorTileGeom, TilesPerSideAreSizedForAboutSixteenThousandSourceVer
         oSScatter oHuge = Scatter(255, 1e9f);
         oHuge.m_pGenerator->Generate(TileMeshFlags(true));
         std::uint64_t uCopies = 0;
-        for (const oSHmTile& rTile : oHuge.m_pGenerator->GetTiles())
+        for (const oSHmGeneratorTile& rTile : oHuge.m_pGenerator->GetTiles())
         {
             oCTVector<oCMatrix4> vPlaced;
             oHuge.m_pGenerator->ComputePlacements(rTile, vPlaced);
@@ -518,7 +518,7 @@ TEST(oCHmGeneratorTileGeom, DensityBytesDecideWhichAttemptsAreKept)
         o.m_pGenerator->m_fScaleMin = o.m_pGenerator->m_fScaleMax = 1.0f;
         o.m_pGenerator->Generate(TileMeshFlags(true));
         ASSERT_EQ(o.m_pGenerator->GetTiles().Count(), 1u);
-        const oSHmTile& rTile = o.m_pGenerator->GetTiles()[0];
+        const oSHmGeneratorTile& rTile = o.m_pGenerator->GetTiles()[0];
         oCTVector<oCMatrix4> vPlaced;
         o.m_pGenerator->ComputePlacements(rTile, vPlaced);
         // 33 x 33 units x 0.25 = 272 attempts.
@@ -580,7 +580,7 @@ TEST(oCHmGeneratorTileGeom, EveryTileDrawsFromTheSameSeed)
     // Five tiles a side: equal inner tiles get equal patterns.
     ASSERT_EQ(o.m_pGenerator->GetTilesPerSide(), 5u);
     o.m_pGenerator->Generate(TileMeshFlags(true));
-    const oCTVector<oSHmTile>& rTiles = o.m_pGenerator->GetTiles();
+    const oCTVector<oSHmGeneratorTile>& rTiles = o.m_pGenerator->GetTiles();
     ASSERT_EQ(rTiles.Count(), 25u);
     oCTVector<oCMatrix4> vA, vB;
     o.m_pGenerator->ComputePlacements(rTiles[0], vA);

@@ -60,7 +60,7 @@ oSHmGenerateFlags TiledFlags(bool a_bAll, bool a_bMaterials)
     return o;
 }
 
-std::uint32_t TiledTriangles(const oSHmTile& a_rTile)
+std::uint32_t TiledTriangles(const oSHmGeneratorTile& a_rTile)
 {
     const oCMeshBuffer* p = a_rTile.m_pMeshBuffer.Get();
     return p && !p->m_oParts.m_vpMeshes.IsEmpty() ? p->m_oParts.m_vpMeshes[0]->GetNbTriangles() : 0;
@@ -104,18 +104,18 @@ TEST(oIHmGeneratorTiledGeometry, TilesShareBordersAndTheLastReachTheLastPoint)
         pGenerator->Generate(TiledFlags(true, false));
         const std::string sCase = std::to_string(r.m_uPointsX) + "x" + std::to_string(r.m_uPointsZ);
         ASSERT_EQ(pGenerator->GetBuiltTilesPerSide(), r.m_uSide) << sCase;
-        const oCTVector<oSHmTile>& rTiles = pGenerator->GetTiles();
+        const oCTVector<oSHmGeneratorTile>& rTiles = pGenerator->GetTiles();
         ASSERT_EQ(rTiles.Count(), r.m_uSide * r.m_uSide) << sCase;
         EXPECT_EQ(rTiles[0].m_uX0, 0u) << sCase;
         EXPECT_EQ(rTiles[0].m_uCountX, r.m_uFirstCount) << sCase;
-        const oSHmTile& rLast = rTiles[r.m_uSide - 1];
+        const oSHmGeneratorTile& rLast = rTiles[r.m_uSide - 1];
         EXPECT_EQ(rLast.m_uX0, r.m_uLastX0) << sCase;
         EXPECT_EQ(rLast.m_uCountX, r.m_uLastCount) << sCase;
         // Every row and column ends on the grid's last point, and tiles
         // meet where the next one starts.
         for (std::uint32_t k = 0; k < rTiles.Count(); ++k)
         {
-            const oSHmTile& t = rTiles[k];
+            const oSHmGeneratorTile& t = rTiles[k];
             const std::uint32_t c = k % r.m_uSide, w = k / r.m_uSide;
             if (c + 1 == r.m_uSide)
                 EXPECT_EQ(t.m_uX0 + t.m_uCountX, r.m_uPointsX) << sCase << " tile " << k;
@@ -181,7 +181,7 @@ TEST(oIHmGeneratorTiledGeometry, OnlyTilesAPaintedRegionMeetsAreRebuilt)
         EXPECT_EQ(vRebuilt, r.m_vuTiles) << r.m_oPaint.m_iX << "," << r.m_oPaint.m_iY;
     }
     // The grid stays while the tiles per side do; another count rebuilds it.
-    const oSHmTile* pFirst = &pGenerator->GetTiles()[0];
+    const oSHmGeneratorTile* pFirst = &pGenerator->GetTiles()[0];
     pGenerator->Generate(TiledFlags(false, false));
     EXPECT_EQ(&pGenerator->GetTiles()[0], pFirst);
     pGenerator->m_uTilesPerSide = 4;
@@ -235,8 +235,8 @@ TEST(oIHmGeneratorTiledGeometry, LimitersCutWholeTilesOutAndLetThemBack)
     ASSERT_EQ(pGenerator->GetTiles().Count(), 64u);
     // Tile flag set: buffers keep their triangles after upload.
     EXPECT_EQ(pGenerator->GetTiles()[3].m_pMeshBuffer->m_uLoadFlags & 0x21u, 0x01u);
-    const oSHmTile& rCut = pGenerator->GetTiles()[0];
-    const oSHmTile& rKept = pGenerator->GetTiles()[1];
+    const oSHmGeneratorTile& rCut = pGenerator->GetTiles()[0];
+    const oSHmGeneratorTile& rKept = pGenerator->GetTiles()[1];
     EXPECT_FALSE(rCut.m_oNode.IsEnabled());
     EXPECT_EQ(pGenerator->m_vuBuilds[0], 0u);
     EXPECT_EQ(TiledTriangles(rCut), 0u);
@@ -319,7 +319,7 @@ TEST_F(TiledMaterials, SplitLimitsPickTheSecondCopyAndParametersFollowThePlaceme
         ASSERT_NE(pSecond, nullptr);
         EXPECT_NE(pFirst, pGenerator->m_rMaterial.GetResource()) << "a copy";
         std::uint32_t uSecond = 0;
-        for (const oSHmTile& rTile : pGenerator->GetTiles())
+        for (const oSHmGeneratorTile& rTile : pGenerator->GetTiles())
         {
             const oCMaterial* pDrawn = rTile.m_pMesh->m_pMaterial.Get();
             EXPECT_TRUE(pDrawn == pFirst || pDrawn == pSecond);

@@ -121,7 +121,7 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
     // ground is low and dry (none in the river bed along x = z).
     ASSERT_EQ(pGrass->GetBuiltTilesPerSide(), 2u);
     std::uint32_t uPoints = 0;
-    for (const oSHmTile& rTile : pGrass->GetTiles())
+    for (const oSHmGeneratorTile& rTile : pGrass->GetTiles())
     {
         if (!rTile.m_pMeshBuffer || rTile.m_pMeshBuffer->m_oParts.m_vpMeshes.IsEmpty())
             continue;

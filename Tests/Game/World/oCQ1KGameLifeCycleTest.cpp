@@ -18,7 +18,7 @@
 #include "Legacy/Core/Game/KLegacyStart.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/IKTime.h"
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
@@ -497,7 +497,7 @@ CKGrpTrio* LifeTestTrio()
         return ::testing::AssertionFailure() << "no heroes' leader with its life";
     if (!pTrio->m_pInputMap)
         return ::testing::AssertionFailure() << "the heroes' group has no input map";
-    if (pLife->m_oLifeStates.m_uCurrent == KStateTable::NoState)
+    if (pLife->m_oLifeStates.m_uCurrent == CKStateTable::NoState)
         return ::testing::AssertionFailure() << "the leader's life is in no state";
     return ::testing::AssertionSuccess();
 }

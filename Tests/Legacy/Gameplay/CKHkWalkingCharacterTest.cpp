@@ -83,7 +83,7 @@ TEST_F(CKHkWalkingCharacterTest, TheLevelRecordReadsItsFieldsAndSavesBackByteFor
     EXPECT_TRUE(pWalker->IsGroundFollowing());
     // Load built the four states and the ground step; no state yet.
     EXPECT_EQ(4, pWalker->m_oStates.m_uCount);
-    EXPECT_EQ(KStateTable::NoState, pWalker->m_oStates.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, pWalker->m_oStates.m_uCurrent);
     EXPECT_EQ(0.25f, pWalker->m_fGroundStep);
     EXPECT_EQ(oLegacyWalkingCharacterData(oRecord), Saved(pWalker));
 

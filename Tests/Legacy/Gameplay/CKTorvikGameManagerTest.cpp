@@ -98,7 +98,7 @@ TEST(CKTorvikGameManagerClassTest, TheManagerRegistersWithItsClassWordsAndPlayer
     EXPECT_FALSE(pManager->IsKindOf(3148u));
     EXPECT_EQ(6412u, pManager->GetPlayerClass());
     EXPECT_EQ(5, pManager->GetGameConstant());
-    EXPECT_EQ(KStateTable::NoState, pManager->m_States.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, pManager->m_States.m_uCurrent);
     EXPECT_EQ(4, pManager->m_States.m_uCount);
     pFactory->Destroy(pObject);
 }

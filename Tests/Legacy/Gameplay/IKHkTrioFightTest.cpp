@@ -423,7 +423,7 @@ TEST_F(IKHkTrioFightTest, PressingPunchAtTheEndOfPunchThreeWrapsTheCombo)
         h.m_u32Action = c.m_uAction;
         h.m_fPunchPressTime = 5.0f;
         h.m_oFightStates.m_uCurrent = 1;
-        h.RunFightState(1, KStateTable::PhaseUpdate, 1);
+        h.RunFightState(1, CKStateTable::PhaseUpdate, 1);
         EXPECT_EQ(c.m_iNext, h.GetFightPhase()) << c.m_iPhase;
         EXPECT_FLOAT_EQ(IKHkTrio::Never, h.m_fPunchPressTime) << c.m_iPhase;
         // A new punch phase pushes the hero along its facing.
@@ -432,7 +432,7 @@ TEST_F(IKHkTrioFightTest, PressingPunchAtTheEndOfPunchThreeWrapsTheCombo)
     // Without a punch request the phase stays.
     h.m_u32Fight = (3u << 16) | (3u << 22);
     h.m_u32Move = 0;
-    h.RunFightState(1, KStateTable::PhaseUpdate, 1);
+    h.RunFightState(1, CKStateTable::PhaseUpdate, 1);
     EXPECT_EQ(3, h.GetFightPhase());
 }
 
@@ -447,7 +447,7 @@ TEST_F(IKHkTrioFightTest, ATargetAnsweringFlagBitOneIsDroppedInTheMiddleOfACombo
         m_aEnemies[0].m_uStatus = r.first;
         h.m_u32Fight = 2u << 16;
         h.m_u32Move = 0;
-        h.RunFightState(1, KStateTable::PhaseUpdate, 1);
+        h.RunFightState(1, CKStateTable::PhaseUpdate, 1);
         EXPECT_EQ(r.second, h.m_pTarget != nullptr) << r.first;
         EXPECT_EQ(r.second ? 0 : 1, m_aEnemies[0].Count(0x4C00, 0)) << r.first;
         EXPECT_EQ(2, h.GetFightPhase());
@@ -470,7 +470,7 @@ TEST_F(IKHkTrioFightTest, LeavingALiftReleasesTheEnemyOnlyWhenInterrupted)
             m_pRoot->RemoveChild(m_apEnemyNodes[0].get());
             m_pGrab->AddChild(m_apEnemyNodes[0].get());
         }
-        h.RunFightState(5, KStateTable::PhaseLeave, 0);
+        h.RunFightState(5, CKStateTable::PhaseLeave, 0);
         const bool bReleased = iPhase == 11 || iPhase == 12;
         EXPECT_EQ(bReleased ? 1 : 0, e.Count(0x4C0B, 0)) << iPhase;
         EXPECT_EQ(bReleased ? 1 : 0, e.Count(0x4C0F, 0)) << iPhase;
@@ -488,7 +488,7 @@ TEST_F(IKHkTrioFightTest, TheSlamReleasesItsTargetOnceAndLeavingInPhase24DoesNot
     KFightEnemy& e = m_aEnemies[0];
     h.m_pTarget = &e;
     h.m_oFightStates.m_uCurrent = 8;
-    h.RunFightState(8, KStateTable::PhaseEnter, 0);
+    h.RunFightState(8, CKStateTable::PhaseEnter, 0);
     EXPECT_EQ(21, h.GetFightPhase());
     EXPECT_EQ(m_pGrab.get(), (*m_apEnemyNodes[0]).m_pParent);
     EXPECT_EQ(4, h.GetAirState()); // launched
@@ -496,22 +496,22 @@ TEST_F(IKHkTrioFightTest, TheSlamReleasesItsTargetOnceAndLeavingInPhase24DoesNot
     EXPECT_NE(0u, m_oManager.GetCurrentPlayer()->m_uProgressB & (1u << 8));
     // The dive, then the landing at animation 66 in phase 23.
     h.m_u32AnimIndex = 64;
-    h.RunFightState(8, KStateTable::PhaseUpdate, 8);
+    h.RunFightState(8, CKStateTable::PhaseUpdate, 8);
     EXPECT_EQ(22, h.GetFightPhase());
     EXPECT_EQ(1, e.Count(0x4C10, 10));
     h.m_u32AnimIndex = 66;
-    h.RunFightState(8, KStateTable::PhaseUpdate, 8);
+    h.RunFightState(8, CKStateTable::PhaseUpdate, 8);
     EXPECT_EQ(24, h.GetFightPhase());
     EXPECT_EQ(1, e.Count(0x4C02, 0));
     EXPECT_EQ(1, e.Count(0x4C0F, 0));
     EXPECT_EQ(1, m_oTrio.m_iSlamPoints);
-    h.RunFightState(8, KStateTable::PhaseLeave, 0);
+    h.RunFightState(8, CKStateTable::PhaseLeave, 0);
     EXPECT_EQ(1, e.Count(0x4C02, 0)) << "no second release";
     EXPECT_EQ(1, e.Count(0x4C0F, 0));
     // Left before landing, it is released on leaving.
     e.m_vMessages.clear();
     h.m_u32Fight = (22u << 16) | (1u << 11);
-    h.RunFightState(8, KStateTable::PhaseLeave, 0);
+    h.RunFightState(8, CKStateTable::PhaseLeave, 0);
     EXPECT_EQ(1, e.Count(0x4C02, 0));
 }
 
@@ -532,7 +532,7 @@ TEST_F(IKHkTrioFightTest, TheSwingTurnsOncePerMomentEvenWhenAFrameSpansTwo)
     for (int i = 0; i < 20; ++i)
     {
         Frame();
-        h.RunFightState(7, KStateTable::PhaseUpdate, 7);
+        h.RunFightState(7, CKStateTable::PhaseUpdate, 7);
         vBits.push_back((h.m_u32Action >> 28) & 3u);
     }
     EXPECT_EQ(3, m_oTrio.m_iSwingPoints);
@@ -548,7 +548,7 @@ TEST_F(IKHkTrioFightTest, TheSwingTurnsOncePerMomentEvenWhenAFrameSpansTwo)
     h.m_fPhaseStartTime = h.Now() - 0.08f;
     s_fFightTestStep = 0.04f;
     Frame();
-    h.RunFightState(7, KStateTable::PhaseUpdate, 7);
+    h.RunFightState(7, CKStateTable::PhaseUpdate, 7);
     EXPECT_EQ(2, m_oTrio.m_iSwingPoints);
     EXPECT_EQ(2u, (h.m_u32Action >> 28) & 3u);
 }
@@ -646,7 +646,7 @@ TEST_F(IKHkTrioFightTest, DeathEndsEverySpecialActionWithMourir)
     h.m_u32Misc = 1u << 2;
     for (int a = 0; a < 18; ++a)
         EXPECT_EQ(14, int(h.ChooseSpecialAction(std::uint8_t(a)))) << a;
-    EXPECT_EQ(14, int(h.ChooseSpecialAction(KStateTable::NoState)));
+    EXPECT_EQ(14, int(h.ChooseSpecialAction(CKStateTable::NoState)));
 }
 
 TEST_F(IKHkTrioFightTest, TheSpecialActionChooserTakesTheFirstOffer)
@@ -984,7 +984,7 @@ TEST_F(IKHkTrioFightTest, PushPullMovesByTheSticksAngleToTheHandHoldAndItsAllowe
         rBlock.m_fLastStep = 0.0f;
         const float a = fForward + c.m_fAngle;
         h.m_vStick = {std::cos(a), 0.0f, std::sin(a)};
-        h.RunSpecialState(1, KStateTable::PhaseUpdate, 1);
+        h.RunSpecialState(1, CKStateTable::PhaseUpdate, 1);
         EXPECT_NEAR(c.m_fSpeed * 0.02f, rBlock.m_fLastStep, 1e-6f) << c.m_pName;
         EXPECT_NEAR(c.m_fSpeed, h.m_fPushStored, 1e-6f) << c.m_pName;
     }
@@ -992,7 +992,7 @@ TEST_F(IKHkTrioFightTest, PushPullMovesByTheSticksAngleToTheHandHoldAndItsAllowe
     h.m_u32Action = 1u << 6;
     h.m_fPushStored = -3.0f;
     h.m_vStick = {};
-    h.RunSpecialState(1, KStateTable::PhaseUpdate, 1);
+    h.RunSpecialState(1, CKStateTable::PhaseUpdate, 1);
     EXPECT_NEAR(-0.06f, rBlock.m_fLastStep, 1e-6f);
 }
 
@@ -1009,7 +1009,7 @@ TEST_F(IKHkTrioFightTest, AHeroThatCannotReachTheHandHoldInTimeStopsFacesItAndSt
     h.m_fApproachAngle = 5.0f;
     h.m_vPosition = {};
     h.m_fHeading = 3.0f;
-    h.m_oSpecialStates.m_uCurrent = KStateTable::NoState;
+    h.m_oSpecialStates.m_uCurrent = CKStateTable::NoState;
     h.RunSpecialStates(1);
     EXPECT_EQ(1, h.GetSpecialPhase()) << "farther than the range: a walk-up";
     // The hero never moves here: the walk-up asks distance / time left.
@@ -1049,7 +1049,7 @@ TEST_F(IKHkTrioFightTest, TheTalkStartsWhereTheHeroStandsAfterTenSeconds)
     h.m_oHintTalk.m_vFirstPos = {20.0f, 0.0f, 0.0f};
     h.m_oHintTalk.m_vSecondPos = {20.0f, 0.0f, 2.0f};
     h.m_fArriveRadius = 0.5f;
-    h.m_oSpecialStates.m_uCurrent = KStateTable::NoState;
+    h.m_oSpecialStates.m_uCurrent = CKStateTable::NoState;
     KTakeRecordedCalls();
     h.RunSpecialStates(9);
     EXPECT_EQ(19, h.GetSpecialPhase());
@@ -1098,7 +1098,7 @@ TEST_F(IKHkTrioFightTest, TheTrioCatapultMakesTheOthersWaitAfterSeventeenSeconds
     Place(*m_apEnemyNodes[1], 3.0f, 0.0f, 0.0f);
     Place(*m_apEnemyNodes[2], 3.0f, 0.0f, 1.0f);
     h.m_pTrioCatapult = &rCatapult;
-    h.m_oSpecialStates.m_uCurrent = KStateTable::NoState;
+    h.m_oSpecialStates.m_uCurrent = CKStateTable::NoState;
     KTakeRecordedCalls();
     h.RunSpecialStates(13);
     EXPECT_EQ(26, h.GetSpecialPhase());
@@ -1148,7 +1148,7 @@ TEST_F(IKHkTrioFightTest, TheTrioCatapultMakesTheOthersWaitAfterSeventeenSeconds
     EXPECT_EQ(0, int(h.ChooseSpecialAction(13)));
     for (IKHkTrio* pHero : {m_pHero, m_pOther, m_pDog})
     {
-        pHero->m_oTrackerStates.m_uCurrent = KStateTable::NoState;
+        pHero->m_oTrackerStates.m_uCurrent = CKStateTable::NoState;
         if (pHero->m_pNode && pHero->m_pNode->m_pParent != m_pRoot.get())
         {
             pHero->m_pNode->m_pParent->RemoveChild(pHero->m_pNode);
@@ -1236,7 +1236,7 @@ TEST_F(IKHkTrioFightTest, JointWhirlsThatNeverMeetBothEndInPhase36WithOneEarlyFl
     {
         Frame();
         for (IKHkTrio* pHero : {&rLeader, &rFollower})
-            pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+            pHero->RunFightState(10, CKStateTable::PhaseUpdate, 10);
         vLeaderPhases.push_back(rLeader.GetFightPhase());
         EXPECT_EQ(0, rLeader.m_oWhirl.m_u8Met);
     }
@@ -1263,11 +1263,11 @@ TEST_F(IKHkTrioFightTest, MeetingWhirlsGatherOnThePlayersPressIntoTheGreatWhirl)
     {
         Frame();
         for (IKHkTrio* pHero : {&rLeader, &rFollower})
-            pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+            pHero->RunFightState(10, CKStateTable::PhaseUpdate, 10);
     }
     Frame();
     for (IKHkTrio* pHero : {&rLeader, &rFollower})
-        pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+        pHero->RunFightState(10, CKStateTable::PhaseUpdate, 10);
     ASSERT_EQ(35, rLeader.GetFightPhase());
     EXPECT_EQ(1, rLeader.m_oWhirl.m_u8Met);
     EXPECT_EQ(1, rFollower.m_oWhirl.m_u8Met);
@@ -1275,12 +1275,12 @@ TEST_F(IKHkTrioFightTest, MeetingWhirlsGatherOnThePlayersPressIntoTheGreatWhirl)
     // Without the press the whirls stay apart; the press gathers them.
     Frame();
     for (IKHkTrio* pHero : {&rLeader, &rFollower})
-        pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+        pHero->RunFightState(10, CKStateTable::PhaseUpdate, 10);
     EXPECT_EQ(35, rLeader.GetFightPhase());
     rLeader.m_u32Input |= 1u << 4;
     Frame();
     for (IKHkTrio* pHero : {&rLeader, &rFollower})
-        pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+        pHero->RunFightState(10, CKStateTable::PhaseUpdate, 10);
     EXPECT_EQ(37, rLeader.GetFightPhase());
     EXPECT_EQ(37, rFollower.GetFightPhase());
     EXPECT_NE(0u, m_oManager.GetCurrentPlayer()->m_uProgressB & (1u << 10)) << "fight notification 3";
@@ -1290,7 +1290,7 @@ TEST_F(IKHkTrioFightTest, MeetingWhirlsGatherOnThePlayersPressIntoTheGreatWhirl)
     {
         Frame();
         for (IKHkTrio* pHero : {&rLeader, &rFollower})
-            pHero->RunFightState(10, KStateTable::PhaseUpdate, 10);
+            pHero->RunFightState(10, CKStateTable::PhaseUpdate, 10);
     }
     EXPECT_EQ(39, rLeader.GetFightPhase());
     EXPECT_EQ(38, rFollower.GetFightPhase() < 38 ? 0 : 38) << rFollower.GetFightPhase();
@@ -1360,7 +1360,7 @@ TEST_F(IKHkTrioFightTest, TheLoneWhirlHitsEnemiesNearItsPointAndScattersTheirSqu
     for (int i = 0; i < 8; ++i)
     {
         Frame();
-        h.RunFightState(9, KStateTable::PhaseUpdate, 9);
+        h.RunFightState(9, CKStateTable::PhaseUpdate, 9);
     }
     EXPECT_EQ(35, h.GetFightPhase());
     EXPECT_EQ(8, rNear.Count(0x4C0D)) << "the spin of 0 s ended on entering";
@@ -1400,7 +1400,7 @@ TEST_F(IKHkTrioFightTest, TheFirstHerosSpringWindsUpAndLaunchesAndItsStrikeEndsW
         for (int i = 0; i < c.m_iFrames; ++i)
         {
             Frame();
-            h.RunFightState(12, KStateTable::PhaseUpdate, 12);
+            h.RunFightState(12, CKStateTable::PhaseUpdate, 12);
         }
         EXPECT_EQ(c.m_iPhase, h.GetFightPhase()) << c.m_iFrames << c.m_bPress;
     }
@@ -1439,28 +1439,28 @@ TEST_F(IKHkTrioFightTest, TheDogsBiteRunRunsUpLeapsBitesAndLetsGo)
     EXPECT_EQ(40, rDog.GetFightPhase());
     EXPECT_FLOAT_EQ(3.0f, rDog.m_fTargetSpeed) << "the run speed";
     rDog.m_vPosition = {2.5f, 0.0f, 0.0f};
-    rDog.RunFightState(14, KStateTable::PhaseUpdate, 14);
+    rDog.RunFightState(14, CKStateTable::PhaseUpdate, 14);
     EXPECT_EQ(41, rDog.GetFightPhase());
     for (int i = 0; i < 4; ++i)
     {
         Frame();
-        rDog.RunFightState(14, KStateTable::PhaseUpdate, 14);
+        rDog.RunFightState(14, CKStateTable::PhaseUpdate, 14);
     }
     EXPECT_EQ(42, rDog.GetFightPhase());
     rDog.m_u32Move = 1u << 14;
-    rDog.RunFightState(14, KStateTable::PhaseUpdate, 14);
+    rDog.RunFightState(14, CKStateTable::PhaseUpdate, 14);
     EXPECT_EQ(43, rDog.GetFightPhase());
     EXPECT_EQ(&e, rDog.m_pTarget) << "holding on";
     int iAnswer = 14;
     for (int i = 0; i < 4 && iAnswer == 14; ++i)
     {
         Frame();
-        iAnswer = rDog.RunFightState(14, KStateTable::PhaseUpdate, 14);
+        iAnswer = rDog.RunFightState(14, CKStateTable::PhaseUpdate, 14);
     }
     EXPECT_EQ(0, iAnswer);
     EXPECT_EQ(nullptr, rDog.m_pTarget);
     EXPECT_EQ(1, e.Count(0x4C00, 0));
-    rDog.m_oTrackerStates.m_uCurrent = KStateTable::NoState;
+    rDog.m_oTrackerStates.m_uCurrent = CKStateTable::NoState;
 }
 
 TEST_F(IKHkTrioFightTest, EndingAFightMoveFreesTheCameraTheFollowerAndTheCarrier)

@@ -122,7 +122,7 @@ TEST_F(IKHkTrioLifeTest, TheFactoryMakesTheThreeLivesOfTheHeroLifeBase)
         for (const std::uint32_t uWord : {3u, 12u, 766u, 1022u, 1027u, aLives[i].second})
             EXPECT_TRUE(pLife->IsKindOf(uWord)) << i << " " << uWord;
         EXPECT_EQ(10, pLife->m_oLifeStates.m_uCount);
-        EXPECT_EQ(KStateTable::NoState, pLife->m_oLifeStates.m_uCurrent);
+        EXPECT_EQ(CKStateTable::NoState, pLife->m_oLifeStates.m_uCurrent);
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(IKHkTrioLifeTest, AnAbsentHeroRunsOnlyItsPreUpdate)
     h.m_u32Misc = (1u << 3) | (1u << 6);
     h.m_u32Input = 1u << 21;
     Frame(0);
-    EXPECT_EQ(KStateTable::NoState, l.m_oLifeStates.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, l.m_oLifeStates.m_uCurrent);
     EXPECT_EQ(1u << 3, h.m_u32Misc); // the pre-update's bit 6 cleared, the post-update's bit 3 kept
     EXPECT_EQ(1u << 21, h.m_u32Input);
     h.m_bAbsent = 0;
@@ -200,12 +200,12 @@ TEST_F(IKHkTrioLifeTest, LeavingTheWaterForFootOrBackCorrectsNoPathPosition)
         bool m_bFixed;
     };
     const KCase aCases[] = {
-        {1, 9, false}, {1, 0, true}, {1, KStateTable::NoState, true}, {9, 1, false}, {9, 8, true}};
+        {1, 9, false}, {1, 0, true}, {1, CKStateTable::NoState, true}, {9, 1, false}, {9, 8, true}};
     for (const KCase& c : aCases)
     {
         h.m_u32Misc = 0;
         h.m_vPosition = {};
-        l.m_oLifeStates.Call(std::uint8_t(c.m_iMode), KStateTable::PhaseEnter, c.m_iFrom);
+        l.m_oLifeStates.Call(std::uint8_t(c.m_iMode), CKStateTable::PhaseEnter, c.m_iFrom);
         EXPECT_EQ(c.m_bFixed, (h.m_u32Misc & (1u << 8)) != 0) << c.m_iMode << " from " << c.m_iFrom;
     }
 }
@@ -220,10 +220,10 @@ TEST_F(IKHkTrioLifeTest, HandingASlideBetweenModesSixAndSevenNeitherBeginsNorEnd
         int m_iOther;
         bool m_bTouched;
     };
-    const KCase aCases[] = {{KStateTable::PhaseEnter, 6, false},
-                            {KStateTable::PhaseEnter, 0, true},
-                            {KStateTable::PhaseLeave, 6, false},
-                            {KStateTable::PhaseLeave, 1, true}};
+    const KCase aCases[] = {{CKStateTable::PhaseEnter, 6, false},
+                            {CKStateTable::PhaseEnter, 0, true},
+                            {CKStateTable::PhaseLeave, 6, false},
+                            {CKStateTable::PhaseLeave, 1, true}};
     for (const KCase& c : aCases)
     {
         h.m_fMinPathSpeed = 7.0f;
@@ -232,15 +232,15 @@ TEST_F(IKHkTrioLifeTest, HandingASlideBetweenModesSixAndSevenNeitherBeginsNorEnd
         h.m_vFacing = {1.0f, 0.0f, 0.0f};
         l.m_oLifeStates.Call(7, c.m_iPhase, c.m_iOther);
         const bool bTouched =
-            c.m_iPhase == KStateTable::PhaseEnter ? h.m_fMinPathSpeed == 1.0f : h.m_fSpeed == 5.0f;
+            c.m_iPhase == CKStateTable::PhaseEnter ? h.m_fMinPathSpeed == 1.0f : h.m_fSpeed == 5.0f;
         EXPECT_EQ(c.m_bTouched, bTouched) << c.m_iPhase << " " << c.m_iOther;
     }
     // The second hero's side of the hand-over.
     IKHkTrio& g = *m_apHeroes[1];
     g.m_fMinPathSpeed = 7.0f;
-    m_apLives[1]->m_oLifeStates.Call(6, KStateTable::PhaseEnter, 7);
+    m_apLives[1]->m_oLifeStates.Call(6, CKStateTable::PhaseEnter, 7);
     EXPECT_EQ(7.0f, g.m_fMinPathSpeed);
-    m_apLives[1]->m_oLifeStates.Call(6, KStateTable::PhaseEnter, 0);
+    m_apLives[1]->m_oLifeStates.Call(6, CKStateTable::PhaseEnter, 0);
     EXPECT_EQ(1.0f, g.m_fMinPathSpeed);
 }
 
@@ -266,36 +266,36 @@ TEST_F(IKHkTrioLifeTest, TheBodyVolumesAndTheBodyWallFollowTheModes)
     pGrumbo->m_fBodySizeLeading = 0.3f;
     const auto On = [](const IKBoundingVolume& v) { return (v.m_uVolumeFlags & IKBoundingVolume::FlagPairs) != 0; };
     const auto Still = [](const CSGLeaf& w) { return (w.m_uFlags & (1u << 10)) != 0; };
-    KStateTable& t = m_apLives[0]->m_oLifeStates;
-    KStateTable& g = m_apLives[1]->m_oLifeStates;
+    CKStateTable& t = m_apLives[0]->m_oLifeStates;
+    CKStateTable& g = m_apLives[1]->m_oLifeStates;
 
-    t.Call(0, KStateTable::PhaseEnter, 255);
+    t.Call(0, CKStateTable::PhaseEnter, 255);
     EXPECT_TRUE(On(aoVolumes[0]) && On(aoVolumes[1]));
     EXPECT_TRUE(Still(aoWalls[0]));
-    t.Call(7, KStateTable::PhaseEnter, 0);
+    t.Call(7, CKStateTable::PhaseEnter, 0);
     EXPECT_FALSE(On(aoVolumes[0]) || On(aoVolumes[1]));
-    t.Call(7, KStateTable::PhaseLeave, 6);
+    t.Call(7, CKStateTable::PhaseLeave, 6);
     EXPECT_FALSE(On(aoVolumes[0]) || On(aoVolumes[1]));
-    t.Call(7, KStateTable::PhaseLeave, 1);
+    t.Call(7, CKStateTable::PhaseLeave, 1);
     EXPECT_TRUE(On(aoVolumes[0]) && On(aoVolumes[1]));
-    t.Call(1, KStateTable::PhaseEnter, 9);
+    t.Call(1, CKStateTable::PhaseEnter, 9);
     EXPECT_FALSE(Still(aoWalls[0]));
-    t.Call(8, KStateTable::PhaseEnter, 0);
+    t.Call(8, CKStateTable::PhaseEnter, 0);
     EXPECT_TRUE(Still(aoWalls[0]));
-    t.Call(9, KStateTable::PhaseEnter, 1);
+    t.Call(9, CKStateTable::PhaseEnter, 1);
     EXPECT_FALSE(Still(aoWalls[0]));
 
-    g.Call(1, KStateTable::PhaseEnter, 9);
+    g.Call(1, CKStateTable::PhaseEnter, 9);
     EXPECT_TRUE(On(aoVolumes[2]) && On(aoVolumes[3]));
     EXPECT_EQ(0.7f, aoVolumes[3].m_fRadius);
-    g.Call(6, KStateTable::PhaseEnter, 7);
+    g.Call(6, CKStateTable::PhaseEnter, 7);
     EXPECT_TRUE(On(aoVolumes[2]));
     EXPECT_EQ(0.7f, aoVolumes[3].m_fRadius);
-    g.Call(6, KStateTable::PhaseEnter, 1);
+    g.Call(6, CKStateTable::PhaseEnter, 1);
     EXPECT_FALSE(On(aoVolumes[2]));
     EXPECT_TRUE(On(aoVolumes[3]));
     EXPECT_EQ(0.3f, aoVolumes[3].m_fRadius);
-    g.Call(6, KStateTable::PhaseLeave, 1);
+    g.Call(6, CKStateTable::PhaseLeave, 1);
     EXPECT_TRUE(On(aoVolumes[2]));
     pTorvik->m_pBodyWall = pGrumbo->m_pBodyWall = nullptr;
     for (int i = 0; i < 2; ++i)
@@ -379,9 +379,9 @@ TEST_F(IKHkTrioLifeTest, TheSecondHeroAtItsBallistaSeatMovesAtMinusTheDrive)
         h.m_fSpeed = 3.0f;
         // The seat left unanswered: the hero stays unattached where it
         // stands, in its mode.
-        l.m_oLifeStates.Call(5, KStateTable::PhaseEnter, 1);
+        l.m_oLifeStates.Call(5, CKStateTable::PhaseEnter, 1);
         EXPECT_TRUE(h.m_u32Air & (1u << 29));
-        l.m_oLifeStates.Call(5, KStateTable::PhaseUpdate, 5);
+        l.m_oLifeStates.Call(5, CKStateTable::PhaseUpdate, 5);
         EXPECT_EQ(c.m_fSpeed, h.m_fSpeed) << c.m_fDrive;
     }
 }
@@ -524,7 +524,7 @@ TEST_F(IKHkTrioLifeTest, ASecondStartKeepsTheTablesOfTheFirst)
         m_apLives[i]->Restart();
         EXPECT_EQ(pAnim, h.m_oAnimStates.m_pEntries) << i;
         EXPECT_EQ(aCounts[i].m_iAnim, h.m_oAnimStates.m_uCount) << i;
-        EXPECT_EQ(KStateTable::NoState, m_apLives[i]->m_oLifeStates.m_uCurrent) << i;
+        EXPECT_EQ(CKStateTable::NoState, m_apLives[i]->m_oLifeStates.m_uCurrent) << i;
     }
 }
 
@@ -537,8 +537,8 @@ TEST_F(IKHkTrioLifeTest, TheSecondHerosSpecialStateFourteenComesBeforeAnyFight)
     EXPECT_EQ(7, h.ChooseAnimStateOnFoot());
     h.m_oSpecialStates.m_uCurrent = 14;
     EXPECT_EQ(28, h.ChooseAnimStateOnFoot());
-    h.m_oSpecialStates.m_uCurrent = KStateTable::NoState;
-    h.m_oFightStates.m_uCurrent = KStateTable::NoState;
+    h.m_oSpecialStates.m_uCurrent = CKStateTable::NoState;
+    h.m_oFightStates.m_uCurrent = CKStateTable::NoState;
     h.m_u32Fight = 0;
     h.m_u32Air = h.m_u32Move = h.m_u32Input = 0;
     h.m_fHeading = h.m_fTargetHeading;

@@ -1766,7 +1766,7 @@ TEST_F(IKHkTrioMotionTest, TrackerStatesEnterRunAndLeave)
         EXPECT_EQ(0u, h.m_u32Air & (1u << 29)) << c.m_pName << " left";
         if (c.m_uState == 15)
             EXPECT_EQ(0u, h.m_u32Misc & (1u << 7)) << c.m_pName << " left";
-        h.RunTrackerStates(KStateTable::NoState);
+        h.RunTrackerStates(CKStateTable::NoState);
         h.ReleasePathAgent();
     }
 
@@ -1788,7 +1788,7 @@ TEST_F(IKHkTrioMotionTest, TrackerStatesEnterRunAndLeave)
         EXPECT_EQ(nullptr, h.m_pTarget);
         EXPECT_EQ(std::vector<int>{0x4C00}, oEnemy.m_vMessages) << int(uState);
         EXPECT_EQ(0u, h.m_u32Action & 1u);
-        h.RunTrackerStates(KStateTable::NoState);
+        h.RunTrackerStates(CKStateTable::NoState);
     }
     // A target outside the active sector is forgotten: no punch.
     m_oLevel.m_iCurrent = 1;
@@ -1798,7 +1798,7 @@ TEST_F(IKHkTrioMotionTest, TrackerStatesEnterRunAndLeave)
     h.RunTrackerStates(4);
     EXPECT_EQ(nullptr, h.m_pTarget);
     EXPECT_EQ(0u, h.m_u32Move & (1u << 5));
-    h.RunTrackerStates(KStateTable::NoState);
+    h.RunTrackerStates(CKStateTable::NoState);
     m_oLevel.m_iCurrent = 0;
     // A target the leader fights too is not let go by message.
     m_pOther->m_pTarget = h.m_pTarget = &oEnemy;
@@ -1807,7 +1807,7 @@ TEST_F(IKHkTrioMotionTest, TrackerStatesEnterRunAndLeave)
     h.RunTrackerStates(3);
     EXPECT_TRUE(oEnemy.m_vMessages.empty());
     EXPECT_EQ(nullptr, h.m_pTarget);
-    h.RunTrackerStates(KStateTable::NoState);
+    h.RunTrackerStates(CKStateTable::NoState);
     m_pOther->m_pTarget = nullptr;
     oEnemy.m_pNode = nullptr;
 
@@ -1832,7 +1832,7 @@ TEST_F(IKHkTrioMotionTest, TrackerStatesEnterRunAndLeave)
     EXPECT_EQ(255, int(h.m_u8PathAgent));
     EXPECT_FLOAT_EQ(6.5f, h.m_vPathPos.x);
     EXPECT_EQ(1, int(h.m_uPathZone));
-    h.RunTrackerStates(KStateTable::NoState);
+    h.RunTrackerStates(CKStateTable::NoState);
     h.m_pGroup = nullptr;
 }
 
@@ -1913,7 +1913,7 @@ TEST_F(IKHkTrioMotionTest, AMoveWithoutTheGridEndsAtItsGoal)
         ASSERT_EQ(15, int(h.m_oTrackerStates.m_uCurrent)) << c.m_pName;
         EXPECT_EQ(c.m_bStillMoving, (h.m_u32Misc & (1u << 7)) != 0) << c.m_pName;
         EXPECT_EQ(c.m_bStillMoving ? 15 : 0, int(h.ChooseTrackerState(0))) << c.m_pName;
-        h.RunTrackerStates(KStateTable::NoState);
+        h.RunTrackerStates(CKStateTable::NoState);
     }
     h.m_pGroup = nullptr;
 }
@@ -2263,7 +2263,7 @@ TEST_F(IKHkTrioMotionTest, AFollowerSentSomewhereWalksItsPathThere)
         EXPECT_LT(fMinZ, -2.0f) << int(uState) << ": through the gap below the wall";
         EXPECT_NEAR(vBehindTheWall.x, h.m_vPosition.x, 0.5f) << int(uState);
         EXPECT_NEAR(vBehindTheWall.z, h.m_vPosition.z, 0.5f) << int(uState);
-        h.RunTrackerStates(KStateTable::NoState);
+        h.RunTrackerStates(CKStateTable::NoState);
         h.ReleasePathAgent();
     }
 }
@@ -2443,7 +2443,7 @@ TEST_F(IKHkTrioMotionTest, AHitFollowerFacesTheHitOrTurnsAwayFromIt)
         EXPECT_EQ(0.0f, h.m_fSpeed + h.m_fTargetSpeed) << c.m_pName;
         EXPECT_NEAR(std::cos(c.m_fHeading), std::cos(h.m_fTargetHeading), 1e-4f) << c.m_pName;
         EXPECT_NEAR(std::sin(c.m_fHeading), std::sin(h.m_fTargetHeading), 1e-4f) << c.m_pName;
-        h.RunTrackerStates(KStateTable::NoState);
+        h.RunTrackerStates(CKStateTable::NoState);
         EXPECT_EQ(0u, h.m_u32Move & (7u << 17)) << c.m_pName;
     }
 }
@@ -2505,7 +2505,7 @@ TEST_F(IKHkTrioMotionTest, TheDogBitesOnceOrARunAndTheChooserEndsTheBite)
         EXPECT_EQ(nullptr, pDog->m_pTarget) << bMove;
         EXPECT_EQ(1, std::count(oFirst.m_vMessages.begin(), oFirst.m_vMessages.end(), 0x4C00)) << bMove;
         EXPECT_NE(0u, pDog->m_uDogFlags & 2u) << bMove;
-        pDog->RunTrackerStates(KStateTable::NoState);
+        pDog->RunTrackerStates(CKStateTable::NoState);
     }
     // Another hero asked to bite goes back to following.
     EXPECT_EQ(0, int(m_pHero->ChooseTrackerState(6)));

@@ -178,5 +178,5 @@ TEST_F(IKHkTrioNodeTest, AFollowerHangsUnderTheBeamsGripAndTellsTheBeam)
     EXPECT_EQ(m_pRoot.get(), m_pNode->m_pParent);
     EXPECT_EQ(0u, h.m_u32Action & 2u);
     EXPECT_EQ(CKHkRotaryBeam::StateRest, oBeam.GetState()) << "told it was let go";
-    h.RunTrackerStates(KStateTable::NoState);
+    h.RunTrackerStates(CKStateTable::NoState);
 }

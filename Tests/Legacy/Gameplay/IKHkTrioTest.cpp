@@ -105,11 +105,11 @@ TEST(IKHkTrioRecordTest, TheFactoryMakesTheThreeHeroesWithTheirWordsAndIndices)
         EXPECT_FALSE(pHero->IsKindOf(c.m_uOwnWord == 1794u ? 1858u : 1794u));
         EXPECT_EQ(c.m_iClassId, pHero->GetClassId());
         EXPECT_EQ(c.m_iHeroIndex, pHero->GetHeroIndex());
-        for (const KStateTable* pTable :
+        for (const CKStateTable* pTable :
              {&pHero->m_oAnimStates, &pHero->m_oFightStates, &pHero->m_oSpecialStates, &pHero->m_oTrackerStates})
         {
             EXPECT_EQ(0, pTable->m_uCount);
-            EXPECT_EQ(KStateTable::NoState, pTable->m_uCurrent);
+            EXPECT_EQ(CKStateTable::NoState, pTable->m_uCurrent);
         }
         EXPECT_EQ(-1, pHero->m_ai16PathCells[3]);
         oGetLegacyFactory()->Destroy(pObject);
@@ -259,7 +259,7 @@ TEST(IKHkTrioRecordTest, ThePerHeroChoosersKeepTheirPrecedence)
     // Dying wins over all.
     oHero->m_oSpecialStates.m_uCurrent = 14;
     EXPECT_EQ(37, oHero->ChooseAnimStateOnFoot());
-    oHero->m_oSpecialStates.m_uCurrent = KStateTable::NoState;
+    oHero->m_oSpecialStates.m_uCurrent = CKStateTable::NoState;
     Fight(0, 0);
     EXPECT_EQ(22, oHero->ChooseAnimStateOnFoot());
     oHero->m_u32Air = 1u;
@@ -301,14 +301,14 @@ struct KRecordingTable
 {
     std::vector<std::string> m_vCalls;
     int m_aiAnswers[3] = {0, 1, 2};
-    KStateTable m_oTable;
+    CKStateTable m_oTable;
 
     template<int TState>
     static int Entry(void* a_pOwner, int a_iPhase, int a_iArgument)
     {
         KRecordingTable* pThis = static_cast<KRecordingTable*>(a_pOwner);
         pThis->m_vCalls.push_back(std::to_string(TState) + ":" + std::to_string(a_iPhase) + ":" + std::to_string(a_iArgument));
-        return a_iPhase == KStateTable::PhaseUpdate ? pThis->m_aiAnswers[TState] : 0;
+        return a_iPhase == CKStateTable::PhaseUpdate ? pThis->m_aiAnswers[TState] : 0;
     }
     static constexpr KStateEntry s_aEntries[3] = {{&Entry<0>, 0}, {&Entry<1>, 0}, {&Entry<2>, 0}};
 
@@ -347,10 +347,10 @@ TEST(IKHkTrioStateTest, ATableRunEntersLeavesAndUpdatesInOrder)
     }
     // 255 leaves the table without a state; nothing runs after.
     o.m_vCalls.clear();
-    o.m_aiAnswers[0] = KStateTable::NoState;
+    o.m_aiAnswers[0] = CKStateTable::NoState;
     IKHkTrio::RunStateTable(o.m_oTable, 0);
     EXPECT_EQ((std::vector<std::string>{"0:0:0", "0:2:255"}), o.m_vCalls);
-    EXPECT_EQ(KStateTable::NoState, o.m_oTable.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, o.m_oTable.m_uCurrent);
 }
 
 TEST(IKHkTrioStateTest, TheAnimationTablesHaveTheirSizesAndModesTenToFifteenKeepTheState)
@@ -387,7 +387,7 @@ TEST(IKHkTrioStateTest, TheAnimationTablesHaveTheirSizesAndModesTenToFifteenKeep
     // Release empties the tables.
     oHero->Clear();
     EXPECT_EQ(0, oHero->m_oAnimStates.m_uCount);
-    EXPECT_EQ(KStateTable::NoState, oHero->m_oAnimStates.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, oHero->m_oAnimStates.m_uCurrent);
 }
 
 TEST(IKHkTrioStateTest, AnAnimationPastTheDictionaryPlaysNothing)
@@ -454,7 +454,7 @@ TEST(IKHkTrioStateTest, TheRunClipOfAClassWithoutSpeedPlaysAtRealTime)
         oHero->m_aafSpeedByClass[0][2] = c.m_fClassSpeed;
         oHero->m_fSpeed = c.m_fSpeed;
         oNode.m_fAnimationTime = 0.0f;
-        oHero->RunAnimState(OnFootState, KStateTable::PhaseUpdate, 0);
+        oHero->RunAnimState(OnFootState, CKStateTable::PhaseUpdate, 0);
         EXPECT_FLOAT_EQ(c.m_fRate * 0.02f, oNode.m_fAnimationTime);
     }
     oHero->m_pNode = nullptr;
@@ -501,42 +501,42 @@ TEST(IKHkTrioStateTest, TheHeroesOwnAnimationStatesRunTheirClips)
         return a_pHero->m_u32AnimIndex;
     };
     CKHkTorvik& t = *oTorvik.m_pObject;
-    EXPECT_EQ(97u, Run(&t, 25, KStateTable::PhaseEnter));
-    EXPECT_EQ(98u, Run(&t, 25, KStateTable::PhaseUpdate));
-    EXPECT_EQ(99u, Run(&t, 25, KStateTable::PhaseUpdate));
-    EXPECT_EQ(99u, Run(&t, 25, KStateTable::PhaseUpdate));
+    EXPECT_EQ(97u, Run(&t, 25, CKStateTable::PhaseEnter));
+    EXPECT_EQ(98u, Run(&t, 25, CKStateTable::PhaseUpdate));
+    EXPECT_EQ(99u, Run(&t, 25, CKStateTable::PhaseUpdate));
+    EXPECT_EQ(99u, Run(&t, 25, CKStateTable::PhaseUpdate));
     t.m_uTorvikFlags = 1u | 4u;
-    EXPECT_EQ(96u, Run(&t, 24, KStateTable::PhaseEnter));
+    EXPECT_EQ(96u, Run(&t, 24, CKStateTable::PhaseEnter));
     EXPECT_EQ(1u | 8u, t.m_uTorvikFlags);
-    Run(&t, 24, KStateTable::PhaseUpdate);
+    Run(&t, 24, CKStateTable::PhaseUpdate);
     EXPECT_EQ(1u, t.m_uTorvikFlags);
-    EXPECT_EQ(93u, Run(&t, 23, KStateTable::PhaseEnter));
+    EXPECT_EQ(93u, Run(&t, 23, CKStateTable::PhaseEnter));
     t.m_uTorvikFlags = 3u;
-    EXPECT_EQ(94u, Run(&t, 23, KStateTable::PhaseUpdate));
-    EXPECT_EQ(90u, Run(&t, 2, KStateTable::PhaseEnter));
-    EXPECT_EQ(100u, Run(&t, 36, KStateTable::PhaseEnter));
+    EXPECT_EQ(94u, Run(&t, 23, CKStateTable::PhaseUpdate));
+    EXPECT_EQ(90u, Run(&t, 2, CKStateTable::PhaseEnter));
+    EXPECT_EQ(100u, Run(&t, 36, CKStateTable::PhaseEnter));
     t.m_u32Move = 0;
-    EXPECT_EQ(109u, Run(&t, 38, KStateTable::PhaseEnter));
-    Run(&t, 38, KStateTable::PhaseUpdate);
+    EXPECT_EQ(109u, Run(&t, 38, CKStateTable::PhaseEnter));
+    Run(&t, 38, CKStateTable::PhaseUpdate);
     EXPECT_NE(0u, t.m_u32Move & (1u << 14));
 
     CKHkWuffel& d = *oDog.m_pObject;
-    EXPECT_EQ(90u, Run(&d, 7, KStateTable::PhaseEnter));
-    EXPECT_EQ(91u, Run(&d, 7, KStateTable::PhaseUpdate));
-    EXPECT_EQ(91u, Run(&d, 7, KStateTable::PhaseUpdate));
+    EXPECT_EQ(90u, Run(&d, 7, CKStateTable::PhaseEnter));
+    EXPECT_EQ(91u, Run(&d, 7, CKStateTable::PhaseUpdate));
+    EXPECT_EQ(91u, Run(&d, 7, CKStateTable::PhaseUpdate));
     d.m_uDogFlags = 1u;
     d.m_u32Move = 0;
-    EXPECT_EQ(92u, Run(&d, 7, KStateTable::PhaseUpdate));
+    EXPECT_EQ(92u, Run(&d, 7, CKStateTable::PhaseUpdate));
     EXPECT_EQ(0u, d.m_u32Move & (1u << 14));
-    EXPECT_EQ(92u, Run(&d, 7, KStateTable::PhaseUpdate));
+    EXPECT_EQ(92u, Run(&d, 7, CKStateTable::PhaseUpdate));
     EXPECT_NE(0u, d.m_u32Move & (1u << 14));
 
     CKHkGrumbo& g = *oGrumbo.m_pObject;
     g.m_u32Air = 2u << 8;
-    EXPECT_EQ(92u, Run(&g, 20, KStateTable::PhaseEnter));
-    EXPECT_EQ(92u, Run(&g, 20, KStateTable::PhaseUpdate));
+    EXPECT_EQ(92u, Run(&g, 20, CKStateTable::PhaseEnter));
+    EXPECT_EQ(92u, Run(&g, 20, CKStateTable::PhaseUpdate));
     g.m_u32Air = (g.m_u32Air & ~(7u << 8)) | (3u << 8);
-    EXPECT_EQ(93u, Run(&g, 20, KStateTable::PhaseUpdate));
+    EXPECT_EQ(93u, Run(&g, 20, CKStateTable::PhaseUpdate));
     EXPECT_EQ(0.0f, aoNodes[1].m_fAnimationTime);
 
     // Clips of a second.
@@ -546,15 +546,15 @@ TEST(IKHkTrioStateTest, TheHeroesOwnAnimationStatesRunTheirClips)
     aoNodes[0].m_fAnimationTime = 0.5f;
     t.m_u32AnimIndex = 98;
     t.m_u32Fight = 0;
-    EXPECT_EQ(98u, Run(&t, 25, KStateTable::PhaseUpdate));
+    EXPECT_EQ(98u, Run(&t, 25, CKStateTable::PhaseUpdate));
     EXPECT_FLOAT_EQ(0.52f, aoNodes[0].m_fAnimationTime);
     t.m_u32Fight = 30u << 16;
-    EXPECT_EQ(99u, Run(&t, 25, KStateTable::PhaseUpdate));
+    EXPECT_EQ(99u, Run(&t, 25, CKStateTable::PhaseUpdate));
     aoNodes[1].m_pCurrent = &oClip;
     aoNodes[1].m_fAnimationTime = 0.25f;
     g.m_fSpeed = 0.0f;
     g.m_u32Air = (3u << 8) | (3u << 11);
-    EXPECT_EQ(93u, Run(&g, 20, KStateTable::PhaseUpdate));
+    EXPECT_EQ(93u, Run(&g, 20, CKStateTable::PhaseUpdate));
     EXPECT_FLOAT_EQ(0.27f, aoNodes[1].m_fAnimationTime);
 
     for (IKHkTrio* p : apHeroes)
@@ -621,14 +621,14 @@ TEST(IKHkTrioStateTest, TheLevelStartTakesTheStartPointOfTheGameLayersLevel)
     EXPECT_EQ(1u, oHero->m_u32Swim);
     EXPECT_EQ(IKHkTrio::Never, oHero->m_fPunchPressTime);
     EXPECT_EQ(IKHkTrio::Never, oHero->m_afAttackerTimes[4]);
-    EXPECT_EQ(KStateTable::NoState, oHero->m_oAnimStates.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, oHero->m_oAnimStates.m_uCurrent);
     EXPECT_EQ(-20.0f, oHero->m_fGravityNow);
     EXPECT_EQ(1.5f, oHero->m_oShadowCpnt.m_fHeight);
     EXPECT_EQ(3.0f, oHero->m_oShadowCpnt.m_afGroundPoint[2]);
     EXPECT_EQ(1.0f, oHero->m_oShadowCpnt.m_afGroundNormal[1]);
     // The fight table is built here, once, with no state running.
     ASSERT_EQ(IKHkTrio::FightStateCount, int(oHero->m_oFightStates.m_uCount));
-    EXPECT_EQ(KStateTable::NoState, oHero->m_oFightStates.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, oHero->m_oFightStates.m_uCurrent);
     const KStateEntry* pEntries = oHero->m_oFightStates.m_pEntries;
     oHero->InitAtLevelStart();
     EXPECT_EQ(pEntries, oHero->m_oFightStates.m_pEntries);

@@ -221,7 +221,7 @@ TEST_F(IKHkTrioTrailsTest, TheWakeHeadTellsHowTheHeroIsInTheWater)
         EXPECT_FLOAT_EQ(1.03f, w.m_vPosition.y);
         EXPECT_EQ(1.0f, w.m_vUp.y);
         EXPECT_EQ(0u, m_oPool.GetActiveSplashCount());
-        h.m_oFightStates.m_uCurrent = KStateTable::NoState;
+        h.m_oFightStates.m_uCurrent = CKStateTable::NoState;
         h.SetAirState(0);
     }
     // Out of the water the wake is given back.

@@ -346,7 +346,7 @@ TEST_F(KCorkscrew2Test, RecordSaveStateAndTheStateTable)
     ASSERT_EQ(1, oScrew.Save(&oState.m_oFile, KSaveCheckpoint));
     EXPECT_EQ((std::vector<std::uint8_t>{1}), oState.Used());
     oScrew.Clear();
-    EXPECT_EQ(KStateTable::NoState, oScrew.GetState());
+    EXPECT_EQ(CKStateTable::NoState, oScrew.GetState());
     oScrew.Step(0.02f); // no states: nothing happens
 }
 

@@ -206,7 +206,7 @@ TEST_F(KTorvikShopTest, TheRecordRoundTripsAndMalformedRecordsFail)
         EXPECT_TRUE(oCheckpoint.Used().empty());
         oShop.Clear();
         EXPECT_EQ(oShop.m_oStates.m_uCount, 0);
-        EXPECT_EQ(oShop.m_oStates.m_uCurrent, KStateTable::NoState);
+        EXPECT_EQ(oShop.m_oStates.m_uCurrent, CKStateTable::NoState);
     }
     struct SCase
     {

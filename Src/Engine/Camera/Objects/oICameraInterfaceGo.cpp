@@ -14,6 +14,19 @@
 
 oMETA_CLASS_DEFINE_ABSTRACT(oICameraInterfaceGo, oICameraInterfaceGo::ClassId, oCGameObject,
                             oEMetaRoute::Virtual)
+
+namespace
+{
+const char* const s_apszCameraOffsetModes[] = {"World", "TargetLocal", "CameraLocal"};
+
+void RegisterCameraOffsetModes(oIMetaClass* a_pClass)
+{
+    oRegisterMetaEnumNames(a_pClass, "oECameraGoOffsetMode", "Camera Offset Mode", 0x0D59CFBA,
+                           s_apszCameraOffsetModes);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oECameraGoOffsetMode::EType, 0x0D59CFB9, &RegisterCameraOffsetModes)
     oMETA_CLASS_DEFINE_CONCRETE(oCBasicCameraGo, oCBasicCameraGo::ClassId, oICameraInterfaceGo,
                                 oEMetaRoute::Virtual)
 

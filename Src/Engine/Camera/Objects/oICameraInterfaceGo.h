@@ -4,6 +4,7 @@
 
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 
 #include <cstdint>
 
@@ -12,7 +13,9 @@ class oIDebugDrawer;
 
 // How a camera object applies its target offset: along the world axes,
 // turned by the target's current rotation, or not at all. Stored as a
-// signed 32-bit number; a load refuses any other value.
+// signed 32-bit number; a load refuses any other value. Reflected as
+// "Camera Offset Mode" (class 0x0D59CFB9), value v with the identifier
+// 0x0D59CFBA + v.
 struct oECameraGoOffsetMode
 {
     enum EType : std::int32_t
@@ -23,6 +26,7 @@ struct oECameraGoOffsetMode
     };
     static constexpr std::int32_t Count = 3;
 };
+oMETA_ENUM_DECLARE(oECameraGoOffsetMode::EType);
 
 // The base of every game object that can be the camera of a scene: the
 // scene's camera context asks it for its camera record, tells it when it

@@ -27,6 +27,25 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCamAnimPointsCineBloc, oCCamAnimPointsCineBloc::Cl
 
 namespace
 {
+const char* const s_apszCamAnimShots[] = {"Linear",
+                                          "Orbit",
+                                          "Rotation",
+                                          "Lateral Tracking Shot",
+                                          "Distance Tracking Shot",
+                                          "Static",
+                                          "Orbit With Target Movement",
+                                          "Spline"};
+
+void RegisterCamAnimShots(oIMetaClass* a_pClass)
+{
+    oRegisterMetaEnumNames(a_pClass, "oSCamAnimShot", "Cam Anim Shot", 0x11985695, s_apszCamAnimShots);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSCamAnimShot::EType, 0x11985694, &RegisterCamAnimShots)
+
+namespace
+{
 constexpr float kfNoDirection = 3e-6f;
 
 oCVec3 Lerp(const oCVec3& a_rv3A, const oCVec3& a_rv3B, float a_fT)

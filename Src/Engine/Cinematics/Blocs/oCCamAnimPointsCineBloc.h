@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oEasing.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Camera/Objects/Modifiers/oCFogCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCNearFarCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCPositionCameraModifier.h"
@@ -13,10 +14,11 @@ class oCCamera;
 class oCCamRootCineBloc;
 class oCMatrix4;
 
-// How the point shot travels ("Cam Anim Shot").
+// How the point shot travels ("Cam Anim Shot", class 0x11985694; value v
+// has the identifier 0x11985695 + v).
 namespace oSCamAnimShot
 {
-enum : std::int32_t
+enum EType : std::int32_t
 {
     Linear = 0,                   // eye and target on straight lines
     Orbit = 1,                    // the eye turns around the start target
@@ -29,6 +31,7 @@ enum : std::int32_t
     Last = Spline,
 };
 }
+oMETA_ENUM_DECLARE(oSCamAnimShot::EType);
 
 // A camera shot from a few points (class 0x07FAE6BB, version 1.15, "Camera
 // point animation"): start and end eye and target, stored or taken from

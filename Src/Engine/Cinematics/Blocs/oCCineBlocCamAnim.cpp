@@ -25,6 +25,19 @@ oMETA_CLASS_DEFINE_CONCRETE(oCCineBlocCamAnim, oCCineBlocCamAnim::ClassId, oICin
 
 namespace
 {
+const char* const s_apszCineCamAnimModes[] = {"Manual", "BoneMatrix", "BonePositionAndBoneTarget"};
+
+void RegisterCineCamAnimModes(oIMetaClass* a_pClass)
+{
+    oRegisterMetaEnumNames(a_pClass, "oSCineCamAnimMode", "Cine Cam Anim Mode", 0x108F83DE,
+                           s_apszCineCamAnimModes);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSCineCamAnimMode::EType, 0x108F83DD, &RegisterCineCamAnimModes)
+
+namespace
+{
 // Below it a view has no direction.
 constexpr float kfNoViewLength = 3e-6f;
 

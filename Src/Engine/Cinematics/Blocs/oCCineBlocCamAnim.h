@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Animation/oCAnimationTrack.h"
 #include "Engine/Camera/Objects/Modifiers/oCNearFarCameraModifier.h"
@@ -13,16 +14,18 @@ class oCCameraGameObject;
 class oCCamRootCineBloc;
 class oCCamera;
 
-// Which tracks drive the camera animation ("Cine Cam Anim Mode").
+// Which tracks drive the camera animation ("Cine Cam Anim Mode", class
+// 0x108F83DD; value v has the identifier 0x108F83DE + v).
 namespace oSCineCamAnimMode
 {
-enum : std::int32_t
+enum EType : std::int32_t
 {
     Manual = 0,                    // the bloc's own track
     BoneMatrix = 1,                // the whole transform of the eye bone's track
     BonePositionAndBoneTarget = 2, // eye and target from two bones' positions
 };
 }
+oMETA_ENUM_DECLARE(oSCineCamAnimMode::EType);
 
 // Plays a camera path from animation tracks (class 0x013F0893, version
 // 1.14, "Camera animation"): its own keyed track, one bone's track of an

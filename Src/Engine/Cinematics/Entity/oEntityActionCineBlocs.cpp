@@ -11,6 +11,8 @@
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
+#include <iterator>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCActivateEntityCpntCineBloc, oCActivateEntityCpntCineBloc::ClassId, oICineBloc,
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityNamedEventSenderCineBloc, oCEntityNamedEventSenderCineBloc::ClassId, oICineBloc,
@@ -19,6 +21,21 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityTeleportCineBloc, oCEntityTeleportCineBloc::
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCDisableEntitySectorizationCineBloc, oCDisableEntitySectorizationCineBloc::ClassId,
                             oIDurationCineBloc, oEMetaRoute::Virtual)
+
+namespace
+{
+// By value: the names the mode is shown and reflected with.
+const char* const s_apszActivateModes[] = {"Activate", "Deactivate", "Link"};
+
+void RegisterActivateModes(oIMetaClass* a_pClass)
+{
+    oRegisterMetaEnumNames(a_pClass, "oSActivateEntityCpntCineBlocMode", "Activate EntityCpnt CineBloc Mode",
+                           0x128BE261, s_apszActivateModes);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSActivateEntityCpntCineBlocMode, 0x128BE260, &RegisterActivateModes)
+
 oMETA_GOPTR_DEFINE(oCTGoPtrImpl<oCPosRotGo>)
 
 namespace
@@ -51,17 +68,7 @@ const std::uint32_t oCActivateEntityCpntCineBloc::EmptyPickerMessageId = 0x11A91
 
 const char* oGetActivateEntityCpntCineBlocModeName(std::uint32_t a_uMode)
 {
-    switch (a_uMode)
-    {
-    case oSActivateEntityCpntCineBlocMode_Activate:
-        return "Activate";
-    case oSActivateEntityCpntCineBlocMode_Deactivate:
-        return "Deactivate";
-    case oSActivateEntityCpntCineBlocMode_Link:
-        return "Link";
-    default:
-        return "";
-    }
+    return a_uMode < std::size(s_apszActivateModes) ? s_apszActivateModes[a_uMode] : "";
 }
 
 void oCActivateEntityCpntCineBloc::RegisterMembers(oCMetaClass* a_pClass)

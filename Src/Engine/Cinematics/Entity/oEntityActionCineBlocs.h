@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Threads/oSCallback.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Cinematics/Entity/oCCineEntityRetrieverSelector.h"
 #include "Engine/Cinematics/oICineBloc.h"
 #include "Engine/Cinematics/oIDurationCineBloc.h"
@@ -13,7 +14,9 @@
 
 class oIEntityCpnt;
 
-// What an activation bloc asks of its component.
+// What an activation bloc asks of its component ("Activate EntityCpnt
+// CineBloc Mode", class 0x128BE260; value v has the identifier
+// 0x128BE261 + v).
 enum oSActivateEntityCpntCineBlocMode : std::uint32_t
 {
     oSActivateEntityCpntCineBlocMode_Activate = 0,
@@ -22,6 +25,7 @@ enum oSActivateEntityCpntCineBlocMode : std::uint32_t
     // duration.
     oSActivateEntityCpntCineBlocMode_Link = 2,
 };
+oMETA_ENUM_DECLARE(oSActivateEntityCpntCineBlocMode);
 // "Activate", "Deactivate", "Link"; empty for another value.
 const char* oGetActivateEntityCpntCineBlocModeName(std::uint32_t a_uMode);
 

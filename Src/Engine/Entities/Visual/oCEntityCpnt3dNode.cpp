@@ -10,6 +10,19 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpnt3dNodeSettings, oCEntityCpnt3dNodeSettin
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpnt3dNode, oCEntityCpnt3dNode::ClassId, oIEntityCpnt, oEMetaRoute::Virtual)
 
+namespace
+{
+const char* const s_apszAttachModes[] = {"Local Attach", "World Attach"};
+
+void RegisterAttachModes(oIMetaClass* a_pClass)
+{
+    oRegisterMetaEnumNames(a_pClass, "oSEntityCpnt3dNodeAttachMode", "Entity 3d Node Attach Mode", 0x1349036E,
+                           s_apszAttachModes);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSEntityCpnt3dNodeAttachMode, 0x1349036D, &RegisterAttachModes)
+
 static_assert(oCEntity3dNodeCpntLocatorSettings::NodeSettingsClassId == oCEntityCpnt3dNodeSettings::ClassId &&
                   oCEntity3dNodeCpntLocatorSettings::NodeCpntClassId == oCEntityCpnt3dNode::ClassId,
               "locators find 3D node components by these identifiers");

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Entities/oCEntity3dLocatorSettings.h"
@@ -18,7 +19,8 @@
 class oCEntityCpnt3dGraphicObject;
 
 // Where a 3D node component hangs its node ("Entity 3d Node Attach Mode",
-// stored as a signed 32-bit integer).
+// stored as a signed 32-bit integer; reflected under class 0x1349036D, value
+// v with the identifier 0x1349036E + v and its label as name).
 enum class oSEntityCpnt3dNodeAttachMode : std::int32_t
 {
     // Child of the reference node, placed by the transform picker.
@@ -26,6 +28,7 @@ enum class oSEntityCpnt3dNodeAttachMode : std::int32_t
     // Child of the scene's root node for entities, placed by the locator.
     WorldAttach = 1,
 };
+oMETA_ENUM_DECLARE(oSEntityCpnt3dNodeAttachMode);
 inline constexpr std::int32_t oEntityCpnt3dNodeAttachModeCount = 2;
 
 // The settings of a 3D node component (class 0x1349036C, version 1.2,

@@ -108,7 +108,7 @@ oCScheduledVfx* oCEntityCpntFxSetupRt::Spawn()
         return nullptr;
     oCMatrix4 m4Source, m4Target;
     ComputeTransforms(m4Source, m4Target);
-    oSScheduledVfxSpawn oSpawn;
+    oCScheduledVfxParam oSpawn;
     Decompose(m4Source, oSpawn.m_v3Position, oSpawn.m_qRotation, oSpawn.m_v3Scale);
     oSpawn.m_v3Target = m4Target.GetTranslation();
     oSpawn.m_pAttachment = nullptr;

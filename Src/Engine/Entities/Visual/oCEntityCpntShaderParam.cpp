@@ -10,6 +10,19 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntShaderParamSettings, oCEntityCpntShaderP
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntShaderParam, oCEntityCpntShaderParam::ClassId, oIEntityCpnt,
                             oEMetaRoute::Virtual)
 
+namespace
+{
+const char* const s_apszShaderParamKinds[] = {"Color", "Float", "Vec3", "Int", "Vec2"};
+
+void RegisterShaderParamKinds(oIMetaClass* a_pClass)
+{
+    oRegisterMetaEnumNames(a_pClass, "oSEntityCpntShaderParam", "EntityCpnt ShaderParam", 0x107342B1,
+                           s_apszShaderParamKinds);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSEntityCpntShaderParam, 0x107342B0, &RegisterShaderParamKinds)
+
 void oCEntityCpntShaderParamSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     oSetMetaClassCategory(a_pClass, oGetGraphicMetaClassCategory());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
@@ -18,7 +19,8 @@ class oCVec4ShaderParam;
 
 // The kind of parameter a shader parameter component drives ("EntityCpnt
 // ShaderParam", stored as a 32-bit integer), with the entity value member
-// it takes.
+// it takes. Reflected under class 0x107342B0, value v with the identifier
+// 0x107342B1 + v and its label as name.
 enum class oSEntityCpntShaderParam : std::int32_t
 {
     Color = 0, // four floats, from the Color value
@@ -27,6 +29,7 @@ enum class oSEntityCpntShaderParam : std::int32_t
     Int = 3,
     Vec2 = 4,
 };
+oMETA_ENUM_DECLARE(oSEntityCpntShaderParam);
 inline constexpr std::int32_t oEntityCpntShaderParamCount = 5;
 
 // The settings of a shader parameter component (class 0x107342BF, version

@@ -6,10 +6,17 @@
 
 #include <cstring>
 
+oMETA_CLASS_DEFINE_CONCRETE(oCLocalSentence, oCLocalSentence::ClassId, oCNullClass, oEMetaRoute::Static)
+
 namespace
 {
 bool s_bLocalSentenceReloadNotices = true;
 } // namespace
+
+void oCLocalSentence::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Local sentence"));
+}
 
 oCLocalSentence::oCLocalSentence(const oCLocalSentence& a_rOther)
     : oCTResourceRef<oCLocalText>(a_rOther), m_iIndex(a_rOther.m_iIndex), m_sId(a_rOther.m_sId)

@@ -24,8 +24,13 @@ struct oSResourceEvent;
 // only.
 class oCLocalSentence : public oCTResourceRef<oCLocalText>
 {
+    oMETA_CLASS_DECLARE(oCLocalSentence);
+
 public:
+    static constexpr std::uint32_t ClassId = 0x36B;
     static constexpr std::uint32_t Version = 3;
+    // Label "Local sentence"; no members (the sentence stores itself).
+    static void RegisterMembers(oCMetaClass* a_pClass);
     // Texts that stand for a missing piece.
     static constexpr const char* IndexInvalidText = "<local sentence index invalid>";
     static constexpr const char* NotLoadedText = "<local sentence text not loaded>";

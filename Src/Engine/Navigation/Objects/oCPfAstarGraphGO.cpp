@@ -13,6 +13,7 @@ void oCPfAstarGraphGO::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCPfAstarGraphGO;
     a_pClass->SetLabel(oSStringRef("Engine A* graph"));
+    a_pClass->SetFlag(oEMetaItemFlag::Hidden, true);
     a_pClass->SetVersion(1, 0);
     oCreateMetaAttribute<float, C>(0x01354EAD, "m_fGridSpace", oMETA_OFFSETOF(C, m_fGridSpace))
         ->SetLabel(oSStringRef("Grid spacing"));

@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+oMETA_CLASS_DEFINE_CONCRETE(oGlEngine, oGlEngine::ClassId, oIEngine, oEMetaRoute::Virtual)
+
 namespace oGlEngineImpl
 {
 bool PlatformSwapInterval(int32_t a_iInterval)

@@ -37,8 +37,11 @@ class oIRenderModule;
 // Main thread only.
 class oGlEngine : public oIEngine
 {
+    oMETA_CLASS_DECLARE(oGlEngine);
+
 public:
     static constexpr uint32_t ClassId = 6004;
+    oMETA_CLASS_VIRTUALS()
     static constexpr const char* HeadlessFrameFileName = "Korvel-frame.png";
 
     oGlEngine();

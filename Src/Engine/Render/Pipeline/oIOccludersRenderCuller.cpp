@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+oMETA_CLASS_DEFINE_ABSTRACT(oIOccludersRenderCuller, oIOccludersRenderCuller::ClassId, oIRenderCuller,
+                            oEMetaRoute::Virtual)
+
 namespace oOccludersCullerImpl
 {
 // Which side of the plane a shape lies on: wholly in front (n . p > d),

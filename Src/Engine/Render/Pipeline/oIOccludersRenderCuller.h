@@ -35,8 +35,11 @@ struct oSOccluderWindow
 // switch. Main thread; the tests only read.
 class oIOccludersRenderCuller : public oIRenderCuller
 {
+    oMETA_CLASS_DECLARE(oIOccludersRenderCuller);
+
 public:
     static constexpr std::uint32_t ClassId = 0x13A8F7F9;
+    oMETA_CLASS_VIRTUALS()
 
     oIOccludersRenderCuller() = default;
     oIOccludersRenderCuller(const oIOccludersRenderCuller&) = default;

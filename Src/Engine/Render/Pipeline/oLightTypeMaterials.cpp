@@ -1,4 +1,5 @@
 #include "Engine/Render/Pipeline/oLightTypeMaterials.h"
+#include "Engine/Render/Pipeline/oTDeferredPbrLightTypeMaterials.h"
 
 #include "Common/Kernel/Math/oCVec2.h"
 #include "Engine/Render/Module/oIRenderModule.h"
@@ -378,7 +379,7 @@ bool oCGenPbrSpotLightTypeMaterial::GetLitCone(const oSLightRecord& a_rLight, fl
 
 // --- default deferred kinds -------------------------------------------------------
 
-void oIDefaultDeferredPBRLightTypeMaterial::SetupProgram()
+void oIDeferredPbrGBufferLightTypeMaterial::SetupProgram()
 {
     oILightTypeMaterial::SetupProgram();
     m_pAlbedo = AddTexture("MaterialAlbedo");
@@ -387,140 +388,7 @@ void oIDefaultDeferredPBRLightTypeMaterial::SetupProgram()
     m_pRawDepth = AddTexture("RawDepth");
 }
 
-void oCDefaultDeferredPBRAmbLightTypeMaterial::SetupProgram()
-{
-    oIDefaultDeferredPBRLightTypeMaterial::SetupProgram();
-    m_pColor = AddVec4("p_lightColor");
-    m_pIntensity = AddFloat("p_lightIntensity");
-    SetShader(m_pShaderName);
-}
-
-void oCDefaultDeferredPBRAmbLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
-{
-    m_pColor->SetValue(oLightTypeImpl::ColorOf(a_rLight));
-    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
-}
-
-void oCDefaultDeferredPBRDirLightTypeMaterial::SetupProgram()
-{
-    oIDefaultDeferredPBRLightTypeMaterial::SetupProgram();
-    m_pDirection = AddVec3("p_lightDirection");
-    m_pColor = AddVec4("p_lightColor");
-    m_pIntensity = AddFloat("p_lightIntensity");
-    m_pLightMatrix = AddMatrix("p_lightMatrix");
-    m_pPcfPreCompute = AddTexture("PCFPreCompute");
-    SetShader(m_pShaderName);
-    m_pNearFar = AddVec2("p_nearFar");
-    m_pRange = AddFloat("range");
-    m_pComputeShadow = AddBool("p_computeShadow");
-    m_pShadowMap = AddTexture("shadowMap");
-    m_pShadowMatrix = AddMatrix("shadowMatrix");
-    m_pFilteringLevel = AddInt("p_shadowFilteringLevel");
-    m_pOnlyInExtent = AddBool("p_lightOnlyInExtent");
-}
-
-void oCDefaultDeferredPBRDirLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
-{
-    using namespace oLightTypeImpl;
-    m_pDirection->SetValue(a_rLight.GetDirection());
-    m_pColor->SetValue(ColorOf(a_rLight));
-    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
-    const bool bCompute = a_rLight.m_bCastsShadows && oGetRenderSwitches().m_bShadows;
-    m_pComputeShadow->SetValue(bCompute);
-    const float fNear = a_rLight.m_fShadowNear, fFar = a_rLight.m_fShadowFar;
-    float fWidth = a_rLight.m_fShadowWidth, fHeight = a_rLight.m_fShadowHeight;
-    const bool bBounded = a_rLight.m_bBounded, bKeep = a_rLight.m_bKeepShadowInputs;
-    m_pNearFar->SetValue(oCVec2(fNear, fFar));
-    m_pRange->SetValue(a_rLight.m_fRange);
-    if (!(fWidth > 0.1f && fHeight > 0.1f))
-        fWidth = fHeight = 0.1f;
-    oCMatrix4 m4Projection;
-    m4Projection.SetOrthographic(fWidth, fHeight, fNear, fFar);
-    oCMatrix4 m4Light;
-    m4Light.Multiply(m4Projection, LightView(a_rLight));
-    m_pLightMatrix->SetValue(m4Light);
-    m_pOnlyInExtent->SetValue(bBounded);
-    ApplyShadow(bCompute, bCompute ? FindShadowRecord(a_rLight, oSForwardLightList::ArrayDirectional) : nullptr, bKeep,
-                m_pComputeShadow, m_pShadowMatrix, m_pShadowMap, m_pFilteringLevel, a_rLight.m_uLightId,
-                m_uShadowInputsOf);
-}
-
-std::uint32_t oCDefaultDeferredPBRDirLightTypeMaterial::GetProgramFlags() const
-{
-    std::uint32_t uFlags = 0;
-    if (m_pComputeShadow != nullptr && !m_pComputeShadow->GetValue())
-        uFlags |= NoShadowFlag;
-    if (m_pOnlyInExtent != nullptr && !m_pOnlyInExtent->GetValue())
-        uFlags |= UnboundedFlag;
-    return uFlags;
-}
-
-void oCDefaultDeferredPBROmniLightTypeMaterial::SetupProgram()
-{
-    oIDefaultDeferredPBRLightTypeMaterial::SetupProgram();
-    m_pLightMatrix = AddMatrix("lightMatrix");
-    m_pPosition = AddVec3("p_lightPosition");
-    m_pColor = AddVec4("p_lightColor");
-    m_pIntensity = AddFloat("p_lightIntensity");
-    m_pRadius = AddFloat("p_lightRadius");
-    m_pFlatRadius = AddFloat("p_lightFlatRadius");
-    m_pControl = AddFloat("p_lightControl");
-    SetShader(m_pShaderName);
-}
-
-void oCDefaultDeferredPBROmniLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
-{
-    m_pPosition->SetValue(a_rLight.GetPosition());
-    m_pColor->SetValue(oLightTypeImpl::ColorOf(a_rLight));
-    m_pLightMatrix->SetValue(oLightTypeImpl::LightView(a_rLight));
-    m_pRadius->SetValue(a_rLight.m_fRange);
-    m_pFlatRadius->SetValue(a_rLight.m_fFlatRadius);
-    m_pControl->SetValue(a_rLight.m_fFalloffControl);
-    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
-}
-
-void oCDefaultDeferredPBRSpotLightTypeMaterial::SetupProgram()
-{
-    oIDefaultDeferredPBRLightTypeMaterial::SetupProgram();
-    m_pPosition = AddVec3("p_LightPosition");
-    m_pDirection = AddVec3("p_LightDirection");
-    m_pColor = AddVec4("p_LightColor");
-    m_pIntensity = AddFloat("p_LightIntensity");
-    m_pConeRadius = AddFloat("p_LightConeRadius");
-    m_pMaxDist = AddFloat("p_LightMaxDist");
-    m_pComputeShadow = AddBool("p_computeShadow");
-    m_pShadowMap = AddTexture("ShadowMap");
-    m_pShadowMatrix = AddMatrix("ShadowMatrix");
-    m_pFilteringLevel = AddInt("p_shadowFilteringLevel");
-    SetShader(m_pShaderName);
-}
-
-bool oCDefaultDeferredPBRSpotLightTypeMaterial::GetLitCone(const oSLightRecord& a_rLight, float& a_rfHalfAngle,
-                                                           float& a_rfLength) const
-{
-    a_rfHalfAngle = a_rLight.m_fConeHalfAngle;
-    a_rfLength = a_rLight.m_fConeLength;
-    return true;
-}
-
-void oCDefaultDeferredPBRSpotLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
-{
-    using namespace oLightTypeImpl;
-    m_pPosition->SetValue(a_rLight.GetPosition());
-    m_pColor->SetValue(ColorOf(a_rLight));
-    float fHalfAngle = 0.0f, fRange = 0.0f;
-    GetLitCone(a_rLight, fHalfAngle, fRange);
-    m_pConeRadius->SetValue(fHalfAngle);
-    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
-    m_pDirection->SetValue(a_rLight.GetDirection());
-    m_pMaxDist->SetValue(fRange);
-    const bool bCompute = a_rLight.m_bCastsShadows;
-    ApplyShadow(bCompute, bCompute ? FindShadowRecord(a_rLight, oSForwardLightList::ArraySpot) : nullptr, false,
-                m_pComputeShadow, m_pShadowMatrix, m_pShadowMap, m_pFilteringLevel, a_rLight.m_uLightId,
-                m_uShadowInputsOf);
-}
-
-std::uint32_t oCDefaultDeferredPBRSpotLightTypeMaterial::GetProgramFlags() const
-{
-    return m_pComputeShadow != nullptr && !m_pComputeShadow->GetValue() ? NoShadowFlag : 0u;
-}
+template class oCTDeferredPbrAmbLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>;
+template class oCTDeferredPbrDirLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>;
+template class oCTDeferredPbrOmniLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>;
+template class oCTDeferredPbrSpotLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>;

@@ -207,19 +207,17 @@ public:
     oCFloatShaderParam* m_pRadius = nullptr;
 };
 
-// --- the stock deferred pipeline's kinds: the G-buffer inputs
+// --- the kinds that read the stock deferred pipeline's G-buffer inputs
 // "MaterialAlbedo", "MaterialSpec", "MaterialNormals", "RawDepth" and, for
-// spot and directional lights, shadows. A derived kind that draws with other
-// shaders of the same inputs names its shader through the protected
-// constructor of its base kind.
-class oIDefaultDeferredPBRLightTypeMaterial : public oILightTypeMaterial
+// spot and directional lights, shadows. The stock pipeline's own kinds and
+// a look's kinds that draw with other shaders of the same inputs share what
+// they write: each family has a reflected base of its own (the stock one
+// oIDefaultDeferredPBRLightTypeMaterial) on this common part, and its four
+// kinds are the templates below instantiated on that base, differing only
+// in display and shader names.
+class oIDeferredPbrGBufferLightTypeMaterial : public oILightTypeMaterial
 {
-    oMETA_CLASS_DECLARE(oIDefaultDeferredPBRLightTypeMaterial);
-
 public:
-    static constexpr std::uint32_t ClassId = 0x130BDC2C;
-    oIMetaClass* GetMetaClass() const override;
-    std::uint32_t GetClassHash() const override;
     // The base's, then the four G-buffer textures.
     void SetupProgram() override;
     bool WritesFirstTargetOnly() const override { return true; }
@@ -230,7 +228,7 @@ public:
     oCTextureShaderParam* m_pRawDepth = nullptr;
 
 protected:
-    oIDefaultDeferredPBRLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
+    oIDeferredPbrGBufferLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
         : oILightTypeMaterial(a_pDisplayName), m_pShaderName(a_pShaderName)
     {
     }
@@ -242,18 +240,26 @@ protected:
     std::uintptr_t m_uShadowInputsOf = 0;
 };
 
-class oCDefaultDeferredPBRAmbLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
+class oIDefaultDeferredPBRLightTypeMaterial : public oIDeferredPbrGBufferLightTypeMaterial
 {
-    oMETA_CLASS_DECLARE(oCDefaultDeferredPBRAmbLightTypeMaterial);
+    oMETA_CLASS_DECLARE(oIDefaultDeferredPBRLightTypeMaterial);
 
 public:
-    static constexpr std::uint32_t ClassId = 0x130BDC30;
-    oCDefaultDeferredPBRAmbLightTypeMaterial()
-        : oIDefaultDeferredPBRLightTypeMaterial("Default Ambient", "DDPRP\\Lights\\DDPRP_PBR_AmbLight")
-    {
-    }
+    static constexpr std::uint32_t ClassId = 0x130BDC2C;
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
+
+protected:
+    using oIDeferredPbrGBufferLightTypeMaterial::oIDeferredPbrGBufferLightTypeMaterial;
+};
+
+// The kinds on a family base TBase (an oIDeferredPbrGBufferLightTypeMaterial
+// built from a display and a shader name). Their bodies are in
+// oTDeferredPbrLightTypeMaterials.h, for the files that instantiate them.
+template<class TBase>
+class oCTDeferredPbrAmbLightTypeMaterial : public TBase
+{
+public:
     void SetupProgram() override;
     void ApplyLight(const oSLightRecord& a_rLight) override;
 
@@ -261,8 +267,8 @@ public:
     oCFloatShaderParam* m_pIntensity = nullptr;
 
 protected:
-    oCDefaultDeferredPBRAmbLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
-        : oIDefaultDeferredPBRLightTypeMaterial(a_pDisplayName, a_pShaderName)
+    oCTDeferredPbrAmbLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
+        : TBase(a_pDisplayName, a_pShaderName)
     {
     }
 };
@@ -273,18 +279,10 @@ protected:
 // keeping the previous light's. Without the flag, the identity and the
 // default texture, unless the light keeps its shadow inputs (its own only:
 // inputs another light of the kind wrote since are not kept).
-class oCDefaultDeferredPBRDirLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
+template<class TBase>
+class oCTDeferredPbrDirLightTypeMaterial : public TBase
 {
-    oMETA_CLASS_DECLARE(oCDefaultDeferredPBRDirLightTypeMaterial);
-
 public:
-    static constexpr std::uint32_t ClassId = 0x130BDC2D;
-    oCDefaultDeferredPBRDirLightTypeMaterial()
-        : oIDefaultDeferredPBRLightTypeMaterial("Default Directional", "DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight")
-    {
-    }
-    oIMetaClass* GetMetaClass() const override;
-    std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
     void ApplyLight(const oSLightRecord& a_rLight) override;
     // Without a shadow this frame: no shadow code (flag 1); unbounded: no
@@ -306,24 +304,16 @@ public:
     oCBoolShaderParam* m_pOnlyInExtent = nullptr;
 
 protected:
-    oCDefaultDeferredPBRDirLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
-        : oIDefaultDeferredPBRLightTypeMaterial(a_pDisplayName, a_pShaderName)
+    oCTDeferredPbrDirLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
+        : TBase(a_pDisplayName, a_pShaderName)
     {
     }
 };
 
-class oCDefaultDeferredPBROmniLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
+template<class TBase>
+class oCTDeferredPbrOmniLightTypeMaterial : public TBase
 {
-    oMETA_CLASS_DECLARE(oCDefaultDeferredPBROmniLightTypeMaterial);
-
 public:
-    static constexpr std::uint32_t ClassId = 0x130BDC2E;
-    oCDefaultDeferredPBROmniLightTypeMaterial()
-        : oIDefaultDeferredPBRLightTypeMaterial("Default Omni", "DDPRP\\Lights\\DDPRP_PBR_OmniLight")
-    {
-    }
-    oIMetaClass* GetMetaClass() const override;
-    std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
     void ApplyLight(const oSLightRecord& a_rLight) override;
 
@@ -336,25 +326,17 @@ public:
     oCFloatShaderParam* m_pControl = nullptr;
 
 protected:
-    oCDefaultDeferredPBROmniLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
-        : oIDefaultDeferredPBRLightTypeMaterial(a_pDisplayName, a_pShaderName)
+    oCTDeferredPbrOmniLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
+        : TBase(a_pDisplayName, a_pShaderName)
     {
     }
 };
 
 // Shadows as the directional kind (without the keep flag).
-class oCDefaultDeferredPBRSpotLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
+template<class TBase>
+class oCTDeferredPbrSpotLightTypeMaterial : public TBase
 {
-    oMETA_CLASS_DECLARE(oCDefaultDeferredPBRSpotLightTypeMaterial);
-
 public:
-    static constexpr std::uint32_t ClassId = 0x130BDC2F;
-    oCDefaultDeferredPBRSpotLightTypeMaterial()
-        : oIDefaultDeferredPBRLightTypeMaterial("Default Spot", "DDPRP\\Lights\\DDPRP_PBR_SpotLight")
-    {
-    }
-    oIMetaClass* GetMetaClass() const override;
-    std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
     void ApplyLight(const oSLightRecord& a_rLight) override;
     // The spot light's half angle and range (those ApplyLight writes).
@@ -375,8 +357,75 @@ public:
     oCIntShaderParam* m_pFilteringLevel = nullptr;
 
 protected:
-    oCDefaultDeferredPBRSpotLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
-        : oIDefaultDeferredPBRLightTypeMaterial(a_pDisplayName, a_pShaderName)
+    oCTDeferredPbrSpotLightTypeMaterial(const char* a_pDisplayName, const char* a_pShaderName)
+        : TBase(a_pDisplayName, a_pShaderName)
     {
     }
+};
+
+// The stock family's instantiations live in the pipeline library.
+extern template class oCTDeferredPbrAmbLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>;
+extern template class oCTDeferredPbrDirLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>;
+extern template class oCTDeferredPbrOmniLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>;
+extern template class oCTDeferredPbrSpotLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>;
+
+class oCDefaultDeferredPBRAmbLightTypeMaterial
+    : public oCTDeferredPbrAmbLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>
+{
+    oMETA_CLASS_DECLARE(oCDefaultDeferredPBRAmbLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x130BDC30;
+    oCDefaultDeferredPBRAmbLightTypeMaterial()
+        : oCTDeferredPbrAmbLightTypeMaterial("Default Ambient", "DDPRP\\Lights\\DDPRP_PBR_AmbLight")
+    {
+    }
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+};
+
+class oCDefaultDeferredPBRDirLightTypeMaterial
+    : public oCTDeferredPbrDirLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>
+{
+    oMETA_CLASS_DECLARE(oCDefaultDeferredPBRDirLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x130BDC2D;
+    oCDefaultDeferredPBRDirLightTypeMaterial()
+        : oCTDeferredPbrDirLightTypeMaterial("Default Directional",
+                                             "DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight")
+    {
+    }
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+};
+
+class oCDefaultDeferredPBROmniLightTypeMaterial
+    : public oCTDeferredPbrOmniLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>
+{
+    oMETA_CLASS_DECLARE(oCDefaultDeferredPBROmniLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x130BDC2E;
+    oCDefaultDeferredPBROmniLightTypeMaterial()
+        : oCTDeferredPbrOmniLightTypeMaterial("Default Omni", "DDPRP\\Lights\\DDPRP_PBR_OmniLight")
+    {
+    }
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+};
+
+class oCDefaultDeferredPBRSpotLightTypeMaterial
+    : public oCTDeferredPbrSpotLightTypeMaterial<oIDefaultDeferredPBRLightTypeMaterial>
+{
+    oMETA_CLASS_DECLARE(oCDefaultDeferredPBRSpotLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x130BDC2F;
+    oCDefaultDeferredPBRSpotLightTypeMaterial()
+        : oCTDeferredPbrSpotLightTypeMaterial("Default Spot", "DDPRP\\Lights\\DDPRP_PBR_SpotLight")
+    {
+    }
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
 };

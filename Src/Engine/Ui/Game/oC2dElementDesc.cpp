@@ -27,6 +27,7 @@ oCONTAINER_OBJECT_POINTER(oC2dElementDesc);
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI2dElementClass, oI2dElementClass::ClassId, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oC2dElementDesc, oC2dElementDesc::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oC2dElemCoord, oC2dElemCoord::ClassId, oCNullClass, oEMetaRoute::Static)
 
 void oI2dElementClass::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -147,6 +148,11 @@ std::int32_t oElementRound(double a_dValue)
         return 0;
     const double dTrunc = std::trunc(a_dValue);
     return ClampToInt32(a_dValue - dTrunc > 0.5 ? dTrunc + 1.0 : dTrunc);
+}
+
+void oC2dElemCoord::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("2d Elem Coord"));
 }
 
 bool oC2dElemCoord::Serialize(oISerializer& a_rSerializer)

@@ -51,6 +51,12 @@ struct oSElementHandler
 // and height, or both of the screen height.
 struct oC2dElemCoord
 {
+    oMETA_CLASS_DECLARE(oC2dElemCoord);
+
+    static constexpr std::uint32_t ClassId = 0xBC5825;
+    // Label "2d Elem Coord"; the coordinate stores itself.
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
     bool m_bFlag = false;
     bool m_bInScreenHeight = false;
     float m_fX = 0.0f;

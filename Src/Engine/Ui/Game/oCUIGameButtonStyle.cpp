@@ -5,7 +5,8 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCUIGameButtonStyle, oCUIGameButtonStyle::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIGameButtonStyle, oCUIGameButtonStyle::ClassId, oI2dElementStyle,
+                            oEMetaRoute::Virtual)
 
 void oCUIGameButtonStyle::RegisterMembers(oCMetaClass* a_pClass)
 {

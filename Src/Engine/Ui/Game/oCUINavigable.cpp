@@ -2,6 +2,8 @@
 
 #include "Engine/Ui/Game/oCUINavigableZone.h"
 
+oMETA_CLASS_DEFINE_CONCRETE(oCUINavigable, oCUINavigable::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+
 oCUINavigable::~oCUINavigable()
 {
     // Leaving the zone may refocus it, whose handlers may delete the zone

@@ -29,6 +29,8 @@ class oCUINavigableZone;
 // notice, and a navigable deleted by a handler is not touched again.
 class oCUINavigable : public oCUIWindow, public oINavigableListenerHost
 {
+    oMETA_CLASS_DECLARE(oCUINavigable);
+
 public:
     static constexpr std::uint32_t kuClassId = 0x0F445360;
 
@@ -47,6 +49,7 @@ public:
     ~oCUINavigable() override;
 
     std::uint32_t GetClassId() const override { return kuClassId; }
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     // Nothing of its own is drawn; its children are.
     void Draw(oIUIDrawer&) override {}
 

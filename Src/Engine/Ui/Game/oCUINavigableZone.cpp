@@ -2,6 +2,8 @@
 
 #include "Engine/Ui/Game/oCUINavigable.h"
 
+oMETA_CLASS_DEFINE_CONCRETE(oCUINavigableZone, oCUINavigableZone::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+
 oCUINavigableZone::~oCUINavigableZone()
 {
     // Its navigables leave it, with the links it gave them (navigables of

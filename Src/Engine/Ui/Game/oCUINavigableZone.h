@@ -22,6 +22,8 @@ class oCUINavigable;
 // handler superseded ends there, and a deleted zone is not touched again.
 class oCUINavigableZone : public oCUIWindow
 {
+    oMETA_CLASS_DECLARE(oCUINavigableZone);
+
 public:
     static constexpr std::uint32_t kuClassId = 0x0F51933A;
 
@@ -31,6 +33,7 @@ public:
     ~oCUINavigableZone() override;
 
     std::uint32_t GetClassId() const override { return kuClassId; }
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     void Draw(oIUIDrawer&) override {}
 
     // Appends the navigable (taking it from another zone first) and takes

@@ -3,6 +3,11 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Vfx/Effects/oCScheduledVfx.h"
 
+oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfxParam, oCScheduledVfxParam::ClassId, oCNullClass,
+                            oEMetaRoute::Static)
+oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfxPool, oCScheduledVfxPool::ClassId, oCNullClass,
+                            oEMetaRoute::Virtual)
+
 void oCScheduledVfxPool::Bind(oCGameObject* a_pOwner, oCBasic3dGraphNode* a_pParent, oCSceneGraph* a_pGraph)
 {
     m_pOwner = a_pOwner;
@@ -10,7 +15,7 @@ void oCScheduledVfxPool::Bind(oCGameObject* a_pOwner, oCBasic3dGraphNode* a_pPar
     m_pGraph = a_pGraph;
 }
 
-oCScheduledVfx* oCScheduledVfxPool::Spawn(const oSScheduledVfxSpawn& a_rSpawn)
+oCScheduledVfx* oCScheduledVfxPool::Spawn(const oCScheduledVfxParam& a_rSpawn)
 {
     oSEntry* pEntry = nullptr;
     for (oSEntry& r : m_vEntries)

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,9 +15,14 @@ class oCScheduledVfx;
 class oIScheduledVfxSettings;
 class oCScheduledVfxSettings;
 
-// What a spawned instance is placed and started with.
-struct oSScheduledVfxSpawn
+// What a spawned instance is placed and started with: a plain record,
+// copied as a whole.
+struct oCScheduledVfxParam
 {
+    oMETA_CLASS_DECLARE(oCScheduledVfxParam);
+
+    static constexpr std::uint32_t ClassId = 0x123FAB2E;
+
     oCVec3 m_v3Position;
     oCVec3 m_v3Target;
     oCQuaternion m_qRotation{0.0f, 0.0f, 0.0f, 1.0f};
@@ -34,11 +40,16 @@ struct oSScheduledVfxSpawn
 // every instance at once and frees them all.
 class oCScheduledVfxPool
 {
+    oMETA_CLASS_DECLARE(oCScheduledVfxPool);
+
 public:
+    static constexpr std::uint32_t ClassId = 0x310ABA3;
+
     oCScheduledVfxPool() = default;
     oCScheduledVfxPool(const oCScheduledVfxPool&) = delete;
     oCScheduledVfxPool& operator=(const oCScheduledVfxPool&) = delete;
-    ~oCScheduledVfxPool() { Clear(); }
+    virtual ~oCScheduledVfxPool() { Clear(); }
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
 
     // The object the instances belong to (their scene), the node new
     // instance nodes hang below (null: none) and the graph they play in.
@@ -52,7 +63,7 @@ public:
     void SetSchedule(const oCScheduledVfxSettings* a_pSchedule) { m_pSchedule = a_pSchedule; }
 
     // An instance placed as asked and started; never null.
-    oCScheduledVfx* Spawn(const oSScheduledVfxSpawn& a_rSpawn);
+    oCScheduledVfx* Spawn(const oCScheduledVfxParam& a_rSpawn);
     // Every instance stopped immediately (their end callbacks run), then
     // freed with their nodes.
     void Clear();

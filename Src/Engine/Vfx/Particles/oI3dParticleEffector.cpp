@@ -16,6 +16,18 @@ oMETA_CLASS_DEFINE_ABSTRACT(oI3dParticleEffectorSetting, oI3dParticleEffectorSet
     oMETA_CLASS_DEFINE_ABSTRACT(oI3dParticleEffector, oI3dParticleEffector::ClassId, oIRsRuntime,
                                 oEMetaRoute::Virtual)
 
+namespace
+{
+const char* const s_apszEffectorOutputs[] = {"Vertex color", "Custom 01", "Custom 02"};
+
+void RegisterEffectorOutputs(oIMetaClass* a_pClass)
+{
+    oRegisterMetaEnumNames(a_pClass, "oSEffectorOutput", "Color output", 0x11C8CDC9, s_apszEffectorOutputs);
+}
+} // namespace
+
+oMETA_ENUM_DEFINE(oSEffectorOutput, 0x11C8CDC8, &RegisterEffectorOutputs)
+
         void oI3dParticleEffectorSetting::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetVersion(1, 0);

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Vfx/oSParticle.h"
 
@@ -46,6 +47,18 @@ struct oSParticleUpdateContext
     // matrix for an effect simulated in its node's space, else the identity.
     oCMatrix4 m_m4ParticleFrame;
 };
+
+// Where a colour effector's result goes ("Color output", class 0x11C8CDC8;
+// value v has the identifier 0x11C8CDC9 + v). The colour ramp, colour
+// constant and alpha ramp settings store it as an unsigned word
+// ("m_uOutput"); no effector reads it.
+enum oSEffectorOutput : std::uint32_t
+{
+    oSEffectorOutput_VertexColor = 0,
+    oSEffectorOutput_Custom01 = 1,
+    oSEffectorOutput_Custom02 = 2,
+};
+oMETA_ENUM_DECLARE(oSEffectorOutput);
 
 // The stored side of a particle effector (class 0x04BC30AA): its active
 // flag, then what each kind adds. Stored form: the flag (bool), then each

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+oMETA_CLASS_DEFINE_CONCRETE(oCResourceUniqueId, oCResourceUniqueId::ClassId, oCNullClass, oEMetaRoute::Static)
+
 bool oCResourceUniqueId::Serialize(oISerializer& a_rSerializer)
 {
     std::uint32_t uVersion = 1;

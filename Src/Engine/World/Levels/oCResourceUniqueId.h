@@ -15,6 +15,8 @@ class oISerializer;
 // equality or order.
 class oCResourceUniqueId
 {
+    oMETA_CLASS_DECLARE(oCResourceUniqueId);
+
 public:
     static constexpr std::uint32_t ClassId = 105465753;
 

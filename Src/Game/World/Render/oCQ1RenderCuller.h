@@ -15,8 +15,11 @@
 // flag, so those cull by the frustum). Main thread only.
 class oCQ1RenderCuller : public oIOccludersRenderCuller
 {
+    oMETA_CLASS_DECLARE(oCQ1RenderCuller);
+
 public:
     static constexpr std::uint32_t ClassId = 0x135B32F8;
+    oMETA_CLASS_VIRTUALS()
 
     std::uint32_t GetClassHash() const { return ClassId; }
 

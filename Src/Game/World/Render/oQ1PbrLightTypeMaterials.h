@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-// The remaster look's four light kinds. They read the remaster geometry
-// buffer through the stock deferred kinds' inputs ("MaterialAlbedo",
-// "MaterialSpec", "MaterialNormals", "RawDepth") and write the same light
-// parameters, which the remaster light shaders ("Lights\Q1_PBR_*" of
-// "shaders") declare; only the shader differs. What each kind writes per
-// light:
+// The remaster look's four light kinds, on their own family base. They read
+// the remaster geometry buffer through the stock deferred kinds' inputs
+// ("MaterialAlbedo", "MaterialSpec", "MaterialNormals", "RawDepth") and
+// write the same light parameters, which the remaster light shaders
+// ("Lights\Q1_PBR_*" of "shaders") declare; only the shader differs. What
+// each kind writes per light:
 //  - ambient: "p_lightColor", "p_lightIntensity";
 //  - directional: direction (negated z axis, normalised above 3e-6),
 //    colour, intensity, "p_lightMatrix" (orthographic box of the light,
@@ -25,56 +25,74 @@
 // frame gets none ("p_computeShadow" false, identity, the white texture),
 // never the previous light's; a directional light that keeps its shadow
 // inputs keeps only its own.
-class oCQ1PbrAmbLightTypeMaterial : public oCDefaultDeferredPBRAmbLightTypeMaterial
+class oIQ1PbrLightTypeMaterial : public oIDeferredPbrGBufferLightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oIQ1PbrLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x12996472;
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+
+protected:
+    using oIDeferredPbrGBufferLightTypeMaterial::oIDeferredPbrGBufferLightTypeMaterial;
+};
+
+extern template class oCTDeferredPbrAmbLightTypeMaterial<oIQ1PbrLightTypeMaterial>;
+extern template class oCTDeferredPbrDirLightTypeMaterial<oIQ1PbrLightTypeMaterial>;
+extern template class oCTDeferredPbrOmniLightTypeMaterial<oIQ1PbrLightTypeMaterial>;
+extern template class oCTDeferredPbrSpotLightTypeMaterial<oIQ1PbrLightTypeMaterial>;
+
+class oCQ1PbrAmbLightTypeMaterial : public oCTDeferredPbrAmbLightTypeMaterial<oIQ1PbrLightTypeMaterial>
 {
     oMETA_CLASS_DECLARE(oCQ1PbrAmbLightTypeMaterial);
 
 public:
     static constexpr std::uint32_t ClassId = 0x12996476;
     oCQ1PbrAmbLightTypeMaterial()
-        : oCDefaultDeferredPBRAmbLightTypeMaterial("Korvel1 PBR ambient", "Lights\\Q1_PBR_AmbLight")
+        : oCTDeferredPbrAmbLightTypeMaterial("Korvel1 PBR ambient", "Lights\\Q1_PBR_AmbLight")
     {
     }
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
 };
 
-class oCQ1PbrDirLightTypeMaterial : public oCDefaultDeferredPBRDirLightTypeMaterial
+class oCQ1PbrDirLightTypeMaterial : public oCTDeferredPbrDirLightTypeMaterial<oIQ1PbrLightTypeMaterial>
 {
     oMETA_CLASS_DECLARE(oCQ1PbrDirLightTypeMaterial);
 
 public:
     static constexpr std::uint32_t ClassId = 0x12996473;
     oCQ1PbrDirLightTypeMaterial()
-        : oCDefaultDeferredPBRDirLightTypeMaterial("Korvel1 PBR directional", "Lights\\Q1_PBR_DirectionnalLight")
+        : oCTDeferredPbrDirLightTypeMaterial("Korvel1 PBR directional", "Lights\\Q1_PBR_DirectionnalLight")
     {
     }
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
 };
 
-class oCQ1PbrOmniLightTypeMaterial : public oCDefaultDeferredPBROmniLightTypeMaterial
+class oCQ1PbrOmniLightTypeMaterial : public oCTDeferredPbrOmniLightTypeMaterial<oIQ1PbrLightTypeMaterial>
 {
     oMETA_CLASS_DECLARE(oCQ1PbrOmniLightTypeMaterial);
 
 public:
     static constexpr std::uint32_t ClassId = 0x12996474;
     oCQ1PbrOmniLightTypeMaterial()
-        : oCDefaultDeferredPBROmniLightTypeMaterial("Korvel1 PBR omni", "Lights\\Q1_PBR_OmniLight")
+        : oCTDeferredPbrOmniLightTypeMaterial("Korvel1 PBR omni", "Lights\\Q1_PBR_OmniLight")
     {
     }
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
 };
 
-class oCQ1PbrSpotLightTypeMaterial : public oCDefaultDeferredPBRSpotLightTypeMaterial
+class oCQ1PbrSpotLightTypeMaterial : public oCTDeferredPbrSpotLightTypeMaterial<oIQ1PbrLightTypeMaterial>
 {
     oMETA_CLASS_DECLARE(oCQ1PbrSpotLightTypeMaterial);
 
 public:
     static constexpr std::uint32_t ClassId = 0x12996475;
     oCQ1PbrSpotLightTypeMaterial()
-        : oCDefaultDeferredPBRSpotLightTypeMaterial("Korvel1 PBR spot", "Lights\\Q1_PBR_SpotLight")
+        : oCTDeferredPbrSpotLightTypeMaterial("Korvel1 PBR spot", "Lights\\Q1_PBR_SpotLight")
     {
     }
     oIMetaClass* GetMetaClass() const override;

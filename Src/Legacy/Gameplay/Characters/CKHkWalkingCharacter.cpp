@@ -78,7 +78,7 @@ void CKHkWalkingCharacter::Clear()
     m_oStates.m_pOwner = nullptr;
     m_oStates.m_pEntries = nullptr;
     m_oStates.m_uCount = 0;
-    m_oStates.m_uCurrent = KStateTable::NoState;
+    m_oStates.m_uCurrent = CKStateTable::NoState;
 }
 
 int CKHkWalkingCharacter::DeclareSave(int a_iKind)
@@ -166,7 +166,7 @@ void CKHkWalkingCharacter::InitStates()
     m_oStates.m_pOwner = this;
     m_oStates.m_pEntries = s_aWalkStates;
     m_oStates.m_uCount = 4;
-    m_oStates.m_uCurrent = KStateTable::NoState;
+    m_oStates.m_uCurrent = CKStateTable::NoState;
     m_fGroundStep = GroundOffset();
 }
 
@@ -203,7 +203,7 @@ void CKHkWalkingCharacter::EvaluatePath(float a_fDistance, bool a_bAdvance)
 int CKHkWalkingCharacter::OnState(std::uint8_t a_uState, int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u32StateTimer = 0;
         switch (a_uState)
@@ -219,7 +219,7 @@ int CKHkWalkingCharacter::OnState(std::uint8_t a_uState, int a_iPhase, int a_iAr
         }
         return 0;
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     switch (a_uState)
     {
@@ -273,14 +273,14 @@ void CKHkWalkingCharacter::EnterDirectly(std::uint8_t a_uState)
 void CKHkWalkingCharacter::RunStateMachine()
 {
     const std::uint8_t uCurrent = m_oStates.m_uCurrent;
-    if (uCurrent == KStateTable::NoState || uCurrent >= m_oStates.m_uCount)
+    if (uCurrent == CKStateTable::NoState || uCurrent >= m_oStates.m_uCount)
     {
         // Bits 0-1 may already say where the machine should be: the table
         // decides, so that a first frame never stays without a state.
         GoTo(m_pPath ? StateWalk : StateIdle);
         return;
     }
-    const std::uint8_t uNext = std::uint8_t(m_oStates.Call(uCurrent, KStateTable::PhaseUpdate, 0));
+    const std::uint8_t uNext = std::uint8_t(m_oStates.Call(uCurrent, CKStateTable::PhaseUpdate, 0));
     if (uNext != m_oStates.m_uCurrent && uNext < m_oStates.m_uCount)
         GoTo(uNext);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
@@ -145,7 +145,7 @@ public:
     float m_fBlendTime = 0.0f;
     std::uint32_t m_u32StateTimer = 0;
     IKTime* m_pTime = nullptr;
-    KStateTable m_oStates;
+    CKStateTable m_oStates;
     CSAvoidanceAgent m_oAvoidance;
     CSGroundContact m_oProbe;
     std::uint32_t m_u32WalkFlags = 0;

@@ -253,12 +253,12 @@ void CKHkBasicEnemy::Steer(const KV3d& a_rPlace, const KV3d& a_rFacing)
 int CKHkBasicEnemy::OnState0(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u8AnimRequest = 0;
         return 0;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         LeaveAttack();
         return 0;
@@ -283,9 +283,9 @@ int CKHkBasicEnemy::OnState0(int a_iPhase, int a_iArgument)
 int CKHkBasicEnemy::OnAttackState(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
         LeaveAttack();
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return StateAttack;
     const CKBasicEnemyCpnt* pCpnt = GetBasicCpnt();
     m_fSavedYaw = m_fYaw;
@@ -312,12 +312,12 @@ int CKHkBasicEnemy::OnAttackState(int a_iPhase, int a_iArgument)
 int CKHkBasicEnemy::OnGuardState(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         SetVolume(false);
         ReleaseToken();
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return StateGuardPlace;
     const CKBasicEnemyCpnt* pCpnt = GetBasicCpnt();
     m_fSavedYaw = m_fYaw;
@@ -346,7 +346,7 @@ int CKHkBasicEnemy::OnGuardState(int a_iPhase, int a_iArgument)
 int CKHkBasicEnemy::OnKeepAwayState(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return StateKeepAway;
     const CKBasicEnemyCpnt* pCpnt = GetBasicCpnt();
     const float fRadius = pCpnt ? pCpnt->m_fKeepAwayRadius : 0.0f;
@@ -817,7 +817,7 @@ int CKHkBasicEnemyLeader::OnMessage(int a_iMessage, void* a_pParameter)
 int CKHkBasicEnemyLeader::OnOrderState(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseUpdate && AnimEndsThisFrame())
+    if (a_iPhase == CKStateTable::PhaseUpdate && AnimEndsThisFrame())
     {
         m_uEnemyFlags &= ~FlagOrder;
         m_u8Order = NoOrder;

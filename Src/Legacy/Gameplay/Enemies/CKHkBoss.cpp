@@ -343,7 +343,7 @@ int CKHkBoss::Load(IKFile* a_pFile, int a_iKind)
 void CKHkBoss::Release()
 {
     m_oStates.Destroy();
-    m_oStates.m_uCurrent = KStateTable::NoState;
+    m_oStates.m_uCurrent = CKStateTable::NoState;
     if (GfxTexture* pShared = m_oDefeatFxA.m_pShared)
     {
         m_oDefeatFxA.m_pShared = nullptr;
@@ -982,9 +982,9 @@ int CKHkBoss::OnState(int a_iPhase, int a_iArgument)
     const std::uint8_t uState = m_oStates.m_uCurrent;
     switch (a_iPhase)
     {
-    case KStateTable::PhaseUpdate:
+    case CKStateTable::PhaseUpdate:
         return UpdateState(uState);
-    case KStateTable::PhaseEnter:
+    case CKStateTable::PhaseEnter:
         EnterState(uState, a_iArgument);
         return 0;
     default:
@@ -1360,7 +1360,7 @@ void CKHkBoss::Frame(IKTime* a_pTime)
 void CKHkBoss::FrameWith(float a_fDt)
 {
     const std::uint8_t uState = GetState();
-    if (uState == StateDormant || uState == StateDone || uState == KStateTable::NoState)
+    if (uState == StateDormant || uState == StateDone || uState == CKStateTable::NoState)
         return;
     m_fFrameTime = a_fDt;
     // A volume that scored must wait for two updates before it scores again.

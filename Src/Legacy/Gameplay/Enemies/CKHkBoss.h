@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Gameplay/Framework/IKHookLife.h"
@@ -238,7 +238,7 @@ public:
     void FireShot();
     void ProximityShake(float a_fFactor);
 
-    KStateTable m_oStates;
+    CKStateTable m_oStates;
     CKSoundDictionaryID* m_pSounds = nullptr;
     std::array<CParticlesNodeFx*, 4> m_pBossParticles{};
     std::array<SShot, 4> m_oShots{};

@@ -402,14 +402,14 @@ std::uint8_t CKHkJetPackRoman::ChooseState()
 
 int CKHkJetPackRoman::OnState0(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         if (m_pSquadFx)
             KMecaSwitchFx(m_pSquadFx, false);
         m_pSquadFx = nullptr;
         m_pJetTarget = nullptr;
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         m_u8AnimCurrent = JetAnimFlight;
         const CKJetPackRomanCpnt* pCpnt = GetJetCpnt();
@@ -421,7 +421,7 @@ int CKHkJetPackRoman::OnState0(int a_iPhase, int)
 int CKHkJetPackRoman::OnState1(int a_iPhase, int)
 {
     const CKJetPackRomanCpnt* pCpnt = GetJetCpnt();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         for (INodeFx* p : m_apJetFx)
             KMecaSwitchFx(p, false);
@@ -471,7 +471,7 @@ int CKHkJetPackRoman::OnState1(int a_iPhase, int)
         KMecaStopSound(m_pJetSounds, 1);
         m_uEnemyFlags |= FlagHandled;
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         if (m_u8JetStep == 4)
         {
@@ -491,7 +491,7 @@ int CKHkJetPackRoman::OnState1(int a_iPhase, int)
             KMecaShowNode(m_pNode, false);
         }
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
         m_u32Flags &= ~1u;
     return StateDefeated;
 }
@@ -499,7 +499,7 @@ int CKHkJetPackRoman::OnState1(int a_iPhase, int)
 int CKHkJetPackRoman::OnState2(int a_iPhase, int)
 {
     const bool bDead = (m_uEnemyFlags & FlagDefeated) != 0;
-    if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
+    if (a_iPhase == CKStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
     {
         auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
         const CKTorvikPlayer* pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
@@ -524,12 +524,12 @@ int CKHkJetPackRoman::OnState2(int a_iPhase, int)
         m_uEnemyFlags &= ~(FlagHearthRun | FlagAttackRun | FlagAiming);
         m_fWanderTimer = 0.0f;
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate && !(m_uEnemyFlags & FlagDefeated))
+    else if (a_iPhase == CKStateTable::PhaseUpdate && !(m_uEnemyFlags & FlagDefeated))
     {
         m_u8JetStep = 3;
         m_u8AnimCurrent = JetAnimHit;
     }
-    else if (a_iPhase == KStateTable::PhaseLeave && !bDead)
+    else if (a_iPhase == CKStateTable::PhaseLeave && !bDead)
         m_uEnemyFlags |= FlagTumble;
     return StateHit;
 }
@@ -537,9 +537,9 @@ int CKHkJetPackRoman::OnState2(int a_iPhase, int)
 int CKHkJetPackRoman::OnTumbleState(int a_iPhase, int)
 {
     const CKJetPackRomanCpnt* pCpnt = GetJetCpnt();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         m_fJetTimer = pCpnt ? pCpnt->m_fTumbleTime : 0.0f;
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         m_u8AnimCurrent = JetAnimTumble;
         if (!KMecaSoundPlaying(m_pJetSounds, 3))
@@ -550,20 +550,20 @@ int CKHkJetPackRoman::OnTumbleState(int a_iPhase, int)
             m_uEnemyFlags &= ~FlagTumble;
         m_fJetTimer -= m_fJetFrameTime;
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
         KMecaStopSound(m_pJetSounds, 3);
     return StateTumble;
 }
 
 int CKHkJetPackRoman::OnHearthState(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         if (!KMecaSoundPlaying(m_pJetSounds, 2))
             KMecaPlaySound(m_pJetSounds, 2, nullptr, 1.0f);
         m_fJetTimer = 0.0f;
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         m_u8AnimCurrent = JetAnimFlight;
         HearthRun();
@@ -573,12 +573,12 @@ int CKHkJetPackRoman::OnHearthState(int a_iPhase, int)
 
 int CKHkJetPackRoman::OnAttackState(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         if (!KMecaSoundPlaying(m_pJetSounds, 2))
             KMecaPlaySound(m_pJetSounds, 2, nullptr, 1.0f);
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         m_u8JetStep = 0;
         m_u8AnimCurrent = JetAnimFlight;
@@ -589,7 +589,7 @@ int CKHkJetPackRoman::OnAttackState(int a_iPhase, int)
 
 int CKHkJetPackRoman::OnClimbState(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseUpdate)
+    if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         m_u8JetStep = 0;
         m_u8AnimCurrent = JetAnimFlight;

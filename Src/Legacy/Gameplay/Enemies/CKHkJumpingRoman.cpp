@@ -250,7 +250,7 @@ int CKHkJumpingRoman::OnState0(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
     const std::uint8_t uState = GetState();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u8AnimRequest = AnimLocomotion;
         if (m_oShadow.m_uRegistered)
@@ -262,7 +262,7 @@ int CKHkJumpingRoman::OnState0(int a_iPhase, int a_iArgument)
         }
         return uState;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         SwitchStrikeVolume(false);
         return uState;
@@ -387,12 +387,12 @@ void CKHkJumpingRoman::RunAtHero()
 int CKHkJumpingRoman::OnAssaultState(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u8AnimRequest = AnimAssault;
         return StateAssault;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_uEnemyFlags |= FlagAssaulted;
         return StateAssault;
@@ -433,14 +433,14 @@ int CKHkJumpingRoman::OnAssaultState(int a_iPhase, int a_iArgument)
 int CKHkJumpingRoman::OnLeapState(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_uEnemyFlags |= FlagLeaping;
         PlayLeapCue();
         m_u8AnimRequest = AnimLeapStart;
         return StateLeap;
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return StateLeap;
     const CKJumpingRomanCpnt* pCpnt = GetJumpingCpnt();
     // The leap follows its velocity alone: no avoidance push.
@@ -471,12 +471,12 @@ int CKHkJumpingRoman::OnLeapState(int a_iPhase, int a_iArgument)
 int CKHkJumpingRoman::OnHiddenState(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         KMecaShowNode(m_pNode, false);
         m_fJumpTimer = 0.0f;
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
         KMecaShowNode(m_pNode, true);
     else
     {
@@ -493,7 +493,7 @@ int CKHkJumpingRoman::OnDropState(int a_iPhase, int a_iArgument)
     (void)a_iArgument;
     const CKJumpingRomanCpnt* pCpnt = GetJumpingCpnt();
     const float fSpeed = pCpnt ? pCpnt->m_fLeapSpeed : 0.0f;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         if (m_pShadow && !m_oShadow.m_uRegistered)
         {
@@ -519,7 +519,7 @@ int CKHkJumpingRoman::OnDropState(int a_iPhase, int a_iArgument)
         PlayDropCue();
         return StateDrop;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         if (m_oShadow.m_uRegistered)
         {
@@ -566,14 +566,14 @@ int CKHkJumpingRoman::OnDropState(int a_iPhase, int a_iArgument)
 int CKHkJumpingRoman::OnLandedState(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         PlayLandCue();
         m_u8AnimRequest = AnimLanding;
         SetVelocity({});
         return StateLanded;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_uEnemyFlags &= ~FlagLeaping;
         if (!InZone(HeroPosition()))

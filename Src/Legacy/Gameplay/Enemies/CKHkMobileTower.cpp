@@ -445,10 +445,10 @@ std::uint8_t CKHkMobileTower::ChooseState()
 
 int CKHkMobileTower::OnState0(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
+    if (a_iPhase == CKStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
         for (INodeFx* p : m_apEffects)
             TowerHoldFx(p, false);
-    if (a_iPhase == KStateTable::PhaseUpdate)
+    if (a_iPhase == CKStateTable::PhaseUpdate)
         m_u8AnimIndex = AnimRolling;
     return StateRolling;
 }
@@ -457,7 +457,7 @@ int CKHkMobileTower::OnState1(int a_iPhase, int)
 {
     const CKMobileTowerCpnt* pCpnt = GetTowerCpnt();
     const bool bRides = pCpnt && (pCpnt->m_u8TowerFlags & 1u) && m_pPassenger;
-    if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
+    if (a_iPhase == CKStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
     {
         if (bRides)
         {
@@ -496,7 +496,7 @@ int CKHkMobileTower::OnState1(int a_iPhase, int)
         m_u8AnimIndex = AnimBroken;
         m_uEnemyFlags |= FlagHandled;
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate && m_pBody && !(m_pBody->m_uFlags & CSGLeaf::FlagHidden)
+    else if (a_iPhase == CKStateTable::PhaseUpdate && m_pBody && !(m_pBody->m_uFlags & CSGLeaf::FlagHidden)
              && m_fSinkDepth >= SinkGone)
     {
         // Sunk out of sight: the tower is gone, its passenger stays.
@@ -528,21 +528,21 @@ int CKHkMobileTower::OnState1(int a_iPhase, int)
         for (std::uint32_t u = 0; u < SoundCount; ++u)
             KMecaStopSound(m_pSounds, u);
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
         m_u32Flags &= ~1u;
     return StateDestroyed;
 }
 
 int CKHkMobileTower::OnState2(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
+    if (a_iPhase == CKStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
         TakeHit();
     return StateStruck;
 }
 
 int CKHkMobileTower::OnHeavyState(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
+    if (a_iPhase == CKStateTable::PhaseEnter && !(m_uEnemyFlags & FlagHandled))
     {
         m_u8AnimIndex = AnimBroken;
         m_fHeavyClock = 0.0f;
@@ -561,7 +561,7 @@ int CKHkMobileTower::OnHeavyState(int a_iPhase, int)
         }
         return StateHeavy;
     }
-    if (a_iPhase != KStateTable::PhaseUpdate || m_fHeavyClock >= m_fHeavyTime)
+    if (a_iPhase != CKStateTable::PhaseUpdate || m_fHeavyClock >= m_fHeavyTime)
         return StateHeavy;
     m_fHeavyClock += FrameDelta();
     if (m_fHeavyClock < m_fHeavyTime)

@@ -254,7 +254,7 @@ int CKHkRocketRoman::OnRideState(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
     const CKRocketRomanCpnt* pCpnt = GetRocketCpnt();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         if (pCpnt && pCpnt->m_pFixedTarget)
             m_bAimAtCpntTarget = 1;
@@ -272,7 +272,7 @@ int CKHkRocketRoman::OnRideState(int a_iPhase, int a_iArgument)
         m_uLastRidePhase = PhaseUnlit;
         return StateRide;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_pRocketTarget = nullptr;
         KMecaSwitchVolume(m_pRocketVolume, false);

@@ -247,12 +247,12 @@ std::uint8_t CKHkRomanArcher::LocomotionChoice()
 int CKHkRomanArcher::OnState0(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u8AnimRequest = 0;
         return 0;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         KMecaShowNode(m_pArrowNode, false);
         return 0;
@@ -268,9 +268,9 @@ int CKHkRomanArcher::OnState0(int a_iPhase, int a_iArgument)
 int CKHkRomanArcher::OnWaitingGuard(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
         KMecaShowNode(m_pArrowNode, false);
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return StateWaitingGuard;
     const CKRomanArcherCpnt* pCpnt = GetArcherCpnt();
     const float fWait = pCpnt ? pCpnt->m_fWaitTime : 0.0f;

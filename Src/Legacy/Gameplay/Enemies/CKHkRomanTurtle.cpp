@@ -298,9 +298,10 @@ void IKHkRomanTurtle::UpdateStep()
     if ((m_uEnemyFlags & FlagReenter) || u8Wanted != m_oStates.m_uCurrent)
         ChangeState(u8Wanted);
     m_uEnemyFlags &= ~FlagReenter;
-    if (m_oStates.m_uCurrent != KStateTable::NoState)
+    if (m_oStates.m_uCurrent != CKStateTable::NoState)
     {
-        const int iNext = m_oStates.Call(m_oStates.m_uCurrent, KStateTable::PhaseUpdate, m_oStates.m_uCurrent);
+        const int iNext =
+            m_oStates.Call(m_oStates.m_uCurrent, CKStateTable::PhaseUpdate, m_oStates.m_uCurrent);
         if (iNext != m_oStates.m_uCurrent)
             ChangeState(std::uint8_t(iNext));
     }
@@ -368,7 +369,7 @@ void IKHkRomanTurtle::ChooseMarchAnimation()
 int IKHkRomanTurtle::OnState0(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
     {
         m_u8ProgressFlags &= std::uint8_t(~ProgressDamageApplied);
         return 0;
@@ -409,7 +410,7 @@ void IKHkRomanTurtle::CheckDamagedLook()
 int IKHkRomanTurtle::OnState2(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u8ProgressFlags |= ProgressHitEntered;
         if (!(m_u8ProgressFlags & ProgressDamageApplied))
@@ -423,7 +424,7 @@ int IKHkRomanTurtle::OnState2(int a_iPhase, int a_iArgument)
         }
         return 2;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_uEnemyFlags &= ~FlagHit;
         return 2;
@@ -543,9 +544,9 @@ void IKHkRomanTurtle::BreakApart()
 int IKHkRomanTurtle::OnState1(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         BreakApart();
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
         m_u32Flags |= 1u;
     return 1;
 }

@@ -258,11 +258,11 @@ void IKHkEnemy::BuildStateTable(const KStateEntry* a_pEntries, std::uint8_t a_u8
 
 void IKHkEnemy::EnterFirstState()
 {
-    if (m_oStates.m_uCurrent != KStateTable::NoState)
-        m_oStates.Call(m_oStates.m_uCurrent, KStateTable::PhaseLeave, 0);
+    if (m_oStates.m_uCurrent != CKStateTable::NoState)
+        m_oStates.Call(m_oStates.m_uCurrent, CKStateTable::PhaseLeave, 0);
     const std::uint8_t u8Previous = m_oStates.m_uCurrent;
     m_oStates.m_uCurrent = 0;
-    m_oStates.Call(0, KStateTable::PhaseEnter, u8Previous);
+    m_oStates.Call(0, CKStateTable::PhaseEnter, u8Previous);
 }
 
 void IKHkEnemy::SetupStates()
@@ -295,10 +295,10 @@ void IKHkEnemy::UpdateStep()
         ResetFlags();
     }
     m_uEnemyFlags &= ~FlagReenter;
-    if (m_oStates.m_uCurrent != KStateTable::NoState)
+    if (m_oStates.m_uCurrent != CKStateTable::NoState)
     {
         const int iNext =
-            m_oStates.Call(m_oStates.m_uCurrent, KStateTable::PhaseUpdate, m_oStates.m_uCurrent);
+            m_oStates.Call(m_oStates.m_uCurrent, CKStateTable::PhaseUpdate, m_oStates.m_uCurrent);
         if (iNext != m_oStates.m_uCurrent)
             ChangeState(std::uint8_t(iNext));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
@@ -160,7 +160,7 @@ public:
     std::uint8_t m_u8Variant = 0;
     // The state machine: m_pOwner, its own copy of the entries and their
     // count, and the current state (255 none).
-    KStateTable m_oStates;
+    CKStateTable m_oStates;
     std::uint32_t m_uEnemyFlags = 0;
     IKTime* m_pTime = nullptr;
     KV3d m_v3Position{};

@@ -549,9 +549,9 @@ std::uint8_t IKHkSeizableEnemy::ChooseState()
 
 int IKHkSeizableEnemy::OnState0(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         m_u8AnimRequest = 0;
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
         GroundStep();
     return StateNormal;
 }
@@ -559,7 +559,7 @@ int IKHkSeizableEnemy::OnState0(int a_iPhase, int)
 int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
 {
     const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         if (m_uEnemyFlags & FlagLedgeFall)
             m_uEnemyFlags &= ~FlagLedgeFall;
@@ -607,7 +607,7 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
         TellGroup(MessageMemberHit);
         return StateDefeated;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_uEnemyFlags &= ~(FlagOutOfPlay | FlagAirborne);
         m_u32Flags &= ~1u;
@@ -633,12 +633,12 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
 
 int IKHkSeizableEnemy::OnState2(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         EnterHit();
         return StateHit;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_uEnemyFlags &= ~(FlagBusy | FlagStunned);
         m_fSeizeTimer2 = 0.0f;
@@ -718,12 +718,12 @@ int IKHkSeizableEnemy::OnState2(int a_iPhase, int)
 
 int IKHkSeizableEnemy::OnState3(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_uEnemyFlags &= ~FlagSeizedDone;
         DisableCollision();
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_uEnemyFlags &= ~(FlagSeizeRequested | FlagSeizedDone);
         if (const GfxMatrix* pMatrix = KMecaNodeMatrix(m_pNode))
@@ -738,7 +738,7 @@ int IKHkSeizableEnemy::OnState3(int a_iPhase, int)
 int IKHkSeizableEnemy::OnState4(int a_iPhase, int)
 {
     const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_uEnemyFlags = (m_uEnemyFlags | FlagAirborne) & ~FlagLandingWarned;
         KMecaSwitchVolume(m_apCollision[3], false);
@@ -761,7 +761,7 @@ int IKHkSeizableEnemy::OnState4(int a_iPhase, int)
         m_u8AnimRequest = 10;
         return StateReleased;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         EnableCollision();
         m_uEnemyFlags &= ~FlagReleaseRequested;
@@ -797,13 +797,13 @@ int IKHkSeizableEnemy::OnState4(int a_iPhase, int)
 
 int IKHkSeizableEnemy::OnState5(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u8AnimRequest = 25;
         SetVelocity({});
         return StateDazed;
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return StateDazed;
     SetVelocity({});
     if (m_u8AnimCurrent == 25)
@@ -831,13 +831,13 @@ int IKHkSeizableEnemy::OnState5(int a_iPhase, int)
 
 int IKHkSeizableEnemy::OnState6(int a_iPhase, int)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u8AnimRequest = 28;
         m_uEnemyFlags |= FlagStandAndFace;
         return StateGuarding;
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return StateGuarding;
     const KV3d vHero = ActiveHeroPosition();
     SteerToward(m_v3Position, {vHero.x - m_v3Position.x, 0.0f, vHero.z - m_v3Position.z}, 1);
@@ -1505,13 +1505,13 @@ void IKHkSquadSeizableEnemy::UpdateFx(int a_iSplash, int a_iTrail)
 int IKHkSquadSeizableEnemy::OnState6(int a_iPhase, int)
 {
     const bool bStand = m_pCpnt && (m_pCpnt->m_uKind & CpntKeepPost);
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u8AnimRequest = 28;
         m_uEnemyFlags = bStand ? (m_uEnemyFlags | FlagStandAndFace) : (m_uEnemyFlags & ~FlagStandAndFace);
         return StateGuarding;
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return StateGuarding;
     const KV3d vHero = ActiveHeroPosition();
     const bool bFace = (m_uEnemyFlags & FlagStandAndFace) != 0;
@@ -1536,12 +1536,12 @@ std::uint8_t IKHkSquadSeizableEnemy::ChooseState()
 int IKHkSquadSeizableEnemy::OnState7(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u8AnimRequest = 33;
         m_uEnemyFlags &= ~FlagMoveDone;
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return StateHolding;
     if (m_uEnemyFlags & FlagMoveDone)
     {

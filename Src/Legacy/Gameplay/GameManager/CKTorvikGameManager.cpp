@@ -155,7 +155,7 @@ CKTorvikGameManager::CKTorvikGameManager()
     m_States.m_pOwner = this;
     m_States.m_pEntries = s_aTorvikStates;
     m_States.m_uCount = StateCount;
-    m_States.m_uCurrent = KStateTable::NoState;
+    m_States.m_uCurrent = CKStateTable::NoState;
     LinkLevelUpdate();
 }
 
@@ -222,7 +222,7 @@ int CKTorvikGameManager::MapState(void* a_pOwner, int a_iPhase, int a_iArgument)
 int CKTorvikGameManager::OnFrontEnd(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         TorvikEnableInput(0, true);
         TorvikEnableInput(1, true);
@@ -241,7 +241,7 @@ int CKTorvikGameManager::OnFrontEnd(int a_iPhase, int a_iArgument)
             RequestScreen(ScreenMainMenu);
         }
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         if (m_pCurrentScreen)
             TorvikScreenUpdate(m_pCurrentScreen, m_pTime);
@@ -269,13 +269,13 @@ int CKTorvikGameManager::OnFrontEnd(int a_iPhase, int a_iArgument)
 int CKTorvikGameManager::OnLevel(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         RequestScreen(ScreenInGame);
         TorvikEnableInput(0, true);
         TorvikEnableInput(1, false);
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         // Switched to another mode during the frame (the pause): that one.
         UpdateLevel();
@@ -286,16 +286,16 @@ int CKTorvikGameManager::OnLevel(int a_iPhase, int a_iArgument)
 
 int CKTorvikGameManager::OnPause(int a_iPhase, int a_iArgument)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         ApplyInterfaceCamera();
         RequestScreen(ScreenPause);
         if (m_pCurrentScreen)
             PauseLoop();
     }
-    else if (a_iPhase == KStateTable::PhaseLeave && a_iArgument == ModeLevel)
+    else if (a_iPhase == CKStateTable::PhaseLeave && a_iArgument == ModeLevel)
         ResumeLoop();
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         if (m_pCurrentScreen)
             TorvikScreenUpdate(m_pCurrentScreen, m_pTime);
@@ -307,7 +307,7 @@ int CKTorvikGameManager::OnPause(int a_iPhase, int a_iArgument)
 int CKTorvikGameManager::OnMap(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         TorvikEnableInput(0, true);
         TorvikEnableInput(1, true);
@@ -325,13 +325,13 @@ void CKTorvikGameManager::SetMode(int a_iMode)
 
 void CKTorvikGameManager::UpdateStates()
 {
-    if (m_States.m_uCurrent == KStateTable::NoState)
+    if (m_States.m_uCurrent == CKStateTable::NoState)
     {
         m_u32GameFlags &= ~(FlagLevelStart | FlagInGameShown);
         SetMode(ModeFrontEnd);
         return;
     }
-    const int iNext = m_States.Call(m_States.m_uCurrent, KStateTable::PhaseUpdate, 0);
+    const int iNext = m_States.Call(m_States.m_uCurrent, CKStateTable::PhaseUpdate, 0);
     if (iNext != m_States.m_uCurrent)
         SetMode(iNext);
 }
@@ -375,7 +375,7 @@ void CKTorvikGameManager::Update(IKTime* a_pTime)
     m_pTime = a_pTime;
     const int iLevel = m_i32NumLevel;
     // No state yet counts as a wrong mode.
-    const int iMode = m_States.m_uCurrent == KStateTable::NoState ? -1 : GetMode();
+    const int iMode = m_States.m_uCurrent == CKStateTable::NoState ? -1 : GetMode();
     if (iLevel == LevelFrontEnd || iLevel == LevelMap)
     {
         const int iWanted = iLevel == LevelFrontEnd ? ModeFrontEnd : ModeMap;
@@ -589,7 +589,7 @@ void CKTorvikGameManager::Stop()
 int CKTorvikGameManager::Init()
 {
     const int iResult = InitBase();
-    m_States.m_uCurrent = KStateTable::NoState;
+    m_States.m_uCurrent = CKStateTable::NoState;
     InitRecords();
     return iResult;
 }
@@ -597,7 +597,7 @@ int CKTorvikGameManager::Init()
 void CKTorvikGameManager::Shutdown()
 {
     ShutdownBase();
-    m_States.m_uCurrent = KStateTable::NoState;
+    m_States.m_uCurrent = CKStateTable::NoState;
     m_pFrontEndGroup = nullptr;
     m_pCurrentScreen = nullptr;
     m_pSoundList = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Scene/Ui2d/KNode2dFxParams.h"
 #include "Legacy/Services/GameManager/KGameInGameState.h"
@@ -427,7 +427,7 @@ public:
     std::uint32_t m_u32Mode = 0;
     std::uint8_t m_u8StartSelector = 0;
     bool m_bGameplaySuspended = false;
-    KStateTable m_States;
+    CKStateTable m_States;
     IKTime* m_pTime = nullptr;
     CKGrpFrontEnd* m_pFrontEndGroup = nullptr;
     CKHkInterfaceBase* m_pCurrentScreen = nullptr;

@@ -253,10 +253,10 @@ void CKHkGrumbo::SwitchPropVolumes(bool a_bOn)
 
 void CKHkGrumbo::RunHeroAnim(std::uint8_t a_uState, int a_iPhase)
 {
-    if (a_uState != 20 || a_iPhase == KStateTable::PhaseLeave)
+    if (a_uState != 20 || a_iPhase == CKStateTable::PhaseLeave)
         return;
     const int iClass = GetSpeedClass();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         PlayAnim(0.0f, 0.12f, 90 + iClass);
         return;

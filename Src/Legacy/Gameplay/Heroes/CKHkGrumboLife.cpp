@@ -46,12 +46,12 @@ int CKHkGrumboLife::ModeState2(int, int a_iValue)
 int CKHkGrumboLife::ModeState3(int a_iPhase, int a_iValue)
 {
     CKHkGrumbo* pHero = GetGrumbo();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         AttachToVehicle(0x4909);
         pHero->m_uGrumboFlags &= ~6u;
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
     {
         pHero->DetachToRoot();
         pHero->RefreshPathCell();
@@ -69,12 +69,12 @@ int CKHkGrumboLife::ModeState4(int, int a_iValue)
 int CKHkGrumboLife::ModeState5(int a_iPhase, int a_iValue)
 {
     CKHkGrumbo* pHero = GetGrumbo();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         AttachToVehicle(0x4A05);
         pHero->m_u32Air |= 1u << 29;
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
         pHero->DetachToRoot();
     else
     {
@@ -94,7 +94,7 @@ int CKHkGrumboLife::ModeState5(int a_iPhase, int a_iValue)
 int CKHkGrumboLife::ModeState6(int a_iPhase, int a_iValue)
 {
     CKHkGrumbo* pHero = GetGrumbo();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         // A slide handed over from mode 7 goes on.
         if (a_iValue != 7)
@@ -104,7 +104,7 @@ int CKHkGrumboLife::ModeState6(int a_iPhase, int a_iValue)
             pHero->SetSecondVolumeSize(pHero->m_fBodySizeLeading);
         }
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
     {
         if (a_iValue != 7)
         {

@@ -238,8 +238,8 @@ void CKHkTorvik::SwitchPropVolumes(bool a_bOn)
 void CKHkTorvik::RunHeroAnim(std::uint8_t a_uState, int a_iPhase)
 {
     const int iBits = int(((m_uTorvikFlags & 1u) ? 2 : 0) + ((m_uTorvikFlags & 2u) ? 1 : 0));
-    const bool bEnter = a_iPhase == KStateTable::PhaseEnter;
-    if (a_iPhase == KStateTable::PhaseLeave)
+    const bool bEnter = a_iPhase == CKStateTable::PhaseEnter;
+    if (a_iPhase == CKStateTable::PhaseLeave)
         return;
     switch (a_uState)
     {

@@ -84,7 +84,7 @@ CKHkTorvikCheckpoint::~CKHkTorvikCheckpoint() = default;
 void CKHkTorvikCheckpoint::Clear()
 {
     m_oStates.Destroy();
-    m_oStates.m_uCurrent = KStateTable::NoState;
+    m_oStates.m_uCurrent = CKStateTable::NoState;
 }
 
 void CKHkTorvikCheckpoint::BuildStates()
@@ -251,7 +251,7 @@ int CKHkTorvikCheckpoint::ActivatedState(void* a_pOwner, int a_iPhase, int)
 
 int CKHkTorvikCheckpoint::OnIdle(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         KMecaSwitchVolume(m_pCollisionObject, true);
         KMecaSwitchVolume(m_pTouchVolume, true);
@@ -260,7 +260,7 @@ int CKHkTorvikCheckpoint::OnIdle(int a_iPhase)
             PlaySound(CheckpointSoundIdle, false);
         m_fIdleSoundTimer = 0.0f;
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         m_fIdleSoundTimer += FrameStep();
         if (m_fIdleSoundTimer > IdleSoundPeriod)
@@ -278,7 +278,7 @@ int CKHkTorvikCheckpoint::OnIdle(int a_iPhase)
 int CKHkTorvikCheckpoint::OnActivating(int a_iPhase)
 {
     CKTorvikGameManager* pManager = StoneManager();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         PlayAnimation(1, 0.0f);
         if (IsOnScreen())
@@ -287,7 +287,7 @@ int CKHkTorvikCheckpoint::OnActivating(int a_iPhase)
             pManager->m_u8StateFlags |= CKTorvikGameManager::StateBit6;
         return StateActivating;
     }
-    if (a_iPhase == KStateTable::PhaseUpdate)
+    if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         auto* pNode = dynamic_cast<CAnimatedNode*>(m_pNode);
         const float fLength = pNode && pNode->m_pCurrent ? pNode->m_pCurrent->m_fDuration : 0.0f;
@@ -302,9 +302,9 @@ int CKHkTorvikCheckpoint::OnActivating(int a_iPhase)
 
 int CKHkTorvikCheckpoint::OnActivated(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         PlayAnimation(2, 0.0f);
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         ShowEffects();
         PlayAnimation(2, FrameStep());
@@ -338,7 +338,7 @@ void CKHkTorvikCheckpoint::CompleteActivation()
 
 void CKHkTorvikCheckpoint::SetState(int a_iState)
 {
-    if (GetState() == a_iState && m_oStates.m_uCurrent != KStateTable::NoState)
+    if (GetState() == a_iState && m_oStates.m_uCurrent != CKStateTable::NoState)
         return;
     if (a_iState < 0 || a_iState >= StateCount || m_oStates.m_uCount == 0)
         return;
@@ -350,7 +350,7 @@ void CKHkTorvikCheckpoint::RunStates()
 {
     if (m_oStates.m_uCount == 0)
         return;
-    if (m_oStates.m_uCurrent == KStateTable::NoState)
+    if (m_oStates.m_uCurrent == CKStateTable::NoState)
     {
         SetStateWithCallbacks(m_oStates, std::uint8_t(GetState() % StateCount));
         return;

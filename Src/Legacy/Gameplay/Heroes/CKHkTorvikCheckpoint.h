@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Gameplay/Framework/IKHookLife.h"
@@ -106,7 +106,7 @@ public:
     float m_fIdleSoundTimer = 0.0f;
     IKTime* m_pTime = nullptr;
     CSGLeaf* m_pParentNode = nullptr;
-    KStateTable m_oStates;
+    CKStateTable m_oStates;
     std::uint8_t m_u8CheckpointId = NoCheckpoint;
     KV3d m_vTouchPoint{};
 

@@ -67,12 +67,12 @@ int CKHkTorvikLife::ModeState1(int a_iPhase, int a_iValue)
 int CKHkTorvikLife::ModeState2(int a_iPhase, int a_iValue)
 {
     CKHkTorvik* pHero = GetTorvik();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         AttachToVehicle(0x4908);
         pHero->m_uTorvikFlags &= ~(0x1Fu << 5);
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
         pHero->DetachToRoot();
     else
     {
@@ -91,14 +91,14 @@ int CKHkTorvikLife::ModeState3(int, int a_iValue)
 int CKHkTorvikLife::ModeState4(int a_iPhase, int a_iValue)
 {
     CKHkTorvik* pHero = GetTorvik();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         AttachToVehicle(0x4A04);
         pHero->SetAirState(0);
         pHero->m_uTorvikFlags &= ~0xFu;
         pHero->EnableShadow(false);
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
     {
         pHero->DetachToRoot();
         if (CKSrvCollision* pCollision = KCharacterCollision())
@@ -133,7 +133,7 @@ int CKHkTorvikLife::ModeState6(int, int a_iValue)
 int CKHkTorvikLife::ModeState7(int a_iPhase, int a_iValue)
 {
     CKHkTorvik* pHero = GetTorvik();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         // A slide handed over from mode 6 goes on.
         if (a_iValue != 6)
@@ -143,7 +143,7 @@ int CKHkTorvikLife::ModeState7(int a_iPhase, int a_iValue)
             pHero->EnableShadow(false);
         }
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
     {
         if (a_iValue != 6)
         {

@@ -210,7 +210,7 @@ CKHkTorvikShop::~CKHkTorvikShop() = default;
 void CKHkTorvikShop::Clear()
 {
     m_oStates.Destroy();
-    m_oStates.m_uCurrent = KStateTable::NoState;
+    m_oStates.m_uCurrent = CKStateTable::NoState;
 }
 
 bool CKHkTorvikShop::IsBought(int a_iItem)
@@ -331,24 +331,24 @@ void CKHkTorvikShop::SetShopState(int a_iState)
     // The state is stored before it enters: an entry may move on at once
     // (an empty menu says goodbye), and its state must win.
     const std::uint8_t uOld = m_oStates.m_uCurrent;
-    if (uOld != KStateTable::NoState)
-        m_oStates.Call(uOld, KStateTable::PhaseLeave, a_iState);
+    if (uOld != CKStateTable::NoState)
+        m_oStates.Call(uOld, CKStateTable::PhaseLeave, a_iState);
     m_oStates.m_uCurrent = std::uint8_t(a_iState);
     m_u32Flags = (m_u32Flags & ~StateMask) | std::uint32_t(a_iState);
-    m_oStates.Call(std::uint8_t(a_iState), KStateTable::PhaseEnter, uOld);
+    m_oStates.Call(std::uint8_t(a_iState), CKStateTable::PhaseEnter, uOld);
 }
 
 void CKHkTorvikShop::RunStates()
 {
     if (m_oStates.m_uCount == 0)
         return;
-    if (m_oStates.m_uCurrent == KStateTable::NoState)
+    if (m_oStates.m_uCurrent == CKStateTable::NoState)
     {
         SetShopState(GetShopState() % StateCount);
         return;
     }
     const std::uint8_t uState = m_oStates.m_uCurrent;
-    const int iNext = m_oStates.Call(uState, KStateTable::PhaseUpdate, 0);
+    const int iNext = m_oStates.Call(uState, CKStateTable::PhaseUpdate, 0);
     if (m_oStates.m_uCurrent == uState && iNext != uState)
         SetShopState(iNext);
 }
@@ -367,13 +367,13 @@ void CKHkTorvikShop::Update(IKTime* a_pTime)
 
 int CKHkTorvikShop::OnIdle(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         SwitchAnimation(0);
         KMecaSwitchVolume(m_pGround, true);
         m_u8ShopFlags &= std::uint8_t(~ShopSequenceDrives);
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         PlaceAtBeacon();
         OfferShop();
@@ -386,7 +386,7 @@ int CKHkTorvikShop::OnIdle(int a_iPhase)
 
 int CKHkTorvikShop::OnOpening(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         SwitchAnimation(2);
         m_fBarOffset = 0.0f;
@@ -413,7 +413,7 @@ int CKHkTorvikShop::OnOpening(int a_iPhase)
         m_u8ShopFlags &= std::uint8_t(~ShopOpenSoundPlayed);
         return StateOpening;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_u8ShopFlags &= std::uint8_t(~ShopOpenSoundPlayed);
         SetCameraOffsetFlag(true);
@@ -433,7 +433,7 @@ int CKHkTorvikShop::OnOpening(int a_iPhase)
 
 int CKHkTorvikShop::OnGreeting(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         SwitchAnimation(4);
         PlaySequence(m_iWelcomeSequence);
@@ -444,7 +444,7 @@ int CKHkTorvikShop::OnGreeting(int a_iPhase)
             pCameras->SwitchTo(m_pCamera, m_fCameraBlend, 0);
         return StateGreeting;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         ShowPanels(true);
         SetCameraOffsetFlag(true);
@@ -462,7 +462,7 @@ int CKHkTorvikShop::OnGreeting(int a_iPhase)
 
 int CKHkTorvikShop::OnBrowsing(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         KeeperAnimation(FrameStep(), 1);
         OpenMenu();
@@ -470,7 +470,7 @@ int CKHkTorvikShop::OnBrowsing(int a_iPhase)
             Browse();
         return GetShopState();
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         CloseMenu();
         return StateBrowsing;
@@ -486,7 +486,7 @@ int CKHkTorvikShop::OnBrowsing(int a_iPhase)
 
 int CKHkTorvikShop::OnGoodbye(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         SwitchAnimation(4);
         StopSequence();
@@ -494,7 +494,7 @@ int CKHkTorvikShop::OnGoodbye(int a_iPhase)
         ShowPanels(false);
         return StateGoodbye;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
         return StateGoodbye;
     if (SequencePlays())
     {
@@ -506,7 +506,7 @@ int CKHkTorvikShop::OnGoodbye(int a_iPhase)
 
 int CKHkTorvikShop::OnClosing(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         if (CKSoundManager* pSound = ShopSoundManager())
             pSound->RestoreMusic(MusicRestoreTime);
@@ -524,7 +524,7 @@ int CKHkTorvikShop::OnClosing(int a_iPhase)
         }
         return StateClosing;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_u8ShopFlags &= std::uint8_t(~ShopCloseSoundPlayed);
         SuspendGameplay(false);
@@ -557,13 +557,13 @@ void CKHkTorvikShop::OnStart()
             pNode->SetAnimation(pAnims->GetPair(0), 0.0f);
     if (m_oStates.m_uCount != 0)
     {
-        if (m_oStates.m_uCurrent != KStateTable::NoState && m_oStates.m_uCurrent != StateIdle)
+        if (m_oStates.m_uCurrent != CKStateTable::NoState && m_oStates.m_uCurrent != StateIdle)
             SetShopState(StateIdle);
         if (m_oStates.m_uCurrent == StateIdle)
-            m_oStates.Call(StateIdle, KStateTable::PhaseLeave, StateIdle);
+            m_oStates.Call(StateIdle, CKStateTable::PhaseLeave, StateIdle);
         m_oStates.m_uCurrent = StateIdle;
         m_u32Flags &= ~StateMask;
-        m_oStates.Call(StateIdle, KStateTable::PhaseEnter, KStateTable::NoState);
+        m_oStates.Call(StateIdle, CKStateTable::PhaseEnter, CKStateTable::NoState);
     }
     m_u32Flags &= ~FlagBarsSliding;
     ShowPanels(false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 
@@ -214,7 +214,7 @@ public:
     // A copy of the shop beacon's data word, taken at each placement (the
     // beacon's record goes with its sector).
     std::uint16_t m_u16BeaconData = 0;
-    KStateTable m_oStates;
+    CKStateTable m_oStates;
     std::uint8_t m_u8ItemCount = 0;
     std::uint8_t m_u8Cursor = 0;
     std::int8_t m_ai8Items[ItemCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

@@ -130,9 +130,9 @@ void CKHkWuffel::StopLoopSounds()
 
 void CKHkWuffel::RunHeroAnim(std::uint8_t a_uState, int a_iPhase)
 {
-    if (a_uState != 7 || a_iPhase == KStateTable::PhaseLeave)
+    if (a_uState != 7 || a_iPhase == CKStateTable::PhaseLeave)
         return;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         PlayAnim(0.0f, 0.12f, 90);
         return;

@@ -36,7 +36,7 @@ int CKHkWuffelLife::ModeState0(int, int a_iValue)
 int CKHkWuffelLife::ModeState1(int a_iPhase, int a_iValue)
 {
     const int iAnswer = FollowerOnFoot(a_iPhase, a_iValue);
-    if (a_iPhase == KStateTable::PhaseUpdate)
+    if (a_iPhase == CKStateTable::PhaseUpdate)
         GetWuffel()->DropHeld();
     return iAnswer;
 }
@@ -49,12 +49,12 @@ int CKHkWuffelLife::ModeState2(int, int a_iValue)
 int CKHkWuffelLife::ModeState3(int a_iPhase, int a_iValue)
 {
     CKHkWuffel* pHero = GetWuffel();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         LeaveFight();
         AttachToVehicle(0x490A);
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
     {
         pHero->DetachToRoot();
         pHero->RefreshPathCell();
@@ -72,14 +72,14 @@ int CKHkWuffelLife::ModeState4(int, int a_iValue)
 int CKHkWuffelLife::ModeState5(int a_iPhase, int a_iValue)
 {
     CKHkWuffel* pHero = GetWuffel();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         LeaveFight();
         AttachToVehicle(0x4A06);
         pHero->m_u32Fight |= 1u;
         pHero->EnableShadow(false);
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
     {
         pHero->DetachToRoot();
         pHero->m_u32Fight &= ~1u;
@@ -98,7 +98,7 @@ int CKHkWuffelLife::ModeState6(int, int a_iValue)
 int CKHkWuffelLife::ModeState7(int a_iPhase, int a_iValue)
 {
     CKHkWuffel* pHero = GetWuffel();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         LeaveFight();
         auto* pCarrier =
@@ -109,7 +109,7 @@ int CKHkWuffelLife::ModeState7(int a_iPhase, int a_iValue)
         pHero->m_uTrackFlags |= 4u;
         pHero->EnableShadow(false);
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
     {
         pHero->DetachToRoot();
         pHero->m_uTrackFlags &= ~4u;

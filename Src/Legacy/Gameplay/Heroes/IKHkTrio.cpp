@@ -54,14 +54,14 @@ IKHkTrio::IKHkTrio() = default;
 
 void IKHkTrio::Clear()
 {
-    for (KStateTable* pTable : {&m_oAnimStates, &m_oFightStates, &m_oSpecialStates, &m_oTrackerStates})
+    for (CKStateTable* pTable : {&m_oAnimStates, &m_oFightStates, &m_oSpecialStates, &m_oTrackerStates})
     {
         if (!pTable->m_uCount)
             continue;
         pTable->m_pOwner = nullptr;
         pTable->m_pEntries = nullptr;
         pTable->m_uCount = 0;
-        pTable->m_uCurrent = KStateTable::NoState;
+        pTable->m_uCurrent = CKStateTable::NoState;
     }
     m_pAnimDescriptors = nullptr;
     ReleaseTrails();
@@ -388,8 +388,8 @@ void IKHkTrio::InitAtLevelStart()
     m_fPhaseStartTime = Never;
     m_fTargetSpeed = m_fAcceleration = m_fSpeed = m_fVerticalSpeed = 0.0f;
     m_vExternalStep = m_vFrameStep = m_vStick = KV3d{};
-    for (KStateTable* pTable : {&m_oAnimStates, &m_oFightStates, &m_oSpecialStates, &m_oTrackerStates})
-        pTable->m_uCurrent = KStateTable::NoState;
+    for (CKStateTable* pTable : {&m_oAnimStates, &m_oFightStates, &m_oSpecialStates, &m_oTrackerStates})
+        pTable->m_uCurrent = CKStateTable::NoState;
     m_u32AnimIndex = 0;
     m_pTarget = m_pTargetCandidate = nullptr;
     for (int i = 0; i < 5; ++i)
@@ -434,14 +434,14 @@ void IKHkTrio::InitAtLevelStart()
 
 // ------------------------------------------------------------ state tables
 
-void IKHkTrio::RunStateTable(KStateTable& a_rTable, std::uint8_t a_uWanted)
+void IKHkTrio::RunStateTable(CKStateTable& a_rTable, std::uint8_t a_uWanted)
 {
     if (a_uWanted != a_rTable.m_uCurrent)
         SetStateWithCallbacks(a_rTable, a_uWanted);
     const std::uint8_t uCurrent = a_rTable.m_uCurrent;
-    if (uCurrent == KStateTable::NoState)
+    if (uCurrent == CKStateTable::NoState)
         return;
-    const std::uint8_t uAnswer = std::uint8_t(a_rTable.Call(uCurrent, KStateTable::PhaseUpdate, uCurrent));
+    const std::uint8_t uAnswer = std::uint8_t(a_rTable.Call(uCurrent, CKStateTable::PhaseUpdate, uCurrent));
     if (uAnswer != uCurrent)
         SetStateWithCallbacks(a_rTable, uAnswer);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Scene/Shadows/CKShadowSpot.h"
@@ -298,7 +298,7 @@ public:
     // current one), then the current state's update runs and its answer is
     // entered. An answer at or past the table's count (but 255) keeps the
     // state.
-    static void RunStateTable(KStateTable& a_rTable, std::uint8_t a_uWanted);
+    static void RunStateTable(CKStateTable& a_rTable, std::uint8_t a_uWanted);
     // The animation table with the chooser of the control mode.
     void RunAnimStates();
     // The other three tables with the wanted state their chooser named.
@@ -899,7 +899,7 @@ public:
     float m_fTargetHeading = 0.0f;
     float m_fTurnRate = 0.0f;
     float m_fHeading = 0.0f;
-    KStateTable m_oAnimStates;
+    CKStateTable m_oAnimStates;
     std::uint32_t m_u32AnimIndex = 0;
     float m_fPunchPressTime = 0.0f;
     float m_fPhaseStartTime = 0.0f;
@@ -907,7 +907,7 @@ public:
     float m_fTargetHeight = 0.0f;
     IKBaseClass* m_pTargetGrip = nullptr;
     KV3d m_vToTarget{};
-    KStateTable m_oFightStates;
+    CKStateTable m_oFightStates;
     IKHook* m_pTargetCandidate = nullptr;
     float m_fTargetCandidateTime = 0.0f;
     std::uint8_t m_u8PowerLevel = 0;
@@ -918,12 +918,12 @@ public:
     std::uint32_t m_u32Misc = 0;
     // The shadow the hero casts: ground point, direction, size, registered.
     KSShadowRequest m_oShadowCpnt;
-    KStateTable m_oSpecialStates;
+    CKStateTable m_oSpecialStates;
     std::uint32_t m_u32Input = 0;
     std::uint32_t m_u32Action = 0;
     IKHook* m_pHeld = nullptr;
     KV3d m_vStick{};
-    KStateTable m_oTrackerStates;
+    CKStateTable m_oTrackerStates;
     std::uint8_t m_u8TrackerRequest = 0;
     std::uint32_t m_uTrackFlags = 0;
     void* m_pEngineCpnt = nullptr;

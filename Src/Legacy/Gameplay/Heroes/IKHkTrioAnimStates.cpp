@@ -49,7 +49,7 @@ void IKHkTrio::SetAnimTable(const KHeroAnimState* a_pDescriptors, std::uint8_t a
     m_oAnimStates.m_pOwner = this;
     m_oAnimStates.m_pEntries = s_aTrioAnimEntries.data();
     m_oAnimStates.m_uCount = a_uCount;
-    m_oAnimStates.m_uCurrent = KStateTable::NoState;
+    m_oAnimStates.m_uCurrent = CKStateTable::NoState;
 }
 
 int IKHkTrio::RunAnimState(std::uint8_t a_uState, int a_iPhase, int a_iArgument)
@@ -122,9 +122,9 @@ int IKHkTrio::OnFootAnim(int a_iPhase)
     const int iClass = GetSpeedClass();
     const bool bCarrying = GetHeroIndex() == 0 && m_pHeld && (m_u32Action & TrioBit(26));
     const int iIndex = bCarrying ? 101 + iClass : iClass;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         PlayAnim(0.0f, s_fTrioSoft, iIndex);
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     const float fDelta = FrameDelta();
     const float fSpread = m_fRunAnimRateSpread / 100.0f;
@@ -146,12 +146,12 @@ int IKHkTrio::OnFootAnim(int a_iPhase)
 int IKHkTrio::IdleAnim(int a_iPhase)
 {
     const bool bFirstCarrying = GetHeroIndex() == 0 && m_pHeld;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         PlayAnim(0.0f, s_fTrioSlow, bFirstCarrying && (m_u32Action & TrioBit(26)) ? 101 : 0);
         m_fIdleClock = Now();
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     const bool bEnd = AdvanceAnim(FrameDelta());
     if (bFirstCarrying)
@@ -182,13 +182,13 @@ int IKHkTrio::IdleAnim(int a_iPhase)
 int IKHkTrio::AirAnim(int a_iPhase)
 {
     const int iAir = GetAirState();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         if (!(m_u32Air & TrioBit(17)))
             PlayAnim(0.0f, s_fTrioSoft, m_fVerticalSpeed > 0.0f ? 14 : 20);
         return 0;
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     if ((m_u32Air & TrioBit(17)) && iAir != GetPrevAirState())
     {
@@ -227,13 +227,13 @@ int IKHkTrio::AirAnim(int a_iPhase)
 int IKHkTrio::LandAnim(int a_iPhase)
 {
     constexpr std::uint32_t uLandBits = TrioBit(18) | TrioBit(19);
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         const int iPrevious = GetPrevAirState();
         const int k = iPrevious == 0 || iPrevious == 4 ? 0 : iPrevious - 1;
         PlayAnim(0.0f, s_fTrioQuick, ((m_u32Air & TrioBit(18)) ? 23 : 26) + k);
     }
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
         m_u32Air &= ~uLandBits;
     else
     {
@@ -251,13 +251,13 @@ int IKHkTrio::PunchAnim(int a_iPhase, int a_iArgument)
 {
     const bool bInAir = GetAirState() != 0;
     const int iPhase = GetFightPhase();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         PlayAnim(0.0f, s_fTrioQuick, bInAir ? 46 : 42);
         m_u32Air &= ~TrioBit(26);
         return 0;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_u32Air &= ~TrioBit(26);
         const bool bKeep = (GetHeroIndex() == 0 && a_iArgument == 20) || (GetHeroIndex() == 1 && a_iArgument == 17);
@@ -285,9 +285,9 @@ int IKHkTrio::PunchAnim(int a_iPhase, int a_iArgument)
 
 int IKHkTrio::PushAnim(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         PlayAnim(0.0f, s_fTrioSlow, 32);
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     const float fDelta = FrameDelta();
     if (m_fSpeed != 0.0f)
@@ -306,12 +306,12 @@ int IKHkTrio::PushAnim(int a_iPhase)
 
 int IKHkTrio::BeamSwingAnim(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         PlayAnim(0.0f, s_fTrioQuick, 53);
         m_u32Action &= ~TrioBit(20);
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     const float fDelta = FrameDelta();
     if ((m_u32Action & TrioBit(20)) && CurrentTime() > m_fSwingAnimSwitch)
@@ -328,12 +328,12 @@ int IKHkTrio::BeamSwingAnim(int a_iPhase)
 
 int IKHkTrio::PushedAnim(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         m_u32Move &= ~(TrioBit(17) | TrioBit(18) | TrioBit(19));
         return 0;
     }
-    if (a_iPhase == KStateTable::PhaseEnter || (m_u32Fight & TrioBit(1)))
+    if (a_iPhase == CKStateTable::PhaseEnter || (m_u32Fight & TrioBit(1)))
     {
         PlayAnim(0.0f, s_fTrioQuick, 71);
         m_u32Fight &= ~TrioBit(1);
@@ -349,9 +349,9 @@ int IKHkTrio::PushedAnim(int a_iPhase)
 
 int IKHkTrio::CatapultAnim(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         PlayAnim(0.0f, s_fTrioCut, 63);
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     const int iIndex = int(m_u32AnimIndex);
     const float fDelta = FrameDelta();
@@ -388,9 +388,9 @@ int IKHkTrio::ChainAnim(int a_iChain, int a_iPhase)
                                                 s_fTrioQuick, s_fTrioQuick, s_fTrioQuick};
     if (a_iChain < 0 || a_iChain > ChainG)
         return 0;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         PlayAnim(0.0f, s_afFirstBlend[a_iChain], s_aiFirst[a_iChain]);
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     const int iIndex = int(m_u32AnimIndex);
     float fAdvance = FrameDelta();
@@ -466,22 +466,22 @@ int IKHkTrio::ChainAnim(int a_iChain, int a_iPhase)
 
 int IKHkTrio::LoopAnim(int a_iIndex, int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         PlayAnim(0.0f, s_fTrioSoft, a_iIndex);
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
         AdvanceAnim(FrameDelta());
     return 0;
 }
 
 int IKHkTrio::OnceAnim(int a_iIndex, int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         const float fBlend = a_iIndex == 41 ? s_fTrioCut : a_iIndex == 52 ? s_fTrioSoft : s_fTrioQuick;
         PlayAnim(0.0f, fBlend, a_iIndex);
         return 0;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         if (a_iIndex == 45)
             m_u32Air &= ~TrioBit(28);
@@ -504,9 +504,9 @@ int IKHkTrio::OnceAnim(int a_iIndex, int a_iPhase)
 int IKHkTrio::OnceHitAnim(int a_iPhase)
 {
     const int iIndex = 85 + int((m_u32Move >> 21) & 3u);
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         PlayAnim(0.0f, s_fTrioQuick, iIndex);
-    else if (a_iPhase == KStateTable::PhaseLeave)
+    else if (a_iPhase == CKStateTable::PhaseLeave)
         m_u32Air |= TrioBit(23);
     else
     {
@@ -524,13 +524,13 @@ int IKHkTrio::MoveSetAnim(bool a_bWithJ, int a_iPhase)
     const std::uint8_t k = std::uint8_t((m_u32Move >> 23) & 3u);
     const std::uint8_t j = a_bWithJ ? std::uint8_t((m_u32Move >> 25) & 3u) : 0;
     const int iIndex = 75 + 3 * j + k;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         PlayAnim(0.0f, s_fTrioSoft, iIndex);
         m_u8MoveSetK = k;
         m_u8MoveSetJ = j;
     }
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         if (k != m_u8MoveSetK || j != m_u8MoveSetJ)
         {
@@ -546,9 +546,9 @@ int IKHkTrio::MoveSetAnim(bool a_bWithJ, int a_iPhase)
 
 int IKHkTrio::SpeedSetAnim(int a_iPhase)
 {
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
         PlayAnim(0.0f, s_fTrioSoft, 88);
-    else if (a_iPhase == KStateTable::PhaseUpdate)
+    else if (a_iPhase == CKStateTable::PhaseUpdate)
     {
         if (GetSpeedClass() != int((m_u32Air >> 11) & 7u))
             PlayAnim(0.0f, s_fTrioSoft, GetSpeedClass() != 0 ? 88 : 87);

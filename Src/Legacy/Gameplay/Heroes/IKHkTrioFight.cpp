@@ -118,7 +118,7 @@ void IKHkTrio::BuildFightStates()
     m_oFightStates.m_pOwner = this;
     m_oFightStates.m_pEntries = s_aFightEntries.data();
     m_oFightStates.m_uCount = FightStateCount;
-    m_oFightStates.m_uCurrent = KStateTable::NoState;
+    m_oFightStates.m_uCurrent = CKStateTable::NoState;
 }
 
 // ------------------------------------------------------------ targets
@@ -385,7 +385,7 @@ std::uint8_t IKHkTrio::ChooseFightState(std::uint8_t a_uCurrent)
     const std::uint32_t uGroupFlags = m_pGroup ? m_pGroup->m_uGroupFlags : 0u;
     const bool bFollower = IsFollower();
     const std::uint8_t uSpecial = m_oSpecialStates.m_uCurrent;
-    const bool bSpecial = uSpecial != 0 && uSpecial != KStateTable::NoState;
+    const bool bSpecial = uSpecial != 0 && uSpecial != CKStateTable::NoState;
     const bool bHit = (m_u32Move & FightHitBits) != 0;
     const bool bSteep = (m_u32Move & FightBit(6)) != 0;
     const bool bAnimEnd = (m_u32Move & FightBit(14)) != 0;
@@ -520,7 +520,7 @@ std::uint8_t IKHkTrio::ChooseFightState(std::uint8_t a_uCurrent)
         if (iPhase == 33 && bAnimEnd)
             return 0;
         return (uGroupFlags & FightBit(9)) ? 0 : 12;
-    case KStateTable::NoState:
+    case CKStateTable::NoState:
         return 0;
     default:
         return s;
@@ -626,7 +626,7 @@ std::uint8_t IKHkTrio::ChooseSpecialAction(std::uint8_t a_uCurrent)
         return (m_u32Move & FightBit(14)) ? 0 : 16;
     case 17:
         return (m_uTrackFlags & FightBit(3)) ? 17 : 0;
-    case KStateTable::NoState:
+    case CKStateTable::NoState:
         return (m_uTrackFlags & FightBit(3)) ? 17 : 0;
     default:
         return a_uCurrent;

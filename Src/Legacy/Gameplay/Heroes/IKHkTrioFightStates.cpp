@@ -69,8 +69,8 @@ void StatesRaiseFightFlag(int a_iMove)
 int IKHkTrio::RunFightState(std::uint8_t a_uState, int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    const bool bEnter = a_iPhase == KStateTable::PhaseEnter;
-    const bool bLeave = a_iPhase == KStateTable::PhaseLeave;
+    const bool bEnter = a_iPhase == CKStateTable::PhaseEnter;
+    const bool bLeave = a_iPhase == CKStateTable::PhaseLeave;
     const float fNow = Now();
     const float dt = FrameDelta();
     const int iPhase = GetFightPhase();

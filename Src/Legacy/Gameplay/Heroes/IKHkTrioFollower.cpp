@@ -79,7 +79,7 @@ void IKHkTrio::BuildTrackerStates()
     m_oTrackerStates.m_pOwner = this;
     m_oTrackerStates.m_pEntries = s_aFollowTrackerEntries.data();
     m_oTrackerStates.m_uCount = TrackerStateCount;
-    m_oTrackerStates.m_uCurrent = KStateTable::NoState;
+    m_oTrackerStates.m_uCurrent = CKStateTable::NoState;
 }
 
 void IKHkTrio::ReleaseTarget()
@@ -153,9 +153,9 @@ void IKHkTrio::CatchUpLeader()
 int IKHkTrio::RunTrackerState(std::uint8_t a_uState, int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    const bool bEnter = a_iPhase == KStateTable::PhaseEnter;
-    const bool bLeave = a_iPhase == KStateTable::PhaseLeave;
-    const bool bUpdate = a_iPhase == KStateTable::PhaseUpdate;
+    const bool bEnter = a_iPhase == CKStateTable::PhaseEnter;
+    const bool bLeave = a_iPhase == CKStateTable::PhaseLeave;
+    const bool bUpdate = a_iPhase == CKStateTable::PhaseUpdate;
     const float fNow = Now();
     const float dt = FrameDelta();
     const auto* pLeader = m_pGroup ? dynamic_cast<const IKHkTrio*>(m_pGroup->GetActiveHero()) : nullptr;

@@ -54,7 +54,7 @@ IKHkTrio* IKHkTrioLife::GetHero() const
 
 void IKHkTrioLife::Clear()
 {
-    m_oLifeStates = KStateTable{};
+    m_oLifeStates = CKStateTable{};
 }
 
 int IKHkTrioLife::DeclareSave(int a_iKind)
@@ -70,13 +70,13 @@ void IKHkTrioLife::BuildStateTable()
 {
     if (m_oLifeStates.m_pEntries)
     {
-        m_oLifeStates.m_uCurrent = KStateTable::NoState;
+        m_oLifeStates.m_uCurrent = CKStateTable::NoState;
         return;
     }
     m_oLifeStates.m_pOwner = this;
     m_oLifeStates.m_pEntries = s_aModeEntries;
     m_oLifeStates.m_uCount = ModeCount;
-    m_oLifeStates.m_uCurrent = KStateTable::NoState;
+    m_oLifeStates.m_uCurrent = CKStateTable::NoState;
 }
 
 void IKHkTrioLife::StopHero()
@@ -163,9 +163,9 @@ void IKHkTrioLife::RunFrame(IKTime* a_pTime)
     if (iMode < ModeCount && m_oLifeStates.m_pEntries && std::uint8_t(iMode) != m_oLifeStates.m_uCurrent)
         SetStateWithCallbacks(m_oLifeStates, std::uint8_t(iMode));
     const std::uint8_t uCurrent = m_oLifeStates.m_uCurrent;
-    if (uCurrent != KStateTable::NoState)
+    if (uCurrent != CKStateTable::NoState)
     {
-        const int iAnswer = m_oLifeStates.Call(uCurrent, KStateTable::PhaseUpdate, uCurrent);
+        const int iAnswer = m_oLifeStates.Call(uCurrent, CKStateTable::PhaseUpdate, uCurrent);
         if (iAnswer != uCurrent && iAnswer >= 0 && iAnswer < ModeCount)
             SetStateWithCallbacks(m_oLifeStates, std::uint8_t(iAnswer));
     }
@@ -177,7 +177,7 @@ void IKHkTrioLife::RunFrame(IKTime* a_pTime)
 void IKHkTrioLife::LeaveFight()
 {
     IKHkTrio* pHero = GetHero();
-    SetStateWithCallbacks(pHero->m_oFightStates, KStateTable::NoState);
+    SetStateWithCallbacks(pHero->m_oFightStates, CKStateTable::NoState);
     pHero->SetFightPhase(0);
 }
 
@@ -219,16 +219,16 @@ void IKHkTrioLife::UpdateTargetSpeedClass()
 int IKHkTrioLife::LeaderOnFoot(int a_iPhase, int a_iValue)
 {
     IKHkTrio* pHero = GetHero();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         pHero->SetBodyWallStill(true);
         pHero->SwitchBodyVolumes(true);
         return a_iValue;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         if (pHero->GetSpecialPhase() != 26)
-            SetStateWithCallbacks(pHero->m_oSpecialStates, KStateTable::NoState);
+            SetStateWithCallbacks(pHero->m_oSpecialStates, CKStateTable::NoState);
         LeaveFight();
         pHero->m_u32Action |= 1u << 23;
         pHero->m_u32Move &= ~((1u << 1) | (1u << 7));
@@ -251,7 +251,7 @@ int IKHkTrioLife::LeaderOnFoot(int a_iPhase, int a_iValue)
 int IKHkTrioLife::FollowerOnFoot(int a_iPhase, int a_iValue)
 {
     IKHkTrio* pHero = GetHero();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         if (pHero->GetHeroIndex() != 2)
         {
@@ -265,11 +265,11 @@ int IKHkTrioLife::FollowerOnFoot(int a_iPhase, int a_iValue)
         }
         return a_iValue;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         if (pHero->GetHeroIndex() != 2)
         {
-            SetStateWithCallbacks(pHero->m_oTrackerStates, KStateTable::NoState);
+            SetStateWithCallbacks(pHero->m_oTrackerStates, CKStateTable::NoState);
             LeaveFight();
             pHero->m_u32Move &= ~(1u << 7);
         }
@@ -291,13 +291,13 @@ int IKHkTrioLife::FollowerOnFoot(int a_iPhase, int a_iValue)
 int IKHkTrioLife::LeaderSwimming(int a_iPhase, int a_iValue)
 {
     IKHkTrio* pHero = GetHero();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         pHero->SetBodyWallStill(true);
         pHero->EnterWater();
         return a_iValue;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         LeaveFight();
         pHero->LeaveWater();
@@ -324,7 +324,7 @@ int IKHkTrioLife::FollowerSwimming(int a_iPhase, int a_iValue, bool a_bAlways)
 {
     IKHkTrio* pHero = GetHero();
     const bool bDog = pHero->GetHeroIndex() == 2;
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         if (!bDog)
             pHero->SetBodyWallStill(false);
@@ -336,7 +336,7 @@ int IKHkTrioLife::FollowerSwimming(int a_iPhase, int a_iValue, bool a_bAlways)
         }
         return a_iValue;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         if (!bDog)
             LeaveFight();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Gameplay/Framework/IKHookLife.h"
 
 #include <cstdint>
@@ -77,7 +77,7 @@ public:
     // they are given and do nothing.
     virtual bool DrivesItsHero() const = 0;
 
-    KStateTable m_oLifeStates;
+    CKStateTable m_oLifeStates;
 
 protected:
     // One legacy frame: the pre-update; for a hero taking part, the state of

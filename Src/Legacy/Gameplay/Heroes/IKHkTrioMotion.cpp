@@ -270,7 +270,7 @@ void IKHkTrio::Jump()
     }
     else if (GetAirState() == 1)
     {
-        if (!(uFight == 0 || uFight == KStateTable::NoState || (uFight == 8 && m_fVerticalSpeed > 0.0f)))
+        if (!(uFight == 0 || uFight == CKStateTable::NoState || (uFight == 8 && m_fVerticalSpeed > 0.0f)))
             return;
         if (Now() - m_fTakeOffTime < m_fJumpGraceTime)
         {
@@ -648,7 +648,7 @@ bool IKHkTrio::IsPathFinding() const
     case 12:
     case 14:
     case 15:
-    case KStateTable::NoState:
+    case CKStateTable::NoState:
         return false;
     default:
         return true;
@@ -1567,7 +1567,8 @@ void IKHkTrio::ApplyInput()
     if ((m_u32Input & MotionBit(3)) && !(m_u32Input & MotionBit(10)) && uFight != 7 && uFight != 8 &&
         !(m_u32Input & MotionBit(9)) && !bSpecialPhase)
         Jump();
-    const bool bNoSpecial = m_oSpecialStates.m_uCurrent == 0 || m_oSpecialStates.m_uCurrent == KStateTable::NoState;
+    const bool bNoSpecial =
+        m_oSpecialStates.m_uCurrent == 0 || m_oSpecialStates.m_uCurrent == CKStateTable::NoState;
     if (!bNoSpecial || GetAirState() != 0 || (m_u32Move & MotionBit(7)))
         m_u32Input &= ~(MotionBit(5) | MotionBit(6));
     if (!bNoSpecial)
@@ -1789,7 +1790,7 @@ std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished)
         if (!m_pTarget || !(m_u32Fight & MotionBit(12)))
             uState = 0;
         break;
-    case KStateTable::NoState:
+    case CKStateTable::NoState:
         uState = 0;
         break;
     default:

@@ -118,14 +118,14 @@ void IKHkTrio::BuildSpecialStates()
     m_oSpecialStates.m_pOwner = this;
     m_oSpecialStates.m_pEntries = s_aSpecialEntries.data();
     m_oSpecialStates.m_uCount = SpecialStateCount;
-    m_oSpecialStates.m_uCurrent = KStateTable::NoState;
+    m_oSpecialStates.m_uCurrent = CKStateTable::NoState;
 }
 
 int IKHkTrio::RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    const bool bEnter = a_iPhase == KStateTable::PhaseEnter;
-    const bool bLeave = a_iPhase == KStateTable::PhaseLeave;
+    const bool bEnter = a_iPhase == CKStateTable::PhaseEnter;
+    const bool bLeave = a_iPhase == CKStateTable::PhaseLeave;
     const float fNow = Now();
     const float dt = FrameDelta();
     const int iPhase = GetSpecialPhase();
@@ -648,8 +648,8 @@ int IKHkTrio::RunSpecialState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
 
 int IKHkTrio::RunTrioCatapult(int a_iPhase)
 {
-    const bool bEnter = a_iPhase == KStateTable::PhaseEnter;
-    const bool bLeave = a_iPhase == KStateTable::PhaseLeave;
+    const bool bEnter = a_iPhase == CKStateTable::PhaseEnter;
+    const bool bLeave = a_iPhase == CKStateTable::PhaseLeave;
     if (bLeave)
         return 0;
     const float fNow = Now();

@@ -327,7 +327,7 @@ int IKHkTrio::RunWhirlState(bool a_bJoint, int a_iPhase)
     const std::uint8_t uState = a_bJoint ? 10 : 9;
     CKGrpTrio* g = m_pGroup;
     const int iHero = GetHeroIndex();
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         SetFightPhase(34);
         if (GetControlMode() == 0 && !IsFollower())
@@ -339,7 +339,7 @@ int IKHkTrio::RunWhirlState(bool a_bJoint, int a_iPhase)
         WhirlStart(a_bJoint);
         return 0;
     }
-    if (a_iPhase == KStateTable::PhaseLeave)
+    if (a_iPhase == CKStateTable::PhaseLeave)
     {
         WhirlEnd(1, a_bJoint);
         return 0;

@@ -187,7 +187,7 @@ void CKGrpMap::Clear()
     ClearGroup();
     m_oScreenStates.m_pEntries = m_oFigureStates.m_pEntries = nullptr;
     m_oScreenStates.m_uCount = m_oFigureStates.m_uCount = 0;
-    m_oScreenStates.m_uCurrent = m_oFigureStates.m_uCurrent = KStateTable::NoState;
+    m_oScreenStates.m_uCurrent = m_oFigureStates.m_uCurrent = CKStateTable::NoState;
     if (m_bLinked)
         KMapLinkSetMap(nullptr, nullptr);
     m_bLinked = false;
@@ -198,10 +198,10 @@ void CKGrpMap::InitStates()
     m_oScreenStates.m_pOwner = m_oFigureStates.m_pOwner = this;
     m_oScreenStates.m_pEntries = s_aMapScreenStates;
     m_oScreenStates.m_uCount = 4;
-    m_oScreenStates.m_uCurrent = KStateTable::NoState;
+    m_oScreenStates.m_uCurrent = CKStateTable::NoState;
     m_oFigureStates.m_pEntries = s_aMapFigureStates;
     m_oFigureStates.m_uCount = 2;
-    m_oFigureStates.m_uCurrent = KStateTable::NoState;
+    m_oFigureStates.m_uCurrent = CKStateTable::NoState;
 }
 
 template<class TIo>
@@ -557,14 +557,14 @@ void CKGrpMap::RememberAndGo(std::uint8_t a_uState)
     m_u32MapWord = (m_u32MapWord & ~0xFu) | ((m_u32MapWord & 3u) << 2) | (a_uState & 3u);
 }
 
-void CKGrpMap::TickStates(KStateTable& a_rTable, std::uint8_t a_uRequested)
+void CKGrpMap::TickStates(CKStateTable& a_rTable, std::uint8_t a_uRequested)
 {
-    if (a_rTable.m_uCurrent == KStateTable::NoState)
+    if (a_rTable.m_uCurrent == CKStateTable::NoState)
     {
         SetStateWithCallbacks(a_rTable, a_uRequested);
         return;
     }
-    const int iNext = a_rTable.Call(a_rTable.m_uCurrent, KStateTable::PhaseUpdate, 0);
+    const int iNext = a_rTable.Call(a_rTable.m_uCurrent, CKStateTable::PhaseUpdate, 0);
     if (iNext != a_rTable.m_uCurrent && iNext >= 0 && iNext < a_rTable.m_uCount)
         SetStateWithCallbacks(a_rTable, std::uint8_t(iNext));
 }
@@ -795,7 +795,7 @@ int CKGrpMap::OnScreenState(std::uint8_t a_uState, int a_iPhase)
     switch (a_uState)
     {
     case ScreenMenu:
-        if (a_iPhase == KStateTable::PhaseEnter)
+        if (a_iPhase == CKStateTable::PhaseEnter)
         {
             if (CContainer2d* pMenu = Screen(0))
             {
@@ -809,13 +809,13 @@ int CKGrpMap::OnScreenState(std::uint8_t a_uState, int a_iPhase)
             CKHkInterfaceBase::HideNode(m_apCounters[1]);
             ShowArrows(false);
         }
-        else if (a_iPhase == KStateTable::PhaseLeave)
+        else if (a_iPhase == CKStateTable::PhaseLeave)
             StartEffectWhenIdle(5);
         else
             return UpdateMenu();
         return a_uState;
     case ScreenBrowse:
-        if (a_iPhase == KStateTable::PhaseEnter)
+        if (a_iPhase == CKStateTable::PhaseEnter)
         {
             ShowScreen(0, false);
             ShowScreen(1, true);
@@ -825,7 +825,7 @@ int CKGrpMap::OnScreenState(std::uint8_t a_uState, int a_iPhase)
             CKHkInterfaceBase::EnableInputGroup(CKHkInterfaceBase::MenuGroup, true);
             ShowArrows(true);
         }
-        else if (a_iPhase == KStateTable::PhaseLeave)
+        else if (a_iPhase == CKStateTable::PhaseLeave)
         {
             CKHkInterfaceBase::EnableInputGroup(CKHkInterfaceBase::GameplayGroup, false);
             CKHkInterfaceBase::EnableInputGroup(CKHkInterfaceBase::MenuGroup, true);
@@ -836,7 +836,7 @@ int CKGrpMap::OnScreenState(std::uint8_t a_uState, int a_iPhase)
             return UpdateBrowse();
         return a_uState;
     case ScreenReveal:
-        if (a_iPhase == KStateTable::PhaseEnter)
+        if (a_iPhase == CKStateTable::PhaseEnter)
         {
             const int iChapter = GetLatestChapter();
             CAnimatedNode* pMonument = m_apMonuments[iChapter];
@@ -860,7 +860,7 @@ int CKGrpMap::OnScreenState(std::uint8_t a_uState, int a_iPhase)
             ShowScreen(0, false);
             ShowScreen(2, false);
         }
-        else if (a_iPhase == KStateTable::PhaseLeave)
+        else if (a_iPhase == CKStateTable::PhaseLeave)
         {
             MapShowLeaf(m_apFigures[0], true);
             MapShowLeaf(m_apFigures[1], true);
@@ -872,7 +872,7 @@ int CKGrpMap::OnScreenState(std::uint8_t a_uState, int a_iPhase)
             return UpdateReveal();
         return a_uState;
     case ScreenGameMenu:
-        if (a_iPhase == KStateTable::PhaseEnter)
+        if (a_iPhase == CKStateTable::PhaseEnter)
         {
             ShowScreen(0, false);
             ShowScreen(1, false);
@@ -883,7 +883,7 @@ int CKGrpMap::OnScreenState(std::uint8_t a_uState, int a_iPhase)
             if (CKTorvikGameManager* pManager = Manager())
                 pManager->SetInterfaceCamera(true);
         }
-        else if (a_iPhase == KStateTable::PhaseLeave)
+        else if (a_iPhase == CKStateTable::PhaseLeave)
         {
             if (CKTorvikGameManager* pManager = Manager())
                 pManager->SetInterfaceCamera(false);
@@ -1111,7 +1111,7 @@ int CKGrpMap::OnFigureState(std::uint8_t a_uState, int a_iPhase)
     const float fDt = FrameTime();
     if (a_uState == FigureIdle)
     {
-        if (a_iPhase == KStateTable::PhaseEnter)
+        if (a_iPhase == CKStateTable::PhaseEnter)
         {
             m_u32MapWord &= ~0xC0u;
             PlayFigure(0, 0, 0.1f);
@@ -1119,7 +1119,7 @@ int CKGrpMap::OnFigureState(std::uint8_t a_uState, int a_iPhase)
             PlaceFiguresAround(m_u8Reached, LevelIndexOf(m_u8Reached) < 0 ? 1.0f : 1.5f);
             m_u8MapFlags &= std::uint8_t(~MapChapterJump);
         }
-        else if (a_iPhase == KStateTable::PhaseUpdate)
+        else if (a_iPhase == CKStateTable::PhaseUpdate)
         {
             for (CAnimatedNode* pFigure : m_apFigures)
                 if (pFigure)
@@ -1129,7 +1129,7 @@ int CKGrpMap::OnFigureState(std::uint8_t a_uState, int a_iPhase)
         }
         return a_uState;
     }
-    if (a_iPhase == KStateTable::PhaseEnter)
+    if (a_iPhase == CKStateTable::PhaseEnter)
     {
         m_u32MapWord = (m_u32MapWord & ~0xC0u) | 0x40u;
         PlayFigure(0, 1, 0.1f);
@@ -1139,7 +1139,7 @@ int CKGrpMap::OnFigureState(std::uint8_t a_uState, int a_iPhase)
         m_fWalkAcceleration = 40.0f;
         return a_uState;
     }
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return a_uState;
     return UpdateWalking();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKGroupLife.h"
@@ -162,8 +162,8 @@ public:
     float m_afTuning[8] = {};
     IKTime* m_pTime = nullptr;
     std::uint32_t m_u32MapWord = 0;
-    KStateTable m_oScreenStates;
-    KStateTable m_oFigureStates;
+    CKStateTable m_oScreenStates;
+    CKStateTable m_oFigureStates;
     KV3d m_av3MonumentTargets[ChapterCount] = {};
     KV3d m_av3Locations[LocationCount] = {};
     KV3d m_v3RisingMonument;
@@ -219,7 +219,7 @@ private:
     void MoveCameraTrack(float a_fDistance) const;
     void RestartCounters() const;
     void RememberAndGo(std::uint8_t a_uState);
-    void TickStates(KStateTable& a_rTable, std::uint8_t a_uRequested);
+    void TickStates(CKStateTable& a_rTable, std::uint8_t a_uRequested);
     void TickCounter();
     void ArriveNow();
     int UpdateMenu();

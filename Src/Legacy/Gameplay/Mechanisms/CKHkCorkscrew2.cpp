@@ -59,7 +59,7 @@ void CKHkCorkscrew2::Clear()
 {
     m_oStates.m_pEntries = nullptr;
     m_oStates.m_uCount = 0;
-    m_oStates.m_uCurrent = KStateTable::NoState;
+    m_oStates.m_uCurrent = CKStateTable::NoState;
 }
 
 void CKHkCorkscrew2::BuildStates()
@@ -143,9 +143,9 @@ void CKHkCorkscrew2::Step(float a_fDt)
         m_fTargetHeight = 0.0f;
     }
     const std::uint8_t uState = GetState();
-    if (uState == KStateTable::NoState)
+    if (uState == CKStateTable::NoState)
         return;
-    const int iNext = m_oStates.Call(uState, KStateTable::PhaseUpdate, 0);
+    const int iNext = m_oStates.Call(uState, CKStateTable::PhaseUpdate, 0);
     if (iNext != uState)
         SetStateWithCallbacks(m_oStates, std::uint8_t(iNext));
 }
@@ -153,7 +153,7 @@ void CKHkCorkscrew2::Step(float a_fDt)
 int CKHkCorkscrew2::OnWaiting(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     IKGrpLeader* pHeroes = KMecaHeroesGroup();
     if ((m_u32Flags & FlagEnabled) && m_fTargetHeight == 0.0f && pHeroes && pHeroes->GetLeader()
@@ -178,7 +178,7 @@ int CKHkCorkscrew2::SendTo(const CSMarker* a_pMarker, int a_iState)
 int CKHkCorkscrew2::OnRiding(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     IKGrpLeader* pHeroes = KMecaHeroesGroup();
     const bool bAboard = pHeroes && pHeroes->GetLeader()
@@ -192,7 +192,7 @@ int CKHkCorkscrew2::OnRiding(int a_iPhase, int a_iArgument)
 
 int CKHkCorkscrew2::Leaving(int a_iPhase, const CSMarker* a_pMarker, int a_iState)
 {
-    if (a_iPhase != KStateTable::PhaseUpdate)
+    if (a_iPhase != CKStateTable::PhaseUpdate)
         return 0;
     auto* pTrio = dynamic_cast<CKGrpTrio*>(KMecaHeroesGroup());
     if (!a_pMarker)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCorkscrew.h"
 
 #include <cstdint>
@@ -71,7 +71,7 @@ public:
 
     const CSMarker* m_pMarkerBottom = nullptr;
     const CSMarker* m_pMarkerTop = nullptr;
-    KStateTable m_oStates;
+    CKStateTable m_oStates;
     float m_fRideRadius = 0.0f;
     float m_fArrivalRadius = 0.0f;
     std::uint16_t m_u16EventA = 0xFFFF;

@@ -1,6 +1,7 @@
 // The sample scene's program, which the stock deferred pipeline's frame
-// tests run: the engine, an application of the engine's own game with a
-// root state that does nothing, and the sample scene (oCSampleScene), which
+// tests run: the engine, an application of a game that adds nothing to the
+// engine's (whose own game class is abstract) with a root state that does
+// nothing, and the sample scene (oCSampleScene), which
 // gives the main view the stock pipeline when rendering starts. It takes the
 // program's switches ("-cmdline", "-saveframe=", "-saveframeat=", "-ord=")
 // and ends with the program's exit codes. While the root state is on the
@@ -40,10 +41,23 @@ constexpr std::uint32_t s_uSampleRootStateClassId = 0x5A3F1E27;
 } // namespace
 oMETA_CLASS_DEFINE_CONCRETE(oCSampleSceneRootGs, s_uSampleRootStateClassId, oIGameState, oEMetaRoute::Virtual)
 
+// The engine's game as it stands.
+class oCSampleSceneGame : public oIGame
+{
+    oMETA_CLASS_DECLARE(oCSampleSceneGame);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+};
+
 namespace
 {
-// The engine's own game class.
-constexpr std::uint32_t s_uSampleGameClassId = 5789;
+constexpr std::uint32_t s_uSampleGameClassId = 0x5A3F1E28;
+} // namespace
+oMETA_CLASS_DEFINE_CONCRETE(oCSampleSceneGame, s_uSampleGameClassId, oIGame, oEMetaRoute::Virtual)
+
+namespace
+{
 
 oGlEngine s_oSampleEngine;
 oCEngineApplication s_oSampleApplication("Korvel1Resources\\", &s_oSampleEngine, s_uSampleGameClassId,

@@ -320,7 +320,7 @@ TEST(oCEntityCpntFx, AStopWalkVisitsEachInstanceOnceWhenAnEndCallbackEndsAnother
     oCScheduledVfx* ap[3];
     for (oCScheduledVfx*& p : ap)
     {
-        p = rPool.Spawn(oSScheduledVfxSpawn{});
+        p = rPool.Spawn(oCScheduledVfxParam{});
         rRt.AdoptInstance(p);
     }
     EXPECT_TRUE(e.Fx().IsRegistered()) << "adopting joins the last-update phase";
@@ -340,7 +340,7 @@ TEST(oCEntityCpntFx, AStopWalkVisitsEachInstanceOnceWhenAnEndCallbackEndsAnother
         EXPECT_EQ(p->GetEndCallbackCount(), 0u);
     }
     // A stopped instance that shows nothing is reused.
-    EXPECT_EQ(rPool.Spawn(oSScheduledVfxSpawn{}), ap[0]);
+    EXPECT_EQ(rPool.Spawn(oCScheduledVfxParam{}), ap[0]);
 }
 
 TEST(oCEntityCpntFx, UnresolvingLetsGoOrKillsAndTheEffectObjectGoingEndsItsInstances)

@@ -104,7 +104,7 @@ protected:
     }
     // Draws the tile's points with the blade and wind uniforms given; the
     // map's corner sits at (-1, -0.9, -1) in the world, seen from the side.
-    void DrawTile(const oSHmTile& a_rTile, float a_fWindForce)
+    void DrawTile(const oSHmGeneratorTile& a_rTile, float a_fWindForce)
     {
         oCMeshBuffer* pBuffer = a_rTile.m_pMeshBuffer.Get();
         ASSERT_NE(pBuffer, nullptr);

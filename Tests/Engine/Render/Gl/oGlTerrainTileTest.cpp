@@ -35,7 +35,7 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetVersion(1, 0); }
 
-    void BuildTile(oSHmTile& a_rTile, oSTriangleMesh& a_rMesh) override
+    void BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh& a_rMesh) override
     {
         a_rMesh.Clear();
         const oSHmGeneratorGrid oGrid = GetHeightGrid();
@@ -107,7 +107,7 @@ protected:
         m_oModule.Shutdown();
     }
     // Draws the tile's mesh buffer where its node stands.
-    void DrawTile(const oSHmTile& a_rTile, GLuint a_uProgram)
+    void DrawTile(const oSHmGeneratorTile& a_rTile, GLuint a_uProgram)
     {
         oCMeshBuffer* pBuffer = a_rTile.m_pMeshBuffer.Get();
         ASSERT_NE(pBuffer, nullptr);
@@ -181,7 +181,7 @@ TEST_F(TerrainTileDrawing, AFlatTileCoversItsSquareAndAllTilesTheWholeMap)
 
     // Every tile: the whole window, the last column and row (points 14..16)
     // included.
-    for (const oSHmTile& rTile : pGenerator->GetTiles())
+    for (const oSHmGeneratorTile& rTile : pGenerator->GetTiles())
         DrawTile(rTile, uProgram);
     vGreen = ReadGreen();
     uGreen = 0;

@@ -155,7 +155,7 @@ TEST_F(oCGameUiResourcesTest, ScrollPanelStoredVersionsKeepTheirStyleValues)
     EXPECT_EQ(oFromBinary.m_oLocalStyle.m_iKind, 0);
 
     const std::string sVersion = "oCUIScrollPanelDesc[12617668](1.6)";
-    const std::size_t uStyle = sText.find("(null)=C3\n{");
+    const std::size_t uStyle = sText.find("(null)=C4\n{");
     ASSERT_NE(uStyle, std::string::npos) << sText;
     const std::string sHead = sText.substr(0, uStyle);
     const std::string sInline = "s|(null)=\ns|(null)=\ns|(null)=Ui\ns|(null)=Track.png\ns|(null)=\ns|(null)=\n"

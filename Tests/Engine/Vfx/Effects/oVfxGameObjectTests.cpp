@@ -212,7 +212,7 @@ TEST(oCScheduledVfxPool, ReusesFinishedCopiesOfItsDescription)
     oCScheduledVfxPool oPool;
     oPool.Bind(nullptr, pParent, &oGraph);
     oPool.SetSchedule(&oSettings);
-    oSScheduledVfxSpawn oSpawn;
+    oCScheduledVfxParam oSpawn;
     oSpawn.m_iStartMode = 0;
     oCScheduledVfx* pFirst = oPool.Spawn(oSpawn);
     oCScheduledVfx* pSecond = oPool.Spawn(oSpawn);

@@ -156,7 +156,7 @@ TEST_F(KBasicEnemyTest, AHitTimeCrossedBetweenFramesStrikesOnce)
     {
         oNode.m_fAnimationTime = t;
         m_oVolume.m_uVolumeFlags &= std::uint8_t(~IKBoundingVolume::FlagPairs);
-        m_oEnemy.OnState0(KStateTable::PhaseUpdate, 0);
+        m_oEnemy.OnState0(CKStateTable::PhaseUpdate, 0);
         if (m_oVolume.m_uVolumeFlags & IKBoundingVolume::FlagPairs)
             vSwitchedOn.push_back(t);
     }
@@ -237,7 +237,7 @@ TEST_F(KBasicEnemyTest, ALeaderGivesOrdersOnlyFromItsGuardStates)
     // The order ends with its animation (no node: at once).
     m_oLeader.ChangeState(CKHkBasicEnemyLeader::StateOrder);
     m_oLeader.m_pTime = &m_oTime.Step(0.02f);
-    m_oLeader.OnOrderState(KStateTable::PhaseUpdate, 11);
+    m_oLeader.OnOrderState(CKStateTable::PhaseUpdate, 11);
     EXPECT_EQ(CKHkBasicEnemyLeader::NoOrder, m_oLeader.m_u8Order);
     EXPECT_EQ(0, m_oLeader.ChooseState());
 }

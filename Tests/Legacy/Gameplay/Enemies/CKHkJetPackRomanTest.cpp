@@ -249,7 +249,7 @@ TEST_F(KJetPackRomanTest, AHitCostsOnePointAndWithAChargedGaugeBeatsTheSoldierAt
         m_oRoman.m_u8HitPoints = c.m_uPoints;
         m_oRoman.m_uEnemyFlags = R::FlagHearthRun | R::FlagAttackRun | R::FlagAiming;
         m_oRoman.m_fWanderTimer = 3.0f;
-        m_oRoman.OnState2(KStateTable::PhaseEnter, 0);
+        m_oRoman.OnState2(CKStateTable::PhaseEnter, 0);
         EXPECT_EQ(c.m_uAfter, m_oRoman.m_u8HitPoints) << c.m_fPowerUp << " " << int(c.m_uPoints);
         EXPECT_EQ(c.m_bBeaten ? 1 : 0, s_iJetBeaten) << c.m_fPowerUp << " " << int(c.m_uPoints);
         EXPECT_EQ(c.m_bBeaten, (m_oRoman.m_uEnemyFlags & R::FlagDefeated) != 0);
@@ -258,11 +258,11 @@ TEST_F(KJetPackRomanTest, AHitCostsOnePointAndWithAChargedGaugeBeatsTheSoldierAt
                                             R::FlagAttackRun | R::FlagAiming));
         EXPECT_EQ(0.0f, m_oRoman.m_fWanderTimer);
         // A handled entry does nothing more.
-        m_oRoman.OnState2(KStateTable::PhaseEnter, 0);
+        m_oRoman.OnState2(CKStateTable::PhaseEnter, 0);
         EXPECT_EQ(c.m_uAfter, m_oRoman.m_u8HitPoints);
         EXPECT_EQ(c.m_bBeaten ? 1 : 0, s_iJetBeaten);
         // Leaving the hit, a soldier still standing tumbles.
-        m_oRoman.OnState2(KStateTable::PhaseLeave, 0);
+        m_oRoman.OnState2(CKStateTable::PhaseLeave, 0);
         EXPECT_EQ(!c.m_bBeaten, (m_oRoman.m_uEnemyFlags & R::FlagTumble) != 0);
     }
     Player()->m_fPowerUpTime = 0.0f;
@@ -609,13 +609,13 @@ TEST_F(KJetPackRomanTest, ASoundListShorterThanSevenSkipsTheSoundsItLacks)
         m_oRoman.m_u8HitPoints = c.m_uPoints;
         m_oRoman.m_uEnemyFlags = 0;
         KTakeRecordedCalls();
-        m_oRoman.OnState2(KStateTable::PhaseEnter, 0);
+        m_oRoman.OnState2(CKStateTable::PhaseEnter, 0);
         KStrings vSounds = KTakeSoundCalls();
         if (c.m_uPoints > 1)
         {
-            m_oRoman.OnTumbleState(KStateTable::PhaseEnter, 0);
+            m_oRoman.OnTumbleState(CKStateTable::PhaseEnter, 0);
             m_oRoman.m_fJetFrameTime = Dt;
-            m_oRoman.OnTumbleState(KStateTable::PhaseUpdate, 0);
+            m_oRoman.OnTumbleState(CKStateTable::PhaseUpdate, 0);
             for (const std::string& sCall : KTakeSoundCalls())
                 vSounds.push_back(sCall);
         }

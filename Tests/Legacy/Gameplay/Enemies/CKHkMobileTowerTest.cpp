@@ -463,12 +463,12 @@ TEST_F(KMobileTowerTest, BreaksAndTheFallingApartThrowTheirDebris)
     oSide.m_uLaunches = 0;
     m_oTower.m_u8HitPoints = 1;
     m_oTower.StartHeavyHit(0, 0.0f, 1.0f);
-    m_oTower.OnHeavyState(KStateTable::PhaseEnter, 0);
+    m_oTower.OnHeavyState(CKStateTable::PhaseEnter, 0);
     KMecaTestTime oTime;
     oTime.Step(0.05f);
     m_oTower.m_pTime = &oTime;
     m_oTower.m_fHeavyTime = 0.01f;
-    m_oTower.OnHeavyState(KStateTable::PhaseUpdate, 0);
+    m_oTower.OnHeavyState(CKStateTable::PhaseUpdate, 0);
     m_oTower.m_pTime = nullptr;
     EXPECT_TRUE(m_oTower.m_uEnemyFlags & CKHkMobileTower::FlagDestroyed);
     EXPECT_EQ(6u, oSide.m_uLaunches);
@@ -509,16 +509,16 @@ TEST_F(KMobileTowerTest, TheSunkTowerIsRemovedAtDepthTenAndLeavingTheStateBrings
     m_oTower.m_pNode = &oNode;
     m_oTower.m_pBody = &oBody;
     m_oTower.m_uEnemyFlags |= CKHkMobileTower::FlagDestroyed;
-    m_oTower.OnState1(KStateTable::PhaseEnter, 0);
+    m_oTower.OnState1(CKStateTable::PhaseEnter, 0);
     EXPECT_EQ(CKHkMobileTower::AnimBroken, m_oTower.m_u8AnimIndex);
     m_oTower.m_fSinkDepth = 9.9f;
-    m_oTower.OnState1(KStateTable::PhaseUpdate, 0);
+    m_oTower.OnState1(CKStateTable::PhaseUpdate, 0);
     EXPECT_FALSE(m_oTower.m_u32Flags & 1u);
     m_oTower.m_fSinkDepth = 10.0f;
-    m_oTower.OnState1(KStateTable::PhaseUpdate, 0);
+    m_oTower.OnState1(CKStateTable::PhaseUpdate, 0);
     EXPECT_TRUE(m_oTower.m_u32Flags & 1u);
     EXPECT_TRUE(oNode.m_uFlags & CSGLeaf::FlagHidden);
-    m_oTower.OnState1(KStateTable::PhaseLeave, 0);
+    m_oTower.OnState1(CKStateTable::PhaseLeave, 0);
     EXPECT_FALSE(m_oTower.m_u32Flags & 1u);
     m_oTower.m_pNode = nullptr;
     m_oTower.m_pBody = nullptr;
@@ -830,10 +830,10 @@ TEST_F(KMobileTowerTest, TheEffectsAreHeldFromARespawnUntilTheTowerRollsAndTheBo
         EXPECT_NE(0, r.m_uFlags & T::EffectHold);
     // Rolling again after a hit whose entry ran (bit 5) keeps them held.
     m_oTower.m_uEnemyFlags |= T::FlagHandled;
-    m_oTower.OnState0(KStateTable::PhaseEnter, 0);
+    m_oTower.OnState0(CKStateTable::PhaseEnter, 0);
     EXPECT_NE(0, aoFx[3].m_uFlags & T::EffectHold);
     m_oTower.m_uEnemyFlags &= ~T::FlagHandled;
-    m_oTower.OnState0(KStateTable::PhaseEnter, 0);
+    m_oTower.OnState0(CKStateTable::PhaseEnter, 0);
     for (const CParticlesNodeFx& r : aoFx)
         EXPECT_EQ(0, r.m_uFlags & T::EffectHold);
     // The body stands at the hook's position, lowered by the sink depth.

@@ -853,7 +853,7 @@ TEST_F(KSeizableEnemyTest, TheDefeatDazeAndDustEffectsPlayWhereTheEnemyIsUnlessU
         m_oEnemy.m_u8AnimCurrent = 26;
         m_oEnemy.m_fDazeTimer = fTimer;
         m_oEnemy.m_pTime = &m_oTime.Step(0.02f);
-        m_oEnemy.OnState5(KStateTable::PhaseUpdate, 0);
+        m_oEnemy.OnState5(CKStateTable::PhaseUpdate, 0);
         EXPECT_EQ(fTimer > 0.66f, Burst(oDaze)) << fTimer;
         EXPECT_FLOAT_EQ(fTimer + 0.02f, m_oEnemy.m_fDazeTimer);
     }
@@ -1122,7 +1122,7 @@ TEST_F(KSeizableEnemyTest, ALandedEnemyRollsUntilItsRollEndsThenTakesTheLandings
         m_oEnemy.m_v3Position = {1.0f, 0.0f, 1.0f};
         m_oEnemy.m_u8AnimCurrent = r.m_uCurrent;
         m_oEnemy.m_uEnemyFlags &= ~IKHkSeizableEnemy::FlagStruck;
-        m_oEnemy.OnState4(KStateTable::PhaseUpdate, 0);
+        m_oEnemy.OnState4(CKStateTable::PhaseUpdate, 0);
         EXPECT_EQ(r.m_bStruck, (m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagStruck) != 0);
         EXPECT_EQ(r.m_bStruck ? 5 : 11, m_oEnemy.m_u8AnimRequest);
         EXPECT_NEAR(r.m_fZ, m_oEnemy.m_v3Position.z, 1e-5f);

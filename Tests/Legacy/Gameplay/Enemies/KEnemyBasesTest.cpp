@@ -32,10 +32,10 @@ public:
 
     int Log(int a_iState, int a_iPhase, int a_iArgument)
     {
-        if (a_iPhase != KStateTable::PhaseUpdate)
-            m_vCalls.push_back(std::string(a_iPhase == KStateTable::PhaseEnter ? "enter " : "leave ") +
+        if (a_iPhase != CKStateTable::PhaseUpdate)
+            m_vCalls.push_back(std::string(a_iPhase == CKStateTable::PhaseEnter ? "enter " : "leave ") +
                                std::to_string(a_iState) + "(" + std::to_string(a_iArgument) + ")");
-        return a_iPhase == KStateTable::PhaseUpdate ? m_iAnswer < 0 ? a_iState : m_iAnswer : a_iState;
+        return a_iPhase == CKStateTable::PhaseUpdate ? m_iAnswer < 0 ? a_iState : m_iAnswer : a_iState;
     }
 
     std::uint8_t m_u8Choice = 0;

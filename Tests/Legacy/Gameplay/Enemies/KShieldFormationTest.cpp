@@ -662,7 +662,7 @@ TEST_F(KShieldFormationTest, TheMarchAnimationFollowsTheLocomotionMode)
         t.SetVelocity({c.m_fSpeed, 0.0f, 0.0f});
         t.m_u8FormationFlags = 0;
         t.m_uEnemyFlags = 0;
-        t.OnState0(KStateTable::PhaseUpdate, 0);
+        t.OnState0(CKStateTable::PhaseUpdate, 0);
         EXPECT_EQ(c.m_uAnimation, t.m_u8WantedAnim) << i;
         EXPECT_EQ(c.m_bMarch, (t.m_u8FormationFlags & IKHkRomanTurtle::RequestMarchStep) != 0) << i;
         EXPECT_EQ(c.m_bBackwards, (t.m_uEnemyFlags & IKHkRomanTurtle::FlagReverse) != 0) << i;

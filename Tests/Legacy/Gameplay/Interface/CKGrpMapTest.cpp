@@ -477,7 +477,7 @@ TEST_F(KMapTest, WalkingRoundThePathEndsJumpsToItsOtherEnd)
         m_oMap.m_fFigureDistance = m_oMap.LocationDistance(r.m_iFrom);
         SetStateWithCallbacks(m_oMap.m_oFigureStates, CKGrpMap::FigureWalking);
         m_pInput->Frame();
-        m_oMap.OnFigureState(CKGrpMap::FigureWalking, KStateTable::PhaseUpdate);
+        m_oMap.OnFigureState(CKGrpMap::FigureWalking, CKStateTable::PhaseUpdate);
         EXPECT_FLOAT_EQ(m_oMap.m_fFigureDistance, r.m_fDistance) << r.m_iFrom;
         EXPECT_EQ(int(m_oMap.m_u8Left), r.m_iTo);
     }

@@ -2,7 +2,13 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCTextStyle, oCTextStyle::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oI2dElementStyle, oI2dElementStyle::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCTextStyle, oCTextStyle::ClassId, oI2dElementStyle, oEMetaRoute::Virtual)
+
+void oI2dElementStyle::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("2d Element Style"));
+}
 
 void oCTextStyle::RegisterMembers(oCMetaClass* a_pClass)
 {

@@ -14,7 +14,14 @@
 // starts and Release when it stops).
 class oI2dElementStyle : public oISerializable
 {
+    oMETA_CLASS_DECLARE(oI2dElementStyle);
+
 public:
+    static constexpr std::uint32_t ClassId = 0xC14E35;
+    oMETA_CLASS_VIRTUALS()
+    // Label "2d Element Style"; the name is each style's to store.
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
     oCString m_sName;
 
     virtual void AcquireResources() = 0;

@@ -15,6 +15,7 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMesh, oCMesh::ClassId, oIResource, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGeometry, oCGeometry::ClassId, oIResource, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLocator, oCLocator::ClassId, oCNullClass, oEMetaRoute::Static)
 // Other classes register members of type oCTResourceRef<oCGeometry>.
 oMETA_RESOURCE_REF_DEFINE(oCGeometry)
 

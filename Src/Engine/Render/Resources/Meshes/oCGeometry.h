@@ -50,6 +50,10 @@ public:
 // A named position on a geometry, tied to a bone when the bone name is set.
 struct oCLocator
 {
+    oMETA_CLASS_DECLARE(oCLocator);
+
+    static constexpr std::uint32_t ClassId = 0x16B7;
+
     oCMatrix4 m_m4Transform;
     oCString m_sName;
     oCString m_sBoneName;

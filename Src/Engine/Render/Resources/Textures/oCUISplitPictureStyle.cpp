@@ -2,7 +2,7 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCUISplitPictureStyle, oCUISplitPictureStyle::ClassId, oISerializable,
+oMETA_CLASS_DEFINE_CONCRETE(oCUISplitPictureStyle, oCUISplitPictureStyle::ClassId, oI2dElementStyle,
                             oEMetaRoute::Virtual)
 
     void oCUISplitPictureStyle::RegisterMembers(oCMetaClass* a_pClass)

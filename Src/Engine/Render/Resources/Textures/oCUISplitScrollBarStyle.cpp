@@ -4,7 +4,7 @@
 #include "Common/Kernel/Math/oContainerElements.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCUISplitScrollBarStyle, oCUISplitScrollBarStyle::ClassId, oISerializable,
+oMETA_CLASS_DEFINE_CONCRETE(oCUISplitScrollBarStyle, oCUISplitScrollBarStyle::ClassId, oI2dElementStyle,
                             oEMetaRoute::Virtual)
 
     bool oSerializeUIBorderPair(oISerializer& a_rSerializer, oSUIBorderPair& a_rPair)

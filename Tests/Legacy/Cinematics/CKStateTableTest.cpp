@@ -1,4 +1,4 @@
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ int StateTableCallback(void* a_pOwner, int a_iState, int a_iPhase, int a_iArgume
     KStateTablePart* pPart = static_cast<KStateTablePart*>(a_pOwner);
     pPart->m_vCalls.push_back(std::to_string(a_iState) + ":" + std::to_string(a_iPhase) + ":" +
                               std::to_string(a_iArgument));
-    return a_iPhase == KStateTable::PhaseUpdate ? pPart->m_iUpdateAnswer : 0;
+    return a_iPhase == CKStateTable::PhaseUpdate ? pPart->m_iUpdateAnswer : 0;
 }
 
 int StateTableZero(void* a_pOwner, int a_iPhase, int a_iArgument)
@@ -63,11 +63,11 @@ TEST(KStateTableTest, SwitchingLeavesTheCurrentStateWithTheNewOneAndEntersTheNew
 {
     KStateTableOwner oOwner;
     KStateTableEntries oEntries(oOwner);
-    KStateTable oTable{&oOwner, oEntries.m_aEntries, 3, KStateTable::NoState};
+    CKStateTable oTable{&oOwner, oEntries.m_aEntries, 3, CKStateTable::NoState};
     std::vector<std::string>& rCalls = oOwner.m_oPart.m_vCalls;
 
     // From no state: nothing leaves; state 1 enters with 255.
-    EXPECT_EQ(KStateTable::NoState, SetStateWithCallbacks(oTable, 1));
+    EXPECT_EQ(CKStateTable::NoState, SetStateWithCallbacks(oTable, 1));
     EXPECT_EQ((std::vector<std::string>{"1:1:255"}), rCalls);
     EXPECT_EQ(1, oTable.m_uCurrent);
     rCalls.clear();
@@ -80,32 +80,32 @@ TEST(KStateTableTest, SwitchingLeavesTheCurrentStateWithTheNewOneAndEntersTheNew
     rCalls.clear();
     // The update phase answers the callback's value.
     oOwner.m_oPart.m_iUpdateAnswer = 7;
-    EXPECT_EQ(7, oTable.Call(oTable.m_uCurrent, KStateTable::PhaseUpdate, 0));
+    EXPECT_EQ(7, oTable.Call(oTable.m_uCurrent, CKStateTable::PhaseUpdate, 0));
     EXPECT_EQ((std::vector<std::string>{"2:0:0"}), rCalls);
     rCalls.clear();
     // No state: the current one leaves, none enters.
-    EXPECT_EQ(2, SetStateWithCallbacks(oTable, KStateTable::NoState));
+    EXPECT_EQ(2, SetStateWithCallbacks(oTable, CKStateTable::NoState));
     EXPECT_EQ((std::vector<std::string>{"2:2:255"}), rCalls);
-    EXPECT_EQ(KStateTable::NoState, oTable.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, oTable.m_uCurrent);
 }
 
 TEST(KStateTableTest, AStateOutsideTheTableOrWithoutCallbackIsRefusedOrSilent)
 {
     KStateTableOwner oOwner;
     KStateTableEntries oEntries(oOwner);
-    KStateTable oTable{&oOwner, oEntries.m_aEntries, 2, 0};
+    CKStateTable oTable{&oOwner, oEntries.m_aEntries, 2, 0};
     // State 2 exists in the entries but not in the table's count.
     EXPECT_EQ(0, SetStateWithCallbacks(oTable, 2));
     EXPECT_EQ(0, SetStateWithCallbacks(oTable, 200));
     EXPECT_EQ(0, oTable.m_uCurrent);
     EXPECT_TRUE(oOwner.m_oPart.m_vCalls.empty());
-    EXPECT_EQ(0, oTable.Call(5, KStateTable::PhaseUpdate, 0));
+    EXPECT_EQ(0, oTable.Call(5, CKStateTable::PhaseUpdate, 0));
 
     const KStateEntry aEmpty[2] = {};
-    KStateTable oSilent{&oOwner, aEmpty, 2, 0};
+    CKStateTable oSilent{&oOwner, aEmpty, 2, 0};
     EXPECT_EQ(0, SetStateWithCallbacks(oSilent, 1));
     EXPECT_EQ(1, oSilent.m_uCurrent);
-    KStateTable oNoEntries{&oOwner, nullptr, 2, 0};
+    CKStateTable oNoEntries{&oOwner, nullptr, 2, 0};
     EXPECT_EQ(0, SetStateWithCallbacks(oNoEntries, 1));
     EXPECT_TRUE(oOwner.m_oPart.m_vCalls.empty());
 }
@@ -114,15 +114,15 @@ TEST(KStateTableTest, UpdateRunsTheCurrentStateAndSwitchesOnlyWhenItAnswersAnoth
 {
     KStateTableOwner oOwner;
     KStateTableEntries oEntries(oOwner);
-    KStateTable oTable;
+    CKStateTable oTable;
     EXPECT_EQ(0, oTable.m_uCount);
-    EXPECT_EQ(KStateTable::NoState, oTable.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, oTable.m_uCurrent);
     oTable.Build(&oOwner, oEntries.m_aEntries, 3);
     EXPECT_EQ(3, oTable.m_uCount);
-    EXPECT_EQ(KStateTable::NoState, oTable.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, oTable.m_uCurrent);
     std::vector<std::string>& rCalls = oOwner.m_oPart.m_vCalls;
     // No current state: nothing is called.
-    EXPECT_EQ(KStateTable::NoState, oTable.Update());
+    EXPECT_EQ(CKStateTable::NoState, oTable.Update());
     EXPECT_TRUE(rCalls.empty());
 
     SetStateWithCallbacks(oTable, 1);
@@ -143,7 +143,7 @@ TEST(KStateTableTest, UpdateRunsTheCurrentStateAndSwitchesOnlyWhenItAnswersAnoth
         {-1, 2, {"2:0:0"}},
         {256, 2, {"2:0:0"}},
         // No state: the current one leaves, none enters.
-        {KStateTable::NoState, KStateTable::NoState, {"2:0:0", "2:2:255"}},
+        {CKStateTable::NoState, CKStateTable::NoState, {"2:0:0", "2:2:255"}},
     };
     for (const SCase& r : aCases)
     {
@@ -152,14 +152,14 @@ TEST(KStateTableTest, UpdateRunsTheCurrentStateAndSwitchesOnlyWhenItAnswersAnoth
         EXPECT_EQ(r.m_vCalls, rCalls) << r.m_iAnswer;
         rCalls.clear();
     }
-    EXPECT_EQ(KStateTable::NoState, oTable.Update());
+    EXPECT_EQ(CKStateTable::NoState, oTable.Update());
     EXPECT_TRUE(rCalls.empty());
 }
 
 TEST(KStateTableTest, BuildOwnsACopyOfTheEntriesAndDestroyFreesIt)
 {
     KStateTableOwner oOwner;
-    KStateTable oTable;
+    CKStateTable oTable;
     {
         KStateTableEntries oEntries(oOwner);
         oTable.Build(&oOwner, oEntries.m_aEntries, 3);
@@ -172,10 +172,10 @@ TEST(KStateTableTest, BuildOwnsACopyOfTheEntriesAndDestroyFreesIt)
     oTable.Destroy();
     EXPECT_EQ(nullptr, oTable.m_pEntries);
     EXPECT_EQ(0, oTable.m_uCount);
-    EXPECT_EQ(KStateTable::NoState, oTable.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, oTable.m_uCurrent);
     // A destroyed table refuses every state but none.
-    EXPECT_EQ(KStateTable::NoState, SetStateWithCallbacks(oTable, 0));
-    EXPECT_EQ(KStateTable::NoState, oTable.m_uCurrent);
+    EXPECT_EQ(CKStateTable::NoState, SetStateWithCallbacks(oTable, 0));
+    EXPECT_EQ(CKStateTable::NoState, oTable.m_uCurrent);
 }
 
 namespace
@@ -192,7 +192,7 @@ struct KHostileOwner
         FreeOwner,
         SwitchInside,
     };
-    KStateTable m_oTable;
+    CKStateTable m_oTable;
     std::vector<std::string>* m_pvCalls = nullptr;
     std::unique_ptr<KHostileOwner>* m_ppSelf = nullptr;
     EAct m_eOnLeave = None;
@@ -223,9 +223,9 @@ struct KHostileOwner
     {
         KHostileOwner& rOwner = *static_cast<KHostileOwner*>(a_pOwner);
         rOwner.m_pvCalls->push_back(std::to_string(a_iPhase) + ":" + std::to_string(a_iArgument));
-        if (a_iPhase == KStateTable::PhaseLeave && Act(rOwner, rOwner.m_eOnLeave) != 0)
+        if (a_iPhase == CKStateTable::PhaseLeave && Act(rOwner, rOwner.m_eOnLeave) != 0)
             return 0;
-        if (a_iPhase == KStateTable::PhaseUpdate)
+        if (a_iPhase == CKStateTable::PhaseUpdate)
         {
             const int iAnswer = rOwner.m_iUpdateAnswer;
             Act(rOwner, rOwner.m_eOnUpdate);
@@ -254,9 +254,9 @@ TEST(KStateTableTest, CallbacksChangingTheirOwnTable)
     const SCase aCases[] = {
         {"nothing", KHostileOwner::None, KHostileOwner::None, {"0:0", "2:2", "1:1"}, 3, 2},
         {"leave destroys the table", KHostileOwner::DestroyTable, KHostileOwner::None, {"0:0", "2:2"}, 0,
-         KStateTable::NoState},
+         CKStateTable::NoState},
         {"leave rebuilds a smaller table", KHostileOwner::RebuildSmaller, KHostileOwner::None, {"0:0", "2:2"}, 1,
-         KStateTable::NoState},
+         CKStateTable::NoState},
         {"leave switches to another state", KHostileOwner::SwitchInside, KHostileOwner::None,
          {"0:0", "2:2", "2:0", "1:1"}, 3, 0},
         // The answer is refused by the new table; the current state stays
@@ -279,7 +279,7 @@ TEST(KStateTableTest, CallbacksChangingTheirOwnTable)
         pOwner->m_eOnLeave = r.m_eOnLeave;
         pOwner->m_eOnUpdate = r.m_eOnUpdate;
         pOwner->m_iUpdateAnswer = 2;
-        KStateTable& rTable = pOwner->m_oTable;
+        CKStateTable& rTable = pOwner->m_oTable;
         const std::uint8_t uAnswer = rTable.Update();
         EXPECT_EQ(vCalls, r.m_vCalls) << r.m_pName;
         if (!pOwner)
@@ -297,7 +297,7 @@ TEST(KStateTableTest, UpdateOfAStateWithoutCallbackStays)
 {
     KStateTableOwner oOwner;
     KStateTableEntries oEntries(oOwner);
-    KStateTable oTable;
+    CKStateTable oTable;
     oTable.Build(&oOwner, oEntries.m_aEntries, 3);
     SetStateWithCallbacks(oTable, 2);
     oTable.Build(&oOwner, oEntries.m_aEntries, 2);

@@ -22,7 +22,7 @@ struct KStateEntry
 // The entries are either borrowed (m_pEntries set by the owner to a table
 // that outlives it) or owned: Build copies them into the table's own
 // allocation, which Destroy (and the destructor) frees.
-struct KStateTable
+struct CKStateTable
 {
     static constexpr std::uint8_t NoState = 255;
     static constexpr int PhaseUpdate = 0;
@@ -64,4 +64,4 @@ struct KStateTable
 // nothing enters; when it rebuilt the table without the new state, the
 // state was left and none is current; when it freed the table, nothing
 // more is touched.
-std::uint8_t SetStateWithCallbacks(KStateTable& a_rTable, std::uint8_t a_uState);
+std::uint8_t SetStateWithCallbacks(CKStateTable& a_rTable, std::uint8_t a_uState);

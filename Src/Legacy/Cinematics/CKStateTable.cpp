@@ -1,6 +1,6 @@
-#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Cinematics/CKStateTable.h"
 
-int KStateTable::Call(std::uint8_t a_uState, int a_iPhase, int a_iArgument) const
+int CKStateTable::Call(std::uint8_t a_uState, int a_iPhase, int a_iArgument) const
 {
     if (!m_pEntries || a_uState >= m_uCount)
         return 0;
@@ -11,7 +11,7 @@ int KStateTable::Call(std::uint8_t a_uState, int a_iPhase, int a_iArgument) cons
     return rEntry.m_pfnCallback(pOwner, a_iPhase, a_iArgument);
 }
 
-void KStateTable::Build(void* a_pOwner, const KStateEntry* a_pEntries, std::uint8_t a_uCount)
+void CKStateTable::Build(void* a_pOwner, const KStateEntry* a_pEntries, std::uint8_t a_uCount)
 {
     const std::uint8_t uCurrent = m_uCurrent;
     Destroy();
@@ -26,7 +26,7 @@ void KStateTable::Build(void* a_pOwner, const KStateEntry* a_pEntries, std::uint
     m_uCount = a_uCount;
 }
 
-void KStateTable::Destroy()
+void CKStateTable::Destroy()
 {
     m_pOwned.reset();
     m_pEntries = nullptr;
@@ -34,7 +34,7 @@ void KStateTable::Destroy()
     m_uCurrent = NoState;
 }
 
-std::uint8_t KStateTable::Update()
+std::uint8_t CKStateTable::Update()
 {
     if (m_uCurrent == NoState)
         return m_uCurrent;
@@ -54,25 +54,25 @@ std::uint8_t KStateTable::Update()
     return m_uCurrent;
 }
 
-std::uint8_t SetStateWithCallbacks(KStateTable& a_rTable, std::uint8_t a_uState)
+std::uint8_t SetStateWithCallbacks(CKStateTable& a_rTable, std::uint8_t a_uState)
 {
     const std::uint8_t uPrevious = a_rTable.m_uCurrent;
-    if (a_uState != KStateTable::NoState && a_uState >= a_rTable.m_uCount)
+    if (a_uState != CKStateTable::NoState && a_uState >= a_rTable.m_uCount)
         return uPrevious;
-    if (uPrevious != KStateTable::NoState)
+    if (uPrevious != CKStateTable::NoState)
     {
         const oCLifeGuard oAlive(a_rTable.m_oLife);
-        a_rTable.Call(uPrevious, KStateTable::PhaseLeave, a_uState);
+        a_rTable.Call(uPrevious, CKStateTable::PhaseLeave, a_uState);
         if (!oAlive.IsAlive() || a_rTable.m_uCurrent != uPrevious)
             return uPrevious;
-        if (a_uState != KStateTable::NoState && a_uState >= a_rTable.m_uCount)
+        if (a_uState != CKStateTable::NoState && a_uState >= a_rTable.m_uCount)
         {
-            a_rTable.m_uCurrent = KStateTable::NoState;
+            a_rTable.m_uCurrent = CKStateTable::NoState;
             return uPrevious;
         }
     }
     a_rTable.m_uCurrent = a_uState;
-    if (a_uState != KStateTable::NoState)
-        a_rTable.Call(a_uState, KStateTable::PhaseEnter, uPrevious);
+    if (a_uState != CKStateTable::NoState)
+        a_rTable.Call(a_uState, CKStateTable::PhaseEnter, uPrevious);
     return uPrevious;
 }
