@@ -908,17 +908,13 @@ void oCEntity::MoveTo(const oCVec3& a_v3Position, const char* a_pLabel)
             return;
     }
     const oCVec3 v3New = m_v3Position;
-    // A listener may remove others (skipped below) or destroy the entity.
-    const oCLifeGuard oAlive(m_oLife);
-    const oCTVector<oSMovedListener> vListeners = m_vMovedListeners;
-    for (const oSMovedListener& r : vListeners)
-    {
-        if (!r.m_pfnMoved || !m_vMovedListeners.Find(r))
-            continue;
-        r.m_pfnMoved(r.m_pUser, v3Old, v3New);
-        if (!oAlive.IsAlive())
-            return;
-    }
+    // A listener may remove others, add some (they hear the next move) or
+    // destroy the entity (the list goes with it and ends the walk): the
+    // last step, nothing to skip.
+    (void)m_vMovedListeners.ForEach([&v3Old, &v3New](const oSMovedListener& r) {
+        if (r.m_pfnMoved)
+            r.m_pfnMoved(r.m_pUser, v3Old, v3New);
+    });
 }
 
 void oCEntity::Rotate(const oCQuaternion& a_qDelta)

@@ -646,7 +646,9 @@ private:
     oCBasic3dGraphNode m_oNode;
     oCEntityModifiersHolder m_oVelocityModifiers;
     oCMessageRelay m_oRelay;
-    oCTVector<oSMovedListener> m_vMovedListeners;
+    // Walked while listeners run (MoveTo): removed ones are passed over,
+    // added ones wait for the next move.
+    oCTReentrantList<oSMovedListener> m_vMovedListeners;
     oCTEntitySignal<const oCGameNamedEvent&> m_oNamedEvents;
     oCTVector<oCGameNamedEvent*> m_vpPendingEvents;
     std::int32_t m_iEventCursor = -1;

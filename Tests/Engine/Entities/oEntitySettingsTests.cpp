@@ -127,13 +127,13 @@ TEST(oCEntitySettings, ResolvesWithItsModelsAndComponentsAndSignalsEachChange)
 
     // C resolves: the change climbs to B, then to A.
     pC->m_bResolved = true;
-    oWorld.Settings("C").SetResolved(oWorld.Settings("C").ComputeResolved());
+    EXPECT_TRUE(oWorld.Settings("C").SetResolved(oWorld.Settings("C").ComputeResolved()));
     EXPECT_TRUE(oWorld.Settings("B").IsResolved());
     EXPECT_TRUE(oWorld.Settings("A").IsResolved());
     EXPECT_EQ(vbA, (std::vector<bool>{true}));
 
     // C unresolves: A follows at once.
-    oWorld.Settings("C").SetResolved(false);
+    EXPECT_TRUE(oWorld.Settings("C").SetResolved(false));
     EXPECT_FALSE(oWorld.Settings("A").IsResolved());
     EXPECT_EQ(vbA, (std::vector<bool>{true, false}));
 
@@ -150,7 +150,7 @@ TEST(oCEntitySettings, ResolvesWithItsModelsAndComponentsAndSignalsEachChange)
     EXPECT_TRUE(oOther.Settings("X").ComputeResolved());
 
     // Unregistering signals the loss.
-    oWorld.Settings("C").SetResolved(true);
+    EXPECT_TRUE(oWorld.Settings("C").SetResolved(true));
     EXPECT_TRUE(oWorld.Settings("A").IsResolved());
     oWorld.Go("A").GameUnregister();
     EXPECT_FALSE(oWorld.Settings("A").IsResolved());
@@ -167,9 +167,9 @@ TEST(oCEntitySettings, ResolutionAlongACycleOfModelsSettles)
     oWorld.RegisterAll();
     // Each waits for the other; nothing loops.
     EXPECT_FALSE(oWorld.Settings("A").IsResolved());
-    oWorld.Settings("A").SetResolved(true);
+    EXPECT_TRUE(oWorld.Settings("A").SetResolved(true));
     EXPECT_TRUE(oWorld.Settings("B").IsResolved());
-    oWorld.Settings("B").SetResolved(false);
+    EXPECT_TRUE(oWorld.Settings("B").SetResolved(false));
     EXPECT_FALSE(oWorld.Settings("A").IsResolved());
 }
 
@@ -386,9 +386,9 @@ TEST(oCEntitySettings, ALongChainOfModelsResolvesWithoutNestingOneCallPerTemplat
     oCEntitySettings& rFirst = oWorld.Settings("T0");
     EXPECT_FALSE(rFirst.IsResolved());
     static_cast<oCTestCpntSettings*>(rLast.GetCpntSettings()[0])->m_bResolved = true;
-    rLast.SetResolved(rLast.ComputeResolved());
+    EXPECT_TRUE(rLast.SetResolved(rLast.ComputeResolved()));
     EXPECT_TRUE(rFirst.IsResolved());
     EXPECT_EQ(rFirst.GetFlattened().Count(), std::uint32_t(iLength));
-    rLast.SetResolved(false);
+    EXPECT_TRUE(rLast.SetResolved(false));
     EXPECT_FALSE(rFirst.IsResolved());
 }

@@ -2,8 +2,10 @@
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 
-#include <deque>
+#include <cstdint>
+#include <vector>
 
 // A walk over an intrusive list (oCTNodeList) whose visits call out, for
 // lists whose elements are linked and unlinked by their owners, so that the
@@ -22,29 +24,28 @@
 // - walk the list again (walks nest: each holds its own guards);
 // - destroy the owner of a_rLife: the walk ends at once, touching nothing.
 // False when the owner died during a visit. Order: list order at the start.
-// Costs one allocation of guards per walk of a non-empty list.
+// Costs two allocations per walk of a non-empty list (the elements held and
+// their guards, an oCLifeGuardArray).
 template <class T, int N, class F>
 [[nodiscard]] bool oWalkLinkedElements(const oCTNodeList<T, N>& a_rList, const oCLifeAnchor& a_rLife, F&& a_fnVisit)
 {
     if (a_rList.IsEmpty())
         return true;
     const oCLifeGuard oAlive(a_rLife);
-    struct oSHeld
-    {
-        explicit oSHeld(T* a_pElement) : m_pElement(a_pElement), m_oEntry(a_pElement->GetListEntry()) {}
-        T* m_pElement;
-        oCLifeGuard m_oEntry; // dead once the element went, or its owner ended its entry
-    };
-    // A deque: guards never move once built.
-    std::deque<oSHeld> dqHeld;
+    std::vector<T*> vpHeld;
+    vpHeld.reserve(a_rList.GetCount());
     for (T* pElement : a_rList)
-        dqHeld.emplace_back(pElement);
-    for (oSHeld& rHeld : dqHeld)
+        vpHeld.push_back(pElement);
+    // Dead once the element went, or its owner ended its entry.
+    oCLifeGuardArray oEntries(static_cast<std::uint32_t>(vpHeld.size()));
+    for (std::uint32_t u = 0; u < oEntries.Count(); ++u)
+        oEntries.Guard(u, vpHeld[u]->GetListEntry());
+    for (std::uint32_t u = 0; u < oEntries.Count(); ++u)
     {
         // Read the links only of an element known to be alive.
-        if (!rHeld.m_oEntry.IsAlive() || oListNodeOf<N>(rHeld.m_pElement).GetList() != &a_rList)
+        if (!oEntries.IsAlive(u) || oListNodeOf<N>(vpHeld[u]).GetList() != &a_rList)
             continue;
-        a_fnVisit(*rHeld.m_pElement);
+        a_fnVisit(*vpHeld[u]);
         if (!oAlive.IsAlive())
             return false;
     }

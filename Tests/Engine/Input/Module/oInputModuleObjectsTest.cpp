@@ -629,3 +629,74 @@ TEST_F(oKeyBinderTest, BindingListenersMayUnbindOthersBindNewOnesOrDeleteTheElem
         oStack.PopAll(m_oTime);
     }
 }
+
+namespace
+{
+struct oSBindingListenerActs
+{
+    struct oSCell
+    {
+        oSBindingListenerActs* m_pOwner;
+        char m_cName;
+    };
+    oCInputModule& m_rModule;
+    int m_iAct;
+    oSCell m_aCells[4];
+    std::string m_oHeard;
+    bool m_bActed = false;
+
+    oSBindingListenerActs(oCInputModule& a_rModule, int a_iAct) : m_rModule(a_rModule), m_iAct(a_iAct)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_aCells[i] = oSCell{this, char('A' + i)};
+        for (int i = 0; i < 3; ++i)
+            m_rModule.AddBindingListener(Listener(i));
+    }
+    ~oSBindingListenerActs()
+    {
+        for (int i = 0; i < 4; ++i)
+            m_rModule.RemoveBindingListener(Listener(i));
+    }
+    oCInputModule::oSBindingListener Listener(int a_i) { return {&m_aCells[a_i], &OnBinding}; }
+    static void OnBinding(void* a_p, const void*)
+    {
+        oSCell& rCell = *static_cast<oSCell*>(a_p);
+        oSBindingListenerActs& r = *rCell.m_pOwner;
+        r.m_oHeard += rCell.m_cName;
+        if (r.m_bActed)
+            return;
+        r.m_bActed = true;
+        if (r.m_iAct <= 1)
+            r.m_rModule.RemoveBindingListener(r.Listener(1));
+        if (r.m_iAct == 1)
+            r.m_rModule.AddBindingListener(r.Listener(1));
+        if (r.m_iAct == 2)
+            r.m_rModule.AddBindingListener(r.Listener(3));
+    }
+};
+} // namespace
+
+// Binding listeners that change the listeners while told: a removed one is
+// not told, one added (also one removed and added again) waits for the next
+// change.
+TEST_F(oKeyBinderTest, BindingListenersChangingTheListenersWhileTold)
+{
+    oCInputModule* pModule = oCInputModule::GetInstance();
+    ASSERT_NE(pModule, nullptr);
+    const struct
+    {
+        int m_iAct;
+        const char* m_pFirst;
+        const char* m_pSecond;
+    } aCases[] = {{0, "AC", "AC"}, {1, "AC", "ACB"}, {2, "ABC", "ABCD"}};
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_iAct);
+        oSBindingListenerActs o(*pModule, r.m_iAct);
+        pModule->NotifyBindingChanged(nullptr);
+        EXPECT_EQ(o.m_oHeard, r.m_pFirst);
+        o.m_oHeard.clear();
+        pModule->NotifyBindingChanged(nullptr);
+        EXPECT_EQ(o.m_oHeard, r.m_pSecond);
+    }
+}
