@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Holds the walk audit table against the code.
 
-Every row of the table (Src/Common/Kernel/Containers/WalkAudit.md) names a
+Every row of the table under "## Walks" in
+Src/Common/Kernel/Containers/WalkAudit.md names a
 function, what a handler it calls may change, and the way the function keeps
 safe. This check fails when a named function no longer exists in its file,
 or when its body no longer uses the way the row names (the tool's name or its
@@ -97,8 +98,13 @@ def main():
     errors = []
     rows = 0
     cache = {}
+    section = ""
     for number, line in enumerate(table.read_text(encoding="utf-8").splitlines(), 1):
-        m = ROW.match(line)
+        if line.startswith("## "):
+            section = line[3:].strip()
+        # Only the walks table holds; the sites still walked another way are
+        # listed for the reader.
+        m = ROW.match(line) if section == "Walks" else None
         if not m:
             continue
         rows += 1
