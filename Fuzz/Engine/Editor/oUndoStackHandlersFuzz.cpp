@@ -91,8 +91,13 @@ struct oSUndoWorld
     }
     // A listener freed while listening leaves the stack's list itself.
     void Free(int a_i) { m_apListeners[a_i].reset(); }
+    // The stack's destructor still tells its listeners (the actions it
+    // removes); they stop listening only once it is gone. A handler asking
+    // again meanwhile finds no stack.
     void DestroyStack()
     {
+        if (!m_pStack)
+            return;
         m_pStack.reset();
         for (std::unique_ptr<oCFuzzUndoListener>& rp : m_apListeners)
             if (rp)

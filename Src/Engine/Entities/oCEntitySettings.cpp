@@ -53,8 +53,11 @@ oCEntitySettings::~oCEntitySettings()
 {
     LeaveModels();
     // Templates that include this one forget it.
-    // Nothing is called out here: the walk only edits the followers' lists.
-    (void)m_vResolvedListeners.ForEach([this](const oSResolvedListener& r) {
+    // Through a copy: a walk running on the list (a listener destroys this
+    // template) would not visit listeners added meanwhile, and those
+    // followers too must forget it. Nothing is called out here.
+    oCTReentrantList<oSResolvedListener> lAll(m_vResolvedListeners);
+    (void)lAll.ForEach([this](const oSResolvedListener& r) {
         if (r.m_pfn == &OnModelResolvedChanged)
             static_cast<oCEntitySettings*>(r.m_pUser)->m_vpFollowed.Remove(this);
     });
