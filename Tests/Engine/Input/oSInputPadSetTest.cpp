@@ -2,6 +2,7 @@
 
 #include "Engine/Input/oInputDevices.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Common/Kernel/oListenerActsTestKit.h"
 #include "oVirtualPad.h"
 
 #include <gtest/gtest.h>
@@ -181,73 +182,26 @@ TEST_F(oInputPadSetTest, IgnoredPadsAreDetachedAndNeverLookedFor)
     EXPECT_EQ(&m_rPads.GetFirstPadState(), &m_rPads.GetNeutralState());
 }
 
-namespace
-{
-// Three count listeners (A, B, C); A acts once: it removes B, or removes B
-// and adds it again (a new entry with B's value), or adds D.
-struct oSCountListenerActs
-{
-    struct oSCell
-    {
-        oSCountListenerActs* m_pOwner;
-        char m_cName;
-    };
-    oSInputPadSet& m_rPads;
-    int m_iAct;
-    oSCell m_aCells[4];
-    std::string m_oHeard;
-    bool m_bActed = false;
-
-    oSCountListenerActs(oSInputPadSet& a_rPads, int a_iAct) : m_rPads(a_rPads), m_iAct(a_iAct)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_aCells[i] = oSCell{this, char('A' + i)};
-        for (int i = 0; i < 3; ++i)
-            m_rPads.AddCountListener(Listener(i));
-    }
-    ~oSCountListenerActs()
-    {
-        for (int i = 0; i < 4; ++i)
-            m_rPads.RemoveCountListener(Listener(i));
-    }
-    oSInputPadSet::oSCountListener Listener(int a_i) { return {&m_aCells[a_i], &OnCount}; }
-    static void OnCount(void* a_p, uint32_t, uint32_t)
-    {
-        oSCell& rCell = *static_cast<oSCell*>(a_p);
-        oSCountListenerActs& r = *rCell.m_pOwner;
-        r.m_oHeard += rCell.m_cName;
-        if (std::exchange(r.m_bActed, true))
-            return;
-        if (r.m_iAct <= 1)
-            r.m_rPads.RemoveCountListener(r.Listener(1));
-        if (r.m_iAct == 1)
-            r.m_rPads.AddCountListener(r.Listener(1));
-        if (r.m_iAct == 2)
-            r.m_rPads.AddCountListener(r.Listener(3));
-    }
-};
-} // namespace
-
 // Count listeners that change the listeners while told: a removed one is not
 // told, one added (also one removed and added again) waits for the next
 // change.
 TEST_F(oInputPadSetTest, CountListenersChangingTheListenersWhileTold)
 {
-    const struct
+    auto fnListener = [](oSListenerActs::oSCell* a_pCell) {
+        return oSInputPadSet::oSCountListener{a_pCell, [](void* a_p, uint32_t, uint32_t) { oSListenerActs::Heard(a_p); }};
+    };
+    for (const oSListenerActs::oSCase& r : oSListenerActs::Cases)
     {
-        int m_iAct;
-        const char* m_pFirst;
-        const char* m_pSecond;
-    } aCases[] = {{0, "AC", "AC"}, {1, "AC", "ACB"}, {2, "ABC", "ABCD"}};
-    for (const auto& r : aCases)
-    {
-        SCOPED_TRACE(r.m_iAct);
-        oSCountListenerActs o(m_rPads, r.m_iAct);
+        SCOPED_TRACE(int(r.m_eAct));
+        oSListenerActs o(
+            r.m_eAct, [&](oSListenerActs::oSCell* a_p) { m_rPads.AddCountListener(fnListener(a_p)); },
+            [&](oSListenerActs::oSCell* a_p) { m_rPads.RemoveCountListener(fnListener(a_p)); });
         m_rPads.SetExtraPadCount(1);
         EXPECT_EQ(o.m_oHeard, r.m_pFirst);
         o.m_oHeard.clear();
         m_rPads.SetExtraPadCount(2);
         EXPECT_EQ(o.m_oHeard, r.m_pSecond);
         m_rPads.SetExtraPadCount(0);
+        o.RemoveAll();
     }
 }

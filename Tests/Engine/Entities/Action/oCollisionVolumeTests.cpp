@@ -1,3 +1,4 @@
+#include "Common/Kernel/oListenerActsTestKit.h"
 #include "Engine/Entities/oEntityCpntComputeTestKit.h"
 #include "Engine/Entities/oEntityFlowTestKit.h"
 
@@ -1168,65 +1169,18 @@ TEST(oCEntityCpntCollisionVolumeFollowLinker, ItSwitchesCarriersAndAThresholdOfO
     EXPECT_EQ(o.Linker(rRider)->GetCarrier(), nullptr);
 }
 
-namespace
-{
-// Three contact listeners (A, B, C); A acts once: it removes B, or removes B
-// and adds it again (a new entry with B's value), or adds D.
-struct oSContactListenerActs
-{
-    struct oSCell
-    {
-        oSContactListenerActs* m_pOwner;
-        char m_cName;
-    };
-    oCEntityCpntCollisionVolumeDetector* m_pDetector = nullptr;
-    int m_iAct = 0;
-    oSCell m_aCells[4];
-    std::string m_oHeard;
-    bool m_bActed = false;
-
-    void Listen(oCEntityCpntCollisionVolumeDetector* a_pDetector, int a_iAct)
-    {
-        m_pDetector = a_pDetector;
-        m_iAct = a_iAct;
-        for (int i = 0; i < 4; ++i)
-            m_aCells[i] = oSCell{this, char('A' + i)};
-        for (int i = 0; i < 3; ++i)
-            m_pDetector->AddContactListener(Listener(i));
-    }
-    oCEntityCpntCollisionVolumeDetector::oSContactListener Listener(int a_i) { return {&OnGroup, &m_aCells[a_i]}; }
-    static void OnGroup(void* a_p, const oSCollisionVolumeContactGroup&)
-    {
-        oSCell& rCell = *static_cast<oSCell*>(a_p);
-        oSContactListenerActs& r = *rCell.m_pOwner;
-        r.m_oHeard += rCell.m_cName;
-        if (r.m_bActed)
-            return;
-        r.m_bActed = true;
-        if (r.m_iAct <= 1)
-            r.m_pDetector->RemoveContactListener(r.Listener(1));
-        if (r.m_iAct == 1)
-            r.m_pDetector->AddContactListener(r.Listener(1));
-        if (r.m_iAct == 2)
-            r.m_pDetector->AddContactListener(r.Listener(3));
-    }
-};
-} // namespace
-
 // Contact listeners that change the listeners while told of a group: a
 // removed one is not told, one added (also one removed and added again)
 // waits for the next group.
 TEST(oCEntityCpntCollisionVolumeDetector, ContactListenersChangingTheListenersWhileTold)
 {
-    const struct
+    auto fnListener = [](oSListenerActs::oSCell* a_pCell) {
+        return oCEntityCpntCollisionVolumeDetector::oSContactListener{
+            [](void* a_p, const oSCollisionVolumeContactGroup&) { oSListenerActs::Heard(a_p); }, a_pCell};
+    };
+    for (const oSListenerActs::oSCase& r : oSListenerActs::Cases)
     {
-        int m_iAct;
-        const char* m_pFirst;
-        const char* m_pSecond;
-    } aCases[] = {{0, "AC", "AC"}, {1, "AC", "ACB"}, {2, "ABC", "ABCD"}};
-    for (const auto& r : aCases)
-    {
-        SCOPED_TRACE(r.m_iAct);
+        SCOPED_TRACE(int(r.m_eAct));
         oSCollisionScene o;
         o.Template("Sensor");
         o.AddVolume("Sensor", 0x1, 0x2, true);
@@ -1235,14 +1189,15 @@ TEST(oCEntityCpntCollisionVolumeDetector, ContactListenersChangingTheListenersWh
         o.AddVolume("Box", 0x2, 0x1, false);
         oCEntity& rSensor = o.Spawn("Sensor", oCVec3());
         o.Spawn("Box", oCVec3(0.8f, 0.0f, 0.0f));
-        oSContactListenerActs oActs;
-        oActs.Listen(o.Named<oCEntityCpntCollisionVolumeDetector>(rSensor, "Detector"), r.m_iAct);
+        auto* pDetector = o.Named<oCEntityCpntCollisionVolumeDetector>(rSensor, "Detector");
+        oSListenerActs oActs(
+            r.m_eAct, [&](oSListenerActs::oSCell* a_p) { pDetector->AddContactListener(fnListener(a_p)); },
+            [&](oSListenerActs::oSCell* a_p) { pDetector->RemoveContactListener(fnListener(a_p)); });
         o.Frame();
         EXPECT_EQ(oActs.m_oHeard, r.m_pFirst);
         oActs.m_oHeard.clear();
         o.Frame();
         EXPECT_EQ(oActs.m_oHeard, r.m_pSecond);
-        for (int i = 0; i < 4; ++i)
-            oActs.m_pDetector->RemoveContactListener(oActs.Listener(i));
+        oActs.RemoveAll();
     }
 }

@@ -1,3 +1,4 @@
+#include "Common/Kernel/oListenerActsTestKit.h"
 #include "Engine/Input/Module/oCGameOptionsInputKeyBinderGs.h"
 #include "Engine/Input/Module/oCInputApplicationSettingsSection.h"
 #include "Engine/Input/Module/oCInputModule.h"
@@ -630,52 +631,6 @@ TEST_F(oKeyBinderTest, BindingListenersMayUnbindOthersBindNewOnesOrDeleteTheElem
     }
 }
 
-namespace
-{
-struct oSBindingListenerActs
-{
-    struct oSCell
-    {
-        oSBindingListenerActs* m_pOwner;
-        char m_cName;
-    };
-    oCInputModule& m_rModule;
-    int m_iAct;
-    oSCell m_aCells[4];
-    std::string m_oHeard;
-    bool m_bActed = false;
-
-    oSBindingListenerActs(oCInputModule& a_rModule, int a_iAct) : m_rModule(a_rModule), m_iAct(a_iAct)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_aCells[i] = oSCell{this, char('A' + i)};
-        for (int i = 0; i < 3; ++i)
-            m_rModule.AddBindingListener(Listener(i));
-    }
-    ~oSBindingListenerActs()
-    {
-        for (int i = 0; i < 4; ++i)
-            m_rModule.RemoveBindingListener(Listener(i));
-    }
-    oCInputModule::oSBindingListener Listener(int a_i) { return {&m_aCells[a_i], &OnBinding}; }
-    static void OnBinding(void* a_p, const void*)
-    {
-        oSCell& rCell = *static_cast<oSCell*>(a_p);
-        oSBindingListenerActs& r = *rCell.m_pOwner;
-        r.m_oHeard += rCell.m_cName;
-        if (r.m_bActed)
-            return;
-        r.m_bActed = true;
-        if (r.m_iAct <= 1)
-            r.m_rModule.RemoveBindingListener(r.Listener(1));
-        if (r.m_iAct == 1)
-            r.m_rModule.AddBindingListener(r.Listener(1));
-        if (r.m_iAct == 2)
-            r.m_rModule.AddBindingListener(r.Listener(3));
-    }
-};
-} // namespace
-
 // Binding listeners that change the listeners while told: a removed one is
 // not told, one added (also one removed and added again) waits for the next
 // change.
@@ -683,20 +638,20 @@ TEST_F(oKeyBinderTest, BindingListenersChangingTheListenersWhileTold)
 {
     oCInputModule* pModule = oCInputModule::GetInstance();
     ASSERT_NE(pModule, nullptr);
-    const struct
+    auto fnListener = [](oSListenerActs::oSCell* a_pCell) {
+        return oCInputModule::oSBindingListener{a_pCell, [](void* a_p, const void*) { oSListenerActs::Heard(a_p); }};
+    };
+    for (const oSListenerActs::oSCase& r : oSListenerActs::Cases)
     {
-        int m_iAct;
-        const char* m_pFirst;
-        const char* m_pSecond;
-    } aCases[] = {{0, "AC", "AC"}, {1, "AC", "ACB"}, {2, "ABC", "ABCD"}};
-    for (const auto& r : aCases)
-    {
-        SCOPED_TRACE(r.m_iAct);
-        oSBindingListenerActs o(*pModule, r.m_iAct);
+        SCOPED_TRACE(int(r.m_eAct));
+        oSListenerActs o(
+            r.m_eAct, [&](oSListenerActs::oSCell* a_p) { pModule->AddBindingListener(fnListener(a_p)); },
+            [&](oSListenerActs::oSCell* a_p) { pModule->RemoveBindingListener(fnListener(a_p)); });
         pModule->NotifyBindingChanged(nullptr);
         EXPECT_EQ(o.m_oHeard, r.m_pFirst);
         o.m_oHeard.clear();
         pModule->NotifyBindingChanged(nullptr);
         EXPECT_EQ(o.m_oHeard, r.m_pSecond);
+        o.RemoveAll();
     }
 }
