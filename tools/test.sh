@@ -9,6 +9,8 @@ JOBS="${JOBS:-$(nproc)}"
 bash "$ROOT/tools/setup.sh"
 # The libraries include only what they declare (seconds; fails before the build).
 python3 "$ROOT/tools/check-layers.py" --root "$ROOT"
+# Every walk listed in the walk audit still uses the way it names (a second).
+python3 "$ROOT/tools/check-walk-audit.py" --root "$ROOT"
 # The run command's configuration (release, with the benchmarks) is only
 # configured here, in a scratch folder: a target the test configuration does
 # not make (two benchmark lines of one library) fails the test command too.

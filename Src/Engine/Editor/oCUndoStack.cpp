@@ -88,7 +88,11 @@ void oIUndoListener::OnMerged(oCUndoStack&, oIUndoAction&)
 oCUndoStack::~oCUndoStack()
 {
     Clear();
-    m_oListeners.ForEach([](oIUndoListener* a_pListener) { a_pListener->m_pStack = nullptr; });
+    // Through a copy: a notice running on the list (a listener of it
+    // destroys the stack) would not visit listeners added meanwhile, and
+    // they too must let go of the stack. Nothing is called out here.
+    oCTReentrantList<oIUndoListener*> lAll(m_oListeners);
+    (void)lAll.ForEach([](oIUndoListener* a_pListener) { a_pListener->m_pStack = nullptr; });
 }
 
 void oCUndoStack::AddListener(oIUndoListener* a_pListener)

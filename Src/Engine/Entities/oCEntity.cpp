@@ -1,5 +1,7 @@
 #include "Engine/Entities/oCEntity.h"
 
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
+
 #include "Engine/Entities/oCEntityModifiers.h"
 #include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
@@ -616,7 +618,6 @@ void oCEntity::CreateCpnts()
     // A copy: a creation filter or a component may change the template.
     const oCTVector<oIEntityCpntSettings*> vpSettings = rvpFlattened;
     m_vpCpnts.SetCapacity(m_vpCpnts.Count() + vpSettings.Count());
-    ++m_uCpntsGeneration;
     const oCLifeGuard oAlive(m_oLife);
     for (oIEntityCpntSettings* pSettings : vpSettings)
     {
@@ -642,7 +643,6 @@ void oCEntity::DestroyCpnts()
 {
     oCTVector<oIEntityCpnt*> vpCpnts;
     vpCpnts.MoveAssign(m_vpCpnts);
-    ++m_uCpntsGeneration;
     // A component's despawn may delete the entity (a spawner component
     // whose children's handlers remove it, a despawn hook): the components
     // not reached are then deleted without their despawn, knowing no entity,
@@ -658,33 +658,35 @@ void oCEntity::DestroyCpnts()
     }
 }
 
-// A copy of the list is walked, so that the list may grow meanwhile; the
-// components in it are destroyed only with the whole list (DestroyCpnts),
-// which the generation tells, and with the entity, which the guard tells.
+// A copy of the list is walked, so that the list may grow meanwhile; each
+// component of it while it lives (DestroyCpnts destroys them all, and one
+// built in a destroyed one's storage is another), the entity while it lives.
 template <class F> bool oCEntity::ForEachCpnt(F&& a_fnVisit)
 {
     const oCLifeGuard oAlive(m_oLife);
-    const std::uint32_t uGeneration = m_uCpntsGeneration;
     const oCTVector<oIEntityCpnt*> vpCpnts(m_vpCpnts);
-    for (oIEntityCpnt* pCpnt : vpCpnts)
+    oCLifeGuardArray oHeld(vpCpnts.Count());
+    for (std::uint32_t u = 0; u < vpCpnts.Count(); ++u)
+        oHeld.Guard(u, vpCpnts[u]->GetLife());
+    for (std::uint32_t u = 0; u < vpCpnts.Count(); ++u)
     {
-        a_fnVisit(*pCpnt);
+        if (!oHeld.IsAlive(u))
+            continue;
+        a_fnVisit(*vpCpnts[u]);
         if (!oAlive.IsAlive())
             return false;
-        if (m_uCpntsGeneration != uGeneration)
-            return true;
     }
     return true;
 }
 
 void oCEntity::ResolveAllLinks()
 {
-    ForEachCpnt([this](oIEntityCpnt& a_rCpnt) { a_rCpnt.ResolveLinks(this); });
+    (void)ForEachCpnt([this](oIEntityCpnt& a_rCpnt) { a_rCpnt.ResolveLinks(this); }); // the last step
 }
 
 void oCEntity::UnresolveAllLinks()
 {
-    ForEachCpnt([](oIEntityCpnt& a_rCpnt) { a_rCpnt.UnresolveLinks(); });
+    (void)ForEachCpnt([](oIEntityCpnt& a_rCpnt) { a_rCpnt.UnresolveLinks(); }); // the last step
 }
 
 void oCEntity::SuspendAll()
@@ -908,17 +910,13 @@ void oCEntity::MoveTo(const oCVec3& a_v3Position, const char* a_pLabel)
             return;
     }
     const oCVec3 v3New = m_v3Position;
-    // A listener may remove others (skipped below) or destroy the entity.
-    const oCLifeGuard oAlive(m_oLife);
-    const oCTVector<oSMovedListener> vListeners = m_vMovedListeners;
-    for (const oSMovedListener& r : vListeners)
-    {
-        if (!r.m_pfnMoved || !m_vMovedListeners.Find(r))
-            continue;
-        r.m_pfnMoved(r.m_pUser, v3Old, v3New);
-        if (!oAlive.IsAlive())
-            return;
-    }
+    // A listener may remove others, add some (they hear the next move) or
+    // destroy the entity (the list goes with it and ends the walk): the
+    // last step, nothing to skip.
+    (void)m_vMovedListeners.ForEach([&v3Old, &v3New](const oSMovedListener& r) {
+        if (r.m_pfnMoved)
+            r.m_pfnMoved(r.m_pUser, v3Old, v3New);
+    });
 }
 
 void oCEntity::Rotate(const oCQuaternion& a_qDelta)

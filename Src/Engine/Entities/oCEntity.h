@@ -631,10 +631,11 @@ private:
     void DestroyCpnts();
     void SuspendAll();
     void ResumeAll();
-    // Calls a_fnVisit on each component held when it is called, in order;
-    // stops when the entity died (false) or its components were destroyed
-    // or created again meanwhile (true).
-    template <class F> bool ForEachCpnt(F&& a_fnVisit);
+    // Calls a_fnVisit on each component held when it is called, in order,
+    // while it lives (components destroyed meanwhile are passed over, also
+    // when the list is built again; those created meanwhile wait for the
+    // next walk); false when the entity died.
+    template <class F> [[nodiscard]] bool ForEachCpnt(F&& a_fnVisit);
     oI3dGraphNode* GetRootNode() const;
 
     oCEntitySettings* m_pSettings = nullptr;
@@ -646,7 +647,9 @@ private:
     oCBasic3dGraphNode m_oNode;
     oCEntityModifiersHolder m_oVelocityModifiers;
     oCMessageRelay m_oRelay;
-    oCTVector<oSMovedListener> m_vMovedListeners;
+    // Walked while listeners run (MoveTo): removed ones are passed over,
+    // added ones wait for the next move.
+    oCTReentrantList<oSMovedListener> m_vMovedListeners;
     oCTEntitySignal<const oCGameNamedEvent&> m_oNamedEvents;
     oCTVector<oCGameNamedEvent*> m_vpPendingEvents;
     std::int32_t m_iEventCursor = -1;
@@ -661,9 +664,6 @@ private:
     friend class oIEntityCpnt;
     oCTVector<oIEntityCpnt*> m_vpResolved;
     bool m_bDestroying = false;
-    // Counts the rebuilds of m_vpCpnts: a walk over the components stops
-    // when the list it walks was destroyed or created again meanwhile.
-    std::uint32_t m_uCpntsGeneration = 0;
     oCLifeAnchor m_oLife;
 };
 

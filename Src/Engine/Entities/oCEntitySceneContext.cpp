@@ -1,6 +1,7 @@
 #include "Engine/Entities/oCEntitySceneContext.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Containers/oNodeListWalk.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityModifiers.h"
@@ -91,39 +92,35 @@ void oCEntitySceneContext::OnDetach(oIGameScene* a_pScene)
 
 void oCEntitySceneContext::OnSceneStarting()
 {
-    Call(m_vSceneStarting);
+    if (!Call(m_vSceneStarting))
+        return;
     AddSpawner(&m_oDefaultSpawner);
 }
 
-void oCEntitySceneContext::OnSceneStarted() { Call(m_vSceneStarted); }
+// The last step of each: nothing to skip when a callback ends the context.
+void oCEntitySceneContext::OnSceneStarted() { (void)Call(m_vSceneStarted); }
 
-void oCEntitySceneContext::OnSceneStopping() { Call(m_vSceneStopping); }
+void oCEntitySceneContext::OnSceneStopping() { (void)Call(m_vSceneStopping); }
 
 void oCEntitySceneContext::OnSceneStopped()
 {
     m_oDefaultSpawner.DespawnAll();
     RemoveSpawner(&m_oDefaultSpawner);
-    Call(m_vSceneStopped);
+    (void)Call(m_vSceneStopped);
 }
 
 oCEntity* oCEntitySceneContext::CreateEntity(oCEntitySettings* a_pSettings) { return oMetaNew<oCEntity>(a_pSettings); }
 
 void oCEntitySceneContext::NotifyEntities(std::uint32_t a_uA, std::uint32_t a_uB)
 {
-    // A handler may despawn or spawn: the entities are taken as they stand
-    // now and each is told while it is still held.
-    oCTVector<oCSpawnable*> vpSpawned;
-    const oCSpawnable* const pEnd = oListEnd<oCSpawnable>();
-    for (oCSpawnable* p = m_oDefaultSpawner.GetSpawned().GetFirst(); p != pEnd; p = p->GetNext())
-        vpSpawned.Add(p);
-    for (oCSpawnable* p : vpSpawned)
-    {
-        bool bHeld = false;
-        for (oCSpawnable* q = m_oDefaultSpawner.GetSpawned().GetFirst(); q != pEnd && !bHeld; q = q->GetNext())
-            bHeld = q == p;
-        if (bHeld && oIsKindOfMetaClass(p->GetMetaClass(), oCEntity::GetStaticMetaClass()))
-            p->OnContextNotify(a_uA, a_uB);
-    }
+    // A handler may despawn or spawn: the entities spawned now are told,
+    // each while it lives and is still held (those spawned meanwhile wait
+    // for the next notice); one that ends the context ends the notice. The
+    // last step: nothing to skip.
+    (void)oWalkLinkedElements(m_oDefaultSpawner.GetSpawned(), m_oLife, [a_uA, a_uB](oCSpawnable& r) {
+        if (oIsKindOfMetaClass(r.GetMetaClass(), oCEntity::GetStaticMetaClass()))
+            r.OnContextNotify(a_uA, a_uB);
+    });
 }
 
 void oCEntitySceneContext::PublishSectorStatistics()
@@ -131,8 +128,7 @@ void oCEntitySceneContext::PublishSectorStatistics()
     oSEntitySectorStatistics o;
     o.m_bDisplay = m_bSectorDebugDisplay;
     o.m_bSectorizationActive = m_bSectorizationActive;
-    for (const oIEntitySector* p : m_vpSectors)
-    {
+    (void)m_vpSectors.ForEach([&o](const oIEntitySector* p) { // calls nothing out
         const std::uint32_t uObjects = p->GetSectorObjectCount();
         ++o.m_uSectors;
         o.m_uObjects += uObjects;
@@ -141,7 +137,7 @@ void oCEntitySceneContext::PublishSectorStatistics()
             ++o.m_uActiveSectors;
             o.m_uActiveObjects += uObjects;
         }
-    }
+    });
     m_oSectorStatistics = o;
 }
 
@@ -161,11 +157,11 @@ void oCEntitySceneContext::SetSectorizationState(bool a_bActive)
     }
     m_bSectorizationActive = bActive;
     // A sector may leave the list while it applies the switch (its spawners
-    // spawn and despawn): the list as it stood, each sector while still in it.
-    const oCTVector<oIEntitySector*> vpSectors = m_vpSectors;
-    for (oIEntitySector* p : vpSectors)
-        if (m_vpSectors.Find(p))
-            p->ApplySectorization(bActive);
+    // spawn and despawn): the sectors listed now, each while still listed
+    // (one that joins waits for the next switch); a sector that ends the
+    // context ends the switch.
+    if (!m_vpSectors.ForEach([bActive](oIEntitySector* p) { p->ApplySectorization(bActive); }))
+        return;
     PublishSectorStatistics();
 }
 
@@ -252,21 +248,14 @@ void oCEntitySceneContext::UpdateTimeFactor()
         static_cast<oCGameScene*>(pScene)->SetTimeScale(m_fTimeFactor);
 }
 
-void oCEntitySceneContext::Call(const oCTVector<oSContextCallback>& a_rCallbacks)
+bool oCEntitySceneContext::Call(oCTReentrantList<oSContextCallback>& a_rCallbacks)
 {
-    // A callback may add or remove others, or destroy the context: the list
-    // as it stood is called, less those removed meanwhile, while the context
-    // lives.
-    const oCLifeGuard oAlive(m_oLife);
-    const oCTVector<oSContextCallback> vCallbacks = a_rCallbacks;
-    for (const oSContextCallback& r : vCallbacks)
-    {
-        if (!r.m_pfnCallback || !a_rCallbacks.Find(r))
-            continue;
-        r.m_pfnCallback(r.m_pUser, *this);
-        if (!oAlive.IsAlive())
-            return;
-    }
+    // A callback may add others (called next time) or remove them (not
+    // called), or destroy the context, whose member the list is.
+    return a_rCallbacks.ForEach([this](const oSContextCallback& r) {
+        if (r.m_pfnCallback)
+            r.m_pfnCallback(r.m_pUser, *this);
+    });
 }
 
 void oCEntitySceneContext::SendNamedEvent(const oCString& a_rsName)

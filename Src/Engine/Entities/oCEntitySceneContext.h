@@ -137,7 +137,11 @@ public:
     // attachment when no switch of that id exists.
     static constexpr std::uint32_t SectorDebugFlagId = 0xFB6E56A;
     // Sectors are listed while their game objects are registered.
-    void AddSector(oIEntitySector* a_pSector) { m_vpSectors.FindOrAppend(a_pSector); }
+    void AddSector(oIEntitySector* a_pSector)
+    {
+        if (!m_vpSectors.Contains(a_pSector))
+            m_vpSectors.Add(a_pSector);
+    }
     void RemoveSector(oIEntitySector* a_pSector) { m_vpSectors.Remove(a_pSector); }
     // Counts the sectors, the active ones and the objects of each, for the
     // debug display (with its switch).
@@ -233,10 +237,12 @@ public:
     oSScheduler m_oPostScheduler;
     oSScheduler m_oLastScheduler;
     oSScheduler m_oUnscaledScheduler;
-    oCTVector<oSContextCallback> m_vSceneStarting;
-    oCTVector<oSContextCallback> m_vSceneStarted;
-    oCTVector<oSContextCallback> m_vSceneStopping;
-    oCTVector<oSContextCallback> m_vSceneStopped;
+    // Called while the callbacks may change them: removed ones are passed
+    // over, added ones wait for the next call.
+    oCTReentrantList<oSContextCallback> m_vSceneStarting;
+    oCTReentrantList<oSContextCallback> m_vSceneStarted;
+    oCTReentrantList<oSContextCallback> m_vSceneStopping;
+    oCTReentrantList<oSContextCallback> m_vSceneStopped;
 
 private:
     void RunPre(const oSTime& a_rTime);
@@ -246,7 +252,8 @@ private:
     void RunUnscaled(const oSTime& a_rTime);
     void DestroyPending();
     void UpdateTimeFactor();
-    void Call(const oCTVector<oSContextCallback>& a_rCallbacks);
+    // False when a callback destroyed the context.
+    [[nodiscard]] bool Call(oCTReentrantList<oSContextCallback>& a_rCallbacks);
 
     // The message word of a call waiting for the next run (zero otherwise).
     static constexpr std::uintptr_t HeldCallMark = 1;
@@ -266,7 +273,8 @@ private:
     oCTReentrantList<oSPauseListener> m_vPauseListeners;
     oI3dGraphNode* m_pRootNode = nullptr;
     oCLifeAnchor m_oLife;
-    oCTVector<oIEntitySector*> m_vpSectors;
+    // Walked while sectors apply a switch (they may leave, join or go).
+    oCTReentrantList<oIEntitySector*> m_vpSectors;
     oSEntitySectorStatistics m_oSectorStatistics;
     bool m_abSectorizationDisabled[2] = {false, false};
     bool m_bSectorizationActive = true;

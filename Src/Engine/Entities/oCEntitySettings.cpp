@@ -23,16 +23,6 @@ void oCEntitySettings::RegisterMembers(oCMetaClass* a_pClass)
 
 namespace
 {
-// Calls every entry of the list as it stands at each step: an entry removed
-// by an earlier call is not called, one added meanwhile is not either.
-template <class E, class F> void oCallEach(const oCTVector<E>& a_rList, F a_Call)
-{
-    const oCTVector<E> vCopy = a_rList;
-    for (const E& rEntry : vCopy)
-        if (rEntry.m_pfn != nullptr && a_rList.Find(rEntry))
-            a_Call(rEntry);
-}
-
 // The bound and registered model template a reference leads to, or null.
 oCEntitySettings* oRegisteredModel(const oCEntitySettingsGoPtr* a_pModel)
 {
@@ -63,10 +53,14 @@ oCEntitySettings::~oCEntitySettings()
 {
     LeaveModels();
     // Templates that include this one forget it.
-    const oCTVector<oSResolvedListener> vListeners = m_vResolvedListeners;
-    for (const oSResolvedListener& r : vListeners)
+    // Through a copy: a walk running on the list (a listener destroys this
+    // template) would not visit listeners added meanwhile, and those
+    // followers too must forget it. Nothing is called out here.
+    oCTReentrantList<oSResolvedListener> lAll(m_vResolvedListeners);
+    (void)lAll.ForEach([this](const oSResolvedListener& r) {
         if (r.m_pfn == &OnModelResolvedChanged)
             static_cast<oCEntitySettings*>(r.m_pUser)->m_vpFollowed.Remove(this);
+    });
     if (s_pPropagations != nullptr)
         for (oSPropagation& r : *s_pPropagations)
             if (r.m_pTemplate == this)
@@ -179,9 +173,15 @@ void oCEntitySettings::Register()
         }
     for (oIEntityCpntSettings* p : m_vpCpnts)
         p->SetOwner(this);
-    oCallEach(m_vRegistered, [this](const oSRegisteredCallback& r) { r.m_pfn(r.m_pUser, *this); });
+    // A callback may remove or add callbacks (the added ones wait for the
+    // next registration) or destroy this template, which ends the register.
+    if (!m_vRegistered.ForEach([this](const oSRegisteredCallback& r) {
+            if (r.m_pfn != nullptr)
+                r.m_pfn(r.m_pUser, *this);
+        }))
+        return;
     m_bDirty = true;
-    SetResolved(ComputeResolved());
+    (void)SetResolved(ComputeResolved()); // the last step: nothing to skip
 }
 
 void oCEntitySettings::LateRegister()
@@ -195,13 +195,13 @@ void oCEntitySettings::LateRegister()
     for (oIEntityCpntSettings* p : m_vpCpnts)
         if (p->GetOwner() != nullptr)
             p->LateResolveLinks();
-    SetResolved(ComputeResolved());
+    (void)SetResolved(ComputeResolved()); // the last step: nothing to skip
 }
 
 void oCEntitySettings::Unregister()
 {
-    if (m_bResolved)
-        SetResolved(false);
+    if (m_bResolved && !SetResolved(false))
+        return;
     LeaveModels();
     for (oCEntitySettingsGoPtr* p : m_vpModels)
         p->Unresolve();
@@ -210,13 +210,14 @@ void oCEntitySettings::Unregister()
     m_bDirty = true;
 }
 
-void oCEntitySettings::SetResolved(bool a_bResolved)
+bool oCEntitySettings::SetResolved(bool a_bResolved)
 {
     if (a_bResolved == m_bResolved)
-        return;
+        return true;
     m_bResolved = a_bResolved;
-    oCallEach(m_vResolvedListeners, [this, a_bResolved](const oSResolvedListener& r) {
-        r.m_pfn(r.m_pUser, *this, a_bResolved);
+    return m_vResolvedListeners.ForEach([this, a_bResolved](const oSResolvedListener& r) {
+        if (r.m_pfn != nullptr)
+            r.m_pfn(r.m_pUser, *this, a_bResolved);
     });
 }
 
@@ -253,10 +254,12 @@ void oCEntitySettings::OnModelResolvedChanged(void* a_pThis, oCEntitySettings&, 
             continue;
         // A model that became unresolved makes a resolved template
         // unresolved at once; one that became resolved lets it look again.
+        // A template destroyed meanwhile nulls its steps left in the work
+        // list (the destructor): its answer needs nothing more here.
         if (oStep.m_bResolved)
-            oStep.m_pTemplate->SetResolved(oStep.m_pTemplate->ComputeResolved());
+            (void)oStep.m_pTemplate->SetResolved(oStep.m_pTemplate->ComputeResolved());
         else if (oStep.m_pTemplate->m_bResolved)
-            oStep.m_pTemplate->SetResolved(false);
+            (void)oStep.m_pTemplate->SetResolved(false);
     }
     s_pPropagations = nullptr;
 }
@@ -347,6 +350,13 @@ void oCEntitySettings::Rebuild()
     m_bDirty = false;
 }
 
+oCTVector<oCEntitySettings::oSCreationFilter> oCEntitySettings::GetCreationFilters() const
+{
+    oCTVector<oSCreationFilter> vFilters;
+    (void)m_vFilters.ForEach([&vFilters](const oSCreationFilter& r) { vFilters.Add(r); });
+    return vFilters;
+}
+
 bool oCEntitySettings::AcceptsCpnt(const oIEntityCpntSettings& a_rSettings, oCEntity& a_rEntity) const
 {
     oCTVector<const oCEntitySettings*> vpPending;
@@ -358,8 +368,11 @@ bool oCEntitySettings::AcceptsCpnt(const oIEntityCpntSettings& a_rSettings, oCEn
     {
         const oCEntitySettings* pTemplate = vpPending[i];
         bool bCreate = true;
-        oCallEach(pTemplate->m_vFilters, [&](const oSCreationFilter& r) {
-            r.m_pfn(r.m_pUser, a_rSettings, a_rEntity, bCreate);
+        // A filter may remove or add filters (an added one is asked from the
+        // next component on).
+        (void)pTemplate->m_vFilters.ForEach([&](const oSCreationFilter& r) {
+            if (r.m_pfn != nullptr)
+                r.m_pfn(r.m_pUser, a_rSettings, a_rEntity, bCreate);
         });
         if (!bCreate)
             return false;

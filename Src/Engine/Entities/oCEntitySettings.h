@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"
@@ -148,7 +149,8 @@ public:
 
     bool IsResolved() const { return m_bResolved; }
     // Stores the flag and signals it when it changes.
-    void SetResolved(bool a_bResolved);
+    // False when a listener destroyed this template.
+    [[nodiscard]] bool SetResolved(bool a_bResolved);
     bool ComputeResolved() const;
 
     // Every filter of this template, then of each bound model's template
@@ -157,8 +159,9 @@ public:
 
     void AddCreationFilter(const oSCreationFilter& a_rFilter) { m_vFilters.Add(a_rFilter); }
     void RemoveCreationFilter(const oSCreationFilter& a_rFilter) { m_vFilters.Remove(a_rFilter); }
-    bool HasCreationFilter(const oSCreationFilter& a_rFilter) const { return m_vFilters.Find(a_rFilter); }
-    const oCTVector<oSCreationFilter>& GetCreationFilters() const { return m_vFilters; }
+    bool HasCreationFilter(const oSCreationFilter& a_rFilter) const { return m_vFilters.Contains(a_rFilter); }
+    // The filters as they stand, in order of addition (a copy).
+    oCTVector<oSCreationFilter> GetCreationFilters() const;
     void AddResolvedListener(const oSResolvedListener& a_rListener) { m_vResolvedListeners.Add(a_rListener); }
     void RemoveResolvedListener(const oSResolvedListener& a_rListener) { m_vResolvedListeners.Remove(a_rListener); }
     void AddRegisteredCallback(const oSRegisteredCallback& a_rCallback) { m_vRegistered.Add(a_rCallback); }
@@ -180,9 +183,12 @@ private:
     void CollectNameConflictsIn(const oIEntityCpntSettings& a_rSettings, oCTVector<oIEntityCpntSettings*>* a_pvOut,
                                 bool& a_rbFound);
 
-    oCTVector<oSCreationFilter> m_vFilters;
-    oCTVector<oSResolvedListener> m_vResolvedListeners;
-    oCTVector<oSRegisteredCallback> m_vRegistered;
+    // Asked from const code (AcceptsCpnt) while the filters may change it.
+    mutable oCTReentrantList<oSCreationFilter> m_vFilters;
+    // Called while the callbacks may change them: removed ones are passed
+    // over, added ones wait for the next call.
+    oCTReentrantList<oSResolvedListener> m_vResolvedListeners;
+    oCTReentrantList<oSRegisteredCallback> m_vRegistered;
     oCTVector<oCEntitySettingsGoPtr*> m_vpModels;
     oCTVector<oIEntityCpntSettings*> m_vpCpnts;
     oCTVector<oIEntityCpntSettings*> m_vpInherited;

@@ -23,12 +23,13 @@ void oSInputPadSet::OnMaxChanged(bool a_bTellListeners)
         return;
     if (a_bTellListeners)
     {
-        // A copy: a listener may remove itself or others (and destroy
-        // them); one removed before its turn is not called.
-        const oCTVector<oSCountListener> vListeners = m_vCountListeners;
-        for (uint32_t i = 0; i < vListeners.Count(); ++i)
-            if (m_vCountListeners.Find(vListeners[i]))
-                vListeners[i].m_pfnCall(vListeners[i].m_pObject, m_uMaxPadCount, uNew);
+        // A listener may remove itself or others (and destroy them): one
+        // removed before its turn is not called; one added waits for the
+        // next change; a listener that destroys the set ends the change.
+        const uint32_t uOld = m_uMaxPadCount;
+        if (!m_vCountListeners.ForEach(
+                [uOld, uNew](const oSCountListener& r) { r.m_pfnCall(r.m_pObject, uOld, uNew); }))
+            return;
     }
     m_uMaxPadCount = uNew;
     Scan(true);
@@ -117,11 +118,10 @@ void oSInputPadSet::Assign(oSRecord& a_rRecord, const oCWindowsPadDriver* a_pDri
         }
     }
     const oSConnectionEvent oEvent{a_rRecord.m_iSlot >= 0 ? &a_rRecord.m_oDriver : nullptr, a_pDriver, iSlot};
-    // A copy: a listener removed (and destroyed) before its turn is not called.
-    const oCTVector<oSConnectionListener> vListeners = m_vConnectionListeners;
-    for (uint32_t i = 0; i < vListeners.Count(); ++i)
-        if (m_vConnectionListeners.Find(vListeners[i]))
-            vListeners[i].m_pfnCall(vListeners[i].m_pObject, oEvent);
+    // A listener removed (and destroyed) before its turn is not called; one
+    // added waits for the next event; one that destroys the set ends it.
+    if (!m_vConnectionListeners.ForEach([&oEvent](const oSConnectionListener& r) { r.m_pfnCall(r.m_pObject, oEvent); }))
+        return;
     if (a_rRecord.m_iSlot >= 0)
         a_rRecord.m_oDriver.Update();
     if (a_pDriver)

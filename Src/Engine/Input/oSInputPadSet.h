@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Input/oCWindowsPadDriver.h"
 #include "Engine/Input/oSInputPadState.h"
@@ -142,8 +143,10 @@ private:
     bool m_bPadsIgnored = false;
     bool m_bVibrationEnabled = true;
     float m_fVibrationScale = 1.0f;
-    oCTVector<oSConnectionListener> m_vConnectionListeners;
-    oCTVector<oSCountListener> m_vCountListeners;
+    // Walked while listeners run: removed ones are passed over, added ones
+    // wait for the next event.
+    oCTReentrantList<oSConnectionListener> m_vConnectionListeners;
+    oCTReentrantList<oSCountListener> m_vCountListeners;
 };
 
 // The pad set's forced scan, installed as the process's device search

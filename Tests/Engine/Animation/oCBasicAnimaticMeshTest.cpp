@@ -429,7 +429,8 @@ TEST_F(oBasicAnimaticMesh, NamedEventsReachEveryListenerWhileListenersChange)
     b.m_sName = "b";
     c.m_sName = "c";
     d.m_sName = "d";
-    // a removes itself and adds d (called from the next event on); b removes c.
+    // a removes itself and adds d (called in the same pass, after the
+    // others, as every callback vector calls what is appended); b removes c.
     a.m_pRemove = &a;
     a.m_pAdd = &d;
     b.m_pRemove = &c;
@@ -437,7 +438,7 @@ TEST_F(oBasicAnimaticMesh, NamedEventsReachEveryListenerWhileListenersChange)
         oSubscribeCallback(pMesh->m_oNamedEventListeners, p, &oSListener::Called);
     // The set's own callback leads to the listeners.
     pMesh->GetPlayer().GetSet().ReceiveNamedEvent(oCGameNamedEvent(oCString("hit")));
-    EXPECT_EQ(vsCalls, (std::vector<std::string>{"a:hit", "b:hit"}));
+    EXPECT_EQ(vsCalls, (std::vector<std::string>{"a:hit", "b:hit", "d:hit"}));
     vsCalls.clear();
     // d destroys the mesh: the pass ends there.
     d.m_bDestroy = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,30 @@ TEST(oCUndoStack, ListenersMayChangeTheStackOrDestroyIt)
         pStack->AddListener(&oDestroyer);
         pStack->Undo();
         EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"do A", "do B", "undo B", "~B", "~A"}));
+    }
+
+    // A listener that adds another listener, then destroys the stack, in
+    // the same notice: the added one (still waiting in the list) is let go
+    // too, so destroying it later touches no freed stack.
+    {
+        oLog.m_vEvents.clear();
+        auto* pStack = new oCUndoStack();
+        auto pJoined = std::make_unique<oCUndoTestListener>(oLog);
+        struct oCJoinAndDestroy : oIUndoListener
+        {
+            oIUndoListener* m_pJoined = nullptr;
+            void OnUndone(oCUndoStack& a_rStack, oIUndoAction&) override
+            {
+                a_rStack.AddListener(m_pJoined);
+                delete &a_rStack;
+            }
+        } oJoinAndDestroy;
+        oJoinAndDestroy.m_pJoined = pJoined.get();
+        pStack->Push(new oCUndoTestAction(oLog, "A"));
+        pStack->AddListener(&oJoinAndDestroy);
+        pStack->Undo();
+        EXPECT_EQ(oLog.m_vEvents, (std::vector<std::string>{"do A", "undo A", "~A"}));
+        pJoined.reset();
     }
 
     // A listener destroyed while it listens leaves the list.

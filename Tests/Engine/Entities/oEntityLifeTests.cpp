@@ -144,14 +144,14 @@ TEST(oCEntity, WaitsForItsTemplateAndFollowsItsResolution)
     EXPECT_TRUE(pEntity->GetCpnts().IsEmpty());
     EXPECT_TRUE(TakeJournal().empty());
     // Resolved: created; unresolved: destroyed; resolved again: created anew.
-    oWorld.Settings("T").SetResolved(true);
+    EXPECT_TRUE(oWorld.Settings("T").SetResolved(true));
     EXPECT_TRUE(pEntity->IsRunning());
     EXPECT_EQ(pEntity->GetCpnts().Count(), 1u);
     EXPECT_EQ(TakeJournal(), (oVs{"pre-create", "spawn a", "resolve a", "post-create", "enabled"}));
-    oWorld.Settings("T").SetResolved(false);
+    EXPECT_TRUE(oWorld.Settings("T").SetResolved(false));
     EXPECT_TRUE(pEntity->GetCpnts().IsEmpty());
     EXPECT_EQ(TakeJournal(), (oVs{"teardown", "disabled", "unresolve a", "despawn a", "delete a"}));
-    oWorld.Settings("T").SetResolved(true);
+    EXPECT_TRUE(oWorld.Settings("T").SetResolved(true));
     EXPECT_EQ(pEntity->GetCpnts().Count(), 1u);
     TakeJournal();
     // A despawning entity ignores its template.
@@ -159,8 +159,8 @@ TEST(oCEntity, WaitsForItsTemplateAndFollowsItsResolution)
     oScene.m_oContext.RunDeferredCalls();
     EXPECT_TRUE(pEntity->IsDespawning());
     TakeJournal();
-    oWorld.Settings("T").SetResolved(false);
-    oWorld.Settings("T").SetResolved(true);
+    EXPECT_TRUE(oWorld.Settings("T").SetResolved(false));
+    EXPECT_TRUE(oWorld.Settings("T").SetResolved(true));
     EXPECT_TRUE(TakeJournal().empty());
     oScene.Frame();
     EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetCount(), 0u);

@@ -120,3 +120,90 @@ TEST(oCEntityMotion, ADespawnRequestedInsideAPhaseIsCarriedOutOnceAfterTheLastPh
     EXPECT_EQ(oF.m_oContext.m_oStepScheduler.GetStepCount(), 0u);
     oF.Frame(0.02f);
 }
+
+namespace
+{
+// Three moved listeners (A, B, C); A acts once, on the first move.
+struct oSMovedListenerActs
+{
+    enum class oEAct
+    {
+        RemoveNext,
+        ReaddNext, // removes B and adds it again: a new entry with B's value
+        AddNew,
+        DestroyEntity,
+    };
+    struct oSCell
+    {
+        oSMovedListenerActs* m_pOwner;
+        char m_cName;
+    };
+    oSSceneFixture m_oF;
+    oCEntity* m_pEntity = m_oF.Spawn(oCVec3());
+    oSCell m_aCells[4];
+    std::string m_oHeard;
+    oEAct m_eAct = oEAct::RemoveNext;
+    bool m_bActed = false;
+
+    explicit oSMovedListenerActs(oEAct a_eAct) : m_eAct(a_eAct)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_aCells[i] = oSCell{this, char('A' + i)};
+        for (int i = 0; i < 3; ++i)
+            m_pEntity->AddMovedListener(Listener(i));
+    }
+    oCEntity::oSMovedListener Listener(int a_i) { return {&m_aCells[a_i], &Moved}; }
+    static void Moved(void* a_p, const oCVec3&, const oCVec3&)
+    {
+        oSCell& rCell = *static_cast<oSCell*>(a_p);
+        oSMovedListenerActs& r = *rCell.m_pOwner;
+        r.m_oHeard += rCell.m_cName;
+        if (std::exchange(r.m_bActed, true))
+            return;
+        switch (r.m_eAct)
+        {
+        case oEAct::RemoveNext: r.m_pEntity->RemoveMovedListener(r.Listener(1)); break;
+        case oEAct::ReaddNext:
+            r.m_pEntity->RemoveMovedListener(r.Listener(1));
+            r.m_pEntity->AddMovedListener(r.Listener(1));
+            break;
+        case oEAct::AddNew: r.m_pEntity->AddMovedListener(r.Listener(3)); break;
+        case oEAct::DestroyEntity:
+            r.m_pEntity->RemoveFromSpawner();
+            r.m_pEntity = nullptr;
+            break;
+        }
+    }
+};
+} // namespace
+
+// Moved listeners that change the entity's listeners while told: a removed
+// one is not told, one added (also one removed and added again) waits for
+// the next move, a destroyed entity ends the telling.
+TEST(oCEntityMotion, MovedListenersChangingTheListenersWhileTold)
+{
+    using oEAct = oSMovedListenerActs::oEAct;
+    const struct
+    {
+        oEAct m_eAct;
+        const char* m_pFirst;
+        const char* m_pSecond;
+    } aCases[] = {
+        {oEAct::RemoveNext, "AC", "AC"},
+        {oEAct::ReaddNext, "AC", "ACB"},
+        {oEAct::AddNew, "ABC", "ABCD"},
+        {oEAct::DestroyEntity, "A", ""},
+    };
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(int(r.m_eAct));
+        oSMovedListenerActs o(r.m_eAct);
+        o.m_pEntity->MoveTo(oCVec3(1, 0, 0));
+        EXPECT_EQ(o.m_oHeard, r.m_pFirst);
+        if (!o.m_pEntity)
+            continue;
+        o.m_oHeard.clear();
+        o.m_pEntity->MoveTo(oCVec3(2, 0, 0));
+        EXPECT_EQ(o.m_oHeard, r.m_pSecond);
+    }
+}

@@ -399,6 +399,7 @@ struct oSContextHandlers
         RemoveNext,
         Add,
         DestroyContext,
+        ReaddNext, // removes the second listener and adds it again (rebuilt in place)
     };
     struct oSCell
     {
@@ -452,6 +453,10 @@ struct oSContextHandlers
         case oEAct::RemoveNext: r.Unsubscribe(1); break;
         case oEAct::Add: r.Subscribe(3); break;
         case oEAct::DestroyContext: r.m_pContext.reset(); break;
+        case oEAct::ReaddNext:
+            r.Unsubscribe(1);
+            r.Subscribe(1);
+            break;
         }
     }
     static void OnEvent(void* a_p, const oCGameNamedEvent&) { Heard(*static_cast<oSCell*>(a_p)); }
@@ -491,6 +496,10 @@ TEST(oCEntitySceneContext, ListenersChangingTheContextWhileTold)
         {1, oEAct::Add, "ABC", "ABCD"},       {2, oEAct::Add, "ABC", "ABCD"},
         {0, oEAct::DestroyContext, "A", ""}, {1, oEAct::DestroyContext, "A", ""},
         {2, oEAct::DestroyContext, "A", ""},
+        // A listener removed and added again is a new entry: it waits, told
+        // apart from the one removed although it has the same value.
+        {0, oEAct::ReaddNext, "ACB", "ACB"}, {1, oEAct::ReaddNext, "AC", "ACB"},
+        {2, oEAct::ReaddNext, "AC", "ACB"},
     };
     for (const oSCase& r : aCases)
     {

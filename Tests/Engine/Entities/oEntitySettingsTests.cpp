@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oEntityTestKit::oCTestCpntSettings, oEntityTestKit::oCTestCpntSettings::ClassId,
@@ -127,13 +129,13 @@ TEST(oCEntitySettings, ResolvesWithItsModelsAndComponentsAndSignalsEachChange)
 
     // C resolves: the change climbs to B, then to A.
     pC->m_bResolved = true;
-    oWorld.Settings("C").SetResolved(oWorld.Settings("C").ComputeResolved());
+    EXPECT_TRUE(oWorld.Settings("C").SetResolved(oWorld.Settings("C").ComputeResolved()));
     EXPECT_TRUE(oWorld.Settings("B").IsResolved());
     EXPECT_TRUE(oWorld.Settings("A").IsResolved());
     EXPECT_EQ(vbA, (std::vector<bool>{true}));
 
     // C unresolves: A follows at once.
-    oWorld.Settings("C").SetResolved(false);
+    EXPECT_TRUE(oWorld.Settings("C").SetResolved(false));
     EXPECT_FALSE(oWorld.Settings("A").IsResolved());
     EXPECT_EQ(vbA, (std::vector<bool>{true, false}));
 
@@ -150,7 +152,7 @@ TEST(oCEntitySettings, ResolvesWithItsModelsAndComponentsAndSignalsEachChange)
     EXPECT_TRUE(oOther.Settings("X").ComputeResolved());
 
     // Unregistering signals the loss.
-    oWorld.Settings("C").SetResolved(true);
+    EXPECT_TRUE(oWorld.Settings("C").SetResolved(true));
     EXPECT_TRUE(oWorld.Settings("A").IsResolved());
     oWorld.Go("A").GameUnregister();
     EXPECT_FALSE(oWorld.Settings("A").IsResolved());
@@ -167,9 +169,9 @@ TEST(oCEntitySettings, ResolutionAlongACycleOfModelsSettles)
     oWorld.RegisterAll();
     // Each waits for the other; nothing loops.
     EXPECT_FALSE(oWorld.Settings("A").IsResolved());
-    oWorld.Settings("A").SetResolved(true);
+    EXPECT_TRUE(oWorld.Settings("A").SetResolved(true));
     EXPECT_TRUE(oWorld.Settings("B").IsResolved());
-    oWorld.Settings("B").SetResolved(false);
+    EXPECT_TRUE(oWorld.Settings("B").SetResolved(false));
     EXPECT_FALSE(oWorld.Settings("A").IsResolved());
 }
 
@@ -386,9 +388,59 @@ TEST(oCEntitySettings, ALongChainOfModelsResolvesWithoutNestingOneCallPerTemplat
     oCEntitySettings& rFirst = oWorld.Settings("T0");
     EXPECT_FALSE(rFirst.IsResolved());
     static_cast<oCTestCpntSettings*>(rLast.GetCpntSettings()[0])->m_bResolved = true;
-    rLast.SetResolved(rLast.ComputeResolved());
+    EXPECT_TRUE(rLast.SetResolved(rLast.ComputeResolved()));
     EXPECT_TRUE(rFirst.IsResolved());
     EXPECT_EQ(rFirst.GetFlattened().Count(), std::uint32_t(iLength));
-    rLast.SetResolved(false);
+    EXPECT_TRUE(rLast.SetResolved(false));
     EXPECT_FALSE(rFirst.IsResolved());
+}
+
+// A resolved listener that destroys its template: the change ends there
+// (false), the second listener is not told and nothing freed is read; one
+// that removes and adds the next listener again leaves it for the next
+// change.
+TEST(oCEntitySettings, ResolvedListenersChangingTheTemplateWhileTold)
+{
+    struct oSHeard
+    {
+        std::unique_ptr<oCEntitySettings>* m_ppSettings = nullptr;
+        std::string m_oHeard;
+        bool m_bDestroy = false;
+        bool m_bActed = false;
+        oCEntitySettings::oSResolvedListener m_oNext;
+        static void First(void* a_p, oCEntitySettings& a_rSettings, bool)
+        {
+            auto& r = *static_cast<oSHeard*>(a_p);
+            r.m_oHeard += 'A';
+            if (std::exchange(r.m_bActed, true))
+                return;
+            if (r.m_bDestroy)
+            {
+                r.m_ppSettings->reset();
+                return;
+            }
+            a_rSettings.RemoveResolvedListener(r.m_oNext);
+            a_rSettings.AddResolvedListener(r.m_oNext);
+        }
+        static void Second(void* a_p, oCEntitySettings&, bool) { static_cast<oSHeard*>(a_p)->m_oHeard += 'B'; }
+    };
+    for (const bool bDestroy : {true, false})
+    {
+        SCOPED_TRACE(bDestroy);
+        auto pSettings = std::make_unique<oCEntitySettings>();
+        oSHeard oHeard;
+        oHeard.m_ppSettings = &pSettings;
+        oHeard.m_bDestroy = bDestroy;
+        oHeard.m_oNext = {&oHeard, &oSHeard::Second};
+        pSettings->AddResolvedListener({&oHeard, &oSHeard::First});
+        pSettings->AddResolvedListener(oHeard.m_oNext);
+        const bool bAlive = pSettings->SetResolved(true);
+        EXPECT_EQ(bAlive, !bDestroy);
+        EXPECT_EQ(oHeard.m_oHeard, "A");
+        if (!pSettings)
+            continue;
+        oHeard.m_oHeard.clear();
+        EXPECT_TRUE(pSettings->SetResolved(false));
+        EXPECT_EQ(oHeard.m_oHeard, "AB");
+    }
 }

@@ -2,10 +2,13 @@
 
 #include "Engine/Input/oInputDevices.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Common/Kernel/oListenerActsTestKit.h"
 #include "oVirtualPad.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -177,4 +180,28 @@ TEST_F(oInputPadSetTest, IgnoredPadsAreDetachedAndNeverLookedFor)
     m_rPads.Scan(true);
     EXPECT_EQ(m_rPads.GetConnectedCount(), 0u);
     EXPECT_EQ(&m_rPads.GetFirstPadState(), &m_rPads.GetNeutralState());
+}
+
+// Count listeners that change the listeners while told: a removed one is not
+// told, one added (also one removed and added again) waits for the next
+// change.
+TEST_F(oInputPadSetTest, CountListenersChangingTheListenersWhileTold)
+{
+    auto fnListener = [](oSListenerActs::oSCell* a_pCell) {
+        return oSInputPadSet::oSCountListener{a_pCell, [](void* a_p, uint32_t, uint32_t) { oSListenerActs::Heard(a_p); }};
+    };
+    for (const oSListenerActs::oSCase& r : oSListenerActs::Cases)
+    {
+        SCOPED_TRACE(int(r.m_eAct));
+        oSListenerActs o(
+            r.m_eAct, [&](oSListenerActs::oSCell* a_p) { m_rPads.AddCountListener(fnListener(a_p)); },
+            [&](oSListenerActs::oSCell* a_p) { m_rPads.RemoveCountListener(fnListener(a_p)); });
+        m_rPads.SetExtraPadCount(1);
+        EXPECT_EQ(o.m_oHeard, r.m_pFirst);
+        o.m_oHeard.clear();
+        m_rPads.SetExtraPadCount(2);
+        EXPECT_EQ(o.m_oHeard, r.m_pSecond);
+        m_rPads.SetExtraPadCount(0);
+        o.RemoveAll();
+    }
 }

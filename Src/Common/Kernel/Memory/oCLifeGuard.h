@@ -73,7 +73,7 @@ public:
 
     // False once the anchor was destroyed (or invalidated) after this guard
     // was built.
-    bool IsAlive() const { return m_pAnchor != nullptr; }
+    [[nodiscard]] bool IsAlive() const { return m_pAnchor != nullptr; }
 
 private:
     friend class oCLifeAnchor;

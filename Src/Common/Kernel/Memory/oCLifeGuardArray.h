@@ -49,7 +49,7 @@ public:
         m_apGuards[a_uIndex].emplace(a_rAnchor);
     }
     // False for an entry never guarded, or whose anchor died since.
-    bool IsAlive(std::uint32_t a_uIndex) const
+    [[nodiscard]] bool IsAlive(std::uint32_t a_uIndex) const
     {
         return a_uIndex < m_uCount && m_apGuards[a_uIndex].has_value() && m_apGuards[a_uIndex]->IsAlive();
     }

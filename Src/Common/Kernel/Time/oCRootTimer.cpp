@@ -47,17 +47,30 @@ const oCTVector<oCRootTimer*>& oCRootTimer::GetRootList()
     return RootList();
 }
 
-void oCRootTimer::NotifyAdded(oCTimer2* a_pTimer)
+void oCRootTimer::AddListener(oITimerListener* a_pListener)
 {
-    oWalkLinkedElements(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerAdded(a_pTimer); });
+    oPushListNodeBack(m_oListeners, a_pListener);
 }
 
-void oCRootTimer::NotifyRemoved(oCTimer2* a_pTimer)
+void oCRootTimer::RemoveListener(oITimerListener* a_pListener)
 {
-    oWalkLinkedElements(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerRemoved(a_pTimer); });
+    if (!a_pListener || a_pListener->GetList() != &m_oListeners)
+        return;
+    oUnlinkListNode(m_oListeners, a_pListener);
+    a_pListener->m_oListEntry.Invalidate();
 }
 
-void oCRootTimer::NotifyRenamed(oCTimer2* a_pTimer)
+bool oCRootTimer::NotifyAdded(oCTimer2* a_pTimer)
 {
-    oWalkLinkedElements(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerRenamed(a_pTimer); });
+    return oWalkLinkedElements(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerAdded(a_pTimer); });
+}
+
+bool oCRootTimer::NotifyRemoved(oCTimer2* a_pTimer)
+{
+    return oWalkLinkedElements(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerRemoved(a_pTimer); });
+}
+
+bool oCRootTimer::NotifyRenamed(oCTimer2* a_pTimer)
+{
+    return oWalkLinkedElements(m_oListeners, m_oLife, [a_pTimer](oITimerListener& r) { r.OnTimerRenamed(a_pTimer); });
 }

@@ -17,19 +17,28 @@ public:
     // Enters this root in the root list unless it is there.
     void AddToRootList();
 
-    // Each listener linked when the notice starts and still linked at its
-    // turn hears it; one a listener links hears the next notice, and a
-    // listener that destroys the root ends the notice.
-    void NotifyAdded(oCTimer2* a_pTimer);
-    void NotifyRemoved(oCTimer2* a_pTimer);
-    void NotifyRenamed(oCTimer2* a_pTimer);
+    // Links a_pListener (unlinked) at the end of the listener list.
+    void AddListener(oITimerListener* a_pListener);
+    // Unlinks a_pListener when it is linked here (else nothing) and ends its
+    // entry: a notice running meanwhile does not call it, even when it is
+    // linked again before its turn.
+    void RemoveListener(oITimerListener* a_pListener);
+
+    // Each listener linked when the notice starts, still linked at its turn
+    // and neither destroyed nor removed meanwhile hears it (a listener built
+    // in a destroyed one's storage is another listener); one a listener links
+    // hears the next notice, and a listener that destroys the root ends the
+    // notice. False when a listener destroyed the root.
+    [[nodiscard]] bool NotifyAdded(oCTimer2* a_pTimer);
+    [[nodiscard]] bool NotifyRemoved(oCTimer2* a_pTimer);
+    [[nodiscard]] bool NotifyRenamed(oCTimer2* a_pTimer);
 
     static const oCTVector<oCRootTimer*>& GetRootList();
     // Takes a_pRoot off the root list (nothing when absent).
     static void RemoveFromRootList(oCRootTimer* a_pRoot);
 
-    // Linked and unlinked by the listeners' owners, also while a notice
-    // runs (see NotifyAdded).
+    // Linked and unlinked by the listeners' owners (AddListener,
+    // RemoveListener), also while a notice runs (see NotifyAdded).
     oCTNodeList<oITimerListener, 0> m_oListeners;
 
 private:

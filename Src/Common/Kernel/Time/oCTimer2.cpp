@@ -7,14 +7,16 @@
 namespace
 {
 // Announces a_pTimer and its subtree (pre-order) to a_pRoot's listeners.
-void Announce(oCRootTimer* a_pRoot, oCTimer2* a_pTimer, bool a_bAdded)
+// False once a listener destroyed the root: nothing more is announced.
+[[nodiscard]] bool Announce(oCRootTimer* a_pRoot, oCTimer2* a_pTimer, bool a_bAdded)
 {
-    if (a_bAdded)
-        a_pRoot->NotifyAdded(a_pTimer);
-    else
-        a_pRoot->NotifyRemoved(a_pTimer);
+    const bool bRootAlive = a_bAdded ? a_pRoot->NotifyAdded(a_pTimer) : a_pRoot->NotifyRemoved(a_pTimer);
+    if (!bRootAlive)
+        return false;
     for (oCTimer2* pChild : a_pTimer->GetChildren())
-        Announce(a_pRoot, pChild, a_bAdded);
+        if (!Announce(a_pRoot, pChild, a_bAdded))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -44,13 +46,20 @@ void oCTimer2::AddChild(oCTimer2* a_pChild)
 {
     oAddHierarchyChild(this, a_pChild);
     if (oCRootTimer* pRoot = GetRoot())
-        Announce(pRoot, a_pChild, true);
+        (void)Announce(pRoot, a_pChild, true); // the last step: nothing follows to skip
 }
 
 void oCTimer2::RemoveChild(oCTimer2* a_pChild)
 {
     if (oCRootTimer* pRoot = GetRoot())
-        Announce(pRoot, a_pChild, false);
+    {
+        // A listener that destroyed the root ends the announce: when this
+        // timer was the root it is gone; below the root it lives on, and
+        // the child still hangs under it.
+        const bool bThisIsRoot = pRoot == this;
+        if (!Announce(pRoot, a_pChild, false) && bThisIsRoot)
+            return;
+    }
     oRemoveHierarchyChild(this, a_pChild);
 }
 
@@ -65,7 +74,7 @@ void oCTimer2::SetName(const oCString& a_sName)
 {
     m_sName = a_sName;
     if (oCRootTimer* pRoot = GetRoot())
-        pRoot->NotifyRenamed(this);
+        (void)pRoot->NotifyRenamed(this); // the last step: nothing follows to skip
 }
 
 oCTimer2* oCTimer2::FindByName(const oSStringRef& a_Name)

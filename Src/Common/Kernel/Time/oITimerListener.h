@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 
 class oCTimer2;
 
@@ -14,4 +15,9 @@ public:
     virtual void OnTimerAdded(oCTimer2* a_pTimer) = 0;
     virtual void OnTimerRemoved(oCTimer2* a_pTimer) = 0;
     virtual void OnTimerRenamed(oCTimer2* a_pTimer) = 0;
+
+    // Ends with the listener, and when oCRootTimer::RemoveListener unlinks it:
+    // a notice running meanwhile passes it over (oWalkLinkedElements).
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
+    oCLifeAnchor m_oListEntry;
 };

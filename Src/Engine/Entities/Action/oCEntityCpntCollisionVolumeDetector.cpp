@@ -88,11 +88,10 @@ void oCEntityCpntCollisionVolumeDetector::OnStepUpdate(const oSTime&)
     m_pVolume->GetContactsByOwner(vGroups);
     for (const oSCollisionVolumeContactGroup& rGroup : vGroups)
     {
-        // A listener may leave while one is called: the others keep their
-        // turn, and one that left is not called.
-        const oCTVector<oSContactListener> vListeners = m_vListeners;
-        for (const oSContactListener& r : vListeners)
-            if (m_vListeners.Find(r))
-                r.m_pfn(r.m_pUser, rGroup);
+        // A listener may leave while one is called (the others keep their
+        // turn, one that left is not called), join (called from the next
+        // group on) or destroy this component, which ends the report.
+        if (!m_vListeners.ForEach([&rGroup](const oSContactListener& r) { r.m_pfn(r.m_pUser, rGroup); }))
+            return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"
@@ -71,7 +72,7 @@ public:
     void AddContactListener(const oSContactListener& a_rListener) { m_vListeners.Add(a_rListener); }
     // The first equal entry.
     void RemoveContactListener(const oSContactListener& a_rListener) { m_vListeners.Remove(a_rListener); }
-    std::uint32_t GetContactListenerCount() const { return m_vListeners.Count(); }
+    std::uint32_t GetContactListenerCount() const { return m_vListeners.Size(); }
     oCEntityCpntCollisionVolume* GetVolume() const { return m_pVolume; }
     void OnStepUpdate(const oSTime& a_rTime) override;
 
@@ -89,5 +90,7 @@ private:
 
     oCEntityCpntCollisionVolume* m_pVolume = nullptr;
     oIEntityCpnt* m_pTarget = nullptr;
-    oCTVector<oSContactListener> m_vListeners;
+    // Walked while listeners run: removed ones are passed over, added ones
+    // wait for the next group.
+    oCTReentrantList<oSContactListener> m_vListeners;
 };

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Common/Kernel/Math/oCIntRect.h"
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
@@ -216,10 +217,11 @@ void oCEntityCpntGameUi::DestroyUi()
         m_oHolder.UnloadWindowDesc();
         return;
     }
-    const oCTVector<oIEntityGameUiWatcher*> vpWatchers = m_vpWatchers;
+    // A watcher told may remove (or destroy) others, not told then, or
+    // destroy this component, which ends the closing.
+    if (!m_vpWatchers.ForEach([this](oIEntityGameUiWatcher* a_pWatcher) { a_pWatcher->OnGameUiClosing(*this); }))
+        return;
     m_vpWatchers.Clear();
-    for (oIEntityGameUiWatcher* pWatcher : vpWatchers)
-        pWatcher->OnGameUiClosing(*this);
     m_oHolder.UnloadWindowDesc();
 }
 
@@ -246,7 +248,7 @@ void oCEntityCpntGameUi::AttachUnder(oCUIWindow* a_pTarget)
     a_pTarget->AddChild(pRoot);
     oCGameUiDesktop* pDesktop = GetDesktop();
     m_oHolder.Rebuild(oGameUiScreenRect(pDesktop ? pDesktop->GetContentWindow() : a_pTarget));
-    NotifyMoved(0);
+    (void)NotifyMoved(0); // the last step: nothing to skip
 }
 
 void oCEntityCpntGameUi::ReturnToLayer()
@@ -256,17 +258,28 @@ void oCEntityCpntGameUi::ReturnToLayer()
         AttachUnder(pLayer);
 }
 
-void oCEntityCpntGameUi::NotifyMoved(std::uint32_t a_uDepth)
+bool oCEntityCpntGameUi::NotifyMoved(std::uint32_t a_uDepth)
 {
     if (a_uDepth > s_uGameUiMaxNesting)
-        return;
-    const oCTVector<oIEntityGameUiWatcher*> vpWatchers = m_vpWatchers;
-    for (oIEntityGameUiWatcher* pWatcher : vpWatchers)
-        if (m_vpWatchers.Find(pWatcher))
-            pWatcher->OnGameUiMoved(*this);
+        return true;
+    if (!m_vpWatchers.ForEach([this](oIEntityGameUiWatcher* a_pWatcher) { a_pWatcher->OnGameUiMoved(*this); }))
+        return false;
+    // The nested trees as they stood, each while it lives and still nests
+    // here (a watcher may destroy or move any of them, or this component).
+    const oCLifeGuard oAlive(m_oLife);
     const oCTVector<oCEntityCpntGameUi*> vpNested = m_vpNested;
-    for (oCEntityCpntGameUi* pChild : vpNested)
-        pChild->NotifyMoved(a_uDepth + 1);
+    oCLifeGuardArray oNestedAlive(vpNested.Count());
+    for (std::uint32_t u = 0; u < vpNested.Count(); ++u)
+        oNestedAlive.Guard(u, vpNested[u]->m_oLife);
+    for (std::uint32_t u = 0; u < vpNested.Count(); ++u)
+    {
+        if (!oNestedAlive.IsAlive(u) || vpNested[u]->m_pParentGameUi != this)
+            continue;
+        (void)vpNested[u]->NotifyMoved(a_uDepth + 1); // a child gone ends only its own walk
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    return true;
 }
 
 void oCEntityCpntGameUi::LeaveParent()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
@@ -135,9 +137,16 @@ public:
     // window for an unknown id); null without a desktop.
     oCUIWindow* GetLayerWindow() const;
 
-    void AddWatcher(oIEntityGameUiWatcher* a_pWatcher) { m_vpWatchers.FindOrAppend(a_pWatcher); }
+    // A watcher may add and remove watchers, destroy them or this component
+    // while it is told: removed ones are not told, added ones hear the next
+    // move.
+    void AddWatcher(oIEntityGameUiWatcher* a_pWatcher)
+    {
+        if (!m_vpWatchers.Contains(a_pWatcher))
+            m_vpWatchers.Add(a_pWatcher);
+    }
     void RemoveWatcher(oIEntityGameUiWatcher* a_pWatcher) { m_vpWatchers.Remove(a_pWatcher); }
-    std::uint32_t GetWatcherCount() const { return m_vpWatchers.Count(); }
+    std::uint32_t GetWatcherCount() const { return m_vpWatchers.Size(); }
 
 protected:
     void _OnSpawn(oCEntity& a_rEntity) override;
@@ -158,7 +167,8 @@ private:
     void ReturnToLayer();
     // Tells the watchers (on a copy: a watcher may leave) and the trees
     // nested under this one that the tree moved.
-    void NotifyMoved(std::uint32_t a_uDepth);
+    // False when a watcher destroyed this component.
+    [[nodiscard]] bool NotifyMoved(std::uint32_t a_uDepth);
     void LeaveParent();
 
     oCEntity3dLocator m_oLocator;
@@ -169,5 +179,7 @@ private:
     bool m_bHasParent = false;
     bool m_bRegistered = false;
     oCTVector<oCEntityCpntGameUi*> m_vpNested;
-    oCTVector<oIEntityGameUiWatcher*> m_vpWatchers;
+    oCTReentrantList<oIEntityGameUiWatcher*> m_vpWatchers;
+    // A watcher told of a move may destroy this component or nested ones.
+    oCLifeAnchor m_oLife;
 };

@@ -248,11 +248,11 @@ void oCInputModule::SetAxisReadouts(oSAxisReadout* a_pReadouts, uint32_t a_uCoun
 
 void oCInputModule::NotifyBindingChanged(const void* a_pBinding)
 {
-    // A copy: a listener removed (and destroyed) before its turn is not called.
-    const oCTVector<oSBindingListener> vListeners = m_vBindingListeners;
-    for (uint32_t i = 0; i < vListeners.Count(); ++i)
-        if (m_vBindingListeners.Find(vListeners[i]))
-            vListeners[i].m_pfnCall(vListeners[i].m_pObject, a_pBinding);
+    // A listener removed (and destroyed) before its turn is not called; one
+    // added waits for the next change. The last step: nothing to skip when
+    // a listener ends the module.
+    (void)m_vBindingListeners.ForEach(
+        [a_pBinding](const oSBindingListener& r) { r.m_pfnCall(r.m_pObject, a_pBinding); });
 }
 
 void oCInputModule::SetModeMask(uint32_t a_uMask)

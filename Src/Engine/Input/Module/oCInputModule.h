@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Memory/oCTSingleton.h"
 #include "Common/Reflection/oMetaClassGlue.h"
@@ -91,7 +92,9 @@ private:
 
     oSAxisReadout* m_pAxisReadouts = nullptr;
     uint32_t m_uAxisReadoutCount = 0;
-    oCTVector<oSBindingListener> m_vBindingListeners;
+    // Walked while listeners run: removed ones are passed over, added ones
+    // wait for the next change.
+    oCTReentrantList<oSBindingListener> m_vBindingListeners;
     bool m_bStarted = false;
 };
 

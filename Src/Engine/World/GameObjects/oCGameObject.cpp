@@ -1,5 +1,6 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
 
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
@@ -73,13 +74,24 @@ oCGameObject::oCGameObject()
     m_oSyncParent.Init(this, nullptr);
 }
 
-template <class F> void oCGameObject::ForEachComponentLeft(F&& a_Visit)
+template <class F> bool oCGameObject::ForEachComponentLeft(F&& a_Visit)
 {
-    // A removed component may have been freed: only its address is compared.
+    const oCLifeGuard oAlive(m_oObjectLife);
     const oCTVector<oCGoComponent*> vpComponents(m_vpComponents);
-    for (oCGoComponent* pComponent : vpComponents)
-        if (m_vpComponents.Find(pComponent))
-            a_Visit(pComponent);
+    oCLifeGuardArray oHeld(vpComponents.Count());
+    for (std::uint32_t u = 0; u < vpComponents.Count(); ++u)
+        oHeld.Guard(u, vpComponents[u]->GetLife());
+    for (std::uint32_t u = 0; u < vpComponents.Count(); ++u)
+    {
+        // A live component at that address is the one held: the lookup
+        // only tells whether it is still one of this object's.
+        if (!oHeld.IsAlive(u) || !m_vpComponents.Find(vpComponents[u]))
+            continue;
+        a_Visit(vpComponents[u]);
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    return true;
 }
 
 oCGameObject::~oCGameObject()
@@ -238,13 +250,17 @@ void oCGameObject::GetDisplayName(oCString& a_rOut) const
 void oCGameObject::GameRegister()
 {
     oIGameComposite::GameRegister();
-    ForEachComponentLeft([this](oCGoComponent* a_pComponent) {
+    const bool bAlive = ForEachComponentLeft([this](oCGoComponent* a_pComponent) {
+        const oCLifeGuard oAlive(m_oObjectLife), oComponentAlive(a_pComponent->GetLife());
         a_pComponent->SetContext(m_pOwner, m_pScene);
         a_pComponent->SetOwnerObject(this);
         a_pComponent->GameRegister();
-        if (m_vpComponents.Find(a_pComponent) && a_pComponent->WantsGameUpdate() && !a_pComponent->IsInUpdateList())
+        if (oAlive.IsAlive() && oComponentAlive.IsAlive() && m_vpComponents.Find(a_pComponent) &&
+            a_pComponent->WantsGameUpdate() && !a_pComponent->IsInUpdateList())
             oPushTinyNodeFront<0>(m_pUpdateList, a_pComponent);
     });
+    if (!bAlive)
+        return;
     for (oCGoComponent* pComponent : m_vpComponents)
     {
         const bool bSynchronized = IsSynchronized() && OwnsAddress(pComponent);
@@ -266,7 +282,8 @@ void oCGameObject::OnPostGameRegister()
         if (oCGameObject* pParent = m_oSyncParent.GetTarget())
             AttachToSyncParent(pParent);
     }
-    ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->OnPostGameRegister(); });
+    // The last step: nothing to skip when a component ends this object.
+    (void)ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->OnPostGameRegister(); });
 }
 
 void oCGameObject::GameUnregister()
@@ -275,15 +292,21 @@ void oCGameObject::GameUnregister()
         DetachFromSyncParent();
     UnlinkSyncParent();
     oIGameComposite::GameUnregister();
-    // Last to first; a removed component may have been freed: only its
-    // address is compared.
+    // Last to first, each component held now while it lives and is still
+    // one of this object's; a component may destroy this object.
+    const oCLifeGuard oAlive(m_oObjectLife);
     const oCTVector<oCGoComponent*> vpComponents(m_vpComponents);
+    oCLifeGuardArray oHeld(vpComponents.Count());
+    for (std::uint32_t u = 0; u < vpComponents.Count(); ++u)
+        oHeld.Guard(u, vpComponents[u]->GetLife());
     for (std::uint32_t i = vpComponents.Count(); i-- > 0;)
     {
-        if (!m_vpComponents.Find(vpComponents[i]))
+        if (!oHeld.IsAlive(i) || !m_vpComponents.Find(vpComponents[i]))
             continue;
         vpComponents[i]->GameUnregister();
-        if (!m_vpComponents.Find(vpComponents[i]))
+        if (!oAlive.IsAlive())
+            return;
+        if (!oHeld.IsAlive(i) || !m_vpComponents.Find(vpComponents[i]))
             continue;
         vpComponents[i]->SetContext(nullptr, nullptr);
         vpComponents[i]->SetOwnerObject(nullptr);
@@ -298,7 +321,8 @@ void oCGameObject::GameStart()
     oIGameComposite::GameStart();
     m_bHeldVisibility = m_bStoppedVisibility;
     ApplyRunVisibility(m_bPlayVisibility != 0);
-    ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameStart(); });
+    if (!ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameStart(); }))
+        return;
     oNotifyEditorInspector(this);
     oCUiEditorControl::RefreshIfShown(this);
 }
@@ -306,7 +330,8 @@ void oCGameObject::GameStart()
 void oCGameObject::GameStop()
 {
     oIGameComposite::GameStop();
-    ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameStop(); });
+    if (!ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameStop(); }))
+        return;
     SetStoppedVisibility(m_bHeldVisibility != 0);
     ApplyRunVisibility(m_bHeldVisibility != 0);
     oNotifyEditorInspector(this);
@@ -316,7 +341,8 @@ void oCGameObject::GameStop()
 void oCGameObject::GameNotify()
 {
     oIGameComposite::GameNotify();
-    ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameNotify(); });
+    // The last step: nothing to skip when a component ends this object.
+    (void)ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameNotify(); });
 }
 
 void oCGameObject::GameUpdate(const oSTime& a_rTime)

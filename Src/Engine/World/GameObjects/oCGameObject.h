@@ -5,6 +5,7 @@
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Math/oContainerElements.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
@@ -354,9 +355,14 @@ protected:
         oSUpdateWalk* m_pOuter = nullptr;
     };
     oSUpdateWalk* m_pUpdateWalks = nullptr;
-    // Calls a_Visit on each component of a copy of the array that is still
-    // a component of this object when its turn comes.
-    template <class F> void ForEachComponentLeft(F&& a_Visit);
+    // Calls a_Visit on each component held when the walk starts that is
+    // alive and still a component of this object when its turn comes (a
+    // component built in a destroyed one's storage is another one, and one
+    // added meanwhile waits for the next walk). False when a visit destroyed
+    // this object: the caller returns at once.
+    template <class F> [[nodiscard]] bool ForEachComponentLeft(F&& a_Visit);
+    // A component's life-cycle call may destroy this object.
+    oCLifeAnchor m_oObjectLife;
 };
 
 oCONTAINER_OBJECT_POINTER(oCGameObject);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwner.h"
 #include "Engine/World/GameObjects/oIGameAtom.h"
@@ -57,6 +58,9 @@ public:
     const oCString& GetName() const { return m_sName; }
     void SetName(const oCString& a_rsName) { m_sName = a_rsName; }
     oCGameObject* GetOwnerObject() const { return m_pOwnerObject; }
+    // Ends with the component: its owner's walks over its components pass
+    // a destroyed one over, and do not take one built in its storage for it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
     void SetOwnerObject(oCGameObject* a_pOwner) { m_pOwnerObject = a_pOwner; }
     oIEngineGame* GetSceneWord() const { return m_pSceneWord; }
     oCGameScene* GetScene() const { return m_pScene; }
@@ -82,4 +86,5 @@ private:
     oIEngineGame* m_pSceneWord = nullptr;
     oCGameScene* m_pScene = nullptr;
     oCGameObject* m_pOwnerObject = nullptr;
+    oCLifeAnchor m_oLife;
 };

@@ -495,8 +495,8 @@ bool oCGameScene::CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, void
 
 bool oCGameScene::CallContexts(void (oIGameSceneContext::*a_pfnCall)())
 {
-    // A context leaves through RemoveContext (the base class's, not logged):
-    // each one is looked up in the live list before its call, by pointer.
+    // A context leaves through RemoveContext (the base class's, not logged),
+    // which ends its list entry: the walk tells contexts apart by identity.
     return oWalkLinkedElements(m_lContexts, m_oLife, [a_pfnCall](oIGameSceneContext& r) { (r.*a_pfnCall)(); });
 }
 

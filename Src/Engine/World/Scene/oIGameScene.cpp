@@ -30,6 +30,7 @@ void oIGameScene::RemoveContext(oIGameSceneContext* a_pContext)
         return;
     a_pContext->OnDetach(this);
     oUnlinkListNode(m_lContexts, a_pContext);
+    a_pContext->m_oListEntry.Invalidate();
 }
 
 oIGameSceneContext* oIGameScene::FindContext(const oITTester<oIGameSceneContext>& a_rTester) const

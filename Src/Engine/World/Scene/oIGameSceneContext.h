@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
@@ -44,8 +45,15 @@ public:
 
     oIGameScene* GetScene() const { return m_pScene; }
 
+    // Ends with the context, and when the scene removes it: a walk of the
+    // scene's contexts running meanwhile passes it over, also when it is
+    // added again before its turn (oWalkLinkedElements).
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
+
 private:
+    friend class oIGameScene;
     oIGameScene* m_pScene = nullptr;
+    oCLifeAnchor m_oListEntry;
 };
 
 // Whether a_pClass is a_pBase or derives from it (false for null).

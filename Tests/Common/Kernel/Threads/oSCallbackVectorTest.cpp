@@ -101,9 +101,9 @@ TEST(oSCallbackVector, RemovalsDuringPassKeepItOnTrack)
     }
 }
 
-// Entries appended during a pass wait for the next one (as in every
-// handler list); a removal before the pass ends keeps its end right.
-TEST(oSCallbackVector, EntryAddedDuringReentrantPassWaitsForTheNextPass)
+// Entries appended during a pass are called in that pass, after the others;
+// a removal before the pass ends keeps it on track.
+TEST(oSCallbackVector, EntryAddedDuringReentrantPassIsCalledInTheSamePass)
 {
     oSFixture oF;
     oF.Subscribe(0);
@@ -111,10 +111,40 @@ TEST(oSCallbackVector, EntryAddedDuringReentrantPassWaitsForTheNextPass)
     oF.m_aListeners[0].m_pAdd = &oF.m_aListeners[3];
     oF.m_aListeners[0].m_pRemove = &oF.m_aListeners[0];
     oF.CallAll();
-    EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1"}));
+    EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1", "D1"}));
     char cArgument = '2';
     oCallAllReentrant(oF.m_oVector, &cArgument);
-    EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1", "B2", "D2"}));
+    EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1", "D1", "B2", "D2"}));
+}
+
+// Two handles hold equal entries (one listener subscribed twice): a handle
+// reset during the pass removes its own entry, not its twin, so the twin
+// already called is not called again in the removed one's place.
+TEST(oSCallbackVector, HandleRemovesItsOwnEntryNotAnEqualTwin)
+{
+    oSFixture oF;
+    const oSCallback oEntry = oSCallback::Bind<&oSListener::OnEvent>(&oF.m_aListeners[0]);
+    oSCallbackHandle oFirst, oSecond;
+    oFirst.Subscribe(oF.m_oVector, oEntry.m_pObject, oEntry.m_pfnFunction);
+    static oSCallbackHandle* s_pReset = nullptr;
+    s_pReset = &oSecond;
+    oSubscribeCallback(oF.m_oVector, nullptr, [](void*, void*) -> intptr_t {
+        s_pReset->Reset();
+        return 0;
+    });
+    oSecond.Subscribe(oF.m_oVector, oEntry.m_pObject, oEntry.m_pfnFunction);
+    oF.CallAll();
+    EXPECT_EQ(oF.m_aCalls, (oStrings{"A1"}));
+    EXPECT_FALSE(oSecond.IsSubscribed());
+    EXPECT_EQ(oF.m_oVector.m_aEntries.Count(), 2u);
+    oFirst.Reset();
+    ASSERT_EQ(oF.m_oVector.m_aEntries.Count(), 1u);
+    EXPECT_EQ(oF.m_oVector.m_aEntries[0].m_pObject, nullptr);
+    // A handle whose entry someone else removed removes nothing more.
+    oFirst.Subscribe(oF.m_oVector, oEntry.m_pObject, oEntry.m_pfnFunction);
+    oRemoveCallback(oF.m_oVector, oEntry);
+    oFirst.Reset();
+    EXPECT_EQ(oF.m_oVector.m_aEntries.Count(), 1u);
 }
 
 // A callback that destroys the vector ends the pass without touching it.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +125,141 @@ TEST(oCTimer2, ListenersMayUnlinkDestroyAndLinkListenersWhileTheyHear)
     EXPECT_EQ(oSecond.m_aEvents, (std::vector<std::string>{"+Render", "+Draw"}));
     EXPECT_EQ(oFourth.m_aEvents, (std::vector<std::string>{"+Draw"}));
     oClearListNodes(oRoot.m_oListeners);
+}
+
+namespace
+{
+enum class oEListenerAct
+{
+    None,
+    RemoveSelf,
+    RemoveNext,
+    AddNew,
+    RebuildNextInPlace, // destroys the second listener, builds another in its storage and adds it
+    RemoveAndReaddNext,
+    DestroyRoot,
+    DestroyRootMidSubtree, // while A's subtree (A, then its child C) is announced
+    RenameDuringNotice,    // a nested notice
+};
+
+// Three listeners hear two additions ("A", then "B"); the first acts once,
+// on the first notice, through the root's AddListener and RemoveListener.
+struct oSListenerWalkFixture
+{
+    struct oCActing : oCRecordingListener
+    {
+        std::function<void(oCTimer2*)> m_fnOnce;
+        void OnTimerAdded(oCTimer2* a_pTimer) override
+        {
+            oCRecordingListener::OnTimerAdded(a_pTimer);
+            if (auto fn = std::exchange(m_fnOnce, nullptr))
+                fn(a_pTimer);
+        }
+    };
+    std::unique_ptr<oCRootTimer> m_pRoot = std::make_unique<oCRootTimer>();
+    std::optional<oCActing> m_aoListeners[4];
+
+    static std::string Events(const std::optional<oCActing>& a_roListener)
+    {
+        std::string s;
+        if (a_roListener)
+            for (const std::string& r : a_roListener->m_aEvents)
+                s += r;
+        return s;
+    }
+
+    std::string Run(oEListenerAct a_eAct)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            m_aoListeners[i].emplace();
+            m_pRoot->AddListener(&*m_aoListeners[i]);
+        }
+        m_aoListeners[0]->m_fnOnce = [this, a_eAct](oCTimer2* a_pTimer) {
+            switch (a_eAct)
+            {
+            case oEListenerAct::None: break;
+            case oEListenerAct::RemoveSelf: m_pRoot->RemoveListener(&*m_aoListeners[0]); break;
+            case oEListenerAct::RemoveNext: m_pRoot->RemoveListener(&*m_aoListeners[1]); break;
+            case oEListenerAct::AddNew:
+                m_aoListeners[3].emplace();
+                m_pRoot->AddListener(&*m_aoListeners[3]);
+                break;
+            case oEListenerAct::RebuildNextInPlace:
+                // A plain unlink and link (no RemoveListener): the walk must
+                // tell the new listener from the old one all the same.
+                oUnlinkListNode(m_pRoot->m_oListeners, static_cast<oITimerListener*>(&*m_aoListeners[1]));
+                m_aoListeners[1].reset();
+                m_aoListeners[1].emplace();
+                oPushListNodeBack(m_pRoot->m_oListeners, static_cast<oITimerListener*>(&*m_aoListeners[1]));
+                break;
+            case oEListenerAct::RemoveAndReaddNext:
+                m_pRoot->RemoveListener(&*m_aoListeners[1]);
+                m_pRoot->AddListener(&*m_aoListeners[1]);
+                break;
+            case oEListenerAct::DestroyRoot:
+            case oEListenerAct::DestroyRootMidSubtree: m_pRoot.reset(); break;
+            case oEListenerAct::RenameDuringNotice: a_pTimer->SetName("X"); break;
+            }
+        };
+        {
+            std::optional<oCTimer2> oA, oB, oC;
+            if (a_eAct == oEListenerAct::DestroyRootMidSubtree)
+            {
+                oA.emplace("A");
+                oC.emplace("C", &*oA);
+                m_pRoot->AddChild(&*oA);
+            }
+            else
+                oA.emplace("A", m_pRoot.get());
+            if (m_pRoot)
+                oB.emplace("B", m_pRoot.get());
+            oB.reset();
+            oC.reset();
+            oA.reset();
+        }
+        std::string s;
+        for (const std::optional<oCActing>& r : m_aoListeners)
+            s += Events(r) + "|";
+        if (m_pRoot)
+            oClearListNodes(m_pRoot->m_oListeners);
+        return s;
+    }
+};
+} // namespace
+
+// What a listener does to the listener list while it hears a notice, and
+// what each listener hears of the notices about A and B (their removals at
+// the end included): removed and destroyed listeners not reached are passed
+// over, listeners added (also one built in a destroyed one's storage, or one
+// removed and added again) wait for the next notice, and a destroyed root
+// ends the notice.
+TEST(oCTimer2, ListenerChangingTheListenersDuringANoticeKeepsItOnTrack)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEListenerAct m_eAct;
+        const char* m_pHeard;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEListenerAct::None, "+A+B-B-A|+A+B-B-A|+A+B-B-A||"},
+        {"remove self", oEListenerAct::RemoveSelf, "+A|+A+B-B-A|+A+B-B-A||"},
+        {"remove next", oEListenerAct::RemoveNext, "+A+B-B-A||+A+B-B-A||"},
+        {"add a new one", oEListenerAct::AddNew, "+A+B-B-A|+A+B-B-A|+A+B-B-A|+B-B-A|"},
+        {"rebuild the next in place", oEListenerAct::RebuildNextInPlace, "+A+B-B-A|+B-B-A|+A+B-B-A||"},
+        {"remove the next and add it again", oEListenerAct::RemoveAndReaddNext, "+A+B-B-A|+B-B-A|+A+B-B-A||"},
+        // The root's destructor announces A's removal to every listener.
+        {"destroy the root", oEListenerAct::DestroyRoot, "+A-A|-A|-A||"},
+        {"destroy the root while a subtree is announced", oEListenerAct::DestroyRootMidSubtree,
+         "+A-A-C|-A-C|-A-C||"},
+        {"rename during the notice", oEListenerAct::RenameDuringNotice, "+A~X+B-B-X|~X+X+B-B-X|~X+X+B-B-X||"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSListenerWalkFixture oF;
+        EXPECT_EQ(oF.Run(rCase.m_eAct), rCase.m_pHeard) << rCase.m_pName;
+    }
 }
 
 TEST(oCTimer2, DestroyedParentLeavesChildrenAsTops)

@@ -227,6 +227,30 @@ TEST(oCCameraModifier, AWalkSurvivesModifiersThatRemoveAddAndDestroy)
     EXPECT_EQ(oAfter.GetParentCount(), 0u);
 }
 
+// A child that adds another child under its parent, then destroys the
+// parent, in the parent's walk: the added child (still waiting in the
+// parent's list) forgets the parent too, so nothing dangles when it goes.
+TEST(oCCameraModifier, AParentDestroyedAfterAChildJoinedItsRunningWalkLeavesNoChildHoldingIt)
+{
+    std::string sLog;
+    auto pParent = std::make_unique<oCCameraModifier>();
+    oCLogModifier oHook(&sLog, "h");
+    auto pJoined = std::make_unique<oCLogModifier>(&sLog, "j");
+    pParent->AddChild(&oHook);
+    oHook.m_fnHook = [&]
+    {
+        pParent->AddChild(pJoined.get());
+        pParent.reset();
+        oHook.m_fnHook = nullptr; // last: it destroys this closure
+    };
+    oCCamera oCamera;
+    pParent->Update(oSTime{0.1f, 0.0f}, oCamera, 1.0f);
+    EXPECT_EQ(sLog, "h1 ");
+    EXPECT_EQ(oHook.GetParentCount(), 0u);
+    EXPECT_EQ(pJoined->GetParentCount(), 0u);
+    pJoined.reset(); // would leave a freed parent's list
+}
+
 // A copy carries every member and the child entries, in no parent.
 TEST(oCCameraModifier, CopiesShareChildrenButNoParent)
 {

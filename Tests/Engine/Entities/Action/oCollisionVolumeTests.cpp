@@ -1,3 +1,4 @@
+#include "Common/Kernel/oListenerActsTestKit.h"
 #include "Engine/Entities/oEntityCpntComputeTestKit.h"
 #include "Engine/Entities/oEntityFlowTestKit.h"
 
@@ -1166,4 +1167,37 @@ TEST(oCEntityCpntCollisionVolumeFollowLinker, ItSwitchesCarriersAndAThresholdOfO
     o.Frame();
     o.Frame();
     EXPECT_EQ(o.Linker(rRider)->GetCarrier(), nullptr);
+}
+
+// Contact listeners that change the listeners while told of a group: a
+// removed one is not told, one added (also one removed and added again)
+// waits for the next group.
+TEST(oCEntityCpntCollisionVolumeDetector, ContactListenersChangingTheListenersWhileTold)
+{
+    auto fnListener = [](oSListenerActs::oSCell* a_pCell) {
+        return oCEntityCpntCollisionVolumeDetector::oSContactListener{
+            [](void* a_p, const oSCollisionVolumeContactGroup&) { oSListenerActs::Heard(a_p); }, a_pCell};
+    };
+    for (const oSListenerActs::oSCase& r : oSListenerActs::Cases)
+    {
+        SCOPED_TRACE(int(r.m_eAct));
+        oSCollisionScene o;
+        o.Template("Sensor");
+        o.AddVolume("Sensor", 0x1, 0x2, true);
+        o.Add<oCEntityCpntCollisionVolumeDetectorSettings>("Sensor", "Detector")->m_bActivatedOnStart = true;
+        o.Template("Box");
+        o.AddVolume("Box", 0x2, 0x1, false);
+        oCEntity& rSensor = o.Spawn("Sensor", oCVec3());
+        o.Spawn("Box", oCVec3(0.8f, 0.0f, 0.0f));
+        auto* pDetector = o.Named<oCEntityCpntCollisionVolumeDetector>(rSensor, "Detector");
+        oSListenerActs oActs(
+            r.m_eAct, [&](oSListenerActs::oSCell* a_p) { pDetector->AddContactListener(fnListener(a_p)); },
+            [&](oSListenerActs::oSCell* a_p) { pDetector->RemoveContactListener(fnListener(a_p)); });
+        o.Frame();
+        EXPECT_EQ(oActs.m_oHeard, r.m_pFirst);
+        oActs.m_oHeard.clear();
+        o.Frame();
+        EXPECT_EQ(oActs.m_oHeard, r.m_pSecond);
+        oActs.RemoveAll();
+    }
 }

@@ -306,3 +306,76 @@ TEST(oCEntityCpntGameUi, TheSamplePlateShowsItsNameAndHealth)
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();
 }
+
+namespace
+{
+// Three watchers (A, B, C) of a game UI; A acts once: it removes B, or
+// removes B and adds it again (a new entry), or adds D.
+struct oSGameUiWatchers
+{
+    struct oSWatcher : oIEntityGameUiWatcher
+    {
+        oSGameUiWatchers* m_pOwner = nullptr;
+        char m_cName = '?';
+        void OnGameUiMoved(oCEntityCpntGameUi& a_rUi) override { m_pOwner->Heard(*this, a_rUi); }
+        void OnGameUiClosing(oCEntityCpntGameUi&) override {}
+    };
+    oSWatcher m_aWatchers[4];
+    std::string m_oHeard;
+    int m_iAct = 0;
+    bool m_bActed = false;
+
+    explicit oSGameUiWatchers(int a_iAct) : m_iAct(a_iAct)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            m_aWatchers[i].m_pOwner = this;
+            m_aWatchers[i].m_cName = char('A' + i);
+        }
+    }
+    void Heard(oSWatcher& a_rWatcher, oCEntityCpntGameUi& a_rUi)
+    {
+        m_oHeard += a_rWatcher.m_cName;
+        if (m_bActed)
+            return;
+        m_bActed = true;
+        if (m_iAct <= 1)
+            a_rUi.RemoveWatcher(&m_aWatchers[1]);
+        if (m_iAct == 1)
+            a_rUi.AddWatcher(&m_aWatchers[1]);
+        if (m_iAct == 2)
+            a_rUi.AddWatcher(&m_aWatchers[3]);
+    }
+};
+} // namespace
+
+// Watchers that change the watchers while told that the tree moved: a
+// removed one is not told, one added (also one removed and added again)
+// waits for the next move.
+TEST(oCEntityCpntGameUi, WatchersChangingTheWatchersWhileToldOfAMove)
+{
+    const struct
+    {
+        int m_iAct;
+        const char* m_pHeard;
+    } aCases[] = {{0, "AC"}, {1, "AC"}, {2, "ABC"}};
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_iAct);
+        oSUiEntity o;
+        o.AddPlate("Parent");
+        oCEntityCpntGameUiSettings* pChild = o.AddPlate("Child");
+        pChild->m_iLayerId = oSUiEntity::HudLayer;
+        Pick(pChild->m_oParentGameUi, "Parent");
+        o.Spawn();
+        auto* pChildUi = o.Named<oCEntityCpntGameUi>("Child");
+        ASSERT_TRUE(pChildUi->IsBuilt());
+        oSGameUiWatchers oWatchers(r.m_iAct);
+        for (int i = 0; i < 3; ++i)
+            pChildUi->AddWatcher(&oWatchers.m_aWatchers[i]);
+        pChildUi->UnresolveLinks(); // back to its layer: its tree moved
+        EXPECT_EQ(oWatchers.m_oHeard, r.m_pHeard);
+        for (int i = 0; i < 4; ++i)
+            pChildUi->RemoveWatcher(&oWatchers.m_aWatchers[i]);
+    }
+}

@@ -1,3 +1,4 @@
+#include "Common/Kernel/oListenerActsTestKit.h"
 #include "Engine/Input/Module/oCGameOptionsInputKeyBinderGs.h"
 #include "Engine/Input/Module/oCInputApplicationSettingsSection.h"
 #include "Engine/Input/Module/oCInputModule.h"
@@ -627,5 +628,30 @@ TEST_F(oKeyBinderTest, BindingListenersMayUnbindOthersBindNewOnesOrDeleteTheElem
         }
         delete oHandlers.m_pSecond;
         oStack.PopAll(m_oTime);
+    }
+}
+
+// Binding listeners that change the listeners while told: a removed one is
+// not told, one added (also one removed and added again) waits for the next
+// change.
+TEST_F(oKeyBinderTest, BindingListenersChangingTheListenersWhileTold)
+{
+    oCInputModule* pModule = oCInputModule::GetInstance();
+    ASSERT_NE(pModule, nullptr);
+    auto fnListener = [](oSListenerActs::oSCell* a_pCell) {
+        return oCInputModule::oSBindingListener{a_pCell, [](void* a_p, const void*) { oSListenerActs::Heard(a_p); }};
+    };
+    for (const oSListenerActs::oSCase& r : oSListenerActs::Cases)
+    {
+        SCOPED_TRACE(int(r.m_eAct));
+        oSListenerActs o(
+            r.m_eAct, [&](oSListenerActs::oSCell* a_p) { pModule->AddBindingListener(fnListener(a_p)); },
+            [&](oSListenerActs::oSCell* a_p) { pModule->RemoveBindingListener(fnListener(a_p)); });
+        pModule->NotifyBindingChanged(nullptr);
+        EXPECT_EQ(o.m_oHeard, r.m_pFirst);
+        o.m_oHeard.clear();
+        pModule->NotifyBindingChanged(nullptr);
+        EXPECT_EQ(o.m_oHeard, r.m_pSecond);
+        o.RemoveAll();
     }
 }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,59 @@ TEST(oCGameObject, ComponentsChangedDuringAPassAreSkippedOrWaitForTheNextOne)
             oObject.RemoveComponent(oObject.GetComponents()[0]);
         GoTestLog().clear();
     }
+}
+
+// A start hook that removes the next component, destroys it and builds
+// another in its storage: the new one (same address) is not the one the
+// pass held, so it is not started by the running pass.
+TEST(oCGameObject, AComponentRebuiltInARemovedOnesStorageIsNotStartedByTheRunningPass)
+{
+    oCGoTestObject oObject{"O"};
+    oObject.GameRegister();
+    oCGoTestComponent oX{"X"}, oZ{"Z"};
+    std::optional<oCGoTestComponent> oY;
+    oY.emplace("Y");
+    oObject.AddComponent(&oX, oCString("X"));
+    oObject.AddComponent(&*oY, oCString("Y"));
+    oObject.AddComponent(&oZ, oCString("Z"));
+    oX.m_fnOnStart = [&] {
+        oX.m_fnOnStart = nullptr;
+        oObject.RemoveComponent(&*oY);
+        oY.reset();
+        oY.emplace("Y2");
+        oObject.AddComponent(&*oY, oCString("Y2"));
+    };
+    GoTestLog().clear();
+    oObject.GameStart();
+    oGoStrings vsLog = GoTestLog();
+    vsLog.erase(std::remove_if(vsLog.begin(), vsLog.end(),
+                               [](const std::string& a_rs) { return a_rs.rfind("Wants:", 0) == 0; }),
+                vsLog.end());
+    EXPECT_EQ(vsLog, (oGoStrings{"Start:X", "Unregister:Y", "Register:Y2", "Start:Z"}));
+    oObject.GameStop();
+    oObject.GameUnregister();
+    while (!oObject.GetComponents().IsEmpty())
+        oObject.RemoveComponent(oObject.GetComponents()[0]);
+    GoTestLog().clear();
+}
+
+// A start hook that destroys the object: the pass ends there, touching
+// neither the object nor the components it did not reach.
+TEST(oCGameObject, AComponentDestroyingItsObjectEndsThePass)
+{
+    auto pObject = std::make_unique<oCGoTestObject>("O");
+    pObject->GameRegister();
+    oCGoTestComponent oX{"X"}, oY{"Y"};
+    pObject->AddComponent(&oX, oCString("X"));
+    pObject->AddComponent(&oY, oCString("Y"));
+    oX.m_fnOnStart = [&] { pObject.reset(); };
+    GoTestLog().clear();
+    std::unique_ptr<oCGoTestObject>* ppObject = &pObject;
+    (*ppObject)->GameStart();
+    EXPECT_EQ(pObject, nullptr);
+    const oGoStrings& vsLog = GoTestLog();
+    EXPECT_EQ(std::count(vsLog.begin(), vsLog.end(), std::string("Start:Y")), 0);
+    GoTestLog().clear();
 }
 
 TEST(oCGameObject, RemovingAComponentDestroysOnlyOwnedOnes)

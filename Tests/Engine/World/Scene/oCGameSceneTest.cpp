@@ -13,7 +13,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -251,6 +253,63 @@ TEST_F(oCGameSceneTest, ContextsHearStartAndStopNewestFirst)
     m_oScene.Stop();
     EXPECT_EQ(LevelTestLog(), (std::vector<std::string>{"Stopping:A", "Stop:Obj", "Stopped:A"}));
     m_oScene.RemoveContext(&oA);
+}
+
+namespace
+{
+// A context that logs its starting notice and runs a hook from it once.
+class oCActingSceneContext : public oIGameSceneContext
+{
+public:
+    explicit oCActingSceneContext(std::string* a_psLog, char a_cName) : m_psLog(a_psLog), m_cName(a_cName) {}
+    void OnSceneStarting() override
+    {
+        *m_psLog += m_cName;
+        if (auto fn = std::exchange(m_fnOnce, nullptr))
+            fn();
+    }
+    std::string* m_psLog;
+    char m_cName;
+    std::function<void()> m_fnOnce;
+};
+} // namespace
+
+// A context that removes the next one and adds it again, or destroys it and
+// builds another in its storage, while the contexts hear the start: the
+// running notice passes either over (a context is told apart by identity,
+// not by address), the next start tells it.
+TEST_F(oCGameSceneTest, ContextsRemovedAndAddedAgainDuringANoticeWaitForTheNext)
+{
+    for (const bool bRebuild : {false, true})
+    {
+        SCOPED_TRACE(bRebuild);
+        std::string sLog;
+        std::optional<oCActingSceneContext> aoContexts[3];
+        // Added last to first: the notice runs 1, 2, 3.
+        for (int i = 2; i >= 0; --i)
+        {
+            aoContexts[i].emplace(&sLog, char('1' + i));
+            m_oScene.AddContext(&*aoContexts[i]);
+        }
+        aoContexts[0]->m_fnOnce = [&] {
+            m_oScene.RemoveContext(&*aoContexts[1]);
+            if (bRebuild)
+            {
+                aoContexts[1].reset();
+                aoContexts[1].emplace(&sLog, '2');
+            }
+            m_oScene.AddContext(&*aoContexts[1]);
+        };
+        m_oScene.Start();
+        EXPECT_EQ(sLog, "13");
+        m_oScene.Stop();
+        sLog.clear();
+        m_oScene.Start();
+        EXPECT_EQ(sLog, "213");
+        m_oScene.Stop();
+        for (std::optional<oCActingSceneContext>& r : aoContexts)
+            m_oScene.RemoveContext(&*r);
+    }
 }
 
 TEST_F(oCGameSceneTest, ContextsAreFoundBySameTypeOrKindOfTesters)

@@ -84,7 +84,13 @@ void oCCameraModifier::CopyValues(const oCCameraModifier& a_rOther)
 
 void oCCameraModifier::ForgetChildren()
 {
-    m_lChildren.ForEach([this](oCCameraModifier* a_pChild) { a_pChild->m_vpParents.Remove(this); });
+    // Every entry, those added during a running walk of this list included
+    // (a walk does not visit them): a child added in the walk that then
+    // destroys this node must not keep this node among its parents.
+    oCTVector<oCCameraModifier*> vpChildren;
+    GetChildren(vpChildren);
+    for (oCCameraModifier* pChild : vpChildren)
+        pChild->m_vpParents.Remove(this);
     m_lChildren.Clear();
 }
 

@@ -46,6 +46,10 @@ public:
     void RemoveFromSpawner();
 
     oCSpawner* GetSpawner() const { return m_pSpawner; }
+    // Ends with the spawnable: a walk of its spawner's list running
+    // meanwhile passes it over (oWalkLinkedElements), and does not take a
+    // spawnable built in its storage for it.
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
     // The spawner's scene while linked, null otherwise.
     oIGameScene* GetScene() const { return m_pScene; }
     std::uint32_t GetContextWord() const { return m_uContextWord; }
@@ -58,6 +62,7 @@ private:
 
     const std::uint32_t* m_puSpawnerCount = nullptr;
     std::uint32_t m_uContextWord = 0;
+    oCLifeAnchor m_oListEntry;
     oCSpawner* m_pSpawner = nullptr;
     oIGameScene* m_pScene = nullptr;
 };

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Holds the walk audit table against the code.
+
+Every row of the table under "## Walks" in
+Src/Common/Kernel/Containers/WalkAudit.md names a
+function, what a handler it calls may change, and the way the function keeps
+safe. This check fails when a named function no longer exists in its file,
+or when its body no longer uses the way the row names (the tool's name or its
+walk call does not appear in the body), or when a row names no known way.
+
+    python3 tools/check-walk-audit.py --root .
+"""
+
+import argparse
+import re
+import sys
+from pathlib import Path
+
+TABLE = "Src/Common/Kernel/Containers/WalkAudit.md"
+
+# The ways, and what a function body using each must contain.
+WAYS = {
+    "oCTReentrantList": re.compile(r"\.ForEach\s*\(|\boCTReentrantList\b"),
+    "oCLifeGuard": re.compile(r"\boCLifeGuard\b(?!Array)"),
+    "oCLifeGuardArray": re.compile(r"\boCLifeGuardArray\b"),
+    "oWalkLinkedElements": re.compile(r"\boWalkLinkedElements\s*\("),
+    "oCallAllReentrant": re.compile(r"\boCallAllReentrant\s*\("),
+}
+
+ROW = re.compile(r"^\|\s*`([^`:]+):([^`]+)`\s*\|(.*)\|(.*)\|\s*$")
+
+
+def strip_code(text):
+    """Blanks comments, string and character literals, keeping line breaks."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append("\n" * text.count("\n", i, j))
+            i = j
+        elif c in "\"'":
+            # Raw strings are rare in this code and hold no braces that matter.
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c)
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def bodies(code, name):
+    """The bodies of every definition of name (qualified as written) in code."""
+    found = []
+    pattern = re.compile(r"^(?![ \t])[^\n;{}]*?(?<![\w:])" + re.escape(name) + r"\s*\(", re.M)
+    for m in pattern.finditer(code):
+        # The definition's body: the first brace after the parameter list,
+        # unless a semicolon comes first (a declaration).
+        j = m.end()
+        depth = 1
+        while j < len(code) and depth:
+            depth += {"(": 1, ")": -1}.get(code[j], 0)
+            j += 1
+        k = j
+        while k < len(code) and code[k] not in "{;":
+            k += 1
+        if k >= len(code) or code[k] == ";":
+            continue
+        depth, e = 0, k
+        while e < len(code):
+            if code[e] == "{":
+                depth += 1
+            elif code[e] == "}":
+                depth -= 1
+                if depth == 0:
+                    break
+            e += 1
+        found.append(code[k : e + 1])
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", default=".")
+    parser.add_argument("--table", default=TABLE)
+    args = parser.parse_args()
+    root = Path(args.root)
+    table = root / args.table
+    errors = []
+    rows = 0
+    cache = {}
+    section = ""
+    for number, line in enumerate(table.read_text(encoding="utf-8").splitlines(), 1):
+        if line.startswith("## "):
+            section = line[3:].strip()
+        # Only the walks table holds; the sites still walked another way are
+        # listed for the reader.
+        m = ROW.match(line) if section == "Walks" else None
+        if not m:
+            continue
+        rows += 1
+        path, function, ways = m.group(1).strip(), m.group(2).strip(), m.group(4)
+        where = f"{args.table}:{number}: {path}:{function}"
+        names = re.findall(r"`([^`]+)`", ways)
+        if not names:
+            errors.append(f"{where}: names no way")
+            continue
+        unknown = [w for w in names if w not in WAYS]
+        if unknown:
+            errors.append(f"{where}: unknown way {', '.join(unknown)} (known: {', '.join(WAYS)})")
+            continue
+        file = root / path
+        if not file.is_file():
+            errors.append(f"{where}: no such file")
+            continue
+        if path not in cache:
+            cache[path] = strip_code(file.read_text(encoding="utf-8", errors="replace"))
+        found = bodies(cache[path], function)
+        if not found:
+            errors.append(f"{where}: no definition of {function} in the file")
+            continue
+        for way in names:
+            if not any(WAYS[way].search(body) for body in found):
+                errors.append(f"{where}: the body no longer uses {way}")
+    if rows == 0:
+        errors.append(f"{args.table}: no rows read")
+    for e in errors:
+        print(e, file=sys.stderr)
+    if errors:
+        print(f"walk audit: {len(errors)} row(s) do not hold (of {rows})", file=sys.stderr)
+        return 1
+    print(f"walk audit: {rows} rows hold")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
