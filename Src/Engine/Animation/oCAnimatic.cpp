@@ -96,14 +96,16 @@ bool oCAnimatic::Activate(const std::uint32_t* a_puLoadFlags)
     return true;
 }
 
-void oCAnimatic::Deactivate()
+bool oCAnimatic::Deactivate()
 {
     m_rAnimation.ReleaseResource();
-    if (m_oCinematic.IsRegistered())
-    {
-        m_oCinematic.GetPlayer().Reset();
-        m_oCinematic.UnregisterAll();
-    }
+    if (!m_oCinematic.IsRegistered())
+        return true;
+    if (!m_oCinematic.GetPlayer().Reset())
+        return false;
+    oCLifeGuard oAlive(m_oCinematic.GetLife());
+    m_oCinematic.UnregisterAll();
+    return oAlive.IsAlive();
 }
 
 float oCAnimatic::GetClipDuration() const

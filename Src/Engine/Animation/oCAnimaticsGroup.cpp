@@ -7,6 +7,8 @@
 #include "Engine/Animation/oCAnimaticsGroupProbabilities.h"
 
 #include <cstring>
+#include <memory>
+#include <optional>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsGroup, oCAnimaticsGroup::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -44,22 +46,69 @@ oCAnimaticsGroup::~oCAnimaticsGroup()
     Clear();
 }
 
-void oCAnimaticsGroup::DestroyAlternates()
+template<class F>
+bool oCAnimaticsGroup::WalkAlternates(F&& a_fnVisit)
 {
-    for (oCAlternateAnimatic* p : m_vpAlternates)
-        oDestroySerializable(p);
-    m_vpAlternates.Clear();
-    m_vfDefaultProbabilities.Clear();
-    m_vfProbabilities.Clear();
+    // One guard per alternate, taken before any call: an alternate leaves
+    // only by its destruction, which ends its timeline's life.
+    struct oSEntry
+    {
+        oCAlternateAnimatic* m_pAlternate = nullptr;
+        std::optional<oCLifeGuard> m_oAlive;
+    };
+    oCLifeGuard oAlive(m_oLife);
+    const std::uint32_t uCount = m_vpAlternates.Count();
+    std::unique_ptr<oSEntry[]> pEntries(new oSEntry[uCount]);
+    for (std::uint32_t i = 0; i < uCount; ++i)
+        if (oCAlternateAnimatic* p = m_vpAlternates[i])
+        {
+            pEntries[i].m_pAlternate = p;
+            pEntries[i].m_oAlive.emplace(p->m_oCinematic.GetLife());
+        }
+    ++m_uWalkDepth;
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        if (!pEntries[i].m_pAlternate || !pEntries[i].m_oAlive->IsAlive())
+            continue;
+        a_fnVisit(*pEntries[i].m_pAlternate);
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    pEntries.reset();
+    if (--m_uWalkDepth == 0 && m_bDestroyAfterWalk)
+    {
+        // The set gave the group up during the walk (see the class comment).
+        oDestroySerializable(this);
+        return false;
+    }
+    return true;
+}
+
+bool oCAnimaticsGroup::DropAlternates(oCTVector<oCAlternateAnimatic*>& a_rvpTaken, bool a_bDeactivate)
+{
+    oCLifeGuard oAlive(m_oLife);
+    for (oCAlternateAnimatic* p : a_rvpTaken)
+    {
+        if (!p)
+            continue;
+        // The group went with an earlier one's blocs: these name it no more.
+        if (!oAlive.IsAlive())
+            p->m_pGroup = nullptr;
+        // An alternate its own blocs destroyed is not destroyed again.
+        if (!a_bDeactivate || p->Deactivate())
+            oDestroySerializable(p);
+    }
+    return oAlive.IsAlive();
 }
 
 void oCAnimaticsGroup::Clear()
 {
-    if (m_bActive)
-        for (oCAlternateAnimatic* p : m_vpAlternates)
-            if (p)
-                p->Deactivate();
-    DestroyAlternates();
+    // Taken out first: the deactivations may reach the group again.
+    oCTVector<oCAlternateAnimatic*> vpTaken(std::move(m_vpAlternates));
+    m_vpAlternates.Clear();
+    m_vfDefaultProbabilities.Clear();
+    m_vfProbabilities.Clear();
+    (void)DropAlternates(vpTaken, m_bActive);
 }
 
 bool oCAnimaticsGroup::Serialize(oISerializer& a_rSerializer)
@@ -167,20 +216,24 @@ void oCAnimaticsGroup::RemoveAlternate(std::uint32_t a_uIndex)
 {
     if (a_uIndex >= m_vpAlternates.Count())
         return;
-    oCAlternateAnimatic* p = m_vpAlternates[a_uIndex];
-    if (m_bActive)
-        p->Deactivate();
-    oDestroySerializable(p);
+    // Taken out first: its deactivation may reach the group again.
+    oCTVector<oCAlternateAnimatic*> vpTaken;
+    vpTaken.Add(m_vpAlternates[a_uIndex]);
     m_vpAlternates.RemoveAt(a_uIndex);
     m_vfDefaultProbabilities.RemoveAt(a_uIndex);
     m_vfProbabilities.RemoveAt(a_uIndex);
+    (void)DropAlternates(vpTaken, m_bActive);
 }
 
 void oCAnimaticsGroup::CopyAlternatesFrom(const oCAnimaticsGroup& a_rSource, const std::uint32_t* a_puLoadFlags)
 {
     if (&a_rSource == this)
         return;
+    oCLifeGuard oAlive(m_oLife);
+    oCLifeGuard oSource(a_rSource.m_oLife);
     Clear();
+    if (!oAlive.IsAlive() || !oSource.IsAlive())
+        return;
     m_vpAlternates.SetCapacity(a_rSource.m_vpAlternates.Count());
     for (const oCAlternateAnimatic* pSource : a_rSource.m_vpAlternates)
     {
@@ -190,22 +243,21 @@ void oCAnimaticsGroup::CopyAlternatesFrom(const oCAnimaticsGroup& a_rSource, con
         *p = *pSource;
     }
     if (m_bActive)
-        for (oCAlternateAnimatic* p : m_vpAlternates)
-            p->Activate(a_puLoadFlags);
+        (void)WalkAlternates([a_puLoadFlags](oCAlternateAnimatic& a_rAlternate) { a_rAlternate.Activate(a_puLoadFlags); });
 }
 
 void oCAnimaticsGroup::Activate()
 {
     m_bActive = true;
-    for (oCAlternateAnimatic* p : m_vpAlternates)
-        p->Activate();
+    // The last call here and below: nothing is touched after it.
+    (void)WalkAlternates([](oCAlternateAnimatic& a_rAlternate) { a_rAlternate.Activate(); });
 }
 
 void oCAnimaticsGroup::Deactivate()
 {
     m_bActive = false;
-    for (oCAlternateAnimatic* p : m_vpAlternates)
-        p->Deactivate();
+    // An alternate its blocs destroyed is passed over by the walk.
+    (void)WalkAlternates([](oCAlternateAnimatic& a_rAlternate) { (void)a_rAlternate.Deactivate(); });
 }
 
 void oCAnimaticsGroup::ResetProbabilities() { m_vfProbabilities = m_vfDefaultProbabilities; }

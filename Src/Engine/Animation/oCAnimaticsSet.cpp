@@ -6,6 +6,9 @@
 #include "Engine/Animation/oCAnimaticsGroup.h"
 #include "Engine/Animation/oCExternalAnimaticsGroup.h"
 
+#include <memory>
+#include <optional>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsSet, oCAnimaticsSet::ClassId, oISerializable, oEMetaRoute::Virtual)
 
 void oCAnimaticsSet::RegisterMembers(oCMetaClass* a_pClass)
@@ -23,6 +26,53 @@ void oCAnimaticsSet::ForEachGroup(F&& a_fnVisit) const
         a_fnVisit(*p);
     for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
         a_fnVisit(*static_cast<oCAnimaticsGroup*>(p));
+}
+
+template<class F>
+bool oCAnimaticsSet::WalkGroups(bool a_bExternal, F&& a_fnVisit)
+{
+    // One guard per group on its place in the set, taken before any call:
+    // a group that leaves (destroyed or not) is passed over by identity.
+    struct oSEntry
+    {
+        oCAnimaticsGroup* m_pGroup = nullptr;
+        std::optional<oCLifeGuard> m_oPlace;
+    };
+    oCLifeGuard oAlive(m_oLife);
+    const std::uint32_t uOwn = m_vpInternalGroups.Count();
+    const std::uint32_t uCount = uOwn + (a_bExternal ? m_vpExternalGroups.Count() : 0u);
+    const std::unique_ptr<oSEntry[]> pEntries(new oSEntry[uCount]);
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        oCAnimaticsGroup* p = i < uOwn ? m_vpInternalGroups[i] : m_vpExternalGroups[i - uOwn];
+        if (!p)
+            continue;
+        pEntries[i].m_pGroup = p;
+        pEntries[i].m_oPlace.emplace(p->m_oPlace);
+    }
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        if (!pEntries[i].m_pGroup || !pEntries[i].m_oPlace->IsAlive())
+            continue;
+        a_fnVisit(*pEntries[i].m_pGroup);
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    return true;
+}
+
+void oCAnimaticsSet::DestroyGroup(oCAnimaticsGroup* a_pGroup)
+{
+    a_pGroup->m_pSet = nullptr;
+    a_pGroup->m_oPlace.Invalidate();
+    if (!a_pGroup->IsWalking())
+    {
+        oDestroySerializable(a_pGroup);
+        return;
+    }
+    // It outlives the set's lists: it must name nothing of them.
+    a_pGroup->SetCinematicsContext(nullptr, nullptr, nullptr);
+    a_pGroup->m_bDestroyAfterWalk = true;
 }
 
 bool oCAnimaticsSet::Serialize(oISerializer& a_rSerializer)
@@ -58,28 +108,27 @@ void oCAnimaticsSet::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
 
 void oCAnimaticsSet::Clear()
 {
-    // Told first, on a copy: the callback may change the lists.
-    if (m_oGroupLeavingCallback.IsSet())
+    // Told first: the callback may change the lists or destroy the set.
+    if (m_oGroupLeavingCallback.IsSet() &&
+        !WalkGroups(true, [this](oCAnimaticsGroup& a_rGroup) { (void)TellGroupLeaving(&a_rGroup); }))
+        return;
+    // The own groups are taken out before their deactivation, which may
+    // reach the set again (or destroy it): they are this call's to destroy.
+    oCLifeGuard oAlive(m_oLife);
+    oCTVector<oCAnimaticsGroup*> vpTaken(std::move(m_vpInternalGroups));
+    m_vpInternalGroups.Clear();
+    for (oCAnimaticsGroup* p : vpTaken)
+        p->m_oPlace.Invalidate();
+    for (oCAnimaticsGroup* p : vpTaken)
     {
-        oCTVector<oCAnimaticsGroup*> vpGroups(m_vpInternalGroups);
-        for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
-            vpGroups.Add(p);
-        for (oCAnimaticsGroup* p : vpGroups)
-        {
-            const bool bListed = m_vpInternalGroups.Find(p) ||
-                                 m_vpExternalGroups.Find(static_cast<oCExternalAnimaticsGroup*>(p));
-            if (bListed && !TellGroupLeaving(p))
-                return;
-        }
-    }
-    for (oCAnimaticsGroup* p : m_vpInternalGroups)
-    {
+        oCLifeGuard oGroup(p->GetLife());
         if (p->IsActive())
             p->Deactivate();
-        p->m_pSet = nullptr;
-        oDestroySerializable(p);
+        if (oGroup.IsAlive())
+            DestroyGroup(p);
     }
-    m_vpInternalGroups.Clear();
+    if (!oAlive.IsAlive())
+        return;
     // Forgotten groups must not point back at this set, nor list the
     // timelines that went.
     for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
@@ -87,6 +136,7 @@ void oCAnimaticsSet::Clear()
         p->SetCinematicsContext(nullptr, nullptr, nullptr);
         p->m_pSet = nullptr;
         p->m_iExternalId = -1;
+        p->m_oPlace.Invalidate();
     }
     m_vpExternalGroups.Clear();
     m_viExternalIds.Clear();
@@ -97,8 +147,8 @@ void oCAnimaticsSet::Activate()
 {
     m_bActive = true;
     RebuildCinematicList();
-    for (oCAnimaticsGroup* p : m_vpInternalGroups)
-        p->Activate();
+    // The last call here and below: nothing is touched after it.
+    (void)WalkGroups(false, [](oCAnimaticsGroup& a_rGroup) { a_rGroup.Activate(); });
 }
 
 void oCAnimaticsSet::Deactivate()
@@ -106,8 +156,7 @@ void oCAnimaticsSet::Deactivate()
     m_vpCinematics.Clear();
     ApplyCinematicsContext();
     m_bActive = false;
-    for (oCAnimaticsGroup* p : m_vpInternalGroups)
-        p->Deactivate();
+    (void)WalkGroups(false, [](oCAnimaticsGroup& a_rGroup) { a_rGroup.Deactivate(); });
 }
 
 void oCAnimaticsSet::SetContext(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
@@ -153,7 +202,11 @@ void oCAnimaticsSet::ResizeGroups(std::uint32_t a_uCount)
     while (m_vpInternalGroups.Count() < a_uCount)
         if (!AppendGroup())
             return;
-    while (m_vpInternalGroups.Count() > a_uCount)
+    // A removal may add groups back or destroy the set: at most one try
+    // for each group to go.
+    oCLifeGuard oAlive(m_oLife);
+    for (std::uint32_t uTries = m_vpInternalGroups.Count() - a_uCount;
+         uTries > 0 && oAlive.IsAlive() && m_vpInternalGroups.Count() > a_uCount; --uTries)
         RemoveGroupAt(m_vpInternalGroups.Count() - 1);
 }
 
@@ -162,21 +215,23 @@ void oCAnimaticsSet::RemoveGroupAt(std::uint32_t a_uIndex)
     if (a_uIndex >= m_vpInternalGroups.Count())
         return;
     oCAnimaticsGroup* p = m_vpInternalGroups[a_uIndex];
-    if (!TellGroupLeaving(p))
+    // The callback and the deactivation may change the list (removing this
+    // group themselves) or destroy the set.
+    oCLifeGuard oAlive(m_oLife);
+    oCLifeGuard oPlace(p->m_oPlace);
+    if (!TellGroupLeaving(p) || !oPlace.IsAlive())
         return;
-    // The callback may have changed the list.
-    std::uint32_t u = 0;
-    if (!m_vpInternalGroups.Find(p, &u))
-        return;
-    a_uIndex = u;
     if (p->IsActive())
+    {
         p->Deactivate();
+        if (!oAlive.IsAlive() || !oPlace.IsAlive())
+            return;
+    }
     // Its timelines leave the list: it would point into the freed group.
     for (oCAlternateAnimatic* pAlternate : p->m_vpAlternates)
         m_vpCinematics.Remove(&pAlternate->m_oCinematic);
-    p->m_pSet = nullptr;
-    m_vpInternalGroups.RemoveAt(a_uIndex);
-    oDestroySerializable(p);
+    m_vpInternalGroups.Remove(p);
+    DestroyGroup(p);
     // Nor may the other timelines' sibling lists.
     ApplyCinematicsContext();
 }
@@ -215,8 +270,11 @@ void oCAnimaticsSet::RemoveExternalGroup(oCExternalAnimaticsGroup* a_pGroup)
     std::uint32_t u = 0;
     if (!a_pGroup || !m_vpExternalGroups.Find(a_pGroup, &u))
         return;
-    if (!TellGroupLeaving(a_pGroup) || !m_vpExternalGroups.Find(a_pGroup, &u))
+    // The callback may take the group out itself, or destroy it or the set.
+    oCLifeGuard oPlace(a_pGroup->m_oPlace);
+    if (!TellGroupLeaving(a_pGroup) || !oPlace.IsAlive() || !m_vpExternalGroups.Find(a_pGroup, &u))
         return;
+    a_pGroup->m_oPlace.Invalidate();
     m_vpExternalGroups.RemoveAt(u);
     m_viExternalIds.RemoveAt(u);
     for (oCAlternateAnimatic* p : a_pGroup->m_vpAlternates)
