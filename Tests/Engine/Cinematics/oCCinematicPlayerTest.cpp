@@ -378,3 +378,50 @@ TEST(oCCinematicPlayer, GlobalListenersHearTheFirstPlayOfEachPlayerInAScene)
     oThird.GetPlayer().Play(0.0f, false);
     EXPECT_EQ(oHeard.m_vpPlayers.size(), 2u);
 }
+
+namespace
+{
+// Listeners of the first plays whose first one changes the list.
+struct oSHostileListeners
+{
+    std::vector<std::string> m_vLog;
+    bool m_bReAdd = false;
+    static void First(void* a_p, oCCinematicPlayer&)
+    {
+        auto* p = static_cast<oSHostileListeners*>(a_p);
+        p->m_vLog.push_back("first");
+        if (!p->m_bReAdd)
+            return;
+        p->m_bReAdd = false;
+        // Removed and listed again: it waits for the next first play.
+        oCCinematicPlayer::RemoveGlobalListener(p, &Second);
+        oCCinematicPlayer::AddGlobalListener(p, &Second);
+    }
+    static void Second(void* a_p, oCCinematicPlayer&) { static_cast<oSHostileListeners*>(a_p)->m_vLog.push_back("second"); }
+};
+} // namespace
+
+// The listeners walk the kernel's re-entrant list: one removed and added
+// again by an earlier one is the same pair by value, but a new entry: it is
+// not called in that walk.
+TEST(oCCinematicPlayer, AGlobalListenerRemovedAndAddedAgainWaitsForTheNextFirstPlay)
+{
+    oSHostileListeners oListeners;
+    oListeners.m_bReAdd = true;
+    oCCinematicPlayer::AddGlobalListener(&oListeners, &oSHostileListeners::First);
+    oCCinematicPlayer::AddGlobalListener(&oListeners, &oSHostileListeners::Second);
+    oCGameScene oScene;
+    oCCinematic oFirst, oSecond;
+    oFirst.GetContext().m_pScene = &oScene;
+    oSecond.GetContext().m_pScene = &oScene;
+    oFirst.GetPlayer().Play(0.0f, false);
+    EXPECT_EQ(oListeners.m_vLog, std::vector<std::string>{"first"});
+    oListeners.m_vLog.clear();
+    oSecond.GetPlayer().Play(0.0f, false);
+    const std::vector<std::string> vExpected = {"first", "second"};
+    EXPECT_EQ(oListeners.m_vLog, vExpected);
+    oCCinematicPlayer::RemoveGlobalListener(&oListeners, &oSHostileListeners::First);
+    oCCinematicPlayer::RemoveGlobalListener(&oListeners, &oSHostileListeners::Second);
+    (void)oFirst.GetPlayer().Reset();
+    (void)oSecond.GetPlayer().Reset();
+}
