@@ -66,7 +66,8 @@ bool oCAnimaticsGroup::WalkAlternates(F&& a_fnVisit)
             pEntries[i].m_oAlive.emplace(p->m_oCinematic.GetLife());
         }
     ++m_uWalkDepth;
-    for (std::uint32_t i = 0; i < uCount; ++i)
+    // A group its set gave up visits nothing more: it only waits to go.
+    for (std::uint32_t i = 0; i < uCount && !m_bDestroyAfterWalk; ++i)
     {
         if (!pEntries[i].m_pAlternate || !pEntries[i].m_oAlive->IsAlive())
             continue;
@@ -82,6 +83,14 @@ bool oCAnimaticsGroup::WalkAlternates(F&& a_fnVisit)
         return false;
     }
     return true;
+}
+
+oCAlternateAnimatic* oCAnimaticsGroup::ActivateNew(oCAlternateAnimatic* a_pAlternate)
+{
+    // Its blocs' registration may take it out again (or destroy the group).
+    oCLifeGuard oAlive(a_pAlternate->m_oCinematic.GetLife());
+    a_pAlternate->Activate();
+    return oAlive.IsAlive() ? a_pAlternate : nullptr;
 }
 
 bool oCAnimaticsGroup::DropAlternates(oCTVector<oCAlternateAnimatic*>& a_rvpTaken, bool a_bDeactivate)
@@ -192,9 +201,7 @@ oCAlternateAnimatic* oCAnimaticsGroup::InsertNew(std::uint32_t a_uIndex, float a
 oCAlternateAnimatic* oCAnimaticsGroup::AddAlternate()
 {
     oCAlternateAnimatic* p = InsertNew(m_vpAlternates.Count(), 1.0f, 1.0f);
-    if (p && m_bActive)
-        p->Activate();
-    return p;
+    return p && m_bActive ? ActivateNew(p) : p;
 }
 
 oCAlternateAnimatic* oCAnimaticsGroup::DuplicateAlternate(std::uint32_t a_uIndex)
@@ -207,9 +214,7 @@ oCAlternateAnimatic* oCAnimaticsGroup::DuplicateAlternate(std::uint32_t a_uIndex
     if (!p)
         return nullptr;
     *p = rSource;
-    if (m_bActive)
-        p->Activate();
-    return p;
+    return m_bActive ? ActivateNew(p) : p;
 }
 
 void oCAnimaticsGroup::RemoveAlternate(std::uint32_t a_uIndex)

@@ -40,10 +40,10 @@ class oIGameNamedEventReceiver;
 // with its group. Clear and RemoveAlternate take the alternates out of the
 // vectors before they deactivate and destroy them. An own group that its
 // set destroys while one of these walks runs (RemoveGroupAt, ResizeGroups,
-// Clear, the set's destruction) defers: the set unlinks it at once and the
-// group destroys itself when its outermost walk ends, so that its
-// alternates and their blocs outlive the calls they are in. Alternates do
-// not defer.
+// Clear, the set's destruction) defers: the set unlinks it at once, its
+// walks visit no further alternate, and the group destroys itself when its
+// outermost walk ends, so that its alternates and their blocs outlive the
+// calls they are in. Alternates do not defer.
 class oCAnimaticsGroup : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCAnimaticsGroup);
@@ -69,9 +69,10 @@ public:
     // uniformly. One alternate gives 0 without drawing; none gives -1.
     std::int32_t Pick() const;
 
+    // Null also when its activation (in an active group) destroyed it.
     oCAlternateAnimatic* AddAlternate();
     // A copy of the alternate at the index inserted after it with its
-    // probabilities; null for an index out of range.
+    // probabilities; null for an index out of range (or as AddAlternate).
     oCAlternateAnimatic* DuplicateAlternate(std::uint32_t a_uIndex);
     void RemoveAlternate(std::uint32_t a_uIndex);
     // This group's alternates become copies of the source's (probabilities
@@ -141,6 +142,9 @@ private:
     // Deactivates (when active) and destroys alternates taken out of the
     // vectors; false when the group died meanwhile.
     bool DropAlternates(oCTVector<oCAlternateAnimatic*>& a_rvpTaken, bool a_bDeactivate);
+    // Activates a new alternate of an active group; null when that
+    // destroyed it.
+    oCAlternateAnimatic* ActivateNew(oCAlternateAnimatic* a_pAlternate);
 
     std::uint32_t m_uWalkDepth = 0;
     bool m_bDestroyAfterWalk = false; // asked by the set while walking

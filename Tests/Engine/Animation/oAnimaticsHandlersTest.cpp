@@ -137,3 +137,48 @@ TEST(oCAnimaticsSet, BlocsStoppedByTheDeactivationThatChangeOrDestroyTheSet)
         oDestroySerializable(pSet);
     }
 }
+
+// The activation registers the timelines' blocs: one whose registration
+// takes its own alternate out, or destroys the set, ends the activation of
+// that alternate (its clip reference is not read afterwards) and of the
+// walks above it (found by the animatics handlers fuzzer).
+TEST(oCAnimaticsSet, BlocsRegisteredByTheActivationThatDestroyTheirAlternateOrTheSet)
+{
+    for (bool bDestroySet : {false, true})
+    {
+        SCOPED_TRACE(bDestroySet);
+        std::vector<std::string> vLog;
+        auto* pSet = oTCreateSerializable<oCAnimaticsSet>();
+        oCAnimaticsGroup* pGroup = pSet->AppendGroup();
+        pGroup->AddAlternate();
+        auto* pA = NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 1.0f);
+        pGroup->GetAlternate(0)->m_oCinematic.AddBloc(pA);
+        pGroup->GetAlternate(1)->m_oCinematic.AddBloc(NewTimelineBloc<oCHandlerBloc>(vLog, "B", 0.0f, 1.0f));
+        oCHandlerBloc* pC = NewTimelineBloc<oCHandlerBloc>(vLog, "C", 0.0f, 1.0f);
+        pSet->AppendGroup()->GetAlternate(0)->m_oCinematic.AddBloc(pC);
+        pA->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+            if (std::string(a_pszWhat) != "register")
+                return;
+            a_rSelf.m_fnHandler = nullptr;
+            if (bDestroySet)
+                oDestroySerializable(pSet);
+            else
+                pGroup->RemoveAlternate(0);
+        };
+        pSet->Activate();
+        if (bDestroySet)
+        {
+            // Nothing else registers: the set went with the first bloc's
+            // (the first group ends its walk, then goes).
+            const std::vector<std::string> vExpected = {"A register", "A unregister"};
+            EXPECT_EQ(vLog, vExpected);
+            continue;
+        }
+        const std::vector<std::string> vExpected = {"A register", "A unregister", "B register", "C register"};
+        EXPECT_EQ(vLog, vExpected);
+        ASSERT_EQ(pGroup->GetAlternateCount(), 1u);
+        EXPECT_TRUE(pGroup->GetAlternate(0)->IsCinematicActive());
+        EXPECT_TRUE(pC->IsRegistered());
+        oDestroySerializable(pSet);
+    }
+}

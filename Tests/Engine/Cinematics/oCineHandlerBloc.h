@@ -41,6 +41,11 @@ public:
         oICineBloc::Stop(a_rTime);
         Call("stop");
     }
+    void Register() override
+    {
+        oICineBloc::Register();
+        Call("register");
+    }
     void Unregister() override
     {
         oICineBloc::Unregister();
