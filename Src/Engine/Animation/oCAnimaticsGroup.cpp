@@ -1,14 +1,13 @@
 #include "Engine/Animation/oCAnimaticsGroup.h"
 
 #include "Common/Kernel/Math/oRandom.h"
+#include "Common/Kernel/Memory/oLifeGuardedWalk.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroupProbabilities.h"
 
 #include <cstring>
-#include <memory>
-#include <optional>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsGroup, oCAnimaticsGroup::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -49,33 +48,20 @@ oCAnimaticsGroup::~oCAnimaticsGroup()
 template<class F>
 bool oCAnimaticsGroup::WalkAlternates(F&& a_fnVisit)
 {
-    // One guard per alternate, taken before any call: an alternate leaves
-    // only by its destruction, which ends its timeline's life.
-    struct oSEntry
-    {
-        oCAlternateAnimatic* m_pAlternate = nullptr;
-        std::optional<oCLifeGuard> m_oAlive;
-    };
-    oCLifeGuard oAlive(m_oLife);
-    const std::uint32_t uCount = m_vpAlternates.Count();
-    std::unique_ptr<oSEntry[]> pEntries(new oSEntry[uCount]);
-    for (std::uint32_t i = 0; i < uCount; ++i)
-        if (oCAlternateAnimatic* p = m_vpAlternates[i])
-        {
-            pEntries[i].m_pAlternate = p;
-            pEntries[i].m_oAlive.emplace(p->m_oCinematic.GetLife());
-        }
     ++m_uWalkDepth;
-    // A group its set gave up visits nothing more: it only waits to go.
-    for (std::uint32_t i = 0; i < uCount && !m_bDestroyAfterWalk; ++i)
-    {
-        if (!pEntries[i].m_pAlternate || !pEntries[i].m_oAlive->IsAlive())
-            continue;
-        a_fnVisit(*pEntries[i].m_pAlternate);
-        if (!oAlive.IsAlive())
-            return false;
-    }
-    pEntries.reset();
+    // An alternate leaves only by its destruction, which ends its
+    // timeline's life. A group its set gave up visits nothing more: it only
+    // waits to go.
+    if (!oWalkLifeGuarded(
+            m_vpAlternates.Data(), m_vpAlternates.Count(), m_oLife,
+            [](oCAlternateAnimatic& a_rAlternate) -> const oCLifeAnchor& { return a_rAlternate.m_oCinematic.GetLife(); },
+            [&](oCAlternateAnimatic& a_rAlternate) -> bool {
+                if (m_bDestroyAfterWalk)
+                    return false;
+                a_fnVisit(a_rAlternate);
+                return true;
+            }))
+        return false;
     if (--m_uWalkDepth == 0 && m_bDestroyAfterWalk)
     {
         // The set gave the group up during the walk (see the class comment).

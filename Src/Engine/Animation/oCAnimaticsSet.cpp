@@ -1,13 +1,12 @@
 #include "Engine/Animation/oCAnimaticsSet.h"
 
+#include "Common/Kernel/Memory/oLifeGuardedWalk.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 #include "Engine/Animation/oCExternalAnimaticsGroup.h"
 
-#include <memory>
-#include <optional>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsSet, oCAnimaticsSet::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -31,34 +30,16 @@ void oCAnimaticsSet::ForEachGroup(F&& a_fnVisit) const
 template<class F>
 bool oCAnimaticsSet::WalkGroups(bool a_bExternal, F&& a_fnVisit)
 {
-    // One guard per group on its place in the set, taken before any call:
-    // a group that leaves (destroyed or not) is passed over by identity.
-    struct oSEntry
-    {
-        oCAnimaticsGroup* m_pGroup = nullptr;
-        std::optional<oCLifeGuard> m_oPlace;
-    };
-    oCLifeGuard oAlive(m_oLife);
-    const std::uint32_t uOwn = m_vpInternalGroups.Count();
-    const std::uint32_t uCount = uOwn + (a_bExternal ? m_vpExternalGroups.Count() : 0u);
-    const std::unique_ptr<oSEntry[]> pEntries(new oSEntry[uCount]);
-    for (std::uint32_t i = 0; i < uCount; ++i)
-    {
-        oCAnimaticsGroup* p = i < uOwn ? m_vpInternalGroups[i] : m_vpExternalGroups[i - uOwn];
-        if (!p)
-            continue;
-        pEntries[i].m_pGroup = p;
-        pEntries[i].m_oPlace.emplace(p->m_oPlace);
-    }
-    for (std::uint32_t i = 0; i < uCount; ++i)
-    {
-        if (!pEntries[i].m_pGroup || !pEntries[i].m_oPlace->IsAlive())
-            continue;
-        a_fnVisit(*pEntries[i].m_pGroup);
-        if (!oAlive.IsAlive())
-            return false;
-    }
-    return true;
+    // Guarded on the groups' places in the set: a group that leaves
+    // (destroyed or not) is passed over by identity.
+    oCTVector<oCAnimaticsGroup*> vpGroups(m_vpInternalGroups);
+    if (a_bExternal)
+        for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
+            vpGroups.Add(p);
+    return oWalkLifeGuarded(
+        vpGroups.Data(), vpGroups.Count(), m_oLife,
+        [](oCAnimaticsGroup& a_rGroup) -> const oCLifeAnchor& { return a_rGroup.m_oPlace; },
+        [&a_fnVisit](oCAnimaticsGroup& a_rGroup) { a_fnVisit(a_rGroup); });
 }
 
 void oCAnimaticsSet::DestroyGroup(oCAnimaticsGroup* a_pGroup)

@@ -4,11 +4,10 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Common/Kernel/Memory/oLifeGuardedWalk.h"
 #include "Engine/Cinematics/oCCinematicPlayer.h"
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 
 class oCGameLevel;
 class oCGameObject;
@@ -150,8 +149,8 @@ public:
     // passed over, also when another one is built in its storage and
     // added; one added meanwhile waits for the next walk; walks nest; the
     // walk ends at once when a_fnVisit answers false or the cinematic was
-    // destroyed. Answers whether the cinematic still lives. Every walk that
-    // calls blocs goes through here.
+    // destroyed (oWalkLifeGuarded on the blocs' places). Answers whether the
+    // cinematic still lives. Every walk that calls blocs goes through here.
     template<class F>
     [[nodiscard]] bool WalkBlocs(F&& a_fnVisit);
 
@@ -161,11 +160,6 @@ private:
     void DestroyBlocs();
     // Out of line: oICineBloc is incomplete here.
     static const oCLifeAnchor& PlaceOf(const oICineBloc* a_pBloc);
-    struct oSWalkEntry
-    {
-        oICineBloc* m_pBloc = nullptr;
-        std::optional<oCLifeGuard> m_oPlace;
-    };
 
     oCTVector<oICineBloc*> m_vpBlocs;
     float m_fDuration = DefaultDuration;
@@ -178,27 +172,8 @@ private:
 template<class F>
 bool oCCinematic::WalkBlocs(F&& a_fnVisit)
 {
-    oCLifeGuard oAlive(m_oLife);
-    // One guard per bloc on its place here, taken before any call: a bloc
-    // that leaves is known by identity, never by its address.
-    const std::uint32_t uCount = m_vpBlocs.Count();
-    const std::unique_ptr<oSWalkEntry[]> pEntries(new oSWalkEntry[uCount]);
-    for (std::uint32_t i = 0; i < uCount; ++i)
-        if (oICineBloc* pBloc = m_vpBlocs[i])
-        {
-            pEntries[i].m_pBloc = pBloc;
-            pEntries[i].m_oPlace.emplace(PlaceOf(pBloc));
-        }
-    for (std::uint32_t i = 0; i < uCount; ++i)
-    {
-        oSWalkEntry& rEntry = pEntries[i];
-        if (!rEntry.m_pBloc || !rEntry.m_oPlace->IsAlive())
-            continue;
-        const bool bGoOn = a_fnVisit(rEntry.m_pBloc);
-        if (!oAlive.IsAlive())
-            return false;
-        if (!bGoOn)
-            break;
-    }
-    return true;
+    return oWalkLifeGuarded(
+        m_vpBlocs.Data(), m_vpBlocs.Count(), m_oLife,
+        [](oICineBloc& a_rBloc) -> const oCLifeAnchor& { return PlaceOf(&a_rBloc); },
+        [&a_fnVisit](oICineBloc& a_rBloc) -> bool { return a_fnVisit(&a_rBloc); });
 }
