@@ -141,7 +141,7 @@ private:
     [[nodiscard]] bool WalkAlternates(F&& a_fnVisit);
     // Deactivates (when active) and destroys alternates taken out of the
     // vectors; false when the group died meanwhile.
-    bool DropAlternates(oCTVector<oCAlternateAnimatic*>& a_rvpTaken, bool a_bDeactivate);
+    [[nodiscard]] bool DropAlternates(oCTVector<oCAlternateAnimatic*>& a_rvpTaken, bool a_bDeactivate);
     // Activates a new alternate of an active group; null when that
     // destroyed it.
     oCAlternateAnimatic* ActivateNew(oCAlternateAnimatic* a_pAlternate);

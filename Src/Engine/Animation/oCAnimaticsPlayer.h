@@ -150,7 +150,7 @@ private:
     oSAnimClipDesc BuildRequest(const oCAnimatic& a_rAnimatic) const;
     // The current animatic becomes a; the former one's timeline is reset.
     // False when that reset destroyed the player or a (nothing switches).
-    bool SwitchTo(oCAnimatic* a_pAnimatic, bool a_bResetSame);
+    [[nodiscard]] bool SwitchTo(oCAnimatic* a_pAnimatic, bool a_bResetSame);
     void CrossFadeToAnimatic(oCAnimatic* a_pAnimatic, float a_fBlendTime, oSAnimClipDesc a_oRequest);
     void FreezeAndFadeToAnimatic(oCAnimatic* a_pAnimatic, float a_fBlendTime, const oSAnimClipDesc& a_rRequest);
     oCAlternateAnimatic* PickAndStartIn(oCAnimaticsGroup* a_pGroup, float a_fBlendTime);

@@ -117,7 +117,7 @@ public:
 private:
     oCLifeAnchor m_oLife;
     // False when the callback destroyed the set.
-    bool TellGroupLeaving(oCAnimaticsGroup* a_pGroup);
+    [[nodiscard]] bool TellGroupLeaving(oCAnimaticsGroup* a_pGroup);
     // Calls a_fnVisit(group) for each own group held when the walk begins
     // (and the external ones too when asked); false when the set died.
     template<class F>
