@@ -179,7 +179,9 @@ void AddBlocs(oCAlternateAnimatic& a_rAlternate)
 {
     oSState& r = *s_pState;
     const std::uint8_t uCount = r.Byte() % 3;
-    for (std::uint8_t i = 0; i < uCount && r.m_uBlocs < 64; ++i)
+    // A bloc's registration (in an active group) may destroy the alternate.
+    oCLifeGuard oAlive(a_rAlternate.m_oCinematic.GetLife());
+    for (std::uint8_t i = 0; i < uCount && r.m_uBlocs < 64 && oAlive.IsAlive(); ++i)
     {
         ++r.m_uBlocs;
         const std::uint8_t uShape = r.Byte();

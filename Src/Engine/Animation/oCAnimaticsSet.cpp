@@ -212,7 +212,10 @@ void oCAnimaticsSet::RemoveGroupAt(std::uint32_t a_uIndex)
     for (oCAlternateAnimatic* pAlternate : p->m_vpAlternates)
         m_vpCinematics.Remove(&pAlternate->m_oCinematic);
     m_vpInternalGroups.Remove(p);
+    // Its alternates' blocs, stopped by its destruction, may destroy the set.
     DestroyGroup(p);
+    if (!oAlive.IsAlive())
+        return;
     // Nor may the other timelines' sibling lists.
     ApplyCinematicsContext();
 }

@@ -97,8 +97,11 @@ void oCCinematic::AddBloc(oICineBloc* a_pBloc)
     a_pBloc->m_pCinematic = this;
     if (m_bRegistered)
     {
+        // Its registration may destroy the cinematic.
+        oCLifeGuard oAlive(m_oLife);
         a_pBloc->Register();
-        SortBlocs();
+        if (oAlive.IsAlive())
+            SortBlocs();
     }
 }
 

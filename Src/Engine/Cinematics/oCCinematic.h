@@ -79,7 +79,8 @@ public:
     void CopyFrom(const oCCinematic& a_rSource);
     // Ownership passes to the cinematic (a bloc of the aligned heap, as
     // oTCreateSerializable and the loaders make them); a registered one
-    // registers the bloc and sorts again.
+    // registers the bloc and sorts again (unless that registration
+    // destroyed the cinematic: nothing is touched then).
     void AddBloc(oICineBloc* a_pBloc);
     // Stops a running bloc, unregisters it and takes it out (the caller owns
     // it then); false when it was not here, or when its stop or

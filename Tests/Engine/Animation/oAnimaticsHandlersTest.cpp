@@ -182,3 +182,56 @@ TEST(oCAnimaticsSet, BlocsRegisteredByTheActivationThatDestroyTheirAlternateOrTh
         oDestroySerializable(pSet);
     }
 }
+
+// Two more found by the animatics handlers fuzzer: a bloc added to an
+// active alternate whose registration shrinks the set away (the alternate
+// with it), and a group removal whose alternates' blocs, unregistered as
+// the group goes, destroy the set: neither the timeline nor the set is
+// touched after it went.
+TEST(oCAnimaticsSet, RegistrationsAndUnregistrationsThatTakeTheSetAway)
+{
+    {
+        std::vector<std::string> vLog;
+        auto* pSet = oTCreateSerializable<oCAnimaticsSet>();
+        oCAnimaticsGroup* pGroup = pSet->AppendGroup();
+        pSet->Activate();
+        auto* pA = NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 1.0f);
+        pA->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+            if (std::string(a_pszWhat) != "register")
+                return;
+            a_rSelf.m_fnHandler = nullptr;
+            pSet->ResizeGroups(0);
+        };
+        pGroup->GetAlternate(0)->m_oCinematic.AddBloc(pA);
+        const std::vector<std::string> vExpected = {"A register", "A unregister"};
+        EXPECT_EQ(vLog, vExpected);
+        EXPECT_EQ(pSet->m_vpInternalGroups.Count(), 0u);
+        oDestroySerializable(pSet);
+    }
+    {
+        std::vector<std::string> vLog;
+        auto* pSet = oTCreateSerializable<oCAnimaticsSet>();
+        oCAnimaticsGroup* pGroup = pSet->AppendGroup();
+        pSet->AppendGroup();
+        auto* pA = NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 1.0f);
+        pGroup->GetAlternate(0)->m_oCinematic.AddBloc(pA);
+        pSet->Activate();
+        int iUnregistered = 0;
+        pA->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+            if (std::string(a_pszWhat) != "unregister")
+                return;
+            // The first, from the removal's deactivation, activates the set
+            // again; the second, from the group's destruction, destroys it.
+            if (++iUnregistered == 1)
+            {
+                pSet->Activate();
+                return;
+            }
+            a_rSelf.m_fnHandler = nullptr;
+            oDestroySerializable(pSet);
+        };
+        pSet->RemoveGroupAt(0);
+        const std::vector<std::string> vExpected = {"A register", "A unregister", "A register", "A unregister"};
+        EXPECT_EQ(vLog, vExpected);
+    }
+}

@@ -685,3 +685,25 @@ TEST(oCCinematicPlayer, ABlocThatDrivesItsOwnCinematicIsRefusedWithOneErrorLine)
         EXPECT_TRUE(oCine.GetPlayer().Reset());
     }
 }
+
+// A bloc added to a registered cinematic registers at once: one whose
+// registration destroys the cinematic ends the call, the blocs are not
+// sorted on freed storage (found by the animatics handlers fuzzer).
+TEST(oCCinematic, ABlocWhoseRegistrationDestroysTheCinematic)
+{
+    std::vector<std::string> vLog;
+    auto* pCine = new (oAlignedMalloc(sizeof(oCCinematic), 16)) oCCinematic;
+    pCine->AddBloc(NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 1.0f));
+    pCine->RegisterAll();
+    auto* pB = NewTimelineBloc<oCHandlerBloc>(vLog, "B", 0.0f, 1.0f);
+    pB->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+        if (std::string(a_pszWhat) != "register")
+            return;
+        a_rSelf.m_fnHandler = nullptr;
+        pCine->~oCCinematic();
+        oAlignedFree(pCine);
+    };
+    pCine->AddBloc(pB);
+    const std::vector<std::string> vExpected = {"A register", "B register"};
+    EXPECT_EQ(vLog, vExpected);
+}
