@@ -112,7 +112,7 @@ TEST(oCCinematicPlayer, AdvancesDriveBlocsInOrderAndEndOrLoopAtTheDuration)
     EXPECT_EQ(oEnd.m_iCalls, 1);
     // A hold survives nothing that stops the player.
     rPlayer.Pause();
-    rPlayer.Reset();
+    EXPECT_TRUE(rPlayer.Reset());
     EXPECT_FALSE(rPlayer.IsHeld());
     EXPECT_FALSE(oCine.GetBlocs()[0]->IsRunning());
     EXPECT_FALSE(oCine.GetBlocs()[1]->IsRunning());
@@ -200,7 +200,7 @@ TEST(oCCinematic, StoredFormKeepsBlocsSortedAndCopiesCloneThem)
     EXPECT_FLOAT_EQ(pCopy->EvaluateAtCinematicTime(1.5f), 0.5f);
     EXPECT_FLOAT_EQ(pCopy->EvaluateAtCinematicTime(-4.0f), 0.0f);
     EXPECT_FLOAT_EQ(pCopy->EvaluateAtCinematicTime(9.0f), 1.0f);
-    oSource.GetPlayer().Reset();
+    EXPECT_TRUE(oSource.GetPlayer().Reset());
 
     // The name must match exactly.
     pCopy->m_sBlocName = "MOVE_ANIMS";
@@ -292,7 +292,7 @@ TEST(oCCinematicPlayer, ASkipBringsPassedBlocsToTheirEndInTimeOrder)
     rPlayer.Advance(0.0f);
     EXPECT_FALSE(rPlayer.IsSkipPending());
     EXPECT_EQ(oEnd.m_iCalls, 1);
-    rPlayer.Reset();
+    EXPECT_TRUE(rPlayer.Reset());
 }
 
 TEST(oCCinematicPlayer, SetTimeDrivesOnlyTheBlocsAroundTheNewTime)
@@ -331,7 +331,7 @@ TEST(oCCinematicPlayer, SetTimeDrivesOnlyTheBlocsAroundTheNewTime)
     rPlayer.SetTime(2.5f, 0.125f);
     EXPECT_EQ(vLog, (std::vector<std::string>{"Y start 0.125/0.5", "Y update 0.125/0.5"}));
     EXPECT_FALSE(rPlayer.IsPlaying());
-    rPlayer.Reset();
+    EXPECT_TRUE(rPlayer.Reset());
 }
 
 namespace

@@ -155,7 +155,7 @@ TEST(oICineBloc, InstantBlocsEndWhereTheyStartAndPlayOnce)
     oCine.GetPlayer().Play(0.5f, false);
     EXPECT_EQ(Advance(oCine, vLog, 1.0f),
               (std::vector<std::string>{"I start 0.000000", "I update 0.000000", "I stop"}));
-    oCine.GetPlayer().Reset();
+    EXPECT_TRUE(oCine.GetPlayer().Reset());
 }
 
 TEST(oICineBloc, EditorTextsAndClassList)
@@ -260,7 +260,7 @@ TEST(oCCinematic, ACopyLeavesOutABlocThatDoesNotClone)
     oCopy.SortBlocs();
     oCopy.GetPlayer().Play(0.0f, false, true);
     oCopy.GetPlayer().Update(3.0f);
-    oCopy.GetPlayer().Reset();
+    EXPECT_TRUE(oCopy.GetPlayer().Reset());
 }
 
 // Unregistering stops what still runs, before any bloc unregisters.
@@ -374,7 +374,7 @@ TEST(oCCinematicPlayer, BlocsThatChangeTheCinematicFromTheirCalls)
                     pC = nullptr;
                     break;
                 case oEAction::Reset:
-                    pCine->GetPlayer().Reset();
+                    (void)pCine->GetPlayer().Reset();
                     break;
                 case oEAction::Restart:
                     pCine->GetPlayer().Play(4.0f, false);
@@ -401,7 +401,7 @@ TEST(oCCinematicPlayer, BlocsThatChangeTheCinematicFromTheirCalls)
             pCine->GetPlayer().Update(0.1f);
             EXPECT_NE(std::find(vLog.begin(), vLog.end(), "D start"), vLog.end());
         }
-        pCine->GetPlayer().Reset();
+        EXPECT_TRUE(pCine->GetPlayer().Reset());
         pCine->~oCCinematic();
         oAlignedFree(pCine);
     }
@@ -478,7 +478,7 @@ TEST(oCCinematic, ARemovalWhoseStopRemovesTheBlocFirst)
     EXPECT_FALSE(oCine.RemoveBloc(pBloc));
     ASSERT_EQ(oCine.GetBlocs().Count(), 1u);
     EXPECT_STREQ(oCine.GetBlocs()[0]->m_sBlocName.GetText(), "B");
-    oCine.GetPlayer().Reset();
+    EXPECT_TRUE(oCine.GetPlayer().Reset());
 }
 
 // A skip whose handler stops a bloc the skip has still to bring to its end
@@ -519,7 +519,7 @@ TEST(oCCinematicPlayer, ASkipDrivesNoBlocAHandlerStopped)
     ASSERT_NE(itStop, vLog.end());
     EXPECT_EQ(std::find(itStop, vLog.end(), "B update"), vLog.end()) << "updated after its stop";
     EXPECT_EQ(std::count(vLog.begin(), vLog.end(), "B stop"), 1);
-    oCine.GetPlayer().Reset();
+    EXPECT_TRUE(oCine.GetPlayer().Reset());
 }
 
 // The same in a skip: a bloc the skip has still to bring to its end, taken
@@ -551,7 +551,7 @@ TEST(oCCinematicPlayer, ASkipPassesOverABlocRebuiltInPlace)
     oCine.GetPlayer().Update(0.0f);
     const std::vector<std::string> vExpected = {"A start", "B unregister", "A update", "A stop"};
     EXPECT_EQ(vLog, vExpected);
-    oCine.GetPlayer().Reset();
+    EXPECT_TRUE(oCine.GetPlayer().Reset());
 }
 
 // The end callbacks walk the kernel's re-entrant list: a callback that
