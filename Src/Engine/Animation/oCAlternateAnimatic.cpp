@@ -53,8 +53,8 @@ void oCAlternateAnimatic::AppendName(oCTString<char>& a_rOut) const
 bool oCAlternateAnimatic::ReplaceClipReference(const oCResourceRef& a_rReference)
 {
     const bool bHeld = GetClip() != nullptr;
-    if (bHeld)
-        Deactivate();
+    if (bHeld && !Deactivate())
+        return false;
     m_rAnimation = a_rReference;
     return bHeld && Activate();
 }

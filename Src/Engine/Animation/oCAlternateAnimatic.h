@@ -35,7 +35,8 @@ public:
 
     // Gives the animatic another clip reference (folder, path and empty flag
     // copied); an animatic that held a clip is deactivated first and
-    // activated again, whose result is returned (false otherwise).
+    // activated again, whose result is returned (false otherwise, and when
+    // the deactivation destroyed the animatic: nothing is changed then).
     bool ReplaceClipReference(const oCResourceRef& a_rReference);
 
     // The group's default probability of this alternate (1 when the group

@@ -89,21 +89,29 @@ void oCAnimatic::AppendName(oCTString<char>& a_rOut) const { a_rOut.Append(m_rAn
 bool oCAnimatic::Activate(const std::uint32_t* a_puLoadFlags)
 {
     if (!m_oCinematic.IsRegistered())
+    {
+        // A bloc's registration may destroy the animatic.
+        oCLifeGuard oAlive(m_oCinematic.GetLife());
         m_oCinematic.RegisterAll();
+        if (!oAlive.IsAlive())
+            return false;
+    }
     if (m_rAnimation.IsEmpty())
         return false;
     m_rAnimation.Resolve(a_puLoadFlags);
     return true;
 }
 
-void oCAnimatic::Deactivate()
+bool oCAnimatic::Deactivate()
 {
     m_rAnimation.ReleaseResource();
-    if (m_oCinematic.IsRegistered())
-    {
-        m_oCinematic.GetPlayer().Reset();
-        m_oCinematic.UnregisterAll();
-    }
+    if (!m_oCinematic.IsRegistered())
+        return true;
+    if (!m_oCinematic.GetPlayer().Reset())
+        return false;
+    oCLifeGuard oAlive(m_oCinematic.GetLife());
+    m_oCinematic.UnregisterAll();
+    return oAlive.IsAlive();
 }
 
 float oCAnimatic::GetClipDuration() const

@@ -48,10 +48,13 @@ public:
     virtual void AppendName(oCTString<char>& a_rOut) const;
 
     // Arms the timeline's blocs when they are not, then loads the clip with
-    // the load flags; false when no clip is referenced.
+    // the load flags; false when no clip is referenced, or when a bloc's
+    // registration destroyed the animatic (which is touched no more).
     bool Activate(const std::uint32_t* a_puLoadFlags = nullptr);
-    // Releases the clip and disarms the blocs.
-    void Deactivate();
+    // Releases the clip, stops the timeline and disarms the blocs. False
+    // when a bloc's stop destroyed the animatic: the caller touches it no
+    // more.
+    [[nodiscard]] bool Deactivate();
     bool IsCinematicActive() const { return m_oCinematic.IsRegistered(); }
     oCAnimation* GetClip() const { return m_rAnimation.GetResource(); }
     // The held clip's duration; 0 without one.

@@ -1,6 +1,7 @@
 #include "Engine/Animation/oCAnimaticsGroup.h"
 
 #include "Common/Kernel/Math/oRandom.h"
+#include "Common/Kernel/Memory/oLifeGuardedWalk.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
@@ -44,22 +45,65 @@ oCAnimaticsGroup::~oCAnimaticsGroup()
     Clear();
 }
 
-void oCAnimaticsGroup::DestroyAlternates()
+template<class F>
+bool oCAnimaticsGroup::WalkAlternates(F&& a_fnVisit)
 {
-    for (oCAlternateAnimatic* p : m_vpAlternates)
-        oDestroySerializable(p);
-    m_vpAlternates.Clear();
-    m_vfDefaultProbabilities.Clear();
-    m_vfProbabilities.Clear();
+    ++m_uWalkDepth;
+    // An alternate leaves only by its destruction, which ends its
+    // timeline's life. A group its set gave up visits nothing more: it only
+    // waits to go.
+    if (!oWalkLifeGuarded(
+            m_vpAlternates.Data(), m_vpAlternates.Count(), m_oLife,
+            [](oCAlternateAnimatic& a_rAlternate) -> const oCLifeAnchor& { return a_rAlternate.m_oCinematic.GetLife(); },
+            [&](oCAlternateAnimatic& a_rAlternate) -> bool {
+                if (m_bDestroyAfterWalk)
+                    return false;
+                a_fnVisit(a_rAlternate);
+                return true;
+            }))
+        return false;
+    if (--m_uWalkDepth == 0 && m_bDestroyAfterWalk)
+    {
+        // The set gave the group up during the walk (see the class comment).
+        oDestroySerializable(this);
+        return false;
+    }
+    return true;
+}
+
+oCAlternateAnimatic* oCAnimaticsGroup::ActivateNew(oCAlternateAnimatic* a_pAlternate)
+{
+    // Its blocs' registration may take it out again (or destroy the group).
+    oCLifeGuard oAlive(a_pAlternate->m_oCinematic.GetLife());
+    a_pAlternate->Activate();
+    return oAlive.IsAlive() ? a_pAlternate : nullptr;
+}
+
+bool oCAnimaticsGroup::DropAlternates(oCTVector<oCAlternateAnimatic*>& a_rvpTaken, bool a_bDeactivate)
+{
+    oCLifeGuard oAlive(m_oLife);
+    for (oCAlternateAnimatic* p : a_rvpTaken)
+    {
+        if (!p)
+            continue;
+        // The group went with an earlier one's blocs: these name it no more.
+        if (!oAlive.IsAlive())
+            p->m_pGroup = nullptr;
+        // An alternate its own blocs destroyed is not destroyed again.
+        if (!a_bDeactivate || p->Deactivate())
+            oDestroySerializable(p);
+    }
+    return oAlive.IsAlive();
 }
 
 void oCAnimaticsGroup::Clear()
 {
-    if (m_bActive)
-        for (oCAlternateAnimatic* p : m_vpAlternates)
-            if (p)
-                p->Deactivate();
-    DestroyAlternates();
+    // Taken out first: the deactivations may reach the group again.
+    oCTVector<oCAlternateAnimatic*> vpTaken(std::move(m_vpAlternates));
+    m_vpAlternates.Clear();
+    m_vfDefaultProbabilities.Clear();
+    m_vfProbabilities.Clear();
+    (void)DropAlternates(vpTaken, m_bActive);
 }
 
 bool oCAnimaticsGroup::Serialize(oISerializer& a_rSerializer)
@@ -143,9 +187,7 @@ oCAlternateAnimatic* oCAnimaticsGroup::InsertNew(std::uint32_t a_uIndex, float a
 oCAlternateAnimatic* oCAnimaticsGroup::AddAlternate()
 {
     oCAlternateAnimatic* p = InsertNew(m_vpAlternates.Count(), 1.0f, 1.0f);
-    if (p && m_bActive)
-        p->Activate();
-    return p;
+    return p && m_bActive ? ActivateNew(p) : p;
 }
 
 oCAlternateAnimatic* oCAnimaticsGroup::DuplicateAlternate(std::uint32_t a_uIndex)
@@ -158,29 +200,31 @@ oCAlternateAnimatic* oCAnimaticsGroup::DuplicateAlternate(std::uint32_t a_uIndex
     if (!p)
         return nullptr;
     *p = rSource;
-    if (m_bActive)
-        p->Activate();
-    return p;
+    return m_bActive ? ActivateNew(p) : p;
 }
 
 void oCAnimaticsGroup::RemoveAlternate(std::uint32_t a_uIndex)
 {
     if (a_uIndex >= m_vpAlternates.Count())
         return;
-    oCAlternateAnimatic* p = m_vpAlternates[a_uIndex];
-    if (m_bActive)
-        p->Deactivate();
-    oDestroySerializable(p);
+    // Taken out first: its deactivation may reach the group again.
+    oCTVector<oCAlternateAnimatic*> vpTaken;
+    vpTaken.Add(m_vpAlternates[a_uIndex]);
     m_vpAlternates.RemoveAt(a_uIndex);
     m_vfDefaultProbabilities.RemoveAt(a_uIndex);
     m_vfProbabilities.RemoveAt(a_uIndex);
+    (void)DropAlternates(vpTaken, m_bActive);
 }
 
 void oCAnimaticsGroup::CopyAlternatesFrom(const oCAnimaticsGroup& a_rSource, const std::uint32_t* a_puLoadFlags)
 {
     if (&a_rSource == this)
         return;
+    oCLifeGuard oAlive(m_oLife);
+    oCLifeGuard oSource(a_rSource.m_oLife);
     Clear();
+    if (!oAlive.IsAlive() || !oSource.IsAlive())
+        return;
     m_vpAlternates.SetCapacity(a_rSource.m_vpAlternates.Count());
     for (const oCAlternateAnimatic* pSource : a_rSource.m_vpAlternates)
     {
@@ -190,22 +234,21 @@ void oCAnimaticsGroup::CopyAlternatesFrom(const oCAnimaticsGroup& a_rSource, con
         *p = *pSource;
     }
     if (m_bActive)
-        for (oCAlternateAnimatic* p : m_vpAlternates)
-            p->Activate(a_puLoadFlags);
+        (void)WalkAlternates([a_puLoadFlags](oCAlternateAnimatic& a_rAlternate) { a_rAlternate.Activate(a_puLoadFlags); });
 }
 
 void oCAnimaticsGroup::Activate()
 {
     m_bActive = true;
-    for (oCAlternateAnimatic* p : m_vpAlternates)
-        p->Activate();
+    // The last call here and below: nothing is touched after it.
+    (void)WalkAlternates([](oCAlternateAnimatic& a_rAlternate) { a_rAlternate.Activate(); });
 }
 
 void oCAnimaticsGroup::Deactivate()
 {
     m_bActive = false;
-    for (oCAlternateAnimatic* p : m_vpAlternates)
-        p->Deactivate();
+    // An alternate its blocs destroyed is passed over by the walk.
+    (void)WalkAlternates([](oCAlternateAnimatic& a_rAlternate) { (void)a_rAlternate.Deactivate(); });
 }
 
 void oCAnimaticsGroup::ResetProbabilities() { m_vfProbabilities = m_vfDefaultProbabilities; }

@@ -3,6 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
@@ -31,6 +32,18 @@ class oIGameNamedEventReceiver;
 // stored vector of another count is fitted to the alternates (1 for a
 // missing entry, extra ones dropped); the current probabilities become the
 // defaults.
+//
+// Activating, deactivating, clearing, copying and removing alternates call
+// their timelines' blocs, which may remove alternates, add some, clear the
+// group or destroy it (or the set): an alternate destroyed meanwhile is
+// passed over, one added waits for the next walk, and a walk ends at once
+// with its group. Clear and RemoveAlternate take the alternates out of the
+// vectors before they deactivate and destroy them. An own group that its
+// set destroys while one of these walks runs (RemoveGroupAt, ResizeGroups,
+// Clear, the set's destruction) defers: the set unlinks it at once, its
+// walks visit no further alternate, and the group destroys itself when its
+// outermost walk ends, so that its alternates and their blocs outlive the
+// calls they are in. Alternates do not defer.
 class oCAnimaticsGroup : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCAnimaticsGroup);
@@ -56,9 +69,10 @@ public:
     // uniformly. One alternate gives 0 without drawing; none gives -1.
     std::int32_t Pick() const;
 
+    // Null also when its activation (in an active group) destroyed it.
     oCAlternateAnimatic* AddAlternate();
     // A copy of the alternate at the index inserted after it with its
-    // probabilities; null for an index out of range.
+    // probabilities; null for an index out of range (or as AddAlternate).
     oCAlternateAnimatic* DuplicateAlternate(std::uint32_t a_uIndex);
     void RemoveAlternate(std::uint32_t a_uIndex);
     // This group's alternates become copies of the source's (probabilities
@@ -68,6 +82,9 @@ public:
     void Activate();
     void Deactivate();
     bool IsActive() const { return m_bActive; }
+    // A walk of the alternates runs (see the class comment).
+    bool IsWalking() const { return m_uWalkDepth > 0; }
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
 
     void ResetProbabilities();
     // Refused (false, nothing changes) unless the count is the alternates'.
@@ -115,8 +132,26 @@ public:
     bool m_bActive = false;
 
 private:
+    friend class oCAnimaticsSet;
     oCAlternateAnimatic* InsertNew(std::uint32_t a_uIndex, float a_fDefault, float a_fCurrent);
-    void DestroyAlternates();
+    // Calls a_fnVisit(alternate) for each alternate held when the walk
+    // begins; false when the group is gone (destroyed meanwhile, or at the
+    // walk's end as its set asked).
+    template<class F>
+    [[nodiscard]] bool WalkAlternates(F&& a_fnVisit);
+    // Deactivates (when active) and destroys alternates taken out of the
+    // vectors; false when the group died meanwhile.
+    [[nodiscard]] bool DropAlternates(oCTVector<oCAlternateAnimatic*>& a_rvpTaken, bool a_bDeactivate);
+    // Activates a new alternate of an active group; null when that
+    // destroyed it.
+    oCAlternateAnimatic* ActivateNew(oCAlternateAnimatic* a_pAlternate);
+
+    std::uint32_t m_uWalkDepth = 0;
+    bool m_bDestroyAfterWalk = false; // asked by the set while walking
+    // The group's place in its set: invalidated when it leaves the set
+    // (and with the group). The set's walks guard on it.
+    oCLifeAnchor m_oPlace;
+    oCLifeAnchor m_oLife;
 };
 
 oCONTAINER_OBJECT_POINTER(oCAnimaticsGroup);

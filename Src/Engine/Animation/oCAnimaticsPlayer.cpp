@@ -124,9 +124,20 @@ bool oCAnimaticsPlayer::SwitchTo(oCAnimatic* a_pAnimatic, bool a_bResetSame)
     if (m_pCurrentAnimatic && (a_bResetSame || m_pCurrentAnimatic != a_pAnimatic))
     {
         oCLifeGuard oAlive(m_oLife);
-        m_pCurrentAnimatic->m_oCinematic.GetPlayer().Reset();
-        if (!oAlive.IsAlive())
+        oCLifeGuard oNext(a_pAnimatic->m_oCinematic.GetLife());
+        oCAnimatic* pFormer = m_pCurrentAnimatic;
+        const bool bFormerLives = pFormer->m_oCinematic.GetPlayer().Reset();
+        if (!oAlive.IsAlive() || !oNext.IsAlive())
             return false;
+        // Its blocs destroyed the former animatic (its group left the set,
+        // which told this player first): it is neither current nor previous.
+        if (!bFormerLives)
+        {
+            if (m_pCurrentAnimatic == pFormer)
+                m_pCurrentAnimatic = nullptr;
+            if (m_pPreviousAnimatic == pFormer)
+                m_pPreviousAnimatic = nullptr;
+        }
     }
     m_pPreviousAnimatic = m_pCurrentAnimatic;
     m_pCurrentAnimatic = a_pAnimatic;
@@ -355,7 +366,8 @@ void oCAnimaticsPlayer::StopCurrent()
     m_oBlendNode.Stop();
     if (!oAlive.IsAlive())
         return;
-    p->m_oCinematic.GetPlayer().Reset();
+    // The last call: nothing is touched after it.
+    (void)p->m_oCinematic.GetPlayer().Reset();
 }
 
 void oCAnimaticsPlayer::Stop()

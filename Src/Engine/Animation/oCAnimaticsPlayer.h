@@ -149,8 +149,8 @@ private:
     std::int32_t RootBoneIndex() const;
     oSAnimClipDesc BuildRequest(const oCAnimatic& a_rAnimatic) const;
     // The current animatic becomes a; the former one's timeline is reset.
-    // False when that reset destroyed the player.
-    bool SwitchTo(oCAnimatic* a_pAnimatic, bool a_bResetSame);
+    // False when that reset destroyed the player or a (nothing switches).
+    [[nodiscard]] bool SwitchTo(oCAnimatic* a_pAnimatic, bool a_bResetSame);
     void CrossFadeToAnimatic(oCAnimatic* a_pAnimatic, float a_fBlendTime, oSAnimClipDesc a_oRequest);
     void FreezeAndFadeToAnimatic(oCAnimatic* a_pAnimatic, float a_fBlendTime, const oSAnimClipDesc& a_rRequest);
     oCAlternateAnimatic* PickAndStartIn(oCAnimaticsGroup* a_pGroup, float a_fBlendTime);

@@ -1,10 +1,12 @@
 #include "Engine/Animation/oCAnimaticsSet.h"
 
+#include "Common/Kernel/Memory/oLifeGuardedWalk.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 #include "Engine/Animation/oCExternalAnimaticsGroup.h"
+
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsSet, oCAnimaticsSet::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -23,6 +25,35 @@ void oCAnimaticsSet::ForEachGroup(F&& a_fnVisit) const
         a_fnVisit(*p);
     for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
         a_fnVisit(*static_cast<oCAnimaticsGroup*>(p));
+}
+
+template<class F>
+bool oCAnimaticsSet::WalkGroups(bool a_bExternal, F&& a_fnVisit)
+{
+    // Guarded on the groups' places in the set: a group that leaves
+    // (destroyed or not) is passed over by identity.
+    oCTVector<oCAnimaticsGroup*> vpGroups(m_vpInternalGroups);
+    if (a_bExternal)
+        for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
+            vpGroups.Add(p);
+    return oWalkLifeGuarded(
+        vpGroups.Data(), vpGroups.Count(), m_oLife,
+        [](oCAnimaticsGroup& a_rGroup) -> const oCLifeAnchor& { return a_rGroup.m_oPlace; },
+        [&a_fnVisit](oCAnimaticsGroup& a_rGroup) { a_fnVisit(a_rGroup); });
+}
+
+void oCAnimaticsSet::DestroyGroup(oCAnimaticsGroup* a_pGroup)
+{
+    a_pGroup->m_pSet = nullptr;
+    a_pGroup->m_oPlace.Invalidate();
+    if (!a_pGroup->IsWalking())
+    {
+        oDestroySerializable(a_pGroup);
+        return;
+    }
+    // It outlives the set's lists: it must name nothing of them.
+    a_pGroup->SetCinematicsContext(nullptr, nullptr, nullptr);
+    a_pGroup->m_bDestroyAfterWalk = true;
 }
 
 bool oCAnimaticsSet::Serialize(oISerializer& a_rSerializer)
@@ -58,28 +89,27 @@ void oCAnimaticsSet::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
 
 void oCAnimaticsSet::Clear()
 {
-    // Told first, on a copy: the callback may change the lists.
-    if (m_oGroupLeavingCallback.IsSet())
+    // Told first: the callback may change the lists or destroy the set.
+    if (m_oGroupLeavingCallback.IsSet() &&
+        !WalkGroups(true, [this](oCAnimaticsGroup& a_rGroup) { (void)TellGroupLeaving(&a_rGroup); }))
+        return;
+    // The own groups are taken out before their deactivation, which may
+    // reach the set again (or destroy it): they are this call's to destroy.
+    oCLifeGuard oAlive(m_oLife);
+    oCTVector<oCAnimaticsGroup*> vpTaken(std::move(m_vpInternalGroups));
+    m_vpInternalGroups.Clear();
+    for (oCAnimaticsGroup* p : vpTaken)
+        p->m_oPlace.Invalidate();
+    for (oCAnimaticsGroup* p : vpTaken)
     {
-        oCTVector<oCAnimaticsGroup*> vpGroups(m_vpInternalGroups);
-        for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
-            vpGroups.Add(p);
-        for (oCAnimaticsGroup* p : vpGroups)
-        {
-            const bool bListed = m_vpInternalGroups.Find(p) ||
-                                 m_vpExternalGroups.Find(static_cast<oCExternalAnimaticsGroup*>(p));
-            if (bListed && !TellGroupLeaving(p))
-                return;
-        }
-    }
-    for (oCAnimaticsGroup* p : m_vpInternalGroups)
-    {
+        oCLifeGuard oGroup(p->GetLife());
         if (p->IsActive())
             p->Deactivate();
-        p->m_pSet = nullptr;
-        oDestroySerializable(p);
+        if (oGroup.IsAlive())
+            DestroyGroup(p);
     }
-    m_vpInternalGroups.Clear();
+    if (!oAlive.IsAlive())
+        return;
     // Forgotten groups must not point back at this set, nor list the
     // timelines that went.
     for (oCExternalAnimaticsGroup* p : m_vpExternalGroups)
@@ -87,6 +117,7 @@ void oCAnimaticsSet::Clear()
         p->SetCinematicsContext(nullptr, nullptr, nullptr);
         p->m_pSet = nullptr;
         p->m_iExternalId = -1;
+        p->m_oPlace.Invalidate();
     }
     m_vpExternalGroups.Clear();
     m_viExternalIds.Clear();
@@ -97,8 +128,8 @@ void oCAnimaticsSet::Activate()
 {
     m_bActive = true;
     RebuildCinematicList();
-    for (oCAnimaticsGroup* p : m_vpInternalGroups)
-        p->Activate();
+    // The last call here and below: nothing is touched after it.
+    (void)WalkGroups(false, [](oCAnimaticsGroup& a_rGroup) { a_rGroup.Activate(); });
 }
 
 void oCAnimaticsSet::Deactivate()
@@ -106,8 +137,7 @@ void oCAnimaticsSet::Deactivate()
     m_vpCinematics.Clear();
     ApplyCinematicsContext();
     m_bActive = false;
-    for (oCAnimaticsGroup* p : m_vpInternalGroups)
-        p->Deactivate();
+    (void)WalkGroups(false, [](oCAnimaticsGroup& a_rGroup) { a_rGroup.Deactivate(); });
 }
 
 void oCAnimaticsSet::SetContext(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
@@ -153,7 +183,11 @@ void oCAnimaticsSet::ResizeGroups(std::uint32_t a_uCount)
     while (m_vpInternalGroups.Count() < a_uCount)
         if (!AppendGroup())
             return;
-    while (m_vpInternalGroups.Count() > a_uCount)
+    // A removal may add groups back or destroy the set: at most one try
+    // for each group to go.
+    oCLifeGuard oAlive(m_oLife);
+    for (std::uint32_t uTries = m_vpInternalGroups.Count() - a_uCount;
+         uTries > 0 && oAlive.IsAlive() && m_vpInternalGroups.Count() > a_uCount; --uTries)
         RemoveGroupAt(m_vpInternalGroups.Count() - 1);
 }
 
@@ -162,21 +196,26 @@ void oCAnimaticsSet::RemoveGroupAt(std::uint32_t a_uIndex)
     if (a_uIndex >= m_vpInternalGroups.Count())
         return;
     oCAnimaticsGroup* p = m_vpInternalGroups[a_uIndex];
-    if (!TellGroupLeaving(p))
+    // The callback and the deactivation may change the list (removing this
+    // group themselves) or destroy the set.
+    oCLifeGuard oAlive(m_oLife);
+    oCLifeGuard oPlace(p->m_oPlace);
+    if (!TellGroupLeaving(p) || !oPlace.IsAlive())
         return;
-    // The callback may have changed the list.
-    std::uint32_t u = 0;
-    if (!m_vpInternalGroups.Find(p, &u))
-        return;
-    a_uIndex = u;
     if (p->IsActive())
+    {
         p->Deactivate();
+        if (!oAlive.IsAlive() || !oPlace.IsAlive())
+            return;
+    }
     // Its timelines leave the list: it would point into the freed group.
     for (oCAlternateAnimatic* pAlternate : p->m_vpAlternates)
         m_vpCinematics.Remove(&pAlternate->m_oCinematic);
-    p->m_pSet = nullptr;
-    m_vpInternalGroups.RemoveAt(a_uIndex);
-    oDestroySerializable(p);
+    m_vpInternalGroups.Remove(p);
+    // Its alternates' blocs, stopped by its destruction, may destroy the set.
+    DestroyGroup(p);
+    if (!oAlive.IsAlive())
+        return;
     // Nor may the other timelines' sibling lists.
     ApplyCinematicsContext();
 }
@@ -215,8 +254,11 @@ void oCAnimaticsSet::RemoveExternalGroup(oCExternalAnimaticsGroup* a_pGroup)
     std::uint32_t u = 0;
     if (!a_pGroup || !m_vpExternalGroups.Find(a_pGroup, &u))
         return;
-    if (!TellGroupLeaving(a_pGroup) || !m_vpExternalGroups.Find(a_pGroup, &u))
+    // The callback may take the group out itself, or destroy it or the set.
+    oCLifeGuard oPlace(a_pGroup->m_oPlace);
+    if (!TellGroupLeaving(a_pGroup) || !oPlace.IsAlive() || !m_vpExternalGroups.Find(a_pGroup, &u))
         return;
+    a_pGroup->m_oPlace.Invalidate();
     m_vpExternalGroups.RemoveAt(u);
     m_viExternalIds.RemoveAt(u);
     for (oCAlternateAnimatic* p : a_pGroup->m_vpAlternates)

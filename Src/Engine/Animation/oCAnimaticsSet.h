@@ -31,6 +31,14 @@ class oCResourceRef;
 // applied at once; while inactive it is only kept.
 //
 // Stored form (keyless; reading clears the set first): the own groups.
+//
+// Activation, deactivation, clearing and removals call the timelines'
+// blocs and the group-leaving callback, which may remove groups, add some,
+// clear the set or destroy it: a group that left meanwhile is passed over,
+// one added waits for the next walk, and a walk ends at once with the set.
+// An own group destroyed (removed, resized away, cleared, or with the set)
+// while it walks its alternates defers its destruction to the end of that
+// walk (see oCAnimaticsGroup); the set unlinks it at once.
 class oCAnimaticsSet : public oISerializable, public oIGameNamedEventReceiver
 {
     oMETA_CLASS_DECLARE(oCAnimaticsSet);
@@ -109,7 +117,14 @@ public:
 private:
     oCLifeAnchor m_oLife;
     // False when the callback destroyed the set.
-    bool TellGroupLeaving(oCAnimaticsGroup* a_pGroup);
+    [[nodiscard]] bool TellGroupLeaving(oCAnimaticsGroup* a_pGroup);
+    // Calls a_fnVisit(group) for each own group held when the walk begins
+    // (and the external ones too when asked); false when the set died.
+    template<class F>
+    [[nodiscard]] bool WalkGroups(bool a_bExternal, F&& a_fnVisit);
+    // An own group leaving the set: unlinked, destroyed now or, while it
+    // walks, when its walk ends.
+    static void DestroyGroup(oCAnimaticsGroup* a_pGroup);
     template<class F>
     void ForEachGroup(F&& a_fnVisit) const;
 };

@@ -93,7 +93,8 @@ void oCCineControlerCineBloc::Update(const oSCineBlocTime& a_rTime)
 void oCCineControlerCineBloc::Stop(const oSCineBlocTime& a_rTime)
 {
     oICineBloc::Stop(a_rTime);
-    // Last: the driven blocs' stops may reach this bloc's cinematic.
+    // Last: the driven blocs' stops may reach this bloc's cinematic (and
+    // destroy this bloc): nothing is touched after it.
     if (oCCinematicGo* pGo = m_pCineGo.Get())
-        pGo->m_oCinematic.Stop();
+        (void)pGo->m_oCinematic.Stop();
 }

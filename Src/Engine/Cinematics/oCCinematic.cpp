@@ -31,7 +31,11 @@ void oCCinematic::DestroyBlocs()
         if (pBloc)
             oDestroySerializable(pBloc);
     m_vpBlocs.Clear();
-    NoteBlocsChanged();
+}
+
+const oCLifeAnchor& oCCinematic::PlaceOf(const oICineBloc* a_pBloc)
+{
+    return a_pBloc->GetPlaceLife();
 }
 
 bool oCCinematic::HoldsBloc(const oICineBloc* a_pBloc) const
@@ -52,8 +56,6 @@ bool oCCinematic::Serialize(oISerializer& a_rSerializer)
         DestroyBlocs();
     const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
     const bool bBlocs = oTSerializeOwnedVector(s, m_vpBlocs, nullptr);
-    if (!bWriting)
-        NoteBlocsChanged();
     if (!bWriting)
         for (oICineBloc* pBloc : m_vpBlocs)
             if (pBloc)
@@ -83,7 +85,6 @@ void oCCinematic::CopyFrom(const oCCinematic& a_rSource)
         pClone->m_bRunning = false;
         m_vpBlocs.Add(pClone);
     }
-    NoteBlocsChanged();
     m_fDuration = a_rSource.m_fDuration;
     m_bFlag = a_rSource.m_bFlag;
 }
@@ -93,12 +94,14 @@ void oCCinematic::AddBloc(oICineBloc* a_pBloc)
     if (!a_pBloc)
         return;
     m_vpBlocs.Add(a_pBloc);
-    NoteBlocsChanged();
     a_pBloc->m_pCinematic = this;
     if (m_bRegistered)
     {
+        // Its registration may destroy the cinematic.
+        oCLifeGuard oAlive(m_oLife);
         a_pBloc->Register();
-        SortBlocs();
+        if (oAlive.IsAlive())
+            SortBlocs();
     }
 }
 
@@ -111,7 +114,8 @@ bool oCCinematic::RemoveBloc(oICineBloc* a_pBloc)
     // touched again and this call removed nothing.
     const bool bHeld = HoldsBloc(a_pBloc);
     oCLifeGuard oAlive(m_oLife);
-    auto fnGone = [&] { return !oAlive.IsAlive() || (bHeld && !HoldsBloc(a_pBloc)); };
+    oCLifeGuard oPlace(a_pBloc->GetPlaceLife());
+    auto fnGone = [&] { return !oAlive.IsAlive() || (bHeld && !oPlace.IsAlive()); };
     if (a_pBloc->m_bRunning)
     {
         a_pBloc->Stop(oSCineBlocTime{});
@@ -121,11 +125,18 @@ bool oCCinematic::RemoveBloc(oICineBloc* a_pBloc)
     a_pBloc->Unregister();
     if (fnGone())
         return false;
+    return TakeBloc(a_pBloc);
+}
+
+bool oCCinematic::TakeBloc(oICineBloc* a_pBloc)
+{
     for (std::uint32_t i = 0; i < m_vpBlocs.Count(); ++i)
         if (m_vpBlocs[i] == a_pBloc)
         {
             m_vpBlocs.RemoveAt(i);
-            NoteBlocsChanged();
+            // Walks running pass over it from now on, even should it come
+            // back (it then waits for the next walk as any added bloc).
+            a_pBloc->m_oPlace.Invalidate();
             return true;
         }
     return false;
@@ -138,7 +149,9 @@ void oCCinematic::RegisterAll()
     // Marked first: a bloc added while the others register is registered
     // by AddBloc.
     m_bRegistered = true;
-    WalkBlocs([](oICineBloc* a_pBloc) {
+    // The last call (as in the walks below): nothing of the cinematic is
+    // touched after it, whatever it answers.
+    (void)WalkBlocs([](oICineBloc* a_pBloc) {
         a_pBloc->Register();
         return true;
     });
@@ -146,7 +159,7 @@ void oCCinematic::RegisterAll()
 
 void oCCinematic::PostGameRegisterAll()
 {
-    WalkBlocs([](oICineBloc* a_pBloc) {
+    (void)WalkBlocs([](oICineBloc* a_pBloc) {
         a_pBloc->OnPostGameRegister();
         return true;
     });
@@ -166,7 +179,7 @@ void oCCinematic::UnregisterAll()
         return true;
     });
     if (bAlive)
-        WalkBlocs([](oICineBloc* a_pBloc) {
+        (void)WalkBlocs([](oICineBloc* a_pBloc) {
             a_pBloc->Unregister();
             return true;
         });
@@ -218,7 +231,7 @@ void oCCinematic::RemoveOwner(void* a_pObject)
 
 void oCCinematic::TranslateAll(const oCVec3& a_rv3Offset)
 {
-    WalkBlocs([&](oICineBloc* a_pBloc) {
+    (void)WalkBlocs([&](oICineBloc* a_pBloc) {
         a_pBloc->Translate(a_rv3Offset);
         return true;
     });

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Common/Kernel/Memory/oLifeGuardedWalk.h"
 #include "Engine/Cinematics/oCCinematicPlayer.h"
 
 #include <cstdint>
@@ -78,13 +79,17 @@ public:
     void CopyFrom(const oCCinematic& a_rSource);
     // Ownership passes to the cinematic (a bloc of the aligned heap, as
     // oTCreateSerializable and the loaders make them); a registered one
-    // registers the bloc and sorts again.
+    // registers the bloc and sorts again (unless that registration
+    // destroyed the cinematic: nothing is touched then).
     void AddBloc(oICineBloc* a_pBloc);
     // Stops a running bloc, unregisters it and takes it out (the caller owns
     // it then); false when it was not here, or when its stop or
     // unregistration took it out already (or destroyed the cinematic): the
     // bloc is not touched after that.
     bool RemoveBloc(oICineBloc* a_pBloc);
+    // Takes the bloc out as it is, running or registered (the caller owns
+    // it then and stops it); false when it was not here.
+    bool TakeBloc(oICineBloc* a_pBloc);
     // Register, post-register and unregister every bloc; the first and last
     // do nothing when already in that state. Unregistering stops the blocs
     // that still run first (with a zero time record).
@@ -120,9 +125,8 @@ public:
 
     float GetDuration() const { return m_fDuration; }
     void SetDuration(float a_fDuration) { m_fDuration = a_fDuration; }
-    // Callers that change the array through this tell the walks with
-    // NoteBlocsChanged.
-    oCTVector<oICineBloc*>& GetBlocs() { return m_vpBlocs; }
+    // Changed only through the operations above: the walks learn of every
+    // bloc that leaves.
     const oCTVector<oICineBloc*>& GetBlocs() const { return m_vpBlocs; }
     oCCinematicPlayer& GetPlayer() { return m_oPlayer; }
     const oCCinematicPlayer& GetPlayer() const { return m_oPlayer; }
@@ -136,53 +140,41 @@ public:
     const oCTVector<oSOwner>& GetOwners() const { return m_oContext.m_vOwners; }
 
     // For walks that call blocs (a bloc may remove blocs, add some, or
-    // destroy the cinematic's owner): the cinematic's liveness, a count of
-    // the changes of its bloc array, and membership by address (the bloc is
-    // not read).
+    // destroy the cinematic's owner): the cinematic's liveness, and whether
+    // it holds a bloc by address (the bloc is not read; a walk tells a bloc
+    // that left by the guard on its place, oICineBloc::GetPlaceLife).
     const oCLifeAnchor& GetLife() const { return m_oLife; }
-    std::uint32_t GetBlocsGeneration() const { return m_uBlocsGeneration; }
-    void NoteBlocsChanged() { ++m_uBlocsGeneration; }
     bool HoldsBloc(const oICineBloc* a_pBloc) const;
     // Calls a_fnVisit(bloc) for each bloc the array holds when the walk
-    // begins, in that order: a bloc taken out meanwhile is passed over, one
-    // added meanwhile waits for the next walk, walks nest, and the walk ends
-    // at once when a_fnVisit answers false or the cinematic was destroyed.
-    // Answers whether the cinematic still lives. Every walk that calls
-    // blocs goes through here.
+    // begins, in that order: a bloc taken out (or destroyed) meanwhile is
+    // passed over, also when another one is built in its storage and
+    // added; one added meanwhile waits for the next walk; walks nest; the
+    // walk ends at once when a_fnVisit answers false or the cinematic was
+    // destroyed (oWalkLifeGuarded on the blocs' places). Answers whether the
+    // cinematic still lives. Every walk that calls blocs goes through here.
     template<class F>
-    bool WalkBlocs(F&& a_fnVisit);
+    [[nodiscard]] bool WalkBlocs(F&& a_fnVisit);
 
     bool m_bFlag = false;
 
 private:
     void DestroyBlocs();
+    // Out of line: oICineBloc is incomplete here.
+    static const oCLifeAnchor& PlaceOf(const oICineBloc* a_pBloc);
 
     oCTVector<oICineBloc*> m_vpBlocs;
     float m_fDuration = DefaultDuration;
     oCCinematicPlayer m_oPlayer;
     oSCinematicContext m_oContext;
     bool m_bRegistered = false;
-    std::uint32_t m_uBlocsGeneration = 0;
     oCLifeAnchor m_oLife;
 };
 
 template<class F>
 bool oCCinematic::WalkBlocs(F&& a_fnVisit)
 {
-    oCLifeGuard oAlive(m_oLife);
-    const std::uint32_t uGeneration = m_uBlocsGeneration;
-    // The walk's own list: a bloc may change the array under it.
-    const oCTVector<oICineBloc*> vpBlocs(m_vpBlocs);
-    for (std::uint32_t i = 0; i < vpBlocs.Count(); ++i)
-    {
-        oICineBloc* pBloc = vpBlocs[i];
-        if (!pBloc || (m_uBlocsGeneration != uGeneration && !HoldsBloc(pBloc)))
-            continue;
-        const bool bGoOn = a_fnVisit(pBloc);
-        if (!oAlive.IsAlive())
-            return false;
-        if (!bGoOn)
-            break;
-    }
-    return true;
+    return oWalkLifeGuarded(
+        m_vpBlocs.Data(), m_vpBlocs.Count(), m_oLife,
+        [](oICineBloc& a_rBloc) -> const oCLifeAnchor& { return PlaceOf(&a_rBloc); },
+        [&a_fnVisit](oICineBloc& a_rBloc) -> bool { return a_fnVisit(&a_rBloc); });
 }

@@ -60,7 +60,7 @@ public:
     // --- Script methods ------------------------------------------------------
     void Sc_PlayCinematic() { m_oCinematic.Play(false, true); }
     void Sc_PlayCinematicLoop() { m_oCinematic.Play(true, true); }
-    void Sc_StopCinematic() { m_oCinematic.Stop(); }
+    void Sc_StopCinematic() { (void)m_oCinematic.Stop(); }
     bool Sc_IsPlayingCinematic() const { return m_oCinematic.IsPlaying(); }
     bool Sc_HasEverPlayed() const { return m_oCinematic.HasEverPlayed(); }
     // The play time while playing, -1 otherwise.

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace
 {
-oCTVector<oCCinematicPlayer::oSGlobalListener>& GlobalListeners()
+oCTReentrantList<oCCinematicPlayer::oSGlobalListener>& GlobalListeners()
 {
-    static oCTVector<oCCinematicPlayer::oSGlobalListener> s_vListeners;
+    static oCTReentrantList<oCCinematicPlayer::oSGlobalListener> s_vListeners;
     return s_vListeners;
 }
 
@@ -24,13 +27,47 @@ struct oSCineBlocEvent
     bool m_bClipped = false;
     oICineBloc* m_pBloc = nullptr;
     float m_fTime = 0.0f;
+    std::uint32_t m_uPlace = 0; // the bloc's place guard in the skip's table
 };
 } // namespace
+
+// Counts a drive of the blocs for as long as it runs; touches nothing of
+// a player destroyed meanwhile.
+struct oCCinematicPlayer::oSDriveScope
+{
+    explicit oSDriveScope(oCCinematicPlayer& a_rPlayer) : m_rPlayer(a_rPlayer), m_oAlive(a_rPlayer.m_pCinematic->GetLife())
+    {
+        ++m_rPlayer.m_uDriveDepth;
+    }
+    oSDriveScope(const oSDriveScope&) = delete;
+    oSDriveScope& operator=(const oSDriveScope&) = delete;
+    ~oSDriveScope()
+    {
+        if (m_oAlive.IsAlive())
+            --m_rPlayer.m_uDriveDepth;
+    }
+    oCCinematicPlayer& m_rPlayer;
+    oCLifeGuard m_oAlive;
+};
+
+bool oCCinematicPlayer::MayDrive()
+{
+    if (m_uDriveDepth == 0)
+        return true;
+    if (!m_bReentryReported)
+    {
+        m_bReentryReported = true;
+        std::fprintf(stderr,
+                     "Cinematic: a bloc drove the cinematic that is driving it (directly or through other "
+                     "cinematics); refused\n");
+    }
+    return false;
+}
 
 void oCCinematicPlayer::AddGlobalListener(void* a_pContext, oFnGlobalListener a_pfn)
 {
     const oSGlobalListener oListener{a_pContext, a_pfn};
-    if (a_pfn != nullptr && !GlobalListeners().Find(oListener))
+    if (a_pfn != nullptr && !GlobalListeners().Contains(oListener))
         GlobalListeners().Add(oListener);
 }
 
@@ -45,17 +82,14 @@ void oCCinematicPlayer::Play(float a_fTime, bool a_bLoop, bool a_bUpdateNow)
     {
         m_bGlobalListenersNotified = true;
         oCLifeGuard oAlive(m_pCinematic->GetLife());
-        // A listener may add or remove listeners: call a copy, skipping the
-        // ones removed meanwhile.
-        const oCTVector<oSGlobalListener> vListeners = GlobalListeners();
-        for (std::uint32_t i = 0; i < vListeners.Count(); ++i)
-        {
-            if (!GlobalListeners().Find(vListeners[i]))
-                continue;
-            vListeners[i].m_pfn(vListeners[i].m_pContext, *this);
-            if (!oAlive.IsAlive())
-                return;
-        }
+        // A listener may add or remove listeners (added ones hear the next
+        // first play) or destroy this player: the walk stops with it.
+        GlobalListeners().ForEach([&](const oSGlobalListener& a_rListener) {
+            a_rListener.m_pfn(a_rListener.m_pContext, *this);
+            return oAlive.IsAlive();
+        });
+        if (!oAlive.IsAlive())
+            return;
     }
     if (m_bIsPlaying && !Reset())
         return;
@@ -75,6 +109,7 @@ bool oCCinematicPlayer::Reset()
     if (m_pCinematic)
     {
         const oSCineBlocTime oTime{m_fCurTime, 0.0f};
+        const oSDriveScope oDrive(*this);
         if (!m_pCinematic->WalkBlocs([&](oICineBloc* a_pBloc) {
                 if (a_pBloc->m_bRunning)
                     a_pBloc->Stop(oTime);
@@ -96,8 +131,9 @@ void oCCinematicPlayer::Update(float a_fDelta)
 
 void oCCinematicPlayer::Advance(float a_fDelta)
 {
-    if (!m_pCinematic)
+    if (!m_pCinematic || !MayDrive())
         return;
+    const oSDriveScope oDrive(*this);
     AdvancePass(a_fDelta);
 }
 
@@ -125,6 +161,7 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
                 if (!pBloc->m_bEnabled)
                     return true;
                 oCLifeGuard oAlive(rCinematic.GetLife());
+                oCLifeGuard oPlace(pBloc->GetPlaceLife());
                 const float s = pBloc->m_fStartTime, fDur = pBloc->GetDuration(), e = s + fDur;
                 const float fCur = m_fCurTime;
                 const float a = s >= fPrev ? s : std::min(e, fPrev);
@@ -135,7 +172,7 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
                 auto fnGone = [&] {
                     if (!oAlive.IsAlive() || m_uPlaySerial != uSerial)
                         return bInterrupted = true;
-                    return !rCinematic.HoldsBloc(pBloc);
+                    return !oPlace.IsAlive();
                 };
                 if (fCur >= s && e >= fPrev && !pBloc->m_bRunning && !m_bIsStuck)
                 {
@@ -203,24 +240,17 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
 
 void oCCinematicPlayer::CallEndCallbacks()
 {
-    oCLifeGuard oAlive(m_pCinematic->GetLife());
-    // A callback may add or remove callbacks, or destroy the cinematic (and
-    // this player with it): call a copy, skipping the callbacks removed
-    // meanwhile; added ones wait for the next end.
-    const oCTVector<oSEndCallback> vCallbacks = m_vEndCallbacks;
-    for (std::uint32_t i = 0; i < vCallbacks.Count(); ++i)
-    {
-        if (!m_vEndCallbacks.Find(vCallbacks[i]))
-            continue;
-        vCallbacks[i].m_pfn(vCallbacks[i].m_pContext, *this);
-        if (!oAlive.IsAlive())
-            return;
-    }
+    // A callback may add or remove callbacks (removed ones not yet called
+    // are not, added ones wait for the next end), or destroy the cinematic
+    // (and this player and list with it): the walk then ends at once.
+    (void)m_vEndCallbacks.ForEach([this](const oSEndCallback& a_rCallback) {
+        a_rCallback.m_pfn(a_rCallback.m_pContext, *this);
+    });
 }
 
 void oCCinematicPlayer::SetTime(float a_fTime, float a_fFrameDelta)
 {
-    if (!m_pCinematic)
+    if (!m_pCinematic || !MayDrive())
         return;
     const float fDelta = std::isfinite(a_fFrameDelta) ? a_fFrameDelta : 0.0f;
     // Not a number counts as 0, past the duration as the duration.
@@ -245,19 +275,24 @@ void oCCinematicPlayer::RunSkip()
     const float fNow = m_fCurTime;
     std::vector<oSCineBlocEvent> vEvents;
     const oCTVector<oICineBloc*>& rvBlocs = m_pCinematic->GetBlocs();
-    for (std::uint32_t i = 0; i < rvBlocs.Count(); ++i)
+    // One guard per bloc on its place in the cinematic, taken before any
+    // call: a bloc that leaves is passed over by identity.
+    const std::uint32_t uBlocs = rvBlocs.Count();
+    const std::unique_ptr<std::optional<oCLifeGuard>[]> pPlaces(new std::optional<oCLifeGuard>[uBlocs]);
+    for (std::uint32_t i = 0; i < uBlocs; ++i)
     {
         oICineBloc* pBloc = rvBlocs[i];
         if (!pBloc || !pBloc->m_bEnabled)
             continue;
+        pPlaces[i].emplace(pBloc->GetPlaceLife());
         const float s = pBloc->m_fStartTime, e = s + pBloc->GetDuration();
         const bool bClipped = !bToEnd && fTarget <= e;
         if (pBloc->m_bRunning)
-            vEvents.push_back({false, bClipped, pBloc, bClipped ? fTarget : e});
+            vEvents.push_back({false, bClipped, pBloc, bClipped ? fTarget : e, i});
         else if (s <= fTarget && s >= fNow && !pBloc->IsIgnoredOnSkip())
         {
-            vEvents.push_back({true, false, pBloc, s});
-            vEvents.push_back({false, bClipped, pBloc, bClipped ? fTarget : e});
+            vEvents.push_back({true, false, pBloc, s, i});
+            vEvents.push_back({false, bClipped, pBloc, bClipped ? fTarget : e, i});
         }
     }
     // Time, then row, then starts before ends; equal events keep the bloc
@@ -271,7 +306,6 @@ void oCCinematicPlayer::RunSkip()
     });
     oCCinematic& rCinematic = *m_pCinematic;
     oCLifeGuard oAlive(rCinematic.GetLife());
-    const std::uint32_t uGeneration = rCinematic.GetBlocsGeneration();
     const std::uint32_t uSerial = m_uPlaySerial;
     // Each call may take blocs out of the cinematic (and free them), destroy
     // the cinematic or stop this player: the skip ends with the player, and
@@ -280,7 +314,8 @@ void oCCinematicPlayer::RunSkip()
     for (const oSCineBlocEvent& r : vEvents)
     {
         oICineBloc* pBloc = r.m_pBloc;
-        if (rCinematic.GetBlocsGeneration() != uGeneration && !rCinematic.HoldsBloc(pBloc))
+        const oCLifeGuard& rPlace = *pPlaces[r.m_uPlace];
+        if (!rPlace.IsAlive())
             continue;
         const float fDur = pBloc->GetDuration();
         // A handler of an earlier event may have started or stopped the
@@ -300,12 +335,12 @@ void oCCinematicPlayer::RunSkip()
         pBloc->Update(oSCineBlocTime{0.0f, r.m_bClipped ? fTarget - pBloc->m_fStartTime : fDur});
         if (fnInterrupted())
             return;
-        if (r.m_bClipped || !rCinematic.HoldsBloc(pBloc) || !pBloc->m_bRunning)
+        if (r.m_bClipped || !rPlace.IsAlive() || !pBloc->m_bRunning)
             continue;
         pBloc->Stop(oSCineBlocTime{0.0f, fDur});
         if (fnInterrupted())
             return;
-        if (!rCinematic.HoldsBloc(pBloc))
+        if (!rPlace.IsAlive())
             continue;
         pBloc->OnSkipped();
         if (fnInterrupted())
@@ -335,7 +370,8 @@ void oCCinematicPlayer::OnNamedEvent(const oCGameNamedEvent& a_rEvent)
 {
     if (!m_pCinematic)
         return;
-    m_pCinematic->WalkBlocs([&](oICineBloc* a_pBloc) {
+    // The last call: nothing of the player is touched after it.
+    (void)m_pCinematic->WalkBlocs([&](oICineBloc* a_pBloc) {
         a_pBloc->OnNamedEvent(a_rEvent);
         return true;
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 
 #include <cfloat>
 
@@ -31,7 +31,11 @@ struct oSCinematicPlayState
 // (a bloc invoking a method that stops the cinematic, removes blocs or
 // destroys the owner): blocs taken out are passed over, blocs added wait
 // for the next advance, and a reset, play or destruction from inside ends
-// the advance or skip at once.
+// the advance or skip at once. What a bloc or an end callback may not do
+// is drive this player again while it drives its blocs (an advance, a
+// SetTime, a play with update now, from this cinematic's blocs or through
+// other cinematics they drive): that re-entry could never end, and is
+// refused with one error line (the first time for this player).
 class oCCinematicPlayer : public oSCinematicPlayState
 {
 public:
@@ -73,7 +77,7 @@ public:
     // local time 0); not playing, not held, time 0; the loop flag stays. No
     // end callback. False when a bloc's stop destroyed the cinematic (and
     // this player): the caller touches nothing then.
-    bool Reset();
+    [[nodiscard]] bool Reset();
     // While playing: an advance by the delta, or by 0 while held.
     void Update(float a_fDelta);
     // One advance (see the class comment); called on a bound player only.
@@ -83,7 +87,8 @@ public:
     // delta, then advances by the frame delta, playing or not: only the
     // blocs around the new time are driven (a bloc wholly between the old
     // time and the last frame is never started; a running one the new time
-    // lies outside of is left and stopped).
+    // lies outside of is left and stopped). Refused, the time unchanged,
+    // while this player drives its blocs (see the class comment).
     void SetTime(float a_fTime, float a_fFrameDelta);
     // Asks for a skip to a_fTime at the end of the next advance: the blocs
     // the time passes are brought to their end in time order (started
@@ -105,8 +110,14 @@ public:
     // Every bloc of the cinematic, in order, enabled or not.
     void OnNamedEvent(const oCGameNamedEvent& a_rEvent);
 
+    // Called at each end in the order added; one added or removed by a
+    // callback is called from the next end on (also when removed and added
+    // again).
     void AddEndCallback(void* a_pContext, oFnEnd a_pfn) { m_vEndCallbacks.Add({a_pContext, a_pfn}); }
     void RemoveEndCallback(void* a_pContext, oFnEnd a_pfn) { m_vEndCallbacks.Remove({a_pContext, a_pfn}); }
+    // True while the player drives its blocs (an advance, a skip, a reset's
+    // stops) or its end callbacks run.
+    bool IsDriving() const { return m_uDriveDepth > 0; }
 
     bool IsPlaying() const { return m_bIsPlaying; }
     bool IsLooping() const { return m_bIsLooping; }
@@ -115,16 +126,21 @@ public:
     oCCinematic* GetCinematic() const { return m_pCinematic; }
 
 private:
+    struct oSDriveScope;
     void AdvancePass(float a_fDelta);
     void RunSkip();
     void CallEndCallbacks();
+    // False (and the first time an error line) while the player drives.
+    bool MayDrive();
 
     oCCinematic* m_pCinematic;
-    oCTVector<oSEndCallback> m_vEndCallbacks;
+    oCTReentrantList<oSEndCallback> m_vEndCallbacks;
     bool m_bSkipPending = false;
     float m_fSkipTime = 0.0f;
     bool m_bGlobalListenersNotified = false;
     // Changes with every Play, Reset, SetState and advance: a walk that sees
     // it change under a bloc's call ends, since the play it drove is gone.
     std::uint32_t m_uPlaySerial = 0;
+    std::uint32_t m_uDriveDepth = 0;
+    bool m_bReentryReported = false;
 };

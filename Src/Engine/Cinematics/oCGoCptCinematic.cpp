@@ -132,9 +132,7 @@ void oCGoCptCinematic::GameStart()
 
 void oCGoCptCinematic::GameStop()
 {
-    oCLifeGuard oAlive(m_oCinematic.GetLife());
-    Stop();
-    if (!oAlive.IsAlive())
+    if (!Stop())
         return;
     m_bHasEverPlayed = false;
     oITransformedGoCpt::GameStop();
@@ -160,19 +158,30 @@ void oCGoCptCinematic::Play(bool a_bLoop, bool a_bAdvanceNow)
     rPlayer.Play(0.0f, a_bLoop, a_bAdvanceNow);
 }
 
-void oCGoCptCinematic::Stop()
+bool oCGoCptCinematic::Stop()
 {
     if (m_oCinematic.GetPlayer().IsPlaying())
         LeaveStep();
-    m_oCinematic.GetPlayer().Reset();
+    return m_oCinematic.GetPlayer().Reset();
 }
 
 void oCGoCptCinematic::UpdateStep(const oSTime& a_rTime)
 {
-    oCLifeGuard oAlive(m_oCinematic.GetLife());
-    m_oCinematic.GetPlayer().Update(a_rTime.m_fDelta);
-    if (!oAlive.IsAlive())
-        return;
+    // The step calls again a member that left it and joined it again in
+    // its run (as the step's rule wants); two cinematics whose blocs stop
+    // and restart each other would meet again for ever: an advance a run.
+    oIGameScene* pScene = GetScene();
+    const std::uint32_t uRun = pScene != nullptr ? pScene->GetMainScheduler().GetRunSerial() : 0;
+    const bool bAdvanced = pScene != nullptr && m_bAdvancedInRun && m_uAdvancedRun == uRun;
+    if (!bAdvanced)
+    {
+        m_bAdvancedInRun = pScene != nullptr;
+        m_uAdvancedRun = uRun;
+        oCLifeGuard oAlive(m_oCinematic.GetLife());
+        m_oCinematic.GetPlayer().Update(a_rTime.m_fDelta);
+        if (!oAlive.IsAlive())
+            return;
+    }
     if (!m_oCinematic.GetPlayer().IsPlaying())
         LeaveStep();
 }
@@ -205,8 +214,9 @@ void oCGoCptCinematic::RestoreState(const oSCinematicPlayRecord& a_rRecord)
             LeaveStep();
         return;
     }
+    // The last call: nothing is touched after it.
     if (a_rRecord.m_bHasEverPlayed && m_bPlayOnlyOnce && rPlayer.IsPlaying())
-        Stop();
+        (void)Stop();
 }
 
 bool oCGoCptCinematic::Stick()

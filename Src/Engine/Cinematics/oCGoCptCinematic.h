@@ -68,10 +68,14 @@ public:
     // once, or refused by the scene; then joins the step.
     void Play(bool a_bLoop, bool a_bAdvanceNow);
     // Out of the step when playing; then the player is reset (running blocs
-    // stopped, time 0; the loop flag stays).
-    void Stop();
+    // stopped, time 0; the loop flag stays). False when a bloc's stop
+    // destroyed the component: the caller touches nothing then.
+    [[nodiscard]] bool Stop();
     // The step's member: one advance by the frame delta (0 while held), then
-    // out of the step once the player no longer plays.
+    // out of the step once the player no longer plays. At most one advance
+    // in a run of the scene's scheduler: a component that left the step and
+    // joined it again during the run is met again by it, and only leaves
+    // it then when it no longer plays.
     void UpdateStep(const oSTime& a_rTime);
     void SaveState(oSCinematicPlayRecord& a_rOut) const;
     void RestoreState(const oSCinematicPlayRecord& a_rRecord);
@@ -101,4 +105,7 @@ private:
 
     bool m_bHasEverPlayed = false;
     bool m_bInUpdateStep = false;
+    // The scheduler run of the last advance from the step.
+    bool m_bAdvancedInRun = false;
+    std::uint32_t m_uAdvancedRun = 0;
 };

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwner.h"
 
@@ -128,9 +129,18 @@ public:
     bool m_bRunning = false;
     oCCinematic* m_pCinematic = nullptr;
 
+    // The bloc's place in its cinematic: the cinematic invalidates it when
+    // the bloc leaves (RemoveBloc, TakeBloc), and it ends with the bloc. A
+    // walk that calls blocs stands a guard on it to learn, by identity,
+    // whether the bloc is still the one it took (a bloc built in the
+    // storage of one that left has a place of its own).
+    const oCLifeAnchor& GetPlaceLife() const { return m_oPlace; }
+
 private:
+    friend class oCCinematic;
     const oCGameLevel* m_pLevel = nullptr;
     const oCGameScene* m_pScene = nullptr;
+    oCLifeAnchor m_oPlace;
 };
 
 oCONTAINER_OBJECT_POINTER(oICineBloc);

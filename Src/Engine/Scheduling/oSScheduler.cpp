@@ -52,6 +52,7 @@ void oSScheduler::RemoveCurrentStep(bool a_bDeleteIt)
 
 void oSScheduler::Run(const oSTime& a_rTime)
 {
+    ++m_uRunSerial;
     oIScheduleStep* pStep = m_oSteps.GetCount() ? m_oSteps.GetFirst() : oListEnd<oIScheduleStep>();
     const oCLifeGuard oAlive(m_oLife);
     while (pStep != oListEnd<oIScheduleStep>())

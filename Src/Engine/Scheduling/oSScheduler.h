@@ -38,6 +38,9 @@ public:
     // Unlinks at once, then calls OnRemoved. Never destroys the step.
     void RemoveStep(oIScheduleStep* a_pStep);
     void Run(const oSTime& a_rTime);
+    // Counts the runs begun (wrapping): members of a step that must act at
+    // most once a run tell a second call in the same run by it.
+    uint32_t GetRunSerial() const { return m_uRunSerial; }
 
     // The first step in run order with both keys / with the identifier; null
     // when none.
@@ -58,6 +61,7 @@ public:
     bool m_bRemoveCurrent = false;            // the current step asked to leave after its Run
     bool m_bDeleteCurrent = false;            // ... and to be destroyed and freed
     oCLifeAnchor m_oLife;                     // a step may destroy the scheduler (its scene going): Run stops
+    uint32_t m_uRunSerial = 0;                // runs begun
 
 private:
     // Unlinks and tells the step it left.

@@ -112,7 +112,7 @@ TEST(oCCinematicPlayer, AdvancesDriveBlocsInOrderAndEndOrLoopAtTheDuration)
     EXPECT_EQ(oEnd.m_iCalls, 1);
     // A hold survives nothing that stops the player.
     rPlayer.Pause();
-    rPlayer.Reset();
+    EXPECT_TRUE(rPlayer.Reset());
     EXPECT_FALSE(rPlayer.IsHeld());
     EXPECT_FALSE(oCine.GetBlocs()[0]->IsRunning());
     EXPECT_FALSE(oCine.GetBlocs()[1]->IsRunning());
@@ -200,7 +200,7 @@ TEST(oCCinematic, StoredFormKeepsBlocsSortedAndCopiesCloneThem)
     EXPECT_FLOAT_EQ(pCopy->EvaluateAtCinematicTime(1.5f), 0.5f);
     EXPECT_FLOAT_EQ(pCopy->EvaluateAtCinematicTime(-4.0f), 0.0f);
     EXPECT_FLOAT_EQ(pCopy->EvaluateAtCinematicTime(9.0f), 1.0f);
-    oSource.GetPlayer().Reset();
+    EXPECT_TRUE(oSource.GetPlayer().Reset());
 
     // The name must match exactly.
     pCopy->m_sBlocName = "MOVE_ANIMS";
@@ -292,7 +292,7 @@ TEST(oCCinematicPlayer, ASkipBringsPassedBlocsToTheirEndInTimeOrder)
     rPlayer.Advance(0.0f);
     EXPECT_FALSE(rPlayer.IsSkipPending());
     EXPECT_EQ(oEnd.m_iCalls, 1);
-    rPlayer.Reset();
+    EXPECT_TRUE(rPlayer.Reset());
 }
 
 TEST(oCCinematicPlayer, SetTimeDrivesOnlyTheBlocsAroundTheNewTime)
@@ -331,7 +331,7 @@ TEST(oCCinematicPlayer, SetTimeDrivesOnlyTheBlocsAroundTheNewTime)
     rPlayer.SetTime(2.5f, 0.125f);
     EXPECT_EQ(vLog, (std::vector<std::string>{"Y start 0.125/0.5", "Y update 0.125/0.5"}));
     EXPECT_FALSE(rPlayer.IsPlaying());
-    rPlayer.Reset();
+    EXPECT_TRUE(rPlayer.Reset());
 }
 
 namespace
@@ -377,4 +377,51 @@ TEST(oCCinematicPlayer, GlobalListenersHearTheFirstPlayOfEachPlayerInAScene)
     oThird.GetContext().m_pScene = &oScene;
     oThird.GetPlayer().Play(0.0f, false);
     EXPECT_EQ(oHeard.m_vpPlayers.size(), 2u);
+}
+
+namespace
+{
+// Listeners of the first plays whose first one changes the list.
+struct oSHostileListeners
+{
+    std::vector<std::string> m_vLog;
+    bool m_bReAdd = false;
+    static void First(void* a_p, oCCinematicPlayer&)
+    {
+        auto* p = static_cast<oSHostileListeners*>(a_p);
+        p->m_vLog.push_back("first");
+        if (!p->m_bReAdd)
+            return;
+        p->m_bReAdd = false;
+        // Removed and listed again: it waits for the next first play.
+        oCCinematicPlayer::RemoveGlobalListener(p, &Second);
+        oCCinematicPlayer::AddGlobalListener(p, &Second);
+    }
+    static void Second(void* a_p, oCCinematicPlayer&) { static_cast<oSHostileListeners*>(a_p)->m_vLog.push_back("second"); }
+};
+} // namespace
+
+// The listeners walk the kernel's re-entrant list: one removed and added
+// again by an earlier one is the same pair by value, but a new entry: it is
+// not called in that walk.
+TEST(oCCinematicPlayer, AGlobalListenerRemovedAndAddedAgainWaitsForTheNextFirstPlay)
+{
+    oSHostileListeners oListeners;
+    oListeners.m_bReAdd = true;
+    oCCinematicPlayer::AddGlobalListener(&oListeners, &oSHostileListeners::First);
+    oCCinematicPlayer::AddGlobalListener(&oListeners, &oSHostileListeners::Second);
+    oCGameScene oScene;
+    oCCinematic oFirst, oSecond;
+    oFirst.GetContext().m_pScene = &oScene;
+    oSecond.GetContext().m_pScene = &oScene;
+    oFirst.GetPlayer().Play(0.0f, false);
+    EXPECT_EQ(oListeners.m_vLog, std::vector<std::string>{"first"});
+    oListeners.m_vLog.clear();
+    oSecond.GetPlayer().Play(0.0f, false);
+    const std::vector<std::string> vExpected = {"first", "second"};
+    EXPECT_EQ(oListeners.m_vLog, vExpected);
+    oCCinematicPlayer::RemoveGlobalListener(&oListeners, &oSHostileListeners::First);
+    oCCinematicPlayer::RemoveGlobalListener(&oListeners, &oSHostileListeners::Second);
+    (void)oFirst.GetPlayer().Reset();
+    (void)oSecond.GetPlayer().Reset();
 }

@@ -6,6 +6,7 @@
 #include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Engine/Cinematics/oCineHandlerBloc.h"
 
 #include <gtest/gtest.h>
 
@@ -18,56 +19,8 @@
 
 namespace oCineTimelineTest
 {
-template<class T, class... A>
-T* NewTimelineBloc(A&&... a_Args)
-{
-    return new (oAlignedMalloc(sizeof(T), alignof(T) < 16 ? 16 : alignof(T))) T(std::forward<A>(a_Args)...);
-}
-
-// A bloc whose calls run a test's handler: the handler may remove blocs,
-// add some, or destroy the cinematic, as a bloc invoking a game method may.
-class oCHandlerBloc : public oIDurationCineBloc
-{
-public:
-    using Handler = std::function<void(oCHandlerBloc&, const char*)>;
-    oCHandlerBloc(std::vector<std::string>& a_rvLog, const char* a_pszName, float a_fStart, float a_fDuration)
-        : oIDurationCineBloc(a_fDuration), m_rvLog(a_rvLog)
-    {
-        m_sBlocName = a_pszName;
-        m_fStartTime = a_fStart;
-    }
-    void Start(const oSCineBlocTime& a_rTime) override
-    {
-        oICineBloc::Start(a_rTime);
-        Call("start");
-    }
-    void Update(const oSCineBlocTime&) override { Call("update"); }
-    void Stop(const oSCineBlocTime& a_rTime) override
-    {
-        oICineBloc::Stop(a_rTime);
-        Call("stop");
-    }
-    void Unregister() override
-    {
-        oICineBloc::Unregister();
-        Call("unregister");
-    }
-
-    Handler m_fnHandler;
-
-private:
-    void Call(const char* a_pszWhat)
-    {
-        m_rvLog.push_back(std::string(m_sBlocName.GetText()) + " " + a_pszWhat);
-        if (m_fnHandler)
-        {
-            // The handler may free this bloc: take it first.
-            Handler fn = m_fnHandler;
-            fn(*this, a_pszWhat);
-        }
-    }
-    std::vector<std::string>& m_rvLog;
-};
+using oCineHandlerTest::NewTimelineBloc;
+using oCineHandlerTest::oCHandlerBloc;
 
 class oCInstantTestBloc : public oIInstantCineBloc
 {
@@ -202,7 +155,7 @@ TEST(oICineBloc, InstantBlocsEndWhereTheyStartAndPlayOnce)
     oCine.GetPlayer().Play(0.5f, false);
     EXPECT_EQ(Advance(oCine, vLog, 1.0f),
               (std::vector<std::string>{"I start 0.000000", "I update 0.000000", "I stop"}));
-    oCine.GetPlayer().Reset();
+    EXPECT_TRUE(oCine.GetPlayer().Reset());
 }
 
 TEST(oICineBloc, EditorTextsAndClassList)
@@ -307,7 +260,7 @@ TEST(oCCinematic, ACopyLeavesOutABlocThatDoesNotClone)
     oCopy.SortBlocs();
     oCopy.GetPlayer().Play(0.0f, false, true);
     oCopy.GetPlayer().Update(3.0f);
-    oCopy.GetPlayer().Reset();
+    EXPECT_TRUE(oCopy.GetPlayer().Reset());
 }
 
 // Unregistering stops what still runs, before any bloc unregisters.
@@ -343,6 +296,7 @@ TEST(oCCinematicPlayer, BlocsThatChangeTheCinematicFromTheirCalls)
         RemoveNext,
         RemovePrevious,
         Add,
+        RebuildNextInPlace,
         Reset,
         Restart,
         DestroyCinematic,
@@ -360,6 +314,9 @@ TEST(oCCinematicPlayer, BlocsThatChangeTheCinematicFromTheirCalls)
          "update",
          {"A start", "A update", "B start", "B update", "A stop", "A unregister", "C start", "C update"}},
         {oEAction::Add, "start", {"A start", "A update", "B start", "B update", "C start", "C update"}},
+        // C taken out and a new bloc built in its storage: the new one waits
+        // for the next advance like any added bloc.
+        {oEAction::RebuildNextInPlace, "start", {"A start", "A update", "B start", "C unregister", "B update"}},
         {oEAction::Reset, "update", {"A start", "A update", "B start", "B update", "A stop", "B stop"}},
         {oEAction::Restart, "start", {"A start", "A update", "B start", "A stop", "B stop"}},
         {oEAction::DestroyCinematic, "start", {"A start", "A update", "B start"}},
@@ -408,8 +365,16 @@ TEST(oCCinematicPlayer, BlocsThatChangeTheCinematicFromTheirCalls)
                     pAdded = NewTimelineBloc<oCHandlerBloc>(vLog, "D", 0.0f, 5.0f);
                     pCine->AddBloc(pAdded);
                     break;
+                case oEAction::RebuildNextInPlace:
+                    pCine->RemoveBloc(pC);
+                    pC->~oCHandlerBloc();
+                    pAdded = new (pC) oCHandlerBloc(vLog, "D", 0.0f, 5.0f);
+                    pAdded->m_uTrack = 2;
+                    pCine->AddBloc(pAdded);
+                    pC = nullptr;
+                    break;
                 case oEAction::Reset:
-                    pCine->GetPlayer().Reset();
+                    (void)pCine->GetPlayer().Reset();
                     break;
                 case oEAction::Restart:
                     pCine->GetPlayer().Play(4.0f, false);
@@ -436,7 +401,7 @@ TEST(oCCinematicPlayer, BlocsThatChangeTheCinematicFromTheirCalls)
             pCine->GetPlayer().Update(0.1f);
             EXPECT_NE(std::find(vLog.begin(), vLog.end(), "D start"), vLog.end());
         }
-        pCine->GetPlayer().Reset();
+        EXPECT_TRUE(pCine->GetPlayer().Reset());
         pCine->~oCCinematic();
         oAlignedFree(pCine);
     }
@@ -513,7 +478,7 @@ TEST(oCCinematic, ARemovalWhoseStopRemovesTheBlocFirst)
     EXPECT_FALSE(oCine.RemoveBloc(pBloc));
     ASSERT_EQ(oCine.GetBlocs().Count(), 1u);
     EXPECT_STREQ(oCine.GetBlocs()[0]->m_sBlocName.GetText(), "B");
-    oCine.GetPlayer().Reset();
+    EXPECT_TRUE(oCine.GetPlayer().Reset());
 }
 
 // A skip whose handler stops a bloc the skip has still to bring to its end
@@ -554,5 +519,191 @@ TEST(oCCinematicPlayer, ASkipDrivesNoBlocAHandlerStopped)
     ASSERT_NE(itStop, vLog.end());
     EXPECT_EQ(std::find(itStop, vLog.end(), "B update"), vLog.end()) << "updated after its stop";
     EXPECT_EQ(std::count(vLog.begin(), vLog.end(), "B stop"), 1);
-    oCine.GetPlayer().Reset();
+    EXPECT_TRUE(oCine.GetPlayer().Reset());
+}
+
+// The same in a skip: a bloc the skip has still to bring to its end, taken
+// out and rebuilt in place by an earlier one's call, is not driven by it.
+TEST(oCCinematicPlayer, ASkipPassesOverABlocRebuiltInPlace)
+{
+    std::vector<std::string> vLog;
+    oCCinematic oCine;
+    oCine.SetDuration(10.0f);
+    auto* pA = NewTimelineBloc<oCHandlerBloc>(vLog, "A", 1.0f, 1.0f);
+    auto* pB = NewTimelineBloc<oCHandlerBloc>(vLog, "B", 2.0f, 1.0f);
+    pB->m_uTrack = 1;
+    oCine.AddBloc(pA);
+    oCine.AddBloc(pB);
+    oCine.GetPlayer().Play(0.0f, false, true);
+    bool bDone = false;
+    pA->m_fnHandler = [&](oCHandlerBloc&, const char* a_pszWhat) {
+        if (bDone || std::string(a_pszWhat) != "start")
+            return;
+        bDone = true;
+        oCine.RemoveBloc(pB);
+        pB->~oCHandlerBloc();
+        auto* pD = new (pB) oCHandlerBloc(vLog, "D", 2.0f, 1.0f);
+        pD->m_uTrack = 1;
+        oCine.AddBloc(pD);
+    };
+    oCine.GetPlayer().SkipTo(5.0f);
+    vLog.clear();
+    oCine.GetPlayer().Update(0.0f);
+    const std::vector<std::string> vExpected = {"A start", "B unregister", "A update", "A stop"};
+    EXPECT_EQ(vLog, vExpected);
+    EXPECT_TRUE(oCine.GetPlayer().Reset());
+}
+
+// The end callbacks walk the kernel's re-entrant list: a callback that
+// removes another not yet called keeps it from being called, one that adds
+// (or removes and adds again) waits for the next end, and one that destroys
+// the cinematic ends the walk.
+TEST(oCCinematicPlayer, EndCallbacksThatChangeTheirListOrDestroyThePlayer)
+{
+    struct oSEnds
+    {
+        std::vector<std::string> m_vLog;
+        std::function<void(oCCinematicPlayer&)> m_fnFirst;
+        static void First(void* a_p, oCCinematicPlayer& a_r)
+        {
+            auto* p = static_cast<oSEnds*>(a_p);
+            p->m_vLog.push_back("first");
+            if (p->m_fnFirst)
+                p->m_fnFirst(a_r);
+        }
+        static void Second(void* a_p, oCCinematicPlayer&) { static_cast<oSEnds*>(a_p)->m_vLog.push_back("second"); }
+        static void Third(void* a_p, oCCinematicPlayer&) { static_cast<oSEnds*>(a_p)->m_vLog.push_back("third"); }
+    };
+    enum class oEAction
+    {
+        Nothing,
+        RemoveNext,
+        RemoveAndAddNextAgain,
+        AddOne,
+        DestroyCinematic,
+    };
+    const struct
+    {
+        oEAction m_eAction;
+        std::vector<std::string> m_vFirstEnd;
+        std::vector<std::string> m_vSecondEnd;
+    } aCases[] = {
+        {oEAction::Nothing, {"first", "second", "third"}, {"first", "second", "third"}},
+        {oEAction::RemoveNext, {"first", "third"}, {"first", "third"}},
+        {oEAction::RemoveAndAddNextAgain, {"first", "third"}, {"first", "third", "second"}},
+        {oEAction::AddOne, {"first", "second", "third"}, {"first", "second", "third", "third"}},
+        {oEAction::DestroyCinematic, {"first"}, {}},
+    };
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(static_cast<int>(r.m_eAction));
+        oSEnds oEnds;
+        auto* pCine = new (oAlignedMalloc(sizeof(oCCinematic), 16)) oCCinematic;
+        pCine->SetDuration(1.0f);
+        oCCinematicPlayer& rPlayer = pCine->GetPlayer();
+        rPlayer.AddEndCallback(&oEnds, &oSEnds::First);
+        rPlayer.AddEndCallback(&oEnds, &oSEnds::Second);
+        rPlayer.AddEndCallback(&oEnds, &oSEnds::Third);
+        bool bDestroyed = false;
+        bool bActed = false;
+        oEnds.m_fnFirst = [&](oCCinematicPlayer& a_rPlayer) {
+            if (bActed)
+                return;
+            bActed = true;
+            switch (r.m_eAction)
+            {
+                case oEAction::Nothing:
+                    break;
+                case oEAction::RemoveNext:
+                    a_rPlayer.RemoveEndCallback(&oEnds, &oSEnds::Second);
+                    break;
+                case oEAction::RemoveAndAddNextAgain:
+                    a_rPlayer.RemoveEndCallback(&oEnds, &oSEnds::Second);
+                    a_rPlayer.AddEndCallback(&oEnds, &oSEnds::Second);
+                    break;
+                case oEAction::AddOne:
+                    a_rPlayer.AddEndCallback(&oEnds, &oSEnds::Third);
+                    break;
+                case oEAction::DestroyCinematic:
+                    pCine->~oCCinematic();
+                    oAlignedFree(pCine);
+                    bDestroyed = true;
+                    break;
+            }
+        };
+        rPlayer.Play(0.0f, false);
+        rPlayer.Update(2.0f);
+        EXPECT_EQ(oEnds.m_vLog, r.m_vFirstEnd);
+        if (bDestroyed)
+            continue;
+        oEnds.m_vLog.clear();
+        rPlayer.Play(0.0f, false);
+        rPlayer.Update(2.0f);
+        EXPECT_EQ(oEnds.m_vLog, r.m_vSecondEnd);
+        pCine->~oCCinematic();
+        oAlignedFree(pCine);
+    }
+}
+
+// A bloc that drives its own cinematic again from inside the drive (a
+// time set from its update, a play with update now from its start, an
+// update from its stop) would recurse until the stack overflows: the drive
+// is refused with one error line, whatever the number of frames.
+TEST(oCCinematicPlayer, ABlocThatDrivesItsOwnCinematicIsRefusedWithOneErrorLine)
+{
+    enum class oEAction
+    {
+        SetTimeFromUpdate,
+        PlayNowFromStart,
+        UpdateFromStop,
+    };
+    for (oEAction eAction : {oEAction::SetTimeFromUpdate, oEAction::PlayNowFromStart, oEAction::UpdateFromStop})
+    {
+        SCOPED_TRACE(static_cast<int>(eAction));
+        std::vector<std::string> vLog;
+        oCCinematic oCine;
+        oCine.SetDuration(10.0f);
+        auto* pA = NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 1.0f);
+        oCine.AddBloc(pA);
+        pA->m_fnHandler = [&](oCHandlerBloc&, const char* a_pszWhat) {
+            const std::string sWhat(a_pszWhat);
+            if (eAction == oEAction::SetTimeFromUpdate && sWhat == "update")
+                oCine.GetPlayer().SetTime(0.5f, 0.1f);
+            else if (eAction == oEAction::PlayNowFromStart && sWhat == "start")
+                oCine.GetPlayer().Play(0.0f, true, true);
+            else if (eAction == oEAction::UpdateFromStop && sWhat == "stop")
+                oCine.GetPlayer().Update(0.1f);
+        };
+        testing::internal::CaptureStderr();
+        oCine.GetPlayer().Play(0.0f, true, true);
+        for (int i = 0; i < 30; ++i)
+            oCine.GetPlayer().Update(0.25f);
+        const std::string sErrors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(sErrors.begin(), sErrors.end(), '\n'), 1) << sErrors;
+        EXPECT_NE(sErrors.find("refused"), std::string::npos) << sErrors;
+        EXPECT_FALSE(oCine.GetPlayer().IsDriving());
+        EXPECT_TRUE(oCine.GetPlayer().Reset());
+    }
+}
+
+// A bloc added to a registered cinematic registers at once: one whose
+// registration destroys the cinematic ends the call, the blocs are not
+// sorted on freed storage (found by the animatics handlers fuzzer).
+TEST(oCCinematic, ABlocWhoseRegistrationDestroysTheCinematic)
+{
+    std::vector<std::string> vLog;
+    auto* pCine = new (oAlignedMalloc(sizeof(oCCinematic), 16)) oCCinematic;
+    pCine->AddBloc(NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 1.0f));
+    pCine->RegisterAll();
+    auto* pB = NewTimelineBloc<oCHandlerBloc>(vLog, "B", 0.0f, 1.0f);
+    pB->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+        if (std::string(a_pszWhat) != "register")
+            return;
+        a_rSelf.m_fnHandler = nullptr;
+        pCine->~oCCinematic();
+        oAlignedFree(pCine);
+    };
+    pCine->AddBloc(pB);
+    const std::vector<std::string> vExpected = {"A register", "B register"};
+    EXPECT_EQ(vLog, vExpected);
 }

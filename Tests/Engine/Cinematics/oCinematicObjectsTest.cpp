@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -760,4 +761,93 @@ TEST(oCLevelLoadBloc, HoldsItsLevelWhileItRuns)
     }
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();
+}
+
+// A controller whose pointer names its own cinematic object, or two that
+// drive each other, reach the cinematic that drives them: without a bound
+// the update, time setting and advance recurse until the stack overflows.
+// The drive back is refused with one error line and the frames go on.
+TEST_F(oCCinematicObjectsFixture, AControllerThatReachesItsOwnCinematicIsRefusedWithOneErrorLine)
+{
+    for (bool bThroughAnother : {false, true})
+    {
+        SCOPED_TRACE(bThroughAnother);
+        const std::string sFirst = bThroughAnother ? "Ping" : "Self";
+        oCCinematicGo* pFirst = NewCinematic(sFirst.c_str(), 10.0f);
+        oCCinematicGo* pSecond = bThroughAnother ? NewCinematic("Pong", 10.0f) : nullptr;
+        auto fnControl = [&](oCCinematicGo* a_pGo, const std::string& a_sDriven) {
+            auto* pControl = oTCreateSerializable<oCCineControlerCineBloc>();
+            pControl->m_fDuration = 5.0f;
+            pControl->m_pCineGo.SetPath(oSStringRef(("scene:" + a_sDriven).c_str()));
+            Timeline(a_pGo).AddBloc(pControl);
+            return pControl;
+        };
+        oCCineControlerCineBloc* pControl = fnControl(pFirst, bThroughAnother ? "Pong" : sFirst);
+        if (pSecond)
+        {
+            fnControl(pSecond, sFirst);
+            Join(pSecond);
+        }
+        Join(pFirst);
+        // Each names the other: resolved once both are in.
+        if (pSecond)
+            Timeline(pSecond).PostGameRegisterAll();
+        ASSERT_EQ(pControl->m_pCineGo.Get(), pSecond ? pSecond : pFirst);
+        testing::internal::CaptureStderr();
+        pFirst->Sc_PlayCinematic();
+        for (int i = 0; i < 4; ++i)
+            Frame(0.25f);
+        const std::string sErrors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(sErrors.begin(), sErrors.end(), '\n'), 1) << sErrors;
+        EXPECT_NE(sErrors.find("refused"), std::string::npos) << sErrors;
+        EXPECT_TRUE(pFirst->Sc_IsPlayingCinematic());
+        EXPECT_FLOAT_EQ(Timeline(pFirst).GetPlayer().GetTime(), 1.0f) << "its own frames only";
+        pFirst->Sc_StopCinematic();
+        if (pSecond)
+            pSecond->Sc_StopCinematic();
+    }
+}
+
+// Two cinematic objects whose call blocs stop and restart each other: each
+// restart leaves the cinematic step and joins it again while the step
+// runs, and the step meets the member again in the same run (as it must).
+// Without a bound of its own the frame never ends; a cinematic advances at
+// most once a run.
+TEST_F(oCCinematicObjectsFixture, CinematicsThatRestartEachOtherAdvanceOnceAFrame)
+{
+    constexpr std::uint32_t StopMethod = 0x2522A96;
+    constexpr std::uint32_t PlayMethod = 0x2522A95;
+    auto fnCall = [&](oCCinematicGo* a_pGo, std::uint32_t a_uTrack, std::uint32_t a_uMethod, const char* a_pszTarget) {
+        auto* pBloc = oTCreateSerializable<oCCineBlocDelegate>();
+        pBloc->m_fStartTime = 0.5f;
+        pBloc->m_uTrack = a_uTrack;
+        pBloc->m_oDelegate.m_uMethodId = a_uMethod;
+        pBloc->m_oDelegate.m_pTarget.SetPath(oSStringRef(a_pszTarget));
+        Timeline(a_pGo).AddBloc(pBloc);
+    };
+    oCCinematicGo* pA = NewCinematic("A", 5.0f);
+    oCCinematicGo* pB = NewCinematic("B", 5.0f);
+    fnCall(pA, 0, StopMethod, "scene:B");
+    fnCall(pA, 1, PlayMethod, "scene:B");
+    fnCall(pB, 0, StopMethod, "scene:A");
+    fnCall(pB, 1, PlayMethod, "scene:A");
+    Join(pA);
+    Join(pB);
+    // Each names the other: resolved once both are in.
+    Timeline(pA).PostGameRegisterAll();
+    Timeline(pB).PostGameRegisterAll();
+    pA->Sc_PlayCinematic();
+    // A passes its calls: B starts and joins the step, passes its own in
+    // the same run and restarts A, which the run meets again: once only.
+    Frame(1.0f);
+    EXPECT_TRUE(pA->Sc_IsPlayingCinematic());
+    EXPECT_TRUE(pB->Sc_IsPlayingCinematic());
+    EXPECT_FLOAT_EQ(Timeline(pA).GetPlayer().GetTime(), 0.0f) << "restarted, not advanced again";
+    EXPECT_FLOAT_EQ(Timeline(pB).GetPlayer().GetTime(), 1.0f);
+    Frame(1.0f);
+    EXPECT_TRUE(pA->Sc_IsPlayingCinematic());
+    EXPECT_TRUE(pB->Sc_IsPlayingCinematic());
+    (void)pA->m_oCinematic.Stop();
+    (void)pB->m_oCinematic.Stop();
+    EXPECT_FALSE(HasCinematicStep());
 }

@@ -237,7 +237,8 @@ void oCStopFModEventCineBloc::Start(const oSCineBlocTime& a_rTime)
     {
         if (!vpAlive[i] || !vpAlive[i]->IsAlive())
             continue;
-        vpCinematics[i]->WalkBlocs([&](oICineBloc* a_pBloc) {
+        // A timeline that went is passed over: its guard tells the next turn.
+        (void)vpCinematics[i]->WalkBlocs([&](oICineBloc* a_pBloc) {
             if (a_pBloc->GetMetaClass() != oCPlayFModEventCineBloc::GetStaticMetaClass())
                 return true;
             auto* pPlay = static_cast<oCPlayFModEventCineBloc*>(a_pBloc);

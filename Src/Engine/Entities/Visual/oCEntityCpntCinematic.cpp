@@ -52,8 +52,10 @@ void oCEntityCpntCinematicSettings::ClearOwner(oCEntitySettings* a_pOwner)
 
 oCEntityCpntCinematic::~oCEntityCpntCinematic()
 {
-    // The blocs go with the timeline; none may still run.
-    m_oTimeline.GetPlayer().Reset();
+    // The blocs go with the timeline; none may still run. A stop that
+    // destroyed the timeline destroyed this component: nothing is left.
+    if (!m_oTimeline.GetPlayer().Reset())
+        return;
     m_oTimeline.UnregisterAll();
 }
 
@@ -105,7 +107,9 @@ void oCEntityCpntCinematic::_OnActivate()
 
 void oCEntityCpntCinematic::_OnDeactivate()
 {
-    m_oTimeline.GetPlayer().Reset();
+    // A bloc's stop may destroy the component (and the timeline with it).
+    if (!m_oTimeline.GetPlayer().Reset())
+        return;
     if (m_pListened != nullptr)
         m_pListened->RemoveNamedEventReceiver(this, &OnEntityNamedEvent);
     m_pListened = nullptr;
@@ -121,11 +125,15 @@ void oCEntityCpntCinematic::Step(float a_fDelta)
     if (rPlayer.IsPlaying())
     {
         const float fTime = rPlayer.GetTime();
+        // A bloc may destroy the component (and the timeline with it).
+        oCLifeGuard oAlive(m_oTimeline.GetLife());
         rPlayer.Update(std::clamp(fTime + a_fDelta, 0.0f, std::max(fDuration, 0.0f)) - fTime);
+        if (!oAlive.IsAlive())
+            return;
         // A timeline without duration has nothing to play: it ends on its
         // first frame (the player alone would hold it at 0 for ever).
-        if (rPlayer.IsPlaying() && !(fDuration > 0.0f))
-            rPlayer.Reset();
+        if (rPlayer.IsPlaying() && !(fDuration > 0.0f) && !rPlayer.Reset())
+            return;
     }
     if (!rPlayer.IsPlaying())
         RequestDeactivate();

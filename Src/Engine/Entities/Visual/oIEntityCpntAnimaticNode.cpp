@@ -93,8 +93,10 @@ void oIEntityCpntAnimaticNodeSettings::ClearOwner(oCEntitySettings* a_pOwner)
 
 oIEntityCpntAnimaticNode::~oIEntityCpntAnimaticNode()
 {
-    // Blocs still running are stopped before the timeline goes.
-    m_oTimeline.GetPlayer().Reset();
+    // Blocs still running are stopped before the timeline goes; a stop that
+    // destroyed the timeline destroyed this component: nothing is left.
+    if (!m_oTimeline.GetPlayer().Reset())
+        return;
     m_oTimeline.UnregisterAll();
 }
 
@@ -112,7 +114,9 @@ void oIEntityCpntAnimaticNode::_OnSpawn(oCEntity& a_rEntity)
 
 void oIEntityCpntAnimaticNode::_OnDespawn()
 {
-    m_oTimeline.GetPlayer().Reset();
+    // A bloc's stop may destroy the component (and the timeline with it).
+    if (!m_oTimeline.GetPlayer().Reset())
+        return;
     m_oTimeline.RemoveOwner(this);
     m_oTimeline.GetContext().m_pNamedEventReceiver = nullptr;
     m_oTimeline.GetContext().m_pScene = nullptr;
@@ -177,7 +181,8 @@ void oIEntityCpntAnimaticNode::BlendIn()
 
 void oIEntityCpntAnimaticNode::BlendOut()
 {
-    m_oTimeline.GetPlayer().Reset();
+    if (!m_oTimeline.GetPlayer().Reset())
+        return;
     oIEntityCpntBlendable::BlendOut();
 }
 

@@ -357,7 +357,8 @@ bool oCScheduledVfx::HasEndHold() const
 
 void oCScheduledVfx::ForwardNamedEvent(const oCGameNamedEvent& a_rEvent)
 {
-    m_oCine.WalkBlocs([&a_rEvent](oICineBloc* a_pBloc) {
+    // The last call: nothing is touched after it.
+    (void)m_oCine.WalkBlocs([&a_rEvent](oICineBloc* a_pBloc) {
         a_pBloc->OnNamedEvent(a_rEvent);
         return true;
     });

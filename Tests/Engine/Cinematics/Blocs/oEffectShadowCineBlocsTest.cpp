@@ -139,7 +139,7 @@ TEST(oCDisableShadowCineBloc, OverlapsAreCountedAndTheLastStopSwitchesBack)
         EXPECT_EQ(oGetRenderSwitches().m_bShadows, r.m_bShadows) << r.m_fAt;
         EXPECT_EQ(oCDisableShadowCineBloc::GetHoldCount(), r.m_uHolds) << r.m_fAt;
     }
-    rPlayer.Reset();
+    EXPECT_TRUE(rPlayer.Reset());
 
     // A second start of a running bloc holds once; destruction lets go.
     auto* pC = oTCreateSerializable<oCDisableShadowCineBloc>();

@@ -97,7 +97,7 @@ TEST(oCFloatRampMethodCineBloc, PassesMagnitudeTimesTheRampEveryFrame)
     EXPECT_EQ(pTarget->m_iPokes, 0);
     // Unregistered, the delegate holds no target.
     pBloc->m_oDelegate.m_uMethodId = oCFloatMethodTestGo::SetLevelId;
-    o.m_oCinematic.GetPlayer().Reset();
+    EXPECT_TRUE(o.m_oCinematic.GetPlayer().Reset());
     o.m_oCinematic.UnregisterAll();
     pBloc->Update(At(0.5f));
     EXPECT_EQ(pTarget->m_vfLevels.size(), 4u);
@@ -199,7 +199,7 @@ TEST(oCFloatRampMethodCineBloc, AMethodThatDestroysTheCinematic)
             return;
         oCCinematic* p = pCinematic;
         pCinematic = nullptr;
-        p->GetPlayer().Reset();
+        EXPECT_TRUE(p->GetPlayer().Reset());
         p->UnregisterAll();
         delete p;
     };

@@ -74,7 +74,7 @@ TEST(SampleLightsOut, TheCinematicPlaysTheBanksCinematicEvent)
         oTree.Run(1);
         EXPECT_TRUE(pSound->Get2dHolder().IsPlaying());
         EXPECT_GT(oFModTestPeak(oTree.Run(2)), 0.1f);
-        rCinematic.GetPlayer().Reset();
+        EXPECT_TRUE(rCinematic.GetPlayer().Reset());
         rCinematic.UnregisterAll();
     }
     std::filesystem::remove_all(aszFolder);

@@ -294,8 +294,7 @@ TEST(oCStopFModEventCineBloc, HandlersMayRemoveAddAndDestroyDuringTheWalk)
     oCPlayFModEventCineBloc* pAdded = nullptr;
     oSHandler oOnB{[&] {
         // Taken out as callers do it, still registered and playing.
-        ASSERT_TRUE(oSecond.GetBlocs().Remove(pC));
-        oSecond.NoteBlocsChanged();
+        ASSERT_TRUE(oSecond.TakeBloc(pC));
         pAdded = o.Play(1, "Tag", &oSecond);
         pAdded->Start(At(0.0f));
     }};

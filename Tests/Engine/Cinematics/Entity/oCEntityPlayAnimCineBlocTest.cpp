@@ -282,7 +282,7 @@ TEST(oCEntityPlayAnimCineBloc, TheNodeLeavesThePlayerWithTheBlocAndASecondBlocTa
 
     // Unregistering takes both nodes out of the player; destroying the
     // cinematic with its blocs leaves the player nothing of them.
-    pCine->GetPlayer().Reset();
+    EXPECT_TRUE(pCine->GetPlayer().Reset());
     pCine->UnregisterAll();
     EXPECT_EQ(pPlayer->GetCurrent(), nullptr);
     EXPECT_FALSE(BlendHolds(*pPlayer, pFirst->GetAnimNode()));
@@ -309,7 +309,7 @@ TEST(oCEntityPlayAnimCineBloc, TheNodeLeavesThePlayerWithTheBlocAndASecondBlocTa
     e.m_pEntity.reset();
     EXPECT_EQ(pLast->GetEntity(), nullptr);
     EXPECT_EQ(pLast->GetHolder(), nullptr);
-    pOther->GetPlayer().Reset();
+    EXPECT_TRUE(pOther->GetPlayer().Reset());
     pOther->UnregisterAll();
     delete pOther;
 }
@@ -400,7 +400,7 @@ TEST(oCEntityPlayAnimCineBloc, AnEntityThatGoesWithoutATeardownIsForgotten)
         EXPECT_EQ(pBloc->GetAnimPlayer(), nullptr);
         EXPECT_EQ(pBloc->GetHolder(), nullptr);
         pCine->GetPlayer().Update(0.5f);
-        pCine->GetPlayer().Reset();
+        EXPECT_TRUE(pCine->GetPlayer().Reset());
         EXPECT_FALSE(pBloc->IsRunning());
         // Started again with nothing to find, then gone with its cinematic.
         static_cast<oCFixedEntityRetriever*>(pBloc->m_oSelector.GetRetriever())->m_pEntity = nullptr;
@@ -439,7 +439,7 @@ TEST(oCEntityPlayAnimCineBloc, AHeldCinematicMovesALoopingClipByTheScenesFrame)
         // Looping: on by the scene's frame; not looping: still.
         EXPECT_FLOAT_EQ(pBloc->GetLocalTime(), pBloc->m_bLoop ? 0.75f : 0.5f);
     }
-    oCine.GetPlayer().Reset();
+    EXPECT_TRUE(oCine.GetPlayer().Reset());
     oCine.UnregisterAll();
 }
 

@@ -53,7 +53,7 @@ struct oSCineEntity : oSFlowEntity
     }
     ~oSCineEntity()
     {
-        m_oCine.GetPlayer().Reset();
+        EXPECT_TRUE(m_oCine.GetPlayer().Reset());
         m_oCine.UnregisterAll();
         if (m_pEntity)
             m_pEntity->Despawn();
@@ -158,7 +158,7 @@ TEST(oCActivateEntityCpntCineBloc, UnregisteringTakesItsQueuedCallsOffTheScene)
     pBloc->m_oCpntPicker.SetSelectionText(oCString("Door"));
     e.Play();
     EXPECT_EQ(e.m_oScene.GetDeferredCallCount(), 2u);
-    e.m_oCine.GetPlayer().Reset();
+    EXPECT_TRUE(e.m_oCine.GetPlayer().Reset());
     e.m_oCine.UnregisterAll();
     EXPECT_EQ(e.m_oScene.GetDeferredCallCount(), 1u);
     ASSERT_TRUE(e.m_oCine.RemoveBloc(pBloc));
@@ -531,7 +531,7 @@ TEST(oCEntityCpntNamedEventListener, QueuedOutputsRunTwiceOrNotAtAllAfterADeacti
         e.AddBloc<oCEntityNamedEventSenderCineBloc>()->m_sEventName = "OPEN";
         e.Play();
         EXPECT_EQ(e.Queued(), 1u);
-        e.m_oCine.GetPlayer().Reset();
+        EXPECT_TRUE(e.m_oCine.GetPlayer().Reset());
         e.m_oCine.UnregisterAll();
         e.m_pEntity->Despawn();
         e.m_pEntity.reset();
@@ -579,7 +579,7 @@ TEST(oCEntityTeleportCineBloc, ItMovesTheEntityToTheTargetOnlyWithBoth)
             pBloc->AppendLabel(sLabel);
             EXPECT_STREQ(sLabel.GetText(), c.m_bEntity ? "Teleport 'This entity' to 'Mark'" : "Teleport '' to 'Mark'");
         }
-        e.m_oCine.GetPlayer().Reset();
+        EXPECT_TRUE(e.m_oCine.GetPlayer().Reset());
         e.m_oCine.UnregisterAll();
         EXPECT_EQ(pBloc->m_pTarget.GetTarget(), nullptr) << "unlinked at the unregistration";
     }
