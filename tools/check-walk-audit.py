@@ -25,6 +25,7 @@ WAYS = {
     "oCLifeGuardArray": re.compile(r"\boCLifeGuardArray\b"),
     "oWalkLinkedElements": re.compile(r"\boWalkLinkedElements\s*\("),
     "oCallAllReentrant": re.compile(r"\boCallAllReentrant\s*\("),
+    "oWalkLifeGuarded": re.compile(r"\boWalkLifeGuarded\s*[(<]"),
 }
 
 ROW = re.compile(r"^\|\s*`([^`:]+):([^`]+)`\s*\|(.*)\|(.*)\|\s*$")
