@@ -157,6 +157,10 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
         // touching nothing.
         const std::uint32_t uSerial = ++m_uPlaySerial;
         bool bInterrupted = false;
+        // The start test reads the paused flag as the pass found it: blocs
+        // after a stick-time bloc that pauses the player in this pass still
+        // start in it. The stop test reads it live: none of them stops.
+        const bool bStuckAtStart = m_bIsStuck;
         if (!rCinematic.WalkBlocs([&](oICineBloc* pBloc) {
                 if (!pBloc->m_bEnabled)
                     return true;
@@ -174,7 +178,7 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
                         return bInterrupted = true;
                     return !oPlace.IsAlive();
                 };
-                if (fCur >= s && e >= fPrev && !pBloc->m_bRunning && !m_bIsStuck)
+                if (fCur >= s && e >= fPrev && !pBloc->m_bRunning && !bStuckAtStart)
                 {
                     pBloc->Start(oTime);
                     if (fnGone())

@@ -367,6 +367,33 @@ TEST_F(oCCinematicObjectsFixture, StickTimeHoldsUntilItsNamedEvent)
     EXPECT_FALSE(Timeline(pGo).GetPlayer().IsHeld());
 }
 
+// The pass that starts a stick-time bloc read the paused flag at its start:
+// blocs after the stick in that pass still start, and none of them stops in
+// it (the stop reads the flag live), though one has already run its time.
+TEST_F(oCCinematicObjectsFixture, BlocsAfterAStickTimeBlocStillStartInItsPassAndNoneStops)
+{
+    oCCinematicGo* pGo = NewCinematic("P", 5.0f);
+    auto* pStick = oTCreateSerializable<oCStickTimeBloc>();
+    pStick->m_sBlocName = "Go";
+    pStick->m_fStartTime = 1.0f;
+    Timeline(pGo).AddBloc(pStick);
+    auto* pShort = NewRecordBloc<oCRecordBloc>(m_vLog, "short", 1.05f, 0.1f);
+    auto* pLong = NewRecordBloc<oCRecordBloc>(m_vLog, "long", 1.1f, 2.0f);
+    Timeline(pGo).AddBloc(pShort);
+    Timeline(pGo).AddBloc(pLong);
+    Join(pGo);
+    pGo->Sc_PlayCinematic();
+    Frame(0.5f);
+    m_vLog.clear();
+    Frame(0.75f);
+    EXPECT_TRUE(pStick->IsHolding());
+    ASSERT_EQ(m_vLog.size(), 2u);
+    EXPECT_EQ(m_vLog[0].rfind("short start", 0), 0u) << m_vLog[0];
+    EXPECT_EQ(m_vLog[1].rfind("long start", 0), 0u) << m_vLog[1];
+    EXPECT_TRUE(pShort->IsRunning()) << "past its end, but a paused player stops nothing";
+    EXPECT_TRUE(pLong->IsRunning());
+}
+
 // The controller maps its local time onto the driven duration: stretch
 // (over loop), loop (the remainder keeps the sign), or as it is; a ratio
 // without value drives time 0.
