@@ -484,6 +484,19 @@ TEST_F(oBoneControllers, ABoneOutsideTheSkeletonOrAMissingNodeGivesTheIdentity)
         oFixed.m_m4Matrix.SetTranslation(oCVec3(5.0f, 5.0f, 5.0f));
         EXPECT_EQ(*rCase.m_pCtrl->ComputeMatrix(oPose), oCMatrix4()) << rCase.m_pName;
     }
+    // A reference node deleted since: as without one, nothing of it read.
+    {
+        auto* pGone = new oCBasic3dGraphNode();
+        oFixed.SetSkeleton(pSkeleton.Get());
+        oFixed.m_iBone = 1;
+        oFixed.m_oReferenceNode.Set(pGone);
+        oLook.SetSkeleton(pSkeleton.Get());
+        oLook.m_iBone = 1;
+        oLook.m_oReferenceNode.Set(pGone);
+        delete pGone;
+        EXPECT_EQ(*oFixed.ComputeMatrix(oPose), oCMatrix4());
+        EXPECT_EQ(*oLook.ComputeMatrix(oPose), oCMatrix4());
+    }
     // A pose shorter than the bone: the look-at reads no matrix past it.
     oLook.SetSkeleton(pSkeleton.Get());
     oLook.m_iBone = 1;
