@@ -231,9 +231,9 @@ void oCMultiGameObject::AddToScene()
     if (m_bInScene || !m_pScene)
         return;
     m_pScene->RegisterLevel(&m_oLevel, false);
-    if (!IsVisible())
-        for (oCGameObject* pObject : m_oLevel.GetObjects())
-            pObject->SetVisible(false);
+    if (!IsVisible() &&
+        !ForEachObject([](oCGameObject& a_rObject, std::uint32_t) { a_rObject.SetVisible(false); }))
+        return;
     m_bInScene = true;
 }
 
