@@ -184,61 +184,35 @@ struct oSNodeWorld
         }
     }
     // 0 attach to a node, 1 start, 2 stop gracefully, 3 stop at once, 4
-    // detach, 5 reapply the other space's setting.
+    // detach, 5 reapply a_pSetting.
+    template <class E, class S> void ActOn(E* a_pEffect, int a_iWhat, oI3dGraphNode* a_pNode, S* a_pSetting)
+    {
+        if (!a_pEffect)
+            return;
+        if (a_iWhat == 0 && a_pNode)
+            AttachEffect(*a_pEffect, a_pNode);
+        else if (a_iWhat == 1)
+            a_pEffect->Start(m_oTime);
+        else if (a_iWhat == 2 || a_iWhat == 3)
+            a_pEffect->Stop(a_iWhat == 3);
+        else if (a_iWhat == 4)
+            a_pEffect->Detach();
+        else if (a_iWhat == 5)
+            a_pEffect->ApplySettings(a_pSetting);
+        CheckNode(a_pEffect->GetNode());
+    }
+    static void AttachEffect(oC3dParticleEffect& a_rEffect, oI3dGraphNode* a_pNode) { a_rEffect.Attach(a_pNode); }
+    static void AttachEffect(oC3dTrailEffect& a_rEffect, oI3dGraphNode* a_pNode) { a_rEffect.AttachToNode(a_pNode); }
+    static void AttachEffect(oC3dBeamEffect& a_rEffect, oI3dGraphNode* a_pNode) { a_rEffect.AttachToNode(a_pNode); }
     void ActOnEffect(std::uint8_t a_uPick, int a_iWhat, std::uint8_t a_uArg)
     {
         const int iSlot = (a_uPick / 3) % 2;
         oI3dGraphNode* pNode = Node(a_uArg);
         switch (a_uPick % 3)
         {
-        case 0:
-            if (oC3dParticleEffect* p = m_apParticles[iSlot].get())
-            {
-                if (a_iWhat == 0 && pNode)
-                    p->Attach(pNode);
-                else if (a_iWhat == 1)
-                    p->Start(m_oTime);
-                else if (a_iWhat == 2 || a_iWhat == 3)
-                    p->Stop(a_iWhat == 3);
-                else if (a_iWhat == 4)
-                    p->Detach();
-                else if (a_iWhat == 5)
-                    p->ApplySettings(m_apParticleSettings[a_uArg & 1].get());
-                CheckNode(p->GetNode());
-            }
-            break;
-        case 1:
-            if (oC3dTrailEffect* p = m_apTrails[iSlot].get())
-            {
-                if (a_iWhat == 0 && pNode)
-                    p->AttachToNode(pNode);
-                else if (a_iWhat == 1)
-                    p->Start(m_oTime);
-                else if (a_iWhat == 2 || a_iWhat == 3)
-                    p->Stop(a_iWhat == 3);
-                else if (a_iWhat == 4)
-                    p->Detach();
-                else if (a_iWhat == 5)
-                    p->ApplySettings(m_apTrailSettings[a_uArg & 1].get());
-                CheckNode(p->GetNode());
-            }
-            break;
-        default:
-            if (oC3dBeamEffect* p = m_apBeams[iSlot].get())
-            {
-                if (a_iWhat == 0 && pNode)
-                    p->AttachToNode(pNode);
-                else if (a_iWhat == 1)
-                    p->Start(m_oTime);
-                else if (a_iWhat == 2 || a_iWhat == 3)
-                    p->Stop(a_iWhat == 3);
-                else if (a_iWhat == 4)
-                    p->Detach();
-                else if (a_iWhat == 5)
-                    p->ApplySettings(m_pBeamSetting.get());
-                CheckNode(p->GetNode());
-            }
-            break;
+        case 0: ActOn(m_apParticles[iSlot].get(), a_iWhat, pNode, m_apParticleSettings[a_uArg & 1].get()); break;
+        case 1: ActOn(m_apTrails[iSlot].get(), a_iWhat, pNode, m_apTrailSettings[a_uArg & 1].get()); break;
+        default: ActOn(m_apBeams[iSlot].get(), a_iWhat, pNode, m_pBeamSetting.get()); break;
         }
     }
     // A node an effect names is one of the world's live nodes.
