@@ -230,11 +230,13 @@ void oCMultiGameObject::AddToScene()
 {
     if (m_bInScene || !m_pScene)
         return;
-    m_pScene->RegisterLevel(&m_oLevel, false);
-    if (!IsVisible() &&
-        !ForEachObject([](oCGameObject& a_rObject, std::uint32_t) { a_rObject.SetVisible(false); }))
-        return;
+    // In the scene from the registration on: the objects it calls may
+    // destroy the prefab, which must then take its level out.
     m_bInScene = true;
+    const oCLifeGuard oAlive(GetObjectLife());
+    m_pScene->RegisterLevel(&m_oLevel, false);
+    if (oAlive.IsAlive() && !IsVisible())
+        (void)ForEachObject([](oCGameObject& a_rObject, std::uint32_t) { a_rObject.SetVisible(false); });
 }
 
 void oCMultiGameObject::DetachFromScene()
@@ -446,10 +448,15 @@ void oCMultiGameObject::LoadState(oIGoState* a_pState)
     const auto* pState = static_cast<const oCMultiGameObjectState*>(a_pState);
     if (pState->m_bAddedToScene != m_bInScene)
     {
+        // Entering or leaving the scene calls the objects, which may destroy
+        // the prefab.
+        const oCLifeGuard oAlive(GetObjectLife());
         if (pState->m_bAddedToScene)
             Sc_AddToScene();
         else
             Sc_RemoveFromScene();
+        if (!oAlive.IsAlive())
+            return;
     }
     if (!m_bInScene)
         return;
@@ -480,8 +487,11 @@ void oCMultiGameObject::Sc_AddToScene()
 {
     if (m_bInScene || !m_pScene)
         return;
+    // Its objects, told to hide, may destroy the prefab.
+    const oCLifeGuard oAlive(GetObjectLife());
     AddToScene();
-    m_pScene->RunPostRegisterPass();
+    if (oAlive.IsAlive())
+        m_pScene->RunPostRegisterPass();
 }
 
 void oCMultiGameObject::Sc_RemoveFromScene()

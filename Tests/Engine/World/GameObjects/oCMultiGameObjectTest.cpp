@@ -44,6 +44,18 @@ public:
     const oCQuaternion& GetRotation() const override { return m_qRotation; }
     void SetRotation(const oCQuaternion& a_rRotation) override { m_qRotation = a_rRotation; }
     void SetWorldPosition(const oCVec3& a_rPosition) override { SetPosition(a_rPosition); }
+    void SetVisible(bool a_bVisible) override
+    {
+        oCGameObject::SetVisible(a_bVisible);
+        // Last: the object may be gone when it returns.
+        if (m_fnOnVisible)
+        {
+            const std::function<void()> fn = m_fnOnVisible;
+            fn();
+        }
+    }
+    // Called by SetVisible (tests acting while the prefab shows or hides).
+    std::function<void()> m_fnOnVisible;
 
     oCVec3 m_v3Position{0.0f, 0.0f, 0.0f};
     oCQuaternion m_qRotation{0.0f, 0.0f, 0.0f, 1.0f};
@@ -616,6 +628,36 @@ TEST_F(oCPrefabFixture, ATranslateWhoseMoveListenerDestroysALaterObjectOrThePref
             m_pLevel->m_oLevel.RemoveObject(pPrefab);
             oDestroySerializable(pPrefab);
         }
+    }
+}
+// A hidden prefab entering the scene hides its objects; one that destroys
+// the prefab then leaves no level of it in the scene and nothing of it is
+// touched, whether the entry comes from the script call or a restored state.
+TEST_F(oCPrefabFixture, AnObjectThatDestroysAHiddenPrefabEnteringTheSceneLeavesNoLevelBehind)
+{
+    for (const bool bByState : {false, true})
+    {
+        SCOPED_TRACE(bByState ? "restored state" : "script call");
+        oCMultiGameObject* pPrefab = Place("Pair");
+        oCMultiGameObjectState oInScene;
+        pPrefab->SaveState(&oInScene);
+        ASSERT_TRUE(oInScene.m_bAddedToScene);
+        pPrefab->Sc_RemoveFromScene();
+        pPrefab->SetVisible(false);
+        auto* pR = static_cast<oCPrefabTestGo*>(pPrefab->Sc_FindGo("R"));
+        ASSERT_NE(pR, nullptr);
+        pR->m_fnOnVisible = [&] {
+            m_pLevel->m_oLevel.RemoveObject(pPrefab);
+            oDestroySerializable(pPrefab);
+            pPrefab = nullptr;
+        };
+        if (bByState)
+            pPrefab->LoadState(&oInScene);
+        else
+            pPrefab->Sc_AddToScene();
+        EXPECT_EQ(pPrefab, nullptr);
+        // A level of the prefab left in the scene would be read here.
+        m_pScene->RunPostRegisterPass();
     }
 }
 } // namespace oMultiGameObjectTest
