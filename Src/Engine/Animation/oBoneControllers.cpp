@@ -35,9 +35,10 @@ const oCMatrix4* oCFixedBoneCtrl::ComputeMatrix(const oSAnimModelPose& a_rPose)
     const std::int32_t iParent = m_pSkeleton->GetBone(std::uint32_t(m_iBone)).m_iParentIndex;
     if (iParent == -1)
         return &m_m4Matrix;
-    if (!m_pReferenceNode || iParent < 0 || std::uint32_t(iParent) >= a_rPose.m_vBoneMatrices.Count())
+    const oI3dGraphNode* pReference = m_oReferenceNode.Get();
+    if (!pReference || iParent < 0 || std::uint32_t(iParent) >= a_rPose.m_vBoneMatrices.Count())
         return Identity();
-    const oCMatrix4& rm4Node = m_pReferenceNode->GetWorldTransform();
+    const oCMatrix4& rm4Node = pReference->GetWorldTransform();
     const oCVec3 v3Offset(rm4Node.m_afValues[8], rm4Node.m_afValues[9], rm4Node.m_afValues[10]);
     m_m4Matrix.SetTranslationPart(a_rPose.m_vBoneMatrices[std::uint32_t(iParent)].GetTranslation() + v3Offset);
     return &m_m4Matrix;
@@ -58,9 +59,10 @@ const oCMatrix4* oCRotateBoneCtrl::ComputeMatrix(const oSAnimModelPose& a_rPose)
 
 const oCMatrix4* oCBoneCtrlLookAt::ComputeMatrix(const oSAnimModelPose& a_rPose)
 {
-    if (!HasBone(a_rPose, true) || !m_pReferenceNode)
+    const oI3dGraphNode* pReference = m_oReferenceNode.Get();
+    if (!HasBone(a_rPose, true) || !pReference)
         return Identity();
-    const oCMatrix4& rm4Node = m_pReferenceNode->GetWorldTransform();
+    const oCMatrix4& rm4Node = pReference->GetWorldTransform();
     const float fDeterminant = rm4Node.GetDeterminant();
     if (!(std::fabs(fDeterminant) > 0.0f) || !std::isfinite(fDeterminant))
         return Identity();

@@ -7,6 +7,7 @@
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Resources/oCTResourcePtr.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cstdint>
 
@@ -75,7 +76,8 @@ public:
     const oCMatrix4* ComputeMatrix(const oSAnimModelPose& a_rPose) override;
 
     oCMatrix4 m_m4Matrix;
-    oI3dGraphNode* m_pReferenceNode = nullptr;
+    // Not owned: once it is deleted the controller acts as without one.
+    oCGraphNodeRef m_oReferenceNode;
 };
 
 // The bone wobbling about its own z axis: 0.3 cos(15 t) radians at the total
@@ -115,6 +117,7 @@ public:
     bool ReadsOwnBoneMatrix() const override { return true; }
     const oCMatrix4* ComputeMatrix(const oSAnimModelPose& a_rPose) override;
 
-    oI3dGraphNode* m_pReferenceNode = nullptr;
+    // Not owned: once it is deleted the controller acts as without one.
+    oCGraphNodeRef m_oReferenceNode;
     oCVec3 m_v3Target;
 };

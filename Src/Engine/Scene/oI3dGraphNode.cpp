@@ -70,6 +70,9 @@ oI3dGraphNode::oI3dGraphNode(oCSceneGraph* a_pGraph) : m_pGraph(a_pGraph)
 
 oI3dGraphNode::~oI3dGraphNode()
 {
+    // Before the subtree goes: an object deleted below may call back into
+    // something that asks for this node.
+    m_oLife.Invalidate();
     DeleteAllChildren();
     DeleteAllObjects();
     RemoveFromParent();

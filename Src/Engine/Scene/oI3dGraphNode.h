@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <atomic>
@@ -69,8 +70,10 @@ public:
     explicit oI3dGraphNode(oCSceneGraph* a_pGraph = nullptr);
     oI3dGraphNode(const oI3dGraphNode&) = delete;
     oI3dGraphNode& operator=(const oI3dGraphNode&) = delete;
-    // Deletes every descendant with its objects, then its own objects, then
-    // leaves its parent (so the subtree leaves its graph).
+    // First tells whatever hangs on it that it goes (its life anchor dies:
+    // see oCTGraphNodeRef), then deletes every descendant with its objects,
+    // then its own objects, then leaves its parent (so the subtree leaves its
+    // graph).
     virtual ~oI3dGraphNode();
 
     virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
@@ -147,6 +150,9 @@ public:
     const oCTNodeList<oI3dGraphNode, 0>& GetChildren() const { return m_lChildren; }
     const oCTNodeList<oI3dObject, 0>& GetObjects() const { return m_lObjects; }
     int32_t GetUpdateState() const { return m_iUpdateState; }
+    // What code that hangs on the node without owning it builds its guards
+    // on: they go dead when the node is deleted (oCTGraphNodeRef wraps one).
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
     oI3dGraphNode* GetUpdateRoot() const { return m_pUpdateRoot; }
     int32_t GetPendingIndex() const { return m_iPendingIndex; }
     bool IsQueued() const { return m_bQueued; }
@@ -162,6 +168,7 @@ public:
     oCMatrix4 m_m4World;
     uint8_t m_uFlags = FlagEnabled | FlagCastsShadows | FlagReceivesShadows;
     oCTVector<oSExtraEntry> m_vExtraEntries;
+    oCLifeAnchor m_oLife;
 
 protected:
     // Whether the graph is inside its update (then transforms do not mark).

@@ -17,5 +17,6 @@ bool oIVisualEffectSetting::Serialize(oISerializer& a_rSerializer)
 
 oCVec3 oIVisualEffect::GetNodeWorldPosition() const
 {
-    return m_pNode ? m_pNode->GetWorldTransform().GetTranslation() : oCVec3();
+    const oI3dGraphNode* pNode = m_oNode.Get();
+    return pNode ? pNode->GetWorldTransform().GetTranslation() : oCVec3();
 }

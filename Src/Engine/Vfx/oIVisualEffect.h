@@ -5,6 +5,7 @@
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -90,8 +91,8 @@ public:
     static constexpr std::uint32_t ClassId = 0x81D3E85;
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassHash() const override { return ClassId; }
-    virtual void AttachToNode(oI3dGraphNode* a_pNode) { m_pNode = a_pNode; }
-    virtual void DetachFromNode() { m_pNode = nullptr; }
+    virtual void AttachToNode(oI3dGraphNode* a_pNode) { m_oNode.Set(a_pNode); }
+    virtual void DetachFromNode() { m_oNode.Reset(); }
     // The time record is the frame's (delta, total).
     virtual void Start(const oSTime& /*a_rTime*/) {}
     virtual void SetPaused(bool /*a_bPaused*/) {}
@@ -110,10 +111,11 @@ public:
     virtual bool IsAlive() const { return false; }
 
     oIVisualEffectSetting* GetSettings() const { return static_cast<oIVisualEffectSetting*>(m_pSettings); }
-    oI3dGraphNode* GetNode() const { return m_pNode; }
+    // Null once the node was deleted (the node is not owned).
+    oI3dGraphNode* GetNode() const { return m_oNode.Get(); }
     // The translation of the node's world matrix; zero without a node.
     oCVec3 GetNodeWorldPosition() const;
 
 protected:
-    oI3dGraphNode* m_pNode = nullptr;
+    oCGraphNodeRef m_oNode;
 };

@@ -388,7 +388,7 @@ TEST_F(oBoneControllers, FixedRotateAndLookAtMatrices)
     // parent plus the node's third row.
     oCFixedBoneCtrl oFixed;
     oFixed.SetSkeleton(pSkeleton.Get());
-    oFixed.m_pReferenceNode = &oNode;
+    oFixed.m_oReferenceNode.Set(&oNode);
     oFixed.m_m4Matrix.m_afValues[0] = 3.0f;
     oFixed.m_m4Matrix.SetTranslationPart(oCVec3(5.0f, 5.0f, 5.0f));
     const oCMatrix4 m4Set = oFixed.m_m4Matrix;
@@ -419,7 +419,7 @@ TEST_F(oBoneControllers, FixedRotateAndLookAtMatrices)
     oCBoneCtrlLookAt oLook;
     oLook.SetSkeleton(pSkeleton.Get());
     oLook.m_iBone = 1;
-    oLook.m_pReferenceNode = &oNode;
+    oLook.m_oReferenceNode.Set(&oNode);
     oLook.m_v3Target = oCVec3(1.0f, 1.0f, 0.0f);
     const oCMatrix4* pm4Look = oLook.ComputeMatrix(oPose);
     EXPECT_TRUE(Near(pm4Look->GetRow(2), oCVec3(0.0f, 1.0f, 0.0f)));
@@ -479,15 +479,28 @@ TEST_F(oBoneControllers, ABoneOutsideTheSkeletonOrAMissingNodeGivesTheIdentity)
     {
         rCase.m_pCtrl->SetSkeleton(rCase.m_bSkeleton ? pSkeleton.Get() : nullptr);
         rCase.m_pCtrl->m_iBone = rCase.m_iBone;
-        oFixed.m_pReferenceNode = rCase.m_bNode ? &oNode : nullptr;
-        oLook.m_pReferenceNode = rCase.m_bNode ? &oNode : nullptr;
+        oFixed.m_oReferenceNode.Set(rCase.m_bNode ? &oNode : nullptr);
+        oLook.m_oReferenceNode.Set(rCase.m_bNode ? &oNode : nullptr);
         oFixed.m_m4Matrix.SetTranslation(oCVec3(5.0f, 5.0f, 5.0f));
         EXPECT_EQ(*rCase.m_pCtrl->ComputeMatrix(oPose), oCMatrix4()) << rCase.m_pName;
+    }
+    // A reference node deleted since: as without one, nothing of it read.
+    {
+        auto* pGone = new oCBasic3dGraphNode();
+        oFixed.SetSkeleton(pSkeleton.Get());
+        oFixed.m_iBone = 1;
+        oFixed.m_oReferenceNode.Set(pGone);
+        oLook.SetSkeleton(pSkeleton.Get());
+        oLook.m_iBone = 1;
+        oLook.m_oReferenceNode.Set(pGone);
+        delete pGone;
+        EXPECT_EQ(*oFixed.ComputeMatrix(oPose), oCMatrix4());
+        EXPECT_EQ(*oLook.ComputeMatrix(oPose), oCMatrix4());
     }
     // A pose shorter than the bone: the look-at reads no matrix past it.
     oLook.SetSkeleton(pSkeleton.Get());
     oLook.m_iBone = 1;
-    oLook.m_pReferenceNode = &oNode;
+    oLook.m_oReferenceNode.Set(&oNode);
     oPose.m_vBoneMatrices.Resize(1);
     EXPECT_EQ(*oLook.ComputeMatrix(oPose), oCMatrix4());
 }

@@ -470,3 +470,22 @@ TEST_F(BeamEffect, TheSettingSavesAndLoadsItsGroupsSeedAndTarget)
     oC3dBeamEffectSetting oBad;
     EXPECT_FALSE(oLoadBinary(oSaveBinary(pSaved), &oBad));
 }
+
+TEST_F(BeamEffect, ANodeDeletedWhileTheBeamRunsIsNotRefreshedByTheNextFrame)
+{
+    oC3dBeamEffect oEffect;
+    oEffect.ApplySettings(MakeSetting(1, 0));
+    oEffect.AttachToNode(m_pNode);
+    oEffect.Start(m_oTime);
+    Frame();
+    ASSERT_TRUE(InStep(oEffect));
+    const int iBuilds = g_oBeamLog.m_iBuilds;
+    delete m_pNode; // the graph and its root stay, with the beam's graphic object
+    m_pNode = nullptr;
+    EXPECT_EQ(oEffect.GetNode(), nullptr);
+    Frame();
+    EXPECT_FALSE(InStep(oEffect)) << "the frame lets go of the node and the beam";
+    EXPECT_EQ(g_oBeamLog.m_iBuilds, iBuilds);
+    EXPECT_EQ(oEffect.GetEmitters().Get(0)->GetBeam(), nullptr);
+    Frame();
+}

@@ -103,7 +103,7 @@ void oCFModEventVisualEffectSetting::ExtendBounds(oCBox3& a_rBox) const
 
 void oCVisualEffectSound::DetachFromNode()
 {
-    if (m_pNode != nullptr)
+    if (GetNode() != nullptr)
         m_oInstance.Stop();
     oIVisualEffect::DetachFromNode();
 }
@@ -111,7 +111,7 @@ void oCVisualEffectSound::DetachFromNode()
 void oCVisualEffectSound::Start(const oSTime&)
 {
     oCVisualEffectSoundSetting* pSettings = static_cast<oCVisualEffectSoundSetting*>(m_pSettings);
-    if (m_pNode == nullptr || m_pContext == nullptr || pSettings == nullptr)
+    if (GetNode() == nullptr || m_pContext == nullptr || pSettings == nullptr)
         return;
     const float fTime = m_pContext->GetSceneTime();
     oCSoundDesc& rDesc = pSettings->m_oSoundDesc;

@@ -42,13 +42,14 @@ void oCCineBlocParticle::Start(const oSCineBlocTime& a_rTime)
         return;
     // A second start without a stop would leave the first effect behind.
     Release();
-    m_pNode = new oCBasic3dGraphNode();
-    pScene->GetSceneGraph().AddNode(m_pNode);
-    m_pNode->SetFromMatrix(m_pCinematic->GetContext().m_m4Placement);
+    auto* pNode = new oCBasic3dGraphNode();
+    m_oNode.Set(pNode);
+    pScene->GetSceneGraph().AddNode(pNode);
+    pNode->SetFromMatrix(m_pCinematic->GetContext().m_m4Placement);
     m_pEffect = new oC3dParticleEffect();
     m_pEffect->m_pScene = pScene;
     m_pEffect->ApplySettings(&m_oParticleSetting);
-    m_pEffect->Attach(m_pNode);
+    m_pEffect->Attach(pNode);
     oSTime oTime;
     oTime.m_fDelta = a_rTime.m_fDelta;
     oTime.m_fTotal = a_rTime.m_fLocalTime;
@@ -70,9 +71,9 @@ void oCCineBlocParticle::Release()
         pEffect->Detach();
         delete pEffect;
     }
-    if (oCBasic3dGraphNode* pNode = m_pNode)
+    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
     {
-        m_pNode = nullptr;
+        m_oNode.Reset();
         pNode->RemoveFromParent();
         delete pNode;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Cinematics/oICineBloc.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
 
 #include <cstdint>
@@ -42,7 +43,7 @@ public:
     void Stop(const oSCineBlocTime& a_rTime) override;
 
     oC3dParticleEffect* GetEffect() const { return m_pEffect; }
-    oCBasic3dGraphNode* GetNode() const { return m_pNode; }
+    oCBasic3dGraphNode* GetNode() const { return m_oNode.Get(); }
 
     float m_fDuration = 5.0f;
     oC3dParticleEffectSetting m_oParticleSetting;
@@ -51,6 +52,7 @@ private:
     // The effect and the node go (nothing when none is held).
     void Release();
 
-    oCBasic3dGraphNode* m_pNode = nullptr;
+    // Owned, but the graph it is in may delete it first (with the scene).
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
     oC3dParticleEffect* m_pEffect = nullptr;
 };

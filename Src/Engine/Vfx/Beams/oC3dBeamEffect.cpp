@@ -44,7 +44,7 @@ void oC3dBeamEffect::OnGraphicDeleted(void* a_pEffect)
     for (std::uint32_t u = 0; u < pEffect->m_oEmitters.GetCount(); ++u)
         pEffect->m_oEmitters.Get(u)->ForgetBeam();
     pEffect->m_pGraphic = nullptr;
-    pEffect->m_pNode = nullptr;
+    pEffect->m_oNode.Reset();
 }
 
 const oC3dBeamEffectSetting* oC3dBeamEffect::GetEffectSetting() const
@@ -54,19 +54,20 @@ const oC3dBeamEffectSetting* oC3dBeamEffect::GetEffectSetting() const
 
 oCMatrix4 oC3dBeamEffect::GetWorldMatrix() const
 {
-    if (!m_pNode)
+    oI3dGraphNode* pNode = m_oNode.Get();
+    if (!pNode)
         return oCMatrix4();
-    m_pNode->RefreshDirtyChain();
-    return m_pNode->GetWorldTransform();
+    pNode->RefreshDirtyChain();
+    return pNode->GetWorldTransform();
 }
 
 void oC3dBeamEffect::AttachToNode(oI3dGraphNode* a_pNode)
 {
     if (!a_pNode)
         return;
-    if (m_pNode)
+    if (m_oNode.Get() || m_oNode.IsGone())
         Detach();
-    m_pNode = a_pNode;
+    m_oNode.Set(a_pNode);
     oCBeamGraphic3dObject& rGraphic = GetGraphicObject();
     rGraphic.SetRendererPool(&m_oRenderers);
     if (oI3dGraphNode* pRoot = a_pNode->GetGraphRoot(); pRoot && !rGraphic.GetNode())
@@ -85,7 +86,7 @@ void oC3dBeamEffect::Detach()
             m_oEmitters.Get(u)->ForgetBeam();
         m_pGraphic->Clear();
     }
-    m_pNode = nullptr;
+    m_oNode.Reset();
 }
 
 void oC3dBeamEffect::Schedule()
@@ -108,6 +109,8 @@ void oC3dBeamEffect::Unschedule()
 
 void oC3dBeamEffect::Start(const oSTime& a_rTime)
 {
+    if (m_oNode.IsGone())
+        Detach();
     const oC3dBeamEffectSetting* pSetting = GetEffectSetting();
     std::uint32_t* puEmitterState = nullptr;
     std::uint32_t* puEffectorState = nullptr;
@@ -149,6 +152,11 @@ void oC3dBeamEffect::Start(const oSTime& a_rTime)
 
 void oC3dBeamEffect::Update(const oSTime& a_rTime)
 {
+    if (m_oNode.IsGone())
+    {
+        Detach();
+        return;
+    }
     if (!m_pGraphic)
         return;
     const oCMatrix4 m4World = GetWorldMatrix();
@@ -233,8 +241,9 @@ void oC3dBeamEffect::OnSettingsSet()
     oCLifeGuard oAlive(m_oLife);
     if (m_bScheduled && !StopNow())
         return;
-    oI3dGraphNode* pNode = m_pNode;
-    if (pNode)
+    // The hooks may delete the node too: it is attached again only if it lives.
+    const oCGraphNodeRef oNode(m_oNode);
+    if (oNode.Get() || oNode.IsGone())
         Detach();
     // The groups write the runtimes' settings, and their hooks may call out.
     auto* pEditable = static_cast<oC3dBeamEffectSetting*>(m_pSettings);
@@ -247,7 +256,7 @@ void oC3dBeamEffect::OnSettingsSet()
     pEditable->m_oRenderers.UpdateRuntimePool(m_oRenderers);
     if (!oAlive.IsAlive())
         return;
-    if (pNode)
+    if (oI3dGraphNode* pNode = oNode.Get())
         AttachToNode(pNode);
 }
 
@@ -256,8 +265,7 @@ void oC3dBeamEffect::OnSettingsCleared()
     oCLifeGuard oAlive(m_oLife);
     if (!StopNow())
         return;
-    oI3dGraphNode* pNode = m_pNode;
-    if (pNode)
+    if (m_oNode.Get() || m_oNode.IsGone())
         Detach();
     m_oEmitters.DestroyAll();
     m_oEffectors.DestroyAll();

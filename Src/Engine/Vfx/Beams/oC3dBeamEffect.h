@@ -5,6 +5,7 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Vfx/Beams/oCBeamGraphic3dObject.h"
 #include "Engine/Vfx/Beams/oI3dBeamEffector.h"
 #include "Engine/Vfx/Beams/oI3dBeamEmitter.h"
@@ -33,6 +34,9 @@ class oSScheduler;
 // Emitters, effectors and renderers may change the pools or destroy the
 // effect while it calls them: every walk reads its pool again at each step
 // and stops once the effect is gone.
+//
+// The node is not owned: once it is deleted, the next frame (or Start)
+// detaches the effect (as Detach does) and it no longer updates.
 class oC3dBeamEffect : public oIRsRuntime
 {
     oMETA_CLASS_DECLARE(oC3dBeamEffect);
@@ -71,7 +75,7 @@ public:
     void Update(const oSTime& a_rTime);
 
     oCBeamGraphic3dObject& GetGraphicObject();
-    oI3dGraphNode* GetNode() const { return m_pNode; }
+    oI3dGraphNode* GetNode() const { return m_oNode.Get(); }
     const oCVec3& GetTarget() const { return m_v3Target; }
     std::uint32_t GetRandomState() const { return m_uRandomState; }
     const oCTRsRuntimePool<oI3dBeamEmitter>& GetEmitters() const { return m_oEmitters; }
@@ -92,7 +96,7 @@ private:
     bool StopNow();
 
     oCBeamGraphic3dObject* m_pGraphic = nullptr;
-    oI3dGraphNode* m_pNode = nullptr;
+    oCGraphNodeRef m_oNode;
     oSScheduler* m_pStepHost = nullptr;
     oCVec3 m_v3Target;
     bool m_bScheduled = false;

@@ -44,9 +44,9 @@ oCScheduledVfx::~oCScheduledVfx()
 
 void oCScheduledVfx::Attach(oCBasic3dGraphNode* a_pNode)
 {
-    if (m_pNode || m_pContext)
+    if (m_oNode.Get() || m_oNode.IsGone() || m_pContext)
         Detach();
-    m_pNode = a_pNode;
+    m_oNode.Set(a_pNode);
     for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
         pRuntime->AttachToNode(a_pNode);
     oCGameScene* pScene = m_pOwner ? m_pOwner->GetScene() : nullptr;
@@ -77,7 +77,7 @@ void oCScheduledVfx::Detach()
     for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
         pRuntime->DetachFromNode();
     m_oEffects.DetachFromNode();
-    m_pNode = nullptr;
+    m_oNode.Reset();
     m_oCine.UnregisterAll();
 }
 
@@ -156,7 +156,7 @@ void oCScheduledVfx::SyncPool()
     {
         pRuntime->Stop(true);
         pRuntime->SetSceneGraph(nullptr);
-        if (m_pNode)
+        if (m_oNode.Get() || m_oNode.IsGone())
             pRuntime->DetachFromNode();
         for (uint32_t i = 0; i < m_vpRuntimes.Count(); ++i)
             if (m_vpRuntimes[i] == pRuntime)
@@ -174,8 +174,8 @@ void oCScheduledVfx::SyncPool()
     m_pSettings->CreateRuntimes(m_vpPool);
     for (oIScheduledVfxRuntime* pRuntime : m_vpPool)
     {
-        if (m_pNode)
-            pRuntime->AttachToNode(m_pNode);
+        if (oCBasic3dGraphNode* pNode = m_oNode.Get())
+            pRuntime->AttachToNode(pNode);
         m_vpRuntimes.Add(pRuntime);
     }
 }
@@ -281,7 +281,8 @@ void oCScheduledVfx::Play()
     if (!oAlive.IsAlive() || m_bRegistered)
         return;
     m_bRegistered = true;
-    oCSceneGraph* pGraph = m_pNode ? m_pNode->GetGraph() : nullptr;
+    oCBasic3dGraphNode* pNode = m_oNode.Get();
+    oCSceneGraph* pGraph = pNode ? pNode->GetGraph() : nullptr;
     m_pScheduler = pGraph ? pGraph->GetStepHost() : nullptr;
     if (m_pScheduler)
         oCVfxStep::Schedule(*m_pScheduler, this, StepPriority, StepId);
@@ -313,8 +314,8 @@ void oCScheduledVfx::StopTimeline(bool a_bImmediate)
 
 void oCScheduledVfx::UpdateTimeline(const oSTime& a_rTime)
 {
-    if (m_pNode)
-        m_oCine.GetContext().m_m4Placement = m_pNode->GetWorldTransform();
+    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
+        m_oCine.GetContext().m_m4Placement = pNode->GetWorldTransform();
     oCLifeGuard oAlive(m_oLife);
     oCCinematicPlayer& rPlayer = m_oCine.GetPlayer();
     if (rPlayer.IsPlaying())

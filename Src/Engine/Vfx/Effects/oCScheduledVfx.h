@@ -10,6 +10,7 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Cinematics/oCCinematic.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Vfx/Effects/oCVisualEffectSettings.h"
 #include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
 
@@ -190,7 +191,8 @@ public:
 
     void SetOwner(oCGameObject* a_pOwner) { m_pOwner = a_pOwner; }
     void AddRuntime(oIScheduledVfxRuntime* a_pRuntime) { m_vpRuntimes.Add(a_pRuntime); }
-    oCBasic3dGraphNode* GetNode() const { return m_pNode; }
+    // Null once the node was deleted (the node is not owned).
+    oCBasic3dGraphNode* GetNode() const { return m_oNode.Get(); }
     oCScheduledVfxSceneContext* GetContext() const { return m_pContext; }
     const oCVec3& GetPosition() const { return m_v3Position; }
     // Called by a context that goes while the effect is still listed.
@@ -208,7 +210,7 @@ private:
     oCTVector<oCString> m_vsTimelineEvents;
     oCTVector<oIGameNamedEventReceiver*> m_vpEventReceivers;
     std::int32_t m_iLoopMode = 2;
-    oCBasic3dGraphNode* m_pNode = nullptr;
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
     oCScheduledVfxSceneContext* m_pContext = nullptr;
     oCTVector<oIScheduledVfxRuntime*> m_vpRuntimes;
     oCTVector<oIScheduledVfxRuntime*> m_vpPool;

@@ -8,35 +8,64 @@ oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfxParam, oCScheduledVfxParam::ClassId, o
 oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfxPool, oCScheduledVfxPool::ClassId, oCNullClass,
                             oEMetaRoute::Virtual)
 
+struct oCScheduledVfxPool::oSCallOut
+{
+    explicit oSCallOut(oCScheduledVfxPool& a_rPool) : m_rPool(a_rPool), m_oAlive(a_rPool.m_oLife) { ++m_rPool.m_uCallDepth; }
+    oSCallOut(const oSCallOut&) = delete;
+    oSCallOut& operator=(const oSCallOut&) = delete;
+    ~oSCallOut()
+    {
+        if (m_oAlive.IsAlive())
+            --m_rPool.m_uCallDepth;
+    }
+    bool IsAlive() const { return m_oAlive.IsAlive(); }
+
+    oCScheduledVfxPool& m_rPool;
+    oCLifeGuard m_oAlive;
+};
+
+oCScheduledVfxPool::~oCScheduledVfxPool()
+{
+    // Now, even inside a call out of its own: nothing it owns outlives it.
+    // What the end callbacks spawn meanwhile goes too.
+    while (!m_vEntries.empty())
+        if (!ClearNow())
+            return;
+}
+
 void oCScheduledVfxPool::Bind(oCGameObject* a_pOwner, oCBasic3dGraphNode* a_pParent, oCSceneGraph* a_pGraph)
 {
     m_pOwner = a_pOwner;
-    m_pParent = a_pParent;
+    m_oParent.Set(a_pParent);
     m_pGraph = a_pGraph;
 }
 
 oCScheduledVfx* oCScheduledVfxPool::Spawn(const oCScheduledVfxParam& a_rSpawn)
 {
-    oSEntry* pEntry = nullptr;
-    for (oSEntry& r : m_vEntries)
-        if (!r.m_pInstance->IsPlaying() && !r.m_pInstance->HasLiveRuntime() && !r.m_pInstance->IsActive())
+    std::size_t uEntry = m_vEntries.size();
+    for (std::size_t u = 0; u < m_vEntries.size(); ++u)
+    {
+        const oCScheduledVfx& r = *m_vEntries[u].m_pInstance;
+        if (!r.IsPlaying() && !r.HasLiveRuntime() && !r.IsActive())
         {
-            pEntry = &r;
+            uEntry = u;
             break;
         }
-    bool bMade = false;
-    if (pEntry == nullptr)
-    {
-        bMade = true;
-        oSEntry oNew;
-        oNew.m_pNode = new oCBasic3dGraphNode();
-        oNew.m_pInstance = new oCScheduledVfx(m_pOwner);
-        if (m_pParent)
-            m_pParent->AddChild(oNew.m_pNode);
-        pEntry = m_vEntries.Add(oNew);
     }
-    oCScheduledVfx& rInstance = *pEntry->m_pInstance;
-    oCBasic3dGraphNode& rNode = *pEntry->m_pNode;
+    const bool bMade = uEntry == m_vEntries.size();
+    if (bMade)
+        m_vEntries.push_back(oSEntry{oCTGraphNodeRef<oCBasic3dGraphNode>(), new oCScheduledVfx(m_pOwner)});
+    oSEntry& rEntry = m_vEntries[uEntry];
+    if (!rEntry.m_oNode.Get())
+    {
+        // New, or its node went with the parent: a node of its own again.
+        auto* pNode = new oCBasic3dGraphNode();
+        if (oCBasic3dGraphNode* pParent = m_oParent.Get())
+            pParent->AddChild(pNode);
+        rEntry.m_oNode.Set(pNode);
+    }
+    oCScheduledVfx& rInstance = *rEntry.m_pInstance;
+    oCBasic3dGraphNode& rNode = *rEntry.m_oNode.Get();
     // A reused instance keeps nothing of its former player.
     rInstance.SetInstanceOwner(nullptr);
     rInstance.SetOwner(a_rSpawn.m_pAttachment ? a_rSpawn.m_pAttachment : m_pOwner);
@@ -44,32 +73,83 @@ oCScheduledVfx* oCScheduledVfxPool::Spawn(const oCScheduledVfxParam& a_rSpawn)
     rNode.m_qRotation = a_rSpawn.m_qRotation;
     rNode.m_v3Scale = a_rSpawn.m_v3Scale;
     rNode.MarkDirty();
-    rInstance.SetSettings(m_pSettings);
-    rInstance.SyncPool();
-    if (rInstance.GetNode() != &rNode)
-        rInstance.Attach(&rNode);
-    rInstance.SetTargetPosition(a_rSpawn.m_v3Target);
-    rInstance.SetLoopMode(a_rSpawn.m_iStartMode);
-    if (bMade && m_pSchedule)
-        rInstance.ApplyScheduleSettings(m_pSchedule, a_rSpawn.m_iStartMode);
-    rInstance.GetEffects().SetTarget(a_rSpawn.m_v3Target);
-    rInstance.Play(m_pGraph);
-    if (rInstance.GetScheduleSettings())
-        rInstance.Play();
+    {
+        // From here on the instance's runtimes, blocs and handlers run. While
+        // the pool lives, so does the instance: a Clear waits for the end.
+        const oSCallOut oCall(*this);
+        rInstance.SetSettings(m_pSettings);
+        rInstance.SyncPool();
+        if (!oCall.IsAlive())
+            return nullptr;
+        if (rInstance.GetNode() != &rNode)
+            rInstance.Attach(&rNode);
+        if (!oCall.IsAlive())
+            return nullptr;
+        rInstance.SetTargetPosition(a_rSpawn.m_v3Target);
+        rInstance.SetLoopMode(a_rSpawn.m_iStartMode);
+        if (bMade && m_pSchedule)
+            rInstance.ApplyScheduleSettings(m_pSchedule, a_rSpawn.m_iStartMode);
+        if (!oCall.IsAlive())
+            return nullptr;
+        rInstance.GetEffects().SetTarget(a_rSpawn.m_v3Target);
+        rInstance.Play(m_pGraph);
+        if (!oCall.IsAlive())
+            return nullptr;
+        if (rInstance.GetScheduleSettings())
+            rInstance.Play();
+        if (!oCall.IsAlive())
+            return nullptr;
+    }
+    if (m_uCallDepth == 0 && m_bClearDeferred)
+    {
+        Clear();
+        return nullptr;
+    }
     return &rInstance;
 }
 
 void oCScheduledVfxPool::Clear()
 {
+    if (m_uCallDepth > 0)
+    {
+        m_bClearDeferred = true;
+        return;
+    }
+    // A Clear asked for by the end callbacks clears what they spawned.
+    do
+    {
+        m_bClearDeferred = false;
+        if (!ClearNow())
+            return;
+    } while (m_bClearDeferred);
+}
+
+bool oCScheduledVfxPool::ClearNow()
+{
+    // Taken out first: what the end callbacks spawn is new and stays, and
+    // the instances being freed are out of any handler's reach.
+    std::vector<oSEntry> vGoing;
+    vGoing.swap(m_vEntries);
+    const oSCallOut oCall(*this);
     // Stopped first, all of them: an end callback may ask about the others.
-    for (const oSEntry& r : m_vEntries)
+    for (const oSEntry& r : vGoing)
         r.m_pInstance->Stop(true);
-    for (const oSEntry& r : m_vEntries)
+    Free(vGoing);
+    return oCall.IsAlive();
+}
+
+void oCScheduledVfxPool::Free(std::vector<oSEntry>& a_rvEntries)
+{
+    for (oSEntry& r : a_rvEntries)
     {
         r.m_pInstance->Detach();
         delete r.m_pInstance;
-        r.m_pNode->RemoveFromParent();
-        delete r.m_pNode;
+        // Gone already when a handler deleted the parent.
+        if (oCBasic3dGraphNode* pNode = r.m_oNode.Get())
+        {
+            pNode->RemoveFromParent();
+            delete pNode;
+        }
     }
-    m_vEntries.Clear();
+    a_rvEntries.clear();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaClassGlue.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class oCBasic3dGraphNode;
 class oCGameObject;
@@ -38,6 +40,19 @@ struct oCScheduledVfxParam
 // while the pool lives: a spawn takes the first instance that no longer
 // plays and whose runtimes show nothing, else makes a new one. Clear stops
 // every instance at once and frees them all.
+//
+// Handlers: starting an instance (Spawn) and stopping them (Clear) call out
+// (end callbacks, the timeline's blocs and event receivers). What they call
+// may spawn, clear, or destroy the pool (or its owner):
+// - A Clear asked for while the pool calls out is deferred: the pool is
+//   cleared once the outermost Spawn or Clear returns (a Spawn whose
+//   instance that clear freed answers null).
+// - An instance spawned while Clear stops the others is new, never one of
+//   those being freed, and is kept.
+// - Destroying the pool frees at once what it holds; a Clear under way
+//   still frees the instances it took, and a Spawn under way answers null.
+// - The parent node may go meanwhile: the instances' nodes go with it and
+//   the pool no longer touches them.
 class oCScheduledVfxPool
 {
     oMETA_CLASS_DECLARE(oCScheduledVfxPool);
@@ -48,7 +63,8 @@ public:
     oCScheduledVfxPool() = default;
     oCScheduledVfxPool(const oCScheduledVfxPool&) = delete;
     oCScheduledVfxPool& operator=(const oCScheduledVfxPool&) = delete;
-    virtual ~oCScheduledVfxPool() { Clear(); }
+    // Frees every instance now (nothing is deferred past the pool's end).
+    virtual ~oCScheduledVfxPool();
     virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
 
     // The object the instances belong to (their scene), the node new
@@ -62,25 +78,38 @@ public:
     // one keeps what it applied at its creation.
     void SetSchedule(const oCScheduledVfxSettings* a_pSchedule) { m_pSchedule = a_pSchedule; }
 
-    // An instance placed as asked and started; never null.
-    oCScheduledVfx* Spawn(const oCScheduledVfxParam& a_rSpawn);
+    // An instance placed as asked and started; null only when what its
+    // start called cleared or destroyed the pool (the instance is gone).
+    [[nodiscard]] oCScheduledVfx* Spawn(const oCScheduledVfxParam& a_rSpawn);
     // Every instance stopped immediately (their end callbacks run), then
-    // freed with their nodes.
+    // freed with their nodes. Deferred while the pool calls out (see above).
     void Clear();
 
-    std::uint32_t GetInstanceCount() const { return m_vEntries.Count(); }
+    std::uint32_t GetInstanceCount() const { return std::uint32_t(m_vEntries.size()); }
     oCScheduledVfx* GetInstance(std::uint32_t a_uIndex) const { return m_vEntries[a_uIndex].m_pInstance; }
 
 private:
     struct oSEntry
     {
-        oCBasic3dGraphNode* m_pNode = nullptr;
+        oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
         oCScheduledVfx* m_pInstance = nullptr;
     };
-    oCTVector<oSEntry> m_vEntries;
+    // Counts a call out; the outermost one runs a deferred Clear.
+    struct oSCallOut;
+    // Stops and frees the instances now; false when the pool died meanwhile.
+    bool ClearNow();
+    static void Free(std::vector<oSEntry>& a_rvEntries);
+
+    // Not an oCTVector: the node references link themselves to their nodes
+    // and must be copied, never moved as bytes. Walked by no call out: Clear
+    // takes the entries out first.
+    std::vector<oSEntry> m_vEntries;
+    std::uint32_t m_uCallDepth = 0;
+    bool m_bClearDeferred = false;
     oCGameObject* m_pOwner = nullptr;
-    oCBasic3dGraphNode* m_pParent = nullptr;
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oParent;
     oCSceneGraph* m_pGraph = nullptr;
     const oIScheduledVfxSettings* m_pSettings = nullptr;
     const oCScheduledVfxSettings* m_pSchedule = nullptr;
+    oCLifeAnchor m_oLife;
 };

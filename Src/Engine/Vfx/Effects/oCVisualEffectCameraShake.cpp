@@ -72,7 +72,7 @@ void oCVisualEffectCameraShake::Remember(oCCameraSceneContext* a_pContext)
 
 void oCVisualEffectCameraShake::Start(const oSTime&)
 {
-    if (!m_pNode || !m_pScene)
+    if (!GetNode() || !m_pScene)
         return;
     if (const auto* pSetting = static_cast<const oCVisualEffectCameraShakeSetting*>(m_pSettings))
     {

@@ -84,14 +84,14 @@ void oCVisualEffectParticle::OnSettingsCleared() { m_oEffect.ApplySettings(nullp
 
 void oCVisualEffectParticle::AttachToNode(oI3dGraphNode* a_pNode)
 {
-    m_pNode = a_pNode;
+    m_oNode.Set(a_pNode);
     m_oEffect.Attach(a_pNode);
 }
 
 void oCVisualEffectParticle::DetachFromNode()
 {
     m_oEffect.Detach();
-    m_pNode = nullptr;
+    m_oNode.Reset();
 }
 
 void oCVisualEffectParticle::Start(const oSTime& a_rTime)
@@ -151,14 +151,14 @@ void oCVisualEffectTrail::OnSettingsSet()
 
 void oCVisualEffectTrail::AttachToNode(oI3dGraphNode* a_pNode)
 {
-    m_pNode = a_pNode;
+    m_oNode.Set(a_pNode);
     m_oEffect.AttachToNode(a_pNode);
 }
 
 void oCVisualEffectTrail::DetachFromNode()
 {
     m_oEffect.Detach();
-    m_pNode = nullptr;
+    m_oNode.Reset();
 }
 
 void oCVisualEffectTrail::DebugDraw(oIDebugDrawer& a_rDrawer, const oCColor&) { m_oEffect.DebugDraw(a_rDrawer, 0); }
@@ -193,14 +193,14 @@ void oCVisualEffectBeam::OnSettingsSet()
 
 void oCVisualEffectBeam::AttachToNode(oI3dGraphNode* a_pNode)
 {
-    m_pNode = a_pNode;
+    m_oNode.Set(a_pNode);
     m_oEffect.AttachToNode(a_pNode);
 }
 
 void oCVisualEffectBeam::DetachFromNode()
 {
     m_oEffect.Detach();
-    m_pNode = nullptr;
+    m_oNode.Reset();
 }
 
 bool oCVisualEffectBeam::Traverse(oIRsRuntimeTraverser& a_rTraverser)

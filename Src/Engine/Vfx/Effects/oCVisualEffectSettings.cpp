@@ -90,8 +90,8 @@ void oCVisualEffectRtPool::OnRuntimeAdded(oIRsRuntime* a_pRuntime)
     ++m_uGeneration;
     m_voHeld.Add(oSHeldRuntime{a_pRuntime, ++m_uLastSerial});
     oIVisualEffect* pEffect = static_cast<oIVisualEffect*>(a_pRuntime);
-    if (m_pNode)
-        pEffect->AttachToNode(m_pNode);
+    if (oI3dGraphNode* pNode = m_oNode.Get())
+        pEffect->AttachToNode(pNode);
     if (m_pScene)
         pEffect->SetScene(m_pScene);
     if (m_pContext)
@@ -107,7 +107,7 @@ void oCVisualEffectRtPool::OnRuntimeRemoved(oIRsRuntime* a_pRuntime)
             m_voHeld.RemoveAt(u);
             break;
         }
-    if (m_pNode)
+    if (m_oNode.Get() || m_oNode.IsGone())
         static_cast<oIVisualEffect*>(a_pRuntime)->DetachFromNode();
 }
 
@@ -145,7 +145,7 @@ bool oCVisualEffectRtPool::Walk(F&& a_fnVisit)
 
 void oCVisualEffectRtPool::AttachToNode(oI3dGraphNode* a_pNode)
 {
-    m_pNode = a_pNode;
+    m_oNode.Set(a_pNode);
     Walk([a_pNode](oIVisualEffect* p) { p->AttachToNode(a_pNode); return true; });
 }
 
@@ -153,7 +153,7 @@ void oCVisualEffectRtPool::DetachFromNode()
 {
     if (!Walk([](oIVisualEffect* p) { p->DetachFromNode(); return true; }))
         return;
-    m_pNode = nullptr;
+    m_oNode.Reset();
 }
 
 void oCVisualEffectRtPool::SetScene(oCGameScene* a_pScene)

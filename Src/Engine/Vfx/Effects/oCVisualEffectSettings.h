@@ -87,7 +87,8 @@ public:
     void Clear();
 
     oIVisualEffect* Get(std::uint32_t a_uIndex) const { return static_cast<oIVisualEffect*>(m_vpRuntimes[a_uIndex]); }
-    oI3dGraphNode* GetNode() const { return m_pNode; }
+    // Null once the node was deleted (the node is not owned).
+    oI3dGraphNode* GetNode() const { return m_oNode.Get(); }
     oCGameScene* GetScene() const { return m_pScene; }
 
 private:
@@ -107,7 +108,7 @@ private:
     // The serial of the runtime's addition; 0 for a runtime not held.
     std::uint64_t SerialOf(const oIRsRuntime* a_pRuntime) const;
 
-    oI3dGraphNode* m_pNode = nullptr;
+    oCGraphNodeRef m_oNode;
     oCGameScene* m_pScene = nullptr;
     oIVisualEffectContext* m_pContext = nullptr;
     std::uint32_t m_uGeneration = 0;

@@ -75,7 +75,7 @@ void oC3dParticleEffect::OnHolderDeleted(void* a_pEffect)
     auto* pEffect = static_cast<oC3dParticleEffect*>(a_pEffect);
     pEffect->Unschedule();
     pEffect->m_pHolder = nullptr;
-    pEffect->m_pNode = nullptr;
+    pEffect->m_oNode.Reset();
 }
 
 const oC3dParticleEffectSetting* oC3dParticleEffect::GetEffectSetting() const
@@ -86,11 +86,12 @@ const oC3dParticleEffectSetting* oC3dParticleEffect::GetEffectSetting() const
 oCMatrix4 oC3dParticleEffect::GetWorldMatrix() const
 {
     const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
-    if (!m_pNode || !pSetting || pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::Local)
+    oI3dGraphNode* pNode = m_oNode.Get();
+    if (!pNode || !pSetting || pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::Local)
         return oCMatrix4();
     if (!m_bNodeFresh)
-        m_pNode->RefreshDirtyChain();
-    return m_pNode->GetWorldTransform();
+        pNode->RefreshDirtyChain();
+    return pNode->GetWorldTransform();
 }
 
 bool oC3dParticleEffect::IsHidden() const
@@ -154,8 +155,9 @@ void oC3dParticleEffect::OnSettingsSet()
             m_pHolder->Clear();
         Unschedule();
     }
-    oI3dGraphNode* pNode = m_pNode;
-    if (pNode)
+    // The hooks may delete the node too: it is attached again only if it lives.
+    const oCGraphNodeRef oNode(m_oNode);
+    if (oNode.Get() || oNode.IsGone())
         Detach();
     // The group writes the runtimes' settings, and their hooks may call out.
     auto* pEditable = static_cast<oC3dParticleEffectSetting*>(m_pSettings);
@@ -169,7 +171,7 @@ void oC3dParticleEffect::OnSettingsSet()
     if (!oAlive.IsAlive())
         return;
     m_bPoolsBuilt = true;
-    if (pNode)
+    if (oI3dGraphNode* pNode = oNode.Get())
         Attach(pNode);
 }
 
@@ -203,7 +205,7 @@ void oC3dParticleEffect::OnSettingsCleared()
     m_oEmitters.DestroyAll();
     m_oRenderers.DestroyAll();
     m_bPoolsBuilt = false;
-    if (m_pHolder && m_pNode)
+    if (m_pHolder && m_oNode.Get())
         m_pHolder->SetRendererList(&m_oRenderers);
 }
 
@@ -218,11 +220,11 @@ void oC3dParticleEffect::Attach(oI3dGraphNode* a_pNode)
 {
     if (!a_pNode)
         return;
-    if (m_pNode)
+    if (m_oNode.Get() || m_oNode.IsGone())
         Detach();
     const oC3dParticleEffectSetting* pSetting = GetEffectSetting();
     oCPartHolder3dObject& rHolder = GetHolder();
-    m_pNode = a_pNode;
+    m_oNode.Set(a_pNode);
     oI3dGraphNode* pHang = a_pNode;
     if (pSetting && pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::World)
         pHang = a_pNode->GetGraphRoot();
@@ -255,7 +257,7 @@ void oC3dParticleEffect::Detach()
         if (oI3dGraphNode* pOn = m_pHolder->GetNode())
             pOn->DetachObject(m_pHolder);
     }
-    m_pNode = nullptr;
+    m_oNode.Reset();
 }
 
 void oC3dParticleEffect::SetEmitting(bool a_bEmitting)
@@ -400,14 +402,15 @@ void oC3dParticleEffect::Simulate(const oSTime& a_rTime)
     oContext.m_oTime = a_rTime;
     oContext.m_pParentParticle = m_pParentParticle;
     oContext.m_pScene = m_pScene;
-    oContext.m_pNode = m_pNode;
+    oI3dGraphNode* pNode = m_oNode.Get();
+    oContext.m_pNode = pNode;
     oContext.m_m4World = GetWorldMatrix();
     oContext.m_v3TargetPosition = m_v3TargetPosition;
-    if (m_pNode && pSetting && pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::Local)
+    if (pNode && pSetting && pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::Local)
     {
         if (!m_bNodeFresh)
-            m_pNode->RefreshDirtyChain();
-        oContext.m_m4ParticleFrame = m_pNode->GetWorldTransform();
+            pNode->RefreshDirtyChain();
+        oContext.m_m4ParticleFrame = pNode->GetWorldTransform();
     }
     if (!WalkPool(m_oLife, m_oEffectors, [&](oI3dParticleEffector& r) {
             if (!r.IsActive() || !m_pHolder)
@@ -479,22 +482,35 @@ void oC3dParticleEffect::Prewarm(const oSTime& a_rTime)
         fAhead -= PrewarmStep;
         oStep.m_fTotal += PrewarmStep;
     }
-    if (m_pNode && m_pHolder)
+    if (m_oNode.Get() && m_pHolder)
         WalkPool(m_oLife, m_oRenderers, [&](oI3dParticleRenderer& r) {
             if (r.IsActive() && m_pHolder)
                 r.OnStepDone(*m_pHolder);
         });
 }
 
+bool oC3dParticleEffect::DetachFromDeadNode()
+{
+    if (!m_oNode.IsGone())
+        return false;
+    Detach();
+    return true;
+}
+
 void oC3dParticleEffect::_PrepareParallelStep(const oSTime& /*a_rTime*/)
 {
-    if (m_pNode && !IsHidden())
-        m_pNode->RefreshDirtyChain();
+    // On the running thread, before the workers: the one place a parallel
+    // effect can let go of a node deleted since the last frame.
+    if (DetachFromDeadNode())
+        return;
+    if (oI3dGraphNode* pNode = m_oNode.Get(); pNode && !IsHidden())
+        pNode->RefreshDirtyChain();
 }
 
 void oC3dParticleEffect::_UpdateStep(const oSTime& a_rTime)
 {
-    if (IsHidden())
+    // A parallel run let go of a dead node in its preparation.
+    if ((!m_bParallel && DetachFromDeadNode()) || IsHidden())
         return;
     const oSTime oTime = m_bPaused ? oSTime() : a_rTime;
     oCLifeGuard oAlive(m_oLife);
@@ -529,12 +545,12 @@ void oC3dParticleEffect::DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t a_uFlags)
         return;
     if (!WalkPool(m_oLife, m_oEffectors, [&](oI3dParticleEffector& r) {
             if (r.IsActive())
-                r.DebugDraw(a_rDrawer, a_uFlags, m_pNode, m4World);
+                r.DebugDraw(a_rDrawer, a_uFlags, m_oNode.Get(), m4World);
         }))
         return;
     WalkPool(m_oLife, m_oRenderers, [&](oI3dParticleRenderer& r) {
         if (r.IsActive())
-            r.DebugDraw(a_rDrawer, a_uFlags, m_pNode);
+            r.DebugDraw(a_rDrawer, a_uFlags, m_oNode.Get());
     });
 }
 
@@ -542,7 +558,8 @@ void oC3dParticleEffect::GetEmitterBounds(oCBox3& a_rOut)
 {
     a_rOut.SetEmpty();
     const oCMatrix4 m4World = GetWorldMatrix();
-    const oCMatrix4 m4Node = m_pNode ? m_pNode->GetWorldTransform() : oCMatrix4();
+    oI3dGraphNode* pNode = m_oNode.Get();
+    const oCMatrix4 m4Node = pNode ? pNode->GetWorldTransform() : oCMatrix4();
     for (uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
     {
         oI3dParticleEmitter* pEmitter = m_oEmitters.Get(u);

@@ -7,6 +7,7 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 #include "Engine/Vfx/oI3dParticleEmitter.h"
@@ -107,7 +108,9 @@ public:
     bool IsParallel() const { return m_bParallel; }
     bool IsEmitting() const { return m_bEmitting; }
     bool IsPaused() const { return m_bPaused; }
-    oI3dGraphNode* GetNode() const { return m_pNode; }
+    // The node it is attached to; null once that node was deleted (the
+    // next step then detaches the effect, as Detach does).
+    oI3dGraphNode* GetNode() const { return m_oNode.Get(); }
     // Never null: a holder deleted by its node is replaced by a fresh one.
     oCPartHolder3dObject& GetHolder();
     uint32_t GetLastDrawnFrame() const { return m_uLastDrawnFrame; }
@@ -156,9 +159,11 @@ private:
     void RefreshHolderBounds();
     static void OnDrawn(void* a_pEffect, oI3dParticleRenderer& a_rRenderer);
     static void OnHolderDeleted(void* a_pEffect);
+    // Detaches when the node went; true then.
+    bool DetachFromDeadNode();
 
     oCPartHolder3dObject* m_pHolder = nullptr;
-    oI3dGraphNode* m_pNode = nullptr;
+    oCGraphNodeRef m_oNode;
     oSScheduler* m_pStepHost = nullptr;
     bool m_bEmitting = false;
     bool m_bScheduled = false;

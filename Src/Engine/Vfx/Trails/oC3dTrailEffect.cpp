@@ -68,7 +68,7 @@ void oC3dTrailEffect::OnObjectDeleted(void* a_pEffect)
             p->Stop();
     pEffect->Unschedule();
     pEffect->m_pObject = nullptr;
-    pEffect->m_pNode = nullptr;
+    pEffect->m_oNode.Reset();
 }
 
 oCTrailGraphic3dObject& oC3dTrailEffect::GetTrailObject()
@@ -89,10 +89,11 @@ const oC3dTrailEffectSetting* oC3dTrailEffect::GetEffectSetting() const
 oCMatrix4 oC3dTrailEffect::GetEmitMatrix() const
 {
     const oC3dTrailEffectSetting* pSetting = GetEffectSetting();
-    if (!m_pNode || !pSetting || pSetting->m_eSimulationSpace == oS3dTrailEffectSimulationSpace::Local)
+    oI3dGraphNode* pNode = m_oNode.Get();
+    if (!pNode || !pSetting || pSetting->m_eSimulationSpace == oS3dTrailEffectSimulationSpace::Local)
         return oCMatrix4();
-    m_pNode->RefreshDirtyChain();
-    return m_pNode->GetWorldTransform();
+    pNode->RefreshDirtyChain();
+    return pNode->GetWorldTransform();
 }
 
 oSTrailEmitContext oC3dTrailEffect::MakeEmitContext(const oSTime& a_rTime)
@@ -108,9 +109,9 @@ void oC3dTrailEffect::AttachToNode(oI3dGraphNode* a_pNode)
 {
     if (!a_pNode)
         return;
-    if (m_pNode && m_pNode != a_pNode)
+    if (m_oNode.IsGone() || (m_oNode.Get() && m_oNode.Get() != a_pNode))
         Detach();
-    m_pNode = a_pNode;
+    m_oNode.Set(a_pNode);
     const oC3dTrailEffectSetting* pSetting = GetEffectSetting();
     oI3dGraphNode* pHang = a_pNode;
     if (!pSetting || pSetting->m_eSimulationSpace == oS3dTrailEffectSimulationSpace::World)
@@ -133,7 +134,7 @@ void oC3dTrailEffect::Detach()
     for (uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
         if (oI3dTrailEmitter* p = m_oEmitters.Get(u))
             p->Stop();
-    m_pNode = nullptr;
+    m_oNode.Reset();
 }
 
 void oC3dTrailEffect::Schedule()
@@ -291,6 +292,11 @@ void oC3dTrailEffect::_UpdateStep(const oSTime& a_rTime)
 
 void oC3dTrailEffect::Update(const oSTime& a_rTime)
 {
+    if (m_oNode.IsGone())
+    {
+        Detach();
+        return;
+    }
     const oC3dTrailEffectSetting* pSetting = GetEffectSetting();
     if (!pSetting)
         return;
@@ -330,7 +336,7 @@ void oC3dTrailEffect::Update(const oSTime& a_rTime)
         return;
     oSTrailEffectorContext oEffectorContext;
     oEffectorContext.m_oTime = a_rTime;
-    oEffectorContext.m_pNode = m_pNode;
+    oEffectorContext.m_pNode = m_oNode.Get();
     oEffectorContext.m_m4Emit = oContext.m_m4Emit;
     if (!WalkTrailPool(m_oLife, m_oEffectors, [&](oI3dTrailEffector& rEffector, uint32_t) {
             if (rEffector.IsEnabled())
@@ -346,8 +352,9 @@ void oC3dTrailEffect::OnSettingsSet()
 {
     if (m_bScheduled)
         Stop(true);
-    oI3dGraphNode* pNode = m_pNode;
-    if (pNode)
+    // A runtime's hooks may delete the node: it is attached again only if it lives.
+    const oCGraphNodeRef oNode(m_oNode);
+    if (oNode.Get() || oNode.IsGone())
         Detach();
     const oC3dTrailEffectSetting* pSetting = GetEffectSetting();
     if (pSetting)
@@ -355,16 +362,16 @@ void oC3dTrailEffect::OnSettingsSet()
         const_cast<oC3dTrailEffectSetting*>(pSetting)->m_oModifiers.UpdateRuntimePool(m_oEffectors);
         const_cast<oC3dTrailEffectSetting*>(pSetting)->m_oEmitters.UpdateRuntimePool(m_oEmitters);
     }
-    if (pNode)
+    if (oI3dGraphNode* pNode = oNode.Get())
         AttachToNode(pNode);
 }
 
 void oC3dTrailEffect::OnSettingsCleared()
 {
     Stop(true);
-    oI3dGraphNode* pNode = m_pNode;
+    const oCGraphNodeRef oNode(m_oNode);
     Detach();
     m_oEffectors.DestroyAll();
     m_oEmitters.DestroyAll();
-    m_pNode = pNode;
+    m_oNode = oNode;
 }

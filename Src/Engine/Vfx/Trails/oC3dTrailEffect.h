@@ -4,6 +4,7 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Vfx/Trails/oI3dTrailEffector.h"
 #include "Engine/Vfx/Trails/oI3dTrailEmitter.h"
 
@@ -86,7 +87,9 @@ public:
 
     bool IsScheduled() const { return m_bScheduled; }
     bool IsPaused() const { return m_bPaused; }
-    oI3dGraphNode* GetNode() const { return m_pNode; }
+    // The node it is attached to; null once that node was deleted (the
+    // next Update then detaches the effect, as Detach does).
+    oI3dGraphNode* GetNode() const { return m_oNode.Get(); }
     // Never null: an object deleted by its node is replaced by a fresh one.
     oCTrailGraphic3dObject& GetTrailObject();
     uint32_t GetRandomState() const { return m_uRandomState; }
@@ -116,7 +119,7 @@ private:
 
     oCTrailGraphic3dObject* m_pObject = nullptr;
     void* m_pScene = nullptr;
-    oI3dGraphNode* m_pNode = nullptr;
+    oCGraphNodeRef m_oNode;
     oSScheduler* m_pStepHost = nullptr;
     bool m_bScheduled = false;
     bool m_bStepChoice = false;

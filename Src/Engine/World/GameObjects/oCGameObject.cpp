@@ -603,7 +603,11 @@ void oCGameObject::NotifyMoveListeners(std::uint32_t a_uFlags)
 void oCGameObject::Translate(const oCVec3& a_rDelta)
 {
     SetWorldPosition(GetWorldPosition() + a_rDelta);
+    // A move listener may destroy the object.
+    const oCLifeGuard oAlive(m_oObjectLife);
     NotifyMoveListeners(PositionChanged);
+    if (!oAlive.IsAlive())
+        return;
     for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
         pComponent->Translate(a_rDelta);
 }

@@ -74,6 +74,10 @@ public:
     // Destroys the owned components; the others are not touched.
     ~oCGameObject() override;
 
+    // What code standing on the object across a call out builds its guards
+    // on (a walk over a level's objects whose calls may destroy others).
+    const oCLifeAnchor& GetObjectLife() const { return m_oObjectLife; }
+
     // The atom's block, then (with the object-data option on) name, note,
     // level-owned flag, visibilities, debug-display flag, game flags and the
     // synchronisation parent, each from the class version that brought it.

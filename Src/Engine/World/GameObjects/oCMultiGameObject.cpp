@@ -10,6 +10,9 @@
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Resources/oILibrary.h"
 
+#include <deque>
+#include <vector>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCMultiGameObjectState, oCMultiGameObjectState::ClassId, oIGoState, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCMultiGameObject, oCMultiGameObject::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_COLLECTION_DEFINE(oIGoState*)
@@ -227,11 +230,13 @@ void oCMultiGameObject::AddToScene()
 {
     if (m_bInScene || !m_pScene)
         return;
-    m_pScene->RegisterLevel(&m_oLevel, false);
-    if (!IsVisible())
-        for (oCGameObject* pObject : m_oLevel.GetObjects())
-            pObject->SetVisible(false);
+    // In the scene from the registration on: the objects it calls may
+    // destroy the prefab, which must then take its level out.
     m_bInScene = true;
+    const oCLifeGuard oAlive(GetObjectLife());
+    m_pScene->RegisterLevel(&m_oLevel, false);
+    if (oAlive.IsAlive() && !IsVisible())
+        (void)ForEachObject([](oCGameObject& a_rObject, std::uint32_t) { a_rObject.SetVisible(false); });
 }
 
 void oCMultiGameObject::DetachFromScene()
@@ -300,12 +305,30 @@ void oCMultiGameObject::OnResourceEvent(void* a_pObject, const oSResourceEvent& 
 
 // --- Visibility and transform ----------------------------------------------------------------
 
+template <class F> bool oCMultiGameObject::ForEachObject(F&& a_fnVisit)
+{
+    const oCLifeGuard oAlive(GetObjectLife());
+    // One guard per object (a deque builds them in place, never moves them).
+    std::vector<oCGameObject*> vpObjects(m_oLevel.GetObjects().begin(), m_oLevel.GetObjects().end());
+    std::deque<oCLifeGuard> aAlive;
+    for (oCGameObject* pObject : vpObjects)
+        aAlive.emplace_back(pObject->GetObjectLife());
+    for (std::uint32_t u = 0; u < vpObjects.size(); ++u)
+    {
+        if (!aAlive[u].IsAlive() || vpObjects[u]->GetLevel() != &m_oLevel)
+            continue;
+        a_fnVisit(*vpObjects[u], u);
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    return true;
+}
+
 void oCMultiGameObject::SetVisible(bool a_bVisible)
 {
     oCGameObject::SetVisible(a_bVisible);
     if (m_bInScene)
-        for (oCGameObject* pObject : m_oLevel.GetObjects())
-            pObject->SetVisible(a_bVisible);
+        (void)ForEachObject([a_bVisible](oCGameObject& a_rObject, std::uint32_t) { a_rObject.SetVisible(a_bVisible); });
 }
 
 void oCMultiGameObject::GetBounds(oCBox3& a_rOut) const
@@ -332,8 +355,8 @@ void oCMultiGameObject::GetBounds(oCBox3& a_rOut) const
 
 void oCMultiGameObject::Translate(const oCVec3& a_rDelta)
 {
-    for (oCGameObject* pObject : oCTVector<oCGameObject*>(m_oLevel.GetObjects()))
-        pObject->Translate(a_rDelta);
+    // A handler of a move may destroy other objects of the prefab, or it.
+    (void)ForEachObject([&a_rDelta](oCGameObject& a_rObject, std::uint32_t) { a_rObject.Translate(a_rDelta); });
 }
 
 void oCMultiGameObject::SetPosition(const oCVec3& a_rPosition)
@@ -364,21 +387,26 @@ void oCMultiGameObject::ApplyTransform(const oCVec3& a_rPosition, const oCQuater
         return;
     m_v3LastPosition = a_rPosition;
     m_qLastRotation = a_rRotation;
-    const oCTVector<oCGameObject*>& rvpObjects = m_oLevel.GetObjects();
-    for (std::uint32_t i = 0; i < rvpObjects.Count() && i < m_vChildPlacements.Count(); ++i)
-    {
-        oCGameObject* pObject = rvpObjects[i];
-        if (pObject->IsLevelOwned())
-            continue;
-        const oSPrefabPlacement& rPlacement = m_vChildPlacements[i];
-        pObject->SetPosition(a_rPosition + a_rRotation.Rotate(rPlacement.m_v3Position));
-        pObject->NotifyTransformListeners(PositionChanged);
-        if (bTurned)
-        {
-            pObject->SetRotation(a_rRotation * rPlacement.m_qRotation);
-            pObject->NotifyTransformListeners(RotationChanged);
-        }
-    }
+    // The placements follow the objects' order at the start; the moves and
+    // the listeners may destroy objects of the prefab, or the prefab.
+    const oCVec3 v3Position = a_rPosition;
+    const oCQuaternion qRotation = a_rRotation;
+    (void)ForEachObject([&](oCGameObject& a_rObject, std::uint32_t a_uIndex) {
+        if (a_uIndex >= m_vChildPlacements.Count() || a_rObject.IsLevelOwned())
+            return;
+        const oSPrefabPlacement oPlacement = m_vChildPlacements[a_uIndex];
+        // Nothing of the prefab is touched past this point.
+        const oCLifeGuard oObjectAlive(a_rObject.GetObjectLife());
+        a_rObject.SetPosition(v3Position + qRotation.Rotate(oPlacement.m_v3Position));
+        if (!oObjectAlive.IsAlive())
+            return;
+        a_rObject.NotifyTransformListeners(PositionChanged);
+        if (!bTurned || !oObjectAlive.IsAlive())
+            return;
+        a_rObject.SetRotation(qRotation * oPlacement.m_qRotation);
+        if (oObjectAlive.IsAlive())
+            a_rObject.NotifyTransformListeners(RotationChanged);
+    });
 }
 
 void oCMultiGameObject::SaveChildPlacements()
@@ -403,17 +431,16 @@ void oCMultiGameObject::SaveState(oIGoState* a_pState)
     pState->m_bAddedToScene = m_bInScene;
     if (!m_bInScene)
         return;
-    for (oCGameObject* pObject : m_oLevel.GetObjects())
-    {
-        if (pObject->GetName().IsEmpty())
-            continue;
-        oIGoState* pObjectState = oCreateGoState(pObject->GetSaveStateClass());
+    (void)ForEachObject([pState](oCGameObject& a_rObject, std::uint32_t) {
+        if (a_rObject.GetName().IsEmpty())
+            return;
+        oIGoState* pObjectState = oCreateGoState(a_rObject.GetSaveStateClass());
         if (!pObjectState)
-            continue;
+            return;
         pState->m_vpStates.Add(pObjectState);
-        pState->m_vNames.Add(pObject->GetName());
-        pObject->SaveState(pObjectState);
-    }
+        pState->m_vNames.Add(a_rObject.GetName());
+        a_rObject.SaveState(pObjectState);
+    });
 }
 
 void oCMultiGameObject::LoadState(oIGoState* a_pState)
@@ -421,23 +448,30 @@ void oCMultiGameObject::LoadState(oIGoState* a_pState)
     const auto* pState = static_cast<const oCMultiGameObjectState*>(a_pState);
     if (pState->m_bAddedToScene != m_bInScene)
     {
+        // Entering or leaving the scene calls the objects, which may destroy
+        // the prefab.
+        const oCLifeGuard oAlive(GetObjectLife());
         if (pState->m_bAddedToScene)
             Sc_AddToScene();
         else
             Sc_RemoveFromScene();
+        if (!oAlive.IsAlive())
+            return;
     }
     if (!m_bInScene)
         return;
-    for (oCGameObject* pObject : oCTVector<oCGameObject*>(m_oLevel.GetObjects()))
-    {
-        oIMetaClass* pClass = pObject->GetSaveStateClass();
+    // A LoadState may destroy objects of the prefab not restored yet, or
+    // the prefab itself.
+    (void)ForEachObject([pState](oCGameObject& a_rObject, std::uint32_t) {
+        oIMetaClass* pClass = a_rObject.GetSaveStateClass();
         std::uint32_t uIndex = 0;
-        if (oIsNoGoStateClass(pClass) || pObject->GetName().IsEmpty() || !pState->FindName(pObject->GetName(), uIndex))
-            continue;
+        if (oIsNoGoStateClass(pClass) || a_rObject.GetName().IsEmpty() ||
+            !pState->FindName(a_rObject.GetName(), uIndex))
+            return;
         oIGoState* pSaved = pState->m_vpStates[uIndex];
         if (pSaved && pSaved->GetMetaClass() == pClass)
-            pObject->LoadState(pSaved);
-    }
+            a_rObject.LoadState(pSaved);
+    });
 }
 
 // --- Script methods ------------------------------------------------------------------------------
@@ -453,8 +487,11 @@ void oCMultiGameObject::Sc_AddToScene()
 {
     if (m_bInScene || !m_pScene)
         return;
+    // Its objects, told to hide, may destroy the prefab.
+    const oCLifeGuard oAlive(GetObjectLife());
     AddToScene();
-    m_pScene->RunPostRegisterPass();
+    if (oAlive.IsAlive())
+        m_pScene->RunPostRegisterPass();
 }
 
 void oCMultiGameObject::Sc_RemoveFromScene()

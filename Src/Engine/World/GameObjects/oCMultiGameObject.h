@@ -173,7 +173,7 @@ public:
     const oCTVector<oSPrefabPlacement>& GetChildPlacements() const { return m_vChildPlacements; }
     // Guards of code that keeps the prefab across calls out (a merge of
     // meshes holds the prefabs it expanded while level listeners run).
-    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
+    const oCLifeAnchor& GetLifeAnchor() const { return GetObjectLife(); }
 
     bool m_bInstantiateAtRegister = true;
     bool m_bAddToSceneWhenInstantiated = true;
@@ -190,6 +190,12 @@ private:
     void StartListening();
     void StopListening();
     void DetachFromScene();
+    // Calls a_fnVisit(object, index) on each object of the level as it
+    // stands now (index: its place then). An object that an earlier call
+    // destroyed or took out of the level is passed over, one added meanwhile
+    // waits for the next walk. False when a call destroyed the prefab:
+    // touch nothing of it then.
+    template <class F> bool ForEachObject(F&& a_fnVisit);
 
     oCVec3 m_v3Position{0.0f, 0.0f, 0.0f};
     oCQuaternion m_qRotation{0.0f, 0.0f, 0.0f, 1.0f};
@@ -201,5 +207,4 @@ private:
     bool m_bInstantiated = false;
     bool m_bInScene = false;
     bool m_bListening = false;
-    oCLifeAnchor m_oLife;
 };

@@ -85,6 +85,23 @@ TEST(oCCineBlocParticle, LeavingWhileRunningDetachesTheEffectAndTheNode)
     }
 }
 
+// The node is the bloc's, but it hangs in the scene graph: code that deletes
+// the graph's nodes first (a scene tearing down its root) leaves the bloc
+// nothing to delete twice when it stops.
+TEST(oCCineBlocParticle, ANodeDeletedBeforeTheStopIsNotDeletedAgain)
+{
+    oSObjectScene o;
+    auto* pBloc = o.Bloc<oCCineBlocParticle>();
+    o.m_oCinematic.RegisterAll();
+    pBloc->Start(At(0.0f));
+    ASSERT_NE(pBloc->GetNode(), nullptr);
+    o.m_oScene.GetSceneGraph().GetRoot().DeleteAllChildren();
+    EXPECT_EQ(pBloc->GetNode(), nullptr);
+    EXPECT_EQ(pBloc->GetEffect()->GetNode(), nullptr);
+    pBloc->Stop(At(5.0f));
+    EXPECT_EQ(pBloc->GetEffect(), nullptr);
+}
+
 TEST(oCCineBlocParticle, StoredFormHoldsTheSettingThenTheDuration)
 {
     oCCineBlocParticle oSaved;

@@ -80,12 +80,12 @@ public:
     void Log(const std::string& a_s) const { g_vsLog.push_back(Name() + " " + a_s); }
     void AttachToNode(oI3dGraphNode* a_pNode) override
     {
-        m_pNode = a_pNode;
+        m_oNode.Set(a_pNode);
         Log("attach");
     }
     void DetachFromNode() override
     {
-        m_pNode = nullptr;
+        m_oNode.Reset();
         Log("detach");
     }
     void Start(const oSTime&) override

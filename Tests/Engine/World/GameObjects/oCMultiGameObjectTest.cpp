@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,19 @@ public:
     }
     const oCQuaternion& GetRotation() const override { return m_qRotation; }
     void SetRotation(const oCQuaternion& a_rRotation) override { m_qRotation = a_rRotation; }
+    void SetWorldPosition(const oCVec3& a_rPosition) override { SetPosition(a_rPosition); }
+    void SetVisible(bool a_bVisible) override
+    {
+        oCGameObject::SetVisible(a_bVisible);
+        // Last: the object may be gone when it returns.
+        if (m_fnOnVisible)
+        {
+            const std::function<void()> fn = m_fnOnVisible;
+            fn();
+        }
+    }
+    // Called by SetVisible (tests acting while the prefab shows or hides).
+    std::function<void()> m_fnOnVisible;
 
     oCVec3 m_v3Position{0.0f, 0.0f, 0.0f};
     oCQuaternion m_qRotation{0.0f, 0.0f, 0.0f, 1.0f};
@@ -75,6 +89,16 @@ protected:
             AddTo(oLevel, pszFile, oCVec3(0.0f, 0.0f, 0.0f), false);
             Save(oLevel, pszFile);
         }
+        // Pair: two state objects, P then Q, and a plain object R.
+        oCGameLevel oPair;
+        for (const char* pszName : {"P", "Q"})
+        {
+            auto* p = static_cast<oCGoTestStateObject*>(oCreateSerializable(oCGoTestStateObject::GetStaticMetaClass()));
+            p->SetName(oCString(pszName));
+            oPair.AddObject(p);
+        }
+        AddTo(oPair, "R", oCVec3(0.0f, 0.0f, 0.0f), false);
+        Save(oPair, "Pair");
         m_oTree.MountGlobal();
         oSResourceManager::Get().Start();
         m_pScene = std::make_unique<oCGameScene>();
@@ -491,5 +515,149 @@ TEST(oCMultiGameObjectState, UnpairedNamesFailTheRead)
     const oCMultiGameObjectState oCopy(oState);
     ASSERT_EQ(oCopy.m_vpStates.Count(), 1u);
     EXPECT_NE(oCopy.m_vpStates[0], oState.m_vpStates[0]);
+}
+
+// What a handler reached from inside one of the prefab's walks does to the
+// prefab (P is the first object walked, Q the next).
+struct oSPrefabWalkCase
+{
+    const char* m_szName;
+    std::function<void(oCMultiGameObject*& a_rpPrefab, oSLoadedLevel& a_rLevel)> m_fnAct;
+    bool m_bPrefabLives;
+    // Whether Q (still in the prefab) heard the walk.
+    bool m_bQHears;
+};
+
+std::vector<oSPrefabWalkCase> PrefabWalkCases()
+{
+    auto DestroyQ = [](oCMultiGameObject*& a_rpPrefab, oSLoadedLevel&) {
+        oCGameObject* pQ = a_rpPrefab->Sc_FindGo("Q");
+        a_rpPrefab->GetPrefabLevel().RemoveObject(pQ);
+        oDestroySerializable(pQ);
+    };
+    auto DestroyPrefab = [](oCMultiGameObject*& a_rpPrefab, oSLoadedLevel& a_rLevel) {
+        a_rLevel.m_oLevel.RemoveObject(a_rpPrefab);
+        oDestroySerializable(a_rpPrefab);
+        a_rpPrefab = nullptr;
+    };
+    auto AddOne = [](oCMultiGameObject*& a_rpPrefab, oSLoadedLevel&) {
+        auto* p = static_cast<oCGoTestStateObject*>(oCreateSerializable(oCGoTestStateObject::GetStaticMetaClass()));
+        p->SetName(oCString("Q"));
+        a_rpPrefab->GetPrefabLevel().AddObject(p);
+    };
+    return {
+        {"nothing", [](oCMultiGameObject*&, oSLoadedLevel&) {}, true, true},
+        {"destroy the next object", DestroyQ, true, false},
+        {"destroy the prefab", DestroyPrefab, false, false},
+        {"add one (it waits)", AddOne, true, true},
+    };
+}
+
+TEST_F(oCPrefabFixture, ALoadStateThatDestroysALaterObjectOrThePrefabEndsTheWalkSafely)
+{
+    for (const oSPrefabWalkCase& rCase : PrefabWalkCases())
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oCMultiGameObject* pPrefab = Place("Pair");
+        auto* pP = static_cast<oCGoTestStateObject*>(pPrefab->Sc_FindGo("P"));
+        auto* pQ = static_cast<oCGoTestStateObject*>(pPrefab->Sc_FindGo("Q"));
+        ASSERT_NE(pP, nullptr);
+        ASSERT_NE(pQ, nullptr);
+        oCMultiGameObjectState oState;
+        pPrefab->SaveState(&oState);
+        ASSERT_EQ(oState.m_vNames.Count(), 2u);
+        const std::uint32_t uObjects = pPrefab->GetPrefabLevel().GetObjects().Count();
+        pQ->m_iLoads = 0;
+        pP->m_fnOnLoad = [&](oCGoTestStateObject& a_rP) {
+            a_rP.m_fnOnLoad = nullptr;
+            rCase.m_fnAct(pPrefab, *m_pLevel);
+        };
+        GoStateLoadLog().clear();
+        oCMultiGameObject* pLoaded = pPrefab;
+        pLoaded->LoadState(&oState);
+        EXPECT_EQ(pPrefab != nullptr, rCase.m_bPrefabLives);
+        EXPECT_EQ(GoStateLoadLog(), rCase.m_bQHears ? "P Q " : "P ") << "an added object is not restored by this walk";
+        if (pPrefab && rCase.m_bQHears)
+            EXPECT_EQ(pQ->m_iLoads, 1);
+        if (pPrefab)
+        {
+            if (std::string(rCase.m_szName).rfind("add", 0) == 0)
+                EXPECT_EQ(pPrefab->GetPrefabLevel().GetObjects().Count(), uObjects + 1);
+            m_pLevel->m_oLevel.RemoveObject(pPrefab);
+            oDestroySerializable(pPrefab);
+        }
+    }
+}
+
+// A move listener of the first object acts while the prefab translates its
+// objects.
+struct oSPrefabMoveHandler
+{
+    static void OnMoved(void* a_pThis, std::uint32_t)
+    {
+        auto* pThis = static_cast<oSPrefabMoveHandler*>(a_pThis);
+        if (pThis->m_bFired)
+            return;
+        pThis->m_bFired = true;
+        pThis->m_fnAct();
+    }
+    std::function<void()> m_fnAct;
+    bool m_bFired = false;
+};
+
+TEST_F(oCPrefabFixture, ATranslateWhoseMoveListenerDestroysALaterObjectOrThePrefabEndsTheWalkSafely)
+{
+    for (const oSPrefabWalkCase& rCase : PrefabWalkCases())
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oCMultiGameObject* pPrefab = Place("Pair");
+        oCGameObject* pP = pPrefab->Sc_FindGo("P");
+        auto* pR = static_cast<oCPrefabTestGo*>(pPrefab->Sc_FindGo("R"));
+        ASSERT_NE(pR, nullptr);
+        oSPrefabMoveHandler oHandler;
+        oHandler.m_fnAct = [&] { rCase.m_fnAct(pPrefab, *m_pLevel); };
+        const oSGoTransformListener oListener{&oHandler, &oSPrefabMoveHandler::OnMoved};
+        pP->SetTransformListener(oListener, oListener, true);
+        const int iMoves = pR->m_iMoves;
+        pPrefab->Translate(oCVec3(1.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(oHandler.m_bFired);
+        EXPECT_EQ(pPrefab != nullptr, rCase.m_bPrefabLives);
+        if (pPrefab)
+        {
+            EXPECT_EQ(pR->m_iMoves, iMoves + 1) << "the objects after the handler move";
+            m_pLevel->m_oLevel.RemoveObject(pPrefab);
+            oDestroySerializable(pPrefab);
+        }
+    }
+}
+// A hidden prefab entering the scene hides its objects; one that destroys
+// the prefab then leaves no level of it in the scene and nothing of it is
+// touched, whether the entry comes from the script call or a restored state.
+TEST_F(oCPrefabFixture, AnObjectThatDestroysAHiddenPrefabEnteringTheSceneLeavesNoLevelBehind)
+{
+    for (const bool bByState : {false, true})
+    {
+        SCOPED_TRACE(bByState ? "restored state" : "script call");
+        oCMultiGameObject* pPrefab = Place("Pair");
+        oCMultiGameObjectState oInScene;
+        pPrefab->SaveState(&oInScene);
+        ASSERT_TRUE(oInScene.m_bAddedToScene);
+        pPrefab->Sc_RemoveFromScene();
+        pPrefab->SetVisible(false);
+        auto* pR = static_cast<oCPrefabTestGo*>(pPrefab->Sc_FindGo("R"));
+        ASSERT_NE(pR, nullptr);
+        pR->m_fnOnVisible = [&] {
+            m_pLevel->m_oLevel.RemoveObject(pPrefab);
+            oDestroySerializable(pPrefab);
+            pPrefab = nullptr;
+        };
+        if (bByState)
+            pPrefab->LoadState(&oInScene);
+        else
+            pPrefab->Sc_AddToScene();
+        EXPECT_EQ(pPrefab, nullptr);
+        // A level of the prefab left in the scene would be read here.
+        m_pScene->RunPostRegisterPass();
+    }
 }
 } // namespace oMultiGameObjectTest

@@ -1,0 +1,163 @@
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Vfx/Effects/oCScheduledVfx.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
+#include "Engine/Vfx/Effects/oCScheduledVfxSettings.h"
+#include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// End callbacks that change the pool while it stops its instances: they
+// spawn (the pool's storage grows), clear it, destroy it, or delete the node
+// the instances hang below. Under ASan each case once read freed memory.
+namespace
+{
+struct oSPoolRig
+{
+    oSPoolRig()
+    {
+        m_oGraph.SetStepHost(&m_oHost);
+        m_pParent = new oCBasic3dGraphNode();
+        m_oGraph.AddNode(m_pParent);
+        auto* pSetting = static_cast<oCVisualEffectTrailSetting*>(
+            oCreateSerializable(oCVisualEffectTrailSetting::GetStaticMetaClass()));
+        pSetting->m_sName = "T";
+        m_oSettings.m_oSetting.AddSettings(pSetting);
+        m_oSettings.m_oCine.SetDuration(0.5f);
+        m_pPool = std::make_unique<oCScheduledVfxPool>();
+        m_pPool->Bind(nullptr, m_pParent, &m_oGraph);
+        m_pPool->SetSchedule(&m_oSettings);
+    }
+    ~oSPoolRig()
+    {
+        m_pPool.reset();
+        delete m_pParent;
+    }
+    oCScheduledVfx* Spawn()
+    {
+        oCScheduledVfxParam oSpawn;
+        oSpawn.m_iStartMode = 0;
+        return m_pPool->Spawn(oSpawn);
+    }
+    void Frame()
+    {
+        m_oTime.m_fDelta = 0.1f;
+        m_oTime.m_fTotal += 0.1f;
+        m_oHost.Run(m_oTime);
+    }
+
+    oSScheduler m_oHost;
+    oCSceneGraph m_oGraph;
+    oCBasic3dGraphNode* m_pParent = nullptr;
+    oCScheduledVfxSettings m_oSettings;
+    std::unique_ptr<oCScheduledVfxPool> m_pPool;
+    oSTime m_oTime;
+};
+
+// The handler of one end callback, with the rig it acts on.
+struct oSHandler
+{
+    std::function<void(oSPoolRig&, oCScheduledVfx&)> m_fnAct;
+    oSPoolRig* m_pRig = nullptr;
+    static void OnEnded(void* a_pThis, oCScheduledVfx& a_rInstance)
+    {
+        auto* pThis = static_cast<oSHandler*>(a_pThis);
+        pThis->m_fnAct(*pThis->m_pRig, a_rInstance);
+    }
+};
+
+struct oSClearCase
+{
+    const char* m_szName;
+    std::function<void(oSPoolRig&, oCScheduledVfx&)> m_fnAct;
+    // After the Clear: the pool's instances (-1: the pool is gone) and the
+    // parent's children (-1: the parent is gone).
+    int m_iInstancesAfter;
+    int m_iChildrenAfter;
+};
+} // namespace
+
+TEST(oCScheduledVfxPool, EndCallbacksThatSpawnClearOrDestroyWhileItClearsTouchNothingFreed)
+{
+    const oSClearCase aCases[] = {
+        {"nothing", [](oSPoolRig&, oCScheduledVfx&) {}, 0, 0},
+        // Each of the four spawns two: the storage moves under the walk.
+        {"spawn",
+         [](oSPoolRig& a_rRig, oCScheduledVfx&) {
+             EXPECT_NE(a_rRig.Spawn(), nullptr);
+             EXPECT_NE(a_rRig.Spawn(), nullptr);
+         },
+         8, 8},
+        {"clear", [](oSPoolRig& a_rRig, oCScheduledVfx&) { a_rRig.m_pPool->Clear(); }, 0, 0},
+        {"spawn then clear",
+         [](oSPoolRig& a_rRig, oCScheduledVfx&) {
+             EXPECT_NE(a_rRig.Spawn(), nullptr);
+             a_rRig.m_pPool->Clear();
+         },
+         0, 0},
+        {"stop itself again", [](oSPoolRig&, oCScheduledVfx& a_rInstance) { a_rInstance.Stop(true); }, 0, 0},
+        {"destroy the pool", [](oSPoolRig& a_rRig, oCScheduledVfx&) { a_rRig.m_pPool.reset(); }, -1, 0},
+        {"delete the parent node",
+         [](oSPoolRig& a_rRig, oCScheduledVfx&) {
+             delete a_rRig.m_pParent;
+             a_rRig.m_pParent = nullptr;
+         },
+         0, -1},
+    };
+    for (const oSClearCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oSPoolRig oRig;
+        oSHandler aHandlers[4];
+        for (oSHandler& rHandler : aHandlers)
+        {
+            rHandler.m_fnAct = rCase.m_fnAct;
+            rHandler.m_pRig = &oRig;
+            oCScheduledVfx* pInstance = oRig.Spawn();
+            ASSERT_NE(pInstance, nullptr);
+            ASSERT_TRUE(pInstance->IsPlaying());
+            pInstance->AddEndCallback(&rHandler, &oSHandler::OnEnded);
+        }
+        ASSERT_EQ(oRig.m_pPool->GetInstanceCount(), 4u);
+        oRig.m_pPool->Clear();
+        if (rCase.m_iInstancesAfter < 0)
+            EXPECT_EQ(oRig.m_pPool, nullptr);
+        else
+            EXPECT_EQ(int(oRig.m_pPool->GetInstanceCount()), rCase.m_iInstancesAfter);
+        if (rCase.m_iChildrenAfter < 0)
+            EXPECT_EQ(oRig.m_pParent, nullptr);
+        else
+            EXPECT_EQ(int(oRig.m_pParent->GetChildren().GetCount()), rCase.m_iChildrenAfter);
+        oRig.Frame();
+        if (oRig.m_pPool && rCase.m_iChildrenAfter < 0)
+        {
+            // Its nodes went with the parent: a spawn makes a node again.
+            EXPECT_NE(oRig.Spawn(), nullptr);
+            EXPECT_EQ(oRig.m_pPool->GetInstanceCount(), 1u);
+        }
+    }
+}
+
+TEST(oCScheduledVfxPool, AnEndCallbackAtTheTimelinesEndMayClearThePoolThatHoldsItsInstance)
+{
+    oSPoolRig oRig;
+    oSHandler aHandlers[2];
+    for (oSHandler& rHandler : aHandlers)
+    {
+        rHandler.m_pRig = &oRig;
+        rHandler.m_fnAct = [](oSPoolRig& a_rRig, oCScheduledVfx&) {
+            if (a_rRig.m_pPool->GetInstanceCount() != 0)
+                a_rRig.m_pPool->Clear();
+        };
+        oRig.Spawn()->AddEndCallback(&rHandler, &oSHandler::OnEnded);
+    }
+    for (int i = 0; i < 8; ++i)
+        oRig.Frame();
+    EXPECT_EQ(oRig.m_pPool->GetInstanceCount(), 0u);
+    EXPECT_EQ(oRig.m_pParent->GetChildren().GetCount(), 0u);
+}
