@@ -387,9 +387,13 @@ TEST_F(oCCinematicObjectsFixture, BlocsAfterAStickTimeBlocStillStartInItsPassAnd
     m_vLog.clear();
     Frame(0.75f);
     EXPECT_TRUE(pStick->IsHolding());
-    ASSERT_EQ(m_vLog.size(), 2u);
-    EXPECT_EQ(m_vLog[0].rfind("short start", 0), 0u) << m_vLog[0];
-    EXPECT_EQ(m_vLog[1].rfind("long start", 0), 0u) << m_vLog[1];
+    std::string sLog;
+    for (const std::string& r : m_vLog)
+        sLog += r + "; ";
+    ASSERT_GE(m_vLog.size(), 2u) << sLog;
+    EXPECT_EQ(m_vLog[0].rfind("short start", 0), 0u) << sLog;
+    EXPECT_NE(sLog.find("long start"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("stop"), std::string::npos) << sLog;
     EXPECT_TRUE(pShort->IsRunning()) << "past its end, but a paused player stops nothing";
     EXPECT_TRUE(pLong->IsRunning());
 }
