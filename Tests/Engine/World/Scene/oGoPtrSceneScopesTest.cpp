@@ -182,16 +182,17 @@ TEST_F(oCScopesTest, PointersIntoALevelLoadedLaterResolveInThePostRegisterPass)
     // "level:" paths are found at linking only.
     EXPECT_EQ(pToLevel->m_oTarget.GetTarget(), nullptr);
 
-    // Unloading runs the pass too: the pointer lets the object go.
+    // Unloading: the object's leaving made the pointer let it go already,
+    // so the pass that follows changes nothing.
     m_oScene.GetLevelManager().UnloadRecord(pForest);
     EXPECT_EQ(pToForest->m_oTarget.GetTarget(), nullptr);
-    EXPECT_EQ(pToForest->m_iChanges, 2);
+    EXPECT_EQ(pToForest->m_iChanges, 1);
     // Reloaded: the pass finds the new object of the same name.
     oSLoadedLevel* pReloaded = NewLevel("Forest");
     oCGameObject* pNewTree = AddPlain(pReloaded, "Tree");
     m_oScene.RunPostRegisterPass();
     EXPECT_EQ(pToForest->m_oTarget.GetTarget(), pNewTree);
-    EXPECT_EQ(pToForest->m_iChanges, 3);
+    EXPECT_EQ(pToForest->m_iChanges, 2);
 }
 
 TEST(oGoPtrScopes, NoLevelOrSceneFindsNothing)
@@ -255,7 +256,8 @@ TEST_F(oCScopesTest, UnloadingALevelFileLetsOtherLevelsPointersGoOfItsObjects)
     oUnloadLevelFile(m_oScene, oForest);
     EXPECT_TRUE(oForest.GetObjects().IsEmpty());
     EXPECT_EQ(pPointing->m_oTarget.GetTarget(), nullptr);
-    EXPECT_EQ(pPointing->m_iChanges, 1);
+    // Let go as the tree left the scene, before any pass looked again.
+    EXPECT_EQ(pPointing->m_iChanges, 0);
     oUnloadLevelFile(m_oScene, oMain);
 }
 
