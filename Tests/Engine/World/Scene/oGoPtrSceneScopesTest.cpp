@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +41,24 @@ public:
         m_oTarget.Unlink();
         oCGameObject::GameUnregister();
     }
+    // Counts its pointer's unlink notices; a test's handler may run at the
+    // next one.
+    void OnGoPtrUnlinked(oEGoPtrLinkReason, oIGoPtr* a_pPointer) override
+    {
+        if (a_pPointer != &m_oTarget)
+            return;
+        ++m_iUnlinks;
+        if (!m_fnOnUnlinked)
+            return;
+        const std::function<void()> fnHandler = std::move(m_fnOnUnlinked);
+        m_fnOnUnlinked = nullptr;
+        fnHandler();
+    }
 
     oCTGoPtrImpl<oCGameObject> m_oTarget{static_cast<oIGoPtrOwner*>(this)};
     int m_iChanges = 0;
+    int m_iUnlinks = 0;
+    std::function<void()> m_fnOnUnlinked;
 };
 
 oMETA_CLASS_DEFINE_CONCRETE(oCPointingGo, oCPointingGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
@@ -193,6 +209,92 @@ TEST_F(oCScopesTest, PointersIntoALevelLoadedLaterResolveInThePostRegisterPass)
     m_oScene.RunPostRegisterPass();
     EXPECT_EQ(pToForest->m_oTarget.GetTarget(), pNewTree);
     EXPECT_EQ(pToForest->m_iChanges, 2);
+}
+
+// Pointers of one level into another let go of an object that leaves the
+// scene (removed from its level, its level unregistered or unloaded,
+// transient objects destroyed); owners hear it and may destroy other
+// objects that are still to let go.
+TEST_F(oCScopesTest, AnObjectRemovedFromItsLevelIsLetGoBeforeItIsFreed)
+{
+    oSLoadedLevel* pForest = NewLevel("Forest");
+    oCGameObject* pTree = AddPlain(pForest, "Tree");
+    oSLoadedLevel* pMain = NewLevel("Main");
+    oCPointingGo* pByLevel = AddPointing(pMain, "Forest:Tree");
+    oCPointingGo* pByScene = AddPointing(pMain, "scene:Tree");
+    ASSERT_EQ(pByLevel->m_oTarget.GetTarget(), pTree);
+    ASSERT_EQ(pByScene->m_oTarget.GetTarget(), pTree);
+
+    pForest->m_oLevel.RemoveObject(pTree);
+    for (oCPointingGo* p : {pByLevel, pByScene})
+    {
+        EXPECT_EQ(p->m_oTarget.GetTarget(), nullptr);
+        EXPECT_EQ(p->m_iUnlinks, 1);
+    }
+    oDestroySerializable(pTree);
+    // Another tree of that name is found by the next pass.
+    oCGameObject* pNewTree = AddPlain(pForest, "Tree");
+    m_oScene.RunPostRegisterPass();
+    EXPECT_EQ(pByLevel->m_oTarget.GetTarget(), pNewTree);
+}
+
+TEST_F(oCScopesTest, TransientObjectsDestroyedByTheirLevelAreLetGo)
+{
+    oSLoadedLevel* pForest = NewLevel("Forest");
+    oCGameObject* pSpark = AddPlain(pForest, "Spark");
+    pSpark->SetTransient(true);
+    oSLoadedLevel* pMain = NewLevel("Main");
+    oCPointingGo* pHolding = AddPointing(pMain, "Forest:Spark");
+    ASSERT_EQ(pHolding->m_oTarget.GetTarget(), pSpark);
+    pForest->m_oLevel.DestroyTransientObjects();
+    EXPECT_EQ(pHolding->m_oTarget.GetTarget(), nullptr);
+    EXPECT_EQ(pHolding->m_iUnlinks, 1);
+}
+
+TEST_F(oCScopesTest, AnUnregisteredLevelsObjectsAreLetGoAndFoundAgainWhenItReturns)
+{
+    oSLoadedLevel* pForest = NewLevel("Forest");
+    oCGameObject* pTree = AddPlain(pForest, "Tree");
+    oSLoadedLevel* pMain = NewLevel("Main");
+    oCPointingGo* pHolding = AddPointing(pMain, "Forest:Tree");
+    ASSERT_EQ(pHolding->m_oTarget.GetTarget(), pTree);
+
+    m_oScene.UnregisterLevel(&pForest->m_oLevel);
+    EXPECT_EQ(pHolding->m_oTarget.GetTarget(), nullptr);
+    EXPECT_EQ(pHolding->m_iUnlinks, 1);
+    EXPECT_EQ(pTree->GetGoPtrHolders().Count(), 0u);
+    m_oScene.RegisterLevel(&pForest->m_oLevel, true);
+    EXPECT_EQ(pHolding->m_oTarget.GetTarget(), pTree);
+
+    // Unloaded: let go once more, then freed.
+    m_oScene.GetLevelManager().UnloadRecord(pForest);
+    EXPECT_EQ(pHolding->m_oTarget.GetTarget(), nullptr);
+    EXPECT_EQ(pHolding->m_iUnlinks, 2);
+}
+
+// The owner told of the first object's going destroys the second object of
+// the same level before its turn; the second's holder hears it once, from
+// the destruction, and the walk over the level's objects touches nothing
+// freed.
+TEST_F(oCScopesTest, AnOwnerMayDestroyAnotherObjectThatIsStillToLetGo)
+{
+    oSLoadedLevel* pForest = NewLevel("Forest");
+    AddPlain(pForest, "Tree");
+    oCGameObject* pRock = AddPlain(pForest, "Rock");
+    oSLoadedLevel* pMain = NewLevel("Main");
+    oCPointingGo* pToTree = AddPointing(pMain, "Forest:Tree");
+    oCPointingGo* pToRock = AddPointing(pMain, "Forest:Rock");
+    ASSERT_NE(pToTree->m_oTarget.GetTarget(), nullptr);
+    ASSERT_EQ(pToRock->m_oTarget.GetTarget(), pRock);
+    pToTree->m_fnOnUnlinked = [&]
+    {
+        pForest->m_oLevel.RemoveObject(pRock);
+        oDestroySerializable(pRock);
+    };
+    m_oScene.UnregisterLevel(&pForest->m_oLevel);
+    EXPECT_EQ(pToTree->m_iUnlinks, 1);
+    EXPECT_EQ(pToRock->m_iUnlinks, 1);
+    EXPECT_EQ(pToRock->m_oTarget.GetTarget(), nullptr);
 }
 
 TEST(oGoPtrScopes, NoLevelOrSceneFindsNothing)
