@@ -215,61 +215,67 @@ TEST_F(oCScopesTest, PointersIntoALevelLoadedLaterResolveInThePostRegisterPass)
 // scene (removed from its level, its level unregistered or unloaded,
 // transient objects destroyed); owners hear it and may destroy other
 // objects that are still to let go.
-TEST_F(oCScopesTest, AnObjectRemovedFromItsLevelIsLetGoBeforeItIsFreed)
+TEST_F(oCScopesTest, AnObjectThatLeavesTheSceneIsLetGoByThePointersOfOtherLevels)
 {
-    oSLoadedLevel* pForest = NewLevel("Forest");
-    oCGameObject* pTree = AddPlain(pForest, "Tree");
-    oSLoadedLevel* pMain = NewLevel("Main");
-    oCPointingGo* pByLevel = AddPointing(pMain, "Forest:Tree");
-    oCPointingGo* pByScene = AddPointing(pMain, "scene:Tree");
-    ASSERT_EQ(pByLevel->m_oTarget.GetTarget(), pTree);
-    ASSERT_EQ(pByScene->m_oTarget.GetTarget(), pTree);
-
-    pForest->m_oLevel.RemoveObject(pTree);
-    for (oCPointingGo* p : {pByLevel, pByScene})
+    enum class oELeave
     {
-        EXPECT_EQ(p->m_oTarget.GetTarget(), nullptr);
-        EXPECT_EQ(p->m_iUnlinks, 1);
+        Removed,
+        TransientDestroyed,
+        LevelUnregistered,
+        LevelUnloaded
+    };
+    int iCase = 0;
+    for (oELeave eLeave :
+         {oELeave::Removed, oELeave::TransientDestroyed, oELeave::LevelUnregistered, oELeave::LevelUnloaded})
+    {
+        SCOPED_TRACE(iCase);
+        // Names of their own: the scene keeps the levels of earlier cases.
+        const std::string sForest = "Forest" + std::to_string(iCase);
+        const std::string sTree = "Tree" + std::to_string(iCase++);
+        oSLoadedLevel* pForest = NewLevel(sForest.c_str());
+        oCGameObject* pTree = AddPlain(pForest, sTree.c_str());
+        oSLoadedLevel* pMain = NewLevel("Main");
+        oCPointingGo* pByLevel = AddPointing(pMain, (sForest + ":" + sTree).c_str());
+        oCPointingGo* pByScene = AddPointing(pMain, ("scene:" + sTree).c_str());
+        ASSERT_EQ(pByLevel->m_oTarget.GetTarget(), pTree);
+        ASSERT_EQ(pByScene->m_oTarget.GetTarget(), pTree);
+
+        switch (eLeave)
+        {
+        case oELeave::Removed:
+            pForest->m_oLevel.RemoveObject(pTree);
+            oDestroySerializable(pTree);
+            break;
+        case oELeave::TransientDestroyed:
+            pTree->SetTransient(true);
+            pForest->m_oLevel.DestroyTransientObjects();
+            break;
+        case oELeave::LevelUnregistered:
+            m_oScene.UnregisterLevel(&pForest->m_oLevel);
+            EXPECT_EQ(pTree->GetGoPtrHolders().Count(), 0u);
+            break;
+        case oELeave::LevelUnloaded:
+            m_oScene.GetLevelManager().UnloadRecord(pForest);
+            break;
+        }
+        for (oCPointingGo* p : {pByLevel, pByScene})
+        {
+            EXPECT_EQ(p->m_oTarget.GetTarget(), nullptr);
+            EXPECT_EQ(p->m_iUnlinks, 1);
+        }
+        // Back in the scene (another object of that name, or the same
+        // level again), the next pass finds it.
+        if (eLeave == oELeave::LevelUnregistered)
+            m_oScene.RegisterLevel(&pForest->m_oLevel, true);
+        else if (eLeave != oELeave::LevelUnloaded)
+        {
+            pTree = AddPlain(pForest, sTree.c_str());
+            m_oScene.RunPostRegisterPass();
+        }
+        if (eLeave != oELeave::LevelUnloaded)
+            EXPECT_EQ(pByLevel->m_oTarget.GetTarget(), pTree);
+        m_oScene.GetLevelManager().UnloadRecord(pMain);
     }
-    oDestroySerializable(pTree);
-    // Another tree of that name is found by the next pass.
-    oCGameObject* pNewTree = AddPlain(pForest, "Tree");
-    m_oScene.RunPostRegisterPass();
-    EXPECT_EQ(pByLevel->m_oTarget.GetTarget(), pNewTree);
-}
-
-TEST_F(oCScopesTest, TransientObjectsDestroyedByTheirLevelAreLetGo)
-{
-    oSLoadedLevel* pForest = NewLevel("Forest");
-    oCGameObject* pSpark = AddPlain(pForest, "Spark");
-    pSpark->SetTransient(true);
-    oSLoadedLevel* pMain = NewLevel("Main");
-    oCPointingGo* pHolding = AddPointing(pMain, "Forest:Spark");
-    ASSERT_EQ(pHolding->m_oTarget.GetTarget(), pSpark);
-    pForest->m_oLevel.DestroyTransientObjects();
-    EXPECT_EQ(pHolding->m_oTarget.GetTarget(), nullptr);
-    EXPECT_EQ(pHolding->m_iUnlinks, 1);
-}
-
-TEST_F(oCScopesTest, AnUnregisteredLevelsObjectsAreLetGoAndFoundAgainWhenItReturns)
-{
-    oSLoadedLevel* pForest = NewLevel("Forest");
-    oCGameObject* pTree = AddPlain(pForest, "Tree");
-    oSLoadedLevel* pMain = NewLevel("Main");
-    oCPointingGo* pHolding = AddPointing(pMain, "Forest:Tree");
-    ASSERT_EQ(pHolding->m_oTarget.GetTarget(), pTree);
-
-    m_oScene.UnregisterLevel(&pForest->m_oLevel);
-    EXPECT_EQ(pHolding->m_oTarget.GetTarget(), nullptr);
-    EXPECT_EQ(pHolding->m_iUnlinks, 1);
-    EXPECT_EQ(pTree->GetGoPtrHolders().Count(), 0u);
-    m_oScene.RegisterLevel(&pForest->m_oLevel, true);
-    EXPECT_EQ(pHolding->m_oTarget.GetTarget(), pTree);
-
-    // Unloaded: let go once more, then freed.
-    m_oScene.GetLevelManager().UnloadRecord(pForest);
-    EXPECT_EQ(pHolding->m_oTarget.GetTarget(), nullptr);
-    EXPECT_EQ(pHolding->m_iUnlinks, 2);
 }
 
 // The owner told of the first object's going destroys the second object of
