@@ -1,14 +1,22 @@
 #include "Engine/Animation/oCAlternateAnimatic.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCTMinMetaConstraint.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAlternateAnimatic, oCAlternateAnimatic::ClassId, oCAnimatic, oEMetaRoute::Virtual)
 
 void oCAlternateAnimatic::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCAlternateAnimatic;
     a_pClass->SetLabel(oSStringRef("Animatic"));
     a_pClass->SetVersion(1, 0);
+    auto* pProbability = oCreateMetaProperty<C>(DefaultProbabilityMemberId,
+                                                "_Ui_GetDefaultProbability/_Ui_SetDefaultProbability",
+                                                &C::_Ui_GetDefaultProbability, &C::_Ui_SetDefaultProbability);
+    pProbability->SetLabel("Probability");
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(pProbability, 0.0f);
 }
 
 oCAlternateAnimatic::oCAlternateAnimatic(const oCAlternateAnimatic& a_rOther)

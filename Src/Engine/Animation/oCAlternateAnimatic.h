@@ -18,6 +18,8 @@ class oCAlternateAnimatic : public oCAnimatic
 
 public:
     static constexpr std::uint32_t ClassId = 109162379;
+    // The reflected "Probability" (the group's default weight of this alternate).
+    static constexpr std::uint32_t DefaultProbabilityMemberId = 0x0681A7B3;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 

@@ -1,15 +1,27 @@
 #include "Engine/Animation/oCAnimatic.h"
 
 #include "Common/Files/oSClassRenameContext.h"
+#include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCTMinMetaConstraint.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/UiToolkit/oCEventTrack.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimatic, oCAnimatic::ClassId, oISerializable, oEMetaRoute::Virtual)
 
 void oCAnimatic::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCAnimatic;
     a_pClass->SetLabel(oSStringRef("Animatic"));
     a_pClass->SetVersion(1, VersionMinor);
+    auto* pSpeed =
+        oCreateMetaAttribute<float, C>(PlaySpeedMemberId, "m_fPlaySpeed", oMETA_OFFSETOF(C, m_fPlaySpeed));
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(pSpeed, 0.01f);
+    oSetMetaFieldUnit(pSpeed, oSUnit::Find(oSStringRef("Ratio"), oSStringRef("x")));
+    oCreateMetaAttribute<bool, C>(RevertAnimationMemberId, "m_bRevertAnimation",
+                                  oMETA_OFFSETOF(C, m_bRevertAnimation));
+    oCreateMetaAttribute<oCCinematic, C>(CinematicMemberId, "m_oCinematic", oMETA_OFFSETOF(C, m_oCinematic));
 }
 
 oCAnimatic::oCAnimatic() = default;

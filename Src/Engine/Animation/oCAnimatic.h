@@ -29,6 +29,10 @@ class oCAnimatic : public oISerializable
 public:
     static constexpr std::uint32_t ClassId = 109162378;
     static constexpr std::uint16_t VersionMinor = 5;
+    // Reflected members.
+    static constexpr std::uint32_t PlaySpeedMemberId = 0x0681A7B0;
+    static constexpr std::uint32_t RevertAnimationMemberId = 0x0681A7B1;
+    static constexpr std::uint32_t CinematicMemberId = 0x0681A7B2;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 

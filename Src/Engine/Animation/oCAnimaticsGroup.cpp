@@ -1,20 +1,31 @@
 #include "Engine/Animation/oCAnimaticsGroup.h"
 
 #include "Common/Kernel/Math/oRandom.h"
+#include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Kernel/Memory/oLifeGuardedWalk.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroupProbabilities.h"
 
 #include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsGroup, oCAnimaticsGroup::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_COLLECTION_DEFINE(oCAlternateAnimatic*)
 
 void oCAnimaticsGroup::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCAnimaticsGroup;
     a_pClass->SetLabel(oSStringRef("Animatic group"));
     a_pClass->SetVersion(1, VersionMinor);
+    oSetMetaFieldUnit(oCreateMetaAttribute<float, C>(BlendInDurationMemberId, "m_fBlendInDuration",
+                                                     oMETA_OFFSETOF(C, m_fBlendInDuration)),
+                      oSUnit::Find(oSStringRef("Duration"), oSStringRef("s")));
+    oCreateMetaAttribute<oCTVector<oCAlternateAnimatic*>, C>(AlternatesMemberId, "m_vpAlternates",
+                                                             oMETA_OFFSETOF(C, m_vpAlternates));
 }
 
 oCAnimaticsGroup::oCAnimaticsGroup(const oCAnimaticsGroup& a_rOther) : oISerializable(a_rOther)

@@ -51,6 +51,9 @@ class oCAnimaticsGroup : public oISerializable
 public:
     static constexpr std::uint32_t ClassId = 109162380;
     static constexpr std::uint16_t VersionMinor = 2;
+    // Reflected members.
+    static constexpr std::uint32_t BlendInDurationMemberId = 0x0681A7B4;
+    static constexpr std::uint32_t AlternatesMemberId = 0x0681A7B5;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 

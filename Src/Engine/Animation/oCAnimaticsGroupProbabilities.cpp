@@ -2,12 +2,20 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsGroupProbabilities, oCAnimaticsGroupProbabilities::ClassId, oISerializable,
-                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsGroupProbabilities, oCAnimaticsGroupProbabilities::ClassId,
+                            oISerializable, oEMetaRoute::Virtual)
 
-void oCAnimaticsGroupProbabilities::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetVersion(1, 0); }
+    void oCAnimaticsGroupProbabilities::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCAnimaticsGroupProbabilities;
+    a_pClass->SetVersion(1, 0);
+    oCreateMetaAttribute<oCTVector<float>, C>(ValuesMemberId, "m_vfValues", oMETA_OFFSETOF(C, m_vfValues))
+        ->SetLabel("Probabilities");
+}
 
 oCAnimaticsGroupProbabilities::oCAnimaticsGroupProbabilities(const oCAnimaticsGroupProbabilities& a_rOther)
     : oISerializable(a_rOther), m_vfValues(a_rOther.m_vfValues), m_vResources(a_rOther.m_vResources)

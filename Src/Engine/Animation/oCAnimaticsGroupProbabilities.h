@@ -18,6 +18,8 @@ class oCAnimaticsGroupProbabilities : public oISerializable
 
 public:
     static constexpr std::uint32_t ClassId = 126369050;
+    // The reflected "Probabilities".
+    static constexpr std::uint32_t ValuesMemberId = 0x0681A7B7;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 

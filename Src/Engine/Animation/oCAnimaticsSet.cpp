@@ -3,17 +3,24 @@
 #include "Common/Kernel/Memory/oLifeGuardedWalk.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 #include "Engine/Animation/oCExternalAnimaticsGroup.h"
 
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsSet, oCAnimaticsSet::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_COLLECTION_DEFINE(oCAnimaticsGroup*)
 
 void oCAnimaticsSet::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCAnimaticsSet;
     a_pClass->SetLabel(oSStringRef("Animatic set"));
     a_pClass->SetVersion(1, 0);
+    oCreateMetaAttribute<oCTVector<oCAnimaticsGroup*>, C>(InternalGroupsMemberId, "m_vpInternalGroups",
+                                                          oMETA_OFFSETOF(C, m_vpInternalGroups))
+        ->SetLabel("Internal groups");
 }
 
 oCAnimaticsSet::~oCAnimaticsSet() { Clear(); }

@@ -45,6 +45,8 @@ class oCAnimaticsSet : public oISerializable, public oIGameNamedEventReceiver
 
 public:
     static constexpr std::uint32_t ClassId = 109162381;
+    // The reflected "Internal groups".
+    static constexpr std::uint32_t InternalGroupsMemberId = 0x0681A7B6;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 

@@ -17,6 +17,8 @@
 #include "Engine/UiToolkit/oCUiEditorControl.h"
 
 #include <atomic>
+#include <memory>
+#include <optional>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGameObject, oCGameObject::ClassId, oIGameObject, oEMetaRoute::Virtual)
 
@@ -96,6 +98,9 @@ template <class F> bool oCGameObject::ForEachComponentLeft(F&& a_Visit)
 
 oCGameObject::~oCGameObject()
 {
+    // The pointers that hold it let go before anything of it goes (its
+    // components and members hold pointers of their own).
+    m_oGoPtrHolders.Close();
     // Scripts that still hold the object get a script exception from now on.
     oScriptForgetObject(this);
     // The objects that follow this one forget it: no pointer to it is left.
@@ -118,6 +123,29 @@ oCGameObject::~oCGameObject()
     m_vpOwnedComponents.Clear();
     m_vpComponents.Clear();
     UnlinkSyncParent();
+}
+
+void oCGameObject::ReleaseGoPtrHolders(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    // An owner told of one object's going may destroy another of them, or
+    // change the array: each object is taken with a guard before any call.
+    struct oSGuarded
+    {
+        oCGameObject* m_pObject = nullptr;
+        std::optional<oCLifeGuard> m_oAlive;
+    };
+    const std::uint32_t uCount = a_rvpObjects.Count();
+    if (uCount == 0)
+        return;
+    const std::unique_ptr<oSGuarded[]> poObjects(new oSGuarded[uCount]);
+    for (std::uint32_t u = 0; u < uCount; ++u)
+    {
+        poObjects[u].m_pObject = a_rvpObjects[u];
+        poObjects[u].m_oAlive.emplace(a_rvpObjects[u]->m_oGoPtrHolders.GetLifeAnchor());
+    }
+    for (std::uint32_t u = 0; u < uCount; ++u)
+        if (poObjects[u].m_oAlive->IsAlive() && !poObjects[u].m_pObject->ReleaseGoPtrHolders())
+            continue; // destroyed by its own holders: the others stand on guards of their own
 }
 
 // --- Serialisation --------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/World/GameObjects/Pointers/oCGoPtrHolders.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 
@@ -71,7 +72,9 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCGameObject();
-    // Destroys the owned components; the others are not touched.
+    // First makes every pointer that holds the object let go of it (their
+    // owners hear it, after the target is gone from the pointer); then
+    // destroys the owned components; the others are not touched.
     ~oCGameObject() override;
 
     // What code standing on the object across a call out builds its guards
@@ -106,6 +109,18 @@ public:
     oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override;
     // The names of the scene's loaded levels.
     void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override;
+
+    // --- Pointer target ---------------------------------------------------------
+    // The pointers that hold this object (see oCGoPtrHolders).
+    oCGoPtrHolders& GetGoPtrHolders() { return m_oGoPtrHolders; }
+    const oCGoPtrHolders& GetGoPtrHolders() const { return m_oGoPtrHolders; }
+    // Every pointer that holds the object lets go of it: what the scene runs
+    // when the object leaves it. False when a holder's owner destroyed the
+    // object meanwhile.
+    [[nodiscard]] bool ReleaseGoPtrHolders() { return m_oGoPtrHolders.ReleaseAll(); }
+    // The same for each object in turn; one destroyed by an earlier
+    // object's holders is skipped.
+    static void ReleaseGoPtrHolders(const oCTVector<oCGameObject*>& a_rvpObjects);
 
     // --- Named events ---------------------------------------------------------
     // No action here.
@@ -325,6 +340,7 @@ protected:
     // Moves this object to the follower list of the pointer's current target.
     void TrackSyncParent();
 
+    oCGoPtrHolders m_oGoPtrHolders;
     oCTGoPtr<oCGameObject> m_oSyncParent;
     oCTVector<oCGoComponent*> m_vpComponents;
     oCTVector<oCGoComponent*> m_vpOwnedComponents;

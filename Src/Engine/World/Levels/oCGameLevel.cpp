@@ -195,8 +195,15 @@ void oCGameLevel::DestroyObjects()
         m_pGraph->Clear();
     oCTVector<oCGameObject*> vpObjects(std::move(m_vpObjects));
     m_vpObjects.Clear();
+    // Pointers held elsewhere let go while every object is whole: their
+    // owners may still read what an object owns. The objects are this
+    // call's own now, so they go even when a holder's owner ended the level.
+    const oCLifeGuard oAlive(m_oLife);
+    oCGameObject::ReleaseGoPtrHolders(vpObjects);
     for (oCGameObject* pObject : vpObjects)
         oDestroySerializable(pObject);
+    if (!oAlive.IsAlive())
+        return;
     oCTVector<oISerializable*> vpOwned(std::move(m_vpOwnedObjects));
     m_vpOwnedObjects.Clear();
     for (oISerializable* pObject : vpOwned)

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
@@ -178,4 +179,6 @@ private:
     oCGameObject* m_pOwningObject = nullptr;
     bool m_bLoaded = false;
     oCTVector<oCGameObject*> m_vpObjects;
+    // DestroyObjects calls out (the objects' holders) and goes on after.
+    oCLifeAnchor m_oLife;
 };

@@ -406,6 +406,12 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
     a_pLevel->SetScene(nullptr);
     m_oSceneGraph.OnContentChanged();
     --m_iRegisteringDepth;
+    // Pointers held elsewhere let go of the objects that left; their owners
+    // may end the scene.
+    const oCLifeGuard oAlive(m_oLife);
+    oCGameObject::ReleaseGoPtrHolders(vpObjects);
+    if (!oAlive.IsAlive())
+        return;
     CallLevelChange();
 }
 
@@ -476,6 +482,10 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
     m_vpObjects.Remove(a_pObject);
     a_pObject->SetScene(nullptr);
     oDropGoNameIndexes(this);
+    // Pointers held elsewhere let go of it; the last step here, so an owner
+    // that destroys the object or the scene ends nothing.
+    if (!a_pObject->ReleaseGoPtrHolders())
+        return;
 }
 
 bool oCGameScene::CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, void (oCGameObject::*a_pfnCall)())

@@ -309,6 +309,28 @@ TEST_F(oCFollowFixture, WithoutACameraContextNothingHangs)
     ExpectVec3(p->GetModifier().m_v3Eye, oCVec3(0.0f, 2.0f, -4.0f), "still computed");
 }
 
+// The target destroyed while the camera follows it, with smoothing on: the
+// eye and the look-at stay where the last frame put them.
+TEST_F(oCFollowFixture, ATargetDestroyedWhileHeldLeavesTheCameraOnItsLastFrame)
+{
+    oCBasicCamGo* p = Camera();
+    p->m_fCamPosSmooth = 2.0f;
+    m_oTest.m_oScene.Start();
+    m_pHero->SetPosition(oCVec3(1.0f, 0.0f, 3.0f));
+    Frame();
+    Frame();
+    const oCVec3 v3Eye = p->GetModifier().m_v3Eye;
+    const oCVec3 v3Target = p->GetModifier().m_v3Target;
+    m_pHero->SetTransient(true);
+    m_pLevel->m_oLevel.DestroyTransientObjects();
+    m_pHero = nullptr;
+    EXPECT_EQ(p->m_pTarget.GetTarget(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(p->GetModifier().m_v3Eye, v3Eye);
+    EXPECT_EQ(p->GetModifier().m_v3Target, v3Target);
+}
+
 // With KORVEL_CAMERA_SEEDS set to a folder, the files the tests build are
 // written there as seeds of the camera object-file fuzz target (first byte:
 // 0x80 for the binary form, plus 5 for this class).

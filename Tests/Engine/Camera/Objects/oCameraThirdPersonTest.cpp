@@ -324,6 +324,28 @@ TEST_F(oCThirdPersonFixture, WithoutATargetTheRecordIsLeftAsItIs)
     EXPECT_EQ(m_oRecord.m_fFieldOfView, 33.0f);
 }
 
+// The target destroyed while the camera holds it (the level drops its
+// transient objects): the camera keeps its last frame and reads nothing of
+// the freed object.
+TEST_F(oCThirdPersonFixture, ATargetDestroyedWhileHeldLeavesTheCameraOnItsLastFrame)
+{
+    oCCameraThirdPersonGo* p = Camera();
+    Start(p);
+    m_pHero->SetPosition(oCVec3(1.0f, 0.0f, 2.0f));
+    Frame(p);
+    const oCVec3 v3Eye = p->GetCurrentPosition();
+    const oCVec3 v3Looked = m_oRecord.m_v3Target;
+    m_pHero->SetTransient(true);
+    m_pLevel->m_oLevel.DestroyTransientObjects();
+    m_pHero = nullptr;
+    EXPECT_EQ(p->m_pTarget.GetTarget(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        Frame(p);
+    EXPECT_EQ(p->GetCurrentPosition(), v3Eye);
+    EXPECT_EQ(m_oRecord.m_v3Position, v3Eye);
+    EXPECT_EQ(m_oRecord.m_v3Target, v3Looked);
+}
+
 // With KORVEL_CAMERA_SEEDS set to a folder, the files the tests build are
 // written there as seeds of the camera object-file fuzz target (first byte:
 // 0x80 for the binary form, plus 3 for this class).

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +41,24 @@ public:
         m_oTarget.Unlink();
         oCGameObject::GameUnregister();
     }
+    // Counts its pointer's unlink notices; a test's handler may run at the
+    // next one.
+    void OnGoPtrUnlinked(oEGoPtrLinkReason, oIGoPtr* a_pPointer) override
+    {
+        if (a_pPointer != &m_oTarget)
+            return;
+        ++m_iUnlinks;
+        if (!m_fnOnUnlinked)
+            return;
+        const std::function<void()> fnHandler = std::move(m_fnOnUnlinked);
+        m_fnOnUnlinked = nullptr;
+        fnHandler();
+    }
 
     oCTGoPtrImpl<oCGameObject> m_oTarget{static_cast<oIGoPtrOwner*>(this)};
     int m_iChanges = 0;
+    int m_iUnlinks = 0;
+    std::function<void()> m_fnOnUnlinked;
 };
 
 oMETA_CLASS_DEFINE_CONCRETE(oCPointingGo, oCPointingGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
@@ -182,16 +198,109 @@ TEST_F(oCScopesTest, PointersIntoALevelLoadedLaterResolveInThePostRegisterPass)
     // "level:" paths are found at linking only.
     EXPECT_EQ(pToLevel->m_oTarget.GetTarget(), nullptr);
 
-    // Unloading runs the pass too: the pointer lets the object go.
+    // Unloading: the object's leaving made the pointer let it go already,
+    // so the pass that follows changes nothing.
     m_oScene.GetLevelManager().UnloadRecord(pForest);
     EXPECT_EQ(pToForest->m_oTarget.GetTarget(), nullptr);
-    EXPECT_EQ(pToForest->m_iChanges, 2);
+    EXPECT_EQ(pToForest->m_iChanges, 1);
     // Reloaded: the pass finds the new object of the same name.
     oSLoadedLevel* pReloaded = NewLevel("Forest");
     oCGameObject* pNewTree = AddPlain(pReloaded, "Tree");
     m_oScene.RunPostRegisterPass();
     EXPECT_EQ(pToForest->m_oTarget.GetTarget(), pNewTree);
-    EXPECT_EQ(pToForest->m_iChanges, 3);
+    EXPECT_EQ(pToForest->m_iChanges, 2);
+}
+
+// Pointers of one level into another let go of an object that leaves the
+// scene (removed from its level, its level unregistered or unloaded,
+// transient objects destroyed); owners hear it and may destroy other
+// objects that are still to let go.
+TEST_F(oCScopesTest, AnObjectThatLeavesTheSceneIsLetGoByThePointersOfOtherLevels)
+{
+    enum class oELeave
+    {
+        Removed,
+        TransientDestroyed,
+        LevelUnregistered,
+        LevelUnloaded
+    };
+    int iCase = 0;
+    for (oELeave eLeave :
+         {oELeave::Removed, oELeave::TransientDestroyed, oELeave::LevelUnregistered, oELeave::LevelUnloaded})
+    {
+        SCOPED_TRACE(iCase);
+        // Names of their own: the scene keeps the levels of earlier cases.
+        const std::string sForest = "Forest" + std::to_string(iCase);
+        const std::string sTree = "Tree" + std::to_string(iCase++);
+        oSLoadedLevel* pForest = NewLevel(sForest.c_str());
+        oCGameObject* pTree = AddPlain(pForest, sTree.c_str());
+        oSLoadedLevel* pMain = NewLevel("Main");
+        oCPointingGo* pByLevel = AddPointing(pMain, (sForest + ":" + sTree).c_str());
+        oCPointingGo* pByScene = AddPointing(pMain, ("scene:" + sTree).c_str());
+        ASSERT_EQ(pByLevel->m_oTarget.GetTarget(), pTree);
+        ASSERT_EQ(pByScene->m_oTarget.GetTarget(), pTree);
+
+        switch (eLeave)
+        {
+        case oELeave::Removed:
+            pForest->m_oLevel.RemoveObject(pTree);
+            oDestroySerializable(pTree);
+            break;
+        case oELeave::TransientDestroyed:
+            pTree->SetTransient(true);
+            pForest->m_oLevel.DestroyTransientObjects();
+            break;
+        case oELeave::LevelUnregistered:
+            m_oScene.UnregisterLevel(&pForest->m_oLevel);
+            EXPECT_EQ(pTree->GetGoPtrHolders().Count(), 0u);
+            break;
+        case oELeave::LevelUnloaded:
+            m_oScene.GetLevelManager().UnloadRecord(pForest);
+            break;
+        }
+        for (oCPointingGo* p : {pByLevel, pByScene})
+        {
+            EXPECT_EQ(p->m_oTarget.GetTarget(), nullptr);
+            EXPECT_EQ(p->m_iUnlinks, 1);
+        }
+        // Back in the scene (another object of that name, or the same
+        // level again), the next pass finds it.
+        if (eLeave == oELeave::LevelUnregistered)
+            m_oScene.RegisterLevel(&pForest->m_oLevel, true);
+        else if (eLeave != oELeave::LevelUnloaded)
+        {
+            pTree = AddPlain(pForest, sTree.c_str());
+            m_oScene.RunPostRegisterPass();
+        }
+        if (eLeave != oELeave::LevelUnloaded)
+            EXPECT_EQ(pByLevel->m_oTarget.GetTarget(), pTree);
+        m_oScene.GetLevelManager().UnloadRecord(pMain);
+    }
+}
+
+// The owner told of the first object's going destroys the second object of
+// the same level before its turn; the second's holder hears it once, from
+// the destruction, and the walk over the level's objects touches nothing
+// freed.
+TEST_F(oCScopesTest, AnOwnerMayDestroyAnotherObjectThatIsStillToLetGo)
+{
+    oSLoadedLevel* pForest = NewLevel("Forest");
+    AddPlain(pForest, "Tree");
+    oCGameObject* pRock = AddPlain(pForest, "Rock");
+    oSLoadedLevel* pMain = NewLevel("Main");
+    oCPointingGo* pToTree = AddPointing(pMain, "Forest:Tree");
+    oCPointingGo* pToRock = AddPointing(pMain, "Forest:Rock");
+    ASSERT_NE(pToTree->m_oTarget.GetTarget(), nullptr);
+    ASSERT_EQ(pToRock->m_oTarget.GetTarget(), pRock);
+    pToTree->m_fnOnUnlinked = [&]
+    {
+        pForest->m_oLevel.RemoveObject(pRock);
+        oDestroySerializable(pRock);
+    };
+    m_oScene.UnregisterLevel(&pForest->m_oLevel);
+    EXPECT_EQ(pToTree->m_iUnlinks, 1);
+    EXPECT_EQ(pToRock->m_iUnlinks, 1);
+    EXPECT_EQ(pToRock->m_oTarget.GetTarget(), nullptr);
 }
 
 TEST(oGoPtrScopes, NoLevelOrSceneFindsNothing)
@@ -255,7 +364,8 @@ TEST_F(oCScopesTest, UnloadingALevelFileLetsOtherLevelsPointersGoOfItsObjects)
     oUnloadLevelFile(m_oScene, oForest);
     EXPECT_TRUE(oForest.GetObjects().IsEmpty());
     EXPECT_EQ(pPointing->m_oTarget.GetTarget(), nullptr);
-    EXPECT_EQ(pPointing->m_iChanges, 1);
+    // Let go as the tree left the scene, before any pass looked again.
+    EXPECT_EQ(pPointing->m_iChanges, 0);
     oUnloadLevelFile(m_oScene, oMain);
 }
 

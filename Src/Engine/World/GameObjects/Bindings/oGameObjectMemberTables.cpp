@@ -191,6 +191,7 @@ constexpr oSGoMemberRow LocalTransform[] = {
 
 constexpr oSGoMemberRow BoneAttach[] = {
     Field("m_bAttachedOnStart", "bool", 0x07283FF7),
+    Field("m_oBoneAttach", "oCGoBoneAttach", 0x07283FC2),
     Field("m_bSyncVisibility", "bool", 0x079D36AB),
 };
 

@@ -12,8 +12,9 @@ void oCGoBoneFollow::RegisterMembers(oCMetaClass* a_pClass)
 }
 
 oCGoBoneFollow::oCGoBoneFollow(const oCGoBoneFollow& a_rOther)
-    : m_sBoneName(a_rOther.m_sBoneName), m_iBoneIndex(a_rOther.m_iBoneIndex), m_pBoneHolder(a_rOther.m_pBoneHolder)
+    : m_sBoneName(a_rOther.m_sBoneName), m_iBoneIndex(a_rOther.m_iBoneIndex)
 {
+    SetBoneHolder(a_rOther.GetBoneHolder());
     m_pBoneOwner.ChangePath(a_rOther.m_pBoneOwner);
 }
 
@@ -24,9 +25,17 @@ oCGoBoneFollow& oCGoBoneFollow::operator=(const oCGoBoneFollow& a_rOther)
         m_pBoneOwner.ChangePath(a_rOther.m_pBoneOwner);
         m_sBoneName = a_rOther.m_sBoneName;
         m_iBoneIndex = a_rOther.m_iBoneIndex;
-        m_pBoneHolder = a_rOther.m_pBoneHolder;
+        SetBoneHolder(a_rOther.GetBoneHolder());
     }
     return *this;
+}
+
+void oCGoBoneFollow::SetBoneHolder(oIGoBoneHolder* a_pHolder)
+{
+    m_oHolderAlive.reset();
+    m_pBoneHolder = a_pHolder;
+    if (a_pHolder)
+        m_oHolderAlive.emplace(a_pHolder->GetLifeAnchor());
 }
 
 void oCGoBoneFollow::Init(oIGoPtrOwner* a_pOwner)
@@ -47,7 +56,7 @@ bool oCGoBoneFollow::Resolve()
     if (!m_pBoneOwner.GetTarget())
     {
         m_iBoneIndex = -1;
-        m_pBoneHolder = nullptr;
+        SetBoneHolder(nullptr);
     }
     else if (bChanged || !pOld || !IsValid())
     {
@@ -60,7 +69,7 @@ void oCGoBoneFollow::Unlink()
 {
     m_pBoneOwner.Unlink();
     m_iBoneIndex = -1;
-    m_pBoneHolder = nullptr;
+    SetBoneHolder(nullptr);
 }
 
 void oCGoBoneFollow::Clear()
@@ -71,14 +80,15 @@ void oCGoBoneFollow::Clear()
 bool oCGoBoneFollow::IsValid() const
 {
     // A reloaded skeleton may have fewer bones than when the index was found.
-    return m_pBoneOwner.GetTarget() && m_pBoneHolder && m_iBoneIndex >= 0 &&
-           static_cast<std::uint32_t>(m_iBoneIndex) < m_pBoneHolder->GetBoneCount();
+    const oIGoBoneHolder* pHolder = GetBoneHolder();
+    return m_pBoneOwner.GetTarget() && pHolder && m_iBoneIndex >= 0 &&
+           static_cast<std::uint32_t>(m_iBoneIndex) < pHolder->GetBoneCount();
 }
 
 bool oCGoBoneFollow::FindBone()
 {
     m_iBoneIndex = -1;
-    m_pBoneHolder = nullptr;
+    SetBoneHolder(nullptr);
     oCGameObject* pOwner = m_pBoneOwner.GetTarget();
     if (m_sBoneName.IsEmpty() || !pOwner)
         return false;
@@ -92,7 +102,7 @@ bool oCGoBoneFollow::FindBone()
         if (iIndex != -1)
         {
             m_iBoneIndex = iIndex;
-            m_pBoneHolder = pHolder;
+            SetBoneHolder(pHolder);
             return true;
         }
     }
@@ -101,9 +111,10 @@ bool oCGoBoneFollow::FindBone()
 
 bool oCGoBoneFollow::GetCachedPose(oCMatrix4& a_rm4Pose) const
 {
-    if (!m_pBoneHolder || m_iBoneIndex < 0 || static_cast<std::uint32_t>(m_iBoneIndex) >= m_pBoneHolder->GetBoneCount())
+    const oIGoBoneHolder* pHolder = GetBoneHolder();
+    if (!pHolder || m_iBoneIndex < 0 || static_cast<std::uint32_t>(m_iBoneIndex) >= pHolder->GetBoneCount())
         return false;
-    return m_pBoneHolder->GetBonePose(m_iBoneIndex, a_rm4Pose);
+    return pHolder->GetBonePose(m_iBoneIndex, a_rm4Pose);
 }
 
 oCVec3 oCGoBoneFollow::GetBonePosition() const
@@ -116,7 +127,7 @@ oCVec3 oCGoBoneFollow::GetBonePosition(const oCVec3& a_rv3LocalPoint) const
     oCMatrix4 m4Pose;
     if (!GetCachedPose(m4Pose))
         return oCVec3();
-    return m_pBoneHolder->GetNodeWorldMatrix().TransformPoint(m4Pose.GetTranslation() + a_rv3LocalPoint);
+    return GetBoneHolder()->GetNodeWorldMatrix().TransformPoint(m4Pose.GetTranslation() + a_rv3LocalPoint);
 }
 
 bool oCGoBoneFollow::GetBoneMatrix(oCMatrix4& a_rm4Out) const

@@ -2,9 +2,11 @@
 
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 #include <cstdint>
+#include <optional>
 
 class oCGameObject;
 class oIGoBoneHolder;
@@ -13,10 +15,12 @@ class oISerializer;
 // Designates a bone of another object's skeleton: a pointer to the bone
 // owner and the bone's name. Where the bone was found (index and the
 // animated instance holding it) is cached by FindBone and dropped by
-// Unlink. The embedding object passes its owner interface to Init after
-// construction, calls Link when it registers, Resolve in its
-// post-registration pass and Unlink when it unregisters. Address-bound
-// while linked (its owner is told about its pointer).
+// Unlink; a cached holder that goes (its component removed and freed) is
+// forgotten by itself, and the bone is no longer valid. The embedding
+// object passes its owner interface to Init after construction, calls Link
+// when it registers, Resolve in its post-registration pass and Unlink when
+// it unregisters. Address-bound while linked (its owner is told about its
+// pointer).
 class oCGoBoneFollow
 {
     oMETA_CLASS_DECLARE(oCGoBoneFollow);
@@ -69,12 +73,18 @@ public:
     oCString m_sBoneName;
 
     std::int32_t GetBoneIndex() const { return m_iBoneIndex; }
-    oIGoBoneHolder* GetBoneHolder() const { return m_pBoneHolder; }
+    // The cached holder while it lives; null otherwise.
+    oIGoBoneHolder* GetBoneHolder() const
+    {
+        return m_oHolderAlive && m_oHolderAlive->IsAlive() ? m_pBoneHolder : nullptr;
+    }
 
 private:
     // The cached pose entry; false when nothing usable is cached.
     bool GetCachedPose(oCMatrix4& a_rm4Pose) const;
+    void SetBoneHolder(oIGoBoneHolder* a_pHolder);
 
     std::int32_t m_iBoneIndex = -1;
     oIGoBoneHolder* m_pBoneHolder = nullptr;
+    std::optional<oCLifeGuard> m_oHolderAlive;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oSStringRef.h"
 
 #include <cstdint>
@@ -10,10 +11,13 @@
 // default pose while there is none) and the world matrix of the node the
 // instance is drawn at. The skeleton may be reloaded with fewer bones at any
 // time, so an index found earlier is checked against GetBoneCount before use.
+// A holder lives as long as what carries it (a geometry component): a
+// follower that keeps one keeps a guard on its anchor too.
 class oIGoBoneHolder
 {
 public:
     virtual ~oIGoBoneHolder() = default;
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
     // The index of the named bone; -1 when the name is empty or unknown.
     virtual std::int32_t FindBoneIndex(const oSStringRef& a_rName) const = 0;
     // The bones of the current skeleton.
@@ -22,6 +26,9 @@ public:
     // no entry for the index.
     virtual bool GetBonePose(std::int32_t a_iIndex, oCMatrix4& a_rm4Out) const = 0;
     virtual oCMatrix4 GetNodeWorldMatrix() const = 0;
+
+private:
+    oCLifeAnchor m_oLife;
 };
 
 // What a bone follower asks of each component of the object that owns the

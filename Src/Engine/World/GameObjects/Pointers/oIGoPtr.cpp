@@ -114,22 +114,59 @@ void oIGoPtr::SetInitialPath(oEGoPtrScope a_eScope)
     }
 }
 
+bool oIGoPtr::MayTake(const oCGameObject* a_pObject)
+{
+    return a_pObject->GetGoPtrHolders().AcceptsLinks();
+}
+
+void oIGoPtr::TakeTarget(oCGameObject* a_pObject)
+{
+    m_pTarget = a_pObject;
+    m_uHolderToken = a_pObject->GetGoPtrHolders().Add(this);
+}
+
+void oIGoPtr::LeaveTarget()
+{
+    if (m_uHolderToken == 0)
+        return;
+    m_pTarget->GetGoPtrHolders().Remove(m_uHolderToken);
+    m_uHolderToken = 0;
+}
+
+void oIGoPtr::ReleaseTarget()
+{
+    m_uHolderToken = 0;
+    m_pTarget = nullptr;
+    if (m_pOwner)
+        m_pOwner->OnGoPtrUnlinked(oEGoPtrLinkReason::Link, this);
+}
+
+void oIGoPtr::OnRelocated()
+{
+    if (m_uHolderToken != 0)
+        m_pTarget->GetGoPtrHolders().Moved(m_uHolderToken, this);
+}
+
 void oIGoPtr::DropTarget(oEGoPtrLinkReason a_eReason)
 {
     if (!m_pTarget)
         return;
+    // Out of the holders first: the owner's handler may destroy the target.
+    LeaveTarget();
     if (m_pOwner)
         m_pOwner->OnGoPtrUnlinked(a_eReason, this);
-    m_pTarget = nullptr;
+    // Unless the handler made the pointer take an object again.
+    if (m_uHolderToken == 0)
+        m_pTarget = nullptr;
 }
 
 oCGameObject* oIGoPtr::Link(oEGoPtrLinkReason a_eReason)
 {
     m_bResolved = true;
     oCGameObject* pFound = nullptr;
-    if (!m_sPath.IsEmpty() && !m_pTarget && LookUpPath(pFound, m_sPath))
+    if (!m_sPath.IsEmpty() && !m_pTarget && LookUpPath(pFound, m_sPath) && MayTake(pFound))
     {
-        m_pTarget = pFound;
+        TakeTarget(pFound);
         m_pOwner->OnGoPtrLinked(a_eReason, this);
     }
     return m_pTarget;
@@ -146,13 +183,22 @@ bool oIGoPtr::Resolve()
     if (!m_bResolved || IsLevelPath())
         return false;
     oCGameObject* pFound = nullptr;
-    LookUpPath(pFound, m_sPath);
+    if (LookUpPath(pFound, m_sPath) && !MayTake(pFound))
+        pFound = nullptr;
     if (pFound == m_pTarget)
         return false;
-    DropTarget(oEGoPtrLinkReason::Resolve);
     if (!pFound)
+    {
+        DropTarget(oEGoPtrLinkReason::Resolve);
         return true;
-    m_pTarget = pFound;
+    }
+    // The unlink handler may destroy the object found, or make this pointer
+    // take one itself.
+    const oCLifeGuard oFoundAlive(pFound->GetGoPtrHolders().GetLifeAnchor());
+    DropTarget(oEGoPtrLinkReason::Resolve);
+    if (m_pTarget || !oFoundAlive.IsAlive() || !MayTake(pFound))
+        return true;
+    TakeTarget(pFound);
     m_pOwner->OnGoPtrLinked(oEGoPtrLinkReason::Resolve, this);
     return true;
 }
@@ -198,6 +244,7 @@ void oIGoPtr::Init(oIGoPtrOwner* a_pOwner, oIMetaClass* a_pDeclaredClass)
 
 void oIGoPtr::Clear()
 {
+    LeaveTarget();
     m_pTarget = nullptr;
     m_pOwner = nullptr;
     m_pMetaClass = nullptr;

@@ -25,9 +25,11 @@ class oISerializer;
 // Unlink (the owner's unregistration) drops the target. Whenever an owner is
 // present, every gain of a target is followed by exactly one OnGoPtrLinked
 // and every loss preceded by exactly one OnGoPtrUnlinked, except through
-// Clear, which forgets without telling. A target is never told about the
-// pointers that hold it: a pointer keeps its object until its own owner
-// releases or re-resolves it.
+// Clear, which forgets without telling. A pointer that holds a target is
+// entered in the target's holders (oCGoPtrHolders): when the target leaves
+// its scene or is destroyed the pointer lets go of it (no target, linked
+// mark kept) and its owner hears OnGoPtrUnlinked (reason Link), so no
+// pointer ever names a freed object.
 //
 // The declared class serves the checks, the editor and reflection; the
 // look-up does not test it. Copies never share the target or the linked
@@ -99,6 +101,9 @@ public:
     // Forgets target, owner and class and empties the path without telling
     // anyone; linked is untouched. Only before the pointer is set up again.
     void Clear();
+    // The relocation hook of engine vectors: a pointer whose bytes moved
+    // tells its target's holders where it is now.
+    void OnRelocated();
 
     // --- Queries ------------------------------------------------------------
     // The object the path names through the owner; false and null when the
@@ -177,6 +182,24 @@ protected:
     oCString m_sPath;
     // Linked: set by Link, cleared by Unlink.
     bool m_bResolved = false;
+
+private:
+    friend class oCGoPtrHolders;
+    // Whether a found object may be taken (not while it lets its holders
+    // go, nor once it is being destroyed).
+    static bool MayTake(const oCGameObject* a_pObject);
+    // Holds the object and enters the target's holders; the owner is not
+    // told here.
+    void TakeTarget(oCGameObject* a_pObject);
+    // Leaves the target's holders; the target itself stays set.
+    void LeaveTarget();
+    // From the target's holders: the target goes. Forgets it, then tells
+    // the owner (reason Link).
+    void ReleaseTarget();
+
+    // The number the target's holders know this pointer by; 0 without one.
+    // It lies in the padding after m_bResolved.
+    std::uint32_t m_uHolderToken = 0;
 };
 
 // The text of a game-object pointer in messages ("Target is not resolved :

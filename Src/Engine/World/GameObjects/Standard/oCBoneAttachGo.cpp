@@ -23,6 +23,7 @@ void oCBoneAttachGo::RegisterMembers(oCMetaClass* a_pClass)
     using C = oCBoneAttachGo;
     const oSGoClassRow* pRow = oRegisterGoClassIdentity(a_pClass);
     oAddGoTableAttribute<bool, C>(pRow, "m_bAttachedOnStart", oMETA_OFFSETOF(C, m_bAttachedOnStart));
+    oAddGoTableAttribute<oCGoBoneAttach, C>(pRow, "m_oBoneAttach", oMETA_OFFSETOF(C, m_oBoneAttach));
     oAddGoTableAttribute<bool, C>(pRow, "m_bSyncVisibility", oMETA_OFFSETOF(C, m_bSyncVisibility));
     RegisterMethods(a_pClass);
 }

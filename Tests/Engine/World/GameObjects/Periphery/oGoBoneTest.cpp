@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,41 @@ TEST(oCGoBoneFollow, AnIndexBeyondAReloadedSkeletonIsNotUsed)
     oScene.m_oHolder.m_vsNames = {"Root", "Hand"};
     oAttach.Resolve();
     EXPECT_EQ(oAttach.m_oBone.GetBoneIndex(), 1);
+}
+
+TEST(oCGoBoneFollow, AHolderFreedWithItsComponentIsForgotten)
+{
+    oSBoneScene oScene;
+    auto pHolder = std::make_unique<oCTwoBoneHolder>();
+    pHolder->m_m4Node = oScene.m_oHolder.m_m4Node;
+    oScene.m_oWithSkeleton.m_pHolder = pHolder.get();
+    oCGoBoneAttach oAttach;
+    oScene.SetUp(oAttach, "Hand");
+    ASSERT_TRUE(oAttach.IsReady());
+    ASSERT_EQ(oAttach.m_oBone.GetBoneHolder(), pHolder.get());
+    const oCGoBoneFollow oCopyBefore(oAttach.m_oBone);
+    EXPECT_EQ(oCopyBefore.GetBoneHolder(), pHolder.get());
+
+    oScene.m_oWithSkeleton.m_pHolder = nullptr;
+    pHolder.reset();
+    for (const oCGoBoneFollow* pBone : {static_cast<const oCGoBoneFollow*>(&oAttach.m_oBone), &oCopyBefore})
+    {
+        EXPECT_EQ(pBone->GetBoneHolder(), nullptr);
+        EXPECT_FALSE(pBone->IsValid());
+        ExpectNear(pBone->GetBonePosition(), oCVec3());
+        oCMatrix4 m4Bone;
+        EXPECT_FALSE(pBone->GetBoneMatrix(m4Bone));
+    }
+    EXPECT_FALSE(oAttach.IsReady());
+    const oCVec3 v3Sword = oScene.m_oSword.GetWorldPosition();
+    oAttach.Apply();
+    ExpectNear(oScene.m_oSword.GetWorldPosition(), v3Sword);
+
+    // A holder that comes back is found again by the next resolve.
+    oScene.m_oWithSkeleton.m_pHolder = &oScene.m_oHolder;
+    oAttach.Resolve();
+    EXPECT_TRUE(oAttach.IsReady());
+    EXPECT_EQ(oAttach.m_oBone.GetBoneHolder(), &oScene.m_oHolder);
 }
 
 TEST(oCGoBoneFollow, ACopyTakesThePathNameAndCacheButNoTarget)

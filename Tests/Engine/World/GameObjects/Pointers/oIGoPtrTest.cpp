@@ -129,18 +129,18 @@ TEST(oIGoPtr, ResolveSwapsTheTargetOfLinkedPointersOnly)
     EXPECT_TRUE(oOwner.m_vAsked.empty());
     oPointer.Link(oEGoPtrLinkReason::Link);
     EXPECT_FALSE(oPointer.Resolve());
-    // The second made before the first goes, so that it cannot take the
-    // first's address.
+    // The path names another object now (a destroyed target lets its
+    // pointers go by itself: oGoPtrHoldersTest).
+    pFirst->SetName(oCString("Old door"));
     oCGameObject* pSecond = oOwner.Add("scene", "Door");
-    oOwner.Remove(pFirst);
     oOwner.m_vEvents.clear();
     EXPECT_TRUE(oPointer.Resolve());
     EXPECT_EQ(oPointer.GetTarget(), pSecond);
     EXPECT_EQ(oOwner.m_vEvents,
               (std::vector<oSEvent>{Unlinked(oEGoPtrLinkReason::Resolve, oPointer, pFirst),
                                     Linked(oEGoPtrLinkReason::Resolve, oPointer, pSecond)}));
-    // Gone: the target is dropped and the change reported.
-    oOwner.Remove(pSecond);
+    // Named nothing: the target is dropped and the change reported.
+    pSecond->SetName(oCString("Old gate"));
     EXPECT_TRUE(oPointer.Resolve());
     EXPECT_EQ(oPointer.GetTarget(), nullptr);
     EXPECT_EQ(oOwner.m_vEvents.back(), Unlinked(oEGoPtrLinkReason::Resolve, oPointer, pSecond));

@@ -78,7 +78,8 @@ protected:
     }
     void TearDown() override
     {
-        m_pTarget->RemoveComponent(&m_oHand);
+        if (m_pTarget)
+            m_pTarget->RemoveComponent(&m_oHand);
     }
     oCBoneAttachGo* NewAttach(const char* a_pBone, const char* a_pFollower = "level:Cube", bool a_bOnStart = true)
     {
@@ -306,5 +307,79 @@ TEST_F(oCBoneAttachFixture, StoresTheRecordAndTheSwitchesOfBothMinors)
     EXPECT_FALSE(oOld.m_bSyncVisibility);
     EXPECT_FALSE(oOld.m_bAttachedOnStart);
     EXPECT_EQ(oOld.m_oBoneAttach.m_oBone.m_sBoneName, oSStringRef("Hand"));
+}
+// What goes while attached (the target, the follower, the component that
+// holds the bone) is neither read nor moved by the step from then on; the
+// attachment stays in its step and does nothing. The attachment turns the
+// follower too, and gives it the target's visibility, so that every part is
+// read while it stands.
+TEST_F(oCBoneAttachFixture, WhatGoesWhileAttachedIsNoLongerReadOrMoved)
+{
+    enum class oEGoes
+    {
+        Target,
+        Follower,
+        Component
+    };
+    for (oEGoes eGoes : {oEGoes::Target, oEGoes::Follower, oEGoes::Component})
+    {
+        SCOPED_TRACE(static_cast<int>(eGoes));
+        // The bone on a component of its own that the test frees.
+        m_pTarget->RemoveComponent(&m_oHand);
+        auto* pHand = new oCHandComponent();
+        m_pTarget->AddComponent(pHand, oCString("Geometry"));
+        oCBoneAttachGo* pAttach = NewAttach("Hand");
+        pAttach->m_oBoneAttach.m_bApplyRotation = true;
+        pAttach->m_bSyncVisibility = true;
+        ASSERT_TRUE(pAttach->Sc_IsAttached());
+        Advance();
+        ExpectNear(m_apFollowers[0]->GetWorldPosition(), oCVec3(1.0f, 2.0f, 3.0f));
+
+        const oCVec3 v3Before = m_apFollowers[0]->GetWorldPosition();
+        pHand->m_oHolder.m_v3Hand = oCVec3(4.0f, 5.0f, 6.0f);
+        switch (eGoes)
+        {
+        case oEGoes::Target:
+            // Its component goes with it (not owned: the test frees it).
+            m_pTarget->SetTransient(true);
+            m_pLevel->m_oLevel.DestroyTransientObjects();
+            m_pTarget = nullptr;
+            delete pHand;
+            pHand = nullptr;
+            break;
+        case oEGoes::Follower:
+            m_apFollowers[0]->SetTransient(true);
+            m_pLevel->m_oLevel.DestroyTransientObjects();
+            m_apFollowers[0] = nullptr;
+            break;
+        case oEGoes::Component:
+            m_pTarget->RemoveComponent(pHand);
+            delete pHand;
+            pHand = nullptr;
+            break;
+        }
+        Advance();
+        Advance();
+        EXPECT_FALSE(pAttach->IsResolved());
+        EXPECT_TRUE(pAttach->Sc_IsAttached());
+        if (m_apFollowers[0])
+            ExpectNear(m_apFollowers[0]->GetWorldPosition(), v3Before);
+        if (eGoes == oEGoes::Target)
+            EXPECT_EQ(pAttach->m_oBoneAttach.m_oBone.m_pBoneOwner.GetTarget(), nullptr);
+        if (eGoes == oEGoes::Follower)
+            EXPECT_EQ(pAttach->m_oBoneAttach.m_pAttached.GetTarget(), nullptr);
+        Remove(pAttach);
+        if (pHand)
+        {
+            m_pTarget->RemoveComponent(pHand);
+            delete pHand;
+        }
+        // The next case stands on a fresh target and follower.
+        if (!m_pTarget)
+            m_pTarget = oCGoStateTestScene::Add<oCDummyGo>(m_pLevel, "Arm");
+        if (!m_apFollowers[0])
+            m_apFollowers[0] = oCGoStateTestScene::Add<oCDummyGo>(m_pLevel, "Cube");
+        m_pTarget->AddComponent(&m_oHand, oCString("Geometry"));
+    }
 }
 } // namespace oBoneAttachGoTest
