@@ -96,6 +96,14 @@ public:
     std::uint32_t GetEndCallbackCount() const { return m_vEndCallbacks.Size(); }
     void SetInstanceOwner(void* a_pOwner) { m_pInstanceOwner = a_pOwner; }
     void* GetInstanceOwner() const { return m_pInstanceOwner; }
+    // A word free for whoever spawned the copy (0 from each spawn): the
+    // pool's StopAllWithTag stops the copies that carry one.
+    void SetTag(std::uintptr_t a_uTag) { m_uTag = a_uTag; }
+    std::uintptr_t GetTag() const { return m_uTag; }
+    // Counts the spawns that took this copy (a pool's walk tells a copy
+    // spawned again during it from the one it started with).
+    void NoteSpawn() { ++m_uSpawns; }
+    std::uint32_t GetSpawnCount() const { return m_uSpawns; }
 
     // The timeline's named events (the names its event blocs send).
     void AddTimelineEvent(const oCString& a_rsName) { m_vsTimelineEvents.Add(a_rsName); }
@@ -231,5 +239,7 @@ private:
     bool m_bLoop = false;
     bool m_bRegistered = false;
     bool m_bPaused = false;
+    std::uintptr_t m_uTag = 0;
+    std::uint32_t m_uSpawns = 0;
     oCLifeAnchor m_oLife;
 };

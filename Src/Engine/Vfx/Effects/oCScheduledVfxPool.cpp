@@ -3,6 +3,9 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Vfx/Effects/oCScheduledVfx.h"
 
+#include <utility>
+#include <vector>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfxParam, oCScheduledVfxParam::ClassId, oCNullClass,
                             oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfxPool, oCScheduledVfxPool::ClassId, oCNullClass,
@@ -31,6 +34,59 @@ oCScheduledVfxPool::~oCScheduledVfxPool()
     while (!m_vEntries.empty())
         if (!ClearNow())
             return;
+}
+
+void oCScheduledVfxPool::Init(const oIScheduledVfxSettings* a_pSettings, oCBasic3dGraphNode* a_pParent,
+                              oCGameObject* a_pOwner, oCSceneGraph* a_pGraph)
+{
+    Bind(a_pOwner, a_pParent, a_pGraph);
+    SetSettings(a_pSettings);
+}
+
+void oCScheduledVfxPool::StopAll(bool a_bImmediate)
+{
+    Stop(true, 0, a_bImmediate);
+}
+
+void oCScheduledVfxPool::StopAllWithTag(std::uintptr_t a_uTag, bool a_bImmediate)
+{
+    Stop(false, a_uTag, a_bImmediate);
+}
+
+void oCScheduledVfxPool::Stop(bool a_bAll, std::uintptr_t a_uTag, bool a_bImmediate)
+{
+    // The copies of now, each under a guard: a handler cannot free one
+    // without destroying the pool (a Clear waits for the end of the call),
+    // and a copy spawned meanwhile is not one of them.
+    std::vector<std::pair<oCScheduledVfx*, std::uint32_t>> vCopies;
+    vCopies.reserve(m_vEntries.size());
+    for (const oSEntry& r : m_vEntries)
+        if (a_bAll || r.m_pInstance->GetTag() == a_uTag)
+            vCopies.emplace_back(r.m_pInstance, r.m_pInstance->GetSpawnCount());
+    {
+        const oSCallOut oCall(*this);
+        for (const auto& [pCopy, uSpawns] : vCopies)
+        {
+            // Spawned again by a handler meanwhile: another play, left alone.
+            if (pCopy->GetSpawnCount() != uSpawns)
+                continue;
+            pCopy->Stop(a_bImmediate);
+            if (!oCall.IsAlive())
+                return;
+        }
+    }
+    if (m_uCallDepth == 0 && m_bClearDeferred)
+        Clear();
+}
+
+void oCScheduledVfxPool::Reset()
+{
+    oCLifeGuard oAlive(m_oLife);
+    Clear();
+    if (!oAlive.IsAlive())
+        return;
+    Init(nullptr, nullptr, nullptr, nullptr);
+    m_pSchedule = nullptr;
 }
 
 void oCScheduledVfxPool::Bind(oCGameObject* a_pOwner, oCBasic3dGraphNode* a_pParent, oCSceneGraph* a_pGraph)
@@ -68,6 +124,8 @@ oCScheduledVfx* oCScheduledVfxPool::Spawn(const oCScheduledVfxParam& a_rSpawn)
     oCBasic3dGraphNode& rNode = *rEntry.m_oNode.Get();
     // A reused instance keeps nothing of its former player.
     rInstance.SetInstanceOwner(nullptr);
+    rInstance.SetTag(0);
+    rInstance.NoteSpawn();
     rInstance.SetOwner(a_rSpawn.m_pAttachment ? a_rSpawn.m_pAttachment : m_pOwner);
     rNode.m_v3Translation = a_rSpawn.m_v3Position;
     rNode.m_qRotation = a_rSpawn.m_qRotation;

@@ -67,6 +67,12 @@ public:
     virtual ~oCScheduledVfxPool();
     virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
 
+    // Everything the pool spawns from at once: the description the copies
+    // are made from, the node new copies' nodes hang below, the object whose
+    // level and scene the copies belong to, and the graph they play in
+    // (Bind and SetSettings in one; both stay for callers that change one).
+    void Init(const oIScheduledVfxSettings* a_pSettings, oCBasic3dGraphNode* a_pParent, oCGameObject* a_pOwner,
+              oCSceneGraph* a_pGraph);
     // The object the instances belong to (their scene), the node new
     // instance nodes hang below (null: none) and the graph they play in.
     void Bind(oCGameObject* a_pOwner, oCBasic3dGraphNode* a_pParent, oCSceneGraph* a_pGraph);
@@ -84,6 +90,16 @@ public:
     // Every instance stopped immediately (their end callbacks run), then
     // freed with their nodes. Deferred while the pool calls out (see above).
     void Clear();
+    // Stops every copy (StopAllWithTag: those whose tag is a_uTag): its
+    // timeline and its effects, at once or letting particles die. The copies
+    // stay in the pool for later spawns. Handlers may spawn (a copy spawned
+    // meanwhile is not stopped by this call), clear (deferred to the end of
+    // the call) or destroy the pool (the walk ends).
+    void StopAll(bool a_bImmediate);
+    void StopAllWithTag(std::uintptr_t a_uTag, bool a_bImmediate);
+    // Clear, then the pool forgets its description, parent node, owner and
+    // graph (as a new pool).
+    void Reset();
 
     std::uint32_t GetInstanceCount() const { return std::uint32_t(m_vEntries.size()); }
     oCScheduledVfx* GetInstance(std::uint32_t a_uIndex) const { return m_vEntries[a_uIndex].m_pInstance; }
@@ -98,6 +114,8 @@ private:
     struct oSCallOut;
     // Stops and frees the instances now; false when the pool died meanwhile.
     bool ClearNow();
+    // StopAll's walk; a_bAll ignores the tag.
+    void Stop(bool a_bAll, std::uintptr_t a_uTag, bool a_bImmediate);
     static void Free(std::vector<oSEntry>& a_rvEntries);
 
     // Not an oCTVector: the node references link themselves to their nodes

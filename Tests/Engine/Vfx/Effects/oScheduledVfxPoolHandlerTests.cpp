@@ -161,3 +161,72 @@ TEST(oCScheduledVfxPool, AnEndCallbackAtTheTimelinesEndMayClearThePoolThatHoldsI
     EXPECT_EQ(oRig.m_pPool->GetInstanceCount(), 0u);
     EXPECT_EQ(oRig.m_pParent->GetChildren().GetCount(), 0u);
 }
+
+// StopAll stops every copy and keeps it for later spawns; StopAllWithTag
+// only the copies that carry the tag (a spawn clears the tag). Their end
+// callbacks may spawn (the new copy is not stopped by this call), clear
+// (done once the call ends) or destroy the pool (the walk ends). Reset
+// clears and forgets what the pool spawns from.
+TEST(oCScheduledVfxPool, StopAllStopsEveryCopyOrThoseOfATagAndSurvivesItsHandlers)
+{
+    struct oSCase
+    {
+        const char* m_szName;
+        bool m_bTagged;
+        std::function<void(oSPoolRig&, oCScheduledVfx&)> m_fnAct;
+        int m_iPlayingAfter; // -1: the pool is gone
+        int m_iInstancesAfter;
+    };
+    const oSCase aCases[] = {
+        {"all", false, [](oSPoolRig&, oCScheduledVfx&) {}, 0, 4},
+        {"tag 7 only", true, [](oSPoolRig&, oCScheduledVfx&) {}, 2, 4},
+        // The first callback runs before its copy's timeline stops, so its
+        // spawn makes a fifth copy; each later one takes the copy stopped
+        // before it. The four spawned play; none is stopped by this call.
+        {"spawn from a callback", false,
+         [](oSPoolRig& a_rRig, oCScheduledVfx&) { EXPECT_NE(a_rRig.Spawn(), nullptr); }, 4, 5},
+        {"clear from a callback", false, [](oSPoolRig& a_rRig, oCScheduledVfx&) { a_rRig.m_pPool->Clear(); }, 0, 0},
+        {"destroy the pool", false, [](oSPoolRig& a_rRig, oCScheduledVfx&) { a_rRig.m_pPool.reset(); }, -1, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        // Made before the rig: copies left playing call them when it goes.
+        oSHandler aHandlers[4];
+        oSPoolRig oRig;
+        for (std::uint32_t i = 0; i < 4; ++i)
+        {
+            aHandlers[i].m_fnAct = rCase.m_fnAct;
+            aHandlers[i].m_pRig = &oRig;
+            oCScheduledVfx* pCopy = oRig.Spawn();
+            ASSERT_NE(pCopy, nullptr);
+            EXPECT_EQ(pCopy->GetTag(), 0u) << "a spawn clears the tag";
+            pCopy->SetTag(i % 2 ? 7 : 3);
+            pCopy->AddEndCallback(&aHandlers[i], &oSHandler::OnEnded);
+        }
+        if (rCase.m_bTagged)
+            oRig.m_pPool->StopAllWithTag(7, true);
+        else
+            oRig.m_pPool->StopAll(true);
+        if (rCase.m_iPlayingAfter < 0)
+        {
+            EXPECT_EQ(oRig.m_pPool, nullptr);
+            continue;
+        }
+        int iPlaying = 0;
+        for (std::uint32_t i = 0; i < oRig.m_pPool->GetInstanceCount(); ++i)
+            iPlaying += oRig.m_pPool->GetInstance(i)->IsPlaying() ? 1 : 0;
+        EXPECT_EQ(iPlaying, rCase.m_iPlayingAfter);
+        EXPECT_EQ(int(oRig.m_pPool->GetInstanceCount()), rCase.m_iInstancesAfter);
+    }
+    // Reset: cleared, and nothing left to spawn from or into.
+    oSPoolRig oRig;
+    ASSERT_NE(oRig.Spawn(), nullptr);
+    oRig.m_pPool->Reset();
+    EXPECT_EQ(oRig.m_pPool->GetInstanceCount(), 0u);
+    EXPECT_EQ(oRig.m_pParent->GetChildren().GetCount(), 0u);
+    oCScheduledVfx* pCopy = oRig.Spawn();
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->GetNode()->GetParent(), nullptr) << "no parent node any more";
+    EXPECT_EQ(oRig.m_pParent->GetChildren().GetCount(), 0u);
+}
