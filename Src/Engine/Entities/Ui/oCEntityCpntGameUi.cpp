@@ -248,6 +248,12 @@ void oCEntityCpntGameUi::AttachUnder(oCUIWindow* a_pTarget)
     a_pTarget->AddChild(pRoot);
     oCGameUiDesktop* pDesktop = GetDesktop();
     m_oHolder.Rebuild(oGameUiScreenRect(pDesktop ? pDesktop->GetContentWindow() : a_pTarget));
+    // The tree's windows hear the move (a window component applies its
+    // transform again), then the watchers; a handler may end this component.
+    const oCLifeGuard oAlive(m_oLife);
+    pRoot->NotifyMoved(0);
+    if (!oAlive.IsAlive())
+        return;
     (void)NotifyMoved(0); // the last step: nothing to skip
 }
 

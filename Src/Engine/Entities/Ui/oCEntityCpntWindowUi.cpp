@@ -188,6 +188,7 @@ void oCEntityCpntWindowUi::_UnresolveLinks()
 {
     for (oCEntityCpntValueListener& rListener : m_aListeners)
         rListener.Unbind();
+    UnbindWindowMoved();
     m_pWindow = nullptr;
     m_pDesktop = nullptr;
     LeaveGameUi();
@@ -210,13 +211,32 @@ void oCEntityCpntWindowUi::_OnActivate()
         m_aListeners[Height].SetHandler(this, &OnSizeChanged);
         UpdateSize();
     }
+    if (m_pWindow != nullptr)
+        m_pWindow->m_oMovedDelegate.Set(this, &OnWindowMoved);
     UpdateTransform();
+}
+
+intptr_t oCEntityCpntWindowUi::OnWindowMoved(void* a_pThis, void*)
+{
+    auto* pThis = static_cast<oCEntityCpntWindowUi*>(a_pThis);
+    if (pThis->m_bHandlersInstalled)
+        pThis->UpdateTransform();
+    return 0;
+}
+
+void oCEntityCpntWindowUi::UnbindWindowMoved()
+{
+    oSCallback oMine;
+    oMine.Set(this, &OnWindowMoved);
+    if (m_pWindow != nullptr && m_pWindow->m_oMovedDelegate == oMine)
+        m_pWindow->m_oMovedDelegate = oSCallback();
 }
 
 void oCEntityCpntWindowUi::_OnDeactivate()
 {
     for (oCEntityCpntValueListener& rListener : m_aListeners)
         rListener.ClearHandler();
+    UnbindWindowMoved();
     m_bHandlersInstalled = false;
     if (m_pWindow != nullptr)
         m_pWindow->SetVisible(false, false);
@@ -233,6 +253,7 @@ void oCEntityCpntWindowUi::OnGameUiClosing(oCEntityCpntGameUi& a_rGameUi)
     if (&a_rGameUi != m_pGameUi)
         return;
     _ForgetWidgets();
+    UnbindWindowMoved();
     m_pWindow = nullptr;
     m_pGameUi = nullptr;
 }

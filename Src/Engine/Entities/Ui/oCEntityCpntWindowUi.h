@@ -177,6 +177,10 @@ private:
     static void OnAlphaChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
     static void OnTransformChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
     static void OnSizeChanged(void* a_pThis, const oCEntityValueUnion& a_rValue);
+    // The target window moved on screen (its moved delegate, bound while
+    // active): the transform is applied again for its new place.
+    static intptr_t OnWindowMoved(void* a_pThis, void* a_pEvent);
+    void UnbindWindowMoved();
     // Visibility from the visible value (and the alpha with its switch).
     void ApplyVisibility();
     void LeaveGameUi();

@@ -183,6 +183,33 @@ TEST(oCEntityCpntWindowUi, TheWindowsTransformFollowsValuesAndMoves)
     EXPECT_FLOAT_EQ(pWindow->m_oTransform.m_afValues[4], -36.0f);
 }
 
+// The window itself hears a move (a scroll panel over it, a tree moved):
+// the active component applies its transform again; once inactive, or
+// when its tree goes, the window's moved delegate is no longer its own.
+TEST(oCEntityCpntWindowUi, AMoveOfItsWindowAppliesTheTransformAgain)
+{
+    oSUiEntity o;
+    o.AddPlate("Plate");
+    o.AddConstant("Offset", oCEntityValueUnion(10.0f));
+    auto* pSettings = o.Add<oCEntityCpntWindowUiSettings>("Window");
+    Pick(pSettings->m_oGameUi, "Plate");
+    pSettings->m_oOffsetX = Picker("Offset", oCEntityValueUnion(0.0f));
+    pSettings->m_bActivatedOnStart = true;
+    o.Spawn();
+    auto* pWindowUi = o.Named<oCEntityCpntWindowUi>("Window");
+    oCUIWindow* pWindow = pWindowUi->GetWindow();
+    ASSERT_NE(pWindow, nullptr);
+    const float fApplied = pWindow->m_oTransform.m_afValues[4];
+    pWindow->m_oTransform = oSUITransform();
+    pWindow->GetParent() ? pWindow->GetParent()->NotifyMoved(0) : pWindow->NotifyMoved(0);
+    EXPECT_FLOAT_EQ(pWindow->m_oTransform.m_afValues[4], fApplied);
+    pWindowUi->Deactivate();
+    EXPECT_FALSE(pWindow->m_oMovedDelegate.IsSet()) << "unbound while inactive";
+    pWindow->m_oTransform = oSUITransform();
+    pWindow->NotifyMoved(0);
+    EXPECT_FLOAT_EQ(pWindow->m_oTransform.m_afValues[4], 0.0f);
+}
+
 // Sizes round up above a half, down otherwise; NaN and what leaves the
 // 32-bit range saturate.
 TEST(oCEntityCpntWindowUi, SizesRoundHalfDownAndSaturate)
