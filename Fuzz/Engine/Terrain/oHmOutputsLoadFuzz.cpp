@@ -56,8 +56,12 @@ void FuzzHeightMap(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uS
     if (!oFuzzLoadObject(a_bBinary, a_pData, a_uSize, *pMap))
         return;
     const oCUInt2& u2 = pMap->GetTilesCount();
-    if (u2.m_uX < 1 || u2.m_uY < 1 ||
-        pMap->GetHeights().Count() != (std::uint64_t(u2.m_uX) + 1) * (std::uint64_t(u2.m_uY) + 1))
+    // Counted in double, apart from the map's own integer arithmetic: every
+    // product of two 32-bit counts plus one is exact there, so a count that
+    // wraps in the map cannot match it.
+    const double dSamples = (double(u2.m_uX) + 1.0) * (double(u2.m_uY) + 1.0);
+    if (u2.m_uX < 1 || u2.m_uY < 1 || pMap->GetHeights().Count() == 0 ||
+        double(pMap->GetHeights().Count()) != dSamples || dSamples > double(oCHeightMap::MaxSamples))
         __builtin_trap();
     for (float fX : s_afHmOutCoords)
         for (float fZ : s_afHmOutCoords)

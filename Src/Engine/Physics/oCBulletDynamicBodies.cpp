@@ -88,7 +88,15 @@ void oCTBulletRigidBodyOwner<I, S, P>::SetEnabled(bool a_bEnabled)
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::SetPosition(const oCVec3& a_v3Position)
 {
-    m_oBody.getWorldTransform().setOrigin(DynamicToBullet(a_v3Position));
+    if (oSPhysicGuard::Vector(*this, "a position", a_v3Position))
+        m_oBody.getWorldTransform().setOrigin(DynamicToBullet(a_v3Position));
+}
+
+template <class I, class S, class P>
+void oCTBulletRigidBodyOwner<I, S, P>::SetTransform(const oCMatrix4& a_m4Transform)
+{
+    if (oSPhysicGuard::Transform(*this, "a transform", a_m4Transform))
+        oToBulletTransform(a_m4Transform, m_oBody.getWorldTransform());
 }
 
 template <class I, class S, class P>
@@ -114,6 +122,8 @@ void oCTBulletRigidBodyOwner<I, S, P>::SetActivation(int a_iState)
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::SetLinearVelocity(const oCVec3& a_v3Velocity)
 {
+    if (!oSPhysicGuard::Vector(*this, "a velocity", a_v3Velocity))
+        return;
     SetActivation(ACTIVE_TAG);
     m_oBody.setLinearVelocity(DynamicToBullet(a_v3Velocity));
 }
@@ -121,6 +131,8 @@ void oCTBulletRigidBodyOwner<I, S, P>::SetLinearVelocity(const oCVec3& a_v3Veloc
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::ApplyCentralForce(const oCVec3& a_v3Force)
 {
+    if (!oSPhysicGuard::Vector(*this, "a force", a_v3Force))
+        return;
     SetActivation(ACTIVE_TAG);
     m_oBody.applyCentralForce(DynamicToBullet(a_v3Force));
 }
@@ -128,6 +140,9 @@ void oCTBulletRigidBodyOwner<I, S, P>::ApplyCentralForce(const oCVec3& a_v3Force
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::ApplyForce(const oCVec3& a_v3Force, const oCVec3& a_v3RelativePosition)
 {
+    if (!oSPhysicGuard::Vector(*this, "a force", a_v3Force) ||
+        !oSPhysicGuard::Vector(*this, "a force's point", a_v3RelativePosition))
+        return;
     SetActivation(ACTIVE_TAG);
     m_oBody.applyForce(DynamicToBullet(a_v3Force), DynamicToBullet(a_v3RelativePosition));
 }
@@ -135,6 +150,8 @@ void oCTBulletRigidBodyOwner<I, S, P>::ApplyForce(const oCVec3& a_v3Force, const
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::ApplyCentralImpulse(const oCVec3& a_v3Impulse)
 {
+    if (!oSPhysicGuard::Vector(*this, "an impulse", a_v3Impulse))
+        return;
     SetActivation(ACTIVE_TAG);
     m_oBody.applyCentralImpulse(DynamicToBullet(a_v3Impulse));
 }
@@ -142,6 +159,9 @@ void oCTBulletRigidBodyOwner<I, S, P>::ApplyCentralImpulse(const oCVec3& a_v3Imp
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::ApplyImpulse(const oCVec3& a_v3Impulse, const oCVec3& a_v3RelativePosition)
 {
+    if (!oSPhysicGuard::Vector(*this, "an impulse", a_v3Impulse) ||
+        !oSPhysicGuard::Vector(*this, "an impulse's point", a_v3RelativePosition))
+        return;
     SetActivation(ACTIVE_TAG);
     m_oBody.applyImpulse(DynamicToBullet(a_v3Impulse), DynamicToBullet(a_v3RelativePosition));
 }

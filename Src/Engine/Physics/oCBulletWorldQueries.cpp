@@ -338,29 +338,38 @@ bool oCBulletWorld::RayTestClosestWorldNormal(const oCPhysicFilter& a_rFilter, c
 oIDynamicBox* oCBulletWorld::CreateDynamicBox(const oCPhysicFilter& a_rFilter, float a_fMass,
                                               const oCVec3& a_v3HalfExtents)
 {
-    return Adopt(new oCBulletDynamicBox(a_fMass, QueryToBullet(a_v3HalfExtents)), a_rFilter);
+    float afHalf[3] = {a_v3HalfExtents.m_fX, a_v3HalfExtents.m_fY, a_v3HalfExtents.m_fZ};
+    (void)oSPhysicGuard::Sizes("Dynamic box", afHalf, 3);
+    return Adopt(new oCBulletDynamicBox(a_fMass, btVector3(afHalf[0], afHalf[1], afHalf[2])), a_rFilter);
 }
 
 oIDynamicSphere* oCBulletWorld::CreateDynamicSphere(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius)
 {
-    return Adopt(new oCBulletDynamicSphere(a_fMass, a_fRadius), a_rFilter);
+    float afSize[1] = {a_fRadius};
+    (void)oSPhysicGuard::Sizes("Dynamic sphere", afSize, 1);
+    return Adopt(new oCBulletDynamicSphere(a_fMass, afSize[0]), a_rFilter);
 }
 
 oIDynamicCylinder* oCBulletWorld::CreateDynamicCylinder(const oCPhysicFilter& a_rFilter, float a_fMass,
                                                         float a_fRadius, float a_fHalfHeight)
 {
-    return Adopt(new oCBulletDynamicCylinder(a_fMass, a_fRadius, a_fHalfHeight), a_rFilter);
+    float afSize[2] = {a_fRadius, a_fHalfHeight};
+    (void)oSPhysicGuard::Sizes("Dynamic cylinder", afSize, 2);
+    return Adopt(new oCBulletDynamicCylinder(a_fMass, afSize[0], afSize[1]), a_rFilter);
 }
 
 oIDynamicCapsule* oCBulletWorld::CreateDynamicCapsule(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
                                                       float a_fHeight)
 {
-    return Adopt(new oCBulletDynamicCapsule(a_fMass, a_fRadius, a_fHeight), a_rFilter);
+    float afSize[2] = {a_fRadius, a_fHeight};
+    (void)oSPhysicGuard::Sizes("Dynamic capsule", afSize, 2);
+    return Adopt(new oCBulletDynamicCapsule(a_fMass, afSize[0], afSize[1]), a_rFilter);
 }
 
 oIDynamicConvex* oCBulletWorld::CreateDynamicConvex(const oCPhysicFilter& a_rFilter, float,
                                                     const oSTriangleMesh& a_rMesh)
 {
+    (void)oSPhysicGuard::Mesh("a dynamic convex", a_rMesh);
     return Adopt(new oCBulletDynamicConvex(a_rMesh), a_rFilter);
 }
 
@@ -420,20 +429,33 @@ oIRigidObject* oCBulletWorld::CreateGhost(const oCPhysicFilter& a_rFilter, const
     switch (a_rShape.m_iKind)
     {
     case oSVolumeShape::Box:
-        return Adopt(new oCBulletGhostBox(a_pOptions, QueryToBullet(a_rShape.m_v3BoxHalfExtents)), a_rFilter);
+    {
+        float afHalf[3] = {a_rShape.m_v3BoxHalfExtents.m_fX, a_rShape.m_v3BoxHalfExtents.m_fY,
+                           a_rShape.m_v3BoxHalfExtents.m_fZ};
+        (void)oSPhysicGuard::Sizes("Ghost box", afHalf, 3);
+        return Adopt(new oCBulletGhostBox(a_pOptions, btVector3(afHalf[0], afHalf[1], afHalf[2])), a_rFilter);
+    }
     case oSVolumeShape::Sphere:
-        return Adopt(new oCBulletGhostSphere(a_pOptions, a_rShape.m_fSphereRadius), a_rFilter);
+    {
+        float afSize[1] = {a_rShape.m_fSphereRadius};
+        (void)oSPhysicGuard::Sizes("Ghost sphere", afSize, 1);
+        return Adopt(new oCBulletGhostSphere(a_pOptions, afSize[0]), a_rFilter);
+    }
     case oSVolumeShape::Capsule:
-        return Adopt(new oCBulletGhostCapsule(a_pOptions, a_rShape.m_fCapsuleRadius, a_rShape.m_fCapsuleHeight),
-                     a_rFilter);
+    {
+        float afSize[2] = {a_rShape.m_fCapsuleRadius, a_rShape.m_fCapsuleHeight};
+        (void)oSPhysicGuard::Sizes("Ghost capsule", afSize, 2);
+        return Adopt(new oCBulletGhostCapsule(a_pOptions, afSize[0], afSize[1]), a_rFilter);
+    }
     case oSVolumeShape::Cylinder:
         break;
     default:
         QueryWarning("a volume shape of this kind has no ghost physic kind; a cylinder is made");
         break;
     }
-    return Adopt(new oCBulletGhostCylinder(a_pOptions, a_rShape.m_fCylinderRadius, a_rShape.m_fCylinderHalfHeight),
-                 a_rFilter);
+    float afSize[2] = {a_rShape.m_fCylinderRadius, a_rShape.m_fCylinderHalfHeight};
+    (void)oSPhysicGuard::Sizes("Ghost cylinder", afSize, 2);
+    return Adopt(new oCBulletGhostCylinder(a_pOptions, afSize[0], afSize[1]), a_rFilter);
 }
 
 oIRigidObject* oCBulletWorld::CreateGhostShapeList(const oCPhysicFilter& a_rFilter, oSBulletShapeList* a_pShapeList,
