@@ -105,9 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oSParticleStorage oStorage{rTank.GetParticles(), uCount, &rTank.m_v3CameraOffset};
             if (pEffector->IsActive())
                 pEffector->Apply(oStorage, oContext);
+            // Whatever the stored ratios, no speed or place becomes infinite
+            // or not a number.
             for (uint32_t u = 0; u < uCount; ++u)
-                if (std::isnan(rTank.GetParticles()[u].m_v3Speed.m_fY))
+            {
+                const oSParticle& r = rTank.GetParticles()[u];
+                if (!std::isfinite(r.m_v3Speed.m_fX) || !std::isfinite(r.m_v3Speed.m_fY) ||
+                    !std::isfinite(r.m_v3Speed.m_fZ) || !std::isfinite(r.m_v3Position.m_fX) ||
+                    !std::isfinite(r.m_v3Position.m_fY) || !std::isfinite(r.m_v3Position.m_fZ))
                     __builtin_trap();
+            }
             rTank.Update(oContext.m_oTime.m_fDelta);
         }
         oDestroyRsRuntime(pEffector);
