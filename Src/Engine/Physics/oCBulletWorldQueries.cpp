@@ -4,6 +4,7 @@
 #include "Engine/Physics/oCBulletGhostObjects.h"
 #include "Engine/Physics/oCBulletGhostShapeList.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
+#include "Engine/Physics/oPhysicGuard.h"
 #include "Engine/Scene/oSVolumeShape.h"
 
 #include <cstdio>
@@ -169,9 +170,17 @@ void oKeepClosestRayHitIgnoring(oIPhysicObject* a_pObject, const oCVec3& a_v3Nor
     oKeepClosestRayHit(a_pObject, a_v3Normal, a_fFraction, &pRecord->m_oHit);
 }
 
+bool oCBulletWorld::QueryRayAccepted(const oCVec3& a_v3From, const oCVec3& a_v3To)
+{
+    const float afRay[6] = {a_v3From.m_fX, a_v3From.m_fY, a_v3From.m_fZ, a_v3To.m_fX, a_v3To.m_fY, a_v3To.m_fZ};
+    return oSPhysicGuard::Query(m_bQueryRefusalSaid, "a ray", afRay, 6);
+}
+
 void oCBulletWorld::RayTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
                             oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces)
 {
+    if (!QueryRayAccepted(a_v3From, a_v3To))
+        return;
     oCBulletRayResultCallback oCallback(a_rFilter.m_u16Group, a_rFilter.m_u16Mask, a_pfnHit, a_pContext);
     if (a_bFilterBackFaces)
         oCallback.m_flags |= 1u; // btTriangleRaycastCallback::kF_FilterBackfaces
@@ -181,6 +190,8 @@ void oCBulletWorld::RayTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3F
 void oCBulletWorld::RayTestWithMask(const oSPhysicMaskFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
                                     oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces)
 {
+    if (!QueryRayAccepted(a_v3From, a_v3To))
+        return;
     oCBulletRayWithMaskResultCallback oCallback(a_rFilter, a_pfnHit, a_pContext);
     if (a_bFilterBackFaces)
         oCallback.m_flags |= 1u;
@@ -190,6 +201,10 @@ void oCBulletWorld::RayTestWithMask(const oSPhysicMaskFilter& a_rFilter, const o
 void oCBulletWorld::BoxTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3HalfExtents, const oCMatrix4& a_m4Start,
                             const oCMatrix4& a_m4End, oFnPhysicRayHit a_pfnHit, void* a_pContext)
 {
+    const float afHalf[3] = {a_v3HalfExtents.m_fX, a_v3HalfExtents.m_fY, a_v3HalfExtents.m_fZ};
+    if (!oSPhysicGuard::Query(m_bQueryRefusalSaid, "a box test's sizes", afHalf, 3) ||
+        !oSPhysicGuard::Query(m_bQueryRefusalSaid, "a box test's placements", a_m4Start, a_m4End))
+        return;
     btBoxShape oBox(QueryToBullet(a_v3HalfExtents));
     btTransform oStart, oEnd;
     oToBulletTransform(a_m4Start, oStart);
@@ -201,6 +216,9 @@ void oCBulletWorld::BoxTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3H
 void oCBulletWorld::AabbQuery(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
                               oFnPhysicAabbHit a_pfnHit, void* a_pContext)
 {
+    const float afBounds[6] = {a_v3Min.m_fX, a_v3Min.m_fY, a_v3Min.m_fZ, a_v3Max.m_fX, a_v3Max.m_fY, a_v3Max.m_fZ};
+    if (!oSPhysicGuard::Query(m_bQueryRefusalSaid, "a bounds test", afBounds, 6))
+        return;
     oCBulleBroadphaseAabbCallback oCallback(a_rFilter, a_pfnHit, a_pContext);
     m_oBroadphase.aabbTest(QueryToBullet(a_v3Min), QueryToBullet(a_v3Max), oCallback);
 }
@@ -211,7 +229,8 @@ void oCBulletWorld::SweepTest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a
     oIRigidObject* pRigid = dynamic_cast<oIRigidObject*>(a_pGhost);
     btCollisionObject* pObject = pRigid ? pRigid->GetCollisionObject() : nullptr;
     const btCollisionShape* pShape = pObject ? pObject->getCollisionShape() : nullptr;
-    if (!pShape || !pShape->isConvex())
+    if (!pShape || !pShape->isConvex() ||
+        !oSPhysicGuard::Query(m_bQueryRefusalSaid, "a sweep's placements", a_m4Start, a_m4End))
         return;
     btTransform oStart, oEnd;
     oToBulletTransform(a_m4Start, oStart);
@@ -252,6 +271,8 @@ bool oCBulletWorld::RayTestClosest(const oCPhysicFilter& a_rFilter, const oCVec3
                                    oCVec3* a_pv3Point, oCVec3* a_pv3Normal, oIPhysicObject** a_ppObject)
 {
     oSClosestRayHit oHit;
+    if (!QueryRayAccepted(a_v3From, a_v3To))
+        return false;
     oCBulletRayResultCallback oCallback(a_rFilter.m_u16Group, a_rFilter.m_u16Mask, &oKeepClosestRayHit, &oHit);
     oCallback.m_pClosest = &oHit;
     m_oDynamicsWorld.rayTest(QueryToBullet(a_v3From), QueryToBullet(a_v3To), oCallback);

@@ -50,6 +50,32 @@ bool oSPhysicGuard::Values(oIPhysicObject& a_rObject, const char* a_pWhat, const
     return false;
 }
 
+bool oSPhysicGuard::Query(bool& a_rbSaid, const char* a_pWhat, const float* a_pfValues, std::uint32_t a_uCount)
+{
+    const std::uint32_t uRefused = GuardFirstRefused(a_pfValues, a_uCount);
+    if (uRefused == a_uCount)
+        return true;
+    if (!a_rbSaid)
+    {
+        a_rbSaid = true;
+        GuardSay("a query of the physics world (it finds nothing)", a_pWhat, a_pfValues[uRefused], uRefused);
+    }
+    return false;
+}
+
+bool oSPhysicGuard::Query(bool& a_rbSaid, const char* a_pWhat, const oCMatrix4& a_m4Start, const oCMatrix4& a_m4End)
+{
+    float afValues[24];
+    for (int k = 0; k < 2; ++k)
+    {
+        const float* pf = (k == 0 ? a_m4Start : a_m4End).m_afValues;
+        const int aiElements[12] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
+        for (int e = 0; e < 12; ++e)
+            afValues[12 * k + e] = pf[aiElements[e]];
+    }
+    return Query(a_rbSaid, a_pWhat, afValues, 24);
+}
+
 bool oSPhysicGuard::Vector(oIPhysicObject& a_rObject, const char* a_pWhat, const oCVec3& a_v3Value)
 {
     const float afValues[3] = {a_v3Value.m_fX, a_v3Value.m_fY, a_v3Value.m_fZ};

@@ -33,6 +33,13 @@ struct oSPhysicGuard
     // (elements 0-2, 4-6, 8-10 and 12-14; the others Bullet ignores).
     static bool Transform(oIPhysicObject& a_rObject, const char* a_pWhat, const oCMatrix4& a_m4Transform);
 
+    // The points, sizes and placements of a query of the world (a ray, box,
+    // sweep or bounds test): false when one is refused, and the query then
+    // finds nothing; said once for the world (a_rbSaid is its flag), as a
+    // query is asked again every frame.
+    static bool Query(bool& a_rbSaid, const char* a_pWhat, const float* a_pfValues, std::uint32_t a_uCount);
+    static bool Query(bool& a_rbSaid, const char* a_pWhat, const oCMatrix4& a_m4Start, const oCMatrix4& a_m4End);
+
     // The sizes of an object about to be made, of that kind ("Static box"):
     // false, said, and every size set to 0 (an empty object) when one is
     // refused.

@@ -318,3 +318,39 @@ TEST(oSPhysicGuard, AHeightFieldScaleSpanningBeyondTheBoundIsRefused)
     EXPECT_EQ(GuardCount(oConsole.Take(), "physics refused"), 1u);
     oWorld.DestroyTerrain(pTerrain);
 }
+
+TEST(oSPhysicGuard, QueriesWithHostilePointsFindNothingAndAreSaidOnceAWorld)
+{
+    oCBulletWorld oWorld;
+    oIStaticBox* pBox = oWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(10, 10, 10), nullptr);
+    pBox->SetEnabled(true);
+    oWorld.Step(1.0f / 60.0f);
+    struct oSHits
+    {
+        int m_iCount = 0;
+        static void OnRay(oIPhysicObject*, const oCVec3&, float, void* a_p) { ++static_cast<oSHits*>(a_p)->m_iCount; }
+        static void OnAabb(oIPhysicObject*, void* a_p) { ++static_cast<oSHits*>(a_p)->m_iCount; }
+    };
+    oSHits oGood;
+    oWorld.RayTest(oPhysicFilterAll, oCVec3(0, 100, 0), oCVec3(0, -100, 0), &oSHits::OnRay, &oGood, false);
+    ASSERT_EQ(oGood.m_iCount, 1);
+    oCGuardConsole oConsole;
+    oSHits oHits;
+    for (float f : s_afGuardHostile)
+    {
+        oWorld.RayTest(oPhysicFilterAll, oCVec3(0, 100, 0), oCVec3(0, f, 0), &oSHits::OnRay, &oHits, false);
+        oWorld.RayTest(oPhysicFilterAll, oCVec3(f, 100, 0), oCVec3(0, -100, 0), &oSHits::OnRay, &oHits, false);
+        oWorld.AabbQuery(oPhysicFilterAll, oCVec3(-1, f, -1), oCVec3(1, 1, 1), &oSHits::OnAabb, &oHits);
+        oCMatrix4 m4Start = GuardPlacement(), m4End = GuardPlacement();
+        m4End.m_afValues[13] = f;
+        oWorld.BoxTest(oPhysicFilterAll, oCVec3(1, 1, 1), m4Start, m4End, &oSHits::OnRay, &oHits);
+        oWorld.BoxTest(oPhysicFilterAll, oCVec3(1, f, 1), m4Start, m4Start, &oSHits::OnRay, &oHits);
+        oCVec3 v3Point;
+        EXPECT_FALSE(oWorld.RayTestClosest(oPhysicFilterAll, oCVec3(0, f, 0), oCVec3(0, -100, 0), &v3Point, nullptr,
+                                           nullptr));
+    }
+    EXPECT_EQ(oHits.m_iCount, 0);
+    const std::string sSaid = oConsole.Take();
+    EXPECT_EQ(GuardCount(sSaid, "physics refused"), 1u) << sSaid;
+    oWorld.DestroyStaticBox(pBox);
+}

@@ -6,7 +6,6 @@
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Physics/oIPhysicWorld.h"
-#include "Engine/Physics/oPhysicGuard.h"
 #include "Engine/Physics/oPhysicQueries.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -88,11 +87,8 @@ void oC3dParticleEffectorPhysicCollision::Apply(oSParticleStorage& a_rStorage,
         const oCVec3 v3Direction = oEffectorDirectionOr(rv3Speed, oCVec3(0.0f, -1.0f, 0.0f));
         const oCVec3 v3From = v3Position - v3Direction * fRadius;
         const oCVec3 v3To = v3Position + v3Direction * fRadius + rv3Speed * fStep;
-        // A ray the physics guard would refuse (a huge radius, speed or
-        // place) is not cast.
-        const float afRay[6] = {v3From.m_fX, v3From.m_fY, v3From.m_fZ, v3To.m_fX, v3To.m_fY, v3To.m_fZ};
-        if (!oSPhysicGuard::Accepts(afRay, 6))
-            continue;
+        // A ray the physics guard refuses (a huge radius, speed or place)
+        // finds nothing: the particle goes on unchanged.
         oSClosestRayHit oHit;
         pWorld->RayTest(pSettings->m_oColliderFilter, v3From, v3To, &oKeepClosestRayHit, &oHit, false);
         if (oHit.m_fFraction == 3.4028235e38f)
