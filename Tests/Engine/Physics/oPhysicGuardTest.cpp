@@ -1,7 +1,7 @@
 // The guard in front of Bullet: every kind the world makes refuses a
 // placement, scale, motion or size that is not finite or beyond the physics
 // bound, leaves Bullet as it was and says it once for the object.
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/ConsoleCaptureTestHelpers.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
@@ -24,38 +24,6 @@ namespace
 {
 const float s_afGuardHostile[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                   -std::numeric_limits<float>::infinity(), 1e30f, -3.4e38f, 2e7f};
-
-// What the console printed while it lived.
-class oCGuardConsole
-{
-public:
-    oCGuardConsole() : m_pFile(std::tmpfile()) { oConsoleSetStreams(m_pFile, nullptr, oEConsoleColors::Never); }
-    ~oCGuardConsole()
-    {
-        oConsoleSetStreams(nullptr, nullptr);
-        if (m_pFile)
-            std::fclose(m_pFile);
-    }
-    std::string Take()
-    {
-        std::fflush(m_pFile);
-        std::rewind(m_pFile);
-        std::string s;
-        for (int c; (c = std::fgetc(m_pFile)) != EOF;)
-            s += static_cast<char>(c);
-        std::rewind(m_pFile);
-        return s;
-    }
-    std::FILE* m_pFile;
-};
-
-std::size_t GuardCount(const std::string& a_s, const char* a_pWhat)
-{
-    std::size_t uCount = 0;
-    for (std::size_t u = a_s.find(a_pWhat); u != std::string::npos; u = a_s.find(a_pWhat, u + 1))
-        ++uCount;
-    return uCount;
-}
 
 oCMatrix4 GuardPlacement()
 {
@@ -83,7 +51,7 @@ bool BulletTransformFinite(const btTransform& a_rTransform)
 void ExpectMovesRefused(oIRigidObject& a_rObject, const char* a_pName)
 {
     SCOPED_TRACE(a_pName);
-    oCGuardConsole oConsole;
+    oCConsoleCapture oConsole;
     const oCMatrix4 m4Good = GuardPlacement();
     a_rObject.SetTransform(m4Good);
     a_rObject.SetScale(oCVec3(1.0f, 1.0f, 1.0f));
@@ -112,7 +80,7 @@ void ExpectMovesRefused(oIRigidObject& a_rObject, const char* a_pName)
     EXPECT_TRUE(BulletTransformFinite(a_rObject.GetCollisionObject()->getWorldTransform()));
     // Said once for the object, whatever it was handed after.
     const std::string sSaid = oConsole.Take();
-    EXPECT_EQ(GuardCount(sSaid, "physics refused"), 1u) << sSaid;
+    EXPECT_EQ(oCConsoleCapture::Count(sSaid, "physics refused"), 1u) << sSaid;
     // A good move still goes through.
     a_rObject.SetPosition(oCVec3(4.0f, 5.0f, 6.0f));
     EXPECT_EQ(a_rObject.GetCollisionObject()->getWorldTransform().getOrigin().x(), 4.0f);
@@ -129,7 +97,7 @@ TEST(oSPhysicGuard, TheCheckAcceptsFiniteValuesWithinTheBoundOnly)
         EXPECT_FALSE(oSPhysicGuard::Accepts(af, 2)) << f;
     }
     float afSizes[2] = {1.0f, std::numeric_limits<float>::quiet_NaN()};
-    oCGuardConsole oConsole;
+    oCConsoleCapture oConsole;
     EXPECT_FALSE(oSPhysicGuard::Sizes("Static box", afSizes, 2));
     EXPECT_EQ(afSizes[0], 0.0f);
     EXPECT_EQ(afSizes[1], 0.0f);
@@ -183,7 +151,7 @@ TEST(oSPhysicGuard, EveryRigidKindKeepsItsPlacementAndScaleAgainstHostileValues)
     oCBulletStaticShapeList oList;
     oWorld.AddObject(&oList);
     ExpectMovesRefused(oList, "static shape list");
-    oCGuardConsole oConsole;
+    oCConsoleCapture oConsole;
     for (float f : s_afGuardHostile)
     {
         oSPhysicBoxDescription oDescription;
@@ -228,7 +196,7 @@ TEST(oSPhysicGuard, HostileSizesMakeEmptyObjectsAndAreSaid)
         for (float f : s_afGuardHostile)
         {
             SCOPED_TRACE(std::string(r.m_pKind) + " " + std::to_string(f));
-            oCGuardConsole oConsole;
+            oCConsoleCapture oConsole;
             oIRigidObject* pObject = r.m_fnMake(f);
             ASSERT_NE(pObject, nullptr);
             pObject->SetEnabled(true);
@@ -239,7 +207,7 @@ TEST(oSPhysicGuard, HostileSizesMakeEmptyObjectsAndAreSaid)
             EXPECT_LE(v3Max.length(), 1.0f);
             EXPECT_LE(v3Min.length(), 1.0f);
             const std::string sSaid = oConsole.Take();
-            EXPECT_EQ(GuardCount(sSaid, "physics refused"), 1u) << sSaid;
+            EXPECT_EQ(oCConsoleCapture::Count(sSaid, "physics refused"), 1u) << sSaid;
             EXPECT_NE(sSaid.find(r.m_pKind), std::string::npos) << sSaid;
             oWorld.DestroyObject(pObject);
         }
@@ -255,7 +223,7 @@ TEST(oSPhysicGuard, MotionsCharactersAndRopesRefuseHostileValues)
     pCharacter->SetPosition(oCVec3(10.0f, 0.0f, 0.0f));
     oISoftRope* pRope = oWorld.CreateSoftRope(oPhysicFilterAll, 3, 1.0f, 0.1f, 1.0f);
     pRope->SetTransform(GuardPlacement());
-    oCGuardConsole oConsole;
+    oCConsoleCapture oConsole;
     for (float f : s_afGuardHostile)
     {
         const oCVec3 v3(0.0f, f, 0.0f);
@@ -282,7 +250,7 @@ TEST(oSPhysicGuard, MotionsCharactersAndRopesRefuseHostileValues)
     m4Far.m_afValues[5] = 1e6f;
     pRope->SetTransform(m4Far);
     const std::string sSaid = oConsole.Take();
-    EXPECT_EQ(GuardCount(sSaid, "physics refused"), 3u) << sSaid;
+    EXPECT_EQ(oCConsoleCapture::Count(sSaid, "physics refused"), 3u) << sSaid;
     oWorld.Step(1.0f / 60.0f);
     EXPECT_EQ(pBox->GetLinearVelocity().m_fY, pBox->GetLinearVelocity().m_fY);
     EXPECT_LT(std::fabs(pBox->GetLinearVelocity().m_fY), 1.0f);
@@ -305,7 +273,7 @@ TEST(oSPhysicGuard, AHeightFieldScaleSpanningBeyondTheBoundIsRefused)
     std::vector<float> vfHeights(100 * 2, 0.0f);
     oIPhysicTerrain* pTerrain = oWorld.CreateTerrain(oPhysicFilterAll, vfHeights.data(), 100, 2, 0.0f, 0.0f, nullptr);
     ASSERT_NE(pTerrain, nullptr);
-    oCGuardConsole oConsole;
+    oCConsoleCapture oConsole;
     // Each step within the bound, the 99 steps across not.
     pTerrain->SetHorizontalScale(2e5f, 1.0f);
     pTerrain->SetHorizontalScale(3.3e37f, 1.0f);
@@ -315,7 +283,7 @@ TEST(oSPhysicGuard, AHeightFieldScaleSpanningBeyondTheBoundIsRefused)
     EXPECT_EQ(v3Scaling.z(), 1.0f);
     pTerrain->SetHorizontalScale(2.0f, 3.0f);
     EXPECT_EQ(pTerrain->GetCollisionObject()->getCollisionShape()->getLocalScaling().x(), 2.0f);
-    EXPECT_EQ(GuardCount(oConsole.Take(), "physics refused"), 1u);
+    EXPECT_EQ(oCConsoleCapture::Count(oConsole.Take(), "physics refused"), 1u);
     oWorld.DestroyTerrain(pTerrain);
 }
 
@@ -334,7 +302,7 @@ TEST(oSPhysicGuard, QueriesWithHostilePointsFindNothingAndAreSaidOnceAWorld)
     oSHits oGood;
     oWorld.RayTest(oPhysicFilterAll, oCVec3(0, 100, 0), oCVec3(0, -100, 0), &oSHits::OnRay, &oGood, false);
     ASSERT_EQ(oGood.m_iCount, 1);
-    oCGuardConsole oConsole;
+    oCConsoleCapture oConsole;
     oSHits oHits;
     for (float f : s_afGuardHostile)
     {
@@ -351,6 +319,6 @@ TEST(oSPhysicGuard, QueriesWithHostilePointsFindNothingAndAreSaidOnceAWorld)
     }
     EXPECT_EQ(oHits.m_iCount, 0);
     const std::string sSaid = oConsole.Take();
-    EXPECT_EQ(GuardCount(sSaid, "physics refused"), 1u) << sSaid;
+    EXPECT_EQ(oCConsoleCapture::Count(sSaid, "physics refused"), 1u) << sSaid;
     oWorld.DestroyStaticBox(pBox);
 }

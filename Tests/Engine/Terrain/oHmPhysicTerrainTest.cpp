@@ -2,7 +2,7 @@
 // triangle-mesh body per tile, in the scene's physics world.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/ConsoleCaptureTestHelpers.h"
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Physics/oIPhysicObject.h"
@@ -368,37 +368,6 @@ namespace
 {
 const float s_afPhysicHostile[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                    -std::numeric_limits<float>::infinity(), 1e30f, -3e38f, 2e7f};
-
-// What the console printed while it lived.
-class oCPhysicTerrainConsole
-{
-public:
-    oCPhysicTerrainConsole() : m_pFile(std::tmpfile()) { oConsoleSetStreams(m_pFile, nullptr, oEConsoleColors::Never); }
-    ~oCPhysicTerrainConsole()
-    {
-        oConsoleSetStreams(nullptr, nullptr);
-        std::fclose(m_pFile);
-    }
-    std::string Take()
-    {
-        std::fflush(m_pFile);
-        std::rewind(m_pFile);
-        std::string s;
-        for (int c; (c = std::fgetc(m_pFile)) != EOF;)
-            s += static_cast<char>(c);
-        std::rewind(m_pFile);
-        return s;
-    }
-    std::FILE* m_pFile;
-};
-
-std::size_t PhysicTerrainCount(const std::string& a_s, const char* a_pWhat)
-{
-    std::size_t uCount = 0;
-    for (std::size_t u = a_s.find(a_pWhat); u != std::string::npos; u = a_s.find(a_pWhat, u + 1))
-        ++uCount;
-    return uCount;
-}
 } // namespace
 
 TEST(oCHmGeneratorTiledPhysicTerrainMesh, AHostileHeightLeavesItsTileWithoutABodyAndIsSaidOnceARun)
@@ -412,7 +381,7 @@ TEST(oCHmGeneratorTiledPhysicTerrainMesh, AHostileHeightLeavesItsTileWithoutABod
         oSPhysicMapScene o(200, 200, 200.0f, [](std::uint32_t, std::uint32_t) { return 1.0f; }, p);
         o.m_pLayer->EditHeights()[100 * 200 + 100] = fHostile;
         o.m_pMap->SetName(oCString("Painted hill"));
-        oCPhysicTerrainConsole oConsole;
+        oCConsoleCapture oConsole;
         o.Register();
         ASSERT_EQ(p->GetBodies().Count(), 9u);
         for (std::uint32_t k = 0; k < 9; ++k)
@@ -423,7 +392,7 @@ TEST(oCHmGeneratorTiledPhysicTerrainMesh, AHostileHeightLeavesItsTileWithoutABod
         EXPECT_EQ(p->GetBodies()[0], nullptr);
         EXPECT_EQ(p->GetBodies()[4], nullptr);
         const std::string sSaid = oConsole.Take();
-        EXPECT_EQ(PhysicTerrainCount(sSaid, "physics refused"), 2u) << sSaid;
+        EXPECT_EQ(oCConsoleCapture::Count(sSaid, "physics refused"), 2u) << sSaid;
         EXPECT_NE(sSaid.find("Painted hill"), std::string::npos) << sSaid;
         // The rest of the ground still collides.
         EXPECT_NEAR(o.HeightAt(150.0f, 150.0f), 1.0f, 1e-3f);
@@ -440,7 +409,7 @@ TEST(oCHmGeneratorPhysicTerrain, HostileMapPlacesAndSpacingsNeverReachTheHeightF
     ASSERT_NE(pTerrain, nullptr);
     oCMatrix4 m4Placed;
     pTerrain->GetTransform(m4Placed);
-    oCPhysicTerrainConsole oConsole;
+    oCConsoleCapture oConsole;
     for (float f : s_afPhysicHostile)
         for (int k = 0; k < 3; ++k)
         {
@@ -452,7 +421,7 @@ TEST(oCHmGeneratorPhysicTerrain, HostileMapPlacesAndSpacingsNeverReachTheHeightF
             for (int e = 12; e < 15; ++e)
                 EXPECT_EQ(m4.m_afValues[e], m4Placed.m_afValues[e]) << f << " axis " << k;
         }
-    EXPECT_EQ(PhysicTerrainCount(oConsole.Take(), "physics refused"), 1u);
+    EXPECT_EQ(oCConsoleCapture::Count(oConsole.Take(), "physics refused"), 1u);
 
     // A map of 3e38 units: a spacing of 3.75e37 a point.
     auto* pWide = oTCreateSerializable<oCHmGeneratorPhysicTerrain>();
