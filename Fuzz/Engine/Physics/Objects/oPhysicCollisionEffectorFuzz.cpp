@@ -43,6 +43,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         const std::string sBinary = Save(oRoot, false);
         WriteSeed(pFolder, "physiccollision_binary", std::string(1, '\0') + sBinary);
         WriteSeed(pFolder, "physiccollision_text", std::string(1, '\1') + Save(oRoot, true));
+        // Finite ratios and radii far past their use: a bounce must never
+        // make a speed infinite, a ray never reach the physics library.
+        pAll->m_fBounceRatio = 3.4e38f;
+        WriteSeed(pFolder, "physiccollision_huge_bounce_text", std::string(1, '\1') + Save(oRoot, true));
+        pAll->m_fBounceRatio = 0.5f;
+        pAll->m_fBounceDampingRatio = -1e30f;
+        WriteSeed(pFolder, "physiccollision_huge_negative_damping_text", std::string(1, '\1') + Save(oRoot, true));
+        pAll->m_fBounceDampingRatio = 0.2f;
+        pAll->m_fRayCastRadius = 1e30f;
+        WriteSeed(pFolder, "physiccollision_huge_radius_text", std::string(1, '\1') + Save(oRoot, true));
+        pAll->m_fRayCastRadius = 0.1f;
         for (uint32_t u = 0; u <= oC3dParticleEffectorPhysicCollisionSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "physiccollision_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorPhysicCollisionSettings", u));
