@@ -61,6 +61,10 @@ void oCTBulletRigidBodyOwner<I, S, P>::ApplyMass(float a_fMass)
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::SetMass(float a_fMass)
 {
+    // The infinite mass is a mass (a static body); another beyond the bound
+    // would make the body's weight infinite.
+    if (!(a_fMass >= oPhysicInfiniteMass) && !oSPhysicGuard::Value(*this, "a mass", a_fMass))
+        return;
     ApplyMass(a_fMass);
     m_oBody.updateInertiaTensor();
 }
@@ -169,7 +173,9 @@ void oCTBulletRigidBodyOwner<I, S, P>::ApplyImpulse(const oCVec3& a_v3Impulse, c
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::SetDamping(float a_fLinear, float a_fAngular)
 {
-    m_oBody.setDamping(std::clamp(a_fLinear, 0.0f, 1.0f), std::clamp(a_fAngular, 0.0f, 1.0f));
+    const float afDamping[2] = {a_fLinear, a_fAngular};
+    if (oSPhysicGuard::Values(*this, "a damping", afDamping, 2))
+        m_oBody.setDamping(std::clamp(a_fLinear, 0.0f, 1.0f), std::clamp(a_fAngular, 0.0f, 1.0f));
 }
 
 template <class I, class S, class P>
@@ -246,6 +252,8 @@ void oCBulletDynamicBox::SetGravity(float a_fGravity)
 {
     // A box with a gravity of its own keeps it when it enters the world,
     // which otherwise hands every body its own.
+    if (!oSPhysicGuard::Value(*this, "a gravity", a_fGravity))
+        return;
     m_oBody.setFlags(m_oBody.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     m_oBody.setGravity(btVector3(0.0f, -a_fGravity, 0.0f));
 }

@@ -123,9 +123,17 @@ public:
     void SetPosition(const oCVec3& a_v3Position) override;
     void SetTransform(const oCMatrix4& a_m4Transform) override;
     void GetTransform(oCMatrix4& a_rm4Transform) const override { oFromBulletTransform(m_oBody.getWorldTransform(), a_rm4Transform); }
-    void SetFriction(float a_fFriction) override { m_oBody.setFriction(a_fFriction); }
+    void SetFriction(float a_fFriction) override
+    {
+        if (oSPhysicGuard::Value(*this, "a friction", a_fFriction))
+            m_oBody.setFriction(a_fFriction);
+    }
     float GetFriction() const override { return m_oBody.getFriction(); }
-    void SetRestitution(float a_fRestitution) override { m_oBody.setRestitution(a_fRestitution); }
+    void SetRestitution(float a_fRestitution) override
+    {
+        if (oSPhysicGuard::Value(*this, "a restitution", a_fRestitution))
+            m_oBody.setRestitution(a_fRestitution);
+    }
     float GetRestitution() const override { return m_oBody.getRestitution(); }
     btCollisionObject* GetCollisionObject() override { return &m_oBody; }
 

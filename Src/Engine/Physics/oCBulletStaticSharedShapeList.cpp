@@ -425,6 +425,8 @@ void oCTBulletShapeSetObject<I, TObject>::SetScale(const oCVec3& a_v3Scale)
 template <class I, class TObject>
 void oCTBulletShapeSetObject<I, TObject>::SetFriction(float a_fFriction)
 {
+    if (!oSPhysicGuard::Value(*this, "a friction", a_fFriction))
+        return;
     for (std::uint32_t i = 0; i < m_oSet.m_uCount; ++i)
         m_oSet.m_pElements[i].m_oObject.setFriction(a_fFriction);
 }
@@ -438,6 +440,8 @@ float oCTBulletShapeSetObject<I, TObject>::GetFriction() const
 template <class I, class TObject>
 void oCTBulletShapeSetObject<I, TObject>::SetRestitution(float a_fRestitution)
 {
+    if (!oSPhysicGuard::Value(*this, "a restitution", a_fRestitution))
+        return;
     for (std::uint32_t i = 0; i < m_oSet.m_uCount; ++i)
         m_oSet.m_pElements[i].m_oObject.setRestitution(a_fRestitution);
 }

@@ -81,7 +81,9 @@ oCBulletWorld::~oCBulletWorld()
 
 void oCBulletWorld::Step(float a_fDelta)
 {
-    if (!m_bEnabled)
+    // A step that is not finite or beyond the bound would carry every body
+    // there.
+    if (!m_bEnabled || !oSPhysicGuard::Query(m_bQueryRefusalSaid, "a step", &a_fDelta, 1))
         return;
     if (m_bStretchSteps && m_iMaxSubSteps > 0 && a_fDelta > m_fFixedStep * static_cast<float>(m_iMaxSubSteps))
         m_oDynamicsWorld.stepSimulation(a_fDelta, m_iMaxSubSteps, a_fDelta / static_cast<float>(m_iMaxSubSteps));
@@ -91,6 +93,9 @@ void oCBulletWorld::Step(float a_fDelta)
 
 void oCBulletWorld::SetGravity(const oCVec3& a_v3Gravity)
 {
+    const float afGravity[3] = {a_v3Gravity.m_fX, a_v3Gravity.m_fY, a_v3Gravity.m_fZ};
+    if (!oSPhysicGuard::Query(m_bQueryRefusalSaid, "the world's gravity", afGravity, 3))
+        return;
     m_oDynamicsWorld.setGravity(btVector3(a_v3Gravity.m_fX, a_v3Gravity.m_fY, a_v3Gravity.m_fZ));
 }
 
@@ -292,11 +297,10 @@ oIPhysicTerrain* oCBulletWorld::CreateTerrain(const oCPhysicFilter& a_rFilter, c
     // Bullet reads the heights in place and bounds the grid by the range: a
     // height or bound that is not finite or beyond the physics bound would
     // spoil the broadphase for every body.
-    bool bUsable = oIsPhysicPosition(a_fMinimum) && oIsPhysicPosition(a_fMaximum) && a_fMinimum <= a_fMaximum;
-    const std::uint64_t uCount = static_cast<std::uint64_t>(a_uWidth) * a_uLength;
-    for (std::uint64_t i = 0; bUsable && i < uCount; ++i)
-        bUsable = oIsPhysicPosition(a_pfHeights[i]);
-    if (!bUsable)
+    const float afRange[2] = {a_fMinimum, a_fMaximum};
+    const std::uint32_t uCount = a_uWidth * a_uLength;
+    if (!oSPhysicGuard::Accepts(afRange, 2) || !(a_fMinimum <= a_fMaximum) ||
+        !oSPhysicGuard::Accepts(a_pfHeights, uCount))
     {
         PhysicWarning("terrain refused: a height or its range is not finite, beyond 1e7 or inverted");
         return nullptr;

@@ -173,7 +173,7 @@ void oKeepClosestRayHitIgnoring(oIPhysicObject* a_pObject, const oCVec3& a_v3Nor
 bool oCBulletWorld::QueryRayAccepted(const oCVec3& a_v3From, const oCVec3& a_v3To)
 {
     const float afRay[6] = {a_v3From.m_fX, a_v3From.m_fY, a_v3From.m_fZ, a_v3To.m_fX, a_v3To.m_fY, a_v3To.m_fZ};
-    return oSPhysicGuard::Query(m_bQueryRefusalSaid, "a ray", afRay, 6);
+    return oSPhysicGuard::Query(m_bQueryRefusalSaid, "a ray (it finds nothing)", afRay, 6);
 }
 
 void oCBulletWorld::RayTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
@@ -202,8 +202,8 @@ void oCBulletWorld::BoxTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3H
                             const oCMatrix4& a_m4End, oFnPhysicRayHit a_pfnHit, void* a_pContext)
 {
     const float afHalf[3] = {a_v3HalfExtents.m_fX, a_v3HalfExtents.m_fY, a_v3HalfExtents.m_fZ};
-    if (!oSPhysicGuard::Query(m_bQueryRefusalSaid, "a box test's sizes", afHalf, 3) ||
-        !oSPhysicGuard::Query(m_bQueryRefusalSaid, "a box test's placements", a_m4Start, a_m4End))
+    if (!oSPhysicGuard::Query(m_bQueryRefusalSaid, "a box test's sizes (it finds nothing)", afHalf, 3) ||
+        !oSPhysicGuard::Query(m_bQueryRefusalSaid, "a box test's placements (it finds nothing)", a_m4Start, a_m4End))
         return;
     btBoxShape oBox(QueryToBullet(a_v3HalfExtents));
     btTransform oStart, oEnd;
@@ -217,7 +217,7 @@ void oCBulletWorld::AabbQuery(const oCPhysicFilter& a_rFilter, const oCVec3& a_v
                               oFnPhysicAabbHit a_pfnHit, void* a_pContext)
 {
     const float afBounds[6] = {a_v3Min.m_fX, a_v3Min.m_fY, a_v3Min.m_fZ, a_v3Max.m_fX, a_v3Max.m_fY, a_v3Max.m_fZ};
-    if (!oSPhysicGuard::Query(m_bQueryRefusalSaid, "a bounds test", afBounds, 6))
+    if (!oSPhysicGuard::Query(m_bQueryRefusalSaid, "a bounds test (it finds nothing)", afBounds, 6))
         return;
     oCBulleBroadphaseAabbCallback oCallback(a_rFilter, a_pfnHit, a_pContext);
     m_oBroadphase.aabbTest(QueryToBullet(a_v3Min), QueryToBullet(a_v3Max), oCallback);
@@ -230,7 +230,7 @@ void oCBulletWorld::SweepTest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a
     btCollisionObject* pObject = pRigid ? pRigid->GetCollisionObject() : nullptr;
     const btCollisionShape* pShape = pObject ? pObject->getCollisionShape() : nullptr;
     if (!pShape || !pShape->isConvex() ||
-        !oSPhysicGuard::Query(m_bQueryRefusalSaid, "a sweep's placements", a_m4Start, a_m4End))
+        !oSPhysicGuard::Query(m_bQueryRefusalSaid, "a sweep's placements (it finds nothing)", a_m4Start, a_m4End))
         return;
     btTransform oStart, oEnd;
     oToBulletTransform(a_m4Start, oStart);
@@ -356,19 +356,34 @@ bool oCBulletWorld::RayTestClosestWorldNormal(const oCPhysicFilter& a_rFilter, c
     return true;
 }
 
+namespace
+{
+// The mass a new body is made with: the infinite mass as it is (a static
+// body); another the guard refuses makes the body static (mass 0), said.
+float GuardedMass(const char* a_pKind, float a_fMass)
+{
+    if (a_fMass >= oPhysicInfiniteMass)
+        return a_fMass;
+    float afMass[1] = {a_fMass};
+    (void)oSPhysicGuard::Sizes(a_pKind, afMass, 1);
+    return afMass[0];
+}
+} // namespace
+
 oIDynamicBox* oCBulletWorld::CreateDynamicBox(const oCPhysicFilter& a_rFilter, float a_fMass,
                                               const oCVec3& a_v3HalfExtents)
 {
     float afHalf[3] = {a_v3HalfExtents.m_fX, a_v3HalfExtents.m_fY, a_v3HalfExtents.m_fZ};
     (void)oSPhysicGuard::Sizes("Dynamic box", afHalf, 3);
-    return Adopt(new oCBulletDynamicBox(a_fMass, btVector3(afHalf[0], afHalf[1], afHalf[2])), a_rFilter);
+    return Adopt(new oCBulletDynamicBox(GuardedMass("Dynamic box", a_fMass), btVector3(afHalf[0], afHalf[1], afHalf[2])),
+                 a_rFilter);
 }
 
 oIDynamicSphere* oCBulletWorld::CreateDynamicSphere(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius)
 {
     float afSize[1] = {a_fRadius};
     (void)oSPhysicGuard::Sizes("Dynamic sphere", afSize, 1);
-    return Adopt(new oCBulletDynamicSphere(a_fMass, afSize[0]), a_rFilter);
+    return Adopt(new oCBulletDynamicSphere(GuardedMass("Dynamic sphere", a_fMass), afSize[0]), a_rFilter);
 }
 
 oIDynamicCylinder* oCBulletWorld::CreateDynamicCylinder(const oCPhysicFilter& a_rFilter, float a_fMass,
@@ -376,7 +391,7 @@ oIDynamicCylinder* oCBulletWorld::CreateDynamicCylinder(const oCPhysicFilter& a_
 {
     float afSize[2] = {a_fRadius, a_fHalfHeight};
     (void)oSPhysicGuard::Sizes("Dynamic cylinder", afSize, 2);
-    return Adopt(new oCBulletDynamicCylinder(a_fMass, afSize[0], afSize[1]), a_rFilter);
+    return Adopt(new oCBulletDynamicCylinder(GuardedMass("Dynamic cylinder", a_fMass), afSize[0], afSize[1]), a_rFilter);
 }
 
 oIDynamicCapsule* oCBulletWorld::CreateDynamicCapsule(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
@@ -384,7 +399,7 @@ oIDynamicCapsule* oCBulletWorld::CreateDynamicCapsule(const oCPhysicFilter& a_rF
 {
     float afSize[2] = {a_fRadius, a_fHeight};
     (void)oSPhysicGuard::Sizes("Dynamic capsule", afSize, 2);
-    return Adopt(new oCBulletDynamicCapsule(a_fMass, afSize[0], afSize[1]), a_rFilter);
+    return Adopt(new oCBulletDynamicCapsule(GuardedMass("Dynamic capsule", a_fMass), afSize[0], afSize[1]), a_rFilter);
 }
 
 oIDynamicConvex* oCBulletWorld::CreateDynamicConvex(const oCPhysicFilter& a_rFilter, float,

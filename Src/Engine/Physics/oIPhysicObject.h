@@ -401,9 +401,17 @@ public:
     {
         oFromBulletTransform(m_oCollisionObject.getWorldTransform(), a_rm4Transform);
     }
-    void SetFriction(float a_fFriction) override { m_oCollisionObject.setFriction(a_fFriction); }
+    void SetFriction(float a_fFriction) override
+    {
+        if (oSPhysicGuard::Value(*this, "a friction", a_fFriction))
+            m_oCollisionObject.setFriction(a_fFriction);
+    }
     float GetFriction() const override { return m_oCollisionObject.getFriction(); }
-    void SetRestitution(float a_fRestitution) override { m_oCollisionObject.setRestitution(a_fRestitution); }
+    void SetRestitution(float a_fRestitution) override
+    {
+        if (oSPhysicGuard::Value(*this, "a restitution", a_fRestitution))
+            m_oCollisionObject.setRestitution(a_fRestitution);
+    }
     float GetRestitution() const override { return m_oCollisionObject.getRestitution(); }
     btCollisionObject* GetCollisionObject() override { return m_pCollisionObject; }
 

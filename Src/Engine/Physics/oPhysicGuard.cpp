@@ -58,7 +58,7 @@ bool oSPhysicGuard::Query(bool& a_rbSaid, const char* a_pWhat, const float* a_pf
     if (!a_rbSaid)
     {
         a_rbSaid = true;
-        GuardSay("a query of the physics world (it finds nothing)", a_pWhat, a_pfValues[uRefused], uRefused);
+        GuardSay("the physics world", a_pWhat, a_pfValues[uRefused], uRefused);
     }
     return false;
 }

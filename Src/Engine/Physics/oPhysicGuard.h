@@ -29,14 +29,19 @@ struct oSPhysicGuard
     static bool Values(oIPhysicObject& a_rObject, const char* a_pWhat, const float* a_pfValues,
                        std::uint32_t a_uCount);
     static bool Vector(oIPhysicObject& a_rObject, const char* a_pWhat, const oCVec3& a_v3Value);
+    static bool Value(oIPhysicObject& a_rObject, const char* a_pWhat, float a_fValue)
+    {
+        return Values(a_rObject, a_pWhat, &a_fValue, 1);
+    }
     // A placement as Bullet reads it: the three axes and the translation
     // (elements 0-2, 4-6, 8-10 and 12-14; the others Bullet ignores).
     static bool Transform(oIPhysicObject& a_rObject, const char* a_pWhat, const oCMatrix4& a_m4Transform);
 
     // The points, sizes and placements of a query of the world (a ray, box,
-    // sweep or bounds test): false when one is refused, and the query then
-    // finds nothing; said once for the world (a_rbSaid is its flag), as a
-    // query is asked again every frame.
+    // sweep or bounds test) and the world's own settings: false when one is
+    // refused, and the query then finds nothing (the setting is kept); said
+    // once for the world (a_rbSaid is its flag), as a query is asked again
+    // every frame.
     static bool Query(bool& a_rbSaid, const char* a_pWhat, const float* a_pfValues, std::uint32_t a_uCount);
     static bool Query(bool& a_rbSaid, const char* a_pWhat, const oCMatrix4& a_m4Start, const oCMatrix4& a_m4End);
 

@@ -322,3 +322,67 @@ TEST(oSPhysicGuard, QueriesWithHostilePointsFindNothingAndAreSaidOnceAWorld)
     EXPECT_EQ(oCConsoleCapture::Count(sSaid, "physics refused"), 1u) << sSaid;
     oWorld.DestroyStaticBox(pBox);
 }
+
+TEST(oSPhysicGuard, MassesFrictionsGravitiesAndStepsRefuseHostileValues)
+{
+    oCBulletWorld oWorld;
+    oWorld.SetGravity(oCVec3(0.0f, -10.0f, 0.0f));
+    oIDynamicBox* pBox = oWorld.CreateDynamicBox(oPhysicFilterAll, 2.0f, oCVec3(1, 1, 1));
+    pBox->SetFriction(0.5f);
+    pBox->SetRestitution(0.25f);
+    pBox->SetEnabled(true);
+    oIPhysicCharacter* pCharacter = oWorld.CreateCharacter(oPhysicFilterAll, 0.5f, 2.0f, 0.3f);
+    pCharacter->SetGravity(9.0f);
+    pCharacter->SetFallSpeed(50.0f);
+    oIStaticBox* pStatic = oWorld.CreateStaticBox(oPhysicFilterAll, oCVec3(1, 1, 1), nullptr);
+    pStatic->SetFriction(0.5f);
+    oCConsoleCapture oConsole;
+    for (float f : s_afGuardHostile)
+    {
+        // (+infinity is the infinite mass: a static body, not a refusal.)
+        if (!(f >= oPhysicInfiniteMass))
+            pBox->SetMass(f);
+        pBox->SetFriction(f);
+        pBox->SetRestitution(f);
+        pBox->SetDamping(f, 0.0f);
+        pBox->SetGravity(f);
+        pStatic->SetFriction(f);
+        pStatic->SetRestitution(f);
+        pCharacter->SetGravity(f);
+        pCharacter->SetFallSpeed(f);
+        pCharacter->SetJumpSpeed(f);
+        pCharacter->SetMaxJumpHeight(f);
+        pCharacter->SetMaxSlope(f);
+        oWorld.SetGravity(oCVec3(f, -10.0f, 0.0f));
+        oWorld.Step(f);
+    }
+    EXPECT_FLOAT_EQ(pBox->GetMass(), 2.0f);
+    EXPECT_EQ(pBox->GetFriction(), 0.5f);
+    EXPECT_EQ(pBox->GetRestitution(), 0.25f);
+    EXPECT_EQ(pStatic->GetFriction(), 0.5f);
+    EXPECT_EQ(pCharacter->GetGravity(), 9.0f);
+    EXPECT_EQ(pCharacter->GetFallSpeed(), 50.0f);
+    EXPECT_EQ(oWorld.GetGravity(), oCVec3(0.0f, -10.0f, 0.0f));
+    EXPECT_EQ(pBox->GetPosition(), oCVec3());
+    // Said once for each object and once for the world.
+    EXPECT_EQ(oCConsoleCapture::Count(oConsole.Take(), "physics refused"), 4u);
+    // The infinite mass is still the static body.
+    pBox->SetMass(oPhysicInfiniteMass);
+    EXPECT_EQ(pBox->GetInverseMass(), 0.0f);
+    // A body made with a mass the guard refuses is static, said.
+    for (float f : s_afGuardHostile)
+    {
+        if (f >= oPhysicInfiniteMass)
+            continue;
+        oIDynamicSphere* pSphere = oWorld.CreateDynamicSphere(oPhysicFilterAll, f, 1.0f);
+        EXPECT_EQ(pSphere->GetInverseMass(), 0.0f) << f;
+        EXPECT_EQ(pSphere->GetRadius(), 1.0f) << f;
+        oWorld.DestroyDynamicSphere(pSphere);
+    }
+    EXPECT_EQ(oCConsoleCapture::Count(oConsole.Take(), "physics refused"), 5u);
+    oWorld.Step(1.0f / 60.0f);
+    EXPECT_TRUE(std::isfinite(pBox->GetPosition().m_fY));
+    oWorld.DestroyStaticBox(pStatic);
+    oWorld.DestroyCharacter(pCharacter);
+    oWorld.DestroyDynamicBox(pBox);
+}
