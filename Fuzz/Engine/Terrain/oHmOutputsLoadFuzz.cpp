@@ -5,12 +5,16 @@
 // map that loads is asked for cells, heights, slopes, normals and bounds
 // inside, on and past its edges and drawn; a generator that loads is put
 // on a terrain of the sample's heights in a scene with a physics world and
-// generated, painted and generated again, moved, hidden and cleared. Both
-// are written again in both forms.
+// generated, painted and generated again, moved, hidden and cleared; bits 3
+// to 6 of the first byte then paint a height, place and size the terrain
+// with a value (not finite, huge or at the physics bound), after which no
+// body in the world may stand or reach beyond the physics bound. Both are
+// written again in both forms.
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Physics/oCBulletWorld.h"
+#include "Engine/Physics/oPhysicLimits.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Resources/oILibrary.h"
@@ -30,6 +34,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace
@@ -56,8 +61,12 @@ void FuzzHeightMap(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uS
     if (!oFuzzLoadObject(a_bBinary, a_pData, a_uSize, *pMap))
         return;
     const oCUInt2& u2 = pMap->GetTilesCount();
-    if (u2.m_uX < 1 || u2.m_uY < 1 ||
-        pMap->GetHeights().Count() != (std::uint64_t(u2.m_uX) + 1) * (std::uint64_t(u2.m_uY) + 1))
+    // Counted in double, apart from the map's own integer arithmetic: every
+    // product of two 32-bit counts plus one is exact there, so a count that
+    // wraps in the map cannot match it.
+    const double dSamples = (double(u2.m_uX) + 1.0) * (double(u2.m_uY) + 1.0);
+    if (u2.m_uX < 1 || u2.m_uY < 1 || pMap->GetHeights().Count() == 0 ||
+        double(pMap->GetHeights().Count()) != dSamples || dSamples > double(oCHeightMap::MaxSamples))
         __builtin_trap();
     for (float fX : s_afHmOutCoords)
         for (float fZ : s_afHmOutCoords)
@@ -101,8 +110,14 @@ oCTResourcePtr<oCGeometry> FuzzRock()
     return pGeometry;
 }
 
+// What bits 3 to 6 of the first byte paint and place a generator's terrain
+// with after its first runs (0: nothing).
+const float s_afHmOutHostile[16] = {0.0f, std::numeric_limits<float>::quiet_NaN(),
+                                    std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                    1e30f, -3e38f, 2e7f, 3e38f, 1e7f, -1e7f, 5e6f, 1e-30f, -0.0f, 1e20f, 0.0f, 0.0f};
+
 template<class T>
-void FuzzGenerator(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uSize)
+void FuzzGenerator(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uSize, float a_fHostile)
 {
     T* pGenerator = oTCreateSerializable<T>();
     if (!oFuzzLoadObject(a_bBinary, a_pData, a_uSize, *pGenerator))
@@ -151,6 +166,29 @@ void FuzzGenerator(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uS
     pHeights->MarkDirtyPoints({60, 60, 9, 9});
     pGenerator->Generate(oSHmGenerateFlags{});
     pMap->SetPosition(oCVec3(3.0f, -2.0f, 1.0f));
+    if (!(a_fHostile == 0.0f))
+    {
+        // A painted height, a place and a size no body may be given.
+        pHeights->EditHeights()[64 * kuPoints + 64] = a_fHostile;
+        pHeights->MarkDirtyPoints({60, 60, 9, 9});
+        pGenerator->Generate(oSHmGenerateFlags{});
+        pMap->SetPosition(oCVec3(a_fHostile, -2.0f, 1.0f));
+        (void)pMap->SetSize(oCVec2(a_fHostile, 128.0f));
+        pGenerator->Generate(oAll);
+        pMap->SetPosition(oCVec3(3.0f, a_fHostile, 1.0f));
+    }
+    // Whatever the file and the paint, Bullet holds only placements and
+    // bounds within the physics bound.
+    const btCollisionObjectArray& rObjects = oWorld.GetDynamicsWorld().getCollisionObjectArray();
+    for (int i = 0; i < rObjects.size(); ++i)
+    {
+        const btVector3& v3 = rObjects[i]->getWorldTransform().getOrigin();
+        btVector3 v3Min, v3Max;
+        rObjects[i]->getCollisionShape()->getAabb(rObjects[i]->getWorldTransform(), v3Min, v3Max);
+        if (!oIsPhysicPosition(v3.x(), v3.y(), v3.z()) || !std::isfinite(v3Min.x() + v3Min.y() + v3Min.z()) ||
+            !std::isfinite(v3Max.x() + v3Max.y() + v3Max.z()))
+            __builtin_trap();
+    }
     pMap->SetVisible(false);
     oCHmOutFuzzDrawer oDrawer;
     pGenerator->DebugDraw(oDrawer, oSGoDrawOptions());
@@ -178,19 +216,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (a_uSize < 1)
         return 0;
     const bool bBinary = (a_pData[0] & 0x80) != 0;
+    const float fHostile = s_afHmOutHostile[(a_pData[0] >> 3) & 0x0F];
     switch (a_pData[0] & 0x07)
     {
     case 1:
-        FuzzGenerator<oCHmGeneratorTileMesh>(bBinary, a_pData + 1, a_uSize - 1);
+        FuzzGenerator<oCHmGeneratorTileMesh>(bBinary, a_pData + 1, a_uSize - 1, fHostile);
         break;
     case 2:
-        FuzzGenerator<oCHmGeneratorTileGeom>(bBinary, a_pData + 1, a_uSize - 1);
+        FuzzGenerator<oCHmGeneratorTileGeom>(bBinary, a_pData + 1, a_uSize - 1, fHostile);
         break;
     case 3:
-        FuzzGenerator<oCHmGeneratorPhysicTerrain>(bBinary, a_pData + 1, a_uSize - 1);
+        FuzzGenerator<oCHmGeneratorPhysicTerrain>(bBinary, a_pData + 1, a_uSize - 1, fHostile);
         break;
     case 4:
-        FuzzGenerator<oCHmGeneratorTiledPhysicTerrainMesh>(bBinary, a_pData + 1, a_uSize - 1);
+        FuzzGenerator<oCHmGeneratorTiledPhysicTerrainMesh>(bBinary, a_pData + 1, a_uSize - 1, fHostile);
         break;
     default:
         FuzzHeightMap(bBinary, a_pData + 1, a_uSize - 1);

@@ -61,6 +61,10 @@ void oCTBulletRigidBodyOwner<I, S, P>::ApplyMass(float a_fMass)
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::SetMass(float a_fMass)
 {
+    // The infinite mass is a mass (a static body); another beyond the bound
+    // would make the body's weight infinite.
+    if (!(a_fMass >= oPhysicInfiniteMass) && !oSPhysicGuard::Value(*this, "a mass", a_fMass))
+        return;
     ApplyMass(a_fMass);
     m_oBody.updateInertiaTensor();
 }
@@ -88,7 +92,15 @@ void oCTBulletRigidBodyOwner<I, S, P>::SetEnabled(bool a_bEnabled)
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::SetPosition(const oCVec3& a_v3Position)
 {
-    m_oBody.getWorldTransform().setOrigin(DynamicToBullet(a_v3Position));
+    if (oSPhysicGuard::Vector(*this, "a position", a_v3Position))
+        m_oBody.getWorldTransform().setOrigin(DynamicToBullet(a_v3Position));
+}
+
+template <class I, class S, class P>
+void oCTBulletRigidBodyOwner<I, S, P>::SetTransform(const oCMatrix4& a_m4Transform)
+{
+    if (oSPhysicGuard::Transform(*this, "a transform", a_m4Transform))
+        oToBulletTransform(a_m4Transform, m_oBody.getWorldTransform());
 }
 
 template <class I, class S, class P>
@@ -114,6 +126,8 @@ void oCTBulletRigidBodyOwner<I, S, P>::SetActivation(int a_iState)
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::SetLinearVelocity(const oCVec3& a_v3Velocity)
 {
+    if (!oSPhysicGuard::Vector(*this, "a velocity", a_v3Velocity))
+        return;
     SetActivation(ACTIVE_TAG);
     m_oBody.setLinearVelocity(DynamicToBullet(a_v3Velocity));
 }
@@ -121,6 +135,8 @@ void oCTBulletRigidBodyOwner<I, S, P>::SetLinearVelocity(const oCVec3& a_v3Veloc
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::ApplyCentralForce(const oCVec3& a_v3Force)
 {
+    if (!oSPhysicGuard::Vector(*this, "a force", a_v3Force))
+        return;
     SetActivation(ACTIVE_TAG);
     m_oBody.applyCentralForce(DynamicToBullet(a_v3Force));
 }
@@ -128,6 +144,9 @@ void oCTBulletRigidBodyOwner<I, S, P>::ApplyCentralForce(const oCVec3& a_v3Force
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::ApplyForce(const oCVec3& a_v3Force, const oCVec3& a_v3RelativePosition)
 {
+    if (!oSPhysicGuard::Vector(*this, "a force", a_v3Force) ||
+        !oSPhysicGuard::Vector(*this, "a force's point", a_v3RelativePosition))
+        return;
     SetActivation(ACTIVE_TAG);
     m_oBody.applyForce(DynamicToBullet(a_v3Force), DynamicToBullet(a_v3RelativePosition));
 }
@@ -135,6 +154,8 @@ void oCTBulletRigidBodyOwner<I, S, P>::ApplyForce(const oCVec3& a_v3Force, const
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::ApplyCentralImpulse(const oCVec3& a_v3Impulse)
 {
+    if (!oSPhysicGuard::Vector(*this, "an impulse", a_v3Impulse))
+        return;
     SetActivation(ACTIVE_TAG);
     m_oBody.applyCentralImpulse(DynamicToBullet(a_v3Impulse));
 }
@@ -142,6 +163,9 @@ void oCTBulletRigidBodyOwner<I, S, P>::ApplyCentralImpulse(const oCVec3& a_v3Imp
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::ApplyImpulse(const oCVec3& a_v3Impulse, const oCVec3& a_v3RelativePosition)
 {
+    if (!oSPhysicGuard::Vector(*this, "an impulse", a_v3Impulse) ||
+        !oSPhysicGuard::Vector(*this, "an impulse's point", a_v3RelativePosition))
+        return;
     SetActivation(ACTIVE_TAG);
     m_oBody.applyImpulse(DynamicToBullet(a_v3Impulse), DynamicToBullet(a_v3RelativePosition));
 }
@@ -149,7 +173,9 @@ void oCTBulletRigidBodyOwner<I, S, P>::ApplyImpulse(const oCVec3& a_v3Impulse, c
 template <class I, class S, class P>
 void oCTBulletRigidBodyOwner<I, S, P>::SetDamping(float a_fLinear, float a_fAngular)
 {
-    m_oBody.setDamping(std::clamp(a_fLinear, 0.0f, 1.0f), std::clamp(a_fAngular, 0.0f, 1.0f));
+    const float afDamping[2] = {a_fLinear, a_fAngular};
+    if (oSPhysicGuard::Values(*this, "a damping", afDamping, 2))
+        m_oBody.setDamping(std::clamp(a_fLinear, 0.0f, 1.0f), std::clamp(a_fAngular, 0.0f, 1.0f));
 }
 
 template <class I, class S, class P>
@@ -226,6 +252,8 @@ void oCBulletDynamicBox::SetGravity(float a_fGravity)
 {
     // A box with a gravity of its own keeps it when it enters the world,
     // which otherwise hands every body its own.
+    if (!oSPhysicGuard::Value(*this, "a gravity", a_fGravity))
+        return;
     m_oBody.setFlags(m_oBody.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     m_oBody.setGravity(btVector3(0.0f, -a_fGravity, 0.0f));
 }

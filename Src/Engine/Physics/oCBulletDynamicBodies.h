@@ -121,11 +121,19 @@ public:
 
     void SetEnabled(bool a_bEnabled) override;
     void SetPosition(const oCVec3& a_v3Position) override;
-    void SetTransform(const oCMatrix4& a_m4Transform) override { oToBulletTransform(a_m4Transform, m_oBody.getWorldTransform()); }
+    void SetTransform(const oCMatrix4& a_m4Transform) override;
     void GetTransform(oCMatrix4& a_rm4Transform) const override { oFromBulletTransform(m_oBody.getWorldTransform(), a_rm4Transform); }
-    void SetFriction(float a_fFriction) override { m_oBody.setFriction(a_fFriction); }
+    void SetFriction(float a_fFriction) override
+    {
+        if (oSPhysicGuard::Value(*this, "a friction", a_fFriction))
+            m_oBody.setFriction(a_fFriction);
+    }
     float GetFriction() const override { return m_oBody.getFriction(); }
-    void SetRestitution(float a_fRestitution) override { m_oBody.setRestitution(a_fRestitution); }
+    void SetRestitution(float a_fRestitution) override
+    {
+        if (oSPhysicGuard::Value(*this, "a restitution", a_fRestitution))
+            m_oBody.setRestitution(a_fRestitution);
+    }
     float GetRestitution() const override { return m_oBody.getRestitution(); }
     btCollisionObject* GetCollisionObject() override { return &m_oBody; }
 
@@ -159,6 +167,8 @@ protected:
     void ApplyMass(float a_fMass);
     void KeepScale(const oCVec3& a_v3Scale, const oCVec3& a_v3Kept)
     {
+        if (!oSPhysicGuard::Vector(*this, "a scale", a_v3Scale))
+            return;
         this->m_v3Scale = a_v3Kept;
         m_oShape.setLocalScaling(btVector3(a_v3Scale.m_fX, a_v3Scale.m_fY, a_v3Scale.m_fZ));
     }

@@ -61,7 +61,9 @@ void oCBulletPhysicCharacter::SetEnabled(bool a_bEnabled)
 
 void oCBulletPhysicCharacter::SetPosition(const oCVec3& a_v3Feet)
 {
-    m_oGhost.getWorldTransform().setOrigin(btVector3(a_v3Feet.m_fX, a_v3Feet.m_fY + m_fHalfHeight, a_v3Feet.m_fZ));
+    if (oSPhysicGuard::Vector(*this, "a position", oCVec3(a_v3Feet.m_fX, a_v3Feet.m_fY + m_fHalfHeight, a_v3Feet.m_fZ)))
+        m_oGhost.getWorldTransform().setOrigin(
+            btVector3(a_v3Feet.m_fX, a_v3Feet.m_fY + m_fHalfHeight, a_v3Feet.m_fZ));
 }
 
 void oCBulletPhysicCharacter::GetPosition(oCVec3& a_rv3Feet) const
@@ -72,17 +74,24 @@ void oCBulletPhysicCharacter::GetPosition(oCVec3& a_rv3Feet) const
 
 void oCBulletPhysicCharacter::SetRotation(const oCQuaternion& a_qRotation)
 {
+    const float afRotation[4] = {a_qRotation.m_fX, a_qRotation.m_fY, a_qRotation.m_fZ, a_qRotation.m_fW};
+    if (!oSPhysicGuard::Values(*this, "a rotation", afRotation, 4))
+        return;
     m_oGhost.getWorldTransform().setRotation(
         btQuaternion(a_qRotation.m_fX, a_qRotation.m_fY, a_qRotation.m_fZ, a_qRotation.m_fW));
 }
 
 void oCBulletPhysicCharacter::SetTransform(const oCMatrix4& a_m4Transform)
 {
-    oToBulletTransform(a_m4Transform, m_oGhost.getWorldTransform());
+    if (oSPhysicGuard::Transform(*this, "a transform", a_m4Transform))
+        oToBulletTransform(a_m4Transform, m_oGhost.getWorldTransform());
 }
 
 void oCBulletPhysicCharacter::SetVelocityForTimeInterval(const oCVec3& a_v3Velocity, float a_fSeconds)
 {
+    const float afMove[4] = {a_v3Velocity.m_fX, a_v3Velocity.m_fY, a_v3Velocity.m_fZ, a_fSeconds};
+    if (!oSPhysicGuard::Values(*this, "a walk", afMove, 4))
+        return;
     m_oController.setVelocityForTimeInterval(btVector3(a_v3Velocity.m_fX, a_v3Velocity.m_fY, a_v3Velocity.m_fZ),
                                              a_fSeconds);
 }

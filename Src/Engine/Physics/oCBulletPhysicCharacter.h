@@ -79,15 +79,35 @@ public:
     void SetEnabled(bool a_bEnabled) override;
 
     float GetFallSpeed() const override { return m_oController.GetFallSpeedValue(); }
-    void SetFallSpeed(float a_fSpeed) override { m_oController.SetFallSpeedValue(a_fSpeed); }
+    void SetFallSpeed(float a_fSpeed) override
+    {
+        if (oSPhysicGuard::Value(*this, "a fall speed", a_fSpeed))
+            m_oController.SetFallSpeedValue(a_fSpeed);
+    }
     float GetMaxJumpHeight() const override { return m_oController.GetMaxJumpHeightValue(); }
-    void SetMaxJumpHeight(float a_fHeight) override { m_oController.SetMaxJumpHeightValue(a_fHeight); }
-    void SetJumpSpeed(float a_fSpeed) override { m_oController.SetJumpSpeedValue(a_fSpeed); }
+    void SetMaxJumpHeight(float a_fHeight) override
+    {
+        if (oSPhysicGuard::Value(*this, "a jump height", a_fHeight))
+            m_oController.SetMaxJumpHeightValue(a_fHeight);
+    }
+    void SetJumpSpeed(float a_fSpeed) override
+    {
+        if (oSPhysicGuard::Value(*this, "a jump speed", a_fSpeed))
+            m_oController.SetJumpSpeedValue(a_fSpeed);
+    }
     float GetGravity() const override { return m_oController.GetGravityValue(); }
-    void SetGravity(float a_fGravity) override { m_oController.SetGravityValue(a_fGravity); }
+    void SetGravity(float a_fGravity) override
+    {
+        if (oSPhysicGuard::Value(*this, "a gravity", a_fGravity))
+            m_oController.SetGravityValue(a_fGravity);
+    }
     float GetHalfHeight() const override { return m_fHalfHeight; }
     float GetMaxSlope() const override { return m_oController.GetMaxSlopeValue(); }
-    void SetMaxSlope(float a_fRadians) override { m_oController.setMaxSlope(a_fRadians); }
+    void SetMaxSlope(float a_fRadians) override
+    {
+        if (oSPhysicGuard::Value(*this, "a slope", a_fRadians))
+            m_oController.setMaxSlope(a_fRadians);
+    }
     void SetPosition(const oCVec3& a_v3Feet) override;
     void GetPosition(oCVec3& a_rv3Feet) const override;
     void SetRotation(const oCQuaternion& a_qRotation) override;

@@ -69,12 +69,14 @@ void oCBulletPhysicTerrain::SetEnabled(bool a_bEnabled)
 
 void oCBulletPhysicTerrain::SetPosition(const oCVec3& a_v3Position)
 {
-    m_oObject.getWorldTransform().setOrigin(btVector3(a_v3Position.m_fX, a_v3Position.m_fY, a_v3Position.m_fZ));
+    if (oSPhysicGuard::Vector(*this, "a position", a_v3Position))
+        m_oObject.getWorldTransform().setOrigin(btVector3(a_v3Position.m_fX, a_v3Position.m_fY, a_v3Position.m_fZ));
 }
 
 void oCBulletPhysicTerrain::SetTransform(const oCMatrix4& a_m4Transform)
 {
-    oToBulletTransform(a_m4Transform, m_oObject.getWorldTransform());
+    if (oSPhysicGuard::Transform(*this, "a transform", a_m4Transform))
+        oToBulletTransform(a_m4Transform, m_oObject.getWorldTransform());
 }
 
 void oCBulletPhysicTerrain::GetTransform(oCMatrix4& a_rm4Transform) const
@@ -84,6 +86,10 @@ void oCBulletPhysicTerrain::GetTransform(oCMatrix4& a_rm4Transform) const
 
 void oCBulletPhysicTerrain::SetHorizontalScale(float a_fX, float a_fZ)
 {
+    // The grid's whole span, not only the step, must stay within the bound.
+    const float afScale[4] = {a_fX, a_fZ, a_fX * float(m_iWidth - 1), a_fZ * float(m_iLength - 1)};
+    if (!oSPhysicGuard::Values(*this, "a horizontal scale", afScale, 4))
+        return;
     m_fScaleX = a_fX;
     m_fScaleZ = a_fZ;
     m_oShape.setLocalScaling(btVector3(a_fX, 1.0f, a_fZ));

@@ -65,9 +65,17 @@ public:
     void GetTransform(oCMatrix4& a_rm4Transform) const override;
     // y is ignored.
     void SetScale(const oCVec3& a_v3Scale) override { SetHorizontalScale(a_v3Scale.m_fX, a_v3Scale.m_fZ); }
-    void SetFriction(float a_fFriction) override { m_oObject.setFriction(a_fFriction); }
+    void SetFriction(float a_fFriction) override
+    {
+        if (oSPhysicGuard::Value(*this, "a friction", a_fFriction))
+            m_oObject.setFriction(a_fFriction);
+    }
     float GetFriction() const override { return m_oObject.getFriction(); }
-    void SetRestitution(float a_fRestitution) override { m_oObject.setRestitution(a_fRestitution); }
+    void SetRestitution(float a_fRestitution) override
+    {
+        if (oSPhysicGuard::Value(*this, "a restitution", a_fRestitution))
+            m_oObject.setRestitution(a_fRestitution);
+    }
     float GetRestitution() const override { return m_oObject.getRestitution(); }
     btCollisionObject* GetCollisionObject() override { return &m_oObject; }
 

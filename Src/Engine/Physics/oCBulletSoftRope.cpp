@@ -111,9 +111,17 @@ void oCBulletSoftRope::DetachFromWorld()
 
 void oCBulletSoftRope::SetTransform(const oCMatrix4& a_m4Transform)
 {
+    if (!oSPhysicGuard::Transform(*this, "a transform", a_m4Transform))
+        return;
     btTransform oPlacement;
     oToBulletTransform(a_m4Transform, oPlacement);
     const float* pf = a_m4Transform.m_afValues;
+    // The last segment lies the rope's length along the Y axis: it must stay
+    // within the bound too.
+    const float fLength = 2.0f * GetPivotDistance() * float(m_vpSegments.Count());
+    const oCVec3 v3Far(pf[12] + pf[4] * fLength, pf[13] + pf[5] * fLength, pf[14] + pf[6] * fLength);
+    if (!oSPhysicGuard::Vector(*this, "a transform (its far end)", v3Far))
+        return;
     const btVector3 v3Step = btVector3(pf[4], pf[5], pf[6]) * (2.0f * GetPivotDistance());
     for (btRigidBody* pBody : m_vpSegments)
     {
@@ -124,12 +132,14 @@ void oCBulletSoftRope::SetTransform(const oCMatrix4& a_m4Transform)
 
 void oCBulletSoftRope::SetStartTransform(const oCMatrix4& a_m4Transform)
 {
-    oToBulletTransform(a_m4Transform, m_vpSegments[0]->getWorldTransform());
+    if (oSPhysicGuard::Transform(*this, "a start transform", a_m4Transform))
+        oToBulletTransform(a_m4Transform, m_vpSegments[0]->getWorldTransform());
 }
 
 void oCBulletSoftRope::SetEndTransform(const oCMatrix4& a_m4Transform)
 {
-    oToBulletTransform(a_m4Transform, m_vpSegments[m_vpSegments.Count() - 1]->getWorldTransform());
+    if (oSPhysicGuard::Transform(*this, "an end transform", a_m4Transform))
+        oToBulletTransform(a_m4Transform, m_vpSegments[m_vpSegments.Count() - 1]->getWorldTransform());
 }
 
 void oCBulletSoftRope::GetStartTransform(oCMatrix4& a_rm4Transform) const

@@ -42,12 +42,15 @@ void oCBulletStaticShapeList::SetEnabled(bool a_bEnabled)
 
 void oCBulletStaticShapeList::SetPosition(const oCVec3& a_v3Position)
 {
-    m_oCollisionObject.getWorldTransform().setOrigin(btVector3(a_v3Position.m_fX, a_v3Position.m_fY, a_v3Position.m_fZ));
+    if (oSPhysicGuard::Vector(*this, "a position", a_v3Position))
+        m_oCollisionObject.getWorldTransform().setOrigin(
+            btVector3(a_v3Position.m_fX, a_v3Position.m_fY, a_v3Position.m_fZ));
 }
 
 void oCBulletStaticShapeList::SetTransform(const oCMatrix4& a_m4Transform)
 {
-    oToBulletTransform(a_m4Transform, m_oCollisionObject.getWorldTransform());
+    if (oSPhysicGuard::Transform(*this, "a transform", a_m4Transform))
+        oToBulletTransform(a_m4Transform, m_oCollisionObject.getWorldTransform());
 }
 
 void oCBulletStaticShapeList::GetTransform(oCMatrix4& a_rm4Transform) const
@@ -57,6 +60,8 @@ void oCBulletStaticShapeList::GetTransform(oCMatrix4& a_rm4Transform) const
 
 void oCBulletStaticShapeList::SetScale(const oCVec3& a_v3Scale)
 {
+    if (!oSPhysicGuard::Vector(*this, "a scale", a_v3Scale))
+        return;
     m_v3Scale = a_v3Scale;
     m_oCompound.setLocalScaling(btVector3(a_v3Scale.m_fX, a_v3Scale.m_fY, a_v3Scale.m_fZ));
 }
@@ -65,6 +70,9 @@ void oCBulletStaticShapeList::AddBox(const oSPhysicBoxDescription& a_rBox)
 {
     const oCVec3& rA = a_rBox.m_v3CornerA;
     const oCVec3& rB = a_rBox.m_v3CornerB;
+    if (!oSPhysicGuard::Transform(*this, "a box's transform", a_rBox.m_m4Transform) ||
+        !oSPhysicGuard::Vector(*this, "a box's corner", rA) || !oSPhysicGuard::Vector(*this, "a box's corner", rB))
+        return;
     btBoxShape* pBox = new btBoxShape(btVector3(std::fabs(rB.m_fX - rA.m_fX) * 0.5f, std::fabs(rB.m_fY - rA.m_fY) * 0.5f,
                                                 std::fabs(rB.m_fZ - rA.m_fZ) * 0.5f));
     btTransform oPlacement;

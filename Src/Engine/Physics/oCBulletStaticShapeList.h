@@ -26,9 +26,17 @@ public:
     void SetTransform(const oCMatrix4& a_m4Transform) override;
     void GetTransform(oCMatrix4& a_rm4Transform) const override;
     void SetScale(const oCVec3& a_v3Scale) override;
-    void SetFriction(float a_fFriction) override { m_oCollisionObject.setFriction(a_fFriction); }
+    void SetFriction(float a_fFriction) override
+    {
+        if (oSPhysicGuard::Value(*this, "a friction", a_fFriction))
+            m_oCollisionObject.setFriction(a_fFriction);
+    }
     float GetFriction() const override { return m_oCollisionObject.getFriction(); }
-    void SetRestitution(float a_fRestitution) override { m_oCollisionObject.setRestitution(a_fRestitution); }
+    void SetRestitution(float a_fRestitution) override
+    {
+        if (oSPhysicGuard::Value(*this, "a restitution", a_fRestitution))
+            m_oCollisionObject.setRestitution(a_fRestitution);
+    }
     float GetRestitution() const override { return m_oCollisionObject.getRestitution(); }
     btCollisionObject* GetCollisionObject() override { return m_pCollisionObject; }
     std::uint32_t GetChildCount() const override { return std::uint32_t(m_oCompound.getNumChildShapes()); }

@@ -390,6 +390,8 @@ void oCTBulletShapeSetObject<I, TObject>::SetShapeList(oSBulletShapeList* a_pSha
 template <class I, class TObject>
 void oCTBulletShapeSetObject<I, TObject>::SetTransform(const oCMatrix4& a_m4Transform)
 {
+    if (!oSPhysicGuard::Transform(*this, "a transform", a_m4Transform))
+        return;
     m_m4Transform = a_m4Transform;
     m_oSet.Place(m_m4Transform, this->m_v3Scale);
 }
@@ -397,6 +399,8 @@ void oCTBulletShapeSetObject<I, TObject>::SetTransform(const oCMatrix4& a_m4Tran
 template <class I, class TObject>
 void oCTBulletShapeSetObject<I, TObject>::SetPosition(const oCVec3& a_v3Position)
 {
+    if (!oSPhysicGuard::Vector(*this, "a position", a_v3Position))
+        return;
     float* pf = m_m4Transform.m_afValues;
     const oCVec3 v3Displacement(a_v3Position.m_fX - pf[12], a_v3Position.m_fY - pf[13], a_v3Position.m_fZ - pf[14]);
     pf[12] = a_v3Position.m_fX;
@@ -411,6 +415,8 @@ void oCTBulletShapeSetObject<I, TObject>::SetScale(const oCVec3& a_v3Scale)
     const oCVec3& rKept = this->m_v3Scale;
     if (a_v3Scale.m_fX == rKept.m_fX && a_v3Scale.m_fY == rKept.m_fY && a_v3Scale.m_fZ == rKept.m_fZ)
         return;
+    if (!oSPhysicGuard::Vector(*this, "a scale", a_v3Scale))
+        return;
     this->m_v3Scale = a_v3Scale;
     if (this->m_pShapeList)
         m_oSet.Place(m_m4Transform, this->m_v3Scale);
@@ -419,6 +425,8 @@ void oCTBulletShapeSetObject<I, TObject>::SetScale(const oCVec3& a_v3Scale)
 template <class I, class TObject>
 void oCTBulletShapeSetObject<I, TObject>::SetFriction(float a_fFriction)
 {
+    if (!oSPhysicGuard::Value(*this, "a friction", a_fFriction))
+        return;
     for (std::uint32_t i = 0; i < m_oSet.m_uCount; ++i)
         m_oSet.m_pElements[i].m_oObject.setFriction(a_fFriction);
 }
@@ -432,6 +440,8 @@ float oCTBulletShapeSetObject<I, TObject>::GetFriction() const
 template <class I, class TObject>
 void oCTBulletShapeSetObject<I, TObject>::SetRestitution(float a_fRestitution)
 {
+    if (!oSPhysicGuard::Value(*this, "a restitution", a_fRestitution))
+        return;
     for (std::uint32_t i = 0; i < m_oSet.m_uCount; ++i)
         m_oSet.m_pElements[i].m_oObject.setRestitution(a_fRestitution);
 }

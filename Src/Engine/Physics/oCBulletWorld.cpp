@@ -5,6 +5,7 @@
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletSoftRope.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
+#include "Engine/Physics/oPhysicGuard.h"
 #include "Engine/Physics/oPhysicLimits.h"
 #include "Engine/Scene/oSVolumeShape.h"
 
@@ -80,7 +81,9 @@ oCBulletWorld::~oCBulletWorld()
 
 void oCBulletWorld::Step(float a_fDelta)
 {
-    if (!m_bEnabled)
+    // A step that is not finite or beyond the bound would carry every body
+    // there.
+    if (!m_bEnabled || !oSPhysicGuard::Query(m_bQueryRefusalSaid, "a step", &a_fDelta, 1))
         return;
     if (m_bStretchSteps && m_iMaxSubSteps > 0 && a_fDelta > m_fFixedStep * static_cast<float>(m_iMaxSubSteps))
         m_oDynamicsWorld.stepSimulation(a_fDelta, m_iMaxSubSteps, a_fDelta / static_cast<float>(m_iMaxSubSteps));
@@ -90,6 +93,9 @@ void oCBulletWorld::Step(float a_fDelta)
 
 void oCBulletWorld::SetGravity(const oCVec3& a_v3Gravity)
 {
+    const float afGravity[3] = {a_v3Gravity.m_fX, a_v3Gravity.m_fY, a_v3Gravity.m_fZ};
+    if (!oSPhysicGuard::Query(m_bQueryRefusalSaid, "the world's gravity", afGravity, 3))
+        return;
     m_oDynamicsWorld.setGravity(btVector3(a_v3Gravity.m_fX, a_v3Gravity.m_fY, a_v3Gravity.m_fZ));
 }
 
@@ -109,27 +115,33 @@ void oCBulletWorld::Forget(oIPhysicObject* a_pObject)
 oIStaticBox* oCBulletWorld::CreateStaticBox(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3HalfExtents,
                                             const oSStaticOptions* a_pOptions)
 {
-    return Adopt(new oCBulletStaticBox(btVector3(a_v3HalfExtents.m_fX, a_v3HalfExtents.m_fY, a_v3HalfExtents.m_fZ),
-                                       a_pOptions),
-                 a_rFilter);
+    float afHalf[3] = {a_v3HalfExtents.m_fX, a_v3HalfExtents.m_fY, a_v3HalfExtents.m_fZ};
+    (void)oSPhysicGuard::Sizes("Static box", afHalf, 3);
+    return Adopt(new oCBulletStaticBox(btVector3(afHalf[0], afHalf[1], afHalf[2]), a_pOptions), a_rFilter);
 }
 
 oIStaticSphere* oCBulletWorld::CreateStaticSphere(const oCPhysicFilter& a_rFilter, float a_fRadius,
                                                   const oSStaticOptions* a_pOptions)
 {
-    return Adopt(new oCBulletStaticSphere(a_fRadius, a_pOptions), a_rFilter);
+    float afSize[1] = {a_fRadius};
+    (void)oSPhysicGuard::Sizes("Static sphere", afSize, 1);
+    return Adopt(new oCBulletStaticSphere(afSize[0], a_pOptions), a_rFilter);
 }
 
 oIStaticCylinder* oCBulletWorld::CreateStaticCylinder(const oCPhysicFilter& a_rFilter, float a_fRadius,
                                                       float a_fHalfHeight, const oSStaticOptions* a_pOptions)
 {
-    return Adopt(new oCBulletStaticCylinder(a_fRadius, a_fHalfHeight, a_pOptions), a_rFilter);
+    float afSize[2] = {a_fRadius, a_fHalfHeight};
+    (void)oSPhysicGuard::Sizes("Static cylinder", afSize, 2);
+    return Adopt(new oCBulletStaticCylinder(afSize[0], afSize[1], a_pOptions), a_rFilter);
 }
 
 oIStaticCapsule* oCBulletWorld::CreateStaticCapsule(const oCPhysicFilter& a_rFilter, float a_fRadius, float a_fHeight,
                                                     const oSStaticOptions* a_pOptions)
 {
-    return Adopt(new oCBulletStaticCapsule(a_fRadius, a_fHeight, a_pOptions), a_rFilter);
+    float afSize[2] = {a_fRadius, a_fHeight};
+    (void)oSPhysicGuard::Sizes("Static capsule", afSize, 2);
+    return Adopt(new oCBulletStaticCapsule(afSize[0], afSize[1], a_pOptions), a_rFilter);
 }
 
 oIRigidObject* oCBulletWorld::CreateStatic(const oCPhysicFilter& a_rFilter, const oSVolumeShape& a_rShape,
@@ -162,6 +174,8 @@ oIRigidObject* oCBulletWorld::CreateStatic(const oCPhysicFilter& a_rFilter, cons
 oIStaticConvex* oCBulletWorld::CreateStaticConvex(const oCPhysicFilter& a_rFilter, const oSTriangleMesh& a_rMesh,
                                                   const oSStaticOptions* a_pOptions)
 {
+    // The hull leaves a refused point out; the guard says it.
+    (void)oSPhysicGuard::Mesh("a static convex", a_rMesh);
     return Adopt(new oCBulletStaticConvex(a_rMesh, a_pOptions), a_rFilter);
 }
 
@@ -169,6 +183,9 @@ oIStaticTriangleMesh* oCBulletWorld::CreateStaticTriangleMesh(const oCPhysicFilt
                                                               const oSTriangleMesh& a_rMesh,
                                                               const oSStaticOptions* a_pOptions)
 {
+    // The shape leaves out every triangle on a refused vertex; the guard says
+    // it.
+    (void)oSPhysicGuard::Mesh("a static triangle mesh", a_rMesh);
     return Adopt(new oCBulletStaticTriangleMesh(a_rMesh, a_pOptions), a_rFilter);
 }
 
@@ -244,7 +261,9 @@ void oCBulletWorld::DestroyStatic(oIRigidObject* a_pObject)
 oIPhysicCharacter* oCBulletWorld::CreateCharacter(const oCPhysicFilter& a_rFilter, float a_fRadius,
                                                   float a_fTotalHeight, float a_fStepHeight)
 {
-    return Adopt(new oCBulletPhysicCharacter(a_fRadius, a_fTotalHeight, a_fStepHeight), a_rFilter);
+    float afSize[3] = {a_fRadius, a_fTotalHeight, a_fStepHeight};
+    (void)oSPhysicGuard::Sizes("a character", afSize, 3);
+    return Adopt(new oCBulletPhysicCharacter(afSize[0], afSize[1], afSize[2]), a_rFilter);
 }
 
 void oCBulletWorld::DestroyCharacter(oIPhysicCharacter* a_pObject)
@@ -256,7 +275,9 @@ oISoftRope* oCBulletWorld::CreateSoftRope(const oCPhysicFilter& a_rFilter, std::
                                           float a_fRadius, float a_fLength)
 {
     m_bMadeRopes = true;
-    return Adopt(new oCBulletSoftRope(a_uSegments, a_fMass, a_fRadius, a_fLength), a_rFilter);
+    float afSize[3] = {a_fMass, a_fRadius, a_fLength};
+    (void)oSPhysicGuard::Sizes("a soft rope", afSize, 3);
+    return Adopt(new oCBulletSoftRope(a_uSegments, afSize[0], afSize[1], afSize[2]), a_rFilter);
 }
 
 void oCBulletWorld::DestroySoftRope(oISoftRope* a_pObject)
@@ -276,11 +297,10 @@ oIPhysicTerrain* oCBulletWorld::CreateTerrain(const oCPhysicFilter& a_rFilter, c
     // Bullet reads the heights in place and bounds the grid by the range: a
     // height or bound that is not finite or beyond the physics bound would
     // spoil the broadphase for every body.
-    bool bUsable = oIsPhysicPosition(a_fMinimum) && oIsPhysicPosition(a_fMaximum) && a_fMinimum <= a_fMaximum;
-    const std::uint64_t uCount = static_cast<std::uint64_t>(a_uWidth) * a_uLength;
-    for (std::uint64_t i = 0; bUsable && i < uCount; ++i)
-        bUsable = oIsPhysicPosition(a_pfHeights[i]);
-    if (!bUsable)
+    const float afRange[2] = {a_fMinimum, a_fMaximum};
+    const std::uint32_t uCount = a_uWidth * a_uLength;
+    if (!oSPhysicGuard::Accepts(afRange, 2) || !(a_fMinimum <= a_fMaximum) ||
+        !oSPhysicGuard::Accepts(a_pfHeights, uCount))
     {
         PhysicWarning("terrain refused: a height or its range is not finite, beyond 1e7 or inverted");
         return nullptr;

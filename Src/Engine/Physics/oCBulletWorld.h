@@ -171,6 +171,8 @@ private:
         return a_pObject;
     }
     void Forget(oIPhysicObject* a_pObject);
+    // The physics guard's check of a ray's two ends.
+    bool QueryRayAccepted(const oCVec3& a_v3From, const oCVec3& a_v3To);
 
     btDefaultCollisionConfiguration m_oConfiguration;
     btCollisionDispatcher m_oDispatcher;
@@ -187,6 +189,8 @@ private:
     oCTVector<oIPhysicObject*> m_vpObjects;
     // Only a world that made ropes looks for joints on a body that goes.
     bool m_bMadeRopes = false;
+    // Set when the physics guard has said a refused query of this world.
+    bool m_bQueryRefusalSaid = false;
     bool m_bDebugDraw = false;
     bool m_bDebugOptionA = false;
     bool m_bDebugOptionB = false;

@@ -4,6 +4,7 @@
 #include "Engine/Physics/oCBulletGhostObjects.h"
 #include "Engine/Physics/oCBulletGhostShapeList.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
+#include "Engine/Physics/oPhysicGuard.h"
 #include "Engine/Scene/oSVolumeShape.h"
 
 #include <cstdio>
@@ -169,9 +170,17 @@ void oKeepClosestRayHitIgnoring(oIPhysicObject* a_pObject, const oCVec3& a_v3Nor
     oKeepClosestRayHit(a_pObject, a_v3Normal, a_fFraction, &pRecord->m_oHit);
 }
 
+bool oCBulletWorld::QueryRayAccepted(const oCVec3& a_v3From, const oCVec3& a_v3To)
+{
+    const float afRay[6] = {a_v3From.m_fX, a_v3From.m_fY, a_v3From.m_fZ, a_v3To.m_fX, a_v3To.m_fY, a_v3To.m_fZ};
+    return oSPhysicGuard::Query(m_bQueryRefusalSaid, "a ray (it finds nothing)", afRay, 6);
+}
+
 void oCBulletWorld::RayTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
                             oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces)
 {
+    if (!QueryRayAccepted(a_v3From, a_v3To))
+        return;
     oCBulletRayResultCallback oCallback(a_rFilter.m_u16Group, a_rFilter.m_u16Mask, a_pfnHit, a_pContext);
     if (a_bFilterBackFaces)
         oCallback.m_flags |= 1u; // btTriangleRaycastCallback::kF_FilterBackfaces
@@ -181,6 +190,8 @@ void oCBulletWorld::RayTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3F
 void oCBulletWorld::RayTestWithMask(const oSPhysicMaskFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
                                     oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces)
 {
+    if (!QueryRayAccepted(a_v3From, a_v3To))
+        return;
     oCBulletRayWithMaskResultCallback oCallback(a_rFilter, a_pfnHit, a_pContext);
     if (a_bFilterBackFaces)
         oCallback.m_flags |= 1u;
@@ -190,6 +201,10 @@ void oCBulletWorld::RayTestWithMask(const oSPhysicMaskFilter& a_rFilter, const o
 void oCBulletWorld::BoxTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3HalfExtents, const oCMatrix4& a_m4Start,
                             const oCMatrix4& a_m4End, oFnPhysicRayHit a_pfnHit, void* a_pContext)
 {
+    const float afHalf[3] = {a_v3HalfExtents.m_fX, a_v3HalfExtents.m_fY, a_v3HalfExtents.m_fZ};
+    if (!oSPhysicGuard::Query(m_bQueryRefusalSaid, "a box test's sizes (it finds nothing)", afHalf, 3) ||
+        !oSPhysicGuard::Query(m_bQueryRefusalSaid, "a box test's placements (it finds nothing)", a_m4Start, a_m4End))
+        return;
     btBoxShape oBox(QueryToBullet(a_v3HalfExtents));
     btTransform oStart, oEnd;
     oToBulletTransform(a_m4Start, oStart);
@@ -201,6 +216,9 @@ void oCBulletWorld::BoxTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3H
 void oCBulletWorld::AabbQuery(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
                               oFnPhysicAabbHit a_pfnHit, void* a_pContext)
 {
+    const float afBounds[6] = {a_v3Min.m_fX, a_v3Min.m_fY, a_v3Min.m_fZ, a_v3Max.m_fX, a_v3Max.m_fY, a_v3Max.m_fZ};
+    if (!oSPhysicGuard::Query(m_bQueryRefusalSaid, "a bounds test (it finds nothing)", afBounds, 6))
+        return;
     oCBulleBroadphaseAabbCallback oCallback(a_rFilter, a_pfnHit, a_pContext);
     m_oBroadphase.aabbTest(QueryToBullet(a_v3Min), QueryToBullet(a_v3Max), oCallback);
 }
@@ -211,7 +229,8 @@ void oCBulletWorld::SweepTest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a
     oIRigidObject* pRigid = dynamic_cast<oIRigidObject*>(a_pGhost);
     btCollisionObject* pObject = pRigid ? pRigid->GetCollisionObject() : nullptr;
     const btCollisionShape* pShape = pObject ? pObject->getCollisionShape() : nullptr;
-    if (!pShape || !pShape->isConvex())
+    if (!pShape || !pShape->isConvex() ||
+        !oSPhysicGuard::Query(m_bQueryRefusalSaid, "a sweep's placements (it finds nothing)", a_m4Start, a_m4End))
         return;
     btTransform oStart, oEnd;
     oToBulletTransform(a_m4Start, oStart);
@@ -252,6 +271,8 @@ bool oCBulletWorld::RayTestClosest(const oCPhysicFilter& a_rFilter, const oCVec3
                                    oCVec3* a_pv3Point, oCVec3* a_pv3Normal, oIPhysicObject** a_ppObject)
 {
     oSClosestRayHit oHit;
+    if (!QueryRayAccepted(a_v3From, a_v3To))
+        return false;
     oCBulletRayResultCallback oCallback(a_rFilter.m_u16Group, a_rFilter.m_u16Mask, &oKeepClosestRayHit, &oHit);
     oCallback.m_pClosest = &oHit;
     m_oDynamicsWorld.rayTest(QueryToBullet(a_v3From), QueryToBullet(a_v3To), oCallback);
@@ -335,32 +356,56 @@ bool oCBulletWorld::RayTestClosestWorldNormal(const oCPhysicFilter& a_rFilter, c
     return true;
 }
 
+namespace
+{
+// The mass a new body is made with: the infinite mass as it is (a static
+// body); another the guard refuses makes the body static (mass 0), said.
+float GuardedMass(const char* a_pKind, float a_fMass)
+{
+    if (a_fMass >= oPhysicInfiniteMass)
+        return a_fMass;
+    float afMass[1] = {a_fMass};
+    (void)oSPhysicGuard::Sizes(a_pKind, afMass, 1);
+    return afMass[0];
+}
+} // namespace
+
 oIDynamicBox* oCBulletWorld::CreateDynamicBox(const oCPhysicFilter& a_rFilter, float a_fMass,
                                               const oCVec3& a_v3HalfExtents)
 {
-    return Adopt(new oCBulletDynamicBox(a_fMass, QueryToBullet(a_v3HalfExtents)), a_rFilter);
+    float afHalf[3] = {a_v3HalfExtents.m_fX, a_v3HalfExtents.m_fY, a_v3HalfExtents.m_fZ};
+    (void)oSPhysicGuard::Sizes("Dynamic box", afHalf, 3);
+    return Adopt(new oCBulletDynamicBox(GuardedMass("Dynamic box", a_fMass), btVector3(afHalf[0], afHalf[1], afHalf[2])),
+                 a_rFilter);
 }
 
 oIDynamicSphere* oCBulletWorld::CreateDynamicSphere(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius)
 {
-    return Adopt(new oCBulletDynamicSphere(a_fMass, a_fRadius), a_rFilter);
+    float afSize[1] = {a_fRadius};
+    (void)oSPhysicGuard::Sizes("Dynamic sphere", afSize, 1);
+    return Adopt(new oCBulletDynamicSphere(GuardedMass("Dynamic sphere", a_fMass), afSize[0]), a_rFilter);
 }
 
 oIDynamicCylinder* oCBulletWorld::CreateDynamicCylinder(const oCPhysicFilter& a_rFilter, float a_fMass,
                                                         float a_fRadius, float a_fHalfHeight)
 {
-    return Adopt(new oCBulletDynamicCylinder(a_fMass, a_fRadius, a_fHalfHeight), a_rFilter);
+    float afSize[2] = {a_fRadius, a_fHalfHeight};
+    (void)oSPhysicGuard::Sizes("Dynamic cylinder", afSize, 2);
+    return Adopt(new oCBulletDynamicCylinder(GuardedMass("Dynamic cylinder", a_fMass), afSize[0], afSize[1]), a_rFilter);
 }
 
 oIDynamicCapsule* oCBulletWorld::CreateDynamicCapsule(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
                                                       float a_fHeight)
 {
-    return Adopt(new oCBulletDynamicCapsule(a_fMass, a_fRadius, a_fHeight), a_rFilter);
+    float afSize[2] = {a_fRadius, a_fHeight};
+    (void)oSPhysicGuard::Sizes("Dynamic capsule", afSize, 2);
+    return Adopt(new oCBulletDynamicCapsule(GuardedMass("Dynamic capsule", a_fMass), afSize[0], afSize[1]), a_rFilter);
 }
 
 oIDynamicConvex* oCBulletWorld::CreateDynamicConvex(const oCPhysicFilter& a_rFilter, float,
                                                     const oSTriangleMesh& a_rMesh)
 {
+    (void)oSPhysicGuard::Mesh("a dynamic convex", a_rMesh);
     return Adopt(new oCBulletDynamicConvex(a_rMesh), a_rFilter);
 }
 
@@ -420,20 +465,33 @@ oIRigidObject* oCBulletWorld::CreateGhost(const oCPhysicFilter& a_rFilter, const
     switch (a_rShape.m_iKind)
     {
     case oSVolumeShape::Box:
-        return Adopt(new oCBulletGhostBox(a_pOptions, QueryToBullet(a_rShape.m_v3BoxHalfExtents)), a_rFilter);
+    {
+        float afHalf[3] = {a_rShape.m_v3BoxHalfExtents.m_fX, a_rShape.m_v3BoxHalfExtents.m_fY,
+                           a_rShape.m_v3BoxHalfExtents.m_fZ};
+        (void)oSPhysicGuard::Sizes("Ghost box", afHalf, 3);
+        return Adopt(new oCBulletGhostBox(a_pOptions, btVector3(afHalf[0], afHalf[1], afHalf[2])), a_rFilter);
+    }
     case oSVolumeShape::Sphere:
-        return Adopt(new oCBulletGhostSphere(a_pOptions, a_rShape.m_fSphereRadius), a_rFilter);
+    {
+        float afSize[1] = {a_rShape.m_fSphereRadius};
+        (void)oSPhysicGuard::Sizes("Ghost sphere", afSize, 1);
+        return Adopt(new oCBulletGhostSphere(a_pOptions, afSize[0]), a_rFilter);
+    }
     case oSVolumeShape::Capsule:
-        return Adopt(new oCBulletGhostCapsule(a_pOptions, a_rShape.m_fCapsuleRadius, a_rShape.m_fCapsuleHeight),
-                     a_rFilter);
+    {
+        float afSize[2] = {a_rShape.m_fCapsuleRadius, a_rShape.m_fCapsuleHeight};
+        (void)oSPhysicGuard::Sizes("Ghost capsule", afSize, 2);
+        return Adopt(new oCBulletGhostCapsule(a_pOptions, afSize[0], afSize[1]), a_rFilter);
+    }
     case oSVolumeShape::Cylinder:
         break;
     default:
         QueryWarning("a volume shape of this kind has no ghost physic kind; a cylinder is made");
         break;
     }
-    return Adopt(new oCBulletGhostCylinder(a_pOptions, a_rShape.m_fCylinderRadius, a_rShape.m_fCylinderHalfHeight),
-                 a_rFilter);
+    float afSize[2] = {a_rShape.m_fCylinderRadius, a_rShape.m_fCylinderHalfHeight};
+    (void)oSPhysicGuard::Sizes("Ghost cylinder", afSize, 2);
+    return Adopt(new oCBulletGhostCylinder(a_pOptions, afSize[0], afSize[1]), a_rFilter);
 }
 
 oIRigidObject* oCBulletWorld::CreateGhostShapeList(const oCPhysicFilter& a_rFilter, oSBulletShapeList* a_pShapeList,

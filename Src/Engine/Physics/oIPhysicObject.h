@@ -6,6 +6,7 @@
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Physics/oCPhysicFilter.h"
+#include "Engine/Physics/oPhysicGuard.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -95,6 +96,8 @@ public:
     std::uint32_t m_uUserWord = 0;
     std::int32_t m_iKind = static_cast<std::int32_t>(oSPhysicObjectKind::Other);
     bool m_bEnabled = false;
+    // Set by the physics guard when it has said a refusal of this object.
+    bool m_bGuardSaid = false;
 };
 
 // A physic object with one rigid placement. Matrices go to and from Bullet
@@ -385,19 +388,30 @@ public:
     }
     void SetPosition(const oCVec3& a_v3Position) override
     {
-        m_oCollisionObject.getWorldTransform().setOrigin(btVector3(a_v3Position.m_fX, a_v3Position.m_fY, a_v3Position.m_fZ));
+        if (oSPhysicGuard::Vector(*this, "a position", a_v3Position))
+            m_oCollisionObject.getWorldTransform().setOrigin(
+                btVector3(a_v3Position.m_fX, a_v3Position.m_fY, a_v3Position.m_fZ));
     }
     void SetTransform(const oCMatrix4& a_m4Transform) override
     {
-        oToBulletTransform(a_m4Transform, m_oCollisionObject.getWorldTransform());
+        if (oSPhysicGuard::Transform(*this, "a transform", a_m4Transform))
+            oToBulletTransform(a_m4Transform, m_oCollisionObject.getWorldTransform());
     }
     void GetTransform(oCMatrix4& a_rm4Transform) const override
     {
         oFromBulletTransform(m_oCollisionObject.getWorldTransform(), a_rm4Transform);
     }
-    void SetFriction(float a_fFriction) override { m_oCollisionObject.setFriction(a_fFriction); }
+    void SetFriction(float a_fFriction) override
+    {
+        if (oSPhysicGuard::Value(*this, "a friction", a_fFriction))
+            m_oCollisionObject.setFriction(a_fFriction);
+    }
     float GetFriction() const override { return m_oCollisionObject.getFriction(); }
-    void SetRestitution(float a_fRestitution) override { m_oCollisionObject.setRestitution(a_fRestitution); }
+    void SetRestitution(float a_fRestitution) override
+    {
+        if (oSPhysicGuard::Value(*this, "a restitution", a_fRestitution))
+            m_oCollisionObject.setRestitution(a_fRestitution);
+    }
     float GetRestitution() const override { return m_oCollisionObject.getRestitution(); }
     btCollisionObject* GetCollisionObject() override { return m_pCollisionObject; }
 
@@ -412,6 +426,8 @@ protected:
     // Hands the scale to the shape as its local scaling and keeps a_v3Kept.
     void KeepScaleAsLocalScaling(const oCVec3& a_v3Scale, const oCVec3& a_v3Kept)
     {
+        if (!oSPhysicGuard::Vector(*this, "a scale", a_v3Scale))
+            return;
         this->m_v3Scale = a_v3Kept;
         m_oShape.setLocalScaling(btVector3(a_v3Scale.m_fX, a_v3Scale.m_fY, a_v3Scale.m_fZ));
     }

@@ -43,6 +43,12 @@ struct oSPhysicCollisionGroup
 // and is the only factory of physic objects. Every object it makes stays out
 // of the simulation until its owner enables it; owners destroy their objects
 // through the world that made them. Main thread only.
+//
+// Everything handed to Bullet passes the physics guard (oPhysicGuard.h)
+// first: a size that is not finite or beyond oPhysicPositionLimit makes the
+// object empty (every size 0, said); a mesh position beyond it is said and
+// left out by the shape; a query with such a point finds nothing (said once
+// a world); an object's setters leave it as it was (said once an object).
 class oIPhysicWorld
 {
     oMETA_CLASS_DECLARE(oIPhysicWorld);

@@ -1,5 +1,6 @@
 #include "Engine/Terrain/oCHeightMap.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCHeightMap, oCHeightMap::ClassId, oISerializable, oEMetaRoute::Virtual)
@@ -19,6 +21,25 @@ namespace
 bool HeightMapFinite(float a_f)
 {
     return std::isfinite(a_f);
+}
+
+// The samples of a grid of tiles (one more per axis than tiles), 0 when
+// there would be none or more than oCHeightMap::MaxSamples: each axis is
+// bounded first, so the product cannot wrap.
+std::uint32_t HeightMapSampleCount(std::uint32_t a_uTilesX, std::uint32_t a_uTilesZ)
+{
+    if (a_uTilesX >= oCHeightMap::MaxSamples || a_uTilesZ >= oCHeightMap::MaxSamples)
+        return 0;
+    const std::uint64_t uSamples = (std::uint64_t(a_uTilesX) + 1) * (std::uint64_t(a_uTilesZ) + 1);
+    return uSamples <= oCHeightMap::MaxSamples ? static_cast<std::uint32_t>(uSamples) : 0;
+}
+
+void HeightMapRefused(const oISerializer& a_rSerializer, const char* a_pWhy, const oCUInt2& a_u2Count)
+{
+    char acText[320];
+    std::snprintf(acText, sizeof(acText), "Warning: height map refused in \"%s\": %s (%u x %u tiles)\n",
+                  a_rSerializer.GetStreamName().GetText(), a_pWhy, a_u2Count.m_uX, a_u2Count.m_uY);
+    oConsolePrint(acText);
 }
 
 // One axis of the cell lookup: the cell and the fraction; true when the
@@ -84,12 +105,12 @@ bool oCHeightMap::Resize(const oCUInt2& a_u2TilesCount, float a_fFill)
 {
     const std::uint32_t uX = std::max(a_u2TilesCount.m_uX, 1u);
     const std::uint32_t uZ = std::max(a_u2TilesCount.m_uY, 1u);
-    const std::uint64_t uSamples = (std::uint64_t(uX) + 1) * (std::uint64_t(uZ) + 1);
-    if (uSamples > MaxSamples)
+    const std::uint32_t uSamples = HeightMapSampleCount(uX, uZ);
+    if (uSamples == 0)
         return false;
     m_u2TilesCount = oCUInt2(uX, uZ);
     m_v2Extent = oCVec2(float(a_u2TilesCount.m_uX) * m_v2TileSize.m_fX, float(a_u2TilesCount.m_uY) * m_v2TileSize.m_fY);
-    m_vfHeights.Resize(static_cast<std::uint32_t>(uSamples));
+    m_vfHeights.Resize(uSamples);
     for (float& f : m_vfHeights)
         f = a_fFill;
     return true;
@@ -127,9 +148,14 @@ bool oCHeightMap::Serialize(oISerializer& a_rSerializer)
         !HeightMapFinite(v2Tile.m_fY) || v2Tile.m_fX < MinTileSize || v2Tile.m_fY < MinTileSize ||
         u2Count.m_uX < 1 || u2Count.m_uY < 1)
         return false;
-    const std::uint64_t uSamples = (std::uint64_t(u2Count.m_uX) + 1) * (std::uint64_t(u2Count.m_uY) + 1);
-    if (uSamples > MaxSamples)
+    // Before anything is claimed: a grid of no samples, or of more than
+    // MaxSamples, is refused (and said, it is the file's fault).
+    const std::uint32_t uSamples = HeightMapSampleCount(u2Count.m_uX, u2Count.m_uY);
+    if (uSamples == 0)
+    {
+        HeightMapRefused(a_rSerializer, "the tile counts give no samples or more than 67108864", u2Count);
         return false;
+    }
     oCTVector<float> vfHeights;
     if (a_rSerializer.GetClassVersion(ClassId).m_uMinor > 0)
     {

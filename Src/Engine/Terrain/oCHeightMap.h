@@ -39,7 +39,9 @@ struct oSHeightMapCell
 // Z; UInt32 tiles X, Z; the heights (from 1.1 a type comment, UInt32
 // count and one "Bytes" block of count floats; in 1.0 the element-by-
 // element vector form). A load whose height count disagrees with the tiles,
-// or with a value that is not finite, fails and leaves the map as it was.
+// or with a value that is not finite, fails and leaves the map as it was;
+// tile counts whose samples would pass MaxSamples (counted without
+// wrapping, before anything is claimed) fail too, said with the file's name.
 class oCHeightMap : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCHeightMap);

@@ -7,6 +7,7 @@
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oIPhysicObject.h"
 #include "Engine/Physics/oIPhysicWorld.h"
+#include "Engine/Physics/oPhysicGuard.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -273,7 +274,12 @@ bool oCHmGeneratorTiledPhysicTerrainMesh::BuildTileMesh(std::uint32_t a_uI, std:
             oMesh.m_vTriangles.push_back({v(c + 1, r), v(c, r), v(c, r + 1)});
             oMesh.m_vTriangles.push_back({v(c + 1, r), v(c, r + 1), v(c + 1, r + 1)});
         }
-    if (m_bSimplify)
+    // Positions Bullet would refuse are not simplified (the tile is refused
+    // by the physics guard afterwards).
+    bool bUsable = true;
+    for (const oCVec3& rv3 : oMesh.m_vPositions)
+        bUsable = bUsable && oIsPhysicPosition(rv3.m_fX, rv3.m_fY, rv3.m_fZ);
+    if (m_bSimplify && bUsable)
         oHmSimplifyMesh(oMesh, 0.00001);
     oSVertex* pV = a_rMesh.SetNbVertices(static_cast<std::uint32_t>(oMesh.m_vPositions.size()));
     for (std::size_t k = 0; k < oMesh.m_vPositions.size(); ++k)
@@ -312,6 +318,9 @@ void oCHmGeneratorTiledPhysicTerrainMesh::Generate(const oSHmGenerateFlags& a_rF
     const oCVec2 v2Spacing = GetSpacing();
     const oCVec3 v3Pos = pMap ? pMap->GetPosition() : oCVec3();
     oSTriangleMesh oMesh;
+    // A painted or loaded height that is not finite, or a grid beyond the
+    // physics bound, leaves its tiles without a body: said once a run.
+    bool bRefusalSaid = false;
     for (std::uint32_t i = 0; i < n; ++i)
         for (std::uint32_t j = 0; j < n; ++j)
         {
@@ -333,6 +342,12 @@ void oCHmGeneratorTiledPhysicTerrainMesh::Generate(const oSHmGenerateFlags& a_rF
             DestroyBody(uSlot);
             if (bCut || !pWorld || !BuildTileMesh(i, j, n, oMesh))
                 continue;
+            if (!oSPhysicGuard::Mesh(pMap ? pMap->GetName().GetText() : "a tiled physic terrain mesh", oMesh,
+                                     !bRefusalSaid))
+            {
+                bRefusalSaid = true;
+                continue;
+            }
             oIStaticTriangleMesh* pBody = pWorld->CreateStaticTriangleMesh(m_oFilter, oMesh, &koPhysicTerrainOptions);
             if (!pBody)
                 continue;

@@ -221,6 +221,48 @@ TEST(oCHeightMap, BothStoredHeightFormsAndRefusedFiles)
     }
 }
 
+TEST(oCHeightMap, TileCountsWhoseSamplesWouldWrapOrPassTheBoundAreRefusedAndSaid)
+{
+    // The grid's counts are stored before the heights: the sample count
+    // (tiles + 1 per axis) must be bounded without wrapping before anything
+    // is claimed. 4294967295 + 1 on both axes wraps to 0 samples in 64 bits.
+    oCHeightMap o(oCUInt2(2, 1));
+    const std::string s11 = oSaveText(&o);
+    const std::size_t uTiles = s11.find("u|(null)=2\nu|(null)=1\n");
+    ASSERT_NE(uTiles, std::string::npos) << s11;
+    struct oSCase
+    {
+        std::uint32_t m_uX, m_uZ, m_uStored;
+    };
+    for (const oSCase& r : {oSCase{4294967295u, 4294967295u, 0}, oSCase{4294967295u, 1u, 0},
+                            oSCase{65535u, 65535u, 0}, oSCase{8192u, 8191u, 0}, oSCase{67108864u, 1u, 0},
+                            oSCase{1u, 4294967295u, 2}})
+    {
+        SCOPED_TRACE(std::to_string(r.m_uX) + " x " + std::to_string(r.m_uZ));
+        const std::string sText = s11.substr(0, uTiles) + "u|(null)=" + std::to_string(r.m_uX) + "\nu|(null)=" +
+                                  std::to_string(r.m_uZ) + "\n// typeof(oCTVector<t_Object>)\nu|(null)=" +
+                                  std::to_string(r.m_uStored) + "\nBytes(bin)=LEN " +
+                                  std::to_string(4 * r.m_uStored) + " CHUNKS " + (r.m_uStored ? "1" : "0") +
+                                  " CHUNKSIZE 2048\n" + (r.m_uStored ? "Chunk0=AAAAAAAAAAA=\n" : "") + "}\n";
+        oCHeightMap oKept(oCUInt2(1, 1));
+        oKept.m_v3Corner = oCVec3(7.0f, 7.0f, 7.0f);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(oLoadText(sText, &oKept)) << sText;
+        const std::string sSaid = testing::internal::GetCapturedStdout();
+        EXPECT_NE(sSaid.find("height map refused in \""), std::string::npos) << sSaid;
+        EXPECT_NE(sSaid.find(std::to_string(r.m_uX) + " x " + std::to_string(r.m_uZ) + " tiles"), std::string::npos)
+            << sSaid;
+        EXPECT_EQ(oKept.m_v3Corner, oCVec3(7.0f, 7.0f, 7.0f));
+        EXPECT_EQ(oKept.GetHeights().Count(), 4u);
+        EXPECT_EQ(oKept.GetTilesCount().m_uX, 1u);
+        // Resized to the same counts: refused, nothing changed.
+        EXPECT_FALSE(oKept.Resize(oCUInt2(r.m_uX, r.m_uZ), 0.0f));
+        EXPECT_EQ(oKept.GetHeights().Count(), 4u);
+        EXPECT_EQ(oKept.GetTilesCount().m_uX, 1u);
+        EXPECT_EQ(oKept.GetTilesCount().m_uY, 1u);
+    }
+}
+
 TEST(oCHeightMap, TheGridIsDrawnAsColumnsThenRows)
 {
     struct oSStrips : oIDebugDrawer

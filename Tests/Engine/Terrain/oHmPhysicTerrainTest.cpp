@@ -2,9 +2,11 @@
 // triangle-mesh body per tile, in the scene's physics world.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Diagnostics/ConsoleCaptureTestHelpers.h"
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Physics/oIPhysicObject.h"
+#include "Engine/Physics/oPhysicLimits.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oCBasicHeightMapLimiterGo.h"
@@ -16,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -358,4 +362,82 @@ TEST(oCHmGeneratorPhysicTerrain, StoredRevisionsOfBothGenerators)
     ASSERT_TRUE(oLoadTextBothForms(s0, &oOld)) << s0;
     EXPECT_TRUE(oOld.m_bSimplify);
     EXPECT_EQ(oOld.m_oUserFlags.m_u16Flags, 2u);
+}
+
+namespace
+{
+const float s_afPhysicHostile[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                   -std::numeric_limits<float>::infinity(), 1e30f, -3e38f, 2e7f};
+} // namespace
+
+TEST(oCHmGeneratorTiledPhysicTerrainMesh, AHostileHeightLeavesItsTileWithoutABodyAndIsSaidOnceARun)
+{
+    for (float fHostile : s_afPhysicHostile)
+    {
+        SCOPED_TRACE(fHostile);
+        auto* p = oTCreateSerializable<oCHmGeneratorTiledPhysicTerrainMesh>();
+        p->m_oFilter = PhysicAll();
+        // 200 x 200 points: 3 x 3 tiles; the hostile height in the middle one.
+        oSPhysicMapScene o(200, 200, 200.0f, [](std::uint32_t, std::uint32_t) { return 1.0f; }, p);
+        o.m_pLayer->EditHeights()[100 * 200 + 100] = fHostile;
+        o.m_pMap->SetName(oCString("Painted hill"));
+        oCConsoleCapture oConsole;
+        o.Register();
+        ASSERT_EQ(p->GetBodies().Count(), 9u);
+        for (std::uint32_t k = 0; k < 9; ++k)
+            EXPECT_EQ(p->GetBodies()[k] == nullptr, k == 4) << k;
+        // A second tile painted: both refused, said once for the run.
+        o.m_pLayer->EditHeights()[10 * 200 + 10] = fHostile;
+        p->Generate(PhysicFlags(true));
+        EXPECT_EQ(p->GetBodies()[0], nullptr);
+        EXPECT_EQ(p->GetBodies()[4], nullptr);
+        const std::string sSaid = oConsole.Take();
+        EXPECT_EQ(oCConsoleCapture::Count(sSaid, "physics refused"), 2u) << sSaid;
+        EXPECT_NE(sSaid.find("Painted hill"), std::string::npos) << sSaid;
+        // The rest of the ground still collides.
+        EXPECT_NEAR(o.HeightAt(150.0f, 150.0f), 1.0f, 1e-3f);
+    }
+}
+
+TEST(oCHmGeneratorPhysicTerrain, HostileMapPlacesAndSpacingsNeverReachTheHeightField)
+{
+    auto* p = oTCreateSerializable<oCHmGeneratorPhysicTerrain>();
+    p->m_oFilter = PhysicAll();
+    oSPhysicMapScene o(9, 9, 18.0f, [](std::uint32_t, std::uint32_t) { return 1.0f; }, p, oCVec3(100.0f, 5.0f, -50.0f));
+    o.Register();
+    oIPhysicTerrain* pTerrain = p->GetTerrain();
+    ASSERT_NE(pTerrain, nullptr);
+    oCMatrix4 m4Placed;
+    pTerrain->GetTransform(m4Placed);
+    oCConsoleCapture oConsole;
+    for (float f : s_afPhysicHostile)
+        for (int k = 0; k < 3; ++k)
+        {
+            oCVec3 v3(100.0f, 5.0f, -50.0f);
+            (&v3.m_fX)[k] = f;
+            o.m_pMap->SetPosition(v3);
+            oCMatrix4 m4;
+            pTerrain->GetTransform(m4);
+            for (int e = 12; e < 15; ++e)
+                EXPECT_EQ(m4.m_afValues[e], m4Placed.m_afValues[e]) << f << " axis " << k;
+        }
+    EXPECT_EQ(oCConsoleCapture::Count(oConsole.Take(), "physics refused"), 1u);
+
+    // A map of 3e38 units: a spacing of 3.75e37 a point.
+    auto* pWide = oTCreateSerializable<oCHmGeneratorPhysicTerrain>();
+    pWide->m_oFilter = PhysicAll();
+    oSPhysicMapScene oWide(9, 9, 3e38f, [](std::uint32_t, std::uint32_t) { return 1.0f; }, pWide);
+    oWide.Register();
+    if (oIPhysicTerrain* pWideTerrain = pWide->GetTerrain())
+    {
+        float fX = 0.0f, fZ = 0.0f;
+        pWideTerrain->GetHorizontalScale(fX, fZ);
+        EXPECT_LE(std::fabs(fX) * 8.0f, oPhysicPositionLimit);
+        EXPECT_LE(std::fabs(fZ) * 8.0f, oPhysicPositionLimit);
+        const btVector3& v3Scaling = pWideTerrain->GetCollisionObject()->getCollisionShape()->getLocalScaling();
+        EXPECT_LE(std::fabs(v3Scaling.x()) * 8.0f, oPhysicPositionLimit);
+        EXPECT_TRUE(std::isfinite(pWideTerrain->GetCollisionObject()->getWorldTransform().getOrigin().x()));
+        EXPECT_LE(std::fabs(pWideTerrain->GetCollisionObject()->getWorldTransform().getOrigin().x()),
+                  oPhysicPositionLimit);
+    }
 }

@@ -43,6 +43,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         const std::string sBinary = Save(oRoot, false);
         WriteSeed(pFolder, "physiccollision_binary", std::string(1, '\0') + sBinary);
         WriteSeed(pFolder, "physiccollision_text", std::string(1, '\1') + Save(oRoot, true));
+        // Finite ratios and radii far past their use: a bounce must never
+        // make a speed infinite, a ray never reach the physics library.
+        pAll->m_fBounceRatio = 3.4e38f;
+        WriteSeed(pFolder, "physiccollision_huge_bounce_text", std::string(1, '\1') + Save(oRoot, true));
+        pAll->m_fBounceRatio = 0.5f;
+        pAll->m_fBounceDampingRatio = -1e30f;
+        WriteSeed(pFolder, "physiccollision_huge_negative_damping_text", std::string(1, '\1') + Save(oRoot, true));
+        pAll->m_fBounceDampingRatio = 0.2f;
+        pAll->m_fRayCastRadius = 1e30f;
+        WriteSeed(pFolder, "physiccollision_huge_radius_text", std::string(1, '\1') + Save(oRoot, true));
+        pAll->m_fRayCastRadius = 0.1f;
         for (uint32_t u = 0; u <= oC3dParticleEffectorPhysicCollisionSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "physiccollision_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oC3dParticleEffectorPhysicCollisionSettings", u));
@@ -105,9 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oSParticleStorage oStorage{rTank.GetParticles(), uCount, &rTank.m_v3CameraOffset};
             if (pEffector->IsActive())
                 pEffector->Apply(oStorage, oContext);
+            // Whatever the stored ratios, no speed or place becomes infinite
+            // or not a number.
             for (uint32_t u = 0; u < uCount; ++u)
-                if (std::isnan(rTank.GetParticles()[u].m_v3Speed.m_fY))
+            {
+                const oSParticle& r = rTank.GetParticles()[u];
+                if (!std::isfinite(r.m_v3Speed.m_fX) || !std::isfinite(r.m_v3Speed.m_fY) ||
+                    !std::isfinite(r.m_v3Speed.m_fZ) || !std::isfinite(r.m_v3Position.m_fX) ||
+                    !std::isfinite(r.m_v3Position.m_fY) || !std::isfinite(r.m_v3Position.m_fZ))
                     __builtin_trap();
+            }
             rTank.Update(oContext.m_oTime.m_fDelta);
         }
         oDestroyRsRuntime(pEffector);

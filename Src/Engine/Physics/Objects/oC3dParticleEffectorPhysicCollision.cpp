@@ -51,6 +51,21 @@ oIMetaClass* oC3dParticleEffectorPhysicCollisionSettings::GetRuntimeMetaClass() 
     return oC3dParticleEffectorPhysicCollision::GetStaticMetaClass();
 }
 
+namespace
+{
+// The share of a ratio a bounce uses: 0 to 1 (a stored value beyond that,
+// finite but huge, would add speed at every bounce until it is infinite).
+float CollisionShare(float a_fRatio)
+{
+    return a_fRatio >= 0.0f ? std::min(a_fRatio, 1.0f) : 0.0f;
+}
+
+float CollisionSpeed(double a_d)
+{
+    return static_cast<float>(std::clamp(a_d, -3.4028234663852886e38, 3.4028234663852886e38));
+}
+} // namespace
+
 void oC3dParticleEffectorPhysicCollision::Apply(oSParticleStorage& a_rStorage,
                                                 const oSParticleUpdateContext& a_rContext)
 {
@@ -60,7 +75,10 @@ void oC3dParticleEffectorPhysicCollision::Apply(oSParticleStorage& a_rStorage,
         return;
     const float fStep = a_rContext.m_oTime.m_fDelta;
     const float fRadius = pSettings->m_fRayCastRadius;
-    const float fKeep = std::max(0.0f, 1.0f - pSettings->m_fBounceDampingRatio);
+    // Both ratios are shares (0 to 1): a bounce never speeds a particle up,
+    // so no stored value can make a speed infinite.
+    const double dGiveBack = 1.0 + double(CollisionShare(pSettings->m_fBounceRatio));
+    const double dKeep = 1.0 - double(CollisionShare(pSettings->m_fBounceDampingRatio));
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {
         oSParticle& rParticle = a_rStorage.m_pParticles[i];
@@ -69,17 +87,20 @@ void oC3dParticleEffectorPhysicCollision::Apply(oSParticleStorage& a_rStorage,
         const oCVec3 v3Direction = oEffectorDirectionOr(rv3Speed, oCVec3(0.0f, -1.0f, 0.0f));
         const oCVec3 v3From = v3Position - v3Direction * fRadius;
         const oCVec3 v3To = v3Position + v3Direction * fRadius + rv3Speed * fStep;
-        // A ray that does not end at numbers (a huge radius or speed) is not
-        // cast: the physics library takes only finite points.
-        if (!std::isfinite(v3From.m_fX) || !std::isfinite(v3From.m_fY) || !std::isfinite(v3From.m_fZ) ||
-            !std::isfinite(v3To.m_fX) || !std::isfinite(v3To.m_fY) || !std::isfinite(v3To.m_fZ))
-            continue;
+        // A ray the physics guard refuses (a huge radius, speed or place)
+        // finds nothing: the particle goes on unchanged.
         oSClosestRayHit oHit;
         pWorld->RayTest(pSettings->m_oColliderFilter, v3From, v3To, &oKeepClosestRayHit, &oHit, false);
         if (oHit.m_fFraction == 3.4028235e38f)
             continue;
+        // In double: the dot product of a speed near the float range with
+        // the normal would overflow in float.
         const oCVec3& v3Normal = oHit.m_v3Normal;
-        const float fAlong = rv3Speed.m_fX * v3Normal.m_fX + rv3Speed.m_fY * v3Normal.m_fY + rv3Speed.m_fZ * v3Normal.m_fZ;
-        rv3Speed = (rv3Speed - v3Normal * (fAlong * (1.0f + pSettings->m_fBounceRatio))) * fKeep;
+        const double dAlong = double(rv3Speed.m_fX) * v3Normal.m_fX + double(rv3Speed.m_fY) * v3Normal.m_fY +
+                              double(rv3Speed.m_fZ) * v3Normal.m_fZ;
+        const double dNormal = dAlong * dGiveBack;
+        rv3Speed = oCVec3(CollisionSpeed((rv3Speed.m_fX - v3Normal.m_fX * dNormal) * dKeep),
+                          CollisionSpeed((rv3Speed.m_fY - v3Normal.m_fY * dNormal) * dKeep),
+                          CollisionSpeed((rv3Speed.m_fZ - v3Normal.m_fZ * dNormal) * dKeep));
     }
 }

@@ -9,7 +9,9 @@
 // Each update a particle casts a ray along its motion (from the ray radius
 // behind it to the radius plus its step ahead); on the nearest hit its
 // velocity is reflected about the normal, keeping the bounce ratio of its
-// normal speed, and then loses the damping ratio of the whole.
+// normal speed, and then loses the damping ratio of the whole. Both ratios
+// are used as shares, held to 0 to 1 (they are stored as read): a bounce
+// never speeds a particle up, so no stored value can make a speed infinite.
 class oC3dParticleEffectorPhysicCollisionSettings : public oI3dParticleEffectorSetting
 {
     oMETA_CLASS_DECLARE(oC3dParticleEffectorPhysicCollisionSettings);

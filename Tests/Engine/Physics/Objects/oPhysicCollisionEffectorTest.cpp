@@ -6,11 +6,15 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace oPhysicCollisionEffectorTest
 {
@@ -180,4 +184,86 @@ TEST(oC3dParticleEffectorPhysicCollision, AFallAtFiveBouncesBackByTheRatioLessTh
     oContext.m_pScene = &oBare;
     oEffector.Apply(oStorage, oContext);
     EXPECT_EQ(oParticle.m_v3Speed, oCVec3(0.0f, -5.0f, 0.0f));
+}
+
+TEST(oC3dParticleEffectorPhysicCollision, HugeStoredRatiosNeverMakeASpeedInfinite)
+{
+    oSFloorScene oFloor;
+    // Finite ratios past the shares' range: each bounce used to multiply the
+    // normal speed by (1 + ratio) and the whole by (1 - damping).
+    const float afHostile[] = {1e30f, -1e30f, 3.4e38f, -3.4e38f, 1e10f, 2.0f, -5.0f};
+    for (float fHostile : afHostile)
+        for (int iWhich = 0; iWhich < 2; ++iWhich)
+        {
+            SCOPED_TRACE(std::to_string(fHostile) + (iWhich ? " damping" : " bounce"));
+            oC3dParticleEffectorPhysicCollisionSettings oSettings;
+            oSettings.m_oColliderFilter = oCPhysicFilter(0xFFFF, 0xFFFF);
+            (iWhich ? oSettings.m_fBounceDampingRatio : oSettings.m_fBounceRatio) = fHostile;
+            // Bounced again and again while it stays over the floor.
+            oCVec3 v3Speed(1.0f, -2.0f, 0.0f);
+            for (int i = 0; i < 200; ++i)
+            {
+                v3Speed = oFloor.Bounce(oSettings, oCVec3(0.0f, 0.05f, 0.0f), oCVec3(v3Speed.m_fX, -std::fabs(v3Speed.m_fY), v3Speed.m_fZ));
+                ASSERT_TRUE(std::isfinite(v3Speed.m_fX) && std::isfinite(v3Speed.m_fY) && std::isfinite(v3Speed.m_fZ))
+                    << "bounce " << i;
+            }
+            // A bounce never speeds a particle up.
+            EXPECT_LE(v3Speed.SquaredLength(), 5.0f + 1e-3f);
+        }
+}
+
+TEST(oC3dParticleEffectorPhysicCollision, TheFuzzFindingOfAHugeRatioKeepsEverySpeedFinite)
+{
+    // The input the fuzz target trapped on (its first byte picks the binary
+    // loader): a group whose collision setting holds a finite but huge ratio.
+    const char* pHex =
+        "0010000000000000001111bbaa060000001b0000006f435061727469636c654d6f6469666965727353657474696e67734036bc04"
+        "010000000000000005c3be04110000006f49527353657474696e677347726f757005c3be0401000000000000006ca11d000e0000"
+        "006f4953657269616c697a61626c656ca11d000100000000000000ffffffff2b0000006f4333645061727469636c654566666563"
+        "746f72506879736963436f6c6c6973696f6e53657474696e6773641ea8100100000001000000aa30bc041b0000006f4933645061"
+        "727469636c654566666563746f7253657474696e67aa30bc0401000000000000002cbfbe040c0000006f49527353657474696e67"
+        "732cbfbe0401000000000000006ca11d002222bbaa1111bbaa0200000003000000030000002222bbaa1111bbaa03000000010000"
+        "003f0c0000000000000001000000ffffff000000000000000f002222bbaa1111bbaa0300000001000000ffff076e67732cbfbe04"
+        "000000ffffffffffff0000ffff00002222bbaa1111bbaa000000000200000000000000010000002222bbaa";
+    oCTVector<std::uint8_t> vBytes;
+    for (const char* p = pHex + 2; p[0] && p[1]; p += 2)
+        vBytes.Add(static_cast<std::uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+    ASSERT_EQ(vBytes.Count(), 406u);
+    oCParticleModifiersSettings oLoaded;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oLoaded));
+    oSFloorScene oFloor;
+    std::uint32_t uApplied = 0;
+    for (oIRsSettings* pSettings : oLoaded.GetSettingsList())
+    {
+        auto* pEffector = static_cast<oI3dParticleEffector*>(pSettings->CreateRuntime());
+        if (!pEffector)
+            continue;
+        // The target's particles: a 8 x 8 sheet over the floor, moving down
+        // and aside, bounced and moved four times.
+        std::vector<oSParticle> vParticles(64);
+        for (int i = 0; i < 64; ++i)
+        {
+            vParticles[i].m_v3Position = oCVec3(float(i % 8) - 4.0f, 0.05f * float(i / 8), 1.0f);
+            vParticles[i].m_v3Speed = oCVec3(float(i % 5) - 2.0f, -float(i % 7), float(i % 2));
+        }
+        oSParticleStorage oStorage{vParticles.data(), 64};
+        oSParticleUpdateContext oContext;
+        oContext.m_oTime.m_fDelta = 0.1f;
+        oContext.m_pScene = &oFloor.oScene;
+        for (int iStep = 0; iStep < 4; ++iStep)
+        {
+            if (pEffector->IsActive())
+                pEffector->Apply(oStorage, oContext);
+            for (oSParticle& r : vParticles)
+            {
+                ASSERT_TRUE(std::isfinite(r.m_v3Speed.m_fX) && std::isfinite(r.m_v3Speed.m_fY) &&
+                            std::isfinite(r.m_v3Speed.m_fZ))
+                    << "step " << iStep;
+                r.m_v3Position += r.m_v3Speed * 0.1f;
+            }
+        }
+        ++uApplied;
+        oDestroyRsRuntime(pEffector);
+    }
+    EXPECT_GT(uApplied, 0u);
 }
