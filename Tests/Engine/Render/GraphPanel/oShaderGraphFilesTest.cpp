@@ -219,6 +219,35 @@ TEST(oI2dGraphPlug, OldAndNewPlugLayoutsLoad)
     }
 }
 
+// A stored plug name becomes a parameter name of generated code: a file
+// holds it to the editor's rule or is refused.
+TEST(oI2dGraphPlug, AStoredNameHoldsToTheEditorsRuleOrTheFileIsRefused)
+{
+    oC2dGraph* pGraph = oTCreateSerializable<oC2dGraph>();
+    pGraph->AddInputPlug<oC2dGraphPlugFloat>("inGain");
+    const std::string sSaved = oSaveText(pGraph, "ShaderGraph");
+    oDestroySerializable(pGraph);
+    struct oSRow
+    {
+        const char* m_pName;
+        bool m_bLoads;
+    };
+    const oSRow aRows[] = {{"inGain", true},          {"", true},         {"_9z", true},
+                           {"A);discard;//", false},  {"in Color", false}, {"in-Color", false},
+                           {"x;}void main(){", false}, {"\xC3\xA9t\xC3\xA9", false}};
+    for (const oSRow& rRow : aRows)
+    {
+        SCOPED_TRACE(rRow.m_pName);
+        const std::string sText =
+            oReplaceFirst(sSaved, "s|(null)=inGain\n", std::string("s|(null)=") + rRow.m_pName + "\n");
+        oC2dGraph* pLoaded = oTCreateSerializable<oC2dGraph>();
+        EXPECT_EQ(oLoadText(sText, pLoaded), rRow.m_bLoads);
+        if (rRow.m_bLoads)
+            EXPECT_EQ(oPlugNames(pLoaded->GetInputPlugs()), std::vector<std::string>{rRow.m_pName});
+        oDestroySerializable(pLoaded);
+    }
+}
+
 TEST(oC2dGraphPlugMatrix4, StoresSixteenValuesEachUnderTheValueKey)
 {
     oC2dGraph* pGraph = oTCreateSerializable<oC2dGraph>();
@@ -493,6 +522,9 @@ TEST(oI2dShaderGraphNode, ReadsPlugDeclarationsFromCodeFileHeaders)
          "// IN float3 f\n// IN float4 g\n// IN bool h\n// IN int i\n// IN matrix4 j\n",
          true, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, {}, "", ""},
         {"long line", "// IN float inA\n" + sLong + "// IN float inB\n", false, {"inA"}, {}, "", ""},
+        {"names outside the plug name rule are skipped",
+         "// IN float A);discard;//\n// IN float inOk\n// OUT float4 out-Color\n// OUT float x,y\n", true,
+         {"inOk"}, {}, "", ""},
     };
     oSShaderFolders oFolders;
     for (const oSRow& rRow : aRows)
