@@ -30,6 +30,7 @@
 #include <GL/glext.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,24 @@ protected:
             pVertices[i].m_v3Position = oCVec3(afCorners[i][0], afCorners[i][1], 0.0f);
             pVertices[i].m_cColor = a_cColor;
         }
+    }
+    // The square skinned whole to one bone of a mesh of the given bone
+    // names, uploaded; the test program made current (0 when it fails).
+    GLuint SkinToOneBone(std::initializer_list<const char*> a_lNames, uint8_t a_u8Bone)
+    {
+        oSTriangleMesh* pMesh = m_oBuffer.GetMesh();
+        for (const char* pName : a_lNames)
+            pMesh->m_vsBoneNames.Add(oCString(pName));
+        oCSkinningVertexLayer* pSkin = pMesh->AddSkinningLayer();
+        if (pSkin == nullptr)
+            return 0;
+        for (uint32_t i = 0; i < 4; ++i)
+            pSkin->m_vElements[i].SetSingleBone(a_u8Bone);
+        if (!m_oModule.CreateMeshBuffer(&m_oBuffer))
+            return 0;
+        const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+        oglUseProgram(uProgram);
+        return uProgram;
     }
     uint32_t CentrePixel()
     {
@@ -441,16 +460,8 @@ TEST_F(MeshDrawing, SmallStaticMeshesDrawFromTheSharedStore)
 TEST_F(MeshDrawing, InstancesAreCappedAndBonesLimitedTo64)
 {
     FillSquare(oCColor(1.0f, 1.0f, 0.0f, 1.0f));
-    oSTriangleMesh* pMesh = m_oBuffer.GetMesh();
-    pMesh->m_vsBoneNames.Add(oCString("b0"));
-    oCSkinningVertexLayer* pSkin = pMesh->AddSkinningLayer();
-    ASSERT_NE(pSkin, nullptr);
-    for (uint32_t i = 0; i < 4; ++i)
-        pSkin->m_vElements[i].SetSingleBone(0);
-    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
-    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    const GLuint uProgram = SkinToOneBone({"b0"}, 0);
     ASSERT_NE(uProgram, 0u);
-    oglUseProgram(uProgram);
 
     oCMaterial oMaterial;
     std::vector<oCMatrix4> vWorld(5000);
@@ -490,16 +501,8 @@ TEST_F(MeshDrawing, InstancesAreCappedAndBonesLimitedTo64)
 TEST_F(MeshDrawing, BonesPastTheItemsOnesDrawAsBound)
 {
     FillSquare(oCColor(1.0f, 0.0f, 1.0f, 1.0f));
-    oSTriangleMesh* pMesh = m_oBuffer.GetMesh();
-    for (const char* pName : {"b0", "b1", "b2"})
-        pMesh->m_vsBoneNames.Add(oCString(pName));
-    oCSkinningVertexLayer* pSkin = pMesh->AddSkinningLayer();
-    for (uint32_t i = 0; i < 4; ++i)
-        pSkin->m_vElements[i].SetSingleBone(2);
-    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
-    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    const GLuint uProgram = SkinToOneBone({"b0", "b1", "b2"}, 2);
     ASSERT_NE(uProgram, 0u);
-    oglUseProgram(uProgram);
     oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 2);
     // A matrix that folds everything away, left in entry 2 by hand.
     const float afZero[16] = {};
