@@ -50,9 +50,10 @@ bool oCAnimation::Serialize(oISerializer& a_rSerializer)
         return false;
     // The duration and the bounds reach playback and culling: NaN and
     // infinities are refused (an empty box, +-FLT_MAX, is finite).
-    const float afValues[] = {fDuration,           b3Bounds.m_v3Min.m_fX, b3Bounds.m_v3Min.m_fY,
-                              b3Bounds.m_v3Min.m_fZ, b3Bounds.m_v3Max.m_fX, b3Bounds.m_v3Max.m_fY,
-                              b3Bounds.m_v3Max.m_fZ};
+    const oCVec3& v3Min = b3Bounds.m_v3Min;
+    const oCVec3& v3Max = b3Bounds.m_v3Max;
+    const float afValues[] = {fDuration,    v3Min.m_fX, v3Min.m_fY, v3Min.m_fZ,
+                              v3Max.m_fX, v3Max.m_fY, v3Max.m_fZ};
     for (const float f : afValues)
         if (!std::isfinite(f))
             return false;
