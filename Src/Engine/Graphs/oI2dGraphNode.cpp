@@ -75,10 +75,26 @@ bool oI2dGraphNode::Serialize(oISerializer& a_rSerializer)
     const bool bWriting = a_rSerializer.IsWriting();
     if (!bWriting)
         ClearPlugs();
-    const bool bPlugs = oTSerializeOwnedVector(a_rSerializer, m_vpPlugsIn, nullptr) &&
-                        oTSerializeOwnedVector(a_rSerializer, m_vpPlugsOut, nullptr);
+    bool bPlugs = oTSerializeOwnedVector(a_rSerializer, m_vpPlugsIn, nullptr) &&
+                  oTSerializeOwnedVector(a_rSerializer, m_vpPlugsOut, nullptr);
     if (!bWriting)
+    {
         AdoptPlugs();
+        // A node never lists a missing plug (attaching takes one): a stored
+        // null is damage, and every walk of the lists reads each plug.
+        if (bPlugs && (m_vpPlugsIn.Find(nullptr) || m_vpPlugsOut.Find(nullptr)))
+        {
+            char ac[120];
+            std::snprintf(ac, sizeof ac, "%sGraph node: a stored plug list names no plug: the file is refused\n",
+                          oSLogLevel::GetLabel(oSLogLevel::Error).GetText());
+            oConsolePrint(ac);
+            bPlugs = false;
+            // Nor does the node the refused read leaves.
+            while (m_vpPlugsIn.Remove(nullptr) || m_vpPlugsOut.Remove(nullptr))
+            {
+            }
+        }
+    }
     oCVec2 v2Position = m_v2Position;
     oCVec2 v2Size = m_v2Size;
     if (!bPlugs || !oSerializeVec2(a_rSerializer, v2Position) || !oSerializeVec2(a_rSerializer, v2Size))

@@ -44,7 +44,8 @@ public:
     // position, size, name, and the documentation link from class version
     // 1.2 on (1.0 data holds one more string, read and dropped). A plug read
     // into a list gets this node as owner and the list's direction. A stored
-    // position or size that is not placeable refuses the read.
+    // null plug, or a position or size that is not placeable, refuses the
+    // read.
     bool Serialize(oISerializer& a_rSerializer) override;
 
     // Graph coordinates beyond this no longer hold whole units in a float

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -246,6 +247,30 @@ TEST(oI2dGraphPlug, AStoredNameHoldsToTheEditorsRuleOrTheFileIsRefused)
             EXPECT_EQ(oPlugNames(pLoaded->GetInputPlugs()), std::vector<std::string>{rRow.m_pName});
         oDestroySerializable(pLoaded);
     }
+}
+
+// A node never lists a missing plug: a stored null in a plug list (a fuzz
+// finding, pasted into the panel) refuses the file.
+TEST(oI2dGraphNode, AStoredPlugListWithANullIsRefused)
+{
+    oC2dGraph* pGraph = oTCreateSerializable<oC2dGraph>();
+    pGraph->AddInputPlug<oC2dGraphPlugFloat>("inGain");
+    pGraph->AddOutputPlug<oC2dGraphPlugFloat>("outGain");
+    const std::string sSaved = oSaveText(pGraph, "ShaderGraph");
+    oDestroySerializable(pGraph);
+    ASSERT_NE(sSaved.find("u|Vector.Length=1\nVector[0]=&"), std::string::npos) << sSaved;
+    const std::size_t uAt = sSaved.find("u|Vector.Length=1\nVector[0]=&");
+    std::string sNull = sSaved;
+    sNull.replace(uAt, std::strlen("u|Vector.Length=1\n"), "u|Vector.Length=2\nVector[0]=NULL\n");
+    sNull = oReplaceFirst(sNull, "Vector[0]=&", "Vector[1]=&");
+    oC2dGraph* pLoaded = oTCreateSerializable<oC2dGraph>();
+    EXPECT_FALSE(oLoadText(sNull, pLoaded)) << sNull;
+    for (const oI2dGraphPlug* pPlug : pLoaded->GetInputPlugs())
+        EXPECT_NE(pPlug, nullptr);
+    oDestroySerializable(pLoaded);
+    oC2dGraph* pGood = oTCreateSerializable<oC2dGraph>();
+    EXPECT_TRUE(oLoadText(sSaved, pGood));
+    oDestroySerializable(pGood);
 }
 
 TEST(oC2dGraphPlugMatrix4, StoresSixteenValuesEachUnderTheValueKey)
