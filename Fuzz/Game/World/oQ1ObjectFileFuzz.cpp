@@ -47,6 +47,7 @@
 #include "Game/World/Vfx/oCQ13dParticleEmitterCylinder.h"
 #include "Game/World/Vfx/oCQ13dParticleEmitterSphere.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -328,6 +329,10 @@ void ParticleFuzzOne(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_
                 FarZoneFuzzCheck(pEmitter->Emit(oEmission) == i);
             for (std::uint32_t i = 0; i < oTank.m_uRecordCount; ++i)
             {
+                // The tank's own add and the common set-up: serial ids, no
+                // sub-image yet.
+                FarZoneFuzzCheck(oTank.m_voParticles[i].m_uId == i + 1 &&
+                                 oTank.m_voParticles[i].m_fSubImage == FLT_MAX);
                 const oCVec3 v3Offset = oTank.m_voParticles[i].m_v3Position - oEmission.m_m4Emission.GetTranslation();
                 const float fDistance = v3Offset.Length();
                 // Where the numbers are finite, no particle starts beyond the
@@ -342,7 +347,7 @@ void ParticleFuzzOne(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_
         else
         {
             for (std::uint32_t i = 0; i < 4; ++i)
-                oTank.TakeNewParticle();
+                oTank.AddParticle();
             for (std::uint32_t i = 0; i < oTank.m_uRecordCount; ++i)
                 oTank.m_voParticles[i].m_fLife = 1.0f;
         }

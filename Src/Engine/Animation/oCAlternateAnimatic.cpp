@@ -5,6 +5,8 @@
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 
+#include <cmath>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCAlternateAnimatic, oCAlternateAnimatic::ClassId, oCAnimatic, oEMetaRoute::Virtual)
 
 void oCAlternateAnimatic::RegisterMembers(oCMetaClass* a_pClass)
@@ -36,7 +38,14 @@ oCAlternateAnimatic& oCAlternateAnimatic::operator=(const oCAlternateAnimatic& a
 
 bool oCAlternateAnimatic::Serialize(oISerializer& a_rSerializer)
 {
-    return oCAnimatic::Serialize(a_rSerializer) && a_rSerializer.SerializeFloat(&m_fAlternateProbability, nullptr);
+    float fProbability = m_fAlternateProbability;
+    if (!oCAnimatic::Serialize(a_rSerializer) || !a_rSerializer.SerializeFloat(&fProbability, nullptr))
+        return false;
+    // A group of an older layout takes its weights from here.
+    if (!a_rSerializer.IsWriting() && !std::isfinite(fProbability))
+        return false;
+    m_fAlternateProbability = fProbability;
+    return true;
 }
 
 void oCAlternateAnimatic::AppendLabel(oCTString<char>& a_rOut) const

@@ -8,6 +8,8 @@
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/UiToolkit/oCEventTrack.h"
 
+#include <cmath>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimatic, oCAnimatic::ClassId, oISerializable, oEMetaRoute::Virtual)
 
 void oCAnimatic::RegisterMembers(oCMetaClass* a_pClass)
@@ -75,8 +77,13 @@ bool oCAnimatic::Serialize(oISerializer& a_rSerializer)
     }
     if ((bWriting || uVersion >= 1) && !s.SerializeObject(&m_oCinematic, nullptr))
         return false;
-    if ((bWriting || uVersion >= 3) && !s.SerializeFloat(&m_fPlaySpeed, nullptr))
+    float fPlaySpeed = m_fPlaySpeed;
+    if ((bWriting || uVersion >= 3) && !s.SerializeFloat(&fPlaySpeed, nullptr))
         return false;
+    // The speed scales the clip's time: NaN and infinities fail the read.
+    if (!bWriting && !std::isfinite(fPlaySpeed))
+        return false;
+    m_fPlaySpeed = fPlaySpeed;
     return (!bWriting && uVersion < 4) || s.SerializeBool(&m_bRevertAnimation, nullptr);
 }
 

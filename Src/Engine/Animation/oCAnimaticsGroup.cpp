@@ -11,6 +11,7 @@
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroupProbabilities.h"
 
+#include <cmath>
 #include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimaticsGroup, oCAnimaticsGroup::ClassId, oISerializable, oEMetaRoute::Virtual)
@@ -129,6 +130,13 @@ bool oCAnimaticsGroup::Serialize(oISerializer& a_rSerializer)
                (!(bWriting || uVersion >= 1) || oTSerializeVector(s, m_vfDefaultProbabilities, nullptr));
     if (bWriting)
         return bOk;
+    // NaN and infinities would reach the choice's sums and the blends.
+    if (!std::isfinite(m_fBlendInDuration) || !AreFinite(m_vfDefaultProbabilities))
+    {
+        m_fBlendInDuration = 0.0f;
+        m_vfDefaultProbabilities.Clear();
+        bOk = false;
+    }
     // An element that failed or could not be taken leaves a hole: the list
     // holds alternates only.
     for (std::uint32_t i = m_vpAlternates.Count(); i-- > 0;)
@@ -152,6 +160,14 @@ bool oCAnimaticsGroup::Serialize(oISerializer& a_rSerializer)
         m_vfDefaultProbabilities.Add(1.0f);
     m_vfProbabilities = m_vfDefaultProbabilities;
     return bOk;
+}
+
+bool oCAnimaticsGroup::AreFinite(const oCTVector<float>& a_rvfValues)
+{
+    for (const float f : a_rvfValues)
+        if (!std::isfinite(f))
+            return false;
+    return true;
 }
 
 void oCAnimaticsGroup::AppendLabel(oCTString<char>& a_rOut) const { a_rOut.Assign(m_sName); }

@@ -63,7 +63,11 @@ public:
     oCAnimaticsGroup& operator=(const oCAnimaticsGroup& a_rOther);
     ~oCAnimaticsGroup() override;
 
+    // A stored blend-in or default probability that is not finite fails
+    // the read: the choice sums the weights.
     bool Serialize(oISerializer& a_rSerializer) override;
+    // Whether every value is finite (probability lists from files).
+    static bool AreFinite(const oCTVector<float>& a_rvfValues);
     // The name.
     void AppendLabel(oCTString<char>& a_rOut) const override;
 

@@ -58,7 +58,15 @@ bool SerializeReferences(oISerializer& a_rSerializer, oCTVector<oCResourceRef>& 
 
 bool oCAnimaticsGroupProbabilities::Serialize(oISerializer& a_rSerializer)
 {
-    return oTSerializeVector(a_rSerializer, m_vfValues, nullptr) && SerializeReferences(a_rSerializer, m_vResources);
+    if (!oTSerializeVector(a_rSerializer, m_vfValues, nullptr))
+        return false;
+    // The values replace a group's probabilities: NaN or infinities fail.
+    if (!a_rSerializer.IsWriting() && !oCAnimaticsGroup::AreFinite(m_vfValues))
+    {
+        m_vfValues.Clear();
+        return false;
+    }
+    return SerializeReferences(a_rSerializer, m_vResources);
 }
 
 void oCAnimaticsGroupProbabilities::AttachToGroup(oCAnimaticsGroup* a_pGroup)

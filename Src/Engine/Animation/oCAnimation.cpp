@@ -6,6 +6,7 @@
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -47,6 +48,15 @@ bool oCAnimation::Serialize(oISerializer& a_rSerializer)
         return false;
     if (a_rSerializer.GetClassVersion(ClassId).m_uMinor >= 1 && !SerializeBox(a_rSerializer, b3Bounds))
         return false;
+    // The duration and the bounds reach playback and culling: NaN and
+    // infinities are refused (an empty box, +-FLT_MAX, is finite).
+    const oCVec3& v3Min = b3Bounds.m_v3Min;
+    const oCVec3& v3Max = b3Bounds.m_v3Max;
+    const float afValues[] = {fDuration,    v3Min.m_fX, v3Min.m_fY, v3Min.m_fZ,
+                              v3Max.m_fX, v3Max.m_fY, v3Max.m_fZ};
+    for (const float f : afValues)
+        if (!std::isfinite(f))
+            return false;
     m_sDisplayName = std::move(sName);
     m_vTracks = std::move(vTracks);
     m_fDuration = fDuration;

@@ -23,7 +23,9 @@ class oCSkeleton;
 // Stored form, keyless: the display name, the tracks as a container of
 // embedded tracks, the duration, then (from 1.1) the bounds as six floats
 // (min, max; a 1.0 clip keeps the bounds it had). The duration is stored,
-// not recomputed. A read that fails leaves the clip as it was.
+// not recomputed. A duration or bound that is not finite fails the read
+// (tracks have their own rule, oCAnimationTrack). A read that fails leaves
+// the clip as it was.
 class oCAnimation : public oIResource
 {
     oMETA_CLASS_DECLARE(oCAnimation);

@@ -13,14 +13,28 @@ oMETA_CLASS_DEFINE_CONCRETE(oCAnimationTrack, oCAnimationTrack::ClassId, oISeria
 
 namespace
 {
-// Times rise (equal neighbours allowed) and are finite, one per key.
+// Finite and within the stored bound (false for NaN).
+bool IsStorable(float a_f)
+{
+    return std::fabs(a_f) <= oCAnimationTrack::MaxKeyValue;
+}
+
+// Times rise (equal neighbours allowed), one per key, and every time and
+// key component is storable.
 bool KeysAreSound(const oCTVector<float>& a_rvfTimes, const oCTVector<oSBoneTransform>& a_rvKeys)
 {
     if (a_rvfTimes.Count() != a_rvKeys.Count())
         return false;
     for (uint32_t i = 0; i < a_rvfTimes.Count(); ++i)
-        if (!std::isfinite(a_rvfTimes[i]) || (i > 0 && a_rvfTimes[i] < a_rvfTimes[i - 1]))
+    {
+        if (!IsStorable(a_rvfTimes[i]) || (i > 0 && a_rvfTimes[i] < a_rvfTimes[i - 1]))
             return false;
+        const oCQuaternion& q = a_rvKeys[i].m_qRotation;
+        const oCVec3& v3 = a_rvKeys[i].m_v3Translation;
+        if (!IsStorable(q.m_fX) || !IsStorable(q.m_fY) || !IsStorable(q.m_fZ) || !IsStorable(q.m_fW) ||
+            !IsStorable(v3.m_fX) || !IsStorable(v3.m_fY) || !IsStorable(v3.m_fZ))
+            return false;
+    }
     return true;
 }
 } // namespace

@@ -60,7 +60,15 @@ public:
     oCAnimationTrack() = default;
     explicit oCAnimationTrack(const oCString& a_rsName) : m_sName(a_rsName) {}
 
+    // A read refuses a track whose times do not rise or whose times or key
+    // values (rotation and translation components) are not finite or lie
+    // beyond MaxKeyValue; the track is then left as it was.
     bool Serialize(oISerializer& a_rSerializer) override;
+
+    // Far beyond any pose or time, and low enough that the packed form's
+    // ranges (the spread of the keys over 65534 codes) stay finite: a track
+    // that loads saves in either form to one that loads again.
+    static constexpr float MaxKeyValue = 1.0e30f;
 
     uint32_t GetKeyCount() const { return m_vfTimes.Count(); }
     float GetDuration() const { return m_vfTimes.IsEmpty() ? 0.0f : m_vfTimes[m_vfTimes.Count() - 1]; }

@@ -15,6 +15,7 @@
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCBasicAnimaticMeshSettings, oCBasicAnimaticMeshSettings::ClassId, oISerializable,
@@ -69,8 +70,13 @@ bool oCBasicAnimaticMeshSettings::Serialize(oISerializer& a_rSerializer)
         if (!s.SerializeObject(&oFormerDictionary, nullptr))
             return false;
     }
-    if (!s.SerializeFloat(&m_fUniformScale, nullptr))
+    float fScale = m_fUniformScale;
+    if (!s.SerializeFloat(&fScale, nullptr))
         return false;
+    // The scale reaches the mesh's matrices: NaN and infinities fail.
+    if (!bWriting && !std::isfinite(fScale))
+        return false;
+    m_fUniformScale = fScale;
     return (!bWriting && uVersion < 3) || s.SerializeBool(&m_bFlag, nullptr);
 }
 

@@ -33,6 +33,15 @@ bool SerializeBox(oISerializer& a_rSerializer, oSLinearQuantizer3& a_rBox)
            a_rBox.m_oY.Serialize(a_rSerializer, false) && a_rBox.m_oZ.Serialize(a_rSerializer, false);
 }
 
+// code x step + min, held to the range's maximum: the step, rounded, may
+// carry the largest code past it, and a decoded key stays within the range
+// its track measured (a track saved near its value bound loads again).
+inline float DecodeWithin(const oSLinearQuantizer& a_rRange, uint32_t a_uCode)
+{
+    const float f = a_rRange.Dequantize(a_uCode);
+    return f > a_rRange.GetMax() && a_rRange.GetMax() >= a_rRange.GetMin() ? a_rRange.GetMax() : f;
+}
+
 // The body of oAnimRotationToAxisAngle, inlined where keys are packed.
 inline void RotationToAxisAngle(const oCQuaternion& a_q, oCVec3& a_rv3Axis, float& a_rfAngle)
 {
@@ -189,10 +198,10 @@ void oSAnimKeyQuantizer::Encode(float a_fTime, const oSBoneTransform& a_rKey,
 
 void oSAnimKeyQuantizer::Decode(const uint8_t* a_pu8In, float& a_rfTime, oSBoneTransform& a_rKey) const
 {
-    a_rfTime = m_oTime.Dequantize(GetCode(a_pu8In + 0));
-    a_rKey.m_v3Translation = oCVec3(m_oTranslation.m_oX.Dequantize(GetCode(a_pu8In + 2)),
-                                    m_oTranslation.m_oY.Dequantize(GetCode(a_pu8In + 4)),
-                                    m_oTranslation.m_oZ.Dequantize(GetCode(a_pu8In + 6)));
+    a_rfTime = DecodeWithin(m_oTime, GetCode(a_pu8In + 0));
+    a_rKey.m_v3Translation = oCVec3(DecodeWithin(m_oTranslation.m_oX, GetCode(a_pu8In + 2)),
+                                    DecodeWithin(m_oTranslation.m_oY, GetCode(a_pu8In + 4)),
+                                    DecodeWithin(m_oTranslation.m_oZ, GetCode(a_pu8In + 6)));
     float fAngle = m_oAngle.Dequantize(GetCode(a_pu8In + 8));
     if (fAngle < 0.0f)
         fAngle += 2.0f * s_fPi;
@@ -215,10 +224,10 @@ void oSAnimKeyQuantizer::DecodeKeys(const uint8_t* a_pu8In, uint32_t a_uCount, f
         for (uint32_t l = 0; l < uLanes; ++l)
         {
             const uint8_t* pIn = a_pu8In + uint64_t(uFirst + l) * oAnimPackedKeySize;
-            a_pfTimes[uFirst + l] = m_oTime.Dequantize(GetCode(pIn + 0));
-            a_pKeys[uFirst + l].m_v3Translation = oCVec3(m_oTranslation.m_oX.Dequantize(GetCode(pIn + 2)),
-                                                         m_oTranslation.m_oY.Dequantize(GetCode(pIn + 4)),
-                                                         m_oTranslation.m_oZ.Dequantize(GetCode(pIn + 6)));
+            a_pfTimes[uFirst + l] = DecodeWithin(m_oTime, GetCode(pIn + 0));
+            a_pKeys[uFirst + l].m_v3Translation = oCVec3(DecodeWithin(m_oTranslation.m_oX, GetCode(pIn + 2)),
+                                                         DecodeWithin(m_oTranslation.m_oY, GetCode(pIn + 4)),
+                                                         DecodeWithin(m_oTranslation.m_oZ, GetCode(pIn + 6)));
             float fAngle = m_oAngle.Dequantize(GetCode(pIn + 8));
             if (fAngle < 0.0f)
                 fAngle += 2.0f * s_fPi;

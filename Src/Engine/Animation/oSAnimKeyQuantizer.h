@@ -35,7 +35,8 @@ struct oSAnimKeyQuantizer
     void SetupAndPack(const float* a_pfTimes, const oSBoneTransform* a_pKeys, uint32_t a_uCount, float a_fDuration,
                       uint8_t* a_pu8Out);
     void Encode(float a_fTime, const oSBoneTransform& a_rKey, uint8_t (&a_au8Out)[oAnimPackedKeySize]) const;
-    // The decoded axis is not renormalised: the rotation is
+    // Times and translations decode as code x step + min, held to their
+    // range's maximum. The decoded axis is not renormalised: the rotation is
     // (axis x sin(a / 2), cos(a / 2)) with a negative decoded angle turned
     // positive by 2 pi.
     void Decode(const uint8_t* a_pu8In, float& a_rfTime, oSBoneTransform& a_rKey) const;

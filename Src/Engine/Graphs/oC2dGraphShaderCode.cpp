@@ -327,6 +327,12 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
         for (std::uint32_t u = vNext[uHead]; u != uHead; u = vNext[u])
             vpOrder.push_back(m_vpNodes[u]);
 
+    // Plug names go into the body as they stand.
+    if (RefusesPlugNames(*this, a_rContext))
+        return;
+    for (oI2dGraphNode* pNode : vpOrder)
+        if (RefusesPlugNames(*pNode, a_rContext))
+            return;
     oCString sBody;
     for (oI2dGraphNode* pNode : vpOrder)
     {

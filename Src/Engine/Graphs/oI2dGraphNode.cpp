@@ -2,11 +2,16 @@
 
 #include "Engine/Graphs/oI2dGraphPlug.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Common/Kernel/Math/oContainerElements.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+
+#include <cmath>
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI2dGraphNode, oI2dGraphNode::ClassId, oISerializable, oEMetaRoute::Virtual)
 // The plug lists as the editor reaches them.
@@ -70,13 +75,45 @@ bool oI2dGraphNode::Serialize(oISerializer& a_rSerializer)
     const bool bWriting = a_rSerializer.IsWriting();
     if (!bWriting)
         ClearPlugs();
-    const bool bPlugs = oTSerializeOwnedVector(a_rSerializer, m_vpPlugsIn, nullptr) &&
-                        oTSerializeOwnedVector(a_rSerializer, m_vpPlugsOut, nullptr);
+    bool bPlugs = oTSerializeOwnedVector(a_rSerializer, m_vpPlugsIn, nullptr) &&
+                  oTSerializeOwnedVector(a_rSerializer, m_vpPlugsOut, nullptr);
     if (!bWriting)
+    {
         AdoptPlugs();
-    if (!bPlugs
-        || !oSerializeVec2(a_rSerializer, m_v2Position) || !oSerializeVec2(a_rSerializer, m_v2Size)
-        || !a_rSerializer.SerializeString(&m_sName, nullptr))
+        // A node never lists a missing plug (attaching takes one): a stored
+        // null is damage, and every walk of the lists reads each plug.
+        if (bPlugs && (m_vpPlugsIn.Find(nullptr) || m_vpPlugsOut.Find(nullptr)))
+        {
+            char ac[120];
+            std::snprintf(ac, sizeof ac, "%sGraph node: a stored plug list names no plug: the file is refused\n",
+                          oSLogLevel::GetLabel(oSLogLevel::Error).GetText());
+            oConsolePrint(ac);
+            bPlugs = false;
+            // Nor does the node the refused read leaves.
+            while (m_vpPlugsIn.Remove(nullptr) || m_vpPlugsOut.Remove(nullptr))
+            {
+            }
+        }
+    }
+    oCVec2 v2Position = m_v2Position;
+    oCVec2 v2Size = m_v2Size;
+    if (!bPlugs || !oSerializeVec2(a_rSerializer, v2Position) || !oSerializeVec2(a_rSerializer, v2Size))
+        return false;
+    if (!bWriting)
+    {
+        if (!IsPlaceable(v2Position) || !IsPlaceable(v2Size))
+        {
+            char ac[160];
+            std::snprintf(ac, sizeof ac,
+                          "%sGraph node: a stored position or size is not finite or beyond %g: the file is refused\n",
+                          oSLogLevel::GetLabel(oSLogLevel::Error).GetText(), double(MaxCoordinate));
+            oConsolePrint(ac);
+            return false;
+        }
+        m_v2Position = v2Position;
+        m_v2Size = v2Size;
+    }
+    if (!a_rSerializer.SerializeString(&m_sName, nullptr))
         return false;
     const std::uint32_t uMinor = bWriting ? 2 : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
     if (uMinor == 0)
@@ -88,6 +125,11 @@ bool oI2dGraphNode::Serialize(oISerializer& a_rSerializer)
     if (uMinor < 2)
         return true;
     return a_rSerializer.SerializeString(&m_sDocLink, nullptr);
+}
+
+bool oI2dGraphNode::IsPlaceable(const oCVec2& a_v2)
+{
+    return std::fabs(a_v2.m_fX) <= MaxCoordinate && std::fabs(a_v2.m_fY) <= MaxCoordinate;
 }
 
 void oI2dGraphNode::AdoptPlugs()

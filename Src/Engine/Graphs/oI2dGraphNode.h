@@ -43,8 +43,17 @@ public:
     // Keyless, in order: input plugs, output plugs (object-pointer vectors),
     // position, size, name, and the documentation link from class version
     // 1.2 on (1.0 data holds one more string, read and dropped). A plug read
-    // into a list gets this node as owner and the list's direction.
+    // into a list gets this node as owner and the list's direction. A stored
+    // null plug, or a position or size that is not placeable, refuses the
+    // read.
     bool Serialize(oISerializer& a_rSerializer) override;
+
+    // Graph coordinates beyond this no longer hold whole units in a float
+    // and, scaled by the editor's zoom, leave the integers its drawing
+    // works in.
+    static constexpr float MaxCoordinate = 1.0e7f;
+    // Both components finite and within +-MaxCoordinate.
+    static bool IsPlaceable(const oCVec2& a_v2);
 
     virtual void SetPosition(const oCVec2& a_v2Position) { m_v2Position = a_v2Position; }
     virtual void SetSize(const oCVec2& a_v2Size) { m_v2Size = a_v2Size; }

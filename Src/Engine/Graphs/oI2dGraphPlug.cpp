@@ -1,8 +1,12 @@
 #include "Engine/Graphs/oI2dGraphPlug.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Graphs/oC2dGraph.h"
+
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI2dGraphPlug, oI2dGraphPlug::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -47,11 +51,26 @@ bool oI2dGraphPlug::Serialize(oISerializer& a_rSerializer)
 {
     oISerializable* pOwner = m_pOwner;
     std::uint32_t uDirection = m_uDirection;
-    if (!a_rSerializer.SerializeUInt32(&uDirection, nullptr) || !a_rSerializer.SerializeString(&m_sName, nullptr) ||
+    oCString sName = m_sName;
+    if (!a_rSerializer.SerializeUInt32(&uDirection, nullptr) || !a_rSerializer.SerializeString(&sName, nullptr) ||
         !a_rSerializer.SerializeReference(&pOwner, nullptr))
         return false;
     if (!a_rSerializer.IsWriting())
     {
+        // The name is a parameter name of generated shader code: a stored
+        // one holds to the editor's rule, or the file is refused.
+        if (!IsValidName(sName.GetText(), sName.Length()))
+        {
+            char ac[200];
+            std::snprintf(ac, sizeof ac,
+                          "%sGraph plug: a stored name of %u characters holds one other than 0-9, A-Z, a-z and _: "
+                          "the file is refused\n",
+                          oSLogLevel::GetLabel(oSLogLevel::Error).GetText(), sName.Length());
+            oConsolePrint(ac);
+            a_rSerializer.ReturnReference(pOwner);
+            return false;
+        }
+        m_sName = sName;
         // Owner and direction are those of the node list that holds the
         // plug, not what the file says: a node read before the plug has set
         // them already, one read after it sets them then.

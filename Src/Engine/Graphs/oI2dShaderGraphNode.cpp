@@ -1,6 +1,8 @@
 #include "Engine/Graphs/oI2dShaderGraphNode.h"
 
 #include "Common/Files/oSClassRenameContext.h"
+#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
 #include "Engine/Graphs/oSShaderGenContext.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <strings.h>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI2dShaderGraphNode, oI2dShaderGraphNode::ClassId, oI2dGraphNode, oEMetaRoute::Virtual)
@@ -31,8 +34,29 @@ bool oI2dShaderGraphNode::FixupClassName(oSClassRenameContext& a_rContext)
            a_rContext.ReplaceStoredClass("oI2dGraphNode", "oI2dShaderGraphNode", false);
 }
 
+bool oI2dShaderGraphNode::RefusesPlugNames(const oI2dGraphNode& a_rNode, oSShaderGenContext& a_rContext)
+{
+    for (const oCTVector<oI2dGraphPlug*>* pvpList : {&a_rNode.GetInputPlugs(), &a_rNode.GetOutputPlugs()})
+        for (const oI2dGraphPlug* pPlug : *pvpList)
+        {
+            if (!pPlug)
+                continue;
+            const oCString& rsName = pPlug->m_sName;
+            const bool bEmpty = rsName.IsEmpty();
+            if (!bEmpty && oI2dGraphPlug::IsValidName(rsName.GetText(), rsName.Length()))
+                continue;
+            const std::string sReason = std::string("node \"") + a_rNode.m_sName.GetText() + "\" has a plug " +
+                                        (bEmpty ? "with no name" : "whose name is not made of 0-9, A-Z, a-z and _");
+            a_rContext.Refuse(sReason.c_str());
+            return true;
+        }
+    return false;
+}
+
 void oI2dShaderGraphNode::WriteShaderFunction(oSShaderGenContext& a_rContext)
 {
+    if (RefusesPlugNames(*this, a_rContext))
+        return;
     oCString& rsCode = a_rContext.m_sCode;
     const oC2dGraph* pGraph = a_rContext.m_pGraph;
     const bool bForcedOnly = pGraph && !a_rContext.m_sForcedOutputs.IsEmpty();
@@ -207,6 +231,18 @@ bool oI2dShaderGraphNode::LoadPlugDeclarations(oIReadTextStream& a_rStream)
         const bool bIn = strcasecmp(acDirection, "IN") == 0;
         if (!bIn && strcasecmp(acDirection, "OUT") != 0)
             continue;
+        // The name becomes a parameter of the generated code: a declaration
+        // whose name breaks the plug name rule is skipped, and said.
+        if (!oI2dGraphPlug::IsValidName(acName, std::uint32_t(std::strlen(acName))))
+        {
+            char ac[200];
+            std::snprintf(ac, sizeof ac,
+                          "%sShader node: a declared plug name of %u characters holds one other than 0-9, A-Z, a-z "
+                          "and _: the declaration is skipped\n",
+                          oSLogLevel::GetLabel(oSLogLevel::Warn).GetText(), unsigned(std::strlen(acName)));
+            oConsolePrint(ac);
+            continue;
+        }
         oI2dGraphPlug* pPlug = oCreateDeclaredPlug(acType);
         if (!pPlug)
             continue;

@@ -28,7 +28,13 @@ public:
     // connected-inputs-only option leaves out inputs no connector of the
     // graph touches, and a non-empty forced-output list keeps only the
     // listed outputs as parameters, declaring the others as local stubs.
+    // Writes nothing and refuses the context when a plug of this node has
+    // an empty name or one not made of 0-9, A-Z, a-z and '_'.
     void WriteShaderFunction(oSShaderGenContext& a_rContext) override;
+    // Whether a plug of the node has a name generated code cannot take
+    // (empty, or outside the plug name rule); such a node refuses the
+    // context, naming the node.
+    static bool RefusesPlugNames(const oI2dGraphNode& a_rNode, oSShaderGenContext& a_rContext);
 
     // A new plug of class P (default value of its class) appended to the
     // input (output) list under the name; the node owns it.

@@ -22,7 +22,13 @@
 // reused, never given back, until Clear.
 //
 // A tank holds at most MaxParticles particles: an add past it is refused
-// (NoParticle) and reported once per tank.
+// (NoParticle) and reported once per tank. Emitters alone would let a tank
+// grow without end: a rate or a burst read from a file decides how many
+// particles a frame asks for, and one effect with a burst of 4294967295
+// would take the process's memory. The cap is far above what any effect
+// keeps alive, so only such data meets it; the same bound refuses tank
+// files that announce more live particles or reserve slots. Every emitter
+// adds through AddParticle, so the cap and the serial ids hold for all.
 //
 // One effect's update touches a tank at a time; it takes no lock.
 class oCParticleTank : public oITank

@@ -327,29 +327,13 @@ void oI3dParticleEmitter::DebugDraw(oIDebugDrawer& a_rDrawer, const oCMatrix4& a
         pSettings->DebugDraw(a_rDrawer, a_m4Transform);
 }
 
-std::uint32_t oI3dParticleEmitter::NewParticle(oSParticleEmission& a_rEmission)
+std::uint32_t oI3dParticleEmitter::NewParticle(oCParticleTank* a_pTank, const oCMatrix4& a_m4Emitter)
 {
-    const auto* pSettings = static_cast<const oI3dParticleEmitterSetting*>(m_pSettings);
-    oITank* pTank = a_rEmission.m_pTank;
-    if (!pSettings || !pTank)
+    if (!a_pTank)
         return NoParticle;
-    const std::uint32_t uIndex = pTank->TakeNewParticle();
+    const std::uint32_t uIndex = a_pTank->AddParticle();
     if (uIndex == NoParticle)
         return NoParticle;
-    oSParticle& rParticle = pTank->m_voParticles[uIndex];
-    const oCFloatInterval& rLife = pSettings->m_oLifeTime;
-    rParticle.m_fLife = rLife.m_fMin + DrawUnit() * (rLife.m_fMax - rLife.m_fMin);
-    rParticle.m_fLifeTime = rParticle.m_fLife;
-    rParticle.m_bInfiniteLife = pSettings->m_bInfiniteLife;
-    rParticle.m_oColor = pSettings->m_oColor.m_cFirst;
-    const oCFloatInterval& rSize = pSettings->m_oSize;
-    const float fHalfSize = 0.5f * (rSize.m_fMin + DrawUnit() * (rSize.m_fMax - rSize.m_fMin));
-    const oCMatrix4& rm4 = a_rEmission.m_m4Emission;
-    rParticle.m_v2Size = oCVec2(fHalfSize * rm4.GetRow(0).Length(), fHalfSize * rm4.GetRow(1).Length());
-    const oCVec3ValueCompute& rRotation = pSettings->m_oRotation;
-    rParticle.m_fAngle = rRotation.m_fSingleMin + DrawUnit() * (rRotation.m_fSingleMax - rRotation.m_fSingleMin);
-    const oCFloatInterval& rSpin = pSettings->m_oRotationSpeed;
-    rParticle.m_fAngleSpeed = rSpin.m_fMin + DrawUnit() * (rSpin.m_fMax - rSpin.m_fMin);
-    rParticle.m_fRandom = DrawUnit();
+    SetupParticle(a_pTank->GetParticle(uIndex), a_m4Emitter);
     return uIndex;
 }

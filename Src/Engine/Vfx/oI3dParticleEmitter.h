@@ -13,14 +13,14 @@
 #include <cstdint>
 
 class oCPartHolder3dObject;
+class oCParticleTank;
 class oIDebugDrawer;
-class oITank;
 
 // Where one emission goes: the tank that receives the particles and the
 // emission matrix (rows 0 to 2 the axes, row 3 the position).
 struct oSParticleEmission
 {
-    oITank* m_pTank = nullptr;
+    oCParticleTank* m_pTank = nullptr;
     oCMatrix4 m_m4Emission;
 };
 
@@ -177,16 +177,13 @@ public:
 
     bool m_bEnabled = true;
 
+    // The one way every emitter makes a particle: the tank's AddParticle
+    // (its cap and its serial ids), then SetupParticle with the emitter
+    // matrix; the caller writes the position and the speed. NoParticle
+    // without a tank or once the tank takes no more.
+    std::uint32_t NewParticle(oCParticleTank* a_pTank, const oCMatrix4& a_m4Emitter);
+
 protected:
-    // Takes a new particle from the emission's tank and gives it the common
-    // attributes of the settings: life (one draw in the life range, current
-    // and total), the infinite-life flag, the colour computer's first
-    // colour, the size (one draw in the size range, halved, times the
-    // lengths of the matrix's first two axes), the angle (one draw in the
-    // rotation computer's single range), the rotation speed (one draw) and
-    // the particle's own random value (one draw). NoParticle when there is
-    // no tank or no settings.
-    std::uint32_t NewParticle(oSParticleEmission& a_rEmission);
 
     std::uint32_t* m_puRandomState = nullptr;
     float m_fAccumulator = 0.0f;

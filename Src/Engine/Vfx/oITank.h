@@ -42,23 +42,6 @@ public:
         return m_uRecordCount < m_voParticles.Count() ? m_uRecordCount : m_voParticles.Count();
     }
 
-    // A new default record after the existing ones (a slot past the record
-    // count is reused, else the array grows); its index, or 0xFFFFFFFF once
-    // the count would pass 32 bits.
-    uint32_t TakeNewParticle()
-    {
-        if (m_uRecordCount == 0xFFFFFFFFu)
-            return 0xFFFFFFFFu;
-        if (m_uRecordCount < m_voParticles.Count())
-            m_voParticles[m_uRecordCount] = oSParticle();
-        else
-        {
-            m_voParticles.Add(oSParticle());
-            m_uRecordCount = m_voParticles.Count() - 1;
-        }
-        return m_uRecordCount++;
-    }
-
     oCTVector<oSParticle> m_voParticles;
     uint32_t m_uRecordCount = 0;
     // Set: the first m_uQuadCount records are drawn without the visibility test.

@@ -217,3 +217,70 @@ bool oWriteSampleVideoFile(const oSSampleVideo& a_rVideo, const std::string& a_s
     const bool bWritten = std::fwrite(vBytes.data(), 1, vBytes.size(), pFile) == vBytes.size();
     return std::fclose(pFile) == 0 && bWritten;
 }
+
+std::size_t oSetOggPageChecksums(std::uint8_t* a_pBytes, std::size_t a_uSize)
+{
+    // A page: "OggS", version, flags, granule (8), serial (4), sequence (4),
+    // checksum (4), segment count, the segment table, then the body.
+    constexpr std::size_t HeaderBytes = 27;
+    std::size_t uSet = 0;
+    std::size_t uAt = 0;
+    while (uAt + HeaderBytes <= a_uSize)
+    {
+        if (std::memcmp(a_pBytes + uAt, "OggS", 4) != 0)
+        {
+            ++uAt;
+            continue;
+        }
+        const std::size_t uSegments = a_pBytes[uAt + 26];
+        if (uAt + HeaderBytes + uSegments > a_uSize)
+            break;
+        std::size_t uBody = 0;
+        for (std::size_t i = 0; i < uSegments; ++i)
+            uBody += a_pBytes[uAt + HeaderBytes + i];
+        const std::size_t uHeader = HeaderBytes + uSegments;
+        if (uBody > a_uSize - uAt - uHeader)
+        {
+            ++uAt;
+            continue;
+        }
+        ogg_page oPage;
+        oPage.header = a_pBytes + uAt;
+        oPage.header_len = long(uHeader);
+        oPage.body = a_pBytes + uAt + uHeader;
+        oPage.body_len = long(uBody);
+        ogg_page_checksum_set(&oPage);
+        ++uSet;
+        uAt += uHeader + uBody;
+    }
+    return uSet;
+}
+
+bool oSetTheoraDeclaredSize(std::vector<std::uint8_t>& a_rvBytes, std::uint32_t a_uMacroblocksX,
+                            std::uint32_t a_uMacroblocksY, std::uint32_t a_uPictureWidth,
+                            std::uint32_t a_uPictureHeight)
+{
+    // "\x80theora", three version bytes, FMBW and FMBH (16 bits), PICW and
+    // PICH (24 bits), all big-endian.
+    static const std::uint8_t s_aMagic[7] = {0x80, 't', 'h', 'e', 'o', 'r', 'a'};
+    constexpr std::size_t FieldsEnd = 7 + 3 + 2 + 2 + 3 + 3;
+    for (std::size_t uAt = 0; uAt + FieldsEnd <= a_rvBytes.size(); ++uAt)
+    {
+        if (std::memcmp(a_rvBytes.data() + uAt, s_aMagic, sizeof s_aMagic) != 0)
+            continue;
+        std::uint8_t* p = a_rvBytes.data() + uAt + 10;
+        p[0] = std::uint8_t(a_uMacroblocksX >> 8);
+        p[1] = std::uint8_t(a_uMacroblocksX);
+        p[2] = std::uint8_t(a_uMacroblocksY >> 8);
+        p[3] = std::uint8_t(a_uMacroblocksY);
+        p[4] = std::uint8_t(a_uPictureWidth >> 16);
+        p[5] = std::uint8_t(a_uPictureWidth >> 8);
+        p[6] = std::uint8_t(a_uPictureWidth);
+        p[7] = std::uint8_t(a_uPictureHeight >> 16);
+        p[8] = std::uint8_t(a_uPictureHeight >> 8);
+        p[9] = std::uint8_t(a_uPictureHeight);
+        oSetOggPageChecksums(a_rvBytes.data(), a_rvBytes.size());
+        return true;
+    }
+    return false;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,3 +58,15 @@ oSSampleVideoSamples oSampleVideoFromRgb(std::uint8_t a_uR, std::uint8_t a_uG, s
 oSSampleVideo oSampleIntroVideo();
 // The bars' colours, left to right (R, G, B).
 extern const std::uint8_t g_aSampleIntroBars[8][3];
+
+// Rewrites the checksum of every whole Ogg page in the bytes (a page whose
+// header or body runs past the end is left as it is), so that a test or a
+// fuzzer that changed a page's bytes reaches the decoder behind the Ogg
+// layer instead of its checksum test. Answers the number of pages set.
+std::size_t oSetOggPageChecksums(std::uint8_t* a_pBytes, std::size_t a_uSize);
+// Sets the coded frame (in 16-pixel macroblocks, 16 bits each) and the
+// picture size (24 bits each) of the first Theora identification header in
+// the bytes, then the page checksums; false when there is none.
+bool oSetTheoraDeclaredSize(std::vector<std::uint8_t>& a_rvBytes, std::uint32_t a_uMacroblocksX,
+                            std::uint32_t a_uMacroblocksY, std::uint32_t a_uPictureWidth,
+                            std::uint32_t a_uPictureHeight);

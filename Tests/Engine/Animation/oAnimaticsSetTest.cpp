@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -84,6 +86,14 @@ std::string SetText(int a_iGroupMinor, const std::vector<float>& a_rvAlternates,
 
 std::vector<float> Values(const oCTVector<float>& a_rv) { return std::vector<float>(a_rv.begin(), a_rv.end()); }
 
+bool AllFinite(const oCTVector<float>& a_rv)
+{
+    for (const float f : a_rv)
+        if (!std::isfinite(f))
+            return false;
+    return true;
+}
+
 std::string Label(const oCAnimatic& a_r)
 {
     oCString s("was here");
@@ -151,6 +161,104 @@ TEST(oCAnimaticsGroup, StoredDefaultsComeFromTheVersionAndFitTheAlternates)
         EXPECT_EQ(Values(rGroup.m_vfProbabilities), c.m_vfExpected) << c.m_iMinor;
         EXPECT_STREQ(rGroup.m_vpAlternates[1]->m_rAnimation.GetPath().GetText(), "1.oanim");
     }
+}
+
+// The words a damaged file holds where a weight, a blend-in or a speed
+// should be, written over a marker value of a binary file.
+std::vector<std::uint8_t> WithWordAt(const oCTVector<std::uint8_t>& a_rvBytes, float a_fMarker, std::uint32_t a_uWord)
+{
+    std::vector<std::uint8_t> v(a_rvBytes.begin(), a_rvBytes.end());
+    std::uint8_t au8Marker[4];
+    std::memcpy(au8Marker, &a_fMarker, 4);
+    for (std::size_t i = 0; i + 4 <= v.size(); ++i)
+        if (std::memcmp(v.data() + i, au8Marker, 4) == 0)
+        {
+            std::memcpy(v.data() + i, &a_uWord, 4);
+            return v;
+        }
+    ADD_FAILURE() << "marker " << a_fMarker << " not in the file";
+    return v;
+}
+
+TEST(oCAnimaticsGroup, NotFiniteStoredValuesFailTheRead)
+{
+    // Text: NaN and infinities where the file holds weights, the blend-in
+    // and a speed.
+    const std::vector<float> vfDefaults = {5.0f, 6.0f};
+    const std::string sGood = SetText(2, {0.25f, 3.0f}, &vfDefaults);
+    const struct
+    {
+        const char* m_pWhat;
+        std::string m_sText;
+    } aTexts[] = {
+        {"default nan", oReplaceFirst(sGood, "f|Vector[1]=6.000000", "f|Vector[1]=nan")},
+        {"default -inf", oReplaceFirst(sGood, "f|Vector[0]=5.000000", "f|Vector[0]=-inf")},
+        {"alternate nan, 1.0 group", SetText(0, {0.25f, std::nanf("")}, nullptr)},
+        {"alternate inf", SetText(2, {INFINITY, 3.0f}, &vfDefaults)},
+        {"blend-in nan", oReplaceFirst(sGood, "f|(null)=0.5\n", "f|(null)=nan\n")},
+        {"play speed inf", oReplaceFirst(sGood, "f|(null)=1\nb|(null)=0\n", "f|(null)=inf\nb|(null)=0\n")},
+    };
+    for (const auto& c : aTexts)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        std::string sSeed = std::string("set-") + c.m_pWhat + "-text";
+        for (char& rc : sSeed)
+            rc = rc == ' ' || rc == ',' ? '-' : rc;
+        Seed(sSeed, 4, c.m_sText.data(), c.m_sText.size());
+        oCAnimaticsSet oSet;
+        EXPECT_FALSE(LoadFromText(oCString(c.m_sText.c_str()), &oSet)) << c.m_sText;
+        for (oCAnimaticsGroup* p : oSet.m_vpInternalGroups)
+        {
+            EXPECT_EQ(p->m_vfDefaultProbabilities.Count(), p->GetAlternateCount());
+            EXPECT_TRUE(AllFinite(p->m_vfDefaultProbabilities));
+        }
+    }
+
+    // Binary: the quiet and signalling NaN words and an infinity over a
+    // group's default, an alternate's weight and a probability record.
+    oCAnimaticsGroup oGroup;
+    oGroup.AddAlternate();
+    oGroup.AddAlternate();
+    oGroup.SetDefaultProbability(0, 1234.5f);
+    oGroup.m_vpAlternates[1]->m_fAlternateProbability = 2345.5f;
+    oCTVector<std::uint8_t> vGroup;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oGroup, vGroup));
+    oCAnimaticsGroupProbabilities oRecord;
+    oRecord.m_vfValues.Add(1.0f);
+    oRecord.m_vfValues.Add(3456.5f);
+    oCTVector<std::uint8_t> vRecord;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oRecord, vRecord));
+    for (const std::uint32_t uWord : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x7FC00000u, 0x7F800000u})
+    {
+        SCOPED_TRACE(uWord);
+        for (const float fMarker : {1234.5f, 2345.5f})
+        {
+            const std::vector<std::uint8_t> v = WithWordAt(vGroup, fMarker, uWord);
+            oCTVector<std::uint8_t> vDamaged;
+            for (std::uint8_t u : v)
+                vDamaged.Add(u);
+            Seed("group-word-" + std::to_string(uWord) + (fMarker == 1234.5f ? "-default" : "-alternate") + "-binary", 1,
+                 v.data(), v.size());
+            oCAnimaticsGroup oRead;
+            EXPECT_FALSE(LoadFromBinaryBuffer(vDamaged, &oRead)) << fMarker;
+            EXPECT_EQ(oRead.m_vfDefaultProbabilities.Count(), oRead.GetAlternateCount());
+            EXPECT_TRUE(AllFinite(oRead.m_vfDefaultProbabilities));
+        }
+        const std::vector<std::uint8_t> v = WithWordAt(vRecord, 3456.5f, uWord);
+        oCTVector<std::uint8_t> vDamaged;
+        for (std::uint8_t u : v)
+            vDamaged.Add(u);
+        Seed("probabilities-word-" + std::to_string(uWord) + "-binary", 3, v.data(), v.size());
+        oCAnimaticsGroupProbabilities oRead;
+        EXPECT_FALSE(LoadFromBinaryBuffer(vDamaged, &oRead));
+        EXPECT_TRUE(AllFinite(oRead.m_vfValues));
+    }
+    // The undamaged files still load.
+    oCAnimaticsGroup oRead;
+    EXPECT_TRUE(LoadFromBinaryBuffer(vGroup, &oRead));
+    EXPECT_EQ(Values(oRead.m_vfDefaultProbabilities), (std::vector<float>{1234.5f, 1.0f}));
+    oCAnimaticsGroupProbabilities oReadRecord;
+    EXPECT_TRUE(LoadFromBinaryBuffer(vRecord, &oReadRecord));
 }
 
 TEST(oCAnimaticsSet, SavedSetsReadBackInBothForms)

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -209,6 +212,103 @@ TEST(oCAnimation, DamagedTracksFailTheReadAndLeaveTheClip)
     oSWave vIn[2];
     EXPECT_TRUE(LoadBoth(sPlain, vIn));
     EXPECT_TRUE(LoadBoth(sPacked, vIn));
+}
+
+// Words of a damaged clip file over the values a clip stores: NaN and
+// infinities fail the read wherever they stand; key values beyond the
+// track's bound fail too, and every clip that loads saves, in either track
+// form, to a file that loads again (the round trip is the test).
+TEST(oCAnimation, HostileValuesFailTheReadAndEveryClipThatLoadsRoundTrips)
+{
+    // Marker values, each stored once, at the places a word is replaced.
+    oCAnimation oClip;
+    oCAnimationTrack& rTrack = oClip.AddTrack(oCString("arm"));
+    oSBoneTransform oFirst = ClipKey(0.0f), oSecond = ClipKey(0.0f);
+    oFirst.m_v3Translation = oCVec3(2222.5f, 1.0f, 2.0f);
+    oSecond.m_v3Translation = oCVec3(2223.5f, 1.0f, 2.0f);
+    oSecond.m_qRotation.m_fX = 0.375f;
+    rTrack.AddKey(0.0f, oFirst);
+    rTrack.AddKey(1111.5f, oSecond);
+    oClip.m_fDuration = 4444.5f;
+    oClip.m_b3Bounds = oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(5555.5f, 1.0f, 1.0f));
+    const std::vector<uint8_t> vSaved = oSaveBinary(&oClip);
+    ASSERT_FALSE(vSaved.empty());
+    const auto Damaged = [&vSaved](std::initializer_list<std::pair<float, float>> a_lWords)
+    {
+        std::vector<uint8_t> v = vSaved;
+        for (const auto& [fMarker, fWord] : a_lWords)
+        {
+            uint8_t au8[4];
+            std::memcpy(au8, &fMarker, 4);
+            bool bFound = false;
+            for (std::size_t i = 0; i + 4 <= v.size() && !bFound; ++i)
+                if (std::memcmp(v.data() + i, au8, 4) == 0)
+                {
+                    std::memcpy(v.data() + i, &fWord, 4);
+                    bFound = true;
+                }
+            EXPECT_TRUE(bFound) << fMarker;
+        }
+        return v;
+    };
+    const auto Word = [](uint32_t a_u)
+    {
+        float f;
+        std::memcpy(&f, &a_u, 4);
+        return f;
+    };
+    const float fMax = std::numeric_limits<float>::max();
+    const float afNotFinite[] = {Word(0x7FC00000u), Word(0x7FFFFFFFu), Word(0xFFFFFFFFu), Word(0x7F800000u),
+                                 Word(0xFF800000u)};
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::vector<uint8_t> m_vBytes;
+        bool m_bLoads;
+    };
+    std::vector<oSCase> vCases;
+    for (const float f : afNotFinite)
+        for (const float fMarker : {1111.5f, 2222.5f, 0.375f, 4444.5f, 5555.5f})
+            vCases.push_back({"not finite", Damaged({{fMarker, f}}), false});
+    for (const float f : {fMax, -fMax, 1.5e30f})
+        for (const float fMarker : {1111.5f, 2222.5f, 0.375f})
+            vCases.push_back({"a key beyond the bound", Damaged({{fMarker, f}}), false});
+    vCases.push_back({"the last time at the bound", Damaged({{1111.5f, 1.0e30f}}), true});
+    vCases.push_back({"translations across the whole bound", Damaged({{2222.5f, -1.0e30f}, {2223.5f, 1.0e30f}}), true});
+    vCases.push_back({"a rotation at the bound", Damaged({{0.375f, 1.0e30f}}), true});
+    vCases.push_back({"the largest duration", Damaged({{4444.5f, fMax}}), true});
+    vCases.push_back({"the largest bound", Damaged({{5555.5f, fMax}}), true});
+    vCases.push_back({"undamaged", vSaved, true});
+    for (std::size_t uCase = 0; uCase < vCases.size(); ++uCase)
+    {
+        const oSCase& c = vCases[uCase];
+        SCOPED_TRACE(c.m_pWhat);
+        oAnimationSeed("clip_hostile_" + std::to_string(uCase), 1, c.m_vBytes);
+        oSWave oIn;
+        const bool bLoaded = oLoadBinary(c.m_vBytes, &oIn.m_oClip);
+        EXPECT_EQ(bLoaded, c.m_bLoads);
+        if (!bLoaded)
+        {
+            // A refused read leaves the clip as it was.
+            EXPECT_STREQ(oIn.m_oClip.m_sDisplayName.GetText(), "wave");
+            EXPECT_EQ(oIn.m_oClip.GetTrackCount(), 3u);
+            continue;
+        }
+        for (const uint32_t uFormat : {uint32_t(oEAnimTrackFormat_Plain), uint32_t(oEAnimTrackFormat_F2A2)})
+        {
+            SCOPED_TRACE(uFormat);
+            oIn.m_oClip.SetTracksFormat(uFormat);
+            oCAnimation oAgain;
+            ASSERT_TRUE(oLoadBinary(oSaveBinary(&oIn.m_oClip), &oAgain));
+            ASSERT_EQ(oAgain.GetTrackCount(), 1u);
+            // The packed keys stay within the ranges they were measured over.
+            const oCAnimationTrack& rRead = oAgain.m_vTracks[0];
+            for (uint32_t i = 0; i < rRead.GetKeyCount(); ++i)
+                EXPECT_LE(std::fabs(rRead.m_vfTimes[i]), oCAnimationTrack::MaxKeyValue);
+            oCAnimation oThird;
+            EXPECT_TRUE(oLoadBinary(oSaveBinary(&oAgain), &oThird));
+        }
+    }
 }
 
 TEST(oCAnimation, FindsTracksByNameWithOrWithoutNamespaces)

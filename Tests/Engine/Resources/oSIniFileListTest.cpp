@@ -31,7 +31,7 @@ TEST(oSIniFileListTest, GetIntFromTheFirstFileThatDefinesTheKey)
     EXPECT_FALSE(oList.GetInt("S", "A", nullptr));
     oList.Files.Add(oCString(IniListWrite(sFolder, "first.ini",
                                           "[S]\nA=12\nB=  -7xyz\nC=abc\nD=2147483648\nE=-2147483648\n"
-                                          "F=" + std::string(130, '1') + "\nG=+5\nH=\n")
+                                          "F=" + std::string(130, '1') + "\nG=+5\nH=\nI=1 2\nJ=  3\t4\nK=7;comment\nL = 1 2 \r\nM=\"8 9\"\nN=1 2")
                                  .c_str()));
     oList.Files.Add(oCString(IniListWrite(sFolder, "second.ini", "[S]\nA=99\nZ=3\n[T]\nA=4\n").c_str()));
     struct oSCase
@@ -46,6 +46,9 @@ TEST(oSIniFileListTest, GetIntFromTheFirstFileThatDefinesTheKey)
         {"S", "D", false, 0},          {"S", "E", true, INT_MIN},     {"S", "F", false, 0},
         {"S", "G", true, 5},           {"S", "H", false, 0},          {"S", "Z", true, 3},
         {"T", "A", true, 4},           {"U", "A", false, 0},          {"S", "missing", false, 0},
+        // "%d" reads the first number and ignores what follows it.
+        {"S", "I", true, 1},           {"S", "J", true, 3},           {"S", "K", true, 7},
+        {"S", "L", true, 1},           {"S", "M", true, 8},           {"S", "N", true, 1},
     };
     for (const oSCase& rCase : aCases)
     {

@@ -7,7 +7,13 @@
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
 // small videos with and without sound, a picture region inside a larger
-// frame, a 4:4:4 one, and cut copies.
+// frame, a 4:4:4 one, cut copies, and headers that declare frames larger
+// than the decoder takes.
+//
+// Mutations: libFuzzer's own, then the Ogg page checksums set again on
+// seven mutations of eight, so that changed bytes reach the Theora and
+// Vorbis decoders instead of stopping at the Ogg layer's checksum test (the
+// eighth keeps its broken checksums for that test).
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Cinematics/Video/oCTheoraVideoDecoder.h"
@@ -70,6 +76,12 @@ void WriteSeeds(const std::string& a_sFolder)
     oSSampleVideo o444 = Flat(2);
     o444.m_iPixelFormat = 3;
     vSeeds.push_back({"four-four-four", oWriteSampleVideo(o444)});
+    for (const std::uint32_t uBlocks : {4095u, 1025u})
+    {
+        std::vector<std::uint8_t> vHuge = oWriteSampleVideo(Flat(2));
+        oSetTheoraDeclaredSize(vHuge, uBlocks, uBlocks, uBlocks * 16, uBlocks * 16);
+        vSeeds.push_back({"declared-" + std::to_string(uBlocks * 16) + "-a-side", vHuge});
+    }
     const std::vector<std::uint8_t> rSound = vSeeds[1].second;
     vSeeds.push_back({"cut-in-headers", std::vector<std::uint8_t>(rSound.begin(), rSound.begin() + std::ptrdiff_t(rSound.size() / 8))});
     vSeeds.push_back({"cut-in-pictures", std::vector<std::uint8_t>(rSound.begin(), rSound.begin() + std::ptrdiff_t(rSound.size() * 2 / 3))});
@@ -90,6 +102,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (const char* pszFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
         WriteSeeds(pszFolder);
     return 0;
+}
+
+// libFuzzer's; weak, since the replay program that runs the seeds in the
+// tests has no libFuzzer and never mutates.
+extern "C" __attribute__((weak)) std::size_t LLVMFuzzerMutate(std::uint8_t* a_pData, std::size_t a_uSize,
+                                                              std::size_t a_uMaxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* a_pData, std::size_t a_uSize, std::size_t a_uMaxSize,
+                                               unsigned int a_uSeed)
+{
+    const std::size_t uSize = LLVMFuzzerMutate(a_pData, a_uSize, a_uMaxSize);
+    if (a_uSeed % 8 != 0)
+        oSetOggPageChecksums(a_pData, uSize);
+    return uSize;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace
@@ -71,6 +72,33 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                 std::fclose(pFile);
             }
         oDestroySerializable(pGraph);
+        // The same graph with values no paste may take: a note far away or
+        // at infinity, a plug name that writes code.
+        const std::string sGraph(sText.GetText(), sText.Length());
+        const struct
+        {
+            const char* m_pName;
+            const char* m_pFrom;
+            const char* m_pTo;
+        } aHostile[] = {
+            {"note_at_infinity", "f|(null)=-50\n", "f|(null)=inf\n"},
+            {"note_at_1e30", "f|(null)=400\n", "f|(null)=1e30\n"},
+            {"plug_name_with_code", "s|(null)=NoteIn\n", "s|(null)=A);discard;//\n"},
+            {"plug_without_name", "s|(null)=Out\n", "s|(null)=\n"},
+        };
+        for (const auto& rHostile : aHostile)
+        {
+            std::string sSeed = sGraph;
+            const std::size_t uAt = sSeed.find(rHostile.m_pFrom);
+            if (uAt == std::string::npos)
+                continue;
+            sSeed.replace(uAt, std::strlen(rHostile.m_pFrom), rHostile.m_pTo);
+            if (FILE* pFile = std::fopen((std::string(pFolder) + "/" + rHostile.m_pName).c_str(), "wb"))
+            {
+                std::fwrite(sSeed.data(), 1, sSeed.size(), pFile);
+                std::fclose(pFile);
+            }
+        }
     }
     return 0;
 }
@@ -99,6 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                     if (!rvpList.Find(const_cast<oI2dGraphPlug*>(pPlug)))
                         __builtin_trap();
                 }
+            // What came through holds to the load rules: placeable nodes,
+            // plug names of the plug name rule.
+            for (const oI2dGraphNode* pNode : pGraph->GetNodes())
+            {
+                if (!oI2dGraphNode::IsPlaceable(pNode->GetPosition()) || !oI2dGraphNode::IsPlaceable(pNode->GetSize()))
+                    __builtin_trap();
+                for (const oCTVector<oI2dGraphPlug*>* pvpList : {&pNode->GetInputPlugs(), &pNode->GetOutputPlugs()})
+                    for (const oI2dGraphPlug* pPlug : *pvpList)
+                        if (pPlug && !oI2dGraphPlug::IsValidName(pPlug->m_sName.GetText(), pPlug->m_sName.Length()))
+                            __builtin_trap();
+            }
             oCGraphPasteFuzzModule oModule;
             oCUiDrawer oDrawer(&oModule);
             oPanel.m_iWidth = 640;

@@ -22,6 +22,7 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,13 +48,22 @@ bool ShaderGraphFuzzWrite(const std::string& a_sPath, const std::string& a_sText
     return std::fclose(pFile) == 0 && bWritten;
 }
 
+// A graph read holds to the load rules too: placeable nodes and plug names
+// of the plug name rule, so no file changes the code it writes.
 void ShaderGraphFuzzCheck(oC2dGraph& a_rGraph)
 {
     if (!a_rGraph.HasConsistentOwnership())
         __builtin_trap();
     for (const oI2dGraphNode* pNode : a_rGraph.GetNodes())
-        if (pNode->GetParentGraph() != &a_rGraph)
+    {
+        if (pNode->GetParentGraph() != &a_rGraph || !oI2dGraphNode::IsPlaceable(pNode->GetPosition()) ||
+            !oI2dGraphNode::IsPlaceable(pNode->GetSize()))
             __builtin_trap();
+        for (const oCTVector<oI2dGraphPlug*>* pvpList : {&pNode->GetInputPlugs(), &pNode->GetOutputPlugs()})
+            for (const oI2dGraphPlug* pPlug : *pvpList)
+                if (pPlug && !oI2dGraphPlug::IsValidName(pPlug->m_sName.GetText(), pPlug->m_sName.Length()))
+                    __builtin_trap();
+    }
 }
 
 void ShaderGraphFuzzSeed(const std::string& a_sPath, oC2dGraph* a_pGraph)
@@ -95,6 +105,15 @@ void ShaderGraphFuzzWriteSeeds(const std::string& a_sFolder)
     oC2dGraph* pPlain = oTCreateSerializable<oC2dGraph>();
     pPlain->AddInputPlug<oC2dGraphPlugFloat>("inX");
     ShaderGraphFuzzSeed(a_sFolder + "/plain_graph", pPlain);
+
+    // Plug names that would write code, and a note at infinity: refused.
+    oC2dGraph* pHostile = oTCreateSerializable<oC2dGraph>();
+    pHostile->AddInputPlug<oC2dGraphPlugFloat>("inX")->m_sName = oCString("A);discard;//");
+    pHostile->AddOutputPlug<oC2dGraphPlugFloat>("outY")->m_sName = oCString("");
+    oCNoteGraphNode* pFar = oTCreateSerializable<oCNoteGraphNode>();
+    pFar->SetPosition(oCVec2(INFINITY, -1.0e30f));
+    pHostile->AddNode(pFar);
+    ShaderGraphFuzzSeed(a_sFolder + "/hostile_names_and_note", pHostile);
 }
 } // namespace
 

@@ -39,14 +39,17 @@ bool ShaderNodeFuzzWrite(const std::string& a_sPath, const void* a_pData, size_t
     return std::fclose(pFile) == 0 && bWritten;
 }
 
-// Every plug of the node lists the node as owner and its list's direction.
+// Every plug of the node lists the node as owner and its list's direction,
+// and has a name the plug name rule takes (no declaration writes code).
 void ShaderNodeFuzzCheck(const oI2dGraphNode& a_rNode)
 {
     for (const oI2dGraphPlug* pPlug : a_rNode.GetInputPlugs())
-        if (!pPlug || pPlug->m_pOwner != &a_rNode || !pPlug->IsInput())
+        if (!pPlug || pPlug->m_pOwner != &a_rNode || !pPlug->IsInput() ||
+            !oI2dGraphPlug::IsValidName(pPlug->m_sName.GetText(), pPlug->m_sName.Length()))
             __builtin_trap();
     for (const oI2dGraphPlug* pPlug : a_rNode.GetOutputPlugs())
-        if (!pPlug || pPlug->m_pOwner != &a_rNode || !pPlug->IsOutput())
+        if (!pPlug || pPlug->m_pOwner != &a_rNode || !pPlug->IsOutput() ||
+            !oI2dGraphPlug::IsValidName(pPlug->m_sName.GetText(), pPlug->m_sName.Length()))
             __builtin_trap();
 }
 } // namespace
@@ -74,6 +77,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                            "// in FLOAT2 e\n// IN float3 f\n// OUT float4 g\n// OUT bool h\n// OUT int i\n"
                            "// OUT matrix4 j\nj = {a}{b}{c}{d}{e}{f}{g}{h}{i}{j};\n"},
             {"skipped", "// IN float\n// UP float x\n// IN half y\n// COMMENT a // COMMENT b\n//\n\n"},
+            {"hostile_names", "// IN float A);discard;//\n// IN float inOk\n// OUT float4 out-Color\n"
+                              "// OUT float x,y\n{inOk} = 1;\n"},
         };
         for (const auto& rSeed : s_apSeeds)
             ShaderNodeFuzzWrite(std::string(pFolder) + "/" + rSeed[0], rSeed[1], std::char_traits<char>::length(rSeed[1]));

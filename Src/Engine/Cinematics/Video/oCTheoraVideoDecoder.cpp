@@ -249,17 +249,21 @@ bool oCTheoraVideoDecoder::Open(oSStringRef a_Path, bool a_bWithSound)
 
     if (m_iTheoraHeaders != 0)
     {
-        m_pContext = th_decode_alloc(&m_oTheoraInfo, m_pSetup);
-        th_setup_free(m_pSetup);
-        m_pSetup = nullptr;
-        const th_info& rInfo = m_oTheoraInfo;
         // The conversion takes 2 x 2 blocks of a 4:2:0 frame into the
-        // owner's buffer of the frame's size: anything else is refused.
+        // owner's buffer of the frame's size: anything else is refused, and
+        // before the decoder is made, which claims its frame buffers at once
+        // (a header of 65520 a side, a few bytes, would cost gigabytes).
+        const th_info& rInfo = m_oTheoraInfo;
         const bool bSides = rInfo.frame_width != 0 && rInfo.frame_height != 0 && rInfo.frame_width <= MaxSide &&
                             rInfo.frame_height <= MaxSide;
         const bool bRegion = std::uint64_t(rInfo.pic_x) + rInfo.pic_width <= rInfo.frame_width &&
                              std::uint64_t(rInfo.pic_y) + rInfo.pic_height <= rInfo.frame_height;
-        if (m_pContext == nullptr || rInfo.pixel_fmt != TH_PF_420 || !bSides || !bRegion)
+        if (rInfo.pixel_fmt != TH_PF_420 || !bSides || !bRegion)
+            return Refuse();
+        m_pContext = th_decode_alloc(&m_oTheoraInfo, m_pSetup);
+        th_setup_free(m_pSetup);
+        m_pSetup = nullptr;
+        if (m_pContext == nullptr)
             return Refuse();
         m_iPixelFormat = rInfo.pixel_fmt;
         int iMaximum = 0;

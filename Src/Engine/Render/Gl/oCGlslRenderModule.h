@@ -112,7 +112,9 @@ public:
     // Without a current program, or without GL data, the mesh's triangle
     // mesh is drawn in immediate mode instead. Instanced items draw at most
     // kuMaxInstances instances; skinned ones upload at most kuMaxBones bone
-    // matrices into "boneMatrix".
+    // matrices into "boneMatrix" (a mesh of more bones has its influences on
+    // the later ones dropped at upload, and says so once), and at least as
+    // many as the mesh's skin stream names (identity past the item's).
     virtual void DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass* a_pPass, const oSRenderViewContext* a_pView);
     // Builds the tank's quads for the context's camera (seen from the item's
     // space) into the other half and draws it, or draws the previous half

@@ -2,6 +2,9 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oSGlMeshBuffers.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oSLogLevel.h"
+
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSGlslProgram.h"
 #include "Engine/Render/Pipeline/oSDrawItem.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 namespace oGlMeshDrawImpl
@@ -538,6 +542,8 @@ void oCGlslRenderModule::FreeMeshRecord(oSGlMeshBuffers* a_pRecord, bool a_bForg
     // Nothing is drawn from a record before its next index upload.
     a_pRecord->m_uIndexCount = 0;
     a_pRecord->m_bPoints = false;
+    a_pRecord->m_uSkinBones = 0;
+    a_pRecord->m_bSkinReported = false;
     // A small record kept as the spare keeps its vertex and index buffers:
     // the next upload (usually the same mesh, rebuilt) refills them instead
     // of deleting and making GL buffers. The skin and blind streams go: the
@@ -565,6 +571,36 @@ void oCGlslRenderModule::DropSpareMeshRecord(bool a_bForgetOnly)
         pBuffer->Delete(a_bForgetOnly);
     delete m_pSpareMeshRecord;
     m_pSpareMeshRecord = nullptr;
+}
+
+uint32_t oGlBuildSkinStream(const oSSkinningWeights* a_pWeights, uint32_t a_uVertices, uint32_t a_uBones,
+                            float* a_pfOut)
+{
+    uint32_t uDropped = 0;
+    for (uint32_t i = 0; i < a_uVertices; ++i, a_pfOut += 8)
+    {
+        const oSSkinningWeights& r = a_pWeights[i];
+        float fAll = 0.0f, fKept = 0.0f;
+        for (int k = 0; k < 4; ++k)
+            if (r.m_afWeights[k] > 0.0f)
+            {
+                fAll += r.m_afWeights[k];
+                if (r.m_au8Bones[k] < a_uBones)
+                    fKept += r.m_afWeights[k];
+            }
+        // The kept influences carry what the dropped ones did, as the
+        // immediate path's blend does.
+        const float fScale = fKept > 0.0f ? fAll / fKept : 0.0f;
+        for (int k = 0; k < 4; ++k)
+        {
+            const bool bKept = r.m_au8Bones[k] < a_uBones;
+            if (!bKept && r.m_afWeights[k] != 0.0f)
+                ++uDropped;
+            a_pfOut[k] = bKept ? (r.m_afWeights[k] > 0.0f ? r.m_afWeights[k] * fScale : r.m_afWeights[k]) : 0.0f;
+            a_pfOut[4 + k] = bKept ? float(r.m_au8Bones[k]) : 0.0f;
+        }
+    }
+    return uDropped;
 }
 
 bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
@@ -695,6 +731,7 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
     if (const void* pBlind = FindLayerData(rMesh, "blind0", 16))
         pDevice->m_oBlind.Upload(pBlind, uVertices * 16);
 
+    pDevice->m_uSkinBones = 0;
     if ((uFlags & kuStreamSkin) && !rMesh.m_vsBoneNames.IsEmpty())
     {
         const oSSkinningWeights* pWeights =
@@ -704,13 +741,22 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
         else
         {
             m_vMeshUploadBytes.SetCount(uVertices * 32);
-            float* pfOut = reinterpret_cast<float*>(m_vMeshUploadBytes.Data());
-            for (uint32_t i = 0; i < uVertices; ++i, pfOut += 8)
-                for (int k = 0; k < 4; ++k)
-                {
-                    pfOut[k] = pWeights[i].m_afWeights[k];
-                    pfOut[4 + k] = float(pWeights[i].m_au8Bones[k]);
-                }
+            const uint32_t uBones = std::min(rMesh.m_vsBoneNames.Count(), kuMaxBones);
+            const uint32_t uDropped =
+                oGlBuildSkinStream(pWeights, uVertices, uBones, reinterpret_cast<float*>(m_vMeshUploadBytes.Data()));
+            if (uDropped != 0 && !pDevice->m_bSkinReported)
+            {
+                // Said once per mesh: its drawing is wrong, not the frame's.
+                pDevice->m_bSkinReported = true;
+                char ac[200];
+                std::snprintf(ac, sizeof ac,
+                              "%sMesh drawing: a mesh of %u bones is skinned with its first %u; %u vertex influences "
+                              "on the others are dropped\n",
+                              oSLogLevel::GetLabel(oSLogLevel::Warn).GetText(), rMesh.m_vsBoneNames.Count(), uBones,
+                              uDropped);
+                oConsolePrint(ac);
+            }
+            pDevice->m_uSkinBones = uBones;
             pDevice->m_oSkin.Upload(m_vMeshUploadBytes.Data(), uVertices * 32);
         }
     }
@@ -965,13 +1011,19 @@ void oCGlslRenderModule::DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass*, cons
         const GLint iBones = oglGetUniformLocation(uProgram, "boneMatrix");
         if (iBones >= 0)
         {
-            const uint32_t uCount = a_pItem->m_uBoneCount < kuMaxBones ? a_pItem->m_uBoneCount : kuMaxBones;
+            // Every bone the skin stream can name gets a matrix: an item with
+            // fewer bones than its mesh has the rest drawn as bound
+            // (identity), not with what an earlier draw left there.
+            const uint32_t uItemCount = a_pItem->m_uBoneCount < kuMaxBones ? a_pItem->m_uBoneCount : kuMaxBones;
+            const uint32_t uCount = std::max(uItemCount, pDevice->m_uSkinBones);
             float afMatrices[kuMaxBones * 16];
             const oCMatrix4 m4Identity;
             const oCSkeleton* pSkeleton = a_pItem->m_pSkeleton;
             for (uint32_t i = 0; i < uCount; ++i)
             {
-                const int32_t iBone = a_pItem->m_piBoneIndices != nullptr ? a_pItem->m_piBoneIndices[i] : int32_t(i);
+                const int32_t iBone = i >= uItemCount                        ? -1
+                                      : a_pItem->m_piBoneIndices != nullptr ? a_pItem->m_piBoneIndices[i]
+                                                                            : int32_t(i);
                 if (iBone < 0 || (pSkeleton != nullptr && uint32_t(iBone) >= pSkeleton->GetBoneCount()))
                 {
                     std::memcpy(afMatrices + i * 16, m4Identity.m_afValues, 64);

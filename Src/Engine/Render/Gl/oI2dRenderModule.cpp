@@ -248,11 +248,15 @@ void oI2dRenderModule::DrawNinePatch(oCTexture* a_pTexture, const oCInt2 a_aSour
 {
     if (a_pTexture == nullptr)
         return;
-    const float afX[4] = {float(a_rTopLeft.m_iX), float(a_rTopLeft.m_iX + (a_aSource[1].m_iX - a_aSource[0].m_iX)),
-                          float(a_rBottomRight.m_iX - (a_aSource[3].m_iX - a_aSource[2].m_iX)),
+    // In 64 bits: a corner at the edge of the integers (a far node,
+    // saturated by the drawer) plus the border width must not wrap.
+    const auto Offset = [](int32_t a_iAt, int32_t a_iFrom, int32_t a_iTo)
+    { return float(int64_t(a_iAt) + (int64_t(a_iTo) - int64_t(a_iFrom))); };
+    const float afX[4] = {float(a_rTopLeft.m_iX), Offset(a_rTopLeft.m_iX, a_aSource[0].m_iX, a_aSource[1].m_iX),
+                          Offset(a_rBottomRight.m_iX, a_aSource[3].m_iX, a_aSource[2].m_iX),
                           float(a_rBottomRight.m_iX)};
-    const float afY[4] = {float(a_rTopLeft.m_iY), float(a_rTopLeft.m_iY + (a_aSource[1].m_iY - a_aSource[0].m_iY)),
-                          float(a_rBottomRight.m_iY - (a_aSource[3].m_iY - a_aSource[2].m_iY)),
+    const float afY[4] = {float(a_rTopLeft.m_iY), Offset(a_rTopLeft.m_iY, a_aSource[0].m_iY, a_aSource[1].m_iY),
+                          Offset(a_rBottomRight.m_iY, a_aSource[3].m_iY, a_aSource[2].m_iY),
                           float(a_rBottomRight.m_iY)};
     oS2dQuad aQuads[9];
     for (uint32_t uRow = 0; uRow < 3; ++uRow)

@@ -8,6 +8,16 @@
 #include <cstdint>
 
 class oCMeshBuffer;
+struct oSSkinningWeights;
+
+// The skin stream of a_uVertices vertices into a_pfOut (eight floats each:
+// the four weights, then the four bone indices as floats) for a draw that
+// uploads a_uBones matrices: an influence on a later bone is dropped
+// (weight 0, bone 0) and the vertex's kept positive weights are scaled to
+// the sum all its positive weights had; a vertex left with none keeps no
+// weight. Answers the number of influences dropped.
+uint32_t oGlBuildSkinStream(const oSSkinningWeights* a_pWeights, uint32_t a_uVertices, uint32_t a_uBones,
+                            float* a_pfOut);
 
 // The device object of a mesh buffer: its GL streams and the vertex arrays
 // set up for it, one per (program, instanced) pair, sorted by key = program
@@ -40,6 +50,10 @@ struct oSGlMeshBuffers
     bool m_bPlainVertices = false;
     oSGlBuffer m_oVertices;
     oSGlBuffer m_oSkin;         // 32 bytes per vertex
+    // Bones the skin stream names (the mesh's, at most the draw's 64);
+    // whether the influences it dropped were reported.
+    uint32_t m_uSkinBones = 0;
+    bool m_bSkinReported = false;
     oSGlBuffer m_oIndices16;
     oSGlBuffer m_oIndices32;
     oSGlBuffer m_oBlind;        // 16 bytes per vertex

@@ -89,8 +89,12 @@ bool oC2dGraphPanel::PasteSelection()
             pNode->m_sCategory = s_sDefaultCategory;
         SelectOnly(pNode);
         // Assigned directly: a pasted note must not drag the nodes it lands on.
+        // A node at the edge of the placeable range stays put, so that the
+        // graph still loads once saved.
         const oCVec2& v2P = pNode->GetPosition();
-        pNode->oI2dGraphNode::SetPosition(oCVec2(v2P.m_fX + 16.0f, v2P.m_fY + 16.0f));
+        const oCVec2 v2Moved(v2P.m_fX + 16.0f, v2P.m_fY + 16.0f);
+        if (oI2dGraphNode::IsPlaceable(v2Moved))
+            pNode->oI2dGraphNode::SetPosition(v2Moved);
     }
     // Links to the pasted graph's own plugs go with it: only those between
     // two pasted nodes are made again.

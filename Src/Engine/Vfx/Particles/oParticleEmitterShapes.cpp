@@ -158,11 +158,10 @@ std::uint32_t oSpawnShapedParticle(oI3dParticleEmitter& a_rEmitter, const oSPart
 {
     if (!a_rContext.m_pHolder)
         return oI3dParticleEmitter::NoParticle;
-    const std::uint32_t uIndex = a_rContext.m_pHolder->AddParticle();
+    const std::uint32_t uIndex = a_rEmitter.NewParticle(&a_rContext.m_pHolder->GetTank(), a_rContext.m_m4World);
     if (uIndex == oI3dParticleEmitter::NoParticle)
         return oI3dParticleEmitter::NoParticle;
     oSParticle& rParticle = *a_rContext.m_pHolder->GetParticle(uIndex);
-    a_rEmitter.SetupParticle(rParticle, a_rContext.m_m4World);
     rParticle.m_v3Position = a_v3Position;
     rParticle.m_v3Speed = a_v3Speed;
     return uIndex;

@@ -6,7 +6,7 @@
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
-#include "Engine/Vfx/oITank.h"
+#include "Engine/Vfx/oCParticleTank.h"
 #include "Game/World/Vfx/oQ1EmitterSpeed.h"
 
 #include <cmath>
@@ -96,11 +96,11 @@ std::uint32_t oCQ13dParticleEmitterSphere::Emit(oSParticleEmission& a_rEmission)
         return NoParticle;
     const oCVec3 v3Offset = DrawPoint(*pSettings);
     const oCVec3 v3Speed = oQ1DrawBiasedSpeed(*this, pSettings->m_v3Speed, pSettings->m_v3SpeedBias);
-    const std::uint32_t uIndex = NewParticle(a_rEmission);
+    const std::uint32_t uIndex = NewParticle(a_rEmission.m_pTank, a_rEmission.m_m4Emission);
     if (uIndex == NoParticle)
         return NoParticle;
     const oCMatrix4& rm4 = a_rEmission.m_m4Emission;
-    oSParticle& rParticle = a_rEmission.m_pTank->m_voParticles[uIndex];
+    oSParticle& rParticle = a_rEmission.m_pTank->GetParticle(uIndex);
     rParticle.m_v3Position = rm4.TransformPoint(v3Offset);
     rParticle.m_v3Speed = rm4.RotateVector(v3Speed);
     return uIndex;

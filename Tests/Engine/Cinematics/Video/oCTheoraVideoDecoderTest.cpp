@@ -6,13 +6,68 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVEL_VIDEO_TEST_HEAP_HOOKS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVEL_VIDEO_TEST_HEAP_HOOKS 1
+#endif
+#if defined(KORVEL_VIDEO_TEST_HEAP_HOOKS)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace
 {
+// The largest single block the heap gave while a probe was open (the
+// sanitizer's allocation hooks; not counted in other builds).
+struct oSHeapProbe
+{
+    static std::atomic<bool>& Open()
+    {
+        static std::atomic<bool> s_bOpen{false};
+        return s_bOpen;
+    }
+    static std::atomic<std::size_t>& Largest()
+    {
+        static std::atomic<std::size_t> s_uLargest{0};
+        return s_uLargest;
+    }
+    static bool Available()
+    {
+#if defined(KORVEL_VIDEO_TEST_HEAP_HOOKS)
+        static const bool s_bInstalled =
+            __sanitizer_install_malloc_and_free_hooks(
+                [](const volatile void*, std::size_t a_uSize)
+                {
+                    if (!Open().load(std::memory_order_relaxed))
+                        return;
+                    std::size_t uSeen = Largest().load(std::memory_order_relaxed);
+                    while (a_uSize > uSeen && !Largest().compare_exchange_weak(uSeen, a_uSize))
+                    {
+                    }
+                },
+                [](const volatile void*) {}) != 0;
+        return s_bInstalled;
+#else
+        return false;
+#endif
+    }
+    oSHeapProbe()
+    {
+        Largest() = 0;
+        Open() = true;
+    }
+    ~oSHeapProbe() { Open() = false; }
+};
+
 class oCTheoraDecoderTest : public ::testing::Test
 {
 protected:
@@ -88,6 +143,54 @@ TEST_F(oCTheoraDecoderTest, RefusedFiles)
     m_oDecoder.CloseVideo();
     EXPECT_TRUE(OpenBytes(vSounding, false));
     EXPECT_FALSE(m_oDecoder.HasVorbisDecoder());
+}
+
+// A header that declares a frame the decoder refuses costs no memory: the
+// size is checked before the decoder claims its frame buffers (65520 a side
+// would be gigabytes from a file of a few kilobytes).
+TEST_F(oCTheoraDecoderTest, AHeaderDeclaringAnOversizedFrameIsRefusedBeforeTheDecoderIsMade)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::uint32_t m_uBlocksX, m_uBlocksY; // 16 pixels each
+    };
+    const oSCase aCases[] = {
+        {"65520 x 65520", 4095, 4095},
+        {"65520 x 16", 4095, 1},
+        {"16 x 65520", 1, 4095},
+        {"16400 x 16400", 1025, 1025},
+    };
+    const bool bProbe = oSHeapProbe::Available();
+    const std::vector<std::uint8_t> vVideo = oWriteSampleVideo(FlatVideo(2));
+    ASSERT_FALSE(vVideo.empty());
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        std::vector<std::uint8_t> vBytes = vVideo;
+        ASSERT_TRUE(oSetTheoraDeclaredSize(vBytes, rCase.m_uBlocksX, rCase.m_uBlocksY, rCase.m_uBlocksX * 16,
+                                           rCase.m_uBlocksY * 16));
+        m_oDecoder.CloseVideo();
+        std::size_t uLargest = 0;
+        {
+            oSHeapProbe oProbe;
+            EXPECT_FALSE(OpenBytes(vBytes));
+            uLargest = oSHeapProbe::Largest();
+        }
+        EXPECT_FALSE(m_oDecoder.m_bOpened);
+        EXPECT_EQ(m_oDecoder.GetFrameSize().m_iX, 0);
+        if (bProbe)
+            EXPECT_LT(uLargest, std::size_t(1) << 20) << "the largest block claimed while opening";
+    }
+    // The same header rewritten to the size it had still opens: the
+    // rewrite and its checksums are sound.
+    std::vector<std::uint8_t> vSame = vVideo;
+    ASSERT_TRUE(oSetTheoraDeclaredSize(vSame, 2, 2, 32, 32));
+    m_oDecoder.CloseVideo();
+    EXPECT_TRUE(OpenBytes(vSame));
+    EXPECT_EQ(m_oDecoder.GetFrameSize().m_iX, 32);
+    if (!bProbe)
+        GTEST_SKIP() << "no allocation hooks in this build: only the refusal was checked";
 }
 
 // An Ogg file without pictures opens, has no frame and ends at once.

@@ -30,7 +30,9 @@
 #include <GL/glext.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -99,6 +101,24 @@ protected:
             pVertices[i].m_v3Position = oCVec3(afCorners[i][0], afCorners[i][1], 0.0f);
             pVertices[i].m_cColor = a_cColor;
         }
+    }
+    // The square skinned whole to one bone of a mesh of the given bone
+    // names, uploaded; the test program made current (0 when it fails).
+    GLuint SkinToOneBone(std::initializer_list<const char*> a_lNames, uint8_t a_u8Bone)
+    {
+        oSTriangleMesh* pMesh = m_oBuffer.GetMesh();
+        for (const char* pName : a_lNames)
+            pMesh->m_vsBoneNames.Add(oCString(pName));
+        oCSkinningVertexLayer* pSkin = pMesh->AddSkinningLayer();
+        if (pSkin == nullptr)
+            return 0;
+        for (uint32_t i = 0; i < 4; ++i)
+            pSkin->m_vElements[i].SetSingleBone(a_u8Bone);
+        if (!m_oModule.CreateMeshBuffer(&m_oBuffer))
+            return 0;
+        const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+        oglUseProgram(uProgram);
+        return uProgram;
     }
     uint32_t CentrePixel()
     {
@@ -440,16 +460,8 @@ TEST_F(MeshDrawing, SmallStaticMeshesDrawFromTheSharedStore)
 TEST_F(MeshDrawing, InstancesAreCappedAndBonesLimitedTo64)
 {
     FillSquare(oCColor(1.0f, 1.0f, 0.0f, 1.0f));
-    oSTriangleMesh* pMesh = m_oBuffer.GetMesh();
-    pMesh->m_vsBoneNames.Add(oCString("b0"));
-    oCSkinningVertexLayer* pSkin = pMesh->AddSkinningLayer();
-    ASSERT_NE(pSkin, nullptr);
-    for (uint32_t i = 0; i < 4; ++i)
-        pSkin->m_vElements[i].SetSingleBone(0);
-    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
-    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    const GLuint uProgram = SkinToOneBone({"b0"}, 0);
     ASSERT_NE(uProgram, 0u);
-    oglUseProgram(uProgram);
 
     oCMaterial oMaterial;
     std::vector<oCMatrix4> vWorld(5000);
@@ -479,6 +491,33 @@ TEST_F(MeshDrawing, InstancesAreCappedAndBonesLimitedTo64)
     uint8_t au8Corner[4] = {};
     glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8Corner);
     EXPECT_EQ(au8Corner[0], 0) << "the skinned square is a tenth of the window";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    oglDeleteProgram(uProgram);
+}
+
+// An item with fewer bones than its mesh: the matrices of the mesh's other
+// bones are the identity, not whatever an earlier draw left in the
+// program's array.
+TEST_F(MeshDrawing, BonesPastTheItemsOnesDrawAsBound)
+{
+    FillSquare(oCColor(1.0f, 0.0f, 1.0f, 1.0f));
+    const GLuint uProgram = SkinToOneBone({"b0", "b1", "b2"}, 2);
+    ASSERT_NE(uProgram, 0u);
+    oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 2);
+    // A matrix that folds everything away, left in entry 2 by hand.
+    const float afZero[16] = {};
+    oglUniformMatrix4fv(oglGetUniformLocation(uProgram, "boneMatrix[2]"), 1, GL_FALSE, afZero);
+    oCMaterial oMaterial;
+    oCMatrix4 m4Bone;
+    oSDrawItem oItem;
+    oItem.m_pMeshBuffer = &m_oBuffer;
+    oItem.m_pMaterial = &oMaterial;
+    oItem.m_uBoneCount = 1;
+    oItem.m_pm4Bones = &m4Bone;
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uBoneMatrices, 3u);
+    EXPECT_EQ(CentrePixel(), 0xFF00FFu);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     oglDeleteProgram(uProgram);
 }
@@ -908,6 +947,59 @@ TEST_F(MeshRecords, ARebuiltMeshKeepsItsBuffersAndAReusedObjectNoStaleStream)
     EXPECT_FALSE(pDevice->m_oSkin.HasName());
     EXPECT_EQ(pDevice->m_uIndexCount, 3u);
     EXPECT_TRUE(oILibrary::DropFromGpu(&oSecond));
+    oModule.OnRenderingStopping();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A draw uploads at most 64 bone matrices: the skin stream of a mesh of 80
+// bones names none past them. An influence on a later bone is dropped and
+// the vertex's other weights carry its share; a vertex with no influence
+// left weighs nothing.
+TEST_F(MeshRecords, TheSkinStreamOfAMeshOfMoreBonesNamesOnlyTheUploadedOnes)
+{
+    oCGlslRenderModule oModule;
+    oCMeshBuffer oBuffer;
+    FillTriangle(oBuffer);
+    oSTriangleMesh* pMesh = oBuffer.GetMesh();
+    for (int i = 0; i < 80; ++i)
+        pMesh->m_vsBoneNames.Add(oCString(("b" + std::to_string(i)).c_str()));
+    oCSkinningVertexLayer* pSkin = pMesh->AddSkinningLayer();
+    ASSERT_NE(pSkin, nullptr);
+    struct oSCase
+    {
+        const char* m_pWhat;
+        uint8_t m_au8Bones[4];
+        float m_afWeights[4];
+        float m_afExpectedWeights[4];
+        float m_afExpectedBones[4];
+    };
+    const oSCase aCases[] = {
+        {"one late bone", {70, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"half on a late bone", {5, 79, 0, 0}, {0.5f, 0.5f, 0, 0}, {1, 0, 0, 0}, {5, 0, 0, 0}},
+        {"bone 63 is the last uploaded", {63, 64, 2, 0}, {0.25f, 0.5f, 0.25f, 0}, {0.5f, 0, 0.5f, 0}, {63, 0, 2, 0}},
+    };
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        std::memcpy(pSkin->m_vElements[i].m_au8Bones, aCases[i].m_au8Bones, 4);
+        std::memcpy(pSkin->m_vElements[i].m_afWeights, aCases[i].m_afWeights, 16);
+    }
+    ASSERT_TRUE(oModule.CreateMeshBuffer(&oBuffer));
+    const auto* pDevice = static_cast<const oSGlMeshBuffers*>(oBuffer.m_pDeviceData);
+    ASSERT_TRUE(pDevice->m_oSkin.HasName());
+    float afStream[3][8] = {};
+    ReadBuffer(GLuint(pDevice->m_oSkin.m_iName), 0, sizeof(afStream), afStream);
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(aCases[i].m_pWhat);
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_LT(afStream[i][4 + k], 64.0f) << k;
+            EXPECT_FLOAT_EQ(afStream[i][k], aCases[i].m_afExpectedWeights[k]) << k;
+            EXPECT_EQ(afStream[i][4 + k], aCases[i].m_afExpectedBones[k]) << k;
+        }
+    }
+    EXPECT_EQ(pDevice->m_uSkinBones, 64u);
+    EXPECT_TRUE(oModule.ReleaseMeshBuffer(&oBuffer));
     oModule.OnRenderingStopping();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <vector>
 
@@ -154,6 +156,22 @@ TEST_F(TwoDModuleTest, NinePatchStretchedKeepsCornersAndStretchesTheRest)
     EXPECT_FLOAT_EQ(pQuads[8].m_fBottom, 260.0f);
     EXPECT_FLOAT_EQ(pQuads[4].m_afUv[0], 4.0f / 32.0f);
     EXPECT_FLOAT_EQ(pQuads[4].m_afUv[5], 26.0f / 32.0f);
+    m_oModule.FlushQuads();
+}
+
+// Corners at the edge of the integers (a far node, saturated by the
+// drawer): the border widths are added without wrapping.
+TEST_F(TwoDModuleTest, NinePatchCornersAtTheEdgeOfTheIntegersDoNotWrap)
+{
+    TwoDTestTexture oTexture(32, 32, true);
+    const oCInt2 aSource[4] = {oCInt2(0, 0), oCInt2(4, 6), oCInt2(28, 26), oCInt2(32, 32)};
+    const int32_t iMax = std::numeric_limits<int32_t>::max();
+    const int32_t iMin = std::numeric_limits<int32_t>::min();
+    m_oModule.DrawNinePatch(&oTexture.m_oTexture, aSource, oCInt2(iMax, iMax), oCInt2(iMin, iMin), oCColor());
+    ASSERT_EQ(m_oModule.GetPendingCount(), 9u);
+    const oS2dQuad* pQuads = m_oModule.PendingQuads();
+    EXPECT_FLOAT_EQ(pQuads[0].m_fRight, float(double(iMax) + 4.0));
+    EXPECT_FLOAT_EQ(pQuads[8].m_fLeft, float(double(iMin) - 4.0));
     m_oModule.FlushQuads();
 }
 

@@ -216,45 +216,87 @@ TEST_F(oCGraphClipboardTest, LinksToThePastedGraphsOwnPlugsAreDropped)
     EXPECT_EQ(m_pGraph->GetConnectors().Count(), 2u);
 }
 
-// Positions and sizes from the clipboard are any float: pasted and drawn,
-// they become whole pixels through the checked conversion.
-TEST_F(oCGraphClipboardTest, NodesPastedAtHostilePositionsAreDrawn)
+// A pasted node or note whose position or size is not finite or lies
+// beyond the placeable range is refused with the paste's message; the
+// graph is left as it was.
+TEST_F(oCGraphClipboardTest, NodesAndNotesPastedAtHostilePositionsAreRefused)
+{
+    // The stored values of a note at (12345, 23456) of size (34567, 45678),
+    // each replaced in turn.
+    oC2dGraph* pSource = oTCreateSerializable<oC2dGraph>();
+    oCNoteGraphNode* pNote = oTCreateSerializable<oCNoteGraphNode>();
+    pNote->AttachInputPlug(oTCreateSerializable<oC2dGraphPlugFloat>(), "In");
+    pNote->SetPosition(oCVec2(12345, 23456));
+    pNote->SetSize(oCVec2(34567, 45678));
+    pSource->AddNode(pNote);
+    oI2dGraphNode* pNode = oAddTestGraphNode(*pSource, 12345, 23456, 34567, 45678, 1, 1);
+    oCTVector<oISerializable*> vpObjects;
+    vpObjects.Add(pSource);
+    oCString sSaved;
+    ASSERT_TRUE(SaveObjectVectorToText(vpObjects, sSaved));
+    oDestroySerializable(pSource);
+    (void)pNode;
+    const std::string sText(sSaved.GetText());
+    const auto Replaced = [&sText](const char* a_pValue, const char* a_pBy, bool a_bFirstOnly)
+    {
+        std::string s = sText;
+        const std::string sFrom = std::string("f|(null)=") + a_pValue + "\n";
+        const std::string sTo = std::string("f|(null)=") + a_pBy + "\n";
+        for (std::size_t uAt = s.find(sFrom); uAt != std::string::npos; uAt = s.find(sFrom, uAt + sTo.size()))
+        {
+            s.replace(uAt, sFrom.size(), sTo);
+            if (a_bFirstOnly)
+                break;
+        }
+        return s;
+    };
+    ASSERT_NE(sText.find("f|(null)=12345\n"), std::string::npos) << sText;
+    struct oSCase
+    {
+        const char* m_pValue; // which stored value
+        const char* m_pBy;
+        bool m_bNoteOnly; // only the note's (the first stored node) is replaced
+    };
+    const oSCase aCases[] = {
+        {"12345", "inf", true},      {"23456", "-inf", true},   {"34567", "nan", true},   {"45678", "1e30", true},
+        {"12345", "-1e30", true},    {"12345", "3e9", false},   {"23456", "2.5e9", false}, {"34567", "1e38", false},
+        {"45678", "10000001", true}, {"12345", "-10000001", false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::string(rCase.m_pValue) + " as " + rCase.m_pBy);
+        oSetClipboardText(Replaced(rCase.m_pValue, rCase.m_pBy, rCase.m_bNoteOnly).c_str());
+        EXPECT_FALSE(m_oPanel.PasteSelection());
+        EXPECT_EQ(m_pGraph->GetNodes().Count(), 3u);
+        EXPECT_EQ(m_pGraph->GetConnectors().Count(), 2u);
+    }
+    // At the edge of the range a node pastes, and stays where it was
+    // instead of moving out of the range.
+    oSetClipboardText(Replaced("12345", "10000000", false).c_str());
+    ASSERT_TRUE(m_oPanel.PasteSelection());
+    ASSERT_EQ(m_pGraph->GetNodes().Count(), 5u);
+    EXPECT_EQ(m_pGraph->GetNodes().Last()->GetPosition(), oCVec2(10000000.0f, 23456.0f));
+}
+
+// Positions and sizes set in the editor are any float: drawn, they become
+// whole pixels through the checked conversion.
+TEST_F(oCGraphClipboardTest, NodesAtHostilePositionsAreDrawn)
 {
     struct oSCase
     {
         oCVec2 m_v2Position, m_v2Size;
-        bool m_bThroughClipboard; // NaN and infinities never come through a text
     };
     const float fNaN = std::nanf(""), fInf = INFINITY;
     const oSCase aCases[] = {
-        {{3.0e9f, -3.0e9f}, {160, 100}, true},      {{1.0e38f, 1.0e38f}, {1.0e38f, 1.0e38f}, true},
-        {{-1.0e38f, 5.0f}, {-1.0e38f, 2.5e9f}, true}, {{2147483520.0f, 0}, {4.0e9f, 16}, true},
-        {{fNaN, fNaN}, {fNaN, 100}, false},          {{fInf, -fInf}, {fInf, fInf}, false},
+        {{3.0e9f, -3.0e9f}, {160, 100}},      {{1.0e38f, 1.0e38f}, {1.0e38f, 1.0e38f}},
+        {{-1.0e38f, 5.0f}, {-1.0e38f, 2.5e9f}}, {{2147483520.0f, 0}, {4.0e9f, 16}},
+        {{fNaN, fNaN}, {fNaN, 100}},          {{fInf, -fInf}, {fInf, fInf}},
     };
     for (const oSCase& rCase : aCases)
     {
-        oI2dGraphNode* pNode = nullptr;
-        if (rCase.m_bThroughClipboard)
-        {
-            oC2dGraph* pSource = oTCreateSerializable<oC2dGraph>();
-            oI2dGraphNode* pCopied = oAddTestGraphNode(*pSource, rCase.m_v2Position.m_fX, rCase.m_v2Position.m_fY,
-                                                       rCase.m_v2Size.m_fX, rCase.m_v2Size.m_fY, 1, 1);
-            pCopied->m_sName.AssignCStr("far");
-            oCTVector<oISerializable*> vpObjects;
-            vpObjects.Add(pSource);
-            oCString sText;
-            ASSERT_TRUE(SaveObjectVectorToText(vpObjects, sText));
-            oDestroySerializable(pSource);
-            oSetClipboardText(sText.GetText());
-            ASSERT_TRUE(m_oPanel.PasteSelection()) << rCase.m_v2Position.m_fX;
-            pNode = m_pGraph->GetNodes().Last();
-        }
-        else
-        {
-            pNode = AddNode("far", 0, 0, 1, 1);
-            pNode->SetPosition(rCase.m_v2Position);
-            pNode->SetSize(rCase.m_v2Size);
-        }
+        oI2dGraphNode* pNode = AddNode("far", 0, 0, 1, 1);
+        pNode->SetPosition(rCase.m_v2Position);
+        pNode->SetSize(rCase.m_v2Size);
         oCGraphPanelRecorder oModule;
         oCUiDrawer oDrawer(&oModule);
         m_oPanel.m_iWidth = 800;

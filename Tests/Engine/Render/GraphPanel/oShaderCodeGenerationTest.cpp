@@ -453,6 +453,45 @@ TEST(oC2dGraphShaderCode, NodesFeedingEachOtherInACycleAreRefused)
     EXPECT_EQ(oCodeText(oChild.m_sCode), "");
 }
 
+// A plug name is written into the code as it stands: an empty one, or one a
+// caller set past the editor's rule, refuses the generation instead.
+TEST(oC2dGraphShaderCode, APlugWithNoNameOrABrokenOneRefusesTheCode)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        int m_iPlug; // 0 the node's input, 1 its output, 2 the graph's input, 3 the graph's output
+        const char* m_pName;
+    };
+    const oSCase aCases[] = {
+        {"empty node input", 0, ""},      {"empty node output", 1, ""},
+        {"empty graph input", 2, ""},     {"empty graph output", 3, ""},
+        {"code in a node input", 0, "A);discard;//"}, {"code in a graph output", 3, "R;}//"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        oC2dGraph oGraph;
+        oMakeInputToOutput(oGraph);
+        oI2dGraphNode* pConst = oGraph.GetNodes()[0];
+        oI2dGraphPlug* apPlugs[] = {oInPlug(pConst, 0), oOutPlug(pConst, 0), oGraph.GetInputPlugs()[0],
+                                    oGraph.GetOutputPlugs()[0]};
+        apPlugs[rCase.m_iPlug]->m_sName = oCString(rCase.m_pName);
+        oSShaderGenContext oContext;
+        oGraph.WriteShaderFunction(oContext);
+        EXPECT_TRUE(oContext.IsRefused());
+        const std::string sCode = oCodeText(oContext.m_sCode);
+        EXPECT_EQ(sCode.find("float ,"), std::string::npos) << sCode;
+        EXPECT_EQ(sCode.find("float )"), std::string::npos) << sCode;
+        if (*rCase.m_pName)
+            EXPECT_EQ(sCode.find(rCase.m_pName), std::string::npos) << sCode;
+        // The body alone refuses too.
+        oSShaderGenContext oBody;
+        oGraph.WriteShaderBody(oBody);
+        EXPECT_TRUE(oBody.IsRefused());
+    }
+}
+
 TEST(oShaderGraphNodes, EachNodeWritesItsBodyFromItsPlugsByPlace)
 {
     struct oSRow

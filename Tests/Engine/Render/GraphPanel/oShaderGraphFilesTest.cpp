@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -217,6 +218,59 @@ TEST(oI2dGraphPlug, OldAndNewPlugLayoutsLoad)
         EXPECT_EQ(pRead->m_pOwner, pLoaded);
         oDestroySerializable(pLoaded);
     }
+}
+
+// A stored plug name becomes a parameter name of generated code: a file
+// holds it to the editor's rule or is refused.
+TEST(oI2dGraphPlug, AStoredNameHoldsToTheEditorsRuleOrTheFileIsRefused)
+{
+    oC2dGraph* pGraph = oTCreateSerializable<oC2dGraph>();
+    pGraph->AddInputPlug<oC2dGraphPlugFloat>("inGain");
+    const std::string sSaved = oSaveText(pGraph, "ShaderGraph");
+    oDestroySerializable(pGraph);
+    struct oSRow
+    {
+        const char* m_pName;
+        bool m_bLoads;
+    };
+    const oSRow aRows[] = {{"inGain", true},          {"", true},         {"_9z", true},
+                           {"A);discard;//", false},  {"in Color", false}, {"in-Color", false},
+                           {"x;}void main(){", false}, {"\xC3\xA9t\xC3\xA9", false}};
+    for (const oSRow& rRow : aRows)
+    {
+        SCOPED_TRACE(rRow.m_pName);
+        const std::string sText =
+            oReplaceFirst(sSaved, "s|(null)=inGain\n", std::string("s|(null)=") + rRow.m_pName + "\n");
+        oC2dGraph* pLoaded = oTCreateSerializable<oC2dGraph>();
+        EXPECT_EQ(oLoadText(sText, pLoaded), rRow.m_bLoads);
+        if (rRow.m_bLoads)
+            EXPECT_EQ(oPlugNames(pLoaded->GetInputPlugs()), std::vector<std::string>{rRow.m_pName});
+        oDestroySerializable(pLoaded);
+    }
+}
+
+// A node never lists a missing plug: a stored null in a plug list (a fuzz
+// finding, pasted into the panel) refuses the file.
+TEST(oI2dGraphNode, AStoredPlugListWithANullIsRefused)
+{
+    oC2dGraph* pGraph = oTCreateSerializable<oC2dGraph>();
+    pGraph->AddInputPlug<oC2dGraphPlugFloat>("inGain");
+    pGraph->AddOutputPlug<oC2dGraphPlugFloat>("outGain");
+    const std::string sSaved = oSaveText(pGraph, "ShaderGraph");
+    oDestroySerializable(pGraph);
+    ASSERT_NE(sSaved.find("u|Vector.Length=1\nVector[0]=&"), std::string::npos) << sSaved;
+    const std::size_t uAt = sSaved.find("u|Vector.Length=1\nVector[0]=&");
+    std::string sNull = sSaved;
+    sNull.replace(uAt, std::strlen("u|Vector.Length=1\n"), "u|Vector.Length=2\nVector[0]=NULL\n");
+    sNull = oReplaceFirst(sNull, "Vector[0]=&", "Vector[1]=&");
+    oC2dGraph* pLoaded = oTCreateSerializable<oC2dGraph>();
+    EXPECT_FALSE(oLoadText(sNull, pLoaded)) << sNull;
+    for (const oI2dGraphPlug* pPlug : pLoaded->GetInputPlugs())
+        EXPECT_NE(pPlug, nullptr);
+    oDestroySerializable(pLoaded);
+    oC2dGraph* pGood = oTCreateSerializable<oC2dGraph>();
+    EXPECT_TRUE(oLoadText(sSaved, pGood));
+    oDestroySerializable(pGood);
 }
 
 TEST(oC2dGraphPlugMatrix4, StoresSixteenValuesEachUnderTheValueKey)
@@ -493,6 +547,9 @@ TEST(oI2dShaderGraphNode, ReadsPlugDeclarationsFromCodeFileHeaders)
          "// IN float3 f\n// IN float4 g\n// IN bool h\n// IN int i\n// IN matrix4 j\n",
          true, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, {}, "", ""},
         {"long line", "// IN float inA\n" + sLong + "// IN float inB\n", false, {"inA"}, {}, "", ""},
+        {"names outside the plug name rule are skipped",
+         "// IN float A);discard;//\n// IN float inOk\n// OUT float4 out-Color\n// OUT float x,y\n", true,
+         {"inOk"}, {}, "", ""},
     };
     oSShaderFolders oFolders;
     for (const oSRow& rRow : aRows)

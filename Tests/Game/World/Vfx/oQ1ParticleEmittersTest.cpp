@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -145,8 +146,9 @@ TEST(oCQ13dParticleEmitterCylinder, AnEmissionDrawsInItsOrderAndPushesOutwardAcr
     const float fBiasZ = oDraws.Unit();
     oDraws.Unit(); // y: no bias
     const float fBiasX = oDraws.Unit();
+    oDraws.Unit(); // size
     const float fLife = 2.0f + 2.0f * oDraws.Unit();
-    for (int i = 0; i < 4; ++i) // size, angle, rotation speed, the particle's own value
+    for (int i = 0; i < 3; ++i) // rotation speed, the particle's own value, angle
         oDraws.Unit();
     oDraws.Unit(); // dropped
     const float fOutY = oDraws.Signed();
@@ -245,6 +247,85 @@ TEST(oCQ13dParticleEmitterSphere, ARadiusOfZeroDrawsNothingForTheOffset)
     EmitMany<oCQ13dParticleEmitterCylinder>(oCylinder, oCylinderTank, 1, 99);
     EXPECT_EQ(oCylinderTank.m_voParticles[0].m_v3Speed.m_fY, fY);
     EXPECT_EQ(oCylinderTank.m_voParticles[0].m_v3Position.SquaredLength(), 0.0f);
+}
+
+namespace
+{
+// A tank whose only slot was used and freed: its old fields are junk that
+// a new particle must not keep.
+void LeaveAUsedSlot(oCParticleTank& a_rTank)
+{
+    const std::uint32_t uIndex = a_rTank.AddParticle();
+    oSParticle& r = a_rTank.GetParticle(uIndex);
+    r.m_v2Param = oCVec2(5.0f, 5.0f);
+    r.m_v2UvOffset = oCVec2(2.0f, 2.0f);
+    r.m_fSubImage = 3.0f;
+    r.m_v3AxisY = oCVec3(9.0f, 9.0f, 9.0f);
+    r.m_v3AxisZ = oCVec3(9.0f, 9.0f, 9.0f);
+    a_rTank.KillParticle(uIndex);
+}
+
+template<class Emitter, class Settings>
+void ExpectTheCommonAddAndSetUp(Settings& a_rSettings)
+{
+    a_rSettings.m_oSize.Set(2.0f, 2.0f);
+    a_rSettings.m_oColor.m_eInputMethod = oIValueCompute::PickBetweenTwoConstant;
+    a_rSettings.m_oColor.m_cFirst = oCColor(1.0f, 0.0f, 0.0f, 1.0f);
+    a_rSettings.m_oColor.m_cSecond = oCColor(0.0f, 0.0f, 1.0f, 1.0f);
+    // Axes of lengths 2, 1 and 3: the size takes the Z and Y rows.
+    oCMatrix4 m4;
+    m4.SetRow(0, oCVec3(2.0f, 0.0f, 0.0f));
+    m4.SetRow(1, oCVec3(0.0f, 1.0f, 0.0f));
+    m4.SetRow(2, oCVec3(0.0f, 0.0f, 3.0f));
+    oCParticleTank oTank;
+    LeaveAUsedSlot(oTank);
+    EmitMany<Emitter>(a_rSettings, oTank, 64, 31, m4);
+    bool bFirst = false;
+    bool bSecond = false;
+    for (std::uint32_t i = 0; i < oTank.GetLiveCount(); ++i)
+    {
+        const oSParticle& r = oTank.GetParticle(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.m_uId, i + 2); // the freed slot had id 1
+        EXPECT_EQ(r.m_v2Size.m_fX, 3.0f);
+        EXPECT_EQ(r.m_v2Size.m_fY, 1.0f);
+        EXPECT_EQ(r.m_v2Param.m_fX, 0.0f);
+        EXPECT_EQ(r.m_v2UvOffset.m_fY, 0.0f);
+        EXPECT_EQ(r.m_fSubImage, FLT_MAX);
+        EXPECT_EQ(r.m_v3AxisY.m_fY, 1.0f);
+        EXPECT_EQ(r.m_v3AxisY.m_fX, 0.0f);
+        EXPECT_EQ(r.m_v3AxisZ.m_fZ, 3.0f);
+        bFirst = bFirst || r.m_oColor.m_fR == 1.0f;
+        bSecond = bSecond || r.m_oColor.m_fB == 1.0f;
+    }
+    EXPECT_TRUE(bFirst);
+    EXPECT_TRUE(bSecond);
+
+    // The tank's cap holds: the add past it is refused.
+    oTank.Clear();
+    for (std::uint32_t u = 0; u + 1 < oCParticleTank::MaxParticles; ++u)
+        oTank.AddParticle();
+    Emitter oEmitter;
+    oEmitter.ApplySettings(&a_rSettings);
+    oSParticleEmission oEmission{&oTank, m4};
+    EXPECT_EQ(oEmitter.Emit(oEmission), oCParticleTank::MaxParticles - 1);
+    EXPECT_EQ(oEmitter.Emit(oEmission), oI3dParticleEmitter::NoParticle);
+    EXPECT_EQ(oTank.GetLiveCount(), oCParticleTank::MaxParticles);
+}
+} // namespace
+
+TEST(oCQ13dParticleEmitters, ParticlesComeFromTheTanksAddAndTheCommonSetUp)
+{
+    {
+        SCOPED_TRACE("cylinder");
+        oCQ13dParticleEmitterCylinderSettings oSettings;
+        ExpectTheCommonAddAndSetUp<oCQ13dParticleEmitterCylinder>(oSettings);
+    }
+    {
+        SCOPED_TRACE("sphere");
+        oCQ13dParticleEmitterSphereSettings oSettings;
+        ExpectTheCommonAddAndSetUp<oCQ13dParticleEmitterSphere>(oSettings);
+    }
 }
 
 TEST(oCQ13dParticleEmitters, StoredFormsRoundTripAndOlderVersionsKeepTheirDefaults)
