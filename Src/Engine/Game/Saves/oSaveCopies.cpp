@@ -106,10 +106,11 @@ oESaveCopies oTendSaveCopies(const oSSaveSystem& a_rSystem, oSSaveRecord& a_rRec
         return oESaveCopies::NotRepaired;
     }
 
+    // Named before it is moved: afterwards nothing stands there.
+    const char* pMainState = FileState(sMain, eMain);
     oCString sMainKept, sBackupKept;
     const bool bMainMoved = oMoveSaveFileAside(sMain, sStamp, sMainKept);
     const bool bBackupMoved = oMoveSaveFileAside(sBackup, sStamp, sBackupKept);
-    const char* pMainState = FileState(sMain, eMain);
     if (!bMainMoved || !bBackupMoved)
     {
         a_rRecord.m_bWriteHeld = true;
