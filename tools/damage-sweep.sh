@@ -7,15 +7,17 @@
 # test command keeps its bundled rows (Tests/Engine/Application/
 # oProgramRunTest.cpp), which damage several files of a kind per start.
 #
-# Which run a row makes comes from what the program opens: two runs on the
+# Which run a row makes comes from what the program opens: runs on the
 # whole root, with the file layer's log of opened paths (the developer
-# switch KORVEL_OPENED_FILES), tell which files the level run
-# ("-Level=1 -saveframeat=10") and the game's start ("-saveframeat=
-# oCEngagementGs+10": the splash videos, the root level, the engagement
-# screen) open. A file only the start opens is damaged in a start run; any
-# other in a level run (a file no run opens still counts: deleting a source
-# changes what the archives list). The runs have SDL's "disk" audio driver,
-# so that the sound banks are read.
+# switch KORVEL_OPENED_FILES), tell which files level 1 opens in the
+# remaster look ("-Level=1 -saveframeat=10") and in the original look, which
+# the game's start opens ("-saveframeat=oCEngagementGs+10": the splash
+# videos, the root level, the engagement screen) and, when the build holds
+# it (the test build does), the sample scene's program. A file is damaged in
+# the first of those runs that opens it, any other in a level run (a file no
+# run opens still counts: deleting a source changes what the archives
+# list). The runs have SDL's "disk" audio driver, so that the sound banks
+# are read.
 #
 # Each row ends in one class:
 #   said, 1     the run ended with 1 and its output names the file
@@ -36,7 +38,10 @@
 # tools/run.sh builds; any build with Korvel and SampleDataWriter serves),
 # KORVEL_SWEEP_OUT (default <build>/damage-sweep; emptied first), JOBS (runs
 # at once, default 4), DAMAGES (a subset of the six), FILTER (an extended
-# regular expression on the file's path under the root).
+# regular expression on the file's path under the root), SWEEP_ORDER
+# ("shuffled": the rows in a fixed random order, so that a sweep stopped
+# half-way has met every kind; "bash tools/damage-sweep.sh --summary" sums
+# up what a sweep, whole or stopped, has done).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${KORVEL_SWEEP_BUILD:-$ROOT/build/release}"
@@ -46,20 +51,32 @@ DAMAGES="${DAMAGES:-emptied halved flipped folder deleted pipe}"
 FILTER="${FILTER:-}"
 REASONS="$ROOT/tools/damage-sweep-reasons.txt"
 ROOT_NAME=KorvelSweepRoot
-LEVEL_RUN=(-Level=1 -saveframeat=10)
-START_RUN=(-saveframeat=oCEngagementGs+10)
+ORDER="${SWEEP_ORDER:-sorted}"
+# The runs: level 1 in each look, the game's start, the sample scene's
+# program (when the build has it: the test build does).
+RUNS=(level original start)
+[[ -x "$BUILD/KorvelSampleScene" ]] && RUNS+=(scene)
+run_args() {
+  case "$1" in
+    level) echo "-Level=1 -saveframeat=10" ;;
+    original) echo "-Level=1 -Look=original -saveframeat=10" ;;
+    start) echo "-saveframeat=oCEngagementGs+10" ;;
+    scene) echo "-cmdline -saveframeat=2" ;;
+  esac
+}
 
-# run_program <folder> <log of opened paths or ""> <args...>: the program on
+# run_program <folder> <log of opened paths or ""> <run> <args...>: the program of the run on
 # the root copy in <folder>, its user folder there too; output in
 # <folder>/output.txt; prints the exit code.
 run_program() {
-  local folder="$1" opened="$2"
-  shift 2
+  local folder="$1" opened="$2" program=Korvel
+  [[ "$3" == scene ]] && program=KorvelSampleScene
+  shift 3
   mkdir -p "$folder/user"
   local status=0
   (cd "$folder" && env KORVEL_OPENED_FILES="$opened" XDG_DATA_HOME="$folder/user" SDL_VIDEODRIVER=offscreen \
      SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=0 LP_NUM_THREADS=0 \
-     timeout 120 "$BUILD/Korvel" "-ord=$ROOT_NAME" "-saveframe=$folder/frame.png" "$@" \
+     timeout 120 "$BUILD/$program" "-ord=$ROOT_NAME" "-saveframe=$folder/frame.png" "$@" \
      >"$folder/output.txt" 2>&1) || status=$?
   echo "$status"
 }
@@ -95,10 +112,9 @@ sweep_row() {
   mkdir -p "$folder"
   cp -a "$OUT/pristine/$ROOT_NAME" "$folder/$ROOT_NAME"
   damage "$folder/$ROOT_NAME/$file" "$kind"
-  local args=("${LEVEL_RUN[@]}")
-  [[ "$run" == start ]] && args=("${START_RUN[@]}")
   local status
-  status="$(run_program "$folder" "" "${args[@]}")"
+  # shellcheck disable=SC2046
+  status="$(run_program "$folder" "" "$run" $(run_args "$run"))"
   cp "$folder/output.txt" "$OUT/logs/$index.txt"
   local name said class
   name="$(basename "$file")"
@@ -116,6 +132,7 @@ sweep_row() {
 # The summary table of a sweep's results (silent rows take the reason the
 # reasons file gives them, so "--summary" after editing it counts again).
 summary() {
+  cat "$OUT"/results/*.tsv | sort -n >"$OUT/results.tsv"
   python3 - "$OUT/results.tsv" "$DAMAGES" "$REASONS" <<'EOF'
 import collections, fnmatch, sys
 rows = [line.rstrip('\n').split('\t') for line in open(sys.argv[1]) if line.strip()]
@@ -172,14 +189,13 @@ mkdir -p "$OUT/pristine" "$OUT/rows" "$OUT/logs" "$OUT/results" "$OUT/watch"
 "$BUILD/SampleDataWriter" "$ROOT/Data" "$OUT/pristine" >"$OUT/writer-output.txt" 2>&1
 mv "$OUT/pristine/Korvel1Resources" "$OUT/pristine/$ROOT_NAME"
 
-# What the two runs open on the whole root; both must end with 0.
-for run in level start; do
+# What the runs open on the whole root; each must end with 0.
+for run in "${RUNS[@]}"; do
   folder="$OUT/watch/$run"
   mkdir -p "$folder"
   cp -a "$OUT/pristine/$ROOT_NAME" "$folder/$ROOT_NAME"
-  args=("${LEVEL_RUN[@]}")
-  [[ "$run" == start ]] && args=("${START_RUN[@]}")
-  status="$(run_program "$folder" "$folder/opened.txt" "${args[@]}")"
+  # shellcheck disable=SC2046
+  status="$(run_program "$folder" "$folder/opened.txt" "$run" $(run_args "$run"))"
   if [[ "$status" != 0 ]]; then
     echo "The $run run on the whole root ended with $status:" >&2
     cat "$folder/output.txt" >&2
@@ -195,15 +211,23 @@ index=0
 : >"$OUT/rows.txt"
 while read -r file; do
   [[ -n "$FILTER" ]] && ! grep -Eq -- "$FILTER" <<<"$file" && continue
+  # The first run that opens the file, else the level run.
   run=level
-  if ! grep -Fxq -- "$file" "$OUT/opened-level.txt" && grep -Fxq -- "$file" "$OUT/opened-start.txt"; then
-    run=start
-  fi
+  for candidate in "${RUNS[@]}"; do
+    if grep -Fxq -- "$file" "$OUT/opened-$candidate.txt"; then
+      run="$candidate"
+      break
+    fi
+  done
   for kind in $DAMAGES; do
     index=$((index + 1))
     printf '%s\t%s\t%s\t%s\n' "$index" "$run" "$kind" "$file" >>"$OUT/rows.txt"
   done
 done <"$OUT/files.txt"
+# A sweep stopped half-way covers every kind when its rows were shuffled.
+if [[ "$ORDER" == shuffled ]]; then
+  shuf --random-source=<(yes) "$OUT/rows.txt" -o "$OUT/rows.txt"
+fi
 echo "Damage sweep: $index runs of $BUILD/Korvel over $(wc -l <"$OUT/files.txt") files, $JOBS at once; results in $OUT"
 tr '\t\n' '\0\0' <"$OUT/rows.txt" | xargs -0 -n 4 -P "$JOBS" bash "${BASH_SOURCE[0]}" --row
 cat "$OUT"/results/*.tsv | sort -n >"$OUT/results.tsv"

@@ -212,7 +212,10 @@ bool oCFModEventProject::ReadFile(const oCString& a_sPath)
                 oCString sBank;
                 if (!oFModProjectBankUnderRoot(sFolder, acLine + 2, pCode, sBank))
                 {
-                    const std::string sLine = std::string("Audio: the sound bank \"") + (acLine + 2) +
+                    // Named as the line names it, its language and platform
+                    // put in.
+                    const std::string sLine = "Audio: the sound bank \"" +
+                                              oFModProjectBankPath(std::string_view(), acLine + 2, pCode) +
                                               "\" of the bank set " + a_sPath.GetText() +
                                               " is not in the resource root; its sounds are not played";
                     oReportRunFault(sLine.c_str());

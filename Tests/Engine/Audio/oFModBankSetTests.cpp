@@ -131,6 +131,9 @@ TEST(FModBankSet, ABankThatDoesNotLoadIsSaidWithItsFileAndFailsTheRun)
         {"missing", {"B=Missing.bank", "B=Main.bank"},
          {"Audio: the sound bank \"Missing.bank\" of the bank set ", "Test.bankset is not in the resource root; its "
                                                                      "sounds are not played"}},
+        // Named with its language put in (1: "FR").
+        {"missing in a language", {"B=[LOC]/Missing.bank", "B=Main.bank"},
+         {"Audio: the sound bank \"FR\\Missing.bank\" of the bank set "}},
         {"broken", {"B=Broken.bank", "B=Main.bank"},
          {"Audio\\Broken.bank is damaged (line 2: unknown statement); its sounds are not played"}},
         {"a folder", {"B=Folder.bank"}, {"Audio\\Folder.bank is a folder; its sounds are not played"}},
