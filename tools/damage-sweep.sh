@@ -121,7 +121,7 @@ sweep_row() {
   said="$(grep -F -i -m1 -- "$name" "$folder/output.txt" || true)"
   if [[ "$status" == 1 && -n "$said" ]]; then class="said, 1"
   elif [[ "$status" == 0 && -n "$said" ]]; then class="said, 0"
-  elif [[ "$status" == 1 ]]; then class="unnamed, 1"; said="$(grep -m1 -v '^INFO\|^Legacy game: \(level\|sector\|leader\)' "$folder/output.txt" || true)"
+  elif [[ "$status" == 1 ]]; then class="unnamed, 1"; said="$(grep -m1 -v '^INFO\|^CRITICAL:\|^Audio device\|^Legacy game: \(level\|sector\|leader\)' "$folder/output.txt" || true)"
   elif [[ "$status" == 0 ]]; then class="silent, 0"
   else class="other"; said="exit $status: $(grep -m1 -i 'error\|fault\|never\|refused' "$folder/output.txt" || true)"
   fi

@@ -353,11 +353,14 @@ struct oSDamageCase
     // run (a first run walks level 1's leader through its checkpoint, which
     // writes slot 0; the damaged run presses Return on the engagement screen
     // and ends on the main menu's 10th frame, which reads the slots).
+    // A difficulty run presses Return on the engagement screen and on the
+    // main menu and ends on the difficulty menu's 15th frame.
     enum class oERun
     {
         Level,
         Start,
         Slot,
+        Difficulty,
     } m_eRun = oERun::Level;
 };
 
@@ -396,6 +399,8 @@ constexpr const char* s_pPlayerProfile = "Korvel1/PlayerProfile.ob";
 constexpr const char* s_pPlayerProfileBackup = "Korvel1/PlayerProfile.BACKUP.ob";
 
 const char* const s_pLevelLoaded = "Legacy game: level 1 loaded";
+// The keys that drive a start to the difficulty menu.
+const char* const s_pToDifficultyMenu = "-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+15:Return";
 
 const oSDamageCase s_aDamageCases[] = {
     {{s_pSettings}, oEDamage::Emptied, 1, s_pNoArchive, false},
@@ -544,9 +549,9 @@ const oSDamageCase s_aDamageCases[] = {
 // map and the intro, shader descriptions, the gallery, the video's
 // material source, cheat saves, collision files, the cooked meshes no level
 // draws, the sample arm's packed clip, the merge-mesh sample before its
-// cook, and the difficulty menu's pictures, which only the runs the keys
-// drive to that menu open) are damaged in one start of their own: nothing
-// is said, and the level's frame stays right.
+// cook, and the sources of the difficulty menu's pictures) are damaged in
+// one start of their own: nothing is said, and the level's frame stays
+// right.
 const std::vector<const char*> s_vpUnreadFiles = {
     "Levels/terrain_sample.level.ot", "@shaders/Terrain.px.ot", "@shaders/Grass_GS.px.ot", "@shaders/Particle.px.ot",
     "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
@@ -594,9 +599,7 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "Animations/Samples/wave_packed.oanim", "_Cooking/Animations/Samples/wave_packed.oanim.Animation.gen",
     "Ui/Menus/DifficultyEasy.png", "Ui/Menus/DifficultyNormal.png",
     "Ui/Menus/DifficultyHard.png", "Ui/Menus/DifficultyExtreme.png", "Ui/Menus/DifficultyLocked.png",
-    "_Cooking/Ui/Menus/DifficultyEasy.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyNormal.png.Texture.gen",
-    "_Cooking/Ui/Menus/DifficultyHard.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyExtreme.png.Texture.gen",
-    "_Cooking/Ui/Menus/DifficultyLocked.png.Texture.gen", "Videos/VideoDecode.mat.ot", "@shaders/VideoDecode.px.ot",
+    "Videos/VideoDecode.mat.ot", "@shaders/VideoDecode.px.ot",
     "ShaderBlocks/TintBlock.sb.ot",
     "ShaderBlocks/GraphTint.px.ot", "ShaderNodes/inverse.shnode", "@shaders/GraphProgram.gl.pxt",
     "ShaderBlocks/GraphTint.gl.px",
@@ -685,6 +688,11 @@ const std::vector<const char*> s_vpCookedMeshes = {
     "_Cooking/Meshes/Samples/Cube.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/Floor.ogeo.Geometry.gen",
     "_Cooking/Meshes/Samples/arm.ogeo.Geometry.gen",
     "_Cooking/Animations/Samples/wave.oanim.Animation.gen",
+};
+const std::vector<const char*> s_vpDifficultyPictures = {
+    "_Cooking/Ui/Menus/DifficultyEasy.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyNormal.png.Texture.gen",
+    "_Cooking/Ui/Menus/DifficultyHard.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyExtreme.png.Texture.gen",
+    "_Cooking/Ui/Menus/DifficultyLocked.png.Texture.gen",
 };
 // The level's cooked materials, whose sources this program cooks again:
 // the cooked file is a cache of its source.
@@ -928,6 +936,24 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, pMeshFlipped, false},
            {1, "items!caisse!crate.fbx.Geometry.gen\" is a folder; the resource is not loaded", false},
            {1, "items!caisse!crate.fbx.Geometry.gen\" does not exist; the resource is not loaded", false}}}},
+        // The difficulty menu's cooked pictures, read when the menu opens.
+        {s_vpDifficultyPictures, {}, oERun::Difficulty, false,
+         {{{1, "Warning: the cooked file \"{root}_Cooking\\Ui\\Menus\\DifficultyEasy.png.Texture.gen\" cannot be read",
+            false},
+           {1, "Warning: the cooked file \"{root}_Cooking\\Ui\\Menus\\DifficultyEasy.png.Texture.gen\" cannot be read",
+            false},
+           {1,
+            "Warning: the cooked file \"{root}_Cooking\\Ui\\Menus\\DifficultyEasy.png.Texture.gen\" is damaged (its "
+            "checksum does not match) and cannot be cooked again here; the resource is not loaded",
+            false},
+           {1,
+            "Warning: the cooked file \"{root}_Cooking\\Ui\\Menus\\DifficultyEasy.png.Texture.gen\" is a folder; the "
+            "resource is not loaded",
+            false},
+           {1,
+            "Warning: the cooked file \"{root}_Cooking\\Ui\\Menus\\DifficultyEasy.png.Texture.gen\" does not exist; "
+            "the resource is not loaded",
+            false}}}},
         // The cooked materials: cut, one is taken for an earlier format and
         // cooked again from its source (a cache made again, said, exit 0);
         // damaged or a folder, it is made from its source, said as a fault.
@@ -1448,12 +1474,15 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     // frames up to the probes' (the legacy camera settling) would be most of
     // a sanitised run's time.
     const bool bShortRun = !rCase.m_bFrameRight && rCase.m_eRun == oERun::Level && !rCase.m_bSampleScene;
-    const std::string sFrameAt = rCase.m_eRun == oERun::Start  ? "-saveframeat=60"
-                                 : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+10"
+    const std::string sFrameAt = rCase.m_eRun == oERun::Start        ? "-saveframeat=60"
+                                 : rCase.m_eRun == oERun::Slot       ? "-saveframeat=oCQ1MainMenuGs+10"
+                                 : rCase.m_eRun == oERun::Difficulty ? "-saveframeat=oCQ1DifficultySelectMenuGs+15"
                                  : bShortRun                   ? "-saveframeat=10"
                                                                : "-saveframeat=" + std::to_string(uSaveAt);
     if (rCase.m_eRun == oERun::Slot)
         vArgs.push_back("-keys=oCEngagementGs+10:Return");
+    if (rCase.m_eRun == oERun::Difficulty)
+        vArgs.push_back(s_pToDifficultyMenu);
     const std::string sFrame = m_oFolder.Native("frame.png");
     if (rCase.m_bRunFirst)
     {
@@ -1610,8 +1639,8 @@ TEST_F(oProgramRunTest, EachFileOfTheSampleRootIsDamagedBySomeRow)
 }
 
 // The files the table calls unread are opened by no run the table makes:
-// the level run in each look, the game's start and the sample scene's, each
-// with its sound played, are watched through the file layer's log of the
+// the level run in each look, the game's start, the start driven to the
+// difficulty menu and the sample scene's, each with its sound played, are watched through the file layer's log of the
 // paths it is asked to open (the developer switch oOpenedFilesLogVariable),
 // so the list is checked against what the program does, not by hand.
 TEST_F(oProgramRunTest, NoRunOpensAFileTheTableCallsUnread)
@@ -1625,6 +1654,7 @@ TEST_F(oProgramRunTest, NoRunOpensAFileTheTableCallsUnread)
         {KORVEL_PROGRAM_PATH, {"-Level=1", "-saveframeat=10"}},
         {KORVEL_PROGRAM_PATH, {"-Level=1", "-Look=original", "-saveframeat=10"}},
         {KORVEL_PROGRAM_PATH, {"-saveframeat=60"}},
+        {KORVEL_PROGRAM_PATH, {s_pToDifficultyMenu, "-saveframeat=oCQ1DifficultySelectMenuGs+15"}},
         {KORVEL_SAMPLE_SCENE_PATH, {"-saveframeat=2"}},
     };
     CopyRoot();
