@@ -41,7 +41,8 @@
 # regular expression on the file's path under the root), SWEEP_ORDER
 # ("shuffled": the rows in a fixed random order, so that a sweep stopped
 # half-way has met every kind; "bash tools/damage-sweep.sh --summary" sums
-# up what a sweep, whole or stopped, has done).
+# up what a sweep, whole or stopped, has done; SWEEP_RESUME=1 goes on with a
+# stopped one, running the rows that have no result).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${KORVEL_SWEEP_BUILD:-$ROOT/build/release}"
@@ -184,52 +185,62 @@ for program in Korvel SampleDataWriter; do
     exit 1
   fi
 done
-rm -rf "$OUT"
-mkdir -p "$OUT/pristine" "$OUT/rows" "$OUT/logs" "$OUT/results" "$OUT/watch"
-"$BUILD/SampleDataWriter" "$ROOT/Data" "$OUT/pristine" >"$OUT/writer-output.txt" 2>&1
-mv "$OUT/pristine/Korvel1Resources" "$OUT/pristine/$ROOT_NAME"
+if [[ "${SWEEP_RESUME:-}" == 1 && -f "$OUT/rows.txt" && -d "$OUT/pristine/$ROOT_NAME" ]]; then
+  # Goes on with a sweep that was stopped: the rows without a result.
+  mkdir -p "$OUT/rows" "$OUT/logs" "$OUT/results"
+  while IFS=$'\t' read -r index rest; do
+    [[ -f "$OUT/results/$index.tsv" ]] || printf '%s\t%s\n' "$index" "$rest"
+  done <"$OUT/rows.txt" >"$OUT/rows-left.txt"
+  index="$(wc -l <"$OUT/rows-left.txt")"
+else
+  rm -rf "$OUT"
+  mkdir -p "$OUT/pristine" "$OUT/rows" "$OUT/logs" "$OUT/results" "$OUT/watch"
+  "$BUILD/SampleDataWriter" "$ROOT/Data" "$OUT/pristine" >"$OUT/writer-output.txt" 2>&1
+  mv "$OUT/pristine/Korvel1Resources" "$OUT/pristine/$ROOT_NAME"
 
-# What the runs open on the whole root; each must end with 0.
-for run in "${RUNS[@]}"; do
-  folder="$OUT/watch/$run"
-  mkdir -p "$folder"
-  cp -a "$OUT/pristine/$ROOT_NAME" "$folder/$ROOT_NAME"
-  # shellcheck disable=SC2046
-  status="$(run_program "$folder" "$folder/opened.txt" "$run" $(run_args "$run"))"
-  if [[ "$status" != 0 ]]; then
-    echo "The $run run on the whole root ended with $status:" >&2
-    cat "$folder/output.txt" >&2
-    exit 1
-  fi
-  prefix="$folder/$ROOT_NAME/"
-  grep -F -- "$prefix" "$folder/opened.txt" | sed "s|^$prefix||" | sort -u >"$OUT/opened-$run.txt" || true
-  rm -rf "${folder:?}/$ROOT_NAME"
-done
-
-(cd "$OUT/pristine/$ROOT_NAME" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$OUT/files.txt"
-index=0
-: >"$OUT/rows.txt"
-while read -r file; do
-  [[ -n "$FILTER" ]] && ! grep -Eq -- "$FILTER" <<<"$file" && continue
-  # The first run that opens the file, else the level run.
-  run=level
-  for candidate in "${RUNS[@]}"; do
-    if grep -Fxq -- "$file" "$OUT/opened-$candidate.txt"; then
-      run="$candidate"
-      break
+  # What the runs open on the whole root; each must end with 0.
+  for run in "${RUNS[@]}"; do
+    folder="$OUT/watch/$run"
+    mkdir -p "$folder"
+    cp -a "$OUT/pristine/$ROOT_NAME" "$folder/$ROOT_NAME"
+    # shellcheck disable=SC2046
+    status="$(run_program "$folder" "$folder/opened.txt" "$run" $(run_args "$run"))"
+    if [[ "$status" != 0 ]]; then
+      echo "The $run run on the whole root ended with $status:" >&2
+      cat "$folder/output.txt" >&2
+      exit 1
     fi
+    prefix="$folder/$ROOT_NAME/"
+    grep -F -- "$prefix" "$folder/opened.txt" | sed "s|^$prefix||" | sort -u >"$OUT/opened-$run.txt" || true
+    rm -rf "${folder:?}/$ROOT_NAME"
   done
-  for kind in $DAMAGES; do
-    index=$((index + 1))
-    printf '%s\t%s\t%s\t%s\n' "$index" "$run" "$kind" "$file" >>"$OUT/rows.txt"
-  done
-done <"$OUT/files.txt"
-# A sweep stopped half-way covers every kind when its rows were shuffled.
-if [[ "$ORDER" == shuffled ]]; then
-  shuf --random-source=<(yes) "$OUT/rows.txt" -o "$OUT/rows.txt"
+
+  (cd "$OUT/pristine/$ROOT_NAME" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$OUT/files.txt"
+  index=0
+  : >"$OUT/rows.txt"
+  while read -r file; do
+    [[ -n "$FILTER" ]] && ! grep -Eq -- "$FILTER" <<<"$file" && continue
+    # The first run that opens the file, else the level run.
+    run=level
+    for candidate in "${RUNS[@]}"; do
+      if grep -Fxq -- "$file" "$OUT/opened-$candidate.txt"; then
+        run="$candidate"
+        break
+      fi
+    done
+    for kind in $DAMAGES; do
+      index=$((index + 1))
+      printf '%s\t%s\t%s\t%s\n' "$index" "$run" "$kind" "$file" >>"$OUT/rows.txt"
+    done
+  done <"$OUT/files.txt"
+  # A sweep stopped half-way covers every kind when its rows were shuffled.
+  if [[ "$ORDER" == shuffled ]]; then
+    shuf --random-source=<(yes) "$OUT/rows.txt" -o "$OUT/rows.txt"
+  fi
+  cp "$OUT/rows.txt" "$OUT/rows-left.txt"
 fi
 echo "Damage sweep: $index runs of $BUILD/Korvel over $(wc -l <"$OUT/files.txt") files, $JOBS at once; results in $OUT"
-tr '\t\n' '\0\0' <"$OUT/rows.txt" | xargs -0 -n 4 -P "$JOBS" bash "${BASH_SOURCE[0]}" --row
+tr '\t\n' '\0\0' <"$OUT/rows-left.txt" | xargs -0 -n 4 -P "$JOBS" bash "${BASH_SOURCE[0]}" --row
 cat "$OUT"/results/*.tsv | sort -n >"$OUT/results.tsv"
 
 summary
