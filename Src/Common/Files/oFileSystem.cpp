@@ -330,6 +330,19 @@ const char* oNotAFileKind(oSStringRef a_Path)
     return oStatus.m_bFolder ? "a folder" : oStatus.m_pSpecial;
 }
 
+oCString oUnusableFileState(oSStringRef a_Path)
+{
+    oCString sState;
+    if (const char* pKind = oNotAFileKind(a_Path))
+    {
+        sState.AssignCStr("is ");
+        sState.Append(oSStringRef(pKind));
+    }
+    else
+        sState.AssignCStr(oFileExists(a_Path) ? "is damaged" : "does not exist");
+    return sState;
+}
+
 bool oIsFileLocked(oSStringRef a_Path)
 {
     const std::string sPath = System(a_Path);

@@ -63,6 +63,10 @@ bool oFolderExists(oSStringRef a_Path); // an entry that is a folder
 // a regular file or nothing. File readers refuse such an entry before they
 // read (oPlatformOpenFile), so none of them waits on a pipe.
 const char* oNotAFileKind(oSStringRef a_Path);
+// For the message about a file a reader could not use: "is a folder" (or
+// another oNotAFileKind), "does not exist", or "is damaged" for a regular
+// file (the reader refused what it holds).
+oCString oUnusableFileState(oSStringRef a_Path);
 // Another program (or stream) holds the file alone, so it cannot be read
 // now (oPlatformIsFileLocked).
 bool oIsFileLocked(oSStringRef a_Path);

@@ -4,12 +4,14 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSArchiveEntry.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Audio/oCFModEvent.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Resources/oResourceFileFilter.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 #include "Platform/Files/oPlatformPath.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -180,6 +182,7 @@ void oCFModEventProject::SetLocSymbol(const char* a_pSymbol)
 bool oCFModEventProject::ReadFile(const oCString& a_sPath)
 {
     bool bRead = false;
+    int32_t iBankLines = 0;
     oCAudioStudioSystem* pStudio = oGetFModStudioSystem();
     oCFileTextStream oFile;
     char acLine[kiMaxLineLength];
@@ -205,14 +208,37 @@ bool oCFModEventProject::ReadFile(const oCString& a_sPath)
             }
             if (std::strncmp(acLine, "B=", 2) == 0)
             {
+                ++iBankLines;
                 oCString sBank;
                 if (!oFModProjectBankUnderRoot(sFolder, acLine + 2, pCode, sBank))
                 {
-                    oCFModModule::CheckResult(oEAudioResult::FileNotFound);
+                    // Named as the line names it, its language and platform
+                    // put in.
+                    const std::string sLine = "Audio: the sound bank \"" +
+                                              oFModProjectBankPath(std::string_view(), acLine + 2, pCode) +
+                                              "\" of the bank set " + a_sPath.GetText() +
+                                              " is not in the resource root; its sounds are not played";
+                    oReportRunFault(sLine.c_str());
                     continue;
                 }
                 oCAudioBank* pBank = nullptr;
-                if (!oCFModModule::CheckResult(pStudio->LoadBankFile(sBank.GetText(), 0, &pBank)) || pBank == nullptr)
+                std::string sWhy;
+                const oEAudioResult eLoaded = pStudio->LoadBankFile(sBank.GetText(), 0, &pBank, &sWhy);
+                if (eLoaded == oEAudioResult::FileNotFound || eLoaded == oEAudioResult::FileBad)
+                {
+                    // A bank of the root that does not load: the game plays
+                    // on without its sounds and music, and the run says so.
+                    std::string sShown = sBank.GetText();
+                    std::replace(sShown.begin(), sShown.end(), '/', '\\');
+                    std::string sLine = "Audio: the sound bank " + sShown + " " +
+                                        oUnusableFileState(oSStringRef(sBank)).GetText();
+                    if (!sWhy.empty())
+                        sLine += " (" + sWhy + ")";
+                    sLine += "; its sounds are not played";
+                    oReportRunFault(sLine.c_str());
+                    continue;
+                }
+                if (!oCFModModule::CheckResult(eLoaded) || pBank == nullptr)
                     continue;
                 m_pStudio = pStudio;
                 m_vpBanks.Add(pBank);
@@ -227,6 +253,15 @@ bool oCFModEventProject::ReadFile(const oCString& a_sPath)
         }
     }
     oFile.Close();
+    // A bank set that does not read, or names no bank (a cut file), loads
+    // no sound: said.
+    if ((!bRead || iBankLines == 0) && pStudio != nullptr && !a_sPath.IsEmpty())
+    {
+        const std::string sLine = std::string("Audio: the bank set ") + a_sPath.GetText() + " " +
+                                  (bRead ? std::string("names no bank") : oUnusableFileState(oSStringRef(a_sPath)).GetText()) +
+                                  "; none of its sounds is played";
+        oReportRunFault(sLine.c_str());
+    }
     Call(GetLoadedList(), this);
     return bRead;
 }

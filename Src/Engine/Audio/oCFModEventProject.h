@@ -48,7 +48,11 @@ struct oSFModInstancePool
 // language code, "[PLATFORM]" for "Win32"); "LOCSYMBOL=<symbol>" names the
 // text that localised event paths carry (the last line wins); other lines
 // are ignored. A bank path that leaves the resource root is refused (the
-// line is skipped) and so is a line longer than 1024 characters.
+// line is skipped) and so is a line longer than 1024 characters. A bank
+// that is not in the root or does not load (missing, a folder, damaged),
+// and a bank set file that does not read while a studio system runs, are
+// said with the file through the run's fault report (oReportRunFault);
+// the game plays on without their sounds.
 //
 // Events (oCFModEvent) resolved against a bank set are kept in its list of
 // loaded events, in order; the language switch reloads the set and then its

@@ -1,5 +1,6 @@
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 
+#include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oTSerializeArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
@@ -12,7 +13,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <utility>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1GameSaveSlot, oCQ1GameSaveSlot::ClassId, oCGameSave, oEMetaRoute::Virtual)
 
@@ -22,18 +23,6 @@ bool IsTime(float a_fSeconds)
 {
     return std::isfinite(a_fSeconds) && a_fSeconds >= 0.0f;
 }
-
-// The values of a slot apart from its image, read into a copy first.
-struct oSQ1SlotValues
-{
-    std::uint32_t m_uChapter = 0;
-    std::uint32_t m_uDifficulty = 0;
-    std::uint32_t m_uLowestDifficulty = 0;
-    float m_afChapterTimes[oCQ1GameSaveSlot::ChapterCount] = {};
-    bool m_abPiratesBeaten[oCQ1GameSaveSlot::ChapterCount] = {};
-    bool m_abGameFlags[oCQ1GameSaveSlot::GameFlagCount] = {};
-    float m_fCompletion = 0.0f;
-};
 } // namespace
 
 void oCQ1GameSaveSlot::RegisterMembers(oCMetaClass* a_pClass)
@@ -53,63 +42,72 @@ bool oCQ1GameSaveSlot::EnsureImage()
     return true;
 }
 
+oCQ1GameSaveSlot::~oCQ1GameSaveSlot() = default;
+
 bool oCQ1GameSaveSlot::Serialize(oISerializer& a_rSerializer)
+{
+    if (a_rSerializer.IsWriting())
+        return SerializeRecord(a_rSerializer);
+    // The record goes into a fresh slot, which OnPostLoad takes once the
+    // file was accepted.
+    m_pTakenRead.reset();
+    if (!m_oPendingRead.Start(std::make_unique<oCQ1GameSaveSlot>()).SerializeRecord(a_rSerializer))
+    {
+        m_oPendingRead.Drop();
+        return false;
+    }
+    return true;
+}
+
+bool oCQ1GameSaveSlot::SerializeRecord(oISerializer& a_rSerializer)
 {
     if (!oCGameSave::Serialize(a_rSerializer))
         return false;
     oISerializer& s = a_rSerializer;
     const bool bWriting = s.IsWriting();
     const std::uint32_t uVersion = bWriting ? Version : s.GetClassVersion(ClassId).m_uMinor;
-    if (uVersion < Version || (bWriting && !EnsureImage()))
+    if (uVersion < Version)
         return false;
     // A reader claims the image's memory only when the file still holds an
     // image's worth of bytes.
-    if (!bWriting && s.GetBytesLeft() < ImageSize)
+    if ((!bWriting && s.GetBytesLeft() < ImageSize) || !EnsureImage())
         return false;
+    return s.SerializeBytes(m_oLegacyImage.m_pData, ImageSize, "KMemBuffer") &&
+           (bWriting || s.GetByteBlockRead() == ImageSize) && s.SerializeUInt32(&m_uChapter, nullptr) &&
+           s.SerializeUInt32(&m_uDifficulty, nullptr) && s.SerializeObject(&m_oSteles, nullptr) &&
+           s.SerializeUInt32(&m_uLowestDifficulty, nullptr) && oTSerializeArray(s, m_abPiratesBeaten, nullptr) &&
+           oTSerializeArray(s, m_abGameFlags, nullptr) && oTSerializeArray(s, m_afChapterTimes, nullptr) &&
+           s.SerializeFloat(&m_fCompletion, nullptr);
+}
 
-    oSQ1SlotValues oValues;
-    oValues.m_uChapter = m_uChapter;
-    oValues.m_uDifficulty = m_uDifficulty;
-    oValues.m_uLowestDifficulty = m_uLowestDifficulty;
-    std::memcpy(oValues.m_afChapterTimes, m_afChapterTimes, sizeof(m_afChapterTimes));
-    std::memcpy(oValues.m_abPiratesBeaten, m_abPiratesBeaten, sizeof(m_abPiratesBeaten));
-    std::memcpy(oValues.m_abGameFlags, m_abGameFlags, sizeof(m_abGameFlags));
-    oValues.m_fCompletion = m_fCompletion;
-    oCQ1StelesProgression oSteles;
-    oSteles.CopyResultsFrom(m_oSteles);
+void oCQ1GameSaveSlot::OnPostLoad(oISerializerPostLoad&)
+{
+    std::unique_ptr<oCQ1GameSaveSlot> pRead = m_oPendingRead.Take();
+    if (!pRead)
+        return;
+    TakeRecordOf(*pRead);
+    // The loader still runs the post-load of the game save's objects it
+    // read into the copy: the copy stays until the next read.
+    m_pTakenRead = std::move(pRead);
+}
 
-    // Writing stores the slot's own image; reading fills a scratch image
-    // that replaces it only when the whole record was read.
-    std::vector<std::uint8_t> vImage;
-    std::uint8_t* pImage = m_oLegacyImage.m_pData;
-    if (!bWriting)
-    {
-        vImage.resize(ImageSize);
-        pImage = vImage.data();
-    }
-    if (!s.SerializeBytes(pImage, ImageSize, "KMemBuffer") || (!bWriting && s.GetByteBlockRead() != ImageSize))
-        return false;
-    if (!s.SerializeUInt32(&oValues.m_uChapter, nullptr) || !s.SerializeUInt32(&oValues.m_uDifficulty, nullptr) ||
-        !s.SerializeObject(&oSteles, nullptr) || !s.SerializeUInt32(&oValues.m_uLowestDifficulty, nullptr) ||
-        !oTSerializeArray(s, oValues.m_abPiratesBeaten, nullptr) ||
-        !oTSerializeArray(s, oValues.m_abGameFlags, nullptr) ||
-        !oTSerializeArray(s, oValues.m_afChapterTimes, nullptr) || !s.SerializeFloat(&oValues.m_fCompletion, nullptr))
-        return false;
-    if (bWriting)
-        return true;
-
-    if (!EnsureImage())
-        return false;
-    std::memcpy(m_oLegacyImage.m_pData, vImage.data(), ImageSize);
-    m_uChapter = oValues.m_uChapter;
-    m_uDifficulty = oValues.m_uDifficulty;
-    m_uLowestDifficulty = oValues.m_uLowestDifficulty;
-    std::memcpy(m_afChapterTimes, oValues.m_afChapterTimes, sizeof(m_afChapterTimes));
-    std::memcpy(m_abPiratesBeaten, oValues.m_abPiratesBeaten, sizeof(m_abPiratesBeaten));
-    std::memcpy(m_abGameFlags, oValues.m_abGameFlags, sizeof(m_abGameFlags));
-    m_fCompletion = oValues.m_fCompletion;
-    m_oSteles.CopyResultsFrom(oSteles);
-    return true;
+void oCQ1GameSaveSlot::TakeRecordOf(oCQ1GameSaveSlot& a_rRead)
+{
+    if (a_rRead.m_oLegacyImage.m_pData && EnsureImage())
+        std::memcpy(m_oLegacyImage.m_pData, a_rRead.m_oLegacyImage.m_pData, ImageSize);
+    else if (m_oLegacyImage.m_pData)
+        std::memset(m_oLegacyImage.m_pData, 0, ImageSize);
+    a_rRead.m_oLegacyImage.Free();
+    m_uChapter = a_rRead.m_uChapter;
+    m_uDifficulty = a_rRead.m_uDifficulty;
+    m_uLowestDifficulty = a_rRead.m_uLowestDifficulty;
+    std::memcpy(m_afChapterTimes, a_rRead.m_afChapterTimes, sizeof(m_afChapterTimes));
+    std::memcpy(m_abPiratesBeaten, a_rRead.m_abPiratesBeaten, sizeof(m_abPiratesBeaten));
+    std::memcpy(m_abGameFlags, a_rRead.m_abGameFlags, sizeof(m_abGameFlags));
+    m_fCompletion = a_rRead.m_fCompletion;
+    m_oSteles.CopyResultsFrom(a_rRead.m_oSteles);
+    GetLevels() = a_rRead.GetLevels();
+    CopyObjectState(&GetStateSave(), &a_rRead.GetStateSave());
 }
 
 void oCQ1GameSaveSlot::Clear()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Common/Files/oTPendingRead.h"
 #include "Engine/Game/Saves/oCGameSave.h"
 #include "Game/World/oCQ1StelesProgression.h"
 #include "Legacy/Core/CFileInMem.h"
 
 #include <cstdint>
+#include <memory>
 
 class IKGameManager;
 
@@ -18,8 +20,10 @@ class IKGameManager;
 // "KMemBuffer", then chapter, difficulty, steles, lowest difficulty, the
 // pirates beaten, the game flags, the chapter times (each of the three an
 // engine fixed array) and the completion. Files older than class version 8
-// are refused, and so is an image of another size than ImageSize; a refused
-// or cut record leaves the slot as it was.
+// are refused, and so is an image of another size than ImageSize. A read
+// goes into a fresh slot that this one takes only once the loader has
+// accepted the whole file (oTPendingRead): a refused or cut file leaves the
+// slot exactly as it was.
 class oCQ1GameSaveSlot : public oCGameSave
 {
     oMETA_CLASS_DECLARE(oCQ1GameSaveSlot);
@@ -42,8 +46,16 @@ public:
     // image), so a slot made by a reader holds 184 KB only once the file
     // gave them.
     oCQ1GameSaveSlot() = default;
+    ~oCQ1GameSaveSlot() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;
+    // A whole record read waits for the loader's acceptance.
+    bool NeedsPostLoad() const override { return m_oPendingRead.IsWaiting(); }
+    void OnPostLoad(oISerializerPostLoad& a_rSerializer) override;
+    // What a slot read from a file holds (image, values, the game save's
+    // levels and states) replaces this slot's; a_rRead is left without
+    // its image.
+    void TakeRecordOf(oCQ1GameSaveSlot& a_rRead);
     // The reset values: zeroed image, chapter 1, difficulties 3 (extreme),
     // no times, flags or medals.
     void Clear() override;
@@ -90,4 +102,10 @@ private:
     static IKGameManager* LegacyGameManager();
     // The whole zeroed image when there was none; false if it cannot be made.
     bool EnsureImage();
+    // The record in stored order, read into or written from this slot.
+    bool SerializeRecord(oISerializer& a_rSerializer);
+
+    oTPendingRead<oCQ1GameSaveSlot> m_oPendingRead;
+    // The copy taken last (see OnPostLoad).
+    std::unique_ptr<oCQ1GameSaveSlot> m_pTakenRead;
 };

@@ -551,21 +551,22 @@ bool oCQ1MainMenuGs::StartFromChapter(const oCResourceRef& a_rSave)
     oCQ1GameSaveSlot* pSlot = pSaves ? pSaves->GetQ1Slot(0) : nullptr;
     if (!pSlot)
         return false;
-    pSlot->ResetSave();
     oCString sPath;
     a_rSave.GetFullPath(sPath);
     oCTVector<std::uint8_t> vBytes;
-    // A save that cannot be read or loaded starts nothing: a reset slot 0
-    // would start a game the player did not choose.
-    if (sPath.IsEmpty() || !oReadFileBytes(sPath.GetText(), vBytes) || !LoadFromBinaryBuffer(vBytes, pSlot) ||
-        !pSlot->HasValidValues())
+    // The save is read into a slot of its own: one that cannot be read or
+    // loaded starts nothing and leaves slot 0 as it was (a reset slot 0
+    // would start a game the player did not choose).
+    oCQ1GameSaveSlot oRead;
+    if (sPath.IsEmpty() || !oReadFileBytes(sPath.GetText(), vBytes) || !LoadFromBinaryBuffer(vBytes, &oRead) ||
+        !oRead.HasValidValues())
     {
-        pSlot->ResetSave();
         oCString sShown;
         a_rSave.GetDisplayText(sShown);
         std::fprintf(stderr, "Main menu: the chapter save %.200s cannot be loaded; nothing starts\n", sShown.GetText());
         return false;
     }
+    pSlot->TakeRecordOf(oRead);
     m_bLaunchLoad = false;
     m_bLaunchContinue = true;
     Launch();

@@ -93,10 +93,10 @@ public:
     // The menu below a state on the stack (searching down); null when none.
     static oCQ1MainMenuGs* FindBelow(const oIGameState* a_pState);
     // Starts play from a chapter save (the chapter save select's choice):
-    // slot 0 is reset and loaded from the file the reference names, then
-    // the game continues from slot 0. A file that cannot be read or loaded
-    // leaves slot 0 reset, starts nothing, is said on standard error and
-    // answers false.
+    // slot 0 takes what the file the reference names holds once it was read
+    // whole into a slot of its own, then the game continues from slot 0. A
+    // file that cannot be read or loaded leaves slot 0 as it was, starts
+    // nothing, is said on standard error and answers false.
     bool StartFromChapter(const oCResourceRef& a_rSave);
 
     // The button presses (through the frame's "BUTTON").

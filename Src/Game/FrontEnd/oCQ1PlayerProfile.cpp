@@ -3,6 +3,8 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
+#include <memory>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1PlayerProfile, oCQ1PlayerProfile::ClassId, oISerializable, oEMetaRoute::Virtual)
 
 void oCQ1PlayerProfile::RegisterMembers(oCMetaClass* a_pClass)
@@ -31,20 +33,28 @@ bool oCQ1PlayerProfile::Serialize(oISerializer& a_rSerializer)
                a_rSerializer.SerializeUInt32(&m_uLastSlot, nullptr) &&
                a_rSerializer.SerializeObject(&m_oProgression, nullptr);
     const std::uint32_t uVersion = a_rSerializer.GetClassVersion(ClassId).m_uMinor;
-    bool bExtreme = m_bExtremeUnlocked;
-    std::uint32_t uLastSlot = m_uLastSlot;
-    if (!a_rSerializer.SerializeBool(&bExtreme, nullptr) || !a_rSerializer.SerializeUInt32(&uLastSlot, nullptr))
-        return false;
-    if (uVersion >= 1 && !a_rSerializer.SerializeObject(&m_oProgression, nullptr))
+    // The record goes into a fresh profile, which OnPostLoad takes once the
+    // file was accepted; its progression unlocks nothing meanwhile.
+    oCQ1PlayerProfile& rRead = m_oPendingRead.Start(std::make_unique<oCQ1PlayerProfile>());
+    rRead.m_oProgression.SetReadsQuietly(true);
+    rRead.m_bProgressionRead = uVersion >= 1;
+    if (!a_rSerializer.SerializeBool(&rRead.m_bExtremeUnlocked, nullptr) ||
+        !a_rSerializer.SerializeUInt32(&rRead.m_uLastSlot, nullptr) ||
+        (rRead.m_bProgressionRead && !a_rSerializer.SerializeObject(&rRead.m_oProgression, nullptr)))
     {
-        // The progression dropped its values to read the stored ones: a cut
-        // record leaves it fresh rather than half read (the new values are
-        // registered when the progression is bound).
-        m_oProgression.DestroyValues();
-        m_oProgression.CreateValues();
+        m_oPendingRead.Drop();
         return false;
     }
-    m_bExtremeUnlocked = bExtreme;
-    m_uLastSlot = uLastSlot;
     return true;
+}
+
+void oCQ1PlayerProfile::OnPostLoad(oISerializerPostLoad&)
+{
+    const std::unique_ptr<oCQ1PlayerProfile> pRead = m_oPendingRead.Take();
+    if (!pRead)
+        return;
+    m_bExtremeUnlocked = pRead->m_bExtremeUnlocked;
+    m_uLastSlot = pRead->m_uLastSlot;
+    if (pRead->m_bProgressionRead)
+        m_oProgression.TakeValuesFrom(pRead->m_oProgression);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Files/oTPendingRead.h"
 #include "Game/FrontEnd/oCQ1AchievementProgression.h"
 
 #include <cstdint>
@@ -12,8 +13,9 @@
 //
 // Stored by position: the extreme unlock, the last slot, then (class
 // version 1 on) the progression as an embedded object; a version-0 file
-// leaves the progression as it is. A record that cannot be read whole
-// leaves the two values as they were and the progression fresh.
+// leaves the progression as it is. The record is read into a fresh profile
+// that this one takes only once the loader has accepted the whole file
+// (oTPendingRead): a refused file leaves the profile exactly as it was.
 class oCQ1PlayerProfile : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCQ1PlayerProfile);
@@ -33,6 +35,9 @@ public:
     oCQ1PlayerProfile& operator=(const oCQ1PlayerProfile&) = delete;
 
     bool Serialize(oISerializer& a_rSerializer) override;
+    // A whole record read waits for the loader's acceptance.
+    bool NeedsPostLoad() const override { return m_oPendingRead.IsWaiting(); }
+    void OnPostLoad(oISerializerPostLoad& a_rSerializer) override;
 
     // Extreme locked, slot 1, every achievement value reset.
     void ResetProfile();
@@ -43,4 +48,9 @@ public:
     std::uint32_t m_uLastSlot = DefaultLastSlot;
     bool m_bExtremeUnlocked = false;
     oCQ1AchievementProgression m_oProgression;
+
+private:
+    oTPendingRead<oCQ1PlayerProfile> m_oPendingRead;
+    // In a read copy: whether the file held the progression (version 1 on).
+    bool m_bProgressionRead = false;
 };

@@ -18,6 +18,7 @@
 #include "Platform/Window/oPlatformWindow.h"
 
 #include <cmath>
+#include <memory>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1SettingsProfile, oCQ1SettingsProfile::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -152,23 +153,32 @@ bool oCQ1SettingsProfile::Serialize(oISerializer& a_rSerializer)
     if (a_rSerializer.IsWriting())
         return SerializeMembers(a_rSerializer, Version);
     const std::uint32_t uVersion = a_rSerializer.GetClassVersion(ClassId).m_uMinor;
-    // A record cut short or damaged leaves the profile as it was.
-    oCQ1SettingsProfile oRead(*this);
-    if (!oRead.SerializeMembers(a_rSerializer, uVersion))
+    // The record goes into a copy (members the stored version lacks keep
+    // their values), which OnPostLoad takes once the file was accepted.
+    oCQ1SettingsProfile& rRead = m_oPendingRead.Start(std::make_unique<oCQ1SettingsProfile>(*this));
+    if (!rRead.SerializeMembers(a_rSerializer, uVersion))
+    {
+        m_oPendingRead.Drop();
         return false;
-    if (uVersion <= 15 && oRead.m_vuKeyBindings.Count() > CameraRightSlot)
+    }
+    if (uVersion <= 15 && rRead.m_vuKeyBindings.Count() > CameraRightSlot)
     {
         // Older defaults had the two horizontal camera keys swapped.
-        std::uint32_t& ruRight = oRead.m_vuKeyBindings[CameraRightSlot];
-        std::uint32_t& ruLeft = oRead.m_vuKeyBindings[CameraLeftSlot];
+        std::uint32_t& ruRight = rRead.m_vuKeyBindings[CameraRightSlot];
+        std::uint32_t& ruLeft = rRead.m_vuKeyBindings[CameraLeftSlot];
         if (ruRight == oQ1KeyBindings::KeyLeft)
             ruRight = oQ1KeyBindings::KeyRight;
         if (ruLeft == oQ1KeyBindings::KeyRight)
             ruLeft = oQ1KeyBindings::KeyLeft;
     }
-    oRead.CheckReadValues();
-    *this = oRead;
+    rRead.CheckReadValues();
     return true;
+}
+
+void oCQ1SettingsProfile::OnPostLoad(oISerializerPostLoad&)
+{
+    if (const std::unique_ptr<oCQ1SettingsProfile> pRead = m_oPendingRead.Take())
+        *this = *pRead;
 }
 
 void oCQ1SettingsProfile::CheckReadValues()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Files/oTPendingRead.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Game/World/oQ1FrontEndLinks.h"
@@ -18,9 +19,10 @@
 //
 // Stored by position, without member keys; a member newer than the stored
 // class version is not in the file and keeps its value (the file's
-// obsolete members are read and dropped). A read goes into a copy that is
-// kept only when the whole record was read; the values read are checked
-// then: a volume, the gamma or the vibration force outside 0 to 1 (or not a
+// obsolete members are read and dropped). A read goes into a copy that the
+// profile takes only once the loader has accepted the whole file
+// (oTPendingRead), so a refused file changes nothing; the values read are
+// checked first: a volume, the gamma or the vibration force outside 0 to 1 (or not a
 // number) takes its default, a language above 29 becomes 29, an output
 // driver below -1 becomes -1 and a key code above 263 becomes 0. A file of
 // version 15 or below has the old default camera keys swapped back.
@@ -47,6 +49,9 @@ public:
     oCQ1SettingsProfile();
 
     bool Serialize(oISerializer& a_rSerializer) override;
+    // A whole record read waits for the loader's acceptance.
+    bool NeedsPostLoad() const override { return m_oPendingRead.IsWaiting(); }
+    void OnPostLoad(oISerializerPostLoad& a_rSerializer) override;
 
     // --- Restores --------------------------------------------------------------
     // Display, volumes, graphics, the reserved language and the output
@@ -169,6 +174,8 @@ private:
     bool SerializeMembers(oISerializer& a_rSerializer, std::uint32_t a_uVersion);
     // The checks of a read record (see the class comment).
     void CheckReadValues();
+
+    oTPendingRead<oCQ1SettingsProfile> m_oPendingRead;
 };
 
 // The process-wide flag mirrored from the profile's shared flag (true until

@@ -1,8 +1,10 @@
 #include "oCSampleAnimaticArm.h"
 
+#include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticGeometryGoCpt.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
@@ -10,10 +12,20 @@
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Game/World/oCQ1GameScene.h"
 
+#include <string>
+
 namespace
 {
 constexpr const char* s_pComponentFile = "Meshes\\Samples\\ArmAnimatics.ot";
 } // namespace
+
+void oCSampleAnimaticArm::SayNotShown(const oCString& a_rsPath)
+{
+    // The sample root's own file: a run without it is not the sample's.
+    const std::string sLine = std::string("Sample animatic arm: ") + a_rsPath.GetText() + " " +
+                              oUnusableFileState(oSStringRef(a_rsPath)).GetText() + "; the arm is not shown";
+    oReportRunFault(sLine.c_str());
+}
 
 oCSampleAnimaticArm::~oCSampleAnimaticArm()
 {
@@ -78,7 +90,7 @@ bool oCSampleAnimaticArm::Build(oCGameScene& a_rScene, oCGameLevel& a_rLevel)
     oCTVector<std::uint8_t> vSet;
     if (!LoadObjectFile(&oComponent, sPath, false) || !SaveToBinaryBuffer(&oComponent.m_oPlayer.GetSet(), vSet))
     {
-        oConsolePrint("Sample animatic arm: Meshes\\Samples\\ArmAnimatics.ot does not load\n");
+        SayNotShown(sPath);
         return false;
     }
     m_oSettings.m_rGeometryRef = static_cast<const oCResourceRef&>(oComponent.m_rGeometry);
@@ -89,6 +101,7 @@ bool oCSampleAnimaticArm::Build(oCGameScene& a_rScene, oCGameLevel& a_rLevel)
     {
         m_pMesh.reset();
         m_oSettings.ReleaseResources();
+        SayNotShown(sPath);
         return false;
     }
     m_pScene = &a_rScene;

@@ -19,7 +19,9 @@ class oCGameScene;
 // follow each other at their blend-in before each end. The mesh is driven by
 // the frame signal step (Update, then ApplyPose) and goes when the scene
 // stops (it is one of the scene's contexts while it stands there: the scene
-// graph deletes the nodes still in it when it goes) or the level goes.
+// graph deletes the nodes still in it when it goes) or the level goes. A
+// component file that gives no arm is said, with the file and why, through
+// the run's fault report (oReportRunFault), once; the level plays on.
 //
 // An engine module: it listens to the frames from the engine's start to its
 // shutdown. Main thread only.
@@ -49,6 +51,9 @@ private:
     static oCGameLevel* FindLevel(oCGameScene& a_rScene);
     // False, nothing kept, when the component's file does not load.
     bool Build(oCGameScene& a_rScene, oCGameLevel& a_rLevel);
+    // The component file at a_rsPath gave no arm: said through the run's
+    // fault report (the run ends with its fault code).
+    static void SayNotShown(const oCString& a_rsPath);
     void Release();
 
     bool m_bListening = false;

@@ -261,12 +261,12 @@ oCQ1Game::~oCQ1Game()
     oMetaDelete(m_pSettingsProfile);
 }
 
-oCString oCQ1Game::MakeSettingsPath()
+oCString oCQ1Game::MakeSettingsPath(bool a_bBackup)
 {
     oCString sPath;
     if (!oGetUserFolder(sPath))
         sPath.AssignCStr("");
-    sPath.Append(oSStringRef("Korvel1\\Settings.ob"));
+    sPath.Append(oSStringRef(a_bBackup ? "Korvel1\\Settings.BACKUP.ob" : "Korvel1\\Settings.ob"));
     return sPath;
 }
 
@@ -278,7 +278,12 @@ void oCQ1Game::Setup(oIGameState* a_pRootState)
         oAddOfferedLanguage(uLanguage);
 
     oMetaDelete(m_pSettingsProfile);
-    m_pSettingsProfile = oReadQ1SettingsFile(MakeSettingsPath().GetText());
+    // A main file that does not read gives way to its backup, as the saves
+    // context's read does later (which then repairs the main file and says
+    // so): the window opens in the mode the player chose.
+    m_pSettingsProfile = oReadQ1SettingsFile(MakeSettingsPath(false).GetText());
+    if (!m_pSettingsProfile)
+        m_pSettingsProfile = oReadQ1SettingsFile(MakeSettingsPath(true).GetText());
     if (oIQ1SettingsOptions* pOptions = Q1Options(m_pSettingsProfile))
         pOptions->ApplyBeforeWindow();
     else

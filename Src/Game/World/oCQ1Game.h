@@ -137,8 +137,9 @@ public:
     // The settings profile read by Setup (the defaults when none was read);
     // null before Setup or without the front end's profile class.
     oISerializable* GetSettingsProfile() const { return m_pSettingsProfile; }
-    // The path Setup reads the profile from.
-    static oCString MakeSettingsPath();
+    // The path Setup reads the profile from (the main file, else its
+    // backup, as the save system names them).
+    static oCString MakeSettingsPath(bool a_bBackup = false);
 
 private:
     oCRenderPipeline* m_pMainPipeline = nullptr;

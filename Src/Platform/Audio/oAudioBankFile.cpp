@@ -1,5 +1,7 @@
 #include "Platform/Audio/oAudioBankFile.h"
 
+#include "Common/Kernel/Text/oUtf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -198,6 +200,10 @@ oEAudioResult oReadAudioBank(const char* a_pText, size_t a_uSize, oSAudioBank& a
         for (char c : sLine)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
                 return fnFail("control character");
+        // Text is UTF-8: stray bytes are damage (inverted ASCII, a cut
+        // sequence), even in a comment.
+        if (oUtf8ForEachCodePointChecked(sLine.c_str(), [](uint32_t, void*) {}, nullptr) != 0)
+            return fnFail("a line that is not UTF-8 text");
         oBankSplit(sLine, asWords);
         if (asWords.empty() || asWords[0][0] == '#')
             continue;

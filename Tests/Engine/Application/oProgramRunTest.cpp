@@ -7,6 +7,7 @@
 // root written beside the program (CI's smoke run writes one there, and the
 // program looks beside itself first) is never the one a case reads.
 #include "Common/Files/oFilesTestFolder.h"
+#include "Common/Kernel/Process/oOpenRegularFile.h"
 #include "oRunProgram.h"
 #include "oSampleFrame.h"
 
@@ -53,7 +54,8 @@ std::string oUserFolder(const std::string& a_sFolder)
 // 124): a run that waits for a frame that never comes must not hold the
 // suite.
 oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_vArgs,
-                       const char* a_pProgram = KORVEL_PROGRAM_PATH, bool a_bBounded = false)
+                       const char* a_pProgram = KORVEL_PROGRAM_PATH, bool a_bBounded = false,
+                       const std::vector<std::string>& a_vEnvironment = {})
 {
     // The game runs without "-cmdline", with which its root state would start
     // no legacy game; the sample scene's program keeps its window hidden.
@@ -68,12 +70,21 @@ oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_
     fs::create_directories(sUser);
     sUser.pop_back();
     oSRunResult oResult;
-    oResult.m_iExitCode = oRunProgram(
-        a_vArgs, a_sFolder.c_str(), {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + sUser, oChildSanitizerOptions()},
-        0, sOutput.c_str());
+    std::vector<std::string> vEnvironment = {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + sUser,
+                                             oChildSanitizerOptions()};
+    vEnvironment.insert(vEnvironment.end(), a_vEnvironment.begin(), a_vEnvironment.end());
+    oResult.m_iExitCode = oRunProgram(a_vArgs, a_sFolder.c_str(), vEnvironment, 0, sOutput.c_str());
     std::ifstream oFile(sOutput);
     oResult.m_sOutput.assign(std::istreambuf_iterator<char>(oFile), std::istreambuf_iterator<char>());
     return oResult;
+}
+
+// The environment of a run that plays its sound through SDL's "disk"
+// driver into a file of the folder: the sound banks are read then (without
+// an audio device the audio module starts none).
+std::vector<std::string> oDiskAudio(const std::string& a_sFolder)
+{
+    return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + a_sFolder + "audio.raw", "SDL_DISKAUDIODELAY=0"};
 }
 
 // Copies the folder a_sFrom to a_sTo (which must not exist) with every
@@ -333,17 +344,23 @@ struct oSDamageCase
     // reach once the first of them failed (a program whose vertex shader
     // is gone never reads its fragment shader).
     std::vector<const char*> m_vpAlso = {};
+    // The run plays its sound (oDiskAudio), so that the sound banks are
+    // read.
+    bool m_bAudio = false;
     // The run: the sample level ("-Level=1", its probes) unless the row is
     // of the sample scene; the game's own start (no "-Level=", the
     // engagement screen on its 60th frame, not probed); or a save slot's
     // run (a first run walks level 1's leader through its checkpoint, which
     // writes slot 0; the damaged run presses Return on the engagement screen
     // and ends on the main menu's 10th frame, which reads the slots).
+    // A difficulty run presses Return on the engagement screen and on the
+    // main menu and ends on the difficulty menu's 15th frame.
     enum class oERun
     {
         Level,
         Start,
         Slot,
+        Difficulty,
     } m_eRun = oERun::Level;
 };
 
@@ -382,6 +399,8 @@ constexpr const char* s_pPlayerProfile = "Korvel1/PlayerProfile.ob";
 constexpr const char* s_pPlayerProfileBackup = "Korvel1/PlayerProfile.BACKUP.ob";
 
 const char* const s_pLevelLoaded = "Legacy game: level 1 loaded";
+// The keys that drive a start to the difficulty menu.
+const char* const s_pToDifficultyMenu = "-keys=oCEngagementGs+10:Return,oCQ1MainMenuGs+15:Return";
 
 const oSDamageCase s_aDamageCases[] = {
     {{s_pSettings}, oEDamage::Emptied, 1, s_pNoArchive, false},
@@ -522,17 +541,17 @@ const oSDamageCase s_aDamageCases[] = {
 
 // --- Every other file of the sample root, by kind ---------------------------
 // The files of one kind are read by one code path: each of the five damages
-// is a row that damages them all in one start (the first is the one said;
-// a row's further named files must be named too). Files no run reads (the
-// sample's entity templates, audio banks, editor files, the legacy graphics
-// library's files, the world map and the intro, shader descriptions, the
-// gallery, the intro video with its music, material and shader, cheat
-// saves, collision files, the cooked meshes no level draws, the sample
-// arm's packed clip, the merge-mesh sample before its cook, and the difficulty menu's
-// pictures, which a level run never opens), and the sample's editor ini
-// (the config-entry object reads one optional value from it, which a
-// damaged file answers as a missing one does), are damaged in one start
-// of their own: nothing is said, and the level's frame stays right.
+// is a row that damages them all in one start, and each is said in its own
+// line (the row's line with the file it names put for each other). Files no
+// run of the table opens (NoRunOpensAFileTheTableCallsUnread watches the
+// runs' opened paths: the sample's entity templates, the other language's
+// voice bank, editor files, the legacy graphics library's files, the world
+// map and the intro, shader descriptions, the gallery, the video's
+// material source, cheat saves, collision files, the cooked meshes no level
+// draws, the sample arm's packed clip, the merge-mesh sample before its
+// cook, and the sources of the difficulty menu's pictures) are damaged in
+// one start of their own: nothing is said, and the level's frame stays
+// right.
 const std::vector<const char*> s_vpUnreadFiles = {
     "Levels/terrain_sample.level.ot", "@shaders/Terrain.px.ot", "@shaders/Grass_GS.px.ot", "@shaders/Particle.px.ot",
     "Entities/Chaser.ot", "Entities/Perceived.ot", "Entities/Pillar.ot", "Entities/Shown.ot", "Entities/Pickup.ot",
@@ -540,10 +559,8 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "Entities/Spreader.ot", "Entities/Spawner.ot", "Entities/Tester.ot", "Entities/Plate.ot",
     "Entities/CratePiece.ot", "Entities/Flow.ot", "Entities/Grass.ot", "Entities/Guard.ot", "Entities/Crate.ot",
     "Entities/SightArea.ot", "Entities/SpawnedChild.ot", "Entities/Walker.ot", "Entities/Dice.ot",
-    "Entities/Archer.ot", "Audio/Bank/Korvel1.bankset", "Audio/Bank/Tones/hum.ogg", "Audio/Bank/Tones/switch.wav",
-    "Audio/Bank/Tones/voice_fr.wav", "Audio/Bank/Tones/music.ogg", "Audio/Bank/Tones/voice_en.wav",
-    "Audio/Bank/Sample.bank", "Audio/Bank/Voice_FR.bank", "Audio/Bank/Voice_EN.bank", "oFMod.ini",
-    "Editor/Icon/16-clear-X.png", "Editor/Icon/16-arrow-down.png", "Editor/Icon/16-arrow-right.png",
+    "Entities/Archer.ot", "Audio/Bank/Voice_FR.bank", "Editor/Icon/16-clear-X.png", "Editor/Icon/16-arrow-down.png",
+    "Editor/Icon/16-arrow-right.png",
     "Editor/Icon/16-white.png", "Editor/Layouts/Sample.layout.ot", "Editor/Ui/SliderBg.png",
     "_Cooking/Editor/Icon/16-arrow-right.png.Texture.gen", "_Cooking/Editor/Icon/16-arrow-down.png.Texture.gen",
     "_Cooking/Editor/Icon/16-white.png.Texture.gen", "_Cooking/Editor/Icon/16-clear-X.png.Texture.gen",
@@ -573,7 +590,7 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "@shaders/DDPRP/PostProcess/DDPRP_FinalCompositing.px.ot", "@shaders/Q1_FinalCompositing.px.ot",
     "@shaders/DeferredGBufferTextured.px.ot", "@shaders/LensFlare.px.ot", "@shaders/DoFOnePass.px.ot",
     "@shaders/Q1_DeferredCompositing.px.ot", "@shaders/u_EmissiveColor.px.ot", "Galery1/Gal01_00.PNG",
-    "Galery1/Gal02_00.PNG", "Videos/Intro.ogg", "_Cheat_Saves/Chapter_2", "_Cheat_Saves/Chapter_1",
+    "Galery1/Gal02_00.PNG", "_Cheat_Saves/Chapter_2", "_Cheat_Saves/Chapter_1",
     "Collision/arch.ot", "Collision/crate.ot", "SAMPLEPIC.PNG",
     "_Cooking/Meshes/Origin/items!vieux!tonneau.fbx.Geometry.gen",
     "_Cooking/Meshes/Remaster/_remaster!item_ambiance_only_remaster!crabe!ia_crabe01.fbx.Geometry.gen",
@@ -582,11 +599,8 @@ const std::vector<const char*> s_vpUnreadFiles = {
     "Animations/Samples/wave_packed.oanim", "_Cooking/Animations/Samples/wave_packed.oanim.Animation.gen",
     "Ui/Menus/DifficultyEasy.png", "Ui/Menus/DifficultyNormal.png",
     "Ui/Menus/DifficultyHard.png", "Ui/Menus/DifficultyExtreme.png", "Ui/Menus/DifficultyLocked.png",
-    "_Cooking/Ui/Menus/DifficultyEasy.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyNormal.png.Texture.gen",
-    "_Cooking/Ui/Menus/DifficultyHard.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyExtreme.png.Texture.gen",
-    "_Cooking/Ui/Menus/DifficultyLocked.png.Texture.gen", "Sample.ini",
-    "Videos/Intro_934x694_30FPS_Q5.ogv", "Videos/VideoDecode.mat.ot", "_Cooking/Videos/VideoDecode.mat.ot.Material.gen",
-    "@shaders/VideoDecode.px.ot", "@shaders/VideoDecode.gl.px", "ShaderBlocks/TintBlock.sb.ot",
+    "Videos/VideoDecode.mat.ot", "@shaders/VideoDecode.px.ot",
+    "ShaderBlocks/TintBlock.sb.ot",
     "ShaderBlocks/GraphTint.px.ot", "ShaderNodes/inverse.shnode", "@shaders/GraphProgram.gl.pxt",
     "ShaderBlocks/GraphTint.gl.px",
     // The merge-mesh sample before its cook: its level, its prefab and its
@@ -672,8 +686,18 @@ const std::vector<const char*> s_vpCookedMeshes = {
     "_Cooking/Meshes/Remaster/personnages!trio!torvik!torvik.fbx.Geometry.gen",
     "_Cooking/Meshes/Remaster/personnages!trio!wuffel!wuffel.fbx.Geometry.gen",
     "_Cooking/Meshes/Samples/Cube.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/Floor.ogeo.Geometry.gen",
-    "_Cooking/Meshes/Samples/Title.mat.ot.Material.gen", "_Cooking/Meshes/Samples/arm.ogeo.Geometry.gen",
+    "_Cooking/Meshes/Samples/arm.ogeo.Geometry.gen",
     "_Cooking/Animations/Samples/wave.oanim.Animation.gen",
+};
+const std::vector<const char*> s_vpDifficultyPictures = {
+    "_Cooking/Ui/Menus/DifficultyEasy.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyNormal.png.Texture.gen",
+    "_Cooking/Ui/Menus/DifficultyHard.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyExtreme.png.Texture.gen",
+    "_Cooking/Ui/Menus/DifficultyLocked.png.Texture.gen",
+};
+// The level's cooked materials, whose sources this program cooks again:
+// the cooked file is a cache of its source.
+const std::vector<const char*> s_vpCookedMaterials = {
+    "_Cooking/Meshes/Samples/Title.mat.ot.Material.gen",
     "_Cooking/samples/Materials/default_particle.mat.ot.Material.gen",
     "_Cooking/samples/Materials/smoke.mat.ot.Material.gen",
 };
@@ -712,7 +736,7 @@ const std::vector<const char*> s_vpSources = {
     "Meshes/Origin/items/vieux/tonneau.fbx", "Meshes/Origin/decors/sol/ground.fbx",
     "Meshes/Origin/decors/ciel/sky.fbx", "Meshes/Samples/Floor.ogeo", "Meshes/Samples/Walker.ogeo",
     "Meshes/Samples/Cube.ogeo", "Meshes/Samples/TwoBones.ogeo", "Meshes/Samples/Title.mat.ot", "Meshes/Samples/Rock.ogeo",
-    "Meshes/Samples/arm.ogeo", "Animations/Samples/wave.oanim", "Meshes/Samples/ArmAnimatics.ot",
+    "Meshes/Samples/arm.ogeo", "Animations/Samples/wave.oanim",
     "samples/Materials/default_particle.png", "samples/Materials/default_particle.mat.ot",
     "samples/Materials/smoke.png", "samples/Materials/smoke.mat.ot",
     "Meshes/Remaster/personnages/amis/villageois banquet/torvik.fbx",
@@ -749,6 +773,7 @@ struct oSDamageKind
     oEPlace m_ePlace = oEPlace::Root;
     bool m_bRunFirst = false;
     bool m_bKeepSettings = false;
+    bool m_bAudio = false;
 };
 
 constexpr oEDamage s_aeFiveDamages[5] = {oEDamage::Emptied, oEDamage::Halved, oEDamage::Flipped, oEDamage::Folder,
@@ -790,6 +815,19 @@ std::vector<oSDamageKind> oDamageKinds()
     const char* const pFrontEnd = "Legacy game: level file LVL000\\LVL00.KWN is damaged; no level is loaded";
     const char* const pFrontEndGone = "Legacy game: level 0 cannot be loaded (LVL000\\LVL00.KWN is missing)";
     const char* const pRootLevel = "Level {root}Levels\\Game\\Game_Root.level.ot is damaged; it is not loaded";
+    const char* const pTitleCut =
+        "Warning: the cooked file \"{root}_Cooking\\Meshes\\Samples\\Title.mat.ot.Material.gen\" has no checksum (an "
+        "earlier format); it is cooked again from";
+    const char* const pVideoMaterialOld =
+        "Warning: the cooked file \"{root}_Cooking\\Videos\\VideoDecode.mat.ot.Material.gen\" has no checksum (an "
+        "earlier format); it is cooked again from";
+    const char* const pArm =
+        "Sample animatic arm: {root}Meshes\\Samples\\ArmAnimatics.ot is damaged; the arm is not shown";
+    const char* const pBank = "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is damaged";
+    const char* const pHumDamaged = "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is damaged (sound "
+                                    "Tones/hum.ogg: The file is damaged or is not a supported sound or bank file.)";
+    const char* const pHumGone = "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is damaged (sound "
+                                 "Tones/hum.ogg: File not found.)";
     // The player's files, each damaged alone after a first run wrote them.
     const char* const pProfiles = "Warning: the user profiles copy \"{user}Korvel\\UserProfiles.ob\" is damaged; the "
                                   "profiles were read from \"{user}Korvel\\UserProfiles.BACKUP.ob\", which is written "
@@ -898,6 +936,39 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, pMeshFlipped, false},
            {1, "items!caisse!crate.fbx.Geometry.gen\" is a folder; the resource is not loaded", false},
            {1, "items!caisse!crate.fbx.Geometry.gen\" does not exist; the resource is not loaded", false}}}},
+        // The difficulty menu's cooked pictures, read when the menu opens.
+        {s_vpDifficultyPictures, {}, oERun::Difficulty, false,
+         {{{1, "Warning: the cooked file \"{root}_Cooking\\Ui\\Menus\\DifficultyEasy.png.Texture.gen\" cannot be read",
+            false},
+           {1, "Warning: the cooked file \"{root}_Cooking\\Ui\\Menus\\DifficultyEasy.png.Texture.gen\" cannot be read",
+            false},
+           {1,
+            "Warning: the cooked file \"{root}_Cooking\\Ui\\Menus\\DifficultyEasy.png.Texture.gen\" is damaged (its "
+            "checksum does not match) and cannot be cooked again here; the resource is not loaded",
+            false},
+           {1,
+            "Warning: the cooked file \"{root}_Cooking\\Ui\\Menus\\DifficultyEasy.png.Texture.gen\" is a folder; the "
+            "resource is not loaded",
+            false},
+           {1,
+            "Warning: the cooked file \"{root}_Cooking\\Ui\\Menus\\DifficultyEasy.png.Texture.gen\" does not exist; "
+            "the resource is not loaded",
+            false}}}},
+        // The cooked materials: cut, one is taken for an earlier format and
+        // cooked again from its source (a cache made again, said, exit 0);
+        // damaged or a folder, it is made from its source, said as a fault.
+        {s_vpCookedMaterials, {}, oERun::Level, false,
+         {{{0, pTitleCut, false},
+           {0, pTitleCut, false},
+           {1,
+            "Warning: the cooked file \"{root}_Cooking\\Meshes\\Samples\\Title.mat.ot.Material.gen\" is damaged (its "
+            "checksum does not match); it is cooked again from",
+            false},
+           {1,
+            "Warning: the cooked file \"{root}_Cooking\\Meshes\\Samples\\Title.mat.ot.Material.gen\" is a folder; the "
+            "resource is made from",
+            false},
+           {1, "Title.mat.ot.Material.gen\" does not exist; the resource is not loaded", false}}}},
         {{"_Cooking/Ui/SystemFont.fnt.Font.gen"}, {}, oERun::Level, false,
          {{{1, pFont, true},
            {1, pFont, true},
@@ -982,6 +1053,118 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, "Lens1.png.Texture.gen\" is damaged (its checksum does not match) and cannot be cooked again here", false},
            {1, "Lens1.png.Texture.gen\" is a folder; the resource is not loaded", false},
            {1, "Lens1.png.Texture.gen\" does not exist; the resource is not loaded", false}}}},
+        // The sample arm's animatics: said, the level plays on without the
+        // arm (which stands clear of the probes).
+        {{"Meshes/Samples/ArmAnimatics.ot"}, {}, oERun::Level, false,
+         {{{1, pArm, true},
+           {1, pArm, true},
+           {1, pArm, true},
+           {1, "Sample animatic arm: {root}Meshes\\Samples\\ArmAnimatics.ot is a folder; the arm is not shown", true},
+           {1, "Sample animatic arm: {root}Meshes\\Samples\\ArmAnimatics.ot does not exist; the arm is not shown",
+            true}}}},
+        // The sound banks (read when the run plays its sound): each is said,
+        // the level plays on without its sounds.
+        {{"Audio/Bank/Sample.bank", "Audio/Bank/Voice_EN.bank"}, {}, oERun::Level, false,
+         {{{1, pBank, true},
+           {1, pBank, true},
+           {1, pBank, true},
+           {1, "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is a folder; its sounds are not played", true},
+           {1, "Audio: the sound bank \"Sample.bank\" of the bank set {root}Audio\\Bank\\Korvel1.bankset is not in "
+               "the resource root; its sounds are not played",
+            true}}},
+         oEPlace::Root, false, false, true},
+        // A bank's sounds: a bank stops at its first sound that does not
+        // read (the hum comes before the music and the voices), said with
+        // the sound.
+        {{"Audio/Bank/Tones/hum.ogg"},
+         {"Audio/Bank/Tones/music.ogg", "Audio/Bank/Tones/voice_en.wav", "Audio/Bank/Tones/voice_fr.wav"},
+         oERun::Level, false,
+         {{{1, pHumDamaged, true},
+           {1, pHumDamaged, true},
+           {1, pHumDamaged, true},
+           {1, pHumGone, true},
+           {1, pHumGone, true}}},
+         oEPlace::Root, false, false, true},
+        // A WAV file's samples carry no checksum and a cut one plays the
+        // samples it holds: halved or inverted in the middle, the chirp
+        // sounds otherwise, unsaid.
+        {{"Audio/Bank/Tones/switch.wav"}, {}, oERun::Level, false,
+         {{{1,
+            "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is damaged (sound Tones/switch.wav: The file is "
+            "damaged",
+            true},
+           {0, "", true},
+           {0, "", true},
+           {1, "(sound Tones/switch.wav: File not found.)", true},
+           {1, "(sound Tones/switch.wav: File not found.)", true}}},
+         oEPlace::Root, false, false, true},
+        // The game's bank set. Its inverted bytes fall in a comment, which
+        // the reader skips. A set that is a folder or gone is not looked
+        // for (the resource is not in the archives): the run plays without
+        // sound, unsaid.
+        {{"Audio/Bank/Korvel1.bankset"}, {}, oERun::Level, false,
+         {{{1, "Audio: the bank set {root}Audio\\Bank\\Korvel1.bankset is damaged; none of its sounds is played",
+            true},
+           {1, "Audio: the bank set {root}Audio\\Bank\\Korvel1.bankset names no bank; none of its sounds is played",
+            true},
+           {0, "", true},
+           {0, "", true},
+           {0, "", true}}},
+         oEPlace::Root, false, false, true},
+        // The intro video, which every start plays after the splash videos
+        // (the sample ships no other): one that does not open is said and
+        // skipped. Its stream carries page checksums that the decoder checks
+        // and skips over: halved or inverted in the middle it plays the
+        // pages that read, unsaid. A video the root does not hold is
+        // skipped unsaid, as the four splash videos the sample does not
+        // ship are.
+        {{"Videos/Intro_934x694_30FPS_Q5.ogv"}, {}, oERun::Start, false,
+         {{{1, "Video {root}Videos\\Intro_934x694_30FPS_Q5.ogv is damaged; the video is skipped", false},
+           {0, "", false},
+           {0, "", false},
+           {1, "Video {root}Videos\\Intro_934x694_30FPS_Q5.ogv is a folder; the video is skipped", false},
+           {0, "", false}}}},
+        // Its music: a folder is said and skips the video; the music streams
+        // as it plays, and a stream that does not read is not said (the
+        // video plays without it); gone, it is skipped as a music the root
+        // does not hold.
+        {{"Videos/Intro.ogg"}, {}, oERun::Start, false,
+         {{{0, "", false},
+           {0, "", false},
+           {0, "", false},
+           {1, "The video's music {root}Videos\\Intro.ogg is a folder; the video is skipped", false},
+           {0, "", false}}}},
+        // The video's picture shader, compiled when its first picture is
+        // drawn.
+        {{"@shaders/VideoDecode.gl.px"}, {}, oERun::Start, false,
+         {{{1, "@shaders/VideoDecode.gl.px is empty", false},
+           {1, "GLSL compile failed", false},
+           {1, "GLSL compile failed", false},
+           {1, "@shaders/VideoDecode.gl.px is a folder", false},
+           {1, "@shaders/VideoDecode.gl.px does not exist", false}}}},
+        // The video's cooked material: a cut one is taken for an earlier
+        // format and cooked again from its source, said; a damaged one is
+        // cooked again, said, and ends the run with 1.
+        {{"_Cooking/Videos/VideoDecode.mat.ot.Material.gen"}, {}, oERun::Start, false,
+         {{{0, pVideoMaterialOld, false},
+           {0, pVideoMaterialOld, false},
+           {1,
+            "Warning: the cooked file \"{root}_Cooking\\Videos\\VideoDecode.mat.ot.Material.gen\" is damaged (its "
+            "checksum does not match); it is cooked again from",
+            false},
+           {1, "Warning: the cooked file \"{root}_Cooking\\Videos\\VideoDecode.mat.ot.Material.gen\" is a folder; the "
+               "resource is made from",
+            false},
+           {1, "Warning: the cooked file \"{root}_Cooking\\Videos\\VideoDecode.mat.ot.Material.gen\" does not exist; "
+               "the resource is not loaded",
+            false}}}},
+        // Files read for optional values (the sample's editor ini, whose
+        // config-entry object reads one value; the audio module's ini): a
+        // damaged one answers as a missing one does, and the defaults are
+        // the sample's values.
+        {{}, {"Sample.ini", "oFMod.ini"}, oERun::Level, false,
+         {{{0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}, {0, "", true}}},
+         oEPlace::Root, false, false, true},
         // --- The player's files: said, never lost, exit code 0 ---------
         {{s_pProfiles}, {}, oERun::Level, false,
          {{{0, pProfiles, true, s_pProfilesBackup},
@@ -1073,6 +1256,7 @@ std::vector<oSDamageCase> oAllDamageCases()
                                rDamage.m_bFrameRight, rKind.m_ePlace, rKind.m_bRunFirst, rDamage.m_pMatches,
                                rKind.m_bSampleScene};
             oCase.m_bKeepSettings = rKind.m_bKeepSettings;
+            oCase.m_bAudio = rKind.m_bAudio;
             oCase.m_vpAlso = rKind.m_vpAlso;
             oCase.m_eRun = rKind.m_eRun;
             if (rKind.m_bSampleScene)
@@ -1112,6 +1296,35 @@ std::string oEnginePath(std::string a_sPath)
         if (rChar == '/')
             rChar = '\\';
     return a_sPath;
+}
+
+// The line a file of a row says: the row's line (a_pSaid) with the file
+// of the row it names (by its path in the program's form, else by its
+// name) put for a_pFile in the same form. A line that names no file of the
+// row ("GLSL compile failed") stands for each as it is.
+std::string oOwnLine(const std::string& a_sSaid, const std::vector<const char*>& a_rvpFiles, const char* a_pFile)
+{
+    const auto Forms = [](const char* a_pPath) {
+        return std::array<std::string, 3>{oEnginePath(a_pPath), a_pPath, fs::path(a_pPath).filename().string()};
+    };
+    const std::array<std::string, 3> aOwn = Forms(a_pFile);
+    for (std::size_t uForm = 0; uForm < aOwn.size(); ++uForm)
+        for (const char* pNamed : a_rvpFiles)
+        {
+            const std::string sNamed = Forms(pNamed)[uForm];
+            const std::size_t uAt = a_sSaid.find(sNamed);
+            if (uAt != std::string::npos)
+                return std::string(a_sSaid).replace(uAt, sNamed.size(), aOwn[uForm]);
+        }
+    return a_sSaid;
+}
+
+bool oSameTextNoCase(const std::string& a_sA, const std::string& a_sB)
+{
+    return a_sA.size() == a_sB.size() &&
+           std::equal(a_sA.begin(), a_sA.end(), a_sB.begin(), [](char a_cA, char a_cB) {
+               return std::tolower(static_cast<unsigned char>(a_cA)) == std::tolower(static_cast<unsigned char>(a_cB));
+           });
 }
 
 std::string oFileBytes(const std::string& a_sPath)
@@ -1261,12 +1474,15 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     // frames up to the probes' (the legacy camera settling) would be most of
     // a sanitised run's time.
     const bool bShortRun = !rCase.m_bFrameRight && rCase.m_eRun == oERun::Level && !rCase.m_bSampleScene;
-    const std::string sFrameAt = rCase.m_eRun == oERun::Start  ? "-saveframeat=60"
-                                 : rCase.m_eRun == oERun::Slot ? "-saveframeat=oCQ1MainMenuGs+10"
+    const std::string sFrameAt = rCase.m_eRun == oERun::Start        ? "-saveframeat=60"
+                                 : rCase.m_eRun == oERun::Slot       ? "-saveframeat=oCQ1MainMenuGs+10"
+                                 : rCase.m_eRun == oERun::Difficulty ? "-saveframeat=oCQ1DifficultySelectMenuGs+15"
                                  : bShortRun                   ? "-saveframeat=10"
                                                                : "-saveframeat=" + std::to_string(uSaveAt);
     if (rCase.m_eRun == oERun::Slot)
         vArgs.push_back("-keys=oCEngagementGs+10:Return");
+    if (rCase.m_eRun == oERun::Difficulty)
+        vArgs.push_back(s_pToDifficultyMenu);
     const std::string sFrame = m_oFolder.Native("frame.png");
     if (rCase.m_bRunFirst)
     {
@@ -1340,19 +1556,27 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
         const oCDamageLock oLock(rCase.m_eDamage == oEDamage::Locked ? sPlace + rCase.m_vpFiles[0] : std::string(),
                                  rCase.m_eDamage == oEDamage::Locked);
         // A run that waits on a file would hold the suite: bounded.
-        oRun = oRunKorvel(m_oFolder.Native(), vArgs, pProgram, true);
+        oRun = oRunKorvel(m_oFolder.Native(), vArgs, pProgram, true,
+                          rCase.m_bAudio ? oDiskAudio(m_oFolder.Native()) : std::vector<std::string>());
     }
     EXPECT_EQ(oRun.m_iExitCode, rCase.m_iExitCode) << oRun.m_sOutput;
     const std::string sSaid =
         oWithPaths(rCase.m_pSaid, oEnginePath(InRoot("")), oEnginePath(oUserFolder(m_oFolder.Native())));
     EXPECT_NE(oRun.m_sOutput.find(sSaid), std::string::npos) << sSaid << "\n" << oRun.m_sOutput;
-    // A damage that is said names every further file of the row (one that
-    // is not said, as a legacy file's inverted bytes that read as values,
-    // names none).
-    for (std::size_t i = 1; *rCase.m_pSaid != '\0' && i < rCase.m_vpFiles.size(); ++i)
+    // A damage that is said is said of every file of the row. A root file
+    // in its own line, the row's line with the file it names put for each
+    // other: each reaches the run's fault report alone, as the first does.
+    // The player's two copies of one save are said in one line, which names
+    // both. (A damage that is not said, as a legacy file's inverted bytes
+    // that read as values, names none.)
+    for (std::size_t i = 0; *rCase.m_pSaid != '\0' && i < rCase.m_vpFiles.size(); ++i)
     {
-        const std::string sName = fs::path(rCase.m_vpFiles[i]).filename().string();
-        EXPECT_NE(oRun.m_sOutput.find(sName), std::string::npos) << sName << "\n" << oRun.m_sOutput;
+        const std::string sOwn =
+            rCase.m_ePlace == oEPlace::Root
+                ? oWithPaths(oOwnLine(rCase.m_pSaid, rCase.m_vpFiles, rCase.m_vpFiles[i]), oEnginePath(InRoot("")),
+                             oEnginePath(oUserFolder(m_oFolder.Native())))
+                : fs::path(rCase.m_vpFiles[i]).filename().string();
+        EXPECT_NE(oRun.m_sOutput.find(sOwn), std::string::npos) << sOwn << "\n" << oRun.m_sOutput;
     }
     if (rCase.m_pMatches != nullptr)
     {
@@ -1412,6 +1636,63 @@ TEST_F(oProgramRunTest, EachFileOfTheSampleRootIsDamagedBySomeRow)
                 sMissing += sFile + "\n";
         }
     EXPECT_EQ(sMissing, "");
+}
+
+// The files the table calls unread are opened by no run the table makes:
+// the level run in each look, the game's start, the start driven to the
+// difficulty menu and the sample scene's, each with its sound played, are watched through the file layer's log of the
+// paths it is asked to open (the developer switch oOpenedFilesLogVariable),
+// so the list is checked against what the program does, not by hand.
+TEST_F(oProgramRunTest, NoRunOpensAFileTheTableCallsUnread)
+{
+    struct oSWatch
+    {
+        const char* m_pProgram;
+        std::vector<std::string> m_vArgs;
+    };
+    const oSWatch aWatches[] = {
+        {KORVEL_PROGRAM_PATH, {"-Level=1", "-saveframeat=10"}},
+        {KORVEL_PROGRAM_PATH, {"-Level=1", "-Look=original", "-saveframeat=10"}},
+        {KORVEL_PROGRAM_PATH, {"-saveframeat=60"}},
+        {KORVEL_PROGRAM_PATH, {s_pToDifficultyMenu, "-saveframeat=oCQ1DifficultySelectMenuGs+15"}},
+        {KORVEL_SAMPLE_SCENE_PATH, {"-saveframeat=2"}},
+    };
+    CopyRoot();
+    const std::string sRoot = fs::canonical(InRoot("")).string() + "/";
+    std::vector<std::string> vOpened;
+    for (const oSWatch& rWatch : aWatches)
+    {
+        const std::string sLog = m_oFolder.Native("opened.txt");
+        fs::remove(sLog);
+        std::vector<std::string> vArgs = rWatch.m_vArgs;
+        vArgs.push_back("-saveframe=" + m_oFolder.Native("frame.png"));
+        std::vector<std::string> vEnvironment = oDiskAudio(m_oFolder.Native());
+        vEnvironment.push_back(std::string(oOpenedFilesLogVariable) + "=" + sLog);
+        const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), vArgs, rWatch.m_pProgram, true, vEnvironment);
+        ASSERT_EQ(oRun.m_iExitCode, 0) << rWatch.m_vArgs.back() << "\n" << oRun.m_sOutput;
+        std::ifstream oLog(sLog);
+        std::string sLine;
+        std::size_t uLines = 0;
+        while (std::getline(oLog, sLine))
+        {
+            ++uLines;
+            std::error_code oError;
+            const fs::path oPath = fs::weakly_canonical(sLine, oError);
+            const std::string sPath = oError ? sLine : oPath.string();
+            if (sPath.compare(0, sRoot.size(), sRoot) == 0)
+                vOpened.push_back(sPath.substr(sRoot.size()));
+        }
+        EXPECT_GT(uLines, 0u) << "the switch logs nothing";
+    }
+    std::string sOpened;
+    for (const char* pUnread : s_vpUnreadFiles)
+        for (const std::string& rOpened : vOpened)
+            if (oSameTextNoCase(rOpened, pUnread))
+            {
+                sOpened += std::string(pUnread) + "\n";
+                break;
+            }
+    EXPECT_EQ(sOpened, "") << "files a run opens in the list of files no run reads";
 }
 
 // Without its resource root the program says which root it looked for,

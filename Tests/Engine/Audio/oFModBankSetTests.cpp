@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/oCFModEventCooker.h"
 #include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 
 #include <chrono>
 #include <filesystem>
@@ -111,6 +112,56 @@ TEST(FModBankSet, ReaderLoadsBanksSymbolsAndRefusesBadLines)
         EXPECT_EQ(oBankSetTestBankPaths(*pSet), r.m_vBanks) << r.m_pName;
         rSet.ReleaseResource();
         std::remove(sOutside.c_str());
+    }
+}
+
+// A bank the set names that is not in the root or does not load, and a set
+// that names no bank, are said with their files through the run's fault
+// report: the run ends with its fault code, the other banks load.
+TEST(FModBankSet, ABankThatDoesNotLoadIsSaidWithItsFileAndFailsTheRun)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<std::string> m_vLines;
+        std::vector<std::string> m_vSaid; // empty: nothing said, exit code 0
+    };
+    const oSCase aCases[] = {
+        {"whole", {"B=Main.bank"}, {}},
+        {"missing", {"B=Missing.bank", "B=Main.bank"},
+         {"Audio: the sound bank \"Missing.bank\" of the bank set ", "Test.bankset is not in the resource root; its "
+                                                                     "sounds are not played"}},
+        // Named with its language put in (1: "FR").
+        {"missing in a language", {"B=[LOC]/Missing.bank", "B=Main.bank"},
+         {"Audio: the sound bank \"FR\\Missing.bank\" of the bank set "}},
+        {"broken", {"B=Broken.bank", "B=Main.bank"},
+         {"Audio\\Broken.bank is damaged (line 2: unknown statement); its sounds are not played"}},
+        {"a folder", {"B=Folder.bank"}, {"Audio\\Folder.bank is a folder; its sounds are not played"}},
+        {"no bank", {"; a comment"}, {"Test.bankset names no bank; none of its sounds is played"}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSFModEventTestTree oTree("said", 1);
+        oTree.WriteTone("Audio/tone.wav", 440.0f, 0.1f);
+        oTree.WriteBank("Audio/Main.bank", oBankSetTestBank("main", 1, "tone.wav"));
+        oTree.WriteFile("Audio/Broken.bank", "bank 1\nnonsense\n");
+        std::filesystem::create_directories(oTree.Native("Audio/Folder.bank"));
+        oTree.WriteBankSet("Audio/Test.bankset", r.m_vLines);
+        oTree.Mount();
+        oClearRunExitCode();
+        testing::internal::CaptureStderr();
+        oCTResourceRef<oCFModEventProject> rSet;
+        oCFModEventProject* pSet = oTree.Resolve(rSet, "Test.bankset");
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        ASSERT_NE(pSet, nullptr);
+        EXPECT_EQ(oGetRunExitCode(), r.m_vSaid.empty() ? 0 : oRunFaultExitCode) << sSaid;
+        for (const std::string& rPart : r.m_vSaid)
+            EXPECT_NE(sSaid.find(rPart), std::string::npos) << rPart << "\n" << sSaid;
+        if (r.m_vSaid.empty())
+            EXPECT_EQ(sSaid.find("Audio: "), std::string::npos) << sSaid;
+        rSet.ReleaseResource();
+        oClearRunExitCode();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Kernel/Hash/oHash.h"
+#include "Engine/Game/Achievements/oSAchievementState.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveImage.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -501,4 +503,120 @@ TEST(oCQ1SavesSceneContext, ARefusedSaveFileLeavesTheLiveSettingsAndSlotAsTheyWe
     EXPECT_TRUE(oRecord.m_bOk);
     EXPECT_FLOAT_EQ(oLiveSettings.m_fMusicVolume, 0.25f);
     EXPECT_EQ(oLiveSettings.m_uLanguage, 3u);
+}
+
+namespace
+{
+// One player file, written from a stored object, and a live object of the
+// same class that holds other values.
+struct oSPlayerFileCase
+{
+    const char* m_pName;
+    std::vector<std::uint8_t> m_vFile;
+    // A live object with values of its own, made anew for each load.
+    std::unique_ptr<oISerializable> (*m_pfnMakeLive)();
+    // Bytes from m_uSparseFrom to m_uSparseTo (the inside of the slot's
+    // 184 KB image) are walked in large steps, the rest one by one.
+    std::size_t m_uSparseFrom;
+    std::size_t m_uSparseTo;
+};
+
+std::unique_ptr<oISerializable> LiveSettings()
+{
+    auto pSettings = std::make_unique<oCQ1SettingsProfile>();
+    pSettings->m_fSfxVolume = 0.5f;
+    pSettings->m_uWidth = 800;
+    pSettings->m_sDisplayName = oCString("Live");
+    return pSettings;
+}
+
+std::unique_ptr<oISerializable> LiveProfile()
+{
+    auto pProfile = std::make_unique<oCQ1PlayerProfile>();
+    pProfile->m_uLastSlot = 3;
+    pProfile->GetProgression().AddUInt(11, 40);
+    return pProfile;
+}
+
+std::unique_ptr<oISerializable> LiveSlot()
+{
+    auto pSlot = std::make_unique<oCQ1GameSaveSlot>();
+    pSlot->ResetSave();
+    pSlot->m_uChapter = 5;
+    pSlot->GetImage()[100] = 9;
+    return pSlot;
+}
+
+std::vector<oSPlayerFileCase> PlayerFileCases()
+{
+    oCQ1SettingsProfile oSettings;
+    oSettings.m_bWindowed = true;
+    oSettings.m_sDisplayName = oCString("Screen 2");
+    oSettings.m_uWidth = 1024;
+    oSettings.m_uHeight = 768;
+    oSettings.m_fMusicVolume = 0.25f;
+    oSettings.m_uLanguage = 4;
+    oSettings.m_vuKeyBindings[3] = 77;
+    oCQ1PlayerProfile oProfile;
+    oProfile.m_uLastSlot = 7;
+    oProfile.m_bExtremeUnlocked = true;
+    oProfile.GetProgression().SetBool(23);
+    oProfile.GetProgression().AddUInt(20, 1234);
+    oCQ1GameSaveSlot oSlot;
+    FillSlot(oSlot);
+    std::vector<oSPlayerFileCase> vCases;
+    vCases.push_back({"settings", oQ1SavedFile(oSettings), &LiveSettings, 0, 0});
+    vCases.push_back({"player profile", oQ1SavedFile(oProfile), &LiveProfile, 0, 0});
+    // The slot's image starts after its class table and the game save's
+    // record; its values follow the image.
+    std::vector<std::uint8_t> vSlotFile = oQ1SavedFile(oSlot);
+    const std::size_t uImage = oQ1Find(vSlotFile, std::vector<std::uint8_t>(oSlot.GetImage(), oSlot.GetImage() + 64));
+    EXPECT_NE(uImage, std::string::npos);
+    const std::size_t uSparseFrom = uImage == std::string::npos ? 0 : uImage + 16;
+    const std::size_t uSparseTo = uImage == std::string::npos ? 0 : uImage + oCQ1GameSaveSlot::ImageSize - 16;
+    vCases.push_back({"save slot", std::move(vSlotFile), &LiveSlot, uSparseFrom, uSparseTo});
+    return vCases;
+}
+} // namespace
+
+// Every player file damaged by one byte (each byte of the records turned
+// over) or cut at any length, loaded straight into a live object with the
+// object loader: a file that is refused leaves the object exactly as it
+// was, even when the damage lies after the whole record (its end marker).
+TEST(oCQ1PlayerFiles, ARefusedFileLoadedIntoALiveObjectChangesNothing)
+{
+    oSetAchievementsEnabled(false);
+    for (const oSPlayerFileCase& rCase : PlayerFileCases())
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        const std::vector<std::uint8_t>& rvFile = rCase.m_vFile;
+        // The whole file reads into the live object.
+        {
+            const std::unique_ptr<oISerializable> pLive = rCase.m_pfnMakeLive();
+            ASSERT_TRUE(oQ1LoadFile(rvFile, *pLive));
+            EXPECT_EQ(oQ1SavedFile(*pLive), rvFile);
+        }
+        const std::size_t uSize = rvFile.size();
+        const std::vector<std::uint8_t> vBefore = oQ1SavedFile(*rCase.m_pfnMakeLive());
+        std::uint32_t uRefused = 0, uChanged = 0;
+        std::string sFirstChanged;
+        for (int iKind = 0; iKind < 2; ++iKind)
+            for (std::size_t uAt = 0; uAt < uSize; uAt += (uAt >= rCase.m_uSparseFrom && uAt + 4099 < rCase.m_uSparseTo) ? 4099 : 1)
+            {
+                std::vector<std::uint8_t> vDamaged = rvFile;
+                if (iKind == 0)
+                    vDamaged[uAt] ^= 0xFF;
+                else
+                    vDamaged.resize(uAt);
+                const std::unique_ptr<oISerializable> pLive = rCase.m_pfnMakeLive();
+                if (!oQ1LoadFile(vDamaged, *pLive))
+                {
+                    ++uRefused;
+                    if (oQ1SavedFile(*pLive) != vBefore && uChanged++ == 0)
+                        sFirstChanged = (iKind == 0 ? "byte turned over at " : "cut at ") + std::to_string(uAt);
+                }
+            }
+        EXPECT_GT(uRefused, 0u);
+        EXPECT_EQ(uChanged, 0u) << "refused files that changed the live object, the first " << sFirstChanged;
+    }
 }

@@ -102,10 +102,13 @@ public:
         std::error_code oError;
         std::filesystem::remove_all(s_oGameTestUserFolder, oError);
     }
-    std::string Settings() const { return (s_oGameTestUserFolder / "Korvel1" / "Settings.ob").string(); }
-    void Write(const std::vector<std::uint8_t>& a_rvBytes) const
+    std::string Settings(bool a_bBackup = false) const
     {
-        std::ofstream oFile(Settings(), std::ios::binary);
+        return (s_oGameTestUserFolder / "Korvel1" / (a_bBackup ? "Settings.BACKUP.ob" : "Settings.ob")).string();
+    }
+    void Write(const std::vector<std::uint8_t>& a_rvBytes, bool a_bBackup = false) const
+    {
+        std::ofstream oFile(Settings(a_bBackup), std::ios::binary);
         oFile.write(reinterpret_cast<const char*>(a_rvBytes.data()), std::streamsize(a_rvBytes.size()));
     }
 
@@ -196,6 +199,7 @@ TEST(oCQ1Game, SetupTakesTheSettingsProfileOnlyFromAWholeFile)
         float m_fVibration;
         bool m_bAutoSave;
         std::uint32_t m_uGameLanguage; // "GAM" afterwards
+        oEFile m_eBackup = oEFile::Missing; // Valid, Damaged or Missing
     };
     const oSSetupCase aCases[] = {
         {"missing", oEFile::Missing, 29, 1.0f, true, 1},
@@ -208,6 +212,13 @@ TEST(oCQ1Game, SetupTakesTheSettingsProfileOnlyFromAWholeFile)
         {"vibration 1.5", oEFile::VibrationAboveOne, 2, 1.0f, false, 2},
         // The language follows the platform: the profile's is not applied.
         {"valid, platform language", oEFile::ValidPlatformLanguage, 2, 0.25f, false, 1},
+        // A main file that does not read gives way to a backup that does.
+        {"damaged, good backup", oEFile::Damaged, 2, 0.25f, false, 2, oEFile::Valid},
+        {"truncated, good backup", oEFile::Truncated, 2, 0.25f, false, 2, oEFile::Valid},
+        {"missing, good backup", oEFile::Missing, 2, 0.25f, false, 2, oEFile::Valid},
+        {"damaged, damaged backup", oEFile::Damaged, 29, 1.0f, true, 1, oEFile::Damaged},
+        // The main file wins over its backup.
+        {"valid, damaged backup", oEFile::Valid, 2, 0.25f, false, 2, oEFile::Damaged},
     };
     for (const oSSetupCase& rCase : aCases)
     {
@@ -223,6 +234,13 @@ TEST(oCQ1Game, SetupTakesTheSettingsProfileOnlyFromAWholeFile)
         if (rCase.m_eFile == oEFile::VibrationAboveOne)
             oWritten.m_fVibrationForce = 1.5f;
         std::vector<std::uint8_t> vImage = GameTestImage(oWritten);
+        if (rCase.m_eBackup != oEFile::Missing)
+        {
+            std::vector<std::uint8_t> vBackup = vImage;
+            if (rCase.m_eBackup == oEFile::Damaged)
+                vBackup.back() ^= 0x40;
+            oFolder.Write(vBackup, true);
+        }
         if (rCase.m_eFile == oEFile::Damaged)
             vImage.back() ^= 0x40;
         if (rCase.m_eFile == oEFile::Truncated)

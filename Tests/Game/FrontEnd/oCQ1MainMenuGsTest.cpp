@@ -371,7 +371,7 @@ TEST(oCQ1ModalSystemMessageGs, TheBackPromptShowsWhenAskedAndCancels)
 }
 
 // A chapter save starts play from slot 0 as a continue; a save that is
-// missing or does not load leaves slot 0 reset and starts nothing.
+// missing or does not load leaves slot 0 as it was and starts nothing.
 TEST(oCQ1MainMenuGs, AChapterSaveThatDoesNotLoadStartsNothing)
 {
     oCResourcesTestTree oTree;
@@ -402,7 +402,7 @@ TEST(oCQ1MainMenuGs, AChapterSaveThatDoesNotLoadStartsNothing)
         ASSERT_TRUE(oGame.PushState(oTime, pMenu));
         const oCResourceRef oSave(oSStringRef("_Cheat_Saves"), oSStringRef(rCase.m_pcFile), nullptr);
         EXPECT_EQ(pMenu->StartFromChapter(oSave), rCase.m_bStarts) << rCase.m_pcFile;
-        EXPECT_EQ(pSaves->GetQ1Slot(0)->m_uChapter, rCase.m_bStarts ? 4u : 1u) << rCase.m_pcFile;
+        EXPECT_EQ(pSaves->GetQ1Slot(0)->m_uChapter, rCase.m_bStarts ? 4u : 6u) << rCase.m_pcFile;
         oGame.Update(oTime);
         auto* pPlay = dynamic_cast<oCQ1PlayGs*>(oGame.GetTopState());
         EXPECT_EQ(pPlay != nullptr, rCase.m_bStarts) << rCase.m_pcFile;

@@ -59,8 +59,9 @@ inline std::vector<std::uint8_t> oQ1SavedFile(oISerializable& a_rObject)
 inline bool oQ1LoadFile(const std::vector<std::uint8_t>& a_rvBytes, oISerializable& a_rObject)
 {
     oCTVector<std::uint8_t> v;
-    for (std::uint8_t u : a_rvBytes)
-        v.Add(u);
+    v.SetCount(std::uint32_t(a_rvBytes.size()));
+    if (!a_rvBytes.empty())
+        std::memcpy(v.Data(), a_rvBytes.data(), a_rvBytes.size());
     return LoadFromBinaryBuffer(v, &a_rObject);
 }
 

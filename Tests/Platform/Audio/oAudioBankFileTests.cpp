@@ -108,6 +108,11 @@ TEST(AudioBankFile, RefusesBadTextNamingTheLine)
         {"bank 1\nbus SFX\n", "line 2: unknown statement"},
         {"bank 1\nevent a\n", "line 2: unknown statement"},
         {"bank 1\nbus bus:/\r\r\n", "line 2: control character"},
+        // Inverted ASCII bytes, in a statement or in a comment, and a cut
+        // UTF-8 sequence are damage.
+        {"bank 1\nbus bus:/\x9e\x8d\x9a\n", "line 2: a line that is not UTF-8 text"},
+        {"bank 1\n# a comment \xdf\x9e\n", "line 2: a line that is not UTF-8 text"},
+        {"bank 1\nbus bus:/caf\xc3\n", "line 2: a line that is not UTF-8 text"},
     };
     for (const oSCase& r : aCases)
     {

@@ -10,6 +10,12 @@
 // with O_WRONLY or O_RDWR the file is opened as asked (a folder is still
 // refused). The descriptor is close-on-exec and blocking once open; -1 on
 // failure.
+//
+// A developer switch: with the environment variable KORVEL_OPENED_FILES
+// naming a file, every path asked for here (opened or not) is appended to
+// that file, one a line, as it is asked for; the damage sweep and the
+// program-run tests learn from it which files a run opens.
+constexpr const char* oOpenedFilesLogVariable = "KORVEL_OPENED_FILES";
 int oOpenRegularFileDescriptor(const char* a_pNativePath, int a_iFlags, int a_iMode = 0666);
 
 // The same as a binary read-only stream ("rb"); null on failure.

@@ -1,5 +1,7 @@
 #include "Engine/Cinematics/Video/oCVideoGs.h"
 
+#include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Engine/Cinematics/Video/oIVideoDecoder.h"
 #include "Engine/Game/oCGameUiDesktop.h"
@@ -8,6 +10,7 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include <algorithm>
+#include <string>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCVideoGs, oCVideoGs::ClassId, oIAutoPopGs, oEMetaRoute::Virtual)
 
@@ -70,6 +73,20 @@ void oCVideoGs::PlacePicture(std::int32_t a_iScaleMode, std::int32_t a_iPictureW
     a_aiOut[3] = iHeight;
 }
 
+void oCVideoGs::SaySkipped(const oCResourceRef& a_rFile, const char* a_pWhat)
+{
+    oCString sPath;
+    a_rFile.GetFullPath(sPath);
+    const oCString sState = oUnusableFileState(oSStringRef(sPath));
+    // A file the root does not hold is no fault: the root ships the videos
+    // it has.
+    if (sPath.IsEmpty() || sState.Equals(oSStringRef("does not exist")))
+        return;
+    const std::string sLine =
+        std::string(a_pWhat) + " " + sPath.GetText() + " " + sState.GetText() + "; the video is skipped";
+    oReportRunFault(sLine.c_str());
+}
+
 void oCVideoGs::Enter(const oSTime& a_rTime)
 {
     oIAutoPopGs::Enter(a_rTime);
@@ -79,6 +96,7 @@ void oCVideoGs::Enter(const oSTime& a_rTime)
         oCVideo* pVideo = m_rVideo.GetResource();
         if (pVideo == nullptr || !pVideo->IsLoaded())
         {
+            SaySkipped(m_rVideo, "Video");
             RequestClose();
             return;
         }
@@ -86,6 +104,7 @@ void oCVideoGs::Enter(const oSTime& a_rTime)
             pVideo->m_iPictureFormat = m_iPictureFormat;
         if (!pVideo->Open(0.0f))
         {
+            SaySkipped(m_rVideo, "Video");
             RequestClose();
             return;
         }
@@ -95,6 +114,10 @@ void oCVideoGs::Enter(const oSTime& a_rTime)
         // A picture without area has no place (and nothing to show).
         if (oPicture.m_iX <= 0 || oPicture.m_iY <= 0 || m_pTexture.Get() == nullptr || pDesktop == nullptr)
         {
+            // A file without a picture is the file's fault; a desktop or
+            // texture that is missing is not.
+            if (oPicture.m_iX <= 0 || oPicture.m_iY <= 0)
+                SaySkipped(m_rVideo, "Video");
             RequestClose();
             return;
         }
@@ -132,7 +155,10 @@ void oCVideoGs::Enter(const oSTime& a_rTime)
         if (pMusic != nullptr && !pMusic->m_bDefaultContent)
             pMusic->Play();
         else
+        {
+            SaySkipped(m_rMusic, "The video's music");
             RequestClose();
+        }
     }
 }
 

@@ -21,7 +21,10 @@ class oCUIWindow;
 //
 // A video that does not resolve to a loaded one, fails to open or has no
 // picture, or music that is set but does not load, finishes the state at
-// entry; no message is written.
+// entry. When its file is in the root (damaged, a folder, a pipe) that is
+// said with the file through the run's fault report (oReportRunFault); a
+// file the root does not hold is skipped unsaid (a root ships the videos
+// it has).
 class oCVideoGs : public oIAutoPopGs
 {
     oMETA_CLASS_DECLARE(oCVideoGs);
@@ -69,6 +72,9 @@ public:
 
 private:
     void CloseWindows();
+    // Says that a_rFile (the video or its music), which is in the root,
+    // could not be used; a_pWhat names it in the line.
+    static void SaySkipped(const oCResourceRef& a_rFile, const char* a_pWhat);
 
     oCTResourcePtr<oCTexture> m_pTexture;
     oCUIPicture* m_pPicture = nullptr;

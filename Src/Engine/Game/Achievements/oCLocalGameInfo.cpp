@@ -254,8 +254,9 @@ bool CopyReads(oSSaveSystem& a_rSystem, const oCString& a_rsRecordName)
 
 const char* CopyState(const oCString& a_rsPath)
 {
-    if (oFolderExists(oSStringRef(a_rsPath)))
-        return "a folder";
+    // A folder, a named pipe or a device is named as what it is.
+    if (const char* pKind = oNotAFileKind(oSStringRef(a_rsPath)))
+        return pKind;
     return oFileExists(oSStringRef(a_rsPath)) ? "damaged" : "missing";
 }
 

@@ -5,6 +5,8 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClass.h"
 
+#include <utility>
+
 oMETA_CLASS_DEFINE_ABSTRACT(oIAchievementProgression, oIAchievementProgression::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
 
@@ -122,6 +124,21 @@ void oIAchievementProgression::DestroyValues()
     m_vpValues.Clear();
 }
 
+void oIAchievementProgression::TakeValuesFrom(oIAchievementProgression& a_rRead)
+{
+    const bool bWasRegistered = m_bRegistered;
+    if (bWasRegistered)
+        Unbind();
+    DestroyValues();
+    if (a_rRead.m_bRegistered)
+        a_rRead.Unbind();
+    m_vpValues = std::move(a_rRead.m_vpValues);
+    a_rRead.m_vpValues.Clear();
+    if (bWasRegistered)
+        Bind();
+    UnlockCompleted();
+}
+
 void oIAchievementProgression::SetBool(std::uint32_t a_uIndex)
 {
     if (oCAchievedBool* pValue = GetValueOf<oCAchievedBool>(a_uIndex))
@@ -184,7 +201,7 @@ bool oIAchievementProgression::Serialize(oISerializer& a_rSerializer)
                 m_vpValues.RemoveAt(i);
         if (bWasRegistered)
             Bind();
-        if (bDone)
+        if (bDone && !m_bReadsQuietly)
             UnlockCompleted();
     }
     return bDone;

@@ -86,6 +86,13 @@ public:
     // Unregisters and deletes every value; the vector is freed.
     void DestroyValues();
     bool IsBound() const { return m_bRegistered; }
+    // A progression that only holds what a loader read for another (a copy
+    // kept until the file is accepted) unlocks nothing when it reads.
+    void SetReadsQuietly(bool a_bQuiet) { m_bReadsQuietly = a_bQuiet; }
+    // The values of a_rRead replace these (a_rRead is left without values),
+    // bound again when this progression was bound; then every completed
+    // goal is unlocked, as after a read.
+    void TakeValuesFrom(oIAchievementProgression& a_rRead);
 
     // By index. Each does nothing when the index is beyond the values or the
     // value there is not of the kind the operation needs.
@@ -111,4 +118,5 @@ private:
 
     oCTVector<oIAchievedValue*> m_vpValues; // owned
     bool m_bRegistered = false;
+    bool m_bReadsQuietly = false;
 };

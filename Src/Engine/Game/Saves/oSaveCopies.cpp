@@ -50,8 +50,9 @@ namespace
 // How a file that did not read stands, for the message.
 const char* FileState(const oCString& a_rsPath, oESaveStatus a_eStatus)
 {
-    if (oFolderExists(oSStringRef(a_rsPath)))
-        return "a folder";
+    // A folder, a named pipe or a device is named as what it is.
+    if (const char* pKind = oNotAFileKind(oSStringRef(a_rsPath)))
+        return pKind;
     if (a_eStatus == oESaveStatus::Missing)
         return "missing";
     if (a_eStatus == oESaveStatus::Unreadable)
@@ -86,10 +87,11 @@ oESaveCopies oTendSaveCopies(const oSSaveSystem& a_rSystem, oSSaveRecord& a_rRec
         const oCString& rsBad = bMainReads ? sBackup : sMain;
         const char* pState = FileState(rsBad, bMainReads ? eBackup : eMain);
         oCTVector<std::uint8_t> vBytes;
-        // A folder at the bad path is moved aside first: the good bytes
-        // cannot take its place otherwise, and it is not ours to delete.
+        // A folder, pipe or device at the bad path is moved aside first:
+        // the good bytes cannot take a folder's place, and none of them is
+        // ours to delete.
         oCString sKept;
-        const bool bPlace = !oFolderExists(oSStringRef(rsBad)) ||
+        const bool bPlace = !oNotAFileKind(oSStringRef(rsBad)) ||
                             oMoveSaveFileAside(rsBad, sStamp, sKept);
         if (bPlace && oReadFileBytes(rsGood.GetText(), vBytes) &&
             oReplaceFileBytes(rsBad.GetText(), vBytes.Data(), vBytes.Count()))
@@ -104,10 +106,11 @@ oESaveCopies oTendSaveCopies(const oSSaveSystem& a_rSystem, oSSaveRecord& a_rRec
         return oESaveCopies::NotRepaired;
     }
 
+    // Named before it is moved: afterwards nothing stands there.
+    const char* pMainState = FileState(sMain, eMain);
     oCString sMainKept, sBackupKept;
     const bool bMainMoved = oMoveSaveFileAside(sMain, sStamp, sMainKept);
     const bool bBackupMoved = oMoveSaveFileAside(sBackup, sStamp, sBackupKept);
-    const char* pMainState = FileState(sMain, eMain);
     if (!bMainMoved || !bBackupMoved)
     {
         a_rRecord.m_bWriteHeld = true;

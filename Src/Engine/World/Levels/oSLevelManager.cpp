@@ -142,11 +142,8 @@ oSLoadedLevel* oSLevelManager::ReadNewRecord(const oCResourceRef& a_rKey)
         // and the run ends with the fault code once it went on without it.
         oCString sPath;
         a_rKey.GetFullPath(sPath);
-        const char* pKind = sPath.IsEmpty() ? nullptr : oNotAFileKind(oSStringRef(sPath));
-        const std::string sWhy = pKind                                    ? std::string("is ") + pKind
-                                 : !sPath.IsEmpty() && !oFileExists(oSStringRef(sPath)) ? std::string("does not exist")
-                                 : !sPath.IsEmpty()                       ? std::string("is damaged")
-                                                                          : std::string("cannot be found");
+        const std::string sWhy =
+            sPath.IsEmpty() ? std::string("cannot be found") : oUnusableFileState(oSStringRef(sPath)).GetText();
         const std::string sLine = std::string("Level ") + (sPath.IsEmpty() ? "(no path)" : sPath.GetText()) + " " +
                                   sWhy + "; it is not loaded";
         oReportRunFault(sLine.c_str());

@@ -1,3 +1,4 @@
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Cinematics/Video/oCVideoGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
@@ -9,6 +10,9 @@
 #include "VideoTestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 // Fit keeps the ratio with the wider side filling; stretch fills; native
 // keeps the size, clipped to the desktop and centred.
@@ -205,17 +209,24 @@ TEST_F(oCVideoGsTest, FailuresEndTheStateAtEntry)
     AddFile("silent.ogv", oEncodeOgg(oTone));
     AddFile("riff.ogv", {'R', 'I', 'F', 'F', 1, 2, 3, 4});
     AddFile("clip.ogv", oWriteSampleVideo(FlatVideo(3)));
+    std::filesystem::create_directory(m_oFolder.Native("folder.ogv"));
+    m_pArchive->AddEntry(oSStringRef(m_oFolder.Engine("folder.ogv")), oSStringRef("folder.ogv"));
+    // What is said (through the run's fault report) of a file the root
+    // holds and that cannot be used; a file the root does not hold is
+    // skipped unsaid.
     struct oSCase
     {
         const char* m_pWhat;
         const char* m_pVideo;
         const char* m_pMusic;
+        const char* m_pSaid; // null: nothing
     };
     const oSCase aCases[] = {
-        {"a missing video", "absent.ogv", nullptr},
-        {"a refused file", "riff.ogv", nullptr},
-        {"a picture of 0 by 0", "silent.ogv", nullptr},
-        {"a missing music", "clip.ogv", "absent.ogg"},
+        {"a missing video", "absent.ogv", nullptr, nullptr},
+        {"a refused file", "riff.ogv", nullptr, "riff.ogv is damaged; the video is skipped"},
+        {"a folder", "folder.ogv", nullptr, "folder.ogv is a folder; the video is skipped"},
+        {"a picture of 0 by 0", "silent.ogv", nullptr, "silent.ogv is damaged; the video is skipped"},
+        {"a missing music", "clip.ogv", "absent.ogg", nullptr},
     };
     oCUIWindow* pDesktop = DesktopWindow();
     ASSERT_NE(pDesktop, nullptr);
@@ -230,8 +241,17 @@ TEST_F(oCVideoGsTest, FailuresEndTheStateAtEntry)
     for (const oSCase& r : aCases)
     {
         // The stack removes a state that finished at entry at once.
+        oClearRunExitCode();
+        testing::internal::CaptureStderr();
         Push(r.m_pVideo, r.m_pMusic);
+        const std::string sSaid = testing::internal::GetCapturedStderr();
         EXPECT_EQ(m_oGame.GetStateCount(), 0u) << r.m_pWhat;
+        EXPECT_EQ(oGetRunExitCode(), r.m_pSaid ? oRunFaultExitCode : 0) << r.m_pWhat << "\n" << sSaid;
+        if (r.m_pSaid)
+            EXPECT_NE(sSaid.find(r.m_pSaid), std::string::npos) << r.m_pWhat << "\n" << sSaid;
+        else
+            EXPECT_EQ(sSaid.find("Video "), std::string::npos) << r.m_pWhat << "\n" << sSaid;
+        oClearRunExitCode();
         EXPECT_EQ(Children(), uChildren) << r.m_pWhat << ": the windows went with it";
         if (r.m_pMusic)
         {

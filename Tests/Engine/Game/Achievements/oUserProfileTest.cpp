@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -331,7 +333,7 @@ TEST_F(oCGlobalGameInfoTest, AGoodCopyOfTheProfilesIsWrittenBackOverTheBadOne)
     struct oSCase
     {
         const char* m_pName;
-        const char* m_pMain;   // "good", "bytes:<text>", "folder" or null (none)
+        const char* m_pMain;   // "good", "bytes:<text>", "folder", "pipe" or null (none)
         const char* m_pBackup;
         const char* m_pReported; // the copy named as bad ("main", "backup") or null
         const char* m_pState;    // its state in the message
@@ -344,6 +346,9 @@ TEST_F(oCGlobalGameInfoTest, AGoodCopyOfTheProfilesIsWrittenBackOverTheBadOne)
         {"backup damaged", "good", "bytes:damaged", "backup", "damaged", true},
         {"backup halved", "good", "half", "backup", "damaged", true},
         {"backup a folder", "good", "folder", "backup", "a folder", false},
+        // A named pipe is named as what it is, and never waited on.
+        {"main a named pipe", "pipe", "good", "main", "a named pipe", true},
+        {"backup a named pipe", "good", "pipe", "backup", "a named pipe", true},
         {"backup missing", "good", nullptr, nullptr, nullptr, false},
         {"both good", "good", "good", nullptr, nullptr, true},
     };
@@ -368,6 +373,8 @@ TEST_F(oCGlobalGameInfoTest, AGoodCopyOfTheProfilesIsWrittenBackOverTheBadOne)
             const std::string sWhat(a_pWhat);
             if (sWhat == "folder")
                 std::filesystem::create_directory(oFolder.Native(a_sName));
+            else if (sWhat == "pipe")
+                ASSERT_EQ(::mkfifo(oFolder.Native(a_sName).c_str(), 0600), 0);
             else if (sWhat == "good")
                 oFolder.Write(a_sName, sGood);
             else if (sWhat == "half")

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -35,6 +37,7 @@ enum class oEState
     Good,
     Damaged, // the last byte inverted: the checksum does not match
     Folder,
+    Pipe, // a named pipe, which no reader may wait on
 };
 
 // The names in the folder that end in ".damaged".
@@ -72,6 +75,13 @@ TEST(oSaveCopies, EachStateOfTheTwoFilesIsTendedAndSaidOnce)
          "Slot.BACKUP.ob\" is damaged; it was read from \"", 0},
         {"main a folder", oEState::Folder, oEState::Good, oESaveCopies::Repaired,
          "Slot.ob\" is a folder; it was read from \"", 1},
+        // A named pipe is said and set aside as a folder is.
+        {"main a named pipe", oEState::Pipe, oEState::Good, oESaveCopies::Repaired,
+         "Slot.ob\" is a named pipe; it was read from \"", 1},
+        {"backup a named pipe", oEState::Good, oEState::Pipe, oESaveCopies::Repaired,
+         "Slot.BACKUP.ob\" is a named pipe; it was read from \"", 1},
+        {"both named pipes", oEState::Pipe, oEState::Pipe, oESaveCopies::MovedAside,
+         "Slot.ob\" is a named pipe and has no backup that reads; kept as \"", 2},
         {"both damaged", oEState::Damaged, oEState::Damaged, oESaveCopies::MovedAside,
          "Slot.ob\" is damaged and has no backup that reads; kept as \"", 2},
         {"main damaged, no backup", oEState::Damaged, oEState::Absent, oESaveCopies::MovedAside,
@@ -91,13 +101,19 @@ TEST(oSaveCopies, EachStateOfTheTwoFilesIsTendedAndSaidOnce)
                 fs::create_directory(oFolder.Native(a_pFile));
                 return;
             }
+            if (a_eState == oEState::Pipe)
+            {
+                ASSERT_EQ(::mkfifo(oFolder.Native(a_pFile).c_str(), 0600), 0);
+                return;
+            }
             if (a_eState == oEState::Damaged)
                 sBytes.back() = char(~sBytes.back());
             oFolder.Write(a_pFile, sBytes);
         };
         Put("Slot.ob", rCase.m_eMain);
         Put("Slot.BACKUP.ob", rCase.m_eBackup);
-        const std::string sMainBefore = rCase.m_eMain == oEState::Folder ? "" : oFolder.Read("Slot.ob");
+        const bool bMainFile = rCase.m_eMain == oEState::Good || rCase.m_eMain == oEState::Damaged;
+        const std::string sMainBefore = bMainFile ? oFolder.Read("Slot.ob") : "";
         oCSaveTestData oData;
         oSSaveRecord oRecord;
         oRecord.Setup(&oData, oCString("Slot"), oFolder.m_oSystem);
@@ -129,7 +145,9 @@ TEST(oSaveCopies, EachStateOfTheTwoFilesIsTendedAndSaidOnce)
             // The moved bytes are the player's, unchanged.
             bool bFound = false;
             for (const std::string& rName : DamagedNames(oFolder))
-                bFound = bFound || (rName.rfind("Slot.ob.", 0) == 0 && oFolder.Read(rName) == sMainBefore);
+                bFound = bFound || (rName.rfind("Slot.ob.", 0) == 0 &&
+                                    (bMainFile ? oFolder.Read(rName) == sMainBefore
+                                               : fs::is_fifo(oFolder.Native(rName))));
             EXPECT_TRUE(bFound);
             // Every copy kept is named.
             for (const std::string& rName : DamagedNames(oFolder))
