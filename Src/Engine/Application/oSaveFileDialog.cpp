@@ -71,34 +71,7 @@ oCUISaveFileDialog::oCUISaveFileDialog(const oSSaveFileDialogRequest& a_rRequest
     SetText(a_rRequest.m_pTitle ? a_rRequest.m_pTitle : "");
     SetSize(480, 360);
 
-    // "Name/pattern/Name/pattern": a pattern entry may list several patterns
-    // separated by ';'; a name without its pattern is dropped.
-    const std::string_view sFilters(a_rRequest.m_pFilters ? a_rRequest.m_pFilters : "");
-    std::vector<std::string_view> vEntries;
-    for (std::size_t uFrom = 0; uFrom < sFilters.size();)
-    {
-        std::size_t uNext = sFilters.find('/', uFrom);
-        if (uNext == std::string_view::npos)
-            uNext = sFilters.size();
-        vEntries.push_back(sFilters.substr(uFrom, uNext - uFrom));
-        uFrom = uNext + 1;
-    }
-    for (std::size_t i = 0; i + 1 < vEntries.size(); i += 2)
-    {
-        oSFilter oFilter;
-        oFilter.m_sName = oCString(oSStringRef(vEntries[i]));
-        const std::string_view sPatterns = vEntries[i + 1];
-        for (std::size_t uAt = 0; uAt <= sPatterns.size();)
-        {
-            std::size_t uEnd = sPatterns.find(';', uAt);
-            if (uEnd == std::string_view::npos)
-                uEnd = sPatterns.size();
-            if (uEnd > uAt)
-                oFilter.m_vsPatterns.Add(oCString(oSStringRef(sPatterns.substr(uAt, uEnd - uAt))));
-            uAt = uEnd + 1;
-        }
-        m_vFilters.Add(oFilter);
-    }
+    oSplitFileFilters(a_rRequest.m_pFilters, m_vFilters);
 
     oCUILabel* pTitle = AddLabel(GetText().GetText(), false);
     pTitle->SetPosition(8, 4);

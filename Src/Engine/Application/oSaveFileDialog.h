@@ -63,11 +63,6 @@ public:
     const oCString& GetStatus() const;
 
 private:
-    struct oSFilter
-    {
-        oCString m_sName;
-        oCTVector<oCString> m_vsPatterns;
-    };
     void FillList();
     bool FilterTakes(const char* a_pName) const;
     void OnListCommand(void* a_pEvent);
@@ -84,7 +79,7 @@ private:
     oEState m_eState = oEState::Open;
     oCString m_sChosen;
     std::string m_sFolder;
-    oCTVector<oSFilter> m_vFilters;
+    oCTVector<oSFileFilter> m_vFilters;
     int32_t m_iFilter = 0;
     bool m_bListKeyActive = false;
     oCUILabel* m_pFolderLabel = nullptr;

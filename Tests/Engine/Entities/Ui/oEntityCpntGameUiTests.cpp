@@ -31,6 +31,19 @@ bool oGameUiIsUnder(const oCUIWindow* a_pWindow, const oCUIWindow* a_pAncestor)
             return true;
     return false;
 }
+// A UI level of one screen: the root "FILE" with a label "NAME".
+bool oWriteGameUiTestLevel(const oCResourcesTestTree& a_rTree, const char* a_pPath)
+{
+    oCGameLevel oLevel;
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString("Screen"));
+    pScreen->m_oRootElement.m_sName = oCString("FILE");
+    pScreen->m_oRootElement.AddNewChild(oC2dLabelDesc::GetStaticMetaClass())->m_sName = oCString("NAME");
+    oLevel.AddObject(pScreen);
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_rTree.m_oFolder.Engine(a_pPath))), 0, &oIdentifier, &oLinks);
+}
 } // namespace
 
 // Spawned: built hidden in its layer (an unknown layer is the content
@@ -182,18 +195,7 @@ TEST(oCEntityCpntGameUi, ASetLevelReferenceWinsOverTheEmbeddedDescription)
 {
     oCResourcesTestTree oTree;
     oTree.MakeFolder("Ui/Hud");
-    {
-        oCGameLevel oLevel;
-        auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-        pScreen->SetName(oCString("Screen"));
-        pScreen->m_oRootElement.m_sName = oCString("FILE");
-        pScreen->m_oRootElement.AddNewChild(oC2dLabelDesc::GetStaticMetaClass())->m_sName = oCString("NAME");
-        oLevel.AddObject(pScreen);
-        oCGameLevelIdentifier oIdentifier;
-        oCGameLevelLinks oLinks;
-        ASSERT_TRUE(oLevel.SaveLevelText(oCString(oSStringRef(oTree.m_oFolder.Engine("Ui/Hud/Plate.level.ot"))), 0,
-                                         &oIdentifier, &oLinks));
-    }
+    ASSERT_TRUE(oWriteGameUiTestLevel(oTree, "Ui/Hud/Plate.level.ot"));
     oTree.MountGlobal();
     oSResourceManager::Get().Start();
     for (const char* pPath : {"Hud\\Plate.level.ot", "Hud\\Missing.level.ot"})
@@ -272,17 +274,7 @@ TEST(oCEntityCpntGameUiSettings, TheUiLevelStaysLoadedWhileTheSettingsHaveAnOwne
 {
     oCResourcesTestTree oTree;
     oTree.MakeFolder("Ui/Hud");
-    {
-        oCGameLevel oLevel;
-        auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-        pScreen->SetName(oCString("Screen"));
-        pScreen->m_oRootElement.m_sName = oCString("FILE");
-        oLevel.AddObject(pScreen);
-        oCGameLevelIdentifier oIdentifier;
-        oCGameLevelLinks oLinks;
-        ASSERT_TRUE(oLevel.SaveLevelText(oCString(oSStringRef(oTree.m_oFolder.Engine("Ui/Hud/Held.level.ot"))), 0,
-                                         &oIdentifier, &oLinks));
-    }
+    ASSERT_TRUE(oWriteGameUiTestLevel(oTree, "Ui/Hud/Held.level.ot"));
     oTree.MountGlobal();
     oSResourceManager::Get().Start();
     {
