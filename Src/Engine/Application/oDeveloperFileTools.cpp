@@ -101,30 +101,51 @@ void oFinishExportFileName(oCString& a_rsPath, const char* a_pFilters)
     if (uDot == std::string::npos || !a_pFilters)
         return;
     const std::string_view sExtension = std::string_view(sPath).substr(uDot + 1);
-    const std::string_view sFilters(a_pFilters);
-    std::size_t uFrom = 0;
-    for (bool bPattern = false; uFrom <= sFilters.size(); bPattern = !bPattern)
-    {
-        std::size_t uNext = sFilters.find('/', uFrom);
-        if (uNext == std::string_view::npos)
-            uNext = sFilters.size();
-        // A pattern entry may list several patterns separated by ';'.
-        const std::string_view sEntry = sFilters.substr(uFrom, uNext - uFrom);
-        for (std::size_t uAt = 0; bPattern && uAt <= sEntry.size();)
+    oCTVector<oSFileFilter> vFilters;
+    oSplitFileFilters(a_pFilters, vFilters);
+    for (const oSFileFilter& rFilter : vFilters)
+        for (const oCString& rsPattern : rFilter.m_vsPatterns)
         {
-            std::size_t uEnd = sEntry.find(';', uAt);
-            if (uEnd == std::string_view::npos)
-                uEnd = sEntry.size();
-            const std::string_view sPattern = sEntry.substr(uAt, uEnd - uAt);
+            const std::string_view sPattern = DevToolsView(rsPattern);
             if (sPattern.size() > 2 && sPattern.substr(0, 2) == "*." && sPattern != "*.*" &&
                 DevToolsEqualNoCase(sPattern.substr(2), sExtension))
             {
                 a_rsPath = oCString(oSStringRef(sPath.substr(0, uDot + 1) + std::string(sPattern.substr(2))));
                 return;
             }
+        }
+}
+
+void oSplitFileFilters(const char* a_pFilters, oCTVector<oSFileFilter>& a_rvOut)
+{
+    a_rvOut.Clear();
+    const std::string_view sFilters(a_pFilters ? a_pFilters : "");
+    std::string_view sName;
+    bool bPattern = false;
+    for (std::size_t uFrom = 0; uFrom < sFilters.size(); bPattern = !bPattern)
+    {
+        std::size_t uNext = sFilters.find('/', uFrom);
+        if (uNext == std::string_view::npos)
+            uNext = sFilters.size();
+        const std::string_view sEntry = sFilters.substr(uFrom, uNext - uFrom);
+        uFrom = uNext + 1;
+        if (!bPattern)
+        {
+            sName = sEntry;
+            continue;
+        }
+        oSFileFilter oFilter;
+        oFilter.m_sName = oCString(oSStringRef(sName));
+        for (std::size_t uAt = 0; uAt <= sEntry.size();)
+        {
+            std::size_t uEnd = sEntry.find(';', uAt);
+            if (uEnd == std::string_view::npos)
+                uEnd = sEntry.size();
+            if (uEnd > uAt)
+                oFilter.m_vsPatterns.Add(oCString(oSStringRef(sEntry.substr(uAt, uEnd - uAt))));
             uAt = uEnd + 1;
         }
-        uFrom = uNext + 1;
+        a_rvOut.Add(oFilter);
     }
 }
 

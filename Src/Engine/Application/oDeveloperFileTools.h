@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Text/oSStringRef.h"
 
@@ -44,6 +45,17 @@ void oAskExportFileName(oCString& a_rsOut, const char* a_pInitialName);
 // The path checks and fix-ups of oAskExportFileName on a chosen path (the
 // filter list as in the request): empty when the path is refused.
 void oFinishExportFileName(oCString& a_rsPath, const char* a_pFilters);
+
+// One entry of a filter list: its display name and its patterns.
+struct oSFileFilter
+{
+    oCString m_sName;
+    oCTVector<oCString> m_vsPatterns;
+};
+// Splits a "/"-separated filter list into its entries; a pattern entry may
+// list several patterns separated by ';' (empty ones are dropped), and a
+// name without its pattern entry is dropped.
+void oSplitFileFilters(const char* a_pFilters, oCTVector<oSFileFilter>& a_rvOut);
 
 // --- Programs and documents ---------------------------------------------------
 

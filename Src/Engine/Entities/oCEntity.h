@@ -29,6 +29,7 @@ class oCBasicDamageFeedback;
 class oCEntity;
 class oCEntitySettings;
 class oCGameNamedEvent;
+class oCGraphic3dObject;
 class oI3dGraphNode;
 class oIDebugDrawer;
 
@@ -266,6 +267,10 @@ public:
     // The scene-graph node a locator naming this component starts from
     // (3D node components); null for the others.
     virtual oI3dGraphNode* GetLocatorNode() { return nullptr; }
+    // The graphic object in which a locator naming this component finds a
+    // named locator or a bone, with the node that carries it (a_rpNode);
+    // null for components that show none.
+    virtual oCGraphic3dObject* GetLocatorGraphicObject(oI3dGraphNode*& /*a_rpNode*/) { return nullptr; }
     // Draws the component's debug shapes; the two options are the caller's
     // draw switches (either set asks for the shapes whatever the settings'
     // own switch says). Nothing in the base.

@@ -5,6 +5,9 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Entities/oCEntity.h"
+#include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oS3dObjectLocator.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity3dNodeCpntLocatorSettings, oCEntity3dNodeCpntLocatorSettings::ClassId,
@@ -28,8 +31,14 @@ void oSEntity3dNodeRef::RefreshNode() const
 void oSEntity3dNodeRef::ApplyInner(oCMatrix4& a_rm4) const
 {
     // Row vectors: the bone, then the named locator, come before the node.
-    if (m_iBone >= 0 && m_pBonePalette != nullptr && std::uint32_t(m_iBone) < m_pBonePalette->Count())
-        a_rm4.Multiply(a_rm4, (*m_pBonePalette)[std::uint32_t(m_iBone)]);
+    // A bone past the pose in use (the object's skeleton changed) counts as none.
+    oI3dGraphNode* pObjectNode = nullptr;
+    if (m_iBone >= 0 && m_pBoneCpnt != nullptr)
+        if (const auto* pAnimated =
+                dynamic_cast<const oCAnimGraphic3dObject*>(m_pBoneCpnt->GetLocatorGraphicObject(pObjectNode)))
+            if (const oCTVector<oCMatrix4>& rvPalette = pAnimated->GetBoneMatrices();
+                std::uint32_t(m_iBone) < rvPalette.Count())
+                a_rm4.Multiply(a_rm4, rvPalette[std::uint32_t(m_iBone)]);
     if (m_pNamedLocator != nullptr)
         a_rm4.Multiply(a_rm4, *m_pNamedLocator);
 }
@@ -69,7 +78,20 @@ oSEntity3dNodeRef oCEntity3dNodeCpntLocatorSettings::Resolve(const oCEntity* a_p
     // Without the 3D node class registered no component can match.
     if (oIMetaClass* pNodeClass = oFindMetaClassById(NodeCpntClassId))
         if (oIEntityCpnt* pCpnt = m_oCpnt.Resolve(a_pEntity, pNodeClass))
+        {
             if (oI3dGraphNode* pNode = pCpnt->GetLocatorNode())
                 oRef.m_pNode = pNode;
+            oI3dGraphNode* pObjectNode = nullptr;
+            if (oCGraphic3dObject* pObject = pCpnt->GetLocatorGraphicObject(pObjectNode))
+            {
+                if (pObjectNode)
+                    oRef.m_pNode = pObjectNode;
+                oS3dObjectLocator oPlace;
+                oPlace.SetFromObject(pObject, m_sName);
+                oRef.m_pNamedLocator = oPlace.m_pNamedOffset ? &oPlace.m_pNamedOffset->m_m4Transform : nullptr;
+                oRef.m_iBone = oPlace.m_iBone;
+                oRef.m_pBoneCpnt = oPlace.m_iBone >= 0 ? pCpnt : nullptr;
+            }
+        }
     return oRef;
 }

@@ -10,14 +10,19 @@
 #include <cstdint>
 
 class oCEntity;
+class oIEntityCpnt;
 
 // A node a locator starts from: a scene-graph node, optionally preceded by a
-// bone of a palette (index -1: none) and by a named locator's matrix.
+// bone of an animated graphic object (index -1: none) and by a named
+// locator's matrix. The bone's matrix is read from the current pose of the
+// graphic object the component shows when the reference is evaluated (the
+// object takes another pose, or is replaced, after the reference was made).
 struct oSEntity3dNodeRef
 {
     oI3dGraphNode* m_pNode = nullptr;
     const oCMatrix4* m_pNamedLocator = nullptr;
-    const oCTVector<oCMatrix4>* m_pBonePalette = nullptr;
+    // The component whose graphic object holds the bone (null: no bone).
+    oIEntityCpnt* m_pBoneCpnt = nullptr;
     std::int32_t m_iBone = -1;
 
     void Clear() { *this = oSEntity3dNodeRef{}; }
@@ -89,7 +94,10 @@ public:
 
     // The entity's own node when the picker names nothing or no 3D node
     // component of the entity (active or not) carries the name; otherwise
-    // that component's node. Nothing for a null entity.
+    // that component's node, or, when the component shows a graphic object,
+    // the object's node with the named locator of m_sName in its geometry
+    // and, on an animated object, the bone that locator names (without a
+    // named locator: the bone called m_sName). Nothing for a null entity.
     oSEntity3dNodeRef Resolve(const oCEntity* a_pEntity) const;
 
     oCEntityCpntPicker m_oCpnt;

@@ -103,6 +103,8 @@ TEST(oDeveloperFileTools, ExportPathsWithUnsafeCharactersComeBackEmpty)
         {"/tmp/a.CSV", "Tables/*.csv/All Files/*.*", "/tmp/a.csv"},
         {"/tmp/a.TXT", "Texts/*.log;*.txt", "/tmp/a.txt"},
         {"/tmp/a.bin", "Tables/*.csv", "/tmp/a.bin"},
+        {"/tmp/a.CSV", "Tables/*.csv/Lone name", "/tmp/a.csv"},
+        {"/tmp/a.LOG", "Texts/;;*.log;", "/tmp/a.log"},
         {"/tmp/a\"b.csv", "All Files/*.*", ""},
         {"/tmp/a%b.csv", "All Files/*.*", ""},
         {"/tmp/a*.csv", "All Files/*.*", ""},

@@ -7,11 +7,15 @@
 #include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Application/oDeveloperFileTools.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Application/oSaveFileDialog.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Resources/oSArchiveManager.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
@@ -440,6 +444,49 @@ TEST(oAnimTesterGO, ReadsEveryVersionFrom10To17)
 
 // Two tracks of three keys: per track a name line and seven lines of three
 // values each, every value followed by a semicolon; rotations in degrees.
+// The export asked through the toolkit's dialog, answered by keys: the
+// folder typed first is opened, then the file name typed is written.
+TEST_F(oAnimTester, ExportThroughTheToolkitDialogWritesTheTypedFile)
+{
+    oCFilesTestFolder oFolder;
+    oFolder.Write("out/keep.txt", "k");
+    struct oSKeys
+    {
+        std::vector<std::string> m_vsSteps;
+        std::size_t m_uNext = 0;
+        static bool Frame(void* a_pUser)
+        {
+            oSKeys& rKeys = *static_cast<oSKeys*>(a_pUser);
+            if (rKeys.m_uNext >= rKeys.m_vsSteps.size())
+                return false;
+            const std::string& rsStep = rKeys.m_vsSteps[rKeys.m_uNext++];
+            if (rsStep == "\n")
+            {
+                oGetUIManager()->RouteKey(oUIKey_Return, true);
+                oGetUIManager()->RouteKey(oUIKey_Return, false);
+            }
+            else
+                for (char c : rsStep)
+                    oGetUIManager()->RouteCharacter(static_cast<unsigned char>(c), 0);
+            return true;
+        }
+    };
+    oSKeys oKeys;
+    oKeys.m_vsSteps = {oFolder.Native("out"), "\n", "walk.anim.csv", "\n"};
+    oSUIManager* pManager = new oSUIManager;
+    pManager->m_vpDesktops.Add(new oCUIDesktop);
+    oSetSaveFileDialog(&oRunToolkitSaveFileDialog);
+    oSetSaveFileDialogFrame(&oSKeys::Frame, &oKeys);
+    m_oTester.ExportAnimation();
+    oSetSaveFileDialogFrame(nullptr, nullptr);
+    oSetSaveFileDialog(nullptr);
+    delete pManager;
+    EXPECT_EQ(oKeys.m_uNext, 4u);
+    const std::vector<std::string> vsLines = Lines(oFolder.Read("out/walk.anim.csv"));
+    ASSERT_EQ(vsLines.size(), 16u);
+    EXPECT_EQ(vsLines[0], "root");
+}
+
 TEST_F(oAnimTester, ExportsTheClipAsSixteenLines)
 {
     oSBoneTransform oTurned;

@@ -1,6 +1,9 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Vfx/Beams/oC3dBeamEffect.h"
@@ -10,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace oBeamEffectTest
@@ -245,6 +249,97 @@ TEST_F(BeamEffect, StartsOneBeamPerActiveEmitterFromTheNodeToTheTargetInItsStep)
     for (uint32_t u = 0; u < oEffect.GetEmitters().GetCount(); ++u)
         EXPECT_EQ(oEffect.GetEmitters().Get(u)->GetBeam(), nullptr) << u;
     oEffect.Detach();
+}
+
+namespace
+{
+// Counts the triangle lists and their vertices; may destroy or re-set the
+// effect at its first list.
+class oCBeamEffectDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override { ++m_uOther; }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override { ++m_uOther; }
+    void DrawSphere(const oCVec3&, float, const oCColor&) override { ++m_uOther; }
+    void DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool, float) override
+    {
+        m_vuCounts.push_back(a_uCount);
+        m_vfFirstY.push_back(a_uCount != 0 ? a_pVertices[0].m_v3Position.m_fY : 0.0f);
+        if (m_pDestroy)
+            delete std::exchange(m_pDestroy, nullptr);
+        if (m_pReset)
+            std::exchange(m_pReset, nullptr)->ApplySettings(m_pResetTo);
+    }
+    std::vector<uint32_t> m_vuCounts;
+    std::vector<float> m_vfFirstY;
+    uint32_t m_uOther = 0;
+    oC3dBeamEffect* m_pDestroy = nullptr;
+    oC3dBeamEffect* m_pReset = nullptr;
+    oC3dBeamEffectSetting* m_pResetTo = nullptr;
+};
+
+// One triangle at height a_fY in the renderer's mesh buffer, as a draw
+// leaves it.
+void PutBeamTriangle(const oI3dBeamRenderer& a_rRenderer, float a_fY)
+{
+    oCMeshBuffer* pBuffer = a_rRenderer.GetMeshBuffer();
+    ASSERT_NE(pBuffer, nullptr);
+    pBuffer->m_oParts.Clear();
+    pBuffer->m_oParts.GetFirstMesh()->AddTriangle(oCVec3(0, a_fY, 0), oCVec3(1, a_fY, 0), oCVec3(0, a_fY, 1));
+}
+} // namespace
+
+// Only the active renderers draw, in pool order; emitters and effectors
+// draw nothing. A drawer that destroys the effect or gives it a new setting
+// at the first renderer ends the walk.
+TEST_F(BeamEffect, TheDebugDrawingShowsTheActiveRenderersGeometryInPoolOrder)
+{
+    oC3dBeamEffectSetting* pSetting = MakeSetting(2, 1);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* pRenderer = NewBeamRecord<oCNullRendererSetting>();
+        pRenderer->m_bActive = i == 1;
+        pSetting->m_oRenderers.AddSettings(pRenderer);
+    }
+    // Renderers: active (y 1), inactive (y 2), active (y 3).
+    enum class oEDrawer
+    {
+        Keeps,
+        Destroys,
+        Resets
+    };
+    for (const oEDrawer eDrawer : {oEDrawer::Keeps, oEDrawer::Destroys, oEDrawer::Resets})
+    {
+        auto* pEffect = new oC3dBeamEffect;
+        pEffect->ApplySettings(pSetting);
+        pEffect->AttachToNode(m_pNode);
+        pEffect->Start(m_oTime);
+        ASSERT_EQ(pEffect->GetRenderers().GetCount(), 3u);
+        for (uint32_t u = 0; u < 3; ++u)
+            PutBeamTriangle(*pEffect->GetRenderers().Get(u), float(u + 1));
+        oCBeamEffectDrawer oDrawer;
+        if (eDrawer == oEDrawer::Destroys)
+            oDrawer.m_pDestroy = pEffect;
+        if (eDrawer == oEDrawer::Resets)
+        {
+            oDrawer.m_pReset = pEffect;
+            oDrawer.m_pResetTo = MakeSetting(1, 0);
+        }
+        pEffect->DebugDraw(oDrawer, 0);
+        if (eDrawer == oEDrawer::Keeps)
+        {
+            EXPECT_EQ(oDrawer.m_vuCounts, (std::vector<uint32_t>{3u, 3u}));
+            EXPECT_EQ(oDrawer.m_vfFirstY, (std::vector<float>{1.0f, 3.0f}));
+        }
+        else
+            EXPECT_EQ(oDrawer.m_vuCounts, std::vector<uint32_t>{3u});
+        EXPECT_EQ(oDrawer.m_uOther, 0u);
+        if (eDrawer != oEDrawer::Destroys)
+        {
+            pEffect->Detach();
+            delete pEffect;
+        }
+    }
 }
 
 TEST_F(BeamEffect, ASeedGivesTheEffectItsOwnStateAndNoSeedTheSharedOnes)

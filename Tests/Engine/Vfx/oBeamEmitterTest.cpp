@@ -1,4 +1,5 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
@@ -429,6 +430,62 @@ TEST(BeamRenderers, OnePointAddsNothingTwoGiveAQuadAndATubeOf14Vertices)
             for (const oSTriangle& t : pMesh->m_vTriangles)
                 for (uint32_t k : t.m_au32)
                     EXPECT_LT(k, uVertices);
+    }
+}
+
+namespace oBeamEmitterTest
+{
+// Keeps every triangle list a debug drawing hands over.
+class oCBeamListDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override { ++m_uLines; }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override { ++m_uLines; }
+    void DrawSphere(const oCVec3&, float, const oCColor&) override { ++m_uSpheres; }
+    void DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool, float) override
+    {
+        m_vvLists.emplace_back(a_pVertices, a_pVertices + a_uCount);
+    }
+    std::vector<std::vector<oSVertex>> m_vvLists;
+    uint32_t m_uLines = 0;
+    uint32_t m_uSpheres = 0;
+};
+} // namespace oBeamEmitterTest
+
+// The debug drawing hands the triangles of the last draw, three vertices
+// each, as built; a renderer that drew nothing hands nothing.
+TEST(BeamRenderers, TheDebugDrawingHandsTheLastDrawsTrianglesToTheDrawer)
+{
+    for (const uint32_t uPoints : {1u, 2u, 3u})
+    {
+        oSBeamDrawRig o;
+        o.AddBeam(uPoints, oCVec3(0, 5, 0));
+        oC3dBillboardBeamRendererSetting oSetting;
+        auto p = o.Make<oC3dBillboardBeamRenderer>(oSetting);
+        oSBeamBoundsAccumulator oBounds;
+        EXPECT_TRUE(p->Draw(o.m_oView, *o.m_pObject, oBounds));
+        const oSTriangleMesh* pMesh = o.Mesh(*p);
+        const uint32_t uTriangles = pMesh ? pMesh->GetNbTriangles() : 0;
+        oCBeamListDrawer oDrawer;
+        const oCMatrix4 m4World = o.m_pNode->GetWorldTransform();
+        EXPECT_EQ(p->DebugDraw(oDrawer, 0, o.m_pNode, m4World), uTriangles * 3) << uPoints;
+        ASSERT_EQ(oDrawer.m_vvLists.size(), uTriangles != 0 ? 1u : 0u) << uPoints;
+        EXPECT_EQ(oDrawer.m_uLines + oDrawer.m_uSpheres, 0u);
+        if (uTriangles == 0)
+            continue;
+        const std::vector<oSVertex>& rList = oDrawer.m_vvLists[0];
+        ASSERT_EQ(rList.size(), uTriangles * 3);
+        for (uint32_t t = 0; t < uTriangles; ++t)
+            for (uint32_t k = 0; k < 3; ++k)
+            {
+                const oSVertex& rMeshVertex = pMesh->m_vVertices[pMesh->m_vTriangles[t].m_au32[k]];
+                const oCVec3& v3Expected = rMeshVertex.m_v3Position;
+                const oCVec3& v3Drawn = rList[t * 3 + k].m_v3Position;
+                EXPECT_NEAR(v3Drawn.m_fX, v3Expected.m_fX, 1e-5f);
+                EXPECT_NEAR(v3Drawn.m_fY, v3Expected.m_fY, 1e-5f);
+                EXPECT_NEAR(v3Drawn.m_fZ, v3Expected.m_fZ, 1e-5f);
+                EXPECT_EQ(rList[t * 3 + k].m_cColor.m_fA, rMeshVertex.m_cColor.m_fA);
+            }
     }
 }
 

@@ -8,11 +8,14 @@
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/Levels/oCGameStream.h"
+#include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <cstdio>
@@ -108,6 +111,38 @@ void oCEntityCpntGameUiSettings::SetOwner(oCEntitySettings* a_pOwner)
     m_oDesc.SetGoPtrOwner(this);
     m_oDesc.Load();
     m_bDescLoaded = true;
+    // The level as the reference names it now; a hold of another owner (or
+    // of an older reference) is given back first.
+    ReleaseUiLevel();
+    if (m_rWindowDesc.IsEmpty())
+        return;
+    if (oCGameScene* pScene = FindOwnerScene())
+    {
+        oSLoadedLevel* pLevel = nullptr;
+        if (pScene->GetLevelManager().LoadUiLevel(m_rWindowDesc, pLevel) && pLevel != nullptr)
+        {
+            m_oHeldUiLevel.m_oKey = m_rWindowDesc;
+            m_oHeldUiLevel.m_pScene = pScene;
+        }
+    }
+}
+
+void oCEntityCpntGameUiSettings::ReleaseUiLevel()
+{
+    oCGameScene* pScene = m_oHeldUiLevel.m_pScene;
+    if (pScene == nullptr)
+        return;
+    m_oHeldUiLevel.m_pScene = nullptr;
+    // By its key: a record the manager dropped meanwhile is not touched.
+    pScene->GetLevelManager().UnloadLevel(m_oHeldUiLevel.m_oKey);
+    m_oHeldUiLevel.m_oKey = oCResourceRef();
+}
+
+oCGameScene* oCEntityCpntGameUiSettings::FindOwnerScene() const
+{
+    const oCEntitySettings* pOwner = GetOwner();
+    const oCGameObject* pObject = pOwner ? pOwner->GetOwner() : nullptr;
+    return pObject ? pObject->GetScene() : nullptr;
 }
 
 void oCEntityCpntGameUiSettings::ClearOwner(oCEntitySettings* a_pOwner)
@@ -117,6 +152,7 @@ void oCEntityCpntGameUiSettings::ClearOwner(oCEntitySettings* a_pOwner)
         m_oDesc.Unload();
         m_bDescLoaded = false;
     }
+    ReleaseUiLevel();
     m_oLocator.ReleaseRefs();
     oIEntityCpntSettings::ClearOwner(a_pOwner);
 }
@@ -125,15 +161,27 @@ void oCEntityCpntGameUiSettings::CollectEditionNotes(std::uint32_t a_uMode, oSCh
                                                      oCGameObject* a_pObject) const
 {
     oIEntityCpntSettings::CollectEditionNotes(a_uMode, a_rReport, a_pObject);
-    if (a_pObject != nullptr || m_rWindowDesc.IsEmpty())
+    if (a_pObject != nullptr)
         return;
-    oCString sMessage;
-    if (m_rWindowDesc.CheckFileExists(sMessage))
-        return;
-    oCString sName, sText;
+    oCString sName;
     GetFullName(sName, true);
-    oFormat(sText, "{} : {}", sName, sMessage);
-    a_rReport.AddEntry(1, sText, 0, a_pObject);
+    oCString sMessage;
+    if (!m_rWindowDesc.IsEmpty() && !m_rWindowDesc.CheckFileExists(sMessage))
+    {
+        oCString sText;
+        oFormat(sText, "{} : {}", sName, sMessage);
+        a_rReport.AddEntry(1, sText, 0, a_pObject);
+    }
+    // The desktop answers its content window for a layer it lacks.
+    oCGameScene* pScene = FindOwnerScene();
+    oIGame* pGame = pScene ? dynamic_cast<oIGame*>(pScene->GetGame()) : nullptr;
+    oCGameUiDesktop* pDesktop = pGame ? pGame->GetUiDesktop() : nullptr;
+    if (pDesktop && pDesktop->GetLayerWindow(m_iLayerId) == pDesktop->GetContentWindow())
+    {
+        oCString sText;
+        oFormat(sText, "{} : Cannot find a GameUi Layer with id {}", sName, m_iLayerId);
+        a_rReport.AddEntry(1, sText, 0, a_pObject);
+    }
 }
 
 // --- runtime -----------------------------------------------------------------

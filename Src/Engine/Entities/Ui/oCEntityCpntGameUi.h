@@ -52,14 +52,27 @@ public:
     oIEntityCpnt* CreateCpnt() const override;
     std::int32_t GetSortPriority() const override { return SortKey; }
     // The pickers owned by these settings; the embedded description's
-    // pointers asked through them, and the description loaded.
+    // pointers asked through them, and the description loaded. A UI level
+    // named is held loaded in the scene of the owner's game object (one load
+    // through its level manager) while these settings have the owner, so
+    // that the level stays while the template is edited; nothing is held
+    // outside a scene or when the level cannot be loaded.
     void SetOwner(oCEntitySettings* a_pOwner) override;
-    // The embedded description unloaded, then the base.
+    // The embedded description unloaded, the held UI level given back, then
+    // the base.
     void ClearOwner(oCEntitySettings* a_pOwner) override;
-    // The base notes, then (only without a game object) a UI level that
-    // names no file, severity 1 "<full name> : <reference's message>".
+    // The base notes, then (only without a game object) severity 1 notes:
+    // a UI level that names no file, "<full name> : <reference's message>";
+    // a layer id that the UI desktop of the owner's scene has no layer for,
+    // "<full name> : Cannot find a GameUi Layer with id <id>" (not checked
+    // outside a scene with a game and its desktop).
     void CollectEditionNotes(std::uint32_t a_uMode, oSCheckReport& a_rReport,
                              oCGameObject* a_pObject) const override;
+    // The scene of the game object that owns the template; null outside one.
+    oCGameScene* FindOwnerScene() const;
+    // The scene whose level manager holds the UI level for these settings;
+    // null while none is held.
+    oCGameScene* GetUiLevelHolder() const { return m_oHeldUiLevel.m_pScene; }
 
     oCResourceRef m_rWindowDesc;
     bool m_bFollowEntity = true;
@@ -79,7 +92,16 @@ public:
     oC2dElementEditionParam m_oEditionParam;
 
 private:
+    // A load of a UI level in a scene.
+    struct oSHeldUiLevel
+    {
+        oCResourceRef m_oKey;
+        oCGameScene* m_pScene = nullptr;
+    };
+    void ReleaseUiLevel();
+
     bool m_bDescLoaded = false;
+    oSHeldUiLevel m_oHeldUiLevel;
 };
 
 // The runtime (class 0x0F9C72D3). Spawn builds the tree hidden in its

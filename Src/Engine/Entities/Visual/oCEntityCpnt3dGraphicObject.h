@@ -142,6 +142,12 @@ public:
     static void RemoveSharedParam(oCTVector<oCMaterialOverride>& a_rvOverrides, oIShaderParam* a_pParam);
 
     oCGraphic3dObject* GetGraphicObject() const { return m_pGraphicObject; }
+    // The object on its mesh node.
+    oCGraphic3dObject* GetLocatorGraphicObject(oI3dGraphNode*& a_rpNode) override
+    {
+        a_rpNode = &m_oMeshNode;
+        return m_pGraphicObject;
+    }
     bool HasGraphicObject() const { return m_pGraphicObject != nullptr; }
     // Skinned or root-driven, with an animation node linked.
     bool IsAnimReady() const { return (m_bAnimated || m_bRootDriven) && m_pAnimNode != nullptr; }

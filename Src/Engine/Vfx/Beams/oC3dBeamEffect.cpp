@@ -271,3 +271,19 @@ void oC3dBeamEffect::OnSettingsCleared()
     m_oEffectors.DestroyAll();
     m_oRenderers.DestroyAll();
 }
+
+void oC3dBeamEffect::DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t a_uFlags)
+{
+    const oCMatrix4 m4World = GetWorldMatrix();
+    oI3dGraphNode* pNode = GetGraphicObject().GetNode();
+    oCLifeGuard oAlive(m_oLife);
+    for (std::uint32_t u = 0; u < m_oRenderers.GetCount(); ++u)
+    {
+        const oI3dBeamRenderer* pRenderer = m_oRenderers.Get(u);
+        if (!pRenderer->IsActive())
+            continue;
+        pRenderer->DebugDraw(a_rDrawer, a_uFlags, pNode, m4World);
+        if (!oAlive.IsAlive())
+            return;
+    }
+}

@@ -15,6 +15,7 @@
 
 class oC3dBeamEffectSetting;
 class oI3dGraphNode;
+class oIDebugDrawer;
 class oSScheduler;
 
 // One playing beam effect (class 306572625): one beam per active emitter,
@@ -73,6 +74,10 @@ public:
     // reset, the active effectors apply; once they are all finished (and
     // there is at least one effector) the effect stops at once.
     void Update(const oSTime& a_rTime);
+    // Every active renderer, in pool order, draws the geometry of its last
+    // draw through the drawer (emitters and effectors draw nothing). Stops
+    // when the effect is destroyed meanwhile.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t a_uFlags);
 
     oCBeamGraphic3dObject& GetGraphicObject();
     oI3dGraphNode* GetNode() const { return m_oNode.Get(); }

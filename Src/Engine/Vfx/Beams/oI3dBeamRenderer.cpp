@@ -8,6 +8,7 @@
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/Scene/oSDrawPrimitive.h"
 #include "Engine/Vfx/Beams/oCBeamGraphic3dObject.h"
+#include "Engine/Vfx/oVfxMeshDebugDraw.h"
 
 #include <algorithm>
 
@@ -127,4 +128,10 @@ void oI3dBeamRenderer::RenderBeams(oIDrawPrimitiveHandler& a_rView, oCBeamGraphi
     oPrimitive.m_bReceivesShadows =
         (uFlags & oI3dGraphNode::FlagReceivesShadows) != 0 && a_pMaterial && a_pMaterial->m_eReceiveShadows != 0;
     a_rView.m_vPrimitives.Add(oPrimitive);
+}
+
+std::uint32_t oI3dBeamRenderer::DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t, oI3dGraphNode*,
+                                          const oCMatrix4&) const
+{
+    return oDebugDrawMeshBufferTriangles(a_rDrawer, m_pMeshBuffer.Get(), nullptr);
 }

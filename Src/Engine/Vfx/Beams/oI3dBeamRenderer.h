@@ -8,6 +8,9 @@
 #include <cstdint>
 
 class oCBeamGraphic3dObject;
+class oCMatrix4;
+class oI3dGraphNode;
+class oIDebugDrawer;
 class oCMaterial;
 class oCMesh;
 class oCMeshBuffer;
@@ -82,6 +85,12 @@ public:
     virtual void BuildBeamGeometry(oSTriangleMesh& /*a_rMesh*/, const oSBeam& /*a_rBeam*/) {}
 
     oCMeshBuffer* GetMeshBuffer() const { return m_pMeshBuffer.Get(); }
+    // The geometry of the last draw as the debug drawer's triangle list, as
+    // built: in world space, since the beam object hangs from the graph's
+    // root (the flags, the node and the matrix are the effect's and not
+    // needed here). Answers the vertices handed to the drawer.
+    std::uint32_t DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t a_uFlags, oI3dGraphNode* a_pNode,
+                            const oCMatrix4& a_rm4World) const;
 
     // Whether the applied setting is active (false without one).
     bool IsActive() const

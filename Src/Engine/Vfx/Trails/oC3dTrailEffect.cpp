@@ -7,6 +7,7 @@
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Vfx/Trails/oC3dTrailEffectSetting.h"
 #include "Engine/Vfx/Trails/oCTrailGraphic3dObject.h"
+#include "Engine/Vfx/oVfxMeshDebugDraw.h"
 
 #include <cstring>
 
@@ -252,25 +253,8 @@ void oC3dTrailEffect::DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t a_uFlags)
     const oCMatrix4 m4Emit = GetEmitMatrix();
     const oCMatrix4 m4Identity;
     const bool bThroughNode = std::memcmp(&m4Emit, &m4Identity, sizeof m4Emit) == 0 && rObject.GetNode();
-    oCMeshBuffer* pBuffer = rObject.GetMeshBuffer();
-    if (pBuffer && !pBuffer->m_oParts.m_vpMeshes.IsEmpty() && pBuffer->m_oParts.m_vpMeshes[0])
-    {
-        const oSTriangleMesh& rMesh = *pBuffer->m_oParts.m_vpMeshes[0];
-        oCTVector<oSVertex> vList;
-        vList.SetCapacity(rMesh.GetNbTriangles() * 3);
-        for (const oSTriangle& rTriangle : rMesh.m_vTriangles)
-            for (uint32_t uIndex : rTriangle.m_au32)
-            {
-                if (uIndex >= rMesh.GetNbVertices())
-                    continue;
-                oSVertex oVertex = rMesh.m_vVertices[uIndex];
-                if (bThroughNode)
-                    oVertex.m_v3Position = rObject.GetNode()->GetWorldTransform().TransformPoint(oVertex.m_v3Position);
-                vList.Add(oVertex);
-            }
-        if (!vList.IsEmpty())
-            a_rDrawer.DrawTriangleList(vList.Data(), vList.Count(), false, 1.0f);
-    }
+    oDebugDrawMeshBufferTriangles(a_rDrawer, rObject.GetMeshBuffer(),
+                                  bThroughNode ? &rObject.GetNode()->GetWorldTransform() : nullptr);
     const oI3dGraphNode* pNode = rObject.GetNode();
     if (!WalkTrailPool(m_oLife, m_oEmitters, [&](oI3dTrailEmitter& rEmitter, uint32_t) {
             if (rEmitter.IsActive())

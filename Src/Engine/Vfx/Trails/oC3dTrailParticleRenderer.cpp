@@ -8,6 +8,7 @@
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/Vfx/oCParticleTank.h"
+#include "Engine/Vfx/oVfxMeshDebugDraw.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/Vfx/Trails/oCTrailGraphic3dObject.h"
 #include "Engine/Vfx/Trails/oTrailForceEffectors.h"
@@ -225,24 +226,7 @@ void oC3dTrailParticleRenderer::DebugDraw(oIDebugDrawer& a_rDrawer, uint32_t, oI
         return;
     const oCMatrix4 m4 = a_pNode ? a_pNode->GetWorldTransform() : oCMatrix4();
     // The ribbons' triangles, then a marker at every head.
-    oCMeshBuffer* pBuffer = m_pObject->GetMeshBuffer();
-    if (pBuffer && !pBuffer->m_oParts.m_vpMeshes.IsEmpty() && pBuffer->m_oParts.m_vpMeshes[0])
-    {
-        const oSTriangleMesh& rMesh = *pBuffer->m_oParts.m_vpMeshes[0];
-        oCTVector<oSVertex> vList;
-        vList.SetCapacity(rMesh.GetNbTriangles() * 3);
-        for (const oSTriangle& rTriangle : rMesh.m_vTriangles)
-            for (uint32_t uIndex : rTriangle.m_au32)
-            {
-                if (uIndex >= rMesh.GetNbVertices())
-                    continue;
-                oSVertex oVertex = rMesh.m_vVertices[uIndex];
-                oVertex.m_v3Position = m4.TransformPoint(oVertex.m_v3Position);
-                vList.Add(oVertex);
-            }
-        if (!vList.IsEmpty())
-            a_rDrawer.DrawTriangleList(vList.Data(), vList.Count(), false, 1.0f);
-    }
+    oDebugDrawMeshBufferTriangles(a_rDrawer, m_pObject->GetMeshBuffer(), &m4);
     const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f);
     for (uint32_t u = 0; u < m_pObject->GetEmitPointCount(); ++u)
     {

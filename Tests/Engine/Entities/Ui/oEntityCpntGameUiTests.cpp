@@ -12,6 +12,7 @@
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Engine/World/Levels/oCGameStream.h"
+#include "Engine/World/Levels/oSLevelManager.h"
 
 #include <string>
 
@@ -29,6 +30,19 @@ bool oGameUiIsUnder(const oCUIWindow* a_pWindow, const oCUIWindow* a_pAncestor)
         if (p == a_pAncestor)
             return true;
     return false;
+}
+// A UI level of one screen: the root "FILE" with a label "NAME".
+bool oWriteGameUiTestLevel(const oCResourcesTestTree& a_rTree, const char* a_pPath)
+{
+    oCGameLevel oLevel;
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString("Screen"));
+    pScreen->m_oRootElement.m_sName = oCString("FILE");
+    pScreen->m_oRootElement.AddNewChild(oC2dLabelDesc::GetStaticMetaClass())->m_sName = oCString("NAME");
+    oLevel.AddObject(pScreen);
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_rTree.m_oFolder.Engine(a_pPath))), 0, &oIdentifier, &oLinks);
 }
 } // namespace
 
@@ -181,18 +195,7 @@ TEST(oCEntityCpntGameUi, ASetLevelReferenceWinsOverTheEmbeddedDescription)
 {
     oCResourcesTestTree oTree;
     oTree.MakeFolder("Ui/Hud");
-    {
-        oCGameLevel oLevel;
-        auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-        pScreen->SetName(oCString("Screen"));
-        pScreen->m_oRootElement.m_sName = oCString("FILE");
-        pScreen->m_oRootElement.AddNewChild(oC2dLabelDesc::GetStaticMetaClass())->m_sName = oCString("NAME");
-        oLevel.AddObject(pScreen);
-        oCGameLevelIdentifier oIdentifier;
-        oCGameLevelLinks oLinks;
-        ASSERT_TRUE(oLevel.SaveLevelText(oCString(oSStringRef(oTree.m_oFolder.Engine("Ui/Hud/Plate.level.ot"))), 0,
-                                         &oIdentifier, &oLinks));
-    }
+    ASSERT_TRUE(oWriteGameUiTestLevel(oTree, "Ui/Hud/Plate.level.ot"));
     oTree.MountGlobal();
     oSResourceManager::Get().Start();
     for (const char* pPath : {"Hud\\Plate.level.ot", "Hud\\Missing.level.ot"})
@@ -221,6 +224,90 @@ TEST(oCEntityCpntGameUi, ASetLevelReferenceWinsOverTheEmbeddedDescription)
                       std::string::npos)
                 << oReport.GetEntries()[0]->m_sText.GetText();
         }
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+}
+
+// In a scene the editor check names a layer id the game's UI desktop has
+// no layer for; outside a scene nothing is checked.
+TEST(oCEntityCpntGameUiSettings, TheEditorNamesALayerIdWithoutItsLayer)
+{
+    struct oSCase
+    {
+        std::int32_t m_iLayer;
+        bool m_bInScene;
+        bool m_bNoted;
+    };
+    const oSCase aCases[] = {
+        {oSUiEntity::HudLayer, true, false}, {-1, true, true}, {77, true, true}, {77, false, false}};
+    for (const oSCase& c : aCases)
+    {
+        oSUiEntity o;
+        if (c.m_bInScene)
+            o.m_pGo->SetScene(&o.m_oScene);
+        oCEntityCpntGameUiSettings* pSettings = o.AddPlate("Plate");
+        pSettings->m_iLayerId = c.m_iLayer;
+        oSCheckReport oReport;
+        pSettings->CollectEditionNotes(0, oReport, nullptr);
+        ASSERT_EQ(oReport.GetEntries().Count(), c.m_bNoted ? 1u : 0u) << c.m_iLayer << " " << c.m_bInScene;
+        if (c.m_bNoted)
+        {
+            const std::string sText = oReport.GetEntries()[0]->m_sText.GetText();
+            EXPECT_NE(sText.find(" : Cannot find a GameUi Layer with id " + std::to_string(c.m_iLayer)),
+                      std::string::npos)
+                << sText;
+            EXPECT_EQ(oReport.GetEntries()[0]->m_uSeverity, 1u);
+        }
+        // With an object the component's own checks are not made.
+        oSCheckReport oWithObject;
+        pSettings->CollectEditionNotes(0, oWithObject, o.m_pGo);
+        EXPECT_EQ(oWithObject.GetEntries().Count(), 0u);
+        o.m_pGo->SetScene(nullptr);
+    }
+}
+
+// The settings keep their UI level loaded in the template's scene while
+// they have an owner: one load, whatever the owner changes and the tree
+// built meanwhile; given back with the owner.
+TEST(oCEntityCpntGameUiSettings, TheUiLevelStaysLoadedWhileTheSettingsHaveAnOwner)
+{
+    oCResourcesTestTree oTree;
+    oTree.MakeFolder("Ui/Hud");
+    ASSERT_TRUE(oWriteGameUiTestLevel(oTree, "Ui/Hud/Held.level.ot"));
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    {
+        const oCResourceRef oKey(oSStringRef("Ui"), oSStringRef("Hud\\Held.level.ot"),
+                                 oCGameStream::GetStaticMetaClass());
+        const oCResourceRef oMissing(oSStringRef("Ui"), oSStringRef("Hud\\Missing.level.ot"),
+                                     oCGameStream::GetStaticMetaClass());
+        oSUiEntity o;
+        o.m_pGo->SetScene(&o.m_oScene);
+        oSLevelManager& rLevels = o.m_oScene.GetLevelManager();
+        oCEntityCpntGameUiSettings* pSettings = o.AddPlate("Plate");
+        oCEntitySettings& rOwner = o.m_pGo->GetSettings();
+        EXPECT_EQ(pSettings->GetUiLevelHolder(), nullptr);
+        pSettings->m_rWindowDesc = oKey;
+        pSettings->SetOwner(&rOwner);
+        pSettings->SetOwner(&rOwner);
+        ASSERT_NE(rLevels.FindLevel(oKey), nullptr);
+        EXPECT_EQ(rLevels.FindLevel(oKey)->m_iLoadCount, 1);
+        EXPECT_EQ(pSettings->GetUiLevelHolder(), &o.m_oScene);
+        pSettings->ClearOwner(&rOwner);
+        EXPECT_EQ(rLevels.FindLevel(oKey), nullptr);
+        EXPECT_EQ(pSettings->GetUiLevelHolder(), nullptr);
+        // A level that cannot be loaded is not held.
+        pSettings->m_rWindowDesc = oMissing;
+        pSettings->SetOwner(&rOwner);
+        EXPECT_EQ(pSettings->GetUiLevelHolder(), nullptr);
+        EXPECT_EQ(rLevels.GetLoadedLevels().Count(), 0u);
+        pSettings->m_rWindowDesc = oKey;
+        pSettings->SetOwner(&rOwner);
+        EXPECT_EQ(rLevels.FindLevel(oKey)->m_iLoadCount, 1);
+        pSettings->ClearOwner(&rOwner);
+        EXPECT_EQ(rLevels.GetLoadedLevels().Count(), 0u);
+        o.m_pGo->SetScene(nullptr);
     }
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();

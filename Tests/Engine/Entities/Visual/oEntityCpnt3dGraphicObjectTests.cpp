@@ -3,6 +3,7 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
+#include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Animation/oIAnimNode.h"
 #include "Engine/Entities/Visual/oIEntityCpntAnimNode.h"
 #include "Engine/Entities/Visual/oIEntityCpntBlendable.h"
@@ -661,6 +662,97 @@ TEST(oCEntityCpnt3dGraphicObject, TheAnimationNodePosesTheSkinnedMeshEachFrameAn
     p->RequestDeactivate();
     EXPECT_EQ(pAnim->m_iBlendOuts, 2);
     p->RemoveRootMotionListener(&oLog, &oSMotionLog::On);
+}
+
+// A locator naming the mesh component with a name starts from a named
+// locator of the geometry, a bone of the pose in use, or both (the named
+// locator's matrix first, then the bone's, then the mesh node's).
+TEST(oCEntityCpnt3dGraphicObject, ALocatorStartsFromANamedLocatorOrABoneOfTheMesh)
+{
+    oSHeldGeometry oGeometry("Held\\Located.ogeo", 1, 2);
+    // A quarter turn about Z, one along X: X goes to Y.
+    oCMatrix4 m4Turn;
+    m4Turn.SetIdentity();
+    m4Turn.SetRow(0, oCVec3(0, 1, 0));
+    m4Turn.SetRow(1, oCVec3(-1, 0, 0));
+    m4Turn.SetRow(3, oCVec3(1, 0, 0));
+    oCLocator oGrip{m4Turn, oCString("Grip"), oCString("hand")};
+    oCLocator oFree{m4Turn, oCString("Free"), oCString()};
+    oCLocator oLost{m4Turn, oCString("Lost"), oCString("nobone")};
+    oGeometry.m_pGeometry->m_vLocators.Add(oGrip);
+    oGeometry.m_pGeometry->m_vLocators.Add(oFree);
+    oGeometry.m_pGeometry->m_vLocators.Add(oLost);
+    oSSkinnedEntity e(oGeometry);
+    e.Spawn();
+    oCEntityCpnt3dGraphicObject* p = e.Mesh();
+    oCTestAnimNodeCpnt* pAnim = e.Anim();
+    pAnim->m_oNode.m_vPose = oSSkinnedEntity::Pose(2.0f, 3.0f);
+    pAnim->RequestActivate();
+    p->RequestActivate();
+
+    struct oSCase
+    {
+        const char* m_pCpnt;
+        const char* m_pName;
+        oCVec3 m_v3At;   // the located translation
+        oCVec3 m_v3XAxis; // its X axis
+        oCVec3 m_v3AtLater; // after the pose moved the hand
+    };
+    const oSCase aCases[] = {
+        // The hand bone of the pose: (2, 3, 0), later (4, 1, 0).
+        {"Mesh", "hand", {2, 3, 0}, {1, 0, 0}, {4, 1, 0}},
+        // The grip's matrix before the hand's: its (1, 0, 0) then the bone.
+        {"Mesh", "Grip", {3, 3, 0}, {0, 1, 0}, {5, 1, 0}},
+        // A named locator without bone, and one whose bone the skeleton lacks.
+        {"Mesh", "Free", {1, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+        {"Mesh", "Lost", {1, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+        // A name found nowhere: the mesh node alone; no name likewise.
+        {"Mesh", "elbow", {0, 0, 0}, {1, 0, 0}, {0, 0, 0}},
+        {"Mesh", "", {0, 0, 0}, {1, 0, 0}, {0, 0, 0}},
+        // A component that is not there: the entity's node.
+        {"Missing", "hand", {0, 0, 0}, {1, 0, 0}, {0, 0, 0}},
+    };
+    std::vector<std::unique_ptr<oCEntity3dLocatorSettings>> vpSettings;
+    std::vector<std::unique_ptr<oCEntity3dLocator>> vpLocators;
+    for (const oSCase& c : aCases)
+    {
+        vpSettings.push_back(std::make_unique<oCEntity3dLocatorSettings>());
+        vpSettings.back()->m_oPositionRef.m_oCpnt.m_sSelection = oCHashId(oSStringRef(c.m_pCpnt));
+        vpSettings.back()->m_oPositionRef.m_sName = oCString(c.m_pName);
+        vpLocators.push_back(std::make_unique<oCEntity3dLocator>());
+        vpLocators.back()->Bind(e.m_pEntity.get(), vpSettings.back().get());
+        oCMatrix4 m4;
+        vpLocators.back()->ApplyTransform(m4, true);
+        const std::string sWhat = std::string(c.m_pCpnt) + " " + c.m_pName;
+        ExpectNear(m4.GetTranslation(), c.m_v3At, sWhat.c_str());
+        ExpectNear(m4.GetRow(0), c.m_v3XAxis, sWhat.c_str());
+    }
+    // The bone is read from the pose of the frame, not the one at Bind.
+    pAnim->m_oNode.m_vPose = oSSkinnedEntity::Pose(4.0f, 1.0f);
+    e.Frame(0.25f);
+    for (std::size_t i = 0; i < vpLocators.size(); ++i)
+    {
+        oCMatrix4 m4;
+        vpLocators[i]->ApplyTransform(m4, true);
+        const std::string sWhat = std::string(aCases[i].m_pCpnt) + " " + aCases[i].m_pName + " later";
+        ExpectNear(m4.GetTranslation(), aCases[i].m_v3AtLater, sWhat.c_str());
+    }
+    vpLocators.clear();
+}
+
+// A mesh component that shows no object (no geometry): its own node.
+TEST(oCEntityCpnt3dGraphicObject, ALocatorOnAMeshWithoutObjectStartsFromItsNode)
+{
+    oSGraphicEntity e(nullptr);
+    e.Spawn();
+    oCEntity3dLocatorSettings oSettings;
+    oSettings.m_oPositionRef.m_oCpnt.m_sSelection = oCHashId(oSStringRef("Mesh"));
+    oSettings.m_oPositionRef.m_sName = oCString("hand");
+    oCEntity3dLocator oLocator;
+    oLocator.Bind(e.m_pEntity.get(), &oSettings);
+    oCMatrix4 m4;
+    oLocator.ApplyTransform(m4, true);
+    ExpectNear(m4.GetTranslation(), oCVec3(0, 0, 0), "no object");
 }
 
 TEST(oCEntityCpnt3dGraphicObject, ARootDrivenStaticMeshMovesItsNodeWithTheFirstBone)
