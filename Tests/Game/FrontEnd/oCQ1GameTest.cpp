@@ -17,15 +17,20 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Audio/oCFModModule.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Cinematics/Blocs/oScreenCineBlocs.h"
+#include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oCEngagementGs.h"
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oCGlyphAtlas.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
@@ -320,6 +325,53 @@ TEST(oCQ1Game, TheLookSwitchLabelsThePlayStateAndCountsDuringPlay)
     }
     rCalls = oSQ1FrontEndCalls();
     rTransition = oSQ1LookTransition();
+}
+
+// The help panel's layer lies above the menus': the play state hides the
+// panel while a state that pauses the level stands above it, and while a
+// cinematic shows its bars; it shows again once both are gone.
+TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAPausingStateAndCinematicBars)
+{
+    class oCPausingTestGs : public oIGameState
+    {
+    };
+    oCQ1Game oGame;
+    oCQ1PlayGs* pPlay = oMetaNew<oCQ1PlayGs>();
+    oCUIWindow* pPanel = new oCUIWindow;
+    ASSERT_TRUE(pPlay->GetHelpPanel().GetHolder().AttachWindow(nullptr, pPanel));
+    pPanel->SetVisible(true, true);
+    ASSERT_TRUE(oGame.PushState(pPlay));
+    oGame.Update(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(pPanel->IsVisible());
+    ASSERT_TRUE(oGame.PushState(oMetaNew<oCPausingTestGs>()));
+    EXPECT_FALSE(pPanel->IsVisible()) << "hidden as the menu comes";
+    oGame.Update(oSTime{0.1f, 0.1f});
+    EXPECT_FALSE(pPanel->IsVisible());
+    oGame.PopTopState();
+    EXPECT_TRUE(pPanel->IsVisible()) << "back as the menu goes";
+    // A cinematic's bars, on a game of their own.
+    oSUIManager oManager;
+    oCUIDesktop oDesktop;
+    oDesktop.SetSize(1280, 720);
+    oDesktop.SetInsets(0, 0);
+    oManager.m_vpDesktops.Add(&oDesktop);
+    oIGame oBarsGame;
+    oBarsGame.CreateUiDesktop();
+    oCGameScene oScene;
+    oScene.Attach(&oBarsGame);
+    oCCinematic oCinematic;
+    oCinematic.GetContext().m_pScene = &oScene;
+    oCCineBlocBlackBars oBars;
+    oBars.m_pCinematic = &oCinematic;
+    oBars.Start(oSCineBlocTime{});
+    ASSERT_NE(oBars.GetTopBar(), nullptr);
+    oGame.Update(oSTime{0.1f, 0.1f});
+    EXPECT_FALSE(pPanel->IsVisible());
+    oBars.Stop(oSCineBlocTime{});
+    oGame.Update(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(pPanel->IsVisible());
+    oCinematic.GetContext().m_pScene = nullptr;
+    oGame.PopAllStates(oSTime{});
 }
 
 // Tab is the look-switch action's default key: a press switches the look

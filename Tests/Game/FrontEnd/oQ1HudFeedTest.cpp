@@ -2,10 +2,16 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Math/oCIntRect.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Cinematics/Blocs/oScreenCineBlocs.h"
+#include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Game/Achievements/oIAchievedValue.h"
+#include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Game/FrontEnd/oCQ1AchievementProgression.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/oCUIGauge.h"
@@ -130,6 +136,43 @@ TEST_F(oQ1HudFeedTest, HudFollowsTheInterfaceWordAndFlags)
             oQ1HudFeed::CloseLevelSelector();
         oQ1HudFeed::GetFlags().m_bTutorialShown = false;
     }
+}
+
+// While a cinematic's letterbox bars show, the HUD keeps out of them whole:
+// no side, no lives, even over a legacy cinematic (bit 28),
+// which keeps its top side without bars; once the bars go it comes back.
+TEST_F(oQ1HudFeedTest, TheHudKeepsOutOfACinematicsBars)
+{
+    oSUIManager oManager;
+    oCUIDesktop oDesktop;
+    oDesktop.SetSize(1280, 720);
+    oDesktop.SetInsets(0, 0);
+    oManager.m_vpDesktops.Add(&oDesktop);
+    oIGame oGame;
+    oGame.CreateUiDesktop();
+    oCGameScene oScene;
+    oScene.Attach(&oGame);
+    oCCinematic oCinematic;
+    oCinematic.GetContext().m_pScene = &oScene;
+    oCCineBlocBlackBars oBars;
+    oBars.m_pCinematic = &oCinematic;
+    for (const std::uint32_t uFlags : {0u, 1u << 28})
+    {
+        SCOPED_TRACE(uFlags);
+        oSQ1LegacyInterface oLegacy = HeroInLevel();
+        oLegacy.m_uFlags = uFlags;
+        oBars.Start(oSCineBlocTime{});
+        ASSERT_NE(oBars.GetTopBar(), nullptr);
+        oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
+        // The sides hidden hide every indicator in them.
+        EXPECT_FALSE(RemasterTopShown());
+        EXPECT_FALSE(PlayerShown());
+        oBars.Stop(oSCineBlocTime{});
+        oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
+        EXPECT_TRUE(RemasterTopShown());
+        EXPECT_TRUE(PlayerShown());
+    }
+    oCinematic.GetContext().m_pScene = nullptr;
 }
 
 // Shown by the feed: 13 points over 3 lives and the collectibles' count.
