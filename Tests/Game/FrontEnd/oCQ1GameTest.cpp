@@ -17,20 +17,15 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
-#include "Engine/World/Scene/oCGameScene.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Audio/oCFModModule.h"
-#include "Engine/Application/oSUIManager.h"
-#include "Engine/Cinematics/Blocs/oScreenCineBlocs.h"
-#include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oCEngagementGs.h"
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oCGlyphAtlas.h"
 #include "Engine/UiToolkit/oCUILabel.h"
-#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
@@ -64,6 +59,7 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Game/World/oCQ1EntityCpntCheckPointArea.h"
 #include "Game/FrontEnd/oQ1SampleGameFiles.h"
+#include "oQ1CinematicBarsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -350,27 +346,13 @@ TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAPausingStateAndCinematicBars)
     oGame.PopTopState();
     EXPECT_TRUE(pPanel->IsVisible()) << "back as the menu goes";
     // A cinematic's bars, on a game of their own.
-    oSUIManager oManager;
-    oCUIDesktop oDesktop;
-    oDesktop.SetSize(1280, 720);
-    oDesktop.SetInsets(0, 0);
-    oManager.m_vpDesktops.Add(&oDesktop);
-    oIGame oBarsGame;
-    oBarsGame.CreateUiDesktop();
-    oCGameScene oScene;
-    oScene.Attach(&oBarsGame);
-    oCCinematic oCinematic;
-    oCinematic.GetContext().m_pScene = &oScene;
-    oCCineBlocBlackBars oBars;
-    oBars.m_pCinematic = &oCinematic;
-    oBars.Start(oSCineBlocTime{});
-    ASSERT_NE(oBars.GetTopBar(), nullptr);
+    oSQ1CinematicBars oBars;
+    ASSERT_TRUE(oBars.Show());
     oGame.Update(oSTime{0.1f, 0.1f});
     EXPECT_FALSE(pPanel->IsVisible());
-    oBars.Stop(oSCineBlocTime{});
+    oBars.Hide();
     oGame.Update(oSTime{0.1f, 0.1f});
     EXPECT_TRUE(pPanel->IsVisible());
-    oCinematic.GetContext().m_pScene = nullptr;
     oGame.PopAllStates(oSTime{});
 }
 

@@ -2,16 +2,10 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Math/oCIntRect.h"
-#include "Engine/Application/oSUIManager.h"
-#include "Engine/Cinematics/Blocs/oScreenCineBlocs.h"
-#include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Game/Achievements/oIAchievedValue.h"
-#include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/UiToolkit/oCUILabel.h"
-#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
-#include "Engine/World/Scene/oCGameScene.h"
 #include "Game/FrontEnd/oCQ1AchievementProgression.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/oCUIGauge.h"
@@ -22,6 +16,7 @@
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "oQ1CinematicBarsFixture.h"
 #include "oSampleHudLevel.h"
 
 #include <gtest/gtest.h>
@@ -143,36 +138,22 @@ TEST_F(oQ1HudFeedTest, HudFollowsTheInterfaceWordAndFlags)
 // which keeps its top side without bars; once the bars go it comes back.
 TEST_F(oQ1HudFeedTest, TheHudKeepsOutOfACinematicsBars)
 {
-    oSUIManager oManager;
-    oCUIDesktop oDesktop;
-    oDesktop.SetSize(1280, 720);
-    oDesktop.SetInsets(0, 0);
-    oManager.m_vpDesktops.Add(&oDesktop);
-    oIGame oGame;
-    oGame.CreateUiDesktop();
-    oCGameScene oScene;
-    oScene.Attach(&oGame);
-    oCCinematic oCinematic;
-    oCinematic.GetContext().m_pScene = &oScene;
-    oCCineBlocBlackBars oBars;
-    oBars.m_pCinematic = &oCinematic;
+    oSQ1CinematicBars oBars;
     for (const std::uint32_t uFlags : {0u, 1u << 28})
     {
         SCOPED_TRACE(uFlags);
         oSQ1LegacyInterface oLegacy = HeroInLevel();
         oLegacy.m_uFlags = uFlags;
-        oBars.Start(oSCineBlocTime{});
-        ASSERT_NE(oBars.GetTopBar(), nullptr);
+        ASSERT_TRUE(oBars.Show());
         oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
         // The sides hidden hide every indicator in them.
         EXPECT_FALSE(RemasterTopShown());
         EXPECT_FALSE(PlayerShown());
-        oBars.Stop(oSCineBlocTime{});
+        oBars.Hide();
         oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
         EXPECT_TRUE(RemasterTopShown());
         EXPECT_TRUE(PlayerShown());
     }
-    oCinematic.GetContext().m_pScene = nullptr;
 }
 
 // Shown by the feed: 13 points over 3 lives and the collectibles' count.
