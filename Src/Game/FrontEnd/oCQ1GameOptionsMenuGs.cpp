@@ -111,6 +111,19 @@ void OptionsSetColor(oCUIWindow* a_pWindow, const oCColor& a_rColor)
         a_pWindow->SetTextColor(a_rColor);
 }
 
+// An entry's arrow draws its text in the colour of its button state, not
+// in the window's text colour: every state takes the entry's text colour,
+// the disabled one at half opacity (an arrow that cannot move stays
+// readable on the focused entry's white as on the others' black).
+void OptionsSetArrowColor(oCUIGameButton* a_pArrow, const oCColor& a_rColor)
+{
+    if (!a_pArrow)
+        return;
+    for (oCColor& rColor : a_pArrow->m_aoTextColors)
+        rColor = a_rColor;
+    a_pArrow->m_aoTextColors[oCUIGameButton::Disabled].m_fA = a_rColor.m_fA * 0.5f;
+}
+
 void OptionsShowNow(oCUIWindow* a_pWindow, bool a_bShow)
 {
     if (a_pWindow)
@@ -550,8 +563,8 @@ void oCQ1GameOptionsMenuGs::DrawEntry(std::int32_t a_iEntry, bool a_bFocused)
     const oCColor& rText = a_bFocused ? OptionsBlack : OptionsWhite;
     OptionsSetColor(pElement->m_pTitleLabel, rText);
     OptionsSetColor(pElement->m_pValueLabel, rText);
-    OptionsSetColor(pElement->m_pLeftButton, rText);
-    OptionsSetColor(pElement->m_pRightButton, rText);
+    OptionsSetArrowColor(pElement->m_pLeftButton, rText);
+    OptionsSetArrowColor(pElement->m_pRightButton, rText);
     oCUIWindow* pRoot = pElement->GetRootWindow();
     OptionsSetColor(oQ1Menu::FindMenuElement(pRoot, "BACKGROUND"), a_bFocused ? OptionsWhite : OptionsBlack);
     if (dynamic_cast<oCOptionsMenuRatioElementGameUi*>(pElement))

@@ -72,6 +72,13 @@ void oCQ1HelpPanel::SetRenderType(bool a_bLegacyLook)
         m_pRenderTypeLabel->SetText(a_bLegacyLook ? "Rendu Original" : "Rendu Remaster");
 }
 
+void oCQ1HelpPanel::SetShown(bool a_bShown)
+{
+    oCUIWindow* pRoot = m_oHolder.GetRootWindow();
+    if (pRoot && pRoot->IsVisible() != a_bShown)
+        pRoot->SetVisible(a_bShown, true);
+}
+
 void oCQ1HelpPanel::Close()
 {
     m_pRenderTypeLabel = nullptr;

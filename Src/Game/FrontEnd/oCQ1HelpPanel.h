@@ -38,6 +38,11 @@ public:
     void BindWindow();
     // The look label's text; nothing without the label.
     void SetRenderType(bool a_bLegacyLook);
+    // Shows or hides the whole panel at once (nothing without a window). Its
+    // layer lies above the menus', so that a menu's dimming never reaches
+    // it: the play state hides it while a menu covers the level, and while
+    // a cinematic's bars narrow the picture.
+    void SetShown(bool a_bShown);
     // Forgets the elements, destroys the lines, unloads the window.
     void Close();
 

@@ -7,6 +7,7 @@
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Cinematics/Blocs/oScreenCineBlocs.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Game/FrontEnd/oCQ1GameCreditsGs.h"
@@ -256,6 +257,7 @@ void oCQ1PlayGs::OnChildPushed(const oSTime& a_rTime)
         m_pScene->SetPaused(true);
     SetLegacyRunning(false);
     SetHudVisible(false, false);
+    UpdateHelpPanelShown();
 }
 
 void oCQ1PlayGs::OnChildPopped(const oSTime& a_rTime)
@@ -265,6 +267,7 @@ void oCQ1PlayGs::OnChildPopped(const oSTime& a_rTime)
         m_pScene->SetPaused(false);
     SetLegacyRunning(true);
     SetHudVisible(true, false);
+    UpdateHelpPanelShown();
     if (!m_bEndOfGame)
         return;
     // The credits closed: gameplay input back on, the end-of-game save point.
@@ -291,6 +294,7 @@ void oCQ1PlayGs::PostUpdate(const oSTime& a_rTime)
             OnLevelSelectorRequested();
     }
     CheckPause(oQ1Menu::oSNavigationActions::FromBridge());
+    UpdateHelpPanelShown();
     float afLeader[3] = {};
     m_oLeaderWatch.Step(oSQ1LeaderWatch::ReadLegacyLeader(afLeader) ? afLeader : nullptr, stderr);
 }
@@ -503,6 +507,16 @@ void oCQ1PlayGs::SetHudVisible(bool a_bShow, bool a_bByLook)
     const oSHudCalls& rHud = GetHudCalls();
     if (m_pScene && rHud.m_pfnShowHud)
         rHud.m_pfnShowHud(m_pScene, a_bShow, a_bByLook);
+}
+
+void oCQ1PlayGs::UpdateHelpPanelShown()
+{
+    // The panel's layer lies above the menus': under a menu that pauses the
+    // level it would stand undimmed over the menu's dimming, and over a
+    // cinematic's bars it would stand in them.
+    const oIGameState* pChild = GetChild();
+    const bool bCovered = pChild && PausesGame(pChild->GetMetaClass()->GetName().GetText());
+    m_oHelpPanel.SetShown(!bCovered && oCCineBlocBlackBars::GetShownCount() == 0);
 }
 
 void oCQ1PlayGs::SetRenderType(bool a_bLegacyLook)

@@ -118,6 +118,9 @@ public:
 
     // The HUD, for the other states (nothing without a scene).
     void SetHudVisible(bool a_bShow, bool a_bByLook);
+    // The help panel hidden while a state that pauses the level is above
+    // this one or a cinematic shows its bars, shown otherwise.
+    void UpdateHelpPanelShown();
     void ShowHudDefault(bool a_bByLook) { SetHudVisible(true, a_bByLook); }
     void HideHudDefault(bool a_bByLook) { SetHudVisible(false, a_bByLook); }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Game/Achievements/oIAchievedValue.h"
 #include "Game/FrontEnd/oCQ1AchievementProgression.h"
+#include "Engine/Cinematics/Blocs/oScreenCineBlocs.h"
 #include "Engine/Game/oIGame.h"
 #include "Game/FrontEnd/oCQ1BasicHud.h"
 #include "Game/FrontEnd/oCGameLayerGalleryDialog.h"
@@ -372,11 +373,15 @@ void FeedHud(oCQ1BasicHud& a_rHud, const oSQ1LegacyInterface& a_rLegacy, float a
         return;
     const bool bHero = a_rLegacy.m_bHasHeroInterface;
     const bool bIndicatorsHidden = (a_rLegacy.m_uFlags & oSQ1LegacyInterface::FlagIndicatorsHidden) != 0;
-    const bool bCinematic = IsCinematic(a_rLegacy);
+    // An engine cinematic's letterbox bars narrow the picture: the HUD
+    // stays out of them, whole (a legacy cinematic keeps its top side).
+    const bool bLetterboxed = oCCineBlocBlackBars::GetShownCount() != 0;
+    const bool bCinematic = IsCinematic(a_rLegacy) && !bLetterboxed;
     const oSQ1GameMode* pMode = GetGameMode();
     const bool bGameMode = pMode != nullptr;
-    bool bHidden = ((bIndicatorsHidden || bCinematic || !bHero) && !bGameMode) || GetLevelSelectorData() != nullptr;
-    const bool bForced = bHidden && bHero && a_rLegacy.IsShown(ChallengeShift);
+    bool bHidden = ((bIndicatorsHidden || bCinematic || !bHero) && !bGameMode) || GetLevelSelectorData() != nullptr ||
+                   bLetterboxed;
+    const bool bForced = bHidden && !bLetterboxed && bHero && a_rLegacy.IsShown(ChallengeShift);
     if (bForced)
         bHidden = false;
     const bool bShown = !bHidden;

@@ -26,6 +26,11 @@ enum class oELine
     KeyBinding,
 };
 
+// The texts' size, a fraction of the height of the zone the lines are built
+// in (about three fifths of the screen's): as tall as the tabs' texts
+// above the lines.
+constexpr float OptionLineTextSize = 0.055f;
+
 // The line's buttons draw their texts alone, over the line's background:
 // the options menu shows the focus by that background (white under the
 // focused line, black under the others) and by the texts' colour (black on
@@ -39,7 +44,7 @@ oCUIGameButtonStyleGo* NewLineButtonStyle()
     for (std::uint32_t i = 0; i < oCUIGameButtonStyle::StateCount; ++i)
         rStyle.m_aoTextColors[i] = i == 4 ? oCColor(0.5f, 0.5f, 0.5f, 1.0f) : oCColor(1.0f, 1.0f, 1.0f, 1.0f);
     rStyle.m_oTextStyle.m_rFont = oSampleUiRef("SystemFont.fnt");
-    rStyle.m_oTextStyle.m_fSize = 0.03f;
+    rStyle.m_oTextStyle.m_fSize = OptionLineTextSize;
     return pGo;
 }
 
@@ -57,10 +62,10 @@ oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const c
                         float a_fWidth, oEGfxAlign a_eAlign)
 {
     auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pLabel, a_fX, 0.5f, a_fWidth, 0.6f);
+    oSamplePlaceUiElement(*pLabel, a_fX, 0.5f, a_fWidth, 0.9f);
     pLabel->m_sFixedText = oCString(a_pText);
     pLabel->m_oLocalStyle.m_rFont = oSampleUiRef("SystemFont.fnt");
-    pLabel->m_oLocalStyle.m_fSize = 0.03f;
+    pLabel->m_oLocalStyle.m_fSize = OptionLineTextSize;
     pLabel->m_oLocalStyle.m_eHAlign = a_eAlign;
     pLabel->m_oLocalStyle.m_bNoWrap = false;
     return pLabel;

@@ -147,7 +147,9 @@ bool WriteNowSaving(const std::string& a_sRoot)
     oCGameLevel oLevel;
     AddStyles(oLevel);
     oC2dElementDesc& rRoot = NewScreen(oLevel, "NowSaving", "NOW_SAVING")->m_oRootElement;
-    oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "SAVE_ICON", 0.9f, 0.92f, 0.12f, 0.08f);
+    // In the bottom right corner, below the help panel's picture (which
+    // ends at 0.89 of the height) with a gap between.
+    oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "SAVE_ICON", 0.9f, 0.94f, 0.12f, 0.08f);
     AddLabel(*pFrame, "SAVE_ICON_LABEL", ".", "ScreenTextStyle", 0.5f, 0.5f, 0.9f, 0.8f);
     return SaveUiLevel(oLevel, a_sRoot, "NowSavingUiDesc.level.ot");
 }

@@ -59,6 +59,7 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Game/World/oCQ1EntityCpntCheckPointArea.h"
 #include "Game/FrontEnd/oQ1SampleGameFiles.h"
+#include "oQ1CinematicBarsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +339,39 @@ TEST(oCQ1Game, TheLookSwitchLabelsThePlayStateAndCountsDuringPlay)
     }
     rCalls = oSQ1FrontEndCalls();
     rTransition = oSQ1LookTransition();
+}
+
+// The help panel's layer lies above the menus': the play state hides the
+// panel while a state that pauses the level stands above it, and while a
+// cinematic shows its bars; it shows again once both are gone.
+TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAPausingStateAndCinematicBars)
+{
+    class oCPausingTestGs : public oIGameState
+    {
+    };
+    oCQ1Game oGame;
+    oCQ1PlayGs* pPlay = oMetaNew<oCQ1PlayGs>();
+    oCUIWindow* pPanel = new oCUIWindow;
+    ASSERT_TRUE(pPlay->GetHelpPanel().GetHolder().AttachWindow(nullptr, pPanel));
+    pPanel->SetVisible(true, true);
+    ASSERT_TRUE(oGame.PushState(pPlay));
+    oGame.Update(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(pPanel->IsVisible());
+    ASSERT_TRUE(oGame.PushState(oMetaNew<oCPausingTestGs>()));
+    EXPECT_FALSE(pPanel->IsVisible()) << "hidden as the menu comes";
+    oGame.Update(oSTime{0.1f, 0.1f});
+    EXPECT_FALSE(pPanel->IsVisible());
+    oGame.PopTopState();
+    EXPECT_TRUE(pPanel->IsVisible()) << "back as the menu goes";
+    // A cinematic's bars, on a game of their own.
+    oSQ1CinematicBars oBars;
+    ASSERT_TRUE(oBars.Show());
+    oGame.Update(oSTime{0.1f, 0.1f});
+    EXPECT_FALSE(pPanel->IsVisible());
+    oBars.Hide();
+    oGame.Update(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(pPanel->IsVisible());
+    oGame.PopAllStates(oSTime{});
 }
 
 // Tab is the look-switch action's default key: a press switches the look

@@ -16,6 +16,7 @@
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "oQ1CinematicBarsFixture.h"
 #include "oSampleHudLevel.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,29 @@ TEST_F(oQ1HudFeedTest, HudFollowsTheInterfaceWordAndFlags)
         if (rCase.m_bMap)
             oQ1HudFeed::CloseLevelSelector();
         oQ1HudFeed::GetFlags().m_bTutorialShown = false;
+    }
+}
+
+// While a cinematic's letterbox bars show, the HUD keeps out of them whole:
+// no side, no lives, even over a legacy cinematic (bit 28),
+// which keeps its top side without bars; once the bars go it comes back.
+TEST_F(oQ1HudFeedTest, TheHudKeepsOutOfACinematicsBars)
+{
+    oSQ1CinematicBars oBars;
+    for (const std::uint32_t uFlags : {0u, 1u << 28})
+    {
+        SCOPED_TRACE(uFlags);
+        oSQ1LegacyInterface oLegacy = HeroInLevel();
+        oLegacy.m_uFlags = uFlags;
+        ASSERT_TRUE(oBars.Show());
+        oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
+        // The sides hidden hide every indicator in them.
+        EXPECT_FALSE(RemasterTopShown());
+        EXPECT_FALSE(PlayerShown());
+        oBars.Hide();
+        oQ1HudFeed::FeedHud(m_oHud, oLegacy, 0.016f, 0.0f, false);
+        EXPECT_TRUE(RemasterTopShown());
+        EXPECT_TRUE(PlayerShown());
     }
 }
 

@@ -520,6 +520,7 @@ void oCCineBlocBlackBars::Start(const oSCineBlocTime& a_rTime)
     void* pTexture = rCalls.m_pfnGetPlainTexture ? rCalls.m_pfnGetPlainTexture() : nullptr;
     m_pTopBar = pParent->AddPicture(pTexture);
     m_pBottomBar = pParent->AddPicture(pTexture);
+    ++s_uShownCount;
     for (oCUIPicture* pBar : {m_pTopBar, m_pBottomBar})
     {
         pBar->SetName("Cinematic black bar");
@@ -570,6 +571,8 @@ void oCCineBlocBlackBars::CloseBars()
 {
     oCUIWindow* pTop = m_pTopBar;
     oCUIWindow* pBottom = m_pBottomBar;
+    if (pTop != nullptr && s_uShownCount > 0)
+        --s_uShownCount;
     m_pTopBar = nullptr;
     m_pBottomBar = nullptr;
     CloseWindow(pTop);

@@ -214,6 +214,11 @@ public:
     // Both fades.
     virtual void SetFadeDurations(float a_fDuration);
 
+    // How many blocs hold their bars now (from the start that made them to
+    // the stop or destruction that closes them): a screen over the scene
+    // (a HUD, an overlay) keeps out of the picture the bars narrow.
+    static std::uint32_t GetShownCount() { return s_uShownCount; }
+
     // The height of each bar on a parent of that size.
     std::int32_t GetBarHeight(std::int32_t a_iWidth, std::int32_t a_iHeight) const;
     float GetOpacity(float a_fLocalTime) const;
@@ -229,6 +234,7 @@ public:
 private:
     void CloseBars();
 
+    static inline std::uint32_t s_uShownCount = 0;
     oCUIPicture* m_pTopBar = nullptr;
     oCUIPicture* m_pBottomBar = nullptr;
 };

@@ -374,6 +374,38 @@ TEST_F(oScreenCineBlocTest, BlackBars)
     EXPECT_EQ(vPoints[2], oCVec2(3.0f, 1.0f));
 }
 
+// What the screens over the scene read to keep out of the bars: the blocs
+// holding bars, from the start that makes them to the stop, restart or
+// destruction that closes them; a start without a parent counts nothing.
+TEST_F(oScreenCineBlocTest, TheShownCountFollowsTheBlocsHoldingBars)
+{
+    const std::uint32_t uBefore = oCCineBlocBlackBars::GetShownCount();
+    auto* pFirst = Add<oCCineBlocBlackBars>();
+    auto* pSecond = Add<oCCineBlocBlackBars>();
+    m_oCinematic.RegisterAll();
+    pFirst->Start(At(0.0f));
+    EXPECT_EQ(oCCineBlocBlackBars::GetShownCount(), uBefore + 1);
+    pSecond->Start(At(0.0f));
+    EXPECT_EQ(oCCineBlocBlackBars::GetShownCount(), uBefore + 2);
+    // A start over running bars replaces them.
+    pFirst->Start(At(1.0f));
+    EXPECT_EQ(oCCineBlocBlackBars::GetShownCount(), uBefore + 2);
+    pFirst->Stop(At(2.0f));
+    EXPECT_EQ(oCCineBlocBlackBars::GetShownCount(), uBefore + 1);
+    pFirst->Stop(At(2.0f));
+    EXPECT_EQ(oCCineBlocBlackBars::GetShownCount(), uBefore + 1) << "a second stop closes nothing";
+    // Destroyed while its bars show.
+    m_oCinematic.RemoveBloc(pSecond);
+    oDestroySerializable(pSecond);
+    EXPECT_EQ(oCCineBlocBlackBars::GetShownCount(), uBefore);
+    // Without a game there is no parent and no bar.
+    oCCineBlocBlackBars oAlone;
+    oAlone.Start(At(0.0f));
+    EXPECT_EQ(oCCineBlocBlackBars::GetShownCount(), uBefore);
+    oAlone.Stop(At(1.0f));
+    EXPECT_EQ(oCCineBlocBlackBars::GetShownCount(), uBefore);
+}
+
 TEST_F(oScreenCineBlocTest, WithoutAGameNothingIsShown)
 {
     m_oCinematic.GetContext().m_pScene = nullptr;
