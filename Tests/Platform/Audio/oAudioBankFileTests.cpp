@@ -111,7 +111,7 @@ TEST(AudioBankFile, RefusesBadTextNamingTheLine)
         // Inverted ASCII bytes, in a statement or in a comment, and a cut
         // UTF-8 sequence are damage.
         {"bank 1\nbus bus:/\x9e\x8d\x9a\n", "line 2: a line that is not UTF-8 text"},
-        {"bank 1\n# a comment \xdf\x9e\n", "line 2: a line that is not UTF-8 text"},
+        {"bank 1\n# a comment \x9e\xdf\n", "line 2: a line that is not UTF-8 text"},
         {"bank 1\nbus bus:/caf\xc3\n", "line 2: a line that is not UTF-8 text"},
     };
     for (const oSCase& r : aCases)
