@@ -186,6 +186,18 @@ TEST(oCScheduledVfxPool, StopAllStopsEveryCopyOrThoseOfATagAndSurvivesItsHandler
         {"spawn from a callback", false,
          [](oSPoolRig& a_rRig, oCScheduledVfx&) { EXPECT_NE(a_rRig.Spawn(), nullptr); }, 4, 5},
         {"clear from a callback", false, [](oSPoolRig& a_rRig, oCScheduledVfx&) { a_rRig.m_pPool->Clear(); }, 0, 0},
+        {"the copy stops itself again", false, [](oSPoolRig&, oCScheduledVfx& a_rCopy) { a_rCopy.Stop(true); }, 0, 4},
+        {"stop every other copy", false,
+         [](oSPoolRig& a_rRig, oCScheduledVfx&) {
+             for (std::uint32_t i = 0; i < a_rRig.m_pPool->GetInstanceCount(); ++i)
+                 a_rRig.m_pPool->GetInstance(i)->Stop(true);
+         },
+         0, 4},
+        {"the pool set up again in place", false,
+         [](oSPoolRig& a_rRig, oCScheduledVfx&) {
+             a_rRig.m_pPool->Init(nullptr, a_rRig.m_pParent, nullptr, &a_rRig.m_oGraph);
+         },
+         0, 4},
         {"destroy the pool", false, [](oSPoolRig& a_rRig, oCScheduledVfx&) { a_rRig.m_pPool.reset(); }, -1, 0},
     };
     for (const oSCase& rCase : aCases)
