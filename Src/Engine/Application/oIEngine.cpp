@@ -418,6 +418,7 @@ void oIEngine::RunFrame()
     oIClock& rClock = oGetClock();
     const int64_t iTarget = m_iPreviousTimestamp + GetFramePeriod();
     int64_t iNow = rClock.NowMicroseconds();
+    m_iLastFrameWork = m_iPreviousTimestamp != 0 && iNow > m_iPreviousTimestamp ? iNow - m_iPreviousTimestamp : 0;
     if (iNow < iTarget)
     {
         const int64_t iRemaining = iTarget - iNow;

@@ -168,6 +168,10 @@ public:
     float GetFrameTime() const { return m_fFrameTime; }
     float GetGameTime() const { return m_fGameTime; }
     int64_t GetPreviousTimestamp() const { return m_iPreviousTimestamp; }
+    // The real time the previous frame took from its start (after the wait
+    // the frame period asks for) to the start of this one, in microseconds:
+    // its work, without the wait. 0 before the second frame.
+    int64_t GetLastFrameWorkMicroseconds() const { return m_iLastFrameWork; }
     int64_t GetTotalTime() const { return m_iTotalTime; }
     bool IsInsideMessagePump() const { return m_bInsideMessagePump; }
     oC2dWatermark& GetBuildWatermark() { return m_oBuildWatermark; }
@@ -214,6 +218,7 @@ protected:
     float m_fFrameTime = 0.0f;
     float m_fGameTime = 0.0f;
     int64_t m_iPreviousTimestamp = 0;
+    int64_t m_iLastFrameWork = 0;
     int64_t m_iTotalTime = 0;
     bool m_bInsideMessagePump = false;
     oCTVector<oIRenderWindow*> m_vpRenderWindows;

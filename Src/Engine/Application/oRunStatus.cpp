@@ -140,7 +140,7 @@ namespace
 // it here, so that a mistyped one is said rather than silently ignored.
 constexpr const char* s_apRunKnownSwitches[] = {
     "-cmdline", "-crash", "-demo", "-dev", "-disablecookedvariants", "-disablehid", "-DoNotLoadNotCooked",
-    "-enablecookedvariants", "-exportAllData", "-FullScreen", "-gputiming", "-keys=", "-Level=", "-loc",
+    "-enablecookedvariants", "-exportAllData", "-figures=", "-FullScreen", "-gputiming", "-keys=", "-Level=", "-loc",
     "-localstore", "-Look=", "-loopLevel", "-nosound", "-ord=", "-Path", "-pt=", "-saveframe=", "-saveframeat=",
     "-Sector=", "-tam=", "-UseCookEntries", "-usecache", "-UseNoCookEntries", "-usenocache",
 };

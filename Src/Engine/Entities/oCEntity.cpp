@@ -1,4 +1,5 @@
 #include "Engine/Entities/oCEntity.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Common/Kernel/Memory/oCLifeGuardArray.h"
 
@@ -993,6 +994,7 @@ void oCEntity::LeaveVelocityStep()
 
 oCEntity::~oCEntity()
 {
+    oLiveCountAdd(oELiveCount::Entities, -1);
     m_bDestroying = true;
     // Children that joined after the teardown of the running state (spawned
     // while their parent went) forget it now, so that none keeps a pointer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 #include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Memory/oCLifeGuard.h"
@@ -469,9 +470,9 @@ public:
     using oFnNamedEvent = void (*)(void* a_pUser, const oCGameNamedEvent& a_rEvent);
 
     // No template: an entity that runs without components.
-    oCEntity() = default;
+    oCEntity() { oLiveCountAdd(oELiveCount::Entities, 1); }
     // An entity of the template (which must outlive it).
-    explicit oCEntity(oCEntitySettings* a_pSettings) : m_pSettings(a_pSettings) {}
+    explicit oCEntity(oCEntitySettings* a_pSettings) : m_pSettings(a_pSettings) { oLiveCountAdd(oELiveCount::Entities, 1); }
     oCEntity(const oCEntity&) = delete;
     oCEntity& operator=(const oCEntity&) = delete;
     // Components still held are destroyed without signals.

@@ -1,4 +1,5 @@
 #include "Engine/Vfx/oCParticleTank.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Diagnostics/oSLogLevel.h"
@@ -84,6 +85,7 @@ bool oCParticleTank::ReleaseApiObject()
 
 oCParticleTank::~oCParticleTank()
 {
+    oLiveCountAdd(oELiveCount::Particles, -std::int64_t(m_uRecordCount));
     if (m_pDeviceData != nullptr && m_pDeviceModule != nullptr)
         m_pDeviceModule->ReleaseParticleTank(this);
 }
@@ -133,6 +135,7 @@ uint32_t oCParticleTank::AddParticle()
             m_voParticles.Add(oSParticle());
     }
     ++m_uRecordCount;
+    oLiveCountAdd(oELiveCount::Particles, 1);
     if (m_uNextId > IdWrap)
         m_uNextId = 0;
     ++m_uNextId;
@@ -172,6 +175,7 @@ bool oCParticleTank::KillParticle(uint32_t a_uIndex)
         m_voParticles[a_uIndex].m_fLife = 0.0f;
         m_voParticles[a_uIndex].m_uId = 0;
     }
+    oLiveCountAdd(oELiveCount::Particles, -1);
     if (--m_uRecordCount != 0)
         return false;
     m_oBounds.SetEmpty();
@@ -181,6 +185,7 @@ bool oCParticleTank::KillParticle(uint32_t a_uIndex)
 void oCParticleTank::Clear()
 {
     m_voParticles.Clear();
+    oLiveCountAdd(oELiveCount::Particles, -std::int64_t(m_uRecordCount));
     m_uRecordCount = 0;
     m_oBounds.SetEmpty();
 }
@@ -189,6 +194,7 @@ void oCParticleTank::Update(float a_fDt)
 {
     if (m_uRecordCount == 0)
         return;
+    const oCLiveCountFollow oFollow(oELiveCount::Particles, m_uRecordCount);
     m_oBounds.SetEmpty();
     oSParticle* pSlots = m_voParticles.Data();
     const float fDeath = a_fDt + DeathMargin;
@@ -333,6 +339,7 @@ bool oCParticleTank::Serialize(oISerializer& a_rSerializer)
     m_iCompact = iCompact;
     m_uSlotReserve = uReserve;
     m_voParticles = std::move(vSlots);
+    const oCLiveCountFollow oFollow(oELiveCount::Particles, m_uRecordCount);
     m_uRecordCount = uCount;
     if (iCompact == 0)
     {

@@ -10,13 +10,15 @@
 #include "Game/World/oCQ1KGameLifeCycle.h"
 #include "Platform/Input/oPlatformInput.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
 namespace
 {
-constexpr const char* s_pQ1StepForm = "a step is <state>[#k]+<n>:<key>[*<m>] or +<n>:<key>[*<m>]";
+constexpr const char* s_pQ1StepForm =
+    "a step is <state>[#k]+<n>:<key>[*<m>] or +<n>:<key>[*<m>] (or, as the last step, :@<k> for a loop)";
 
 // The virtual key of a keyboard key the platform can press; 0 for any other
 // code.
@@ -54,6 +56,17 @@ bool ParseQ1KeyStep(const char* a_pText, std::size_t a_uLength, oSQ1KeyStep& a_r
         return false;
     }
     std::string_view sKey = sStep.substr(uColon + 1);
+    // "@<k>": a loop back to step k ("@" alone is the key of that name).
+    if (sKey.size() > 1 && sKey[0] == '@' && sKey.find_first_not_of("0123456789", 1) == std::string_view::npos)
+    {
+        if (!oParseRunCount(sKey.data() + 1, sKey.size() - 1, oStep.m_uLoopTo) || oStep.m_uLoopTo > oQ1KeyStepMax)
+        {
+            a_rsWhy = "a loop goes back to step k, k from 1 to " + std::to_string(oQ1KeyStepMax);
+            return false;
+        }
+        a_rStep = std::move(oStep);
+        return true;
+    }
     // "<key>*<m>": the last '*' followed by digits alone, after a key name
     // ("**3" holds the key "*" three frames).
     const std::size_t uStar = sKey.rfind('*');
@@ -125,6 +138,16 @@ bool oParseQ1KeySteps(const char* a_pText, std::size_t a_uLength, std::vector<oS
             a_rsWhy = "step 1: the first step names a state";
             return false;
         }
+        if (!vSteps.empty() && vSteps.back().m_uLoopTo != 0)
+        {
+            a_rsWhy = "step " + std::to_string(vSteps.size()) + ": a loop is the last step";
+            return false;
+        }
+        if (oStep.m_uLoopTo > vSteps.size())
+        {
+            a_rsWhy = "step " + std::to_string(vSteps.size() + 1) + ": a loop goes back to a step before it";
+            return false;
+        }
         vSteps.push_back(std::move(oStep));
         uBegin = uEnd + 1;
     }
@@ -141,7 +164,10 @@ std::string oFormatQ1KeyStep(const oSQ1KeyStep& a_rStep)
         if (a_rStep.m_oMark.m_uTime != 1)
             sText += "#" + std::to_string(a_rStep.m_oMark.m_uTime);
     }
-    sText += "+" + std::to_string(a_rStep.m_oMark.m_uFrames) + ":" + oGetInputKeyName(a_rStep.m_uKey);
+    sText += "+" + std::to_string(a_rStep.m_oMark.m_uFrames) + ":";
+    if (a_rStep.m_uLoopTo != 0)
+        return sText + "@" + std::to_string(a_rStep.m_uLoopTo);
+    sText += oGetInputKeyName(a_rStep.m_uKey);
     if (a_rStep.m_uHoldFrames != 1)
         sText += "*" + std::to_string(a_rStep.m_uHoldFrames);
     return sText;
@@ -173,6 +199,8 @@ void oCQ1RunDriver::Reset()
     m_uMarkAbsentFrames = 0;
     m_sKeys.clear();
     m_sSaveFrameAt.clear();
+    m_vLoopBase.clear();
+    m_uLoopPasses = 0;
     m_uFrame = 0;
     m_pLastTop = nullptr;
     m_uLastDepth = 0;
@@ -229,6 +257,9 @@ bool oCQ1RunDriver::Configure(const char* a_pKeys, const char* a_pSaveFrameAt, s
         if (FindTimes(oMark.m_sState.c_str()) == nullptr)
             m_vTimes.push_back({oMark.m_sState, 0});
     }
+    // A loop back to the first step counts its first pass from the start.
+    if (!m_vSteps.empty() && m_vSteps.back().m_uLoopTo == 1)
+        m_vLoopBase.assign(m_vTimes.size(), 0);
     if (a_pKeys != nullptr)
         m_sKeys = a_pKeys;
     if (bMark)
@@ -249,6 +280,16 @@ void oCQ1RunDriver::Reach(std::size_t a_uStep)
     oSStepState& rState = m_vStepStates[a_uStep];
     rState.m_bReached = true;
     rState.m_uReachedFrame = m_uFrame;
+    const std::uint32_t uLoopTo = m_vSteps.empty() ? 0 : m_vSteps.back().m_uLoopTo;
+    // The step before the loop's range begins its first pass.
+    if (uLoopTo > 1 && a_uStep + 2 == uLoopTo && m_vLoopBase.empty())
+        for (const oSStateTimes& rTimes : m_vTimes)
+            m_vLoopBase.push_back(rTimes.m_uTimes);
+    if (m_vSteps[a_uStep].m_uLoopTo != 0)
+    {
+        Loop(a_uStep);
+        return;
+    }
     const std::uint32_t uVirtualKey = Q1KeyboardVirtualKey(m_vSteps[a_uStep].m_uKey);
     m_pfnPushKey(uVirtualKey, true);
     // The key is down for the updates of the next m frames.
@@ -256,6 +297,38 @@ void oCQ1RunDriver::Reach(std::size_t a_uStep)
     const std::uint32_t uRelease =
         m_uFrame <= std::numeric_limits<std::uint32_t>::max() - uHold ? m_uFrame + uHold : std::numeric_limits<std::uint32_t>::max();
     m_vHeld.push_back({uVirtualKey, uRelease});
+}
+
+void oCQ1RunDriver::Loop(std::size_t a_uLoopStep)
+{
+    Q1Count(m_uLoopPasses);
+    const std::size_t uFirst = m_vSteps[a_uLoopStep].m_uLoopTo - 1;
+    // The states' times of this pass's start: the base when step k - 1 was
+    // reached out of its mark's order (never, in a script that reads in
+    // order) are the times now.
+    if (m_vLoopBase.size() != m_vTimes.size())
+    {
+        m_vLoopBase.clear();
+        for (const oSStateTimes& rTimes : m_vTimes)
+            m_vLoopBase.push_back(rTimes.m_uTimes);
+    }
+    for (std::size_t i = uFirst; i <= a_uLoopStep; ++i)
+    {
+        oSStepState& rState = m_vStepStates[i];
+        rState.m_bReached = false;
+        rState.m_uCounted = 0;
+        rState.m_uReachedFrame = 0;
+        rState.m_uTimeOffset = 0;
+        if (m_vSteps[i].m_bAfterPrevious)
+            continue;
+        for (std::size_t t = 0; t < m_vTimes.size(); ++t)
+            if (m_vTimes[t].m_sState == m_vSteps[i].m_oMark.m_sState)
+                rState.m_uTimeOffset = m_vTimes[t].m_uTimes - std::min(m_vTimes[t].m_uTimes, m_vLoopBase[t]);
+    }
+    // The range's first step, when it counts from the previous one, counts
+    // from this frame.
+    if (uFirst > 0)
+        m_vStepStates[uFirst - 1].m_uReachedFrame = m_uFrame;
 }
 
 bool oCQ1RunDriver::OnFrameDrawn(const char* a_pTopClass, const void* a_pTop, std::uint32_t a_uDepth, bool a_bInsideLoad)
@@ -316,8 +389,11 @@ bool oCQ1RunDriver::OnFrameDrawn(const char* a_pTopClass, const void* a_pTop, st
         else
             ++i;
     }
-    const auto Matches = [&](const oSFrameMark& a_rMark)
-    { return pSubject != nullptr && a_rMark.m_sState == pSubject && a_rMark.m_uTime == uTime && a_rMark.m_uFrames == uFrames; };
+    const auto Matches = [&](const oSFrameMark& a_rMark, std::uint32_t a_uTimeOffset)
+    {
+        return pSubject != nullptr && a_rMark.m_sState == pSubject && std::uint64_t(a_rMark.m_uTime) + a_uTimeOffset == uTime &&
+               a_rMark.m_uFrames == uFrames;
+    };
     for (std::size_t i = 0; i < m_vSteps.size(); ++i)
     {
         oSStepState& rState = m_vStepStates[i];
@@ -325,7 +401,7 @@ bool oCQ1RunDriver::OnFrameDrawn(const char* a_pTopClass, const void* a_pTop, st
             continue;
         if (!m_vSteps[i].m_bAfterPrevious)
         {
-            if (Matches(m_vSteps[i].m_oMark))
+            if (Matches(m_vSteps[i].m_oMark, rState.m_uTimeOffset))
                 Reach(i);
             continue;
         }
@@ -337,7 +413,7 @@ bool oCQ1RunDriver::OnFrameDrawn(const char* a_pTopClass, const void* a_pTop, st
         if (rState.m_uCounted >= m_vSteps[i].m_oMark.m_uFrames)
             Reach(i);
     }
-    if (m_bHasMark && !m_bMarkReached && Matches(m_oMark))
+    if (m_bHasMark && !m_bMarkReached && Matches(m_oMark, 0))
     {
         m_bMarkReached = true;
         return true;
@@ -377,6 +453,9 @@ bool oCQ1RunDriver::OnMainFrame(void* a_pDriver, bool a_bInsideLoad)
     const oIGame* pGame = pDriver->m_pEngine != nullptr ? dynamic_cast<const oIGame*>(pDriver->m_pEngine->GetGame()) : nullptr;
     const oIGameState* pTop = pGame != nullptr ? pGame->GetTopState() : nullptr;
     const oIMetaClass* pClass = pTop != nullptr ? pTop->GetMetaClass() : nullptr;
+    if (!a_bInsideLoad && pDriver->m_pEngine != nullptr)
+        pDriver->m_oFigures.OnFrame(double(pDriver->m_pEngine->GetGameTime()),
+                                    pDriver->m_pEngine->GetLastFrameWorkMicroseconds());
     return pDriver->OnFrameDrawn(pClass != nullptr ? pClass->GetName().GetText() : nullptr, pTop,
                                  pGame != nullptr ? pGame->GetStateCount() : 0, a_bInsideLoad);
 }
@@ -400,6 +479,13 @@ void oCQ1RunDriver::Start(oGlEngine& a_rEngine)
         a_rEngine.RequestQuit(false);
         return;
     }
+    if (const char* pFigures = oGetCommandLineValue("-figures="))
+        if (!m_oFigures.Open(pFigures, sWhy))
+        {
+            oReportRunFault(("-figures= is refused: " + sWhy).c_str(), oRunUsageExitCode);
+            a_rEngine.RequestQuit(false);
+            return;
+        }
     if (!IsDriving())
         return;
     m_pEngine = &a_rEngine;
@@ -413,8 +499,10 @@ void oCQ1RunDriver::Stop()
     m_pEngine->SetMainFrameListener(nullptr, nullptr);
     m_pEngine = nullptr;
     ReleaseKeys();
+    m_oFigures.Close();
     const std::int32_t iStep = GetFirstUnreachedStep();
-    if (iStep >= 0)
+    // A run ends somewhere in a loop's pass.
+    if (iStep >= 0 && m_uLoopPasses == 0)
     {
         const std::string sLine = "-keys=" + m_sKeys + ": step " + std::to_string(iStep + 1) + " (" +
                                   oFormatQ1KeyStep(m_vSteps[std::size_t(iStep)]) + ") was never reached";

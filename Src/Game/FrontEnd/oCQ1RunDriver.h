@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Application/oRunStatus.h"
+#include "Game/FrontEnd/oCQ1RunFigures.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,19 +19,32 @@ class oGlEngine;
 // empty). "<key>*<m>" holds the key m frames (one when not written). The key
 // is named as the input module names it (oInputKeyByName) and must be a key
 // of the keyboard.
+//
+// The last step may loop instead of pressing a key: "<mark>:@<k>" (either
+// mark form), reached as any step, makes steps k to the last wait again, so
+// the run plays them over and over until it ends. A step of that range
+// after the previous one counts from the frame the loop was reached on; a
+// state's step of the range waits for as many more times of its state as
+// the state was on top for between the first pass's start (the frame step
+// k - 1 was first reached on, or the run's start for k = 1) and the loop.
+// Once the loop was reached, the steps a run ends before reaching again
+// are no fault.
 struct oSQ1KeyStep
 {
     oSFrameMark m_oMark;
     bool m_bAfterPrevious = false;
     std::uint32_t m_uKey = 0;
     std::uint32_t m_uHoldFrames = 1;
+    // The step ("@k", 1-based) the loop goes back to; 0 for a key's step.
+    std::uint32_t m_uLoopTo = 0;
 };
 
 // The most steps one "-keys=" holds.
 constexpr std::uint32_t oQ1KeyStepMax = 64;
 
 // Reads the a_uLength bytes of a "-keys=" value: steps separated by commas,
-// at most oQ1KeyStepMax, the first one naming a state. True with the steps
+// at most oQ1KeyStepMax, the first one naming a state, a loop only as the
+// last step and going back to a step before it. True with the steps
 // (a_rvSteps replaced); false with the reason in a_rsWhy, a_rvSteps left
 // alone. The states' classes are not looked up here.
 bool oParseQ1KeySteps(const char* a_pText, std::size_t a_uLength, std::vector<oSQ1KeyStep>& a_rvSteps,
@@ -62,8 +76,11 @@ std::string oFormatQ1KeyStep(const oSQ1KeyStep& a_rStep);
 // Configure refuses a step or mark that names neither "Loading" nor a
 // registered game-state class (the exact class name); Start does the same
 // with the command line, says why and ends the run with oRunUsageExitCode,
-// as Stop does when a step or the frame mark was never reached. Main
-// thread only.
+// as Stop does when a step or the frame mark was never reached.
+//
+// "-figures=<file>" writes the run's figures there, a line each game minute
+// (oCQ1RunFigures); a file that cannot be written is refused as a switch is.
+// Main thread only.
 class oCQ1RunDriver
 {
 public:
@@ -83,7 +100,7 @@ public:
     // switch named) when one is refused; the driver then drives nothing.
     bool Configure(const char* a_pKeys, const char* a_pSaveFrameAt, std::string& a_rsWhy);
     // Whether there is anything to drive.
-    bool IsDriving() const { return !m_vSteps.empty() || m_bHasMark; }
+    bool IsDriving() const { return !m_vSteps.empty() || m_bHasMark || m_oFigures.IsOpen(); }
 
     // One frame drawn by the main window, before it is presented: the class
     // name of the state on top and the state itself (null: no state), the
@@ -103,6 +120,9 @@ public:
     bool IsMarkGivenUp() const { return m_bMarkGivenUp; }
     const std::vector<oSQ1KeyStep>& GetSteps() const { return m_vSteps; }
     std::uint32_t GetFramesDrawn() const { return m_uFrame; }
+    // How many times the loop step was reached.
+    std::uint32_t GetLoopPasses() const { return m_uLoopPasses; }
+    oCQ1RunFigures& GetFigures() { return m_oFigures; }
 
     // Replaces the key pusher (tests record the events); null restores
     // oPlatformPushKeyEvent.
@@ -128,6 +148,9 @@ private:
         std::uint32_t m_uReachedFrame = 0;
         // The kind of frames a step after the previous one counts.
         bool m_bCountsLoadFrames = false;
+        // Times of its state that earlier passes of the loop took (a
+        // state's step in the loop's range).
+        std::uint32_t m_uTimeOffset = 0;
     };
     struct oSHeldKey
     {
@@ -143,6 +166,7 @@ private:
     void Reset();
     std::uint32_t* FindTimes(const char* a_pState);
     void Reach(std::size_t a_uStep);
+    void Loop(std::size_t a_uLoopStep);
     static bool OnMainFrame(void* a_pDriver, bool a_bInsideLoad);
 
     std::vector<oSQ1KeyStep> m_vSteps;
@@ -160,6 +184,11 @@ private:
     bool m_bMarkGivenUp = false;
     std::string m_sKeys;
     std::string m_sSaveFrameAt;
+    // The loop: the times of each state (as m_vTimes) when its first pass
+    // began, and the passes made.
+    std::vector<std::uint32_t> m_vLoopBase;
+    std::uint32_t m_uLoopPasses = 0;
+    oCQ1RunFigures m_oFigures;
 
     // Frames drawn, the top seen on the last frame outside a load, and the
     // frames of its time so far (outside loads).

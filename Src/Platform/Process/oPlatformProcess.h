@@ -80,3 +80,14 @@ struct oSPlatformCapture
 };
 bool oPlatformRunAndCapture(const oSPlatformSpawn& a_rSpawn, int64_t a_i64TimeoutMicroseconds, size_t a_uMaxBytes,
                             oSPlatformCapture& a_rOut);
+
+// What the running process holds of the system, for diagnostics: resident
+// memory in bytes, open file descriptors and threads. False (the record
+// left as it was) when the system does not say.
+struct oSPlatformProcessFigures
+{
+    uint64_t m_uResidentBytes = 0;
+    uint32_t m_uOpenFiles = 0;
+    uint32_t m_uThreads = 0;
+};
+bool oPlatformReadOwnFigures(oSPlatformProcessFigures& a_rOut);

@@ -71,6 +71,7 @@ void oCScriptVm::FreeAll()
     }
     m_uObjectCount = 0;
     m_uMemoryUsed = 0;
+    m_uMemoryKept = 0;
     m_vRooted.clear();
     m_vPermanent.clear();
     m_vTypes.clear();
@@ -397,6 +398,7 @@ void oCScriptVm::CollectGarbage()
         FreeObject(pObject);
     }
     ++m_uCollections;
+    m_uMemoryKept = m_uMemoryUsed;
     Charge(uObjects + uEntriesRead / oSCRIPT_STEP_ENTRIES);
     m_bCollectWanted = false;
     // The next collection comes when the garbage made since equals what is

@@ -225,6 +225,9 @@ public:
     bool IsCollectionEnabled() const { return m_bCollectionEnabled; }
     std::uint32_t GetObjectCount() const { return m_uObjectCount; }
     std::size_t GetMemoryUsed() const { return m_uMemoryUsed; }
+    // What the last collection kept (live then); before any collection, all
+    // the memory in use.
+    std::size_t GetMemoryKept() const { return m_uCollections != 0 ? m_uMemoryKept : m_uMemoryUsed; }
     // Collections made so far (asked for or made by runs).
     std::uint32_t GetCollectionCount() const { return m_uCollections; }
     // Runs ended by the memory cap so far: what they reached passed it even
@@ -310,6 +313,7 @@ private:
     std::size_t m_uCollectAt = oSCRIPT_COLLECT_MIN_BYTES; // memory used that asks for a collection
     bool m_bCollectWanted = false;
     std::uint32_t m_uCollections = 0;
+    std::size_t m_uMemoryKept = 0;
     std::uint32_t m_uMemoryRefusals = 0;
     std::vector<std::string> m_vLog;
     bool m_bLogFull = false;

@@ -1,4 +1,5 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 #include "Engine/Vfx/oCParticleTank.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 
@@ -454,4 +455,43 @@ TEST(ParticleTank, AHoleStorageTankWithDeadRecordsSavesWhatItAnnounces)
     ASSERT_TRUE(oLoadBinary(vFirst, &oAgain));
     EXPECT_EQ(oAgain.GetLiveCount(), 1u);
     EXPECT_EQ(oSaveBinary(&oAgain), vFirst);
+}
+
+// The process-wide particle count follows every way a tank's particles come
+// and go (added, killed, dying in an update, cleared, read, the tank
+// destroyed), in both storages, and is back where it started once the tanks
+// are gone: a long run's figures rely on it.
+TEST(ParticleTank, TheLiveCountFollowsEveryParticleThatComesAndGoes)
+{
+    const std::int64_t iStart = oLiveCountGet(oELiveCount::Particles);
+    for (int iCompact : {1, 0})
+    {
+        SCOPED_TRACE(iCompact);
+        {
+            oCParticleTank oTank;
+            oTank.m_iCompact = iCompact;
+            AddAt(oTank, oCVec3(), 1.0f);
+            AddAt(oTank, oCVec3(), 0.5f);
+            const uint32_t uThird = AddAt(oTank, oCVec3(), 2.0f);
+            EXPECT_EQ(oLiveCountGet(oELiveCount::Particles) - iStart, 3);
+            oTank.KillParticle(uThird);
+            EXPECT_EQ(oLiveCountGet(oELiveCount::Particles) - iStart, 2);
+            oTank.Update(0.75f);
+            EXPECT_EQ(oLiveCountGet(oELiveCount::Particles) - iStart, 1);
+            AddAt(oTank, oCVec3(), 1.0f);
+            oTank.Clear();
+            EXPECT_EQ(oLiveCountGet(oELiveCount::Particles) - iStart, 0);
+            AddAt(oTank, oCVec3(), 1.0f);
+            AddAt(oTank, oCVec3(), 1.0f);
+        }
+        EXPECT_EQ(oLiveCountGet(oELiveCount::Particles), iStart);
+    }
+    {
+        oCParticleTank oTank;
+        oTank.m_iCompact = 1;
+        AddAt(oTank, oCVec3(), 1.0f);
+        ASSERT_TRUE(oLoadBinary(oSaveBinary(&oTank), &oTank));
+        EXPECT_EQ(oLiveCountGet(oELiveCount::Particles) - iStart, 1);
+    }
+    EXPECT_EQ(oLiveCountGet(oELiveCount::Particles), iStart);
 }

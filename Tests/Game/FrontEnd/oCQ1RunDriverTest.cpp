@@ -106,7 +106,9 @@ TEST(oCQ1RunDriver, KeyStepsAreReadOrRefusedWithTheirReason)
         {"X+1001:Return", nullptr, "k and n from 1 to 1000"},
         {"X#0+1:Return", nullptr, "k and n from 1 to 1000"},
         {"X#+1:Return", nullptr, "k and n"},
-        {"X+1:A,+0:B", nullptr, "step 2: a step is <state>[#k]+<n>:<key>[*<m>] or +<n>:<key>[*<m>], n from 1"},
+        {"X+1:A,+0:B", nullptr,
+         "step 2: a step is <state>[#k]+<n>:<key>[*<m>] or +<n>:<key>[*<m>] (or, as the last step, :@<k> for a loop), "
+         "n from 1"},
         {"X+-1:A", nullptr, "step 1"},
         {"1X+1:Return", nullptr, "step 1"},
         {"X.Y+1:Return", nullptr, "step 1"},
@@ -124,6 +126,15 @@ TEST(oCQ1RunDriver, KeyStepsAreReadOrRefusedWithTheirReason)
         {ManySteps(oQ1KeyStepMax + 1), nullptr, "at most 64 steps"},
         {std::string(oFrameMarkNameMax, 'N') + "+1:A", "=", nullptr},
         {std::string(oFrameMarkNameMax + 1, 'N') + "+1:A", nullptr, "step 1"},
+        // The loop: the last step, back to a step before it.
+        {"X+1:A,+2:@1", "=", nullptr},
+        {"X+1:A,+1:B,Y#2+3:@2", "=", nullptr},
+        {"X+1:A,+1:@2", nullptr, "step 2: a loop goes back to a step before it"},
+        {"X+1:@1", nullptr, "step 1: a loop goes back to a step before it"},
+        {"X+1:A,+1:@1,+1:B", nullptr, "step 2: a loop is the last step"},
+        {"X+1:A,+1:@0", nullptr, "a loop goes back to step k, k from 1 to 64"},
+        {"X+1:A,+1:@65", nullptr, "a loop goes back to step k"},
+        {"X+1:A,+1:@1x", nullptr, "is not the name of a key"},
     };
     for (const oSCase& rCase : aCases)
     {
@@ -324,4 +335,38 @@ TEST(oCQ1RunDriver, TheKeyGoesDownThroughThePlatformsKeyEvents)
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (!bStarted)
         oPlatformInputStop();
+}
+
+// A loop makes the steps from the one it names wait again: a step after the
+// previous one counts from the loop's frame, a state's step waits for the
+// state's next time on top in the pass, and a run that ends inside a pass
+// leaves no fault.
+TEST(oCQ1RunDriver, ALoopPlaysItsStepsAgainUntilTheRunEnds)
+{
+    struct oSCase
+    {
+        const char* m_pKeys;
+        const char* m_pFrames;
+        std::vector<std::string> m_vPushed;
+        std::uint32_t m_uPasses;
+    };
+    const oSCase aCases[] = {
+        // Down two frames after Up, then after each loop (frames 4 and 7).
+        {"oCGameMainMenuGs+1:Up,+2:Down,+1:@2", "AAAAAAAA", {"1+38", "2-38", "3+40", "4-40", "6+40", "7-40"}, 2},
+        // The options' step waits for the options' second, then third time.
+        {"oCGameMainMenuGs+1:Up,oCGameOptionsMenuGs+1:Down,+1:@2", "ABABAB",
+         {"1+38", "2-38", "2+40", "3-40", "4+40", "5-40", "6+40"}, 2},
+        // Back to the first step: its state's times count from the start.
+        {"oCGameMainMenuGs+1:Up,+1:@1", "AAaaAA", {"1+38", "2-38", "3+38", "4-38", "5+38", "6-38"}, 3},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::string(rCase.m_pKeys) + " " + rCase.m_pFrames);
+        oCQ1RunDriver oDriver;
+        oDriver.SetKeyPusher(&RecordPush);
+        std::string sWhy;
+        ASSERT_TRUE(oDriver.Configure(rCase.m_pKeys, nullptr, sWhy)) << sWhy;
+        EXPECT_EQ(RunScript(oDriver, rCase.m_pFrames, nullptr), rCase.m_vPushed);
+        EXPECT_EQ(oDriver.GetLoopPasses(), rCase.m_uPasses);
+    }
 }

@@ -1,4 +1,5 @@
 #include "Engine/Render/Gl/oCGlSimpleProgram.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 
@@ -41,6 +42,7 @@ bool oCGlSimpleProgram::Create(const char* a_pVertexSource, const char* a_pFragm
         return false;
     }
     const GLuint uProgram = oglCreateProgram();
+    oLiveCountAdd(oELiveCount::GlPrograms, uProgram != 0 ? 1 : 0);
     oglAttachShader(uProgram, uVertex);
     oglAttachShader(uProgram, uFragment);
     oglLinkProgram(uProgram);
@@ -53,6 +55,7 @@ bool oCGlSimpleProgram::Create(const char* a_pVertexSource, const char* a_pFragm
     if (!iLinked)
     {
         oglDeleteProgram(uProgram);
+        oLiveCountAdd(oELiveCount::GlPrograms, uProgram != 0 ? -1 : 0);
         return false;
     }
     m_uProgram = uProgram;
@@ -72,7 +75,10 @@ bool oCGlSimpleProgram::Create(const char* a_pVertexSource, const char* a_pFragm
 void oCGlSimpleProgram::Release()
 {
     if (m_uProgram != 0)
+    {
         oglDeleteProgram(m_uProgram);
+        oLiveCountAdd(oELiveCount::GlPrograms, -1);
+    }
     m_uProgram = 0;
     m_iTexture0 = m_iTransform = m_iPosition = m_iColor = m_iTexCoord = -1;
 }

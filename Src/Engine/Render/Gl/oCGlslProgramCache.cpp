@@ -1,4 +1,5 @@
 #include "Engine/Render/Gl/oCGlslProgramCache.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
@@ -16,13 +17,16 @@ namespace oGlslCacheImpl
 {
 uint32_t CreateProgram()
 {
-    return oglCreateProgram != nullptr ? oglCreateProgram() : 0;
+    const uint32_t uProgram = oglCreateProgram != nullptr ? oglCreateProgram() : 0;
+    oLiveCountAdd(oELiveCount::GlPrograms, uProgram != 0 ? 1 : 0);
+    return uProgram;
 }
 
 void DeleteProgram(uint32_t a_uProgram)
 {
     if (oglDeleteProgram != nullptr)
         oglDeleteProgram(a_uProgram);
+    oLiveCountAdd(oELiveCount::GlPrograms, a_uProgram != 0 ? -1 : 0);
 }
 
 void ProgramBinary(uint32_t a_uProgram, uint32_t a_uFormat, const void* a_pData, int32_t a_iSize)

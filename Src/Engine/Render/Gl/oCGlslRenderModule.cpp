@@ -1,4 +1,5 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
@@ -444,6 +445,7 @@ void oCGlslRenderModule::LinkProgram(oCShaderVariant* a_pVariant)
     if (pRecord == nullptr)
         return;
     const uint32_t uProgram = oglCreateProgram();
+    oLiveCountAdd(oELiveCount::GlPrograms, uProgram != 0 ? 1 : 0);
     if (m_oProgramCache.IsOn() && oglProgramParameteri != nullptr)
         oglProgramParameteri(uProgram, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, 1);
     for (uint32_t uShader : {pRecord->m_uVertexShader, pRecord->m_uFragmentShader, pRecord->m_uGeometryShader})
@@ -471,6 +473,7 @@ void oCGlslRenderModule::LinkProgram(oCShaderVariant* a_pVariant)
     DeleteShader(pRecord->m_uFragmentShader);
     DeleteShader(pRecord->m_uGeometryShader);
     oglDeleteProgram(uProgram);
+    oLiveCountAdd(oELiveCount::GlPrograms, uProgram != 0 ? -1 : 0);
     pRecord->m_uProgram = 0;
     pRecord->m_bFailed = true;
 }
@@ -531,6 +534,7 @@ bool oCGlslRenderModule::ReleaseShaderVariant(oCShaderVariant* a_pVariant)
         return true;
     if (a_pVariant->m_pDeviceModule != nullptr && a_pVariant->m_pDeviceModule != this)
         return a_pVariant->m_pDeviceModule->ReleaseShaderVariant(a_pVariant);
+    oLiveCountAdd(oELiveCount::GlPrograms, pRecord->m_uProgram != 0 ? -1 : 0);
     // A lost device has taken the GL objects with it.
     if (!a_pVariant->m_bApiObjectLost)
     {
@@ -584,6 +588,8 @@ void oCGlslRenderModule::ForgetProgramRecords()
         oSGlslProgram* pRecord = m_vpProgramRecords[m_vpProgramRecords.Count() - 1];
         oCShaderVariant* pVariant = pRecord->m_pOwner;
         DetachProgramRecord(pVariant);
+        // The context takes its programs with it.
+        oLiveCountAdd(oELiveCount::GlPrograms, pRecord->m_uProgram != 0 ? -1 : 0);
         delete pRecord;
         // As after a device loss: the next module compiles it again.
         if (pVariant->m_uApiObjectCreated == 1)

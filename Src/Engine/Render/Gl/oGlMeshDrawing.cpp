@@ -1,5 +1,6 @@
 // Mesh buffers, tanks and immediate triangle meshes of the GLSL module.
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 #include "Engine/Render/Gl/oSGlMeshBuffers.h"
 
 #include "Common/Kernel/Diagnostics/oConsole.h"
@@ -174,6 +175,7 @@ void GrowStoreBuffer(oSGlBuffer& a_rBuffer, uint32_t a_uBytes, uint32_t a_uKeep)
 {
     GLuint uName = 0;
     oglGenBuffers(1, &uName);
+    oLiveCountAdd(oELiveCount::GlBuffers, uName != 0 ? 1 : 0);
     oglBindBuffer(GL_COPY_WRITE_BUFFER, uName);
     oglBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(a_uBytes), nullptr, GL_STATIC_DRAW);
     if (a_rBuffer.HasName() && a_uKeep != 0)
@@ -440,6 +442,7 @@ void oCGlslRenderModule::OnRenderingStarted()
         {
             GLuint uName = 0;
             oglGenBuffers(1, &uName);
+            oLiveCountAdd(oELiveCount::GlBuffers, uName != 0 ? 1 : 0);
             rBuffer.m_iName = int32_t(uName);
         }
     }

@@ -1,6 +1,7 @@
 // The OpenGL module's texture, cube-map and render-target slots and the
 // pixel read-backs.
 #include "Engine/Render/Gl/oIGlRenderModule.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 
 #include "Engine/Application/oIEngine.h"
@@ -50,7 +51,10 @@ void DropGlTexture(oCTexture& a_rTexture)
 {
     const GLuint uName = a_rTexture.m_oHandle.m_uGlName;
     if (uName != 0)
+    {
         glDeleteTextures(1, &uName);
+        oLiveCountAdd(oELiveCount::GlTextures, -1);
+    }
     a_rTexture.m_oHandle = oSTextureHandle();
 }
 
@@ -132,6 +136,7 @@ bool oIGlRenderModule::CreateTexture(oCTexture* a_pTexture)
         {
             GLuint uName = 0;
             glGenTextures(1, &uName);
+            oLiveCountAdd(oELiveCount::GlTextures, uName != 0 ? 1 : 0);
             rTexture.m_oHandle.m_uGlName = uName;
             rTexture.m_oHandle.m_bMipmapped = false;
             bCreated = true;
@@ -348,6 +353,8 @@ bool oIGlRenderModule::ReleaseTexture(oCTexture* a_pTexture)
     const GLuint uName = a_pTexture->m_oHandle.m_uGlName;
     if (uName != 0 && !a_pTexture->m_bApiObjectLost)
         glDeleteTextures(1, &uName);
+    // A lost device took the name with it: it is gone either way.
+    oLiveCountAdd(oELiveCount::GlTextures, uName != 0 ? -1 : 0);
     a_pTexture->m_oHandle = oSTextureHandle();
     return true;
 }
@@ -362,6 +369,7 @@ bool oIGlRenderModule::CreateCubeMap(oCCubeMapTexture* a_pCubeMap)
     ReleaseCubeMap(a_pCubeMap); // a second creation replaces the first
     GLuint uName = 0;
     glGenTextures(1, &uName);
+    oLiveCountAdd(oELiveCount::GlTextures, uName != 0 ? 1 : 0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, uName);
     for (uint32_t i = 0; i < oCCubeMapTexture::FaceCount; ++i)
     {
@@ -376,6 +384,7 @@ bool oIGlRenderModule::CreateCubeMap(oCCubeMapTexture* a_pCubeMap)
         {
             glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
             glDeleteTextures(1, &uName);
+            oLiveCountAdd(oELiveCount::GlTextures, uName != 0 ? -1 : 0);
             return false;
         }
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGBA, GLsizei(pFace->m_uWidth),
@@ -397,6 +406,7 @@ bool oIGlRenderModule::ReleaseCubeMap(oCCubeMapTexture* a_pCubeMap)
     const GLuint uName = a_pCubeMap->m_uGlName;
     if (uName != 0 && !a_pCubeMap->m_bApiObjectLost)
         glDeleteTextures(1, &uName);
+    oLiveCountAdd(oELiveCount::GlTextures, uName != 0 ? -1 : 0);
     a_pCubeMap->m_uGlName = 0;
     return true;
 }

@@ -1,4 +1,5 @@
 #include "Engine/Render/Gl/oSGlBuffer.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 
@@ -25,6 +26,7 @@ void oSGlBuffer::Upload(const void* a_pData, uint32_t a_uSize)
         {
             GLuint uName = 0;
             oglGenBuffers(1, &uName);
+            oLiveCountAdd(oELiveCount::GlBuffers, uName != 0 ? 1 : 0);
             m_iName = int32_t(uName);
         }
         Bind();
@@ -48,6 +50,7 @@ void oSGlBuffer::Upload(const void* a_pData, uint32_t a_uSize)
         {
             GLuint uName = 0;
             oglGenBuffers(1, &uName);
+            oLiveCountAdd(oELiveCount::GlBuffers, uName != 0 ? 1 : 0);
             m_iName = int32_t(uName);
             m_bBound = false;
         }
@@ -66,6 +69,9 @@ void oSGlBuffer::Delete(bool a_bForgetOnly)
         const GLuint uName = GLuint(m_iName);
         oglDeleteBuffers(1, &uName);
     }
+    // A buffer only forgotten went with its context.
+    if (HasName())
+        oLiveCountAdd(oELiveCount::GlBuffers, -1);
     m_iName = -1;
     m_uAllocated = 0;
     m_uUsed = 0;

@@ -1,4 +1,5 @@
 #include "Engine/Vfx/Effects/oCScheduledVfx.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Vfx/Effects/oCScheduledVfxSceneContext.h"
@@ -31,6 +32,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfx, oCScheduledVfx::ClassId, oCNullClass
 
 oCScheduledVfx::~oCScheduledVfx()
 {
+    oLiveCountAdd(oELiveCount::EffectCopies, -1);
     LeaveStep();
     // The blocs go with the cinematic without being stopped: stopped here.
     if (m_oCine.GetPlayer().IsPlaying() && !m_oCine.GetPlayer().Reset())

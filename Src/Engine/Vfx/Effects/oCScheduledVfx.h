@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 #include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
@@ -54,7 +55,10 @@ public:
     static constexpr std::int32_t StepPriority = -11000;
     static constexpr std::uint32_t StepId = ClassId;
 
-    explicit oCScheduledVfx(oCGameObject* a_pOwner = nullptr) : m_pOwner(a_pOwner) {}
+    explicit oCScheduledVfx(oCGameObject* a_pOwner = nullptr) : m_pOwner(a_pOwner)
+    {
+        oLiveCountAdd(oELiveCount::EffectCopies, 1);
+    }
     oCScheduledVfx(const oCScheduledVfx&) = delete;
     oCScheduledVfx& operator=(const oCScheduledVfx&) = delete;
     // Leaves its context when still attached; frees the pool.

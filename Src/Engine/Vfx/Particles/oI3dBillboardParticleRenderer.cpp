@@ -1,4 +1,5 @@
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
@@ -177,6 +178,7 @@ public:
         if (oCParticleTank* pTank = m_pTank.Get())
         {
             pTank->m_voParticles.SetCount(0);
+            oLiveCountAdd(oELiveCount::Particles, -std::int64_t(pTank->m_uRecordCount));
             pTank->m_uRecordCount = 0;
             pTank->m_uQuadCount = 0;
             pTank->m_oBounds = oCBox3::Empty();
@@ -303,6 +305,7 @@ void oAppendToParticleBatch(oCSceneGraph& a_rGraph, const oSParticleBatchKey& a_
     // Slots past what was written (a hole tank that held fewer live records
     // than it counted) are not kept.
     rBatchTank.m_voParticles.SetCount(uFirst + uCopied);
+    oLiveCountAdd(oELiveCount::Particles, std::int64_t(uFirst + uCopied) - std::int64_t(rBatchTank.m_uRecordCount));
     rBatchTank.m_uRecordCount = uFirst + uCopied;
     rBatchTank.m_uQuadCount = rBatchTank.m_uRecordCount;
     rBatchTank.m_oBounds = pBatch->m_b3Bounds;

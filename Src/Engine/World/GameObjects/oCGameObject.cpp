@@ -1,4 +1,5 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
+#include "Common/Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Files/oSClassRenameContext.h"
@@ -74,6 +75,7 @@ oCGameObject::oCGameObject()
     // The placeholder class: set to the object's own class when it first
     // registers or is read.
     m_oSyncParent.Init(this, nullptr);
+    oLiveCountAdd(oELiveCount::GameObjects, 1);
 }
 
 template <class F> bool oCGameObject::ForEachComponentLeft(F&& a_Visit)
@@ -98,6 +100,7 @@ template <class F> bool oCGameObject::ForEachComponentLeft(F&& a_Visit)
 
 oCGameObject::~oCGameObject()
 {
+    oLiveCountAdd(oELiveCount::GameObjects, -1);
     // The pointers that hold it let go before anything of it goes (its
     // components and members hold pointers of their own).
     m_oGoPtrHolders.Close();
