@@ -65,8 +65,14 @@ void oAnimRotationToAxisAngle(const oCQuaternion& a_q, oCVec3& a_rv3Axis, float&
     RotationToAxisAngle(a_q, a_rv3Axis, a_rfAngle);
 }
 
-void oSAnimKeyQuantizer::Setup(const float* /*a_pfTimes*/, const oSBoneTransform* a_pKeys, uint32_t a_uCount,
-                               float a_fDuration)
+namespace
+{
+// The ranges of the keys' translations, rotation axes and angles set up in
+// a_rQuantizer over s_uCodes codes each, the time's over 0 to a_fDuration.
+// a_Keep(i, axis, angle) sees each key's axis and angle as measured.
+template <class F>
+void SetupKeyRanges(oSAnimKeyQuantizer& a_rQuantizer, const oSBoneTransform* a_pKeys, uint32_t a_uCount,
+                    float a_fDuration, F&& a_Keep)
 {
     oSAxisRange3 oTranslations, oAxes;
     float fAngleMin = FLT_MAX, fAngleMax = -FLT_MAX;
@@ -80,11 +86,19 @@ void oSAnimKeyQuantizer::Setup(const float* /*a_pfTimes*/, const oSBoneTransform
         oAxes.Grow(v3Axis.m_fX, v3Axis.m_fY, v3Axis.m_fZ);
         fAngleMin = std::min(fAngleMin, fAngle);
         fAngleMax = std::max(fAngleMax, fAngle);
+        a_Keep(i, v3Axis, fAngle);
     }
-    m_oTime.Init(0.0f, a_fDuration, s_uCodes);
-    m_oTranslation.Init(oTranslations, s_uCodes);
-    m_oAxis.Init(oAxes, s_uCodes);
-    m_oAngle.Init(fAngleMin, fAngleMax, s_uCodes);
+    a_rQuantizer.m_oTime.Init(0.0f, a_fDuration, s_uCodes);
+    a_rQuantizer.m_oTranslation.Init(oTranslations, s_uCodes);
+    a_rQuantizer.m_oAxis.Init(oAxes, s_uCodes);
+    a_rQuantizer.m_oAngle.Init(fAngleMin, fAngleMax, s_uCodes);
+}
+} // namespace
+
+void oSAnimKeyQuantizer::Setup(const float* /*a_pfTimes*/, const oSBoneTransform* a_pKeys, uint32_t a_uCount,
+                               float a_fDuration)
+{
+    SetupKeyRanges(*this, a_pKeys, a_uCount, a_fDuration, [](uint32_t, const oCVec3&, float) {});
 }
 
 void oSAnimKeyQuantizer::SetupAndPack(const float* a_pfTimes, const oSBoneTransform* a_pKeys, uint32_t a_uCount,
@@ -98,26 +112,8 @@ void oSAnimKeyQuantizer::SetupAndPack(const float* a_pfTimes, const oSBoneTransf
     };
     // Every entry is written before it is read: none is cleared first.
     const std::unique_ptr<oSAxisAngle[]> vRotations = std::make_unique_for_overwrite<oSAxisAngle[]>(a_uCount);
-    oSAxisRange3 oTranslations, oAxes;
-    float fAngleMin = FLT_MAX, fAngleMax = -FLT_MAX;
-    for (uint32_t i = 0; i < a_uCount; ++i)
-    {
-        const oCVec3& v3 = a_pKeys[i].m_v3Translation;
-        oTranslations.Grow(v3.m_fX, v3.m_fY, v3.m_fZ);
-        oSAxisAngle& r = vRotations[i];
-        oCVec3 v3Axis;
-        RotationToAxisAngle(a_pKeys[i].m_qRotation, v3Axis, r.m_fAngle);
-        r.m_fX = v3Axis.m_fX;
-        r.m_fY = v3Axis.m_fY;
-        r.m_fZ = v3Axis.m_fZ;
-        oAxes.Grow(r.m_fX, r.m_fY, r.m_fZ);
-        fAngleMin = std::min(fAngleMin, r.m_fAngle);
-        fAngleMax = std::max(fAngleMax, r.m_fAngle);
-    }
-    m_oTime.Init(0.0f, a_fDuration, s_uCodes);
-    m_oTranslation.Init(oTranslations, s_uCodes);
-    m_oAxis.Init(oAxes, s_uCodes);
-    m_oAngle.Init(fAngleMin, fAngleMax, s_uCodes);
+    SetupKeyRanges(*this, a_pKeys, a_uCount, a_fDuration, [&](uint32_t a_u, const oCVec3& a_v3Axis, float a_fAngle)
+                   { vRotations[a_u] = {a_v3Axis.m_fX, a_v3Axis.m_fY, a_v3Axis.m_fZ, a_fAngle}; });
 #if oSIMD_SSE
     // Quantize on four lanes at once, the same codes: the scaled offset
     // + 0.5 held to [0, last] (NaN, from an infinite range, to last) and

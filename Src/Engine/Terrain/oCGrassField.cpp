@@ -1,4 +1,5 @@
 #include "Engine/Terrain/oCGrassField.h"
+#include "Common/Kernel/Math/oRandom.h"
 
 #include "Engine/Physics/oCPhysicFilter.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
@@ -21,14 +22,6 @@
 
 namespace
 {
-// The grass sequence: state = state x 214013 + 2531011; a unit draw is
-// ((state >> 16) & 0x7FFF) / 32767.
-float GrassUnitDraw(std::uint32_t& a_ruSeed)
-{
-    a_ruSeed = a_ruSeed * 214013u + 2531011u;
-    return float((a_ruSeed >> 16) & 0x7FFFu) * (1.0f / 32767.0f);
-}
-
 // The nearest hit of a ray: the smallest fraction reported.
 void GrassNearestHit(oIPhysicObject*, const oCVec3&, float a_fFraction, void* a_pContext)
 {
@@ -266,8 +259,8 @@ void oCGrassField::RebuildPoints(const oCGrassFieldSettings& a_rSettings, oIPhys
     m_vv2TexCoords.SetCapacity(uAttempts);
     for (std::uint32_t i = 0; i < uAttempts; ++i)
     {
-        const float x = fMinX + GrassUnitDraw(uSeed) * fWidth;
-        const float z = fMinZ + GrassUnitDraw(uSeed) * fDepth;
+        const float x = fMinX + oRandomUnit(uSeed) * fWidth;
+        const float z = fMinZ + oRandomUnit(uSeed) * fDepth;
         if (a_rSettings.m_eFalloff != oEGrassFieldFalloff::None)
         {
             float t = 0.0f;
@@ -277,7 +270,7 @@ void oCGrassField::RebuildPoints(const oCGrassFieldSettings& a_rSettings, oIPhys
                 t = 1.0f - std::min(std::min(fMaxX - x, x - fMinX) / (fWidth * 0.5f),
                                     std::min(fMaxZ - z, z - fMinZ) / (fDepth * 0.5f));
             const float p = a_rSettings.m_oFalloffRamp.Evaluate(t);
-            if (!(p >= 1.0f) && !(GrassUnitDraw(uSeed) < p))
+            if (!(p >= 1.0f) && !(oRandomUnit(uSeed) < p))
                 continue;
         }
         float y = 0.0f;

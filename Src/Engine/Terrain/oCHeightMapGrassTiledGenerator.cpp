@@ -1,4 +1,5 @@
 #include "Engine/Terrain/oCHeightMapGrassTiledGenerator.h"
+#include "Common/Kernel/Math/oRandom.h"
 
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
@@ -27,18 +28,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oCHeightMapGrassTiledGenerator, oCHeightMapGrassTile
 
 namespace
 {
-// The grass sequence: state = state x 214013 + 2531011, 15 bits a draw.
-std::uint32_t GrassTileDraw(std::uint32_t& a_ruSeed)
-{
-    a_ruSeed = a_ruSeed * 214013u + 2531011u;
-    return (a_ruSeed >> 16) & 0x7FFFu;
-}
-
-float GrassTileUnit(std::uint32_t& a_ruSeed)
-{
-    return float(GrassTileDraw(a_ruSeed)) * (1.0f / 32767.0f);
-}
-
 const oCHashId& GrassKey(int a_i)
 {
     static const oCHashId aKeys[] = {
@@ -194,10 +183,10 @@ void oCHeightMapGrassTiledGenerator::BuildTile(oSHmGeneratorTile& a_rTile, oSTri
     std::uint32_t uSeed = m_oSettings.m_uSeed;
     for (std::uint32_t i = 0; i < uAttempts; ++i)
     {
-        const float z = fOriginZ + GrassTileUnit(uSeed) * fDepth;
-        const float x = fOriginX + GrassTileUnit(uSeed) * fWidth;
+        const float z = fOriginZ + oRandomUnit(uSeed) * fDepth;
+        const float x = fOriginX + oRandomUnit(uSeed) * fWidth;
         const std::uint32_t b = SampleBytes(oView, oCVec2(x, z));
-        if (!(GrassTileDraw(uSeed) % 255u < b))
+        if (!(std::uint32_t(oRandomDraw(uSeed)) % 255u < b))
             continue;
         oSVertex* pVertex = a_rMesh.AddVertex();
         if (!pVertex)

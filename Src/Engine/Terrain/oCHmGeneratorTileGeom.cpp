@@ -1,4 +1,5 @@
 #include "Engine/Terrain/oCHmGeneratorTileGeom.h"
+#include "Common/Kernel/Math/oRandom.h"
 
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oHmSampling.h"
@@ -18,18 +19,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oCHmGeneratorTileGeom, oCHmGeneratorTileGeom::ClassI
 
 namespace
 {
-// The terrain's random steps: state x 214013 + 2531011, 15 bits out.
-struct oSTileGeomRandom
-{
-    std::uint32_t m_uState = 0;
-    std::uint32_t Next()
-    {
-        m_uState = m_uState * 214013u + 2531011u;
-        return (m_uState >> 16) & 0x7FFF;
-    }
-    float Unit() { return float(Next()) * (1.0f / 32767.0f); }
-};
-
 // The unsigned truncation of a float count, 0 for non-finite or negative
 // values, at most the bound.
 std::uint32_t TileGeomCount(double a_dValue, std::uint32_t a_uMax)
@@ -150,21 +139,23 @@ void oCHmGeneratorTileGeom::ComputePlacements(const oSHmGeneratorTile& a_rTile,
     const std::uint32_t uAttempts =
         TileGeomCount(double(fWidth) * double(fDepth) * double(m_fDensity), MaxAttemptsPerMap / uTiles);
     const bool bVaried = !(m_fScaleMin == 1.0f && m_fScaleMax == 1.0f && m_fYawMin == 0.0f && m_fYawMax == 0.0f);
-    oSTileGeomRandom oRandom;
+    // The engine's sequence (oRandom.h) from state 0: the placements are
+    // part of what a stored terrain shows.
+    std::uint32_t uRandom = 0;
     for (std::uint32_t k = 0; k < uAttempts; ++k)
     {
-        const float z = fOriginZ + oRandom.Unit() * fDepth;
-        const float x = fOriginX + oRandom.Unit() * fWidth;
+        const float z = fOriginZ + oRandomUnit(uRandom) * fDepth;
+        const float x = fOriginX + oRandomUnit(uRandom) * fWidth;
         const std::uint32_t b = SampleBytes(oView, oCVec2(x, z));
-        if (!(oRandom.Next() % 255 < b))
+        if (!(std::uint32_t(oRandomDraw(uRandom)) % 255 < b))
             continue;
         const float y = SampleHeights(oGrid.m_pfHeights, oGrid.m_uCountX, oGrid.m_uCountZ, v2Spacing, oCVec2(x, z));
         float fScale = 1.0f, fYaw = 0.0f;
         if (bVaried)
         {
             // Over the whole of each interval.
-            fScale = m_fScaleMin + (m_fScaleMax - m_fScaleMin) * oRandom.Unit();
-            fYaw = m_fYawMin + (m_fYawMax - m_fYawMin) * oRandom.Unit();
+            fScale = m_fScaleMin + (m_fScaleMax - m_fScaleMin) * oRandomUnit(uRandom);
+            fYaw = m_fYawMin + (m_fYawMax - m_fYawMin) * oRandomUnit(uRandom);
         }
         oCQuaternion qRotation;
         qRotation.SetFromEuler(oCVec3(0.0f, fYaw, 0.0f));

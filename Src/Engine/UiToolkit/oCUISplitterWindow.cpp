@@ -144,49 +144,9 @@ void oCUISplitterWindow::OnDragDrop(oSUIDragEvent& a_rEvent)
 
 void oCUISplitterWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
-    const oSUIMouseButton& rLeft = a_rMouse.m_aButtons[oSUIMouseState::Left];
-    const oSUIWindowInputState& rState = oGetUIWindowInputState();
-    oCUIWindow** ppCapture = rState.m_ppCapture;
-    const auto ReleaseCapture = [&]() {
-        if (ppCapture && *ppCapture == this)
-            *ppCapture = nullptr;
-        m_bDragging = false;
-    };
-    if (HitBar(a_iX, a_iY))
-    {
-        if (rLeft.m_bDoubleClicked)
-        {
-            ToggleCollapse();
-            ReleaseCapture();
-            if (rState.m_pfnSetStandardCursor)
-                rState.m_pfnSetStandardCursor(0);
-            return;
-        }
-        if (rState.m_pfnSetStandardCursor)
-            rState.m_pfnSetStandardCursor(IsSideBySide() ? 3 : 4);
-        if (rLeft.m_bPressed)
-        {
-            const uint64_t uChanges = GetTreeChangeCount();
-            SetFocus(this);
-            if (uChanges != GetTreeChangeCount())
-                return;
-            if (ppCapture)
-                *ppCapture = this;
-            m_iLastMouseX = a_iX;
-            m_iLastMouseY = a_iY;
-            m_bDragging = true;
-        }
-    }
-    if (!m_bDragging)
-    {
-        oCUILayoutWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
+    if (!DispatchBarMouse(HitBar(a_iX, a_iY), IsSideBySide() ? 3 : 4, a_iX, a_iY, a_rMouse, m_bDragging, m_iLastMouseX, m_iLastMouseY,
+                          [this]() { ToggleCollapse(); }))
         return;
-    }
-    if (!rLeft.m_bDown)
-    {
-        ReleaseCapture();
-        return;
-    }
     // The set pane stays within 0 and the client size less the bar: a drag
     // past the window would leave the other pane a negative size.
     const int64_t iDX = int64_t(a_iX) - m_iLastMouseX, iDY = int64_t(a_iY) - m_iLastMouseY;

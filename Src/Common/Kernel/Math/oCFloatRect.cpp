@@ -1,8 +1,17 @@
 #include "Common/Kernel/Math/oCFloatRect.h"
 
+#include "Common/Kernel/Math/oRectSpans.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <algorithm>
+
+namespace
+{
+oSTRectSpan<float> FloatSpan(const oCFloatRect& a_r)
+{
+    return {a_r.m_v2TopLeft.m_fX, a_r.m_v2TopLeft.m_fY, a_r.m_v2Size.m_fX, a_r.m_v2Size.m_fY};
+}
+} // namespace
 
 bool oCFloatRect::Serialize(oISerializer& a_rSerializer)
 {
@@ -31,27 +40,21 @@ void oCFloatRect::Union(const oCFloatRect& a_rA, const oCFloatRect& a_rB, oCFloa
         a_rOut = a_rA;
         return;
     }
-    const float fX = std::min(a_rA.m_v2TopLeft.m_fX, a_rB.m_v2TopLeft.m_fX);
-    const float fY = std::min(a_rA.m_v2TopLeft.m_fY, a_rB.m_v2TopLeft.m_fY);
-    const float fRight = std::max(a_rA.m_v2TopLeft.m_fX + a_rA.m_v2Size.m_fX, a_rB.m_v2TopLeft.m_fX + a_rB.m_v2Size.m_fX);
-    const float fBottom = std::max(a_rA.m_v2TopLeft.m_fY + a_rA.m_v2Size.m_fY, a_rB.m_v2TopLeft.m_fY + a_rB.m_v2Size.m_fY);
-    a_rOut = oCFloatRect(fX, fY, fRight - fX, fBottom - fY);
+    const oSTRectSpan<float> oUnion = oRectSpanUnion(FloatSpan(a_rA), FloatSpan(a_rB));
+    a_rOut = oCFloatRect(oUnion.m_Left, oUnion.m_Top, oUnion.m_Width, oUnion.m_Height);
 }
 
 bool oCFloatRect::Intersect(const oCFloatRect& a_rA, const oCFloatRect& a_rB, oCFloatRect& a_rOut)
 {
     if (a_rA.IsEmpty() || a_rB.IsEmpty())
         return false;
-    const float fLeft = std::max(a_rA.m_v2TopLeft.m_fX, a_rB.m_v2TopLeft.m_fX);
-    const float fRight = std::min(a_rA.m_v2TopLeft.m_fX + a_rA.m_v2Size.m_fX, a_rB.m_v2TopLeft.m_fX + a_rB.m_v2Size.m_fX);
-    const float fTop = std::max(a_rA.m_v2TopLeft.m_fY, a_rB.m_v2TopLeft.m_fY);
-    const float fBottom = std::min(a_rA.m_v2TopLeft.m_fY + a_rA.m_v2Size.m_fY, a_rB.m_v2TopLeft.m_fY + a_rB.m_v2Size.m_fY);
-    if (fLeft > fRight || fTop > fBottom)
+    oSTRectSpan<float> oOverlap{};
+    if (!oRectSpanIntersect(FloatSpan(a_rA), FloatSpan(a_rB), oOverlap))
     {
         a_rOut = oCFloatRect();
         return false;
     }
-    a_rOut = oCFloatRect(fLeft, fTop, fRight - fLeft, fBottom - fTop);
+    a_rOut = oCFloatRect(oOverlap.m_Left, oOverlap.m_Top, oOverlap.m_Width, oOverlap.m_Height);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Common/Kernel/Math/oCUIntRect.h"
 
 #include "Common/Kernel/Math/oCFloatRect.h"
+#include "Common/Kernel/Math/oRectSpans.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <algorithm>
@@ -17,6 +18,11 @@ uint32_t TruncatedBits(float a_f)
     if (!(a_f > -2147483649.0f && a_f < 2147483648.0f))
         return 0;
     return uint32_t(int32_t(a_f));
+}
+
+oSTRectSpan<uint32_t> UIntSpan(const oCUIntRect& a_r)
+{
+    return {a_r.m_u2TopLeft.m_uX, a_r.m_u2TopLeft.m_uY, a_r.m_u2Size.m_uX, a_r.m_u2Size.m_uY};
 }
 
 bool SerializeAsInt32(oISerializer& a_rSerializer, uint32_t& a_ru)
@@ -55,27 +61,21 @@ void oCUIntRect::Union(const oCUIntRect& a_rA, const oCUIntRect& a_rB, oCUIntRec
         a_rOut = a_rA;
         return;
     }
-    const uint32_t uX = std::min(a_rA.m_u2TopLeft.m_uX, a_rB.m_u2TopLeft.m_uX);
-    const uint32_t uY = std::min(a_rA.m_u2TopLeft.m_uY, a_rB.m_u2TopLeft.m_uY);
-    const uint32_t uRight = std::max(a_rA.m_u2TopLeft.m_uX + a_rA.m_u2Size.m_uX, a_rB.m_u2TopLeft.m_uX + a_rB.m_u2Size.m_uX);
-    const uint32_t uBottom = std::max(a_rA.m_u2TopLeft.m_uY + a_rA.m_u2Size.m_uY, a_rB.m_u2TopLeft.m_uY + a_rB.m_u2Size.m_uY);
-    a_rOut = oCUIntRect(uX, uY, uRight - uX, uBottom - uY);
+    const oSTRectSpan<uint32_t> oUnion = oRectSpanUnion(UIntSpan(a_rA), UIntSpan(a_rB));
+    a_rOut = oCUIntRect(oUnion.m_Left, oUnion.m_Top, oUnion.m_Width, oUnion.m_Height);
 }
 
 bool oCUIntRect::Intersect(const oCUIntRect& a_rA, const oCUIntRect& a_rB, oCUIntRect& a_rOut)
 {
     if (a_rA.IsEmpty() || a_rB.IsEmpty())
         return false;
-    const uint32_t uLeft = std::max(a_rA.m_u2TopLeft.m_uX, a_rB.m_u2TopLeft.m_uX);
-    const uint32_t uRight = std::min(a_rA.m_u2TopLeft.m_uX + a_rA.m_u2Size.m_uX, a_rB.m_u2TopLeft.m_uX + a_rB.m_u2Size.m_uX);
-    const uint32_t uTop = std::max(a_rA.m_u2TopLeft.m_uY, a_rB.m_u2TopLeft.m_uY);
-    const uint32_t uBottom = std::min(a_rA.m_u2TopLeft.m_uY + a_rA.m_u2Size.m_uY, a_rB.m_u2TopLeft.m_uY + a_rB.m_u2Size.m_uY);
-    if (uLeft > uRight || uTop > uBottom)
+    oSTRectSpan<uint32_t> oOverlap{};
+    if (!oRectSpanIntersect(UIntSpan(a_rA), UIntSpan(a_rB), oOverlap))
     {
         a_rOut = oCUIntRect();
         return false;
     }
-    a_rOut = oCUIntRect(uLeft, uTop, uRight - uLeft, uBottom - uTop);
+    a_rOut = oCUIntRect(oOverlap.m_Left, oOverlap.m_Top, oOverlap.m_Width, oOverlap.m_Height);
     return true;
 }
 

@@ -39,3 +39,8 @@ inline float oRandomUnitFromDraw(int32_t a_iDraw)
 {
     return float(a_iDraw) * (1.0f / 32767.0f);
 }
+// One draw as its unit value u: 0 to 1 inclusive.
+inline float oRandomUnit(uint32_t& a_ruState)
+{
+    return oRandomUnitFromDraw(oRandomDraw(a_ruState));
+}

@@ -134,6 +134,7 @@ void oIPictureDurationCineBloc::SetTexture(const oCResourceRef& a_rTexture)
     }
     if (m_pPicture != nullptr)
         m_pPicture->SetVisible(m_bRunning, false);
+    FillWithPicture();
 }
 
 void oIPictureDurationCineBloc::Start(const oSCineBlocTime& a_rTime)
@@ -143,6 +144,13 @@ void oIPictureDurationCineBloc::Start(const oSCineBlocTime& a_rTime)
         return;
     m_pPicture->m_oTint = m_oColor;
     m_pPicture->SetVisible(true, false);
+    FillWithPicture();
+    m_pPicture->SetAlpha(GetStartOpacity());
+}
+
+void oIPictureDurationCineBloc::Update(const oSCineBlocTime& a_rTime)
+{
+    ApplyOpacity(a_rTime.m_fLocalTime);
 }
 
 void oIPictureDurationCineBloc::Stop(const oSCineBlocTime& a_rTime)
@@ -169,20 +177,6 @@ float oIPictureDurationCineBloc::GetOpacity(float a_fLocalTime) const
     return Limit01(ComputeOpacity(a_fLocalTime));
 }
 
-void oIPictureDurationCineBloc::SetFadeTexture(const oCResourceRef& a_rTexture)
-{
-    oIPictureDurationCineBloc::SetTexture(a_rTexture);
-    FillWithPicture();
-}
-
-void oIPictureDurationCineBloc::StartFade(const oSCineBlocTime& a_rTime)
-{
-    oIPictureDurationCineBloc::Start(a_rTime);
-    FillWithPicture();
-    if (m_pPicture != nullptr)
-        m_pPicture->SetAlpha(GetStartOpacity());
-}
-
 // --- fade in --------------------------------------------------------------------
 
 void oCPictureCineBlocFadeIn::RegisterMembers(oCMetaClass* a_pClass)
@@ -197,21 +191,6 @@ float oCPictureCineBlocFadeIn::ComputeOpacity(float t) const
     if (t < S || S >= D)
         return 1.0f;
     return 1.0f - (t - S) / (D - S);
-}
-
-void oCPictureCineBlocFadeIn::SetTexture(const oCResourceRef& a_rTexture)
-{
-    SetFadeTexture(a_rTexture);
-}
-
-void oCPictureCineBlocFadeIn::Start(const oSCineBlocTime& a_rTime)
-{
-    StartFade(a_rTime);
-}
-
-void oCPictureCineBlocFadeIn::Update(const oSCineBlocTime& a_rTime)
-{
-    ApplyOpacity(a_rTime.m_fLocalTime);
 }
 
 void oCPictureCineBlocFadeIn::BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const
@@ -235,21 +214,6 @@ float oCPictureCineBlocFadeOut::ComputeOpacity(float t) const
     if (t > D - S || D <= S)
         return 1.0f;
     return t / (D - S);
-}
-
-void oCPictureCineBlocFadeOut::SetTexture(const oCResourceRef& a_rTexture)
-{
-    SetFadeTexture(a_rTexture);
-}
-
-void oCPictureCineBlocFadeOut::Start(const oSCineBlocTime& a_rTime)
-{
-    StartFade(a_rTime);
-}
-
-void oCPictureCineBlocFadeOut::Update(const oSCineBlocTime& a_rTime)
-{
-    ApplyOpacity(a_rTime.m_fLocalTime);
 }
 
 void oCPictureCineBlocFadeOut::BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const
@@ -282,21 +246,6 @@ float oCPictureCineBlocFadeOutIn::ComputeOpacity(float t) const
     if (I > 1e-7f && t > D - I)
         return (D - t) / I;
     return 1.0f;
-}
-
-void oCPictureCineBlocFadeOutIn::SetTexture(const oCResourceRef& a_rTexture)
-{
-    SetFadeTexture(a_rTexture);
-}
-
-void oCPictureCineBlocFadeOutIn::Start(const oSCineBlocTime& a_rTime)
-{
-    StartFade(a_rTime);
-}
-
-void oCPictureCineBlocFadeOutIn::Update(const oSCineBlocTime& a_rTime)
-{
-    ApplyOpacity(a_rTime.m_fLocalTime);
 }
 
 void oCPictureCineBlocFadeOutIn::BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const

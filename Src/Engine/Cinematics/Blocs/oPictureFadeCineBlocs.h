@@ -12,9 +12,11 @@ class oCUIPicture;
 // A picture over the game's UI root whose opacity follows the play time
 // (class 0x1391CFE, version 1.2, abstract): the window is created hidden when
 // the bloc registers (above the windows there then) and the texture
-// resolves, shown and made to fill its parent at the start, hidden at the
-// stop and deleted when the bloc unregisters. Without a texture the bloc
-// shows nothing.
+// resolves, made to fill its parent whenever the texture changes and at the
+// start, shown at the start at the fade's first opacity, given the fade's
+// opacity at each update, hidden at the stop and deleted when the bloc
+// unregisters. Without a texture the bloc shows nothing. The fades below
+// differ only in their opacity over time.
 //
 // Stored form (keyless): the duration bloc's; the texture; from 1.1 the time
 // to stay still; from 1.2 the tint (four floats). Editor members: the tint,
@@ -38,12 +40,13 @@ public:
     void Register() override;
     void Unregister() override;
     void Start(const oSCineBlocTime& a_rTime) override;
+    void Update(const oSCineBlocTime& a_rTime) override;
     void Stop(const oSCineBlocTime& a_rTime) override;
 
     // Replaces the texture; while registered the picture follows at once
-    // (created, given the new texture or deleted) and is shown while the
-    // bloc runs.
-    virtual void SetTexture(const oCResourceRef& a_rTexture);
+    // (created, given the new texture or deleted), fills its parent and is
+    // shown while the bloc runs.
+    void SetTexture(const oCResourceRef& a_rTexture);
     const oCTResourceRef<oCTexture>& GetTexture() const { return m_rTexture; }
     // The editor's way to the texture.
     const oCResourceRef& Ui_GetTexture() const { return m_rTexture; }
@@ -72,10 +75,6 @@ protected:
     void ApplyOpacity(float a_fLocalTime);
     void FillWithPicture();
     void DestroyPicture();
-    // The fades' shared steps: the picture fills the screen when the texture
-    // changes, and at the start it does so at the fade's first opacity.
-    void SetFadeTexture(const oCResourceRef& a_rTexture);
-    void StartFade(const oSCineBlocTime& a_rTime);
 
     oCUIPicture* m_pPicture = nullptr;
 };
@@ -91,9 +90,6 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    void SetTexture(const oCResourceRef& a_rTexture) override;
-    void Start(const oSCineBlocTime& a_rTime) override;
-    void Update(const oSCineBlocTime& a_rTime) override;
     // How much of the scene shows through: (0, 0), (still, 0), (duration, 1).
     void BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const override;
 
@@ -113,9 +109,6 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    void SetTexture(const oCResourceRef& a_rTexture) override;
-    void Start(const oSCineBlocTime& a_rTime) override;
-    void Update(const oSCineBlocTime& a_rTime) override;
     // (0, 1), (duration - still, 0), (duration, 0).
     void BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const override;
 
@@ -139,9 +132,6 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
-    void SetTexture(const oCResourceRef& a_rTexture) override;
-    void Start(const oSCineBlocTime& a_rTime) override;
-    void Update(const oSCineBlocTime& a_rTime) override;
     // (0, 1), (fade out, 0), (duration - fade in, 0), (duration, 1).
     void BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const override;
 
