@@ -25,7 +25,7 @@
 #include "Engine/Editor/oCEditionNoteGo.h"
 #include "Engine/Editor/oDebugDrawBuiltInFlags.h"
 #include "Engine/Resources/oILibrary.h"
-#include "Engine/UiToolkit/oCEventTrack.h"
+#include "Engine/Animation/oCEventTrack.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
-#include "Engine/UiToolkit/oCEventTrack.h"
+#include "Engine/Animation/oCEventTrack.h"
 
 #include <cmath>
 

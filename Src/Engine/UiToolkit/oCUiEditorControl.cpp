@@ -1,6 +1,7 @@
 #include "Engine/UiToolkit/oCUiEditorControl.h"
 
 #include "Common/Kernel/Text/oPrintf.h"
+#include "Common/Reflection/oEditedDataNotice.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,15 +10,35 @@
 
 oCUiEditorControl* oCurrentEditorControl = nullptr;
 
+namespace
+{
+// Edited data changed: the current control's inspector and the control
+// refresh.
+void EditorControlDataChanged()
+{
+    if (!oCurrentEditorControl)
+        return;
+    if (oIUiPropertyInspector* pInspector = oCurrentEditorControl->GetPropertyInspector())
+    {
+        pInspector->m_u8Changed = 1;
+        pInspector->Refresh(1);
+    }
+    oCurrentEditorControl->RequestRefresh(true);
+}
+} // namespace
+
 oCUiEditorControl::~oCUiEditorControl()
 {
-    if (oCurrentEditorControl == this)
-        oCurrentEditorControl = nullptr;
+    if (oCurrentEditorControl != this)
+        return;
+    oCurrentEditorControl = nullptr;
+    oSetEditedDataNotice(nullptr);
 }
 
 void oCUiEditorControl::MakeCurrent()
 {
     oCurrentEditorControl = this;
+    oSetEditedDataNotice(&EditorControlDataChanged);
 }
 
 void oNotifyEditorInspector(const void* a_pObject)

@@ -6,7 +6,7 @@
 #include "Engine/Animation/oCAnimaticsGroupProbabilities.h"
 #include "Engine/Animation/oCAnimaticsSet.h"
 #include "Engine/Animation/oCExternalAnimaticsGroup.h"
-#include "Engine/UiToolkit/oCEventTrack.h"
+#include "Engine/Animation/oCEventTrack.h"
 
 #include <gtest/gtest.h>
 

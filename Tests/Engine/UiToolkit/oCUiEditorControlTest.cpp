@@ -1,5 +1,7 @@
 #include "Engine/UiToolkit/oCUiEditorControl.h"
 
+#include "Common/Reflection/oEditedDataNotice.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -142,5 +144,34 @@ TEST(oCUiEditorControl, TypedReadersParseTheStoredTexts)
     float f = 3.0f;
     EXPECT_FALSE(oControl.GetFloatValue("Absent", f));
     EXPECT_EQ(f, 3.0f);
+}
+
+struct oSCountingInspector : oIUiPropertyInspector
+{
+    bool ShowsObject(const void*) const override { return false; }
+    void Refresh(std::int32_t a_iMode) override { m_viRefreshes.push_back(a_iMode); }
+    std::vector<std::int32_t> m_viRefreshes;
+};
+
+// A change of edited data reaches the current control's inspector and the
+// control's editor, and nothing once the control is gone.
+TEST(oCUiEditorControl, TheCurrentControlHearsEditedDataChange)
+{
+    oSCountingInspector oInspector;
+    oSRecordingBehaviour oBehaviour;
+    {
+        oCUiEditorControl oControl;
+        oControl.SetPropertyInspector(&oInspector);
+        oControl.SetBehaviour(&oBehaviour);
+        oNotifyEditedDataChanged();
+        EXPECT_TRUE(oInspector.m_viRefreshes.empty());
+        oControl.MakeCurrent();
+        oNotifyEditedDataChanged();
+        EXPECT_EQ(oInspector.m_u8Changed, 1u);
+        EXPECT_EQ(oInspector.m_viRefreshes, (std::vector<std::int32_t>{1}));
+        EXPECT_EQ(oBehaviour.m_vCalls, (std::vector<std::string>{"refresh now pending"}));
+    }
+    oNotifyEditedDataChanged();
+    EXPECT_EQ(oInspector.m_viRefreshes.size(), 1u);
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "Engine/UiToolkit/oCEventTrack.h"
+#include "Engine/Animation/oCEventTrack.h"
 
 #include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -7,7 +7,7 @@
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
-#include "Engine/UiToolkit/oCUiEditorControl.h"
+#include "Common/Reflection/oEditedDataNotice.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIEventTrackKey, oIEventTrackKey::ClassId, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEventTrackKeyString, oCEventTrackKeyString::ClassId, oIEventTrackKey,
@@ -143,14 +143,6 @@ void oCEventTrack::Ui_CreateKey(std::uint32_t a_uClassId)
     oIEventTrackKey* pKey = static_cast<oIEventTrackKey*>(pMade);
     m_vpKeys.Add(pKey);
     pKey->OnKeyStart();
-    // The edited data changed: the editor's current object and the editor.
-    if (oCurrentEditorControl)
-    {
-        if (oIUiPropertyInspector* pInspector = oCurrentEditorControl->GetPropertyInspector())
-        {
-            pInspector->m_u8Changed = 1;
-            pInspector->Refresh(1);
-        }
-        oCurrentEditorControl->RequestRefresh(true);
-    }
+    // The edited data changed: the editor in front shows it.
+    oNotifyEditedDataChanged();
 }

@@ -1,7 +1,7 @@
-#include "Engine/UiToolkit/oCEventTrack.h"
+#include "Engine/Animation/oCEventTrack.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Engine/UiToolkit/oCUiEditorControl.h"
+#include "Common/Reflection/oEditedDataNotice.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oIMetaMember.h"
 #include "Common/Reflection/oIMetaAttribute.h"
@@ -84,19 +84,16 @@ TEST(oCEventTrack, TracksRoundTripTheirKeysAndCopiesOwnTheirOwn)
     EXPECT_EQ(Label(*oAssigned.GetKeys()[0]), "0.25s : Step");
 }
 
-struct oSInspector : oIUiPropertyInspector
+std::uint32_t s_uEditedNotices = 0;
+void CountEditedNotice()
 {
-    bool ShowsObject(const void*) const override { return false; }
-    void Refresh(std::int32_t a_iMode) override { m_viRefreshes.push_back(a_iMode); }
-    std::vector<std::int32_t> m_viRefreshes;
-};
+    ++s_uEditedNotices;
+}
 
 TEST(oCEventTrack, CreateKeyAddsOnlyKeysThatCanBeBuiltAndTellsTheEditor)
 {
-    oSInspector oInspector;
-    oCUiEditorControl oControl;
-    oControl.SetPropertyInspector(&oInspector);
-    oControl.MakeCurrent();
+    s_uEditedNotices = 0;
+    oSetEditedDataNotice(&CountEditedNotice);
     oCEventTrack oTrack;
     EXPECT_EQ(oTrack.Ui_GetKeyBaseClassId(), 0x06819E60u);
     struct oSCase
@@ -114,14 +111,13 @@ TEST(oCEventTrack, CreateKeyAddsOnlyKeysThatCanBeBuiltAndTellsTheEditor)
         SCOPED_TRACE(rCase.m_pWhat);
         oTrack.Ui_CreateKey(rCase.m_uClassId);
         EXPECT_TRUE(oTrack.GetKeys().IsEmpty());
-        EXPECT_EQ(oInspector.m_u8Changed, 0u);
-        EXPECT_TRUE(oInspector.m_viRefreshes.empty());
+        EXPECT_EQ(s_uEditedNotices, 0u);
     }
     oTrack.Ui_CreateKey(oCEventTrackKeyString::ClassId);
     ASSERT_EQ(oTrack.GetKeys().Count(), 1u);
     EXPECT_EQ(oTrack.GetKeys()[0]->GetClassId(), oCEventTrackKeyString::ClassId);
     EXPECT_EQ(Label(*oTrack.GetKeys()[0]), "0s : ");
-    EXPECT_EQ(oInspector.m_u8Changed, 1u);
-    EXPECT_EQ(oInspector.m_viRefreshes, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(s_uEditedNotices, 1u);
+    oSetEditedDataNotice(nullptr);
 }
 } // namespace
