@@ -113,9 +113,9 @@ bool oCCinematic::RemoveBloc(oICineBloc* a_pBloc)
     // as its new owner may) or destroy this cinematic: then it is not
     // touched again and this call removed nothing.
     const bool bHeld = HoldsBloc(a_pBloc);
-    oCLifeGuard oAlive(m_oLife);
+    const oCCineCallWatch oWatch(m_oLife, nullptr);
     oCLifeGuard oPlace(a_pBloc->GetPlaceLife());
-    auto fnGone = [&] { return !oAlive.IsAlive() || (bHeld && !oPlace.IsAlive()); };
+    auto fnGone = [&] { return oWatch.IsInterrupted() || (bHeld && !oPlace.IsAlive()); };
     if (a_pBloc->m_bRunning)
     {
         a_pBloc->Stop(oSCineBlocTime{});

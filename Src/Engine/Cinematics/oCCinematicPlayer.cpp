@@ -134,11 +134,6 @@ void oCCinematicPlayer::Advance(float a_fDelta)
     if (!m_pCinematic || !MayDrive())
         return;
     const oSDriveScope oDrive(*this);
-    AdvancePass(a_fDelta);
-}
-
-void oCCinematicPlayer::AdvancePass(float a_fDelta)
-{
     // A delta that is not a number would never leave the loop below.
     float fDelta = std::isfinite(a_fDelta) ? a_fDelta : 0.0f;
     oCCinematic& rCinematic = *m_pCinematic;
@@ -155,7 +150,8 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
         // it ran for is gone (each advance changes the serial, so a nested
         // one ends the outer). One that destroys the cinematic ends it too,
         // touching nothing.
-        const std::uint32_t uSerial = ++m_uPlaySerial;
+        ++m_uPlaySerial;
+        const oCCineCallWatch oWatch(rCinematic.GetLife(), &m_uPlaySerial);
         bool bInterrupted = false;
         // The start test reads the paused flag as the pass found it: blocs
         // after a stick-time bloc that pauses the player in this pass still
@@ -164,7 +160,6 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
         if (!rCinematic.WalkBlocs([&](oICineBloc* pBloc) {
                 if (!pBloc->m_bEnabled)
                     return true;
-                oCLifeGuard oAlive(rCinematic.GetLife());
                 oCLifeGuard oPlace(pBloc->GetPlaceLife());
                 const float s = pBloc->m_fStartTime, fDur = pBloc->GetDuration(), e = s + fDur;
                 const float fCur = m_fCurTime;
@@ -174,7 +169,7 @@ void oCCinematicPlayer::AdvancePass(float a_fDelta)
                 // Each call below may take the bloc out of the cinematic
                 // (and free it) or stop this player.
                 auto fnGone = [&] {
-                    if (!oAlive.IsAlive() || m_uPlaySerial != uSerial)
+                    if (oWatch.IsInterrupted())
                         return bInterrupted = true;
                     return !oPlace.IsAlive();
                 };
@@ -309,12 +304,11 @@ void oCCinematicPlayer::RunSkip()
         return a.m_bStart && !b.m_bStart;
     });
     oCCinematic& rCinematic = *m_pCinematic;
-    oCLifeGuard oAlive(rCinematic.GetLife());
-    const std::uint32_t uSerial = m_uPlaySerial;
     // Each call may take blocs out of the cinematic (and free them), destroy
     // the cinematic or stop this player: the skip ends with the player, and
     // passes over a bloc that is gone.
-    auto fnInterrupted = [&] { return !oAlive.IsAlive() || m_uPlaySerial != uSerial; };
+    const oCCineCallWatch oWatch(rCinematic.GetLife(), &m_uPlaySerial);
+    auto fnInterrupted = [&] { return oWatch.IsInterrupted(); };
     for (const oSCineBlocEvent& r : vEvents)
     {
         oICineBloc* pBloc = r.m_pBloc;

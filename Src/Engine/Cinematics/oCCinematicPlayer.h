@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTReentrantList.h"
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 
 #include <cfloat>
 
@@ -36,6 +37,34 @@ struct oSCinematicPlayState
 // SetTime, a play with update now, from this cinematic's blocs or through
 // other cinematics they drive): that re-entry could never end, and is
 // refused with one error line (the first time for this player).
+// What a call from a walk over a cinematic's blocs may have ended: the
+// cinematic (destroyed, its player with it) or, when a play serial is
+// watched, the player's run (a play, reset or advance the call made moves
+// the serial on). Every walk that calls blocs asks it after each call; a
+// bloc that left is told by the guard on its place
+// (oICineBloc::GetPlaceLife).
+class oCCineCallWatch
+{
+public:
+    // a_puSerial: the player's play serial, read as it is now; null when
+    // only the cinematic's life is watched.
+    oCCineCallWatch(const oCLifeAnchor& a_rCinematic, const std::uint32_t* a_puSerial)
+        : m_oCinematic(a_rCinematic), m_puSerial(a_puSerial), m_uSerial(a_puSerial != nullptr ? *a_puSerial : 0)
+    {
+    }
+    // The walk must end: the cinematic is gone, or the run moved on (the
+    // serial is read only while the cinematic lives).
+    [[nodiscard]] bool IsInterrupted() const
+    {
+        return !m_oCinematic.IsAlive() || (m_puSerial != nullptr && *m_puSerial != m_uSerial);
+    }
+
+private:
+    oCLifeGuard m_oCinematic;
+    const std::uint32_t* m_puSerial;
+    std::uint32_t m_uSerial;
+};
+
 class oCCinematicPlayer : public oSCinematicPlayState
 {
 public:
@@ -127,7 +156,6 @@ public:
 
 private:
     struct oSDriveScope;
-    void AdvancePass(float a_fDelta);
     void RunSkip();
     void CallEndCallbacks();
     // False (and the first time an error line) while the player drives.
