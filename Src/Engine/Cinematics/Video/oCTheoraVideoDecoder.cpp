@@ -15,6 +15,35 @@
 
 namespace
 {
+// The one conversion of every path: BT.601 video range to RGB in 16.16
+// fixed point, with L = (Y - 16) x YuvLuma and Cb, Cr less 128,
+//     R = L + Cr x YuvCrR,  G = L - Cb x YuvCbG - Cr x YuvCrG,
+//     B = L + Cb x YuvCbB,
+// each rounded (+ 32768), shifted down by 16 and clamped to 0..255.
+constexpr std::int32_t s_iYuvLuma = 76309, s_iYuvCrR = 104597, s_iYuvCbG = 25675, s_iYuvCrG = 53279,
+                       s_iYuvCbB = 132201;
+// The vector paths take a coefficient c as h x 65536 + l: the h part a small
+// multiple of the sample made by adds and shifted up 16 bits, the l part
+// (within 16 bits) a 16-bit product.
+constexpr std::int32_t YuvHigh(std::int32_t a_iCoef)
+{
+    return (a_iCoef + 32768) >> 16;
+}
+constexpr std::int32_t YuvLow(std::int32_t a_iCoef)
+{
+    return a_iCoef - YuvHigh(a_iCoef) * 65536;
+}
+static_assert(YuvHigh(s_iYuvLuma) == 1 && YuvHigh(s_iYuvCrR) == 2 && YuvHigh(-s_iYuvCbG) == 0 &&
+                  YuvHigh(-s_iYuvCrG) == -1 && YuvHigh(s_iYuvCbB) == 2,
+              "the vector paths make these multiples of the samples with adds");
+// The l parts as the vectors' 16-bit coefficients (G's two in one pair:
+// Cb's low half, Cr's high half).
+constexpr std::int32_t s_iYuvLumaLow = YuvLow(s_iYuvLuma) & 0xFFFF;
+constexpr std::int32_t s_iYuvRLow = YuvLow(s_iYuvCrR) & 0xFFFF;
+constexpr std::int32_t s_iYuvGLowPair =
+    std::int32_t((std::uint32_t(YuvLow(-s_iYuvCrG)) << 16) | (std::uint32_t(YuvLow(-s_iYuvCbG)) & 0xFFFFu));
+constexpr std::int32_t s_iYuvBLow = YuvLow(s_iYuvCbB) & 0xFFFF;
+
 // The clamp of the RGBA conversion: indices -384 to 639, 0 below 0 and 255
 // above 255 (the widest results of the BT.601 sums stay inside).
 constexpr std::int32_t s_iClampLow = -384;
@@ -30,12 +59,12 @@ constexpr std::array<std::uint8_t, 1024> MakeClampTable()
 }
 constexpr std::array<std::uint8_t, 1024> s_aClamp = MakeClampTable();
 
-// (Y - 16) x 76309 for every luma sample.
+// (Y - 16) x YuvLuma for every luma sample.
 constexpr std::array<std::int32_t, 256> MakeLumaTable()
 {
     std::array<std::int32_t, 256> aTable{};
     for (std::int32_t i = 0; i < 256; ++i)
-        aTable[std::size_t(i)] = (i - 16) * 76309;
+        aTable[std::size_t(i)] = (i - 16) * s_iYuvLuma;
     return aTable;
 }
 constexpr std::array<std::int32_t, 256> s_aLuma = MakeLumaTable();
@@ -47,10 +76,10 @@ inline std::uint8_t Clamp(std::int32_t a_iValue)
 
 inline void Rgba(std::int32_t a_iY, std::int32_t a_iCb, std::int32_t a_iCr, std::uint8_t* a_pOut)
 {
-    const std::int32_t iY = (a_iY - 16) * 76309;
-    a_pOut[0] = Clamp((iY + a_iCr * 104597 + 32768) >> 16);
-    a_pOut[1] = Clamp((iY - a_iCb * 25675 - a_iCr * 53279 + 32768) >> 16);
-    a_pOut[2] = Clamp((iY + a_iCb * 132201 + 32768) >> 16);
+    const std::int32_t iY = (a_iY - 16) * s_iYuvLuma;
+    a_pOut[0] = Clamp((iY + a_iCr * s_iYuvCrR + 32768) >> 16);
+    a_pOut[1] = Clamp((iY - a_iCb * s_iYuvCbG - a_iCr * s_iYuvCrG + 32768) >> 16);
+    a_pOut[2] = Clamp((iY + a_iCb * s_iYuvCbB + 32768) >> 16);
     a_pOut[3] = 255;
 }
 } // namespace
@@ -409,9 +438,9 @@ namespace
 #if defined(__SSE2__)
 // Eight pixels of each of two rows sharing their four Cb and Cr samples (the
 // same row twice for the last row of an odd height), the same integers as
-// Rgba: a coefficient c is split into h * 65536 + l with l within 16 bits,
-// the h part goes in as a shift, the l part as a 16-bit product, and the two
-// saturating packs are the clamp to 0..255.
+// Rgba: each coefficient's h part goes in as a shift, its l part as a 16-bit
+// product (YuvHigh, YuvLow), and the two saturating packs are the clamp to
+// 0..255.
 inline void RgbaEightTwoRows(const unsigned char* a_pY0, const unsigned char* a_pY1, const unsigned char* a_pCb,
                              const unsigned char* a_pCr, std::uint8_t* a_pOut0, std::uint8_t* a_pOut1)
 {
@@ -422,8 +451,8 @@ inline void RgbaEightTwoRows(const unsigned char* a_pY0, const unsigned char* a_
     const __m128i oCb8 = _mm_cvtsi32_si128(iCb4), oCr8 = _mm_cvtsi32_si128(iCr4);
     const __m128i oCb = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(oCb8, oCb8), oZero), _mm_set1_epi16(128));
     const __m128i oCr = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(oCr8, oCr8), oZero), _mm_set1_epi16(128));
-    // 104597 = 2 * 65536 - 26475; -25675 and -53279 = -65536 + 12257 paired
-    // in one product; 132201 = 2 * 65536 + 1129; each with the rounding.
+    // R: 2 Cr and Cr's l part; G: -Cr and the (Cb, Cr) pair's l parts in one
+    // product; B: 2 Cb and Cb's l part; each with the rounding.
     const __m128i oRound = _mm_set1_epi32(32768);
     auto Wide = [&](__m128i a_oHigh, __m128i a_oPairs0, __m128i a_oPairs1, __m128i a_oCoef, __m128i& a_ro0,
                     __m128i& a_ro1) {
@@ -434,14 +463,13 @@ inline void RgbaEightTwoRows(const unsigned char* a_pY0, const unsigned char* a_
     };
     __m128i oR0, oR1, oG0, oG1, oB0, oB1;
     Wide(_mm_add_epi16(oCr, oCr), _mm_unpacklo_epi16(oCr, oZero), _mm_unpackhi_epi16(oCr, oZero),
-         _mm_set1_epi32(-26475 & 0xFFFF), oR0, oR1);
+         _mm_set1_epi32(s_iYuvRLow), oR0, oR1);
     Wide(_mm_sub_epi16(oZero, oCr), _mm_unpacklo_epi16(oCb, oCr), _mm_unpackhi_epi16(oCb, oCr),
-         _mm_set1_epi32(static_cast<std::int32_t>((12257u << 16) | (static_cast<std::uint32_t>(-25675) & 0xFFFFu))),
-         oG0, oG1);
+         _mm_set1_epi32(s_iYuvGLowPair), oG0, oG1);
     Wide(_mm_add_epi16(oCb, oCb), _mm_unpacklo_epi16(oCb, oZero), _mm_unpackhi_epi16(oCb, oZero),
-         _mm_set1_epi32(1129), oB0, oB1);
-    // 76309 = 65536 + 10773.
-    const __m128i oLuma = _mm_set1_epi32(10773);
+         _mm_set1_epi32(s_iYuvBLow), oB0, oB1);
+    // Y: once itself and its l part.
+    const __m128i oLuma = _mm_set1_epi32(s_iYuvLumaLow);
     const __m128i oAlpha = _mm_set1_epi8(static_cast<char>(0xFF));
     auto Row = [&](const unsigned char* a_pY, std::uint8_t* a_pOut) {
         const __m128i oY = _mm_sub_epi16(
@@ -465,7 +493,6 @@ inline void RgbaEightTwoRows(const unsigned char* a_pY0, const unsigned char* a_
 #endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define O_VIDEO_AVX2 1
 #define O_AVX2 __attribute__((target("avx2")))
 // One channel's chroma term of 16 pixels, as two halves of 32-bit lanes (the
 // in-lane unpack order, which the packs below undo): its h part shifted up,
@@ -494,7 +521,7 @@ struct oSAvx2Chroma
 
 O_AVX2 inline void Avx2Row(const unsigned char* a_pY, const oSAvx2Chroma& a_rC, std::uint8_t* a_pOut)
 {
-    const __m256i oZero = _mm256_setzero_si256(), oLuma = _mm256_set1_epi32(10773);
+    const __m256i oZero = _mm256_setzero_si256(), oLuma = _mm256_set1_epi32(s_iYuvLumaLow);
     const __m256i oY = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a_pY))),
                                         _mm256_set1_epi16(16));
     const __m256i oY0 =
@@ -519,10 +546,9 @@ O_AVX2 std::uint32_t RgbaSixteensTwoRows(const unsigned char* a_pY0, const unsig
                                          std::uint8_t* a_pOut0, std::uint8_t* a_pOut1, std::uint32_t a_uWidth)
 {
     const __m256i oZero = _mm256_setzero_si256();
-    const __m256i oCoefR = _mm256_set1_epi32(-26475 & 0xFFFF);
-    const __m256i oCoefG =
-        _mm256_set1_epi32(static_cast<std::int32_t>((12257u << 16) | (static_cast<std::uint32_t>(-25675) & 0xFFFFu)));
-    const __m256i oCoefB = _mm256_set1_epi32(1129);
+    const __m256i oCoefR = _mm256_set1_epi32(s_iYuvRLow);
+    const __m256i oCoefG = _mm256_set1_epi32(s_iYuvGLowPair);
+    const __m256i oCoefB = _mm256_set1_epi32(s_iYuvBLow);
     std::uint32_t uX = 0;
     for (; uX + 16 <= a_uWidth; uX += 16)
     {
@@ -546,12 +572,22 @@ O_AVX2 std::uint32_t RgbaSixteensTwoRows(const unsigned char* a_pY0, const unsig
     return uX;
 }
 
-bool HasAvx2()
+// The pixels of two rows the widest vectors this machine has convert, from
+// the row's start: a multiple of 16 with AVX2, else none.
+std::uint32_t RgbaWideTwoRows(const unsigned char* a_pY0, const unsigned char* a_pY1, const unsigned char* a_pCb,
+                              const unsigned char* a_pCr, std::uint8_t* a_pOut0, std::uint8_t* a_pOut1,
+                              std::uint32_t a_uWidth)
 {
     static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
-    return s_bAvx2;
+    return s_bAvx2 ? RgbaSixteensTwoRows(a_pY0, a_pY1, a_pCb, a_pCr, a_pOut0, a_pOut1, a_uWidth) : 0;
 }
 #undef O_AVX2
+#else
+std::uint32_t RgbaWideTwoRows(const unsigned char*, const unsigned char*, const unsigned char*, const unsigned char*,
+                              std::uint8_t*, std::uint8_t*, std::uint32_t)
+{
+    return 0;
+}
 #endif
 } // namespace
 
@@ -572,11 +608,7 @@ void oCTheoraVideoDecoder::ConvertPicture(const th_ycbcr_buffer a_aPlanes, std::
         {
             // The block's chroma sums once, each pixel's luma term from its
             // table: the same values as Rgba, a quarter of the products.
-            std::uint32_t uX = 0;
-#if defined(O_VIDEO_AVX2)
-            if (HasAvx2())
-                uX = RgbaSixteensTwoRows(pY0, pY1, pCb, pCr, pOut0, pOut1, a_uWidth);
-#endif
+            std::uint32_t uX = RgbaWideTwoRows(pY0, pY1, pCb, pCr, pOut0, pOut1, a_uWidth);
 #if defined(__SSE2__)
             for (; uX + 8 <= a_uWidth; uX += 8)
             {
@@ -587,8 +619,8 @@ void oCTheoraVideoDecoder::ConvertPicture(const th_ycbcr_buffer a_aPlanes, std::
             for (; uX < a_uWidth; uX += 2)
             {
                 const std::int32_t iCb = std::int32_t(pCb[uX / 2]) - 128, iCr = std::int32_t(pCr[uX / 2]) - 128;
-                const std::int32_t iR = iCr * 104597 + 32768, iG = 32768 - iCb * 25675 - iCr * 53279,
-                                   iB = iCb * 132201 + 32768;
+                const std::int32_t iR = iCr * s_iYuvCrR + 32768, iG = 32768 - iCb * s_iYuvCbG - iCr * s_iYuvCrG,
+                                   iB = iCb * s_iYuvCbB + 32768;
                 const std::uint32_t uX1 = uX + 1 < a_uWidth ? uX + 1 : uX;
                 const std::uint32_t auX[2] = {uX, uX1};
                 for (std::uint32_t uSide = 0; uSide < 2; ++uSide)
@@ -622,5 +654,3 @@ void oCTheoraVideoDecoder::ConvertPicture(const th_ycbcr_buffer a_aPlanes, std::
     }
 }
 
-// Files built after this one in the same batch do not see the switch.
-#undef O_VIDEO_AVX2
