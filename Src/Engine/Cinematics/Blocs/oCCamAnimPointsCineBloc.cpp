@@ -610,7 +610,7 @@ void oCCamAnimPointsCineBloc::WritePoint(int a_iPoint, const oCVec3& a_rv3World)
         if (oCGameObject* pObject = m_apPoints[a_iPoint].GetTarget())
         {
             pObject->SetPosition(a_rv3World);
-            pObject->NotifyTransformListeners(7);
+            (void)pObject->NotifyTransformListeners(7); // nothing of it follows
         }
         return;
     }
@@ -695,6 +695,6 @@ void oCCamAnimPointsCineBloc::CopyPointsToObjects()
         if (oCGameObject* pObject = m_apPoints[i].GetTarget())
         {
             pObject->SetPosition(av3[i]);
-            pObject->NotifyTransformListeners(7);
+            (void)pObject->NotifyTransformListeners(7); // nothing of it follows
         }
 }

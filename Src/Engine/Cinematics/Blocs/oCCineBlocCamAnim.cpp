@@ -329,7 +329,9 @@ void oCCineBlocCamAnim::Update(const oSCineBlocTime& a_rTime)
         if (pCamera == nullptr)
             return;
         pCamera->SetPosition(v3Eye);
-        pCamera->NotifyTransformListeners(7);
+        // A listener may destroy the camera.
+        if (!pCamera->NotifyTransformListeners(7))
+            return;
         pCamera->m_v3TargetPoint = v3Target;
         pCamera->m_fFieldOfView = m_fFieldOfView;
         pCamera->m_fRoll = m_fRoll;
