@@ -631,11 +631,16 @@ bool oCGameObject::NotifyMoveListeners(std::uint32_t a_uFlags)
 void oCGameObject::Translate(const oCVec3& a_rDelta)
 {
     SetWorldPosition(GetWorldPosition() + a_rDelta);
-    // A move listener may destroy the object.
+    // A move listener, or a component's move, may destroy the object.
     if (!NotifyMoveListeners(PositionChanged))
         return;
+    const oCLifeGuard oAlive(m_oObjectLife);
     for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
+    {
         pComponent->Translate(a_rDelta);
+        if (!oAlive.IsAlive())
+            return;
+    }
 }
 
 void oCGameObject::SetTransformListener(const oSGoTransformListener& a_rTransform, const oSGoTransformListener& a_rMove,
