@@ -546,6 +546,63 @@ TEST(oCEntityCpntAnimatic, ABlocDuringTheAdvanceMayTakeTheMoveRampOrDestroyTheEn
     }
 }
 
+// Blending an animatic out stops its timeline: a bloc whose stop destroys
+// the entity leaves every component on the way gone (the graphic object
+// switched off, the player above the animatic, the player switching to
+// another animatic), and none touches itself afterwards.
+TEST(oCEntityCpntAnimatic, ABlocsStopThatDestroysTheEntityWhileTheAnimaticBlendsOut)
+{
+    using oCineHandlerTest::NewTimelineBloc;
+    using oCineHandlerTest::oCHandlerBloc;
+    enum class EWhat
+    {
+        MeshOffAnimaticAsNode,
+        MeshOffUnderAPlayer,
+        PlayerSwitchesToAnother,
+    };
+    const std::pair<EWhat, const char*> aRows[] = {
+        {EWhat::MeshOffAnimaticAsNode, "the mesh switched off, the animatic its node"},
+        {EWhat::MeshOffUnderAPlayer, "the mesh switched off, the animatic under a player"},
+        {EWhat::PlayerSwitchesToAnother, "the player switching to another animatic"},
+    };
+    oSAnimSkinnedGeometry oGeometry("Held\\BlendOutHandlers.ogeo");
+    oSAnimHeldClip oClip("BlendOutHandlersClip.oanim", 2.0f);
+    for (const auto& [eWhat, pszWhat] : aRows)
+    {
+        SCOPED_TRACE(pszWhat);
+        std::vector<std::string> vLog;
+        const bool bPlayer = eWhat != EWhat::MeshOffAnimaticAsNode;
+        oSAnimEntity e(&oGeometry, bPlayer ? "Player" : "A");
+        if (bPlayer)
+            e.AddNode<oCEntityCpntAnimPlayerSettings>("Player");
+        for (const char* pName : {"A", "B"})
+        {
+            auto* pSettings = e.AddNode<oCEntityCpntAnimaticSettings>(pName, bPlayer ? "Player" : nullptr);
+            oClip.SetOn(pSettings->m_rAnimation);
+            pSettings->m_oTimeline.SetDuration(2.0f);
+        }
+        e.Spawn();
+        auto* pA = e.Named<oCEntityCpntAnimatic>("A");
+        auto* pHandler = NewTimelineBloc<oCHandlerBloc>(vLog, "H", 0.0f, 2.0f);
+        pA->GetTimeline().AddBloc(pHandler);
+        pHandler->m_fnHandler = [&e](oCHandlerBloc&, const char* a_pszWhat) {
+            if (std::string(a_pszWhat) != "stop" || !e.m_pEntity)
+                return;
+            e.m_pEntity->Despawn();
+            e.m_pEntity.reset();
+        };
+        e.Mesh()->RequestActivate();
+        pA->RequestActivate();
+        e.Frame(0.25f);
+        ASSERT_TRUE(pHandler->IsRunning());
+        if (eWhat == EWhat::PlayerSwitchesToAnother)
+            e.Named<oCEntityCpntAnimatic>("B")->RequestActivate();
+        else
+            e.Mesh()->RequestDeactivate();
+        EXPECT_EQ(e.m_pEntity, nullptr);
+    }
+}
+
 TEST(oCAnimPlayNode, RootMotionTakesTheRootsStepAndItsTurnWhenAsked)
 {
     oSetMainThreadId(oGetCurrentThreadId());
