@@ -559,11 +559,13 @@ TEST(oCEntityCpntAnimatic, ABlocsStopThatDestroysTheEntityWhileTheAnimaticBlends
         MeshOffAnimaticAsNode,
         MeshOffUnderAPlayer,
         PlayerSwitchesToAnother,
+        MeshOffUnderALayer,
     };
     const std::pair<EWhat, const char*> aRows[] = {
         {EWhat::MeshOffAnimaticAsNode, "the mesh switched off, the animatic its node"},
         {EWhat::MeshOffUnderAPlayer, "the mesh switched off, the animatic under a player"},
         {EWhat::PlayerSwitchesToAnother, "the player switching to another animatic"},
+        {EWhat::MeshOffUnderALayer, "the mesh switched off, the animatic the base of a layer node"},
     };
     oSAnimSkinnedGeometry oGeometry("Held\\BlendOutHandlers.ogeo");
     oSAnimHeldClip oClip("BlendOutHandlersClip.oanim", 2.0f);
@@ -571,10 +573,17 @@ TEST(oCEntityCpntAnimatic, ABlocsStopThatDestroysTheEntityWhileTheAnimaticBlends
     {
         SCOPED_TRACE(pszWhat);
         std::vector<std::string> vLog;
-        const bool bPlayer = eWhat != EWhat::MeshOffAnimaticAsNode;
-        oSAnimEntity e(&oGeometry, bPlayer ? "Player" : "A");
+        const bool bPlayer = eWhat == EWhat::MeshOffUnderAPlayer || eWhat == EWhat::PlayerSwitchesToAnother;
+        const bool bLayer = eWhat == EWhat::MeshOffUnderALayer;
+        oSAnimEntity e(&oGeometry, bPlayer ? "Player" : bLayer ? "Layer" : "A");
         if (bPlayer)
             e.AddNode<oCEntityCpntAnimPlayerSettings>("Player");
+        if (bLayer)
+        {
+            auto* pLayer = e.AddNode<oCEntityCpntAnimLayerNodeSettings>("Layer");
+            AnimPick(pLayer->m_oBaseNode, "A");
+            AnimPick(pLayer->m_oLayerNode, "B");
+        }
         for (const char* pName : {"A", "B"})
         {
             auto* pSettings = e.AddNode<oCEntityCpntAnimaticSettings>(pName, bPlayer ? "Player" : nullptr);
@@ -592,7 +601,8 @@ TEST(oCEntityCpntAnimatic, ABlocsStopThatDestroysTheEntityWhileTheAnimaticBlends
             e.m_pEntity.reset();
         };
         e.Mesh()->RequestActivate();
-        pA->RequestActivate();
+        if (!bLayer)
+            pA->RequestActivate();
         e.Frame(0.25f);
         ASSERT_TRUE(pHandler->IsRunning());
         if (eWhat == EWhat::PlayerSwitchesToAnother)
