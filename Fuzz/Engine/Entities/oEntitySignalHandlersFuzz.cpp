@@ -141,7 +141,9 @@ struct oSSignalWorld
         case oESource::Pause: m_pSource->m_oContext.SetPaused((Next() & 1) != 0); break;
         case oESource::CallbackVector: oCallAllReentrant(m_pSource->m_oCallbacks, nullptr); break;
         case oESource::ReentrantList:
-            m_pSource->m_oList.ForEach([](oSHandlerCell* a_pCell) { Heard(*a_pCell); });
+            // The walk's answer says whether a handler destroyed the source.
+            if (m_pSource->m_oList.ForEach([](oSHandlerCell* a_pCell) { Heard(*a_pCell); }) != (m_pSource != nullptr))
+                __builtin_trap();
             break;
         case oESource::Count: break;
         }

@@ -273,8 +273,9 @@ void oCFModModule::Run(const oSTime& a_rTime)
     }
     if (!oAlive.IsAlive())
         return;
-    // The list's walk stops by itself when a listener destroys the module.
-    m_lFrameListeners.ForEach([&a_rTime](const oSFrameListener& a_rListener) {
+    // Nothing of the module follows the walk: its answer (false: a listener
+    // destroyed the module) asks for nothing more.
+    (void)m_lFrameListeners.ForEach([&a_rTime](const oSFrameListener& a_rListener) {
         a_rListener.m_pfnFunction(a_rListener.m_pObject, a_rTime);
     });
 }

@@ -84,11 +84,13 @@ void oCCinematicPlayer::Play(float a_fTime, bool a_bLoop, bool a_bUpdateNow)
         oCLifeGuard oAlive(m_pCinematic->GetLife());
         // A listener may add or remove listeners (added ones hear the next
         // first play) or destroy this player: the walk stops with it.
-        GlobalListeners().ForEach([&](const oSGlobalListener& a_rListener) {
-            a_rListener.m_pfn(a_rListener.m_pContext, *this);
-            return oAlive.IsAlive();
-        });
-        if (!oAlive.IsAlive())
+        // The listeners' list lives as long as the program: only the guard
+        // can say no.
+        if (!GlobalListeners().ForEach([&](const oSGlobalListener& a_rListener) {
+                a_rListener.m_pfn(a_rListener.m_pContext, *this);
+                return oAlive.IsAlive();
+            }) ||
+            !oAlive.IsAlive())
             return;
     }
     if (m_bIsPlaying && !Reset())

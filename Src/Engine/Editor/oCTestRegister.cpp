@@ -94,10 +94,12 @@ void oCTestExec::Run(const char* a_szFilter, const oSTestExclusions* a_pExclusio
         m_pCurrentCase = nullptr;
         if (!oCaseAlive.IsAlive())
             return true;
-        m_oListeners.ForEach([&](oSCaseListener& a_rListener) {
-            a_rListener.m_pfnListener(a_rListener.m_uUserData, a_rCase);
-            return oCaseAlive.IsAlive();
-        });
+        // False: a listener destroyed this run (and the list with it).
+        if (!m_oListeners.ForEach([&](oSCaseListener& a_rListener) {
+                a_rListener.m_pfnListener(a_rListener.m_uUserData, a_rCase);
+                return oCaseAlive.IsAlive();
+            }))
+            return false;
         return oAlive.IsAlive();
     });
     if (oAlive.IsAlive())

@@ -116,7 +116,9 @@ void oCUndoStack::RemoveListener(oIUndoListener* a_pListener)
 void oCUndoStack::Notify(oFnNotify a_pfnNotify, oIUndoAction& a_rAction)
 {
     oCLifeGuard oActionAlive(a_rAction.GetLife());
-    m_oListeners.ForEach([&](oIUndoListener* a_pListener) {
+    // The answer (false: a listener destroyed the stack) is each caller's to
+    // act on: each holds its own guard on the stack and on the action.
+    (void)m_oListeners.ForEach([&](oIUndoListener* a_pListener) {
         (a_pListener->*a_pfnNotify)(*this, a_rAction);
         return oActionAlive.IsAlive();
     });

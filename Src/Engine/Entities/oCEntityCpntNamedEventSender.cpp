@@ -190,9 +190,18 @@ void oCEntityCpntNamedEventSender::SendToTargets()
 {
     if (m_oEvent.GetName().Length() == 0)
         return;
-    // A target's receivers only queue the event, so the list cannot change
-    // under the loop.
-    for (oIEntityEventTarget* p : m_vpTargets)
-        if (p != nullptr)
-            p->Send(m_oEvent);
+    // A target delivers at once (an entity not already dispatching calls
+    // its receivers now): a receiver may despawn this entity, and this
+    // component goes with its targets; nothing of it is touched then. The
+    // targets change only with the links, so the count is read at each turn.
+    const oCLifeGuard oAlive(GetLife());
+    for (std::uint32_t u = 0; u < m_vpTargets.Count(); ++u)
+    {
+        oIEntityEventTarget* p = m_vpTargets[u];
+        if (p == nullptr)
+            continue;
+        p->Send(m_oEvent);
+        if (!oAlive.IsAlive())
+            return;
+    }
 }

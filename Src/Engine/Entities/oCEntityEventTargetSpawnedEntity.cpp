@@ -1,5 +1,6 @@
 #include "Engine/Entities/oCEntityEventTargetSpawnedEntity.h"
 
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Entities/oCEntityCpntEntitySpawner.h"
@@ -73,10 +74,25 @@ bool oCEntityEventTargetSpawnedEntity::Send(const oCGameNamedEvent& a_rEvent)
 {
     if (m_pSpawner == nullptr || m_pSpawner->GetTrackedEntities().IsEmpty())
         return false;
-    // A copy: a delivery may spawn or despawn.
-    const oCTVector<oCEntity*> vpTargets = m_pSpawner->GetTrackedEntities();
-    for (oCEntity* p : vpTargets)
-        if (m_pSpawner->GetTrackedEntities().Find(p))
-            p->SendNamedEvent(a_rEvent.GetName());
+    // The entities tracked now, each guarded: a delivery may despawn any of
+    // them (passed over then), spawn more (told by the next event), or
+    // destroy the spawner's entity, and this target with it (the sending
+    // ends). A live guard makes the entity the one taken, so asking the
+    // spawner whether it still tracks it asks about that entity.
+    oCEntityCpntEntitySpawner* const pSpawner = m_pSpawner;
+    const oCLifeGuard oSpawnerAlive(pSpawner->GetLife());
+    const oCTVector<oCEntity*> vpTargets = pSpawner->GetTrackedEntities();
+    oCLifeGuardArray oTargetsAlive(vpTargets.Count());
+    for (std::uint32_t u = 0; u < vpTargets.Count(); ++u)
+        if (vpTargets[u] != nullptr)
+            oTargetsAlive.Guard(u, vpTargets[u]->GetLife());
+    const oCString sName = a_rEvent.GetName();
+    for (std::uint32_t u = 0; u < vpTargets.Count(); ++u)
+    {
+        if (!oSpawnerAlive.IsAlive())
+            break;
+        if (oTargetsAlive.IsAlive(u) && pSpawner->GetTrackedEntities().Find(vpTargets[u]))
+            vpTargets[u]->SendNamedEvent(sName);
+    }
     return true;
 }

@@ -38,13 +38,13 @@ void oCEntityModifiersHolder::Init(oSScheduler* a_pScheduler, oSStringRef a_Name
 void oCEntityModifiersHolder::AddPermanentModifier(oIEntityModifier* a_pModifier)
 {
     m_vpPermanent.Add(a_pModifier);
-    Notify();
+    (void)Notify(); // the last thing done
 }
 
 void oCEntityModifiersHolder::RemovePermanentModifier(oIEntityModifier* a_pModifier)
 {
     m_vpPermanent.Remove(a_pModifier);
-    Notify();
+    (void)Notify(); // the last thing done
 }
 
 bool oCEntityModifiersHolder::HasPermanentModifier(const oIEntityModifier* a_pModifier) const
@@ -61,7 +61,7 @@ void oCEntityModifiersHolder::AddTemporaryModifier(oIEntityModifier* a_pModifier
     if (m_iTemporaryCount == 0)
         Register();
     ++m_iTemporaryCount;
-    Notify();
+    (void)Notify(); // the last thing done
 }
 
 void oCEntityModifiersHolder::RemoveTemporaryModifier(oIEntityModifier* a_pModifier)
@@ -122,16 +122,7 @@ void oCEntityModifiersHolder::AddListener(void* a_pListener, oFnChanged a_pfnCha
 
 void oCEntityModifiersHolder::RemoveListener(void* a_pListener, oFnChanged a_pfnChanged)
 {
-    for (std::uint32_t u = 0; u < m_vListeners.Count(); ++u)
-    {
-        if (m_vListeners[u].m_pListener != a_pListener || m_vListeners[u].m_pfnChanged != a_pfnChanged)
-            continue;
-        m_vListeners.RemoveAt(u);
-        // The one being told, or one before it: the next one moves down.
-        if (m_iNotifyIndex != -1 && std::int32_t(u) < m_iNotifyIndex)
-            --m_iNotifyIndex;
-        return;
-    }
+    m_vListeners.Remove(oSListener{a_pListener, a_pfnChanged});
 }
 
 void oCEntityModifiersHolder::_TempModUpdate(const oSTime& a_rTime)
@@ -160,17 +151,12 @@ void oCEntityModifiersHolder::_TempModUpdate(const oSTime& a_rTime)
 
 bool oCEntityModifiersHolder::Notify()
 {
-    const std::int32_t iOuter = m_iNotifyIndex;
-    const oCLifeGuard oAlive(m_oLife);
-    for (m_iNotifyIndex = 1; m_iNotifyIndex <= std::int32_t(m_vListeners.Count()); ++m_iNotifyIndex)
-    {
-        const oSListener o = m_vListeners[std::uint32_t(m_iNotifyIndex - 1)];
+    // The list goes with the holder: its answer is the holder's.
+    return m_vListeners.ForEach([this](const oSListener& a_rListener) {
+        // A copy: the call may remove the pair.
+        const oSListener o = a_rListener;
         o.m_pfnChanged(o.m_pListener, *this);
-        if (!oAlive.IsAlive())
-            return false;
-    }
-    m_iNotifyIndex = iOuter;
-    return true;
+    });
 }
 
 void oCEntityModifiersHolder::Register()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Common/Reflection/oMetaClassGlue.h"
@@ -35,8 +35,10 @@ struct oCEntityTempModifier
 // takes it out of that step, so the step never calls a holder that is gone.
 //
 // Listeners hear every change: {object; callback(object, holder)}, in the
-// order they were added. A listener may remove itself (or another) while it
-// is told: the notification keeps a 1-based position that removals move.
+// order they were added, through the kernel's re-entrant list: a listener
+// may remove itself or another (one removed is not told), add one (told
+// from the next change on), change the holder again (a nested notification)
+// or destroy the holder (the notification ends there).
 // Main thread only.
 class oCEntityModifiersHolder
 {
@@ -98,11 +100,11 @@ private:
     {
         void* m_pListener = nullptr;
         oFnChanged m_pfnChanged = nullptr;
+        bool operator==(const oSListener&) const = default;
     };
 
     // False when a listener destroyed the holder (return at once then).
-
-    bool Notify();
+    [[nodiscard]] bool Notify();
     void Register();
     void Unregister();
     // Frees entry a_uIndex and removes it; the count goes down.
@@ -112,9 +114,7 @@ private:
     oSScheduler* m_pScheduler = nullptr;
     std::int32_t m_iPriority = 0;
     bool m_bRegistered = false;
-    oCTVector<oSListener> m_vListeners;
-    std::int32_t m_iNotifyIndex = -1;
-    oCLifeAnchor m_oLife; // a listener may destroy the holder (its entity going)
+    oCTReentrantList<oSListener> m_vListeners;
     oCTVector<oCEntityTempModifier*> m_vpTemporary;
     std::int32_t m_iTemporaryCount = 0;
     oCTVector<oIEntityModifier*> m_vpPermanent;

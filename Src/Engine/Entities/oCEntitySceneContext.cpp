@@ -168,7 +168,8 @@ void oCEntitySceneContext::SetSectorizationState(bool a_bActive)
 void oCEntitySceneContext::SetPaused(bool a_bPaused)
 {
     m_bPaused = a_bPaused;
-    m_vPauseListeners.ForEach([a_bPaused](const oSPauseListener& a_rListener) {
+    // Nothing of the context follows the walk (false: a listener ended it).
+    (void)m_vPauseListeners.ForEach([a_bPaused](const oSPauseListener& a_rListener) {
         const oSPauseListener oListener = a_rListener;
         if (oListener.m_pfnMethod)
             oListener.m_pfnMethod(oListener.m_pObject, a_bPaused);

@@ -583,14 +583,19 @@ void oCBasicHeroGo::UpdateAim(bool a_bControl)
             {
                 const oCVec3 v3Hit = v3Eye + (v3End - v3Eye) * oRecord.m_oHit.m_fFraction;
                 pMarker->SetWorldPosition(v3Hit);
-                pMarker->NotifyTransformListeners(oCGameObject::PositionChanged);
+                // A listener may destroy the marker: it is then not shown.
+                if (!pMarker->NotifyTransformListeners(oCGameObject::PositionChanged))
+                    pMarker = nullptr;
                 oCQuaternion q;
                 q.SetFromDirectionAndUp(m_v3CurrentPosition - v3Hit, oCVec3(0.0f, 1.0f, 0.0f));
-                pMarker->SetWorldRotation(q);
-                pMarker->NotifyTransformListeners(oCGameObject::RotationChanged);
+                if (pMarker)
+                    pMarker->SetWorldRotation(q);
+                if (pMarker && !pMarker->NotifyTransformListeners(oCGameObject::RotationChanged))
+                    pMarker = nullptr;
             }
         }
-        pMarker->SetVisible(bHit);
+        if (pMarker)
+            pMarker->SetVisible(bHit);
     }
     // The first active detector the line meets decides.
     for (oCGameObject* pObject : GetScene()->GetObjects())

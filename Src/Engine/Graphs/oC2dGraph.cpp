@@ -150,7 +150,8 @@ bool oC2dGraph::HasConsistentOwnership() const
 
 void oC2dGraph::CollectDependencies(oCTVector<oCResourceRef>& a_rvDependencies)
 {
-    WalkNodesGuarded([&a_rvDependencies](oI2dGraphNode* a_pNode) { a_pNode->CollectDependencies(a_rvDependencies); });
+    // The last thing done: nothing of the graph follows the walk.
+    (void)WalkNodesGuarded([&a_rvDependencies](oI2dGraphNode* a_pNode) { a_pNode->CollectDependencies(a_rvDependencies); });
 }
 
 void oC2dGraph::Clear()

@@ -102,7 +102,7 @@ public:
     // meanwhile waits for the next walk. False, at once, when the graph
     // itself was destroyed (touch nothing of it then).
     template<class F>
-    bool WalkNodesGuarded(F&& a_fnVisit);
+    [[nodiscard]] bool WalkNodesGuarded(F&& a_fnVisit);
     const oCTVector<oC2dGraphConnector>& GetConnectors() const { return m_vConnectors; }
 
     // A new, empty graph of the class shader files store (the pixel-shader

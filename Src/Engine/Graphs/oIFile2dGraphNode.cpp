@@ -87,9 +87,10 @@ void oIFile2dGraphNode::PrepareShaderCode(oSShaderGenContext& a_rContext)
     // The graph's nodes are the file's: the walks stand guard in case a
     // node's code changes the graph. The root context owns the graph, so it
     // outlives the walks.
-    pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->PrepareShaderCode(a_rContext); });
-    pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->WriteShaderFunction(a_rContext); });
-    pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->FinishShaderCode(a_rContext); });
+    // Each walk answers false when the graph went: the next is not started.
+    (void)(pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->PrepareShaderCode(a_rContext); }) &&
+           pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->WriteShaderFunction(a_rContext); }) &&
+           pGraph->WalkNodesGuarded([&a_rContext](oI2dGraphNode* a_pNode) { a_pNode->FinishShaderCode(a_rContext); }));
     a_rContext.LeaveGraphFile(m_sFilePath);
 }
 

@@ -6,13 +6,13 @@
 bool oCOptionsMenuElementGameUi::Tell(oCTReentrantList<oSCallback>& a_rvListeners)
 {
     oCLifeGuard oAlive(m_oLife);
-    a_rvListeners.ForEach(
+    const bool bListAlive = a_rvListeners.ForEach(
         [&](const oSCallback& a_rListener)
         {
             a_rListener.Invoke(this);
             return oAlive.IsAlive();
         });
-    return oAlive.IsAlive();
+    return bListAlive && oAlive.IsAlive();
 }
 
 intptr_t oCOptionsMenuElementGameUi::OnLeft(void* a_pElement, void*)

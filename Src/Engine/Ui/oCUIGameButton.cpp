@@ -55,13 +55,13 @@ oCUIGameButton::~oCUIGameButton()
 bool oCUIGameButton::Tell(oCTReentrantList<oSCallback>& a_rvListeners)
 {
     oCLifeGuard oAlive(GetLifeAnchor());
-    a_rvListeners.ForEach(
+    const bool bListAlive = a_rvListeners.ForEach(
         [&](const oSCallback& a_rListener)
         {
             a_rListener.Invoke(this);
             return oAlive.IsAlive();
         });
-    return oAlive.IsAlive();
+    return bListAlive && oAlive.IsAlive();
 }
 
 void oCUIGameButton::PlaySound(oCSoundDesc* a_pSound) const

@@ -1,6 +1,5 @@
 #include "Game/FrontEnd/oCGameLayerMapLink.h"
 
-#include <algorithm>
 #include <utility>
 
 void oCGameLayerMapLink::SetMap(IKBaseClass* a_pMap, ClearCollection a_pfnClearCollection)
@@ -14,36 +13,23 @@ int oCGameLayerMapLink::AddReadyListener(Listener a_fnListener)
     const int iHandle = m_iNextHandle++;
     if (m_iNextHandle <= 0)
         m_iNextHandle = 1;
-    m_vListeners.push_back({iHandle, std::move(a_fnListener)});
+    m_vListeners.Add(ListenerEntry{iHandle, std::move(a_fnListener)});
     return iHandle;
 }
 
 void oCGameLayerMapLink::RemoveReadyListener(int a_iHandle)
 {
-    m_vListeners.erase(std::remove_if(m_vListeners.begin(), m_vListeners.end(),
-                                      [a_iHandle](const ListenerEntry& a_r) { return a_r.m_iHandle == a_iHandle; }),
-                       m_vListeners.end());
+    m_vListeners.Remove(ListenerEntry{a_iHandle, nullptr});
 }
 
 void oCGameLayerMapLink::NotifyReady(int a_iValue)
 {
-    // Handles of the listeners at the start: each is looked up again before
-    // its call, so a listener removed by an earlier one is not called and
-    // the list may change under the walk.
-    std::vector<int> viHandles;
-    viHandles.reserve(m_vListeners.size());
-    for (const ListenerEntry& rEntry : m_vListeners)
-        viHandles.push_back(rEntry.m_iHandle);
-    for (const int iHandle : viHandles)
-    {
-        const auto it = std::find_if(m_vListeners.begin(), m_vListeners.end(),
-                                     [iHandle](const ListenerEntry& a_r) { return a_r.m_iHandle == iHandle; });
-        if (it == m_vListeners.end() || !it->m_fnListener)
-            continue;
-        // A copy: the listener may remove itself while it runs.
-        const Listener fnListener = it->m_fnListener;
-        fnListener(a_iValue);
-    }
+    // The link lives as long as the program: the walk always ends true.
+    // An entry removed while it runs is kept until the walk ends.
+    (void)m_vListeners.ForEach([a_iValue](const ListenerEntry& a_rEntry) {
+        if (a_rEntry.m_fnListener)
+            a_rEntry.m_fnListener(a_iValue);
+    });
 }
 
 void oCGameLayerMapLink::OnCollectionScreenOpened()
@@ -54,5 +40,12 @@ void oCGameLayerMapLink::OnCollectionScreenOpened()
 
 void oCGameLayerMapLink::Clear()
 {
-    *this = oCGameLayerMapLink();
+    // Field by field: a notice may be running on the list (it then calls
+    // nobody more), and the handles go on from where they were, so a handle
+    // kept from before never names a new listener.
+    m_pMap = nullptr;
+    m_pfnClearCollection = nullptr;
+    m_vListeners.Clear();
+    m_u8MapMenu = 0;
+    m_u8LeaveMap = 0;
 }

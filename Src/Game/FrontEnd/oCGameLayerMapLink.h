@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTReentrantList.h"
+
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 class IKBaseClass;
 
@@ -22,14 +23,16 @@ public:
     void SetMap(IKBaseClass* a_pMap, ClearCollection a_pfnClearCollection);
     IKBaseClass* GetMap() const { return m_pMap; }
 
-    // Adds a listener of the map-ready list and answers its handle (never 0);
-    // removing an unknown handle does nothing.
+    // Adds a listener of the map-ready list and answers its handle (never 0,
+    // never given twice, a Clear notwithstanding); removing an unknown handle
+    // does nothing.
     int AddReadyListener(Listener a_fnListener);
     void RemoveReadyListener(int a_iHandle);
-    std::size_t GetReadyListenerCount() const { return m_vListeners.size(); }
-    // Calls each listener with the value, in the order they were added. A
-    // listener may add or remove listeners: the call goes to those listed
-    // when it began that are still listed.
+    std::size_t GetReadyListenerCount() const { return m_vListeners.Size(); }
+    // Calls each listener with the value, in the order they were added,
+    // through the kernel's re-entrant list: a listener may remove listeners
+    // (not called then), add some (called from the next notice on) or clear
+    // the link (the notice ends).
     void NotifyReady(int a_iValue);
 
     void SetMapMenuFlag(std::uint8_t a_u8Flag) { m_u8MapMenu = a_u8Flag; }
@@ -41,18 +44,21 @@ public:
     // (nothing without a map).
     void OnCollectionScreenOpened();
 
-    // Back to the state of a new link: no map, no listeners, both bytes 0.
+    // Back to the state of a new link: no map, no listeners, both bytes 0
+    // (also from a listener during a notice).
     void Clear();
 
 private:
+    // Told apart by its handle alone.
     struct ListenerEntry
     {
         int m_iHandle = 0;
         Listener m_fnListener;
+        bool operator==(const ListenerEntry& a_rOther) const { return m_iHandle == a_rOther.m_iHandle; }
     };
     IKBaseClass* m_pMap = nullptr;
     ClearCollection m_pfnClearCollection = nullptr;
-    std::vector<ListenerEntry> m_vListeners;
+    oCTReentrantList<ListenerEntry> m_vListeners;
     int m_iNextHandle = 1;
     std::uint8_t m_u8MapMenu = 0;
     std::uint8_t m_u8LeaveMap = 0;

@@ -62,7 +62,8 @@ oSFeedState& State()
 // the re-entrant walk calls only those still listening.
 void Raise(oQ1HudFeed::oCListeners& a_rvList, std::int32_t a_iValue, std::int32_t a_iFlag, const void* a_pData)
 {
-    a_rvList.ForEach(
+    // The feed's lists live as long as the program: the walk always ends true.
+    (void)a_rvList.ForEach(
         [&](const oQ1HudFeed::oSListener& a_rListener)
         {
             if (a_rListener.m_pfnCall)

@@ -153,5 +153,5 @@ void oCQ1EntityCpntHero::OnPostUpdate(const oSTime&)
     if (m_pHeroMarker == nullptr || pGroup == nullptr || int(pGroup->m_u8Leader) != m_pLegacyHero->GetHeroIndex())
         return;
     m_pHeroMarker->SetWorldPosition(m_pEntity->GetPosition());
-    m_pHeroMarker->NotifyTransformListeners(oCGameObject::PositionChanged);
+    (void)m_pHeroMarker->NotifyTransformListeners(oCGameObject::PositionChanged); // the last thing done
 }

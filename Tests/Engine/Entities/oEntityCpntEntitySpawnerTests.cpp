@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,92 @@ TEST(oCEntityEventTargetSpawnedEntity, SendsToTheTrackedEntitiesInSpawnOrder)
     EXPECT_EQ(vpHeard, (std::vector<oCEntity*>{vpSpawned[0], vpSpawned[2]}));
     for (std::size_t i : {std::size_t(0), std::size_t(2)})
         vpSpawned[i]->RemoveNamedEventReceiver(&vEars[i], &oSEar::Hear);
+}
+
+// The first spawned entity's receiver acts while the event is delivered:
+// it despawns itself or the next one (not told then), spawns another (told
+// by the next event), or despawns the sending entity, whose spawner and
+// target go with it (the delivery ends there).
+TEST(oCEntityEventTargetSpawnedEntity, AReceiverMayDespawnOrSpawnWhileTheEventIsDelivered)
+{
+    enum class EAct
+    {
+        DespawnItself,
+        DespawnTheNext,
+        SpawnAnother,
+        DespawnTheSender,
+    };
+    const struct
+    {
+        const char* m_pszWhat;
+        EAct m_eAct;
+        std::vector<int> m_viHeard; // the spawned entities told, by spawn rank
+    } aRows[] = {
+        {"despawns itself", EAct::DespawnItself, {0, 1, 2}},
+        {"despawns the next", EAct::DespawnTheNext, {0, 2}},
+        {"spawns another", EAct::SpawnAnother, {0, 1, 2}},
+        {"despawns the sending entity", EAct::DespawnTheSender, {0}},
+    };
+    struct oSEar
+    {
+        std::vector<int>* m_pviHeard = nullptr;
+        int m_iRank = 0;
+        std::function<void()> m_fnOnce;
+        static void Hear(void* a_p, const oCGameNamedEvent&)
+        {
+            auto* p = static_cast<oSEar*>(a_p);
+            p->m_pviHeard->push_back(p->m_iRank);
+            if (!p->m_fnOnce)
+                return;
+            const std::function<void()> fn = std::move(p->m_fnOnce);
+            p->m_fnOnce = nullptr;
+            fn();
+        }
+    };
+    for (const auto& r : aRows)
+    {
+        SCOPED_TRACE(r.m_pszWhat);
+        std::vector<int> viHeard;
+        std::vector<oSEar> vEars(3);
+        oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::WorldSpawn, false);
+        auto* pSender = o.Add<oCEntityCpntNamedEventSenderSettings>("Send");
+        pSender->m_sEventName = oCString("HELLO");
+        auto* pTarget = oTCreateSerializable<oCEntityEventTargetSpawnedEntitySettings>();
+        Pick(pTarget->m_oEntitySpawner, "Spawner");
+        pSender->AddTarget(pTarget);
+        o.Spawn();
+        for (int i = 0; i < 3; ++i)
+            o.Spawner().Activate();
+        const oCTVector<oCEntity*> vpSpawned = o.Spawner().GetTrackedEntities();
+        ASSERT_EQ(vpSpawned.Count(), 3u);
+        for (std::uint32_t i = 0; i < 3; ++i)
+        {
+            vEars[i].m_pviHeard = &viHeard;
+            vEars[i].m_iRank = int(i);
+            vpSpawned[i]->AddNamedEventReceiver(&vEars[i], &oSEar::Hear);
+        }
+        bool bSenderGone = false;
+        oCEntity* const pSenderEntity = o.m_pEntity.get();
+        const EAct eAct = r.m_eAct;
+        vEars[0].m_fnOnce = [&, pSenderEntity, eAct] {
+            switch (eAct)
+            {
+            case EAct::DespawnItself: vpSpawned[0]->RemoveFromSpawner(); break;
+            case EAct::DespawnTheNext: vpSpawned[1]->RemoveFromSpawner(); break;
+            case EAct::SpawnAnother: o.Spawner().Activate(); break;
+            case EAct::DespawnTheSender:
+                // The scene's spawner owns it from now on: it deletes it.
+                (void)o.m_pEntity.release();
+                bSenderGone = true;
+                pSenderEntity->RemoveFromSpawner();
+                break;
+            }
+        };
+        o.Named("Send")->RequestActivate();
+        EXPECT_EQ(viHeard, r.m_viHeard);
+        EXPECT_EQ(bSenderGone, eAct == EAct::DespawnTheSender);
+        // The ears outlive the entities: nothing to take back.
+    }
 }
 
 // A target whose picker names no spawner binds to none and delivers to

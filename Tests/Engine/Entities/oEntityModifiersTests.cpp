@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -277,4 +280,88 @@ TEST(oCEntityModifiersHolder, AListenerMayRemoveItselfWhileBeingTold)
     EXPECT_EQ(oRemover.m_iCalls, 1);
     EXPECT_EQ(oAfter.m_iCalls, 2);
     EXPECT_EQ(oHolder.GetPermanentCount(), 2u);
+}
+
+namespace oModifierListenersTest
+{
+struct oSListenersWorld;
+struct oSToldListener
+{
+    oSListenersWorld* m_pWorld = nullptr;
+    char m_cName = '?';
+    std::function<void()> m_fnOnce; // run on its next call, once
+    static void Call(void* a_p, oCEntityModifiersHolder&);
+};
+struct oSListenersWorld
+{
+    std::unique_ptr<oCEntityModifiersHolder> m_pHolder = std::make_unique<oCEntityModifiersHolder>();
+    oSToldListener m_aListeners[4];
+    std::string m_sLog;
+    oCEntityFloatModifier m_oModifier;
+    void Add(int a_i) { m_pHolder->AddListener(&m_aListeners[a_i], &oSToldListener::Call); }
+    void Remove(int a_i) { m_pHolder->RemoveListener(&m_aListeners[a_i], &oSToldListener::Call); }
+    std::string Change()
+    {
+        m_sLog.clear();
+        if (m_pHolder)
+            m_pHolder->AddPermanentModifier(&m_oModifier);
+        return m_sLog;
+    }
+};
+void oSToldListener::Call(void* a_p, oCEntityModifiersHolder&)
+{
+    oSToldListener& r = *static_cast<oSToldListener*>(a_p);
+    r.m_pWorld->m_sLog += r.m_cName;
+    if (!r.m_fnOnce)
+        return;
+    const std::function<void()> fn = std::move(r.m_fnOnce);
+    r.m_fnOnce = nullptr;
+    fn();
+}
+} // namespace oModifierListenersTest
+
+// The listeners change while they are told: one removed is not told, one
+// added waits for the next change, a listener may change the holder again
+// (a nested notification, whose removals leave the outer one on track) or
+// destroy it (the notification ends there).
+TEST(oCEntityModifiersHolder, ListenersMayChangeWhileTheyAreTold)
+{
+    using namespace oModifierListenersTest;
+    struct oSRow
+    {
+        const char* m_pszWhat;
+        int m_iActor;
+        std::function<void(oSListenersWorld&)> m_fnAct;
+        const char* m_pszFirst;  // the listeners told by the first change, in order
+        const char* m_pszSecond; // and by the next
+    };
+    const oSRow aRows[] = {
+        {"removes itself", 0, [](oSListenersWorld& w) { w.Remove(0); }, "123", "23"},
+        {"removes the next", 0, [](oSListenersWorld& w) { w.Remove(1); }, "13", "13"},
+        {"adds one", 0, [](oSListenersWorld& w) { w.Add(3); }, "123", "1234"},
+        {"removes the next and adds it again", 0, [](oSListenersWorld& w) { w.Remove(1); w.Add(1); }, "13", "132"},
+        {"changes the holder, whose nested notice removes the first",
+         1,
+         [](oSListenersWorld& w) {
+             w.m_aListeners[2].m_fnOnce = [&w] { w.Remove(0); };
+             w.m_pHolder->AddPermanentModifier(&w.m_oModifier);
+         },
+         "121233", "23"},
+        {"destroys the holder", 1, [](oSListenersWorld& w) { w.m_pHolder.reset(); }, "12", ""},
+    };
+    for (const oSRow& r : aRows)
+    {
+        SCOPED_TRACE(r.m_pszWhat);
+        oSListenersWorld w;
+        for (int i = 0; i < 4; ++i)
+        {
+            w.m_aListeners[i].m_pWorld = &w;
+            w.m_aListeners[i].m_cName = char('1' + i);
+        }
+        for (int i = 0; i < 3; ++i)
+            w.Add(i);
+        w.m_aListeners[r.m_iActor].m_fnOnce = [&w, &r] { r.m_fnAct(w); };
+        EXPECT_EQ(w.Change(), r.m_pszFirst);
+        EXPECT_EQ(w.Change(), r.m_pszSecond);
+    }
 }

@@ -70,6 +70,33 @@ TEST_F(GameLayerFrontEndLinksTest, TheMapRecordsItselfAndItsListenersHearTheRead
     EXPECT_EQ(rLink.GetMap(), nullptr);
 }
 
+// A listener that clears the link (the front end going back to new) and
+// adds two: the notice reaches neither the listeners it cleared nor the
+// new ones, whatever handles they get; the next notice reaches the new ones.
+TEST_F(GameLayerFrontEndLinksTest, AListenerThatClearsTheLinkAndAddsListenersEndsTheNotice)
+{
+    oCGameLayerMapLink& rLink = oGetGameLayerMapLink();
+    std::vector<std::string> vsHeard;
+    bool bCleared = false;
+    rLink.AddReadyListener([&](int) {
+        vsHeard.push_back("first");
+        if (bCleared)
+            return;
+        bCleared = true;
+        rLink.Clear();
+        rLink.AddReadyListener([&](int) { vsHeard.push_back("new one"); });
+        rLink.AddReadyListener([&](int) { vsHeard.push_back("new two"); });
+    });
+    rLink.AddReadyListener([&](int) { vsHeard.push_back("second"); });
+    rLink.AddReadyListener([&](int) { vsHeard.push_back("third"); });
+    rLink.NotifyReady(1);
+    EXPECT_EQ(vsHeard, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(rLink.GetReadyListenerCount(), 2u);
+    vsHeard.clear();
+    rLink.NotifyReady(2);
+    EXPECT_EQ(vsHeard, (std::vector<std::string>{"new one", "new two"}));
+}
+
 TEST_F(GameLayerFrontEndLinksTest, TheMapReadsTheMenuFlagAndTheLeaveRequestTheFrontEndSets)
 {
     oCGameLayerMapLink& rLink = oGetGameLayerMapLink();

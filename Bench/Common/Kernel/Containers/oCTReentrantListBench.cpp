@@ -30,7 +30,7 @@ void BM_ReentrantListWalk(benchmark::State& a_rState)
     std::uint64_t uSum = 0;
     for (auto _ : a_rState)
     {
-        oList.ForEach([&uSum](const oFnHandler& a_rfnHandler) { a_rfnHandler(uSum); });
+        benchmark::DoNotOptimize(oList.ForEach([&uSum](const oFnHandler& a_rfnHandler) { a_rfnHandler(uSum); }));
         benchmark::DoNotOptimize(uSum);
     }
     a_rState.SetItemsProcessed(a_rState.iterations() * a_rState.range(0));

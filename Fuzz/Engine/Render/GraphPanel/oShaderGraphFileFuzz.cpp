@@ -173,9 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oSShaderGenContext oCode;
             oCode.m_uCastStyle = uint32_t(a_uSize % 3);
             oCode.m_bDeclareConnectedInputsOnly = (a_uSize & 4) != 0;
-            pGraph->WalkNodesGuarded([&oCode](oI2dGraphNode* a_pNode) { a_pNode->PrepareShaderCode(oCode); });
+            // The fuzzer owns the graph: the walks never see it go.
+            if (!pGraph->WalkNodesGuarded([&oCode](oI2dGraphNode* a_pNode) { a_pNode->PrepareShaderCode(oCode); }))
+                __builtin_trap();
             pGraph->WriteShaderFunction(oCode);
-            pGraph->WalkNodesGuarded([&oCode](oI2dGraphNode* a_pNode) { a_pNode->FinishShaderCode(oCode); });
+            if (!pGraph->WalkNodesGuarded([&oCode](oI2dGraphNode* a_pNode) { a_pNode->FinishShaderCode(oCode); }))
+                __builtin_trap();
         }
         oCTVector<oCResourceRef> vDependencies;
         pGraph->CollectDependencies(vDependencies);

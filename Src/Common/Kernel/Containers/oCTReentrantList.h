@@ -151,7 +151,7 @@ public:
     // may stand on a destroyed owner too), true otherwise, also after a
     // visitor stopped the walk: owners whose life ends with the list's can
     // take this for their own guard.
-    template <class F> bool ForEach(F&& a_fnVisit)
+    template <class F> [[nodiscard]] bool ForEach(F&& a_fnVisit)
     {
         oSWalkScope oScope(*this);
         // Storage does not move while a walk runs, so the bound and the data

@@ -287,14 +287,14 @@ void oCCameraSceneContext::Switch(oCLifeGuard& a_rAlive)
 {
     m_oSnapshot = m_oLastOutput;
     oICameraInterfaceGo* const pFrame = m_pFrameCamera;
-    m_lListeners.ForEach(
+    const bool bListAlive = m_lListeners.ForEach(
         [&](oSListener& a_rListener)
         {
             if (a_rListener.m_pfnCall != nullptr)
                 a_rListener.m_pfnCall(a_rListener.m_pObject, pFrame);
             return a_rAlive.IsAlive();
         });
-    if (!a_rAlive.IsAlive())
+    if (!bListAlive || !a_rAlive.IsAlive())
         return;
     // A call above may have made the context forget a camera: each step
     // reads the references again.

@@ -170,5 +170,5 @@ void oCSphericalCameraGo::ComputeCameraParams(oCCamera& a_rCamera)
     a_rCamera.SetPosition(v3Eye);
     // 6. The object stands at the eye.
     SetCurrentPosition(v3Eye);
-    NotifyTransformListeners(7);
+    (void)NotifyTransformListeners(7); // the last thing done
 }

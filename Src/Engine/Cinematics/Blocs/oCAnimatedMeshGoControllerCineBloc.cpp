@@ -188,14 +188,12 @@ void oCAnimatedMeshGoControllerCineBloc::Start(const oSCineBlocTime& a_rTime)
         const oCVec3 v3Position = pStart->GetWorldPosition();
         const oCQuaternion qRotation = pStart->GetWorldRotation();
         pMesh->SetWorldPosition(v3Position);
-        pMesh->NotifyTransformListeners(oCGameObject::PositionChanged);
-        if (m_pTarget.Get() != pMesh)
-            return; // a listener took the mesh away
+        if (!pMesh->NotifyTransformListeners(oCGameObject::PositionChanged) || m_pTarget.Get() != pMesh)
+            return; // a listener destroyed the mesh or took it away
         if (m_bApplyStartRotation)
         {
             pMesh->SetWorldRotation(qRotation);
-            pMesh->NotifyTransformListeners(oCGameObject::RotationChanged);
-            if (m_pTarget.Get() != pMesh)
+            if (!pMesh->NotifyTransformListeners(oCGameObject::RotationChanged) || m_pTarget.Get() != pMesh)
                 return;
         }
     }
@@ -221,11 +219,10 @@ void oCAnimatedMeshGoControllerCineBloc::Stop(const oSCineBlocTime& a_rTime)
     if (pMesh != nullptr && m_pStartTransform.GetTarget() != nullptr && m_bRestoreTransform)
     {
         pMesh->SetWorldPosition(m_v3SavedPosition);
-        pMesh->NotifyTransformListeners(oCGameObject::PositionChanged);
-        if (oAlive->IsAlive())
+        if (pMesh->NotifyTransformListeners(oCGameObject::PositionChanged) && oAlive->IsAlive())
         {
             pMesh->SetWorldRotation(m_qSavedRotation);
-            pMesh->NotifyTransformListeners(oCGameObject::RotationChanged);
+            (void)pMesh->NotifyTransformListeners(oCGameObject::RotationChanged); // nothing of it follows
         }
     }
     m_pStartTransform.Unlink();

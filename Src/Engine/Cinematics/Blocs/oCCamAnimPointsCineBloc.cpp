@@ -312,7 +312,7 @@ bool oCCamAnimPointsCineBloc::FixupClassName(oSClassRenameContext& a_rContext)
 
 oCCameraModifier* oCCamAnimPointsCineBloc::FindTargetModifier()
 {
-    return oCCamRootCineBloc::FindCameraTarget(m_pCinematic, m_pRootBloc, m_pTargetModifier);
+    return oCCamRootCineBloc::FindCameraTarget(m_pCinematic, m_oRootBloc, m_pTargetModifier);
 }
 
 void oCCamAnimPointsCineBloc::Register()
@@ -335,7 +335,7 @@ void oCCamAnimPointsCineBloc::Unregister()
     ForEachPointer([](oIGoPtr& a_rPointer) { a_rPointer.Unlink(); });
     m_pPlacement = nullptr;
     m_pTargetModifier = nullptr;
-    m_pRootBloc = nullptr;
+    m_oRootBloc.Reset();
     oICineBloc::Unregister();
 }
 
@@ -349,8 +349,9 @@ oCCamera* oCCamAnimPointsCineBloc::GetMainCamera() const
 void oCCamAnimPointsCineBloc::Start(const oSCineBlocTime& a_rTime)
 {
     oICineBloc::Start(a_rTime);
-    // The root bloc may have left the cinematic since the registration.
-    if (m_pRootBloc != nullptr && (m_pCinematic == nullptr || !m_pCinematic->HoldsBloc(m_pRootBloc)))
+    // The root bloc may have left the cinematic since the registration (or
+    // been destroyed, another bloc built in its storage).
+    if (m_oRootBloc.m_pRoot != nullptr && (m_pCinematic == nullptr || m_oRootBloc.HasLeft()))
         m_pTargetModifier = FindTargetModifier();
     if (m_pTargetModifier != nullptr)
     {
@@ -610,7 +611,7 @@ void oCCamAnimPointsCineBloc::WritePoint(int a_iPoint, const oCVec3& a_rv3World)
         if (oCGameObject* pObject = m_apPoints[a_iPoint].GetTarget())
         {
             pObject->SetPosition(a_rv3World);
-            pObject->NotifyTransformListeners(7);
+            (void)pObject->NotifyTransformListeners(7); // nothing of it follows
         }
         return;
     }
@@ -695,6 +696,6 @@ void oCCamAnimPointsCineBloc::CopyPointsToObjects()
         if (oCGameObject* pObject = m_apPoints[i].GetTarget())
         {
             pObject->SetPosition(av3[i]);
-            pObject->NotifyTransformListeners(7);
+            (void)pObject->NotifyTransformListeners(7); // nothing of it follows
         }
 }

@@ -6,12 +6,12 @@
 #include "Engine/Camera/Objects/Modifiers/oCFogCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCNearFarCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCPositionCameraModifier.h"
+#include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/oIDurationCineBloc.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"
 
 class oCCamera;
-class oCCamRootCineBloc;
 class oCMatrix4;
 
 // How the point shot travels ("Cam Anim Shot", class 0x11985694; value v
@@ -167,7 +167,7 @@ private:
 
     const oCMatrix4* m_pPlacement = nullptr;
     oCCameraModifier* m_pTargetModifier = nullptr;
-    oCCamRootCineBloc* m_pRootBloc = nullptr;
+    oSCamRootLink m_oRootBloc;
     oCPositionCameraModifier m_oPosition;
     oCNearFarCameraModifier m_oNearFar;
     oCFogCameraModifier m_oFog;

@@ -85,17 +85,18 @@ void oCCamRootCineBloc::Stop(const oSCineBlocTime& a_rTime)
     oICineBloc::Stop(a_rTime);
 }
 
-oCCameraModifier* oCCamRootCineBloc::FindCameraTarget(const oCCinematic* a_pCinematic, oCCamRootCineBloc*& a_rpRoot,
+oCCameraModifier* oCCamRootCineBloc::FindCameraTarget(const oCCinematic* a_pCinematic, oSCamRootLink& a_rRoot,
                                                       oCCameraModifier* a_pWithoutContext)
 {
-    a_rpRoot = nullptr;
+    a_rRoot.Reset();
     if (a_pCinematic == nullptr)
         return nullptr;
     for (oICineBloc* pBloc : a_pCinematic->GetBlocs())
         if (pBloc != nullptr && pBloc->GetMetaClass()->IsKindOf(GetStaticMetaClass()))
         {
-            a_rpRoot = static_cast<oCCamRootCineBloc*>(pBloc);
-            return &a_rpRoot->m_oOwnModifier;
+            a_rRoot.m_pRoot = static_cast<oCCamRootCineBloc*>(pBloc);
+            a_rRoot.m_oPlace.emplace(pBloc->GetPlaceLife());
+            return &a_rRoot.m_pRoot->m_oOwnModifier;
         }
     const oCGameScene* pScene = a_pCinematic->GetContext().m_pScene;
     if (pScene == nullptr)

@@ -1,7 +1,30 @@
 #pragma once
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Camera/Objects/Modifiers/oCCameraModifier.h"
 #include "Engine/Cinematics/oIDurationCineBloc.h"
+
+#include <optional>
+
+class oCCamRootCineBloc;
+
+// The camera root a camera bloc hangs its modifiers under, held by its place
+// in the cinematic (oICineBloc::GetPlaceLife): the root taken out of the
+// cinematic, destroyed, or another bloc built in its storage, and the link
+// says the root left, so the bloc looks for its target again.
+struct oSCamRootLink
+{
+    oCCamRootCineBloc* m_pRoot = nullptr; // read only while the place guard lives
+    std::optional<oCLifeGuard> m_oPlace;
+
+    // A root was found and is no longer the one taken.
+    bool HasLeft() const { return m_pRoot != nullptr && !(m_oPlace && m_oPlace->IsAlive()); }
+    void Reset()
+    {
+        m_pRoot = nullptr;
+        m_oPlace.reset();
+    }
+};
 
 // The blend envelope of a cinematic's camera work (class 0x0ADA99DA,
 // version 1.0, "Camera Root", 1 s): while it runs its own modifier sits
@@ -39,10 +62,11 @@ public:
     // What the cinematic's camera animations hang their modifiers under.
     oCCameraModifier& GetOwnModifier() { return m_oOwnModifier; }
     // Where a camera bloc of a cinematic hangs its modifiers: the own
-    // modifier of the cinematic's first camera root (a_rpRoot, else null),
-    // else the root modifier of its scene's camera context; with a scene
-    // but no context, a_pWithoutContext; null without a cinematic or scene.
-    static oCCameraModifier* FindCameraTarget(const oCCinematic* a_pCinematic, oCCamRootCineBloc*& a_rpRoot,
+    // modifier of the cinematic's first camera root (linked in a_rRoot, else
+    // the link is empty), else the root modifier of its scene's camera
+    // context; with a scene but no context, a_pWithoutContext; null without
+    // a cinematic or scene.
+    static oCCameraModifier* FindCameraTarget(const oCCinematic* a_pCinematic, oSCamRootLink& a_rRoot,
                                               oCCameraModifier* a_pWithoutContext);
     oCCameraModifier* GetTargetModifier() const { return m_pTargetModifier; }
 

@@ -182,7 +182,7 @@ void oCCineBlocCamAnim::ComputeTrackLength()
 
 oCCameraModifier* oCCineBlocCamAnim::FindTargetModifier()
 {
-    return oCCamRootCineBloc::FindCameraTarget(m_pCinematic, m_pRootBloc, nullptr);
+    return oCCamRootCineBloc::FindCameraTarget(m_pCinematic, m_oRootBloc, nullptr);
 }
 
 void oCCineBlocCamAnim::Register()
@@ -203,7 +203,7 @@ void oCCineBlocCamAnim::Unregister()
     m_oPosition.LeaveParents();
     m_oNearFar.LeaveParents();
     m_pTargetModifier = nullptr;
-    m_pRootBloc = nullptr;
+    m_oRootBloc.Reset();
     m_pCamera.Unlink();
     m_pReference.Unlink();
     oICineBloc::Unregister();
@@ -218,8 +218,9 @@ void oCCineBlocCamAnim::Start(const oSCineBlocTime& a_rTime)
                                                                             : oCQuaternion());
     if (HasCameraSink())
         return;
-    // The root bloc may have left the cinematic since the registration.
-    if (m_pRootBloc != nullptr && (m_pCinematic == nullptr || !m_pCinematic->HoldsBloc(m_pRootBloc)))
+    // The root bloc may have left the cinematic since the registration (or
+    // been destroyed, another bloc built in its storage).
+    if (m_oRootBloc.m_pRoot != nullptr && (m_pCinematic == nullptr || m_oRootBloc.HasLeft()))
         m_pTargetModifier = FindTargetModifier();
     if (m_pTargetModifier == nullptr)
         return;
@@ -329,7 +330,9 @@ void oCCineBlocCamAnim::Update(const oSCineBlocTime& a_rTime)
         if (pCamera == nullptr)
             return;
         pCamera->SetPosition(v3Eye);
-        pCamera->NotifyTransformListeners(7);
+        // A listener may destroy the camera.
+        if (!pCamera->NotifyTransformListeners(7))
+            return;
         pCamera->m_v3TargetPoint = v3Target;
         pCamera->m_fFieldOfView = m_fFieldOfView;
         pCamera->m_fRoll = m_fRoll;

@@ -6,12 +6,12 @@
 #include "Engine/Animation/oCAnimationTrack.h"
 #include "Engine/Camera/Objects/Modifiers/oCNearFarCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCPositionCameraModifier.h"
+#include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/oICineBloc.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 
 class oCCameraGameObject;
-class oCCamRootCineBloc;
 class oCCamera;
 
 // Which tracks drive the camera animation ("Cine Cam Anim Mode", class
@@ -146,6 +146,6 @@ private:
     oCNearFarCameraModifier m_oNearFar;
     float m_fTrackLength = 0.0f;
     oCCameraModifier* m_pTargetModifier = nullptr;
-    oCCamRootCineBloc* m_pRootBloc = nullptr;
+    oSCamRootLink m_oRootBloc;
     oCMatrix4 m_m4Reference;
 };

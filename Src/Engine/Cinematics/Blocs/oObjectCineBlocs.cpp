@@ -91,7 +91,7 @@ void oCObjectLookAtCineBloc::Start(const oSCineBlocTime& a_rTime)
         return;
     const oCVec3 v3From = (pFrom != nullptr ? pFrom : pTarget)->GetWorldPosition();
     pTarget->SetWorldRotation(LookRotation(v3From, pAt->GetWorldPosition()));
-    pTarget->NotifyTransformListeners(oCGameObject::RotationChanged);
+    (void)pTarget->NotifyTransformListeners(oCGameObject::RotationChanged); // the last thing done
 }
 
 void oCObjectLookAtCineBloc::AppendLabel(oCTString<char>& a_rOut) const

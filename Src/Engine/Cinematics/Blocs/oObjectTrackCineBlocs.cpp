@@ -235,11 +235,10 @@ void oCObjectTrackAnimCineBloc::Update(const oSCineBlocTime& a_rTime)
     oCQuaternion qRotation;
     Place(oKey, v3Position, qRotation);
     pTarget->SetWorldPosition(v3Position);
-    pTarget->NotifyTransformListeners(oCGameObject::PositionChanged);
-    if (m_pTarget.GetTarget() != pTarget)
-        return; // a listener took the object away
+    if (!pTarget->NotifyTransformListeners(oCGameObject::PositionChanged) || m_pTarget.GetTarget() != pTarget)
+        return; // a listener destroyed the object or took it away
     pTarget->SetWorldRotation(qRotation);
-    pTarget->NotifyTransformListeners(oCGameObject::RotationChanged);
+    (void)pTarget->NotifyTransformListeners(oCGameObject::RotationChanged); // the last thing done
 }
 
 void oCObjectTrackAnimCineBloc::Stop(const oSCineBlocTime& a_rTime)
@@ -399,16 +398,15 @@ void oCCineBlocDummyAnim::Update(const oSCineBlocTime& a_rTime)
         oCQuaternion q;
         q.Slerp(m_qStartRotation, m_qEndRotation, e);
         pTarget->SetWorldRotation(q);
-        pTarget->NotifyTransformListeners(oCGameObject::RotationChanged);
-        if (m_pTarget.GetTarget() != pTarget)
-            return; // a listener took the object away
+        if (!pTarget->NotifyTransformListeners(oCGameObject::RotationChanged) || m_pTarget.GetTarget() != pTarget)
+            return; // a listener destroyed the object or took it away
     }
     if (m_bPositionsDiffer || m_bFirstUpdate)
     {
         const bool bNoOffset = m_v3LocalOffset.m_fX == 0.0f && m_v3LocalOffset.m_fY == 0.0f && m_v3LocalOffset.m_fZ == 0.0f;
         const oCVec3 v3Offset = bNoOffset ? oCVec3() : pTarget->GetWorldRotation().Rotate(m_v3LocalOffset);
         pTarget->SetWorldPosition(m_v3StartPosition * (1.0f - e) + m_v3EndPosition * e + v3Offset);
-        pTarget->NotifyTransformListeners(oCGameObject::PositionChanged);
+        (void)pTarget->NotifyTransformListeners(oCGameObject::PositionChanged); // nothing of it follows
     }
     m_bFirstUpdate = false;
 }

@@ -452,7 +452,14 @@ void oCEntityCpnt3dGraphicObject::_OnDeactivate()
         m_pAnimScheduler = nullptr;
     }
     if ((m_bAnimated || m_bRootDriven) && m_pAnimNode && m_pAnimNode->IsEnabled())
+    {
+        // Blending out stops timelines, whose blocs may despawn the entity
+        // (this component goes with it).
+        const oCLifeGuard oAlive(GetLife());
         m_pAnimNode->BlendOut();
+        if (!oAlive.IsAlive())
+            return;
+    }
     oCEntityCpnt3dNode::_OnDeactivate();
 }
 

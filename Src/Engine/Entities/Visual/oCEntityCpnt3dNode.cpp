@@ -217,12 +217,12 @@ void oCEntityCpnt3dNode::UpdateTransform()
     // Callbacks and receivers may despawn the component's entity: each is
     // followed by a liveness test.
     const oCLifeGuard oAlive(GetLife());
-    m_vTransformChanged.ForEach([this](const oSTransformChangedCallback& a_rCallback) {
+    const bool bListAlive = m_vTransformChanged.ForEach([this](const oSTransformChangedCallback& a_rCallback) {
         // A copy: the call may remove the pair.
         const oSTransformChangedCallback oCallback = a_rCallback;
         oCallback.m_pfn(oCallback.m_pUser, *this);
     });
-    if (!oAlive.IsAlive())
+    if (!bListAlive || !oAlive.IsAlive())
         return;
     const oCMatrix4 m4World = m_oNode.GetWorldTransform();
     if (!m_oWorldPositionOutput.PublishVec3(m4World.GetTranslation()) ||

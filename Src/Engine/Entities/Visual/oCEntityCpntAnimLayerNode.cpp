@@ -195,8 +195,15 @@ void oCEntityCpntAnimLayerNode::BlendOut()
 {
     if (m_pBase && m_pLayer)
     {
+        // A child's blend out stops its timeline, whose blocs may despawn
+        // the entity (this node goes with it).
+        const oCLifeGuard oAlive(GetLife());
         m_pBase->BlendOut();
+        if (!oAlive.IsAlive())
+            return;
         m_pLayer->BlendOut();
+        if (!oAlive.IsAlive())
+            return;
     }
     oIEntityCpntBlendable::BlendOut();
 }

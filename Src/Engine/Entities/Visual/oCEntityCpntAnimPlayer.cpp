@@ -43,7 +43,14 @@ void oCEntityCpntAnimPlayer::Play(oIEntityCpntBlendable* a_pChild, float a_fBlen
     if (oIAnimNode* pNode = a_pChild->GetAnimNode())
         m_oBlend.BlendTo(pNode, fDuration);
     if (m_pCurrent)
+    {
+        // The child's blend out stops its timeline, whose blocs may despawn
+        // the entity (this player goes with it).
+        const oCLifeGuard oAlive(GetLife());
         m_pCurrent->BlendOut();
+        if (!oAlive.IsAlive())
+            return;
+    }
     m_pCurrent = a_pChild;
     a_pChild->BlendIn();
 }
@@ -71,7 +78,13 @@ void oCEntityCpntAnimPlayer::BlendIn()
 void oCEntityCpntAnimPlayer::BlendOut()
 {
     if (m_pCurrent)
+    {
+        // As in Play: the child's blocs may despawn the entity.
+        const oCLifeGuard oAlive(GetLife());
         m_pCurrent->BlendOut();
+        if (!oAlive.IsAlive())
+            return;
+    }
     oIEntityCpntBlendable::BlendOut();
 }
 

@@ -127,7 +127,7 @@ void oIEntityCpntAnimaticNode::_ResolveLinks()
 {
     oIEntityCpntAnimNode::_ResolveLinks();
     m_oTimeline.RegisterAll();
-    m_pMoveRamp = dynamic_cast<oCBasicFloatRampCineBloc*>(m_oTimeline.FindMoveAnimBloc());
+    FindMoveRamp();
     Place();
     if (m_pGraphicObject)
         m_pGraphicObject->AddTransformChangedCallback(this, &OnTransformChanged);
@@ -147,8 +147,18 @@ void oIEntityCpntAnimaticNode::_UnresolveLinks()
         m_bPlacementFollowed = false;
     }
     m_pMoveRamp = nullptr;
+    m_oMoveRampPlace.reset();
     m_oTimeline.UnregisterAll();
     oIEntityCpntAnimNode::_UnresolveLinks();
+}
+
+void oIEntityCpntAnimaticNode::FindMoveRamp()
+{
+    m_pMoveRamp = dynamic_cast<oCBasicFloatRampCineBloc*>(m_oTimeline.FindMoveAnimBloc());
+    if (m_pMoveRamp)
+        m_oMoveRampPlace.emplace(m_pMoveRamp->GetPlaceLife());
+    else
+        m_oMoveRampPlace.reset();
 }
 
 void oIEntityCpntAnimaticNode::Place()
@@ -198,8 +208,18 @@ void oIEntityCpntAnimaticNode::OnAnimUpdated(const oSTime& /*a_rTime*/)
     if (IsLooping() && fDelta < 0.0f)
         fDelta += fDuration;
     if (rPlayer.IsPlaying())
+    {
+        // A bloc may destroy the component (and the timeline with it).
+        const oCLifeGuard oAlive(m_oTimeline.GetLife());
         rPlayer.Advance(rPlayer.IsHeld() ? 0.0f : fDelta);
+        if (!oAlive.IsAlive())
+            return;
+    }
 
+    // A bloc may have taken the ramp out, destroyed it or built another in
+    // its storage: the timeline is asked again.
+    if (m_pMoveRamp && !GetMoveRamp())
+        FindMoveRamp();
     if (!m_pMoveRamp || !m_pGraphicObject)
         return;
     // A ramp of length 0 has no progress to hand out (and would divide by 0).

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Common/Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Entities/Visual/oIEntityCpntAnimNode.h"
 #include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
+
+#include <optional>
 
 class oCBasicFloatRampCineBloc;
 class oCEntityCpnt3dNode;
@@ -85,7 +88,13 @@ public:
 
     oCCinematic& GetTimeline() { return m_oTimeline; }
     const oCCinematic& GetTimeline() const { return m_oTimeline; }
-    oCBasicFloatRampCineBloc* GetMoveRamp() const { return m_pMoveRamp; }
+    // The timeline's ramp "MOVE_ANIM" found at the registration, while it
+    // stays in the timeline (told by its place: one taken out, destroyed or
+    // rebuilt in its storage is not it); null otherwise.
+    oCBasicFloatRampCineBloc* GetMoveRamp() const
+    {
+        return m_oMoveRampPlace && m_oMoveRampPlace->IsAlive() ? m_pMoveRamp : nullptr;
+    }
 
 protected:
     void _OnSpawn(oCEntity& a_rEntity) override;
@@ -102,8 +111,11 @@ private:
     static void OnTransformChanged(void* a_pThis, oCEntityCpnt3dNode& a_rCpnt);
     static void OnMoved(void* a_pThis, const oCVec3& a_rOld, const oCVec3& a_rNew);
     void Place();
+    // Looks for the move ramp in the timeline as it is now.
+    void FindMoveRamp();
 
     oCCinematic m_oTimeline;
-    oCBasicFloatRampCineBloc* m_pMoveRamp = nullptr;
+    oCBasicFloatRampCineBloc* m_pMoveRamp = nullptr; // read only while its place guard lives
+    std::optional<oCLifeGuard> m_oMoveRampPlace;
     bool m_bPlacementFollowed = false;
 };

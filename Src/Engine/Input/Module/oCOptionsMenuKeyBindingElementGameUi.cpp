@@ -85,14 +85,14 @@ void oCOptionsMenuKeyBindingElementGameUi::OnChosen(void* a_pElement, uint32_t a
     // change on) or delete the element (the menu closing): nothing of the
     // element is touched after that.
     oCLifeGuard oAlive(pElement->GetLifeAnchor());
-    pElement->m_vBeforeChange.ForEach(
+    const bool bListAlive = pElement->m_vBeforeChange.ForEach(
         [&](const oSBeforeChangeListener& a_rListener)
         {
             if (a_rListener.m_pfnCall)
                 a_rListener.m_pfnCall(a_rListener.m_pObject, pElement, a_uKey);
             return oAlive.IsAlive();
         });
-    if (!oAlive.IsAlive())
+    if (!bListAlive || !oAlive.IsAlive())
         return;
     if (pElement->m_puValue)
         *pElement->m_puValue = a_uKey;

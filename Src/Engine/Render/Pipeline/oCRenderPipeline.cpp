@@ -221,15 +221,17 @@ void oCRenderPipeline::RenderFrame(oCGfxView& a_rView)
     oPublishPipelineParams(&m_oParameters);
     EvaluateSettings();
     oCLifeGuard oAlive(m_oLife);
-    m_vpDrawOrder.ForEach([this, &a_rView](oIRenderLayer* a_pLayer) { a_pLayer->Prepare(*this, a_rView); });
-    if (oAlive.IsAlive())
-        m_vpDrawOrder.ForEach([](oIRenderLayer* a_pLayer) { a_pLayer->Parse(); });
-    if (oAlive.IsAlive())
+    // Each walk answers false when a layer destroyed the pipeline; the module
+    // still ends its frame.
+    bool bAlive = m_vpDrawOrder.ForEach([this, &a_rView](oIRenderLayer* a_pLayer) { a_pLayer->Prepare(*this, a_rView); }) &&
+                  oAlive.IsAlive();
+    bAlive = bAlive && m_vpDrawOrder.ForEach([](oIRenderLayer* a_pLayer) { a_pLayer->Parse(); }) && oAlive.IsAlive();
+    if (bAlive)
         OnBeforeDraw();
-    if (oAlive.IsAlive())
+    if (bAlive && oAlive.IsAlive())
     {
         ++m_uFrameCount;
-        m_vpDrawOrder.ForEach([this, &a_rView, &oAlive](oIRenderLayer* a_pLayer) {
+        bAlive = m_vpDrawOrder.ForEach([this, &a_rView, &oAlive](oIRenderLayer* a_pLayer) {
             a_pLayer->Render(*this, a_rView);
             if (!oAlive.IsAlive())
                 return false;
@@ -237,7 +239,7 @@ void oCRenderPipeline::RenderFrame(oCGfxView& a_rView)
             return true;
         });
     }
-    if (oAlive.IsAlive())
+    if (bAlive && oAlive.IsAlive())
     {
         m_oShadowPool.CheckSizeOverride();
         m_pRenderingView = nullptr;

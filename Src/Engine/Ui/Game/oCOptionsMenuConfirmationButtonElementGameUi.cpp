@@ -61,7 +61,8 @@ void oCOptionsMenuConfirmationButtonElementGameUi::Answered(bool a_bAccepted)
     // ends there.
     if (a_bAccepted && (!NotifyChanged() || !NotifyEdited()))
         return;
-    m_vResultListeners.ForEach(
+    // Nothing of the element follows the walk (false: a listener destroyed it).
+    (void)m_vResultListeners.ForEach(
         [&](const oSResultListener& a_rListener)
         {
             if (a_rListener.m_pfnResult)

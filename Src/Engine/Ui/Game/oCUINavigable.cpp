@@ -18,7 +18,8 @@ oCUINavigable::~oCUINavigable()
     // notices deletes this navigable) would not visit listeners attached
     // meanwhile, and they too must forget this navigable.
     oCTReentrantList<oINavigableListener*> vpAttached(m_vpListeners);
-    vpAttached.ForEach([](oINavigableListener* a_pListener) { a_pListener->m_pNavigableHost = nullptr; });
+    // The copy calls nothing out: it cannot go.
+    (void)vpAttached.ForEach([](oINavigableListener* a_pListener) { a_pListener->m_pNavigableHost = nullptr; });
     m_vpListeners.Clear();
 }
 
@@ -140,13 +141,13 @@ bool oCUINavigable::Move(EDirection a_eDirection)
 bool oCUINavigable::Call(oCTReentrantList<oSCallback>& a_rvDelegates)
 {
     oCLifeGuard oAlive(GetLifeAnchor());
-    a_rvDelegates.ForEach(
+    const bool bListAlive = a_rvDelegates.ForEach(
         [this, &oAlive](const oSCallback& a_rDelegate)
         {
             a_rDelegate.Invoke(this);
             return oAlive.IsAlive();
         });
-    return oAlive.IsAlive();
+    return bListAlive && oAlive.IsAlive();
 }
 
 void oCUINavigable::SetEnabled(bool a_bEnabled)

@@ -67,8 +67,9 @@ public:
     template <class F> bool TellListeners(F&& a_fnTell)
     {
         oCLifeGuard oAlive(GetLifeAnchor());
-        m_vpListeners.ForEach([&a_fnTell](oINavigableListener* a_pListener) { a_fnTell(a_pListener); });
-        return oAlive.IsAlive();
+        const bool bListAlive =
+            m_vpListeners.ForEach([&a_fnTell](oINavigableListener* a_pListener) { a_fnTell(a_pListener); });
+        return bListAlive && oAlive.IsAlive();
     }
     void AttachListener(oINavigableListener* a_pListener) override { AddListener(a_pListener); }
     void DetachListener(oINavigableListener* a_pListener) override { RemoveListener(a_pListener); }

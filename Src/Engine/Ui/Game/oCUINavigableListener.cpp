@@ -34,7 +34,9 @@ void oCUINavigableListener::Publish(oCTReentrantList<oSCallback>& a_rvDelegates,
 {
     oSNavigableListenerEvent oEvent{this, a_bValue};
     oCLifeGuard oAlive(GetLifeAnchor());
-    a_rvDelegates.ForEach(
+    // Nothing of the listener follows the walk; its callers touch nothing of
+    // it afterwards either.
+    (void)a_rvDelegates.ForEach(
         [&](const oSCallback& a_rDelegate)
         {
             a_rDelegate.Invoke(&oEvent);

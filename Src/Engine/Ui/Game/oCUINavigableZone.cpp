@@ -112,13 +112,13 @@ bool oCUINavigableZone::SetFocus(oCUINavigable* a_pNavigable, std::int32_t a_iRe
                                 { a_pListener->OnNavigableFocused(true, a_iReason); });
     if (!fnStillFocus())
         return oAlive.IsAlive();
-    m_vFocusChanged.ForEach(
+    const bool bListAlive = m_vFocusChanged.ForEach(
         [&](const oSCallback& a_rDelegate)
         {
             a_rDelegate.Invoke(a_pNavigable);
             return fnStillFocus();
         });
-    return oAlive.IsAlive();
+    return bListAlive && oAlive.IsAlive();
 }
 
 bool oCUINavigableZone::TrySetFocus(oCUINavigable* a_pNavigable)

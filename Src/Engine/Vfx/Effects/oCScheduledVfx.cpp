@@ -116,7 +116,9 @@ void oCScheduledVfx::RunEndCallbacks()
     // this instance again (the nested end calls those not called yet), add
     // callbacks (they wait for the next end), take out one not called yet,
     // or destroy the instance, after which nothing of it is touched.
-    m_vEndCallbacks.ForEach([this](const oSEndCallback& a_rEntry) {
+    // False when a callback destroyed the instance: the callers that go on
+    // after this hold their own guard on it.
+    (void)m_vEndCallbacks.ForEach([this](const oSEndCallback& a_rEntry) {
         const oSEndCallback oCall = a_rEntry;
         m_vEndCallbacks.Remove(oCall);
         oCall.m_pfn(oCall.m_pContext, *this);

@@ -146,7 +146,7 @@ bool oCVisualEffectRtPool::Walk(F&& a_fnVisit)
 void oCVisualEffectRtPool::AttachToNode(oI3dGraphNode* a_pNode)
 {
     m_oNode.Set(a_pNode);
-    Walk([a_pNode](oIVisualEffect* p) { p->AttachToNode(a_pNode); return true; });
+    (void)Walk([a_pNode](oIVisualEffect* p) { p->AttachToNode(a_pNode); return true; });
 }
 
 void oCVisualEffectRtPool::DetachFromNode()
@@ -159,38 +159,38 @@ void oCVisualEffectRtPool::DetachFromNode()
 void oCVisualEffectRtPool::SetScene(oCGameScene* a_pScene)
 {
     m_pScene = a_pScene;
-    Walk([a_pScene](oIVisualEffect* p) { p->SetScene(a_pScene); return true; });
+    (void)Walk([a_pScene](oIVisualEffect* p) { p->SetScene(a_pScene); return true; });
 }
 
 void oCVisualEffectRtPool::SetContext(oIVisualEffectContext* a_pContext)
 {
     m_pContext = a_pContext;
-    Walk([a_pContext](oIVisualEffect* p) { p->SetContext(a_pContext); return true; });
+    (void)Walk([a_pContext](oIVisualEffect* p) { p->SetContext(a_pContext); return true; });
 }
 
 void oCVisualEffectRtPool::Start(const oSTime& a_rTime)
 {
-    Walk([&a_rTime](oIVisualEffect* p) { p->Start(a_rTime); return true; });
+    (void)Walk([&a_rTime](oIVisualEffect* p) { p->Start(a_rTime); return true; });
 }
 
 void oCVisualEffectRtPool::SetPaused(bool a_bPaused)
 {
-    Walk([a_bPaused](oIVisualEffect* p) { p->SetPaused(a_bPaused); return true; });
+    (void)Walk([a_bPaused](oIVisualEffect* p) { p->SetPaused(a_bPaused); return true; });
 }
 
 void oCVisualEffectRtPool::Stop(bool a_bImmediate)
 {
-    Walk([a_bImmediate](oIVisualEffect* p) { p->Stop(a_bImmediate); return true; });
+    (void)Walk([a_bImmediate](oIVisualEffect* p) { p->Stop(a_bImmediate); return true; });
 }
 
 void oCVisualEffectRtPool::DebugDraw(oIDebugDrawer& a_rDrawer, const oCColor& a_cColor)
 {
-    Walk([&](oIVisualEffect* p) { p->DebugDraw(a_rDrawer, a_cColor); return true; });
+    (void)Walk([&](oIVisualEffect* p) { p->DebugDraw(a_rDrawer, a_cColor); return true; });
 }
 
 void oCVisualEffectRtPool::SetTarget(const oCVec3& a_rTarget)
 {
-    Walk([&a_rTarget](oIVisualEffect* p) { p->SetTarget(a_rTarget); return true; });
+    (void)Walk([&a_rTarget](oIVisualEffect* p) { p->SetTarget(a_rTarget); return true; });
 }
 
 bool oCVisualEffectRtPool::Traverse(oIRsRuntimeTraverser& a_rTraverser)

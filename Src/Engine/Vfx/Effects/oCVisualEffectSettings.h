@@ -104,7 +104,7 @@ private:
     // held (the same addition) when its turn comes; false from the visit
     // ends the walk. Answers whether the pool still lives.
     template<class F>
-    bool Walk(F&& a_fnVisit);
+    [[nodiscard]] bool Walk(F&& a_fnVisit);
     // The serial of the runtime's addition; 0 for a runtime not held.
     std::uint64_t SerialOf(const oIRsRuntime* a_pRuntime) const;
 

@@ -49,13 +49,13 @@ void oCPartHolder3dObject::Parse(oIDrawPrimitiveHandler& a_rHandler)
         // hand over the one that drew only while the pool still holds it.
         if (!m_pRenderers || u >= m_pRenderers->GetCount() || m_pRenderers->Get(u) != pRenderer)
             continue;
-        m_lDrawn.ForEach([&](oSPartHolderDrawnDelegate& a_rDelegate) {
+        const bool bListAlive = m_lDrawn.ForEach([&](oSPartHolderDrawnDelegate& a_rDelegate) {
             a_rDelegate.m_pfnCall(a_rDelegate.m_pObject, *pRenderer);
             // Stop once the holder or the renderer the delegates hear of is gone.
             return oAlive.IsAlive() && m_pRenderers && u < m_pRenderers->GetCount() &&
                    m_pRenderers->Get(u) == pRenderer;
         });
-        if (!oAlive.IsAlive())
+        if (!bListAlive || !oAlive.IsAlive())
             return;
     }
 }

@@ -601,13 +601,13 @@ oCVec3 oCGameObject::LocalFramePoint(const oCVec3& a_rPoint) const
 void oCGameObject::SetPositionAndNotify(const oCVec3& a_rPosition)
 {
     SetPosition(a_rPosition);
-    NotifyTransformListeners(PositionChanged);
+    (void)NotifyTransformListeners(PositionChanged); // the last thing done
 }
 
 void oCGameObject::SetRotationAndNotify(const oCQuaternion& a_rRotation)
 {
     SetRotation(a_rRotation);
-    NotifyTransformListeners(RotationChanged);
+    (void)NotifyTransformListeners(RotationChanged); // the last thing done
 }
 
 void oCGameObject::RefreshTransform()
@@ -616,31 +616,34 @@ void oCGameObject::RefreshTransform()
         return;
     SetPosition(oCVec3(GetPosition()));
     SetRotation(oCQuaternion(GetRotation()));
-    NotifyTransformListeners(TransformChanged);
+    (void)NotifyTransformListeners(TransformChanged); // the last thing done
 }
 
-void oCGameObject::NotifyTransformListeners(std::uint32_t a_uFlags)
+bool oCGameObject::NotifyTransformListeners(std::uint32_t a_uFlags)
 {
-    m_vTransformListeners.ForEach(
+    return m_vTransformListeners.ForEach(
         [a_uFlags](const oSGoTransformListener& a_rListener) { a_rListener.m_pfnChanged(a_rListener.m_pContext, a_uFlags); });
 }
 
-void oCGameObject::NotifyMoveListeners(std::uint32_t a_uFlags)
+bool oCGameObject::NotifyMoveListeners(std::uint32_t a_uFlags)
 {
-    m_vMoveListeners.ForEach(
+    return m_vMoveListeners.ForEach(
         [a_uFlags](const oSGoTransformListener& a_rListener) { a_rListener.m_pfnChanged(a_rListener.m_pContext, a_uFlags); });
 }
 
 void oCGameObject::Translate(const oCVec3& a_rDelta)
 {
     SetWorldPosition(GetWorldPosition() + a_rDelta);
-    // A move listener may destroy the object.
-    const oCLifeGuard oAlive(m_oObjectLife);
-    NotifyMoveListeners(PositionChanged);
-    if (!oAlive.IsAlive())
+    // A move listener, or a component's move, may destroy the object.
+    if (!NotifyMoveListeners(PositionChanged))
         return;
+    const oCLifeGuard oAlive(m_oObjectLife);
     for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
+    {
         pComponent->Translate(a_rDelta);
+        if (!oAlive.IsAlive())
+            return;
+    }
 }
 
 void oCGameObject::SetTransformListener(const oSGoTransformListener& a_rTransform, const oSGoTransformListener& a_rMove,
@@ -706,10 +709,13 @@ void oCGameObject::CopyFrom(const oCGameObject& a_rOther)
     m_bStoppedVisibility = a_rOther.m_bStoppedVisibility;
     SetPlayVisibility(a_rOther.GetPlayVisibility());
     m_uGameFlags = a_rOther.m_uGameFlags;
+    const oCQuaternion qRotation = a_rOther.GetRotation();
     SetPosition(a_rOther.GetPosition());
-    NotifyTransformListeners(PositionChanged);
-    SetRotation(a_rOther.GetRotation());
-    NotifyTransformListeners(RotationChanged);
+    // A listener may destroy the object (or the other).
+    if (!NotifyTransformListeners(PositionChanged))
+        return;
+    SetRotation(qRotation);
+    (void)NotifyTransformListeners(RotationChanged); // the last thing done
 }
 
 // --- Components ------------------------------------------------------------------------------------

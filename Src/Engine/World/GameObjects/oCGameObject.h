@@ -163,9 +163,10 @@ public:
     virtual void RefreshTransform();
     // Calls every listener with (context, flags), in array order. One removed
     // meanwhile is not called; one added waits for the next notice; the
-    // object destroyed by a listener ends the walk.
-    virtual void NotifyTransformListeners(std::uint32_t a_uFlags);
-    virtual void NotifyMoveListeners(std::uint32_t a_uFlags);
+    // object destroyed by a listener ends the walk, and the answer is false:
+    // the caller touches nothing of the object afterwards.
+    [[nodiscard]] virtual bool NotifyTransformListeners(std::uint32_t a_uFlags);
+    [[nodiscard]] virtual bool NotifyMoveListeners(std::uint32_t a_uFlags);
     // Moves the world position, tells the move listeners, then each
     // component's Translate.
     virtual void Translate(const oCVec3& a_rDelta);

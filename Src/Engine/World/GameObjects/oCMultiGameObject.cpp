@@ -400,12 +400,11 @@ void oCMultiGameObject::ApplyTransform(const oCVec3& a_rPosition, const oCQuater
         a_rObject.SetPosition(v3Position + qRotation.Rotate(oPlacement.m_v3Position));
         if (!oObjectAlive.IsAlive())
             return;
-        a_rObject.NotifyTransformListeners(PositionChanged);
-        if (!bTurned || !oObjectAlive.IsAlive())
+        if (!a_rObject.NotifyTransformListeners(PositionChanged) || !bTurned)
             return;
         a_rObject.SetRotation(qRotation * oPlacement.m_qRotation);
         if (oObjectAlive.IsAlive())
-            a_rObject.NotifyTransformListeners(RotationChanged);
+            (void)a_rObject.NotifyTransformListeners(RotationChanged); // the last thing done
     });
 }
 

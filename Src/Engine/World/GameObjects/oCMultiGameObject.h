@@ -195,7 +195,7 @@ private:
     // destroyed or took out of the level is passed over, one added meanwhile
     // waits for the next walk. False when a call destroyed the prefab:
     // touch nothing of it then.
-    template <class F> bool ForEachObject(F&& a_fnVisit);
+    template <class F> [[nodiscard]] bool ForEachObject(F&& a_fnVisit);
 
     oCVec3 m_v3Position{0.0f, 0.0f, 0.0f};
     oCQuaternion m_qRotation{0.0f, 0.0f, 0.0f, 1.0f};

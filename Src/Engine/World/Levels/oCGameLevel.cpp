@@ -223,7 +223,8 @@ void oCGameLevel::SetLoaded(bool a_bLoaded)
     m_bLoaded = a_bLoaded;
     // The list's walk survives listeners that add, remove or destroy
     // listeners, or destroy this level (the walk then stops at once).
-    m_lLoadedListeners.ForEach(
+    // Nothing of the level follows the walk (false: a listener destroyed it).
+    (void)m_lLoadedListeners.ForEach(
         [this, a_bLoaded](const oSLoadedListener& a_rListener)
         {
             if (a_rListener.m_pfnNotify != nullptr)
@@ -343,6 +344,8 @@ bool oCGameLevel::RenameObject(oCGameObject* a_pObject, const oCString& a_rsName
 
 void oCGameLevel::Notify(oELevelEvent a_eEvent)
 {
-    m_lListeners.ForEach([this, a_eEvent](const oSListener& a_rListener)
+    // Each notice is the last thing its callers here do: nothing of the level
+    // follows the walk (false: a listener destroyed it).
+    (void)m_lListeners.ForEach([this, a_eEvent](const oSListener& a_rListener)
                          { a_rListener.m_pfnNotify(a_rListener.m_pUser, this, a_eEvent); });
 }

@@ -320,9 +320,12 @@ void oSLevelManager::Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
     ++m_iDropDepth;
     // A callback may take out others (not called then) or add some (called
     // from the next drop on).
-    m_vDroppedCallbacks.ForEach([a_pRecord](const oSCallback& a_rCallback) {
-        a_rCallback.m_pfnCallback(a_rCallback.m_pUser, a_pRecord);
-    });
+    // False: a callback destroyed the manager (its scene ended): nothing of
+    // it is touched.
+    if (!m_vDroppedCallbacks.ForEach([a_pRecord](const oSCallback& a_rCallback) {
+            a_rCallback.m_pfnCallback(a_rCallback.m_pUser, a_pRecord);
+        }))
+        return;
     Unlink(a_pRecord);
     // A record dropped in the batch that created it was never registered.
     for (oSLoadBatch* pOpen : m_vpOpenBatches)
@@ -365,9 +368,10 @@ void oSLevelManager::FinishLoad(oSLoadBatch& a_rBatch)
         }
         // As for drops: one taken out is not called, one added waits for
         // the next level.
-        m_vLoadedCallbacks.ForEach([pRecord](const oSCallback& a_rCallback) {
-            a_rCallback.m_pfnCallback(a_rCallback.m_pUser, pRecord);
-        });
+        if (!m_vLoadedCallbacks.ForEach([pRecord](const oSCallback& a_rCallback) {
+                a_rCallback.m_pfnCallback(a_rCallback.m_pUser, pRecord);
+            }))
+            return; // as for drops
     }
     a_rBatch.m_vpNew.Clear();
     oCTVector<oSLoadedLevel*> vpDropped(std::move(a_rBatch.m_vpDropped));

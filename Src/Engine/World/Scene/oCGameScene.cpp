@@ -151,7 +151,9 @@ void oCGameScene::CallLevelSetSignal(const oCResourceRef& a_rKey)
 {
     // A copy of the key: a listener may change the pending level.
     const oCResourceRef oKey(a_rKey);
-    m_vLevelSetSignal.ForEach([&oKey](const oSSignalEntry<oFnLevelSetSignal>& a_rEntry) {
+    // Called last by its callers: nothing of the scene follows the walk (false:
+    // a listener ended it).
+    (void)m_vLevelSetSignal.ForEach([&oKey](const oSSignalEntry<oFnLevelSetSignal>& a_rEntry) {
         const oSSignalEntry<oFnLevelSetSignal> oEntry = a_rEntry;
         oEntry.m_pfn(oEntry.m_pUser, oKey);
     });
@@ -159,7 +161,9 @@ void oCGameScene::CallLevelSetSignal(const oCResourceRef& a_rKey)
 
 void oCGameScene::CallLevelChange()
 {
-    m_vLevelChange.ForEach([](const oSSignalEntry<oFnLevelChange>& a_rEntry) {
+    // Called last by its callers: nothing of the scene follows the walk (false:
+    // a listener ended it).
+    (void)m_vLevelChange.ForEach([](const oSSignalEntry<oFnLevelChange>& a_rEntry) {
         const oSSignalEntry<oFnLevelChange> oEntry = a_rEntry;
         oEntry.m_pfn(oEntry.m_pUser);
     });
@@ -291,7 +295,8 @@ void oCGameScene::Stop()
 void oCGameScene::SetPaused(bool a_bPaused)
 {
     m_bPaused = a_bPaused;
-    m_vPauseSignal.ForEach([a_bPaused](const oSSignalEntry<oFnPauseSignal>& a_rEntry) {
+    // Nothing of the scene follows the walk (false: a listener ended it).
+    (void)m_vPauseSignal.ForEach([a_bPaused](const oSSignalEntry<oFnPauseSignal>& a_rEntry) {
         const oSSignalEntry<oFnPauseSignal> oEntry = a_rEntry;
         oEntry.m_pfn(oEntry.m_pUser, a_bPaused);
     });

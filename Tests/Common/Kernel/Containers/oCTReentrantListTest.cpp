@@ -75,11 +75,14 @@ struct oSWalkFixture
         case oEAct::NestedDestroy:
             ++m_iDepth;
             m_oVisits += "(";
-            rList.ForEach([this](int a_i) { return Visit(a_i); });
+            const bool bListAlive = rList.ForEach([this](int a_i) { return Visit(a_i); });
             --m_iDepth;
+            // The walk's answer and the list's fate agree.
+            EXPECT_EQ(bListAlive, m_pList != nullptr);
             // Only when the list survived: nothing below may touch it otherwise.
-            if (m_pList)
-                m_oVisits += ")";
+            if (!bListAlive)
+                return true;
+            m_oVisits += ")";
             break;
         }
         return true;
@@ -92,7 +95,7 @@ struct oSWalkFixture
         if (!m_pList)
             return "destroyed";
         std::string oText;
-        m_pList->ForEach([&oText](int a_i) { oText += std::to_string(a_i) + " "; });
+        EXPECT_TRUE(m_pList->ForEach([&oText](int a_i) { oText += std::to_string(a_i) + " "; }));
         return oText;
     }
 };
@@ -154,7 +157,7 @@ TEST(oCTReentrantList, EntriesAddedDuringWalkAreCountedAndRemovable)
     oList.Add(1);
     oList.Add(2);
     std::vector<int> aVisits;
-    oList.ForEach([&](int a_i) {
+    EXPECT_TRUE(oList.ForEach([&](int a_i) {
         aVisits.push_back(a_i);
         if (a_i != 1)
             return;
@@ -168,10 +171,10 @@ TEST(oCTReentrantList, EntriesAddedDuringWalkAreCountedAndRemovable)
         EXPECT_FALSE(oList.Contains(1));
         EXPECT_FALSE(oList.Remove(1));
         EXPECT_EQ(oList.Size(), 2u);
-    });
+    }));
     EXPECT_EQ(aVisits, (std::vector<int>{1, 2}));
     aVisits.clear();
-    oList.ForEach([&](int a_i) { aVisits.push_back(a_i); });
+    EXPECT_TRUE(oList.ForEach([&](int a_i) { aVisits.push_back(a_i); }));
     EXPECT_EQ(aVisits, (std::vector<int>{2, 8}));
 }
 
@@ -183,15 +186,15 @@ TEST(oCTReentrantList, RemoveTakesFirstLiveEqualEntry)
     for (int i : {5, 6, 5})
         oList.Add(i);
     std::vector<int> aVisits;
-    oList.ForEach([&](int a_i) {
+    EXPECT_TRUE(oList.ForEach([&](int a_i) {
         aVisits.push_back(a_i);
         if (a_i == 6)
             oList.Remove(5); // the first 5 was already visited; the second stays
-    });
+    }));
     EXPECT_EQ(aVisits, (std::vector<int>{5, 6, 5}));
     EXPECT_EQ(oList.Size(), 2u);
     aVisits.clear();
-    oList.ForEach([&](int a_i) { aVisits.push_back(a_i); });
+    EXPECT_TRUE(oList.ForEach([&](int a_i) { aVisits.push_back(a_i); }));
     EXPECT_EQ(aVisits, (std::vector<int>{6, 5}));
 }
 
@@ -214,7 +217,7 @@ TEST(oCTReentrantList, CallbackRemovingItselfRunsToItsEnd)
     };
     oHolder.m_oList.Add(pSelf);
     pSelf.reset();
-    oHolder.m_oList.ForEach([](const std::shared_ptr<std::function<void()>>& a_rpCall) { (*a_rpCall)(); });
+    EXPECT_TRUE(oHolder.m_oList.ForEach([](const std::shared_ptr<std::function<void()>>& a_rpCall) { (*a_rpCall)(); }));
     EXPECT_EQ(oSeen, oCaptured);
     EXPECT_TRUE(oHolder.m_oList.IsEmpty());
 }
@@ -227,17 +230,17 @@ TEST(oCTReentrantList, CopyDuringWalkTakesLiveEntries)
     for (int i = 1; i <= 3; ++i)
         oList.Add(i);
     oCTReentrantList<int> oCopy;
-    oList.ForEach([&](int a_i) {
+    EXPECT_TRUE(oList.ForEach([&](int a_i) {
         if (a_i == 1)
         {
             oList.Remove(2);
             oList.Add(9);
             oCopy = oList;
         }
-    });
+    }));
     EXPECT_FALSE(oCopy.IsWalking());
     std::vector<int> aCopy;
-    oCopy.ForEach([&](int a_i) { aCopy.push_back(a_i); });
+    EXPECT_TRUE(oCopy.ForEach([&](int a_i) { aCopy.push_back(a_i); }));
     EXPECT_EQ(aCopy, (std::vector<int>{1, 3, 9}));
     EXPECT_EQ(oList.Size(), 3u);
 }

@@ -7,6 +7,7 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/oCCamera.h"
+#include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Cinematics/oICineBloc.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <new>
 #include <vector>
 
 namespace oCameraCineBlocTest
@@ -91,6 +93,73 @@ inline oSCineBlocTime At(float a_fTime, float a_fDelta = 0.0f)
     o.m_fLocalTime = a_fTime;
     o.m_fDelta = a_fDelta;
     return o;
+}
+
+// A camera bloc registered under a root bloc whose root then changes before
+// the bloc's next start, as a call out (a call bloc, another bloc's start or
+// stop) may change it: the bloc tells the root apart by its place in the
+// cinematic, so its modifiers go under the root a new registration would
+// find, never under one that left nor under another built in its storage.
+template <class TBloc> void ExpectCameraBlocsFollowTheirRootAway()
+{
+    enum class EChange
+    {
+        TakenOutAndDestroyed,
+        TakenOutAndAddedBack,
+        RebuiltInItsStorageBehindAnother,
+        AnotherAddedAfterIt,
+    };
+    struct oSRow
+    {
+        const char* m_pszWhat;
+        EChange m_eChange;
+        int m_iUnder; // 0: the context's root, 1: the first root, 2: the one added
+    };
+    const oSRow aRows[] = {
+        {"taken out and destroyed", EChange::TakenOutAndDestroyed, 0},
+        {"taken out and added back", EChange::TakenOutAndAddedBack, 1},
+        {"destroyed, another added, one rebuilt in its storage", EChange::RebuiltInItsStorageBehindAnother, 2},
+        {"another added after it", EChange::AnotherAddedAfterIt, 1},
+    };
+    for (const oSRow& r : aRows)
+    {
+        SCOPED_TRACE(r.m_pszWhat);
+        oSCameraScene o;
+        auto* pRoot = o.Add<oCCamRootCineBloc>();
+        auto* pBloc = o.Add<TBloc>();
+        o.m_oCinematic.RegisterAll();
+        ASSERT_EQ(pBloc->GetTargetModifier(), &pRoot->GetOwnModifier());
+        oCCamRootCineBloc* pAdded = nullptr;
+        switch (r.m_eChange)
+        {
+        case EChange::TakenOutAndDestroyed:
+            ASSERT_TRUE(o.m_oCinematic.RemoveBloc(pRoot));
+            oDestroySerializable(pRoot);
+            pRoot = nullptr;
+            break;
+        case EChange::TakenOutAndAddedBack:
+            ASSERT_TRUE(o.m_oCinematic.RemoveBloc(pRoot));
+            o.m_oCinematic.AddBloc(pRoot);
+            break;
+        case EChange::RebuiltInItsStorageBehindAnother:
+            ASSERT_TRUE(o.m_oCinematic.RemoveBloc(pRoot));
+            pRoot->~oCCamRootCineBloc();
+            pAdded = o.Add<oCCamRootCineBloc>();
+            pRoot = new (pRoot) oCCamRootCineBloc;
+            o.m_oCinematic.AddBloc(pRoot);
+            break;
+        case EChange::AnotherAddedAfterIt: pAdded = o.Add<oCCamRootCineBloc>(); break;
+        }
+        oCCameraModifier& rUnder = r.m_iUnder == 0   ? o.Root()
+                                   : r.m_iUnder == 1 ? pRoot->GetOwnModifier()
+                                                     : pAdded->GetOwnModifier();
+        pBloc->Start(At(0.0f));
+        EXPECT_EQ(pBloc->GetTargetModifier(), &rUnder);
+        EXPECT_TRUE(rUnder.HasChild(&pBloc->GetPositionModifier()));
+        if (pRoot != nullptr && &pRoot->GetOwnModifier() != &rUnder)
+            EXPECT_EQ(pRoot->GetOwnModifier().GetChildCount(), 0u);
+        pBloc->Stop(At(1.0f));
+    }
 }
 
 } // namespace oCameraCineBlocTest

@@ -326,6 +326,11 @@ TEST(oCCineBlocCamAnim, TheSinksAndTheModifiersPlaceInTheTree)
     }
 }
 
+TEST(oCCineBlocCamAnim, FollowsItsRootBlocAwayByItsPlace)
+{
+    ExpectCameraBlocsFollowTheirRootAway<oCCineBlocCamAnim>();
+}
+
 // A scene without a camera context: the game's main camera record gets the
 // camera, its view matrix marked stale; without a game nothing is written.
 TEST(oCCineBlocCamAnim, WithoutAContextTheMainCameraRecordIsWritten)

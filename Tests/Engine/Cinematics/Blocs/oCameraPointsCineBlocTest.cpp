@@ -199,6 +199,11 @@ TEST(oCCamAnimPointsCineBloc, ModifiersAndTheMainCameraRecord)
     }
 }
 
+TEST(oCCamAnimPointsCineBloc, FollowsItsRootBlocAwayByItsPlace)
+{
+    ExpectCameraBlocsFollowTheirRootAway<oCCamAnimPointsCineBloc>();
+}
+
 TEST(oCCamAnimPointsCineBloc, StoredFormsOfOldVersions)
 {
     oCCamAnimPointsCineBloc oSaved;

@@ -8,6 +8,7 @@
 #include "Engine/Animation/oCAnimatic.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
+#include "Engine/Cinematics/oCineHandlerBloc.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimLayerNode.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimPlayer.h"
@@ -444,6 +445,171 @@ TEST(oCEntityCpntAnimatic, TheMoveRampSendsItsRiseAndARampOfLengthZeroSendsNothi
         // nothing back.
         EXPECT_NEAR(fTotal, fLength > 0.0f ? 1.0f : 0.0f, 1e-4f) << fLength;
         e.Mesh()->RemoveRootMotionListener(&oLog, &oSAnimMotionLog::On);
+    }
+}
+
+// A bloc's update during the timeline's advance may take the move ramp out
+// (destroyed or kept), rebuild it in its storage or destroy the entity: the
+// animatic then touches nothing of itself, and asks the timeline again for
+// a ramp that left.
+TEST(oCEntityCpntAnimatic, ABlocDuringTheAdvanceMayTakeTheMoveRampOrDestroyTheEntity)
+{
+    using oCineHandlerTest::NewTimelineBloc;
+    using oCineHandlerTest::oCHandlerBloc;
+    enum class EAct
+    {
+        DestroyTheRamp,
+        TakeTheRampOut,
+        RebuildTheRampInPlace,
+        DestroyTheEntity,
+    };
+    const struct
+    {
+        const char* m_pszWhat;
+        EAct m_eAct;
+        bool m_bRampAfter; // a ramp is found afterwards
+    } aRows[] = {
+        {"takes the ramp out and destroys it", EAct::DestroyTheRamp, false},
+        {"takes the ramp out", EAct::TakeTheRampOut, false},
+        {"rebuilds the ramp in its storage", EAct::RebuildTheRampInPlace, true},
+        {"destroys the entity", EAct::DestroyTheEntity, false},
+    };
+    oSAnimSkinnedGeometry oGeometry("Held\\MoveAnimHandlers.ogeo");
+    oSAnimHeldClip oClip("MoveHandlersClip.oanim", 2.0f);
+    for (const auto& r : aRows)
+    {
+        SCOPED_TRACE(r.m_pszWhat);
+        // Before the entity: the blocs log until it goes.
+        std::vector<std::string> vLog;
+        oCBasicFloatRampCineBloc* pTakenOut = nullptr;
+        bool bActed = false;
+        oSAnimEntity e(&oGeometry, "Anim");
+        auto* pSettings = e.AddNode<oCEntityCpntAnimaticSettings>("Anim");
+        oClip.SetOn(pSettings->m_rAnimation);
+        pSettings->m_oTimeline.SetDuration(2.0f);
+        auto* pRampSettings = oTCreateSerializable<oCBasicFloatRampCineBloc>();
+        pRampSettings->m_sBlocName = "MOVE_ANIM";
+        pRampSettings->m_fStartTime = 0.5f;
+        pRampSettings->m_fDuration = 1.0f;
+        pSettings->m_oTimeline.AddBloc(pRampSettings);
+        e.Spawn();
+        auto* p = e.Named<oCEntityCpntAnimatic>("Anim");
+        oCBasicFloatRampCineBloc* pRamp = p->GetMoveRamp();
+        ASSERT_NE(pRamp, nullptr);
+        oCCinematic& rTimeline = p->GetTimeline();
+        auto* pHandler = NewTimelineBloc<oCHandlerBloc>(vLog, "H", 0.0f, 2.0f);
+        pHandler->m_uTrack = 1;
+        rTimeline.AddBloc(pHandler);
+        const EAct eAct = r.m_eAct;
+        pHandler->m_fnHandler = [&](oCHandlerBloc&, const char* a_pszWhat) {
+            if (bActed || std::string(a_pszWhat) != "update" || rTimeline.GetPlayer().GetTime() < 0.75f)
+                return;
+            bActed = true;
+            switch (eAct)
+            {
+            case EAct::DestroyTheRamp:
+                if (rTimeline.RemoveBloc(pRamp))
+                    oDestroySerializable(pRamp);
+                break;
+            case EAct::TakeTheRampOut:
+                if (rTimeline.RemoveBloc(pRamp))
+                    pTakenOut = pRamp;
+                break;
+            case EAct::RebuildTheRampInPlace:
+                if (rTimeline.RemoveBloc(pRamp))
+                {
+                    pRamp->~oCBasicFloatRampCineBloc();
+                    auto* pRebuilt = new (pRamp) oCBasicFloatRampCineBloc;
+                    pRebuilt->m_sBlocName = "MOVE_ANIM";
+                    pRebuilt->m_fStartTime = 0.5f;
+                    pRebuilt->m_fDuration = 1.0f;
+                    rTimeline.AddBloc(pRebuilt);
+                }
+                break;
+            case EAct::DestroyTheEntity:
+                e.m_pEntity->Despawn();
+                e.m_pEntity.reset();
+                break;
+            }
+        };
+        p->RequestActivate();
+        e.Mesh()->RequestActivate();
+        for (int i = 0; i < 6 && e.m_pEntity; ++i)
+            e.Frame(0.25f);
+        EXPECT_TRUE(bActed);
+        if (e.m_pEntity)
+            EXPECT_EQ(p->GetMoveRamp() != nullptr, r.m_bRampAfter);
+        else
+            EXPECT_EQ(eAct, EAct::DestroyTheEntity);
+        if (pTakenOut)
+            oDestroySerializable(pTakenOut);
+    }
+}
+
+// Blending an animatic out stops its timeline: a bloc whose stop destroys
+// the entity leaves every component on the way gone (the graphic object
+// switched off, the player above the animatic, the player switching to
+// another animatic), and none touches itself afterwards.
+TEST(oCEntityCpntAnimatic, ABlocsStopThatDestroysTheEntityWhileTheAnimaticBlendsOut)
+{
+    using oCineHandlerTest::NewTimelineBloc;
+    using oCineHandlerTest::oCHandlerBloc;
+    enum class EWhat
+    {
+        MeshOffAnimaticAsNode,
+        MeshOffUnderAPlayer,
+        PlayerSwitchesToAnother,
+        MeshOffUnderALayer,
+    };
+    const std::pair<EWhat, const char*> aRows[] = {
+        {EWhat::MeshOffAnimaticAsNode, "the mesh switched off, the animatic its node"},
+        {EWhat::MeshOffUnderAPlayer, "the mesh switched off, the animatic under a player"},
+        {EWhat::PlayerSwitchesToAnother, "the player switching to another animatic"},
+        {EWhat::MeshOffUnderALayer, "the mesh switched off, the animatic the base of a layer node"},
+    };
+    oSAnimSkinnedGeometry oGeometry("Held\\BlendOutHandlers.ogeo");
+    oSAnimHeldClip oClip("BlendOutHandlersClip.oanim", 2.0f);
+    for (const auto& [eWhat, pszWhat] : aRows)
+    {
+        SCOPED_TRACE(pszWhat);
+        std::vector<std::string> vLog;
+        const bool bPlayer = eWhat == EWhat::MeshOffUnderAPlayer || eWhat == EWhat::PlayerSwitchesToAnother;
+        const bool bLayer = eWhat == EWhat::MeshOffUnderALayer;
+        oSAnimEntity e(&oGeometry, bPlayer ? "Player" : bLayer ? "Layer" : "A");
+        if (bPlayer)
+            e.AddNode<oCEntityCpntAnimPlayerSettings>("Player");
+        if (bLayer)
+        {
+            auto* pLayer = e.AddNode<oCEntityCpntAnimLayerNodeSettings>("Layer");
+            AnimPick(pLayer->m_oBaseNode, "A");
+            AnimPick(pLayer->m_oLayerNode, "B");
+        }
+        for (const char* pName : {"A", "B"})
+        {
+            auto* pSettings = e.AddNode<oCEntityCpntAnimaticSettings>(pName, bPlayer ? "Player" : nullptr);
+            oClip.SetOn(pSettings->m_rAnimation);
+            pSettings->m_oTimeline.SetDuration(2.0f);
+        }
+        e.Spawn();
+        auto* pA = e.Named<oCEntityCpntAnimatic>("A");
+        auto* pHandler = NewTimelineBloc<oCHandlerBloc>(vLog, "H", 0.0f, 2.0f);
+        pA->GetTimeline().AddBloc(pHandler);
+        pHandler->m_fnHandler = [&e](oCHandlerBloc&, const char* a_pszWhat) {
+            if (std::string(a_pszWhat) != "stop" || !e.m_pEntity)
+                return;
+            e.m_pEntity->Despawn();
+            e.m_pEntity.reset();
+        };
+        e.Mesh()->RequestActivate();
+        if (!bLayer)
+            pA->RequestActivate();
+        e.Frame(0.25f);
+        ASSERT_TRUE(pHandler->IsRunning());
+        if (eWhat == EWhat::PlayerSwitchesToAnother)
+            e.Named<oCEntityCpntAnimatic>("B")->RequestActivate();
+        else
+            e.Mesh()->RequestDeactivate();
+        EXPECT_EQ(e.m_pEntity, nullptr);
     }
 }
 

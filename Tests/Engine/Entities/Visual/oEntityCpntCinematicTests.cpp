@@ -2,10 +2,12 @@
 #include "Engine/Entities/oEntityFlowTestKit.h"
 
 #include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
+#include "Engine/Cinematics/oCineHandlerBloc.h"
 #include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -106,6 +108,114 @@ TEST(oCEntityCpntCinematic, UnscaledTimeAndPlacementFollowTheEntity)
         EXPECT_EQ(pCine->GetTimeline().GetContext().m_m4Placement.GetTranslation(), oCVec3(3.0f, 0.0f, 4.0f));
         pCine->RequestDeactivate();
     }
+}
+
+// The component stops its timeline (the player's Reset) when it is
+// deactivated, when a timeline without duration ends on its first frame and
+// when its entity despawns; a running bloc's stop may take itself out, add a
+// bloc, rebuild another in its storage or destroy the entity (and the
+// component with it): the component then touches nothing of itself.
+TEST(oCEntityCpntCinematic, ABlocsStopDuringTheTimelinesResetMayChangeOrDestroyIt)
+{
+    using oCineHandlerTest::NewTimelineBloc;
+    using oCineHandlerTest::oCHandlerBloc;
+    enum class EWhere
+    {
+        Deactivate,
+        EndOfTimelineWithoutDuration,
+        Despawn,
+    };
+    enum class EAct
+    {
+        TakeItselfOut,
+        AddABloc,
+        RebuildAnotherInPlace,
+        DestroyTheEntity,
+    };
+    const std::pair<EWhere, const char*> aWheres[] = {
+        {EWhere::Deactivate, "deactivated"},
+        {EWhere::EndOfTimelineWithoutDuration, "a timeline without duration"},
+        {EWhere::Despawn, "despawned"},
+    };
+    const std::pair<EAct, const char*> aActs[] = {
+        {EAct::TakeItselfOut, "takes itself out"},
+        {EAct::AddABloc, "adds a bloc"},
+        {EAct::RebuildAnotherInPlace, "rebuilds another in its storage"},
+        {EAct::DestroyTheEntity, "destroys the entity"},
+    };
+    for (const auto& [eWhere, pszWhere] : aWheres)
+        for (const auto& [eAct, pszAct] : aActs)
+        {
+            SCOPED_TRACE(std::string(pszWhere) + ", the stop " + pszAct);
+            const bool bNoDuration = eWhere == EWhere::EndOfTimelineWithoutDuration;
+            // Before the entity: its blocs log until the scene stops.
+            std::vector<std::string> vLog;
+            oCHandlerBloc* pTakenOut = nullptr;
+            bool bActed = false;
+            oSCineEntity o(bNoDuration ? 0.0f : oCCinematic::DefaultDuration);
+            oCEntityCpntCinematic* pCine = o.Start();
+            oCCinematic& rTimeline = pCine->GetTimeline();
+            auto* pActor = NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 1.0f);
+            auto* pOther = NewTimelineBloc<oCHandlerBloc>(vLog, "B", 0.0f, 1.0f);
+            pOther->m_uTrack = 1;
+            rTimeline.AddBloc(pActor);
+            rTimeline.AddBloc(pOther);
+            const EAct eDo = eAct; // a lambda does not capture a structured binding here
+            pActor->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+                if (bActed || std::string(a_pszWhat) != "stop")
+                    return;
+                bActed = true;
+                switch (eDo)
+                {
+                case EAct::TakeItselfOut:
+                    if (rTimeline.RemoveBloc(&a_rSelf))
+                        pTakenOut = &a_rSelf;
+                    break;
+                case EAct::AddABloc: rTimeline.AddBloc(NewTimelineBloc<oCHandlerBloc>(vLog, "C", 0.0f, 1.0f)); break;
+                case EAct::RebuildAnotherInPlace:
+                    if (rTimeline.RemoveBloc(pOther))
+                    {
+                        pOther->~oCHandlerBloc();
+                        rTimeline.AddBloc(new (pOther) oCHandlerBloc(vLog, "D", 0.0f, 1.0f));
+                    }
+                    break;
+                case EAct::DestroyTheEntity:
+                    o.m_pEntity->RemoveFromSpawner();
+                    o.m_pEntity = nullptr;
+                    break;
+                }
+            };
+            // The first frame starts both blocs (and ends a timeline
+            // without duration, whose component then asks to deactivate).
+            o.Frame(0.25f);
+            ASSERT_NE(std::find(vLog.begin(), vLog.end(), "A start"), vLog.end());
+            if (!bNoDuration)
+            {
+                ASSERT_TRUE(pActor->IsRunning());
+                if (eWhere == EWhere::Deactivate)
+                    pCine->RequestDeactivate();
+                else
+                    o.m_pEntity->Despawn();
+            }
+            EXPECT_TRUE(bActed);
+            EXPECT_EQ(std::count(vLog.begin(), vLog.end(), "A stop"), 1);
+            if (eAct == EAct::DestroyTheEntity)
+            {
+                EXPECT_EQ(o.m_pEntity, nullptr);
+                continue;
+            }
+            // A despawned entity's components are gone with it.
+            if (eWhere != EWhere::Despawn)
+            {
+                o.m_oContext.RunDeferredCalls();
+                EXPECT_FALSE(pCine->IsActive());
+                EXPECT_FALSE(pCine->GetPlayer().IsPlaying());
+                for (oICineBloc* pBloc : rTimeline.GetBlocs())
+                    EXPECT_FALSE(pBloc->IsRunning());
+            }
+            if (pTakenOut)
+                oDestroySerializable(pTakenOut);
+        }
 }
 
 // Both versions load from text and binary alike; KORVEL_CINEMATIC_SEEDS

@@ -207,15 +207,15 @@ TEST(oITransformedGoCpt, AFollowingComponentListensToItsOwnerWhileRegistered)
     oFollower.SetFollowTransform(true);
     oOwner.AddComponent(&oFollower, oCString("F"));
     oOwner.AddComponent(&oStill, oCString("S"));
-    oOwner.NotifyTransformListeners(oCGameObject::PositionChanged);
+    EXPECT_TRUE(oOwner.NotifyTransformListeners(oCGameObject::PositionChanged));
     EXPECT_TRUE(oFollower.m_vsCalls.empty());
     oOwner.GameRegister();
-    oOwner.NotifyTransformListeners(oCGameObject::RotationChanged);
+    EXPECT_TRUE(oOwner.NotifyTransformListeners(oCGameObject::RotationChanged));
     oOwner.Translate(oCVec3(1.0f, 0.0f, 0.0f));
     EXPECT_EQ(oFollower.m_vsCalls, (std::vector<std::string>{"56T", "7M"}));
     EXPECT_TRUE(oStill.m_vsCalls.empty());
     oOwner.GameUnregister();
-    oOwner.NotifyTransformListeners(oCGameObject::TransformChanged);
+    EXPECT_TRUE(oOwner.NotifyTransformListeners(oCGameObject::TransformChanged));
     EXPECT_EQ(oFollower.m_vsCalls.size(), 2u);
 
     // The flag is stored after the component's part.

@@ -137,7 +137,9 @@ void oCCameraModifier::Update(const oSTime& a_rTime, oCCamera& a_rCamera, float 
             return;
     }
     // 4. The children, with this node's weight even at 0 (their blends go on).
-    m_lChildren.ForEach(
+    // The walk ends the update: a child that destroyed this node leaves
+    // nothing to do (the answer is false then).
+    (void)m_lChildren.ForEach(
         [&](oCCameraModifier* a_pChild)
         {
             const oCLifeGuard oChildAlive(a_pChild->m_oLife);
@@ -177,7 +179,8 @@ void oCCameraModifier::GetChildren(oCTVector<oCCameraModifier*>& a_rOut) const
     a_rOut.Clear();
     // A copy of the list is never walked, so walking it changes nothing.
     oCTReentrantList<oCCameraModifier*> lCopy(m_lChildren);
-    lCopy.ForEach([&](oCCameraModifier* a_pChild) { a_rOut.Add(a_pChild); });
+    // The copy calls nothing out: it cannot go.
+    (void)lCopy.ForEach([&](oCCameraModifier* a_pChild) { a_rOut.Add(a_pChild); });
 }
 
 void oCCameraModifier::Start(oCCameraModifier& a_rParent, bool a_bInstant)

@@ -18,7 +18,8 @@ void oCLocGroup::SetLanguage(std::uint32_t a_uLanguage)
     m_uLanguage = a_uLanguage;
     // A listener (a font reloading its pages) may remove or free itself or
     // others, add listeners or destroy the group while it is told.
-    m_vListeners.ForEach([](const oSListener& a_rListener) {
+    // Nothing of the group follows the walk (false: a listener destroyed it).
+    (void)m_vListeners.ForEach([](const oSListener& a_rListener) {
         const oSListener oListener = a_rListener;
         oListener.m_pfnChanged(oListener.m_pObject);
     });

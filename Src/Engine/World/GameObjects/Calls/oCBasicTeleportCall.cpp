@@ -38,12 +38,14 @@ void oCBasicTeleportCall::Invoke()
     oCGameObject* pDestination = oResolveCallPointer(m_pDestination);
     if (!pDestination)
         return;
+    const oCQuaternion qRotation = pDestination->GetWorldRotation();
+    const bool bApplyRotation = m_bApplyRotation;
     pObject->SetWorldPosition(pDestination->GetWorldPosition());
-    pObject->NotifyMoveListeners(oCGameObject::PositionChanged);
-    if (!m_bApplyRotation)
+    // A listener may destroy the object (or the destination, or this call).
+    if (!pObject->NotifyMoveListeners(oCGameObject::PositionChanged) || !bApplyRotation)
         return;
-    pObject->SetWorldRotation(pDestination->GetWorldRotation());
-    pObject->NotifyMoveListeners(oCGameObject::RotationChanged);
+    pObject->SetWorldRotation(qRotation);
+    (void)pObject->NotifyMoveListeners(oCGameObject::RotationChanged); // the last thing done
 }
 
 void oCBasicTeleportCall::AppendLabel(oCString& a_rsOut) const

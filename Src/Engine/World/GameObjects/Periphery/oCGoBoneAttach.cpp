@@ -81,14 +81,14 @@ void oCGoBoneAttach::Apply()
     // The listeners may destroy the object that embeds this record, or the
     // attached object: after them only what survived is touched.
     oCLifeGuard oAlive(m_oLife);
-    pAttached->NotifyTransformListeners(oCGameObject::PositionChanged);
-    if (!oAlive.IsAlive() || !m_bApplyRotation)
+    const bool bAttachedAlive = pAttached->NotifyTransformListeners(oCGameObject::PositionChanged);
+    if (!oAlive.IsAlive() || !bAttachedAlive || !m_bApplyRotation)
         return;
     pAttached = m_pAttached.GetTarget();
     if (!pAttached)
         return;
     pAttached->SetWorldRotation(qTarget);
-    pAttached->NotifyTransformListeners(oCGameObject::RotationChanged);
+    (void)pAttached->NotifyTransformListeners(oCGameObject::RotationChanged); // the last thing done
 }
 
 void oCGoBoneAttach::DebugDraw(oIDebugDrawer& a_rDrawer) const

@@ -146,13 +146,16 @@ void oCLocalTransformGo::_ApplyTransform(const oSTime& /*a_rTime*/)
     {
         m_bTranslationDirty = false;
         pTarget->SetWorldPosition(ComposedPosition());
-        pTarget->NotifyMoveListeners(oCGameObject::PositionChanged);
+        // A listener may destroy the target, or this object.
+        const oCLifeGuard oAlive(GetObjectLife());
+        if (!pTarget->NotifyMoveListeners(oCGameObject::PositionChanged) || !oAlive.IsAlive())
+            return;
     }
     if (m_bRotationDirty)
     {
         m_bRotationDirty = false;
         pTarget->SetWorldRotation(ComposedRotation());
-        pTarget->NotifyMoveListeners(oCGameObject::RotationChanged);
+        (void)pTarget->NotifyMoveListeners(oCGameObject::RotationChanged); // the last thing done
     }
 }
 

@@ -571,7 +571,7 @@ TEST_F(oCGoCptGeometryTest, TheFollowSwitchListensToTheOwnerOnlyWhileRegistered)
         oNode.SetTranslation(oCVec3(0.0f, 0.0f, 0.0f));
         ClearDirty(oNode);
         oOwner.m_vAsked.clear();
-        oOwner.NotifyTransformListeners(oCGameObject::TransformChanged);
+        EXPECT_TRUE(oOwner.NotifyTransformListeners(oCGameObject::TransformChanged));
         const bool bFollowed = oNode.GetTranslation() == oOwner.m_v3World;
         a_rComponent.m_pNode = nullptr;
         return bFollowed;
@@ -603,7 +603,7 @@ TEST_F(oCGoCptGeometryTest, TheFollowSwitchListensToTheOwnerOnlyWhileRegistered)
     // The component went while registered and following: its owner no
     // longer calls it.
     oOwner.m_vAsked.clear();
-    oOwner.NotifyTransformListeners(oCGameObject::TransformChanged);
+    EXPECT_TRUE(oOwner.NotifyTransformListeners(oCGameObject::TransformChanged));
     EXPECT_TRUE(oOwner.m_vAsked.empty());
 }
 
@@ -680,7 +680,8 @@ TEST_F(oCGoCptGeometryTest, OwnerListenersMayRemoveAddAndDestroyWhileTheyAreTold
         pOwner->SetTransformListener(oHandlers.m_oRemoved, oHandlers.m_oRemoved, true);
         pOwner->SetTransformListener(oHandlers.m_oLast, oHandlers.m_oLast, true);
 
-        pOwner->NotifyTransformListeners(oCGameObject::TransformChanged);
+        // The answer says whether the owner survived its listeners.
+        EXPECT_EQ(pOwner->NotifyTransformListeners(oCGameObject::TransformChanged), !bDestroyOwner);
         if (bDestroyOwner)
         {
             EXPECT_EQ(oHandlers.m_vCalls, (std::vector<std::string>{"first"}));
@@ -694,7 +695,7 @@ TEST_F(oCGoCptGeometryTest, OwnerListenersMayRemoveAddAndDestroyWhileTheyAreTold
         EXPECT_EQ(oHandlers.m_pDoomed, nullptr);
         // The move listeners changed alike.
         oHandlers.m_vCalls.clear();
-        pOwner->NotifyMoveListeners(oCGameObject::PositionChanged);
+        EXPECT_TRUE(pOwner->NotifyMoveListeners(oCGameObject::PositionChanged));
         EXPECT_EQ(oHandlers.m_vCalls, (std::vector<std::string>{"first", "last", "added"}));
         delete pOwner;
     }

@@ -443,6 +443,47 @@ TEST(oCBasicTeleportCall, MovesTheObjectOnlyWhenBothPointersResolve)
     }
 }
 
+// A move listener of the teleported object may destroy it (or the call
+// with it): the teleport then ends, and the rotation is never set on it.
+TEST(oCBasicTeleportCall, EndsWhenAMoveListenerDestroysTheObject)
+{
+    struct oSDoom
+    {
+        oSDelegateWorld* m_pWorld = nullptr;
+        oCDelegateTestGo* m_pDoomed = nullptr;
+        int m_iCalls = 0;
+        static void OnMoved(void* a_pContext, std::uint32_t)
+        {
+            auto* pDoom = static_cast<oSDoom*>(a_pContext);
+            ++pDoom->m_iCalls;
+            pDoom->m_pWorld->m_oOwner.m_vpObjects.Remove(pDoom->m_pDoomed);
+            delete pDoom->m_pDoomed;
+            pDoom->m_pDoomed = nullptr;
+        }
+        static void Ignore(void*, std::uint32_t) {}
+    };
+    oSDelegateWorld oWorld;
+    oWorld.m_oOther.m_v3Position = oCVec3(4.0f, 5.0f, 6.0f);
+    oSDoom oDoom;
+    oDoom.m_pWorld = &oWorld;
+    oDoom.m_pDoomed = new oCDelegateTestGo;
+    oDoom.m_pDoomed->SetName(oCString("Doomed"));
+    oWorld.m_oOwner.m_vpObjects.Add(oDoom.m_pDoomed);
+    const oSGoTransformListener oListener{&oDoom, &oSDoom::OnMoved};
+    oDoom.m_pDoomed->SetTransformListener(oSGoTransformListener{&oDoom, &oSDoom::Ignore}, oListener, true);
+    oCGameCallTestScene oTest;
+    oTest.m_oSignal.SetOwner(&oWorld.m_oOwner);
+    auto* pCall = NewGameCallObject<oCBasicTeleportCall>();
+    pCall->m_pObject.SetPath(oSStringRef("Doomed"));
+    pCall->m_pDestination.SetPath(oSStringRef("Other"));
+    pCall->m_bApplyRotation = true;
+    oTest.m_oSignal.AddCall(pCall);
+    oTest.m_oSignal.Trigger(oTest.Context());
+    oTest.Advance(0.1f);
+    EXPECT_EQ(oDoom.m_iCalls, 1);
+    EXPECT_EQ(oDoom.m_pDoomed, nullptr);
+}
+
 TEST(oCBasicTeleportCall, ChecksReportEmptyAndMissingPointers)
 {
     oSDelegateWorld oWorld;
