@@ -8,7 +8,9 @@
 // runs as an effect in a scene for 60 frames (burst, emission over time,
 // ageing, the general and single-shape emitters and whatever other emitter
 // classes the program holds), and the loaded tank ages for 60 frames too,
-// with live counts that stay within the slots and the cap.
+// with live counts that stay within the slots and the cap. The effect's tank
+// is held to FuzzTankLimit particles, so rates and bursts of any size run
+// (their particles stop at that limit as they would at the tank's cap).
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scheduling/oSScheduler.h"
@@ -91,6 +93,11 @@ namespace oParticleEffectFuzz
 {
 using namespace oObjectFileFuzz;
 
+// What the effect's tank may hold in a fuzz run: what a burst of 2000 with
+// a bias of 2000 could make, so a frame costs what the rates and bursts of
+// an ordinary effect cost however large the stored ones are.
+constexpr uint32_t FuzzTankLimit = 4096;
+
 inline void CheckTank(const oCParticleTank& a_rTank)
 {
     // Finite stored values may still overflow as they move (a huge speed):
@@ -99,19 +106,19 @@ inline void CheckTank(const oCParticleTank& a_rTank)
         __builtin_trap();
 }
 
-// Settings whose emitters would each frame make more particles than a fuzz
-// run can afford are left to the unit tests (the tank caps them).
+// The effect's tank: every add past its limit is refused.
+inline void CheckEffectTank(const oCParticleTank& a_rTank)
+{
+    CheckTank(a_rTank);
+    if (a_rTank.GetLiveCount() > FuzzTankLimit || a_rTank.GetSlotCount() > FuzzTankLimit)
+        __builtin_trap();
+}
+
+// Settings of more emitters than a fuzz run can afford are left to the unit
+// tests.
 inline bool Affordable(const oC3dParticleEffectSetting& a_rSetting)
 {
-    if (a_rSetting.m_oEmitters.GetCount() > 8)
-        return false;
-    for (oIRsSettings* p : a_rSetting.m_oEmitters.GetSettingsList())
-    {
-        const auto* pEmitter = static_cast<const oI3dParticleEmitterSetting*>(p);
-        if (pEmitter->m_fEmissionRate > 2000.0f || pEmitter->m_uBurst > 2000 || pEmitter->m_uBurstBias > 2000)
-            return false;
-    }
-    return true;
+    return a_rSetting.m_oEmitters.GetCount() <= 8;
 }
 
 
@@ -199,6 +206,17 @@ inline void Initialize(void (*a_pfnMoreEmitters)(oC3dParticleEffectSetting&))
         for (uint32_t u = 0; u <= oI3dParticleEmitterSetting::VersionMinor; ++u)
             WriteSeed(pFolder, "emitter_minor_" + std::to_string(u),
                       std::string(1, '\0') + WithMinor(sBinary, "oI3dParticleEmitterSetting", u));
+        // Rates and bursts far past what an effect asks for: the tank's limit
+        // stops them.
+        auto* pFirst = static_cast<oI3dParticleEmitterSetting*>(oRoot.m_oSetting.m_oEmitters.GetSettingsList()[0]);
+        pFirst->m_fEmissionRate = 1e30f;
+        WriteSeed(pFolder, "huge_rate_binary", std::string(1, '\0') + Save(oRoot, false));
+        WriteSeed(pFolder, "huge_rate_text", std::string(1, '\1') + Save(oRoot, true));
+        pFirst->m_fEmissionRate = 2001.0f;
+        pFirst->m_uBurst = 0xFFFFFFFFu;
+        pFirst->m_uBurstBias = 0xFFFFFFFFu;
+        WriteSeed(pFolder, "huge_burst_binary", std::string(1, '\0') + Save(oRoot, false));
+        WriteSeed(pFolder, "huge_burst_text", std::string(1, '\1') + Save(oRoot, true));
     }
 }
 
@@ -237,6 +255,7 @@ inline int Run(const uint8_t* a_pData, size_t a_uSize)
     oGraph.AddNode(pNode);
     {
         oC3dParticleEffect oEffect;
+        oEffect.GetHolder().GetTank().SetParticleLimit(FuzzTankLimit);
         oEffect.ApplySettings(&oLoaded.m_oSetting);
         oEffect.Attach(pNode);
         oEffect.SetEmitting(true);
@@ -247,7 +266,7 @@ inline int Run(const uint8_t* a_pData, size_t a_uSize)
             oTime.m_fDelta = 1.0f / 30.0f;
             oTime.m_fTotal += oTime.m_fDelta;
             oHost.Run(oTime);
-            CheckTank(oEffect.GetHolder().GetTank());
+            CheckEffectTank(oEffect.GetHolder().GetTank());
         }
         oEffect.Stop(true);
         oEffect.Detach();

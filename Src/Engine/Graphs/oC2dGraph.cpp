@@ -284,8 +284,10 @@ void oC2dGraph::FitToNodes()
         fMaxX = std::max(fMaxX, v2Position.m_fX + v2Size.m_fX);
         fMaxY = std::max(fMaxY, v2Position.m_fY + v2Size.m_fY);
     }
-    m_v2Position = oCVec2(fMinX - 50.0f, fMinY - 50.0f);
-    SetSize(oCVec2(fMaxX - fMinX + 100.0f, fMaxY - fMinY + 100.0f));
+    // Held to what a file may hold: nodes near the bound would otherwise
+    // give the graph a rectangle its own saved file refuses.
+    m_v2Position = Placed(oCVec2(fMinX - 50.0f, fMinY - 50.0f));
+    SetSize(Placed(oCVec2(fMaxX - fMinX + 100.0f, fMaxY - fMinY + 100.0f)));
 }
 
 oC2dGraph* oC2dGraph::CreateShaderFileGraph()

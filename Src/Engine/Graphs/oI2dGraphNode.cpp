@@ -10,6 +10,7 @@
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -130,6 +131,12 @@ bool oI2dGraphNode::Serialize(oISerializer& a_rSerializer)
 bool oI2dGraphNode::IsPlaceable(const oCVec2& a_v2)
 {
     return std::fabs(a_v2.m_fX) <= MaxCoordinate && std::fabs(a_v2.m_fY) <= MaxCoordinate;
+}
+
+oCVec2 oI2dGraphNode::Placed(const oCVec2& a_v2)
+{
+    const auto Held = [](float a_f) { return a_f == a_f ? std::clamp(a_f, -MaxCoordinate, MaxCoordinate) : 0.0f; };
+    return oCVec2(Held(a_v2.m_fX), Held(a_v2.m_fY));
 }
 
 void oI2dGraphNode::AdoptPlugs()

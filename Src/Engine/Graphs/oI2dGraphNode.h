@@ -54,6 +54,10 @@ public:
     static constexpr float MaxCoordinate = 1.0e7f;
     // Both components finite and within +-MaxCoordinate.
     static bool IsPlaceable(const oCVec2& a_v2);
+    // The point held to what a file may hold: each component clamped to
+    // +-MaxCoordinate, NaN read as 0. What an edit makes (a drag, a fitted
+    // rectangle) goes through it, so a saved graph loads again.
+    static oCVec2 Placed(const oCVec2& a_v2);
 
     virtual void SetPosition(const oCVec2& a_v2Position) { m_v2Position = a_v2Position; }
     virtual void SetSize(const oCVec2& a_v2Size) { m_v2Size = a_v2Size; }

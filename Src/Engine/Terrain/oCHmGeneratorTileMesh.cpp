@@ -1,17 +1,20 @@
 #include "Engine/Terrain/oCHmGeneratorTileMesh.h"
 
+#include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oHmMeshSimplify.h"
 #include "Engine/Terrain/oHmSampling.h"
 
 #include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCHmGeneratorTileMesh, oCHmGeneratorTileMesh::ClassId, oIHmGeneratorTiledGeometry,
                             oEMetaRoute::Virtual)
@@ -93,6 +96,18 @@ void oCHmGeneratorTileMesh::BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh
     const std::uint32_t uPerLayer = nX * nZ;
     const std::uint32_t C = 2 * (nX - 1) * (nZ - 1);
     const std::uint32_t uTriangles = L * C;
+    const bool bSimplify = m_bSimplifyMesh && (L == 1 || L * uPerLayer <= MaxSimplifiedStack);
+    if (m_bSimplifyMesh && !bSimplify && !m_bStackRefusalSaid)
+    {
+        m_bStackRefusalSaid = true;
+        const oCBasicHeightMapGo* pMap = GetHeightMap();
+        char acText[320];
+        std::snprintf(acText, sizeof(acText),
+                      "Warning: tiled height mesh of \"%s\" not simplified: %u layers of %u vertices pass the %u "
+                      "vertices a simplified stack may hold\n",
+                      pMap ? pMap->GetName().GetText() : "", L, uPerLayer, MaxSimplifiedStack);
+        oConsolePrint(acText);
+    }
     // Kept triangles are only valid while the buffer keeps its copy.
     const bool bRefill = a_rMesh.GetNbTriangles() != uTriangles || !m_bTileFlag;
     a_rMesh.SetNbVertices(L * uPerLayer);
@@ -114,7 +129,7 @@ void oCHmGeneratorTileMesh::BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh
                                          oGrid.m_pfHeights[std::size_t(gz) * oGrid.m_uCountX + gx] + fOffset,
                                          float(gz) * v2Spacing.m_fY);
                 rV.m_v2TexCoord = oCVec2(rV.m_v3Position.m_fX, rV.m_v3Position.m_fZ);
-                if (!m_bSimplifyMesh)
+                if (!bSimplify)
                 {
                     const oSHmGridFrame oFrame =
                         GetGridFrame(oGrid.m_pfHeights, oGrid.m_uCountX, oGrid.m_uCountZ, v2Spacing, gx, gz);
@@ -145,7 +160,7 @@ void oCHmGeneratorTileMesh::BuildTile(oSHmGeneratorTile& a_rTile, oSTriangleMesh
     if (pBuffer)
         pBuffer->m_uChangeMask |= (bRefill ? kuTileMeshTriangles : 0u) | kuTileMeshNormals | kuTileMeshTexCoords |
                                   kuTileMeshTangents | (L > 1 ? kuTileMeshColors : 0u);
-    if (!m_bSimplifyMesh)
+    if (!bSimplify)
         return;
 
     oSHmSimplifyMesh oSimp;

@@ -25,6 +25,15 @@ public:
     // Stacked layers beyond this are not built (the count may come from
     // data).
     static constexpr std::uint32_t MaxMeshLayers = 64;
+    // The simplifier costs in proportion to the vertices it is given, and
+    // the layer count (from data) multiplies them without a byte more of
+    // heights: a stack of layers is simplified only while it holds at most
+    // this many vertices, what one layer of the largest tile holds (a tile
+    // spans at most 128 points a side on a square map). A larger stack is
+    // built unsimplified, with the grid's normals, and said once per
+    // generator. One layer is always simplified: its cost follows the
+    // height map's own size.
+    static constexpr std::uint32_t MaxSimplifiedStack = 128 * 128;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
@@ -41,4 +50,8 @@ public:
     bool m_bSimplifyMesh = false;
     std::uint32_t m_uMeshLayers = 1;
     float m_fMeshLayerSpacing = 0.05f;
+
+private:
+    // Set once a stack past MaxSimplifiedStack was said.
+    bool m_bStackRefusalSaid = false;
 };

@@ -106,14 +106,14 @@ void oCParticleTank::GetInfo(oCTString<char>& a_rOut) const
 uint32_t oCParticleTank::AddParticle()
 {
     uint32_t uIndex;
-    if (m_uRecordCount >= MaxParticles)
+    if (m_uRecordCount >= m_uParticleLimit)
     {
         if (!m_bCapReported)
         {
             m_bCapReported = true;
             char ac[160];
             std::snprintf(ac, sizeof ac, "%sParticle tank: %u particles held, further particles are dropped\n",
-                          oSLogLevel::GetLabel(oSLogLevel::Warn).GetText(), MaxParticles);
+                          oSLogLevel::GetLabel(oSLogLevel::Warn).GetText(), m_uParticleLimit);
             oConsolePrint(ac);
         }
         return NoParticle;

@@ -28,7 +28,11 @@
 // would take the process's memory. The cap is far above what any effect
 // keeps alive, so only such data meets it; the same bound refuses tank
 // files that announce more live particles or reserve slots. Every emitter
-// adds through AddParticle, so the cap and the serial ids hold for all.
+// adds through AddParticle, so the cap and the serial ids hold for all. (A
+// tank as designed has no capacity limit: the cap is this engine's own.) A
+// tool or test that must bound what one effect costs may lower a tank's cap
+// (SetParticleLimit, not stored); loading still takes what MaxParticles
+// allows.
 //
 // One effect's update touches a tank at a time; it takes no lock.
 class oCParticleTank : public oITank
@@ -83,7 +87,14 @@ public:
     // are empty.
     virtual void Update(float a_fDt);
 
-    // A slot for a new particle, or NoParticle past MaxParticles. Only the
+    // The most live particles AddParticle lets the tank hold: MaxParticles
+    // unless lowered; 0 or a value above MaxParticles reads as MaxParticles.
+    void SetParticleLimit(uint32_t a_uLimit)
+    {
+        m_uParticleLimit = a_uLimit == 0 || a_uLimit > MaxParticles ? MaxParticles : a_uLimit;
+    }
+    uint32_t GetParticleLimit() const { return m_uParticleLimit; }
+    // A slot for a new particle, or NoParticle at the particle limit. Only the
     // life (1) and the id (the next serial number) are set: a reused slot
     // keeps every other field of its last particle, so the caller fills
     // them all. The index holds until the next kill or update.
@@ -131,4 +142,7 @@ public:
 
     // For tests: the process-wide word the next save writes.
     static uint32_t& LastReadWord();
+
+private:
+    uint32_t m_uParticleLimit = MaxParticles;
 };

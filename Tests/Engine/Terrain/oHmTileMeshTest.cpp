@@ -2,6 +2,7 @@
 // geometry scatterer.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Common/Kernel/Diagnostics/ConsoleCaptureTestHelpers.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Resources/oILibrary.h"
@@ -360,6 +361,103 @@ TEST(oCHmGeneratorTileMesh, SimplifiedTilesKeepTheirBorderAndGetFaceNormals)
     p->Generate(TileMeshFlags(true));
     EXPECT_EQ(TileMeshOf(p->GetTiles()[0]).GetNbTriangles(), 2u * 64u * 64u);
     p->Clear();
+}
+
+TEST(oCHmGeneratorTileMesh, StacksPastTheSimplifiersBoundAreBuiltWholeAndSaidOnce)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uPointsX, m_uPointsZ, m_uLayers;
+        bool m_bSimplified;
+    };
+    // One tile of 65 x 65 points: three layers (12675 vertices) are
+    // simplified, four (16900) pass the bound. One layer is simplified
+    // whatever its size (a strip of 20000 x 2 points is one tile).
+    for (const oSCase& r : {oSCase{65, 65, 1, true}, oSCase{65, 65, 3, true}, oSCase{65, 65, 4, false},
+                            oSCase{65, 65, 64, false}, oSCase{20000, 2, 1, true}})
+    {
+        auto pMap = TileMeshMap(r.m_uPointsX, r.m_uPointsZ, 64.0f, NoiseHeight);
+        pMap->SetName(oCString("Stacked"));
+        oCHmGeneratorTileMesh* p = AddTileMesh(*pMap);
+        p->m_bSimplifyMesh = true;
+        p->m_uMeshLayers = r.m_uLayers;
+        const std::string sCase = std::to_string(r.m_uPointsX) + " x " + std::to_string(r.m_uPointsZ) + ", " +
+                                  std::to_string(r.m_uLayers) + " layers";
+        oCConsoleCapture oConsole;
+        p->Generate(TileMeshFlags(true));
+        p->Generate(TileMeshFlags(true));
+        const std::string sSaid = oConsole.Take();
+        ASSERT_EQ(p->GetTiles().Count(), 1u) << sCase;
+        const oSTriangleMesh& rMesh = TileMeshOf(p->GetTiles()[0]);
+        const std::uint32_t uWhole = r.m_uLayers * r.m_uPointsX * r.m_uPointsZ;
+        if (r.m_bSimplified)
+        {
+            EXPECT_EQ(oCConsoleCapture::Count(sSaid, "not simplified"), 0u) << sCase << ": " << sSaid;
+            if (r.m_uPointsZ > 2)
+                EXPECT_LT(rMesh.GetNbVertices(), uWhole) << sCase;
+            continue;
+        }
+        EXPECT_EQ(oCConsoleCapture::Count(sSaid, "not simplified"), 1u) << sCase << ": " << sSaid;
+        EXPECT_NE(sSaid.find("\"Stacked\""), std::string::npos) << sSaid;
+        // Built whole, as an unsimplified stack is: with the grid's normals.
+        ASSERT_EQ(rMesh.GetNbVertices(), uWhole) << sCase;
+        ASSERT_EQ(rMesh.GetNbTriangles(), r.m_uLayers * 2u * 64u * 64u) << sCase;
+        for (const oSVertex& v : rMesh.m_vVertices)
+            ASSERT_NEAR(v.m_v3Normal.Length(), 1.0f, 1e-4f) << sCase;
+        p->Clear();
+    }
+}
+
+TEST(oCHmGeneratorTileMesh, TheFuzzInputsOfSixtyFourSimplifiedLayersAreBuiltWhole)
+{
+    // Inputs of the outputs fuzz target (their first byte picks the binary
+    // loader) that each took the simplifier over a minute: simplification
+    // on, a step of 1 and a layer count held to 64, on the 129 x 129 point
+    // terrain of that target (two tiles a side of 65 x 65 points).
+    const char* apHex[] = {
+        "8110000000000000001111bbaa05000000150000006f43486d47656e657261746f7254696c654d657368ed21f71001000000"
+        "00000000c546f7101a0000006f49486d47656e657261746f7254696c656447656f6d65747279c546f7100100000003000000"
+        "537ff6100d0000006f49486d47656e657261746f72537ff61001000000020000006ca11d000e0000006f4953657269616c69"
+        "7a61626c656ca11d000100000000000000ffffffff160000006f43486d496e7075744c6179657253656c6563746f72804d00"
+        "1101000000000000006ca11d002222bbaa1111bbaa000000002222bbaa1111bbaa00000000011111bbaa0400000000000000"
+        "000000002222bbaa00000000060000004c65766d6c731c0000005465bb0a2f2f20918670656f66285f6f4354426974466961"
+        "742e6f74000000000000000000ffff7f7fffff7f007f010000040100003d010000002222bbaa",
+        "8110000000000000001111bbaa05000000150000006f43486d47656e657261746f7254696c654d657368ed21f71001000000"
+        "00000000c546f7101a0000006f49486d47656e657261746f7254696c656447656f6d65747279c546f7100100000003000000"
+        "537ff6100d0000006f49486d47656e657261746f72537ff61001000000020000006ca11d000e0000006f4953657269616c69"
+        "7a61626c656ca11d000100000000000000ffffffff160000006f43486d496e7075744c6179657253656c6563746f72804d00"
+        "1101000000000000006ca11d002222bbaa1111bbaa000000002222bbaa1111bbaa00000000011111bbaa0400000000000000"
+        "000000002222bbaa0000000006000000006576656c731c0000005465bb0a2f2f27747970656f66285f6f4354426974466961"
+        "742e6f74000000000000000000ffff00005465787453617665720a2f2f56010000002222bbaa",
+        "81005c0000000000001111bbaa05000000150000006f43486d47656e657261746f7254696c654d657368ed21f71001000000"
+        "00000000c546f7101a0000006f49486d47656e657261746f7254696c656447656f6d65747279c546f7100100000003000000"
+        "537ff6100d0000006f49486d47656e657261746f72537ff61001000000020000006ca11d000e0000006f4953657269616c69"
+        "7a61626c656ca11d000100000000000000ffffffff160000006f43486d496e7075744c6179657253656c6563746f72804d00"
+        "1101000000000000006ca11d002222bbaa1111bbaa000000002222bbaa1111bbaa00000000011111bbaa0400000000000000"
+        "000000002222bbaa00000000060000004c6576656c731c0000000f00bb0a2f2f000a7970656f66285f6f4354426974466961"
+        "742e6f74030000000000000000ffff00000091b680ffff0000000100003d010000002222bbaa"};
+    for (const char* pHex : apHex)
+    {
+        std::vector<std::uint8_t> vBytes;
+        for (const char* c = pHex + 2; c[0] && c[1]; c += 2)
+            vBytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(c, 2), nullptr, 16)));
+        auto pMap = TileMeshMap(129, 129, 128.0f, NoiseHeight);
+        auto* p = oTCreateSerializable<oCHmGeneratorTileMesh>();
+        ASSERT_TRUE(oLoadBinary(vBytes, p));
+        // Tiles keep their triangles on the processor, to be counted.
+        p->m_bTileFlag = true;
+        p->GetInputSelector().m_uLayer = 0;
+        p->m_rMaterial = oCTResourceRef<oCMaterial>();
+        pMap->AddGenerator(p);
+        oCConsoleCapture oConsole;
+        p->Generate(TileMeshFlags(true));
+        const std::string sSaid = oConsole.Take();
+        EXPECT_EQ(oCConsoleCapture::Count(sSaid, "not simplified"), 1u) << sSaid;
+        ASSERT_EQ(p->GetTiles().Count(), 4u);
+        for (const oSHmGeneratorTile& rTile : p->GetTiles())
+            EXPECT_EQ(TileMeshOf(rTile).GetNbVertices(), 64u * 65u * 65u);
+        p->Clear();
+    }
 }
 
 TEST(oCHmGeneratorTileMesh, StoredFieldsFollowTheTiledForm)

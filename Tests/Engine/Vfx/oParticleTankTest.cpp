@@ -254,6 +254,40 @@ TEST(ParticleTank, HoldsAtMostAMillionParticlesAndSaysSoOnce)
     EXPECT_NE(oTank.AddParticle(), oCParticleTank::NoParticle);
 }
 
+TEST(ParticleTank, ALoweredLimitRefusesAddsPastItAndSaysItOnce)
+{
+    struct oSCase
+    {
+        uint32_t m_uAsked, m_uHeld;
+    };
+    // 0 and values past the cap read as the cap.
+    for (const oSCase& r : {oSCase{1, 1}, oSCase{7, 7}, oSCase{4096, 4096}, oSCase{0, oCParticleTank::MaxParticles},
+                            oSCase{oCParticleTank::MaxParticles + 1, oCParticleTank::MaxParticles},
+                            oSCase{0xFFFFFFFFu, oCParticleTank::MaxParticles}})
+    {
+        oCParticleTank oTank;
+        oTank.SetParticleLimit(r.m_uAsked);
+        EXPECT_EQ(oTank.GetParticleLimit(), r.m_uHeld) << r.m_uAsked;
+        if (r.m_uHeld > 4096)
+            continue;
+        for (uint32_t u = 0; u < r.m_uHeld; ++u)
+            ASSERT_NE(oTank.AddParticle(), oCParticleTank::NoParticle) << r.m_uAsked << " at " << u;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(oTank.AddParticle(), oCParticleTank::NoParticle) << r.m_uAsked;
+        EXPECT_EQ(oTank.AddParticleAt(oCVec3(), 1.0f), oCParticleTank::NoParticle) << r.m_uAsked;
+        const std::string sOut = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(oTank.GetLiveCount(), r.m_uHeld);
+        EXPECT_EQ(oTank.GetSlotCount(), r.m_uHeld);
+        EXPECT_EQ(sOut.find("Particle tank"), sOut.rfind("Particle tank")) << sOut;
+        EXPECT_NE(sOut.find(std::to_string(r.m_uHeld) + " particles held"), std::string::npos) << sOut;
+        // Freed, a slot takes a particle again; Clear keeps the limit.
+        oTank.KillParticle(0);
+        EXPECT_NE(oTank.AddParticle(), oCParticleTank::NoParticle);
+        oTank.Clear();
+        EXPECT_EQ(oTank.GetParticleLimit(), r.m_uHeld);
+    }
+}
+
 TEST(ParticleTank, SavedParticlesComeBackWithTheirStoredFieldsOnly)
 {
     for (const bool bBinary : {true, false})

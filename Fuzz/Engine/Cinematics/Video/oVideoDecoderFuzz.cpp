@@ -76,7 +76,7 @@ void WriteSeeds(const std::string& a_sFolder)
     oSSampleVideo o444 = Flat(2);
     o444.m_iPixelFormat = 3;
     vSeeds.push_back({"four-four-four", oWriteSampleVideo(o444)});
-    for (const std::uint32_t uBlocks : {4095u, 1025u})
+    for (const std::uint32_t uBlocks : {4095u, 1025u, 512u})
     {
         std::vector<std::uint8_t> vHuge = oWriteSampleVideo(Flat(2));
         oSetTheoraDeclaredSize(vHuge, uBlocks, uBlocks, uBlocks * 16, uBlocks * 16);

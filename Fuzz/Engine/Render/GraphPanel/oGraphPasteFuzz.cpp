@@ -3,7 +3,8 @@
 // shown graph. What was pasted is drawn (its positions and sizes are any
 // float), its shader code is written, then it is copied and pasted again and
 // taken apart, so dangling plugs or links, loops and unchecked conversions
-// show up under the sanitizers.
+// show up under the sanitizers. The graph saved after a paste must load
+// again.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Diagnostics/oUserMessage.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             }
         oDestroySerializable(pGraph);
         // The same graph with values no paste may take: a note far away or
-        // at infinity, a plug name that writes code.
+        // at infinity, a plug name that writes code; and a note at the bound.
         const std::string sGraph(sText.GetText(), sText.Length());
         const struct
         {
@@ -83,6 +84,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         } aHostile[] = {
             {"note_at_infinity", "f|(null)=-50\n", "f|(null)=inf\n"},
             {"note_at_1e30", "f|(null)=400\n", "f|(null)=1e30\n"},
+            // Placeable, but the graph's rectangle fitted around it was not.
+            {"note_at_the_bound", "f|(null)=-50\n", "f|(null)=-10000000\n"},
             {"plug_name_with_code", "s|(null)=NoteIn\n", "s|(null)=A);discard;//\n"},
             {"plug_without_name", "s|(null)=Out\n", "s|(null)=\n"},
         };
@@ -137,6 +140,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                     for (const oI2dGraphPlug* pPlug : *pvpList)
                         if (pPlug && !oI2dGraphPlug::IsValidName(pPlug->m_sName.GetText(), pPlug->m_sName.Length()))
                             __builtin_trap();
+            }
+            // The graph saved after the paste loads again, its own fitted
+            // rectangle included.
+            pGraph->FitToNodes();
+            if (!oI2dGraphNode::IsPlaceable(pGraph->GetPosition()) || !oI2dGraphNode::IsPlaceable(pGraph->GetSize()))
+                __builtin_trap();
+            {
+                oCString sSaved;
+                oC2dGraph* pAgain = oTCreateSerializable<oC2dGraph>();
+                if (SaveToText(pGraph, sSaved) && !LoadFromText(sSaved, pAgain))
+                    __builtin_trap();
+                oDestroySerializable(pAgain);
             }
             oCGraphPasteFuzzModule oModule;
             oCUiDrawer oDrawer(&oModule);

@@ -6,6 +6,8 @@
 // node of a scene graph, its control blocs given the effects they name (as a
 // played copy sets them up), its event blocs a receiver, and its timeline
 // played for 120 frames, looping as stored, before everything is stopped.
+// Every particle effect's tank is held to a few thousand particles, so
+// stored rates and bursts of any size run.
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -32,8 +34,6 @@ namespace
 {
 using namespace oObjectFileFuzz;
 
-using oVfxEffectsFuzz::Affordable;
-
 struct oSReceiver : oIGameNamedEventReceiver
 {
     void ReceiveNamedEvent(const oCGameNamedEvent&) override { ++m_uCount; }
@@ -51,8 +51,6 @@ uint32_t CountEntries(const oCScheduledVfxSettings& a_rSettings)
         {
             const auto& r = static_cast<const oCVisualEffectParticleSetting*>(p)->m_oEffectSetting;
             uCount += r.m_oEmitters.GetCount() + r.m_oModifiers.GetCount() + r.m_oRenderers.GetCount();
-            if (!Affordable(r))
-                return UINT32_MAX;
         }
         else if (p->GetMetaClass() == oCVisualEffectTrailSetting::GetStaticMetaClass())
         {
@@ -160,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCVisualEffectRtPool oPool;
         oPool.AttachToNode(pNode);
         oLoaded.m_oSetting.UpdateRuntimePool(oPool);
+        oVfxEffectsFuzz::LimitTanks(oPool);
         oCCinematic& rCine = oLoaded.m_oCine;
         rCine.RegisterAll();
         for (oICineBloc* pBloc : rCine.GetBlocs())
@@ -184,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oTime.m_fTotal += oTime.m_fDelta;
             rCine.GetPlayer().Update(oTime.m_fDelta);
             oHost.Run(oTime);
+            oVfxEffectsFuzz::CheckTanks(oPool);
         }
         rCine.GetPlayer().Reset();
         rCine.UnregisterAll();

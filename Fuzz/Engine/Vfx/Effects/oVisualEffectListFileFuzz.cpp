@@ -8,7 +8,8 @@
 // stopped gracefully, started again, applied again, then stopped at once,
 // detached and cleared. Its bounds are asked for at a moving transform. The
 // pool plays in a game scene with a camera context, whose frames run the
-// shakes' noise on the scene's camera.
+// shakes' noise on the scene's camera. Every particle effect's tank is held to
+// a few thousand particles, so stored rates and bursts of any size run.
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -38,8 +39,6 @@
 namespace
 {
 using namespace oObjectFileFuzz;
-
-using oVfxEffectsFuzz::Affordable;
 
 // Positions read from the input, cycling; any bit pattern, NaN included,
 // finite values kept within a scene's reach.
@@ -81,8 +80,6 @@ uint32_t CountEntries(const oCVisualEffectSettings& a_rList)
         {
             const auto& r = static_cast<oCVisualEffectParticleSetting*>(a_rList.Get(i))->m_oEffectSetting;
             uCount += r.m_oEmitters.GetCount() + r.m_oModifiers.GetCount() + r.m_oRenderers.GetCount();
-            if (!Affordable(r))
-                return UINT32_MAX;
         }
         else if (pClass == oCVisualEffectTrailSetting::GetStaticMetaClass())
         {
@@ -175,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!LoadBytes(sFirst, bText, oAgain) || Save(oAgain, bText) != sFirst)
             __builtin_trap();
     }
-    // Large lists and large bursts are valid but only slow every run down.
+    // Large lists are valid but only slow every run down (large rates and
+    // bursts stop at the tanks' limit).
     if (CountEntries(oLoaded) > 64)
         return 0;
 
@@ -203,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oPool.AttachToNode(pNode);
         oPool.SetScene(&oScene);
         oLoaded.UpdateRuntimePool(oPool);
+        oVfxEffectsFuzz::LimitTanks(oPool);
         if (oPool.GetCount() != oLoaded.GetCount())
             __builtin_trap();
         oSTime oTime;
@@ -221,12 +220,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             if (i == 90)
             {
                 oLoaded.UpdateRuntimePool(oPool);
+                oVfxEffectsFuzz::LimitTanks(oPool);
                 oPool.Start(oTime);
             }
             oTime.m_fDelta = 1.0f / 30.0f;
             oTime.m_fTotal += oTime.m_fDelta;
             oHost.Run(oTime);
             oScene.Frame(oTime);
+            oVfxEffectsFuzz::CheckTanks(oPool);
             if (i % 30 == 0)
             {
                 oCMatrix4 m4At;

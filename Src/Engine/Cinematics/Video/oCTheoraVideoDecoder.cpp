@@ -284,7 +284,8 @@ bool oCTheoraVideoDecoder::Open(oSStringRef a_Path, bool a_bWithSound)
         // (a header of 65520 a side, a few bytes, would cost gigabytes).
         const th_info& rInfo = m_oTheoraInfo;
         const bool bSides = rInfo.frame_width != 0 && rInfo.frame_height != 0 && rInfo.frame_width <= MaxSide &&
-                            rInfo.frame_height <= MaxSide;
+                            rInfo.frame_height <= MaxSide &&
+                            std::uint64_t(rInfo.frame_width) * rInfo.frame_height <= MaxPixels;
         const bool bRegion = std::uint64_t(rInfo.pic_x) + rInfo.pic_width <= rInfo.frame_width &&
                              std::uint64_t(rInfo.pic_y) + rInfo.pic_height <= rInfo.frame_height;
         if (rInfo.pixel_fmt != TH_PF_420 || !bSides || !bRegion)

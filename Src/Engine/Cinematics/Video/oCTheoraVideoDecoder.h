@@ -19,8 +19,8 @@
 // Open refuses a file that cannot be opened, is not an Ogg file ("OggS"),
 // ends before every stream found gave its three header packets, or whose
 // Theora stream could not be decoded by the conversion: not 4:2:0, a side
-// of 0 or above 16384, a picture region leaving the frame, or headers
-// libtheora makes no decoder of. A file with no stream either library
+// of 0 or above 16384, a frame of more than 4096 x 4096 pixels, a picture
+// region leaving the frame, or headers libtheora makes no decoder of. A file with no stream either library
 // accepts opens and reports the end of the file at its first decode.
 //
 // DecodeTo shows the frame that covers the target time: frames ending
@@ -36,6 +36,12 @@ class oCTheoraVideoDecoder : public oIVideoDecoder
 public:
     static constexpr std::uint32_t ChunkBytes = 4096;
     static constexpr std::uint32_t MaxSide = 16384;
+    // The decoder claims its frame buffers at once, whatever the file's
+    // size (one block alone of some 4.6 bytes a pixel of the declared
+    // frame), and the owner's buffer takes 4 more: the area is held to
+    // 4096 x 4096 (a 3840 x 2160 picture fits), so that a header of a few
+    // bytes costs some hundred megabytes at most, not gigabytes.
+    static constexpr std::uint64_t MaxPixels = 4096u * 4096u;
 
     oCTheoraVideoDecoder();
     // Releases nothing: owners close first.

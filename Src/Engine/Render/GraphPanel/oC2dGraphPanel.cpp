@@ -826,7 +826,8 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
             v2Size.m_fX = float(std::max(16, oSnapToGrid16(oC2dDrawer::Truncate(v2Size.m_fX))));
             v2Size.m_fY = float(std::max(16, oSnapToGrid16(oC2dDrawer::Truncate(v2Size.m_fY))));
         }
-        m_pPressedNode->SetSize(v2Size);
+        // Held to what a file may hold, as moves are.
+        m_pPressedNode->SetSize(oI2dGraphNode::Placed(v2Size));
         if (a_rEvent.m_bLeftReleased)
             m_pGraph->FitToNodes();
         oI2dGraphNode* const pNode = m_pPressedNode;
@@ -873,7 +874,9 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
             continue;
         if (bMoved)
         {
-            pNode->SetPosition(pNode->GetPosition() + v2Step);
+            // A node dragged past the bound a file may hold stops at it: the
+            // graph saved afterwards loads again.
+            pNode->SetPosition(oI2dGraphNode::Placed(pNode->GetPosition() + v2Step));
             Listener().OnNodesMoved();
             if (!oAlive.IsAlive())
                 return false;
@@ -886,8 +889,8 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
         if (a_rEvent.m_bLeftReleased)
         {
             const oCVec2& v2P = pNode->GetPosition();
-            pNode->SetPosition(oCVec2(float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fX))),
-                                      float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fY)))));
+            pNode->SetPosition(oI2dGraphNode::Placed(oCVec2(float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fX))),
+                                                            float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fY))))));
         }
         if (m_pGraph == pGraph)
             pGraph->FitToNodes();

@@ -160,6 +160,11 @@ TEST_F(oCTheoraDecoderTest, AHeaderDeclaringAnOversizedFrameIsRefusedBeforeTheDe
         {"65520 x 16", 4095, 1},
         {"16 x 65520", 1, 4095},
         {"16400 x 16400", 1025, 1025},
+        // Within the sides, past the area.
+        {"16384 x 16384", 1024, 1024},
+        {"8192 x 8192", 512, 512},
+        {"16384 x 1040", 1024, 65},
+        {"4112 x 4096", 257, 256},
     };
     const bool bProbe = oSHeapProbe::Available();
     const std::vector<std::uint8_t> vVideo = oWriteSampleVideo(FlatVideo(2));
@@ -189,6 +194,13 @@ TEST_F(oCTheoraDecoderTest, AHeaderDeclaringAnOversizedFrameIsRefusedBeforeTheDe
     m_oDecoder.CloseVideo();
     EXPECT_TRUE(OpenBytes(vSame));
     EXPECT_EQ(m_oDecoder.GetFrameSize().m_iX, 32);
+    // The largest frame taken: 4096 x 4096.
+    std::vector<std::uint8_t> vLargest = vVideo;
+    ASSERT_TRUE(oSetTheoraDeclaredSize(vLargest, 256, 256, 4096, 4096));
+    m_oDecoder.CloseVideo();
+    EXPECT_TRUE(OpenBytes(vLargest));
+    EXPECT_EQ(m_oDecoder.GetFrameSize().m_iY, 4096);
+    m_oDecoder.CloseVideo();
     if (!bProbe)
         GTEST_SKIP() << "no allocation hooks in this build: only the refusal was checked";
 }

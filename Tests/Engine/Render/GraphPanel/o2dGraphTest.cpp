@@ -70,6 +70,27 @@ TEST(oC2dGraph, FitsItsRectangleToItsNodes)
     EXPECT_EQ(oHolder.m_pGraph->GetSize(), oCVec2(260, 200));
 }
 
+TEST(oC2dGraph, ARectangleFittedToNodesAtTheBoundStillLoads)
+{
+    // Nodes a file may hold: the graph's own rectangle, fitted around them,
+    // is saved with it and must load again.
+    const float fMax = oI2dGraphNode::MaxCoordinate;
+    for (const float fFar : {9.0e6f, fMax, fMax - 40.0f})
+    {
+        oSGraphHolder oHolder;
+        oHolder.Add(-fFar, -fFar, 160, 100, 0, 0);
+        oHolder.Add(fFar - 160.0f, fFar - 100.0f, 160, 100, 0, 0);
+        oHolder.m_pGraph->FitToNodes();
+        EXPECT_TRUE(oI2dGraphNode::IsPlaceable(oHolder.m_pGraph->GetPosition())) << fFar;
+        EXPECT_TRUE(oI2dGraphNode::IsPlaceable(oHolder.m_pGraph->GetSize())) << fFar;
+        oCString sText;
+        ASSERT_TRUE(SaveToText(oHolder.m_pGraph, sText));
+        oSGraphHolder oLoaded;
+        EXPECT_TRUE(LoadFromText(sText, oLoaded.m_pGraph)) << fFar;
+        EXPECT_EQ(oLoaded.m_pGraph->GetNodes().Count(), 2u);
+    }
+}
+
 TEST(oC2dGraph, RemovingANodeTakesItsLinksAndKeepsTheOthersInOrder)
 {
     oSGraphHolder oHolder;

@@ -1,3 +1,4 @@
+#include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/GameObjects/oCGoGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugBool.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
@@ -151,6 +152,35 @@ TEST_F(oCGraphPanelTest, ReleasedNodesSnapToTheGrid)
         EXPECT_GE(m_oLog.Count("moved"), 1);
         m_pGraph->RemoveNode(pNode);
         m_oPanel.ClearSelection();
+    }
+}
+
+TEST_F(oCGraphPanelTest, NodesDraggedPastTheBoundStopAtItAndTheGraphLoadsAgain)
+{
+    const float fMax = oI2dGraphNode::MaxCoordinate;
+    struct Case
+    {
+        oCVec2 m_v2Start;
+        int32_t m_iDx, m_iDy;
+    };
+    const Case aCases[] = {{{fMax - 96.0f, 0.0f}, 400, 0}, {{0.0f, -fMax + 48.0f}, 0, -300}};
+    for (const Case& c : aCases)
+    {
+        oI2dGraphNode* pNode = AddNode(c.m_v2Start.m_fX, c.m_v2Start.m_fY, 160, 100);
+        Show();
+        // The view looks at the node: it is under the mouse at (50, 50).
+        m_oPanel.m_v2Pan = oCVec2(-c.m_v2Start.m_fX, -c.m_v2Start.m_fY);
+        m_oMouse.LeftDrag(50, 50, 50 + c.m_iDx, 50 + c.m_iDy);
+        EXPECT_TRUE(oI2dGraphNode::IsPlaceable(pNode->GetPosition()))
+            << pNode->GetPosition().m_fX << ", " << pNode->GetPosition().m_fY;
+        EXPECT_NE(pNode->GetPosition(), c.m_v2Start);
+        oCString sText;
+        ASSERT_TRUE(SaveToText(m_pGraph, sText));
+        oC2dGraph* pLoaded = oTCreateSerializable<oC2dGraph>();
+        EXPECT_TRUE(LoadFromText(sText, pLoaded));
+        oDestroySerializable(pLoaded);
+        m_oPanel.ClearSelection();
+        m_pGraph->RemoveNode(pNode);
     }
 }
 
