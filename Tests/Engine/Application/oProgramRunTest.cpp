@@ -824,6 +824,8 @@ std::vector<oSDamageKind> oDamageKinds()
     const char* const pArm =
         "Sample animatic arm: {root}Meshes\\Samples\\ArmAnimatics.ot is damaged; the arm is not shown";
     const char* const pBank = "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is damaged";
+    const char* const pIntroCut =
+        "Video {root}Videos\\Intro_934x694_30FPS_Q5.ogv is damaged; the rest of the video is skipped";
     const char* const pHumDamaged = "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is damaged (sound "
                                     "Tones/hum.ogg: The file is damaged or is not a supported sound or bank file.)";
     const char* const pHumGone = "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is damaged (sound "
@@ -1113,27 +1115,27 @@ std::vector<oSDamageKind> oDamageKinds()
          oEPlace::Root, false, false, true},
         // The intro video, which every start plays after the splash videos
         // (the sample ships no other): one that does not open is said and
-        // skipped. Its stream carries page checksums that the decoder checks
-        // and skips over: halved or inverted in the middle it plays the
-        // pages that read, unsaid. A video the root does not hold is
-        // skipped unsaid, as the four splash videos the sample does not
-        // ship are.
+        // skipped; one cut short or with a page that fails its checksum is
+        // said where the decoder finds it, and the rest is skipped. A video
+        // the root does not hold is skipped unsaid, as the four splash
+        // videos the sample does not ship are.
         {{"Videos/Intro_934x694_30FPS_Q5.ogv"}, {}, oERun::Start, false,
          {{{1, "Video {root}Videos\\Intro_934x694_30FPS_Q5.ogv is damaged; the video is skipped", false},
-           {0, "", false},
-           {0, "", false},
+           {1, pIntroCut, false},
+           {1, pIntroCut, false},
            {1, "Video {root}Videos\\Intro_934x694_30FPS_Q5.ogv is a folder; the video is skipped", false},
            {0, "", false}}}},
-        // Its music: a folder is said and skips the video; the music streams
-        // as it plays, and a stream that does not read is not said (the
-        // video plays without it); gone, it is skipped as a music the root
+        // Its music (with sound, so that it streams): a folder is said and
+        // skips the video; one whose stream does not open is said and the
+        // video plays without it; gone, it is skipped as a music the root
         // does not hold.
         {{"Videos/Intro.ogg"}, {}, oERun::Start, false,
-         {{{0, "", false},
+         {{{1, "Audio: the music {root}Videos\\Intro.ogg is damaged; it is not played", false},
            {0, "", false},
            {0, "", false},
            {1, "The video's music {root}Videos\\Intro.ogg is a folder; the video is skipped", false},
-           {0, "", false}}}},
+           {0, "", false}}},
+         oEPlace::Root, false, false, true},
         // The video's picture shader, compiled when its first picture is
         // drawn.
         {{"@shaders/VideoDecode.gl.px"}, {}, oERun::Start, false,
