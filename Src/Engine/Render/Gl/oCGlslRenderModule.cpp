@@ -92,14 +92,16 @@ void ReportGlslFailure(const char* a_pWhat, const oCString& a_rsName, uint32_t a
 }
 
 // A shader source that gives no text to compile, said with its path and
-// what is wrong with it; the run ends with the fault code.
-void ReportUnreadableSource(const oCString& a_rsFile, bool a_bRead)
+// what is wrong with it (a_pWhy when the reader told it); the run ends with
+// the fault code.
+void ReportUnreadableSource(const oCString& a_rsFile, bool a_bRead, const char* a_pWhy = nullptr)
 {
     const char* pKind = a_bRead ? nullptr : oNotAFileKind(a_rsFile);
-    const std::string sWhy = a_bRead                  ? "is empty"
-                             : pKind                  ? std::string("is ") + pKind
-                             : !oPathExists(a_rsFile) ? "does not exist"
-                                                      : "could not be read";
+    const std::string sWhy = a_bRead                              ? "is empty"
+                             : pKind                              ? std::string("is ") + pKind
+                             : !oPathExists(a_rsFile)             ? "does not exist"
+                             : a_pWhy != nullptr && *a_pWhy != 0 ? a_pWhy
+                                                                  : "could not be read";
     std::string sLine = std::string("Shader source ") + a_rsFile.GetText() + " " + sWhy;
     for (char& rChar : sLine)
         if (rChar == '\\')
@@ -305,7 +307,10 @@ bool oCGlslRenderModule::CreateShaderVariant(oCShaderVariant* a_pVariant)
         sBasePath.ReplaceAll(oSStringRef(".px.ot"), oSStringRef(".gl"));
         asSources[0] = oCString(sBasePath, oSStringRef(".px"));
         asSources[1] = oCString(sBasePath, oSStringRef(".vx"));
-        if (!oFileExists(asSources[1]))
+        // Without a vertex source of its own the program takes the default
+        // one; something else in its place (a folder, a pipe) is said when
+        // it is read.
+        if (!oFileExists(asSources[1]) && oNotAFileKind(asSources[1]) == nullptr)
         {
             oCResourceRef oDefault;
             oDefault.Set(oSStringRef("shaders"), oSStringRef("_default_vx.gl.vx"));
@@ -385,16 +390,23 @@ bool oCGlslRenderModule::CompileShaderFile(uint32_t a_uShader, const oCString& a
     using namespace oGlslModuleImpl;
     oCString sText;
     bool bRead = false;
+    // The file at fault: an included one that did not read is named itself.
+    oCString sUnread = a_rsFile, sWhy;
     if (a_bPreprocess)
     {
         oSPreprocessor oPreprocessor;
         bRead = oPreprocessor.Process(a_rsFile.GetText(), sText, a_rvIncludeFolders, a_ppDefines, true);
+        if (!bRead && !oPreprocessor.UnreadFile.IsEmpty())
+        {
+            sUnread = oPreprocessor.UnreadFile;
+            sWhy = oPreprocessor.UnreadWhy;
+        }
     }
     else
         bRead = oReadFileText(a_rsFile.GetText(), sText);
     if (!bRead || std::string_view(sText.GetText()).find_first_not_of(" \t\r\n") == std::string_view::npos)
     {
-        ReportUnreadableSource(a_rsFile, bRead);
+        ReportUnreadableSource(sUnread, bRead, sWhy.GetText());
         DeleteShader(a_uShader);
         return false;
     }
