@@ -348,9 +348,14 @@ bool oCGlslRenderModule::BuildProgram(oCShaderVariant* a_pVariant, const oCStrin
         return false;
     }
     uint32_t uGeometry = 0;
+    oCString sSources(a_rsFragmentFile);
+    sSources.AppendCStr(" and ");
+    sSources.Append(a_rsVertexFile);
     if (Contains(ShaderName(a_pVariant), "_GS"))
     {
         const oCString sGeometry = Replaced(a_rsFragmentFile, ".px", ".gs");
+        sSources.AppendCStr(" and ");
+        sSources.Append(sGeometry);
         bool bBuilt = oFileExists(sGeometry);
         if (bBuilt)
         {
@@ -369,7 +374,7 @@ bool oCGlslRenderModule::BuildProgram(oCShaderVariant* a_pVariant, const oCStrin
     pRecord->m_uFragmentShader = uFragment;
     pRecord->m_uGeometryShader = uGeometry;
     AttachProgramRecord(a_pVariant, pRecord);
-    LinkProgram(a_pVariant);
+    LinkProgram(a_pVariant, &sSources);
     if (pRecord->m_uProgram == 0)
     {
         // A failed link leaves no record: the next attempt starts again from
@@ -449,7 +454,7 @@ bool oCGlslRenderModule::CompileShaderFile(uint32_t a_uShader, const oCString& a
     return true;
 }
 
-void oCGlslRenderModule::LinkProgram(oCShaderVariant* a_pVariant)
+void oCGlslRenderModule::LinkProgram(oCShaderVariant* a_pVariant, const oCString* a_psSources)
 {
     using namespace oGlslModuleImpl;
     oSGlslProgram* pRecord = a_pVariant != nullptr ? a_pVariant->m_pDeviceProgram : nullptr;
@@ -476,7 +481,15 @@ void oCGlslRenderModule::LinkProgram(oCShaderVariant* a_pVariant)
             SaveProgramBinary(a_pVariant);
         return;
     }
-    ReportGlslFailure("link", ShaderName(a_pVariant), uProgram, true);
+    // The program's name, and the files at fault: its sources.
+    oCString sName = ShaderName(a_pVariant);
+    if (a_psSources != nullptr && !a_psSources->IsEmpty())
+    {
+        sName.AppendCStr(" (built from ");
+        sName.Append(*a_psSources);
+        sName.AppendChar(')');
+    }
+    ReportGlslFailure("link", sName, uProgram, true);
     if (m_oProgramCache.IsOn())
         DeleteProgramBinary(a_pVariant);
     DeleteShader(pRecord->m_uVertexShader);

@@ -208,6 +208,10 @@ TEST_F(oCGlslModuleTest, BuildErrorsReportTheDriversLogWithTheName)
         const size_t uLineEnd = sError.find('\n', uAt);
         ASSERT_NE(std::string::npos, uLineEnd) << sError;
         EXPECT_NE(std::string::npos, sError.substr(uAt, uLineEnd - uAt).find(c.m_pName)) << sError;
+        // A link names the files the program was built from.
+        if (std::string(c.m_pWhat) == "GLSL link failed: ")
+            for (const std::string& sSource : {m_oFolder.Native("Unlinkable.gl.px"), std::string("_default_vx.gl.vx")})
+                EXPECT_NE(std::string::npos, sError.substr(uAt, uLineEnd - uAt).find(sSource)) << sError;
         // The driver's own words follow the line.
         EXPECT_GT(sError.size(), uLineEnd + 2) << sError;
     }
