@@ -2,6 +2,7 @@
 
 #include "Common/Files/oCFileTextStream.h"
 #include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Text/oUtf8.h"
 #include "Platform/Files/oPlatformPath.h"
 
 #include <climits>
@@ -260,6 +261,8 @@ bool oSPreprocessor::Process(const char* a_pName, oCString& a_sOut, const oCTVec
     if (&a_vIncludeFolders != &IncludeFolders)
         IncludeFolders = a_vIncludeFolders;
     Errors.Reset();
+    UnreadFile.Reset();
+    UnreadWhy.Reset();
     Conditions.Clear();
     Macros.Clear();
     for (char** pp = a_ppOptions; pp && *pp; ++pp)
@@ -292,6 +295,15 @@ bool oSPreprocessor::ProcessFile(const char* a_pName, oCString& a_sOut)
 {
     oSIncludeState oState;
     return ProcessNested(a_pName, a_sOut, oState);
+}
+
+void oSPreprocessor::NoteUnread(const std::string& a_sPath, const char* a_pWhy)
+{
+    // The innermost file is noted first; the files that included it keep it.
+    if (!UnreadFile.IsEmpty())
+        return;
+    UnreadFile.Assign(Ref(a_sPath));
+    UnreadWhy.Assign(Ref(a_pWhy != nullptr ? std::string_view(a_pWhy) : std::string_view()));
 }
 
 bool oSPreprocessor::ProcessNested(const char* a_pName, oCString& a_sOut, oSIncludeState& a_rState)
@@ -339,7 +351,12 @@ bool oSPreprocessor::ProcessNested(const char* a_pName, oCString& a_sOut, oSIncl
             break;
         }
         if (sPath.empty())
+        {
+            NoteUnread(IncludeFolders.IsEmpty() ? sName
+                                                : std::string(oSStringRef(IncludeFolders[0]).AsStdView()) + sName,
+                       nullptr);
             return false;
+        }
     }
 
     // Guard the recursion: cycles, depth and the number of files.
@@ -369,7 +386,10 @@ bool oSPreprocessor::ProcessNested(const char* a_pName, oCString& a_sOut, oSIncl
 
     oCFileTextStream oStream;
     if (!oStream.Open(sPath.c_str()))
+    {
+        NoteUnread(sPath, nullptr);
         return false;
+    }
     a_rState.m_vStack.Add(sSystemPath);
     bool bResult = true;
     std::unique_ptr<char[]> pBuffer(new char[kLineCapacity]);
@@ -378,6 +398,7 @@ bool oSPreprocessor::ProcessNested(const char* a_pName, oCString& a_sOut, oSIncl
         int iLength = oStream.ReadLine(pBuffer.get(), kLineCapacity);
         if (iLength < 0)
         {
+            NoteUnread(sPath, "is damaged (a line too long, or one that does not read)");
             bResult = false;
             break;
         }
@@ -386,7 +407,16 @@ bool oSPreprocessor::ProcessNested(const char* a_pName, oCString& a_sOut, oSIncl
         std::string_view sLine(pBuffer.get(), size_t(iLength));
         if (sLine.size() >= 4 && StartsWith(sLine, "\xEF\xBB\xBF#"))
         {
+            NoteUnread(sPath, "is damaged (a byte-order mark before a directive)");
             bResult = false; // a byte-order mark would hide the directive from the compiler
+            break;
+        }
+        // Text is UTF-8: stray bytes are damage (inverted ASCII, a cut
+        // sequence), even in a comment the compiler would skip.
+        if (oUtf8ForEachCodePointChecked(std::string(sLine).c_str(), [](uint32_t, void*) {}, nullptr) != 0)
+        {
+            NoteUnread(sPath, "is damaged (a line that is not UTF-8 text)");
+            bResult = false;
             break;
         }
         sLine = SkipSpaces(sLine);

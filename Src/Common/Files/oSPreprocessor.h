@@ -4,6 +4,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
+#include <string>
 
 // One open conditional directive.
 struct oSPreprocessorCondition
@@ -35,7 +36,9 @@ struct oSPreprocessorMacro
 // file layer opens it and with every link resolved, lies outside the folder
 // it was found in (oResolvePathUnderRoot); that resolved path is the one read.
 // An include cycle, more than 32 nested includes or more than 4096 included
-// files in one run make the run fail with an error line.
+// files in one run make the run fail with an error line. A line that is not
+// UTF-8 text (stray bytes, even in a comment) makes the run fail as damage
+// of its file.
 //
 // One thread, one run at a time.
 struct oSPreprocessor
@@ -45,6 +48,12 @@ struct oSPreprocessor
     oCTVector<oSPreprocessorCondition> Conditions;     // open conditions, innermost last
     oCTVector<oSPreprocessorMacro> Macros;             // name -> value
     oCString Errors;                                   // collected error lines
+    // After a run that failed on a file that could not be used: that file
+    // (the innermost, an include's path under the first include folder when
+    // no folder holds it as a file) and, when the file itself is at fault,
+    // what is wrong with it ("is damaged (...)"); both empty otherwise.
+    oCString UnreadFile;
+    oCString UnreadWhy;
     uint8_t Evaluate = 0;       // 1: conditions, define and undef are processed; 0: passed through
     uint8_t ExpandIncludes = 1; // 1: include lines are replaced by the included text
     oCTVector<oCString> HandledPrefixes; // names handled; empty: every name
@@ -81,4 +90,5 @@ struct oSPreprocessor
 private:
     struct oSIncludeState;
     bool ProcessNested(const char* a_pName, oCString& a_sOut, oSIncludeState& a_rState);
+    void NoteUnread(const std::string& a_sPath, const char* a_pWhy);
 };

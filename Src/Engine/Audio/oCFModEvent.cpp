@@ -160,6 +160,8 @@ void oCFModEvent::Load()
     oCFModEventProject* pProject = m_rProject.GetResource();
     if (pProject == nullptr)
         return;
+    // A set the root does not hold plays nothing: said once.
+    (void)pProject->SayNotInRoot(m_rProject);
     Link();
     if (!m_oId.IsNull())
         m_pDescription = pProject->FindEventById(oFModGuid(m_oId));

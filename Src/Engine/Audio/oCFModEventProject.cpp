@@ -5,6 +5,7 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSArchiveEntry.h"
 #include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Common/Kernel/Text/oUtf8.h"
 #include "Engine/Audio/oCFModEvent.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Resources/oResourceFileFilter.h"
@@ -143,6 +144,26 @@ void oCFModEventProject::Call(const oCTVector<oSDelegate>& a_rList, oCFModEventP
             vList[i].m_pfnFunction(vList[i].m_pObject, a_pProject);
 }
 
+bool oCFModEventProject::SayNotInRoot(const oCResourceRef& a_rRef)
+{
+    // Without a studio system no set is read, and no sound plays anyway.
+    if (!m_bDefaultContent || (m_pEntry != nullptr && oFileExists(m_pEntry->m_sSourcePath)) ||
+        oGetFModStudioSystem() == nullptr)
+        return false;
+    if (m_bAbsenceSaid)
+        return true;
+    m_bAbsenceSaid = true;
+    oCString sPath;
+    a_rRef.GetFullPath(sPath);
+    std::string sShown = sPath.IsEmpty() ? std::string(a_rRef.GetCategory().GetText()) + "\\" + a_rRef.GetPath().GetText()
+                                         : std::string(sPath.GetText());
+    std::replace(sShown.begin(), sShown.end(), '/', '\\');
+    const std::string sLine =
+        "Audio: the bank set " + sShown + " is not in the resource root; none of its sounds is played";
+    oReportRunFault(sLine.c_str());
+    return true;
+}
+
 bool oCFModEventProject::LoadContent() { return ReadFile(GetFilePath()); }
 
 bool oCFModEventProject::LoadCooked(const oCString&) { return ReadFile(GetFilePath()); }
@@ -190,11 +211,14 @@ bool oCFModEventProject::ReadFile(const oCString& a_sPath)
         oFile.ReadLine(acLine, kiMaxLineLength) >= 0 && std::strcmp(acLine, "[BANKSET]") == 0)
     {
         bRead = true;
+        // Lines counted from 1, the first ("[BANKSET]") included.
+        uint64_t uLine = 1;
         const char* pCode = oFModProjectLanguageCode();
         const std::string_view sFolder = oFModProjectFolder(oFModProjectView(a_sPath));
         while (!oFile.IsEof())
         {
             const int iLength = oFile.ReadLine(acLine, kiMaxLineLength);
+            ++uLine;
             if (iLength < 0)
             {
                 // Too long or unreadable: the rest of a long line is skipped.
@@ -204,6 +228,16 @@ bool oCFModEventProject::ReadFile(const oCString& a_sPath)
                 while ((iRest = oFile.ReadLine(acLine, kiMaxLineLength)) < 0 && !oFile.IsEof())
                 {
                 }
+                continue;
+            }
+            // Text is UTF-8: stray bytes are damage (inverted ASCII, a cut
+            // sequence), even in a comment. The line is skipped, said.
+            if (oUtf8ForEachCodePointChecked(acLine, [](uint32_t, void*) {}, nullptr) != 0)
+            {
+                const std::string sLine = std::string("Audio: the bank set ") + a_sPath.GetText() +
+                                          " is damaged (line " + std::to_string(uLine) +
+                                          ": a line that is not UTF-8 text); the line is skipped";
+                oReportRunFault(sLine.c_str());
                 continue;
             }
             if (std::strncmp(acLine, "B=", 2) == 0)

@@ -157,6 +157,11 @@ public:
 
     // The game's own bank set: "Bank\\Korvel1.bankset" in "Audio".
     static oCTGlobalResourceRef<oCFModEventProject>& GetMainBankSet();
+    // For a set of placeholder content whose file is not there (gone, or
+    // something else than a file in its place, which the archives do not
+    // list): says so once, with the path a_rRef names, through the run's
+    // fault report. True when the set is such a one.
+    bool SayNotInRoot(const oCResourceRef& a_rRef);
 
 private:
     static void Call(const oCTVector<oSDelegate>& a_rList, oCFModEventProject* a_pProject);
@@ -169,6 +174,7 @@ private:
 
     oCTVector<oCAudioBank*> m_vpBanks;
     oCTVector<oCAudioBus*> m_vpBuses;
+    bool m_bAbsenceSaid = false;
     oSFModInstancePool m_aoPools[2];
     oCString m_sLocSymbol;
     oCString m_sBareSymbol;

@@ -2,6 +2,9 @@
 
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oSArchiveEntry.h"
 #include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oSSoundInstance.h"
@@ -680,7 +683,10 @@ bool oCFModModule::OpenMusicStream(oCMusic* a_pMusic)
                            (a_pMusic->m_bLoop ? kuAudioModeLoopNormal : kuAudioModeLoopOff);
     oCAudioSound* pStream = nullptr;
     if (m_pCore->CreateStream(a_pMusic->m_sPath.GetText(), uMode, &pStream) != oEAudioResult::Ok || pStream == nullptr)
+    {
+        SayMusicNotPlayed(*a_pMusic);
         return false;
+    }
     oSMusicHolder* pHolder = GetHolder(a_pMusic);
     pStream->SetSoundGroup(pHolder->m_pGroup != nullptr ? pHolder->m_pGroup : m_pMusicGroup);
     uint32_t uMs = 0;
@@ -689,6 +695,23 @@ bool oCFModModule::OpenMusicStream(oCMusic* a_pMusic)
     pHolder->m_pStream = pStream;
     m_vpOpenMusic.Add(a_pMusic);
     return true;
+}
+
+void oCFModModule::SayMusicNotPlayed(const oCMusic& a_rMusic)
+{
+    const oCString sPath = a_rMusic.m_pEntry != nullptr && !a_rMusic.m_pEntry->m_sSourcePath.IsEmpty()
+                               ? a_rMusic.m_pEntry->m_sSourcePath
+                               : a_rMusic.m_sPath;
+    const oCString sState = oUnusableFileState(oSStringRef(sPath));
+    if (sPath.IsEmpty() || sState.Equals(oSStringRef("does not exist")))
+        return;
+    std::string sShown = sPath.GetText();
+    if (std::find(m_vsSaidMusic.begin(), m_vsSaidMusic.end(), sShown) != m_vsSaidMusic.end())
+        return;
+    m_vsSaidMusic.push_back(sShown);
+    std::replace(sShown.begin(), sShown.end(), '/', '\\');
+    const std::string sLine = "Audio: the music " + sShown + " " + sState.GetText() + "; it is not played";
+    oReportRunFault(sLine.c_str());
 }
 
 void oCFModModule::ReleaseMusicStream(oCMusic* a_pMusic)

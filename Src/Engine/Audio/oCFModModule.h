@@ -9,6 +9,8 @@
 #include "Platform/Audio/oCAudioStudioSystem.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The audio module the program runs with, on the audio layer's core and
 // studio systems, and the frame-scheduler step (priority 200) that updates
@@ -127,7 +129,10 @@ public:
     bool PrepareMusic(oCMusic* a_pMusic) override;
     void StopMusicIfPlaying(oCMusic* a_pMusic) override;
     // Opens the stream when needed and plays it at priority 0; a channel of
-    // the music still playing stops first.
+    // the music still playing stops first. A music file of the root whose
+    // stream does not open (damaged, a folder, a pipe) is said once with the
+    // file through the run's fault report and not played; one the root does
+    // not hold is not played, unsaid (a root ships the music it has).
     void PlayMusic(oCMusic* a_pMusic) override;
     // Stops the channel (without the end delegate) and closes the stream.
     void StopMusic(oCMusic* a_pMusic) override;
@@ -230,6 +235,7 @@ private:
     // the null channel when it cannot start.
     oSAudioChannel StartChannel(oSSoundInstance* a_pInstance, oSSoundChannel* a_pRecord);
     bool OpenMusicStream(oCMusic* a_pMusic);
+    void SayMusicNotPlayed(const oCMusic& a_rMusic);
     void ReleaseMusicStream(oCMusic* a_pMusic);
     static void OnSoundEnd(oSAudioChannel a_oChannel, void* a_pUserData);
     static void OnMusicEnd(oSAudioChannel a_oChannel, void* a_pUserData);
@@ -261,4 +267,6 @@ private:
     oCTVector<oSPlayingInstance> m_vPlayingInstances;
     void ForgetInstance(const oSSoundInstance* a_pInstance);
     void ForgetLayerObjects();
+    // The music files said not to play, each said once.
+    std::vector<std::string> m_vsSaidMusic;
 };

@@ -323,6 +323,56 @@ TEST(oSPreprocessor, ByteOrderMarkBeforeDirectiveFails)
     EXPECT_EQ(oRun.m_sOut, "\xEF\xBB\xBFx\n");
 }
 
+// A run that fails on a file it cannot use names that file, the innermost
+// one (an include that is no file, bytes that are not UTF-8 text even in a
+// comment), and says what is wrong with it when it read it; a run that
+// reads resets both.
+TEST(oSPreprocessor, TheFileARunCannotUseIsNamed)
+{
+    oCFilesTestFolder oDir;
+    oDir.Write("good.glsl", "// caf\xC3\xA9\nfloat a;\n");
+    oDir.Write("inverted.glsl", "float a;\n// \x9E\x8C\x9A\n");
+    oDir.Write("includer.glsl", "#include \"mid.h\"\n");
+    oDir.Write("mid.h", "#include \"inverted.glsl\"\n");
+    oDir.Write("folder.glsl", "#include \"folder.h\"\n");
+    std::filesystem::create_directory(oDir.Native("folder.h"));
+    oDir.Write("cut.glsl", "// \xC3\n");
+    oDir.Write("bom.glsl", "\xEF\xBB\xBF#version 330\n");
+    struct oSCase
+    {
+        const char* m_pFile;
+        const char* m_pUnread; // null: the run reads
+        const char* m_pWhy;
+    };
+    const oSCase aCases[] = {
+        {"good.glsl", nullptr, ""},
+        {"inverted.glsl", "inverted.glsl", "is damaged (a line that is not UTF-8 text)"},
+        {"includer.glsl", "inverted.glsl", "is damaged (a line that is not UTF-8 text)"},
+        {"folder.glsl", "folder.h", ""},
+        {"cut.glsl", "cut.glsl", "is damaged (a line that is not UTF-8 text)"},
+        {"bom.glsl", "bom.glsl", "is damaged (a byte-order mark before a directive)"},
+        {"absent.glsl", "absent.glsl", ""},
+    };
+    oSPreprocessor oPre;
+    for (const oSCase& r : aCases)
+    {
+        oSOptions oOptions({});
+        oCString sOut;
+        const bool bRead = oPre.Run(oDir.Engine(r.m_pFile).c_str(), sOut, oOptions.Get(), true);
+        EXPECT_EQ(bRead, r.m_pUnread == nullptr) << r.m_pFile;
+        const std::string sUnread = oPre.UnreadFile.GetText();
+        if (r.m_pUnread == nullptr)
+            EXPECT_EQ(sUnread, "") << r.m_pFile;
+        else
+        {
+            const std::string sEnd = r.m_pUnread;
+            EXPECT_TRUE(sUnread.size() >= sEnd.size() && sUnread.compare(sUnread.size() - sEnd.size(), sEnd.size(), sEnd) == 0)
+                << r.m_pFile << ": " << sUnread;
+        }
+        EXPECT_EQ(std::string(oPre.UnreadWhy.GetText()), r.m_pWhy) << r.m_pFile;
+    }
+}
+
 TEST(oSPreprocessor, UnbalancedElseEndifAndLongLinesFail)
 {
     oCFilesTestFolder oDir;

@@ -368,6 +368,8 @@ constexpr const char* s_pSettings = "EngineSettings.ini";
 // The game pipeline's deferred compositing, which the program draws the
 // sample level's remaster look with.
 constexpr const char* s_pCompositing = "@shaders/Q1_DeferredCompositing.gl.px";
+// 16 inverted bytes of a shader source are bytes that are not UTF-8 text.
+constexpr const char* s_pCompositingInverted = "Q1_DeferredCompositing.gl.px is damaged (a line that is not UTF-8 text)";
 constexpr const char* s_pOmniLight = "@shaders/DDPRP/Lights/DDPRP_PBR_OmniLight.gl.px";
 // Without a settings file that reads, the archives come from the resource
 // cache, which the sample root does not hold.
@@ -417,7 +419,7 @@ const oSDamageCase s_aDamageCases[] = {
     {{s_pSettings}, oEDamage::Locked, 1, "EngineSettings.ini is locked by another program and cannot be read", false},
     {{s_pCompositing}, oEDamage::Emptied, 1, "Q1_DeferredCompositing.gl.px is empty", false},
     {{s_pCompositing}, oEDamage::Halved, 1, "GLSL compile failed", false},
-    {{s_pCompositing}, oEDamage::Flipped, 1, "GLSL compile failed", false},
+    {{s_pCompositing}, oEDamage::Flipped, 1, s_pCompositingInverted, false},
     {{s_pCompositing}, oEDamage::Folder, 1, "Q1_DeferredCompositing.gl.px is a folder", false},
     {{s_pCompositing}, oEDamage::Deleted, 1, "Q1_DeferredCompositing.gl.px does not exist", false},
     {{s_pCompositing}, oEDamage::Pipe, 1, "Q1_DeferredCompositing.gl.px is a named pipe", false},
@@ -430,7 +432,7 @@ const oSDamageCase s_aDamageCases[] = {
     // A first run leaves the shader's linked program in the program cache:
     // the damaged source is still read and refused, not the cached program
     // drawn. The flip keeps the source's size; its time tells it.
-    {{s_pCompositing}, oEDamage::Flipped, 1, "GLSL compile failed", false, oEPlace::Root, true},
+    {{s_pCompositing}, oEDamage::Flipped, 1, s_pCompositingInverted, false, oEPlace::Root, true},
     {{s_pCompositing}, oEDamage::Emptied, 1, "Q1_DeferredCompositing.gl.px is empty", false, oEPlace::Root, true},
     // The damaged cooked material is cooked again from its source: the
     // flare keeps its material, and the second frame shows its halo; the
@@ -824,6 +826,10 @@ std::vector<oSDamageKind> oDamageKinds()
     const char* const pArm =
         "Sample animatic arm: {root}Meshes\\Samples\\ArmAnimatics.ot is damaged; the arm is not shown";
     const char* const pBank = "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is damaged";
+    const char* const pBankSetGone =
+        "Audio\\Bank\\Korvel1.bankset is not in the resource root; none of its sounds is played";
+    const char* const pIntroCut =
+        "Video {root}Videos\\Intro_934x694_30FPS_Q5.ogv is damaged; the rest of the video is skipped";
     const char* const pHumDamaged = "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is damaged (sound "
                                     "Tones/hum.ogg: The file is damaged or is not a supported sound or bank file.)";
     const char* const pHumGone = "Audio: the sound bank {root}Audio\\Bank\\Sample.bank is damaged (sound "
@@ -989,13 +995,13 @@ std::vector<oSDamageKind> oDamageKinds()
         {{"@shaders/_default_vx.gl.vx"}, s_vpLevelShaders, oERun::Level, false,
          {{{1, "@shaders/_default_vx.gl.vx is empty", false},
            {1, "GLSL compile failed", false},
-           {1, "GLSL compile failed", false},
+           {1, "@shaders/_default_vx.gl.vx is damaged (a line that is not UTF-8 text)", false},
            {1, "@shaders/_default_vx.gl.vx is a folder", false},
            {1, "@shaders/_default_vx.gl.vx does not exist", false}}}},
         {{"@shaders/u_EmissiveColor.gl.px"}, s_vpSceneShaders, oERun::Level, true,
          {{{1, "@shaders/u_EmissiveColor.gl.px is empty", false},
            {1, "@shaders/u_EmissiveColor.gl.px is empty", false},
-           {1, "GLSL compile failed: {root}@shaders\\u_EmissiveColor.gl.px", false},
+           {1, "@shaders/u_EmissiveColor.gl.px is damaged (a line that is not UTF-8 text)", false},
            {1, "@shaders/u_EmissiveColor.gl.px is a folder", false},
            {1, "@shaders/u_EmissiveColor.gl.px does not exist", false}}}},
         {{"Levels/Sample.level.ot"}, {"Levels/SampleSub.level.ot"}, oERun::Level, true,
@@ -1098,48 +1104,47 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, "(sound Tones/switch.wav: File not found.)", true},
            {1, "(sound Tones/switch.wav: File not found.)", true}}},
          oEPlace::Root, false, false, true},
-        // The game's bank set. Its inverted bytes fall in a comment, which
-        // the reader skips. A set that is a folder or gone is not looked
-        // for (the resource is not in the archives): the run plays without
-        // sound, unsaid.
+        // The game's bank set. Its inverted bytes are a line that is not
+        // UTF-8 text, skipped and said. A set that is a folder or gone is
+        // not in the archives: the run plays without sound, said.
         {{"Audio/Bank/Korvel1.bankset"}, {}, oERun::Level, false,
          {{{1, "Audio: the bank set {root}Audio\\Bank\\Korvel1.bankset is damaged; none of its sounds is played",
             true},
            {1, "Audio: the bank set {root}Audio\\Bank\\Korvel1.bankset names no bank; none of its sounds is played",
             true},
-           {0, "", true},
-           {0, "", true},
-           {0, "", true}}},
+           {1, "Audio: the bank set {root}Audio\\Bank\\Korvel1.bankset is damaged (line ", true},
+           {1, pBankSetGone, true},
+           {1, pBankSetGone, true}}},
          oEPlace::Root, false, false, true},
         // The intro video, which every start plays after the splash videos
         // (the sample ships no other): one that does not open is said and
-        // skipped. Its stream carries page checksums that the decoder checks
-        // and skips over: halved or inverted in the middle it plays the
-        // pages that read, unsaid. A video the root does not hold is
-        // skipped unsaid, as the four splash videos the sample does not
-        // ship are.
+        // skipped; one cut short or with a page that fails its checksum is
+        // said where the decoder finds it, and the rest is skipped. A video
+        // the root does not hold is skipped unsaid, as the four splash
+        // videos the sample does not ship are.
         {{"Videos/Intro_934x694_30FPS_Q5.ogv"}, {}, oERun::Start, false,
          {{{1, "Video {root}Videos\\Intro_934x694_30FPS_Q5.ogv is damaged; the video is skipped", false},
-           {0, "", false},
-           {0, "", false},
+           {1, pIntroCut, false},
+           {1, pIntroCut, false},
            {1, "Video {root}Videos\\Intro_934x694_30FPS_Q5.ogv is a folder; the video is skipped", false},
            {0, "", false}}}},
-        // Its music: a folder is said and skips the video; the music streams
-        // as it plays, and a stream that does not read is not said (the
-        // video plays without it); gone, it is skipped as a music the root
+        // Its music (with sound, so that it streams): a folder is said and
+        // skips the video; one whose stream does not open is said and the
+        // video plays without it; gone, it is skipped as a music the root
         // does not hold.
         {{"Videos/Intro.ogg"}, {}, oERun::Start, false,
-         {{{0, "", false},
+         {{{1, "Audio: the music {root}Videos\\Intro.ogg is damaged; it is not played", false},
            {0, "", false},
            {0, "", false},
            {1, "The video's music {root}Videos\\Intro.ogg is a folder; the video is skipped", false},
-           {0, "", false}}}},
+           {0, "", false}}},
+         oEPlace::Root, false, false, true},
         // The video's picture shader, compiled when its first picture is
         // drawn.
         {{"@shaders/VideoDecode.gl.px"}, {}, oERun::Start, false,
          {{{1, "@shaders/VideoDecode.gl.px is empty", false},
            {1, "GLSL compile failed", false},
-           {1, "GLSL compile failed", false},
+           {1, "@shaders/VideoDecode.gl.px is damaged (a line that is not UTF-8 text)", false},
            {1, "@shaders/VideoDecode.gl.px is a folder", false},
            {1, "@shaders/VideoDecode.gl.px does not exist", false}}}},
         // The video's cooked material: a cut one is taken for an earlier

@@ -138,6 +138,10 @@ TEST(FModBankSet, ABankThatDoesNotLoadIsSaidWithItsFileAndFailsTheRun)
          {"Audio\\Broken.bank is damaged (line 2: unknown statement); its sounds are not played"}},
         {"a folder", {"B=Folder.bank"}, {"Audio\\Folder.bank is a folder; its sounds are not played"}},
         {"no bank", {"; a comment"}, {"Test.bankset names no bank; none of its sounds is played"}},
+        // Bytes that are not UTF-8 text (inverted ASCII), even in a comment:
+        // the line is skipped, the others read.
+        {"not UTF-8 text", {"; \x9E\x8C\x9A", "B=Main.bank"},
+         {"Test.bankset is damaged (line 2: a line that is not UTF-8 text); the line is skipped"}},
     };
     for (const oSCase& r : aCases)
     {
@@ -161,6 +165,57 @@ TEST(FModBankSet, ABankThatDoesNotLoadIsSaidWithItsFileAndFailsTheRun)
         if (r.m_vSaid.empty())
             EXPECT_EQ(sSaid.find("Audio: "), std::string::npos) << sSaid;
         rSet.ReleaseResource();
+        oClearRunExitCode();
+    }
+}
+
+// An event whose bank set the root does not hold (gone, or a folder in its
+// place, which the archives do not list) plays nothing: that is said once,
+// with the set, through the run's fault report; a set the root holds is not.
+TEST(FModBankSet, ASetTheRootDoesNotHoldIsSaidOnce)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        const char* m_pSet;
+        const char* m_pSaid; // null: nothing said
+    };
+    const oSCase aCases[] = {
+        {"held", "Test.bankset", nullptr},
+        {"gone", "Gone.bankset", "Gone.bankset is not in the resource root; none of its sounds is played"},
+        {"a folder", "Folder.bankset", "Folder.bankset is not in the resource root; none of its sounds is played"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSFModEventTestTree oTree("absent", 1);
+        oTree.WriteTone("Audio/tone.wav", 440.0f, 0.1f);
+        oTree.WriteBank("Audio/Main.bank", oBankSetTestBank("main", 1, "tone.wav"));
+        oTree.WriteBankSet("Audio/Test.bankset", {"B=Main.bank"});
+        std::filesystem::create_directories(oTree.Native("Audio/Folder.bankset"));
+        oTree.Mount();
+        oClearRunExitCode();
+        testing::internal::CaptureStderr();
+        oCFModEvent aEvents[2];
+        for (oCFModEvent& rEvent : aEvents)
+        {
+            rEvent.SetProject(oCResourceRef(oSStringRef("Audio"), oSStringRef(r.m_pSet), nullptr));
+            rEvent.SetId(oTestEventId(1));
+            rEvent.Load();
+        }
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(oGetRunExitCode(), r.m_pSaid ? oRunFaultExitCode : 0) << sSaid;
+        if (r.m_pSaid)
+        {
+            const std::size_t uAt = sSaid.find(r.m_pSaid);
+            EXPECT_NE(uAt, std::string::npos) << sSaid;
+            EXPECT_NE(sSaid.find("Audio: the bank set "), std::string::npos) << sSaid;
+            EXPECT_EQ(sSaid.find(r.m_pSaid, uAt + 1), std::string::npos) << "said once\n" << sSaid;
+        }
+        else
+            EXPECT_EQ(sSaid.find("Audio: "), std::string::npos) << sSaid;
+        for (oCFModEvent& rEvent : aEvents)
+            rEvent.Unload();
         oClearRunExitCode();
     }
 }

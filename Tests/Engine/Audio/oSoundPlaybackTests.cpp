@@ -1,6 +1,7 @@
 #include "oAudioModuleTestScope.h"
 
 #include "Common/Files/oSArchiveEntry.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oSSoundInstance.h"
@@ -425,6 +426,48 @@ TEST(SoundPlayback, MusicStreamsPlaysPausesEndsAndFollowsTheMasterVolume)
     oMusic.m_p->ResetContent();
     EXPECT_FALSE(oMusic.m_p->m_bPlaying);
     EXPECT_EQ(oMusic.m_p->m_pHolder, nullptr);
+}
+
+// A music file whose stream does not open is said once with the file
+// through the run's fault report (and not played); a file that is not there
+// is not played, unsaid.
+TEST(SoundPlayback, AMusicFileThatDoesNotOpenIsSaidOnce)
+{
+    oSPlaybackScope oPlay("music-said");
+    const std::string sEmpty = oPlay.WriteFile("Empty.ogg", {});
+    const std::vector<uint8_t> vOgg = oEncodeOgg(oMakeTone(440.0f, 0.8f, 48000, 2, 12000));
+    const std::string sJunk = oPlay.WriteFile("Junk.ogg", std::vector<uint8_t>(vOgg.begin() + 40, vOgg.end()));
+    struct oSCase
+    {
+        std::string m_sPath;
+        const char* m_pSaid; // null: nothing
+    };
+    const oSCase aCases[] = {
+        {sEmpty, "Empty.ogg is damaged; it is not played"},
+        {sJunk, "Junk.ogg is damaged; it is not played"},
+        {oPlay.m_oScope.m_sRoot + "Gone.ogg", nullptr},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSTestResource<oCMusic> oMusic(oGetMusicLibrary(), r.m_sPath);
+        oClearRunExitCode();
+        testing::internal::CaptureStderr();
+        oMusic.m_p->Play();
+        oMusic.m_p->Play();
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(oMusic.m_p->m_pHolder == nullptr || oMusic.m_p->m_pHolder->m_pStream == nullptr) << r.m_sPath;
+        EXPECT_EQ(oGetRunExitCode(), r.m_pSaid ? oRunFaultExitCode : 0) << r.m_sPath << "\n" << sSaid;
+        if (r.m_pSaid)
+        {
+            const size_t uAt = sSaid.find(r.m_pSaid);
+            EXPECT_NE(uAt, std::string::npos) << sSaid;
+            EXPECT_NE(sSaid.find("Audio: the music "), std::string::npos) << sSaid;
+            EXPECT_EQ(sSaid.find(r.m_pSaid, uAt + 1), std::string::npos) << "said once\n" << sSaid;
+        }
+        else
+            EXPECT_EQ(sSaid.find("Audio: the music"), std::string::npos) << sSaid;
+        oClearRunExitCode();
+    }
 }
 
 // The end delegate of a music may play it again (it is not ended then, and

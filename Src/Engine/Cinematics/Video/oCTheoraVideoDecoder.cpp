@@ -115,6 +115,8 @@ void oCTheoraVideoDecoder::ResetFields()
     m_dReadyEndTime = 0.0;
     m_dLastShownEndTime = -1.0;
     m_bEndOfFile = false;
+    m_bDamaged = false;
+    m_bTheoraEnded = m_bVorbisEnded = false;
     m_bFileExhausted = false;
     m_bSyncMade = m_bVorbisMade = m_bVorbisDecoderMade = m_bTheoraInfoMade = false;
 }
@@ -168,21 +170,42 @@ bool oCTheoraVideoDecoder::ReadChunk()
 
 void oCTheoraVideoDecoder::PageIntoStreams()
 {
-    if (m_iTheoraHeaders != 0)
-        ogg_stream_pagein(&m_oTheoraStream, &m_oPage);
+    // A page of another stream is refused by ogg_stream_pagein.
+    const bool bLast = ogg_page_eos(&m_oPage) != 0;
+    if (m_iTheoraHeaders != 0 && ogg_stream_pagein(&m_oTheoraStream, &m_oPage) == 0 && bLast)
+        m_bTheoraEnded = true;
     if (m_iVorbisHeaders != 0)
     {
-        ogg_stream_pagein(&m_oVorbisStream, &m_oPage);
+        if (ogg_stream_pagein(&m_oVorbisStream, &m_oPage) == 0 && bLast)
+            m_bVorbisEnded = true;
         // Past its headers no sound is decoded: its packets are dropped as
         // they come, so that the stream holds no more than a page.
         if (m_iVorbisHeaders >= 3)
         {
             ogg_packet oDropped;
-            while (ogg_stream_packetout(&m_oVorbisStream, &oDropped) != 0)
-            {
-            }
+            int iGot = 0;
+            while ((iGot = ogg_stream_packetout(&m_oVorbisStream, &oDropped)) != 0)
+                if (iGot < 0)
+                    m_bDamaged = true;
         }
     }
+}
+
+int oCTheoraVideoDecoder::NextPage()
+{
+    const int iPage = ogg_sync_pageout(&m_oSync, &m_oPage);
+    // Bytes skipped: a page whose checksum failed, or bytes that are no page.
+    if (iPage < 0)
+        m_bDamaged = true;
+    return iPage;
+}
+
+void oCTheoraVideoDecoder::AtTheEndOfTheFile()
+{
+    m_bEndOfFile = true;
+    // A file cut short ends before the last page of a stream it decodes.
+    if ((m_iTheoraHeaders != 0 && !m_bTheoraEnded) || (m_iVorbisHeaders != 0 && !m_bVorbisEnded))
+        m_bDamaged = true;
 }
 
 bool oCTheoraVideoDecoder::Refuse()
@@ -217,7 +240,7 @@ bool oCTheoraVideoDecoder::Open(oSStringRef a_Path, bool a_bWithSound)
     // one when sound is asked for; the first other page ends them.
     while (!m_bHeadersBehind && ReadChunk())
     {
-        while (ogg_sync_pageout(&m_oSync, &m_oPage) > 0)
+        while (NextPage() > 0)
         {
             if (!ogg_page_bos(&m_oPage))
             {
@@ -270,7 +293,7 @@ bool oCTheoraVideoDecoder::Open(oSStringRef a_Path, bool a_bWithSound)
                 vorbis_synthesis_headerin(&m_oVorbisInfo, &m_oVorbisComment, &m_oPacket);
             ++m_iVorbisHeaders;
         }
-        if (ogg_sync_pageout(&m_oSync, &m_oPage) > 0)
+        if (NextPage() > 0)
             PageIntoStreams();
         else if (!ReadChunk())
             return Refuse();
@@ -375,8 +398,12 @@ std::int32_t oCTheoraVideoDecoder::DecodeTo(const oSDecodeTime& a_rTime, std::ui
             const int iGot = ogg_stream_packetout(&m_oTheoraStream, &m_oPacket);
             if (iGot == 0)
                 break;
+            // A gap: a page of the stream is missing.
             if (iGot < 0)
+            {
+                m_bDamaged = true;
                 continue;
+            }
             if (m_iPpChange != 0)
             {
                 m_iPpLevel += m_iPpChange;
@@ -388,7 +415,11 @@ std::int32_t oCTheoraVideoDecoder::DecodeTo(const oSDecodeTime& a_rTime, std::ui
                 th_decode_ctl(m_pContext, TH_DECCTL_SET_GRANPOS, &m_oPacket.granulepos, sizeof(m_oPacket.granulepos));
             const int iDecoded = th_decode_packetin(m_pContext, &m_oPacket, &m_iReadyGranule);
             if (iDecoded != 0 && iDecoded != TH_DUPFRAME)
+            {
+                if (iDecoded < 0)
+                    m_bDamaged = true;
                 continue;
+            }
             const double dEnd = m_iReadyGranule >= 0 ? th_granule_time(m_pContext, m_iReadyGranule) : -1.0;
             if (dEnd >= dTarget)
             {
@@ -419,11 +450,11 @@ std::int32_t oCTheoraVideoDecoder::DecodeTo(const oSDecodeTime& a_rTime, std::ui
         }
         if (!ReadChunk())
         {
-            m_bEndOfFile = true;
+            AtTheEndOfTheFile();
             return EndOfFile;
         }
         int iPage = 0;
-        while ((iPage = ogg_sync_pageout(&m_oSync, &m_oPage)) != 0)
+        while ((iPage = NextPage()) != 0)
             if (iPage > 0)
                 PageIntoStreams();
     }

@@ -31,6 +31,12 @@
 // YUVA (Y, Cb, Cr, 255) or as RGBA through the BT.601 studio-range
 // conversion in 16.16 fixed point. The file is read in chunks of at most
 // 4096 bytes, only when no frame is ready; a read error counts as its end.
+//
+// A file that opened can still turn out damaged as it is read (IsDamaged):
+// bytes skipped between pages (a page whose checksum fails), a page missing
+// from a stream, a picture packet libtheora refuses, or the end of the file
+// before the last page of a stream it decodes (a cut file). The decoder goes
+// on with what reads; its owner says the damage.
 class oCTheoraVideoDecoder : public oIVideoDecoder
 {
 public:
@@ -58,6 +64,7 @@ public:
     // Reads only the target time; never answers Finished.
     std::int32_t DecodeTo(const oSDecodeTime& a_rTime, std::uint8_t* a_pBuffer) override;
     bool IsFinished() const override { return m_bEndOfFile; }
+    bool IsDamaged() const override { return m_bDamaged; }
 
     // The post-processing levels (tests watch the catching up).
     std::int32_t GetPostProcessingLevel() const { return m_iPpLevel; }
@@ -83,6 +90,11 @@ private:
     // on a read error.
     bool ReadChunk();
     void PageIntoStreams();
+    // The next page out of the sync state (ogg_sync_pageout's answer); a
+    // skip marks the file damaged.
+    int NextPage();
+    // The end of the file reached while decoding.
+    void AtTheEndOfTheFile();
     // Releases what Open made so far and answers false.
     bool Refuse();
 
@@ -112,6 +124,10 @@ private:
     double m_dReadyEndTime = 0.0;
     double m_dLastShownEndTime = -1.0;
     bool m_bEndOfFile = false;
+    bool m_bDamaged = false;
+    // The last page of the Theora stream, of the Vorbis stream came.
+    bool m_bTheoraEnded = false;
+    bool m_bVorbisEnded = false;
     // No more bytes come from the file (its end, or a read error).
     bool m_bFileExhausted = false;
     // Which library states Open made (so that a refusal releases exactly those).

@@ -73,7 +73,7 @@ void oCVideoGs::PlacePicture(std::int32_t a_iScaleMode, std::int32_t a_iPictureW
     a_aiOut[3] = iHeight;
 }
 
-void oCVideoGs::SaySkipped(const oCResourceRef& a_rFile, const char* a_pWhat)
+void oCVideoGs::SaySkipped(const oCResourceRef& a_rFile, const char* a_pWhat, const char* a_pNext)
 {
     oCString sPath;
     a_rFile.GetFullPath(sPath);
@@ -83,13 +83,14 @@ void oCVideoGs::SaySkipped(const oCResourceRef& a_rFile, const char* a_pWhat)
     if (sPath.IsEmpty() || sState.Equals(oSStringRef("does not exist")))
         return;
     const std::string sLine =
-        std::string(a_pWhat) + " " + sPath.GetText() + " " + sState.GetText() + "; the video is skipped";
+        std::string(a_pWhat) + " " + sPath.GetText() + " " + sState.GetText() + "; " + a_pNext;
     oReportRunFault(sLine.c_str());
 }
 
 void oCVideoGs::Enter(const oSTime& a_rTime)
 {
     oIAutoPopGs::Enter(a_rTime);
+    m_bDamageSaid = false;
     if (!m_rVideo.IsEmpty())
     {
         m_rVideo.Resolve();
@@ -166,10 +167,19 @@ void oCVideoGs::Update(const oSTime& a_rTime)
 {
     oIAutoPopGs::Update(a_rTime);
     oCVideo* pVideo = m_rVideo.GetResource();
-    if (pVideo == nullptr || m_pTexture.Get() == nullptr)
+    if (pVideo == nullptr || m_pTexture.Get() == nullptr || m_bDamageSaid)
         return;
     pVideo->Update(a_rTime.m_fDelta, m_pTexture.Get());
-    if (pVideo->GetDecoder() == nullptr || pVideo->GetDecoder()->IsFinished())
+    const oIVideoDecoder* pDecoder = pVideo->GetDecoder();
+    if (pDecoder != nullptr && pDecoder->IsDamaged())
+    {
+        SaySkipped(m_rVideo, "Video", "the rest of the video is skipped");
+        // Said once: the updates until the state leaves decode no more.
+        m_bDamageSaid = true;
+        RequestClose();
+        return;
+    }
+    if (pDecoder == nullptr || pDecoder->IsFinished())
         RequestClose();
 }
 

@@ -24,7 +24,9 @@ class oCUIWindow;
 // entry. When its file is in the root (damaged, a folder, a pipe) that is
 // said with the file through the run's fault report (oReportRunFault); a
 // file the root does not hold is skipped unsaid (a root ships the videos
-// it has).
+// it has). A video that opened but shows damage as it plays (a page that
+// fails its check, a page missing, a file cut short) is said the same way
+// in the update that finds it, which finishes the state.
 class oCVideoGs : public oIAutoPopGs
 {
     oMETA_CLASS_DECLARE(oCVideoGs);
@@ -73,10 +75,12 @@ public:
 private:
     void CloseWindows();
     // Says that a_rFile (the video or its music), which is in the root,
-    // could not be used; a_pWhat names it in the line.
-    static void SaySkipped(const oCResourceRef& a_rFile, const char* a_pWhat);
+    // could not be used; a_pWhat names it in the line, a_pNext what happens.
+    static void SaySkipped(const oCResourceRef& a_rFile, const char* a_pWhat,
+                           const char* a_pNext = "the video is skipped");
 
     oCTResourcePtr<oCTexture> m_pTexture;
     oCUIPicture* m_pPicture = nullptr;
     oCUIPicture* m_pBackgroundPicture = nullptr;
+    bool m_bDamageSaid = false;
 };

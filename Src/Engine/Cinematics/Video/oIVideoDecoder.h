@@ -67,6 +67,9 @@ public:
     // Decodes until the picture for the target time is known (an EResult).
     virtual std::int32_t DecodeTo(const oSDecodeTime& a_rTime, std::uint8_t* a_pBuffer) = 0;
     virtual bool IsFinished() const = 0;
+    // True once the file read so far showed damage past its headers (the
+    // decoder goes on with what reads); owners say it.
+    virtual bool IsDamaged() const { return false; }
 
     // Keeps the picture format, then Open; on success opened and with sound.
     bool OpenVideo(oSStringRef a_Path, bool a_bWithSound, std::int32_t a_iPictureFormat);

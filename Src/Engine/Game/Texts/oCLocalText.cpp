@@ -3,6 +3,7 @@
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCFileBinaryStream.h"
+#include "Common/Files/oFileSystem.h"
 #include "Common/Files/oSArchiveEntry.h"
 #include "Common/Kernel/Diagnostics/oRunFault.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
@@ -70,9 +71,14 @@ bool oCLocalText::LoadContent()
     // A table the archives list and that does not read (its identifiers or
     // its raw column missing, a folder or damaged) holds the placeholders:
     // the run goes on, and it is said.
-    char acLine[1024];
-    std::snprintf(acLine, sizeof(acLine), "Warning: the text table \"%s\" cannot be read; its texts are not shown",
-                  m_pEntry->m_sSourcePath.GetText());
+    // A column file of its own that did not read is named with what it is.
+    std::string sColumn;
+    if (!m_sUnreadFile.IsEmpty() && !m_sUnreadFile.Equals(m_pEntry->m_sSourcePath))
+        sColumn = std::string(" (its column \"") + m_sUnreadFile.GetText() + "\" " +
+                  oUnusableFileState(oSStringRef(m_sUnreadFile)).GetText() + ")";
+    char acLine[2048];
+    std::snprintf(acLine, sizeof(acLine), "Warning: the text table \"%s\" cannot be read%s; its texts are not shown",
+                  m_pEntry->m_sSourcePath.GetText(), sColumn.c_str());
     oReportRunFault(acLine);
     return false;
 }
@@ -167,13 +173,23 @@ bool oCLocalText::LoadFromFile(oSStringRef a_Path)
     oCFileBinaryStream oRaw;
     oCFileBinaryStream oTranslations;
     bool bTranslations = false;
+    oCString sTranslations;
     if (uLanguage < kNoLanguage)
-        bTranslations =
-            oTranslations.Open(LocalTextPathString(MakeColumnPath(a_Path, oGetLanguageCode(uLanguage))).c_str());
-    const bool bOpen =
-        oIds.Open(LocalTextPathString(a_Path).c_str()) &&
-        oRaw.Open(LocalTextPathString(MakeColumnPath(a_Path, oSStringRef(RawSuffix))).c_str());
-    if (!bOpen || !LoadFromStreams(oIds, bTranslations ? &oTranslations : nullptr, oRaw))
+    {
+        sTranslations = MakeColumnPath(a_Path, oGetLanguageCode(uLanguage));
+        bTranslations = oTranslations.Open(LocalTextPathString(sTranslations).c_str());
+    }
+    const oCString sRaw = MakeColumnPath(a_Path, oSStringRef(RawSuffix));
+    m_sUnreadFile.Reset();
+    if (!oIds.Open(LocalTextPathString(a_Path).c_str()))
+        m_sUnreadFile = oCString(a_Path);
+    else if (!oRaw.Open(LocalTextPathString(sRaw).c_str()))
+        m_sUnreadFile = sRaw;
+    else if (!LoadFromStreams(oIds, bTranslations ? &oTranslations : nullptr, oRaw))
+        m_sUnreadFile = m_eUnreadColumn == EColumn::Raw            ? sRaw
+                        : m_eUnreadColumn == EColumn::Translations ? sTranslations
+                                                                   : oCString(a_Path);
+    if (!m_sUnreadFile.IsEmpty())
     {
         Clear();
         return false;
@@ -186,6 +202,7 @@ bool oCLocalText::LoadFromStreams(oIReadBinaryStream& a_rIds, oIReadBinaryStream
                                   oIReadBinaryStream& a_rRaw)
 {
     Clear();
+    m_eUnreadColumn = EColumn::Ids;
     if (!ReadTextArray(a_rIds, m_vIds))
     {
         Clear();
@@ -193,6 +210,7 @@ bool oCLocalText::LoadFromStreams(oIReadBinaryStream& a_rIds, oIReadBinaryStream
     }
     const std::uint32_t uCount = m_vIds.Count();
 
+    m_eUnreadColumn = EColumn::Translations;
     if (a_pTranslations)
     {
         if (!ReadTextArray(*a_pTranslations, m_vTranslations))
@@ -208,12 +226,14 @@ bool oCLocalText::LoadFromStreams(oIReadBinaryStream& a_rIds, oIReadBinaryStream
     // sentence gets exactly one translation and one raw text.
     LocalTextFitCount(m_vTranslations, uCount);
 
+    m_eUnreadColumn = EColumn::Raw;
     if (!ReadTextArray(a_rRaw, m_vRaw))
     {
         Clear();
         return false;
     }
     LocalTextFitCount(m_vRaw, uCount);
+    m_eUnreadColumn = EColumn::None;
     return true;
 }
 

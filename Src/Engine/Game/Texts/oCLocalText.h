@@ -61,6 +61,9 @@ public:
     // The same from three streams; a_pTranslations may be null (no language
     // file). The followed slot and the language are left as they are.
     bool LoadFromStreams(oIReadBinaryStream& a_rIds, oIReadBinaryStream* a_pTranslations, oIReadBinaryStream& a_rRaw);
+    // After a load that failed: the file that did not read (the identifier
+    // file, the language file or the raw file); empty after one that read.
+    const oCString& GetUnreadFile() const { return m_sUnreadFile; }
 
     // The text to show: the translation when not empty ("<null>" in the
     // language file stands for an intended empty text, answered as such),
@@ -103,6 +106,16 @@ private:
     std::uint32_t m_uLanguage = kNoLanguage;
     oCString m_sLanguageSlot;
     oCString m_sLoadedPath;
+    oCString m_sUnreadFile;
+    // Which stream LoadFromStreams failed on.
+    enum class EColumn : std::uint8_t
+    {
+        None,
+        Ids,
+        Translations,
+        Raw,
+    };
+    EColumn m_eUnreadColumn = EColumn::None;
     bool m_bListening = false;
     oCTVector<oCString> m_vIds;
     oCTVector<oCString> m_vRaw;

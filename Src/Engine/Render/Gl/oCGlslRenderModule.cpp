@@ -93,14 +93,16 @@ void ReportGlslFailure(const char* a_pWhat, const oCString& a_rsName, uint32_t a
 }
 
 // A shader source that gives no text to compile, said with its path and
-// what is wrong with it; the run ends with the fault code.
-void ReportUnreadableSource(const oCString& a_rsFile, bool a_bRead)
+// what is wrong with it (a_pWhy when the reader told it); the run ends with
+// the fault code.
+void ReportUnreadableSource(const oCString& a_rsFile, bool a_bRead, const char* a_pWhy = nullptr)
 {
     const char* pKind = a_bRead ? nullptr : oNotAFileKind(a_rsFile);
-    const std::string sWhy = a_bRead                  ? "is empty"
-                             : pKind                  ? std::string("is ") + pKind
-                             : !oPathExists(a_rsFile) ? "does not exist"
-                                                      : "could not be read";
+    const std::string sWhy = a_bRead                              ? "is empty"
+                             : pKind                              ? std::string("is ") + pKind
+                             : !oPathExists(a_rsFile)             ? "does not exist"
+                             : a_pWhy != nullptr && *a_pWhy != 0 ? a_pWhy
+                                                                  : "could not be read";
     std::string sLine = std::string("Shader source ") + a_rsFile.GetText() + " " + sWhy;
     for (char& rChar : sLine)
         if (rChar == '\\')
@@ -306,7 +308,10 @@ bool oCGlslRenderModule::CreateShaderVariant(oCShaderVariant* a_pVariant)
         sBasePath.ReplaceAll(oSStringRef(".px.ot"), oSStringRef(".gl"));
         asSources[0] = oCString(sBasePath, oSStringRef(".px"));
         asSources[1] = oCString(sBasePath, oSStringRef(".vx"));
-        if (!oFileExists(asSources[1]))
+        // Without a vertex source of its own the program takes the default
+        // one; something else in its place (a folder, a pipe) is said when
+        // it is read.
+        if (!oFileExists(asSources[1]) && oNotAFileKind(asSources[1]) == nullptr)
         {
             oCResourceRef oDefault;
             oDefault.Set(oSStringRef("shaders"), oSStringRef("_default_vx.gl.vx"));
@@ -344,9 +349,14 @@ bool oCGlslRenderModule::BuildProgram(oCShaderVariant* a_pVariant, const oCStrin
         return false;
     }
     uint32_t uGeometry = 0;
+    oCString sSources(a_rsFragmentFile);
+    sSources.AppendCStr(" and ");
+    sSources.Append(a_rsVertexFile);
     if (Contains(ShaderName(a_pVariant), "_GS"))
     {
         const oCString sGeometry = Replaced(a_rsFragmentFile, ".px", ".gs");
+        sSources.AppendCStr(" and ");
+        sSources.Append(sGeometry);
         bool bBuilt = oFileExists(sGeometry);
         if (bBuilt)
         {
@@ -365,7 +375,7 @@ bool oCGlslRenderModule::BuildProgram(oCShaderVariant* a_pVariant, const oCStrin
     pRecord->m_uFragmentShader = uFragment;
     pRecord->m_uGeometryShader = uGeometry;
     AttachProgramRecord(a_pVariant, pRecord);
-    LinkProgram(a_pVariant);
+    LinkProgram(a_pVariant, &sSources);
     if (pRecord->m_uProgram == 0)
     {
         // A failed link leaves no record: the next attempt starts again from
@@ -386,16 +396,23 @@ bool oCGlslRenderModule::CompileShaderFile(uint32_t a_uShader, const oCString& a
     using namespace oGlslModuleImpl;
     oCString sText;
     bool bRead = false;
+    // The file at fault: an included one that did not read is named itself.
+    oCString sUnread = a_rsFile, sWhy;
     if (a_bPreprocess)
     {
         oSPreprocessor oPreprocessor;
         bRead = oPreprocessor.Process(a_rsFile.GetText(), sText, a_rvIncludeFolders, a_ppDefines, true);
+        if (!bRead && !oPreprocessor.UnreadFile.IsEmpty())
+        {
+            sUnread = oPreprocessor.UnreadFile;
+            sWhy = oPreprocessor.UnreadWhy;
+        }
     }
     else
         bRead = oReadFileText(a_rsFile.GetText(), sText);
     if (!bRead || std::string_view(sText.GetText()).find_first_not_of(" \t\r\n") == std::string_view::npos)
     {
-        ReportUnreadableSource(a_rsFile, bRead);
+        ReportUnreadableSource(sUnread, bRead, sWhy.GetText());
         DeleteShader(a_uShader);
         return false;
     }
@@ -438,7 +455,7 @@ bool oCGlslRenderModule::CompileShaderFile(uint32_t a_uShader, const oCString& a
     return true;
 }
 
-void oCGlslRenderModule::LinkProgram(oCShaderVariant* a_pVariant)
+void oCGlslRenderModule::LinkProgram(oCShaderVariant* a_pVariant, const oCString* a_psSources)
 {
     using namespace oGlslModuleImpl;
     oSGlslProgram* pRecord = a_pVariant != nullptr ? a_pVariant->m_pDeviceProgram : nullptr;
@@ -466,7 +483,15 @@ void oCGlslRenderModule::LinkProgram(oCShaderVariant* a_pVariant)
             SaveProgramBinary(a_pVariant);
         return;
     }
-    ReportGlslFailure("link", ShaderName(a_pVariant), uProgram, true);
+    // The program's name, and the files at fault: its sources.
+    oCString sName = ShaderName(a_pVariant);
+    if (a_psSources != nullptr && !a_psSources->IsEmpty())
+    {
+        sName.AppendCStr(" (built from ");
+        sName.Append(*a_psSources);
+        sName.AppendChar(')');
+    }
+    ReportGlslFailure("link", sName, uProgram, true);
     if (m_oProgramCache.IsOn())
         DeleteProgramBinary(a_pVariant);
     DeleteShader(pRecord->m_uVertexShader);

@@ -180,8 +180,9 @@ public:
     bool CompileShaderFile(uint32_t a_uShader, const oCString& a_rsFile, const oCTVector<oCString>& a_rvIncludeFolders,
                            char** a_ppDefines, bool a_bPreprocess);
     // Links the variant's record; on failure every GL object of the record
-    // is deleted and it is marked failed.
-    void LinkProgram(oCShaderVariant* a_pVariant);
+    // is deleted and it is marked failed, and the failure is said with the
+    // program and, when given, the source files it was built from.
+    void LinkProgram(oCShaderVariant* a_pVariant, const oCString* a_psSources = nullptr);
     // The program's active uniforms as the variant's parameter set.
     void ReflectUniforms(oSGlslProgram* a_pRecord, oCShaderVariant* a_pVariant);
     // The cache file of a variant ("<shader base name>~UID<key>.bin").

@@ -464,7 +464,107 @@ TEST_F(oCTheoraDecoderTest, AReadErrorCountsAsTheEndOfTheFile)
     EXPECT_EQ(iResult, oIVideoDecoder::EndOfFile);
     EXPECT_LT(iCalls, 40) << "the end comes before the last frame";
     EXPECT_TRUE(oDecoder.IsFinished());
+    EXPECT_TRUE(oDecoder.IsDamaged()) << "the streams' last pages never came";
     oDecoder.CloseVideo();
+}
+
+namespace
+{
+// Where each page of an Ogg file begins (and the file's size last).
+std::vector<std::size_t> PageStarts(const std::vector<std::uint8_t>& a_rvFile)
+{
+    std::vector<std::size_t> vStarts;
+    std::size_t uAt = 0;
+    while (uAt + 27 <= a_rvFile.size() && std::memcmp(a_rvFile.data() + uAt, "OggS", 4) == 0)
+    {
+        vStarts.push_back(uAt);
+        const std::size_t uSegments = a_rvFile[uAt + 26];
+        std::size_t uBody = 0;
+        for (std::size_t i = 0; i < uSegments && uAt + 27 + i < a_rvFile.size(); ++i)
+            uBody += a_rvFile[uAt + 27 + i];
+        uAt += 27 + uSegments + uBody;
+    }
+    vStarts.push_back(a_rvFile.size());
+    return vStarts;
+}
+} // namespace
+
+// Damage past the headers, found as the file is decoded to its end: told by
+// IsDamaged, while the decoder goes on with what reads (the whole file and
+// a cut in a stream it does not decode are no damage).
+TEST_F(oCTheoraDecoderTest, DamagePastTheHeadersIsTold)
+{
+    oSSampleVideo oVideo = FlatVideo(40);
+    oVideo.m_fnSamples = [](std::uint32_t a_uFrame, std::uint32_t a_uX, std::uint32_t a_uY)
+    { return oSSampleVideoSamples{std::uint8_t((a_uX * 7 + a_uY * 13 + a_uFrame * 31) & 0xFF), 128, 128}; };
+    oVideo.m_fToneHz = 440.0f;
+    const std::vector<std::uint8_t> vWhole = oWriteSampleVideo(oVideo);
+    const std::vector<std::size_t> vPages = PageStarts(vWhole);
+    ASSERT_EQ(vPages.back(), vWhole.size()) << "the pages fill the file";
+    // The first page begins the picture stream; past the four header pages
+    // (two of each stream), the middle one of its pages.
+    auto Serial = [&](std::size_t a_uPage) { return std::memcmp(&vWhole[vPages[a_uPage] + 14], &vWhole[14], 4) == 0; };
+    std::vector<std::size_t> vPicturePages;
+    for (std::size_t uPage = 4; uPage + 1 < vPages.size(); ++uPage)
+        if (Serial(uPage))
+            vPicturePages.push_back(uPage);
+    ASSERT_GE(vPicturePages.size(), 3u);
+    const std::size_t uMiddlePage = vPicturePages[vPicturePages.size() / 2];
+    auto Inverted = [&](std::size_t a_uAt)
+    {
+        std::vector<std::uint8_t> v = vWhole;
+        for (std::size_t i = a_uAt; i < a_uAt + 16 && i < v.size(); ++i)
+            v[i] = std::uint8_t(~v[i]);
+        return v;
+    };
+    auto Without = [&](std::size_t a_uPage)
+    {
+        std::vector<std::uint8_t> v = vWhole;
+        v.erase(v.begin() + std::ptrdiff_t(vPages[a_uPage]), v.begin() + std::ptrdiff_t(vPages[a_uPage + 1]));
+        return v;
+    };
+    const std::vector<std::uint8_t> vCutInTheLastPage(vWhole.begin(), vWhole.end() - 10);
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::vector<std::uint8_t> m_vBytes;
+        bool m_bSound;
+        bool m_bDamaged;
+    };
+    const oSCase aCases[] = {
+        {"the whole file", vWhole, true, false},
+        {"the whole file without sound", vWhole, false, false},
+        {"halved", std::vector<std::uint8_t>(vWhole.begin(), vWhole.begin() + std::ptrdiff_t(vWhole.size() / 2)), true,
+         true},
+        {"16 bytes inverted in its middle", Inverted(vWhole.size() / 2), true, true},
+        {"16 bytes inverted in a picture page's body", Inverted(vPages[uMiddlePage] + 60), true, true},
+        {"a picture page left out", Without(uMiddlePage), true, true},
+        {"cut in the sound's last page", vCutInTheLastPage, true, true},
+        {"cut in the sound's last page, without sound", vCutInTheLastPage, false, false},
+        {"bytes after the last page", [&] { auto v = vWhole; v.insert(v.end(), 300, 0x5A); return v; }(), true, true},
+    };
+    for (const oSCase& r : aCases)
+    {
+        m_oDecoder.CloseVideo();
+        ASSERT_TRUE(OpenBytes(r.m_vBytes, r.m_bSound)) << r.m_pWhat;
+        EXPECT_FALSE(m_oDecoder.IsDamaged()) << r.m_pWhat << ": nothing is told before it is read";
+        std::vector<std::uint8_t> vBuffer = Buffer();
+        m_oDecoder.Play(0.0f);
+        std::int32_t iResult = 0;
+        int iPictures = 0;
+        for (int i = 0; i < 100 && iResult != oIVideoDecoder::EndOfFile; ++i)
+        {
+            iResult = m_oDecoder.Advance(0.1f, vBuffer.data());
+            iPictures += iResult == oIVideoDecoder::NewPicture;
+        }
+        EXPECT_EQ(iResult, oIVideoDecoder::EndOfFile) << r.m_pWhat;
+        EXPECT_EQ(m_oDecoder.IsDamaged(), r.m_bDamaged) << r.m_pWhat;
+        if (!r.m_bDamaged)
+            EXPECT_GT(iPictures, 30) << r.m_pWhat << ": the pictures are shown";
+        // Opened again, the decoder tells nothing until it reads the damage.
+        m_oDecoder.CloseVideo();
+        EXPECT_FALSE(m_oDecoder.IsDamaged()) << r.m_pWhat;
+    }
 }
 
 namespace

@@ -268,3 +268,54 @@ TEST_F(oCVideoGsTest, FailuresEndTheStateAtEntry)
     }
 }
 
+
+// A video that opened but turns out damaged as it plays (cut short, a page
+// that fails its check) is said once with its file in the update that finds
+// it, through the run's fault report, and the state ends there; the whole
+// file plays to its end unsaid.
+TEST_F(oCVideoGsTest, DamageFoundWhilePlayingIsSaidAndEndsTheState)
+{
+    oSSampleVideo oVideo = FlatVideo(40);
+    oVideo.m_fnSamples = [](std::uint32_t a_uFrame, std::uint32_t a_uX, std::uint32_t a_uY)
+    { return oSSampleVideoSamples{std::uint8_t((a_uX * 7 + a_uY * 13 + a_uFrame * 31) & 0xFF), 128, 128}; };
+    const std::vector<std::uint8_t> vWhole = oWriteSampleVideo(oVideo);
+    std::vector<std::uint8_t> vInverted = vWhole;
+    for (std::size_t i = vWhole.size() / 2; i < vWhole.size() / 2 + 16; ++i)
+        vInverted[i] = std::uint8_t(~vInverted[i]);
+    AddFile("whole.ogv", vWhole);
+    AddFile("halved.ogv", std::vector<std::uint8_t>(vWhole.begin(), vWhole.begin() + std::ptrdiff_t(vWhole.size() / 2)));
+    AddFile("inverted.ogv", vInverted);
+    struct oSCase
+    {
+        const char* m_pVideo;
+        const char* m_pSaid; // null: nothing
+    };
+    const oSCase aCases[] = {
+        {"whole.ogv", nullptr},
+        {"halved.ogv", "halved.ogv is damaged; the rest of the video is skipped"},
+        {"inverted.ogv", "inverted.ogv is damaged; the rest of the video is skipped"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oClearRunExitCode();
+        testing::internal::CaptureStderr();
+        Push(r.m_pVideo);
+        int iUpdates = 0;
+        for (; m_oGame.GetStateCount() != 0 && iUpdates < 100; ++iUpdates)
+            Frame(0.1f);
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(m_oGame.GetStateCount(), 0u) << r.m_pVideo;
+        EXPECT_EQ(oGetRunExitCode(), r.m_pSaid ? oRunFaultExitCode : 0) << r.m_pVideo << "\n" << sSaid;
+        if (r.m_pSaid)
+        {
+            const std::size_t uAt = sSaid.find(r.m_pSaid);
+            EXPECT_NE(uAt, std::string::npos) << r.m_pVideo << "\n" << sSaid;
+            EXPECT_EQ(sSaid.find(r.m_pSaid, uAt + 1), std::string::npos) << r.m_pVideo << ": said once\n" << sSaid;
+            EXPECT_LT(iUpdates, 40) << r.m_pVideo << ": the state ends where the damage is found";
+        }
+        else
+            EXPECT_EQ(sSaid.find("Video "), std::string::npos) << r.m_pVideo << "\n" << sSaid;
+        oClearRunExitCode();
+        m_oGame.PopAllStates(m_oTime);
+    }
+}

@@ -372,21 +372,70 @@ TEST_F(oCLocalTextLibraryTest, TableWithoutRawFileHoldsTheDefaultPlaceholders)
 
 // A table of the archives that does not read (a column missing or damaged)
 // holds the placeholders, and is said with its file as a fault of the run:
-// its texts are not shown.
+// its texts are not shown. A column file of its own that does not read is
+// named, with what it is.
 TEST_F(oCLocalTextLibraryTest, ATableThatDoesNotReadIsSaidAndFailsTheRun)
 {
+    auto Damage = [&](const std::string& a_sFile)
+    {
+        const std::string sPath = m_oTree.m_oFolder.Native("Texts/" + a_sFile);
+        std::filesystem::resize_file(sPath, std::filesystem::file_size(sPath) / 2);
+    };
+    // No raw file.
     WriteColumn("Bare~GAM.csv", {"YES"});
-    oClearRunExitCode();
-    oCTResourcePtr<oIResource> pHolder;
-    ::testing::internal::CaptureStderr();
-    oCLocalText* pText = Resolve("Bare~GAM.csv", pHolder);
-    const std::string sSaid = ::testing::internal::GetCapturedStderr();
-    ASSERT_NE(nullptr, pText);
-    EXPECT_TRUE(pText->m_bDefaultContent);
-    EXPECT_NE(std::string::npos, sSaid.find("the text table \"")) << sSaid;
-    EXPECT_NE(std::string::npos, sSaid.find("Texts\\Bare~GAM.csv\" cannot be read; its texts are not shown")) << sSaid;
-    EXPECT_EQ(oRunFaultExitCode, oGetRunExitCode());
-    oClearRunExitCode();
+    // A raw file cut in half.
+    WriteColumn("Cut~GAM.csv", {"YES", "NO"});
+    WriteColumn("Cut~GAM.csv.RAW", {"Yes", "No"});
+    Damage("Cut~GAM.csv.RAW");
+    // A folder in place of the raw file.
+    WriteColumn("Folder~GAM.csv", {"YES"});
+    std::filesystem::create_directory(m_oTree.m_oFolder.Native("Texts/Folder~GAM.csv.RAW"));
+    // The French file (the selected language) cut in half.
+    WriteColumn("French~GAM.csv", {"YES", "NO"});
+    WriteColumn("French~GAM.csv.RAW", {"Yes", "No"});
+    WriteColumn("French~GAM.csv.FR", {"Oui", "Non"});
+    Damage("French~GAM.csv.FR");
+    // The identifier file itself cut in half: named alone.
+    WriteColumn("Ids~GAM.csv", {"YES", "NO"});
+    WriteColumn("Ids~GAM.csv.RAW", {"Yes", "No"});
+    Damage("Ids~GAM.csv");
+    struct oSCase
+    {
+        const char* m_pTable;
+        const char* m_pSaid;
+    };
+    const oSCase aCases[] = {
+        {"Bare~GAM.csv", "Texts\\Bare~GAM.csv\" cannot be read (its column \""},
+        {"Cut~GAM.csv", "Texts\\Cut~GAM.csv\" cannot be read (its column \""},
+        {"Folder~GAM.csv", "Texts\\Folder~GAM.csv\" cannot be read (its column \""},
+        {"French~GAM.csv", "Texts\\French~GAM.csv\" cannot be read (its column \""},
+        {"Ids~GAM.csv", "Texts\\Ids~GAM.csv\" cannot be read; its texts are not shown"},
+    };
+    const char* const apColumns[] = {"Bare~GAM.csv.RAW\" does not exist); its texts are not shown",
+                                     "Cut~GAM.csv.RAW\" is damaged); its texts are not shown",
+                                     "Folder~GAM.csv.RAW\" is a folder); its texts are not shown",
+                                     "French~GAM.csv.FR\" is damaged); its texts are not shown", nullptr};
+    m_oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        const oSCase& r = aCases[i];
+        oClearRunExitCode();
+        oCTResourcePtr<oIResource> pHolder;
+        ::testing::internal::CaptureStderr();
+        const oCResourceRef oRef(oSStringRef("Texts"), oSStringRef(r.m_pTable), oCLocalText::GetStaticMetaClass());
+        oCResourceRef::Resolve(oRef, oCLocalText::GetStaticMetaClass(), pHolder, nullptr);
+        const std::string sSaid = ::testing::internal::GetCapturedStderr();
+        const auto* pText = static_cast<oCLocalText*>(pHolder.Get());
+        ASSERT_NE(nullptr, pText) << r.m_pTable;
+        EXPECT_TRUE(pText->m_bDefaultContent) << r.m_pTable;
+        EXPECT_NE(std::string::npos, sSaid.find("the text table \"")) << sSaid;
+        EXPECT_NE(std::string::npos, sSaid.find(r.m_pSaid)) << sSaid;
+        if (apColumns[i] != nullptr)
+            EXPECT_NE(std::string::npos, sSaid.find(apColumns[i])) << sSaid;
+        EXPECT_EQ(oRunFaultExitCode, oGetRunExitCode()) << r.m_pTable;
+        oClearRunExitCode();
+    }
 }
 
 // A table the resource root does not hold (missing, or a folder in its

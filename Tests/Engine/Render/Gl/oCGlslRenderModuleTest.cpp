@@ -17,11 +17,13 @@
 #include "Engine/Render/Gl/oCGlImRenderer.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Common/Files/oCArchive.h"
+#include "Common/Kernel/Diagnostics/oRunFault.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstring>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -153,6 +155,37 @@ TEST_F(oCGlslModuleTest, SourcesFailAsAWhole)
     oSetCookedVariantsEnabled(false);
 }
 
+// A source that cannot be used is said with its file and what is wrong
+// with it, through the run's fault report: bytes that are not UTF-8 text
+// (even in a comment the compiler would skip), or a folder in place of a
+// vertex source of its own (only a program without one takes the default).
+TEST_F(oCGlslModuleTest, ASourceThatCannotBeUsedIsSaidWithItsFile)
+{
+    WriteShader("Inverted", (std::string("// \x9E\x8C\x9A\xDF\n") + kpGlslTestFragment).c_str());
+    WriteShader("OwnVertex", kpGlslTestFragment);
+    std::filesystem::create_directory(m_oFolder.Native("OwnVertex.gl.vx"));
+    struct Case
+    {
+        const char* m_pName;
+        const char* m_pSaid;
+    };
+    const Case aCases[] = {
+        {"Inverted", "Inverted.gl.px is damaged (a line that is not UTF-8 text)"},
+        {"OwnVertex", "OwnVertex.gl.vx is a folder"},
+    };
+    for (const Case& c : aCases)
+    {
+        oClearRunExitCode();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(m_pModule->CreateShaderVariant(MakeVariant(c.m_pName))) << c.m_pName;
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, sSaid.find(std::string("Shader source ") + m_oFolder.Native())) << sSaid;
+        EXPECT_NE(std::string::npos, sSaid.find(c.m_pSaid)) << sSaid;
+        EXPECT_EQ(oRunFaultExitCode, oGetRunExitCode()) << c.m_pName;
+        oClearRunExitCode();
+    }
+}
+
 TEST_F(oCGlslModuleTest, BuildErrorsReportTheDriversLogWithTheName)
 {
     // Compiles, but the function it calls is defined nowhere: the link fails.
@@ -175,6 +208,10 @@ TEST_F(oCGlslModuleTest, BuildErrorsReportTheDriversLogWithTheName)
         const size_t uLineEnd = sError.find('\n', uAt);
         ASSERT_NE(std::string::npos, uLineEnd) << sError;
         EXPECT_NE(std::string::npos, sError.substr(uAt, uLineEnd - uAt).find(c.m_pName)) << sError;
+        // A link names the files the program was built from.
+        if (std::string(c.m_pWhat) == "GLSL link failed: ")
+            for (const std::string& sSource : {m_oFolder.Native("Unlinkable.gl.px"), std::string("_default_vx.gl.vx")})
+                EXPECT_NE(std::string::npos, sError.substr(uAt, uLineEnd - uAt).find(sSource)) << sError;
         // The driver's own words follow the line.
         EXPECT_GT(sError.size(), uLineEnd + 2) << sError;
     }
