@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Render/Resources/Fonts/oCTextStyle.h"
 #include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"
+#include "Engine/Render/Resources/Textures/oCUISplitScrollBarStyle.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Ui/Game/oC2dElementAnim.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
@@ -132,6 +133,21 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
 
     oCUISplitPictureStyle m_oStyle;
+};
+
+class oCUISplitScrollBarStyleGo : public oIUIStyleGo
+{
+    oMETA_CLASS_DECLARE(oCUISplitScrollBarStyleGo);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x0FA09FE8;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCUISplitScrollBarStyleGo() : oIUIStyleGo(&m_oStyle) {}
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    oCUISplitScrollBarStyle m_oStyle;
 };
 
 // A game object that puts its animation into the animation list under its
