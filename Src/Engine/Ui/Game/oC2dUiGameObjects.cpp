@@ -330,7 +330,7 @@ void oC2dElementAnimGo::GameUnregister()
     oIImmaterialGo::GameUnregister();
 }
 
-void oC2dElementAnimGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oC2dElementAnimGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if (!a_rOptions.m_u8Selected)
         return;

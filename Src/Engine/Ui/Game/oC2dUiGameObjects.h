@@ -170,7 +170,7 @@ public:
     void GameUnregister() override;
     // With the selected byte of the options set: the preview at the wall
     // clock's time (DrawPreview).
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // The animation at a_dSeconds (taken within the hour, then within the
     // duration) on a 15 x 10 rectangle centred on the origin, as four lines;
     // nothing for a duration that is not above 0.
