@@ -78,15 +78,27 @@ private:
     std::uint16_t m_u16Exclusion;
 };
 
-// The box test's results: object, normal and fraction (no hit point).
-class oCBulletBoxResultCallback : public btCollisionWorld::ConvexResultCallback
+// What the box and the sweep tests share: the filter's group and mask, the
+// caller's context.
+class oCBulletConvexQueryCallback : public btCollisionWorld::ConvexResultCallback
 {
-public:
-    oCBulletBoxResultCallback(const oCPhysicFilter& a_rFilter, oFnPhysicRayHit a_pfnHit, void* a_pContext)
-        : m_pfnHit(a_pfnHit), m_pContext(a_pContext)
+protected:
+    oCBulletConvexQueryCallback(const oCPhysicFilter& a_rFilter, void* a_pContext) : m_pContext(a_pContext)
     {
         m_collisionFilterGroup = a_rFilter.m_u16Group;
         m_collisionFilterMask = a_rFilter.m_u16Mask;
+    }
+
+    void* m_pContext;
+};
+
+// The box test's results: object, normal and fraction (no hit point).
+class oCBulletBoxResultCallback : public oCBulletConvexQueryCallback
+{
+public:
+    oCBulletBoxResultCallback(const oCPhysicFilter& a_rFilter, oFnPhysicRayHit a_pfnHit, void* a_pContext)
+        : oCBulletConvexQueryCallback(a_rFilter, a_pContext), m_pfnHit(a_pfnHit)
+    {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& a_rResult, bool) override
     {
@@ -98,18 +110,15 @@ public:
 
 private:
     oFnPhysicRayHit m_pfnHit;
-    void* m_pContext;
 };
 
 // The sweep test's results: object, normal, fraction and the hit point.
-class oCSweepTestResultCallback : public btCollisionWorld::ConvexResultCallback
+class oCSweepTestResultCallback : public oCBulletConvexQueryCallback
 {
 public:
     oCSweepTestResultCallback(const oCPhysicFilter& a_rFilter, oFnPhysicSweepHit a_pfnHit, void* a_pContext)
-        : m_pfnHit(a_pfnHit), m_pContext(a_pContext)
+        : oCBulletConvexQueryCallback(a_rFilter, a_pContext), m_pfnHit(a_pfnHit)
     {
-        m_collisionFilterGroup = a_rFilter.m_u16Group;
-        m_collisionFilterMask = a_rFilter.m_u16Mask;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& a_rResult, bool) override
     {
@@ -122,7 +131,6 @@ public:
 
 private:
     oFnPhysicSweepHit m_pfnHit;
-    void* m_pContext;
 };
 
 class oCBulleBroadphaseAabbCallback : public btBroadphaseAabbCallback
