@@ -4,14 +4,23 @@
 The documents (markdown files) write the code's names in backticks. Every
 backticked name with one of the code's prefixes (oC, oI, oS, oE, K, CK, IK,
 Gfx, followed by a capital letter) that a span holds alone is looked up among
-the identifiers of the sources (Src);
-the names found nowhere are printed, one a line, with the first document line
-that writes them. A file given with --explained lists names that are not
-names of the code (a family prefix, an example), one a line as
-"<name> <reason>": those are left out. The exit status is 1 when a name is
-left, 0 otherwise.
+the identifiers of the sources (Src). The names come from the documents
+(--docs DIR) or from a list written from them earlier (--names FILE, one name
+a line; --docs DIR --write FILE writes that list), so that the test command
+can check the sources without the documents at hand.
 
-Usage: check-documented-names.py --docs DIR [--root .] [--explained FILE]
+A file given with --explained lists names that are not names of the code (a
+family prefix, another document's word for a thing named otherwise), one a
+line as "<name> <reason>": those are left out. A file given with --pending
+lists, the same way, names not built yet: they are left out too, but a
+pending name that the sources now hold is printed (take it off the list).
+
+The names found nowhere are printed, one a line (with the first document line
+that writes them when the documents are read). The exit status is 1 when a
+name is printed, 0 otherwise.
+
+Usage: check-documented-names.py (--docs DIR | --names FILE) [--root .]
+       [--explained FILE] [--pending FILE] [--write FILE]
 """
 
 import argparse
@@ -40,6 +49,18 @@ def documented_names(docs):
     return names
 
 
+def listed_names(path):
+    """The first word of every line that is neither empty nor a comment."""
+    names = {}
+    if path:
+        with open(path, encoding="utf-8") as handle:
+            for line in handle:
+                words = line.split(None, 1)
+                if words and not words[0].startswith("#"):
+                    names[words[0]] = ""
+    return names
+
+
 def source_identifiers(root):
     found = set()
     for folder in SOURCE_FOLDERS:
@@ -51,31 +72,36 @@ def source_identifiers(root):
     return found
 
 
-def explained_names(path):
-    names = set()
-    if path:
-        with open(path, encoding="utf-8") as handle:
-            for line in handle:
-                words = line.split(None, 1)
-                if words and not words[0].startswith("#"):
-                    names.add(words[0])
-    return names
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--docs", required=True)
+    group = parser.add_mutually_exclusive_group(required=True)
+    group.add_argument("--docs")
+    group.add_argument("--names")
     parser.add_argument("--root", default=".")
     parser.add_argument("--explained")
+    parser.add_argument("--pending")
+    parser.add_argument("--write")
     args = parser.parse_args()
-    names = documented_names(args.docs)
+    names = documented_names(args.docs) if args.docs else listed_names(args.names)
+    if args.write:
+        if not args.docs:
+            parser.error("--write needs --docs")
+        with open(args.write, "w", encoding="utf-8") as handle:
+            handle.write("# The code names the design documents write (check-documented-names.py --write).\n")
+            for name in sorted(names):
+                handle.write(name + "\n")
     held = source_identifiers(args.root)
-    explained = explained_names(args.explained)
-    missing = sorted(name for name in names if name not in held and name not in explained)
+    explained = listed_names(args.explained)
+    pending = listed_names(args.pending)
+    missing = sorted(n for n in names if n not in held and n not in explained and n not in pending)
+    built = sorted(n for n in pending if n in held)
     for name in missing:
-        print("%s %s" % (name, names[name]))
-    print("documented names: %d, not in the sources: %d" % (len(names), len(missing)), file=sys.stderr)
-    return 1 if missing else 0
+        print(("%s %s" % (name, names[name])).rstrip())
+    for name in built:
+        print("%s is in the sources: take it off the pending list" % name)
+    print("documented names: %d, not in the sources: %d, pending: %d" %
+          (len(names), len(missing), len(pending) - len(built)), file=sys.stderr)
+    return 1 if missing or built else 0
 
 
 if __name__ == "__main__":

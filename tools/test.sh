@@ -11,6 +11,10 @@ bash "$ROOT/tools/setup.sh"
 python3 "$ROOT/tools/check-layers.py" --root "$ROOT"
 # Every walk listed in the walk audit still uses the way it names (a second).
 python3 "$ROOT/tools/check-walk-audit.py" --root "$ROOT"
+# Every code name the design documents write is in the sources, explained, or
+# listed as not built yet (a second).
+python3 "$ROOT/tools/check-documented-names.py" --names "$ROOT/tools/documented-names.txt" --root "$ROOT" \
+        --explained "$ROOT/tools/documented-names-explained.txt" --pending "$ROOT/tools/documented-names-pending.txt"
 # The run command's configuration (release, with the benchmarks) is only
 # configured here, in a scratch folder: a target the test configuration does
 # not make (two benchmark lines of one library) fails the test command too.

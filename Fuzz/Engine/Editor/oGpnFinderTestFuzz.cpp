@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     {
         oTest.m_iGpnTestId = iType;
         oTest.GameUpdate(oFrame);
-        oTest.DebugDraw(oDrawer, oSGoDrawOptions());
+        oTest.DebugDraw(oDrawer, oSDebugDrawContext());
     }
     oTest.GameStop();
     if (!oTest.GetSpawnedNodes().IsEmpty() || !oTest.GetFoundNodes().IsEmpty())

@@ -191,7 +191,7 @@ void FuzzGenerator(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uS
     }
     pMap->SetVisible(false);
     oCHmOutFuzzDrawer oDrawer;
-    pGenerator->DebugDraw(oDrawer, oSGoDrawOptions());
+    pGenerator->DebugDraw(oDrawer, oSDebugDrawContext());
     oScene.UnregisterLevel(pLevel.get());
     pLevel.reset();
     oScene.m_pPhysicWorld = nullptr;

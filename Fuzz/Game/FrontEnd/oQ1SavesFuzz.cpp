@@ -95,7 +95,7 @@ void FuzzSettings(const std::vector<std::uint8_t>& a_rvBytes)
     if (vKeys.Count() != oQ1KeyBindings::ActionCount)
         oQ1KeyBindings::ResetKeyBindings(vKeys);
     SavesFuzzCheck(s_pBridge->SetKeyTable(vKeys));
-    const std::vector<oCQ1SettingsProfile::oSScreen> vScreens = {
+    const std::vector<oCQ1SettingsProfile::oSDisplayScreen> vScreens = {
         {"DISPLAY1", true, 1920, 1080, {{1920, 1080}, {1280, 720}}}, {"DISPLAY2", false, 800, 600, {{800, 600}}}};
     const oCQ1SettingsProfile::oSDisplayChoice oChoice = oProfile.ChooseDisplay(vScreens, 0, 24, 1920, 1040);
     SavesFuzzCheck(oChoice.m_uWidth <= 2560 && oChoice.m_uHeight <= 1440);

@@ -33,7 +33,7 @@ void FxObjectFuzzPlay(IKFx* a_pFx, std::uint8_t a_uFlags)
     KGetLegacyGameLayer().m_pfnFrameTime = []() { return 0.05f; };
     CKTime oTime;
     oTime.Init(nullptr);
-    CSLightningFxParams oLightning;
+    CKLightningRecord oLightning;
     oLightning.m_fDuration = 0.2f;
     oLightning.m_fLength = 5.0f;
     oLightning.m_fRandomRange = 3.0f;

@@ -70,5 +70,5 @@ private:
     template class oCTGoPtrMetaClass<P>;                                                                               \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassQueueEntry oMETA_UNIQUE_NAME(oMetaGoPtrQueueEntry_)(&oCTGoPtrMetaClass<P>::CreateStaticMetaClass); \
+    const oSMetaClassQueue oMETA_UNIQUE_NAME(oMetaGoPtrQueueEntry_)(&oCTGoPtrMetaClass<P>::CreateStaticMetaClass); \
     }

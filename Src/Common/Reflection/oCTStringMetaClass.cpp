@@ -29,6 +29,6 @@ template class oCTStringMetaClass<oCTString<char16_t>>;
 
 namespace
 {
-const oSMetaClassQueueEntry s_oNarrowStringEntry(&oCTStringMetaClass<oCTString<char>>::CreateStaticMetaClass);
-const oSMetaClassQueueEntry s_oWideStringEntry(&oCTStringMetaClass<oCTString<char16_t>>::CreateStaticMetaClass);
+const oSMetaClassQueue s_oNarrowStringEntry(&oCTStringMetaClass<oCTString<char>>::CreateStaticMetaClass);
+const oSMetaClassQueue s_oWideStringEntry(&oCTStringMetaClass<oCTString<char16_t>>::CreateStaticMetaClass);
 } // namespace

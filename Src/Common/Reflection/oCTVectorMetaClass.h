@@ -71,8 +71,8 @@ struct oTMetaClassOf<oCTVector<T, oCBasicAllocator, 0>>
     template class oCTVectorMetaClass<oCTVector<T, oCBasicAllocator, 0>>;                                              \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassQueueEntry oMETA_UNIQUE_NAME(oMetaBufferQueueEntry_)(                                             \
+    const oSMetaClassQueue oMETA_UNIQUE_NAME(oMetaBufferQueueEntry_)(                                             \
         &oCTBufferMetaClass<oCTBuffer<T>>::CreateStaticMetaClass);                                                     \
-    const oSMetaClassQueueEntry oMETA_UNIQUE_NAME(oMetaVectorQueueEntry_)(                                             \
+    const oSMetaClassQueue oMETA_UNIQUE_NAME(oMetaVectorQueueEntry_)(                                             \
         &oCTVectorMetaClass<oCTVector<T, oCBasicAllocator, 0>>::CreateStaticMetaClass);                                \
     }

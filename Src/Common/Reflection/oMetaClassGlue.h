@@ -69,9 +69,9 @@ void oInitStaticMetaClass(const oSMetaClassDesc& a_rDesc, oIMetaClass* a_pClass)
 
 // The queue entry of one class: its construction queues the creation
 // callback.
-struct oSMetaClassQueueEntry
+struct oSMetaClassQueue
 {
-    explicit oSMetaClassQueueEntry(oFnCreateMetaClass a_pfnCreate) { oQueueMetaClassCreation(a_pfnCreate); }
+    explicit oSMetaClassQueue(oFnCreateMetaClass a_pfnCreate) { oQueueMetaClassCreation(a_pfnCreate); }
 };
 
 // Whether an object whose meta class is a_pObjectClass is a C.
@@ -232,7 +232,7 @@ public:                                                                         
     void C::InitStaticMetaClass(oIMetaClass* a_pClass) { oInitStaticMetaClass(oMETA_CONCAT(oMetaDescOf_, N)(), a_pClass); } \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassQueueEntry oMETA_CONCAT(oMetaQueueEntryOf_, N)(&C::CreateStaticMetaClass);                        \
+    const oSMetaClassQueue oMETA_CONCAT(oMetaQueueEntryOf_, N)(&C::CreateStaticMetaClass);                        \
     }
 
 // The usual forms.

@@ -70,5 +70,5 @@ void oRegisterMetaEnumNames(oIMetaClass* a_pClass, const char* a_szName, const c
     }                                                                                                                  \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassQueueEntry oMETA_UNIQUE_NAME(oMetaEnumQueueEntryOf_)(&oTMetaEnumGlue<E>::CreateStaticMetaClass);  \
+    const oSMetaClassQueue oMETA_UNIQUE_NAME(oMetaEnumQueueEntryOf_)(&oTMetaEnumGlue<E>::CreateStaticMetaClass);  \
     }

@@ -90,5 +90,5 @@ constexpr oFnMetaDynamicType oMetaExternalDynamicTypeOf()
     }                                                                                                                  \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassQueueEntry oMETA_UNIQUE_NAME(oMetaExternalQueueEntryOf_)(&oTMetaExternalGlue<C>::CreateStaticMetaClass); \
+    const oSMetaClassQueue oMETA_UNIQUE_NAME(oMetaExternalQueueEntryOf_)(&oTMetaExternalGlue<C>::CreateStaticMetaClass); \
     }

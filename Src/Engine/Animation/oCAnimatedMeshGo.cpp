@@ -82,7 +82,7 @@ void oCAnimatedMeshGo::GameStop()
     StopAnimation();
 }
 
-void oCAnimatedMeshGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCAnimatedMeshGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCAnimGraphic3dObject* pObject = GetAnimatedObject();
     const oCAnimation* pClip = m_rAnimation.GetResource();

@@ -34,7 +34,7 @@ public:
     void GameStop() override;
     // With the second request byte set and the clip resolved, the path of
     // every bone over the whole clip, under the mesh node.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // The base, then the player is left without a clip.
     void RefreshTransform() override;
     oIMetaClass* GetSaveStateClass() const override;

@@ -17,6 +17,11 @@ constexpr uint32_t oAnimPackedKeySize = 16;
 // not above 3e-6) gives the axis (0, 0, 1) and the angle 0.
 void oAnimRotationToAxisAngle(const oCQuaternion& a_q, oCVec3& a_rv3Axis, float& a_rfAngle);
 
+// The key quantiser's boxes: one range per axis, stored as a reserved byte
+// then each range in axis order.
+using oSQuantBox2 = oSLinearQuantizer2;
+using oSQuantBox3 = oSLinearQuantizer3;
+
 // Packs animation keys into 16 bytes each over ranges measured from the
 // track: key times over [0, duration], translations and rotation axes per
 // axis over the keys' own minimum and maximum, rotation angles likewise;
@@ -25,8 +30,8 @@ void oAnimRotationToAxisAngle(const oCQuaternion& a_q, oCVec3& a_rv3Axis, float&
 struct oSAnimKeyQuantizer
 {
     oSLinearQuantizer m_oTime;
-    oSLinearQuantizer3 m_oTranslation;
-    oSLinearQuantizer3 m_oAxis;
+    oSQuantBox3 m_oTranslation;
+    oSQuantBox3 m_oAxis;
     oSLinearQuantizer m_oAngle;
 
     void Setup(const float* a_pfTimes, const oSBoneTransform* a_pKeys, uint32_t a_uCount, float a_fDuration);

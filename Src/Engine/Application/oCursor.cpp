@@ -217,7 +217,7 @@ int32_t oGetCursorHiddenRequest()
 void oSetCursorHiddenRequest(int32_t a_iRequest)
 {
     CursorState().m_iHiddenRequest = a_iRequest;
-    ShowSystemCursor(a_iRequest == 0);
+    ShowSystemCursor(a_iRequest == oECursorMode_Shown);
 }
 
 void oShowMessageWithCursor(const char* a_pText)
@@ -225,7 +225,7 @@ void oShowMessageWithCursor(const char* a_pText)
     if (oAreMessageBoxesDisabled())
         return;
     const int32_t iCursorMode = oGetCursorHiddenRequest();
-    oSetCursorHiddenRequest(0);
+    oSetCursorHiddenRequest(oECursorMode_Shown);
     oShowUserMessage(a_pText ? a_pText : "", "Message", oEUserMessage_Information);
     oSetCursorHiddenRequest(iCursorMode);
 }

@@ -78,6 +78,12 @@ uint32_t oGetPointerWarpCount();
 // The game's wish to hide the cursor: 0 shows it, any other value hides it
 // (1 also keeps the mouse from the desktops, 2 re-centres it every frame).
 // Setting it shows or hides the system cursor as oShowCursor does.
+enum oECursorMode : int32_t
+{
+    oECursorMode_Shown = 0,
+    oECursorMode_Hidden = 1,
+    oECursorMode_Centred = 2,
+};
 int32_t oGetCursorHiddenRequest();
 void oSetCursorHiddenRequest(int32_t a_iRequest);
 // Unless message boxes are switched off, shows an information box captioned

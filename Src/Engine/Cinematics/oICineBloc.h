@@ -17,7 +17,7 @@ class oCGameNamedEvent;
 class oCGameScene;
 class oIDebugDrawer;
 struct oSCheckReport;
-struct oSGoDrawOptions;
+struct oSDebugDrawContext;
 
 // What the player hands a bloc on each call: the part of the current
 // advance that lies inside the bloc, and the play time less the bloc's
@@ -92,7 +92,7 @@ public:
     virtual void Translate(const oCVec3& /*a_rv3Offset*/) {}
     virtual void CheckData(std::uint32_t /*a_uFlag*/, oSCheckReport& /*a_rReport*/, oCGameObject* /*a_pGame*/) {}
     // The bloc's editor drawing at a local time.
-    virtual void DrawGizmo(oIDebugDrawer& /*a_rDrawer*/, const oSGoDrawOptions& /*a_rOptions*/, float /*a_fLocalTime*/) {}
+    virtual void DrawGizmo(oIDebugDrawer& /*a_rDrawer*/, const oSDebugDrawContext& /*a_rOptions*/, float /*a_fLocalTime*/) {}
     // The name, or the label (AppendLabel) when the name is empty.
     void GetTimelineText(oCString& a_rsOut) const;
     // Appends the class name, " '", the name and "'".

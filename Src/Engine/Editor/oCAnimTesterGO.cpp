@@ -294,7 +294,7 @@ void oCAnimTesterGO::SetLocalPosition(const oCVec3& a_v3Position)
     m_oGeometry.PlaceNode(a_v3Position);
 }
 
-void oCAnimTesterGO::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCAnimTesterGO::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     const oCGraphic3dObject* pObject = m_oGeometry.GetGraphicObject();
     if (!m_oGeometry.m_bReady || !pObject)

@@ -72,7 +72,7 @@ public:
     // switches. The drawer may stop, change or destroy the tester: the
     // drawing goes on with what it copied, and stops after a call that
     // destroyed it.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // The graphic object's world bounds; the empty box without one.
     void GetBounds(oCBox3& a_rOut) const override;
 

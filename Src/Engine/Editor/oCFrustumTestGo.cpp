@@ -58,7 +58,7 @@ namespace
 constexpr int s_auFarCornerSide[4] = {0, 1, 1, 3};
 } // namespace
 
-void oCFrustumTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCFrustumTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oSPlaneSet oPlanes;
     if (!BuildPlanes(oPlanes))

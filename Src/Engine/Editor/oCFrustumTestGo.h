@@ -31,7 +31,7 @@ public:
     // sizes, the tested point and the tested box.
     bool Serialize(oISerializer& a_rSerializer) override;
     // Nothing at all when the quad gives no volume (a degenerate quad).
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // The five planes (four sides through the eye, the quad's own plane with
     // the eye outside); false for a degenerate quad.

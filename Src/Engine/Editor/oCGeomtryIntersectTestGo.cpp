@@ -63,7 +63,7 @@ oCBox3 oCGeomtryIntersectTestGo::GetConeBoundingBox() const
                          std::max(v3Apex.m_fZ, v3High.m_fZ)));
 }
 
-void oCGeomtryIntersectTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCGeomtryIntersectTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     using namespace oEditorTestDrawing;
     const bool bHit = Intersects();

@@ -30,7 +30,7 @@ public:
     // switch, its box switch (version 1.1 on: a 1.0 file has none and keeps
     // the switch as it was) and the sphere's switch.
     bool Serialize(oISerializer& a_rSerializer) override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     bool Intersects() const;
     // The cone's bounding sphere: radius (1 - tan(pi/2 - 2a) tan(a)) x height,

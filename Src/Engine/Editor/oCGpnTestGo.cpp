@@ -147,7 +147,7 @@ void oCGpnTestGo::GameStop()
     oCPosRotGo::GameStop();
 }
 
-void oCGpnTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCGpnTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     const oCVec3 v3Position = GetWorldPosition();
     const oCVec3 v3Forward = GpnFinderTestForward(GetWorldRotation());

@@ -45,7 +45,7 @@ public:
     // Forgets the found nodes and frees the spawned ones.
     void GameStop() override;
     // In red: the query's shape, then a circle per found node.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     const oCGlobalPositioningNodeRoot& GetGpnRoot() const { return m_oGpnRoot; }
     const oCTVector<oSGpnNode*>& GetSpawnedNodes() const { return m_vpSpawnedNodes; }

@@ -35,7 +35,7 @@ void oCLocalTestGo::GameUnregister()
     oCPosRotGo::GameUnregister();
 }
 
-void oCLocalTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCLocalTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     if (m_oSentence.GetIndex() == -1)
         return;

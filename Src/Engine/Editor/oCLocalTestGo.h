@@ -33,7 +33,7 @@ public:
     void GameUnregister() override;
     // Nothing for index -1; else the sentence's text (or its not-loaded
     // text) at position + (0, 1, 0), size 1, white.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     oCLocalSentence m_oSentence;
 };

@@ -394,7 +394,7 @@ oCColor oCMergeMeshCookConfigGo::GetClusterColor(std::uint32_t a_uGroup, std::ui
     return oCColor(Channel(auSteps[3]), Channel(auSteps[2]), Channel(auSteps[1]), 1.0f);
 }
 
-void oCMergeMeshCookConfigGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&)
+void oCMergeMeshCookConfigGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext&)
 {
     if (m_uDrawClusterMat >= m_vGroups.size())
         return;

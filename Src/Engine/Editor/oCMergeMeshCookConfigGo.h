@@ -63,7 +63,7 @@ public:
     // a circle of the cluster radius about Y (m_bDrawRange); a line of width
     // 0.3 from each item's cluster centre to the item; all in the cluster's
     // colour.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // The colour of cluster a_uCluster of group a_uGroup: four steps of a
     // linear congruential sequence seeded with (group + 1) x cluster x 1234
     // give blue, green and red (steps two to four), alpha 1.

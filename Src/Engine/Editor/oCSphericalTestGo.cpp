@@ -31,7 +31,7 @@ oCVec3 oCSphericalTestGo::GetPoint() const
                                     fRadius;
 }
 
-void oCSphericalTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCSphericalTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     using namespace oEditorTestDrawing;
     const float fLon = m_oVal.m_fLongitude, fLat = m_oVal.m_fLatitude;

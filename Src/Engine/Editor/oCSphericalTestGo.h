@@ -26,7 +26,7 @@ public:
 
     // The placed object's part, then longitude, latitude and radius.
     bool Serialize(oISerializer& a_rSerializer) override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // p + (sin lon cos lat, sin lat, cos lon cos lat) x radius, p the world position.
     oCVec3 GetPoint() const;

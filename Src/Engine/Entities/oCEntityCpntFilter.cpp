@@ -518,7 +518,7 @@ public:
     static inline std::uintptr_t s_uClass = 0;
 };
 
-const oSMetaClassQueueEntry s_oFilterDependencyEntry(&oCFilterDependencyMetaClass::Create);
+const oSMetaClassQueue s_oFilterDependencyEntry(&oCFilterDependencyMetaClass::Create);
 } // namespace
 
 void* oCEntityCpntFilterSettingsItemDependency::Construct(void* a_pStorage)

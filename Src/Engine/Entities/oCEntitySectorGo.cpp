@@ -199,7 +199,7 @@ void oCEntitySectorGo::GetBounds(oCBox3& a_rOut) const
     a_rOut.Transform(oBox, m4Frame);
 }
 
-void oCEntitySectorGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCEntitySectorGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     const oCColor cColor = m_bEnabled ? oCColor(0.5f, 0.0f, 0.0f, 1.0f) : oCColor(0.34f, 0.16f, 0.0f, 1.0f);

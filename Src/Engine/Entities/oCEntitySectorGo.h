@@ -49,7 +49,7 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
     void GameRegister() override;
     void GameUnregister() override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // The area's box (the unit box for a degenerate one) in the world frame
     // when the world-bounds state is set, else in the local one.
     void GetBounds(oCBox3& a_rOut) const override;

@@ -586,7 +586,7 @@ void oCEntitySpawnerGo::ScaleBy(const oCVec3& a_v3Factors)
 
 // --- Debug drawing ---------------------------------------------------------------
 
-void oCEntitySpawnerGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCEntitySpawnerGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     const bool bPicking = a_rOptions.m_u8DrawBounds != 0;

@@ -110,7 +110,7 @@ public:
     void GameStart() override;
     void GameStop() override;
     void SetVisible(bool a_bVisible) override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     void GetBounds(oCBox3&) const override {}
     void ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent) override;
 

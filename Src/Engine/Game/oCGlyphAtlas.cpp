@@ -82,54 +82,6 @@ oSGlyphQuad oMakeIconCell(std::uint32_t a_uColumn, std::uint32_t a_uRow)
     return oQuad;
 }
 
-namespace
-{
-struct oSIconCellEntry
-{
-    std::uint32_t m_uCode;
-    std::uint8_t m_uColumn;
-    std::uint8_t m_uRow;
-};
-
-// The first pad's codes; every pad model's atlas has this layout.
-constexpr std::uint32_t PadKey(std::uint32_t a_uOffset)
-{
-    return oInputFirstPadBlock + a_uOffset;
-}
-constexpr oSIconCellEntry s_aPadCells[] = {
-    {PadKey(0), 0, 0},  {PadKey(1), 1, 0},  {PadKey(2), 2, 0},  {PadKey(3), 3, 0},  {PadKey(6), 4, 0},
-    {PadKey(7), 5, 0},  {PadKey(4), 6, 0},  {PadKey(5), 7, 0},  {PadKey(10), 0, 1}, {PadKey(16), 0, 1},
-    {PadKey(17), 0, 1}, {PadKey(18), 0, 1}, {PadKey(19), 0, 1}, {PadKey(11), 1, 1}, {PadKey(20), 1, 1},
-    {PadKey(21), 1, 1}, {PadKey(22), 1, 1}, {PadKey(23), 1, 1}, {PadKey(12), 2, 1}, {PadKey(13), 3, 1},
-    {PadKey(14), 4, 1}, {PadKey(15), 5, 1}, {PadKey(9), 0, 2},  {PadKey(8), 1, 2},  {oEInputKey_None, 5, 3},
-};
-
-constexpr oSIconCellEntry s_aKeyboardCells[] = {
-    {oCGlyphAtlas::CodeCount, 0, 0}, // no key
-    {oEInputKey_MouseLeft, 3, 0},    {oEInputKey_MouseRight, 4, 0},    {oEInputKey_MouseMiddle, 5, 0},
-    {oEInputKey_MouseWheelUp, 6, 0}, {oEInputKey_MouseWheelDown, 7, 0}, {oEInputKey_Up, 0, 1},
-    {oEInputKey_Down, 1, 1},         {oEInputKey_Left, 2, 1},          {oEInputKey_Right, 3, 1},
-    {oEInputKey_PageUp, 4, 1},       {oEInputKey_PageDown, 5, 1},      {71, 6, 1}, // Begin
-    {72, 7, 1},                      // End
-    {81, 0, 2},                      // Backspace
-    {74, 1, 2},                      // Return
-    {oEInputKey_Shift, 2, 2},        {78, 3, 2}, // Space
-    {79, 4, 2},                      // Tab
-    {oEInputKey_None, 5, 3},         {oEInputKey_MouseForward, 6, 3},  {oEInputKey_MouseBack, 7, 3},
-};
-
-template <std::size_t N> void FillIconCells(oCGlyphAtlas& a_rAtlas, const oSIconCellEntry (&a_raCells)[N])
-{
-    for (const oSIconCellEntry& rCell : a_raCells)
-    {
-        const oSGlyphQuad oQuad = oMakeIconCell(rCell.m_uColumn, rCell.m_uRow);
-        if (rCell.m_uCode == oCGlyphAtlas::CodeCount)
-            a_rAtlas.SetExtraQuad(oQuad);
-        else
-            a_rAtlas.SetQuad(rCell.m_uCode, oQuad);
-    }
-}
-} // namespace
 
 oCGlyphAtlas* oSGlyphAtlasRegistry::CreateAtlas()
 {
@@ -180,49 +132,10 @@ void oSGlyphAtlasRegistry::Refresh()
     if (m_bMode)
     {
         if (m_pAlternateAtlas)
-            SetCurrent(m_pAlternateAtlas);
+            m_pAppliedAtlas = m_pAlternateAtlas;
         return;
     }
-    SetCurrent(GetActiveAtlas());
-}
-
-void oSGlyphAtlasRegistry::SetCurrent(oCGlyphAtlas* a_pAtlas)
-{
-    if (a_pAtlas == m_pAppliedAtlas)
-        return;
-    m_pAppliedAtlas = a_pAtlas;
-    // RemoveListener moves the cursor back over a removed entry, so a
-    // listener that removes itself or another one neither skips a listener
-    // nor calls a removed one.
-    for (m_uNextListener = 0; m_uNextListener < m_vListeners.Count();)
-    {
-        const oSListener oListener = m_vListeners[m_uNextListener++];
-        oListener.m_pfnChanged(oListener.m_pObject, a_pAtlas);
-    }
-    m_uNextListener = 0;
-}
-
-void oSGlyphAtlasRegistry::AddListener(void* a_pObject, oFnCurrentChanged a_pfnChanged)
-{
-    oASSERT(a_pfnChanged, "An icon-set listener needs a function");
-    if (!a_pfnChanged)
-        return;
-    oSListener* pListener = m_vListeners.Add(oSListener());
-    pListener->m_pObject = a_pObject;
-    pListener->m_pfnChanged = a_pfnChanged;
-}
-
-bool oSGlyphAtlasRegistry::RemoveListener(void* a_pObject, oFnCurrentChanged a_pfnChanged)
-{
-    for (std::uint32_t i = 0; i < m_vListeners.Count(); ++i)
-        if (m_vListeners[i].m_pObject == a_pObject && m_vListeners[i].m_pfnChanged == a_pfnChanged)
-        {
-            m_vListeners.RemoveAt(i);
-            if (i < m_uNextListener)
-                --m_uNextListener;
-            return true;
-        }
-    return false;
+    m_pAppliedAtlas = GetActiveAtlas();
 }
 
 void oSGlyphAtlasRegistry::SetDefaultAtlas(oCGlyphAtlas* a_pAtlas)
@@ -235,49 +148,6 @@ void oSGlyphAtlasRegistry::SetMode(bool a_bMode)
 {
     m_bMode = a_bMode;
     Refresh();
-}
-
-void oSGlyphAtlasRegistry::SetKeyboardActive(bool a_bActive)
-{
-    if (a_bActive != m_bMode)
-        SetMode(a_bActive);
-}
-
-oCGlyphAtlas* oSGlyphAtlasRegistry::CreatePadIconSet(const oCResourceRef& a_rTexture, oSStringRef a_Name)
-{
-    oCGlyphAtlas* pAtlas = CreateAtlas();
-    pAtlas->SetTexture(a_rTexture);
-    FillIconCells(*pAtlas, s_aPadCells);
-    if (!a_Name.IsEmpty())
-        RegisterAtlas(a_Name, pAtlas);
-    return pAtlas;
-}
-
-oCGlyphAtlas* oSGlyphAtlasRegistry::CreateKeyboardIconSet(const oCResourceRef& a_rTexture)
-{
-    oCGlyphAtlas* pAtlas = CreateAtlas();
-    pAtlas->SetTexture(a_rTexture);
-    FillIconCells(*pAtlas, s_aKeyboardCells);
-    return pAtlas;
-}
-
-void oSGlyphAtlasRegistry::SetIconSets(oCGlyphAtlas* a_pDefaultPad, oCGlyphAtlas* a_pKeyboard)
-{
-    m_pDefaultAtlas = a_pDefaultPad;
-    m_pAlternateAtlas = a_pKeyboard;
-    SetMode(true);
-}
-
-oSStringRef oSGlyphAtlasRegistry::GetDeviceName(const oCGlyphAtlas* a_pAtlas) const
-{
-    if (!a_pAtlas)
-        return oSStringRef("");
-    if (a_pAtlas == m_pAlternateAtlas)
-        return oSStringRef("KEYBOARD");
-    for (const oSModelAtlas& rEntry : m_vByModel)
-        if (rEntry.m_pAtlas == a_pAtlas)
-            return oSStringRef(rEntry.m_sModel.GetText(), rEntry.m_sModel.Length(), false, true);
-    return oSStringRef("");
 }
 
 void oSGlyphAtlasRegistry::AddColourSet(oSStringRef a_Name, const oCColor& a_rFirst, const oCColor (&a_raOthers)[4])
@@ -350,32 +220,10 @@ oSGlyphAtlasRegistry* oGetGlyphAtlasRegistry()
     return s_pGlyphAtlasRegistry;
 }
 
-const oCInputKeyBindingTable::oSIconTable* oSGlyphAtlasRegistry::GetKeyboardIconTable() const
-{
-    return m_pAlternateAtlas ? &m_pAlternateAtlas->GetIconTable() : nullptr;
-}
-
-const oCInputKeyBindingTable::oSIconTable* oSGlyphAtlasRegistry::GetPadIconTable() const
-{
-    const oCGlyphAtlas* pAtlas = GetActiveAtlas();
-    return pAtlas ? &pAtlas->GetIconTable() : nullptr;
-}
-
-const oCInputKeyBindingTable::oSIconTable* oSGlyphAtlasRegistry::GetCurrentIconTable() const
-{
-    return m_pAppliedAtlas ? &m_pAppliedAtlas->GetIconTable() : nullptr;
-}
-
 void oGlyphAtlasHook(bool a_bStart)
 {
-    oCInputKeyBindingTable& rBindings = oCInputKeyBindingTable::Get();
-    if (s_pGlyphAtlasRegistry && rBindings.GetIconSource() == s_pGlyphAtlasRegistry)
-        rBindings.SetIconSource(nullptr);
     delete s_pGlyphAtlasRegistry;
     s_pGlyphAtlasRegistry = a_bStart ? new oSGlyphAtlasRegistry() : nullptr;
     if (s_pGlyphAtlasRegistry)
-    {
         s_pGlyphAtlasRegistry->SetCurrentModelSource(&oGetCurrentInputDeviceModel);
-        rBindings.SetIconSource(s_pGlyphAtlasRegistry);
-    }
 }

@@ -84,27 +84,22 @@ struct oSGlyphColourSet
     oCColor m_aColours[5];
 };
 
-// The process-wide glyph registry, which keeps the input icon sets: the
-// atlases it owns, the default pad atlas and the alternate (keyboard and
-// mouse) atlas, atlases by pad model name, the current atlas with the
-// listeners told when it changes, and named colour sets. The mode (keyboard
-// and mouse in use) makes the alternate atlas current and the colour sets
-// give their first colour; the game layer switches it. Created by a
-// start-up hook and destroyed when the hook stops; while it lives it is the
-// key-binding table's icon source, so the input displays draw its current
-// set. Main thread only.
-class oSGlyphAtlasRegistry : public oCInputKeyBindingTable::oIIconSource
+// The process-wide glyph registry: the atlases it owns, the default atlas
+// and the alternate (keyboard and mouse) atlas, atlases by pad model name,
+// the atlas in force, and named colour sets. The mode (keyboard and mouse in
+// use) puts the alternate atlas in force and makes the colour sets give their
+// first colour. Created by a start-up hook and destroyed when the hook stops.
+// Main thread only.
+class oSGlyphAtlasRegistry
 {
 public:
     // The model name of the current input device, null when none is
     // current. The hook's registry asks the input layer
     // (oGetCurrentInputDeviceModel).
     typedef const char* (*oFnCurrentModel)();
-    // Told with the new current atlas whenever it changes.
-    typedef void (*oFnCurrentChanged)(void* a_pObject, oCGlyphAtlas* a_pCurrent);
 
     oSGlyphAtlasRegistry() = default;
-    virtual ~oSGlyphAtlasRegistry() { Clear(); }
+    ~oSGlyphAtlasRegistry() { Clear(); }
     oSGlyphAtlasRegistry(const oSGlyphAtlasRegistry&) = delete;
     oSGlyphAtlasRegistry& operator=(const oSGlyphAtlasRegistry&) = delete;
 
@@ -123,40 +118,14 @@ public:
     void SetAlternateAtlas(oCGlyphAtlas* a_pAtlas) { m_pAlternateAtlas = a_pAtlas; }
     oCGlyphAtlas* GetDefaultAtlas() const { return m_pDefaultAtlas; }
     oCGlyphAtlas* GetAlternateAtlas() const { return m_pAlternateAtlas; }
-    // The atlas in force (the current icon set); set by Refresh.
+    // The atlas in force; set by Refresh.
     oCGlyphAtlas* GetAppliedAtlas() const { return m_pAppliedAtlas; }
     // Stores the mode, then Refresh.
     void SetMode(bool a_bMode);
     bool GetMode() const { return m_bMode; }
-
-    // A pad atlas on the texture (resolved now) with the pad cells: every
-    // pad model shares one layout. Registered under the name unless it is
-    // empty (replacing an atlas of that name).
-    oCGlyphAtlas* CreatePadIconSet(const oCResourceRef& a_rTexture, oSStringRef a_Name);
-    // A keyboard and mouse atlas on the texture with its cells; not
-    // registered by name.
-    oCGlyphAtlas* CreateKeyboardIconSet(const oCResourceRef& a_rTexture);
-    // Stores the default pad atlas and the keyboard atlas, turns the mode
-    // (keyboard active) on, then Refresh.
-    void SetIconSets(oCGlyphAtlas* a_pDefaultPad, oCGlyphAtlas* a_pKeyboard);
-    // Refresh only when the mode changes.
-    void SetKeyboardActive(bool a_bActive);
-    // In mode the alternate atlas (nothing changes when there is none);
-    // otherwise GetActiveAtlas. Made current with SetCurrent.
+    // Puts the active atlas in force again: in mode the alternate atlas
+    // (nothing changes when there is none); otherwise GetActiveAtlas.
     void Refresh();
-    // When the atlas differs from the current one it becomes current and
-    // every listener is told, in the order they were added; nothing else.
-    void SetCurrent(oCGlyphAtlas* a_pAtlas);
-    // "KEYBOARD" for the alternate atlas, else the model name it is
-    // registered under; empty for none (the default pad atlas, null). The
-    // text is valid until the atlas is registered again or cleared.
-    oSStringRef GetDeviceName(const oCGlyphAtlas* a_pAtlas) const;
-    // Listeners are (object, function) pairs; adding one twice tells it
-    // twice. A listener may remove itself, or another, while being told: a
-    // removed listener is not called afterwards.
-    void AddListener(void* a_pObject, oFnCurrentChanged a_pfnChanged);
-    // Removes the first equal pair; false when there is none.
-    bool RemoveListener(void* a_pObject, oFnCurrentChanged a_pfnChanged);
     void SetCurrentModelSource(oFnCurrentModel a_pfnSource) { m_pfnCurrentModel = a_pfnSource; }
 
     void AddColourSet(oSStringRef a_Name, const oCColor& a_rFirst, const oCColor (&a_raOthers)[4]);
@@ -173,23 +142,11 @@ public:
     // Frees the atlases and the colour sets.
     void Clear();
 
-    // The icon source: the keyboard set's table, the table GetActiveAtlas
-    // gives, the current set's, and the mode.
-    const oCInputKeyBindingTable::oSIconTable* GetKeyboardIconTable() const override;
-    const oCInputKeyBindingTable::oSIconTable* GetPadIconTable() const override;
-    const oCInputKeyBindingTable::oSIconTable* GetCurrentIconTable() const override;
-    bool IsKeyboardInUse() const override { return m_bMode; }
-
 private:
     struct oSModelAtlas
     {
         oCString m_sModel;
         oCGlyphAtlas* m_pAtlas = nullptr;
-    };
-    struct oSListener
-    {
-        void* m_pObject = nullptr;
-        oFnCurrentChanged m_pfnChanged = nullptr;
     };
 
     bool m_bMode = false;
@@ -200,9 +157,6 @@ private:
     oCGlyphAtlas* m_pAppliedAtlas = nullptr;
     oCTVector<oSModelAtlas> m_vByModel;
     oFnCurrentModel m_pfnCurrentModel = nullptr;
-    oCTVector<oSListener> m_vListeners;
-    // The next listener SetCurrent tells; removals before it move it back.
-    std::uint32_t m_uNextListener = 0;
 };
 
 // The registry between the start and the stop of its start-up hook; null

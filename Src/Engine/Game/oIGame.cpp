@@ -117,7 +117,7 @@ void oIGame::Setup(oIGameState*)
     std::vector<const char*> vpNames;
     for (uint32_t i = 0; i < vScreens.Count(); ++i)
         vpNames.push_back(vScreens[i].GetText());
-    const oSGameDisplayRequest oRequest = oReadGameDisplayRequest(
+    const oSDisplayRequest oRequest = oReadGameDisplayRequest(
         oCEngineSettings::Get().GetSettingsFilePath(), vScreens.Count(), vpNames.empty() ? nullptr : vpNames.data());
     pEngine->m_sDisplayName = oRequest.m_sScreenName;
     pEngine->m_bFullscreen = oRequest.m_bFullScreen;
@@ -405,10 +405,10 @@ bool oIGame::IsKeepAwakeRequested()
     return s_bGameKeepAwakeRequested;
 }
 
-oSGameDisplayRequest oReadGameDisplayRequest(const oSIniFile& a_rSettings, uint32_t a_uScreenCount,
+oSDisplayRequest oReadGameDisplayRequest(const oSIniFile& a_rSettings, uint32_t a_uScreenCount,
                                              const char* const* a_ppScreenNames)
 {
-    oSGameDisplayRequest oRequest;
+    oSDisplayRequest oRequest;
     int iScreen = 0;
     if (a_rSettings.GetInt("Render", "StartScreenIndex", &iScreen) && iScreen >= 0 &&
         static_cast<uint32_t>(iScreen) < a_uScreenCount && a_ppScreenNames)

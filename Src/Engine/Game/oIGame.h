@@ -21,7 +21,7 @@ struct oSUIManager;
 // What the game asks of the engine's main window at start: the display to
 // open it on (empty: the default), full screen or windowed, at the default
 // size.
-struct oSGameDisplayRequest
+struct oSDisplayRequest
 {
     oCString m_sScreenName;
     bool m_bFullScreen = false;
@@ -33,7 +33,7 @@ struct oSGameDisplayRequest
 // is below a_uScreenCount (the screens the render module lists, by name in
 // a_ppScreenNames); "FullScreen" ("%d", 0 when absent) then sets full screen
 // (not 0) or windowed (0). The chosen screen is kept by the second step.
-oSGameDisplayRequest oReadGameDisplayRequest(const oSIniFile& a_rSettings, uint32_t a_uScreenCount,
+oSDisplayRequest oReadGameDisplayRequest(const oSIniFile& a_rSettings, uint32_t a_uScreenCount,
                                              const char* const* a_ppScreenNames);
 
 // The engine's game object: the one object through which the engine drives a

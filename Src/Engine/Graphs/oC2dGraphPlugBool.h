@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Engine/Graphs/oI2dGraphPlug.h"
+#include "Engine/Graphs/oCT2dGraphPlug.h"
 
 // A plug carrying a bool, "bool" in generated code.
-class oC2dGraphPlugBool : public oI2dGraphPlug
+class oC2dGraphPlugBool : public oCT2dGraphPlug<bool>
 {
     oMETA_CLASS_DECLARE(oC2dGraphPlugBool);
 
 public:
+    oC2dGraphPlugBool() : oCT2dGraphPlug<bool>(false) {}
     static constexpr std::uint32_t ClassId = 0x169F;
 
     oMETA_CLASS_VIRTUALS()
@@ -19,6 +20,4 @@ public:
     // "true" or "false".
     oCString GetValueText() const override { return oCString(m_tDefaultValue ? "true" : "false"); }
     oCColor GetColor() const override { return oCColor(0.5f, 0.0f, 0.5f, 1.0f); }
-
-    bool m_tDefaultValue = false;
 };

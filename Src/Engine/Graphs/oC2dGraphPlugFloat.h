@@ -1,14 +1,15 @@
 #pragma once
 
-#include "Engine/Graphs/oI2dGraphPlug.h"
+#include "Engine/Graphs/oCT2dGraphPlug.h"
 
 // A plug carrying a float, "float" in generated code; its default value is
 // what the code passes when nothing is connected.
-class oC2dGraphPlugFloat : public oI2dGraphPlug
+class oC2dGraphPlugFloat : public oCT2dGraphPlug<float>
 {
     oMETA_CLASS_DECLARE(oC2dGraphPlugFloat);
 
 public:
+    oC2dGraphPlugFloat() : oCT2dGraphPlug<float>(0.0f) {}
     static constexpr std::uint32_t ClassId = 0x16A3;
 
     oMETA_CLASS_VIRTUALS()
@@ -20,6 +21,4 @@ public:
     // "%f": six decimals.
     oCString GetValueText() const override;
     oCColor GetColor() const override { return oCColor(0.0f, 0.0f, 0.5f, 1.0f); }
-
-    float m_tDefaultValue = 0.0f;
 };

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCVec3.h"
-#include "Engine/Graphs/oI2dGraphPlug.h"
+#include "Engine/Graphs/oCT2dGraphPlug.h"
 
 // A plug carrying three floats, "float3" in generated code.
-class oC2dGraphPlugFloat3 : public oI2dGraphPlug
+class oC2dGraphPlugFloat3 : public oCT2dGraphPlug<oCVec3>
 {
     oMETA_CLASS_DECLARE(oC2dGraphPlugFloat3);
 
 public:
+    oC2dGraphPlugFloat3() : oCT2dGraphPlug<oCVec3>(oCVec3(0.0f, 0.0f, 0.0f)) {}
     static constexpr std::uint32_t ClassId = 0x16A5;
 
     oMETA_CLASS_VIRTUALS()
@@ -20,6 +21,4 @@ public:
     // "float3(%f, %f, %f)".
     oCString GetValueText() const override;
     oCColor GetColor() const override { return oCColor(0.25f, 0.25f, 0.25f, 1.0f); }
-
-    oCVec3 m_tDefaultValue{0.0f, 0.0f, 0.0f};
 };

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Engine/Graphs/oI2dGraphPlug.h"
+#include "Engine/Graphs/oCT2dGraphPlug.h"
 
 // A plug carrying a signed 32-bit integer, "int" in generated code.
-class oC2dGraphPlugInt : public oI2dGraphPlug
+class oC2dGraphPlugInt : public oCT2dGraphPlug<std::int32_t>
 {
     oMETA_CLASS_DECLARE(oC2dGraphPlugInt);
 
 public:
+    oC2dGraphPlugInt() : oCT2dGraphPlug<std::int32_t>(0) {}
     static constexpr std::uint32_t ClassId = 0x16A1;
 
     oMETA_CLASS_VIRTUALS()
@@ -19,6 +20,4 @@ public:
     // "%d".
     oCString GetValueText() const override;
     oCColor GetColor() const override { return oCColor(0.5f, 0.0f, 0.5f, 1.0f); }
-
-    std::int32_t m_tDefaultValue = 0;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCMatrix4.h"
-#include "Engine/Graphs/oI2dGraphPlug.h"
+#include "Engine/Graphs/oCT2dGraphPlug.h"
 
 // A plug carrying a 4 x 4 matrix, "float4x4" in generated code; identity
 // by default.
-class oC2dGraphPlugMatrix4 : public oI2dGraphPlug
+class oC2dGraphPlugMatrix4 : public oCT2dGraphPlug<oCMatrix4>
 {
     oMETA_CLASS_DECLARE(oC2dGraphPlugMatrix4);
 
@@ -23,6 +23,4 @@ public:
     // order.
     oCString GetValueText() const override;
     oCColor GetColor() const override { return oCColor(0.0f, 1.0f, 1.0f, 1.0f); }
-
-    oCMatrix4 m_tDefaultValue;
 };

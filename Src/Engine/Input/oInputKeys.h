@@ -14,8 +14,8 @@
 
 constexpr uint32_t oInputKeyCount = 263;
 
-// Key codes the engine names.
-enum : uint16_t
+// The engine's key codes, 0 to 263; the ones the engine names.
+enum oEInputKey : uint16_t
 {
     oEInputKey_None = 0,
     oEInputKey_Up = 59,

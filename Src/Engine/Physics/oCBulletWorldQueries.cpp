@@ -78,33 +78,59 @@ private:
     std::uint16_t m_u16Exclusion;
 };
 
-class oCBulletSweepResultCallback : public btCollisionWorld::ConvexResultCallback
+// What the box and the sweep tests share: the filter's group and mask, the
+// caller's context.
+class oCBulletConvexQueryCallback : public btCollisionWorld::ConvexResultCallback
 {
-public:
-    oCBulletSweepResultCallback(const oCPhysicFilter& a_rFilter, oFnPhysicRayHit a_pfnRay, oFnPhysicSweepHit a_pfnSweep,
-                                void* a_pContext)
-        : m_pfnRay(a_pfnRay), m_pfnSweep(a_pfnSweep), m_pContext(a_pContext)
+protected:
+    oCBulletConvexQueryCallback(const oCPhysicFilter& a_rFilter, void* a_pContext) : m_pContext(a_pContext)
     {
         m_collisionFilterGroup = a_rFilter.m_u16Group;
         m_collisionFilterMask = a_rFilter.m_u16Mask;
     }
+
+    void* m_pContext;
+};
+
+// The box test's results: object, normal and fraction (no hit point).
+class oCBulletBoxResultCallback : public oCBulletConvexQueryCallback
+{
+public:
+    oCBulletBoxResultCallback(const oCPhysicFilter& a_rFilter, oFnPhysicRayHit a_pfnHit, void* a_pContext)
+        : oCBulletConvexQueryCallback(a_rFilter, a_pContext), m_pfnHit(a_pfnHit)
+    {
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& a_rResult, bool) override
     {
-        if (oIPhysicObject* pObject = QueryObjectOf(a_rResult.m_hitCollisionObject))
-        {
-            if (m_pfnRay)
-                m_pfnRay(pObject, QueryFromBullet(a_rResult.m_hitNormalLocal), a_rResult.m_hitFraction, m_pContext);
-            if (m_pfnSweep)
-                m_pfnSweep(pObject, QueryFromBullet(a_rResult.m_hitNormalLocal), a_rResult.m_hitFraction,
-                           QueryFromBullet(a_rResult.m_hitPointLocal), m_pContext);
-        }
+        oIPhysicObject* pObject = QueryObjectOf(a_rResult.m_hitCollisionObject);
+        if (pObject && m_pfnHit)
+            m_pfnHit(pObject, QueryFromBullet(a_rResult.m_hitNormalLocal), a_rResult.m_hitFraction, m_pContext);
         return a_rResult.m_hitFraction;
     }
 
 private:
-    oFnPhysicRayHit m_pfnRay;
-    oFnPhysicSweepHit m_pfnSweep;
-    void* m_pContext;
+    oFnPhysicRayHit m_pfnHit;
+};
+
+// The sweep test's results: object, normal, fraction and the hit point.
+class oCSweepTestResultCallback : public oCBulletConvexQueryCallback
+{
+public:
+    oCSweepTestResultCallback(const oCPhysicFilter& a_rFilter, oFnPhysicSweepHit a_pfnHit, void* a_pContext)
+        : oCBulletConvexQueryCallback(a_rFilter, a_pContext), m_pfnHit(a_pfnHit)
+    {
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& a_rResult, bool) override
+    {
+        oIPhysicObject* pObject = QueryObjectOf(a_rResult.m_hitCollisionObject);
+        if (pObject && m_pfnHit)
+            m_pfnHit(pObject, QueryFromBullet(a_rResult.m_hitNormalLocal), a_rResult.m_hitFraction,
+                     QueryFromBullet(a_rResult.m_hitPointLocal), m_pContext);
+        return a_rResult.m_hitFraction;
+    }
+
+private:
+    oFnPhysicSweepHit m_pfnHit;
 };
 
 class oCBulleBroadphaseAabbCallback : public btBroadphaseAabbCallback
@@ -209,7 +235,7 @@ void oCBulletWorld::BoxTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3H
     btTransform oStart, oEnd;
     oToBulletTransform(a_m4Start, oStart);
     oToBulletTransform(a_m4End, oEnd);
-    oCBulletSweepResultCallback oCallback(a_rFilter, a_pfnHit, nullptr, a_pContext);
+    oCBulletBoxResultCallback oCallback(a_rFilter, a_pfnHit, a_pContext);
     m_oDynamicsWorld.convexSweepTest(&oBox, oStart, oEnd, oCallback, 0.0f);
 }
 
@@ -235,7 +261,7 @@ void oCBulletWorld::SweepTest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a
     btTransform oStart, oEnd;
     oToBulletTransform(a_m4Start, oStart);
     oToBulletTransform(a_m4End, oEnd);
-    oCBulletSweepResultCallback oCallback(a_rFilter, nullptr, a_pfnHit, a_pContext);
+    oCSweepTestResultCallback oCallback(a_rFilter, a_pfnHit, a_pContext);
     m_oDynamicsWorld.convexSweepTest(static_cast<const btConvexShape*>(pShape), oStart, oEnd, oCallback, 0.0f);
 }
 

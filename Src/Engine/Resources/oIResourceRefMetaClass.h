@@ -91,6 +91,6 @@ struct oTMetaClassOf<oCTResourceRef<T>> : oTMetaClassRoute<oCTResourceRefMetaCla
     template class oCTResourceRefMetaClass<T>;                                                                         \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassQueueEntry oMETA_CONCAT(oMetaResourceRefQueueEntry_, __COUNTER__)(                               \
+    const oSMetaClassQueue oMETA_CONCAT(oMetaResourceRefQueueEntry_, __COUNTER__)(                               \
         &oCTResourceRefMetaClass<T>::CreateStaticMetaClass);                                                           \
     }

@@ -394,7 +394,7 @@ void oCBasicHeightMapGo::SetVisible(bool a_bVisible)
         p->SetVisible(a_bVisible);
 }
 
-void oCBasicHeightMapGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCBasicHeightMapGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     for (oIHmGenerator* p : m_vpGenerators)

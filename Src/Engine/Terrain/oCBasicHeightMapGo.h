@@ -69,7 +69,7 @@ public:
     void GameUnregister() override;
     void GameUpdate(const oSTime& a_rTime) override;
     void SetVisible(bool a_bVisible) override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // Position + (0, -100, 0) .. (size X, 100, size Z).
     void GetBounds(oCBox3& a_rOut) const override;
     void SetPosition(const oCVec3& a_rv3Position) override;

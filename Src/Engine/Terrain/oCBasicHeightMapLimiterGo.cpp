@@ -71,7 +71,7 @@ void oCBasicHeightMapLimiterGo::GetBounds(oCBox3& a_rOut) const
     a_rOut = oBox;
 }
 
-void oCBasicHeightMapLimiterGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCBasicHeightMapLimiterGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCDynPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     oCVec3 av3Corners[8];

@@ -36,7 +36,7 @@ public:
     void GetBounds(oCBox3& a_rOut) const override;
     // The base drawing, then the twelve edges of the oriented box in the
     // options' colour.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // size := size x factors, each component at least 1.
     void Scale(const oCVec3& a_rv3Factors);

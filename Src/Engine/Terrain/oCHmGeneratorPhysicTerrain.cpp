@@ -162,7 +162,7 @@ void oCHmGeneratorPhysicTerrain::OnTransformChanged()
     PlaceTerrain();
 }
 
-void oCHmGeneratorPhysicTerrain::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCHmGeneratorPhysicTerrain::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     if (!m_bDebugDraw || !m_pTerrain || !oCDebugDrawFlagsMgr::IsFlagEnabled(kuPhysicDebugDrawFlag))
         return;
@@ -385,7 +385,7 @@ void oCHmGeneratorTiledPhysicTerrainMesh::Clear()
     m_uTilesPerSide = 0;
 }
 
-void oCHmGeneratorTiledPhysicTerrainMesh::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCHmGeneratorTiledPhysicTerrainMesh::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     for (oIStaticTriangleMesh* p : m_vpBodies)
         if (p)

@@ -42,7 +42,7 @@ public:
     void Generate(const oSHmGenerateFlags& a_rFlags) override;
     void Clear() override;
     // With the debug switch on and the "Physic" debug-draw flag enabled.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     oIPhysicTerrain* GetTerrain() const { return m_pTerrain; }
     const oCTVector<float>& GetBodyHeights() const { return m_vfHeights; }
@@ -98,7 +98,7 @@ public:
     void OnTransformChanged() override;
     void Generate(const oSHmGenerateFlags& a_rFlags) override;
     void Clear() override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // Tiles per side for a grid: max(points) / 64, at least 1, lowered
     // until every tile spans two points per axis, at most 256.

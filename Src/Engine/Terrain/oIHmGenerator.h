@@ -14,7 +14,7 @@
 class oCBasicHeightMapGo;
 class oCBox3;
 class oIDebugDrawer;
-struct oSGoDrawOptions;
+struct oSDebugDrawContext;
 struct oSTime;
 
 // What a generator rebuilds: every piece of its output or only what meets a
@@ -77,7 +77,7 @@ public:
     virtual void OnTransformChanged() {}
     virtual void Generate(const oSHmGenerateFlags& a_rFlags) = 0;
     virtual void Clear() = 0;
-    virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSGoDrawOptions& /*a_rOptions*/) {}
+    virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSDebugDrawContext& /*a_rOptions*/) {}
     virtual void Update(const oSTime& /*a_rTime*/) {}
     virtual void SetVisible(bool /*a_bVisible*/) {}
     // 0 no hit, 1 hit (the nearest written to the hit position and bounds),

@@ -372,7 +372,7 @@ void oIHmGeneratorTiledGeometry::Clear()
     m_pSecondMaterialInstance.Release();
 }
 
-void oIHmGeneratorTiledGeometry::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oIHmGeneratorTiledGeometry::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if ((a_rOptions.m_u8DrawBounds == 0 && a_rOptions.m_u8Selected == 0) ||
         !oCDebugDrawFlagsMgr::IsFlagEnabled(oCDecalGo::WireframeDebugFlagId))

@@ -94,7 +94,7 @@ public:
     void Clear() override;
     // Every tile's triangles as lines, with either debug byte set and the
     // "Mesh Wireframe" debug-draw flag on.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     void SetVisible(bool a_bVisible) override;
     // The nearest hit of the segment on the tiles' triangles: 1 with the hit
     // and the height map's whole box written, else 0.

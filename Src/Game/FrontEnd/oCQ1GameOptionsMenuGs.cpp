@@ -5,7 +5,7 @@
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oCGameUiDesktop.h"
-#include "Engine/Game/oCGlyphAtlas.h"
+#include "Game/World/oSQ1InputIcons.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Input/Module/oCOptionsMenuKeyBindingElementGameUi.h"
 #include "Engine/Input/oInputMode.h"
@@ -232,8 +232,8 @@ void oCQ1GameOptionsMenuGs::Enter(const oSTime& a_rTime)
     // stands for it: the keyboard's bindings in mouse mode, the default pad
     // picture otherwise.
     ListenToIconSets(true);
-    const oSGlyphAtlasRegistry* pIcons = oGetGlyphAtlasRegistry();
-    if (const oCGlyphAtlas* pCurrent = pIcons ? pIcons->GetAppliedAtlas() : nullptr)
+    const oSQ1InputIcons* pIcons = GetInputIcons();
+    if (const oCGlyphAtlas* pCurrent = pIcons ? pIcons->GetCurrent() : nullptr)
         ApplyDeviceName(pIcons->GetDeviceName(pCurrent).m_pText);
     else
         ApplyDeviceName(oIsInputMouseMode() ? "KEYBOARD" : "");
@@ -241,7 +241,7 @@ void oCQ1GameOptionsMenuGs::Enter(const oSTime& a_rTime)
 
 void oCQ1GameOptionsMenuGs::ListenToIconSets(bool a_bListen)
 {
-    oSGlyphAtlasRegistry* pIcons = oGetGlyphAtlasRegistry();
+    oSQ1InputIcons* pIcons = GetInputIcons();
     if (!pIcons)
         return;
     // Never twice: a second Enter would make a second call per change.
@@ -255,7 +255,7 @@ void oCQ1GameOptionsMenuGs::ListenToIconSets(bool a_bListen)
 void oCQ1GameOptionsMenuGs::OnIconSetChanged(void* a_pUser, oCGlyphAtlas* a_pCurrent)
 {
     auto* pMenu = static_cast<oCQ1GameOptionsMenuGs*>(a_pUser);
-    const oSGlyphAtlasRegistry* pIcons = oGetGlyphAtlasRegistry();
+    const oSQ1InputIcons* pIcons = GetInputIcons();
     pMenu->ApplyDeviceName(pIcons ? pIcons->GetDeviceName(a_pCurrent).m_pText : "");
 }
 

@@ -10,7 +10,7 @@
 #include "Engine/Game/oCEngagementGs.h"
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
-#include "Engine/Game/oCGlyphAtlas.h"
+#include "Game/World/oSQ1InputIcons.h"
 #include "Engine/Game/oCModalSystemMessageGs.h"
 #include "Engine/Cinematics/Video/oCVideoGs.h"
 #include "Engine/Game/oIGame.h"
@@ -637,7 +637,7 @@ void oCQ1RootGs::OnDisconnectionClosed()
     oCConsolesRootGs::OnDisconnectionClosed();
     oTellInputModeListeners();
     // The pad that went may have been the one the icons showed.
-    if (oSGlyphAtlasRegistry* pIcons = oGetGlyphAtlasRegistry())
+    if (oSQ1InputIcons* pIcons = GetInputIcons())
         pIcons->Refresh();
     PauseMasterBus(false);
     m_bPadMessageShown = false;
@@ -690,7 +690,7 @@ void oCQ1RootGs::UpdateInputMode()
         oTellInputModeListeners();
         // The icons follow the device in use: the keyboard's set in mouse
         // mode, the active pad's model (or the default pad set) otherwise.
-        if (oSGlyphAtlasRegistry* pIcons = oGetGlyphAtlasRegistry())
+        if (oSQ1InputIcons* pIcons = GetInputIcons())
         {
             pIcons->SetKeyboardActive(bNewMouseMode);
             pIcons->Refresh();

@@ -255,7 +255,7 @@ void oCQ1SettingsProfile::RestoreAll()
 
 // --- Applying ------------------------------------------------------------------------
 
-oCQ1SettingsProfile::oSDisplayChoice oCQ1SettingsProfile::ChooseDisplay(const std::vector<oSScreen>& a_rvScreens,
+oCQ1SettingsProfile::oSDisplayChoice oCQ1SettingsProfile::ChooseDisplay(const std::vector<oSDisplayScreen>& a_rvScreens,
                                                                           std::int32_t a_iFrameWidth,
                                                                           std::int32_t a_iFrameHeight,
                                                                           std::int32_t a_iWorkWidth,
@@ -263,15 +263,15 @@ oCQ1SettingsProfile::oSDisplayChoice oCQ1SettingsProfile::ChooseDisplay(const st
 {
     oSDisplayChoice oChoice;
     oChoice.m_bFullScreen = !m_bWindowed;
-    const oSScreen* pScreen = nullptr;
-    for (const oSScreen& rScreen : a_rvScreens)
+    const oSDisplayScreen* pScreen = nullptr;
+    for (const oSDisplayScreen& rScreen : a_rvScreens)
         if (rScreen.m_sName == m_sDisplayName.GetText())
         {
             pScreen = &rScreen;
             break;
         }
     if (!pScreen)
-        for (const oSScreen& rScreen : a_rvScreens)
+        for (const oSDisplayScreen& rScreen : a_rvScreens)
             if (rScreen.m_bPrimary)
                 pScreen = &rScreen;
     if (!pScreen && !a_rvScreens.empty())
@@ -328,10 +328,10 @@ void oCQ1SettingsProfile::ApplyDisplay() const
 {
     std::vector<oSDisplayMonitor> vMonitors;
     oEnumDisplayMonitors(vMonitors);
-    std::vector<oSScreen> vScreens;
+    std::vector<oSDisplayScreen> vScreens;
     for (const oSDisplayMonitor& rMonitor : vMonitors)
     {
-        oSScreen oScreen;
+        oSDisplayScreen oScreen;
         oScreen.m_sName = rMonitor.m_sAdapterDeviceName;
         oScreen.m_bPrimary = rMonitor.m_bPrimary;
         oScreen.m_uDesktopWidth = rMonitor.m_iDesktopWidth > 0 ? std::uint32_t(rMonitor.m_iDesktopWidth) : 0;

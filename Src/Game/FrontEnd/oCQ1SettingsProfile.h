@@ -105,7 +105,7 @@ public:
     void ApplyBeforeWindow() override;
 
     // --- The display choice ---------------------------------------------------------
-    struct oSScreen
+    struct oSDisplayScreen
     {
         std::string m_sName;
         bool m_bPrimary = false;
@@ -129,7 +129,7 @@ public:
     // less than 16 pixels of the work area is scaled down to fit, both sides
     // by one factor, rounded to the nearest (a half down); a factor that is
     // not positive keeps the size.
-    oSDisplayChoice ChooseDisplay(const std::vector<oSScreen>& a_rvScreens, std::int32_t a_iFrameWidth,
+    oSDisplayChoice ChooseDisplay(const std::vector<oSDisplayScreen>& a_rvScreens, std::int32_t a_iFrameWidth,
                                   std::int32_t a_iFrameHeight, std::int32_t a_iWorkWidth,
                                   std::int32_t a_iWorkHeight) const;
 

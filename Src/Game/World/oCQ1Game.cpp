@@ -16,7 +16,7 @@
 #include "Engine/Game/Saves/oSaveImage.h"
 #include "Engine/Game/Texts/oLocalTexts.h"
 #include "Engine/Game/oCGameUiDesktop.h"
-#include "Engine/Game/oCGlyphAtlas.h"
+#include "Game/World/oSQ1InputIcons.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/Input/oSInputPadSet.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
@@ -316,21 +316,21 @@ void oCQ1Game::RegisterGameCategory(const oSTime& a_rTime)
 
 void oCQ1Game::CreateInputIconSets()
 {
-    oSGlyphAtlasRegistry* pRegistry = oGetGlyphAtlasRegistry();
-    if (!pRegistry)
+    oSQ1InputIcons* pIcons = GetInputIcons();
+    if (!pIcons)
         return;
     oIMetaClass* pTextureClass = oFindResourceLibrary(oCTexture::GetStaticMetaClass()) ? oCTexture::GetStaticMetaClass()
                                                                                          : nullptr;
     auto Atlas = [pTextureClass](const char* a_pPath)
     { return oCResourceRef(oSStringRef("Ui"), oSStringRef(a_pPath), pTextureClass); };
     static constexpr const char* s_pXOne = "Controls\\ButtonControlsXOne.png";
-    pRegistry->CreatePadIconSet(Atlas(s_pXOne), oSStringRef("PAD_XONE"));
-    pRegistry->CreatePadIconSet(Atlas("Controls\\ButtonControlsPs4.png"), oSStringRef("PAD_DS4"));
-    pRegistry->CreatePadIconSet(Atlas("Controls\\ButtonControlsSwitch.png"), oSStringRef("PAD_NSNP"));
-    oCGlyphAtlas* pDefault = pRegistry->CreatePadIconSet(Atlas(s_pXOne), oSStringRef(""));
+    pIcons->CreatePadIconSet(Atlas(s_pXOne), oSStringRef("PAD_XONE"));
+    pIcons->CreatePadIconSet(Atlas("Controls\\ButtonControlsPs4.png"), oSStringRef("PAD_DS4"));
+    pIcons->CreatePadIconSet(Atlas("Controls\\ButtonControlsSwitch.png"), oSStringRef("PAD_NSNP"));
+    oCGlyphAtlas* pDefault = pIcons->CreatePadIconSet(Atlas(s_pXOne), oSStringRef(""));
     oCGlyphAtlas* pKeyboard =
-        pRegistry->CreateKeyboardIconSet(Atlas("Controls\\ButtonControlsPcMouseKeyboard.png"));
-    pRegistry->SetIconSets(pDefault, pKeyboard);
+        pIcons->CreateKeyboardIconSet(Atlas("Controls\\ButtonControlsPcMouseKeyboard.png"));
+    pIcons->SetIconSets(pDefault, pKeyboard);
 }
 
 void oCQ1Game::InstallTypographyDefaults()

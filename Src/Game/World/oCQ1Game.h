@@ -92,12 +92,12 @@ public:
     // Writes the game's rule into each of the 29 language records of the
     // text system (oGetTypographyRules).
     static void InstallTypographyDefaults();
-    // The input icon sets of the glyph registry (nothing without it), their
+    // The input icon sets of the input icon tracker (nothing without it), their
     // atlases in the resource folder "Ui": "PAD_XONE", "PAD_DS4" and
     // "PAD_NSNP" on "Controls\ButtonControlsXOne.png", "...Ps4.png" and
     // "...Switch.png", an unnamed default pad set on the XOne atlas and the
     // keyboard set on "Controls\ButtonControlsPcMouseKeyboard.png", handed
-    // to the registry with SetIconSets. Textures resolve only where the
+    // to the tracker with SetIconSets. Textures resolve only where the
     // texture library exists.
     static void CreateInputIconSets();
 

@@ -74,7 +74,7 @@ public:
     float m_afPosition[2] = {0.0f, 0.0f};
     float m_afVelocity[2] = {0.0f, 0.0f};
     // Only the alpha bytes (the highest) of its colours are used.
-    KColorMover m_oFader;
+    CKColourFader m_oFader;
 
 protected:
     int OwnRecordSize() const override { return 47; }

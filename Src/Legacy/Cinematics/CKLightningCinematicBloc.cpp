@@ -38,7 +38,7 @@ CKLightningCinematicBloc::~CKLightningCinematicBloc()
 
 bool CKLightningCinematicBloc::ReadOwn(IKFile* a_pFile)
 {
-    CSLightningFxParams& r = m_oRecord;
+    CKLightningRecord& r = m_oRecord;
     std::uint8_t uRandomStart = 0;
     std::uint32_t uColour = 0;
     if (a_pFile->ReadValues(r.m_afPointA, 4, 3) != 12 || a_pFile->ReadValues(r.m_afPointB, 4, 3) != 12 ||
@@ -47,7 +47,7 @@ bool CKLightningCinematicBloc::ReadOwn(IKFile* a_pFile)
         !KReadValue(a_pFile, r.m_fAnimationSpeed) || !KReadValue(a_pFile, uColour) ||
         !KReadValue(a_pFile, m_fDuration))
         return false;
-    r.m_uFlags = std::uint8_t((r.m_uFlags & ~CSLightningFxParams::FlagRandomStart) | (uRandomStart & 1));
+    r.m_uFlags = std::uint8_t((r.m_uFlags & ~CKLightningRecord::FlagRandomStart) | (uRandomStart & 1));
     r.m_oColour = GfxRGBA{std::uint8_t(uColour), std::uint8_t(uColour >> 8), std::uint8_t(uColour >> 16),
                           std::uint8_t(uColour >> 24)};
     return true;
@@ -63,8 +63,8 @@ bool CKLightningCinematicBloc::Strike()
     // The effect clears the description's flags 0x2-0x8 when it stops:
     // they are set again before every strike.
     m_oRecord.m_uFlags = std::uint8_t(
-        (m_oRecord.m_uFlags | CSLightningFxParams::FlagRandomStart | CSLightningFxParams::FlagGivenPoints) &
-        ~CSLightningFxParams::FlagRandomOffsets);
+        (m_oRecord.m_uFlags | CKLightningRecord::FlagRandomStart | CKLightningRecord::FlagGivenPoints) &
+        ~CKLightningRecord::FlagRandomOffsets);
     CKSrvFx* pService = LightningFxService();
     m_pStrike = pService ? pService->AcquireFx(CKLightningObjectNodeFx::ClassWord, &m_oRecord) : nullptr;
     if (!m_pStrike)

@@ -51,7 +51,7 @@ public:
     // (an effect finished and taken by another owner since is not).
     bool IsStriking() const;
 
-    CSLightningFxParams m_oRecord;
+    CKLightningRecord m_oRecord;
     float m_fDuration = 0.0f;
     // Runtime.
     float m_fCountdown = 0.0f;

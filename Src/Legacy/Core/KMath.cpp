@@ -83,7 +83,7 @@ const KV3d& MovePointTowards(KPointMover& a_rMover, float a_fDt)
     return rCurrent;
 }
 
-std::uint32_t MoveColorTowards(KColorMover& a_rMover, float a_fDt)
+std::uint32_t MoveColorTowards(CKColourFader& a_rMover, float a_fDt)
 {
     if (a_rMover.m_uCurrent == a_rMover.m_uTarget)
         return a_rMover.m_uCurrent;
@@ -121,7 +121,7 @@ std::uint32_t MoveColorTowards(KColorMover& a_rMover, float a_fDt)
     return uColor;
 }
 
-void SetCurrentColor(KColorMover& a_rMover, std::uint32_t a_uColor)
+void SetCurrentColor(CKColourFader& a_rMover, std::uint32_t a_uColor)
 {
     a_rMover.m_uCurrent = a_uColor;
 }

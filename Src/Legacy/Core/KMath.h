@@ -40,15 +40,15 @@ const KV3d& MovePointTowards(KPointMover& a_rMover, float a_fDt);
 // Colours are four 8-bit channels, least significant byte first. The speed
 // is a fraction of the full channel range per second; the fractional part
 // of each step carries to the next call.
-struct KColorMover
+struct CKColourFader
 {
     std::uint32_t m_uTarget = 0xFFFFFFFFu;
     std::uint32_t m_uCurrent = 0xFFFFFFFFu;
     float m_fSpeed = 0.0f;
     float m_fRemainder = 0.0f;
 };
-std::uint32_t MoveColorTowards(KColorMover& a_rMover, float a_fDt);
-void SetCurrentColor(KColorMover& a_rMover, std::uint32_t a_uColor);
+std::uint32_t MoveColorTowards(CKColourFader& a_rMover, float a_fDt);
+void SetCurrentColor(CKColourFader& a_rMover, std::uint32_t a_uColor);
 
 struct KPointerArray
 {

@@ -283,23 +283,23 @@ void CRenderer::EndDebugText() const
 
 void CRenderer::ApplyRenderStates() const
 {
-    KSceneSetRenderState(6, 1);
-    KSceneSetRenderState(8, 1);
-    KSceneSetRenderState(1, 0);
-    KSceneSetRenderState(7, 2);
-    KSceneSetRenderState(20, 2);
-    KSceneSetRenderState(10, 5);
-    KSceneSetRenderState(11, 6);
+    GfxSetRenderState(6, 1);
+    GfxSetRenderState(8, 1);
+    GfxSetRenderState(1, 0);
+    GfxSetRenderState(7, 2);
+    GfxSetRenderState(20, 2);
+    GfxSetRenderState(10, 5);
+    GfxSetRenderState(11, 6);
     if (m_uRenderFlags & 0x1u)
     {
-        KSceneSetRenderState(14, 1);
-        KSceneSetRenderState(16, 1);
+        GfxSetRenderState(14, 1);
+        GfxSetRenderState(16, 1);
         const std::uint32_t uColour = 0xFF000000u | std::uint32_t(m_oFogColour.m_uRed) << 16
                                       | std::uint32_t(m_oFogColour.m_uGreen) << 8 | m_oFogColour.m_uBlue;
-        KSceneSetRenderState(15, std::intptr_t(uColour));
+        GfxSetRenderState(15, std::intptr_t(uColour));
     }
     else
-        KSceneSetRenderState(14, 0);
+        GfxSetRenderState(14, 0);
 }
 
 int CRenderer::RenderScene()
@@ -309,7 +309,7 @@ int CRenderer::RenderScene()
         return 0;
     AddStatisticsLine();
     ApplyRenderStates();
-    KSceneSetRenderState(14, 0);
+    GfxSetRenderState(14, 0);
     EndDebugText();
     GfxCameraEndUpdate(pCamera);
     return 1;

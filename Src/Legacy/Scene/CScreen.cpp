@@ -343,16 +343,16 @@ bool CScreen::DrawBackBufferCopy(float a_fAlpha)
         aVertices[k].m_fV = afV[k];
         aVertices[k].m_fRecipZ = fRecipZ;
     }
-    KSceneSetRenderState(6, 0);
-    KSceneSetRenderState(8, 0);
-    KSceneSetRenderState(20, 1);
-    KSceneSetRenderState(10, 5);
-    KSceneSetRenderState(11, 6);
-    KSceneSetRenderState(1, 0);
-    KSceneSetRenderState(14, 0);
-    KSceneSetRenderState(12, 1);
-    KSceneSetRenderState(9, 2);
-    KSceneSetRenderState(1, reinterpret_cast<std::intptr_t>(m_pBackBuffer->m_pRaster));
+    GfxSetRenderState(6, 0);
+    GfxSetRenderState(8, 0);
+    GfxSetRenderState(20, 1);
+    GfxSetRenderState(10, 5);
+    GfxSetRenderState(11, 6);
+    GfxSetRenderState(1, 0);
+    GfxSetRenderState(14, 0);
+    GfxSetRenderState(12, 1);
+    GfxSetRenderState(9, 2);
+    GfxSetRenderState(1, reinterpret_cast<std::intptr_t>(m_pBackBuffer->m_pRaster));
     const GfxIm2dBatch oBatch{aVertices, 4, nullptr, 0};
     if (g_pGfxEngine->m_oDevice.m_pfnIm2dPrimitive)
         g_pGfxEngine->m_oDevice.m_pfnIm2dPrimitive(const_cast<GfxIm2dBatch*>(&oBatch), nullptr, ScreenTriangleStrip);

@@ -43,7 +43,7 @@ oCCriticalSection& GraphicsFrameLock()
 }
 
 // The library's plugins, attached in this order at start-up.
-int (*const s_apfnGraphicsPlugins[])() = {
+int (*const GfxAttachPlugins[])() = {
     &GfxWorldLibraryAttach, &GfxSkinAttach,      &GfxHierarchyAttach, &GfxMatFXAttach,
     &GfxParticleTankAttach, &GfxParticlesAttach, &GfxParticleExAttach, &GfxCloneAttach,
 };
@@ -282,7 +282,7 @@ int DODezedid::Init(void* a_pStartParams)
     // 3. Every plugin must attach: a library without one of them would read
     // level data it cannot represent.
     bool bPlugins = !Fails(3);
-    for (int (*pfnAttach)() : s_apfnGraphicsPlugins)
+    for (int (*pfnAttach)() : GfxAttachPlugins)
         bPlugins = bPlugins && pfnAttach() != 0;
     // 4, 5 (the 2D toolkit needs no registration: it opens on the overlay
     // camera with the renderer).

@@ -28,8 +28,8 @@ template class oCTBufferMetaClass<oCTBuffer<oSTestValue>>;
 template class oCTVectorMetaClass<oCTVector<oSTestValue>>;
 namespace
 {
-const oSMetaClassQueueEntry s_oValueVectorEntry(&oCTVectorMetaClass<oCTVector<oSTestValue>>::CreateStaticMetaClass);
-const oSMetaClassQueueEntry s_oValueBufferEntry(&oCTBufferMetaClass<oCTBuffer<oSTestValue>>::CreateStaticMetaClass);
+const oSMetaClassQueue s_oValueVectorEntry(&oCTVectorMetaClass<oCTVector<oSTestValue>>::CreateStaticMetaClass);
+const oSMetaClassQueue s_oValueBufferEntry(&oCTBufferMetaClass<oCTBuffer<oSTestValue>>::CreateStaticMetaClass);
 } // namespace
 
 template<class T>

@@ -336,7 +336,7 @@ TEST_F(oAnimatedMeshGo, DebugDrawingTracesTheBonesOverTheClipWhenAsked)
         int m_iStrips = 0;
         oCVec3 m_v3Last;
     };
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oSStrips oPlain;
     m_oMesh.DebugDraw(oPlain, oOptions);
     EXPECT_EQ(oPlain.m_iStrips + oPlain.m_iLines, 0) << "not asked: nothing, not even the static mesh's box";

@@ -316,7 +316,7 @@ TEST_F(oAnimTester, DrawsWhatItsSwitchesAsk)
     m_oTester.Run(Frame(0.5f));
     {
         oCTesterDrawer oDrawer;
-        m_oTester.DebugDraw(oDrawer, oSGoDrawOptions());
+        m_oTester.DebugDraw(oDrawer, oSDebugDrawContext());
         EXPECT_TRUE(oDrawer.Drew(1.0f, 1.0f, 1.0f)) << "bind pose, white";
         EXPECT_TRUE(oDrawer.Drew(0.0f, 0.0f, 1.0f)) << "skeleton at the node, blue";
         EXPECT_FALSE(oDrawer.Drew(1.0f, 1.0f, 0.0f));
@@ -326,7 +326,7 @@ TEST_F(oAnimTester, DrawsWhatItsSwitchesAsk)
     m_oTester.m_bDrawPoseBox = m_oTester.m_bDrawGrownPoseBox = m_oTester.m_bDrawGraphicBounds = true;
     {
         oCTesterDrawer oDrawer;
-        m_oTester.DebugDraw(oDrawer, oSGoDrawOptions());
+        m_oTester.DebugDraw(oDrawer, oSDebugDrawContext());
         EXPECT_FALSE(oDrawer.Drew(1.0f, 1.0f, 1.0f));
         EXPECT_EQ(oDrawer.m_iAlignedBoxes, 1) << "graphic bounds, grey";
         EXPECT_TRUE(oDrawer.Drew(0.5f, 0.5f, 0.5f));
@@ -339,13 +339,13 @@ TEST_F(oAnimTester, DrawsWhatItsSwitchesAsk)
     m_oTester.m_rAnimation.ReleaseResource();
     {
         oCTesterDrawer oDrawer;
-        m_oTester.DebugDraw(oDrawer, oSGoDrawOptions());
+        m_oTester.DebugDraw(oDrawer, oSDebugDrawContext());
         EXPECT_TRUE(oDrawer.m_vPlacedBoxes.empty()) << "no clip: no pose boxes";
         EXPECT_EQ(oDrawer.m_iAlignedBoxes, 1);
     }
     m_oTester.GetGeometry().m_bReady = false;
     oCTesterDrawer oNothing;
-    m_oTester.DebugDraw(oNothing, oSGoDrawOptions());
+    m_oTester.DebugDraw(oNothing, oSDebugDrawContext());
     EXPECT_TRUE(oNothing.m_vsColours.empty());
 }
 
@@ -620,7 +620,7 @@ TEST_F(oAnimTester, ItsDrawingSurvivesADrawerThatChangesAndDestroysIt)
     pTester->Run(Frame(0.5f));
     oCChangingDrawer oDrawer;
     oDrawer.m_pTester = pTester;
-    pTester->DebugDraw(oDrawer, oSGoDrawOptions());
+    pTester->DebugDraw(oDrawer, oSDebugDrawContext());
     EXPECT_EQ(oDrawer.m_pTester, nullptr) << "the drawer destroyed the tester";
     // The skeleton (held for the drawing) ends the bind pose it was drawing
     // when the tester went; nothing comes after it.

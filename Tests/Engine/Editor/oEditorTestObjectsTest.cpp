@@ -170,7 +170,7 @@ TEST(oEditorTestObjects, TheFrustumTestColoursWhatLiesInsideTheVolume)
         oTest.m_v3InsideTestedPoint = rCase.m_v3Point;
         EXPECT_EQ(oTest.IsPointInside(), rCase.m_bInside) << rCase.m_pName;
         oCTestObjectRecordingDrawer oDrawer;
-        oSGoDrawOptions oOptions;
+        oSDebugDrawContext oOptions;
         oOptions.m_cColor = oCColor(0.25f, 0.5f, 0.75f, 1.0f);
         oTest.DebugDraw(oDrawer, oOptions);
         ASSERT_EQ(oDrawer.m_vShapes.size(), 4u) << rCase.m_pName;
@@ -194,7 +194,7 @@ TEST(oEditorTestObjects, TheFrustumTestColoursWhatLiesInsideTheVolume)
     oSPlaneSet oPlanes;
     ASSERT_TRUE(oTurned.BuildPlanes(oPlanes));
     oCTestObjectRecordingDrawer oOutline;
-    oTurned.DebugDraw(oOutline, oSGoDrawOptions());
+    oTurned.DebugDraw(oOutline, oSDebugDrawContext());
     ASSERT_FALSE(oOutline.m_vShapes.empty());
     for (const oCVec3& v3 : oOutline.m_vShapes[0].m_vPoints)
     {
@@ -209,7 +209,7 @@ TEST(oEditorTestObjects, TheFrustumTestColoursWhatLiesInsideTheVolume)
     oAside.m_b3InsideTestedBox = oCBox3(oCVec3(10.0f, 10.0f, -2.0f), oCVec3(11.0f, 11.0f, -1.0f));
     EXPECT_FALSE(oAside.IsBoxInside());
     oCTestObjectRecordingDrawer oAsideDrawer;
-    oAside.DebugDraw(oAsideDrawer, oSGoDrawOptions());
+    oAside.DebugDraw(oAsideDrawer, oSDebugDrawContext());
     ASSERT_EQ(oAsideDrawer.m_vShapes.size(), 4u);
     EXPECT_TRUE(SameTestColor(oAsideDrawer.m_vShapes[3].m_cColor, s_cTestRed));
 
@@ -218,7 +218,7 @@ TEST(oEditorTestObjects, TheFrustumTestColoursWhatLiesInsideTheVolume)
         oCFrustumTestGo oFlat;
         oFlat.m_v2QuadSize = v2Size;
         oCTestObjectRecordingDrawer oDrawer;
-        oFlat.DebugDraw(oDrawer, oSGoDrawOptions());
+        oFlat.DebugDraw(oDrawer, oSDebugDrawContext());
         EXPECT_TRUE(oDrawer.m_vShapes.empty());
         EXPECT_FALSE(oFlat.IsPointInside());
         EXPECT_FALSE(oFlat.IsBoxInside());
@@ -254,7 +254,7 @@ TEST(oEditorTestObjects, TheIntersectionTestDrawsHitsAndBoundingVolumes)
         oTest.m_oSphere2 = oCSphere(rCase.m_v3Centre, rCase.m_fRadius);
         EXPECT_EQ(oTest.Intersects(), rCase.m_bHit) << rCase.m_pName;
         oCTestObjectRecordingDrawer oDrawer;
-        oTest.DebugDraw(oDrawer, oSGoDrawOptions());
+        oTest.DebugDraw(oDrawer, oSDebugDrawContext());
         ASSERT_EQ(oDrawer.m_vShapes.size(), 2u) << rCase.m_pName;
         EXPECT_EQ(oDrawer.m_vShapes[0].m_eKind, Kind::Cone);
         EXPECT_TRUE(SameTestColor(oDrawer.m_vShapes[0].m_cColor, rCase.m_bHit ? cBlue : cDarkBlue)) << rCase.m_pName;
@@ -279,7 +279,7 @@ TEST(oEditorTestObjects, TheIntersectionTestDrawsHitsAndBoundingVolumes)
     EXPECT_EQ(b3.m_v3Min.m_fZ, 0.0f);
     EXPECT_EQ(b3.m_v3Max.m_fZ, 1.0f);
     oCTestObjectRecordingDrawer oDrawer;
-    oTest.DebugDraw(oDrawer, oSGoDrawOptions());
+    oTest.DebugDraw(oDrawer, oSDebugDrawContext());
     ASSERT_EQ(oDrawer.m_vShapes.size(), 5u);
     const Kind aeKinds[] = {Kind::Cone, Kind::Sphere, Kind::Box, Kind::Sphere, Kind::Sphere};
     for (std::size_t i = 0; i < 5; ++i)
@@ -308,7 +308,7 @@ TEST(oEditorTestObjects, TheSphericalTestDrawsItsPointAndDirections)
     EXPECT_NEAR(v3Point.m_fY, 2.0f, 1e-5f);
     EXPECT_NEAR(v3Point.m_fZ, 3.0f, 1e-5f);
     oCTestObjectRecordingDrawer oDrawer;
-    oTest.DebugDraw(oDrawer, oSGoDrawOptions());
+    oTest.DebugDraw(oDrawer, oSDebugDrawContext());
     ASSERT_EQ(oDrawer.m_vShapes.size(), 4u);
     EXPECT_EQ(oDrawer.m_vShapes[0].m_eKind, Kind::Sphere);
     EXPECT_EQ(oDrawer.m_vShapes[0].m_fSize, 2.0f);
@@ -319,7 +319,7 @@ TEST(oEditorTestObjects, TheSphericalTestDrawsItsPointAndDirections)
 
     oTest.m_oVal.m_fRadius = 0.0f;
     oCTestObjectRecordingDrawer oFlat;
-    oTest.DebugDraw(oFlat, oSGoDrawOptions());
+    oTest.DebugDraw(oFlat, oSDebugDrawContext());
     ASSERT_EQ(oFlat.m_vShapes.size(), 3u);
     for (const oSTestObjectDrawnShape& rShape : oFlat.m_vShapes)
     {

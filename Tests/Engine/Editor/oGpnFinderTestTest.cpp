@@ -158,7 +158,7 @@ TEST(oGpnFinderTest, TheFinderTestSpawnsQueriesAndFreesItsNodes)
         if (rCase.m_uExpected == 0)
             EXPECT_TRUE(pTest->GetFoundNodes().IsEmpty()) << rCase.m_iType;
         oCGpnFinderTestDrawer oDrawer;
-        pTest->DebugDraw(oDrawer, oSGoDrawOptions());
+        pTest->DebugDraw(oDrawer, oSDebugDrawContext());
         if (rCase.m_iType >= 3 || rCase.m_iType < 0)
         {
             EXPECT_TRUE(oDrawer.m_vColours.empty()) << rCase.m_iType;
@@ -207,7 +207,7 @@ TEST(oGpnFinderTest, TheFinderTestWithoutNodesDrawsOnlyItsShape)
         pTest->GameUpdate(RvoFrame(1.0f / 60.0f));
         EXPECT_TRUE(pTest->GetFoundNodes().IsEmpty());
         oCGpnFinderTestDrawer oDrawer;
-        pTest->DebugDraw(oDrawer, oSGoDrawOptions());
+        pTest->DebugDraw(oDrawer, oSDebugDrawContext());
         EXPECT_EQ(oDrawer.m_vCircles.size(), iType == 0 ? 1u : 0u);
         EXPECT_EQ(oDrawer.m_vStrips.size(), iType == 1 ? 1u : 0u);
         if (iType == 0)
@@ -271,7 +271,7 @@ TEST(oGpnFinderTest, TheFinderTestsDrawingSurvivesADrawerThatStopsAndDestroysIt)
     ASSERT_EQ(uFound, 30u);
     oCStoppingDrawer oDrawer;
     oDrawer.m_pTest = pTest;
-    pTest->DebugDraw(oDrawer, oSGoDrawOptions());
+    pTest->DebugDraw(oDrawer, oSDebugDrawContext());
     EXPECT_EQ(oDrawer.m_pTest, nullptr);
     // The shape's circle, then every find.
     EXPECT_EQ(oDrawer.m_vCircles.size(), 1u + uFound);

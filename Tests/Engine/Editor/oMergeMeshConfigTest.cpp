@@ -190,7 +190,7 @@ TEST(oMergeMeshDebugDraw, TheShownGroupsClustersAndItemsAreDrawnInTheirClusterCo
 
     oCMergeMeshCookConfigGo oConfig;
     oCClusterDrawRecorder oNothing;
-    oConfig.DebugDraw(oNothing, oSGoDrawOptions());
+    oConfig.DebugDraw(oNothing, oSDebugDrawContext());
     EXPECT_TRUE(oNothing.m_vsCalls.empty()) << "no groups, nothing drawn";
 
     oConfig.GetGroups().resize(1);
@@ -205,7 +205,7 @@ TEST(oMergeMeshDebugDraw, TheShownGroupsClustersAndItemsAreDrawnInTheirClusterCo
     oConfig.m_bDrawClusterNum = true;
     oConfig.m_fRadiusMaxCluster = 5.0f;
     oCClusterDrawRecorder oDrawn;
-    oConfig.DebugDraw(oDrawn, oSGoDrawOptions());
+    oConfig.DebugDraw(oDrawn, oSDebugDrawContext());
     const std::vector<std::string> vExpected = {
         "marker 0,0,0 0.500000", "label 0 0,0,0", "circle 0,0,0 5.000000 0,1,0",
         "marker 8,0,0 0.500000", "label 2 8,0,0", "circle 8,0,0 5.000000 0,1,0", // the empty cluster 1 is skipped
@@ -217,7 +217,7 @@ TEST(oMergeMeshDebugDraw, TheShownGroupsClustersAndItemsAreDrawnInTheirClusterCo
 
     oConfig.m_uDrawClusterMat = 1;
     oCClusterDrawRecorder oOutside;
-    oConfig.DebugDraw(oOutside, oSGoDrawOptions());
+    oConfig.DebugDraw(oOutside, oSDebugDrawContext());
     EXPECT_TRUE(oOutside.m_vsCalls.empty()) << "no group shown";
 }
 

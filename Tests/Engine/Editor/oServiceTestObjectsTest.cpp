@@ -318,7 +318,7 @@ TEST(oServiceTestObjects, TheLocalisationTestDrawsItsSentence)
         SCOPED_TRACE(c.m_iIndex);
         oTest.m_oSentence.SetIndex(c.m_iIndex);
         oCTextDrawer oDrawer;
-        oTest.DebugDraw(oDrawer, oSGoDrawOptions());
+        oTest.DebugDraw(oDrawer, oSDebugDrawContext());
         ASSERT_EQ(oDrawer.m_vsTexts.size(), c.m_bDrawn ? 1u : 0u);
         if (!c.m_bDrawn)
             continue;

@@ -715,7 +715,7 @@ TEST(oIGame, DisplayRequestFromTheEngineSettings)
         std::fclose(pFile);
         oSIniFile oSettings;
         oSettings.Path.AssignCStr(sPath.c_str());
-        const oSGameDisplayRequest oRequest = oReadGameDisplayRequest(oSettings, 2, apScreens);
+        const oSDisplayRequest oRequest = oReadGameDisplayRequest(oSettings, 2, apScreens);
         EXPECT_STREQ(oRequest.m_sScreenName.GetText(), rCase.m_pScreen);
         EXPECT_EQ(oRequest.m_bFullScreen, rCase.m_bFullScreen);
         EXPECT_EQ(oRequest.m_bWindowed, rCase.m_bWindowed);

@@ -359,7 +359,7 @@ TEST(oCBasicHeightMapLimiterGo, CutsBoxesInsideItsWorldBoxAtAnyHeight)
     // Drawn as its twelve turned edges in the options' colour, each one side
     // long, inside its world box.
     oCHmLineRecorder oDrawer;
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oOptions.m_cColor = oCColor(0.0f, 1.0f, 0.0f, 1.0f);
     pLimiter->SetRotation(oCQuaternion(0.0f, 0.3826834f, 0.0f, 0.9238795f));
     pLimiter->DebugDraw(oDrawer, oOptions);

@@ -427,7 +427,7 @@ TEST(oIHmGeneratorTiledGeometry, RayTestsHitTheNearestTileAndDrawWireframes)
     // Wireframe: only with a debug byte and the "Mesh Wireframe" flag; three
     // lines a triangle, placed at the map.
     oCTiledLineCounter oDrawer;
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     pGenerator->DebugDraw(oDrawer, oOptions);
     EXPECT_EQ(oDrawer.m_uLines, 0u);
     oOptions.m_u8Selected = 1;

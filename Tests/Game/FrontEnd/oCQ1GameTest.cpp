@@ -24,7 +24,7 @@
 #include "Engine/Game/oCEngagementGs.h"
 #include "Engine/Game/oCGameMainMenuGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"
-#include "Engine/Game/oCGlyphAtlas.h"
+#include "Game/World/oSQ1InputIcons.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/Resources/ResourcesTestTree.h"
@@ -821,16 +821,16 @@ TEST(oCQ1Game, StartGameLaysOutTheSixLayersAndTheHudTakesNoMouse)
     EXPECT_EQ(pDesktop->GetLayerNames().Count(), 6u);
 }
 
-TEST(oCQ1Game, StartGameHandsTheInputIconSetsToTheRegistryWithTheKeyboardActive)
+TEST(oCQ1Game, StartGameHandsTheInputIconSetsToTheTrackerWithTheKeyboardActive)
 {
-    oGlyphAtlasHook(true); // a fresh registry
-    oSGlyphAtlasRegistry& rRegistry = *oGetGlyphAtlasRegistry();
+    oQ1InputIconsHook(true); // a fresh tracker
+    oSQ1InputIcons& rRegistry = *GetInputIcons();
     oCQ1DesktopTestGame oGame;
     oGame.RegisterGameCategory(oSTime{});
-    EXPECT_TRUE(rRegistry.GetMode());
-    ASSERT_NE(rRegistry.GetAppliedAtlas(), nullptr);
-    EXPECT_EQ(rRegistry.GetAppliedAtlas(), rRegistry.GetAlternateAtlas());
-    EXPECT_TRUE(rRegistry.GetDeviceName(rRegistry.GetAppliedAtlas()).Equals(oSStringRef("KEYBOARD")));
+    EXPECT_TRUE(rRegistry.IsKeyboardActive());
+    ASSERT_NE(rRegistry.GetCurrent(), nullptr);
+    EXPECT_EQ(rRegistry.GetCurrent(), rRegistry.GetKeyboardSet());
+    EXPECT_TRUE(rRegistry.GetDeviceName(rRegistry.GetCurrent()).Equals(oSStringRef("KEYBOARD")));
     struct oSSet
     {
         const char* m_pcModel;
@@ -840,7 +840,7 @@ TEST(oCQ1Game, StartGameHandsTheInputIconSetsToTheRegistryWithTheKeyboardActive)
                               oSSet{"PAD_DS4", "Controls\\ButtonControlsPs4.png"},
                               oSSet{"PAD_NSNP", "Controls\\ButtonControlsSwitch.png"}})
     {
-        const oCGlyphAtlas* pSet = rRegistry.FindAtlas(oSStringRef(rSet.m_pcModel));
+        const oCGlyphAtlas* pSet = rRegistry.FindSet(oSStringRef(rSet.m_pcModel));
         ASSERT_NE(pSet, nullptr) << rSet.m_pcModel;
         EXPECT_TRUE(pSet->GetTextureRef().GetCategory().Equals(oSStringRef("Ui"))) << rSet.m_pcModel;
         EXPECT_TRUE(pSet->GetTextureRef().GetPath().Equals(oSStringRef(rSet.m_pcAtlas))) << rSet.m_pcModel;
@@ -848,14 +848,14 @@ TEST(oCQ1Game, StartGameHandsTheInputIconSetsToTheRegistryWithTheKeyboardActive)
     }
     // Without a current pad the default pad set shows, on the XOne atlas.
     rRegistry.SetKeyboardActive(false);
-    const oCGlyphAtlas* pDefault = rRegistry.GetDefaultAtlas();
+    const oCGlyphAtlas* pDefault = rRegistry.GetDefaultPadSet();
     ASSERT_NE(pDefault, nullptr);
-    EXPECT_EQ(rRegistry.GetAppliedAtlas(), pDefault);
+    EXPECT_EQ(rRegistry.GetCurrent(), pDefault);
     EXPECT_TRUE(rRegistry.GetDeviceName(pDefault).Equals(oSStringRef("")));
     EXPECT_TRUE(pDefault->GetTextureRef().GetPath().Equals(oSStringRef("Controls\\ButtonControlsXOne.png")));
-    EXPECT_TRUE(rRegistry.GetAlternateAtlas()->GetTextureRef().GetPath().Equals(
+    EXPECT_TRUE(rRegistry.GetKeyboardSet()->GetTextureRef().GetPath().Equals(
         oSStringRef("Controls\\ButtonControlsPcMouseKeyboard.png")));
-    oGlyphAtlasHook(true);
+    oQ1InputIconsHook(true);
 }
 
 TEST(oCQ1Game, StartGameClearsTheStaticMeshDefaultAndInstallsTheTypography)

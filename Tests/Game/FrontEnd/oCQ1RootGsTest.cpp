@@ -4,7 +4,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Reflection/oMetaAlloc.h"
-#include "Engine/Game/oCGlyphAtlas.h"
+#include "Game/World/oSQ1InputIcons.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
@@ -250,9 +250,9 @@ TEST(oCQ1RootGs, LeavingWhileTheSavesLoadStopsListeningToThem)
 TEST(oCQ1RootGs, TheInputModeFollowsFreshActivityOfTheOtherKind)
 {
     oCRootGsTestRun oRun;
-    oGlyphAtlasHook(true); // a fresh icon tracker, with the game's sets
+    oQ1InputIconsHook(true); // a fresh icon tracker, with the game's sets
     oCQ1Game::CreateInputIconSets();
-    const oSGlyphAtlasRegistry& rIcons = *oGetGlyphAtlasRegistry();
+    const oSQ1InputIcons& rIcons = *GetInputIcons();
     oCQ1Game oGame;
     oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
     ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
@@ -290,15 +290,15 @@ TEST(oCQ1RootGs, TheInputModeFollowsFreshActivityOfTheOtherKind)
         EXPECT_EQ(oGetCursorHiddenRequest(), rRow.m_bMouseMode ? 0 : 1) << rRow.m_pcWhat;
         // The icons show the device in use: the keyboard's set in mouse
         // mode, the default pad set (no pad model here) in pad mode.
-        EXPECT_EQ(rIcons.GetMode(), rRow.m_bMouseMode) << rRow.m_pcWhat;
-        EXPECT_EQ(rIcons.GetAppliedAtlas(), rRow.m_bMouseMode ? rIcons.GetAlternateAtlas() : rIcons.GetDefaultAtlas())
+        EXPECT_EQ(rIcons.IsKeyboardActive(), rRow.m_bMouseMode) << rRow.m_pcWhat;
+        EXPECT_EQ(rIcons.GetCurrent(), rRow.m_bMouseMode ? rIcons.GetKeyboardSet() : rIcons.GetDefaultPadSet())
             << rRow.m_pcWhat;
     }
     oGetInputMouseForUpdate().m_afDelta[0] = 0.0f;
     oRemoveInputModeListener(oListener);
     oGame.PopAllStates(oSTime{});
     oSetInputMouseMode(true);
-    oGlyphAtlasHook(false);
+    oQ1InputIconsHook(false);
 }
 
 // The save icon stays at least 3 s: a hide request inside that time waits

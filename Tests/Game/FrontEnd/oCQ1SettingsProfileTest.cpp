@@ -285,8 +285,8 @@ TEST(oCQ1SettingsProfile, RestoresPutTheirGroupsBackAndKeepTheRest)
 
 TEST(oCQ1SettingsProfile, TheDisplayChoiceFallsBackAndFitsAWindowIntoTheWorkArea)
 {
-    using oSScreen = oCQ1SettingsProfile::oSScreen;
-    const std::vector<oSScreen> vScreens = {
+    using oSDisplayScreen = oCQ1SettingsProfile::oSDisplayScreen;
+    const std::vector<oSDisplayScreen> vScreens = {
         {"DISPLAY1", true, 1920, 1080, {{1920, 1080}, {1600, 900}, {1280, 720}, {800, 600}}},
         {"DISPLAY2", false, 2560, 1440, {{2560, 1440}, {1024, 768}}},
     };

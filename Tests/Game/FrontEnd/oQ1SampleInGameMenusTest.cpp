@@ -11,7 +11,7 @@
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/oCGameUiDesktop.h"
-#include "Engine/Game/oCGlyphAtlas.h"
+#include "Game/World/oSQ1InputIcons.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oInputMode.h"
 #include "Engine/Input/oSInputAction.h"
@@ -417,8 +417,8 @@ TEST_F(oCQ1SampleInGameMenusTest, ThePadsPictureReplacesTheBindingsByItsSet)
 // keyboard again); once the menu has left, a change reaches it no more.
 TEST_F(oCQ1SampleInGameMenusTest, TheControlsTabFollowsTheIconTrackersCurrentSet)
 {
-    oGlyphAtlasHook(true); // a fresh tracker
-    oSGlyphAtlasRegistry& rIcons = *oGetGlyphAtlasRegistry();
+    oQ1InputIconsHook(true); // a fresh tracker
+    oSQ1InputIcons& rIcons = *GetInputIcons();
     oCQ1Game::CreateInputIconSets();
     static const char* s_pcModel = nullptr;
     rIcons.SetCurrentModelSource([]() { return s_pcModel; });
@@ -453,7 +453,7 @@ TEST_F(oCQ1SampleInGameMenusTest, TheControlsTabFollowsTheIconTrackersCurrentSet
     m_pGame->PopAllStates(m_oTime);
     s_pcModel = "PAD_DS4";
     rIcons.SetKeyboardActive(false); // told to no one: the menu is gone
-    oGlyphAtlasHook(false);
+    oQ1InputIconsHook(false);
 }
 
 // The chapter save select: one row "<n> - <file>" per file, named

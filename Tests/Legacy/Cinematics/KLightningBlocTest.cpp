@@ -31,7 +31,7 @@ public:
     void Start() override
     {
         ++m_iLaunches;
-        m_uFlagsAtLaunch = static_cast<CSLightningFxParams*>(GetParams())->m_uFlags;
+        m_uFlagsAtLaunch = static_cast<CKLightningRecord*>(GetParams())->m_uFlags;
         SetIdle(false);
         SetPlaying(true);
     }
@@ -48,7 +48,7 @@ public:
     {
         SetPlaying(false);
         SetIdle(true);
-        static_cast<CSLightningFxParams*>(GetParams())->m_uFlags &= 0x1;
+        static_cast<CKLightningRecord*>(GetParams())->m_uFlags &= 0x1;
     }
 
     int m_iLaunches = 0;
@@ -125,7 +125,7 @@ TEST_F(KLightningBlocTest, ASingleStrikeEndsWhenItFinishesAndAStopKillsIt)
     ASSERT_EQ(1, m_aoStrikes[0].m_iLaunches);
     EXPECT_EQ(&m_pBloc->m_oRecord, m_aoStrikes[0].GetParams());
     // Random start and the two points, whatever the record's switch.
-    EXPECT_EQ(CSLightningFxParams::FlagRandomStart | CSLightningFxParams::FlagGivenPoints,
+    EXPECT_EQ(CKLightningRecord::FlagRandomStart | CKLightningRecord::FlagGivenPoints,
               m_aoStrikes[0].m_uFlagsAtLaunch);
     EXPECT_EQ(4, RunFrames(3)); // waits while it plays
     m_aoStrikes[0].Finish();
@@ -180,7 +180,7 @@ TEST_F(KLightningBlocTest, RepeatedStrikesFollowEachOtherUntilTheDurationRunsOut
 TEST_F(KLightningBlocTest, WithoutAFreeEffectTheBlocEndsAndAnEffectTakenByAnotherOwnerIsLeftAlone)
 {
     // Both effects busy elsewhere: the start ends the bloc.
-    CSLightningFxParams oOther;
+    CKLightningRecord oOther;
     m_oService.AcquireFx(CKLightningObjectNodeFx::ClassWord, &oOther)->Start();
     m_oService.AcquireFx(CKLightningObjectNodeFx::ClassWord, &oOther)->Start();
     m_pBloc->Start();
@@ -231,7 +231,7 @@ TEST_F(KLightningBlocTest, RecordsFillTheDescriptionAndSaveTheBaseRecordOnly)
         oBloc.Save(&oOut.m_oFile, KSaveLevel);
         EXPECT_EQ(vBase, oOut.Used());
     }
-    const CSLightningFxParams& r = oBloc.m_oRecord;
+    const CKLightningRecord& r = oBloc.m_oRecord;
     EXPECT_FLOAT_EQ(9.0f, r.m_afPointA[1]);
     EXPECT_FLOAT_EQ(-3.0f, r.m_afPointB[2]);
     EXPECT_FLOAT_EQ(0.25f, r.m_fDuration);
@@ -240,7 +240,7 @@ TEST_F(KLightningBlocTest, RecordsFillTheDescriptionAndSaveTheBaseRecordOnly)
     EXPECT_FLOAT_EQ(1.5f, r.m_fAnimationSpeed);
     EXPECT_EQ(0x11, r.m_oColour.m_uRed);
     EXPECT_EQ(0x44, r.m_oColour.m_uAlpha);
-    EXPECT_EQ(CSLightningFxParams::FlagRandomStart, r.m_uFlags); // the switch's bit 0 only
+    EXPECT_EQ(CKLightningRecord::FlagRandomStart, r.m_uFlags); // the switch's bit 0 only
     EXPECT_FLOAT_EQ(0.0f, r.m_fRandomRange);
     EXPECT_FLOAT_EQ(4.0f, oBloc.m_fDuration);
     for (std::size_t n = 0; n < vBytes.size(); ++n)

@@ -51,7 +51,7 @@ TEST(KMath, MoversApproachTheirTargets)
     EXPECT_NEAR(0.9f - 0.9f / std::sqrt(0.81f + 25.0f), rMoved.x, 1e-3f);
     EXPECT_NEAR(3.0f / std::sqrt(25.81f), rMoved.y, 1e-3f);
 
-    KColorMover oColor;
+    CKColourFader oColor;
     EXPECT_EQ(0xFFFFFFFFu, oColor.m_uCurrent);
     oColor.m_uTarget = 0xFF000000u;
     oColor.m_fSpeed = 0.1f;

@@ -978,7 +978,7 @@ TEST_F(CKGrpTrioEffectsTest, AStrikeLandsBesideTheTargetOnTheCamerasSideFromTwoD
     const float r1 = float(oRand()) / 32767.0f * 2.0f, r2 = float(oRand()) / 32767.0f * 0.5f;
     oSRand(7);
     m_pTrio->StrikeLightningA(0.75f, {1.0f, 2.0f, 3.0f});
-    const CSLightningFxParams& a = m_pTrio->m_oLightningA;
+    const CKLightningRecord& a = m_pTrio->m_oLightningA;
     // u = (0, 0.08, 1) normalised toward the target; v across it.
     KV3d u{1.0f, 2.0f, 13.0f};
     V3dNormalize(u);

@@ -159,7 +159,7 @@ TEST_F(CKHkSceneryTest, TheSkyRampsItsColoursAndIntensityOnlyWhileItRuns)
     // 0.02 x 255 a frame, the fraction carried), the intensity by 0.02 a
     // frame, landing on 0.5.
     pLife->SetTargets(0xFF203040u + 100u, 0x80102030u, 0.5f);
-    KColorMover oExpected = pLife->m_oRampA;
+    CKColourFader oExpected = pLife->m_oRampA;
     const std::uint32_t uFirst = MoveColorTowards(oExpected, 0.02f);
     ASSERT_NE(0xFF203040u, uFirst);
     pLife->Update(&m_oTime);

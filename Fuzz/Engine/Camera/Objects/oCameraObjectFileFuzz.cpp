@@ -103,7 +103,7 @@ void CameraFuzzDraw(oCGameObject& a_rObject, oCCameraSceneContext& a_rContext)
     oCCameraFuzzDrawer oDrawer;
     for (int i = 0; i < 4; ++i)
     {
-        oSGoDrawOptions oOptions;
+        oSDebugDrawContext oOptions;
         oOptions.m_u8DrawBounds = i == 1;
         oOptions.m_u8Selected = i == 2;
         oOptions.m_u8Edited = i == 3;

@@ -11,7 +11,7 @@ oIThread::~oIThread()
         oDetachThread(m_hThread);
 }
 
-void oIThread::RunEntry(uintptr_t a_uThis)
+void oIThreadRunEntry(uintptr_t a_uThis)
 {
     reinterpret_cast<oIThread*>(a_uThis)->Run();
 }
@@ -21,7 +21,7 @@ oHThread oIThread::Start(const oSThreadSettings& a_rSettings)
     if (!CanStart())
         return nullptr;
     m_oSettings = a_rSettings;
-    m_oSettings.m_pfnEntry = &oIThread::RunEntry;
+    m_oSettings.m_pfnEntry = &oIThreadRunEntry;
     m_oSettings.m_uUserData = reinterpret_cast<uintptr_t>(this);
     m_hThread = oStartThread(m_oSettings, &m_uThreadId);
     if (!m_hThread)

@@ -6,6 +6,10 @@
 #include <atomic>
 #include <cstdint>
 
+// The entry function oIThread::Start gives a thread: calls Run on the
+// thread object its user data points at.
+void oIThreadRunEntry(uintptr_t a_uThis);
+
 // An engine thread: derive and implement Run. The object must outlive its
 // thread: the thread calls Run on it. Stopping is cooperative: RequestStop,
 // wake the thread by whatever it waits on, then Join. The destructor neither
@@ -53,7 +57,7 @@ public:
     const oSThreadSettings& GetSettings() const { return m_oSettings; }
 
 private:
-    static void RunEntry(uintptr_t a_uThis);
+    friend void oIThreadRunEntry(uintptr_t a_uThis);
     void Forget();
 
     oHThread m_hThread = nullptr;

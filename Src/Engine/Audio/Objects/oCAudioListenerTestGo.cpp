@@ -24,7 +24,7 @@ void oCAudioListenerTestGo::GameStart()
         pModule->SetListener(m_v3Position, GetForward(), oCVec3(0.0f, 1.0f, 0.0f), oCVec3());
 }
 
-void oCAudioListenerTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCAudioListenerTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     a_rDrawer.DrawLine(m_v3Position, m_v3Position + GetForward() * 3.0f, a_rOptions.m_cColor, 0.3f);

@@ -20,7 +20,7 @@ public:
     void GameStart() override;
     // The base drawing, then a segment from the position three units along
     // the forward direction (width 0.3) in the options' colour.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // (2(xz + yw), 2(yz - xw), 1 - 2(x² + y²)) of the rotation (x, y, z, w).
     oCVec3 GetForward() const;

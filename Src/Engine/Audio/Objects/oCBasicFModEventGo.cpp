@@ -102,7 +102,7 @@ void oCBasicFModEventGo::GameStop()
     oCPosRotGo::GameStop();
 }
 
-void oCBasicFModEventGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCBasicFModEventGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     if ((a_rOptions.m_u8DrawBounds == 0 && a_rOptions.m_u8Selected == 0) || m_oEvent.GetDescription() == nullptr ||

@@ -71,7 +71,7 @@ public:
     void GameStop() override;
     // The base drawing; with a selection flag and a 3D event, spheres of the
     // maximum then the minimum distance at the current position.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     oIMetaClass* GetSaveStateClass() const override;
     void SaveState(oIGoState* a_pState) override;

@@ -70,7 +70,7 @@ void oCBasicSoundGo::GameStop()
     oCGameObject::GameStop();
 }
 
-void oCBasicSoundGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCBasicSoundGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCGameObject::DebugDraw(a_rDrawer, a_rOptions);
     if ((a_rOptions.m_u8DrawBounds == 0 && a_rOptions.m_u8Selected == 0) || m_oSound.Is2d())

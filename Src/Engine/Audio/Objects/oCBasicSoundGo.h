@@ -36,7 +36,7 @@ public:
     void GameStop() override;
     // The base drawing; with either selection flag and a 3D description,
     // spheres of the two distances at the position in the options' colour.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     const oCVec3& GetPosition() const override { return m_v3Position; }
     void SetPosition(const oCVec3& a_rv3Position) override { m_v3Position = a_rv3Position; }

@@ -122,7 +122,7 @@ void oCSampleFModCodeDrivenEventGo::GameUpdate(const oSTime& a_rTime)
     rControl.SetValueUnchecked(std::sin(2.0f * std::numbers::pi_v<float> * fTime));
 }
 
-void oCSampleFModCodeDrivenEventGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCSampleFModCodeDrivenEventGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     if (a_rOptions.m_u8DrawBounds == 0 && a_rOptions.m_u8Selected == 0)

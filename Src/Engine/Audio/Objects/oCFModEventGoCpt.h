@@ -86,7 +86,7 @@ public:
     void GameUpdate(const oSTime& a_rTime) override;
     // The base drawing; with a selection flag, the event's ranges at the
     // stored position.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     oSFModParameterControl& GetControl(std::uint32_t a_uIndex) { return m_aoControls[a_uIndex & 1]; }
     oSFModEventInstance& GetHolder() { return m_oHolder; }

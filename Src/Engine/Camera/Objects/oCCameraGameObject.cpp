@@ -324,7 +324,7 @@ oCVec3 oCCameraGameObject::GetTargetPoint() const
     }
 }
 
-void oCCameraGameObject::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCCameraGameObject::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oICameraInterfaceGo::DebugDraw(a_rDrawer, a_rOptions);
     const bool bFlags = a_rOptions.m_u8DrawBounds != 0 || a_rOptions.m_u8Selected != 0;

@@ -54,7 +54,7 @@ public:
     // options' colour from 1 % of the distance to the target point to that
     // distance, any other in blue as a small gizmo (0.2 to 1); while it does
     // not run, in the options' colour, full when either flag is set.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     const oCVec3& GetPosition() const override { return m_v3Position; }
     void SetPosition(const oCVec3& a_rPosition) override { m_v3Position = a_rPosition; }

@@ -295,7 +295,7 @@ oCColor oCCameraStagingGO::StateColor() const
     return bOdd ? oCColor(0.0f, 1.0f, 0.0f, 1.0f) : oCColor(1.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void oCCameraStagingGO::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCCameraStagingGO::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCGameObject::DebugDraw(a_rDrawer, a_rOptions);
     const bool bDetail = a_rOptions.m_u8DrawBounds != 0 || a_rOptions.m_u8Selected != 0;

@@ -83,7 +83,7 @@ public:
     // translucent green and outlined in the options' colour, and from its
     // centre a red line and cube to the camera, a blue line to the activator
     // with a sphere of the margin's radius, a green line to the parent.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // The detection flag, saved and loaded (loading re-evaluates).
     oIMetaClass* GetSaveStateClass() const override { return oCCameraStagingGoState::GetStaticMetaClass(); }

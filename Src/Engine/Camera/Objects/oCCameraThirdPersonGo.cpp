@@ -474,7 +474,7 @@ void oCCameraThirdPersonGo::ComputeCameraParams(oCCamera& a_rCamera)
     m_v3LastPivot = PivotOf(*pTarget);
 }
 
-void oCCameraThirdPersonGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCCameraThirdPersonGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCBasicCameraGo::DebugDraw(a_rDrawer, a_rOptions);
     const oCPosRotGo* pTarget = Target();

@@ -87,7 +87,7 @@ public:
     void GameStop() override;
     void GameUnregister() override;
     // The target's pivot, the desired position, the look point, the view.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     void ComputeCameraParams(oCCamera& a_rCamera) override;
     // Places the camera afresh whatever the value.

@@ -42,7 +42,7 @@ bool oICameraInterfaceGo::FixupClassName(oSClassRenameContext& a_rContext)
            oCGameObject::FixupClassName(a_rContext);
 }
 
-void oICameraInterfaceGo::DrawCameraGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions,
+void oICameraInterfaceGo::DrawCameraGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions,
                                           const oCVec3& a_v3Eye, const oCVec3& a_v3Target,
                                           float a_fFieldOfView, float a_fNear, float a_fFar,
                                           bool a_bHighlighted, bool a_bFull)

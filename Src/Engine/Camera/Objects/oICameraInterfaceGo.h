@@ -56,7 +56,7 @@ public:
     // for full frusta (either of the options' first two flags, a_bFull or
     // a_bHighlighted), else a small one from 0.2 to 1; in the options'
     // colour when highlighted, else blue.
-    virtual void DrawCameraGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions,
+    virtual void DrawCameraGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions,
                                  const oCVec3& a_v3Eye, const oCVec3& a_v3Target, float a_fFieldOfView,
                                  float a_fNear, float a_fFar, bool a_bHighlighted, bool a_bFull);
 };

@@ -262,7 +262,7 @@ void oCAnimatedMeshGoControllerCineBloc::BuildGizmoPath(const oCAnimatedMeshGo& 
     }
 }
 
-void oCAnimatedMeshGoControllerCineBloc::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&, float)
+void oCAnimatedMeshGoControllerCineBloc::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext&, float)
 {
     if (m_rAnimation.GetResource() == nullptr || m_fAnimSpeed == 0.0f)
         return;

@@ -53,7 +53,7 @@ public:
     void Start(const oSCineBlocTime& a_rTime) override;
     void Update(const oSCineBlocTime& a_rTime) override;
     void Stop(const oSCineBlocTime& a_rTime) override;
-    void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions, float a_fLocalTime) override;
+    void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions, float a_fLocalTime) override;
 
     // The target's path, " : " and the animation's file name.
     void AppendLabel(oCTString<char>& a_rOut) const override;

@@ -571,7 +571,7 @@ void oCCamAnimPointsCineBloc::Translate(const oCVec3& a_rv3Offset)
     m_v3EndTarget = m_v3EndTarget + a_rv3Offset;
 }
 
-void oCCamAnimPointsCineBloc::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&, float a_fLocalTime)
+void oCCamAnimPointsCineBloc::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext&, float a_fLocalTime)
 {
     const oCColor cPoints(1.0f, 0.5f, 0.0f, 1.0f);
     const oCColor cPath(1.0f, 1.0f, 0.0f, 1.0f);

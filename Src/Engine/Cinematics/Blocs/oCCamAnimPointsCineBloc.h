@@ -86,7 +86,7 @@ public:
     bool IsIgnoredOnSkip() const override { return true; }
     void BuildTimelineCurve(oCTVector<oCVec2>& a_rvPoints) const override;
     void Translate(const oCVec3& a_rv3Offset) override;
-    void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions, float a_fLocalTime) override;
+    void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions, float a_fLocalTime) override;
 
     // The shot at a local time, before any blend: eye, target, field of
     // view and roll.

@@ -362,7 +362,7 @@ void oCCineBlocCamAnim::Update(const oSCineBlocTime& a_rTime)
     rCamera.SetFar(m_fFar);
 }
 
-void oCCineBlocCamAnim::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&, float a_fLocalTime)
+void oCCineBlocCamAnim::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext&, float a_fLocalTime)
 {
     // The eye every 0.1 s of local time, and at the track's end; a path
     // longer than it is worth drawing is cut.

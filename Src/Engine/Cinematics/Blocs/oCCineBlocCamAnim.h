@@ -82,7 +82,7 @@ public:
     // A value of 0 or more moves the end trim; a negative one is ignored.
     void SetDuration(float a_fDuration) override;
     void Translate(const oCVec3& a_rv3Offset) override;
-    void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions, float a_fLocalTime) override;
+    void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions, float a_fLocalTime) override;
 
     // Eye, target and up at a local time, placed and with a unit up.
     void Evaluate(float a_fLocalTime, oCVec3& a_rv3Eye, oCVec3& a_rv3Target, oCVec3& a_rv3Up) const;

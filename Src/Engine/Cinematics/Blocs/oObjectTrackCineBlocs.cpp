@@ -247,7 +247,7 @@ void oCObjectTrackAnimCineBloc::Stop(const oSCineBlocTime& a_rTime)
     oICineBloc::Stop(a_rTime);
 }
 
-void oCObjectTrackAnimCineBloc::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&, float a_fLocalTime)
+void oCObjectTrackAnimCineBloc::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext&, float a_fLocalTime)
 {
     const oCAnimationTrack* pTrack = GetTrack();
     if (pTrack == nullptr || pTrack->GetKeyCount() < 2)
@@ -423,7 +423,7 @@ void oCCineBlocDummyAnim::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rRe
     m_pPoint2.ReportNotFound(a_rReport, oSStringRef("CineBloc Obj Anim: Unknown P2"), a_pGame);
 }
 
-void oCCineBlocDummyAnim::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&, float)
+void oCCineBlocDummyAnim::DrawGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext&, float)
 {
     const oCGameObject* pPoint1 = m_pPoint1.LookUp();
     const oCGameObject* pPoint2 = m_pPoint2.LookUp();

@@ -56,7 +56,7 @@ public:
     // Stores the time and tells the installed edit listener
     // (oICineBlocEditListener), which may destroy this bloc.
     void SetEditTime(float a_fTime) override;
-    void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions, float a_fLocalTime) override;
+    void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions, float a_fLocalTime) override;
 
     // The track in use, or null.
     const oCAnimationTrack* GetTrack() const;
@@ -112,7 +112,7 @@ public:
     void Start(const oSCineBlocTime& a_rTime) override;
     void Update(const oSCineBlocTime& a_rTime) override;
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pGame) override;
-    void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions, float a_fLocalTime) override;
+    void DrawGizmo(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions, float a_fLocalTime) override;
 
     // The eased progress at a local time, in [0, 1].
     float GetProgress(float a_fLocalTime) const;

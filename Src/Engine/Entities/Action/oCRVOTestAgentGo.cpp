@@ -188,7 +188,7 @@ void oCRVOTestAgentGo::Publish(const oSTime& /*a_rTime*/)
     m_oNode.UpdateBox();
 }
 
-void oCRVOTestAgentGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCRVOTestAgentGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     const float fRadius = m_pTestScene != nullptr ? m_pTestScene->m_fRadius : m_oNode.m_fRadius;

@@ -50,7 +50,7 @@ public:
     void GameStart() override;
     // Leaves both steps, deletes the solver and leaves the tree.
     void GameStop() override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // The avoidance step's work: desired velocity toward the target (full
     // speed beyond the target steering's radius, slowing inside it), the

@@ -154,7 +154,7 @@ void oCRVOTestGo::GameStop()
     oCPosRotGo::GameStop();
 }
 
-void oCRVOTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCRVOTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     m_oResult.DebugDraw(a_rDrawer);

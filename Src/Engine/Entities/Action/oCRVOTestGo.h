@@ -51,7 +51,7 @@ public:
     void GameUpdate(const oSTime& a_rTime) override;
     // Frees the spawned nodes, takes the own node out.
     void GameStop() override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     const oCGlobalPositioningNodeRoot& GetGpnRoot() const { return m_oGpnRoot; }
     const oSGpnNode& GetNode() const { return m_oNode; }

@@ -34,7 +34,7 @@ public:
     // thresholds to move, from minor 3 the two thresholds to stop (older
     // files keep the defaults of the later ones).
     bool Serialize(oISerializer& a_rSerializer) override;
-    void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSGoDrawOptions& /*a_rOptions*/) override {}
+    void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSDebugDrawContext& /*a_rOptions*/) override {}
 
     oCGlobalPositioningNodeRoot& GetGpnRoot() { return m_oGpnRoot; }
 

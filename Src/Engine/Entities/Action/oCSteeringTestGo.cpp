@@ -53,7 +53,7 @@ void oCSteeringTestGo::GameUpdate(const oSTime& a_rTime)
     m_oSteeringAngle.Update(a_rTime.m_fDelta);
 }
 
-void oCSteeringTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCSteeringTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     const oCVec3 v3Position = GetWorldPosition();

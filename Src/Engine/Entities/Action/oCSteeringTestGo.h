@@ -34,7 +34,7 @@ public:
     void GameStart() override;
     // Target = the object's yaw, then one steering step of the frame time.
     void GameUpdate(const oSTime& a_rTime) override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // The yaw of the object's rotation (its forward axis about the
     // vertical), in [-pi, pi).

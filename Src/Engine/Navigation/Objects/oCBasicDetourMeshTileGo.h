@@ -55,7 +55,7 @@ public:
     void GameUnregister() override;
     // The box of the tile's cell on the mesh; empty while unresolved.
     void GetBounds(oCBox3& a_rOut) const override;
-    void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSGoDrawOptions& /*a_rOptions*/) override {}
+    void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSDebugDrawContext& /*a_rOptions*/) override {}
 
     // The diagnostic OnPostGameRegister composes for an unresolved pointer.
     static oCString MeshNotFoundText(const oCString& a_rsPath);

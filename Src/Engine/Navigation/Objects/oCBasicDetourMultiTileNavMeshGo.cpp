@@ -216,7 +216,7 @@ void oCBasicDetourMultiTileNavMeshGo::GetBounds(oCBox3& a_rOut) const
     a_rOut = oCBox3(rLocal.m_v3Min + m_pNavMesh->GetPosition(), rLocal.m_v3Max + m_pNavMesh->GetPosition());
 }
 
-void oCBasicDetourMultiTileNavMeshGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCBasicDetourMultiTileNavMeshGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if (!oCDebugDrawFlagsMgr::IsFlagEnabled(oCDetourSceneContext::EnvironmentDrawFlagId))
         return;

@@ -47,7 +47,7 @@ public:
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
     // The mesh's world bounds.
     void GetBounds(oCBox3& a_rOut) const override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // A grid of a_uColumns x a_uRows new tiles, each given its cell; false
     // (nothing changed) while registered or when the count overflows.

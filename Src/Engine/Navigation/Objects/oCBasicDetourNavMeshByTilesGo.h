@@ -54,7 +54,7 @@ public:
     void GetBounds(oCBox3& a_rOut) const override;
     // While "Path finding environment" is on: the base, then the bounds box
     // when it is not empty.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // oCZvNavMeshGoState: the mesh's enabled switch.
     oIMetaClass* GetSaveStateClass() const override;

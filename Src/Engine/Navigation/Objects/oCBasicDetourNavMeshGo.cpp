@@ -122,11 +122,11 @@ void oCBasicDetourNavMeshGo::GameUpdate(const oSTime& a_rTime)
         m_pCrowd->Update(a_rTime.m_fDelta);
 }
 
-void oCBasicDetourNavMeshGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCBasicDetourNavMeshGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if (a_rOptions.m_u8Edited != 0 && !m_bBuilt)
         return;
-    oSGoDrawOptions oRed = a_rOptions;
+    oSDebugDrawContext oRed = a_rOptions;
     oRed.m_cColor = oCColor(1, 0, 0, 1);
     oRed.m_u8DrawBounds = 1;
     oCExtentGo::DebugDraw(a_rDrawer, oRed);

@@ -49,7 +49,7 @@ public:
     void GameUpdate(const oSTime& a_rTime) override;
     // The extent box in red, emphasised; nothing while the options ask for
     // the edited object only and the mesh was never built.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // The "Build" button: marks the mesh built, then BuildFromScene.
     void Ui_Build();

@@ -222,7 +222,7 @@ void oCDetourAreaMarkGoCpt::ChooseAreaType(std::int32_t a_iAreaType)
         }
 }
 
-void oCDetourAreaMarkGoCpt::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCDetourAreaMarkGoCpt::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     if (!oCDebugDrawFlagsMgr::IsFlagEnabled(oCDetourSceneContext::EnvironmentDrawFlagId))
         return;

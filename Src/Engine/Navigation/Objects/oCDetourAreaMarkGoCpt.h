@@ -53,7 +53,7 @@ public:
     void GameUnregister() override;
     // While "Path finding environment" is on: the box in the colour of its
     // flags, the grown box when asked, and a second pass when asked.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // The record's frame is m_oTransform; the box is the extent (oriented)
     // or the extent moved by the owner's position.

@@ -185,7 +185,7 @@ oCString oCDetourFlagsFindTestGo::FlagsText() const
     return oCString(sText.empty() ? "<none>" : sText.c_str());
 }
 
-void oCDetourFlagsFindTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCDetourFlagsFindTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     const oCVec3 v3Position = GetWorldPosition();

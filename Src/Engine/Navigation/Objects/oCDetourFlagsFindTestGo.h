@@ -49,7 +49,7 @@ public:
     void SetRotation(const oCQuaternion& /*a_rqRotation*/) override {}
     // The position +/- the half extents.
     void GetBounds(oCBox3& a_rOut) const override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // The frame's query: the world's polygon in the box, its reference and
     // flags; nothing found clears them.

@@ -186,7 +186,7 @@ void oCDetourOffMeshLinkGoCpt::RefreshLink()
         pMesh->AddLink(m_pLink);
 }
 
-void oCDetourOffMeshLinkGoCpt::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCDetourOffMeshLinkGoCpt::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     const oCDetourNavMeshByTiles* pMesh = GetTargetMesh();
     if (pMesh == nullptr || m_pLink == nullptr)

@@ -50,7 +50,7 @@ public:
     void OnPostGameRegister() override;
     // Listeners and pointers let go; the link stays in its mesh.
     void GameUnregister() override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // The link's radius switches and both ends from the owner's world
     // transform (the end from the end object when it resolves).

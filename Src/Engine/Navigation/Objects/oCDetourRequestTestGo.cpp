@@ -342,7 +342,7 @@ void oCDetourRequestTestGo::Run(const oSTime& a_rTime)
         Refresh();
 }
 
-void oCDetourRequestTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCDetourRequestTestGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     const oCDetourNavMeshByTiles* pMesh = FindMesh(false);

@@ -52,7 +52,7 @@ public:
     void GameRegister() override;
     void OnPostGameRegister() override;
     void GameUnregister() override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // The handle position: reading it answers the handle; setting it moves
     // both path ends by the same offset and recomputes at once.

@@ -72,7 +72,7 @@ void oCGoCptPfAstarGraph::GameUnregister()
     oCGoComponent::GameUnregister();
 }
 
-void oCGoCptPfAstarGraph::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&)
+void oCGoCptPfAstarGraph::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext&)
 {
     if (m_pGraph->GetWorld() == nullptr)
         m_pGraph->DebugDraw(a_rDrawer);

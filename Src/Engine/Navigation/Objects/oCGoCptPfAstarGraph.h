@@ -32,7 +32,7 @@ public:
     void GameRegister() override;
     void GameUnregister() override;
     // The graph, only while it is in no world (a world draws its graphs).
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // A square grid of a_uSize nodes a side, a_fSpacing apart, centred on
     // a_v3Centre in its horizontal plane; the points inside the bounds of

@@ -565,7 +565,7 @@ void oCGoCptStaticShapeList::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_
     a_rReport.AddEntry(1, sText, 0, nullptr).m_pObject = GetOwnerObject();
 }
 
-void oCGoCptStaticShapeList::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCGoCptStaticShapeList::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     if (!m_pObject || !oCDebugDrawFlagsMgr::IsFlagEnabled(oIPhysicSceneContext::DebugDrawFlagId))
         return;

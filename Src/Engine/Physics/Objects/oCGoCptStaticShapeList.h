@@ -80,7 +80,7 @@ public:
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
     // With the "Physic" debug-draw switch on and an object: the shape in the
     // filter group's colour, filled at a quarter of its alpha, then as wire.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     void OnOwnerTransformChanged(std::uint32_t a_uFlags, bool a_bTransform) override;
 
     // Registered only: the object made again (fitting the manual sizes again

@@ -149,7 +149,7 @@ bool oCPhysicDynamicBoxGo::Sc_IsCollisionActive()
     return m_pBody && m_pBody->IsEnabled();
 }
 
-void oCPhysicDynamicBoxGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+void oCPhysicDynamicBoxGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& /*a_rOptions*/)
 {
     if (!m_pBody)
     {

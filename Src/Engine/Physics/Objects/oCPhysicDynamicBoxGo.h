@@ -43,7 +43,7 @@ public:
     void GetBounds(oCBox3& a_rOut) const override;
     // The box at the body's transform, white while enabled and grey while
     // not; without a body, blue at the stored matrix.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // Rebuilds a held body with the new sizes at the stored matrix, keeping
     // its enabled state.

@@ -196,7 +196,7 @@ bool oCPhysicStaticBoxGo::Sc_IsCollisionActive()
     return m_pBox && m_pBox->IsEnabled();
 }
 
-void oCPhysicStaticBoxGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCPhysicStaticBoxGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if (!m_pBox || !oShouldDrawPhysics(a_rOptions))
         return;

@@ -61,7 +61,7 @@ public:
     void GetBounds(oCBox3& a_rOut) const override;
     // With physics drawing on (oShouldDrawPhysics): the box at its current
     // transform in its group's colour.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     oIMetaClass* GetSaveStateClass() const override;
     void SaveState(oIGoState* a_pState) override;

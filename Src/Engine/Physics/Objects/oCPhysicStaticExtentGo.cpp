@@ -225,7 +225,7 @@ bool oCPhysicStaticExtentGo::Sc_IsCollisionActive()
     return m_pObject && m_pObject->IsEnabled();
 }
 
-void oCPhysicStaticExtentGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCPhysicStaticExtentGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if (oShouldDrawPhysics(a_rOptions))
         m_oShape.DebugDraw(a_rDrawer, m_m4CurrentMatrix, oPhysicWireColour(m_oFilter), false);

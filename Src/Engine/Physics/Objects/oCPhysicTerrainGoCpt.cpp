@@ -271,7 +271,7 @@ void oCPhysicTerrainGoCpt::RecomputeHeightMapFromGo()
     CreatePhysicObject();
 }
 
-void oCPhysicTerrainGoCpt::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCPhysicTerrainGoCpt::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCMatrix4 m4Identity;
     a_rDrawer.DrawPlacedBox(m_b3WorldBounds.m_v3Min, m_b3WorldBounds.m_v3Max, m4Identity, a_rOptions.m_cColor);

@@ -51,7 +51,7 @@ public:
     void GameUnregister() override;
     void OnOwnerTransformChanged(std::uint32_t a_uFlags, bool a_bTransform) override;
     // The world bounds; selected, the grid's cell edges in blue.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     void SetLocalBounds(const oCBox3& a_rBox);
     // The local bounds moved by the owner's world position.

@@ -134,7 +134,7 @@ void oCStaticWallGo::GetBounds(oCBox3& a_rOut) const
     m_oPoints.GetBounds(a_rOut);
 }
 
-void oCStaticWallGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCStaticWallGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     const std::uint32_t uPoints = m_oPoints.GetNbPoints();

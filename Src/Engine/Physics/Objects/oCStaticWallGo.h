@@ -43,7 +43,7 @@ public:
     void GetBounds(oCBox3& a_rOut) const override;
     // The game object's drawing, the polyline in the options' colour; with
     // physics drawing on, each post and segment box in the group's colour.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     oCLine3d& GetPoints() { return m_oPoints; }
     const oCLine3d& GetPoints() const { return m_oPoints; }

@@ -13,7 +13,7 @@ oIPhysicWorld* oGetPhysicWorldOf(const oCGameObject& a_rObject)
     return pScene ? pScene->m_pPhysicWorld : nullptr;
 }
 
-bool oShouldDrawPhysics(const oSGoDrawOptions& a_rOptions)
+bool oShouldDrawPhysics(const oSDebugDrawContext& a_rOptions)
 {
     return a_rOptions.m_u8DrawBounds != 0 || a_rOptions.m_u8Selected != 0 ||
            oCDebugDrawFlagsMgr::IsFlagEnabled(oIPhysicSceneContext::DebugDrawFlagId);

@@ -7,7 +7,7 @@ class oCMetaClassCategory;
 class oCGameObject;
 class oCPhysicFilter;
 class oIPhysicWorld;
-struct oSGoDrawOptions;
+struct oSDebugDrawContext;
 
 // The physics world of the scene a game object is registered in; null while
 // it has no scene or the scene has no physics context.
@@ -24,7 +24,7 @@ inline oSStaticOptions oLevelStaticOptions()
 
 // Whether physics objects draw themselves: the "Physic" debug-draw switch is
 // on, or the options force drawing (bounds or selection asked).
-bool oShouldDrawPhysics(const oSGoDrawOptions& a_rOptions);
+bool oShouldDrawPhysics(const oSDebugDrawContext& a_rOptions);
 // The colour of the filter's group, opaque.
 oCColor oPhysicWireColour(const oCPhysicFilter& a_rFilter);
 

@@ -242,7 +242,7 @@ void oCRenderSettingsZoneGo::GetBounds(oCBox3& a_rOut) const
     }
 }
 
-void oCRenderSettingsZoneGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCRenderSettingsZoneGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCDynPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     a_rDrawer.DrawPlacedBox(m_v3BoxMin, m_v3BoxMax, m_m4World, oSettingsZoneImpl::s_cBoxColor);

@@ -61,7 +61,7 @@ public:
     void GetBounds(oCBox3& a_rOut) const override;
     // The box and, with a blend distance, the box grown by it (only along
     // local X in slab mode).
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // Without a name of its own: the first listed object's name.
     void GetDisplayName(oCString& a_rOut) const override;
 

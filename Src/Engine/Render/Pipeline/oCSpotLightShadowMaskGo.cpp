@@ -228,7 +228,7 @@ void oCSpotLightShadowMaskGo::GetBounds(oCBox3& a_rOut) const
     a_rOut = oCBox3(v3Centre - v3Extent, v3Centre + v3Extent);
 }
 
-void oCSpotLightShadowMaskGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCSpotLightShadowMaskGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     const oCBaseLightGo* pLight = m_pLight.Get();
     const oCVec3 v3Centre = GetWorldPosition();

@@ -40,7 +40,7 @@ public:
     void GameStart() override;
     // Deactivates and removes the mask's entry when it has one.
     void GameStop() override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     void GetBounds(oCBox3& a_rOut) const override;
     void SetPosition(const oCVec3& a_rv3Position) override;
 

@@ -215,7 +215,7 @@ void oCLensFlareSpawner::SetVisible(bool a_bVisible)
     m_oRuntime.GetHelper().SetEnabled(a_bVisible);
 }
 
-void oCLensFlareSpawner::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCLensFlareSpawner::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     const float fRadius = m_oRuntime.GetHelper().GetQueryRadius();

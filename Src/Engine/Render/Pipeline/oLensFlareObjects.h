@@ -94,7 +94,7 @@ public:
     void SetVisible(bool a_bVisible) override;
     // A sphere of the query radius at the position and a line of that
     // length along the direction.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     void Sc_Show() { SetVisible(true); }
     void Sc_Hide() { SetVisible(false); }

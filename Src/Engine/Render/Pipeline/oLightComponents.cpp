@@ -46,7 +46,7 @@ bool IsLightDrawFlagOn()
 
 // Whether the rest of a kind's drawing is due: the owner selected or
 // hovered, or its scene's debug display on.
-bool IsOwnerShown(const oCGoComponent& a_rComponent, const oSGoDrawOptions& a_rOptions)
+bool IsOwnerShown(const oCGoComponent& a_rComponent, const oSDebugDrawContext& a_rOptions)
 {
     if (a_rOptions.m_u8DrawBounds != 0 || a_rOptions.m_u8Selected != 0)
         return true;
@@ -154,7 +154,7 @@ void oCGoCptLightBase::GameUnregister()
     oCGoComponent::GameUnregister();
 }
 
-void oCGoCptLightBase::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCGoCptLightBase::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     // The drawer has no text: the name is marked by a small sphere at the
     // owner (the label itself is the component's debug label).
@@ -417,7 +417,7 @@ void oCGoCptOmniLight::SetPosition(const oCVec3& a_v3Position)
     PlaceNode();
 }
 
-void oCGoCptOmniLight::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCGoCptOmniLight::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCGoCptLightBase::DebugDraw(a_rDrawer, a_rOptions);
     if (!IsLightDrawFlagOn() || !IsOwnerShown(*this, a_rOptions))
@@ -526,7 +526,7 @@ void oCGoCptSpotLight::SetRotation(const oCQuaternion& a_qRotation)
     m_oNode.SetRotation(a_qRotation);
 }
 
-void oCGoCptSpotLight::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCGoCptSpotLight::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if (!IsLightDrawFlagOn() || !IsOwnerShown(*this, a_rOptions))
         return;
@@ -613,7 +613,7 @@ void oCGoCptDirectionnalLight::SetRotation(const oCQuaternion& a_qRotation)
     m_oNode.SetRotation(a_qRotation);
 }
 
-void oCGoCptDirectionnalLight::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCGoCptDirectionnalLight::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if (!IsLightDrawFlagOn() || !IsOwnerShown(*this, a_rOptions))
         return;

@@ -55,7 +55,7 @@ public:
     // Detaches the node, hands it to ReleaseLightNode and forgets it.
     void GameUnregister() override;
     // The layer name at the owner when it is selected or hovered.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // The kind's node with its transform and range brought up to date.
     virtual oC3dLightBase* PrepareLightNode() = 0;
@@ -132,7 +132,7 @@ public:
 
     bool Serialize(oISerializer& a_rSerializer) override;
     bool FixupClassName(oSClassRenameContext& a_rContext) override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     oC3dLightBase* PrepareLightNode() override;
 
     // The editor's accessors.
@@ -179,7 +179,7 @@ public:
 
     bool Serialize(oISerializer& a_rSerializer) override;
     bool FixupClassName(oSClassRenameContext& a_rContext) override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     oC3dLightBase* PrepareLightNode() override;
     void ReleaseLightNode(oC3dLightBase* a_pNode) override;
 
@@ -225,7 +225,7 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     oC3dLightBase* PrepareLightNode() override;
 
     void SetShadowSize(float a_fSize);

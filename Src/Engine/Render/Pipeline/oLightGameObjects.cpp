@@ -199,7 +199,7 @@ void oCBaseLightGo::RemoveShadowOverride(const void* a_pOwner)
     m_pLightComponent->RemoveOverride(a_pOwner);
 }
 
-void oCBaseLightGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCBaseLightGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if (IsVisible() && m_bCameraEnabled)
     {

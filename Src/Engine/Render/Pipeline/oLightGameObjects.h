@@ -65,7 +65,7 @@ public:
     void SetVisible(bool a_bVisible) override;
     // The held visibility is the component's visibility too.
     void SetStoppedVisibility(bool a_bVisible) override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // A cube at the position of half size 0.02 times the distance from the
     // scene's active camera, at least 0.25.
     void GetBounds(oCBox3& a_rOut) const override;

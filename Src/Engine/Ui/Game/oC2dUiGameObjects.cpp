@@ -15,6 +15,8 @@ oMETA_CLASS_DEFINE_ABSTRACT(oIUIStyleGo, oIUIStyleGo::ClassId, oIImmaterialGo, o
 oMETA_CLASS_DEFINE_CONCRETE(oCUITextStyleGo, oCUITextStyleGo::ClassId, oIUIStyleGo, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCUISplitPictureStyleGo, oCUISplitPictureStyleGo::ClassId, oIUIStyleGo,
                             oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUISplitScrollBarStyleGo, oCUISplitScrollBarStyleGo::ClassId, oIUIStyleGo,
+                            oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oC2dElementAnimGo, oC2dElementAnimGo::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCAtlasGo, oCAtlasGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
@@ -246,6 +248,12 @@ void oCUISplitPictureStyleGo::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetVersion(1, 1);
 }
 
+void oCUISplitScrollBarStyleGo::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Ui Scrollbar Style"));
+    a_pClass->SetVersion(1, 1);
+}
+
 bool oIUIStyleGo::Serialize(oISerializer& a_rSerializer)
 {
     return oIImmaterialGo::Serialize(a_rSerializer) && a_rSerializer.SerializeObject(&m_oEditionParams, nullptr);
@@ -257,6 +265,11 @@ bool oCUITextStyleGo::Serialize(oISerializer& a_rSerializer)
 }
 
 bool oCUISplitPictureStyleGo::Serialize(oISerializer& a_rSerializer)
+{
+    return oIUIStyleGo::Serialize(a_rSerializer) && a_rSerializer.SerializeObject(&m_oStyle, nullptr);
+}
+
+bool oCUISplitScrollBarStyleGo::Serialize(oISerializer& a_rSerializer)
 {
     return oIUIStyleGo::Serialize(a_rSerializer) && a_rSerializer.SerializeObject(&m_oStyle, nullptr);
 }
@@ -317,7 +330,7 @@ void oC2dElementAnimGo::GameUnregister()
     oIImmaterialGo::GameUnregister();
 }
 
-void oC2dElementAnimGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oC2dElementAnimGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if (!a_rOptions.m_u8Selected)
         return;

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Render/Resources/Fonts/oCTextStyle.h"
 #include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"
+#include "Engine/Render/Resources/Textures/oCUISplitScrollBarStyle.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Ui/Game/oC2dElementAnim.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
@@ -134,6 +135,21 @@ public:
     oCUISplitPictureStyle m_oStyle;
 };
 
+class oCUISplitScrollBarStyleGo : public oIUIStyleGo
+{
+    oMETA_CLASS_DECLARE(oCUISplitScrollBarStyleGo);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x0FA09FE8;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCUISplitScrollBarStyleGo() : oIUIStyleGo(&m_oStyle) {}
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    oCUISplitScrollBarStyle m_oStyle;
+};
+
 // A game object that puts its animation into the animation list under its
 // own name while it is registered.
 class oC2dElementAnimGo : public oIImmaterialGo
@@ -154,7 +170,7 @@ public:
     void GameUnregister() override;
     // With the selected byte of the options set: the preview at the wall
     // clock's time (DrawPreview).
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // The animation at a_dSeconds (taken within the hour, then within the
     // duration) on a 15 x 10 rectangle centred on the origin, as four lines;
     // nothing for a duration that is not above 0.

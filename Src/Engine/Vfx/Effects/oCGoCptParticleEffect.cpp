@@ -70,7 +70,7 @@ void oCGoCptParticleEffect::GameUnregister()
     oCGoComponent::GameUnregister();
 }
 
-void oCGoCptParticleEffect::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&)
+void oCGoCptParticleEffect::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext&)
 {
     if (m_pEffect)
         m_pEffect->DebugDraw(a_rDrawer, 0);

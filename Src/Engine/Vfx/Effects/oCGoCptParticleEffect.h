@@ -34,7 +34,7 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
     void GameRegister() override;
     void GameUnregister() override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // Nothing while unregistered. Otherwise the node takes the owner's
     // position and rotation, and the effect starts and emits for the scene's
     // frame time.

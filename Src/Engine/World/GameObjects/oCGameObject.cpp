@@ -531,7 +531,7 @@ void oCGameObject::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
 
 // --- Debug drawing and bounds --------------------------------------------------------------
 
-void oCGameObject::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCGameObject::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     if (oCDebugDrawFlagsMgr::IsFlagEnabled(oGameObjectDetail::WorldOBoxDrawFlagId))
     {
@@ -543,7 +543,7 @@ void oCGameObject::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_
         pComponent->DebugDraw(a_rDrawer, a_rOptions);
 }
 
-void oCGameObject::DrawBounds(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCGameObject::DrawBounds(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCBox3 oBounds;
     GetBounds(oBounds);

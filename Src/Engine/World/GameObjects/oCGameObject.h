@@ -139,11 +139,11 @@ public:
     bool IsLevelOwned() const { return m_bLevelOwned != 0; }
     // The bounds in a fixed colour when the debug-draw switch "WorldOBox" is
     // on, then each component's drawing.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // Nothing for all-zero bounds; the components' drawing when there are
     // components; else the bounds widened by 0.02 in the options' colour
     // when the options ask for bounds.
-    void DrawBounds(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DrawBounds(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // A box of edge 1 centred on the world position.
     void GetBounds(oCBox3& a_rOut) const override;
     // Copies name, display and level-owned flags, visibilities, game flags,

@@ -12,7 +12,7 @@ class oCGameScene;
 class oCVec3;
 class oIDebugDrawer;
 class oIEngineGame;
-struct oSGoDrawOptions;
+struct oSDebugDrawContext;
 struct oSGoTransformListener;
 
 // A game atom attached to one game object: it receives the object's
@@ -51,7 +51,7 @@ public:
     oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override;
     void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override;
 
-    virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSGoDrawOptions& /*a_rOptions*/) {}
+    virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSDebugDrawContext& /*a_rOptions*/) {}
     // The owner moved by a_rDelta.
     virtual void Translate(const oCVec3& /*a_rDelta*/) {}
 

@@ -14,7 +14,7 @@ class oIDebugDrawer;
 class oIEngineGame;
 
 // What the debug drawing of game objects is asked to draw.
-struct oSGoDrawOptions
+struct oSDebugDrawContext
 {
     // Either set: DrawBounds draws the bounds in m_cColor.
     std::uint8_t m_u8DrawBounds = 0;
@@ -52,8 +52,8 @@ public:
     virtual void SetAuxiliaryFlag(bool a_bOn) = 0;
     virtual bool GetAuxiliaryFlag() const = 0;
     virtual void SetLevelOwned(bool a_bOwned) = 0;
-    virtual void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) = 0;
-    virtual void DrawBounds(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) = 0;
+    virtual void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) = 0;
+    virtual void DrawBounds(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) = 0;
     virtual void GetBounds(oCBox3& a_rOut) const = 0;
 
     oIEngineGame* GetOwner() const { return m_pOwner; }

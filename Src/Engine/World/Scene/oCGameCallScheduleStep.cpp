@@ -10,7 +10,7 @@ bool oCGameCallScheduleStep::Queue(float a_fDue, oFnInvoke a_pfnInvoke, void* a_
 {
     if (std::isnan(a_fDue) || (std::isinf(a_fDue) && a_fDue > 0.0f))
         return false;
-    oSNode oNode;
+    oSGameCallQueueEntry oNode;
     oNode.m_fDue = a_fDue;
     oNode.m_uOrder = m_uNextOrder++;
     oNode.m_pfnInvoke = a_pfnInvoke;
@@ -36,7 +36,7 @@ void oCGameCallScheduleStep::SiftUp(std::uint32_t a_uAt)
 {
     if (a_uAt == 0)
         return;
-    const oSNode oMoving = m_vNodes[a_uAt];
+    const oSGameCallQueueEntry oMoving = m_vNodes[a_uAt];
     while (a_uAt > 0)
     {
         const std::uint32_t uParent = (a_uAt - 1) / 2;
@@ -53,7 +53,7 @@ void oCGameCallScheduleStep::SiftDown(std::uint32_t a_uAt)
     const std::uint32_t uCount = m_vNodes.Count();
     if (2 * a_uAt + 1 >= uCount)
         return;
-    const oSNode oMoving = m_vNodes[a_uAt];
+    const oSGameCallQueueEntry oMoving = m_vNodes[a_uAt];
     for (;;)
     {
         const std::uint32_t uLeft = 2 * a_uAt + 1;
@@ -70,7 +70,7 @@ void oCGameCallScheduleStep::SiftDown(std::uint32_t a_uAt)
     m_vNodes[a_uAt] = oMoving;
 }
 
-void oCGameCallScheduleStep::PopFront(oSNode& a_rOut)
+void oCGameCallScheduleStep::PopFront(oSGameCallQueueEntry& a_rOut)
 {
     a_rOut = m_vNodes[0];
     const std::uint32_t uLast = m_vNodes.Count() - 1;
@@ -81,7 +81,7 @@ void oCGameCallScheduleStep::PopFront(oSNode& a_rOut)
         SiftDown(0);
 }
 
-const oCGameCallScheduleStep::oSNode* oCGameCallScheduleStep::Front() const
+const oCGameCallScheduleStep::oSGameCallQueueEntry* oCGameCallScheduleStep::Front() const
 {
     if (m_vStack.IsEmpty())
         return m_vNodes.IsEmpty() ? nullptr : &m_vNodes[0];
@@ -90,7 +90,7 @@ const oCGameCallScheduleStep::oSNode* oCGameCallScheduleStep::Front() const
     return &m_vNodes[0];
 }
 
-void oCGameCallScheduleStep::TakeFront(oSNode& a_rOut)
+void oCGameCallScheduleStep::TakeFront(oSGameCallQueueEntry& a_rOut)
 {
     if (!m_vStack.IsEmpty() && Front() == &m_vStack.Last())
     {
@@ -104,7 +104,7 @@ void oCGameCallScheduleStep::TakeFront(oSNode& a_rOut)
 void oCGameCallScheduleStep::Run(const oSTime& a_rTime)
 {
     std::uint32_t uRun = 0;
-    for (const oSNode* pFront = Front(); pFront && pFront->m_fDue <= a_rTime.m_fTotal; pFront = Front())
+    for (const oSGameCallQueueEntry* pFront = Front(); pFront && pFront->m_fDue <= a_rTime.m_fTotal; pFront = Front())
     {
         if (uRun == MaxCallsPerRun)
         {
@@ -117,7 +117,7 @@ void oCGameCallScheduleStep::Run(const oSTime& a_rTime)
         }
         // The entry leaves the queue before its call runs: the call may
         // queue entries or remove calls, and the copy keeps its arguments.
-        oSNode oNode;
+        oSGameCallQueueEntry oNode;
         TakeFront(oNode);
         ++uRun;
         if (oNode.m_pfnInvoke)
@@ -147,10 +147,10 @@ void oCGameCallScheduleStep::RemoveCallsOf(const void* a_pCall)
 std::uint32_t oCGameCallScheduleStep::CountCallsOf(const void* a_pCall) const
 {
     std::uint32_t uCount = 0;
-    for (const oSNode& rNode : m_vNodes)
+    for (const oSGameCallQueueEntry& rNode : m_vNodes)
         if (rNode.m_pCall == a_pCall)
             ++uCount;
-    for (const oSNode& rNode : m_vStack)
+    for (const oSGameCallQueueEntry& rNode : m_vStack)
         if (rNode.m_pCall == a_pCall)
             ++uCount;
     return uCount;

@@ -35,7 +35,7 @@ public:
     static constexpr std::uint32_t ArgBytes = 48;
     static constexpr std::uint32_t MaxCallsPerRun = 100000;
 
-    struct oSNode
+    struct oSGameCallQueueEntry
     {
         float m_fDue = 0.0f;
         std::uint64_t m_uOrder = 0; // queue order; a higher order runs first among equal due times
@@ -79,20 +79,20 @@ public:
     std::uint32_t GetCutRunCount() const { return m_uCutRuns; }
 
 private:
-    static bool RunsBefore(const oSNode& a_rA, const oSNode& a_rB)
+    static bool RunsBefore(const oSGameCallQueueEntry& a_rA, const oSGameCallQueueEntry& a_rB)
     {
         return a_rA.m_fDue < a_rB.m_fDue || (a_rA.m_fDue == a_rB.m_fDue && a_rA.m_uOrder > a_rB.m_uOrder);
     }
     void SiftUp(std::uint32_t a_uAt);
     void SiftDown(std::uint32_t a_uAt);
-    void PopFront(oSNode& a_rOut);
+    void PopFront(oSGameCallQueueEntry& a_rOut);
     // The entry that runs next, nullptr when nothing is queued.
-    const oSNode* Front() const;
+    const oSGameCallQueueEntry* Front() const;
     // Takes out the entry Front() gives (a non-empty queue).
-    void TakeFront(oSNode& a_rOut);
+    void TakeFront(oSGameCallQueueEntry& a_rOut);
 
-    oCTVector<oSNode> m_vNodes; // a heap: m_vNodes[0] runs first
-    oCTVector<oSNode> m_vStack; // sorted: the last entry runs first
+    oCTVector<oSGameCallQueueEntry> m_vNodes; // a heap: m_vNodes[0] runs first
+    oCTVector<oSGameCallQueueEntry> m_vStack; // sorted: the last entry runs first
     std::uint64_t m_uNextOrder = 0;
     std::uint32_t m_uCutRuns = 0;
 };

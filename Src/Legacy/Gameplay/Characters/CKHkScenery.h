@@ -132,8 +132,8 @@ public:
     float m_fValueTarget = 1.0f;
     float m_fValueRate = 1.0f;
     float m_fValue = 1.0f;
-    KColorMover m_oRampA{0, 0, 1.0f, 0.0f};
-    KColorMover m_oRampB{0, 0, 1.0f, 0.0f};
+    CKColourFader m_oRampA{0, 0, 1.0f, 0.0f};
+    CKColourFader m_oRampB{0, 0, 1.0f, 0.0f};
     std::uint32_t m_u32ColourA = 0;
     std::uint32_t m_u32ColourB = 0;
 

@@ -577,7 +577,7 @@ void CKTorvikGameManager::UpdateCredits(IKTime* a_pTime)
     // The text's alpha moves towards the page state's target at a full
     // range per second.
     const std::uint32_t uColour = m_pCreditsText->GetColour();
-    KColorMover oRamp;
+    CKColourFader oRamp;
     oRamp.m_uCurrent = uColour;
     oRamp.m_uTarget = m_u8CreditsPhase == CreditsFadingOut ? uColour & ~TorvikAlpha : uColour | TorvikAlpha;
     oRamp.m_fSpeed = CreditsFadeSpeed;

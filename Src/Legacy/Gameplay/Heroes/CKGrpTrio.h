@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Legacy/Gameplay/Framework/IKGroupLife.h"
-#include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
+#include "Legacy/Gameplay/Heroes/IKGrpTrio.h"
 #include "Legacy/Scene/Effects/CKLightningObjectNodeFx.h"
 #include "Legacy/Scene/Ui2d/KNode2dFxParams.h"
 
@@ -33,12 +33,12 @@ struct GfxMatrix;
 //
 // Every message it receives is also recorded (KCallRecord) as
 // "Trio.OnMessage(<message in hex>)".
-class CKGrpTrio : public IKGrpLeader
+class CKGrpTrio : public IKGrpTrio
 {
 public:
     static constexpr int ClassId = 12;
     static constexpr std::uint32_t ClassWord = KMakeClassWord(4, ClassId);
-    static constexpr std::uint32_t TrioClassWord = KMakeClassWord(4, 52);
+    static constexpr std::uint32_t TrioClassWord = IKGrpTrio::ClassWord;
     static constexpr int HeroCount = 3;
     static constexpr int NearEnemies = 50;
     static constexpr int FightEvents = 16;
@@ -112,7 +112,7 @@ public:
 
     bool IsKindOf(std::uint32_t a_uClassWord) const override
     {
-        return a_uClassWord == ClassWord || a_uClassWord == TrioClassWord || IKGrpLeader::IsKindOf(a_uClassWord);
+        return a_uClassWord == ClassWord || IKGrpTrio::IsKindOf(a_uClassWord);
     }
     // Hook list emptied, the flash textures dropped.
     void Clear() override;
@@ -393,8 +393,8 @@ public:
     IKBaseClass* m_pScreenFilter = nullptr;
     float m_afFilterAlt[3] = {};
     float m_afShakeAlt[3] = {};
-    CSLightningFxParams m_oLightningA;
-    CSLightningFxParams m_oLightningB;
+    CKLightningRecord m_oLightningA;
+    CKLightningRecord m_oLightningB;
     CSFlashFxParams m_oFlashAction;
     IKBaseClass* m_pSpare2 = nullptr;
     float m_afSpare3[3] = {};
@@ -432,7 +432,7 @@ public:
     float m_fPowerLightningTime = 0.0f;
     float m_fFadeAmplitudeA = 0.0f;
     float m_fFadeAmplitudeB = 0.0f;
-    CSLightningFxParams m_oLightningPower;
+    CKLightningRecord m_oLightningPower;
     IKBaseClass* m_pSoundList = nullptr;
     float m_fPowerSoundDelay = 0.0f;
     float m_fFadeBaseA = 0.0f;
@@ -571,7 +571,7 @@ public:
 
 private:
     IKFx* TakeFx(std::uint32_t a_uClassWord, void* a_pParams);
-    void Strike(CSLightningFxParams& a_rDesc, IKFx*& a_rpFx, float a_fValue, const KV3d& a_rTarget);
+    void Strike(CKLightningRecord& a_rDesc, IKFx*& a_rpFx, float a_fValue, const KV3d& a_rTarget);
     void StartPowerUp();
     void RunPowerUp(float a_fDelta, float a_fNow);
     void StartPowerLightning();

@@ -380,7 +380,7 @@ void CKGrpTrio::StepRisingMarker(float a_fDelta, float a_fNow)
 
 // --------------------------------------------------- lightning and flash
 
-void CKGrpTrio::Strike(CSLightningFxParams& a_rDesc, IKFx*& a_rpFx, float a_fValue, const KV3d& a_rTarget)
+void CKGrpTrio::Strike(CKLightningRecord& a_rDesc, IKFx*& a_rpFx, float a_fValue, const KV3d& a_rTarget)
 {
     const CKSrvCamera* pCamera = KGetCameraService();
     const GfxVector3 vEye = pCamera ? pCamera->m_oView.m_vEye : GfxVector3{0.0f, 0.0f, 0.0f};
@@ -396,9 +396,9 @@ void CKGrpTrio::Strike(CSLightningFxParams& a_rDesc, IKFx*& a_rpFx, float a_fVal
                  a_rTarget.z + 3.0f * v.z * (r1 - 1.0f) + 3.0f * u.z * (r2 - 1.0f)};
     FxSetPoint(a_rDesc.m_afPointB, s);
     FxSetPoint(a_rDesc.m_afPointA, {s.x, s.y + 10.0f, s.z});
-    a_rDesc.m_uFlags = std::uint8_t((a_rDesc.m_uFlags | CSLightningFxParams::FlagRandomStart |
-                                     CSLightningFxParams::FlagGivenPoints) &
-                                    ~CSLightningFxParams::FlagRandomOffsets);
+    a_rDesc.m_uFlags = std::uint8_t((a_rDesc.m_uFlags | CKLightningRecord::FlagRandomStart |
+                                     CKLightningRecord::FlagGivenPoints) &
+                                    ~CKLightningRecord::FlagRandomOffsets);
     a_rDesc.m_fDuration = 2.0f;
     a_rDesc.m_fLength = 5.0f;
     a_rDesc.m_fWidthScale = a_fValue;
@@ -418,9 +418,9 @@ void CKGrpTrio::StrikeLightningB(float a_fValue, const KV3d& a_rTarget)
 
 void CKGrpTrio::StartLightningAt(float a_fValue)
 {
-    CSLightningFxParams& r = m_oLightningA;
-    r.m_uFlags |= CSLightningFxParams::FlagRandomStart | CSLightningFxParams::FlagGivenPoints |
-                  CSLightningFxParams::FlagRandomOffsets;
+    CKLightningRecord& r = m_oLightningA;
+    r.m_uFlags |= CKLightningRecord::FlagRandomStart | CKLightningRecord::FlagGivenPoints |
+                  CKLightningRecord::FlagRandomOffsets;
     r.m_fDuration = 2.0f;
     r.m_fLength = 5.0f;
     r.m_fWidthScale = a_fValue;

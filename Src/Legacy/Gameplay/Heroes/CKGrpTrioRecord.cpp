@@ -17,16 +17,16 @@ namespace
 // The lightning sub-record (21 bytes): the descriptor's duration, width
 // scale and length, its flags byte (bit 0 only), its animation speed and
 // its colour word.
-void TrioLightning(KTrioFields& f, CSLightningFxParams& a_rDesc)
+void TrioLightning(KTrioFields& f, CKLightningRecord& a_rDesc)
 {
     f.Value(a_rDesc.m_fDuration);
     f.Value(a_rDesc.m_fWidthScale);
     f.Value(a_rDesc.m_fLength);
-    std::uint8_t uFlags = a_rDesc.m_uFlags & CSLightningFxParams::FlagRandomStart;
+    std::uint8_t uFlags = a_rDesc.m_uFlags & CKLightningRecord::FlagRandomStart;
     f.Value(uFlags);
     if (f.IsRead() && f.IsOk())
-        a_rDesc.m_uFlags = std::uint8_t((a_rDesc.m_uFlags & ~CSLightningFxParams::FlagRandomStart) |
-                                        (uFlags & CSLightningFxParams::FlagRandomStart));
+        a_rDesc.m_uFlags = std::uint8_t((a_rDesc.m_uFlags & ~CKLightningRecord::FlagRandomStart) |
+                                        (uFlags & CKLightningRecord::FlagRandomStart));
     f.Value(a_rDesc.m_fAnimationSpeed);
     std::uint32_t uColour = 0;
     std::memcpy(&uColour, &a_rDesc.m_oColour, 4);

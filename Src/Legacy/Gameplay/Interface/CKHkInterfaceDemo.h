@@ -84,7 +84,7 @@ public:
     // direction of the last move (+1 up, -1 down).
     float m_afRestY[ButtonCount] = {};
     SSlide m_aSlides[ButtonCount];
-    KColorMover m_oFader;
+    CKColourFader m_oFader;
     std::uint32_t m_u32PulseColorB = 0;
     float m_fSlideDirection = 1.0f;
 

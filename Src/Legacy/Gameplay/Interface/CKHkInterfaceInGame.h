@@ -369,7 +369,7 @@ public:
     SApproach m_oCollectTextX;
     SApproach m_oCollectIconX;
     SWobble m_oCollectWobble;
-    KColorMover m_oCollectFlash;
+    CKColourFader m_oCollectFlash;
     float m_fCollectCountdown = 0.0f;
     std::uint32_t m_u32ShownCollect = 0;
     bool m_bCollectFlash = false;

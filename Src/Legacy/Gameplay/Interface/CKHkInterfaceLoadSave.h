@@ -116,7 +116,7 @@ public:
     std::uint32_t m_au32TextVarIds[VariableCount] = {};
     KSlotSummary m_aSummaries[SlotCount];
     float m_afSlotY[SlotCount] = {};
-    KColorMover m_oFader;
+    CKColourFader m_oFader;
     std::uint32_t m_u32PulseColorA = 0;
     std::uint32_t m_u32PulseColorB = 0;
     IKNode2d* m_pDetailNodeG = nullptr;

@@ -76,7 +76,7 @@ public:
     std::uint32_t m_u32SelectedColor = 0;
     std::uint32_t m_u32TextColor = 0;
     std::uint32_t m_u32PromptColor = 0;
-    KColorMover m_oFader;
+    CKColourFader m_oFader;
     IKButton2d* m_pQuitButton = nullptr;
     std::uint32_t m_u32QuitTextId = 0;
 

@@ -165,7 +165,7 @@ public:
     // Run time.
     std::uint32_t m_u32SelectedColor = 0;
     std::uint32_t m_u32TextColor = 0;
-    KColorMover m_oFader;
+    CKColourFader m_oFader;
     KSnapshot m_Snapshot;
     std::uint8_t m_u8Page = PageMain;
     std::int32_t m_i32ModeListIndex = -1;

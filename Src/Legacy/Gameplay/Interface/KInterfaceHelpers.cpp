@@ -44,7 +44,7 @@ CKInput* KInterfaceInputModule()
     return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
 }
 
-std::uint32_t KStepPulse(KColorMover& a_rFader, std::uint32_t a_uColourA, std::uint32_t a_uColourB, float a_fDt)
+std::uint32_t KStepPulse(CKColourFader& a_rFader, std::uint32_t a_uColourA, std::uint32_t a_uColourB, float a_fDt)
 {
     const std::uint32_t uColour = MoveColorTowards(a_rFader, a_fDt);
     if (uColour == a_uColourA)

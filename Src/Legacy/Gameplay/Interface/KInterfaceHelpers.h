@@ -13,7 +13,7 @@ class CKInput;
 class CKSoundDictionaryID;
 class CLocManager;
 struct GfxRGBA;
-struct KColorMover;
+struct CKColourFader;
 class IKNode2d;
 class IKText2d;
 
@@ -99,7 +99,7 @@ std::uint32_t KColourWord(const GfxRGBA& a_rColour);
 // One step of a colour pulse between two colours: the fader moves towards
 // its target and, once it holds one of the two, turns towards the other.
 // Answers the colour it holds.
-std::uint32_t KStepPulse(KColorMover& a_rFader, std::uint32_t a_uColourA, std::uint32_t a_uColourB, float a_fDt);
+std::uint32_t KStepPulse(CKColourFader& a_rFader, std::uint32_t a_uColourA, std::uint32_t a_uColourB, float a_fDt);
 
 // Sound a_uIndex of a screen's sound list, first refreshed from the sound
 // routing (a sound that has ended no longer counts as playing), then started

@@ -504,3 +504,17 @@ std::int32_t GfxEngineGetExtensionOffset(std::uint32_t a_uId)
             return pEntry->m_iOffset;
     return -1;
 }
+
+void GfxSetRenderState(int a_iState, std::intptr_t a_iValue)
+{
+    if (g_pGfxEngine && g_pGfxEngine->m_oDevice.m_pfnRenderStateSet)
+        g_pGfxEngine->m_oDevice.m_pfnRenderStateSet(nullptr, reinterpret_cast<void*>(a_iValue), a_iState);
+}
+
+std::intptr_t GfxGetRenderState(int a_iState)
+{
+    std::intptr_t iValue = 0;
+    if (g_pGfxEngine && g_pGfxEngine->m_oDevice.m_pfnRenderStateGet)
+        g_pGfxEngine->m_oDevice.m_pfnRenderStateGet(&iValue, nullptr, a_iState);
+    return iValue;
+}

@@ -137,6 +137,10 @@ int GfxEngineTerm();
 // -1. Between GfxEngineInit and GfxEngineOpen only.
 std::int32_t GfxEngineRegisterModule(std::int32_t a_iSize, std::uint32_t a_uId, GfxPluginConstructFn a_pfnOpen,
                                      GfxPluginConstructFn a_pfnClose);
+// Sets one render state of the device (nothing without an engine); reads one
+// (0 without).
+void GfxSetRenderState(int a_iState, std::intptr_t a_iValue);
+std::intptr_t GfxGetRenderState(int a_iState);
 std::uint32_t GfxEngineGetVersion();
 std::int32_t GfxEngineGetOpenCount();
 std::int32_t GfxEngineGetState();

@@ -396,17 +396,17 @@ bool GfxChunkIsComplex(std::uint32_t a_uType)
 int GfxStreamReadChunkHeader(GfxStream* a_pStream, std::uint32_t* a_puType, std::uint32_t* a_puLength,
                              std::uint32_t* a_puVersion, std::uint32_t* a_puBuild)
 {
-    std::uint32_t aWords[3];
-    if (GfxStreamRead(a_pStream, aWords, sizeof(aWords)) != sizeof(aWords))
+    GfxChunkHeader oHeader;
+    if (GfxStreamRead(a_pStream, &oHeader, sizeof(oHeader)) != sizeof(oHeader))
     {
         GfxErrorSetCode(E_GFX_READ);
         return 0;
     }
     if (a_puType)
-        *a_puType = aWords[0];
+        *a_puType = oHeader.m_uType;
     if (a_puLength)
-        *a_puLength = aWords[1];
-    GfxChunkDecodeStamp(aWords[2], a_puVersion, a_puBuild);
+        *a_puLength = oHeader.m_uLength;
+    GfxChunkDecodeStamp(oHeader.m_uStamp, a_puVersion, a_puBuild);
     return 1;
 }
 
@@ -424,8 +424,8 @@ GfxStream* GfxStreamReadChunkHeaderInfo(GfxStream* a_pStream, GfxChunkHeaderInfo
 GfxStream* GfxStreamWriteChunkHeader(GfxStream* a_pStream, std::uint32_t a_uType, std::uint32_t a_uLength,
                                      std::uint32_t a_uVersion)
 {
-    const std::uint32_t aWords[3] = {a_uType, a_uLength, GfxChunkMakeStamp(a_uVersion, GfxLibraryBuild)};
-    return GfxStreamWriteWords(a_pStream, aWords, sizeof(aWords));
+    const GfxChunkHeader oHeader{a_uType, a_uLength, GfxChunkMakeStamp(a_uVersion, GfxLibraryBuild)};
+    return GfxStreamWriteWords(a_pStream, &oHeader, sizeof(oHeader));
 }
 
 int GfxStreamFindChunk(GfxStream* a_pStream, std::uint32_t a_uType, std::uint32_t* a_puLength, std::uint32_t* a_puVersion)

@@ -80,6 +80,16 @@ enum EGfxChunkType : std::uint32_t
     GfxChunkNamedSectionEnd = 0x2A,
 };
 
+// A chunk's header as stored: little-endian words; the stamp packs the library
+// version and build (GfxChunkMakeStamp).
+struct GfxChunkHeader
+{
+    std::uint32_t m_uType;
+    std::uint32_t m_uLength; // of the payload, the header not counted
+    std::uint32_t m_uStamp;
+};
+static_assert(sizeof(GfxChunkHeader) == 12);
+
 struct GfxChunkHeaderInfo
 {
     std::uint32_t m_uType;

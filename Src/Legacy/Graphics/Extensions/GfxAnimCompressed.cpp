@@ -21,10 +21,10 @@ static_assert(sizeof(SGfxStoredCompressedKey) == 22);
 constexpr GfxAnimScheme s_oGfxCompressedScheme{GfxAnimCompressedType,
                                                std::int32_t(sizeof(GfxAnimInterpFrame)),
                                                std::int32_t(sizeof(GfxAnimCompressedKey)),
-                                               &GfxAnimKeyFrameToMatrix,
-                                               &GfxAnimKeyFrameBlend,
+                                               &GfxAnimCompressedToMatrix,
+                                               &GfxAnimCompressedBlend,
                                                &GfxAnimCompressedInterpolate,
-                                               &GfxAnimKeyFrameAdd,
+                                               &GfxAnimCompressedAdd,
                                                &GfxAnimCompressedMulRecip,
                                                &GfxAnimCompressedStreamRead,
                                                &GfxAnimCompressedStreamWrite,
@@ -52,7 +52,7 @@ void GfxCompressedSetRotation(GfxAnimCompressedKey& a_rKey, const GfxQuat& q)
 }
 } // namespace
 
-float GfxCompressedRealToFloat(std::uint16_t a_uValue)
+float GfxCompressedRealToFloat(GfxCompressedReal a_uValue)
 {
     const std::uint32_t uSign = std::uint32_t(a_uValue & 0x8000u) << 16;
     const std::uint32_t uMagnitude = a_uValue & 0x7FFFu;
@@ -62,7 +62,7 @@ float GfxCompressedRealToFloat(std::uint16_t a_uValue)
     return fValue;
 }
 
-std::uint16_t GfxCompressedRealFromFloat(float a_fValue)
+GfxCompressedReal GfxCompressedRealFromFloat(float a_fValue)
 {
     std::uint32_t uBits;
     std::memcpy(&uBits, &a_fValue, 4);
@@ -88,6 +88,21 @@ int GfxAnimCompressedRegister()
 const GfxAnimScheme* GfxAnimCompressedScheme()
 {
     return &s_oGfxCompressedScheme;
+}
+
+void GfxAnimCompressedToMatrix(GfxMatrix* a_pOut, const void* a_pFrame)
+{
+    GfxAnimKeyFrameToMatrix(a_pOut, a_pFrame);
+}
+
+void GfxAnimCompressedBlend(void* a_pOut, void* a_pA, void* a_pB, float a_fFactor)
+{
+    GfxAnimKeyFrameBlend(a_pOut, a_pA, a_pB, a_fFactor);
+}
+
+void GfxAnimCompressedAdd(void* a_pOut, void* a_pA, void* a_pB)
+{
+    GfxAnimKeyFrameAdd(a_pOut, a_pA, a_pB);
 }
 
 void GfxAnimCompressedInterpolate(void* a_pOut, void* a_pKeyA, void* a_pKeyB, float a_fTime, void* a_pCustom, std::int32_t)

@@ -14,12 +14,15 @@
 // 2^-15 to 1.99951171875; encoding rounds half away from zero, saturates at
 // 2 and flushes magnitudes below 2^-15 to a signed zero.
 
+// The 16-bit real described above.
+using GfxCompressedReal = std::uint16_t;
+
 struct GfxAnimCompressedKey
 {
     GfxAnimCompressedKey* m_pPrev;
     float m_fTime;
-    std::uint16_t m_auRotation[4];    // x, y, z, w
-    std::uint16_t m_auTranslation[3]; // normalised
+    GfxCompressedReal m_auRotation[4];    // x, y, z, w
+    GfxCompressedReal m_auTranslation[3]; // normalised
     std::uint16_t m_uPad;
 };
 
@@ -33,8 +36,8 @@ static_assert(sizeof(GfxAnimCompressedData) == 24);
 // Stored key: time, the seven values, the previous key's byte offset.
 inline constexpr std::int32_t GfxAnimStoredCompressedKeySize = 24;
 
-float GfxCompressedRealToFloat(std::uint16_t a_uValue);
-std::uint16_t GfxCompressedRealFromFloat(float a_fValue);
+float GfxCompressedRealToFloat(GfxCompressedReal a_uValue);
+GfxCompressedReal GfxCompressedRealFromFloat(float a_fValue);
 
 // Registers the scheme; 1, or 0 when the scheme table refuses it.
 int GfxAnimCompressedRegister();
@@ -51,4 +54,8 @@ void GfxAnimCompressedMulRecip(void* a_pKey, const void* a_pStart);
 GfxAnimation* GfxAnimCompressedStreamRead(GfxStream* a_pStream, GfxAnimation* a_pAnimation);
 const GfxAnimation* GfxAnimCompressedStreamWrite(GfxStream* a_pStream, const GfxAnimation* a_pAnimation);
 std::int32_t GfxAnimCompressedStreamGetSize(const GfxAnimation* a_pAnimation);
-// Apply, blend and add are the standard scheme's (the frames are the same).
+// Apply, blend and add work on interpolated frames, which are the standard
+// scheme's: these do what the standard scheme's do.
+void GfxAnimCompressedToMatrix(GfxMatrix* a_pOut, const void* a_pFrame);
+void GfxAnimCompressedBlend(void* a_pOut, void* a_pA, void* a_pB, float a_fFactor);
+void GfxAnimCompressedAdd(void* a_pOut, void* a_pA, void* a_pB);

@@ -294,6 +294,10 @@ std::uint32_t GfxCloneSetStreamSize(const GfxCloneSet* a_pSet);
 GfxCloneSet* GfxCloneSetUpdate(GfxCloneSet* a_pSet);
 // Bits 1 / 2 / 4: lists A, B, C. Null when a rebuild failed.
 GfxCloneSet* GfxCloneSetRebuildLists(GfxCloneSet* a_pSet, std::uint32_t a_uBits);
+// Settles the members for drawing: an active member is marked drawn
+// (GfxCloneMemberVisible) with visibility 3 when clipped, else 1; an inactive
+// one loses the mark and gets visibility 0. A null set is accepted.
+void GfxCloneListCommit(GfxCloneSet* a_pSet);
 GfxCloneSet* GfxCloneSetSetListsValid(std::uint32_t a_uBits, GfxCloneSet* a_pSet, std::int32_t a_iValue);
 GfxCloneSet* GfxCloneSetInvalidateLists(GfxCloneSet* a_pSet);
 GfxCloneSet* GfxCloneSetInvalidateListA(GfxCloneSet* a_pSet);

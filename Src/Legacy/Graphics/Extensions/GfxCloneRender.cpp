@@ -120,15 +120,40 @@ void GfxCloneBuildList(GfxCloneSet* a_pSet, std::uint32_t a_uKind)
         }
     }
 }
+
+void GfxCloneSetBuildListA(GfxCloneSet* a_pSet)
+{
+    GfxCloneBuildList(a_pSet, GfxCloneKindNode);
+}
 } // namespace
 
 // --- Lists --------------------------------------------------------------------------------------------
+
+void GfxCloneListCommit(GfxCloneSet* a_pSet)
+{
+    if (!a_pSet)
+        return;
+    for (std::uint32_t i = 0; i < a_pSet->m_uMemberCount; ++i)
+    {
+        GfxCloneMember* pMember = GfxCloneSetGetMember(a_pSet, std::int32_t(i));
+        if (GfxCloneMemberIsActive(pMember))
+        {
+            pMember->m_uFlags |= GfxCloneMemberVisible;
+            pMember->m_iVisibility = (pMember->m_uFlags & GfxCloneMemberClipped) ? 3 : 1;
+        }
+        else
+        {
+            pMember->m_uFlags &= ~GfxCloneMemberVisible;
+            pMember->m_iVisibility = 0;
+        }
+    }
+}
 
 GfxCloneSet* GfxCloneSetRebuildLists(GfxCloneSet* a_pSet, std::uint32_t a_uBits)
 {
     if ((a_uBits & GfxCloneKindNode) && !a_pSet->m_iListAValid)
     {
-        GfxCloneBuildList(a_pSet, GfxCloneKindNode);
+        GfxCloneSetBuildListA(a_pSet);
         a_pSet->m_iListAValid = 1;
     }
     if ((a_uBits & GfxCloneKindSkinned) && !a_pSet->m_iListBValid)

@@ -323,6 +323,28 @@ GfxMaterial* GfxCloneOverrideMaterial(const GfxCloneSet* a_pSet, const std::uint
                ? pGeometry->m_oMaterials.m_ppMaterials[a_auRecord[3]]
                : nullptr;
 }
+// The global list of sets: a new set goes to the head; both reset the cursor.
+void GfxCloneSetLink(SGfxCloneSetList* a_pList, GfxCloneSet* a_pSet)
+{
+    a_pSet->m_pNext = a_pList->m_pFirst;
+    if (a_pList->m_pFirst)
+        a_pList->m_pFirst->m_pPrev = a_pSet;
+    a_pList->m_pFirst = a_pSet;
+    ++a_pList->m_iCount;
+    a_pList->m_iCursor = 0;
+}
+
+void GfxCloneSetUnlink(SGfxCloneSetList* a_pList, GfxCloneSet* a_pSet)
+{
+    if (a_pSet->m_pPrev)
+        a_pSet->m_pPrev->m_pNext = a_pSet->m_pNext;
+    else if (a_pList->m_pFirst == a_pSet)
+        a_pList->m_pFirst = a_pSet->m_pNext;
+    if (a_pSet->m_pNext)
+        a_pSet->m_pNext->m_pPrev = a_pSet->m_pPrev;
+    --a_pList->m_iCount;
+    a_pList->m_iCursor = 0;
+}
 } // namespace
 
 // --- Registration and list ---------------------------------------------------------------------------
@@ -390,13 +412,7 @@ GfxCloneSet* GfxCloneSetCreate(std::uint32_t a_uMemberCount, std::uint32_t a_uPa
     }
     pSet->m_pfnLod = &GfxCloneSetDefaultLod;
     pSet->m_pfnVisibility = &GfxCloneSetDefaultVisibility;
-    // Linked at the head.
-    pSet->m_pNext = pList->m_pFirst;
-    if (pList->m_pFirst)
-        pList->m_pFirst->m_pPrev = pSet;
-    pList->m_pFirst = pSet;
-    ++pList->m_iCount;
-    pList->m_iCursor = 0;
+    GfxCloneSetLink(pList, pSet);
     return pSet;
 }
 
@@ -413,16 +429,7 @@ int GfxCloneSetDestroy(GfxCloneSet* a_pSet)
     GfxCloneDropEntries(a_pSet);
     GfxCloneSetSetDictionary(a_pSet, nullptr);
     if (SGfxCloneSetList* pList = GfxCloneList())
-    {
-        if (a_pSet->m_pPrev)
-            a_pSet->m_pPrev->m_pNext = a_pSet->m_pNext;
-        else if (pList->m_pFirst == a_pSet)
-            pList->m_pFirst = a_pSet->m_pNext;
-        if (a_pSet->m_pNext)
-            a_pSet->m_pNext->m_pPrev = a_pSet->m_pPrev;
-        --pList->m_iCount;
-        pList->m_iCursor = 0;
-    }
+        GfxCloneSetUnlink(pList, a_pSet);
     GfxFree(a_pSet);
     return 1;
 }

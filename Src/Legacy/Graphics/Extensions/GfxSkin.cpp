@@ -26,8 +26,14 @@ std::uint32_t s_uGfxSkinPagesPrealloc = 0;
 std::int32_t s_iGfxSkinOpenCount = 0;
 ZoVararaze* s_pGfxSkinPipeline = nullptr;
 GfxFreeList* s_pGfxSkinRecords = nullptr;
-void* s_pGfxSkinMatrixMemory = nullptr;
-GfxMatrix* s_pGfxSkinMatrices = nullptr;
+// The bone matrices skinned atomics are drawn with: 256 matrices from the
+// first 16-byte boundary of a zeroed block.
+struct GfxSkinMatrixBuffer
+{
+    void* m_pMemory = nullptr;
+    GfxMatrix* m_pMatrices = nullptr;
+};
+GfxSkinMatrixBuffer s_oGfxSkinMatrixBuffer;
 
 // Slots are asked of their registries each time: registrations end with the
 // engine, an offset kept from an earlier attach could name another slot.
@@ -60,7 +66,7 @@ bool GfxSkinWeightSet(const float* a_pWeights, std::uint32_t a_uVertex, std::uin
 
 // A record with its data block laid out for the counts, arrays zeroed; null
 // when memory fails or the counts cannot be held.
-GfxSkin* GfxSkinCreateRecord(std::uint32_t a_uNumVertices, std::uint32_t a_uNumBones, std::uint32_t a_uNumUsedBones,
+GfxSkin* GfxSkinAllocateArrays(std::uint32_t a_uNumVertices, std::uint32_t a_uNumBones, std::uint32_t a_uNumUsedBones,
                              std::uint32_t a_uWeightsPerVertex)
 {
     if (!s_pGfxSkinRecords)
@@ -150,16 +156,16 @@ void* GfxSkinOpen(void* a_pInstance, std::int32_t, std::int32_t)
         return nullptr;
     s_pGfxSkinRecords = GfxFreeListCreate(sizeof(GfxSkin), s_uGfxSkinBlocksPerPage, 8, s_uGfxSkinPagesPrealloc, nullptr,
                                           GfxSkinGlobalHint);
-    s_pGfxSkinMatrixMemory = s_pGfxSkinRecords ? GfxMalloc(GfxSkinMatrixBufferSize, GfxSkinGlobalHint) : nullptr;
-    if (!s_pGfxSkinMatrixMemory)
+    s_oGfxSkinMatrixBuffer.m_pMemory = s_pGfxSkinRecords ? GfxMalloc(GfxSkinMatrixBufferSize, GfxSkinGlobalHint) : nullptr;
+    if (!s_oGfxSkinMatrixBuffer.m_pMemory)
     {
         GfxFreeListDestroy(s_pGfxSkinRecords);
         s_pGfxSkinRecords = nullptr;
         GfxSkinDestroyPipeline();
         return nullptr;
     }
-    std::memset(s_pGfxSkinMatrixMemory, 0, GfxSkinMatrixBufferSize);
-    s_pGfxSkinMatrices = reinterpret_cast<GfxMatrix*>((reinterpret_cast<std::uintptr_t>(s_pGfxSkinMatrixMemory) + 15)
+    std::memset(s_oGfxSkinMatrixBuffer.m_pMemory, 0, GfxSkinMatrixBufferSize);
+    s_oGfxSkinMatrixBuffer.m_pMatrices = reinterpret_cast<GfxMatrix*>((reinterpret_cast<std::uintptr_t>(s_oGfxSkinMatrixBuffer.m_pMemory) + 15)
                                                       & ~std::uintptr_t(15));
     s_iGfxSkinOpenCount = 1;
     return a_pInstance;
@@ -172,9 +178,9 @@ void* GfxSkinClose(void* a_pInstance, std::int32_t, std::int32_t)
     GfxSkinDestroyPipeline();
     GfxFreeListDestroy(s_pGfxSkinRecords);
     s_pGfxSkinRecords = nullptr;
-    GfxFree(s_pGfxSkinMatrixMemory);
-    s_pGfxSkinMatrixMemory = nullptr;
-    s_pGfxSkinMatrices = nullptr;
+    GfxFree(s_oGfxSkinMatrixBuffer.m_pMemory);
+    s_oGfxSkinMatrixBuffer.m_pMemory = nullptr;
+    s_oGfxSkinMatrixBuffer.m_pMatrices = nullptr;
     return a_pInstance;
 }
 
@@ -302,7 +308,7 @@ GfxSkin* GfxSkinCreate(std::uint32_t a_uNumVertices, std::uint32_t a_uNumBones, 
     const std::uint32_t uWeights = GfxSkinCountWeights(a_pWeights, a_uNumVertices);
     std::uint8_t auUsed[GfxSkinMaxBones];
     const std::uint32_t uUsed = GfxSkinCollectUsedBones(a_pWeights, a_pBoneIndices, a_uNumVertices, uWeights, auUsed);
-    GfxSkin* pSkin = GfxSkinCreateRecord(a_uNumVertices, a_uNumBones, uUsed, uWeights);
+    GfxSkin* pSkin = GfxSkinAllocateArrays(a_uNumVertices, a_uNumBones, uUsed, uWeights);
     if (!pSkin)
         return nullptr;
     if (uUsed)
@@ -366,7 +372,7 @@ GfxHierarchy* GfxAtomicGetSkinHierarchy(const GfxAtomic* a_pAtomic)
 
 GfxMatrix* GfxSkinGetMatrixBuffer()
 {
-    return s_pGfxSkinMatrices;
+    return s_oGfxSkinMatrixBuffer.m_pMatrices;
 }
 
 // --- Pipelines ----------------------------------------------------------------------------------
@@ -494,7 +500,7 @@ GfxStream* GfxSkinGeometryStreamRead(GfxStream* a_pStream, std::int32_t a_iLengt
         GfxErrorSetCode(E_GFX_READ);
         return nullptr;
     }
-    GfxSkin* pSkin = GfxSkinCreateRecord(uVertices, uBones, uUsed, uWeights);
+    GfxSkin* pSkin = GfxSkinAllocateArrays(uVertices, uBones, uUsed, uWeights);
     if (!pSkin)
         return nullptr;
     if (!GfxStreamReadExact(a_pStream, pSkin->m_pUsedBones, uUsed)
@@ -577,7 +583,7 @@ GfxStream* GfxSkinAtomicStreamRead(GfxStream* a_pStream, std::int32_t a_iLength,
         GfxErrorSetCode(E_GFX_READ);
         return nullptr;
     }
-    GfxSkin* pSkin = GfxSkinCreateRecord(uVertices, uBones, uBones, 4);
+    GfxSkin* pSkin = GfxSkinAllocateArrays(uVertices, uBones, uBones, 4);
     if (!pSkin)
         return nullptr;
     bool bRead = GfxStreamReadExact(a_pStream, pSkin->m_pVertexBoneIndices, uVertices * 4)

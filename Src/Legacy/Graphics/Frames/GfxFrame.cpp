@@ -172,7 +172,7 @@ void GfxFrameSyncObjects(GfxFrame* a_pFrame)
     }
 }
 
-void GfxFrameSyncMatricesChain(GfxFrame* a_pFirst, std::uint8_t a_uInherited)
+void GfxFrameSyncHierarchyMatrices(GfxFrame* a_pFirst, std::uint8_t a_uInherited)
 {
     GfxFrameWalkChain(a_pFirst, a_uInherited, [](GfxFrame* a_pFrame, std::uint8_t a_uGiven) {
         const std::uint8_t uFlags = a_uGiven | a_pFrame->m_oObject.m_uPrivateFlags;
@@ -386,13 +386,19 @@ void GfxFrameDestruct(GfxFrame* a_pFrame)
     a_pFrame->m_pChild = nullptr;
 }
 
+void GfxFrameFree(GfxFrame* a_pFrame)
+{
+    GfxFrameOffDirtyList(a_pFrame);
+    if (!(a_pFrame->m_oObject.m_uPrivateFlags & GfxFrameStatic) && GfxFramePool())
+        GfxFreeListFree(GfxFramePool(), a_pFrame);
+}
+
 int GfxFrameDestroy(GfxFrame* a_pFrame)
 {
     if (!a_pFrame)
         return 1;
     GfxFrameDestruct(a_pFrame);
-    if (!(a_pFrame->m_oObject.m_uPrivateFlags & GfxFrameStatic) && GfxFramePool())
-        GfxFreeListFree(GfxFramePool(), a_pFrame);
+    GfxFrameFree(a_pFrame);
     return 1;
 }
 
@@ -414,9 +420,7 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
     {
         GfxFrame* pFrame = *it;
         GfxRegistryDestruct(&g_oGfxFrameRegistry, pFrame);
-        GfxFrameOffDirtyList(pFrame);
-        if (!(pFrame->m_oObject.m_uPrivateFlags & GfxFrameStatic) && GfxFramePool())
-            GfxFreeListFree(GfxFramePool(), pFrame);
+        GfxFrameFree(pFrame);
     }
     return 1;
 }
@@ -609,7 +613,7 @@ GfxFrame* GfxFrameUpdateHierarchyMatrices(GfxFrame* a_pRoot)
     std::uint8_t& rFlags = a_pRoot->m_oObject.m_uPrivateFlags;
     if (rFlags & GfxFrameSubtreeMatrices)
         a_pRoot->m_oWorld = a_pRoot->m_oModel;
-    GfxFrameSyncMatricesChain(a_pRoot->m_pChild, rFlags);
+    GfxFrameSyncHierarchyMatrices(a_pRoot->m_pChild, rFlags);
     rFlags &= std::uint8_t(~(GfxFrameRootMatrices | GfxFrameSubtreeMatrices));
     return a_pRoot;
 }

@@ -95,6 +95,9 @@ GfxFrame* GfxFrameInit(GfxFrame* a_pFrame);
 int GfxFrameInitStatic(GfxFrame* a_pFrame);
 void GfxFrameDestruct(GfxFrame* a_pFrame);
 int GfxFrameDestroy(GfxFrame* a_pFrame);
+// Takes the frame off the dirty-frame list and gives it back to the frame pool
+// (a frame in caller memory is kept); nothing else of it is undone.
+void GfxFrameFree(GfxFrame* a_pFrame);
 int GfxFrameDeinit(GfxFrame* a_pFrame);
 // Destroys a root and everything below it (null accepted).
 int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame);

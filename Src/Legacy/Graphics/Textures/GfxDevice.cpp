@@ -76,7 +76,7 @@ struct SGfxFormat
     std::uint8_t m_uFormat;
     std::int32_t m_iDepth;
 };
-bool GfxDeviceSetFormat(SGfxFormat& a_rFormat, std::uint32_t a_uFlags)
+bool GfxDeviceRasterSetFormat(SGfxFormat& a_rFormat, std::uint32_t a_uFlags)
 {
     a_rFormat.m_uType = std::uint8_t(a_uFlags & 7);
     a_rFormat.m_uFlags = std::uint8_t(a_uFlags & 0xF8);
@@ -192,7 +192,7 @@ int GfxDeviceRasterCreate(void*, void* a_pRaster, int a_iFlags)
     auto* pRaster = static_cast<GfxRaster*>(a_pRaster);
     const std::uint32_t uFlags = std::uint32_t(a_iFlags);
     SGfxFormat oFormat{0, 0, 0, pRaster->m_iDepth};
-    if (!GfxDeviceSetFormat(oFormat, uFlags))
+    if (!GfxDeviceRasterSetFormat(oFormat, uFlags))
         return 0;
     pRaster->m_uType = oFormat.m_uType;
     pRaster->m_uFlags = oFormat.m_uFlags;
@@ -422,7 +422,7 @@ int GfxDeviceImageFindRasterFormat(void* a_pOut, void* a_pImage, int a_iFlags)
     pDescription->m_iWidth = pImage->m_iWidth;
     pDescription->m_iHeight = pImage->m_iHeight;
     SGfxFormat oFormat{0, 0, 0, 0};
-    if (!GfxDeviceSetFormat(oFormat, uFlags))
+    if (!GfxDeviceRasterSetFormat(oFormat, uFlags))
         return 0;
     pDescription->m_uType = oFormat.m_uType;
     pDescription->m_uFlags = oFormat.m_uFlags;
@@ -718,6 +718,17 @@ const SGfxStandardEntry s_aGfxStandardEntries[] = {
     {22, &GfxDeviceStandardYes},        {23, &GfxDeviceRasterLockPalette},  {24, &GfxDeviceRasterUnlockPalette},
     {28, &GfxDeviceRasterGetMipLevels},
 };
+
+// The device's standard function table of a_iCount entries: every entry the
+// returns-0 function, then each function of the list whose index fits.
+void GfxDeviceFillStandardFunctions(GfxStandardFn* a_pTable, int a_iCount)
+{
+    for (int i = 0; i < a_iCount && i < GfxStandardFunctionCount; ++i)
+        a_pTable[i] = &GfxDeviceStandardNone;
+    for (const SGfxStandardEntry& rEntry : s_aGfxStandardEntries)
+        if (rEntry.m_iIndex < a_iCount)
+            a_pTable[rEntry.m_iIndex] = rEntry.m_pfn;
+}
 } // namespace
 
 GfxDevice* GfxDeviceGet()
@@ -768,17 +779,10 @@ int GfxDeviceControl(int a_iCode, void* a_pOut, void* a_pIn, int a_iInteger)
         (void)a_pIn; // the engine's memory functions: reached through the current instance
         return 1;
     case 11:
-    {
         if (!a_pOut)
             return 0;
-        auto* pTable = static_cast<GfxStandardFn*>(a_pOut);
-        for (int i = 0; i < a_iInteger && i < GfxStandardFunctionCount; ++i)
-            pTable[i] = &GfxDeviceStandardNone;
-        for (const SGfxStandardEntry& rEntry : s_aGfxStandardEntries)
-            if (rEntry.m_iIndex < a_iInteger)
-                pTable[rEntry.m_iIndex] = rEntry.m_pfn;
+        GfxDeviceFillStandardFunctions(static_cast<GfxStandardFn*>(a_pOut), a_iInteger);
         return 1;
-    }
     case 20:
         if (!a_pOut)
             return 0;

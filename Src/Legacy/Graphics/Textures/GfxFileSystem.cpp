@@ -10,7 +10,7 @@
 
 namespace
 {
-struct SGfxFsManager
+struct GfxFileSystemManager
 {
     GfxFileSystem* m_pHead = nullptr;
     std::int32_t m_iCount = 0;
@@ -22,7 +22,7 @@ struct SGfxFsManager
     int m_iLastSystemError = 0;
     std::uint32_t m_uWord = 0;
 };
-SGfxFsManager s_oGfxFs;
+GfxFileSystemManager s_oGfxFs;
 
 bool GfxFsSameNoCase(const char* a_pA, const char* a_pB)
 {
@@ -54,7 +54,7 @@ void GfxFsDestroySystem(GfxFileSystem* a_pSystem, bool a_bCallUnregister)
 
 int GfxFsManagerInit()
 {
-    s_oGfxFs = SGfxFsManager{};
+    s_oGfxFs = GfxFileSystemManager{};
     s_oGfxFs.m_bInitialised = true;
     return 1;
 }
@@ -72,7 +72,7 @@ void GfxFsManagerShutdown()
         GfxFsDestroySystem(pSystem, true);
         pSystem = pNext;
     }
-    s_oGfxFs = SGfxFsManager{};
+    s_oGfxFs = GfxFileSystemManager{};
 }
 
 bool GfxFsManagerIsInitialised()

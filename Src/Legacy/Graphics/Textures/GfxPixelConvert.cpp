@@ -239,7 +239,7 @@ GfxVector3* GfxVector3TransformVectorsStrided(void* a_pOut, std::int32_t a_iOutS
     return static_cast<GfxVector3*>(a_pOut);
 }
 
-GfxMatrix* GfxMatrixMultiplyKeepFlags(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB)
+GfxMatrix* GfxMatrixMultiplyVariants(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB)
 {
     const std::uint32_t uFlags = a_pA->m_uFlags & a_pB->m_uFlags;
     GfxMatrixMultiply(a_pOut, a_pA, a_pB);

@@ -53,7 +53,7 @@ GfxVector3* GfxVector3TransformPointsStrided(void* a_pOut, std::int32_t a_iOutSt
 GfxVector3* GfxVector3TransformVectorsStrided(void* a_pOut, std::int32_t a_iOutStride, const GfxVector3* a_pIn,
                                               std::int32_t a_iCount, const GfxMatrix* a_pMatrix);
 // The matrix product whose flags are the AND of both operands' flags.
-GfxMatrix* GfxMatrixMultiplyKeepFlags(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB);
+GfxMatrix* GfxMatrixMultiplyVariants(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB);
 // The offset of the frame registry's extension slot with that id, or -1.
 std::int32_t GfxFrameGetExtensionOffset(std::uint32_t a_uId);
 // Writes the camera's frame-buffer raster as the image file "<base>.<ext>"

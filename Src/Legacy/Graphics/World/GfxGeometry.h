@@ -58,15 +58,17 @@ struct VoRovorive
     // extension slots of the geometry registry follow, then the arrays
 };
 
-// Format flags.
-inline constexpr std::uint32_t GfxGeometryTriStrip = 0x01;
-inline constexpr std::uint32_t GfxGeometryPositions = 0x02;
-inline constexpr std::uint32_t GfxGeometryTextured = 0x04;
-inline constexpr std::uint32_t GfxGeometryPreLit = 0x08;
-inline constexpr std::uint32_t GfxGeometryNormals = 0x10;
-inline constexpr std::uint32_t GfxGeometryTextured2 = 0x80;
-inline constexpr std::uint32_t GfxGeometryNative = 0x01000000;
-inline constexpr std::uint32_t GfxGeometryPreInstancing = 0x02000000;
+// The format word's bits; bits 16-23 hold the number of texture-coordinate
+// sets, which wins over the two textured bits when not zero.
+using GfxGeometryFlags = std::uint32_t;
+inline constexpr GfxGeometryFlags GfxGeometryTriStrip = 0x01;
+inline constexpr GfxGeometryFlags GfxGeometryPositions = 0x02;
+inline constexpr GfxGeometryFlags GfxGeometryTextured = 0x04;
+inline constexpr GfxGeometryFlags GfxGeometryPreLit = 0x08;
+inline constexpr GfxGeometryFlags GfxGeometryNormals = 0x10;
+inline constexpr GfxGeometryFlags GfxGeometryTextured2 = 0x80;
+inline constexpr GfxGeometryFlags GfxGeometryNative = 0x01000000;
+inline constexpr GfxGeometryFlags GfxGeometryPreInstancing = 0x02000000;
 // Changed-since-instancing bits.
 inline constexpr std::uint16_t GfxGeometryChangedPositions = 0x0002;
 inline constexpr std::uint16_t GfxGeometryChangedNormals = 0x0004;

@@ -12,26 +12,26 @@
 
 namespace
 {
-struct SGfxStripEdge;
+struct GfxStripEdge;
 
-struct SGfxStripTri
+struct GfxStripTriangle
 {
     std::uint16_t m_auVertices[3];
-    SGfxStripEdge* m_apEdges[3]; // edge k joins vertex k to vertex k + 1
-    SGfxStripTri* m_pNext;       // bucket links
-    SGfxStripTri* m_pPrev;
+    GfxStripEdge* m_apEdges[3]; // edge k joins vertex k to vertex k + 1
+    GfxStripTriangle* m_pNext;       // bucket links
+    GfxStripTriangle* m_pPrev;
     std::uint8_t m_uUsed;
     std::uint8_t m_uTrial;
     std::uint8_t m_uNeighbours;
     std::int8_t m_iBucket; // -1 while in no bucket
 };
 
-struct SGfxStripEdge
+struct GfxStripEdge
 {
     std::uint16_t m_uFirst;
     std::uint16_t m_uSecond;
-    SGfxStripTri* m_pFirstTri;
-    SGfxStripTri* m_pSecondTri;
+    GfxStripTriangle* m_pFirstTri;
+    GfxStripTriangle* m_pSecondTri;
 };
 
 struct SGfxStripOptions
@@ -55,8 +55,8 @@ public:
         m_vEdges.reserve(std::size_t(std::count(vMatch.begin(), vMatch.end(), -1)));
         for (std::size_t t = 0; t < a_uCount; ++t)
         {
-            SGfxStripTri& rTri = m_vTris[t];
-            rTri = SGfxStripTri{};
+            GfxStripTriangle& rTri = m_vTris[t];
+            rTri = GfxStripTriangle{};
             std::memcpy(rTri.m_auVertices, &a_puVertices[3 * t], sizeof(rTri.m_auVertices));
             rTri.m_iBucket = -1;
             for (int k = 0; k < 3; ++k)
@@ -64,19 +64,19 @@ public:
                 const std::size_t e = 3 * t + std::size_t(k);
                 if (vMatch[e] >= 0)
                 {
-                    SGfxStripEdge* pEdge = &m_vEdges[std::size_t(-2 - vMatch[std::size_t(vMatch[e])])];
+                    GfxStripEdge* pEdge = &m_vEdges[std::size_t(-2 - vMatch[std::size_t(vMatch[e])])];
                     pEdge->m_pSecondTri = &rTri;
                     ++pEdge->m_pFirstTri->m_uNeighbours;
                     ++rTri.m_uNeighbours;
                     rTri.m_apEdges[k] = pEdge;
                     continue;
                 }
-                m_vEdges.push_back(SGfxStripEdge{rTri.m_auVertices[k], rTri.m_auVertices[(k + 1) % 3], &rTri, nullptr});
+                m_vEdges.push_back(GfxStripEdge{rTri.m_auVertices[k], rTri.m_auVertices[(k + 1) % 3], &rTri, nullptr});
                 rTri.m_apEdges[k] = &m_vEdges.back();
                 vMatch[e] = -1 - std::int32_t(m_vEdges.size());
             }
         }
-        for (SGfxStripTri& rTri : m_vTris)
+        for (GfxStripTriangle& rTri : m_vTris)
             BucketPush(&rTri, rTri.m_uNeighbours);
     }
 
@@ -87,7 +87,7 @@ public:
         std::size_t uLeft = m_vTris.size();
         while (uLeft)
         {
-            SGfxStripTri* pStart = m_apBuckets[0];
+            GfxStripTriangle* pStart = m_apBuckets[0];
             if (pStart)
             {
                 m_lStrips.emplace_back(pStart->m_auVertices, pStart->m_auVertices + 3);
@@ -110,7 +110,7 @@ public:
                     for (int k = 0; k < 3; ++k)
                     {
                         const int iTry = (iRotation + k) % 3;
-                        for (SGfxStripTri& rTri : m_vTris)
+                        for (GfxStripTriangle& rTri : m_vTris)
                             rTri.m_uTrial = rTri.m_uUsed;
                         std::vector<std::uint16_t> vStrip;
                         const std::size_t uCount = Build(pStart, iTry, true, vStrip);
@@ -137,7 +137,7 @@ public:
 
 private:
 
-    void BucketPush(SGfxStripTri* a_pTri, int a_iBucket)
+    void BucketPush(GfxStripTriangle* a_pTri, int a_iBucket)
     {
         a_pTri->m_iBucket = std::int8_t(a_iBucket);
         a_pTri->m_pPrev = nullptr;
@@ -146,7 +146,7 @@ private:
             a_pTri->m_pNext->m_pPrev = a_pTri;
         m_apBuckets[a_iBucket] = a_pTri;
     }
-    void BucketRemove(SGfxStripTri* a_pTri)
+    void BucketRemove(GfxStripTriangle* a_pTri)
     {
         if (a_pTri->m_iBucket < 0)
             return;
@@ -159,20 +159,20 @@ private:
         a_pTri->m_iBucket = -1;
     }
 
-    static SGfxStripTri* Across(const SGfxStripEdge* a_pEdge, const SGfxStripTri* a_pFrom)
+    static GfxStripTriangle* Across(const GfxStripEdge* a_pEdge, const GfxStripTriangle* a_pFrom)
     {
         return a_pEdge->m_pFirstTri == a_pFrom ? a_pEdge->m_pSecondTri : a_pEdge->m_pFirstTri;
     }
-    bool Available(const SGfxStripTri* a_pTri, bool a_bTrial) const
+    bool Available(const GfxStripTriangle* a_pTri, bool a_bTrial) const
     {
         return a_pTri && !(a_bTrial ? a_pTri->m_uTrial : a_pTri->m_uUsed);
     }
-    bool LeadsOn(const SGfxStripTri* a_pTri, int a_iEdge, bool a_bTrial) const
+    bool LeadsOn(const GfxStripTriangle* a_pTri, int a_iEdge, bool a_bTrial) const
     {
         return Available(Across(a_pTri->m_apEdges[a_iEdge], a_pTri), a_bTrial);
     }
 
-    void Mark(SGfxStripTri* a_pTri, bool a_bTrial)
+    void Mark(GfxStripTriangle* a_pTri, bool a_bTrial)
     {
         if (a_bTrial)
         {
@@ -182,13 +182,13 @@ private:
         MarkReal(a_pTri);
     }
     // Used for good: out of its bucket, its free neighbours one bucket down.
-    void MarkReal(SGfxStripTri* a_pTri)
+    void MarkReal(GfxStripTriangle* a_pTri)
     {
         a_pTri->m_uUsed = 1;
         BucketRemove(a_pTri);
         for (int k = 0; k < 3; ++k)
         {
-            SGfxStripTri* pOther = Across(a_pTri->m_apEdges[k], a_pTri);
+            GfxStripTriangle* pOther = Across(a_pTri->m_apEdges[k], a_pTri);
             if (pOther && !pOther->m_uUsed && pOther->m_iBucket > 0)
             {
                 const int iBucket = pOther->m_iBucket - 1;
@@ -198,7 +198,7 @@ private:
         }
     }
 
-    int StartRotation(const SGfxStripTri* a_pTri) const
+    int StartRotation(const GfxStripTriangle* a_pTri) const
     {
         const bool b0 = LeadsOn(a_pTri, 0, false), b1 = LeadsOn(a_pTri, 1, false), b2 = LeadsOn(a_pTri, 2, false);
         if (b2 && b1)
@@ -214,12 +214,12 @@ private:
     }
 
     // Extends a list across edge a_pEdge, leaving a_pFrom; triangles added.
-    std::size_t Extend(std::vector<std::uint16_t>& a_rList, SGfxStripEdge* a_pEdge, bool a_bTrial)
+    std::size_t Extend(std::vector<std::uint16_t>& a_rList, GfxStripEdge* a_pEdge, bool a_bTrial)
     {
         std::size_t uAdded = 0;
         for (;;)
         {
-            SGfxStripTri* pR = Available(a_pEdge->m_pFirstTri, a_bTrial)    ? a_pEdge->m_pFirstTri
+            GfxStripTriangle* pR = Available(a_pEdge->m_pFirstTri, a_bTrial)    ? a_pEdge->m_pFirstTri
                                : Available(a_pEdge->m_pSecondTri, a_bTrial) ? a_pEdge->m_pSecondTri
                                                                             : nullptr;
             if (!pR)
@@ -231,10 +231,10 @@ private:
                 if (pR->m_auVertices[k] != a_pEdge->m_uFirst && pR->m_auVertices[k] != a_pEdge->m_uSecond)
                     c = pR->m_auVertices[k];
             const std::uint16_t d = a_rList.back();
-            SGfxStripEdge* pDC = nullptr;
+            GfxStripEdge* pDC = nullptr;
             for (int k = 0; k < 3 && !pDC; ++k)
             {
-                SGfxStripEdge* pEdge = pR->m_apEdges[k];
+                GfxStripEdge* pEdge = pR->m_apEdges[k];
                 if (pEdge != a_pEdge && ((pEdge->m_uFirst == d && pEdge->m_uSecond == c) || (pEdge->m_uFirst == c && pEdge->m_uSecond == d)))
                     pDC = pEdge;
             }
@@ -244,7 +244,7 @@ private:
                 a_pEdge = pDC;
                 continue;
             }
-            SGfxStripEdge* pS = nullptr;
+            GfxStripEdge* pS = nullptr;
             for (int k = 0; k < 3 && !pS; ++k)
                 if (pR->m_apEdges[k] != a_pEdge && pR->m_apEdges[k] != pDC)
                     pS = pR->m_apEdges[k];
@@ -260,7 +260,7 @@ private:
     }
 
     // A strip from a_pStart in rotation a_iRotation; triangles it takes.
-    std::size_t Build(SGfxStripTri* a_pStart, int a_iRotation, bool a_bTrial, std::vector<std::uint16_t>& a_rStrip)
+    std::size_t Build(GfxStripTriangle* a_pStart, int a_iRotation, bool a_bTrial, std::vector<std::uint16_t>& a_rStrip)
     {
         const int N = a_iRotation;
         const std::uint16_t* v = a_pStart->m_auVertices;
@@ -282,15 +282,15 @@ private:
 
     // The exhaustive walker's start: every free triangle of buckets 1-3 in
     // each rotation, scored on its forward extension.
-    SGfxStripTri* BestStart(int* a_piRotation)
+    GfxStripTriangle* BestStart(int* a_piRotation)
     {
-        SGfxStripTri* pBest = nullptr;
+        GfxStripTriangle* pBest = nullptr;
         long lBest = 0;
         for (int b = 1; b < 4; ++b)
-            for (SGfxStripTri* pTri = m_apBuckets[b]; pTri; pTri = pTri->m_pNext)
+            for (GfxStripTriangle* pTri = m_apBuckets[b]; pTri; pTri = pTri->m_pNext)
                 for (int r = 0; r < 3; ++r)
                 {
-                    for (SGfxStripTri& rTri : m_vTris)
+                    for (GfxStripTriangle& rTri : m_vTris)
                         rTri.m_uTrial = rTri.m_uUsed;
                     const std::uint16_t* v = pTri->m_auVertices;
                     std::vector<std::uint16_t> vForward{v[r], v[(r + 1) % 3], v[(r + 2) % 3]};
@@ -307,9 +307,9 @@ private:
         return pBest;
     }
 
-    std::vector<SGfxStripTri> m_vTris;
-    std::vector<SGfxStripEdge> m_vEdges;
-    SGfxStripTri* m_apBuckets[4] = {};
+    std::vector<GfxStripTriangle> m_vTris;
+    std::vector<GfxStripEdge> m_vEdges;
+    GfxStripTriangle* m_apBuckets[4] = {};
     std::vector<std::vector<std::uint16_t>> m_lStrips;
     SGfxStripOptions m_oOptions;
 };

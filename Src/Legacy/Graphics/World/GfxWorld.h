@@ -150,6 +150,10 @@ int GfxWorldComputeBoundingBox(GfxWorld* a_pWorld, GfxBBox* a_pBox);
 GfxWorld* GfxWorldBuildSectorMeshes(GfxWorld* a_pWorld);
 GfxMeshHeader* GfxWorldSectorBuildMesh(GfxBuildMesh* a_pBuildMesh, const GfxWorld* a_pWorld, GfxWorldSector* a_pSector);
 void GfxWorldFreeSectorMeshes(GfxWorld* a_pWorld);
+// GfxMeshHeaderForAllMeshes over the sector's mesh header; null when the
+// sector has none, else the sector.
+GfxWorldSector* GfxWorldSectorForAllMeshes(GfxWorldSector* a_pSector,
+                                           GfxMesh* (*a_pfnCallback)(GfxMesh*, GfxMeshHeader*, void*), void* a_pData);
 int GfxWorldInstance(GfxWorld* a_pWorld);
 // Releases what a world sector holds besides its arrays: instance data, ties
 // to atomics and lights, extension slots (when constructed) and mesh header.

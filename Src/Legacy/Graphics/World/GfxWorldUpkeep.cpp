@@ -497,3 +497,12 @@ void GfxWorldSetRenderFrame(std::uint16_t a_uFrame)
 {
     g_pGfxEngine->m_uRenderFrame = a_uFrame;
 }
+
+GfxWorldSector* GfxWorldSectorForAllMeshes(GfxWorldSector* a_pSector,
+                                           GfxMesh* (*a_pfnCallback)(GfxMesh*, GfxMeshHeader*, void*), void* a_pData)
+{
+    if (!a_pSector->m_pMeshHeader)
+        return nullptr;
+    GfxMeshHeaderForAllMeshes(a_pSector->m_pMeshHeader, a_pfnCallback, a_pData);
+    return a_pSector;
+}

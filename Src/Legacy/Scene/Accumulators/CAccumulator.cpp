@@ -33,14 +33,14 @@ int AccumulatorBlendMode(const CGeometry* a_pGeometry)
 
 void AccumulatorStates(int a_iDepthWrite, int a_iShading, int a_iCulling, bool a_bBlend)
 {
-    KSceneSetRenderState(CAccumulator::StateDepthTest, 1);
-    KSceneSetRenderState(CAccumulator::StateDepthWrite, a_iDepthWrite);
-    KSceneSetRenderState(CAccumulator::StateShading, a_iShading);
-    KSceneSetRenderState(CAccumulator::StateCulling, a_iCulling);
+    GfxSetRenderState(CAccumulator::StateDepthTest, 1);
+    GfxSetRenderState(CAccumulator::StateDepthWrite, a_iDepthWrite);
+    GfxSetRenderState(CAccumulator::StateShading, a_iShading);
+    GfxSetRenderState(CAccumulator::StateCulling, a_iCulling);
     if (a_bBlend)
     {
-        KSceneSetRenderState(CAccumulator::StateSourceBlend, 5);
-        KSceneSetRenderState(CAccumulator::StateDestinationBlend, 6);
+        GfxSetRenderState(CAccumulator::StateSourceBlend, 5);
+        GfxSetRenderState(CAccumulator::StateDestinationBlend, 6);
     }
 }
 } // namespace
@@ -48,20 +48,6 @@ void AccumulatorStates(int a_iDepthWrite, int a_iShading, int a_iCulling, bool a
 CAccumulator* const* KSceneAccumulatorTable()
 {
     return s_apAccumulatorTable;
-}
-
-void KSceneSetRenderState(int a_iState, std::intptr_t a_iValue)
-{
-    if (g_pGfxEngine && g_pGfxEngine->m_oDevice.m_pfnRenderStateSet)
-        g_pGfxEngine->m_oDevice.m_pfnRenderStateSet(nullptr, reinterpret_cast<void*>(a_iValue), a_iState);
-}
-
-std::intptr_t KSceneGetRenderState(int a_iState)
-{
-    std::intptr_t iValue = 0;
-    if (g_pGfxEngine && g_pGfxEngine->m_oDevice.m_pfnRenderStateGet)
-        g_pGfxEngine->m_oDevice.m_pfnRenderStateGet(&iValue, nullptr, a_iState);
-    return iValue;
 }
 
 // ---------------------------------------------------------------- base
@@ -98,8 +84,8 @@ void CAccumulator::DrawList(CGeometry*& a_rpHead, bool a_bBlendSwitching, int& a
             const int iMode = AccumulatorBlendMode(pGeometry);
             if (iMode != a_rPreviousMode)
             {
-                KSceneSetRenderState(StateSourceBlend, 5);
-                KSceneSetRenderState(StateDestinationBlend, iMode == 2 ? 2 : 6);
+                GfxSetRenderState(StateSourceBlend, 5);
+                GfxSetRenderState(StateDestinationBlend, iMode == 2 ? 2 : 6);
             }
             a_rPreviousMode = iMode;
         }
@@ -260,12 +246,12 @@ void CParticleAccumulator::ApplyRenderStates()
 void CParticleAccumulator::Flush()
 {
     ApplyRenderStates();
-    const std::intptr_t iFog = KSceneGetRenderState(StateFog);
+    const std::intptr_t iFog = GfxGetRenderState(StateFog);
     if (iFog)
-        KSceneSetRenderState(StateFog, 0);
+        GfxSetRenderState(StateFog, 0);
     int iMode = 3;
     DrawList(m_pHead, false, iMode);
-    KSceneSetRenderState(StateFog, iFog);
+    GfxSetRenderState(StateFog, iFog);
 }
 
 void CShadowAccumulator::ApplyRenderStates()

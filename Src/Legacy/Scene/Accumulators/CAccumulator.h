@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
 
 #include <cstdint>
@@ -134,7 +135,3 @@ protected:
 // The renderer's table of the fourteen accumulators, in its fixed order.
 inline constexpr int KSceneAccumulatorCount = 14;
 CAccumulator* const* KSceneAccumulatorTable();
-// Sets a render state through the device (nothing without a started
-// engine); reads one (0 without).
-void KSceneSetRenderState(int a_iState, std::intptr_t a_iValue);
-std::intptr_t KSceneGetRenderState(int a_iState);

@@ -242,20 +242,5 @@ void CCloneManager::SyncInstances()
 
 void CCloneManager::PrepareInstancesForDrawing()
 {
-    if (!m_pSet)
-        return;
-    for (std::uint32_t i = 0; i < m_pSet->m_uMemberCount; ++i)
-    {
-        GfxCloneMember* pMember = GfxCloneSetGetMember(m_pSet, std::int32_t(i));
-        if (GfxCloneMemberIsActive(pMember))
-        {
-            pMember->m_uFlags |= MemberDrawn;
-            pMember->m_iVisibility = (pMember->m_uFlags & GfxCloneMemberClipped) ? 3 : 1;
-        }
-        else
-        {
-            pMember->m_uFlags &= ~MemberDrawn;
-            pMember->m_iVisibility = 0;
-        }
-    }
+    GfxCloneListCommit(m_pSet);
 }

@@ -29,7 +29,7 @@ public:
     static constexpr int Category = 13;
     static constexpr int ClassId = 3;
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
-    static constexpr std::uint32_t MemberDrawn = 0x02;
+    static constexpr std::uint32_t MemberDrawn = GfxCloneMemberVisible;
 
     CCloneManager() = default;
     ~CCloneManager() override;

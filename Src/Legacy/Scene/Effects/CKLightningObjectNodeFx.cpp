@@ -22,9 +22,9 @@ const CKTClassRegistration<CKLightningObjectNodeFx> s_oLightningFxRegistration(1
 constexpr std::uint32_t LightningBlendMask = 0x30;
 constexpr std::uint32_t LightningBlendAdditive = 0x20;
 constexpr std::uint32_t LightningLateList = 0x100;
-constexpr std::uint8_t LightningStopClears = CSLightningFxParams::FlagGivenPoints |
-                                             CSLightningFxParams::FlagRandomOffsets |
-                                             CSLightningFxParams::FlagColourVertices;
+constexpr std::uint8_t LightningStopClears = CKLightningRecord::FlagGivenPoints |
+                                             CKLightningRecord::FlagRandomOffsets |
+                                             CKLightningRecord::FlagColourVertices;
 } // namespace
 
 void CKLightningObjectNodeFx::Clear()
@@ -100,17 +100,17 @@ void CKLightningObjectNodeFx::Start()
     SetIdle(false);
     StartEngineFx();
     m_fElapsed = 0.0f;
-    const CSLightningFxParams* pParams = GetLightningParams();
+    const CKLightningRecord* pParams = GetLightningParams();
     const std::uint8_t uFlags = pParams ? pParams->m_uFlags : 0;
-    SetNodeAnimation((uFlags & CSLightningFxParams::FlagRandomStart) ? KFxRandomFraction() : 0.0f);
-    if (uFlags & CSLightningFxParams::FlagColourVertices)
+    SetNodeAnimation((uFlags & CKLightningRecord::FlagRandomStart) ? KFxRandomFraction() : 0.0f);
+    if (uFlags & CKLightningRecord::FlagColourVertices)
         SetVertexColours(pParams->m_oColour);
     if (pParams)
     {
         const GfxVector3 vOffset = KFxVector(pParams->m_afOffsetDirection);
         m_vEndA = KFxVector(pParams->m_afPointA);
         m_vEndB = KFxVector(pParams->m_afPointB);
-        if (uFlags & CSLightningFxParams::FlagRandomOffsets)
+        if (uFlags & CKLightningRecord::FlagRandomOffsets)
         {
             m_fFactorA = KFxRandomFraction() * pParams->m_fRandomRange;
             m_vEndA = KFxAdd(m_vEndA, KFxScale(vOffset, m_fFactorA));
@@ -123,7 +123,7 @@ void CKLightningObjectNodeFx::Start()
 
 void CKLightningObjectNodeFx::Update(IKTime* a_pTime)
 {
-    CSLightningFxParams* pParams = GetLightningParams();
+    CKLightningRecord* pParams = GetLightningParams();
     if (!m_pNode || !pParams || m_fElapsed >= pParams->m_fDuration)
     {
         Stop();
@@ -135,13 +135,13 @@ void CKLightningObjectNodeFx::Update(IKTime* a_pTime)
     GfxVector3 vForward;
     GfxVector3 vUp;
     KFxCameraAxes(vForward, vUp);
-    if (pParams->m_uFlags & CSLightningFxParams::FlagGivenPoints)
+    if (pParams->m_uFlags & CKLightningRecord::FlagGivenPoints)
     {
         const GfxVector3 vPointA = KFxVector(pParams->m_afPointA);
         const GfxVector3 vPointB = KFxVector(pParams->m_afPointB);
         m_vEndA = vPointA;
         m_vEndB = vPointB;
-        if (pParams->m_uFlags & CSLightningFxParams::FlagRandomOffsets)
+        if (pParams->m_uFlags & CKLightningRecord::FlagRandomOffsets)
         {
             const GfxVector3 vOffset = KFxVector(pParams->m_afOffsetDirection);
             m_vEndA = KFxAdd(vPointA, KFxScale(vOffset, m_fFactorA));
@@ -171,9 +171,9 @@ void CKLightningObjectNodeFx::Stop()
     SetIdle(true);
     SetPlaying(false);
     RestartEngineFx();
-    if (CSLightningFxParams* pParams = GetLightningParams())
+    if (CKLightningRecord* pParams = GetLightningParams())
     {
-        if (pParams->m_uFlags & CSLightningFxParams::FlagColourVertices)
+        if (pParams->m_uFlags & CKLightningRecord::FlagColourVertices)
             SetVertexColours(GfxRGBA{255, 255, 255, 255});
         pParams->m_uFlags &= std::uint8_t(~LightningStopClears);
     }

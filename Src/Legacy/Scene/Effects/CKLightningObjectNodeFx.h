@@ -11,7 +11,7 @@ class CAnimationDictionary;
 // What the owner of a lightning bolt gives it (read while it plays; the
 // effect writes the length back in the given-points mode and clears flag
 // bits 1-3 when it stops, so an owner sets its flags before each start).
-struct CSLightningFxParams
+struct CKLightningRecord
 {
     // Start the animation at a random time.
     static constexpr std::uint8_t FlagRandomStart = 0x1;
@@ -74,7 +74,7 @@ public:
     // (the vertices back to white when they were coloured); hidden.
     void Stop() override;
 
-    CSLightningFxParams* GetLightningParams() const { return static_cast<CSLightningFxParams*>(m_pParams); }
+    CKLightningRecord* GetLightningParams() const { return static_cast<CKLightningRecord*>(m_pParams); }
     CAnimationDictionary* GetAnimation() const { return m_pAnimation; }
     float GetElapsed() const { return m_fElapsed; }
     const GfxVector3& GetEndA() const { return m_vEndA; }

@@ -122,7 +122,7 @@ public:
     std::uint8_t m_uNeedsEntity = 1;
     CNode* m_pNode = nullptr;
     KSShadowRequest* m_pRequest = nullptr;
-    KColorMover m_oColour;
+    CKColourFader m_oColour;
     KPointMover m_oDirection;
     std::uint8_t m_uActive = 0;
 

@@ -112,7 +112,7 @@ public:
     IKFx* m_pFilter = nullptr;
     // The owner records; the game manager fills the lightning's, the flash's
     // and the filter's; the quad's position is the strike point.
-    CSLightningFxParams m_oLightningOwner;
+    CKLightningRecord m_oLightningOwner;
     CSFlashFxParams m_oFlashOwner;
     CSQuadFxParams m_oQuadOwner;
     CSFilterFxParams m_oFilterOwner;

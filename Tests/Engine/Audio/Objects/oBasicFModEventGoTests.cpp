@@ -254,7 +254,7 @@ TEST(BasicFModEventGo, SelectedThreeDimensionalEventsDrawBothDistances)
     oSBasicEventTree oTree("basic-event-draw");
     oCBasicFModEventGo& rGo = oTree.m_oGo;
     rGo.SetWorldPosition(oCVec3(1.0f, 2.0f, 3.0f));
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oSAudioTestDrawer oNone;
     rGo.DebugDraw(oNone, oOptions);
     EXPECT_TRUE(oNone.m_vSpheres.empty());

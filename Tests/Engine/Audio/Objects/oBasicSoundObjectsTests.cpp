@@ -123,7 +123,7 @@ TEST(BasicSoundGo, DebugDrawingShowsTheDistancesOfThreeDimensionalSoundsWhenSele
 {
     oCBasicSoundGo oGo;
     oGo.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     for (const bool b2d : {false, true})
         for (const bool bSelected : {false, true})
         {

@@ -159,7 +159,7 @@ TEST(SampleFModCodeDrivenEventGo, ControlZeroFollowsAOneHertzSineOfTheSceneTime)
     }
     // Selected: the event's ranges at the stored position.
     oGo.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oSAudioTestDrawer oNone;
     oGo.DebugDraw(oNone, oOptions);
     EXPECT_TRUE(oNone.m_vSpheres.empty());

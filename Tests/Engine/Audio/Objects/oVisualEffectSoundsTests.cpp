@@ -199,7 +199,7 @@ TEST(AudioListenerTestGo, TheListenerFacesTheObjectsForwardAtGameStart)
         EXPECT_EQ(oTree.m_pModule->GetListenerPosition(), oCVec3(1.0f, 2.0f, 3.0f));
         oSAudioTestDrawer oDrawer;
         oGo.SetPosition(oCVec3());
-        oGo.DebugDraw(oDrawer, oSGoDrawOptions());
+        oGo.DebugDraw(oDrawer, oSDebugDrawContext());
         ASSERT_EQ(oDrawer.m_av3LineEnds.size(), 2u);
         EXPECT_NEAR(oDrawer.m_av3LineEnds[1].m_fZ, 3.0f * r.m_v3Forward.m_fZ, 1e-5f);
         oGo.GameStop();

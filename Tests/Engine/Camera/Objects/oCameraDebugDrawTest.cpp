@@ -182,9 +182,9 @@ protected:
         m_fTotal += a_fDelta;
         m_oTest.m_oScene.Frame(oSTime{a_fDelta, m_fTotal});
     }
-    oSGoDrawOptions Options(bool a_bBounds, bool a_bSelected, bool a_bEdited) const
+    oSDebugDrawContext Options(bool a_bBounds, bool a_bSelected, bool a_bEdited) const
     {
-        oSGoDrawOptions o = m_oOptions;
+        oSDebugDrawContext o = m_oOptions;
         o.m_u8DrawBounds = a_bBounds;
         o.m_u8Selected = a_bSelected;
         o.m_u8Edited = a_bEdited;
@@ -195,7 +195,7 @@ protected:
     oCGoStateTestScene m_oTest;
     oCCameraSceneContext m_oCameras;
     oSLoadedLevel* m_pLevel = nullptr;
-    oSGoDrawOptions m_oOptions;
+    oSDebugDrawContext m_oOptions;
     float m_fTotal = 0.0f;
 };
 
@@ -387,7 +387,7 @@ TEST_F(oCCameraDrawFixture, StagingsDrawByTheirOptionsAndState)
     Staging("Top", "level:Cam", "level:Far");
     p->m_pParent.SetPath(oSStringRef("level:Top"));
     p->m_pParent.Link(oEGoPtrLinkReason::Link);
-    auto Draw = [&](const oSGoDrawOptions& a_rOptions)
+    auto Draw = [&](const oSDebugDrawContext& a_rOptions)
     {
         oCRecordingDrawer oDrawer;
         p->DebugDraw(oDrawer, a_rOptions);

@@ -366,7 +366,7 @@ public:
 TEST(oICameraInterfaceGo, TheGizmoDrawsItsMarkerAndFrustum)
 {
     oCBasicCameraGo oCamera;
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oOptions.m_cColor = oCColor(1.0f, 0.5f, 0.0f, 1.0f);
     struct oSCase
     {

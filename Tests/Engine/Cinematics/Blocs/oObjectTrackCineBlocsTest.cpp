@@ -341,7 +341,7 @@ TEST(oCObjectTrackAnimCineBloc, TheGizmoPathIsBoundedAndFollowsThePlacement)
     f.Placed("Crate", oCVec3(10, 0, 0));
     oCObjectTrackAnimCineBloc& rBloc = *f.Bloc<oCObjectTrackAnimCineBloc>();
     rBloc.m_pTarget.SetPath(oSStringRef("scene:Crate"));
-    const oSGoDrawOptions oOptions;
+    const oSDebugDrawContext oOptions;
     {
         oCCountingDrawer oDrawer;
         rBloc.DrawGizmo(oDrawer, oOptions, 0.0f);

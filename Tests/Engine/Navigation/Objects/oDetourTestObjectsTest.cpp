@@ -192,7 +192,7 @@ TEST(DetourTestObjects, RequestTestWaitsForAMeshWithData)
         o.Add(oTest);
         EXPECT_EQ(oTest.GetRequest().GetState(), oEDetourRequestState::NotAvailable);
         oCNavigationDrawRecorder oDrawer;
-        oTest.DebugDraw(oDrawer, oSGoDrawOptions());
+        oTest.DebugDraw(oDrawer, oSDebugDrawContext());
         bool bRedLine = false;
         for (const auto& rLine : oDrawer.m_vLines)
             bRedLine = bRedLine || (rLine.m_v3From == oCVec3(40, 0, 40) && rLine.m_v3To == oCVec3(45, 0, 45) &&
@@ -357,7 +357,7 @@ TEST(DetourTestObjects, FlagsTesterFindsThePolygonInItsBox)
     EXPECT_NE(sFlags.find(" | "), std::string::npos) << sFlags;
 
     oCNavigationDrawRecorder oDrawer;
-    oTester.DebugDraw(oDrawer, oSGoDrawOptions());
+    oTester.DebugDraw(oDrawer, oSDebugDrawContext());
     bool bTileText = false;
     for (const auto& rLabel : oDrawer.m_vLabels)
         bTileText = bTileText || rLabel.m_sText == "1 | 0 | 2";

@@ -511,7 +511,7 @@ TEST(oPhysicGoDrawing, ObjectsDrawTheirCollisionWhenPhysicsDrawingIsOnOrForced)
         pObject->SetScene(&oPhysics.oScene);
         pObject->GameRegister();
     }
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
 
     // Off: nothing of the box, the wall's polyline only.
     oCShapeRecorder oOff;
@@ -536,16 +536,16 @@ TEST(oPhysicGoDrawing, ObjectsDrawTheirCollisionWhenPhysicsDrawingIsOnOrForced)
     // The switch on: the wall's two posts and its box.
     oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "").m_bActive = true;
     oCShapeRecorder oOn;
-    oWall.DebugDraw(oOn, oSGoDrawOptions());
+    oWall.DebugDraw(oOn, oSDebugDrawContext());
     EXPECT_EQ(oOn.m_uCylinders, 2u);
     EXPECT_EQ(oOn.m_uBoxes, 1u);
 
     // The dynamic box: white while enabled, grey while not.
     oCShapeRecorder oCrateDrawing;
-    oCrate.DebugDraw(oCrateDrawing, oSGoDrawOptions());
+    oCrate.DebugDraw(oCrateDrawing, oSDebugDrawContext());
     EXPECT_EQ(oCrateDrawing.m_cLast.m_fG, 1.0f);
     oCrate.Sc_DeactivateCollision();
-    oCrate.DebugDraw(oCrateDrawing, oSGoDrawOptions());
+    oCrate.DebugDraw(oCrateDrawing, oSDebugDrawContext());
     EXPECT_EQ(oCrateDrawing.m_cLast.m_fG, 0.5f);
     for (oCGameObject* pObject : std::initializer_list<oCGameObject*>{&oBox, &oWall, &oCrate})
         pObject->GameUnregister();

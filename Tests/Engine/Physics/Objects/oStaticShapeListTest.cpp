@@ -716,14 +716,14 @@ TEST(oCGoCptStaticShapeList, DrawsItsShapeFilledThenAsWireOnlyWithPhysicsDrawing
         oScene.Register(oGo);
         oCShapeRecorder oOff;
         // Selection does not force it: the switch alone decides.
-        oSGoDrawOptions oOptions;
+        oSDebugDrawContext oOptions;
         oOptions.m_u8Selected = 1;
         rShape.DebugDraw(oOff, oOptions);
         EXPECT_TRUE(oOff.m_vAlphas.empty());
 
         oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "").m_bActive = true;
         oCShapeRecorder oOn;
-        rShape.DebugDraw(oOn, oSGoDrawOptions());
+        rShape.DebugDraw(oOn, oSDebugDrawContext());
         ASSERT_EQ(oOn.m_vAlphas.size(), 2u);
         EXPECT_FLOAT_EQ(oOn.m_vAlphas[0], fGroupAlpha * 0.25f);
         EXPECT_FLOAT_EQ(oOn.m_vAlphas[1], 1.0f);

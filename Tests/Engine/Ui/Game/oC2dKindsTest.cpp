@@ -465,7 +465,7 @@ TEST(oC2dElementAnim, ThePreviewLoopsOverTheRectangleOfTheEditor)
         EXPECT_TRUE(oDrawer.m_vLines.empty()) << fDuration;
     }
     oObject.m_oAnim.m_fDuration = 1.0f;
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oObject.DebugDraw(oDrawer, oOptions);
     EXPECT_TRUE(oDrawer.m_vLines.empty());
     oOptions.m_u8Selected = 1;

@@ -607,3 +607,27 @@ TEST(oGameUiLevelRoad, TheStartUpHooksInstallTheRoad)
         EXPECT_EQ(pBefore, pRoad);
     oSetUiLevelRoad(pBefore);
 }
+
+TEST_F(oCGameUiLevelsTest, AScrollBarStyleObjectReadFromALevelListsItsOwnStyle)
+{
+    {
+        oCGameLevel oLevel;
+        auto* pStyle = oTCreateSerializable<oCUISplitScrollBarStyleGo>();
+        pStyle->SetName(oCString("BarStyle"));
+        oLevel.AddObject(pStyle);
+        oLevel.AddObject(NewScreen());
+        Save("Main.level.ot", oLevel);
+    }
+    Start();
+    m_oParent.SetSize(1280, 720);
+    oIMetaClass* pStyleClass = oCUISplitScrollBarStyle::GetStaticMetaClass();
+    {
+        oC2dWindowDescHolder oHolder;
+        ASSERT_TRUE(oHolder.LoadWindowDesc(m_pScene.get(), Key("Main.level.ot"), &m_oParent, m_oScreen));
+        const oI2dElementStyle* pListed = oC2dElementStyleMgr::Get().FindStyle(pStyleClass, oCString("BarStyle"));
+        ASSERT_NE(pListed, nullptr);
+        EXPECT_EQ(pListed->GetMetaClass(), pStyleClass);
+        oHolder.UnloadWindowDesc();
+    }
+    EXPECT_EQ(oC2dElementStyleMgr::Get().FindStyle(pStyleClass, oCString("BarStyle")), nullptr);
+}

@@ -483,7 +483,7 @@ TEST(oCGameObject, BoundsAreDrawnByTheComponentsWhenThereAreAny)
     class oCDrawingComponent : public oCGoComponent
     {
     public:
-        void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&) override
+        void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext&) override
         {
             a_rDrawer.DrawSphere(oCVec3(0.0f, 0.0f, 0.0f), 1.0f, oCColor());
             ++m_uDraws;
@@ -491,7 +491,7 @@ TEST(oCGameObject, BoundsAreDrawnByTheComponentsWhenThereAreAny)
         std::uint32_t m_uDraws = 0;
     };
     // A unit box around the origin is not all zeros: drawn widened by 0.02.
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oOptions.m_u8Selected = 1;
     oCGameObject oAlone;
     oCLineCounter oAloneLines;
@@ -500,7 +500,7 @@ TEST(oCGameObject, BoundsAreDrawnByTheComponentsWhenThereAreAny)
     EXPECT_FLOAT_EQ(oAloneLines.m_fMinX, -0.52f);
     // Not asked for: nothing.
     oCLineCounter oUnasked;
-    oAlone.DrawBounds(oUnasked, oSGoDrawOptions());
+    oAlone.DrawBounds(oUnasked, oSDebugDrawContext());
     EXPECT_EQ(oUnasked.m_uLines, 0u);
 
     oCGameObject oWithParts;

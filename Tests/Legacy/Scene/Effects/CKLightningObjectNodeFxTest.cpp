@@ -78,7 +78,7 @@ protected:
     KFxServiceLinks m_oSavedLinks;
     CKLightningObjectNodeFx* m_pBolt = nullptr;
     CAnimatedNode* m_pNode = nullptr;
-    CSLightningFxParams m_oParams;
+    CKLightningRecord m_oParams;
     CKTime m_oTime;
     KFxFakeEngine m_oEngine;
 };
@@ -128,7 +128,7 @@ TEST_F(CKLightningObjectNodeFxTest, TheBoltSpansItsEndPoints)
     };
     const SCase aCases[] = {
         // Given points: the record's length becomes their distance.
-        {"given", CSLightningFxParams::FlagGivenPoints, {0, 1, 0}, {0, 10, 0}, {0, 0, 0}, 3.0f, {0, 0, 0}, 10.0f},
+        {"given", CKLightningRecord::FlagGivenPoints, {0, 1, 0}, {0, 10, 0}, {0, 0, 0}, 3.0f, {0, 0, 0}, 10.0f},
         // Hanging from A down the camera's up axis by the length.
         {"hanging", 0, {0, 1, 0}, {5, 20, 5}, {9, 9, 9}, 20.0f, {5, 0, 5}, 20.0f},
         {"tilted camera", 0, {1, 0, 0}, {5, 20, 5}, {9, 9, 9}, 20.0f, {-15, 20, 5}, 20.0f},
@@ -170,7 +170,7 @@ TEST_F(CKLightningObjectNodeFxTest, TheBoltSpansItsEndPoints)
 
 TEST_F(CKLightningObjectNodeFxTest, RandomOffsetsMoveTheGivenPointsAlongTheDirectionOnceAStart)
 {
-    m_oParams.m_uFlags = CSLightningFxParams::FlagGivenPoints | CSLightningFxParams::FlagRandomOffsets;
+    m_oParams.m_uFlags = CKLightningRecord::FlagGivenPoints | CKLightningRecord::FlagRandomOffsets;
     m_oParams.m_afPointA[1] = 10.0f;
     m_oParams.m_afOffsetDirection[0] = 1.0f;
     m_oParams.m_fRandomRange = 4.0f;
@@ -193,8 +193,8 @@ TEST_F(CKLightningObjectNodeFxTest, RandomOffsetsMoveTheGivenPointsAlongTheDirec
 TEST_F(CKLightningObjectNodeFxTest, PlaysItsDurationAndAStopUndoesTheColourAndTheOwnersFlags)
 {
     m_oEngine.AddSettings("Bolt - ()");
-    m_oParams.m_uFlags = CSLightningFxParams::FlagRandomStart | CSLightningFxParams::FlagGivenPoints |
-                         CSLightningFxParams::FlagRandomOffsets | CSLightningFxParams::FlagColourVertices;
+    m_oParams.m_uFlags = CKLightningRecord::FlagRandomStart | CKLightningRecord::FlagGivenPoints |
+                         CKLightningRecord::FlagRandomOffsets | CKLightningRecord::FlagColourVertices;
     m_oParams.m_oColour = {10, 20, 30, 40};
     m_oParams.m_fDuration = 0.09f;
     m_oParams.m_fAnimationSpeed = 2.0f;
@@ -215,7 +215,7 @@ TEST_F(CKLightningObjectNodeFxTest, PlaysItsDurationAndAStopUndoesTheColourAndTh
     EXPECT_TRUE(m_pBolt->IsIdle());
     EXPECT_FALSE(m_pBolt->IsPlaying());
     EXPECT_TRUE(Hidden());
-    EXPECT_EQ(CSLightningFxParams::FlagRandomStart, m_oParams.m_uFlags);
+    EXPECT_EQ(CKLightningRecord::FlagRandomStart, m_oParams.m_uFlags);
     for (std::int32_t i = 0; i < Shape()->m_iVertexCount; ++i)
         EXPECT_EQ(255, Shape()->m_pPreLit[i].m_uBlue);
     EXPECT_EQ((std::vector<std::string>{"Restart 1 1"}), m_oEngine.TakeLog());

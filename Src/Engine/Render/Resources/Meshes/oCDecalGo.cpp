@@ -386,7 +386,7 @@ void oCDecalGo::SetVisible(bool a_bVisible)
                             m_pBuffer->GetMesh()->GetNbTriangles() != 0);
 }
 
-void oCDecalGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCDecalGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCGameObject::DebugDraw(a_rDrawer, a_rOptions);
     const oCVec3 v3Z = m_m4Decal.GetRow(2);

@@ -74,7 +74,7 @@ public:
     // edges of its rectangle; selected or hovered with "Mesh Wireframe" on,
     // the arrows again in the inverted colour, the rectangle, the projection
     // box, a "{n} tris" label and the shown mesh as wire.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // (-0.15, -0.15, 0) to (0.15, 0.15, 0.3) under the decal matrix.
     void GetBounds(oCBox3& a_rOut) const override;
 

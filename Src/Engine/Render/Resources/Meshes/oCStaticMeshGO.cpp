@@ -167,7 +167,7 @@ void oCStaticMeshGO::SetVisible(bool a_bVisible)
     m_oGeometry.SetVisible(a_bVisible);
 }
 
-void oCStaticMeshGO::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCStaticMeshGO::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCGameObject::DebugDraw(a_rDrawer, a_rOptions);
     if (!a_rOptions.m_u8Selected)

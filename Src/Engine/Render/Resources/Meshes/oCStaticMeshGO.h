@@ -59,7 +59,7 @@ public:
     // Stores the visible flag and shows or hides the component's node.
     void SetVisible(bool a_bVisible) override;
     // The base drawing; a selected object adds its bounds.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // The component's world bounds when it has content; otherwise the box of
     // edge 1 scaled by the component's scale, turned and moved by the
     // object's placement.

@@ -39,7 +39,7 @@ void oCSpatiatializedEventReceiverGo::GameUnregister()
     oCGameObject::GameUnregister();
 }
 
-void oCSpatiatializedEventReceiverGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCSpatiatializedEventReceiverGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCGameObject::DebugDraw(a_rDrawer, a_rOptions);
     a_rDrawer.DrawSphere(m_v3Position, m_fRadius, a_rOptions.m_cColor);

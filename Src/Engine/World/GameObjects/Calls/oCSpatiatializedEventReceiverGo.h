@@ -37,7 +37,7 @@ public:
     void GameUnregister() override;
     // The game object's drawing, then a sphere of m_fRadius at the
     // receiver's position in the request's colour.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // The game object's checks, then each call of the signal.
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
 

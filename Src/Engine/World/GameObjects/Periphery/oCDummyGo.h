@@ -30,7 +30,7 @@ public:
     bool FixupClassName(oSClassRenameContext& a_rContext) override;
 
     // Nothing, not even the base's drawing.
-    void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSGoDrawOptions& /*a_rOptions*/) override {}
+    void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSDebugDrawContext& /*a_rOptions*/) override {}
     // The box from -0.2 to 0.2 on each axis placed by GetPosition and
     // GetRotation (the stored transform, not the current one), as a world box.
     void GetBounds(oCBox3& a_rOut) const override;

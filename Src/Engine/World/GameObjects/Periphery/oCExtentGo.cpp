@@ -18,7 +18,7 @@ bool oCExtentGo::Serialize(oISerializer& a_rSerializer)
     return oCMatrixGo::Serialize(a_rSerializer) && m_oExtent.Serialize(a_rSerializer);
 }
 
-void oCExtentGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCExtentGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCMatrixGo::DebugDraw(a_rDrawer, a_rOptions);
     const bool bHighlighted = a_rOptions.m_u8DrawBounds != 0 || a_rOptions.m_u8Selected != 0;

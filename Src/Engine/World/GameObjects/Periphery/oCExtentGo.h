@@ -26,7 +26,7 @@ public:
     // The base's drawing, then the volume placed by the matrix in the
     // options' colour: solid when the options ask for bounds or selection,
     // else its flat outline.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // The volume's local box carried through the matrix (the world box of
     // its eight corners).
     void GetBounds(oCBox3& a_rOut) const override;

@@ -155,7 +155,7 @@ void oCQuadOccluderGo::GetBounds(oCBox3& a_rOut) const
     a_rOut.Transform(b3Local, m_m4Matrix);
 }
 
-void oCQuadOccluderGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCQuadOccluderGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCMatrixGo::DebugDraw(a_rDrawer, a_rOptions);
     const oCVec3 v3Min(-m_v2HalfSize.m_fX, -m_v2HalfSize.m_fY, -0.01f);

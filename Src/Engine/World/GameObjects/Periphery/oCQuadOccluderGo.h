@@ -50,7 +50,7 @@ public:
     // The world box of the quad grown to 0.51 on either side of its plane.
     void GetBounds(oCBox3& a_rOut) const override;
     // The quad drawn twice; the first time green when reversed.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     bool _UiGetActiveInEdition() const { return m_bActiveInEdition; }
     // A change is stored, then the object is listed (on) or unlisted (off).

@@ -12,7 +12,7 @@
     template class oCTGoPtr<T>;                                                                              \
     namespace                                                                                                \
     {                                                                                                        \
-    const oSMetaClassQueueEntry oMETA_UNIQUE_NAME(oGoPtrTargetFirst_)(&T::CreateStaticMetaClass);            \
+    const oSMetaClassQueue oMETA_UNIQUE_NAME(oGoPtrTargetFirst_)(&T::CreateStaticMetaClass);            \
     }                                                                                                        \
     oMETA_GOPTR_DEFINE(oCTGoPtrImpl<T>)
 

@@ -116,7 +116,7 @@ void oCBoneAttachGo::GameStop()
     oIImmaterialGo::GameStop();
 }
 
-void oCBoneAttachGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&)
+void oCBoneAttachGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext&)
 {
     m_oBoneAttach.DebugDraw(a_rDrawer);
 }

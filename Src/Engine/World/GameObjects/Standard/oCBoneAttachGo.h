@@ -51,7 +51,7 @@ public:
     void GameStart() override;
     void GameStop() override;
     // The record's line to the bone only.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // Target, bone and follower all found.
     bool IsResolved() const;

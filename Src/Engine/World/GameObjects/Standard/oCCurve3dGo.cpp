@@ -28,7 +28,7 @@ bool oCCurve3dGo::Serialize(oISerializer& a_rSerializer)
            a_rSerializer.SerializeUInt32(&m_uSubdivisions, nullptr) && m_oCurve.Serialize(a_rSerializer);
 }
 
-void oCCurve3dGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCCurve3dGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     if (a_rOptions.m_u8DrawBounds == 0 && a_rOptions.m_u8Selected == 0 &&

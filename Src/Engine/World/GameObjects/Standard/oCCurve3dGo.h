@@ -29,7 +29,7 @@ public:
     // then the sampled curve (read as stored, not sampled again).
     bool Serialize(oISerializer& a_rSerializer) override;
     // The base's, then the curve when asked or when "3d Lines" is on.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // Both polylines move with the object.
     void SetPosition(const oCVec3& a_rv3Position) override;
     // Both polylines turn about the position by the change of rotation.

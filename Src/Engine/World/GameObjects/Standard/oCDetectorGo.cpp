@@ -120,7 +120,7 @@ void oCDetectorGo::GameStop()
     oCPosRotGo::GameStop();
 }
 
-void oCDetectorGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCDetectorGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
     // The scene has no debug-draw modes: the volume shows while inside.

@@ -53,7 +53,7 @@ public:
     void GameStart() override;
     // Out of the step, then the base.
     void GameStop() override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
     // The extent's box in the current frame.
     void GetBounds(oCBox3& a_rOut) const override;
 

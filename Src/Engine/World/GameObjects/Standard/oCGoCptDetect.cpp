@@ -72,7 +72,7 @@ void oCGoCptDetect::GameStop()
     oCGoComponent::GameStop();
 }
 
-void oCGoCptDetect::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCGoCptDetect::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     const bool bHighlighted = a_rOptions.m_u8DrawBounds != 0 || a_rOptions.m_u8Selected != 0;
     m_oExtent.DebugDraw(a_rDrawer, m_m4Matrix, a_rOptions.m_cColor, bHighlighted);

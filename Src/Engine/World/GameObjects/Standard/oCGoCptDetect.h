@@ -31,7 +31,7 @@ public:
     void GameStart() override;
     // Unlinks it.
     void GameStop() override;
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // Whether rows 0-2 of the matrix are orthonormal by the rule above.
     static bool IsOrthonormal(const oCMatrix4& a_rm4Matrix);

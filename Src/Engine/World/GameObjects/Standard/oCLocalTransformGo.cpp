@@ -89,7 +89,7 @@ void oCLocalTransformGo::GameStop()
     oCDynPosRotGo::GameStop();
 }
 
-void oCLocalTransformGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+void oCLocalTransformGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions)
 {
     const oCVec3 v3At = ComposedPosition();
     const oCQuaternion qFrame = ComposedRotation();

@@ -44,7 +44,7 @@ public:
     // Out of the step, the initial offset, then the base.
     void GameStop() override;
     // The frame the target would receive.
-    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContext& a_rOptions) override;
 
     // A different value is stored and marks its part dirty.
     void SetWorldPosition(const oCVec3& a_rv3Position) override;

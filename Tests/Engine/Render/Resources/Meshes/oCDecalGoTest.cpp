@@ -674,7 +674,7 @@ TEST_F(oCDecalGoTest, EditorDrawingByFlags)
     {
         SCOPED_TRACE(rCase.m_szName);
         ASSERT_TRUE(oFlags.SetFlagEnabled(oCDecalGo::WireframeDebugFlagId, rCase.m_bWireframe));
-        oSGoDrawOptions oOptions;
+        oSDebugDrawContext oOptions;
         oOptions.m_u8DrawBounds = rCase.m_u8DrawBounds;
         oOptions.m_u8Selected = rCase.m_u8Selected;
         oOptions.m_u8Edited = rCase.m_u8Edited;
@@ -686,7 +686,7 @@ TEST_F(oCDecalGoTest, EditorDrawingByFlags)
     oDecal.GameUnregister();
 
     // Not registered: no mesh, "0 tris" and no wire.
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oOptions.m_u8Selected = 1;
     oOptions.m_cColor = oCColor(1.0f, 0.0f, 0.0f, 1.0f);
     oCDecalDrawRecorder oRecorder;

@@ -114,7 +114,7 @@ TEST(oCSpatiatializedEventReceiverGo, DrawsItsRadiusAsASphereInTheRequestsColour
 {
     oSReceiverTest oTest("");
     oTest.m_pReceiver->m_fRadius = 2.5f;
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oOptions.m_cColor = oCColor(0.0f, 1.0f, 0.0f, 0.5f);
     oCSphereRecorder oDrawer;
     oTest.m_pReceiver->DebugDraw(oDrawer, oOptions);

@@ -182,7 +182,7 @@ TEST(oCExtentGo, DrawsItsVolumeInItsMatrix)
     oCExtentGo oExtent;
     oExtent.m_oExtent.SetCylinder(0.5f, 2.0f);
     oExtent.SetPosition(oCVec3(3.0f, 0.0f, 0.0f));
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oOptions.m_cColor = oCColor(0.25f, 0.5f, 0.75f, 1.0f);
     {
         oCShapeRecorder oDrawer;
@@ -193,7 +193,7 @@ TEST(oCExtentGo, DrawsItsVolumeInItsMatrix)
     for (int iFlag = 0; iFlag < 2; ++iFlag)
     {
         SCOPED_TRACE(iFlag);
-        oSGoDrawOptions oHighlighted = oOptions;
+        oSDebugDrawContext oHighlighted = oOptions;
         (iFlag == 0 ? oHighlighted.m_u8DrawBounds : oHighlighted.m_u8Selected) = 1;
         oCShapeRecorder oDrawer;
         oExtent.DebugDraw(oDrawer, oHighlighted);
@@ -327,7 +327,7 @@ TEST(oCDummyGo, BoundsFollowTheStoredTransformAndNothingIsDrawn)
     ExpectNear(oBounds.m_v3Max, oCVec3(1.0f + fDiagonal, 2.0f + fDiagonal, 3.2f));
 
     oCShapeRecorder oDrawer;
-    oSGoDrawOptions oOptions;
+    oSDebugDrawContext oOptions;
     oOptions.m_u8Selected = 1;
     oDummy.DebugDraw(oDrawer, oOptions);
     EXPECT_TRUE(oDrawer.m_vsShapes.empty());
