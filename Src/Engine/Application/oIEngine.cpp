@@ -512,7 +512,7 @@ void oIEngine::PumpUserInterface(const oSTime& a_rTime)
                       : oGetInputKeyState(oEInputKey_MouseWheelDown).IsHeld() ? -1
                                                                                : 0;
 
-    m_bInsideMessagePump = true;
+    const bool bWasInside = ExchangeInsideMessagePump(true);
     for (uint32_t i = 0; m_pUIManager && i < m_vpRenderWindows.Count(); ++i)
     {
         oIRenderWindow* pWindow = m_vpRenderWindows[i];
@@ -526,7 +526,7 @@ void oIEngine::PumpUserInterface(const oSTime& a_rTime)
         if (pWindow->HasFocus() || bMouseInside)
             m_pUIManager->RouteMouse(pWindow->GetDesktop(), iX, iY, &oMouse);
     }
-    m_bInsideMessagePump = false;
+    m_bInsideMessagePump = bWasInside;
 
     if (m_pUIManager)
     {
@@ -560,7 +560,8 @@ void oIEngine::PumpUserInterface(const oSTime& a_rTime)
         }
     }
 
-    CarryOutQueuedReleases();
+    if (!bWasInside)
+        CarryOutQueuedReleases();
 }
 
 // --- Flags ----------------------------------------------------------------------------

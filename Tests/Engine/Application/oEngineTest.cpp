@@ -451,6 +451,59 @@ TEST_F(oEngineTest, WindowReleasedInsideThePumpIsDestroyedAfterItOnce)
     EXPECT_FALSE(oEngine.IsInsideMessagePump());
 }
 
+// A capture window that, inside the pump, releases a render window and
+// runs a pump of its own, as a modal dialog's frames do.
+class oCEngineTestNestingWindow : public oCUIWindow
+{
+public:
+    void DispatchMouse(int32_t, int32_t, const oSUIMouseState&) override
+    {
+        if (m_bNested)
+            return;
+        m_bNested = true;
+        m_pEngine->ReleaseRenderWindow(m_pWindow);
+        m_pEngine->PumpUserInterface(oSTime{});
+        m_iDestroyedAfterNested = *m_piDestroyed;
+        m_bInsideAfterNested = m_pEngine->IsInsideMessagePump();
+    }
+    oIEngine* m_pEngine = nullptr;
+    oIRenderWindow* m_pWindow = nullptr;
+    int* m_piDestroyed = nullptr;
+    bool m_bNested = false;
+    int m_iDestroyedAfterNested = -1;
+    bool m_bInsideAfterNested = false;
+};
+
+// The window released inside the outer pump waits for its end, also when a
+// pump ran inside it meanwhile.
+TEST_F(oEngineTest, APumpInsideThePumpLeavesTheReleasesToTheOuterOne)
+{
+    int iDestroyed = 0;
+    oCEngineTestEngine oEngine;
+    oEngine.MakeUIManager();
+    oSUIManager* pManager = oEngine.GetUIManager();
+    oCUIDesktop* pDesktop = pManager->CreateDesktop();
+    oCEngineTestWindow* pMain = new oCEngineTestWindow(1);
+    pMain->SetDesktop(pDesktop);
+    pMain->m_bFocus = true;
+    oEngine.AddRenderWindow(pMain);
+    oIRenderWindow* pSecond = new oCEngineTestWindow(2, &iDestroyed);
+    oEngine.AddRenderWindow(pSecond);
+    oCEngineTestNestingWindow* pCapture = new oCEngineTestNestingWindow;
+    pCapture->m_pEngine = &oEngine;
+    pCapture->m_pWindow = pSecond;
+    pCapture->m_piDestroyed = &iDestroyed;
+    pDesktop->AddChild(pCapture);
+    pManager->SetCapture(pCapture);
+    oEngine.PumpUserInterface(oSTime{});
+    ASSERT_TRUE(pCapture->m_bNested);
+    EXPECT_EQ(pCapture->m_iDestroyedAfterNested, 0) << "destroyed under the outer pump";
+    EXPECT_TRUE(pCapture->m_bInsideAfterNested);
+    EXPECT_EQ(iDestroyed, 1);
+    EXPECT_EQ(oEngine.FindRenderWindow(2), nullptr);
+    EXPECT_FALSE(oEngine.IsInsideMessagePump());
+}
+
 // Records what the pump delivers to the focus window.
 struct oSPumpRecorder
 {
