@@ -513,7 +513,7 @@ void oIEngine::PumpUserInterface(const oSTime& a_rTime)
                       : oGetInputKeyState(oEInputKey_MouseWheelDown).IsHeld() ? -1
                                                                                : 0;
 
-    m_bInsideMessagePump = true;
+    const bool bWasInside = ExchangeInsideMessagePump(true);
     for (uint32_t i = 0; m_pUIManager && i < m_vpRenderWindows.Count(); ++i)
     {
         oIRenderWindow* pWindow = m_vpRenderWindows[i];
@@ -527,7 +527,7 @@ void oIEngine::PumpUserInterface(const oSTime& a_rTime)
         if (pWindow->HasFocus() || bMouseInside)
             m_pUIManager->RouteMouse(pWindow->GetDesktop(), iX, iY, &oMouse);
     }
-    m_bInsideMessagePump = false;
+    m_bInsideMessagePump = bWasInside;
 
     if (m_pUIManager)
     {
@@ -561,7 +561,8 @@ void oIEngine::PumpUserInterface(const oSTime& a_rTime)
         }
     }
 
-    CarryOutQueuedReleases();
+    if (!bWasInside)
+        CarryOutQueuedReleases();
 }
 
 // --- Flags ----------------------------------------------------------------------------

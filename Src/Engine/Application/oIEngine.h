@@ -105,7 +105,9 @@ public:
     // asks the engine to quit.
     virtual bool Update(const oSTime& a_rTime);
     // Hands the frame time and the frame's mouse, characters and keys to the
-    // user-interface manager, then carries out the queued window releases.
+    // user-interface manager, then carries out the queued window releases
+    // (only the outermost pump does: one run inside another leaves them
+    // queued).
     void PumpUserInterface(const oSTime& a_rTime);
     // The wait before a frame, in microseconds: 1000000 / "MaxFps" (0 for
     // none), replaced by 1000000 / "FpsIfNoFocus" while the focus query
@@ -174,6 +176,15 @@ public:
     int64_t GetLastFrameWorkMicroseconds() const { return m_iLastFrameWork; }
     int64_t GetTotalTime() const { return m_iTotalTime; }
     bool IsInsideMessagePump() const { return m_bInsideMessagePump; }
+    // Sets the inside-the-pump flag and answers what it was. A frame run
+    // inside another (a modal dialog's) holds it, so that the windows it
+    // releases wait for the outermost pump's end.
+    bool ExchangeInsideMessagePump(bool a_bInside)
+    {
+        const bool bWas = m_bInsideMessagePump;
+        m_bInsideMessagePump = a_bInside;
+        return bWas;
+    }
     oC2dWatermark& GetBuildWatermark() { return m_oBuildWatermark; }
     oC2dWatermark& GetSecondWatermark() { return m_oSecondWatermark; }
     const oSInputAction& GetScreenShotAction() const { return m_oScreenShotAction; }

@@ -149,6 +149,29 @@ private:
     oCLifeAnchor m_oLife;
 };
 
+// Calls a_rfnCell with every cell of the tree, parents before children,
+// and a_rfnItem with every active item of each cell, in list order. For
+// reading only: the functions must not change the tree (a drawing copies
+// what it needs here and draws afterwards).
+template<class FnCell, class FnItem>
+void oVisitQuadTreeCells(oCBasicQuadTree2& a_rTree, FnCell&& a_rfnCell, FnItem&& a_rfnItem)
+{
+    oCTVector<oSBasicQuadTree2Cell*> vpPending;
+    vpPending.Add(&a_rTree.m_oRoot);
+    while (!vpPending.IsEmpty())
+    {
+        oSBasicQuadTree2Cell* pCell = vpPending[vpPending.Count() - 1];
+        vpPending.RemoveAt(vpPending.Count() - 1);
+        a_rfnCell(*pCell);
+        for (oSBasicQuadTree2Item* pItem = pCell->m_lActive.GetFirst(); pItem != oListEnd<oSBasicQuadTree2Item>();
+             pItem = pItem->m_pNext)
+            a_rfnItem(*pItem);
+        if (pCell->m_pChildren != nullptr)
+            for (int i = 3; i >= 0; --i)
+                vpPending.Add(&pCell->m_pChildren[i]);
+    }
+}
+
 // What a traversal reports to: an object and a function called with the
 // traverser and each item found.
 struct oSBasicQuadTree2Delegate

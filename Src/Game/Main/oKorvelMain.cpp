@@ -5,6 +5,7 @@
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Game/Achievements/oCLocalGameInfo.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
+#include "Engine/Input/Module/oSaveFileDialogFrame.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Game/FrontEnd/oCQ1RunDriver.h"
 #include "oCSampleAnimaticArm.h"
@@ -79,6 +80,16 @@ void KorvelRunDriverHook(bool a_bStart)
         s_oKorvelRunDriver.Stop();
 }
 oSInitHook s_oKorvelRunDriverHook(&KorvelRunDriverHook, s_uKorvelRunDriverHookPriority);
+
+// An export asks for its file name through the toolkit's dialog, run by the
+// engine's frames, from the engine's start (600) to its stop.
+constexpr uint32_t s_uKorvelSaveDialogHookPriority = 580;
+
+void KorvelSaveDialogHook(bool a_bStart)
+{
+    oInstallSaveFileDialog(a_bStart ? &s_oKorvelEngine : nullptr);
+}
+oSInitHook s_oKorvelSaveDialogHook(&KorvelSaveDialogHook, s_uKorvelSaveDialogHookPriority);
 } // namespace
 
 int main(int a_iArgCount, char** a_ppArgs)

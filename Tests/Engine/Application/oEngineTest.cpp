@@ -423,31 +423,91 @@ public:
     int m_iDestroyedDuringPump = -1;
 };
 
-TEST_F(oEngineTest, WindowReleasedInsideThePumpIsDestroyedAfterItOnce)
+// An engine with a focused main window (1) on a desktop and a second
+// window (2) that counts its destruction; the capture window given takes
+// the mouse of the pump.
+struct oSPumpReleaseRig
 {
+    oSPumpReleaseRig()
+    {
+        oEngine.MakeUIManager();
+        pDesktop = oEngine.GetUIManager()->CreateDesktop();
+        pMain = new oCEngineTestWindow(1);
+        pMain->SetDesktop(pDesktop);
+        pMain->m_bFocus = true;
+        oEngine.AddRenderWindow(pMain);
+        pSecond = new oCEngineTestWindow(2, &iDestroyed);
+        oEngine.AddRenderWindow(pSecond);
+    }
+    template<class TCapture> TCapture* Capture()
+    {
+        TCapture* pCapture = new TCapture;
+        pCapture->m_pEngine = &oEngine;
+        pCapture->m_pWindow = pSecond;
+        pCapture->m_piDestroyed = &iDestroyed;
+        pDesktop->AddChild(pCapture);
+        oEngine.GetUIManager()->SetCapture(pCapture);
+        return pCapture;
+    }
     int iDestroyed = 0;
     oCEngineTestEngine oEngine;
-    oEngine.MakeUIManager();
-    oSUIManager* pManager = oEngine.GetUIManager();
-    oCUIDesktop* pDesktop = pManager->CreateDesktop();
-    oCEngineTestWindow* pMain = new oCEngineTestWindow(1);
-    pMain->SetDesktop(pDesktop);
-    pMain->m_bFocus = true;
-    oEngine.AddRenderWindow(pMain);
-    oIRenderWindow* pSecond = new oCEngineTestWindow(2, &iDestroyed);
-    oEngine.AddRenderWindow(pSecond);
-    oCEngineTestReleasingWindow* pCapture = new oCEngineTestReleasingWindow;
-    pCapture->m_pEngine = &oEngine;
-    pCapture->m_pWindow = pSecond;
-    pCapture->m_piDestroyed = &iDestroyed;
-    pDesktop->AddChild(pCapture);
-    pManager->SetCapture(pCapture);
+    oCUIDesktop* pDesktop = nullptr;
+    oCEngineTestWindow* pMain = nullptr;
+    oIRenderWindow* pSecond = nullptr;
+};
+
+TEST_F(oEngineTest, WindowReleasedInsideThePumpIsDestroyedAfterItOnce)
+{
+    oSPumpReleaseRig o;
+    oCEngineTestEngine& oEngine = o.oEngine;
+    const int& iDestroyed = o.iDestroyed;
+    oCEngineTestWindow* pMain = o.pMain;
+    oCEngineTestReleasingWindow* pCapture = o.Capture<oCEngineTestReleasingWindow>();
     oEngine.PumpUserInterface(oSTime{});
     EXPECT_EQ(pCapture->m_iDestroyedDuringPump, 0);
     EXPECT_EQ(iDestroyed, 1);
     EXPECT_EQ(oEngine.GetRenderWindowCount(), 1u);
     EXPECT_EQ(oEngine.FindRenderWindow(2), nullptr);
     EXPECT_EQ(oEngine.FindRenderWindow(1), pMain);
+    EXPECT_FALSE(oEngine.IsInsideMessagePump());
+}
+
+// A capture window that, inside the pump, releases a render window and
+// runs a pump of its own, as a modal dialog's frames do.
+class oCEngineTestNestingWindow : public oCUIWindow
+{
+public:
+    void DispatchMouse(int32_t, int32_t, const oSUIMouseState&) override
+    {
+        if (m_bNested)
+            return;
+        m_bNested = true;
+        m_pEngine->ReleaseRenderWindow(m_pWindow);
+        m_pEngine->PumpUserInterface(oSTime{});
+        m_iDestroyedAfterNested = *m_piDestroyed;
+        m_bInsideAfterNested = m_pEngine->IsInsideMessagePump();
+    }
+    oIEngine* m_pEngine = nullptr;
+    oIRenderWindow* m_pWindow = nullptr;
+    int* m_piDestroyed = nullptr;
+    bool m_bNested = false;
+    int m_iDestroyedAfterNested = -1;
+    bool m_bInsideAfterNested = false;
+};
+
+// The window released inside the outer pump waits for its end, also when a
+// pump ran inside it meanwhile.
+TEST_F(oEngineTest, APumpInsideThePumpLeavesTheReleasesToTheOuterOne)
+{
+    oSPumpReleaseRig o;
+    oCEngineTestEngine& oEngine = o.oEngine;
+    oCEngineTestNestingWindow* pCapture = o.Capture<oCEngineTestNestingWindow>();
+    oEngine.PumpUserInterface(oSTime{});
+    ASSERT_TRUE(pCapture->m_bNested);
+    EXPECT_EQ(pCapture->m_iDestroyedAfterNested, 0) << "destroyed under the outer pump";
+    EXPECT_TRUE(pCapture->m_bInsideAfterNested);
+    EXPECT_EQ(o.iDestroyed, 1);
+    EXPECT_EQ(oEngine.FindRenderWindow(2), nullptr);
     EXPECT_FALSE(oEngine.IsInsideMessagePump());
 }
 

@@ -134,3 +134,5 @@ void oIDebugDrawer::DrawConvexPolygon(const oCVec3* a_pv3Points, uint32_t a_uCou
 }
 
 void oIDebugDrawer::DrawLabel(const char*, const oCVec3&, float, const oCColor&) {}
+
+void oIDebugDrawer::DrawNamedIcon(const char*, const oCVec3&, const oCColor&) {}

@@ -64,4 +64,8 @@ public:
     // A text facing the camera at the point, a_fSize its scale. Here:
     // nothing (the kernel draws no glyphs).
     virtual void DrawLabel(const char* a_szText, const oCVec3& a_v3Position, float a_fSize, const oCColor& a_cColor);
+    // The editor icon of that picture ("Editor\\Icon\\...png") facing the
+    // camera at the point, of constant size on screen, tinted by the colour.
+    // Here: nothing (the kernel loads no pictures).
+    virtual void DrawNamedIcon(const char* a_szIcon, const oCVec3& a_v3Position, const oCColor& a_cColor);
 };

@@ -1,7 +1,11 @@
 #include "Engine/Entities/Action/oCEntityCpntBasicDynamic.h"
 
+#include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
+#include "Common/Reflection/oCTMinMetaConstraint.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
 #include "Engine/Entities/oCBasicDamage.h"
 #include "Engine/Entities/oCEntityCpntHittable.h"
@@ -64,6 +68,31 @@ void oCEntityCpntBasicDynamicSettings::RegisterMembers(oCMetaClass* a_pClass)
     oSetMetaClassCategory(a_pClass, oGetPhysicMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Basic Dynamic"));
     a_pClass->SetVersion(1, VersionMinor);
+    // Editor members only: the stored form stays Serialize's, keyless.
+    using C = oCEntityCpntBasicDynamicSettings;
+    oOpenMetaCategory(oSStringRef("Dynamic"));
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(
+        oCreateMetaAttribute<float, C>(0, "m_fWeight", oMETA_OFFSETOF(C, m_fWeight)), 0.001f);
+    oSetMetaFieldUnit(oCreateMetaAttribute<float, C>(0, "m_fGravity", oMETA_OFFSETOF(C, m_fGravity)),
+                      oSUnit::Find("Acceleration", "m/s2"));
+    oCreateMetaAttribute<float, C>(0, "m_fAirFriction", oMETA_OFFSETOF(C, m_fAirFriction));
+    oCreateMetaAttribute<float, C>(0, "m_fGroundFriction", oMETA_OFFSETOF(C, m_fGroundFriction));
+    oSetMetaFieldUnit(oCreateMetaAttribute<float, C>(0, "m_fBounceFactor", oMETA_OFFSETOF(C, m_fBounceFactor)),
+                      oSUnit::Find("Ratio", "x"));
+    oCreateMetaAttribute<float, C>(0, "m_fMinimumSpeed", oMETA_OFFSETOF(C, m_fMinimumSpeed));
+    oCreateMetaAttribute<float, C>(0, "m_fMaximumSpeed", oMETA_OFFSETOF(C, m_fMaximumSpeed));
+    oOpenMetaCategory(oSStringRef("Force"));
+    oCreateMetaAttribute<oCEntityCpntValuePicker, C>(0, "m_oForceApplied", oMETA_OFFSETOF(C, m_oForceApplied));
+    oCreateMetaAttribute<oCEntityCpntValuePicker, C>(0, "m_oForceRatio", oMETA_OFFSETOF(C, m_oForceRatio));
+    oOpenMetaCategory(oSStringRef("Ground"));
+    oCreateMetaAttribute<bool, C>(0, "m_bTestCollision", oMETA_OFFSETOF(C, m_bTestCollision));
+    oCreateMetaAttribute<bool, C>(0, "m_bTestVerticalGroundOnly", oMETA_OFFSETOF(C, m_bTestVerticalGroundOnly));
+    oCreateMetaAttribute<oCPhysicFilter, C>(0, "m_oColliderFilter", oMETA_OFFSETOF(C, m_oColliderFilter));
+    oCreateMetaAttribute<oCEntityCpntPicker, C>(0, "m_oLinkToGroundState", oMETA_OFFSETOF(C, m_oLinkToGroundState));
+    oOpenMetaCategory(oSStringRef("Hittable"));
+    oCreateMetaAttribute<oCEntityCpntPicker, C>(0, "m_oHittableCpnt", oMETA_OFFSETOF(C, m_oHittableCpnt));
+    oCreateMetaAttribute<oCEntityCpntValuePicker, C>(0, "m_oHitPushResistPicker",
+                                                     oMETA_OFFSETOF(C, m_oHitPushResistPicker));
 }
 
 oCEntityCpntBasicDynamicSettings::oCEntityCpntBasicDynamicSettings()

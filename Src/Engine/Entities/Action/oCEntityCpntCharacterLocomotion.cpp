@@ -4,6 +4,7 @@
 #include "Common/Files/oTSerializeArray.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <cmath>
 
@@ -42,6 +43,33 @@ void oCEntityCpntCharacterLocomotionSettings::RegisterMembers(oCMetaClass* a_pCl
     oSetMetaClassCategory(a_pClass, oGetMoveMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Character Locomotion"));
     a_pClass->SetVersion(1, VersionMinor);
+    // Editor members only: the stored form stays Serialize's, keyless.
+    using C = oCEntityCpntCharacterLocomotionSettings;
+    using V = oCEntityCpntValuePicker;
+    using P = oCEntityCpntPicker;
+    oOpenMetaCategory(oSStringRef("Locomotion"));
+    oCreateMetaAttribute<V, C>(0, "m_oMinMoveSpeed", oMETA_OFFSETOF(C, m_oMinMoveSpeed));
+    oCreateMetaAttribute<V, C>(0, "m_oMaxMoveSpeed", oMETA_OFFSETOF(C, m_oMaxMoveSpeed));
+    oCreateMetaAttribute<V, C>(0, "m_oMoveAcceleration", oMETA_OFFSETOF(C, m_oMoveAcceleration));
+    oCreateMetaAttribute<V, C>(0, "m_oMoveTurningSpeed", oMETA_OFFSETOF(C, m_oMoveTurningSpeed));
+    oCreateMetaAttribute<oCSteeringAngleSettings, C>(0, "m_oTurnSettings", oMETA_OFFSETOF(C, m_oTurnSettings));
+    oOpenMetaCategory(oSStringRef("Look At Input"));
+    oCreateMetaAttribute<bool, C>(0, "m_bOrientWithSpeed", oMETA_OFFSETOF(C, m_bOrientWithSpeed));
+    oCreateMetaAttribute<bool, C>(0, "m_bStrafe", oMETA_OFFSETOF(C, m_bStrafe));
+    oCreateMetaAttribute<V, C>(0, "m_oUseLookAtValuePicker", oMETA_OFFSETOF(C, m_oUseLookAtValuePicker));
+    oCreateMetaAttribute<V, C>(0, "m_oLookAtValuePicker", oMETA_OFFSETOF(C, m_oLookAtValuePicker));
+    oOpenMetaCategory(oSStringRef("Steering Input"));
+    oCreateMetaAttribute<V, C>(0, "m_oSteeringValuePicker", oMETA_OFFSETOF(C, m_oSteeringValuePicker));
+    oCreateMetaAttribute<float, C>(0, "m_fStaticToMoveSteering", oMETA_OFFSETOF(C, m_fStaticToMoveSteering));
+    oCreateMetaAttribute<float, C>(0, "m_fMoveToStaticSteering", oMETA_OFFSETOF(C, m_fMoveToStaticSteering));
+    oOpenMetaCategory(oSStringRef("Anims"));
+    oCreateMetaAttribute<P, C>(0, "m_oGraphicObject", oMETA_OFFSETOF(C, m_oGraphicObject));
+    oCreateMetaAttribute<V, C>(0, "m_oSlowMoveAnimSpeed", oMETA_OFFSETOF(C, m_oSlowMoveAnimSpeed));
+    oCreateMetaAttribute<V, C>(0, "m_oFastMoveAnimSpeed", oMETA_OFFSETOF(C, m_oFastMoveAnimSpeed));
+    oCreateMetaAttribute<P, C>(0, "m_oLinkToIdleState", oMETA_OFFSETOF(C, m_oLinkToIdleState));
+    oCreateMetaAttribute<P, C>(0, "m_oLinkToMoveState", oMETA_OFFSETOF(C, m_oLinkToMoveState));
+    oOpenMetaCategory(oSStringRef("Perfs"));
+    oCreateMetaAttribute<bool, C>(0, "m_bSliceVerticalRaycast", oMETA_OFFSETOF(C, m_bSliceVerticalRaycast));
 }
 
 oCEntityCpntCharacterLocomotionSettings::oCEntityCpntCharacterLocomotionSettings()

@@ -15,6 +15,7 @@
 #include "Engine/Entities/oCEntitySpawnerGo.h"
 #include "Engine/Physics/oCBulletGhostShapeList.h"
 #include "Engine/Physics/oCBulletWorld.h"
+#include "Engine/Physics/oI3dShape.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/oIPhysicWorld.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
@@ -514,6 +515,7 @@ void oCEntityCpntCollisionVolume::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOp
     if (!(fRadius > MinRadius))
         fRadius = MinRadius;
     if (r.m_eType == oSCollisionVolumeType::Extent)
+    {
         switch (r.m_oShape.m_iKind)
         {
         case oSVolumeShape::Box:
@@ -536,6 +538,18 @@ void oCEntityCpntCollisionVolume::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOp
         default:
             break;
         }
+    }
+    else if (const oCCollisionMesh* pMesh = r.m_rShapeList.GetResource();
+             pMesh != nullptr && !pMesh->m_bDefaultContent)
+    {
+        // Each shape of the list in the located transform, filled, then in
+        // wire.
+        for (const oI3dShape* pShape : pMesh->GetShapes())
+        {
+            pShape->DebugDraw(m4Located, a_rDrawer, oFill);
+            pShape->DebugDraw(m4Located, a_rDrawer, oOutline);
+        }
+    }
     const oCColor cContact(cWire.m_fR * 0.5f, cWire.m_fG * 0.5f, cWire.m_fB * 0.5f, cWire.m_fA);
     for (const oSCollisionVolumeContact& c : m_vContacts)
     {

@@ -1,5 +1,7 @@
 #include "Engine/Entities/Action/oCEntityCpntPhysicVolume.h"
 
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
@@ -8,6 +10,7 @@
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 #include "Engine/Entities/oCEntitySectorGo.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/oIPhysicWorld.h"
 #include "Common/Kernel/Text/oFormat.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
@@ -180,4 +183,46 @@ void oCEntityCpntPhysicVolume::OnLastUpdate(const oSTime&)
     qOrientation.SetFromMatrix(m4Rotation);
     m_pEntity->SetPosition(m4Entity.GetTranslation(), "CpntPhysicVolume::PostUpdate");
     m_pEntity->SetOrientation(qOrientation);
+}
+
+void oCEntityCpntPhysicVolume::DebugDraw(oIDebugDrawer& a_rDrawer, bool /*a_bOptionA*/, bool /*a_bOptionB*/)
+{
+    if (m_pBody == nullptr || !IsActive())
+        return;
+    if (!oCDebugDrawFlagsMgr::IsFlagEnabled(oIPhysicSceneContext::DebugDrawFlagId) && !Settings().m_bDebugDraw)
+        return;
+    oCMatrix4 m4Body;
+    m_pBody->GetTransform(m4Body);
+    const oCColor cSolid = oGetPhysicGroupColour(Settings().m_oFilter.m_u16Group);
+    oCColor cFaint = cSolid;
+    cFaint.m_fA = 0.25f;
+    // The body's dimensions already carry the scale it was given.
+    for (const oCColor& c : {cSolid, cFaint})
+        switch (m_pBody->GetKind())
+        {
+        case oSPhysicObjectKind::DynamicBox:
+        {
+            oCVec3 v3Half;
+            static_cast<const oIDynamicBox*>(m_pBody)->GetHalfSize(v3Half);
+            a_rDrawer.DrawPlacedBox(v3Half * -1.0f, v3Half, m4Body, c);
+            break;
+        }
+        case oSPhysicObjectKind::DynamicSphere:
+            a_rDrawer.DrawPlacedSphere(m4Body, static_cast<const oIDynamicSphere*>(m_pBody)->GetRadius(), c);
+            break;
+        case oSPhysicObjectKind::DynamicCylinder:
+        {
+            const auto* pCylinder = static_cast<const oIDynamicCylinder*>(m_pBody);
+            a_rDrawer.DrawPlacedCylinder(m4Body, pCylinder->GetRadius(), pCylinder->GetHalfHeight(), c);
+            break;
+        }
+        case oSPhysicObjectKind::DynamicCapsule:
+        {
+            const auto* pCapsule = static_cast<const oIDynamicCapsule*>(m_pBody);
+            a_rDrawer.DrawPlacedCapsule(m4Body, pCapsule->GetRadius(), pCapsule->GetHeight(), c);
+            break;
+        }
+        default:
+            break;
+        }
 }

@@ -66,6 +66,10 @@ public:
 // 1000) puts the entity at body x inverse local matrix. The entity's
 // impulses are applied to the body at their point. Deactivation destroys
 // the body: velocities are not kept.
+//
+// Its debug drawing (the "Physic" switch, or its settings asking for it;
+// only while it has a body) is the body's own shape in the body's
+// transform, in the colour of the filter's group, then again at alpha 0.25.
 class oCEntityCpntPhysicVolume : public oIEntityCpnt
 {
     oMETA_CLASS_DECLARE(oCEntityCpntPhysicVolume);
@@ -82,6 +86,7 @@ public:
 
 
     void OnLastUpdate(const oSTime& a_rTime) override;
+    void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
     oIDynamicBody* GetBody() const { return m_pBody; }
 
 protected:

@@ -105,5 +105,5 @@ bool oCEntityGpnLosFilter::Accept(oCEntityCpntGpn* a_pCandidate)
 
 void oCEntityGpnLosFilter::DebugDraw(oIDebugDrawer& a_rDrawer, const oCColor&, float, float, float)
 {
-    a_rDrawer.DrawSphere(GetOrigin(), 0.25f, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    a_rDrawer.DrawNamedIcon("Editor\\Icon\\rss-target.png", GetOrigin(), oCColor(1.0f, 1.0f, 1.0f, 1.0f));
 }

@@ -1,7 +1,11 @@
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Engine/Entities/Perception/oSGpnNode.h"
 #include "Engine/World/Scene/oIGameScene.h"
+
+#include <vector>
 
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGpnSceneContext, oCGpnSceneContext::ClassId, oIGameSceneContext, oEMetaRoute::Virtual)
@@ -110,4 +114,52 @@ void oCGpnSceneContext::Rebalance(const oSTime&)
         if (rBounds.m_fMaxX > rBounds.m_fMinX && rBounds.m_fMaxY > rBounds.m_fMinY)
             pWorld->Rebalance();
     }
+}
+
+void oDrawQuadOutlines(oIDebugDrawer& a_rDrawer, const std::vector<oSQuadBox2>& a_rvBoxes, const oCColor& a_cColor)
+{
+    for (const oSQuadBox2& r : a_rvBoxes)
+    {
+        const oCVec3 av3Corners[] = {oCVec3(r.m_fMinX, 0.0f, r.m_fMinY), oCVec3(r.m_fMaxX, 0.0f, r.m_fMinY),
+                                     oCVec3(r.m_fMaxX, 0.0f, r.m_fMaxY), oCVec3(r.m_fMinX, 0.0f, r.m_fMaxY),
+                                     oCVec3(r.m_fMinX, 0.0f, r.m_fMinY)};
+        a_rDrawer.DrawLineStrip(av3Corners, 5, a_cColor, 1.0f);
+    }
+}
+
+void oCGpnSceneContext::DebugDraw(void* a_pDrawer, std::uint32_t)
+{
+    if (a_pDrawer == nullptr)
+        return;
+    struct oSCircle
+    {
+        oCVec3 m_v3Centre;
+        float m_fRadius;
+    };
+    const bool bCells = oCDebugDrawFlagsMgr::IsFlagEnabled(QuadTreeDebugFlagId);
+    std::vector<oSQuadBox2> vCells;
+    std::vector<oSCircle> vNodes;
+    for (auto* pEntry : m_mWorlds.GetList())
+    {
+        const bool bNodes = FindWorldEntry(pEntry->m_Key) != nullptr &&
+                            oCDebugDrawFlagsMgr::IsFlagEnabled(std::uint32_t(pEntry->m_Key));
+        if (!bCells && !bNodes)
+            continue;
+        oVisitQuadTreeCells(
+            *pEntry->m_Value,
+            [&](const oSBasicQuadTree2Cell& a_rCell) {
+                if (bCells)
+                    vCells.push_back(a_rCell.m_oBounds);
+            },
+            [&](const oSBasicQuadTree2Item& a_rItem) {
+                const auto& rNode = static_cast<const oSGpnNode&>(a_rItem);
+                if (bNodes && rNode.m_bHasPosition)
+                    vNodes.push_back({rNode.m_v3Position, rNode.m_fRadius});
+            });
+    }
+    // From here on nothing of the context is read.
+    oIDebugDrawer& rDrawer = *static_cast<oIDebugDrawer*>(a_pDrawer);
+    oDrawQuadOutlines(rDrawer, vCells, oCColor(1.0f, 1.0f, 0.0f, 1.0f));
+    for (const oSCircle& r : vNodes)
+        rDrawer.DrawCircleAbout(r.m_v3Centre, r.m_fRadius, oCVec3(0.0f, 1.0f, 0.0f), oCColor(0.0f, 1.0f, 0.0f, 1.0f));
 }

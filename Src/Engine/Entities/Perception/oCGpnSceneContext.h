@@ -8,6 +8,10 @@
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
 #include <cstdint>
+#include <vector>
+
+class oCColor;
+class oIDebugDrawer;
 
 // A declared GPN world: its Id, its name and how many custom flag bits its
 // nodes carry (the GPN component sizes its flag pickers by it).
@@ -27,6 +31,12 @@ struct oSGpnWorldEntry
 // left alone). Attached, it is the scene's GPN context and rebalances
 // every world with non-empty bounds once a frame at scheduler priority
 // 10000. Not stored. Main thread only.
+//
+// Its debug drawing: with "GPN Quad-tree" on, every cell of every world as
+// its outline on the ground plane (yellow); for each declared world whose
+// switch is on, every node of it as a circle of its radius about the
+// vertical (green). What is drawn is gathered first: a drawer may change
+// the worlds or end the context.
 class oCGpnSceneContext : public oIGameSceneContext
 {
     oMETA_CLASS_DECLARE(oCGpnSceneContext);
@@ -43,6 +53,8 @@ public:
     std::uint32_t GetClassHash() const override { return StaticClassId; }
     void OnAttach(oIGameScene* a_pScene) override;
     void OnDetach(oIGameScene* a_pScene) override;
+    // a_pDrawer: an oIDebugDrawer.
+    void DebugDraw(void* a_pDrawer, std::uint32_t a_uFlags) override;
 
     // Declares a world (table entry and debug-draw switch) and finds or
     // makes it; a new world gets the default bounds.
@@ -80,3 +92,6 @@ private:
 // Registers the debug-draw switch unless one of that identifier already
 // carries a label; the label is kept for the life of the process.
 void oRegisterGpnDebugDrawFlag(std::uint32_t a_uId, const oSStringRef& a_sLabel);
+
+// Each box as its closed outline on the ground plane (y = 0).
+void oDrawQuadOutlines(oIDebugDrawer& a_rDrawer, const std::vector<oSQuadBox2>& a_rvBoxes, const oCColor& a_cColor);

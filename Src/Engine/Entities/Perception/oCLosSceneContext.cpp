@@ -1,7 +1,11 @@
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Engine/Entities/Perception/oSLosOccluderShape.h"
 #include "Engine/World/Scene/oIGameScene.h"
+
+#include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLosSceneContext, oCLosSceneContext::ClassId, oIGameSceneContext, oEMetaRoute::Virtual)
 
@@ -48,4 +52,23 @@ void oCLosSceneContext::SetBounds(const oSQuadBox2& a_rBounds)
 void oCLosSceneContext::Rebalance(const oSTime&)
 {
     m_oTree.Rebalance();
+}
+
+void oCLosSceneContext::DebugDraw(void* a_pDrawer, std::uint32_t)
+{
+    if (a_pDrawer == nullptr || !oCDebugDrawFlagsMgr::IsFlagEnabled(DebugDrawFlagId))
+        return;
+    std::vector<oCVec3> vEnds;
+    oVisitQuadTreeCells(
+        m_oTree, [](const oSBasicQuadTree2Cell&) {},
+        [&](const oSBasicQuadTree2Item& a_rItem) {
+            const auto& rEdge = static_cast<const oSLosOccluderEdge&>(a_rItem);
+            vEnds.push_back(oCVec3(rEdge.m_fStartX, 0.0f, rEdge.m_fStartZ));
+            vEnds.push_back(oCVec3(rEdge.m_fStartX + rEdge.m_fVectorX, 0.0f, rEdge.m_fStartZ + rEdge.m_fVectorZ));
+        });
+    // From here on nothing of the context is read.
+    oIDebugDrawer& rDrawer = *static_cast<oIDebugDrawer*>(a_pDrawer);
+    const oCColor cOrange(1.0f, 0.5f, 0.0f, 1.0f);
+    for (std::size_t u = 0; u + 1 < vEnds.size(); u += 2)
+        rDrawer.DrawLine(vEnds[u], vEnds[u + 1], cOrange, 1.0f);
 }

@@ -20,6 +20,10 @@ class oCLineOfSightOccluderNodeTree : public oCBasicQuadTree2
 // register their shapes in the tree and queries attach their traversers to
 // it (oCLosRayCastTraverser, oCLosSegmentInRangeTraverser). Not stored.
 // Main thread only.
+//
+// Its debug drawing, with "Line Of Sight" on: every occluder segment of the
+// tree as a line on the ground plane (orange), gathered before the first is
+// drawn (a drawer may change the tree or end the context).
 class oCLosSceneContext : public oIGameSceneContext
 {
     oMETA_CLASS_DECLARE(oCLosSceneContext);
@@ -36,6 +40,8 @@ public:
     std::uint32_t GetClassHash() const override { return StaticClassId; }
     void OnAttach(oIGameScene* a_pScene) override;
     void OnDetach(oIGameScene* a_pScene) override;
+    // a_pDrawer: an oIDebugDrawer.
+    void DebugDraw(void* a_pDrawer, std::uint32_t a_uFlags) override;
 
     // The tree's root bounds and the stored copy.
     void SetBounds(const oSQuadBox2& a_rBounds);

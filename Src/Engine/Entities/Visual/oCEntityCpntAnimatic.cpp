@@ -26,6 +26,8 @@ oCEntityCpntAnimaticSettings::oCEntityCpntAnimaticSettings()
     SetAnimaticPickerOwners();
 }
 
+oCEntityCpntAnimaticSettings::~oCEntityCpntAnimaticSettings() = default;
+
 void oCEntityCpntAnimaticSettings::SetAnimaticPickerOwners()
 {
     SetAnimNodePickerOwners();
@@ -74,12 +76,12 @@ bool oCEntityCpntAnimaticSettings::Serialize(oISerializer& a_rSerializer)
     }
     else
     {
-        oCAnimatic oOld;
-        if (!s.SerializeObject(&oOld, nullptr))
+        m_pFormerAnimatic = std::make_unique<oCAnimatic>();
+        if (!s.SerializeObject(m_pFormerAnimatic.get(), nullptr))
             return false;
-        m_oTimeline.CopyFrom(oOld.m_oCinematic);
-        m_rAnimation = oOld.m_rAnimation;
-        m_fSpeed = oOld.m_fPlaySpeed;
+        m_oTimeline.CopyFrom(m_pFormerAnimatic->m_oCinematic);
+        m_rAnimation = m_pFormerAnimatic->m_rAnimation;
+        m_fSpeed = m_pFormerAnimatic->m_fPlaySpeed;
     }
     if (!bWriting && uVersion <= 11)
         m_fSpeed = 1.0f;

@@ -8,6 +8,10 @@
 #include "Engine/Entities/Visual/oIEntityCpntAnimaticNode.h"
 #include "Engine/Resources/oCResourceRef.h"
 
+#include <memory>
+
+class oCAnimatic;
+
 // The settings of an animatic (class 0xFA99C15, version 12, "Animatic", sort
 // priority 900): loop flag (true), time from the normalised-time value
 // instead of playing (false), speed (1; negative plays backwards) and its
@@ -23,7 +27,8 @@
 // in 1, the player picker and the blend duration): the loop flag; 4 to 6 a
 // bool (true: root motion 1); from 7 the root-motion mode (above 2 fails);
 // from 5 the scale; from 2 the speed and the animation (0 and 1 hold an
-// embedded legacy animatic instead, giving timeline, animation and speed);
+// embedded legacy animatic instead, giving timeline, animation and speed,
+// the animatic's event track of files up to 1.4 read and dropped);
 // from 3 the choice value and the alternative animation; from 6 the speed
 // factor; from 10 the time flag; from 11 the normalised-time value. A file
 // of 11 or older plays at speed 1 whatever it stored.
@@ -38,6 +43,7 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCEntityCpntAnimaticSettings();
+    ~oCEntityCpntAnimaticSettings() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;
     oIMetaClass* GetCpntMetaClass() const override;
@@ -61,6 +67,12 @@ public:
 
 private:
     void SetAnimaticPickerOwners();
+
+    // The legacy animatic a file of 0 or 1 embeds, kept until the next read
+    // or the settings' end: up to 1.4 it holds an event track whose keys are
+    // objects of the file's table, which the loader may still hand out after
+    // this record.
+    std::unique_ptr<oCAnimatic> m_pFormerAnimatic;
 };
 
 // The animatic (class 0xFA99C12): plays one animation (or, when the choice

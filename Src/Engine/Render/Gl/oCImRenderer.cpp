@@ -749,3 +749,8 @@ void oCImRenderer::DrawLabel(const char* a_szText, const oCVec3& a_v3Position, f
 {
     DrawText3dColorDefaultFont(a_szText, nullptr, &a_v3Position, a_fSize, &a_cColor);
 }
+
+void oCImRenderer::DrawNamedIcon(const char* a_szIcon, const oCVec3& a_v3Position, const oCColor& a_cColor)
+{
+    DrawBillboardNamed(a_szIcon, &a_v3Position, 1.0f, &a_cColor, false);
+}

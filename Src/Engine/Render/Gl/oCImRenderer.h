@@ -265,6 +265,8 @@ public:
                            bool a_bFilled) override;
     // DrawText3dColorDefaultFont.
     void DrawLabel(const char* a_szText, const oCVec3& a_v3Position, float a_fSize, const oCColor& a_cColor) override;
+    // DrawBillboardNamed of the picture, size 1, constant on screen.
+    void DrawNamedIcon(const char* a_szIcon, const oCVec3& a_v3Position, const oCColor& a_cColor) override;
 
     // Set by the owner before drawing. The view axis points backwards: P is in
     // front of the camera when view axis . (P - camera position) < 0.

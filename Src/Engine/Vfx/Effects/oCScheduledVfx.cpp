@@ -1,6 +1,8 @@
 #include "Engine/Vfx/Effects/oCScheduledVfx.h"
 #include "Common/Kernel/Diagnostics/oLiveCounts.h"
 
+#include "Common/Kernel/Math/oCColor.h"
+
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Vfx/Effects/oCScheduledVfxSceneContext.h"
 #include "Engine/Vfx/Effects/oIScheduledVfxRuntime.h"
@@ -396,4 +398,12 @@ void oCScheduledVfx::ClearSettings()
         if (pBloc && pBloc->GetMetaClass() == oCVfxControlCineBloc::GetStaticMetaClass())
             static_cast<oCVfxControlCineBloc*>(pBloc)->m_pEffect = nullptr;
     m_oEffects.Clear();
+}
+
+void oCScheduledVfx::DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t a_uFlags)
+{
+    const bool bAsked = (a_uFlags & 0xFFu) != 0 || (a_uFlags & 0xFF00u) != 0;
+    if (!bAsked && ((a_uFlags & 0xFF0000u) == 0 || !IsTimelinePlaying()))
+        return;
+    m_oEffects.DebugDraw(a_rDrawer, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
 }

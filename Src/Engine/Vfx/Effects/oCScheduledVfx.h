@@ -19,6 +19,7 @@ class oCBasic3dGraphNode;
 class oCGameObject;
 class oCSceneGraph;
 class oCScheduledVfxSceneContext;
+class oIDebugDrawer;
 class oIMetaClass;
 class oIScheduledVfxRuntime;
 class oIScheduledVfxSettings;
@@ -176,6 +177,9 @@ public:
     // Whether the timeline plays, else whether an effect is alive.
     bool IsActive() const { return m_oCine.GetPlayer().IsPlaying() || m_oEffects.IsAlive(); }
     bool IsTimelinePlaying() const { return m_oCine.GetPlayer().IsPlaying(); }
+    // The flags are three bytes: with the first or the second set, or the
+    // third set while the timeline plays, every effect draws.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t a_uFlags);
     bool IsRegistered() const { return m_bRegistered; }
     oSScheduler* GetUpdateScheduler() const { return m_pScheduler; }
     // Whether the timeline holds an event bloc of that name.

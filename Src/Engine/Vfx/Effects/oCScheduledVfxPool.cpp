@@ -79,6 +79,27 @@ void oCScheduledVfxPool::Stop(bool a_bAll, std::uintptr_t a_uTag, bool a_bImmedi
         Clear();
 }
 
+void oCScheduledVfxPool::DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t a_uFlags)
+{
+    // As Stop: the copies of now, which a handler cannot free without
+    // destroying the pool while the call counts.
+    std::vector<oCScheduledVfx*> vpCopies;
+    vpCopies.reserve(m_vEntries.size());
+    for (const oSEntry& r : m_vEntries)
+        vpCopies.push_back(r.m_pInstance);
+    {
+        const oSCallOut oCall(*this);
+        for (oCScheduledVfx* pCopy : vpCopies)
+        {
+            pCopy->DebugDraw(a_rDrawer, a_uFlags);
+            if (!oCall.IsAlive())
+                return;
+        }
+    }
+    if (m_uCallDepth == 0 && m_bClearDeferred)
+        Clear();
+}
+
 void oCScheduledVfxPool::Reset()
 {
     oCLifeGuard oAlive(m_oLife);

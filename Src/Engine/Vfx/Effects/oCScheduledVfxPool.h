@@ -13,6 +13,7 @@
 class oCBasic3dGraphNode;
 class oCGameObject;
 class oCSceneGraph;
+class oIDebugDrawer;
 class oCScheduledVfx;
 class oIScheduledVfxSettings;
 class oCScheduledVfxSettings;
@@ -97,6 +98,10 @@ public:
     // the call) or destroy the pool (the walk ends).
     void StopAll(bool a_bImmediate);
     void StopAllWithTag(std::uintptr_t a_uTag, bool a_bImmediate);
+    // Every copy's DebugDraw, in pool order. A drawer may spawn (a copy
+    // spawned meanwhile waits for the next drawing), clear (deferred to the
+    // end of the call) or destroy the pool (the drawing ends).
+    void DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t a_uFlags);
     // Clear, then the pool forgets its description, parent node, owner and
     // graph (as a new pool).
     void Reset();

@@ -203,6 +203,8 @@ void oCVisualEffectBeam::DetachFromNode()
     m_oNode.Reset();
 }
 
+void oCVisualEffectBeam::DebugDraw(oIDebugDrawer& a_rDrawer, const oCColor&) { m_oEffect.DebugDraw(a_rDrawer, 0); }
+
 bool oCVisualEffectBeam::Traverse(oIRsRuntimeTraverser& a_rTraverser)
 {
     return a_rTraverser.Visit(this) && VisitPool(m_oEffect.GetEffectors(), a_rTraverser) &&

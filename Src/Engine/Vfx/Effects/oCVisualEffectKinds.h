@@ -169,6 +169,8 @@ public:
     void SetPaused(bool a_bPaused) override { m_oEffect.SetPaused(a_bPaused); }
     void Stop(bool a_bImmediate) override { m_oEffect.Stop(a_bImmediate); }
     void SetTarget(const oCVec3& a_rTarget) override { m_oEffect.SetTarget(a_rTarget); }
+    // The effect's drawing: its active renderers' last geometry.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oCColor& a_cColor) override;
     // Itself, then the effect's effectors and emitters (never its renderers).
     bool Traverse(oIRsRuntimeTraverser& a_rTraverser) override;
     bool IsAlive() const override { return m_oEffect.IsScheduled(); }

@@ -21,6 +21,9 @@
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "oSampleAttackTemplates.h"
+#include "oPlacedShapeRecorder.h"
+#include "Engine/Resources/ResourcesTestHolder.h"
+#include "Common/Kernel/Threads/oThread.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +252,56 @@ TEST(oCEntityCpntCollisionVolume, PlacementFollowsTheEntityAndTheBasisIsNormalis
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(std::isfinite(m4Case.GetRow(i).m_fX) && std::isfinite(m4Case.GetRow(i).m_fY) &&
                         std::isfinite(m4Case.GetRow(i).m_fZ));
+    }
+}
+
+// A shape-list volume draws every shape of its list in the located
+// transform (scale kept), each filled, then in wire, in its group's colour.
+TEST(oCEntityCpntCollisionVolume, AShapeListVolumeDrawsEachShapeOfItsList)
+{
+    oSetMainThreadId(oGetCurrentThreadId());
+    oSResourceManager::Get().Start();
+    oCResourcesTestHolder oResources;
+    const oCResourceRef oRef(oSStringRef("Collision"), oSStringRef("VolumeShapes.ot"),
+                             oCCollisionMesh::GetStaticMetaClass());
+    oCTResourcePtr<oIResource> pHeld = oResources.Hold(oCCollisionMesh::GetLibrary(), oRef);
+    auto* pMesh = static_cast<oCCollisionMesh*>(pHeld.Get());
+    ASSERT_NE(pMesh, nullptr);
+    // Only these two (a fresh mesh holds a stand-in box); the list holds
+    // the later shape first.
+    pMesh->ClearShapes();
+    pMesh->AddBox(oCBox3(oCVec3(-1.0f, 0.0f, -1.0f), oCVec3(1.0f, 2.0f, 1.0f)));
+    pMesh->AddBox(oCBox3(oCVec3(3.0f, 0.0f, -1.0f), oCVec3(4.0f, 1.0f, 1.0f)));
+    {
+        oSCollisionScene o;
+        o.Template("E");
+        auto* pSettings = o.AddVolume("E", 2, 1, false);
+        pSettings->m_eType = oSCollisionVolumeType::ShapeList;
+        pSettings->m_rShapeList.Set(oSStringRef("Collision"), oSStringRef("VolumeShapes.ot"));
+        oCEntity& rE = o.Spawn("E", oCVec3(1.0f, 2.0f, 3.0f));
+        rE.SetScale(oCVec3(2.0f, 1.0f, 1.0f));
+        auto* pVolume = o.Named<oCEntityCpntCollisionVolume>(rE, "Volume");
+        ASSERT_EQ(pSettings->m_rShapeList.GetResource(), pMesh);
+        oCPlacedShapeRecorder oOff;
+        pVolume->DebugDraw(oOff, false, false);
+        EXPECT_TRUE(oOff.m_vShapes.empty()) << "not asked for";
+        pSettings->m_bDebugDraw = true;
+        oCPlacedShapeRecorder oDrawn;
+        pVolume->DebugDraw(oDrawn, false, false);
+        ASSERT_EQ(oDrawn.m_vShapes.size(), 4u);
+        const oCColor cGroup = oGetPhysicGroupColour(2);
+        const float afMaxX[] = {4.0f, 4.0f, 1.0f, 1.0f};
+        for (std::size_t u = 0; u < 4; ++u)
+        {
+            const oCPlacedShapeRecorder::oSShape& rShape = oDrawn.m_vShapes[u];
+            EXPECT_EQ(rShape.m_sKind, "box") << u;
+            EXPECT_EQ(rShape.m_v3Size.m_fX, afMaxX[u]) << u;
+            ExpectVec3(rShape.m_m4Frame.GetTranslation(), oCVec3(1.0f, 2.0f, 3.0f), "located");
+            EXPECT_NEAR(rShape.m_m4Frame.GetRow(0).Length(), 2.0f, 1e-5f) << "the scale stays in the frame";
+            EXPECT_EQ(rShape.m_cColor.m_fR, cGroup.m_fR) << u;
+            EXPECT_EQ(rShape.m_cColor.m_fA, u % 2 == 0 ? 0.25f : cGroup.m_fA) << u;
+        }
+        EXPECT_EQ(oDrawn.m_uOthers, 0u);
     }
 }
 

@@ -2,6 +2,9 @@
 #include "Engine/Entities/oEntityFlowTestKit.h"
 
 #include "Engine/Entities/Action/oCEntityCpntPhysicVolume.h"
+#include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
+#include "oPlacedShapeRecorder.h"
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
 #include "Engine/Physics/oCBulletWorld.h"
@@ -194,4 +197,82 @@ TEST(oCEntityCpntPhysicVolumeSettings, StoredFormsReadBackAndOlderVersionsConver
     EXPECT_EQ(oV0.m_fMass, 3.0f);
     EXPECT_EQ(oV0.m_fFriction, 0.5f);
     EXPECT_EQ(oV0.m_oShape.m_iKind, oSVolumeShape::Sphere);
+}
+
+// The body's own shape, sized as the body is (a local scale included), in
+// its transform: its group's colour, then the same at alpha 0.25; only
+// while the body exists and the switch or the settings ask for it.
+TEST(oCEntityCpntPhysicVolume, ItsDebugDrawingIsTheBodysShapeTwice)
+{
+    struct oSCase
+    {
+        std::int32_t m_iKind;
+        const char* m_szKind;
+        oCVec3 m_v3Size;
+    } const aCases[] = {
+        // The local matrix doubles x: the box's half extent 0.5 becomes 1.
+        {oSVolumeShape::Box, "box", oCVec3(1.0f, 0.75f, 1.25f)},
+        {oSVolumeShape::Sphere, "sphere", oCVec3(0.6f, 0.0f, 0.0f)},
+        {oSVolumeShape::Cylinder, "cylinder", oCVec3(0.4f, 0.9f, 0.0f)},
+        {oSVolumeShape::Capsule, "capsule", oCVec3(0.3f, 1.2f, 0.0f)},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_szKind);
+        oCDebugDrawFlagsMgr oFlags;
+        oSVolumeScene o;
+        o.m_pSettings->m_oShape.m_iKind = r.m_iKind;
+        o.m_pSettings->m_oShape.m_v3BoxHalfExtents = oCVec3(0.5f, 0.75f, 1.25f);
+        o.m_pSettings->m_oShape.m_fSphereRadius = 0.6f;
+        o.m_pSettings->m_oShape.m_fCylinderRadius = 0.4f;
+        o.m_pSettings->m_oShape.m_fCylinderHalfHeight = 0.9f;
+        o.m_pSettings->m_oShape.m_fCapsuleRadius = 0.3f;
+        o.m_pSettings->m_oShape.m_fCapsuleHeight = 1.2f;
+        o.m_pSettings->m_oFilter.m_u16Group = 2;
+        if (r.m_iKind == oSVolumeShape::Box)
+            o.m_pSettings->m_m4Local.At(0, 0) = 2.0f;
+        o.Spawn(oCVec3(1.0f, 4.0f, -2.0f));
+        {
+            oCPlacedShapeRecorder oInactive;
+            o.m_pSettings->m_bDebugDraw = true;
+            o.Body()->DebugDraw(oInactive, true, true);
+            EXPECT_TRUE(oInactive.m_vShapes.empty()) << "no body yet";
+        }
+        o.Body()->RequestActivate();
+        ASSERT_NE(o.Body()->GetBody(), nullptr);
+        oCPlacedShapeRecorder oDrawn;
+        o.Body()->DebugDraw(oDrawn, false, false);
+        ASSERT_EQ(oDrawn.m_vShapes.size(), 2u);
+        const oCColor cGroup = oGetPhysicGroupColour(2);
+        for (std::size_t u = 0; u < 2; ++u)
+        {
+            const oCPlacedShapeRecorder::oSShape& rShape = oDrawn.m_vShapes[u];
+            EXPECT_EQ(rShape.m_sKind, r.m_szKind);
+            EXPECT_NEAR(rShape.m_v3Size.m_fX, r.m_v3Size.m_fX, 1e-3f);
+            EXPECT_NEAR(rShape.m_v3Size.m_fY, r.m_v3Size.m_fY, 1e-3f);
+            EXPECT_NEAR(rShape.m_v3Size.m_fZ, r.m_v3Size.m_fZ, 1e-3f);
+            EXPECT_NEAR(rShape.m_m4Frame.GetTranslation().m_fX, 1.0f, 1e-4f);
+            EXPECT_NEAR(rShape.m_m4Frame.GetTranslation().m_fY, 4.0f, 1e-4f);
+            EXPECT_NEAR(rShape.m_m4Frame.GetRow(0).Length(), 1.0f, 1e-4f) << "the body's own, unscaled";
+            EXPECT_EQ(rShape.m_cColor.m_fR, cGroup.m_fR);
+            EXPECT_EQ(rShape.m_cColor.m_fG, cGroup.m_fG);
+            EXPECT_EQ(rShape.m_cColor.m_fA, u == 0 ? cGroup.m_fA : 0.25f);
+        }
+        // Neither the switch nor the settings: nothing, whatever the options.
+        o.m_pSettings->m_bDebugDraw = false;
+        oCPlacedShapeRecorder oOff;
+        o.Body()->DebugDraw(oOff, true, true);
+        EXPECT_TRUE(oOff.m_vShapes.empty());
+        // The "Physic" switch alone draws it.
+        oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "").m_bActive = true;
+        oCPlacedShapeRecorder oSwitched;
+        o.Body()->DebugDraw(oSwitched, false, false);
+        EXPECT_EQ(oSwitched.m_vShapes.size(), 2u);
+        oFlags.SetFlagEnabled(oIPhysicSceneContext::DebugDrawFlagId, false);
+        o.Body()->RequestDeactivate();
+        oCPlacedShapeRecorder oGone;
+        o.m_pSettings->m_bDebugDraw = true;
+        o.Body()->DebugDraw(oGone, false, false);
+        EXPECT_TRUE(oGone.m_vShapes.empty()) << "the body went";
+    }
 }

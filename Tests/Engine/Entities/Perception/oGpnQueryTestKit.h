@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,31 +186,41 @@ public:
         oCVec3 m_v3A;
         float m_fSize = 0.0f;
         oCColor m_cColor;
+        // A line's end, a strip's third point (the opposite corner of a
+        // rectangle's outline).
+        oCVec3 m_v3B;
     };
-    void DrawLine(const oCVec3& a_v3From, const oCVec3&, const oCColor& a_cColor, float) override
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float) override
     {
-        m_vShapes.push_back({"line", a_v3From, 0.0f, a_cColor});
+        Record({"line", a_v3From, 0.0f, a_cColor, a_v3To});
     }
-    void DrawLineStrip(const oCVec3* a_pv3Points, uint32_t, const oCColor& a_cColor, float) override
+    void DrawLineStrip(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor& a_cColor, float) override
     {
-        m_vShapes.push_back({"strip", a_pv3Points[0], 0.0f, a_cColor});
+        Record({"strip", a_pv3Points[0], float(a_uCount), a_cColor, a_uCount > 2 ? a_pv3Points[2] : oCVec3()});
     }
     void DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const oCColor& a_cColor) override
     {
-        m_vShapes.push_back({"sphere", a_v3Centre, a_fRadius, a_cColor});
+        Record({"sphere", a_v3Centre, a_fRadius, a_cColor});
     }
     void DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3&, const oCColor& a_cColor) override
     {
-        m_vShapes.push_back({"circle", a_v3Centre, a_fRadius, a_cColor});
+        Record({"circle", a_v3Centre, a_fRadius, a_cColor});
     }
     void DrawPlacedBox(const oCVec3&, const oCVec3& a_v3Max, const oCMatrix4& a_m4Frame, const oCColor& a_cColor) override
     {
-        m_vShapes.push_back({"box", a_m4Frame.GetTranslation(), a_v3Max.m_fX, a_cColor});
+        Record({"box", a_m4Frame.GetTranslation(), a_v3Max.m_fX, a_cColor});
     }
     void DrawLabel(const char* a_szText, const oCVec3& a_v3Position, float, const oCColor& a_cColor) override
     {
-        m_vShapes.push_back({std::string("label ") + a_szText, a_v3Position, 0.0f, a_cColor});
+        Record({std::string("label ") + a_szText, a_v3Position, 0.0f, a_cColor});
     }
+    void DrawNamedIcon(const char* a_szIcon, const oCVec3& a_v3Position, const oCColor& a_cColor) override
+    {
+        Record({std::string("icon ") + a_szIcon, a_v3Position, 0.0f, a_cColor});
+    }
+    // Called after each shape is recorded (a drawer that changes what it
+    // draws).
+    std::function<void()> m_fnAfterEach;
     std::vector<std::string> Kinds() const
     {
         std::vector<std::string> v;
@@ -218,5 +229,13 @@ public:
         return v;
     }
     std::vector<oSShape> m_vShapes;
+
+private:
+    void Record(const oSShape& a_rShape)
+    {
+        m_vShapes.push_back(a_rShape);
+        if (m_fnAfterEach)
+            m_fnAfterEach();
+    }
 };
 } // namespace oGpnQueryKit

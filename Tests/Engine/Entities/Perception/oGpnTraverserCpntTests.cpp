@@ -203,7 +203,12 @@ TEST(oCEntityGpnLosFilter, ACandidateBehindAWallEdgeIsRefusedOneJustShortIsNotAn
         EXPECT_EQ(o.Found().size(), r.m_bFound ? 1u : 0u) << r.m_pWhat;
         oCRecordingDrawer oDrawer;
         o.Traverser()->DrawTraversers(oDrawer, oCColor(0.0f, 0.0f, 1.0f, 1.0f));
-        EXPECT_EQ(oDrawer.Kinds(), (std::vector<std::string>{"circle", "sphere"})) << r.m_pWhat;
+        // The filter's icon at its origin, in white.
+        ASSERT_EQ(oDrawer.Kinds(), (std::vector<std::string>{"circle", "icon Editor\\Icon\\rss-target.png"}))
+            << r.m_pWhat;
+        EXPECT_EQ(oDrawer.m_vShapes[1].m_v3A, pFilter->GetOrigin()) << r.m_pWhat;
+        EXPECT_EQ(oDrawer.m_vShapes[1].m_cColor.m_fG, 1.0f) << r.m_pWhat;
+        EXPECT_EQ(oDrawer.m_vShapes[1].m_cColor.m_fB, 1.0f) << r.m_pWhat;
     }
 }
 

@@ -1231,39 +1231,80 @@ TEST(oCEntityCpntAnimaticSettings, FilesOfOneHoldTheOldAnimaticObject)
     const std::vector<std::string> v = StoredFields(sText, sHead);
     const std::size_t N = AnimNodeFields + 1;
     ASSERT_EQ(v.size(), N + 12) << sText;
-    // The class table without the animatic-node level, and the old
-    // animatic class appended.
-    std::string sOldHead = WithoutAnimaticNodeBase(sHead, oCEntityCpntAnimaticSettings::ClassId, 12, 1);
-    const std::size_t uCount = sOldHead.find("*Classes=") + 9;
-    const int iClasses = std::stoi(sOldHead.substr(uCount));
-    const std::string sAnimatic = "*Class" + std::to_string(iClasses) + "=oCAnimatic[" +
-                                  std::to_string(oCAnimatic::ClassId) + "](1.5)<[" +
-                                  std::to_string(oISerializable::ClassId) + "]\n";
-    sOldHead = oReplaceFirst(sOldHead, "*Classes=" + std::to_string(iClasses) + "\n",
-                             "*Classes=" + std::to_string(iClasses + 1) + "\n");
-    sOldHead.insert(sOldHead.find("*Objects="), sAnimatic);
-    // The embedded animatic: its clip, its timeline (the saved one's block,
-    // duration 4 -> 2), speed 3, not reversed.
+    // The class table without the animatic-node level, then the old
+    // animatic class and the event track's three (an old animatic up to
+    // 1.4 holds a track), and the track's key as the file's one single
+    // object.
+    const std::string sBaseHead = WithoutAnimaticNodeBase(sHead, oCEntityCpntAnimaticSettings::ClassId, 12, 1);
+    const std::size_t uCount = sBaseHead.find("*Classes=") + 9;
+    const int iClasses = std::stoi(sBaseHead.substr(uCount));
+    const std::string sSerializable = "[" + std::to_string(oISerializable::ClassId) + "]";
+    const std::string sKeyBase = std::to_string(0x06819E60u), sTrack = std::to_string(0x06819E71u),
+                      sKeyString = std::to_string(0x0681AB4Du);
+    const auto Class = [&](int a_iOffset) { return "C" + std::to_string(iClasses + a_iOffset); };
+    const auto Head = [&](std::uint32_t a_uAnimaticMinor) {
+        std::string sOldHead = oReplaceFirst(sBaseHead, "*Classes=" + std::to_string(iClasses) + "\n",
+                                             "*Classes=" + std::to_string(iClasses + 4) + "\n");
+        const std::string sClasses =
+            "*Class" + std::to_string(iClasses) + "=oCAnimatic[" + std::to_string(oCAnimatic::ClassId) + "](1." +
+            std::to_string(a_uAnimaticMinor) + ")<" + sSerializable + "\n*Class" + std::to_string(iClasses + 1) +
+            "=oIEventTrackKey[" + sKeyBase + "](1.0)<" + sSerializable + "\n*Class" +
+            std::to_string(iClasses + 2) + "=oCEventTrack[" + sTrack + "](1.0)<" + sSerializable + "\n*Class" +
+            std::to_string(iClasses + 3) + "=oCEventTrackKeyString[" + sKeyString + "](1.0)<[" + sKeyBase + "]\n";
+        sOldHead.insert(sOldHead.find("*Objects="), sClasses);
+        if (a_uAnimaticMinor <= 4)
+        {
+            const std::size_t uObjects = sOldHead.find("*Objects=0\n");
+            EXPECT_NE(uObjects, std::string::npos) << sOldHead;
+            if (uObjects != std::string::npos)
+                sOldHead.replace(uObjects, 11,
+                                 "*Objects=1\n*SingleObject0=" + Class(3) + "\nSingleObject0=" + Class(3) +
+                                     "\n{\nf|(null)=1.5\ns|(null)=Hit\n}\n");
+        }
+        return sOldHead;
+    };
+    // The embedded animatic: its clip, up to 1.4 its event track, from 1.1
+    // its timeline (the saved one's block, duration 4 -> 2), from 1.3 speed
+    // 3, from 1.4 not reversed.
     std::string sTimeline = v[AnimNodeFields];
     sTimeline = oReplaceFirst(sTimeline, "f|(null)=4\n", "f|(null)=2\n");
-    const std::string sOldAnimatic = "(null)=C" + std::to_string(iClasses) +
-                                     "\n{\ns|(null)=Anims\ns|(null)=Old.oanim\n" + sTimeline +
-                                     "f|(null)=3\nb|(null)=0\n}\n";
-    for (const std::uint32_t uVersion : {1u, 0u})
-    {
-        std::string sOld = uVersion == 1 ? sOldHead : StoredWithVersion(sOldHead, oCEntityCpntAnimaticSettings::ClassId, 1, 0);
-        sOld += oEntityFlowTestKit::StoredJoin(v, 0, AnimNodeFields) + v[StoredBaseFields];
-        if (uVersion == 1)
-            sOld += v[StoredBaseFields + 1] + v[StoredBaseFields + 4];
-        sOld += v[N] + sOldAnimatic + "}\n";
-        AnimSeed("animatic-" + std::to_string(uVersion), sOld, AnimSeedAnimatic, oSaved);
-        oCEntityCpntAnimaticSettings oIn;
-        ASSERT_TRUE(oLoadTextBothForms(sOld, &oIn)) << uVersion << "\n" << sOld;
-        EXPECT_FALSE(oIn.m_bLoop);
-        EXPECT_STREQ(oIn.m_rAnimation.GetPath().GetText(), "Old.oanim") << uVersion;
-        EXPECT_EQ(oIn.m_oTimeline.GetDuration(), 2.0f) << uVersion;
-        EXPECT_EQ(oIn.m_fSpeed, 1.0f) << uVersion;
-        EXPECT_EQ(oIn.m_fBlendDuration, 0.5f) << uVersion;
-        EXPECT_EQ(oIn.m_oAnimaticPlayer.GetEffectiveName(), oCHashId(oSStringRef("Player"))) << uVersion;
-    }
+    const auto OldAnimatic = [&](std::uint32_t a_uMinor) {
+        std::string s = "(null)=" + Class(0) + "\n{\ns|(null)=Anims\ns|(null)=Old.oanim\n";
+        if (a_uMinor <= 4)
+            s += "(null)=" + Class(2) + "\n{\nu|Vector.Length=1\nVector[0]=&0\n}\n";
+        if (a_uMinor >= 1)
+            s += sTimeline;
+        if (a_uMinor >= 3)
+            s += "f|(null)=3\n";
+        if (a_uMinor >= 4)
+            s += "b|(null)=0\n";
+        return s + "}\n";
+    };
+    for (const std::uint32_t uAnimatic : {5u, 4u, 1u, 0u})
+        for (const std::uint32_t uVersion : {1u, 0u})
+        {
+            SCOPED_TRACE("settings 1." + std::to_string(uVersion) + ", animatic 1." + std::to_string(uAnimatic));
+            std::string sOld = uVersion == 1
+                                   ? Head(uAnimatic)
+                                   : StoredWithVersion(Head(uAnimatic), oCEntityCpntAnimaticSettings::ClassId, 1, 0);
+            sOld += oEntityFlowTestKit::StoredJoin(v, 0, AnimNodeFields) + v[StoredBaseFields];
+            if (uVersion == 1)
+                sOld += v[StoredBaseFields + 1] + v[StoredBaseFields + 4];
+            sOld += v[N] + OldAnimatic(uAnimatic) + "}\n";
+            AnimSeed("animatic-" + std::to_string(uVersion) + "-embedded-" + std::to_string(uAnimatic), sOld,
+                     AnimSeedAnimatic, oSaved);
+            oCEntityCpntAnimaticSettings oIn;
+            ASSERT_TRUE(oLoadTextBothForms(sOld, &oIn)) << sOld;
+            EXPECT_FALSE(oIn.m_bLoop);
+            EXPECT_STREQ(oIn.m_rAnimation.GetPath().GetText(), "Old.oanim");
+            // An animatic of 1.0 holds no timeline: the settings keep none.
+            EXPECT_EQ(oIn.m_oTimeline.GetDuration(), uAnimatic >= 1 ? 2.0f : oCCinematic().GetDuration());
+            EXPECT_EQ(oIn.m_fSpeed, 1.0f);
+            EXPECT_EQ(oIn.m_fBlendDuration, 0.5f);
+            EXPECT_EQ(oIn.m_oAnimaticPlayer.GetEffectiveName(), oCHashId(oSStringRef("Player")));
+            // Read again into the same settings: the former track goes, the
+            // new one is read.
+            ASSERT_TRUE(oLoadTextBothForms(sOld, &oIn)) << sOld;
+            EXPECT_STREQ(oIn.m_rAnimation.GetPath().GetText(), "Old.oanim");
+        }
 }

@@ -5,12 +5,15 @@
 #include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
 #include "Engine/Vfx/Effects/oCScheduledVfxSettings.h"
 #include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Engine/Vfx/Trails/oI3dTrailEmitter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 // End callbacks that change the pool while it stops its instances: they
 // spawn (the pool's storage grows), clear it, destroy it, or delete the node
@@ -241,4 +244,108 @@ TEST(oCScheduledVfxPool, StopAllStopsEveryCopyOrThoseOfATagAndSurvivesItsHandler
     ASSERT_NE(pCopy, nullptr);
     EXPECT_EQ(pCopy->GetNode()->GetParent(), nullptr) << "no parent node any more";
     EXPECT_EQ(oRig.m_pParent->GetChildren().GetCount(), 0u);
+}
+
+namespace
+{
+// Counts the lines drawn (a trail's point emitter draws three) and acts
+// once, at the first.
+class oCPoolDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override
+    {
+        ++m_uLines;
+        if (m_fnFirst && !std::exchange(m_bActed, true))
+            m_fnFirst();
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    std::function<void()> m_fnFirst;
+    bool m_bActed = false;
+    std::uint32_t m_uLines = 0;
+};
+
+// Three copies whose trail has a point emitter, their effects started.
+void SpawnDrawnCopies(oSPoolRig& a_rRig)
+{
+    auto* pTrail = static_cast<oCVisualEffectTrailSetting*>(a_rRig.m_oSettings.m_oSetting.GetSettings(0));
+    if (pTrail->m_oEffectSetting.m_oEmitters.GetCount() == 0)
+        pTrail->m_oEffectSetting.m_oEmitters.AddSettings(
+            static_cast<oC3dTrailEmitterPointSettings*>(
+                oCreateSerializable(oC3dTrailEmitterPointSettings::GetStaticMetaClass())));
+    for (int i = 0; i < 3; ++i)
+    {
+        oCScheduledVfx* pCopy = a_rRig.Spawn();
+        ASSERT_NE(pCopy, nullptr);
+        pCopy->GetEffects().Start(oSTime{0.1f, 0.1f});
+    }
+}
+} // namespace
+
+TEST(oCScheduledVfxPool, ItsDebugDrawingIsEveryCopysAsItsFlagsAsk)
+{
+    oSPoolRig oRig;
+    SpawnDrawnCopies(oRig);
+    ASSERT_EQ(oRig.m_pPool->GetInstanceCount(), 3u);
+    const struct
+    {
+        const char* m_szName;
+        std::uint32_t m_uFlags;
+        bool m_bStopTimelines;
+        std::uint32_t m_uLines;
+    } aCases[] = {
+        {"no flag", 0, false, 0},
+        {"the first byte", 0x01, false, 9},
+        {"the second byte", 0x0100, false, 9},
+        {"the third byte while the timelines play", 0x010000, false, 9},
+        {"the third byte once they stopped", 0x010000, true, 0},
+        {"the first byte once they stopped", 0x01, true, 9},
+    };
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_szName);
+        if (r.m_bStopTimelines)
+            for (std::uint32_t i = 0; i < oRig.m_pPool->GetInstanceCount(); ++i)
+                if (oRig.m_pPool->GetInstance(i)->IsTimelinePlaying())
+                    EXPECT_TRUE(oRig.m_pPool->GetInstance(i)->GetCinematic().GetPlayer().Reset());
+        oCPoolDrawer oDrawer;
+        oRig.m_pPool->DebugDraw(oDrawer, r.m_uFlags);
+        EXPECT_EQ(oDrawer.m_uLines, r.m_uLines);
+    }
+}
+
+// A drawer that adds a copy, clears the pool, sets it up again in place or
+// destroys it at the first line it is given.
+TEST(oCScheduledVfxPool, ItsDebugDrawingSurvivesADrawerThatChangesThePool)
+{
+    const struct
+    {
+        const char* m_szName;
+        std::function<void(oSPoolRig&)> m_fnAct;
+        // Lines drawn, copies after the call (-1: the pool is gone).
+        std::uint32_t m_uLines;
+        int m_iCopiesAfter;
+    } aCases[] = {
+        {"spawn", [](oSPoolRig& a_rRig) { EXPECT_NE(a_rRig.Spawn(), nullptr); }, 9, 4},
+        {"clear", [](oSPoolRig& a_rRig) { a_rRig.m_pPool->Clear(); }, 9, 0},
+        {"set up again in place",
+         [](oSPoolRig& a_rRig) { a_rRig.m_pPool->Init(nullptr, a_rRig.m_pParent, nullptr, &a_rRig.m_oGraph); }, 9, 3},
+        // The marker under way ends (its setting is the rig's), nothing more.
+        {"destroy the pool", [](oSPoolRig& a_rRig) { a_rRig.m_pPool.reset(); }, 3, -1},
+    };
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(r.m_szName);
+        oSPoolRig oRig;
+        SpawnDrawnCopies(oRig);
+        oCPoolDrawer oDrawer;
+        oDrawer.m_fnFirst = [&]() { r.m_fnAct(oRig); };
+        oRig.m_pPool->DebugDraw(oDrawer, 0x01);
+        EXPECT_EQ(oDrawer.m_uLines, r.m_uLines);
+        if (r.m_iCopiesAfter < 0)
+            EXPECT_EQ(oRig.m_pPool, nullptr);
+        else
+            EXPECT_EQ(int(oRig.m_pPool->GetInstanceCount()), r.m_iCopiesAfter);
+    }
 }

@@ -1,5 +1,8 @@
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scheduling/oSScheduler.h"
@@ -528,6 +531,54 @@ TEST_F(VisualEffectKinds, TraversalReachesTheWrappedRuntimesAndABeamsNeverItsRen
     EXPECT_TRUE(static_cast<oCVisualEffectBeam*>(oPool.Get(0))->GetEffect().GetTarget().Equals(oCVec3(1.0f, 2.0f, 3.0f)));
     EXPECT_TRUE(static_cast<oCVisualEffectParticle*>(oPool.Get(1))->GetEffect().m_v3TargetPosition.Equals(
         oCVec3(1.0f, 2.0f, 3.0f)));
+    oPool.Stop(true);
+    oPool.DetachFromNode();
+    oPool.Clear();
+}
+
+namespace
+{
+// The triangle lists handed over, by vertex count and first height.
+class oCListDrawer : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override {}
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    void DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool, float) override
+    {
+        m_vuCounts.push_back(a_uCount);
+        m_vfFirstY.push_back(a_uCount != 0 ? a_pVertices[0].m_v3Position.m_fY : 0.0f);
+    }
+    std::vector<uint32_t> m_vuCounts;
+    std::vector<float> m_vfFirstY;
+};
+} // namespace
+
+// The list's beam kind draws its effect: the renderer's last geometry
+// reaches the drawer.
+TEST_F(VisualEffectKinds, ABeamOfTheListDrawsItsRenderersGeometry)
+{
+    oCVisualEffectSettings oList;
+    auto* pBeam = Named<oCVisualEffectBeamSetting>("B");
+    pBeam->m_oEffectSetting.m_oRenderers.AddSettings(
+        static_cast<oIRsSettings*>(oCreateSerializable(oC3dBillboardBeamRendererSetting::GetStaticMetaClass())));
+    oList.AddSettings(pBeam);
+    oCVisualEffectRtPool oPool;
+    oPool.AttachToNode(m_pNode);
+    oList.UpdateRuntimePool(oPool);
+    ASSERT_EQ(oPool.GetCount(), 1u);
+    oPool.Start(oSTime{0.1f, 0.1f});
+    oC3dBeamEffect& rEffect = static_cast<oCVisualEffectBeam*>(oPool.Get(0))->GetEffect();
+    ASSERT_EQ(rEffect.GetRenderers().GetCount(), 1u);
+    oCMeshBuffer* pBuffer = rEffect.GetRenderers().Get(0)->GetMeshBuffer();
+    ASSERT_NE(pBuffer, nullptr);
+    pBuffer->m_oParts.Clear();
+    pBuffer->m_oParts.GetFirstMesh()->AddTriangle(oCVec3(0, 2.5f, 0), oCVec3(1, 2.5f, 0), oCVec3(0, 2.5f, 1));
+    oCListDrawer oDrawer;
+    oPool.DebugDraw(oDrawer, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(oDrawer.m_vuCounts, std::vector<uint32_t>{3u});
+    EXPECT_EQ(oDrawer.m_vfFirstY, std::vector<float>{2.5f});
     oPool.Stop(true);
     oPool.DetachFromNode();
     oPool.Clear();
