@@ -6,7 +6,7 @@
 #include "../World/GameObjects/Calls/GameCallTestObjects.h"
 #include "../World/GameObjects/States/GoStateTestObjects.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Engine/Game/oCBasicHeroGo.h"
+#include "Engine/Game/Hero/oCBasicHeroGo.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"

@@ -1,4 +1,4 @@
-#include "Engine/Game/oCBasicHeroGo.h"
+#include "Engine/Game/Hero/oCBasicHeroGo.h"
 
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCExtentUnion.h"
