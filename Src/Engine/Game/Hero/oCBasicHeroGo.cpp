@@ -494,8 +494,8 @@ void oCBasicHeroGo::_GameUpdate(const oSTime& a_rTime)
         }
     }
     // 13. The cameras.
-    oCGameObject* pCamera = m_pCamera.GetTarget();
-    oCGameObject* pAimCamera = m_pAimCamera.GetTarget();
+    oCBasicCamGo* pCamera = m_pCamera.Get();
+    oCBasicCamGo* pAimCamera = m_pAimCamera.Get();
     if (pCamera && pAimCamera)
     {
         if (bAim)
