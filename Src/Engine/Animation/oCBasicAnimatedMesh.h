@@ -9,7 +9,7 @@
 #include "Engine/Render/Resources/Meshes/oSAnimModelPose.h"
 #include "Engine/Render/Resources/Meshes/oSAnimPose.h"
 #include "Engine/Resources/oCResourceRef.h"
-#include "Engine/World/GameObjects/Standard/oCAnimDictionnary.h"
+#include "Engine/Animation/oCAnimDictionnary.h"
 
 #include <cstdint>
 #include <memory>

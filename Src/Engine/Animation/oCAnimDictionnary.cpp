@@ -1,4 +1,4 @@
-#include "Engine/World/GameObjects/Standard/oCAnimDictionnary.h"
+#include "Engine/Animation/oCAnimDictionnary.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
