@@ -4,6 +4,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Animation/oCAnimation.h"
 #include "Engine/Resources/oCResourceRef.h"
 
 #include <cstdint>
@@ -22,12 +23,20 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
+    oCAnimDictionnaryEntry() = default;
+    oCAnimDictionnaryEntry(const oCAnimDictionnaryEntry&) = default;
+    // Every field, the reference's resolved clip included.
+    oCAnimDictionnaryEntry& operator=(const oCAnimDictionnaryEntry& a_rOther);
+
     bool Serialize(oISerializer& a_rSerializer) override;
     // The entry's name.
     void AppendLabel(oCTString<char>& a_rOut) const override;
 
+    // The mark that oCAnimDictionnary::HasEntry passes over.
+    void SetReserved() { m_bReserved = true; }
+
     oCString m_sText;
-    oCResourceRef m_rAnimation;
+    oCTResourceRef<oCAnimation> m_rAnimation;
     bool m_bReserved = false;
     oCString m_sName;
 };
@@ -36,10 +45,17 @@ oCONTAINER_EMBEDDED_OBJECT(oCAnimDictionnaryEntry);
 
 // Names animation clips for the code that plays a mesh: entries in the
 // order added or stored; names need not be unique. An embedded value of
-// its owner, saved and loaded with it.
+// its owner, saved and loaded with it; its owner resolves and releases the
+// entries' references with its own resources.
+//
+// Look-ups compare names exactly (length and bytes, case counts); the
+// first entry in order wins. The add operations never look for the name:
+// owners that edit by name test HasEntry first.
 //
 // Stored form: the entries as a vector of embedded objects; reading
-// replaces every entry held before.
+// replaces every entry held before, whatever the outcome. A stored class
+// chain that names "oISerializable" where the dictionary's own class is
+// expected is taken as the dictionary.
 class oCAnimDictionnary : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCAnimDictionnary);
@@ -50,9 +66,30 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     bool Serialize(oISerializer& a_rSerializer) override;
+    bool FixupClassName(oSClassRenameContext& a_rContext) override;
+
+    // The resolved clip of the first entry of that name; null when there is
+    // none or its reference is not resolved.
+    oCAnimation* FindAnimation(const oSStringRef& a_rName) const;
+    // The first entry of that name, or null.
+    oCAnimDictionnaryEntry* FindEntry(const oSStringRef& a_rName);
+    const oCAnimDictionnaryEntry* FindEntry(const oSStringRef& a_rName) const;
+    // Whether an entry without the reserved mark has that name.
+    bool HasEntry(const oSStringRef& a_rName) const;
+    // Removes the first entry of that name, reserved or not; nothing when
+    // there is none.
+    void RemoveEntry(const oSStringRef& a_rName);
 
     // Appends an entry with that name, empty second text and reference.
     oCAnimDictionnaryEntry& AddEntry(const oCString& a_rsName);
+    // The same, with the second text.
+    oCAnimDictionnaryEntry& AddEntryWithText(const oCString& a_rsName, const oCString& a_rsText);
+    // The same as AddEntry, marked reserved.
+    oCAnimDictionnaryEntry& AddReservedEntry(const oCString& a_rsName);
 
     oCTVector<oCAnimDictionnaryEntry> m_vEntries;
+
+private:
+    // The index of the first entry of that name; -1 without one.
+    std::int32_t IndexOf(const oSStringRef& a_rName) const;
 };
