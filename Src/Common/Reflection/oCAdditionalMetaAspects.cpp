@@ -396,18 +396,14 @@ std::int32_t oCAngleMetaAspect::Draw(const oS3dAccessTarget& a_rTarget, oIDebugD
                                      const oS3dDrawState& a_rState) const
 {
     const oSAspectArc oArc = GetArc(a_rTarget);
-    const oCColor cColour = GetStateColour(a_rTarget, a_rState);
-    constexpr std::uint32_t uSegments = 32;
-    oCVec3 av3Points[uSegments + 1];
-    for (std::uint32_t i = 0; i <= uSegments; ++i)
-    {
-        const float fT = oArc.m_fStartAngle +
-                         (oArc.m_fEndAngle - oArc.m_fStartAngle) * (static_cast<float>(i) / static_cast<float>(uSegments));
-        av3Points[i] = oArc.m_v3Centre + oArc.m_v3Side * (oArc.m_fRadius * std::sin(fT)) +
-                       oArc.m_v3Forward * (oArc.m_fRadius * std::cos(fT));
-    }
-    a_rDrawer.DrawLineStrip(av3Points, uSegments + 1, cColour, 1.0f);
-    return 0;
+    oSDebugArc oDrawn;
+    oDrawn.m_fRadius = oArc.m_fRadius;
+    oDrawn.m_fStartAngle = oArc.m_fStartAngle;
+    oDrawn.m_fEndAngle = oArc.m_fEndAngle;
+    oDrawn.m_v3Centre = oArc.m_v3Centre;
+    oDrawn.m_v3FirstAxis = oArc.m_v3Side;
+    oDrawn.m_v3SecondAxis = oArc.m_v3Forward;
+    return a_rDrawer.DrawArcShape(oDrawn, GetStateColour(a_rTarget, a_rState));
 }
 
 void oCAngleMetaAspect::GetHandleBox(const oS3dAccessTarget& a_rTarget, oSPickBox& a_rBox) const

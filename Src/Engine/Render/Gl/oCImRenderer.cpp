@@ -719,6 +719,25 @@ void oCImRenderer::DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, co
     DrawCircle(&a_v3Centre, a_fRadius, &a_v3Normal, &oState);
 }
 
+std::int32_t oCImRenderer::DrawArcShape(const oSDebugArc& a_rArc, const oCColor& a_cColor)
+{
+    const auto Unit = [](const oCVec3& a_v3) {
+        const float fLength = a_v3.Length();
+        return fLength > 1e-7f ? a_v3 * (1.0f / fLength) : a_v3;
+    };
+    const oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    oSImArc oArc;
+    oArc.m_pState = &oState;
+    oArc.m_fRadius = a_rArc.m_fRadius;
+    oArc.m_fStartAngle = a_rArc.m_fStartAngle;
+    oArc.m_fEndAngle = a_rArc.m_fEndAngle;
+    oArc.m_v3Centre = a_rArc.m_v3Centre;
+    oArc.m_v3Axis1 = Unit(a_rArc.m_v3FirstAxis);
+    oArc.m_v3Axis2 = Unit(a_rArc.m_v3SecondAxis);
+    DrawArc(&oArc);
+    return 0;
+}
+
 void oCImRenderer::DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool a_bDepthWrite,
                                     float a_fWidth)
 {
