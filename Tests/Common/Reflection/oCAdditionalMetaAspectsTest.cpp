@@ -281,8 +281,8 @@ TEST(oCAdditionalMetaAspects, AngleArcHandlesAndMoves)
     {
         pAspect->m_oDirection.m_Constant = rCase.m_v3Direction;
         const oSAspectArc oArc = pAspect->GetArc(oTarget);
-        oAspectTestExpectNear(oArc.m_v3Forward, rCase.m_v3Forward, rCase.m_szCase);
-        oAspectTestExpectNear(oArc.m_v3Side, rCase.m_v3Side, rCase.m_szCase);
+        oAspectTestExpectNear(oArc.m_v3SecondAxis, rCase.m_v3Forward, rCase.m_szCase);
+        oAspectTestExpectNear(oArc.m_v3FirstAxis, rCase.m_v3Side, rCase.m_szCase);
         EXPECT_FLOAT_EQ(oArc.m_fStartAngle, -oAspectTestPi / 4.0f);
         EXPECT_FLOAT_EQ(oArc.m_fEndAngle, oAspectTestPi / 4.0f);
     }

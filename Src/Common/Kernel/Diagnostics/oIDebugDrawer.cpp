@@ -147,11 +147,9 @@ std::int32_t oIDebugDrawer::DrawArcShape(const oSDebugArc& a_rArc, const oCColor
             return 0;
     if (!(r.m_fRadius > 0.0f))
         return 0;
-    const auto Unit = [](const oCVec3& a_v3) {
-        const float fLength = a_v3.Length();
-        return fLength > 1e-7f ? a_v3 * (1.0f / fLength) : a_v3;
-    };
-    const oCVec3 v3First = Unit(r.m_v3FirstAxis), v3Second = Unit(r.m_v3SecondAxis);
+    oCVec3 v3First = r.m_v3FirstAxis, v3Second = r.m_v3SecondAxis;
+    (void)v3First.Normalize();
+    (void)v3Second.Normalize();
     constexpr uint32_t uSegments = 32;
     oCVec3 av3Points[uSegments + 1];
     for (uint32_t i = 0; i <= uSegments; ++i)

@@ -721,10 +721,6 @@ void oCImRenderer::DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, co
 
 std::int32_t oCImRenderer::DrawArcShape(const oSDebugArc& a_rArc, const oCColor& a_cColor)
 {
-    const auto Unit = [](const oCVec3& a_v3) {
-        const float fLength = a_v3.Length();
-        return fLength > 1e-7f ? a_v3 * (1.0f / fLength) : a_v3;
-    };
     const oSImDrawState oState(oSImDrawState::Default, a_cColor);
     oSImArc oArc;
     oArc.m_pState = &oState;
@@ -732,8 +728,11 @@ std::int32_t oCImRenderer::DrawArcShape(const oSDebugArc& a_rArc, const oCColor&
     oArc.m_fStartAngle = a_rArc.m_fStartAngle;
     oArc.m_fEndAngle = a_rArc.m_fEndAngle;
     oArc.m_v3Centre = a_rArc.m_v3Centre;
-    oArc.m_v3Axis1 = Unit(a_rArc.m_v3FirstAxis);
-    oArc.m_v3Axis2 = Unit(a_rArc.m_v3SecondAxis);
+    oArc.m_v3Axis1 = a_rArc.m_v3FirstAxis;
+    oArc.m_v3Axis2 = a_rArc.m_v3SecondAxis;
+    // A degenerate axis stays as it is.
+    (void)oArc.m_v3Axis1.Normalize();
+    (void)oArc.m_v3Axis2.Normalize();
     DrawArc(&oArc);
     return 0;
 }
