@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Serialize/oISerializer.h"
-#include "Engine/Render/Resources/Meshes/oCGoCptAnimDic.h"
+#include "Engine/Animation/oCGoCptAnimDic.h"
 #include "Engine/Game/Texts/oCGoCpt3dText.h"
 #include "Engine/World/GameObjects/Standard/oCGoCptDetect.h"
 #include "Engine/World/GameObjects/Standard/oCGoCptFollowPath.h"

@@ -365,16 +365,16 @@ oSAspectArc oCAngleMetaAspect::GetArc(const oS3dAccessTarget& a_rTarget) const
     const float fLengthSq = v3Direction.SquaredLength();
     if (fLengthSq > 3e-6f)
     {
-        oArc.m_v3Forward = v3Direction * (1.0f / std::sqrt(fLengthSq));
-        oArc.m_v3Side = oCVec3::Cross(oCVec3(0.0f, 1.0f, 0.0f), oArc.m_v3Forward);
+        oArc.m_v3SecondAxis = v3Direction * (1.0f / std::sqrt(fLengthSq));
+        oArc.m_v3FirstAxis = oCVec3::Cross(oCVec3(0.0f, 1.0f, 0.0f), oArc.m_v3SecondAxis);
         // Along the up axis the cross product vanishes: take x as the side.
-        if (!oArc.m_v3Side.Normalize())
-            oArc.m_v3Side = oCVec3(1.0f, 0.0f, 0.0f);
+        if (!oArc.m_v3FirstAxis.Normalize())
+            oArc.m_v3FirstAxis = oCVec3(1.0f, 0.0f, 0.0f);
     }
     else
     {
-        oArc.m_v3Forward = oCVec3(0.0f, 0.0f, 1.0f);
-        oArc.m_v3Side = oCVec3(1.0f, 0.0f, 0.0f);
+        oArc.m_v3SecondAxis = oCVec3(0.0f, 0.0f, 1.0f);
+        oArc.m_v3FirstAxis = oCVec3(1.0f, 0.0f, 0.0f);
     }
     const float fAngle = m_oAngle.Read(a_rTarget);
     oArc.m_fStartAngle = -fAngle * 0.5f;
@@ -388,26 +388,14 @@ oCVec3 oCAngleMetaAspect::GetHandlePoint(const oS3dAccessTarget& a_rTarget) cons
 {
     const oSAspectArc oArc = GetArc(a_rTarget);
     const float fTheta = a_rTarget.m_uHandle == 0 ? oArc.m_fStartAngle : oArc.m_fEndAngle;
-    return oArc.m_v3Centre + oArc.m_v3Side * (oArc.m_fRadius * std::sin(fTheta)) +
-           oArc.m_v3Forward * (oArc.m_fRadius * std::cos(fTheta));
+    return oArc.m_v3Centre + oArc.m_v3FirstAxis * (oArc.m_fRadius * std::sin(fTheta)) +
+           oArc.m_v3SecondAxis * (oArc.m_fRadius * std::cos(fTheta));
 }
 
 std::int32_t oCAngleMetaAspect::Draw(const oS3dAccessTarget& a_rTarget, oIDebugDrawer& a_rDrawer,
                                      const oS3dDrawState& a_rState) const
 {
-    const oSAspectArc oArc = GetArc(a_rTarget);
-    const oCColor cColour = GetStateColour(a_rTarget, a_rState);
-    constexpr std::uint32_t uSegments = 32;
-    oCVec3 av3Points[uSegments + 1];
-    for (std::uint32_t i = 0; i <= uSegments; ++i)
-    {
-        const float fT = oArc.m_fStartAngle +
-                         (oArc.m_fEndAngle - oArc.m_fStartAngle) * (static_cast<float>(i) / static_cast<float>(uSegments));
-        av3Points[i] = oArc.m_v3Centre + oArc.m_v3Side * (oArc.m_fRadius * std::sin(fT)) +
-                       oArc.m_v3Forward * (oArc.m_fRadius * std::cos(fT));
-    }
-    a_rDrawer.DrawLineStrip(av3Points, uSegments + 1, cColour, 1.0f);
-    return 0;
+    return a_rDrawer.DrawArcShape(GetArc(a_rTarget), GetStateColour(a_rTarget, a_rState));
 }
 
 void oCAngleMetaAspect::GetHandleBox(const oS3dAccessTarget& a_rTarget, oSPickBox& a_rBox) const
@@ -421,7 +409,7 @@ void oCAngleMetaAspect::Move(const oS3dAccessTarget& a_rTarget, const oCVec3& a_
         return;
     const oSAspectArc oArc = GetArc(a_rTarget);
     const oCVec3 v3 = GetHandlePoint(a_rTarget) + a_v3Delta - oArc.m_v3Centre;
-    const float fForward = std::atan2(oArc.m_v3Forward.m_fX, oArc.m_v3Forward.m_fZ);
+    const float fForward = std::atan2(oArc.m_v3SecondAxis.m_fX, oArc.m_v3SecondAxis.m_fZ);
     const float fHandle = std::atan2(v3.m_fX, v3.m_fZ);
     oAspectStoreFloat(m_oAngle.m_pProperty, a_rTarget.m_pInstance, 2.0f * oAngleDifference(fForward, fHandle));
 }

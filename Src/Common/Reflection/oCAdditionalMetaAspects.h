@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Reflection/o3dAccessRecords.h"
 #include "Common/Reflection/oIMetaAspect.h"
 
-class oIDebugDrawer;
 class oIMetaField;
 class oIMetaMember;
 
@@ -111,17 +111,10 @@ protected:
     void RegisterAdapters(oIMetaClass* a_pOwner) override;
 };
 
-// The arc an angle aspect presents: the point at angle t is
-// centre + side (radius sin t) + forward (radius cos t).
-struct oSAspectArc
-{
-    float m_fRadius = 0.0f;
-    float m_fStartAngle = 0.0f;
-    float m_fEndAngle = 0.0f;
-    oCVec3 m_v3Centre;
-    oCVec3 m_v3Side;
-    oCVec3 m_v3Forward;
-};
+// The arc an angle aspect presents, as the debug drawer draws it: the side
+// is its first axis and the forward its second, so that the point at angle
+// t is centre + side (radius sin t) + forward (radius cos t).
+using oSAspectArc = oSDebugArc;
 
 // An opening angle drawn as an arc about a direction, with a handle at each
 // end (handle word 0 the start, else the end). Named "Angle".

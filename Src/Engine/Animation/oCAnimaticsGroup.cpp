@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oRandom.h"
 #include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Kernel/Memory/oLifeGuardedWalk.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
@@ -10,6 +11,7 @@
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroupProbabilities.h"
+#include "Engine/Animation/oCAnimaticsSet.h"
 
 #include <cmath>
 #include <cstring>
@@ -94,9 +96,20 @@ oCAlternateAnimatic* oCAnimaticsGroup::ActivateNew(oCAlternateAnimatic* a_pAlter
 bool oCAnimaticsGroup::DropAlternates(oCTVector<oCAlternateAnimatic*>& a_rvpTaken, bool a_bDeactivate)
 {
     oCLifeGuard oAlive(m_oLife);
-    for (oCAlternateAnimatic* p : a_rvpTaken)
+    // The calls out below may destroy a taken alternate (its blocs, or a
+    // handler that kept it): it is not destroyed again.
+    oCLifeGuardArray oTaken(a_rvpTaken.Count());
+    for (std::uint32_t u = 0; u < a_rvpTaken.Count(); ++u)
+        if (a_rvpTaken[u])
+            oTaken.Guard(u, a_rvpTaken[u]->m_oCinematic.GetLife());
+    // A player of the set stops playing them while they still live. Its
+    // callback may destroy the group: nothing of it is read below.
+    if (m_pSet)
+        (void)m_pSet->TellAlternatesLeaving(a_rvpTaken);
+    for (std::uint32_t u = 0; u < a_rvpTaken.Count(); ++u)
     {
-        if (!p)
+        oCAlternateAnimatic* p = a_rvpTaken[u];
+        if (!oTaken.IsAlive(u))
             continue;
         // The group went with an earlier one's blocs: these name it no more.
         if (!oAlive.IsAlive())

@@ -33,6 +33,9 @@ class oIGameNamedEventReceiver;
 // missing entry, extra ones dropped); the current probabilities become the
 // defaults.
 //
+// Alternates taken out (removed, cleared, replaced by a copy or a read) are
+// told to the set's alternate-leaving callback before they go.
+//
 // Activating, deactivating, clearing, copying and removing alternates call
 // their timelines' blocs, which may remove alternates, add some, clear the
 // group or destroy it (or the set): an alternate destroyed meanwhile is

@@ -17,6 +17,7 @@ oCAnimaticsPlayer::oCAnimaticsPlayer()
 {
     m_oBlendNode.m_oNotify = {this, &NotifyThunk};
     m_oAnimaticSet.m_oGroupLeavingCallback.Set(this, &GroupLeavingThunk);
+    m_oAnimaticSet.m_oAlternateLeavingCallback.Set(this, &AlternateLeavingThunk);
 }
 
 oCAnimaticsPlayer::~oCAnimaticsPlayer()
@@ -24,6 +25,7 @@ oCAnimaticsPlayer::~oCAnimaticsPlayer()
     // The set outlives the blend node: it must not call back into a player
     // half destroyed.
     m_oAnimaticSet.m_oGroupLeavingCallback = oSCallback();
+    m_oAnimaticSet.m_oAlternateLeavingCallback = oSCallback();
     // The blend node goes first (it holds clips of the set's alternates).
     m_pCurrentAnimatic = m_pPreviousAnimatic = nullptr;
     m_oBlendNode.m_oNotify = {};
@@ -49,6 +51,20 @@ intptr_t oCAnimaticsPlayer::GroupLeavingThunk(void* a_pObject, void* a_pGroup)
 {
     static_cast<oCAnimaticsPlayer*>(a_pObject)->OnGroupLeaving(static_cast<oCAnimaticsGroup*>(a_pGroup));
     return 0;
+}
+
+intptr_t oCAnimaticsPlayer::AlternateLeavingThunk(void* a_pObject, void* a_pAlternate)
+{
+    static_cast<oCAnimaticsPlayer*>(a_pObject)->OnAlternateLeaving(static_cast<oCAlternateAnimatic*>(a_pAlternate));
+    return 0;
+}
+
+void oCAnimaticsPlayer::OnAlternateLeaving(const oCAlternateAnimatic* a_pAlternate)
+{
+    if (m_pPreviousAnimatic == a_pAlternate)
+        m_pPreviousAnimatic = nullptr;
+    if (m_pCurrentAnimatic == a_pAlternate)
+        StopCurrent();
 }
 
 void oCAnimaticsPlayer::OnGroupLeaving(oCAnimaticsGroup* a_pGroup)

@@ -117,7 +117,8 @@ public:
     void SetCurrentCinematicTransform(const oCMatrix4& a_rm4Transform);
 
     std::int32_t AddExternalGroup(oCExternalAnimaticsGroup* a_pGroup);
-    // The current animatic stops when its group leaves.
+    // The current animatic stops when its group leaves, or when its group
+    // takes it out.
     void RemoveExternalGroup(oCExternalAnimaticsGroup* a_pGroup);
     void RemoveAllExternalGroups();
 
@@ -143,6 +144,10 @@ public:
 private:
     static void NotifyThunk(void* a_pObject, const oCAnimation* a_pClip, float a_fNotifyTime);
     static intptr_t GroupLeavingThunk(void* a_pObject, void* a_pGroup);
+    static intptr_t AlternateLeavingThunk(void* a_pObject, void* a_pAlternate);
+    // An alternate its group takes out is neither played nor faded out:
+    // the current one stops (the current group stays).
+    void OnAlternateLeaving(const oCAlternateAnimatic* a_pAlternate);
     // What the player plays of a group that leaves the set stops.
     void OnGroupLeaving(oCAnimaticsGroup* a_pGroup);
     void OnNotifyTime(const oCAnimation* a_pClip, float a_fNotifyTime);

@@ -88,6 +88,16 @@ bool oCAnimaticsSet::TellGroupLeaving(oCAnimaticsGroup* a_pGroup)
     return oAlive.IsAlive();
 }
 
+bool oCAnimaticsSet::TellAlternatesLeaving(const oCTVector<oCAlternateAnimatic*>& a_rvpTaken)
+{
+    if (!m_oAlternateLeavingCallback.IsSet())
+        return true;
+    return oWalkLifeGuarded(
+        a_rvpTaken.Data(), a_rvpTaken.Count(), m_oLife,
+        [](oCAlternateAnimatic& a_rAlternate) -> const oCLifeAnchor& { return a_rAlternate.m_oCinematic.GetLife(); },
+        [this](oCAlternateAnimatic& a_rAlternate) { m_oAlternateLeavingCallback.Invoke(&a_rAlternate); });
+}
+
 void oCAnimaticsSet::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
 {
     if (m_oNamedEventCallback.IsSet())

@@ -76,6 +76,14 @@ public:
     // set (removed, resized away, unregistered or destroyed), so that a
     // player can stop what it plays of it. The callback may destroy the set.
     oSCallback m_oGroupLeavingCallback;
+    // Called with the alternate (oCAlternateAnimatic*) that a group of the
+    // set has taken out (removed, cleared, replaced) and is about to
+    // deactivate and destroy, so that a player stops playing it. The
+    // callback may change the group or the set, or destroy either.
+    oSCallback m_oAlternateLeavingCallback;
+    // Tells the callback of each alternate taken out (an alternate that its
+    // blocs destroyed meanwhile is passed over); false when the set died.
+    [[nodiscard]] bool TellAlternatesLeaving(const oCTVector<oCAlternateAnimatic*>& a_rvpTaken);
     void ClearNamedEventCallback() { m_oNamedEventCallback = oSCallback(); }
 
     // A new group of one alternate, at the position (clamped) or at the end;

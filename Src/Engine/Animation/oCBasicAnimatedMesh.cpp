@@ -88,21 +88,14 @@ void oCBasicAnimatedMeshSettings::ReleaseResources()
 
 void oCBasicAnimatedMeshSettings::AddAnimationName(const oCString& a_rsName)
 {
-    for (const oCAnimDictionnaryEntry& rEntry : m_oAnimDictionary.m_vEntries)
-        if (rEntry.m_sName == a_rsName)
-            return;
-    m_oAnimDictionary.AddEntry(a_rsName);
+    if (!m_oAnimDictionary.HasEntry(a_rsName))
+        m_oAnimDictionary.AddEntry(a_rsName);
 }
 
 void oCBasicAnimatedMeshSettings::RemoveAnimationName(const oCString& a_rsName)
 {
-    oCTVector<oCAnimDictionnaryEntry>& rvEntries = m_oAnimDictionary.m_vEntries;
-    for (std::uint32_t i = 0; i < rvEntries.Count(); ++i)
-        if (rvEntries[i].m_sName == a_rsName)
-        {
-            rvEntries.RemoveAt(i);
-            return;
-        }
+    if (m_oAnimDictionary.HasEntry(a_rsName))
+        m_oAnimDictionary.RemoveEntry(a_rsName);
 }
 
 oCBasicAnimatedMesh::oCBasicAnimatedMesh(oCBasicAnimatedMeshSettings* a_pSettings) : m_pSettings(a_pSettings) {}
@@ -144,17 +137,17 @@ void oCBasicAnimatedMesh::Create(oCSceneGraph* a_pOwner)
             m_pObject = std::move(pAnimated);
             rAnimated.SetGeometry(pGeometry);
             m_pDefaultAnim.Release();
-            for (const oCAnimDictionnaryEntry& rEntry : rSettings.m_oAnimDictionary.m_vEntries)
-                if (rEntry.m_sName == oSStringRef(DefaultName))
-                {
-                    if (!rEntry.m_rAnimation.IsEmpty())
-                    {
-                        oCTResourcePtr<oIResource> pHeld;
-                        oCResourceRef::Resolve(rEntry.m_rAnimation, oCAnimation::GetStaticMetaClass(), pHeld, nullptr);
-                        m_pDefaultAnim.Assign(static_cast<oCAnimation*>(pHeld.Get()));
-                    }
-                    break;
-                }
+            // The settings' own resources leave the dictionary unresolved: the
+            // mesh holds the clip itself (one resolved already is taken).
+            const oCAnimDictionnaryEntry* pEntry = rSettings.m_oAnimDictionary.FindEntry(oSStringRef(DefaultName));
+            if (oCAnimation* pResolved = rSettings.m_oAnimDictionary.FindAnimation(oSStringRef(DefaultName)))
+                m_pDefaultAnim.Assign(pResolved);
+            else if (pEntry && !pEntry->m_rAnimation.IsEmpty())
+            {
+                oCTResourcePtr<oIResource> pHeld;
+                oCResourceRef::Resolve(pEntry->m_rAnimation, oCAnimation::GetStaticMetaClass(), pHeld, nullptr);
+                m_pDefaultAnim.Assign(static_cast<oCAnimation*>(pHeld.Get()));
+            }
             const oCSkeleton* pSkeleton = rAnimated.GetSkeleton();
             const std::uint32_t uBones = pSkeleton ? pSkeleton->GetBoneCount() : 0;
             m_oLocalPose.Resize(uBones);

@@ -9,7 +9,7 @@
 #include "Engine/Render/Resources/Meshes/oSAnimModelPose.h"
 #include "Engine/Render/Resources/Meshes/oSAnimPose.h"
 #include "Engine/Resources/oCResourceRef.h"
-#include "Engine/World/GameObjects/Standard/oCAnimDictionnary.h"
+#include "Engine/Animation/oCAnimDictionnary.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,9 +50,11 @@ public:
     // Drops the material, then the geometry.
     virtual void ReleaseResources();
 
-    // Appends an entry of that name unless one exists.
+    // Appends an entry of that name unless the dictionary has one
+    // (HasEntry: a reserved entry counts as none).
     void AddAnimationName(const oCString& a_rsName);
-    // Removes the (first) entry of that name when there is one.
+    // Removes the first entry of that name when the dictionary has one
+    // (HasEntry).
     void RemoveAnimationName(const oCString& a_rsName);
 
     oCTResourceRef<oCGeometry> m_rGeometryRef;

@@ -64,7 +64,7 @@
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Game/Texts/oC3dTextGo.h"
-#include "Engine/Game/oCBasicHeroGo.h"
+#include "Engine/Game/Hero/oCBasicHeroGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 #include "Engine/World/GameObjects/Calls/oCGoDelegateCall.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"

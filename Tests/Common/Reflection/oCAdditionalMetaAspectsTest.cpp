@@ -65,10 +65,19 @@ void oAspectTestExpectNear(const oCVec3& a_v3, const oCVec3& a_v3Expected, const
     EXPECT_NEAR(a_v3.m_fZ, a_v3Expected.m_fZ, 1e-5f) << a_szWhat;
 }
 
-// Records lines, strips and circles.
+// Records lines, strips, circles and arcs; an arc is the drawer's own (its
+// answer given) unless m_bOwnArc is cleared (the default arc, of a strip).
 class oCAspectTestDrawer : public oIDebugDrawer
 {
 public:
+    std::int32_t DrawArcShape(const oSDebugArc& a_rArc, const oCColor& a_cColor) override
+    {
+        if (!m_bOwnArc)
+            return oIDebugDrawer::DrawArcShape(a_rArc, a_cColor);
+        m_vArcs.push_back(a_rArc);
+        m_cLast = a_cColor;
+        return m_iArcAnswer;
+    }
     void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float) override
     {
         m_vLines.push_back({a_v3From, a_v3To});
@@ -89,6 +98,9 @@ public:
         m_cLast = a_cColor;
     }
 
+    bool m_bOwnArc = true;
+    std::int32_t m_iArcAnswer = 7;
+    std::vector<oSDebugArc> m_vArcs;
     std::vector<std::pair<oCVec3, oCVec3>> m_vLines;
     std::vector<oCVec3> m_vStrip;
     oCVec3 m_v3CircleCentre, m_v3CircleNormal;
@@ -269,8 +281,8 @@ TEST(oCAdditionalMetaAspects, AngleArcHandlesAndMoves)
     {
         pAspect->m_oDirection.m_Constant = rCase.m_v3Direction;
         const oSAspectArc oArc = pAspect->GetArc(oTarget);
-        oAspectTestExpectNear(oArc.m_v3Forward, rCase.m_v3Forward, rCase.m_szCase);
-        oAspectTestExpectNear(oArc.m_v3Side, rCase.m_v3Side, rCase.m_szCase);
+        oAspectTestExpectNear(oArc.m_v3SecondAxis, rCase.m_v3Forward, rCase.m_szCase);
+        oAspectTestExpectNear(oArc.m_v3FirstAxis, rCase.m_v3Side, rCase.m_szCase);
         EXPECT_FLOAT_EQ(oArc.m_fStartAngle, -oAspectTestPi / 4.0f);
         EXPECT_FLOAT_EQ(oArc.m_fEndAngle, oAspectTestPi / 4.0f);
     }
@@ -307,15 +319,28 @@ TEST(oCAdditionalMetaAspects, AngleArcHandlesAndMoves)
     pMove->Move(oTarget, {0, 0, 0});
     EXPECT_FLOAT_EQ(oValue.m_fAngle, 0.0f) << "-pi/2 clamped";
 
-    // Drawn as an arc of the radius between the two ends.
+    // Drawn as the drawer's arc of the radius between the two ends, answering
+    // what the drawer answers; a drawer's default arc is a strip between them.
     oValue.m_fAngle = oAspectTestPi / 2.0f;
     oCAspectTestDrawer oDrawer;
     oIDraw3dAccess* pDraw = oFindDraw3dAccess(&oGizmo.m_oClass, pAspect);
     ASSERT_NE(pDraw, nullptr);
-    pDraw->Draw(oTarget, oDrawer, oS3dDrawState());
-    ASSERT_GE(oDrawer.m_vStrip.size(), 2u);
-    oAspectTestExpectNear(oDrawer.m_vStrip.front(), {-fR, 0, fR}, "arc start");
-    oAspectTestExpectNear(oDrawer.m_vStrip.back(), {fR, 0, fR}, "arc end");
+    EXPECT_EQ(pDraw->Draw(oTarget, oDrawer, oS3dDrawState()), 7);
+    ASSERT_EQ(oDrawer.m_vArcs.size(), 1u);
+    const oSDebugArc& rArc = oDrawer.m_vArcs[0];
+    EXPECT_NEAR(rArc.m_fStartAngle, -oAspectTestPi / 4.0f, 1e-6f);
+    EXPECT_NEAR(rArc.m_fEndAngle, oAspectTestPi / 4.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(rArc.m_fRadius, 2.0f);
+    oAspectTestExpectNear(rArc.m_v3Centre, {0, 0, 0}, "arc centre");
+    oAspectTestExpectNear(rArc.m_v3FirstAxis, {1, 0, 0}, "arc side");
+    oAspectTestExpectNear(rArc.m_v3SecondAxis, {0, 0, 1}, "arc forward");
+    EXPECT_TRUE(oDrawer.m_vStrip.empty());
+    oCAspectTestDrawer oDefault;
+    oDefault.m_bOwnArc = false;
+    EXPECT_EQ(pDraw->Draw(oTarget, oDefault, oS3dDrawState()), 0);
+    ASSERT_GE(oDefault.m_vStrip.size(), 2u);
+    oAspectTestExpectNear(oDefault.m_vStrip.front(), {-fR, 0, fR}, "arc start");
+    oAspectTestExpectNear(oDefault.m_vStrip.back(), {fR, 0, fR}, "arc end");
 }
 
 TEST(oCAdditionalMetaAspects, UnboundAngleOrRadiusMovesNothing)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,5 +234,87 @@ TEST(oCAnimaticsSet, RegistrationsAndUnregistrationsThatTakeTheSetAway)
         pSet->RemoveGroupAt(0);
         const std::vector<std::string> vExpected = {"A register", "A unregister", "A register", "A unregister"};
         EXPECT_EQ(vLog, vExpected);
+    }
+}
+
+// The set's alternate-leaving callback, told of each alternate a group
+// takes out, acts on the group or the set: alternates added meanwhile are
+// not told, one destroyed before its turn is neither told nor destroyed
+// again, and a destroyed set is touched no more.
+TEST(oCAnimaticsSet, AlternateLeavingHandlersThatChangeTheGroupOrDestroyTheSet)
+{
+    enum class eDo
+    {
+        RemoveAnother,
+        Add,
+        RebuildInPlace,
+        DestroyALaterOne,
+        DestroyTheSet,
+    };
+    const struct
+    {
+        eDo m_eDo;
+        bool m_bClear; // the group cleared, else its first alternate removed
+        std::vector<std::string> m_vTold;
+        std::uint32_t m_uLeft; // alternates of the group at the end
+    } aCases[] = {
+        {eDo::RemoveAnother, false, {"A", "B"}, 1},
+        {eDo::Add, true, {"A", "B", "C"}, 1},
+        {eDo::RebuildInPlace, true, {"A", "B", "C"}, 2},
+        {eDo::DestroyALaterOne, true, {"A", "C"}, 0},
+        {eDo::DestroyTheSet, true, {"A"}, 0},
+    };
+    struct oSHandler
+    {
+        std::function<void(oCAlternateAnimatic*)> m_fn;
+        static intptr_t Call(void* a_pObject, void* a_pArgument)
+        {
+            static_cast<oSHandler*>(a_pObject)->m_fn(static_cast<oCAlternateAnimatic*>(a_pArgument));
+            return 0;
+        }
+    };
+    for (const auto& rCase : aCases)
+    {
+        auto* pSet = oTCreateSerializable<oCAnimaticsSet>();
+        oCAnimaticsGroup* pGroup = pSet->AppendGroup();
+        oCAlternateAnimatic* apAlternates[3] = {pGroup->GetAlternate(0), pGroup->AddAlternate(),
+                                                pGroup->AddAlternate()};
+        pSet->Activate();
+        std::vector<std::string> vTold;
+        bool bActed = false;
+        oSHandler oHandler;
+        oHandler.m_fn = [&](oCAlternateAnimatic* a_p) {
+            for (int i = 0; i < 3; ++i)
+                if (apAlternates[i] == a_p)
+                    vTold.push_back(std::string(1, char('A' + i)));
+            if (bActed)
+                return;
+            bActed = true;
+            switch (rCase.m_eDo)
+            {
+            case eDo::RemoveAnother: pGroup->RemoveAlternate(0); break;
+            case eDo::Add: pGroup->AddAlternate(); break;
+            case eDo::RebuildInPlace:
+                pGroup->Clear();
+                pGroup->AddAlternate();
+                pGroup->AddAlternate();
+                break;
+            case eDo::DestroyALaterOne: oDestroySerializable(apAlternates[1]); break;
+            case eDo::DestroyTheSet:
+                oDestroySerializable(pSet);
+                pSet = nullptr;
+                break;
+            }
+        };
+        pSet->m_oAlternateLeavingCallback.Set(&oHandler, &oSHandler::Call);
+        if (rCase.m_bClear)
+            pGroup->Clear();
+        else
+            pGroup->RemoveAlternate(0);
+        EXPECT_EQ(vTold, rCase.m_vTold) << int(rCase.m_eDo);
+        if (!pSet)
+            continue;
+        EXPECT_EQ(pGroup->GetAlternateCount(), rCase.m_uLeft) << int(rCase.m_eDo);
+        oDestroySerializable(pSet);
     }
 }

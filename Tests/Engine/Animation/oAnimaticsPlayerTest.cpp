@@ -282,6 +282,92 @@ TEST(oCAnimaticsPlayer, GroupsThatLeaveOrGoStopTheirAnimatic)
     }
 }
 
+TEST(oCAnimaticsPlayer, AlternatesThatGoWhilePlayedAreNeitherCurrentNorPrevious)
+{
+    // The playing alternate (or the one fading out) removed, or its group
+    // emptied, directly or from the notify handler: the player would reset,
+    // advance or fade a freed animatic.
+    enum class eWay
+    {
+        RemovePlaying,
+        RemoveFadingOut,
+        ClearGroup,
+        RemoveExternalPlaying,
+        HandlerRemovesPlaying,
+        HandlerClearsGroup,
+    };
+    for (const eWay e : {eWay::RemovePlaying, eWay::RemoveFadingOut, eWay::ClearGroup, eWay::RemoveExternalPlaying,
+                         eWay::HandlerRemovesPlaying, eWay::HandlerClearsGroup})
+    {
+        const int iWay = int(e);
+        oSPlayerFixture f({1.0f, 1.0f});
+        auto pExternal = std::make_unique<oCExternalAnimaticsGroup>();
+        pExternal->AddAlternate()->m_rAnimation.HoldResource(f.m_vpClips[1].get());
+        f.m_pPlayer->AddExternalGroup(pExternal.get());
+        oSHook oHook;
+        int iNotified = 0;
+        oHook.m_fn = [&](void*) {
+            if (iNotified++ > 0)
+                return;
+            if (e == eWay::HandlerRemovesPlaying)
+                f.m_pGroup->RemoveAlternate(std::uint32_t(f.m_pGroup->IndexOfAlternate(
+                    dynamic_cast<oCAlternateAnimatic*>(f.m_pPlayer->GetCurrentAnimatic()))));
+            else if (e == eWay::HandlerClearsGroup)
+                f.m_pGroup->Clear();
+        };
+        f.m_pPlayer->m_oGroupNotifyCallback = oHook.Callback();
+        f.m_pGroup->SetProbability(1, 0.0f);
+        const oSAnimaticPlayParams oParams;
+        switch (e)
+        {
+        case eWay::RemovePlaying:
+            f.m_pPlayer->PlayGroup(0, oParams);
+            f.m_pGroup->RemoveAlternate(0);
+            break;
+        case eWay::RemoveFadingOut:
+            f.m_pPlayer->PlayAnimatic(f.Alternate(0), oParams);
+            f.m_pPlayer->Advance(Step(s_fFrame));
+            f.m_pPlayer->PlayAnimatic(f.Alternate(1), oParams);
+            ASSERT_EQ(f.m_pPlayer->GetPreviousAnimatic(), f.Alternate(0));
+            f.m_pGroup->RemoveAlternate(0);
+            EXPECT_EQ(f.m_pPlayer->GetPreviousAnimatic(), nullptr);
+            EXPECT_EQ(f.m_pPlayer->GetCurrentAnimatic(), f.Alternate(0)) << "the other one plays on";
+            break;
+        case eWay::ClearGroup:
+            f.m_pPlayer->PlayGroup(0, oParams);
+            f.m_pGroup->Clear();
+            break;
+        case eWay::RemoveExternalPlaying:
+            f.m_pPlayer->PlayGroup(-2, oParams);
+            pExternal->RemoveAlternate(0);
+            break;
+        default:
+            f.m_pPlayer->PlayGroup(0, oParams);
+            break;
+        }
+        if (e == eWay::RemovePlaying || e == eWay::ClearGroup || e == eWay::RemoveExternalPlaying)
+        {
+            EXPECT_EQ(f.m_pPlayer->GetCurrentAnimatic(), nullptr) << iWay;
+            EXPECT_EQ(f.m_pPlayer->GetPreviousAnimatic(), nullptr) << iWay;
+        }
+        for (int i = 0; i < 2 * 64; ++i)
+            f.m_pPlayer->Advance(Step(s_fFrame));
+        if (e == eWay::HandlerRemovesPlaying)
+        {
+            // The loop moves on to the alternate left.
+            EXPECT_EQ(iNotified, 2) << iWay;
+            EXPECT_EQ(f.m_pPlayer->GetCurrentAnimatic(), f.Alternate(0)) << iWay;
+        }
+        if (e == eWay::HandlerClearsGroup)
+            EXPECT_EQ(f.m_pPlayer->GetCurrentAnimatic(), nullptr) << iWay;
+        // Whatever plays is one of the alternates still held.
+        if (oCAnimatic* p = f.m_pPlayer->GetCurrentAnimatic())
+            EXPECT_TRUE(f.m_pGroup->ContainsAlternate(dynamic_cast<oCAlternateAnimatic*>(p))) << iWay;
+        if (oCAnimatic* p = f.m_pPlayer->GetPreviousAnimatic())
+            EXPECT_TRUE(f.m_pGroup->ContainsAlternate(dynamic_cast<oCAlternateAnimatic*>(p))) << iWay;
+    }
+}
+
 TEST(oCAnimaticsPlayer, ExternalGroupsThatLeaveStopTheirAnimatic)
 {
     for (const bool bAll : {false, true})

@@ -13,7 +13,7 @@
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Resources/oILibrary.h"
-#include "Engine/World/GameObjects/Standard/oCAnimDictionnary.h"
+#include "Engine/Animation/oCAnimDictionnary.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/Scene/oCGameScene.h"
 

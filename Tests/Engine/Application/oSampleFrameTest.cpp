@@ -9,7 +9,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
 #include "Engine/Game/Texts/oC3dTextGo.h"
-#include "Engine/Game/oCBasicHeroGo.h"
+#include "Engine/Game/Hero/oCBasicHeroGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"

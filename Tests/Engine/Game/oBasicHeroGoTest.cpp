@@ -6,7 +6,8 @@
 #include "../World/GameObjects/Calls/GameCallTestObjects.h"
 #include "../World/GameObjects/States/GoStateTestObjects.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Engine/Game/oCBasicHeroGo.h"
+#include "Engine/Game/Hero/oCBasicHeroGo.h"
+#include "Engine/Camera/Objects/oCBasicCamGo.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
@@ -215,21 +216,34 @@ TEST_F(oCBasicHeroFixture, TurningPastPiKeepsTheRotationSmooth)
 
 // Ctrl freezes the stick and shows the aim camera; release hands back; the
 // start and end signals fire once each, and only with both cameras linked.
+// The cameras switch only when both pointers hold basic follow cameras: an
+// object of another class under a camera's name counts as no camera.
 TEST_F(oCBasicHeroFixture, AimModeSwitchesCamerasAndSignalsOnce)
 {
-    for (const bool bCameras : {true, false})
+    enum class eCameras
     {
-        SCOPED_TRACE(bCameras ? "both cameras" : "no aim camera");
-        auto* pCamera = New<oCDummyGo>("Cam");
-        auto* pAimCamera = New<oCDummyGo>("AimCam");
+        Both,
+        NoAimCamera,
+        AimCameraOfAnotherClass,
+    };
+    for (const eCameras e : {eCameras::Both, eCameras::NoAimCamera, eCameras::AimCameraOfAnotherClass})
+    {
+        SCOPED_TRACE(int(e));
+        const bool bCameras = e == eCameras::Both;
+        auto* pCamera = New<oCBasicCamGo>("Cam");
+        oCGameObject* pAimCamera = e == eCameras::AimCameraOfAnotherClass
+                                       ? static_cast<oCGameObject*>(New<oCDummyGo>("AimCam"))
+                                       : static_cast<oCGameObject*>(New<oCBasicCamGo>("AimCam"));
         Join(pCamera);
         Join(pAimCamera);
         oCBasicHeroGo* pHero = NewHero();
         pHero->m_pCamera.SetPath(oCString("level:Cam"));
-        if (bCameras)
+        if (e != eCameras::NoAimCamera)
             pHero->m_pAimCamera.SetPath(oCString("level:AimCam"));
         Join(pHero);
         m_oTest.m_oScene.Start();
+        EXPECT_EQ(pHero->m_pCamera.Get(), pCamera);
+        EXPECT_EQ(pHero->m_pAimCamera.Get(), bCameras ? pAimCamera : nullptr);
         Stick(pHero, 0.0f, -1.0f);
         Press("Ctrl");
         EXPECT_EQ(Frame(), bCameras ? "AimOn " : "");
@@ -245,7 +259,7 @@ TEST_F(oCBasicHeroFixture, AimModeSwitchesCamerasAndSignalsOnce)
         EXPECT_EQ(pAimCamera->IsVisible(), !bCameras);
         m_oTest.m_oScene.Stop();
         for (oCGameObject* pObject : {static_cast<oCGameObject*>(pHero), static_cast<oCGameObject*>(pCamera),
-                                      static_cast<oCGameObject*>(pAimCamera)})
+                                      pAimCamera})
         {
             m_pLevel->m_oLevel.RemoveObject(pObject);
             oDestroySerializable(pObject);

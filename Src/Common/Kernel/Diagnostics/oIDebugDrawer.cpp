@@ -136,3 +136,30 @@ void oIDebugDrawer::DrawConvexPolygon(const oCVec3* a_pv3Points, uint32_t a_uCou
 void oIDebugDrawer::DrawLabel(const char*, const oCVec3&, float, const oCColor&) {}
 
 void oIDebugDrawer::DrawNamedIcon(const char*, const oCVec3&, const oCColor&) {}
+
+std::int32_t oIDebugDrawer::DrawArcShape(const oSDebugArc& a_rArc, const oCColor& a_cColor)
+{
+    const oSDebugArc& r = a_rArc;
+    const float afValues[] = {r.m_fRadius,          r.m_fStartAngle,         r.m_fEndAngle,
+                              r.m_v3Centre.m_fX,     r.m_v3Centre.m_fY,       r.m_v3Centre.m_fZ,
+                              r.m_v3FirstAxis.m_fX,  r.m_v3FirstAxis.m_fY,    r.m_v3FirstAxis.m_fZ,
+                              r.m_v3SecondAxis.m_fX, r.m_v3SecondAxis.m_fY,   r.m_v3SecondAxis.m_fZ};
+    for (const float f : afValues)
+        if (!std::isfinite(f))
+            return 0;
+    if (!(r.m_fRadius > 0.0f))
+        return 0;
+    oCVec3 v3First = r.m_v3FirstAxis, v3Second = r.m_v3SecondAxis;
+    (void)v3First.Normalize();
+    (void)v3Second.Normalize();
+    constexpr uint32_t uSegments = 32;
+    oCVec3 av3Points[uSegments + 1];
+    for (uint32_t i = 0; i <= uSegments; ++i)
+    {
+        const float f = float(i) / float(uSegments);
+        const float t = (1.0f - f) * r.m_fStartAngle + f * r.m_fEndAngle;
+        av3Points[i] = r.m_v3Centre + v3First * (r.m_fRadius * std::sin(t)) + v3Second * (r.m_fRadius * std::cos(t));
+    }
+    DrawLineStrip(av3Points, uSegments + 1, a_cColor, 1.0f);
+    return 0;
+}

@@ -10,6 +10,19 @@ class oCCone;
 class oCMatrix4;
 struct oSVertex;
 
+// An arc from the start angle to the end angle (radians): the point for
+// angle t is centre + first axis * (radius sin t) + second axis * (radius
+// cos t), the axes taken normalised.
+struct oSDebugArc
+{
+    float m_fRadius = 0.0f;
+    float m_fStartAngle = 0.0f;
+    float m_fEndAngle = 0.0f;
+    oCVec3 m_v3Centre;
+    oCVec3 m_v3FirstAxis;
+    oCVec3 m_v3SecondAxis;
+};
+
 // Where debug shapes send their drawing: the immediate renderer implements
 // it with its default render state. The three line operations are the
 // drawer's own; the shapes below are built from them here and the immediate
@@ -49,6 +62,10 @@ public:
     // A circle about the normal.
     virtual void DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3& a_v3Normal,
                             const oCColor& a_cColor);
+    // The arc; answers what the drawer answers for it (0 from every drawer
+    // of the engine). Here: a strip of 32 segments; nothing for a radius
+    // that is not above 0 or a value that is not finite.
+    virtual std::int32_t DrawArcShape(const oSDebugArc& a_rArc, const oCColor& a_cColor);
 
     // Triangles of three consecutive vertices each (one or two left over are
     // ignored), filled in the vertices' own colours and blended by their

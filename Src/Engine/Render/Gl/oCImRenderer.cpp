@@ -719,6 +719,24 @@ void oCImRenderer::DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, co
     DrawCircle(&a_v3Centre, a_fRadius, &a_v3Normal, &oState);
 }
 
+std::int32_t oCImRenderer::DrawArcShape(const oSDebugArc& a_rArc, const oCColor& a_cColor)
+{
+    const oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    oSImArc oArc;
+    oArc.m_pState = &oState;
+    oArc.m_fRadius = a_rArc.m_fRadius;
+    oArc.m_fStartAngle = a_rArc.m_fStartAngle;
+    oArc.m_fEndAngle = a_rArc.m_fEndAngle;
+    oArc.m_v3Centre = a_rArc.m_v3Centre;
+    oArc.m_v3Axis1 = a_rArc.m_v3FirstAxis;
+    oArc.m_v3Axis2 = a_rArc.m_v3SecondAxis;
+    // A degenerate axis stays as it is.
+    (void)oArc.m_v3Axis1.Normalize();
+    (void)oArc.m_v3Axis2.Normalize();
+    DrawArc(&oArc);
+    return 0;
+}
+
 void oCImRenderer::DrawTriangleList(const oSVertex* a_pVertices, uint32_t a_uCount, bool a_bDepthWrite,
                                     float a_fWidth)
 {

@@ -254,6 +254,9 @@ public:
     void DrawConeShape(const oCCone& a_rCone, const oCColor& a_cColor) override;
     void DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3& a_v3Normal,
                          const oCColor& a_cColor) override;
+    // DrawArc (no spokes) with the axes normalised; the arc drawing answers
+    // nothing: 0.
+    std::int32_t DrawArcShape(const oSDebugArc& a_rArc, const oCColor& a_cColor) override;
     void DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To, float a_fHeadFactor, const oCColor& a_cColor,
                          float a_fWidth) override;
     // One mesh of the triangles in a blended, unlit, filled state of that

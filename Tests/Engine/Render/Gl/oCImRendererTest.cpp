@@ -436,6 +436,25 @@ TEST_F(oCImRendererTest, KernelDebugShapesReachTheRenderer)
     oDrawDebugArrow(m_oRenderer, oCVec3(0, 0, -5), oCVec3(0, 0, -8), oCVec3(0, 1, 0), oCColor(1, 1, 0, 1), 0.5f, 1.0f,
                     1.0f);
     EXPECT_EQ(8u, m_oRenderer.m_vCalls.size()); // the outline's seven segments after the line
+
+    // The kernel's arc is the renderer's own arc, its axes normalised, no
+    // spokes; it answers 0.
+    m_oRenderer.m_vCalls.clear();
+    oSDebugArc oArc;
+    oArc.m_fRadius = 2.0f;
+    oArc.m_fStartAngle = -0.5f;
+    oArc.m_fEndAngle = 0.75f;
+    oArc.m_v3Centre = oCVec3(1, 2, -6);
+    oArc.m_v3FirstAxis = oCVec3(3, 0, 0);
+    oArc.m_v3SecondAxis = oCVec3(0, 0, 0.5f);
+    EXPECT_EQ(0, m_oRenderer.DrawArcShape(oArc, oCColor(0, 1, 0, 1)));
+    const std::vector<const oSImCall*> vArcs = m_oRenderer.Calls("Arc");
+    ASSERT_EQ(1u, vArcs.size());
+    EXPECT_EQ(1u, m_oRenderer.m_vCalls.size());
+    EXPECT_EQ((std::vector<oCVec3>{oCVec3(1, 2, -6), oCVec3(1, 0, 0), oCVec3(0, 0, 1)}), vArcs[0]->m_vPoints);
+    EXPECT_EQ((std::vector<float>{2.0f, -0.5f, 0.75f, 0.0f}), vArcs[0]->m_vValues);
+    EXPECT_EQ(1.0f, vArcs[0]->m_cColor.m_fG);
+    EXPECT_EQ(0.0f, vArcs[0]->m_cColor.m_fR);
 }
 
 TEST_F(oCImRendererTest, KernelTrianglesPolygonsAndLabels)

@@ -69,7 +69,12 @@ public:
     {
         Record("HalfCircleAxes", {*a_pv3Centre, *a_pv3Axis1, *a_pv3Axis2}, {a_fRadius}, a_pState);
     }
-    void DrawArc(const oSImArc* a_pArc) override { Record("Arc", {a_pArc->m_v3Centre}, {a_pArc->m_fRadius}, a_pArc->m_pState); }
+    void DrawArc(const oSImArc* a_pArc) override
+    {
+        Record("Arc", {a_pArc->m_v3Centre, a_pArc->m_v3Axis1, a_pArc->m_v3Axis2},
+               {a_pArc->m_fRadius, a_pArc->m_fStartAngle, a_pArc->m_fEndAngle, a_pArc->m_bSpokes ? 1.0f : 0.0f},
+               a_pArc->m_pState);
+    }
     void DrawSector(const oSImArc* a_pArc) override
     {
         Record("Sector", {a_pArc->m_v3Centre}, {a_pArc->m_fRadius}, a_pArc->m_pState);

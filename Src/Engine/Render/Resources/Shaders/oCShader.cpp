@@ -8,7 +8,6 @@
 
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Containers/oBinarySearch.h"
 #include "Common/Kernel/Text/oPath.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
@@ -67,13 +66,13 @@ oCShaderVariant* oCShader::GetVariant(const oSShaderVariantKey& a_rKey, bool* a_
     const bool bMainThread = oShaderOnMainThread();
     if (bMainThread)
     {
-        if (oCShaderVariant* pFound = FindCached(uKey))
+        if (oCShaderVariant* pFound = m_oVariants.Find(uKey))
             return pFound;
     }
     else
     {
         std::shared_lock oRead(m_oVariantLock);
-        if (oCShaderVariant* pFound = FindCached(uKey))
+        if (oCShaderVariant* pFound = m_oVariants.Find(uKey))
             return pFound;
     }
     if (!bMainThread)
@@ -93,20 +92,8 @@ oCShaderVariant* oCShader::GetVariant(const oSShaderVariantKey& a_rKey, bool* a_
     }
     oCTResourcePtr<oCShaderVariant> pVariant = oCShaderVariant::Create(oCompileKey, this);
     std::unique_lock oWrite(m_oVariantLock);
-    const std::uint32_t uAt = oUpperBoundBy(uKey, m_vVariants.Data(), m_vVariants.Count(),
-                                            [](const oSShaderVariantEntry& a_rEntry) { return a_rEntry.m_oKey.GetValue(); });
-    m_vVariants.Insert(uAt, oSShaderVariantEntry{a_rKey, pVariant});
-    const oSShaderVariantEntry* pEntries = m_vVariants.Data();
-    m_oVariantSlots.Build(m_vVariants.Count(), [pEntries](std::uint32_t i) { return pEntries[i].m_oKey.GetValue(); });
+    m_oVariants.Insert(a_rKey) = pVariant;
     return pVariant.Get();
-}
-
-oCShaderVariant* oCShader::FindCached(std::uint64_t a_uKey) const
-{
-    const oSShaderVariantEntry* pEntries = m_vVariants.Data();
-    const std::int32_t iFound =
-        m_oVariantSlots.Find(a_uKey, [pEntries](std::uint32_t i) { return pEntries[i].m_oKey.GetValue(); });
-    return iFound < 0 ? nullptr : pEntries[iFound].m_pVariant.Get();
 }
 
 void oCShader::ReleaseVariants()
@@ -114,10 +101,9 @@ void oCShader::ReleaseVariants()
     oCTVector<oSShaderVariantEntry> vReleased;
     {
         std::unique_lock oWrite(m_oVariantLock);
-        if (m_vVariants.Capacity() == 0)
+        if (!m_oVariants.HasStorage())
             return;
-        vReleased = std::move(m_vVariants);
-        m_oVariantSlots.Clear();
+        vReleased = m_oVariants.TakeAll();
         // Out of the cache a variant no longer names the shader (which may
         // go before it); its program is still released with it.
         for (oSShaderVariantEntry& rEntry : vReleased)
@@ -131,24 +117,13 @@ void oCShader::ReleaseVariants()
 void oCShader::ForgetVariant(const oCShaderVariant* a_pVariant)
 {
     std::unique_lock oWrite(m_oVariantLock);
-    bool bForgot = false;
-    for (std::uint32_t i = m_vVariants.Count(); i-- > 0;)
-        if (m_vVariants[i].m_pVariant.Get() == a_pVariant)
-        {
-            m_vVariants[i].m_pVariant.Forget();
-            m_vVariants.RemoveAt(i);
-            bForgot = true;
-        }
-    if (!bForgot)
-        return;
-    const oSShaderVariantEntry* pEntries = m_vVariants.Data();
-    m_oVariantSlots.Build(m_vVariants.Count(), [pEntries](std::uint32_t i) { return pEntries[i].m_oKey.GetValue(); });
+    (void)m_oVariants.Forget(a_pVariant);
 }
 
 void oCShader::ResetVariantParameters()
 {
     std::shared_lock oRead(m_oVariantLock);
-    for (oSShaderVariantEntry& rEntry : m_vVariants)
+    for (const oSShaderVariantEntry& rEntry : m_oVariants)
         if (oCShaderVariant* pVariant = rEntry.m_pVariant.Get())
             pVariant->m_oParams.ResetValues();
 }
@@ -156,14 +131,14 @@ void oCShader::ResetVariantParameters()
 std::uint32_t oCShader::GetVariantCount() const
 {
     std::shared_lock oRead(m_oVariantLock);
-    return m_vVariants.Count();
+    return m_oVariants.Count();
 }
 
 oCTVector<oSShaderVariantKey> oCShader::GetCachedKeys() const
 {
     std::shared_lock oRead(m_oVariantLock);
     oCTVector<oSShaderVariantKey> vKeys;
-    for (const oSShaderVariantEntry& rEntry : m_vVariants)
+    for (const oSShaderVariantEntry& rEntry : m_oVariants)
         vKeys.Add(rEntry.m_oKey);
     return vKeys;
 }

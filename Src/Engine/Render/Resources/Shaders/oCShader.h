@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Engine/Render/Resources/Shaders/oCVariantKeyTable.h"
 #include "Engine/Render/Resources/Shaders/oSShaderVariantKey.h"
 
-#include "Common/Kernel/Containers/oCIndexHashSlots.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"
@@ -12,17 +12,11 @@
 
 class oCShaderVariant;
 
-// One entry of a shader's variant cache; it holds one reference.
-struct oSShaderVariantEntry
-{
-    oSShaderVariantKey m_oKey;
-    oCTResourcePtr<oCShaderVariant> m_pVariant;
-};
-
 // A named family of GPU programs in the "shaders" category ("DirectCopy.px.ot"):
 // the render module derives the program sources from the path; the shader
-// never reads its file. It owns the cache of its compiled variants, sorted by
-// key (unsigned 64-bit), keys unique, entries only ever removed all at once.
+// never reads its file. It owns the cache of its compiled variants, a variant
+// key table (sorted by key, unsigned 64-bit; keys unique, since a key is
+// looked up before it is inserted), emptied all at once.
 //
 // Threads: variants are created on the main thread only. Any thread may look
 // a variant up: the cache is guarded by a reader-writer lock, readers copy the
@@ -84,12 +78,7 @@ public:
     oCString m_sBinaryShadowName;
 
 private:
-    // The cached variant of the key, or null; the caller holds the lock or
-    // is the main thread.
-    oCShaderVariant* FindCached(std::uint64_t a_uKey) const;
-
     mutable std::shared_mutex m_oVariantLock;
-    oCTVector<oSShaderVariantEntry> m_vVariants;
-    // Positions in m_vVariants by key, rebuilt on every insertion.
-    oCIndexHashSlots m_oVariantSlots;
+    // Read under the lock, or by the main thread (its only writer).
+    oCVariantKeyTable m_oVariants;
 };

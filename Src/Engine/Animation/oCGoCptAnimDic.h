@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/World/GameObjects/Standard/oCAnimDictionnary.h"
+#include "Engine/Animation/oCAnimDictionnary.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
 #include <cstdint>

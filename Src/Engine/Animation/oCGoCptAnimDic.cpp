@@ -1,4 +1,4 @@
-#include "Engine/Render/Resources/Meshes/oCGoCptAnimDic.h"
+#include "Engine/Animation/oCGoCptAnimDic.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Engine/Camera/Objects/oCBasicCamGo.h"
 #include "Engine/Physics/Objects/oCPhysicCharacterGoCpt.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
 #include "Engine/Resources/oCResourceRef.h"
@@ -134,9 +135,10 @@ public:
     bool m_bWorldSpaceStick = false;
     bool m_bShowBody = true;
     bool m_bPlayerControlled = true;
-    // Camera objects: the one shown outside aim mode and the aim camera.
-    oCTGoPtrImpl<oCGameObject> m_pCamera;
-    oCTGoPtrImpl<oCGameObject> m_pAimCamera;
+    // The follow cameras: the one shown outside aim mode and the aim camera.
+    // An object of another class is not taken.
+    oCTGoPtrImpl<oCBasicCamGo> m_pCamera;
+    oCTGoPtrImpl<oCBasicCamGo> m_pAimCamera;
     oCTGoPtrImpl<oCGameObject> m_pAimMarker;
     float m_fActionReach = 10.0f;
     oCGameProbe m_oControlProbe;

@@ -1,4 +1,4 @@
-#include "Engine/Game/oCBasicHeroGo.h"
+#include "Engine/Game/Hero/oCBasicHeroGo.h"
 
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCExtentUnion.h"
@@ -494,8 +494,8 @@ void oCBasicHeroGo::_GameUpdate(const oSTime& a_rTime)
         }
     }
     // 13. The cameras.
-    oCGameObject* pCamera = m_pCamera.GetTarget();
-    oCGameObject* pAimCamera = m_pAimCamera.GetTarget();
+    oCBasicCamGo* pCamera = m_pCamera.Get();
+    oCBasicCamGo* pAimCamera = m_pAimCamera.Get();
     if (pCamera && pAimCamera)
     {
         if (bAim)
