@@ -49,9 +49,9 @@ int oLegacySampleHeroClip(int a_iEntry)
 {
     if (a_iEntry == 0 || (a_iEntry >= 8 && a_iEntry <= 15))
         return int(oESampleHeroRigClip::Idle);
-    if ((a_iEntry >= 1 && a_iEntry <= 3) || (a_iEntry >= 101 && a_iEntry <= 103))
+    if ((a_iEntry >= 1 && a_iEntry <= 2) || (a_iEntry >= 101 && a_iEntry <= 103))
         return int(oESampleHeroRigClip::Walk);
-    if (a_iEntry >= 4 && a_iEntry <= 7)
+    if (a_iEntry >= 3 && a_iEntry <= 7)
         return int(oESampleHeroRigClip::Run);
     if (a_iEntry >= 16 && a_iEntry <= 28)
         return int(oESampleHeroRigClip::Jump);

@@ -59,8 +59,8 @@ inline constexpr const float (&oLegacySampleHeroClipDurations)[oLegacySampleHero
 inline constexpr const char* const (&oLegacySampleHeroClipNames)[oLegacySampleHeroClipCount] = oSampleHeroRigClipNames;
 // The heroes' clip (0 to oLegacySampleHeroClipCount - 1) that a dictionary
 // entry names: idle for entry 0 and the standing variants 8-15, walk for the
-// slow speed classes 1-3 and the carrying ones 101-103, run for the classes
-// 4-7, the jump for the air and landing states 16-28, the hit for 85-88, the
+// slow speed classes 1-2 and the carrying ones 101-103, run for the classes
+// 3-7 (a full stick's and faster), the jump for the air and landing states 16-28, the hit for 85-88, the
 // strike for the others (the blows among them).
 int oLegacySampleHeroClip(int a_iEntry);
 // Hero a_iHero's rig (first hero, second hero, dog; their sizes, in the

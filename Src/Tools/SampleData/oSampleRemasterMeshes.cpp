@@ -52,7 +52,10 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Hash/oSGuid.h"
 #include "Engine/Animation/oCAnimatedMeshGo.h"
+#include "Engine/Audio/Objects/oCBasicFModEventGo.h"
+#include "Engine/Audio/oCFModEventProject.h"
 #include "Engine/Cinematics/Entity/oCEntityPlayAnimCineBloc.h"
 #include "Engine/Cinematics/Entity/oEntityActionCineBlocs.h"
 #include "Engine/Cinematics/oCStickTimeBloc.h"
@@ -802,6 +805,26 @@ void SampleSectorObjects(oCGameLevel& a_rLevel)
     SampleWalkTest(a_rLevel);
 }
 
+// Level 1's sounds, "Levels\\01_Zadaz\\LVL01_Sounds.level.ot", which sector
+// 1's level brings along: the sound object "Ambience", the sample bank's
+// 2D loop "world/zadaz_ambience" (370 Hz), playing from the level's start.
+bool SampleWriteLevelSounds(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    auto* pAmbience = oTCreateSerializable<oCBasicFModEventGo>();
+    pAmbience->SetName(oCString("Ambience"));
+    pAmbience->m_oEvent.SetProject(oCFModEventProject::GetMainBankSet());
+    oSGuid oId;
+    oId.Parse("{3e1a7b20-5c4d-4e6f-9a10-b2c3d4e5f900}");
+    pAmbience->m_oEvent.SetId(oId);
+    pAmbience->m_bPlayOnStart = true;
+    oLevel.AddObject(pAmbience);
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Sounds.level.ot")), 0,
+                                &oIdentifier, &oLinks);
+}
+
 // The heroes' models of both looks on the heroes' rigs.
 bool SampleWriteHeroes(const std::string& a_sRoot)
 {
@@ -949,8 +972,12 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCResourceRef oMerged;
     oMerged.Set(oSStringRef("Levels"), oSStringRef("Merge\\Merge.cooked.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oMerged));
+    oCResourceRef oSounds;
+    oSounds.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Sounds.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oSounds));
     oCGameLevelLinks oCheckpointLinks;
-    return oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,
+    return SampleWriteLevelSounds(a_sRoot) &&
+           oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,
                                      &oIdentifier, &oCheckpointLinks) &&
            oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
                                 &oIdentifier, &oLinks) &&
