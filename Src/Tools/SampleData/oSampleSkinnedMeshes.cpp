@@ -1,6 +1,7 @@
 #include "oSampleSkinnedMeshes.h"
 
 #include "oSampleRemasterMeshes.h"
+#include "oSampleStandardObjects.h"
 
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Engine/Animation/oCAnimation.h"
@@ -29,18 +30,12 @@ void oSampleBuildRigSkeleton(const oSSampleRig& a_rRig, oCSkeleton& a_rSkeleton)
         m4Local.SetTranslation(oCVec3(rRigBone.m_afOffset[0], rRigBone.m_afOffset[1], rRigBone.m_afOffset[2]));
         rBone.SetLocalMatrix(m4Local);
     }
-    a_rSkeleton.Rebuild();
-    for (std::uint32_t i = 0; i < a_rSkeleton.GetBoneCount(); ++i)
-    {
-        a_rSkeleton.GetBone(i).ComputeModelFromLocal();
-        a_rSkeleton.GetBone(i).ComputeInverseBind();
-    }
-    a_rSkeleton.ComputeBounds();
+    oSampleFinishSkeleton(a_rSkeleton);
 }
 
 void oSampleFillRigMesh(const oSSampleRig& a_rRig, float a_fBrightness, oSTriangleMesh& a_rMesh)
 {
-    const float fBright = std::min(a_fBrightness, 1.0f);
+    const float fBright = a_fBrightness;
     std::vector<std::uint8_t> vBones;
     for (const oSSampleRigPart& rPart : a_rRig.m_vParts)
     {

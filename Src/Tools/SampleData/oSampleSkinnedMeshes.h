@@ -19,7 +19,7 @@ std::string oSampleRigEngineBoneName(const oSSampleRig& a_rRig, std::uint32_t a_
 // binding named as the bone; bind matrices and bounds computed.
 void oSampleBuildRigSkeleton(const oSSampleRig& a_rRig, oCSkeleton& a_rSkeleton);
 // Appends the rig's parts to the mesh as boxes in their colours (times
-// a_fBrightness, at most 1), each vertex following its part's bone alone,
+// a_fBrightness, each channel at most 1), each vertex following its part's bone alone,
 // and lists the bones' engine names as the mesh's bone names (the rig's
 // bone indices are the skinning indices: the mesh must hold no bone names
 // before).
