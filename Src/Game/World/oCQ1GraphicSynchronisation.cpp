@@ -14,6 +14,7 @@
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Graphics/Frames/GfxHierarchy.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/CScreen.h"
@@ -22,7 +23,9 @@
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -43,6 +46,23 @@ float SyncLookFactor()
 {
     return oGetQ1LookTransition().m_fProgress;
 }
+// The legacy files carry no bone names: a legacy bone is known by its
+// hierarchy node id, "Bone<id>" (ids 0 to 255; another id has no name).
+const char* SyncLegacyBoneName(const CAnimatedNode* a_pNode, int a_iBone)
+{
+    static const auto s_aNames = [] {
+        std::array<std::array<char, 8>, 256> aNames{};
+        for (std::size_t i = 0; i < aNames.size(); ++i)
+            std::snprintf(aNames[i].data(), aNames[i].size(), "Bone%u", unsigned(i));
+        return aNames;
+    }();
+    const GfxHierarchy* pHierarchy = a_pNode ? a_pNode->GetHierarchy() : nullptr;
+    if (!pHierarchy || !pHierarchy->m_pNodes || a_iBone < 0 || a_iBone >= pHierarchy->m_iNumNodes)
+        return nullptr;
+    const std::int32_t iId = pHierarchy->m_pNodes[a_iBone].m_iNodeId;
+    return iId >= 0 && std::size_t(iId) < s_aNames.size() ? s_aNames[std::size_t(iId)].data() : nullptr;
+}
+
 CSGLeaf* SyncSceneRoot()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
@@ -177,8 +197,8 @@ void oComputeQ1Fog(float a_fFar, float a_fStartPercent, float& a_rfStart, float&
 
 const oCQ1GraphicSynchronisation::oSQueries& oCQ1GraphicSynchronisation::GetDefaultQueries()
 {
-    static const oSQueries s_oQueries{&oReadQ1LegacyView, nullptr, &SyncWindowSize, &SyncLookFactor, nullptr,
-                                      &SyncSceneRoot};
+    static const oSQueries s_oQueries{&oReadQ1LegacyView, nullptr, &SyncWindowSize, &SyncLookFactor,
+                                      &SyncLegacyBoneName, &SyncSceneRoot};
     return s_oQueries;
 }
 

@@ -104,7 +104,8 @@ public:
     // What the synchronisation asks of the engine and the legacy game each
     // frame; tests replace it. The defaults read the legacy renderer, the
     // scene table's main-window size and the look transition; no legacy
-    // environment record and no legacy bone names are known (null).
+    // environment record is known (null); legacy bone j is named by its
+    // hierarchy node id, "Bone<id>" (the legacy files carry no bone names).
     struct oSQueries
     {
         bool (*m_pfnReadView)(oSQ1LegacyView& a_rView) = nullptr;

@@ -19,29 +19,18 @@
 
 namespace
 {
-// Bone 1 of the sample skeleton swinging about z: out to a_fDegrees at half
-// the duration and back, so that the clip loops without a jump.
-std::vector<std::uint8_t> SampleHeroClip(float a_fDuration, float a_fDegrees)
-{
-    const auto Turn = [](float a_fTime, float a_fAngle) {
-        const float fHalf = a_fAngle * 0.5f * 0.01745329f;
-        return oSGfxNodeKey{a_fTime, {0, 0, std::sin(fHalf), std::cos(fHalf)}, {0, 1, 0}};
-    };
-    const std::vector<std::vector<oSGfxNodeKey>> vNodes = {
-        {{0.0f, {0, 0, 0, 1}, {0, 0, 0}}, {a_fDuration, {0, 0, 0, 1}, {0, 0, 0}}},
-        {Turn(0.0f, 0.0f), Turn(0.5f * a_fDuration, a_fDegrees), Turn(a_fDuration, 0.0f)},
-    };
-    return oGfxAnimationChunk(oGfxAnimKeyOrder(vNodes), a_fDuration);
-}
-
 // The heroes' clips at the end of the level's animation manager (one is
-// made when the level has none); the index of the first.
+// made when the level has none), each hero's set after the one before; the
+// index of the first.
 std::int32_t AddSampleHeroClips(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
-    const std::vector<std::uint8_t> avClips[oLegacySampleHeroClipCount] = {
-        SampleHeroClip(oLegacySampleHeroClipDurations[0], 5.0f),
-        SampleHeroClip(oLegacySampleHeroClipDurations[1], 30.0f),
-        SampleHeroClip(oLegacySampleHeroClipDurations[2], 60.0f)};
+    std::vector<std::vector<std::uint8_t>> vClips;
+    for (int iHero = 0; iHero < 3; ++iHero)
+    {
+        const oSSampleRig oRig = oLegacySampleHeroRig(iHero);
+        for (std::size_t c = 0; c < std::size_t(oLegacySampleHeroClipCount); ++c)
+            vClips.push_back(oGfxRigClip(oRig, c));
+    }
     std::vector<std::uint8_t>* pManager = oLegacyClassObject(a_rLevel, 13, 8);
     if (!pManager)
     {
@@ -49,8 +38,8 @@ std::int32_t AddSampleHeroClips(std::vector<oSLegacyClassRecords>& a_rLevel)
         pManager = oLegacyClassObject(a_rLevel, 13, 8);
     }
     const std::uint32_t uFirst = oLegacyRecordWord(*pManager, 0);
-    oLegacySetRecordWord(*pManager, 0, uFirst + oLegacySampleHeroClipCount);
-    for (const std::vector<std::uint8_t>& rClip : avClips)
+    oLegacySetRecordWord(*pManager, 0, uFirst + std::uint32_t(vClips.size()));
+    for (const std::vector<std::uint8_t>& rClip : vClips)
         pManager->insert(pManager->end(), rClip.begin(), rClip.end());
     return std::int32_t(uFirst);
 }
@@ -58,13 +47,31 @@ std::int32_t AddSampleHeroClips(std::vector<oSLegacyClassRecords>& a_rLevel)
 
 int oLegacySampleHeroClip(int a_iEntry)
 {
-    // Standing (0) and its variants (8-15); on foot by speed class (1-7)
-    // and carrying the dog (101-103); everything else is an action.
     if (a_iEntry == 0 || (a_iEntry >= 8 && a_iEntry <= 15))
-        return 0;
-    if ((a_iEntry >= 1 && a_iEntry <= 7) || (a_iEntry >= 101 && a_iEntry <= 103))
-        return 1;
-    return 2;
+        return int(oESampleHeroRigClip::Idle);
+    if ((a_iEntry >= 1 && a_iEntry <= 2) || (a_iEntry >= 101 && a_iEntry <= 103))
+        return int(oESampleHeroRigClip::Walk);
+    if (a_iEntry >= 3 && a_iEntry <= 7)
+        return int(oESampleHeroRigClip::Run);
+    if (a_iEntry >= 16 && a_iEntry <= 28)
+        return int(oESampleHeroRigClip::Jump);
+    if (a_iEntry >= 85 && a_iEntry <= 88)
+        return int(oESampleHeroRigClip::Hit);
+    return int(oESampleHeroRigClip::Strike);
+}
+
+oSSampleRig oLegacySampleHeroRig(int a_iHero)
+{
+    // The sizes and colours of the heroes' original-look models.
+    switch (a_iHero)
+    {
+    case 1:
+        return oSampleHeroRig("Grumbo", 0.8f, 1.9f, 0.6f, {0.3f, 0.45f, 0.7f});
+    case 2:
+        return oSampleHeroRig("Wuffel", 0.3f, 0.4f, 0.6f, {0.9f, 0.9f, 0.85f});
+    default:
+        return oSampleHeroRig("Torvik", 0.5f, 1.6f, 0.4f, {0.85f, 0.75f, 0.3f});
+    }
 }
 
 void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
@@ -72,10 +79,8 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uShadow = oLegacyNextClassRef(a_rLevel, 6, 18);
     oLegacyAddClassObject(a_rLevel, 6, 18, 1, oLegacyShadowCpntData({}));
     const std::int32_t iFirstClip = AddSampleHeroClips(a_rLevel);
-    std::vector<std::pair<std::int32_t, std::int32_t>> vPairs;
-    for (int i = 0; i < oLegacySampleHeroAnimations; ++i)
-        vPairs.push_back({iFirstClip + oLegacySampleHeroClip(i), -1});
     std::vector<std::uint32_t> vClones;
+    std::vector<std::vector<std::uint8_t>> vSkeletons;
     std::vector<std::array<float, 4>> vSpheres;
     const std::uint16_t auLives[3] = {27, 57, 66};
     // The river's water effects pool lends the heroes their trails.
@@ -110,6 +115,11 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
             oLegacyAnimatedCloneData(oNodePart, oLegacyNoRef, 0, {oLegacySampleHeroModelPaths[iHero]}, vClipNames));
         vClones.push_back(uNode);
         vSpheres.push_back({0.0f, 0.5f * oLegacySampleHeroCollisionHeight, 0.0f, oLegacySampleHeroCollisionHeight});
+        vSkeletons.emplace_back();
+        oGfxRigSkeleton(oLegacySampleHeroRig(iHero), vSkeletons.back());
+        std::vector<std::pair<std::int32_t, std::int32_t>> vPairs;
+        for (int i = 0; i < oLegacySampleHeroAnimations; ++i)
+            vPairs.push_back({iFirstClip + iHero * oLegacySampleHeroClipCount + oLegacySampleHeroClip(i), -1});
         const std::uint32_t uDictionary = oLegacyNextClassRef(a_rLevel, 9, 1);
         oLegacyAddClassObject(a_rLevel, 9, 1, 1, oLegacyAnimationDictionaryData(vPairs));
 
@@ -166,7 +176,7 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         else
             oLegacyAddClassObject(a_rLevel, 2, 30, 1, oLegacyWuffelData(oHero, oSLegacyWuffelTail()));
     }
-    oLegacyAddSampleAnimatedClones(a_rLevel, vClones, vSpheres);
+    oLegacyAddSampleAnimatedClones(a_rLevel, vClones, vSpheres, vSkeletons);
     // Their lives, one list in a bundle of their own at the head of the life
     // service's bundles.
     for (int iHero = 0; iHero < 3; ++iHero)

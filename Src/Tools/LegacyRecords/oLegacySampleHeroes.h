@@ -2,6 +2,7 @@
 
 #include "Tools/LegacyRecords/oLegacyHeroRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oSampleRig.h"
 
 #include <array>
 #include <cstdint>
@@ -12,13 +13,13 @@
 // animated clone (11, 22; named by oLegacySampleHeroNodeNames) whose model
 // is named by the hero's legacy model path (oLegacySampleHeroModelPaths),
 // an animated member of the sample clone manager's set (after the members
-// it has; see oLegacyAddSampleAnimatedClones) with the clip names
-// oLegacySampleHeroClipNames; an animation dictionary (9, 1) of
-// oLegacySampleHeroAnimations pairs, entry i naming the heroes' clip
-// oLegacySampleHeroClip(i) alone; and one shadow component (6, 18) they
-// share. The heroes' clips (oLegacySampleHeroClipCount, bone 1 of the
-// sample skeleton swinging) go at the end of the level's animation manager
-// (13, 8; one is made when there is none). They stand in a
+// it has; see oLegacyAddSampleAnimatedClones) on the skeleton of its rig
+// with the clip names oLegacySampleHeroClipNames; an animation dictionary
+// (9, 1) of oLegacySampleHeroAnimations pairs, entry i naming the hero's
+// clip oLegacySampleHeroClip(i) alone; and one shadow component (6, 18)
+// they share. The heroes' clips (oLegacySampleHeroClipCount a hero, on its
+// rig) go at the end of the level's animation manager (13, 8; one is made
+// when there is none). They stand in a
 // row from oLegacySampleHeroStart along +x, one unit apart, facing +z, at
 // every start point; the first hero leads, the others follow. They belong
 // to no group; their lives (3, 27, 57, 66) run in a bundle of their own
@@ -49,16 +50,23 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
                                 std::vector<oSLegacyClassRecords>& a_rSector);
 
 inline constexpr int oLegacySampleHeroAnimations = 104;
-// The heroes' clips: standing, on foot, an action; their lengths in
-// seconds and the names their nodes list.
-inline constexpr int oLegacySampleHeroClipCount = 3;
-inline constexpr float oLegacySampleHeroClipDurations[oLegacySampleHeroClipCount] = {2.0f, 0.8f, 0.4f};
-inline constexpr const char* oLegacySampleHeroClipNames[oLegacySampleHeroClipCount] = {"Stand", "OnFoot", "Action"};
+// The heroes' clips, each hero's own set on its own rig (oLegacySampleHeroRig):
+// idle, walk, run, jump, strike, hit (oESampleHeroRigClip); their lengths in
+// seconds and the names their nodes list. Hero i's clip c is clip
+// first + i * oLegacySampleHeroClipCount + c of the animation manager.
+inline constexpr int oLegacySampleHeroClipCount = int(oESampleHeroRigClip::Count);
+inline constexpr const float (&oLegacySampleHeroClipDurations)[oLegacySampleHeroClipCount] = oSampleHeroRigClipDurations;
+inline constexpr const char* const (&oLegacySampleHeroClipNames)[oLegacySampleHeroClipCount] = oSampleHeroRigClipNames;
 // The heroes' clip (0 to oLegacySampleHeroClipCount - 1) that a dictionary
-// entry names: standing for entry 0 and the standing variants 8-15, on foot
-// for the speed classes 1-7 and the carrying ones 101-103, the action for
-// the others.
+// entry names: idle for entry 0 and the standing variants 8-15, walk for the
+// slow speed classes 1-2 and the carrying ones 101-103, run for the classes
+// 3-7 (a full stick's and faster), the jump for the air and landing states 16-28, the hit for 85-88, the
+// strike for the others (the blows among them).
 int oLegacySampleHeroClip(int a_iEntry);
+// Hero a_iHero's rig (first hero, second hero, dog; their sizes, in the
+// colours of their original-look models): the legacy skeleton of its node
+// and its clips, and its skinned models of both looks.
+oSSampleRig oLegacySampleHeroRig(int a_iHero);
 // The sound the group's sound list plays (the level dictionary's chirp).
 inline constexpr std::uint32_t oLegacySampleHeroGroupSound = 0x00000001;
 // The slide's top (on the slope, x 48) and its marks: the path parameter

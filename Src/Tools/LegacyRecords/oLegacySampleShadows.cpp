@@ -63,7 +63,12 @@ oSLegacyNodePart SampleShadowsNode(const char* a_pName, std::uint32_t a_uParent,
 }
 } // namespace
 
-std::vector<std::uint8_t> oLegacyTwoQuadCloneChunks(const std::vector<bool>& a_vAnimated, std::uint32_t a_uMemberCount)
+namespace
+{
+// The sample's clone chunks with one member per model chunk (empty: a model
+// of one bare frame).
+std::vector<std::uint8_t> SampleCloneChunks(const std::vector<std::vector<std::uint8_t>>& a_vModels,
+                                            std::uint32_t a_uMemberCount = ~0u)
 {
     oSGfxCloneSlotRecord oSlot;
     oSlot.m_oAtomic.m_oGeometry = oGfxSampleTwoQuads();
@@ -72,21 +77,77 @@ std::vector<std::uint8_t> oLegacyTwoQuadCloneChunks(const std::vector<bool>& a_v
     oElement.m_vSlots = {oSlot};
     oCGfxChunkBuilder oOut;
     oGfxWriteCloneDictionaryChunk(oOut, {oElement});
-    oSGfxModelRecord oSkeleton;
-    oSkeleton.m_vFrameListChunk = oGfxSampleSkeleton();
-    oCGfxChunkBuilder oModel;
-    oGfxWriteModelChunk(oModel, oSkeleton);
     std::vector<oSGfxCloneMemberRecord> vMembers;
-    for (bool bAnimated : a_vAnimated)
+    for (const std::vector<std::uint8_t>& rModel : a_vModels)
     {
         oSGfxCloneMemberRecord oMember;
         oMember.m_vParts = {0};
-        if (bAnimated)
-            oMember.m_vModelChunk = oModel.Bytes();
+        oMember.m_vModelChunk = rModel;
         vMembers.push_back(oMember);
     }
     oGfxWriteCloneSetChunk(oOut, 1, vMembers, 50.0f, {}, a_uMemberCount);
     return oOut.Bytes();
+}
+
+// The model chunk of an animated member on that skeleton (a frame-list
+// chunk; empty: the sample skeleton).
+std::vector<std::uint8_t> SampleAnimatedModel(const std::vector<std::uint8_t>& a_rSkeleton = {})
+{
+    oSGfxModelRecord oSkeleton;
+    oSkeleton.m_vFrameListChunk = a_rSkeleton.empty() ? oGfxSampleSkeleton() : a_rSkeleton;
+    oCGfxChunkBuilder oModel;
+    oGfxWriteModelChunk(oModel, oSkeleton);
+    return oModel.Bytes();
+}
+
+std::uint32_t SampleWordAt(const std::vector<std::uint8_t>& a_rBytes, std::size_t a_uAt)
+{
+    std::uint32_t u = 0;
+    std::memcpy(&u, a_rBytes.data() + a_uAt, 4);
+    return u;
+}
+
+// The member model chunks of the clone set that SampleCloneChunks wrote at
+// [a_uFrom, a_uTo) of the record (the dictionary chunk, then the set chunk
+// whose struct holds the part count, the member count, two floats and the
+// members: sphere, three words, the parts and the model chunk). False when
+// the bytes are not of that form.
+bool SampleMemberModels(const std::vector<std::uint8_t>& a_rRecord, std::size_t a_uFrom, std::size_t a_uTo,
+                        std::vector<std::vector<std::uint8_t>>& a_rModels)
+{
+    const auto Chunk = [&](std::size_t a_uAt, std::size_t& a_rEnd) {
+        if (a_uAt + 12 > a_uTo)
+            return false;
+        a_rEnd = a_uAt + 12 + std::size_t(SampleWordAt(a_rRecord, a_uAt + 4));
+        return a_rEnd <= a_uTo;
+    };
+    std::size_t uSet = 0, uSetEnd = 0, uStructEnd = 0;
+    if (!Chunk(a_uFrom, uSet) || !Chunk(uSet, uSetEnd) || !Chunk(uSet + 12, uStructEnd) || uSet + 40 > uStructEnd)
+        return false;
+    const std::uint32_t uParts = SampleWordAt(a_rRecord, uSet + 24);
+    const std::uint32_t uMembers = SampleWordAt(a_rRecord, uSet + 28);
+    if (uParts > 64 || uMembers > 0xFFFFu)
+        return false;
+    std::size_t uAt = uSet + 40;
+    for (std::uint32_t i = 0; i < uMembers; ++i)
+    {
+        uAt += 28 + 4 * std::size_t(uParts);
+        std::size_t uEnd = 0;
+        if (!Chunk(uAt, uEnd) || uEnd > uStructEnd)
+            return false;
+        a_rModels.emplace_back(a_rRecord.begin() + std::ptrdiff_t(uAt), a_rRecord.begin() + std::ptrdiff_t(uEnd));
+        uAt = uEnd;
+    }
+    return true;
+}
+} // namespace
+
+std::vector<std::uint8_t> oLegacyTwoQuadCloneChunks(const std::vector<bool>& a_vAnimated, std::uint32_t a_uMemberCount)
+{
+    std::vector<std::vector<std::uint8_t>> vModels;
+    for (bool bAnimated : a_vAnimated)
+        vModels.push_back(bAnimated ? SampleAnimatedModel() : std::vector<std::uint8_t>());
+    return SampleCloneChunks(vModels, a_uMemberCount);
 }
 
 void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLevel,
@@ -173,7 +234,8 @@ void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLeve
 
 bool oLegacyAddSampleAnimatedClones(std::vector<oSLegacyClassRecords>& a_rLevel,
                                     const std::vector<std::uint32_t>& a_vClones,
-                                    const std::vector<std::array<float, 4>>& a_vSpheres)
+                                    const std::vector<std::array<float, 4>>& a_vSpheres,
+                                    const std::vector<std::vector<std::uint8_t>>& a_vSkeletons)
 {
     std::vector<std::uint8_t>* pRecord = oLegacyClassObject(a_rLevel, 13, 3);
     if (!pRecord || a_vClones.size() != a_vSpheres.size())
@@ -185,8 +247,6 @@ bool oLegacyAddSampleAnimatedClones(std::vector<oSLegacyClassRecords>& a_rLevel,
     // The members already in the set keep their nodes and spheres; every
     // member past the sample's own is animated.
     oSLegacyCloneManagerRecord oClones;
-    std::vector<bool> vAnimated = s_vSampleMembersAnimated;
-    vAnimated.resize(uCount, true);
     const std::size_t uSpheresAt = pRecord->size() - std::size_t(uCount) * SampleClonesSphereSize;
     for (std::uint32_t i = 0; i < uCount; ++i)
     {
@@ -197,8 +257,13 @@ bool oLegacyAddSampleAnimatedClones(std::vector<oSLegacyClassRecords>& a_rLevel,
     }
     oClones.m_vClones.insert(oClones.m_vClones.end(), a_vClones.begin(), a_vClones.end());
     oClones.m_vSpheres.insert(oClones.m_vSpheres.end(), a_vSpheres.begin(), a_vSpheres.end());
-    vAnimated.resize(oClones.m_vClones.size(), true);
-    oClones.m_vChunks = oLegacyTwoQuadCloneChunks(vAnimated);
+    std::vector<std::vector<std::uint8_t>> vModels;
+    if (!SampleMemberModels(*pRecord, SampleClonesRefsAt + 4 * std::size_t(uCount), uSpheresAt, vModels) ||
+        vModels.size() != uCount)
+        return false;
+    for (std::size_t i = 0; i < a_vClones.size(); ++i)
+        vModels.push_back(SampleAnimatedModel(i < a_vSkeletons.size() ? a_vSkeletons[i] : std::vector<std::uint8_t>()));
+    oClones.m_vChunks = SampleCloneChunks(vModels);
     *pRecord = oLegacyCloneManagerData(oClones);
     return true;
 }

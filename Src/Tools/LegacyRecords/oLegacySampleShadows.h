@@ -25,12 +25,15 @@ void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLeve
 // Animated clones joining the sample clone manager's set after the members
 // it has: one animated member each (the sample skeleton's model), bound in
 // the order given, with its bounding sphere (centre and radius in the
-// member's frame). The members already there keep their nodes and spheres.
+// member's frame) and, when a_vSkeletons gives one for it (a frame-list
+// chunk; empty or missing: the sample skeleton), the skeleton of its model.
+// The members already there keep their nodes, spheres and models.
 // False (nothing changes) without a clone manager holding the sample's
 // members, or for sphere and clone counts that differ.
 bool oLegacyAddSampleAnimatedClones(std::vector<oSLegacyClassRecords>& a_rLevel,
                                     const std::vector<std::uint32_t>& a_vClones,
-                                    const std::vector<std::array<float, 4>>& a_vSpheres);
+                                    const std::vector<std::array<float, 4>>& a_vSpheres,
+                                    const std::vector<std::vector<std::uint8_t>>& a_vSkeletons = {});
 
 // A clone dictionary of one element (the sample's two quads) and a clone set
 // over it, one member per entry: animated members carry the sample

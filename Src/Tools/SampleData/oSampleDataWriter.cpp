@@ -81,7 +81,8 @@
 // "cinematic/lights_out" the "LightsOut" cinematic plays)
 // with the tones it plays, made in code: "Tones\\switch.wav" (a short
 // falling chirp, 16-bit WAV), "Tones\\hum.ogg" (a looping 110 Hz hum,
-// Ogg Vorbis) and "Tones\\music.ogg" (a looping 520 Hz tone); the game's bank set "Audio\\Bank\\Korvel1.bankset" (the
+// Ogg Vorbis), "Tones\\music.ogg" (a looping 520 Hz tone) and
+// "Tones\\ambience.ogg" (level 1's looping 370 Hz ambience); the game's bank set "Audio\\Bank\\Korvel1.bankset" (the
 // global bank-set reference of the audio module), which names the sample
 // bank and the voice bank of the current language, "Voice_EN.bank" or
 // "Voice_FR.bank", each declaring "vo/greeting" with its tone, made in code:
@@ -946,7 +947,11 @@ bool oSampleWriteTones(const std::string& a_sRoot)
     // The levels' remastered music: one second of 520 Hz (whole periods, so
     // it loops without a click), a pitch no other sample sound has.
     const std::vector<uint8_t> vMusic = oEncodeOgg(oMakeTone(520.0f, 0.4f, uRate, 1, uRate));
-    return !vOgg.empty() && !vIntro.empty() && !vMusic.empty() &&
+    // Level 1's ambient loop: one second of 370 Hz, a pitch of its own too
+    // (no multiple of the hum's 110 Hz, apart from the music and the voices).
+    const std::vector<uint8_t> vAmbience = oEncodeOgg(oMakeTone(370.0f, 0.3f, uRate, 1, uRate));
+    return !vOgg.empty() && !vIntro.empty() && !vMusic.empty() && !vAmbience.empty() &&
+           oSampleWrite(sTones + "ambience.ogg", vAmbience.data(), vAmbience.size()) &&
            oSampleWrite(sTones + "switch.wav", vWav.data(), vWav.size()) &&
            oSampleWrite(sTones + "hum.ogg", vOgg.data(), vOgg.size()) &&
            oSampleWrite(sTones + "music.ogg", vMusic.data(), vMusic.size()) &&

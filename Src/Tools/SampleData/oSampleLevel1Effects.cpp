@@ -5,14 +5,12 @@
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Vfx/Beams/oC3dBeamEmitter.h"
 #include "Engine/Vfx/Beams/oC3dBeamRenderers.h"
-#include "Engine/Vfx/Effects/oCBasicParticleHolderGo.h"
 #include "Engine/Vfx/Effects/oCVFxGo.h"
 #include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 #include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
 #include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorForceField.h"
 #include "Engine/Vfx/Particles/oC3dParticleEmitter.h"
-#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
 #include "Engine/Vfx/Trails/oC3dTrailParticleRenderer.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -31,8 +29,6 @@ constexpr float kafSparks[3] = {2.4f, 0.1f, -1.0f};
 // The beam's two posts, the first where its instance stands.
 constexpr float kafBeamFrom[3] = {-0.5f, 0.15f, -2.4f};
 constexpr float kafBeamTo[3] = {-1.9f, 0.15f, -2.6f};
-// The particle holder: between the torch and the beam's first post.
-constexpr float kafHolder[3] = {0.4f, 0.5f, -1.8f};
 
 oCVec3 At(const float (&a_af)[3]) { return oCVec3(a_af[0], a_af[1], a_af[2]); }
 
@@ -131,24 +127,6 @@ void Instance(oCGameLevel& a_rLevel, const char* a_pszName, const char* a_pszSet
     a_rLevel.AddObject(pInstance);
 }
 
-// A ring of stored particles of endless life, a tenth of a metre apart.
-void FillHolder(oCBasicParticleHolderGo& a_rHolder)
-{
-    constexpr int kiCount = 20;
-    for (int i = 0; i < kiCount; ++i)
-    {
-        const float fTurn = 6.2831853f * float(i) / float(kiCount);
-        const uint32_t u = a_rHolder.GetHolder().AddParticleAt(
-            oCVec3(0.32f * std::cos(fTurn), 0.0f, 0.32f * std::sin(fTurn)), 0.04f);
-        oSParticle* pParticle = a_rHolder.GetHolder().GetParticle(u);
-        pParticle->m_bInfiniteLife = true;
-        pParticle->m_oColor = oCColor(1.0f, 0.85f, 0.3f, 1.0f);
-        pParticle->m_fSubImage = FLT_MAX;
-        pParticle->m_v3AxisY = oCVec3(0.0f, 1.0f, 0.0f);
-        pParticle->m_v3AxisZ = oCVec3(0.0f, 0.0f, 1.0f);
-    }
-    a_rHolder.GetHolder().RefreshBounds();
-}
 } // namespace
 
 void oSampleAddLevel1Effects(oCGameLevel& a_rLevel)
@@ -199,10 +177,4 @@ void oSampleAddLevel1Effects(oCGameLevel& a_rLevel)
         pPost->SetPosition(oCVec3((*pafAt)[0], 0.0f, (*pafAt)[2]));
         a_rLevel.AddObject(pPost);
     }
-
-    auto* pHolder = oTCreateSerializable<oCBasicParticleHolderGo>();
-    pHolder->SetName(oCString("ParticleRing"));
-    pHolder->SetPosition(At(kafHolder));
-    FillHolder(*pHolder);
-    a_rLevel.AddObject(pHolder);
 }

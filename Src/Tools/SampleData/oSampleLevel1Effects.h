@@ -7,7 +7,6 @@ class oCGameLevel;
 // Instance" playing each from the start (the torch's flames and the sparks,
 // drawn by their trails, on the crate's left and nearer the camera; a beam
 // low in front of the camera from one post to the other, the posts being
-// small sample cubes), and a particle holder object keeping a ring of 20
-// stored particles between the torch and the beam (the holder gives its
-// particles no renderer, so they are kept, saved and bounded, not drawn).
+// small sample cubes). (No particle holder object: the holder gives its
+// particles no renderer, so a ring of them would be kept, not drawn.)
 void oSampleAddLevel1Effects(oCGameLevel& a_rLevel);

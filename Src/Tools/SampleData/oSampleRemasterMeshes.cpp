@@ -16,8 +16,9 @@
 // "Remaster\\_remaster\\item_ambiance_only_remaster\\crabe\\ia_crabe01.fbx"),
 // the three heroes' models in both looks
 // ("...\\personnages\\trio\\torvik\\torvik.fbx", "...\\grumbo\\grumbo.fbx",
-// "...\\wuffel\\wuffel.fbx": boxes of their sizes, lighter in the remaster
-// look), a banquet row (the banquet variant of the first hero in the remaster look
+// "...\\wuffel\\wuffel.fbx": skinned models of their sizes on the heroes'
+// rigs, oLegacySampleHeroRig, whose legacy skeletons pose them; lighter in
+// the remaster look), a banquet row (the banquet variant of the first hero in the remaster look
 // and his everyday model in the original look, which the path table gives
 // in its place) and a model without remaster (the barrel
 // "Origin\\items\\vieux\\tonneau.fbx"); both looks of the level's ground
@@ -41,6 +42,8 @@
 #include "oSampleLevel1Effects.h"
 #include "oSampleRemasterEntities.h"
 #include "oSampleStandardObjects.h"
+#include "oSampleSkinnedMeshes.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 
 #include "oSampleCredits.h"
 #include "oSampleTexts.h"
@@ -49,7 +52,10 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Hash/oSGuid.h"
 #include "Engine/Animation/oCAnimatedMeshGo.h"
+#include "Engine/Audio/Objects/oCBasicFModEventGo.h"
+#include "Engine/Audio/oCFModEventProject.h"
 #include "Engine/Cinematics/Entity/oCEntityPlayAnimCineBloc.h"
 #include "Engine/Cinematics/Entity/oEntityActionCineBlocs.h"
 #include "Engine/Cinematics/oCStickTimeBloc.h"
@@ -78,6 +84,7 @@
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCookedFileSeal.h"
@@ -219,7 +226,7 @@ void SampleFillRootSettings(oCQ1RootSettingsGo& a_rSettings)
 // no shadow.
 bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry,
                          const std::function<void(oSTriangleMesh&)>& a_rFill, const char* a_pTexture = nullptr,
-                         bool a_bBackdrop = false)
+                         bool a_bBackdrop = false, oCSkeleton* a_pSkeleton = nullptr)
 {
     oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
     oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
@@ -301,6 +308,8 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
     pMesh->m_pMaterial.Assign(pMaterial.Get());
     pGeometry->AddMesh(pMesh.Get());
     pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
+    if (a_pSkeleton)
+        pGeometry->m_pSkeleton.Assign(a_pSkeleton);
     // The generated name keeps the entry's first separator and turns the
     // others into '!' (the archive's cooked-file naming).
     std::string sName = a_sEntry;
@@ -796,6 +805,41 @@ void SampleSectorObjects(oCGameLevel& a_rLevel)
     SampleWalkTest(a_rLevel);
 }
 
+// Level 1's sounds, "Levels\\01_Zadaz\\LVL01_Sounds.level.ot", which sector
+// 1's level brings along: the sound object "Ambience", the sample bank's
+// 2D loop "world/zadaz_ambience" (370 Hz), playing from the level's start.
+bool SampleWriteLevelSounds(const std::string& a_sRoot)
+{
+    oCGameLevel oLevel;
+    auto* pAmbience = oTCreateSerializable<oCBasicFModEventGo>();
+    pAmbience->SetName(oCString("Ambience"));
+    pAmbience->m_oEvent.SetProject(oCFModEventProject::GetMainBankSet());
+    oSGuid oId;
+    oId.Parse("{3e1a7b20-5c4d-4e6f-9a10-b2c3d4e5f900}");
+    pAmbience->m_oEvent.SetId(oId);
+    pAmbience->m_bPlayOnStart = true;
+    oLevel.AddObject(pAmbience);
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Sounds.level.ot")), 0,
+                                &oIdentifier, &oLinks);
+}
+
+// The heroes' models of both looks on the heroes' rigs.
+bool SampleWriteHeroes(const std::string& a_sRoot)
+{
+    const char* apNames[3] = {"torvik", "grumbo", "wuffel"};
+    for (int iHero = 0; iHero < 3; ++iHero)
+    {
+        const oSSampleRig oRig = oLegacySampleHeroRig(iHero);
+        const std::string sEntry = std::string("personnages\\trio\\") + apNames[iHero] + "\\" + apNames[iHero] + ".fbx";
+        if (!oSampleWriteRigModel(a_sRoot, "Origin\\" + sEntry, oRig) ||
+            !oSampleWriteRigModel(a_sRoot, "Remaster\\" + sEntry, oRig, 1.15f))
+            return false;
+    }
+    return true;
+}
+
 void SampleBox(oSTriangleMesh& a_rMesh, const oCVec3& a_v3Size, const oCColor& a_cColor)
 {
     a_rMesh.AddFacetedBox(oCVec3(-0.5f * a_v3Size.m_fX, 0.0f, -0.5f * a_v3Size.m_fZ),
@@ -803,14 +847,17 @@ void SampleBox(oSTriangleMesh& a_rMesh, const oCVec3& a_v3Size, const oCColor& a
 }
 } // namespace
 
+bool oSampleWriteLookMesh(const std::string& a_sRoot, const std::string& a_sEntry,
+                          const std::function<void(oSTriangleMesh&)>& a_rFill, oCSkeleton* a_pSkeleton)
+{
+    return SampleWriteGeometry(a_sRoot, a_sEntry, a_rFill, nullptr, false, a_pSkeleton);
+}
+
 bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootObjects)(oCGameLevel&))
 {
     const oCColor cBrown(0.55f, 0.35f, 0.15f, 1.0f), cGreen(0.2f, 0.75f, 0.3f, 1.0f);
-    const oCColor cCrab(0.9f, 0.35f, 0.25f, 1.0f), cHero(0.85f, 0.75f, 0.3f, 1.0f), cBanquet(0.6f, 0.3f, 0.7f, 1.0f);
+    const oCColor cCrab(0.9f, 0.35f, 0.25f, 1.0f), cBanquet(0.6f, 0.3f, 0.7f, 1.0f);
     const oCColor cBarrel(0.45f, 0.3f, 0.2f, 1.0f);
-    const oCColor cHeroRemaster(0.95f, 0.85f, 0.45f, 1.0f), cGrumbo(0.3f, 0.45f, 0.7f, 1.0f);
-    const oCColor cGrumboRemaster(0.45f, 0.6f, 0.9f, 1.0f), cDog(0.9f, 0.9f, 0.85f, 1.0f);
-    const oCColor cDogRemaster(1.0f, 1.0f, 0.95f, 1.0f);
     const bool bMeshes =
         SampleWriteGeometry(a_sRoot, "Origin\\items\\caisse\\crate.fbx",
                             [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(1.0f, 1.0f, 1.0f), cBrown); }) &&
@@ -818,20 +865,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
                             [&](oSTriangleMesh& a_rMesh) { SampleBevelledBox(a_rMesh, 0.1f, cGreen); }) &&
         SampleWriteGeometry(a_sRoot, "Remaster\\_remaster\\item_ambiance_only_remaster\\crabe\\ia_crabe01.fbx",
                             [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.4f, 0.15f, 0.3f), cCrab); }) &&
-        SampleWriteGeometry(a_sRoot, "Origin\\personnages\\trio\\torvik\\torvik.fbx",
-                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.5f, 1.6f, 0.4f), cHero); }) &&
-        // The three heroes in both looks: boxes of their sizes, the
-        // remaster look's in lighter colours.
-        SampleWriteGeometry(a_sRoot, "Remaster\\personnages\\trio\\torvik\\torvik.fbx",
-                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.5f, 1.6f, 0.4f), cHeroRemaster); }) &&
-        SampleWriteGeometry(a_sRoot, "Origin\\personnages\\trio\\grumbo\\grumbo.fbx",
-                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.8f, 1.9f, 0.6f), cGrumbo); }) &&
-        SampleWriteGeometry(a_sRoot, "Remaster\\personnages\\trio\\grumbo\\grumbo.fbx",
-                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.8f, 1.9f, 0.6f), cGrumboRemaster); }) &&
-        SampleWriteGeometry(a_sRoot, "Origin\\personnages\\trio\\wuffel\\wuffel.fbx",
-                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.3f, 0.4f, 0.6f), cDog); }) &&
-        SampleWriteGeometry(a_sRoot, "Remaster\\personnages\\trio\\wuffel\\wuffel.fbx",
-                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.3f, 0.4f, 0.6f), cDogRemaster); }) &&
+        // The three heroes in both looks: skinned on their rigs (the legacy
+        // heroes' skeletons pose them), the remaster look's lighter.
+        SampleWriteHeroes(a_sRoot) &&
         SampleWriteGeometry(a_sRoot, "Remaster\\personnages\\amis\\villageois banquet\\torvik.fbx",
                             [&](oSTriangleMesh& a_rMesh) { SampleBevelledBox(a_rMesh, 0.05f, cBanquet); }) &&
         SampleWriteGeometry(a_sRoot, "Origin\\items\\vieux\\tonneau.fbx",
@@ -936,8 +972,12 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCResourceRef oMerged;
     oMerged.Set(oSStringRef("Levels"), oSStringRef("Merge\\Merge.cooked.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oMerged));
+    oCResourceRef oSounds;
+    oSounds.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Sounds.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oSounds));
     oCGameLevelLinks oCheckpointLinks;
-    return oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,
+    return SampleWriteLevelSounds(a_sRoot) &&
+           oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,
                                      &oIdentifier, &oCheckpointLinks) &&
            oWhole.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_All.level.ot")), 0,
                                 &oIdentifier, &oLinks) &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Writes the remaster bridge's sample "Meshes" entries as cooked geometries
@@ -12,3 +13,12 @@ class oCGameLevel;
 bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootObjects)(oCGameLevel&) = nullptr);
 // The spawner of the checkpoint area on level 1's walk (sector 1's level).
 inline constexpr char oSampleWalkCheckpoint[] = "WalkCheckpoint";
+
+// One model of the "Meshes" archive as written above: the entry's source (an
+// ASCII FBX text) and its cooked geometry, filled by a_rFill, under the
+// material of the entry's look ("Origin\\..." the original look's, any other
+// the remaster look's); with a skeleton (kept by the geometry) when given.
+class oCSkeleton;
+struct oSTriangleMesh;
+bool oSampleWriteLookMesh(const std::string& a_sRoot, const std::string& a_sEntry,
+                          const std::function<void(oSTriangleMesh&)>& a_rFill, oCSkeleton* a_pSkeleton = nullptr);

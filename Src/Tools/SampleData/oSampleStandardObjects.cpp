@@ -150,13 +150,7 @@ bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
                    oCMatrix4 m4Up;
                    m4Up.SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
                    rTip.SetLocalMatrix(m4Up);
-                   pSkeleton->Rebuild();
-                   for (std::uint32_t i = 0; i < pSkeleton->GetBoneCount(); ++i)
-                   {
-                       pSkeleton->GetBone(i).ComputeModelFromLocal();
-                       pSkeleton->GetBone(i).ComputeInverseBind();
-                   }
-                   pSkeleton->ComputeBounds();
+                   oSampleFinishSkeleton(*pSkeleton.Get());
                    a_rGeometry.m_pSkeleton.Assign(pSkeleton.Get());
                    return true;
                }) &&
@@ -212,6 +206,17 @@ bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
                });
 }
 
+void oSampleFinishSkeleton(oCSkeleton& a_rSkeleton)
+{
+    a_rSkeleton.Rebuild();
+    for (std::uint32_t i = 0; i < a_rSkeleton.GetBoneCount(); ++i)
+    {
+        a_rSkeleton.GetBone(i).ComputeModelFromLocal();
+        a_rSkeleton.GetBone(i).ComputeInverseBind();
+    }
+    a_rSkeleton.ComputeBounds();
+}
+
 oCVec3 oSampleWalkerBoneOffset(std::uint32_t a_uBone)
 {
     switch (a_uBone)
@@ -240,13 +245,7 @@ void oSampleBuildWalkerSkeleton(oCSkeleton& a_rSkeleton)
         m4Local.SetTranslation(oSampleWalkerBoneOffset(i));
         rBone.SetLocalMatrix(m4Local);
     }
-    a_rSkeleton.Rebuild();
-    for (std::uint32_t i = 0; i < a_rSkeleton.GetBoneCount(); ++i)
-    {
-        a_rSkeleton.GetBone(i).ComputeModelFromLocal();
-        a_rSkeleton.GetBone(i).ComputeInverseBind();
-    }
-    a_rSkeleton.ComputeBounds();
+    oSampleFinishSkeleton(a_rSkeleton);
 }
 
 bool oSampleWriteTitleMaterial(const std::string& a_sRoot)
@@ -300,11 +299,5 @@ void oSampleBuildArmSkeleton(oCSkeleton& a_rSkeleton)
         m4.SetTranslation(oCVec3(i == 0 ? 0.0f : 1.0f, 0.0f, 0.0f));
         rBone.SetLocalMatrix(m4);
     }
-    a_rSkeleton.Rebuild();
-    for (std::uint32_t i = 0; i < a_rSkeleton.GetBoneCount(); ++i)
-    {
-        a_rSkeleton.GetBone(i).ComputeModelFromLocal();
-        a_rSkeleton.GetBone(i).ComputeInverseBind();
-    }
-    a_rSkeleton.ComputeBounds();
+    oSampleFinishSkeleton(a_rSkeleton);
 }

@@ -24,6 +24,10 @@ class oCSkeleton;
 // must be started.
 bool oSampleWriteStandardMeshes(const std::string& a_sRoot);
 
+// Rebuilds a skeleton whose bones hold their local matrices: each bone's
+// model matrix and inverse bind, then the bounds.
+void oSampleFinishSkeleton(oCSkeleton& a_rSkeleton);
+
 // The arm of "Meshes\\Samples\\arm.ogeo": "shoulder" at the origin, "elbow"
 // one metre along x under it, "wrist" one more metre along under the elbow.
 inline constexpr std::uint32_t oSampleArmBoneCount = 3;

@@ -441,8 +441,13 @@ TEST(AudioModule, ShippedSampleBankAndSettingsRead)
     EXPECT_EQ(oBank.m_asVcas, (std::vector<std::string>{"vca:/SFX", "vca:/MUSIC", "vca:/VOICE"}));
     // The look switch, the hum, then the sample legacy level's five sounds,
     // the 2D variant of its 3D hum, the nine levels' music and the voice line
-    // in two languages, and the sound of the "LightsOut" cinematic.
-    ASSERT_EQ(oBank.m_aEvents.size(), 20u);
+    // in two languages, the sound of the "LightsOut" cinematic and level 1's
+    // ambient loop.
+    ASSERT_EQ(oBank.m_aEvents.size(), 21u);
+    EXPECT_EQ(oBank.m_aEvents[20].m_sPath, "event:/world/zadaz_ambience");
+    EXPECT_FALSE(oBank.m_aEvents[20].m_b3d);
+    ASSERT_EQ(oBank.m_aEvents[20].m_aSounds.size(), 1u);
+    EXPECT_TRUE(oBank.m_aEvents[20].m_aSounds[0].m_bLoop);
     const oSAudioBankEvent& rLightsOut = oBank.m_aEvents[19];
     EXPECT_EQ(rLightsOut.m_sPath, "event:/cinematic/lights_out");
     EXPECT_FALSE(rLightsOut.m_b3d);

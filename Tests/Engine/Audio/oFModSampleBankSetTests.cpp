@@ -27,6 +27,8 @@ TEST(FModSampleBankSet, ShippedSetPlaysTheVoiceOfTheLanguage)
         oTree.WriteTone("Audio/Bank/Tones/voice_fr.wav", 660.0f, 1.0f);
         const std::vector<uint8_t> aLevelMusic = oEncodeOgg(oMakeTone(520.0f, 0.4f, 48000, 1, 48000));
         oTree.WriteFile("Audio/Bank/Tones/music.ogg", std::string(aLevelMusic.begin(), aLevelMusic.end()));
+        const std::vector<uint8_t> aAmbience = oEncodeOgg(oMakeTone(370.0f, 0.3f, 48000, 1, 48000));
+        oTree.WriteFile("Audio/Bank/Tones/ambience.ogg", std::string(aAmbience.begin(), aAmbience.end()));
         oTree.Mount();
         oBindGlobalResourceRefs();
         oCFModEvent oGreeting;

@@ -646,6 +646,8 @@ TEST(LegacySoundBridge, TheSampleLevelsSoundsBindToTheShippedBank)
     oTree.WriteTone("Audio/Bank/Tones/voice_fr.wav", 660.0f, 1.0f);
     const std::vector<uint8_t> aMusic = oEncodeOgg(oMakeTone(520.0f, 0.4f, 48000, 1, 48000));
     oTree.WriteFile("Audio/Bank/Tones/music.ogg", std::string(aMusic.begin(), aMusic.end()));
+    const std::vector<uint8_t> aAmbience = oEncodeOgg(oMakeTone(370.0f, 0.3f, 48000, 1, 48000));
+    oTree.WriteFile("Audio/Bank/Tones/ambience.ogg", std::string(aAmbience.begin(), aAmbience.end()));
     oTree.Mount();
     oBindGlobalResourceRefs();
     {

@@ -18,6 +18,7 @@
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Gameplay/Framework/IKHookLife.h"
 #include "Legacy/Scene/CSGBranch.h"
+#include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
@@ -27,7 +28,6 @@
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
-#include "Engine/Vfx/Effects/oCBasicParticleHolderGo.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
@@ -190,15 +190,20 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     ASSERT_NE(rArchives.FindArchive(oSStringRef("Meshes"), true), nullptr);
     oInstallRemasterAssetBridge();
     const oCQ1RemasterAssetBridge& rBridge = oGetRemasterAssetBridge();
+    // The bones of the last geometry loaded (0: no skeleton).
+    std::uint32_t uLoadedBones = 0;
     const auto Load = [&](const char* a_pLegacy, int a_iLook, std::uint32_t& a_ruVertices, oCColor& a_rColour) {
         const std::string sPath = rBridge.ResolvePath(a_pLegacy, a_iLook);
         a_ruVertices = 0;
+        uLoadedBones = 0;
         if (sPath.empty())
             return sPath;
         oCTResourceRef<oCGeometry> oRef;
         oRef.Set(oSStringRef("Meshes"), oSStringRef(sPath.c_str()));
         oRef.Resolve();
         const oCGeometry* pGeometry = oRef.GetResource();
+        if (pGeometry && pGeometry->m_pSkeleton)
+            uLoadedBones = pGeometry->m_pSkeleton->GetBoneCount();
         if (pGeometry && pGeometry->m_vpMeshes.Count() == 1 && pGeometry->m_vpMeshes[0]->m_pMeshBuffer)
             if (oSTriangleMesh* pMesh = pGeometry->m_vpMeshes[0]->m_pMeshBuffer->GetMesh(); pMesh && pMesh->GetNbVertices())
             {
@@ -225,18 +230,22 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     const char* pBanquet = "data\\torvik\\personnages\\amis\\villageois banquet\\torvik.kif";
     EXPECT_EQ(Load(pBanquet, 1, uIgnored, cIgnored), "Remaster\\personnages\\amis\\villageois banquet\\torvik.fbx");
     EXPECT_EQ(Load(pBanquet, 0, uIgnored, cIgnored), "Origin\\personnages\\trio\\torvik\\torvik.fbx");
-    EXPECT_EQ(uIgnored, 24u);
-    // The heroes' models of LVL001, in both looks, told apart by colour.
+    EXPECT_EQ(uIgnored, 5 * 24u);
+    // The heroes' models of LVL001, in both looks, told apart by colour:
+    // the five boxes of their rigs, on the rigs' skeletons.
     const char* apHeroModels[3] = {"torvik\\torvik", "grumbo\\grumbo", "wuffel\\wuffel"};
     for (int i = 0; i < 3; ++i)
     {
         std::uint32_t uHeroOriginal = 0, uHeroRemaster = 0;
         oCColor cHeroOriginal, cHeroRemaster;
         const std::string sModel = std::string("personnages\\trio\\") + apHeroModels[i] + ".fbx";
+        const std::uint32_t uRigBones = std::uint32_t(oLegacySampleHeroRig(i).m_vBones.size());
         EXPECT_EQ(Load(oLegacySampleHeroModelPaths[i], 0, uHeroOriginal, cHeroOriginal), "Origin\\" + sModel);
+        EXPECT_EQ(uLoadedBones, uRigBones) << i;
         EXPECT_EQ(Load(oLegacySampleHeroModelPaths[i], 1, uHeroRemaster, cHeroRemaster), "Remaster\\" + sModel);
-        EXPECT_EQ(uHeroOriginal, 24u) << i;
-        EXPECT_EQ(uHeroRemaster, 24u) << i;
+        EXPECT_EQ(uLoadedBones, uRigBones) << i;
+        EXPECT_EQ(uHeroOriginal, 5 * 24u) << i;
+        EXPECT_EQ(uHeroRemaster, 5 * 24u) << i;
         EXPECT_NE(cHeroOriginal.m_fB, cHeroRemaster.m_fB) << i;
     }
     // The ground and the sky's dome take their textures through the looks'
@@ -334,17 +343,12 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
         // remaster look's sky entity, the waving arm's spawner, then the
         // placed waving arm, the cube it carries and their bone attach, and
         // the cue arm's spawner, then the placed effects (each description
-        // before its instance), the beam's two posts and the particle
-        // holder, all read back; the holder with its 20 stored particles.
-        ASSERT_EQ(oWhole.GetObjects().Count(), 21u);
-        const char* const apszEffects[] = {"TorchFx", "Torch",     "SparksFx",  "Sparks",      "BeamFx",
-                                           "Beam",    "BeamPost1", "BeamPost2", "ParticleRing"};
-        for (uint32_t i = 0; i < 9; ++i)
+        // before its instance) and the beam's two posts, all read back.
+        ASSERT_EQ(oWhole.GetObjects().Count(), 20u);
+        const char* const apszEffects[] = {"TorchFx", "Torch",     "SparksFx", "Sparks", "BeamFx",
+                                           "Beam",    "BeamPost1", "BeamPost2"};
+        for (uint32_t i = 0; i < 8; ++i)
             EXPECT_STREQ(oWhole.GetObjects()[12 + i]->GetName().GetText(), apszEffects[i]);
-        auto* pRing = dynamic_cast<oCBasicParticleHolderGo*>(oWhole.GetObjects()[20]);
-        ASSERT_NE(pRing, nullptr);
-        EXPECT_EQ(pRing->GetHolder().GetLiveCount(), 20u);
-        EXPECT_TRUE(pRing->GetPosition().Equals(oCVec3(0.4f, 0.5f, -1.8f)));
         EXPECT_STREQ(oWhole.GetObjects()[7]->GetName().GetText(), "WaveArm");
         EXPECT_STREQ(oWhole.GetObjects()[8]->GetName().GetText(), "WaveMesh");
         EXPECT_STREQ(oWhole.GetObjects()[9]->GetName().GetText(), "ArmCube");

@@ -73,6 +73,9 @@ TEST_F(KSampleHeroesTest, TheHeroesLoadWithTheLevelAndStartWhereTheirStartPoints
         EXPECT_EQ(oLegacySampleHeroModelPaths[i], pNode->m_oModel.m_sName) << i;
         EXPECT_NE(nullptr, pNode->m_oModel.m_pInstance) << i;
         EXPECT_NE(nullptr, pNode->GetHierarchy()) << i;
+        // Its member's skeleton is its rig's: a bone for the body and each
+        // limb.
+        EXPECT_EQ(int(oLegacySampleHeroRig(i).m_vBones.size()), pNode->GetBoneCount()) << i;
         ASSERT_EQ(oLegacySampleHeroClipCount, pNode->GetAnimationNameCount()) << i;
         EXPECT_STREQ(oLegacySampleHeroClipNames[1], pNode->GetAnimationName(1)) << i;
         // Every entry of its dictionary names one of the heroes' clips.
@@ -708,19 +711,21 @@ TEST_F(KScriptedHeroesTest, AfterASwitchTheStickSteersTheNewLeaderAndTheFirstFol
 }
 
 // A change of the heroes' animation state plays its entry's clip on the
-// hero's node: the leader stands at the start, runs on foot while the stick
-// is held (its followers walk or run on foot too), stands again once it is
-// let go and plays the action clip for the punch; each node always plays
-// the clip its hero's entry names, and the clip in play runs on with the
-// legacy frames.
+// hero's node, from the hero's own set: the leader stands at the start,
+// walks or runs on foot while the stick is held (its followers too), stands
+// again once it is let go and plays the strike for the punch; each node
+// always plays the clip its hero's entry names, and the clip in play runs on
+// with the legacy frames.
 TEST_F(KScriptedHeroesTest, EachAnimationStateChangePlaysItsClipOnTheHerosNode)
 {
     ASSERT_NO_FATAL_FAILURE(StartScripted());
     CAnimationManager* pClips = KGetAnimationManager();
     ASSERT_NE(nullptr, pClips);
-    ASSERT_GE(pClips->GetCount(), oLegacySampleHeroClipCount);
-    const int iFirstClip = pClips->GetCount() - oLegacySampleHeroClipCount;
-    const auto Clip = [&](int a_iHeroClip) { return pClips->GetAnimation(iFirstClip + a_iHeroClip); };
+    ASSERT_GE(pClips->GetCount(), 3 * oLegacySampleHeroClipCount);
+    const int iFirstClip = pClips->GetCount() - 3 * oLegacySampleHeroClipCount;
+    const auto Clip = [&](std::size_t a_uHero, oESampleHeroRigClip a_eClip) {
+        return pClips->GetAnimation(iFirstClip + int(a_uHero) * oLegacySampleHeroClipCount + int(a_eClip));
+    };
     std::array<CAnimatedClone*, 3> apNodes = {};
     for (std::size_t i = 0; i < 3; ++i)
     {
@@ -732,11 +737,12 @@ TEST_F(KScriptedHeroesTest, EachAnimationStateChangePlaysItsClipOnTheHerosNode)
         for (std::size_t i = 0; i < 3; ++i)
         {
             const int iEntry = int(m_apHeroes[i]->m_u32AnimIndex);
-            EXPECT_EQ(Clip(oLegacySampleHeroClip(iEntry)), apNodes[i]->m_pCurrent) << a_pWhen << " " << i;
+            EXPECT_EQ(Clip(i, oESampleHeroRigClip(oLegacySampleHeroClip(iEntry))), apNodes[i]->m_pCurrent)
+                << a_pWhen << " " << i;
             EXPECT_EQ(apNodes[i]->m_pCurrent, apNodes[i]->GetInterpolator()->m_pCurrentAnim) << a_pWhen << " " << i;
         }
     };
-    EXPECT_EQ(Clip(0), apNodes[0]->m_pCurrent) << "standing";
+    EXPECT_EQ(Clip(0, oESampleHeroRigClip::Idle), apNodes[0]->m_pCurrent) << "standing";
     ExpectEntriesPlay("at the start");
     const float fStanding = apNodes[0]->m_fAnimationTime;
     ASSERT_NO_FATAL_FAILURE(Frames(5));
@@ -745,17 +751,20 @@ TEST_F(KScriptedHeroesTest, EachAnimationStateChangePlaysItsClipOnTheHerosNode)
     m_oInput.m_aiValues[0] = 255;
     ASSERT_NO_FATAL_FAILURE(Frames(60));
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(Clip(1), apNodes[i]->m_pCurrent) << i << ": on foot";
+        EXPECT_TRUE(apNodes[i]->m_pCurrent == Clip(i, oESampleHeroRigClip::Walk) ||
+                    apNodes[i]->m_pCurrent == Clip(i, oESampleHeroRigClip::Run))
+            << i << ": on foot";
+    EXPECT_EQ(Clip(0, oESampleHeroRigClip::Run), apNodes[0]->m_pCurrent) << "the leader runs at full stick";
     ExpectEntriesPlay("running");
     m_oInput.m_aiValues[0] = 0;
     ASSERT_NO_FATAL_FAILURE(Frames(60));
-    EXPECT_EQ(Clip(0), apNodes[0]->m_pCurrent) << "standing again";
+    EXPECT_EQ(Clip(0, oESampleHeroRigClip::Idle), apNodes[0]->m_pCurrent) << "standing again";
     ExpectEntriesPlay("stopped");
 
     m_oInput.m_aiValues[5] = 255;
     ASSERT_NO_FATAL_FAILURE(Frames(1));
     m_oInput.m_aiValues[5] = 0;
     ASSERT_EQ(12, m_apHeroes[0]->m_oAnimStates.m_uCurrent);
-    EXPECT_EQ(Clip(2), apNodes[0]->m_pCurrent) << "punching";
+    EXPECT_EQ(Clip(0, oESampleHeroRigClip::Strike), apNodes[0]->m_pCurrent) << "punching";
     StopLegacyGame();
 }

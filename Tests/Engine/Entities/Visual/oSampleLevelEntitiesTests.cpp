@@ -88,6 +88,8 @@ struct oSSampleEntityLevel
         m_oTree.WriteFile("Audio/Bank/Tones/hum.ogg", std::string(aHum.begin(), aHum.end()));
         const std::vector<uint8_t> aMusic = oEncodeOgg(oMakeTone(520.0f, 0.4f, 48000, 1, 48000));
         m_oTree.WriteFile("Audio/Bank/Tones/music.ogg", std::string(aMusic.begin(), aMusic.end()));
+        const std::vector<uint8_t> aAmbience = oEncodeOgg(oMakeTone(370.0f, 0.3f, 48000, 1, 48000));
+        m_oTree.WriteFile("Audio/Bank/Tones/ambience.ogg", std::string(aAmbience.begin(), aAmbience.end()));
         m_oTree.WriteTone("Audio/Bank/Tones/switch.wav", 1000.0f, 0.15f);
         m_oTree.WriteTone("Audio/Bank/Tones/voice_en.wav", 440.0f, 1.0f);
         m_oTree.WriteTone("Audio/Bank/Tones/voice_fr.wav", 660.0f, 1.0f);

@@ -63,7 +63,7 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     // the two each alone.
     CAnimationManager* pAnimations = KGetAnimationManager();
     ASSERT_NE(nullptr, pAnimations);
-    ASSERT_EQ(2 + oLegacySampleHeroClipCount, pAnimations->GetCount());
+    ASSERT_EQ(2 + 3 * oLegacySampleHeroClipCount, pAnimations->GetCount());
     EXPECT_EQ(4.0f, pAnimations->GetAnimation(1)->m_fDuration);
     auto* pPairs = Object<CAnimationDictionary>(9, 1);
     ASSERT_NE(nullptr, pPairs);
