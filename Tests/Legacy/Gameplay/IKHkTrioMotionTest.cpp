@@ -2049,8 +2049,9 @@ TEST_F(IKHkTrioMotionTest, TheFollowerCopiesTheLeadersBitsAndJoinsItsFight)
 }
 
 // The punch button serves a fight only on the ground, outside fight phases
-// and when nothing the group offers takes it; the press taken by a context
-// action (input bit 13) is dropped otherwise.
+// and when nothing the group offers takes it; there a context action that
+// claims the press (action bit 5 in every row) takes it (input bit 13),
+// and the press is dropped otherwise.
 TEST_F(IKHkTrioMotionTest, ThePunchServesAFightUnlessSomethingElseTakesIt)
 {
     CKGrpTrio oTrio;
@@ -2080,7 +2081,7 @@ TEST_F(IKHkTrioMotionTest, ThePunchServesAFightUnlessSomethingElseTakesIt)
     {
         h.SetAirState(c.m_iAir);
         h.m_u32Fight = c.m_uFight;
-        h.m_u32Action = c.m_uAction;
+        h.m_u32Action = c.m_uAction | (1u << 5);
         h.m_u32Input = c.m_uInput | (1u << 13);
         oTrio.m_abInteraction[0] = c.m_abInteraction[0];
         oTrio.m_abInteraction[1] = c.m_abInteraction[1];
