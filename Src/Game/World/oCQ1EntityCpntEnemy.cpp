@@ -5,6 +5,7 @@
 #include "Game/World/oCQ1Entity.h"
 #include "Legacy/Gameplay/Enemies/IKHkEnemy.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
+#include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 
 #include <cstring>
@@ -140,8 +141,18 @@ void oCQ1EntityCpntEnemy::OnPostUpdate(const oSTime&)
 {
     if (m_pLegacyEnemy == nullptr || m_pEntity == nullptr)
         return;
-    if (m_pLegacyEnemy->m_pNode)
-        oQ1PlaceOnLegacyNode(*m_pEntity, *m_pLegacyEnemy->m_pNode);
+    if (CSGLeaf* pLeaf = m_pLegacyEnemy->m_pNode)
+    {
+        oQ1PlaceOnLegacyNode(*m_pEntity, *pLeaf);
+        // A pooled enemy waits hidden, a beaten one leaves the scene hidden:
+        // the entity shows while the node does.
+        const bool bShown = (pLeaf->m_uFlags & CSGLeaf::FlagHidden) == 0;
+        if (bShown != m_bShown)
+        {
+            m_bShown = bShown;
+            m_pEntity->SetVisible(bShown);
+        }
+    }
     if (m_iBoneIndex < 0)
         return;
     const CAnimatedNode* pNode = AnimatedNode();

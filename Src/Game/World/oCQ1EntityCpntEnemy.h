@@ -41,7 +41,8 @@ public:
 // engine-component link. At activation it looks the bone-name value up in
 // the enemy node's bone-name table (exact bytes; -1 when no name matches or
 // the node is not animated) and joins the post-update phase at priority
-// 950, where it places its entity on the enemy's node and publishes the
+// 950, where it places its entity on the enemy's node (shown while the node
+// is not hidden) and publishes the
 // world position of that bone (the bone's matrix followed by the node's
 // world matrix) as a Vec3 on its bone-position output. With bone index -1
 // nothing is published: there is no bone to give a position of. The bone
@@ -102,6 +103,8 @@ private:
     oIEntityCpnt* m_apPickedCpnts[oCQ1EntityCpntEnemySettings::PickedCpntCount] = {};
     oCEntityCpntValueListener m_oBoneName;
     std::int32_t m_iBoneIndex = -1;
+    // What the post-update last made of the entity's visibility.
+    bool m_bShown = true;
     oCEntityCpntOutput m_oBonePositionOutput;
     oCEntityCpntOutput m_oLevelOutput;
 };

@@ -9,12 +9,18 @@
 #include "Game/World/oCQ1EntityCpntAmpoule.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 #include "Game/World/oQ1FrontEndLinks.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 const oCEntitySettings* oQ1LightTemplateOf(const oCGameObject* a_pLightSettings)
 {
     const auto* pGo = dynamic_cast<const oCEntitySettingsGo*>(a_pLightSettings);
     return pGo ? &pGo->GetSettings() : nullptr;
+}
+
+const oCEntitySettings* oQ1EnemyTemplateOf(const oCQ1RootSettingsGo* a_pRoot, std::int32_t a_iKind)
+{
+    return a_pRoot ? oQ1LightTemplateOf(a_pRoot->GetEnemySettings(a_iKind)) : nullptr;
 }
 
 namespace
@@ -46,6 +52,11 @@ const void* oQ1HeroEntitySettings(int a_iHero)
                  : nullptr;
 }
 
+const void* oQ1EnemyEntitySettings(std::int32_t a_iKind)
+{
+    return oQ1EnemyTemplateOf(RunningRootSettings(), a_iKind);
+}
+
 void* oQ1LightBulb(void* a_pEntity)
 {
     auto* pEntity = static_cast<oCEntity*>(a_pEntity);
@@ -65,6 +76,7 @@ void oInstallQ1LightBridge()
     r.m_pfnHeroEntitySettings = &oQ1HeroEntitySettings;
     r.m_pfnLightBulb = &oQ1LightBulb;
     r.m_pfnLightBulbSwitch = &oQ1LightBulbSwitch;
+    KGetEnemyGameLayer().m_pfnEntitySettings = &oQ1EnemyEntitySettings;
 }
 
 void oRemoveQ1LightBridge()
@@ -78,4 +90,7 @@ void oRemoveQ1LightBridge()
         r.m_pfnLightBulb = nullptr;
     if (r.m_pfnLightBulbSwitch == &oQ1LightBulbSwitch)
         r.m_pfnLightBulbSwitch = nullptr;
+    KEnemyGameLayer& rEnemies = KGetEnemyGameLayer();
+    if (rEnemies.m_pfnEntitySettings == &oQ1EnemyEntitySettings)
+        rEnemies.m_pfnEntitySettings = nullptr;
 }

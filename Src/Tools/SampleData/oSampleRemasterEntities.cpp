@@ -133,6 +133,18 @@ void oSampleAddRootHeroTemplate(oCGameLevel& a_rLevel)
         pHero->m_pHeroMarker.SetPath(oSStringRef("HeroMarker"));
 }
 
+void oSampleAddRootEnemyTemplate(oCGameLevel& a_rLevel)
+{
+    oCEntitySettingsGo* pEnemy = SampleTemplate(a_rLevel, oSampleRootEnemyTemplate);
+    SampleCpnt<oCQ1EntityCpntEnemySettings>(*pEnemy, "Enemy", true);
+    if (auto* pBody = SampleCpnt<oCEntityCpnt3dGraphicObjectSettings>(*pEnemy, "Body", true))
+    {
+        pBody->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));
+        pBody->m_fUniformScale = oSampleRootEnemySize;
+        pBody->m_oColorPicker.m_oDefaultValue.SetColor(oCColor(0.8f, 0.15f, 0.1f, 1.0f));
+    }
+}
+
 void oSampleAddRootLampTemplate(oCGameLevel& a_rLevel)
 {
     oCEntitySettingsGo* pLamp = SampleTemplate(a_rLevel, oSampleRootLampTemplate);

@@ -45,6 +45,14 @@ inline constexpr char oSampleRootHeroTemplate[] = "RootHeroTemplate";
 inline constexpr char oSampleRootLevelScope[] = "GameRoot";
 inline constexpr char oSampleHeroMarkerPath[] = "GameRoot:HeroMarker";
 void oSampleAddRootHeroTemplate(oCGameLevel& a_rLevel);
+// The enemies' template of the root level, which the root settings name as
+// the default enemy settings (every kind spawns it): "RootEnemyTemplate",
+// the enemy component "Enemy" (placing the entity on the legacy enemy's
+// node, shown while the node is) and the graphic object "Body", the sample
+// cube tinted red, oSampleRootEnemySize tall.
+inline constexpr char oSampleRootEnemyTemplate[] = "RootEnemyTemplate";
+inline constexpr float oSampleRootEnemySize = 0.9f;
+void oSampleAddRootEnemyTemplate(oCGameLevel& a_rLevel);
 void oSampleBuildFxCommonLevel(oCGameLevel& a_rLevel);
 void oSampleBuildFxLevel01(oCGameLevel& a_rLevel);
 bool oSampleWriteRemasterEntityLevels(const std::string& a_sRoot);

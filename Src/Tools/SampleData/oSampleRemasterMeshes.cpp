@@ -908,9 +908,11 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     for (oCTGoPtrImpl<oCGameObject>* pHero :
          {&pSettings->m_pHeroSettings1, &pSettings->m_pHeroSettings2, &pSettings->m_pDogSettings})
         pHero->SetPath(oSStringRef(oSampleRootHeroTemplate));
+    pSettings->m_pDefaultEnemySettings.SetPath(oSStringRef(oSampleRootEnemyTemplate));
     oLevel.AddObject(pSettings);
     oSampleAddRootLampTemplate(oLevel);
     oSampleAddRootHeroTemplate(oLevel);
+    oSampleAddRootEnemyTemplate(oLevel);
     if (a_pfnAddRootObjects)
         a_pfnAddRootObjects(oLevel);
     // Levels the level manager loads carry an identifier and links (empty

@@ -16,6 +16,7 @@
 #include "Common/Kernel/oCTapeSerializer.h"
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
+#include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTorvikCheckpoint.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
@@ -282,6 +283,7 @@ TEST_F(oCQ1LegacyCpntTest, TheEnemyPublishesItsBonesWorldPositionAndNothingWitho
         pCpnt->GetOutput(oCQ1EntityCpntEnemy::BonePositionOutputId)->Add({nullptr, &CpntHearVec3});
         CpntPostUpdate(oWorld, 1.0f);
         EXPECT_EQ(pEntity->GetPosition(), oCVec3(10.0f, 0.0f, 20.0f));
+        EXPECT_TRUE(pEntity->GetNode().IsEnabled());
         if (r.m_iIndex < 0)
             EXPECT_TRUE(CpntHeardVec3().empty());
         else
@@ -289,6 +291,15 @@ TEST_F(oCQ1LegacyCpntTest, TheEnemyPublishesItsBonesWorldPositionAndNothingWitho
             ASSERT_EQ(CpntHeardVec3().size(), 1u);
             EXPECT_EQ(CpntHeardVec3()[0], oCVec3(10.0f, 3.0f, 20.0f));
         }
+
+        // The entity shows while the enemy's node does: hidden (in its
+        // pool, or beaten), then shown again (brought into play).
+        oNode.m_uFlags |= CSGLeaf::FlagHidden;
+        CpntPostUpdate(oWorld, 1.0f);
+        EXPECT_FALSE(pEntity->GetNode().IsEnabled());
+        oNode.m_uFlags &= ~CSGLeaf::FlagHidden;
+        CpntPostUpdate(oWorld, 1.0f);
+        EXPECT_TRUE(pEntity->GetNode().IsEnabled());
 
         // Numbers 1 to 4 name the picked components; others nothing.
         pCpnt->ActivatePickedCpnt(0);

@@ -19,6 +19,10 @@
 #include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
 #include "Engine/Render/Pipeline/oSLightRecord.h"
 #include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Game/World/oCQ1RootSettingsGo.h"
+#include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oMainRenderView.h"
@@ -280,6 +284,52 @@ TEST(oQ1LightBridge, TheCallTableReachesTheLightTemplateTheBulbAndItsSwitch)
     EXPECT_EQ(r.m_pfnLightEntitySettings, nullptr);
     EXPECT_EQ(r.m_pfnLightBulb, nullptr);
     EXPECT_EQ(r.m_pfnLightBulbSwitch, nullptr);
+}
+
+// The enemies' templates: a kind's own entity settings, else the default
+// enemy settings' (also for a kind outside the table, as the sample's basic
+// enemy, -1), and none from an object that holds no template; the bridge
+// puts the lookup into the enemies' call table and takes only its own out.
+TEST(oQ1LightBridge, EnemiesTakeTheirKindsTemplateElseTheDefaultOne)
+{
+    oCGameScene oScene;
+    oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+    ASSERT_NE(pLevel, nullptr);
+    const auto Add = [&](oCGameObject* a_pObject, const char* a_pName) {
+        a_pObject->SetName(oCString(a_pName));
+        pLevel->m_oLevel.AddObject(a_pObject);
+        return a_pObject;
+    };
+    auto* pDefault = static_cast<oCEntitySettingsGo*>(Add(oTCreateSerializable<oCEntitySettingsGo>(), "Enemy"));
+    auto* pPirate = static_cast<oCEntitySettingsGo*>(Add(oTCreateSerializable<oCEntitySettingsGo>(), "Pirate"));
+    Add(oTCreateSerializable<oCGameObject>(), "Plain");
+    auto* pSettings = oTCreateSerializable<oCQ1RootSettingsGo>();
+    pSettings->m_pDefaultEnemySettings.SetPath(oSStringRef("level:Enemy"));
+    pSettings->m_apEnemySettingsByKind[25].SetPath(oSStringRef("level:Pirate"));
+    pSettings->m_apEnemySettingsByKind[3].SetPath(oSStringRef("level:Plain"));
+    pLevel->m_oLevel.AddObject(pSettings);
+    oScene.RunPostRegisterPass();
+    EXPECT_EQ(oQ1EnemyTemplateOf(pSettings, 25), &pPirate->GetSettings());
+    for (std::int32_t iKind : {0, 24, 26, -1, 27, 1 << 30})
+        EXPECT_EQ(oQ1EnemyTemplateOf(pSettings, iKind), &pDefault->GetSettings()) << iKind;
+    EXPECT_EQ(oQ1EnemyTemplateOf(pSettings, 3), nullptr);
+    EXPECT_EQ(oQ1EnemyTemplateOf(nullptr, 0), nullptr);
+
+    KEnemyGameLayer& rEnemies = KGetEnemyGameLayer();
+    oInstallQ1LightBridge();
+    ASSERT_EQ(rEnemies.m_pfnEntitySettings, &oQ1EnemyEntitySettings);
+    // No running game: no template (the legacy enemy spawns nothing).
+    EXPECT_EQ(rEnemies.m_pfnEntitySettings(0), nullptr);
+    oRemoveQ1LightBridge();
+    EXPECT_EQ(rEnemies.m_pfnEntitySettings, nullptr);
+    const auto pfnOther = [](std::int32_t) -> const void* { return nullptr; };
+    rEnemies.m_pfnEntitySettings = pfnOther;
+    oRemoveQ1LightBridge();
+    EXPECT_EQ(rEnemies.m_pfnEntitySettings, pfnOther);
+    rEnemies.m_pfnEntitySettings = nullptr;
+    pLevel->m_oLevel.RemoveObject(pSettings);
+    oDestroySerializable(pSettings);
+    oScene.GetLevelManager().UnloadAll();
 }
 
 TEST(oCQ1EntityCpntCanopyLight, ANewCanopyIsBoundedAndWithoutASpawnerKeepsItsOwnValues)

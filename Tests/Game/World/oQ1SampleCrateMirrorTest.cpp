@@ -34,6 +34,7 @@
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 #include "Engine/Entities/oCEntitySettingsGoPtr.h"
+#include "Engine/Entities/oCEntitySettingsGo.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
@@ -310,9 +311,10 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     EXPECT_NE(sSource.find("PolygonVertexIndex: *36 {"), std::string::npos) << "12 triangles";
     oCGameLevel oLevel;
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Levels\\Game\\Game_Root.level.ot")), nullptr, nullptr));
-    // The root settings, the light template they name, and the heroes'
-    // template they name for the three heroes with the hero marker it moves.
-    ASSERT_EQ(oLevel.GetObjects().Count(), 4u);
+    // The root settings, the light template they name, the heroes'
+    // template they name for the three heroes with the hero marker it moves,
+    // and the enemies' default template.
+    ASSERT_EQ(oLevel.GetObjects().Count(), 5u);
     auto* pRootSettings = dynamic_cast<oCQ1RootSettingsGo*>(oLevel.GetObjects()[0]);
     ASSERT_NE(pRootSettings, nullptr);
     EXPECT_STREQ(pRootSettings->m_pLightSettings.GetPath().GetText(), oSampleRootLampTemplate);
@@ -322,6 +324,8 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
         EXPECT_STREQ(pHero->GetPath().GetText(), oSampleRootHeroTemplate);
     EXPECT_NE(oLevel.FindGoByName(oCString(oSampleRootHeroTemplate)), nullptr);
     EXPECT_NE(oLevel.FindGoByName(oCString("HeroMarker")), nullptr);
+    EXPECT_STREQ(pRootSettings->m_pDefaultEnemySettings.GetPath().GetText(), oSampleRootEnemyTemplate);
+    EXPECT_NE(dynamic_cast<oCEntitySettingsGo*>(oLevel.FindGoByName(oCString(oSampleRootEnemyTemplate))), nullptr);
     // The level manager reads each level with its identifier and links: the
     // files the writer makes for it must hold them.
     for (const char* pPath : {"Levels\\Game\\Game_Root.level.ot", "Levels\\01_Zadaz\\LVL01_All.level.ot",

@@ -979,6 +979,48 @@ TEST_F(IKHkTrioMotionTest, APunchIsBufferedAndAJumpPressJumps)
     EXPECT_EQ(1u << 7, h.m_u32Input & 0x1E0u);
 }
 
+// A punch press on the ground outside a fight goes to a context action that
+// claims it (here the shop's offer, action bit 3): input bit 13 is set and
+// no punch is requested; without the offer, in the air or in a fight
+// phase it stays a punch (or nothing) and bit 13 is cleared.
+TEST_F(IKHkTrioMotionTest, APunchPressGoesToTheOfferedContextActionOnTheGroundOutsideAFight)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bOffered;
+        bool m_bInAir;
+        bool m_bTaken;
+    };
+    for (const oSCase& r : {oSCase{"the shop offered", true, false, true}, oSCase{"nothing offered", false, false, false},
+                            oSCase{"offered, in the air", true, true, false}})
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        KMotionInputRig oInput(21);
+        CKGrpTrio oTrio;
+        oTrio.m_pInputMap = oInput.Map();
+        IKHkTrio& h = *m_pHero;
+        h.m_pGroup = &oTrio;
+        h.m_fPunchBuffer = 0.1f;
+        h.m_oFightStates.m_uCurrent = 0;
+        h.m_u32Fight = 1u << 13; // landing: no jump
+        // A stale answer of an earlier press must not stand.
+        h.m_u32Input = r.m_bOffered ? 0u : 1u << 13;
+        h.m_u32Action = r.m_bOffered ? 1u << 3 : 0u;
+        h.m_u32Air = r.m_bInAir ? 1u : 0u;
+        oInput.Set({{5, 255}});
+        h.SampleInput();
+        h.ApplyInput();
+        EXPECT_EQ(r.m_bTaken, (h.m_u32Input & (1u << 13)) != 0);
+        EXPECT_EQ(r.m_bTaken, (h.m_u32Move & (1u << 5)) == 0) << "the punch request";
+        h.m_u32Air = 0;
+        h.m_u32Action = 0;
+        h.m_u32Input = 0;
+        h.m_u32Move = 0;
+        h.m_pGroup = nullptr;
+    }
+}
+
 TEST_F(IKHkTrioMotionTest, TheLeaderTrailKeepsTheLastFifteenPositions)
 {
     // The leader's node has a frame while the graphics library runs.
@@ -2007,8 +2049,9 @@ TEST_F(IKHkTrioMotionTest, TheFollowerCopiesTheLeadersBitsAndJoinsItsFight)
 }
 
 // The punch button serves a fight only on the ground, outside fight phases
-// and when nothing the group offers takes it; the press taken by a context
-// action (input bit 13) is dropped otherwise.
+// and when nothing the group offers takes it; there a context action that
+// claims the press (action bit 5 in every row) takes it (input bit 13),
+// and the press is dropped otherwise.
 TEST_F(IKHkTrioMotionTest, ThePunchServesAFightUnlessSomethingElseTakesIt)
 {
     CKGrpTrio oTrio;
@@ -2038,7 +2081,7 @@ TEST_F(IKHkTrioMotionTest, ThePunchServesAFightUnlessSomethingElseTakesIt)
     {
         h.SetAirState(c.m_iAir);
         h.m_u32Fight = c.m_uFight;
-        h.m_u32Action = c.m_uAction;
+        h.m_u32Action = c.m_uAction | (1u << 5);
         h.m_u32Input = c.m_uInput | (1u << 13);
         oTrio.m_abInteraction[0] = c.m_abInteraction[0];
         oTrio.m_abInteraction[1] = c.m_abInteraction[1];

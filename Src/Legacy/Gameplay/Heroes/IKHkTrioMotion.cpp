@@ -1554,9 +1554,11 @@ void IKHkTrio::ApplyInput()
                      m_pGroup->m_u8InteractionKind == 2;
     }
     m_u32Action = (m_u32Action & ~MotionBit(23)) | (bOther ? MotionBit(23) : 0u);
-    // A context action may take the press (input bit 13, set by the fight
-    // chooser's punch taking); without a punch for a fight it is dropped.
-    if (!(m_u32Input & MotionBit(4)) || (m_u32Air & MotionBit(21)) || bOther)
+    // A context action may take the press (input bit 13, which the special
+    // action's chooser reads); without a punch for a fight it is dropped.
+    if ((m_u32Input & MotionBit(4)) && !(m_u32Air & MotionBit(21)) && !bOther)
+        TakePunch();
+    else
         m_u32Input &= ~MotionBit(13);
     if (m_u32Input & MotionBit(13))
         m_fPunchPressTime = Never;
