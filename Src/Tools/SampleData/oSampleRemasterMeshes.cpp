@@ -70,6 +70,7 @@
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Game/Texts/oC3dTextGo.h"
+#include "Engine/Camera/Objects/oCBasicCamGo.h"
 #include "Engine/Game/Hero/oCBasicHeroGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 #include "Engine/World/GameObjects/Calls/oCGoDelegateCall.h"
@@ -498,8 +499,9 @@ void SampleLevelLights(oCGameLevel& a_rLevel)
 // A detector "RampTop" above the plateau logs "Walker climbed the ramp"
 // when the hero enters it; one behind the wall, "PastWall", would log
 // "Walker passed the wall". The walk as a curve "WalkPath", the hero's two
-// cameras and aim marker as dummies, and a local transform that keeps the
-// marker 2 m ahead of the walker.
+// cameras as basic follow cameras with no target (their weight in the view
+// stays 0: they only take the hero's switches), the aim marker as a dummy,
+// and a local transform that keeps the marker 2 m ahead of the walker.
 void SampleWalkTest(oCGameLevel& a_rLevel)
 {
     const auto Dummy = [&](const char* a_pszName, const oCVec3& a_v3Position)
@@ -509,8 +511,15 @@ void SampleWalkTest(oCGameLevel& a_rLevel)
         pDummy->SetPosition(a_v3Position);
         a_rLevel.AddObject(pDummy);
     };
-    Dummy("WalkCamera", oCVec3(0.0f, 2.0f, -5.0f));
-    Dummy("WalkAimCamera", oCVec3(0.5f, 1.8f, -1.5f));
+    const auto Camera = [&](const char* a_pszName, const oCVec3& a_v3Position)
+    {
+        auto* pCamera = oTCreateSerializable<oCBasicCamGo>();
+        pCamera->SetName(oCString(a_pszName));
+        pCamera->SetPosition(a_v3Position);
+        a_rLevel.AddObject(pCamera);
+    };
+    Camera("WalkCamera", oCVec3(0.0f, 2.0f, -5.0f));
+    Camera("WalkAimCamera", oCVec3(0.5f, 1.8f, -1.5f));
     Dummy("WalkMarker", oCVec3(0.0f, 0.0f, 2.0f));
     const auto Box = [&](const char* a_pszName, const oCVec3& a_v3Centre, const oCVec3& a_v3Half,
                          const oCQuaternion& a_qRotation)
