@@ -814,8 +814,8 @@ void SampleSectorObjects(oCGameLevel& a_rLevel)
     SampleWalkTest(a_rLevel);
 }
 
-// Level 1's sounds, "Levels\\01_Zadaz\\LVL01_Sounds.level.ot", which sector
-// 1's level brings along: the sound object "Ambience", the sample bank's
+// Level 1's sounds, "Levels\\01_Zadaz\\LVL01_Sounds.level.ot", which level
+// 1's own engine level "LVL01_SEC00" (Data/) names among its dependencies: the sound object "Ambience", the sample bank's
 // 2D loop "world/zadaz_ambience" (370 Hz), playing from the level's start.
 bool SampleWriteLevelSounds(const std::string& a_sRoot)
 {
@@ -983,9 +983,6 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCResourceRef oMerged;
     oMerged.Set(oSStringRef("Levels"), oSStringRef("Merge\\Merge.cooked.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oMerged));
-    oCResourceRef oSounds;
-    oSounds.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Sounds.level.ot"));
-    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oSounds));
     oCGameLevelLinks oCheckpointLinks;
     return SampleWriteLevelSounds(a_sRoot) &&
            oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,

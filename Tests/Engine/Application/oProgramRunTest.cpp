@@ -465,8 +465,10 @@ const oSDamageCase s_aDamageCases[] = {
      false},
     {{s_pLevelFile}, oEDamage::Halved, 1, "Legacy game: level file LVL001\\LVL01.KWN is damaged; no level is loaded",
      false},
-    {{s_pLevelFile}, oEDamage::Flipped, 1, "Legacy game: level file LVL001\\LVL01.KWN is damaged; no level is loaded",
-     false},
+    // The bytes inverted in the middle of the level file fall in values its
+    // reader takes as they are (the heroes' skeletons and clips moved the
+    // middle), and the level plays as before.
+    {{s_pLevelFile}, oEDamage::Flipped, 0, "", true},
     // The legacy file layer finds no file there.
     {{s_pLevelFile}, oEDamage::Folder, 1,
      "Legacy game: -Level=1 is not a level of the game file (LVL001\\LVL01.KWN is missing)", false},
@@ -658,7 +660,7 @@ const std::vector<const char*> s_vpTerrainAlso = {
 };
 const std::vector<const char*> s_vpEffectLevels = {
     "Levels/01_Zadaz/LVL01_All.level.ot",
-    "Levels/FxCommon.level.ot", "Levels/FxLvl01.level.ot",
+    "Levels/FxCommon.level.ot", "Levels/FxLvl01.level.ot", "Levels/01_Zadaz/LVL01_Sounds.level.ot",
 };
 const std::vector<const char*> s_vpCookedTextures = {
     "_Cooking/Textures/Ground/Ground.png.Texture.gen",
@@ -918,9 +920,9 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, "Warning: the script \"Sample\\FrameCounter.gm\" does not compile; it does not run", true},
            {1, "Warning: the script \"Sample\\FrameCounter.gm\" cannot be read; it does not run", true},
            {1, "Warning: the script \"Sample\\FrameCounter.gm\" cannot be read; it does not run", true}}}},
-        // The level that holds the sectors (its lights and sky) and the
-        // effect levels, with the parts whole: each is said, the level plays
-        // on without it.
+        // The level that holds the sectors (its lights and sky), the effect
+        // levels and the level's sounds, with the parts whole: each is said,
+        // the level plays on without it.
         {s_vpEffectLevels, {}, oERun::Level, false,
          {{{1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot is damaged; it is not loaded", false},
            {1, "Level {root}Levels\\01_Zadaz\\LVL01_All.level.ot is damaged; it is not loaded", false},
@@ -1083,7 +1085,8 @@ std::vector<oSDamageKind> oDamageKinds()
         // read (the hum comes before the music and the voices), said with
         // the sound.
         {{"Audio/Bank/Tones/hum.ogg"},
-         {"Audio/Bank/Tones/music.ogg", "Audio/Bank/Tones/voice_en.wav", "Audio/Bank/Tones/voice_fr.wav"},
+         {"Audio/Bank/Tones/music.ogg", "Audio/Bank/Tones/voice_en.wav", "Audio/Bank/Tones/voice_fr.wav",
+          "Audio/Bank/Tones/ambience.ogg"},
          oERun::Level, false,
          {{{1, pHumDamaged, true},
            {1, pHumDamaged, true},

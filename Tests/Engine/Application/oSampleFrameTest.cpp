@@ -300,8 +300,9 @@ TEST(oSampleFrame, TheSampleRootHoldsTheDecalTexture)
 
 // The sample root holds the engine levels of legacy level 1: its own level
 // ("LVL01_SEC00", which the level flow loads when the level starts) names
-// the whole level ("LVL01_All") and the remaster's effect levels
-// ("FxCommon", "FxLvl01") among its dependencies; the whole level holds the
+// the level's sounds ("LVL01_Sounds", its ambient loop), the whole level
+// ("LVL01_All") and the remaster's effect levels ("FxCommon", "FxLvl01")
+// among its dependencies; the whole level holds the
 // level's lights as light objects: an ambient light, a sun that casts
 // shadows, a lamp (an omni light) and a spot light whose shadow a mask
 // narrows, the original look's sky dome and a spawner of the sky template
@@ -325,10 +326,11 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     oCGameLevel oOwn, oSector;
     oCGameLevelLinks oOwnLinks, oSectorLinks;
     ASSERT_TRUE(Read("LVL01_SEC00.level.ot", oOwn, oOwnLinks));
-    // The whole level and the remaster's two effect levels.
-    ASSERT_EQ(oOwnLinks.m_vDependencies.Count(), 3u);
-    const char* const apDependencies[] = {"01_Zadaz\\LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"};
-    for (std::uint32_t i = 0; i < 3; ++i)
+    // The sounds, the whole level and the remaster's two effect levels.
+    ASSERT_EQ(oOwnLinks.m_vDependencies.Count(), 4u);
+    const char* const apDependencies[] = {"01_Zadaz\\LVL01_All.level.ot", "01_Zadaz\\LVL01_Sounds.level.ot",
+                                          "FxCommon.level.ot", "FxLvl01.level.ot"};
+    for (std::uint32_t i = 0; i < 4; ++i)
     {
         EXPECT_STREQ(oOwnLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
         EXPECT_STREQ(oOwnLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apDependencies[i]) << i;
@@ -337,7 +339,8 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
     // the entity core reads: GameWorldTests reads the whole level
     // (oQ1SampleCrate.TheSampleMeshesResolveAndLoadInBothLooks) and the
     // effect levels (oSampleRemasterEntities).
-    for (const char* pLevel : {"01_Zadaz/LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"})
+    for (const char* pLevel :
+         {"01_Zadaz/LVL01_Sounds.level.ot", "01_Zadaz/LVL01_All.level.ot", "FxCommon.level.ot", "FxLvl01.level.ot"})
         EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
     // The sector brings the agents' test level, the sample camera stagings,
