@@ -1,10 +1,10 @@
 #include "Engine/Audio/oCFModModule.h"
 
+#include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
+#include "Common/Files/oSArchiveEntry.h"
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Diagnostics/oRunFault.h"
-#include "Common/Files/oFileSystem.h"
-#include "Common/Files/oSArchiveEntry.h"
 #include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oSSoundInstance.h"
