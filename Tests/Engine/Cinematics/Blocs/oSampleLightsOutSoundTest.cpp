@@ -33,7 +33,7 @@ TEST(SampleLightsOut, TheCinematicPlaysTheBanksCinematicEvent)
     oTree.WriteTone("Audio/Bank/Tones/switch.wav", 1000.0f, 0.15f);
     oTree.WriteTone("Audio/Bank/Tones/voice_en.wav", 440.0f, 0.4f);
     oTree.WriteTone("Audio/Bank/Tones/voice_fr.wav", 660.0f, 0.4f);
-    for (const char* psz : {"hum.ogg", "music.ogg"})
+    for (const char* psz : {"hum.ogg", "music.ogg", "ambience.ogg"})
     {
         const std::vector<uint8_t> a = oEncodeOgg(oMakeTone(110.0f, 0.3f, 48000, 1, 48000));
         oTree.WriteFile(std::string("Audio/Bank/Tones/") + psz, std::string(a.begin(), a.end()));
