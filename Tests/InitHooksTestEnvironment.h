@@ -4,7 +4,7 @@
 // started after the hooks (the resource manager, say) passes it as a_pAfterStart.
 #pragma once
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <gtest/gtest.h>
 

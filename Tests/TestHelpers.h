@@ -4,9 +4,9 @@
 // copies would clash once files are compiled together (unity builds).
 #pragma once
 
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Text/oSStringRef.h"
 
 #include <gtest/gtest.h>
 

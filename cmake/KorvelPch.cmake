@@ -13,10 +13,10 @@ set(KORVEL_PCH_STD <cstdint> <cstddef> <cstring> <cstdlib> <cstdio> <cmath> <new
 set(KORVEL_PCH_TESTS <gtest/gtest.h> ${KORVEL_PCH_STD})
 
 set(KORVEL_PCH_Kernel ${KORVEL_PCH_STD}
-    [["Common/Kernel/Text/oSStringRef.h"]]
-    [["Common/Kernel/Text/oCTString.h"]]
-    [["Common/Kernel/Containers/oCTVector.h"]]
-    [["Common/Kernel/Math/oCVec3.h"]])
+    [["Kernel/Text/oSStringRef.h"]]
+    [["Kernel/Text/oCTString.h"]]
+    [["Kernel/Containers/oCTVector.h"]]
+    [["Kernel/Math/oCVec3.h"]])
 
 set(KORVEL_PCH_Reflection ${KORVEL_PCH_Kernel}
     [["Common/Reflection/oMetaAlloc.h"]]
@@ -26,5 +26,5 @@ set(KORVEL_PCH_Reflection ${KORVEL_PCH_Kernel}
 
 set(KORVEL_PCH_Files ${KORVEL_PCH_Kernel}
     [["Common/Files/oISerializable.h"]]
-    [["Common/Kernel/Serialize/oISerializer.h"]]
+    [["Kernel/Serialize/oISerializer.h"]]
     [["Common/Reflection/oIMetaClass.h"]])

@@ -2,7 +2,7 @@
 """Holds the walk audit table against the code.
 
 Every row of the table under "## Walks" in
-Src/Common/Kernel/Containers/WalkAudit.md names a
+Src/Kernel/Containers/WalkAudit.md names a
 function, what a handler it calls may change, and the way the function keeps
 safe. This check fails when a named function no longer exists in its file,
 or when its body no longer uses the way the row names (the tool's name or its
@@ -16,7 +16,7 @@ import re
 import sys
 from pathlib import Path
 
-TABLE = "Src/Common/Kernel/Containers/WalkAudit.md"
+TABLE = "Src/Kernel/Containers/WalkAudit.md"
 
 # The ways, and what a function body using each must contain.
 WAYS = {

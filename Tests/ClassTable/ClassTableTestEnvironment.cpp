@@ -4,7 +4,7 @@
 // start the program's services (schedulers, store, engine), which the class
 // tables do not need.
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oMetaRegistry.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>

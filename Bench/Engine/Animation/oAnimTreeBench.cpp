@@ -5,7 +5,7 @@
 // the rotations, mix of the translations), then the two blends. The peer
 // does the same sampling and blends on glm records with glm::slerp and
 // glm::mix over the same keys.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Animation/oCAnimAutoLerpNode.h"
 #include "Engine/Animation/oCAnimMultiBlendNode.h"
 #include "Engine/Animation/oCAnimPlayNode.h"

@@ -6,7 +6,7 @@
 // samplings and three blends per bone on glm records with glm::slerp and
 // glm::mix over the same keys, and moves the four times as the node does.
 // pair: BM_TwoSpeedFrame | BM_GlmTwoSpeedFrame | <= 1.3
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Animation/oCAnimQuadDirTwoSpeedBlendNode.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"

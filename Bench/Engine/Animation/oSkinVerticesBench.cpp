@@ -8,7 +8,7 @@
 #include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>

@@ -6,8 +6,8 @@
 // the given root without its device line reaching the benchmark's report.
 
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oAudioOutput.h"

@@ -10,8 +10,8 @@
 
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Audio/oCSoundDesc.h"
 #include "Engine/Audio/oSSoundInstance.h"

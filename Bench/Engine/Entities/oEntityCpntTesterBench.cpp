@@ -9,7 +9,7 @@
 // callbacks, queue an apply and run the queue. 4,096 changes per iteration.
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntityCpntTester.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "Engine/Navigation/oCPathFindingAstarWorld.h"
 #include "Engine/Navigation/oIPathFindingAstarProfile.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>

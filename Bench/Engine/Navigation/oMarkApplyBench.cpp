@@ -7,7 +7,7 @@
 // then getPolyArea, setPolyArea and setPolyFlags for every polygon it
 // handed over. Each round writes the opposite value, so every write
 // changes the polygons.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"

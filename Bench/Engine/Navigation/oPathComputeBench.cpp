@@ -4,8 +4,8 @@
 // directly on the same query (two nearest polygons with half extents 1 m,
 // a corridor of at most 250 polygons, a straight path of at most 250 points
 // with area and all crossings), with the same default filter.
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"

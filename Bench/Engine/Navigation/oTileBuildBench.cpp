@@ -9,11 +9,11 @@
 // marking, monotone regions, contours, polygons, detail, Detour data) in a
 // plain loop on one thread. Per tile the set may cost at most 1.1 times the
 // loop: spread over two cores the pass takes at most 0.55 of its time.
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oSThreadSettings.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSThreadSettings.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oCRebuildTaskSet.h"

@@ -3,7 +3,7 @@
 // The line-of-sight view cone's fan, shared by the manual-mesh benchmarks
 // with and without a GL context: the fan's points and the same vertex
 // records and triangles written into plain arrays.
-#include "Common/Kernel/Math/oSVertex.h"
+#include "Kernel/Math/oSVertex.h"
 #include "oRenderBenchStart.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // What a render benchmark needs before it makes resources: the init hooks
 // run (meta classes, registrations), this thread is the main thread, and the
 // resource manager has started. Once per process.
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Resources/oILibrary.h"
 
 inline void oRenderBenchStart()

@@ -6,9 +6,9 @@
 // pair: BM_CookedFile_CheckedLoad | BM_CookedFile_Load | <= 1.05 -- checking a cooked file before it is used; 1.00-1.06 (0.91..1.12 from run to run, 1.25 before) with as many system calls as the load alone (the cooked file read unbuffered, the source's status in one look-up): what the check adds is the source's path walk (link_path_walk 3.1% against 1.8%), its path made native and the seal's CRC (1%)
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Engine/Resources/oILibrary.h"

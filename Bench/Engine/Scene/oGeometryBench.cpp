@@ -10,7 +10,7 @@
 #include "Engine/Scene/oCBasicQuadTree2.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Math/oPlaneSetBoxTest.h"
+#include "Kernel/Math/oPlaneSetBoxTest.h"
 
 #include <benchmark/benchmark.h>
 

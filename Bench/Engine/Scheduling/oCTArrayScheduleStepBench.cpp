@@ -6,7 +6,7 @@
 // pair: BM_ParallelArrayStep/5 | BM_TbbParallelFor | <= 1.3 -- on two quiet cores 1.30-1.47x (lower only when TBB's threads are disturbed): two workers cut the range into workers squared less one, 3 chunks, for three threads (the two workers and the waiter), so one core runs two chunks, 2/3 of the serial time at best against TBB's even halves (4/3); the chunks' member calls are 85% of the profile, sched_yield and task switches 10%; it closes with more cores (15 workers: 224 chunks), not with a change of the chunk rule
 // pair: BM_ParallelArrayStep/3 | BM_TbbParallelFor | report -- workers at TBB's priority, for reference
 // pair: BM_SerialArrayStep | BM_SerialLoop | report -- the step's own cost over a plain loop
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // iteration runs the whole loop once.
 // pair: BM_ScriptBridgeCall1M | BM_LuaCFunctionCall1M | <= 3 -- 2.3x on one run: the dispatch loop (Execute 30%), the bridge's argument conversion (Dispatch 17%), stack pushes (7%) and table look-ups (Get 6%)
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Script/oCScriptContext.h"

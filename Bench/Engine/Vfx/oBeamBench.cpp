@@ -8,8 +8,8 @@
 // and triangles.
 // pair: BM_BeamFlatten_Engine | BM_BeamFlatten_Cairo | <= 1.5
 // pair: BM_BeamTubes_Engine | BM_BeamTubes_GlmLoop | <= 1.2
-#include "Common/Kernel/Math/oCBezierSpline.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oCBezierSpline.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Vfx/Beams/oC3dBeamEmitter.h"

@@ -4,7 +4,7 @@
 // fluid friction and angular acceleration operators over as many particles.
 // Each iteration is one step of 1/60 s; the particles are made once.
 // pair: BM_EffectorsForceDampRotate | BM_OsgModularProgramForceDampRotate | <= 1.2
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorDamping.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorForceField.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorGravityPoint.h"

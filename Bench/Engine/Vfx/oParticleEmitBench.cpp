@@ -5,7 +5,7 @@
 // counter) and ParticleSystem doing the same. Each iteration starts from an
 // empty tank.
 // pair: BM_PointEmitterEmitAndAge | BM_OsgModularEmitterEmitAndAge | <= 1.2
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Vfx/Particles/oC3dParticleEmitterPoint.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 

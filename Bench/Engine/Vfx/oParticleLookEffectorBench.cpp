@@ -4,7 +4,7 @@
 // alpha and size ranges over its life for as many particles. Each iteration
 // is one step of 1/60 s; the particles are made once and never die.
 // pair: BM_EffectorsColourAlphaSizeRamps | BM_OsgParticleSystemColourAlphaSizeRanges | <= 1.2
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorAlphaRamp.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorColorRamp.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectorSizeRamp.h"

@@ -18,7 +18,7 @@
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
 #include "Engine/Vfx/Particles/oI3dMeshParticleRenderer.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 // died get their burst again. Each iteration starts from copies (systems)
 // already made and finished once, so only playing and reuse are measured.
 // pair: BM_ScheduledVfxBurstCopiesReused | BM_OsgParticleSystemsUnderOneUpdater | <= 1.2
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scheduling/oSScheduler.h"

@@ -6,8 +6,8 @@
 // between two keys, the same simplex noise (glm's own costs about three
 // times as much, and would hide the rest).
 // pair: BM_TrailEffectors_Engine | BM_TrailEffectors_GlmLoop | <= 1.2
-#include "Common/Kernel/Math/oSimplexNoise.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oSimplexNoise.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Vfx/oCTrailTank.h"
 #include "Engine/Vfx/Trails/oTrailForceEffectors.h"
 #include "Engine/Vfx/Trails/oTrailLookEffectors.h"

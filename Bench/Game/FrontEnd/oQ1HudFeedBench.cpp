@@ -7,8 +7,8 @@
 // interaction text) and rendering them for a renderer that draws nothing.
 // Each frame also runs the game-mode feed with no challenge running. The
 // feed compares with the values it applied and touches no window.
-#include "Common/Kernel/Math/oCIntRect.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oCIntRect.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"

@@ -6,7 +6,7 @@
 // objects.
 // pair: ProfileSavesObjectFiles | ProfileSavesJsonCbor | <= 1
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"

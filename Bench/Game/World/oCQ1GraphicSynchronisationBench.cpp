@@ -3,7 +3,7 @@
 // engine node's translation, rotation and scale) against glm's decompose of
 // the same 10,000 matrices into translation, rotation and scale records.
 // pair: BM_Q1SynchroniseMirroredNodes | BM_GlmDecomposeMatrices | <= 1.5
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"

@@ -18,7 +18,7 @@
 // pair: BM_LegacyBallisticProjectiles | BM_BulletSpheresOnMesh | <= 0.5 -- same frames, bodies and mesh; a bounce rule against a rigid-body solver
 #include "KGameplayBenchLevel.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Gameplay/Enemies/CKProjectileTypeBallisticPFX.h"

@@ -10,7 +10,7 @@
 // Both sides test 10,000 spheres and count the same 5,150 visible; the
 // traversal also walks the tree and stamps the visible nodes.
 // pair: BM_SceneTraversal | BM_SceneFlatSpheres | <= 2 -- 2.0x on one run: both sides test the 10,000 spheres (IsSphereOutside 63%); the traversal adds the tree walk and the visible nodes' stamps (Traverse 16%, UpdateGeometryVisibility 17%)
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Math/oSPlaneSet.h"
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKFileMem.h"

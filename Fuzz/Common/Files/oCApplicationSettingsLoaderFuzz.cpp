@@ -2,7 +2,7 @@
 // sections: damaged files must never destroy a section twice or leak one.
 #include "Common/Files/oCApplicationSettings.h"
 #include "Common/Files/oIApplicationSettingsSection.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "oOwningObjectFileFuzz.h"
 
 class oCFuzzSettingsSection : public oIApplicationSettingsSection

@@ -2,7 +2,7 @@
 // damaged files must never destroy a call twice or leak one.
 #include "Common/Files/oCSerializableCallSignal0.h"
 #include "Common/Files/oISerializableCall0.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "oOwningObjectFileFuzz.h"
 
 class oCFuzzCall : public oISerializableCall0

@@ -6,11 +6,11 @@
 // input, as an application's own owners would.
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCExtentUnion.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oCExtentUnion.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <cstdint>
 #include <unordered_set>

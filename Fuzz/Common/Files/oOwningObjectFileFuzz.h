@@ -8,7 +8,7 @@
 // destroy nothing twice (the address checker).
 
 #include "oObjectFileFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <cstdint>
 #include <cstdio>

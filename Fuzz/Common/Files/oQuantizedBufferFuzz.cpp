@@ -6,9 +6,9 @@
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oQuantizedBuffer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oQuantizedBuffer.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <cstdio>
 #include <cstdlib>

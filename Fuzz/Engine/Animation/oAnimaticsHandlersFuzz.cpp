@@ -11,8 +11,8 @@
 // alternate or a bloc that a handler freed fails; after every operation the
 // live set's groups and alternates must name each other and keep one
 // probability per alternate.
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 #include "Engine/Animation/oCAnimaticsSet.h"

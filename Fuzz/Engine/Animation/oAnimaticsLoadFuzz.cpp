@@ -15,7 +15,7 @@
 // skinned geometry that plays an external group of byte-chosen requests
 // for 100 frames (updates, poses, debug text, scales, tints).
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticGeometryGoCpt.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"

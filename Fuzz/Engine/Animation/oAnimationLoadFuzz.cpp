@@ -18,7 +18,7 @@
 // loads again in both track formats; whatever the load answered, the object
 // saves again.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Animation/oCAnimBlendNode.h"
 #include "Engine/Animation/oCAnimPlayNode.h"
 #include "Engine/Animation/oCAnimation.h"

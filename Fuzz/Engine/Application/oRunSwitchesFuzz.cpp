@@ -4,7 +4,7 @@
 // zeros included), and then gives that number; the check takes the line
 // exactly when the number form or the state form (oParseFrameMark) reads,
 // and a refused line sets the usage exit code.
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oRunStatus.h"
 
 #include <algorithm>

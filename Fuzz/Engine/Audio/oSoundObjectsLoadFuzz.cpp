@@ -11,7 +11,7 @@
 // plays, and is saved again; a basic event object also keeps and restores
 // its state, and a loaded state is restored into a registered object; an
 // event call is fired in both of its modes and copied.
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Engine/Audio/Objects/oCAudioListenerTestGo.h"
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Audio/Objects/oCBasicSoundGo.h"

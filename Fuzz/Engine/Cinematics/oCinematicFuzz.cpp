@@ -24,9 +24,9 @@
 // and a player script.
 #include "Common/Files/oObjectLoadSave.h"
 #include "../../Common/Files/oObjectBytesFuzz.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Cinematics/oCCineControlerCineBloc.h"
 #include "Engine/Cinematics/oCCinematicGo.h"

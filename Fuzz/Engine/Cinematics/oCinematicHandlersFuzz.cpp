@@ -23,9 +23,9 @@
 // the bytes say; then frames. Objects that stop and restart each other, or
 // controllers that reach their own cinematic, must not hang the frame nor
 // overflow the stack.
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Cinematics/oCCineControlerCineBloc.h"
 #include "Engine/Cinematics/oCCinematicGo.h"

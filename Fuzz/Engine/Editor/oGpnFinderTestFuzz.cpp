@@ -5,9 +5,9 @@
 // and of its stored type once, drawn, stops (which must free every node and
 // find) and is written again in both forms.
 #include "../../Common/Files/oObjectBytesFuzz.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Editor/oCGpnTestGo.h"
 #include "Engine/World/GameObjects/oIGameObject.h"

@@ -14,8 +14,8 @@
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there.
 #include "../../Common/Files/oObjectBytesFuzz.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Editor/oCMergeMeshCookConfigGo.h"
 #include "Engine/Editor/oMergeMeshClusters.h"

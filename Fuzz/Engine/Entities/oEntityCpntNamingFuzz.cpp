@@ -3,7 +3,7 @@
 // lines after the first 128 rename an earlier settings instead. Afterwards
 // the template's own settings must hold pairwise different names, or the
 // target stops.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/oCEntitySettings.h"
 

@@ -7,8 +7,8 @@
 // another, connect another, free itself, free another, destroy the source,
 // fire again). Nothing freed may be touched, and a disconnected handler is
 // never called.
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"

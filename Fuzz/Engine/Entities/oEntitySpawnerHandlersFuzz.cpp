@@ -8,7 +8,7 @@
 // despawn, remove Flow from its spawner). Nothing freed may be touched.
 #include "../../../Tests/Engine/Entities/oEntitySettingsTestKit.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/oCEntityCpntEntitySpawner.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/World/Scene/oIGameScene.h"

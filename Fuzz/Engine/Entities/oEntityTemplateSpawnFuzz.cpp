@@ -11,7 +11,7 @@
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Perception/oC2dEdgeMesh.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Engine/Entities/Perception/oCLosSceneContext.h"

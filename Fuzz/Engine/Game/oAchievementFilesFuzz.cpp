@@ -7,7 +7,7 @@
 // back to the same bytes.
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Achievements/oCLocalAchievementsManager.h"
 #include "Engine/Game/Achievements/oCLocalGameInfo.h"
 #include "Engine/Game/Achievements/oIAchievementProgression.h"

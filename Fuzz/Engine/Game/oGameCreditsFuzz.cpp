@@ -3,7 +3,7 @@
 // its table up). The lines read are then walked and described.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Texts/oCGameCredits.h"
 
 #include <cstdlib>

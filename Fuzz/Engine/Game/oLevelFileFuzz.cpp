@@ -18,15 +18,15 @@
 // render-settings objects and zones publish on its stack, evaluated after
 // each frame; after the unload no user may be left on it.
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oMainRenderView.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Engine/World/Levels/oSLevelManager.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameStream.h"

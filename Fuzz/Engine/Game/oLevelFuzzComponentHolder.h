@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Animation/oCGoCptAnimDic.h"
 #include "Engine/Game/Texts/oCGoCpt3dText.h"
 #include "Engine/World/GameObjects/Standard/oCGoCptDetect.h"

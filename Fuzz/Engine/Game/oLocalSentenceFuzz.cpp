@@ -5,7 +5,7 @@
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Texts/oCLocalSentence.h"
 #include "Engine/Game/Texts/oCLocalSentencesSet.h"
 

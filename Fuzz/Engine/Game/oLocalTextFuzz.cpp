@@ -3,8 +3,8 @@
 // then the three parts; the last part is the rest), loaded following the
 // slot "GAM" with French selected. Every index, and the ones past the end,
 // is looked up; the answers are read whole and must agree with the table.
-#include "Common/Kernel/Text/oSLanguageSlot.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Texts/oCLocalText.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
 

@@ -8,8 +8,8 @@
 #include "Common/Files/oCEditorMemoTreeViewStatus.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oCTMapStorage.h"
-#include "Common/Kernel/Hash/oHash.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Hash/oHash.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/Saves/oSaveImage.h"
 

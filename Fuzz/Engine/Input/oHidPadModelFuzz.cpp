@@ -6,7 +6,7 @@
 // model: it takes at most that model, and a model it refuses or whose lines
 // do not read is a fault of the run (said), never a crash.
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Input/oSInputPadModel.h"
 
 #include "../../Common/Files/oFuzzTempFolder.h"

@@ -6,9 +6,9 @@
 // into a Detour block; the block must pass the tile-data check and is
 // freed. Seeds (KORVEL_FUZZ_SEED_FOLDER): a flat floor, a floor with a
 // carving mark, a ramp.
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oCDetourOffMeshLink.h"

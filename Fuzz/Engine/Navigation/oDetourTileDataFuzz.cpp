@@ -9,8 +9,8 @@
 // Detour's writer makes them, and tiles Recast built for the fuzzed cell from
 // a flat floor, a ramp and a floor with an off-mesh link (detail meshes and
 // bounding-volume trees as the engine's own build makes them).
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"

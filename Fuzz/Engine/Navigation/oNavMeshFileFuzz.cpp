@@ -13,7 +13,7 @@
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Navigation/oCDetourCrowd.h"
 #include "Engine/Navigation/oCDetourCrowdAgentSettings.h"

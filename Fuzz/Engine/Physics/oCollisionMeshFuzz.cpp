@@ -6,7 +6,7 @@
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Physics/oCCollisionMesh.h"

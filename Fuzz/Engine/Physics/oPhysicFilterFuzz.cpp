@@ -10,7 +10,7 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Physics/oCPhysicFilter.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 // terrain, placed by fuzzed floats. A box rests on a ground at the origin;
 // the world is stepped. The box's position must stay finite, and when no
 // fuzzed object's bounds come near it, it must still rest where it was.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"

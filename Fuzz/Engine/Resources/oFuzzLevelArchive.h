@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "../../Common/Files/oFuzzTempFolder.h"

@@ -6,7 +6,7 @@
 // and a refused one leaves no file behind.
 #include "../../Common/Files/oFuzzTempFolder.h"
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Resources/oSUsedResourceList.h"
 
 #include <algorithm>

@@ -5,11 +5,11 @@
 // Arguments of any kind reach the bridge through the scripts themselves.
 // Nothing may crash, leak or hang; a call leaves no thread behind and every
 // drain empties the log.
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oCTypedPtr.h"
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oConsole.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Script/oCScriptContext.h"

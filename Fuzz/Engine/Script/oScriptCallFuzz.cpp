@@ -5,7 +5,7 @@
 // call does. A call must either run its method once and leave no log entry,
 // or end in a script exception with exactly one log entry, having run
 // nothing when an argument was refused.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Script/oCScriptContext.h"

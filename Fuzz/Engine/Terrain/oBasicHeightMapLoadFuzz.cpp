@@ -9,7 +9,7 @@
 // height meshes), ray-tested and moved, asked for heights, frames, colours, channels,
 // effectors and dirty regions at positions inside, on and past its edges,
 // then written again in both forms.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Terrain/oCBasicHeightMapGo.h"

@@ -8,7 +8,7 @@
 // nothing or the wrong class), generated in full, checked (points within
 // the bound, finite, unit or flat normals, texture coordinates in [0, 1]),
 // updated, cleared and written again in both forms.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Terrain/oCBasicHeightMapGo.h"

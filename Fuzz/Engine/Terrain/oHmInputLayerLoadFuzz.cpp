@@ -7,7 +7,7 @@
 // its images taken and given back, heights smoothed and framed, a selector
 // asked for its layer and text over a small height map; then it is written
 // again in both forms.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Terrain/RgbaImage.h"
 #include "Engine/Terrain/oCHmCharacterInteractionLayerEffector.h"

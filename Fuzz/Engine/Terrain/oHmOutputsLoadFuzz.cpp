@@ -10,8 +10,8 @@
 // with a value (not finite, huge or at the physics bound), after which no
 // body in the world may stand or reach beyond the physics bound. Both are
 // written again in both forms.
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Physics/oPhysicLimits.h"

@@ -4,7 +4,7 @@
 // in a scene with a weather context, run for a frame (the context then
 // holds its wind), unregistered (the context back to no wind), and written
 // again in both forms.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
 #include "Engine/Terrain/oCWeatherSettingsGo.h"

@@ -8,8 +8,8 @@
 // (close, select or float again). Under AddressSanitizer a dock walk that
 // keeps a freed tab or dock fails; after every operation the manager lists
 // only live docks and every tab's dock lists it.
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIDockManager.h"
 #include "Engine/UiToolkit/oCUIDockTabWindow.h"

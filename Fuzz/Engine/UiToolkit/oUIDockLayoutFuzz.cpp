@@ -6,9 +6,9 @@
 // adapter restores) and fake render windows; capturing the result lists
 // every dock, and everything built is destroyed again.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCTMetaAdapterImpl.h"

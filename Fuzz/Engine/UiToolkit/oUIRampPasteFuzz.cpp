@@ -5,8 +5,8 @@
 // drag, a right click and Delete in its key band, and a ramp of finite keys
 // copied back reads again into a second editor of its kind with the same
 // keys.
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/UiToolkit/oCUIColorRamp.h"
 #include "Engine/UiToolkit/oCUIFloatRamp.h"
 #include "Engine/UiToolkit/oCUIVec2Ramp.h"

@@ -10,7 +10,7 @@
 // two bars or the scroll window, and the panel is on the update list
 // exactly while it is shown in its tree. UndefinedBehaviorSanitizer catches conversions of
 // floats out of range and divisions by 0.
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIScrollBar.h"
 #include "Engine/UiToolkit/oCUIScrollPanel.h"

@@ -20,7 +20,7 @@
 #include "Engine/Vfx/Beams/oC3dBeamRenderers.h"
 
 #include "../../Common/Files/oObjectFileFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 
 #include <cmath>

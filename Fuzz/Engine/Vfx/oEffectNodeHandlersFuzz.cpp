@@ -6,7 +6,7 @@
 // steps, and does one of them (nothing, delete a node, destroy, detach,
 // attach, start or reapply an effect). Nothing freed may be read: an
 // effect whose node went must answer null for it.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"

@@ -24,7 +24,7 @@
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 
 #include "../../Common/Files/oObjectFileFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 
 #include <cmath>

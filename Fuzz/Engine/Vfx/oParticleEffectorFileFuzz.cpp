@@ -8,8 +8,8 @@
 // first initialised, the tank ageing and moving its particles after each
 // step, and draws its guide.
 #include "../../Common/Files/oObjectFileFuzz.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"

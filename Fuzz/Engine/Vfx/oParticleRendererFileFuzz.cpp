@@ -22,7 +22,7 @@
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
 
 #include "../../Common/Files/oObjectFileFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Resources/oILibrary.h"

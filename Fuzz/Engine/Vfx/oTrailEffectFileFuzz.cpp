@@ -25,7 +25,7 @@
 #include "Engine/Scene/oSDrawPrimitive.h"
 
 #include "../../Common/Files/oObjectFileFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 
 #include <cmath>

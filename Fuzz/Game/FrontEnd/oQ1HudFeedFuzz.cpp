@@ -11,9 +11,9 @@
 // invariants: lives between 0 and 64 copies per look, the displayed points
 // finite and not negative, the combo fill finite, the death-screen hold
 // finite, the panels' holds finite and within their lengths.
-#include "Common/Kernel/Math/oCIntRect.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Math/oCIntRect.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"

@@ -21,8 +21,8 @@
 // fuzzed, then frames that change them and the money: the list never holds
 // more rows than the shop's table, the rows are named by their places and a
 // selected row is the legacy cursor's.
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Engine/Ui/Game/oCUINavigable.h"

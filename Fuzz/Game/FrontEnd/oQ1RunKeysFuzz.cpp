@@ -7,7 +7,7 @@
 // driver configured with both runs the frames: every key that went down
 // comes up once its keys are released, and the saved frame is named at most
 // once.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oRunStatus.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Game/FrontEnd/oCQ1RunDriver.h"

@@ -24,8 +24,8 @@
 // each kind's default and changed images, whole in both files, damaged in
 // one, damaged in both, and the main file missing.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Hash/oHash.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Hash/oHash.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveCopies.h"
 #include "Engine/Game/Saves/oSaveImage.h"

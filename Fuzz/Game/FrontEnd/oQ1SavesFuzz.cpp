@@ -24,7 +24,7 @@
 // the filter records of the first stored versions; a slot whose states
 // hold the seeds of three randoms.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/oCEntityCpntBasicRandom.h"
 #include "Engine/Entities/oCEntityCpntFilter.h"
 #include "Engine/Entities/oCEntityCpntRangedRandom.h"

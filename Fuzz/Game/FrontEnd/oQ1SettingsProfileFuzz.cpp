@@ -8,7 +8,7 @@
 // a start choice is a level from 1 to 19 or none and a sector from 1 to 255
 // or none; an event shows no tutorial page in a scene without play.
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Saves/oSaveImage.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"

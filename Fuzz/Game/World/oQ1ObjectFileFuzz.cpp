@@ -27,7 +27,7 @@
 // values of its own, and the three particle records and the eleven component
 // records with values of their own, in both forms.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Game/World/oCQ1FarZoneGo.h"

@@ -7,9 +7,9 @@
 // same answers, and the level is unloaded; then nothing may be held.
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameStream.h"

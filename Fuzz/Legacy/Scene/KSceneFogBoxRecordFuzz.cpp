@@ -7,7 +7,7 @@
 // that fails leaves nothing.
 #include "KSceneFxNodeFuzz.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Scene/Effects/CFogBoxNodeFx.h"

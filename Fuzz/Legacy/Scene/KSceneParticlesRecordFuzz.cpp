@@ -6,7 +6,7 @@
 // blocks written, then released; a level that fails leaves nothing.
 #include "KSceneFxNodeFuzz.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)

@@ -6,7 +6,7 @@
 // results keep their invariants (sizes that match the pixels, opaque after
 // opacify, no half-transparent pixel after the fill, squares of a power of
 // two after the stretch, flags within bit 0).
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Resources/oSIniFileList.h"
 #include "Tools/TextureCook/oImageProcessors.h"

@@ -1,8 +1,8 @@
 #include "Common/Files/oCApplicationSettings.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oIApplicationSettingsSection.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Hash/oHash.h"
+#include "Kernel/Hash/oHash.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,9 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Containers/oCTPooledNodeList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTPooledNodeList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oCArchive.h"
-#include "Common/Kernel/Containers/oCTPooledNodeList.h"
+#include "Kernel/Containers/oCTPooledNodeList.h"
 
 #include <cstddef>
 #include <cstdint>

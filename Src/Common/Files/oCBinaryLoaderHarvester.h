@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oCLoaderHarvester.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 // The class check of binary files before version 1.10, where each object
 // record holds its stored chain: per class a string "ClassName", from format

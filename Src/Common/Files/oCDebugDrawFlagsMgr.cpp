@@ -1,7 +1,7 @@
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCFuncMemberNotificationAccess.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"

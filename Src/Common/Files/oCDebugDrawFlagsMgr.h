@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCTSingleton.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Math/oContainerElements.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCTSingleton.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Math/oContainerElements.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "Common/Files/oCEditorMemoTreeViewStatus.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEditorMemoTreeViewStatus, oCEditorMemoTreeViewStatus::ClassId, oISerializable,

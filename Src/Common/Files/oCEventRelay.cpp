@@ -1,6 +1,6 @@
 #include "Common/Files/oCEventRelay.h"
 
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 
 oCEventRelay::~oCEventRelay()
 {

@@ -1,6 +1,6 @@
 #include "Common/Files/oCGameObjectVectorSerializable.h"
 
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 
 #include <unordered_set>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 // The root under which a vector of objects is saved as text: the vector is
 // stored as references, so each object is stored separately with its own

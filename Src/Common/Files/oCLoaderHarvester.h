@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oIClassInfoHarvester.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 class oISerializer;
 struct oSClassRenameContext;

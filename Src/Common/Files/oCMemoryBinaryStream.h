@@ -2,7 +2,7 @@
 
 #include "Common/Files/oIReadBinaryStream.h"
 #include "Common/Files/oIWriteBinaryStream.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oIReadTextStream.h"
 #include "Common/Files/oIWriteTextStream.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <bit>
 #include <cstdint>

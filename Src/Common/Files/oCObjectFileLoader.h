@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 // What the binary and the text object-file loaders share: the load sequence
 // (tables, then the root, then the post-load hooks; on any failure the

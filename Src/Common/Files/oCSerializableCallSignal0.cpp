@@ -1,8 +1,8 @@
 #include "Common/Files/oCSerializableCallSignal0.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 
 // Reflected as a root class: the signal is not an oISerializable, so no
 // loader may ever create one as a stored object.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializableCall0.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "Common/Files/oCTMapStorage.h"
 
-#include "Common/Kernel/Math/oCTRamp.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCTRamp.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 namespace oMapStorageItems
 {

@@ -1,6 +1,6 @@
 #include "Common/Files/oFileSystem.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Platform/Files/oPlatformFile.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 

@@ -1,7 +1,7 @@
 #include "Common/Files/oIApplicationSettingsSection.h"
 
 #include "Common/Files/oCApplicationSettings.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oIApplicationSettingsSection, oIApplicationSettingsSection::ClassId, oISerializable,
                             oEMetaRoute::Virtual)

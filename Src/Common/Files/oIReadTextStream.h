@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Text/oSStringRef.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "Common/Files/oISerializable.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Memory/oIBase.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Memory/oIBase.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

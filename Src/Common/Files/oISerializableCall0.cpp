@@ -1,6 +1,6 @@
 #include "Common/Files/oISerializableCall0.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oISerializableCall0, oISerializableCall0::ClassId, oISerializable, oEMetaRoute::Virtual)

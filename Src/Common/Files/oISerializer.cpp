@@ -1,4 +1,4 @@
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include "Common/Files/oCClassInfoLoaderHarvester.h"
 #include "Common/Files/oCDependencyParser.h"

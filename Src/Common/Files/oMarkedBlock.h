@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Text/oSStringRef.h"
 
 // A marked block inside a text file: the text from a start marker to the end
 // of the first end marker after it, kept up to date by tools that generate a

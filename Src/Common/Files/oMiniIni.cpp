@@ -2,7 +2,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oOpenFileHandle.h"
-#include "Common/Kernel/Text/oWideChar.h"
+#include "Kernel/Text/oWideChar.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "Common/Files/oResourceRoot.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oConsole.h"
 
 #include <cstdarg>
 #include <string>

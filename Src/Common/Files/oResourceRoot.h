@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 // The resource root folder: a full path ending with a backslash, empty until
 // the archive manager finds it. Archives derive their cooked folders from it.

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Serialize/oSClassInfo.h"
+#include "Kernel/Serialize/oSClassInfo.h"
 
 #include "Common/Reflection/oIMetaClass.h"
 

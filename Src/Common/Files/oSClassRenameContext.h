@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "Common/Files/oSFolderWatchSet.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Time/oIClock.h"
-#include "Common/Kernel/Text/oWideChar.h"
+#include "Kernel/Time/oIClock.h"
+#include "Kernel/Text/oWideChar.h"
 #include "Platform/Files/oCPlatformFolderWatch.h"
 
 namespace

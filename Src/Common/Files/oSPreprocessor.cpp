@@ -2,7 +2,7 @@
 
 #include "Common/Files/oCFileTextStream.h"
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Text/oUtf8.h"
+#include "Kernel/Text/oUtf8.h"
 #include "Platform/Files/oPlatformPath.h"
 
 #include <climits>

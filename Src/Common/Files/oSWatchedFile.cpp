@@ -1,7 +1,7 @@
 #include "Common/Files/oSWatchedFile.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 
 oSWatchedFile& oGetWatchedFile()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Containers/oContainerSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Containers/oContainerSerialize.h"
 
 #include <cstdint>
 

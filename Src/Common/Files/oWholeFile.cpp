@@ -4,7 +4,7 @@
 #include "Common/Files/oOpenFileHandle.h"
 #include "Platform/Files/oPlatformFile.h"
 #include "Platform/Files/oPlatformFileSystem.h"
-#include "Common/Kernel/Text/oUtf8.h"
+#include "Kernel/Text/oUtf8.h"
 
 #include <cstring>
 #include <memory>

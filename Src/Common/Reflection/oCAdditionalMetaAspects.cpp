@@ -1,8 +1,8 @@
 #include "Common/Reflection/oCAdditionalMetaAspects.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oScalar.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oScalar.h"
 #include "Common/Reflection/o3dAccessAdapters.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCVariant.h"

@@ -1,6 +1,6 @@
 #include "Common/Reflection/oCIconMetaItemUserData.h"
 
-#include "Common/Kernel/Memory/oCRefCountObject.h"
+#include "Kernel/Memory/oCRefCountObject.h"
 
 oCIconMetaItemUserData::~oCIconMetaItemUserData()
 {

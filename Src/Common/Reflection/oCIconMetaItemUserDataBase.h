@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oIMetaItemUserData.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTNodeList.h"
 #include "Common/Reflection/oIMetaClass.h"
 
 // Function from an instance to the meta class of its run-time class.

@@ -1,7 +1,7 @@
 #include "Common/Reflection/oCMetaFieldsTextSerializationAccess.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oCRecSubject.h"
 #include "Common/Reflection/oIMetaAdapter.h"
 #include "Common/Reflection/oIMetaAttribute.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTHierarchyNode.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTHierarchyNode.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCTMetaValueSupplier.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTBuffer.h"
+#include "Kernel/Containers/oCTBuffer.h"
 #include "Common/Reflection/oCTBufferCollectionAccess.h"
 #include "Common/Reflection/oCTMetaAdapterImpl.h"
 #include "Common/Reflection/oIBufferMetaClass.h"

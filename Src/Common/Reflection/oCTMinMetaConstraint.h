@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCUInt2.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCUInt2.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oIMetaConstraint.h"
 
 // Raises a value below the minimum to the minimum. Instances: float (a NaN

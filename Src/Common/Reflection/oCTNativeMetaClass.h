@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Text/oSStringRef.h"
 #include "Common/Reflection/oCNullClass.h"
 #include "Common/Reflection/oINativeMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"

@@ -1,6 +1,6 @@
 #include "Common/Reflection/oCTProcessTextSerializationAccess.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCSubject.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oITextSerializationAccess.h"
 
 // The text-serialisation access of one native value type T: Process hands

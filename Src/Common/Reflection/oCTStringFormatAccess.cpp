@@ -1,6 +1,6 @@
 #include "Common/Reflection/oCTStringFormatAccess.h"
 
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCSubject.h"
 
 #include <type_traits>

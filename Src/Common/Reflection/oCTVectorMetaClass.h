@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oCTBufferMetaClass.h"
 #include "Common/Reflection/oCTVectorCollectionAccess.h"
 #include "Common/Reflection/oIVectorMetaClass.h"

@@ -1,6 +1,6 @@
 #include "Common/Reflection/oERunMode.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Common/Reflection/oIMetaCall.h"
 
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 #include "Common/Reflection/oMetaLabels.h"
 
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oCTMetaValueSupplier.h"
 #include "Common/Reflection/oIMetaMember.h"
 

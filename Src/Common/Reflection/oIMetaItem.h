@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oSStringRef.h"
 #include "Common/Reflection/oEMetaItemFlag.h"
 #include "Common/Reflection/oEMetaItemKind.h"
 

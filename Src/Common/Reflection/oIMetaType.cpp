@@ -1,6 +1,6 @@
 #include "Common/Reflection/oIMetaType.h"
 
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 #include "Common/Reflection/oMetaCopyRefusal.h"
 #include "Common/Reflection/oMetaTrap.h"
 

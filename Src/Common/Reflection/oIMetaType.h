@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTGlobalListNode.h"
+#include "Kernel/Containers/oCTGlobalListNode.h"
 #include "Common/Reflection/oIMetaItem.h"
 #include "Common/Reflection/oSMetaTypeKey.h"
 

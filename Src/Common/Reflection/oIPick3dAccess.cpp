@@ -1,6 +1,6 @@
 #include "Common/Reflection/oIPick3dAccess.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 
 oMETA_CLASS_DEFINE_KIND(oIPick3dAccess, 0x1F70A2, oIAccess, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_KIND(oCFuncPick3dAccess, 0x1F70A3, oIPick3dAccess, oEMetaRoute::Virtual)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Text/oSStringRef.h"
 #include "Common/Reflection/oIAccess.h"
 
 class oCSubject;

@@ -3,14 +3,14 @@
 // registrations. Identifiers, names and member keys are stored by object
 // files and never change.
 
-#include "Common/Kernel/Containers/oCFlagSet.h"
-#include "Common/Kernel/Math/oCColorValueCompute.h"
-#include "Common/Kernel/Math/oCFloatEaseCurve.h"
-#include "Common/Kernel/Hash/oCHashId.h"
-#include "Common/Kernel/Text/oCTriBool.h"
-#include "Common/Kernel/Hash/oCUniqueId.h"
-#include "Common/Kernel/Math/oCVec2EaseCurve.h"
-#include "Common/Kernel/Text/oLanguage.h"
+#include "Kernel/Containers/oCFlagSet.h"
+#include "Kernel/Math/oCColorValueCompute.h"
+#include "Kernel/Math/oCFloatEaseCurve.h"
+#include "Kernel/Hash/oCHashId.h"
+#include "Kernel/Text/oCTriBool.h"
+#include "Kernel/Hash/oCUniqueId.h"
+#include "Kernel/Math/oCVec2EaseCurve.h"
+#include "Kernel/Text/oLanguage.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -5,12 +5,12 @@
 // of these types through reflection; the meta classes themselves are
 // defined in oKernelMetaClasses.cpp and oMathMetaClasses.cpp.
 
-#include "Common/Kernel/Math/oCControlPoint.h"
-#include "Common/Kernel/Math/oEGfxExpand.h"
-#include "Common/Kernel/Math/oEasing.h"
-#include "Common/Kernel/Math/oIValueCompute.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
-#include "Common/Kernel/Text/oSPlatform.h"
+#include "Kernel/Math/oCControlPoint.h"
+#include "Kernel/Math/oEGfxExpand.h"
+#include "Kernel/Math/oEasing.h"
+#include "Kernel/Math/oIValueCompute.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Text/oSPlatform.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 #include "Common/Reflection/oMetaExternalGlue.h"
 

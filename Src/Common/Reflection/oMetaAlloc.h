@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 
 #include <new>
 #include <type_traits>

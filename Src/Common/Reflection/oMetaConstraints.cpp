@@ -1,8 +1,8 @@
 // The constraint instances: every Apply and Describe is compiled here once.
 
-#include "Common/Kernel/Math/oCUInt2.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Math/oCUInt2.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oCTMaxMetaConstraint.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"

@@ -1,6 +1,6 @@
 #include "Common/Reflection/oMetaFieldUnit.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 
 void oSetMetaFieldUnit(oIMetaField* a_pField, const oSUnit* a_pUnit)
 {

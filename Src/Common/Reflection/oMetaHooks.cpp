@@ -1,7 +1,7 @@
 // The start-up hooks of reflection. Registered by static initialisers; the
 // library is linked whole into every program, so they are never dropped.
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oIBufferMetaClass.h"
 #include "Common/Reflection/oMetaLabels.h"
 #include "Common/Reflection/oMetaRegistry.h"

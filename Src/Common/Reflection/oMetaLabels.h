@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Text/oSStringRef.h"
 
 // Labels derived from member names. Members left without a label at
 // registration get one at start-up (hook 3800); an explicit label always

@@ -1,6 +1,6 @@
 #include "Common/Reflection/oMetaTypeKeySerialize.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 bool oSerializeTypeKey(oISerializer& a_rSerializer, oSMetaTypeKey& a_rKey)
 {

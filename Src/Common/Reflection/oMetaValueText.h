@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oSMetaTypeKey.h"

@@ -1,7 +1,7 @@
 #include "Common/Reflection/oNativeAccessHooks.h"
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCMetaFieldsTextSerializationAccess.h"
 #include "Common/Reflection/oCTMetaAdapterImpl.h"
 #include "Common/Reflection/oCTNativeMetaClass.h"

@@ -1,6 +1,6 @@
 #include "Common/Reflection/oReflectedClassTable.h"
 
-#include "Common/Kernel/Containers/oBinarySearch.h"
+#include "Kernel/Containers/oBinarySearch.h"
 
 #include <algorithm>
 #include <cstring>

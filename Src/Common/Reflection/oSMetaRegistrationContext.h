@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 // The category and subcategory that every member declared during member
 // registration copies. Registration sets them before a run of related

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCRefCountObject.h"
+#include "Kernel/Memory/oCRefCountObject.h"
 
 // Makes a_rpHeld hold a_pNew: one reference added to the new object, one
 // dropped from the old. Holding is reference bookkeeping, not a change of

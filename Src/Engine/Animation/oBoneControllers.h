@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Resources/oCTResourcePtr.h"

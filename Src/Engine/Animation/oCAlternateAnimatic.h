@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Containers/oSContainerElement.h"
 #include "Engine/Animation/oCAnimatic.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Animation/oCAnimEvalNode.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cfloat>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Resources/oCResourceRef.h"
 

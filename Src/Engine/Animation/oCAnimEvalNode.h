@@ -2,9 +2,9 @@
 
 #include "Engine/Animation/oIAnimNode.h"
 #include "Engine/Animation/oSRootMotion.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

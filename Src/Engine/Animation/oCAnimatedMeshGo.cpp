@@ -1,7 +1,7 @@
 #include "Engine/Animation/oCAnimatedMeshGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Animation/oCMeshClipPlayer.h"
 #include "Engine/Animation/oSkeletonClipTools.h"

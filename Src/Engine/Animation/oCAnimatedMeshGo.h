@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"

@@ -1,7 +1,7 @@
 #include "Engine/Animation/oCAnimaticGeometryGoCpt.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"

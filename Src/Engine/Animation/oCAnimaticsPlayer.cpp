@@ -1,6 +1,6 @@
 #include "Engine/Animation/oCAnimaticsPlayer.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 #include "Engine/Animation/oCExternalAnimaticsGroup.h"

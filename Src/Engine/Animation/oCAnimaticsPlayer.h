@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Threads/oSCallback.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Threads/oSCallback.h"
 #include "Engine/Animation/oCAnimBlendNode.h"
 #include "Engine/Animation/oCAnimaticsSet.h"
 #include "Engine/Animation/oSRootMotion.h"

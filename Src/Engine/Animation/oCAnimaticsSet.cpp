@@ -1,8 +1,8 @@
 #include "Engine/Animation/oCAnimaticsSet.h"
 
-#include "Common/Kernel/Memory/oLifeGuardedWalk.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"

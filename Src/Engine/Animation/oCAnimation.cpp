@@ -1,8 +1,8 @@
 #include "Engine/Animation/oCAnimation.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 
 #include <algorithm>

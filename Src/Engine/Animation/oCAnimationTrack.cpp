@@ -2,8 +2,8 @@
 
 #include "Engine/Animation/oSAnimKeyQuantizer.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 
 #include <algorithm>
 #include <cmath>

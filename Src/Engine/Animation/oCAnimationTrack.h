@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oSBoneTransform.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oSBoneTransform.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

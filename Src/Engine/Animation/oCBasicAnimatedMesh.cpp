@@ -1,8 +1,8 @@
 #include "Engine/Animation/oCBasicAnimatedMesh.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"

@@ -1,8 +1,8 @@
 #include "Engine/Animation/oCBasicAnimaticMesh.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Animation/oCAnimatic.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Animation/oCExternalAnimaticsGroup.h"

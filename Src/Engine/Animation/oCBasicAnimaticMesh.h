@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Engine/Animation/oCAnimaticsPlayer.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"

@@ -1,8 +1,8 @@
 #include "Engine/Animation/oCEventTrack.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oSUnit.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Reflection/oMetaRegistry.h"

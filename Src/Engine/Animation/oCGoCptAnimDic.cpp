@@ -1,6 +1,6 @@
 #include "Engine/Animation/oCGoCptAnimDic.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoCptAnimDic, oCGoCptAnimDic::ClassId, oCGoComponent, oEMetaRoute::Virtual)

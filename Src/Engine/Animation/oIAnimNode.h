@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Render/Resources/Meshes/oSAnimPose.h"
 

@@ -1,8 +1,8 @@
 #include "Engine/Animation/oSAnimKeyQuantizer.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oSimdMath.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oSimdMath.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oSBoneTransform.h"
-#include "Common/Kernel/Math/oSLinearQuantizer.h"
+#include "Kernel/Math/oSBoneTransform.h"
+#include "Kernel/Math/oSLinearQuantizer.h"
 
 #include <cstdint>
 

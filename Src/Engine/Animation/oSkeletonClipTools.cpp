@@ -1,6 +1,6 @@
 #include "Engine/Animation/oSkeletonClipTools.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Animation/oCAnimPlayNode.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"

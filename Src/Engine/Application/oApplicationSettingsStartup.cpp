@@ -3,7 +3,7 @@
 #include "Common/Files/oCApplicationSettings.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCRenderApplicationSettingsSection.h"
 #include "Engine/Application/oIApplication.h"
 

@@ -3,7 +3,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oProcessNames.h"
 
 #include <climits>

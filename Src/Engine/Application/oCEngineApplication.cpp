@@ -1,7 +1,7 @@
 #include "Engine/Application/oCEngineApplication.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oProcessNames.h"
 #include "Engine/Application/oIEngineGame.h"

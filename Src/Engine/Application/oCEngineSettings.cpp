@@ -4,7 +4,7 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSWatchedFile.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,8 +2,8 @@
 
 #include "Common/Files/oIniLines.h"
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Application/oIApplication.h"
 
 // An application with a resource root folder, which owns the release of the

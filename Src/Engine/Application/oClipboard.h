@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 // The clipboard's text. The default backend reaches the system clipboard
 // through the platform layer while the window layer's video runs; before

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "Engine/Application/oCursor.h"
 
 #include "Engine/Application/oSystemServices.h"
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Engine/Application/oDeviceChangeListeners.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oSCallback.h"
+#include "Kernel/Threads/oSCallback.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "Engine/Application/oEngineStartup.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Application/oCEngineApplication.h"

@@ -1,9 +1,9 @@
 #include "Engine/Application/oIEngine.h"
 
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oThread.h"
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oThread.h"
+#include "Kernel/Time/oIClock.h"
 #include "Engine/Application/oBuildInfo.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oEngineStartup.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTGlobalListNode.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTGlobalListNode.h"
+#include "Kernel/Containers/oCTVector.h"
 
 class oCEngineSettings;
 struct oSIniFile;

@@ -1,6 +1,6 @@
 #include "Engine/Application/oIMessageBoxPresenter.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Engine/Application/CXDialogTemplate.h"
 #include "Platform/Window/oPlatformShellWindows.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oSCallback.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Threads/oSCallback.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 
 #include <cstdint>
 

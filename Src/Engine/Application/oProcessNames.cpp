@@ -1,6 +1,6 @@
 #include "Engine/Application/oProcessNames.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 #include "Platform/System/oPlatformSystem.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 // Names and folders of the running program, environment variables and the
 // operating-system description. Paths are engine paths (UTF-8, backslashes).

@@ -1,8 +1,8 @@
 #include "Engine/Application/oRunStatus.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Text/oCTString.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <cstdio>

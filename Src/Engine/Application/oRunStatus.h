@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/Application/oSRandom.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 float oSRandom::NextUnit()
 {

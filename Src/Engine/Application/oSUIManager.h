@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Resources/oIResource.h"
 #include "Engine/UiToolkit/oSUIKeyEvent.h"

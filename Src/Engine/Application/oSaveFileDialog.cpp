@@ -1,7 +1,7 @@
 #include "Engine/Application/oSaveFileDialog.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"

@@ -1,7 +1,7 @@
 #include "Engine/Application/oXMessageBox.h"
 
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/CXDialogTemplate.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oIMessageBoxPresenter.h"

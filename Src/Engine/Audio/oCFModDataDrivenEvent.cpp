@@ -1,7 +1,7 @@
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oEMetaItemFlag.h"
 #include "Common/Reflection/oKernelMetaTypes.h"

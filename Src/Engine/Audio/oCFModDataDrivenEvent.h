@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Math/oCFloatInterval.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Math/oCFloatInterval.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Audio/oCFModEvent.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "Engine/Audio/oCFModEvent.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <cstring>
 #include <limits>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Hash/oSGuid.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Hash/oSGuid.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Audio/oCFModEventProject.h"
 #include "Engine/Audio/oSFModEventInstance.h"
 #include "Engine/Resources/oCResourceRef.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oSNodePool.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oSNodePool.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Engine/Audio/oSFModEventInstance.h"
 #include "Engine/Resources/oIGlobalResourceRef.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Engine/Scheduling/oIScheduleStep.h"

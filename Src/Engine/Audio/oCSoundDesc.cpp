@@ -1,6 +1,6 @@
 #include "Engine/Audio/oCSoundDesc.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Audio/oSSoundInstance.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCSoundDesc, oCSoundDesc::kuClassId, oISerializable, oEMetaRoute::Virtual)

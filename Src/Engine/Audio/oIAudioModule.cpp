@@ -1,7 +1,7 @@
 #include "Engine/Audio/oIAudioModule.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Engine/Application/oCEngineSettings.h"
 
 #include <cstdio>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Containers/oCTMap.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Memory/oCTSingleton.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTMap.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCTSingleton.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Application/oIEngineModule.h"
 

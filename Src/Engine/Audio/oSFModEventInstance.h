@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Text/oFormat.h"
 #include "Platform/Audio/oCAudioStudioSystem.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Threads/oSCallback.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Threads/oSCallback.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Engine/Resources/oCTResourcePtr.h"

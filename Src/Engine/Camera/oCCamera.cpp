@@ -1,6 +1,6 @@
 #include "Engine/Camera/oCCamera.h"
 
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 
 #include <algorithm>
 #include <cmath>

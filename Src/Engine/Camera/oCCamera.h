@@ -2,10 +2,10 @@
 
 #include "Engine/Camera/oCFogSettings.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCUInt2.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCUInt2.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oSPlaneSet.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 // Distance fog of a render setting: colour, the distances where it begins

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Memory/oLifeGuardedWalk.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Engine/Cinematics/oCCinematicPlayer.h"
 
 #include <cstdint>

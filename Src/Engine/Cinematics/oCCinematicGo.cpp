@@ -1,8 +1,8 @@
 #include "Engine/Cinematics/oCCinematicGo.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

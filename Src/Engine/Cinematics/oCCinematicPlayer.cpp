@@ -2,7 +2,7 @@
 
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Cinematics/oICineBloc.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <algorithm>
 #include <cmath>

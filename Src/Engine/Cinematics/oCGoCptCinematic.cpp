@@ -1,8 +1,8 @@
 #include "Engine/Cinematics/oCGoCptCinematic.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"

@@ -1,6 +1,6 @@
 #include "Engine/Cinematics/oCStickTimeBloc.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 

@@ -1,12 +1,12 @@
 #include "Engine/Cinematics/oICineBloc.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/World/GameObjects/Pointers/oGoPtrScopes.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Cinematics/oIDurationCineBloc.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIDurationCineBloc, oIDurationCineBloc::ClassId, oICineBloc, oEMetaRoute::Virtual)
 

@@ -1,7 +1,7 @@
 #include "Engine/Cinematics/oIFloatRampCineBloc.h"
 
-#include "Common/Kernel/Math/oCFloatRamp.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCControlPointCurve.h"
+#include "Kernel/Math/oCControlPointCurve.h"
 #include "Engine/Cinematics/oIDurationCineBloc.h"
 
 // A bloc carrying a curve over its normalised time (class 0x726AD78,

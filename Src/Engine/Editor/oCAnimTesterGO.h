@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Animation/oCAnimBlendNode.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"

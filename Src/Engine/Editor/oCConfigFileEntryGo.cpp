@@ -3,7 +3,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCConfigFileEntryGo, oCConfigFileEntryGo::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 
 // A level object that lets scripts test one entry of an ini file under the

@@ -1,8 +1,8 @@
 #include "Engine/Editor/oCDocWriters.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Text/oFormat.h"
 
 #include <cmath>
 #include <cstdio>

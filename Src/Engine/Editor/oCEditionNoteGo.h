@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Game/Texts/oCGoCpt3dText.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
 #include "Engine/World/GameObjects/Periphery/oCExtentGo.h"

@@ -1,7 +1,7 @@
 #include "Engine/Editor/oCFrustumTestGo.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Editor/oEditorTestDrawing.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 

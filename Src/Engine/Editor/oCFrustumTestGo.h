@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oSPlaneSet.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 
 #include <cstdint>

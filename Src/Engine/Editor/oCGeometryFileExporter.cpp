@@ -1,7 +1,7 @@
 #include "Engine/Editor/oCGeometryFileExporter.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "Engine/Editor/oCGeomtryIntersectTestGo.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oIntersection.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oIntersection.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Editor/oEditorTestDrawing.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 

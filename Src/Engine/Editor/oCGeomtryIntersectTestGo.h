@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCCone.h"
-#include "Common/Kernel/Math/oCSphere.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCCone.h"
+#include "Kernel/Math/oCSphere.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 
 #include <cstdint>

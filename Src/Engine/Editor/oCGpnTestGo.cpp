@@ -1,9 +1,9 @@
 #include "Engine/Editor/oCGpnTestGo.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <cmath>
 #include <string>

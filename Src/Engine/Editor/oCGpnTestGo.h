@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Entities/Perception/oCGlobalPositioningNodeRoot.h"
 #include "Engine/Entities/Perception/oSGpnNode.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"

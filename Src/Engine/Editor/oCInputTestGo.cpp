@@ -1,7 +1,7 @@
 #include "Engine/Editor/oCInputTestGo.h"
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"

@@ -1,7 +1,7 @@
 #include "Engine/Editor/oCLocalTestGo.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Editor/oEditorTestDrawing.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLocalTestGo, oCLocalTestGo::ClassId, oCGameObject, oEMetaRoute::Virtual)

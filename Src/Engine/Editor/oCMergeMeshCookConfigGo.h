@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Editor/oMergeMeshClusters.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Resources/oIResource.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColorRamp.h"
-#include "Common/Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Math/oCColorRamp.h"
+#include "Kernel/Math/oCFloatRamp.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 
 #include <cstdint>

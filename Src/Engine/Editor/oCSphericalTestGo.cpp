@@ -1,7 +1,7 @@
 #include "Engine/Editor/oCSphericalTestGo.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Editor/oEditorTestDrawing.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCSpherical.h"
+#include "Kernel/Math/oCSpherical.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/Editor/oCTestRegister.h"
 
-#include "Common/Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 
 #include <cstring>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTGlobalListNode.h"
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTGlobalListNode.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Text/oSStringRef.h"
 
 #include <cstdint>
 

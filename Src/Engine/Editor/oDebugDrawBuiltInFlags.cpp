@@ -1,7 +1,7 @@
 #include "Engine/Editor/oDebugDrawBuiltInFlags.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 void oRunDebugDrawFlagsHook(oCDebugDrawFlagsMgr& a_rManager, bool a_bStart)
 {

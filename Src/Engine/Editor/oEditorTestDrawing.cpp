@@ -1,6 +1,6 @@
 #include "Engine/Editor/oEditorTestDrawing.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 bool oEditorTestDrawing::SerializeFloats(oISerializer& a_rSerializer, float* const* a_ppfValues, std::uint32_t a_uCount)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <memory>
 #include <vector>

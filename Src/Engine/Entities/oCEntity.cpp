@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntity.h"
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
 
-#include "Common/Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 
 #include "Engine/Entities/oCEntityModifiers.h"
 #include "Engine/Entities/oCEntitySettings.h"
@@ -9,8 +9,8 @@
 #include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/World/Scene/oIGameScene.h"
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
@@ -15,8 +15,8 @@
 #include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/Game/oCTStateObject.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCQuaternion.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "Engine/Entities/oCEntity3dLocator.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oSMatrix4Rows.h"
+#include "Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oSMatrix4Rows.h"
 
 #include <algorithm>
 #include <memory>

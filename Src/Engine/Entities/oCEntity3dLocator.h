@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Entities/oCEntity3dLocatorSettings.h"
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 #include "Engine/Entities/oCEntity3dTransformPicker.h"

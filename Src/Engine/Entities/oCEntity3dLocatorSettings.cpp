@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntity3dLocatorSettings.h"
 
-#include "Common/Kernel/Containers/oEnumSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Containers/oEnumSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaRegistry.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity3dLocatorSettings, oCEntity3dLocatorSettings::ClassId, oISerializable,

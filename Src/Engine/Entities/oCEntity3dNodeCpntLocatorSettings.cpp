@@ -1,8 +1,8 @@
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntity3dTransformPicker.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntBasicDamage.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCBasicDamage.h"
 #include "Engine/Entities/oCBasicDamageFeedback.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntConstantValueSettings, oCEntityCpntConstantValueSettings::ClassId,

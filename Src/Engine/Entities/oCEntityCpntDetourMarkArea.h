@@ -6,8 +6,8 @@
 #include "Engine/Navigation/oCDetourFlagSet.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
 
 #include <cstdint>
 

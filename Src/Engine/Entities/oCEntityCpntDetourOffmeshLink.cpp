@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntDetourOffmeshLink.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oEntityNavigation.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"

@@ -5,7 +5,7 @@
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Navigation/oCDetourFlagSet.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

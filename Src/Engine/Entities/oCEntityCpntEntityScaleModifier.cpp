@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntEntityScaleModifier.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntEntityScaleModifierSettings, oCEntityCpntEntityScaleModifierSettings::ClassId,
                             oIEntityCpntSettings, oEMetaRoute::Virtual)

@@ -1,9 +1,9 @@
 #include "Engine/Entities/oCEntityCpntEntitySpawner.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySectorGo.h"

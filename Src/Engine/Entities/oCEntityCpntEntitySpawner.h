@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Entities/oCEntity3dLocatorSettings.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntEntityTimeFreeze.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 

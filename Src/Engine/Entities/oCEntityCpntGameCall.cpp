@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntGameCall.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 #include "Engine/World/GameObjects/oCGameObject.h"

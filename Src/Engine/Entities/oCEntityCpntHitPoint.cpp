@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntHitPoint.h"
 
-#include "Common/Kernel/Containers/oEnumSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Containers/oEnumSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Entities/oCBasicDamage.h"

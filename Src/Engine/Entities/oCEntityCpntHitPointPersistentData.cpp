@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntHitPointPersistentData.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntKeyController.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntKeyControllerSettings, oCEntityCpntKeyControllerSettings::ClassId,
                             oIEntityCpntSettings, oEMetaRoute::Virtual)

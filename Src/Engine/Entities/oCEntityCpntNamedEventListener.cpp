@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntNamedEventListener.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"

@@ -5,8 +5,8 @@
 #include "Engine/Entities/oCEntity3dNodeCpntLocatorSettings.h"
 #include "Engine/Entities/oCEntity3dTransformPicker.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

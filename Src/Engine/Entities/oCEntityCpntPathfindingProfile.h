@@ -6,7 +6,7 @@
 #include "Engine/Navigation/oCDetourFlagSet.h"
 #include "Engine/Navigation/oCDetourRequest.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

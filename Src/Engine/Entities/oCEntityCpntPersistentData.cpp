@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntPersistentData, oCEntityCpntPersistentData::ClassId, oISerializable,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Hash/oCHashId.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Hash/oCHashId.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntPicker.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"

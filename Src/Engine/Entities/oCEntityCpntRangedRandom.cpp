@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntRangedRandom.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Entities/oEntityRandomStep.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntSpawnerValue.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntityCpntEntitySpawner.h"

@@ -1,8 +1,8 @@
 #include "Engine/Entities/oCEntityCpntStringFormatValue.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntStringFormatValueSettings, oCEntityCpntStringFormatValueSettings::ClassId,

@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntTester.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntTesterSettings, oCEntityCpntTesterSettings::ClassId, oIEntityCpntSettings,

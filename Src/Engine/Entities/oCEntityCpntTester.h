@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oCMessageRelay.h"
+#include "Kernel/Threads/oCMessageRelay.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntTest.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"

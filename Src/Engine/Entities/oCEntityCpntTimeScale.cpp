@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntTimeScale.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntTimeScaleSettings, oCEntityCpntTimeScaleSettings::ClassId, oIEntityCpntSettings,

@@ -1,8 +1,8 @@
 #include "Engine/Entities/oCEntityCpntTimer.h"
 
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/Entities/oEntityFloatDisplay.h"
 

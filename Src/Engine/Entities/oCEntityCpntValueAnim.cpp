@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntValueAnim.h"
 
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 #include <cmath>

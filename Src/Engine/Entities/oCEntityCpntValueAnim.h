@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColorRamp.h"
-#include "Common/Kernel/Math/oCControlPointCurve.h"
+#include "Kernel/Math/oCColorRamp.h"
+#include "Kernel/Math/oCControlPointCurve.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"

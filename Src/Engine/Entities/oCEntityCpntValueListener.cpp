@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
 
 #include <cstdio>
 

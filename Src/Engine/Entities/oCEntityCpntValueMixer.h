@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"

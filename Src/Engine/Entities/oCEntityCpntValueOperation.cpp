@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntValueOperation.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oCEnumMetaClass.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntValuePicker, oCEntityCpntValuePicker::ClassId, oISerializable,
                             oEMetaRoute::Virtual)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Hash/oCHashId.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Hash/oCHashId.h"
 #include "Engine/Entities/oCEntityValueUnion.h"
 
 #include <cstdint>

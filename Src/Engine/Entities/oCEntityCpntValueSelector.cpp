@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityCpntValueSelector.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntityCpntSelector.h"

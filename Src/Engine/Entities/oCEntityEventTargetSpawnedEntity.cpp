@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityEventTargetSpawnedEntity.h"
 
-#include "Common/Kernel/Memory/oCLifeGuardArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Entities/oCEntityCpntEntitySpawner.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityModifiers.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntityModifiersHolder.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Diagnostics/oAssertion.h"
 #include "Engine/Entities/oCEntityModifiers.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Scheduling/oSScheduler.h"

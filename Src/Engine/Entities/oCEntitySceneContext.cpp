@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntitySceneContext.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Containers/oNodeListWalk.h"
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityModifiers.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Threads/oCMessageRelay.h"
-#include "Common/Kernel/Threads/oSCallback.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Threads/oCMessageRelay.h"
+#include "Kernel/Threads/oSCallback.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Entities/oCBudgetQueue.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"

@@ -1,9 +1,9 @@
 #include "Engine/Entities/oCEntitySectorGo.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 #include "Engine/World/Scene/oCGameScene.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntitySettingsGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntitySettingsGo, oCEntitySettingsGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Containers/oSContainerElement.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"

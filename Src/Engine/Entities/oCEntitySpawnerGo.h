@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"

@@ -1,8 +1,8 @@
 #include "Engine/Entities/oCEntityValueUnion.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
-#include "Common/Kernel/Math/oMathText.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
+#include "Kernel/Math/oMathText.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Game/Texts/oCLocalSentence.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCResourceRef.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCMixerValue.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCEnumMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMixerValue, oCMixerValue::ClassId, oISerializable, oEMetaRoute::Virtual)

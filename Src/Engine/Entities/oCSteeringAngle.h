@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCQuaternion.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCStringFormatEntryPicker.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCStringFormatEntryPicker, oCStringFormatEntryPicker::ClassId, oISerializable,
                             oEMetaRoute::Virtual)

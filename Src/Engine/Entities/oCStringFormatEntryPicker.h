@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Containers/oSContainerElement.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oEntityFloatDisplay.h"
 

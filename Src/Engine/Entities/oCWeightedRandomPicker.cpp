@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCWeightedRandomPicker.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCWeightedRandomPicker, oCWeightedRandomPicker::ClassId, oISerializable,
                             oEMetaRoute::Virtual)

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oEntityEventTargets.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySceneContext.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oEntityFloatDisplay.h"
 
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Text/oFormat.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oEntityRandomStep.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 std::uint32_t oEntityRandomSpawnState(const std::uint32_t* a_puSavedSeed)
 {

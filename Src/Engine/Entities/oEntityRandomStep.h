@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
 
 #include <cstdint>

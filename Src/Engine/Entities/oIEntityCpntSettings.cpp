@@ -1,8 +1,8 @@
 #include "Engine/Entities/oIEntityCpntSettings.h"
 
-#include "Common/Kernel/Hash/oHash.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Hash/oHash.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"

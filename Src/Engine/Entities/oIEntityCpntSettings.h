@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Hash/oCHashId.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Hash/oCHashId.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 

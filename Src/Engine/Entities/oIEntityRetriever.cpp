@@ -1,6 +1,6 @@
 #include "Engine/Entities/oIEntityRetriever.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
 

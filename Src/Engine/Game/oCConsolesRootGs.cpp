@@ -1,7 +1,7 @@
 #include "Engine/Game/oCConsolesRootGs.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oDeviceChangeListeners.h"

@@ -1,6 +1,6 @@
 #include "Engine/Game/oCGameCreditsGs.h"
 
-#include "Common/Kernel/Math/oCIntRect.h"
+#include "Kernel/Math/oCIntRect.h"
 #include "Engine/Game/Texts/oCGameCredits.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Ui/oCUIGameButton.h"

@@ -1,7 +1,7 @@
 #include "Engine/Game/oCGameLoadingScreen.h"
 
-#include "Common/Kernel/Math/oCIntRect.h"
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Math/oCIntRect.h"
+#include "Kernel/Time/oIClock.h"
 #include "Engine/Application/oRunStatus.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/UiToolkit/oCUIWindow.h"

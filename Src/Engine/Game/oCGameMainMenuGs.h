@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCIntRect.h"
+#include "Kernel/Math/oCIntRect.h"
 #include "Engine/Game/oIWindowDescGs.h"
 #include "Engine/Game/oSRichPresence.h"
 #include "Engine/Resources/oCResourceRef.h"

@@ -1,6 +1,6 @@
 #include "Engine/Game/oCModalSystemMessageGs.h"
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Ui/oCUIGameButton.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"

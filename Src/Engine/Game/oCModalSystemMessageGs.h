@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCIntRect.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCIntRect.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 

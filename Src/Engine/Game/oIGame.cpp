@@ -1,7 +1,7 @@
 #include "Engine/Game/oIGame.h"
 
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Application/oCEngineSettings.h"

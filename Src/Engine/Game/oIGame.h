@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Application/oIEngineGame.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Game/oSGameStateStack.h"

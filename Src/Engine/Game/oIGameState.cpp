@@ -1,6 +1,6 @@
 #include "Engine/Game/oIGameState.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Diagnostics/oAssertion.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Game/oSGameStateStack.h"

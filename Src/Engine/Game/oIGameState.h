@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oIBase.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Memory/oIBase.h"
+#include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Input/oSInputAction.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Time/oSTime.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 // A state's presence record: three texts, all empty by default. The first is
 // the status that the platform's rich presence shows.

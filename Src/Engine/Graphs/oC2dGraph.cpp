@@ -1,7 +1,7 @@
 #include "Engine/Graphs/oC2dGraph.h"
 
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
 
 #include "Common/Files/oCTextLoader.h"

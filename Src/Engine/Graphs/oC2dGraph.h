@@ -3,7 +3,7 @@
 #include "Engine/Graphs/oC2dGraphConnector.h"
 #include "Engine/Graphs/oI2dShaderGraphNode.h"
 
-#include "Common/Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
 #include "Engine/Graphs/oC2dGraphConnector.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
 
 #include <new>

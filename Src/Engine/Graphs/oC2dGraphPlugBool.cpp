@@ -1,6 +1,6 @@
 #include "Engine/Graphs/oC2dGraphPlugBool.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oC2dGraphPlugBool, oC2dGraphPlugBool::ClassId, oI2dGraphPlug, oEMetaRoute::Virtual)

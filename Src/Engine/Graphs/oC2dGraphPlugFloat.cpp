@@ -1,6 +1,6 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <cstdio>

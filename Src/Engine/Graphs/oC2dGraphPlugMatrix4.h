@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Graphs/oCT2dGraphPlug.h"
 
 // A plug carrying a 4 x 4 matrix, "float4x4" in generated code; identity

@@ -1,6 +1,6 @@
 #include "Engine/Graphs/oCNoteGraphNode.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Graphs/oC2dGraph.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCNoteGraphNode, oCNoteGraphNode::ClassId, oI2dGraphNode, oEMetaRoute::Virtual)

@@ -2,11 +2,11 @@
 
 #include "Engine/Graphs/oI2dGraphPlug.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -1,8 +1,8 @@
 #include "Engine/Graphs/oI2dShaderGraphNode.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
 #include "Engine/Graphs/oSShaderGenContext.h"

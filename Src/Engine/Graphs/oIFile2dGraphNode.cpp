@@ -3,7 +3,7 @@
 #include "Common/Files/oCFileTextStream.h"
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"

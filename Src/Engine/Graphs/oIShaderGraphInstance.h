@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTGlobalListNode.h"
+#include "Kernel/Containers/oCTGlobalListNode.h"
 
 // A live shader-graph instance as the engine sees it: every instance is in
 // one process-wide list, and the engine's shutdown asks each to release the

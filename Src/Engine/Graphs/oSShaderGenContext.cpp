@@ -1,6 +1,6 @@
 #include "Engine/Graphs/oSShaderGenContext.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oConsole.h"
 #include "Engine/Graphs/oC2dGraph.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "Engine/Input/oCWindowsPadDriver.h"
 
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Input/oSInputPadModel.h"
 #include "Engine/Input/oSInputPadSet.h"
 #include "Platform/Hid/oPlatformHid.h"

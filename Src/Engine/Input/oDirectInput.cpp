@@ -1,6 +1,6 @@
 #include "Engine/Input/oDirectInput.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Engine/Input/oInputDevices.h"
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Engine/Input/oSInputAction.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Diagnostics/oAssertion.h"
 #include "Engine/Input/oInputKeys.h"
 
 oSInputAction::oSInputAction(uint16_t a_uCode, oSInputModifiers a_oModifiers)

@@ -4,7 +4,7 @@
 #include "Common/Files/oIniLines.h"
 #include "Common/Files/oSIniFile.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 
 #include <cmath>
 #include <cstdio>

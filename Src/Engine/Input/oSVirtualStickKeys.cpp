@@ -1,6 +1,6 @@
 #include "Engine/Input/oSVirtualStickKeys.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oSInputPadSet.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTNodeList.h"
 
 #include <recastnavigation/DetourCrowd.h>
 

@@ -2,7 +2,7 @@
 
 #include "Engine/Navigation/oCDetourFlagSet.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 
 oCDetourDebugDraw::oCDetourDebugDraw(float a_fVerticalOffset, oIDebugDrawer* a_pDrawer)
     : m_pDrawer(a_pDrawer), m_fVerticalOffset(a_fVerticalOffset)

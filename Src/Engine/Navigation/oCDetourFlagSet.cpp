@@ -1,7 +1,7 @@
 #include "Engine/Navigation/oCDetourFlagSet.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <algorithm>
 

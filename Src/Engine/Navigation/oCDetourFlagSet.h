@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Engine/Navigation/oDetourTileData.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <recastnavigation/DetourAlloc.h>
 

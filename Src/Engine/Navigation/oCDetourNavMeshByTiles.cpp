@@ -6,8 +6,8 @@
 #include "Engine/Navigation/oDetourBuildTileData.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 
 #include <algorithm>
 #include <vector>

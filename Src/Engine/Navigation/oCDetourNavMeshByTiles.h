@@ -3,7 +3,7 @@
 #include "Engine/Navigation/oCDetourFlagSet.h"
 #include "Engine/Navigation/oCDetourNavMeshConfig.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>

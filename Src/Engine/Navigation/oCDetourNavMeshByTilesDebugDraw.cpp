@@ -6,9 +6,9 @@
 #include "Engine/Navigation/oCDetourDebugDraw.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCColor.h"
 
 #include <recastnavigation/DetourDebugDraw.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 
 #include <recastnavigation/Recast.h>
 

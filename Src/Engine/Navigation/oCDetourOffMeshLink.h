@@ -3,7 +3,7 @@
 #include "Engine/Navigation/oCDetourFlagSet.h"
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

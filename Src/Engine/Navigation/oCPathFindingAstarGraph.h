@@ -3,9 +3,9 @@
 #include "Engine/Navigation/oCPathFindingAstarNode.h"
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

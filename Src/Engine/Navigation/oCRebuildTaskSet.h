@@ -4,7 +4,7 @@
 #include "Engine/Navigation/oSDetourTileSources.h"
 #include "Engine/Scheduling/oITaskSet.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <atomic>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "Engine/Navigation/oSDetourTileSources.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 
 #include <recastnavigation/DetourNavMeshBuilder.h>
 

@@ -2,8 +2,8 @@
 
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourAssert.h>

@@ -3,7 +3,7 @@
 #include "Engine/Navigation/oCPathFindingAstarNode.h"
 #include "Engine/Navigation/oIPathFindingWorld.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 
 #include <cmath>
 

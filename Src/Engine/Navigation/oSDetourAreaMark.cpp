@@ -1,7 +1,7 @@
 #include "Engine/Navigation/oSDetourAreaMark.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 const oCMatrix4& oSDetourAreaMark::SharedIdentity()
 {

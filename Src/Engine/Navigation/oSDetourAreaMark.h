@@ -2,9 +2,9 @@
 
 #include "Engine/Navigation/oCDetourFlagSet.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 
 oSDetourTileBuildInput oSDetourTileBuildInput::For(oCDetourNavMeshByTiles& a_rMesh, oCDetourMeshTile& a_rTile)
 {

@@ -2,7 +2,7 @@
 
 #include "Engine/Navigation/oSDetourAreaMark.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 #include <memory>

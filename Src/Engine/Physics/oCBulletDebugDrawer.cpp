@@ -1,7 +1,7 @@
 #include "Engine/Physics/oCBulletDebugDrawer.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Engine/Physics/oIPhysicObject.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Engine/Physics/oCBulletPhysicCharacter.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCQuaternion.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oConsole.h"
 #include "Engine/Physics/oCBulletGhostShapeList.h"
 #include "Engine/Physics/oCBulletTriangleMeshShape.h"
 #include "Engine/Physics/oPhysicLimits.h"

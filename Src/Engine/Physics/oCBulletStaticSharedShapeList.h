@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Physics/oI3dShape.h"
 #include "Engine/Physics/oIPhysicObject.h"
 

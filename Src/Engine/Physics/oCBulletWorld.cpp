@@ -1,6 +1,6 @@
 #include "Engine/Physics/oCBulletWorld.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oConsole.h"
 #include "Engine/Physics/oCBulletPhysicCharacter.h"
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletSoftRope.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Physics/oCBulletDebugDrawer.h"
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 #include "Engine/Physics/oIPhysicWorld.h"

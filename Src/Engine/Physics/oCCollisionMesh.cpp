@@ -2,7 +2,7 @@
 
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCollisionMesh, oCCollisionMesh::ClassId, oIResource, oEMetaRoute::Virtual)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Common/Kernel/Diagnostics/oIFlagsMgr.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Diagnostics/oIFlagsMgr.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

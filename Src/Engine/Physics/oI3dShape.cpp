@@ -1,6 +1,6 @@
 #include "Engine/Physics/oI3dShape.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 
 #include <algorithm>
 #include <cmath>

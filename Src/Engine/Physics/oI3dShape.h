@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Physics/oCPhysicFilter.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 

@@ -1,8 +1,8 @@
 #include "Engine/Physics/oPhysicGuard.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Physics/oIPhysicObject.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Resources/oArchiveStartup.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
 void oArchiveStartupHook(bool a_bStart)

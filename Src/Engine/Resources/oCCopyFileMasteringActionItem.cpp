@@ -1,6 +1,6 @@
 #include "Engine/Resources/oCCopyFileMasteringActionItem.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Text/oCTString.h"
 
 // One file or folder a copying action copies: its input and its output.
 class oCCopyFileMasteringActionItem : public oISerializable

@@ -1,6 +1,6 @@
 #include "Engine/Resources/oCCopyFilesMasteringAction.h"
 
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Resources/oCCopyFileMasteringActionItem.h"
 #include "Engine/Resources/oIMasteringAction.h"
 

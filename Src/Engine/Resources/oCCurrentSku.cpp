@@ -3,8 +3,8 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Text/oLanguage.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Text/oLanguage.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oCApplicationSettings.h"
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMasteringApplicationSettingsSection, oCMasteringApplicationSettingsSection::ClassId,

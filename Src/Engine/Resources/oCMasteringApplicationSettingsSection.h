@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oIApplicationSettingsSection.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Resources/oCSkuGroup.h"
 #include "Engine/Resources/oIMasteringAction.h"
 

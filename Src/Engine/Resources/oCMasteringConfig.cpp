@@ -1,6 +1,6 @@
 #include "Engine/Resources/oCMasteringConfig.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMasteringConfig, oCMasteringConfig::ClassId, oISerializable, oEMetaRoute::Virtual)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oIThread.h"
+#include "Kernel/Threads/oIThread.h"
 
 // The simplest concrete thread: its body calls one plain function with one
 // integer argument; the function's answer is kept as the run's result. A

@@ -1,8 +1,8 @@
 #include "Engine/Resources/oCResourceDbInfo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Math/oCUInt2.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCUInt2.h"
+#include "Kernel/Math/oVectorSerialize.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCResourceDbInfo, oCResourceDbInfo::ClassId, oISerializable, oEMetaRoute::Virtual)
 

@@ -1,7 +1,7 @@
 #include "Engine/Resources/oCResourceRef.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Resources/oILibrary.h"

@@ -1,8 +1,8 @@
 #include "Engine/Resources/oCSkuFiltering.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oLanguage.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oLanguage.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Resources/oCMasteringApplicationSettingsSection.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Text/oSPlatform.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Text/oSPlatform.h"
 
 // Which product variants a mastering action applies to: per family a
 // switch (platform, product, distributor filtering) and the allowed entries.

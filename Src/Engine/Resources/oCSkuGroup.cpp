@@ -1,6 +1,6 @@
 #include "Engine/Resources/oCSkuGroup.h"
 
-#include "Common/Kernel/Text/oLanguage.h"
+#include "Kernel/Text/oLanguage.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Text/oSPlatform.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Text/oSPlatform.h"
 
 // A product variant's product and target platform (a SKU group). Stored by
 // the mastering settings: the product, then the platform as a 32-bit value;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCRefCountObject.h"
+#include "Kernel/Memory/oCRefCountObject.h"
 
 // A one-word holder that owns one reference of the object it points at
 // (resources above all). Assigning drops the old object's reference, which

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Hash/oHash.h"
+#include "Kernel/Hash/oHash.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTGlobalListNode.h"
+#include "Kernel/Containers/oCTGlobalListNode.h"
 #include "Engine/Resources/oCResourceRef.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
 #include "Engine/Resources/oIGlobalResourceRef.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTGlobalListNode.h"
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Memory/oIRefCountOwner.h"
-#include "Common/Kernel/Memory/oSNodePool.h"
+#include "Kernel/Containers/oCTGlobalListNode.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Memory/oIRefCountOwner.h"
+#include "Kernel/Memory/oSNodePool.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oIResource.h"
 

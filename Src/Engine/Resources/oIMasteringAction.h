@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oContainerElements.h"
+#include "Kernel/Math/oContainerElements.h"
 #include "Engine/Resources/oCMasteringConfig.h"
 #include "Engine/Resources/oCSkuFiltering.h"
 

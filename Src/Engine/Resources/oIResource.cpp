@@ -2,7 +2,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oOpenFileHandle.h"
 #include "Common/Files/oSFileOpenMode.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCRefCountObject.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCRefCountObject.h"
 
 #include <cstdint>
 

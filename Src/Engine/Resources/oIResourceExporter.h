@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 // A writer of an object into a foreign format. Every registered concrete
 // class derived from oIResourceExporter is an exporter; each is created for

@@ -1,8 +1,8 @@
 #include "Engine/Resources/oIResourceImporter.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Text/oPath.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Text/oPath.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Resources/oCResourceRef.h"

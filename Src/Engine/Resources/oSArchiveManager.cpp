@@ -4,7 +4,7 @@
 #include "Common/Files/oOpenFileHandle.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
 
 // The cooking settings as an ordered list of ini files (the settings files
 // of a cook context, oSCookContext::m_vsSettingsFiles): a key is read from

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Memory/oCRefCountObject.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Memory/oCRefCountObject.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 
 // A node placed by a rotation quaternion (used as stored, not normalised),

@@ -1,7 +1,7 @@
 #include "Engine/Scene/oCLine3d.h"
 
-#include "Common/Kernel/Math/oIntersection.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oIntersection.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>

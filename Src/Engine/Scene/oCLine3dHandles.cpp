@@ -1,7 +1,7 @@
 #include "Engine/Scene/oCLine3dHandles.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oIntersection.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oIntersection.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCTMetaAdapterImpl.h"

@@ -2,7 +2,7 @@
 
 #include "Engine/Scene/oCLine3d.h"
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec2.h"
 
 // What an occluders culler reads of one occluder: a rectangle of the half
 // sizes along the matrix's x and y rows (row 2 its normal, row 3 its centre)

@@ -1,6 +1,6 @@
 #include "Engine/Scene/oCSceneGraph.h"
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 
 #include <atomic>
 #include <cassert>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Containers/oCTPooledNodeList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Threads/oCCriticalSection.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTPooledNodeList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Threads/oCCriticalSection.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Scene/oI3dGraphNode.h"

@@ -1,9 +1,9 @@
 #include "Engine/Scene/oCVertexLayers.h"
 
-#include "Common/Kernel/Math/oQuantizedBuffer.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oQuantizedBuffer.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 
 #include <cfloat>
 

@@ -1,6 +1,6 @@
 #include "Engine/Scene/oI3dGraphNode.h"
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oI3dObject.h"
 

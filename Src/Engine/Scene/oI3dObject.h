@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Math/oCVec4.h"
-#include "Common/Kernel/Math/oSLinearQuantizer.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec4.h"
+#include "Kernel/Math/oSLinearQuantizer.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <algorithm>
 #include <cstdint>

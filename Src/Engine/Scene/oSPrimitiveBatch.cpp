@@ -1,6 +1,6 @@
 #include "Engine/Scene/oSPrimitiveBatch.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 
 namespace
 {

@@ -2,11 +2,11 @@
 
 #include "Engine/Scene/oCVertexLayers.h"
 
-#include "Common/Kernel/Containers/oCBitsVector.h"
-#include "Common/Kernel/Math/oTriangleListSerialize.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Containers/oCBitsVector.h"
+#include "Kernel/Math/oTriangleListSerialize.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>

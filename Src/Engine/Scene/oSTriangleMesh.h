@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oSTriangle.h"
-#include "Common/Kernel/Math/oSVertex.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oSTriangle.h"
+#include "Kernel/Math/oSVertex.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

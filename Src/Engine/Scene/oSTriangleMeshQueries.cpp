@@ -5,7 +5,7 @@
 
 #include "Engine/Scene/oCVertexLayers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -4,7 +4,7 @@
 
 #include "Engine/Scene/oIVertexLayer.h"
 
-#include "Common/Kernel/Math/oCVec4.h"
+#include "Kernel/Math/oCVec4.h"
 
 #include <cmath>
 

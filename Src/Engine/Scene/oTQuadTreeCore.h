@@ -2,7 +2,7 @@
 
 #include "Engine/Scene/oSQuadBox2.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 
 #include <cfloat>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "Engine/Scene/oIPartitioning.h"
 #include "Engine/Scene/oTQuadTreeCore.h"
 
-#include "Common/Kernel/Containers/oCTSafeNodeList.h"
-#include "Common/Kernel/Memory/oSNodePool.h"
+#include "Kernel/Containers/oCTSafeNodeList.h"
+#include "Kernel/Memory/oSNodePool.h"
 
 #include <cstdint>
 

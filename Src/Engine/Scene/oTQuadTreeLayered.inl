@@ -4,7 +4,7 @@
 // instantiate them (oCQuadTree2.cpp, oCQuadTree3.cpp).
 #include "Engine/Scene/oTQuadTreeLayered.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 
 #include <algorithm>
 #include <new>

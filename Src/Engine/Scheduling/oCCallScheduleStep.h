@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oSCallback.h"
+#include "Kernel/Threads/oSCallback.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
 
 // Calls one bound callback with the frame time on every run. Usually a member

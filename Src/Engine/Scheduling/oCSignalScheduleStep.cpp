@@ -1,6 +1,6 @@
 #include "Engine/Scheduling/oCSignalScheduleStep.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Scheduling/oSScheduler.h"
 
 #include <cassert>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Threads/oSCallback.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Threads/oSCallback.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
 
 #include <cstdint>

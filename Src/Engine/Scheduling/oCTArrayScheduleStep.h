@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Threads/oCCriticalSection.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Threads/oCCriticalSection.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
 #include "Engine/Scheduling/oITaskSet.h"
 #include "Engine/Scheduling/oSScheduler.h"

@@ -1,6 +1,6 @@
 #include "Engine/Scheduling/oCTaskSchedulerThread.h"
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Scheduling/oSTaskScheduler.h"
 
 #include <thread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oIThread.h"
+#include "Kernel/Threads/oIThread.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Time/oSTime.h"
 
 #include <cstdint>
 #include <new>

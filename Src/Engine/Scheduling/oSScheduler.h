@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 
 #include <cstdint>
 

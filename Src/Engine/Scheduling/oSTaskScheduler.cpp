@@ -1,9 +1,9 @@
 #include "Engine/Scheduling/oSTaskScheduler.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Threads/oCCriticalSection.h"
-#include "Common/Kernel/Threads/oCSemaphore.h"
-#include "Common/Kernel/Threads/oSThreadSettings.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Threads/oCCriticalSection.h"
+#include "Kernel/Threads/oCSemaphore.h"
+#include "Kernel/Threads/oSThreadSettings.h"
 #include "Engine/Scheduling/oCTaskSchedulerThread.h"
 #include "Engine/Scheduling/oITaskSet.h"
 

@@ -2,8 +2,8 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oKernelMetaTypes.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oCVariant.h"
 
 #include <cstdint>

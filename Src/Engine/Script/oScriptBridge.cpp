@@ -1,7 +1,7 @@
 #include "Engine/Script/oScriptBridge.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCPlainMetaType.h"
 #include "Common/Reflection/oCPointerMetaType.h"
 #include "Common/Reflection/oCReferenceMetaType.h"

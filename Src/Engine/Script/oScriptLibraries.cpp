@@ -1,6 +1,6 @@
 #include "Engine/Script/oScriptLibraries.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Platform/Script/oScriptKit.h"
 
 #include <algorithm>

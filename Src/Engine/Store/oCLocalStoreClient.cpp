@@ -2,9 +2,9 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Text/oLanguage.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Text/oLanguage.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 
 #include <cstdio>
 #include <cstdlib>

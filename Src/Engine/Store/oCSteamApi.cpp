@@ -1,8 +1,8 @@
 #include "Engine/Store/oCSteamApi.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Text/oLanguage.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Text/oLanguage.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Game/oSRichPresence.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Threads/oSCallback.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Threads/oSCallback.h"
 #include "Engine/Application/oScreenshot.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
 #include "Engine/Store/oCLocalStoreClient.h"

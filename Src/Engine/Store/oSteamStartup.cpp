@@ -1,4 +1,4 @@
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Store/oCSteamApi.h"
 
 // The store's start-up hooks. Off (no "-localstore"), the start finds no

@@ -13,8 +13,8 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <cmath>

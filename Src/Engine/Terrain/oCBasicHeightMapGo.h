@@ -10,10 +10,10 @@
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCUInt2.h"
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCUInt2.h"
+#include "Kernel/Math/oCVec2.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "Engine/Terrain/oCGrassField.h"
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include "Engine/Physics/oCPhysicFilter.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"

@@ -1,6 +1,6 @@
 #include "Engine/Terrain/oCGrassFieldSettings.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGrassFieldSettings, oCGrassFieldSettings::ClassId, oISerializable, oEMetaRoute::Virtual)
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCFloatRamp.h"
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Math/oCVec2.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "Engine/Terrain/oCHeightMapGrassTiledGenerator.h"
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
@@ -18,7 +18,7 @@
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <cmath>

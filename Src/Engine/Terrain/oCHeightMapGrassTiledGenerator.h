@@ -4,8 +4,8 @@
 #include "Engine/Terrain/oCHmInputLayerSelector.h"
 #include "Engine/Terrain/oIHmGeneratorTiledGeometry.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "Engine/Terrain/oCHmCharacterInteractionLayerEffector.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCHmCharacterInteractionLayerEffector, oCHmCharacterInteractionLayerEffector::ClassId,

@@ -2,7 +2,7 @@
 
 #include "Engine/Terrain/oIHmLayerEffector.h"
 
-#include "Common/Kernel/Hash/oCHashId.h"
+#include "Kernel/Hash/oCHashId.h"
 
 #include <cstdint>
 

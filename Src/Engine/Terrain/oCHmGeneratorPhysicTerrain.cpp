@@ -12,8 +12,8 @@
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <algorithm>

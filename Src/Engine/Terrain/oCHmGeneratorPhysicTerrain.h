@@ -4,7 +4,7 @@
 
 #include "Engine/Physics/oCPhysicFilter.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

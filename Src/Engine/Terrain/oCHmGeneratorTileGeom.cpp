@@ -1,5 +1,5 @@
 #include "Engine/Terrain/oCHmGeneratorTileGeom.h"
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oHmSampling.h"
@@ -8,8 +8,8 @@
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <cmath>

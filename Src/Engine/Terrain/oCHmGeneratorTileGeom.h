@@ -6,7 +6,7 @@
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Resources/oCResourceRef.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 
 #include <cstdint>
 

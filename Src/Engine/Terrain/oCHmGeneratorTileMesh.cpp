@@ -7,8 +7,8 @@
 #include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -3,7 +3,7 @@
 #include "Engine/Terrain/RgbaImage.h"
 #include "Engine/Terrain/oIHmLayerOwner.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <algorithm>

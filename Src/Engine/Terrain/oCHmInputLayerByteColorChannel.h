@@ -2,7 +2,7 @@
 
 #include "Engine/Terrain/oIHmColorByteInputLayer.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

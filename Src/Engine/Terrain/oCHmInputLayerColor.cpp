@@ -4,7 +4,7 @@
 #include "Engine/Terrain/oIHmLayerOwner.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <algorithm>

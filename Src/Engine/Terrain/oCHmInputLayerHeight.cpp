@@ -1,6 +1,6 @@
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "Engine/Terrain/oIHmInputLayer.h"
 #include "Engine/Terrain/oIHmLayerOwner.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCHmInputLayerSelector, oCHmInputLayerSelector::ClassId, oISerializable,

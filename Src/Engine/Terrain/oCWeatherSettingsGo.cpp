@@ -5,7 +5,7 @@
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "Engine/Terrain/oCBasicHeightMapGo.h"
 #include "Engine/Terrain/oCHmInputLayerHeight.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIHmGenerator, oIHmGenerator::ClassId, oISerializable, oEMetaRoute::Virtual)

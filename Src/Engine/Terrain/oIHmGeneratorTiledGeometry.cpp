@@ -11,9 +11,9 @@
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oIntersection.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oIntersection.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "Engine/Terrain/oCHmInputLayerColor.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIHmLayerEffector, oIHmLayerEffector::ClassId, oISerializable, oEMetaRoute::Virtual)

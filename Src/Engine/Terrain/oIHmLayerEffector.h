@@ -3,7 +3,7 @@
 #include "Engine/Terrain/oCHmInputLayerSelector.h"
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Containers/oSContainerElement.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec2.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "Engine/Ui/oC2dWatermark.h"
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 

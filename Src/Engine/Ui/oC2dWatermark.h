@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTGlobalListNode.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTGlobalListNode.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Ui/oEGfxAlign.h"
 

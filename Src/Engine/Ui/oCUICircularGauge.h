@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColorRamp.h"
+#include "Kernel/Math/oCColorRamp.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include <cstdint>

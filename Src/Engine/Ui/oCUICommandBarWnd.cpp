@@ -1,6 +1,6 @@
 #include "Engine/Ui/oCUICommandBarWnd.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Ui/oCUICommandBar.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 

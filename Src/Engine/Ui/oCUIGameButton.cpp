@@ -1,6 +1,6 @@
 #include "Engine/Ui/oCUIGameButton.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Ui/oIUIGameButtonAction.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUISplitPicture.h"

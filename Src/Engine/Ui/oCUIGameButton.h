@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Threads/oSCallback.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Threads/oSCallback.h"
 #include "Engine/Ui/oCUIGameButtonStateAnim.h"
 #include "Engine/Ui/oINavigableListener.h"
 #include "Engine/UiToolkit/oCUIPressableHelper.h"

@@ -1,6 +1,6 @@
 #include "Engine/Ui/oCUIGameButtonStateAnim.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCEnumMetaClass.h"
 
 namespace

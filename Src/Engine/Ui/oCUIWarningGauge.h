@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Ui/oCUIGauge.h"
 
 // A diagnostic bar: a value out of a maximum with a threshold, 100 by 20

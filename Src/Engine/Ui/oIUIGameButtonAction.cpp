@@ -1,6 +1,6 @@
 #include "Engine/Ui/oIUIGameButtonAction.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIUIGameButtonAction, oIUIGameButtonAction::ClassId, oISerializable, oEMetaRoute::Virtual)
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Memory/oIBase.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oIBase.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Input/oSInputAction.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oC2dElementEditionParam.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oC2dElementEditionParam, oC2dElementEditionParam::ClassId, oISerializable,
                             oEMetaRoute::Virtual)

@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oCColorPickWindow.h"
 
-#include "Common/Kernel/Text/oPrintf.h"
+#include "Kernel/Text/oPrintf.h"
 #include "Engine/UiToolkit/oCUIButton.h"
 #include "Engine/UiToolkit/oCUIColorZoneWindow.h"
 #include "Engine/UiToolkit/oCUILabel.h"

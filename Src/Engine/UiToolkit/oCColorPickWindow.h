@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include <cstdint>

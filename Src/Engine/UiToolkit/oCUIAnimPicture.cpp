@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oCUIAnimPicture.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 // A window that draws, inside its own draw, the windows bound to it as their

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oSCallbackVector.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 class oIUIWindowUpdater;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCIntRect.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCIntRect.h"
 #include "Engine/UiToolkit/oSUIDockableDesc.h"
 
 #include <cstdint>

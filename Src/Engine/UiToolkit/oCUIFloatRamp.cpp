@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oCUIFloatRamp.h"
 
-#include "Common/Kernel/Text/oPrintf.h"
+#include "Kernel/Text/oPrintf.h"
 #include "Engine/UiToolkit/oCTUiRamp.inl"
 #include "Engine/UiToolkit/oCUISpinner.h"
 

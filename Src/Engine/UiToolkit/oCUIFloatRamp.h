@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Math/oCFloatRamp.h"
 #include "Engine/UiToolkit/oCTUiRamp.h"
 
 // The float ramp editor: one curve over the range from the smallest key

@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oCUIHighlightWindow.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 
-#include "Common/Kernel/Text/oUtf8.h"
+#include "Kernel/Text/oUtf8.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Engine/UiToolkit/oCUIScrollPanel.h"
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
 #include "Engine/UiToolkit/oCUIScrollBar.h"

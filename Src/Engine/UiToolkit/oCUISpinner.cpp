@@ -2,7 +2,7 @@
 
 #include "Engine/UiToolkit/oUIShellCalls.h"
 
-#include "Common/Kernel/Text/oPrintf.h"
+#include "Kernel/Text/oPrintf.h"
 
 #include <cstdlib>
 

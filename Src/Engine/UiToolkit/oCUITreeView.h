@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oCRecSubject.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/UiToolkit/oSUIItem.h"

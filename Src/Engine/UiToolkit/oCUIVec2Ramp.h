@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec2Ramp.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCVec2Ramp.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/UiToolkit/oCTUiRamp.h"
 
 // The two-component ramp editor: a curve per component, each over its own

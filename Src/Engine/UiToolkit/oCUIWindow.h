@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Threads/oSCallback.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Threads/oSCallback.h"
+#include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"

@@ -1,7 +1,7 @@
 #include "Engine/UiToolkit/oCUiDockLayoutDock.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCUiDockLayoutDock, oCUiDockLayoutDock::kuClassId, oISerializable, oEMetaRoute::Virtual)
 

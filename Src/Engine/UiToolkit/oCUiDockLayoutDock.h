@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Math/oCIntRect.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Math/oCIntRect.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/UiToolkit/oCUiDockLayoutTab.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oCUiDockLayoutTab.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCUiDockLayoutTab, oCUiDockLayoutTab::kuClassId, oISerializable, oEMetaRoute::Virtual)

@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oCUiEditorControl.h"
 
-#include "Common/Kernel/Text/oPrintf.h"
+#include "Kernel/Text/oPrintf.h"
 #include "Common/Reflection/oEditedDataNotice.h"
 
 #include <cstdint>

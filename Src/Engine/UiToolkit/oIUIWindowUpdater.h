@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

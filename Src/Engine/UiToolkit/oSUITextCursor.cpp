@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oSUITextCursor.h"
 
-#include "Common/Kernel/Text/oSUnicode.h"
+#include "Kernel/Text/oSUnicode.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Engine/UiToolkit/oUiRampPixels.h"
 
-#include "Common/Kernel/Text/oPrintf.h"
+#include "Kernel/Text/oPrintf.h"
 
 #include <cmath>
 #include <cstdlib>

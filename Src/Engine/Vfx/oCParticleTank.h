@@ -2,8 +2,8 @@
 
 #include "Engine/Vfx/oITank.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Resources/oILibrary.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "Engine/Vfx/oITank.h"
 #include "Engine/Vfx/Trails/oSTrail.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Engine/Resources/oILibrary.h"
 
 #include <cstdint>

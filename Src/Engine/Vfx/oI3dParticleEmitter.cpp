@@ -1,10 +1,10 @@
 #include "Engine/Vfx/oI3dParticleEmitter.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Application/oCEngineSettings.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/Vfx/oCParticleTank.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 

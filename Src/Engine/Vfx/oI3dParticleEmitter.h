@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCColorValueCompute.h"
-#include "Common/Kernel/Math/oCFloatInterval.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3ValueCompute.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCColorValueCompute.h"
+#include "Kernel/Math/oCFloatInterval.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3ValueCompute.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Vfx/oSParticle.h"
 

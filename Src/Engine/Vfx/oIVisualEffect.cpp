@@ -1,6 +1,6 @@
 #include "Engine/Vfx/oIVisualEffect.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIVisualEffectSetting, oIVisualEffectSetting::ClassId, oIRsSettings, oEMetaRoute::Virtual)

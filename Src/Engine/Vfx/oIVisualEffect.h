@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cfloat>

@@ -1,8 +1,8 @@
 #include "Engine/Vfx/oVfxMeshDebugDraw.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCIntRect.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCIntRect.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Render/Gl/oCUiTextHooks.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"

@@ -1,8 +1,8 @@
 #include "Game/FrontEnd/oCQ1BasicHudSettingsGo.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1BasicHudSettingsGo, oCQ1BasicHudSettingsGo::ClassId, oIImmaterialGo,
                             oEMetaRoute::Virtual)

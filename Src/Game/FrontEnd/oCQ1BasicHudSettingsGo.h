@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCFloatRamp.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 #include "Game/World/oQ1DataDescriptions.h"
 

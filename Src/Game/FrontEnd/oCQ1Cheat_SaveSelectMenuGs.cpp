@@ -1,8 +1,8 @@
 #include "Game/FrontEnd/oCQ1Cheat_SaveSelectMenuGs.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCIntRect.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCIntRect.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"

@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1CollectionGs.h"
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"

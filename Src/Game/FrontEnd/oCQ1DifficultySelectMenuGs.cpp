@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Ui/Game/oCUINavigable.h"

@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1GameOptionsMenuGs.h"
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Legacy/Core/CKLoadingManager.h"

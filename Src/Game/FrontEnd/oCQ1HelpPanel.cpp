@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1HelpPanel.h"
 
-#include "Common/Kernel/Math/oCIntRect.h"
+#include "Kernel/Math/oCIntRect.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Resources/oCResourceRef.h"

@@ -1,8 +1,8 @@
 #include "Game/FrontEnd/oCQ1LoadingScreen.h"
 
-#include "Common/Kernel/Math/oCIntRect.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Math/oCIntRect.h"
+#include "Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Time/oIClock.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oIEngine.h"

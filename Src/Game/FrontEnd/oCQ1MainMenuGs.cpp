@@ -2,9 +2,9 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Text/oUtf8.h"
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Text/oUtf8.h"
+#include "Kernel/Time/oIClock.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"

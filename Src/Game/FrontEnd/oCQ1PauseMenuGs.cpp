@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1PauseMenuGs.h"
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/oCGameUiDesktop.h"

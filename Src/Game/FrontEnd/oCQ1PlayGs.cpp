@@ -1,9 +1,9 @@
 #include "Game/FrontEnd/oCQ1PlayGs.h"
 
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"

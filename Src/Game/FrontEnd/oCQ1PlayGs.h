@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCTSingleton.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Memory/oCTSingleton.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Game/oCGamePlayGs.h"
 #include "Game/FrontEnd/oCQ1HelpPanel.h"
 #include "Game/FrontEnd/oSQ1LeaderWatch.h"

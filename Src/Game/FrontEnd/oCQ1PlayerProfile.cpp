@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1RootGs.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oSystemServices.h"

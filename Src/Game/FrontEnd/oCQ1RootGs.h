@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCTSingleton.h"
+#include "Kernel/Memory/oCTSingleton.h"
 #include "Engine/Game/oCConsolesRootGs.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"

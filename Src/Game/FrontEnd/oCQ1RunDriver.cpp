@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1RunDriver.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/oIGame.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
 
 #include <cstdint>
 #include <cstdio>

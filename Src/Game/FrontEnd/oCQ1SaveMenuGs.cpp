@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1SaveMenuGs.h"
 
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"

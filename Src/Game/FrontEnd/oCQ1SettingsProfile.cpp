@@ -1,9 +1,9 @@
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Audio/oCFModModule.h"

@@ -2,8 +2,8 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Files/oTPendingRead.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 
 #include <cstdint>

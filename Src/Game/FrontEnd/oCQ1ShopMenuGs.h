@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Render/Gl/oCUiTextHooks.h"
 #include "Game/FrontEnd/oCQ1StateMenu.h"
 #include "Game/FrontEnd/oCQ1TextDrawRectModifier.h"

@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Ui/Game/oC2dElementAnim.h"

@@ -1,8 +1,8 @@
 #include "Game/FrontEnd/oLegacySoundBridge.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Threads/oCTMarkedPointerQueue.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Threads/oCTMarkedPointerQueue.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Game/FrontEnd/oLegacyMusicBridge.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Audio/oCFModEvent.h"
 #include "Engine/Audio/oSFModEventInstance.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"

@@ -1,7 +1,7 @@
 #include "Game/FrontEnd/oQ1MenuHelpers.h"
 
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Audio/oCFModModule.h"

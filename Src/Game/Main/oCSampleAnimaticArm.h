@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Animation/oCBasicAnimaticMesh.h"
 #include "Engine/Application/oIEngineModule.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"

@@ -1,6 +1,6 @@
 #include "oCSampleLevelView.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"

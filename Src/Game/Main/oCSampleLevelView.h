@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Application/oIEngineModule.h"
 #include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
 #include "Engine/Render/Pipeline/oRenderBlocSettings.h"

@@ -1,6 +1,6 @@
 // The program: its application object, its entry object and main.
 #include "Engine/Application/oCEngineApplication.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Game/Achievements/oCLocalGameInfo.h"

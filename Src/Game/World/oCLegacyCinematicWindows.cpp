@@ -1,6 +1,6 @@
 #include "Game/World/oCLegacyCinematicWindows.h"
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/UiToolkit/oCUIColorCtrl.h"
 #include "Engine/UiToolkit/oCUIWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTNodeList.h"
 #include "Engine/Entities/oCEntity.h"
 
 #include <cstdint>

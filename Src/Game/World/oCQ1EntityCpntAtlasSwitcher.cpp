@@ -1,6 +1,6 @@
 #include "Game/World/oCQ1EntityCpntAtlasSwitcher.h"
 
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/oCEntitySettings.h"

@@ -1,6 +1,6 @@
 #include "Game/World/oCQ1EntityCpntCanopyLight.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"

@@ -1,7 +1,7 @@
 #include "Game/World/oCQ1EntityCpntCheckPointArea.h"
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Legacy/Gameplay/Framework/IKBaseGroup.h"

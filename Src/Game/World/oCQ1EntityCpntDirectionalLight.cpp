@@ -1,7 +1,7 @@
 #include "Game/World/oCQ1EntityCpntDirectionalLight.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oIEngine.h"

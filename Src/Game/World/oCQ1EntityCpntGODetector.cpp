@@ -1,7 +1,7 @@
 #include "Game/World/oCQ1EntityCpntGODetector.h"
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1EntityCpntGODetectorSettings, oCQ1EntityCpntGODetectorSettings::ClassId,

@@ -1,6 +1,6 @@
 #include "Game/World/oCQ1EntityCpntHero.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Game/World/oCQ1Entity.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"

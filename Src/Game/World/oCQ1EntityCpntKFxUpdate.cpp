@@ -1,6 +1,6 @@
 #include "Game/World/oCQ1EntityCpntKFxUpdate.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Game/World/oCQ1Entity.h"

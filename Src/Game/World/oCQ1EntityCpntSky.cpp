@@ -1,7 +1,7 @@
 #include "Game/World/oCQ1EntityCpntSky.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/oCEntity.h"

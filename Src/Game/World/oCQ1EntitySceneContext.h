@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 
 #include <cstdint>

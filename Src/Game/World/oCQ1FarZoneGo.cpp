@@ -1,6 +1,6 @@
 #include "Game/World/oCQ1FarZoneGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/World/Scene/oCGameScene.h"

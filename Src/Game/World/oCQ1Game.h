@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Game/oIGame.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 #include "Game/World/oCQ1KGameLifeCycle.h"

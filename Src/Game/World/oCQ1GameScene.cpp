@@ -1,9 +1,9 @@
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1LevelPaths.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Game/oCGameLoadingScreen.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
 #include "Engine/World/Scene/oCGameScene.h"

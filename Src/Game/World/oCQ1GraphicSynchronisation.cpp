@@ -1,7 +1,7 @@
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"

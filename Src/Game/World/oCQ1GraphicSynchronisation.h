@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Game/World/oCQ1KGameLifeCycle.h"
 

@@ -1,7 +1,7 @@
 #include "Game/World/oCQ1KFxData.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1KFxData, oCQ1KFxData::ClassId, oISerializable, oEMetaRoute::Virtual)

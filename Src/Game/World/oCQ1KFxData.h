@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCVec4.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCVec4.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "Game/World/oCQ1KGameLifeCycle.h"
 
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oRunStatus.h"
 #include "Engine/Application/oSystemServices.h"

@@ -1,7 +1,7 @@
 #include "Game/World/oCQ1LegacyInputBridge.h"
 
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Input/oCInputKeyBindingTable.h"

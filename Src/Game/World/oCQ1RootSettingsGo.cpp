@@ -1,8 +1,8 @@
 #include "Game/World/oCQ1RootSettingsGo.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Game/oIGameState.h"

@@ -2,8 +2,8 @@
 
 #include "Common/Files/oCFloatPerformanceProfileValue.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
 #include "Engine/Game/Texts/oCGameCredits.h"
 #include "Engine/World/GameObjects/Pointers/oCGoPtrList.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"

@@ -1,6 +1,6 @@
 #include "Game/World/oCQ1StelesProgression.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1StelesProgression, oCQ1StelesProgression::ClassId, oISerializable,

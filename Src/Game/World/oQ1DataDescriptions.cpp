@@ -1,7 +1,7 @@
 #include "Game/World/oQ1DataDescriptions.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Resources/oIResourceRefMetaClass.h"
 // The element descriptor of texture references lives with the scroll-bar

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Containers/oSContainerElement.h"
 #include "Engine/Entities/oCEntityValueUnion.h"
 #include "Engine/Game/Texts/oCLocalSentence.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"

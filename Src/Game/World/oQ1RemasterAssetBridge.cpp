@@ -3,7 +3,7 @@
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Text/oSUnicode.h"
+#include "Kernel/Text/oSUnicode.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Resources/oCResourceRef.h"

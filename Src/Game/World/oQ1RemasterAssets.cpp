@@ -1,6 +1,6 @@
 #include "Game/World/oQ1RemasterAssets.h"
 
-#include "Common/Kernel/Text/oSUnicode.h"
+#include "Kernel/Text/oSUnicode.h"
 
 #include "Common/Files/oCArchive.h"
 #include "Engine/Resources/oCResourceRef.h"

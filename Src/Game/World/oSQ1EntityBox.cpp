@@ -1,8 +1,8 @@
 #include "Game/World/oSQ1EntityBox.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/oCEntity.h"
 
 #include <cmath>

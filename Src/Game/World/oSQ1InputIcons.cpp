@@ -1,7 +1,7 @@
 #include "Game/World/oSQ1InputIcons.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Input/oInputDevices.h"
 #include "Engine/Input/oInputKeys.h"
 

@@ -1,6 +1,6 @@
 #include "Legacy/Cinematics/CKStreamCinematicBloc.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Cinematics/CKStreamGroupBlocCinematicBloc.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"

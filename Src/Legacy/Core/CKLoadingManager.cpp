@@ -1,7 +1,7 @@
 #include "Legacy/Core/CKLoadingManager.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Time/oIClock.h"
 #include "Legacy/Core/CFileIOManager.h"
 #include "Legacy/Core/CKError.h"
 #include "Legacy/Core/CKCoreFactory.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oCSemaphore.h"
-#include "Common/Kernel/Threads/oIThread.h"
+#include "Kernel/Threads/oCSemaphore.h"
+#include "Kernel/Threads/oIThread.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 

@@ -1,6 +1,6 @@
 #include "Legacy/Core/IKTime.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 
 namespace

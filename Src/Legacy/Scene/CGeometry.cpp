@@ -1,6 +1,6 @@
 #include "Legacy/Scene/CGeometry.h"
 
-#include "Common/Kernel/Hash/oHash.h"
+#include "Kernel/Hash/oHash.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"

@@ -1,6 +1,6 @@
 #include "Legacy/Scene/CScreen.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/CTimeManager.h"

@@ -1,6 +1,6 @@
 #include "Legacy/Scene/DODezedid.h"
 
-#include "Common/Kernel/Threads/oCCriticalSection.h"
+#include "Kernel/Threads/oCCriticalSection.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"

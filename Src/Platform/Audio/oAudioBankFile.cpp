@@ -1,6 +1,6 @@
 #include "Platform/Audio/oAudioBankFile.h"
 
-#include "Common/Kernel/Text/oUtf8.h"
+#include "Kernel/Text/oUtf8.h"
 
 #include <charconv>
 #include <cmath>

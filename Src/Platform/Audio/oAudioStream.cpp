@@ -1,5 +1,5 @@
 #include "Platform/Audio/oAudioStream.h"
-#include "Common/Kernel/Process/oOpenRegularFile.h"
+#include "Kernel/Process/oOpenRegularFile.h"
 
 #include "Platform/Audio/oAudioDecoder.h"
 

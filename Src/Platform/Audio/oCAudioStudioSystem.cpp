@@ -1,5 +1,5 @@
 #include "Platform/Audio/oCAudioStudioSystem.h"
-#include "Common/Kernel/Process/oOpenRegularFile.h"
+#include "Kernel/Process/oOpenRegularFile.h"
 
 #include <algorithm>
 #include <cmath>

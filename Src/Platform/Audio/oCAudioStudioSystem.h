@@ -2,7 +2,7 @@
 
 #include "Platform/Audio/oAudioBankFile.h"
 #include "Platform/Audio/oCAudioSystem.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "Platform/Audio/oCAudioSystem.h"
-#include "Common/Kernel/Process/oOpenRegularFile.h"
+#include "Kernel/Process/oOpenRegularFile.h"
 
 #include "Platform/Audio/oAudioOutput.h"
 #include "Platform/Audio/oCAudioDsp.h"

@@ -1,6 +1,6 @@
 #include "Platform/Files/oPlatformFile.h"
 
-#include "Common/Kernel/Process/oOpenRegularFile.h"
+#include "Kernel/Process/oOpenRegularFile.h"
 #include "Platform/Files/oPlatformPath.h"
 
 #include <cerrno>

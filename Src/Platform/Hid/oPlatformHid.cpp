@@ -1,7 +1,7 @@
 #include "Platform/Hid/oPlatformHid.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <hidapi.h>
 

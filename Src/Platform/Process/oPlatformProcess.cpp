@@ -1,6 +1,6 @@
 #include "Platform/Process/oPlatformProcess.h"
 
-#include "Common/Kernel/Threads/oChildReaper.h"
+#include "Kernel/Threads/oChildReaper.h"
 
 #include <cerrno>
 #include <csignal>

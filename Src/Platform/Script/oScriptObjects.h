@@ -2,7 +2,7 @@
 
 #include "Platform/Script/oSScriptVar.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstddef>
 #include <cstdint>

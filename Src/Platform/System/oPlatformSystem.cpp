@@ -1,6 +1,6 @@
 #include "Platform/System/oPlatformSystem.h"
 
-#include "Common/Kernel/Threads/oChildReaper.h"
+#include "Kernel/Threads/oChildReaper.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,5 +1,5 @@
 #include "Platform/Window/oPlatformWindow.h"
-#include "Common/Kernel/Process/oOpenRegularFile.h"
+#include "Kernel/Process/oOpenRegularFile.h"
 
 #include "Platform/Window/oPlatformIcon.h"
 

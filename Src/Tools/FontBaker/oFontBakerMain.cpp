@@ -9,7 +9,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <cstdio>
 #include <cstdlib>

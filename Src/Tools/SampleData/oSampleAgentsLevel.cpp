@@ -11,7 +11,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCQuaternion.h"
 
 #include <cmath>
 #include <string>

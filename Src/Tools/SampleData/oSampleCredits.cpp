@@ -2,8 +2,8 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Game/Texts/oCGameCredits.h"
 #include "Engine/Game/Texts/oCLocalText.h"
 

@@ -217,7 +217,7 @@
 #include "oSampleStandardObjects.h"
 #include "oSampleTexts.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"

@@ -1,7 +1,7 @@
 #include "oSampleDockLayout.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Text/oSStringRef.h"
 #include "Engine/UiToolkit/oCUiDockLayout.h"
 #include "Common/Files/oFileSystem.h"
 

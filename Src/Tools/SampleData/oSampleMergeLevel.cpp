@@ -4,7 +4,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Editor/oCMergeMeshCookConfigGo.h"
 #include "Engine/Physics/Objects/oCStaticColMeshGO.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"

@@ -23,7 +23,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCQuaternion.h"
 
 #include <cstring>
 #include <string>

@@ -6,7 +6,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Math/oCFloatRect.h"
+#include "Kernel/Math/oCFloatRect.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"

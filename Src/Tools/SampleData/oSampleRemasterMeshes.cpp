@@ -51,8 +51,8 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Hash/oSGuid.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Hash/oSGuid.h"
 #include "Engine/Animation/oCAnimatedMeshGo.h"
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Audio/oCFModEventProject.h"

@@ -3,7 +3,7 @@
 #include "oSampleMainMenu.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Math/oCFloatRect.h"
+#include "Kernel/Math/oCFloatRect.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"

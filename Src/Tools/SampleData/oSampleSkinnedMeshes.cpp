@@ -3,7 +3,7 @@
 #include "oSampleRemasterMeshes.h"
 #include "oSampleStandardObjects.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCQuaternion.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Resources/oILibrary.h"

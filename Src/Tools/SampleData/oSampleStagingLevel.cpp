@@ -2,7 +2,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Hash/oSGuid.h"
+#include "Kernel/Hash/oSGuid.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 #include "Engine/Camera/Objects/oCCameraShakeCall.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"

@@ -1,8 +1,8 @@
 #include "oSampleTexts.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Game/Texts/oCLocalText.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 

@@ -3,7 +3,7 @@
 #include "oSampleMainMenu.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Hash/oSGuid.h"
+#include "Kernel/Hash/oSGuid.h"
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Audio/oCFModEventProject.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"

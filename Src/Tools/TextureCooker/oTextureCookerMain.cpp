@@ -6,7 +6,7 @@
 // under "ImageProcessors" run on the image before it is cooked.
 #include "Tools/TextureCook/oTextureCook.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "ObjectFileTestClasses.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "Common/Files/oCEventRelay.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "Common/Files/oCEditorMemoCamera.h"
 #include "Common/Files/oCEditorMemoTreeViewStatus.h"
 #include "Common/Files/oCTMapStorage.h"
-#include "Common/Kernel/Math/oCColorRamp.h"
-#include "Common/Kernel/Math/oCFloatRamp.h"
-#include "Common/Kernel/Math/oCVec2Ramp.h"
+#include "Kernel/Math/oCColorRamp.h"
+#include "Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Math/oCVec2Ramp.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <gtest/gtest.h>

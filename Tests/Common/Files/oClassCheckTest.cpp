@@ -2,7 +2,7 @@
 #include "Common/Files/oCDependencyParser.h"
 #include "Common/Files/oCTextLoaderHarvester.h"
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "ObjectFileTestClasses.h"
 
 #include <gtest/gtest.h>

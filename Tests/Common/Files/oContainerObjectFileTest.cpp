@@ -1,5 +1,5 @@
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 
 #include "ObjectFileTestHelpers.h"
 

@@ -1,6 +1,6 @@
 #include "ObjectFileTestHelpers.h"
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oITextSerializationAccess.h"
 #include "Common/Reflection/oKernelMetaTypes.h"

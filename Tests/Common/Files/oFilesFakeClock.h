@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 
 // A clock that moves only when the test says so; installed for the lifetime
 // of the object.

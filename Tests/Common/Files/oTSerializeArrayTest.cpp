@@ -1,6 +1,6 @@
 #include "Common/Files/oTSerializeArray.h"
 
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 
 #include "TestHelpers.h"
 

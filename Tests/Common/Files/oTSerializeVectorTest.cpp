@@ -1,7 +1,7 @@
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/Math/oCColorRamp.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oCColorRamp.h"
 
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 
 #include "TestHelpers.h"
 

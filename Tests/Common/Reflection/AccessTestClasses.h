@@ -3,7 +3,7 @@
 #include "MemberTestClasses.h"
 #include "TestClasses.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oIAccess.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 

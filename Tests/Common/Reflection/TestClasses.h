@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oIBase.h"
+#include "Kernel/Memory/oIBase.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "TestMetaMembers.h"
 
-#include "Common/Kernel/Memory/oCRefCountObject.h"
-#include "Common/Kernel/Memory/oIRefCountOwner.h"
+#include "Kernel/Memory/oCRefCountObject.h"
+#include "Kernel/Memory/oIRefCountOwner.h"
 #include "Common/Reflection/oCIconMetaItemUserData.h"
 #include "Common/Reflection/oCIconMetaItemUserDataApi.h"
 #include "Common/Reflection/oCMetaClass.h"

@@ -1,7 +1,7 @@
 #include "FieldTestClasses.h"
 
-#include "Common/Kernel/oCTapeSerializer.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/oCTapeSerializer.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oCMetaFieldsTextSerializationAccess.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCTNativeMetaClass.h"

@@ -1,6 +1,6 @@
 #include "ReflectionTestEnvironment.h"
 
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 #include "Common/Reflection/oCTStringMetaClass.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oMetaRegistry.h"

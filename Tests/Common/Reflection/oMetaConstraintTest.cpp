@@ -1,7 +1,7 @@
 #include "TestMetaMembers.h"
 
-#include "Common/Kernel/Math/oCUInt2.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCUInt2.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oCTMaxMetaConstraint.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"

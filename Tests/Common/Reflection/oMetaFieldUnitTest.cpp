@@ -1,6 +1,6 @@
 #include "MemberTestClasses.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 

@@ -1,4 +1,4 @@
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Common/Reflection/oMetaTypeKeySerialize.h"
 
 #include <gtest/gtest.h>

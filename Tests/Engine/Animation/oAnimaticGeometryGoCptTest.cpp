@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticGeometryGoCpt.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"

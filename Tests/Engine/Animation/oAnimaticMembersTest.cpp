@@ -3,7 +3,7 @@
 // derived from the name), minimum, unit; and the minimum applied through
 // the reflection write path.
 
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaAttribute.h"

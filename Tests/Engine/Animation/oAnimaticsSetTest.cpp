@@ -1,6 +1,6 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/Animation/oCAlternateAnimatic.h"
 #include "Engine/Animation/oCAnimaticsGroup.h"
 #include "Engine/Animation/oCAnimaticsGroupProbabilities.h"

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oCPlatformFault.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
 #include "Engine/Application/oIApplication.h"

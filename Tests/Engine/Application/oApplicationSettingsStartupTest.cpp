@@ -4,7 +4,7 @@
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oApplicationSettingsStartup.h"
 #include "Engine/Application/oCRenderApplicationSettingsSection.h"
 #include "Engine/Application/oCResourceApplication.h"

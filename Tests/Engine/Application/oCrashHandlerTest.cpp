@@ -1,5 +1,5 @@
-#include "Common/Kernel/Diagnostics/oIInfoFeed.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Diagnostics/oIInfoFeed.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Application/oBuildInfo.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Application/oIMessageBoxPresenter.h"

@@ -1,5 +1,5 @@
 #include "Common/Reflection/oMetaRegistry.h"
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Common/Files/oFilesTestFolder.h"
 #include "Engine/Application/oBuildInfo.h"
 #include "Engine/Application/oCEngineApplication.h"

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/Application/oClipboard.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oIEngine.h"

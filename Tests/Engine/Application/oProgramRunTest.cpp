@@ -7,7 +7,7 @@
 // root written beside the program (CI's smoke run writes one there, and the
 // program looks beside itself first) is never the one a case reads.
 #include "Common/Files/oFilesTestFolder.h"
-#include "Common/Kernel/Process/oOpenRegularFile.h"
+#include "Kernel/Process/oOpenRegularFile.h"
 #include "oRunProgram.h"
 #include "oSampleFrame.h"
 

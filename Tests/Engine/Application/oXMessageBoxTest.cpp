@@ -1,5 +1,5 @@
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
-#include "Common/Kernel/Time/oCFakeClock.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Time/oCFakeClock.h"
 #include "Engine/Application/CXDialogTemplate.h"
 #include "Engine/Application/oClipboard.h"
 #include "Engine/Application/oIMessageBoxPresenter.h"

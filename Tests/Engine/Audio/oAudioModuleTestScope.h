@@ -8,7 +8,7 @@
 
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Scheduling/oCSignalScheduleStep.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oAudioOutput.h"

@@ -1,7 +1,7 @@
 #include "oAudioModuleTestScope.h"
 
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Audio/oCNullAudioModule.h"
 #include "Engine/Scheduling/oSScheduler.h"

@@ -2,7 +2,7 @@
 
 #include "Engine/Audio/oCFModEventCooker.h"
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 
 #include <chrono>
 #include <filesystem>

@@ -8,8 +8,8 @@
 #include "oAudioModuleTestScope.h"
 
 #include "Common/Files/oCMemoryTextStream.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Engine/Audio/oCFModEvent.h"

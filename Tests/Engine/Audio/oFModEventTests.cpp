@@ -7,7 +7,7 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Reflection/oCVariant.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 
 namespace

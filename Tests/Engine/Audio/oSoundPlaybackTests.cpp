@@ -1,7 +1,7 @@
 #include "oAudioModuleTestScope.h"
 
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oSSoundInstance.h"

@@ -4,7 +4,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/Scene/oCGameScene.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 
 #include <gtest/gtest.h>
 

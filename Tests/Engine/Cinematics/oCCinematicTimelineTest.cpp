@@ -3,7 +3,7 @@
 #include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
 #include "Engine/Cinematics/oIInstantCineBloc.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Cinematics/oCineHandlerBloc.h"

@@ -5,7 +5,7 @@
 
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Input/oSInputPadSet.h"
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec2.h"
 
 #include "../Input/oVirtualPad.h"
 #include "Common/Files/ObjectFileTestHelpers.h"

@@ -3,7 +3,7 @@
 // A timeline bloc whose calls run a test's handler, for tests of the walks
 // that call blocs: the handler may remove blocs, add some, destroy the
 // cinematic or its owner, as a bloc invoking a game method may.
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 #include "Engine/Cinematics/oIDurationCineBloc.h"
 
 #include <functional>

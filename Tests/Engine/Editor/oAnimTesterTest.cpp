@@ -2,8 +2,8 @@
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oFilesTestFolder.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Threads/oThread.h"
 #include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Application/oDeveloperFileTools.h"

@@ -1,7 +1,7 @@
 #include "Engine/Editor/oCDocWriters.h"
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oTMetaTypeOf.h"

@@ -2,7 +2,7 @@
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaCall.h"
 #include "Common/Reflection/oIMetaClass.h"

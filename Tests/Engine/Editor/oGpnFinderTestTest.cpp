@@ -4,7 +4,7 @@
 #include "Engine/Editor/oCGpnTestGo.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"

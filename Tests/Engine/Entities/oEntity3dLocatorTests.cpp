@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntity3dLocator.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCQuaternion.h"
 #include "Engine/Entities/oCEntity.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "oSampleEntityTemplates.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Entities/oCEntityCpntCounter.h"
 
 #include "Common/Reflection/oMetaRegistry.h"

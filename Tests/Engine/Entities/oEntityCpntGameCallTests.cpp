@@ -1,6 +1,6 @@
 #include "oEntityFlowTestKit.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/oCEntityCpntGameCall.h"
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"

@@ -4,7 +4,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/Entities/oCEntityCpntBasicRandom.h"
 #include "Engine/Entities/oCEntityCpntRangedRandom.h"
 #include "Engine/Entities/oCEntityCpntStringFormatValue.h"

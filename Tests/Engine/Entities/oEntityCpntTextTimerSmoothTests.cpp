@@ -1,6 +1,6 @@
 #include "oEntityCpntComputeTestKit.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/Entities/oCEntityCpntSmoothValue.h"
 #include "Engine/Entities/oCEntityCpntStringFormatValue.h"
 #include "Engine/Entities/oCEntityCpntTimer.h"

@@ -5,7 +5,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntityCpntTester.h"

@@ -9,7 +9,7 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Common/Files/oFilesTestFolder.h"
 #include "Engine/Entities/oCEntityCpntFilter.h"
 #include "Engine/Entities/oCEntityCpntRangedRandom.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/oCEntityModifiers.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
 
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Engine/Scheduling/oSScheduler.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "oEntitySettingsTestKit.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Threads/oCMessageRelay.h"
+#include "Kernel/Threads/oCMessageRelay.h"
 #include "Engine/Entities/oCEntityGameUiSpawner.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySpawnData.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/oCEntity3dTransformPicker.h"
 
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Engine/Application/oRunStatus.h"
 #include "Engine/Game/oCGameLoadingScreen.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"

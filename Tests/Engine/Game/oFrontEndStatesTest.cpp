@@ -1,4 +1,4 @@
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oBuildInfo.h"
 #include "Engine/Application/oDeviceChangeListeners.h"

@@ -8,7 +8,7 @@
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
 #include "Engine/Application/oSystemServices.h"
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
 #include "Common/Files/oSIniFile.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Game/oIGame.h"

@@ -1,7 +1,7 @@
 #include "Engine/Input/oSInputPadModel.h"
 
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 
 #include "../../Platform/Files/oPlatformTestFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include "Engine/Input/oInputDevices.h"
 #include "Engine/Input/oInputKeys.h"
-#include "Common/Kernel/oListenerActsTestKit.h"
+#include "Kernel/oListenerActsTestKit.h"
 #include "oVirtualPad.h"
 
 #include <gtest/gtest.h>

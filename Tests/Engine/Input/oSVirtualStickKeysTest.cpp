@@ -3,7 +3,7 @@
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oSInputPadSet.h"
 
-#include "../../Common/Kernel/oCTapeSerializer.h"
+#include "../../Kernel/oCTapeSerializer.h"
 
 #include <gtest/gtest.h>
 

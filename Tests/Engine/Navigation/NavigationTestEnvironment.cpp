@@ -1,6 +1,6 @@
 // The navigation tests run with the start-up hooks started (meta classes
 // made, Recast's and Detour's allocators routed), as the program does.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oKernelMetaTypes.h"

@@ -3,8 +3,8 @@
 #include "Engine/Navigation/oIPathFindingAstarProfile.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCBox3.h"
 
 #include <gtest/gtest.h>
 

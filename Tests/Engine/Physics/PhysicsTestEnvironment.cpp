@@ -1,6 +1,6 @@
 // The physics tests run with the start-up hooks started (meta classes made,
 // group names set), as the program does.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <gtest/gtest.h>
 

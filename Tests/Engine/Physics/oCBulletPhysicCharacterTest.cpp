@@ -1,7 +1,7 @@
 #include "Engine/Physics/oCBulletPhysicCharacter.h"
 #include "Engine/Physics/oCBulletWorld.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCQuaternion.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 
 #include <gtest/gtest.h>

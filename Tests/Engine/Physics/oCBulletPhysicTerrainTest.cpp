@@ -1,7 +1,7 @@
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletWorld.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 #include "Engine/Physics/oCBulletWorld.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 
 #include <gtest/gtest.h>
 

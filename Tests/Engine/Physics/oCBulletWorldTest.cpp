@@ -2,7 +2,7 @@
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Scene/oSVolumeShape.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The guard in front of Bullet: every kind the world makes refuses a
 // placement, scale, motion or size that is not finite or beyond the physics
 // bound, leaves Bullet as it was and says it once for the object.
-#include "Common/Kernel/Diagnostics/ConsoleCaptureTestHelpers.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Diagnostics/ConsoleCaptureTestHelpers.h"
+#include "Kernel/Math/oCQuaternion.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletStaticShapeList.h"

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
 #include <initializer_list>

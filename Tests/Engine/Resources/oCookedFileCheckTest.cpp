@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "Engine/Resources/oILibrary.h"

@@ -1,5 +1,5 @@
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Hash/oHash.h"
+#include "Kernel/Hash/oHash.h"
 #include "Engine/Resources/oArchiveStartup.h"
 #include "ResourcesTestTree.h"
 

@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Text/oLanguage.h"
+#include "Kernel/Text/oLanguage.h"
 #include "Engine/Resources/oCCurrentSku.h"
 #include "Engine/Resources/oCSkuFiltering.h"
 #include "ResourcesTestTree.h"

@@ -3,8 +3,8 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCMetaFieldsTextSerializationAccess.h"
 #include "Common/Reflection/oCVariant.h"

@@ -1,6 +1,6 @@
 #include "Engine/Scene/oCLine3dHandles.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oIDeleteAccess.h"
 #include "Common/Reflection/oIDuplicateAccess.h"

@@ -1,7 +1,7 @@
 #include "Engine/Scene/oCQuadTree2.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Memory/oSNodePool.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Memory/oSNodePool.h"
 
 #include <gtest/gtest.h>
 

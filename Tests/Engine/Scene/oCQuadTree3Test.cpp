@@ -1,6 +1,6 @@
 #include "Engine/Scene/oCQuadTree3.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 
 #include <gtest/gtest.h>
 

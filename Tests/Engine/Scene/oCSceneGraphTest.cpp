@@ -2,8 +2,8 @@
 #include "Engine/Scene/oCNodeListUpdaterTaskSet.h"
 #include "Engine/Scene/oCSceneGraph.h"
 
-#include "Common/Kernel/Memory/oSNodePool.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Memory/oSNodePool.h"
+#include "Kernel/Threads/oThread.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include <gtest/gtest.h>
 

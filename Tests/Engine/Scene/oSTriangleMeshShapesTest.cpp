@@ -2,7 +2,7 @@
 
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Math/oCVec4.h"
+#include "Kernel/Math/oCVec4.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Engine/Scheduling/oSTaskScheduler.h"
 
-#include "Common/Kernel/Threads/oCEvent.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oCEvent.h"
+#include "Kernel/Threads/oThread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oCTypedPtr.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oConsole.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Engine/Script/oCScriptContext.h"
 #include "Platform/Script/oScriptKit.h"

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/Script/oScriptLibraries.h"
 #include "oScriptContextTestRig.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Store/oStoreFile.h"
 
-#include "Common/Kernel/Hash/oHash.h"
+#include "Kernel/Hash/oHash.h"
 
 #include <gtest/gtest.h>
 

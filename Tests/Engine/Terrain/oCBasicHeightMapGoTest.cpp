@@ -4,7 +4,7 @@
 #include "oHmTestGenerator.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Engine/Terrain/RgbaImage.h"
 #include "Engine/Terrain/oCBasicHeightMapGo.h"

@@ -4,7 +4,7 @@
 // stored forms; the grass field's attempts and its drop onto the ground.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Physics/oCBulletWorld.h"

@@ -2,7 +2,7 @@
 // its two stored height forms; and the TIFF export, read back by libtiff.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Terrain/oCHeightMap.h"
 #include "Engine/Terrain/oHeightMapTiff.h"
 

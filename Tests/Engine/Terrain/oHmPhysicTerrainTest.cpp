@@ -2,7 +2,7 @@
 // triangle-mesh body per tile, in the scene's physics world.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Diagnostics/ConsoleCaptureTestHelpers.h"
+#include "Kernel/Diagnostics/ConsoleCaptureTestHelpers.h"
 #include "Engine/Physics/oCBulletPhysicTerrain.h"
 #include "Engine/Physics/oCBulletWorld.h"
 #include "Engine/Physics/oIPhysicObject.h"

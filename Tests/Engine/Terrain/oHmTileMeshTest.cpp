@@ -2,7 +2,7 @@
 // geometry scatterer.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Diagnostics/ConsoleCaptureTestHelpers.h"
+#include "Kernel/Diagnostics/ConsoleCaptureTestHelpers.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Resources/oILibrary.h"

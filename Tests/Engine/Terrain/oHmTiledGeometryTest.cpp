@@ -6,8 +6,8 @@
 
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Meshes/oCDecalGo.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Resources/oILibrary.h"

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Math/oCIntRect.h"
+#include "Kernel/Math/oCIntRect.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Ui/oC2dWatermark.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCTMetaAdapterImpl.h"

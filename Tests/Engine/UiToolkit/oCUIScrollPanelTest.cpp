@@ -1,5 +1,5 @@
 #include "Engine/UiToolkit/oCUIScrollPanel.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIScrollBar.h"
 

@@ -1,6 +1,6 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oFilesTestFolder.h"
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Text/oSStringRef.h"
 #include "Engine/UiToolkit/oCUiDockLayout.h"
 #include "oSampleDockLayout.h"
 

@@ -1,5 +1,5 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
 #include "Engine/Vfx/oCParticleTank.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 

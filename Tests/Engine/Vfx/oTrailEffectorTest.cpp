@@ -1,6 +1,6 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Engine/Entities/oCpntLayoutFile.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"

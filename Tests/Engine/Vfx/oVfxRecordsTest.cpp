@@ -1,4 +1,4 @@
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Common/Reflection/oCTMetaAttribute.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oIMetaClass.h"

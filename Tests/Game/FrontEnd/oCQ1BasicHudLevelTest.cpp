@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1RootGs.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Resources/ResourcesTestTree.h"

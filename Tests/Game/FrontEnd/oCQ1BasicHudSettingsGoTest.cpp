@@ -2,8 +2,8 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/World/Levels/oSLevelManager.h"

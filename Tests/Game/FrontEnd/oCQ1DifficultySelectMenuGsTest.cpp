@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1DifficultySelectMenuGs.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Input/oSInputAction.h"

@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1GameCreditsGs.h"
 
-#include "Common/Kernel/Math/oCIntRect.h"
+#include "Kernel/Math/oCIntRect.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Game/Texts/oCGameCredits.h"

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oFilesTestFolder.h"
-#include "Common/Kernel/Hash/oHash.h"
+#include "Kernel/Hash/oHash.h"
 #include "Engine/Game/Achievements/oSAchievementState.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveImage.h"

@@ -5,9 +5,9 @@
 
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
-#include "Common/Kernel/Text/oSTypographyRules.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Text/oSTypographyRules.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"

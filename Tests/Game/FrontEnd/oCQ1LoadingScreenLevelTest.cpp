@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1RootGs.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Audio/oFModEventTestTree.h"

@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1LoadingScreen.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Game/oIGame.h"

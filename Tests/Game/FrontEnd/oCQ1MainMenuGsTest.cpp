@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1MainMenuGs.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Game/oIGame.h"

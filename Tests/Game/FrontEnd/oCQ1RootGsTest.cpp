@@ -2,7 +2,7 @@
 #include "Game/FrontEnd/oCQ1ModalSystemMessageGs.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Game/World/oSQ1InputIcons.h"
 #include "Engine/Application/oCursor.h"

@@ -3,7 +3,7 @@
 #include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"

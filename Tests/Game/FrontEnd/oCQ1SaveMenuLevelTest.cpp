@@ -1,7 +1,7 @@
 #include "Game/FrontEnd/oCQ1SaveMenuGs.h"
 
-#include "Common/Kernel/Math/oCIntRect.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Math/oCIntRect.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Resources/ResourcesTestTree.h"

@@ -1,6 +1,6 @@
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
 
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Game/World/oQ1KeyBindings.h"
 #include "oQ1ProfileFixtures.h"
 

@@ -1,7 +1,7 @@
 #include "Game/FrontEnd/oQ1HudFeed.h"
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCIntRect.h"
+#include "Kernel/Math/oCIntRect.h"
 #include "Engine/Game/Achievements/oIAchievedValue.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/UiToolkit/oCUILabel.h"

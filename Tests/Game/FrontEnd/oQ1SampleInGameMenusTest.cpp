@@ -4,7 +4,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oSUIManager.h"

@@ -22,7 +22,7 @@
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/Game/oCUIGameButtonDesc.h"
 #include "Engine/Ui/Game/oCUINavigableDescs.h"
-#include "Common/Kernel/Math/oCIntRect.h"
+#include "Kernel/Math/oCIntRect.h"
 #include "Game/FrontEnd/oQ1HudFeed.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
 #include "Game/FrontEnd/oQ1LegacyTexts.h"

@@ -1,7 +1,7 @@
 #include "Game/FrontEnd/oQ1SteleFeed.h"
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCIntRect.h"
+#include "Kernel/Math/oCIntRect.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Game/FrontEnd/oCQ1BasicHud.h"
 #include "Game/FrontEnd/oLegacySoundBridge.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Resources/oILibrary.h"

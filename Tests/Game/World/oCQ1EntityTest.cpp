@@ -1,6 +1,6 @@
 #include "Game/World/oCQ1Entity.h"
 
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/World/Scene/oIGameScene.h"

@@ -1,6 +1,6 @@
 #include "Game/World/oCQ1FarZoneGo.h"
 
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 
 #include <gtest/gtest.h>

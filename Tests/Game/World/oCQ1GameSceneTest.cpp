@@ -1,6 +1,6 @@
 #include "Game/World/oCQ1GameScene.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"

@@ -1,7 +1,7 @@
 #include "Game/World/oCQ1KGameLifeCycle.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Application/oRunStatus.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1RootSettingsGo.h"

@@ -1,7 +1,7 @@
 #include "Game/World/oCQ1RootSettingsGo.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"

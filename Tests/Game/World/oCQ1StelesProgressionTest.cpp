@@ -2,7 +2,7 @@
 #include "Game/World/oSGameInputBinding.h"
 
 #include "Common/Reflection/oIMetaClass.h"
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 
 #include <gtest/gtest.h>
 

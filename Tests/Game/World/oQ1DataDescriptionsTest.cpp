@@ -1,6 +1,6 @@
 #include "Game/World/oQ1DataDescriptions.h"
 
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/World/Levels/oSLevelManager.h"

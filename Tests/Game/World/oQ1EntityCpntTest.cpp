@@ -11,9 +11,9 @@
 #include "Game/World/oCQ1EntitySpawnData.h"
 #include "Game/World/oQ1LevelFlow.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Scene/CSGLeaf.h"

@@ -14,7 +14,7 @@
 #include "Game/World/oQ1ShadowBridge.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Game/World/oCQ1EntityCpntCheckPointArea.h"
 #include "Game/World/oCQ1EntityCpntHero.h"
 #include "Tools/SampleData/oSampleRemasterEntities.h"

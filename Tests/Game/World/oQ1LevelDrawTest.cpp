@@ -5,8 +5,8 @@
 // on SDL's offscreen driver, once in each look.
 #include "../../Engine/Render/Gl/oGlDrawTestSupport.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"

@@ -4,8 +4,8 @@
 #include "Game/World/oQ1RemasterAssetBridge.h"
 
 #include "Common/Files/oCArchive.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Legacy/Core/CKLoadingManager.h"

@@ -14,7 +14,7 @@
 #include "Tools/SampleData/oSampleRemasterEntities.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Camera/oCCamera.h"

@@ -4,7 +4,7 @@
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/KLegacyTestObjects.h"
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Scene/Effects/CKLightningObjectNodeFx.h"

@@ -7,7 +7,7 @@
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 
 #include <cmath>
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 namespace
 {

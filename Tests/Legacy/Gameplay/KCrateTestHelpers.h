@@ -3,7 +3,7 @@
 #include "KBonusTestHelpers.h"
 #include "KMecaTestHelpers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Core/KLegacyTestObjects.h"
 #include "KTestProjectileKind.h"

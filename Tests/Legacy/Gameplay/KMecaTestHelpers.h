@@ -2,7 +2,7 @@
 
 #include "KFrameworkTestHelpers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/IKTime.h"

@@ -1,7 +1,7 @@
 #include "KGroundTestLevel.h"
 #include "KTestProjectileKind.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Enemies/CKProjectileTypeBallisticPFX.h"
 #include "Legacy/Gameplay/Enemies/CKProjectileTypeScrap.h"

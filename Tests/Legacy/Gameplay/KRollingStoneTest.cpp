@@ -1,6 +1,6 @@
 #include "KMoverTestHelpers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "KTestProjectileKind.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkRollingStone.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"

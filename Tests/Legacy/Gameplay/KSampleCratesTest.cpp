@@ -2,7 +2,7 @@
 
 #include "Legacy/Core/KLegacyGameLayer.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"

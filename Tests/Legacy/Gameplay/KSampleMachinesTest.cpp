@@ -5,7 +5,7 @@
 // a side to hits on its weak points.
 #include "KBonusTestHelpers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Core/KLegacyGameLayer.h"

@@ -1,6 +1,6 @@
 #include "KBonusTestHelpers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/KLegacyTestObjects.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/IKHkEnemy.h"

@@ -3,7 +3,7 @@
 #include "GfxTestEngine.h"
 #include "Tools/LegacyRecords/oCGfxChunkBuilder.h"
 
-#include "Common/Kernel/Threads/oCCriticalSection.h"
+#include "Kernel/Threads/oCCriticalSection.h"
 
 #include <gtest/gtest.h>
 

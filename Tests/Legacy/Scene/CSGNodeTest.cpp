@@ -1,6 +1,6 @@
 #include "KSceneTestHelpers.h"
 
-#include "Common/Kernel/Hash/oHash.h"
+#include "Kernel/Hash/oHash.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Scene/DODezedid.h"

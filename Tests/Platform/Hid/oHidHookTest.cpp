@@ -1,5 +1,5 @@
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Platform/Hid/oPlatformHid.h"
 
 #include <gtest/gtest.h>

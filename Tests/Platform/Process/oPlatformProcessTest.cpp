@@ -1,7 +1,7 @@
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Platform/Process/oPlatformProcess.h"
 
-#include "Common/Kernel/oThreadStartCounter.h"
+#include "Kernel/oThreadStartCounter.h"
 
 #include <gtest/gtest.h>
 

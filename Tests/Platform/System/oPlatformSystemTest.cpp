@@ -1,7 +1,7 @@
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Platform/System/oPlatformSystem.h"
 
-#include "Common/Kernel/oThreadStartCounter.h"
+#include "Kernel/oThreadStartCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Hash/oHash.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Hash/oHash.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <gtest/gtest.h>
 

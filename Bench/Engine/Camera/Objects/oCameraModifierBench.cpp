@@ -7,8 +7,8 @@
 // roll.
 //
 // pair: BM_CameraFrameEngine | BM_CameraFrameGlm | <= 1.5 -- 1.45x on one run: the transform modifier (31%), the roll of the up axis (oCameraRolledUp 21%: guarded cross products, sin and cos) and the modifier chain's update (19%)
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/Modifiers/oCFovCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCNearFarCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCPositionCameraModifier.h"

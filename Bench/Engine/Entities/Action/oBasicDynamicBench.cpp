@@ -15,7 +15,7 @@
 // whose speed stays below that minimum for a frame sleeps, and a sleeping
 // sphere on the static ground is neither integrated nor collided. Both
 // sides count their resting bodies ("resting").
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntBasicDynamic.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySceneContext.h"

@@ -6,7 +6,7 @@
 // same scene built on Bullet alone, where each btPairCachingGhostObject
 // walks its overlapping objects, runs btCollisionWorld::contactPairTest with
 // each and groups the penetrating points by the other object's user pointer.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySceneContext.h"

@@ -14,7 +14,7 @@
 // field of view with the
 // same ratio (made once an iteration, as a component makes it again only
 // when its inputs change), then glm::lookAt and glm::perspective.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Entities/Action/oCEntityCpntBasicCamera.h"
 #include "Engine/Entities/Action/oCEntityCpntTopDownCamera.h"

@@ -10,7 +10,7 @@
 // steers its facing, sets its entity's orientation and publishes its
 // ratio and rate; the peer does the same per character on glm::vec3 and
 // glm::quat records (the orientation stored in the record).
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntCharacterLocomotion.h"
 #include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/Entities/oCSteeringAngle.h"

@@ -10,7 +10,7 @@
 // DetourCrowd on the same mesh: 200 agents of the same radius and speed
 // with a move target each, dtCrowd::update once a frame, its avoidance and
 // separation off (the go-to steering avoids nothing).
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntGoToSteering.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntPathfindingProfile.h"

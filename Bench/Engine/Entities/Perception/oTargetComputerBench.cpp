@@ -7,7 +7,7 @@
 // query of the disc's box with the same disc test, a nearest query for the
 // closest node not yet found, the same score, a stable sort by score and
 // the aim at the best.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTargetComputer.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"

@@ -9,7 +9,7 @@
 // translation to the centre (plus the offset) times the scale times the
 // rotation times the translation back, from the same window rectangles,
 // written into the same transforms.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Ui/oCEntityCpntGameUi.h"
 #include "Engine/Entities/Ui/oCEntityCpntWindowUi.h"
 #include "Engine/Entities/oCEntitySceneContext.h"

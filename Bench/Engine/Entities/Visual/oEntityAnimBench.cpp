@@ -11,8 +11,8 @@
 // records with glm::slerp and glm::mix over the same keys, then the same
 // model-space products with glm matrices.
 // pair: BM_EntityAnimFrame | BM_GlmEntityAnimFrame | <= 1.3 -- times the animation components and animatics themselves, as the node-only frame of the animation library does not
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Common/Files/oCArchive.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Entities/oCEntity.h"

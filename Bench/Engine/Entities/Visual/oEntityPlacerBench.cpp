@@ -5,7 +5,7 @@
 // over a Surface_mesh (its area table built in the timed loop, as the
 // sampling computes every triangle's area).
 // pair: BM_PlacerGeneratePlacements | BM_PlacerCgalRandomPointsInTriangleMesh | <= 1.5 | per=points
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Visual/oIEntityCpntGraphicObjectPlacer.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oSTriangleMesh.h"

@@ -8,7 +8,7 @@
 // from the entity's quaternion and position, the decomposition (column
 // lengths, quaternion of the normalised axes), the local matrix rebuilt
 // and multiplied by the root's, then the three axes.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Entities/oCEntitySettings.h"
 #include "Engine/Scene/oCSceneGraph.h"

@@ -7,8 +7,8 @@
 // rollback journal).
 // pair: SaveSlotWriteReadSaveSystem | SaveSlotWriteReadSqlite | <= 1
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 // copy the 64 blocks first (the object's tiles keep theirs when they leave
 // the mesh; Detour frees the ones it was given), and both end each round
 // with a Detour mesh of 64 tiles and a query of 65535 nodes.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Navigation/Objects/oCBasicDetourMultiTileNavMeshGo.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"

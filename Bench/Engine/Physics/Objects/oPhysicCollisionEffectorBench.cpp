@@ -16,7 +16,7 @@
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Physics/oCBulletWorld.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <benchmark/benchmark.h>

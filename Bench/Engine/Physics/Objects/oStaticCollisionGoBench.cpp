@@ -9,7 +9,7 @@
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <benchmark/benchmark.h>

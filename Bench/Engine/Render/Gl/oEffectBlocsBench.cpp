@@ -15,7 +15,7 @@
 #include "oGlBenchShaderFolder.h"
 
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"

@@ -8,8 +8,8 @@
 // pair: BM_ImRendererShapes/1 | BM_BulletShapes/1 | <= 1.5 | per=lines/shape
 // pair: BM_ImRendererShapes/2 | BM_BulletShapes/2 | <= 1.5 | per=lines/shape
 
-#include "Common/Kernel/Math/oCCone.h"
-#include "Common/Kernel/Math/oCCylinder.h"
+#include "Kernel/Math/oCCone.h"
+#include "Kernel/Math/oCCylinder.h"
 #include "Engine/Render/Gl/oCNullImRenderer.h"
 
 #include <LinearMath/btIDebugDraw.h>

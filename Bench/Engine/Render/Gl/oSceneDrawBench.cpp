@@ -34,7 +34,7 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>

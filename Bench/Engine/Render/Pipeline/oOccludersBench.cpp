@@ -10,9 +10,9 @@
 #include "Engine/Render/Pipeline/oIOccludersRenderCuller.h"
 #include "Engine/Scene/oCRenderOccluder.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oPlaneSetBoxTest.h"
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oPlaneSetBoxTest.h"
+#include "Kernel/Math/oSPlaneSet.h"
 
 #include <benchmark/benchmark.h>
 

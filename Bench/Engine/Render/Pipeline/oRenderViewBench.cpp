@@ -5,7 +5,7 @@
 // pair: BM_RenderViewBuild100000 | BM_GlmRenderViewBuild100000 | <= 1.2
 #include "Engine/Render/Pipeline/oSRenderViewContext.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>

@@ -3,7 +3,7 @@
 // pair: BM_LmOctreeAnyHit | BM_EmbreeOccluded | <= 20 -- 55x (10.7 us against 0.19 us); oLmScanLeaf8 is 96% of ours: the tree stops at two levels (8 leaves of about 12,500 triangles here) and a miss leaves the hit point of the last plane crossed, so each leaf the segment reaches has every plane tested (200 KB streamed per leaf); would close: cells below the leaves, which the two-level build and the miss's hit fields rule out
 #include "Engine/Render/Resources/Lightmap/oLmOctree.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>

@@ -7,7 +7,7 @@
 // the graph's destruction and the document's release are not in it.
 // pair: BM_PixelGraphFromText | BM_RapidJsonSameGraphValues | <= 2 -- 2.46x (2.35..2.56, load 25; 2.43 at load 9): NextContentLine 18%, malloc and free 12%, HasConsistentOwnership 4%, OnPostLoad 4%, from_chars 4%, SerializeFloat 4%; the text is 133 kB beside 86 kB of JSON; would close: fewer allocations per node and plug while loading, a denser text
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Graphs/oC2dGraphPlugColor.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oIFile2dGraphNode.h"

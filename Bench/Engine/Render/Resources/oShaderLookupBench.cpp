@@ -12,7 +12,7 @@
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // writing the same text with {fmt}. The nodes are listed last to first and
 // each also reads a node further up, so the call order has real work to do.
 // pair: BM_GraphShaderCode | BM_BoostTopologicalSortFmtSameText | <= 2 -- 1.60-1.79x (6.8x before the call order's passes took node indices and a linked order): the passes themselves (WriteShaderBody 35%, about 61 passes and 21,000 steps on this graph), GetUniqueName 8%, the heap about 15%
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oCShaderGraphNodeAddFloat.h"

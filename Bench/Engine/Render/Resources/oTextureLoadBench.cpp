@@ -6,7 +6,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

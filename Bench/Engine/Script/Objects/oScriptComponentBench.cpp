@@ -5,9 +5,9 @@
 // their scripts once, outside the timed loop; an iteration is one frame.
 // pair: BM_ScriptComponentsUpdate1000 | BM_LuaPcallWithTwoFields1000 | <= 3 -- 2.9x on one run: field look-ups (FindSlot 15%, Get 5%, Set 5%), the script threads' stack growth (Grow 9%) and the heap
 
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Engine/Script/Objects/oCGlobalScriptGo.h"

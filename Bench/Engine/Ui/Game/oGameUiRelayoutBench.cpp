@@ -4,7 +4,7 @@
 // resolution, against Dear ImGui laying out the same 1,000 widgets: each
 // frame computes every widget's rectangle from the same fractions of the
 // new resolution and places an item of that size there.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 

@@ -11,7 +11,7 @@
 // pair: BM_OursClampedFloatWrite | BM_RttrClampedFloatWrite | <= 1.5 -- 1.74x (1.56..1.92, load 25; 1.64 at load 9): SetValueConstrained 14%, the clamp's virtual Apply 9%, oCVariant::Release 8%, strcmp 7.5% (the typeid comparison of oMetaCanCopy), oMetaCheckCopy 7%; would close: a typed store for native values that clamps a local value without the variant copy
 // pair: BM_OursMethodFloatArgument | BM_RttrMethodFloatArgument | <= 1.5
 // pair: BM_OursMethodWithResult | BM_RttrMethodWithResult | <= 1.5 -- 1.37x on one run: the result goes through a heap-held variant copy (free and malloc 27%, oCVariant::SetCopy 9%) checked by type name (strcmp 15%, oMetaCheckCopy 8%)
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -8,9 +8,9 @@
 // for the odd point on a surface (21,474 and 21,473 when written).
 // Both run in one program so the ratio is read from one run.
 // pair: BM_DetectorVolumesContain | BM_BulletShapesContain | <= 1.5
-#include "Common/Kernel/Math/oCExtentUnion.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCExtentUnion.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCQuaternion.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>

@@ -6,7 +6,7 @@
 // through the same kind of function pointer. Both run in one program so the
 // ratio is read from one run.
 // pair: BM_GameCallSignalsAndStep | BM_StdPriorityQueueSameEntries | <= 2
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"

@@ -11,7 +11,7 @@
 // peer calls its slots at once, without a queue, update steps or states.
 // Both run in one program so the ratio is read from one run.
 // pair: BM_LogicGoTimersAndSignalsFrame | BM_BoostSignals2SameCallbacks | <= 2
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"

@@ -5,7 +5,7 @@
 // level's unload (timed apart below) and the document's release are not in it.
 // pair: BM_LevelFromBinaryCopy | BM_RapidJsonSameValues | <= 3 -- 2.5x on one run: a flat profile of building, registering and starting 10,000 objects (heap 11%, OnLoaded 4%, scene registration 4%, Serialize 4%) against a DOM
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"

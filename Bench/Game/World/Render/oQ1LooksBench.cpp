@@ -28,8 +28,8 @@
 #include "../../../Engine/Render/Gl/oGlBenchShaderFolder.h"
 
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCClearViewRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"

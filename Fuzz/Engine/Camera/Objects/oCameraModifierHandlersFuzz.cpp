@@ -7,7 +7,7 @@
 // Children hang only under modifiers of a lower index, so the tree has no
 // cycle. Nothing freed may be touched, and a modifier never applies after
 // it was destroyed (its storage is poisoned by the sanitizer).
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/Modifiers/oCCameraModifier.h"
 #include "Engine/Camera/oCCamera.h"
 

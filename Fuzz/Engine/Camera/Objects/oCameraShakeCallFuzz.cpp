@@ -7,8 +7,8 @@
 // apply the modifier tree, and its signal unregisters: the context's root
 // must then hold no modifier, and the noise no parent.
 #include "../../../Common/Files/oObjectBytesFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCCameraShakeCall.h"

@@ -18,8 +18,8 @@
 // form at every stored version of each kind, the event blocs under their old
 // class names and the 2D element under its old name.
 #include "../../../Common/Files/oObjectFileFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/oCCamera.h"

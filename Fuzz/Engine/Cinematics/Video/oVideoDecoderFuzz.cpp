@@ -14,7 +14,7 @@
 // seven mutations of eight, so that changed bytes reach the Theora and
 // Vorbis decoders instead of stopping at the Ogg layer's checksum test (the
 // eighth keeps its broken checksums for that test).
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Cinematics/Video/oCTheoraVideoDecoder.h"
 #include "Tools/SampleVideo/oSampleVideoWriter.h"

@@ -10,7 +10,7 @@
 // the default object and one showing "clip.ogv", in both forms.
 #include "../../../Common/Files/oObjectBytesFuzz.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Cinematics/Video/oCVideoTestGo.h"

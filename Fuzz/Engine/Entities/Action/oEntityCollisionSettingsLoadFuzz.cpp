@@ -24,7 +24,7 @@
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextSaver.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionAttack.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolumeDetector.h"

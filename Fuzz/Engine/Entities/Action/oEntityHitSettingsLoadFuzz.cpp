@@ -22,7 +22,7 @@
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextSaver.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntBasicDynamic.h"
 #include "Engine/Entities/Action/oCEntityCpntBasicMove.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionEntityRaycast.h"

@@ -13,8 +13,8 @@
 // switched off and the entity despawns: nothing of the component may stay
 // on the entity. Then the settings are written again in both forms.
 #include "../../../Common/Files/oObjectBytesFuzz.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntCharacterLocomotion.h"
 #include "Engine/Entities/Action/oCEntityCpntLookAt.h"
 #include "Engine/Entities/Action/oCEntityCpntRootMotion.h"

@@ -12,7 +12,7 @@
 // finds nothing leaves it unresolved). Then the object is written again in
 // both forms.
 #include "../../../Common/Files/oObjectBytesFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntBasicPadController.h"
 #include "Engine/Entities/Visual/oCEntityCpntReflectionProbe.h"
 #include "Engine/Entities/Visual/oCEntityCpntRenderSettings.h"

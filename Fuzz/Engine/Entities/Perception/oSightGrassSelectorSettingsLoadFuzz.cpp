@@ -9,7 +9,7 @@
 // and taken out, grass rules of a modest size build their points, and a
 // selector's entries are asked for every profile; then the object is
 // written again in both forms.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Action/oCEntityCpntGrassField.h"
 #include "Engine/Entities/Action/oCEntityCpntPlatformProfileSelector.h"
 #include "Engine/Entities/Perception/oCEntityCpntLineOfSight.h"

@@ -8,7 +8,7 @@
 // its node queries without entity, and it is written again in both forms.
 // A root-motion mode beyond its enumeration must have failed the read.
 #include "../../../Common/Files/oObjectBytesFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimLayerNode.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimPlayer.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimatic.h"

@@ -6,7 +6,7 @@
 // both forms. A shape or direction beyond its enumeration must have failed
 // the read.
 #include "../../../Common/Files/oObjectBytesFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Visual/oCEntityCpntSpreadPos.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // test) and the form (binary or text), the rest is the file. Whatever loads
 // must then evaluate and describe itself against the key table.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Input/Module/oCInputApplicationSettingsSection.h"
 #include "Engine/Input/Module/oCInputTesterGameTest.h"
 #include "Engine/Input/oInputKeys.h"

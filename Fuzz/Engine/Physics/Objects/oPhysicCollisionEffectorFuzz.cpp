@@ -6,7 +6,7 @@
 // world holds a floor (one step without a scene, one with a scene without a
 // world), the tank moving its particles after each step.
 #include "../../../Common/Files/oObjectFileFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Physics/Objects/oC3dParticleEffectorPhysicCollision.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"

@@ -7,7 +7,7 @@
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Physics/Objects/oCPhysicTerrainGo.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/oCBulletPhysicTerrain.h"

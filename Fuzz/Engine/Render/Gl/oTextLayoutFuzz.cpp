@@ -4,7 +4,7 @@
 // scale (bytes 6-9) and a character count for measuring (bytes 10-11, signed);
 // the rest is the text. Layout, measuring, fitting, line breaking and the
 // origins must stay inside their buffers and terminate for every input.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Gl/oTextLayout.h"
 
 #include "../../../../Tests/Engine/Render/Gl/oTextFontFixture.h"

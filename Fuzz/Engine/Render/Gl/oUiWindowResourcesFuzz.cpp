@@ -9,8 +9,8 @@
 // separator; a texture's size is never negative. After each input the
 // look-ups are stopped, which lets their resources go, the unused resources
 // are released and nothing of the input may stay loaded or queued.
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"

@@ -6,8 +6,8 @@
 // show up under the sanitizers. The graph saved after a paste must load
 // again.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oClipboard.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/World/GameObjects/oCGoGraph.h"

@@ -6,8 +6,8 @@
 // its material parameters, so shared or dangling objects, loops through
 // files and unchecked values show up under the sanitizers.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Graphs/oC2dGraphPlugColor.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"

@@ -4,8 +4,8 @@
 // node writes its function (plug names replaced in the body), and a graph
 // holding the node writes its code, so unchecked lines, names and long
 // headers show up under the sanitizers.
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oIFile2dGraphNode.h"

@@ -5,8 +5,8 @@
 // generation must end: the call-order passes are bounded.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Graphs/oC2dGraphPlugColor.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"

@@ -14,8 +14,8 @@
 #include "oPipelineFuzzFiles.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCLensRenderLayer.h"
 #include "Engine/Render/Pipeline/oCQueryRenderLayer.h"

@@ -13,8 +13,8 @@
 #include "oPipelineFuzzModule.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Application/oCRenderApplicationSettingsSection.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Module/oIRenderModule.h"

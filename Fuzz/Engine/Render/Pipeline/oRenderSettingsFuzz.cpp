@@ -19,8 +19,8 @@
 #include "oPipelineFuzzModule.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCColorGradingSettings.h"
 #include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"

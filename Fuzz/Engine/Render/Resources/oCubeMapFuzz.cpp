@@ -3,7 +3,7 @@
 // file its placeholder; whatever the read answers, the text form and the
 // shape check of the faces hold, and the cube map saves again.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Resources/Textures/oCCubeMapTexture.h"
 #include "Engine/Resources/oILibrary.h"
 

@@ -4,7 +4,7 @@
 // measures and missing-glyph scans then stay inside the tables.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 // rest; the object is loaded from it into a new dynamic resource, saved again
 // whatever the load answered, and every library is emptied afterwards.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Scene/oIVertexLayer.h"

@@ -4,7 +4,7 @@
 // holds only usable parameters: each is found by its hash, prints, copies,
 // resets, and the set saves again.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 

@@ -4,7 +4,7 @@
 // for the upload; it describes itself, saves again, and its 4-byte pixel
 // operations stay inside their buffers.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
 #include <cstdint>

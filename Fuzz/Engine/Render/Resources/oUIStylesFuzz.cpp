@@ -4,7 +4,7 @@
 // answers, the style saves, and what it saved loads again into the same
 // values.
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"
 #include "Engine/Render/Resources/Textures/oCUISplitScrollBarStyle.h"
 #include "Engine/Resources/oILibrary.h"

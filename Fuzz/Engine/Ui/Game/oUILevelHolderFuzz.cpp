@@ -14,9 +14,9 @@
 // and far more than raw bytes of the fuzzer's length could hold; deeper
 // ones only take longer to read), the screen size from the fourth.
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"

@@ -6,7 +6,7 @@
 // one, spawn, clear the pool that holds its instance, destroy the pool,
 // stop its instance again or another, delete the parent node). Nothing
 // freed may be read, and the pool's count must match what it holds.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"

@@ -22,7 +22,7 @@
 
 #include "../../../Common/Files/oObjectFileFuzz.h"
 #include "oVfxEffectsFuzz.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 
 #include <cmath>

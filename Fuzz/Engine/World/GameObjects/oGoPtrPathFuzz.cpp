@@ -3,7 +3,7 @@
 // with them, and a pointer must link, resolve, change and store its path
 // against an owner that knows a few objects, telling the owner of every
 // gain and loss of its target exactly once.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Pointers/oGoPtrPath.h"
 #include "Engine/World/GameObjects/oCGameObject.h"

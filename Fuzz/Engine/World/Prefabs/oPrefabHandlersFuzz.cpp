@@ -6,8 +6,8 @@
 // object does (nothing, destroy itself, destroy or take out another, add
 // one, rename another, destroy the prefab, re-enter the prefab's walk).
 // Nothing freed may be read.
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/World/GameObjects/States/oIGoState.h"
 #include "Engine/World/GameObjects/oCGameObject.h"

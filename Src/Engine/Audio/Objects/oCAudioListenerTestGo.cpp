@@ -1,6 +1,6 @@
 #include "Engine/Audio/Objects/oCAudioListenerTestGo.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Audio/oIAudioModule.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAudioListenerTestGo, oCAudioListenerTestGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)

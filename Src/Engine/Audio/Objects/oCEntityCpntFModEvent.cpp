@@ -1,7 +1,7 @@
 #include "Engine/Audio/Objects/oCEntityCpntFModEvent.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Audio/oCFModEventProject.h"
 
 #include <algorithm>

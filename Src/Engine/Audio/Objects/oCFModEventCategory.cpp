@@ -1,7 +1,7 @@
 #include "Engine/Audio/Objects/oCFModEventCategory.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oSUnit.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"

@@ -1,9 +1,9 @@
 #include "Engine/Audio/Objects/oCFModEventMix.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

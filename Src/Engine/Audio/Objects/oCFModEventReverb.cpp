@@ -1,6 +1,6 @@
 #include "Engine/Audio/Objects/oCFModEventReverb.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCFModEventReverbPreset, oCFModEventReverbPreset::ClassId, oISerializable,

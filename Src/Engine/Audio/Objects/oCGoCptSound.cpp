@@ -1,6 +1,6 @@
 #include "Engine/Audio/Objects/oCGoCptSound.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Engine/Audio/oSSoundInstance.h"

@@ -1,6 +1,6 @@
 #include "Engine/Audio/Objects/oCSoundCall.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 #include "Engine/World/Scene/oCGameScene.h"

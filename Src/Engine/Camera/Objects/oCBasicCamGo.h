@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec2.h"
 #include "Engine/Camera/Objects/Modifiers/oCPositionCameraModifier.h"
 #include "Engine/Input/oSVirtualStickKeys.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"

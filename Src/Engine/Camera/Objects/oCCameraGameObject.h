@@ -4,7 +4,7 @@
 #include "Engine/Camera/Objects/oICameraInterfaceGo.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Camera/Objects/oCCameraSceneContextDebugObject.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Camera/Objects/Modifiers/oCCameraModifier.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/World/Scene/oISceneCameraView.h"

@@ -4,10 +4,10 @@
 #include "Engine/World/GameObjects/States/oIGoState.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "Engine/Camera/Objects/oCCameraThirdPersonGo.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Camera/Objects/oCameraDebugDraw.h"
 #include "Engine/Camera/oCCamera.h"

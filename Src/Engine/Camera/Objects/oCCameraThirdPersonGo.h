@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCControlPointCurve.h"
+#include "Kernel/Math/oCControlPointCurve.h"
 #include "Engine/Camera/Objects/oICameraInterfaceGo.h"
 #include "Engine/Input/oSVirtualStickKeys.h"
 #include "Engine/Physics/oCPhysicFilter.h"

@@ -1,6 +1,6 @@
 #include "Engine/Camera/Objects/oCSphericalCameraGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

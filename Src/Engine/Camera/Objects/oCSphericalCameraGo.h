@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCSpherical.h"
+#include "Kernel/Math/oCSpherical.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 #include "Engine/Input/oSVirtualStickKeys.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Camera/Objects/oCameraDebugDraw.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Camera/Objects/oCameraOrientation.h"
 
 #include <cmath>

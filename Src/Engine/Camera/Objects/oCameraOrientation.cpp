@@ -1,6 +1,6 @@
 #include "Engine/Camera/Objects/oCameraOrientation.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Camera/oCCamera.h"
 
 #include <algorithm>

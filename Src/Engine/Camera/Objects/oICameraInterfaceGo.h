@@ -2,8 +2,8 @@
 
 #include "Engine/World/GameObjects/oCGameObject.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Animation/oCAnimatedMeshGo.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Cinematics/oIDurationCineBloc.h"

@@ -1,9 +1,9 @@
 #include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oScalar.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oScalar.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTGoPtrMetaClass.h"
 #include "Engine/Application/oXMessageBox.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"

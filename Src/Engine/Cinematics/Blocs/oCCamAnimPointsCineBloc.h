@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oEasing.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oEasing.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Camera/Objects/Modifiers/oCFogCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCNearFarCameraModifier.h"

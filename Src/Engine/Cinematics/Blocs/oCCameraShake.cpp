@@ -1,9 +1,9 @@
 #include "Engine/Cinematics/Blocs/oCCameraShake.h"
 
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Math/oSUnit.h"
-#include "Common/Kernel/Math/oScalar.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oScalar.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

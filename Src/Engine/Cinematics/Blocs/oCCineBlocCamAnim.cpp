@@ -1,9 +1,9 @@
 #include "Engine/Cinematics/Blocs/oCCineBlocCamAnim.h"
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oScalar.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oScalar.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTGoPtrMetaClass.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"

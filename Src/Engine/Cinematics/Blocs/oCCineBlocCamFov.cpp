@@ -1,6 +1,6 @@
 #include "Engine/Cinematics/Blocs/oCCineBlocCamFov.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/World/Scene/oCGameScene.h"

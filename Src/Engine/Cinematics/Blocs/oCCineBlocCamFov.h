@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCControlPointCurve.h"
+#include "Kernel/Math/oCControlPointCurve.h"
 #include "Engine/Camera/Objects/Modifiers/oCFovCameraModifier.h"
 #include "Engine/Cinematics/oIDurationCineBloc.h"
 

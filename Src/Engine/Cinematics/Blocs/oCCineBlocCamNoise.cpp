@@ -1,8 +1,8 @@
 #include "Engine/Cinematics/Blocs/oCCineBlocCamNoise.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
-#include "Common/Kernel/Math/oScalar.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oScalar.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -1,8 +1,8 @@
 #include "Engine/Cinematics/Blocs/oFloatRampMethodCineBlocs.h"
 
-#include "Common/Kernel/Math/oLatticeNoise.h"
-#include "Common/Kernel/Math/oSUnit.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oLatticeNoise.h"
+#include "Kernel/Math/oSUnit.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Text/oCTriBool.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Text/oCTriBool.h"
 #include "Engine/Cinematics/oIDurationCineBloc.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 

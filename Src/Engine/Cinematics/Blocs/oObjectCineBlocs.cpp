@@ -1,6 +1,6 @@
 #include "Engine/Cinematics/Blocs/oObjectCineBlocs.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oEasing.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oEasing.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Animation/oCAnimationTrack.h"
 #include "Engine/Cinematics/oICineBloc.h"

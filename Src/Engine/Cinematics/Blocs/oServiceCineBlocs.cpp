@@ -1,6 +1,6 @@
 #include "Engine/Cinematics/Blocs/oServiceCineBlocs.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oIMetaClass.h"

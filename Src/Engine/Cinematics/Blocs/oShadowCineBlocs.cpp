@@ -1,6 +1,6 @@
 #include "Engine/Cinematics/Blocs/oShadowCineBlocs.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTGoPtrMetaClass.h"
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oSRenderSwitches.h"

@@ -1,7 +1,7 @@
 #include "Engine/Cinematics/Blocs/oSoundCineBlocs.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Cinematics/oCCinematic.h"

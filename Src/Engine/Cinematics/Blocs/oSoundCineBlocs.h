@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 #include "Engine/Audio/oCSoundDesc.h"
 #include "Engine/Audio/oSFModEventInstance.h"

@@ -1,6 +1,6 @@
 #include "Engine/Cinematics/Entity/oCCineEntityRetrieverSelector.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"

@@ -1,7 +1,7 @@
 #include "Engine/Cinematics/Entity/oCEntityPlayAnimCineBloc.h"
 
-#include "Common/Kernel/Containers/oEnumSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Containers/oEnumSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimPlayer.h"
 #include "Engine/Entities/oCEntity.h"

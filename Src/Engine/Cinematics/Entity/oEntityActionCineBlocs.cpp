@@ -1,8 +1,8 @@
 #include "Engine/Cinematics/Entity/oEntityActionCineBlocs.h"
 
-#include "Common/Kernel/Containers/oEnumSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Containers/oEnumSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySceneContext.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oSCallback.h"
+#include "Kernel/Threads/oSCallback.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Cinematics/Entity/oCCineEntityRetrieverSelector.h"
 #include "Engine/Cinematics/oICineBloc.h"

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Cinematics/Video/oIVideoDecoder.h"
 #include "Engine/Resources/oResourceFileFilter.h"
 #include "Platform/Files/oPlatformPath.h"

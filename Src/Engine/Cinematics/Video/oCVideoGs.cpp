@@ -1,7 +1,7 @@
 #include "Engine/Cinematics/Video/oCVideoGs.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Engine/Cinematics/Video/oIVideoDecoder.h"
 #include "Engine/Game/oCGameUiDesktop.h"

@@ -1,6 +1,6 @@
 #include "Engine/Cinematics/Video/oCVideoTestGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Engine/Cinematics/Video/oIVideoDecoder.h"
 #include "Engine/Game/oCGameUiDesktop.h"

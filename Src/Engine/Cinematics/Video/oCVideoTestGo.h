@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCInt2.h"
+#include "Kernel/Math/oCInt2.h"
 #include "Engine/Cinematics/Video/oCVideo.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Action/oCEntityCpntBasicPadController.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Game/oIGame.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Action/oCEntityCpntCamera.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntCameraSettings, oCEntityCpntCameraSettings::ClassId, oIEntityCpntSettings,

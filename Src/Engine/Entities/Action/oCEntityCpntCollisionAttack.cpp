@@ -1,7 +1,7 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionAttack.h"
 
-#include "Common/Kernel/Memory/oCLifeGuardArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
 #include "Engine/Entities/oCBasicDamage.h"

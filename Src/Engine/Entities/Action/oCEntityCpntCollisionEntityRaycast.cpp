@@ -1,6 +1,6 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionEntityRaycast.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
 #include "Engine/Physics/oIPhysicWorld.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolumeDetector.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntCollisionVolumeDetectorSettings,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolume.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Action/oCEntityCpntCollisionVolumeExtraction.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Physics/oIPhysicObject.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"

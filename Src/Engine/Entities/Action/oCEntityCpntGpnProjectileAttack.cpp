@@ -1,9 +1,9 @@
 #include "Engine/Entities/Action/oCEntityCpntGpnProjectileAttack.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Memory/oCLifeGuardArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Action/oCEntityCpntGpnTargetAttack.h"
 
-#include "Common/Kernel/Memory/oCLifeGuardArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTargetComputer.h"

@@ -1,9 +1,9 @@
 #include "Engine/Entities/Action/oCEntityCpntPhysicVolume.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Action/oCEntityCpntCollisionRaycast.h"
 #include "Engine/Entities/Action/oSplitMatrixScale.h"
@@ -12,7 +12,7 @@
 #include "Engine/Physics/oCBulletDynamicBodies.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/oIPhysicWorld.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Physics/oCPhysicFilter.h"
 #include "Engine/Scene/oSVolumeShape.h"

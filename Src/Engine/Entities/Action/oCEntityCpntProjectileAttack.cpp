@@ -1,7 +1,7 @@
 #include "Engine/Entities/Action/oCEntityCpntProjectileAttack.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oEMetaItemFlag.h"
 #include "Engine/Entities/Action/oCEntityCpntProjectile.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Action/oCEntityCpntTeleport.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntTeleportSettings, oCEntityCpntTeleportSettings::ClassId,

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Action/oCEntityCpntToolFreeCamera.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Entities/Action/oEntityCameras.h"

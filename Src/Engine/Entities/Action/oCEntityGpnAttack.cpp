@@ -1,6 +1,6 @@
 #include "Engine/Entities/Action/oCEntityGpnAttack.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"
 #include "Engine/Entities/oCEntityCpntBasicDamage.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Action/oCEntityGpnHitPointScoreComputer.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/Action/oCEntityGpnHitPointFilter.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Action/oCRVOResult.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Entities/Action/oCRVOSettings.h"
 #include "Engine/Entities/Perception/oSGpnNode.h"
 

@@ -3,8 +3,8 @@
 #include "Engine/Entities/Action/oCRVOObstacle.h"
 #include "Engine/Entities/Action/oCRVOResultSample.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

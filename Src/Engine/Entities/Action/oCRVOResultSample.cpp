@@ -1,7 +1,7 @@
 #include "Engine/Entities/Action/oCRVOResultSample.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCColor.h"
 
 void oCRVOResultSample::SetSideCount(std::uint32_t a_uCount)
 {

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Action/oCRVOSettings.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

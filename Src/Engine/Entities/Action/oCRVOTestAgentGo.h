@@ -3,7 +3,7 @@
 #include "Engine/Entities/Perception/oSGpnNode.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "Engine/Entities/Action/oCRVOTestGo.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/Entities/oCSteeringAngle.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "Engine/Entities/Perception/oSGpnNode.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

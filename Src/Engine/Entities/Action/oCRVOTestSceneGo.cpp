@@ -1,6 +1,6 @@
 #include "Engine/Entities/Action/oCRVOTestSceneGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCRVOTestSceneGo, oCRVOTestSceneGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)

@@ -1,9 +1,9 @@
 #include "Engine/Entities/Action/oCSteeringDef.h"
 
-#include "Common/Kernel/Diagnostics/oDebugShapes.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oSUnit.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oDebugShapes.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oSUnit.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

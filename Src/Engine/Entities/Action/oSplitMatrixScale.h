@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
 
 // The shortest basis row a split keeps: a shorter row (or one that is not a
 // number) counts as this long, so a zero row stays zero instead of being

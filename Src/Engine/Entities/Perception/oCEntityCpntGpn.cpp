@@ -1,7 +1,7 @@
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"

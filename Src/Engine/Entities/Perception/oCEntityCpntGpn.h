@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Hash/oCHashId.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Hash/oCHashId.h"
 #include "Engine/Entities/Perception/oSGpnNode.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Perception/oCEntityCpntGpnDetector.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"
 #include "Engine/Entities/Action/oCEntityCpntCharacterLocomotion.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Entities/Perception/oIGpnTraverser.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"

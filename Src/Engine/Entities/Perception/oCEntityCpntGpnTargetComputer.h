@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Entities/Perception/oIEntityGpnScoreComputer.h"
 #include "Engine/Entities/oCEntity.h"

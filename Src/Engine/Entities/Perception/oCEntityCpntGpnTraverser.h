@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Entities/Perception/oCEntityGpnTraverserCommonSettings.h"
 #include "Engine/Entities/Perception/oIEntityGpnFilter.h"
 #include "Engine/Entities/Perception/oIEntityGpnTraverser.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Perception/oCEntityEventTargetDetectedEntity.h"
 
-#include "Common/Kernel/Memory/oCLifeGuardArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"
 #include "Engine/Entities/oCEntity.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Perception/oCEntityGpnDistanceScoreComputer.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Engine/Entities/Perception/oCEntityGpnLosFilter.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
 #include "Engine/Entities/oCEntity.h"

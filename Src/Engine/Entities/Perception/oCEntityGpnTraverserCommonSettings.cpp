@@ -1,7 +1,7 @@
 #include "Engine/Entities/Perception/oCEntityGpnTraverserCommonSettings.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityGpnTraverserCommonSettings, oCEntityGpnTraverserCommonSettings::ClassId,

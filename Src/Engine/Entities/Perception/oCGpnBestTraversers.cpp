@@ -1,6 +1,6 @@
 #include "Engine/Entities/Perception/oCGpnBestTraversers.h"
 
-#include "Common/Kernel/Math/oCSpherical.h"
+#include "Kernel/Math/oCSpherical.h"
 #include "Engine/Entities/Perception/oCGlobalPositioningNodeRoot.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Perception/oCGpnFilter.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Entities/Perception/oCGpnFlagTester.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGpnFilterCustomFlag, oCGpnFilterCustomFlag::ClassId, oISerializable,

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Hash/oCHashId.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Hash/oCHashId.h"
 #include "Common/Files/oISerializable.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Perception/oCGpnIdPicker.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGpnIdPicker, oCGpnIdPicker::ClassId, oISerializable, oEMetaRoute::Virtual)

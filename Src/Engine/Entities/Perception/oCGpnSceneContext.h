@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTMap.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTMap.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Entities/Perception/oCGlobalPositioningNodeRoot.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Perception/oCGpnShapeTraversers.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCExtentUnion.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCExtentUnion.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Entities/Perception/oIGpnTraverser.h"
 
 // The list traversers of the engine's GPN queries: around a position, along

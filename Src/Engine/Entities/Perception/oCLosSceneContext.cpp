@@ -1,7 +1,7 @@
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Entities/Perception/oSLosOccluderShape.h"
 #include "Engine/World/Scene/oIGameScene.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Perception/oIEntityGpnFilter.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIEntityGpnFilterSettings, oIEntityGpnFilterSettings::ClassId, oISerializable,
                             oEMetaRoute::Virtual)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 

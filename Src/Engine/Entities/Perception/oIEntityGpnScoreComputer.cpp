@@ -1,6 +1,6 @@
 #include "Engine/Entities/Perception/oIEntityGpnScoreComputer.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIEntityGpnScoreComputerSettings, oIEntityGpnScoreComputerSettings::ClassId,
                             oISerializable, oEMetaRoute::Virtual)

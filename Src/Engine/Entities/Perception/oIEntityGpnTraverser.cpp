@@ -1,8 +1,8 @@
 #include "Engine/Entities/Perception/oIEntityGpnTraverser.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Diagnostics/oDebugShapes.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oDebugShapes.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/Perception/oCEntityGpnTraverserCommonSettings.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIEntityGpnTraverserSettings, oIEntityGpnTraverserSettings::ClassId, oISerializable,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Entities/Perception/oIGpnTraverser.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Entities/oCEntity3dLocatorSettings.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Scene/oCBasicQuadTree2.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Ui/oCEntityCpntGaugeUi.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Ui/oCUICircularGauge.h"
 #include "Engine/Ui/oCUIGauge.h"

@@ -1,8 +1,8 @@
 #include "Engine/Entities/Ui/oCEntityCpntLabelUi.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Ui/oCEntityCpntNavigableZoneUi.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/Game/oCUINavigableZone.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Ui/oCEntityCpntPictureUi.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/UiToolkit/oCUIAnimPicture.h"

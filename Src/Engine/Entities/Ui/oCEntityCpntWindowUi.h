@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/Ui/oCEntityCpntGameUi.h"

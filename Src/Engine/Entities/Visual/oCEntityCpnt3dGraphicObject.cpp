@@ -1,9 +1,9 @@
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oVectorSerialize.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Visual/oIEntityCpntAnimNode.h"
 #include "Engine/Entities/Visual/oIEntityCpntBlendable.h"

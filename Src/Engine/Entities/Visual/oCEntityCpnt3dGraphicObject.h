@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntAnimClip.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimatic.h"
 #include "Engine/Entities/Visual/oIEntityCpntAnimNode.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntAnimLayerNode.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 
 #include <algorithm>

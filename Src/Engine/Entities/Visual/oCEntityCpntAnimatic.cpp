@@ -1,8 +1,8 @@
 #include "Engine/Entities/Visual/oCEntityCpntAnimatic.h"
 
-#include "Common/Kernel/Containers/oEnumSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Containers/oEnumSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/Animation/oCAnimatic.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"

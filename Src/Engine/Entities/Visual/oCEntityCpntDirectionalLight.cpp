@@ -1,7 +1,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntDirectionalLight.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 #include <algorithm>

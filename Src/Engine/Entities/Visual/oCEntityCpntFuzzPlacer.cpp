@@ -1,6 +1,6 @@
 #include "Engine/Entities/Visual/oCEntityCpntFuzzPlacer.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntFxSetup.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Entities/oIEntityCpntSettings.h"
 
 // Only the oldest set-ups store node-component locators as a vector.

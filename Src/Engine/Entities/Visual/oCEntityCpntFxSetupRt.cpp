@@ -1,6 +1,6 @@
 #include "Engine/Entities/Visual/oCEntityCpntFxSetupRt.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Engine/Entities/Visual/oCEntityCpntFxSetup.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"

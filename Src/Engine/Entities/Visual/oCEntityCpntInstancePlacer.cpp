@@ -1,8 +1,8 @@
 #include "Engine/Entities/Visual/oCEntityCpntInstancePlacer.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntInstancePlacerSettings, oCEntityCpntInstancePlacerSettings::ClassId,

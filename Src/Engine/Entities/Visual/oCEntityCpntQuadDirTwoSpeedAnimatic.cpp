@@ -1,7 +1,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntQuadDirTwoSpeedAnimatic.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntQuadDirTwoSpeedAnimaticSettings,

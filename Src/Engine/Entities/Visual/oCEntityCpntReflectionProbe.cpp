@@ -1,6 +1,6 @@
 #include "Engine/Entities/Visual/oCEntityCpntReflectionProbe.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntReflectionProbeSettings, oCEntityCpntReflectionProbeSettings::ClassId,

@@ -1,6 +1,6 @@
 #include "Engine/Entities/Visual/oCEntityCpntRenderSettings.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oMainRenderView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Entities/Visual/oIEntityCpntGraphicObjectPlacer.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"

@@ -1,7 +1,7 @@
 #include "Engine/Entities/Visual/oIEntityCpntAnimNode.h"
 
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimPlayer.h"
 

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/oCEntitySceneContext.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Entities/Visual/oIEntityCpntAnimNode.h"
 #include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"

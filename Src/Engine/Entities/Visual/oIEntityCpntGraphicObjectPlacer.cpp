@@ -1,8 +1,8 @@
 #include "Engine/Entities/Visual/oIEntityCpntGraphicObjectPlacer.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 

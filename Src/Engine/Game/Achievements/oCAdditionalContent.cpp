@@ -1,6 +1,6 @@
 #include "Engine/Game/Achievements/oCAdditionalContent.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCAdditionalContent, oCAdditionalContent::ClassId, oISerializable, oEMetaRoute::Virtual)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Game/Achievements/oIAchievementsManager.h"
 
 // An achievements service kept in memory: the names unlocked during the run,

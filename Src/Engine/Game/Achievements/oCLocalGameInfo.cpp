@@ -1,10 +1,10 @@
 #include "Engine/Game/Achievements/oCLocalGameInfo.h"
 
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Time/oSDateTime.h"
+#include "Kernel/Time/oSDateTime.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveCopies.h"
 

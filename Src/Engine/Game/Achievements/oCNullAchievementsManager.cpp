@@ -1,6 +1,6 @@
 #include "Engine/Game/Achievements/oCNullAchievementsManager.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 bool oCNullAchievementsManager::Query(const oSAchievementState&, bool& a_rbAchieved)
 {

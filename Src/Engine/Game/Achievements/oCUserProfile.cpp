@@ -1,6 +1,6 @@
 #include "Engine/Game/Achievements/oCUserProfile.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <random>

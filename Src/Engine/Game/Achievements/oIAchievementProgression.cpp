@@ -1,8 +1,8 @@
 #include "Engine/Game/Achievements/oIAchievementProgression.h"
 
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <utility>

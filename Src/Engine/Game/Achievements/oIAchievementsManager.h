@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Memory/oCTSingleton.h"
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Memory/oCTSingleton.h"
+#include "Kernel/Text/oSStringRef.h"
 #include "Engine/Game/Achievements/oSAchievementState.h"
 
 // The achievements service: knows which achievements are unlocked and

@@ -1,7 +1,7 @@
 #include "Engine/Game/Achievements/oIAdditionalContentManager.h"
 
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Achievements/oCAdditionalContent.h"
 #include "Engine/Game/Achievements/oCNullAchievementsManager.h"
 

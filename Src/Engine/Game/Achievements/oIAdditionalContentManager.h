@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCTSingleton.h"
+#include "Kernel/Memory/oCTSingleton.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "Engine/Game/Achievements/oILiveStatValue.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oILiveStatValue, oILiveStatValue::ClassId, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLiveStatUInt, oCLiveStatUInt::ClassId, oILiveStatValue, oEMetaRoute::Virtual)

@@ -1,6 +1,6 @@
 #include "Engine/Game/Achievements/oIShopManager.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Achievements/oCNullAchievementsManager.h"
 
 void oCNullShopManager::ShowStorePage(const oCAdditionalContent&) {}

@@ -1,6 +1,6 @@
 #include "Engine/Game/Achievements/oSAchievementState.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Game/Achievements/oIAchievementsManager.h"
 
 namespace oAchievementStateDetail

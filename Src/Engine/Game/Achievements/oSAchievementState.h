@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Camera/Objects/oCBasicCamGo.h"
 #include "Engine/Physics/Objects/oCPhysicCharacterGoCpt.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"

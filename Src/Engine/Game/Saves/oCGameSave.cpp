@@ -2,7 +2,7 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Reflection/oCMetaClass.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Resources/oILibrary.h"

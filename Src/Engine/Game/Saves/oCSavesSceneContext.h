@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Engine/Game/Saves/oSSaveRecord.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"

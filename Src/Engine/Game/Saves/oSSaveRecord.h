@@ -2,9 +2,9 @@
 
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 
 #include <cstdint>
 

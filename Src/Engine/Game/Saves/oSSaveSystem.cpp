@@ -2,7 +2,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Threads/oCScopedLock.h"
+#include "Kernel/Threads/oCScopedLock.h"
 #include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/Saves/oSaveImage.h"
 #include "Engine/Resources/oCResourceRef.h"

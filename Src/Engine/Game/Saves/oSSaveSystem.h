@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Threads/oCCriticalSection.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Threads/oCCriticalSection.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Engine/Game/Saves/oSSaveRecord.h"
 
 #include <cstdint>

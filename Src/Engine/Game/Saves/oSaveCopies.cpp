@@ -2,7 +2,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Time/oSDateTime.h"
+#include "Kernel/Time/oSDateTime.h"
 #include "Engine/Game/Saves/oSSaveRecord.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 

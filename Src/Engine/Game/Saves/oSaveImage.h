@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oCBinaryLoader.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

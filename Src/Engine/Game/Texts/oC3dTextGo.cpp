@@ -1,6 +1,6 @@
 #include "Engine/Game/Texts/oC3dTextGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Game/Texts/oCGoCpt3dText.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"

@@ -1,7 +1,7 @@
 #include "Engine/Game/Texts/oCGameCredits.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Game/Texts/oCGoCpt3dText.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"

@@ -1,6 +1,6 @@
 #include "Engine/Game/Texts/oCLocalSentence.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Application/oProcessNames.h"
 #include "Engine/Game/Texts/oLocalTexts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Game/Texts/oCLocalText.h"
 #include "Engine/Resources/oCResourceRef.h"
 

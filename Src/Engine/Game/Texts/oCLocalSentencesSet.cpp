@@ -1,7 +1,7 @@
 #include "Engine/Game/Texts/oCLocalSentencesSet.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Game/Texts/oCLocalSentence.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLocalSentencesSetItem, oCLocalSentencesSetItem::ClassId, oCNullClass, oEMetaRoute::None)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Game/Texts/oCLocalText.h"
 #include "Engine/Resources/oCResourceRef.h"

@@ -5,9 +5,9 @@
 #include "Common/Files/oCFileBinaryStream.h"
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Engine/Resources/oResourceFileFilter.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Text/oLanguage.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Text/oLanguage.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"
 

@@ -2,9 +2,9 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <cstdio>
 

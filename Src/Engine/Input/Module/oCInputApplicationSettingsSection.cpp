@@ -2,8 +2,8 @@
 
 #include "Common/Files/oCApplicationSettings.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oIDocWriter.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Input/oInputKeys.h"

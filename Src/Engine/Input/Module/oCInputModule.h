@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCTSingleton.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCTSingleton.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Application/oIEngineModule.h"

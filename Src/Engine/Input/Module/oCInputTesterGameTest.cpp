@@ -1,6 +1,6 @@
 #include "Engine/Input/Module/oCInputTesterGameTest.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Input/oInputKeys.h"
 

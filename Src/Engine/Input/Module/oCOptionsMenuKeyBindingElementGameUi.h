@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Ui/oCOptionsMenuElementGameUi.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/Input/Module/oCUiInputPadTestWindow.h"
 
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oSInputPadSet.h"

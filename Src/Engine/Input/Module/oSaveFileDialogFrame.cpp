@@ -1,7 +1,7 @@
 #include "Engine/Input/Module/oSaveFileDialogFrame.h"
 
-#include "Common/Kernel/Threads/oThread.h"
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Threads/oThread.h"
+#include "Kernel/Time/oIClock.h"
 #include "Engine/Application/oEngineStartup.h"
 #include "Engine/Application/oSaveFileDialog.h"
 #include "Engine/Input/Module/oCInputModule.h"

@@ -1,8 +1,8 @@
 #include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"

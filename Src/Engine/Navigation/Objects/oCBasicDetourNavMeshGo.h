@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Navigation/oCDetourCrowdAgentSettings.h"
 #include "Engine/Navigation/oCDetourNavMesh.h"
 #include "Engine/Navigation/oCDetourNavMeshConfig.h"

@@ -1,9 +1,9 @@
 #include "Engine/Navigation/Objects/oCDetourAreaMarkGoCpt.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"

@@ -4,8 +4,8 @@
 #include "Engine/World/GameObjects/oCGoComponent.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"

@@ -4,7 +4,7 @@
 #include "Engine/Navigation/oIDetourTileTriangleSource.h"
 #include "Engine/Terrain/oIHmGenerator.h"
 
-#include "Common/Kernel/Math/oCUInt2.h"
+#include "Kernel/Math/oCUInt2.h"
 
 #include <cstdint>
 

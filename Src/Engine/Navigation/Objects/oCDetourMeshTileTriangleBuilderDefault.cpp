@@ -18,8 +18,8 @@
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <algorithm>
 #include <cstring>

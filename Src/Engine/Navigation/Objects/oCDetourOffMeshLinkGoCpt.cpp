@@ -1,7 +1,7 @@
 #include "Engine/Navigation/Objects/oCDetourOffMeshLinkGoCpt.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oCDetourOffMeshLink.h"
 #include "Engine/World/GameObjects/oCGameObject.h"

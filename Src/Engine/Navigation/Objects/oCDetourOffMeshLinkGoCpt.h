@@ -5,7 +5,7 @@
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Navigation/oCPathFindingAstarSceneContext.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/Navigation/oCPathFindingAstarSceneContext.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoCptPfAstarRequest, oCGoCptPfAstarRequest::ClassId, oCGoComponent,

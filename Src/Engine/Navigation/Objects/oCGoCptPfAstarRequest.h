@@ -3,8 +3,8 @@
 #include "Engine/Navigation/oIPathFindingAstarProfile.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

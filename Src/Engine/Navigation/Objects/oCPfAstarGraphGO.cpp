@@ -2,8 +2,8 @@
 
 #include "Engine/Navigation/oCPathFindingAstarGraph.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

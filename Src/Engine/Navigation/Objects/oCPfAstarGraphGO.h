@@ -3,7 +3,7 @@
 #include "Engine/Navigation/Objects/oCGoCptPfAstarGraph.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/Objects/oPhysicGoSupport.h"
 #include "Engine/Physics/oIPhysicObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/Physics/oCCollisionMesh.h"
 #include "Engine/Physics/oCPhysicFilter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCExtentUnion.h"
+#include "Kernel/Math/oCExtentUnion.h"
 #include "Engine/Physics/oCPhysicFilter.h"
 #include "Engine/World/GameObjects/Periphery/oCDynMatrixGo.h"
 #include "Engine/World/GameObjects/States/oIGoState.h"

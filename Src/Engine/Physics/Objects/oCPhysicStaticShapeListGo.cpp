@@ -1,8 +1,8 @@
 #include "Engine/Physics/Objects/oCPhysicStaticShapeListGo.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Physics/Objects/oPhysicGoSupport.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"

@@ -1,7 +1,7 @@
 #include "Engine/Physics/Objects/oCStaticColMeshGO.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Physics/Objects/oPhysicGoSupport.h"

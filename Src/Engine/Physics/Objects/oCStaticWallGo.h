@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Physics/oCPhysicFilter.h"
 #include "Engine/Scene/oCLine3d.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"

@@ -1,6 +1,6 @@
 #include "Engine/Physics/Objects/oIPhysicModule.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/World/Scene/oIGameScene.h"
 

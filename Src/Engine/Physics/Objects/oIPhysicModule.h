@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCTSingleton.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCTSingleton.h"
 #include "Engine/Application/oIEngineModule.h"
 
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"

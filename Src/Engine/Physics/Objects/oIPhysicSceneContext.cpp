@@ -1,7 +1,7 @@
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIPhysicSceneContext, oIPhysicSceneContext::ClassId, oIGameSceneContext,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"

@@ -1,6 +1,6 @@
 #include "Engine/Render/Gl/oC2dDrawer.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Diagnostics/oAssertion.h"
 #include "Engine/Render/Gl/oI2dRenderModule.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 

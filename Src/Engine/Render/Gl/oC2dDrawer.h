@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCInt2.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCInt2.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Render/Module/oS2dQuad.h"
 #include "Engine/Ui/oEGfxAlign.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Render/Gl/oCGlImRenderer.h"
 
-#include "Common/Kernel/Math/oCCylinder.h"
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Math/oCCylinder.h"
+#include "Kernel/Math/oSPlaneSet.h"
 #include "Common/Reflection/oCIconMetaItemUserData.h"
 #include "Engine/Render/Gl/oDrawItems.h"
 #include "Engine/Render/Gl/oFontUtilities.h"

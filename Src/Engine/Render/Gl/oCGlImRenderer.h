@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oSVertex.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oSVertex.h"
 #include "Engine/Render/Gl/oCImRenderer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 

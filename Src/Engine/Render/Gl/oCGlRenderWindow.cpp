@@ -2,8 +2,8 @@
 
 #include "Engine/Render/Pipeline/oCGfxView.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Time/oIClock.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oDeviceChangeListeners.h"
 #include "Engine/Application/oIEngine.h"

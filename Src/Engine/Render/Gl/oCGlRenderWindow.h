@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Engine/Application/oIRenderWindow.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Platform/Window/oPlatformEvents.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "Engine/Render/Gl/oCGlslProgramCache.h"
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Hash/oHash.h"
-#include "Common/Kernel/Text/oPath.h"
+#include "Kernel/Hash/oHash.h"
+#include "Kernel/Text/oPath.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 

@@ -1,5 +1,5 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Memory/oCTSingleton.h"
-#include "Common/Kernel/Threads/oSCallback.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCTSingleton.h"
+#include "Kernel/Threads/oSCallback.h"
 
 class oCImRenderer;
 class oCNullImRenderer;

@@ -1,11 +1,11 @@
 #include "Engine/Render/Gl/oCImRenderer.h"
 
-#include "Common/Kernel/Diagnostics/oDebugShapes.h"
-#include "Common/Kernel/Math/oCCone.h"
-#include "Common/Kernel/Math/oCCylinder.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCTruncatedCone.h"
-#include "Common/Kernel/Math/oSFrustum.h"
+#include "Kernel/Diagnostics/oDebugShapes.h"
+#include "Kernel/Math/oCCone.h"
+#include "Kernel/Math/oCCylinder.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCTruncatedCone.h"
+#include "Kernel/Math/oSFrustum.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Render/Gl/oSImDrawState.h"
 
 #include <cstdint>

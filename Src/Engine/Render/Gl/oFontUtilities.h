@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Threads/oSCallback.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Threads/oSCallback.h"
 #include "Engine/Render/Resources/Textures/oEditorIcons.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 

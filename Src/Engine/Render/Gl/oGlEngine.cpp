@@ -2,7 +2,7 @@
 #include "Engine/Render/Gl/oGlDockWindows.h"
 #include "Engine/Application/oRunStatus.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oScreenshot.h"
 #include "Engine/Application/oSUIManager.h"

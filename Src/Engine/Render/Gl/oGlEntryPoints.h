@@ -92,7 +92,7 @@
 oGL_ENTRY_POINTS(oGL_DECLARE_ENTRY_POINT)
 #undef oGL_DECLARE_ENTRY_POINT
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

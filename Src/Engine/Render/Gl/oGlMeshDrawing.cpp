@@ -1,10 +1,10 @@
 // Mesh buffers, tanks and immediate triangle meshes of the GLSL module.
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
 #include "Engine/Render/Gl/oSGlMeshBuffers.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
 
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSGlslProgram.h"

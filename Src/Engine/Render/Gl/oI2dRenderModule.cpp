@@ -1,6 +1,6 @@
 #include "Engine/Render/Gl/oI2dRenderModule.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oTextLayout.h"

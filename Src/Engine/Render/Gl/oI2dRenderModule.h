@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCInt2.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Memory/oCTSingleton.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCInt2.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Memory/oCTSingleton.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Application/oIEngineModule.h"
 #include "Engine/Render/Module/oS2dQuad.h"

@@ -1,8 +1,8 @@
 #include "Engine/Render/Gl/oIGlRenderModule.h"
 
 #include "Common/Files/oSIniFile.h"
-#include "Common/Kernel/Diagnostics/oIInfoFeedParam.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Diagnostics/oIInfoFeedParam.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oXMessageBox.h"
 #include "Engine/Render/Gl/oCGlImRenderer.h"

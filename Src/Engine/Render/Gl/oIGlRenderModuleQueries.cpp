@@ -1,7 +1,7 @@
 // Occlusion queries and GPU timers of the OpenGL module.
 #include "Engine/Render/Gl/oIGlRenderModule.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Module/oCGpuTimer.h"
 

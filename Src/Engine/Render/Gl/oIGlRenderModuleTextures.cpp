@@ -1,7 +1,7 @@
 // The OpenGL module's texture, cube-map and render-target slots and the
 // pixel read-backs.
 #include "Engine/Render/Gl/oIGlRenderModule.h"
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 
 #include "Engine/Application/oIEngine.h"

@@ -1,5 +1,5 @@
 #include "Engine/Render/Gl/oSGlBuffer.h"
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 

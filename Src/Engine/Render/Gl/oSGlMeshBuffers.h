@@ -3,7 +3,7 @@
 #include "Engine/Render/Gl/oCTankQuadBuilder.h"
 #include "Engine/Render/Gl/oSGlBuffer.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

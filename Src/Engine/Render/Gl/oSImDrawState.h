@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCVec2.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "Engine/Render/Gl/oTextLayout.h"
 
-#include "Common/Kernel/Text/oSUnicode.h"
-#include "Common/Kernel/Text/oUtf8.h"
+#include "Kernel/Text/oSUnicode.h"
+#include "Kernel/Text/oUtf8.h"
 #include "Engine/Render/Gl/oI2dRenderModule.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oCUiDrawer.h"

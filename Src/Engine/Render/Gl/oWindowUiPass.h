@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCInt2.h"
+#include "Kernel/Math/oCInt2.h"
 
 class oCUIDesktop;
 class oIRenderWindow;

@@ -1,9 +1,9 @@
 #include "Engine/Render/GraphPanel/oC2dGraphPanel.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Math/oCatmullRomSegment.h"
-#include "Common/Kernel/Memory/oCLifeGuardArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCatmullRomSegment.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugBool.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
 
 #include <cstdint>

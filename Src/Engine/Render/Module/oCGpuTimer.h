@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTHierarchyNode.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Time/oITimer.h"
+#include "Kernel/Containers/oCTHierarchyNode.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Time/oITimer.h"
 
 #include <cstdint>
 

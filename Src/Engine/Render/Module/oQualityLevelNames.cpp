@@ -1,7 +1,7 @@
 #include "Engine/Render/Module/oQualityLevelNames.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <cassert>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Hash/oCHashId.h"
+#include "Kernel/Hash/oCHashId.h"
 
 // The names the render modules look their constants up by: hash
 // identifiers built before the entry point, destroyed at exit.

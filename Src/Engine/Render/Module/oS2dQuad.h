@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 
 // One textured, coloured rectangle of 2D drawing, in window pixels (y grows
 // downwards) with normalised texture coordinates. The unit of the 2D render

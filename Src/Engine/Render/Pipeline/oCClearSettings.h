@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 // The colour a render target is cleared to, as a reflected value record

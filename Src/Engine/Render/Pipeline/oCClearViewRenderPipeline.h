@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 
 // The pipeline every new view starts with (oCreateGfxViewRef): before its

@@ -1,6 +1,6 @@
 #include "Engine/Render/Pipeline/oCColorGradingSettings.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Resources/Textures/oImageOps.h"
 #include "Engine/Render/Resources/Textures/oTextureGlobalRefs.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCUInt2.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCUInt2.h"
 #include "Engine/Render/Pipeline/oCDofRenderBlocs.h"
 #include "Engine/Render/Pipeline/oCFogShaderParamHolders.h"
 #include "Engine/Render/Pipeline/oCGlowRenderBlocs.h"

@@ -20,7 +20,7 @@
 #include "Engine/Scene/oC3dLights.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oIRenderCuller.h"
-#include "Common/Kernel/Math/oPlaneSetBoxTest.h"
+#include "Kernel/Math/oPlaneSetBoxTest.h"
 
 #include <algorithm>
 #include <cmath>

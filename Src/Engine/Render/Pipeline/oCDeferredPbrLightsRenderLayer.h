@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oSPlaneSet.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
 #include "Engine/Render/Pipeline/oSPassContext.h"
 #include "Engine/Render/Pipeline/oSLightRecord.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Hash/oCHashId.h"
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Hash/oCHashId.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamHolder.h"
 
 class oCDepthFogSettings;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCUInt2.h"
+#include "Kernel/Math/oCUInt2.h"
 #include "Engine/Render/Resources/Textures/oCRenderTarget.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"

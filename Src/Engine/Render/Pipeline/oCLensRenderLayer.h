@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Containers/oCTPooledNodeList.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTPooledNodeList.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Resources/oCTResourcePtr.h"

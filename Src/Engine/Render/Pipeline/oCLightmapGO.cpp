@@ -1,6 +1,6 @@
 #include "Engine/Render/Pipeline/oCLightmapGO.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCIconMetaItemUserDataApi.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

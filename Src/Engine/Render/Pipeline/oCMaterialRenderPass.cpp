@@ -1,6 +1,6 @@
 #include "Engine/Render/Pipeline/oCMaterialRenderPass.h"
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oSForwardLight.h"

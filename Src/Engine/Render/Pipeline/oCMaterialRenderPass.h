@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Threads/oCCriticalSection.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Threads/oCCriticalSection.h"
 #include "Engine/Render/Pipeline/oCRenderCullers.h"
 #include "Engine/Render/Pipeline/oCRenderPass.h"
 #include "Engine/Render/Pipeline/oSDrawItem.h"

@@ -6,7 +6,7 @@
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 
-#include "Common/Kernel/Math/oCVec4.h"
+#include "Kernel/Math/oCVec4.h"
 
 #include <cstdint>
 

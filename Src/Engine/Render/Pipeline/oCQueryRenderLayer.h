@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Render/Module/oSOcclusionQuery.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
 #include "Engine/Resources/oCTResourcePtr.h"

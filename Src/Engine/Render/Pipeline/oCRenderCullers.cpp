@@ -1,8 +1,8 @@
 #include "Engine/Render/Pipeline/oCRenderCullers.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oIntersection.h"
-#include "Common/Kernel/Math/oPlaneSetBoxTest.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oIntersection.h"
+#include "Kernel/Math/oPlaneSetBoxTest.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "Engine/Scene/oIRenderCuller.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCCone.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCCone.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oSPlaneSet.h"
 
 // The render cullers. The box tests choose one corner per plane (the one of
 // smallest projection to cull, of largest projection to hide) instead of

@@ -1,6 +1,6 @@
 #include "Engine/Render/Pipeline/oCShadowRenderLayer.h"
 
-#include "Common/Kernel/Math/oCVec4.h"
+#include "Kernel/Math/oCVec4.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Module/oIRenderModule.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Render/Pipeline/oCMaterialRenderPass.h"
 #include "Engine/Render/Pipeline/oCShadowLayerPool.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/World/GameObjects/Periphery/oCMatrixGo.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"

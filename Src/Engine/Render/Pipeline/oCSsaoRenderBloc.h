@@ -4,7 +4,7 @@
 #include "Engine/Render/Pipeline/oRenderBlocSettings.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Resources/oCResourceRef.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Engine/Render/Pipeline/oIOccludersRenderCuller.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oPlaneSetBoxTest.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oPlaneSetBoxTest.h"
 #include "Engine/Scene/oCRenderOccluder.h"
 
 #include <algorithm>

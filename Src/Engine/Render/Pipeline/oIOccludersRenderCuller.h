@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oSPlaneSet.h"
 #include "Engine/Scene/oIRenderCuller.h"
 
 #include <cstdint>

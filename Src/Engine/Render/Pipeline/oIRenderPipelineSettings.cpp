@@ -1,6 +1,6 @@
 #include "Engine/Render/Pipeline/oIRenderPipelineSettings.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIRenderPipelineSettings, oIRenderPipelineSettings::ClassId, oISerializable,

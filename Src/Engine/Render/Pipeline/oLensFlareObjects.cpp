@@ -1,7 +1,7 @@
 #include "Engine/Render/Pipeline/oLensFlareObjects.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMetaMethod.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Render/Module/oIRenderModule.h"

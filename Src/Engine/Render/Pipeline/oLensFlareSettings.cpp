@@ -1,8 +1,8 @@
 #include "Engine/Render/Pipeline/oLensFlareSettings.h"
 
-#include "Common/Kernel/Math/oCFloatRamp.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"

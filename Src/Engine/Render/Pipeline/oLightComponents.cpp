@@ -2,9 +2,9 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Pipeline/oSRenderQuality.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"

@@ -1,9 +1,9 @@
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Render/Pipeline/oLensFlareObjects.h"
 #include "Engine/Render/Pipeline/oLightComponents.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"

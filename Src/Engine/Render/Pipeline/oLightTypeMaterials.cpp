@@ -1,7 +1,7 @@
 #include "Engine/Render/Pipeline/oLightTypeMaterials.h"
 #include "Engine/Render/Pipeline/oTDeferredPbrLightTypeMaterials.h"
 
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec2.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oSForwardLight.h"
 #include "Engine/Render/Pipeline/oSRenderSwitches.h"

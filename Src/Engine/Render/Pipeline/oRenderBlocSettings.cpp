@@ -1,7 +1,7 @@
 #include "Engine/Render/Pipeline/oRenderBlocSettings.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include <cmath>

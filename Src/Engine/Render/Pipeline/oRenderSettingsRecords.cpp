@@ -1,7 +1,7 @@
 #include "Engine/Render/Pipeline/oRenderSettingsRecords.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec4.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec4.h"
 #include "Engine/Scene/oSDrawPrimitive.h"
 
 #include <cstdint>

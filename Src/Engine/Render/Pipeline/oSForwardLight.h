@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 

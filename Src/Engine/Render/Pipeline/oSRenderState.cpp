@@ -1,6 +1,6 @@
 #include "Engine/Render/Pipeline/oSRenderState.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 
 namespace oRenderStateImpl

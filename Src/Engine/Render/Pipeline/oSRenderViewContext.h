@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Math/oCVec4.h"
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec4.h"
+#include "Kernel/Math/oSPlaneSet.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // the source files that instantiate them on a family base (the pipeline
 // library for the stock family, a look's library for its own).
 
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec2.h"
 #include "Engine/Render/Pipeline/oLightTypeMaterials.h"
 #include "Engine/Render/Pipeline/oSForwardLight.h"
 #include "Engine/Render/Pipeline/oSRenderSwitches.h"

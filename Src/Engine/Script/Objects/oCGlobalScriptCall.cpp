@@ -1,6 +1,6 @@
 #include "Engine/Script/Objects/oCGlobalScriptCall.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Script/Objects/oCGlobalScriptGo.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Script/Objects/oIScriptParameter.h"

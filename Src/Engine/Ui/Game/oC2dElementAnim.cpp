@@ -1,6 +1,6 @@
 #include "Engine/Ui/Game/oC2dElementAnim.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <cmath>
 #include <numbers>

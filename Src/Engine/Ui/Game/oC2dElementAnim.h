@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCFloatRamp.h"
-#include "Common/Kernel/Math/oCVec2Ramp.h"
-#include "Common/Kernel/Math/oEasing.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Math/oCVec2Ramp.h"
+#include "Kernel/Math/oEasing.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include <cstdint>

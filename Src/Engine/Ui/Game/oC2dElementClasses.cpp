@@ -1,6 +1,6 @@
 #include "Engine/Ui/Game/oC2dElementClasses.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oSInputPadSet.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"

@@ -1,9 +1,9 @@
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oEMetaItemFlag.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Render/Gl/oCImRenderer.h"

@@ -1,6 +1,6 @@
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Gl/oCImRenderer.h"
 #include "Engine/Render/Gl/oSImDrawState.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCFloatRect.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCFloatRect.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"

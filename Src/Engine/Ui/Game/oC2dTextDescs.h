@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCFloatRect.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCFloatRect.h"
 #include "Engine/Game/Texts/oCLocalSentence.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Fonts/oCTextStyle.h"

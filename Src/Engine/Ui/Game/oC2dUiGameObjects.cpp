@@ -1,8 +1,8 @@
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Render/Resources/Fonts/oCTextStyle.h"
 #include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"
 #include "Engine/Render/Resources/Textures/oCUISplitScrollBarStyle.h"

@@ -1,7 +1,7 @@
 #include "Engine/Ui/Game/oC2dWindowDescWindow.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/World/Levels/oCGameStream.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Ui/Game/oCOptionsMenuLanguageElementGameUi.h"
 
-#include "Common/Kernel/Text/oLanguage.h"
+#include "Kernel/Text/oLanguage.h"
 
 void oCOptionsMenuLanguageElementGameUi::StoreValue()
 {

@@ -2,8 +2,8 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Gl/oCImRenderer.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oSImDrawState.h"

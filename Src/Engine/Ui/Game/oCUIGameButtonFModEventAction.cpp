@@ -1,6 +1,6 @@
 #include "Engine/Ui/Game/oCUIGameButtonFModEventAction.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Audio/oCFModEventProject.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCUIGameButtonFModEventAction, oCUIGameButtonFModEventAction::ClassId, oIUIGameButtonAction,

@@ -1,9 +1,9 @@
 #include "Engine/Ui/Game/oCUIGameButtonStyle.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCUIGameButtonStyle, oCUIGameButtonStyle::ClassId, oI2dElementStyle,
                             oEMetaRoute::Virtual)

@@ -1,6 +1,6 @@
 #include "Engine/Ui/Game/oCUIGameButtonStyleGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCUIGameButtonStyleGo, oCUIGameButtonStyleGo::ClassId, oIUIStyleGo, oEMetaRoute::Virtual)
 

@@ -1,6 +1,6 @@
 #include "Engine/Ui/Game/oCUIGameInputDisplayDesc.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Resources/Fonts/oCTextStyle.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"
 #include "Engine/Ui/oCUIGameInputDisplay.h"

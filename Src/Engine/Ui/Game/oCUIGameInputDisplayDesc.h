@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 
 // An element showing the keys or pad buttons bound to one input action

@@ -1,7 +1,7 @@
 #include "Engine/Ui/Game/oCUIGaugeDescs.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Gl/oCImRenderer.h"
 #include "Engine/Render/Gl/oSImDrawState.h"
 #include "Engine/Render/Resources/Textures/oCUISplitScrollBarStyle.h"

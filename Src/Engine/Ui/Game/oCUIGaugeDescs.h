@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCColorRamp.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColorRamp.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Ui/Game/oC2dElementDesc.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Ui/Game/oCUINavigableDescs.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Ui/Game/oCUINavigable.h"
 #include "Engine/Ui/Game/oCUINavigableListener.h"
 #include "Engine/Ui/Game/oCUINavigableZone.h"

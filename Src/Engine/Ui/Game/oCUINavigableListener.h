@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Threads/oSCallback.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Threads/oSCallback.h"
 #include "Engine/Ui/oINavigableListener.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Ui/Game/oCUIScrollPanelDescs.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/UiToolkit/oCUIScrollBar.h"
 #include "Engine/UiToolkit/oCUIScrollPanel.h"
 

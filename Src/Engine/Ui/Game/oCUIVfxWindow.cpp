@@ -1,7 +1,7 @@
 #include "Engine/Ui/Game/oCUIVfxWindow.h"
 
-#include "Common/Kernel/Threads/oSCallback.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Threads/oSCallback.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oIUIDrawer.h"
 #include "Engine/Vfx/Effects/oCVfxParticleRendererRuntime.h"

@@ -1,7 +1,7 @@
 #include "Engine/Ui/Game/oGameUiLanguageVariant.h"
 
-#include "Common/Kernel/Text/oLanguage.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Text/oLanguage.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 void oShowLanguageVariant(oCUIWindow* a_pRoot, const char* a_pBaseName)

@@ -1,7 +1,7 @@
 #include "Engine/Ui/Game/oGameUiLevelRoad.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/Ui/oC2dWindowDescHolder.h"
 #include "Engine/World/Levels/oSLevelManager.h"

@@ -1,7 +1,7 @@
 #include "Engine/Vfx/Beams/oC3dBeamEffectSetting.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Vfx/Beams/oC3dBeamEffect.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Vfx/Beams/oI3dBeamEffector.h"
 #include "Engine/Vfx/Beams/oI3dBeamEmitter.h"

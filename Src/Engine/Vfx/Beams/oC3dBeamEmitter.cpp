@@ -1,8 +1,8 @@
 #include "Engine/Vfx/Beams/oC3dBeamEmitter.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Vfx/Beams/oCBeamGraphic3dObject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBezierSpline.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCBezierSpline.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Vfx/Beams/oI3dBeamEmitter.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Beams/oC3dBeamRenderers.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Scene/oSDrawPrimitive.h"

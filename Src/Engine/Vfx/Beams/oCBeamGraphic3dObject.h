@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Scene/oI3dObject.h"
 #include "Engine/Vfx/Beams/oCBeamPoint.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oMetaExternalGlue.h"
 
 #include <cstdint>

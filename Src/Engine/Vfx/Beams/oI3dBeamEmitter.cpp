@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Beams/oI3dBeamEmitter.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI3dBeamEmitterSetting, oI3dBeamEmitterSetting::ClassId, oIRsSettings,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 

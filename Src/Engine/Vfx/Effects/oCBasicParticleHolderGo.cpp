@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Effects/oCBasicParticleHolderGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/World/Scene/oCGameScene.h"

@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Effects/oCGoCptParticleEffect.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"

@@ -1,7 +1,7 @@
 #include "Engine/Vfx/Effects/oCScheduledVfx.h"
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Vfx/Effects/oCScheduledVfxSceneContext.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Scene/oCTGraphNodeRef.h"
 

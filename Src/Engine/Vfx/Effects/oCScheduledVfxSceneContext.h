@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTNodeList.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 #include "Engine/Vfx/Effects/oCScheduledVfx.h"
 

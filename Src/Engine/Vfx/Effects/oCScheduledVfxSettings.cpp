@@ -1,7 +1,7 @@
 #include "Engine/Vfx/Effects/oCScheduledVfxSettings.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Vfx/Effects/oCVfxCineBlocs.h"

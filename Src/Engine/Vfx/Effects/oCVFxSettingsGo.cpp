@@ -1,7 +1,7 @@
 #include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/Scene/oCGameScene.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Vfx/oIVisualEffect.h"

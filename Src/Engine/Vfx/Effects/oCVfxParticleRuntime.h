@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Vfx/oSParticle.h"
 #include "Engine/Vfx/Effects/oIScheduledVfxRuntime.h"

@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Effects/oCVisualEffectCameraShake.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/World/Scene/oCGameScene.h"

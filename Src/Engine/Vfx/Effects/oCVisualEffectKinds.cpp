@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCVisualEffectParticleSetting, oCVisualEffectParticleSetting::ClassId,

@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Particles/oC3dLightParticleRenderer.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Scene/oC3dLights.h"
 #include "Engine/Vfx/oCParticleTank.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Vfx/Particles/oI3dParticleRenderer.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorCameraOffset.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorCameraOffsetSettings, oC3dParticleEffectorCameraOffsetSettings::ClassId,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include <cstdint>

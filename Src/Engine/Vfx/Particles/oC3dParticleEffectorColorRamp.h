@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColorRamp.h"
+#include "Kernel/Math/oCColorRamp.h"
 #include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include <cstdint>

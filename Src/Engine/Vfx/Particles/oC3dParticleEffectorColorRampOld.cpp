@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorColorRampOld.h"
 
-#include "Common/Kernel/Math/oCColorRamp.h"
+#include "Kernel/Math/oCColorRamp.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCExtentUnion.h"
+#include "Kernel/Math/oCExtentUnion.h"
 #include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCControlPointCurve.h"
+#include "Kernel/Math/oCControlPointCurve.h"
 #include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCFloatInterval.h"
+#include "Kernel/Math/oCFloatInterval.h"
 #include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include <cstdint>

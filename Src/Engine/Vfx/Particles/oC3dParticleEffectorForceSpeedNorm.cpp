@@ -1,7 +1,7 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorForceSpeedNorm.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oSUnit.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"

@@ -1,8 +1,8 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorNoise.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
-#include "Common/Kernel/Math/oSimplexNoise.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSimplexNoise.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"

@@ -1,7 +1,7 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorSelfRotate.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oSUnit.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorSizeRampOld.h"
 
-#include "Common/Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Math/oCFloatRamp.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorSubImageIndex.h"
 
-#include "Common/Kernel/Math/oSControlPointCurveSampler.h"
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oSControlPointCurveSampler.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>

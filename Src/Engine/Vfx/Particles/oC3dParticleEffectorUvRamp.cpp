@@ -1,7 +1,7 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorUvRamp.h"
 
-#include "Common/Kernel/Math/oSControlPointCurveSampler.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oSControlPointCurveSampler.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oC3dParticleEffectorUvRampSettings, oC3dParticleEffectorUvRampSettings::ClassId,

@@ -1,8 +1,8 @@
 #include "Engine/Vfx/Particles/oC3dParticleEmitter.h"
 
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/Vfx/Particles/oParticleEmitterShapes.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Vfx/oI3dParticleEmitter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Vfx/oI3dParticleEmitter.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Vfx/oI3dParticleEmitter.h"
 
 #include <cstdint>

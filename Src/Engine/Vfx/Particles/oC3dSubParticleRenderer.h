@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
 #include "Engine/Vfx/Particles/oI3dParticleRenderer.h"

@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oILibrary.h"
 

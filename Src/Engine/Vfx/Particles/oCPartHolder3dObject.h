@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Scene/oI3dObject.h"

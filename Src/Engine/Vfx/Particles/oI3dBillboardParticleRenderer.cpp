@@ -1,9 +1,9 @@
 #include "Engine/Vfx/Particles/oI3dBillboardParticleRenderer.h"
-#include "Common/Kernel/Diagnostics/oLiveCounts.h"
+#include "Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Resources/oILibrary.h"

@@ -2,8 +2,8 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Containers/oContainerSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Containers/oContainerSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"

@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Particles/oI3dParticleRenderer.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <cmath>

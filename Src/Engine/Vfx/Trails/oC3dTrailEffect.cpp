@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Trails/oC3dTrailEffect.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oI3dGraphNode.h"

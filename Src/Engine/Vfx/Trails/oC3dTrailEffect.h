@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Vfx/Trails/oI3dTrailEffector.h"

@@ -1,7 +1,7 @@
 #include "Engine/Vfx/Trails/oC3dTrailEffectSetting.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Vfx/Trails/oC3dTrailEffect.h"
 
 #include <cmath>

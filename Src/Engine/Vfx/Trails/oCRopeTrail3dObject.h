@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Vfx/Trails/oCTrailGraphic3dObject.h"
 
 #include <cstdint>

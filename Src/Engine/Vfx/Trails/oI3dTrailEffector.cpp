@@ -1,6 +1,6 @@
 #include "Engine/Vfx/Trails/oI3dTrailEffector.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI3dTrailEffectorSetting, oI3dTrailEffectorSetting::ClassId, oIRsSettings,

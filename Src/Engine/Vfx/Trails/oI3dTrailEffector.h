@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 
 #include <cstdint>

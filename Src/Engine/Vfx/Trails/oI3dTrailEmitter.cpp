@@ -1,8 +1,8 @@
 #include "Engine/Vfx/Trails/oI3dTrailEmitter.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/Vfx/oCTrailTank.h"
 #include "Engine/Vfx/Trails/oCTrailGraphic3dObject.h"

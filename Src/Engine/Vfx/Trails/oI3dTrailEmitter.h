@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCOBox3.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCOBox3.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Engine/Vfx/Trails/oSTrail.h"
 

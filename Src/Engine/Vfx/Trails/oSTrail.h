@@ -2,8 +2,8 @@
 
 #include "Engine/Vfx/oSTrailPoint.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCBox3.h"
 
 #include <cfloat>
 #include <cstdint>

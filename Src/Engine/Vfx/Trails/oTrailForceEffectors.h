@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCControlPointCurve.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCControlPointCurve.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Vfx/Trails/oI3dTrailEffector.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCColorRamp.h"
-#include "Common/Kernel/Math/oCControlPointCurve.h"
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColorRamp.h"
+#include "Kernel/Math/oCControlPointCurve.h"
+#include "Kernel/Math/oCVec2.h"
 #include "Engine/Vfx/Trails/oI3dTrailEffector.h"
 #include "Engine/Vfx/Trails/oTrailForceEffectors.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 
 #include <cstdint>
 

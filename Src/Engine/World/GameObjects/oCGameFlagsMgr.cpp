@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/oCGameFlagsMgr.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 namespace oGameFlagsMgrDetail
 {

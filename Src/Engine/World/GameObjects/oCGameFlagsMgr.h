@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Diagnostics/oIFlagsMgr.h"
+#include "Kernel/Diagnostics/oIFlagsMgr.h"
 
 #include <cstdint>
 

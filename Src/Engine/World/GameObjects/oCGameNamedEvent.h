@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 // A named game event: a short-lived value that carries only its name.
 // Copies copy the name.

@@ -6,8 +6,8 @@
 // the method fail.
 #include "Engine/World/GameObjects/oCGameObject.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec4.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec4.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/GameObjects/oCGoSettingsRef.h"
 #include "Engine/World/GameObjects/Pointers/oGoPtrScopes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwner.h"
 #include "Engine/World/GameObjects/oIGameAtom.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/oCGoGraph.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/World/GameObjects/oCGameObject.h"

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/oCGoSettingsRef.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/oISynchronizable.h"
 
 bool oCGoSettingsRef::Serialize(oISerializer& a_rSerializer)

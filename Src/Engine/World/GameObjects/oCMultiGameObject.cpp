@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/oCMultiGameObject.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oCTMetaMethod.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"

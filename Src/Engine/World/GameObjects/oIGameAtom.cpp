@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/oIGameAtom.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaRegistry.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIGameAtom, oIGameAtom::ClassId, oISynchronizable, oEMetaRoute::Virtual)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTTinyNode.h"
+#include "Kernel/Containers/oCTTinyNode.h"
 #include "Engine/World/GameObjects/oISynchronizable.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/World/GameObjects/oIGameComposite.h"
 #include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwner.h"

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIImmaterialGo, oIImmaterialGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/oISynchronizable.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/oITransformedGoCpt.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oITransformedGoCpt, oITransformedGoCpt::ClassId, oCGoComponent, oEMetaRoute::Virtual)

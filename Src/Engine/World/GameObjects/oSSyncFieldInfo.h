@@ -2,7 +2,7 @@
 
 #include "Engine/World/GameObjects/oISynchronizable.h"
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

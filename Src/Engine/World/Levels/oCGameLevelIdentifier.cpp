@@ -1,10 +1,10 @@
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Math/oVectorSerialize.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Application/oCursor.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/World/Levels/oCResourceUniqueId.h"
 
 // The identity of a level as its file states it: its own reference, the

@@ -1,6 +1,6 @@
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGameLevelLinks, oCGameLevelLinks::ClassId, oISerializable, oEMetaRoute::Virtual)
 

@@ -1,7 +1,7 @@
 #include "Engine/World/Levels/oCGameStream.h"
 
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"

@@ -1,6 +1,6 @@
 #include "Engine/World/Levels/oCResourceUniqueId.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <algorithm>
 #include <cstring>

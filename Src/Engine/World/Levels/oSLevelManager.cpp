@@ -2,7 +2,7 @@
 
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oFileSystem.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Application/oProgress.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Resources/oILibrary.h"

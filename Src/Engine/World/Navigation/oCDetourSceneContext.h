@@ -10,10 +10,10 @@
 #include "Engine/Scheduling/oCCallScheduleStep.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Reflection/oCMetaClass.h"
 
 #include <new>

@@ -4,7 +4,7 @@
 #include "Engine/World/Scene/oGoPtrSceneScopes.h"
 
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Containers/oNodeListWalk.h"
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -4,7 +4,7 @@
 
 #include "Engine/World/Scene/oGoPtrSceneScopes.h"
 
-#include "Common/Kernel/Containers/oCIndexHashSlots.h"
+#include "Kernel/Containers/oCIndexHashSlots.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Game/World/Render/oCQ1RenderPipeline.h"
 
-#include "Common/Kernel/Hash/oCHashId.h"
+#include "Kernel/Hash/oCHashId.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCColorGradingSettings.h"
 #include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec2.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamHolder.h"
 #include "Game/World/Render/oCQ1OriginalRenderBlock.h"

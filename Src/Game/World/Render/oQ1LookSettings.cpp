@@ -1,7 +1,7 @@
 #include "Game/World/Render/oQ1LookSettings.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1AmbientSettings, oCQ1AmbientSettings::ClassId, oIRenderPipelineSettings,
                             oEMetaRoute::Virtual)

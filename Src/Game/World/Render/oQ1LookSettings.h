@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec2.h"
 #include "Engine/Render/Pipeline/oIRenderPipelineSettings.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCResourceRef.h"

@@ -1,6 +1,6 @@
 #include "Game/World/Render/oQ1ShaderParamHolders.h"
 
-#include "Common/Kernel/Hash/oCHashId.h"
+#include "Kernel/Hash/oCHashId.h"
 #include "Engine/Render/Pipeline/oIRenderPipelineBloc.h"
 #include "Game/World/Render/oQ1LookSettings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCQuaternion.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamHolder.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCTResourcePtr.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Vfx/oI3dParticleEmitter.h"
 
 // The speed of a new particle of the game's emitters: each component of the

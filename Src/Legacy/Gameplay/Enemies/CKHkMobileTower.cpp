@@ -16,7 +16,7 @@
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"

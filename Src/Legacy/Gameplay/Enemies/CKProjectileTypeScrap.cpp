@@ -1,6 +1,6 @@
 #include "Legacy/Gameplay/Enemies/CKProjectileTypeScrap.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Scene/CSGLeaf.h"

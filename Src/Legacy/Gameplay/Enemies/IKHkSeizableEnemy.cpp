@@ -28,7 +28,7 @@
 #include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include <cmath>
 #include <cstring>

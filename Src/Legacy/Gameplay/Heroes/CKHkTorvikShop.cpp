@@ -1,6 +1,6 @@
 #include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKTClassRegistration.h"

@@ -1,6 +1,6 @@
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/Enemies/KEnemySupport.h"

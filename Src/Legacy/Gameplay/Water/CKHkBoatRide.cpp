@@ -5,7 +5,7 @@
 // sound.
 #include "Legacy/Gameplay/Water/CKHkBoat.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKYellowPages.h"

@@ -13,8 +13,8 @@
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 
-#include "Common/Kernel/Text/oPrintf.h"
-#include "Common/Kernel/Text/oWideChar.h"
+#include "Kernel/Text/oPrintf.h"
+#include "Kernel/Text/oWideChar.h"
 
 #include <cstdio>
 #include <cstring>

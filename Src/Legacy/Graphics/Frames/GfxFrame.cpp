@@ -3,7 +3,7 @@
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 
-#include "Common/Kernel/Threads/oCCriticalSection.h"
+#include "Kernel/Threads/oCCriticalSection.h"
 
 #include <algorithm>
 #include <cstddef>

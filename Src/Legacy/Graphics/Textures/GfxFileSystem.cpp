@@ -2,7 +2,7 @@
 
 #include "Legacy/Graphics/Core/GfxMemory.h"
 
-#include "Common/Kernel/Text/oWideChar.h"
+#include "Kernel/Text/oWideChar.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "Legacy/Graphics/Textures/GfxFileSystem.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
 
-#include "Common/Kernel/Text/oWideChar.h"
+#include "Kernel/Text/oWideChar.h"
 
 #include <cstring>
 #include <initializer_list>

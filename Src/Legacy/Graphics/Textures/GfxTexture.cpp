@@ -3,7 +3,7 @@
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
 
-#include "Common/Kernel/Text/oWideChar.h"
+#include "Kernel/Text/oWideChar.h"
 
 #include <cstddef>
 #include <cstring>

@@ -9,7 +9,7 @@
 
 #include "Legacy/Graphics/Core/GfxMemory.h"
 
-#include "Common/Kernel/Process/oOpenRegularFile.h"
+#include "Kernel/Process/oOpenRegularFile.h"
 #include "Platform/Files/oPlatformPath.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 #include "Legacy/Scene/CNode.h"
 

@@ -2,8 +2,8 @@
 
 #include "Legacy/Scene/Effects/KFxGameLayer.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
 
 // What a shadow spot reaches of the game layer for its engine entity: the
 // game scene's shadow-spot entity template, the entity's 3D graphic object

@@ -1,6 +1,6 @@
 #include "Legacy/Scene/Ui2d/CMessageBox2d.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameLoop.h"

@@ -1,6 +1,6 @@
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKLoadingManager.h"

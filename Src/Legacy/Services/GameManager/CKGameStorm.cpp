@@ -1,6 +1,6 @@
 #include "Legacy/Services/GameManager/CKGameStorm.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Scene/Effects/IKNodeFx.h"

@@ -1,6 +1,6 @@
 #include "Legacy/Services/Sound/CKSoundManager.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKTime.h"

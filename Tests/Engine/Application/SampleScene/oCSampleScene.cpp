@@ -1,6 +1,6 @@
 #include "oCSampleScene.h"
 
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCQuaternion.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
@@ -16,7 +16,7 @@
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "oCSampleSlider.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySectorGo.h"

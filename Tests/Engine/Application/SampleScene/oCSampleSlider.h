@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/World/Scene/oCGameScene.h"
 

@@ -8,7 +8,7 @@
 // stack a test entity carries the sample name plate (oCSampleUiEntity), and
 // the sample level's slider (oCSampleSlider) carries the scene's glowing
 // box: the box slides with it, one fixed step a frame.
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
 #include "Engine/Audio/oCFModModule.h"

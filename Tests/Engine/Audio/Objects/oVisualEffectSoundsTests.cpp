@@ -1,6 +1,6 @@
 #include "../oFModEventTestTree.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Engine/Audio/Objects/oCAudioListenerTestGo.h"
 #include "Engine/Audio/Objects/oCVisualEffectSounds.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"

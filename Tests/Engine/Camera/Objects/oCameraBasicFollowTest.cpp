@@ -3,9 +3,9 @@
 // probe, long frames and a scene without a camera context.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCBasicCamGo.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Physics/oCBulletWorld.h"

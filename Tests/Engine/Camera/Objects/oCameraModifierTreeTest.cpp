@@ -2,7 +2,7 @@
 // the walk's drops, and a walk whose modifiers add, remove and destroy
 // others; then the transform-like modifiers on a camera record.
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/Modifiers/oCFovCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCNearFarCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCPanToLookAtCameraModifier.h"

@@ -1,7 +1,7 @@
 // The noise, fog and decal camera modifiers on a camera record.
 
-#include "Common/Kernel/Math/oLatticeNoise.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oLatticeNoise.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/Modifiers/oCDecalCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCFogCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCNoiseCameraModifier.h"

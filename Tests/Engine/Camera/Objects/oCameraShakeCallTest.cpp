@@ -3,7 +3,7 @@
 // a tree walk whose modifiers remove, add and destroy.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCCameraShakeCall.h"
 #include "Engine/World/GameObjects/Calls/GameCallTestObjects.h"

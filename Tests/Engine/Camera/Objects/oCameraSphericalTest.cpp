@@ -3,7 +3,7 @@
 // target, and its stored form.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCSphericalCameraGo.h"
 #include "Engine/Camera/oCCamera.h"

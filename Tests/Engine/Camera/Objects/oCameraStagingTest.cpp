@@ -2,8 +2,8 @@
 // parents and priorities, the box test with its margin, switches that cut
 // then blend, and the stored versions of stagings and basic cameras.
 
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"
 #include "Engine/Camera/Objects/oCameraOrientation.h"

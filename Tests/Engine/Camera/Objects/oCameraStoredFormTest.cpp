@@ -3,10 +3,10 @@
 // each version carries; and the general camera's behaviour in a scene.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCCameraGameObject.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCCameraStagingGO.h"

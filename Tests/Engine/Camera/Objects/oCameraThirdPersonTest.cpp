@@ -3,8 +3,8 @@
 // and its stored form.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/Objects/oCCameraThirdPersonGo.h"
 #include "Engine/Camera/oCCamera.h"

@@ -10,7 +10,7 @@
 #include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Cinematics/oICineBloc.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "CameraCineBlocTestScene.h"
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Cinematics/Blocs/oCCineBlocCamShake.h"

@@ -4,7 +4,7 @@
 
 #include "ObjectCineBlocTestScene.h"
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Cinematics/Blocs/oCCineBlocParticle.h"
 #include "Engine/Cinematics/Blocs/oShadowCineBlocs.h"
 #include "Engine/Cinematics/Blocs/oSoundCineBlocs.h"

@@ -1,11 +1,11 @@
 #include "ObjectCineBlocTestScene.h"
 
-#include "Common/Kernel/Math/oLatticeNoise.h"
+#include "Kernel/Math/oLatticeNoise.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Cinematics/Blocs/oFloatRampMethodCineBlocs.h"
 #include "Engine/Cinematics/oCBasicFloatRampCineBloc.h"
 #include "Engine/Cinematics/oCCinematicPlayer.h"
-#include "Common/Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Math/oCFloatRamp.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "ObjectCineBlocTestScene.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Cinematics/Blocs/oCAnimatedMeshGoControllerCineBloc.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"

@@ -3,7 +3,7 @@
 // identifiers, labels, units and value types, each attribute at the address
 // of the member it names; the classes kept out of the editor register none.
 
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oIMetaClass.h"

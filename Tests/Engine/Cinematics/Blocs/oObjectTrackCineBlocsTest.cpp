@@ -1,7 +1,7 @@
 #include "ObjectCineBlocTestScene.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oScalar.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oScalar.h"
 #include "Engine/Cinematics/Blocs/oICineBlocEditListener.h"
 #include "Engine/Cinematics/Blocs/oObjectTrackCineBlocs.h"
 #include "Engine/World/GameObjects/oIGameObject.h"

@@ -7,8 +7,8 @@
 #include "Engine/Entities/Visual/oVisualTestEntity.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Cinematics/oCCinematic.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/Visual/oCEntityCpntAnimPlayer.h"

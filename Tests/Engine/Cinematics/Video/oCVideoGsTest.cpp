@@ -1,4 +1,4 @@
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Cinematics/Video/oCVideoGs.h"
 #include "Engine/Game/oCGameUiDesktop.h"

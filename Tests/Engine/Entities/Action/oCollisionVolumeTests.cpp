@@ -1,4 +1,4 @@
-#include "Common/Kernel/oListenerActsTestKit.h"
+#include "Kernel/oListenerActsTestKit.h"
 #include "Engine/Entities/oEntityCpntComputeTestKit.h"
 #include "Engine/Entities/oEntityFlowTestKit.h"
 
@@ -23,7 +23,7 @@
 #include "oSampleAttackTemplates.h"
 #include "oPlacedShapeRecorder.h"
 #include "Engine/Resources/ResourcesTestHolder.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 
 #include <gtest/gtest.h>
 

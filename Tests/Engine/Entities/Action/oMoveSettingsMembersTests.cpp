@@ -6,7 +6,7 @@
 #include "Engine/Entities/oEntityCpntComputeTestKit.h"
 #include "Engine/Entities/oEntityFlowTestKit.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oIMetaClass.h"

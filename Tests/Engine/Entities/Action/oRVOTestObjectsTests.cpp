@@ -2,7 +2,7 @@
 // object's nodes and solver, and the test agents' shared frame steps and
 // crossing runs in a scene.
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Common/Reflection/o3dAccessAdapters.h"
 #include "Common/Reflection/oCAdditionalMetaAspects.h"

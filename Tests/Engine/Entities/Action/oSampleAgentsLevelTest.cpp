@@ -21,7 +21,7 @@
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCQuaternion.h"
 
 #include <gtest/gtest.h>
 

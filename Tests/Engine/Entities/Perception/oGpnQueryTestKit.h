@@ -6,7 +6,7 @@
 
 #include "Engine/Entities/oEntityCpntComputeTestKit.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Entities/Perception/oC2dEdgeMesh.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Perception/oCEntityCpntGpnTraverser.h"

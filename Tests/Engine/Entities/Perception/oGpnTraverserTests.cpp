@@ -1,4 +1,4 @@
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/Entities/Perception/oCGpnBestTraversers.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Engine/Entities/Perception/oCGpnShapeTraversers.h"

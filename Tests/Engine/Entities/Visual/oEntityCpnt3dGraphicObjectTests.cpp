@@ -1,7 +1,7 @@
 #include "oVisualTestEntity.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 #include "Engine/Animation/oIAnimNode.h"

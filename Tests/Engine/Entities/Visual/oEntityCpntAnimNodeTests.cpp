@@ -1,7 +1,7 @@
 #include "oVisualTestEntity.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Animation/oCAnimPlayNode.h"
 #include "Engine/Animation/oCAnimQuadDirBlendNode.h"
 #include "Engine/Animation/oCAnimQuadDirTwoSpeedBlendNode.h"

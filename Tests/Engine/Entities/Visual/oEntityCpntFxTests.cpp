@@ -1,7 +1,7 @@
 #include "oVisualTestEntity.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"

@@ -10,7 +10,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntShaderParam.h"
 #include "Engine/Render/Pipeline/oSLightRecord.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Entities/oCEntitySettings.h"
 

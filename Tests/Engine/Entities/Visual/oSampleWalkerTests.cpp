@@ -6,7 +6,7 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Animation/oCAnimQuadDirBlendNode.h"
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Entities/Action/oCEntityCpntCharacterLocomotion.h"

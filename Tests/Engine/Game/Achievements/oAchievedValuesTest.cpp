@@ -1,7 +1,7 @@
 #include "AchievementTestObjects.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Game/Achievements/oCNullAchievementsManager.h"
 #include "Engine/Game/Achievements/oILiveStatValue.h"

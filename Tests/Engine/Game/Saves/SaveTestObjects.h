@@ -2,8 +2,8 @@
 
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Engine/Game/Texts/oCLocalText.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"

@@ -6,7 +6,7 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/oCGameCreditsGs.h"
 #include "Engine/Game/oIGame.h"

@@ -2,8 +2,8 @@
 #include "Engine/Game/Texts/oLocalTexts.h"
 
 #include "Common/Files/oCFileBinaryStream.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
-#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Text/oSLanguageSlot.h"
 #include "LocalTextTestTree.h"
 #include "TestHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "Common/Kernel/oListenerActsTestKit.h"
+#include "Kernel/oListenerActsTestKit.h"
 #include "Engine/Input/Module/oCGameOptionsInputKeyBinderGs.h"
 #include "Engine/Input/Module/oCInputApplicationSettingsSection.h"
 #include "Engine/Input/Module/oCInputModule.h"

@@ -14,7 +14,7 @@
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oIMetaClass.h"
 

@@ -19,7 +19,7 @@
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oIMetaClass.h"

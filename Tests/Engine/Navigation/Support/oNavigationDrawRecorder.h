@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oSVertex.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oSVertex.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/World/Scene/oIGameScene.h"
 

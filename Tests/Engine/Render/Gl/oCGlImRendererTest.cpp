@@ -1,7 +1,7 @@
 #include "Engine/Render/Gl/oCGlImRenderer.h"
 
-#include "Common/Kernel/Math/oSPlaneSet.h"
-#include "Common/Kernel/Math/oSVertex.h"
+#include "Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Math/oSVertex.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oTextLayout.h"
 #include "Platform/Window/oPlatformGlu.h"

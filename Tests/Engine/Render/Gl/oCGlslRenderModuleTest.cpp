@@ -17,7 +17,7 @@
 #include "Engine/Render/Gl/oCGlImRenderer.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Common/Files/oCArchive.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,10 +1,10 @@
 #include "Engine/Render/Gl/oCImRenderer.h"
 
-#include "Common/Kernel/Diagnostics/oDebugShapes.h"
-#include "Common/Kernel/Math/oCCone.h"
-#include "Common/Kernel/Math/oCTruncatedCone.h"
-#include "Common/Kernel/Math/oSFrustum.h"
-#include "Common/Kernel/Math/oSVertex.h"
+#include "Kernel/Diagnostics/oDebugShapes.h"
+#include "Kernel/Math/oCCone.h"
+#include "Kernel/Math/oCTruncatedCone.h"
+#include "Kernel/Math/oSFrustum.h"
+#include "Kernel/Math/oSVertex.h"
 #include "Engine/Render/Gl/oCNullImRenderer.h"
 #include "oCRecordingImRenderer.h"
 

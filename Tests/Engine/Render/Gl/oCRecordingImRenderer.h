@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCCylinder.h"
+#include "Kernel/Math/oCCylinder.h"
 #include "Engine/Render/Gl/oCImRenderer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 

@@ -4,8 +4,8 @@
 #include "oGlDrawTestSupport.h"
 #include "oGlWindowTestSupport.h"
 
-#include "Common/Kernel/Threads/oThread.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Threads/oThread.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"

@@ -8,7 +8,7 @@
 
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"

@@ -16,7 +16,7 @@
 
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oFilesTestFolder.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
@@ -26,7 +26,7 @@
 #include "Platform/Window/oPlatformGlu.h"
 #include "oGlWindowTestSupport.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -1,6 +1,6 @@
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 
-#include "Common/Kernel/Diagnostics/oIInfoFeedParam.h"
+#include "Kernel/Diagnostics/oIInfoFeedParam.h"
 #include "oGlTestContext.h"
 
 #include <gtest/gtest.h>

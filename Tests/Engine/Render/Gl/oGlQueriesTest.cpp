@@ -4,7 +4,7 @@
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Module/oCGpuTimer.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 
 #include <gtest/gtest.h>
 

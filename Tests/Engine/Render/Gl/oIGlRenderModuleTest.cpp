@@ -6,7 +6,7 @@
 
 #include "oGlWindowTestSupport.h"
 
-#include "Common/Kernel/Diagnostics/oIInfoFeedParam.h"
+#include "Kernel/Diagnostics/oIInfoFeedParam.h"
 
 #include <GL/gl.h>
 

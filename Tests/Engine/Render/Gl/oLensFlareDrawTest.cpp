@@ -8,8 +8,8 @@
 #include "oGlWindowTestSupport.h"
 
 #include "Common/Files/oFilesTestFolder.h"
-#include "Common/Kernel/Threads/oThread.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Threads/oThread.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"

@@ -1,6 +1,6 @@
 #include "Engine/Render/Gl/oSUIPlotter.h"
-#include "Common/Kernel/Math/oCControlPointCurve.h"
-#include "Common/Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Math/oCControlPointCurve.h"
+#include "Kernel/Math/oCFloatRamp.h"
 #include "Engine/Render/Gl/oC2dDrawer.h"
 #include "Engine/UiToolkit/oSUIPlotViewport.h"
 #include "oCRecording2dModule.h"

@@ -11,7 +11,7 @@
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Application/oCEngineSettings.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 
 #include <GL/gl.h>
@@ -30,7 +30,7 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
 #include "Engine/Application/CXDialogTemplate.h"
 #include "Engine/Application/oClipboard.h"
 #include "Engine/Application/oIMessageBoxPresenter.h"

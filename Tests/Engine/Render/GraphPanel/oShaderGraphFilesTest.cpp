@@ -2,7 +2,7 @@
 // and file nodes.
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oFilesTestFolder.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugBool.h"
 #include "Engine/Graphs/oC2dGraphPlugColor.h"

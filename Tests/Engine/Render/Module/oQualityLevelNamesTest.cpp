@@ -1,4 +1,4 @@
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Module/oQualityLevelNames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Hash/oHash.h"
+#include "Kernel/Hash/oHash.h"
 #include "Engine/Render/Module/oRenderModuleNames.h"
 
 #include <gtest/gtest.h>

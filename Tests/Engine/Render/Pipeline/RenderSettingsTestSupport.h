@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
 #include "Engine/Render/Pipeline/oIRenderPipelineSettings.h"

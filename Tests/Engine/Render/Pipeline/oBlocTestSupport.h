@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCPostFxRenderLayer.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"

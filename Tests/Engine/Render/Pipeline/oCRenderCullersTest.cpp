@@ -1,6 +1,6 @@
 #include "Engine/Render/Pipeline/oCRenderCullers.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "oCRecordingPassModule.h"
 
-#include "Common/Kernel/Threads/oThread.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Threads/oThread.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"

@@ -10,7 +10,7 @@
 #include "Engine/Scene/oC3dLights.h"
 #include "Engine/Scene/oCSceneGraph.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 
 #include <gtest/gtest.h>
 

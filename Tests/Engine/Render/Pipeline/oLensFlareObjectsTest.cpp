@@ -1,7 +1,7 @@
 #include "RenderSettingsTestSupport.h"
 #include "oCRecordingPassModule.h"
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Pipeline/oCLensRenderLayer.h"
 #include "Engine/Render/Pipeline/oCQueryRenderLayer.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"

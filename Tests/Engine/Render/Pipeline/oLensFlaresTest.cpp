@@ -2,8 +2,8 @@
 #include "oCRecordingPassModule.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Math/oCFloatRamp.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Math/oCFloatRamp.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCLensRenderLayer.h"

@@ -1,6 +1,6 @@
 #include "RenderSettingsTestSupport.h"
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Pipeline/oCSpotLightShadowMaskGo.h"
 #include "Engine/Render/Pipeline/oLightComponents.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"

@@ -1,7 +1,7 @@
 #include "RenderSettingsTestSupport.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oSPlaneSet.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oIOccludersRenderCuller.h"
 #include "Engine/Scene/oCRenderOccluder.h"

@@ -1,8 +1,8 @@
 #include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Scene/oCRenderOccluder.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oSPlaneSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "oCRecordingPassModule.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
@@ -13,7 +13,7 @@
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCSceneGraph.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ScriptObjectsTestObjects.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 #include "Engine/Script/Objects/oScriptParameters.h"
 #include "Engine/Script/oCScriptContext.h"
 #include "Engine/Script/oScriptBridge.h"

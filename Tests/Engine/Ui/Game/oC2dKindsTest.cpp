@@ -2,7 +2,7 @@
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Ui/Game/oC2dElementAnim.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Ui/Game/oC2dPictureDescs.h"
 #include "Engine/Ui/Game/oC2dUiGameObjects.h"
 #include "Engine/Ui/Game/oC2dTextDescs.h"

@@ -1,6 +1,6 @@
 #include "Engine/Ui/Game/oCUIVfxWindow.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/Vfx/Effects/oCVfxParticleRuntime.h"
 #include "Engine/Vfx/Effects/oCVfxParticleSettings.h"

@@ -5,7 +5,7 @@
 #include "Engine/Vfx/Effects/oCScheduledVfxPool.h"
 #include "Engine/Vfx/Effects/oCScheduledVfxSettings.h"
 #include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Vfx/Trails/oI3dTrailEmitter.h"
 
 #include <gtest/gtest.h>

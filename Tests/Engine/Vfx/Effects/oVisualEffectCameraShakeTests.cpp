@@ -4,7 +4,7 @@
 // remove, add and destroy shakes.
 
 #include "Common/Files/ObjectFileTestHelpers.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"

@@ -1,6 +1,6 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"

@@ -1,7 +1,7 @@
 #include "GameObjectTestAtoms.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 #include "Engine/World/GameObjects/oITransformedGoCpt.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"

@@ -1,6 +1,6 @@
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oUserMessage.h"
+#include "Kernel/Diagnostics/oUserMessage.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"

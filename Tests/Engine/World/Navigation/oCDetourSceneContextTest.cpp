@@ -1,4 +1,4 @@
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // original look and halfway between them.
 #include "../../../Engine/Render/Gl/oGlDrawTestSupport.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"

@@ -2,7 +2,7 @@
 // shadow inputs a light gets when it has no map or keeps its inputs.
 #include "../../../Engine/Render/Pipeline/oCRecordingPassModule.h"
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Pipeline/oSForwardLight.h"
 #include "Engine/Render/Pipeline/oSRenderSwitches.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"

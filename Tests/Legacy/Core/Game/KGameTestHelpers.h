@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Legacy/Core/CFileIOManager.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKLoadingManager.h"

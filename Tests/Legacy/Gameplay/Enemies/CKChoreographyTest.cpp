@@ -1,7 +1,7 @@
 #include "Legacy/Gameplay/Enemies/CKChoreography.h"
 #include "../KFrameworkTestHelpers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"

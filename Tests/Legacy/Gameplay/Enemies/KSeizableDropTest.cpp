@@ -4,7 +4,7 @@
 #include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include <gtest/gtest.h>
 

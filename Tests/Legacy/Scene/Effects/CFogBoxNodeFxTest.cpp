@@ -1,6 +1,6 @@
 #include "KFxNodeTestHelpers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/KLegacyGameLayer.h"

@@ -1,7 +1,7 @@
 #include "../KSceneTestHelpers.h"
 #include "KFxTestHelpers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
 #include "Legacy/Scene/CParticleGeometry.h"

@@ -1,6 +1,6 @@
 #include "KFxSpriteTestHelpers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"

@@ -1,7 +1,7 @@
 #include "../KSceneTestHelpers.h"
 #include "KFxTestHelpers.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"

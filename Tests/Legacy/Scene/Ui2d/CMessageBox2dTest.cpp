@@ -1,7 +1,7 @@
 #include "KUi2dTestHelpers.h"
 #include "KUi2dPartTestHelpers.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 #include "Legacy/Core/IKGameLoop.h"
 #include "Legacy/Core/KInputTestHelpers.h"
 #include "Legacy/Core/IKTime.h"

@@ -1,4 +1,4 @@
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKTClassRegistration.h"

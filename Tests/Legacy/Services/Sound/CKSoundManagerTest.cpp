@@ -1,6 +1,6 @@
 #include "Legacy/Services/Sound/KSoundTestHelpers.h"
 
-#include "Common/Kernel/Time/oIClock.h"
+#include "Kernel/Time/oIClock.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 // visibility polygon of the same point among the same segments inside the
 // square of half-size 50 (its arrangement and triangulation built once
 // beforehand, as the occluder tree is).
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Entities/Perception/oC2dEdgeMesh.h"
 #include "Engine/Entities/Perception/oCEntityCpntLineOfSight.h"
 #include "Engine/Entities/Perception/oCLosSceneContext.h"

@@ -4,7 +4,7 @@
 // number of inserts and look-ups in a std::unordered_map from names to
 // objects. Both run in one program so the ratio is read from one run.
 // pair: BM_GoPtrLevelRegisterAndStart | BM_UnorderedMapInsertAndFind | <= 3 -- 1.8x on one run: a flat profile of object construction, name formatting (vfprintf 6%), scope look-ups by name (6%) and the heap (10%)
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"

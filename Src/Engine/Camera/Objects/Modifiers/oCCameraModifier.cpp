@@ -1,6 +1,6 @@
 #include "Engine/Camera/Objects/Modifiers/oCCameraModifier.h"
 
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oIMetaClass.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Camera/Objects/Modifiers/oCCameraModifier.h"
 
 // Imposes a distance fog on the frame camera. The record's fog flag becomes

@@ -1,9 +1,9 @@
 #include "Engine/Camera/Objects/Modifiers/oCNoiseCameraModifier.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oLatticeNoise.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oLatticeNoise.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Camera/Objects/Modifiers/oCTransformCameraModifier.h"
 #include "Engine/Camera/Objects/Modifiers/oCameraRecordWrites.h"

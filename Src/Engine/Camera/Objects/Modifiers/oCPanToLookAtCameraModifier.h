@@ -2,7 +2,7 @@
 
 #include "Engine/Camera/Objects/Modifiers/oCCameraModifier.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 
 // Slides the whole camera so that its target moves towards the look-at
 // point by the weight (eye and target move together).

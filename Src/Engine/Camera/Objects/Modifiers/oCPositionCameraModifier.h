@@ -2,7 +2,7 @@
 
 #include "Engine/Camera/Objects/Modifiers/oCCameraModifier.h"
 
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCVec3.h"
 
 // Blends the whole camera towards its eye, target, up and vertical field of
 // view (degrees): at weight 1 it puts them, below it moves each that part of

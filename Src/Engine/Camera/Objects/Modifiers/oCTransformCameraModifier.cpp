@@ -1,6 +1,6 @@
 #include "Engine/Camera/Objects/Modifiers/oCTransformCameraModifier.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Camera/Objects/Modifiers/oCameraRecordWrites.h"
 #include "Engine/Camera/Objects/oCameraOrientation.h"

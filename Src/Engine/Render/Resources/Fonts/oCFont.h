@@ -2,10 +2,10 @@
 
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Resources/oIGlobalResourceRef.h"
 
 #include <cfloat>

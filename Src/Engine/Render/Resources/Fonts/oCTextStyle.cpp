@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Fonts/oCTextStyle.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI2dElementStyle, oI2dElementStyle::ClassId, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCTextStyle, oCTextStyle::ClassId, oI2dElementStyle, oEMetaRoute::Virtual)

@@ -3,7 +3,7 @@
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Ui/oEGfxAlign.h"
 

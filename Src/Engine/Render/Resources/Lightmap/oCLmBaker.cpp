@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Lightmap/oCLmBaker.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 #include "Engine/Scene/oCLmSettings.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Lightmap/oCLmMesh.h"
 
-#include "Common/Kernel/Math/oRandom.h"
+#include "Kernel/Math/oRandom.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "Engine/Render/Resources/Lightmap/oCLmMesh.h"
 
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Math/oIntersection.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oIntersection.h"
 
 #include <algorithm>
 #include <cmath>

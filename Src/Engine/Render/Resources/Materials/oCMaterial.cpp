@@ -7,7 +7,7 @@
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Resources/oIResourceRefMetaClass.h"
 #include "Engine/Resources/oResourceFileFilter.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Resources/oIGlobalResourceRef.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMaterial, oCMaterial::ClassId, oIResource, oEMetaRoute::Virtual)

@@ -10,9 +10,9 @@
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Engine/Render/Resources/Shaders/oSShaderVariantKey.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Resources/oIResourceRefMetaClass.h"

@@ -1,7 +1,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterialEditionList.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"

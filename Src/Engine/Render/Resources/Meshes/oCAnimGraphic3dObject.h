@@ -2,9 +2,9 @@
 
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Render/Resources/Meshes/oIMeshClipPlayer.h"
 #include "Engine/Render/Resources/Meshes/oSAnimModelPose.h"

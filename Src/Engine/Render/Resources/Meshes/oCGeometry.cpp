@@ -4,9 +4,9 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Resources/oIResourceRefMetaClass.h"

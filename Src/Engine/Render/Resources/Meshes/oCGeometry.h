@@ -4,9 +4,9 @@
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"

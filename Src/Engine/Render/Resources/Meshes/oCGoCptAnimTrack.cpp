@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Meshes/oCGoCptAnimTrack.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoCptAnimTrack, oCGoCptAnimTrack::ClassId, oCGoComponent, oEMetaRoute::Virtual)

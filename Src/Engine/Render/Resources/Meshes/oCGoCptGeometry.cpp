@@ -2,9 +2,9 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"

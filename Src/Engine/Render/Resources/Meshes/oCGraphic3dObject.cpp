@@ -3,7 +3,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <new>
 

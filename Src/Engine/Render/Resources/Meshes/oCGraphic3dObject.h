@@ -2,8 +2,8 @@
 
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Scene/oI3dObject.h"
 #include "Engine/Scene/oSDrawPrimitive.h"

@@ -2,8 +2,8 @@
 
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCVec4.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCVec4.h"
 
 // An instance record of an instanced object's source: 48 bytes, starting
 // with the instance's position.

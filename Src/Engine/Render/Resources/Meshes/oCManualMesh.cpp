@@ -2,7 +2,7 @@
 
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oConsole.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oProceduralMeshSettings.h"
 
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCVec2.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 
 #include "Engine/Render/Module/oIRenderModule.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oIMetaClass.h"
 
 #include <cstring>

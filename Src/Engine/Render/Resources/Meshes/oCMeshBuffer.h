@@ -2,9 +2,9 @@
 
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"

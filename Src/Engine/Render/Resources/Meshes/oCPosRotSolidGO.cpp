@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Meshes/oCPosRotSolidGO.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include <utility>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"
 

@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/Render/Resources/Meshes/oSAnimModelPose.h"
 #include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/Scene/oSTriangleMesh.h"

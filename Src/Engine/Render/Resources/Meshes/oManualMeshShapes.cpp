@@ -2,7 +2,7 @@
 // written into the first part of its mesh buffer.
 #include "Engine/Render/Resources/Meshes/oCManualMesh.h"
 
-#include "Common/Kernel/Math/oCSpherical.h"
+#include "Kernel/Math/oCSpherical.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 
 #include <cmath>
 

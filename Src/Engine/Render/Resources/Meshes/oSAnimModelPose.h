@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
 
 // A pose in model space: one matrix per skeleton bone (bone order; row
 // vectors, model = local x parent's model), the root motion of the step

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Math/oSBoneTransform.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oSBoneTransform.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "Engine/Render/Resources/Shaders/oCPixelShaderFxGraph.h"
 
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/Hash/oCHashId.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Hash/oCHashId.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"

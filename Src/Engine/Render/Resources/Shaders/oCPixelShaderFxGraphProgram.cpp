@@ -5,7 +5,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oConsole.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
 #include "Engine/Graphs/oSShaderGenContext.h"
 

@@ -8,8 +8,8 @@
 
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Text/oPath.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Text/oPath.h"
+#include "Kernel/Threads/oThread.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
 

@@ -1,8 +1,8 @@
 #include "Engine/Render/Resources/Shaders/oCShaderParamBloc.h"
 
-#include "Common/Kernel/Containers/oBinarySearch.h"
+#include "Kernel/Containers/oBinarySearch.h"
 #include "Engine/Render/Module/oIRenderModule.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <new>
 

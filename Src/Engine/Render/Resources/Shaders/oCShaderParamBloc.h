@@ -2,8 +2,8 @@
 
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 
-#include "Common/Kernel/Memory/oCRefCountObject.h"
-#include "Common/Kernel/Memory/oIRefCountOwner.h"
+#include "Kernel/Memory/oCRefCountObject.h"
+#include "Kernel/Memory/oIRefCountOwner.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
 #include <cstdint>

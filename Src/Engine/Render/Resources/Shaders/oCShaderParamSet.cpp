@@ -3,9 +3,9 @@
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Containers/oBinarySearch.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Containers/oBinarySearch.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

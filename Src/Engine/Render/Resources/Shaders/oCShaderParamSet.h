@@ -3,8 +3,8 @@
 #include "Engine/Render/Resources/Shaders/oCTShaderParamArray.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 
-#include "Common/Kernel/Containers/oCIndexHashSlots.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCIndexHashSlots.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

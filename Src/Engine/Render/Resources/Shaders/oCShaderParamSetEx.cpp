@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 
-#include "Common/Kernel/Containers/oBinarySearch.h"
+#include "Kernel/Containers/oBinarySearch.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamBloc.h"
 

@@ -2,7 +2,7 @@
 
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

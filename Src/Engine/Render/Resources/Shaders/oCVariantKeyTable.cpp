@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Shaders/oCVariantKeyTable.h"
 
-#include "Common/Kernel/Containers/oBinarySearch.h"
+#include "Kernel/Containers/oBinarySearch.h"
 
 #include <utility>
 

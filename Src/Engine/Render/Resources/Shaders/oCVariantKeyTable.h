@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCIndexHashSlots.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCIndexHashSlots.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Render/Resources/Shaders/oSShaderVariantKey.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 

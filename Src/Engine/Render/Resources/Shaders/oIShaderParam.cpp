@@ -1,7 +1,7 @@
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 
-#include "Common/Kernel/Math/oMathText.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oMathText.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
-#include "Common/Kernel/Threads/oCScopedLock.h"
+#include "Kernel/Threads/oCScopedLock.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 
 oSRenderOptions& oGetRenderOptions()

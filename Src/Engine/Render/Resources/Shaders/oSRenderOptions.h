@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Threads/oCCriticalSection.h"
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Threads/oCCriticalSection.h"
+#include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Shaders/oSShaderProgramBinding.h"
 
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 

@@ -6,9 +6,9 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
 #include "Common/Files/oWholeFile.h"
-#include "Common/Kernel/Text/oPath.h"
-#include "Common/Kernel/Text/oStringArray.h"
-#include "Common/Kernel/Text/oStringQuery.h"
+#include "Kernel/Text/oPath.h"
+#include "Kernel/Text/oStringArray.h"
+#include "Kernel/Text/oStringQuery.h"
 
 #include <cstring>
 #include <string_view>

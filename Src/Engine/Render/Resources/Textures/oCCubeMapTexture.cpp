@@ -2,7 +2,7 @@
 
 #include "Engine/Render/Module/oIRenderModule.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Resources/oResourceFileFilter.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCubeMapTexture, oCCubeMapTexture::ClassId, oIResource, oEMetaRoute::Virtual)

@@ -2,7 +2,7 @@
 
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
-#include "Common/Kernel/Math/oCUInt2.h"
+#include "Kernel/Math/oCUInt2.h"
 
 #include <cstdint>
 

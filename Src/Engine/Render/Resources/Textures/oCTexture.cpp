@@ -3,10 +3,10 @@
 #include "Engine/Render/Module/oIRenderModule.h"
 
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Resources/oResourceFileFilter.h"
 

@@ -3,8 +3,8 @@
 #include "Engine/Render/Resources/Textures/oCTextureMip.h"
 #include "Engine/Render/Resources/Textures/oImageOps.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCColor.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oCColor.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"

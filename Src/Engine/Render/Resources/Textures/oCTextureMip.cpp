@@ -2,8 +2,8 @@
 
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
-#include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCUISplitPictureStyle, oCUISplitPictureStyle::ClassId, oI2dElementStyle,
                             oEMetaRoute::Virtual)

@@ -1,8 +1,8 @@
 #include "Engine/Render/Resources/Textures/oCUISplitScrollBarStyle.h"
 
 #include "Common/Files/oTSerializeArray.h"
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCUISplitScrollBarStyle, oCUISplitScrollBarStyle::ClassId, oI2dElementStyle,
                             oEMetaRoute::Virtual)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Common/Kernel/Math/oCColor.h"
-#include "Common/Kernel/Math/oCUInt2.h"
+#include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Math/oCColor.h"
+#include "Kernel/Math/oCUInt2.h"
 #include "Engine/Render/Resources/Fonts/oCTextStyle.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Render/Resources/Textures/oCUISplitPictureStyle.h"

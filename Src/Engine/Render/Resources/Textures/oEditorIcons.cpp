@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Textures/oEditorIcons.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCIconMetaItemUserData.h"
 #include "Common/Reflection/oIMetaType.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"

@@ -1,7 +1,7 @@
 #include "Engine/Render/Resources/Textures/oImageOps.h"
 
 #include "Common/Files/oOpenFileHandle.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 #include "Engine/Render/Resources/Textures/oImageOps.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "Engine/Render/Resources/Textures/oScreenshotName.h"
 
-#include "Common/Kernel/Text/oFormat.h"
-#include "Common/Kernel/Threads/oCCriticalSection.h"
-#include "Common/Kernel/Threads/oCScopedLock.h"
+#include "Kernel/Text/oFormat.h"
+#include "Kernel/Threads/oCCriticalSection.h"
+#include "Kernel/Threads/oCScopedLock.h"
 
 #include <cstdint>
 #include <ctime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Text/oCTString.h"
 
 // Names of saved screenshots. A requested name that is not empty is used as
 // it is; otherwise the name is "<seconds since 1970 UTC>-ScreenShot_<n>.png"

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Diagnostics/oAssertion.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 namespace oGoMethodRegistrarDetail

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
-#include "Common/Kernel/Diagnostics/oAssertion.h"
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCGameObjectEdition.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"

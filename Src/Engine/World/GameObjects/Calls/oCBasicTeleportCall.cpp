@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Calls/oCBasicTeleportCall.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/GameObjects/Calls/oGameCallHelpers.h"
 #include "Engine/World/GameObjects/oCGameObject.h"

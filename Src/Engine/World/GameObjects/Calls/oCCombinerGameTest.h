@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/World/GameObjects/Calls/oIGameTest.h"
 
 // The AND or the OR of child tests, evaluated in order and stopped at the

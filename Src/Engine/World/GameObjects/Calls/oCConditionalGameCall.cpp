@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Calls/oCConditionalGameCall.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/GameObjects/Calls/oIGameTest.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"

@@ -1,8 +1,8 @@
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 

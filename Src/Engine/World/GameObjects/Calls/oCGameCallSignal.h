@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oCSerializableCallSignal0.h"
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Calls/oCGameProbe.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCIconMetaItemUserDataApi.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/GameObjects/Calls/oCGoDelegate.h"

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Calls/oCGoDelegateGameTests.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaCall.h"
 #include "Common/Reflection/oKernelMetaTypes.h"

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Diagnostics/oSLogLevel.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"
 
 // A labelled note in a signal's call list ("Warn door opened"), with a level

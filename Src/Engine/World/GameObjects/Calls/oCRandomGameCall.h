@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oContainerElements.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oContainerElements.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"

@@ -1,8 +1,8 @@
 #include "Engine/World/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Bindings/oGameObjectMembers.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 

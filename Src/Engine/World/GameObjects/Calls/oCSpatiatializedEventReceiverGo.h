@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 

@@ -1,8 +1,8 @@
 #include "Engine/World/GameObjects/Calls/oIGameCall.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"

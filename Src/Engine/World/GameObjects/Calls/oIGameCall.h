@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializableCall0.h"
-#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTNodeList.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwner.h"
 
 #include <cstdint>

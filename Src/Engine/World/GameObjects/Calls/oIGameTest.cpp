@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Calls/oIGameTest.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/GameObjects/Calls/oCGameProbe.h"
 

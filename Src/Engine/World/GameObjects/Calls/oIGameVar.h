@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTTinyNode.h"
+#include "Kernel/Containers/oCTTinyNode.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Periphery/oCCommandLineArgGo.h"
 
-#include "Common/Kernel/Process/oSCommandLine.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Process/oSCommandLine.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCommandLineArgGo, oCCommandLineArgGo::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)

@@ -1,9 +1,9 @@
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 #include "Engine/World/GameObjects/oIGameAtom.h"

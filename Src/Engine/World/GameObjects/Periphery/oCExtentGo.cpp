@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Periphery/oCExtentGo.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 

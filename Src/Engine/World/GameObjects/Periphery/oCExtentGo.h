@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCExtentUnion.h"
+#include "Kernel/Math/oCExtentUnion.h"
 #include "Engine/World/GameObjects/Periphery/oCMatrixGo.h"
 
 // A matrix game object that carries a volume, the extent, placed by the

@@ -1,8 +1,8 @@
 #include "Engine/World/GameObjects/Periphery/oCGoBoneAttach.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoBoneAttach, oCGoBoneAttach::ClassId, oCNullClass, oEMetaRoute::None)
 

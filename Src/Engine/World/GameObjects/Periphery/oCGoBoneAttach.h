@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Math/oCVec3.h"
 #include "Engine/World/GameObjects/Periphery/oCGoBoneFollow.h"
 
 class oIDebugDrawer;

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Periphery/oCGoBoneFollow.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Periphery/oIGoBoneHolder.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Periphery/oCMatrixGo.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oCMatrixGo, oCMatrixGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 

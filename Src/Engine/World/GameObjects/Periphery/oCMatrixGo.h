@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCQuaternion.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 // The base of game objects placed by a stored 4x4 matrix (rows x, y, z axes,

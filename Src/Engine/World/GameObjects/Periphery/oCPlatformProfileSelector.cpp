@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Periphery/oCPlatformProfileSelector.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCPlatformProfileSelector, oCPlatformProfileSelector::ClassId, oISerializable,
                             oEMetaRoute::Virtual)

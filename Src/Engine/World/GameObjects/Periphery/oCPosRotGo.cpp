@@ -1,8 +1,8 @@
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 
 #include "Common/Files/oSClassRenameContext.h"
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oCPosRotGo, oCPosRotGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 

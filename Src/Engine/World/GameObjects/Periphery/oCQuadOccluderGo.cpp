@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Periphery/oCQuadOccluderGo.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Math/oCVec2.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Math/oCVec2.h"
 #include "Engine/Scene/oCRenderOccluder.h"
 #include "Engine/World/GameObjects/Periphery/oCMatrixGo.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Math/oCMatrix4.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Text/oSStringRef.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Periphery/oPlatformProfile.h"
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 
 namespace oPlatformProfileImpl
 {

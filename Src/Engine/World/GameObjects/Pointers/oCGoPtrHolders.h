@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTReentrantList.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 

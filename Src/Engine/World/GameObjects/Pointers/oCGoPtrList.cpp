@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Pointers/oCGoPtrList.h"
 
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoPtrList, oCGoPtrList::ClassId, oISerializable, oEMetaRoute::Virtual)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTVector.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtr.h"
 
 // Vectors of pointers (oCTVector<oCTGoPtr<T>>) need no operations of their

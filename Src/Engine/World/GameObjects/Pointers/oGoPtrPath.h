@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Text/oSStringRef.h"
+#include "Kernel/Text/oSStringRef.h"
 
 // The grammar of game-object pointer paths: a scope and a name joined by a
 // colon, split at the first colon (the name keeps any further colons).

@@ -1,11 +1,11 @@
 #include "Engine/World/GameObjects/Pointers/oIGoPtr.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Pointers/oGoPtrPath.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrUiExtender.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Kernel/Threads/oSInitHook.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIGoPtr, oIGoPtr::ClassId, oCNullClass, oEMetaRoute::Virtual)
 

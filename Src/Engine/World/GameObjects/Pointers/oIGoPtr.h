@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwner.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"

@@ -1,8 +1,8 @@
 #include "Engine/World/GameObjects/Standard/oCBasicSequenceGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"

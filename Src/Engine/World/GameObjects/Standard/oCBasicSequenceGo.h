@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Text/oCTString.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Bindings/oGameObjectMembers.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"

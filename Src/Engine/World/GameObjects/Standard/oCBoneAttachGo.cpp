@@ -1,9 +1,9 @@
 #include "Engine/World/GameObjects/Standard/oCBoneAttachGo.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"

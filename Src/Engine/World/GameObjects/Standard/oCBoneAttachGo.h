@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Memory/oCLifeGuard.h"
-#include "Common/Kernel/Text/oCTString.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Text/oCTString.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/World/GameObjects/Periphery/oCGoBoneAttach.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
 

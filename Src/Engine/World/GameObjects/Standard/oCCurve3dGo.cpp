@@ -1,8 +1,8 @@
 #include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCurve3dGo, oCCurve3dGo::ClassId, oCPosRotGo, oEMetaRoute::Virtual)

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 
-#include "Common/Kernel/Math/oCBox3.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oCBox3.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Bindings/oGameObjectMembers.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"

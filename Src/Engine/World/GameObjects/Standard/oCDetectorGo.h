@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCExtentUnion.h"
+#include "Kernel/Math/oCExtentUnion.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"

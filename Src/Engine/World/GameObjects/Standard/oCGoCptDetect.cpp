@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Standard/oCGoCptDetect.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 #include "Engine/World/GameObjects/oCGameObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCExtentUnion.h"
-#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Kernel/Math/oCExtentUnion.h"
+#include "Kernel/Math/oCMatrix4.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Standard/oCGoCptFollowPath.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Time/oSTime.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Standard/oCGoCptVirtualStick.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
 #include <cmath>

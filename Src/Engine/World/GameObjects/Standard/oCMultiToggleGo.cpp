@@ -1,8 +1,8 @@
 #include "Engine/World/GameObjects/Standard/oCMultiToggleGo.h"
 
-#include "Common/Kernel/Math/oRandom.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Math/oRandom.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Text/oFormat.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"

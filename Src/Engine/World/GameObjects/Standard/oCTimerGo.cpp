@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
 
-#include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Bindings/oGameObjectMembers.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"

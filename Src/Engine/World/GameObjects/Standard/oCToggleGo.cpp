@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Standard/oCToggleGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/States/oCGoStateBuffer.h"
 
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/States/oCMonoStateStoreGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"

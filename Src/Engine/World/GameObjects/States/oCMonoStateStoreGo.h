@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Math/oContainerElements.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Math/oContainerElements.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"

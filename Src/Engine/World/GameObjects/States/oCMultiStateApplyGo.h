@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Common/Kernel/Math/oContainerElements.h"
-#include "Common/Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/States/oCGoStateBuffer.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"

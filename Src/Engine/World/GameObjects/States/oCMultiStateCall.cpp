@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/States/oCMultiStateCall.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Calls/oGameCallHelpers.h"
 #include "Engine/World/GameObjects/States/oCMultiStateStoreGo.h"
 

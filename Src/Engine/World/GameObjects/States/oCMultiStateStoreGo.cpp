@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/States/oCMultiStateStoreGo.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/Scene/oCGameScene.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Math/oContainerElements.h"
+#include "Kernel/Math/oContainerElements.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 #include "Common/Files/oISerializable.h"

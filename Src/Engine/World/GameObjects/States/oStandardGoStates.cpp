@@ -1,7 +1,7 @@
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
 
-#include "Common/Kernel/Math/oVectorSerialize.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"

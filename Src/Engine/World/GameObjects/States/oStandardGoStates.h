@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
-#include "Common/Kernel/Text/oCTriBool.h"
+#include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Math/oCVec3.h"
+#include "Kernel/Text/oCTriBool.h"
 #include "Engine/World/GameObjects/States/oIGoState.h"
 
 #include <cstdint>

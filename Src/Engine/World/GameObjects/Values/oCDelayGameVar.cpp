@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Values/oCDelayGameVar.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Values/oCExternalValue.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaFieldsTextSerializationAccess.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oIMetaClass.h"

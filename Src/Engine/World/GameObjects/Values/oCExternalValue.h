@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Math/oContainerElements.h"
+#include "Kernel/Math/oContainerElements.h"
 #include "Common/Reflection/oCVariant.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Values/oCExternalValueSet.h"
 
-#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oIMetaField.h"

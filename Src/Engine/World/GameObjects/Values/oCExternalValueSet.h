@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oContainerElements.h"
+#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Math/oContainerElements.h"
 #include "Engine/World/GameObjects/Values/oCExternalValue.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCTMetaMethod.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/States/oIGoState.h"
 
 #include <concepts>

@@ -1,6 +1,6 @@
 #include "Engine/World/GameObjects/Values/oIScriptValueGO.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIScriptValueGO, oIScriptValueGO::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)

@@ -6,7 +6,7 @@
 #include "Meshes/oCMeshRecordingRenderModule.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oKernelMetaTypes.h"

@@ -7,7 +7,7 @@
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Engine/Resources/oIResourceRefMetaClass.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCPosRotSolidGO.h"
 #include "Engine/Resources/ResourcesTestHolder.h"

@@ -6,8 +6,8 @@
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Meshes/oCMeshRecordingRenderModule.h"
 
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oIRenderCuller.h"

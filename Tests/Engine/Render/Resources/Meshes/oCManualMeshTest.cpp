@@ -3,8 +3,8 @@
 #include "Meshes/oCMeshRecordingRenderModule.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Math/oSUnit.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Math/oSUnit.h"
+#include "Kernel/Threads/oThread.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Engine/Scene/oCSceneGraph.h"
 

@@ -3,7 +3,7 @@
 #include "Meshes/oCMeshRecordingRenderModule.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Resources/oIResourceRefMetaClass.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Resources/ResourcesTestHolder.h"

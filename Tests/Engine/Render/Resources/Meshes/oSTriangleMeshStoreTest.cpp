@@ -2,7 +2,7 @@
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oSArchiveEntry.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "Kernel/Threads/oThread.h"
 #include "Engine/Application/oCEngineSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 #include "Engine/Render/Resources/Textures/oTextureTestFixture.h"
 
-#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Kernel/Memory/oMemoryManager.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "Engine/Render/Resources/Textures/oEditorIcons.h"
 
-#include "Common/Kernel/Math/oCVec4.h"
+#include "Kernel/Math/oCVec4.h"
 #include "Common/Reflection/oCIconMetaItemUserData.h"
 #include "Common/Reflection/oCIconMetaItemUserDataApi.h"
 #include "Common/Reflection/oCMetaClass.h"

@@ -1,7 +1,7 @@
 #include "../Calls/GameCallTestObjects.h"
 #include "GoMemberRowsCheck.h"
 
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCGameObjectEdition.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCMetaClassCategory.h"

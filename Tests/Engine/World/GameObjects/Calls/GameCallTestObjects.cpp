@@ -1,6 +1,6 @@
 #include "GameCallTestObjects.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCTestGameCall, 0x7E5A0201, oIGameCall, oEMetaRoute::Virtual)

@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oConsole.h"
 #include "Engine/World/Levels/oCGameStream.h"
 #include "Engine/World/GameObjects/Calls/oCConditionalGameCall.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"

@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Text/oFormat.h"
+#include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oKernelMetaTypes.h"

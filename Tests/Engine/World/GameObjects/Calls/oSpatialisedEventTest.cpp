@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/World/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
 #include "GameCallTestObjects.h"
 

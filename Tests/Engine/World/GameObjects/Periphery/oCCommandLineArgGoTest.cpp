@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Kernel/Process/oSCommandLine.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oIMetaCall.h"

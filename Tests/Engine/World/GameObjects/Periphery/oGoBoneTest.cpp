@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Periphery/oCGoBoneAttach.h"
 #include "Engine/World/GameObjects/Periphery/oCDynPosRotGo.h"
 #include "Engine/World/GameObjects/Periphery/oIGoBoneHolder.h"

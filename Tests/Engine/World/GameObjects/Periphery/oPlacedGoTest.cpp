@@ -3,8 +3,8 @@
 // dummy's older stored versions, renames and bounds.
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oCBox3.h"
+#include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCBox3.h"
 #include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/GameObjects/Periphery/oCDynMatrixGo.h"
 #include "Engine/World/GameObjects/Periphery/oCExtentGo.h"

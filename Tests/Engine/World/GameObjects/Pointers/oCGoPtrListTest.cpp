@@ -1,6 +1,6 @@
 #include "GoPtrTestOwner.h"
 
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Engine/World/GameObjects/Pointers/oCGoPtrList.h"
 
 #include <gtest/gtest.h>

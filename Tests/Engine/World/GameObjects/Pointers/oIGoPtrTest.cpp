@@ -1,6 +1,6 @@
 #include "GoPtrTestOwner.h"
 
-#include "Common/Kernel/oCTapeSerializer.h"
+#include "Kernel/oCTapeSerializer.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrUiExtender.h"
 #include "Engine/Render/Pipeline/oLightGameObjects.h"

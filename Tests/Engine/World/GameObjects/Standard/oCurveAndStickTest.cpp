@@ -3,7 +3,7 @@
 // stored form and dead zone.
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Time/oSTime.h"
+#include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/CopyRefusalTestHelpers.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/World/GameObjects/Standard/oCCurve3dGo.h"

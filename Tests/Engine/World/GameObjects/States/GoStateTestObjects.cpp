@@ -1,6 +1,6 @@
 #include "GoStateTestObjects.h"
 
-#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoTestState, oCGoTestState::ClassId, oIGoState, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoTestOtherState, oCGoTestOtherState::ClassId, oCGoTestState, oEMetaRoute::Virtual)

@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Math/oSUnit.h"
+#include "Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oIMetaField.h"

@@ -1,5 +1,0 @@
-#include "Common/Kernel/Math/oCColorRamp.h"
-
-#include "Common/Kernel/Math/oCTRamp.inl"
-
-template class oCTRamp<oCColor>;

@@ -1,0 +1,5 @@
+#include "Kernel/Math/oCColorRamp.h"
+
+#include "Kernel/Math/oCTRamp.inl"
+
+template class oCTRamp<oCColor>;

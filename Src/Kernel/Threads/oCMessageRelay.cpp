@@ -1,0 +1,101 @@
+#include "Kernel/Threads/oCMessageRelay.h"
+
+#include <new>
+
+namespace
+{
+void*& oNextSpare(void* a_pNode)
+{
+    return *static_cast<void**>(a_pNode);
+}
+} // namespace
+
+oCMessageRelay::oCMessageList::~oCMessageList()
+{
+    if (m_uSpareCount != 0)
+        oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pSpares, m_pSparesLast, m_uSpareCount);
+    if (m_pReserve)
+        oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pReserve, m_pReserveLast, SpareBatch);
+}
+
+oCMessageRelay::oSMessage* oCMessageRelay::oCMessageList::NewNode()
+{
+    if (m_uSpareCount == 0)
+    {
+        if (m_pReserve)
+        {
+            m_pSpares = m_pReserve;
+            m_pSparesLast = m_pReserveLast;
+            m_pReserve = m_pReserveLast = nullptr;
+        }
+        else
+            m_pSpares = oNodeAllocatorTakeChain(m_oAllocator, SpareBatch, &m_pSparesLast);
+        m_uSpareCount = SpareBatch;
+    }
+    void* pNode = m_pSpares;
+    m_pSpares = oNextSpare(pNode);
+    --m_uSpareCount;
+    return ::new (pNode) oSMessage();
+}
+
+void oCMessageRelay::oCMessageList::DeleteNode(oSMessage* a_pNode)
+{
+    a_pNode->~oSMessage();
+    void* pNode = a_pNode;
+    if (m_uSpareCount == 0)
+        m_pSparesLast = pNode;
+    oNextSpare(pNode) = m_pSpares;
+    m_pSpares = pNode;
+    if (++m_uSpareCount < SpareBatch)
+        return;
+    // A full batch: it becomes the reserve, the old reserve goes back.
+    if (m_pReserve)
+        oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pReserve, m_pReserveLast, SpareBatch);
+    m_pReserve = m_pSpares;
+    m_pReserveLast = m_pSparesLast;
+    m_pSpares = m_pSparesLast = nullptr;
+    m_uSpareCount = 0;
+}
+
+oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList)
+{
+    oSMessage* pMessage = a_rList.NewNode();
+    pMessage->m_oCall.SetForward(this);
+    oPushListNodeBack(a_rList.m_oList, pMessage);
+    return pMessage;
+}
+
+oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList, const uint32_t a_auArguments[3])
+{
+    oSMessage* pMessage = Send(a_rList);
+    pMessage->m_oCall.m_auArguments[0] = a_auArguments[0];
+    pMessage->m_oCall.m_auArguments[1] = a_auArguments[1];
+    pMessage->m_oCall.m_auArguments[2] = a_auArguments[2];
+    return pMessage;
+}
+
+void oCMessageRelay::Dispatch(oCMessageList& a_rList)
+{
+    while (a_rList.m_oList.m_uCount != 0)
+    {
+        oSMessage* pMessage = oPopListNodeFront(a_rList.m_oList);
+        oSDeferredCall oCall = pMessage->m_oCall;
+        a_rList.DeleteNode(pMessage);
+        oCall.Run();
+    }
+}
+
+void oCMessageRelay::RemoveReceiver(oCMessageList& a_rList, const void* a_pReceiver)
+{
+    oSMessage* pAt = a_rList.m_oList.m_uCount ? a_rList.m_oList.m_pFirst : oListEnd<oSMessage>();
+    while (pAt != oListEnd<oSMessage>())
+    {
+        oSMessage* pNext = pAt->m_pNext;
+        if (pAt->m_oCall.m_pTarget == a_pReceiver)
+        {
+            oUnlinkListNode(a_rList.m_oList, pAt);
+            a_rList.DeleteNode(pAt);
+        }
+        pAt = pNext;
+    }
+}

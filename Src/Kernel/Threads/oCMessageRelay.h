@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Kernel/Containers/oCTPooledNodeList.h"
+#include "Kernel/Threads/oSCallback.h"
+#include "Kernel/Threads/oSDeferredCall.h"
+
+#include <cstdint>
+
+// A receiver of queued messages. Messages for relays wait in a pooled
+// message list (kept by the scene's context); each is a deferred call whose
+// target is the receiving relay, and delivering it calls the relay's
+// callback with its user data and the address of the message value. Objects
+// that stop or unload remove their relay's messages with RemoveReceiver, so
+// nothing is delivered to them afterwards.
+//
+// The relay's target and handler are its callback pair {object; function},
+// which directly follows the object's first word (its virtual table):
+// oSCallback::Call on a relay calls the relay's callback. An unbound relay
+// (no handler) takes its messages and does nothing with them. Copying an
+// owner copies the pair.
+class oCMessageRelay
+{
+public:
+    // One queued message: {next; previous; list; one word; the deferred call,
+    // whose argument block holds the 16-byte message value}.
+    struct oSMessage : public oCTNodeListNode<oSMessage, 0>
+    {
+        uintptr_t m_uWord = 0;
+        oSDeferredCall m_oCall;
+    };
+    // The queue: a pooled node list that keeps spare nodes of its own (fewer
+    // than 2 x SpareBatch), taken from and given back to the node pool
+    // SpareBatch at a time, so a burst of messages takes the pools' lock
+    // once per batch instead of once per message. The spares are two
+    // chains whose ends are known, the one in use and at most one full
+    // batch in reserve, so a batch moves to and from the pool without a
+    // walk over its nodes. The spares go back to the pool when the list is
+    // destroyed; queued messages do not (their owner deletes them). One
+    // thread at a time, like every pooled list.
+    class oCMessageList : public oCTPooledNodeList<oSMessage>
+    {
+    public:
+        static constexpr uint32_t SpareBatch = 64;
+
+        oCMessageList() = default;
+        ~oCMessageList();
+
+        // A default message, not yet linked.
+        oSMessage* NewNode();
+        // Destroys an unlinked message and keeps its node as a spare.
+        void DeleteNode(oSMessage* a_pNode);
+        uint32_t GetSpareCount() const { return m_uSpareCount + (m_pReserve ? SpareBatch : 0); }
+
+    private:
+        // Spares in use, chained through their first word (fewer than
+        // SpareBatch between calls), and their last node.
+        void* m_pSpares = nullptr;
+        void* m_pSparesLast = nullptr;
+        uint32_t m_uSpareCount = 0;
+        // A full batch of SpareBatch spares, or null.
+        void* m_pReserve = nullptr;
+        void* m_pReserveLast = nullptr;
+    };
+
+    oCMessageRelay() = default;
+    // Bound to a_pfnHandler(a_pTarget, argument block).
+    oCMessageRelay(void* a_pTarget, oFnCallback a_pfnHandler) { m_oCallback.Set(a_pTarget, a_pfnHandler); }
+    oCMessageRelay(const oCMessageRelay&) = default;
+    oCMessageRelay& operator=(const oCMessageRelay&) = default;
+    virtual ~oCMessageRelay() = default;
+
+    // The handler on the target with the argument block; nothing unbound.
+    void Invoke(void* a_pArguments) const { m_oCallback.Invoke(a_pArguments); }
+    bool IsBound() const { return m_oCallback.m_pfnFunction != nullptr; }
+
+    // The callback: a_pfnFunction(a_pUserData, address of the message value).
+    void SetCallback(void* a_pUserData, oFnCallback a_pfnFunction) { m_oCallback.Set(a_pUserData, a_pfnFunction); }
+
+    // Appends a message for this relay (the value is the default block 0, 0,
+    // 13; the sender may fill it) and returns it.
+    oSMessage* Send(oCMessageList& a_rList);
+    // The same with the three argument words given.
+    oSMessage* Send(oCMessageList& a_rList, const uint32_t a_auArguments[3]);
+
+    // Delivers every queued message, oldest first, until the list is empty
+    // (messages queued meanwhile are delivered too). Each message leaves the
+    // list before it is delivered, so a callback that removes receivers never
+    // takes the message being delivered, nor loses another.
+    static void Dispatch(oCMessageList& a_rList);
+
+    // Removes every queued message whose receiver is a_pReceiver and gives
+    // its node back to the pool; the others keep their order.
+    static void RemoveReceiver(oCMessageList& a_rList, const void* a_pReceiver);
+
+    oSCallback m_oCallback; // {user data; function}
+};

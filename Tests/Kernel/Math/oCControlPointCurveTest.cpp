@@ -1,0 +1,443 @@
+#include "Kernel/Math/oCControlPointCurve.h"
+#include "Kernel/Math/oSControlPointCurveSampler.h"
+#include "oCTapeSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+void FillTape(oCTapeSerializer& a_rTape, const oCControlPointCurve& a_rCurve)
+{
+    oCControlPointCurve oCopy(a_rCurve);
+    ASSERT_TRUE(oCopy.Serialize(a_rTape));
+}
+} // namespace
+
+TEST(oCControlPointCurve, DefaultEvaluatesToZeroAndResetIsIdentity)
+{
+    const oCControlPointCurve oEmpty;
+    EXPECT_TRUE(oEmpty.Evaluate(0.3f) == oCVec2(0, 0));
+    oCControlPointCurve oCurve;
+    oCurve.Reset();
+    for (int i = 0; i <= 20; ++i)
+    {
+        const float x = i * 0.05f;
+        EXPECT_NEAR(oCurve.Evaluate(x).m_fY, x, 1e-5f) << x;
+    }
+    EXPECT_TRUE(oCurve.Evaluate(-1.0f) == oCVec2(0, 0));
+    EXPECT_TRUE(oCurve.Evaluate(1.0f) == oCVec2(1, 1));
+    oCurve.ResetToOne();
+    EXPECT_FLOAT_EQ(oCurve.Evaluate(0.4f).m_fY, 1.0f);
+    oCurve.ResetToZero();
+    EXPECT_FLOAT_EQ(oCurve.Evaluate(0.4f).m_fY, 0.0f);
+}
+
+TEST(oCControlPointCurve, UnitRangeBakesSixtyOneSamplesWithExactEnds)
+{
+    oCControlPointCurve oCurve;
+    oCurve.Reset();
+    const auto& v = oCurve.GetSamples();
+    ASSERT_EQ(v.Count(), 61u);
+    EXPECT_TRUE(v[0] == oCVec2(0, 0));
+    EXPECT_TRUE(v[60] == oCVec2(1, 1));
+    EXPECT_NEAR(v[30].m_fX, 0.5f, 1e-5f);
+    EXPECT_NEAR(oCurve.Evaluate(v[30].m_fX).m_fY, v[30].m_fY, 1e-6f);
+}
+
+TEST(oCControlPointCurve, HalfRangeBakesThirtyOneSamples)
+{
+    oCControlPointCurve oCurve;
+    oCurve.m_fLo = 0.5f;
+    oCurve.Reset();
+    ASSERT_EQ(oCurve.GetSamples().Count(), 31u);
+    EXPECT_EQ(oCurve.GetSamples()[0].m_fX, 0.5f);
+    for (int i = 0; i <= 100; ++i)
+    {
+        const float x = 0.5f + i * 0.005f;
+        EXPECT_NEAR(oCurve.Evaluate(x).m_fY, (x - 0.5f) * 2.0f, 1e-4f) << x;
+    }
+}
+
+TEST(oCControlPointCurve, ConstantAndLinearSegments)
+{
+    const oCVec2 av2[] = {{0, 2}, {0.5f, 4}, {1, 0}};
+    oCControlPointCurve oCurve;
+    oCurve.SetFromPoints(av2, 3);
+    ASSERT_EQ(oCurve.GetKeyCount(), 3u);
+    EXPECT_NEAR(oCurve.Evaluate(0.25f).m_fY, 3.0f, 1e-4f);
+    EXPECT_NEAR(oCurve.Evaluate(0.75f).m_fY, 2.0f, 1e-4f);
+    oCurve.GetKey(0).m_eControl = oSControlPointControl::Constant;
+    oCurve.BakeSamples();
+    EXPECT_NEAR(oCurve.Evaluate(0.25f).m_fY, 2.0f, 1e-4f);
+}
+
+TEST(oCControlPointCurve, ManualSegmentWithLongHandleStaysAFunctionOfX)
+{
+    oCControlPointCurve oCurve;
+    oCurve.Reset();
+    oCControlPoint& k0 = oCurve.GetKey(0);
+    k0.m_eControl = oSControlPointControl::Manual;
+    k0.m_bLinked = false;
+    k0.m_v2OutHandle.Set(3.0f, 2.0f); // far past the next key
+    oCurve.BakeSamples();
+    const auto& v = oCurve.GetSamples();
+    for (uint32_t i = 1; i < v.Count(); ++i)
+    {
+        ASSERT_GE(v[i].m_fX, v[i - 1].m_fX - 1e-5f) << i;
+        ASSERT_TRUE(std::isfinite(v[i].m_fY)) << i;
+    }
+    EXPECT_NEAR(v[30].m_fX, 0.5f, 1e-3f);
+}
+
+TEST(oCControlPoint, LinkedKeyKeepsHandlesSymmetricUnlinkedKeepsOffsets)
+{
+    oCControlPoint oLinked(oCVec2(1, 1));
+    oLinked.m_v2InHandle.Set(0.8f, 0.7f);
+    oLinked.SetPosition(oCVec2(2, 3));
+    EXPECT_FLOAT_EQ(oLinked.m_v2InHandle.m_fX, 1.8f);
+    EXPECT_FLOAT_EQ(oLinked.m_v2InHandle.m_fY, 2.7f);
+    EXPECT_FLOAT_EQ(oLinked.m_v2OutHandle.m_fX, 2.2f);
+    EXPECT_FLOAT_EQ(oLinked.m_v2OutHandle.m_fY, 3.3f);
+    oCControlPoint oFree(oCVec2(1, 1));
+    oFree.m_bLinked = false;
+    oFree.m_v2OutHandle.Set(1.5f, 0.0f);
+    oFree.SetPosition(oCVec2(2, 2));
+    EXPECT_FLOAT_EQ(oFree.m_v2OutHandle.m_fX, 2.5f);
+    EXPECT_FLOAT_EQ(oFree.m_v2OutHandle.m_fY, 1.0f);
+    EXPECT_FLOAT_EQ(oFree.m_v2InHandle.m_fX, 1.9f);
+}
+
+TEST(oCControlPoint, KeyInCurveIsClampedToItsRange)
+{
+    oCControlPointCurve oCurve;
+    oCurve.Reset();
+    oCurve.GetKey(1).SetPosition(oCVec2(5, 1));
+    EXPECT_EQ(oCurve.GetKey(1).m_fX, 1.0f);
+    const oCControlPoint oCopy = oCurve.GetKey(1);
+    EXPECT_EQ(oCopy.m_pCurve, nullptr);
+}
+
+TEST(oCControlPointCurve, SetRangeScalesKeysAndTranslatesHandles)
+{
+    oCControlPointCurve oCurve;
+    oCurve.Reset();
+    const float fInOffset = oCurve.GetKey(1).m_v2InHandle.m_fX - oCurve.GetKey(1).m_fX;
+    oCurve.SetRange(0.0f, 2.0f);
+    EXPECT_EQ(oCurve.GetKey(0).m_fX, 0.0f);
+    EXPECT_EQ(oCurve.GetKey(1).m_fX, 2.0f);
+    EXPECT_FLOAT_EQ(oCurve.GetKey(1).m_v2InHandle.m_fX - oCurve.GetKey(1).m_fX, fInOffset);
+    EXPECT_NEAR(oCurve.Evaluate(1.0f).m_fY, 0.5f, 1e-4f);
+    EXPECT_EQ(oCurve.GetSamples().Count(), 121u);
+}
+
+TEST(oCBezierSolver, CasesOfTheCubic)
+{
+    EXPECT_EQ(oSolveBezierParameter(0.5f, 0.5f, 0.5f, 0.5f, 0.5f), -1.0f);
+    // Linear in t: x = t.
+    EXPECT_NEAR(oSolveBezierParameter(0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 0.25f), 0.25f, 1e-5f);
+    // A monotonic curve: the solved t reproduces X.
+    for (float fX : {0.05f, 0.3f, 0.5f, 0.77f, 0.99f})
+    {
+        const float t = oSolveBezierParameter(0.0f, 0.9f, 0.1f, 1.0f, fX);
+        const float s = 1 - t;
+        const float fBx = 3 * s * s * t * 0.9f + 3 * s * t * t * 0.1f + t * t * t;
+        EXPECT_NEAR(fBx, fX, 1e-4f) << fX;
+    }
+    const float t = oSolveBezierParameter(0.0f, 0.0f, 1.0f, 1.0f, 2.0f);
+    EXPECT_GE(t, 0.0f);
+    EXPECT_LE(t, 1.0f);
+}
+
+TEST(oCControlPointCurve, SaveAndLoadRoundTrip)
+{
+    oCControlPointCurve oCurve;
+    oCurve.SetRange(0.0f, 2.0f);
+    oCurve.Reset();
+    oCurve.m_fStep = 0.05f;
+    oCurve.BakeSamples();
+    oCTapeSerializer oTape;
+    FillTape(oTape, oCurve);
+    EXPECT_EQ(oTape.m_vTape[0].m_dValue, 2.0);
+    oTape.StartReading();
+    oCControlPointCurve oLoaded;
+    ASSERT_TRUE(oLoaded.Serialize(oTape));
+    EXPECT_EQ(oLoaded.GetHi(), 2.0f);
+    EXPECT_EQ(oLoaded.GetStep(), 0.05f);
+    EXPECT_EQ(oLoaded.GetKey(1).m_pCurve, &oLoaded);
+    EXPECT_NEAR(oLoaded.Evaluate(1.0f).m_fY, 0.5f, 1e-4f);
+}
+
+TEST(oCControlPointCurve, OldFilesHaveNoFormatWordRangeOrStep)
+{
+    oCControlPointCurve oSource;
+    oSource.Reset();
+    oCTapeSerializer oTape;
+    FillTape(oTape, oSource);
+    // Drop the format word, the range and the step: the layout of old files.
+    oTape.m_vTape.erase(oTape.m_vTape.begin());
+    oTape.m_vTape.resize(oTape.m_vTape.size() - 3);
+    oTape.m_oVersion = {1, 14};
+    oTape.StartReading();
+    oCControlPointCurve oLoaded;
+    oLoaded.m_fHi = 1.0f;
+    ASSERT_TRUE(oLoaded.Serialize(oTape));
+    EXPECT_EQ(oTape.m_uPosition, oTape.m_vTape.size());
+    EXPECT_EQ(oLoaded.GetStep(), oCControlPointCurve::DefaultStep);
+    EXPECT_NEAR(oLoaded.Evaluate(0.5f).m_fY, 0.5f, 1e-4f);
+}
+
+TEST(oCControlPointCurve, LoadRefusesBadControlAndBadStep)
+{
+    oCControlPointCurve oSource;
+    oSource.Reset();
+    oCTapeSerializer oTape;
+    FillTape(oTape, oSource);
+    // The control of the first key is the 10th item (format, count, 8 fields).
+    ASSERT_EQ(oTape.m_vTape[9].m_eKind, oCTapeSerializer::Int32);
+    oTape.m_vTape[9].m_dValue = 3;
+    oTape.StartReading();
+    oCControlPointCurve oLoaded;
+    EXPECT_FALSE(oLoaded.Serialize(oTape));
+
+    const float afBadSteps[] = {0.0f, -0.1f, NAN, INFINITY, 1e-12f};
+    for (float fStep : afBadSteps)
+    {
+        oCTapeSerializer oStepTape;
+        FillTape(oStepTape, oSource);
+        oStepTape.m_vTape.back().m_dValue = double(fStep);
+        oStepTape.StartReading();
+        oCControlPointCurve oCurve;
+        oCurve.Reset();
+        EXPECT_FALSE(oCurve.Serialize(oStepTape)) << fStep;
+        EXPECT_EQ(oCurve.GetStep(), oCControlPointCurve::DefaultStep) << fStep;
+        (void)oCurve.Evaluate(0.5f);
+    }
+}
+
+TEST(oCControlPointCurve, BakeNeverWritesPastTheTable)
+{
+    // Steps whose accumulation falls short of hi many times, ranges whose
+    // last key lies before hi, and a single key: all bake within the table.
+    const float afSteps[] = {1.0f / 60.0f, 0.1f, 1.0f / 3.0f, 0.7f, 1e-3f};
+    for (float fStep : afSteps)
+    {
+        oCControlPointCurve oCurve;
+        oCurve.SetRange(0.0f, 10.0f);
+        oCurve.Reset();
+        oCurve.m_fStep = fStep;
+        oCurve.GetKey(1).m_fX = 6.0f; // the last key before hi
+        oCurve.BakeSamples();
+        ASSERT_GE(oCurve.GetSamples().Count(), 2u);
+        EXPECT_TRUE(std::isfinite(oCurve.Evaluate(8.0f).m_fY)) << fStep;
+    }
+    oCControlPointCurve oSingle;
+    const oCVec2 v2(0.3f, 0.7f);
+    oSingle.SetFromPoints(&v2, 1);
+    EXPECT_FLOAT_EQ(oSingle.Evaluate(0.9f).m_fY, 0.7f);
+    oSingle.m_fStep = -1.0f;
+    oSingle.BakeSamples();
+    (void)oSingle.Evaluate(0.5f);
+}
+
+TEST(oCControlPointCurve, CopyKeepsKeysButNotOwnerOrClampFlag)
+{
+    oCControlPointCurve oCurve;
+    oCurve.m_bClampHandles = false;
+    oCurve.Reset();
+    const oCControlPointCurve oCopy(oCurve);
+    EXPECT_TRUE(oCopy.m_bClampHandles);
+    EXPECT_EQ(oCopy.GetKeyCount(), 2u);
+    EXPECT_EQ(oCopy.GetKey(0).m_pCurve, nullptr);
+    EXPECT_NEAR(oCopy.Evaluate(0.5f).m_fY, 0.5f, 1e-5f);
+    oCControlPointCurve oAssigned;
+    oAssigned.m_bClampHandles = false;
+    oAssigned.Assign(oCurve);
+    EXPECT_FALSE(oAssigned.m_bClampHandles);
+    EXPECT_EQ(oAssigned.GetKeyCount(), 2u);
+}
+
+TEST(oCControlPointCurve, KeysFollowTheirCurveWhenAnEngineVectorMovesIt)
+{
+    oCTVector<oCControlPointCurve> vCurves;
+    const auto ExpectKeysPointHome = [&vCurves]()
+    {
+        for (uint32_t i = 0; i < vCurves.Count(); ++i)
+            for (uint32_t k = 0; k < vCurves[i].GetKeyCount(); ++k)
+                ASSERT_EQ(vCurves[i].GetKey(k).m_pCurve, &vCurves[i]) << i << " " << k;
+    };
+    // Growth reallocates the block many times over.
+    for (uint32_t i = 0; i < 40; ++i)
+    {
+        vCurves.InsertDefault(vCurves.Count(), 1);
+        vCurves.Last().SetRange(0.0f, float(i + 1));
+        vCurves.Last().Reset();
+        ExpectKeysPointHome();
+    }
+    // Insertion and removal move the tail; swapping moves two curves.
+    vCurves.InsertDefault(0, 1);
+    ExpectKeysPointHome();
+    vCurves.RemoveAt(0);
+    vCurves.RemoveAt(3);
+    ExpectKeysPointHome();
+    vCurves.Swap(0, 5);
+    ExpectKeysPointHome();
+    // A key still clamps to the range of the curve that holds it now.
+    vCurves[5].GetKey(1).SetPosition(oCVec2(100.0f, 0.5f));
+    EXPECT_EQ(vCurves[5].GetKey(1).GetPosition().m_fX, vCurves[5].GetHi());
+}
+
+TEST(oCControlPointCurve, SetKeysCopiesAssignsAndShrinksTheKeys)
+{
+    oCControlPointCurve oSource;
+    const oCVec2 av2Points[] = {{0.0f, 0.0f}, {0.25f, 1.0f}, {0.5f, 0.5f}, {1.0f, 0.0f}};
+    oSource.SetFromPoints(av2Points, 4);
+
+    oCControlPointCurve oCurve;
+    oCurve.SetFromPoints(av2Points, 2);
+    oCurve.SetKeys(oSource.GetKeys());
+    ASSERT_EQ(oCurve.GetKeyCount(), 4u);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE(oCurve.GetKey(i).GetPosition() == av2Points[i]) << i;
+        EXPECT_EQ(oCurve.GetKey(i).m_pCurve, &oCurve) << i;
+    }
+    // Fewer keys: the rest go.
+    oCurve.SetKeys(oSource.GetKeys().Data(), 1);
+    ASSERT_EQ(oCurve.GetKeyCount(), 1u);
+    EXPECT_TRUE(oCurve.GetKey(0).GetPosition() == av2Points[0]);
+    // None: an empty curve without storage.
+    oCurve.SetKeys(nullptr, 0);
+    EXPECT_EQ(oCurve.GetKeyCount(), 0u);
+    EXPECT_EQ(oCurve.GetKeys().Capacity(), 0u);
+    EXPECT_EQ(oCurve.GetKeys().Data(), nullptr);
+    // Its own keys: nothing changes.
+    oSource.SetKeys(oSource.GetKeys());
+    EXPECT_EQ(oSource.GetKeyCount(), 4u);
+}
+
+// A key far past the range and out of order (as a damaged file can hold
+// them) bakes samples of one x between the ends: evaluating between them
+// gives a number, not 0 / 0.
+TEST(oCControlPointCurve, SamplesOfOneXBetweenTheEndsEvaluateToANumber)
+{
+    oCControlPointCurve oCurve;
+    const oCVec2 av2Points[2] = {oCVec2(6.2e22f, 1.8e25f), oCVec2(1.0f, 1.0f)};
+    oCurve.SetFromPoints(av2Points, 2);
+    for (float fX : {0.25f, 0.5f, 0.75f})
+        EXPECT_FALSE(std::isnan(oCurve.Evaluate(fX).m_fY)) << fX;
+}
+
+TEST(oCControlPointCurve, KeysOfOneXPastTheRangeStartBakeNumbers)
+{
+    // A file's keys may all sit at one x inside the range: the samples
+    // before them meet a segment of no width.
+    struct oSCase
+    {
+        const char* m_pName;
+        oCVec2 m_av2Points[3];
+        uint32_t m_uCount;
+        float m_fAtHalf;
+    };
+    const oSCase aCases[] = {{"two keys at the range end", {oCVec2(1.0f, 2.0f), oCVec2(1.0f, 2.0f)}, 2, 2.0f},
+                             {"two keys of one x inside", {oCVec2(0.7f, 3.0f), oCVec2(0.7f, 5.0f)}, 2, 5.0f},
+                             {"three keys of one x", {oCVec2(0.7f, 1.0f), oCVec2(0.7f, 4.0f), oCVec2(0.7f, 6.0f)}, 3,
+                              4.0f}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCControlPointCurve oCurve;
+        oCurve.SetFromPoints(rCase.m_av2Points, rCase.m_uCount);
+        ASSERT_EQ(oCurve.GetSamples().Count(), 61u);
+        for (const oCVec2& r : oCurve.GetSamples())
+            ASSERT_TRUE(std::isfinite(r.m_fX) && std::isfinite(r.m_fY)) << r.m_fX << ", " << r.m_fY;
+        EXPECT_FLOAT_EQ(oCurve.Evaluate(0.5f).m_fY, rCase.m_fAtHalf);
+    }
+}
+
+namespace
+{
+// The blend of the two samples around x with the upper one found by
+// std::ceil, as the curve has always evaluated.
+oCVec2 CeilingEvaluate(const oCControlPointCurve& a_rCurve, float a_fX)
+{
+    const oCTVector<oCVec2>& rvSamples = a_rCurve.GetSamples();
+    const uint32_t uKeys = a_rCurve.GetKeyCount(), uSamples = rvSamples.Count();
+    if (uKeys == 0)
+        return {0.0f, 0.0f};
+    if (a_fX <= a_rCurve.m_fLo || uKeys == 1)
+        return a_rCurve.GetKey(0).GetPosition();
+    if (a_fX >= a_rCurve.m_fHi)
+        return a_rCurve.GetKey(uKeys - 1).GetPosition();
+    if (uSamples < 2)
+        return a_rCurve.GetKey(0).GetPosition();
+    const double dIndex = double(std::ceil((a_fX - a_rCurve.m_fLo) / a_rCurve.m_fStep));
+    const uint32_t d = !(dIndex >= 1.0) ? 1u : (dIndex >= double(uSamples - 1) ? uSamples - 1 : uint32_t(dIndex));
+    const oCVec2& s0 = rvSamples[d - 1];
+    const oCVec2& s1 = rvSamples[d];
+    const float fSpan = s1.m_fX - s0.m_fX;
+    const float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
+    return {s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+}
+
+bool SameBits(const oCVec2& a_v2A, const oCVec2& a_v2B)
+{
+    return std::memcmp(&a_v2A.m_fX, &a_v2B.m_fX, sizeof(float)) == 0 &&
+           std::memcmp(&a_v2A.m_fY, &a_v2B.m_fY, sizeof(float)) == 0;
+}
+} // namespace
+
+TEST(oCControlPointCurve, EvaluateAndItsSamplerGiveTheCeilingBlendBitForBit)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fLo, m_fHi, m_fBakeStep;
+        // The step the curve holds when evaluated (it may change after the
+        // bake).
+        float m_fStep;
+    };
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const oSCase aCases[] = {{"unit range", 0.0f, 1.0f, 1.0f / 60.0f, 1.0f / 60.0f},
+                             {"range of ten, step 0.7", 0.0f, 10.0f, 0.7f, 0.7f},
+                             {"negative start, step a third", -3.0f, 5.0f, 1.0f / 3.0f, 1.0f / 3.0f},
+                             {"fine step", 0.0f, 1.0f, 1e-3f, 1e-3f},
+                             {"step grown since the bake", 0.0f, 1.0f, 1.0f / 60.0f, 0.25f},
+                             {"step shrunk since the bake", 0.0f, 1.0f, 0.25f, 1e-6f},
+                             {"step zero since the bake", 0.0f, 1.0f, 0.1f, 0.0f},
+                             {"step negative since the bake", 0.0f, 1.0f, 0.1f, -0.1f},
+                             {"step not a number since the bake", 0.0f, 1.0f, 0.1f, fNaN}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCControlPointCurve oCurve;
+        oCurve.m_fStep = rCase.m_fBakeStep;
+        oCurve.SetRange(rCase.m_fLo, rCase.m_fHi);
+        const float fWidth = rCase.m_fHi - rCase.m_fLo;
+        const oCVec2 av2Points[3] = {oCVec2(rCase.m_fLo, 0.5f), oCVec2(rCase.m_fLo + 0.3f * fWidth, 2.0f),
+                                     oCVec2(rCase.m_fHi, -1.0f)};
+        oCurve.SetFromPoints(av2Points, 3);
+        ASSERT_GE(oCurve.GetSamples().Count(), 2u);
+        oCurve.m_fStep = rCase.m_fStep;
+        // Every sample's x and its float neighbours (where the ceiling turns),
+        // an even spread, the ends and the values no particle should have.
+        std::vector<float> vfX = {rCase.m_fLo, rCase.m_fHi, fNaN, fInf, -fInf, 0.0f, -0.0f};
+        for (const oCVec2& r : oCurve.GetSamples())
+            for (float f : {r.m_fX, std::nextafter(r.m_fX, -fInf), std::nextafter(r.m_fX, fInf)})
+                vfX.push_back(f);
+        for (int i = 0; i <= 1000; ++i)
+            vfX.push_back(rCase.m_fLo + fWidth * float(i) / 1000.0f);
+        const oSControlPointCurveSampler oSampler(oCurve);
+        for (float fX : vfX)
+        {
+            const oCVec2 v2Expected = CeilingEvaluate(oCurve, fX);
+            EXPECT_TRUE(SameBits(oCurve.Evaluate(fX), v2Expected)) << fX;
+            EXPECT_TRUE(SameBits(oSampler.Evaluate(fX), v2Expected)) << fX;
+        }
+    }
+}

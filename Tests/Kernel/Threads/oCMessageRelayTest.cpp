@@ -1,0 +1,208 @@
+#include "Kernel/Threads/oCMessageFunctor.h"
+#include "Kernel/Threads/oCMessageRelay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> g_aDelivered;
+
+struct oSReceiver
+{
+    const char* m_pName;
+    oCMessageRelay* m_pRemoveOnDelivery = nullptr;
+    oCMessageRelay::oCMessageList* m_pList = nullptr;
+};
+
+intptr_t Deliver(void* a_pUserData, void* a_pValue)
+{
+    oSReceiver* pReceiver = static_cast<oSReceiver*>(a_pUserData);
+    g_aDelivered.push_back(std::string(pReceiver->m_pName) + std::to_string(static_cast<uint32_t*>(a_pValue)[0]));
+    if (pReceiver->m_pRemoveOnDelivery)
+        oCMessageRelay::RemoveReceiver(*pReceiver->m_pList, pReceiver->m_pRemoveOnDelivery);
+    return 0;
+}
+
+struct oSRelayFixture
+{
+    oSRelayFixture()
+    {
+        g_aDelivered.clear();
+        m_oR.SetCallback(&m_oReceiverR, &Deliver);
+        m_oS.SetCallback(&m_oReceiverS, &Deliver);
+    }
+    void Send(oCMessageRelay& a_rRelay, uint32_t a_uValue) { a_rRelay.Send(m_oList)->m_oCall.m_auArguments[0] = a_uValue; }
+
+    oSReceiver m_oReceiverR{"r"};
+    oSReceiver m_oReceiverS{"s"};
+    oCMessageRelay m_oR, m_oS;
+    oCMessageRelay::oCMessageList m_oList;
+};
+} // namespace
+
+TEST(oCMessageRelay, CallbackPairFollowsFirstWord)
+{
+    oCMessageRelay oRelay;
+    EXPECT_EQ(reinterpret_cast<char*>(&oRelay.m_oCallback), reinterpret_cast<char*>(&oRelay) + sizeof(void*));
+}
+
+TEST(oCMessageRelay, SentMessageIsForwardToRelayWithDefaultValue)
+{
+    oSRelayFixture oF;
+    oCMessageRelay::oSMessage* pMessage = oF.m_oR.Send(oF.m_oList);
+    EXPECT_EQ(pMessage->m_oCall.m_pTarget, &oF.m_oR);
+    EXPECT_EQ(pMessage->m_oCall.m_pfnFunction, &oSCallback::Call);
+    EXPECT_EQ(pMessage->m_oCall.m_iAdjustment, 0);
+    EXPECT_EQ(pMessage->m_oCall.m_auArguments[2], 13u);
+    EXPECT_EQ(oF.m_oList.m_oList.m_pLast, pMessage);
+    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r0"}));
+}
+
+TEST(oCMessageRelay, RemoveReceiverTakesOnlyItsMessages)
+{
+    oSRelayFixture oF;
+    oF.Send(oF.m_oR, 1);
+    oF.Send(oF.m_oS, 2);
+    oF.Send(oF.m_oR, 3);
+    oF.Send(oF.m_oR, 4);
+    oF.Send(oF.m_oS, 5);
+    const oSNodePool* pPool = oF.m_oList.m_oAllocator.m_pPool;
+    const uint32_t uFreeBefore = pPool->m_uFreeCount + oF.m_oList.GetSpareCount();
+    oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oR);
+    EXPECT_EQ(oF.m_oList.m_oList.m_uCount, 2u);
+    EXPECT_EQ(pPool->m_uFreeCount + oF.m_oList.GetSpareCount(), uFreeBefore + 3);
+    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"s2", "s5"}));
+}
+
+TEST(oCMessageRelay, AListKeepsAtMostTwoBatchesOfSpareNodesAndGivesThemBackWhenDestroyed)
+{
+    using oCList = oCMessageRelay::oCMessageList;
+    const std::vector<uint32_t> vuBursts = {1, oCList::SpareBatch, 2 * oCList::SpareBatch, 1000};
+    for (uint32_t uBurst : vuBursts)
+    {
+        SCOPED_TRACE(uBurst);
+        oSRelayFixture oF;
+        const oSNodePool* pPool = nullptr;
+        // Nodes out of the pool that are not this list's spares.
+        auto Others = [&](const oCList& a_rList) {
+            return pPool->m_uTotal - pPool->m_uFreeCount - a_rList.GetSpareCount();
+        };
+        uint32_t uOthers = 0;
+        {
+            oCList oList;
+            oF.m_oR.Send(oList);
+            pPool = oList.m_oAllocator.m_pPool;
+            oCMessageRelay::Dispatch(oList);
+            uOthers = Others(oList);
+            for (uint32_t u = 0; u < uBurst; ++u)
+                oF.m_oR.Send(oList);
+            EXPECT_EQ(oList.m_oList.m_uCount, uBurst);
+            oCMessageRelay::Dispatch(oList);
+            EXPECT_LT(oList.GetSpareCount(), 2 * oCList::SpareBatch);
+            EXPECT_EQ(Others(oList), uOthers);
+        }
+        EXPECT_EQ(pPool->m_uTotal - pPool->m_uFreeCount, uOthers);
+        EXPECT_EQ(g_aDelivered.size(), std::size_t(uBurst) + 1);
+    }
+}
+
+TEST(oCMessageRelay, RemovingEveryMessageEmptiesList)
+{
+    oSRelayFixture oF;
+    oF.Send(oF.m_oR, 1);
+    oF.Send(oF.m_oR, 2);
+    oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oR);
+    EXPECT_EQ(oF.m_oList.m_oList.m_uCount, 0u);
+    EXPECT_EQ(oF.m_oList.m_oList.m_pFirst, oListEnd<oCMessageRelay::oSMessage>());
+    EXPECT_EQ(oF.m_oList.m_oList.m_pLast, nullptr);
+    oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oS);
+}
+
+// A receiver that removes another's messages while one of its own is being
+// delivered must neither lose a message nor deliver a removed one.
+TEST(oCMessageRelay, RemovalDuringDeliveryLosesNothing)
+{
+    oSRelayFixture oF;
+    oF.m_oReceiverR.m_pRemoveOnDelivery = &oF.m_oR;
+    oF.m_oReceiverR.m_pList = &oF.m_oList;
+    oF.Send(oF.m_oR, 1);
+    oF.Send(oF.m_oS, 2);
+    oF.Send(oF.m_oR, 3);
+    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r1", "s2"}));
+    EXPECT_EQ(oF.m_oList.m_oList.m_uCount, 0u);
+}
+
+TEST(oCMessageRelay, ANewNodeHoldsNoLinksNoCallAndTheDefaultValueBlock)
+{
+    // Built in place over storage that held something else.
+    alignas(oCMessageRelay::oSMessage) unsigned char acStorage[sizeof(oCMessageRelay::oSMessage)];
+    std::fill(std::begin(acStorage), std::end(acStorage), static_cast<unsigned char>(0xCD));
+    oCMessageRelay::oSMessage* pNode = ::new (acStorage) oCMessageRelay::oSMessage();
+    EXPECT_EQ(pNode->m_pNext, nullptr);
+    EXPECT_EQ(pNode->m_pPrevious, nullptr);
+    EXPECT_EQ(pNode->m_pList, nullptr);
+    EXPECT_EQ(pNode->m_oCall.m_pfnFunction, nullptr);
+    EXPECT_EQ(pNode->m_oCall.m_iAdjustment, 0);
+    EXPECT_EQ(pNode->m_oCall.m_pTarget, nullptr);
+    EXPECT_EQ(pNode->m_oCall.m_uReserved, 0u);
+    EXPECT_EQ(pNode->m_oCall.m_auArguments[0], 0u);
+    EXPECT_EQ(pNode->m_oCall.m_auArguments[1], 0u);
+    EXPECT_EQ(pNode->m_oCall.m_auArguments[2], 13u);
+    EXPECT_EQ(pNode->m_oCall.m_auArguments[3], 0u);
+    pNode->~oSMessage();
+}
+
+TEST(oCMessageRelay, UnboundReceiversIgnoreInvokeAndBoundOnesCallWithTheBlock)
+{
+    g_aDelivered.clear();
+    oSReceiver oReceiver{"x"};
+    uint32_t auBlock[3] = {7, 0, 13};
+    oCMessageRelay().Invoke(auBlock);
+    oCMessageFunctor().Invoke(auBlock);
+    oCMessageFunctor(&Deliver).Invoke(auBlock);     // no user data
+    oCMessageFunctor(&oReceiver).Invoke(auBlock);   // no function
+    EXPECT_TRUE(g_aDelivered.empty());
+    oCMessageRelay(&oReceiver, &Deliver).Invoke(auBlock);
+    oCMessageFunctor(&oReceiver, &Deliver).Invoke(auBlock);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"x7", "x7"}));
+    // A copy keeps target and handler.
+    oCMessageRelay oBound(&oReceiver, &Deliver);
+    oCMessageRelay oCopy(oBound);
+    EXPECT_TRUE(oCopy.IsBound());
+    EXPECT_EQ(oCopy.m_oCallback, oBound.m_oCallback);
+}
+
+TEST(oCMessageRelay, RelaysAndFunctorsShareTheQueueInPostingOrderAndWithdrawAlone)
+{
+    oSRelayFixture oF;
+    oSReceiver oReceiverF{"f"};
+    oCMessageFunctor oFunctor(&oReceiverF, &Deliver);
+    const uint32_t au1[3] = {1, 0, 13};
+    const uint32_t au2[3] = {2, 0, 13};
+    const uint32_t au3[3] = {3, 0, 13};
+    oF.m_oR.Send(oF.m_oList, au1);
+    oFunctor.Send(oF.m_oList, au2);
+    oF.m_oS.Send(oF.m_oList, au3);
+    oFunctor.Send(oF.m_oList, au3); // posted twice: runs twice
+    oF.m_oR.Send(oF.m_oList, au2);
+    oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oS);
+    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r1", "f2", "f3", "r2"}));
+    // Withdrawing the functor's calls keeps the others in order.
+    g_aDelivered.clear();
+    oF.m_oR.Send(oF.m_oList, au1);
+    oFunctor.Send(oF.m_oList);
+    oF.m_oS.Send(oF.m_oList, au2);
+    oCMessageRelay::RemoveReceiver(oF.m_oList, &oFunctor);
+    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r1", "s2"}));
+}
