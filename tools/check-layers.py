@@ -10,8 +10,9 @@ It fails, naming file, line and include, when
 - an include climbs out of its library through a relative path ("../");
 - the declared dependencies form a cycle;
 - a library under Src/Platform (what stands below the engine: the Linux side
-  of small interfaces) depends on one outside Src/Platform and Src/Common:
-  a library that builds on the engine lives beside what it stands on.
+  of small interfaces) depends on one outside Src/Platform and Src/Kernel:
+  a library that builds on the engine lives beside what it stands on;
+- the kernel (Src/Kernel) depends on another library of the tree.
 
 Sources outside every library (the programs under Src/Game/Main and
 Src/Tools/*) are not checked: a program includes what it links.
@@ -145,10 +146,15 @@ def main():
         if not folder.startswith('Src/Platform/'):
             continue
         above = sorted(d for d in reach.get(name, ())
-                       if not libraries[d][0].startswith(('Src/Platform/', 'Src/Common/')))
+                       if not libraries[d][0].startswith(('Src/Platform/', 'Src/Kernel')))
         if above:
             errors.append(f'CMakeLists.txt: {name} ({folder}) stands below the engine but depends on '
                           f'{", ".join(above)}: it belongs beside what it stands on, not under Src/Platform')
+
+    for name, (folder, _, _, _) in sorted(libraries.items()):
+        if folder == 'Src/Kernel' and reach.get(name):
+            errors.append(f'CMakeLists.txt: {name} ({folder}) is the bottom layer but depends on '
+                          f'{", ".join(sorted(reach[name]))}')
 
     # Folder (relative to the root) of each library, longest first.
     folders = sorted(((folder, name) for name, (first, _, _, more) in libraries.items()
