@@ -5,9 +5,47 @@
 #include "Engine/Animation/oCAnimation.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 
+#include <cstdio>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCAnimBlendNode, oCAnimBlendNode::ClassId, oIAnimNode, oEMetaRoute::Virtual)
 
 oCAnimBlendNode::oCAnimBlendNode() : m_pResult(&m_oBlendedPose) {}
+
+namespace
+{
+// "(x2.00)" when the speed is not 1, then " : time/duration".
+void oAppendBlendSlotText(oCString& a_rsOut, const oCAnimation& a_rClip, float a_fSpeed, float a_fTime)
+{
+    char acBuffer[96];
+    a_rsOut.Append(a_rClip.m_sDisplayName);
+    if (a_fSpeed != 1.0f)
+    {
+        std::snprintf(acBuffer, sizeof(acBuffer), "(x%1.2f)", double(a_fSpeed));
+        a_rsOut.Append(oSStringRef(acBuffer));
+    }
+    std::snprintf(acBuffer, sizeof(acBuffer), " : %1.2f/%1.2f", double(a_fTime), double(a_rClip.GetDuration()));
+    a_rsOut.Append(oSStringRef(acBuffer));
+}
+} // namespace
+
+void oCAnimBlendNode::AppendDebugText(oCString& a_rsOut) const
+{
+    const oCAnimation* pCurrent = GetCurrentClip();
+    if (!pCurrent)
+        return;
+    if (IsBlending())
+    {
+        if (IsFrozen())
+            a_rsOut.Append(oSStringRef("Blended Pose"));
+        else if (m_oPrevious.m_pClip)
+            oAppendBlendSlotText(a_rsOut, *m_oPrevious.m_pClip, m_oPrevious.m_fSpeed, m_oPrevious.m_fTime);
+        char acBuffer[96];
+        std::snprintf(acBuffer, sizeof(acBuffer), " > %1.2f/%1.2f > ", double(m_fBlendElapsed),
+                      double(m_fBlendDuration));
+        a_rsOut.Append(oSStringRef(acBuffer));
+    }
+    oAppendBlendSlotText(a_rsOut, *pCurrent, m_oCurrent.m_fSpeed, m_oCurrent.m_fTime);
+}
 
 oCAnimBlendNode::~oCAnimBlendNode()
 {

@@ -113,6 +113,10 @@ public:
     oSAnimPose& GetFrozenPose() { return m_oFrozenPose; }
     float GetBlendDuration() const { return m_fBlendDuration; }
     float GetBlendElapsed() const { return m_fBlendElapsed; }
+    // Appends what plays for a debug label: "<clip>(x<speed>) : time/duration",
+    // during a fade the previous slot (or "Blended Pose") first, then
+    // " > elapsed/duration > ". Nothing while no clip is current.
+    void AppendDebugText(oCString& a_rsOut) const;
 
     // Whether the clip can play: held, loaded and not invalidated.
     static bool IsPlayable(const oCAnimation* a_pClip);

@@ -26,19 +26,6 @@ oSTime oStepOf(float a_fStep)
     return oTime;
 }
 
-// "(x2.00)" when the speed is not 1, then " : time/duration".
-void oAppendSlotText(oCString& a_rsOut, const oCAnimation& a_rClip, float a_fSpeed, float a_fTime)
-{
-    char acBuffer[96];
-    a_rsOut.Append(a_rClip.m_sDisplayName);
-    if (a_fSpeed != 1.0f)
-    {
-        std::snprintf(acBuffer, sizeof(acBuffer), "(x%1.2f)", double(a_fSpeed));
-        a_rsOut.Append(oSStringRef(acBuffer));
-    }
-    std::snprintf(acBuffer, sizeof(acBuffer), " : %1.2f/%1.2f", double(a_fTime), double(a_rClip.GetDuration()));
-    a_rsOut.Append(oSStringRef(acBuffer));
-}
 } // namespace
 
 void oCBasicAnimatedMeshSettings::RegisterMembers(oCMetaClass* a_pClass)
@@ -332,23 +319,8 @@ void oCBasicAnimatedMesh::ApplyPose()
 void oCBasicAnimatedMesh::BuildDebugText(oCString& a_rsOut) const
 {
     a_rsOut.Reset();
-    const oCAnimation* pCurrent = m_oPlayer.GetCurrentClip();
-    if (!m_bAnimated || !pCurrent)
-        return;
-    char acBuffer[96];
-    if (m_oPlayer.IsBlending())
-    {
-        const oCAnimBlendNode::oSSlot& rPrevious = m_oPlayer.GetPreviousSlot();
-        if (m_oPlayer.IsFrozen())
-            a_rsOut.Append(oSStringRef("Blended Pose"));
-        else if (rPrevious.m_pClip)
-            oAppendSlotText(a_rsOut, *rPrevious.m_pClip, rPrevious.m_fSpeed, rPrevious.m_fTime);
-        std::snprintf(acBuffer, sizeof(acBuffer), " > %1.2f/%1.2f > ", double(m_oPlayer.GetBlendElapsed()),
-                      double(m_oPlayer.GetBlendDuration()));
-        a_rsOut.Append(oSStringRef(acBuffer));
-    }
-    const oCAnimBlendNode::oSSlot& rCurrent = m_oPlayer.GetCurrentSlot();
-    oAppendSlotText(a_rsOut, *pCurrent, rCurrent.m_fSpeed, rCurrent.m_fTime);
+    if (m_bAnimated)
+        m_oPlayer.AppendDebugText(a_rsOut);
 }
 
 void oCBasicAnimatedMesh::DrawDebugText(oIDebugDrawer& a_rDrawer) const

@@ -22,23 +22,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oCBasicAnimaticMeshSettings, oCBasicAnimaticMeshSett
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCBasicAnimaticMesh, oCBasicAnimaticMesh::ClassId, oCNullClass, oEMetaRoute::None)
 
-namespace
-{
-// "(x2.00)" when the speed is not 1, then " : time/duration".
-void oAppendAnimaticSlotText(oCString& a_rsOut, const oCAnimation& a_rClip, float a_fSpeed, float a_fTime)
-{
-    char acBuffer[96];
-    a_rsOut.Append(a_rClip.m_sDisplayName);
-    if (a_fSpeed != 1.0f)
-    {
-        std::snprintf(acBuffer, sizeof(acBuffer), "(x%1.2f)", double(a_fSpeed));
-        a_rsOut.Append(oSStringRef(acBuffer));
-    }
-    std::snprintf(acBuffer, sizeof(acBuffer), " : %1.2f/%1.2f", double(a_fTime), double(a_rClip.GetDuration()));
-    a_rsOut.Append(oSStringRef(acBuffer));
-}
-} // namespace
-
 void oCBasicAnimaticMeshSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Basic Animatic Mesh Settings"));
@@ -338,24 +321,8 @@ void oCBasicAnimaticMesh::SetAnimSpeed(float a_fSpeed)
 void oCBasicAnimaticMesh::BuildDebugText(oCString& a_rsOut) const
 {
     a_rsOut.Reset();
-    const oCAnimBlendNode& rNode = m_oPlayer.GetBlendNode();
-    const oCAnimation* pCurrent = rNode.GetCurrentClip();
-    if (!m_bAnimated || !pCurrent)
-        return;
-    if (rNode.IsBlending())
-    {
-        const oCAnimBlendNode::oSSlot& rPrevious = rNode.GetPreviousSlot();
-        if (rNode.IsFrozen())
-            a_rsOut.Append(oSStringRef("Blended Pose"));
-        else if (rPrevious.m_pClip)
-            oAppendAnimaticSlotText(a_rsOut, *rPrevious.m_pClip, rPrevious.m_fSpeed, rPrevious.m_fTime);
-        char acBuffer[96];
-        std::snprintf(acBuffer, sizeof(acBuffer), " > %1.2f/%1.2f > ", double(rNode.GetBlendElapsed()),
-                      double(rNode.GetBlendDuration()));
-        a_rsOut.Append(oSStringRef(acBuffer));
-    }
-    const oCAnimBlendNode::oSSlot& rCurrent = rNode.GetCurrentSlot();
-    oAppendAnimaticSlotText(a_rsOut, *pCurrent, rCurrent.m_fSpeed, rCurrent.m_fTime);
+    if (m_bAnimated)
+        m_oPlayer.GetBlendNode().AppendDebugText(a_rsOut);
 }
 
 void oCBasicAnimaticMesh::DrawDebugText(oIDebugDrawer& a_rDrawer) const
