@@ -1,6 +1,7 @@
 #include "Engine/Application/oIEngine.h"
 
 #include "Kernel/Math/oRandom.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Process/oSCommandLine.h"
 #include "Kernel/Threads/oThread.h"
 #include "Kernel/Time/oIClock.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIEngine, oIEngine::ClassId, oCNullClass, oEMetaRoute::Virtual)
 
@@ -123,7 +125,8 @@ oIRenderWindow* oIEngine::FindRenderWindow(uint32_t a_uId) const
 
 void oIEngine::RemoveRenderWindow(oIRenderWindow* a_pWindow)
 {
-    m_vpRenderWindows.Remove(a_pWindow);
+    if (m_vpRenderWindows.Remove(a_pWindow))
+        a_pWindow->m_oEnginePlace.Invalidate();
     if (m_pMainWindow == a_pWindow)
         m_pMainWindow = nullptr;
 }
@@ -141,11 +144,22 @@ void oIEngine::ReleaseRenderWindow(oIRenderWindow* a_pWindow)
     DestroyRenderWindow(a_pWindow);
 }
 
+oIEngine::oSQueuedRelease::oSQueuedRelease(oIRenderWindow& a_rWindow)
+    : m_pWindow(&a_rWindow), m_oPlace(a_rWindow.GetEnginePlace())
+{
+}
+
 void oIEngine::QueueRenderWindowRelease(oIRenderWindow* a_pWindow)
 {
-    // Queued once: a window released twice inside the pump is destroyed once.
-    if (a_pWindow && !m_vpReleaseQueue.Find(a_pWindow))
-        m_vpReleaseQueue.Add(a_pWindow);
+    // Only a window of the list is queued, once: a window released twice
+    // inside the pump is destroyed once. The window is alive here, so a
+    // queued entry whose place still lives and that names it is this window.
+    if (!a_pWindow || !m_vpRenderWindows.Find(a_pWindow))
+        return;
+    for (const std::unique_ptr<oSQueuedRelease>& rpQueued : m_vpReleaseQueue)
+        if (rpQueued->m_oPlace.IsAlive() && rpQueued->m_pWindow == a_pWindow)
+            return;
+    m_vpReleaseQueue.push_back(std::make_unique<oSQueuedRelease>(*a_pWindow));
 }
 
 void oIEngine::DestroyRenderWindow(oIRenderWindow* a_pWindow)
@@ -153,25 +167,34 @@ void oIEngine::DestroyRenderWindow(oIRenderWindow* a_pWindow)
     delete a_pWindow;
 }
 
-void oIEngine::ReleaseSecondaryWindows()
+bool oIEngine::ReleaseSecondaryWindows()
 {
-    oIRenderWindow* pMain = GetMainRenderWindow();
-    oCTVector<oIRenderWindow*> vpWindows = m_vpRenderWindows;
-    for (uint32_t i = 0; i < vpWindows.Count(); ++i)
-        if (vpWindows[i] != pMain)
-            ReleaseRenderWindow(vpWindows[i]);
+    // Every window visited was in the list when the walk began, as the main
+    // one was: two of them cannot share an address.
+    const oIRenderWindow* pMain = GetMainRenderWindow();
+    return oWalkLifeGuarded(
+        m_vpRenderWindows.Data(), m_vpRenderWindows.Count(), m_oLife,
+        [](oIRenderWindow& a_rWindow) -> const oCLifeAnchor& { return a_rWindow.GetEnginePlace(); },
+        [this, pMain](oIRenderWindow& a_rWindow) {
+            if (&a_rWindow != pMain)
+                ReleaseRenderWindow(&a_rWindow);
+        });
 }
 
-void oIEngine::CarryOutQueuedReleases()
+bool oIEngine::CarryOutQueuedReleases()
 {
-    oCTVector<oIRenderWindow*> vpQueue(std::move(m_vpReleaseQueue));
-    for (uint32_t i = 0; i < vpQueue.Count(); ++i)
+    const std::vector<std::unique_ptr<oSQueuedRelease>> vpQueue = std::exchange(m_vpReleaseQueue, {});
+    const oCLifeGuard oAlive(m_oLife);
+    for (const std::unique_ptr<oSQueuedRelease>& rpQueued : vpQueue)
     {
-        if (!m_vpRenderWindows.Find(vpQueue[i]))
+        if (!rpQueued->m_oPlace.IsAlive())
             continue;
-        RemoveRenderWindow(vpQueue[i]);
-        DestroyRenderWindow(vpQueue[i]);
+        RemoveRenderWindow(rpQueued->m_pWindow);
+        DestroyRenderWindow(rpQueued->m_pWindow);
+        if (!oAlive.IsAlive())
+            return false;
     }
+    return true;
 }
 
 // --- Slots of the window engine ----------------------------------------------------------
@@ -344,7 +367,8 @@ void oIEngine::Shutdown()
     }
     OnStop();
     m_oModules.NotifyRenderingStopping();
-    ReleaseSecondaryWindows();
+    if (!ReleaseSecondaryWindows())
+        return;
     if (oIRenderWindow* pMain = GetMainRenderWindow())
         pMain->ReleaseViewAndTarget();
     if (m_pUIManager)
@@ -379,7 +403,8 @@ void oIEngine::RequestQuit(bool a_bReleaseWindows)
     {
         if (m_pGame && m_pGame->IsActive())
             m_pGame->OnQuitRequested();
-        ReleaseSecondaryWindows();
+        if (!ReleaseSecondaryWindows())
+            return;
         if (m_pGame && m_pGame->IsActive())
         {
             const oSTime oLast = m_pGame->GetLastFrameTime();
@@ -561,8 +586,9 @@ void oIEngine::PumpUserInterface(const oSTime& a_rTime)
         }
     }
 
+    // The last thing done: nothing of the engine follows.
     if (!bWasInside)
-        CarryOutQueuedReleases();
+        (void)CarryOutQueuedReleases();
 }
 
 // --- Flags ----------------------------------------------------------------------------

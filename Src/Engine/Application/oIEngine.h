@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Math/oCColor.h"
 #include "Kernel/Text/oCTString.h"
 #include "Kernel/Time/oSTime.h"
@@ -11,6 +12,8 @@
 #include "Engine/Ui/oC2dWatermark.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class oIEngineGame;
 class oIRenderWindow;
@@ -233,7 +236,16 @@ protected:
     int64_t m_iTotalTime = 0;
     bool m_bInsideMessagePump = false;
     oCTVector<oIRenderWindow*> m_vpRenderWindows;
-    oCTVector<oIRenderWindow*> m_vpReleaseQueue;
+    // A release asked for inside the message pump: the window, guarded on
+    // its place in the list, so that one that left meanwhile (or another
+    // built in its storage) is not released.
+    struct oSQueuedRelease
+    {
+        explicit oSQueuedRelease(oIRenderWindow& a_rWindow);
+        oIRenderWindow* m_pWindow;
+        oCLifeGuard m_oPlace;
+    };
+    std::vector<std::unique_ptr<oSQueuedRelease>> m_vpReleaseQueue;
     oIRenderWindow* m_pMainWindow = nullptr;
     bool m_bVSync = true;
     bool m_bScreenShotRequested = false;
@@ -242,13 +254,24 @@ protected:
     oC2dWatermark m_oBuildWatermark;
     oC2dWatermark m_oSecondWatermark;
 
+protected:
+    // Releases the windows queued inside the pump, in the order asked. A
+    // window's release may release, destroy or add others, or destroy the
+    // engine: a queued window that left meanwhile is passed over (by its
+    // place, not its address); false when the engine went.
+    [[nodiscard]] bool CarryOutQueuedReleases();
+    // Ends with the engine: for code that calls out of it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
 private:
     static void EngineSettingsReader(void* a_pEngine, const oSIniFile& a_rAccessor);
     oSEngineSettingsReader GetSettingsReader();
-    // Releases every render window but the main one.
-    void ReleaseSecondaryWindows();
-    void CarryOutQueuedReleases();
+    // Releases every render window but the main one; one release may
+    // release or add others (one added waits) or rebuild one in its storage
+    // (passed over). False when the engine went.
+    [[nodiscard]] bool ReleaseSecondaryWindows();
     void RemoveRenderWindow(oIRenderWindow* a_pWindow);
+    oCLifeAnchor m_oLife;
 };
 
 // The current engine: set by the constructor, cleared by the destructor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Application/oProgress.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -36,6 +37,11 @@ public:
     virtual int32_t DrawProgress(int32_t a_iKind, const oSProgressReport& a_rReport);
 
     oCUIDesktop* GetDesktop() const { return m_pDesktop; }
+    // The window's place in its engine's list: ends when the engine takes
+    // the window out (or the window dies), so that the engine's walks and
+    // its release queue pass over a window that left, also when another
+    // window was built in its storage and added.
+    const oCLifeAnchor& GetEnginePlace() const { return m_oEnginePlace; }
     void SetDesktop(oCUIDesktop* a_pDesktop) { m_pDesktop = a_pDesktop; }
 
     uint32_t m_uId = 0;
@@ -45,4 +51,8 @@ public:
 
 protected:
     oCUIDesktop* m_pDesktop = nullptr;
+
+private:
+    friend class oIEngine;
+    oCLifeAnchor m_oEnginePlace;
 };

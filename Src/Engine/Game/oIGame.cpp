@@ -1,4 +1,5 @@
 #include "Engine/Game/oIGame.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 
 #include "Common/Files/oSIniFile.h"
 #include "Kernel/Diagnostics/oUserMessage.h"
@@ -148,18 +149,30 @@ void oIGame::ResetSynchronization(oCGameLevel* a_pLevel, int32_t, int32_t)
 {
     if (!m_bSynchronizationResetEnabled || a_pLevel == nullptr)
         return;
+    // The objects of the level now, each guarded before any call: dropping
+    // a parent tells the object (its pointer's owner), whose handler may
+    // destroy objects, add some (they wait) or build one in a destroyed
+    // one's storage (another object: passed over).
     const oCTVector<oCGameObject*> vpObjects(a_pLevel->GetObjects());
+    oCLifeGuardArray oAlive(vpObjects.Count());
+    for (uint32_t i = 0; i < vpObjects.Count(); ++i)
+        if (vpObjects[i] != nullptr)
+            oAlive.Guard(i, vpObjects[i]->GetObjectLife());
     for (uint32_t i = 0; i < vpObjects.Count(); ++i)
     {
         oCGameObject* pObject = vpObjects[i];
-        if (pObject == nullptr || !pObject->HasSyncParent())
+        if (!oAlive.IsAlive(i) || !pObject->HasSyncParent())
             continue;
         pObject->SetHasSyncParent(false);
         // A path that names no object (empty, or a scope with no name) is
         // kept as it is.
         const oSStringRef oPath = pObject->GetSyncParent().GetPath();
         if (oPath.Length() != 0 && oPath[oPath.Length() - 1] != ':')
+        {
             pObject->ClearSyncParent();
+            if (!oAlive.IsAlive(i))
+                continue;
+        }
         GameResetSynchronizable(*pObject);
         // Components that live inside the object (members) are reset with it.
         const char* pBegin = reinterpret_cast<const char*>(pObject);

@@ -112,10 +112,10 @@ bool oCDetourMeshTile::SetData(unsigned char* a_pData, std::int32_t a_iSize)
     return true;
 }
 
-void oCDetourMeshTile::Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTileSources* a_pSources)
+bool oCDetourMeshTile::Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTileSources* a_pSources)
 {
     if (!a_rMesh.IsGridValid() || m_bHasData)
-        return;
+        return true;
     m_b3Bounds = Bounds(a_rMesh);
     oSDetourTileSources oCollected;
     if (!a_pSources)
@@ -123,7 +123,12 @@ void oCDetourMeshTile::Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTile
         oIDetourMeshTileTriangleBuilder* pBuilder = a_rMesh.GetHost() ? a_rMesh.GetHost()->GetTriangleBuilder() : nullptr;
         if (!pBuilder)
             pBuilder = &oCNullDetourMeshTileTriangleBuilder::GetShared();
+        // The builder is the world's code: it may destroy this tile or the mesh.
+        const oCLifeGuard oTile(m_oLife);
+        const oCLifeGuard oMesh(a_rMesh.GetLife());
         pBuilder->CollectTileSources(oSDetourTileBuildInput::For(a_rMesh, *this), oCollected);
+        if (!oTile.IsAlive() || !oMesh.IsAlive())
+            return false;
         if (m_bTestPattern)
             AddTestPattern(oCollected);
         a_pSources = &oCollected;
@@ -155,6 +160,7 @@ void oCDetourMeshTile::Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTile
         }
     }
     m_uBuildStamp = a_rMesh.GetBuildStamp();
+    return true;
 }
 
 void oCDetourMeshTile::AddTestPattern(oSDetourTileSources& a_rSources) const

@@ -3,6 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Kernel/Math/oCBox3.h"
 #include "Kernel/Math/oCColor.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -52,7 +53,9 @@ public:
     // block as its data; one that got no block is marked empty. The tile
     // records the mesh's build stamp. The data is not added. With the test
     // pattern on, sources the tile collects itself get the pattern's marks.
-    void Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTileSources* a_pSources);
+    // False when the builder destroyed the tile or a_rMesh while it
+    // collected: the build stops there and the caller touches neither.
+    [[nodiscard]] bool Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTileSources* a_pSources);
     // A rebuild pass's result for this tile: the old block leaves the Detour
     // mesh and is freed; a_pData (a_iSize bytes from Detour's allocator, or
     // null) becomes the data and is added. Flags and the mesh's counts follow.
@@ -105,6 +108,13 @@ public:
         m_bInsideGrid = a_bInsideGrid;
     }
     bool IsInsideGrid() const { return m_bInsideGrid; }
+    // The tile's place in its owner's grid slot: ends when the slot lets the
+    // tile go (the grid resized or the tile destroyed), so that a walk of the
+    // grid passes over a tile that left it, also when another tile was built
+    // in its storage and took the slot.
+    const oCLifeAnchor& GetGridPlace() const { return m_oGridPlace; }
+    // Takes the tile out of the grid slot that held it (the grid's side).
+    void LeaveGridSlot() { m_oGridPlace.Invalidate(); }
     const unsigned char* GetData() const { return m_pData; }
     std::int32_t GetDataSize() const { return m_iDataSize; }
     std::uint32_t GetTileRef() const { return m_uTileRef; }
@@ -138,4 +148,6 @@ private:
     std::int32_t m_iTileX = 0;
     std::int32_t m_iTileZ = 0;
     oCDetourNavMeshByTiles* m_pOwner = nullptr;
+    oCLifeAnchor m_oLife;
+    oCLifeAnchor m_oGridPlace;
 };

@@ -6,6 +6,7 @@
 #include "Engine/Navigation/oDetourBuildTileData.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 
@@ -188,17 +189,21 @@ void oCDetourNavMeshByTiles::SetLocalBounds(const oCBox3& a_rBox)
     m_b3LocalBounds = a_rBox;
     InvalidateTiles();
     UpdateWorldBounds();
-    if (!m_bRebuildEnabled || !Rebuild())
+    if (!m_bRebuildEnabled)
         return;
-    // A copy: a tile's build reaches no grid, but the walk must not depend
-    // on that.
-    const oCTVector<oCDetourMeshTile*> vpTiles = m_vpTiles;
-    for (oCDetourMeshTile* pTile : vpTiles)
-        if (pTile)
-        {
-            pTile->Build(*this, nullptr);
-            pTile->AddToNavMesh(*this);
-        }
+    const oCLifeGuard oAlive(m_oLife);
+    if (!Rebuild() || !oAlive.IsAlive())
+        return;
+    // Each build calls the world's triangle builder, which may change the
+    // grid or destroy the mesh.
+    (void)oWalkLifeGuarded(
+        m_vpTiles.Data(), m_vpTiles.Count(), m_oLife,
+        [](oCDetourMeshTile& a_rTile) -> const oCLifeAnchor& { return a_rTile.GetGridPlace(); },
+        [this](oCDetourMeshTile& a_rTile) {
+            const oCLifeGuard oPlace(a_rTile.GetGridPlace());
+            if (a_rTile.Build(*this, nullptr) && oPlace.IsAlive())
+                a_rTile.AddToNavMesh(*this);
+        });
 }
 
 void oCDetourNavMeshByTiles::InvalidateTiles()
@@ -328,6 +333,7 @@ void oCDetourNavMeshByTiles::ResizeTileGrid(std::uint32_t a_uSlots)
             m_pHost->RemovePendingTile(pTile);
         }
         m_vpTiles[i] = nullptr;
+        pTile->LeaveGridSlot();
         pTile->SetOwner(nullptr);
         vpDetached.Add(pTile);
     }

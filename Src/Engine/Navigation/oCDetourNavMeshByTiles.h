@@ -4,6 +4,7 @@
 #include "Engine/Navigation/oCDetourNavMeshConfig.h"
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -83,6 +84,10 @@ public:
     // Finishes the world's running pass, stores the box, invalidates the
     // tiles and moves the world bounds; with rebuild enabled, then Rebuild,
     // and every tile of the grid is built on the calling thread and added.
+    // The rebuilt callback and the world's triangle builder may destroy or
+    // add tiles, rebuild one in its storage or destroy the mesh: a tile that
+    // left its slot is passed over, one that took a slot meanwhile waits for
+    // the next call, and the walk ends with the mesh.
     void SetLocalBounds(const oCBox3& a_rBox);
     // A new build stamp; with rebuild enabled every tile with data is
     // removed and unloaded. Every tile's empty switch is cleared.
@@ -248,6 +253,9 @@ public:
     void IncrementTilesAdded() { ++m_iTilesAdded; m_bDirty = true; }
     void DecrementTilesAdded() { --m_iTilesAdded; m_bDirty = true; }
     oIDetourMeshHost* GetHost() const { return m_pHost; }
+    // Ends with the mesh: for code that calls out of it (the world's triangle
+    // builder, the rebuilt callback).
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
     void SetHost(oIDetourMeshHost* a_pHost) { m_pHost = a_pHost; }
     const oCVec3& GetPosition() const { return m_v3Position; }
     using oFnRebuilt = void (*)(oCDetourNavMeshByTiles& a_rMesh, void* a_pUser);
@@ -301,4 +309,5 @@ private:
     oFnRebuilt m_pfnRebuilt = nullptr;
     void* m_pRebuiltUser = nullptr;
     std::unique_ptr<oSTriangleMesh> m_pDebugMesh;
+    oCLifeAnchor m_oLife;
 };

@@ -21,9 +21,12 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A root state the engine's start creates through its meta class.
@@ -509,6 +512,134 @@ TEST_F(oEngineTest, APumpInsideThePumpLeavesTheReleasesToTheOuterOne)
     EXPECT_EQ(o.iDestroyed, 1);
     EXPECT_EQ(oEngine.FindRenderWindow(2), nullptr);
     EXPECT_FALSE(oEngine.IsInsideMessagePump());
+}
+
+namespace
+{
+enum class oEWindowReleaseAct
+{
+    None,
+    ReleaseNext,
+    AddOne,
+    RebuildNextInPlace, // releases window 3 and builds window 9 in its storage
+    DestroyEngine,
+};
+
+// An engine whose windows live in slots (1 the main one, then 2, 3 and 4),
+// named by their identifiers; destroying a window logs it and runs the
+// rig's act once, on the first window destroyed.
+struct oSWindowSlotsRig
+{
+    struct oCSlotEngine : oCEngineTestEngine
+    {
+        explicit oCSlotEngine(oSWindowSlotsRig& a_rRig) : m_rRig(a_rRig) {}
+        ~oCSlotEngine() override
+        {
+            // The windows are the rig's: none is deleted by the base.
+            while (GetRenderWindowCount() != 0)
+                ReleaseRenderWindow(GetRenderWindows()[0]);
+        }
+        void DestroyRenderWindow(oIRenderWindow* a_pWindow) override
+        {
+            for (std::optional<oCEngineTestWindow>& roWindow : m_rRig.m_aoWindows)
+                if (roWindow && &*roWindow == a_pWindow)
+                {
+                    m_rRig.m_sDestroyed += std::to_string(a_pWindow->GetId());
+                    roWindow.reset();
+                }
+            if (!std::exchange(m_rRig.m_bActed, true))
+                m_rRig.Act();
+        }
+        oSWindowSlotsRig& m_rRig;
+    };
+
+    std::optional<oCEngineTestWindow> m_aoWindows[5];
+    std::unique_ptr<oCSlotEngine> m_pEngine;
+    oEWindowReleaseAct m_eAct = oEWindowReleaseAct::None;
+    bool m_bActed = false;
+    std::string m_sDestroyed;
+
+    explicit oSWindowSlotsRig(oEWindowReleaseAct a_eAct) : m_pEngine(std::make_unique<oCSlotEngine>(*this)), m_eAct(a_eAct)
+    {
+        m_pEngine->MakeUIManager();
+        for (uint32_t i = 0; i < 4; ++i)
+            Add(i, i + 1);
+    }
+    ~oSWindowSlotsRig()
+    {
+        m_bActed = true;
+        m_pEngine.reset();
+    }
+    void Add(uint32_t a_uSlot, uint32_t a_uId)
+    {
+        m_aoWindows[a_uSlot].emplace(a_uId);
+        m_pEngine->AddRenderWindow(&*m_aoWindows[a_uSlot]);
+    }
+    void Act()
+    {
+        switch (m_eAct)
+        {
+        case oEWindowReleaseAct::None: break;
+        case oEWindowReleaseAct::ReleaseNext: m_pEngine->ReleaseRenderWindow(&*m_aoWindows[2]); break;
+        case oEWindowReleaseAct::AddOne: Add(4, 5); break;
+        case oEWindowReleaseAct::RebuildNextInPlace:
+            m_pEngine->ReleaseRenderWindow(&*m_aoWindows[2]);
+            Add(2, 9);
+            break;
+        case oEWindowReleaseAct::DestroyEngine: m_pEngine.reset(); break;
+        }
+    }
+    std::string Left() const
+    {
+        std::string s;
+        if (m_pEngine)
+            for (oIRenderWindow* pWindow : m_pEngine->GetRenderWindows())
+                s += std::to_string(pWindow->GetId());
+        return s;
+    }
+};
+} // namespace
+
+// A window's release (the engine destroying it) may release the next
+// window, add one (kept: it waits), rebuild one in the released one's
+// storage (kept: it is another window) or destroy the engine, both when the
+// quit releases the secondary windows and when the pump carries out the
+// releases queued inside it.
+TEST_F(oEngineTest, AWindowsReleaseMayReleaseAddOrRebuildWindowsOrDestroyTheEngine)
+{
+    struct oSCase
+    {
+        oEWindowReleaseAct m_eAct;
+        const char* m_pDestroyed;
+        const char* m_pLeft;
+        const char* m_pWhat;
+    };
+    const oSCase aCases[] = {
+        {oEWindowReleaseAct::None, "234", "1", "nothing"},
+        {oEWindowReleaseAct::ReleaseNext, "234", "1", "releases the next"},
+        {oEWindowReleaseAct::AddOne, "234", "15", "adds one"},
+        {oEWindowReleaseAct::RebuildNextInPlace, "234", "19", "rebuilds the next in its storage"},
+        {oEWindowReleaseAct::DestroyEngine, "2134", "", "destroys the engine"},
+    };
+    for (const bool bQueued : {false, true})
+        for (const oSCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(bQueued ? "queued in the pump: " : "quit: ") + c.m_pWhat);
+            oSWindowSlotsRig o(c.m_eAct);
+            if (bQueued)
+            {
+                const bool bWasInside = o.m_pEngine->ExchangeInsideMessagePump(true);
+                for (uint32_t i = 1; i < 4; ++i)
+                    o.m_pEngine->ReleaseRenderWindow(&*o.m_aoWindows[i]);
+                o.m_pEngine->ExchangeInsideMessagePump(bWasInside);
+                EXPECT_EQ(o.m_sDestroyed, "");
+                o.m_pEngine->PumpUserInterface(oSTime{});
+            }
+            else
+                o.m_pEngine->RequestQuit(true);
+            EXPECT_EQ(o.m_sDestroyed, c.m_pDestroyed);
+            EXPECT_EQ(o.Left(), c.m_pLeft);
+        }
 }
 
 // Records what the pump delivers to the focus window.

@@ -173,7 +173,7 @@ TEST(oCDetourOffMeshLink, TileBuildsCarryTheLinksAndOpeningRewritesTheirFlags)
     for (oCDetourMeshTile& rTile : aTiles)
     {
         rTile.SetOwner(&o.m_oMesh);
-        rTile.Build(o.m_oMesh, &oSources);
+        EXPECT_TRUE(rTile.Build(o.m_oMesh, &oSources));
         ASSERT_TRUE(rTile.AddToNavMesh(o.m_oMesh));
     }
     // Each tile keeps the link that starts in it; a closed one has no flags.

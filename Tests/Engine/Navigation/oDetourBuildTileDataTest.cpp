@@ -16,7 +16,10 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -323,7 +326,7 @@ TEST(oCDetourMeshTile, BuildTakesItsSourcesOrTheBuilderOfTheWorld)
     oSBuildMesh o;
     oCDetourMeshTile& rTile = *o.m_apTiles[3];
     // Without a world: the null builder, nothing to build.
-    rTile.Build(o.m_oMesh, nullptr);
+    EXPECT_TRUE(rTile.Build(o.m_oMesh, nullptr));
     EXPECT_FALSE(rTile.HasData());
     EXPECT_TRUE(rTile.IsEmpty());
     EXPECT_TRUE(rTile.IsInsideGrid());
@@ -332,7 +335,7 @@ TEST(oCDetourMeshTile, BuildTakesItsSourcesOrTheBuilderOfTheWorld)
     oCTestHost oHost;
     oHost.m_pBuilder = &oBuilder;
     o.m_oMesh.SetHost(&oHost);
-    rTile.Build(o.m_oMesh, nullptr);
+    EXPECT_TRUE(rTile.Build(o.m_oMesh, nullptr));
     EXPECT_EQ(oBuilder.m_iCalls, 1);
     ASSERT_TRUE(rTile.HasData());
     EXPECT_FALSE(rTile.IsEmpty());
@@ -342,7 +345,7 @@ TEST(oCDetourMeshTile, BuildTakesItsSourcesOrTheBuilderOfTheWorld)
     EXPECT_EQ(reinterpret_cast<const dtMeshHeader*>(rTile.GetData())->x, 1);
     EXPECT_EQ(reinterpret_cast<const dtMeshHeader*>(rTile.GetData())->y, 1);
     // A tile with data does not build again.
-    rTile.Build(o.m_oMesh, nullptr);
+    EXPECT_TRUE(rTile.Build(o.m_oMesh, nullptr));
     EXPECT_EQ(oBuilder.m_iCalls, 1);
     EXPECT_TRUE(rTile.AddToNavMesh(o.m_oMesh));
     EXPECT_GE(rTile.GetPolyCount(), 1);
@@ -350,7 +353,7 @@ TEST(oCDetourMeshTile, BuildTakesItsSourcesOrTheBuilderOfTheWorld)
     // Given sources, the builder is not asked.
     oSDetourTileSources oSources;
     oSources.AddMesh(BuildTestQuad(-5, -5, 25, 25), nullptr, 0x3F, true, false);
-    o.m_apTiles[0]->Build(o.m_oMesh, &oSources);
+    EXPECT_TRUE(o.m_apTiles[0]->Build(o.m_oMesh, &oSources));
     EXPECT_EQ(oBuilder.m_iCalls, 1);
     EXPECT_TRUE(o.m_apTiles[0]->HasData());
     EXPECT_EQ(o.m_oMesh.GetTilesWithData(), 2);
@@ -358,7 +361,7 @@ TEST(oCDetourMeshTile, BuildTakesItsSourcesOrTheBuilderOfTheWorld)
     // Outside the grid: kept, not built.
     oCDetourMeshTile oOutside;
     oOutside.SetTileCoordinates(5, 0);
-    oOutside.Build(o.m_oMesh, &oSources);
+    EXPECT_TRUE(oOutside.Build(o.m_oMesh, &oSources));
     EXPECT_FALSE(oOutside.HasData());
     EXPECT_FALSE(oOutside.IsInsideGrid());
     rTile.RemoveFromNavMesh(o.m_oMesh);
@@ -375,7 +378,7 @@ TEST(oCDetourMeshTile, TestPatternAlternatesItsFlagOverSquares)
     oCDetourMeshTile& rTile = *o.m_apTiles[0];
     rTile.m_bTestPattern = true;
     rTile.m_uTestPatternSize = 4;
-    rTile.Build(o.m_oMesh, nullptr);
+    EXPECT_TRUE(rTile.Build(o.m_oMesh, nullptr));
     ASSERT_TRUE(rTile.HasData());
     // Square (0, 0) clears flag 5, square (1, 0) sets it.
     EXPECT_EQ(TestAreaAt(rTile.GetData(), 2, 2), 0x1Fu);
@@ -391,7 +394,7 @@ TEST(oCDetourMeshTile, BuildWaitsForAValidGrid)
     oCDetourMeshTile oTile;
     oSDetourTileSources oSources;
     oSources.AddMesh(BuildTestQuad(-5, -5, 25, 25), nullptr, 0x3F, true, false);
-    oTile.Build(oMesh, &oSources);
+    EXPECT_TRUE(oTile.Build(oMesh, &oSources));
     EXPECT_FALSE(oTile.HasData());
     EXPECT_FALSE(oTile.IsEmpty());
 }
@@ -428,6 +431,133 @@ TEST(oCDetourNavMeshByTiles, SetLocalBoundsWithRebuildEnabledBuildsAndAddsEveryT
     o.m_oMesh.SetHost(nullptr);
 }
 
+namespace
+{
+enum class oETileBuilderAct
+{
+    None,
+    DestroyBuiltTile,
+    DestroyNextTile,
+    AddTile,            // into the free slot, after the walk's start
+    RebuildNextInPlace, // destroys the second tile, builds another in its storage in the same slot
+    DestroyMesh,
+    DestroyMeshOnRebuilt, // the rebuilt callback, before any tile builds
+};
+
+// A 2 x 2 grid with three tiles (slot 3 free), named by their saved word;
+// the world's builder acts once, on the first tile it is asked about, and
+// records every tile it builds.
+struct oSHostileBuildMesh : oIDetourMeshHost, oIDetourMeshTileTriangleBuilder
+{
+    std::unique_ptr<oCDetourNavMeshByTiles> m_pMesh = std::make_unique<oCDetourNavMeshByTiles>();
+    std::optional<oCDetourMeshTile> m_aoTiles[4];
+    oETileBuilderAct m_eAct = oETileBuilderAct::None;
+    bool m_bActed = false;
+    std::string m_sBuilt;
+
+    void FinishRebuild() override {}
+    void RemovePendingTile(oCDetourMeshTile*) override {}
+    oIDetourMeshTileTriangleBuilder* GetTriangleBuilder() const override
+    {
+        return const_cast<oSHostileBuildMesh*>(this);
+    }
+
+    void AddTile(std::uint32_t a_uSlot, std::uint32_t a_uName)
+    {
+        m_aoTiles[a_uSlot].emplace();
+        m_aoTiles[a_uSlot]->m_uSavedWord = a_uName;
+        m_aoTiles[a_uSlot]->SetTileCoordinates(std::int32_t(a_uSlot % 2), std::int32_t(a_uSlot / 2));
+        m_aoTiles[a_uSlot]->SetOwner(m_pMesh.get());
+    }
+
+    void CollectTileSources(const oSDetourTileBuildInput& a_rInput, oSDetourTileSources& a_rSources) override
+    {
+        m_sBuilt += std::to_string(a_rInput.m_pTile->m_uSavedWord);
+        a_rSources.AddMesh(BuildTestQuad(-5, -5, 25, 25), nullptr, 0x3F, true, false);
+        if (!std::exchange(m_bActed, true))
+            Act();
+    }
+
+    void Act()
+    {
+        switch (m_eAct)
+        {
+        case oETileBuilderAct::None:
+        case oETileBuilderAct::DestroyMeshOnRebuilt: break;
+        case oETileBuilderAct::DestroyBuiltTile: m_aoTiles[0].reset(); break;
+        case oETileBuilderAct::DestroyNextTile: m_aoTiles[1].reset(); break;
+        case oETileBuilderAct::AddTile: AddTile(3, 4); break;
+        case oETileBuilderAct::RebuildNextInPlace:
+            m_aoTiles[1].reset();
+            AddTile(1, 9);
+            break;
+        case oETileBuilderAct::DestroyMesh: m_pMesh.reset(); break;
+        }
+    }
+
+    void Run(oETileBuilderAct a_eAct)
+    {
+        const oCBox3 b3Bounds(oCVec3(0, -1, 0), oCVec3(19.2f, 2, 19.2f));
+        m_pMesh->GetConfig().GetRecastConfig().tileSize = 32;
+        m_pMesh->SetLocalBounds(b3Bounds);
+        EXPECT_TRUE(m_pMesh->Rebuild());
+        for (std::uint32_t i = 0; i < 3; ++i)
+            AddTile(i, i + 1);
+        m_pMesh->SetHost(this);
+        m_pMesh->m_bRebuildEnabled = true;
+        m_eAct = a_eAct;
+        if (a_eAct == oETileBuilderAct::DestroyMeshOnRebuilt)
+            m_pMesh->SetRebuiltCallback(
+                [](oCDetourNavMeshByTiles&, void* a_pUser) { static_cast<oSHostileBuildMesh*>(a_pUser)->m_pMesh.reset(); },
+                this);
+        m_pMesh->SetLocalBounds(b3Bounds);
+    }
+};
+} // namespace
+
+// The world's builder, called for each tile while the grid is walked, may
+// destroy tiles, add one, rebuild one in its storage or destroy the mesh:
+// a tile that left its slot is not built (nor added), one that took a slot
+// waits, and the walk ends with the mesh.
+TEST(oCDetourNavMeshByTiles, TheWorldsBuilderMayChangeTheGridWhileSetLocalBoundsBuildsIt)
+{
+    struct oSCase
+    {
+        oETileBuilderAct m_eAct;
+        const char* m_pBuilt;
+        std::int32_t m_iAdded; // -1: the mesh is gone
+        const char* m_pWhat;
+    };
+    const oSCase aCases[] = {
+        {oETileBuilderAct::None, "123", 3, "nothing"},
+        {oETileBuilderAct::DestroyBuiltTile, "123", 2, "destroys the tile it builds"},
+        {oETileBuilderAct::DestroyNextTile, "13", 2, "destroys the next tile"},
+        {oETileBuilderAct::AddTile, "123", 3, "adds a tile"},
+        {oETileBuilderAct::RebuildNextInPlace, "13", 2, "rebuilds the next tile in its storage"},
+        {oETileBuilderAct::DestroyMesh, "1", -1, "destroys the mesh"},
+        {oETileBuilderAct::DestroyMeshOnRebuilt, "", -1, "the rebuilt callback destroys the mesh"},
+    };
+    for (const oSCase& c : aCases)
+    {
+        oSHostileBuildMesh o;
+        o.Run(c.m_eAct);
+        EXPECT_EQ(o.m_sBuilt, c.m_pBuilt) << c.m_pWhat;
+        if (c.m_iAdded < 0)
+        {
+            EXPECT_EQ(o.m_pMesh, nullptr) << c.m_pWhat;
+            continue;
+        }
+        ASSERT_NE(o.m_pMesh, nullptr) << c.m_pWhat;
+        EXPECT_EQ(o.m_pMesh->GetTilesAdded(), c.m_iAdded) << c.m_pWhat;
+        for (std::optional<oCDetourMeshTile>& roTile : o.m_aoTiles)
+            if (roTile && roTile->m_uSavedWord >= 4)
+                EXPECT_FALSE(roTile->IsAdded()) << c.m_pWhat << ": a tile that came meanwhile waits";
+        for (std::optional<oCDetourMeshTile>& roTile : o.m_aoTiles)
+            roTile.reset();
+        o.m_pMesh->SetHost(nullptr);
+    }
+}
+
 TEST(oCDetourNavMeshByTiles, MeshThatGoesFirstLeavesItsTilesWithTheirBlocks)
 {
     std::unique_ptr<oSBuildMesh> pFirst = std::make_unique<oSBuildMesh>();
@@ -437,7 +567,7 @@ TEST(oCDetourNavMeshByTiles, MeshThatGoesFirstLeavesItsTilesWithTheirBlocks)
     for (std::int32_t i = 0; i < 4; ++i)
     {
         apTiles[i] = std::move(pFirst->m_apTiles[i]);
-        apTiles[i]->Build(pFirst->m_oMesh, &oSources);
+        EXPECT_TRUE(apTiles[i]->Build(pFirst->m_oMesh, &oSources));
         ASSERT_TRUE(apTiles[i]->AddToNavMesh(pFirst->m_oMesh));
     }
     pFirst.reset();

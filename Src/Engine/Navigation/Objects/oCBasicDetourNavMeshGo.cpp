@@ -170,7 +170,8 @@ bool oCBasicDetourNavMeshGo::BuildFromScene()
     oCDetourMeshTileTriangleBuilderDefault oBuilder(pScene);
     oSDetourTileSources oSources;
     oBuilder.CollectTileSources(oSDetourTileBuildInput::For(oMesh, oTile), oSources);
-    oTile.Build(oMesh, &oSources);
+    // Given sources, no builder is called: the build always ends.
+    (void)oTile.Build(oMesh, &oSources);
     if (!oTile.HasData() || oTile.GetDataSize() <= 0)
         return false;
     unsigned char* pData = oAllocDetourTileData(static_cast<std::uint32_t>(oTile.GetDataSize()));

@@ -2,6 +2,7 @@
 #include "Engine/Render/Gl/oGlDockWindows.h"
 #include "Engine/Application/oRunStatus.h"
 
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oScreenshot.h"
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -349,13 +351,9 @@ void oGlEngine::PumpMessages()
     m_bInsideMessagePump = true;
     oPlatformPumpEvents(m_oTranslator, &oGlEngine::DispatchMessage, this);
     m_bInsideMessagePump = bWasInside;
+    // The last thing done: nothing of the engine follows.
     if (!bWasInside)
-    {
-        oCTVector<oIRenderWindow*> vpQueue = m_vpReleaseQueue;
-        m_vpReleaseQueue.Clear();
-        for (uint32_t i = 0; i < vpQueue.Count(); ++i)
-            ReleaseRenderWindow(vpQueue[i]);
-    }
+        (void)CarryOutQueuedReleases();
 }
 
 oCGlRenderWindow* oGlEngine::FollowMouseFocus(void* a_pUnderMouse)
@@ -415,39 +413,71 @@ bool oGlEngine::Update(const oSTime& a_rTime)
 void oGlEngine::RenderAllWindows()
 {
     oCGlRenderWindow* pMain = GetMainGlWindow();
-    const oCTVector<oIRenderWindow*> vpWindows = m_vpRenderWindows;
-    for (oIRenderWindow* pBase : vpWindows)
-    {
-        oCGlRenderWindow* pWindow = dynamic_cast<oCGlRenderWindow*>(pBase);
-        if (pWindow == nullptr || !pWindow->HasNativeWindow())
-            continue;
-        pWindow->MakeCurrent();
-        int32_t iWidth = 0, iHeight = 0;
-        pWindow->GetClientSize(iWidth, iHeight);
-        if (pWindow == pMain && m_pRenderModule != nullptr)
-        {
-            // Windows made without StartRendering (tools, tests) draw their
-            // own view.
-            oCGfxView* pView = m_pMainView != nullptr ? m_pMainView : pWindow->GetView();
-            if (pView != nullptr)
-                oRenderViewThroughPipeline(*m_pRenderModule, *pView);
-        }
-        oCUIDesktop* pDesktop = pWindow->GetDesktop();
-        // The pass brackets its own 2D drawing (desktop, overlays, tooltip).
-        if (m_pRenderModule != nullptr && pDesktop != nullptr && pDesktop->IsVisible())
-            oRenderWindowUi(pDesktop, oCInt2(iWidth, iHeight), pWindow, nullptr);
-        pWindow->Flush();
-        // A loading screen holds the saved frame back until it went.
-        const bool bAsked = pWindow == pMain && AskMainFrameListener(false);
-        if (pWindow == pMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured &&
-            (bAsked || (m_uFrameCaptureAt != 0 && !oIsFrameCaptureHeld() && ++m_uFramesBeforeCapture >= m_uFrameCaptureAt)))
-            CaptureFrame();
-        if (pWindow == pMain && oGlEngineImpl::s_pFrameCaptureEngine == this && oIsFrameCaptureWanted())
-            KeepLastFrame(iWidth, iHeight);
-        pWindow->Present();
-        if (pMain != nullptr)
+    std::optional<oCLifeGuard> oMainPlace;
+    if (pMain != nullptr)
+        oMainPlace.emplace(pMain->GetEnginePlace());
+    // The main view, the UI passes and the frame listener call out: they may
+    // close windows (outside the pump a release destroys at once), open
+    // others (drawn from the next frame on) or destroy the engine. Every
+    // window visited was in the list when the walk began, as the main one
+    // was, so comparing with it by address names the main window.
+    const auto fnRestoreMain = [&]() {
+        if (oMainPlace && oMainPlace->IsAlive())
             pMain->MakeCurrent();
-    }
+    };
+    (void)oWalkLifeGuarded(
+        m_vpRenderWindows.Data(), m_vpRenderWindows.Count(), GetLife(),
+        [](oIRenderWindow& a_rWindow) -> const oCLifeAnchor& { return a_rWindow.GetEnginePlace(); },
+        [&](oIRenderWindow& a_rBase) -> bool {
+            oCGlRenderWindow* pWindow = dynamic_cast<oCGlRenderWindow*>(&a_rBase);
+            if (pWindow == nullptr || !pWindow->HasNativeWindow())
+                return true;
+            const oCLifeGuard oEngine(GetLife());
+            const oCLifeGuard oPlace(pWindow->GetEnginePlace());
+            // False when the window left: the walk goes on unless the engine went.
+            const auto fnStays = [&]() {
+                if (oPlace.IsAlive() && oEngine.IsAlive())
+                    return true;
+                if (oEngine.IsAlive())
+                    fnRestoreMain();
+                return false;
+            };
+            const bool bMain = pWindow == pMain;
+            pWindow->MakeCurrent();
+            int32_t iWidth = 0, iHeight = 0;
+            pWindow->GetClientSize(iWidth, iHeight);
+            if (bMain && m_pRenderModule != nullptr)
+            {
+                // Windows made without StartRendering (tools, tests) draw their
+                // own view.
+                oCGfxView* pView = m_pMainView != nullptr ? m_pMainView : pWindow->GetView();
+                if (pView != nullptr)
+                    oRenderViewThroughPipeline(*m_pRenderModule, *pView);
+                if (!fnStays())
+                    return oEngine.IsAlive();
+            }
+            oCUIDesktop* pDesktop = pWindow->GetDesktop();
+            // The pass brackets its own 2D drawing (desktop, overlays, tooltip).
+            if (m_pRenderModule != nullptr && pDesktop != nullptr && pDesktop->IsVisible())
+            {
+                oRenderWindowUi(pDesktop, oCInt2(iWidth, iHeight), pWindow, nullptr);
+                if (!fnStays())
+                    return oEngine.IsAlive();
+            }
+            pWindow->Flush();
+            // A loading screen holds the saved frame back until it went.
+            const bool bAsked = bMain && AskMainFrameListener(false);
+            if (bMain && !fnStays())
+                return oEngine.IsAlive();
+            if (bMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured &&
+                (bAsked || (m_uFrameCaptureAt != 0 && !oIsFrameCaptureHeld() && ++m_uFramesBeforeCapture >= m_uFrameCaptureAt)))
+                CaptureFrame();
+            if (bMain && oGlEngineImpl::s_pFrameCaptureEngine == this && oIsFrameCaptureWanted())
+                KeepLastFrame(iWidth, iHeight);
+            pWindow->Present();
+            fnRestoreMain();
+            return true;
+        });
 }
 
 void oGlEngine::SetMainFrameListener(oFnMainFrameDrawn a_pfnListener, void* a_pUser)

@@ -1,4 +1,5 @@
 #include "Engine/Vfx/Effects/oCVisualEffectSettings.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
@@ -87,8 +88,7 @@ oCVisualEffectRtPool::~oCVisualEffectRtPool() { Clear(); }
 
 void oCVisualEffectRtPool::OnRuntimeAdded(oIRsRuntime* a_pRuntime)
 {
-    ++m_uGeneration;
-    m_voHeld.Add(oSHeldRuntime{a_pRuntime, ++m_uLastSerial});
+    m_vpHeld.push_back(std::make_unique<oSHeldRuntime>(a_pRuntime));
     oIVisualEffect* pEffect = static_cast<oIVisualEffect*>(a_pRuntime);
     if (oI3dGraphNode* pNode = m_oNode.Get())
         pEffect->AttachToNode(pNode);
@@ -100,41 +100,43 @@ void oCVisualEffectRtPool::OnRuntimeAdded(oIRsRuntime* a_pRuntime)
 
 void oCVisualEffectRtPool::OnRuntimeRemoved(oIRsRuntime* a_pRuntime)
 {
-    ++m_uGeneration;
-    for (std::uint32_t u = 0; u < m_voHeld.Count(); ++u)
-        if (m_voHeld[u].m_pRuntime == a_pRuntime)
+    // The runtime is alive here: its address names it.
+    for (auto it = m_vpHeld.begin(); it != m_vpHeld.end(); ++it)
+        if ((*it)->m_pRuntime == a_pRuntime)
         {
-            m_voHeld.RemoveAt(u);
+            m_vpHeld.erase(it);
             break;
         }
     if (m_oNode.Get() || m_oNode.IsGone())
         static_cast<oIVisualEffect*>(a_pRuntime)->DetachFromNode();
 }
 
-std::uint64_t oCVisualEffectRtPool::SerialOf(const oIRsRuntime* a_pRuntime) const
+const oCVisualEffectRtPool::oSHeldRuntime* oCVisualEffectRtPool::FindHeld(const oIRsRuntime* a_pRuntime) const
 {
-    for (const oSHeldRuntime& r : m_voHeld)
-        if (r.m_pRuntime == a_pRuntime)
-            return r.m_uSerial;
-    return 0;
+    for (const std::unique_ptr<oSHeldRuntime>& rpHeld : m_vpHeld)
+        if (rpHeld->m_pRuntime == a_pRuntime)
+            return rpHeld.get();
+    return nullptr;
 }
 
 template<class F>
 bool oCVisualEffectRtPool::Walk(F&& a_fnVisit)
 {
-    oCLifeGuard oAlive(m_oLife);
-    const std::uint32_t uGeneration = m_uGeneration;
-    // The walk's own list: a runtime may change the pool under it. The
-    // serials tell a runtime still held from a new one that took the
-    // address of one destroyed meanwhile (that one waits for the next walk).
-    oCTVector<oSHeldRuntime> voRuntimes;
-    for (oIRsRuntime* p : m_vpRuntimes)
-        voRuntimes.Add(oSHeldRuntime{p, SerialOf(p)});
-    for (const oSHeldRuntime& rEntry : voRuntimes)
+    const oCLifeGuard oAlive(m_oLife);
+    // The runtimes held when the walk begins, each guarded on its place in
+    // the pool before any call: a runtime may change the pool under the
+    // walk, and one taken out meanwhile is passed over, also when a new one
+    // took its address (that one waits for the next walk).
+    const oCTVector<oIRsRuntime*> vpRuntimes = m_vpRuntimes;
+    oCLifeGuardArray oHeld(vpRuntimes.Count());
+    for (std::uint32_t u = 0; u < vpRuntimes.Count(); ++u)
+        if (const oSHeldRuntime* pHeld = FindHeld(vpRuntimes[u]))
+            oHeld.Guard(u, pHeld->m_oPlace);
+    for (std::uint32_t u = 0; u < vpRuntimes.Count(); ++u)
     {
-        if (m_uGeneration != uGeneration && (rEntry.m_uSerial == 0 || SerialOf(rEntry.m_pRuntime) != rEntry.m_uSerial))
+        if (!oHeld.IsAlive(u))
             continue;
-        const bool bGoOn = a_fnVisit(static_cast<oIVisualEffect*>(rEntry.m_pRuntime));
+        const bool bGoOn = a_fnVisit(static_cast<oIVisualEffect*>(vpRuntimes[u]));
         if (!oAlive.IsAlive())
             return false;
         if (!bGoOn)
@@ -234,5 +236,5 @@ void oCVisualEffectRtPool::Clear()
             return;
     }
     m_vpRuntimes.Clear();
-    m_voHeld.Clear();
+    m_vpHeld.clear();
 }

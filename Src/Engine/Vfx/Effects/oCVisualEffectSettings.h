@@ -4,6 +4,8 @@
 #include "Engine/Vfx/oIVisualEffect.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class oCColor;
 class oCGameScene;
@@ -92,12 +94,14 @@ public:
     oCGameScene* GetScene() const { return m_pScene; }
 
 private:
-    // A runtime held, with the serial its addition got: a runtime added
-    // later at the address of one destroyed is another entry.
+    // A runtime held: its place in the pool ends when it is taken out (or
+    // the pool cleared), so that a runtime added later at the address of
+    // one destroyed is another entry.
     struct oSHeldRuntime
     {
-        oIRsRuntime* m_pRuntime = nullptr;
-        std::uint64_t m_uSerial = 0;
+        explicit oSHeldRuntime(oIRsRuntime* a_pRuntime) : m_pRuntime(a_pRuntime) {}
+        oIRsRuntime* m_pRuntime;
+        oCLifeAnchor m_oPlace;
     };
 
     // Calls a_fnVisit for each runtime held when the walk begins and still
@@ -105,14 +109,12 @@ private:
     // ends the walk. Answers whether the pool still lives.
     template<class F>
     [[nodiscard]] bool Walk(F&& a_fnVisit);
-    // The serial of the runtime's addition; 0 for a runtime not held.
-    std::uint64_t SerialOf(const oIRsRuntime* a_pRuntime) const;
+    // The record of a runtime held now; null for one not held.
+    const oSHeldRuntime* FindHeld(const oIRsRuntime* a_pRuntime) const;
 
     oCGraphNodeRef m_oNode;
     oCGameScene* m_pScene = nullptr;
     oIVisualEffectContext* m_pContext = nullptr;
-    std::uint32_t m_uGeneration = 0;
-    std::uint64_t m_uLastSerial = 0;
-    oCTVector<oSHeldRuntime> m_voHeld;
+    std::vector<std::unique_ptr<oSHeldRuntime>> m_vpHeld;
     oCLifeAnchor m_oLife;
 };

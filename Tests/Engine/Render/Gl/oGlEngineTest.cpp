@@ -486,6 +486,56 @@ TEST_F(GlEngineTest, TheMainFrameListenerPicksTheSavedFrame)
 
 namespace
 {
+// Releases a window of the engine when told of the main window's frame.
+struct GlEngineTestReleasingFrameListener
+{
+    oGlEngine* m_pEngine = nullptr;
+    oIRenderWindow* m_pRelease = nullptr;
+    int m_iCalls = 0;
+    static bool Call(void* a_pListener, bool)
+    {
+        GlEngineTestReleasingFrameListener* pListener = static_cast<GlEngineTestReleasingFrameListener*>(a_pListener);
+        ++pListener->m_iCalls;
+        if (oIRenderWindow* pWindow = std::exchange(pListener->m_pRelease, nullptr))
+            pListener->m_pEngine->ReleaseRenderWindow(pWindow);
+        return false;
+    }
+};
+} // namespace
+
+// The main frame listener, told while the windows are drawn, may release
+// the main window itself or the next one (outside the pump a release
+// destroys at once): the draw passes over a window that went and goes on
+// with the others.
+TEST_F(GlEngineTest, TheMainFrameListenerMayReleaseWindowsWhileTheyAreDrawn)
+{
+    for (const bool bMain : {false, true})
+    {
+        SCOPED_TRACE(bMain ? "releases the main window" : "releases the second window");
+        oCGlRenderWindow* pMain = m_oEngine.CreateRenderWindow(64, 48, false, nullptr, true, false);
+        oCGlRenderWindow* pSecond = m_oEngine.CreateRenderWindow(32, 32, false, nullptr, true, true);
+        ASSERT_TRUE(pMain->HasNativeWindow());
+        ASSERT_TRUE(pSecond->HasNativeWindow());
+        ASSERT_EQ(m_oEngine.GetMainRenderWindow(), pMain);
+        GlEngineTestReleasingFrameListener oListener;
+        oListener.m_pEngine = &m_oEngine;
+        oListener.m_pRelease = bMain ? static_cast<oIRenderWindow*>(pMain) : pSecond;
+        m_oEngine.SetMainFrameListener(&GlEngineTestReleasingFrameListener::Call, &oListener);
+        m_oEngine.RenderAllWindows();
+        EXPECT_EQ(oListener.m_iCalls, 1);
+        ASSERT_EQ(m_oEngine.GetRenderWindowCount(), 1u);
+        oIRenderWindow* pLeft = m_oEngine.GetRenderWindows()[0];
+        EXPECT_EQ(pLeft, bMain ? static_cast<oIRenderWindow*>(pSecond) : pMain);
+        // The next frame draws the window that is left.
+        m_oEngine.RenderAllWindows();
+        m_oEngine.SetMainFrameListener(nullptr, nullptr);
+        m_oEngine.ReleaseRenderWindow(pLeft);
+        EXPECT_EQ(m_oEngine.GetRenderWindowCount(), 0u);
+    }
+}
+
+namespace
+{
 // Records the render module's and the pipeline's steps in one list.
 class GlEngineTestRecordingModule : public oIRenderModule
 {
