@@ -90,43 +90,14 @@ oIEngine::~oIEngine()
         oGetActiveInputActions().Deactivate(m_oScreenShotAction);
     delete m_pUIManager;
     m_pUIManager = nullptr;
-    for (uint32_t i = 0; i < m_vpRenderWindows.Count(); ++i)
-        delete m_vpRenderWindows[i];
+    // While this is still the current engine: window destructors ask it.
+    DeleteRenderWindows();
     delete[] m_pMarker;
     if (s_pCurrentEngine == this)
         s_pCurrentEngine = nullptr;
 }
 
 // --- Render windows -----------------------------------------------------------------
-
-void oIEngine::AddRenderWindow(oIRenderWindow* a_pWindow)
-{
-    if (!a_pWindow || m_vpRenderWindows.Find(a_pWindow))
-        return;
-    m_vpRenderWindows.Add(a_pWindow);
-    if (!m_pMainWindow)
-        m_pMainWindow = a_pWindow;
-}
-
-oIRenderWindow* oIEngine::GetMainRenderWindow() const
-{
-    return m_vpRenderWindows.Count() != 0 ? m_vpRenderWindows[0] : nullptr;
-}
-
-oIRenderWindow* oIEngine::FindRenderWindow(uint32_t a_uId) const
-{
-    for (uint32_t i = 0; i < m_vpRenderWindows.Count(); ++i)
-        if (m_vpRenderWindows[i]->GetId() == a_uId)
-            return m_vpRenderWindows[i];
-    return nullptr;
-}
-
-void oIEngine::RemoveRenderWindow(oIRenderWindow* a_pWindow)
-{
-    m_vpRenderWindows.Remove(a_pWindow);
-    if (m_pMainWindow == a_pWindow)
-        m_pMainWindow = nullptr;
-}
 
 void oIEngine::ReleaseRenderWindow(oIRenderWindow* a_pWindow)
 {
@@ -137,8 +108,8 @@ void oIEngine::ReleaseRenderWindow(oIRenderWindow* a_pWindow)
         QueueRenderWindowRelease(a_pWindow);
         return;
     }
-    RemoveRenderWindow(a_pWindow);
-    DestroyRenderWindow(a_pWindow);
+    if (RemoveRenderWindow(a_pWindow))
+        DestroyRenderWindow(a_pWindow);
 }
 
 void oIEngine::QueueRenderWindowRelease(oIRenderWindow* a_pWindow)
@@ -146,11 +117,6 @@ void oIEngine::QueueRenderWindowRelease(oIRenderWindow* a_pWindow)
     // Queued once: a window released twice inside the pump is destroyed once.
     if (a_pWindow && !m_vpReleaseQueue.Find(a_pWindow))
         m_vpReleaseQueue.Add(a_pWindow);
-}
-
-void oIEngine::DestroyRenderWindow(oIRenderWindow* a_pWindow)
-{
-    delete a_pWindow;
 }
 
 void oIEngine::ReleaseSecondaryWindows()
@@ -167,10 +133,8 @@ void oIEngine::CarryOutQueuedReleases()
     oCTVector<oIRenderWindow*> vpQueue(std::move(m_vpReleaseQueue));
     for (uint32_t i = 0; i < vpQueue.Count(); ++i)
     {
-        if (!m_vpRenderWindows.Find(vpQueue[i]))
-            continue;
-        RemoveRenderWindow(vpQueue[i]);
-        DestroyRenderWindow(vpQueue[i]);
+        if (RemoveRenderWindow(vpQueue[i]))
+            DestroyRenderWindow(vpQueue[i]);
     }
 }
 
@@ -354,7 +318,6 @@ void oIEngine::Shutdown()
     StopRendering();
     if (oIRenderWindow* pMain = GetMainRenderWindow())
         ReleaseRenderWindow(pMain);
-    m_pMainWindow = nullptr;
     delete m_pUIManager;
     m_pUIManager = nullptr;
     m_oModules.ShutdownAll();
