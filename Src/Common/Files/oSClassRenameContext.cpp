@@ -14,24 +14,25 @@ bool oEqualsText(const oCTString<char>& a_rString, const char* a_szText)
 }
 } // namespace
 
-bool oSClassRenameContext::RenameStoredClass(const char* a_szOld, const char* a_szNew)
+bool oSClassAlias::Match(oSClassRenameContext& a_rContext) const
 {
-    if (!a_szOld || !a_szNew || !oEqualsText(m_sStoredName, a_szOld) || !oEqualsText(m_sCurrentName, a_szNew))
+    if (!m_szStoredName || !m_szCurrentName || !oEqualsText(a_rContext.m_sStoredName, m_szStoredName) ||
+        !oEqualsText(a_rContext.m_sCurrentName, m_szCurrentName))
         return false;
-    m_sStoredName.AssignCStr(a_szNew);
-    oIMetaClass* pClass = oFindMetaClassByName(a_szNew);
-    m_uStoredId = pClass ? pClass->GetId() : m_uCurrentId;
+    a_rContext.m_sStoredName.AssignCStr(m_szCurrentName);
+    oIMetaClass* pClass = oFindMetaClassByName(m_szCurrentName);
+    a_rContext.m_uStoredId = pClass ? pClass->GetId() : a_rContext.m_uCurrentId;
     return true;
 }
 
-bool oSClassRenameContext::ReplaceStoredClass(const char* a_szOld, const char* a_szNew, bool a_bKeepChecking)
+bool oSClassAlias::MatchAndResetVersion(oSClassRenameContext& a_rContext, bool a_bKeepChecking) const
 {
-    if (!RenameStoredClass(a_szOld, a_szNew))
+    if (!Match(a_rContext))
         return false;
-    m_oStoredVersion = {1, 0};
-    DeclareClass(a_szOld);
+    a_rContext.m_oStoredVersion = {1, 0};
+    a_rContext.DeclareClass(m_szStoredName);
     if (!a_bKeepChecking)
-        ++m_iSkipCount;
+        ++a_rContext.m_iSkipCount;
     return true;
 }
 

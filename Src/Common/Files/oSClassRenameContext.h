@@ -19,14 +19,6 @@ struct oSClassRenameContext
     oSStoredVersion m_oStoredVersion;
     std::int32_t m_iSkipCount = 0;
 
-    // When the stored name is a_szOld and the current name a_szNew: the
-    // stored name becomes a_szNew and the stored id that of the registered
-    // class of that name; true. Otherwise false and nothing changes.
-    bool RenameStoredClass(const char* a_szOld, const char* a_szNew);
-    // As RenameStoredClass; in addition the stored version becomes 1.0, the
-    // class named a_szOld is declared and, unless a_bKeepChecking, the next
-    // current class is skipped unchecked.
-    bool ReplaceStoredClass(const char* a_szOld, const char* a_szNew, bool a_bKeepChecking);
     // When the stored name is a_szName: the class of that name is declared;
     // true. Otherwise false.
     bool AcceptStoredClass(const char* a_szName);
@@ -34,4 +26,25 @@ struct oSClassRenameContext
     // name (its registered version) while the object is read, unless the
     // loader's class table knows it already.
     void DeclareClass(const char* a_szName);
+};
+
+// A rename rule of stored class names: a class once stored under
+// m_szStoredName is read as the class now named m_szCurrentName. Classes
+// keep their rules as constants and apply them from FixupClassName.
+struct oSClassAlias
+{
+    const char* m_szStoredName;
+    const char* m_szCurrentName;
+
+    // When the context's stored name is the rule's stored name and its
+    // current name the rule's current name: the stored name becomes the
+    // current one and the stored id that of the registered class of that
+    // name (the current id when none is registered); true. Otherwise false
+    // and nothing changes (a rule with a null name matches nothing).
+    bool Match(oSClassRenameContext& a_rContext) const;
+    // As Match; in addition the stored version becomes 1.0, the class of
+    // the rule's stored name is declared and, unless a_bKeepChecking, the
+    // skip count goes up by one (the next current class is skipped
+    // unchecked).
+    bool MatchAndResetVersion(oSClassRenameContext& a_rContext, bool a_bKeepChecking = false) const;
 };

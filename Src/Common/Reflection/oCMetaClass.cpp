@@ -42,13 +42,7 @@ oCMetaClass::~oCMetaClass()
 
 void oCMetaClass::DestroyMembers(bool a_bResetEach)
 {
-    for (oIMetaField* pField = m_pFields; pField;)
-    {
-        oIMetaField* pNext = pField->m_pNextField;
-        pField->m_pNextField = oIMetaField::Unlinked();
-        pField = pNext;
-    }
-    m_pFields = nullptr;
+    oClearTinyList<0>(m_pFields);
     oReleaseMembers(m_vpAttributes, a_bResetEach);
     oReleaseMembers(m_vpProperties, a_bResetEach);
     oReleaseMembers(m_vpMethods, a_bResetEach);
@@ -118,7 +112,7 @@ void oCMetaClass::CollectFields(oCTVector<oIMetaField*>& a_rFields, bool a_bWith
     const std::uint32_t uStart = a_rFields.Count();
     a_rFields.SetCount(uStart + uCount);
     std::uint32_t uAt = uStart + uCount;
-    for (oIMetaField* pField = m_pFields; pField && uAt > uStart; pField = pField->m_pNextField)
+    for (oIMetaField* pField = m_pFields; pField && uAt > uStart; pField = pField->GetNextField())
         a_rFields[--uAt] = pField;
 }
 
@@ -221,8 +215,7 @@ void oCMetaClass::AddField(oIMetaField* a_pField)
 void oCMetaClass::LinkField(oIMetaField* a_pField, const oSStringRef& a_rName)
 {
     RegisterMember(a_pField, 0, a_rName);
-    a_pField->m_pNextField = m_pFields;
-    m_pFields = a_pField;
+    oPushTinyNodeFront<0>(m_pFields, a_pField);
     a_pField->m_pAspect = GetDefaultAspect();
 }
 

@@ -104,6 +104,6 @@ template<class F>
 void oIMetaClass::ForEachField(F&& a_Delegate, bool a_bWithBases)
 {
     for (oIMetaClass* pClass = this; pClass; pClass = a_bWithBases ? pClass->GetBase() : nullptr)
-        for (oIMetaField* pField = pClass->GetFields(); pField; pField = pField->m_pNextField)
+        for (oIMetaField* pField = pClass->GetFields(); pField; pField = pField->GetNextField())
             a_Delegate(pField);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Containers/oCTTinyNode.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oCTMetaValueSupplier.h"
 #include "Common/Reflection/oIMetaMember.h"
@@ -12,15 +13,16 @@ class oIMetaConstraint;
 struct oSUnit;
 
 // A member that holds a value of the object (attributes and properties).
-// Fields of a class are chained newest first through m_pNextField; a field
-// in no chain holds Unlinked() there.
+// Fields of a class are chained newest first through the field's tiny node
+// (oPushTinyNodeFront on the class's first field); a field in no chain is
+// not IsTinyLinked.
 //
 // Values travel in variants. The element index selects an element of an
 // array member; 0 and -1 both mean the value itself. The context word is
 // handed to the concrete member unchanged; the bases ignore it.
 //
 // The field owns its constraints, in the order they were added.
-class oIMetaField : public oIMetaMember
+class oIMetaField : public oIMetaMember, public oCTTinyNode<oIMetaField, 0>
 {
 public:
     oIMetaField(bool a_bUiVisible, bool a_bScriptExposed) : oIMetaMember(a_bUiVisible, a_bScriptExposed) {}
@@ -58,10 +60,9 @@ public:
     void SetValueSupplier(oIMetaValueSupplier* a_pSupplier) { m_oValueSuppliers.m_pSecond = a_pSupplier; }
     oIMetaAspect* GetAspect() const { return m_pAspect; }
 
-    bool IsLinked() const { return m_pNextField != Unlinked(); }
-    static oIMetaField* Unlinked() { return reinterpret_cast<oIMetaField*>(~static_cast<std::uintptr_t>(0)); }
+    // The next field of the class's chain (null after the first one added).
+    oIMetaField* GetNextField() const { return GetTinyNext(); }
 
-    oIMetaField* m_pNextField = Unlinked();
     oIMetaAspect* m_pAspect = nullptr;
     // Unit of measure of the value, and the unit it is shown and entered in
     // when that differs; both null without unit.

@@ -31,5 +31,5 @@ bool oCExternalAnimaticsGroup::FixupClassName(oSClassRenameContext& a_rContext)
         return false;
     // The group part keeps the version the file stores for it; the class
     // after this one (the group) has no stored counterpart and is skipped.
-    return a_rContext.ReplaceStoredClass("oCAnimaticsGroup", "oCExternalAnimaticsGroup", false);
+    return oSClassAlias{"oCAnimaticsGroup", "oCExternalAnimaticsGroup"}.MatchAndResetVersion(a_rContext);
 }

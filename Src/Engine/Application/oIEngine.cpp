@@ -92,44 +92,14 @@ oIEngine::~oIEngine()
         oGetActiveInputActions().Deactivate(m_oScreenShotAction);
     delete m_pUIManager;
     m_pUIManager = nullptr;
-    for (uint32_t i = 0; i < m_vpRenderWindows.Count(); ++i)
-        delete m_vpRenderWindows[i];
+    // While this is still the current engine: window destructors ask it.
+    DeleteRenderWindows();
     delete[] m_pMarker;
     if (s_pCurrentEngine == this)
         s_pCurrentEngine = nullptr;
 }
 
 // --- Render windows -----------------------------------------------------------------
-
-void oIEngine::AddRenderWindow(oIRenderWindow* a_pWindow)
-{
-    if (!a_pWindow || m_vpRenderWindows.Find(a_pWindow))
-        return;
-    m_vpRenderWindows.Add(a_pWindow);
-    if (!m_pMainWindow)
-        m_pMainWindow = a_pWindow;
-}
-
-oIRenderWindow* oIEngine::GetMainRenderWindow() const
-{
-    return m_vpRenderWindows.Count() != 0 ? m_vpRenderWindows[0] : nullptr;
-}
-
-oIRenderWindow* oIEngine::FindRenderWindow(uint32_t a_uId) const
-{
-    for (uint32_t i = 0; i < m_vpRenderWindows.Count(); ++i)
-        if (m_vpRenderWindows[i]->GetId() == a_uId)
-            return m_vpRenderWindows[i];
-    return nullptr;
-}
-
-void oIEngine::RemoveRenderWindow(oIRenderWindow* a_pWindow)
-{
-    if (m_vpRenderWindows.Remove(a_pWindow))
-        a_pWindow->m_oEnginePlace.Invalidate();
-    if (m_pMainWindow == a_pWindow)
-        m_pMainWindow = nullptr;
-}
 
 void oIEngine::ReleaseRenderWindow(oIRenderWindow* a_pWindow)
 {
@@ -140,8 +110,8 @@ void oIEngine::ReleaseRenderWindow(oIRenderWindow* a_pWindow)
         QueueRenderWindowRelease(a_pWindow);
         return;
     }
-    RemoveRenderWindow(a_pWindow);
-    DestroyRenderWindow(a_pWindow);
+    if (RemoveRenderWindow(a_pWindow))
+        DestroyRenderWindow(a_pWindow);
 }
 
 oIEngine::oSQueuedRelease::oSQueuedRelease(oIRenderWindow& a_rWindow)
@@ -160,11 +130,6 @@ void oIEngine::QueueRenderWindowRelease(oIRenderWindow* a_pWindow)
         if (rpQueued->m_oPlace.IsAlive() && rpQueued->m_pWindow == a_pWindow)
             return;
     m_vpReleaseQueue.push_back(std::make_unique<oSQueuedRelease>(*a_pWindow));
-}
-
-void oIEngine::DestroyRenderWindow(oIRenderWindow* a_pWindow)
-{
-    delete a_pWindow;
 }
 
 bool oIEngine::ReleaseSecondaryWindows()
@@ -189,8 +154,8 @@ bool oIEngine::CarryOutQueuedReleases()
     {
         if (!rpQueued->m_oPlace.IsAlive())
             continue;
-        RemoveRenderWindow(rpQueued->m_pWindow);
-        DestroyRenderWindow(rpQueued->m_pWindow);
+        if (RemoveRenderWindow(rpQueued->m_pWindow))
+            DestroyRenderWindow(rpQueued->m_pWindow);
         if (!oAlive.IsAlive())
             return false;
     }
@@ -378,7 +343,6 @@ void oIEngine::Shutdown()
     StopRendering();
     if (oIRenderWindow* pMain = GetMainRenderWindow())
         ReleaseRenderWindow(pMain);
-    m_pMainWindow = nullptr;
     delete m_pUIManager;
     m_pUIManager = nullptr;
     m_oModules.ShutdownAll();

@@ -8,6 +8,7 @@
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oIEngineModule.h"
+#include "Engine/Application/oIRenderWindowMgr.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Engine/Ui/oC2dWatermark.h"
 
@@ -38,7 +39,7 @@ struct oSUIManager;
 // window; the window engine overrides the render slots (CreateRenderModule,
 // StartRendering, ...) and registers its windows with AddRenderWindow.
 // Everything here runs on the main thread.
-class oIEngine
+class oIEngine : public oIRenderWindowMgr
 {
     oMETA_CLASS_DECLARE(oIEngine);
 
@@ -48,28 +49,18 @@ public:
     static constexpr int64_t MaxFrameMicroseconds = 100000;
 
     oIEngine();
-    virtual ~oIEngine();
+    ~oIEngine() override;
     oIEngine(const oIEngine&) = delete;
     oIEngine& operator=(const oIEngine&) = delete;
 
-    // --- Render windows ---------------------------------------------------------
+    // --- Render windows (the list is the manager base's) ----------------------
     // Inside the message pump the release is queued (carried out when the
-    // pump ends); otherwise the window is destroyed and leaves the list.
+    // pump ends); otherwise the window leaves the list and is destroyed.
     void ReleaseRenderWindow(oIRenderWindow* a_pWindow);
     void QueueRenderWindowRelease(oIRenderWindow* a_pWindow);
-    uint32_t GetRenderWindowCount() const { return m_vpRenderWindows.Count(); }
-    // The first render window, or null.
-    oIRenderWindow* GetMainRenderWindow() const;
-    // The first window with that identifier, or null.
-    oIRenderWindow* FindRenderWindow(uint32_t a_uId) const;
-    const oCTVector<oIRenderWindow*>& GetRenderWindows() const { return m_vpRenderWindows; }
-    // Appends a window the engine then owns; the first becomes the main window.
-    void AddRenderWindow(oIRenderWindow* a_pWindow);
     virtual uint32_t GetClassHash() const { return ClassId; }
     virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
     virtual uint32_t GetClassId() const { return StaticClassId; }
-    // Frees a window (the base deletes it).
-    virtual void DestroyRenderWindow(oIRenderWindow* a_pWindow);
 
     // Called after the vertical-sync or the slow-mode flag changed.
     virtual void OnSettingsChanged();
@@ -235,7 +226,6 @@ protected:
     int64_t m_iLastFrameWork = 0;
     int64_t m_iTotalTime = 0;
     bool m_bInsideMessagePump = false;
-    oCTVector<oIRenderWindow*> m_vpRenderWindows;
     // A release asked for inside the message pump: the window, guarded on
     // its place in the list, so that one that left meanwhile (or another
     // built in its storage) is not released.
@@ -246,7 +236,6 @@ protected:
         oCLifeGuard m_oPlace;
     };
     std::vector<std::unique_ptr<oSQueuedRelease>> m_vpReleaseQueue;
-    oIRenderWindow* m_pMainWindow = nullptr;
     bool m_bVSync = true;
     bool m_bScreenShotRequested = false;
     bool m_bReaderRegistered = false;
@@ -270,7 +259,6 @@ private:
     // release or add others (one added waits) or rebuild one in its storage
     // (passed over). False when the engine went.
     [[nodiscard]] bool ReleaseSecondaryWindows();
-    void RemoveRenderWindow(oIRenderWindow* a_pWindow);
     oCLifeAnchor m_oLife;
 };
 

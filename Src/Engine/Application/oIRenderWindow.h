@@ -53,6 +53,6 @@ protected:
     oCUIDesktop* m_pDesktop = nullptr;
 
 private:
-    friend class oIEngine;
+    friend class oIRenderWindowMgr;
     oCLifeAnchor m_oEnginePlace;
 };

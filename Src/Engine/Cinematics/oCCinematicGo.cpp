@@ -79,7 +79,7 @@ bool oCCinematicGo::FixupClassName(oSClassRenameContext& a_rContext)
     if (oCPosRotGo::FixupClassName(a_rContext))
         return true;
     // Files of version 1.0 hold the game object's part alone.
-    return a_rContext.ReplaceStoredClass("oCGameObject", "oCPosRotGo", false);
+    return oSClassAlias{"oCGameObject", "oCPosRotGo"}.MatchAndResetVersion(a_rContext);
 }
 
 void oCCinematicGo::GetBounds(oCBox3& a_rOut) const

@@ -63,7 +63,7 @@ bool oCGoCptCinematic::FixupClassName(oSClassRenameContext& a_rContext)
 {
     if (oITransformedGoCpt::FixupClassName(a_rContext))
         return true;
-    return a_rContext.ReplaceStoredClass("oCGoComponent", "oITransformedGoCpt", false);
+    return oSClassAlias{"oCGoComponent", "oITransformedGoCpt"}.MatchAndResetVersion(a_rContext);
 }
 
 void oCGoCptCinematic::Place(bool a_bLocal)

@@ -82,7 +82,7 @@ bool oICineBloc::FixupClassName(oSClassRenameContext& a_rContext)
     // The class's first name, which only version 1.0 carried.
     if (a_rContext.m_sStoredName.EqualsCStr("oCCineBloc") && a_rContext.m_oStoredVersion.m_uMajor == 1 &&
         a_rContext.m_oStoredVersion.m_uMinor == 0)
-        return a_rContext.RenameStoredClass("oCCineBloc", "oICineBloc");
+        return oSClassAlias{"oCCineBloc", "oICineBloc"}.Match(a_rContext);
     return false;
 }
 

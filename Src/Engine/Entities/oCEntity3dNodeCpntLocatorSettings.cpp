@@ -63,7 +63,7 @@ bool oCEntity3dNodeCpntLocatorSettings::FixupClassName(oSClassRenameContext& a_r
     static const char* const s_apszOld[] = {"oCEntity3dNodeLocator", "oC3dGraphicObjectCpntLocator",
                                             "oCAnimaticMeshLocator"};
     for (const char* pszOld : s_apszOld)
-        if (a_rContext.RenameStoredClass(pszOld, "oCEntity3dNodeCpntLocatorSettings"))
+        if (oSClassAlias{pszOld, "oCEntity3dNodeCpntLocatorSettings"}.Match(a_rContext))
             return true;
     return oISerializable::FixupClassName(a_rContext);
 }

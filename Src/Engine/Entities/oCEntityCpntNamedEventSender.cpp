@@ -98,7 +98,7 @@ bool oCEntityCpntNamedEventSenderSettings::SerializeLegacyTarget(oISerializer& a
 bool oCEntityCpntNamedEventSenderSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIEntityCpntSettings::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass(OldClassName, "oCEntityCpntNamedEventSenderSettings");
+           oSClassAlias{OldClassName, "oCEntityCpntNamedEventSenderSettings"}.Match(a_rContext);
 }
 
 void oCEntityCpntNamedEventSenderSettings::GetDisplayName(oCString& a_rOut) const

@@ -51,7 +51,7 @@ bool oCEntityCpntSmoothValueSettings::Serialize(oISerializer& a_rSerializer)
 bool oCEntityCpntSmoothValueSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIEntityCpntSettings::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass(OldClassName, "oCEntityCpntSmoothValueSettings");
+           oSClassAlias{OldClassName, "oCEntityCpntSmoothValueSettings"}.Match(a_rContext);
 }
 
 oIMetaClass* oCEntityCpntSmoothValueSettings::GetCpntMetaClass() const

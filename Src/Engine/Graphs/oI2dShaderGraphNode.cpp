@@ -31,7 +31,7 @@ oMETA_CLASS_DEFINE_ABSTRACT(oI2dShaderGraphNode, oI2dShaderGraphNode::ClassId, o
 bool oI2dShaderGraphNode::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oI2dGraphNode::FixupClassName(a_rContext) ||
-           a_rContext.ReplaceStoredClass("oI2dGraphNode", "oI2dShaderGraphNode", false);
+           oSClassAlias{"oI2dGraphNode", "oI2dShaderGraphNode"}.MatchAndResetVersion(a_rContext);
 }
 
 bool oI2dShaderGraphNode::RefusesPlugNames(const oI2dGraphNode& a_rNode, oSShaderGenContext& a_rContext)

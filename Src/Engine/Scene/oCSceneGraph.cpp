@@ -1,6 +1,7 @@
 #include "Engine/Scene/oCSceneGraph.h"
 
 #include "Kernel/Threads/oThread.h"
+#include "Engine/Scene/oSceneInserterTaskSets.h"
 
 #include <atomic>
 #include <cassert>
@@ -346,44 +347,12 @@ const oCTVector<oI3dObject*>& oCSceneGraph::GetVisitOrder()
 void oCSceneGraph::InsertVisibleObjects(oIDrawPrimitiveHandler& a_rHandler)
 {
     const oCTVector<oI3dObject*>& rvpOrder = GetVisitOrder();
-    oI3dObject* const* ppObjects = rvpOrder.Data();
-    const uint32_t uObjects = rvpOrder.Count();
-    // The objects lie apart in memory: the visit fetches the lines an
-    // object's insertion reads (its node and bounds, the first members of
-    // its class) four objects ahead and its node's flags two ahead, so that
-    // it does not wait on each object in turn.
-    constexpr uint32_t kuObjectsAhead = 4;
-    constexpr uint32_t kuNodesAhead = 2;
-    for (uint32_t i = 0; i < uObjects; ++i)
-    {
-        if (i + kuObjectsAhead < uObjects)
-            for (size_t uOffset = 0; uOffset < sizeof(oI3dObject) + 64; uOffset += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(ppObjects[i + kuObjectsAhead]) + uOffset);
-        if (i + kuNodesAhead < uObjects)
-            if (const oI3dGraphNode* pNode = ppObjects[i + kuNodesAhead]->GetNode())
-                __builtin_prefetch(&pNode->m_uFlags);
-        ppObjects[i]->InsertPrimitives(a_rHandler);
-    }
-    // Indexed: a handler may queue more while it inserts (batches do not).
-    for (uint32_t i = 0; i < a_rHandler.m_vPrimitives.Count(); ++i)
-        a_rHandler.ShareWithDependants(a_rHandler.m_vPrimitives[i]);
-    // The queue is read eight primitives ahead, and the bounds that the view
-    // tests read (they lie in the objects) four ahead.
-    constexpr uint32_t kuQueueAhead = 8;
-    constexpr uint32_t kuBoundsAhead = 4;
-    for (uint32_t i = 0; i < a_rHandler.m_vPrimitives.Count(); ++i)
-    {
-        const uint32_t uCount = a_rHandler.m_vPrimitives.Count();
-        if (i + kuQueueAhead < uCount)
-        {
-            const char* pAhead = reinterpret_cast<const char*>(&a_rHandler.m_vPrimitives[i + kuQueueAhead]);
-            __builtin_prefetch(pAhead);
-            __builtin_prefetch(pAhead + sizeof(oSDrawPrimitive) - 1);
-        }
-        if (i + kuBoundsAhead < uCount)
-            __builtin_prefetch(a_rHandler.m_vPrimitives[i + kuBoundsAhead].m_pBounds);
-        a_rHandler.InsertPrimitive(a_rHandler.m_vPrimitives[i]);
-    }
+    oCObjectInserterTaskSet oObjects(rvpOrder.Data(), rvpOrder.Count(), a_rHandler);
+    oObjects.Execute(0, 1, 0);
+    // All shadow insertions of the frame before any pass insertion.
+    oCPrimimiveInserterTaskSet oPrimitives(a_rHandler);
+    oPrimitives.Execute(oCPrimimiveInserterTaskSet::TaskShare, oCPrimimiveInserterTaskSet::TaskShare + 1, 0);
+    oPrimitives.Execute(oCPrimimiveInserterTaskSet::TaskInsert, oCPrimimiveInserterTaskSet::TaskInsert + 1, 0);
     a_rHandler.OnInsertionPhasesDone();
     a_rHandler.m_vPrimitives.SetCount(0);
 }

@@ -17,7 +17,7 @@ void oIHmColorByteInputLayer::RegisterMembers(oCMetaClass* a_pClass)
 bool oIHmColorByteInputLayer::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIHmInputLayer::FixupClassName(a_rContext) ||
-           a_rContext.ReplaceStoredClass("oIHmInputLayer", "oIHmColorByteInputLayer", false);
+           oSClassAlias{"oIHmInputLayer", "oIHmColorByteInputLayer"}.MatchAndResetVersion(a_rContext);
 }
 
 oSHmByteSamplingView oIHmColorByteInputLayer::GetSamplingView(std::uint32_t a_uChannel) const

@@ -5,7 +5,7 @@
 #include "Kernel/Time/oIClock.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Application/oCEngineSettings.h"
-#include "Engine/Application/oIEngine.h"
+#include "Engine/Application/oIRenderWindowMgr.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Game/oCGameUiDesktop.h"
@@ -33,8 +33,8 @@ oCQ1RootGs* LoadingRootState(oIGame* a_pGame)
 
 oCGlRenderWindow* LoadingMainWindow()
 {
-    oIEngine* pEngine = oGetEngine();
-    return pEngine ? dynamic_cast<oCGlRenderWindow*>(pEngine->GetMainRenderWindow()) : nullptr;
+    oIRenderWindowMgr* pWindows = oGetRenderWindowMgr();
+    return pWindows ? dynamic_cast<oCGlRenderWindow*>(pWindows->GetMainRenderWindow()) : nullptr;
 }
 
 // The screen's rectangle: the game's UI desktop's default layer (the

@@ -13,20 +13,41 @@
 //   other     the next element.
 // So a node's link alone tells whether it is linked. No operation allocates,
 // locks or checks that the element belongs to the head given.
-template <class T, int N = 0>
-class oCTTinyNode
+
+// The untyped part of every tiny node: the link word and its states. It
+// holds the next element as the typed node stored it and never reads
+// through it, so the base knows nothing of the element type.
+class oCTinyNodeBase
 {
 public:
-    static T* Unlinked() { return reinterpret_cast<T*>(~static_cast<std::uintptr_t>(0)); }
+    bool IsTinyLinked() const { return m_pTinyLink != UnlinkedWord(); }
 
-    oCTTinyNode() : m_pTinyNext(Unlinked()) {}
+protected:
+    static void* UnlinkedWord() { return reinterpret_cast<void*>(~static_cast<std::uintptr_t>(0)); }
+
+    oCTinyNodeBase() : m_pTinyLink(UnlinkedWord()) {}
     // A copy is a new element in no list; assignment keeps the links.
-    oCTTinyNode(const oCTTinyNode&) : m_pTinyNext(Unlinked()) {}
-    oCTTinyNode& operator=(const oCTTinyNode&) { return *this; }
+    oCTinyNodeBase(const oCTinyNodeBase&) : m_pTinyLink(UnlinkedWord()) {}
+    oCTinyNodeBase& operator=(const oCTinyNodeBase&) { return *this; }
+    ~oCTinyNodeBase() = default;
 
-    bool IsTinyLinked() const { return m_pTinyNext != Unlinked(); }
+    void* m_pTinyLink;
+};
 
-    T* m_pTinyNext;
+// The typed link of list N of elements of type T.
+template <class T, int N = 0>
+class oCTTinyNode : public oCTinyNodeBase
+{
+public:
+    static T* Unlinked() { return static_cast<T*>(UnlinkedWord()); }
+
+    oCTTinyNode() = default;
+    oCTTinyNode(const oCTTinyNode&) = default;
+    oCTTinyNode& operator=(const oCTTinyNode&) = default;
+
+    // The next element (null for the last, Unlinked() when in no list).
+    T* GetTinyNext() const { return static_cast<T*>(m_pTinyLink); }
+    void SetTinyNext(T* a_pNext) { m_pTinyLink = a_pNext; }
 };
 
 // The node part of an element (its base of list number N).
@@ -40,7 +61,7 @@ inline oCTTinyNode<T, N>& oTinyNodeOf(T* a_pElement)
 template <int N = 0, class T>
 void oPushTinyNodeFront(T*& a_rpHead, T* a_pElement)
 {
-    oTinyNodeOf<N>(a_pElement).m_pTinyNext = a_rpHead;
+    oTinyNodeOf<N>(a_pElement).SetTinyNext(a_rpHead);
     a_rpHead = a_pElement;
 }
 
@@ -49,13 +70,21 @@ void oPushTinyNodeFront(T*& a_rpHead, T* a_pElement)
 template <int N = 0, class T>
 bool oRemoveTinyNode(T*& a_rpHead, T* a_pElement)
 {
-    T** ppLink = &a_rpHead;
-    while (*ppLink && *ppLink != a_pElement)
-        ppLink = &oTinyNodeOf<N>(*ppLink).m_pTinyNext;
-    if (!*ppLink)
+    T* pPrevious = nullptr;
+    T* pAt = a_rpHead;
+    while (pAt && pAt != a_pElement)
+    {
+        pPrevious = pAt;
+        pAt = oTinyNodeOf<N>(pAt).GetTinyNext();
+    }
+    if (!pAt)
         return false;
-    *ppLink = oTinyNodeOf<N>(a_pElement).m_pTinyNext;
-    oTinyNodeOf<N>(a_pElement).m_pTinyNext = oCTTinyNode<T, N>::Unlinked();
+    T* pNext = oTinyNodeOf<N>(pAt).GetTinyNext();
+    if (pPrevious)
+        oTinyNodeOf<N>(pPrevious).SetTinyNext(pNext);
+    else
+        a_rpHead = pNext;
+    oTinyNodeOf<N>(pAt).SetTinyNext(oCTTinyNode<T, N>::Unlinked());
     return true;
 }
 
@@ -65,8 +94,8 @@ void oClearTinyList(T*& a_rpHead)
 {
     while (T* pElement = a_rpHead)
     {
-        a_rpHead = oTinyNodeOf<N>(pElement).m_pTinyNext;
-        oTinyNodeOf<N>(pElement).m_pTinyNext = oCTTinyNode<T, N>::Unlinked();
+        a_rpHead = oTinyNodeOf<N>(pElement).GetTinyNext();
+        oTinyNodeOf<N>(pElement).SetTinyNext(oCTTinyNode<T, N>::Unlinked());
     }
 }
 
@@ -77,7 +106,7 @@ void oForEachTinyNode(T* a_pHead, F&& a_Visit)
 {
     for (T* pElement = a_pHead; pElement;)
     {
-        T* pNext = oTinyNodeOf<N>(pElement).m_pTinyNext;
+        T* pNext = oTinyNodeOf<N>(pElement).GetTinyNext();
         a_Visit(pElement);
         pElement = pNext;
     }

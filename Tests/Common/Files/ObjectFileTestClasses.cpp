@@ -126,5 +126,6 @@ bool oCTestChain::Serialize(oISerializer& a_rSerializer)
 
 bool oCTestRenamed::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCTestOldName", "oCTestRenamed") || oISerializable::FixupClassName(a_rContext);
+    return oSClassAlias{"oCTestOldName",
+                        "oCTestRenamed"}.Match(a_rContext) || oISerializable::FixupClassName(a_rContext);
 }

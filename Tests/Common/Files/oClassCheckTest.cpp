@@ -157,7 +157,7 @@ TEST(oClassCheckTest, RenamedStoredClassGoesOnCheckingTheBases)
     oLoader.AddClass("oISerializable", kClassCheckSerializableId, 2, 0, oSClassInfo::NoParent);
     oCTestHooked oObject;
     oObject.m_fnHook = [](oSClassRenameContext& a_rContext)
-    { return a_rContext.RenameStoredClass("oCTestOldHooked", "oCTestHooked"); };
+    { return oSClassAlias{"oCTestOldHooked", "oCTestHooked"}.Match(a_rContext); };
     // The rename made the names and ids equal, so the base is still checked
     // (and its major 2 is refused).
     EXPECT_FALSE(oLoader.Check(&oObject, 0x7E58FFF0));
@@ -171,7 +171,7 @@ TEST(oClassCheckTest, RaisedSkipCountPassesTheNextClassUnchecked)
     oLoader.AddClass("oCTestVanished", 0x7E58FFF1, 7, 0, oSClassInfo::NoParent);
     oCTestHooked oObject;
     oObject.m_fnHook = [](oSClassRenameContext& a_rContext)
-    { return a_rContext.ReplaceStoredClass("oCTestOldHooked", "oCTestHooked", false); };
+    { return oSClassAlias{"oCTestOldHooked", "oCTestHooked"}.MatchAndResetVersion(a_rContext); };
     // oISerializable, the next class of the object's chain, is skipped
     // without consuming the stored "oCTestVanished".
     EXPECT_TRUE(oLoader.Check(&oObject, 0x7E58FFF0));
@@ -277,4 +277,73 @@ TEST(oClassCheckTest, SerializableMetaClassCarriesItsLabel)
     oCTestPoint oPoint;
     oPoint.AppendLabel(sLabel);
     EXPECT_STREQ(sLabel.c_str(), "oCTestPoint");
+}
+
+TEST(oClassCheckTest, AClassAliasRenamesOnlyTheStoredNameItNamesForTheClassItNames)
+{
+    // The context as a loader hands it over: stored "oCTestOldHooked"
+    // (id 0x7E58FFF0, version 3.4) where "oCTestHooked" is expected.
+    struct oSCase
+    {
+        const char* m_pName;
+        oSClassAlias m_oAlias;
+        bool m_bResetVersion;
+        bool m_bKeepChecking;
+        bool m_bMatches;
+        const char* m_pStoredNameAfter;
+        std::uint32_t m_uStoredIdAfter;
+        std::uint32_t m_uMajorAfter;
+        std::int32_t m_iSkipCountAfter;
+    };
+    const oSCase aCases[] = {
+        {"rename", {"oCTestOldHooked", "oCTestHooked"}, false, false, true, "oCTestHooked", kHookedId, 3, 0},
+        {"rename and reset", {"oCTestOldHooked", "oCTestHooked"}, true, false, true, "oCTestHooked", kHookedId, 1, 1},
+        {"reset, keep checking", {"oCTestOldHooked", "oCTestHooked"}, true, true, true, "oCTestHooked", kHookedId, 1,
+         0},
+        {"another stored name", {"oCTestOlderHooked", "oCTestHooked"}, true, false, false, "oCTestOldHooked",
+         0x7E58FFF0, 3, 0},
+        {"a stored name's prefix", {"oCTestOld", "oCTestHooked"}, true, false, false, "oCTestOldHooked", 0x7E58FFF0, 3,
+         0},
+        {"another current class", {"oCTestOldHooked", "oCTestNode"}, true, false, false, "oCTestOldHooked", 0x7E58FFF0,
+         3, 0},
+        {"no stored name", {nullptr, "oCTestHooked"}, true, false, false, "oCTestOldHooked", 0x7E58FFF0, 3, 0},
+        {"no current name", {"oCTestOldHooked", nullptr}, true, false, false, "oCTestOldHooked", 0x7E58FFF0, 3, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSClassRenameContext oContext;
+        oContext.m_sStoredName.AssignCStr("oCTestOldHooked");
+        oContext.m_sCurrentName.AssignCStr("oCTestHooked");
+        oContext.m_uStoredId = 0x7E58FFF0;
+        oContext.m_uCurrentId = kHookedId;
+        oContext.m_oStoredVersion = {3, 4};
+        const bool bMatched = rCase.m_bResetVersion
+                                  ? rCase.m_oAlias.MatchAndResetVersion(oContext, rCase.m_bKeepChecking)
+                                  : rCase.m_oAlias.Match(oContext);
+        EXPECT_EQ(bMatched, rCase.m_bMatches);
+        EXPECT_STREQ(oContext.m_sStoredName.c_str(), rCase.m_pStoredNameAfter);
+        EXPECT_EQ(oContext.m_uStoredId, rCase.m_uStoredIdAfter);
+        EXPECT_EQ(oContext.m_oStoredVersion.m_uMajor, rCase.m_uMajorAfter);
+        EXPECT_EQ(oContext.m_oStoredVersion.m_uMinor, rCase.m_uMajorAfter == 1 ? 0u : 4u);
+        EXPECT_EQ(oContext.m_iSkipCount, rCase.m_iSkipCountAfter);
+    }
+}
+
+TEST(oClassCheckTest, AClassAliasTakesTheRegisteredIdOfTheNameItGives)
+{
+    // The stored id becomes the registered class's, not the expected id the
+    // loader passed; without a class of that name, the expected id.
+    oSClassRenameContext oContext;
+    oContext.m_sStoredName.AssignCStr("oCTestOldNode");
+    oContext.m_sCurrentName.AssignCStr("oCTestNode");
+    oContext.m_uStoredId = 0x7E58FFF0;
+    oContext.m_uCurrentId = 0x7E58FFF2;
+    ASSERT_TRUE((oSClassAlias{"oCTestOldNode", "oCTestNode"}.Match(oContext)));
+    EXPECT_EQ(oContext.m_uStoredId, oObjectFileTestIds::Node);
+
+    oContext.m_sStoredName.AssignCStr("oCTestOldUnknown");
+    oContext.m_sCurrentName.AssignCStr("oCTestUnknownClass");
+    ASSERT_TRUE((oSClassAlias{"oCTestOldUnknown", "oCTestUnknownClass"}.Match(oContext)));
+    EXPECT_EQ(oContext.m_uStoredId, 0x7E58FFF2u);
 }

@@ -201,7 +201,7 @@ TEST(oCMetaClass, StaticMembersAreResetNotDeleted)
     EXPECT_EQ(vLog, (std::vector<std::string>{"reset static", "delete static"}));
     EXPECT_STREQ(pStatic->GetNameText(), "");
     EXPECT_EQ(pStatic->GetId(), 5u);
-    EXPECT_FALSE(pStatic->IsLinked());
+    EXPECT_FALSE(pStatic->IsTinyLinked());
     oMetaDelete(pStatic);
 }
 

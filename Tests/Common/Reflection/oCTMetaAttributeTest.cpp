@@ -35,7 +35,7 @@ TEST(oCTMetaAttribute, RegistrationRecordsNameOffsetTypeAndDefaults)
     EXPECT_FALSE(pRadius->IsArray());
     EXPECT_EQ(pRadius->GetArraySize(nullptr), -1);
     EXPECT_TRUE(pRadius->IsWritable());
-    EXPECT_TRUE(pRadius->IsLinked());
+    EXPECT_TRUE(pRadius->IsTinyLinked());
     EXPECT_EQ(pRadius->GetAspect(), oCMemberTestShape::GetStaticMetaClass()->GetDefaultAspect());
 }
 
@@ -60,7 +60,7 @@ TEST(oCTMetaAttribute, AttributesKeepDeclarationOrderAndTheFieldListIsNewestFirs
     // Properties were declared after the attributes, so the chain starts
     // with the last property and ends with the first attribute.
     oIMetaField* pLast = nullptr;
-    for (oIMetaField* pField = oCMemberTestShape::GetStaticMetaClass()->GetFields(); pField; pField = pField->m_pNextField)
+    for (oIMetaField* pField = oCMemberTestShape::GetStaticMetaClass()->GetFields(); pField; pField = pField->GetNextField())
         pLast = pField;
     EXPECT_EQ(pLast, rAttributes[0]);
 }

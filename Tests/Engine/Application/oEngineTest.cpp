@@ -8,6 +8,7 @@
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oIEngineModule.h"
 #include "Engine/Application/oIRenderWindow.h"
+#include "Engine/Application/oIRenderWindowMgr.h"
 #include "Engine/Application/oProgress.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Application/oSystemServices.h"
@@ -357,6 +358,45 @@ TEST_F(oEngineTest, QuitVariants)
         EXPECT_EQ(oEngine.GetMainRenderWindow(), pMain);
         EXPECT_EQ(oEngine.GetRenderWindowCount(), rCase.m_iDestroyed ? 1u : 2u);
     }
+}
+
+TEST_F(oEngineTest, TheEngineIsTheRenderWindowManagerWhileItLives)
+{
+    int iDestroyed = 0;
+    {
+        EXPECT_EQ(oGetRenderWindowMgr(), nullptr);
+        oCEngineTestEngine oEngine;
+        EXPECT_EQ(oGetRenderWindowMgr(), &oEngine);
+        oIRenderWindow* pMain = new oCEngineTestWindow(7, &iDestroyed);
+        oIRenderWindow* pSecond = new oCEngineTestWindow(9, &iDestroyed);
+        oEngine.AddRenderWindow(pMain);
+        oEngine.AddRenderWindow(pSecond);
+        oEngine.AddRenderWindow(pMain);
+        oEngine.AddRenderWindow(nullptr);
+        oIRenderWindowMgr* pWindows = oGetRenderWindowMgr();
+        EXPECT_EQ(pWindows->GetRenderWindowCount(), 2u);
+        EXPECT_EQ(pWindows->GetMainRenderWindow(), pMain);
+        EXPECT_EQ(pWindows->FindRenderWindow(9), pSecond);
+        EXPECT_EQ(pWindows->FindRenderWindow(8), nullptr);
+
+        // A second manager takes the registration; the engine's end then
+        // leaves it, and the second's end clears it.
+        {
+            oIRenderWindowMgr oOther;
+            EXPECT_EQ(oGetRenderWindowMgr(), &oOther);
+            oOther.AddRenderWindow(new oCEngineTestWindow(3, &iDestroyed));
+        }
+        EXPECT_EQ(iDestroyed, 1);
+        EXPECT_EQ(oGetRenderWindowMgr(), nullptr);
+
+        // The main window released: the next one is the main window.
+        oEngine.ReleaseRenderWindow(pMain);
+        EXPECT_EQ(iDestroyed, 2);
+        EXPECT_EQ(oEngine.GetMainRenderWindow(), pSecond);
+    }
+    // The engine deleted the window it still held.
+    EXPECT_EQ(iDestroyed, 3);
+    EXPECT_EQ(oGetRenderWindowMgr(), nullptr);
 }
 
 TEST_F(oEngineTest, UpdateAnswersFromTheGame)

@@ -1,6 +1,7 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCNodeListUpdaterTaskSet.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oSceneInserterTaskSets.h"
 
 #include "Kernel/Memory/oSNodePool.h"
 #include "Kernel/Threads/oThread.h"
@@ -9,6 +10,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -866,4 +869,93 @@ TEST(oCSceneGraph, TheVisitMeetsTheVisibleListsInOrderWhateverChanged)
             oGraph.GetRoot().MoveToParent(pNode);
     pOffScene->DeleteAllObjects();
     delete pOffScene;
+}
+
+namespace
+{
+// Logs the two insertion steps by the primitives' batch values ("s1" shared,
+// "i1" inserted); sharing primitive 2 queues primitive 9.
+class oCSgPhaseHandler : public oCSgBatchHandler
+{
+public:
+    bool InsertPrimitive(const oSDrawPrimitive& a_rPrimitive) override
+    {
+        m_vsLog.push_back("i" + std::to_string(a_rPrimitive.m_uBatchValue));
+        return true;
+    }
+    bool ShareWithDependants(const oSDrawPrimitive& a_rPrimitive) override
+    {
+        m_vsLog.push_back("s" + std::to_string(a_rPrimitive.m_uBatchValue));
+        if (a_rPrimitive.m_uBatchValue == 2)
+        {
+            oSDrawPrimitive oMore;
+            oMore.m_uBatchValue = 9;
+            m_vPrimitives.Add(oMore);
+        }
+        return false;
+    }
+    void Queue(std::initializer_list<uint32_t> a_luValues)
+    {
+        m_vPrimitives.SetCount(0);
+        for (uint32_t uValue : a_luValues)
+        {
+            oSDrawPrimitive oPrimitive;
+            oPrimitive.m_uBatchValue = uValue;
+            m_vPrimitives.Add(oPrimitive);
+        }
+    }
+    std::vector<std::string> m_vsLog;
+};
+} // namespace
+
+TEST(oSceneInserterTaskSets, EveryPrimitiveIsSharedBeforeAnyIsInsertedAndWhatASharerQueuesIsHandledToo)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        uint32_t m_uBegin;
+        uint32_t m_uEnd;
+        std::vector<std::string> m_vsLog;
+    };
+    const oSCase aCases[] = {
+        {"both tasks", 0, 2, {"s1", "s2", "s3", "s9", "i1", "i2", "i3", "i9"}},
+        {"the share task", 0, 1, {"s1", "s2", "s3", "s9"}},
+        {"the insert task", 1, 2, {"i1", "i2", "i3"}},
+        {"past the two tasks", 1, 5, {"i1", "i2", "i3"}},
+        {"no task", 2, 4, {}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCSgPhaseHandler oHandler;
+        oHandler.Queue({1, 2, 3});
+        oCPrimimiveInserterTaskSet oSet(oHandler);
+        EXPECT_EQ(oSet.m_uCount, 2u);
+        oSet.Execute(rCase.m_uBegin, rCase.m_uEnd, 0);
+        EXPECT_EQ(oHandler.m_vsLog, rCase.m_vsLog);
+    }
+}
+
+TEST(oSceneInserterTaskSets, TheObjectTaskVisitsTheObjectsInOrderOnce)
+{
+    std::vector<const oI3dObject*> vpVisits;
+    std::vector<std::unique_ptr<oCSgVisitedObject>> vpObjects;
+    std::vector<oI3dObject*> vpOrder;
+    for (uint32_t i = 0; i < 7; ++i)
+    {
+        vpObjects.push_back(std::make_unique<oCSgVisitedObject>(i % 3, &vpVisits));
+        vpOrder.push_back(vpObjects.back().get());
+    }
+    std::swap(vpOrder[1], vpOrder[5]);
+    oCSgBatchHandler oHandler;
+    oCObjectInserterTaskSet oSet(vpOrder.data(), uint32_t(vpOrder.size()), oHandler);
+    EXPECT_EQ(oSet.m_uCount, 1u);
+    oSet.Execute(0, 1, 0);
+    EXPECT_EQ(vpVisits, std::vector<const oI3dObject*>(vpOrder.begin(), vpOrder.end()));
+    // Only task 0 exists.
+    oSet.Execute(1, 2, 0);
+    EXPECT_EQ(vpVisits.size(), vpOrder.size());
+    oCObjectInserterTaskSet oNone(nullptr, 0, oHandler);
+    oNone.Execute(0, 1, 0);
+    EXPECT_EQ(vpVisits.size(), vpOrder.size());
 }

@@ -306,7 +306,7 @@ bool oCCamAnimPointsCineBloc::FixupClassName(oSClassRenameContext& a_rContext)
         return true;
     if (a_rContext.m_sStoredName.EqualsCStr("oCCineBlocCamAnimPoints") && a_rContext.m_oStoredVersion.m_uMajor == 1 &&
         a_rContext.m_oStoredVersion.m_uMinor == 1)
-        return a_rContext.RenameStoredClass("oCCineBlocCamAnimPoints", "oCCamAnimPointsCineBloc");
+        return oSClassAlias{"oCCineBlocCamAnimPoints", "oCCamAnimPointsCineBloc"}.Match(a_rContext);
     return false;
 }
 

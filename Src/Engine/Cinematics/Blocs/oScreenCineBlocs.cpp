@@ -136,7 +136,7 @@ bool oICineBloc2dElement::FixupClassName(oSClassRenameContext& a_rContext)
         return true;
     if (a_rContext.m_sStoredName.EqualsCStr("oCCineBloc2dElement") && a_rContext.m_oStoredVersion.m_uMajor == 1 &&
         a_rContext.m_oStoredVersion.m_uMinor == 0)
-        return a_rContext.RenameStoredClass("oCCineBloc2dElement", "oICineBloc2dElement");
+        return oSClassAlias{"oCCineBloc2dElement", "oICineBloc2dElement"}.Match(a_rContext);
     return false;
 }
 

@@ -64,7 +64,7 @@ bool oCPlayFModEventCineBloc::Serialize(oISerializer& a_rSerializer)
 
 bool oCPlayFModEventCineBloc::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCCineBlocFModEvent", "oCPlayFModEventCineBloc") ||
+    return oSClassAlias{"oCCineBlocFModEvent", "oCPlayFModEventCineBloc"}.Match(a_rContext) ||
            oICineBloc::FixupClassName(a_rContext);
 }
 
@@ -214,7 +214,7 @@ bool oCStopFModEventCineBloc::Serialize(oISerializer& a_rSerializer)
 
 bool oCStopFModEventCineBloc::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCCineBlocStopFModEvent", "oCStopFModEventCineBloc") ||
+    return oSClassAlias{"oCCineBlocStopFModEvent", "oCStopFModEventCineBloc"}.Match(a_rContext) ||
            oICineBloc::FixupClassName(a_rContext);
 }
 

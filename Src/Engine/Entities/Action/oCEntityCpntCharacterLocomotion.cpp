@@ -149,7 +149,7 @@ bool oCEntityCpntCharacterLocomotionSettings::Serialize(oISerializer& a_rSeriali
 bool oCEntityCpntCharacterLocomotionSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIEntityCpntSettings::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass(OldClassName, "oCEntityCpntCharacterLocomotionSettings");
+           oSClassAlias{OldClassName, "oCEntityCpntCharacterLocomotionSettings"}.Match(a_rContext);
 }
 
 oIMetaClass* oCEntityCpntCharacterLocomotionSettings::GetCpntMetaClass() const

@@ -65,8 +65,8 @@ bool oCEntityCpntCollisionVolumeExtractionSettings::Serialize(oISerializer& a_rS
 bool oCEntityCpntCollisionVolumeExtractionSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIEntityCpntSettings::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oCEntityCpntCollisionExtractionSettings",
-                                        "oCEntityCpntCollisionVolumeExtractionSettings");
+           oSClassAlias{"oCEntityCpntCollisionExtractionSettings",
+                        "oCEntityCpntCollisionVolumeExtractionSettings"}.Match(a_rContext);
 }
 
 oIMetaClass* oCEntityCpntCollisionVolumeExtractionSettings::GetCpntMetaClass() const

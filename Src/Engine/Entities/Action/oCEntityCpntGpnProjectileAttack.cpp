@@ -100,7 +100,8 @@ bool oCEntityCpntGpnProjectileAttackSettings::Serialize(oISerializer& a_rSeriali
 bool oCEntityCpntGpnProjectileAttackSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIEntityCpntSettings::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oCEntityCpntGpnRayAttackSettings", "oCEntityCpntGpnProjectileAttackSettings");
+           oSClassAlias{"oCEntityCpntGpnRayAttackSettings",
+                        "oCEntityCpntGpnProjectileAttackSettings"}.Match(a_rContext);
 }
 
 oIMetaClass* oCEntityCpntGpnProjectileAttackSettings::GetCpntMetaClass() const

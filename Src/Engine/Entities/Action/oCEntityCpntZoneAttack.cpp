@@ -131,7 +131,7 @@ bool oCEntityCpntZoneAttackSettings::ReadObsoleteTail(oISerializer& a_rSerialize
 bool oCEntityCpntZoneAttackSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIEntityCpntSettings::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oCEntityCpntSwipeAttackSettings", "oCEntityCpntZoneAttackSettings");
+           oSClassAlias{"oCEntityCpntSwipeAttackSettings", "oCEntityCpntZoneAttackSettings"}.Match(a_rContext);
 }
 
 oIMetaClass* oCEntityCpntZoneAttackSettings::GetCpntMetaClass() const

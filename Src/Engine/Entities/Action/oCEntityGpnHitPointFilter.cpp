@@ -40,7 +40,7 @@ bool oCEntityGpnHitPointFilterSettings::Serialize(oISerializer& a_rSerializer)
 
 bool oCEntityGpnHitPointFilterSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCGpnDetectorHitPointFilterSettings", "oCEntityGpnHitPointFilterSettings") ||
+    return oSClassAlias{"oCGpnDetectorHitPointFilterSettings", "oCEntityGpnHitPointFilterSettings"}.Match(a_rContext) ||
            oIEntityGpnFilterSettings::FixupClassName(a_rContext);
 }
 

@@ -41,7 +41,7 @@ bool oCEntityCpntGpnDetectorSettings::Serialize(oISerializer& a_rSerializer)
 
 bool oCEntityCpntGpnDetectorSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCEntityCpntGpnAutoDetectSettings", "oCEntityCpntGpnDetectorSettings") ||
+    return oSClassAlias{"oCEntityCpntGpnAutoDetectSettings", "oCEntityCpntGpnDetectorSettings"}.Match(a_rContext) ||
            oIEntityCpntSettings::FixupClassName(a_rContext);
 }
 

@@ -210,7 +210,7 @@ bool oCEntityCpntGpnTraverserSettings::SerializeOldLayout(oISerializer& a_rSeria
 
 bool oCEntityCpntGpnTraverserSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCEntityCpntGpnDetectorSettings", "oCEntityCpntGpnTraverserSettings") ||
+    return oSClassAlias{"oCEntityCpntGpnDetectorSettings", "oCEntityCpntGpnTraverserSettings"}.Match(a_rContext) ||
            oIEntityCpntSettings::FixupClassName(a_rContext);
 }
 

@@ -25,7 +25,7 @@ bool oCEntityGpnLosFilterSettings::Serialize(oISerializer& a_rSerializer)
 
 bool oCEntityGpnLosFilterSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCGpnDetectorLosFilterSettings", "oCEntityGpnLosFilterSettings") ||
+    return oSClassAlias{"oCGpnDetectorLosFilterSettings", "oCEntityGpnLosFilterSettings"}.Match(a_rContext) ||
            oIEntityGpnFilterSettings::FixupClassName(a_rContext);
 }
 

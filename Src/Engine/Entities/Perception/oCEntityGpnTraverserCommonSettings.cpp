@@ -64,7 +64,8 @@ bool oCEntityGpnTraverserCommonSettings::Serialize(oISerializer& a_rSerializer)
 
 bool oCEntityGpnTraverserCommonSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCGpnDetectorTraverserCommonSettings", "oCEntityGpnTraverserCommonSettings") ||
+    return oSClassAlias{"oCGpnDetectorTraverserCommonSettings",
+                        "oCEntityGpnTraverserCommonSettings"}.Match(a_rContext) ||
            oISerializable::FixupClassName(a_rContext);
 }
 

@@ -67,8 +67,8 @@ bool oCEntityGpnAroundPositionTraverserSettings::Serialize(oISerializer& a_rSeri
 
 bool oCEntityGpnAroundPositionTraverserSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCGpnDetectorAroundPositionTraverserSettings",
-                                        "oCEntityGpnAroundPositionTraverserSettings") ||
+    return oSClassAlias{"oCGpnDetectorAroundPositionTraverserSettings",
+                        "oCEntityGpnAroundPositionTraverserSettings"}.Match(a_rContext) ||
            oIEntityGpnTraverserSettings::FixupClassName(a_rContext);
 }
 
@@ -129,7 +129,8 @@ bool oCEntityGpnInConeTraverserSettings::Serialize(oISerializer& a_rSerializer)
 
 bool oCEntityGpnInConeTraverserSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCGpnDetectorInConeTraverserSettings", "oCEntityGpnInConeTraverserSettings") ||
+    return oSClassAlias{"oCGpnDetectorInConeTraverserSettings",
+                        "oCEntityGpnInConeTraverserSettings"}.Match(a_rContext) ||
            oIEntityGpnTraverserSettings::FixupClassName(a_rContext);
 }
 
@@ -192,7 +193,8 @@ bool oCEntityGpnInLineTraverserSettings::Serialize(oISerializer& a_rSerializer)
 
 bool oCEntityGpnInLineTraverserSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCGpnDetectorInLineTraverserSettings", "oCEntityGpnInLineTraverserSettings") ||
+    return oSClassAlias{"oCGpnDetectorInLineTraverserSettings",
+                        "oCEntityGpnInLineTraverserSettings"}.Match(a_rContext) ||
            oIEntityGpnTraverserSettings::FixupClassName(a_rContext);
 }
 
@@ -262,7 +264,7 @@ bool oCEntityGpnInBoxTraverserSettings::Serialize(oISerializer& a_rSerializer)
 
 bool oCEntityGpnInBoxTraverserSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCGpnDetectorInBoxTraverserSettings", "oCEntityGpnInBoxTraverserSettings") ||
+    return oSClassAlias{"oCGpnDetectorInBoxTraverserSettings", "oCEntityGpnInBoxTraverserSettings"}.Match(a_rContext) ||
            oIEntityGpnTraverserSettings::FixupClassName(a_rContext);
 }
 
@@ -349,7 +351,8 @@ bool oCEntityGpnClosestTraverserSettings::Serialize(oISerializer& a_rSerializer)
 
 bool oCEntityGpnClosestTraverserSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCGpnDetectorClosestTraverserSettings", "oCEntityGpnClosestTraverserSettings") ||
+    return oSClassAlias{"oCGpnDetectorClosestTraverserSettings",
+                        "oCEntityGpnClosestTraverserSettings"}.Match(a_rContext) ||
            oIEntityGpnTraverserSettings::FixupClassName(a_rContext);
 }
 
@@ -403,7 +406,8 @@ bool oCEntityGpnBestFacingTraverserSettings::Serialize(oISerializer& a_rSerializ
 
 bool oCEntityGpnBestFacingTraverserSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oCGpnDetectorFacingTraverserSettings", "oCEntityGpnBestFacingTraverserSettings") ||
+    return oSClassAlias{"oCGpnDetectorFacingTraverserSettings",
+                        "oCEntityGpnBestFacingTraverserSettings"}.Match(a_rContext) ||
            oIEntityGpnTraverserSettings::FixupClassName(a_rContext);
 }
 

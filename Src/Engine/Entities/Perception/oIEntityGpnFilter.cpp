@@ -19,7 +19,7 @@ bool oIEntityGpnFilterSettings::Serialize(oISerializer& a_rSerializer)
 
 bool oIEntityGpnFilterSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oIGpnDetectorFilterSettings", "oIEntityGpnFilterSettings") ||
+    return oSClassAlias{"oIGpnDetectorFilterSettings", "oIEntityGpnFilterSettings"}.Match(a_rContext) ||
            oISerializable::FixupClassName(a_rContext);
 }
 

@@ -58,7 +58,7 @@ bool oIEntityGpnTraverserSettings::SerializeLegacyFacing(oISerializer& a_rSerial
 
 bool oIEntityGpnTraverserSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass("oIGpnDetectorTraverserSettings", "oIEntityGpnTraverserSettings") ||
+    return oSClassAlias{"oIGpnDetectorTraverserSettings", "oIEntityGpnTraverserSettings"}.Match(a_rContext) ||
            oISerializable::FixupClassName(a_rContext);
 }
 

@@ -86,12 +86,12 @@ bool oCEntityCpntWindowUiSettings::SerializeWindowUi(oISerializer& a_rSerializer
 bool oCEntityCpntWindowUiSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIEntityCpntSettings::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oCEntityCpntFrameUiSettings", "oCEntityCpntWindowUiSettings");
+           oSClassAlias{"oCEntityCpntFrameUiSettings", "oCEntityCpntWindowUiSettings"}.Match(a_rContext);
 }
 
 bool oCEntityCpntWindowUiSettings::AcceptOlderBase(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.ReplaceStoredClass("oIEntityCpntSettings", "oCEntityCpntWindowUiSettings", false);
+    return oSClassAlias{"oIEntityCpntSettings", "oCEntityCpntWindowUiSettings"}.MatchAndResetVersion(a_rContext);
 }
 
 oIMetaClass* oCEntityCpntWindowUiSettings::GetCpntMetaClass() const

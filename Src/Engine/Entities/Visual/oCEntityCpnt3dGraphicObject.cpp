@@ -157,7 +157,7 @@ bool oCEntityCpnt3dGraphicObjectSettings::Serialize(oISerializer& a_rSerializer)
 bool oCEntityCpnt3dGraphicObjectSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oCEntityCpnt3dNodeSettings::FixupClassName(a_rContext) ||
-           a_rContext.ReplaceStoredClass("oIEntityCpntSettings", "oCEntityCpnt3dNodeSettings", false);
+           oSClassAlias{"oIEntityCpntSettings", "oCEntityCpnt3dNodeSettings"}.MatchAndResetVersion(a_rContext);
 }
 
 oIMetaClass* oCEntityCpnt3dGraphicObjectSettings::GetCpntMetaClass() const

@@ -78,7 +78,7 @@ bool oCEntityCpntAnimClipSettings::Serialize(oISerializer& a_rSerializer)
 bool oCEntityCpntAnimClipSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIEntityCpntSettings::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass(OldClassName, "oCEntityCpntAnimClipSettings");
+           oSClassAlias{OldClassName, "oCEntityCpntAnimClipSettings"}.Match(a_rContext);
 }
 
 oIMetaClass* oCEntityCpntAnimClipSettings::GetCpntMetaClass() const

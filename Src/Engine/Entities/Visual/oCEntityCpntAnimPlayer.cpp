@@ -16,7 +16,7 @@ void oCEntityCpntAnimPlayerSettings::RegisterMembers(oCMetaClass* a_pClass)
 bool oCEntityCpntAnimPlayerSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIEntityCpntAnimNodeSettings::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oCEntityCpntAnimaticPlayerSettings", "oCEntityCpntAnimPlayerSettings");
+           oSClassAlias{"oCEntityCpntAnimaticPlayerSettings", "oCEntityCpntAnimPlayerSettings"}.Match(a_rContext);
 }
 
 oIMetaClass* oCEntityCpntAnimPlayerSettings::GetCpntMetaClass() const

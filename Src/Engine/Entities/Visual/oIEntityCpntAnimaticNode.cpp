@@ -52,7 +52,8 @@ bool oIEntityCpntAnimaticNodeSettings::Serialize(oISerializer& a_rSerializer)
 bool oIEntityCpntAnimaticNodeSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oIEntityCpntAnimNodeSettings::FixupClassName(a_rContext) ||
-           a_rContext.ReplaceStoredClass("oIEntityCpntAnimNodeSettings", "oIEntityCpntAnimaticNodeSettings", false);
+           oSClassAlias{"oIEntityCpntAnimNodeSettings",
+                        "oIEntityCpntAnimaticNodeSettings"}.MatchAndResetVersion(a_rContext);
 }
 
 bool oIEntityCpntAnimaticNodeSettings::SerializeNodeParts(oISerializer& a_rSerializer, bool a_bOlderLayout)

@@ -86,7 +86,7 @@ bool oIEntityCpntLightSettings::Serialize(oISerializer& a_rSerializer)
 bool oIEntityCpntLightSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oCEntityCpnt3dNodeSettings::FixupClassName(a_rContext) ||
-           a_rContext.ReplaceStoredClass("oIEntityCpntSettings", "oCEntityCpnt3dNodeSettings", false);
+           oSClassAlias{"oIEntityCpntSettings", "oCEntityCpnt3dNodeSettings"}.MatchAndResetVersion(a_rContext);
 }
 
 void oIEntityCpntLightSettings::SetOwner(oCEntitySettings* a_pOwner)

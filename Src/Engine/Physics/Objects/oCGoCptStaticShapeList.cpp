@@ -147,7 +147,7 @@ bool oCGoCptStaticShapeList::FixupClassName(oSClassRenameContext& a_rContext)
 {
     if (oITransformedGoCpt::FixupClassName(a_rContext))
         return true;
-    return a_rContext.ReplaceStoredClass("oCGoComponent", "oITransformedGoCpt", false);
+    return oSClassAlias{"oCGoComponent", "oITransformedGoCpt"}.MatchAndResetVersion(a_rContext);
 }
 
 oIPhysicWorld* oCGoCptStaticShapeList::GetWorld() const

@@ -124,7 +124,7 @@ bool oCPhysicCharacterGoCpt::Serialize(oISerializer& a_rSerializer)
 
 bool oCPhysicCharacterGoCpt::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    if (a_rContext.RenameStoredClass("oCGoCptCharacter", "oCPhysicCharacterGoCpt"))
+    if (oSClassAlias{"oCGoCptCharacter", "oCPhysicCharacterGoCpt"}.Match(a_rContext))
         return true;
     return oCGoComponent::FixupClassName(a_rContext);
 }

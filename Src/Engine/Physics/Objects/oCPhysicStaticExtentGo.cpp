@@ -87,7 +87,7 @@ bool oCPhysicStaticExtentGo::FixupClassName(oSClassRenameContext& a_rContext)
 {
     if (oCDynMatrixGo::FixupClassName(a_rContext))
         return true;
-    return a_rContext.ReplaceStoredClass("oCMatrixGo", "oCDynMatrixGo", false);
+    return oSClassAlias{"oCMatrixGo", "oCDynMatrixGo"}.MatchAndResetVersion(a_rContext);
 }
 
 void oCPhysicStaticExtentGo::CreateShape()

@@ -46,7 +46,7 @@ bool oCPhysicStaticShapeListGo::FixupClassName(oSClassRenameContext& a_rContext)
 {
     if (oCPosRotGo::FixupClassName(a_rContext))
         return true;
-    return a_rContext.RenameStoredClass("oCBasicStaticShapeList", "oCPhysicStaticShapeListGo");
+    return oSClassAlias{"oCBasicStaticShapeList", "oCPhysicStaticShapeListGo"}.Match(a_rContext);
 }
 
 void oCPhysicStaticShapeListGo::GetDisplayName(oCString& a_rOut) const

@@ -4,8 +4,8 @@
 #include "Kernel/Diagnostics/oLiveCounts.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 
-#include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oIRenderWindow.h"
+#include "Engine/Application/oIRenderWindowMgr.h"
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oGlTextureFormats.h"
@@ -100,8 +100,8 @@ bool LockedDataCovers(const oCTexture& a_rTexture)
 void MainWindowSize(int32_t& a_riWidth, int32_t& a_riHeight)
 {
     a_riWidth = a_riHeight = 0;
-    oIEngine* pEngine = oGetEngine();
-    if (oIRenderWindow* pWindow = pEngine != nullptr ? pEngine->GetMainRenderWindow() : nullptr)
+    oIRenderWindowMgr* pWindows = oGetRenderWindowMgr();
+    if (oIRenderWindow* pWindow = pWindows != nullptr ? pWindows->GetMainRenderWindow() : nullptr)
         pWindow->GetClientSize(a_riWidth, a_riHeight);
     else if (oCGlRenderWindow* pCurrent = oCGlRenderWindow::GetCurrent())
         pCurrent->GetClientSize(a_riWidth, a_riHeight);

@@ -4,6 +4,7 @@
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oSForwardLight.h"
+#include "Engine/Render/Pipeline/oSMaterialBatch.h"
 #include "Engine/Render/Pipeline/oSPassContext.h"
 #include "Engine/Render/Pipeline/oSRenderSwitches.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
@@ -442,28 +443,18 @@ void oCMaterialRenderPass::DrawBucket(oSDrawBucket& a_rBucket)
     oSPassContext oPass;
     oPass.m_pVariant = pVariant;
     rModule.UseShaderVariant(pVariant);
-    oCMaterial* pBound = nullptr;
-    const oCMaterialOverride* pLastOverride = nullptr;
+    oSMaterialBatch oBatch(m_oViewContext.m_bReuseOverride);
     for (oSDrawNode* pNode = a_rBucket.m_pFirst; pNode != nullptr; pNode = pNode->m_pNext)
     {
         oSDrawItem& rItem = pNode->m_oItem;
-        const bool bRebind = m_oViewContext.m_bReuseOverride && pLastOverride != nullptr && pLastOverride->NeedsMaterialRebind();
-        if (rItem.m_pMaterial != pBound || bRebind)
-        {
-            if (pBound != nullptr)
-                rModule.EndMaterial(pBound);
-            pBound = rItem.m_pMaterial;
-            rModule.BeginMaterial(pBound, &oPass);
-        }
+        oBatch.BindFor(rModule, rItem, &oPass);
         rItem.m_pViewContext = &m_oViewContext;
-        rModule.BeginObject(pBound, &rItem, &m_oViewContext, &oPass);
+        rModule.BeginObject(oBatch.m_pBound, &rItem, &m_oViewContext, &oPass);
         rModule.DrawRenderItem(&rItem, this, &m_oViewContext);
-        rModule.EndObject(pBound, &rItem, &oPass);
-        if (m_oViewContext.m_bReuseOverride)
-            pLastOverride = rItem.m_pOverride;
+        rModule.EndObject(oBatch.m_pBound, &rItem, &oPass);
+        oBatch.ItemDrawn(rItem);
     }
-    if (pBound != nullptr)
-        rModule.EndMaterial(pBound);
+    oBatch.End(rModule);
     rModule.UnuseShaderVariant(pVariant);
     a_rBucket.Clear();
 }

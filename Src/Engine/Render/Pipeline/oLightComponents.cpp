@@ -369,7 +369,7 @@ bool oCGoCptOmniLight::Serialize(oISerializer& a_rSerializer)
 bool oCGoCptOmniLight::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oCGoCptLightBase::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oCGoCptLight", "oCGoCptOmniLight");
+           oSClassAlias{"oCGoCptLight", "oCGoCptOmniLight"}.Match(a_rContext);
 }
 
 void oCGoCptOmniLight::ApplyRange()
@@ -468,7 +468,7 @@ bool oCGoCptSpotLight::Serialize(oISerializer& a_rSerializer)
 bool oCGoCptSpotLight::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oCGoCptLightBase::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oCGoCptLight", "oCGoCptSpotLight");
+           oSClassAlias{"oCGoCptLight", "oCGoCptSpotLight"}.Match(a_rContext);
 }
 
 void oCGoCptSpotLight::ApplyRange()

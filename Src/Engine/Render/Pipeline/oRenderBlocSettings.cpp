@@ -161,7 +161,7 @@ bool oCSsgiRenderBlocSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     if (oIRenderPipelineSettings::FixupClassName(a_rContext))
         return true;
-    return a_rContext.RenameStoredClass("oCSsdoRenderBlocSettings", "oCSsgiRenderBlocSettings");
+    return oSClassAlias{"oCSsdoRenderBlocSettings", "oCSsgiRenderBlocSettings"}.Match(a_rContext);
 }
 
 void oCSsgiRenderBlocSettings::ResetToDefaults()

@@ -1,41 +1,48 @@
 #include "Engine/Render/Pipeline/oSRenderState.h"
 
-#include "Kernel/Containers/oCTVector.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 
 namespace oRenderStateImpl
 {
 const oSBlendState s_oDefaultBlendState;
-
-// Made on first use and kept to the end of the process. Main thread only.
-oCTVector<oSBlendState>& BlendStates()
-{
-    static oCTVector<oSBlendState> s_vStates = [] {
-        oCTVector<oSBlendState> vStates;
-        vStates.Add(s_oDefaultBlendState);
-        return vStates;
-    }();
-    return s_vStates;
-}
 } // namespace oRenderStateImpl
 
-std::uint32_t oFindOrAddBlendState(const oSBlendState& a_rState)
+oSTargetStateTable::oSTargetStateTable()
 {
-    oCTVector<oSBlendState>& rvStates = oRenderStateImpl::BlendStates();
-    for (std::uint32_t i = 0; i < rvStates.Count(); ++i)
-        if (rvStates[i] == a_rState)
+    m_vStates.Add(oRenderStateImpl::s_oDefaultBlendState);
+}
+
+std::uint32_t oSTargetStateTable::FindOrAdd(const oSBlendState& a_rState)
+{
+    for (std::uint32_t i = 0; i < m_vStates.Count(); ++i)
+        if (m_vStates[i] == a_rState)
             return i;
-    rvStates.Add(a_rState);
-    const std::uint32_t uIndex = rvStates.Count() - 1;
+    m_vStates.Add(a_rState);
+    const std::uint32_t uIndex = m_vStates.Count() - 1;
     if (oIRenderModule* pModule = oIRenderModule::GetInstance())
         pModule->OnNewBlendState(uIndex, a_rState);
     return uIndex;
 }
 
+const oSBlendState& oSTargetStateTable::GetAt(std::uint32_t a_uIndex) const
+{
+    return a_uIndex < m_vStates.Count() ? m_vStates[a_uIndex] : oRenderStateImpl::s_oDefaultBlendState;
+}
+
+oSTargetStateTable& oGetTargetStateTable()
+{
+    static oSTargetStateTable s_oTable;
+    return s_oTable;
+}
+
+std::uint32_t oFindOrAddBlendState(const oSBlendState& a_rState)
+{
+    return oGetTargetStateTable().FindOrAdd(a_rState);
+}
+
 const oSBlendState& oGetBlendStateAt(std::uint32_t a_uIndex)
 {
-    const oCTVector<oSBlendState>& rvStates = oRenderStateImpl::BlendStates();
-    return a_uIndex < rvStates.Count() ? rvStates[a_uIndex] : oRenderStateImpl::s_oDefaultBlendState;
+    return oGetTargetStateTable().GetAt(a_uIndex);
 }
 
 oSBlendState oGetBlendState(const oSRenderState& a_rBlock)
@@ -56,5 +63,5 @@ void oInitRenderState(oSRenderState& a_rBlock)
 
 std::uint32_t oGetBlendStateCount()
 {
-    return oRenderStateImpl::BlendStates().Count();
+    return oGetTargetStateTable().GetCount();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Containers/oCTVector.h"
+
 #include <cstdint>
 
 // The blend state of one colour attachment: whether colour is written, the
@@ -44,8 +46,27 @@ struct oSRenderState
     std::uint32_t m_uBlendState = 0;
 };
 
-// The index of the first table entry equal to the state; a state not there
-// is appended (the table never shrinks) and the render module is told.
+// The target-state table: every distinct blend state that a render-state
+// block names, by index. Entry 0 is the default state, there from the
+// start; the table never shrinks, so an index stays valid to the end of the
+// process. One process-wide table (oGetTargetStateTable), main thread only.
+struct oSTargetStateTable
+{
+    oSTargetStateTable();
+    // The index of the first entry equal to the state; a state not there is
+    // appended as a copy and the render module is told.
+    std::uint32_t FindOrAdd(const oSBlendState& a_rState);
+    // The entry at the index; the default state past the table.
+    const oSBlendState& GetAt(std::uint32_t a_uIndex) const;
+    std::uint32_t GetCount() const { return m_vStates.Count(); }
+
+    oCTVector<oSBlendState> m_vStates;
+};
+
+// The process-wide table, made on first use and kept to the end.
+oSTargetStateTable& oGetTargetStateTable();
+
+// oGetTargetStateTable().FindOrAdd.
 std::uint32_t oFindOrAddBlendState(const oSBlendState& a_rState);
 // A copy of the block's entry (the default state for an index past the table).
 oSBlendState oGetBlendState(const oSRenderState& a_rBlock);

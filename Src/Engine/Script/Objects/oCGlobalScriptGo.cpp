@@ -46,7 +46,7 @@ bool oCGlobalScriptGo::FixupClassName(oSClassRenameContext& a_rContext)
 {
     if (oIImmaterialGo::FixupClassName(a_rContext))
         return true;
-    return a_rContext.RenameStoredClass("oCGlobalScriptGo", "oCGlobalScriptGo");
+    return oSClassAlias{"oCGlobalScriptGo", "oCGlobalScriptGo"}.Match(a_rContext);
 }
 
 void oCGlobalScriptGo::AppendLabel(oCTString<char>& a_rOut) const

@@ -244,7 +244,7 @@ bool oCScriptGoCpt::FixupClassName(oSClassRenameContext& a_rContext)
 {
     if (oCGoComponent::FixupClassName(a_rContext))
         return true;
-    return a_rContext.RenameStoredClass("oCGoCptScript", "oCScriptGoCpt");
+    return oSClassAlias{"oCGoCptScript", "oCScriptGoCpt"}.Match(a_rContext);
 }
 
 // --- Life cycle ------------------------------------------------------------------------------

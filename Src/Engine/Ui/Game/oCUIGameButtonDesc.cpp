@@ -152,7 +152,7 @@ bool oCUIGameButtonDesc::Serialize(oISerializer& a_rSerializer)
 bool oCUIGameButtonDesc::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oC2dElementDesc::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oCUINavigableDesc", "oCUIGameButtonDesc");
+           oSClassAlias{"oCUINavigableDesc", "oCUIGameButtonDesc"}.Match(a_rContext);
 }
 
 void oCUIGameButtonDesc::ResolveOverlays()

@@ -71,7 +71,7 @@ bool oCUINavigableDesc::Serialize(oISerializer& a_rSerializer)
 bool oCUINavigableDesc::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oC2dElementDesc::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oCUISelectableDesc", "oCUINavigableDesc");
+           oSClassAlias{"oCUISelectableDesc", "oCUINavigableDesc"}.Match(a_rContext);
 }
 
 oCUIWindow* oCUINavigableDesc::CreateWindow(oCUIWindow* a_pParent)

@@ -24,7 +24,7 @@ bool oCVFxSettingsGo::Serialize(oISerializer& a_rSerializer)
 
 bool oCVFxSettingsGo::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return oCPosRotGo::FixupClassName(a_rContext) || a_rContext.RenameStoredClass("oIImmaterialGo", "oCPosRotGo");
+    return oCPosRotGo::FixupClassName(a_rContext) || oSClassAlias{"oIImmaterialGo", "oCPosRotGo"}.Match(a_rContext);
 }
 
 void oCVFxSettingsGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)

@@ -41,7 +41,8 @@ void oI3dBillboardParticleRendererSettings::Ui_SetMaterialRef(const oCResourceRe
 bool oI3dBillboardParticleRendererSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oI3dParticleRendererSetting::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oI3dParticleRendererBillboardSettings", "oI3dBillboardParticleRendererSettings");
+           oSClassAlias{"oI3dParticleRendererBillboardSettings",
+                        "oI3dBillboardParticleRendererSettings"}.Match(a_rContext);
 }
 
 oIMetaClass* oI3dBillboardParticleRendererSettings::GetRuntimeMetaClass() const

@@ -89,7 +89,7 @@ void oI3dMeshParticleRendererSettings::RegisterMembers(oCMetaClass* a_pClass)
 bool oI3dMeshParticleRendererSettings::FixupClassName(oSClassRenameContext& a_rContext)
 {
     return oI3dParticleRendererSetting::FixupClassName(a_rContext) ||
-           a_rContext.RenameStoredClass("oI3dParticleRendererMeshSettings", "oI3dMeshParticleRendererSettings");
+           oSClassAlias{"oI3dParticleRendererMeshSettings", "oI3dMeshParticleRendererSettings"}.Match(a_rContext);
 }
 
 oIMetaClass* oI3dMeshParticleRendererSettings::GetRuntimeMetaClass() const

@@ -216,7 +216,7 @@ bool oC3dTrailEffectorConstantSpeedSetting::Serialize(oISerializer& a_rSerialize
 
 bool oC3dTrailEffectorConstantSpeedSetting::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return a_rContext.RenameStoredClass(FormerName, "oC3dTrailEffectorConstantSpeedSetting") ||
+    return oSClassAlias{FormerName, "oC3dTrailEffectorConstantSpeedSetting"}.Match(a_rContext) ||
            oI3dTrailEffectorSetting::FixupClassName(a_rContext);
 }
 

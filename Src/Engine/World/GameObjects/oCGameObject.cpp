@@ -384,7 +384,7 @@ void oCGameObject::GameUpdate(const oSTime& a_rTime)
     m_pUpdateWalks = &oWalk;
     while (oCGoComponent* pComponent = oWalk.m_pNext)
     {
-        oWalk.m_pNext = oTinyNodeOf<0>(pComponent).m_pTinyNext;
+        oWalk.m_pNext = oTinyNodeOf<0>(pComponent).GetTinyNext();
         pComponent->GameUpdate(a_rTime);
     }
     m_pUpdateWalks = oWalk.m_pOuter;
@@ -758,7 +758,7 @@ void oCGameObject::RemoveComponent(oCGoComponent* a_pComponent)
         {
             for (oSUpdateWalk* pWalk = m_pUpdateWalks; pWalk; pWalk = pWalk->m_pOuter)
                 if (pWalk->m_pNext == a_pComponent)
-                    pWalk->m_pNext = oTinyNodeOf<0>(a_pComponent).m_pTinyNext;
+                    pWalk->m_pNext = oTinyNodeOf<0>(a_pComponent).GetTinyNext();
             oRemoveTinyNode<0>(m_pUpdateList, a_pComponent);
         }
     }

@@ -36,7 +36,7 @@ public:
     bool RemoveMember(oIGameAtom* a_pMember);
     void ClearMembers();
     oIGameAtom* GetFirstMember() const { return m_pFirstMember; }
-    static oIGameAtom* GetNextMember(oIGameAtom* a_pMember) { return oTinyNodeOf<0>(a_pMember).m_pTinyNext; }
+    static oIGameAtom* GetNextMember(oIGameAtom* a_pMember) { return oTinyNodeOf<0>(a_pMember).GetTinyNext(); }
 
 protected:
     // Calls a_Visit(member) for each member, first to last.

@@ -7,6 +7,7 @@
 #include "Engine/Render/Pipeline/oCSceneGraphParser.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oSForwardLight.h"
+#include "Engine/Render/Pipeline/oSMaterialBatch.h"
 #include "Engine/Render/Pipeline/oSRenderSwitches.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
@@ -467,4 +468,79 @@ TEST_F(oCRenderPassTest, ItemsTakeTheLayersLightListWhenTheyHaveNone)
     EXPECT_EQ(m_oModule.m_vItems[0].m_pForwardLights, &m_pLayer->m_oForwardLights);
     EXPECT_EQ(m_oModule.m_vItems[0].GetLightCount(), 1u);
     EXPECT_EQ(m_oModule.m_vItems[0].m_pVariant->m_pShader, SharedShader());
+}
+
+TEST(oSMaterialBatch, AMaterialIsBegunOncePerRunAndAgainAfterAnOverrideThatReplacedItsParameters)
+{
+    // Items by material ('-' none) and override: ' ' none, 'v' vertex
+    // parameters only, 'p' pixel parameters, 'g' geometry parameters.
+    struct oSCase
+    {
+        const char* m_pMaterials;
+        const char* m_pOverrides;
+        bool m_bReuseOverride;
+        const char* m_pSteps;
+    };
+    const oSCase aCases[] = {
+        {"AABB", "    ", true, "+A -A +B -B"},
+        {"ABA", "   ", true, "+A -A +B -B +A -A"},
+        {"AAA", "p  ", true, "+A -A +A -A"},
+        {"AAA", "g  ", true, "+A -A +A -A"},
+        {"AAA", "pp ", true, "+A -A +A -A +A -A"},
+        {"AAA", "p  ", false, "+A -A"},
+        {"AA", "v ", true, "+A -A"},
+        {"AB", "p ", true, "+A -A +B -B"},
+        {"--A", "   ", true, "+A -A"},
+        {"A-", "  ", true, "+A -A +"},
+        {"", "", true, ""},
+    };
+    struct oCBatchModule : oCRecordingPassModule
+    {
+        using oCRecordingPassModule::oCRecordingPassModule;
+        void BeginMaterial(oCMaterial* a_pMaterial, oSPassContext*) override
+        {
+            m_sSteps += std::string(m_sSteps.empty() ? "" : " ") + "+" + Letter(a_pMaterial);
+        }
+        void EndMaterial(oCMaterial* a_pMaterial) override { m_sSteps += " -" + Letter(a_pMaterial); }
+        static std::string Letter(const oCMaterial* a_pMaterial)
+        {
+            const std::uintptr_t uAddress = reinterpret_cast<std::uintptr_t>(a_pMaterial);
+            return uAddress != 0 ? std::string(1, char('A' + uAddress / 16 - 1)) : std::string();
+        }
+        std::string m_sSteps;
+    };
+    oCMaterialOverride oVertexOnly;
+    oVertexOnly.m_oVxParams.AddFloatParam(oCHashId("u_V"));
+    oCMaterialOverride oPixel;
+    oPixel.m_oPxParams.AddFloatParam(oCHashId("u_P"));
+    oCMaterialOverride oGeometry;
+    oGeometry.m_oGsParams.AddFloatParam(oCHashId("u_G"));
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::string(rCase.m_pMaterials) + " / \"" + rCase.m_pOverrides + "\"" +
+                     (rCase.m_bReuseOverride ? " reused" : ""));
+        std::vector<std::string> vUnused;
+        oCBatchModule oModule(&vUnused);
+        oSPassContext oPass;
+        oSMaterialBatch oBatch(rCase.m_bReuseOverride);
+        for (std::size_t i = 0; rCase.m_pMaterials[i] != 0; ++i)
+        {
+            oSDrawItem oItem;
+            // Materials are only compared and named here: A is 16, B 32.
+            const char cMaterial = rCase.m_pMaterials[i];
+            const std::uintptr_t uAddress = cMaterial == '-' ? 0 : std::uintptr_t(cMaterial - 'A' + 1) * 16;
+            oItem.m_pMaterial = reinterpret_cast<oCMaterial*>(uAddress);
+            const char cOverride = rCase.m_pOverrides[i];
+            oItem.m_pOverride = cOverride == 'v' ? &oVertexOnly
+                                : cOverride == 'p' ? &oPixel
+                                : cOverride == 'g' ? &oGeometry
+                                                   : nullptr;
+            oBatch.BindFor(oModule, oItem, &oPass);
+            EXPECT_EQ(oBatch.m_pBound, oItem.m_pMaterial) << i;
+            oBatch.ItemDrawn(oItem);
+        }
+        oBatch.End(oModule);
+        EXPECT_EQ(oBatch.m_pBound, nullptr);
+        EXPECT_EQ(oModule.m_sSteps, rCase.m_pSteps);
+    }
 }

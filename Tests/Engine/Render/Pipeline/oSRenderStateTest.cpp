@@ -47,3 +47,25 @@ TEST(RenderStateTest, BlocksShareOneEntryPerDistinctBlendState)
     // Past the table: the default state.
     EXPECT_TRUE(oGetBlendStateAt(0xFFFFFFFFu) == oSBlendState());
 }
+
+TEST(RenderStateTest, ATargetStateTableStartsWithTheDefaultAndKeepsCopiesAtStableIndices)
+{
+    oCRecordingPipelineModule oModule;
+    oSTargetStateTable oTable;
+    ASSERT_EQ(oTable.GetCount(), 1u);
+    EXPECT_TRUE(oTable.GetAt(0) == oSBlendState());
+    EXPECT_EQ(oTable.FindOrAdd(oSBlendState()), 0u);
+    EXPECT_TRUE(oModule.m_vuNewBlendStates.empty());
+
+    oSBlendState oState;
+    oState.m_aTargets[1].m_uMode = 3;
+    EXPECT_EQ(oTable.FindOrAdd(oState), 1u);
+    const oSBlendState oStored = oState;
+    oState.m_aTargets[1].m_uMode = 1;
+    EXPECT_TRUE(oTable.GetAt(1) == oStored) << "the table holds a copy";
+    EXPECT_EQ(oTable.FindOrAdd(oState), 2u);
+    EXPECT_EQ(oTable.FindOrAdd(oStored), 1u);
+    EXPECT_EQ(oTable.GetCount(), 3u);
+    EXPECT_EQ(oModule.m_vuNewBlendStates, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_TRUE(oTable.GetAt(3) == oSBlendState());
+}

@@ -95,6 +95,6 @@ bool oCArcMeshWithBorderSettings::FixupClassName(oSClassRenameContext& a_rContex
 {
     if (oISerializable::FixupClassName(a_rContext))
         return true;
-    return a_rContext.RenameStoredClass("oCSrArcMeshWithBorderSetttings", "oCArcMeshWithBorderSettings") ||
-           a_rContext.RenameStoredClass("oCSrArcMeshWithBorderSettings", "oCArcMeshWithBorderSettings");
+    return oSClassAlias{"oCSrArcMeshWithBorderSetttings", "oCArcMeshWithBorderSettings"}.Match(a_rContext) ||
+           oSClassAlias{"oCSrArcMeshWithBorderSettings", "oCArcMeshWithBorderSettings"}.Match(a_rContext);
 }

@@ -20,7 +20,7 @@ bool oCPosRotGo::Serialize(oISerializer& a_rSerializer)
 
 bool oCPosRotGo::FixupClassName(oSClassRenameContext& a_rContext)
 {
-    return oCGameObject::FixupClassName(a_rContext) || a_rContext.RenameStoredClass("oCPosRotGO", "oCPosRotGo");
+    return oCGameObject::FixupClassName(a_rContext) || oSClassAlias{"oCPosRotGO", "oCPosRotGo"}.Match(a_rContext);
 }
 
 oCVec3 oCPosRotGo::LocalPointToWorld(const oCVec3& a_rv3Point) const
