@@ -3,6 +3,7 @@
 #include "Common/Files/oOpenFileHandle.h"
 #include "Kernel/Threads/oSInitHook.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace
@@ -248,6 +252,82 @@ std::uint32_t oImageOpsHalvePixel(const oSImageView& a_rSource, std::uint32_t a_
     return uPixel;
 }
 
+std::atomic<bool> g_bImageSixteenByteSteps{false};
+
+#if defined(__SSE2__)
+// Destination pixels of one row of a halving, four at a time: the two
+// source rows' bytes widened to 16 bits and added, then each pair of
+// neighbours, divided by 4. Returns how many it made (a multiple of 4).
+std::uint32_t oImageOpsHalveRowSse2(const std::uint32_t* a_pRow0, const std::uint32_t* a_pRow1, std::uint32_t* a_pOut,
+                                    std::uint32_t a_uCols)
+{
+    const __m128i vZero = _mm_setzero_si128();
+    std::uint32_t x = 0;
+    for (; x + 4 <= a_uCols; x += 4)
+    {
+        __m128i avSums[2];
+        for (std::uint32_t h = 0; h < 2; ++h)
+        {
+            const __m128i vTop = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a_pRow0 + 2 * x + 4 * h));
+            const __m128i vBottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a_pRow1 + 2 * x + 4 * h));
+            const __m128i vLow = _mm_add_epi16(_mm_unpacklo_epi8(vTop, vZero), _mm_unpacklo_epi8(vBottom, vZero));
+            const __m128i vHigh = _mm_add_epi16(_mm_unpackhi_epi8(vTop, vZero), _mm_unpackhi_epi8(vBottom, vZero));
+            avSums[h] =
+                _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(vLow, vHigh), _mm_unpackhi_epi64(vLow, vHigh)), 2);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a_pOut + x), _mm_packus_epi16(avSums[0], avSums[1]));
+    }
+    return x;
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same eight at a time in 32-byte registers. The unpacks and the pack
+// work within each 16-byte half, so the pack leaves the four pairs of
+// destination pixels in the order 0, 2, 1, 3, which the last permute undoes.
+__attribute__((target("avx2"))) std::uint32_t oImageOpsHalveRowAvx2(const std::uint32_t* a_pRow0,
+                                                                   const std::uint32_t* a_pRow1,
+                                                                   std::uint32_t* a_pOut, std::uint32_t a_uCols)
+{
+    const __m256i vZero = _mm256_setzero_si256();
+    std::uint32_t x = 0;
+    for (; x + 8 <= a_uCols; x += 8)
+    {
+        __m256i avSums[2];
+        for (std::uint32_t h = 0; h < 2; ++h)
+        {
+            const __m256i vTop = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a_pRow0 + 2 * x + 8 * h));
+            const __m256i vBottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a_pRow1 + 2 * x + 8 * h));
+            const __m256i vLow =
+                _mm256_add_epi16(_mm256_unpacklo_epi8(vTop, vZero), _mm256_unpacklo_epi8(vBottom, vZero));
+            const __m256i vHigh =
+                _mm256_add_epi16(_mm256_unpackhi_epi8(vTop, vZero), _mm256_unpackhi_epi8(vBottom, vZero));
+            avSums[h] = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_unpacklo_epi64(vLow, vHigh), _mm256_unpackhi_epi64(vLow, vHigh)), 2);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_pOut + x),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(avSums[0], avSums[1]), 0xD8));
+    }
+    return x;
+}
+#endif
+
+// The vector part of a halving row: how many destination pixels it made.
+std::uint32_t oImageOpsHalveRow(const std::uint32_t* a_pRow0, const std::uint32_t* a_pRow1, std::uint32_t* a_pOut,
+                                std::uint32_t a_uCols)
+{
+    std::uint32_t x = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+    if (s_bAvx2 && !g_bImageSixteenByteSteps.load(std::memory_order_relaxed))
+        x = oImageOpsHalveRowAvx2(a_pRow0, a_pRow1, a_pOut, a_uCols);
+#endif
+#if defined(__SSE2__)
+    x += oImageOpsHalveRowSse2(a_pRow0 + 2 * x, a_pRow1 + 2 * x, a_pOut + x, a_uCols - x);
+#endif
+    return x;
+}
+
 void oImageOpsHalve(const oSImageView& a_rSource, const oSImageView& a_rDest)
 {
     const std::uint32_t uSw = a_rSource.m_uWidth, uSh = a_rSource.m_uHeight;
@@ -262,27 +342,7 @@ void oImageOpsHalve(const oSImageView& a_rSource, const oSImageView& a_rDest)
         const std::uint32_t* pRow0 = a_rSource.m_pPixels + std::size_t(2 * y) * uSw;
         const std::uint32_t* pRow1 = pRow0 + uSw;
         std::uint32_t* pOut = a_rDest.m_pPixels + std::size_t(y) * uDw;
-        std::uint32_t x = 0;
-#if defined(__SSE2__)
-        // Four destination pixels at a time: the two rows' bytes widened to
-        // 16 bits and added, then each pair of neighbours.
-        const __m128i vZero = _mm_setzero_si128();
-        for (; x + 4 <= uPlainCols; x += 4)
-        {
-            __m128i avSums[2];
-            for (std::uint32_t h = 0; h < 2; ++h)
-            {
-                const __m128i vTop = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow0 + 2 * x + 4 * h));
-                const __m128i vBottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow1 + 2 * x + 4 * h));
-                const __m128i vLow =
-                    _mm_add_epi16(_mm_unpacklo_epi8(vTop, vZero), _mm_unpacklo_epi8(vBottom, vZero));
-                const __m128i vHigh =
-                    _mm_add_epi16(_mm_unpackhi_epi8(vTop, vZero), _mm_unpackhi_epi8(vBottom, vZero));
-                avSums[h] = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(vLow, vHigh), _mm_unpackhi_epi64(vLow, vHigh)), 2);
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + x), _mm_packus_epi16(avSums[0], avSums[1]));
-        }
-#endif
+        std::uint32_t x = oImageOpsHalveRow(pRow0, pRow1, pOut, uPlainCols);
         for (; x < uPlainCols; ++x)
         {
             const std::uint32_t a = pRow0[2 * x], b = pRow0[2 * x + 1], c = pRow1[2 * x], d = pRow1[2 * x + 1];
@@ -300,6 +360,11 @@ void oImageOpsHalve(const oSImageView& a_rSource, const oSImageView& a_rDest)
                 oImageOpsHalvePixel(a_rSource, x, uDh - 1, x == uDw - 1 && (uSw & 1) ? 3 : 2, 3);
 }
 } // namespace
+
+void oImageForceSixteenByteSteps(bool a_bForce)
+{
+    g_bImageSixteenByteSteps.store(a_bForce, std::memory_order_relaxed);
+}
 
 std::uint32_t oBlendPixelsBilinear(std::uint32_t a_uTopLeft, std::uint32_t a_uTopRight, std::uint32_t a_uBottomLeft,
                                    std::uint32_t a_uBottomRight, float a_fX, float a_fY)
@@ -363,7 +428,8 @@ void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest)
         for (; x < uDw; ++x)
         {
             const std::uint32_t u = vuCellU[x];
-            const __m128i vPixels = _mm_set_epi32(int(pRow1[u + uNext]), int(pRow1[u]), int(pRow0[u + uNext]), int(pRow0[u]));
+            const __m128i vPixels =
+                _mm_set_epi32(int(pRow1[u + uNext]), int(pRow1[u]), int(pRow0[u + uNext]), int(pRow0[u]));
             const __m128i vLow = _mm_unpacklo_epi8(vPixels, vZero), vHigh = _mm_unpackhi_epi8(vPixels, vZero);
             const __m128 v00 = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(vLow, vZero)), v255);
             const __m128 v10 = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(vLow, vZero)), v255);
