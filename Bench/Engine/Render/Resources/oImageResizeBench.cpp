@@ -5,7 +5,7 @@
 // beside ARGBScale with its bilinear filter (likewise; its sample points sit
 // half a step further on). Four 8-bit channels are scaled alike, so the
 // byte order does not matter.
-// pair: BM_ImageHalve2048 | BM_LibyuvHalve2048 | <= 1.5 -- 1.60x (1.45..1.84, load 19; 7.1 ms before the change of the hot path, 0.85 after, against 0.53): oResampleImage is 94%, its SSE2 loop making four destination pixels a step from two 16-byte loads of each row widened to 16 bits, where libyuv runs 32-byte AVX2 rows; would close: a 32-byte step chosen at run time
+// pair: BM_ImageHalve2048 | BM_LibyuvHalve2048 | <= 1.5 -- 1.51x (1.40..1.52, load 15; ours 7.1 ms before the change of the hot path, 0.85-0.88 after, against 0.53-0.70): oImageOpsHalveRowAvx2 is 97% of ours, ScaleARGBRowDown2Box_SSE2 97% of the peer's, which averages with two rounded byte averages (pavgb) where ours sums the four bytes and truncates, as the engine's halving must; tried: 32-byte steps (about a fifth off the 16-byte ones), the exact average built from rounded byte averages and their low bits (no faster than widening to 16 bits)
 // pair: BM_ImageResample1000x700To512 | BM_LibyuvResample1000x700To512 | <= 1.5 -- 5.4x (5.39..5.99, load 19; 4.0 ms before the change of the hot path, 1.0 after, against 0.19): oResampleImage is 97%, per pixel four four-lane divisions, the float blend and two packs, because the engine's sample takes each channel as a float byte / 255 and truncates the float blend; libyuv blends two taps in 8-bit fixed point; tried: a table of byte / 255 instead of the divisions (the same time); would close: a fixed-point blend, which gives other bytes than the engine's sample
 #include "Engine/Render/Resources/Textures/oSImage.h"
 
