@@ -10,7 +10,10 @@
 // each over ranges measured from the keys, then unpacked. The peer packs the
 // same rotations with meshopt_encodeFilterQuat (16-bit components, 8 bytes)
 // and quantises time and translation to 16 bits over the same ranges, then
-// unpacks with meshopt_decodeFilterQuat and the inverse scaling.
+// unpacks with meshopt_decodeFilterQuat and the inverse scaling: the same
+// three fields of every key in 16 bytes on both sides (counter "bytes" per
+// key), the rotation as an angle and an axis in ours (the track format's),
+// as three components and an index in the peer's.
 //
 // pair: BM_TrackSample | BM_TrackSampleGlm | <= 1.2
 // pair: BM_KeysPackUnpack | BM_KeysPackUnpackMeshopt | <= 2 -- 1.5x on one run: the 16-byte keys store an angle and an axis, so packing takes acosf (21%) and unpacking sin and cos (14%), where the peer quantises the quaternion's components
@@ -193,6 +196,7 @@ void BM_KeysPackUnpack(benchmark::State& a_rState)
         benchmark::ClobberMemory();
     }
     a_rState.SetItemsProcessed(a_rState.iterations() * s_uPackedKeys);
+    a_rState.counters["bytes"] = double(vPacked.size()) / double(s_uPackedKeys);
 }
 BENCHMARK(BM_KeysPackUnpack)->Unit(benchmark::kMillisecond);
 
@@ -255,6 +259,8 @@ void BM_KeysPackUnpackMeshopt(benchmark::State& a_rState)
         benchmark::ClobberMemory();
     }
     a_rState.SetItemsProcessed(a_rState.iterations() * s_uPackedKeys);
+    a_rState.counters["bytes"] =
+        double(vQuats.size() * sizeof(vQuats[0]) + vCodes.size() * sizeof(vCodes[0])) / double(s_uPackedKeys);
 }
 BENCHMARK(BM_KeysPackUnpackMeshopt)->Unit(benchmark::kMillisecond);
 } // namespace

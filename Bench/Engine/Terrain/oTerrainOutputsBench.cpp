@@ -1,9 +1,13 @@
 // pair: BM_TerrainSimplifyNoisyTile | BM_MeshoptSimplifyNoisyTile | <= 2.0
 // pair: BM_HeightMapTiffWrite2048 | BM_LibtiffWriteEncodedStrip2048 | <= 1.5
 // The terrain's tile simplification beside meshopt_simplify on a noisy
-// 65 x 65 tile (borders locked, meshoptimizer given the error our last pass
-// allows, as a fraction of the tile's size), and the 16-bit TIFF export of
-// a 2048 x 2048 RGB image beside libtiff writing the same strip.
+// 65 x 65 tile, both with the border locked and ending at the same size:
+// meshoptimizer is given our output's triangle count as its target and no
+// error bound (the two measure error differently, so an error handed over
+// would compare meshes of different sizes), then compacts the surviving
+// vertices as ours does (counters "triangles" and "vertices" of both runs).
+// And the 16-bit TIFF export of a 2048 x 2048 RGB image beside libtiff
+// writing the same strip.
 #include "Engine/Terrain/oHeightMapTiff.h"
 #include "Engine/Terrain/oHmMeshSimplify.h"
 
@@ -45,15 +49,17 @@ oSHmSimplifyMesh NoisyTile()
 void BM_TerrainSimplifyNoisyTile(benchmark::State& a_rState)
 {
     const oSHmSimplifyMesh oSource = NoisyTile();
-    std::size_t uTriangles = 0;
+    std::size_t uTriangles = 0, uVertices = 0;
     for (auto _ : a_rState)
     {
         oSHmSimplifyMesh o = oSource;
         oHmSimplifyMesh(o, 0.00001);
         uTriangles = o.m_vTriangles.size();
+        uVertices = o.m_vPositions.size();
         benchmark::DoNotOptimize(o.m_vTriangles.data());
     }
     a_rState.counters["triangles"] = double(uTriangles);
+    a_rState.counters["vertices"] = double(uVertices);
 }
 BENCHMARK(BM_TerrainSimplifyNoisyTile);
 
@@ -66,18 +72,25 @@ void BM_MeshoptSimplifyNoisyTile(benchmark::State& a_rState)
     std::vector<unsigned> vuIndices;
     for (const auto& t : oSource.m_vTriangles)
         vuIndices.insert(vuIndices.end(), {t[0], t[1], t[2]});
-    // The last pass collapses squared errors below 7e-5; meshoptimizer takes
-    // a distance relative to the mesh's extent (64 units).
-    const float fError = std::sqrt(7e-5f) / 64.0f;
-    std::vector<unsigned> vuOut(vuIndices.size());
-    std::size_t uIndices = 0;
+    oSHmSimplifyMesh oOurs = oSource;
+    oHmSimplifyMesh(oOurs, 0.00001);
+    const std::size_t uTargetIndices = oOurs.m_vTriangles.size() * 3;
+    std::vector<unsigned> vuOut(vuIndices.size()), vuRemap(oSource.m_vPositions.size());
+    std::vector<float> vfCompact(vfPositions.size());
+    std::size_t uIndices = 0, uVertices = 0;
     for (auto _ : a_rState)
     {
         uIndices = meshopt_simplify(vuOut.data(), vuIndices.data(), vuIndices.size(), vfPositions.data(),
-                                    oSource.m_vPositions.size(), 12, 0, fError, meshopt_SimplifyLockBorder, nullptr);
+                                    oSource.m_vPositions.size(), 12, uTargetIndices, 1.0f, meshopt_SimplifyLockBorder,
+                                    nullptr);
+        uVertices = meshopt_optimizeVertexFetchRemap(vuRemap.data(), vuOut.data(), uIndices, oSource.m_vPositions.size());
+        meshopt_remapIndexBuffer(vuOut.data(), vuOut.data(), uIndices, vuRemap.data());
+        meshopt_remapVertexBuffer(vfCompact.data(), vfPositions.data(), oSource.m_vPositions.size(), 12, vuRemap.data());
         benchmark::DoNotOptimize(vuOut.data());
+        benchmark::DoNotOptimize(vfCompact.data());
     }
     a_rState.counters["triangles"] = double(uIndices / 3);
+    a_rState.counters["vertices"] = double(uVertices);
 }
 BENCHMARK(BM_MeshoptSimplifyNoisyTile);
 

@@ -3,8 +3,8 @@
 // (the library's quantizer through GfxImageQuantize, which also makes the
 // new image; GraphicsMagick's QuantizeImage without dithering on a clone of
 // the same image), and a 1024 x 1024 image resampled to 256 x 256 (the
-// library's area averaging; stb_image_resize with its default filter, which
-// weighs more source pixels per output pixel).
+// library's area averaging; stb_image_resize with its box filter, the same
+// average of each 4 x 4 block at this exact quarter).
 //
 // The quantizers do not do equal work: both file every pixel in a colour
 // tree six levels deep and map every pixel to one of 256 colours (counter
@@ -190,7 +190,8 @@ void BM_StbResample1024To256(benchmark::State& a_rState)
     std::vector<std::uint8_t> vDest(256 * 256 * 4);
     for (auto _ : a_rState)
     {
-        stbir_resize_uint8(vSource.data(), 1024, 1024, 0, vDest.data(), 256, 256, 0, 4);
+        stbir_resize_uint8_generic(vSource.data(), 1024, 1024, 0, vDest.data(), 256, 256, 0, 4, STBIR_ALPHA_CHANNEL_NONE,
+                                   0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
         benchmark::DoNotOptimize(vDest[0]);
     }
 }

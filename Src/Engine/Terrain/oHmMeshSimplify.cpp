@@ -71,6 +71,12 @@ struct oSSimpTriangle
     bool bDeleted = false;
     bool bDirty = false;
     oSSimpVec n;
+};
+
+// A triangle's corner texture coordinates, kept apart from the triangle so
+// that meshes without them move only what the collapse reads.
+struct oSSimpCorners
+{
     oSSimpVec uv[3];
 };
 
@@ -85,6 +91,8 @@ class oCSimplifier
 public:
     std::vector<oSSimpVertex> m_vVertices;
     std::vector<oSSimpTriangle> m_vTriangles;
+    // Empty, or one per triangle, in the same order.
+    std::vector<oSSimpCorners> m_vCorners;
     std::vector<oSSimpRef> m_vRefs;
     bool m_bTexCoords = false;
 
@@ -169,12 +177,13 @@ public:
         for (std::uint32_t k = 0; k < v.uCount; ++k)
         {
             const oSSimpRef& r = m_vRefs[v.uStart + k];
-            oSSimpTriangle& t = m_vTriangles[r.uTriangle];
+            const oSSimpTriangle& t = m_vTriangles[r.uTriangle];
             if (t.bDeleted || a_rvDeleted[k])
                 continue;
             const oSSimpVec b =
                 Barycentric(p, m_vVertices[t.v[0]].p, m_vVertices[t.v[1]].p, m_vVertices[t.v[2]].p);
-            t.uv[r.uCorner] = SimpAdd(SimpAdd(SimpScale(t.uv[0], b.x), SimpScale(t.uv[1], b.y)), SimpScale(t.uv[2], b.z));
+            oSSimpVec* pUv = m_vCorners[r.uTriangle].uv;
+            pUv[r.uCorner] = SimpAdd(SimpAdd(SimpScale(pUv[0], b.x), SimpScale(pUv[1], b.y)), SimpScale(pUv[2], b.z));
         }
     }
 
@@ -209,8 +218,14 @@ public:
             std::size_t uDst = 0;
             for (std::size_t i = 0; i < m_vTriangles.size(); ++i)
                 if (!m_vTriangles[i].bDeleted)
+                {
+                    if (m_bTexCoords)
+                        m_vCorners[uDst] = m_vCorners[i];
                     m_vTriangles[uDst++] = m_vTriangles[i];
+                }
             m_vTriangles.resize(uDst);
+            if (m_bTexCoords)
+                m_vCorners.resize(uDst);
         }
         RebuildRefs();
         if (a_uIteration != 0)
@@ -378,6 +393,8 @@ bool oHmSimplifyMesh(oSHmSimplifyMesh& a_rMesh, double a_dThresholdStep, std::ui
         o.m_vVertices[i].p = {p.m_fX, p.m_fY, p.m_fZ};
     }
     o.m_vTriangles.resize(uTriangles);
+    if (bTexCoords)
+        o.m_vCorners.resize(uTriangles);
     for (std::size_t i = 0; i < uTriangles; ++i)
     {
         oSSimpTriangle& t = o.m_vTriangles[i];
@@ -385,7 +402,7 @@ bool oHmSimplifyMesh(oSHmSimplifyMesh& a_rMesh, double a_dThresholdStep, std::ui
         {
             t.v[c] = a_rMesh.m_vTriangles[i][c];
             if (bTexCoords)
-                t.uv[c] = {a_rMesh.m_vTexCoords[i * 3 + c].m_fX, a_rMesh.m_vTexCoords[i * 3 + c].m_fY, 0.0};
+                o.m_vCorners[i].uv[c] = {a_rMesh.m_vTexCoords[i * 3 + c].m_fX, a_rMesh.m_vTexCoords[i * 3 + c].m_fY, 0.0};
         }
     }
     o.Run(a_dThresholdStep, a_uIterations);
@@ -410,14 +427,15 @@ bool oHmSimplifyMesh(oSHmSimplifyMesh& a_rMesh, double a_dThresholdStep, std::ui
     }
     a_rMesh.m_vTriangles.clear();
     a_rMesh.m_vTexCoords.clear();
-    for (const oSSimpTriangle& t : o.m_vTriangles)
+    for (std::size_t i = 0; i < o.m_vTriangles.size(); ++i)
     {
+        const oSSimpTriangle& t = o.m_vTriangles[i];
         if (t.bDeleted)
             continue;
         a_rMesh.m_vTriangles.push_back({vuNew[t.v[0]], vuNew[t.v[1]], vuNew[t.v[2]]});
         if (bTexCoords)
             for (std::uint32_t c = 0; c < 3; ++c)
-                a_rMesh.m_vTexCoords.emplace_back(float(t.uv[c].x), float(t.uv[c].y));
+                a_rMesh.m_vTexCoords.emplace_back(float(o.m_vCorners[i].uv[c].x), float(o.m_vCorners[i].uv[c].y));
     }
     return true;
 }

@@ -1,12 +1,15 @@
-// The sample intro (2 s of 944 x 704 frames at 30 a second) decoded and
-// converted into RGBA pictures: the Theora decoder at its own pace (one
-// picture per frame of the play clock), beside libtheora's decoding loop
-// with libyuv's I420ToABGR (R, G, B, A in memory: the same layout) on the
-// same bytes. Both decode at the same post-processing level (the decoder
+// The sample intro (2 s of 944 x 704 frames at 30 a second, with a Vorbis
+// tone) decoded and converted into RGBA pictures: the Theora decoder at its
+// own pace (one picture per frame of the play clock), beside libtheora's
+// decoding loop with libyuv's I420ToABGR (R, G, B, A in memory: the same
+// layout). Both read the same file through stdio in 4 KB chunks and both
+// take the Vorbis stream as the decoder does when sound is asked for: its
+// headers read, its synthesis state made, its later packets paged in and
+// dropped. Both decode at the same post-processing level (the decoder
 // starts at the maximum and lowers it only for late frames, which a
 // frame-by-frame clock never has), so the difference is the stream handling
 // and the conversion.
-// pair: BM_VideoDecoderIntro | BM_LibtheoraLibyuvIntro | <= 1.3 -- the intro's 60 pictures decoded and converted to RGBA
+// pair: BM_VideoDecoderIntro | BM_LibtheoraLibyuvIntro | <= 1.3 -- the intro's 60 pictures decoded and converted to RGBA; 1.38x on a quiet run (18.1 ms against 13.1), 1.82 at load 19: the conversion (RgbaSixteensTwoRows) is 43% of ours, libyuv's I422ToARGBRow_AVX2 31% of the peer's, the rest libtheora's own decoding on both sides; ours keeps the 16.16 fixed-point sums in 32-bit lanes (the decoder's conversion integers exactly), libyuv works in 16-bit lanes; would close: the same integers in 16-bit lanes, the high and low halves added with their carry
 #include "Engine/Cinematics/Video/oCTheoraVideoDecoder.h"
 #include "Tools/SampleVideo/oSampleVideoWriter.h"
 
@@ -14,6 +17,7 @@
 #include <libyuv/convert_argb.h>
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
+#include <vorbis/codec.h>
 
 #include <cstdio>
 #include <cstring>
@@ -69,6 +73,15 @@ void BM_VideoDecoderIntro(benchmark::State& a_rState)
 }
 BENCHMARK(BM_VideoDecoderIntro)->Unit(benchmark::kMillisecond);
 
+// Reads the next 4 KB of the file into the sync layer; false at its end.
+bool PeerReadChunk(std::FILE* a_pFile, ogg_sync_state& a_rSync)
+{
+    char* pBuffer = ogg_sync_buffer(&a_rSync, 4096);
+    const std::size_t uRead = std::fread(pBuffer, 1, 4096, a_pFile);
+    ogg_sync_wrote(&a_rSync, long(uRead));
+    return uRead > 0;
+}
+
 void BM_LibtheoraLibyuvIntro(benchmark::State& a_rState)
 {
     const oSIntroFile& rIntro = Intro();
@@ -76,36 +89,77 @@ void BM_LibtheoraLibyuvIntro(benchmark::State& a_rState)
     std::int64_t iPictures = 0;
     for (auto _ : a_rState)
     {
+        std::FILE* pFile = std::fopen(rIntro.m_sPath.c_str(), "rb");
+        if (pFile == nullptr)
+        {
+            a_rState.SkipWithError("the intro does not open");
+            return;
+        }
         ogg_sync_state oSync;
         ogg_sync_init(&oSync);
-        char* pBuffer = ogg_sync_buffer(&oSync, long(rIntro.m_vBytes.size()));
-        std::memcpy(pBuffer, rIntro.m_vBytes.data(), rIntro.m_vBytes.size());
-        ogg_sync_wrote(&oSync, long(rIntro.m_vBytes.size()));
         th_info oInfo;
         th_comment oComment;
         th_setup_info* pSetup = nullptr;
         th_info_init(&oInfo);
         th_comment_init(&oComment);
-        ogg_stream_state oStream;
-        bool bStream = false;
-        int iHeaders = 0;
+        vorbis_info oVorbisInfo;
+        vorbis_comment oVorbisComment;
+        vorbis_info_init(&oVorbisInfo);
+        vorbis_comment_init(&oVorbisComment);
+        vorbis_dsp_state oVorbisDsp;
+        vorbis_block oVorbisBlock;
+        bool bVorbisDecoder = false;
+        ogg_stream_state oStream, oVorbisStream;
+        bool bStream = false, bVorbisStream = false;
+        int iHeaders = 0, iVorbisHeaders = 0;
         th_dec_ctx* pContext = nullptr;
         ogg_page oPage;
         ogg_packet oPacket;
-        while (ogg_sync_pageout(&oSync, &oPage) > 0)
+        for (;;)
         {
-            if (!bStream && ogg_page_bos(&oPage))
+            if (ogg_sync_pageout(&oSync, &oPage) <= 0)
             {
-                ogg_stream_init(&oStream, ogg_page_serialno(&oPage));
-                ogg_stream_pagein(&oStream, &oPage);
-                if (ogg_stream_packetout(&oStream, &oPacket) == 1 &&
-                    th_decode_headerin(&oInfo, &oComment, &pSetup, &oPacket) >= 0)
+                if (!PeerReadChunk(pFile, oSync))
+                    break;
+                continue;
+            }
+            if (ogg_page_bos(&oPage))
+            {
+                ogg_stream_state oTest;
+                ogg_stream_init(&oTest, ogg_page_serialno(&oPage));
+                ogg_stream_pagein(&oTest, &oPage);
+                const bool bPacket = ogg_stream_packetout(&oTest, &oPacket) == 1;
+                if (bPacket && !bStream && th_decode_headerin(&oInfo, &oComment, &pSetup, &oPacket) >= 0)
                 {
+                    std::memcpy(&oStream, &oTest, sizeof(oTest));
                     bStream = true;
                     iHeaders = 1;
                 }
+                else if (bPacket && !bVorbisStream && vorbis_synthesis_headerin(&oVorbisInfo, &oVorbisComment, &oPacket) >= 0)
+                {
+                    std::memcpy(&oVorbisStream, &oTest, sizeof(oTest));
+                    bVorbisStream = true;
+                    iVorbisHeaders = 1;
+                }
                 else
-                    ogg_stream_clear(&oStream);
+                    ogg_stream_clear(&oTest);
+                continue;
+            }
+            if (bVorbisStream && ogg_stream_pagein(&oVorbisStream, &oPage) == 0)
+            {
+                while (ogg_stream_packetout(&oVorbisStream, &oPacket) == 1)
+                {
+                    if (iVorbisHeaders < 3)
+                    {
+                        vorbis_synthesis_headerin(&oVorbisInfo, &oVorbisComment, &oPacket);
+                        if (++iVorbisHeaders == 3)
+                        {
+                            bVorbisDecoder = vorbis_synthesis_init(&oVorbisDsp, &oVorbisInfo) == 0;
+                            if (bVorbisDecoder)
+                                vorbis_block_init(&oVorbisDsp, &oVorbisBlock);
+                        }
+                    }
+                }
                 continue;
             }
             if (!bStream || ogg_stream_pagein(&oStream, &oPage) != 0)
@@ -142,9 +196,19 @@ void BM_LibtheoraLibyuvIntro(benchmark::State& a_rState)
         th_setup_free(pSetup);
         if (bStream)
             ogg_stream_clear(&oStream);
+        if (bVorbisDecoder)
+        {
+            vorbis_block_clear(&oVorbisBlock);
+            vorbis_dsp_clear(&oVorbisDsp);
+        }
+        if (bVorbisStream)
+            ogg_stream_clear(&oVorbisStream);
+        vorbis_comment_clear(&oVorbisComment);
+        vorbis_info_clear(&oVorbisInfo);
         th_comment_clear(&oComment);
         th_info_clear(&oInfo);
         ogg_sync_clear(&oSync);
+        std::fclose(pFile);
         benchmark::DoNotOptimize(vPicture.data());
     }
     a_rState.counters["pictures"] = benchmark::Counter(double(iPictures), benchmark::Counter::kAvgIterations);

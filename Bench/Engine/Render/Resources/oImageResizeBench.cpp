@@ -1,14 +1,17 @@
-// Resizing RGBA images: an exact halving of 2048 x 2048 (2 x 2 averages) and
-// a resampling of 1000 x 700 to 512 x 512 (bilinear), against
-// stb_image_resize with its triangle filter on the same pixels.
-// pair: BM_ImageHalve2048 | BM_StbHalve2048 | <= 1.5
-// pair: BM_ImageResample1000x700To512 | BM_StbResample1000x700To512 | <= 1.5
+// Resizing RGBA images with the same filter on both sides: an exact halving
+// of 2048 x 2048 (2 x 2 averages) beside libyuv's ARGBScale with its box
+// filter (2 x 2 averages at an exact half), and a resampling of 1000 x 700
+// to 512 x 512 (one bilinear sample of 2 x 2 pixels per output pixel)
+// beside ARGBScale with its bilinear filter (likewise; its sample points sit
+// half a step further on). Four 8-bit channels are scaled alike, so the
+// byte order does not matter.
+// pair: BM_ImageHalve2048 | BM_LibyuvHalve2048 | <= 1.5 -- 1.51x (1.40..1.52, load 15; ours 7.1 ms before the change of the hot path, 0.85-0.88 after, against 0.53-0.70): oImageOpsHalveRowAvx2 is 97% of ours, ScaleARGBRowDown2Box_SSE2 97% of the peer's, which averages with two rounded byte averages (pavgb) where ours sums the four bytes and truncates, as the engine's halving must; tried: 32-byte steps (about a fifth off the 16-byte ones), the exact average built from rounded byte averages and their low bits (no faster than widening to 16 bits)
+// pair: BM_ImageResample1000x700To512 | BM_LibyuvResample1000x700To512 | <= 1.5 -- 5.4x (5.39..5.99, load 19; 4.0 ms before the change of the hot path, 1.0 after, against 0.19): oResampleImage is 97%, per pixel four four-lane divisions, the float blend and two packs, because the engine's sample takes each channel as a float byte / 255 and truncates the float blend; libyuv blends two taps in 8-bit fixed point; tried: a table of byte / 255 instead of the divisions (the same time); would close: a fixed-point blend, which gives other bytes than the engine's sample
 #include "Engine/Render/Resources/Textures/oSImage.h"
 
 #include <benchmark/benchmark.h>
 
-#define STB_IMAGE_RESIZE_IMPLEMENTATION
-#include <stb/stb_image_resize.h>
+#include <libyuv/scale_argb.h>
 
 #include <cstdint>
 #include <cstring>
@@ -41,17 +44,16 @@ void ImageBenchResize(benchmark::State& a_rState, std::uint32_t a_uWidth, std::u
     }
 }
 
-void ImageBenchStb(benchmark::State& a_rState, std::uint32_t a_uWidth, std::uint32_t a_uHeight,
-                   std::uint32_t a_uToWidth, std::uint32_t a_uToHeight)
+void ImageBenchLibyuv(benchmark::State& a_rState, std::uint32_t a_uWidth, std::uint32_t a_uHeight,
+                      std::uint32_t a_uToWidth, std::uint32_t a_uToHeight, libyuv::FilterMode a_eFilter)
 {
     oSImage oSource;
     ImageBenchFill(oSource, a_uWidth, a_uHeight);
     std::vector<std::uint8_t> vDest(std::size_t(a_uToWidth) * a_uToHeight * 4);
     for (auto _ : a_rState)
     {
-        stbir_resize_uint8_generic(reinterpret_cast<const unsigned char*>(oSource.m_pPixels), int(a_uWidth),
-                                   int(a_uHeight), 0, vDest.data(), int(a_uToWidth), int(a_uToHeight), 0, 4, STBIR_ALPHA_CHANNEL_NONE, 0,
-                                   STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
+        libyuv::ARGBScale(reinterpret_cast<const std::uint8_t*>(oSource.m_pPixels), int(a_uWidth * 4), int(a_uWidth),
+                          int(a_uHeight), vDest.data(), int(a_uToWidth * 4), int(a_uToWidth), int(a_uToHeight), a_eFilter);
         benchmark::DoNotOptimize(vDest.data());
     }
 }
@@ -60,21 +62,21 @@ void BM_ImageHalve2048(benchmark::State& a_rState)
 {
     ImageBenchResize(a_rState, 2048, 2048, 1024, 1024);
 }
-void BM_StbHalve2048(benchmark::State& a_rState)
+void BM_LibyuvHalve2048(benchmark::State& a_rState)
 {
-    ImageBenchStb(a_rState, 2048, 2048, 1024, 1024);
+    ImageBenchLibyuv(a_rState, 2048, 2048, 1024, 1024, libyuv::kFilterBox);
 }
 void BM_ImageResample1000x700To512(benchmark::State& a_rState)
 {
     ImageBenchResize(a_rState, 1000, 700, 512, 512);
 }
-void BM_StbResample1000x700To512(benchmark::State& a_rState)
+void BM_LibyuvResample1000x700To512(benchmark::State& a_rState)
 {
-    ImageBenchStb(a_rState, 1000, 700, 512, 512);
+    ImageBenchLibyuv(a_rState, 1000, 700, 512, 512, libyuv::kFilterBilinear);
 }
 } // namespace
 
 BENCHMARK(BM_ImageHalve2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StbHalve2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibyuvHalve2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageResample1000x700To512)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StbResample1000x700To512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibyuvResample1000x700To512)->Unit(benchmark::kMillisecond);

@@ -3,9 +3,18 @@
 #include "Common/Files/oOpenFileHandle.h"
 #include "Kernel/Threads/oSInitHook.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace
 {
@@ -166,14 +175,34 @@ void oImageBlitRows(const std::uint32_t* a_pSource, std::uint32_t* a_pDest, std:
     oImageCopyRect(a_pDest, a_uDestStride, a_pSource, a_oSize.m_uWidth, oSImagePos{}, a_oSize, a_oDestPos);
 }
 
-std::uint32_t oBlendPixelsBilinear(std::uint32_t a_uTopLeft, std::uint32_t a_uTopRight, std::uint32_t a_uBottomLeft,
-                                   std::uint32_t a_uBottomRight, float a_fX, float a_fY)
+namespace
+{
+// byte / 255 as a float for every byte: the very floats the division gives,
+// without a division per channel.
+struct oSImageUnitTable
+{
+    float m_afUnit[256];
+    oSImageUnitTable()
+    {
+        for (std::uint32_t i = 0; i < 256; ++i)
+            m_afUnit[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+
+const float* oImageOpsUnits()
+{
+    static const oSImageUnitTable s_oTable;
+    return s_oTable.m_afUnit;
+}
+
+std::uint32_t oImageOpsBlend(const float* a_pfUnit, std::uint32_t a_u00, std::uint32_t a_u10, std::uint32_t a_u01,
+                             std::uint32_t a_u11, float a_fX, float a_fY)
 {
     std::uint32_t uResult = 0;
     for (std::uint32_t c = 0; c < 32; c += 8)
     {
-        const float f00 = ((a_uTopLeft >> c) & 0xFF) / 255.0f, f10 = ((a_uTopRight >> c) & 0xFF) / 255.0f;
-        const float f01 = ((a_uBottomLeft >> c) & 0xFF) / 255.0f, f11 = ((a_uBottomRight >> c) & 0xFF) / 255.0f;
+        const float f00 = a_pfUnit[(a_u00 >> c) & 0xFF], f10 = a_pfUnit[(a_u10 >> c) & 0xFF];
+        const float f01 = a_pfUnit[(a_u01 >> c) & 0xFF], f11 = a_pfUnit[(a_u11 >> c) & 0xFF];
         const float fBlend = (f11 * a_fX + f01 * (1.0f - a_fX)) * a_fY + (f00 * (1.0f - a_fX) + f10 * a_fX) * (1.0f - a_fY);
         float fByte = fBlend * 255.0f;
         fByte = fByte < 0.0f ? 0.0f : (fByte > 255.0f ? 255.0f : fByte);
@@ -182,30 +211,173 @@ std::uint32_t oBlendPixelsBilinear(std::uint32_t a_uTopLeft, std::uint32_t a_uTo
     return uResult;
 }
 
+// The cell and fraction of one axis of a bilinear sample. A side of one
+// pixel has no second cell: its only pixel pairs with itself.
+void oImageOpsAxis(float a_fCoord, std::uint32_t a_uSize, std::uint32_t& a_ruCell, float& a_rfFraction)
+{
+    if (a_uSize < 2 || !(a_fCoord >= 0.0f))
+    {
+        a_ruCell = 0;
+        a_rfFraction = 0.0f;
+    }
+    else if (a_fCoord >= static_cast<float>(a_uSize - 1))
+    {
+        a_ruCell = a_uSize - 2;
+        a_rfFraction = 1.0f;
+    }
+    else
+    {
+        a_ruCell = static_cast<std::uint32_t>(a_fCoord);
+        a_rfFraction = a_fCoord - static_cast<float>(a_ruCell);
+    }
+}
+
+// The 2 x 2 (or, at an odd side's last pixel, 2 x 3, 3 x 2, 3 x 3) average
+// of one destination pixel of a halving, each channel's sum divided and
+// truncated.
+std::uint32_t oImageOpsHalvePixel(const oSImageView& a_rSource, std::uint32_t a_uX, std::uint32_t a_uY,
+                                  std::uint32_t a_uCols, std::uint32_t a_uRows)
+{
+    std::uint32_t auSum[4] = {};
+    for (std::uint32_t j = 0; j < a_uRows; ++j)
+        for (std::uint32_t i = 0; i < a_uCols; ++i)
+        {
+            const std::uint32_t p = a_rSource.m_pPixels[std::size_t(2 * a_uY + j) * a_rSource.m_uWidth + 2 * a_uX + i];
+            for (std::uint32_t c = 0; c < 4; ++c)
+                auSum[c] += (p >> (8 * c)) & 0xFF;
+        }
+    std::uint32_t uPixel = 0;
+    for (std::uint32_t c = 0; c < 4; ++c)
+        uPixel |= (auSum[c] / (a_uRows * a_uCols)) << (8 * c);
+    return uPixel;
+}
+
+std::atomic<bool> g_bImageSixteenByteSteps{false};
+
+#if defined(__SSE2__)
+// Destination pixels of one row of a halving, four at a time: the two
+// source rows' bytes widened to 16 bits and added, then each pair of
+// neighbours, divided by 4. Returns how many it made (a multiple of 4).
+std::uint32_t oImageOpsHalveRowSse2(const std::uint32_t* a_pRow0, const std::uint32_t* a_pRow1, std::uint32_t* a_pOut,
+                                    std::uint32_t a_uCols)
+{
+    const __m128i vZero = _mm_setzero_si128();
+    std::uint32_t x = 0;
+    for (; x + 4 <= a_uCols; x += 4)
+    {
+        __m128i avSums[2];
+        for (std::uint32_t h = 0; h < 2; ++h)
+        {
+            const __m128i vTop = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a_pRow0 + 2 * x + 4 * h));
+            const __m128i vBottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a_pRow1 + 2 * x + 4 * h));
+            const __m128i vLow = _mm_add_epi16(_mm_unpacklo_epi8(vTop, vZero), _mm_unpacklo_epi8(vBottom, vZero));
+            const __m128i vHigh = _mm_add_epi16(_mm_unpackhi_epi8(vTop, vZero), _mm_unpackhi_epi8(vBottom, vZero));
+            avSums[h] =
+                _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(vLow, vHigh), _mm_unpackhi_epi64(vLow, vHigh)), 2);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a_pOut + x), _mm_packus_epi16(avSums[0], avSums[1]));
+    }
+    return x;
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same eight at a time in 32-byte registers. The unpacks and the pack
+// work within each 16-byte half, so the pack leaves the four pairs of
+// destination pixels in the order 0, 2, 1, 3, which the last permute undoes.
+__attribute__((target("avx2"))) std::uint32_t oImageOpsHalveRowAvx2(const std::uint32_t* a_pRow0,
+                                                                   const std::uint32_t* a_pRow1,
+                                                                   std::uint32_t* a_pOut, std::uint32_t a_uCols)
+{
+    const __m256i vZero = _mm256_setzero_si256();
+    std::uint32_t x = 0;
+    for (; x + 8 <= a_uCols; x += 8)
+    {
+        __m256i avSums[2];
+        for (std::uint32_t h = 0; h < 2; ++h)
+        {
+            const __m256i vTop = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a_pRow0 + 2 * x + 8 * h));
+            const __m256i vBottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a_pRow1 + 2 * x + 8 * h));
+            const __m256i vLow =
+                _mm256_add_epi16(_mm256_unpacklo_epi8(vTop, vZero), _mm256_unpacklo_epi8(vBottom, vZero));
+            const __m256i vHigh =
+                _mm256_add_epi16(_mm256_unpackhi_epi8(vTop, vZero), _mm256_unpackhi_epi8(vBottom, vZero));
+            avSums[h] = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_unpacklo_epi64(vLow, vHigh), _mm256_unpackhi_epi64(vLow, vHigh)), 2);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_pOut + x),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(avSums[0], avSums[1]), 0xD8));
+    }
+    return x;
+}
+#endif
+
+// The vector part of a halving row: how many destination pixels it made.
+std::uint32_t oImageOpsHalveRow(const std::uint32_t* a_pRow0, const std::uint32_t* a_pRow1, std::uint32_t* a_pOut,
+                                std::uint32_t a_uCols)
+{
+    std::uint32_t x = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+    if (s_bAvx2 && !g_bImageSixteenByteSteps.load(std::memory_order_relaxed))
+        x = oImageOpsHalveRowAvx2(a_pRow0, a_pRow1, a_pOut, a_uCols);
+#endif
+#if defined(__SSE2__)
+    x += oImageOpsHalveRowSse2(a_pRow0 + 2 * x, a_pRow1 + 2 * x, a_pOut + x, a_uCols - x);
+#endif
+    return x;
+}
+
+void oImageOpsHalve(const oSImageView& a_rSource, const oSImageView& a_rDest)
+{
+    const std::uint32_t uSw = a_rSource.m_uWidth, uSh = a_rSource.m_uHeight;
+    const std::uint32_t uDw = a_rDest.m_uWidth, uDh = a_rDest.m_uHeight;
+    // Pixels whose block is 2 x 2: channels 0 and 2, then 1 and 3, summed in
+    // 16-bit lanes (four bytes reach 1020 at most, so no lane carries into
+    // the next) and divided by 4 in place; the same truncated averages.
+    const std::uint32_t uPlainCols = uDw - (uSw & 1);
+    const std::uint32_t uPlainRows = uDh - (uSh & 1);
+    for (std::uint32_t y = 0; y < uPlainRows; ++y)
+    {
+        const std::uint32_t* pRow0 = a_rSource.m_pPixels + std::size_t(2 * y) * uSw;
+        const std::uint32_t* pRow1 = pRow0 + uSw;
+        std::uint32_t* pOut = a_rDest.m_pPixels + std::size_t(y) * uDw;
+        std::uint32_t x = oImageOpsHalveRow(pRow0, pRow1, pOut, uPlainCols);
+        for (; x < uPlainCols; ++x)
+        {
+            const std::uint32_t a = pRow0[2 * x], b = pRow0[2 * x + 1], c = pRow1[2 * x], d = pRow1[2 * x + 1];
+            const std::uint32_t uEven = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu);
+            const std::uint32_t uOdd = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) +
+                                       ((d >> 8) & 0x00FF00FFu);
+            pOut[x] = ((uEven >> 2) & 0x00FF00FFu) | (((uOdd >> 2) & 0x00FF00FFu) << 8);
+        }
+        if (uPlainCols < uDw)
+            pOut[uDw - 1] = oImageOpsHalvePixel(a_rSource, uDw - 1, y, 3, 2);
+    }
+    if (uPlainRows < uDh)
+        for (std::uint32_t x = 0; x < uDw; ++x)
+            a_rDest.m_pPixels[std::size_t(uDh - 1) * uDw + x] =
+                oImageOpsHalvePixel(a_rSource, x, uDh - 1, x == uDw - 1 && (uSw & 1) ? 3 : 2, 3);
+}
+} // namespace
+
+void oImageForceSixteenByteSteps(bool a_bForce)
+{
+    g_bImageSixteenByteSteps.store(a_bForce, std::memory_order_relaxed);
+}
+
+std::uint32_t oBlendPixelsBilinear(std::uint32_t a_uTopLeft, std::uint32_t a_uTopRight, std::uint32_t a_uBottomLeft,
+                                   std::uint32_t a_uBottomRight, float a_fX, float a_fY)
+{
+    return oImageOpsBlend(oImageOpsUnits(), a_uTopLeft, a_uTopRight, a_uBottomLeft, a_uBottomRight, a_fX, a_fY);
+}
+
 std::uint32_t oSampleImageBilinear(const oSImageView& a_rImage, float a_fU, float a_fV)
 {
-    // A side of one pixel has no second cell: its only pixel pairs with itself.
-    auto fnAxis = [](float a_fCoord, std::uint32_t a_uSize, std::uint32_t& a_ruCell, float& a_rfFraction) {
-        if (a_uSize < 2 || !(a_fCoord >= 0.0f))
-        {
-            a_ruCell = 0;
-            a_rfFraction = 0.0f;
-        }
-        else if (a_fCoord >= static_cast<float>(a_uSize - 1))
-        {
-            a_ruCell = a_uSize - 2;
-            a_rfFraction = 1.0f;
-        }
-        else
-        {
-            a_ruCell = static_cast<std::uint32_t>(a_fCoord);
-            a_rfFraction = a_fCoord - static_cast<float>(a_ruCell);
-        }
-    };
     std::uint32_t uCellU = 0, uCellV = 0;
     float fU = 0.0f, fV = 0.0f;
-    fnAxis(a_fU, a_rImage.m_uWidth, uCellU, fU);
-    fnAxis(a_fV, a_rImage.m_uHeight, uCellV, fV);
+    oImageOpsAxis(a_fU, a_rImage.m_uWidth, uCellU, fU);
+    oImageOpsAxis(a_fV, a_rImage.m_uHeight, uCellV, fV);
     const std::uint32_t* pRow0 = a_rImage.m_pPixels + std::size_t(uCellV) * a_rImage.m_uWidth + uCellU;
     const std::uint32_t* pRow1 = a_rImage.m_uHeight > 1 ? pRow0 + a_rImage.m_uWidth : pRow0;
     const std::size_t uNext = a_rImage.m_uWidth > 1 ? 1 : 0;
@@ -223,34 +395,62 @@ void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest)
     }
     if (uDw == uSw / 2 && uDh == uSh / 2 && uDw > 0 && uDh > 0)
     {
-        for (std::uint32_t y = 0; y < uDh; ++y)
-        {
-            const std::uint32_t uRows = (y == uDh - 1 && (uSh & 1)) ? 3 : 2;
-            for (std::uint32_t x = 0; x < uDw; ++x)
-            {
-                const std::uint32_t uCols = (x == uDw - 1 && (uSw & 1)) ? 3 : 2;
-                std::uint32_t auSum[4] = {};
-                for (std::uint32_t j = 0; j < uRows; ++j)
-                    for (std::uint32_t i = 0; i < uCols; ++i)
-                    {
-                        const std::uint32_t p = a_rSource.m_pPixels[std::size_t(2 * y + j) * uSw + 2 * x + i];
-                        for (std::uint32_t c = 0; c < 4; ++c)
-                            auSum[c] += (p >> (8 * c)) & 0xFF;
-                    }
-                std::uint32_t uPixel = 0;
-                for (std::uint32_t c = 0; c < 4; ++c)
-                    uPixel |= (auSum[c] / (uRows * uCols)) << (8 * c);
-                a_rDest.m_pPixels[std::size_t(y) * uDw + x] = uPixel;
-            }
-        }
+        oImageOpsHalve(a_rSource, a_rDest);
         return;
     }
+    if (uDw == 0 || uDh == 0)
+        return;
+    // Each column's cell and fraction found once for every row: the same
+    // samples as oSampleImageBilinear at (x x Wsrc / Wdst, y x Hsrc / Hdst).
     const float fScaleU = static_cast<float>(uSw) / static_cast<float>(uDw);
     const float fScaleV = static_cast<float>(uSh) / static_cast<float>(uDh);
+    std::vector<std::uint32_t> vuCellU(uDw);
+    std::vector<float> vfU(uDw);
+    for (std::uint32_t x = 0; x < uDw; ++x)
+        oImageOpsAxis(static_cast<float>(x) * fScaleU, uSw, vuCellU[x], vfU[x]);
+    const float* pfUnit = oImageOpsUnits();
+    const std::size_t uNext = uSw > 1 ? 1 : 0;
     for (std::uint32_t y = 0; y < uDh; ++y)
-        for (std::uint32_t x = 0; x < uDw; ++x)
-            a_rDest.m_pPixels[std::size_t(y) * uDw + x] =
-                oSampleImageBilinear(a_rSource, static_cast<float>(x) * fScaleU, static_cast<float>(y) * fScaleV);
+    {
+        std::uint32_t uCellV = 0;
+        float fV = 0.0f;
+        oImageOpsAxis(static_cast<float>(y) * fScaleV, uSh, uCellV, fV);
+        const std::uint32_t* pRow0 = a_rSource.m_pPixels + std::size_t(uCellV) * uSw;
+        const std::uint32_t* pRow1 = uSh > 1 ? pRow0 + uSw : pRow0;
+        std::uint32_t* pOut = a_rDest.m_pPixels + std::size_t(y) * uDw;
+        std::uint32_t x = 0;
+#if defined(__SSE2__)
+        // The four channels of a pixel on four lanes: the same float
+        // operations in the same order as oImageOpsBlend, so the same bytes.
+        const __m128i vZero = _mm_setzero_si128();
+        const __m128 v255 = _mm_set1_ps(255.0f), vZeroF = _mm_setzero_ps(), vOne = _mm_set1_ps(1.0f);
+        const __m128 vFy = _mm_set1_ps(fV), vGy = _mm_set1_ps(1.0f - fV);
+        for (; x < uDw; ++x)
+        {
+            const std::uint32_t u = vuCellU[x];
+            const __m128i vPixels =
+                _mm_set_epi32(int(pRow1[u + uNext]), int(pRow1[u]), int(pRow0[u + uNext]), int(pRow0[u]));
+            const __m128i vLow = _mm_unpacklo_epi8(vPixels, vZero), vHigh = _mm_unpackhi_epi8(vPixels, vZero);
+            const __m128 v00 = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(vLow, vZero)), v255);
+            const __m128 v10 = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(vLow, vZero)), v255);
+            const __m128 v01 = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(vHigh, vZero)), v255);
+            const __m128 v11 = _mm_div_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(vHigh, vZero)), v255);
+            const __m128 vFx = _mm_set1_ps(vfU[x]);
+            const __m128 vGx = _mm_sub_ps(vOne, vFx);
+            const __m128 vBottom = _mm_add_ps(_mm_mul_ps(v11, vFx), _mm_mul_ps(v01, vGx));
+            const __m128 vTop = _mm_add_ps(_mm_mul_ps(v00, vGx), _mm_mul_ps(v10, vFx));
+            const __m128 vBlend = _mm_add_ps(_mm_mul_ps(vBottom, vFy), _mm_mul_ps(vTop, vGy));
+            const __m128 vByte = _mm_min_ps(_mm_max_ps(_mm_mul_ps(vBlend, v255), vZeroF), v255);
+            const __m128i vWords = _mm_packs_epi32(_mm_cvttps_epi32(vByte), vZero);
+            pOut[x] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(vWords, vZero)));
+        }
+#endif
+        for (; x < uDw; ++x)
+        {
+            const std::uint32_t u = vuCellU[x];
+            pOut[x] = oImageOpsBlend(pfUnit, pRow0[u], pRow0[u + uNext], pRow1[u], pRow1[u + uNext], vfU[x], fV);
+        }
+    }
 }
 
 bool oReadBmpGamma(const char* a_pPath, bool* a_pbIsGamma22)

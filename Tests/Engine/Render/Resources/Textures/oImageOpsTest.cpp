@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -114,6 +115,107 @@ TEST(oImageOpsTest, BilinearSampleClampsAtTheEdges)
     EXPECT_EQ(au[0], oSampleImageBilinear(oImage, -5.0f, -1.0f));
     EXPECT_EQ(au[3], oSampleImageBilinear(oImage, 1.0f, 7.0f));
     EXPECT_EQ(ImgPixel(127, 0, 0, 0), oSampleImageBilinear(oImage, 0.5f, 0.0f));
+}
+
+// Resampling against its definition, pixel by pixel and in the test's own
+// code: an exact half averages each 2 x 2 block (3 wide or tall at an odd
+// side's last pixel), per channel, truncated; any other size blends the
+// four pixels around (x x Ws / Wd, y x Hs / Hd) with channels as byte / 255.
+// Random bytes over the whole range, and sides long enough for the rows to
+// be taken several pixels at a time, with odd ends; the halves once with
+// the widest steps the processor has and once with 16-byte steps.
+TEST(oImageOpsTest, ResampleMatchesThePerPixelDefinition)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uW, m_uH, m_uToW, m_uToH;
+    };
+    const oSCase aCases[] = {{18, 10, 9, 5},  {19, 11, 9, 5}, {17, 8, 8, 4},  {16, 9, 8, 4},  {3, 3, 1, 1},
+                             {13, 7, 5, 9},   {9, 9, 20, 3},  {1, 6, 4, 3},   {7, 1, 3, 2},   {37, 23, 16, 16},
+                             {64, 48, 31, 47}, {27, 6, 13, 3}, {40, 4, 20, 2}, {2, 2, 1, 1}};
+    const auto fnBlock = [](const std::vector<std::uint32_t>& a_rv, std::uint32_t a_uW, std::uint32_t x0,
+                            std::uint32_t y0, std::uint32_t a_uCols, std::uint32_t a_uRows) {
+        std::uint32_t uPixel = 0;
+        for (std::uint32_t c = 0; c < 4; ++c)
+        {
+            std::uint32_t uSum = 0;
+            for (std::uint32_t j = 0; j < a_uRows; ++j)
+                for (std::uint32_t i = 0; i < a_uCols; ++i)
+                    uSum += (a_rv[(y0 + j) * a_uW + x0 + i] >> (8 * c)) & 0xFF;
+            uPixel |= (uSum / (a_uCols * a_uRows)) << (8 * c);
+        }
+        return uPixel;
+    };
+    const auto fnAxis = [](float a_f, std::uint32_t a_uSize, std::uint32_t& a_ruCell, float& a_rfFraction) {
+        a_ruCell = 0;
+        a_rfFraction = 0.0f;
+        if (a_uSize >= 2 && a_f >= float(a_uSize - 1))
+        {
+            a_ruCell = a_uSize - 2;
+            a_rfFraction = 1.0f;
+        }
+        else if (a_uSize >= 2 && a_f >= 0.0f)
+        {
+            a_ruCell = std::uint32_t(a_f);
+            a_rfFraction = a_f - float(a_ruCell);
+        }
+    };
+    // The steps go back to the widest whatever this test ends with.
+    struct oSWidestAgain
+    {
+        ~oSWidestAgain() { oImageForceSixteenByteSteps(false); }
+    } oWidestAgain;
+    std::uint32_t uState = 12345;
+    for (const bool bSixteen : {false, true})
+    {
+        oImageForceSixteenByteSteps(bSixteen);
+        for (const oSCase& r : aCases)
+        {
+            std::vector<std::uint32_t> vSource(r.m_uW * r.m_uH), vDest(r.m_uToW * r.m_uToH, 0xDEADBEEFu);
+            for (std::uint32_t& u : vSource)
+            {
+                uState = uState * 1664525u + 1013904223u;
+                u = uState ^ (uState >> 13);
+            }
+            oResampleImage(oSImageView{vSource.data(), r.m_uW, r.m_uH}, oSImageView{vDest.data(), r.m_uToW, r.m_uToH});
+            const bool bHalf = r.m_uToW == r.m_uW / 2 && r.m_uToH == r.m_uH / 2;
+            for (std::uint32_t y = 0; y < r.m_uToH; ++y)
+                for (std::uint32_t x = 0; x < r.m_uToW; ++x)
+                {
+                    std::uint32_t uWant = 0;
+                    if (bHalf)
+                    {
+                        const std::uint32_t uCols = x == r.m_uToW - 1 && (r.m_uW & 1) ? 3 : 2;
+                        const std::uint32_t uRows = y == r.m_uToH - 1 && (r.m_uH & 1) ? 3 : 2;
+                        uWant = fnBlock(vSource, r.m_uW, 2 * x, 2 * y, uCols, uRows);
+                    }
+                    else
+                    {
+                        std::uint32_t uCu = 0, uCv = 0;
+                        float fU = 0.0f, fV = 0.0f;
+                        fnAxis(float(x) * (float(r.m_uW) / float(r.m_uToW)), r.m_uW, uCu, fU);
+                        fnAxis(float(y) * (float(r.m_uH) / float(r.m_uToH)), r.m_uH, uCv, fV);
+                        const std::uint32_t uRight = r.m_uW > 1 ? 1 : 0, uDown = r.m_uH > 1 ? r.m_uW : 0;
+                        const std::uint32_t uAt = uCv * r.m_uW + uCu;
+                        for (std::uint32_t c = 0; c < 32; c += 8)
+                        {
+                            const auto fnUnit = [&](std::uint32_t a_uIndex) {
+                                return float((vSource[a_uIndex] >> c) & 0xFF) / 255.0f;
+                            };
+                            const float f00 = fnUnit(uAt), f10 = fnUnit(uAt + uRight), f01 = fnUnit(uAt + uDown),
+                                        f11 = fnUnit(uAt + uDown + uRight);
+                            const float fBlend =
+                                (f11 * fU + f01 * (1.0f - fU)) * fV + (f00 * (1.0f - fU) + f10 * fU) * (1.0f - fV);
+                            const float fByte = std::min(255.0f, std::max(0.0f, fBlend * 255.0f));
+                            uWant |= std::uint32_t(fByte) << c;
+                        }
+                    }
+                    ASSERT_EQ(uWant, vDest[y * r.m_uToW + x])
+                        << r.m_uW << " x " << r.m_uH << " to " << r.m_uToW << " x " << r.m_uToH << " at " << x << ", "
+                        << y << (bSixteen ? " in 16-byte steps" : "");
+                }
+        }
+    }
 }
 
 TEST_F(oCImageProbeTest, BmpGamma)
