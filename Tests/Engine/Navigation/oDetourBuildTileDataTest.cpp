@@ -16,7 +16,7 @@
 
 #include <limits>
 #include <memory>
-#include <optional>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -446,11 +446,12 @@ enum class oETileBuilderAct
 
 // A 2 x 2 grid with three tiles (slot 3 free), named by their saved word;
 // the world's builder acts once, on the first tile it is asked about, and
-// records every tile it builds.
+// records every tile it builds. The tiles are on the heap, so that a read
+// of a destroyed one is seen.
 struct oSHostileBuildMesh : oIDetourMeshHost, oIDetourMeshTileTriangleBuilder
 {
     std::unique_ptr<oCDetourNavMeshByTiles> m_pMesh = std::make_unique<oCDetourNavMeshByTiles>();
-    std::optional<oCDetourMeshTile> m_aoTiles[4];
+    std::unique_ptr<oCDetourMeshTile> m_apTiles[4];
     oETileBuilderAct m_eAct = oETileBuilderAct::None;
     bool m_bActed = false;
     std::string m_sBuilt;
@@ -464,10 +465,14 @@ struct oSHostileBuildMesh : oIDetourMeshHost, oIDetourMeshTileTriangleBuilder
 
     void AddTile(std::uint32_t a_uSlot, std::uint32_t a_uName)
     {
-        m_aoTiles[a_uSlot].emplace();
-        m_aoTiles[a_uSlot]->m_uSavedWord = a_uName;
-        m_aoTiles[a_uSlot]->SetTileCoordinates(std::int32_t(a_uSlot % 2), std::int32_t(a_uSlot / 2));
-        m_aoTiles[a_uSlot]->SetOwner(m_pMesh.get());
+        m_apTiles[a_uSlot] = std::make_unique<oCDetourMeshTile>();
+        Place(*m_apTiles[a_uSlot], a_uSlot, a_uName);
+    }
+    void Place(oCDetourMeshTile& a_rTile, std::uint32_t a_uSlot, std::uint32_t a_uName)
+    {
+        a_rTile.m_uSavedWord = a_uName;
+        a_rTile.SetTileCoordinates(std::int32_t(a_uSlot % 2), std::int32_t(a_uSlot / 2));
+        a_rTile.SetOwner(m_pMesh.get());
     }
 
     void CollectTileSources(const oSDetourTileBuildInput& a_rInput, oSDetourTileSources& a_rSources) override
@@ -484,13 +489,16 @@ struct oSHostileBuildMesh : oIDetourMeshHost, oIDetourMeshTileTriangleBuilder
         {
         case oETileBuilderAct::None:
         case oETileBuilderAct::DestroyMeshOnRebuilt: break;
-        case oETileBuilderAct::DestroyBuiltTile: m_aoTiles[0].reset(); break;
-        case oETileBuilderAct::DestroyNextTile: m_aoTiles[1].reset(); break;
+        case oETileBuilderAct::DestroyBuiltTile: m_apTiles[0].reset(); break;
+        case oETileBuilderAct::DestroyNextTile: m_apTiles[1].reset(); break;
         case oETileBuilderAct::AddTile: AddTile(3, 4); break;
         case oETileBuilderAct::RebuildNextInPlace:
-            m_aoTiles[1].reset();
-            AddTile(1, 9);
+        {
+            oCDetourMeshTile* pTile = m_apTiles[1].get();
+            std::destroy_at(pTile);
+            Place(*::new (static_cast<void*>(pTile)) oCDetourMeshTile, 1, 9);
             break;
+        }
         case oETileBuilderAct::DestroyMesh: m_pMesh.reset(); break;
         }
     }
@@ -549,11 +557,11 @@ TEST(oCDetourNavMeshByTiles, TheWorldsBuilderMayChangeTheGridWhileSetLocalBounds
         }
         ASSERT_NE(o.m_pMesh, nullptr) << c.m_pWhat;
         EXPECT_EQ(o.m_pMesh->GetTilesAdded(), c.m_iAdded) << c.m_pWhat;
-        for (std::optional<oCDetourMeshTile>& roTile : o.m_aoTiles)
-            if (roTile && roTile->m_uSavedWord >= 4)
-                EXPECT_FALSE(roTile->IsAdded()) << c.m_pWhat << ": a tile that came meanwhile waits";
-        for (std::optional<oCDetourMeshTile>& roTile : o.m_aoTiles)
-            roTile.reset();
+        for (std::unique_ptr<oCDetourMeshTile>& rpTile : o.m_apTiles)
+            if (rpTile && rpTile->m_uSavedWord >= 4)
+                EXPECT_FALSE(rpTile->IsAdded()) << c.m_pWhat << ": a tile that came meanwhile waits";
+        for (std::unique_ptr<oCDetourMeshTile>& rpTile : o.m_apTiles)
+            rpTile.reset();
         o.m_pMesh->SetHost(nullptr);
     }
 }
