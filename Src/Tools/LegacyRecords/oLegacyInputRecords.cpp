@@ -139,8 +139,10 @@ std::vector<std::uint8_t> oLegacyInputBindingsData(const std::vector<oSLegacyInp
 oSLegacyInputConfig oLegacySampleInputConfig()
 {
     oSLegacyInputConfig oConfig;
-    oConfig.m_vDictionaries = {"Torvik Trio", "Camera"};
-    oConfig.m_uGroups = 1;
+    oConfig.m_vDictionaries = {"Torvik Trio", "Camera", "Torvik Trio Interface"};
+    // The game's mapping group and the menus' (which the shop enables while
+    // it is open, the game's off).
+    oConfig.m_uGroups = 2;
 
     oSLegacyInputAction oJump; // released after a press: one pulse
     oJump.m_aBindings[0] = {1, 56, 0};
@@ -181,7 +183,19 @@ oSLegacyInputConfig oLegacySampleInputConfig()
                           Button(46),  Button(47), oRun,        Button(48),  oNone,       oNone,      oNone,
                           oNone,       oNone,      Button(2),   Button(3),   oNone,       Button(4),  Button(5),
                           oNone};
-    // "Camera": the last action, unbound.
+    // "Camera": the next action, unbound.
+    // "Torvik Trio Interface" (the shop's list): up, down, buy and cancel
+    // in its slots 0, 1, 4 and 5, each a pulse of its press (the game
+    // layer's interface actions give the values); slots 2 and 3 read 0.
+    // The shop's second up and down (slots 16 and 17) lie past the
+    // dictionary and read 0: every action adds six bytes to the saved
+    // options, whose room on the memory card is 205 bytes.
+    oSLegacyInputAction oPulse;
+    oPulse.m_uFilterKind = 0;
+    oPulse.m_vParameters = {0, 0, 255, 1};
+    oPulse.m_uContinuous = 1;
+    for (std::uint8_t i = 0; i < oLegacySampleInterfaceActions; ++i)
+        oConfig.m_vActions.push_back(i == 2 || i == 3 ? oNone : oPulse);
 
     oSLegacyCombo oCombo; // the jump, then the stick at level 2 without the camera's action
     oCombo.m_fWindow = 0.5f;
@@ -189,11 +203,13 @@ oSLegacyInputConfig oLegacySampleInputConfig()
     oCombo.m_vSteps.push_back({{{9, 2, 0.0f}}, {{21, 1, 0.0f}}});
     oConfig.m_vCombos = {oCombo};
 
-    // "Torvik Trio": the first 21 actions and the combo; "Camera": the last.
-    oConfig.m_vCells = {{{21, 1}}, {{1, 0}}};
-    oConfig.m_vGroupActions = {{}};
-    for (std::uint8_t i = 0; i < 22; ++i)
-        oConfig.m_vGroupActions[0].push_back(i);
-    oConfig.m_vGroupCombos = {{0}};
+    // "Torvik Trio": the first 21 actions and the combo; "Camera": the
+    // next; "Torvik Trio Interface": the rest. The game's group holds the
+    // first two dictionaries' actions and the combo, the menus' the rest.
+    oConfig.m_vCells = {{{21, 1}, {0, 0}}, {{1, 0}, {0, 0}}, {{oLegacySampleInterfaceActions, 0}, {0, 0}}};
+    oConfig.m_vGroupActions = {{}, {}};
+    for (std::uint8_t i = 0; i < 22 + oLegacySampleInterfaceActions; ++i)
+        oConfig.m_vGroupActions[i < 22 ? 0 : 1].push_back(i);
+    oConfig.m_vGroupCombos = {{0}, {}};
     return oConfig;
 }

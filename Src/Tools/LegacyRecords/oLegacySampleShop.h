@@ -14,13 +14,14 @@
 // (oLegacySampleShopX, 0, oLegacySampleShopZ) selling
 // oLegacySampleShopItems: a refill (0), an extra heart (3) and a one-time
 // item (6) at the prices below. He stands on the heroes' floor (the heroes
-// walk nowhere else), 6 m on the +z side of their start.
+// walk nowhere else), 6 m on the +z side of their start; the heart costs
+// what the heroes' two coins (oLegacySampleHeroCoinPoints) bring.
 inline constexpr std::uint8_t oLegacySampleShopKind = 16;
 inline constexpr std::uint8_t oLegacySampleShopSlot = 3;
 inline constexpr float oLegacySampleShopX = 19.0f;
 inline constexpr float oLegacySampleShopZ = 6.0f;
 inline constexpr std::uint16_t oLegacySampleShopItems = (1u << 0) | (1u << 3) | (1u << 6);
-inline constexpr std::int32_t oLegacySampleShopPrices[3] = {10, 50, 100};
+inline constexpr std::int32_t oLegacySampleShopPrices[3] = {10, 2, 100};
 inline constexpr std::uint8_t oLegacySampleShopAmount = 5;
 inline constexpr float oLegacySampleShopOfferDistance = 3.0f;
 void oLegacyAddSampleShop(std::vector<oSLegacyClassRecords>& a_rLevel);

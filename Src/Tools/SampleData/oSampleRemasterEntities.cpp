@@ -145,6 +145,13 @@ void oSampleAddRootEnemyTemplate(oCGameLevel& a_rLevel)
     }
 }
 
+void oSampleAddRootShadowSpotTemplate(oCGameLevel& a_rLevel)
+{
+    oCEntitySettingsGo* pSpot = SampleTemplate(a_rLevel, oSampleRootShadowSpotTemplate);
+    if (auto* pGraphic = SampleCpnt<oCEntityCpnt3dGraphicObjectSettings>(*pSpot, "Spot", true))
+        pGraphic->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef(oSampleShadowSpotMesh));
+}
+
 void oSampleAddRootLampTemplate(oCGameLevel& a_rLevel)
 {
     oCEntitySettingsGo* pLamp = SampleTemplate(a_rLevel, oSampleRootLampTemplate);

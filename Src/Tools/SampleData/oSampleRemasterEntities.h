@@ -53,6 +53,13 @@ void oSampleAddRootHeroTemplate(oCGameLevel& a_rLevel);
 inline constexpr char oSampleRootEnemyTemplate[] = "RootEnemyTemplate";
 inline constexpr float oSampleRootEnemySize = 0.9f;
 void oSampleAddRootEnemyTemplate(oCGameLevel& a_rLevel);
+// The shadow spots' template of the root level, which the root settings
+// name: "RootShadowSpotTemplate", the graphic object "Spot" of the dark disc
+// oSampleShadowSpotMesh (1 m across in the model's x-y plane, which a spot
+// turns to lie on the ground below what casts it and scales by its width).
+inline constexpr char oSampleRootShadowSpotTemplate[] = "RootShadowSpotTemplate";
+inline constexpr char oSampleShadowSpotMesh[] = "Remaster\\fx\\ombres\\spot.fbx";
+void oSampleAddRootShadowSpotTemplate(oCGameLevel& a_rLevel);
 void oSampleBuildFxCommonLevel(oCGameLevel& a_rLevel);
 void oSampleBuildFxLevel01(oCGameLevel& a_rLevel);
 bool oSampleWriteRemasterEntityLevels(const std::string& a_sRoot);

@@ -897,6 +897,26 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
                                              oCColor(0.28f, 0.48f, 0.20f, 1.0f));
                             },
                             SampleGroundTexture) &&
+        // The shadow spots' disc: eight dark triangles about the origin in
+        // the x-y plane, facing +z (the ground's normal once a spot lies).
+        SampleWriteGeometry(a_sRoot, oSampleShadowSpotMesh,
+                            [](oSTriangleMesh& a_rMesh)
+                            {
+                                constexpr int iSides = 8;
+                                for (int i = 0; i < iSides; ++i)
+                                {
+                                    const float fA = 6.2831853f * float(i) / float(iSides);
+                                    const float fB = 6.2831853f * float(i + 1) / float(iSides);
+                                    oSVertex* pV = a_rMesh.AddTriangle(
+                                        oCVec3(0.0f, 0.0f, 0.0f), oCVec3(0.5f * std::cos(fA), 0.5f * std::sin(fA), 0.0f),
+                                        oCVec3(0.5f * std::cos(fB), 0.5f * std::sin(fB), 0.0f));
+                                    for (int k = 0; k < 3; ++k)
+                                    {
+                                        pV[k].m_v3Normal = oCVec3(0.0f, 0.0f, 1.0f);
+                                        pV[k].m_cColor = oCColor(0.06f, 0.07f, 0.08f, 1.0f);
+                                    }
+                                }
+                            }) &&
         // The sky's domes: the same in both looks but for their passes and
         // the remaster look's tint (its display curve lifts the colours).
         SampleWriteGeometry(
@@ -918,10 +938,12 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
          {&pSettings->m_pHeroSettings1, &pSettings->m_pHeroSettings2, &pSettings->m_pDogSettings})
         pHero->SetPath(oSStringRef(oSampleRootHeroTemplate));
     pSettings->m_pDefaultEnemySettings.SetPath(oSStringRef(oSampleRootEnemyTemplate));
+    pSettings->m_pShadowSpotSettings.SetPath(oSStringRef(oSampleRootShadowSpotTemplate));
     oLevel.AddObject(pSettings);
     oSampleAddRootLampTemplate(oLevel);
     oSampleAddRootHeroTemplate(oLevel);
     oSampleAddRootEnemyTemplate(oLevel);
+    oSampleAddRootShadowSpotTemplate(oLevel);
     if (a_pfnAddRootObjects)
         a_pfnAddRootObjects(oLevel);
     // Levels the level manager loads carry an identifier and links (empty

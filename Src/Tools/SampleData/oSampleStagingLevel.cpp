@@ -22,6 +22,7 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "oSampleRemasterEntities.h"
 
 namespace
 {
@@ -174,6 +175,34 @@ void SampleLightsOut(oCGameLevel& a_rLevel)
     rCinematic.AddBloc(pHold);
     a_rLevel.AddObject(pGo);
 }
+
+// The heroes' leader at rest at the near edge of the heroes' floor (x 10.4,
+// where a walk towards the walk test stops) is watched by the staging
+// "HeroesStaging" over that edge, whose fixed camera "HeroesCamera" stands
+// off the floor in front of the leader, a little to its right, and looks at
+// its chest: the leader fills a good part of the frame, its followers behind
+// it. The staging watches the hero marker, which the leader's engine entity
+// moves; a leader only passing by does not reach the box's inner part.
+void SampleHeroesStaging(oCGameLevel& a_rLevel)
+{
+    auto* pCamera = oTCreateSerializable<oCCameraGameObject>();
+    pCamera->SetName(oCString("HeroesCamera"));
+    pCamera->m_v3Position = oCVec3(7.0f, 2.2f, -2.5f);
+    pCamera->m_v3TargetPoint = oCVec3(10.6f, 0.9f, 0.0f);
+    pCamera->m_fFieldOfView = 60.0f;
+    a_rLevel.AddObject(pCamera);
+    auto* pStaging = oTCreateSerializable<oCCameraStagingGO>();
+    pStaging->SetName(oCString("HeroesStaging"));
+    pStaging->m_pActivator.SetPath(oSStringRef(oSampleHeroMarkerPath));
+    pStaging->m_pCamera.SetPath(oSStringRef("level:HeroesCamera"));
+    pStaging->m_m4Box.SetTranslationPart(oCVec3(10.4f, 0.0f, 0.0f));
+    pStaging->m_v3BoxMin = oCVec3(-0.6f, -1.0f, -1.5f);
+    pStaging->m_v3BoxMax = oCVec3(0.6f, 3.0f, 1.5f);
+    pStaging->m_fMargin = 0.25f;
+    pStaging->m_iPriority = 2;
+    pStaging->m_fBlendTime = 0.5f;
+    a_rLevel.AddObject(pStaging);
+}
 } // namespace
 
 bool oSampleWriteStagingLevel(const std::string& a_sRoot)
@@ -218,6 +247,7 @@ bool oSampleWriteStagingLevel(const std::string& a_sRoot)
     SampleBackWall(oLevel);
     SampleCameraShot(oLevel);
     SampleLightsOut(oLevel);
+    SampleHeroesStaging(oLevel);
     Staging("BackStaging", "level:FollowCamera", nullptr, -1.375f, 0.625f, 0, 0.5f);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;

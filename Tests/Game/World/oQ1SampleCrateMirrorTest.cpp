@@ -313,8 +313,8 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Levels\\Game\\Game_Root.level.ot")), nullptr, nullptr));
     // The root settings, the light template they name, the heroes'
     // template they name for the three heroes with the hero marker it moves,
-    // and the enemies' default template.
-    ASSERT_EQ(oLevel.GetObjects().Count(), 5u);
+    // the enemies' default template and the shadow spots' template.
+    ASSERT_EQ(oLevel.GetObjects().Count(), 6u);
     auto* pRootSettings = dynamic_cast<oCQ1RootSettingsGo*>(oLevel.GetObjects()[0]);
     ASSERT_NE(pRootSettings, nullptr);
     EXPECT_STREQ(pRootSettings->m_pLightSettings.GetPath().GetText(), oSampleRootLampTemplate);
@@ -326,6 +326,8 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     EXPECT_NE(oLevel.FindGoByName(oCString("HeroMarker")), nullptr);
     EXPECT_STREQ(pRootSettings->m_pDefaultEnemySettings.GetPath().GetText(), oSampleRootEnemyTemplate);
     EXPECT_NE(dynamic_cast<oCEntitySettingsGo*>(oLevel.FindGoByName(oCString(oSampleRootEnemyTemplate))), nullptr);
+    EXPECT_STREQ(pRootSettings->m_pShadowSpotSettings.GetPath().GetText(), oSampleRootShadowSpotTemplate);
+    EXPECT_NE(dynamic_cast<oCEntitySettingsGo*>(oLevel.FindGoByName(oCString(oSampleRootShadowSpotTemplate))), nullptr);
     // The level manager reads each level with its identifier and links: the
     // files the writer makes for it must hold them.
     for (const char* pPath : {"Levels\\Game\\Game_Root.level.ot", "Levels\\01_Zadaz\\LVL01_All.level.ot",

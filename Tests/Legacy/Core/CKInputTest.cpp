@@ -112,10 +112,10 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     KInputFixture oFixture;
     CKInput& rInput = oFixture.m_oInput;
     ASSERT_EQ(1, oFixture.Load(oLegacySampleInputConfig()));
-    EXPECT_EQ(22, rInput.GetActionCount());
+    EXPECT_EQ(22 + oLegacySampleInterfaceActions, rInput.GetActionCount());
     EXPECT_EQ(1, rInput.GetComboCount());
-    EXPECT_EQ(2, rInput.GetDictionaryCount());
-    EXPECT_EQ(1, rInput.GetGroupCount());
+    EXPECT_EQ(3, rInput.GetDictionaryCount());
+    EXPECT_EQ(2, rInput.GetGroupCount());
     ASSERT_EQ(1u, rInput.m_vPads.size());
     ASSERT_EQ(1u, rInput.m_vMice.size());
     ASSERT_EQ(1u, rInput.m_vKeyboards.size());
@@ -126,13 +126,17 @@ TEST(CKInput, LoadsTheSampleConfiguration)
 
     // Filters by kind, the mapping only where a binding names a device: the
     // heroes' slots (stick directions 0-3, the jump 4, buttons, a four-level
-    // stick 9, unbound slots) and the camera's unbound action.
+    // stick 9, unbound slots), the camera's unbound action and the shop's
+    // list (pulses of up, down, buy and cancel in 0, 1, 4 and 5, unbound
+    // between).
     for (int i = 0; i < 4; ++i)
         EXPECT_NE(nullptr, dynamic_cast<CKFilterAnalog*>(rInput.GetAction(i)->m_pFilter)) << i;
     for (int i : {4, 5, 6, 7, 8, 10, 16, 17, 19, 20})
         EXPECT_NE(nullptr, dynamic_cast<CKFilterBinary*>(rInput.GetAction(i)->m_pFilter)) << i;
     EXPECT_NE(nullptr, dynamic_cast<CKFilterThreshold*>(rInput.GetAction(9)->m_pFilter));
-    for (int i : {11, 12, 13, 14, 15, 18, 21})
+    for (int i : {22, 23, 26, 27})
+        EXPECT_NE(nullptr, dynamic_cast<CKFilterBinary*>(rInput.GetAction(i)->m_pFilter)) << i;
+    for (int i : {11, 12, 13, 14, 15, 18, 21, 24, 25})
     {
         EXPECT_EQ(nullptr, rInput.GetAction(i)->m_pFilter) << i;
         EXPECT_EQ(0, rInput.GetAction(i)->m_uContinuous) << i;
@@ -148,9 +152,11 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     std::vector<std::uint8_t> vTrio;
     for (std::uint8_t i = 0; i < 21; ++i)
         vTrio.push_back(i);
-    vTrio.push_back(22);
+    vTrio.push_back(22 + oLegacySampleInterfaceActions);
     EXPECT_EQ(vTrio, pTrio->m_vIndices);
     EXPECT_EQ((std::vector<std::uint8_t>{21}), rInput.GetCell(1, 0)->m_vIndices);
+    EXPECT_EQ((std::vector<std::uint8_t>{22, 23, 24, 25, 26, 27}), rInput.GetCell(2, 0)->m_vIndices);
+    EXPECT_EQ(26, rInput.GetCell(2, 0)->ActionAt(4)); // the shop's buy
     int iDictionary = -1, iGroup = -1, iPosition = -1;
     ASSERT_TRUE(rInput.FindActionInDictionaries(21, &iDictionary, &iGroup, &iPosition));
     EXPECT_EQ(1, iDictionary);
@@ -158,6 +164,8 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     EXPECT_EQ(1, rInput.GetAction(21)->m_uBridgeContext);
     EXPECT_EQ(2, rInput.GetAction(2)->m_uBridgePosition);
     EXPECT_EQ(20, rInput.GetAction(20)->m_uBridgePosition);
+    EXPECT_EQ(2, rInput.GetAction(26)->m_uBridgeContext);
+    EXPECT_EQ(4, rInput.GetAction(26)->m_uBridgePosition);
     EXPECT_TRUE(rInput.GetCombo(0)->m_uEnabled);
 }
 

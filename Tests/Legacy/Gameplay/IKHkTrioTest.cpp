@@ -13,6 +13,7 @@
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
@@ -632,6 +633,54 @@ TEST(IKHkTrioStateTest, TheLevelStartTakesTheStartPointOfTheGameLayersLevel)
     const KStateEntry* pEntries = oHero->m_oFightStates.m_pEntries;
     oHero->InitAtLevelStart();
     EXPECT_EQ(pEntries, oHero->m_oFightStates.m_pEntries);
+}
+
+// The shadow record follows the ground under the hero frame by frame (the
+// shadow service draws it there): a contact on or just below the surface
+// gives its point and normal, and the hero's own position where the
+// contact has no ground object; a contact without ground keeps the last
+// place. The size is the frame's height in every case.
+TEST(IKHkTrioStateTest, TheShadowRecordFollowsTheGroundUnderTheHero)
+{
+    oRestoreLegacyCore();
+    KHeroObject<CKHkTorvik> oHero;
+    oHero->m_fCollisionHeight = 1.5f;
+    oHero->m_vPosition = {20.0f, 0.0f, 0.0f};
+    oHero->InitAtLevelStart();
+    CGround oGround;
+    const struct
+    {
+        const char* m_pName;
+        int m_iState;
+        bool m_bMesh;
+        KV3d m_vPosition, m_vExpectedPoint, m_vExpectedNormal;
+    } aCases[] = {
+        {"on a ground", CSGroundContact::OnSurface, true, {14.0f, 0.3f, 2.0f}, {13.5f, 0.25f, 2.5f}, {0.0f, 0.8f, 0.6f}},
+        {"just below", CSGroundContact::Below, true, {12.0f, 0.3f, 1.0f}, {13.5f, 0.25f, 2.5f}, {0.0f, 0.8f, 0.6f}},
+        {"no ground object", CSGroundContact::OnSurface, false, {11.0f, 0.5f, -1.0f}, {11.0f, 0.5f, -1.0f}, {0.0f, 1.0f, 0.0f}},
+        {"no ground", CSGroundContact::NoGround, true, {30.0f, 9.0f, 4.0f}, {11.0f, 0.5f, -1.0f}, {0.0f, 1.0f, 0.0f}},
+        {"not probed", CSGroundContact::NotProbed, true, {31.0f, 9.0f, 4.0f}, {11.0f, 0.5f, -1.0f}, {0.0f, 1.0f, 0.0f}},
+    };
+    float fHeight = 0.5f;
+    for (const auto& c : aCases)
+    {
+        oHero->m_vPosition = c.m_vPosition;
+        oHero->m_oGround.m_iState = c.m_iState;
+        oHero->m_oGround.m_pMesh = c.m_bMesh ? &oGround : nullptr;
+        oHero->m_oGround.m_vPoint = {13.5f, 0.25f, 2.5f};
+        oHero->m_oGround.m_vNormal = {0.0f, 0.8f, 0.6f};
+        oHero->m_fFrameHeight = fHeight;
+        oHero->KeepPrevious();
+        const KSShadowRequest& r = oHero->m_oShadowCpnt;
+        EXPECT_EQ(c.m_vExpectedPoint.x, r.m_afGroundPoint[0]) << c.m_pName;
+        EXPECT_EQ(c.m_vExpectedPoint.y, r.m_afGroundPoint[1]) << c.m_pName;
+        EXPECT_EQ(c.m_vExpectedPoint.z, r.m_afGroundPoint[2]) << c.m_pName;
+        EXPECT_EQ(c.m_vExpectedNormal.y, r.m_afGroundNormal[1]) << c.m_pName;
+        EXPECT_EQ(c.m_vExpectedNormal.z, r.m_afGroundNormal[2]) << c.m_pName;
+        EXPECT_EQ(fHeight, r.m_fHeight) << c.m_pName;
+        fHeight += 0.25f;
+    }
+    oHero->m_oGround.m_pMesh = nullptr;
 }
 
 namespace

@@ -441,7 +441,19 @@ void IKHkTrio::StickFromHeading()
 void IKHkTrio::KeepPrevious()
 {
     if (m_oGround.m_iState <= 1)
+    {
         m_oPrevGround = m_oGround;
+        // The shadow lies on the ground under the hero wherever it goes;
+        // without ground under it, where it last had some.
+        const KV3d vPoint = GetGroundPointInWorld(m_oGround);
+        const KV3d vNormal = GetGroundNormalInWorld(m_oGround);
+        m_oShadowCpnt.m_afGroundPoint[0] = vPoint.x;
+        m_oShadowCpnt.m_afGroundPoint[1] = vPoint.y;
+        m_oShadowCpnt.m_afGroundPoint[2] = vPoint.z;
+        m_oShadowCpnt.m_afGroundNormal[0] = vNormal.x;
+        m_oShadowCpnt.m_afGroundNormal[1] = vNormal.y;
+        m_oShadowCpnt.m_afGroundNormal[2] = vNormal.z;
+    }
     m_oShadowCpnt.m_fHeight = m_fFrameHeight;
 }
 
