@@ -1,12 +1,12 @@
 #include "oSampleStoryEvent.h"
 
+#include "oSampleScreenShow.h"
+#include "oSampleStagingLevel.h"
+
 #include "Common/Files/oISerializable.h"
-#include "Kernel/Hash/oSGuid.h"
 #include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
 #include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/Blocs/oCCineBlocCamShake.h"
-#include "Engine/Cinematics/Blocs/oScreenCineBlocs.h"
-#include "Engine/Cinematics/Blocs/oSoundCineBlocs.h"
 #include "Engine/Cinematics/oCCinematicGo.h"
 #include "Engine/Cinematics/oCallCineBlocs.h"
 #include "Engine/Script/Objects/oCGlobalScriptCall.h"
@@ -42,24 +42,7 @@ void StoryCinematic(oCGameLevel& a_rLevel, const oCVec3& a_v3Zone)
     pGo->SetName(oCString("StoryCinematic"));
     oCCinematic& rStory = pGo->m_oCinematic.m_oCinematic;
     rStory.SetDuration(oSampleStoryLength);
-    auto* pBars = oTCreateSerializable<oCCineBlocBlackBars>();
-    pBars->m_sBlocName = "Bars";
-    pBars->m_fDuration = oSampleStoryLength;
-    pBars->SetFadeDurations(0.25f);
-    rStory.AddBloc(pBars);
-    auto* pTitle = oTCreateSerializable<oCCineBloc2dText>();
-    pTitle->m_sBlocName = "Title";
-    pTitle->m_sText = "ZADAZ";
-    pTitle->m_fTextScale = 2.0f;
-    pTitle->m_fStartTime = 0.25f;
-    pTitle->m_fDuration = oSampleStoryLength - 0.5f;
-    pTitle->m_fFadeDuration = 0.25f;
-    pTitle->m_eAnchorX = 1;
-    pTitle->m_eAlignX = 1;
-    pTitle->m_eAlignY = 1;
-    pTitle->m_fPosX = 0.0f;
-    pTitle->m_fPosY = 0.18f;
-    rStory.AddBloc(pTitle);
+    oSampleAddBarsAndTitle(rStory, "ZADAZ", oSampleStoryLength, oSampleStoryLength - 0.5f);
     auto* pRoot = oTCreateSerializable<oCCamRootCineBloc>();
     pRoot->m_eBlend = oCCameraModifier::BlendLinear;
     pRoot->m_fBlendTime = 0.5f;
@@ -82,15 +65,7 @@ void StoryCinematic(oCGameLevel& a_rLevel, const oCVec3& a_v3Zone)
     pShake->m_oShake.m_oRollZ.m_fFrequenceMean = 0.5f;
     pShake->m_oShake.m_oRollZ.m_bInverseSinRand = false;
     rStory.AddBloc(pShake);
-    auto* pSound = oTCreateSerializable<oCPlayFModEventCineBloc>();
-    pSound->m_sBlocName = "StorySound";
-    pSound->m_fStartTime = 0.5f;
-    pSound->m_fDuration = 1.0f;
-    pSound->m_oEvent.SetProject(oCResourceRef(oSStringRef("Audio"), oSStringRef("Bank\\Korvel1.bankset"), nullptr));
-    oSGuid oEvent;
-    oEvent.Parse("{5a7c9e10-2b4d-4f61-8a73-c4d5e6f70812}");
-    pSound->m_oEvent.SetId(oEvent);
-    rStory.AddBloc(pSound);
+    oSampleAddChirpBloc(rStory, "StorySound", 0.5f);
     StoryLogAt(rStory, 0.25f, "Story event started its cinematic");
     StoryLogAt(rStory, oSampleStoryLength, "Story cinematic gave the camera back");
     a_rLevel.AddObject(pGo);
