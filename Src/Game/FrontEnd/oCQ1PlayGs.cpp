@@ -226,6 +226,11 @@ void oCQ1PlayGs::Leave(const oSTime& a_rTime)
         pMusic->SetParameter("music_sequence", 1.0f);
     }
     m_oHelpPanel.Close();
+    if (m_bControlHeldByCinematic)
+    {
+        m_bControlHeldByCinematic = false;
+        oGetActiveInputActions().SetModeBits(oCQ1RootGs::GameplayInputFlag, true);
+    }
     SendLegacyLevel(LeaveLevel, oSQ1LegacyStartChoice::NoSector, false);
     // A motor left running would go on under the menus.
     if (oCQ1LegacyInputBridge* pBridge = oCQ1LegacyInputBridge::Get())
@@ -295,6 +300,7 @@ void oCQ1PlayGs::PostUpdate(const oSTime& a_rTime)
     }
     CheckPause(oQ1Menu::oSNavigationActions::FromBridge());
     UpdateHelpPanelShown();
+    UpdateCinematicControl();
     float afLeader[3] = {};
     m_oLeaderWatch.Step(oSQ1LeaderWatch::ReadLegacyLeader(afLeader) ? afLeader : nullptr, stderr);
 }
@@ -517,6 +523,20 @@ void oCQ1PlayGs::UpdateHelpPanelShown()
     const oIGameState* pChild = GetChild();
     const bool bCovered = pChild && PausesGame(pChild->GetMetaClass()->GetName().GetText());
     m_oHelpPanel.SetShown(!bCovered && oCCineBlocBlackBars::GetShownCount() == 0);
+}
+
+void oCQ1PlayGs::UpdateCinematicControl()
+{
+    const bool bBars = oCCineBlocBlackBars::GetShownCount() != 0;
+    if (GetChild() != nullptr || bBars == m_bControlHeldByCinematic)
+    {
+        // Over the bars a state that closed turned the gameplay input on.
+        if (bBars && GetChild() == nullptr)
+            oGetActiveInputActions().SetModeBits(oCQ1RootGs::GameplayInputFlag, false);
+        return;
+    }
+    m_bControlHeldByCinematic = bBars;
+    oGetActiveInputActions().SetModeBits(oCQ1RootGs::GameplayInputFlag, !bBars);
 }
 
 void oCQ1PlayGs::SetRenderType(bool a_bLegacyLook)

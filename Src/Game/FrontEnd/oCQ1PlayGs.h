@@ -121,6 +121,12 @@ public:
     // The help panel hidden while a state that pauses the level is above
     // this one or a cinematic shows its bars, shown otherwise.
     void UpdateHelpPanelShown();
+    // A cinematic that shows its bars holds the player's control: the
+    // gameplay input goes off while the bars show with no state above this
+    // one and comes back once they have gone (a state above that closes
+    // meanwhile sets it as it leaves). Called every frame.
+    void UpdateCinematicControl();
+    bool IsControlHeldByCinematic() const { return m_bControlHeldByCinematic; }
     void ShowHudDefault(bool a_bByLook) { SetHudVisible(true, a_bByLook); }
     void HideHudDefault(bool a_bByLook) { SetHudVisible(false, a_bByLook); }
 
@@ -174,6 +180,7 @@ private:
     bool m_bPauseAllowed = true;
     bool m_bHandlersRegistered = false;
     bool m_bEndSaveListening = false;
+    bool m_bControlHeldByCinematic = false;
     int m_iStartLevel = -1;
     oCQ1HelpPanel m_oHelpPanel;
     // Logs where the legacy heroes' leader stands, and where it comes to

@@ -9,7 +9,7 @@
 #include "Tools/LegacyRecords/oLegacySampleShop.h"
 #include "Tools/LegacyRecords/oLegacySampleSteles.h"
 
-void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rLevel)
+oSLegacyDetectionRecord oLegacySampleDetectionRecord()
 {
     oSLegacyDetectionRecord oDetection;
     oDetection.m_vBoxes = {{{1.5f, 2.0f, 0.45f}, {-1.5f, -1.0f, -0.45f}}};
@@ -20,6 +20,12 @@ void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rL
     // The gate starts switched off: the box's event switches it on.
     oDetection.m_avLists[2] = {{0, 0, 0, oLegacySampleGateEvent}};
     oDetection.m_vTracked = {oLegacyRef(11, 3)};
+    return oDetection;
+}
+
+void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rLevel)
+{
+    const oSLegacyDetectionRecord oDetection = oLegacySampleDetectionRecord();
 
     oSLegacyBeaconKlusterRecord oKluster;
     oKluster.m_fRadius = 6.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/LegacyRecords/oLegacyDetectionRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 
 #include <vector>
@@ -14,6 +15,9 @@
 // holds two kinds of beacons, both owned by the service: two of kind 26
 // (6 state bits each, kept across unloading and saves) and one of kind 3.
 void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rLevel);
+// The detection service's record as that function writes it, for records
+// added later that watch zones of their own (oLegacySampleEnd.h).
+oSLegacyDetectionRecord oLegacySampleDetectionRecord();
 
 // The event ids and messages the sample's detectors and listeners use.
 inline constexpr std::uint16_t oLegacySampleBoxEvent = 0;

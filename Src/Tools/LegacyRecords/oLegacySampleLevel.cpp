@@ -4,6 +4,7 @@
 #include "Tools/LegacyRecords/oLegacyCameraTrackRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyEventRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleEnd.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
@@ -185,6 +186,10 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // The fourth tells the enemies' squad to count its pools toward the
     // enemies to beat (oLegacySampleSquadEvent).
     oEvents.m_vSameFrame = {{0x01, {}, {}}, {0x01, {oLegacySampleSquad}, {0x0D17}}};
+    // The last ends the game (oLegacySampleEnd.h), input 0.
+    oEvents.m_vSameFrame.push_back(oLegacySampleEndEventRecord());
+    const auto uEndEvent =
+        std::uint16_t(8 * (oEvents.m_vAnyInput.size() + oEvents.m_vAccumulating.size() + oEvents.m_vSameFrame.size() - 1));
     // Three markers: two of group 1 beside the crate facing it, one of
     // group 2 behind the origin.
     std::vector<oSLegacyMarkerRecord> oMarkers(3);
@@ -294,6 +299,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleJetPacks(vLevel);
     oLegacyAddSampleMachines(vLevel);
     oLegacyAddSampleArcher(vLevel);
+    oLegacyAddSampleEnd(vLevel, uEndEvent);
     // The heroes' mechanisms last under the sector root.
     oLegacyHangSampleHeroMechanisms(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {

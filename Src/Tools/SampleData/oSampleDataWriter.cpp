@@ -265,6 +265,7 @@ std::string oSampleFolder(const char* a_pPath)
 const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "Scripts\\Sample\\FrameCounter.gm",
                                              "Scripts\\Sample\\Greeter.gm",
+                                             "Scripts\\Sample\\Story.gm",
                                              "Levels\\Sample.level.ot",
                                              "Levels\\SampleSub.level.ot",
                                              "Levels\\01_Zadaz\\LVL01_SEC00.level.ot",

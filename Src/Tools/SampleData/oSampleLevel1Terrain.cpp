@@ -1,6 +1,7 @@
 #include "oSampleLevel1Terrain.h"
 
 #include "oSampleScreenShow.h"
+#include "oSampleStoryEvent.h"
 #include "oSampleTerrainLevel.h"
 
 #include "Common/Files/oFileSystem.h"
@@ -83,6 +84,7 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     rShot.AddBloc(pHold);
     oLevel.AddObject(pView);
     oSampleAddScreenShow(oLevel);
+    oSampleAddStoryEvent(oLevel);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
     return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Terrain.level.ot")),

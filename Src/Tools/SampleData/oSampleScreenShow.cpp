@@ -13,6 +13,29 @@
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 
+void oSampleAddBarsAndTitle(oCCinematic& a_rCinematic, const char* a_pszText, float a_fLength, float a_fTitleLength)
+{
+    auto* pBars = oTCreateSerializable<oCCineBlocBlackBars>();
+    pBars->m_sBlocName = "Bars";
+    pBars->m_fDuration = a_fLength;
+    pBars->SetFadeDurations(0.25f);
+    a_rCinematic.AddBloc(pBars);
+
+    auto* pTitle = oTCreateSerializable<oCCineBloc2dText>();
+    pTitle->m_sBlocName = "Title";
+    pTitle->m_sText = a_pszText;
+    pTitle->m_fTextScale = 2.0f;
+    pTitle->m_fStartTime = 0.25f;
+    pTitle->m_fDuration = a_fTitleLength;
+    pTitle->m_fFadeDuration = 0.25f;
+    pTitle->m_eAnchorX = 1;
+    pTitle->m_eAlignX = 1;
+    pTitle->m_eAlignY = 1;
+    pTitle->m_fPosX = 0.0f;
+    pTitle->m_fPosY = 0.18f;
+    a_rCinematic.AddBloc(pTitle);
+}
+
 // The timeline, from the stroke of B:
 // - 0 to 60 s: the bars, fading in and out over a quarter second;
 // - 0.25 s on: the title, white, twice the label's size, centred across
@@ -49,25 +72,7 @@ void oSampleAddScreenShow(oCGameLevel& a_rLevel)
     constexpr float kfLong = 60.0f;
     rShow.SetDuration(kfLong);
 
-    auto* pBars = oTCreateSerializable<oCCineBlocBlackBars>();
-    pBars->m_sBlocName = "Bars";
-    pBars->m_fDuration = kfLong;
-    pBars->SetFadeDurations(0.25f);
-    rShow.AddBloc(pBars);
-
-    auto* pTitle = oTCreateSerializable<oCCineBloc2dText>();
-    pTitle->m_sBlocName = "Title";
-    pTitle->m_sText = "KORVEL";
-    pTitle->m_fTextScale = 2.0f;
-    pTitle->m_fStartTime = 0.25f;
-    pTitle->m_fDuration = kfLong;
-    pTitle->m_fFadeDuration = 0.25f;
-    pTitle->m_eAnchorX = 1;
-    pTitle->m_eAlignX = 1;
-    pTitle->m_eAlignY = 1;
-    pTitle->m_fPosX = 0.0f;
-    pTitle->m_fPosY = 0.18f;
-    rShow.AddBloc(pTitle);
+    oSampleAddBarsAndTitle(rShow, "KORVEL", kfLong, kfLong);
     auto* pSaid = oTCreateSerializable<oCCineBlocGameCall>();
     pSaid->m_fStartTime = 0.25f;
     auto* pSaidLog = oTCreateSerializable<oCLogGameCall>();

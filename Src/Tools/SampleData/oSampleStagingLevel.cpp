@@ -160,15 +160,7 @@ void SampleLightsOut(oCGameLevel& a_rLevel)
     pSaidLog->m_sMsg = "Lights went out";
     pSaid->m_oGameSignal.AddCall(pSaidLog, true);
     rCinematic.AddBloc(pSaid);
-    auto* pSound = oTCreateSerializable<oCPlayFModEventCineBloc>();
-    pSound->m_sBlocName = "LightsOutSound";
-    pSound->m_fStartTime = 0.5f;
-    pSound->m_fDuration = 1.0f;
-    pSound->m_oEvent.SetProject(oCResourceRef(oSStringRef("Audio"), oSStringRef("Bank\\Korvel1.bankset"), nullptr));
-    oSGuid oEvent;
-    oEvent.Parse("{5a7c9e10-2b4d-4f61-8a73-c4d5e6f70812}");
-    pSound->m_oEvent.SetId(oEvent);
-    rCinematic.AddBloc(pSound);
+    oSampleAddChirpBloc(rCinematic, "LightsOutSound", 0.5f);
     auto* pHold = oTCreateSerializable<oCStickTimeBloc>();
     pHold->m_sBlocName = "Hold";
     pHold->m_fStartTime = 1.5f;
@@ -204,6 +196,19 @@ void SampleHeroesStaging(oCGameLevel& a_rLevel)
     a_rLevel.AddObject(pStaging);
 }
 } // namespace
+
+void oSampleAddChirpBloc(oCCinematic& a_rCinematic, const char* a_pszName, float a_fStart)
+{
+    auto* pSound = oTCreateSerializable<oCPlayFModEventCineBloc>();
+    pSound->m_sBlocName = a_pszName;
+    pSound->m_fStartTime = a_fStart;
+    pSound->m_fDuration = 1.0f;
+    pSound->m_oEvent.SetProject(oCResourceRef(oSStringRef("Audio"), oSStringRef("Bank\\Korvel1.bankset"), nullptr));
+    oSGuid oEvent;
+    oEvent.Parse("{5a7c9e10-2b4d-4f61-8a73-c4d5e6f70812}");
+    pSound->m_oEvent.SetId(oEvent);
+    a_rCinematic.AddBloc(pSound);
+}
 
 bool oSampleWriteStagingLevel(const std::string& a_sRoot)
 {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class oCCinematic;
+
 // The sample camera level, "Levels\\01_Zadaz\\LVL01_Cameras.level.ot",
 // which legacy level 1's sector 1 names among its dependencies: two nested
 // camera stagings over the walk test's ramp that watch the sector's walker
@@ -17,3 +19,8 @@
 // jump plays and its aim stops: a camera root fading a held, shaken point
 // shot in over the scene's camera and back out.
 bool oSampleWriteStagingLevel(const std::string& a_sRoot);
+
+// Adds a play-event bloc named a_pszName that plays the sample bank's 2D
+// "cinematic/lights_out" (the look-switch chirp) through the game's bank set
+// from a_fStart for a second.
+void oSampleAddChirpBloc(oCCinematic& a_rCinematic, const char* a_pszName, float a_fStart);

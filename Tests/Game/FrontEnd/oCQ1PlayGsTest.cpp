@@ -19,6 +19,7 @@
 #include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1LookTransition.h"
+#include "oQ1CinematicBarsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -460,4 +461,42 @@ TEST(oCQ1PlayGs, TheShopAndTheLevelSelectorRequestsPushTheirMenus)
         if (oQ1HudFeed::GetLevelSelectorData())
             oQ1HudFeed::CloseLevelSelector();
     }
+}
+
+// A cinematic's bars hold the player's control: the gameplay input goes off
+// while they show with nothing above the play state, comes back once they
+// go, and a menu opened and closed over them does not hand it back early.
+TEST(oCQ1PlayGs, ACinematicsBarsHoldThePlayersControlUntilTheyGo)
+{
+    oSInputActionList& rInput = oGetActiveInputActions();
+    const std::uint32_t uKeptMask = rInput.m_uModeMask;
+    const auto GameplayOn = [&] { return (rInput.m_uModeMask & oCQ1RootGs::GameplayInputFlag) != 0; };
+    {
+        oSPlayFixture oFixture;
+        oCQ1PlayGs* pPlay = oFixture.Push(false, false);
+        oSQ1CinematicBars oBars;
+        rInput.SetModeBits(oCQ1RootGs::GameplayInputFlag, true);
+        pPlay->UpdateCinematicControl();
+        EXPECT_TRUE(GameplayOn()) << "no bars, the control stays";
+        ASSERT_TRUE(oBars.Show());
+        pPlay->UpdateCinematicControl();
+        EXPECT_FALSE(GameplayOn()) << "the bars take the control";
+        EXPECT_TRUE(pPlay->IsControlHeldByCinematic());
+        // A state above that closes turns the gameplay input on as it goes;
+        // the bars still show, so the next frame takes it again.
+        rInput.SetModeBits(oCQ1RootGs::GameplayInputFlag, true);
+        pPlay->UpdateCinematicControl();
+        EXPECT_FALSE(GameplayOn()) << "the bars keep the control";
+        oBars.Hide();
+        pPlay->UpdateCinematicControl();
+        EXPECT_TRUE(GameplayOn()) << "the bars gone, the control is back";
+        EXPECT_FALSE(pPlay->IsControlHeldByCinematic());
+        // Held when the play state leaves: it hands the control back.
+        ASSERT_TRUE(oBars.Show());
+        pPlay->UpdateCinematicControl();
+        EXPECT_FALSE(GameplayOn());
+        oFixture.m_oGame.PopAllStates(oFixture.m_oTime);
+        EXPECT_TRUE(GameplayOn()) << "the play state gone, the control is back";
+    }
+    rInput.SetModeMask(uKeptMask);
 }
