@@ -18,6 +18,7 @@ class oCGameNamedEvent;
 class oCOcclusionSceneContext;
 class oCQ1EntitySceneContext;
 class oCPlatformingSceneContext;
+class oCDetourSceneContext;
 class oIPhysicSceneContext;
 class oCQ1StelesProgression;
 class oCSavesSceneContext;
@@ -102,6 +103,7 @@ public:
     // physics module.
     oIPhysicSceneContext* GetPhysicContext() const { return m_pPhysicContext; }
     oCPlatformingSceneContext* GetPlatformingContext() const { return m_pPlatformingContext; }
+    oCDetourSceneContext* GetNavigationContext() const { return m_pNavigationContext; }
 
     // --- Camera facing ----------------------------------------------------------
     // Each linked facer turns towards the game camera of the scene's game
@@ -218,6 +220,7 @@ private:
     oCOcclusionSceneContext* m_pOcclusionContext = nullptr;
     oIPhysicSceneContext* m_pPhysicContext = nullptr;
     oCPlatformingSceneContext* m_pPlatformingContext = nullptr;
+    oCDetourSceneContext* m_pNavigationContext = nullptr;
     oCCallScheduleStep m_oFacingStep;
     oCTNodeList<oSQ1CameraFacer, 0> m_lFacers;
     oCGameLoadingScreen m_oLoadingScreen;

@@ -195,6 +195,7 @@
 #include "oSampleHudLevel.h"
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
+#include "oSampleLevel1Chase.h"
 #include "oSampleLevel1Terrain.h"
 #include "oSampleTerrainLevel.h"
 #include "oSampleAgentsLevel.h"
@@ -1029,7 +1030,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteLensFlare(sRoot) && oSampleWriteParticleMaterial(sRoot) && oSampleWriteSmokeMaterial(sRoot) && oSampleWriteIntroVideo(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteWalkerTemplate(sRoot) && oSampleWriteWaveClips(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
-        oSampleWriteNavigationLevel(sRoot) && oSampleWriteTerrainLevel(sRoot) && oSampleWriteLevel1Terrain(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteScriptLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
+        oSampleWriteNavigationLevel(sRoot) && oSampleWriteTerrainLevel(sRoot) && oSampleWriteLevel1Terrain(sRoot) && oSampleWriteLevel1Chase(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteScriptLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
         oSampleWriteSaveMenuLevels(sRoot) &&
         // The in-game menus: the pause menu and the options menu.
