@@ -19,6 +19,7 @@ class oCOcclusionSceneContext;
 class oCQ1EntitySceneContext;
 class oCPlatformingSceneContext;
 class oCDetourSceneContext;
+class oCWeatherSceneContext;
 class oIPhysicSceneContext;
 class oCQ1StelesProgression;
 class oCSavesSceneContext;
@@ -104,6 +105,7 @@ public:
     oIPhysicSceneContext* GetPhysicContext() const { return m_pPhysicContext; }
     oCPlatformingSceneContext* GetPlatformingContext() const { return m_pPlatformingContext; }
     oCDetourSceneContext* GetNavigationContext() const { return m_pNavigationContext; }
+    oCWeatherSceneContext* GetWeatherContext() const { return m_pWeatherContext; }
 
     // --- Camera facing ----------------------------------------------------------
     // Each linked facer turns towards the game camera of the scene's game
@@ -221,6 +223,7 @@ private:
     oIPhysicSceneContext* m_pPhysicContext = nullptr;
     oCPlatformingSceneContext* m_pPlatformingContext = nullptr;
     oCDetourSceneContext* m_pNavigationContext = nullptr;
+    oCWeatherSceneContext* m_pWeatherContext = nullptr;
     oCCallScheduleStep m_oFacingStep;
     oCTNodeList<oSQ1CameraFacer, 0> m_lFacers;
     oCGameLoadingScreen m_oLoadingScreen;
