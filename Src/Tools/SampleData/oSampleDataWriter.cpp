@@ -33,9 +33,14 @@
 // limiter) and its materials "TestHeightMap\\terrain.mat.ot" of the
 // "Terrain" shader and "TestHeightMap\\grass.mat.ot" of the "Grass_GS" one
 // (oSampleTerrainLevel.cpp), and the same height map 10 km east of the walk
-// in "01_Zadaz\\LVL01_Terrain.level.ot" with a view that T held shows and
-// the screen show that B held plays (oSampleScreenShow.cpp), a dependency of
-// legacy level 1's sector 1 (oSampleLevel1Terrain.cpp); the
+// in "01_Zadaz\\LVL01_Terrain.level.ot" with a wind (as the terrain sample's), a view that T
+// held shows, a climber on a hill of it and the screen show that B held
+// plays (oSampleScreenShow.cpp), a dependency of legacy level 1's sector 1
+// (oSampleLevel1Terrain.cpp); the chase level
+// "01_Zadaz\\LVL01_Chase.level.ot" (a navigation mesh round the heroes'
+// start with a row of crates, three chasers that walk round the crates to
+// the heroes and the top-down view V held shows), another dependency of
+// that sector (oSampleLevel1Chase.cpp); the
 // agents' test level
 // "01_Zadaz\\LVL01_Agents.level.ot" (two crates with an engine A* graph round
 // them, eight crossing RVO test agents and a steering test), a dependency
