@@ -4,6 +4,7 @@
 #include "oSampleLevel1Chase.h"
 
 #include "oSampleCameraTemplates.h"
+#include "oSampleNavigationLevel.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
@@ -27,15 +28,11 @@
 #include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourNavMeshByTilesGo.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
-#include "Engine/Physics/Objects/oCPhysicStaticShapeListGo.h"
-#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Render/Resources/Meshes/oCStaticMeshGO.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
-#include "Engine/World/Navigation/oCDetourSceneContext.h"
-#include "Engine/World/Scene/oCGameScene.h"
 
 #include <string>
 #include <vector>
@@ -53,46 +50,8 @@ template <class T> T* ChaseCpnt(oCEntitySettings& a_rTemplate, const char* a_pNa
     return p;
 }
 
-void ChaseBox(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& a_v3Centre, const oCVec3& a_v3Half)
-{
-    auto* pBox = oTCreateSerializable<oCPhysicStaticShapeListGo>();
-    pBox->SetName(oCString(a_pName));
-    pBox->SetPosition(a_v3Centre);
-    oCGoCptStaticShapeList& rShape = pBox->GetShapeList();
-    rShape.m_eShape = oEPhysicShapeKind::ManualBox;
-    rShape.m_v3HalfExtent = a_v3Half;
-    a_rLevel.AddObject(pBox);
-}
-
 constexpr std::int32_t kiChaseTilesX = 2;
 constexpr std::int32_t kiChaseTilesZ = 2;
-
-// Builds the tiles as the editor's build does: the level in a scene with
-// physics and navigation, each tile queued and built by the navigation
-// context's own builder. The tiles keep their data when the level leaves
-// the scene.
-bool ChaseBakeTiles(oCGameLevel& a_rLevel, const std::vector<oCBasicDetourMeshTileGo*>& a_rvTiles)
-{
-    oCGameScene oScene;
-    oCBulletSceneContext oPhysics;
-    oCDetourSceneContext oNavigation;
-    oScene.AddContext(&oPhysics);
-    oScene.AddContext(&oNavigation);
-    oScene.RegisterLevel(&a_rLevel, true);
-    oCDetourWorld& rWorld = oNavigation.GetWorld();
-    for (oCBasicDetourMeshTileGo* pTile : a_rvTiles)
-        rWorld.QueueTile(&pTile->m_oTile);
-    rWorld.StartRebuild(false);
-    rWorld.PollRebuild();
-    bool bBuilt = true;
-    for (oCBasicDetourMeshTileGo* pTile : a_rvTiles)
-        bBuilt = bBuilt && pTile->m_oTile.HasData() && pTile->m_oTile.GetPolyCount() > 0;
-    rWorld.CancelRebuild();
-    oScene.UnregisterLevel(&a_rLevel);
-    oScene.RemoveContext(&oNavigation);
-    oScene.RemoveContext(&oPhysics);
-    return bBuilt;
-}
 
 std::string ChaseTileName(std::int32_t a_i) { return "ChaseMesh tile " + std::to_string(a_i); }
 } // namespace
@@ -168,7 +127,7 @@ bool oSampleWriteLevel1Chase(const std::string& a_sRoot)
     // The ground round the heroes' start, its top at y 0; it stops 4 m west
     // of the start, so that the chasers stay out of the way of the heroes'
     // other walks (the checkpoint, the merchant) and wait at its edge.
-    ChaseBox(oLevel, "CollisionSol", oCVec3(24.0f, -0.25f, 0.0f), oCVec3(8.0f, 0.25f, 8.0f));
+    oSampleAddNavBox(oLevel, "CollisionSol", oCVec3(24.0f, -0.25f, 0.0f), oCVec3(8.0f, 0.25f, 8.0f), 0.0f);
     // The crates: a row of cubes (a metre, standing on their base), each
     // over a box that carves the ground under it.
     std::int32_t iCrate = 0;
@@ -180,7 +139,8 @@ bool oSampleWriteLevel1Chase(const std::string& a_sRoot)
         pCrate->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));
         pCrate->SetPosition(oCVec3(oSampleChaseCrateX, 0.0f, fZ));
         oLevel.AddObject(pCrate);
-        ChaseBox(oLevel, "CollisionHole", oCVec3(oSampleChaseCrateX, 0.5f, fZ), oCVec3(0.5f, 1.0f, 0.5f));
+        oSampleAddNavBox(oLevel, "CollisionHole", oCVec3(oSampleChaseCrateX, 0.5f, fZ), oCVec3(0.5f, 1.0f, 0.5f),
+                         0.0f);
     }
     // 2 x 2 tiles of 9.6 m (32 cells of 0.3 m) from the ground's
     // south-west corner, built from the boxes alone.
@@ -204,7 +164,7 @@ bool oSampleWriteLevel1Chase(const std::string& a_sRoot)
         oLevel.AddObject(pTile);
         vpTiles.push_back(pTile);
     }
-    if (!ChaseBakeTiles(oLevel, vpTiles))
+    if (!oSampleBakeNavTiles(oLevel, vpTiles.data(), vpTiles.size()))
         return false;
     // Unregistration empties the tile objects' names.
     for (std::int32_t i = 0; i < kiChaseTilesX * kiChaseTilesZ; ++i)
