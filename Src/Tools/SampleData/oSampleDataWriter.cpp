@@ -34,7 +34,8 @@
 // "Terrain" shader and "TestHeightMap\\grass.mat.ot" of the "Grass_GS" one
 // (oSampleTerrainLevel.cpp), and the same height map 10 km east of the walk
 // in "01_Zadaz\\LVL01_Terrain.level.ot" with a wind (as the terrain sample's), a view that T
-// held shows, a climber on a hill of it and the screen show that B held
+// held shows, a climber on a hill of it, whose top switches the game's
+// camera to the sample top-down camera, and the screen show that B held
 // plays (oSampleScreenShow.cpp), a dependency of legacy level 1's sector 1
 // (oSampleLevel1Terrain.cpp); the chase level
 // "01_Zadaz\\LVL01_Chase.level.ot" (a navigation mesh round the heroes'

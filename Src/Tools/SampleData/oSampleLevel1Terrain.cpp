@@ -1,5 +1,6 @@
 #include "oSampleLevel1Terrain.h"
 
+#include "oSampleCameraTemplates.h"
 #include "oSampleScreenShow.h"
 #include "oSampleTerrainLevel.h"
 
@@ -9,6 +10,7 @@
 #include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/oCStickTimeBloc.h"
 #include "Engine/Cinematics/oCallCineBlocs.h"
+#include "Engine/Entities/Action/oCEntityCpntTopDownCamera.h"
 #include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 #include "Engine/Entities/oCEntityCpntKeyController.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
@@ -19,6 +21,7 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Game/World/oCQ1EntityCpntGODetector.h"
 
 namespace
 {
@@ -27,8 +30,9 @@ namespace
 // the map's low ground at its grid column 64 (the foot of a hill, 1.6 m
 // up); Up walks it north up the hill's slope, on the terrain's physics
 // collision alone. The detector "Hilltop", 38 m north and 4.4 m higher,
-// logs "Climber reached the hilltop" when the hero enters it.
-void SampleAddClimber(oCGameLevel& a_rLevel, float a_fEast)
+// logs "Climber reached the hilltop" when the hero enters it. False when
+// a component could not be made.
+bool SampleAddClimber(oCGameLevel& a_rLevel, float a_fEast)
 {
     const float fX = a_fEast - 64.0f + 64.0f;
     const float fStartZ = -64.0f + 6.0f;
@@ -52,6 +56,39 @@ void SampleAddClimber(oCGameLevel& a_rLevel, float a_fEast)
     pLog->m_sMsg = "Climber reached the hilltop";
     pTop->m_oEnterSignal.AddCall(pLog);
     a_rLevel.AddObject(pTop);
+    // The hill's camera: the sample top-down camera on an entity at the
+    // hilltop, which the game's camera becomes while the climber stands
+    // there: the entity's GO detector watches the climber in a box 3 m
+    // round the top, activates the camera when it comes in and deactivates
+    // it when it leaves; the camera blends in over half a second and looks
+    // south down the slope the climber came up.
+    auto* pView = oTCreateSerializable<oCEntitySpawnerGo>();
+    pView->SetName(oCString("HillView"));
+    pView->SetPosition(oCVec3(fX, oSampleTerrainHeight(64, 44), fTopZ));
+    pView->m_bSpawnAtStart = true;
+    oCEntitySettings& rSettings = pView->GetSettings();
+    oSampleBuildTopDownCameraTemplate(rSettings);
+    auto* pCamera =
+        rSettings.FindCpntSettings<oCEntityCpntTopDownCameraSettings>(oCHashId(oSStringRef("Camera")).GetHash());
+    auto* pArrival = static_cast<oCQ1EntityCpntGODetectorSettings*>(
+        rSettings.CreateCpntSettings(oCQ1EntityCpntGODetectorSettings::GetStaticMetaClass()));
+    if (pCamera == nullptr || pArrival == nullptr)
+    {
+        oDestroySerializable(pView);
+        return false;
+    }
+    pCamera->m_bActivatedOnStart = false;
+    pCamera->m_fDistance = 14.0f;
+    pCamera->m_fPitch = 0.45f;
+    pCamera->m_fYaw = 0.0f;
+    pArrival->SetUniqueName(oCString("Arrival"));
+    pArrival->m_bActivatedOnStart = true;
+    pArrival->m_pWatched.SetPath(oSStringRef("scene:Climber"));
+    pArrival->m_oBox = oCBox3(oCVec3(-3.0f, -2.0f, -3.0f), oCVec3(3.0f, 3.0f, 3.0f));
+    pArrival->m_oEnterPicker.SetSelectionText(oCString("Camera"));
+    pArrival->m_oExitPicker.SetSelectionText(oCString("Camera"));
+    a_rLevel.AddObject(pView);
+    return true;
 }
 } // namespace
 
@@ -121,7 +158,8 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     pHold->m_fStartTime = 1.0f;
     rShot.AddBloc(pHold);
     oLevel.AddObject(pView);
-    SampleAddClimber(oLevel, kfEast);
+    if (!SampleAddClimber(oLevel, kfEast))
+        return false;
     oSampleAddScreenShow(oLevel);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
