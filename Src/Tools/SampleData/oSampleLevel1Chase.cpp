@@ -53,7 +53,10 @@ template <class T> T* ChaseCpnt(oCEntitySettings& a_rTemplate, const char* a_pNa
 constexpr std::int32_t kiChaseTilesX = 2;
 constexpr std::int32_t kiChaseTilesZ = 2;
 
-std::string ChaseTileName(std::int32_t a_i) { return "ChaseMesh tile " + std::to_string(a_i); }
+std::string ChaseTileName(std::int32_t a_i)
+{
+    return "ChaseMesh tile " + std::to_string(a_i);
+}
 } // namespace
 
 void oSampleBuildLevel1ChaserTemplate(oCEntitySettings& a_rTemplate, std::uint32_t a_uIndex)
@@ -70,18 +73,17 @@ void oSampleBuildLevel1ChaserTemplate(oCEntitySettings& a_rTemplate, std::uint32
     auto* pClosest = oTCreateSerializable<oCEntityGpnClosestTraverserSettings>();
     auto* pInRange = oTCreateSerializable<oCEntityCpntSimpleBoolTestSettings>();
     auto* pLog = oTCreateSerializable<oCLogGameCall>();
-    if (!pTraverser || !pTargets || !pProfile || !pAttack || !pGoTo || !pMove || !pBody || !pNear || !pReached ||
-        !pClosest || !pInRange || !pLog)
+    if (!pTraverser || !pTargets || !pProfile || !pAttack || !pGoTo || !pMove || !pBody || !pNear ||
+        !pReached || !pClosest || !pInRange || !pLog)
     {
-        for (oISerializable* p : {static_cast<oISerializable*>(pClosest), static_cast<oISerializable*>(pInRange),
-                                  static_cast<oISerializable*>(pLog)})
+        for (oISerializable* p : {static_cast<oISerializable*>(pClosest),
+                                  static_cast<oISerializable*>(pInRange), static_cast<oISerializable*>(pLog)})
             if (p != nullptr)
                 oDestroySerializable(p);
         return;
     }
-    const auto Source = [](oCEntityCpntValuePicker& a_rPicker, const char* a_pCpnt, std::uint32_t a_uOutput) {
-        a_rPicker.SetSource(oCHashId(oSStringRef(a_pCpnt)), std::int32_t(a_uOutput));
-    };
+    const auto Source = [](oCEntityCpntValuePicker& a_rPicker, const char* a_pCpnt, std::uint32_t a_uOutput)
+    { a_rPicker.SetSource(oCHashId(oSStringRef(a_pCpnt)), std::int32_t(a_uOutput)); };
     // The heroes, wherever they stand on the ground round their start.
     pTraverser->m_oCommon.m_oGpnFilter.m_iGpnId = oSampleHeroGpnId;
     pClosest->m_oMaxDistance.m_oDefaultValue.SetFloat(40.0f);
@@ -139,8 +141,8 @@ bool oSampleWriteLevel1Chase(const std::string& a_sRoot)
         pCrate->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));
         pCrate->SetPosition(oCVec3(oSampleChaseCrateX, 0.0f, fZ));
         oLevel.AddObject(pCrate);
-        oSampleAddNavBox(oLevel, "CollisionHole", oCVec3(oSampleChaseCrateX, 0.5f, fZ), oCVec3(0.5f, 1.0f, 0.5f),
-                         0.0f);
+        oSampleAddNavBox(oLevel, "CollisionHole", oCVec3(oSampleChaseCrateX, 0.5f, fZ),
+                         oCVec3(0.5f, 1.0f, 0.5f), 0.0f);
     }
     // 2 x 2 tiles of 9.6 m (32 cells of 0.3 m) from the ground's
     // south-west corner, built from the boxes alone.
@@ -148,8 +150,8 @@ bool oSampleWriteLevel1Chase(const std::string& a_sRoot)
     pMeshGo->SetName(oCString("ChaseMesh"));
     oCDetourNavMeshByTiles& rMesh = *pMeshGo->GetNavMesh();
     rMesh.GetConfig().GetRecastConfig().tileSize = 32;
-    rMesh.SetLocalBounds(oCBox3(oCVec3(16.0f, -1.0f, -8.0f), oCVec3(16.0f + 9.6f * kiChaseTilesX, 4.0f,
-                                                                    -8.0f + 9.6f * kiChaseTilesZ)));
+    rMesh.SetLocalBounds(oCBox3(oCVec3(16.0f, -1.0f, -8.0f),
+                                oCVec3(16.0f + 9.6f * kiChaseTilesX, 4.0f, -8.0f + 9.6f * kiChaseTilesZ)));
     rMesh.m_bUseCollision = false;
     rMesh.m_bEnabled = true;
     rMesh.Rebuild();
