@@ -25,6 +25,8 @@
 #include "Engine/Camera/Objects/oICameraInterfaceGo.h"
 #include "Engine/Entities/Perception/oCGpnSceneContext.h"
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
+#include "Engine/Terrain/oCWeatherSceneContext.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Game/World/oCQ1EntityCpntCheckPointArea.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"
@@ -236,6 +238,14 @@ void oCQ1GameScene::CreateContexts()
             m_pPlatformingContext = oMetaNew<oCPlatformingSceneContext>();
             AddContext(m_pPlatformingContext);
         }
+    // The levels' navigation meshes, their path requests and crowds (the
+    // chasers of level 1 walk on one).
+    m_pNavigationContext = oMetaNew<oCDetourSceneContext>();
+    AddContext(m_pNavigationContext);
+    // The levels' wind (their weather settings write it; the terrains'
+    // grass bends in it).
+    m_pWeatherContext = oMetaNew<oCWeatherSceneContext>();
+    AddContext(m_pWeatherContext);
     // The front end's saves context (20 slots), when its class is there.
     if (oIMetaClass* pClass = oFindMetaClassById(oQ1FrontEndClassId::SavesSceneContext))
     {
@@ -264,9 +274,9 @@ void oCQ1GameScene::DestroyContexts()
             pBridge->Detach();
     if (m_pEntityContext)
         m_pEntityContext->RemoveNamedEventListener(this, &oCQ1GameScene::OnEntityEvent);
-    oIGameSceneContext* apContexts[7] = {m_pGpnContext,       m_pEntityContext, m_pCameraContext,
-                                         m_pOcclusionContext, m_pSavesContext,  m_pPlatformingContext,
-                                         m_pLosContext};
+    oIGameSceneContext* apContexts[9] = {m_pGpnContext,       m_pEntityContext,     m_pCameraContext,
+                                         m_pOcclusionContext, m_pSavesContext,      m_pPlatformingContext,
+                                         m_pLosContext,       m_pNavigationContext, m_pWeatherContext};
     for (oIGameSceneContext*& rpContext : apContexts)
         DestroyContext(rpContext);
     // The module detaches its context before deleting it.
@@ -274,6 +284,8 @@ void oCQ1GameScene::DestroyContexts()
         oIPhysicModule::GetInstance()->DestroySceneContext(m_pPhysicContext);
     m_pPhysicContext = nullptr;
     m_pPlatformingContext = nullptr;
+    m_pNavigationContext = nullptr;
+    m_pWeatherContext = nullptr;
     m_pGpnContext = nullptr;
     m_pLosContext = nullptr;
     m_pEntityContext = nullptr;

@@ -18,6 +18,8 @@ class oCGameNamedEvent;
 class oCOcclusionSceneContext;
 class oCQ1EntitySceneContext;
 class oCPlatformingSceneContext;
+class oCDetourSceneContext;
+class oCWeatherSceneContext;
 class oIPhysicSceneContext;
 class oCQ1StelesProgression;
 class oCSavesSceneContext;
@@ -102,6 +104,8 @@ public:
     // physics module.
     oIPhysicSceneContext* GetPhysicContext() const { return m_pPhysicContext; }
     oCPlatformingSceneContext* GetPlatformingContext() const { return m_pPlatformingContext; }
+    oCDetourSceneContext* GetNavigationContext() const { return m_pNavigationContext; }
+    oCWeatherSceneContext* GetWeatherContext() const { return m_pWeatherContext; }
 
     // --- Camera facing ----------------------------------------------------------
     // Each linked facer turns towards the game camera of the scene's game
@@ -218,6 +222,8 @@ private:
     oCOcclusionSceneContext* m_pOcclusionContext = nullptr;
     oIPhysicSceneContext* m_pPhysicContext = nullptr;
     oCPlatformingSceneContext* m_pPlatformingContext = nullptr;
+    oCDetourSceneContext* m_pNavigationContext = nullptr;
+    oCWeatherSceneContext* m_pWeatherContext = nullptr;
     oCCallScheduleStep m_oFacingStep;
     oCTNodeList<oSQ1CameraFacer, 0> m_lFacers;
     oCGameLoadingScreen m_oLoadingScreen;

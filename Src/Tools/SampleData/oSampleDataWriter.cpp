@@ -33,9 +33,15 @@
 // limiter) and its materials "TestHeightMap\\terrain.mat.ot" of the
 // "Terrain" shader and "TestHeightMap\\grass.mat.ot" of the "Grass_GS" one
 // (oSampleTerrainLevel.cpp), and the same height map 10 km east of the walk
-// in "01_Zadaz\\LVL01_Terrain.level.ot" with a view that T held shows and
-// the screen show that B held plays (oSampleScreenShow.cpp), a dependency of
-// legacy level 1's sector 1 (oSampleLevel1Terrain.cpp); the
+// in "01_Zadaz\\LVL01_Terrain.level.ot" with a wind (as the terrain sample's), a view that T
+// held shows, a climber on a hill of it, whose top switches the game's
+// camera to the sample top-down camera, and the screen show that B held
+// plays (oSampleScreenShow.cpp), a dependency of legacy level 1's sector 1
+// (oSampleLevel1Terrain.cpp); the chase level
+// "01_Zadaz\\LVL01_Chase.level.ot" (a navigation mesh round the heroes'
+// start with a row of crates, three chasers that walk round the crates to
+// the heroes and the top-down view V held shows), another dependency of
+// that sector (oSampleLevel1Chase.cpp); the
 // agents' test level
 // "01_Zadaz\\LVL01_Agents.level.ot" (two crates with an engine A* graph round
 // them, eight crossing RVO test agents and a steering test), a dependency
@@ -195,6 +201,7 @@
 #include "oSampleHudLevel.h"
 #include "oSampleMainMenu.h"
 #include "oSampleNavigationLevel.h"
+#include "oSampleLevel1Chase.h"
 #include "oSampleLevel1Terrain.h"
 #include "oSampleTerrainLevel.h"
 #include "oSampleAgentsLevel.h"
@@ -1030,7 +1037,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSampleWriteLensFlare(sRoot) && oSampleWriteParticleMaterial(sRoot) && oSampleWriteSmokeMaterial(sRoot) && oSampleWriteIntroVideo(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot, &oSampleAddRootMusic) &&
         oSampleWriteEntityTemplates(sRoot) && oSampleWriteGpnTemplate(sRoot) && oSampleWriteSightTemplates(sRoot) && oSampleWriteCrateTemplates(sRoot) && oSampleWriteChaseTemplates(sRoot) && oSampleWriteCameraTemplates(sRoot) && oSampleWriteRemasterEntityLevels(sRoot) && oSampleWriteAttackTemplates(sRoot) && oSampleWriteVisualTemplate(sRoot) && oSampleWriteWalkerTemplate(sRoot) && oSampleWriteWaveClips(sRoot) && oSampleWriteUiTemplate(sRoot) && oSampleWriteStandardMeshes(sRoot) && oSampleWriteTitleMaterial(sRoot) && oSampleWriteDecalTexture(sRoot) &&
         oSampleWriteGroundTexture(sRoot) && oSampleWriteSkyTexture(sRoot) && oSampleWriteLoadingPicture(sRoot) && oSampleWriteInputIconAtlases(sRoot) && oSampleWriteUiPictures(sRoot) &&
-        oSampleWriteNavigationLevel(sRoot) && oSampleWriteTerrainLevel(sRoot) && oSampleWriteLevel1Terrain(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteScriptLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
+        oSampleWriteNavigationLevel(sRoot) && oSampleWriteTerrainLevel(sRoot) && oSampleWriteLevel1Terrain(sRoot) && oSampleWriteLevel1Chase(sRoot) && oSampleWriteAgentsLevel(sRoot) && oSampleWriteCinematicLevel(sRoot) && oSampleWriteScriptLevel(sRoot) && oSampleWriteEditorLevel(sRoot) && oSampleWriteStagingLevel(sRoot) && oSampleWriteEmptyEngineLevels(sRoot) && oSampleWriteMainMenu(sRoot) && oSampleWriteControlsScreen(sRoot) &&
         oSampleWriteUiLevels(sRoot) && oSampleWriteFrontEndLevels(sRoot) && oSampleWriteOptionLines(sRoot) &&
         oSampleWriteSaveMenuLevels(sRoot) &&
         // The in-game menus: the pause menu and the options menu.

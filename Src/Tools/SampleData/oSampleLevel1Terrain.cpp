@@ -1,5 +1,6 @@
 #include "oSampleLevel1Terrain.h"
 
+#include "oSampleCameraTemplates.h"
 #include "oSampleScreenShow.h"
 #include "oSampleStoryEvent.h"
 #include "oSampleTerrainLevel.h"
@@ -10,14 +11,87 @@
 #include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/oCStickTimeBloc.h"
 #include "Engine/Cinematics/oCallCineBlocs.h"
+#include "Engine/Entities/Action/oCEntityCpntTopDownCamera.h"
 #include "Engine/Entities/Visual/oCEntityCpntCinematic.h"
 #include "Engine/Entities/oCEntityCpntKeyController.h"
 #include "Engine/Entities/oCEntitySpawnerGo.h"
+#include "Engine/Game/Hero/oCBasicHeroGo.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
+#include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Game/World/oCQ1EntityCpntGODetector.h"
+
+namespace
+{
+// The climber: an unseen basic hero on the physics character, steered by
+// the arrow keys in world space as the walk test's walker is, standing on
+// the map's low ground at its grid column 64 (the foot of a hill, 1.6 m
+// up); Up walks it north up the hill's slope, on the terrain's physics
+// collision alone. The detector "Hilltop", 38 m north and 4.4 m higher,
+// logs "Climber reached the hilltop" when the hero enters it. False when
+// a component could not be made.
+bool SampleAddClimber(oCGameLevel& a_rLevel, float a_fEast)
+{
+    const float fX = a_fEast - 64.0f + 64.0f;
+    const float fStartZ = -64.0f + 6.0f;
+    const float fTopZ = -64.0f + 44.0f;
+    auto* pClimber = oTCreateSerializable<oCBasicHeroGo>();
+    pClimber->SetName(oCString("Climber"));
+    pClimber->m_bWorldSpaceStick = true;
+    pClimber->m_bUsePhysics = true;
+    pClimber->m_bShowBody = false;
+    // Half a metre over the ground: the terrain's collision may come in
+    // after the hero.
+    pClimber->SetPosition(oCVec3(fX, oSampleTerrainHeight(64, 6) + 0.5f, fStartZ));
+    a_rLevel.AddObject(pClimber);
+    auto* pTop = oTCreateSerializable<oCDetectorGo>();
+    pTop->SetName(oCString("Hilltop"));
+    // The hero's centre stands 0.3 m over its feet.
+    pTop->SetPosition(oCVec3(fX, oSampleTerrainHeight(64, 44) + 0.3f, fTopZ));
+    pTop->m_oExtent.SetSphere(1.5f);
+    pTop->m_vpTargets.AddPath(oSStringRef("level:Climber"));
+    auto* pLog = oTCreateSerializable<oCLogGameCall>();
+    pLog->m_sMsg = "Climber reached the hilltop";
+    pTop->m_oEnterSignal.AddCall(pLog);
+    a_rLevel.AddObject(pTop);
+    // The hill's camera: the sample top-down camera on an entity at the
+    // hilltop, which the game's camera becomes while the climber stands
+    // there: the entity's GO detector watches the climber in a box 3 m
+    // round the top, activates the camera when it comes in and deactivates
+    // it when it leaves; the camera blends in over half a second and looks
+    // south down the slope the climber came up.
+    auto* pView = oTCreateSerializable<oCEntitySpawnerGo>();
+    pView->SetName(oCString("HillView"));
+    pView->SetPosition(oCVec3(fX, oSampleTerrainHeight(64, 44), fTopZ));
+    pView->m_bSpawnAtStart = true;
+    oCEntitySettings& rSettings = pView->GetSettings();
+    oSampleBuildTopDownCameraTemplate(rSettings);
+    auto* pCamera =
+        rSettings.FindCpntSettings<oCEntityCpntTopDownCameraSettings>(oCHashId(oSStringRef("Camera")).GetHash());
+    auto* pArrival = static_cast<oCQ1EntityCpntGODetectorSettings*>(
+        rSettings.CreateCpntSettings(oCQ1EntityCpntGODetectorSettings::GetStaticMetaClass()));
+    if (pCamera == nullptr || pArrival == nullptr)
+    {
+        oDestroySerializable(pView);
+        return false;
+    }
+    pCamera->m_bActivatedOnStart = false;
+    pCamera->m_fDistance = 14.0f;
+    pCamera->m_fPitch = 0.45f;
+    pCamera->m_fYaw = 0.0f;
+    pArrival->SetUniqueName(oCString("Arrival"));
+    pArrival->m_bActivatedOnStart = true;
+    pArrival->m_pWatched.SetPath(oSStringRef("scene:Climber"));
+    pArrival->m_oBox = oCBox3(oCVec3(-3.0f, -2.0f, -3.0f), oCVec3(3.0f, 3.0f, 3.0f));
+    pArrival->m_oEnterPicker.SetSelectionText(oCString("Camera"));
+    pArrival->m_oExitPicker.SetSelectionText(oCString("Camera"));
+    a_rLevel.AddObject(pView);
+    return true;
+}
+} // namespace
 
 bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
 {
@@ -29,13 +103,15 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     constexpr float kfEast = 10000.0f;
     if (!oSampleAddTerrain(oLevel, oCVec3(kfEast - 64.0f, 0.0f, -64.0f)))
         return false;
+    // The level's wind: the terrain's grass bends in it.
+    oSampleAddWeather(oLevel);
     // The view, held while T is held (no legacy binding uses T): the key
     // controller activates the cinematic component on the stroke and
     // deactivates it on the release. The timeline's camera root fades its
     // camera in over half a second; its point shot looks north over the low
     // ground of the map's south edge, grass and rocks before the hills; a
-    // stick-time bloc holds it at 1 s (no wind blows here: the held frame
-    // does not change with time). A game-call bloc logs "Terrain view took
+    // stick-time bloc holds it at 1 s (the grass goes on bending in the
+    // level's wind). A game-call bloc logs "Terrain view took
     // the camera" at 0.75 s. The remaster look draws the terrain; the
     // original look draws the legacy scene alone.
     auto* pView = oTCreateSerializable<oCEntitySpawnerGo>();
@@ -83,6 +159,8 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     pHold->m_fStartTime = 1.0f;
     rShot.AddBloc(pHold);
     oLevel.AddObject(pView);
+    if (!SampleAddClimber(oLevel, kfEast))
+        return false;
     oSampleAddScreenShow(oLevel);
     oSampleAddStoryEvent(oLevel);
     oCGameLevelIdentifier oIdentifier;

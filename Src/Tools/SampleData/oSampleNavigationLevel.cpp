@@ -28,10 +28,8 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
-void SampleNavBox(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& a_v3Position,
-                  const oCVec3& a_v3Half, float a_fRollZ)
+void oSampleAddNavBox(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& a_v3Position, const oCVec3& a_v3Half,
+                      float a_fRollZ)
 {
     auto* pBox = oTCreateSerializable<oCPhysicStaticShapeListGo>();
     pBox->SetName(oCString(a_pName));
@@ -45,6 +43,31 @@ void SampleNavBox(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& a_v3
     a_rLevel.AddObject(pBox);
 }
 
+bool oSampleBakeNavTiles(oCGameLevel& a_rLevel, oCBasicDetourMeshTileGo* const* a_ppTiles, std::size_t a_uCount)
+{
+    oCGameScene oScene;
+    oCBulletSceneContext oPhysics;
+    oCDetourSceneContext oNavigation;
+    oScene.AddContext(&oPhysics);
+    oScene.AddContext(&oNavigation);
+    oScene.RegisterLevel(&a_rLevel, true);
+    oCDetourWorld& rWorld = oNavigation.GetWorld();
+    for (std::size_t i = 0; i < a_uCount; ++i)
+        rWorld.QueueTile(&a_ppTiles[i]->m_oTile);
+    rWorld.StartRebuild(false);
+    rWorld.PollRebuild();
+    bool bBuilt = true;
+    for (std::size_t i = 0; i < a_uCount; ++i)
+        bBuilt = bBuilt && a_ppTiles[i]->m_oTile.HasData() && a_ppTiles[i]->m_oTile.GetPolyCount() > 0;
+    rWorld.CancelRebuild();
+    oScene.UnregisterLevel(&a_rLevel);
+    oScene.RemoveContext(&oNavigation);
+    oScene.RemoveContext(&oPhysics);
+    return bBuilt;
+}
+
+namespace
+{
 void SampleNavBlock(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& a_v3Position)
 {
     auto* pBlock = oTCreateSerializable<oCStaticMeshGO>();
@@ -78,32 +101,6 @@ void SampleNavAddSignal(oCGameLevel& a_rLevel, const char* a_pName, const char* 
     a_rLevel.AddObject(pSignal);
 }
 
-// Builds the tiles of the tile objects as the editor's build does: the
-// level registered in a scene with physics and navigation, every tile
-// queued and built by the navigation context's own builder. The tiles keep
-// their data when the level leaves the scene.
-bool SampleNavBakeTiles(oCGameLevel& a_rLevel, oCBasicDetourMeshTileGo* const (&a_rapTiles)[4])
-{
-    oCGameScene oScene;
-    oCBulletSceneContext oPhysics;
-    oCDetourSceneContext oNavigation;
-    oScene.AddContext(&oPhysics);
-    oScene.AddContext(&oNavigation);
-    oScene.RegisterLevel(&a_rLevel, true);
-    oCDetourWorld& rWorld = oNavigation.GetWorld();
-    for (oCBasicDetourMeshTileGo* pTile : a_rapTiles)
-        rWorld.QueueTile(&pTile->m_oTile);
-    rWorld.StartRebuild(false);
-    rWorld.PollRebuild();
-    bool bBuilt = true;
-    for (oCBasicDetourMeshTileGo* pTile : a_rapTiles)
-        bBuilt = bBuilt && pTile->m_oTile.HasData() && pTile->m_oTile.GetPolyCount() > 0;
-    rWorld.CancelRebuild();
-    oScene.UnregisterLevel(&a_rLevel);
-    oScene.RemoveContext(&oNavigation);
-    oScene.RemoveContext(&oPhysics);
-    return bBuilt;
-}
 } // namespace
 
 bool oSampleWriteNavigationLevel(const std::string& a_sRoot)
@@ -111,16 +108,16 @@ bool oSampleWriteNavigationLevel(const std::string& a_sRoot)
     if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\"), false))
         return false;
     oCGameLevel oLevel;
-    SampleNavBox(oLevel, "CollisionSol", oCVec3(0.0f, -0.25f, 0.0f), oCVec3(10.0f, 0.25f, 10.0f), 0.0f);
+    oSampleAddNavBox(oLevel, "CollisionSol", oCVec3(0.0f, -0.25f, 0.0f), oCVec3(10.0f, 0.25f, 10.0f), 0.0f);
     // 15 degrees up towards +x, its low end on the floor's east half.
-    SampleNavBox(oLevel, "CollisionSol", oCVec3(5.0f, 0.55f, -5.0f), oCVec3(3.0f, 0.25f, 1.5f), 0.2618f);
+    oSampleAddNavBox(oLevel, "CollisionSol", oCVec3(5.0f, 0.55f, -5.0f), oCVec3(3.0f, 0.25f, 1.5f), 0.2618f);
     SampleNavBlock(oLevel, "Detour_Flag 1", oCVec3(-5.0f, 0.0f, 5.0f));
     SampleNavBlock(oLevel, "Detour_Flag 2", oCVec3(5.0f, 0.0f, 5.0f));
-    SampleNavBox(oLevel, "CollisionHole", oCVec3(-5.0f, 0.0f, -5.0f), oCVec3(1.5f, 1.0f, 1.5f), 0.0f);
+    oSampleAddNavBox(oLevel, "CollisionHole", oCVec3(-5.0f, 0.0f, -5.0f), oCVec3(1.5f, 1.0f, 1.5f), 0.0f);
     // A wall 2 m high across the floor at z = 2, with a door 2 m wide
     // around x = 0.
-    SampleNavBox(oLevel, "CollisionSol", oCVec3(-5.5f, 1.0f, 2.0f), oCVec3(4.5f, 1.0f, 0.25f), 0.0f);
-    SampleNavBox(oLevel, "CollisionSol", oCVec3(5.5f, 1.0f, 2.0f), oCVec3(4.5f, 1.0f, 0.25f), 0.0f);
+    oSampleAddNavBox(oLevel, "CollisionSol", oCVec3(-5.5f, 1.0f, 2.0f), oCVec3(4.5f, 1.0f, 0.25f), 0.0f);
+    oSampleAddNavBox(oLevel, "CollisionSol", oCVec3(5.5f, 1.0f, 2.0f), oCVec3(4.5f, 1.0f, 0.25f), 0.0f);
 
     auto* pMeshGo = oTCreateSerializable<oCBasicDetourNavMeshByTilesGo>();
     pMeshGo->SetName(oCString("NavMesh"));
@@ -169,7 +166,7 @@ bool oSampleWriteNavigationLevel(const std::string& a_sRoot)
     SampleNavAddSignal(oLevel, "DoorShuts", "level:DoorMark",
                        oCBasicDetourAreaMarkGo::ApplyInvertedFlagsMethodId);
     SampleNavAddSignal(oLevel, "JumpOpens", "level:WallJump", oCBasicDetourOffMeshLinkGo::OpenMethodId);
-    if (!SampleNavBakeTiles(oLevel, apTiles))
+    if (!oSampleBakeNavTiles(oLevel, apTiles, 4))
         return false;
     // Unregistration empties the tile objects' names.
     for (std::int32_t i = 0; i < 4; ++i)

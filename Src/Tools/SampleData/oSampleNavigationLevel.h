@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+class oCBasicDetourMeshTileGo;
+class oCGameLevel;
+class oCVec3;
 
 // Writes "Levels\\Navigation.level.ot" under the root (engine path ending
 // with a backslash): the sources a navigation mesh builds its tiles from.
@@ -14,3 +19,14 @@
 // "NavMeshCopy" of the same tiles over the same floor; and the request test
 // "DoorRequest" from (-6, 0, -1) to (-6, 0, 6), through the door.
 bool oSampleWriteNavigationLevel(const std::string& a_sRoot);
+
+// A static box named a_pName (the sources a mesh builds from read
+// "CollisionSol" and "CollisionHole"), turned by a_fRollZ about z.
+void oSampleAddNavBox(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& a_v3Position, const oCVec3& a_v3Half,
+                      float a_fRollZ);
+// Builds the tiles of the tile objects as the editor's build does: the
+// level registered in a scene with physics and navigation, every tile
+// queued and built by the navigation context's own builder. The tiles keep
+// their data when the level leaves the scene (unregistration empties the
+// tile objects' names). False when a tile got no polygon.
+bool oSampleBakeNavTiles(oCGameLevel& a_rLevel, oCBasicDetourMeshTileGo* const* a_ppTiles, std::size_t a_uCount);

@@ -2,7 +2,10 @@
 // legacy effects' templates and data records, saved as text object files.
 #include "oSampleRemasterEntities.h"
 
+#include "oSampleLevel1Chase.h"
+
 #include "Common/Files/oFileSystem.h"
+#include "Engine/Entities/Perception/oCEntityCpntGpn.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dNode.h"
 #include "Engine/Entities/Visual/oCEntityCpntOmniLight.h"
@@ -128,9 +131,16 @@ void oSampleAddRootHeroTemplate(oCGameLevel& a_rLevel)
     auto* pMarker = oMetaNew<oCDummyGo>();
     pMarker->SetName(oCString("HeroMarker"));
     a_rLevel.AddObject(pMarker);
-    if (auto* pHero =
-            SampleCpnt<oCQ1EntityCpntHeroSettings>(*SampleTemplate(a_rLevel, oSampleRootHeroTemplate), "Hero", true))
+    oCEntitySettingsGo* pTemplate = SampleTemplate(a_rLevel, oSampleRootHeroTemplate);
+    if (auto* pHero = SampleCpnt<oCQ1EntityCpntHeroSettings>(*pTemplate, "Hero", true))
         pHero->m_pHeroMarker.SetPath(oSStringRef("HeroMarker"));
+    // Level 1's chasers look for the heroes in a GPN world of their own
+    // (oSampleLevel1Chase.cpp).
+    if (auto* pNode = SampleCpnt<oCEntityCpntGpnSettings>(*pTemplate, "Node", true))
+    {
+        pNode->m_oRadius.m_oDefaultValue.SetFloat(0.4f);
+        pNode->m_iGpnId = oSampleHeroGpnId;
+    }
 }
 
 void oSampleAddRootEnemyTemplate(oCGameLevel& a_rLevel)

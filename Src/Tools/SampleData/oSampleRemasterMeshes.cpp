@@ -978,7 +978,8 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     // the walk (oSampleStagingLevel.cpp), the checkpoint, the notes
     // (oSampleEditorLevel.cpp) and the sample scripts
     // (oSampleScriptLevel.cpp), the terrain held in view while T is
-    // held (oSampleTerrainLevel.cpp) and the cooked merge-mesh sample
+    // held (oSampleTerrainLevel.cpp), the chasers (oSampleLevel1Chase.cpp)
+    // and the cooked merge-mesh sample
     // (oSampleMergeLevel.cpp, cooked after this level is written) along.
     oCGameLevelLinks oSectorLinks;
     oCResourceRef oAgents;
@@ -1002,6 +1003,9 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oCResourceRef oTerrain;
     oTerrain.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Terrain.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oTerrain));
+    oCResourceRef oChase;
+    oChase.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Chase.level.ot"));
+    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oChase));
     oCResourceRef oMerged;
     oMerged.Set(oSStringRef("Levels"), oSStringRef("Merge\\Merge.cooked.level.ot"));
     oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oMerged));

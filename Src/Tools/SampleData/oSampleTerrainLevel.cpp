@@ -165,6 +165,18 @@ bool oSampleAddTerrain(oCGameLevel& a_rLevel, const oCVec3& a_v3Corner)
     return true;
 }
 
+void oSampleAddWeather(oCGameLevel& a_rLevel)
+{
+    // A breeze from the west: half force, one gust every two seconds.
+    auto* pWeather = oTCreateSerializable<oCWeatherSettingsGo>();
+    pWeather->SetName(oCString("Weather"));
+    pWeather->m_bWindEnabled = true;
+    pWeather->m_v3WindDirection = oCVec3(1.0f, 0.0f, 0.0f);
+    pWeather->m_fWindForce = 50.0f;
+    pWeather->m_fWindFrequency = 0.5f;
+    a_rLevel.AddObject(pWeather);
+}
+
 bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
 {
     if (!SampleWriteTerrainMaterial(a_sRoot) || !SampleWriteGrassMaterial(a_sRoot) ||
@@ -182,14 +194,7 @@ bool oSampleWriteTerrainLevel(const std::string& a_sRoot)
     pHole->Scale(oCVec3(2.0f, 1.0f, 2.0f));
     oLevel.AddObject(pHole);
 
-    // A breeze from the west: half force, one gust every two seconds.
-    auto* pWeather = oTCreateSerializable<oCWeatherSettingsGo>();
-    pWeather->SetName(oCString("Weather"));
-    pWeather->m_bWindEnabled = true;
-    pWeather->m_v3WindDirection = oCVec3(1.0f, 0.0f, 0.0f);
-    pWeather->m_fWindForce = 50.0f;
-    pWeather->m_fWindFrequency = 0.5f;
-    oLevel.AddObject(pWeather);
+    oSampleAddWeather(oLevel);
 
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;

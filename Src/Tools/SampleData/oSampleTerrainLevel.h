@@ -25,6 +25,10 @@ class oCVec3;
 // the weather settings "Weather" (wind along +X, force 50 %, 0.5 Hz).
 bool oSampleWriteTerrainLevel(const std::string& a_sRoot);
 
+// Adds the weather settings "Weather" above (wind along +X, force 50 %,
+// 0.5 Hz) to the level.
+void oSampleAddWeather(oCGameLevel& a_rLevel);
+
 // The sample's height at grid point (i, j) of 129 x 129.
 float oSampleTerrainHeight(unsigned a_uI, unsigned a_uJ);
 

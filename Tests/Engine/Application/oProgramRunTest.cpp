@@ -652,6 +652,10 @@ const std::vector<const char*> s_vpMergedMeshes = {
 // level (its height layers are numbers that inverted bytes leave numbers),
 // its cooked materials and rock, their sources and the two shaders.
 const char* const s_pLevel1Terrain = "Levels/01_Zadaz/LVL01_Terrain.level.ot";
+// Level 1's chasers, east of the heroes' start, which no probed frame of
+// these runs sees (their tiles' blocks are numbers that inverted bytes may
+// leave numbers).
+const char* const s_pLevel1Chase = "Levels/01_Zadaz/LVL01_Chase.level.ot";
 const std::vector<const char*> s_vpTerrainAlso = {
     "_Cooking/Levels/TestHeightMap/terrain.mat.ot.Material.gen",
     "_Cooking/Levels/TestHeightMap/grass.mat.ot.Material.gen",
@@ -886,7 +890,7 @@ std::vector<oSDamageKind> oDamageKinds()
         // The other levels of level 1. The level that holds the sectors is
         // named by "LVL01_SEC00" alone: once that one failed the run cannot
         // know of it, so it is damaged in a row of its own.
-        {s_vpLevelParts, {s_pLevel1Terrain}, oERun::Level, false,
+        {s_vpLevelParts, {s_pLevel1Terrain, s_pLevel1Chase}, oERun::Level, false,
          {{{1, pLevelDamaged, false},
            {1, pLevelDamaged, false},
            {1, pLevelDamaged, false},

@@ -344,17 +344,18 @@ TEST(oSampleFrame, TheSampleRootHoldsTheEngineLevelsOfLevelOne)
         EXPECT_TRUE(std::filesystem::exists(oFolder.Native(std::string("Korvel1Resources/Levels/") + pLevel))) << pLevel;
     ASSERT_TRUE(Read("LVL01_SEC01.level.ot", oSector, oSectorLinks));
     // The sector brings the agents' test level, the sample camera stagings,
-    // the sample cinematic, level 1's checkpoint, its notes, the sample
-    // scripts, the terrain far east of the walk and the cooked merge-mesh
-    // sample along.
-    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 8u);
+    // the chasers, the sample cinematic, level 1's checkpoint, its notes, the
+    // sample scripts, the terrain far east of the walk and the cooked
+    // merge-mesh sample along.
+    ASSERT_EQ(oSectorLinks.m_vDependencies.Count(), 9u);
     // (In the order of their paths.)
     const char* const apSectorDependencies[] = {"01_Zadaz\\LVL01_Agents.level.ot", "01_Zadaz\\LVL01_Cameras.level.ot",
+                                                "01_Zadaz\\LVL01_Chase.level.ot",
                                                 "01_Zadaz\\LVL01_Checkpoint.level.ot",
                                                 "01_Zadaz\\LVL01_Cinematic.level.ot", "01_Zadaz\\LVL01_Notes.level.ot",
                                                 "01_Zadaz\\LVL01_Script.level.ot", "01_Zadaz\\LVL01_Terrain.level.ot",
                                                 "Merge\\Merge.cooked.level.ot"};
-    for (std::uint32_t i = 0; i < 8; ++i)
+    for (std::uint32_t i = 0; i < 9; ++i)
     {
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetCategory().GetText(), "Levels") << i;
         EXPECT_STREQ(oSectorLinks.m_vDependencies[i].m_oRef.GetPath().GetText(), apSectorDependencies[i]) << i;

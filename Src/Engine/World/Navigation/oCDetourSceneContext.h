@@ -24,7 +24,7 @@ class oCDetourNavMesh;
 class oCRebuildTaskSet;
 class oIDebugDrawer;
 struct oSCheckReport;
-struct oSScheduler;
+class oSScheduler;
 struct oSTaskScheduler;
 
 // A call on a user object when a tiled mesh joins or leaves the world, or

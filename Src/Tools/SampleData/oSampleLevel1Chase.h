@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class oCEntitySettings;
+
+// The GPN world the heroes' entities stand in for the chasers to find them
+// (no other sample node is in it).
+inline constexpr std::int32_t oSampleHeroGpnId = 3;
+// How many chasers level 1 holds, where their row starts and how far apart
+// they stand (along z), and the row of crates between them and the heroes'
+// start at (20, 0, 0): cubes of 1 m from z -oSampleChaseCrateHalfRow to
+// +oSampleChaseCrateHalfRow at x oSampleChaseCrateX.
+inline constexpr std::uint32_t oSampleChaserCount = 3;
+inline constexpr float oSampleChaserStart[3] = {27.0f, 0.0f, -1.0f};
+inline constexpr float oSampleChaserSpacing = 1.0f;
+inline constexpr float oSampleChaseCrateX = 23.5f;
+inline constexpr float oSampleChaseCrateHalfRow = 3.0f;
+
+// The chaser of level 1, number a_uIndex: the traverser "Traverser" (the
+// closest node of the heroes' GPN world within 40 m, its own nodes left
+// out) and the target computer "Targets" that picks it; the path-finding
+// profile "Profile" (agent size 0.4); the attack position "AttackPos"
+// (1 to 2.5 m from the target, 1.5 preferred, reachable through the
+// profile; the chaser stays once in range); the go-to steering "GoTo"
+// (3 m/s, slowing within 1.5 m) along the profile's paths toward it; the
+// character locomotion "Move" steered by it (1 to 2.5 m/s); the body
+// "Body", the sample cube 0.5 m tall; and the tester "Near",
+// which activates the game call "Reached" (it logs "Chaser <n> reached the
+// heroes") each time the attack position says the chaser is in range.
+void oSampleBuildLevel1ChaserTemplate(oCEntitySettings& a_rTemplate, std::uint32_t a_uIndex);
+
+// Writes "Levels\\01_Zadaz\\LVL01_Chase.level.ot", which level 1's sector
+// brings along: the ground round the heroes' start as a static box named
+// "CollisionSol" (x 16 to 32, z -8 to 8, its top at y 0), the crates as
+// cube meshes "Crate <n>" (their geometry is left out of the walkable
+// surface) over static boxes "CollisionHole" that carve the ground under
+// them, the tiled navigation mesh "ChaseMesh" with its four tile objects,
+// built here from those sources, the chasers' spawners "Chaser <n>"
+// (spawning at start) in a row east of the crates, and the spawner
+// "ChaseView", whose sample top-down camera looks down on the chase while V
+// is held.
+bool oSampleWriteLevel1Chase(const std::string& a_sRoot);
