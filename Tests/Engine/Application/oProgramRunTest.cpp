@@ -919,7 +919,7 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, "Rock.ogeo.Geometry.gen\" does not exist; the resource is not loaded", true}}}},
         // A level's scripts: an object whose script cannot be read, is empty
         // or does not compile plays on without it, said.
-        {{"Scripts/Sample/FrameCounter.gm"}, {"Scripts/Sample/Greeter.gm"}, oERun::Level, false,
+        {{"Scripts/Sample/FrameCounter.gm"}, {"Scripts/Sample/Greeter.gm", "Scripts/Sample/Story.gm"}, oERun::Level, false,
          {{{1, "Warning: the script \"Sample\\FrameCounter.gm\" is empty; it does not run", true},
            {1, "Warning: the script \"Sample\\FrameCounter.gm\" does not compile; it does not run", true},
            {1, "Warning: the script \"Sample\\FrameCounter.gm\" does not compile; it does not run", true},

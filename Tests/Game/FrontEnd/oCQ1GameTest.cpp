@@ -1,4 +1,6 @@
 #include "Game/World/oCQ1Game.h"
+#include "Engine/Terrain/oCWeatherSceneContext.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Game/World/Render/oCQ1RenderPipeline.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
@@ -464,7 +466,8 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
     std::vector<std::uint32_t> vIds;
     for (oIGameSceneContext* pContext : oScene.GetContexts())
         vIds.push_back(pContext->GetClassHash());
-    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCQ1SavesSceneContext::ClassId, oCPlatformingSceneContext::ClassId,
+    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCQ1SavesSceneContext::ClassId, oCWeatherSceneContext::ClassId,
+                                                oCDetourSceneContext::ClassId, oCPlatformingSceneContext::ClassId,
                                                 oCBulletSceneContext::ClassId, oCOcclusionSceneContext::ClassId,
                                                 oCLosSceneContext::ClassId, oCGpnSceneContext::ClassId,
                                                 oCQ1EntitySceneContext::ClassId, oCCameraSceneContext::ClassId}));

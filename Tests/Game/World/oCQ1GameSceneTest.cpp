@@ -1,4 +1,6 @@
 #include "Game/World/oCQ1GameScene.h"
+#include "Engine/Terrain/oCWeatherSceneContext.h"
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
 
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
@@ -71,7 +73,8 @@ TEST(oCQ1GameScene, ContextsAreMadeAndReleasedWithTheGame)
     std::vector<std::uint32_t> vIds;
     for (oIGameSceneContext* pContext : oScene.GetContexts())
         vIds.push_back(pContext->GetClassHash());
-    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCPlatformingSceneContext::ClassId, oCBulletSceneContext::ClassId,
+    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCWeatherSceneContext::ClassId, oCDetourSceneContext::ClassId,
+                                                oCPlatformingSceneContext::ClassId, oCBulletSceneContext::ClassId,
                                                 oCOcclusionSceneContext::ClassId, oCLosSceneContext::ClassId,
                                                 oCGpnSceneContext::ClassId, oCQ1EntitySceneContext::ClassId,
                                                 oCCameraSceneContext::ClassId}));

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-// The sample legacy level places three markers, one event of each kind and a
-// second same-frame event.
+// The sample legacy level places three markers, one event of each kind, a
+// second same-frame event and the game's end (a same-frame event too).
 class KSampleMarkersTest : public KLegacyGameTest
 {
 };
@@ -32,6 +32,6 @@ TEST_F(KSampleMarkersTest, TheSampleLevelsMarkersAndEventsLoad)
     ASSERT_NE(nullptr, pEvents);
     EXPECT_EQ(1, pEvents->GetAnyInputCount());
     EXPECT_EQ(1, pEvents->GetAccumulatingCount());
-    EXPECT_EQ(2, pEvents->GetSameFrameCount());
+    EXPECT_EQ(3, pEvents->GetSameFrameCount());
     StopLegacyGame();
 }
