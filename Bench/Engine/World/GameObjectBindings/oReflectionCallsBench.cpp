@@ -8,9 +8,9 @@
 // with a result, a result holder that then owns a copy. RTTR: property
 // set_value and method invoke with the value as argument (its result is a
 // variant). Look-ups are done once, outside the timed loops, on both sides.
-// pair: BM_OursClampedFloatWrite | BM_RttrClampedFloatWrite | <= 1.5 -- 1.74x (1.56..1.92, load 25; 1.64 at load 9): SetValueConstrained 14%, the clamp's virtual Apply 9%, oCVariant::Release 8%, strcmp 7.5% (the typeid comparison of oMetaCanCopy), oMetaCheckCopy 7%; would close: a typed store for native values that clamps a local value without the variant copy
+// pair: BM_OursClampedFloatWrite | BM_RttrClampedFloatWrite | <= 1.5 -- 2.10x (1.95..2.12, load 11-14; 1.74x at load 25 before): strcmp 34% (the type record comparison of oMetaCanCopy), SetValueConstrained 20%, oCVariant::Release 11%, oMetaCheckCopy 6%, GetKind 5%, the clamp's virtual Apply 5%; would close: a typed store for native values that clamps a local value without the variant copy
 // pair: BM_OursMethodFloatArgument | BM_RttrMethodFloatArgument | <= 1.5
-// pair: BM_OursMethodWithResult | BM_RttrMethodWithResult | <= 1.5 -- 1.37x on one run: the result goes through a heap-held variant copy (free and malloc 27%, oCVariant::SetCopy 9%) checked by type name (strcmp 15%, oMetaCheckCopy 8%)
+// pair: BM_OursMethodWithResult | BM_RttrMethodWithResult | <= 1.5 -- 1.69x (1.59..1.70, load 11-14; 1.37x on one run before): the result goes through a heap-held variant copy (free and malloc 23%, oAlignedMalloc 6%, oCVariant::SetCopy 11%, Allocate 4%) checked by type name (strcmp 25%, oMetaCheckCopy 5%)
 #include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oCVariant.h"
