@@ -1,5 +1,5 @@
 // pair: BM_TriangleMeshShapesFromMeshes | BM_BulletTriangleMeshShapes | <= 1.2
-// pair: BM_ConvexHullFromMesh | BM_BulletConvexHullFromPoints | <= 1.1 -- 1.09x..1.19x (load 14-30; 2.07x before the points were written in place): Bullet's six-direction support pass 63% on both sides; our copy 32% beside Bullet's constructor 17%, its loads waiting on the mesh's 48-byte vertices (four times the bytes of the peer's packed points, packed outside its timed loop) and Bullet's resize filling each point before the copy; would close: a packed position array kept beside the mesh
+// pair: BM_ConvexHullFromMesh | BM_BulletConvexHullFromPoints | <= 1.1 -- 1.24x (1.21..1.29, load 11-14; 1.09x..1.19x at load 14-30 before, 2.07x before the points were written in place): Bullet's six-direction support pass 63-66% on both sides; our copy 31% beside Bullet's constructor 17%, its loads waiting on the mesh's 48-byte vertices (four times the bytes of the peer's packed points, packed outside its timed loop) and Bullet's resize filling each point before the copy; would close: a packed position array kept beside the mesh
 //
 // 100 triangle-mesh shapes of 10,000 triangles each, built from the engine's
 // triangle meshes (positions and triangles copied, quantised hierarchy)

@@ -3,7 +3,7 @@
 // the load alone (LoadCooked on the same path, as the load was before the
 // check). The resource is a small class of this benchmark with an empty
 // object: the smallest cooked file, where the check's share is largest.
-// pair: BM_CookedFile_CheckedLoad | BM_CookedFile_Load | <= 1.05 -- checking a cooked file before it is used; 1.00-1.06 (0.91..1.12 from run to run, 1.25 before) with as many system calls as the load alone (the cooked file read unbuffered, the source's status in one look-up): what the check adds is the source's path walk (link_path_walk 3.1% against 1.8%), its path made native and the seal's CRC (1%)
+// pair: BM_CookedFile_CheckedLoad | BM_CookedFile_Load | <= 1.05 -- checking a cooked file before it is used; 1.09 (1.09..1.14, load 11-14; 11 us a checked load: system calls 6%, link_path_walk 5%, fstatat 3-4%, flock 2%, CollapseSystemPath 2%); 1.00-1.06 before (0.91..1.12 from run to run, 1.25 before that) with as many system calls as the load alone (the cooked file read unbuffered, the source's status in one look-up): what the check adds is the source's path walk (link_path_walk 3.1% against 1.8%), its path made native and the seal's CRC (1%)
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Kernel/Process/oSCommandLine.h"

@@ -14,8 +14,13 @@ bool oMetaCanCopy(oIMetaType* a_pType)
         a_pType = static_cast<oCPlainMetaType*>(a_pType)->GetClass();
     // Only the plain meta class of a reflected class copies through its
     // callback alone; the specialised ones (native values, strings,
-    // containers, pointers) copy through their own operation.
-    if (a_pType == nullptr || typeid(*a_pType) != typeid(oCMetaClass))
+    // containers, pointers) copy through their own operation. The type
+    // records are compared by address: oCMetaClass has a key function (its
+    // destructor, defined in oCMetaClass.cpp), so its record is emitted once
+    // and every object of exactly that class points at it. Comparing the
+    // records themselves compares their names (a string comparison on every
+    // reflected copy, a third of a clamped field write).
+    if (a_pType == nullptr || &typeid(*a_pType) != &typeid(oCMetaClass))
         return true;
     return static_cast<const oCMetaClass*>(a_pType)->GetCopyConstructCallback() != nullptr;
 }

@@ -3,10 +3,14 @@
 #include "TestMetaMembers.h"
 
 #include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oCPlainMetaType.h"
 #include "Common/Reflection/oIMetaAspect.h"
+#include "Common/Reflection/oMetaCopyRefusal.h"
+#include "Common/Reflection/oTMetaTypeOf.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -313,4 +317,54 @@ TEST(oCMetaClass, LayoutDocumentationNamesTheClassOwningEachByte)
     EXPECT_EQ(oWriter.m_vvsRows[0][1], "oCTestRoot");
     EXPECT_EQ(oWriter.m_vvsRows[sizeof(oCTestRoot)][1], "oCTestMiddle");
     EXPECT_EQ(oWriter.m_vvsRows[sizeof(oCTestRoot)][2], "m_iMiddleValue : oInt");
+}
+
+namespace
+{
+void* oConstructNothing(void* a_pStorage)
+{
+    return a_pStorage;
+}
+void oCopyNothing(void*, const void*)
+{
+}
+void oDestroyNothing(void*)
+{
+}
+} // namespace
+
+// Only a meta class of exactly oCMetaClass without a copy callback (or a
+// plain type over one) refuses; the classes derived from it (native values,
+// strings) copy through their own operation whatever their callback.
+TEST(oCMetaClass, CopyIsRefusedOnlyForAPlainClassWithoutACopyCallback)
+{
+    oCMetaClass oNoCopy;
+    oNoCopy.SetValueCallbacks(&oConstructNothing, nullptr, &oDestroyNothing);
+    oCMetaClass oCopies;
+    oCopies.SetValueCallbacks(&oConstructNothing, &oCopyNothing, &oDestroyNothing);
+    oCPlainMetaType oPlainNoCopy(&oNoCopy, false);
+    oCPlainMetaType oPlainCopies(&oCopies, true);
+    const struct
+    {
+        const char* m_pWhat;
+        oIMetaType* m_pType;
+        bool m_bCopies;
+    } aCases[] = {
+        {"class without copy callback", &oNoCopy, false},
+        {"plain type over it", &oPlainNoCopy, false},
+        {"class with copy callback", &oCopies, true},
+        {"plain type over that", &oPlainCopies, true},
+        {"native float", oGetValueMetaType<float>(), true},
+        {"native int", oGetValueMetaType<int>(), true},
+        {"no type", nullptr, true},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        EXPECT_EQ(oMetaCanCopy(rCase.m_pType), rCase.m_bCopies);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(oMetaCheckCopy(rCase.m_pType), rCase.m_bCopies);
+        const std::string sErrors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sErrors.find("Reflection: copy refused") != std::string::npos, !rCase.m_bCopies) << sErrors;
+    }
 }

@@ -4,7 +4,7 @@
 // field of view, and for the turning shots the looks along the start and
 // end views slerped, their forward axes scaled back from the pivot.
 //
-// pair: BM_CameraShots100000 | BM_GlmCameraShots100000 | <= 1.5 -- 2.08x (2.06..2.12, load 25; 2.06 at load 9): SetFromDirectionAndUp 43% (four guarded normalisations, divisions), Slerp 12%, sinf 9%, EvaluateShot 8%; would close: a bloc's start and end looks made once per change of its points, or normalisations by a reciprocal in the kernel quaternion (changes the last bits of every caller)
+// pair: BM_CameraShots100000 | BM_GlmCameraShots100000 | <= 1.5 -- 1.87x (1.69..1.91, load 11-14; 2.08x at load 25 before): SetFromDirectionAndUp 42% (four guarded normalisations, divisions), Slerp 14%, EvaluateShot 8%, sinf 8%, Rotate 6%, GetWorldPoints 5%, acosf 5%; would close: a bloc's start and end looks made once per change of its points, or normalisations by a reciprocal in the kernel quaternion (changes the last bits of every caller)
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
 

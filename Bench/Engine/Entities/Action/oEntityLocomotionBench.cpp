@@ -1,5 +1,5 @@
 // pair: BM_SteeringAngleStep | BM_GlmSteeringAngleStep | <= 1.2
-// pair: BM_CharacterLocomotionStep | BM_GlmCharacterLocomotionStep | <= 1.2 -- 1.56-2.04x at loads 22-50: sincosf 17.5% and atanf 16.8% (calls the peer makes too), then the component's own steps: _StateMoving 13.5%, oCSteeringAngle::Update 10.8%, Step 8.2%, SetOrientation 7.1% (node rotation and dirty mark), FaceHeading 6.1%; would close: the state step, steering update and orientation write in one pass, without the state dispatch and the node's dirty mark per character
+// pair: BM_CharacterLocomotionStep | BM_GlmCharacterLocomotionStep | <= 1.2 -- 1.68x (1.61..1.98, load 11-14; 1.56-2.04x at loads 22-50 before): sincosf 17%, atanf 6% and atan2f 3% (calls the peer makes too), then the component's own steps: _StateMoving 17%, oCSteeringAngle::Update 15%, SetOrientation 9% (node rotation and dirty mark), FaceHeading 8%, Step 7%, MarkDirtyNode 3%; would close: the state step, steering update and orientation write in one pass, without the state dispatch and the node's dirty mark per character
 // Steering angles and character locomotion of 10,000 characters, one frame
 // (1/60 s) per pass. The steering pair turns each heading toward its
 // target and builds the heading's quaternion: oCSteeringAngle::Update with

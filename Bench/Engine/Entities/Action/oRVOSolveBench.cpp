@@ -1,4 +1,4 @@
-// pair: BM_RvoSolve30Obstacles | BM_DetourAvoidance30Obstacles | <= 1.3 -- 1.29-1.35x at loads 12-22 (1.66x at load 46): 86% of the time is the cell cost loop (EvaluateCells), which already orders obstacles nearest first and stops a cell past the best total
+// pair: BM_RvoSolve30Obstacles | BM_DetourAvoidance30Obstacles | <= 1.3 -- 1.35x (1.35..1.38, load 11-14; 1.29-1.35x at loads 12-22 before, 1.66x at load 46): 84% of the time is the cell cost loop (EvaluateCells, Solve 10%), which already orders obstacles nearest first and stops a cell past the best total
 // One agent (radius 0.5, maximum speed 2) among 30 other agents (radius
 // 0.4 to 0.6, 1.5 to 10 away, each with its own velocity, all avoiding in
 // turn), in 16 layouts an iteration. The engine side collects the 30 GPN

@@ -5,7 +5,7 @@
 // position and size, each plug's class, name, comment and default, each
 // connector's two plug indices) into a DOM. Each side times its load alone:
 // the graph's destruction and the document's release are not in it.
-// pair: BM_PixelGraphFromText | BM_RapidJsonSameGraphValues | <= 2 -- 2.46x (2.35..2.56, load 25; 2.43 at load 9): NextContentLine 18%, malloc and free 12%, HasConsistentOwnership 4%, OnPostLoad 4%, from_chars 4%, SerializeFloat 4%; the text is 133 kB beside 86 kB of JSON; would close: fewer allocations per node and plug while loading, a denser text
+// pair: BM_PixelGraphFromText | BM_RapidJsonSameGraphValues | <= 2 -- 2.81x (2.54..2.84, load 11-14; 2.46 at load 25 before): NextContentLine 16%, malloc and free 17%, HasConsistentOwnership 6%, OnPostLoad 5%, from_chars 4%, SerializeFloat 4%, the plugs' sort 3%; the text is 133 kB beside 86 kB of JSON; would close: fewer allocations per node and plug while loading, a denser text
 #include "Common/Files/oObjectLoadSave.h"
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Graphs/oC2dGraphPlugColor.h"

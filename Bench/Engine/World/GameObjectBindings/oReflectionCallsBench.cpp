@@ -8,9 +8,9 @@
 // with a result, a result holder that then owns a copy. RTTR: property
 // set_value and method invoke with the value as argument (its result is a
 // variant). Look-ups are done once, outside the timed loops, on both sides.
-// pair: BM_OursClampedFloatWrite | BM_RttrClampedFloatWrite | <= 1.5 -- 1.74x (1.56..1.92, load 25; 1.64 at load 9): SetValueConstrained 14%, the clamp's virtual Apply 9%, oCVariant::Release 8%, strcmp 7.5% (the typeid comparison of oMetaCanCopy), oMetaCheckCopy 7%; would close: a typed store for native values that clamps a local value without the variant copy
+// pair: BM_OursClampedFloatWrite | BM_RttrClampedFloatWrite | <= 1.5 -- 1.73-1.85x (7 reps, load 18-19) since oMetaCanCopy compares type records by address (2.00-2.05x in the same sitting before, strcmp 34% of the time; 2.10x at load 11-14, 1.74x at load 25 earlier): SetValueConstrained 22%, the clamp's virtual Apply 17%, oCVariant::Release 14%, GetKind 12%, oCTMetaAttribute::SetValue 6%, oMetaCheckCopy 6%, the float's CopyConstruct 5%, GetSizeAlign 5%; would close: a typed store for native values that clamps a local value without the variant copy
 // pair: BM_OursMethodFloatArgument | BM_RttrMethodFloatArgument | <= 1.5
-// pair: BM_OursMethodWithResult | BM_RttrMethodWithResult | <= 1.5 -- 1.37x on one run: the result goes through a heap-held variant copy (free and malloc 27%, oCVariant::SetCopy 9%) checked by type name (strcmp 15%, oMetaCheckCopy 8%)
+// pair: BM_OursMethodWithResult | BM_RttrMethodWithResult | <= 1.5 -- 1.54-1.61x (7 reps, load 18-19) since oMetaCanCopy compares type records by address (1.69-1.77x in the same sitting before, strcmp 25%; 1.69x at load 11-14, 1.37x on one run earlier): the result goes through a heap-held variant copy (malloc 16%, free 16%, oCVariant::SetCopy 12%, oAlignedMalloc 6%, Allocate 5%), the call itself 17% (Invoke 8%, the method 9%); would close: a result small enough held in the variant's own bytes instead of the heap
 #include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oCVariant.h"

@@ -3,7 +3,7 @@
 // text of the same values (each object's class and name, each graph node's
 // name, position and size) into a DOM. Each side times its load alone: the
 // level's unload (timed apart below) and the document's release are not in it.
-// pair: BM_LevelFromBinaryCopy | BM_RapidJsonSameValues | <= 3 -- 2.5x on one run: a flat profile of building, registering and starting 10,000 objects (heap 11%, OnLoaded 4%, scene registration 4%, Serialize 4%) against a DOM
+// pair: BM_LevelFromBinaryCopy | BM_RapidJsonSameValues | <= 3 -- 3.51x (3.13..3.54, load 11-14; 2.5x on one run before): building, registering and starting 10,000 objects against a DOM; malloc_consolidate 14%, malloc 6% and free 6% (the heap 26%), OnLoaded 5%, the objects' sort 5%, the scene's removal 5%, the binary reading 4%, Serialize 3%; would close: the level's objects and their components taken from one block per load rather than one allocation each
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Levels/oCGameLevel.h"
