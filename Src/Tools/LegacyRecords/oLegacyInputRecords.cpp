@@ -138,9 +138,11 @@ std::vector<std::uint8_t> oLegacyInputBindingsData(const std::vector<oSLegacyInp
 
 oSLegacyInputConfig oLegacySampleInputConfig()
 {
+    constexpr std::uint8_t InterfaceActionCount = 5;
     oSLegacyInputConfig oConfig;
-    oConfig.m_vDictionaries = {"Torvik Trio", "Camera"};
-    oConfig.m_uGroups = 1;
+    oConfig.m_vDictionaries = {"Torvik Trio", "Camera", "Torvik Trio Interface"};
+    // Group 0 is play, group 1 the menus and the world map.
+    oConfig.m_uGroups = 2;
 
     oSLegacyInputAction oJump; // released after a press: one pulse
     oJump.m_aBindings[0] = {1, 56, 0};
@@ -182,6 +184,14 @@ oSLegacyInputConfig oLegacySampleInputConfig()
                           oNone,       oNone,      Button(2),   Button(3),   oNone,       Button(4),  Button(5),
                           oNone};
     // "Camera": the last action, unbound.
+    // "Torvik Trio Interface" in the menu group: its first five slots (up,
+    // down, left, right, validate: the world map's browse and choice), each
+    // a press read from the bridge (255 in the frame its key goes down), so
+    // that one key press is one step of the map. No more: the saved
+    // bindings (6 bytes an action) and the other options must fit the
+    // memory card's options block of 205 bytes.
+    for (int i = 0; i < InterfaceActionCount; ++i)
+        oConfig.m_vActions.push_back(oNone);
 
     oSLegacyCombo oCombo; // the jump, then the stick at level 2 without the camera's action
     oCombo.m_fWindow = 0.5f;
@@ -189,11 +199,16 @@ oSLegacyInputConfig oLegacySampleInputConfig()
     oCombo.m_vSteps.push_back({{{9, 2, 0.0f}}, {{21, 1, 0.0f}}});
     oConfig.m_vCombos = {oCombo};
 
-    // "Torvik Trio": the first 21 actions and the combo; "Camera": the last.
-    oConfig.m_vCells = {{{21, 1}}, {{1, 0}}};
-    oConfig.m_vGroupActions = {{}};
+    // Cells take the actions in order, dictionary by dictionary and group
+    // by group: "Torvik Trio" the first 21 actions and the combo in the
+    // play group; "Camera" the next one there; "Torvik Trio Interface" the
+    // last five in the menu group.
+    oConfig.m_vCells = {{{21, 1}, {0, 0}}, {{1, 0}, {0, 0}}, {{0, 0}, {InterfaceActionCount, 0}}};
+    oConfig.m_vGroupActions = {{}, {}};
     for (std::uint8_t i = 0; i < 22; ++i)
         oConfig.m_vGroupActions[0].push_back(i);
-    oConfig.m_vGroupCombos = {{0}};
+    for (std::uint8_t i = 0; i < InterfaceActionCount; ++i)
+        oConfig.m_vGroupActions[1].push_back(std::uint8_t(22 + i));
+    oConfig.m_vGroupCombos = {{0}, {}};
     return oConfig;
 }

@@ -73,6 +73,7 @@ TEST(CKInput, DictionaryNamesHashByteWise)
     ASSERT_EQ(1, oFixture.Load(oLegacySampleInputConfig()));
     EXPECT_EQ(0, oFixture.m_oInput.FindActionByName("Torvik Trio"));
     EXPECT_EQ(1, oFixture.m_oInput.FindActionByName("Camera"));
+    EXPECT_EQ(2, oFixture.m_oInput.FindActionByName("Torvik Trio Interface"));
     EXPECT_EQ(-1, oFixture.m_oInput.FindActionByName("MessageBox"));
 }
 
@@ -112,10 +113,10 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     KInputFixture oFixture;
     CKInput& rInput = oFixture.m_oInput;
     ASSERT_EQ(1, oFixture.Load(oLegacySampleInputConfig()));
-    EXPECT_EQ(22, rInput.GetActionCount());
+    EXPECT_EQ(27, rInput.GetActionCount());
     EXPECT_EQ(1, rInput.GetComboCount());
-    EXPECT_EQ(2, rInput.GetDictionaryCount());
-    EXPECT_EQ(1, rInput.GetGroupCount());
+    EXPECT_EQ(3, rInput.GetDictionaryCount());
+    EXPECT_EQ(2, rInput.GetGroupCount());
     ASSERT_EQ(1u, rInput.m_vPads.size());
     ASSERT_EQ(1u, rInput.m_vMice.size());
     ASSERT_EQ(1u, rInput.m_vKeyboards.size());
@@ -132,7 +133,7 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     for (int i : {4, 5, 6, 7, 8, 10, 16, 17, 19, 20})
         EXPECT_NE(nullptr, dynamic_cast<CKFilterBinary*>(rInput.GetAction(i)->m_pFilter)) << i;
     EXPECT_NE(nullptr, dynamic_cast<CKFilterThreshold*>(rInput.GetAction(9)->m_pFilter));
-    for (int i : {11, 12, 13, 14, 15, 18, 21})
+    for (int i : {11, 12, 13, 14, 15, 18, 21, 22, 26})
     {
         EXPECT_EQ(nullptr, rInput.GetAction(i)->m_pFilter) << i;
         EXPECT_EQ(0, rInput.GetAction(i)->m_uContinuous) << i;
@@ -148,9 +149,16 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     std::vector<std::uint8_t> vTrio;
     for (std::uint8_t i = 0; i < 21; ++i)
         vTrio.push_back(i);
-    vTrio.push_back(22);
+    vTrio.push_back(27);
     EXPECT_EQ(vTrio, pTrio->m_vIndices);
     EXPECT_EQ((std::vector<std::uint8_t>{21}), rInput.GetCell(1, 0)->m_vIndices);
+    // The world map's keys: the interface dictionary's cell of the menu
+    // group (the one the map looks up), its five actions after the others;
+    // no other cell of that group holds an action.
+    ASSERT_NE(nullptr, rInput.GetCell(2, 1));
+    EXPECT_EQ((std::vector<std::uint8_t>{22, 23, 24, 25, 26}), rInput.GetCell(2, 1)->m_vIndices);
+    EXPECT_TRUE(rInput.GetCell(0, 1)->m_vIndices.empty());
+    EXPECT_TRUE(rInput.GetCell(2, 0)->m_vIndices.empty());
     int iDictionary = -1, iGroup = -1, iPosition = -1;
     ASSERT_TRUE(rInput.FindActionInDictionaries(21, &iDictionary, &iGroup, &iPosition));
     EXPECT_EQ(1, iDictionary);
@@ -158,6 +166,10 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     EXPECT_EQ(1, rInput.GetAction(21)->m_uBridgeContext);
     EXPECT_EQ(2, rInput.GetAction(2)->m_uBridgePosition);
     EXPECT_EQ(20, rInput.GetAction(20)->m_uBridgePosition);
+    ASSERT_TRUE(rInput.FindActionInDictionaries(26, &iDictionary, &iGroup, &iPosition));
+    EXPECT_EQ(2, iDictionary);
+    EXPECT_EQ(1, iGroup);
+    EXPECT_EQ(4, iPosition);
     EXPECT_TRUE(rInput.GetCombo(0)->m_uEnabled);
 }
 
