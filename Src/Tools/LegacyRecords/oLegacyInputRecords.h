@@ -92,14 +92,14 @@ std::vector<std::uint8_t> oLegacyInputConfigData(const oSLegacyInputConfig& a_rC
 // The user binding record: per action its device, entry and type (32-bit).
 std::vector<std::uint8_t> oLegacyInputBindingsData(const std::vector<oSLegacyInputBinding>& a_rBindings);
 // The sample configuration: dictionaries "Torvik Trio", "Camera" and
-// "Torvik Trio Interface", two groups (play, menus). "Torvik Trio" holds the heroes' 21 slots: analog stick directions
-// (pad entries 0-3, dead zone 16) in slots 0-3, the jump as a pulse binary
-// action (keyboard entry 56) in slot 4, held buttons (keyboard entries) in
-// slots 5-8, 10, 16, 17, 19 and 20, a four-level threshold action (pad entry
-// 1) in slot 9 and actions without filter or binding in the rest; "Camera"
-// one action without filter or binding, both in the play group; "Torvik Trio
-// Interface" five actions without filter or binding in the menu group (up,
-// down, left, right and validate of the world map, each a press). A two-step combo: the
-// jump, then slot 9 at level 2 or above within 0.5 s without the camera's
-// action.
+// "Torvik Trio Interface", two groups (play, menus). "Torvik Trio" holds the
+// heroes' 21 slots: analog stick directions (pad entries 0-3, dead zone 16)
+// in slots 0-3, the jump as a pulse binary action (keyboard entry 56) in
+// slot 4, held buttons (keyboard entries) in slots 5-8, 10, 16, 17, 19 and
+// 20, a four-level threshold action (pad entry 1) in slot 9 and actions
+// without filter or binding in the rest; "Camera" one action without filter
+// or binding, both in the play group; "Torvik Trio Interface" five actions
+// without filter or binding in the menu group (up, down, left, right and
+// validate of the world map, each a press). A two-step combo: the jump,
+// then slot 9 at level 2 or above within 0.5 s without the camera's action.
 oSLegacyInputConfig oLegacySampleInputConfig();

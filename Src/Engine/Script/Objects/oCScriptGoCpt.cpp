@@ -6,6 +6,7 @@
 #include "Kernel/Diagnostics/oRunFault.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
+#include "Kernel/Text/oUtf8.h"
 #include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -19,10 +20,12 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCScriptGoCpt, oCScriptGoCpt::ClassId, oCGoComponent, oEMetaRoute::Virtual)
 
@@ -363,6 +366,26 @@ void oCScriptGoCpt::SetScriptEnabled(bool a_bEnabled)
         StopScript();
 }
 
+namespace
+{
+// The first line (from 1) of the text that is not UTF-8, or 0.
+std::uint32_t FirstLineNotUtf8(const oCString& a_rsText)
+{
+    const std::string_view sText(a_rsText.GetText(), a_rsText.Length());
+    std::uint32_t uLine = 0;
+    for (std::size_t uStart = 0; uStart <= sText.size();)
+    {
+        ++uLine;
+        const std::size_t uEnd = std::min(sText.find('\n', uStart), sText.size());
+        const std::string sLine(sText.substr(uStart, uEnd - uStart));
+        if (oUtf8ForEachCodePointChecked(sLine.c_str(), [](std::uint32_t, void*) {}, nullptr) != 0)
+            return uLine;
+        uStart = uEnd + 1;
+    }
+    return 0;
+}
+} // namespace
+
 // Called with no call of the component running; returns early when the
 // component went during the compile.
 void oCScriptGoCpt::StartNow()
@@ -387,6 +410,15 @@ void oCScriptGoCpt::StartNow()
     if (pText->Length() == 0)
     {
         const std::string sSaid = std::string("Warning: the script \"") + sPath.GetText() + "\" is empty; it does not run";
+        oReportRunFault(sSaid.c_str());
+        return;
+    }
+    // Script text is UTF-8: stray bytes are damage (inverted ASCII, a cut
+    // sequence), even in a comment the compiler would skip.
+    if (const std::uint32_t uLine = FirstLineNotUtf8(*pText))
+    {
+        const std::string sSaid = std::string("Warning: the script \"") + sPath.GetText() + "\" is damaged (line " +
+                                  std::to_string(uLine) + ": a line that is not UTF-8 text); it does not run";
         oReportRunFault(sSaid.c_str());
         return;
     }
