@@ -120,7 +120,7 @@ TEST_F(oCScriptGoCptTest, RunsWithoutAScriptWhenThereIsNone)
         // A script named but unreadable or broken is damaged data: said,
         // and the run's exit code is its fault code.
         std::int32_t m_iRunExitCode;
-        const char* m_pSaid; // a part of what is said
+        const char* m_pSaid; // text that what is said holds
     } aCases[] = {
         {"no reference", nullptr, nullptr, false, 0, ""},
         {"missing file", "Missing.gm", nullptr, false, oRunFaultExitCode, "\"Missing.gm\" cannot be read"},
