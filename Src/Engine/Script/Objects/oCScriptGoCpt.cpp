@@ -384,6 +384,28 @@ std::uint32_t FirstLineNotUtf8(const oCString& a_rsText)
     }
     return 0;
 }
+// Whether the text holds nothing but white space and comments ("//" to the
+// line's end, "/*" to "*/"): a script cut inside its opening comment.
+bool HoldsOnlyComments(const oCString& a_rsText)
+{
+    const std::string_view sText(a_rsText.GetText(), a_rsText.Length());
+    for (std::size_t i = 0; i < sText.size();)
+    {
+        const char c = sText[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            ++i;
+        else if (sText.compare(i, 2, "//") == 0)
+            i = std::min(sText.find('\n', i), sText.size());
+        else if (sText.compare(i, 2, "/*") == 0)
+        {
+            const std::size_t uEnd = sText.find("*/", i + 2);
+            i = uEnd == std::string_view::npos ? sText.size() : uEnd + 2;
+        }
+        else
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 // Called with no call of the component running; returns early when the
@@ -419,6 +441,13 @@ void oCScriptGoCpt::StartNow()
     {
         const std::string sSaid = std::string("Warning: the script \"") + sPath.GetText() + "\" is damaged (line " +
                                   std::to_string(uLine) + ": a line that is not UTF-8 text); it does not run";
+        oReportRunFault(sSaid.c_str());
+        return;
+    }
+    if (HoldsOnlyComments(*pText))
+    {
+        const std::string sSaid =
+            std::string("Warning: the script \"") + sPath.GetText() + "\" holds only comments; it does not run";
         oReportRunFault(sSaid.c_str());
         return;
     }

@@ -131,6 +131,11 @@ TEST_F(oCScriptGoCptTest, RunsWithoutAScriptWhenThereIsNone)
          "\"Inverted.gm\" is damaged (line 1: a line that is not UTF-8 text); it does not run"},
         {"a cut sequence on the last line", "Cut.gm", "this.a = 1;\n// \xC3", false, oRunFaultExitCode,
          "\"Cut.gm\" is damaged (line 2: a line that is not UTF-8 text)"},
+        // Cut inside its opening comment: nothing is left to run.
+        {"only comments", "Comments.gm", "// The sample's script: its\n  /* speed */ // and th", false,
+         oRunFaultExitCode, "\"Comments.gm\" holds only comments; it does not run"},
+        {"an unended block comment", "Open.gm", "/* a note\nthis.a = 1;", false, oRunFaultExitCode,
+         "\"Open.gm\" holds only comments"},
     };
     // Every file before the first script looks: the scripts' folder is
     // listed once, so a file written later would read as missing.
