@@ -63,6 +63,27 @@ uint32_t oBase64DecodedLength(const char* a_pText, uint32_t a_uLength)
     return uCount > uPadding ? uCount - uPadding : 0;
 }
 
+bool oBase64IsWholeText(const char* a_pText, uint32_t a_uLength)
+{
+    if (a_uLength % 4 != 0 || (a_uLength != 0 && a_pText == nullptr))
+        return false;
+    uint32_t uPadding = 0;
+    if (a_uLength >= 1 && a_pText[a_uLength - 1] == '=')
+        ++uPadding;
+    if (uPadding == 1 && a_uLength >= 2 && a_pText[a_uLength - 2] == '=')
+        ++uPadding;
+    // The table maps only 'A' to 0: any other character reading 0 is not of
+    // the alphabet.
+    const oSBase64Table& oTable = Table();
+    for (uint32_t i = 0; i + uPadding < a_uLength; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(a_pText[i]);
+        if (oTable.m_aValue[c] == 0 && c != 'A')
+            return false;
+    }
+    return true;
+}
+
 void oBase64Decode(const char* a_pText, uint32_t a_uLength, uint8_t* a_pOut, uint32_t* a_pOutLength)
 {
     const oSBase64Table& oTable = Table();

@@ -23,6 +23,12 @@ uint32_t oBase64DecodedLength(const char* a_pText, uint32_t a_uLength);
 // beyond the given lengths.
 void oBase64Decode(const char* a_pText, uint32_t a_uLength, uint8_t* a_pOut, uint32_t* a_pOutLength);
 
+// Whether the text is whole base64: a multiple of four characters, each of
+// the alphabet, '=' only as the padding of the last group (one or two, at
+// its end). The decoder takes anything; a reader that must refuse damaged
+// text asks this first.
+bool oBase64IsWholeText(const char* a_pText, uint32_t a_uLength);
+
 // Builds the reverse table used by the decoder; the decoder calls it itself,
 // and calling it again does nothing.
 void oBase64BuildTable();

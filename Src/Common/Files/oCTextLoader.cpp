@@ -687,7 +687,9 @@ bool oCTextLoader::SerializeBytes(void* a_pData, uint32_t a_uSize, const char*)
         if (pEqual == oLine.m_pEnd)
             return false;
         const uint32_t uTextLength = uint32_t(oLine.m_pEnd - pEqual - 1);
-        if (oBase64DecodedLength(pEqual + 1, uTextLength) != uExpected || uTextLength % 4 != 0)
+        // Damaged text (a byte outside the alphabet) is refused, not decoded
+        // as zeros.
+        if (oBase64DecodedLength(pEqual + 1, uTextLength) != uExpected || !oBase64IsWholeText(pEqual + 1, uTextLength))
             return false;
         uint32_t uDecoded = 0;
         oBase64Decode(pEqual + 1, uTextLength, pOut + uOffset, &uDecoded);

@@ -454,7 +454,11 @@ bool oCQ1LegacyInputBridge::IsHeldBack(std::uint32_t a_uGroup, std::uint32_t a_u
             return !IndexIn(a_uIndex, {2, 3, 4, 8, 10, 18, 19});
         if (m_bCollectionMode)
             return (a_uIndex >= 6 && a_uIndex <= 15) || a_uIndex >= 20;
-        return false;
+        // Without a menu that hands the legacy interface its keys, the
+        // engine's own menus take them: the legacy front-end screens behind
+        // them (the opening's language choice, the main menu) must not act
+        // on the same presses.
+        return !m_bCreditsMode;
     }
     return a_uGroup == LookSwitch && (m_bLevelSelectorMode || m_bCreditsMode);
 }

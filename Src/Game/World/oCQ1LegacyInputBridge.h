@@ -183,7 +183,9 @@ public:
     bool m_bCollectionMode = false;
     bool m_bCreditsMode = false;
     // Whether the action is held back by the menu modes (false outside the
-    // table).
+    // table). Interface actions pass only while the shop, the level
+    // selector, the collection or the credits hand them to the legacy
+    // interface.
     bool IsHeldBack(std::uint32_t a_uGroup, std::uint32_t a_uIndex) const;
     // 255 when it went down this frame and reports, else 0.
     std::int32_t WasPressed(std::uint32_t a_uGroup, std::uint32_t a_uIndex);

@@ -97,10 +97,9 @@ void oFillRemasterPathTable(oQ1RemasterPathTable& a_rTable)
         a_rTable.emplace(rRow[0], rRow[1]);
 }
 
-std::string oResolveRemasterMeshPath(std::string_view a_LegacyPath, int a_iLook, oCArchive* a_pMeshes,
-                                     const oQ1RemasterPathTable& a_rTable)
+std::string oRemasterMeshSourcePath(std::string_view a_LegacyPath, int a_iLook)
 {
-    if (a_LegacyPath.empty() || (a_iLook != oQ1OriginalLook && a_iLook != oQ1RemasterLook) || !a_pMeshes)
+    if (a_LegacyPath.empty() || (a_iLook != oQ1OriginalLook && a_iLook != oQ1RemasterLook))
         return {};
     const std::string_view Root = a_iLook == oQ1RemasterLook ? "Remaster" : "Origin";
     const std::string sNormalised = oNormaliseLegacyPath(a_LegacyPath);
@@ -113,10 +112,22 @@ std::string oResolveRemasterMeshPath(std::string_view a_LegacyPath, int a_iLook,
     // Normalised text is lower case already, so ".KIF" reads as ".kif" here.
     std::string sRelative = sNormalised.substr(uStart);
     ReplaceAll(sRelative, ".kif", ".fbx");
-
     std::string sPath;
     sPath.reserve(Root.size() + 1 + sRelative.size());
     sPath.append(Root).append(1, '\\').append(sRelative);
+    return sPath;
+}
+
+std::string oResolveRemasterMeshPath(std::string_view a_LegacyPath, int a_iLook, oCArchive* a_pMeshes,
+                                     const oQ1RemasterPathTable& a_rTable)
+{
+    if (!a_pMeshes)
+        return {};
+    std::string sPath = oRemasterMeshSourcePath(a_LegacyPath, a_iLook);
+    if (sPath.empty())
+        return {};
+    const std::string_view Root = a_iLook == oQ1RemasterLook ? "Remaster" : "Origin";
+    const std::string sRelative = sPath.substr(Root.size() + 1);
     if (ArchiveHolds(a_pMeshes, sPath))
         return sPath;
     if (a_iLook == oQ1OriginalLook && sRelative.starts_with(kRemasterOnlyPrefix))

@@ -42,6 +42,12 @@ using oQ1RemasterPathTable = std::unordered_map<std::string, std::string>;
 // variants of the villagers).
 void oFillRemasterPathTable(oQ1RemasterPathTable& a_rTable);
 
+// The archive path a legacy path reads first in a look, before any stand-in
+// ("Remaster\\items\\caisse\\crate.fbx" for ...\\data\\torvik\\items\\caisse\\
+// crate.kif), whether or not the archive holds it; empty for an empty path,
+// one without "data\\torvik" or a look other than 0 or 1.
+std::string oRemasterMeshSourcePath(std::string_view a_LegacyPath, int a_iLook);
+
 // The archive path ("Origin\\..." or "Remaster\\...") of a legacy path in a
 // look, or empty when it does not resolve: an empty path, one without
 // "data\\torvik", a look other than 0 or 1, a null archive, a path the

@@ -140,8 +140,8 @@ oSLegacyInputConfig oLegacySampleInputConfig()
 {
     oSLegacyInputConfig oConfig;
     oConfig.m_vDictionaries = {"Torvik Trio", "Camera", "Torvik Trio Interface"};
-    // The game's mapping group and the menus' (which the shop enables while
-    // it is open, the game's off).
+    // Group 0 is play, group 1 the menus and the world map (the shop
+    // enables group 1 while it is open, group 0 off).
     oConfig.m_uGroups = 2;
 
     oSLegacyInputAction oJump; // released after a press: one pulse
@@ -184,18 +184,23 @@ oSLegacyInputConfig oLegacySampleInputConfig()
                           oNone,       oNone,      Button(2),   Button(3),   oNone,       Button(4),  Button(5),
                           oNone};
     // "Camera": the next action, unbound.
-    // "Torvik Trio Interface" (the shop's list): up, down, buy and cancel
-    // in its slots 0, 1, 4 and 5, each a pulse of its press (the game
-    // layer's interface actions give the values); slots 2 and 3 read 0.
-    // The shop's second up and down (slots 16 and 17) lie past the
-    // dictionary and read 0: every action adds six bytes to the saved
+    // "Torvik Trio Interface", twice. The shop reads the play group's cell:
+    // up, down, buy in its slots 0, 1 and 4, each a pulse of its press (the
+    // game layer's interface actions give the values), slots 2 and 3 read 0;
+    // its cancel (slot 5) and second up and down (16, 17) lie past the cell
+    // and read 0. The world map reads the menu group's cell: up, down, left,
+    // right and validate in its first five slots, each a press read from the
+    // bridge (255 in the frame its key goes down), so that one key press is
+    // one step of the map. No more: every action adds six bytes to the saved
     // options, whose room on the memory card is 205 bytes.
     oSLegacyInputAction oPulse;
     oPulse.m_uFilterKind = 0;
     oPulse.m_vParameters = {0, 0, 255, 1};
     oPulse.m_uContinuous = 1;
-    for (std::uint8_t i = 0; i < oLegacySampleInterfaceActions; ++i)
+    for (std::uint8_t i = 0; i < oLegacySampleShopActions; ++i)
         oConfig.m_vActions.push_back(i == 2 || i == 3 ? oNone : oPulse);
+    for (std::uint8_t i = 0; i < oLegacySampleMapActions; ++i)
+        oConfig.m_vActions.push_back(oNone);
 
     oSLegacyCombo oCombo; // the jump, then the stick at level 2 without the camera's action
     oCombo.m_fWindow = 0.5f;
@@ -203,12 +208,18 @@ oSLegacyInputConfig oLegacySampleInputConfig()
     oCombo.m_vSteps.push_back({{{9, 2, 0.0f}}, {{21, 1, 0.0f}}});
     oConfig.m_vCombos = {oCombo};
 
-    // "Torvik Trio": the first 21 actions and the combo; "Camera": the
-    // next; "Torvik Trio Interface": the rest. The game's group holds the
-    // first two dictionaries' actions and the combo, the menus' the rest.
-    oConfig.m_vCells = {{{21, 1}, {0, 0}}, {{1, 0}, {0, 0}}, {{oLegacySampleInterfaceActions, 0}, {0, 0}}};
+    // Cells take the actions in order, dictionary by dictionary and group
+    // by group: "Torvik Trio" the first 21 actions and the combo in the
+    // play group; "Camera" the next one there; "Torvik Trio Interface" the
+    // shop's actions in the play group, the map's in the menu group. The
+    // play group enables the first two dictionaries' actions and the combo,
+    // the menu group the interface's.
+    constexpr std::uint8_t uInterface = oLegacySampleShopActions + oLegacySampleMapActions;
+    oConfig.m_vCells = {{{21, 1}, {0, 0}},
+                        {{1, 0}, {0, 0}},
+                        {{oLegacySampleShopActions, 0}, {oLegacySampleMapActions, 0}}};
     oConfig.m_vGroupActions = {{}, {}};
-    for (std::uint8_t i = 0; i < 22 + oLegacySampleInterfaceActions; ++i)
+    for (std::uint8_t i = 0; i < 22 + uInterface; ++i)
         oConfig.m_vGroupActions[i < 22 ? 0 : 1].push_back(i);
     oConfig.m_vGroupCombos = {{0}, {}};
     return oConfig;

@@ -92,18 +92,22 @@ std::vector<std::uint8_t> oLegacyInputConfigData(const oSLegacyInputConfig& a_rC
 // The user binding record: per action its device, entry and type (32-bit).
 std::vector<std::uint8_t> oLegacyInputBindingsData(const std::vector<oSLegacyInputBinding>& a_rBindings);
 // The sample configuration: dictionaries "Torvik Trio", "Camera" and
-// "Torvik Trio Interface", two groups. "Torvik Trio" holds the heroes' 21
-// slots: analog stick directions
-// (pad entries 0-3, dead zone 16) in slots 0-3, the jump as a pulse binary
-// action (keyboard entry 56) in slot 4, held buttons (keyboard entries) in
-// slots 5-8, 10, 16, 17, 19 and 20, a four-level threshold action (pad entry
-// 1) in slot 9 and actions without filter or binding in the rest; "Camera"
-// one action without filter or binding. A two-step combo: the jump, then
-// slot 9 at level 2 or above within 0.5 s without the camera's action.
-// "Torvik Trio Interface" holds oLegacySampleInterfaceActions slots after
-// them, in the second mapping group (the menus', which the shop enables):
-// pulse binary actions without binding (the game layer's bridge gives their
-// values) in slots 0, 1, 4 and 5 (up, down, buy, cancel), actions without
-// filter or binding in slots 2 and 3.
-inline constexpr std::uint8_t oLegacySampleInterfaceActions = 6;
+// "Torvik Trio Interface", two groups (play, menus). "Torvik Trio" holds the
+// heroes' 21 slots: analog stick directions (pad entries 0-3, dead zone 16)
+// in slots 0-3, the jump as a pulse binary action (keyboard entry 56) in
+// slot 4, held buttons (keyboard entries) in slots 5-8, 10, 16, 17, 19 and
+// 20, a four-level threshold action (pad entry 1) in slot 9 and actions
+// without filter or binding in the rest; "Camera" one action without filter
+// or binding, both in the play group. A two-step combo: the jump, then slot
+// 9 at level 2 or above within 0.5 s without the camera's action.
+// "Torvik Trio Interface" holds two cells after them, their actions enabled
+// by the menu group: the play group's cell, which the shop reads
+// (oLegacySampleShopActions slots: pulse binary actions without binding,
+// whose values the game layer's bridge gives, in slots 0, 1 and 4: up,
+// down, buy; actions without filter or binding in slots 2 and 3), and the
+// menu group's, which the world map reads (oLegacySampleMapActions actions
+// without filter or binding: up, down, left, right and validate, each a
+// press).
+inline constexpr std::uint8_t oLegacySampleShopActions = 5;
+inline constexpr std::uint8_t oLegacySampleMapActions = 5;
 oSLegacyInputConfig oLegacySampleInputConfig();

@@ -1,3 +1,4 @@
+#include "Common/Files/oBase64.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Kernel/Math/oCMatrix4.h"
 #include "Kernel/Math/oTriangleListSerialize.h"
@@ -100,6 +101,51 @@ TEST(oDamagedObjectFile, TextValuesWithTrailingCharactersOrBadByteBlockHeadersFa
         }
         EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive) << rCase.m_pNew;
     }
+}
+
+TEST(oDamagedObjectFile, AByteBlockWhoseTextIsNotBase64Fails)
+{
+    oCDamageTestMesh oMesh;
+    oMesh.m_vTriangles.Add({{1, 2, 3}});
+    oMesh.m_vTriangles.Add({{4, 5, 6}});
+    const std::string sText = oSaveText(&oMesh);
+    const std::string sChunk = "Chunk0=AQACAAMABAAFAAYA\n";
+    ASSERT_NE(sText.find(sChunk), std::string::npos) << sText;
+    {
+        oCDamageTestMesh oCheck;
+        ASSERT_TRUE(oLoadText(sText, &oCheck));
+    }
+    const struct
+    {
+        const char* m_pCase;
+        std::size_t m_uAt; // in the chunk's text
+        char m_cBy;
+    } aCases[] = {
+        // Inverted bytes read as 0 by the decoder: the block took zeros.
+        {"an inverted byte", 2, char(~'A')},
+        {"a character outside the alphabet", 1, '*'},
+        {"padding inside the text", 3, '='},
+        {"a carriage return", 15, '\r'},
+    };
+    for (const auto& rCase : aCases)
+    {
+        std::string sBadChunk = sChunk;
+        sBadChunk[7 + rCase.m_uAt] = rCase.m_cBy;
+        const std::string sBad = oReplaceFirst(sText, sChunk.c_str(), sBadChunk.c_str());
+        oCDamageTestMesh oLoaded;
+        EXPECT_FALSE(oLoadText(sBad, &oLoaded)) << rCase.m_pCase;
+    }
+    const struct
+    {
+        const char* m_pText;
+        bool m_bWhole;
+    } aTexts[] = {
+        {"QUJD", true}, {"QQ==", true}, {"AAA=", true}, {"", true},   {"Q===", false},
+        {"QQ=A", false}, {"QUJ", false}, {"QU\xBE" "A", false}, {"+/+/", true},
+    };
+    for (const auto& rText : aTexts)
+        EXPECT_EQ(oBase64IsWholeText(rText.m_pText, uint32_t(std::strlen(rText.m_pText))), rText.m_bWhole)
+            << rText.m_pText;
 }
 
 TEST(oDamagedObjectFile, BinaryClassVersionsBeyondSixteenBitsFail)

@@ -917,12 +917,15 @@ std::vector<oSDamageKind> oDamageKinds()
            {1, "Rock.ogeo.Geometry.gen", true},
            {1, "Rock.ogeo.Geometry.gen\" is a folder; the resource is not loaded", true},
            {1, "Rock.ogeo.Geometry.gen\" does not exist; the resource is not loaded", true}}}},
-        // A level's scripts: an object whose script cannot be read, is empty
-        // or does not compile plays on without it, said.
+        // A level's scripts: an object whose script cannot be read, is empty,
+        // is not UTF-8 text or does not compile plays on without it, said.
         {{"Scripts/Sample/FrameCounter.gm"}, {"Scripts/Sample/Greeter.gm", "Scripts/Sample/Story.gm"}, oERun::Level, false,
          {{{1, "Warning: the script \"Sample\\FrameCounter.gm\" is empty; it does not run", true},
            {1, "Warning: the script \"Sample\\FrameCounter.gm\" does not compile; it does not run", true},
-           {1, "Warning: the script \"Sample\\FrameCounter.gm\" does not compile; it does not run", true},
+           {1,
+            "Warning: the script \"Sample\\FrameCounter.gm\" is damaged (line 7: a line that is not UTF-8 text); it does "
+            "not run",
+            true},
            {1, "Warning: the script \"Sample\\FrameCounter.gm\" cannot be read; it does not run", true},
            {1, "Warning: the script \"Sample\\FrameCounter.gm\" cannot be read; it does not run", true}}}},
         // The level that holds the sectors (its lights and sky), the effect

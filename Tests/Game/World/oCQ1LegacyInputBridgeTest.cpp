@@ -106,7 +106,8 @@ TEST_F(oCQ1LegacyInputBridgeTest, MenuModesHoldBackInterfaceActionsAndTheLookSwi
         bool m_bLookSwitch;
     };
     const oSCase aCases[] = {
-        {"none", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, true},
+        // No menu hands them over: the engine's menus take the keys.
+        {"none", {}, true},
         {"shop", {0, 1, 4, 5, 16, 17}, true},
         {"level selector", {2, 3, 4, 8, 10, 18, 19}, false},
         {"collection", {0, 1, 2, 3, 4, 5, 16, 17, 18, 19}, true},

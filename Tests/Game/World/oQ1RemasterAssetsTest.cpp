@@ -1,16 +1,22 @@
 #include "Game/World/oQ1RemasterAssets.h"
 
 #include "Common/Files/oCArchive.h"
+#include "Common/Files/oResourceRoot.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Game/World/oQ1RemasterAssetBridge.h"
+#include "Kernel/Diagnostics/oRunFault.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -217,6 +223,76 @@ TEST(oQ1RemasterAssets, TheInstalledBridgeResolvesTheLegacyScenesModels)
     EXPECT_EQ(KGetSceneGameLayer().m_pfnBridgeResolveGeometryMesh, nullptr);
     EXPECT_EQ(KGetSceneGameLayer().m_pfnBridgeApplyOutfitToName, nullptr);
     rManager.RemoveArchive(pMeshes);
+}
+
+TEST(oQ1RemasterAssets, ADrawnModelWhoseSourceIsGoneIsSaidOnceWithTheFaultCode)
+{
+    // A root with source folders whose "Meshes" archive lacks the crate's
+    // source (the scan lists no entry for it) while its cooked model is
+    // there: the crate is not drawn, and that is said with the file.
+    const std::filesystem::path oRoot =
+        std::filesystem::temp_directory_path() / ("korvel-remaster-sources-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(oRoot);
+    std::filesystem::create_directories(oRoot / "Meshes" / "Remaster" / "items" / "caisse");
+    std::filesystem::create_directories(oRoot / "_Cooking" / "Meshes" / "Remaster");
+    std::ofstream(oRoot / "_Cooking" / "Meshes" / "Remaster" / "items!caisse!crate.fbx.Geometry.gen") << "cooked";
+    const oCString sRootBefore = oGetResourceRootPath();
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    const bool bSourcesBefore = rManager.m_bLoadSourceFolders;
+    rManager.m_bLoadSourceFolders = true;
+    oGetResourceRootPath() = oCString((oRoot.string() + "/").c_str());
+    oCArchive* pMeshes = rManager.CreateArchive(oSStringRef("Meshes"), false);
+    ASSERT_NE(pMeshes, nullptr);
+    pMeshes->Configure(oSStringRef(((oRoot / "Meshes").string() + "/").c_str()), false, false);
+    const std::filesystem::path oSource = oRoot / "Meshes" / "Remaster" / "items" / "caisse" / "crate.fbx";
+    const char* pCrate = "C:\\Data\\Torvik\\Items\\Caisse\\Crate.KIF";
+    const struct
+    {
+        const char* m_pCase;
+        bool m_bFolder;
+        const char* m_pSaid; // "" nothing
+    } aCases[] = {
+        {"deleted", false, "crate.fbx\" does not exist; it is not drawn"},
+        {"a folder in its place", true, "crate.fbx\" is a folder; it is not drawn"},
+    };
+    for (const auto& rCase : aCases)
+    {
+        std::filesystem::remove_all(oSource);
+        if (rCase.m_bFolder)
+            std::filesystem::create_directories(oSource);
+        oInstallRemasterAssetBridge();
+        oClearRunExitCode();
+        KSGeometryMeshRef oRef;
+        testing::internal::CaptureStderr();
+        KBridgeResolveGeometryMesh(pCrate, &oRef, oQ1RemasterLook);
+        KBridgeResolveGeometryMesh(pCrate, &oRef, oQ1RemasterLook);
+        // The original look has no cooked crate in this root: nothing said.
+        KBridgeResolveGeometryMesh(pCrate, &oRef, oQ1OriginalLook);
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(oRef.m_sResource.Length(), 0u) << rCase.m_pCase;
+        EXPECT_EQ(oGetRunExitCode(), oRunFaultExitCode) << rCase.m_pCase;
+        const std::size_t uAt = sSaid.find(rCase.m_pSaid);
+        EXPECT_NE(uAt, std::string::npos) << rCase.m_pCase << ": " << sSaid;
+        EXPECT_NE(sSaid.find("Meshes"), std::string::npos) << sSaid;
+        EXPECT_EQ(sSaid.find(rCase.m_pSaid, uAt + 1), std::string::npos) << "said twice: " << sSaid;
+        oUninstallRemasterAssetBridge();
+    }
+    // The source in the archive: it resolves, and nothing is said.
+    std::filesystem::remove_all(oSource);
+    std::ofstream(oSource) << "source";
+    pMeshes->AddEntry(oSStringRef(), oSStringRef("Remaster\\items\\caisse\\crate.fbx"));
+    oInstallRemasterAssetBridge();
+    oClearRunExitCode();
+    KSGeometryMeshRef oRef;
+    KBridgeResolveGeometryMesh(pCrate, &oRef, oQ1RemasterLook);
+    EXPECT_STREQ(oRef.m_sResource.GetText(), "Remaster\\items\\caisse\\crate.fbx");
+    EXPECT_EQ(oGetRunExitCode(), 0);
+    oUninstallRemasterAssetBridge();
+    rManager.RemoveArchive(pMeshes);
+    rManager.m_bLoadSourceFolders = bSourcesBefore;
+    oGetResourceRootPath() = sRootBefore;
+    oClearRunExitCode();
+    std::filesystem::remove_all(oRoot);
 }
 
 TEST(oQ1RemasterAssets, LegacyNamesAreTransliteratedToPrintableText)

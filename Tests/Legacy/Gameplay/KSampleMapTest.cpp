@@ -10,6 +10,7 @@
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleCheckpoints.h"
 #include "Tools/LegacyRecords/oLegacySampleMap.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
@@ -21,8 +22,9 @@
 namespace
 {
 // The written sample game run from the front end to its world map, level 7.
-// The sample's input has no interface map: the test loads one ("Torvik Trio
-// Interface", map 1 = entries 0-19) pressed through its bridge.
+// Most tests load an interface map of their own ("Torvik Trio Interface",
+// map 1 = entries 0-19, held through its bridge); Start(true) keeps the
+// sample's own input, whose interface map holds the map's five keys.
 class KSampleMapTest : public KLegacySampleTest
 {
 protected:
@@ -31,14 +33,18 @@ protected:
         KLegacySampleTest::TearDown();
         KGetLegacyGameLayer().m_pInputBridge = nullptr;
     }
-    void Start()
+    void Start(bool a_bSampleInput = false)
     {
         for (const auto& rFile : oBuildLegacySampleTorvikGame())
             WriteFile(rFile.first, rFile.second);
+        // The bridge before the engine, so that the sample's actions find it
+        // when its input loads.
+        KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
         ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
         m_pManager = dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
         ASSERT_NE(nullptr, m_pManager);
-        KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
+        if (a_bSampleInput)
+            return;
         auto* pInput = dynamic_cast<CKInput*>(oGetLegacyYellowPages()->GetInputModule());
         ASSERT_NE(nullptr, pInput);
         KMemBytes oBytes(oLegacyInputConfigData(KTrioInterfaceInputConfig()));
@@ -52,6 +58,17 @@ protected:
             m_oBridge.m_oValues[{0, i}] = 255;
         ASSERT_TRUE(LegacyFrameStep());
     }
+    // One legacy frame with this key of the sample's interface map going
+    // down (its dictionary, 2, is the bridge's context).
+    void Press(int a_iKey)
+    {
+        m_oBridge.m_oValues = {{{SampleInterface, a_iKey}, 255}};
+        m_oBridge.m_oPressed = {{{SampleInterface, a_iKey}, true}};
+        ASSERT_TRUE(LegacyFrameStep());
+        m_oBridge.m_oValues.clear();
+        m_oBridge.m_oPressed.clear();
+    }
+    static constexpr int SampleInterface = 2;
     // A browse key for one frame, then frames until the figures stand.
     void Browse(int a_iKey, CKGrpMap* a_pMap)
     {
@@ -178,6 +195,46 @@ TEST_F(KSampleMapTest, TheMapOpensOnItsLocationsBrowsesAndAsksForTheConfirmedLev
     Step();
     EXPECT_EQ(1, m_pManager->GetLevelNumber());
     EXPECT_EQ((std::vector<std::string>{"FrontEnd.ClearMap"}), Calls({"FrontEnd."}));
+}
+
+TEST_F(KSampleMapTest, TheSamplesOwnKeysTakeARunSavedInLevel1BackIntoIt)
+{
+    Start(true);
+    // What a run saved at level 1's checkpoint holds: chapter 0 open on the
+    // map, nothing done, the player in chapter 0's level.
+    m_pManager->SetGameFlag(CKTorvikGameManager::FlagUnlockAll, false);
+    m_pManager->SetChapterProgress(0, 2);
+    CKTorvikPlayer* pPlayer = m_pManager->GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    pPlayer->m_u8CurrentChapter = 0;
+    pPlayer->m_u8CurrentLevel = 0;
+    CKGrpMap* pMap = GoToMap();
+    ASSERT_NE(nullptr, pMap);
+    ASSERT_NE(nullptr, pMap->m_pInputMap) << "the sample's input has no interface map";
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
+    ASSERT_EQ(CKGrpMap::ScreenBrowse, pMap->m_oScreenStates.m_uCurrent);
+    // The map offers level 1: chapter 0, its level's location, step 2.
+    EXPECT_EQ(1, pMap->m_u8Reached);
+    EXPECT_EQ(0, pMap->GetBrowsedChapter());
+    EXPECT_EQ(2, Variable(oLegacySampleMapFirstVariable));
+    // Right cannot pass the farthest location (nothing is done yet).
+    Press(CKGrpMap::KeyRight);
+    EXPECT_EQ(1, pMap->m_u8Reached);
+
+    // Validate enters level 1 at its entry: the heroes' restart places are
+    // those of the checkpoint stone of the level's first start.
+    Calls();
+    Press(CKGrpMap::KeyValidate);
+    EXPECT_EQ(0, m_pManager->m_u8StartLevel);
+    EXPECT_EQ(1, m_pManager->m_u8StartSelector & 0xF);
+    ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(1, m_pManager->GetLevelNumber());
+    for (int h = 0; h < CKTorvikPlayer::HeroCount; ++h)
+    {
+        EXPECT_FLOAT_EQ(oLegacySampleRestartPoints[std::size_t(h)][0], pPlayer->m_av3RestartPos[h].x) << h;
+        EXPECT_FLOAT_EQ(oLegacySampleRestartPoints[std::size_t(h)][2], pPlayer->m_av3RestartPos[h].z) << h;
+    }
 }
 
 TEST_F(KSampleMapTest, ANewlyOpenedChapterRisesOnTheSampleMapBeforeBrowsing)

@@ -120,19 +120,36 @@ TEST_F(oCScriptGoCptTest, RunsWithoutAScriptWhenThereIsNone)
         // A script named but unreadable or broken is damaged data: said,
         // and the run's exit code is its fault code.
         std::int32_t m_iRunExitCode;
+        const char* m_pSaid; // text that what is said holds
     } aCases[] = {
-        {"no reference", nullptr, nullptr, false, 0},
-        {"missing file", "Missing.gm", nullptr, false, oRunFaultExitCode},
-        {"compile error", "Broken.gm", "this.a = ;", false, oRunFaultExitCode},
-        {"empty file", "Empty.gm", "", false, oRunFaultExitCode},
+        {"no reference", nullptr, nullptr, false, 0, ""},
+        {"missing file", "Missing.gm", nullptr, false, oRunFaultExitCode, "\"Missing.gm\" cannot be read"},
+        {"compile error", "Broken.gm", "this.a = ;", false, oRunFaultExitCode, "\"Broken.gm\" does not compile"},
+        {"empty file", "Empty.gm", "", false, oRunFaultExitCode, "\"Empty.gm\" is empty"},
+        // Inverted bytes in a comment: the compiler would skip them.
+        {"a line that is not UTF-8", "Inverted.gm", "// a \xBE\xDF\x8D note\nthis.a = 1;\n", false, oRunFaultExitCode,
+         "\"Inverted.gm\" is damaged (line 1: a line that is not UTF-8 text); it does not run"},
+        {"a cut sequence on the last line", "Cut.gm", "this.a = 1;\n// \xC3", false, oRunFaultExitCode,
+         "\"Cut.gm\" is damaged (line 2: a line that is not UTF-8 text)"},
+        // Cut inside its opening comment: nothing is left to run.
+        {"only comments", "Comments.gm", "// The sample's script: its\n  /* speed */ // and th", false,
+         oRunFaultExitCode, "\"Comments.gm\" holds only comments; it does not run"},
+        {"an unended block comment", "Open.gm", "/* a note\nthis.a = 1;", false, oRunFaultExitCode,
+         "\"Open.gm\" holds only comments"},
     };
+    // Every file before the first script looks: the scripts' folder is
+    // listed once, so a file written later would read as missing.
+    for (const oSCase& rCase : aCases)
+        if (rCase.m_pText)
+            WriteScript(rCase.m_pFile, rCase.m_pText);
     for (const oSCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_pName);
-        if (rCase.m_pText)
-            WriteScript(rCase.m_pFile, rCase.m_pText);
         oClearRunExitCode();
+        testing::internal::CaptureStderr();
         oCGlobalScriptGo* pGo = NewScript(rCase.m_pName, rCase.m_pFile);
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        EXPECT_NE(sSaid.find(rCase.m_pSaid), std::string::npos) << sSaid;
         EXPECT_EQ(oGetRunExitCode(), rCase.m_iRunExitCode);
         oClearRunExitCode();
         oCScriptGoCpt& rComponent = pGo->GetComponent();
