@@ -184,22 +184,15 @@ oSLegacyInputConfig oLegacySampleInputConfig()
                           oNone,       oNone,      Button(2),   Button(3),   oNone,       Button(4),  Button(5),
                           oNone};
     // "Camera": the next action, unbound.
-    // "Torvik Trio Interface", twice. The shop reads the play group's cell:
-    // up, down, buy in its slots 0, 1 and 4, each a pulse of its press (the
-    // game layer's interface actions give the values), slots 2 and 3 read 0;
-    // its cancel (slot 5) and second up and down (16, 17) lie past the cell
-    // and read 0. The world map reads the menu group's cell: up, down, left,
-    // right and validate in its first five slots, each a press read from the
-    // bridge (255 in the frame its key goes down), so that one key press is
-    // one step of the map. No more: every action adds six bytes to the saved
-    // options, whose room on the memory card is 205 bytes.
-    oSLegacyInputAction oPulse;
-    oPulse.m_uFilterKind = 0;
-    oPulse.m_vParameters = {0, 0, 255, 1};
-    oPulse.m_uContinuous = 1;
-    for (std::uint8_t i = 0; i < oLegacySampleShopActions; ++i)
-        oConfig.m_vActions.push_back(i == 2 || i == 3 ? oNone : oPulse);
-    for (std::uint8_t i = 0; i < oLegacySampleMapActions; ++i)
+    // "Torvik Trio Interface", in the menu group: the interface map that the
+    // world map, the interface screens and the shop read, its first six
+    // slots (up, down, left, right, validate or buy, back or cancel), each a
+    // press read from the bridge (255 in the frame its key goes down), so
+    // that one key press is one step of a list. The second up and down
+    // (slots 16, 17) lie past the map and read 0. No more: every action adds
+    // six bytes to the saved options, whose room on the memory card is 205
+    // bytes.
+    for (std::uint8_t i = 0; i < oLegacySampleInterfaceActions; ++i)
         oConfig.m_vActions.push_back(oNone);
 
     oSLegacyCombo oCombo; // the jump, then the stick at level 2 without the camera's action
@@ -211,15 +204,10 @@ oSLegacyInputConfig oLegacySampleInputConfig()
     // Cells take the actions in order, dictionary by dictionary and group
     // by group: "Torvik Trio" the first 21 actions and the combo in the
     // play group; "Camera" the next one there; "Torvik Trio Interface" the
-    // shop's actions in the play group, the map's in the menu group. The
-    // play group enables the first two dictionaries' actions and the combo,
-    // the menu group the interface's.
-    constexpr std::uint8_t uInterface = oLegacySampleShopActions + oLegacySampleMapActions;
-    oConfig.m_vCells = {{{21, 1}, {0, 0}},
-                        {{1, 0}, {0, 0}},
-                        {{oLegacySampleShopActions, 0}, {oLegacySampleMapActions, 0}}};
+    // rest in the menu group.
+    oConfig.m_vCells = {{{21, 1}, {0, 0}}, {{1, 0}, {0, 0}}, {{0, 0}, {oLegacySampleInterfaceActions, 0}}};
     oConfig.m_vGroupActions = {{}, {}};
-    for (std::uint8_t i = 0; i < 22 + uInterface; ++i)
+    for (std::uint8_t i = 0; i < 22 + oLegacySampleInterfaceActions; ++i)
         oConfig.m_vGroupActions[i < 22 ? 0 : 1].push_back(i);
     oConfig.m_vGroupCombos = {{0}, {}};
     return oConfig;

@@ -100,14 +100,8 @@ std::vector<std::uint8_t> oLegacyInputBindingsData(const std::vector<oSLegacyInp
 // without filter or binding in the rest; "Camera" one action without filter
 // or binding, both in the play group. A two-step combo: the jump, then slot
 // 9 at level 2 or above within 0.5 s without the camera's action.
-// "Torvik Trio Interface" holds two cells after them, their actions enabled
-// by the menu group: the play group's cell, which the shop reads
-// (oLegacySampleShopActions slots: pulse binary actions without binding,
-// whose values the game layer's bridge gives, in slots 0, 1 and 4: up,
-// down, buy; actions without filter or binding in slots 2 and 3), and the
-// menu group's, which the world map reads (oLegacySampleMapActions actions
-// without filter or binding: up, down, left, right and validate, each a
-// press).
-inline constexpr std::uint8_t oLegacySampleShopActions = 5;
-inline constexpr std::uint8_t oLegacySampleMapActions = 5;
+// "Torvik Trio Interface" oLegacySampleInterfaceActions actions without
+// filter or binding in the menu group (its interface map: up, down, left,
+// right, validate, back, each a press the game layer's bridge gives).
+inline constexpr std::uint8_t oLegacySampleInterfaceActions = 6;
 oSLegacyInputConfig oLegacySampleInputConfig();

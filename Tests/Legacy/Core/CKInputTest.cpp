@@ -113,7 +113,7 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     KInputFixture oFixture;
     CKInput& rInput = oFixture.m_oInput;
     ASSERT_EQ(1, oFixture.Load(oLegacySampleInputConfig()));
-    EXPECT_EQ(22 + oLegacySampleShopActions + oLegacySampleMapActions, rInput.GetActionCount());
+    EXPECT_EQ(22 + oLegacySampleInterfaceActions, rInput.GetActionCount());
     EXPECT_EQ(1, rInput.GetComboCount());
     EXPECT_EQ(3, rInput.GetDictionaryCount());
     EXPECT_EQ(2, rInput.GetGroupCount());
@@ -127,17 +127,14 @@ TEST(CKInput, LoadsTheSampleConfiguration)
 
     // Filters by kind, the mapping only where a binding names a device: the
     // heroes' slots (stick directions 0-3, the jump 4, buttons, a four-level
-    // stick 9, unbound slots), the camera's unbound action, the shop's list
-    // (pulses of up, down and buy in 0, 1 and 4, unbound between) and the
-    // world map's five presses (no filter).
+    // stick 9, unbound slots), the camera's unbound action and the interface
+    // map's six presses (no filter).
     for (int i = 0; i < 4; ++i)
         EXPECT_NE(nullptr, dynamic_cast<CKFilterAnalog*>(rInput.GetAction(i)->m_pFilter)) << i;
     for (int i : {4, 5, 6, 7, 8, 10, 16, 17, 19, 20})
         EXPECT_NE(nullptr, dynamic_cast<CKFilterBinary*>(rInput.GetAction(i)->m_pFilter)) << i;
     EXPECT_NE(nullptr, dynamic_cast<CKFilterThreshold*>(rInput.GetAction(9)->m_pFilter));
-    for (int i : {22, 23, 26})
-        EXPECT_NE(nullptr, dynamic_cast<CKFilterBinary*>(rInput.GetAction(i)->m_pFilter)) << i;
-    for (int i : {11, 12, 13, 14, 15, 18, 21, 24, 25, 27, 31})
+    for (int i : {11, 12, 13, 14, 15, 18, 21, 22, 27})
     {
         EXPECT_EQ(nullptr, rInput.GetAction(i)->m_pFilter) << i;
         EXPECT_EQ(0, rInput.GetAction(i)->m_uContinuous) << i;
@@ -153,17 +150,18 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     std::vector<std::uint8_t> vTrio;
     for (std::uint8_t i = 0; i < 21; ++i)
         vTrio.push_back(i);
-    vTrio.push_back(22 + oLegacySampleShopActions + oLegacySampleMapActions);
+    vTrio.push_back(22 + oLegacySampleInterfaceActions);
     EXPECT_EQ(vTrio, pTrio->m_vIndices);
     EXPECT_EQ((std::vector<std::uint8_t>{21}), rInput.GetCell(1, 0)->m_vIndices);
-    // The shop's list reads the interface dictionary's cell of the play
-    // group, the world map the one of the menu group; no other cell of the
-    // menu group holds an action.
-    EXPECT_EQ((std::vector<std::uint8_t>{22, 23, 24, 25, 26}), rInput.GetCell(2, 0)->m_vIndices);
-    EXPECT_EQ(26, rInput.GetCell(2, 0)->ActionAt(4)); // the shop's buy
+    // The interface map: the interface dictionary's cell of the menu group
+    // (the one the world map, the interface screens and the shop read), its
+    // six actions after the others; no other cell of that group holds an
+    // action.
     ASSERT_NE(nullptr, rInput.GetCell(2, 1));
-    EXPECT_EQ((std::vector<std::uint8_t>{27, 28, 29, 30, 31}), rInput.GetCell(2, 1)->m_vIndices);
+    EXPECT_EQ((std::vector<std::uint8_t>{22, 23, 24, 25, 26, 27}), rInput.GetCell(2, 1)->m_vIndices);
+    EXPECT_EQ(26, rInput.GetCell(2, 1)->ActionAt(4)); // validate, the shop's buy
     EXPECT_TRUE(rInput.GetCell(0, 1)->m_vIndices.empty());
+    EXPECT_TRUE(rInput.GetCell(2, 0)->m_vIndices.empty());
     int iDictionary = -1, iGroup = -1, iPosition = -1;
     ASSERT_TRUE(rInput.FindActionInDictionaries(21, &iDictionary, &iGroup, &iPosition));
     EXPECT_EQ(1, iDictionary);
@@ -173,7 +171,7 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     EXPECT_EQ(20, rInput.GetAction(20)->m_uBridgePosition);
     EXPECT_EQ(2, rInput.GetAction(26)->m_uBridgeContext);
     EXPECT_EQ(4, rInput.GetAction(26)->m_uBridgePosition);
-    ASSERT_TRUE(rInput.FindActionInDictionaries(31, &iDictionary, &iGroup, &iPosition));
+    ASSERT_TRUE(rInput.FindActionInDictionaries(26, &iDictionary, &iGroup, &iPosition));
     EXPECT_EQ(2, iDictionary);
     EXPECT_EQ(1, iGroup);
     EXPECT_EQ(4, iPosition);

@@ -772,7 +772,9 @@ IKNode2d* CKHkTorvikShop::FindMenu() const
 bool CKHkTorvikShop::Pressed(int a_iEntry) const
 {
     CKInput* pInput = ShopInput();
-    const CKInputDico* pCell = pInput ? pInput->GetCell(pInput->FindActionByName(ShopInputGroup), 0) : nullptr;
+    // The group's interface map, the one OpenMenu enables (the interface
+    // screens read the same map, with the same entries).
+    const CKInputDico* pCell = pInput ? pInput->GetCell(pInput->FindActionByName(ShopInputGroup), 1) : nullptr;
     return pCell && pInput->GetResult(pCell->ActionAt(a_iEntry)) != 0;
 }
 
