@@ -6,7 +6,6 @@
 #include "Kernel/Diagnostics/oRunFault.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
-#include "Kernel/Text/oUtf8.h"
 #include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -19,6 +18,7 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Script/Objects/oScriptTextChecks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -366,48 +366,6 @@ void oCScriptGoCpt::SetScriptEnabled(bool a_bEnabled)
         StopScript();
 }
 
-namespace
-{
-// The first line (from 1) of the text that is not UTF-8, or 0.
-std::uint32_t FirstLineNotUtf8(const oCString& a_rsText)
-{
-    const std::string_view sText(a_rsText.GetText(), a_rsText.Length());
-    std::uint32_t uLine = 0;
-    for (std::size_t uStart = 0; uStart <= sText.size();)
-    {
-        ++uLine;
-        const std::size_t uEnd = std::min(sText.find('\n', uStart), sText.size());
-        const std::string sLine(sText.substr(uStart, uEnd - uStart));
-        if (oUtf8ForEachCodePointChecked(sLine.c_str(), [](std::uint32_t, void*) {}, nullptr) != 0)
-            return uLine;
-        uStart = uEnd + 1;
-    }
-    return 0;
-}
-// Whether the text holds nothing but white space and comments ("//" to the
-// line's end, "/*" to "*/"): a script cut inside its opening comment.
-bool HoldsOnlyComments(const oCString& a_rsText)
-{
-    const std::string_view sText(a_rsText.GetText(), a_rsText.Length());
-    for (std::size_t i = 0; i < sText.size();)
-    {
-        const char c = sText[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-            ++i;
-        else if (sText.compare(i, 2, "//") == 0)
-            i = std::min(sText.find('\n', i), sText.size());
-        else if (sText.compare(i, 2, "/*") == 0)
-        {
-            const std::size_t uEnd = sText.find("*/", i + 2);
-            i = uEnd == std::string_view::npos ? sText.size() : uEnd + 2;
-        }
-        else
-            return false;
-    }
-    return true;
-}
-} // namespace
-
 // Called with no call of the component running; returns early when the
 // component went during the compile.
 void oCScriptGoCpt::StartNow()
@@ -437,14 +395,14 @@ void oCScriptGoCpt::StartNow()
     }
     // Script text is UTF-8: stray bytes are damage (inverted ASCII, a cut
     // sequence), even in a comment the compiler would skip.
-    if (const std::uint32_t uLine = FirstLineNotUtf8(*pText))
+    if (const std::uint32_t uLine = oScriptFirstLineNotUtf8(std::string_view(pText->GetText(), pText->Length())))
     {
         const std::string sSaid = std::string("Warning: the script \"") + sPath.GetText() + "\" is damaged (line " +
                                   std::to_string(uLine) + ": a line that is not UTF-8 text); it does not run";
         oReportRunFault(sSaid.c_str());
         return;
     }
-    if (HoldsOnlyComments(*pText))
+    if (oScriptHoldsOnlyComments(std::string_view(pText->GetText(), pText->Length())))
     {
         const std::string sSaid =
             std::string("Warning: the script \"") + sPath.GetText() + "\" holds only comments; it does not run";
