@@ -410,6 +410,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCUIGauge", 0xC69BEA5, "oCUIWindow", false, 0, oEMetaRoute::Virtual, nullptr, 32},
     {"oCUINavigable", 0xF445360, "oCUIWindow", false, 0, oEMetaRoute::Virtual, nullptr, 32},
     {"oCUINavigableZone", 0xF51933A, "oCUIWindow", false, 0, oEMetaRoute::Virtual, nullptr, 32},
+    {"oCUIVfxWindowDesc", 0xFB84CA0, "oC2dElementDesc", false, 0, oEMetaRoute::Virtual, "VFX Window", 32},
     {"oCQ1MessageBoxHud", 0xF9CDA7A, nullptr, false, 0, oEMetaRoute::Static, nullptr, 32},
     {"oI2dElementClass", 0x79FA7CD, "oISerializable", true, 0, oEMetaRoute::Virtual, nullptr, 32},
     {"oI2dElementStyle", 0xC14E35, "oISerializable", true, 0, oEMetaRoute::Virtual, "2d Element Style", 32},

@@ -433,12 +433,12 @@ oCArchive& oSArchiveManager::GetDefaultArchive() const
 
 oCArchive* oSArchiveManager::CreateArchive()
 {
-    return m_lArchives.Append();
+    return m_lArchives.InsertFront();
 }
 
 oCArchive* oSArchiveManager::CreateArchive(oSStringRef a_Name, bool a_bAtPrefix)
 {
-    oCArchive* pArchive = m_lArchives.Append();
+    oCArchive* pArchive = m_lArchives.InsertFront();
     pArchive->SetName(a_Name, a_bAtPrefix);
     return pArchive;
 }

@@ -108,7 +108,7 @@ TEST(oCArchiveTest, ListPutsNewArchivesFirst)
     oCArchive* apArchives[3];
     for (int i = 0; i < 3; ++i)
     {
-        apArchives[i] = oList.Append();
+        apArchives[i] = oList.InsertFront();
         ExpectEmpty(*apArchives[i]);
         apArchives[i]->m_sName = oCString::Format("A%d", i);
     }
@@ -117,23 +117,23 @@ TEST(oCArchiveTest, ListPutsNewArchivesFirst)
     for (oCArchive* pArchive = oList.GetFirst(); pArchive; pArchive = oList.GetNext(pArchive))
         sOrder += pArchive->m_sName.GetText();
     EXPECT_EQ("A2A1A0", sOrder);
-    EXPECT_EQ(&oCArchiveList::NodeOf(apArchives[1])->m_oArchive, apArchives[1]);
+    EXPECT_EQ(&oCArchiveList::NodeOf(apArchives[1])->m_oValue, apArchives[1]);
 }
 
 TEST(oCArchiveTest, RemovingAnArchiveDestroysItAndReusesItsNode)
 {
     oCArchiveList oList;
-    oCArchive* pFirst = oList.Append();
-    oCArchive* pMiddle = oList.Append();
-    oCArchive* pLast = oList.Append();
+    oCArchive* pFirst = oList.InsertFront();
+    oCArchive* pMiddle = oList.InsertFront();
+    oCArchive* pLast = oList.InsertFront();
     pMiddle->m_vsFolders.Add(oCString("a folder long enough to own its text"));
-    oList.Remove(pMiddle);
+    EXPECT_TRUE(oList.Remove(pMiddle));
     EXPECT_EQ(2u, oList.GetCount());
     EXPECT_EQ(pLast, oList.GetFirst());
     EXPECT_EQ(pFirst, oList.GetNext(pLast));
     EXPECT_EQ(nullptr, oList.GetNext(pFirst));
     // The pool hands the freed node out again.
-    oCArchive* pAgain = oList.Append();
+    oCArchive* pAgain = oList.InsertFront();
     EXPECT_EQ(pMiddle, pAgain);
     ExpectEmpty(*pAgain);
     oList.Clear();

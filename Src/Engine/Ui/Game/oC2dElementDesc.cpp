@@ -826,6 +826,8 @@ oC2dElementDesc* oC2dElementDesc::AddNewChild(oIMetaClass* a_pClass)
     if (!pChild)
         return nullptr;
     pChild->m_pParent = this;
+    // Its pointers ask the tree's owner, as those of a duplicate do.
+    pChild->SetGoPtrOwner(m_pGoPtrOwner);
     pChild->Load();
     m_vpChildren.Add(pChild);
     return pChild;

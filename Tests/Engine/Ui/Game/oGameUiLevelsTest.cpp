@@ -28,6 +28,8 @@
 #include "Engine/UiToolkit/oCUIDesktop.h"
 
 #include "Engine/UiToolkit/oCUISplitPicture.h"
+#include "Engine/Ui/Game/oCUIVfxWindow.h"
+#include "Engine/Ui/Game/oCUIVfxWindowDesc.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +305,38 @@ TEST_F(oCGameUiLevelsTest, HoldersShareALevelAndBuildTreesOfTheirOwn)
 // refused with a message and released without running the stack out (the
 // descriptions' destruction alone went about 105,000 frames deep); one as
 // deep as a screen may be is shown and goes.
+// An effect window of a UI level: the holder reads its description with the
+// pointer's path and builds an effect window for it; a path that names
+// nothing in the scene plays nothing.
+TEST_F(oCGameUiLevelsTest, AnEffectWindowOfALevelIsReadAndBuilt)
+{
+    {
+        oCGameLevel oLevel;
+        oC2dWindowDescGo* pScreen = NewScreen();
+        auto* pVfx = static_cast<oCUIVfxWindowDesc*>(
+            pScreen->m_oRootElement.AddNewChild(oCUIVfxWindowDesc::GetStaticMetaClass()));
+        ASSERT_NE(pVfx, nullptr);
+        pVfx->m_sName = oCString("GLOW");
+        pVfx->GetVfxSettingsPtr().SetPath(oSStringRef("scene:Sparks"));
+        oLevel.AddObject(pScreen);
+        Save("Vfx.level.ot", oLevel);
+    }
+    Start();
+    m_oParent.SetSize(1280, 720);
+    oC2dWindowDescHolder oHolder;
+    ASSERT_TRUE(oHolder.LoadWindowDesc(m_pScene.get(), Key("Vfx.level.ot"), &m_oParent, m_oScreen));
+    auto* pDesc = dynamic_cast<oCUIVfxWindowDesc*>(oHolder.GetRootDesc()->FindByName("GLOW"));
+    ASSERT_NE(pDesc, nullptr);
+    EXPECT_STREQ(pDesc->GetVfxSettingsPtr().GetPath().GetText(), "scene:Sparks");
+    EXPECT_NE(pDesc->GetGoPtrOwner(), nullptr);
+    auto* pWindow = dynamic_cast<oCUIVfxWindow*>(oHolder.FindElement("GLOW"));
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_EQ(oHolder.FindElementOfClass(oCUIVfxWindow::GetStaticMetaClass()), pWindow);
+    EXPECT_EQ(pWindow->GetVfxSettings(), nullptr);
+    oHolder.UnloadWindowDesc();
+    EXPECT_EQ(m_oParent.GetChildCount(), 0u);
+}
+
 TEST_F(oCGameUiLevelsTest, ALevelNestedFiftyThousandDeepIsRefusedAndOneAThousandDeepShown)
 {
     const std::string sText = UiDeepLevelText(50000);
