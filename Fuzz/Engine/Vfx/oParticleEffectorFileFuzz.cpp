@@ -121,11 +121,8 @@ void WriteHostileSeeds(const char* a_pFolder)
         oCParticleModifiersSettings oRoot;
         oRoot.AddSettings(a_pSetting);
         std::string sBytes = Save(oRoot, false);
-        const float afFrom[2] = {1234567.0f, 7654321.0f}, afTo[2] = {1e30f, 3e38f};
-        for (int i = 0; i < 2; ++i)
-            for (size_t u = 0; u + 4 <= sBytes.size(); ++u)
-                if (std::memcmp(sBytes.data() + u, &afFrom[i], 4) == 0)
-                    std::memcpy(&sBytes[u], &afTo[i], 4);
+        ReplaceFloat(sBytes, 1234567.0f, 1e30f);
+        ReplaceFloat(sBytes, 7654321.0f, 3e38f);
         WriteSeed(a_pFolder, a_pName, std::string(1, '\0') + sBytes);
     };
     auto* pPoint = New<oC3dParticleEffectorGravityPointSettings>();

@@ -218,9 +218,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         oHostile.m_oSetting.m_oModifiers.AddSettings(pHostileRandom);
         std::string sHostile = Save(oHostile, false);
         for (int i = 0; i < 2; ++i)
-            for (std::size_t u = 0; u + 4 <= sHostile.size(); ++u)
-                if (std::memcmp(sHostile.data() + u, &afFrom[i], 4) == 0)
-                    std::memcpy(&sHostile[u], &afTo[i], 4);
+            ReplaceFloat(sHostile, afFrom[i], afTo[i]);
         WriteSeed(pFolder, "hostile_forces_past_the_bound", std::string(1, '\0') + sHostile);
     }
     return 0;

@@ -443,14 +443,7 @@ TEST_F(TrailEffectors, StoredForcesPastTheBoundAreRefusedAndForcesAtItStayFinite
         for (float fValue : {1e30f, -3e38f, 3.4028235e38f, 1.0000001e7f, -2e7f})
         {
             std::vector<uint8_t> vHostile = vMarked;
-            int iReplaced = 0;
-            for (size_t u = 0; u + 4 <= vHostile.size(); ++u)
-                if (std::memcmp(vHostile.data() + u, &fMarker, 4) == 0)
-                {
-                    std::memcpy(vHostile.data() + u, &fValue, 4);
-                    ++iReplaced;
-                }
-            ASSERT_GT(iReplaced, 0) << r.m_szWhat;
+            ASSERT_GT(oReplaceFloatBytes(vHostile, fMarker, fValue), 0) << r.m_szWhat;
             std::unique_ptr<oISerializable, oSDestroyEffectorSetting> pRead(oCreateSerializable(r.m_pClass));
             EXPECT_FALSE(oLoadBinary(vHostile, pRead.get())) << r.m_szWhat << " " << fValue;
         }
