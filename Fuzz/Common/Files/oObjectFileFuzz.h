@@ -81,4 +81,14 @@ inline std::string WithMinor(std::string a_sFile, const char* a_pName, uint32_t 
         std::memcpy(&a_sFile[u + sName.size() + 8], &a_uMinor, 4);
     return a_sFile;
 }
+
+// Every run of 4 bytes equal to a_fFrom set to a_fTo: puts a value no save
+// writes (one past a reader's bound) into a saved file, the record saved
+// with a marker value in its place.
+inline void ReplaceFloat(std::string& a_rsFile, float a_fFrom, float a_fTo)
+{
+    for (size_t u = 0; u + 4 <= a_rsFile.size(); ++u)
+        if (std::memcmp(a_rsFile.data() + u, &a_fFrom, 4) == 0)
+            std::memcpy(&a_rsFile[u], &a_fTo, 4);
+}
 } // namespace oObjectFileFuzz

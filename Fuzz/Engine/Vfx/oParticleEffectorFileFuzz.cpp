@@ -89,9 +89,69 @@ template <class T> T* New()
 }
 
 void RunOne(const std::string& a_sInput, bool a_bText);
+
+// Speeds, positions and turns stay finite: the stored values are bounded so
+// that no force, factor or curve makes them overflow.
+void TrapOnUnboundedMotion(oCParticleTank& a_rTank)
+{
+    for (uint32_t u = 0; u < a_rTank.GetLiveCount(); ++u)
+    {
+        const oSParticle& r = a_rTank.GetParticles()[u];
+        const float afValues[] = {r.m_v3Speed.m_fX,    r.m_v3Speed.m_fY,    r.m_v3Speed.m_fZ, r.m_v3Position.m_fX,
+                                  r.m_v3Position.m_fY, r.m_v3Position.m_fZ, r.m_fAngle,       r.m_fAngleSpeed};
+        for (float f : afValues)
+            if (!std::isfinite(f))
+                __builtin_trap();
+    }
+}
 } // namespace oParticleEffectorFuzz
 
 using namespace oParticleEffectorFuzz;
+
+namespace oParticleEffectorFuzz
+{
+// Values a damaged file may hold that are finite but overflow a particle's
+// speed within a few steps: each a group of one effector, binary. No record
+// past the bound saves, so each is saved with marker values that are then
+// replaced: 1234567 by 1e30, 7654321 by 3e38.
+void WriteHostileSeeds(const char* a_pFolder)
+{
+    auto fnWrite = [a_pFolder](const char* a_pName, oI3dParticleEffectorSetting* a_pSetting)
+    {
+        oCParticleModifiersSettings oRoot;
+        oRoot.AddSettings(a_pSetting);
+        std::string sBytes = Save(oRoot, false);
+        ReplaceFloat(sBytes, 1234567.0f, 1e30f);
+        ReplaceFloat(sBytes, 7654321.0f, 3e38f);
+        WriteSeed(a_pFolder, a_pName, std::string(1, '\0') + sBytes);
+    };
+    auto* pPoint = New<oC3dParticleEffectorGravityPointSettings>();
+    pPoint->m_fForceFactor = 1234567.0f;
+    oI3dParticleEffectorSetting::SetFlatCurve(pPoint->m_oForceOverTime, 1234567.0f);
+    fnWrite("hostile_gravitypoint_factor_and_curve_1e30", pPoint);
+    auto* pAxis = New<oC3dParticleEffectorGravityAxisSettings>();
+    pAxis->m_fForceFactor = 7654321.0f;
+    oI3dParticleEffectorSetting::SetFlatCurve(pAxis->m_oForceOverTime, 7654321.0f);
+    fnWrite("hostile_gravityaxis_factor_and_curve_3e38", pAxis);
+    auto* pField = New<oC3dParticleEffectorForceFieldSettings>();
+    pField->m_v3ForceDir = oCVec3(7654321.0f, -7654321.0f, 7654321.0f);
+    fnWrite("hostile_forcefield_3e38", pField);
+    auto* pRandom = New<oC3dParticleEffectorRandomForceSettings>();
+    pRandom->m_fAverageTime = 0.1f;
+    pRandom->m_v3Force = oCVec3(7654321.0f, 7654321.0f, 7654321.0f);
+    pRandom->m_v3ForceBias = oCVec3(7654321.0f, 7654321.0f, 7654321.0f);
+    pRandom->m_fRotationSpeed = 7654321.0f;
+    pRandom->m_fRotationSpeedBias = 7654321.0f;
+    fnWrite("hostile_randomforce_3e38", pRandom);
+    auto* pDamping = New<oC3dParticleEffectorDampingSettings>();
+    oI3dParticleEffectorSetting::SetFlatCurve(pDamping->m_oForceOverTime, -1e7f);
+    fnWrite("hostile_damping_negative_at_the_bound", pDamping);
+    auto* pRotate = New<oC3dParticleEffectorSelfRotateSettings>();
+    pRotate->m_fSpeed = 7654321.0f;
+    pRotate->m_fAcceleration = 7654321.0f;
+    fnWrite("hostile_selfrotate_3e38", pRotate);
+}
+} // namespace oParticleEffectorFuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -136,6 +196,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         const std::string sBinary = Save(oRoot, false);
         WriteSeed(pFolder, "effectors_binary", std::string(1, '\0') + sBinary);
         WriteSeed(pFolder, "effectors_text", std::string(1, '\1') + Save(oRoot, true));
+        WriteHostileSeeds(pFolder);
         for (uint32_t u = 0; u <= oC3dParticleEffectorGravityPointSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "gravitypoint_minor_" + std::to_string(u),
                       std::string(1, '\0') +
@@ -298,8 +359,8 @@ void RunOne(const std::string& sInput, bool bText)
             if (u == oCParticleTank::NoParticle)
                 __builtin_trap();
             oSParticle& r = *oHolder.GetParticle(u);
-            r.m_fLifeTime = 1.0f;
-            r.m_fLife = i % 3 == 0 ? 1.0f : 0.5f; // some just emitted
+            r.m_fLifeTime = 2.0f;
+            r.m_fLife = i % 3 == 0 ? 2.0f : 1.0f; // some just emitted, some live through every step
             r.m_v3Speed = oCVec3(float(i % 5) - 2.0f, 0.0f, float(i % 2));
             r.m_uId = uint32_t(i * 7);
             r.m_fRandom = float(i % 4) * 0.25f;
@@ -310,7 +371,9 @@ void RunOne(const std::string& sInput, bool bText)
             if (r.m_fLife == r.m_fLifeTime)
                 pEffector->InitParticle(r);
         }
-        for (int iStep = 0; iStep < 4; ++iStep)
+        // Enough steps for a force or a factor that grows the speed at every
+        // step to overflow, were its stored value not bounded.
+        for (int iStep = 0; iStep < 16; ++iStep)
         {
             oContext.m_oTime.m_fDelta = iStep == 2 ? 0.0f : 0.1f;
             oContext.m_oTime.m_fTotal = 0.1f * float(iStep);
@@ -337,7 +400,9 @@ void RunOne(const std::string& sInput, bool bText)
             // No effector adds or removes particles.
             if (rTank.GetLiveCount() != uCount)
                 __builtin_trap();
+            TrapOnUnboundedMotion(rTank);
             rTank.Update(oContext.m_oTime.m_fDelta);
+            TrapOnUnboundedMotion(rTank);
         }
         pEffector->DebugDraw(oDrawer, 0, nullptr, oContext.m_m4World);
         pEffector->OnStop(true);

@@ -89,6 +89,20 @@ void CheckMesh(const oCTrailTank& a_rTank, const oSTriangleMesh& a_rMesh)
                 __builtin_trap();
 }
 
+// Nodes' speeds and places stay finite: the stored forces are bounded so
+// that none makes them overflow.
+void TrapOnUnboundedNodes(const oCTrailTank& a_rTank)
+{
+    for (const oSTrail* p : a_rTank.GetTrails())
+        for (uint32_t u = 0; u < p->m_vNodes.Count(); ++u)
+        {
+            const oCVec3 v3Speed = p->m_vNodes[u].GetVelocity(), v3At = p->m_vNodes[u].GetPosition();
+            for (float f : {v3Speed.m_fX, v3Speed.m_fY, v3Speed.m_fZ, v3At.m_fX, v3At.m_fY, v3At.m_fZ})
+                if (!std::isfinite(f))
+                    __builtin_trap();
+        }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -182,6 +196,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                   std::string(1, '\0') + WithMinor(sBinary, "oC3dTrailEmitterPointSettings", 0));
         WriteSeed(pFolder, "stick_minor_0",
                   std::string(1, '\0') + WithMinor(sBinary, "oC3dTrailEmitterStickSettings", 0));
+        // Forces a damaged file may hold that are finite but overflow a
+        // node's speed: a pull of 1e30 over a curve of 1e30, a random kick
+        // of 3e38 spread by 3e38, on a point emitter's trails (no speed
+        // effector after them). No record past the bound saves, so the
+        // records are saved with markers that are then replaced.
+        oCTrailFuzzRoot oHostile;
+        auto* pHostilePoint = static_cast<oC3dTrailEmitterPointSettings*>(
+            oCreateSerializable(oC3dTrailEmitterPointSettings::GetStaticMetaClass()));
+        pHostilePoint->m_fSegmentLength = 0.25f;
+        oHostile.m_oSetting.m_oEmitters.AddSettings(pHostilePoint);
+        const float afFrom[2] = {1234567.0f, 7654321.0f}, afTo[2] = {1e30f, 3e38f};
+        auto* pHostileGravity = New((oC3dTrailEffectorGravityPointSettings*)nullptr);
+        pHostileGravity->m_fForce = afFrom[0];
+        const oCVec2 av2Flat[2] = {oCVec2(0.0f, afFrom[0]), oCVec2(1.0f, afFrom[0])};
+        pHostileGravity->m_oForceOverAge.SetFromPoints(av2Flat, 2);
+        oHostile.m_oSetting.m_oModifiers.AddSettings(pHostileGravity);
+        auto* pHostileRandom = New((oC3dTrailEffectorRandomForceSettings*)nullptr);
+        pHostileRandom->m_v3Force = oCVec3(afFrom[1], afFrom[1], afFrom[1]);
+        pHostileRandom->m_v3ForceSpread = oCVec3(afFrom[1], afFrom[1], afFrom[1]);
+        oHostile.m_oSetting.m_oModifiers.AddSettings(pHostileRandom);
+        std::string sHostile = Save(oHostile, false);
+        for (int i = 0; i < 2; ++i)
+            ReplaceFloat(sHostile, afFrom[i], afTo[i]);
+        WriteSeed(pFolder, "hostile_forces_past_the_bound", std::string(1, '\0') + sHostile);
     }
     return 0;
 }
@@ -246,6 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 oEffect.Stop(false);
             oHost.Run(oTime);
             const oCTrailGraphic3dObject& rObject = oEffect.GetTrailObject();
+            TrapOnUnboundedNodes(rObject.GetTank());
             if (rObject.GetMeshBuffer() && !rObject.GetMeshBuffer()->m_oParts.m_vpMeshes.IsEmpty())
                 CheckMesh(rObject.GetTank(), *rObject.GetMeshBuffer()->m_oParts.m_vpMeshes[0]);
         }

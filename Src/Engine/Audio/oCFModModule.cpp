@@ -697,7 +697,7 @@ bool oCFModModule::OpenMusicStream(oCMusic* a_pMusic)
     return true;
 }
 
-void oCFModModule::SayMusicNotPlayed(const oCMusic& a_rMusic)
+void oCFModModule::SayMusicNotPlayed(const oCMusic& a_rMusic, const char* a_pWhatNext)
 {
     const oCString sPath = a_rMusic.m_pEntry != nullptr && !a_rMusic.m_pEntry->m_sSourcePath.IsEmpty()
                                ? a_rMusic.m_pEntry->m_sSourcePath
@@ -710,7 +710,7 @@ void oCFModModule::SayMusicNotPlayed(const oCMusic& a_rMusic)
         return;
     m_vsSaidMusic.push_back(sShown);
     std::replace(sShown.begin(), sShown.end(), '/', '\\');
-    const std::string sLine = "Audio: the music " + sShown + " " + sState.GetText() + "; it is not played";
+    const std::string sLine = "Audio: the music " + sShown + " " + sState.GetText() + "; " + a_pWhatNext;
     oReportRunFault(sLine.c_str());
 }
 
@@ -740,6 +740,11 @@ void oCFModModule::OnMusicEnd(oSAudioChannel a_oChannel, void* a_pUserData)
         if (pMusic->m_pHolder != nullptr && pMusic->m_pHolder->m_oChannel == a_oChannel)
         {
             pMusic->m_pHolder->m_oChannel = oSAudioChannel();
+            // A stream that broke off (a damaged page, a cut file) ended at
+            // the fault and did not loop: said once, as a file that does not
+            // open is.
+            if (pMusic->m_pHolder->m_pStream != nullptr && pMusic->m_pHolder->m_pStream->IsDamaged())
+                pModule->SayMusicNotPlayed(*pMusic, "the rest of it is not played");
             // Ended before the delegate hears it: the delegate may play the
             // music again (it is not ended then) or release and free it, and
             // nothing of it, nor of the list, is touched afterwards.

@@ -235,7 +235,9 @@ private:
     // the null channel when it cannot start.
     oSAudioChannel StartChannel(oSSoundInstance* a_pInstance, oSSoundChannel* a_pRecord);
     bool OpenMusicStream(oCMusic* a_pMusic);
-    void SayMusicNotPlayed(const oCMusic& a_rMusic);
+    // a_pWhatNext: "it is not played" when the stream does not open, "the
+    // rest of it is not played" when it broke off while playing.
+    void SayMusicNotPlayed(const oCMusic& a_rMusic, const char* a_pWhatNext = "it is not played");
     void ReleaseMusicStream(oCMusic* a_pMusic);
     static void OnSoundEnd(oSAudioChannel a_oChannel, void* a_pUserData);
     static void OnMusicEnd(oSAudioChannel a_oChannel, void* a_pUserData);

@@ -222,11 +222,148 @@ private:
 
 // --- Ogg Vorbis ------------------------------------------------------------------
 
-size_t oStreamOggRead(void* a_pOut, size_t a_uSize, size_t a_uCount, void* a_pSource)
+// Stands between a file and the Vorbis reader and hands it whole Ogg pages
+// only once they are found sound: the page's checksum holds, no bytes lie
+// between pages, each logical stream's pages follow one another without a
+// gap, and the file ends after every stream's last page. The Vorbis reader
+// on its own skips a page that fails its checksum and plays on after a gap
+// or a cut, so a damaged file would play with holes; here the first fault
+// ends the bytes (the sound pages before it still play) and marks the file
+// damaged.
+class oCOggPageGate
+{
+public:
+    // Logical streams open at once (a file multiplexes few): more is damage.
+    static constexpr size_t MaxOpenStreams = 64;
+
+    oCOggPageGate() { ogg_sync_init(&m_oSync); }
+    ~oCOggPageGate() { ogg_sync_clear(&m_oSync); }
+    oCOggPageGate(const oCOggPageGate&) = delete;
+    oCOggPageGate& operator=(const oCOggPageGate&) = delete;
+
+    // Starts again at the source's cursor.
+    void Reset(oIAudioByteSource* a_pSource)
+    {
+        m_pSource = a_pSource;
+        ogg_sync_reset(&m_oSync);
+        m_aPage.clear();
+        m_uPagePos = 0;
+        m_aOpen.clear();
+        m_bAnyPage = false;
+        m_bEnd = false;
+        m_bDamaged = false;
+    }
+
+    bool IsDamaged() const { return m_bDamaged; }
+
+    size_t Read(uint8_t* a_pOut, size_t a_uBytes)
+    {
+        size_t uDone = 0;
+        while (uDone < a_uBytes)
+        {
+            if (m_uPagePos == m_aPage.size() && !NextPage())
+                break;
+            const size_t uTake = std::min(a_uBytes - uDone, m_aPage.size() - m_uPagePos);
+            std::memcpy(a_pOut + uDone, m_aPage.data() + m_uPagePos, uTake);
+            m_uPagePos += uTake;
+            uDone += uTake;
+        }
+        return uDone;
+    }
+
+private:
+    struct oSOpenStream
+    {
+        int m_iSerial;
+        ogg_int64_t m_iNextPage;
+    };
+
+    void Fail()
+    {
+        m_bDamaged = true;
+        m_bEnd = true;
+    }
+
+    // The next sound page into m_aPage; false at the end or at a fault.
+    bool NextPage()
+    {
+        m_aPage.clear();
+        m_uPagePos = 0;
+        while (!m_bEnd)
+        {
+            ogg_page oPage;
+            const long iSeek = ogg_sync_pageseek(&m_oSync, &oPage);
+            if (iSeek < 0)
+            {
+                Fail(); // bytes that are no page, or a page whose checksum fails
+                return false;
+            }
+            if (iSeek > 0)
+            {
+                if (!Admit(oPage))
+                {
+                    Fail();
+                    return false;
+                }
+                m_aPage.assign(oPage.header, oPage.header + oPage.header_len);
+                m_aPage.insert(m_aPage.end(), oPage.body, oPage.body + oPage.body_len);
+                return true;
+            }
+            char* pBuffer = ogg_sync_buffer(&m_oSync, 4096);
+            const size_t uGot = pBuffer != nullptr ? m_pSource->Read(pBuffer, 4096) : 0;
+            if (uGot == 0)
+            {
+                // The end: a page cut short, no page at all, or a stream
+                // without its last page is a file that ends early.
+                m_bEnd = true;
+                m_bDamaged = pBuffer == nullptr || m_oSync.fill > m_oSync.returned || !m_bAnyPage || !m_aOpen.empty();
+                return false;
+            }
+            ogg_sync_wrote(&m_oSync, static_cast<long>(uGot));
+        }
+        return false;
+    }
+
+    // Whether a page follows the pages before it in its stream.
+    bool Admit(const ogg_page& a_rPage)
+    {
+        const int iSerial = ogg_page_serialno(&a_rPage);
+        const ogg_int64_t iPage = ogg_page_pageno(&a_rPage);
+        auto it = std::find_if(m_aOpen.begin(), m_aOpen.end(),
+                               [iSerial](const oSOpenStream& r) { return r.m_iSerial == iSerial; });
+        if (ogg_page_bos(&a_rPage) != 0)
+        {
+            if (it != m_aOpen.end() || m_aOpen.size() >= MaxOpenStreams)
+                return false; // a stream that starts twice, or too many at once
+            m_aOpen.push_back({iSerial, iPage});
+            it = m_aOpen.end() - 1;
+        }
+        else if (it == m_aOpen.end())
+            return false; // a stream whose first page is missing
+        if (iPage != it->m_iNextPage)
+            return false; // a page missing (or repeated) in between
+        it->m_iNextPage = iPage + 1;
+        if (ogg_page_eos(&a_rPage) != 0)
+            m_aOpen.erase(it);
+        m_bAnyPage = true;
+        return true;
+    }
+
+    oIAudioByteSource* m_pSource = nullptr;
+    ogg_sync_state m_oSync{};
+    std::vector<uint8_t> m_aPage;
+    size_t m_uPagePos = 0;
+    std::vector<oSOpenStream> m_aOpen;
+    bool m_bAnyPage = false;
+    bool m_bEnd = false;
+    bool m_bDamaged = false;
+};
+
+size_t oStreamOggRead(void* a_pOut, size_t a_uSize, size_t a_uCount, void* a_pGate)
 {
     if (a_uSize == 0 || a_uCount > SIZE_MAX / a_uSize)
         return 0;
-    return static_cast<oIAudioByteSource*>(a_pSource)->Read(a_pOut, a_uSize * a_uCount) / a_uSize;
+    return static_cast<oCOggPageGate*>(a_pGate)->Read(static_cast<uint8_t*>(a_pOut), a_uSize * a_uCount) / a_uSize;
 }
 
 class oCOggStreamDecoder final : public oIAudioStreamDecoder
@@ -260,19 +397,26 @@ public:
                                          &iSection);
             if (iFrames == 0)
             {
+                // The sound pages are played: a fault after them ends here.
+                m_bFailed = m_oGate.IsDamaged();
                 m_bEnded = true;
                 break;
             }
             if (iFrames == OV_HOLE)
             {
-                // A run of recoverable gaps is bounded by the input; guard it too.
+                // The pages follow one another (the gate saw to it): a gap
+                // the reader still finds is a stream that starts again under
+                // the same serial number, which plays on. A run of them is
+                // bounded by the input; guard it too.
                 if (++m_uHoles > 4096)
                     m_bEnded = true;
                 continue;
             }
             if (iFrames < 0)
             {
-                m_bFailed = !m_bDecodedAny;
+                // A packet the Vorbis reader refuses: the rest is not
+                // believed (the pages before it played).
+                m_bFailed = true;
                 m_bEnded = true;
                 break;
             }
@@ -289,7 +433,6 @@ public:
                 for (uint32_t c = 0; c < m_uChannels; ++c)
                     *pOut++ = oStreamClean(ppChannels[c][f]);
             uDone += uTake;
-            m_bDecodedAny = true;
         }
         return uDone;
     }
@@ -307,8 +450,10 @@ private:
     {
         if (!m_pSource->Seek(0))
             return false;
+        m_oGate.Reset(m_pSource.get());
+        m_bFailed = false;
         ov_callbacks oCallbacks{&oStreamOggRead, nullptr, nullptr, nullptr};
-        if (ov_open_callbacks(m_pSource.get(), &m_oFile, nullptr, 0, oCallbacks) != 0)
+        if (ov_open_callbacks(&m_oGate, &m_oFile, nullptr, 0, oCallbacks) != 0)
             return false; // ov_open_callbacks frees what it took on failure
         m_bOpen = true;
         m_bEnded = false;
@@ -348,10 +493,10 @@ private:
     }
 
     std::unique_ptr<oIAudioByteSource> m_pSource;
+    oCOggPageGate m_oGate;
     OggVorbis_File m_oFile{};
     bool m_bOpen = false;
     bool m_bEnded = false;
-    bool m_bDecodedAny = false;
     uint32_t m_uHoles = 0;
 };
 

@@ -1411,7 +1411,9 @@ void oCAudioSystem::MixSlot(oSAudioChannelSlot& a_rSlot, uint32_t a_uIndex, floa
         if (bFinal && dPosition >= static_cast<double>(uFrames))
         {
             const double dLength = static_cast<double>(uBase) + uFrames;
-            if (a_rSlot.m_iLoopCount == 0 || dLength <= 0.0)
+            // A damaged stream ends at its fault rather than play its sound
+            // part again and again.
+            if (a_rSlot.m_iLoopCount == 0 || dLength <= 0.0 || pSound->IsDamaged())
             {
                 EndSlot(a_uIndex);
                 return;

@@ -101,6 +101,10 @@ public:
     const oSAudioPcm& GetPcm() const { return m_oPcm; }
     bool Is3d() const { return (m_uMode & kuAudioMode3d) != 0; }
     bool IsStream() const { return m_pStream != nullptr; }
+    // A stream whose data broke off with a fault (an Ogg page failing its
+    // checksum, a missing page, a file that ends early): it ends there and
+    // does not loop. Cleared when the stream starts again.
+    bool IsDamaged() const { return m_pStream != nullptr && m_pStream->HasFailed(); }
     // Frames of the whole sound (a stream's until it ended: what its header
     // says, 0 when unknown).
     uint64_t GetLengthFrames() const { return m_uLengthFrames; }

@@ -40,6 +40,21 @@ inline std::vector<uint8_t> oSaveBinary(oISerializable* a_pRoot, bool a_bCooked 
     return std::vector<uint8_t>(oStream.Bytes.begin(), oStream.Bytes.end());
 }
 
+// Every run of 4 bytes equal to a_fFrom set to a_fTo: puts a value no save
+// writes (one past a reader's bound) into a saved file, the record saved
+// with a marker value in its place. Answers how many runs were set.
+inline int oReplaceFloatBytes(std::vector<uint8_t>& a_rvBytes, float a_fFrom, float a_fTo)
+{
+    int iReplaced = 0;
+    for (size_t u = 0; u + 4 <= a_rvBytes.size(); ++u)
+        if (std::memcmp(a_rvBytes.data() + u, &a_fFrom, 4) == 0)
+        {
+            std::memcpy(a_rvBytes.data() + u, &a_fTo, 4);
+            ++iReplaced;
+        }
+    return iReplaced;
+}
+
 inline bool oLoadBinary(const std::vector<uint8_t>& a_vBytes, oISerializable* a_pRoot, bool* a_pbCooked = nullptr)
 {
     oCMemoryBinaryStream oStream;

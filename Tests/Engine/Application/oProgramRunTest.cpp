@@ -1141,12 +1141,14 @@ std::vector<oSDamageKind> oDamageKinds()
            {0, "", false}}}},
         // Its music (with sound, so that it streams): a folder is said and
         // skips the video; one whose stream does not open is said and the
-        // video plays without it; gone, it is skipped as a music the root
-        // does not hold.
+        // video plays without it; one cut short or with a page that fails its
+        // checksum is said where its stream breaks off, and the video plays
+        // on without the rest; gone, it is skipped as a music the root does
+        // not hold.
         {{"Videos/Intro.ogg"}, {}, oERun::Start, false,
          {{{1, "Audio: the music {root}Videos\\Intro.ogg is damaged; it is not played", false},
-           {0, "", false},
-           {0, "", false},
+           {1, "Audio: the music {root}Videos\\Intro.ogg is damaged; the rest of it is not played", false},
+           {1, "Audio: the music {root}Videos\\Intro.ogg is damaged; the rest of it is not played", false},
            {1, "The video's music {root}Videos\\Intro.ogg is a folder; the video is skipped", false},
            {0, "", false}}},
          oEPlace::Root, false, false, true},

@@ -470,6 +470,64 @@ TEST(SoundPlayback, AMusicFileThatDoesNotOpenIsSaidOnce)
     }
 }
 
+// A music file damaged past its start (halved, a byte changed three
+// quarters in) plays its sound part, is said once with the file through the
+// run's fault report when it breaks off, and stops: a looping music does not
+// play its sound part again.
+TEST(SoundPlayback, AMusicFileDamagedPastItsStartIsSaidOnceAndStops)
+{
+    oSPlaybackScope oPlay("music-damaged");
+    // A tone under noise: many pages, so that the damage lies past the headers.
+    oSAudioPcm oPcm = oMakeTone(440.0f, 0.4f, 48000, 2, 72000);
+    uint32_t uState = 99;
+    for (float& f : oPcm.m_afSamples)
+    {
+        uState = uState * 1664525u + 1013904223u;
+        f += (static_cast<float>(uState >> 8) / 16777216.0f - 0.5f) * 0.6f;
+    }
+    const std::vector<uint8_t> vOgg = oEncodeOgg(oPcm);
+    std::vector<uint8_t> vChanged = vOgg;
+    vChanged[vChanged.size() * 3 / 4] ^= 0x40;
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<uint8_t> m_vBytes;
+    };
+    const oSCase aCases[] = {
+        {"Halved.ogg", std::vector<uint8_t>(vOgg.begin(), vOgg.begin() + static_cast<long>(vOgg.size() / 2))},
+        {"Changed.ogg", vChanged},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSTestResource<oCMusic> oMusic(oGetMusicLibrary(), oPlay.WriteFile(r.m_pName, r.m_vBytes));
+        ASSERT_TRUE(oMusic.m_bLoaded) << r.m_pName;
+        oMusic.m_p->m_bLoop = true;
+        static int s_iEnds;
+        s_iEnds = 0;
+        oMusic.m_p->m_oEndDelegate = {&s_iEnds, [](void* a_p, oCMusic*) { ++*static_cast<int*>(a_p); }};
+        oClearRunExitCode();
+        testing::internal::CaptureStderr();
+        oMusic.m_p->Play();
+        ASSERT_TRUE(oMusic.m_p->m_pHolder != nullptr && oMusic.m_p->m_pHolder->m_pStream != nullptr) << r.m_pName;
+        EXPECT_GT(oAudioPeak(oPlay.Run(1), 0), 0.2f) << r.m_pName << ": the sound part plays";
+        oPlay.Run(24); // past the 1.5 s of the whole file
+        const std::vector<float> vAfter = oPlay.Run(8);
+        const std::string sSaid = testing::internal::GetCapturedStderr();
+        const std::string sLine = std::string(r.m_pName) + " is damaged; the rest of it is not played";
+        const size_t uAt = sSaid.find(sLine);
+        EXPECT_NE(uAt, std::string::npos) << sSaid;
+        EXPECT_NE(sSaid.find("Audio: the music "), std::string::npos) << sSaid;
+        EXPECT_EQ(sSaid.find(sLine, uAt + 1), std::string::npos) << "said once\n" << sSaid;
+        EXPECT_EQ(oGetRunExitCode(), oRunFaultExitCode) << r.m_pName;
+        EXPECT_EQ(s_iEnds, 1) << r.m_pName;
+        EXPECT_TRUE(oMusic.m_p->m_bEnded) << r.m_pName;
+        EXPECT_TRUE(oMusic.m_p->m_pHolder->m_oChannel.IsNull()) << r.m_pName;
+        EXPECT_EQ(oAudioPeak(vAfter, 0), 0.0f) << r.m_pName << ": it does not loop";
+        oMusic.m_p->Stop();
+        oClearRunExitCode();
+    }
+}
+
 // The end delegate of a music may play it again (it is not ended then, and
 // plays) or reset and free it (nothing of it is touched afterwards: ASan
 // sees any write to the freed music).

@@ -714,6 +714,172 @@ TEST(ParticleForceEffectors, WindFollowsTheScenesWeatherAndNeedsIt)
     }
 }
 
+// Values a damaged file may hold that are finite but overflow what the
+// effectors compute (a force of 1e30 times a curve of 1e30 is infinite at
+// once): past +/- 1e7 the record is refused; at the bound, many steps keep
+// every speed, position and turn finite.
+TEST(ParticleForceEffectors, StoredValuesPastTheBoundAreRefusedAndValuesAtItStayFinite)
+{
+    using Point = oC3dParticleEffectorGravityPointSettings;
+    using Axis = oC3dParticleEffectorGravityAxisSettings;
+    using Field = oC3dParticleEffectorForceFieldSettings;
+    using Random = oC3dParticleEffectorRandomForceSettings;
+    using Damping = oC3dParticleEffectorDampingSettings;
+    using Norm = oC3dParticleEffectorForceSpeedNormSettings;
+    using Noise = oC3dParticleEffectorNoiseSettings;
+    using Parent = oC3dParticleEffectorApplyParentSpeedSettings;
+    using Rotate = oC3dParticleEffectorSelfRotateSettings;
+    struct oSHostile
+    {
+        const char* m_szWhat;
+        oIMetaClass* m_pClass;
+        std::function<void(oISerializable&, float)> m_fnSet;
+    };
+    const oSHostile aRows[] = {
+        {"gravity point factor", Point::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Point&>(o).m_fForceFactor = f; }},
+        {"gravity point curve", Point::GetStaticMetaClass(), [](oISerializable& o, float f)
+         { oI3dParticleEffectorSetting::SetFlatCurve(static_cast<Point&>(o).m_oForceOverTime, f); }},
+        {"gravity point place", Point::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Point&>(o).m_v3PointPosition = oCVec3(f, 0, 0); }},
+        {"gravity axis factor and curve", Axis::GetStaticMetaClass(),
+         [](oISerializable& o, float f)
+         {
+             static_cast<Axis&>(o).m_fForceFactor = f;
+             oI3dParticleEffectorSetting::SetFlatCurve(static_cast<Axis&>(o).m_oForceOverTime, f);
+         }},
+        {"gravity axis axis", Axis::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Axis&>(o).m_v3Axis = oCVec3(0, f, 0); }},
+        {"force field", Field::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Field&>(o).m_v3ForceDir = oCVec3(f, -f, f); }},
+        {"random force and bias", Random::GetStaticMetaClass(),
+         [](oISerializable& o, float f)
+         {
+             auto& r = static_cast<Random&>(o);
+             r.m_fAverageTime = 0.1f;
+             r.m_v3Force = oCVec3(f, f, f);
+             r.m_v3ForceBias = oCVec3(std::fabs(f), std::fabs(f), std::fabs(f));
+         }},
+        {"random turn and bias", Random::GetStaticMetaClass(),
+         [](oISerializable& o, float f)
+         {
+             auto& r = static_cast<Random&>(o);
+             r.m_fAverageTime = 0.1f;
+             r.m_fRotationSpeed = f;
+             r.m_fRotationSpeedBias = std::fabs(f);
+         }},
+        {"damping curve", Damping::GetStaticMetaClass(), [](oISerializable& o, float f)
+         { oI3dParticleEffectorSetting::SetFlatCurve(static_cast<Damping&>(o).m_oForceOverTime, f); }},
+        {"speed norm", Norm::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Norm&>(o).m_fNorm = f; }},
+        {"noise strength", Noise::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Noise&>(o).m_fStrength = f; }},
+        {"parent speed factor", Parent::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Parent&>(o).m_fFactor = f; }},
+        {"self rotation", Rotate::GetStaticMetaClass(),
+         [](oISerializable& o, float f)
+         {
+             static_cast<Rotate&>(o).m_fSpeed = f;
+             static_cast<Rotate&>(o).m_fAcceleration = f;
+         }},
+    };
+    oSParticle oParent = MakeParticle(oCVec3(), oCVec3(3e4f, -3e4f, 3e4f));
+    // A record is saved with a marker value (no record past the bound is
+    // saved), then the marker's bytes are replaced by the hostile value.
+    const float fMarker = 1234567.0f;
+    for (const oSHostile& r : aRows)
+    {
+        oTOwned<oISerializable> pMarked(oCreateSerializable(r.m_pClass));
+        r.m_fnSet(*pMarked, fMarker);
+        const std::vector<uint8_t> vMarked = oSaveBinary(pMarked.get());
+        {
+            oTOwned<oISerializable> pRead(oCreateSerializable(r.m_pClass));
+            ASSERT_TRUE(oLoadBinary(vMarked, pRead.get())) << r.m_szWhat;
+        }
+        for (float fValue : {1e30f, -3e38f, 3.4028235e38f, 1.0000001e7f, -2e7f})
+        {
+            std::vector<uint8_t> vHostile = vMarked;
+            ASSERT_GT(oReplaceFloatBytes(vHostile, fMarker, fValue), 0) << r.m_szWhat;
+            oTOwned<oISerializable> pRead(oCreateSerializable(r.m_pClass));
+            EXPECT_FALSE(oLoadBinary(vHostile, pRead.get())) << r.m_szWhat << " " << fValue;
+        }
+        for (float fValue : {1e7f, -1e7f})
+        {
+            oTOwned<oISerializable> pBound(oCreateSerializable(r.m_pClass));
+            r.m_fnSet(*pBound, fValue);
+            oTOwned<oISerializable> pRead(oCreateSerializable(r.m_pClass));
+            ASSERT_TRUE(oLoadBinary(oSaveBinary(pBound.get()), pRead.get())) << r.m_szWhat << " " << fValue;
+            auto* pSetting = static_cast<oI3dParticleEffectorSetting*>(pRead.get());
+            auto* pEffector = static_cast<oI3dParticleEffector*>(pSetting->CreateRuntime());
+            ASSERT_NE(pEffector, nullptr) << r.m_szWhat;
+            std::uint32_t uState = 7;
+            pEffector->SetRandomState(&uState);
+            std::vector<oSParticle> v = {MakeParticle(oCVec3(1, 2, 3), oCVec3(2, -1, 0.5f)),
+                                         MakeParticle(oCVec3(), oCVec3(), 0.5f)};
+            oSParticleUpdateContext oContext = Context(0.1f, Scaled(2.0f));
+            oContext.m_pParentParticle = &oParent;
+            oSParticleStorage oStorage{v.data(), std::uint32_t(v.size())};
+            // Two hundred steps at ten a second: a life of 20 s.
+            bool bFinite = true;
+            for (int iStep = 0; iStep < 200 && bFinite; ++iStep)
+            {
+                pEffector->Apply(oStorage, oContext);
+                for (oSParticle& rParticle : v)
+                {
+                    rParticle.m_v3Position += rParticle.m_v3Speed * 0.1f;
+                    rParticle.m_fAngle += rParticle.m_fAngleSpeed * 0.1f;
+                    for (float f : {rParticle.m_v3Speed.m_fX, rParticle.m_v3Speed.m_fY, rParticle.m_v3Speed.m_fZ,
+                                    rParticle.m_v3Position.m_fX, rParticle.m_v3Position.m_fY,
+                                    rParticle.m_v3Position.m_fZ, rParticle.m_fAngle, rParticle.m_fAngleSpeed})
+                        bFinite = bFinite && std::isfinite(f);
+                }
+                EXPECT_TRUE(bFinite) << r.m_szWhat << " " << fValue << " at step " << iStep << ": speed "
+                                     << v[0].m_v3Speed.m_fX << ", position " << v[0].m_v3Position.m_fX;
+            }
+            oDestroyRsRuntime(pEffector);
+        }
+    }
+}
+
+// Damping slows and never speeds up: a negative curve value left the speed
+// growing by a factor at every step, infinite within a long life.
+TEST(ParticleForceEffectors, NegativeDampingNeverSpeedsAParticleUp)
+{
+    for (float fCurve : {-0.5f, -10.0f, -1e7f})
+    {
+        oTOwned<oC3dParticleEffectorDampingSettings> p(Create<oC3dParticleEffectorDampingSettings>());
+        oI3dParticleEffectorSetting::SetFlatCurve(p->m_oForceOverTime, fCurve);
+        p->m_bApplyX = p->m_bApplyY = p->m_bApplyZ = true;
+        std::vector<oSParticle> v = {MakeParticle(oCVec3(), oCVec3(4, -4, 4))};
+        for (int iStep = 0; iStep < 1200; ++iStep)
+            RunEffector<oC3dParticleEffectorDamping>(p.get(), v, Context(1.0f / 60.0f));
+        ExpectNear(v[0].m_v3Speed, oCVec3(4, -4, 4), "damping " + std::to_string(fCurve));
+    }
+}
+
+// The setters keep what they store within the bound, so a record they
+// changed saves a file that loads again.
+TEST(ParticleForceEffectors, SettersHoldTheirValuesToTheBound)
+{
+    oTOwned<oC3dParticleEffectorForceFieldSettings> pField(Create<oC3dParticleEffectorForceFieldSettings>());
+    pField->UiSetForceDir(oCVec3(1e30f, -3e38f, std::nanf("")));
+    EXPECT_EQ(pField->GetForceDir(), oCVec3(1e7f, -1e7f, 0.0f));
+    oTOwned<oC3dParticleEffectorRandomForceSettings> pRandom(Create<oC3dParticleEffectorRandomForceSettings>());
+    pRandom->_UiSetForceBias(oCVec3(1e30f, -5.0f, 2.0f));
+    EXPECT_EQ(pRandom->_UiGetForceBias(), oCVec3(1e7f, 0.0f, 2.0f));
+    oTOwned<oC3dParticleEffectorSelfRotateSettings> pRotate(Create<oC3dParticleEffectorSelfRotateSettings>());
+    pRotate->UiSetSpeed(-1e30f);
+    pRotate->UiSetAcceleration(3e38f);
+    EXPECT_EQ(pRotate->GetSpeed(), -1e7f);
+    EXPECT_EQ(pRotate->GetAcceleration(), 1e7f);
+    for (oISerializable* p : {static_cast<oISerializable*>(pField.get()), static_cast<oISerializable*>(pRandom.get()),
+                              static_cast<oISerializable*>(pRotate.get())})
+    {
+        oTOwned<oISerializable> pRead(oCreateSerializable(p->GetMetaClass()));
+        EXPECT_TRUE(oLoadBinary(oSaveBinary(p), pRead.get()));
+    }
+}
+
 TEST(ParticleForceEffectors, ParentSpeedReachesOnlyNewParticlesAndOnlyWithAParent)
 {
     oSParticle oParent = MakeParticle(oCVec3(), oCVec3(0, 4, 0));

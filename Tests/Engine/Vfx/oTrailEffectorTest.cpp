@@ -377,6 +377,109 @@ TEST_F(TrailEffectors, StoredValuesThatAreNoNumbersFailTheRead)
     }
 }
 
+// Values a damaged file may hold that are finite but overflow what the
+// force effectors compute (a force of 1e30 times a curve of 1e30, a random
+// kick between -3e38 and 3e38): past +/- 1e7 the record is refused; at the
+// bound, many steps keep every node's speed and place finite.
+TEST_F(TrailEffectors, StoredForcesPastTheBoundAreRefusedAndForcesAtItStayFinite)
+{
+    using Point = oC3dTrailEffectorGravityPointSettings;
+    using Axis = oC3dTrailEffectorGravityAxisSettings;
+    using Field = oC3dTrailEffectorForceFieldSettings;
+    using Random = oC3dTrailEffectorRandomForceSettings;
+    using Noise = oC3dTrailEffectorNoiseSettings;
+    using Constant = oC3dTrailEffectorConstantSpeedSetting;
+    using Norm = oC3dTrailEffectorSpeedNormSetting;
+    auto fnFlat = [](oCControlPointCurve& a_rCurve, float a_f)
+    {
+        const oCVec2 av2[2] = {oCVec2(0.0f, a_f), oCVec2(1.0f, a_f)};
+        a_rCurve.SetFromPoints(av2, 2);
+    };
+    struct oSHostile
+    {
+        const char* m_szWhat;
+        oIMetaClass* m_pClass;
+        std::function<void(oISerializable&, float)> m_fnSet;
+    };
+    const oSHostile aRows[] = {
+        {"gravity point force", Point::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Point&>(o).m_fForce = f; }},
+        {"gravity point curve", Point::GetStaticMetaClass(),
+         [fnFlat](oISerializable& o, float f) { fnFlat(static_cast<Point&>(o).m_oForceOverAge, f); }},
+        {"gravity axis force and curve", Axis::GetStaticMetaClass(),
+         [fnFlat](oISerializable& o, float f)
+         {
+             static_cast<Axis&>(o).m_fForce = f;
+             fnFlat(static_cast<Axis&>(o).m_oForceOverAge, f);
+         }},
+        {"field", Field::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Field&>(o).m_v3Force = oCVec3(f, -f, f); }},
+        {"random force and spread", Random::GetStaticMetaClass(),
+         [](oISerializable& o, float f)
+         {
+             static_cast<Random&>(o).m_fAverageTime = 0.0f;
+             static_cast<Random&>(o).m_v3Force = oCVec3(f, f, f);
+             static_cast<Random&>(o).m_v3ForceSpread = oCVec3(std::fabs(f), std::fabs(f), std::fabs(f));
+         }},
+        {"noise amplitude", Noise::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Noise&>(o).m_fAmplitude = f; }},
+        {"constant speed", Constant::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Constant&>(o).m_v3Speed = oCVec3(f, 0, f); }},
+        {"speed norm", Norm::GetStaticMetaClass(),
+         [](oISerializable& o, float f) { static_cast<Norm&>(o).m_fNorm = f; }},
+    };
+    // A record is saved with a marker value (no record past the bound is
+    // saved), then the marker's bytes are replaced by the hostile value.
+    const float fMarker = 1234567.0f;
+    for (const oSHostile& r : aRows)
+    {
+        std::unique_ptr<oISerializable, oSDestroyEffectorSetting> pMarked(oCreateSerializable(r.m_pClass));
+        r.m_fnSet(*pMarked, fMarker);
+        const std::vector<uint8_t> vMarked = oSaveBinary(pMarked.get());
+        {
+            std::unique_ptr<oISerializable, oSDestroyEffectorSetting> pRead(oCreateSerializable(r.m_pClass));
+            ASSERT_TRUE(oLoadBinary(vMarked, pRead.get())) << r.m_szWhat;
+        }
+        for (float fValue : {1e30f, -3e38f, 3.4028235e38f, 1.0000001e7f, -2e7f})
+        {
+            std::vector<uint8_t> vHostile = vMarked;
+            ASSERT_GT(oReplaceFloatBytes(vHostile, fMarker, fValue), 0) << r.m_szWhat;
+            std::unique_ptr<oISerializable, oSDestroyEffectorSetting> pRead(oCreateSerializable(r.m_pClass));
+            EXPECT_FALSE(oLoadBinary(vHostile, pRead.get())) << r.m_szWhat << " " << fValue;
+        }
+        for (float fValue : {1e7f, -1e7f})
+        {
+            std::unique_ptr<oISerializable, oSDestroyEffectorSetting> pBound(oCreateSerializable(r.m_pClass));
+            r.m_fnSet(*pBound, fValue);
+            auto* pRead = static_cast<oI3dTrailEffectorSetting*>(oCreateSerializable(r.m_pClass));
+            m_vSettings.emplace_back(pRead);
+            ASSERT_TRUE(oLoadBinary(oSaveBinary(pBound.get()), pRead)) << r.m_szWhat << " " << fValue;
+            oI3dTrailEffector* pEffector = Runtime(pRead);
+            uint32_t uState = 3;
+            pEffector->SetRandomState(&uState);
+            m_oTank.Clear();
+            oSTrail& rTrail = Trail(30.0f);
+            NodeAt(rTrail, oCVec3(1, 2, 3), 30.0f);
+            NodeAt(rTrail, oCVec3(0, 0, 0), 15.0f);
+            // Two hundred steps at ten a second.
+            bool bFinite = true;
+            for (int iStep = 0; iStep < 200 && bFinite; ++iStep)
+            {
+                Apply(pEffector, 0.1f, Scaled(2.0f));
+                for (uint32_t u = 0; u < rTrail.m_vNodes.Count(); ++u)
+                {
+                    oSTrailNode& rNode = rTrail.m_vNodes[u];
+                    rNode.SetPosition(rNode.GetPosition() + rNode.GetVelocity() * 0.1f);
+                    const oCVec3 v3Speed = rNode.GetVelocity(), v3At = rNode.GetPosition();
+                    for (float f : {v3Speed.m_fX, v3Speed.m_fY, v3Speed.m_fZ, v3At.m_fX, v3At.m_fY, v3At.m_fZ})
+                        bFinite = bFinite && std::isfinite(f);
+                }
+                EXPECT_TRUE(bFinite) << r.m_szWhat << " " << fValue << " at step " << iStep;
+            }
+        }
+    }
+}
+
 TEST_F(TrailEffectors, AColourRampIsStoredAndLoadedWithTheRangeZeroToOne)
 {
     auto* pSaved = Setting<oC3dTrailEffectorColorRampSettings>();

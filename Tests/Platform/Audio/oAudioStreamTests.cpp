@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -195,4 +197,182 @@ TEST(AudioStream, AStreamPlaysOnOneChannelAndEndsWithItsCallback)
     const oSTempFile oJunk(std::vector<uint8_t>(100, 0x33), "junk");
     EXPECT_EQ(oSystem.m_pCore->CreateStream(oJunk.m_sPath.c_str(), 0, &pNone), oEAudioResult::FileBad);
     EXPECT_EQ(pNone, nullptr);
+}
+
+namespace
+{
+// The pages of an Ogg image: offset and size of each, first to last.
+std::vector<std::pair<size_t, size_t>> oOggTestPages(const std::vector<uint8_t>& a_aBytes)
+{
+    std::vector<std::pair<size_t, size_t>> a;
+    size_t uPos = 0;
+    while (uPos + 27 <= a_aBytes.size() && std::memcmp(a_aBytes.data() + uPos, "OggS", 4) == 0)
+    {
+        const size_t uSegments = a_aBytes[uPos + 26];
+        if (uPos + 27 + uSegments > a_aBytes.size())
+            break;
+        size_t uSize = 27 + uSegments;
+        for (size_t i = 0; i < uSegments; ++i)
+            uSize += a_aBytes[uPos + 27 + i];
+        a.push_back({uPos, uSize});
+        uPos += uSize;
+    }
+    return a;
+}
+
+// A tone under noise: noise takes many more bytes than a tone alone, so
+// the file has many pages.
+oSAudioPcm oNoisyTestPcm(uint32_t a_uRate, uint32_t a_uFrames)
+{
+    oSAudioPcm o = oMakeTone(300.0f, 0.4f, a_uRate, 2, a_uFrames);
+    uint32_t uState = 12345;
+    for (float& f : o.m_afSamples)
+    {
+        uState = uState * 1664525u + 1013904223u;
+        f += (static_cast<float>(uState >> 8) / 16777216.0f - 0.5f) * 0.6f;
+    }
+    return o;
+}
+
+// Every frame the decoder gives, read in odd pieces.
+std::vector<float> oReadWholeStream(oIAudioStreamDecoder& a_rDecoder)
+{
+    std::vector<float> af;
+    std::vector<float> afPiece(777 * a_rDecoder.GetChannels());
+    while (uint32_t uGot = a_rDecoder.Read(afPiece.data(), 777))
+        af.insert(af.end(), afPiece.begin(), afPiece.begin() + uGot * a_rDecoder.GetChannels());
+    return af;
+}
+} // namespace
+
+// An Ogg file damaged past its headers (halved, cut after a whole page, a
+// byte changed in a page, a page taken out or repeated, bytes between pages)
+// plays the sound pages before the fault, not one sample of what follows it,
+// says that it broke off, and starts again the same way. Damaged at its
+// start (reversed, every byte inverted) it does not open. A chain of two
+// whole files is no fault.
+TEST(AudioStream, AnOggStreamDamagedPastItsHeadersEndsAtTheFaultAndSaysSo)
+{
+    const std::vector<uint8_t> aGood = oEncodeOgg(oNoisyTestPcm(44100, 44100 * 2), 0.4f);
+    const std::vector<std::pair<size_t, size_t>> aPages = oOggTestPages(aGood);
+    ASSERT_GT(aPages.size(), 8u);
+    ASSERT_EQ(aPages.back().first + aPages.back().second, aGood.size());
+    oSAudioPcm oWhole;
+    ASSERT_EQ(oDecodeAudio(aGood.data(), aGood.size(), oWhole), oEAudioResult::Ok);
+    const size_t uMiddle = aPages.size() / 2;
+    const size_t uMiddleAt = aPages[uMiddle].first;
+    struct oSDamage
+    {
+        const char* m_pName;
+        std::vector<uint8_t> m_aBytes;
+        bool m_bOpens;
+        bool m_bDamaged;
+    };
+    std::vector<oSDamage> aCases;
+    aCases.push_back({"whole", aGood, true, false});
+    aCases.push_back({"halved", std::vector<uint8_t>(aGood.begin(), aGood.begin() + aGood.size() / 2), true, true});
+    aCases.push_back({"cut after a whole page",
+                      std::vector<uint8_t>(aGood.begin(), aGood.begin() + static_cast<long>(uMiddleAt)), true, true});
+    {
+        std::vector<uint8_t> a = aGood;
+        a[uMiddleAt + aPages[uMiddle].second - 3] ^= 0x10; // in the page's body: its checksum fails
+        aCases.push_back({"a byte changed in a page", a, true, true});
+    }
+    {
+        std::vector<uint8_t> a = aGood;
+        a.erase(a.begin() + static_cast<long>(uMiddleAt),
+                a.begin() + static_cast<long>(uMiddleAt + aPages[uMiddle].second));
+        aCases.push_back({"a page taken out", a, true, true});
+    }
+    {
+        std::vector<uint8_t> a = aGood;
+        a.insert(a.begin() + static_cast<long>(uMiddleAt), aGood.begin() + static_cast<long>(uMiddleAt),
+                 aGood.begin() + static_cast<long>(uMiddleAt + aPages[uMiddle].second));
+        aCases.push_back({"a page repeated", a, true, true});
+    }
+    {
+        std::vector<uint8_t> a = aGood;
+        a.insert(a.begin() + static_cast<long>(uMiddleAt), 37, uint8_t{0x5A});
+        aCases.push_back({"bytes between pages", a, true, true});
+    }
+    aCases.push_back({"reversed", std::vector<uint8_t>(aGood.rbegin(), aGood.rend()), false, true});
+    {
+        std::vector<uint8_t> a = aGood;
+        for (uint8_t& u : a)
+            u = static_cast<uint8_t>(~u);
+        aCases.push_back({"every byte inverted", a, false, true});
+    }
+    {
+        std::vector<uint8_t> a = aGood;
+        a.insert(a.end(), aGood.begin(), aGood.end());
+        aCases.push_back({"two whole files chained", a, true, false});
+    }
+    for (const oSDamage& r : aCases)
+    {
+        std::unique_ptr<oIAudioStreamDecoder> pDecoder;
+        const oEAudioResult eOpen = oOpenAudioStream(oOpenAudioMemorySource(r.m_aBytes.data(), r.m_aBytes.size(), false),
+                                                     oEAudioCodec::Detect, pDecoder);
+        ASSERT_EQ(eOpen == oEAudioResult::Ok, r.m_bOpens) << r.m_pName;
+        if (!r.m_bOpens)
+            continue;
+        for (int iPass = 0; iPass < 2; ++iPass)
+        {
+            EXPECT_FALSE(pDecoder->HasFailed()) << r.m_pName << " before reading, pass " << iPass;
+            const std::vector<float> af = oReadWholeStream(*pDecoder);
+            EXPECT_EQ(pDecoder->HasFailed(), r.m_bDamaged) << r.m_pName << ", pass " << iPass;
+            if (!r.m_bDamaged)
+            {
+                // The second of a chain under the same serial number plays
+                // whole too (with the frames its start overlaps).
+                const size_t uCopies = r.m_aBytes.size() / aGood.size();
+                if (uCopies == 1)
+                    ASSERT_EQ(af.size(), oWhole.m_afSamples.size()) << r.m_pName;
+                else
+                    ASSERT_GE(af.size(), oWhole.m_afSamples.size() * uCopies) << r.m_pName;
+                EXPECT_TRUE(std::equal(af.begin(), af.begin() + static_cast<long>(oWhole.m_afSamples.size()),
+                                       oWhole.m_afSamples.begin()))
+                    << r.m_pName;
+            }
+            else
+            {
+                // What played is the start of the whole sound, and ends
+                // before the pages after the fault.
+                EXPECT_LT(af.size(), oWhole.m_afSamples.size() * 3 / 5) << r.m_pName;
+                EXPECT_GT(af.size(), 0u) << r.m_pName;
+                EXPECT_TRUE(af.size() <= oWhole.m_afSamples.size() &&
+                            std::equal(af.begin(), af.end(), oWhole.m_afSamples.begin()))
+                    << r.m_pName << ": " << af.size() << " samples, not the start of the sound";
+            }
+            ASSERT_TRUE(pDecoder->Rewind()) << r.m_pName;
+        }
+    }
+}
+
+// A damaged stream played in a loop ends at its fault, once, with its end
+// callback: it does not play its sound part again and again.
+TEST(AudioStream, ADamagedStreamDoesNotLoop)
+{
+    const std::vector<uint8_t> aGood = oEncodeOgg(oNoisyTestPcm(48000, 24000), 0.4f);
+    const oSTempFile oFile(std::vector<uint8_t>(aGood.begin(), aGood.begin() + aGood.size() / 2), "halved.ogg");
+    oSStreamTestSystem oSystem;
+    oCAudioSound* pStream = nullptr;
+    ASSERT_EQ(oSystem.m_pCore->CreateStream(oFile.m_sPath.c_str(), kuAudioMode2d, &pStream), oEAudioResult::Ok);
+    oSAudioChannel oChannel;
+    ASSERT_EQ(oSystem.m_pCore->PlaySound(pStream, nullptr, false, &oChannel), oEAudioResult::Ok);
+    oChannel.SetLoopCount(-1);
+    static int s_iEnds;
+    s_iEnds = 0;
+    oChannel.SetEndCallback([](oSAudioChannel, void*) { ++s_iEnds; });
+    std::vector<float> af(kuAudioPeriodFrames * 2);
+    for (int i = 0; i < 30; ++i) // 0.5 s of sound, half of it whole pages: 30 periods are 0.64 s
+    {
+        oSystem.m_pCore->Mix(af.data(), kuAudioPeriodFrames);
+        oSystem.m_pCore->Update();
+    }
+    EXPECT_TRUE(pStream->IsDamaged());
+    EXPECT_EQ(s_iEnds, 1);
+    bool bPlaying = true;
+    oChannel.IsPlaying(&bPlaying);
+    EXPECT_FALSE(bPlaying);
+    EXPECT_EQ(oAudioTestPeak(af), 0.0f);
 }

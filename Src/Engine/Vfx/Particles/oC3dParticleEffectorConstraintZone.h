@@ -27,7 +27,7 @@ public:
     oIMetaClass* GetRuntimeMetaClass() const override;
 
     float GetForce() const { return m_fForce; }
-    void UiSetForce(float a_fForce) { m_fForce = a_fForce; }
+    void UiSetForce(float a_fForce) { m_fForce = Bounded(a_fForce); }
 
     // Whether the zone holds a point of its own frame.
     bool Contains(const oCVec3& a_v3Local) const;

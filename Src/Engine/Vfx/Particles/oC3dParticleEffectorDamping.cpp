@@ -44,8 +44,8 @@ bool oC3dParticleEffectorDampingSettings::Serialize(oISerializer& a_rSerializer)
                         !s.SerializeBool(&m_bApplyZ, nullptr)))
         return false;
     if (!bWriting && uMinor == 2)
-        return ReadRampAsCurve(s, m_oForceOverTime);
-    return uMinor < 3 || m_oForceOverTime.Serialize(s);
+        return ReadRampAsCurve(s, m_oForceOverTime) && IsFiniteCurve(m_oForceOverTime);
+    return uMinor < 3 || (m_oForceOverTime.Serialize(s) && (bWriting || IsFiniteCurve(m_oForceOverTime)));
 }
 
 oC3dParticleEffectorDampingSettings::oC3dParticleEffectorDampingSettings()
@@ -68,7 +68,10 @@ void oC3dParticleEffectorDamping::Apply(oSParticleStorage& a_rStorage,
         const float fDamp = rCurve.Evaluate(oParticleAge(r)).m_fY * fDelta;
         if (fDamp == 0.0f)
             continue;
-        const float fKeep = std::max(0.0f, 1.0f - fDamp);
+        // Damping slows a particle and never speeds it up: a negative curve
+        // value would multiply the speed by more than 1 at every step, which
+        // overflows to infinity within a long life whatever its size.
+        const float fKeep = std::clamp(1.0f - fDamp, 0.0f, 1.0f);
         if (bX)
             r.m_v3Speed.m_fX *= fKeep;
         if (bY)

@@ -22,7 +22,7 @@ public:
     oIMetaClass* GetRuntimeMetaClass() const override;
 
     const oCVec3& GetForceDir() const { return m_v3ForceDir; }
-    void UiSetForceDir(const oCVec3& a_v3Force) { m_v3ForceDir = a_v3Force; }
+    void UiSetForceDir(const oCVec3& a_v3Force) { m_v3ForceDir = Bounded(a_v3Force); }
 
     oCVec3 m_v3ForceDir;
     bool m_bRelativeToEmitMatrix = false;

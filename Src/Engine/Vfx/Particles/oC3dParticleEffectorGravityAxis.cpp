@@ -40,7 +40,7 @@ bool oC3dParticleEffectorGravityAxisSettings::Serialize(oISerializer& a_rSeriali
     if (!oI3dParticleEffectorSetting::Serialize(s) || !SerializeFinite(s, m_fForceFactor) ||
         !SerializeFinite(s, m_v3Axis) || !SerializeFinite(s, m_v3AxisPosition))
         return false;
-    if (uMinor >= 1 && !m_oForceOverTime.Serialize(s))
+    if (uMinor >= 1 && (!m_oForceOverTime.Serialize(s) || !IsFiniteCurve(m_oForceOverTime)))
         return false;
     return uMinor < 2 || s.SerializeBool(&m_bUseTargetPosition, nullptr);
 }

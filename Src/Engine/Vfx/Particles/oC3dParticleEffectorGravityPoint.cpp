@@ -39,7 +39,7 @@ bool oC3dParticleEffectorGravityPointSettings::Serialize(oISerializer& a_rSerial
     if (!oI3dParticleEffectorSetting::Serialize(s) || !SerializeFinite(s, m_fForceFactor) ||
         !SerializeFinite(s, m_v3PointPosition))
         return false;
-    if (uMinor >= 1 && !m_oForceOverTime.Serialize(s))
+    if (uMinor >= 1 && (!m_oForceOverTime.Serialize(s) || !IsFiniteCurve(m_oForceOverTime)))
         return false;
     return uMinor < 2 || s.SerializeBool(&m_bUseTargetPosition, nullptr);
 }

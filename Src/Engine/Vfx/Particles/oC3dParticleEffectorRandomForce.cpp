@@ -55,8 +55,9 @@ bool oC3dParticleEffectorRandomForceSettings::Serialize(oISerializer& a_rSeriali
 
 void oC3dParticleEffectorRandomForceSettings::_UiSetForceBias(const oCVec3& a_v3Bias)
 {
+    const oCVec3 v3Bias = Bounded(a_v3Bias);
     m_v3ForceBias =
-        oCVec3(std::max(a_v3Bias.m_fX, 0.0f), std::max(a_v3Bias.m_fY, 0.0f), std::max(a_v3Bias.m_fZ, 0.0f));
+        oCVec3(std::max(v3Bias.m_fX, 0.0f), std::max(v3Bias.m_fY, 0.0f), std::max(v3Bias.m_fZ, 0.0f));
 }
 
 std::uint32_t oC3dParticleEffectorRandomForce::KickThreshold(float a_fDelta, float a_fAverageTime)

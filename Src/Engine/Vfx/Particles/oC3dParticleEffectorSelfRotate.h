@@ -21,9 +21,9 @@ public:
     oIMetaClass* GetRuntimeMetaClass() const override;
 
     float GetSpeed() const { return m_fSpeed; }
-    void UiSetSpeed(float a_fSpeed) { m_fSpeed = a_fSpeed; }
+    void UiSetSpeed(float a_fSpeed) { m_fSpeed = Bounded(a_fSpeed); }
     float GetAcceleration() const { return m_fAcceleration; }
-    void UiSetAcceleration(float a_fAcceleration) { m_fAcceleration = a_fAcceleration; }
+    void UiSetAcceleration(float a_fAcceleration) { m_fAcceleration = Bounded(a_fAcceleration); }
 
     float m_fSpeed = 3.14159274f;
     float m_fAcceleration = 0.0f;

@@ -44,10 +44,30 @@ std::uint32_t oI3dParticleEffectorSetting::StoredMinor(oISerializer& a_rSerializ
     return a_rSerializer.IsWriting() ? a_uCurrent : a_rSerializer.GetClassVersion(a_uClassId).m_uMinor;
 }
 
+namespace
+{
+bool WithinEffectorBound(float a_f)
+{
+    return std::fabs(a_f) <= oI3dParticleEffectorSetting::MaxValue; // false for NaN
+}
+} // namespace
+
+float oI3dParticleEffectorSetting::Bounded(float a_fValue)
+{
+    if (std::isnan(a_fValue))
+        return 0.0f;
+    return a_fValue > MaxValue ? MaxValue : (a_fValue < -MaxValue ? -MaxValue : a_fValue);
+}
+
+oCVec3 oI3dParticleEffectorSetting::Bounded(const oCVec3& a_v3Value)
+{
+    return oCVec3(Bounded(a_v3Value.m_fX), Bounded(a_v3Value.m_fY), Bounded(a_v3Value.m_fZ));
+}
+
 bool oI3dParticleEffectorSetting::SerializeFinite(oISerializer& a_rSerializer, float& a_rfValue)
 {
     float f = a_rfValue;
-    if (!a_rSerializer.SerializeFloat(&f, nullptr) || !std::isfinite(f))
+    if (!a_rSerializer.SerializeFloat(&f, nullptr) || !WithinEffectorBound(f))
         return false;
     a_rfValue = f;
     return true;
@@ -91,9 +111,9 @@ bool oI3dParticleEffectorSetting::ReadRampAsCurve(oISerializer& a_rSerializer, o
 bool oI3dParticleEffectorSetting::IsFiniteCurve(const oCControlPointCurve& a_rCurve)
 {
     for (const oCControlPoint& r : a_rCurve.GetKeys())
-        if (!std::isfinite(r.m_fX) || !std::isfinite(r.m_fY) || !std::isfinite(r.m_v2InHandle.m_fX) ||
-            !std::isfinite(r.m_v2InHandle.m_fY) || !std::isfinite(r.m_v2OutHandle.m_fX) ||
-            !std::isfinite(r.m_v2OutHandle.m_fY))
+        if (!WithinEffectorBound(r.m_fX) || !WithinEffectorBound(r.m_fY) ||
+            !WithinEffectorBound(r.m_v2InHandle.m_fX) || !WithinEffectorBound(r.m_v2InHandle.m_fY) ||
+            !WithinEffectorBound(r.m_v2OutHandle.m_fX) || !WithinEffectorBound(r.m_v2OutHandle.m_fY))
             return false;
     return true;
 }
@@ -103,8 +123,9 @@ bool oI3dParticleEffectorSetting::IsFiniteRamp(const oCColorRamp& a_rRamp)
     for (uint32_t u = 0; u < a_rRamp.GetKeyCount(); ++u)
     {
         const oCColorRamp::Key& r = a_rRamp.GetKey(u);
-        if (!std::isfinite(r.m_fX) || !std::isfinite(r.m_Value.m_fR) || !std::isfinite(r.m_Value.m_fG) ||
-            !std::isfinite(r.m_Value.m_fB) || !std::isfinite(r.m_Value.m_fA))
+        if (!WithinEffectorBound(r.m_fX) || !WithinEffectorBound(r.m_Value.m_fR) ||
+            !WithinEffectorBound(r.m_Value.m_fG) || !WithinEffectorBound(r.m_Value.m_fB) ||
+            !WithinEffectorBound(r.m_Value.m_fA))
             return false;
     }
     return true;

@@ -86,8 +86,19 @@ public:
     // a_uCurrent; reading: what the file recorded for the class).
     static std::uint32_t StoredMinor(oISerializer& a_rSerializer, std::uint32_t a_uClassId,
                                      std::uint32_t a_uCurrent);
+    // The largest magnitude a stored value may have. Forces, factors and
+    // curve values multiply each other, the frame time and the placement's
+    // scale, and add up every step: a bound of 1e7 keeps a particle's speed
+    // and position finite for any life it can have, where a finite but huge
+    // value (1e30) made them infinite within a step or two.
+    static constexpr float MaxValue = 1.0e7f;
+    // a_fValue brought within +/- MaxValue (NaN becomes 0): what a setter
+    // stores, so a record it changed saves a file that loads again.
+    static float Bounded(float a_fValue);
+    static oCVec3 Bounded(const oCVec3& a_v3Value);
     // One float, a vector or a quaternion (x, y, z, w); a value read that is
-    // not finite fails, so no file puts one into the particles.
+    // not finite or beyond +/- MaxValue fails, so no file puts one into the
+    // particles.
     static bool SerializeFinite(oISerializer& a_rSerializer, float& a_rfValue);
     static bool SerializeFinite(oISerializer& a_rSerializer, oCVec3& a_rv3Value);
     static bool SerializeFinite(oISerializer& a_rSerializer, oCQuaternion& a_rqValue);
@@ -100,8 +111,9 @@ public:
     // and makes the curve of its keys (range kept).
     static bool ReadRampAsCurve(oISerializer& a_rSerializer, oCControlPointCurve& a_rCurve);
     // Whether every key of a loaded curve (position and handles) or colour
-    // ramp is finite: a load that finds one that is not fails, so no file
-    // puts a non-finite colour, size or frame into the particles.
+    // ramp is finite and within +/- MaxValue: a load that finds one that is
+    // not fails, so no file puts a non-finite or overflowing force, colour,
+    // size or frame into the particles.
     static bool IsFiniteCurve(const oCControlPointCurve& a_rCurve);
     static bool IsFiniteRamp(const oCColorRamp& a_rRamp);
     // Reads a value an older version stored and the current one dropped.

@@ -7,7 +7,9 @@
 #include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/Vfx/oCTrailTank.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 #include "Engine/Vfx/Trails/oSTrail.h"
+#include "Engine/Vfx/Trails/oTrailLookEffectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,15 +43,20 @@ oMETA_CLASS_DEFINE_CONCRETE(oC3dTrailEffectorConstantSpeed, oC3dTrailEffectorCon
 oMETA_CLASS_DEFINE_CONCRETE(oC3dTrailEffectorSpeedNorm, oC3dTrailEffectorSpeedNorm::ClassId, oI3dTrailEffector,
                             oEMetaRoute::Virtual)
 
+bool oWithinTrailEffectorBound(float a_f)
+{
+    return std::fabs(a_f) <= oI3dParticleEffectorSetting::MaxValue; // false for NaN
+}
+
 bool oSerializeFiniteFloat(oISerializer& a_rSerializer, float& a_rf)
 {
-    return a_rSerializer.SerializeFloat(&a_rf, nullptr) && std::isfinite(a_rf);
+    return a_rSerializer.SerializeFloat(&a_rf, nullptr) && oWithinTrailEffectorBound(a_rf);
 }
 
 bool oSerializeFiniteVec3(oISerializer& a_rSerializer, oCVec3& a_rv3)
 {
-    return oSerializeVec3(a_rSerializer, a_rv3) && std::isfinite(a_rv3.m_fX) && std::isfinite(a_rv3.m_fY) &&
-           std::isfinite(a_rv3.m_fZ);
+    return oSerializeVec3(a_rSerializer, a_rv3) && oWithinTrailEffectorBound(a_rv3.m_fX) &&
+           oWithinTrailEffectorBound(a_rv3.m_fY) && oWithinTrailEffectorBound(a_rv3.m_fZ);
 }
 
 float oTrailEmitScale(const oCMatrix4& a_m4Emit)
@@ -117,7 +124,7 @@ void oC3dTrailEffectorGravityPointSettings::RegisterMembers(oCMetaClass* a_pClas
 bool oC3dTrailEffectorGravityPointSettings::Serialize(oISerializer& a_rSerializer)
 {
     return oI3dTrailEffectorSetting::Serialize(a_rSerializer) && oSerializeFiniteFloat(a_rSerializer, m_fForce) &&
-           oSerializeFiniteVec3(a_rSerializer, m_v3Point) && m_oForceOverAge.Serialize(a_rSerializer);
+           oSerializeFiniteVec3(a_rSerializer, m_v3Point) && oSerializeFiniteCurve(a_rSerializer, m_oForceOverAge);
 }
 
 oIMetaClass* oC3dTrailEffectorGravityPointSettings::GetRuntimeMetaClass() const
@@ -141,7 +148,7 @@ bool oC3dTrailEffectorGravityAxisSettings::Serialize(oISerializer& a_rSerializer
 {
     return oI3dTrailEffectorSetting::Serialize(a_rSerializer) && oSerializeFiniteFloat(a_rSerializer, m_fForce) &&
            oSerializeFiniteVec3(a_rSerializer, m_v3AxisDirection) && oSerializeFiniteVec3(a_rSerializer, m_v3AxisPoint) &&
-           m_oForceOverAge.Serialize(a_rSerializer);
+           oSerializeFiniteCurve(a_rSerializer, m_oForceOverAge);
 }
 
 oIMetaClass* oC3dTrailEffectorGravityAxisSettings::GetRuntimeMetaClass() const

@@ -188,6 +188,9 @@ int32_t oTrailRandomKickThreshold(float a_fDt, float a_fAverageTime);
 // The scale of the emit matrix: the length of its third row.
 float oTrailEmitScale(const oCMatrix4& a_m4Emit);
 
-// Stores a float keyless; a read value that is not finite fails.
+// Stores a float keyless; a value that is not finite or beyond the bound of
+// the particle effectors' stored values (+/- 1e7: a force, factor or curve
+// value past it overflows a node's speed) fails.
+bool oWithinTrailEffectorBound(float a_f);
 bool oSerializeFiniteFloat(oISerializer& a_rSerializer, float& a_rf);
 bool oSerializeFiniteVec3(oISerializer& a_rSerializer, oCVec3& a_rv3);

@@ -6,6 +6,7 @@
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Vfx/oCTrailTank.h"
 #include "Engine/Vfx/Trails/oSTrail.h"
+#include "Engine/Vfx/Trails/oTrailForceEffectors.h"
 
 #include <cmath>
 
@@ -43,7 +44,7 @@ bool oSerializeFiniteCurve(oISerializer& a_rSerializer, oCControlPointCurve& a_r
     if (!a_rCurve.Serialize(a_rSerializer))
         return false;
     for (const oCVec2& r : a_rCurve.GetSamples())
-        if (!std::isfinite(r.m_fY))
+        if (!oWithinTrailEffectorBound(r.m_fY))
             return false;
     return true;
 }

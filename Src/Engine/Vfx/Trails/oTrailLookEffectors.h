@@ -201,5 +201,5 @@ private:
 float oTrailFadeFraction(float a_fAge, float a_fDuration);
 
 // A curve stored keyless; a loaded curve with a sample that is not finite
-// fails the read.
+// or beyond +/- 1e7 fails the read.
 bool oSerializeFiniteCurve(oISerializer& a_rSerializer, oCControlPointCurve& a_rCurve);
