@@ -212,7 +212,7 @@ TEST(oC3dParticleEffectorPhysicCollision, HugeStoredRatiosNeverMakeASpeedInfinit
         }
 }
 
-TEST(oC3dParticleEffectorPhysicCollision, TheFuzzFindingOfAHugeRatioKeepsEverySpeedFinite)
+TEST(oC3dParticleEffectorPhysicCollision, TheFuzzFindingOfAHugeRatioIsRefusedAndTheBoundKeepsEverySpeedFinite)
 {
     // The input the fuzz target trapped on (its first byte picks the binary
     // loader): a group whose collision setting holds a finite but huge ratio.
@@ -229,15 +229,21 @@ TEST(oC3dParticleEffectorPhysicCollision, TheFuzzFindingOfAHugeRatioKeepsEverySp
     for (const char* p = pHex + 2; p[0] && p[1]; p += 2)
         vBytes.Add(static_cast<std::uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
     ASSERT_EQ(vBytes.Count(), 406u);
+    // The effectors' reader refuses a value past its bound now: the file is
+    // not loaded.
     oCParticleModifiersSettings oLoaded;
-    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oLoaded));
+    EXPECT_FALSE(LoadFromBinaryBuffer(vBytes, &oLoaded));
+    EXPECT_EQ(oLoaded.GetSettingsList().Count(), 0u);
+    // The ratios at the bound, set in code: the bounce still keeps every
+    // speed finite.
+    oC3dParticleEffectorPhysicCollisionSettings oSettings;
+    oSettings.m_fBounceRatio = oI3dParticleEffectorSetting::MaxValue;
+    oSettings.m_fBounceDampingRatio = oI3dParticleEffectorSetting::MaxValue;
     oSFloorScene oFloor;
     std::uint32_t uApplied = 0;
-    for (oIRsSettings* pSettings : oLoaded.GetSettingsList())
     {
-        auto* pEffector = static_cast<oI3dParticleEffector*>(pSettings->CreateRuntime());
-        if (!pEffector)
-            continue;
+        auto* pEffector = static_cast<oI3dParticleEffector*>(oSettings.CreateRuntime());
+        ASSERT_NE(pEffector, nullptr);
         // The target's particles: a 8 x 8 sheet over the floor, moving down
         // and aside, bounced and moved four times.
         std::vector<oSParticle> vParticles(64);
@@ -265,5 +271,5 @@ TEST(oC3dParticleEffectorPhysicCollision, TheFuzzFindingOfAHugeRatioKeepsEverySp
         ++uApplied;
         oDestroyRsRuntime(pEffector);
     }
-    EXPECT_GT(uApplied, 0u);
+    EXPECT_EQ(uApplied, 1u);
 }
