@@ -62,6 +62,10 @@ void oLegacyAddSampleShop(std::vector<oSLegacyClassRecords>& a_rLevel)
     oShop.m_aiPrices[3] = oLegacySampleShopPrices[1];
     oShop.m_aiPrices[6] = oLegacySampleShopPrices[2];
     oShop.m_auAmounts = {oLegacySampleShopAmount, oLegacySampleShopAmount, oLegacySampleShopAmount};
+    oShop.m_aiItemTexts.fill(-1);
+    oShop.m_aiItemTexts[0] = oLegacySampleShopItemTexts[0];
+    oShop.m_aiItemTexts[3] = oLegacySampleShopItemTexts[1];
+    oShop.m_aiItemTexts[6] = oLegacySampleShopItemTexts[2];
     // The hero's and the partner's places in front of the keeper.
     oShop.m_afHeroPoint = {-0.7f, 0.0f, 1.5f};
     oShop.m_afPartnerPoint = {0.7f, 0.0f, 1.5f};

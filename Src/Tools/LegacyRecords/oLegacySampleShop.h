@@ -22,6 +22,9 @@ inline constexpr float oLegacySampleShopX = 19.0f;
 inline constexpr float oLegacySampleShopZ = 6.0f;
 inline constexpr std::uint16_t oLegacySampleShopItems = (1u << 0) | (1u << 3) | (1u << 6);
 inline constexpr std::int32_t oLegacySampleShopPrices[3] = {10, 2, 100};
+// The text numbers of the three items' titles (rows of the sample's text
+// table); the items the shop does not sell name no text (-1).
+inline constexpr std::int32_t oLegacySampleShopItemTexts[3] = {892, 893, 894};
 inline constexpr std::uint8_t oLegacySampleShopAmount = 5;
 inline constexpr float oLegacySampleShopOfferDistance = 3.0f;
 void oLegacyAddSampleShop(std::vector<oSLegacyClassRecords>& a_rLevel);

@@ -283,12 +283,13 @@ bool oSampleWriteHudTextures(const std::string& a_sRoot)
 
 bool oSampleWriteLegacyTexts(const std::string& a_sRoot)
 {
-    const std::vector<const char*> vIds = {"10", "11", "12", "13", "14", "15", "16", "17", "220", "879",
-                                           "886", "887", "888", "889", "890", "891"};
+    const std::vector<const char*> vIds = {"10",  "11",  "12",  "13",  "14",  "15",  "16",  "17",  "220", "879",
+                                           "886", "887", "888", "889", "890", "891", "892", "893", "894"};
     // Texts 10 to 17 are the combos' names, 886 to 891 their inputs, which
     // carry the key pictures of their actions: U+00BC stands for the
     // attack, U+00BE for the jump and U+00B9 for the dash, drawn with the
-    // player's bindings inside the text.
+    // player's bindings inside the text. 892 to 894 are the titles of the
+    // merchant's three items (oLegacySampleShopItemTexts).
     const std::vector<const char*> vRaw = {"Thunder Clap",
                                            "Spinning Shield",
                                            "Rolling Stone",
@@ -304,7 +305,10 @@ bool oSampleWriteLegacyTexts(const std::string& a_sRoot)
                                            "Hold \xC2\xBC, then release",
                                            "Block, then \xC2\xBC",
                                            "\xC2\xB9 then \xC2\xBC",
-                                           "\xC2\xBC while running"};
+                                           "\xC2\xBC while running",
+                                           "Health",
+                                           "Extra heart",
+                                           "Lucky charm"};
     const std::string sPath = a_sRoot + "Texts\\KTexts~GAM.xls";
     return oCreateFolderRecursive(oSStringRef(a_sRoot + "Texts\\"), false) && WriteTextColumn(sPath, vIds) &&
            WriteTextColumn(std::string(oCLocalText::MakeColumnPath(oSStringRef(sPath), oSStringRef("RAW")).c_str()),

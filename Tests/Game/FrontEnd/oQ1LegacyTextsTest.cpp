@@ -3,6 +3,7 @@
 #include "Engine/Game/Texts/oCLocalText.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
+#include "Tools/LegacyRecords/oLegacySampleShop.h"
 #include "oSampleHudLevel.h"
 
 #include <gtest/gtest.h>
@@ -114,15 +115,17 @@ TEST(oQ1LegacyTexts, OverlongPlaceholderNameStaysAndTheScanGoesOn)
     EXPECT_EQ(Fill("%" + sLongest + "%", vValues), "0");
 }
 
-// The writer's rows: every combo name and caption row of the table reads,
-// and the shop's price row takes the named value.
+// The writer's rows: every combo name, caption and shop item title row of
+// the table reads, and the shop's price row takes the named value.
 TEST(oQ1LegacyTexts, WrittenTableHoldsTheRowsTheFrontEndNames)
 {
     oCResourcesTestTree oTree;
     ASSERT_TRUE(oSampleWriteLegacyTexts(oTree.Root()));
     oCLocalText oTable;
     ASSERT_TRUE(oTable.LoadFromFile(oSStringRef(oTree.Root() + "Texts\\KTexts~GAM.xls")));
-    for (std::int32_t iNumber : {10, 11, 12, 13, 14, 15, 16, 17, 220, 886, 887, 888, 889, 890, 891})
+    for (std::int32_t iNumber : {10, 11, 12, 13, 14, 15, 16, 17, 220, 886, 887, 888, 889, 890, 891,
+                                  oLegacySampleShopItemTexts[0], oLegacySampleShopItemTexts[1],
+                                  oLegacySampleShopItemTexts[2]})
     {
         const oCString sText = oQ1LegacyTexts::GetLegacyText(iNumber, &oTable, nullptr, 0);
         EXPECT_GT(sText.Length(), 0u) << iNumber;
