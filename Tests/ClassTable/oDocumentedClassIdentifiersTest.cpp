@@ -555,6 +555,14 @@ const oSDocumentedMemberId s_aDocumentedMemberIds[] = {
     {"oCCommandLineArgGo", "Sc_IsNotInCommandLine", 0x8658A82},
     {"oCCommandLineArgGo", "Sc_HasExpectedValue", 0x8658A80},
     {"oCCommandLineArgGo", "Sc_HasNotExpectedValue", 0x8658A81},
+    // Cinematic controller and black bars blocs
+    {"oCCineControlerCineBloc", "m_bLoop", 0xD930D47},
+    {"oCCineBlocBlackBars", "m_fFadeDurationIn", 0x72D7AC2},
+    {"oCCineBlocBlackBars", "m_fFadeDurationOut", 0x11CA09D9},
+    {"oCCineBlocBlackBars", "m_bBehindAllWindows", 0x72E9FE3},
+    // Debug draw flags
+    {"oCDebugDrawFlag", "m_bActive", 0xFC2BE03},
+    {"oCDebugDrawFlagsMgr", "m_vFlags", 0xFC40393},
 };
 
 // The registered class of that exact name, or null.

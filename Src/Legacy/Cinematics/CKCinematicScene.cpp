@@ -260,7 +260,7 @@ void CKCinematicScene::TakeActors(bool a_bTake)
         if (!pHook->m_pLife)
             continue;
         if (TakeLife(pHook->m_pLife, a_bTake) && a_bTake)
-            pActor->m_pCinematicComponent = pHook->GetComponent(CKCinematicSceneData::CinematicComponentWord);
+            pActor->m_pGroundContact = pHook->GetGroundContact();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Shadows/CKGroundContact.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/KServiceRecord.h"
@@ -104,7 +105,7 @@ int CKCinematicSceneData::Save(IKFile* a_pFile, int a_iKind)
 
 int CKCinematicSceneData::Load(IKFile* a_pFile, int a_iKind)
 {
-    m_pCinematicComponent = nullptr;
+    m_pGroundContact = nullptr;
     if (a_iKind != KSaveLevel)
         return 1;
     m_pMarker = nullptr;
@@ -122,4 +123,27 @@ void CKCinematicSceneData::PlaceOnMarker()
 {
     if (m_pMarker && m_pHook)
         KPlaceNodeOnMarker(m_pHook->m_pNode, *m_pMarker, true, true);
+}
+
+void KWriteActorGroundContact(CKCinematicSceneData* a_pActor, bool a_bOnGround, const CSGroundContact& a_rQuery,
+                              const GfxVector3& a_vGroundPosition)
+{
+    CKGroundContact* pContact = a_pActor ? a_pActor->m_pGroundContact : nullptr;
+    if (!pContact)
+        return;
+    pContact->m_afGroundPoint[0] = a_vGroundPosition.x;
+    pContact->m_afGroundPoint[1] = a_vGroundPosition.y;
+    pContact->m_afGroundPoint[2] = a_vGroundPosition.z;
+    if (a_bOnGround && a_rQuery.m_iState != CSGroundContact::NoGround && a_rQuery.m_pMesh)
+    {
+        pContact->m_afGroundNormal[0] = a_rQuery.m_vNormal.x;
+        pContact->m_afGroundNormal[1] = a_rQuery.m_vNormal.y;
+        pContact->m_afGroundNormal[2] = a_rQuery.m_vNormal.z;
+        pContact->m_fHeight = a_rQuery.m_fDistance;
+        return;
+    }
+    pContact->m_afGroundNormal[0] = 0.0f;
+    pContact->m_afGroundNormal[1] = 1.0f;
+    pContact->m_afGroundNormal[2] = 0.0f;
+    pContact->m_fHeight = 0.2f;
 }

@@ -4,16 +4,18 @@
 
 #include <cstdint>
 
-class IKComponent;
+struct CKGroundContact;
+struct CSGroundContact;
 class IKHook;
 struct CSMarker;
 
 // One actor slot of a cinematic scene (12, 42; class words 2700, 12): the
 // actor's hook, its animation set, whether the scene takes it over (actor
 // flag bit 0: its life is in cinematic mode while the scene runs, and a
-// skipped scene puts it on its marker) and its marker. The cinematic
-// component (the hook's component of class word 1158) is looked up when the
-// scene takes the actor over.
+// skipped scene puts it on its marker) and its marker. The hook's ground
+// contact record (where its shadow lies) is looked up when the scene takes
+// the actor over; the blocs that move the actor write its ground contact
+// there (KWriteActorGroundContact).
 //
 // Level record (kind 0), 13 bytes: the hook (a hook, category 2), the
 // animation set (any object), the actor flags (1 byte), the marker index
@@ -26,8 +28,6 @@ public:
     static constexpr std::uint32_t ClassWord = KMakeClassWord(12, ClassId);
     static constexpr int RecordSize = 13;
     static constexpr std::uint8_t ActorTaken = 0x1;
-    // The class word of the hooks' cinematic components (6, 18).
-    static constexpr std::uint32_t CinematicComponentWord = KMakeClassWord(6, 18);
 
     bool IsKindOf(std::uint32_t a_uClassWord) const override
     {
@@ -53,7 +53,9 @@ public:
     IKBaseClass* m_pAnimationSet = nullptr;
     std::uint8_t m_u8ActorFlags = 0;
     const CSMarker* m_pMarker = nullptr;
-    IKComponent* m_pCinematicComponent = nullptr;
+    // Cleared by Load; the hook's GetGroundContact once the scene took the
+    // actor over.
+    CKGroundContact* m_pGroundContact = nullptr;
 };
 
 // The marker of the registry's marker service at an index (null for a
@@ -67,3 +69,11 @@ std::int32_t KCinematicMarkerIndex(const CSMarker* a_pMarker);
 // horizontal direction.
 class CSGLeaf;
 void KPlaceNodeOnMarker(CSGLeaf* a_pNode, const CSMarker& a_rMarker, bool a_bProbe, bool a_bOnMovingGround);
+// Writes the actor's ground contact into the slot's record, when the slot has
+// one: the ground position with the query's contact normal and offset when
+// the bloc keeps its actor on the ground (a_bOnGround) and its query found a
+// ground; otherwise the ground position with the up vector (0, 1, 0) and 0.2.
+// Nothing without an actor slot.
+struct GfxVector3;
+void KWriteActorGroundContact(CKCinematicSceneData* a_pActor, bool a_bOnGround, const CSGroundContact& a_rQuery,
+                              const GfxVector3& a_vGroundPosition);

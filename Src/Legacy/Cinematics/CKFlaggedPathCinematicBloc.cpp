@@ -195,6 +195,7 @@ void CKFlaggedPathCinematicBloc::Update(IKTime* a_pTime)
     if (m_u8Ground)
         FollowGround();
     SetNodeMatrixPosition(pNode, m_vGroundPosition);
+    KWriteActorGroundContact(m_pActor, m_u8Ground != 0, m_oGround, m_vGroundPosition);
     m_vTargetDirection = vPathDirection;
     Face(fStep);
     // The idle start is taken before the idle state's own test: taken

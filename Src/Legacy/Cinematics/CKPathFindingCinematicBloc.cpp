@@ -238,6 +238,7 @@ void CKPathFindingCinematicBloc::Update(IKTime* a_pTime)
         if (fNow >= m_fWaitStart + m_fWaitTime)
         {
             Arrive();
+            WriteGroundContact();
             End();
         }
         return;
@@ -250,6 +251,7 @@ void CKPathFindingCinematicBloc::Update(IKTime* a_pTime)
         {
             m_u8Retries = 0;
             Arrive();
+            WriteGroundContact();
             End();
             return;
         }
@@ -265,13 +267,23 @@ void CKPathFindingCinematicBloc::Update(IKTime* a_pTime)
     if ((m_u32Status & CKSrvPathFinding::StatusFailed) && m_u8Agent != NoAgent)
     {
         Arrive();
+        WriteGroundContact();
         End();
         return;
     }
     if (Move(fStep))
+    {
+        WriteGroundContact();
         return;
+    }
     if (CAnimatedNode* pAnimated = GetAnimatedNode())
         pAnimated->m_fAnimationTime += fStep;
+    WriteGroundContact();
+}
+
+void CKPathFindingCinematicBloc::WriteGroundContact()
+{
+    KWriteActorGroundContact(m_pActor, (m_u8Mode & ModeGroundNormal) != 0, m_oGround, m_vGroundPosition);
 }
 
 bool CKPathFindingCinematicBloc::Move(float a_fStep)

@@ -116,5 +116,8 @@ private:
     // Puts the actor on the marker (facing it with ModeFaceMarker).
     void Arrive();
     void FollowGround();
+    // The actor's ground contact record: the query's normal and offset only
+    // with ModeGroundNormal.
+    void WriteGroundContact();
     void TurnNode(float a_fHeading) const;
 };

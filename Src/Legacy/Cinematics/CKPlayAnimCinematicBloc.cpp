@@ -141,6 +141,7 @@ void CKPlayAnimCinematicBloc::Update(IKTime* a_pTime)
         FollowGround();
     else if (pNode)
         m_vGroundPosition = pNode->GetPosition();
+    KWriteActorGroundContact(m_pActor, (m_u8PlayMode & PlayOnGround) != 0, m_oGround, m_vGroundPosition);
 }
 
 void CKPlayAnimCinematicBloc::FollowGround()

@@ -6,10 +6,12 @@
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
+#include "Legacy/Gameplay/KGroundTestLevel.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Shadows/CKGroundContact.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKLine.h"
 #include "Tools/LegacyRecords/oLegacyCinematicRecords.h"
@@ -31,6 +33,8 @@ public:
     int DeclareSave(int) override { return 1; }
     int Save(IKFile*, int) override { return 1; }
     int Load(IKFile*, int) override { return 1; }
+    CKGroundContact* GetGroundContact() override { return &m_oContact; }
+    CKGroundContact m_oContact;
 };
 
 // An actor on an animated node facing +z, a flagged path along a line from
@@ -108,6 +112,80 @@ protected:
     CKTime m_oTime;
 };
 } // namespace
+
+// Each update writes where the actor stands into its ground contact record:
+// the ground's normal and the contact offset when the bloc keeps it on the
+// ground and the search found one, else the up vector and 0.2. The position
+// is the ground position either way. The ground falls by 0.5 per unit of x,
+// so its normal is not the up vector.
+TEST_F(KFlaggedPathBlocTest, EachUpdateWritesTheActorsGroundContact)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        bool m_bGroundSwitch;
+        bool m_bGround;
+    };
+    const SCase aCases[] = {
+        {"kept on a ground", true, true},
+        {"not kept on the ground", false, true},
+        {"kept on the ground, none below", true, false},
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        KLevelSectorTable oLevel;
+        CKSrvCollision* pCollision = nullptr;
+        std::unique_ptr<CKLoadingManager> pLoader;
+        if (r.m_bGround)
+        {
+            oGetLegacyYellowPages()->SetLevel(&oLevel);
+            KLoadTestGround(oLevel, &pCollision, pLoader, -10.0f, -10.0f, 10.0f, 10.0f, 0.0f, false, 0, 0.5f);
+            ASSERT_NE(nullptr, pCollision);
+            ASSERT_EQ(1, pCollision->Init());
+        }
+        m_oHook.m_oContact = CKGroundContact{{9.0f, 9.0f, 9.0f}, {9.0f, 9.0f, 9.0f}, 9.0f};
+        m_oActor.m_pGroundContact = m_oHook.GetGroundContact();
+        m_oBloc.m_u8Ground = r.m_bGroundSwitch ? 1 : 0;
+        m_oBloc.Start();
+        RunFrames(3);
+        const CKGroundContact& rContact = m_oHook.m_oContact;
+        const GfxVector3& rAt = Model().m_vPos;
+        EXPECT_FLOAT_EQ(rAt.x, rContact.m_afGroundPoint[0]);
+        EXPECT_FLOAT_EQ(rAt.y, rContact.m_afGroundPoint[1]);
+        EXPECT_FLOAT_EQ(rAt.z, rContact.m_afGroundPoint[2]);
+        EXPECT_GT(rAt.x, 0.0f);
+        if (r.m_bGroundSwitch && r.m_bGround)
+        {
+            const CSGroundContact& rQuery = m_oBloc.m_oGround;
+            ASSERT_NE(CSGroundContact::NoGround, rQuery.m_iState);
+            EXPECT_LT(rAt.y, 0.0f) << "the actor stands on the falling ground";
+            EXPECT_NEAR(0.4472136f, rContact.m_afGroundNormal[0], 1e-5f);
+            EXPECT_FLOAT_EQ(rQuery.m_vNormal.x, rContact.m_afGroundNormal[0]);
+            EXPECT_FLOAT_EQ(rQuery.m_vNormal.y, rContact.m_afGroundNormal[1]);
+            EXPECT_FLOAT_EQ(rQuery.m_vNormal.z, rContact.m_afGroundNormal[2]);
+            EXPECT_FLOAT_EQ(rQuery.m_fDistance, rContact.m_fHeight);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(0.0f, rAt.y);
+            EXPECT_FLOAT_EQ(0.0f, rContact.m_afGroundNormal[0]);
+            EXPECT_FLOAT_EQ(1.0f, rContact.m_afGroundNormal[1]);
+            EXPECT_FLOAT_EQ(0.0f, rContact.m_afGroundNormal[2]);
+            EXPECT_FLOAT_EQ(0.2f, rContact.m_fHeight);
+        }
+        m_oBloc.Stop();
+        m_oScene.UnlinkRunning();
+        if (pCollision)
+        {
+            oGetLegacyYellowPages()->SetCollisionService(nullptr);
+            oGetLegacyYellowPages()->SetLevel(nullptr);
+            oGetLegacyFactory()->Destroy(pCollision);
+        }
+        // The model is put back on the path's start for the next case.
+        m_pNode->GetFrame()->m_oModel.m_vPos = GfxVector3{0.0f, 0.0f, 0.0f};
+    }
+}
 
 TEST_F(KFlaggedPathBlocTest, TheActorWalksThePathTurningTowardItAndEndsAtItsEnd)
 {

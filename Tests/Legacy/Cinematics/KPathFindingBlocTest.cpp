@@ -17,6 +17,7 @@
 #include "Legacy/Scene/KSceneLevelFile.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
+#include "Legacy/Scene/Shadows/CKGroundContact.h"
 #include "Tools/LegacyRecords/oLegacyCinematicRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
@@ -39,7 +40,22 @@ public:
     int DeclareSave(int) override { return 1; }
     int Save(IKFile*, int) override { return 1; }
     int Load(IKFile*, int) override { return 1; }
+    CKGroundContact* GetGroundContact() override { return &m_oContact; }
+    CKGroundContact m_oContact{{9.0f, 9.0f, 9.0f}, {9.0f, 9.0f, 9.0f}, 9.0f};
 };
+
+// The record holds the node's position, the up vector and 0.2 (no ground
+// normal is asked for).
+void ExpectContactAtNode(const CKGroundContact& a_rContact, const GfxVector3& a_vAt)
+{
+    EXPECT_FLOAT_EQ(a_vAt.x, a_rContact.m_afGroundPoint[0]);
+    EXPECT_FLOAT_EQ(a_vAt.y, a_rContact.m_afGroundPoint[1]);
+    EXPECT_FLOAT_EQ(a_vAt.z, a_rContact.m_afGroundPoint[2]);
+    EXPECT_FLOAT_EQ(0.0f, a_rContact.m_afGroundNormal[0]);
+    EXPECT_FLOAT_EQ(1.0f, a_rContact.m_afGroundNormal[1]);
+    EXPECT_FLOAT_EQ(0.0f, a_rContact.m_afGroundNormal[2]);
+    EXPECT_FLOAT_EQ(0.2f, a_rContact.m_fHeight);
+}
 
 CKSrvPathFinding* s_pWalkPaths = nullptr;
 
@@ -222,6 +238,7 @@ TEST(KPathFindingHeadings, HeadingsAndTurnsGoTheShortWayRound)
 TEST_F(KPathFindingBlocTest, TheActorWalksAroundTheWallToTheMarkerTurnsToItsHeadingAndLetsTheSlotGo)
 {
     m_oBloc.m_u8Mode |= CKPathFindingCinematicBloc::ModeFaceMarker;
+    m_oActor.m_pGroundContact = m_oHook.GetGroundContact();
     m_oBloc.Start();
     EXPECT_TRUE(m_oScene.IsInRunningList(&m_oBloc));
     EXPECT_TRUE(m_oBloc.m_u8Mode & CKPathFindingCinematicBloc::ModeAgentHeld);
@@ -241,6 +258,7 @@ TEST_F(KPathFindingBlocTest, TheActorWalksAroundTheWallToTheMarkerTurnsToItsHead
     EXPECT_TRUE(m_oBloc.HasFlag(IKCinematicElement::FlagDone));
     EXPECT_EQ(CKPathFindingCinematicBloc::NoAgent, m_oBloc.m_u8Agent);
     EXPECT_EQ(CKSrvPathFinding::MaxAgents, FreeSlots());
+    ExpectContactAtNode(m_oHook.m_oContact, Model().m_vPos);
 }
 
 TEST_F(KPathFindingBlocTest, WaitOnlyPlacesTheActorOnTheMarkerAfterTheWait)
@@ -261,6 +279,8 @@ TEST_F(KPathFindingBlocTest, WaitOnlyPlacesTheActorOnTheMarkerAfterTheWait)
         SetNodeMatrixPosition(m_pNode.get(), GfxVector3{-6.0f, 0.5f, 2.0f});
         m_oBloc.m_fWaitTime = r.m_fWait;
         m_oBloc.m_u8Mode = r.m_uMode;
+        m_oHook.m_oContact = CKGroundContact{{9.0f, 9.0f, 9.0f}, {9.0f, 9.0f, 9.0f}, 9.0f};
+        m_oActor.m_pGroundContact = m_oHook.GetGroundContact();
         m_oBloc.Start();
         EXPECT_EQ(CKSrvPathFinding::MaxAgents, FreeSlots());
         EXPECT_NEAR(r.m_iFrames, RunFrames(50), 1);
@@ -269,6 +289,7 @@ TEST_F(KPathFindingBlocTest, WaitOnlyPlacesTheActorOnTheMarkerAfterTheWait)
         EXPECT_FLOAT_EQ(-1.0f, m_oBloc.m_fWaitStart);
         if (r.m_uMode & CKPathFindingCinematicBloc::ModeFaceMarker)
             EXPECT_NEAR(-std::sin(64.0f * 0.024737f), Model().m_vAt.z, 1e-4f);
+        ExpectContactAtNode(m_oHook.m_oContact, Model().m_vPos);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
+#include "Legacy/Scene/Shadows/CKGroundContact.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
 #include "Tools/LegacyRecords/oLegacyCinematicRecords.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
@@ -34,6 +35,8 @@ public:
     int DeclareSave(int) override { return 1; }
     int Save(IKFile*, int) override { return 1; }
     int Load(IKFile*, int) override { return 1; }
+    CKGroundContact* GetGroundContact() override { return &m_oContact; }
+    CKGroundContact m_oContact;
 };
 
 std::vector<std::uint8_t> AnimationOf(float a_fDuration)
@@ -212,4 +215,34 @@ TEST_F(KPlayAnimBlocTest, ABlendedStartPlaysTheAnimationAndAnIndexPastTheSetPlay
     m_oBloc.Start();
     EXPECT_EQ(nullptr, m_oNode.m_pCurrent);
     EXPECT_EQ(201, RunFrames(200));
+}
+
+// Every update writes the actor's ground contact, once the slot has the
+// hook's record: without a ground below (none here, on the ground or not)
+// the node's position, the up vector and 0.2. A slot without one is left
+// alone.
+TEST_F(KPlayAnimBlocTest, EachUpdateWritesTheActorsGroundContact)
+{
+    for (const std::uint8_t uMode : {CKPlayAnimCinematicBloc::PlayEndless,
+                                     std::uint8_t(CKPlayAnimCinematicBloc::PlayEndless | CKPlayAnimCinematicBloc::PlayOnGround)})
+    {
+        SCOPED_TRACE(int(uMode));
+        m_oHook.m_oContact = CKGroundContact{{9.0f, 9.0f, 9.0f}, {9.0f, 9.0f, 9.0f}, 9.0f};
+        m_oActor.m_pGroundContact = nullptr;
+        m_oBloc.m_u8PlayMode = uMode;
+        m_oBloc.Start();
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(9.0f, m_oHook.m_oContact.m_fHeight);
+        m_oActor.m_pGroundContact = m_oHook.GetGroundContact();
+        RunFrames(1);
+        const GfxVector3 vAt = m_oNode.GetPosition();
+        EXPECT_FLOAT_EQ(vAt.x, m_oHook.m_oContact.m_afGroundPoint[0]);
+        EXPECT_FLOAT_EQ(vAt.y, m_oHook.m_oContact.m_afGroundPoint[1]);
+        EXPECT_FLOAT_EQ(vAt.z, m_oHook.m_oContact.m_afGroundPoint[2]);
+        EXPECT_FLOAT_EQ(0.0f, m_oHook.m_oContact.m_afGroundNormal[0]);
+        EXPECT_FLOAT_EQ(1.0f, m_oHook.m_oContact.m_afGroundNormal[1]);
+        EXPECT_FLOAT_EQ(0.0f, m_oHook.m_oContact.m_afGroundNormal[2]);
+        EXPECT_FLOAT_EQ(0.2f, m_oHook.m_oContact.m_fHeight);
+        m_oBloc.Stop();
+    }
 }

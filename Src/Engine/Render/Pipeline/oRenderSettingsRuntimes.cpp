@@ -96,6 +96,14 @@ void oCRsRuntimePool::DestroyAll()
     vpRuntimes.Clear();
 }
 
+bool oCTypeRuntimeFilter::Visit(oIRsRuntime* a_pRuntime)
+{
+    if (!a_pRuntime || !m_pWanted || a_pRuntime->GetMetaClass() != m_pWanted)
+        return true;
+    m_pFound = a_pRuntime;
+    return false;
+}
+
 bool oCRsRuntimePool::Traverse(oIRsRuntimeTraverser& a_rTraverser)
 {
     for (oIRsRuntime* pRuntime : m_vpRuntimes)

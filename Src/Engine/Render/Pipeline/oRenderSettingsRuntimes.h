@@ -82,6 +82,21 @@ public:
     virtual bool Visit(oIRsRuntime* /*a_pRuntime*/) { return true; }
 };
 
+// Finds the first visited runtime of exactly one class (a runtime of a
+// derived class is passed over) and stops the walk there.
+class oCTypeRuntimeFilter : public oIRsRuntimeTraverser
+{
+public:
+    explicit oCTypeRuntimeFilter(const oIMetaClass* a_pWanted) : m_pWanted(a_pWanted) {}
+    bool Visit(oIRsRuntime* a_pRuntime) override;
+    // Null until a runtime of the class was visited.
+    oIRsRuntime* GetFound() const { return m_pFound; }
+
+private:
+    oIRsRuntime* m_pFound = nullptr;
+    const oIMetaClass* m_pWanted;
+};
+
 // Runtimes in the order of the group that built them, owned. Derived pools
 // follow additions and removals through the two hooks.
 class oCRsRuntimePool

@@ -383,12 +383,11 @@ void oCScheduledVfx::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
     }
 }
 
-oIVisualEffect* oCScheduledVfx::FindEffectByType(const oIMetaClass* a_pClass) const
+oIRsRuntime* oCScheduledVfx::FindEffectByType(const oIMetaClass* a_pClass)
 {
-    for (std::uint32_t i = 0; a_pClass && i < m_oEffects.GetCount(); ++i)
-        if (m_oEffects.Get(i)->GetMetaClass() == a_pClass)
-            return m_oEffects.Get(i);
-    return nullptr;
+    oCTypeRuntimeFilter oFilter(a_pClass);
+    (void)m_oEffects.Traverse(oFilter);
+    return oFilter.GetFound();
 }
 
 void oCScheduledVfx::ClearSettings()

@@ -192,8 +192,10 @@ public:
     // An event bloc's event: every event receiver hears it (a receiver may
     // destroy the copy: the others then hear nothing).
     void ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent) override;
-    // The first effect runtime of exactly that class; null when none is.
-    oIVisualEffect* FindEffectByType(const oIMetaClass* a_pClass) const;
+    // The first runtime of exactly that class met by the effects' traversal
+    // (an effect, then the runtimes it wraps, effect by effect); null when
+    // none is.
+    oIRsRuntime* FindEffectByType(const oIMetaClass* a_pClass);
     // The first effect runtime whose settings are named exactly so; null for
     // an empty name or when none is. Control blocs bind by it.
     oIVisualEffect* FindEffectByName(const oCString& a_rsName) const { return m_oEffects.FindByName(a_rsName); }

@@ -58,6 +58,8 @@ public:
     int Load(IKFile* a_pFile, int a_iKind) override;
     // The placement becomes the new node's local matrix.
     void OnNodeChanged(CSGLeaf* a_pNewNode) override;
+    // The character's shadow record, m_oShadow.
+    CKGroundContact* GetGroundContact() override { return &m_oShadow; }
 
     // Waking: the first animation, the shadow, the steering from the node
     // and the placement back on the node. Nothing while the life is frozen.

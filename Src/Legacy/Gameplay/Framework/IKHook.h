@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct CKGroundContact;
 class CSGLeaf;
 class IKComponent;
 class IKHookLife;
@@ -48,6 +49,11 @@ public:
         (void)a_uClassWord;
         return nullptr;
     }
+    // Where the hook's shadow lies (the record its legacy lookup by the shadow
+    // component's class word answers); null for hooks that keep none. The
+    // cinematic blocs that move the hook as an actor write its ground contact
+    // there.
+    virtual CKGroundContact* GetGroundContact() { return nullptr; }
     // The hook now has another node (SetNode): subclasses that own further
     // nodes or effects attach them to it.
     virtual void OnNodeChanged(CSGLeaf* a_pNewNode) { (void)a_pNewNode; }

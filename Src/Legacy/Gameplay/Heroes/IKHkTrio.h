@@ -188,6 +188,8 @@ public:
     const void* GetEntitySettings() override;
     // The shadow tuning (CKShadowCpnt::ClassWord): m_pShadow; none else.
     IKComponent* GetComponent(std::uint32_t a_uClassWord) override;
+    // The hero's shadow record, m_oShadowCpnt.
+    CKGroundContact* GetGroundContact() override { return &m_oShadowCpnt; }
 
     // 0 first hero, 1 second hero, 2 the dog.
     virtual int GetHeroIndex() const = 0;

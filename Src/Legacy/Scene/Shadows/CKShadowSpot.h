@@ -3,6 +3,7 @@
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
+#include "Legacy/Scene/Shadows/CKGroundContact.h"
 #include "Legacy/Scene/Shadows/KShadowGameLayer.h"
 
 #include <cstdint>
@@ -13,14 +14,11 @@ class IKTime;
 struct GfxTexture;
 
 // What an object that wants a shadow keeps up to date and hands to the
-// shadow service: the ground point and normal below it, its height above the
-// ground, and whether the service knows the request (1 from AddShadow until
-// the request ends).
-struct KSShadowRequest
+// shadow service: its ground contact (the ground point and normal below it,
+// its height above the ground), and whether the service knows the request
+// (1 from AddShadow until the request ends).
+struct KSShadowRequest : CKGroundContact
 {
-    float m_afGroundPoint[3] = {};
-    float m_afGroundNormal[3] = {0.0f, 1.0f, 0.0f};
-    float m_fHeight = 0.0f;
     std::uint8_t m_uRegistered = 0;
 };
 

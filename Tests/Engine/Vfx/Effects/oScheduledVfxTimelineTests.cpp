@@ -5,6 +5,8 @@
 #include "Engine/Vfx/Effects/oCScheduledVfx.h"
 #include "Engine/Vfx/Effects/oCScheduledVfxSettings.h"
 #include "Engine/Vfx/Effects/oCVfxCineBlocs.h"
+#include "Engine/Vfx/Effects/oCVisualEffectKinds.h"
+#include "Engine/Vfx/Particles/oC3dParticleEmitterPoint.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +275,20 @@ TEST_F(ScheduledVfxTimeline, EventsAndTheEndHoldAreFoundByClassAndName)
     EXPECT_TRUE(oCopy.HasEndHold());
     EXPECT_EQ(oCopy.FindEffectByType(oCTimedEffect::GetStaticMetaClass()), oCopy.GetEffects().Get(0));
     EXPECT_EQ(oCopy.FindEffectByType(oCStickTimeBloc::GetStaticMetaClass()), nullptr);
+    EXPECT_EQ(oCopy.FindEffectByType(oIVisualEffect::GetStaticMetaClass()), nullptr);
+
+    // A runtime that an effect wraps is found by the effects' traversal too.
+    auto* pParticle = MakeTimed<oCVisualEffectParticleSetting>();
+    pParticle->m_sName = "P";
+    pParticle->m_oEffectSetting.m_oEmitters.AddSettings(
+        static_cast<oIRsSettings*>(oCreateSerializable(oC3dParticleEmitterPointSettings::GetStaticMetaClass())));
+    m_oSettings.m_oSetting.AddSettings(pParticle);
+    oCopy.ApplyScheduleSettings(&m_oSettings, 0);
+    ASSERT_EQ(oCopy.GetEffects().GetCount(), 3u);
+    auto* pEffect = static_cast<oCVisualEffectParticle*>(oCopy.GetEffects().Get(2));
+    EXPECT_EQ(oCopy.FindEffectByType(oC3dParticleEmitterPoint::GetStaticMetaClass()),
+              pEffect->GetEffect().GetEmitters().GetRuntime(0));
+    oCopy.ClearSettings();
 }
 
 // End callbacks and event receivers may destroy the copy while it calls

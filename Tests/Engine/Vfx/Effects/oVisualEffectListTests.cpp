@@ -536,6 +536,52 @@ TEST_F(VisualEffectKinds, TraversalReachesTheWrappedRuntimesAndABeamsNeverItsRen
     oPool.Clear();
 }
 
+// The type filter stops the traversal at the first runtime of exactly the
+// class it wants, wrapped runtimes included; a base class of the visited
+// runtimes matches none of them.
+TEST_F(VisualEffectKinds, TheTypeFilterStopsAtTheFirstRuntimeOfExactlyItsClass)
+{
+    oCVisualEffectSettings oList;
+    for (const char* pName : {"P1", "P2"})
+    {
+        auto* pParticle = Named<oCVisualEffectParticleSetting>(pName);
+        pParticle->m_oEffectSetting.m_oEmitters.AddSettings(
+            static_cast<oIRsSettings*>(oCreateSerializable(oC3dParticleEmitterPointSettings::GetStaticMetaClass())));
+        oList.AddSettings(pParticle);
+    }
+    oList.AddSettings(Named<oCVisualEffectTrailSetting>("T"));
+    oCVisualEffectRtPool oPool;
+    oPool.AttachToNode(m_pNode);
+    oList.UpdateRuntimePool(oPool);
+    ASSERT_EQ(oPool.GetCount(), 3u);
+    auto* pFirst = static_cast<oCVisualEffectParticle*>(oPool.Get(0));
+    oIRsRuntime* pFirstEmitter = pFirst->GetEffect().GetEmitters().GetRuntime(0);
+
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oIMetaClass* m_pWanted;
+        oIRsRuntime* m_pExpected;
+    };
+    const oSCase aCases[] = {
+        {"an effect", oCVisualEffectParticle::GetStaticMetaClass(), pFirst},
+        {"a wrapped runtime", oC3dParticleEmitterPoint::GetStaticMetaClass(), pFirstEmitter},
+        {"the last effect", oCVisualEffectTrail::GetStaticMetaClass(), oPool.Get(2)},
+        {"a base class", oIVisualEffect::GetStaticMetaClass(), nullptr},
+        {"an absent class", oCVisualEffectBeam::GetStaticMetaClass(), nullptr},
+        {"no class", nullptr, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCTypeRuntimeFilter oFilter(rCase.m_pWanted);
+        EXPECT_EQ(oPool.Traverse(oFilter), rCase.m_pExpected == nullptr) << rCase.m_pWhat;
+        EXPECT_EQ(oFilter.GetFound(), rCase.m_pExpected) << rCase.m_pWhat;
+    }
+    oPool.Stop(true);
+    oPool.DetachFromNode();
+    oPool.Clear();
+}
+
 namespace
 {
 // The triangle lists handed over, by vertex count and first height.
