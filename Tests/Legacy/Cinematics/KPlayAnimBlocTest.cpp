@@ -7,6 +7,7 @@
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
+#include "Legacy/Gameplay/Framework/IKHookLife.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
@@ -37,6 +38,23 @@ public:
     int Load(IKFile*, int) override { return 1; }
     CKGroundContact* GetGroundContact() override { return &m_oContact; }
     CKGroundContact m_oContact;
+};
+
+// A hook life with nothing of its own: the scene takes it over.
+class KCineActorLife : public IKHookLife
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 251; }
+    int GetGroupClassId() const override { return 1; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    void Start() override {}
+    void Stop() override {}
+    void Pause() override {}
+    void Resume() override {}
+    void Update(IKTime*) override {}
 };
 
 std::vector<std::uint8_t> AnimationOf(float a_fDuration)
@@ -244,5 +262,28 @@ TEST_F(KPlayAnimBlocTest, EachUpdateWritesTheActorsGroundContact)
         EXPECT_FLOAT_EQ(0.0f, m_oHook.m_oContact.m_afGroundNormal[2]);
         EXPECT_FLOAT_EQ(0.2f, m_oHook.m_oContact.m_fHeight);
         m_oBloc.Stop();
+    }
+}
+
+// Playing the scene takes over the lives of the actors it takes and gives
+// each such slot its hook's ground contact record; a slot it does not take
+// gets none.
+TEST_F(KPlayAnimBlocTest, TheSceneGivesTheActorsItTakesTheirHooksGroundContactRecord)
+{
+    for (const bool bTaken : {true, false})
+    {
+        SCOPED_TRACE(bTaken ? "taken" : "not taken");
+        CKCinematicScene oScene;
+        KCineActorLife oLife;
+        m_oHook.m_pLife = &oLife;
+        m_oActor.m_pGroundContact = nullptr;
+        m_oActor.m_u8ActorFlags = bTaken ? CKCinematicSceneData::ActorTaken : 0;
+        oScene.m_vActors.push_back(&m_oActor);
+        oScene.Play();
+        EXPECT_EQ(bTaken ? &m_oHook.m_oContact : nullptr, m_oActor.m_pGroundContact);
+        EXPECT_EQ(bTaken, (oLife.m_u32Flags & IKLife::FlagInCinematic) != 0);
+        oScene.Stop();
+        EXPECT_EQ(0u, oLife.m_u32Flags & IKLife::FlagInCinematic);
+        m_oHook.m_pLife = nullptr;
     }
 }
