@@ -255,6 +255,7 @@ bool oCQ1PlayGs::PausesGame(const char* a_pClassName)
 void oCQ1PlayGs::OnChildPushed(const oSTime& a_rTime)
 {
     oCGamePlayGs::OnChildPushed(a_rTime);
+    UpdateHelpPanelShown();
     const oIGameState* pChild = GetChild();
     if (!pChild || !PausesGame(pChild->GetMetaClass()->GetName().GetText()))
         return;
@@ -262,7 +263,6 @@ void oCQ1PlayGs::OnChildPushed(const oSTime& a_rTime)
         m_pScene->SetPaused(true);
     SetLegacyRunning(false);
     SetHudVisible(false, false);
-    UpdateHelpPanelShown();
 }
 
 void oCQ1PlayGs::OnChildPopped(const oSTime& a_rTime)
@@ -518,11 +518,11 @@ void oCQ1PlayGs::SetHudVisible(bool a_bShow, bool a_bByLook)
 void oCQ1PlayGs::UpdateHelpPanelShown()
 {
     // The panel's layer lies above the menus': under a menu that pauses the
-    // level it would stand undimmed over the menu's dimming, and over a
-    // cinematic's bars it would stand in them.
-    const oIGameState* pChild = GetChild();
-    const bool bCovered = pChild && PausesGame(pChild->GetMetaClass()->GetName().GetText());
-    m_oHelpPanel.SetShown(!bCovered && oCCineBlocBlackBars::GetShownCount() == 0);
+    // level it would stand undimmed over the menu's dimming, over one that
+    // lets the level run (the shop, the level selector, the credits) it would
+    // stand over the menu's own prompts, and over a cinematic's bars it would
+    // stand in them.
+    m_oHelpPanel.SetShown(GetChild() == nullptr && oCCineBlocBlackBars::GetShownCount() == 0);
 }
 
 void oCQ1PlayGs::UpdateCinematicControl()

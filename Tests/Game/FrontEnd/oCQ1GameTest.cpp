@@ -40,6 +40,7 @@
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1MainMenuGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
+#include "Game/FrontEnd/oCQ1ShopMenuGs.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
@@ -344,9 +345,10 @@ TEST(oCQ1Game, TheLookSwitchLabelsThePlayStateAndCountsDuringPlay)
 }
 
 // The help panel's layer lies above the menus': the play state hides the
-// panel while a state that pauses the level stands above it, and while a
-// cinematic shows its bars; it shows again once both are gone.
-TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAPausingStateAndCinematicBars)
+// panel while a state stands above it, one that pauses the level or one that
+// lets it run (the shop, whose prompts the panel's look label would cover),
+// and while a cinematic shows its bars; it shows again once both are gone.
+TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAStateAboveItAndCinematicBars)
 {
     class oCPausingTestGs : public oIGameState
     {
@@ -365,6 +367,13 @@ TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAPausingStateAndCinematicBars)
     EXPECT_FALSE(pPanel->IsVisible());
     oGame.PopTopState();
     EXPECT_TRUE(pPanel->IsVisible()) << "back as the menu goes";
+    ASSERT_FALSE(oCQ1PlayGs::PausesGame("oCQ1ShopMenuGs"));
+    ASSERT_TRUE(oGame.PushState(oMetaNew<oCQ1ShopMenuGs>()));
+    EXPECT_FALSE(pPanel->IsVisible()) << "hidden as the shop comes";
+    oGame.Update(oSTime{0.1f, 0.1f});
+    EXPECT_FALSE(pPanel->IsVisible()) << "and while it is open";
+    oGame.PopTopState();
+    EXPECT_TRUE(pPanel->IsVisible()) << "back as the shop goes";
     // A cinematic's bars, on a game of their own.
     oSQ1CinematicBars oBars;
     ASSERT_TRUE(oBars.Show());
