@@ -518,11 +518,13 @@ void oCQ1PlayGs::SetHudVisible(bool a_bShow, bool a_bByLook)
 void oCQ1PlayGs::UpdateHelpPanelShown()
 {
     // The panel's layer lies above the menus': under a menu that pauses the
-    // level it would stand undimmed over the menu's dimming, over one that
-    // lets the level run (the shop, the level selector, the credits) it would
-    // stand over the menu's own prompts, and over a cinematic's bars it would
-    // stand in them.
-    m_oHelpPanel.SetShown(GetChild() == nullptr && oCCineBlocBlackBars::GetShownCount() == 0);
+    // level it would stand undimmed over the menu's dimming, over the shop
+    // (which lets the level run) its look label would stand on the shop's
+    // "Buy" prompt, and over a cinematic's bars it would stand in them.
+    const oIGameState* pChild = GetChild();
+    const char* pChildName = pChild ? pChild->GetMetaClass()->GetName().GetText() : nullptr;
+    const bool bCovered = pChild && (PausesGame(pChildName) || std::strcmp(pChildName, "oCQ1ShopMenuGs") == 0);
+    m_oHelpPanel.SetShown(!bCovered && oCCineBlocBlackBars::GetShownCount() == 0);
 }
 
 void oCQ1PlayGs::UpdateCinematicControl()

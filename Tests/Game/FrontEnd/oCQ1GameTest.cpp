@@ -345,10 +345,11 @@ TEST(oCQ1Game, TheLookSwitchLabelsThePlayStateAndCountsDuringPlay)
 }
 
 // The help panel's layer lies above the menus': the play state hides the
-// panel while a state stands above it, one that pauses the level or one that
-// lets it run (the shop, whose prompts the panel's look label would cover),
-// and while a cinematic shows its bars; it shows again once both are gone.
-TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAStateAboveItAndCinematicBars)
+// panel while a state that pauses the level stands above it, or the shop
+// (which lets the level run, and whose "Buy" prompt the panel's look label
+// would cover), and while a cinematic shows its bars; it shows again once
+// they are gone.
+TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAPausingStateTheShopAndCinematicBars)
 {
     class oCPausingTestGs : public oIGameState
     {
