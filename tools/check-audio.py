@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the sound a program wrote through SDL's "disk" audio driver.
 
-    check-audio.py <file.raw> --tone HZ [--rate HZ] [--channels N] [--level A]
+    check-audio.py <file.raw> --tone HZ [--least N] [--rate HZ] [--channels N] [--level A]
 
 The driver writes the samples it was handed in the format the program opened
 the device with: the audio layer opens it with 32-bit floats, interleaved,
@@ -10,7 +10,8 @@ at 48,000 Hz in stereo (--rate, --channels). The check looks for one pitch
 each the amplitude of that frequency is measured (a Goertzel filter); the
 pitch is heard in a quarter second when that amplitude reaches --level
 (default 0.01). It must be heard in at least a fifth of the quarter seconds
-(the program plays for a while before the sound starts). Prints the file's
+(the program plays for a while before the sound starts), or, for a sound
+played once (a blow, a pickup), in at least --least N of them. Prints the file's
 length and how many quarter seconds hold the pitch; ends with 1 when the
 file is missing, holds less than a second or the pitch is not heard.
 """
@@ -26,8 +27,8 @@ def fail(text):
 
 def main(argv):
     if len(argv) < 2:
-        fail("usage: check-audio.py <file.raw> --tone HZ [--rate HZ] [--channels N] [--level A]")
-    options = {"--tone": None, "--rate": 48000.0, "--channels": 2.0, "--level": 0.01}
+        fail("usage: check-audio.py <file.raw> --tone HZ [--least N] [--rate HZ] [--channels N] [--level A]")
+    options = {"--tone": None, "--least": None, "--rate": 48000.0, "--channels": 2.0, "--level": 0.01}
     args = argv[2:]
     while args:
         if len(args) < 2 or args[0] not in options:
@@ -43,6 +44,9 @@ def main(argv):
     rate = options["--rate"]
     if channels < 1 or rate <= 0:
         fail("bad --rate or --channels")
+    least = options["--least"]
+    if least is not None and (least < 1 or least != int(least)):
+        fail("--least needs a whole count of at least 1")
     try:
         with open(argv[1], "rb") as f:
             data = f.read()
@@ -71,7 +75,10 @@ def main(argv):
             heard += 1
     print(f"check-audio: {argv[1]}: {len(data)} bytes, {options['--tone']:g} Hz heard in {heard} of "
           f"{count} quarter seconds")
-    if heard * 5 < count:
+    if least is not None:
+        if heard < least:
+            fail(f"{options['--tone']:g} Hz is not heard in {int(least)} quarter seconds")
+    elif heard * 5 < count:
         fail(f"{options['--tone']:g} Hz is not heard")
     return 0
 

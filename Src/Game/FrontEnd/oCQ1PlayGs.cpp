@@ -255,6 +255,7 @@ bool oCQ1PlayGs::PausesGame(const char* a_pClassName)
 void oCQ1PlayGs::OnChildPushed(const oSTime& a_rTime)
 {
     oCGamePlayGs::OnChildPushed(a_rTime);
+    UpdateHelpPanelShown();
     const oIGameState* pChild = GetChild();
     if (!pChild || !PausesGame(pChild->GetMetaClass()->GetName().GetText()))
         return;
@@ -262,7 +263,6 @@ void oCQ1PlayGs::OnChildPushed(const oSTime& a_rTime)
         m_pScene->SetPaused(true);
     SetLegacyRunning(false);
     SetHudVisible(false, false);
-    UpdateHelpPanelShown();
 }
 
 void oCQ1PlayGs::OnChildPopped(const oSTime& a_rTime)
@@ -518,10 +518,12 @@ void oCQ1PlayGs::SetHudVisible(bool a_bShow, bool a_bByLook)
 void oCQ1PlayGs::UpdateHelpPanelShown()
 {
     // The panel's layer lies above the menus': under a menu that pauses the
-    // level it would stand undimmed over the menu's dimming, and over a
-    // cinematic's bars it would stand in them.
+    // level it would stand undimmed over the menu's dimming, over the shop
+    // (which lets the level run) its look label would stand on the shop's
+    // "Buy" prompt, and over a cinematic's bars it would stand in them.
     const oIGameState* pChild = GetChild();
-    const bool bCovered = pChild && PausesGame(pChild->GetMetaClass()->GetName().GetText());
+    const char* pChildName = pChild ? pChild->GetMetaClass()->GetName().GetText() : nullptr;
+    const bool bCovered = pChild && (PausesGame(pChildName) || std::strcmp(pChildName, "oCQ1ShopMenuGs") == 0);
     m_oHelpPanel.SetShown(!bCovered && oCCineBlocBlackBars::GetShownCount() == 0);
 }
 

@@ -4,6 +4,7 @@
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 
 #include "Tools/LegacyRecords/oLegacyBonusRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleActionSounds.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyGameManagerRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
@@ -81,6 +82,7 @@ void oLegacyAddSampleBonuses(std::vector<oSLegacyClassRecords>& a_rLevel, std::v
     // The coin component: picked up within 2 units (squared range 4).
     oSLegacyBonusCpntRecord oCpnt;
     oCpnt.m_fLifetime = 8.0f;
+    oCpnt.m_uSounds = oLegacyAddSamplePickupSounds(a_rLevel);
     const std::uint32_t uCpnt = oLegacyAddClassObject(a_rLevel, 6, 22, 1, oLegacyBonusCpntData(oCpnt));
     std::uint32_t uBundles = 0;
     for (const oSLegacyClassRecords& r : a_rLevel)

@@ -5,6 +5,7 @@
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleActionSounds.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroMechanisms.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
@@ -131,6 +132,7 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oHero.m_uAnimDict = uDictionary;
         oHero.m_uHandNode = uNode;
         oHero.m_uShadow = uShadow;
+        oHero.m_uSoundDict = oLegacyAddSampleHeroSounds(a_rLevel);
         oHero.m_fCollisionHeight = oLegacySampleHeroCollisionHeight;
         oHero.m_fFloatDepth = oLegacySampleHeroFloatDepth;
         // Walking up to a mechanism's point (a hand-hold, a boarding point):

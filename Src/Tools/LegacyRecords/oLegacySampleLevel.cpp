@@ -1,5 +1,7 @@
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 
+#include "Tools/LegacyRecords/oLegacySampleActionSounds.h"
+
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
 #include "Tools/LegacyRecords/oLegacyCameraTrackRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
@@ -102,6 +104,10 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oAmbience.m_uRef = 0x01000000;
     oAmbience.m_uFlags = 0x02;
     oAmbience.m_sName = oLegacySampleSoundNames[2];
+    // After them in dictionary 0, the sounds of play (the strike, the pickup).
+    std::vector<oSLegacySoundEntryRecord> vDictionary0 = {oHum, oChirp};
+    for (const oSLegacySoundEntryRecord& r : oLegacySampleActionSoundEntries())
+        vDictionary0.push_back(r);
     oSLegacySoundObjectRecord oAmbient;
     oAmbient.m_uRef = 0x01000000;
     oAmbient.m_uFlags = 0x08;
@@ -214,7 +220,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {7, 1, 1, 1, 0, {oLegacyCameraData(oCamera)}},
         {7, 2, 1, 1, 0, {oLegacyRigidTrackData(oRigid, oLegacyNoRef, {0.0f, 2.0f, -6.0f}, {0.0f, 1.0f, 0.0f})}},
         {7, 3, 1, 1, 0, {oLegacyClassicTrackData(oClassic, oFollow)}},
-        {9, 3, 2, 1, 0, {oLegacySoundDictionaryData(0, {oHum, oChirp}), oLegacySoundDictionaryData(1, {oAmbience})}},
+        {9, 3, 2, 1, 0, {oLegacySoundDictionaryData(0, vDictionary0), oLegacySoundDictionaryData(1, {oAmbience})}},
         {9, 4, 1, 1, 0, {oLegacySoundTableData({oAmbient})}},
         {10, 2, 1, 2, 0, {oLegacyGeometryData(oCrateGeometry)}},
         {11, 1, 1, 1, 0, {oLegacyBranchData(oRootLeaf, oLegacyRef(11, 2))}},

@@ -87,8 +87,10 @@
 // "cinematic/lights_out" the "LightsOut" cinematic plays)
 // with the tones it plays, made in code: "Tones\\switch.wav" (a short
 // falling chirp, 16-bit WAV), "Tones\\hum.ogg" (a looping 110 Hz hum,
-// Ogg Vorbis), "Tones\\music.ogg" (a looping 520 Hz tone) and
-// "Tones\\ambience.ogg" (level 1's looping 370 Hz ambience); the game's bank set "Audio\\Bank\\Korvel1.bankset" (the
+// Ogg Vorbis), "Tones\\music.ogg" (a looping 520 Hz tone),
+// "Tones\\ambience.ogg" (level 1's looping 370 Hz ambience), "Tones\\strike.wav"
+// and "Tones\\pickup.wav" (the heroes' strike, 2600 Hz, and a coin's pickup,
+// 1800 Hz, once each); the game's bank set "Audio\\Bank\\Korvel1.bankset" (the
 // global bank-set reference of the audio module), which names the sample
 // bank and the voice bank of the current language, "Voice_EN.bank" or
 // "Voice_FR.bank", each declaring "vo/greeting" with its tone, made in code:
@@ -936,22 +938,30 @@ bool oSampleWriteTones(const std::string& a_sRoot)
         oIntro.m_afSamples.push_back(static_cast<float>(0.2 * dEnvelope * (dRoot + dThird)));
     }
     const std::vector<uint8_t> vIntro = oEncodeOgg(oIntro);
-    // The voice banks' greetings: 0.4 s at 440 Hz (English) and 660 Hz
-    // (French), faded in and out over 20 ms.
-    std::vector<uint8_t> avVoices[2];
-    const float afVoice[2] = {440.0f, 660.0f};
-    for (int v = 0; v < 2; ++v)
-    {
-        oSAudioPcm oVoice = oMakeTone(afVoice[v], 0.5f, uRate, 1, uRate * 4 / 10);
+    // A short tone faded in and out over 20 ms (no click at either end), as
+    // 16-bit WAV.
+    const auto FadedTone = [uRate](float a_fHz, float a_fAmplitude, uint32_t a_uFrames) {
+        oSAudioPcm oTone = oMakeTone(a_fHz, a_fAmplitude, uRate, 1, a_uFrames);
         const size_t uFade = uRate / 50;
-        for (size_t i = 0; i < oVoice.m_afSamples.size(); ++i)
+        for (size_t i = 0; i < oTone.m_afSamples.size(); ++i)
         {
-            const size_t uEdge = std::min(i, oVoice.m_afSamples.size() - 1 - i);
+            const size_t uEdge = std::min(i, oTone.m_afSamples.size() - 1 - i);
             if (uEdge < uFade)
-                oVoice.m_afSamples[i] *= static_cast<float>(uEdge) / static_cast<float>(uFade);
+                oTone.m_afSamples[i] *= static_cast<float>(uEdge) / static_cast<float>(uFade);
         }
-        avVoices[v] = oEncodeWav16(oVoice);
-    }
+        return oEncodeWav16(oTone);
+    };
+    // The voice banks' greetings: 0.4 s at 440 Hz (English) and 660 Hz
+    // (French).
+    const std::vector<uint8_t> avVoices[2] = {FadedTone(440.0f, 0.5f, uRate * 4 / 10),
+                                              FadedTone(660.0f, 0.5f, uRate * 4 / 10)};
+    // The legacy level's sounds of play, once each: the heroes' strike (0.6 s
+    // at 2600 Hz) and a coin's pickup (0.6 s at 1800 Hz), pitches well away
+    // from every other sample sound (the loops' leak into a quarter second's
+    // measure near them), so that a run's captured sound tells each apart;
+    // long enough to fill two quarter seconds.
+    const std::vector<uint8_t> vStrike = FadedTone(2600.0f, 0.5f, uRate * 6 / 10);
+    const std::vector<uint8_t> vPickup = FadedTone(1800.0f, 0.5f, uRate * 6 / 10);
     // The levels' remastered music: one second of 520 Hz (whole periods, so
     // it loops without a click), a pitch no other sample sound has.
     const std::vector<uint8_t> vMusic = oEncodeOgg(oMakeTone(520.0f, 0.4f, uRate, 1, uRate));
@@ -965,6 +975,8 @@ bool oSampleWriteTones(const std::string& a_sRoot)
            oSampleWrite(sTones + "music.ogg", vMusic.data(), vMusic.size()) &&
            oSampleWrite(sTones + "voice_en.wav", avVoices[0].data(), avVoices[0].size()) &&
            oSampleWrite(sTones + "voice_fr.wav", avVoices[1].data(), avVoices[1].size()) &&
+           oSampleWrite(sTones + "strike.wav", vStrike.data(), vStrike.size()) &&
+           oSampleWrite(sTones + "pickup.wav", vPickup.data(), vPickup.size()) &&
            oSampleWrite(a_sRoot + "Videos\\Intro.ogg", vIntro.data(), vIntro.size());
 }
 

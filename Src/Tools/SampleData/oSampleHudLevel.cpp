@@ -288,8 +288,11 @@ bool oSampleWriteLegacyTexts(const std::string& a_sRoot)
     // Texts 10 to 17 are the combos' names, 886 to 891 their inputs, which
     // carry the key pictures of their actions: U+00BC stands for the
     // attack, U+00BE for the jump and U+00B9 for the dash, drawn with the
-    // player's bindings inside the text. 892 to 894 are the titles of the
-    // merchant's three items (oLegacySampleShopItemTexts).
+    // player's bindings inside the text. 879 and 220 name the shop's kinds
+    // 0-2 (health) and 3-5 (here the heart) in its rows and the HUD's shop
+    // captions; 892 to 894 are the titles of the merchant's three items
+    // (oLegacySampleShopItemTexts), each as its row names it (the third is
+    // combo kind 6, named by text 10).
     const std::vector<const char*> vRaw = {"Thunder Clap",
                                            "Spinning Shield",
                                            "Rolling Stone",
@@ -298,8 +301,8 @@ bool oSampleWriteLegacyTexts(const std::string& a_sRoot)
                                            "Whirlwind",
                                            "Shield Bash",
                                            "Great Leap",
-                                           "Sold out",
-                                           "%VAR1% coins",
+                                           "Extra heart",
+                                           "Health",
                                            "\xC2\xBE then \xC2\xBC with both heroes",
                                            "Tap \xC2\xBC three times",
                                            "Hold \xC2\xBC, then release",
@@ -308,7 +311,7 @@ bool oSampleWriteLegacyTexts(const std::string& a_sRoot)
                                            "\xC2\xBC while running",
                                            "Health",
                                            "Extra heart",
-                                           "Lucky charm"};
+                                           "Thunder Clap"};
     const std::string sPath = a_sRoot + "Texts\\KTexts~GAM.xls";
     return oCreateFolderRecursive(oSStringRef(a_sRoot + "Texts\\"), false) && WriteTextColumn(sPath, vIds) &&
            WriteTextColumn(std::string(oCLocalText::MakeColumnPath(oSStringRef(sPath), oSStringRef("RAW")).c_str()),

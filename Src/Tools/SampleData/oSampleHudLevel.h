@@ -21,5 +21,5 @@ void oSampleAddHudScreen(oCGameLevel& a_rLevel);
 // The white picture of the HUD (and its cooked form) under the root.
 bool oSampleWriteHudTextures(const std::string& a_sRoot);
 // The legacy texts "Texts\\KTexts~GAM.xls" (identifier and raw columns):
-// the rows 10 to 17, 220, 879 ("%VAR1% coins") and 886 to 891.
+// the rows 10 to 17, 220, 879 and 886 to 894.
 bool oSampleWriteLegacyTexts(const std::string& a_sRoot);

@@ -1094,7 +1094,7 @@ std::vector<oSDamageKind> oDamageKinds()
         // the sound.
         {{"Audio/Bank/Tones/hum.ogg"},
          {"Audio/Bank/Tones/music.ogg", "Audio/Bank/Tones/voice_en.wav", "Audio/Bank/Tones/voice_fr.wav",
-          "Audio/Bank/Tones/ambience.ogg"},
+          "Audio/Bank/Tones/ambience.ogg", "Audio/Bank/Tones/strike.wav", "Audio/Bank/Tones/pickup.wav"},
          oERun::Level, false,
          {{{1, pHumDamaged, true},
            {1, pHumDamaged, true},

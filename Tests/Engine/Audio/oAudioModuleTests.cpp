@@ -441,13 +441,28 @@ TEST(AudioModule, ShippedSampleBankAndSettingsRead)
     EXPECT_EQ(oBank.m_asVcas, (std::vector<std::string>{"vca:/SFX", "vca:/MUSIC", "vca:/VOICE"}));
     // The look switch, the hum, then the sample legacy level's five sounds,
     // the 2D variant of its 3D hum, the nine levels' music and the voice line
-    // in two languages, the sound of the "LightsOut" cinematic and level 1's
-    // ambient loop.
-    ASSERT_EQ(oBank.m_aEvents.size(), 21u);
+    // in two languages, the sound of the "LightsOut" cinematic, level 1's
+    // ambient loop and the legacy level's strike and pickup.
+    ASSERT_EQ(oBank.m_aEvents.size(), 23u);
     EXPECT_EQ(oBank.m_aEvents[20].m_sPath, "event:/world/zadaz_ambience");
     EXPECT_FALSE(oBank.m_aEvents[20].m_b3d);
     ASSERT_EQ(oBank.m_aEvents[20].m_aSounds.size(), 1u);
     EXPECT_TRUE(oBank.m_aEvents[20].m_aSounds[0].m_bLoop);
+    // The strike and the pickup play once each, 2D, each a tone of its own.
+    const struct
+    {
+        const char* m_pPath;
+        const char* m_pTone;
+    } aOnce[2] = {{"event:/legacy/sample/strike", "Tones/strike.wav"}, {"event:/legacy/sample/pickup", "Tones/pickup.wav"}};
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const oSAudioBankEvent& r = oBank.m_aEvents[21 + i];
+        EXPECT_EQ(r.m_sPath, aOnce[i].m_pPath);
+        EXPECT_FALSE(r.m_b3d) << aOnce[i].m_pPath;
+        ASSERT_EQ(r.m_aSounds.size(), 1u) << aOnce[i].m_pPath;
+        EXPECT_FALSE(r.m_aSounds[0].m_bLoop) << aOnce[i].m_pPath;
+        EXPECT_EQ(r.m_aSounds[0].m_sFile, aOnce[i].m_pTone);
+    }
     const oSAudioBankEvent& rLightsOut = oBank.m_aEvents[19];
     EXPECT_EQ(rLightsOut.m_sPath, "event:/cinematic/lights_out");
     EXPECT_FALSE(rLightsOut.m_b3d);

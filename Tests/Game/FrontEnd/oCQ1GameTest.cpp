@@ -40,6 +40,7 @@
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1MainMenuGs.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
+#include "Game/FrontEnd/oCQ1ShopMenuGs.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
@@ -344,9 +345,11 @@ TEST(oCQ1Game, TheLookSwitchLabelsThePlayStateAndCountsDuringPlay)
 }
 
 // The help panel's layer lies above the menus': the play state hides the
-// panel while a state that pauses the level stands above it, and while a
-// cinematic shows its bars; it shows again once both are gone.
-TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAPausingStateAndCinematicBars)
+// panel while a state that pauses the level stands above it, or the shop
+// (which lets the level run, and whose "Buy" prompt the panel's look label
+// would cover), and while a cinematic shows its bars; it shows again once
+// they are gone.
+TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAPausingStateTheShopAndCinematicBars)
 {
     class oCPausingTestGs : public oIGameState
     {
@@ -365,6 +368,13 @@ TEST(oCQ1Game, ThePlayStatesHelpPanelHidesUnderAPausingStateAndCinematicBars)
     EXPECT_FALSE(pPanel->IsVisible());
     oGame.PopTopState();
     EXPECT_TRUE(pPanel->IsVisible()) << "back as the menu goes";
+    ASSERT_FALSE(oCQ1PlayGs::PausesGame("oCQ1ShopMenuGs"));
+    ASSERT_TRUE(oGame.PushState(oMetaNew<oCQ1ShopMenuGs>()));
+    EXPECT_FALSE(pPanel->IsVisible()) << "hidden as the shop comes";
+    oGame.Update(oSTime{0.1f, 0.1f});
+    EXPECT_FALSE(pPanel->IsVisible()) << "and while it is open";
+    oGame.PopTopState();
+    EXPECT_TRUE(pPanel->IsVisible()) << "back as the shop goes";
     // A cinematic's bars, on a game of their own.
     oSQ1CinematicBars oBars;
     ASSERT_TRUE(oBars.Show());

@@ -644,6 +644,8 @@ TEST(LegacySoundBridge, TheSampleLevelsSoundsBindToTheShippedBank)
     oTree.WriteFile("Audio/Bank/Tones/hum.ogg", std::string(aHum.begin(), aHum.end()));
     oTree.WriteTone("Audio/Bank/Tones/voice_en.wav", 440.0f, 1.0f);
     oTree.WriteTone("Audio/Bank/Tones/voice_fr.wav", 660.0f, 1.0f);
+    oTree.WriteTone("Audio/Bank/Tones/strike.wav", 2600.0f, 0.6f);
+    oTree.WriteTone("Audio/Bank/Tones/pickup.wav", 1800.0f, 0.6f);
     const std::vector<uint8_t> aMusic = oEncodeOgg(oMakeTone(520.0f, 0.4f, 48000, 1, 48000));
     oTree.WriteFile("Audio/Bank/Tones/music.ogg", std::string(aMusic.begin(), aMusic.end()));
     const std::vector<uint8_t> aAmbience = oEncodeOgg(oMakeTone(370.0f, 0.3f, 48000, 1, 48000));

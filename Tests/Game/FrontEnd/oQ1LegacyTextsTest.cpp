@@ -2,12 +2,14 @@
 
 #include "Engine/Game/Texts/oCLocalText.h"
 #include "Engine/Resources/ResourcesTestTree.h"
+#include "Game/FrontEnd/oCQ1ShopMenuGs.h"
 #include "Game/FrontEnd/oQ1LegacyInterface.h"
 #include "Tools/LegacyRecords/oLegacySampleShop.h"
 #include "oSampleHudLevel.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,7 +118,8 @@ TEST(oQ1LegacyTexts, OverlongPlaceholderNameStaysAndTheScanGoesOn)
 }
 
 // The writer's rows: every combo name, caption and shop item title row of
-// the table reads, and the shop's price row takes the named value.
+// the table reads, and each of the merchant's items reads in its shop row
+// (the name of its kind) as its title reads, with no placeholder left.
 TEST(oQ1LegacyTexts, WrittenTableHoldsTheRowsTheFrontEndNames)
 {
     oCResourcesTestTree oTree;
@@ -131,6 +134,19 @@ TEST(oQ1LegacyTexts, WrittenTableHoldsTheRowsTheFrontEndNames)
         EXPECT_GT(sText.Length(), 0u) << iNumber;
         EXPECT_EQ(std::string(sText.c_str()).find("not found"), std::string::npos) << iNumber;
     }
-    const oSQ1NamedValue oPrice{250, oQ1LegacyTexts::PlaceholderKey("VAR1", 4)};
-    EXPECT_STREQ(oQ1LegacyTexts::GetLegacyText(879, &oTable, &oPrice, 1).c_str(), "250 coins");
+    std::size_t uItem = 0;
+    for (std::int32_t iKind = 0; iKind < oCQ1ShopMenuGs::KindCount; ++iKind)
+    {
+        if ((oLegacySampleShopItems & (1u << iKind)) == 0)
+            continue;
+        ASSERT_LT(uItem, std::size(oLegacySampleShopItemTexts));
+        const std::string sRow =
+            oQ1LegacyTexts::GetLegacyText(oCQ1ShopMenuGs::Kinds[iKind].m_iNameText, &oTable, nullptr, 0).c_str();
+        const std::string sTitle =
+            oQ1LegacyTexts::GetLegacyText(oLegacySampleShopItemTexts[uItem++], &oTable, nullptr, 0).c_str();
+        EXPECT_EQ(sRow, sTitle) << "kind " << iKind;
+        EXPECT_EQ(sRow.find('%'), std::string::npos) << sRow;
+        EXPECT_EQ(sRow.find("not found"), std::string::npos) << sRow;
+    }
+    EXPECT_EQ(uItem, std::size(oLegacySampleShopItemTexts));
 }

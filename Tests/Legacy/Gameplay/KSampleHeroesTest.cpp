@@ -10,6 +10,8 @@
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
+#include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
@@ -32,6 +34,8 @@
 #include "Legacy/Services/Collision/CKCollisionQueries.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
+#include "Legacy/Services/Sound/KSoundTestHelpers.h"
+#include "Tools/LegacyRecords/oLegacySampleActionSounds.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
@@ -767,4 +771,69 @@ TEST_F(KScriptedHeroesTest, EachAnimationStateChangePlaysItsClipOnTheHerosNode)
     ASSERT_EQ(12, m_apHeroes[0]->m_oAnimStates.m_uCurrent);
     EXPECT_EQ(Clip(0, oESampleHeroRigClip::Strike), apNodes[0]->m_pCurrent) << "punching";
     StopLegacyGame();
+}
+
+// The sounds of play reach the sound module as the program's bridge binds
+// them: every entry of the level is bound by its file name (the strike's and
+// the pickup's among them), the leader's punch starts the strike, once, and
+// a coin drawn to the leader starts the pickup when it is taken; neither
+// plays the other's sound.
+TEST_F(KScriptedHeroesTest, APunchPlaysTheStrikeAndATakenCoinThePickup)
+{
+    KSoundRecordingRouting::Install();
+    ASSERT_NO_FATAL_FAILURE(StartScripted());
+    const KSoundStrings vBound = KSoundRecordingRouting::Take("Bind ");
+    for (const char* pName : {oLegacySampleStrikeSoundName, oLegacySamplePickupSoundName})
+        EXPECT_NE(std::find(vBound.begin(), vBound.end(), std::string("Bind ") + pName), vBound.end()) << pName;
+    const std::string sStrike = "Start " + KSoundRecordingRouting::Hex(oLegacySampleStrikeSound) + " ";
+    const std::string sPickup = "Start " + KSoundRecordingRouting::Hex(oLegacySamplePickupSound) + " ";
+    ASSERT_NO_FATAL_FAILURE(Frames(5));
+    EXPECT_TRUE(KSoundRecordingRouting::Take(sStrike.c_str()).empty()) << "no strike before the punch";
+
+    m_oInput.m_aiValues[5] = 255; // one press of the punch button
+    ASSERT_NO_FATAL_FAILURE(Frames(1));
+    m_oInput.m_aiValues[5] = 0;
+    ASSERT_NO_FATAL_FAILURE(Frames(30));
+    const KSoundStrings vStarts = KSoundRecordingRouting::Take("Start ");
+    EXPECT_EQ(1, std::count_if(vStarts.begin(), vStarts.end(),
+                               [&](const std::string& r) { return r.rfind(sStrike, 0) == 0; }))
+        << "the punch's one blow";
+    EXPECT_EQ(0, std::count_if(vStarts.begin(), vStarts.end(),
+                               [&](const std::string& r) { return r.rfind(sPickup, 0) == 0; }));
+
+    // A coin of the level's pool, drawn to the leader, flies to it and is
+    // taken.
+    CKGrpBonus* pGroup = KGetBonusGroup();
+    ASSERT_NE(nullptr, pGroup);
+    CKGrpBonusPool* pPool = pGroup->FindPool(0);
+    ASSERT_NE(nullptr, pPool);
+    CKHkBasicBonus* pCoin = nullptr;
+    for (int i = 0; i < 2000 && !pCoin; ++i)
+    {
+        for (IKHook* p = pPool->m_pFirstHook; p && !pCoin; p = p->m_pNextHook)
+            if (auto* pShown = dynamic_cast<CKHkBasicBonus*>(p); pShown && pShown->IsShown())
+                pCoin = pShown;
+        if (!pCoin)
+            ASSERT_NO_FATAL_FAILURE(Frames(1));
+    }
+    ASSERT_NE(nullptr, pCoin);
+    ASSERT_NO_FATAL_FAILURE(Frames(5));
+    KSoundRecordingRouting::Take();
+    pCoin->Attract(m_apHeroes[0], IKHkBonus::NoBeacon);
+    ASSERT_TRUE(pCoin->IsAttracted());
+    KSoundStrings vPicked;
+    for (int i = 0; i < 300 && pCoin->IsAttracted(); ++i)
+    {
+        ASSERT_NO_FATAL_FAILURE(Frames(1));
+        for (const std::string& r : KSoundRecordingRouting::Take("Start "))
+            vPicked.push_back(r);
+    }
+    EXPECT_FALSE(pCoin->IsAttracted()) << "the coin was taken";
+    EXPECT_EQ(1, std::count_if(vPicked.begin(), vPicked.end(),
+                               [&](const std::string& r) { return r.rfind(sPickup, 0) == 0; }))
+        << "the coin's pickup";
+    EXPECT_EQ(0, std::count_if(vPicked.begin(), vPicked.end(),
+                               [&](const std::string& r) { return r.rfind(sStrike, 0) == 0; }));
+    StopLegacyGame();
+    KSoundRecordingRouting::Uninstall();
 }

@@ -68,6 +68,8 @@ TEST(SampleLevelSounds, TheShippedLevelPlaysItsHumItsMusicAndItsHumEvent)
     oTree.WriteTone("Audio/Bank/Tones/switch.wav", 1000.0f, 0.15f);
     oTree.WriteTone("Audio/Bank/Tones/voice_en.wav", 440.0f, 1.0f);
     oTree.WriteTone("Audio/Bank/Tones/voice_fr.wav", 660.0f, 1.0f);
+    oTree.WriteTone("Audio/Bank/Tones/strike.wav", 2600.0f, 0.6f);
+    oTree.WriteTone("Audio/Bank/Tones/pickup.wav", 1800.0f, 0.6f);
     const std::vector<uint8_t> aLevelMusic = oEncodeOgg(oMakeTone(520.0f, 0.4f, 48000, 1, 48000));
     oTree.WriteFile("Audio/Bank/Tones/music.ogg", std::string(aLevelMusic.begin(), aLevelMusic.end()));
     const std::vector<uint8_t> aAmbience = oEncodeOgg(oMakeTone(370.0f, 0.3f, 48000, 1, 48000));

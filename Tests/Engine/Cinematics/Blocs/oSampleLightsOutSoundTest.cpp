@@ -33,6 +33,8 @@ TEST(SampleLightsOut, TheCinematicPlaysTheBanksCinematicEvent)
     oTree.WriteTone("Audio/Bank/Tones/switch.wav", 1000.0f, 0.15f);
     oTree.WriteTone("Audio/Bank/Tones/voice_en.wav", 440.0f, 0.4f);
     oTree.WriteTone("Audio/Bank/Tones/voice_fr.wav", 660.0f, 0.4f);
+    oTree.WriteTone("Audio/Bank/Tones/strike.wav", 2600.0f, 0.6f);
+    oTree.WriteTone("Audio/Bank/Tones/pickup.wav", 1800.0f, 0.6f);
     for (const char* psz : {"hum.ogg", "music.ogg", "ambience.ogg"})
     {
         const std::vector<uint8_t> a = oEncodeOgg(oMakeTone(110.0f, 0.3f, 48000, 1, 48000));

@@ -93,6 +93,8 @@ struct oSSampleEntityLevel
         m_oTree.WriteTone("Audio/Bank/Tones/switch.wav", 1000.0f, 0.15f);
         m_oTree.WriteTone("Audio/Bank/Tones/voice_en.wav", 440.0f, 1.0f);
         m_oTree.WriteTone("Audio/Bank/Tones/voice_fr.wav", 660.0f, 1.0f);
+        m_oTree.WriteTone("Audio/Bank/Tones/strike.wav", 2600.0f, 0.6f);
+        m_oTree.WriteTone("Audio/Bank/Tones/pickup.wav", 1800.0f, 0.6f);
         const std::vector<uint8_t> aSplash = oEncodeOgg(oMakeTone(440.0f, 0.5f, 48000, 1, 48000));
         m_oTree.WriteFile("Videos/Intro.ogg", std::string(aSplash.begin(), aSplash.end()));
         // Written as the sample writer writes it (the hum's event names the

@@ -21,14 +21,15 @@ TEST_F(KSampleSoundTest, TheSampleLevelPlaysSectorOnesAmbience)
     ASSERT_EQ(pSound->m_vDictionaries.size(), 2u);
     ASSERT_NE(pSound->m_vDictionaries[0], nullptr);
     ASSERT_NE(pSound->m_vDictionaries[1], nullptr);
-    EXPECT_EQ(pSound->m_vDictionaries[0]->GetCount(), 2u);
+    // Dictionary 0: the hum, the chirp, the strike and the pickup.
+    EXPECT_EQ(pSound->m_vDictionaries[0]->GetCount(), 4u);
     EXPECT_EQ(pSound->m_vDictionaries[1]->GetEntry(0)->m_uSoundRef, 0x01000000u);
     ASSERT_NE(pSound->m_pTable, nullptr);
     EXPECT_EQ(pSound->m_pTable->GetCount(), 1u);
     ASSERT_EQ(pSound->m_pStreamPlayer->GetNames().size(), 2u);
     EXPECT_EQ(pSound->m_pStreamPlayer->GetNames()[1].m_sName, "music/legacy_calm");
     // Every entry was bound as it was read.
-    EXPECT_EQ(KSoundRecordingRouting::Take("Bind").size(), 3u);
+    EXPECT_EQ(KSoundRecordingRouting::Take("Bind").size(), 5u);
     // Sector 1 streams in on the loader thread: frames run (real time
     // passing between them) until its ambience starts, 10 s at most.
     bool bStarted = false;
