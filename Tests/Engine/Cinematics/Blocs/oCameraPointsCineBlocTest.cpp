@@ -123,8 +123,10 @@ TEST(oCCamAnimPointsCineBloc, TurningShotsLookAsTheKernelQuaternion)
         {"level views", oCVec3(5, 0, 0), oCVec3(0, 0, 0), oCVec3(0, 0, 5), oCVec3(0, 0, 3)},
         {"oblique views", oCVec3(3, 4, -2), oCVec3(-1, 0.5f, 2), oCVec3(-4, -3, 1), oCVec3(2, -1, -3)},
         {"straight down, then level", oCVec3(0, 6, 0), oCVec3(0, 0, 0), oCVec3(-7, 0, 1), oCVec3(1, 0, 2)},
-        {"within the vertical guard", oCVec3(0.001f, 1, 0), oCVec3(0, 0, 0), oCVec3(0, -1, 0.001f), oCVec3(0, 0, 0)},
-        {"just outside the guard", oCVec3(0.002f, 1, 0), oCVec3(0, 0, 0), oCVec3(0, -1, -0.002f), oCVec3(0, 0, 0)},
+        {"within the vertical guard", oCVec3(0.001f, 1, 0), oCVec3(0, 0, 0), oCVec3(0, -1, 0.001f),
+         oCVec3(0, 0, 0)},
+        {"just outside the guard", oCVec3(0.002f, 1, 0), oCVec3(0, 0, 0), oCVec3(0, -1, -0.002f),
+         oCVec3(0, 0, 0)},
         {"straight up, then down", oCVec3(0, -2, 0), oCVec3(0, 0, 0), oCVec3(0, 3, 0), oCVec3(0, 1, 0)},
     };
     for (const oSPoints& r : aPoints)
@@ -142,10 +144,12 @@ TEST(oCCamAnimPointsCineBloc, TurningShotsLookAsTheKernelQuaternion)
             const oCVec3& T1 = r.m_v3T1;
             const std::string sWhat = std::string(r.m_pszWhat) + " at " + std::to_string(fT);
             oBloc.m_iShot = oSCamAnimShot::Rotation;
-            ExpectNear(oBloc.EvaluateShot(fT).m_v3Target, S + Turn(T0 - S, T1 - S, fT), ("rotation, " + sWhat).c_str());
+            ExpectNear(oBloc.EvaluateShot(fT).m_v3Target, S + Turn(T0 - S, T1 - S, fT),
+                       ("rotation, " + sWhat).c_str());
             oBloc.m_iShot = oSCamAnimShot::Orbit;
             const float fOrbit = (T0 - S).Length() + ((T0 - E).Length() - (T0 - S).Length()) * fT;
-            ExpectNear(oBloc.EvaluateShot(fT).m_v3Eye, T0 - Turn(T0 - S, T0 - E, fT) * fOrbit, ("orbit, " + sWhat).c_str());
+            ExpectNear(oBloc.EvaluateShot(fT).m_v3Eye, T0 - Turn(T0 - S, T0 - E, fT) * fOrbit,
+                       ("orbit, " + sWhat).c_str());
             oBloc.m_iShot = oSCamAnimShot::OrbitWithTargetMovement;
             oBloc.m_bKeepDistance = true;
             const oCVec3 v3Pivot = T0 + (T1 - T0) * fT;
