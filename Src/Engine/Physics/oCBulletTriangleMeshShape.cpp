@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 bool TriangleDataPosition(const oCVec3& a_v3)
@@ -156,24 +160,42 @@ oCBulletConvexHullShape::oCBulletConvexHullShape(const oSTriangleMesh& a_rMesh)
     // point (Bullet's step would read one that is not there) holds the
     // origin alone. The points are written in place into room for every
     // vertex, then the array is cut to the points kept: added one by one,
-    // each would pay Bullet's out-of-line append.
+    // each would pay Bullet's out-of-line append. The room is not filled
+    // first (resize would write each point twice).
     const std::uint32_t uVertices = std::min<std::uint32_t>(a_rMesh.m_vVertices.Count(), std::uint32_t(INT_MAX));
-    m_unscaledPoints.resize(int(uVertices));
+    m_unscaledPoints.resizeNoInitialize(int(uVertices));
     // Each point is written at the next free place and kept by counting it
     // (no branch per point: a left-out one is overwritten by the next).
     int iKept = 0;
     btVector3* pPoints = uVertices > 0 ? &m_unscaledPoints[0] : nullptr;
     const oSVertex* pVertices = uVertices > 0 ? &a_rMesh.m_vVertices[0] : nullptr;
+#if defined(__SSE2__)
+    // Four lanes a vertex: the position and the float after it (the
+    // normal's x, inside the same vertex), that lane cleared as
+    // btVector3(x, y, z) clears it, so that it passes the bound test too.
+    const __m128 vXyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 vAbs = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 vLimit = _mm_set1_ps(oPhysicPositionLimit);
+    static_assert(offsetof(oSVertex, m_v3Position) + 4 * sizeof(float) <= sizeof(oSVertex));
+#endif
     for (std::uint32_t i = 0; i < uVertices; ++i)
     {
         const oCVec3& rv3 = pVertices[i].m_v3Position;
+#if defined(__SSE2__)
+        const __m128 v = _mm_and_ps(_mm_loadu_ps(&rv3.m_fX), vXyz);
+        _mm_storeu_ps(&pPoints[iKept].m_floats[0], v);
+        // oIsPhysicPosition on each coordinate (a value that is not a
+        // number fails it too).
+        iKept += int(_mm_movemask_ps(_mm_cmple_ps(_mm_and_ps(v, vAbs), vLimit)) == 0xF);
+#else
         pPoints[iKept] = btVector3(rv3.m_fX, rv3.m_fY, rv3.m_fZ);
         // oIsPhysicPosition on each coordinate, as one comparison each (a
         // value that is not a number fails it too).
         iKept += int(std::fabs(rv3.m_fX) <= oPhysicPositionLimit) & int(std::fabs(rv3.m_fY) <= oPhysicPositionLimit) &
                  int(std::fabs(rv3.m_fZ) <= oPhysicPositionLimit);
+#endif
     }
-    m_unscaledPoints.resize(iKept);
+    m_unscaledPoints.resizeNoInitialize(iKept);
     if (getNumPoints() == 0)
         addPoint(btVector3(0.0f, 0.0f, 0.0f), false);
     recalcLocalAabb();

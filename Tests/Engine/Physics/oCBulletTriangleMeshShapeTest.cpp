@@ -134,6 +134,29 @@ TEST(oCBulletConvexHullShape, TakesEveryVertexInOrderAndBoundsThemOnce)
         EXPECT_EQ(rPoint.y(), float(aiKept[i])) << i;
         EXPECT_EQ(rPoint.z(), -float(aiKept[i])) << i;
     }
+    // Each coordinate is bounded (a bad y or z leaves its vertex out as a bad
+    // x does), and a kept point's fourth float is 0 whatever the vertex holds
+    // after its position.
+    const oCVec3 av3Lanes[6] = {
+        oCVec3(1, fNan, 0), oCVec3(2, 0, 3e38f), oCVec3(3, -4, 5),
+        oCVec3(0, 0, -std::numeric_limits<float>::infinity()), oCVec3(-6, 7, -8), oCVec3(0, -3e38f, 0)};
+    oSTriangleMesh oLanes;
+    oLanes.AppendVertices(6);
+    for (int i = 0; i < 6; ++i)
+    {
+        oLanes.m_vVertices[std::uint32_t(i)].m_v3Position = av3Lanes[i];
+        oLanes.m_vVertices[std::uint32_t(i)].m_v3Normal = oCVec3(9.0f, 9.0f, 9.0f);
+    }
+    const oCBulletConvexHullShape oLaneHull(oLanes);
+    ASSERT_EQ(oLaneHull.getNumPoints(), 2);
+    const int aiLanesKept[2] = {2, 4};
+    for (int i = 0; i < 2; ++i)
+    {
+        const btVector3& rPoint = oLaneHull.getUnscaledPoints()[i];
+        const oCVec3& rv3 = av3Lanes[aiLanesKept[i]];
+        EXPECT_EQ(rPoint, btVector3(rv3.m_fX, rv3.m_fY, rv3.m_fZ)) << i;
+        EXPECT_EQ(rPoint.m_floats[3], 0.0f) << i;
+    }
     oSTriangleMesh oAllBad;
     oAllBad.AppendVertices(2);
     oAllBad.m_vVertices[0].m_v3Position = oCVec3(fNan, 0.0f, 0.0f);

@@ -4,7 +4,7 @@
 // field of view, and for the turning shots the looks along the start and
 // end views slerped, their forward axes scaled back from the pivot.
 //
-// pair: BM_CameraShots100000 | BM_GlmCameraShots100000 | <= 1.5 -- 1.87x (1.69..1.91, load 11-14; 2.08x at load 25 before): SetFromDirectionAndUp 42% (four guarded normalisations, divisions), Slerp 14%, EvaluateShot 8%, sinf 8%, Rotate 6%, GetWorldPoints 5%, acosf 5%; would close: a bloc's start and end looks made once per change of its points, or normalisations by a reciprocal in the kernel quaternion (changes the last bits of every caller)
+// pair: BM_CameraShots100000 | BM_GlmCameraShots100000 | <= 1.5 -- 1.45x (1.44..1.49, load 60; 1.84x the same sitting before): the bloc's look along its unit direction with the world up builds its right axis from (z, 0, -x) with one normalisation instead of the kernel's four, and its forward is the quaternion's z axis; profile now SetFromRows 22%, Slerp 20%, sinf 10%, EvaluateShot 10%, the look 10%, GetWorldPoints 7%, acosf 6%; before: SetFromDirectionAndUp 42% (four guarded normalisations, divisions), Slerp 14%, EvaluateShot 8%, sinf 8%, Rotate 6%, GetWorldPoints 5%, acosf 5%; would go further: the rows-to-quaternion and the slerp by reciprocals rather than divisions (changes the last bits of every kernel caller)
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
 

@@ -1,4 +1,4 @@
-// pair: BM_RvoSolve30Obstacles | BM_DetourAvoidance30Obstacles | <= 1.3 -- 1.35x (1.35..1.38, load 11-14; 1.29-1.35x at loads 12-22 before, 1.66x at load 46): 84% of the time is the cell cost loop (EvaluateCells, Solve 10%), which already orders obstacles nearest first and stops a cell past the best total
+// pair: BM_RvoSolve30Obstacles | BM_DetourAvoidance30Obstacles | <= 1.3 -- 1.13-1.14x (1.13..1.16, load 46-48; 1.37-1.38x the same sitting before): the obstacles sorted nearest first once a solve rather than once a grid, the sort moving each gap with its index, the cells' columns and rows counted along instead of divided out of each index, the best cell's total kept in a register; before: EvaluateCells 84% (its obstacle sort 12% of it), Solve 10% (the best-cell scan reloading the best total), CollectObstacles 3%, asinf 2%; now EvaluateCells 92% (the cost loops), CollectObstacles 3%, asinf 3%, Solve 2%
 // One agent (radius 0.5, maximum speed 2) among 30 other agents (radius
 // 0.4 to 0.6, 1.5 to 10 away, each with its own velocity, all avoiding in
 // turn), in 16 layouts an iteration. The engine side collects the 30 GPN

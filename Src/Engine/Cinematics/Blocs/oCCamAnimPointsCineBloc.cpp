@@ -65,10 +65,24 @@ oCVec3 Direction(const oCVec3& a_rv3)
     return a_rv3 * (1.0f / a_rv3.Length());
 }
 
+// The look along a unit direction (Direction's result) with the world's up
+// (0, 1, 0): SetFromDirectionAndUp's rows without the normalisations that
+// only round here (the direction and the up are unit already, and the new up
+// is the cross of two perpendicular unit axes). The right axis is (z, 0, -x)
+// over its length, or +X when the direction is within SetFromDirectionAndUp's
+// guard of the vertical, the axis its fallback gives.
 oCQuaternion Look(const oCVec3& a_rv3Direction)
 {
+    const oCVec3& d = a_rv3Direction;
+    const float fSquared = d.m_fZ * d.m_fZ + d.m_fX * d.m_fX;
+    oCVec3 v3Right(1.0f, 0.0f, 0.0f);
+    if (fSquared > oDegenerateSquaredLength)
+    {
+        const float fInverse = 1.0f / std::sqrt(fSquared);
+        v3Right = oCVec3(d.m_fZ * fInverse, 0.0f, -d.m_fX * fInverse);
+    }
     oCQuaternion q;
-    q.SetFromDirectionAndUp(a_rv3Direction, oCVec3(0.0f, 1.0f, 0.0f));
+    q.SetFromRows(v3Right, oCVec3::Cross(d, v3Right), d);
     return q;
 }
 
@@ -81,7 +95,7 @@ oCQuaternion Slerp(const oCQuaternion& a_qFrom, const oCQuaternion& a_qTo, float
 
 oCVec3 Forward(const oCQuaternion& a_q)
 {
-    return a_q.Rotate(oCVec3(0.0f, 0.0f, 1.0f));
+    return a_q.GetAxisZ();
 }
 
 // An orbit: the eye turns from looking along d0 to looking along d1 about

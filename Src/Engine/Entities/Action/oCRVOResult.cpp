@@ -110,7 +110,7 @@ void oCRVOResult::CollectObstacles(const oCTVector<const oSGpnNode*>& a_rvpNodes
     }
 }
 
-void oCRVOResult::EvaluateSample(oCRVOResultSample& a_rSample) { EvaluateCells(a_rSample, false); }
+void oCRVOResult::EvaluateSample(oCRVOResultSample& a_rSample) { EvaluateCells(a_rSample, nullptr); }
 
 namespace
 {
@@ -127,7 +127,7 @@ struct oSRvoObstacleTerms
 };
 } // namespace
 
-std::uint32_t oCRVOResult::EvaluateCells(oCRVOResultSample& a_rSample, bool a_bPrune)
+std::uint32_t oCRVOResult::EvaluateCells(oCRVOResultSample& a_rSample, const std::uint8_t* a_puOrder)
 {
     const oCRVOSettings* pSettings = m_pSettings;
     const std::uint32_t n = a_rSample.m_uSideCount;
@@ -135,21 +135,9 @@ std::uint32_t oCRVOResult::EvaluateCells(oCRVOResultSample& a_rSample, bool a_bP
     const float fDesiredSpeed = RvoHorizontalLength(m_v3PreferredVelocity.m_fX, m_v3PreferredVelocity.m_fZ);
     oSRvoObstacleTerms aTerms[MaxObstacles];
     const std::uint32_t uObstacles = m_uObstacleCount;
-    // Nearest surfaces first: with a bound, the costs that stop a candidate
-    // come soonest.
-    std::uint8_t auOrder[MaxObstacles];
     for (std::uint32_t k = 0; k < uObstacles; ++k)
     {
-        std::uint32_t j = k;
-        const float fGap = m_aObstacles[k].m_fDistance - m_aObstacles[k].m_fRadiusSum;
-        for (; j > 0 && m_aObstacles[auOrder[j - 1]].m_fDistance - m_aObstacles[auOrder[j - 1]].m_fRadiusSum > fGap;
-             --j)
-            auOrder[j] = auOrder[j - 1];
-        auOrder[j] = std::uint8_t(k);
-    }
-    for (std::uint32_t k = 0; k < uObstacles; ++k)
-    {
-        const oCRVOObstacle& rObstacle = m_aObstacles[a_bPrune ? auOrder[k] : k];
+        const oCRVOObstacle& rObstacle = m_aObstacles[a_puOrder != nullptr ? a_puOrder[k] : k];
         const oSGpnNode& rOther = *rObstacle.m_pAgent;
         const oCVec3 v3D = rOther.m_v3Position - m_v3Position;
         const float fR = rObstacle.m_fRadiusSum;
@@ -171,7 +159,7 @@ std::uint32_t oCRVOResult::EvaluateCells(oCRVOResultSample& a_rSample, bool a_bP
     // Every cost only grows with each obstacle when no weight is negative:
     // a candidate whose costs so far pass the best total cannot win, and is
     // left with those costs (a lower bound of its total).
-    const bool bPrune = a_bPrune && uObstacles > 0 && fPenetrationWeight >= 0.0f && fTOIWeight >= 0.0f &&
+    const bool bPrune = a_puOrder != nullptr && uObstacles > 0 && fPenetrationWeight >= 0.0f && fTOIWeight >= 0.0f &&
                         fSideWeight >= 0.0f && pSettings->m_fDVelWeight >= 0.0f &&
                         pSettings->m_fDCurVelWeight >= 0.0f && pSettings->m_fDNormVelWeight >= 0.0f;
     // The bound's factors (its margin covers their rounding).
@@ -183,12 +171,28 @@ std::uint32_t oCRVOResult::EvaluateCells(oCRVOResultSample& a_rSample, bool a_bP
     // velocity) is costed in full first, then every other in index order.
     const std::uint32_t uCentre = n == 0 ? uCells : std::uint32_t(a_rSample.CoordsToIndex(0, 0));
     bool bCentreReached = false;
+    // The cells' coordinates follow the index order: counted along rather
+    // than divided out of each index (IndexToCoords).
+    const auto Coords = [&a_rSample, n](std::uint32_t& a_ruColumn, std::uint32_t& a_ruRow,
+                                        std::int32_t& a_riColumn, std::int32_t& a_riRow) {
+        a_riColumn = n == 0 ? 0 : std::int32_t(a_ruColumn) - a_rSample.m_iCentreColumn;
+        a_riRow = n == 0 ? 0 : std::int32_t(a_ruRow) - a_rSample.m_iCentreRow;
+        if (++a_ruColumn >= n)
+        {
+            a_ruColumn = 0;
+            ++a_ruRow;
+        }
+    };
+    const float fDVelWeight = pSettings->m_fDVelWeight;
+    const float fDCurVelWeight = pSettings->m_fDCurVelWeight;
+    const float fDNormVelWeight = pSettings->m_fDNormVelWeight;
+    std::uint32_t uColumn = 0, uRow = 0;
     for (std::uint32_t i = 0; i < uCells; ++i)
     {
         oCRVOResultCell& rCell = a_rSample.m_vCells[i];
         rCell.Reset();
         std::int32_t iColumn = 0, iRow = 0;
-        a_rSample.IndexToCoords(i, iColumn, iRow);
+        Coords(uColumn, uRow, iColumn, iRow);
         const oCVec3 v3P = a_rSample.GetCellPosition(iColumn, iRow);
         const float fPx = v3P.m_fX - m_v3Position.m_fX;
         const float fPz = v3P.m_fZ - m_v3Position.m_fZ;
@@ -197,13 +201,13 @@ std::uint32_t oCRVOResult::EvaluateCells(oCRVOResultSample& a_rSample, bool a_bP
         const float fToDesiredX = v3P.m_fX - (m_v3Position.m_fX + m_v3PreferredVelocity.m_fX);
         const float fToDesiredZ = v3P.m_fZ - (m_v3Position.m_fZ + m_v3PreferredVelocity.m_fZ);
         rCell.m_fDVelCost =
-            RvoOver(RvoHorizontalLength(fToDesiredX, fToDesiredZ), 2.0f * fSpeed) * pSettings->m_fDVelWeight;
+            RvoOver(RvoHorizontalLength(fToDesiredX, fToDesiredZ), 2.0f * fSpeed) * fDVelWeight;
         const float fToCurrentX = v3P.m_fX - (m_v3Position.m_fX + m_v3Velocity.m_fX);
         const float fToCurrentZ = v3P.m_fZ - (m_v3Position.m_fZ + m_v3Velocity.m_fZ);
-        rCell.m_fDCurVelCost = RvoOver(RvoHorizontalLength(fToCurrentX, fToCurrentZ), 2.0f * fSpeed) *
-                               pSettings->m_fDCurVelWeight;
-        rCell.m_fDNormVelCost = RvoOver(std::fabs(fDesiredSpeed - RvoHorizontalLength(fPx, fPz)), fSpeed) *
-                                pSettings->m_fDNormVelWeight;
+        rCell.m_fDCurVelCost =
+            RvoOver(RvoHorizontalLength(fToCurrentX, fToCurrentZ), 2.0f * fSpeed) * fDCurVelWeight;
+        rCell.m_fDNormVelCost =
+            RvoOver(std::fabs(fDesiredSpeed - RvoHorizontalLength(fPx, fPz)), fSpeed) * fDNormVelWeight;
         // Reached, costs pending.
         rCell.m_fTotal = -1.0f;
         bCentreReached = bCentreReached || i == uCentre;
@@ -211,16 +215,20 @@ std::uint32_t oCRVOResult::EvaluateCells(oCRVOResultSample& a_rSample, bool a_bP
     const std::uint32_t uFirst = bPrune && bCentreReached ? uCentre : uCells;
     std::uint32_t uBest = uCells;
     float fBest = 0.0f;
+    uColumn = uRow = 0;
     for (std::uint32_t uStep = 0; uStep <= uCells; ++uStep)
     {
         const std::uint32_t i = uStep == 0 ? uFirst : uStep - 1;
+        std::int32_t iColumn = 0, iRow = 0;
+        if (uStep != 0)
+            Coords(uColumn, uRow, iColumn, iRow);
         if (i >= uCells || (uStep != 0 && i == uFirst))
             continue;
         oCRVOResultCell& rCell = a_rSample.m_vCells[i];
         if (rCell.m_fTotal != -1.0f)
             continue;
-        std::int32_t iColumn = 0, iRow = 0;
-        a_rSample.IndexToCoords(i, iColumn, iRow);
+        if (uStep == 0)
+            a_rSample.IndexToCoords(i, iColumn, iRow);
         const oCVec3 v3P = a_rSample.GetCellPosition(iColumn, iRow);
         const float fPx = v3P.m_fX - m_v3Position.m_fX;
         const float fPz = v3P.m_fZ - m_v3Position.m_fZ;
@@ -295,6 +303,23 @@ oCVec3 oCRVOResult::Solve()
         const std::uint32_t n =
             std::clamp(m_pSettings->m_uCellSideCount, 1u, oCRVOSettings::MaxCellSideCount);
         const float fBias = m_pSettings->m_fBiasRatio;
+        // Nearest surfaces first: with a bound, the costs that stop a
+        // candidate come soonest. One order for every grid: a stable
+        // insertion sort of the gaps, each gap moved with its index.
+        std::uint8_t auOrder[MaxObstacles];
+        float afGaps[MaxObstacles];
+        for (std::uint32_t k = 0; k < m_uObstacleCount; ++k)
+        {
+            std::uint32_t j = k;
+            const float fGap = m_aObstacles[k].m_fDistance - m_aObstacles[k].m_fRadiusSum;
+            for (; j > 0 && afGaps[j - 1] > fGap; --j)
+            {
+                auOrder[j] = auOrder[j - 1];
+                afGaps[j] = afGaps[j - 1];
+            }
+            auOrder[j] = std::uint8_t(k);
+            afGaps[j] = fGap;
+        }
         for (std::uint32_t uSample = 0; uSample < m_vSamples.Count(); ++uSample)
         {
             oCRVOResultSample& rSample = m_vSamples[uSample];
@@ -305,15 +330,17 @@ oCVec3 oCRVOResult::Solve()
                 rSample.m_v3Origin = m_v3Position + m_v3PreferredVelocity * (1.0f - fBias);
             }
             rSample.m_fHighestTotal = 0.0f;
-            EvaluateCells(rSample, true);
+            EvaluateCells(rSample, auOrder);
             std::uint32_t uBest = 0;
+            float fBest = 0.0f;
             bool bFound = false;
             for (std::uint32_t i = 0; i < rSample.m_vCells.Count(); ++i)
             {
                 const oCRVOResultCell& rCell = rSample.m_vCells[i];
-                if (!rCell.m_bUnevaluated && (!bFound || rCell.m_fTotal < rSample.m_vCells[uBest].m_fTotal))
+                if (!rCell.m_bUnevaluated && (!bFound || rCell.m_fTotal < fBest))
                 {
                     uBest = i;
+                    fBest = rCell.m_fTotal;
                     bFound = true;
                 }
             }

@@ -74,11 +74,12 @@ public:
 private:
     float Scale() const;
     void ResizeSamples();
-    // Costs the grid's cells within reach; with a_bPrune, a cell stops once
-    // it cannot beat the best so far (keeping its costs so far). Answers the
-    // cheapest fully costed cell (lowest index among equals), or the cell
-    // count when none.
-    std::uint32_t EvaluateCells(oCRVOResultSample& a_rSample, bool a_bPrune);
+    // Costs the grid's cells within reach; given an order of the obstacles
+    // (each index once), takes them in that order and stops a cell once it
+    // cannot beat the best so far (keeping its costs so far); without one,
+    // costs every cell in full. Answers the cheapest fully costed cell
+    // (lowest index among equals), or the cell count when none.
+    std::uint32_t EvaluateCells(oCRVOResultSample& a_rSample, const std::uint8_t* a_puOrder);
 
     const oCRVOSettings* m_pSettings = nullptr;
     oCVec3 m_v3Velocity;

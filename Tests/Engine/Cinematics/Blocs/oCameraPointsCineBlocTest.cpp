@@ -7,8 +7,10 @@
 #include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
 #include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Game/oIGame.h"
+#include "Kernel/Math/oCQuaternion.h"
 
 #include <cmath>
+#include <string>
 
 namespace oCameraPointsCineBlocTest
 {
@@ -93,6 +95,67 @@ TEST(oCCamAnimPointsCineBloc, EachShotBetweenThePoints)
     ExpectNear(pPlaced->EvaluateShot(0.0f).m_v3Eye, oCVec3(5, 0, 0), "not asked");
     pPlaced->m_bUseCinematicPlacement = true;
     ExpectNear(pPlaced->EvaluateShot(0.0f).m_v3Eye, oCVec3(5, 10, 0), "placed");
+}
+
+// The turning shots build their looks along unit directions with the
+// world's up; they must turn as the kernel's look quaternion does, with its
+// fallback when a view is (nearly) vertical, to rounding: the reference here
+// is SetFromDirectionAndUp, Slerp and Rotate as they stand.
+TEST(oCCamAnimPointsCineBloc, TurningShotsLookAsTheKernelQuaternion)
+{
+    const auto Direction = [](const oCVec3& a_rv3) {
+        oCVec3 v3 = a_rv3;
+        return v3.Normalize() ? v3 : oCVec3(0, 0, 1);
+    };
+    const auto Turn = [&](const oCVec3& a_rv3D0, const oCVec3& a_rv3D1, float a_fT) {
+        oCQuaternion q0, q1, q;
+        q0.SetFromDirectionAndUp(Direction(a_rv3D0), oCVec3(0, 1, 0));
+        q1.SetFromDirectionAndUp(Direction(a_rv3D1), oCVec3(0, 1, 0));
+        q.Slerp(q0, q1, a_fT);
+        return q.Rotate(oCVec3(0, 0, 1));
+    };
+    struct oSPoints
+    {
+        const char* m_pszWhat;
+        oCVec3 m_v3S, m_v3T0, m_v3E, m_v3T1;
+    };
+    const oSPoints aPoints[] = {
+        {"level views", oCVec3(5, 0, 0), oCVec3(0, 0, 0), oCVec3(0, 0, 5), oCVec3(0, 0, 3)},
+        {"oblique views", oCVec3(3, 4, -2), oCVec3(-1, 0.5f, 2), oCVec3(-4, -3, 1), oCVec3(2, -1, -3)},
+        {"straight down, then level", oCVec3(0, 6, 0), oCVec3(0, 0, 0), oCVec3(-7, 0, 1), oCVec3(1, 0, 2)},
+        {"within the vertical guard", oCVec3(0.001f, 1, 0), oCVec3(0, 0, 0), oCVec3(0, -1, 0.001f),
+         oCVec3(0, 0, 0)},
+        {"just outside the guard", oCVec3(0.002f, 1, 0), oCVec3(0, 0, 0), oCVec3(0, -1, -0.002f),
+         oCVec3(0, 0, 0)},
+        {"straight up, then down", oCVec3(0, -2, 0), oCVec3(0, 0, 0), oCVec3(0, 3, 0), oCVec3(0, 1, 0)},
+    };
+    for (const oSPoints& r : aPoints)
+        for (float fT : {0.0f, 0.3f, 1.0f})
+        {
+            oCCamAnimPointsCineBloc oBloc;
+            oBloc.m_eEase = oSEase::Linear;
+            oBloc.m_v3StartEye = r.m_v3S;
+            oBloc.m_v3StartTarget = r.m_v3T0;
+            oBloc.m_v3EndEye = r.m_v3E;
+            oBloc.m_v3EndTarget = r.m_v3T1;
+            const oCVec3& S = r.m_v3S;
+            const oCVec3& T0 = r.m_v3T0;
+            const oCVec3& E = r.m_v3E;
+            const oCVec3& T1 = r.m_v3T1;
+            const std::string sWhat = std::string(r.m_pszWhat) + " at " + std::to_string(fT);
+            oBloc.m_iShot = oSCamAnimShot::Rotation;
+            ExpectNear(oBloc.EvaluateShot(fT).m_v3Target, S + Turn(T0 - S, T1 - S, fT),
+                       ("rotation, " + sWhat).c_str());
+            oBloc.m_iShot = oSCamAnimShot::Orbit;
+            const float fOrbit = (T0 - S).Length() + ((T0 - E).Length() - (T0 - S).Length()) * fT;
+            ExpectNear(oBloc.EvaluateShot(fT).m_v3Eye, T0 - Turn(T0 - S, T0 - E, fT) * fOrbit,
+                       ("orbit, " + sWhat).c_str());
+            oBloc.m_iShot = oSCamAnimShot::OrbitWithTargetMovement;
+            oBloc.m_bKeepDistance = true;
+            const oCVec3 v3Pivot = T0 + (T1 - T0) * fT;
+            ExpectNear(oBloc.EvaluateShot(fT).m_v3Eye, v3Pivot - Turn(T0 - S, T1 - E, fT) * (T0 - S).Length(),
+                       ("orbit with the pivot moving, " + sWhat).c_str());
+        }
 }
 
 TEST(oCCamAnimPointsCineBloc, BlendWeightsAndTheBlendFromThePreviousCamera)

@@ -269,6 +269,99 @@ TEST(oCRVOResult, AnAgentAboveTheGroundGetsAHorizontalVelocityAndOneThatMayNotMo
 
 // The solve stops costing a candidate once it cannot beat the best: the
 // velocity it picks is the one full costing of every grid picks.
+// Every reached cell's velocity costs are those of its own place (the
+// column and row IndexToCoords gives its index), on grids of odd and even
+// sides, whether the grid is costed in full or pruned by Solve; cells out of
+// reach keep no cost.
+TEST(oCRVOResult, EachCellIsCostedAtItsOwnPlace)
+{
+    oSRvoAgents oAgents;
+    oAgents.Add(oCVec3(2.0f, 0.0f, 3.5f), 0.5f).SetVelocity(oCVec3(-0.4f, 0.0f, 0.3f));
+    oAgents.Add(oCVec3(-1.5f, 0.0f, 4.0f), 0.4f);
+    for (std::uint32_t uSide : {1u, 4u, 7u})
+    {
+        oCRVOSettings oSettings;
+        oSettings.m_uCellSideCount = uSide;
+        oSettings.m_fDNormVelWeight = 0.5f;
+        oCRVOResult oSolver;
+        oSolver.SetSettings(&oSettings);
+        oSolver.m_v3Position = oCVec3(0.7f, 0.0f, -0.2f);
+        oSolver.m_fRadius = 0.5f;
+        oSolver.SetMaxSpeed(2.0f);
+        oSolver.SetVelocity(0.9f, 0.0f, 0.4f);
+        oSolver.SetPreferredVelocity(0.2f, 0.0f, 1.8f);
+        oSolver.CollectObstacles(oAgents.List());
+        const oCVec3 v3Position = oSolver.m_v3Position;
+        const oCVec3 v3Velocity = oSolver.GetVelocity(), v3Preferred = oSolver.GetPreferredVelocity();
+        const auto Check = [&](const oCRVOResultSample& a_rSample, bool a_bFull, const char* a_pszWhat) {
+            for (std::uint32_t i = 0; i < a_rSample.m_vCells.Count(); ++i)
+            {
+                std::int32_t iColumn = 0, iRow = 0;
+                a_rSample.IndexToCoords(i, iColumn, iRow);
+                const oCVec3 v3P = a_rSample.GetCellPosition(iColumn, iRow);
+                const auto Flat = [](const oCVec3& a_rv3) {
+                    return std::sqrt(a_rv3.m_fX * a_rv3.m_fX + a_rv3.m_fZ * a_rv3.m_fZ);
+                };
+                const oCRVOResultCell& rCell = a_rSample.m_vCells[i];
+                const bool bReached = Flat(v3P - v3Position) <= a_rSample.m_fCellSize + 2.0f;
+                const float fDVel =
+                    bReached ? Flat(v3P - (v3Position + v3Preferred)) / 4.0f * oSettings.m_fDVelWeight : 0.0f;
+                const float fDCurVel =
+                    bReached ? Flat(v3P - (v3Position + v3Velocity)) / 4.0f * oSettings.m_fDCurVelWeight
+                             : 0.0f;
+                const float fDNormVel = bReached ? std::fabs(Flat(v3Preferred) - Flat(v3P - v3Position)) /
+                                                       2.0f * oSettings.m_fDNormVelWeight
+                                                 : 0.0f;
+                EXPECT_NEAR(rCell.m_fDVelCost, fDVel, 1e-5f)
+                    << a_pszWhat << ", side " << uSide << ", cell " << i;
+                EXPECT_NEAR(rCell.m_fDCurVelCost, fDCurVel, 1e-5f)
+                    << a_pszWhat << ", side " << uSide << ", cell " << i;
+                EXPECT_NEAR(rCell.m_fDNormVelCost, fDNormVel, 1e-5f)
+                    << a_pszWhat << ", side " << uSide << ", cell " << i;
+                if (a_bFull)
+                    EXPECT_EQ(rCell.m_bUnevaluated, !bReached)
+                        << a_pszWhat << ", side " << uSide << ", cell " << i;
+            }
+        };
+        oCRVOResultSample oFull;
+        oFull.SetSideCount(uSide);
+        oFull.m_fCellSize = 4.0f / float(uSide);
+        oFull.m_v3Origin = oCVec3(0.9f, 0.0f, 1.1f);
+        oSolver.EvaluateSample(oFull);
+        Check(oFull, true, "in full");
+        oSolver.Solve();
+        ASSERT_EQ(oSolver.GetSamples().Count(), 3u);
+        for (const oCRVOResultSample& rGrid : oSolver.GetSamples())
+        {
+            Check(rGrid, false, "pruned");
+            // A pruned cell keeps the obstacle costs it had when it stopped,
+            // at most its full ones; the cheapest cell was costed in full.
+            oCRVOResultSample oAgain = rGrid;
+            oSolver.EvaluateSample(oAgain);
+            std::uint32_t uCheapest = 0;
+            for (std::uint32_t i = 0; i < rGrid.m_vCells.Count(); ++i)
+            {
+                const oCRVOResultCell& rPruned = rGrid.m_vCells[i];
+                const oCRVOResultCell& rFull = oAgain.m_vCells[i];
+                ASSERT_EQ(rPruned.m_bUnevaluated, rFull.m_bUnevaluated) << "side " << uSide << ", cell " << i;
+                if (rPruned.m_bUnevaluated)
+                    continue;
+                EXPECT_LE(rPruned.m_fPenetrationCost, rFull.m_fPenetrationCost + 1e-5f)
+                    << "side " << uSide << ", cell " << i;
+                EXPECT_LE(rPruned.m_fTOICost, rFull.m_fTOICost + 1e-5f)
+                    << "side " << uSide << ", cell " << i;
+                EXPECT_LE(rPruned.m_fSideCost, rFull.m_fSideCost + 1e-5f)
+                    << "side " << uSide << ", cell " << i;
+                if (rGrid.m_vCells[uCheapest].m_bUnevaluated ||
+                    rPruned.m_fTotal < rGrid.m_vCells[uCheapest].m_fTotal)
+                    uCheapest = i;
+            }
+            EXPECT_FLOAT_EQ(rGrid.m_vCells[uCheapest].m_fTotal, oAgain.m_vCells[uCheapest].m_fTotal)
+                << "side " << uSide;
+        }
+    }
+}
+
 TEST(oCRVOResult, StoppingHopelessCandidatesEarlyPicksWhatFullCostingPicks)
 {
     std::mt19937 oRng(5);
