@@ -35,7 +35,9 @@ public:
     ~oCDetourMeshTile() override;
 
     // The owner; the tile takes its grid slot when its cell lies inside the
-    // owner's grid and the slot is free.
+    // owner's grid and the slot is free. Given another owner (or none), it
+    // first leaves the one it had as its destructor does: the world's pass,
+    // the Detour mesh (the tile is no longer added) and the grid slot.
     void SetOwner(oCDetourNavMeshByTiles* a_pMesh);
     oCDetourNavMeshByTiles* GetOwner() const { return m_pOwner; }
     // The tile's world box on a_rMesh's grid: x from column x tile width +
@@ -130,6 +132,8 @@ public:
     bool m_bNeedsRedraw = true;
 
 private:
+    // Leaves the owner, if any: see SetOwner.
+    void LeaveOwner();
     void FreeData();
     // Squares of the test pattern size over the tile's bounds, alternately
     // clearing and setting the test flag (at most 4096 squares).
