@@ -29,17 +29,17 @@ void oCDetourMeshTile::RegisterMembers(oCMetaClass* a_pClass)
 
 oCDetourMeshTile::~oCDetourMeshTile()
 {
-    LeaveOwner();
+    LeaveOwner(true);
     FreeData();
 }
 
-void oCDetourMeshTile::LeaveOwner()
+void oCDetourMeshTile::LeaveOwner(bool a_bFinishPass)
 {
     oCDetourNavMeshByTiles* pOwner = m_pOwner;
     if (!pOwner)
         return;
     // A running pass may hold the tile: the world finishes it first.
-    if (oIDetourMeshHost* pHost = pOwner->GetHost())
+    if (oIDetourMeshHost* pHost = pOwner->GetHost(); pHost && a_bFinishPass)
         pHost->RemovePendingTile(this);
     // The Detour mesh lets go of the data; one that cannot (it went) holds
     // nothing of the tile.
@@ -75,7 +75,10 @@ void oCDetourMeshTile::SetOwner(oCDetourNavMeshByTiles* a_pMesh)
 {
     if (m_pOwner != a_pMesh)
     {
-        LeaveOwner();
+        // A pass that holds the tile is finished first when it goes to
+        // another mesh (the result is the old mesh's); left without an
+        // owner, the tile drops its result when the pass commits.
+        LeaveOwner(a_pMesh != nullptr);
         if (a_pMesh)
             a_pMesh->RememberOwnedTile(this);
     }
