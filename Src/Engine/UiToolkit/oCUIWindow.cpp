@@ -1860,11 +1860,13 @@ void oCUIWindow::OnMouseLeave()
 
 void oCUIWindow::NotifyMoved(int64_t a_iValue)
 {
+    // The subtree is taken before the first handler runs: a window that
+    // any of them adds, this one's included, waits for the next notice.
     oCLifeGuard oAlive(m_oLife);
+    oCUIWindowWalk oWalk(*this, oEUIWalk::Subtree);
     OnMoved(a_iValue);
     if (!oAlive.IsAlive())
         return;
-    oCUIWindowWalk oWalk(*this, oEUIWalk::Subtree);
     for (oCUIWindow* pWindow = oWalk.Next(true); pWindow; pWindow = oWalk.Next(true))
         pWindow->OnMoved(a_iValue);
 }

@@ -405,6 +405,8 @@ TEST(oCUIWindowHandlers, MoveNoticesSurviveHandlersThatRemoveAddRebuildAndDestro
         {"destroy the next", "a1", [](oSFamily& f) { delete f["b"]; }, "moved:P moved:a moved:a1 ~b moved:c "},
         {"add a child", "a",
          [](oSFamily& f) { f.Add(f["a"], "x"); }, "moved:P moved:a moved:a1 moved:b moved:c "},
+        {"the root's own handler adds a child", "P", [](oSFamily& f) { f.Add(f.m_pParent, "x"); },
+         "moved:P moved:a moved:a1 moved:b moved:c "},
         {"rebuild the next in place", "a1",
          [](oSFamily& f)
          {
