@@ -141,6 +141,16 @@ struct oSFxEntity
         const oSTime oTime{1.0f / 30.0f, 0.0f};
         m_oScene.GetMainScheduler().Run(oTime);
     }
+    // Three instances spawned from the effect's pool, each adopted by the
+    // first setup.
+    void AdoptThree(oCScheduledVfx* (&a_rap)[3])
+    {
+        for (oCScheduledVfx*& p : a_rap)
+        {
+            p = m_oEffect.GetPool().Spawn(oCScheduledVfxParam{});
+            Fx().GetSetupRt(0)->AdoptInstance(p);
+        }
+    }
     std::uint32_t Live(std::uint32_t a_uSetup = 0) const { return Fx().GetSetupRt(a_uSetup)->GetInstances().Count(); }
     oCScheduledVfx* Instance(std::uint32_t a_uSetup = 0, std::uint32_t a_uIndex = 0) const
     {
@@ -318,11 +328,7 @@ TEST(oCEntityCpntFx, AStopWalkVisitsEachInstanceOnceWhenAnEndCallbackEndsAnother
     // Three adopted instances; ending the last ends the first too.
     oCScheduledVfxPool& rPool = e.m_oEffect.GetPool();
     oCScheduledVfx* ap[3];
-    for (oCScheduledVfx*& p : ap)
-    {
-        p = rPool.Spawn(oCScheduledVfxParam{});
-        rRt.AdoptInstance(p);
-    }
+    e.AdoptThree(ap);
     EXPECT_TRUE(e.Fx().IsRegistered()) << "adopting joins the last-update phase";
     ap[2]->AddEndCallback(ap[0], [](void* a_pOther, oCScheduledVfx&) { static_cast<oCScheduledVfx*>(a_pOther)->Stop(true); });
     // One that does not play runs no callback when stopped: it leaves all the same.
@@ -354,11 +360,7 @@ TEST(oCEntityCpntFx, AnInstanceSpawnedAgainDuringAStopWalkIsAnotherPlayAndWaits)
     oCEntityCpntFxSetupRt& rRt = *e.Fx().GetSetupRt(0);
     oCScheduledVfxPool& rPool = e.m_oEffect.GetPool();
     oCScheduledVfx* ap[3];
-    for (oCScheduledVfx*& p : ap)
-    {
-        p = rPool.Spawn(oCScheduledVfxParam{});
-        rRt.AdoptInstance(p);
-    }
+    e.AdoptThree(ap);
     // The walk goes from the last: ending the last kills the first and
     // spawns again, the pool taking the first's storage.
     struct oSRespawn
