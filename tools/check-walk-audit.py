@@ -26,6 +26,7 @@ WAYS = {
     "oWalkLinkedElements": re.compile(r"\boWalkLinkedElements\s*\("),
     "oCallAllReentrant": re.compile(r"\boCallAllReentrant\s*\("),
     "oWalkLifeGuarded": re.compile(r"\boWalkLifeGuarded\s*[(<]"),
+    "oCUIWindowWalk": re.compile(r"\boCUIWindowWalk\b"),
 }
 
 ROW = re.compile(r"^\|\s*`([^`:]+):([^`]+)`\s*\|(.*)\|(.*)\|\s*$")

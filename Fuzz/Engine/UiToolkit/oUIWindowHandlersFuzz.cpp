@@ -1,12 +1,15 @@
 // Fuzzes the window tree with hostile handlers: the bytes choose a sequence
 // of tree operations (add, remove, bring to front, sort, delete the
 // children, close, delete later, show and hide, resize under the null
-// layouter, visit the descendants, move onto the desktop) and, for every
-// handler the tree calls (sibling, parent, child-added, content, close,
-// desktop and visibility notices, resize and show/hide delegates, visitors),
-// what it does: nothing, remove itself, remove another window, add one,
-// destroy the window whose operation called it, destroy its owner (parent),
-// destroy another window, or re-enter the same call. Under AddressSanitizer
+// layouter, visit the descendants, tell a subtree it moved, move onto the
+// desktop) and, for every handler the tree calls (sibling, parent,
+// child-added, content, close, desktop, visibility and move notices, resize
+// and show/hide delegates, visitors), what it does: nothing, remove itself,
+// remove another window, add one, destroy the window whose operation called
+// it, destroy its owner (parent), destroy another window or build a new one
+// in its storage, or re-enter the same call (a move notice starts another).
+// A move notice tells no window made after it started, whatever its address.
+// Under AddressSanitizer
 // a walk that keeps a window a handler freed fails; after every operation
 // every live window's child list is checked (linked both ways, counted,
 // parents right, no cycle, the root's desktop everywhere).
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace
@@ -45,6 +49,8 @@ struct oSHandlersFuzz
     uint32_t m_uDepth = 0;   // nested handler actions
     uint32_t m_uBudget = 0;  // handler actions left for this input
     uint32_t m_uCreated = 0; // windows made for this input
+    // m_uCreated when each running move notice began, innermost last.
+    std::vector<uint32_t> m_vuNoticesFrom;
 
     uint8_t Byte() { return m_uAt < m_uSize ? m_pData[m_uAt++] : 0; }
     bool Live(const oCUIWindow* a_pWindow) const
@@ -74,6 +80,7 @@ public:
     oCFuzzWindow()
     {
         SetName(s_apFuzzNames[s_pHandlersFuzz->m_uCreated % 4]);
+        m_uBorn = s_pHandlersFuzz->m_uCreated;
         s_pHandlersFuzz->m_vpWindows.push_back(this);
         m_oResizedDelegate = oSCallback::Bind<&oCFuzzWindow::OnResized>(this);
         m_oShowHideDelegate = oSCallback::Bind<&oCFuzzWindow::OnShowHide>(this);
@@ -112,6 +119,21 @@ public:
     }
     void OnVisibilityChanged() override { Act(this, 6); }
     void OnResized(oSUIRect*) { Act(this, 7); }
+    void OnMoved(int64_t a_iValue) override
+    {
+        const std::vector<uint32_t>& rvuFrom = s_pHandlersFuzz->m_vuNoticesFrom;
+        HandlersFuzzCheck(rvuFrom.empty() || m_uBorn <= rvuFrom.back());
+        oCUIWindow::OnMoved(a_iValue);
+        Act(GetParent(), 10);
+    }
+    // Tells a_pWindow's subtree it moved, as the notice's caller.
+    static void NotifyMovedFrom(oCUIWindow* a_pWindow, int64_t a_iValue)
+    {
+        std::vector<uint32_t>& rvuFrom = s_pHandlersFuzz->m_vuNoticesFrom;
+        rvuFrom.push_back(s_pHandlersFuzz->m_uCreated);
+        a_pWindow->NotifyMoved(a_iValue);
+        rvuFrom.pop_back();
+    }
     void OnShowHide(oSUIShowHideEvent* a_pEvent)
     {
         const uint8_t uByte = s_pHandlersFuzz->Byte();
@@ -158,8 +180,16 @@ public:
             if (GetParent() && r.Live(GetParent()))
                 delete GetParent();
             break;
-        case 6: // destroy another
-            if (pOther)
+        case 6: // destroy another, or build a new one in its storage
+            if (pOther && (uAction & 0x08) && r.m_uCreated < 64)
+            {
+                ++r.m_uCreated;
+                oCFuzzWindow* pRebuilt = static_cast<oCFuzzWindow*>(pOther);
+                pRebuilt->~oCFuzzWindow();
+                new (pRebuilt) oCFuzzWindow;
+                r.PickParent(uArg / 2)->AddChild(pRebuilt);
+            }
+            else if (pOther)
                 delete pOther;
             break;
         default: // re-enter the same call
@@ -182,6 +212,10 @@ public:
             case 7:
                 SetSize(uArg, uArg / 2);
                 break;
+            case 10:
+                if (pOther)
+                    NotifyMovedFrom(pOther, uArg);
+                break;
             default:
                 if (pOther)
                     pOther->BringToFront();
@@ -191,6 +225,8 @@ public:
         }
         --r.m_uDepth;
     }
+
+    uint32_t m_uBorn = 0; // m_uCreated when it was made
 };
 
 oCFuzzWindow* MakeFuzzWindow() { return new oCFuzzWindow; }
@@ -314,6 +350,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         case 11:
             if (pA)
                 pA->OnSiblingsChanged();
+            break;
+        case 12:
+            oCFuzzWindow::NotifyMovedFrom(pParent, uArg);
             break;
         default:
             // A whole subtree changes desktop.

@@ -29,19 +29,30 @@ void oCDetourMeshTile::RegisterMembers(oCMetaClass* a_pClass)
 
 oCDetourMeshTile::~oCDetourMeshTile()
 {
-    if (m_pOwner)
-    {
-        // A running pass may hold the tile: the world finishes it first.
-        if (oIDetourMeshHost* pHost = m_pOwner->GetHost())
-            pHost->RemovePendingTile(this);
-        if (m_bAdded)
-            RemoveFromNavMesh(*m_pOwner);
-        const std::int32_t iSlot = m_pOwner->GetSlot(m_iTileX, m_iTileZ);
-        if (iSlot >= 0 && m_pOwner->GetTiles()[static_cast<std::uint32_t>(iSlot)] == this)
-            m_pOwner->GetTiles()[static_cast<std::uint32_t>(iSlot)] = nullptr;
-        m_pOwner->ForgetOwnedTile(this);
-    }
+    LeaveOwner(true);
     FreeData();
+}
+
+void oCDetourMeshTile::LeaveOwner(bool a_bFinishPass)
+{
+    oCDetourNavMeshByTiles* pOwner = m_pOwner;
+    if (!pOwner)
+        return;
+    // A running pass may hold the tile: the world finishes it first.
+    if (oIDetourMeshHost* pHost = pOwner->GetHost(); pHost && a_bFinishPass)
+        pHost->RemovePendingTile(this);
+    // The Detour mesh lets go of the data; one that cannot (it went) holds
+    // nothing of the tile.
+    if (m_bAdded && !RemoveFromNavMesh(*pOwner))
+        ForgetNavMeshPlace(*pOwner);
+    const std::int32_t iSlot = pOwner->GetSlot(m_iTileX, m_iTileZ);
+    if (iSlot >= 0 && pOwner->GetTiles()[static_cast<std::uint32_t>(iSlot)] == this)
+    {
+        pOwner->GetTiles()[static_cast<std::uint32_t>(iSlot)] = nullptr;
+        LeaveGridSlot();
+    }
+    pOwner->ForgetOwnedTile(this);
+    m_pOwner = nullptr;
 }
 
 void oCDetourMeshTile::FreeData()
@@ -64,8 +75,10 @@ void oCDetourMeshTile::SetOwner(oCDetourNavMeshByTiles* a_pMesh)
 {
     if (m_pOwner != a_pMesh)
     {
-        if (m_pOwner)
-            m_pOwner->ForgetOwnedTile(this);
+        // A pass that holds the tile is finished first when it goes to
+        // another mesh (the result is the old mesh's); left without an
+        // owner, the tile drops its result when the pass commits.
+        LeaveOwner(a_pMesh != nullptr);
         if (a_pMesh)
             a_pMesh->RememberOwnedTile(this);
     }

@@ -35,7 +35,11 @@ public:
     ~oCDetourMeshTile() override;
 
     // The owner; the tile takes its grid slot when its cell lies inside the
-    // owner's grid and the slot is free.
+    // owner's grid and the slot is free. Given another owner (or none), it
+    // first leaves the one it had as its destructor does: the Detour mesh
+    // (the tile is no longer added), the grid slot and, given another mesh,
+    // the world's pass that holds it (finished first; left without an
+    // owner, the tile drops its result when that pass commits).
     void SetOwner(oCDetourNavMeshByTiles* a_pMesh);
     oCDetourNavMeshByTiles* GetOwner() const { return m_pOwner; }
     // The tile's world box on a_rMesh's grid: x from column x tile width +
@@ -130,6 +134,9 @@ public:
     bool m_bNeedsRedraw = true;
 
 private:
+    // Leaves the owner, if any (see SetOwner); a_bFinishPass: the owner's
+    // world first finishes a pass that holds the tile, and forgets it.
+    void LeaveOwner(bool a_bFinishPass);
     void FreeData();
     // Squares of the test pattern size over the tile's bounds, alternately
     // clearing and setting the test flag (at most 4096 squares).

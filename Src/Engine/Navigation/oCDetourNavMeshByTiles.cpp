@@ -332,9 +332,9 @@ void oCDetourNavMeshByTiles::ResizeTileGrid(std::uint32_t a_uSlots)
             m_pHost->FinishRebuild();
             m_pHost->RemovePendingTile(pTile);
         }
+        // It stays this mesh's (and added, if it was): only its slot goes.
         m_vpTiles[i] = nullptr;
         pTile->LeaveGridSlot();
-        pTile->SetOwner(nullptr);
         vpDetached.Add(pTile);
     }
     m_vpTiles.Clear();

@@ -9,6 +9,7 @@
 #include "Engine/UiToolkit/oIUIWindowUpdater.h"
 #include "Engine/UiToolkit/oUIExtent.h"
 #include "Engine/UiToolkit/oUILayouters.h"
+#include "Kernel/Diagnostics/oAssertion.h"
 
 #include <cmath>
 #include <cstring>
@@ -28,9 +29,9 @@ constinit oSUIWindowInputState s_oUIInputState{};
 // Counts unlinked, closed and destroyed windows: a walk over child lists that calls
 // handlers ends when it changes, since the windows it holds may be gone.
 constinit uint64_t s_uUITreeChanges = 0;
-// Counts links into child lists: a window linked after a walk started has a
-// larger serial than the walk's start.
-constinit uint64_t s_uUILinkSerial = 0;
+// Counts links into child lists (AddChild, BringToFront, a sort's move): a
+// desktop propagation walks again while handlers link windows.
+constinit uint64_t s_uUILinks = 0;
 // Desktop propagations running (a handler of one may start another).
 constinit uint32_t s_uUIDesktopWalks = 0;
 
@@ -85,69 +86,94 @@ int64_t ParentClientHeight(const oCUIWindow& a_rParent)
 }
 } // namespace
 
-namespace
+oCUIWindowWalk::oCUIWindowWalk(const oCUIWindow& a_rRoot, oEUIWalk a_eOf) : m_oRootAlive(a_rRoot.m_oLife)
 {
-// Every running walk, innermost first.
-constinit oCUIWindowWalk* s_pUIWalks = nullptr;
-} // namespace
-
-oCUIWindowWalk::oCUIWindowWalk(const oCUIWindow& a_rRoot, bool a_bSkipAdded)
-    : m_oRootAlive(a_rRoot.m_oLife), m_pRoot(&a_rRoot), m_pNext(a_rRoot.GetFirstChild()),
-      m_uStartSerial(s_uUILinkSerial), m_bSkipAdded(a_bSkipAdded), m_pOuter(s_pUIWalks)
-{
-    s_pUIWalks = this;
+    const bool bSubtree = a_eOf == oEUIWalk::Subtree;
+    // Pre-order without recursion (trees from data may be deep): first the
+    // count, then the entries, each guarding its window's place.
+    const auto fnAfter = [&a_rRoot](const oCUIWindow* a_pWindow)
+    {
+        while (a_pWindow != &a_rRoot && !a_pWindow->GetNextSibling())
+            a_pWindow = a_pWindow->m_pParent;
+        return a_pWindow == &a_rRoot ? nullptr : a_pWindow->GetNextSibling();
+    };
+    const auto fnNext = [&](const oCUIWindow* a_pWindow)
+    {
+        oCUIWindow* pChild = bSubtree ? a_pWindow->GetFirstChild() : nullptr;
+        return pChild ? pChild : fnAfter(a_pWindow);
+    };
+    for (const oCUIWindow* pWindow = a_rRoot.GetFirstChild(); pWindow; pWindow = fnNext(pWindow))
+        ++m_uCount;
+    if (m_uCount == 0)
+        return;
+    m_pEntries = std::make_unique<oSEntry[]>(m_uCount);
+    // The same order again; an entry's subtree ends when the walk climbs
+    // past it (the parents' indices lead back up).
+    uint32_t u = 0;
+    uint32_t uParent = NotStarted;
+    for (oCUIWindow* pWindow = a_rRoot.GetFirstChild(); pWindow;)
+    {
+        oSEntry& rEntry = m_pEntries[u];
+        rEntry.m_pWindow = pWindow;
+        rEntry.m_uParent = uParent;
+        std::optional<oCLifeGuard>& rPlace = rEntry.m_oPlace;
+        rPlace.emplace(pWindow->m_oPlace);
+        uint32_t uOpen = u++;
+        rEntry.m_uEnd = u;
+        if (bSubtree && pWindow->GetFirstChild())
+        {
+            uParent = uOpen;
+            pWindow = pWindow->GetFirstChild();
+            continue;
+        }
+        while (uOpen != NotStarted && !m_pEntries[uOpen].m_pWindow->GetNextSibling())
+        {
+            uOpen = m_pEntries[uOpen].m_uParent;
+            if (uOpen != NotStarted)
+                m_pEntries[uOpen].m_uEnd = u;
+        }
+        if (uOpen == NotStarted)
+            break;
+        pWindow = m_pEntries[uOpen].m_pWindow->GetNextSibling();
+        uParent = m_pEntries[uOpen].m_uParent;
+    }
+    oASSERT(u == m_uCount, "the tree changed while a walk took it");
 }
 
-oCUIWindowWalk::~oCUIWindowWalk()
+bool oCUIWindowWalk::IsInPlace(uint32_t a_uEntry) const
 {
-    oCUIWindowWalk** ppWalk = &s_pUIWalks;
-    while (*ppWalk && *ppWalk != this)
-        ppWalk = &(*ppWalk)->m_pOuter;
-    if (*ppWalk)
-        *ppWalk = m_pOuter;
+    // Its own place and every place above it, short of the root.
+    for (uint32_t u = a_uEntry; u != NotStarted; u = m_pEntries[u].m_uParent)
+        if (!m_pEntries[u].m_oPlace->IsAlive())
+            return false;
+    return true;
+}
+
+oCUIWindow* oCUIWindowWalk::Current() const
+{
+    if (!IsRootAlive() || m_uCurrent >= m_uCount || !IsInPlace(m_uCurrent))
+        return nullptr;
+    return m_pEntries[m_uCurrent].m_pWindow;
 }
 
 oCUIWindow* oCUIWindowWalk::Next(bool a_bDescend)
 {
     if (!IsRootAlive())
-        return m_pCurrent = m_pNext = nullptr;
-    oCUIWindow* pWindow = a_bDescend && m_pCurrent ? m_pCurrent->GetFirstChild() : nullptr;
-    if (!pWindow)
-        pWindow = m_pNext;
-    while (pWindow && m_bSkipAdded && pWindow->m_uLinkSerial > m_uStartSerial)
-        pWindow = After(pWindow);
-    m_pCurrent = pWindow;
-    m_pNext = pWindow ? After(pWindow) : nullptr;
-    return pWindow;
-}
-
-void oCUIWindowWalk::NoteUnlink(const oCUIWindow* a_pWindow)
-{
-    for (oCUIWindowWalk* pWalk = s_pUIWalks; pWalk; pWalk = pWalk->m_pOuter)
     {
-        // A walk whose root went holds nothing it will read again.
-        if (!pWalk->IsRootAlive())
-            continue;
-        if (pWalk->m_pCurrent && pWalk->Holds(a_pWindow, pWalk->m_pCurrent))
-            pWalk->m_pCurrent = nullptr;
-        if (pWalk->m_pNext && pWalk->Holds(a_pWindow, pWalk->m_pNext))
-            pWalk->m_pNext = pWalk->After(a_pWindow);
+        m_uCurrent = m_uCount;
+        return nullptr;
     }
-}
-
-oCUIWindow* oCUIWindowWalk::After(const oCUIWindow* a_pWindow) const
-{
-    while (a_pWindow != m_pRoot && !a_pWindow->GetNextSibling())
-        a_pWindow = a_pWindow->m_pParent;
-    return a_pWindow == m_pRoot ? nullptr : a_pWindow->GetNextSibling();
-}
-
-bool oCUIWindowWalk::Holds(const oCUIWindow* a_pGone, const oCUIWindow* a_pWindow) const
-{
-    for (; a_pWindow && a_pWindow != m_pRoot; a_pWindow = a_pWindow->m_pParent)
-        if (a_pWindow == a_pGone)
-            return true;
-    return false;
+    uint32_t u = 0;
+    if (m_uCurrent >= m_uCount)
+        u = m_uCurrent == NotStarted ? 0 : m_uCount;
+    else if (a_bDescend && IsInPlace(m_uCurrent))
+        u = m_uCurrent + 1; // its first child, if it had any (else the same as its end)
+    else
+        u = m_pEntries[m_uCurrent].m_uEnd;
+    while (u < m_uCount && !IsInPlace(u))
+        u = m_pEntries[u].m_uEnd;
+    m_uCurrent = u;
+    return u < m_uCount ? m_pEntries[u].m_pWindow : nullptr;
 }
 
 // The grid of a parent's children: their rectangles in list order, and per
@@ -391,7 +417,8 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
     // Pre-order without recursion (trees from data may be deep); a window
     // that already has the desktop ends the descent. A desktop keeps itself
     // and its subtree. The change handlers may change the tree: windows they
-    // add are visited too (their desktop must follow), the walk ends when
+    // add wait for the walk's next round (their desktop must follow, and a
+    // link starts another round), the walk ends when
     // this one goes, and a handler that moved this window elsewhere had its
     // own propagation run (this one is over then). A handler that moved
     // windows inside the subtree may have taken one from under the walk, or
@@ -427,8 +454,8 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
     bool bPrune = s_uUIDesktopWalks == 1;
     for (uint32_t uRound = 0; uRound < 8; ++uRound, bPrune = false)
     {
-        const uint64_t uMovesBefore = s_uUITreeChanges + s_uUILinkSerial;
-        oCUIWindowWalk oWalk(*this, false);
+        const uint64_t uMovesBefore = s_uUITreeChanges + s_uUILinks;
+        oCUIWindowWalk oWalk(*this, oEUIWalk::Subtree);
         const bool bChanged = !bDesktop && fnChange(this);
         if (!fnStillDue() || (bPrune && !bDesktop && !bChanged))
             return;
@@ -442,16 +469,15 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
             const oCUIWindow* pCurrent = oWalk.Current();
             bDescend = pCurrent && pCurrent->m_pDesktop != pCurrent && (bWindowChanged || !bPrune);
         }
-        if (uMovesBefore == s_uUITreeChanges + s_uUILinkSerial)
-            return; // no handler moved a window: every one was reached
+        if (uMovesBefore == s_uUITreeChanges + s_uUILinks)
+            return; // no handler moved or added a window: every one was reached
     }
 }
 
-void oCUIWindow::StampLink() { m_uLinkSerial = ++s_uUILinkSerial; }
-
 void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
 {
-    oCUIWindowWalk::NoteUnlink(a_pChild);
+    // Walks that hold it (and what lies below it) pass over it from now on.
+    a_pChild->m_oPlace.Invalidate();
     s_uUIGeometryEpoch++;
     s_uUITreeChanges++;
     oCUIWindow* pNext = a_pChild->GetNextSibling();
@@ -492,7 +518,7 @@ bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
     a_pChild->m_pOwningList = this;
     a_pChild->m_pPrevSibling = m_pLastChild;
     a_pChild->m_pNextSibling = EndOfList();
-    a_pChild->StampLink();
+    ++s_uUILinks;
     if (m_pLastChild)
         m_pLastChild->m_pNextSibling = a_pChild;
     else
@@ -565,7 +591,7 @@ bool oCUIWindow::RemoveChild(oCUIWindow* a_pChild)
 
 bool oCUIWindow::TellChildrenSiblingsChanged()
 {
-    oCUIWindowWalk oWalk(*this, true);
+    oCUIWindowWalk oWalk(*this);
     for (oCUIWindow* pChild = oWalk.Next(false); pChild; pChild = oWalk.Next(false))
         pChild->OnSiblingsChanged();
     return oWalk.IsRootAlive();
@@ -578,7 +604,7 @@ void oCUIWindow::BringToFront()
         return;
     pParent->UnlinkChild(this);
     s_uUIGeometryEpoch++;
-    StampLink();
+    ++s_uUILinks;
     m_pParent = pParent;
     m_pOwningList = pParent;
     m_pPrevSibling = pParent->m_pLastChild;
@@ -794,7 +820,7 @@ oCUIWindow* oCUIWindow::FindChildWithUserData(const char* a_pName, const void* a
 
 bool oCUIWindow::VisitDescendants(oFnUIVisitor a_pfnVisitor, void* a_pContext) const
 {
-    oCUIWindowWalk oWalk(*this, true);
+    oCUIWindowWalk oWalk(*this, oEUIWalk::Subtree);
     bool bDescend = false;
     for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
     {
@@ -1305,8 +1331,8 @@ void oCUIWindow::SortChildrenByName()
                 pBefore = pBefore->m_pPrevSibling;
             // Unlink (it is not the first) and insert before pBefore: a walk
             // running meanwhile (a handler sorted) takes it as moved.
-            oCUIWindowWalk::NoteUnlink(pChild);
-            pChild->StampLink();
+            pChild->m_oPlace.Invalidate();
+            ++s_uUILinks;
             pSorted->m_pNextSibling = pChild->m_pNextSibling;
             if (oCUIWindow* pNext = pChild->GetNextSibling())
                 pNext->m_pPrevSibling = pSorted;
@@ -1834,11 +1860,13 @@ void oCUIWindow::OnMouseLeave()
 
 void oCUIWindow::NotifyMoved(int64_t a_iValue)
 {
+    // The subtree is taken before the first handler runs: a window that
+    // any of them adds, this one's included, waits for the next notice.
     oCLifeGuard oAlive(m_oLife);
+    oCUIWindowWalk oWalk(*this, oEUIWalk::Subtree);
     OnMoved(a_iValue);
     if (!oAlive.IsAlive())
         return;
-    oCUIWindowWalk oWalk(*this);
     for (oCUIWindow* pWindow = oWalk.Next(true); pWindow; pWindow = oWalk.Next(true))
         pWindow->OnMoved(a_iValue);
 }

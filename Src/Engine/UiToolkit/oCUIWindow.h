@@ -11,6 +11,8 @@
 #include "Engine/UiToolkit/oSUIMouseState.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 class oCUIDeferredRenderWindow;
 class oCUIDesktop;
@@ -962,9 +964,6 @@ private:
     // Tells every child OnSiblingsChanged (a child walk: see VisitDescendants);
     // false when this window was destroyed meanwhile.
     bool TellChildrenSiblingsChanged();
-    // Marks the window linked now (AddChild, BringToFront, a sort's move):
-    // walks that started before do not visit it.
-    void StampLink();
     // Detaches every updater attached to the window.
     void DetachUpdaters();
 
@@ -999,11 +998,19 @@ private:
     uint32_t m_uChildCount = 0;
     oCUIWindow* m_pFirstChild = EndOfList();
     oCUIWindow* m_pLastChild = nullptr;
-    // When the window was last linked into a child list (a process-wide
-    // count).
-    uint64_t m_uLinkSerial = 0;
+    // Its place in its parent's list: ends when it leaves or moves (see
+    // oCUIWindowWalk).
+    oCLifeAnchor m_oPlace;
     // Its guards read dead once every destructor of the window has run.
     oCLifeAnchor m_oLife;
+};
+
+// What a walk visits: a window's children, or its whole subtree in
+// pre-order.
+enum class oEUIWalk
+{
+    Children,
+    Subtree,
 };
 
 // A walk over a window's children, or its whole subtree in pre-order, for
@@ -1014,48 +1021,62 @@ private:
 //         pChild->OnSomething(); // may add, remove or destroy any window
 //     if (!oWalk.IsRootAlive()) return; // the parent went
 //
-// Every running walk is listed, so that an unlink moves each walk about to
-// reach the unlinked window, or a window below it, past it: a window removed
-// or destroyed before its turn is not visited, nor is its subtree, and the
-// walk never holds a window that left. Once the root is destroyed the walk is
-// over. A window linked after the walk started (added, brought to front,
-// moved by a sort or to another parent) is passed over with its subtree when
-// a_bSkipAdded (the default), so that handlers that add windows cannot make a
-// walk endless. Walks nest; a walk is a stack object of the main thread, as
-// the tree is; a walk costs no allocation.
+// A thin user of oCLifeGuard: the walk takes the windows (children, or the
+// subtree) as they are when it is built, and stands a guard on each one's
+// place, an anchor that ends when the window leaves its parent's list
+// (removed, destroyed, brought to front, moved by a sort or to another
+// parent); a window is in its place while its own and those of the windows
+// above it, short of the root, stand. So:
+// - a window that left its place before its turn is not visited, nor is
+//   what lies below it; one rebuilt in a destroyed window's storage is
+//   another window, never taken for it;
+// - a window linked after the walk started waits for the next walk, with
+//   its subtree, so that handlers that add windows cannot make a walk
+//   endless;
+// - the windows that stay are visited in their order at the start (a move
+//   never changes the order of the others);
+// - walks nest; once the root is destroyed the walk is over (a root that
+//   moves takes its walk along).
+// A walk is a stack object of the main thread, as the tree is; it costs
+// one allocation when the root has children.
 class oCUIWindowWalk
 {
 public:
-    explicit oCUIWindowWalk(const oCUIWindow& a_rRoot, bool a_bSkipAdded = true);
-    ~oCUIWindowWalk();
+    explicit oCUIWindowWalk(const oCUIWindow& a_rRoot, oEUIWalk a_eOf = oEUIWalk::Children);
+    ~oCUIWindowWalk() = default;
     oCUIWindowWalk(const oCUIWindowWalk&) = delete;
     oCUIWindowWalk& operator=(const oCUIWindowWalk&) = delete;
 
     bool IsRootAlive() const { return m_oRootAlive.IsAlive(); }
-    // The window visited last, while it is still in the subtree (else null).
-    oCUIWindow* Current() const { return m_pCurrent; }
+    // The window visited last, while it is still in its place (else null).
+    oCUIWindow* Current() const;
     // The next window to visit: the current one's first child with
-    // a_bDescend (while the current one is still in the subtree), else the
-    // window after the current one's subtree (its next sibling in a walk of
-    // children); null once the walk is over or its root was destroyed.
+    // a_bDescend in a walk of the subtree (while the current one is still in
+    // its place), else the window after the current one's subtree (its next
+    // sibling in a walk of children); null once the walk is over or its root
+    // was destroyed.
     oCUIWindow* Next(bool a_bDescend = false);
-    // Called by the tree before a window leaves its parent's list.
-    static void NoteUnlink(const oCUIWindow* a_pWindow);
 
 private:
-    // The window after a_pWindow's subtree in pre-order, inside the root.
-    oCUIWindow* After(const oCUIWindow* a_pWindow) const;
-    // Whether a_pWindow is a_pGone or lies below it, short of the root (a
-    // root that moves takes its walk along).
-    bool Holds(const oCUIWindow* a_pGone, const oCUIWindow* a_pWindow) const;
+    struct oSEntry
+    {
+        oCUIWindow* m_pWindow = nullptr;
+        // The entry after this window's subtree, and its parent's entry
+        // (NotStarted for a child of the root).
+        uint32_t m_uEnd = 0;
+        uint32_t m_uParent = 0;
+        std::optional<oCLifeGuard> m_oPlace;
+    };
+    static constexpr uint32_t NotStarted = ~uint32_t(0);
+
+    // Whether the entry's window and every window above it, short of the
+    // root, are still in the places they had at the start.
+    bool IsInPlace(uint32_t a_uEntry) const;
 
     oCLifeGuard m_oRootAlive;
-    const oCUIWindow* m_pRoot;
-    oCUIWindow* m_pCurrent = nullptr;
-    oCUIWindow* m_pNext;
-    uint64_t m_uStartSerial;
-    bool m_bSkipAdded;
-    oCUIWindowWalk* m_pOuter;
+    std::unique_ptr<oSEntry[]> m_pEntries;
+    uint32_t m_uCount = 0;
+    uint32_t m_uCurrent = NotStarted;
 };
 
 template <class T> T* oCUIWindow::CreateChild()

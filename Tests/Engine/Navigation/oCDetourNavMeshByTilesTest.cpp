@@ -356,6 +356,42 @@ TEST(oCDetourNavMeshByTiles, TileOutsideTheGridGetsNoSlot)
     oMesh.GetTiles()[3] = nullptr;
 }
 
+// A tile given to another mesh leaves the first one whole: its grid slot and,
+// when it was added there, its Detour tile; the first mesh then keeps
+// nothing of a tile destroyed later.
+TEST(oCDetourNavMeshByTiles, ATileGivenToAnotherMeshLeavesTheGridAndTheDetourMeshOfTheFirst)
+{
+    for (const bool bAdded : {false, true})
+    {
+        SCOPED_TRACE(bAdded ? "added to the first mesh" : "not added");
+        oSFloorMesh oFirst;
+        if (bAdded)
+            oFirst.AddAll();
+        oCDetourNavMeshByTiles oSecond;
+        ASSERT_TRUE(oSetUpNavigationTestFloorMesh(oSecond, oSNavigationTestFloor()));
+        std::unique_ptr<oCDetourMeshTile> pMoved = std::move(oFirst.m_apTiles[3]);
+        oFirst.m_apTiles[3] = std::make_unique<oCDetourMeshTile>(); // keeps the fixture's end simple
+        pMoved->SetOwner(&oSecond);
+        EXPECT_EQ(pMoved->GetOwner(), &oSecond);
+        EXPECT_FALSE(oFirst.m_oMesh.HoldsTile(pMoved.get()));
+        EXPECT_EQ(oFirst.m_oMesh.GetTiles()[3], nullptr);
+        EXPECT_EQ(oSecond.GetTiles()[3], pMoved.get());
+        EXPECT_FALSE(pMoved->IsAdded());
+        EXPECT_EQ(oFirst.m_oMesh.GetTilesAdded(), bAdded ? 3 : 0);
+        EXPECT_EQ(oFirst.m_oMesh.GetDetourTileAt(1, 1), nullptr);
+        // Added to the second mesh, it answers there.
+        EXPECT_TRUE(pMoved->AddToNavMesh(oSecond));
+        EXPECT_NE(oSecond.GetDetourTileAt(1, 1), nullptr);
+        EXPECT_TRUE(pMoved->RemoveFromNavMesh(oSecond));
+        pMoved.reset();
+        // Nothing of it is read again: the first mesh's grid is walked.
+        oFirst.m_oMesh.ResizeTileGrid(4);
+        for (std::uint32_t u = 0; u < 3; ++u)
+            EXPECT_EQ(oFirst.m_oMesh.GetTiles()[u], oFirst.m_apTiles[u].get()) << u;
+        EXPECT_EQ(FloorNearest(oFirst.m_oMesh.GetQuery(), 7, 7), 0u);
+    }
+}
+
 TEST(oCDetourNavMeshByTiles, FailedAddDropsTheBlockOfATileInsideTheGrid)
 {
     oSFloorMesh oFloor;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -85,6 +87,7 @@ struct oSFamily
     const char* m_pKinds;
     oCActWindow* m_pParent;
     std::map<std::string, oCActWindow*> m_mWindows;
+    std::unique_ptr<oCUIWindow> m_pHolder;
 
     explicit oSFamily(const char* a_pNames = "abcd", const char* a_pKinds = nullptr)
         : m_pKinds(a_pKinds), m_pParent(new oCActWindow(m_sLog, "P", a_pKinds))
@@ -100,6 +103,23 @@ struct oSFamily
     ~oSFamily() { delete m_pParent; }
     oSFamily(const oSFamily&) = delete;
     oSFamily& operator=(const oSFamily&) = delete;
+
+    // Destroys the window and builds another one of that name in its
+    // storage (the same address, a new window), added to a_pParent.
+    oCActWindow* RebuildInPlace(const char* a_pName, oCUIWindow* a_pParent)
+    {
+        oCActWindow* pWindow = m_mWindows[a_pName];
+        pWindow->~oCActWindow();
+        new (pWindow) oCActWindow(m_sLog, a_pName, m_pKinds);
+        a_pParent->AddChild(pWindow);
+        return pWindow;
+    }
+    // Puts the parent under a new window, which the family destroys last.
+    void MoveTheParent()
+    {
+        m_pHolder = std::make_unique<oCUIWindow>();
+        m_pHolder->AddChild(m_pParent);
+    }
 
     oCActWindow* operator[](const std::string& a_sName) { return m_mWindows[a_sName]; }
     oCActWindow* Make(const char* a_pName)
@@ -276,6 +296,44 @@ TEST(oCUIWindowHandlers, VisitorsMayDestroyTheVisitedWindowSiblingsOrTheRoot)
         {"move a later window below an earlier one", "b", [](oSFamily& f) { f["a"]->AddChild(f["d"]); },
          "a a1 a2 b b1 c", false},
         {"bring the next to front", "a", [](oSFamily& f) { f["b"]->BringToFront(); }, "a a1 a2 c d", false},
+        {"remove the next and add it back", "a2",
+         [](oSFamily& f)
+         {
+             f.m_pParent->RemoveChild(f["b"]);
+             f.m_pParent->AddChild(f["b"]);
+         },
+         "a a1 a2 c d", false},
+        {"add a child to the root", "a", [](oSFamily& f) { f.Add(f.m_pParent, "x"); }, "a a1 a2 b b1 c d", false},
+        {"rebuild the next in its storage", "a2",
+         [](oSFamily& f)
+         {
+             f.m_mWindows.erase("b1");
+             f.RebuildInPlace("b", f.m_pParent);
+         },
+         "a a1 a2 c d", false},
+        {"move the parent of the visited one under a later window", "a1",
+         [](oSFamily& f) { f["d"]->AddChild(f["a"]); }, "a a1 b b1 c d", false},
+        {"rebuild a child of the visited one in its storage", "a",
+         [](oSFamily& f) { f.RebuildInPlace("a2", f["a"]); }, "a a1 b b1 c d", false},
+        {"move the root under another window", "a1", [](oSFamily& f) { f.MoveTheParent(); }, "a a1 a2 b b1 c d",
+         false},
+        {"a nested walk that destroys the next", "a",
+         [](oSFamily& f)
+         {
+             std::string sInner;
+             f.m_pParent->VisitDescendants(
+                 [](oCUIWindow* a_pWindow, void* a_pInner)
+                 {
+                     std::string& rInner = *static_cast<std::string*>(a_pInner);
+                     rInner += a_pWindow->GetName().GetText();
+                     if (rInner == "a")
+                         delete a_pWindow->GetNextSibling();
+                     return oEUIVisit::Skip;
+                 },
+                 &sInner);
+             EXPECT_EQ(sInner, "acd");
+         },
+         "a a1 a2 c d", false},
         {"delete the root", "b1",
          [](oSFamily& f)
          {
@@ -347,6 +405,8 @@ TEST(oCUIWindowHandlers, MoveNoticesSurviveHandlersThatRemoveAddRebuildAndDestro
         {"destroy the next", "a1", [](oSFamily& f) { delete f["b"]; }, "moved:P moved:a moved:a1 ~b moved:c "},
         {"add a child", "a",
          [](oSFamily& f) { f.Add(f["a"], "x"); }, "moved:P moved:a moved:a1 moved:b moved:c "},
+        {"the root's own handler adds a child", "P", [](oSFamily& f) { f.Add(f.m_pParent, "x"); },
+         "moved:P moved:a moved:a1 moved:b moved:c "},
         {"rebuild the next in place", "a1",
          [](oSFamily& f)
          {
@@ -357,6 +417,24 @@ TEST(oCUIWindowHandlers, MoveNoticesSurviveHandlersThatRemoveAddRebuildAndDestro
          "moved:P moved:a moved:a1 ~b moved:c "},
         {"a nested notice", "a",
          [](oSFamily& f) { f["c"]->NotifyMoved(7); }, "moved:P moved:a moved:c moved:a1 moved:b moved:c "},
+        {"remove the next and add it back", "a1",
+         [](oSFamily& f)
+         {
+             f.m_pParent->RemoveChild(f["b"]);
+             f.m_pParent->AddChild(f["b"]);
+         },
+         "moved:P moved:a moved:a1 moved:c "},
+        {"rebuild the next in its storage", "a1", [](oSFamily& f) { f.RebuildInPlace("b", f.m_pParent); },
+         "moved:P moved:a moved:a1 ~b moved:c "},
+        {"rebuild itself in its storage", "a",
+         [](oSFamily& f)
+         {
+             f.m_mWindows.erase("a1");
+             f.RebuildInPlace("a", f.m_pParent);
+         },
+         "moved:P moved:a ~a ~a1 moved:b moved:c "},
+        {"move the root under another window", "a", [](oSFamily& f) { f.MoveTheParent(); },
+         "moved:P moved:a moved:a1 moved:b moved:c "},
         {"destroy the root", "a1",
          [](oSFamily& f)
          {

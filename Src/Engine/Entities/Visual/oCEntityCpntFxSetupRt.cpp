@@ -1,6 +1,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntFxSetupRt.h"
 
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Engine/Entities/Visual/oCEntityCpntFxSetup.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
@@ -161,14 +162,20 @@ void oCEntityCpntFxSetupRt::AdoptInstance(oCScheduledVfx* a_pInstance)
 
 void oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
 {
-    // A stop may end other tracked instances through their callbacks: the
-    // walk goes over the list as it was, skipping what already left.
+    // A stop may end other tracked instances through their callbacks, and
+    // spawn again: the walk goes over the list as it was, each instance
+    // guarded on its play before any call, so one that ended and was
+    // spawned again (another play in its storage) waits, and one this setup
+    // let go is passed over.
     const oCTVector<oCScheduledVfx*> vpWalk = m_vpInstances;
+    oCLifeGuardArray oPlays(vpWalk.Count());
+    for (std::uint32_t i = 0; i < vpWalk.Count(); ++i)
+        oPlays.Guard(i, vpWalk[i]->GetPlayLife());
     const oCString sEnd("end");
     for (std::uint32_t i = vpWalk.Count(); i > 0; --i)
     {
         oCScheduledVfx* pInstance = vpWalk[i - 1];
-        if (!m_vpInstances.Find(pInstance))
+        if (!oPlays.IsAlive(i - 1) || !m_vpInstances.Find(pInstance))
             continue;
         if (a_bKill)
         {

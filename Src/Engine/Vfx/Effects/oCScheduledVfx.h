@@ -106,9 +106,18 @@ public:
     void SetTag(std::uintptr_t a_uTag) { m_uTag = a_uTag; }
     std::uintptr_t GetTag() const { return m_uTag; }
     // Counts the spawns that took this copy (a pool's walk tells a copy
-    // spawned again during it from the one it started with).
-    void NoteSpawn() { ++m_uSpawns; }
+    // spawned again during it from the one it started with); each spawn
+    // ends the play before it.
+    void NoteSpawn()
+    {
+        ++m_uSpawns;
+        m_oPlay.Invalidate();
+    }
     std::uint32_t GetSpawnCount() const { return m_uSpawns; }
+    // The copy's current play: ends when the copy is spawned again (the pool
+    // reuses its storage for another play) or destroyed, so that a walk over
+    // tracked copies that guards it passes over a copy spawned again.
+    const oCLifeAnchor& GetPlayLife() const { return m_oPlay; }
 
     // The timeline's named events (the names its event blocs send).
     void AddTimelineEvent(const oCString& a_rsName) { m_vsTimelineEvents.Add(a_rsName); }
@@ -252,4 +261,5 @@ private:
     std::uintptr_t m_uTag = 0;
     std::uint32_t m_uSpawns = 0;
     oCLifeAnchor m_oLife;
+    oCLifeAnchor m_oPlay;
 };

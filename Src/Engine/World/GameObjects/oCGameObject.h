@@ -80,6 +80,11 @@ public:
     // What code standing on the object across a call out builds its guards
     // on (a walk over a level's objects whose calls may destroy others).
     const oCLifeAnchor& GetObjectLife() const { return m_oObjectLife; }
+    // The object's place in its scene: ends when it leaves the scene (or is
+    // destroyed), so that a scene walk that took it passes over it from then
+    // on, also when another object was built in its storage and joined.
+    const oCLifeAnchor& GetScenePlace() const { return m_oScenePlace; }
+    void LeaveScenePlace() { m_oScenePlace.Invalidate(); }
 
     // The atom's block, then (with the object-data option on) name, note,
     // level-owned flag, visibilities, debug-display flag, game flags and the
@@ -384,6 +389,7 @@ protected:
     template <class F> [[nodiscard]] bool ForEachComponentLeft(F&& a_Visit);
     // A component's life-cycle call may destroy this object.
     oCLifeAnchor m_oObjectLife;
+    oCLifeAnchor m_oScenePlace;
 };
 
 oCONTAINER_OBJECT_POINTER(oCGameObject);

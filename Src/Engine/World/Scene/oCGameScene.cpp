@@ -5,6 +5,7 @@
 
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Kernel/Containers/oNodeListWalk.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -206,8 +207,8 @@ void oCGameScene::Update(const oSTime& a_rTime)
     m_oMainScheduler.Run(m_oGameTime);
 }
 
-// Counts a start, stop or notice walk; the outermost one forgets what left
-// meanwhile (nothing once the scene died).
+// Counts a start, stop, notice or registration walk (nothing once the scene
+// died), and tells it whether the scene is still there.
 struct oCGameScene::oSObjectWalk
 {
     explicit oSObjectWalk(oCGameScene& a_rScene) : m_rScene(a_rScene), m_oAlive(a_rScene.m_oLife)
@@ -218,12 +219,31 @@ struct oCGameScene::oSObjectWalk
     oSObjectWalk& operator=(const oSObjectWalk&) = delete;
     ~oSObjectWalk()
     {
-        if (m_oAlive.IsAlive() && --m_rScene.m_uObjectWalkDepth == 0)
-            m_rScene.m_vpLeftDuringWalk.SetCount(0);
+        if (m_oAlive.IsAlive())
+            --m_rScene.m_uObjectWalkDepth;
     }
     oCGameScene& m_rScene;
     oCLifeGuard m_oAlive;
 };
+
+namespace
+{
+// A guard per object on its place in the scene, before a walk calls anything.
+void GuardGameScenePlaces(const oCTVector<oCGameObject*>& a_rvpObjects, oCLifeGuardArray& a_rPlaces)
+{
+    for (std::uint32_t u = 0; u < a_rvpObjects.Count(); ++u)
+        a_rPlaces.Guard(u, a_rvpObjects[u]->GetScenePlace());
+}
+} // namespace
+
+oCTVector<oCGameObject*> oCGameScene::LevelObjects() const
+{
+    oCTVector<oCGameObject*> vpObjects;
+    for (const oCGameLevel* pLevel : m_lLevels)
+        for (oCGameObject* pObject : pLevel->GetObjects())
+            vpObjects.Add(pObject);
+    return vpObjects;
+}
 
 void oCGameScene::Start()
 {
@@ -239,24 +259,17 @@ void oCGameScene::Start()
             rActive.Activate(*pAction);
         }
     // Contexts, levels and objects may leave or join the scene, or end it,
-    // from inside any of these calls.
+    // from inside any of these calls. The objects are taken now, the scene
+    // being started: one that joins from here on is started by its joining,
+    // not by this pass (see StartObjects).
     const oSObjectWalk oWalk(*this);
+    const oCTVector<oCGameObject*> vpObjects = LevelObjects();
+    oCLifeGuardArray oPlaces(vpObjects.Count());
+    GuardGameScenePlaces(vpObjects, oPlaces);
     if (!CallContexts(&oIGameSceneContext::OnSceneStarting))
         return;
-    oCTVector<oCGameLevel*> vpLevels;
-    for (oCGameLevel* pLevel : m_lLevels)
-        vpLevels.Add(pLevel);
-    for (oCGameLevel* pLevel : vpLevels)
-        if (!LeftDuringWalk(pLevel) && !CallObjects(pLevel->GetObjects(), &oCGameObject::GameNotify))
-            return;
-    for (oCGameLevel* pLevel : vpLevels)
-    {
-        if (LeftDuringWalk(pLevel))
-            continue;
-        StartObjects(pLevel->GetObjects());
-        if (!oWalk.m_oAlive.IsAlive())
-            return;
-    }
+    if (!CallObjects(vpObjects, oPlaces, &oCGameObject::GameNotify) || !StartObjects(vpObjects, oPlaces))
+        return;
     CallContexts(&oIGameSceneContext::OnSceneStarted);
 }
 
@@ -269,22 +282,17 @@ void oCGameScene::Stop()
     const oSObjectWalk oWalk(*this);
     if (!CallContexts(&oIGameSceneContext::OnSceneStopping))
         return;
+    // Taken as the scene stops: one that joins from here on was never
+    // started, and is not stopped.
     m_bStarted = false;
-    oCTVector<oCGameLevel*> vpLevels;
-    for (oCGameLevel* pLevel : m_lLevels)
-        vpLevels.Add(pLevel);
-    for (oCGameLevel* pLevel : vpLevels)
-    {
-        if (LeftDuringWalk(pLevel))
-            continue;
-        StopObjects(pLevel->GetObjects());
-        if (!oWalk.m_oAlive.IsAlive())
-            return;
-    }
+    const oCTVector<oCGameObject*> vpObjects = LevelObjects();
+    oCLifeGuardArray oPlaces(vpObjects.Count());
+    GuardGameScenePlaces(vpObjects, oPlaces);
+    if (!StopObjects(vpObjects, oPlaces))
+        return;
     m_oGameCallStep.Clear();
-    for (oCGameLevel* pLevel : vpLevels)
-        if (!LeftDuringWalk(pLevel) && !CallObjects(pLevel->GetObjects(), &oCGameObject::GameNotify))
-            return;
+    if (!CallObjects(vpObjects, oPlaces, &oCGameObject::GameNotify))
+        return;
     if (!CallContexts(&oIGameSceneContext::OnSceneStopped))
         return;
     for (oSInputAction* pAction : {&m_oStepModeAction, &m_oSingleStepAction, &m_oFastForwardAction})
@@ -337,10 +345,13 @@ bool oCGameScene::RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
     // left is not followed, and the walk ends with the scene.
     const oSObjectWalk oWalk(*this);
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
+    oCLifeGuardArray oPlaces(vpObjects.Count());
+    GuardGameScenePlaces(vpObjects, oPlaces);
     for (const bool bMulti : {true, false})
-        for (oCGameObject* pObject : vpObjects)
+        for (std::uint32_t u = 0; u < vpObjects.Count(); ++u)
         {
-            if (LeftDuringWalk(pObject) || (dynamic_cast<oCMultiGameObject*>(pObject) != nullptr) != bMulti)
+            oCGameObject* pObject = vpObjects[u];
+            if (!oPlaces.IsAlive(u) || (dynamic_cast<oCMultiGameObject*>(pObject) != nullptr) != bMulti)
                 continue;
             RegisterObject(pObject);
             if (!oWalk.m_oAlive.IsAlive())
@@ -390,14 +401,15 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
 {
     if (!a_pLevel || a_pLevel->GetList() != &m_lLevels)
         return;
-    NoteLeft(a_pLevel);
+    // Walks running pass over its objects from now on; they are not stopped
+    // while one runs (see StartObjects).
     for (oCGameObject* pObject : a_pLevel->GetObjects())
-        NoteLeft(pObject);
+        pObject->LeaveScenePlace();
     ++m_iRegisteringDepth;
     oUnlinkListNode(m_lLevels, a_pLevel);
     oDropGoNameIndexes(this);
     const oCTVector<oCGameObject*> vpObjects(a_pLevel->GetObjects());
-    if (m_bStarted)
+    if (m_bStarted && m_uObjectWalkDepth == 0)
         StopObjects(vpObjects);
     for (oCGameObject* pObject : vpObjects)
         pObject->GameUnregister();
@@ -423,25 +435,21 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
 void oCGameScene::RunPostRegisterPass()
 {
     // A pass may remove or destroy objects, unregister levels or end the
-    // scene: what left is skipped by pointer, the walk ends with the scene.
+    // scene: the objects are taken first, each guarded on its place (one
+    // that left is passed over, one that joined waits for the next pass),
+    // and the walk ends with the scene.
     const oCGoNameIndexPass oPass(this);
     const oSObjectWalk oWalk(*this);
-    oCTVector<oCGameLevel*> vpLevels;
-    for (oCGameLevel* pLevel : m_lLevels)
-        vpLevels.Add(pLevel);
-    for (oCGameLevel* pLevel : vpLevels)
+    const oCTVector<oCGameObject*> vpObjects = LevelObjects();
+    oCLifeGuardArray oPlaces(vpObjects.Count());
+    GuardGameScenePlaces(vpObjects, oPlaces);
+    for (std::uint32_t u = 0; u < vpObjects.Count(); ++u)
     {
-        if (LeftDuringWalk(pLevel))
+        if (!oPlaces.IsAlive(u) || !vpObjects[u]->IsRegistered())
             continue;
-        const oCTVector<oCGameObject*> vpObjects(pLevel->GetObjects());
-        for (oCGameObject* pObject : vpObjects)
-        {
-            if (LeftDuringWalk(pObject) || !pObject->IsRegistered())
-                continue;
-            pObject->OnPostGameRegister();
-            if (!oWalk.m_oAlive.IsAlive())
-                return;
-        }
+        vpObjects[u]->OnPostGameRegister();
+        if (!oWalk.m_oAlive.IsAlive())
+            return;
     }
 }
 
@@ -466,13 +474,20 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
 {
     if (!a_pObject)
         return;
-    NoteLeft(a_pObject);
+    // Walks running pass over it from now on; while one runs its leaving
+    // does not stop or tell it (see StartObjects).
+    a_pObject->LeaveScenePlace();
     oCTVector<oCGameObject*> vpOne;
     vpOne.Add(a_pObject);
     if (m_bStarted)
     {
-        StopObjects(vpOne);
-        NotifyObjects(vpOne);
+        if (m_uObjectWalkDepth == 0)
+        {
+            StopObjects(vpOne);
+            NotifyObjects(vpOne);
+        }
+        else
+            oSceneRemoveAll(m_vpUpdateList, vpOne, &m_iUpdateCursor);
     }
     if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this)
         a_pObject->GameUnregister();
@@ -495,13 +510,21 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
 
 bool oCGameScene::CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, void (oCGameObject::*a_pfnCall)())
 {
-    const oSObjectWalk oWalk(*this);
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
-    for (oCGameObject* pObject : vpObjects)
+    oCLifeGuardArray oPlaces(vpObjects.Count());
+    GuardGameScenePlaces(vpObjects, oPlaces);
+    return CallObjects(vpObjects, oPlaces, a_pfnCall);
+}
+
+bool oCGameScene::CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces,
+                              void (oCGameObject::*a_pfnCall)())
+{
+    const oSObjectWalk oWalk(*this);
+    for (std::uint32_t u = 0; u < a_rvpObjects.Count(); ++u)
     {
-        if (LeftDuringWalk(pObject))
+        if (!a_rPlaces.IsAlive(u))
             continue;
-        (pObject->*a_pfnCall)();
+        (a_rvpObjects[u]->*a_pfnCall)();
         if (!oWalk.m_oAlive.IsAlive())
             return false;
     }
@@ -522,23 +545,46 @@ void oCGameScene::NotifyObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 
 void oCGameScene::StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 {
-    const oSObjectWalk oWalk(*this);
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
-    if (!CallObjects(vpObjects, &oCGameObject::GameStart))
-        return;
+    oCLifeGuardArray oPlaces(vpObjects.Count());
+    GuardGameScenePlaces(vpObjects, oPlaces);
+    (void)StartObjects(vpObjects, oPlaces); // nothing follows
+}
+
+bool oCGameScene::StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces)
+{
+    if (!CallObjects(a_rvpObjects, a_rPlaces, &oCGameObject::GameStart))
+        return false;
     std::vector<const oCGameObject*> vpListed(m_vpUpdateList.begin(), m_vpUpdateList.end());
     std::sort(vpListed.begin(), vpListed.end());
-    for (oCGameObject* pObject : vpObjects)
-        if (!LeftDuringWalk(pObject) && pObject->WantsGameUpdate() &&
+    for (std::uint32_t u = 0; u < a_rvpObjects.Count(); ++u)
+    {
+        oCGameObject* pObject = a_rvpObjects[u];
+        if (a_rPlaces.IsAlive(u) && pObject->WantsGameUpdate() &&
             !std::binary_search(vpListed.begin(), vpListed.end(), pObject))
             m_vpUpdateList.Add(pObject);
+    }
+    return true;
 }
 
 void oCGameScene::StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 {
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
-    oSceneRemoveAll(m_vpUpdateList, vpObjects, &m_iUpdateCursor);
-    CallObjects(vpObjects, &oCGameObject::GameStop);
+    oCLifeGuardArray oPlaces(vpObjects.Count());
+    GuardGameScenePlaces(vpObjects, oPlaces);
+    (void)StopObjects(vpObjects, oPlaces); // nothing follows
+}
+
+bool oCGameScene::StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces)
+{
+    // Only those still in their place leave the update list: another object
+    // may stand at the address of one that left.
+    oCTVector<oCGameObject*> vpStaying;
+    for (std::uint32_t u = 0; u < a_rvpObjects.Count(); ++u)
+        if (a_rPlaces.IsAlive(u))
+            vpStaying.Add(a_rvpObjects[u]);
+    oSceneRemoveAll(m_vpUpdateList, vpStaying, &m_iUpdateCursor);
+    return CallObjects(a_rvpObjects, a_rPlaces, &oCGameObject::GameStop);
 }
 
 void oCGameScene::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)

@@ -20,6 +20,7 @@ class oCGameLevel;
 class oCGameLevelIdentifier;
 class oCGameLevelLinks;
 class oCGameObject;
+class oCLifeGuardArray;
 class oCGameStream;
 class oCMemoryBinaryStream;
 class oCMonoStateStoreGo;
@@ -137,10 +138,17 @@ public:
     // RemoveObject).
     void AddObject(oCGameObject* a_pObject);
     void RemoveObject(oCGameObject* a_pObject);
-    // Each walks a copy of the list: an object that leaves the scene (or
-    // whose level leaves it) during the walk is not called after that, one
-    // that joins is not called by it, and a call that ends the scene ends
-    // the walk. Start and Stop walk contexts and levels by the same rules.
+    // Each walks the objects as it finds them, each guarded on its place in
+    // the scene (oCGameObject::GetScenePlace): an object that leaves the
+    // scene (or whose level leaves it) during the walk is not called after
+    // that, and one built in its storage that joins is another object; one
+    // that joins is not called by the walk; a call that ends the scene ends
+    // the walk. Start and Stop take every level's objects so when the
+    // scene's state changes (Start before it calls anything, Stop once the
+    // contexts heard it stopping): an object that joins a started scene
+    // meanwhile is started once, by its joining, and waits for the next pass
+    // of the others. An object that leaves while one of these walks (or a
+    // registration walk) runs is not stopped or told by its leaving.
     void NotifyObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
     void StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
     void StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
@@ -261,20 +269,20 @@ private:
     oCTVector<oCGameObject*> m_vpUpdateList;
     std::int32_t m_iUpdateCursor = -1; // the next entry the running update step calls; -1 when none runs
     oCLifeAnchor m_oLife;              // an update or a signal's listener may end the scene
-    // Objects, levels and contexts that left the scene while a start, stop
-    // or notice walk ran (compared, never followed); emptied after the
-    // outermost walk.
+    // Counts the start, stop, notice and registration walks running.
     struct oSObjectWalk;
-    bool LeftDuringWalk(const void* a_p) const { return m_uObjectWalkDepth != 0 && m_vpLeftDuringWalk.Find(a_p); }
-    void NoteLeft(const void* a_p)
-    {
-        if (m_uObjectWalkDepth != 0)
-            m_vpLeftDuringWalk.Add(a_p);
-    }
-    // False when a call ended the scene.
+    // Every registered level's objects, in the levels' order.
+    oCTVector<oCGameObject*> LevelObjects() const;
+    // False when a call ended the scene. The forms given a_rPlaces (a guard
+    // per object on its scene place, taken before the walk called anything)
+    // call only the objects whose guard stands; the others take the guards
+    // first.
     bool CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, void (oCGameObject::*a_pfnCall)());
+    bool CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces,
+                     void (oCGameObject::*a_pfnCall)());
+    bool StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces);
+    bool StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces);
     bool CallContexts(void (oIGameSceneContext::*a_pfnCall)());
-    oCTVector<const void*> m_vpLeftDuringWalk;
     std::uint32_t m_uObjectWalkDepth = 0;
     oCTNodeList<oCGameLevel, 0> m_lLevels;
     oCTNodeList<oCMonoStateStoreGo, 0> m_lMonoStateStores;

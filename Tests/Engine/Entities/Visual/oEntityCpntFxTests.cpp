@@ -141,6 +141,16 @@ struct oSFxEntity
         const oSTime oTime{1.0f / 30.0f, 0.0f};
         m_oScene.GetMainScheduler().Run(oTime);
     }
+    // Three instances spawned from the effect's pool, each adopted by the
+    // first setup.
+    void AdoptThree(oCScheduledVfx* (&a_rap)[3])
+    {
+        for (oCScheduledVfx*& p : a_rap)
+        {
+            p = m_oEffect.GetPool().Spawn(oCScheduledVfxParam{});
+            Fx().GetSetupRt(0)->AdoptInstance(p);
+        }
+    }
     std::uint32_t Live(std::uint32_t a_uSetup = 0) const { return Fx().GetSetupRt(a_uSetup)->GetInstances().Count(); }
     oCScheduledVfx* Instance(std::uint32_t a_uSetup = 0, std::uint32_t a_uIndex = 0) const
     {
@@ -318,11 +328,7 @@ TEST(oCEntityCpntFx, AStopWalkVisitsEachInstanceOnceWhenAnEndCallbackEndsAnother
     // Three adopted instances; ending the last ends the first too.
     oCScheduledVfxPool& rPool = e.m_oEffect.GetPool();
     oCScheduledVfx* ap[3];
-    for (oCScheduledVfx*& p : ap)
-    {
-        p = rPool.Spawn(oCScheduledVfxParam{});
-        rRt.AdoptInstance(p);
-    }
+    e.AdoptThree(ap);
     EXPECT_TRUE(e.Fx().IsRegistered()) << "adopting joins the last-update phase";
     ap[2]->AddEndCallback(ap[0], [](void* a_pOther, oCScheduledVfx&) { static_cast<oCScheduledVfx*>(a_pOther)->Stop(true); });
     // One that does not play runs no callback when stopped: it leaves all the same.
@@ -341,6 +347,45 @@ TEST(oCEntityCpntFx, AStopWalkVisitsEachInstanceOnceWhenAnEndCallbackEndsAnother
     }
     // A stopped instance that shows nothing is reused.
     EXPECT_EQ(rPool.Spawn(oCScheduledVfxParam{}), ap[0]);
+}
+
+// A stop walk whose end callback ends an instance not reached yet and spawns
+// again from the pool, which reuses that instance's storage for the new
+// play: the new play joined during the walk and is not stopped by it.
+TEST(oCEntityCpntFx, AnInstanceSpawnedAgainDuringAStopWalkIsAnotherPlayAndWaits)
+{
+    oSFxEntity e;
+    e.AddSetup();
+    e.Spawn();
+    oCEntityCpntFxSetupRt& rRt = *e.Fx().GetSetupRt(0);
+    oCScheduledVfxPool& rPool = e.m_oEffect.GetPool();
+    oCScheduledVfx* ap[3];
+    e.AdoptThree(ap);
+    // The walk goes from the last: ending the last kills the first and
+    // spawns again, the pool taking the first's storage.
+    struct oSRespawn
+    {
+        oCEntityCpntFxSetupRt* m_pRt;
+        oCScheduledVfxPool* m_pPool;
+        oCScheduledVfx* m_pFirst;
+        oCScheduledVfx* m_pSpawned = nullptr;
+    } oRespawn{&rRt, &rPool, ap[0]};
+    ap[2]->AddEndCallback(&oRespawn, [](void* a_pRespawn, oCScheduledVfx&) {
+        oSRespawn& r = *static_cast<oSRespawn*>(a_pRespawn);
+        r.m_pFirst->Stop(true);
+        r.m_pSpawned = r.m_pPool->Spawn(oCScheduledVfxParam{});
+        r.m_pRt->AdoptInstance(r.m_pSpawned);
+    });
+    e.m_oDescription.m_oLog.m_vs.clear();
+    rRt.StopAll(true);
+    ASSERT_EQ(oRespawn.m_pSpawned, ap[0]) << "the pool reuses the first one's storage";
+    EXPECT_EQ(e.m_oDescription.m_oLog.m_vs, (std::vector<std::string>{"kill", "kill", "start", "kill"}));
+    ASSERT_EQ(rRt.GetInstances().Count(), 1u);
+    EXPECT_EQ(rRt.GetInstances()[0], ap[0]);
+    EXPECT_TRUE(ap[0]->IsPlaying());
+    EXPECT_EQ(ap[0]->GetInstanceOwner(), &rRt);
+    rRt.StopAll(true);
+    EXPECT_TRUE(rRt.GetInstances().IsEmpty());
 }
 
 TEST(oCEntityCpntFx, UnresolvingLetsGoOrKillsAndTheEffectObjectGoingEndsItsInstances)

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -523,10 +524,12 @@ TEST_F(oCGameSceneTest, UpdatesThatRemoveObjectsSkipNone)
 }
 
 // The scene's start and stop walks while an object's start or stop removes
-// and destroys another object or itself, adds an object, or ends the scene
+// and destroys another object or itself, adds an object (to its level or to
+// a level the walk has not reached), takes the next one out and puts it
+// back, builds a new object in a destroyed one's storage, or ends the scene
 // (its level unregistered, the scene destroyed): an object that left is not
 // called after that, one that joined is started once (by the scene it
-// joined), and the walk ends with the scene.
+// joined, whatever its address), and the walk ends with the scene.
 TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
 {
     enum class oEAct
@@ -534,6 +537,9 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
         DestroyNext,
         DestroySelf,
         AddObject,
+        AddToALaterLevel,
+        PutTheNextBack,
+        RebuildTheNext,
         EndScene,
     };
     struct oSCase
@@ -547,10 +553,18 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
         {"a start destroys the next object", false, oEAct::DestroyNext, "Start:A Start:C"},
         {"a start destroys its own object", false, oEAct::DestroySelf, "Start:A Start:B Start:C"},
         {"a start adds an object", false, oEAct::AddObject, "Start:A Start:Late Start:B Start:C"},
+        {"a start adds an object to a level not reached yet", false, oEAct::AddToALaterLevel,
+         "Start:A Start:Late Start:B Start:C"},
+        {"a start takes the next object out and puts it back", false, oEAct::PutTheNextBack,
+         "Start:A Start:B Start:C"},
+        {"a start builds a new object in the next one's storage", false, oEAct::RebuildTheNext,
+         "Start:A Start:Late Start:C"},
         {"a start ends the scene", false, oEAct::EndScene, "Start:A"},
         {"a stop destroys the next object", true, oEAct::DestroyNext, "Stop:A Stop:C"},
         {"a stop destroys its own object", true, oEAct::DestroySelf, "Stop:A Stop:B Stop:C"},
         {"a stop ends the scene", true, oEAct::EndScene, "Stop:A"},
+        {"a stop adds an object", true, oEAct::AddObject, "Stop:A Stop:B Stop:C"},
+        {"a stop builds a new object in the next one's storage", true, oEAct::RebuildTheNext, "Stop:A Stop:C"},
     };
     for (const oSCase& r : aCases)
     {
@@ -562,14 +576,45 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
         oCGameLevelIdentifier oIdentifier;
         oCGameLevelLinks oLinks;
         FillLevelTestParts(oFile, oLevel, oIdentifier, oLinks);
+        // Registered first, so walked after oLevel (the newest level comes
+        // first).
+        oCGameLevel oLater;
+        const bool bLater = r.m_eAct == oEAct::AddToALaterLevel;
+        if (bLater)
+            pScene->RegisterLevel(&oLater, true);
         pScene->RegisterLevel(&oLevel, true);
         auto* pA = static_cast<oCLevelTestGo*>(oLevel.GetObjects()[0]);
         oCGameObject* pB = oLevel.GetObjects()[1];
-        const std::function<void(oCLevelTestGo&)> fnAct = [&r, &oLevel, &pScene, pB](oCLevelTestGo& a_rSelf) {
+        const auto fnLate = []
+        {
+            oCGameObject* pLate = static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
+            pLate->SetName(oCString("Late"));
+            return pLate;
+        };
+        const std::function<void(oCLevelTestGo&)> fnAct = [&r, &oLevel, &oLater, &pScene, pB,
+                                                            fnLate](oCLevelTestGo& a_rSelf) {
             a_rSelf.m_fnOnStart = nullptr;
             a_rSelf.m_fnOnStop = nullptr;
             switch (r.m_eAct)
             {
+            case oEAct::AddToALaterLevel:
+                oLater.AddObject(fnLate());
+                break;
+            case oEAct::PutTheNextBack:
+                oLevel.RemoveObject(pB);
+                oLevel.AddObject(pB);
+                break;
+            case oEAct::RebuildTheNext:
+            {
+                oLevel.RemoveObject(pB);
+                void* pStorage = dynamic_cast<void*>(pB);
+                pB->~oCGameObject();
+                oCGameObject* pLate = new (pStorage) oCLevelTestGo;
+                ASSERT_EQ(pLate, pB);
+                pLate->SetName(oCString("Late"));
+                oLevel.AddObject(pLate);
+                break;
+            }
             case oEAct::DestroyNext:
                 oLevel.RemoveObject(pB);
                 oDestroySerializable(pB);
@@ -579,13 +624,8 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
                 oDestroySerializable(&a_rSelf);
                 break;
             case oEAct::AddObject:
-            {
-                oCGameObject* pLate =
-                    static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
-                pLate->SetName(oCString("Late"));
-                oLevel.AddObject(pLate);
+                oLevel.AddObject(fnLate());
                 break;
-            }
             case oEAct::EndScene:
                 pScene->UnregisterLevel(&oLevel);
                 pScene.reset();
@@ -614,6 +654,8 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
             if (!r.m_bOnStop)
                 pScene->Stop();
             pScene->UnregisterLevel(&oLevel);
+            if (bLater)
+                pScene->UnregisterLevel(&oLater);
         }
         else
             EXPECT_EQ(oLevel.GetScene(), nullptr) << r.m_pName;
