@@ -99,8 +99,7 @@ void oITrailGraphic3dObject::InsertPrimitives(oIDrawPrimitiveHandler& a_rHandler
 
 oCTrailGraphic3dObject::~oCTrailGraphic3dObject()
 {
-    if (m_pfnDeleted)
-        m_pfnDeleted(m_pDeletedObject);
+    m_oDeleted.Fire();
     Unschedule();
     ClearAll();
 }

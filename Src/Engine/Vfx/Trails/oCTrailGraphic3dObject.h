@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Vfx/oGraphOwnedObject.h"
+
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Time/oSTime.h"
 #include "Engine/Resources/oCTResourcePtr.h"
@@ -95,8 +97,7 @@ public:
     // the heap learns when a node deleted it.
     void SetDeletedCallback(void* a_pObject, void (*a_pfnDeleted)(void*))
     {
-        m_pDeletedObject = a_pObject;
-        m_pfnDeleted = a_pfnDeleted;
+        m_oDeleted.Set(a_pObject, a_pfnDeleted);
     }
 
     // Whether a node's scene runs the object's update in its step (the
@@ -117,6 +118,5 @@ private:
 
     oCTVector<oCTrailEmitPoint*> m_vpEmitPoints;
     bool m_bOwnStep = true;
-    void* m_pDeletedObject = nullptr;
-    void (*m_pfnDeleted)(void*) = nullptr;
+    oSGraphDeletedHook m_oDeleted;
 };
