@@ -53,7 +53,19 @@ public:
     // The mesh buffer holds no vertex.
     bool IsMeshEmpty() const;
 
+    // On a node of a scene the object joins the scene's step; off it, it
+    // leaves (the derived objects' Schedule and Unschedule).
+    void OnAttachToNode(oI3dGraphNode* a_pNode) override;
+    void OnDetachFromNode() override;
+    void OnAttachToGraph(oCSceneGraph* a_pGraph) override;
+    void OnDetachFromGraph() override;
+
 protected:
+    // The derived object's step joined (once it hangs on a node of a graph
+    // with a step host) and left; nothing here.
+    virtual void Schedule() {}
+    virtual void Unschedule() {}
+
     oCTrailTank m_oTank;
     oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer;
     oCTResourcePtr<oCMesh> m_pMesh;
@@ -78,11 +90,6 @@ public:
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     uint32_t GetClassHash() const override { return ClassId; }
 
-    // On a node of a scene the object joins the scene's step; off it, it leaves.
-    void OnAttachToNode(oI3dGraphNode* a_pNode) override;
-    void OnDetachFromNode() override;
-    void OnAttachToGraph(oCSceneGraph* a_pGraph) override;
-    void OnDetachFromGraph() override;
 
     // A new head with the life, on a trail from the tank (life time = life,
     // the damping given), appended to the active heads.
@@ -113,8 +120,8 @@ public:
     void _UpdateNodeCallback(const oSTime& a_rTime);
 
 private:
-    void Schedule();
-    void Unschedule();
+    void Schedule() override;
+    void Unschedule() override;
 
     oCTVector<oCTrailEmitPoint*> m_vpEmitPoints;
     bool m_bOwnStep = true;
