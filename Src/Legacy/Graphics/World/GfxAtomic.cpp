@@ -69,6 +69,26 @@ GfxModelLink* GfxCameraLink(const GfxCamera* a_pCamera)
 {
     return reinterpret_cast<GfxModelLink*>(reinterpret_cast<unsigned char*>(const_cast<GfxCamera*>(a_pCamera)) + s_iGfxCameraModelLink);
 }
+// A light's or camera's model link taken from its model: null when it is not
+// a_pModel's.
+GfxModel* GfxModelUnlink(GfxModel* a_pModel, GfxModelLink* a_pLink)
+{
+    if (a_pLink->m_pModel != a_pModel)
+        return nullptr;
+    GfxAtomicLinkRemove(&a_pLink->m_oLink);
+    a_pLink->m_pModel = nullptr;
+    return a_pModel;
+}
+// The link put at the front of a_pModel's list a_pHead, taken first from the
+// model it was on.
+GfxModel* GfxModelLinkFront(GfxModel* a_pModel, GfxModelLink* a_pLink, GfxLink* a_pHead)
+{
+    if (a_pLink->m_pModel)
+        GfxModelUnlink(a_pLink->m_pModel, a_pLink);
+    a_pLink->m_pModel = a_pModel;
+    GfxAtomicLinkFront(a_pHead, &a_pLink->m_oLink);
+    return a_pModel;
+}
 // The member whose model link is a_pLink, in a slot at a_iOffset.
 template <typename T>
 T* GfxMemberOfLink(GfxLink* a_pLink, std::int32_t a_iOffset)
@@ -526,22 +546,12 @@ GfxModel* GfxModelRemoveAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic)
 
 GfxModel* GfxModelAddLight(GfxModel* a_pModel, GfxLight* a_pLight)
 {
-    GfxModelLink* pLink = GfxLightLink(a_pLight);
-    if (pLink->m_pModel)
-        GfxModelRemoveLight(pLink->m_pModel, a_pLight);
-    pLink->m_pModel = a_pModel;
-    GfxAtomicLinkFront(&a_pModel->m_oLights, &pLink->m_oLink);
-    return a_pModel;
+    return GfxModelLinkFront(a_pModel, GfxLightLink(a_pLight), &a_pModel->m_oLights);
 }
 
 GfxModel* GfxModelRemoveLight(GfxModel* a_pModel, GfxLight* a_pLight)
 {
-    GfxModelLink* pLink = GfxLightLink(a_pLight);
-    if (pLink->m_pModel != a_pModel)
-        return nullptr;
-    GfxAtomicLinkRemove(&pLink->m_oLink);
-    pLink->m_pModel = nullptr;
-    return a_pModel;
+    return GfxModelUnlink(a_pModel, GfxLightLink(a_pLight));
 }
 
 GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight)
@@ -554,22 +564,12 @@ GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight)
 
 GfxModel* GfxModelAddCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)
 {
-    GfxModelLink* pLink = GfxCameraLink(a_pCamera);
-    if (pLink->m_pModel)
-        GfxModelRemoveCamera(pLink->m_pModel, a_pCamera);
-    pLink->m_pModel = a_pModel;
-    GfxAtomicLinkFront(&a_pModel->m_oCameras, &pLink->m_oLink);
-    return a_pModel;
+    return GfxModelLinkFront(a_pModel, GfxCameraLink(a_pCamera), &a_pModel->m_oCameras);
 }
 
 GfxModel* GfxModelRemoveCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)
 {
-    GfxModelLink* pLink = GfxCameraLink(a_pCamera);
-    if (pLink->m_pModel != a_pModel)
-        return nullptr;
-    GfxAtomicLinkRemove(&pLink->m_oLink);
-    pLink->m_pModel = nullptr;
-    return a_pModel;
+    return GfxModelUnlink(a_pModel, GfxCameraLink(a_pCamera));
 }
 
 GfxModel* GfxModelRemoveAndDestroyCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)
