@@ -140,20 +140,12 @@ void CKHkBasicEnemy::SetupStates()
 
 void CKHkBasicEnemy::BuildBasicStateTable(const KStateEntry* a_pTwelfth)
 {
-    KStateEntry aEntries[BasicStateCount + 1] = {StateEntry<IKHkEnemy, &IKHkEnemy::OnState0>(),
-                                                 StateEntry<IKHkEnemy, &IKHkEnemy::OnState1>(),
-                                                 StateEntry<IKHkEnemy, &IKHkEnemy::OnState2>(),
-                                                 StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState3>(),
-                                                 StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState4>(),
-                                                 StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState5>(),
-                                                 StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState6>(),
-                                                 StateEntry<IKHkSquadSeizableEnemy, &IKHkSquadSeizableEnemy::OnState7>(),
-                                                 StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnAttackState>(),
-                                                 StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnGuardState>(),
-                                                 StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnKeepAwayState>()};
+    KStateEntry aOwn[4] = {StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnAttackState>(),
+                           StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnGuardState>(),
+                           StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnKeepAwayState>()};
     if (a_pTwelfth)
-        aEntries[BasicStateCount] = *a_pTwelfth;
-    BuildStateTable(aEntries, std::uint8_t(a_pTwelfth ? BasicStateCount + 1 : BasicStateCount));
+        aOwn[3] = *a_pTwelfth;
+    BuildSquadStateTable(aOwn, a_pTwelfth ? 4 : 3);
 }
 
 // ------------------------------------------------------------ state choice

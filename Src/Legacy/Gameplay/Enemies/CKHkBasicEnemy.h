@@ -137,7 +137,6 @@ protected:
     bool LoadBasicRecord(IKFile* a_pFile);
     // The handlers of the basic enemy's states 0 to 10 and, when given, a
     // subclass's own state 11.
-    static constexpr std::uint8_t BasicStateCount = 11;
     void BuildBasicStateTable(const KStateEntry* a_pTwelfth);
 };
 
