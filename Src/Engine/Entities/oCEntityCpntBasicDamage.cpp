@@ -165,3 +165,20 @@ void oCEntityDamageRecord::DestroyFeedback(oCBasicDamageFeedback* a_pFeedback) c
     else
         delete a_pFeedback;
 }
+
+void oCEntityDamageRecord::DeliverHit(oCEntity* a_pTarget, oIEntityCpnt* a_pAttacker, const oCVec3& a_v3Position,
+                                      const oCVec3& a_v3Normal, const oCMatrix4& a_rm4Attacker) const
+{
+    oCBasicDamageFeedback* pFeedback = CreateFeedback();
+    oSEntityHit oHit;
+    oHit.m_pDamage = Get();
+    oHit.m_pFeedback = pFeedback;
+    oHit.m_pAttacker = a_pAttacker;
+    oHit.m_v3Position = a_v3Position;
+    oHit.m_v3Normal = a_v3Normal;
+    oHit.m_m4AttackerTransform = a_rm4Attacker;
+    a_pTarget->EmitHit(oHit);
+    if (oCEntityCpntBasicDamage* pCpnt = Cpnt())
+        pCpnt->OnHitFeedback(a_pTarget, oHit);
+    DestroyFeedback(pFeedback);
+}

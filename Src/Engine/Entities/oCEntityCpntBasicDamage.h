@@ -119,6 +119,13 @@ public:
     // A new feedback record (null once the component died).
     oCBasicDamageFeedback* CreateFeedback() const;
     void DestroyFeedback(oCBasicDamageFeedback* a_pFeedback) const;
+    // One hit of a_pAttacker with the record's damage and a new feedback
+    // record emitted on a_pTarget; the damage component (when it still
+    // lives) is given the filled feedback, which is then freed. The target's
+    // handlers may destroy the attacker or the damage component: the caller
+    // checks its own guards after.
+    void DeliverHit(oCEntity* a_pTarget, oIEntityCpnt* a_pAttacker, const oCVec3& a_v3Position,
+                    const oCVec3& a_v3Normal, const oCMatrix4& a_rm4Attacker) const;
 
 private:
     oCEntityCpntBasicDamage* m_pCpnt;

@@ -30,32 +30,12 @@ void oCFloatRect::Inflate(float a_fDx, float a_fDy)
 
 void oCFloatRect::Union(const oCFloatRect& a_rA, const oCFloatRect& a_rB, oCFloatRect& a_rOut)
 {
-    if (a_rA.IsEmpty())
-    {
-        a_rOut = a_rB;
-        return;
-    }
-    if (a_rB.IsEmpty())
-    {
-        a_rOut = a_rA;
-        return;
-    }
-    const oSTRectSpan<float> oUnion = oRectSpanUnion(FloatSpan(a_rA), FloatSpan(a_rB));
-    a_rOut = oCFloatRect(oUnion.m_Left, oUnion.m_Top, oUnion.m_Width, oUnion.m_Height);
+    oRectUnion(a_rA, a_rB, a_rOut, FloatSpan);
 }
 
 bool oCFloatRect::Intersect(const oCFloatRect& a_rA, const oCFloatRect& a_rB, oCFloatRect& a_rOut)
 {
-    if (a_rA.IsEmpty() || a_rB.IsEmpty())
-        return false;
-    oSTRectSpan<float> oOverlap{};
-    if (!oRectSpanIntersect(FloatSpan(a_rA), FloatSpan(a_rB), oOverlap))
-    {
-        a_rOut = oCFloatRect();
-        return false;
-    }
-    a_rOut = oCFloatRect(oOverlap.m_Left, oOverlap.m_Top, oOverlap.m_Width, oOverlap.m_Height);
-    return true;
+    return oRectIntersect(a_rA, a_rB, a_rOut, FloatSpan);
 }
 
 oCFloatRect oCFloatRect::Blend(const oCFloatRect& a_rA, const oCFloatRect& a_rB, float a_fT)

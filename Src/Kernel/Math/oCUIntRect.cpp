@@ -51,32 +51,12 @@ void oCUIntRect::Inflate(uint32_t a_uDx, uint32_t a_uDy)
 
 void oCUIntRect::Union(const oCUIntRect& a_rA, const oCUIntRect& a_rB, oCUIntRect& a_rOut)
 {
-    if (a_rA.IsEmpty())
-    {
-        a_rOut = a_rB;
-        return;
-    }
-    if (a_rB.IsEmpty())
-    {
-        a_rOut = a_rA;
-        return;
-    }
-    const oSTRectSpan<uint32_t> oUnion = oRectSpanUnion(UIntSpan(a_rA), UIntSpan(a_rB));
-    a_rOut = oCUIntRect(oUnion.m_Left, oUnion.m_Top, oUnion.m_Width, oUnion.m_Height);
+    oRectUnion(a_rA, a_rB, a_rOut, UIntSpan);
 }
 
 bool oCUIntRect::Intersect(const oCUIntRect& a_rA, const oCUIntRect& a_rB, oCUIntRect& a_rOut)
 {
-    if (a_rA.IsEmpty() || a_rB.IsEmpty())
-        return false;
-    oSTRectSpan<uint32_t> oOverlap{};
-    if (!oRectSpanIntersect(UIntSpan(a_rA), UIntSpan(a_rB), oOverlap))
-    {
-        a_rOut = oCUIntRect();
-        return false;
-    }
-    a_rOut = oCUIntRect(oOverlap.m_Left, oOverlap.m_Top, oOverlap.m_Width, oOverlap.m_Height);
-    return true;
+    return oRectIntersect(a_rA, a_rB, a_rOut, UIntSpan);
 }
 
 oCUIntRect oCUIntRect::Blend(const oCUIntRect& a_rA, const oCUIntRect& a_rB, float a_fT)

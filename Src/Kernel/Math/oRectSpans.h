@@ -33,3 +33,40 @@ template <class T> bool oRectSpanIntersect(const oSTRectSpan<T>& a_rA, const oST
     a_rOut = {left, top, right - left, bottom - top};
     return true;
 }
+
+// The same two rules for whole rectangles of a class that has IsEmpty and a
+// (left, top, width, height) constructor, a_SpanOf giving a rectangle's span:
+// an empty one gives way to the other in a union and makes an intersection
+// fail (a_rOut untouched); an intersection of edges that do not meet fails
+// with a_rOut the class's empty rectangle.
+template <class TRect, class TSpanOf>
+void oRectUnion(const TRect& a_rA, const TRect& a_rB, TRect& a_rOut, TSpanOf a_SpanOf)
+{
+    if (a_rA.IsEmpty())
+    {
+        a_rOut = a_rB;
+        return;
+    }
+    if (a_rB.IsEmpty())
+    {
+        a_rOut = a_rA;
+        return;
+    }
+    const auto oUnion = oRectSpanUnion(a_SpanOf(a_rA), a_SpanOf(a_rB));
+    a_rOut = TRect(oUnion.m_Left, oUnion.m_Top, oUnion.m_Width, oUnion.m_Height);
+}
+
+template <class TRect, class TSpanOf>
+bool oRectIntersect(const TRect& a_rA, const TRect& a_rB, TRect& a_rOut, TSpanOf a_SpanOf)
+{
+    if (a_rA.IsEmpty() || a_rB.IsEmpty())
+        return false;
+    decltype(a_SpanOf(a_rA)) oOverlap{};
+    if (!oRectSpanIntersect(a_SpanOf(a_rA), a_SpanOf(a_rB), oOverlap))
+    {
+        a_rOut = TRect();
+        return false;
+    }
+    a_rOut = TRect(oOverlap.m_Left, oOverlap.m_Top, oOverlap.m_Width, oOverlap.m_Height);
+    return true;
+}

@@ -2,9 +2,21 @@
 
 #include "Platform/Audio/oAudioResult.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 // Values shared by the audio layer's core and studio objects.
+
+// A volume as every setter stores it: a finite value clamped to 0 to 1000
+// (Ok); InvalidParam, a_rfVolume untouched, for one that is not finite.
+inline oEAudioResult oStoreAudioVolume(float& a_rfVolume, float a_fVolume)
+{
+    if (!std::isfinite(a_fVolume))
+        return oEAudioResult::InvalidParam;
+    a_rfVolume = std::clamp(a_fVolume, 0.0f, 1000.0f);
+    return oEAudioResult::Ok;
+}
 
 // An object's identity, as banks and drivers give it.
 struct oSAudioGuid

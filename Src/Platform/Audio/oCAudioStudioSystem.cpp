@@ -72,10 +72,7 @@ oEAudioResult oCAudioBus::GetPath(char* a_pPath, int32_t a_iSize, int32_t* a_piR
 
 oEAudioResult oCAudioVca::SetVolume(float a_fVolume)
 {
-    if (!std::isfinite(a_fVolume))
-        return oEAudioResult::InvalidParam;
-    m_fVolume = std::clamp(a_fVolume, 0.0f, 1000.0f);
-    return oEAudioResult::Ok;
+    return oStoreAudioVolume(m_fVolume, a_fVolume);
 }
 
 oEAudioResult oCAudioVca::GetVolume(float* a_pfVolume, float* a_pfFinalVolume) const

@@ -109,10 +109,7 @@ oEAudioResult oSAudioChannel::GetPaused(bool* a_pbPaused) const
 oEAudioResult oSAudioChannel::SetVolume(float a_fVolume) const
 {
     oAUDIO_CHANNEL_SLOT(pSlot);
-    if (!std::isfinite(a_fVolume))
-        return oEAudioResult::InvalidParam;
-    pSlot->m_fVolume = std::clamp(a_fVolume, 0.0f, 1000.0f);
-    return oEAudioResult::Ok;
+    return oStoreAudioVolume(pSlot->m_fVolume, a_fVolume);
 }
 
 oEAudioResult oSAudioChannel::GetVolume(float* a_pfVolume) const
@@ -524,10 +521,7 @@ oEAudioResult oCAudioSoundGroup::GetMaxAudibleBehavior(oEAudioMaxAudibleBehavior
 
 oEAudioResult oCAudioSoundGroup::SetVolume(float a_fVolume)
 {
-    if (!std::isfinite(a_fVolume))
-        return oEAudioResult::InvalidParam;
-    m_fVolume = std::clamp(a_fVolume, 0.0f, 1000.0f);
-    return oEAudioResult::Ok;
+    return oStoreAudioVolume(m_fVolume, a_fVolume);
 }
 
 oEAudioResult oCAudioSoundGroup::GetVolume(float* a_pfVolume) const
@@ -569,10 +563,7 @@ oEAudioResult oCAudioChannelGroup::Release()
 
 oEAudioResult oCAudioChannelGroup::SetVolume(float a_fVolume)
 {
-    if (!std::isfinite(a_fVolume))
-        return oEAudioResult::InvalidParam;
-    m_fVolume = std::clamp(a_fVolume, 0.0f, 1000.0f);
-    return oEAudioResult::Ok;
+    return oStoreAudioVolume(m_fVolume, a_fVolume);
 }
 
 oEAudioResult oCAudioChannelGroup::GetVolume(float* a_pfVolume) const

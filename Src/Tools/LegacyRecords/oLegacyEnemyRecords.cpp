@@ -10,9 +10,9 @@ void EnemyFloats(oCLegacyRecordBuilder& a_rOut, const float* a_pValues, int a_iC
         a_rOut.F32(a_pValues[i]);
 }
 
-void EnemyPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyRecord& e)
+// The enemy's fields after its hook's.
+void EnemyFields(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyRecord& e)
 {
-    a_rOut.Bytes(oLegacyHookData(e.m_oHook));
     a_rOut.U32(e.m_uEnemyFlags);
     EnemyFloats(a_rOut, e.m_afPosition.data(), 3);
     a_rOut.F32(e.m_fYaw).U8(e.m_uHitPoints).U8(e.m_uVariant).U32(e.m_uGroup);
@@ -28,6 +28,12 @@ void SquadPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyRecord& e)
     a_rOut.U32(e.m_uSquadWord);
 }
 
+void EnemyPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyRecord& e)
+{
+    a_rOut.Bytes(oLegacyHookData(e.m_oHook));
+    EnemyFields(a_rOut, e);
+}
+
 void CpntEnemyPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyCpntRecord& c)
 {
     a_rOut.U32(c.m_uKind).U8(c.m_uMaxHitPoints).U8(c.m_uHeroClass);
@@ -36,6 +42,12 @@ void CpntEnemyPart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyCpntRecord&
     a_rOut.F32(c.m_afShake[2]).F32(c.m_afShake[3]).U8(c.m_uShakeMode);
 }
 } // namespace
+
+void oLegacyWriteSquadEnemyFields(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyRecord& a_rEnemy)
+{
+    EnemyFields(a_rOut, a_rEnemy);
+    SquadPart(a_rOut, a_rEnemy);
+}
 
 void oLegacyWriteAttachPoint(oCLegacyRecordBuilder& a_rOut, const oSLegacyAttachPoint& a_rPoint)
 {

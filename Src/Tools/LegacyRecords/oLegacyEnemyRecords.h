@@ -45,6 +45,11 @@ struct oSLegacyEnemyRecord
     std::uint32_t m_uSquadWord = 0;
 };
 
+// An enemy's fields after its hook's (flags to effect source), then the squad
+// block and word: for the records that put their own fields between them
+// and the hook (the jet pack Roman, the mobile tower).
+void oLegacyWriteSquadEnemyFields(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyRecord& a_rEnemy);
+
 struct oSLegacySeizableRecord
 {
     float m_fSeizeTimer2 = 0.0f;

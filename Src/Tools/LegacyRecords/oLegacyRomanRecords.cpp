@@ -63,17 +63,6 @@ std::vector<std::uint8_t> oLegacyMobileTowerData(const oSLegacyMobileTowerRecord
     for (std::uint32_t u : t.m_auExplosion)
         o.U32(u);
     o.U32(t.m_uExplosionSounds);
-    o.U32(e.m_uEnemyFlags);
-    for (float f : e.m_afPosition)
-        o.F32(f);
-    o.F32(e.m_fYaw).U8(e.m_uHitPoints).U8(e.m_uVariant).U32(e.m_uGroup);
-    for (float f : e.m_afVelocity)
-        o.F32(f);
-    o.F32(e.m_fAvoidRadius).U32(e.m_uCpnt).U32(e.m_uNextMember).U32(e.m_uShadow).U32(e.m_uFxSource);
-    for (float f : e.m_afSquadPlaceFace)
-        o.F32(f);
-    for (std::uint32_t u : e.m_auSquadWords)
-        o.U32(u);
-    o.U32(e.m_uSquadWord);
+    oLegacyWriteSquadEnemyFields(o, e);
     return o.Take();
 }

@@ -187,15 +187,7 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uNode = oLegacyNextClassRef(a_rLevel, 11, 3);
 
     // The test squad's zone and activation box hold its enemy.
-    oSLegacySquadRecord oSquad;
-    oSquad.m_oGroup.m_uParent = oLegacyRef(4, 1);
-    oSquad.m_oGroup.m_uFirstHook = uEnemy;
-    for (int k = 0; k < 3; ++k)
-    {
-        oSquad.m_afZone[std::size_t(k)] = oSquad.m_afZone2[std::size_t(k)] = oLegacySampleEnemyPosition[k];
-        oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = 3.0f;
-    }
-    oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
+    oLegacyAddSampleTestSquad(a_rLevel, uEnemy, oLegacySampleEnemyPosition, 3.0f);
 
     // The node stands at the enemy's place, in no branch of the scene (it
     // draws nothing); the enemy's own step writes it.
@@ -227,4 +219,18 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
     AddSampleSquad(a_rLevel, uCpnt);
     oLegacyAddSampleRomans(a_rLevel);
     oLegacyAddSampleBoars(a_rLevel);
+}
+
+void oLegacyAddSampleTestSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uHook,
+                               const float* a_pfAt, float a_fHalf)
+{
+    oSLegacySquadRecord oSquad;
+    oSquad.m_oGroup.m_uParent = oLegacyRef(4, 1);
+    oSquad.m_oGroup.m_uFirstHook = a_uHook;
+    for (int k = 0; k < 3; ++k)
+    {
+        oSquad.m_afZone[std::size_t(k)] = oSquad.m_afZone2[std::size_t(k)] = a_pfAt[k];
+        oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = a_fHalf;
+    }
+    oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
 }

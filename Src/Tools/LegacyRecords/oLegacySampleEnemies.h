@@ -61,3 +61,8 @@ struct oSLegacyEnemyCpntRecord;
 oSLegacyEnemyCpntRecord oLegacySampleEnemyPace(std::uint8_t a_uHitPoints);
 
 void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel);
+
+// A test squad (4, 24) under the root group whose first hook is a_uHook, its
+// zone and activation box a_fHalf about a_pfAt (three values).
+void oLegacyAddSampleTestSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uHook,
+                               const float* a_pfAt, float a_fHalf);

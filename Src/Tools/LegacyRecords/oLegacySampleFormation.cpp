@@ -41,15 +41,7 @@ void oLegacyAddSampleFormation(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uNode = oLegacyNextClassRef(a_rLevel, 11, 3);
 
     // The test squad's zone and activation box hold the formation.
-    oSLegacySquadRecord oSquad;
-    oSquad.m_oGroup.m_uParent = oLegacyRef(4, 1);
-    oSquad.m_oGroup.m_uFirstHook = uTurtle;
-    for (int k = 0; k < 3; ++k)
-    {
-        oSquad.m_afZone[std::size_t(k)] = oSquad.m_afZone2[std::size_t(k)] = at[k];
-        oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = 6.0f;
-    }
-    oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
+    oLegacyAddSampleTestSquad(a_rLevel, uTurtle, at, 6.0f);
 
     // The soldiers: animated clones of the sample's soldier; soldier 0 is
     // the node's first child, the others hang under it when the formation

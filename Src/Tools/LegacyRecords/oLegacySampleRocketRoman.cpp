@@ -18,15 +18,7 @@ void oLegacyAddSampleRocketRoman(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uNode = oLegacyNextClassRef(a_rLevel, 11, 3);
 
     // The test squad's zone and activation box hold the Roman.
-    oSLegacySquadRecord oSquad;
-    oSquad.m_oGroup.m_uParent = oLegacyRef(4, 1);
-    oSquad.m_oGroup.m_uFirstHook = uRoman;
-    for (int k = 0; k < 3; ++k)
-    {
-        oSquad.m_afZone[std::size_t(k)] = oSquad.m_afZone2[std::size_t(k)] = at[k];
-        oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = 3.0f;
-    }
-    oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
+    oLegacyAddSampleTestSquad(a_rLevel, uRoman, at, 3.0f);
 
     oLegacyAddClassObject(a_rLevel, 11, 3, 2,
                           oLegacyNodeData(oLegacyLeafAt(at[0], at[1], at[2]), oLegacyNoRef, oLegacyNoRef, "ROCKET ROMAN"));

@@ -27,21 +27,6 @@ oSLegacyEnemyCpntRecord RomansPace(std::uint8_t a_uHitPoints)
     return o;
 }
 
-// A squad (4, 24) of one hook under the root group, its zone and
-// activation box 6 about a point.
-void RomansSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uHook, const float (&a_afAt)[3])
-{
-    oSLegacySquadRecord oSquad;
-    oSquad.m_oGroup.m_uParent = oLegacyRef(4, 1);
-    oSquad.m_oGroup.m_uFirstHook = a_uHook;
-    for (int k = 0; k < 3; ++k)
-    {
-        oSquad.m_afZone[std::size_t(k)] = oSquad.m_afZone2[std::size_t(k)] = a_afAt[k];
-        oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = 6.0f;
-    }
-    oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
-}
-
 // A node (11, 3) at a point, appended to the level-wide sector root's
 // children.
 std::uint32_t RomansRootNode(std::vector<oSLegacyClassRecords>& a_rLevel, const float (&a_afAt)[3],
@@ -65,7 +50,7 @@ void AddSampleTower(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uTower = oLegacyNextClassRef(a_rLevel, 2, 176);
     const std::uint32_t uLife = oLegacyNextClassRef(a_rLevel, 3, 93);
     const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
-    RomansSquad(a_rLevel, uTower, oLegacySampleTowerAt);
+    oLegacyAddSampleTestSquad(a_rLevel, uTower, oLegacySampleTowerAt, 6.0f);
 
     // The body's children, chained: left arm, right arm, left arm end,
     // right arm end, then the left and the right pieces.
@@ -181,7 +166,7 @@ void AddSampleJumpingRomans(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uFirstLife = oLegacyNextClassRef(a_rLevel, 3, 93);
     const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
     const std::uint32_t uCpnt = oLegacyNextClassRef(a_rLevel, 6, 12);
-    RomansSquad(a_rLevel, uFirst, oLegacySampleJumpingAt);
+    oLegacyAddSampleTestSquad(a_rLevel, uFirst, oLegacySampleJumpingAt, 6.0f);
     for (std::uint32_t i = 0; i < std::uint32_t(oLegacySampleJumpingCount); ++i)
     {
         const float afAt[3] = {at[0] + 2.0f * float(i) - 1.0f, at[1], at[2]};

@@ -222,18 +222,7 @@ void oCEntityCpntGpnProjectileAttack::Deliver(oCEntity* a_pTarget, const oCEntit
 {
     if (a_rDamage.Cpnt() == nullptr || a_rDamage.Get() == nullptr)
         return;
-    oCBasicDamageFeedback* pFeedback = a_rDamage.CreateFeedback();
-    oSEntityHit oHit;
-    oHit.m_pDamage = a_rDamage.Get();
-    oHit.m_pFeedback = pFeedback;
-    oHit.m_pAttacker = this;
-    oHit.m_v3Position = a_v3Position;
-    oHit.m_v3Normal = a_v3Normal;
-    oHit.m_m4AttackerTransform = a_rm4Attacker;
-    a_pTarget->EmitHit(oHit);
-    if (oCEntityCpntBasicDamage* pCpnt = a_rDamage.Cpnt())
-        pCpnt->OnHitFeedback(a_pTarget, oHit);
-    a_rDamage.DestroyFeedback(pFeedback);
+    a_rDamage.DeliverHit(a_pTarget, this, a_v3Position, a_v3Normal, a_rm4Attacker);
 }
 
 void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec3& a_v3End,

@@ -129,18 +129,7 @@ void oCEntityCpntGpnTargetAttack::Attack()
             return;
         if (oDamage.Cpnt() == nullptr)
             return;
-        oCBasicDamageFeedback* pFeedback = oDamage.CreateFeedback();
-        oSEntityHit oHit;
-        oHit.m_pDamage = oDamage.Get();
-        oHit.m_pFeedback = pFeedback;
-        oHit.m_pAttacker = this;
-        oHit.m_v3Position = v3Position;
-        oHit.m_v3Normal = v3Normal;
-        oHit.m_m4AttackerTransform = m4Attacker;
-        pTarget->EmitHit(oHit);
-        if (oCEntityCpntBasicDamage* pCpnt = oDamage.Cpnt())
-            pCpnt->OnHitFeedback(pTarget, oHit);
-        oDamage.DestroyFeedback(pFeedback);
+        oDamage.DeliverHit(pTarget, this, v3Position, v3Normal, m4Attacker);
         if (!oAlive.IsAlive() || oDamage.Cpnt() == nullptr)
             return;
     }

@@ -289,18 +289,7 @@ bool oCEntityCpntZoneAttack::HitTargets(const oCGpnNodeArray& a_rvpNodes, oCEnti
             return false;
         if (oDamage.Cpnt() == nullptr)
             return true;
-        oCBasicDamageFeedback* pFeedback = oDamage.CreateFeedback();
-        oSEntityHit oHit;
-        oHit.m_pDamage = oDamage.Get();
-        oHit.m_pFeedback = pFeedback;
-        oHit.m_pAttacker = this;
-        oHit.m_v3Position = v3Position;
-        oHit.m_v3Normal = v3Normal;
-        oHit.m_m4AttackerTransform = a_rm4Origin;
-        pTarget->EmitHit(oHit);
-        if (oCEntityCpntBasicDamage* pCpnt = oDamage.Cpnt())
-            pCpnt->OnHitFeedback(pTarget, oHit);
-        oDamage.DestroyFeedback(pFeedback);
+        oDamage.DeliverHit(pTarget, this, v3Position, v3Normal, a_rm4Origin);
         if (!oAlive.IsAlive())
             return false;
         if (oDamage.Cpnt() == nullptr)

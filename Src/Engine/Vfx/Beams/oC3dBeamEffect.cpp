@@ -19,21 +19,12 @@ oC3dBeamEffect::~oC3dBeamEffect()
     m_oEmitters.DestroyAll();
     m_oEffectors.DestroyAll();
     m_oRenderers.DestroyAll();
-    if (m_pGraphic)
-    {
-        m_pGraphic->SetDeletedCallback(nullptr, nullptr);
-        delete m_pGraphic;
-    }
+    oDeleteGraphOwned(m_pGraphic);
 }
 
 oCBeamGraphic3dObject& oC3dBeamEffect::GetGraphicObject()
 {
-    if (!m_pGraphic)
-    {
-        m_pGraphic = new oCBeamGraphic3dObject();
-        m_pGraphic->SetDeletedCallback(this, &OnGraphicDeleted);
-    }
-    return *m_pGraphic;
+    return oMakeGraphOwned(m_pGraphic, this, &OnGraphicDeleted);
 }
 
 void oC3dBeamEffect::OnGraphicDeleted(void* a_pEffect)

@@ -6,8 +6,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCBeamGraphic3dObject, oCBeamGraphic3dObject::ClassI
 
 oCBeamGraphic3dObject::~oCBeamGraphic3dObject()
 {
-    if (m_pfnDeleted)
-        m_pfnDeleted(m_pDeletedObject);
+    m_oDeleted.Fire();
     for (oSBeam* p : m_vpBeams)
         delete p;
     m_vpBeams.Clear();

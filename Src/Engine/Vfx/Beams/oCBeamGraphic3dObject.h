@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Vfx/oGraphOwnedObject.h"
+
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
@@ -64,13 +66,11 @@ public:
     // the heap learns when a node or graph deleted it.
     void SetDeletedCallback(void* a_pObject, void (*a_pfnDeleted)(void*))
     {
-        m_pDeletedObject = a_pObject;
-        m_pfnDeleted = a_pfnDeleted;
+        m_oDeleted.Set(a_pObject, a_pfnDeleted);
     }
 
 private:
-    void* m_pDeletedObject = nullptr;
-    void (*m_pfnDeleted)(void*) = nullptr;
+    oSGraphDeletedHook m_oDeleted;
     oCTVector<oSBeam*> m_vpBeams;
     oCTRsRuntimePool<oI3dBeamRenderer>* m_pRenderers = nullptr;
     oCLifeAnchor m_oLife;

@@ -53,21 +53,12 @@ oC3dParticleEffect::~oC3dParticleEffect()
     m_oEmitters.DestroyAll();
     m_oEffectors.DestroyAll();
     m_oRenderers.DestroyAll();
-    if (m_pHolder)
-    {
-        m_pHolder->SetDeletedCallback(nullptr, nullptr);
-        delete m_pHolder;
-    }
+    oDeleteGraphOwned(m_pHolder);
 }
 
 oCPartHolder3dObject& oC3dParticleEffect::GetHolder()
 {
-    if (!m_pHolder)
-    {
-        m_pHolder = new oCPartHolder3dObject();
-        m_pHolder->SetDeletedCallback(this, &OnHolderDeleted);
-    }
-    return *m_pHolder;
+    return oMakeGraphOwned(m_pHolder, this, &OnHolderDeleted);
 }
 
 void oC3dParticleEffect::OnHolderDeleted(void* a_pEffect)

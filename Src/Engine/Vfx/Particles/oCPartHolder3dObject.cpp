@@ -22,8 +22,7 @@ oCPartHolder3dObject::oCPartHolder3dObject()
 
 oCPartHolder3dObject::~oCPartHolder3dObject()
 {
-    if (m_pfnDeleted)
-        m_pfnDeleted(m_pDeletedObject);
+    m_oDeleted.Fire();
     m_pTank.Release();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Vfx/oGraphOwnedObject.h"
+
 #include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
@@ -89,13 +91,11 @@ public:
     // the heap learns when a node deleted it.
     void SetDeletedCallback(void* a_pObject, void (*a_pfnDeleted)(void*))
     {
-        m_pDeletedObject = a_pObject;
-        m_pfnDeleted = a_pfnDeleted;
+        m_oDeleted.Set(a_pObject, a_pfnDeleted);
     }
 
 private:
-    void* m_pDeletedObject = nullptr;
-    void (*m_pfnDeleted)(void*) = nullptr;
+    oSGraphDeletedHook m_oDeleted;
     oCTResourcePtr<oCParticleTank> m_pTank;
     oCTRsRuntimePool<oI3dParticleRenderer>* m_pRenderers = nullptr;
     oCTReentrantList<oSPartHolderDrawnDelegate> m_lDrawn;

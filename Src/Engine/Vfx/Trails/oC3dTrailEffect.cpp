@@ -53,11 +53,7 @@ oC3dTrailEffect::~oC3dTrailEffect()
     Detach();
     m_oEffectors.DestroyAll();
     m_oEmitters.DestroyAll();
-    if (m_pObject)
-    {
-        m_pObject->SetDeletedCallback(nullptr, nullptr);
-        delete m_pObject;
-    }
+    oDeleteGraphOwned(m_pObject);
 }
 
 void oC3dTrailEffect::OnObjectDeleted(void* a_pEffect)
@@ -74,12 +70,7 @@ void oC3dTrailEffect::OnObjectDeleted(void* a_pEffect)
 
 oCTrailGraphic3dObject& oC3dTrailEffect::GetTrailObject()
 {
-    if (!m_pObject)
-    {
-        m_pObject = new oCTrailGraphic3dObject();
-        m_pObject->SetDeletedCallback(this, &OnObjectDeleted);
-    }
-    return *m_pObject;
+    return oMakeGraphOwned(m_pObject, this, &OnObjectDeleted);
 }
 
 const oC3dTrailEffectSetting* oC3dTrailEffect::GetEffectSetting() const

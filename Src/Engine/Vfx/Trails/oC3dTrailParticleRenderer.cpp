@@ -73,11 +73,7 @@ oC3dTrailParticleRenderer::oC3dTrailParticleRenderer(const oC3dTrailParticleRend
 oC3dTrailParticleRenderer::~oC3dTrailParticleRenderer()
 {
     Empty();
-    if (m_pObject)
-    {
-        m_pObject->SetDeletedCallback(nullptr, nullptr);
-        delete m_pObject;
-    }
+    oDeleteGraphOwned(m_pObject);
 }
 
 void oC3dTrailParticleRenderer::OnObjectDeleted(void* a_pRenderer)
@@ -90,15 +86,10 @@ void oC3dTrailParticleRenderer::OnObjectDeleted(void* a_pRenderer)
 
 oCTrailGraphic3dObject& oC3dTrailParticleRenderer::GetTrailObject()
 {
-    if (!m_pObject)
-    {
-        m_pObject = new oCTrailGraphic3dObject();
-        // This renderer updates it each step: the trail objects' own step
-        // would age the trails a second time.
-        m_pObject->SetOwnStep(false);
-        m_pObject->SetDeletedCallback(this, &OnObjectDeleted);
-    }
-    return *m_pObject;
+    // This renderer updates it each step: the trail objects' own step would
+    // age the trails a second time.
+    return oMakeGraphOwned(m_pObject, this, &OnObjectDeleted,
+                           [](oCTrailGraphic3dObject& a_rObject) { a_rObject.SetOwnStep(false); });
 }
 
 oCTrailEmitPoint* oC3dTrailParticleRenderer::FindEmitPoint(uint32_t a_uId) const

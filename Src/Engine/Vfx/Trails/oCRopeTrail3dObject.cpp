@@ -42,30 +42,6 @@ void oCRopeTrail3dObject::Unschedule()
     m_pStepHost = nullptr;
 }
 
-void oCRopeTrail3dObject::OnAttachToNode(oI3dGraphNode* a_pNode)
-{
-    oITrailGraphic3dObject::OnAttachToNode(a_pNode);
-    Schedule();
-}
-
-void oCRopeTrail3dObject::OnDetachFromNode()
-{
-    Unschedule();
-    oITrailGraphic3dObject::OnDetachFromNode();
-}
-
-void oCRopeTrail3dObject::OnAttachToGraph(oCSceneGraph* a_pGraph)
-{
-    oITrailGraphic3dObject::OnAttachToGraph(a_pGraph);
-    Schedule();
-}
-
-void oCRopeTrail3dObject::OnDetachFromGraph()
-{
-    Unschedule();
-    oITrailGraphic3dObject::OnDetachFromGraph();
-}
-
 oSRope* oCRopeTrail3dObject::AddRope(const oCVec3& a_v3Start, const oCVec3& a_v3End, uint32_t a_uNodes)
 {
     // A rope has two ends: fewer nodes would index before its first node.

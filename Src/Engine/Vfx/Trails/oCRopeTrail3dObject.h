@@ -37,11 +37,6 @@ public:
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     uint32_t GetClassHash() const override { return ClassId; }
 
-    void OnAttachToNode(oI3dGraphNode* a_pNode) override;
-    void OnDetachFromNode() override;
-    void OnAttachToGraph(oCSceneGraph* a_pGraph) override;
-    void OnDetachFromGraph() override;
-
     // A rope of a_uNodes nodes (two when fewer are asked) on a new trail of
     // life time 2: the start at life 0, the end at life 1, the inner nodes
     // between them, bunched towards the end.
@@ -56,8 +51,8 @@ public:
     void _UpdateNodeCallback(const oSTime& a_rTime);
 
 private:
-    void Schedule();
-    void Unschedule();
+    void Schedule() override;
+    void Unschedule() override;
     void Relax(oSRope& a_rRope, float a_fDt);
 
     oCTVector<oSRope*> m_vpRopes;

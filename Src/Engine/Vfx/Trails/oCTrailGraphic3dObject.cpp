@@ -58,6 +58,30 @@ bool oITrailGraphic3dObject::IsMeshEmpty() const
     return !m_pMeshBuffer || m_pMeshBuffer->m_oParts.GetVertexCount() == 0;
 }
 
+void oITrailGraphic3dObject::OnAttachToNode(oI3dGraphNode* a_pNode)
+{
+    oI3dObject::OnAttachToNode(a_pNode);
+    Schedule();
+}
+
+void oITrailGraphic3dObject::OnDetachFromNode()
+{
+    Unschedule();
+    oI3dObject::OnDetachFromNode();
+}
+
+void oITrailGraphic3dObject::OnAttachToGraph(oCSceneGraph* a_pGraph)
+{
+    oI3dObject::OnAttachToGraph(a_pGraph);
+    Schedule();
+}
+
+void oITrailGraphic3dObject::OnDetachFromGraph()
+{
+    Unschedule();
+    oI3dObject::OnDetachFromGraph();
+}
+
 void oITrailGraphic3dObject::RebuildMesh()
 {
     if (!m_pMeshBuffer)
@@ -99,8 +123,7 @@ void oITrailGraphic3dObject::InsertPrimitives(oIDrawPrimitiveHandler& a_rHandler
 
 oCTrailGraphic3dObject::~oCTrailGraphic3dObject()
 {
-    if (m_pfnDeleted)
-        m_pfnDeleted(m_pDeletedObject);
+    m_oDeleted.Fire();
     Unschedule();
     ClearAll();
 }
@@ -128,30 +151,6 @@ void oCTrailGraphic3dObject::SetOwnStep(bool a_bOwnStep)
         Schedule();
     else
         Unschedule();
-}
-
-void oCTrailGraphic3dObject::OnAttachToNode(oI3dGraphNode* a_pNode)
-{
-    oITrailGraphic3dObject::OnAttachToNode(a_pNode);
-    Schedule();
-}
-
-void oCTrailGraphic3dObject::OnDetachFromNode()
-{
-    Unschedule();
-    oITrailGraphic3dObject::OnDetachFromNode();
-}
-
-void oCTrailGraphic3dObject::OnAttachToGraph(oCSceneGraph* a_pGraph)
-{
-    oITrailGraphic3dObject::OnAttachToGraph(a_pGraph);
-    Schedule();
-}
-
-void oCTrailGraphic3dObject::OnDetachFromGraph()
-{
-    Unschedule();
-    oITrailGraphic3dObject::OnDetachFromGraph();
 }
 
 oCTrailEmitPoint* oCTrailGraphic3dObject::AddEmitPoint(float a_fLife, float a_fDamping)

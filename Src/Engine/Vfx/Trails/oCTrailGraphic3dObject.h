@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Vfx/oGraphOwnedObject.h"
+
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Time/oSTime.h"
 #include "Engine/Resources/oCTResourcePtr.h"
@@ -51,7 +53,19 @@ public:
     // The mesh buffer holds no vertex.
     bool IsMeshEmpty() const;
 
+    // On a node of a scene the object joins the scene's step; off it, it
+    // leaves (the derived objects' Schedule and Unschedule).
+    void OnAttachToNode(oI3dGraphNode* a_pNode) override;
+    void OnDetachFromNode() override;
+    void OnAttachToGraph(oCSceneGraph* a_pGraph) override;
+    void OnDetachFromGraph() override;
+
 protected:
+    // The derived object's step joined (once it hangs on a node of a graph
+    // with a step host) and left; nothing here.
+    virtual void Schedule() {}
+    virtual void Unschedule() {}
+
     oCTrailTank m_oTank;
     oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer;
     oCTResourcePtr<oCMesh> m_pMesh;
@@ -76,11 +90,6 @@ public:
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     uint32_t GetClassHash() const override { return ClassId; }
 
-    // On a node of a scene the object joins the scene's step; off it, it leaves.
-    void OnAttachToNode(oI3dGraphNode* a_pNode) override;
-    void OnDetachFromNode() override;
-    void OnAttachToGraph(oCSceneGraph* a_pGraph) override;
-    void OnDetachFromGraph() override;
 
     // A new head with the life, on a trail from the tank (life time = life,
     // the damping given), appended to the active heads.
@@ -95,8 +104,7 @@ public:
     // the heap learns when a node deleted it.
     void SetDeletedCallback(void* a_pObject, void (*a_pfnDeleted)(void*))
     {
-        m_pDeletedObject = a_pObject;
-        m_pfnDeleted = a_pfnDeleted;
+        m_oDeleted.Set(a_pObject, a_pfnDeleted);
     }
 
     // Whether a node's scene runs the object's update in its step (the
@@ -112,11 +120,10 @@ public:
     void _UpdateNodeCallback(const oSTime& a_rTime);
 
 private:
-    void Schedule();
-    void Unschedule();
+    void Schedule() override;
+    void Unschedule() override;
 
     oCTVector<oCTrailEmitPoint*> m_vpEmitPoints;
     bool m_bOwnStep = true;
-    void* m_pDeletedObject = nullptr;
-    void (*m_pfnDeleted)(void*) = nullptr;
+    oSGraphDeletedHook m_oDeleted;
 };

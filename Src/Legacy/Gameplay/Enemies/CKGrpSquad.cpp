@@ -1491,30 +1491,32 @@ KV3d HookForward(IKHook* a_pHook)
     const GfxMatrix* p = a_pHook ? KMecaNodeMatrix(a_pHook->m_pNode) : nullptr;
     return p ? KV3d{p->m_vAt.x, p->m_vAt.y, p->m_vAt.z} : KV3d{0.0f, 0.0f, 1.0f};
 }
-} // namespace
 
-bool CKGrpSquad::GetGoalPosition(KV3d& a_rPoint)
+// The point a goal or look kind names: 1 the squad's fixed point, 2 the
+// hook's position, 3 the view's eye, 4 the marker's position, 5 the heroes';
+// false for another kind or a kind whose object is missing.
+bool KindPosition(CKGrpSquad& a_rSquad, std::uint32_t a_uKind, IKHook* a_pHook, const CSMarker* a_pMarker, KV3d& a_rPoint)
 {
     CSSquadView oView;
-    switch ((m_u16SquadFlags >> TargetShift) & 7u)
+    switch (a_uKind)
     {
     case 1:
-        a_rPoint = m_v3Point;
+        a_rPoint = a_rSquad.m_v3Point;
         return true;
     case 2:
-        if (!m_pTargetHook)
+        if (!a_pHook)
             return false;
-        a_rPoint = HookPosition(m_pTargetHook);
+        a_rPoint = HookPosition(a_pHook);
         return true;
     case 3:
-        if (!GetView(oView))
+        if (!a_rSquad.GetView(oView))
             return false;
         a_rPoint = oView.m_v3Eye;
         return true;
     case 4:
-        if (!m_pTargetMarker)
+        if (!a_pMarker)
             return false;
-        a_rPoint = MarkerPosition(*m_pTargetMarker);
+        a_rPoint = MarkerPosition(*a_pMarker);
         return true;
     case 5:
         a_rPoint = HeroPosition();
@@ -1522,6 +1524,12 @@ bool CKGrpSquad::GetGoalPosition(KV3d& a_rPoint)
     default:
         return false;
     }
+}
+} // namespace
+
+bool CKGrpSquad::GetGoalPosition(KV3d& a_rPoint)
+{
+    return KindPosition(*this, (m_u16SquadFlags >> TargetShift) & 7u, m_pTargetHook, m_pTargetMarker, a_rPoint);
 }
 
 bool CKGrpSquad::IsGoalInGoalZone()
@@ -1580,33 +1588,7 @@ bool CKGrpSquad::GetGoalDirection(KV3d& a_rDirection)
 
 bool CKGrpSquad::GetLookPosition(KV3d& a_rPoint)
 {
-    CSSquadView oView;
-    switch ((m_u16SquadFlags >> FaceShift) & 7u)
-    {
-    case 1:
-        a_rPoint = m_v3Point;
-        return true;
-    case 2:
-        if (!m_pTargetHook2)
-            return false;
-        a_rPoint = HookPosition(m_pTargetHook2);
-        return true;
-    case 3:
-        if (!GetView(oView))
-            return false;
-        a_rPoint = oView.m_v3Eye;
-        return true;
-    case 4:
-        if (!m_pTargetMarker2)
-            return false;
-        a_rPoint = MarkerPosition(*m_pTargetMarker2);
-        return true;
-    case 5:
-        a_rPoint = HeroPosition();
-        return true;
-    default:
-        return false;
-    }
+    return KindPosition(*this, (m_u16SquadFlags >> FaceShift) & 7u, m_pTargetHook2, m_pTargetMarker2, a_rPoint);
 }
 
 bool CKGrpSquad::GetLookDirection(KV3d& a_rDirection)

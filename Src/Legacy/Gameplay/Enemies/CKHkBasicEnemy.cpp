@@ -135,18 +135,17 @@ void CKHkBasicEnemy::Deactivate()
 
 void CKHkBasicEnemy::SetupStates()
 {
-    const KStateEntry aEntries[11] = {StateEntry<IKHkEnemy, &IKHkEnemy::OnState0>(),
-                                      StateEntry<IKHkEnemy, &IKHkEnemy::OnState1>(),
-                                      StateEntry<IKHkEnemy, &IKHkEnemy::OnState2>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState3>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState4>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState5>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState6>(),
-                                      StateEntry<IKHkSquadSeizableEnemy, &IKHkSquadSeizableEnemy::OnState7>(),
-                                      StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnAttackState>(),
-                                      StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnGuardState>(),
-                                      StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnKeepAwayState>()};
-    BuildStateTable(aEntries, 11);
+    BuildBasicStateTable(nullptr);
+}
+
+void CKHkBasicEnemy::BuildBasicStateTable(const KStateEntry* a_pTwelfth)
+{
+    KStateEntry aOwn[4] = {StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnAttackState>(),
+                           StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnGuardState>(),
+                           StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnKeepAwayState>()};
+    if (a_pTwelfth)
+        aOwn[3] = *a_pTwelfth;
+    BuildSquadStateTable(aOwn, a_pTwelfth ? 4 : 3);
 }
 
 // ------------------------------------------------------------ state choice
@@ -761,20 +760,8 @@ void CKHkBasicEnemyLeader::Restart()
 
 void CKHkBasicEnemyLeader::SetupStates()
 {
-    const KStateEntry aEntries[12] = {
-        StateEntry<IKHkEnemy, &IKHkEnemy::OnState0>(),
-        StateEntry<IKHkEnemy, &IKHkEnemy::OnState1>(),
-        StateEntry<IKHkEnemy, &IKHkEnemy::OnState2>(),
-        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState3>(),
-        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState4>(),
-        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState5>(),
-        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState6>(),
-        StateEntry<IKHkSquadSeizableEnemy, &IKHkSquadSeizableEnemy::OnState7>(),
-        StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnAttackState>(),
-        StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnGuardState>(),
-        StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnKeepAwayState>(),
-        StateEntry<CKHkBasicEnemyLeader, &CKHkBasicEnemyLeader::OnOrderState>()};
-    BuildStateTable(aEntries, 12);
+    const KStateEntry oOrder = StateEntry<CKHkBasicEnemyLeader, &CKHkBasicEnemyLeader::OnOrderState>();
+    BuildBasicStateTable(&oOrder);
 }
 
 std::uint8_t CKHkBasicEnemyLeader::ChooseState()

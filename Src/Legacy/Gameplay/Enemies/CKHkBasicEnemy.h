@@ -135,6 +135,9 @@ protected:
     void FlyPiece(CSGLeaf* a_pPiece, KV3d& a_rVelocity);
     static int Random();
     bool LoadBasicRecord(IKFile* a_pFile);
+    // The handlers of the basic enemy's states 0 to 10 and, when given, a
+    // subclass's own state 11.
+    void BuildBasicStateTable(const KStateEntry* a_pTwelfth);
 };
 
 // The leader (2, 148; class words 9474 and the basic enemy's): a basic enemy

@@ -153,19 +153,8 @@ void CKHkRocketRoman::ResetAttackerCount()
 
 void CKHkRocketRoman::SetupStates()
 {
-    const KStateEntry aEntries[12] = {StateEntry<IKHkEnemy, &IKHkEnemy::OnState0>(),
-                                      StateEntry<IKHkEnemy, &IKHkEnemy::OnState1>(),
-                                      StateEntry<IKHkEnemy, &IKHkEnemy::OnState2>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState3>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState4>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState5>(),
-                                      StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState6>(),
-                                      StateEntry<IKHkSquadSeizableEnemy, &IKHkSquadSeizableEnemy::OnState7>(),
-                                      StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnAttackState>(),
-                                      StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnGuardState>(),
-                                      StateEntry<CKHkBasicEnemy, &CKHkBasicEnemy::OnKeepAwayState>(),
-                                      StateEntry<CKHkRocketRoman, &CKHkRocketRoman::OnRideState>()};
-    BuildStateTable(aEntries, 12);
+    const KStateEntry oRide = StateEntry<CKHkRocketRoman, &CKHkRocketRoman::OnRideState>();
+    BuildBasicStateTable(&oRide);
 }
 
 std::uint8_t CKHkRocketRoman::ChooseState()

@@ -132,16 +132,8 @@ void CKHkRomanArcher::ReadBackNode()
 
 void CKHkRomanArcher::SetupStates()
 {
-    const KStateEntry aEntries[9] = {StateEntry<IKHkEnemy, &IKHkEnemy::OnState0>(),
-                                     StateEntry<IKHkEnemy, &IKHkEnemy::OnState1>(),
-                                     StateEntry<IKHkEnemy, &IKHkEnemy::OnState2>(),
-                                     StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState3>(),
-                                     StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState4>(),
-                                     StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState5>(),
-                                     StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState6>(),
-                                     StateEntry<IKHkSquadSeizableEnemy, &IKHkSquadSeizableEnemy::OnState7>(),
-                                     StateEntry<CKHkRomanArcher, &CKHkRomanArcher::OnWaitingGuard>()};
-    BuildStateTable(aEntries, 9);
+    const KStateEntry oWaitingGuard = StateEntry<CKHkRomanArcher, &CKHkRomanArcher::OnWaitingGuard>();
+    BuildSquadStateTable(&oWaitingGuard, 1);
 }
 
 std::uint8_t CKHkRomanArcher::ChooseState()

@@ -30,6 +30,7 @@
 
 #include "Kernel/Math/oRandom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -1484,16 +1485,25 @@ void IKHkSquadSeizableEnemy::Restart()
 
 void IKHkSquadSeizableEnemy::SetupStates()
 {
-    const KStateEntry aEntries[8] = {StateEntry<IKHkEnemy, &IKHkEnemy::OnState0>(),
-                                     StateEntry<IKHkEnemy, &IKHkEnemy::OnState1>(),
-                                     StateEntry<IKHkEnemy, &IKHkEnemy::OnState2>(),
-                                     StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState3>(),
-                                     StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState4>(),
-                                     StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState5>(),
-                                     StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState6>(),
-                                     StateEntry<IKHkSquadSeizableEnemy, &IKHkSquadSeizableEnemy::OnState7>()};
-    BuildStateTable(aEntries, 8);
+    BuildSquadStateTable(nullptr, 0);
     EnterFirstState();
+}
+
+void IKHkSquadSeizableEnemy::BuildSquadStateTable(const KStateEntry* a_pOwn, std::uint8_t a_u8OwnCount)
+{
+    KStateEntry aEntries[SquadStateCount + MaxOwnStates] = {
+        StateEntry<IKHkEnemy, &IKHkEnemy::OnState0>(),
+        StateEntry<IKHkEnemy, &IKHkEnemy::OnState1>(),
+        StateEntry<IKHkEnemy, &IKHkEnemy::OnState2>(),
+        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState3>(),
+        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState4>(),
+        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState5>(),
+        StateEntry<IKHkSeizableEnemy, &IKHkSeizableEnemy::OnState6>(),
+        StateEntry<IKHkSquadSeizableEnemy, &IKHkSquadSeizableEnemy::OnState7>()};
+    const std::uint8_t uOwn = std::min(a_u8OwnCount, MaxOwnStates);
+    for (std::uint8_t u = 0; u < uOwn; ++u)
+        aEntries[SquadStateCount + u] = a_pOwn[u];
+    BuildStateTable(aEntries, std::uint8_t(SquadStateCount + uOwn));
 }
 
 void IKHkSquadSeizableEnemy::UpdateFx(int a_iSplash, int a_iTrail)

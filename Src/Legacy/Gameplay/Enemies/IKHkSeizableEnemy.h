@@ -403,6 +403,13 @@ public:
 
     CSSquadSlot m_oSquadSlot;
     std::uint32_t m_uSquadWord = 0;
+
+protected:
+    // The handlers of the squad member's states 0 to 7, then a subclass's
+    // own a_u8OwnCount (at most MaxOwnStates) as states 8 and up.
+    static constexpr std::uint8_t SquadStateCount = 8;
+    static constexpr std::uint8_t MaxOwnStates = 8;
+    void BuildSquadStateTable(const KStateEntry* a_pOwn, std::uint8_t a_u8OwnCount);
 };
 
 static_assert(IKHkSeizableEnemy::ClassWord == 5378u && IKHkSquadEnemy::ClassWord == 5634u &&

@@ -147,8 +147,7 @@ int CKHkLight::Save(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind == KSaveCheckpoint)
     {
-        const std::uint8_t uState = std::uint8_t(GetState());
-        a_pFile->WriteValues(&uState, 1, 1);
+        KWriteSavedState(a_pFile, GetState());
         return 1;
     }
     if (a_iKind != KSaveLevel)

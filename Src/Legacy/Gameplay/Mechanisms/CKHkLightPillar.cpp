@@ -5,6 +5,7 @@
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Services/KServiceRecord.h"
@@ -38,8 +39,7 @@ int CKHkLightPillar::Save(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind == KSaveCheckpoint)
     {
-        const std::uint8_t uState = std::uint8_t(GetState());
-        a_pFile->WriteValues(&uState, 1, 1);
+        KWriteSavedState(a_pFile, GetState());
     }
     return 1;
 }

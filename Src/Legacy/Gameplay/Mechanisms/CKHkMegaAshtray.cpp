@@ -124,74 +124,45 @@ void CKHkMegaAshtray::Arrive(std::uint8_t a_uState)
 
 void CKHkMegaAshtray::Close()
 {
-    switch (m_u8AshtrayState)
-    {
-    case StateOpening:
-    {
-        const float f = GetRemaining();
-        if (f > 0.0f)
-        {
-            Play(AnimClosing, (1.0f - f) * EntryDuration(AnimClosing));
-            m_u8AshtrayState = StateClosing;
-        }
-        else
-        {
-            // An opening that had reached its end closes at once. It may
-            // have been the rest of an opening that interrupted a closing
-            // from open, with the square still blocked: it is freed too.
-            Play(AnimClosing, EntryDuration(AnimClosing));
-            Arrive(StateClosed);
-        }
-        break;
-    }
-    case StateOpen:
-    {
-        Play(AnimClosing, 0.0f);
-        m_u8AshtrayState = StateClosing;
-        const KV3d vAt = KMecaNodePosition(m_pNode);
-        KMecaPlaySound(m_pSounds, AshtraySoundClosing, &vAt, 1.0f);
-        break;
-    }
-    default:
-        break;
-    }
+    // An opening that had reached its end closes at once. It may have been
+    // the rest of an opening that interrupted a closing from open, with the
+    // square still blocked: it is freed too.
+    Move({StateOpening, StateOpen, AnimClosing, StateClosing, StateClosed, AshtraySoundClosing});
 }
 
 void CKHkMegaAshtray::Open()
 {
-    switch (m_u8AshtrayState)
-    {
-    case StateClosing:
+    // A closing that had reached its end stands open at once; it may have
+    // been the rest of a closing that interrupted an opening, which never
+    // blocked the square: it is blocked now.
+    Move({StateClosing, StateClosed, AnimOpening, StateOpening, StateOpen, AshtraySoundOpening});
+    SetCollisions(false);
+    m_fCloseTimer = m_fStayOpenTime;
+}
+
+void CKHkMegaAshtray::Move(const SMove& a_rMove)
+{
+    if (m_u8AshtrayState == a_rMove.m_uReversed)
     {
         const float f = GetRemaining();
         if (f > 0.0f)
         {
-            Play(AnimOpening, (1.0f - f) * EntryDuration(AnimOpening));
-            m_u8AshtrayState = StateOpening;
+            Play(a_rMove.m_iAnim, (1.0f - f) * EntryDuration(a_rMove.m_iAnim));
+            m_u8AshtrayState = a_rMove.m_uMoving;
         }
         else
         {
-            // A closing that had reached its end stands open at once; it
-            // may have been the rest of a closing that interrupted an
-            // opening, which never blocked the square: it is blocked now.
-            Play(AnimOpening, EntryDuration(AnimOpening));
-            Arrive(StateOpen);
+            Play(a_rMove.m_iAnim, EntryDuration(a_rMove.m_iAnim));
+            Arrive(a_rMove.m_uArrival);
         }
-        break;
     }
-    case StateClosed:
+    else if (m_u8AshtrayState == a_rMove.m_uAtRest)
     {
-        Play(AnimOpening, 0.0f);
-        m_u8AshtrayState = StateOpening;
+        Play(a_rMove.m_iAnim, 0.0f);
+        m_u8AshtrayState = a_rMove.m_uMoving;
         const KV3d vAt = KMecaNodePosition(m_pNode);
-        KMecaPlaySound(m_pSounds, AshtraySoundOpening, &vAt, 1.0f);
-        break;
+        KMecaPlaySound(m_pSounds, a_rMove.m_uSound, &vAt, 1.0f);
     }
-    default:
-        break;
-    }
-    SetCollisions(false);
-    m_fCloseTimer = m_fStayOpenTime;
 }
 
 void CKHkMegaAshtray::Update(IKTime* a_pTime)

@@ -88,6 +88,19 @@ public:
     std::uint8_t m_u8AshtrayState = StateClosed;
 
 private:
+    // A move towards open or closed: from the opposite move it turns back
+    // from where that move stands (at its end: it arrives at once), from the
+    // opposite rest it starts with its sound; otherwise nothing.
+    struct SMove
+    {
+        std::uint8_t m_uReversed;
+        std::uint8_t m_uAtRest;
+        int m_iAnim;
+        std::uint8_t m_uMoving;
+        std::uint8_t m_uArrival;
+        std::uint32_t m_uSound;
+    };
+    void Move(const SMove& a_rMove);
     // Entry a_iEntry of the animation set plays from a_fStart.
     void Play(int a_iEntry, float a_fStart);
     // The duration of an entry's animation (0 without one).

@@ -11,6 +11,7 @@
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGLeaf.h"
@@ -87,8 +88,7 @@ int CKHkRollingStone::Save(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind == KSaveCheckpoint)
     {
-        const std::uint8_t uState = std::uint8_t(GetState());
-        a_pFile->WriteValues(&uState, 1, 1);
+        KWriteSavedState(a_pFile, GetState());
         return 1;
     }
     if (a_iKind != KSaveLevel)

@@ -323,8 +323,7 @@ int CKHkTeleBridge::Save(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind == KSaveCheckpoint)
     {
-        const std::uint8_t uState = std::uint8_t(GetState());
-        a_pFile->Write(&uState, 1);
+        KWriteSavedState(a_pFile, GetState());
         return 1;
     }
     if (a_iKind != KSaveLevel)

@@ -81,6 +81,12 @@ bool KReadSavedState(IKFile* a_pFile, IKBaseClass* a_pOwner, int a_iStateCount, 
     return true;
 }
 
+void KWriteSavedState(IKFile* a_pFile, int a_iState)
+{
+    const std::uint8_t uState = std::uint8_t(a_iState);
+    a_pFile->WriteValues(&uState, 1, 1);
+}
+
 bool KMecaCollisionOn(const IKBaseClass* a_pObject)
 {
     if (const auto* pMesh = dynamic_cast<const ICollisionMesh*>(a_pObject))

@@ -31,6 +31,9 @@ void KMecaGroundFollow(CDynamicGround* a_pGround, CSGMovable* a_pNode);
 // (reported as a damaged save) for a state of a_iStateCount or more, a state
 // the class does not have. a_rState is set only when it answers true.
 bool KReadSavedState(IKFile* a_pFile, IKBaseClass* a_pOwner, int a_iStateCount, std::uint8_t& a_rState);
+// The save image's state byte that KReadSavedState reads: the state's low
+// byte.
+void KWriteSavedState(IKFile* a_pFile, int a_iState);
 // Whether the object is switched on (false for null).
 bool KMecaCollisionOn(const IKBaseClass* a_pObject);
 

@@ -40,32 +40,6 @@ GfxFreeList* s_pGfxArrayRecords = nullptr;
 
 constexpr std::uint32_t GfxDefaultAlignment = alignof(void*);
 
-void GfxLinkInit(GfxLink* a_pHead)
-{
-    a_pHead->m_pNext = a_pHead;
-    a_pHead->m_pPrev = a_pHead;
-}
-void GfxLinkRemove(GfxLink* a_pLink)
-{
-    a_pLink->m_pPrev->m_pNext = a_pLink->m_pNext;
-    a_pLink->m_pNext->m_pPrev = a_pLink->m_pPrev;
-    GfxLinkInit(a_pLink);
-}
-void GfxLinkAddFront(GfxLink* a_pHead, GfxLink* a_pLink)
-{
-    a_pLink->m_pNext = a_pHead->m_pNext;
-    a_pLink->m_pPrev = a_pHead;
-    a_pHead->m_pNext->m_pPrev = a_pLink;
-    a_pHead->m_pNext = a_pLink;
-}
-void GfxLinkAddBack(GfxLink* a_pHead, GfxLink* a_pLink)
-{
-    a_pLink->m_pPrev = a_pHead->m_pPrev;
-    a_pLink->m_pNext = a_pHead;
-    a_pHead->m_pPrev->m_pNext = a_pLink;
-    a_pHead->m_pPrev = a_pLink;
-}
-
 GfxFreeList* GfxFreeListOfAllLink(GfxLink* a_pLink)
 {
     return reinterpret_cast<GfxFreeList*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxFreeList, m_oAllLists));

@@ -35,6 +35,39 @@ struct GfxLink
     GfxLink* m_pPrev;
 };
 
+// The circular lists every part of the library keeps: a head (or a link in
+// no list) points at itself.
+inline void GfxLinkInit(GfxLink* a_pHead)
+{
+    a_pHead->m_pNext = a_pHead;
+    a_pHead->m_pPrev = a_pHead;
+}
+inline void GfxLinkAddFront(GfxLink* a_pHead, GfxLink* a_pLink)
+{
+    a_pLink->m_pNext = a_pHead->m_pNext;
+    a_pLink->m_pPrev = a_pHead;
+    a_pHead->m_pNext->m_pPrev = a_pLink;
+    a_pHead->m_pNext = a_pLink;
+}
+inline void GfxLinkAddBack(GfxLink* a_pHead, GfxLink* a_pLink)
+{
+    a_pLink->m_pPrev = a_pHead->m_pPrev;
+    a_pLink->m_pNext = a_pHead;
+    a_pHead->m_pPrev->m_pNext = a_pLink;
+    a_pHead->m_pPrev = a_pLink;
+}
+// Out of its list, pointing at itself.
+inline void GfxLinkRemove(GfxLink* a_pLink)
+{
+    a_pLink->m_pPrev->m_pNext = a_pLink->m_pNext;
+    a_pLink->m_pNext->m_pPrev = a_pLink->m_pPrev;
+    GfxLinkInit(a_pLink);
+}
+inline bool GfxLinkIsEmpty(const GfxLink* a_pHead)
+{
+    return a_pHead->m_pNext == a_pHead;
+}
+
 // A free list. Entry size is rounded up to the alignment; blocks (pooled form
 // only) hold the links, a bitmap of used entries (most significant bit of byte
 // 0 = entry 0) and the entries.

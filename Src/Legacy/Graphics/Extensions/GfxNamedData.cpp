@@ -42,7 +42,7 @@ GfxNamedDataDictionary* GfxNamedDictionaryOfLink(GfxLink* a_pLink)
 // Unlinks a link and leaves it null (not in a list).
 void GfxNamedLinkRemove(GfxLink* a_pLink)
 {
-    GfxWorldLinkUnlink(a_pLink);
+    GfxLinkRemove(a_pLink);
     *a_pLink = GfxLink{nullptr, nullptr};
 }
 
@@ -253,7 +253,7 @@ void* GfxNamedDataModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int
 {
     s_iGfxNamedDataOffset = a_iOffset;
     auto* pModule = GfxEngineSlot<GfxNamedDataModule>(a_iOffset);
-    GfxWorldLinkInit(&pModule->m_oDictionaries);
+    GfxLinkInit(&pModule->m_oDictionaries);
     pModule->m_pCurrent = nullptr;
     pModule->m_pDefault = nullptr;
     ++s_iGfxNamedDataUsers;
@@ -384,8 +384,8 @@ GfxNamedDataDictionary* GfxNamedDataDictionaryCreate()
         GfxErrorSetCode(E_GFX_NOMEM);
         return nullptr;
     }
-    GfxWorldLinkInit(&pDictionary->m_oData);
-    GfxWorldLinkAddFront(&pModule->m_oDictionaries, &pDictionary->m_oModuleLink);
+    GfxLinkInit(&pDictionary->m_oData);
+    GfxLinkAddFront(&pModule->m_oDictionaries, &pDictionary->m_oModuleLink);
     return pDictionary;
 }
 
@@ -414,7 +414,7 @@ GfxNamedData* GfxNamedDataDictionaryAdd(GfxNamedDataDictionary* a_pDictionary, G
     GfxNamedDataAddRef(a_pData);
     if (GfxNamedDataUnlink(a_pData))
         GfxNamedDataRelease(a_pData);
-    GfxWorldLinkAddFront(&a_pDictionary->m_oData, &a_pData->m_oDictionaryLink);
+    GfxLinkAddFront(&a_pDictionary->m_oData, &a_pData->m_oDictionaryLink);
     return a_pData;
 }
 
@@ -487,7 +487,7 @@ GfxNamedData* GfxNamedDataInit(GfxNamedData* a_pData, std::int32_t a_iType)
         if (GfxNamedDataDictionary* pCurrent = GfxNamedDataGetCurrentDictionary())
         {
             ++a_pData->m_iRefCount;
-            GfxWorldLinkAddFront(&pCurrent->m_oData, &a_pData->m_oDictionaryLink);
+            GfxLinkAddFront(&pCurrent->m_oData, &a_pData->m_oDictionaryLink);
         }
     return a_pData;
 }

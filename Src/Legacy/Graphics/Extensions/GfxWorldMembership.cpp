@@ -39,7 +39,7 @@ void GfxMemberUnlinkWorldLink(GfxLink* a_pLink)
 {
     if (a_pLink->m_pNext)
     {
-        GfxWorldLinkUnlink(a_pLink);
+        GfxLinkRemove(a_pLink);
         *a_pLink = GfxLink{nullptr, nullptr};
     }
 }
@@ -143,7 +143,7 @@ GfxWorld* GfxLightAddToWorld(GfxWorld* a_pWorld, GfxLight* a_pLight)
     pData->m_pWorld = a_pWorld;
     if (GfxLightIsLocal(a_pLight->m_oHead.m_oObject.m_uSubType))
         GfxMemberMarkFrame(a_pLight->m_oHead.m_oObject.m_pParent);
-    GfxWorldLinkAddFront(GfxMemberLightList(a_pWorld, a_pLight), &a_pLight->m_oWorldLink);
+    GfxLinkAddFront(GfxMemberLightList(a_pWorld, a_pLight), &a_pLight->m_oWorldLink);
     return a_pWorld;
 }
 
@@ -187,7 +187,7 @@ GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
     // A model already in a world leaves it first, so it sits in one list.
     if (pData->m_pWorld)
         GfxModelRemoveFromWorld(pData->m_pWorld, a_pModel);
-    GfxWorldLinkAddFront(&a_pWorld->m_oModels, &a_pModel->m_oWorldLink);
+    GfxLinkAddFront(&a_pWorld->m_oModels, &a_pModel->m_oWorldLink);
     ++a_pWorld->m_iModelCount;
     pData->m_pWorld = a_pWorld;
     GfxWorldLinkWalk(&a_pModel->m_oAtomics, [a_pWorld](GfxLink* a_pLink) {

@@ -67,26 +67,6 @@ GfxFrame* GfxParentOf(const GfxFrame* a_pFrame)
     return reinterpret_cast<GfxFrame*>(a_pFrame->m_oObject.m_pParent);
 }
 
-void GfxLinkSelf(GfxLink* a_pLink)
-{
-    a_pLink->m_pNext = a_pLink;
-    a_pLink->m_pPrev = a_pLink;
-}
-
-void GfxLinkUnlink(GfxLink* a_pLink)
-{
-    a_pLink->m_pPrev->m_pNext = a_pLink->m_pNext;
-    a_pLink->m_pNext->m_pPrev = a_pLink->m_pPrev;
-    GfxLinkSelf(a_pLink);
-}
-
-void GfxLinkFront(GfxLink* a_pHead, GfxLink* a_pLink)
-{
-    a_pLink->m_pNext = a_pHead->m_pNext;
-    a_pLink->m_pPrev = a_pHead;
-    a_pHead->m_pNext->m_pPrev = a_pLink;
-    a_pHead->m_pNext = a_pLink;
-}
 
 // Takes a root off the dirty-frame list (under the lock) and clears its root bits.
 void GfxFrameOffDirtyList(GfxFrame* a_pFrame)
@@ -94,7 +74,7 @@ void GfxFrameOffDirtyList(GfxFrame* a_pFrame)
     GfxDirtyGuard oGuard;
     if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFrameRootBits)
     {
-        GfxLinkUnlink(&a_pFrame->m_oDirtyLink);
+        GfxLinkRemove(&a_pFrame->m_oDirtyLink);
         a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFrameRootBits);
     }
 }
@@ -275,10 +255,10 @@ GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
     // A copy lives in the pool and starts off the dirty list.
     pCopy->m_oObject.m_uPrivateFlags &= std::uint8_t(~(GfxFrameRootBits | GfxFrameStatic));
     pCopy->m_oObject.m_pParent = nullptr;
-    GfxLinkSelf(&pCopy->m_oDirtyLink);
+    GfxLinkInit(&pCopy->m_oDirtyLink);
     pCopy->m_oModel = a_pSource->m_oModel;
     GfxMatrixSetIdentity(&pCopy->m_oWorld);
-    GfxLinkSelf(&pCopy->m_oObjects);
+    GfxLinkInit(&pCopy->m_oObjects);
     pCopy->m_pChild = nullptr;
     pCopy->m_pNext = nullptr;
     pCopy->m_pRoot = a_pRoot ? a_pRoot : pCopy;
@@ -332,10 +312,10 @@ GfxFrame* GfxFrameCloneCore(GfxFrame* a_pRoot)
 GfxFrame* GfxFrameInit(GfxFrame* a_pFrame)
 {
     a_pFrame->m_oObject = GfxObject{0, 0, 0, 0, nullptr};
-    GfxLinkSelf(&a_pFrame->m_oDirtyLink);
+    GfxLinkInit(&a_pFrame->m_oDirtyLink);
     GfxMatrixSetIdentity(&a_pFrame->m_oModel);
     GfxMatrixSetIdentity(&a_pFrame->m_oWorld);
-    GfxLinkSelf(&a_pFrame->m_oObjects);
+    GfxLinkInit(&a_pFrame->m_oObjects);
     a_pFrame->m_pChild = nullptr;
     a_pFrame->m_pNext = nullptr;
     a_pFrame->m_pRoot = a_pFrame;
@@ -589,7 +569,7 @@ GfxFrame* GfxFrameMarkDirtyListing(GfxFrame* a_pFrame)
         GfxDirtyGuard oGuard;
         GfxFrame* pRoot = a_pFrame->m_pRoot;
         if (!(pRoot->m_oObject.m_uPrivateFlags & GfxFrameRootBits))
-            GfxLinkFront(GfxDirtyHead(), &pRoot->m_oDirtyLink);
+            GfxLinkAddFront(GfxDirtyHead(), &pRoot->m_oDirtyLink);
         pRoot->m_oObject.m_uPrivateFlags |= GfxFrameRootBits;
     }
     a_pFrame->m_oObject.m_uPrivateFlags |= GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects;
@@ -601,7 +581,7 @@ GfxFrame* GfxFrameMarkObjectsPending(GfxFrame* a_pRoot)
     GfxDirtyGuard oGuard;
     if (!(a_pRoot->m_oObject.m_uPrivateFlags & GfxFrameRootBits))
     {
-        GfxLinkFront(GfxDirtyHead(), &a_pRoot->m_oDirtyLink);
+        GfxLinkAddFront(GfxDirtyHead(), &a_pRoot->m_oDirtyLink);
         a_pRoot->m_oObject.m_uPrivateFlags |= GfxFrameRootObjects;
     }
     GfxBoundsChanged();
@@ -636,18 +616,18 @@ int GfxFrameSyncDirty()
     GfxLink* pHead = GfxDirtyHead();
     if (pHead->m_pNext == pHead)
     {
-        GfxLinkSelf(pHead);
+        GfxLinkInit(pHead);
         return 1;
     }
     oPending.m_pNext = pHead->m_pNext;
     oPending.m_pPrev = pHead->m_pPrev;
     oPending.m_pNext->m_pPrev = &oPending;
     oPending.m_pPrev->m_pNext = &oPending;
-    GfxLinkSelf(pHead);
+    GfxLinkInit(pHead);
     while (oPending.m_pNext != &oPending)
     {
         GfxLink* pLink = oPending.m_pNext;
-        GfxLinkUnlink(pLink);
+        GfxLinkRemove(pLink);
         GfxFrameSyncRoot(GfxFrameOfDirtyLink(pLink));
     }
     return 1;
@@ -664,11 +644,11 @@ std::uint8_t GfxFrameSyncHierarchy(GfxFrame* a_pRoot)
 void GfxObjectSetFrame(GfxFramedObject* a_pObject, GfxFrame* a_pFrame)
 {
     if (a_pObject->m_oObject.m_pParent)
-        GfxLinkUnlink(&a_pObject->m_oLink);
+        GfxLinkRemove(&a_pObject->m_oLink);
     a_pObject->m_oObject.m_pParent = a_pFrame ? &a_pFrame->m_oObject : nullptr;
     if (a_pFrame)
     {
-        GfxLinkFront(&a_pFrame->m_oObjects, &a_pObject->m_oLink);
+        GfxLinkAddFront(&a_pFrame->m_oObjects, &a_pObject->m_oLink);
         GfxFrameMarkDirty(a_pFrame);
     }
     GfxBoundsChanged();
@@ -677,7 +657,7 @@ void GfxObjectSetFrame(GfxFramedObject* a_pObject, GfxFrame* a_pFrame)
 void GfxObjectUnlinkFromFrame(GfxFramedObject* a_pObject)
 {
     if (a_pObject->m_oObject.m_pParent)
-        GfxLinkUnlink(&a_pObject->m_oLink);
+        GfxLinkRemove(&a_pObject->m_oLink);
     GfxBoundsChanged();
 }
 
@@ -693,7 +673,7 @@ void* GfxFrameModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t
     reinterpret_cast<GfxFrameModule*>(reinterpret_cast<unsigned char*>(pEngine) + a_iOffset)->m_pPool = pPool;
     {
         GfxDirtyGuard oGuard;
-        GfxLinkSelf(&pEngine->m_oDirtyFrames);
+        GfxLinkInit(&pEngine->m_oDirtyFrames);
     }
     s_iGfxFrameOffset = a_iOffset;
     ++s_iGfxFrameOpenCount;

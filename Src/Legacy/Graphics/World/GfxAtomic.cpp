@@ -37,24 +37,6 @@ SGfxAtomicModule* GfxAtomicModuleData()
     return s_iGfxAtomicOpenCount > 0 ? GfxEngineSlot<SGfxAtomicModule>(s_iGfxAtomicOffset) : nullptr;
 }
 
-void GfxAtomicLinkSelf(GfxLink* a_pLink)
-{
-    a_pLink->m_pNext = a_pLink;
-    a_pLink->m_pPrev = a_pLink;
-}
-void GfxAtomicLinkFront(GfxLink* a_pHead, GfxLink* a_pLink)
-{
-    a_pLink->m_pNext = a_pHead->m_pNext;
-    a_pLink->m_pPrev = a_pHead;
-    a_pHead->m_pNext->m_pPrev = a_pLink;
-    a_pHead->m_pNext = a_pLink;
-}
-void GfxAtomicLinkRemove(GfxLink* a_pLink)
-{
-    a_pLink->m_pPrev->m_pNext = a_pLink->m_pNext;
-    a_pLink->m_pNext->m_pPrev = a_pLink->m_pPrev;
-    GfxAtomicLinkSelf(a_pLink);
-}
 
 GfxAtomic* GfxAtomicOfLink(GfxLink* a_pLink)
 {
@@ -68,6 +50,26 @@ GfxModelLink* GfxLightLink(const GfxLight* a_pLight)
 GfxModelLink* GfxCameraLink(const GfxCamera* a_pCamera)
 {
     return reinterpret_cast<GfxModelLink*>(reinterpret_cast<unsigned char*>(const_cast<GfxCamera*>(a_pCamera)) + s_iGfxCameraModelLink);
+}
+// A light's or camera's model link taken from its model: null when it is not
+// a_pModel's.
+GfxModel* GfxModelUnlink(GfxModel* a_pModel, GfxModelLink* a_pLink)
+{
+    if (a_pLink->m_pModel != a_pModel)
+        return nullptr;
+    GfxLinkRemove(&a_pLink->m_oLink);
+    a_pLink->m_pModel = nullptr;
+    return a_pModel;
+}
+// The link put at the front of a_pModel's list a_pHead, taken first from the
+// model it was on.
+GfxModel* GfxModelLinkFront(GfxModel* a_pModel, GfxModelLink* a_pLink, GfxLink* a_pHead)
+{
+    if (a_pLink->m_pModel)
+        GfxModelUnlink(a_pLink->m_pModel, a_pLink);
+    a_pLink->m_pModel = a_pModel;
+    GfxLinkAddFront(a_pHead, &a_pLink->m_oLink);
+    return a_pModel;
 }
 // The member whose model link is a_pLink, in a slot at a_iOffset.
 template <typename T>
@@ -99,7 +101,7 @@ void* GfxModelLinkConstruct(void* a_pObject, std::int32_t a_iOffset, std::int32_
 {
     auto* pLink = reinterpret_cast<GfxModelLink*>(static_cast<unsigned char*>(a_pObject) + a_iOffset);
     pLink->m_pModel = nullptr;
-    GfxAtomicLinkSelf(&pLink->m_oLink);
+    GfxLinkInit(&pLink->m_oLink);
     return a_pObject;
 }
 void* GfxModelLinkDestruct(void* a_pObject, std::int32_t, std::int32_t)
@@ -177,12 +179,12 @@ GfxAtomic* GfxAtomicCreate()
     }
     std::memset(static_cast<void*>(pAtomic), 0, std::size_t(g_oGfxAtomicRegistry.m_iSize));
     pAtomic->m_oHead.m_oObject = GfxObject{GfxObjectTypeAtomic, 0, 0x05, GfxAtomicPrivateWorldSphere, nullptr};
-    GfxAtomicLinkSelf(&pAtomic->m_oHead.m_oLink);
+    GfxLinkInit(&pAtomic->m_oHead.m_oLink);
     pAtomic->m_oHead.m_pfnSync = &GfxAtomicSyncHook;
-    GfxAtomicLinkSelf(&pAtomic->m_oModelLink);
+    GfxLinkInit(&pAtomic->m_oModelLink);
     pAtomic->m_pfnRender = &GfxAtomicDefaultRender;
     pAtomic->m_oInterpolator = GfxAtomicInterpolator{GfxInterpolatorInstance | GfxInterpolatorSphere, 0, 0, 1.0f, 1.0f, 0.0f};
-    GfxAtomicLinkSelf(&pAtomic->m_oSectors);
+    GfxLinkInit(&pAtomic->m_oSectors);
     if (!GfxRegistryConstruct(&g_oGfxAtomicRegistry, pAtomic))
     {
         GfxFreeListFree(pModule->m_pAtomics, pAtomic);
@@ -203,7 +205,7 @@ int GfxAtomicDestroy(GfxAtomic* a_pAtomic)
     a_pAtomic->m_pGeometry = nullptr;
     GfxObjectUnlinkFromFrame(&a_pAtomic->m_oHead);
     if (a_pAtomic->m_pModel)
-        GfxAtomicLinkRemove(&a_pAtomic->m_oModelLink);
+        GfxLinkRemove(&a_pAtomic->m_oModelLink);
     if (SGfxAtomicModule* pModule = GfxAtomicModuleData())
         GfxFreeListFree(pModule->m_pAtomics, a_pAtomic);
     return 1;
@@ -466,9 +468,9 @@ GfxModel* GfxModelCreate()
     }
     std::memset(static_cast<void*>(pModel), 0, std::size_t(g_oGfxModelRegistry.m_iSize));
     pModel->m_oObject.m_uType = GfxObjectTypeModel;
-    GfxAtomicLinkSelf(&pModel->m_oAtomics);
-    GfxAtomicLinkSelf(&pModel->m_oLights);
-    GfxAtomicLinkSelf(&pModel->m_oCameras);
+    GfxLinkInit(&pModel->m_oAtomics);
+    GfxLinkInit(&pModel->m_oLights);
+    GfxLinkInit(&pModel->m_oCameras);
     pModel->m_pfnCallback = &GfxModelDefaultCallback;
     if (!GfxRegistryConstruct(&g_oGfxModelRegistry, pModel))
     {
@@ -511,7 +513,7 @@ GfxModel* GfxModelAddAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic)
     if (a_pAtomic->m_pModel)
         GfxModelRemoveAtomic(a_pAtomic->m_pModel, a_pAtomic);
     a_pAtomic->m_pModel = a_pModel;
-    GfxAtomicLinkFront(&a_pModel->m_oAtomics, &a_pAtomic->m_oModelLink);
+    GfxLinkAddFront(&a_pModel->m_oAtomics, &a_pAtomic->m_oModelLink);
     return a_pModel;
 }
 
@@ -519,29 +521,19 @@ GfxModel* GfxModelRemoveAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic)
 {
     if (a_pAtomic->m_pModel != a_pModel)
         return nullptr;
-    GfxAtomicLinkRemove(&a_pAtomic->m_oModelLink);
+    GfxLinkRemove(&a_pAtomic->m_oModelLink);
     a_pAtomic->m_pModel = nullptr;
     return a_pModel;
 }
 
 GfxModel* GfxModelAddLight(GfxModel* a_pModel, GfxLight* a_pLight)
 {
-    GfxModelLink* pLink = GfxLightLink(a_pLight);
-    if (pLink->m_pModel)
-        GfxModelRemoveLight(pLink->m_pModel, a_pLight);
-    pLink->m_pModel = a_pModel;
-    GfxAtomicLinkFront(&a_pModel->m_oLights, &pLink->m_oLink);
-    return a_pModel;
+    return GfxModelLinkFront(a_pModel, GfxLightLink(a_pLight), &a_pModel->m_oLights);
 }
 
 GfxModel* GfxModelRemoveLight(GfxModel* a_pModel, GfxLight* a_pLight)
 {
-    GfxModelLink* pLink = GfxLightLink(a_pLight);
-    if (pLink->m_pModel != a_pModel)
-        return nullptr;
-    GfxAtomicLinkRemove(&pLink->m_oLink);
-    pLink->m_pModel = nullptr;
-    return a_pModel;
+    return GfxModelUnlink(a_pModel, GfxLightLink(a_pLight));
 }
 
 GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight)
@@ -554,22 +546,12 @@ GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight)
 
 GfxModel* GfxModelAddCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)
 {
-    GfxModelLink* pLink = GfxCameraLink(a_pCamera);
-    if (pLink->m_pModel)
-        GfxModelRemoveCamera(pLink->m_pModel, a_pCamera);
-    pLink->m_pModel = a_pModel;
-    GfxAtomicLinkFront(&a_pModel->m_oCameras, &pLink->m_oLink);
-    return a_pModel;
+    return GfxModelLinkFront(a_pModel, GfxCameraLink(a_pCamera), &a_pModel->m_oCameras);
 }
 
 GfxModel* GfxModelRemoveCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)
 {
-    GfxModelLink* pLink = GfxCameraLink(a_pCamera);
-    if (pLink->m_pModel != a_pModel)
-        return nullptr;
-    GfxAtomicLinkRemove(&pLink->m_oLink);
-    pLink->m_pModel = nullptr;
-    return a_pModel;
+    return GfxModelUnlink(a_pModel, GfxCameraLink(a_pCamera));
 }
 
 GfxModel* GfxModelRemoveAndDestroyCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)

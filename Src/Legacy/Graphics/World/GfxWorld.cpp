@@ -185,8 +185,8 @@ GfxWorldSector* GfxWorldReadWorldSector(SGfxWorldReader& a_rReader, std::uint32_
     pSector->m_uMaterialBase = std::uint16_t(oStruct.m_iMaterialBase);
     pSector->m_uVertexCount = std::uint16_t(oStruct.m_iVertices);
     pSector->m_uTriangleCount = std::uint16_t(oStruct.m_iTriangles);
-    GfxWorldLinkInit(&pSector->m_oAtomicTies);
-    GfxWorldLinkInit(&pSector->m_oLightTies);
+    GfxLinkInit(&pSector->m_oAtomicTies);
+    GfxLinkInit(&pSector->m_oLightTies);
     const auto Fail = [&](bool a_bConstructed) -> GfxWorldSector* {
         GfxWorldSectorReleaseContents(pSector, a_bConstructed);
         pSector->m_iType = GfxSectorFreeOnly;
@@ -516,9 +516,9 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
     pWorld->m_iRenderOrder = 2;
     pWorld->m_vOrigin = GfxVector3{-oStruct.m_afMinusOrigin[0], -oStruct.m_afMinusOrigin[1], -oStruct.m_afMinusOrigin[2]};
     GfxMaterialListInit(&pWorld->m_oMaterials);
-    GfxWorldLinkInit(&pWorld->m_oModels);
-    GfxWorldLinkInit(&pWorld->m_oLocalLights);
-    GfxWorldLinkInit(&pWorld->m_oGlobalLights);
+    GfxLinkInit(&pWorld->m_oModels);
+    GfxLinkInit(&pWorld->m_oLocalLights);
+    GfxLinkInit(&pWorld->m_oGlobalLights);
     pWorld->m_pCurrentModelLink = &pWorld->m_oModels;
     pWorld->m_iTexCoordSetCount = iSets;
     GfxWorldRegister(pWorld, std::uint32_t(uBlock));

@@ -229,7 +229,7 @@ void* GfxWorldListModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int
         GfxWorldPipelinesClose();
         return nullptr;
     }
-    GfxWorldLinkInit(&pModule->m_oWorlds);
+    GfxLinkInit(&pModule->m_oWorlds);
     ++s_iGfxWorldListOpenCount;
     return a_pInstance;
 }

@@ -74,29 +74,6 @@ struct GfxWorldSlotOffsets
 };
 const GfxWorldSlotOffsets& GfxWorldGetSlotOffsets();
 
-// Circular-list helpers of the world library.
-inline void GfxWorldLinkInit(GfxLink* a_pHead)
-{
-    a_pHead->m_pNext = a_pHead;
-    a_pHead->m_pPrev = a_pHead;
-}
-inline void GfxWorldLinkAddFront(GfxLink* a_pHead, GfxLink* a_pLink)
-{
-    a_pLink->m_pNext = a_pHead->m_pNext;
-    a_pLink->m_pPrev = a_pHead;
-    a_pHead->m_pNext->m_pPrev = a_pLink;
-    a_pHead->m_pNext = a_pLink;
-}
-inline void GfxWorldLinkUnlink(GfxLink* a_pLink)
-{
-    a_pLink->m_pPrev->m_pNext = a_pLink->m_pNext;
-    a_pLink->m_pNext->m_pPrev = a_pLink->m_pPrev;
-    GfxWorldLinkInit(a_pLink);
-}
-inline bool GfxWorldLinkIsEmpty(const GfxLink* a_pHead)
-{
-    return a_pHead->m_pNext == a_pHead;
-}
 // Calls a_fnVisit(link) for every element of the list from the front; a
 // marker after the current element keeps the place, so the visitor may
 // remove the element it gets. Stops when the visitor returns false; true

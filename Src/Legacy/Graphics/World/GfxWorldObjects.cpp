@@ -62,8 +62,8 @@ void GfxWorldTieBox(GfxWorld* a_pWorld, const GfxBBox& a_rBox, GfxFreeList* a_pP
                 return; // an exhausted pool ties the object to fewer sectors
             pTie->m_pObject = a_pObject;
             pTie->m_pSector = pWorldSector;
-            GfxWorldLinkAddFront(a_bLights ? &pWorldSector->m_oLightTies : &pWorldSector->m_oAtomicTies, &pTie->m_oSectorLink);
-            GfxWorldLinkAddFront(a_pObjectTies, &pTie->m_oObjectLink);
+            GfxLinkAddFront(a_bLights ? &pWorldSector->m_oLightTies : &pWorldSector->m_oAtomicTies, &pTie->m_oSectorLink);
+            GfxLinkAddFront(a_pObjectTies, &pTie->m_oObjectLink);
         }
         if (!pNext && iTop > 0)
             pNext = apStack[--iTop];
@@ -112,8 +112,8 @@ int GfxWorldTieRemoveAtomic(GfxWorldTie* a_pTie)
     GfxWorldModule* pModule = GfxWorldModuleGet();
     if (a_pTie->m_pObject && a_pTie->m_pSector)
     {
-        GfxWorldLinkUnlink(&a_pTie->m_oSectorLink);
-        GfxWorldLinkUnlink(&a_pTie->m_oObjectLink);
+        GfxLinkRemove(&a_pTie->m_oSectorLink);
+        GfxLinkRemove(&a_pTie->m_oObjectLink);
         if (pModule)
             GfxFreeListFree(pModule->m_pAtomicTies, a_pTie);
     }
@@ -123,8 +123,8 @@ int GfxWorldTieRemoveAtomic(GfxWorldTie* a_pTie)
 int GfxWorldTieRemoveLight(GfxWorldTie* a_pTie)
 {
     GfxWorldModule* pModule = GfxWorldModuleGet();
-    GfxWorldLinkUnlink(&a_pTie->m_oSectorLink);
-    GfxWorldLinkUnlink(&a_pTie->m_oObjectLink);
+    GfxLinkRemove(&a_pTie->m_oSectorLink);
+    GfxLinkRemove(&a_pTie->m_oObjectLink);
     if (pModule)
         GfxFreeListFree(pModule->m_pLightTies, a_pTie);
     return 1;
@@ -296,7 +296,7 @@ GfxLight* GfxWorldRemoveLight(GfxLight* a_pLight, GfxWorld* a_pWorld)
         GfxWorldUntieLight(a_pLight);
         if (a_pLight->m_oWorldLink.m_pNext)
         {
-            GfxWorldLinkUnlink(&a_pLight->m_oWorldLink);
+            GfxLinkRemove(&a_pLight->m_oWorldLink);
             a_pLight->m_oWorldLink = GfxLink{nullptr, nullptr};
         }
     }

@@ -88,7 +88,7 @@ void GfxWorldRegister(GfxWorld* a_pWorld, std::uint32_t a_uBlockSize)
         return;
     pEntry->m_pWorld = a_pWorld;
     pEntry->m_uBlockSize = a_uBlockSize;
-    GfxWorldLinkAddFront(&pModule->m_oWorlds, &pEntry->m_oLink);
+    GfxLinkAddFront(&pModule->m_oWorlds, &pEntry->m_oLink);
 }
 
 void GfxWorldUnregister(GfxWorld* a_pWorld)
@@ -101,7 +101,7 @@ void GfxWorldUnregister(GfxWorld* a_pWorld)
         GfxWorldListEntry* pEntry = GfxWorldEntryOfLink(pLink);
         if (pEntry->m_pWorld == a_pWorld)
         {
-            GfxWorldLinkUnlink(pLink);
+            GfxLinkRemove(pLink);
             GfxFreeListFree(pModule->m_pEntries, pEntry);
             return;
         }
@@ -144,9 +144,9 @@ GfxWorld* GfxWorldCreate(const GfxBBox* a_pBox)
     pWorld->m_oObject = GfxObject{GfxObjectTypeWorld, 0, 0, 0, nullptr};
     pWorld->m_iRenderOrder = 2;
     GfxMaterialListInit(&pWorld->m_oMaterials);
-    GfxWorldLinkInit(&pWorld->m_oModels);
-    GfxWorldLinkInit(&pWorld->m_oLocalLights);
-    GfxWorldLinkInit(&pWorld->m_oGlobalLights);
+    GfxLinkInit(&pWorld->m_oModels);
+    GfxLinkInit(&pWorld->m_oLocalLights);
+    GfxLinkInit(&pWorld->m_oGlobalLights);
     pWorld->m_pCurrentModelLink = &pWorld->m_oModels;
     pWorld->m_oBox = *a_pBox;
     GfxWorldSetDefaultRenderCallback(pWorld);
@@ -158,8 +158,8 @@ GfxWorld* GfxWorldCreate(const GfxBBox* a_pBox)
         return nullptr;
     }
     pSector->m_iType = GfxSectorWorld;
-    GfxWorldLinkInit(&pSector->m_oAtomicTies);
-    GfxWorldLinkInit(&pSector->m_oLightTies);
+    GfxLinkInit(&pSector->m_oAtomicTies);
+    GfxLinkInit(&pSector->m_oLightTies);
     pSector->m_oRegion = *a_pBox;
     pSector->m_oBox = *a_pBox;
     GfxWorldRegister(pWorld, std::uint32_t(uWorldBytes));
@@ -193,9 +193,9 @@ void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructe
     a_pSector->m_pInstanceData = nullptr;
     if (a_pSector->m_oAtomicTies.m_pNext)
     {
-        while (!GfxWorldLinkIsEmpty(&a_pSector->m_oAtomicTies))
+        while (!GfxLinkIsEmpty(&a_pSector->m_oAtomicTies))
             GfxWorldTieRemoveAtomic(GfxWorldTieOfSectorLink(a_pSector->m_oAtomicTies.m_pNext));
-        while (!GfxWorldLinkIsEmpty(&a_pSector->m_oLightTies))
+        while (!GfxLinkIsEmpty(&a_pSector->m_oLightTies))
             GfxWorldTieRemoveLight(GfxWorldTieOfSectorLink(a_pSector->m_oLightTies.m_pNext));
     }
     if (a_bConstructed)
