@@ -60,4 +60,7 @@ void oLegacyAddSampleSquadMarkers(std::vector<oSLegacyMarkerRecord>& a_rMarkers)
 struct oSLegacyEnemyCpntRecord;
 oSLegacyEnemyCpntRecord oLegacySampleEnemyPace(std::uint8_t a_uHitPoints);
 
-void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel);
+// The post's enemies each have a body (oLegacySampleFight.h), named with
+// its enemy in a_pFight when given.
+struct oSLegacySampleFight;
+void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel, oSLegacySampleFight* a_pFight = nullptr);
