@@ -4,6 +4,7 @@
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // What lets the first hero's blows reach the guarded post's enemies.
