@@ -3,6 +3,7 @@
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Game/World/oCQ1Entity.h"
+#include "Game/World/oQ1EnemyFightLog.h"
 #include "Legacy/Gameplay/Enemies/IKHkEnemy.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 #include "Legacy/Scene/CSGLeaf.h"
@@ -141,6 +142,7 @@ void oCQ1EntityCpntEnemy::OnPostUpdate(const oSTime&)
 {
     if (m_pLegacyEnemy == nullptr || m_pEntity == nullptr)
         return;
+    oQ1LogEnemyFight(*m_pLegacyEnemy, m_uFightLogState);
     if (CSGLeaf* pLeaf = m_pLegacyEnemy->m_pNode)
     {
         oQ1PlaceOnLegacyNode(*m_pEntity, *pLeaf);

@@ -41,7 +41,8 @@ public:
 // engine-component link. At activation it looks the bone-name value up in
 // the enemy node's bone-name table (exact bytes; -1 when no name matches or
 // the node is not animated) and joins the post-update phase at priority
-// 950, where it places its entity on the enemy's node (shown while the node
+// 950, where it prints the enemy's fight steps (oQ1EnemyFightLog.h), places
+// its entity on the enemy's node (shown while the node
 // is not hidden) and publishes the
 // world position of that bone (the bone's matrix followed by the node's
 // world matrix) as a Vec3 on its bone-position output. With bone index -1
@@ -105,6 +106,8 @@ private:
     std::int32_t m_iBoneIndex = -1;
     // What the post-update last made of the entity's visibility.
     bool m_bShown = true;
+    // The legacy enemy's state the fight log saw last (oQ1EnemyFightLog.h).
+    std::uint8_t m_uFightLogState = 0xFF;
     oCEntityCpntOutput m_oBonePositionOutput;
     oCEntityCpntOutput m_oLevelOutput;
 };

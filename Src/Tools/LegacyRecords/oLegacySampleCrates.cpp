@@ -142,11 +142,13 @@ void oLegacyAddSampleCrates(std::vector<oSLegacyClassRecords>& a_rLevel)
         oLegacyAddClassObject(a_rLevel, 11, 14, 2, oLegacySphereData(oPiece));
     }
 
-    // The crates' coins: a pool of their own in the bonus group, after the
-    // coin pool, over no beacon kind (they only spill from crates).
+    // The crates' coins: a heroes' pool of their own in the bonus group,
+    // after the coin pool, over no beacon kind (they only spill from crates,
+    // and beaten enemies drop them); taking one gives the small money of
+    // their kind.
     const std::uint32_t uCratePool = oLegacyAddSampleBonusPool(a_rLevel, oLegacySampleCrateBonusKind,
                                                                oLegacySampleNoBeaconKind, 0, oLegacySampleCrateBonuses,
-                                                               oLegacyRef(6, 22));
+                                                               oLegacyRef(6, 22), 63);
     if (std::vector<std::uint8_t>* pCoins = oLegacyClassObject(a_rLevel, 4, 61))
         oLegacySetRecordWord(*pCoins, 0, uCratePool);
 

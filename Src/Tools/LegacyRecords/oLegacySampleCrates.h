@@ -13,8 +13,9 @@
 // mechanism life of no sector each, run by the same bundle); the crate
 // component (6, 5: crate kind 3, refilled from the beacons' templates at a
 // sector's first load, bonus code 0 spilling bonus kind 1) with its free
-// pieces (four hidden spheres); a pool of two coins of bonus kind 1 (4, 61,
-// after the coin pool: the crates' bonuses) over no beacon; and the game manager's level
+// pieces (four hidden spheres); a heroes' pool of two coins of bonus kind 1
+// (4, 63, after the coin pool: the crates' bonuses, which beaten enemies
+// drop too; small money) over no beacon; and the game manager's level
 // records naming the mechanism group (its third group). Appended to the
 // level's classes.
 void oLegacyAddSampleCrates(std::vector<oSLegacyClassRecords>& a_rLevel);

@@ -2,6 +2,7 @@
 
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleFight.h"
 #include "Tools/LegacyRecords/oLegacySampleBoars.h"
 #include "Tools/LegacyRecords/oLegacySampleRomans.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
@@ -32,7 +33,7 @@ namespace
 {
 // The squad's guarded post: its group, pools, enemies, choreographies and
 // table (oLegacyAddSampleEnemies).
-void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uCpnt)
+void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uCpnt, oSLegacySampleFight* a_pFight)
 {
     const float* c = oLegacySampleSquadCentre;
     const std::uint32_t uGroup = oLegacyNextClassRef(a_rLevel, 4, 39);
@@ -83,6 +84,14 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
         oEnemy.m_oEnemy.m_uHitPoints = 3;
         oEnemy.m_oEnemy.m_uGroup = EnemyAfter(uFirstPool, bLeader ? 1 : 0);
         oEnemy.m_oEnemy.m_uCpnt = a_uCpnt;
+        // Its body, which the component sizes.
+        const std::uint32_t uSelf = bLeader ? uLeader : EnemyAfter(uFirstEnemy, i);
+        oEnemy.m_oSeizable.m_auShapes[0] = oLegacyAddSampleFightVolume(a_rLevel, oLegacySampleBodyKind, uSelf, 0.0f);
+        if (a_pFight)
+        {
+            a_pFight->m_vBodies.push_back({oEnemy.m_oSeizable.m_auShapes[0], uSelf});
+            a_pFight->m_vNodes.push_back(uNode);
+        }
         if (bLeader)
             oLegacyAddClassObject(a_rLevel, 2, 148, 1, oLegacyBasicEnemyData(oEnemy, true));
         else
@@ -179,7 +188,7 @@ oSLegacyEnemyCpntRecord oLegacySampleEnemyPace(std::uint8_t a_uHitPoints)
     return o;
 }
 
-void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
+void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel, oSLegacySampleFight* a_pFight)
 {
     const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
     const std::uint32_t uEnemy = oLegacyNextClassRef(a_rLevel, 2, 93);
@@ -213,10 +222,18 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel)
 
     // The kind: 3 hit points, a walk of 1.5 and a run of 3 per second,
     // turning at 6 rad/s, stopping within 0.1.
-    const oSLegacyEnemyCpntRecord oCpnt = oLegacySampleEnemyPace(3);
+    oSLegacyEnemyCpntRecord oCpnt = oLegacySampleEnemyPace(3);
+    // A blow stuns for half a second (a reaction of a single frame would
+    // leave the next blow taken for the same one), the bonuses rise from a
+    // unit up, and the last blow knocks the enemy up and away at 6 a
+    // second under a gravity of 10 before it leaves the scene.
+    oCpnt.m_afSeizeTuning[0] = 0.5f;
+    oCpnt.m_afSeizeTuning[1] = 1.0f;
+    oCpnt.m_afSeizeTuning[11] = 6.0f;
+    oCpnt.m_afSeizeTuning[12] = 10.0f;
     const std::uint32_t uCpnt = oLegacyAddClassObject(a_rLevel, 6, 10, 1, oLegacyBasicEnemyCpntData(oCpnt));
 
-    AddSampleSquad(a_rLevel, uCpnt);
+    AddSampleSquad(a_rLevel, uCpnt, a_pFight);
     oLegacyAddSampleRomans(a_rLevel);
     oLegacyAddSampleBoars(a_rLevel);
 }

@@ -60,7 +60,10 @@ void oLegacyAddSampleSquadMarkers(std::vector<oSLegacyMarkerRecord>& a_rMarkers)
 struct oSLegacyEnemyCpntRecord;
 oSLegacyEnemyCpntRecord oLegacySampleEnemyPace(std::uint8_t a_uHitPoints);
 
-void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel);
+// The post's enemies each have a body (oLegacySampleFight.h), named with
+// its enemy in a_pFight when given.
+struct oSLegacySampleFight;
+void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel, oSLegacySampleFight* a_pFight = nullptr);
 
 // A test squad (4, 24) under the root group whose first hook is a_uHook, its
 // zone and activation box a_fHalf about a_pfAt (three values).

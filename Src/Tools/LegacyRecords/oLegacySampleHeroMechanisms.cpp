@@ -322,13 +322,25 @@ void oLegacyAddSampleHeroMechanismGrounds(std::vector<oSLegacyClassRecords>& a_r
                         std::uint16_t(rSectorClass.m_uFirstIndex + rSectorClass.m_vObjects.size());
 }
 
-void oLegacyHangSampleHeroMechanisms(std::vector<oSLegacyClassRecords>& a_rLevel)
+void oLegacyHangUnderSampleRoot(std::vector<oSLegacyClassRecords>& a_rLevel, const std::vector<std::uint32_t>& a_rNodes)
 {
     constexpr std::uint32_t Root = oLegacyRef(11, 2);
     constexpr std::size_t RootFirstChild = 75, LeafParent = 64, LeafNext = 71;
     std::vector<std::uint8_t>* pRoot = oLegacyRefObject(a_rLevel, Root);
     if (!pRoot)
         return;
+    for (const std::uint32_t u : a_rNodes)
+    {
+        std::vector<std::uint8_t>* pNode = oLegacyRefObject(a_rLevel, u);
+        if (!pNode || oLegacyRecordWord(*pNode, LeafParent) != oLegacyNoRef)
+            continue;
+        oLegacySetRecordWord(*pNode, LeafParent, Root);
+        oLegacyAppendToList(a_rLevel, *pRoot, RootFirstChild, LeafNext, u);
+    }
+}
+
+void oLegacyHangSampleHeroMechanisms(std::vector<oSLegacyClassRecords>& a_rLevel)
+{
     // The hooks' nodes (the hook header's fourth word), the trio catapult's
     // arm (after its header and flags) and the lever (after its header and
     // shot).
@@ -350,12 +362,5 @@ void oLegacyHangSampleHeroMechanisms(std::vector<oSLegacyClassRecords>& a_rLevel
         Take(u, 12);
     Take(190, uHook + 1);
     Take(191, uHook + 16);
-    for (const std::uint32_t u : vNodes)
-    {
-        std::vector<std::uint8_t>* pNode = oLegacyRefObject(a_rLevel, u);
-        if (!pNode || oLegacyRecordWord(*pNode, LeafParent) != oLegacyNoRef)
-            continue;
-        oLegacySetRecordWord(*pNode, LeafParent, Root);
-        oLegacyAppendToList(a_rLevel, *pRoot, RootFirstChild, LeafNext, u);
-    }
+    oLegacyHangUnderSampleRoot(a_rLevel, vNodes);
 }

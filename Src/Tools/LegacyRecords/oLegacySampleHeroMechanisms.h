@@ -84,3 +84,6 @@ inline constexpr float oLegacySampleLeverShotSpeed = 10.0f;
 // frames and everything under them follow their places. To run once the
 // root's children are final (its list is walked to its end).
 void oLegacyHangSampleHeroMechanisms(std::vector<oSLegacyClassRecords>& a_rLevel);
+// The nodes among a_rNodes that have no parent become the last children of
+// the level-wide sector's root (11, 2), in their order.
+void oLegacyHangUnderSampleRoot(std::vector<oSLegacyClassRecords>& a_rLevel, const std::vector<std::uint32_t>& a_rNodes);

@@ -4,6 +4,7 @@
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleFight.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleActionSounds.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroMechanisms.h"
@@ -75,7 +76,7 @@ oSSampleRig oLegacySampleHeroRig(int a_iHero)
     }
 }
 
-void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
+void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel, oSLegacySampleFight* a_pFight)
 {
     const std::uint32_t uShadow = oLegacyNextClassRef(a_rLevel, 6, 18);
     oLegacyAddClassObject(a_rLevel, 6, 18, 1, oLegacyShadowCpntData({}));
@@ -172,7 +173,19 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         oHero.m_afSlide[13] = 0.3f;
         oHero.m_auSlideWords = {100, 100, 0};
         if (iHero == 0)
-            oLegacyAddClassObject(a_rLevel, 2, 28, 1, oLegacyTorvikData(oHero, oSLegacyTorvikTail()));
+        {
+            // Its props are its fists, hung under its own node.
+            oSLegacyTorvikTail oTail;
+            for (std::size_t i = 0; i < 2; ++i)
+            {
+                oTail.m_auRefsA[i] = oLegacyAddSampleFightVolume(a_rLevel, oLegacySamplePunchZoneKind,
+                                                                 auHeroRefs[0], oLegacySampleFistRadius);
+                oTail.m_auRefsA[2 + i] = uNode;
+                if (a_pFight)
+                    a_pFight->m_vFists.push_back(oTail.m_auRefsA[i]);
+            }
+            oLegacyAddClassObject(a_rLevel, 2, 28, 1, oLegacyTorvikData(oHero, oTail));
+        }
         else if (iHero == 1)
             oLegacyAddClassObject(a_rLevel, 2, 29, 1, oLegacyGrumboData(oHero, oSLegacyGrumboTail()));
         else

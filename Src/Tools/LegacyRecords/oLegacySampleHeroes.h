@@ -32,8 +32,11 @@
 // sparkle bursts and the two discs, a sound list (9, 4) of seven entries of
 // oLegacySampleHeroGroupSound and the level's three markers in each marker
 // list; then the cable cars over the heroes' floor
-// (oLegacyAddSampleHeroMechanisms). Appended to the level's classes.
-void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel);
+// (oLegacyAddSampleHeroMechanisms). Appended to the level's classes. The
+// first hero's props are its fists (oLegacySampleFight.h), named in
+// a_pFight when given.
+struct oSLegacySampleFight;
+void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel, oSLegacySampleFight* a_pFight = nullptr);
 
 // The heroes' ground in sector 1, beside the sector's own: one ground (12,
 // 18) over oLegacySampleHeroGroundBox's 40 x 40 square in three patches, a

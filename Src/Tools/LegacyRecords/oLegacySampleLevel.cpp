@@ -31,6 +31,7 @@
 #include "Tools/LegacyRecords/oLegacySampleClueMan.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
+#include "Tools/LegacyRecords/oLegacySampleFight.h"
 #include "Tools/LegacyRecords/oLegacySampleFormation.h"
 #include "Tools/LegacyRecords/oLegacySampleJetPacks.h"
 #include "Tools/LegacyRecords/oLegacySampleRocketRoman.h"
@@ -273,7 +274,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleBridges(vLevel);
     oLegacyAddSampleInGameDisplay(vLevel);
     oLegacyAddSampleFire(vLevel);
-    oLegacyAddSampleHeroes(vLevel);
+    oSLegacySampleFight oFight;
+    oLegacyAddSampleHeroes(vLevel, &oFight);
     oLegacyAddSampleHeroGround(vLevel, vSector);
     oLegacyAddSampleHeroMechanismGrounds(vLevel, vSector);
     oLegacyAddSamplePathZone(vLevel, oLegacySampleHeroGroundBox);
@@ -295,7 +297,9 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     constexpr std::size_t CrateNextSiblingAt = 71;
     oLegacySetRecordWord(*oLegacyClassObject(vLevel, 11, 3, 0), CrateNextSiblingAt, uGround);
     // After the ground: none of the objects before moves.
-    oLegacyAddSampleEnemies(vLevel);
+    oLegacyAddSampleEnemies(vLevel, &oFight);
+    oLegacyAddSampleFightPairs(oCollision, oFight);
+    *oLegacyClassObject(vLevel, 1, 2) = oLegacyCollisionServiceData(oCollision);
     oLegacyAddSampleCinematics(vLevel, vLevelLoc);
     oLegacyAddSampleShop(vLevel);
     oLegacyAddSampleCheckpoints(vLevel);
@@ -308,6 +312,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleEnd(vLevel, uEndEvent);
     // The heroes' mechanisms last under the sector root.
     oLegacyHangSampleHeroMechanisms(vLevel);
+    oLegacyHangSampleFightNodes(vLevel, oFight);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

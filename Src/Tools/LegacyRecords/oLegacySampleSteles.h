@@ -10,7 +10,8 @@
 // The sample level's heroes' bonuses and parkour steles, on the heroes'
 // floor away from their start, the checkpoint and their scripted runs.
 //
-// Three heroes' pools (4, 63) after the bonus group's pools, sharing the
+// Three heroes' pools (4, 63) after the bonus group's pools (the crates'
+// is the first of that class), sharing the
 // coin component (6, 22), each with two basic bonuses (2, 114) on hidden
 // leaves: small money (bonus kind 1) over the two beacons of kind
 // oLegacySampleHeroCoinKind, and the challenge tokens of both looks (kinds

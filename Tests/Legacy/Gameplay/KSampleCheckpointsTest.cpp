@@ -175,9 +175,10 @@ TEST_F(KSampleCheckpointsTest, TheLeaderReachesTheStoneAndARestartBringsTheHeroe
 TEST_F(KSampleCheckpointsTest, TheLeaderTakesCoinsAndWinsTheCollectChallengeByTakingItsTokens)
 {
     StartLevelOne();
-    CKGrpTorvikBonusPool* pCoins = Object<CKGrpTorvikBonusPool>(4, 63, 0);
-    CKGrpTorvikBonusPool* pTokens = Object<CKGrpTorvikBonusPool>(4, 63, 1);
-    CKGrpTorvikBonusPool* pOtherLook = Object<CKGrpTorvikBonusPool>(4, 63, 2);
+    // The crates' pool is the first heroes' pool.
+    CKGrpTorvikBonusPool* pCoins = Object<CKGrpTorvikBonusPool>(4, 63, 1);
+    CKGrpTorvikBonusPool* pTokens = Object<CKGrpTorvikBonusPool>(4, 63, 2);
+    CKGrpTorvikBonusPool* pOtherLook = Object<CKGrpTorvikBonusPool>(4, 63, 3);
     CKHkParkourSteleTorvik* pStele = Object<CKHkParkourSteleTorvik>(2, 214, 0);
     ASSERT_TRUE(pCoins && pTokens && pOtherLook && pStele);
     ASSERT_EQ(1u, pCoins->m_u32BonusKind);

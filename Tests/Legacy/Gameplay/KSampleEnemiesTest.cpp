@@ -10,6 +10,8 @@
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CSGLeaf.h"
@@ -18,6 +20,7 @@
 #include "Legacy/Services/Collision/KCollisionRecords.h"
 #include "KTrioTestHero.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
+#include "Tools/LegacyRecords/oLegacySampleFight.h"
 
 #include <gtest/gtest.h>
 
@@ -286,4 +289,126 @@ TEST_F(KSampleEnemiesTest, TheGuardedPostTakesItsMembersWhenTheLeaderComesCharge
     EXPECT_EQ(oLegacySampleSquadPoolSize, fnCount(pPool));
     EXPECT_EQ(pLeader, pLeaderPool->GetFirstHook());
     EXPECT_EQ(0u, CKGrpEnemy::RemainingEnemies(*pSquad));
+}
+
+// The guarded post's fight: the first hero's two props are its fists
+// (punch zones it owns, anchored on its own node, off), each post member's
+// first collision shape is its body, and the collision service pairs every
+// fist with every body, the member its owner. The leader standing against a
+// member does not strike it; a blow's clip (the ground combo's first, which
+// shows the second prop) hangs the fist on the hero and switches it on, and
+// the service's contact strikes the member once (one hit point); a clip
+// that shows no prop switches it off, and the next blow strikes again.
+TEST_F(KSampleEnemiesTest, TheLeadersFistsStrikeAPostMemberThroughTheCollisionServiceOnlyDuringABlow)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(RunUntilSectorLoaded(1));
+    auto* pSquad = Object<CKGrpSquadEnemy>(4, 26);
+    auto* pTrio = Object<CKGrpTrio>(4, 12);
+    auto* pTorvik = Object<CKHkTorvik>(2, 28);
+    auto* pCollision = Object<CKSrvCollision>(1, 2);
+    ASSERT_TRUE(pSquad && pTrio && pTorvik && pCollision);
+    ASSERT_EQ(static_cast<IKHook*>(pTorvik), pTrio->GetLeader());
+
+    IKBoundingVolume* apFists[2] = {dynamic_cast<IKBoundingVolume*>(pTorvik->GetPropNodeA()),
+                                    dynamic_cast<IKBoundingVolume*>(pTorvik->GetPropNodeB())};
+    for (int i = 0; i < 2; ++i)
+    {
+        IKBoundingVolume* p = apFists[i];
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(oLegacySamplePunchZoneKind, p->m_uKindCode);
+        EXPECT_EQ(oLegacySampleFistRadius, p->m_fRadius);
+        EXPECT_EQ(static_cast<IKBaseClass*>(pTorvik), p->m_pOwner);
+        EXPECT_EQ(0, p->m_uVolumeFlags & IKBoundingVolume::FlagPairs);
+        // Its anchor: the hero's own node.
+        EXPECT_EQ(static_cast<IKBaseClass*>(pTorvik->m_pNode), pTorvik->m_apTorvikRefs[2 + i]);
+    }
+    // The post's members: four from the pool, then the leader.
+    std::vector<IKHkSeizableEnemy*> vMembers;
+    for (int i = 1; i <= oLegacySampleSquadPoolSize; ++i)
+        vMembers.push_back(Object<CKHkBasicEnemy>(2, 93, i));
+    vMembers.push_back(Object<CKHkBasicEnemyLeader>(2, 148));
+    for (IKHkSeizableEnemy* pMember : vMembers)
+    {
+        ASSERT_NE(nullptr, pMember);
+        IKBoundingVolume* pBody = pMember->m_apCollision[0];
+        ASSERT_NE(nullptr, pBody);
+        EXPECT_EQ(oLegacySampleBodyKind, pBody->m_uKindCode);
+        EXPECT_EQ(static_cast<IKBaseClass*>(pMember), pBody->m_pOwner);
+        for (IKBoundingVolume* pFist : apFists)
+        {
+            int iPairs = 0;
+            for (int i = 0; i < pCollision->GetPairCount(); ++i)
+            {
+                const CSCollisionPair* pPair = pCollision->GetPair(i);
+                if (pPair->m_pFirst != pFist || pPair->m_pSecond != pBody)
+                    continue;
+                ++iPairs;
+                ASSERT_NE(CSCollisionPair::NoIndex, pPair->m_auOwners[0]);
+                EXPECT_EQ(static_cast<IKBaseClass*>(pMember), pCollision->GetOwner(pPair->m_auOwners[0])->m_pOwner);
+                EXPECT_TRUE(pPair->WantsContacts());
+            }
+            EXPECT_EQ(1, iPairs);
+        }
+    }
+
+    // Each frame the leader stands where it is put and its props follow the
+    // clip it plays, as its life's frame places them.
+    std::uint32_t uClip = 0;
+    const auto fnStep = [&](int a_iFrames, const std::function<KV3d()>& a_fnAt, const std::function<bool()>& a_fnUntil) {
+        for (int i = 0; i < a_iFrames; ++i)
+        {
+            const KV3d vAt = a_fnAt();
+            pTorvik->m_vPosition = vAt;
+            KTrioPlaceLeader(*pTrio, vAt);
+            pTorvik->m_u32AnimIndex = uClip;
+            pTorvik->PlaceProps();
+            if (a_fnUntil && a_fnUntil())
+                return true;
+            if (!LegacyFrameStep())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return !a_fnUntil || a_fnUntil();
+    };
+    // The leader at the post brings its members into play.
+    const auto fnPost = [] { return KV3d{oLegacySampleSquadCentre[0], 0.0f, oLegacySampleSquadCentre[2] + 3.0f}; };
+    ASSERT_TRUE(fnStep(300, fnPost, [&] { return pSquad->m_u8SquadState == 0xFF; }));
+    IKHkSeizableEnemy* pMember = nullptr;
+    pSquad->ForSlotMembers(pSquad->m_vPools[0], [&](IKHook* p) {
+        if (!pMember)
+            pMember = dynamic_cast<IKHkSeizableEnemy*>(p);
+    });
+    ASSERT_NE(nullptr, pMember);
+    ASSERT_TRUE(fnStep(20, fnPost, nullptr));
+
+    // Against the member's body, no blow: the fists hang on the hero, off.
+    const auto fnBeside = [&] {
+        return KV3d{pMember->m_v3Position.x + 0.3f, 0.0f, pMember->m_v3Position.z + 0.3f};
+    };
+    ASSERT_TRUE(fnStep(20, fnBeside, nullptr));
+    EXPECT_EQ(3, pMember->m_u8HitPoints);
+    EXPECT_NE(IKHkSeizableEnemy::StateHit, pMember->GetState());
+    for (IKBoundingVolume* p : apFists)
+    {
+        EXPECT_EQ(dynamic_cast<CSGBranch*>(pTorvik->m_pNode), p->m_pParent);
+        EXPECT_EQ(0, p->m_uVolumeFlags & IKBoundingVolume::FlagPairs);
+    }
+
+    // A blow strikes it once; the clip over, the fist is off and the next
+    // blow strikes again.
+    for (std::uint8_t uLeft : {std::uint8_t(2), std::uint8_t(1)})
+    {
+        uClip = 42;
+        ASSERT_TRUE(fnStep(20, fnBeside, [&] { return pMember->m_u8HitPoints <= uLeft; })) << int(uLeft);
+        EXPECT_NE(0, apFists[1]->m_uVolumeFlags & IKBoundingVolume::FlagPairs);
+        EXPECT_EQ(0, apFists[0]->m_uVolumeFlags & IKBoundingVolume::FlagPairs);
+        ASSERT_TRUE(fnStep(8, fnBeside, nullptr));
+        EXPECT_EQ(uLeft, pMember->m_u8HitPoints);
+        uClip = 0;
+        ASSERT_TRUE(fnStep(8, fnBeside, nullptr));
+        EXPECT_EQ(0, apFists[1]->m_uVolumeFlags & IKBoundingVolume::FlagPairs);
+        EXPECT_EQ(uLeft, pMember->m_u8HitPoints);
+    }
 }
