@@ -1,5 +1,11 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaField.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Kernel/Math/oCColorRamp.h"
+#include "Kernel/Math/oCFloatInterval.h"
+#include "Kernel/Math/oCQuaternion.h"
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Math/oCControlPointCurve.h"
 #include "Kernel/Math/oCFloatRamp.h"
@@ -34,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1381,4 +1388,153 @@ TEST(ParticleForceEffectors, GuidesSitWhereThePointsAreThroughTheNodeThenThePlac
         ExpectNear(oDrawer.m_vLines[0].first, oCVec3(1, 2, 0), "axis from");
         ExpectNear(oDrawer.m_vLines[0].second, oCVec3(1, 3, 0), "axis to");
     }
+}
+
+namespace oParticleEffectorTest
+{
+// The first value of a particle that is not finite, named; empty when all
+// are (the life time is left out: FLT_MAX is "no life time").
+std::string FirstNonFiniteParticleValue(const oSParticle& a_r)
+{
+    const struct
+    {
+        const char* m_szName;
+        float m_f;
+    } aValues[] = {
+        {"position x", a_r.m_v3Position.m_fX}, {"position y", a_r.m_v3Position.m_fY},
+        {"position z", a_r.m_v3Position.m_fZ}, {"speed x", a_r.m_v3Speed.m_fX},
+        {"speed y", a_r.m_v3Speed.m_fY},       {"speed z", a_r.m_v3Speed.m_fZ},
+        {"axis y x", a_r.m_v3AxisY.m_fX},      {"axis y y", a_r.m_v3AxisY.m_fY},
+        {"axis y z", a_r.m_v3AxisY.m_fZ},      {"axis z x", a_r.m_v3AxisZ.m_fX},
+        {"axis z y", a_r.m_v3AxisZ.m_fY},      {"axis z z", a_r.m_v3AxisZ.m_fZ},
+        {"red", a_r.m_oColor.m_fR},            {"green", a_r.m_oColor.m_fG},
+        {"blue", a_r.m_oColor.m_fB},           {"alpha", a_r.m_oColor.m_fA},
+        {"size x", a_r.m_v2Size.m_fX},         {"size y", a_r.m_v2Size.m_fY},
+        {"size factor x", a_r.m_v2SizeFactor.m_fX}, {"size factor y", a_r.m_v2SizeFactor.m_fY},
+        {"param x", a_r.m_v2Param.m_fX},       {"param y", a_r.m_v2Param.m_fY},
+        {"uv x", a_r.m_v2UvOffset.m_fX},       {"uv y", a_r.m_v2UvOffset.m_fY},
+        {"life", a_r.m_fLife},                 {"angle", a_r.m_fAngle},
+        {"angle speed", a_r.m_fAngleSpeed},    {"sub image", a_r.m_fSubImage},
+        {"random", a_r.m_fRandom},
+    };
+    for (const auto& r : aValues)
+        if (!std::isfinite(r.m_f))
+            return std::string(r.m_szName) + " " + std::to_string(r.m_f);
+    return std::string();
+}
+
+// a_rValue set to a value of the field's type made of a_f: a vector, colour
+// or quaternion of a_f and -a_f, a curve or ramp flat at a_f. False for a
+// type the particle effectors' fields do not hold as a number.
+bool HostileValueOfType(oIMetaType* a_pType, float a_f, oCVariant& a_rValue)
+{
+    if (a_pType == oGetValueMetaType<float>())
+        a_rValue.SetCopyOf(a_f);
+    else if (a_pType == oGetValueMetaType<oCVec3>())
+        a_rValue.SetCopyOf(oCVec3(a_f, -a_f, a_f));
+    else if (a_pType == oGetValueMetaType<oCQuaternion>())
+        a_rValue.SetCopyOf(oCQuaternion(a_f, -a_f, a_f, a_f));
+    else if (a_pType == oGetValueMetaType<oCColor>())
+        a_rValue.SetCopyOf(oCColor(a_f, -a_f, a_f, a_f));
+    else if (a_pType == oGetValueMetaType<oCFloatInterval>())
+        a_rValue.SetCopyOf(oCFloatInterval(-a_f, a_f));
+    else if (a_pType == oGetValueMetaType<oCControlPointCurve>())
+    {
+        oCControlPointCurve oCurve;
+        oI3dParticleEffectorSetting::SetFlatCurve(oCurve, a_f);
+        a_rValue.SetCopyOf(oCurve);
+    }
+    else if (a_pType == oGetValueMetaType<oCColorRamp>())
+    {
+        oCColorRamp oRamp;
+        oRamp.SetRange(0.0f, 1.0f);
+        oRamp.SetKey(0.0f, oCColor(a_f, a_f, -a_f, a_f));
+        oRamp.SetKey(1.0f, oCColor(-a_f, a_f, a_f, a_f));
+        a_rValue.SetCopyOf(oRamp);
+    }
+    else
+        return false;
+    return true;
+}
+} // namespace oParticleEffectorTest
+
+// The reflected fields of every particle effector are the tools' way in: a
+// value written there through the fields' own write path (a setter, a
+// constraint or none) that is finite but huge, or not finite, must leave
+// every particle value finite over a long life, as a file's value does.
+TEST(ParticleForceEffectors, HostileValuesWrittenThroughTheFieldsKeepEveryParticleValueFinite)
+{
+    oCTVector<oIMetaClass*> vpClasses;
+    vpClasses.Add(oI3dParticleEffectorSetting::GetStaticMetaClass());
+    for (uint32_t i = 0; i < vpClasses.Count(); ++i)
+        for (oCKindMetaClass* pDerived : vpClasses[i]->GetDerivedClasses())
+            if (!vpClasses.Find(static_cast<oIMetaClass*>(pDerived)))
+                vpClasses.Add(pDerived);
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float afHostile[] = {1e30f, -1e30f, 3.4028235e38f, -3.4028235e38f, std::nanf(""), fInf, -fInf};
+    oSParticle oParent = MakeParticle(oCVec3(), oCVec3(3e4f, -3e4f, 3e4f));
+    uint32_t uWritten = 0;
+    for (oIMetaClass* pClass : vpClasses)
+    {
+        // The engine's own kinds (this file's recording kinds are left out).
+        if ((pClass->GetFlags() & 0xC0u) != 0 || std::strncmp(pClass->GetNameText(), "oC3dParticleEffector", 20) != 0)
+            continue;
+        oCTVector<oIMetaField*> vpFields;
+        pClass->CollectFields(vpFields, true);
+        for (oIMetaField* pField : vpFields)
+        {
+            if (!pField->IsWritable())
+                continue;
+            for (float fValue : afHostile)
+            {
+                oTOwned<oISerializable> pSetting(oCreateSerializable(pClass));
+                ASSERT_NE(pSetting, nullptr) << pClass->GetNameText();
+                oCVariant oCurrent;
+                pField->GetValue(pSetting.get(), oCurrent, -1, 0);
+                oCVariant oHostile;
+                if (!HostileValueOfType(oCurrent.GetType(), fValue, oHostile))
+                    break;
+                pField->SetValueConstrained(pSetting.get(), oHostile, -1, 0);
+                ++uWritten;
+                const std::string sCase = std::string(pClass->GetNameText()) + "." + pField->GetNameText() + " = " +
+                                          std::to_string(fValue);
+                auto* pEffector =
+                    static_cast<oI3dParticleEffector*>(static_cast<oI3dParticleEffectorSetting*>(pSetting.get())->CreateRuntime());
+                ASSERT_NE(pEffector, nullptr) << sCase;
+                std::uint32_t uState = 7;
+                pEffector->SetRandomState(&uState);
+                std::vector<oSParticle> v = {MakeParticle(oCVec3(1, 2, 3), oCVec3(2, -1, 0.5f), 20.0f),
+                                             MakeParticle(oCVec3(), oCVec3(), 10.0f)};
+                for (oSParticle& r : v)
+                    r.m_fLifeTime = 20.0f;
+                oSParticleUpdateContext oContext = Context(0.1f, Scaled(2.0f));
+                oContext.m_pParentParticle = &oParent;
+                oSParticleStorage oStorage{v.data(), std::uint32_t(v.size())};
+                std::string sFault;
+                for (int iStep = 0; iStep < 200 && sFault.empty(); ++iStep)
+                {
+                    oContext.m_oTime = Tick(0.1f, 0.1f * float(iStep));
+                    // The effect starts every update's size factors at 1.
+                    for (oSParticle& r : v)
+                        r.m_v2SizeFactor = oCVec2(1.0f, 1.0f);
+                    pEffector->Apply(oStorage, oContext);
+                    for (oSParticle& r : v)
+                    {
+                        r.m_v3Position += r.m_v3Speed * 0.1f;
+                        r.m_fAngle += r.m_fAngleSpeed * 0.1f;
+                        r.m_fLife -= 0.1f;
+                        if (sFault.empty())
+                            sFault = FirstNonFiniteParticleValue(r);
+                    }
+                    if (!sFault.empty())
+                        sFault += " at step " + std::to_string(iStep);
+                }
+                EXPECT_EQ(sFault, "") << sCase;
+                oDestroyRsRuntime(pEffector);
+            }
+        }
+    }
+    // The walk reached the fields (a registration change that hid them
+    // would leave the test empty).
+    EXPECT_GT(uWritten, 100u);
 }

@@ -2,6 +2,7 @@
 
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI3dBeamEmitterSetting, oI3dBeamEmitterSetting::ClassId, oIRsSettings,
                             oEMetaRoute::Virtual)
@@ -10,12 +11,13 @@ oMETA_CLASS_DEFINE_ABSTRACT(oI3dBeamEmitter, oI3dBeamEmitter::ClassId, oIRsRunti
 bool oI3dBeamEmitterSetting::Serialize(oISerializer& a_rSerializer)
 {
     oISerializer& s = a_rSerializer;
-    if (!s.SerializeBool(&m_bActive, nullptr) || !s.SerializeFloat(&m_fSize, nullptr))
+    if (!s.SerializeBool(&m_bActive, nullptr) || !oI3dParticleEffectorSetting::SerializeFinite(s, m_fSize))
         return false;
     std::int32_t iMode = m_iUvMode;
     if (!s.SerializeInt32(&iMode, nullptr) || iMode < 0 || iMode > 1)
         return false;
     m_iUvMode = iMode;
+    // The size is held to the effectors' bound: a size ramp multiplies it.
     return s.SerializeFloat(&m_fUvLength, nullptr) && s.SerializeFloat(&m_afColor[0], nullptr) &&
            s.SerializeFloat(&m_afColor[1], nullptr) && s.SerializeFloat(&m_afColor[2], nullptr) &&
            s.SerializeFloat(&m_afColor[3], nullptr);
