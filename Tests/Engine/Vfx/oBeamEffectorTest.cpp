@@ -614,6 +614,26 @@ TEST(BeamEffectWithItsParts, StoredValuesPastTheBoundAreRefusedAndValuesAtItStay
              Flat::SetFlatCurve(static_cast<Size&>(o).m_oSizeAlongBeam, 2.0f);
              e.m_fSize = f;
          }},
+        {"emitter offsets and tangents", Size::GetStaticMetaClass(),
+         [](oISerializable&, oC3dBeamEmitterSettings& e, float f)
+         {
+             e.m_v3StartOffset = oCVec3(f, f, f);
+             e.m_v3EndTangent = oCVec3(-f, f, f);
+         }},
+        {"emitter stiffness, damping and chord", Size::GetStaticMetaClass(),
+         [](oISerializable&, oC3dBeamEmitterSettings& e, float f)
+         {
+             e.m_fStiffness = f;
+             e.m_fDamping = -f;
+             e.m_fMaxSegmentLength = f;
+         }},
+        {"emitter colour and uv length", Size::GetStaticMetaClass(),
+         [](oISerializable&, oC3dBeamEmitterSettings& e, float f)
+         {
+             e.m_afColor[0] = f;
+             e.m_afColor[3] = -f;
+             e.m_fUvLength = f;
+         }},
         {"alpha curve", Alpha::GetStaticMetaClass(), [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
          { Flat::SetFlatCurve(static_cast<Alpha&>(o).m_oAlphaAlongBeam, f); }},
         {"uv curves", Uv::GetStaticMetaClass(),

@@ -1498,15 +1498,23 @@ TEST(ParticleForceEffectors, HostileValuesWrittenThroughTheFieldsKeepEveryPartic
                 ++uWritten;
                 const std::string sCase = std::string(pClass->GetNameText()) + "." + pField->GetNameText() + " = " +
                                           std::to_string(fValue);
-                auto* pEffector =
-                    static_cast<oI3dParticleEffector*>(static_cast<oI3dParticleEffectorSetting*>(pSetting.get())->CreateRuntime());
+                auto* pTyped = static_cast<oI3dParticleEffectorSetting*>(pSetting.get());
+                // The reach the effect bounds its particles with.
+                const float fExtent = pTyped->AdjustMaxParticleExtent(1.0f);
+                EXPECT_TRUE(std::isfinite(fExtent)) << sCase << ": extent " << fExtent;
+                auto* pEffector = static_cast<oI3dParticleEffector*>(pTyped->CreateRuntime());
                 ASSERT_NE(pEffector, nullptr) << sCase;
                 std::uint32_t uState = 7;
                 pEffector->SetRandomState(&uState);
                 std::vector<oSParticle> v = {MakeParticle(oCVec3(1, 2, 3), oCVec3(2, -1, 0.5f), 20.0f),
                                              MakeParticle(oCVec3(), oCVec3(), 10.0f)};
+                // Born now: the effect gives each new particle its first
+                // values through the effector.
                 for (oSParticle& r : v)
+                {
                     r.m_fLifeTime = 20.0f;
+                    pEffector->InitParticle(r);
+                }
                 oSParticleUpdateContext oContext = Context(0.1f, Scaled(2.0f));
                 oContext.m_pParentParticle = &oParent;
                 oSParticleStorage oStorage{v.data(), std::uint32_t(v.size())};

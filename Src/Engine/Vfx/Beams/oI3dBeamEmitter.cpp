@@ -17,10 +17,11 @@ bool oI3dBeamEmitterSetting::Serialize(oISerializer& a_rSerializer)
     if (!s.SerializeInt32(&iMode, nullptr) || iMode < 0 || iMode > 1)
         return false;
     m_iUvMode = iMode;
-    // The size is held to the effectors' bound: a size ramp multiplies it.
-    return s.SerializeFloat(&m_fUvLength, nullptr) && s.SerializeFloat(&m_afColor[0], nullptr) &&
-           s.SerializeFloat(&m_afColor[1], nullptr) && s.SerializeFloat(&m_afColor[2], nullptr) &&
-           s.SerializeFloat(&m_afColor[3], nullptr);
+    return oI3dParticleEffectorSetting::SerializeFinite(s, m_fUvLength) &&
+           oI3dParticleEffectorSetting::SerializeFinite(s, m_afColor[0]) &&
+           oI3dParticleEffectorSetting::SerializeFinite(s, m_afColor[1]) &&
+           oI3dParticleEffectorSetting::SerializeFinite(s, m_afColor[2]) &&
+           oI3dParticleEffectorSetting::SerializeFinite(s, m_afColor[3]);
 }
 
 void oI3dBeamEmitter::EndBeam(oCBeamGraphic3dObject& /*a_rObject*/)
