@@ -34,6 +34,7 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorWind.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "oEffectorFieldWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -1423,39 +1424,6 @@ std::string FirstNonFiniteParticleValue(const oSParticle& a_r)
     return std::string();
 }
 
-// a_rValue set to a value of the field's type made of a_f: a vector, colour
-// or quaternion of a_f and -a_f, a curve or ramp flat at a_f. False for a
-// type the particle effectors' fields do not hold as a number.
-bool HostileValueOfType(oIMetaType* a_pType, float a_f, oCVariant& a_rValue)
-{
-    if (a_pType == oGetValueMetaType<float>())
-        a_rValue.SetCopyOf(a_f);
-    else if (a_pType == oGetValueMetaType<oCVec3>())
-        a_rValue.SetCopyOf(oCVec3(a_f, -a_f, a_f));
-    else if (a_pType == oGetValueMetaType<oCQuaternion>())
-        a_rValue.SetCopyOf(oCQuaternion(a_f, -a_f, a_f, a_f));
-    else if (a_pType == oGetValueMetaType<oCColor>())
-        a_rValue.SetCopyOf(oCColor(a_f, -a_f, a_f, a_f));
-    else if (a_pType == oGetValueMetaType<oCFloatInterval>())
-        a_rValue.SetCopyOf(oCFloatInterval(-a_f, a_f));
-    else if (a_pType == oGetValueMetaType<oCControlPointCurve>())
-    {
-        oCControlPointCurve oCurve;
-        oI3dParticleEffectorSetting::SetFlatCurve(oCurve, a_f);
-        a_rValue.SetCopyOf(oCurve);
-    }
-    else if (a_pType == oGetValueMetaType<oCColorRamp>())
-    {
-        oCColorRamp oRamp;
-        oRamp.SetRange(0.0f, 1.0f);
-        oRamp.SetKey(0.0f, oCColor(a_f, a_f, -a_f, a_f));
-        oRamp.SetKey(1.0f, oCColor(-a_f, a_f, a_f, a_f));
-        a_rValue.SetCopyOf(oRamp);
-    }
-    else
-        return false;
-    return true;
-}
 } // namespace oParticleEffectorTest
 
 // The reflected fields of every particle effector are the tools' way in: a
@@ -1464,28 +1432,19 @@ bool HostileValueOfType(oIMetaType* a_pType, float a_f, oCVariant& a_rValue)
 // every particle value finite over a long life, as a file's value does.
 TEST(ParticleForceEffectors, HostileValuesWrittenThroughTheFieldsKeepEveryParticleValueFinite)
 {
-    oCTVector<oIMetaClass*> vpClasses;
-    vpClasses.Add(oI3dParticleEffectorSetting::GetStaticMetaClass());
-    for (uint32_t i = 0; i < vpClasses.Count(); ++i)
-        for (oCKindMetaClass* pDerived : vpClasses[i]->GetDerivedClasses())
-            if (!vpClasses.Find(static_cast<oIMetaClass*>(pDerived)))
-                vpClasses.Add(pDerived);
-    const float fInf = std::numeric_limits<float>::infinity();
-    const float afHostile[] = {1e30f, -1e30f, 3.4028235e38f, -3.4028235e38f, std::nanf(""), fInf, -fInf};
+    const oCTVector<oIMetaClass*> vpClasses =
+        oEngineClassesBelow(oI3dParticleEffectorSetting::GetStaticMetaClass(), "oC3dParticleEffector");
     oSParticle oParent = MakeParticle(oCVec3(), oCVec3(3e4f, -3e4f, 3e4f));
     uint32_t uWritten = 0;
     for (oIMetaClass* pClass : vpClasses)
     {
-        // The engine's own kinds (this file's recording kinds are left out).
-        if ((pClass->GetFlags() & 0xC0u) != 0 || std::strncmp(pClass->GetNameText(), "oC3dParticleEffector", 20) != 0)
-            continue;
         oCTVector<oIMetaField*> vpFields;
         pClass->CollectFields(vpFields, true);
         for (oIMetaField* pField : vpFields)
         {
             if (!pField->IsWritable())
                 continue;
-            for (float fValue : afHostile)
+            for (float fValue : g_afHostileFieldValues)
             {
                 oTOwned<oISerializable> pSetting(oCreateSerializable(pClass));
                 ASSERT_NE(pSetting, nullptr) << pClass->GetNameText();
