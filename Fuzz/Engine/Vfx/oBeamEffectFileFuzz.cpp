@@ -18,6 +18,8 @@
 #include "Engine/Vfx/Beams/oC3dBeamEffectors.h"
 #include "Engine/Vfx/Beams/oC3dBeamEmitter.h"
 #include "Engine/Vfx/Beams/oC3dBeamRenderers.h"
+#include "Engine/Vfx/Beams/oCBeamGraphic3dObject.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include "../../Common/Files/oObjectFileFuzz.h"
 #include "Kernel/Threads/oSInitHook.h"
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -70,6 +73,73 @@ struct oSPositions
     }
     oCVec3 NextVec() { return oCVec3(Next(), Next(), Next()); }
 };
+bool IsFiniteVec(const oCVec3& a_v3)
+{
+    return std::isfinite(a_v3.m_fX) && std::isfinite(a_v3.m_fY) && std::isfinite(a_v3.m_fZ);
+}
+
+// Every offset and point value of every beam is finite: the emitters drop
+// the points of a path through a non-finite place, and every stored value
+// is held to +/- 1e7, so nothing the file holds makes one infinite or NaN.
+void CheckBeamsFinite(oCBeamGraphic3dObject& a_rObject)
+{
+    for (uint32_t b = 0; b < a_rObject.GetBeamCount(); ++b)
+    {
+        const oSBeam& rBeam = a_rObject.GetBeam(b);
+        if (!IsFiniteVec(rBeam.m_v3StartOffset) || !IsFiniteVec(rBeam.m_v3EndOffset))
+            __builtin_trap();
+        for (const oCBeamPoint& r : rBeam.m_voPoints)
+        {
+            if (!IsFiniteVec(r.m_v3Position) || !IsFiniteVec(r.m_v3Direction) || !std::isfinite(r.m_fSize) ||
+                !std::isfinite(r.m_v2UvOffset.m_fX) || !std::isfinite(r.m_v2UvOffset.m_fY) ||
+                !std::isfinite(r.m_fDistance))
+                __builtin_trap();
+            for (float f : r.m_afColour)
+                if (!std::isfinite(f))
+                    __builtin_trap();
+        }
+    }
+}
+
+// Values at the bound every stored float is held to, and past it (a file
+// no save writes: saved with marker values, 1234567 then replaced by
+// a_fPast and 7654321 by -a_fPast), in one effect of every effector kind.
+std::string HostileBeamFile(float a_fPast)
+{
+    oC3dBeamEffectSetting oSetting;
+    oSetting.m_v3TargetPosition = oCVec3(0, 5, 10);
+    auto* pEmitter = oTCreateSerializable<oC3dBeamEmitterSettings>();
+    pEmitter->m_fSize = 1234567.0f;
+    pEmitter->m_v3EndOffset = oCVec3(1234567.0f, 0, 0);
+    pEmitter->m_fStiffness = 1234567.0f;
+    pEmitter->m_fDamping = 1234567.0f;
+    pEmitter->m_fMaxSegmentLength = 0.5f;
+    oSetting.m_oEmitters.AddSettings(pEmitter);
+    auto* pSize = oTCreateSerializable<oC3dBeamEffectorSizeRampSetting>();
+    oI3dParticleEffectorSetting::SetFlatCurve(pSize->m_oSizeAlongBeam, 1234567.0f);
+    oSetting.m_oEffectors.AddSettings(pSize);
+    auto* pUv = oTCreateSerializable<oC3dBeamEffectorUvOffsetSetting>();
+    oI3dParticleEffectorSetting::SetFlatCurve(pUv->m_oUAlongBeam, 7654321.0f);
+    oSetting.m_oEffectors.AddSettings(pUv);
+    auto* pRandom = oTCreateSerializable<oC3dBeamEffectorRandomOffsetSetting>();
+    pRandom->m_v3StartOffsetRange = oCVec3(1234567.0f, 1234567.0f, 1234567.0f);
+    pRandom->m_v3EndOffsetRange = oCVec3(7654321.0f, 1.0f, 1.0f);
+    pRandom->m_v2RedrawDelay = oCVec2(0.0f, 0.1f);
+    oSetting.m_oEffectors.AddSettings(pRandom);
+    auto* pOscillation = oTCreateSerializable<oC3dBeamEffectorOscillationSetting>();
+    oI3dParticleEffectorSetting::SetFlatCurve(pOscillation->m_oOffsetOverPeriod, 1234567.0f);
+    pOscillation->m_fPeriod = 1234567.0f;
+    oSetting.m_oEffectors.AddSettings(pOscillation);
+    auto* pFade = oTCreateSerializable<oC3dBeamEffectorFadeSetting>();
+    pFade->m_fFadeInTime = 1234567.0f;
+    pFade->m_fFadeOutTime = 7654321.0f;
+    pFade->m_eFadeType = oBEAM_FADE_SLIDE;
+    oSetting.m_oEffectors.AddSettings(pFade);
+    std::string sBytes = Save(oSetting, false);
+    ReplaceFloat(sBytes, 1234567.0f, a_fPast);
+    ReplaceFloat(sBytes, 7654321.0f, -a_fPast);
+    return std::string(1, '\0') + sBytes;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -125,6 +195,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
             WriteSeed(pFolder, "direct_binary" + sSuffix, std::string(1, '\0') + Save(oSetting, false));
             WriteSeed(pFolder, "direct_text" + sSuffix, std::string(1, '\1') + Save(oSetting, true));
         }
+        WriteSeed(pFolder, "hostile_every_kind_at_the_bound", HostileBeamFile(1e7f));
+        WriteSeed(pFolder, "hostile_every_kind_1e30", HostileBeamFile(1e30f));
+        WriteSeed(pFolder, "hostile_every_kind_3e38", HostileBeamFile(3.4028235e38f));
+        WriteSeed(pFolder, "hostile_every_kind_inf", HostileBeamFile(std::numeric_limits<float>::infinity()));
     }
     return 0;
 }
@@ -183,6 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oTime.m_fTotal += oTime.m_fDelta;
             oHost.Run(oTime);
             oCamera.SetPositionTarget(oPositions.NextVec(), oPositions.NextVec());
+            CheckBeamsFinite(oEffect.GetGraphicObject());
             oEffect.GetGraphicObject().Render(oView);
             oView.m_vPrimitives.Clear();
         }

@@ -6,9 +6,16 @@
 // runtime, which applies to a 64-particle tank for a few steps (with a scene
 // that has wind, a camera, a parent particle and a target), new particles
 // first initialised, the tank ageing and moving its particles after each
-// step, and draws its guide.
+// step, and draws its guide. With bit 1 of the first byte set, the last
+// five bytes write one float into a field of every setting after the load,
+// as the tools write fields (past the readers' bound, NaN included): the
+// effectors bound what they use, so every particle stays finite.
 #include "../../Common/Files/oObjectFileFuzz.h"
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Kernel/Math/oCControlPointCurve.h"
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaField.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
@@ -88,7 +95,53 @@ template <class T> T* New()
     return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
 }
 
-void RunOne(const std::string& a_sInput, bool a_bText);
+// A field write after the load, as the tools make one (through the field's
+// own write path, which holds no reader's check): the field's place in the
+// class's list (taken modulo its length) and the float pattern written.
+struct oSFieldWrite
+{
+    bool m_bWrite = false;
+    uint8_t m_uField = 0;
+    float m_f = 0.0f;
+};
+
+void RunOne(const std::string& a_sInput, bool a_bText, const oSFieldWrite& a_rWrite);
+
+// Writes a_rWrite's float into one field of a_rSetting: a float as it is, a
+// vector, colour or quaternion with it in every component, a curve flat at
+// it. Fields of other types are left.
+void WriteThroughField(oI3dParticleEffectorSetting& a_rSetting, const oSFieldWrite& a_rWrite)
+{
+    oCTVector<oIMetaField*> vpFields;
+    a_rSetting.GetMetaClass()->CollectFields(vpFields, true);
+    if (vpFields.IsEmpty())
+        return;
+    oIMetaField* pField = vpFields[a_rWrite.m_uField % vpFields.Count()];
+    if (!pField->IsWritable())
+        return;
+    oCVariant oCurrent;
+    pField->GetValue(&a_rSetting, oCurrent, -1, 0);
+    oIMetaType* pType = oCurrent.GetType();
+    const float f = a_rWrite.m_f;
+    oCVariant oValue;
+    if (pType == oGetValueMetaType<float>())
+        oValue.SetCopyOf(f);
+    else if (pType == oGetValueMetaType<oCVec3>())
+        oValue.SetCopyOf(oCVec3(f, f, f));
+    else if (pType == oGetValueMetaType<oCQuaternion>())
+        oValue.SetCopyOf(oCQuaternion(f, f, f, f));
+    else if (pType == oGetValueMetaType<oCColor>())
+        oValue.SetCopyOf(oCColor(f, f, f, f));
+    else if (pType == oGetValueMetaType<oCControlPointCurve>())
+    {
+        oCControlPointCurve oCurve;
+        oI3dParticleEffectorSetting::SetFlatCurve(oCurve, f);
+        oValue.SetCopyOf(oCurve);
+    }
+    else
+        return;
+    pField->SetValueConstrained(&a_rSetting, oValue, -1, 0);
+}
 
 // Speeds, positions and turns stay finite: the stored values are bounded so
 // that no force, factor or curve makes them overflow.
@@ -197,6 +250,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         WriteSeed(pFolder, "effectors_binary", std::string(1, '\0') + sBinary);
         WriteSeed(pFolder, "effectors_text", std::string(1, '\1') + Save(oRoot, true));
         WriteHostileSeeds(pFolder);
+        // Field writes of values no file holds into every setting.
+        const struct
+        {
+            const char* m_szName;
+            float m_f;
+        } aWrites[] = {{"3e38", 3.4028235e38f}, {"minus_1e30", -1e30f}, {"nan", std::nanf("")}};
+        for (uint8_t uField = 0; uField < 4; ++uField)
+            for (const auto& r : aWrites)
+            {
+                std::string sSeed = std::string(1, '\2') + sBinary;
+                sSeed += char(uField);
+                sSeed.append(reinterpret_cast<const char*>(&r.m_f), 4);
+                WriteSeed(pFolder, "field_write_" + std::to_string(uField) + "_" + r.m_szName, sSeed);
+            }
         for (uint32_t u = 0; u <= oC3dParticleEffectorGravityPointSettings::VersionMinor; ++u)
             WriteSeed(pFolder, "gravitypoint_minor_" + std::to_string(u),
                       std::string(1, '\0') +
@@ -303,14 +370,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (a_uSize == 0 || a_uSize > (1u << 20))
         return 0;
     const bool bText = (a_pData[0] & 1) != 0;
-    const std::string sInput(reinterpret_cast<const char*>(a_pData + 1), a_uSize - 1);
-    RunOne(sInput, bText);
+    // Bit 1 of the first byte: the last five bytes are a field write (see
+    // oSFieldWrite), not part of the file.
+    oSFieldWrite oWrite;
+    size_t uFileSize = a_uSize - 1;
+    if ((a_pData[0] & 2) != 0 && a_uSize >= 6)
+    {
+        oWrite.m_bWrite = true;
+        oWrite.m_uField = a_pData[a_uSize - 5];
+        std::memcpy(&oWrite.m_f, a_pData + a_uSize - 4, 4);
+        uFileSize -= 5;
+    }
+    const std::string sInput(reinterpret_cast<const char*>(a_pData + 1), uFileSize);
+    RunOne(sInput, bText, oWrite);
     return 0;
 }
 
 namespace oParticleEffectorFuzz
 {
-void RunOne(const std::string& sInput, bool bText)
+void RunOne(const std::string& sInput, bool bText, const oSFieldWrite& a_rWrite)
 {
     oCParticleModifiersSettings oLoaded;
     if (!LoadBytes(sInput, bText, oLoaded))
@@ -346,6 +424,8 @@ void RunOne(const std::string& sInput, bool bText)
     for (oIRsSettings* pSettings : oLoaded.GetSettingsList())
     {
         auto* pSetting = static_cast<oI3dParticleEffectorSetting*>(pSettings);
+        if (a_rWrite.m_bWrite)
+            WriteThroughField(*pSetting, a_rWrite);
         if (!std::isfinite(pSetting->AdjustMaxParticleExtent(1.0f)))
             __builtin_trap();
         auto* pEffector = static_cast<oI3dParticleEffector*>(pSetting->CreateRuntime());

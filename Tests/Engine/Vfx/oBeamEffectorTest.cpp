@@ -11,12 +11,15 @@
 #include "Engine/Vfx/Beams/oC3dBeamRenderers.h"
 #include "Engine/Vfx/Beams/oC3dBeamEffectors.h"
 #include "Engine/Vfx/Beams/oCBeamGraphic3dObject.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Engine/Resources/oILibrary.h"
@@ -511,4 +514,197 @@ TEST(BeamEffectWithItsParts, ADirectBeamFadesOutAfterAStopAndTheTubeBoundsIt)
         oEffect.Detach();
     }
     oDestroySerializable(pSetting);
+}
+
+namespace oBeamEffectorTest
+{
+bool IsFiniteVec(const oCVec3& a_v3)
+{
+    return std::isfinite(a_v3.m_fX) && std::isfinite(a_v3.m_fY) && std::isfinite(a_v3.m_fZ);
+}
+
+// The first value of a beam of a_rObject that is not finite (its offsets,
+// then every point's place, direction, colour, size, uv offset and
+// distance), as "beam b point p what"; empty when all are.
+std::string FirstNonFiniteBeamValue(oCBeamGraphic3dObject& a_rObject)
+{
+    for (uint32_t b = 0; b < a_rObject.GetBeamCount(); ++b)
+    {
+        const oSBeam& rBeam = a_rObject.GetBeam(b);
+        const std::string sBeam = "beam " + std::to_string(b);
+        if (!IsFiniteVec(rBeam.m_v3StartOffset) || !IsFiniteVec(rBeam.m_v3EndOffset))
+            return sBeam + " offsets";
+        for (uint32_t p = 0; p < rBeam.m_voPoints.Count(); ++p)
+        {
+            const oCBeamPoint& r = rBeam.m_voPoints[p];
+            bool bFinite = IsFiniteVec(r.m_v3Position) && IsFiniteVec(r.m_v3Direction) && std::isfinite(r.m_fSize) &&
+                           std::isfinite(r.m_v2UvOffset.m_fX) && std::isfinite(r.m_v2UvOffset.m_fY) &&
+                           std::isfinite(r.m_fDistance);
+            for (float f : r.m_afColour)
+                bFinite = bFinite && std::isfinite(f);
+            if (!bFinite)
+                return sBeam + " point " + std::to_string(p) + " size " + std::to_string(r.m_fSize) + " x " +
+                       std::to_string(r.m_v3Position.m_fX);
+        }
+    }
+    return std::string();
+}
+} // namespace oBeamEffectorTest
+
+// A beam effect file whose emitter or effector stores a value that is not
+// finite or is past +/- 1e7 is refused; at the bound, 60 frames of the
+// effect with the node and the target moving keep every offset and point
+// value finite.
+TEST(BeamEffectWithItsParts, StoredValuesPastTheBoundAreRefusedAndValuesAtItStayFinite)
+{
+    using Random = oC3dBeamEffectorRandomOffsetSetting;
+    using Oscillation = oC3dBeamEffectorOscillationSetting;
+    using Fade = oC3dBeamEffectorFadeSetting;
+    using Size = oC3dBeamEffectorSizeRampSetting;
+    using Alpha = oC3dBeamEffectorAlphaRampSetting;
+    using Uv = oC3dBeamEffectorUvOffsetSetting;
+    using Colour = oC3dBeamEffectorColorRampSetting;
+    using Flat = oI3dParticleEffectorSetting;
+    struct oSRow
+    {
+        const char* m_szWhat;
+        oIMetaClass* m_pClass;
+        // Sets the value on the effector's setting, or on the emitter's when
+        // the effector is a size ramp doubling the size.
+        std::function<void(oISerializable&, oC3dBeamEmitterSettings&, float)> m_fnSet;
+    };
+    const oSRow aRows[] = {
+        {"random start range", Random::GetStaticMetaClass(),
+         [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
+         {
+             static_cast<Random&>(o).m_v3StartOffsetRange = oCVec3(f, f, f);
+             static_cast<Random&>(o).m_v2RedrawDelay = oCVec2(0.05f, 0.1f);
+         }},
+        {"random end range", Random::GetStaticMetaClass(),
+         [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
+         {
+             static_cast<Random&>(o).m_v3EndOffsetRange = oCVec3(f, -f, f);
+             static_cast<Random&>(o).m_v2RedrawDelay = oCVec2(0.05f, 0.1f);
+         }},
+        {"random delay", Random::GetStaticMetaClass(),
+         [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
+         {
+             static_cast<Random&>(o).m_v3StartOffsetRange = oCVec3(1, 1, 1);
+             static_cast<Random&>(o).m_v2RedrawDelay = oCVec2(-f, f);
+         }},
+        {"oscillation curve", Oscillation::GetStaticMetaClass(), [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
+         { Flat::SetFlatCurve(static_cast<Oscillation&>(o).m_oOffsetOverPeriod, f); }},
+        {"oscillation period", Oscillation::GetStaticMetaClass(), [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
+         {
+             static_cast<Oscillation&>(o).m_oOffsetOverPeriod.Reset();
+             static_cast<Oscillation&>(o).m_fPeriod = f;
+         }},
+        {"fade times", Fade::GetStaticMetaClass(),
+         [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
+         {
+             static_cast<Fade&>(o).m_fFadeInTime = f;
+             static_cast<Fade&>(o).m_fFadeOutTime = f;
+             static_cast<Fade&>(o).m_eFadeType = oBEAM_FADE_SLIDE;
+         }},
+        {"size curve", Size::GetStaticMetaClass(), [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
+         { Flat::SetFlatCurve(static_cast<Size&>(o).m_oSizeAlongBeam, f); }},
+        {"emitter size", Size::GetStaticMetaClass(),
+         [](oISerializable& o, oC3dBeamEmitterSettings& e, float f)
+         {
+             Flat::SetFlatCurve(static_cast<Size&>(o).m_oSizeAlongBeam, 2.0f);
+             e.m_fSize = f;
+         }},
+        {"emitter offsets and tangents", Size::GetStaticMetaClass(),
+         [](oISerializable&, oC3dBeamEmitterSettings& e, float f)
+         {
+             e.m_v3StartOffset = oCVec3(f, f, f);
+             e.m_v3EndTangent = oCVec3(-f, f, f);
+         }},
+        {"emitter stiffness, damping and chord", Size::GetStaticMetaClass(),
+         [](oISerializable&, oC3dBeamEmitterSettings& e, float f)
+         {
+             e.m_fStiffness = f;
+             e.m_fDamping = -f;
+             e.m_fMaxSegmentLength = f;
+         }},
+        {"emitter colour and uv length", Size::GetStaticMetaClass(),
+         [](oISerializable&, oC3dBeamEmitterSettings& e, float f)
+         {
+             e.m_afColor[0] = f;
+             e.m_afColor[3] = -f;
+             e.m_fUvLength = f;
+         }},
+        {"alpha curve", Alpha::GetStaticMetaClass(), [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
+         { Flat::SetFlatCurve(static_cast<Alpha&>(o).m_oAlphaAlongBeam, f); }},
+        {"uv curves", Uv::GetStaticMetaClass(),
+         [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
+         {
+             Flat::SetFlatCurve(static_cast<Uv&>(o).m_oUAlongBeam, f);
+             Flat::SetFlatCurve(static_cast<Uv&>(o).m_oVAlongBeam, -f);
+         }},
+        {"colour ramp", Colour::GetStaticMetaClass(),
+         [](oISerializable& o, oC3dBeamEmitterSettings&, float f)
+         {
+             static_cast<Colour&>(o).m_oColorAlongBeam.SetKey(0.0f, oCColor(f, f, f, f));
+             static_cast<Colour&>(o).m_oColorAlongBeam.SetKey(1.0f, oCColor(f, -f, f, f));
+         }},
+    };
+    const float fMarker = 1234567.0f;
+    const float fInf = std::numeric_limits<float>::infinity();
+    for (const oSRow& r : aRows)
+    {
+        // The effect saved with the marker in the value's place, then the
+        // marker's bytes replaced.
+        std::vector<uint8_t> vMarked;
+        {
+            oC3dBeamEffectSetting oSaved;
+            oSaved.m_v3TargetPosition = oCVec3(0, 0, 10);
+            auto* pEmitter = oTCreateSerializable<oC3dBeamEmitterSettings>();
+            auto* pEffector = oCreateSerializable(r.m_pClass);
+            r.m_fnSet(*pEffector, *pEmitter, fMarker);
+            oSaved.m_oEmitters.AddSettings(pEmitter);
+            oSaved.m_oEffectors.AddSettings(static_cast<oIRsSettings*>(pEffector));
+            vMarked = oSaveBinary(&oSaved);
+        }
+        for (float fValue : {1e30f, -1e30f, std::numeric_limits<float>::max(), std::nanf(""), fInf, -fInf,
+                             1.0000001e7f, 1e7f, -1e7f})
+        {
+            const std::string sCase = std::string(r.m_szWhat) + " " + std::to_string(fValue);
+            std::vector<uint8_t> vBytes = vMarked;
+            ASSERT_GT(oReplaceFloatBytes(vBytes, fMarker, fValue), 0) << sCase;
+            oC3dBeamEffectSetting oLoaded;
+            const bool bLoaded = oLoadBinary(vBytes, &oLoaded);
+            const bool bWithin = std::fabs(fValue) <= 1e7f;
+            EXPECT_EQ(bLoaded, bWithin) << sCase;
+            if (!bLoaded)
+                continue;
+            oSScheduler oHost;
+            oCSceneGraph oGraph;
+            oGraph.SetStepHost(&oHost);
+            auto* pNode = new oCBasic3dGraphNode();
+            oGraph.AddNode(pNode);
+            oC3dBeamEffect oEffect;
+            oEffect.ApplySettings(&oLoaded);
+            oEffect.AttachToNode(pNode);
+            oSTime oTime;
+            oTime.m_fDelta = 1.0f / 30.0f;
+            oEffect.Start(oTime);
+            std::string sFault;
+            for (int i = 0; i < 60 && sFault.empty(); ++i)
+            {
+                pNode->SetTranslation(oCVec3(float(i), 0.5f * float(i), -2.0f));
+                oEffect.SetTarget(oCVec3(-float(i), 3.0f, 10.0f + float(i)));
+                if (i == 40)
+                    oEffect.Stop(false);
+                oTime.m_fTotal += oTime.m_fDelta;
+                oHost.Run(oTime);
+                sFault = FirstNonFiniteBeamValue(oEffect.GetGraphicObject());
+                if (!sFault.empty())
+                    sFault += " at frame " + std::to_string(i);
+            }
+            EXPECT_EQ(sFault, "") << sCase;
+            oEffect.Stop(true);
+            oEffect.Detach();
+        }
+    }
 }

@@ -1,5 +1,11 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaField.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Kernel/Math/oCColorRamp.h"
+#include "Kernel/Math/oCFloatInterval.h"
+#include "Kernel/Math/oCQuaternion.h"
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Math/oCControlPointCurve.h"
 #include "Kernel/Math/oCFloatRamp.h"
@@ -28,12 +34,14 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffectorWind.h"
 #include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "oEffectorFieldWrites.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1381,4 +1389,119 @@ TEST(ParticleForceEffectors, GuidesSitWhereThePointsAreThroughTheNodeThenThePlac
         ExpectNear(oDrawer.m_vLines[0].first, oCVec3(1, 2, 0), "axis from");
         ExpectNear(oDrawer.m_vLines[0].second, oCVec3(1, 3, 0), "axis to");
     }
+}
+
+namespace oParticleEffectorTest
+{
+// The first value of a particle that is not finite, named; empty when all
+// are (the life time is left out: FLT_MAX is "no life time").
+std::string FirstNonFiniteParticleValue(const oSParticle& a_r)
+{
+    const struct
+    {
+        const char* m_szName;
+        float m_f;
+    } aValues[] = {
+        {"position x", a_r.m_v3Position.m_fX}, {"position y", a_r.m_v3Position.m_fY},
+        {"position z", a_r.m_v3Position.m_fZ}, {"speed x", a_r.m_v3Speed.m_fX},
+        {"speed y", a_r.m_v3Speed.m_fY},       {"speed z", a_r.m_v3Speed.m_fZ},
+        {"axis y x", a_r.m_v3AxisY.m_fX},      {"axis y y", a_r.m_v3AxisY.m_fY},
+        {"axis y z", a_r.m_v3AxisY.m_fZ},      {"axis z x", a_r.m_v3AxisZ.m_fX},
+        {"axis z y", a_r.m_v3AxisZ.m_fY},      {"axis z z", a_r.m_v3AxisZ.m_fZ},
+        {"red", a_r.m_oColor.m_fR},            {"green", a_r.m_oColor.m_fG},
+        {"blue", a_r.m_oColor.m_fB},           {"alpha", a_r.m_oColor.m_fA},
+        {"size x", a_r.m_v2Size.m_fX},         {"size y", a_r.m_v2Size.m_fY},
+        {"size factor x", a_r.m_v2SizeFactor.m_fX}, {"size factor y", a_r.m_v2SizeFactor.m_fY},
+        {"param x", a_r.m_v2Param.m_fX},       {"param y", a_r.m_v2Param.m_fY},
+        {"uv x", a_r.m_v2UvOffset.m_fX},       {"uv y", a_r.m_v2UvOffset.m_fY},
+        {"life", a_r.m_fLife},                 {"angle", a_r.m_fAngle},
+        {"angle speed", a_r.m_fAngleSpeed},    {"sub image", a_r.m_fSubImage},
+        {"random", a_r.m_fRandom},
+    };
+    for (const auto& r : aValues)
+        if (!std::isfinite(r.m_f))
+            return std::string(r.m_szName) + " " + std::to_string(r.m_f);
+    return std::string();
+}
+
+} // namespace oParticleEffectorTest
+
+// The reflected fields of every particle effector are the tools' way in: a
+// value written there through the fields' own write path (a setter, a
+// constraint or none) that is finite but huge, or not finite, must leave
+// every particle value finite over a long life, as a file's value does.
+TEST(ParticleForceEffectors, HostileValuesWrittenThroughTheFieldsKeepEveryParticleValueFinite)
+{
+    const oCTVector<oIMetaClass*> vpClasses =
+        oEngineClassesBelow(oI3dParticleEffectorSetting::GetStaticMetaClass(), "oC3dParticleEffector");
+    oSParticle oParent = MakeParticle(oCVec3(), oCVec3(3e4f, -3e4f, 3e4f));
+    uint32_t uWritten = 0;
+    for (oIMetaClass* pClass : vpClasses)
+    {
+        oCTVector<oIMetaField*> vpFields;
+        pClass->CollectFields(vpFields, true);
+        for (oIMetaField* pField : vpFields)
+        {
+            if (!pField->IsWritable())
+                continue;
+            for (float fValue : g_afHostileFieldValues)
+            {
+                oTOwned<oISerializable> pSetting(oCreateSerializable(pClass));
+                ASSERT_NE(pSetting, nullptr) << pClass->GetNameText();
+                oCVariant oCurrent;
+                pField->GetValue(pSetting.get(), oCurrent, -1, 0);
+                oCVariant oHostile;
+                if (!HostileValueOfType(oCurrent.GetType(), fValue, oHostile))
+                    break;
+                pField->SetValueConstrained(pSetting.get(), oHostile, -1, 0);
+                ++uWritten;
+                const std::string sCase = std::string(pClass->GetNameText()) + "." + pField->GetNameText() + " = " +
+                                          std::to_string(fValue);
+                auto* pTyped = static_cast<oI3dParticleEffectorSetting*>(pSetting.get());
+                // The reach the effect bounds its particles with.
+                const float fExtent = pTyped->AdjustMaxParticleExtent(1.0f);
+                EXPECT_TRUE(std::isfinite(fExtent)) << sCase << ": extent " << fExtent;
+                auto* pEffector = static_cast<oI3dParticleEffector*>(pTyped->CreateRuntime());
+                ASSERT_NE(pEffector, nullptr) << sCase;
+                std::uint32_t uState = 7;
+                pEffector->SetRandomState(&uState);
+                std::vector<oSParticle> v = {MakeParticle(oCVec3(1, 2, 3), oCVec3(2, -1, 0.5f), 20.0f),
+                                             MakeParticle(oCVec3(), oCVec3(), 10.0f)};
+                // Born now: the effect gives each new particle its first
+                // values through the effector.
+                for (oSParticle& r : v)
+                {
+                    r.m_fLifeTime = 20.0f;
+                    pEffector->InitParticle(r);
+                }
+                oSParticleUpdateContext oContext = Context(0.1f, Scaled(2.0f));
+                oContext.m_pParentParticle = &oParent;
+                oSParticleStorage oStorage{v.data(), std::uint32_t(v.size())};
+                std::string sFault;
+                for (int iStep = 0; iStep < 200 && sFault.empty(); ++iStep)
+                {
+                    oContext.m_oTime = Tick(0.1f, 0.1f * float(iStep));
+                    // The effect starts every update's size factors at 1.
+                    for (oSParticle& r : v)
+                        r.m_v2SizeFactor = oCVec2(1.0f, 1.0f);
+                    pEffector->Apply(oStorage, oContext);
+                    for (oSParticle& r : v)
+                    {
+                        r.m_v3Position += r.m_v3Speed * 0.1f;
+                        r.m_fAngle += r.m_fAngleSpeed * 0.1f;
+                        r.m_fLife -= 0.1f;
+                        if (sFault.empty())
+                            sFault = FirstNonFiniteParticleValue(r);
+                    }
+                    if (!sFault.empty())
+                        sFault += " at step " + std::to_string(iStep);
+                }
+                EXPECT_EQ(sFault, "") << sCase;
+                oDestroyRsRuntime(pEffector);
+            }
+        }
+    }
+    // The walk reached the fields (a registration change that hid them
+    // would leave the test empty).
+    EXPECT_GT(uWritten, 100u);
 }

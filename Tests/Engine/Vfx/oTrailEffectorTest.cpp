@@ -11,12 +11,14 @@
 #include "Engine/Vfx/Trails/oCTrailGraphic3dObject.h"
 #include "Engine/Vfx/Trails/oTrailForceEffectors.h"
 #include "Engine/Vfx/Trails/oTrailLookEffectors.h"
+#include "oEffectorFieldWrites.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <string>
@@ -440,7 +442,8 @@ TEST_F(TrailEffectors, StoredForcesPastTheBoundAreRefusedAndForcesAtItStayFinite
             std::unique_ptr<oISerializable, oSDestroyEffectorSetting> pRead(oCreateSerializable(r.m_pClass));
             ASSERT_TRUE(oLoadBinary(vMarked, pRead.get())) << r.m_szWhat;
         }
-        for (float fValue : {1e30f, -3e38f, 3.4028235e38f, 1.0000001e7f, -2e7f})
+        for (float fValue : {1e30f, -3e38f, 3.4028235e38f, 1.0000001e7f, -2e7f, std::nanf(""),
+                             std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
         {
             std::vector<uint8_t> vHostile = vMarked;
             ASSERT_GT(oReplaceFloatBytes(vHostile, fMarker, fValue), 0) << r.m_szWhat;
@@ -1084,4 +1087,68 @@ TEST_F(TrailEffectorsInAnEffect, EffectsWithOneSeedKickAlikeAndUnseededOnesShare
     EXPECT_EQ(oEffect.GetEffectors().Get(0)->GetRandomState(), oI3dTrailEffector::GetSharedRandomState());
     oEffect.Stop(true);
     oEffect.Detach();
+}
+
+// The reflected fields of every trail effector are the tools' way in: a
+// value written there through the fields' own write path that is finite but
+// huge, or not finite, leaves every value of every node finite over a long
+// life, as a file's value does.
+TEST_F(TrailEffectors, HostileValuesWrittenThroughTheFieldsKeepEveryNodeValueFinite)
+{
+    uint32_t uWritten = 0;
+    for (oIMetaClass* pClass : oEngineClassesBelow(oI3dTrailEffectorSetting::GetStaticMetaClass(), "oC3dTrailEffector"))
+    {
+        oCTVector<oIMetaField*> vpFields;
+        pClass->CollectFields(vpFields, true);
+        for (oIMetaField* pField : vpFields)
+        {
+            if (!pField->IsWritable())
+                continue;
+            for (float fValue : g_afHostileFieldValues)
+            {
+                auto* pSetting = static_cast<oI3dTrailEffectorSetting*>(oCreateSerializable(pClass));
+                m_vSettings.emplace_back(pSetting);
+                oCVariant oCurrent;
+                pField->GetValue(pSetting, oCurrent, -1, 0);
+                oCVariant oHostile;
+                if (!HostileValueOfType(oCurrent.GetType(), fValue, oHostile))
+                    break;
+                pField->SetValueConstrained(pSetting, oHostile, -1, 0);
+                ++uWritten;
+                const std::string sCase = std::string(pClass->GetNameText()) + "." + pField->GetNameText() + " = " +
+                                          std::to_string(fValue);
+                oI3dTrailEffector* pEffector = Runtime(pSetting);
+                uint32_t uState = 3;
+                pEffector->SetRandomState(&uState);
+                m_oTank.Clear();
+                oSTrail& rTrail = Trail(30.0f);
+                NodeAt(rTrail, oCVec3(1, 2, 3), 30.0f);
+                NodeAt(rTrail, oCVec3(0, 0, 0), 15.0f);
+                std::string sFault;
+                // A new trail's head takes its first values from the
+                // effectors.
+                oCTrailEmitPoint oHead;
+                pEffector->OnEmitPointStarted(oHead);
+                for (uint32_t w = 0; w < 20; ++w)
+                    if (!std::isfinite(oHead.m_afWords[w]) && sFault.empty())
+                        sFault = "head word " + std::to_string(w) + " " + std::to_string(oHead.m_afWords[w]);
+                for (int iStep = 0; iStep < 200 && sFault.empty(); ++iStep)
+                {
+                    Apply(pEffector, 0.1f, Scaled(2.0f));
+                    for (uint32_t u = 0; u < rTrail.m_vNodes.Count() && sFault.empty(); ++u)
+                    {
+                        oSTrailNode& rNode = rTrail.m_vNodes[u];
+                        rNode.SetPosition(rNode.GetPosition() + rNode.GetVelocity() * 0.1f);
+                        for (uint32_t w = 0; w < 20; ++w)
+                            if (!std::isfinite(rNode.m_afWords[w]) && sFault.empty())
+                                sFault = "node " + std::to_string(u) + " word " + std::to_string(w) + " " +
+                                         std::to_string(rNode.m_afWords[w]) + " at step " + std::to_string(iStep);
+                    }
+                }
+                EXPECT_EQ(sFault, "") << sCase;
+            }
+        }
+    }
+    // The walk reached the fields.
+    EXPECT_GT(uWritten, 0u);
 }

@@ -1,9 +1,9 @@
 #include "Engine/Vfx/Beams/oC3dBeamEffectors.h"
 
-#include "Kernel/Math/oVectorSerialize.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Vfx/Beams/oCBeamGraphic3dObject.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include <cmath>
 
@@ -68,6 +68,22 @@ oCVec3 DrawInBox(std::uint32_t& a_ruState, const oCVec3& a_v3Half)
     return v;
 }
 
+// The beam effectors hold their stored values to the particle effectors'
+// bound (+/- 1e7, finite): offsets drawn in a range past it, or a size
+// multiplied by a curve past it, overflow a point's place or size.
+using oBound = oI3dParticleEffectorSetting;
+
+bool SerializeBoundedCurve(oISerializer& a_rSerializer, oCControlPointCurve& a_rCurve)
+{
+    return a_rCurve.Serialize(a_rSerializer) && oBound::IsFiniteCurve(a_rCurve);
+}
+
+bool SerializeBoundedVec2(oISerializer& a_rSerializer, oCVec2& a_rv2Value)
+{
+    return oBound::SerializeFinite(a_rSerializer, a_rv2Value.m_fX) &&
+           oBound::SerializeFinite(a_rSerializer, a_rv2Value.m_fY);
+}
+
 bool SerializeRangedInt(oISerializer& a_rSerializer, std::int32_t& a_riValue, std::int32_t a_iMax)
 {
     std::int32_t i = a_riValue;
@@ -89,7 +105,8 @@ oC3dBeamEffectorColorRampSetting::oC3dBeamEffectorColorRampSetting()
 
 bool oC3dBeamEffectorColorRampSetting::Serialize(oISerializer& a_rSerializer)
 {
-    return oI3dBeamEffectorSetting::Serialize(a_rSerializer) && m_oColorAlongBeam.Serialize(a_rSerializer);
+    return oI3dBeamEffectorSetting::Serialize(a_rSerializer) && m_oColorAlongBeam.Serialize(a_rSerializer) &&
+           oBound::IsFiniteRamp(m_oColorAlongBeam);
 }
 
 void oC3dBeamEffectorColorRamp::Apply(const oSBeamUpdateContext& a_rContext)
@@ -106,7 +123,7 @@ void oC3dBeamEffectorColorRamp::Apply(const oSBeamUpdateContext& a_rContext)
 
 bool oC3dBeamEffectorAlphaRampSetting::Serialize(oISerializer& a_rSerializer)
 {
-    return oI3dBeamEffectorSetting::Serialize(a_rSerializer) && m_oAlphaAlongBeam.Serialize(a_rSerializer);
+    return oI3dBeamEffectorSetting::Serialize(a_rSerializer) && SerializeBoundedCurve(a_rSerializer, m_oAlphaAlongBeam);
 }
 
 void oC3dBeamEffectorAlphaRamp::Apply(const oSBeamUpdateContext& a_rContext)
@@ -117,7 +134,7 @@ void oC3dBeamEffectorAlphaRamp::Apply(const oSBeamUpdateContext& a_rContext)
 
 bool oC3dBeamEffectorSizeRampSetting::Serialize(oISerializer& a_rSerializer)
 {
-    return oI3dBeamEffectorSetting::Serialize(a_rSerializer) && m_oSizeAlongBeam.Serialize(a_rSerializer);
+    return oI3dBeamEffectorSetting::Serialize(a_rSerializer) && SerializeBoundedCurve(a_rSerializer, m_oSizeAlongBeam);
 }
 
 void oC3dBeamEffectorSizeRamp::Apply(const oSBeamUpdateContext& a_rContext)
@@ -128,8 +145,8 @@ void oC3dBeamEffectorSizeRamp::Apply(const oSBeamUpdateContext& a_rContext)
 
 bool oC3dBeamEffectorUvOffsetSetting::Serialize(oISerializer& a_rSerializer)
 {
-    return oI3dBeamEffectorSetting::Serialize(a_rSerializer) && m_oUAlongBeam.Serialize(a_rSerializer) &&
-           m_oVAlongBeam.Serialize(a_rSerializer);
+    return oI3dBeamEffectorSetting::Serialize(a_rSerializer) && SerializeBoundedCurve(a_rSerializer, m_oUAlongBeam) &&
+           SerializeBoundedCurve(a_rSerializer, m_oVAlongBeam);
 }
 
 void oC3dBeamEffectorUvOffset::Apply(const oSBeamUpdateContext& a_rContext)
@@ -145,8 +162,8 @@ void oC3dBeamEffectorUvOffset::Apply(const oSBeamUpdateContext& a_rContext)
 bool oC3dBeamEffectorFadeSetting::Serialize(oISerializer& a_rSerializer)
 {
     oISerializer& s = a_rSerializer;
-    return oI3dBeamEffectorSetting::Serialize(s) && s.SerializeFloat(&m_fFadeInTime, nullptr) &&
-           s.SerializeFloat(&m_fFadeOutTime, nullptr) && SerializeRangedInt(s, m_eFadeType, oBEAM_FADE_SLIDE);
+    return oI3dBeamEffectorSetting::Serialize(s) && oBound::SerializeFinite(s, m_fFadeInTime) &&
+           oBound::SerializeFinite(s, m_fFadeOutTime) && SerializeRangedInt(s, m_eFadeType, oBEAM_FADE_SLIDE);
 }
 
 void oC3dBeamEffectorFade::Start(const oSBeamUpdateContext& /*a_rContext*/)
@@ -223,8 +240,8 @@ void oC3dBeamEffectorFade::Apply(const oSBeamUpdateContext& a_rContext)
 bool oC3dBeamEffectorRandomOffsetSetting::Serialize(oISerializer& a_rSerializer)
 {
     oISerializer& s = a_rSerializer;
-    return oI3dBeamEffectorSetting::Serialize(s) && oSerializeVec3(s, m_v3StartOffsetRange) &&
-           oSerializeVec3(s, m_v3EndOffsetRange) && oSerializeVec2(s, m_v2RedrawDelay);
+    return oI3dBeamEffectorSetting::Serialize(s) && oBound::SerializeFinite(s, m_v3StartOffsetRange) &&
+           oBound::SerializeFinite(s, m_v3EndOffsetRange) && SerializeBoundedVec2(s, m_v2RedrawDelay);
 }
 
 void oC3dBeamEffectorRandomOffset::Start(const oSBeamUpdateContext& /*a_rContext*/)
@@ -264,8 +281,8 @@ void oC3dBeamEffectorRandomOffset::Apply(const oSBeamUpdateContext& a_rContext)
 bool oC3dBeamEffectorOscillationSetting::Serialize(oISerializer& a_rSerializer)
 {
     oISerializer& s = a_rSerializer;
-    return oI3dBeamEffectorSetting::Serialize(s) && m_oOffsetOverPeriod.Serialize(s) &&
-           s.SerializeFloat(&m_fPeriod, nullptr) && SerializeRangedInt(s, m_eAxis, 2) &&
+    return oI3dBeamEffectorSetting::Serialize(s) && SerializeBoundedCurve(s, m_oOffsetOverPeriod) &&
+           oBound::SerializeFinite(s, m_fPeriod) && SerializeRangedInt(s, m_eAxis, 2) &&
            s.SerializeBool(&m_bOnStart, nullptr);
 }
 

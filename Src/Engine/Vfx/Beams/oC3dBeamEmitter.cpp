@@ -1,10 +1,10 @@
 #include "Engine/Vfx/Beams/oC3dBeamEmitter.h"
 
 #include "Kernel/Math/oCQuaternion.h"
-#include "Kernel/Math/oVectorSerialize.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Vfx/Beams/oCBeamGraphic3dObject.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 #include <cmath>
 
@@ -80,11 +80,12 @@ oIMetaClass* oC3dBeamEmitterSettings::GetRuntimeMetaClass() const
 bool oC3dBeamEmitterSettings::Serialize(oISerializer& a_rSerializer)
 {
     oISerializer& s = a_rSerializer;
-    return oI3dBeamEmitterSetting::Serialize(s) && s.SerializeFloat(&m_fStiffness, nullptr) &&
-           s.SerializeFloat(&m_fDamping, nullptr) && oSerializeVec3(s, m_v3StartTangent) &&
-           oSerializeVec3(s, m_v3StartOffset) && oSerializeVec3(s, m_v3EndTangent) &&
-           oSerializeVec3(s, m_v3EndOffset) && s.SerializeBool(&m_bUseNodeOrientation, nullptr) &&
-           s.SerializeFloat(&m_fMaxSegmentLength, nullptr);
+    using B = oI3dParticleEffectorSetting;
+    return oI3dBeamEmitterSetting::Serialize(s) && B::SerializeFinite(s, m_fStiffness) &&
+           B::SerializeFinite(s, m_fDamping) && B::SerializeFinite(s, m_v3StartTangent) &&
+           B::SerializeFinite(s, m_v3StartOffset) && B::SerializeFinite(s, m_v3EndTangent) &&
+           B::SerializeFinite(s, m_v3EndOffset) && s.SerializeBool(&m_bUseNodeOrientation, nullptr) &&
+           B::SerializeFinite(s, m_fMaxSegmentLength);
 }
 
 void oC3dBeamEmitter::ComputeControlPoints(const oSBeamUpdateContext& a_rContext, oCVec3 (&a_av3Out)[4]) const

@@ -7,7 +7,9 @@
 
 // The stored side of a beam effector (class 0x1245F349): whether it takes
 // part in the effect's start and updates. Stored form: the active flag;
-// each effector kind writes its own values after it.
+// each effector kind writes its own values after it. Every float an effector
+// kind stores (times, ranges, periods, curve and ramp keys) is finite and
+// within +/- 1e7, or the read fails.
 class oI3dBeamEffectorSetting : public oIRsSettings
 {
     oMETA_CLASS_DECLARE(oI3dBeamEffectorSetting);

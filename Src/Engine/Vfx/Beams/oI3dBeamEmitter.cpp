@@ -2,6 +2,7 @@
 
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI3dBeamEmitterSetting, oI3dBeamEmitterSetting::ClassId, oIRsSettings,
                             oEMetaRoute::Virtual)
@@ -10,15 +11,17 @@ oMETA_CLASS_DEFINE_ABSTRACT(oI3dBeamEmitter, oI3dBeamEmitter::ClassId, oIRsRunti
 bool oI3dBeamEmitterSetting::Serialize(oISerializer& a_rSerializer)
 {
     oISerializer& s = a_rSerializer;
-    if (!s.SerializeBool(&m_bActive, nullptr) || !s.SerializeFloat(&m_fSize, nullptr))
+    if (!s.SerializeBool(&m_bActive, nullptr) || !oI3dParticleEffectorSetting::SerializeFinite(s, m_fSize))
         return false;
     std::int32_t iMode = m_iUvMode;
     if (!s.SerializeInt32(&iMode, nullptr) || iMode < 0 || iMode > 1)
         return false;
     m_iUvMode = iMode;
-    return s.SerializeFloat(&m_fUvLength, nullptr) && s.SerializeFloat(&m_afColor[0], nullptr) &&
-           s.SerializeFloat(&m_afColor[1], nullptr) && s.SerializeFloat(&m_afColor[2], nullptr) &&
-           s.SerializeFloat(&m_afColor[3], nullptr);
+    return oI3dParticleEffectorSetting::SerializeFinite(s, m_fUvLength) &&
+           oI3dParticleEffectorSetting::SerializeFinite(s, m_afColor[0]) &&
+           oI3dParticleEffectorSetting::SerializeFinite(s, m_afColor[1]) &&
+           oI3dParticleEffectorSetting::SerializeFinite(s, m_afColor[2]) &&
+           oI3dParticleEffectorSetting::SerializeFinite(s, m_afColor[3]);
 }
 
 void oI3dBeamEmitter::EndBeam(oCBeamGraphic3dObject& /*a_rObject*/)

@@ -13,6 +13,9 @@ struct oSBeam;
 // (mode 0: 0 to 1 over the beam; 1: 1 every uv length world units).
 // Stored form: active, size, uv mode (i32, 0 or 1 only: another value
 // fails the read and leaves the mode), uv length, colour (r, g, b, a).
+// Every float of a beam emitter, this one's and its kinds', is finite and
+// within +/- 1e7 (the particle effectors' bound), or the read fails: an
+// effector multiplies the size and adds offsets scaled by the beam's length.
 class oI3dBeamEmitterSetting : public oIRsSettings
 {
     oMETA_CLASS_DECLARE(oI3dBeamEmitterSetting);

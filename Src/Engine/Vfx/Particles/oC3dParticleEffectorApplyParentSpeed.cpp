@@ -43,7 +43,7 @@ void oC3dParticleEffectorApplyParentSpeed::Apply(oSParticleStorage& a_rStorage,
     const auto* pSettings = static_cast<const oC3dParticleEffectorApplyParentSpeedSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles || !a_rContext.m_pParentParticle)
         return;
-    const oCVec3 v3Speed = a_rContext.m_pParentParticle->m_v3Speed * pSettings->m_fFactor;
+    const oCVec3 v3Speed = a_rContext.m_pParentParticle->m_v3Speed * oI3dParticleEffectorSetting::Bounded(pSettings->m_fFactor);
     const bool bAdd = pSettings->m_bAdd;
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {

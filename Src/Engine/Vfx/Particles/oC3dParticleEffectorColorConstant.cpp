@@ -40,5 +40,5 @@ void oC3dParticleEffectorColorConstant::OnSettingsSet()
 {
     oI3dParticleEffector::OnSettingsSet();
     if (const auto* pSettings = static_cast<const oC3dParticleEffectorColorConstantSettings*>(m_pSettings))
-        m_oColor = pSettings->m_oColor;
+        m_oColor = oI3dParticleEffectorSetting::Bounded(pSettings->m_oColor);
 }

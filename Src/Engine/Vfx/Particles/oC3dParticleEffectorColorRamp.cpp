@@ -54,6 +54,10 @@ void oC3dParticleEffectorColorRamp::Apply(oSParticleStorage& a_rStorage, const o
     const auto* pSettings = static_cast<const oC3dParticleEffectorColorRampSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
+    // A ramp written past the bound (the tools write it unchecked) gives
+    // bounded colours; one within it, which may extrapolate past it at an
+    // age beyond its keys, gives its own.
+    const bool bBound = !oI3dParticleEffectorSetting::IsFiniteRamp(pSettings->m_oColorOverTime);
     // The ages a batch at a time, the ramp then evaluated over the batch.
     constexpr std::uint32_t Batch = 64;
     for (std::uint32_t uStart = 0, n = 0; uStart < a_rStorage.m_uCount; uStart += n)
@@ -64,5 +68,8 @@ void oC3dParticleEffectorColorRamp::Apply(oSParticleStorage& a_rStorage, const o
         for (std::uint32_t j = 0; j < n; ++j)
             afAge[j] = oParticleAge(pParticles[j]);
         pSettings->m_oColorOverTime.EvaluateMany(afAge, n, &pParticles[0].m_oColor, sizeof(oSParticle));
+        if (bBound)
+            for (std::uint32_t j = 0; j < n; ++j)
+                pParticles[j].m_oColor = oI3dParticleEffectorSetting::Bounded(pParticles[j].m_oColor);
     }
 }

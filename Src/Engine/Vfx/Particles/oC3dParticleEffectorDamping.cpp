@@ -65,7 +65,7 @@ void oC3dParticleEffectorDamping::Apply(oSParticleStorage& a_rStorage,
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {
         oSParticle& r = a_rStorage.m_pParticles[i];
-        const float fDamp = rCurve.Evaluate(oParticleAge(r)).m_fY * fDelta;
+        const float fDamp = oI3dParticleEffectorSetting::BoundedAt(rCurve, oParticleAge(r)) * fDelta;
         if (fDamp == 0.0f)
             continue;
         // Damping slows a particle and never speeds it up: a negative curve

@@ -45,7 +45,7 @@ void oC3dParticleEffectorForceOrient::Apply(oSParticleStorage& a_rStorage,
     const auto* pSettings = static_cast<const oC3dParticleEffectorForceOrientSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
-    const oCQuaternion& q = pSettings->m_qOrientation;
+    const oCQuaternion q = oI3dParticleEffectorSetting::Bounded(pSettings->m_qOrientation);
     const oCVec3 v3AxisY = a_rContext.m_m4World.RotateVector(oQuaternionAxisY(q));
     const oCVec3 v3AxisZ = a_rContext.m_m4World.RotateVector(oQuaternionAxisZ(q));
     const bool bStartOnly = pSettings->m_bOnStartOnly;

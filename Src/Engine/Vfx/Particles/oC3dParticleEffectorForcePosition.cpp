@@ -50,7 +50,7 @@ void oC3dParticleEffectorForcePosition::Apply(oSParticleStorage& a_rStorage,
         return;
     const oCVec3 v3Point = pSettings->m_bUseTargetPosition
                                ? a_rContext.m_v3TargetPosition
-                               : a_rContext.m_m4World.TransformPoint(pSettings->m_v3PointPosition);
+                               : a_rContext.m_m4World.TransformPoint(oI3dParticleEffectorSetting::Bounded(pSettings->m_v3PointPosition));
     if (pSettings->m_bHealWhileUpdated)
     {
         for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)

@@ -43,7 +43,7 @@ void oC3dParticleEffectorForceSpeedNorm::Apply(oSParticleStorage& a_rStorage,
     const auto* pSettings = static_cast<const oC3dParticleEffectorForceSpeedNormSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
-    const float fNorm = pSettings->m_fNorm;
+    const float fNorm = oI3dParticleEffectorSetting::Bounded(pSettings->m_fNorm);
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {
         oSParticle& r = a_rStorage.m_pParticles[i];

@@ -56,11 +56,12 @@ void oC3dParticleEffectorGravityAxis::Apply(oSParticleStorage& a_rStorage,
     const auto* pSettings = static_cast<const oC3dParticleEffectorGravityAxisSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
+    using B = oI3dParticleEffectorSetting;
     const oCMatrix4& m4 = a_rContext.m_m4World;
     const oCVec3 v3Point = pSettings->m_bUseTargetPosition ? a_rContext.m_v3TargetPosition
-                                                           : m4.TransformPoint(pSettings->m_v3AxisPosition);
-    const oCVec3 v3Axis = m4.RotateVector(pSettings->m_v3Axis);
-    const float fScale = m4.GetRow(2).Length() * pSettings->m_fForceFactor * a_rContext.m_oTime.m_fDelta;
+                                                           : m4.TransformPoint(B::Bounded(pSettings->m_v3AxisPosition));
+    const oCVec3 v3Axis = m4.RotateVector(B::Bounded(pSettings->m_v3Axis));
+    const float fScale = m4.GetRow(2).Length() * B::Bounded(pSettings->m_fForceFactor) * a_rContext.m_oTime.m_fDelta;
     const oCControlPointCurve& rCurve = pSettings->m_oForceOverTime;
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {
@@ -68,7 +69,7 @@ void oC3dParticleEffectorGravityAxis::Apply(oSParticleStorage& a_rStorage,
         oCVec3 v3Away = r.m_v3Position - v3Point;
         v3Away -= v3Axis * oCVec3::Dot(v3Away, v3Axis);
         r.m_v3Speed -= oEffectorDirectionOr(v3Away, oCVec3(0.0f, 0.0f, 1.0f)) *
-                       (rCurve.Evaluate(oParticleAge(r)).m_fY * fScale);
+                       (B::BoundedAt(rCurve, oParticleAge(r)) * fScale);
     }
 }
 

@@ -55,17 +55,18 @@ void oC3dParticleEffectorGravityPoint::Apply(oSParticleStorage& a_rStorage,
     const auto* pSettings = static_cast<const oC3dParticleEffectorGravityPointSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
+    using B = oI3dParticleEffectorSetting;
     const oCMatrix4& m4 = a_rContext.m_m4World;
     const oCVec3 v3Point = pSettings->m_bUseTargetPosition ? a_rContext.m_v3TargetPosition
-                                                           : m4.TransformPoint(pSettings->m_v3PointPosition);
-    const float fScale = m4.GetRow(2).Length() * pSettings->m_fForceFactor * a_rContext.m_oTime.m_fDelta;
+                                                           : m4.TransformPoint(B::Bounded(pSettings->m_v3PointPosition));
+    const float fScale = m4.GetRow(2).Length() * B::Bounded(pSettings->m_fForceFactor) * a_rContext.m_oTime.m_fDelta;
     const oCControlPointCurve& rCurve = pSettings->m_oForceOverTime;
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {
         oSParticle& r = a_rStorage.m_pParticles[i];
         const oCVec3 v3Away = r.m_v3Position - v3Point;
         r.m_v3Speed -= oEffectorDirectionOr(v3Away, oCVec3(0.0f, 0.0f, 1.0f)) *
-                       (rCurve.Evaluate(oParticleAge(r)).m_fY * fScale);
+                       (B::BoundedAt(rCurve, oParticleAge(r)) * fScale);
     }
 }
 

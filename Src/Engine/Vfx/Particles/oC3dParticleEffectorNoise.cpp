@@ -39,7 +39,7 @@ void oC3dParticleEffectorNoise::Apply(oSParticleStorage& a_rStorage,
     const auto* pSettings = static_cast<const oC3dParticleEffectorNoiseSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
-    const float fStrength = pSettings->m_fStrength;
+    const float fStrength = oI3dParticleEffectorSetting::Bounded(pSettings->m_fStrength);
     const float fDelta = a_rContext.m_oTime.m_fDelta;
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {

@@ -44,8 +44,8 @@ void oC3dParticleEffectorOrientWithSpeed::Apply(oSParticleStorage& a_rStorage,
     const auto* pSettings = static_cast<const oC3dParticleEffectorOrientWithSpeedSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles || !(pSettings->m_fSpeedRatio > 0.0f))
         return;
-    const float fRatio = pSettings->m_fSpeedRatio;
-    const float fWidth = pSettings->m_fWidth;
+    const float fRatio = oI3dParticleEffectorSetting::Bounded(pSettings->m_fSpeedRatio);
+    const float fWidth = oI3dParticleEffectorSetting::Bounded(pSettings->m_fWidth);
     const bool bStatic = pSettings->m_bStaticSize;
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {

@@ -79,12 +79,12 @@ void oC3dParticleEffectorRandomForce::Apply(oSParticleStorage& a_rStorage,
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
     const std::uint32_t uThreshold = KickThreshold(a_rContext.m_oTime.m_fDelta, pSettings->m_fAverageTime);
-    const oCVec3& v3Force = pSettings->m_v3Force;
-    const oCVec3 v3Bias(std::max(0.0f, pSettings->m_v3ForceBias.m_fX),
-                        std::max(0.0f, pSettings->m_v3ForceBias.m_fY),
-                        std::max(0.0f, pSettings->m_v3ForceBias.m_fZ));
-    const float fTurn = pSettings->m_fRotationSpeed;
-    const float fTurnBias = std::max(0.0f, pSettings->m_fRotationSpeedBias);
+    using B = oI3dParticleEffectorSetting;
+    const oCVec3 v3Force = B::Bounded(pSettings->m_v3Force);
+    const oCVec3 v3RawBias = B::Bounded(pSettings->m_v3ForceBias);
+    const oCVec3 v3Bias(std::max(0.0f, v3RawBias.m_fX), std::max(0.0f, v3RawBias.m_fY), std::max(0.0f, v3RawBias.m_fZ));
+    const float fTurn = B::Bounded(pSettings->m_fRotationSpeed);
+    const float fTurnBias = std::max(0.0f, B::Bounded(pSettings->m_fRotationSpeedBias));
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {
         if (DrawRaw() >= uThreshold)

@@ -51,10 +51,10 @@ void oC3dParticleEffectorRandomOrient::Apply(oSParticleStorage& a_rStorage,
     const auto* pSettings = static_cast<const oC3dParticleEffectorRandomOrientSettings*>(m_pSettings);
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
-    const oCVec3& v3Min = pSettings->m_v3AngleMin;
-    const oCVec3 v3Max(std::max(pSettings->m_v3AngleMax.m_fX, v3Min.m_fX),
-                       std::max(pSettings->m_v3AngleMax.m_fY, v3Min.m_fY),
-                       std::max(pSettings->m_v3AngleMax.m_fZ, v3Min.m_fZ));
+    const oCVec3 v3Min = oI3dParticleEffectorSetting::Bounded(pSettings->m_v3AngleMin);
+    const oCVec3 v3RawMax = oI3dParticleEffectorSetting::Bounded(pSettings->m_v3AngleMax);
+    const oCVec3 v3Max(std::max(v3RawMax.m_fX, v3Min.m_fX), std::max(v3RawMax.m_fY, v3Min.m_fY),
+                       std::max(v3RawMax.m_fZ, v3Min.m_fZ));
     const bool bStartOnly = pSettings->m_bOnStartOnly;
     for (std::uint32_t i = 0; i < a_rStorage.m_uCount; ++i)
     {

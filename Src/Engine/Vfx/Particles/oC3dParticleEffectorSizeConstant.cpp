@@ -29,14 +29,15 @@ bool oC3dParticleEffectorSizeConstantSettings::Serialize(oISerializer& a_rSerial
 
 float oC3dParticleEffectorSizeConstantSettings::AdjustMaxParticleExtent(float a_fExtent) const
 {
-    return a_fExtent * m_fSize;
+    return a_fExtent * Bounded(m_fSize);
 }
 
 void oC3dParticleEffectorSizeConstant::InitParticle(oSParticle& a_rParticle)
 {
     if (const auto* pSettings = static_cast<const oC3dParticleEffectorSizeConstantSettings*>(m_pSettings))
     {
-        a_rParticle.m_v2Size.m_fX *= pSettings->m_fSize;
-        a_rParticle.m_v2Size.m_fY *= pSettings->m_fSize;
+        const float fSize = oI3dParticleEffectorSetting::Bounded(pSettings->m_fSize);
+        a_rParticle.m_v2Size.m_fX *= fSize;
+        a_rParticle.m_v2Size.m_fY *= fSize;
     }
 }

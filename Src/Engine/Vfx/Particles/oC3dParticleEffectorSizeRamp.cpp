@@ -72,7 +72,7 @@ float oC3dParticleEffectorSizeRampSettings::AdjustMaxParticleExtent(float a_fExt
 {
     const float fWidth = LargestValue(m_oSizeOverLife);
     const float fHeight = m_bSeparateY ? LargestValue(m_oSizeYOverLife) : fWidth;
-    return std::max(fWidth, m_fAspect * fHeight) * a_fExtent;
+    return std::max(Bounded(fWidth), Bounded(m_fAspect) * Bounded(fHeight)) * a_fExtent;
 }
 
 void oC3dParticleEffectorSizeRamp::Apply(oSParticleStorage& a_rStorage, const oSParticleUpdateContext&)
@@ -81,7 +81,8 @@ void oC3dParticleEffectorSizeRamp::Apply(oSParticleStorage& a_rStorage, const oS
     if (!pSettings || !a_rStorage.m_pParticles)
         return;
     const bool bSeparate = pSettings->m_bSeparateY;
-    const float fAspect = pSettings->m_fAspect;
+    using B = oI3dParticleEffectorSetting;
+    const float fAspect = B::Bounded(pSettings->m_fAspect);
     const oSControlPointCurveSampler oWidth(pSettings->m_oSizeOverLife);
     const oSControlPointCurveSampler oHeight(pSettings->m_oSizeYOverLife);
     oSParticle* pParticles = a_rStorage.m_pParticles;
@@ -90,8 +91,8 @@ void oC3dParticleEffectorSizeRamp::Apply(oSParticleStorage& a_rStorage, const oS
     {
         oSParticle& r = pParticles[i];
         const float fAge = oParticleAge(r);
-        const float fWidth = oWidth.Evaluate(fAge).m_fY;
-        const float fHeight = bSeparate ? oHeight.Evaluate(fAge).m_fY : fWidth;
+        const float fWidth = B::Bounded(oWidth.Evaluate(fAge).m_fY);
+        const float fHeight = bSeparate ? B::Bounded(oHeight.Evaluate(fAge).m_fY) : fWidth;
         r.m_v2SizeFactor.m_fX *= fWidth;
         r.m_v2SizeFactor.m_fY *= fHeight * fAspect;
     }

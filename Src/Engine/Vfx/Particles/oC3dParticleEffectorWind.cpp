@@ -49,7 +49,7 @@ void oC3dParticleEffectorWind::Apply(oSParticleStorage& a_rStorage, const oSPart
     const float fPhase = a_rContext.m_oTime.m_fTotal * pWeather->m_fWindFrequency;
     const float fPhaseX = v3Direction.m_fX > 0.0f ? -fPhase : fPhase;
     const float fPhaseZ = v3Direction.m_fZ > 0.0f ? -fPhase : fPhase;
-    const float fScale = pWeather->m_fWindForce * pSettings->m_fFactor;
+    const float fScale = pWeather->m_fWindForce * oI3dParticleEffectorSetting::Bounded(pSettings->m_fFactor);
     const float fScaleX = v3Direction.m_fX * fScale;
     const float fScaleZ = v3Direction.m_fZ * fScale;
     if (fScaleX == 0.0f && fScaleZ == 0.0f)

@@ -64,6 +64,21 @@ oCVec3 oI3dParticleEffectorSetting::Bounded(const oCVec3& a_v3Value)
     return oCVec3(Bounded(a_v3Value.m_fX), Bounded(a_v3Value.m_fY), Bounded(a_v3Value.m_fZ));
 }
 
+oCQuaternion oI3dParticleEffectorSetting::Bounded(const oCQuaternion& a_qValue)
+{
+    return oCQuaternion(Bounded(a_qValue.m_fX), Bounded(a_qValue.m_fY), Bounded(a_qValue.m_fZ), Bounded(a_qValue.m_fW));
+}
+
+oCColor oI3dParticleEffectorSetting::Bounded(const oCColor& a_oValue)
+{
+    return oCColor(Bounded(a_oValue.m_fR), Bounded(a_oValue.m_fG), Bounded(a_oValue.m_fB), Bounded(a_oValue.m_fA));
+}
+
+float oI3dParticleEffectorSetting::BoundedAt(const oCControlPointCurve& a_rCurve, float a_fX)
+{
+    return Bounded(a_rCurve.Evaluate(a_fX).m_fY);
+}
+
 bool oI3dParticleEffectorSetting::SerializeFinite(oISerializer& a_rSerializer, float& a_rfValue)
 {
     float f = a_rfValue;

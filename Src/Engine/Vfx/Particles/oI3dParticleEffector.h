@@ -94,8 +94,16 @@ public:
     static constexpr float MaxValue = 1.0e7f;
     // a_fValue brought within +/- MaxValue (NaN becomes 0): what a setter
     // stores, so a record it changed saves a file that loads again.
+    // The effectors also read their values through it where they use them:
+    // the tools write a setting's fields without the reader's check, so a
+    // value written there past the bound (or not a number) changes the
+    // particles as the value at the bound does.
     static float Bounded(float a_fValue);
     static oCVec3 Bounded(const oCVec3& a_v3Value);
+    static oCQuaternion Bounded(const oCQuaternion& a_qValue);
+    static oCColor Bounded(const oCColor& a_oValue);
+    // The curve's value at a_fX, bounded.
+    static float BoundedAt(const oCControlPointCurve& a_rCurve, float a_fX);
     // One float, a vector or a quaternion (x, y, z, w); a value read that is
     // not finite or beyond +/- MaxValue fails, so no file puts one into the
     // particles.

@@ -5,6 +5,7 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Vfx/oCTrailTank.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 #include "Engine/Vfx/Trails/oSTrail.h"
 #include "Engine/Vfx/Trails/oTrailForceEffectors.h"
 
@@ -268,7 +269,10 @@ void oC3dTrailEffectorColorRamp::Apply(oCTrailTank& a_rTank, const oSTrailEffect
 void oC3dTrailEffectorColorConstant::OnSettingsSet()
 {
     oI3dTrailEffector::OnSettingsSet();
-    m_oCachedColour = static_cast<const oC3dTrailEffectorColorConstantSettings*>(m_pSettings)->m_oColor;
+    // The tools write the colour without the reader's check: held to the
+    // effectors' bound, so no new trail takes a colour that is not finite.
+    m_oCachedColour = oI3dParticleEffectorSetting::Bounded(
+        static_cast<const oC3dTrailEffectorColorConstantSettings*>(m_pSettings)->m_oColor);
 }
 
 void oC3dTrailEffectorColorConstant::OnEmitPointStarted(oCTrailEmitPoint& a_rPoint)
