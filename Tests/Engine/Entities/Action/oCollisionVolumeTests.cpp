@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -253,6 +254,61 @@ TEST(oCEntityCpntCollisionVolume, PlacementFollowsTheEntityAndTheBasisIsNormalis
             EXPECT_TRUE(std::isfinite(m4Case.GetRow(i).m_fX) && std::isfinite(m4Case.GetRow(i).m_fY) &&
                         std::isfinite(m4Case.GetRow(i).m_fZ));
     }
+}
+
+// An animated entity's volumes follow whatever places the entity: a place
+// or scale that is not finite or lies past the physics bound (a damaged clip
+// or a runaway motion) never reaches Bullet; each volume stays where it was
+// last placed, finite, and the next good place moves it again.
+TEST(oCEntityCpntCollisionVolume, HostilePlacesOfAnAnimatedEntityNeverReachTheLibrary)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    struct oSCase
+    {
+        const char* m_pName;
+        oCVec3 m_v3Position;
+        oCVec3 m_v3Scale;
+    } const aCases[] = {
+        {"a NaN place", {fNaN, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"an infinite place", {0.0f, fInf, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"a place past the bound", {0.0f, 0.0f, 1e30f}, {1.0f, 1.0f, 1.0f}},
+        {"a place of -FLT_MAX", {-3.4e38f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {"a NaN scale", {1.0f, 2.0f, 3.0f}, {fNaN, 1.0f, 1.0f}},
+        {"a scale past the bound", {1.0f, 2.0f, 3.0f}, {1.0f, 1e30f, 1.0f}},
+    };
+    for (bool bKinematic : {true, false})
+        for (const oSCase& r : aCases)
+        {
+            SCOPED_TRACE(std::string(r.m_pName) + (bKinematic ? ", kinematic volume" : ", static volume"));
+            oSCollisionScene o;
+            o.Template("E");
+            o.AddVolume("E", 1, 1, false)->m_bKinematic = bKinematic;
+            oCEntity& rE = o.Spawn("E", oCVec3(4.0f, 5.0f, 6.0f));
+            auto* pVolume = o.Named<oCEntityCpntCollisionVolume>(rE, "Volume");
+            ASSERT_NE(pVolume->GetObject(), nullptr);
+            rE.SetScale(r.m_v3Scale);
+            rE.SetPosition(r.m_v3Position);
+            o.Frame();
+            const btTransform& rPlaced = pVolume->GetObject()->GetCollisionObject()->getWorldTransform();
+            EXPECT_FLOAT_EQ(rPlaced.getOrigin().x(), 4.0f);
+            EXPECT_FLOAT_EQ(rPlaced.getOrigin().y(), 5.0f);
+            EXPECT_FLOAT_EQ(rPlaced.getOrigin().z(), 6.0f);
+            for (int iRow = 0; iRow < 3; ++iRow)
+                for (int iColumn = 0; iColumn < 3; ++iColumn)
+                    EXPECT_TRUE(std::isfinite(rPlaced.getBasis()[iRow][iColumn]));
+            const btVector3& rScale = pVolume->GetObject()->GetCollisionObject()->getCollisionShape()->getLocalScaling();
+            for (int i = 0; i < 3; ++i)
+            {
+                EXPECT_TRUE(std::isfinite(rScale[i]));
+                EXPECT_LT(std::fabs(rScale[i]), 1e7f);
+            }
+            rE.SetScale(oCVec3(1.0f, 1.0f, 1.0f));
+            rE.SetPosition(oCVec3(-1.0f, 0.5f, 2.0f));
+            o.Frame();
+            EXPECT_FLOAT_EQ(pVolume->GetObject()->GetCollisionObject()->getWorldTransform().getOrigin().x(), -1.0f)
+                << "the next good place moves it again";
+        }
 }
 
 // A shape-list volume draws every shape of its list in the located

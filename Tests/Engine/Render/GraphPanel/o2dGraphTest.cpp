@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 struct oSGraphHolder
@@ -89,6 +91,47 @@ TEST(oC2dGraph, ARectangleFittedToNodesAtTheBoundStillLoads)
         EXPECT_TRUE(LoadFromText(sText, oLoaded.m_pGraph)) << fFar;
         EXPECT_EQ(oLoaded.m_pGraph->GetNodes().Count(), 2u);
     }
+}
+
+// A graph file whose node stands or spans where no edit can put it (not
+// finite, or past the placeable range) is refused, and the graph it was read
+// into keeps what it held.
+TEST(oC2dGraph, AFileWithANodeAtAHostilePlaceIsRefusedAndTheGraphKept)
+{
+    oSGraphHolder oSource;
+    oSource.Add(12345, 23456, 34567, 45678, 1, 1);
+    oCString sSaved;
+    ASSERT_TRUE(SaveToText(oSource.m_pGraph, sSaved));
+    const std::string sText(sSaved.GetText());
+    struct oSCase
+    {
+        const char* m_pValue;
+        const char* m_pBy;
+    } const aCases[] = {
+        {"12345", "1e30"}, {"23456", "-1e30"}, {"34567", "nan"},      {"45678", "inf"},
+        {"12345", "-inf"}, {"23456", "3.4e38"}, {"12345", "10000001"}, {"45678", "-10000001"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(std::string(r.m_pValue) + " as " + r.m_pBy);
+        std::string s = sText;
+        const std::string sFrom = std::string("=") + r.m_pValue + "\n";
+        const std::size_t uAt = s.find(sFrom);
+        ASSERT_NE(uAt, std::string::npos) << s;
+        s.replace(uAt, sFrom.size(), std::string("=") + r.m_pBy + "\n");
+        oSGraphHolder oLive;
+        oLive.Add(1, 2, 30, 40, 0, 0);
+        EXPECT_FALSE(LoadFromText(oCString(oSStringRef(s.c_str())), oLive.m_pGraph));
+        ASSERT_EQ(oLive.m_pGraph->GetNodes().Count(), 1u);
+        EXPECT_EQ(oLive.m_pGraph->GetNodes()[0]->GetPosition(), oCVec2(1, 2));
+    }
+    // The range's edge itself loads.
+    std::string s = sText;
+    s.replace(s.find("=12345\n"), 7, "=10000000\n");
+    oSGraphHolder oEdge;
+    ASSERT_TRUE(LoadFromText(oCString(oSStringRef(s.c_str())), oEdge.m_pGraph));
+    ASSERT_EQ(oEdge.m_pGraph->GetNodes().Count(), 1u);
+    EXPECT_EQ(oEdge.m_pGraph->GetNodes()[0]->GetPosition().m_fX, 10000000.0f);
 }
 
 TEST(oC2dGraph, RemovingANodeTakesItsLinksAndKeepsTheOthersInOrder)
