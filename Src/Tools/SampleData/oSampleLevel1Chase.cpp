@@ -5,6 +5,7 @@
 
 #include "oSampleCameraTemplates.h"
 #include "oSampleNavigationLevel.h"
+#include "oSampleStandardObjects.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
@@ -52,6 +53,18 @@ template <class T> T* ChaseCpnt(oCEntitySettings& a_rTemplate, const char* a_pNa
 
 constexpr std::int32_t kiChaseTilesX = 2;
 constexpr std::int32_t kiChaseTilesZ = 2;
+
+// The chase's own meshes in colours that read under the level's sun: the
+// sample's white cube glows there, and no ground was drawn under the chase.
+bool WriteChaseMeshes(const std::string& a_sRoot)
+{
+    return oSampleWriteBoxMesh(a_sRoot, oSampleChaseGroundMesh, oCVec3(16.0f, -0.1f, -8.0f),
+                               oCVec3(32.0f, 0.0f, 8.0f), oCColor(0.26f, 0.34f, 0.18f, 1.0f)) &&
+           oSampleWriteBoxMesh(a_sRoot, oSampleChaseCrateMesh, oCVec3(-0.5f, 0.0f, -0.5f),
+                               oCVec3(0.5f, 1.0f, 0.5f), oCColor(0.5f, 0.32f, 0.16f, 1.0f)) &&
+           oSampleWriteBoxMesh(a_sRoot, oSampleChaserMesh, oCVec3(-0.3f, 0.0f, -0.3f), oCVec3(0.3f, 0.9f, 0.3f),
+                               oCColor(0.75f, 0.1f, 0.08f, 1.0f));
+}
 
 std::string ChaseTileName(std::int32_t a_i)
 {
@@ -109,8 +122,7 @@ void oSampleBuildLevel1ChaserTemplate(oCEntitySettings& a_rTemplate, std::uint32
     pMove->m_oMoveAcceleration.m_oDefaultValue.SetFloat(2.0f);
     pMove->m_oMoveTurningSpeed.m_oDefaultValue.SetFloat(6.0f);
     pBody->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
-    pBody->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));
-    pBody->m_fUniformScale = 0.5f;
+    pBody->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef(oSampleChaserMesh));
     // Following the attack position's in-range answer, not once.
     pNear->m_bAutoDeactivate = false;
     pNear->m_oActivateOnTrue.SetSelectionText(oCString("Reached"));
@@ -125,7 +137,14 @@ bool oSampleWriteLevel1Chase(const std::string& a_sRoot)
 {
     if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\"), false))
         return false;
+    if (!WriteChaseMeshes(a_sRoot))
+        return false;
     oCGameLevel oLevel;
+    // The ground as it is seen (no legacy ground lies under the chase).
+    auto* pGround = oTCreateSerializable<oCStaticMeshGO>();
+    pGround->SetName(oCString("ChaseGround"));
+    pGround->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef(oSampleChaseGroundMesh));
+    oLevel.AddObject(pGround);
     // The ground round the heroes' start, its top at y 0; it stops 4 m west
     // of the start, so that the chasers stay out of the way of the heroes'
     // other walks (the checkpoint, the merchant) and wait at its edge.
@@ -138,7 +157,7 @@ bool oSampleWriteLevel1Chase(const std::string& a_sRoot)
         const std::string sName = "Crate " + std::to_string(++iCrate);
         auto* pCrate = oTCreateSerializable<oCStaticMeshGO>();
         pCrate->SetName(oCString(sName.c_str()));
-        pCrate->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));
+        pCrate->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef(oSampleChaseCrateMesh));
         pCrate->SetPosition(oCVec3(oSampleChaseCrateX, 0.0f, fZ));
         oLevel.AddObject(pCrate);
         oSampleAddNavBox(oLevel, "CollisionHole", oCVec3(oSampleChaseCrateX, 0.5f, fZ),
@@ -200,7 +219,7 @@ bool oSampleWriteLevel1Chase(const std::string& a_sRoot)
         return false;
     }
     pCamera->m_bActivatedOnStart = false;
-    pCamera->m_fDistance = 14.0f;
+    pCamera->m_fDistance = 10.0f;
     pCamera->m_fPitch = 1.25f;
     pCamera->m_fYaw = 0.0f;
     pKey->m_uKey = oInputKeyByName("V");

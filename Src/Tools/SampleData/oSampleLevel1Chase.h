@@ -17,6 +17,12 @@ inline constexpr float oSampleChaserStart[3] = {27.0f, 0.0f, -1.0f};
 inline constexpr float oSampleChaserSpacing = 1.0f;
 inline constexpr float oSampleChaseCrateX = 23.5f;
 inline constexpr float oSampleChaseCrateHalfRow = 3.0f;
+// The chase's meshes below "Meshes": its ground (a dark green slab over x
+// 16 to 32, z -8 to 8, its top at y 0), a crate (a brown 1 m cube standing
+// on the origin) and a chaser (a red box 0.6 m wide and 0.9 m tall).
+inline constexpr const char* oSampleChaseGroundMesh = "Samples\\ChaseGround.ogeo";
+inline constexpr const char* oSampleChaseCrateMesh = "Samples\\ChaseCrate.ogeo";
+inline constexpr const char* oSampleChaserMesh = "Samples\\Chaser.ogeo";
 
 // The chaser of level 1, number a_uIndex: the traverser "Traverser" (the
 // closest node of the heroes' GPN world within 40 m, its own nodes left
@@ -26,7 +32,7 @@ inline constexpr float oSampleChaseCrateHalfRow = 3.0f;
 // profile; the chaser stays once in range); the go-to steering "GoTo"
 // (3 m/s, slowing within 1.5 m) along the profile's paths toward it; the
 // character locomotion "Move" steered by it (1 to 2.5 m/s); the body
-// "Body", the sample cube 0.5 m tall; and the tester "Near",
+// "Body", the chaser's red box; and the tester "Near",
 // which activates the game call "Reached" (it logs "Chaser <n> reached the
 // heroes") each time the attack position says the chaser is in range.
 void oSampleBuildLevel1ChaserTemplate(oCEntitySettings& a_rTemplate, std::uint32_t a_uIndex);
