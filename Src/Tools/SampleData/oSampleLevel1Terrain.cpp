@@ -3,6 +3,7 @@
 #include "oSampleCameraTemplates.h"
 #include "oSampleScreenShow.h"
 #include "oSampleStoryEvent.h"
+#include "oSampleStoryTaunt.h"
 #include "oSampleTerrainLevel.h"
 
 #include "Common/Files/oFileSystem.h"
@@ -181,6 +182,8 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     if (!SampleAddClimber(oLevel, kfEast))
         return false;
     oSampleAddScreenShow(oLevel);
+    if (!oSampleWriteTaunter(a_sRoot))
+        return false;
     oSampleAddStoryEvent(oLevel);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
