@@ -6,8 +6,9 @@
 // zone); bytes 1 to 12 are three floats for the viewer (for a particle
 // record, bytes 5 to 12 are its emission place); the file follows. A
 // particle record (or a light component's settings, the cinematic entity
-// selector, the sky's or the atlas switcher's settings, the entity
-// play-animation and action blocs) that loads is written out and must read back to the
+// selector, the sky's, the atlas switcher's, the crowd agent's or the
+// staged camera's settings, the entity play-animation and action blocs)
+// that loads is written out and must read back to the
 // same bytes (a play-animation bloc, holding no clip, is then as long as its
 // loop or 0 s); an emitter then emits 16 particles into a tank from its random
 // state, each at most its radius (and half the cylinder's height) from the
@@ -24,8 +25,8 @@
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
 // a default and a placed zone, a stele table and each look record with
-// values of its own, and the three particle records and the eleven component
-// records with values of their own, in both forms.
+// values of its own, and the three particle records and the thirteen
+// component records with values of their own, in both forms.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
@@ -42,6 +43,8 @@
 #include "Game/World/oCQ1EntityCpntCanopyLight.h"
 #include "Game/World/oCQ1EntityCpntDirectionalLight.h"
 #include "Game/World/oCQ1EntityCpntAtlasSwitcher.h"
+#include "Game/World/oCQ1EntityCpntCrowdAgent.h"
+#include "Game/World/oCQ1EntityCpntStagedCamera.h"
 #include "Game/World/oCQ1EntityCpntSky.h"
 #include "Engine/Vfx/Particles/oCQ13dParticleEffectorScaleIgnoreParticlesParticles.h"
 #include "Game/World/Vfx/oCQ13dParticleEmitterCylinder.h"
@@ -91,8 +94,9 @@ oIMetaClass* LookFuzzClass(std::uint8_t a_uChoice)
 // The particle and component record classes byte 1 chooses from (modulo
 // their count): the two emitters, the effector, the three remaster light
 // settings, the cinematic blocs' entity selector, the sky, the atlas
-// switcher, the entity play-animation bloc and the entity action blocs
-// (activation, named event, teleport, sectorisation).
+// switcher, the entity play-animation bloc, the entity action blocs
+// (activation, named event, teleport, sectorisation), the crowd agent and
+// the staged camera.
 oIMetaClass* ParticleFuzzClass(std::uint8_t a_uChoice)
 {
     oIMetaClass* const apClasses[] = {oCQ13dParticleEmitterCylinderSettings::GetStaticMetaClass(),
@@ -108,7 +112,9 @@ oIMetaClass* ParticleFuzzClass(std::uint8_t a_uChoice)
                                       oCActivateEntityCpntCineBloc::GetStaticMetaClass(),
                                       oCEntityNamedEventSenderCineBloc::GetStaticMetaClass(),
                                       oCEntityTeleportCineBloc::GetStaticMetaClass(),
-                                      oCDisableEntitySectorizationCineBloc::GetStaticMetaClass()};
+                                      oCDisableEntitySectorizationCineBloc::GetStaticMetaClass(),
+                                      oCQ1EntityCpntCrowdAgentSettings::GetStaticMetaClass(),
+                                      oCQ1EntityCpntStagedCameraSettings::GetStaticMetaClass()};
     return apClasses[a_uChoice % std::size(apClasses)];
 }
 
@@ -255,9 +261,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         oTeleport.m_pTarget.SetPath(oSStringRef("level:Mark"));
         oCDisableEntitySectorizationCineBloc oSectors;
         oSectors.m_fDuration = 3.0f;
-        oISerializable* const apParticles[] = {&oCylinder, &oSphere,    &oScaleIgnore, &oAmbient,  &oSun,
-                                               &oCanopy,   &oSelector,  &oSky,         &oAtlas,    &oPlayAnim,
-                                               &oActivate, &oSender,    &oTeleport,    &oSectors};
+        oCQ1EntityCpntCrowdAgentSettings oCrowd;
+        oCrowd.m_oTargetPicker.SetSource(oCHashId(oSStringRef("AttackPos")), 7);
+        oCrowd.m_oAgent.SetRadius(0.4f);
+        oCrowd.m_oAgent.SetSpeedMax(2.5f);
+        oCQ1EntityCpntStagedCameraSettings oStaged;
+        oStaged.m_pCamera.SetPath(oSStringRef("scene:HillCamera"));
+        oStaged.m_oCameraCpntPicker.SetSelectionText(oCString("Camera"));
+        oISerializable* const apParticles[] = {&oCylinder, &oSphere,   &oScaleIgnore, &oAmbient, &oSun,
+                                               &oCanopy,   &oSelector, &oSky,         &oAtlas,   &oPlayAnim,
+                                               &oActivate, &oSender,   &oTeleport,    &oSectors, &oCrowd,
+                                               &oStaged};
         for (int i = 0; i < int(std::size(apParticles)); ++i)
         {
             const std::string sName = (i < 3 ? "particle_" : "component_") + std::to_string(i);

@@ -3,10 +3,13 @@
 #include "oSampleCameraTemplates.h"
 #include "oSampleScreenShow.h"
 #include "oSampleStoryEvent.h"
+#include "oSampleStoryTaunt.h"
 #include "oSampleTerrainLevel.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oISerializable.h"
+#include "Engine/Camera/Objects/oCCameraGameObject.h"
+#include "Engine/Camera/Objects/oCCameraStagingGO.h"
 #include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
 #include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Cinematics/oCStickTimeBloc.h"
@@ -22,7 +25,7 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
-#include "Game/World/oCQ1EntityCpntGODetector.h"
+#include "Game/World/oCQ1EntityCpntStagedCamera.h"
 
 namespace
 {
@@ -59,21 +62,40 @@ bool SampleAddClimber(oCGameLevel& a_rLevel, float a_fEast)
     a_rLevel.AddObject(pTop);
     // The hill's camera: the sample top-down camera on an entity at the
     // hilltop, which the game's camera becomes while the climber stands
-    // there: the entity's GO detector watches the climber in a box 3 m
-    // round the top, activates the camera when it comes in and deactivates
-    // it when it leaves; the camera blends in over half a second and looks
-    // south down the slope the climber came up.
+    // there. The camera context switches it: the staging "HillStaging", a
+    // box 3 m round the top that watches the climber, shows the fixed camera
+    // "HillCamera" while the climber is inside; the entity's staged camera
+    // activates the top-down camera while "HillCamera" is the frame camera
+    // and deactivates it when the context switches away. The top-down camera
+    // blends in over half a second and looks south down the slope the
+    // climber came up.
+    const oCVec3 v3Top(fX, oSampleTerrainHeight(64, 44), fTopZ);
+    auto* pHillCamera = oTCreateSerializable<oCCameraGameObject>();
+    pHillCamera->SetName(oCString("HillCamera"));
+    pHillCamera->m_v3Position = v3Top + oCVec3(0.0f, 6.0f, 12.0f);
+    pHillCamera->m_v3TargetPoint = v3Top + oCVec3(0.0f, -4.0f, -20.0f);
+    a_rLevel.AddObject(pHillCamera);
+    auto* pStaging = oTCreateSerializable<oCCameraStagingGO>();
+    pStaging->SetName(oCString("HillStaging"));
+    pStaging->m_pActivator.SetPath(oSStringRef("level:Climber"));
+    pStaging->m_pCamera.SetPath(oSStringRef("level:HillCamera"));
+    pStaging->m_m4Box.SetTranslationPart(v3Top);
+    pStaging->m_v3BoxMin = oCVec3(-3.0f, -2.0f, -3.0f);
+    pStaging->m_v3BoxMax = oCVec3(3.0f, 3.0f, 3.0f);
+    pStaging->m_fMargin = 0.0f;
+    pStaging->m_iPriority = 3;
+    a_rLevel.AddObject(pStaging);
     auto* pView = oTCreateSerializable<oCEntitySpawnerGo>();
     pView->SetName(oCString("HillView"));
-    pView->SetPosition(oCVec3(fX, oSampleTerrainHeight(64, 44), fTopZ));
+    pView->SetPosition(v3Top);
     pView->m_bSpawnAtStart = true;
     oCEntitySettings& rSettings = pView->GetSettings();
     oSampleBuildTopDownCameraTemplate(rSettings);
     auto* pCamera =
         rSettings.FindCpntSettings<oCEntityCpntTopDownCameraSettings>(oCHashId(oSStringRef("Camera")).GetHash());
-    auto* pArrival = static_cast<oCQ1EntityCpntGODetectorSettings*>(
-        rSettings.CreateCpntSettings(oCQ1EntityCpntGODetectorSettings::GetStaticMetaClass()));
-    if (pCamera == nullptr || pArrival == nullptr)
+    auto* pStaged = static_cast<oCQ1EntityCpntStagedCameraSettings*>(
+        rSettings.CreateCpntSettings(oCQ1EntityCpntStagedCameraSettings::GetStaticMetaClass()));
+    if (pCamera == nullptr || pStaged == nullptr)
     {
         oDestroySerializable(pView);
         return false;
@@ -82,12 +104,10 @@ bool SampleAddClimber(oCGameLevel& a_rLevel, float a_fEast)
     pCamera->m_fDistance = 14.0f;
     pCamera->m_fPitch = 0.45f;
     pCamera->m_fYaw = 0.0f;
-    pArrival->SetUniqueName(oCString("Arrival"));
-    pArrival->m_bActivatedOnStart = true;
-    pArrival->m_pWatched.SetPath(oSStringRef("scene:Climber"));
-    pArrival->m_oBox = oCBox3(oCVec3(-3.0f, -2.0f, -3.0f), oCVec3(3.0f, 3.0f, 3.0f));
-    pArrival->m_oEnterPicker.SetSelectionText(oCString("Camera"));
-    pArrival->m_oExitPicker.SetSelectionText(oCString("Camera"));
+    pStaged->SetUniqueName(oCString("Staged"));
+    pStaged->m_bActivatedOnStart = true;
+    pStaged->m_pCamera.SetPath(oSStringRef("scene:HillCamera"));
+    pStaged->m_oCameraCpntPicker.SetSelectionText(oCString("Camera"));
     a_rLevel.AddObject(pView);
     return true;
 }
@@ -162,6 +182,8 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     if (!SampleAddClimber(oLevel, kfEast))
         return false;
     oSampleAddScreenShow(oLevel);
+    if (!oSampleWriteTaunter(a_sRoot))
+        return false;
     oSampleAddStoryEvent(oLevel);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;

@@ -4,6 +4,7 @@
 #include "Engine/Navigation/Objects/oCBasicDetourMeshTileGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourMultiTileNavMeshGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourNavMeshByTilesGo.h"
+#include "Engine/Navigation/Objects/oCBasicDetourNavMeshGo.h"
 #include "Engine/Navigation/Objects/oCBasicDetourOffMeshLinkGo.h"
 #include "Engine/Navigation/Objects/oCDetourRequestTestGo.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
@@ -26,6 +27,7 @@
 #include "Kernel/Math/oCQuaternion.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 void oSampleAddNavBox(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& a_v3Position, const oCVec3& a_v3Half,
@@ -43,7 +45,11 @@ void oSampleAddNavBox(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& 
     a_rLevel.AddObject(pBox);
 }
 
-bool oSampleBakeNavTiles(oCGameLevel& a_rLevel, oCBasicDetourMeshTileGo* const* a_ppTiles, std::size_t a_uCount)
+namespace
+{
+// Runs the build in a scene of its own (a physics and a navigation
+// context) that holds the level while it runs.
+bool SampleBakeInScene(oCGameLevel& a_rLevel, const std::function<bool(oCDetourWorld&)>& a_rfnBuild)
 {
     oCGameScene oScene;
     oCBulletSceneContext oPhysics;
@@ -51,19 +57,32 @@ bool oSampleBakeNavTiles(oCGameLevel& a_rLevel, oCBasicDetourMeshTileGo* const* 
     oScene.AddContext(&oPhysics);
     oScene.AddContext(&oNavigation);
     oScene.RegisterLevel(&a_rLevel, true);
-    oCDetourWorld& rWorld = oNavigation.GetWorld();
-    for (std::size_t i = 0; i < a_uCount; ++i)
-        rWorld.QueueTile(&a_ppTiles[i]->m_oTile);
-    rWorld.StartRebuild(false);
-    rWorld.PollRebuild();
-    bool bBuilt = true;
-    for (std::size_t i = 0; i < a_uCount; ++i)
-        bBuilt = bBuilt && a_ppTiles[i]->m_oTile.HasData() && a_ppTiles[i]->m_oTile.GetPolyCount() > 0;
-    rWorld.CancelRebuild();
+    const bool bBuilt = a_rfnBuild(oNavigation.GetWorld());
     oScene.UnregisterLevel(&a_rLevel);
     oScene.RemoveContext(&oNavigation);
     oScene.RemoveContext(&oPhysics);
     return bBuilt;
+}
+} // namespace
+
+bool oSampleBakeNavTiles(oCGameLevel& a_rLevel, oCBasicDetourMeshTileGo* const* a_ppTiles, std::size_t a_uCount)
+{
+    return SampleBakeInScene(a_rLevel, [&](oCDetourWorld& rWorld) {
+        for (std::size_t i = 0; i < a_uCount; ++i)
+            rWorld.QueueTile(&a_ppTiles[i]->m_oTile);
+        rWorld.StartRebuild(false);
+        rWorld.PollRebuild();
+        bool bBuilt = true;
+        for (std::size_t i = 0; i < a_uCount; ++i)
+            bBuilt = bBuilt && a_ppTiles[i]->m_oTile.HasData() && a_ppTiles[i]->m_oTile.GetPolyCount() > 0;
+        rWorld.CancelRebuild();
+        return bBuilt;
+    });
+}
+
+bool oSampleBakeNavMesh(oCGameLevel& a_rLevel, oCBasicDetourNavMeshGo& a_rMesh)
+{
+    return SampleBakeInScene(a_rLevel, [&](oCDetourWorld&) { return a_rMesh.BuildFromScene(); });
 }
 
 namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 class oCBasicDetourMeshTileGo;
+class oCBasicDetourNavMeshGo;
 class oCGameLevel;
 class oCVec3;
 
@@ -30,3 +31,6 @@ void oSampleAddNavBox(oCGameLevel& a_rLevel, const char* a_pName, const oCVec3& 
 // their data when the level leaves the scene (unregistration empties the
 // tile objects' names). False when a tile got no polygon.
 bool oSampleBakeNavTiles(oCGameLevel& a_rLevel, oCBasicDetourMeshTileGo* const* a_ppTiles, std::size_t a_uCount);
+// Builds the single-tile mesh object's tile over its box the same way (its
+// "Build" button in such a scene). False when no polygon came out.
+bool oSampleBakeNavMesh(oCGameLevel& a_rLevel, oCBasicDetourNavMeshGo& a_rMesh);

@@ -100,6 +100,14 @@ void SampleFloorPart(oSTriangleMesh& a_rMesh, float a_fX0, float a_fZ0, float a_
 }
 } // namespace
 
+bool oSampleWriteBoxMesh(const std::string& a_sRoot, const std::string& a_sEntry, const oCVec3& a_v3Min,
+                         const oCVec3& a_v3Max, const oCColor& a_cColor)
+{
+    return StandardWriteGeometry(a_sRoot, a_sEntry, {[&](oSTriangleMesh& a_rMesh) {
+                                     a_rMesh.AddFacetedBox(a_v3Min, a_v3Max, a_cColor, nullptr);
+                                 }});
+}
+
 bool oSampleWriteStandardMeshes(const std::string& a_sRoot)
 {
     const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f), cGrey(0.5f, 0.5f, 0.5f, 1.0f),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Math/oCColor.h"
 #include "Kernel/Math/oCVec3.h"
 
 #include <cstdint>
@@ -23,6 +24,12 @@ class oCSkeleton;
 // geometry-buffer shader in their vertex colours. The resource libraries
 // must be started.
 bool oSampleWriteStandardMeshes(const std::string& a_sRoot);
+
+// Writes one faceted box from a_v3Min to a_v3Max in the colour as the
+// geometry "Meshes\\<a_sEntry>" and its cooked form, drawn like the
+// standard meshes above.
+bool oSampleWriteBoxMesh(const std::string& a_sRoot, const std::string& a_sEntry, const oCVec3& a_v3Min,
+                         const oCVec3& a_v3Max, const oCColor& a_cColor);
 
 // Rebuilds a skeleton whose bones hold their local matrices: each bone's
 // model matrix and inverse bind, then the bounds.

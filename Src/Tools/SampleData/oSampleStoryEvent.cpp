@@ -2,6 +2,7 @@
 
 #include "oSampleScreenShow.h"
 #include "oSampleStagingLevel.h"
+#include "oSampleStoryTaunt.h"
 
 #include "Common/Files/oISerializable.h"
 #include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
@@ -33,8 +34,8 @@ void StoryLogAt(oCCinematic& a_rCinematic, float a_fTime, const char* a_pszLine)
 // and out; the title from a quarter second, white, twice the label's size,
 // centred across with its middle at 18 % of the height (over the upper
 // bar); the camera root blends the shot in and out over half a second; the
-// shot travels from low beside the zone to higher, looking up past it at
-// the sky; a roll shake from half a second, largest at 1.5 s; the chirp at
+// shot travels from low beside the zone to higher, looking at the enemy
+// beyond it, who taunts from half a second; a roll shake from half a second, largest at 1.5 s; the chirp at
 // half a second.
 void StoryCinematic(oCGameLevel& a_rLevel, const oCVec3& a_v3Zone)
 {
@@ -50,9 +51,12 @@ void StoryCinematic(oCGameLevel& a_rLevel, const oCVec3& a_v3Zone)
     rStory.AddBloc(pRoot);
     auto* pShot = oTCreateSerializable<oCCamAnimPointsCineBloc>();
     pShot->m_iShot = oSCamAnimShot::Linear;
-    pShot->m_v3StartEye = a_v3Zone + oCVec3(-4.0f, 1.0f, 4.0f);
-    pShot->m_v3EndEye = a_v3Zone + oCVec3(-4.0f, 3.0f, 4.0f);
-    pShot->m_v3StartTarget = pShot->m_v3EndTarget = a_v3Zone + oCVec3(0.0f, 12.0f, 0.0f);
+    // From beside the zone, rising, on the enemy that taunts the heroes.
+    const oCVec3 v3Enemy =
+        a_v3Zone + oCVec3(oSampleTaunterFromZone[0], oSampleTaunterFromZone[1], oSampleTaunterFromZone[2]);
+    pShot->m_v3StartEye = a_v3Zone + oCVec3(-1.0f, 3.5f, 5.0f);
+    pShot->m_v3EndEye = a_v3Zone + oCVec3(-1.0f, 4.5f, 5.0f);
+    pShot->m_v3StartTarget = pShot->m_v3EndTarget = v3Enemy + oCVec3(0.0f, 1.2f, 0.0f);
     pShot->m_fStartFieldOfView = pShot->m_fEndFieldOfView = 60.0f;
     pShot->m_fDuration = oSampleStoryLength;
     rStory.AddBloc(pShot);
@@ -66,6 +70,7 @@ void StoryCinematic(oCGameLevel& a_rLevel, const oCVec3& a_v3Zone)
     pShake->m_oShake.m_oRollZ.m_bInverseSinRand = false;
     rStory.AddBloc(pShake);
     oSampleAddChirpBloc(rStory, "StorySound", 0.5f);
+    oSampleAddTaunter(a_rLevel, rStory, v3Enemy, 0.5f);
     StoryLogAt(rStory, 0.25f, "Story event started its cinematic");
     StoryLogAt(rStory, oSampleStoryLength, "Story cinematic gave the camera back");
     a_rLevel.AddObject(pGo);
