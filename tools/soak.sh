@@ -14,6 +14,10 @@
 # SampleDataWriter already (CI runs its short soak on the test build's
 # sanitised programs and sample root so); the results go to <build>/soak/.
 # KORVEL_SOAK_REPORT_ARGS adds switches to the report (its bounds).
+# KORVEL_SOAK_SCREEN sets the virtual display's size (1280x720x24 by
+# default; the window is fitted to it): CI's short soak plays on a small
+# one, since drawing the pixels is most of a frame's work on the software
+# renderer and no figure's check depends on the window's size.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 minutes="${1:-30}"
@@ -48,7 +52,7 @@ sed -i -e 's/^SimulateLowFps=0$/SimulateLowFps=1/' -e 's/^LowFPS=[0-9]*$/LowFPS=
 grep -qx "SimulateLowFps=1" "$BUILD/$root/EngineSettings.ini"
 grep -qx "LowFPS=10" "$BUILD/$root/EngineSettings.ini"
 
-keys="$(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$ROOT/tools/soak-keys.txt" | grep -v '^$' | paste -sd, -)"
+keys="$(sed -e 's/^[[:space:]]*#.*//' -e 's/[[:space:]]//g' "$ROOT/tools/soak-keys.txt" | grep -v '^$' | paste -sd, -)"
 figures="$out/figures.txt"
 log="$out/soak.log"
 : >"$figures"
@@ -56,11 +60,13 @@ echo "soak: $minutes game minutes of level 1 (at least $((minutes + 1)) minutes 
 # A headless run saves its first frame and ends: the soak plays on a
 # virtual display (Xvfb), which the program draws to as to any window.
 command -v xvfb-run >/dev/null || { echo "soak: xvfb-run is missing (bash tools/setup.sh installs it)" >&2; exit 2; }
+screen="${KORVEL_SOAK_SCREEN:-1280x720x24}"
+[[ "$screen" =~ ^[0-9]+x[0-9]+x(16|24)$ ]] || { echo "soak: KORVEL_SOAK_SCREEN is <width>x<height>x<depth> (16 or 24)" >&2; exit 2; }
 pidfile="$out/korvel.pid"
 (
   cd "$BUILD"
-  exec env XDG_DATA_HOME="$out/user" xvfb-run -a -s "-screen 0 1280x720x24" \
-    sh -c 'echo $$ >"$0"; exec "$@"' "$pidfile" ./Korvel "-ord=$root" -Level=1 -Look=original \
+  exec env XDG_DATA_HOME="$out/user" xvfb-run -a -s "-screen 0 $screen" \
+    sh -c 'echo $$ >"$0"; exec "$@"' "$pidfile" ./Korvel "-ord=$root" -Look=original \
     "-keys=$keys" "-figures=$figures" >"$log" 2>&1
 ) &
 runner=$!
