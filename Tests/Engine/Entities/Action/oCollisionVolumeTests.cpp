@@ -274,8 +274,8 @@ TEST(oCEntityCpntCollisionVolume, HostilePlacesOfAnAnimatedEntityNeverReachTheLi
         {"an infinite place", {0.0f, fInf, 0.0f}, {1.0f, 1.0f, 1.0f}},
         {"a place past the bound", {0.0f, 0.0f, 1e30f}, {1.0f, 1.0f, 1.0f}},
         {"a place of -FLT_MAX", {-3.4e38f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
-        {"a NaN scale", {1.0f, 2.0f, 3.0f}, {fNaN, 1.0f, 1.0f}},
-        {"a scale past the bound", {1.0f, 2.0f, 3.0f}, {1.0f, 1e30f, 1.0f}},
+        {"a NaN scale", {4.0f, 5.0f, 6.0f}, {fNaN, 1.0f, 1.0f}},
+        {"a scale past the bound", {4.0f, 5.0f, 6.0f}, {1.0f, 1e30f, 1.0f}},
     };
     for (bool bKinematic : {true, false})
         for (const oSCase& r : aCases)
