@@ -46,6 +46,17 @@ void Smooth(oCVec3& a_rv3Point, oCVec3& a_rv3Velocity, const oCVec3& a_v3Goal, f
     }
     else
         a_rv3Velocity = oCVec3();
+    // A stiffness the step cannot follow (stiffness * dt well past 1) makes
+    // the spring overshoot further each frame, until the point leaves every
+    // bound and the beam's lengths become infinite: a point thrown past the
+    // bound a stored value may hold rests at its goal instead.
+    const float fMax = oI3dParticleEffectorSetting::MaxValue;
+    if (!(std::fabs(a_rv3Point.m_fX) <= fMax && std::fabs(a_rv3Point.m_fY) <= fMax &&
+          std::fabs(a_rv3Point.m_fZ) <= fMax && IsFinite(a_rv3Velocity)))
+    {
+        a_rv3Point = a_v3Goal;
+        a_rv3Velocity = oCVec3();
+    }
 }
 } // namespace
 
