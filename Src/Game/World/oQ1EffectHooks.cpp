@@ -20,6 +20,12 @@ void oQ1HeroFx(void* a_pHeroCpnt, int a_iFx, bool a_bOn)
         pHero->ActivateThirdFx();
 }
 
+void oQ1EnemyChargeLevel(void* a_pEnemyCpnt, int a_iLevel)
+{
+    if (auto* pEnemy = static_cast<oCQ1EntityCpntEnemy*>(a_pEnemyCpnt); pEnemy && a_iLevel >= 0 && a_iLevel <= 4)
+        pEnemy->EmitLevel(a_iLevel);
+}
+
 void oQ1EnemyHitStarts(void* a_pEnemyCpnt, int a_iHit)
 {
     if (auto* pEnemy = static_cast<oCQ1EntityCpntEnemy*>(a_pEnemyCpnt); pEnemy && a_iHit >= 1 && a_iHit <= 3)
@@ -58,6 +64,7 @@ void oQ1EnemyKnockedDown(void* a_pEnemyCpnt)
 void oInstallQ1EffectHooks()
 {
     KGetSceneGameLayer().m_pfnHeroFx = &oQ1HeroFx;
+    KGetEnemyGameLayer().m_pfnChargeLevel = &oQ1EnemyChargeLevel;
     KGetEnemyGameLayer().m_pfnHitStarts = &oQ1EnemyHitStarts;
     KGetEnemyGameLayer().m_pfnKnockedDown = &oQ1EnemyKnockedDown;
     KGetLegacyGameLayer().m_pfnActivateEntityEffect = &oQ1EnemyStrikeEffect;
@@ -67,6 +74,8 @@ void oRemoveQ1EffectHooks()
 {
     if (KGetSceneGameLayer().m_pfnHeroFx == &oQ1HeroFx)
         KGetSceneGameLayer().m_pfnHeroFx = nullptr;
+    if (KGetEnemyGameLayer().m_pfnChargeLevel == &oQ1EnemyChargeLevel)
+        KGetEnemyGameLayer().m_pfnChargeLevel = nullptr;
     if (KGetEnemyGameLayer().m_pfnHitStarts == &oQ1EnemyHitStarts)
         KGetEnemyGameLayer().m_pfnHitStarts = nullptr;
     if (KGetEnemyGameLayer().m_pfnKnockedDown == &oQ1EnemyKnockedDown)

@@ -6,6 +6,8 @@
 //   component's first effect switched on or off, 1 the second, 2 starts the
 //   third (the hero switches them by its moves: the first for a blow, the
 //   second while in the air, the third as it lands);
+// - an enemy's charge level (KEnemyGameLayer::m_pfnChargeLevel, 0 to 4):
+//   the enemy component's level output says it (others are dropped);
 // - an enemy's hits (KEnemyGameLayer::m_pfnHitStarts): hit 1 to 3 starts
 //   the enemy component's picked component of that number;
 // - the start of an enemy's strike (KLegacyGameLayer::
@@ -16,12 +18,13 @@
 //   starts the enemy component's fourth picked component.
 // A null component is skipped. Main thread only.
 
-// Fills the four entries, or clears those that are still these.
+// Fills the five entries, or clears those that are still these.
 void oInstallQ1EffectHooks();
 void oRemoveQ1EffectHooks();
 
 // The entries, callable directly.
 void oQ1HeroFx(void* a_pHeroCpnt, int a_iFx, bool a_bOn);
+void oQ1EnemyChargeLevel(void* a_pEnemyCpnt, int a_iLevel);
 void oQ1EnemyHitStarts(void* a_pEnemyCpnt, int a_iHit);
 void oQ1EnemyStrikeEffect(void* a_pEnemyCpnt);
 void oQ1EnemyKnockedDown(void* a_pEnemyCpnt);

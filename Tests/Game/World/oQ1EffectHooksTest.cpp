@@ -165,7 +165,7 @@ TEST_F(oCQ1EffectHooksTest, AHerosBlowsAirAndLandingSwitchItsThreeEffects)
     EXPECT_EQ(oTorvik.m_pEngineCpnt, nullptr);
 }
 
-TEST_F(oCQ1EffectHooksTest, AnEnemysHitsStrikeAndKnockDownStartItsPickedEffects)
+TEST_F(oCQ1EffectHooksTest, AnEnemysHitsStrikeAndKnockDownStartItsPickedEffectsAndItsChargeGoesOut)
 {
     auto* pSettings = m_oWorld.Add<oCQ1EntityCpntEnemySettings>("Enemy");
     pSettings->m_bActivatedOnStart = true;
@@ -218,7 +218,22 @@ TEST_F(oCQ1EffectHooksTest, AnEnemysHitsStrikeAndKnockDownStartItsPickedEffects)
         r.m_pfnCall(pCpnt);
         EXPECT_EQ(oStarts.Take(), r.m_pStarted);
     }
+    // The charge levels 0 to 4 go out on the enemy component's level
+    // output; others are dropped.
+    ASSERT_NE(KGetEnemyGameLayer().m_pfnChargeLevel, nullptr);
+    std::vector<std::int32_t> viLevels;
+    static_cast<oCQ1EntityCpntEnemy*>(pCpnt)
+        ->GetOutput(oCQ1EntityCpntEnemy::LevelOutputId)
+        ->Add({&viLevels, [](void* a_p, const oCEntityValueUnion& a_rValue) {
+                   static_cast<std::vector<std::int32_t>*>(a_p)->push_back(a_rValue.AsInt());
+               }});
+    for (int i : {1, 4, -1, 5, 0})
+        KGetEnemyGameLayer().m_pfnChargeLevel(pCpnt, i);
+    EXPECT_EQ(viLevels, (std::vector<std::int32_t>{1, 4, 0}));
+    EXPECT_EQ(oStarts.Take(), "00000") << "a charge starts no effect";
+
     // A null component is skipped.
+    oQ1EnemyChargeLevel(nullptr, 1);
     oQ1EnemyHitStarts(nullptr, 1);
     oQ1EnemyStrikeEffect(nullptr);
     oQ1EnemyKnockedDown(nullptr);
@@ -237,6 +252,7 @@ TEST_F(oCQ1EffectHooksTest, RemovingLeavesOtherHooksInPlace)
     oRemoveQ1EffectHooks();
     EXPECT_EQ(rEnemies.m_pfnHitStarts, pfnOther);
     EXPECT_EQ(KGetSceneGameLayer().m_pfnHeroFx, nullptr);
+    EXPECT_EQ(rEnemies.m_pfnChargeLevel, nullptr);
     EXPECT_EQ(rEnemies.m_pfnKnockedDown, nullptr);
     EXPECT_EQ(KGetLegacyGameLayer().m_pfnActivateEntityEffect, nullptr);
     rEnemies.m_pfnHitStarts = nullptr;
