@@ -13,6 +13,7 @@
 #include "Game/World/oCQ1RootSettingsGo.h"
 #include "Game/World/oQ1EntityBridge.h"
 #include "Game/World/oQ1FxBridge.h"
+#include "Game/World/oQ1EffectHooks.h"
 #include "Game/World/oQ1LightBridge.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LevelFlow.h"
@@ -319,6 +320,7 @@ oCQ1KGameLifeCycle::oCQ1KGameLifeCycle() : m_oQueries(oGetDefaultLifeCycleQuerie
     oInstallQ1EntityBridge();
     oInstallQ1FxBridge();
     oInstallQ1LightBridge();
+    oInstallQ1EffectHooks();
 }
 
 oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
@@ -346,6 +348,7 @@ oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
     oRemoveQ1EntityBridge();
     oRemoveQ1FxBridge();
     oRemoveQ1LightBridge();
+    oRemoveQ1EffectHooks();
 }
 
 oEQ1StartLook oParseQ1StartLook(const char* a_pText)

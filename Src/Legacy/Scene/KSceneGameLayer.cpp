@@ -198,6 +198,12 @@ void KHeroActivation(void* a_pEngineCpnt, bool a_bOn)
     SceneLayerRecord(a_bOn ? "Bridge.HeroActivate" : "Bridge.HeroDeactivate");
 }
 
+void KHeroFx(void* a_pEngineCpnt, int a_iFx, bool a_bOn)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnHeroFx)
+        pfn(a_pEngineCpnt, a_iFx, a_bOn);
+}
+
 void KGalleryPurchased()
 {
     if (auto pfn = KGetSceneGameLayer().m_pfnGalleryPurchased)

@@ -167,6 +167,10 @@ struct KSceneGameLayer
     // or to deactivate (null: recorded as "Bridge.HeroActivate" or
     // "Bridge.HeroDeactivate").
     void (*m_pfnHeroActivation)(void* a_pEngineCpnt, bool a_bOn) = nullptr;
+    // One of the three effects of the hero's engine component (a_iFx 0, 1
+    // or 2: the first, second or third) switched on or off (null: nothing;
+    // the third is only ever started).
+    void (*m_pfnHeroFx)(void* a_pEngineCpnt, int a_iFx, bool a_bOn) = nullptr;
     // The entity settings a hero's engine entity is made from, by hero
     // index (0 to 2; null, or a null answer: the hero has no entity).
     const void* (*m_pfnHeroEntitySettings)(int a_iHero) = nullptr;
@@ -270,6 +274,7 @@ float KHeroDamageFactor();
 float KHeroDamageCooldown();
 void KHeroImpact(IKBaseClass* a_pHero, const float* a_pafPoint);
 void KHeroActivation(void* a_pEngineCpnt, bool a_bOn);
+void KHeroFx(void* a_pEngineCpnt, int a_iFx, bool a_bOn);
 // The checkpoint, stele and shop links (recorded without the entries).
 void KRequestCheckpointSave();
 void KShowTutorial(int a_iTutorial);

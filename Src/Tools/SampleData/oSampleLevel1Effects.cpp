@@ -96,25 +96,34 @@ void FillSparks(oC3dParticleEffectSetting& a_rSetting)
     a_rSetting.m_oRenderers.AddSettings(pTrail);
 }
 
-// A description of one effect, started at once by a control bloc that lasts
-// the whole (long) timeline, looping: the effect plays for as long as the
-// level stands.
-oCVFxSettingsGo* Description(const char* a_pszName, const char* a_pszEffect, oIVisualEffectSetting* a_pEffect)
+} // namespace
+
+oCVFxSettingsGo* oSampleEffectDescription(const char* a_pszName, const char* a_pszEffect,
+                                          oIVisualEffectSetting* a_pEffect, float a_fSeconds, bool a_bLoop)
 {
     auto* pSettings = oTCreateSerializable<oCVFxSettingsGo>();
     pSettings->SetName(oCString(a_pszName));
     oCScheduledVfxSettings& rVfx = pSettings->m_oVfxSettings;
-    constexpr float kfLong = 3600.0f;
-    rVfx.m_oCine.SetDuration(kfLong);
-    rVfx.m_bLoop = true;
+    rVfx.m_oCine.SetDuration(a_fSeconds);
+    rVfx.m_bLoop = a_bLoop;
     rVfx.m_fRandBetweenLoop = 0.0f;
     a_pEffect->m_sName = a_pszEffect;
     rVfx.m_oSetting.AddSettings(a_pEffect);
     auto* pBloc = oTCreateSerializable<oCVfxControlCineBloc>();
     pBloc->m_sVfxName = a_pszEffect;
-    pBloc->SetDuration(kfLong);
+    pBloc->SetDuration(a_fSeconds);
     rVfx.m_oCine.AddBloc(pBloc);
     return pSettings;
+}
+
+namespace
+{
+// A description of one effect, started at once by a control bloc that lasts
+// the whole (long) timeline, looping: the effect plays for as long as the
+// level stands.
+oCVFxSettingsGo* Description(const char* a_pszName, const char* a_pszEffect, oIVisualEffectSetting* a_pEffect)
+{
+    return oSampleEffectDescription(a_pszName, a_pszEffect, a_pEffect, 3600.0f, true);
 }
 
 void Instance(oCGameLevel& a_rLevel, const char* a_pszName, const char* a_pszSettings, const float (&a_afAt)[3])

@@ -1,6 +1,8 @@
 #pragma once
 
 class oCGameLevel;
+class oCVFxSettingsGo;
+class oIVisualEffectSetting;
 
 // Adds level 1's placed effects to the level: the effect descriptions
 // ("VFX Settings" objects "TorchFx", "SparksFx" and "BeamFx"), one "VFX
@@ -10,3 +12,9 @@ class oCGameLevel;
 // small sample cubes). (No particle holder object: the holder gives its
 // particles no renderer, so a ring of them would be kept, not drawn.)
 void oSampleAddLevel1Effects(oCGameLevel& a_rLevel);
+
+// An effect description ("VFX Settings" object a_pszName) playing one effect
+// (a_pEffect, owned, named a_pszEffect) from its start for a_fSeconds, once
+// or looping.
+oCVFxSettingsGo* oSampleEffectDescription(const char* a_pszName, const char* a_pszEffect,
+                                          oIVisualEffectSetting* a_pEffect, float a_fSeconds, bool a_bLoop);

@@ -23,6 +23,7 @@
 #include "Game/World/oCQ1EntityCpntKFxUpdate.h"
 #include "Game/World/oCQ1KFxData.h"
 #include "Game/World/oCQ1EntityCpntSky.h"
+#include "oSampleActionEffects.h"
 #include "Game/World/Render/oQ1LookSettings.h"
 
 namespace
@@ -133,7 +134,10 @@ void oSampleAddRootHeroTemplate(oCGameLevel& a_rLevel)
     a_rLevel.AddObject(pMarker);
     oCEntitySettingsGo* pTemplate = SampleTemplate(a_rLevel, oSampleRootHeroTemplate);
     if (auto* pHero = SampleCpnt<oCQ1EntityCpntHeroSettings>(*pTemplate, "Hero", true))
+    {
         pHero->m_pHeroMarker.SetPath(oSStringRef("HeroMarker"));
+        oSampleAddHeroActionFx(*pTemplate, *pHero);
+    }
     // Level 1's chasers look for the heroes in a GPN world of their own
     // (oSampleLevel1Chase.cpp).
     if (auto* pNode = SampleCpnt<oCEntityCpntGpnSettings>(*pTemplate, "Node", true))
@@ -146,7 +150,8 @@ void oSampleAddRootHeroTemplate(oCGameLevel& a_rLevel)
 void oSampleAddRootEnemyTemplate(oCGameLevel& a_rLevel)
 {
     oCEntitySettingsGo* pEnemy = SampleTemplate(a_rLevel, oSampleRootEnemyTemplate);
-    SampleCpnt<oCQ1EntityCpntEnemySettings>(*pEnemy, "Enemy", true);
+    if (auto* pCpnt = SampleCpnt<oCQ1EntityCpntEnemySettings>(*pEnemy, "Enemy", true))
+        oSampleAddEnemyActionFx(*pEnemy, *pCpnt);
     if (auto* pBody = SampleCpnt<oCEntityCpnt3dGraphicObjectSettings>(*pEnemy, "Body", true))
     {
         pBody->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));

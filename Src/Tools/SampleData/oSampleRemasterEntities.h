@@ -21,8 +21,8 @@ class oCGameLevel;
 //   "PotionSkySettings" and "TwisterSkySettings", and its three domes "Sky",
 //   "Sky_Potion" and "Sky_Twister", graphic objects of the remaster dome
 //   "Remaster\decors\ciel\sky.fbx", the first one on at start).
-// The engine's effect component is not in the program yet, so the effect
-// templates hold the effect update alone.
+// The effect templates hold the effect update alone: none of them plays an
+// Fx component of its own.
 // The light settings of the root level, which the root settings name and
 // every legacy light of a level spawns: "RootLampTemplate", a world-placed
 // node "Node", the warm omni light "Bulb" below it (off at start) and
@@ -39,8 +39,10 @@ void oSampleAddRootLampTemplate(oCGameLevel& a_rLevel);
 // The heroes' template of the root level, which the root settings name for
 // the three heroes: "RootHeroTemplate", the hero component "Hero" (activated
 // on start) moving the dummy "HeroMarker" of the root level with the hero
-// the player controls. The root level's scope name, and the marker's path
-// from another level of the scene (checkpoint areas watch it).
+// the player controls, and the Fx components of its blows, time in the air
+// and landings (oSampleAddHeroActionFx). The root level's scope name, and
+// the marker's path from another level of the scene (checkpoint areas watch
+// it).
 inline constexpr char oSampleRootHeroTemplate[] = "RootHeroTemplate";
 inline constexpr char oSampleRootLevelScope[] = "GameRoot";
 inline constexpr char oSampleHeroMarkerPath[] = "GameRoot:HeroMarker";
@@ -49,7 +51,8 @@ void oSampleAddRootHeroTemplate(oCGameLevel& a_rLevel);
 // the default enemy settings (every kind spawns it): "RootEnemyTemplate",
 // the enemy component "Enemy" (placing the entity on the legacy enemy's
 // node, shown while the node is) and the graphic object "Body", the sample
-// cube tinted red, oSampleRootEnemySize tall.
+// cube tinted red, oSampleRootEnemySize tall; then the Fx components of its
+// strike, hits and knock-down (oSampleAddEnemyActionFx).
 inline constexpr char oSampleRootEnemyTemplate[] = "RootEnemyTemplate";
 inline constexpr float oSampleRootEnemySize = 0.9f;
 void oSampleAddRootEnemyTemplate(oCGameLevel& a_rLevel);

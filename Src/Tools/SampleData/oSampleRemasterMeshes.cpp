@@ -38,6 +38,7 @@
 // and "LVL01_SEC01.level.ot", with the sample floor, cube, decal, a 3D
 // text and the walk test below, and the agents' test level as a
 // dependency).
+#include "oSampleActionEffects.h"
 #include "oSampleRemasterMeshes.h"
 #include "oSampleLevel1Effects.h"
 #include "oSampleRemasterEntities.h"
@@ -944,6 +945,7 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     oSampleAddRootHeroTemplate(oLevel);
     oSampleAddRootEnemyTemplate(oLevel);
     oSampleAddRootShadowSpotTemplate(oLevel);
+    oSampleAddActionEffects(oLevel);
     if (a_pfnAddRootObjects)
         a_pfnAddRootObjects(oLevel);
     // Levels the level manager loads carry an identifier and links (empty

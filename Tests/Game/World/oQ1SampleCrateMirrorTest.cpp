@@ -1,4 +1,6 @@
 #include "Tools/SampleData/oSampleRemasterEntities.h"
+#include "Tools/SampleData/oSampleActionEffects.h"
+#include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 #include "Game/World/oCQ1KGameLifeCycle.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Game/World/oQ1RemasterAssetBridge.h"
@@ -313,8 +315,11 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Levels\\Game\\Game_Root.level.ot")), nullptr, nullptr));
     // The root settings, the light template they name, the heroes'
     // template they name for the three heroes with the hero marker it moves,
-    // the enemies' default template and the shadow spots' template.
-    ASSERT_EQ(oLevel.GetObjects().Count(), 6u);
+    // the enemies' default template, the shadow spots' template and the
+    // three effect descriptions the heroes' and enemies' Fx components play.
+    ASSERT_EQ(oLevel.GetObjects().Count(), 9u);
+    for (const char* pFx : {oSampleBlowSparksFx, oSampleDustFx, oSampleKnockDownFx})
+        EXPECT_NE(dynamic_cast<oCVFxSettingsGo*>(oLevel.FindGoByName(oCString(pFx))), nullptr) << pFx;
     auto* pRootSettings = dynamic_cast<oCQ1RootSettingsGo*>(oLevel.GetObjects()[0]);
     ASSERT_NE(pRootSettings, nullptr);
     EXPECT_STREQ(pRootSettings->m_pLightSettings.GetPath().GetText(), oSampleRootLampTemplate);

@@ -32,6 +32,7 @@
 namespace
 {
 std::vector<std::int32_t> s_vSampleBeaten;
+std::vector<void*> s_vSampleKnockedDown;
 } // namespace
 
 // The sample level's seizable enemy: loaded with LVL001 in its test squad,
@@ -45,8 +46,10 @@ protected:
     {
         KLegacySampleTest::SetUp();
         s_vSampleBeaten.clear();
+        s_vSampleKnockedDown.clear();
         KGetEnemyGameLayer() = KEnemyGameLayer{};
         KGetEnemyGameLayer().m_pfnEnemyBeaten = [](std::int32_t a_i) { s_vSampleBeaten.push_back(a_i); };
+        KGetEnemyGameLayer().m_pfnKnockedDown = [](void* a_p) { s_vSampleKnockedDown.push_back(a_p); };
     }
     void TearDown() override
     {
@@ -102,12 +105,17 @@ TEST_F(KSampleEnemiesTest, TheSampleEnemyStandsOnTheLevelsGroundOnceLentItsCompo
     EXPECT_EQ(oLegacySampleEnemyPosition[0], rModel.m_vPos.x);
     EXPECT_EQ(0.0f, rModel.m_vPos.y);
 
-    // Defeated: reported once, knocked down, then out of the scene.
+    // Defeated: reported once, knocked down (its engine component told
+    // once; a stand-in here), then out of the scene.
+    int iEngineCpnt = 0;
+    pEnemy->m_pEntityCpnt = &iEngineCpnt;
     EXPECT_EQ(0, pEnemy->OnMessage(0x4C02, nullptr));
     EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, pEnemy->GetState());
     for (int i = 0; i < 5; ++i)
         pLife->Update(&oTime.Step(0.02f));
     EXPECT_EQ((std::vector<std::int32_t>{-1}), s_vSampleBeaten);
+    EXPECT_EQ((std::vector<void*>{&iEngineCpnt}), s_vSampleKnockedDown);
+    pEnemy->m_pEntityCpnt = nullptr;
     EXPECT_NE(0u, pEnemy->m_u32Flags & 1u);
     pLife->Stop();
     pEnemy->Deactivate();

@@ -24,6 +24,7 @@
 #include "Legacy/Scene/CGeometry.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Services/CKBundle.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
@@ -836,4 +837,45 @@ TEST_F(KScriptedHeroesTest, APunchPlaysTheStrikeAndATakenCoinThePickup)
                                [&](const std::string& r) { return r.rfind(sStrike, 0) == 0; }));
     StopLegacyGame();
     KSoundRecordingRouting::Uninstall();
+}
+
+namespace
+{
+struct KHeroFxCall
+{
+    void* m_pCpnt;
+    int m_iFx;
+    bool m_bOn;
+    bool operator==(const KHeroFxCall&) const = default;
+};
+std::vector<KHeroFxCall> s_vHeroFxCalls;
+} // namespace
+
+// The heroes' moves switch their engine components' effects: the leader's
+// punch turns its first effect on as the blow starts and off once it is
+// over, and nothing else is switched while it stands and strikes. (The
+// engine components are stand-ins here: the calls carry them.)
+TEST_F(KScriptedHeroesTest, APunchSwitchesTheLeadersFirstEffectOnAndOff)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripted());
+    int aiCpnts[3] = {};
+    for (int i = 0; i < 3; ++i)
+        m_apHeroes[i]->SetEngineCpnt(&aiCpnts[i]);
+    s_vHeroFxCalls.clear();
+    KGetSceneGameLayer().m_pfnHeroFx = [](void* a_p, int a_iFx, bool a_bOn) {
+        s_vHeroFxCalls.push_back({a_p, a_iFx, a_bOn});
+    };
+    ASSERT_NO_FATAL_FAILURE(Frames(5));
+    EXPECT_TRUE(s_vHeroFxCalls.empty()) << "standing";
+
+    m_oInput.m_aiValues[5] = 255; // one press of the punch button
+    ASSERT_NO_FATAL_FAILURE(Frames(1));
+    m_oInput.m_aiValues[5] = 0;
+    ASSERT_NO_FATAL_FAILURE(Frames(60));
+    EXPECT_EQ(s_vHeroFxCalls, (std::vector<KHeroFxCall>{{&aiCpnts[0], 0, true}, {&aiCpnts[0], 0, false}}))
+        << "the punch's one blow";
+    KGetSceneGameLayer().m_pfnHeroFx = nullptr;
+    for (IKHkTrio* pHero : m_apHeroes)
+        pHero->ClearEngineCpnt();
+    StopLegacyGame();
 }

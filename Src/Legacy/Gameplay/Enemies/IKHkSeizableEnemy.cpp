@@ -183,6 +183,8 @@ void IKHkSeizableEnemy::SetOutOfPlay(bool a_bOn)
 {
     if (a_bOn && KGetEnemyGameLayer().m_pfnEnemyBeaten)
         KGetEnemyGameLayer().m_pfnEnemyBeaten(m_iEnemyIndex);
+    if (a_bOn && m_pEntityCpnt && KGetEnemyGameLayer().m_pfnKnockedDown)
+        KGetEnemyGameLayer().m_pfnKnockedDown(m_pEntityCpnt);
     m_uEnemyFlags = a_bOn ? (m_uEnemyFlags | FlagOutOfPlay) : (m_uEnemyFlags & ~FlagOutOfPlay);
 }
 

@@ -35,6 +35,9 @@ struct KEnemyGameLayer
     void (*m_pfnChargeLevel)(void* a_pEntityCpnt, int a_iLevel) = nullptr;
     void (*m_pfnStrike)(void* a_pEntityCpnt) = nullptr;
     void (*m_pfnHitStarts)(void* a_pEntityCpnt, int a_iHit) = nullptr;
+    // A seizable enemy beaten and knocked down, told with its entity
+    // component (only when it has one), as the beaten report goes.
+    void (*m_pfnKnockedDown)(void* a_pEntityCpnt) = nullptr;
     // Whether enemies of a kind guard at the current difficulty (only at
     // difficulty 3, for the kinds its table marks); the stun time's factor
     // by difficulty.

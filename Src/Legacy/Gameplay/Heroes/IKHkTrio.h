@@ -260,6 +260,11 @@ public:
     void UpdateTrailStrips();
     void StopEffectsOf(const KLook& a_rLook, int a_iStrips);
     void UpdateSoundsOf();
+    // The engine component's effects by the changes the sounds see (the air
+    // state and fight phase of last frame and of this one): the first
+    // effect is on while a blow's fight phase (1 to 3) runs, the second
+    // while the hero is off the ground, the third starts as it lands.
+    void SwitchEngineFx(int a_iAirWas, int a_iAir, int a_iPhaseWas, int a_iPhase);
     // Effect node i of the look (none past its count).
     static IKBaseClass* LookFx(const KLook& a_rLook, int a_iIndex)
     {

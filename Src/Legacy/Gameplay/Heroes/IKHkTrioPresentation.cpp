@@ -13,6 +13,7 @@
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Effects/CTrailNodeFx.h"
 #include "Legacy/Scene/KNodeHelpers.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
@@ -466,6 +467,21 @@ void IKHkTrio::StopEffectsOf(const KLook& a_rLook, int a_iStrips)
 
 // ------------------------------------------------------------------ sounds
 
+void IKHkTrio::SwitchEngineFx(int a_iAirWas, int a_iAir, int a_iPhaseWas, int a_iPhase)
+{
+    if (!m_pEngineCpnt)
+        return;
+    const auto Blow = [](int a_i) { return a_i >= 1 && a_i <= 3; };
+    if (a_iPhase != a_iPhaseWas && Blow(a_iPhase))
+        KHeroFx(m_pEngineCpnt, 0, true);
+    else if (Blow(a_iPhaseWas) && !Blow(a_iPhase))
+        KHeroFx(m_pEngineCpnt, 0, false);
+    if ((a_iAirWas == 0) != (a_iAir == 0))
+        KHeroFx(m_pEngineCpnt, 1, a_iAir != 0);
+    if (a_iAirWas != 0 && a_iAir == 0)
+        KHeroFx(m_pEngineCpnt, 2, true);
+}
+
 void IKHkTrio::UpdateSoundsOf()
 {
     const int iHero = GetHeroIndex();
@@ -476,6 +492,7 @@ void IKHkTrio::UpdateSoundsOf()
     const int iMode = GetControlMode();
     const bool bAirChanged = iAir != m_u8SoundAirState;
     const bool bPhaseChanged = q != m_u8SoundPhase;
+    SwitchEngineFx(m_u8SoundAirState, iAir, m_u8SoundPhase, q);
     m_u8SoundAirState = std::uint8_t(iAir);
     m_u8SoundPhase = std::uint8_t(q);
 
