@@ -697,6 +697,11 @@ const std::vector<const char*> s_vpCookedMeshes = {
     "_Cooking/Meshes/Samples/Cube.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/Floor.ogeo.Geometry.gen",
     "_Cooking/Meshes/Samples/arm.ogeo.Geometry.gen",
     "_Cooking/Animations/Samples/wave.oanim.Animation.gen",
+    // Level 1's chase and the story's taunting enemy.
+    "_Cooking/Meshes/Samples/ChaseCrate.ogeo.Geometry.gen", "_Cooking/Meshes/Samples/ChaseGround.ogeo.Geometry.gen",
+    "_Cooking/Meshes/Samples/Chaser.ogeo.Geometry.gen",
+    "_Cooking/Meshes/Remaster/personnages!ennemis!taunter!taunter.fbx.Geometry.gen",
+    "_Cooking/Animations/Samples/taunt.oanim.Animation.gen",
 };
 const std::vector<const char*> s_vpDifficultyPictures = {
     "_Cooking/Ui/Menus/DifficultyEasy.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyNormal.png.Texture.gen",
@@ -757,6 +762,8 @@ const std::vector<const char*> s_vpSources = {
     "Textures/Decals/Splash.png", "Textures/Ground/Ground.png", "@shaders/HDR_L_0.png", "@shaders/RGBTable16x1.png",
     "@shaders/Lights/Q1_Env_zadaz_Ir.tga", "@shaders/Lights/Q1_Env_zadaz_Test.tga",
     "MergedMesh/Levels/Merge/Merge/Mesh_0_0.ogeo", "MergedMesh/Levels/Merge/Merge/Mesh_1_0.ogeo",
+    "Meshes/Samples/ChaseGround.ogeo", "Meshes/Samples/Chaser.ogeo", "Meshes/Samples/ChaseCrate.ogeo",
+    "Meshes/Remaster/personnages/ennemis/taunter/taunter.fbx", "Animations/Samples/taunt.oanim",
 };
 
 // One damage of a kind: the exit code, the text said (for the first named

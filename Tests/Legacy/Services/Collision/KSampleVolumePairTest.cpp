@@ -16,8 +16,11 @@ TEST_F(KSampleVolumePairTest, TheSampleLevelsPairReachesItsOwner)
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     auto* pService = dynamic_cast<CKSrvCollision*>(oGetLegacyYellowPages()->GetCollisionService());
     ASSERT_NE(pService, nullptr);
-    ASSERT_EQ(pService->GetPairCount(), 1);
-    ASSERT_EQ(pService->GetOwnerCount(), 1);
+    // The crate's pair first, then the leader's two fists against each of
+    // the guarded post's five enemies; the crate and the five enemies own
+    // them.
+    ASSERT_EQ(pService->GetPairCount(), 11);
+    ASSERT_EQ(pService->GetOwnerCount(), 6);
     IKBaseClass* pCrate = Loader()->ResolveObjectRef(oLegacyRef(11, 3));
     ASSERT_NE(pCrate, nullptr);
     EXPECT_EQ(pService->GetOwner(0)->m_pOwner, pCrate);

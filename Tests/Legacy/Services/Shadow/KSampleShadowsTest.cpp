@@ -38,7 +38,8 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     // the machines' parts (ten projectile leaves: four scrap, four shots, two
     // bombs; the catapult's branch, its four balls and its blast leaf, the
     // boss's branch) and the heroes' mechanisms last (the two cable cars,
-    // the block, both catapults, the trio catapult's arm and the lever).
+    // the block, both catapults, the trio catapult's arm and the lever), then the
+    // guarded post's enemies.
     auto* pSectorRoot = Object<CSGBranch>(11, 2);
     ASSERT_NE(nullptr, pSectorRoot);
     std::vector<std::string> vChildren;
@@ -51,6 +52,8 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     vExpected.insert(vExpected.end(), 4, "CATAPULT BALL");
     vExpected.insert(vExpected.end(), 7, "?");
     vExpected.insert(vExpected.end(), {"TRIO CATAPULT ARM", "LEVER"});
+    // Then the guarded post's five enemies, whose bodies follow their nodes.
+    vExpected.insert(vExpected.end(), 5, "ENEMY");
     EXPECT_EQ(vExpected, vChildren);
     // The animated node: three bones, two animation names, one chain.
     auto* pWalker = Object<CAnimatedNode>(11, 21);
