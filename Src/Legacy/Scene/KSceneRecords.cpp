@@ -1,5 +1,6 @@
 #include "Legacy/Scene/KSceneRecords.h"
 
+#include <cmath>
 #include <cstring>
 
 bool KSceneReadMatrix(IKFile* a_pFile, GfxMatrix& a_rMatrix)
@@ -12,6 +13,12 @@ bool KSceneReadMatrix(IKFile* a_pFile, GfxMatrix& a_rMatrix)
         std::memcpy(&f, &auWords[a_i], 4);
         return f;
     };
+    // The three axes and the position: a record whose matrix holds a value
+    // that is not finite is damaged (no save writes one, and every product,
+    // bound and draw of the node would carry it on).
+    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14})
+        if (!std::isfinite(Float(i)))
+            return false;
     a_rMatrix.m_vRight = {Float(0), Float(1), Float(2)};
     a_rMatrix.m_uFlags = auWords[3];
     a_rMatrix.m_vUp = {Float(4), Float(5), Float(6)};

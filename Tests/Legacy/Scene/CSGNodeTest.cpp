@@ -5,6 +5,7 @@
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Scene/DODezedid.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -337,6 +338,19 @@ TEST_F(CSGNodeTest, DamagedRecordsFailTheLoad)
         {"name of 0", {{11, 3, 1, 2, 0, {oLegacyNodeData(KSceneLeaf(oLegacyNoRef), oLegacyNoRef, oLegacyNoRef, "", 0)}}}, 1},
         {"negative name", {{11, 3, 1, 2, 0, {oLegacyNodeData(KSceneLeaf(oLegacyNoRef), oLegacyNoRef, oLegacyNoRef, "", -5)}}}, 1},
         {"record cut short", {{11, 3, 1, 2, 0, {std::vector<std::uint8_t>(40, 0)}}}, CKLoadingManager::ErrBadFile},
+        // A matrix value that is not finite (a level file's inverted bytes).
+        {"matrix position NaN",
+         {{11, 3, 1, 2, 0,
+           {oLegacyNodeData(KSceneLeaf(oLegacyNoRef, oLegacyNoRef, 0, std::nanf("")), oLegacyNoRef, oLegacyNoRef, "A")}}},
+         CKLoadingManager::ErrBadFile},
+        {"matrix position infinite",
+         {{11, 3, 1, 2, 0,
+           {oLegacyNodeData(KSceneLeaf(oLegacyNoRef, oLegacyNoRef, 0, -INFINITY), oLegacyNoRef, oLegacyNoRef, "A")}}},
+         CKLoadingManager::ErrBadFile},
+        {"matrix position large but finite",
+         {{11, 3, 1, 2, 0,
+           {oLegacyNodeData(KSceneLeaf(oLegacyNoRef, oLegacyNoRef, 0, 3.0e38f), oLegacyNoRef, oLegacyNoRef, "A")}}},
+         1},
         {"children list loops",
          {{11, 1, 1, 1, 0, {oLegacyBranchData(KSceneLeaf(oLegacyNoRef), oLegacyRef(11, 3, 0))}},
           {11, 3, 2, 2, 0,
