@@ -465,10 +465,11 @@ const oSDamageCase s_aDamageCases[] = {
      false},
     {{s_pLevelFile}, oEDamage::Halved, 1, "Legacy game: level file LVL001\\LVL01.KWN is damaged; no level is loaded",
      false},
-    // The bytes inverted in the middle of the level file fall in values its
-    // reader takes as they are (the heroes' skeletons and clips moved the
-    // middle), and the level plays as before.
-    {{s_pLevelFile}, oEDamage::Flipped, 0, "", true},
+    // The bytes inverted in the middle of the level file fall in a node's
+    // matrix (the HUD's timer icon), which then holds values that are not
+    // finite: the record is damaged, and so is the level.
+    {{s_pLevelFile}, oEDamage::Flipped, 1, "Legacy game: level file LVL001\\LVL01.KWN is damaged; no level is loaded",
+     false},
     // The legacy file layer finds no file there.
     {{s_pLevelFile}, oEDamage::Folder, 1,
      "Legacy game: -Level=1 is not a level of the game file (LVL001\\LVL01.KWN is missing)", false},
