@@ -27,6 +27,7 @@ WAYS = {
     "oCallAllReentrant": re.compile(r"\boCallAllReentrant\s*\("),
     "oWalkLifeGuarded": re.compile(r"\boWalkLifeGuarded\s*[(<]"),
     "oCUIWindowWalk": re.compile(r"\boCUIWindowWalk\b"),
+    "oCUIWindowHold": re.compile(r"\boCUIWindowHold\b"),
 }
 
 ROW = re.compile(r"^\|\s*`([^`:]+):([^`]+)`\s*\|(.*)\|(.*)\|\s*$")

@@ -354,10 +354,10 @@ void oCUIGameButton::UpdateFrameAnim(float a_fDelta)
 void oCUIGameButton::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
     const bool bWasHovered = IsHovered();
-    const std::uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
     // A handler that closed or destroyed a window may have taken this one.
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     if (bWasHovered && m_uState == Standard && m_bHoverLost)
         return;
@@ -367,7 +367,7 @@ void oCUIGameButton::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const o
     if (!bWasHovered && IsHovered())
     {
         m_oMouseEnter.Invoke(this);
-        if (uChanges != GetTreeChangeCount())
+        if (!oHold.Stands())
             return;
     }
     const bool bClick = m_oPress.Update(a_iX, a_iY, a_rMouse);

@@ -152,9 +152,9 @@ void oCTUiRamp<R>::OnKey(oSUIKeyEvent& a_rEvent)
 template<class R>
 void oCTUiRamp<R>::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     const int32_t iW = GetInnerWidth(), iH = GetInnerHeight();
     if (iW <= 0)
@@ -188,7 +188,7 @@ void oCTUiRamp<R>::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseStat
     if ((rLeft.m_bDoubleClicked || rMiddle.m_bPressed) && HasSelectedKey())
     {
         EditSelectedKey();
-        if (uChanges != GetTreeChangeCount())
+        if (!oHold.Stands())
             return;
     }
     if (rLeft.m_bPressed)
@@ -199,7 +199,7 @@ void oCTUiRamp<R>::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseStat
         if (ppCapture)
             *ppCapture = this;
         SetFocus(this);
-        if (uChanges != GetTreeChangeCount())
+        if (!oHold.Stands())
             return;
     }
     else if (rLeft.m_bDown && iX != m_iDragX && HasSelectedKey() && m_fSelectedX != 0.0f && m_fSelectedX != 1.0f)
@@ -217,7 +217,7 @@ void oCTUiRamp<R>::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseStat
             m_iDragY = int32_t(iY);
             m_fSelectedX = fNewX;
             RaiseEdit(true);
-            if (uChanges != GetTreeChangeCount())
+            if (!oHold.Stands())
                 return;
         }
     }

@@ -55,10 +55,10 @@ void oCUIButton::UpdateContentSize()
 
 void oCUIButton::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
     // A handler that closed or destroyed a window may have taken this one.
-    if (uChanges != GetTreeChangeCount() || !IsEnabled())
+    if (!oHold.Stands() || !IsEnabled())
         return;
     if ((m_pParent && !m_pParent->IsEnabledInTree()) || !m_oPress.Update(a_iX, a_iY, a_rMouse))
         return;
@@ -68,7 +68,7 @@ void oCUIButton::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&
     oEvent.m_iY = a_iY;
     oEvent.m_oMouse = a_rMouse;
     m_oClickDelegate.Invoke(&oEvent);
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     oSUICommandEvent oCommand{this, true};
     RaiseCommand(oCommand);
@@ -76,9 +76,9 @@ void oCUIButton::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&
 
 void oCUIButton::OnMouseLeave()
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::OnMouseLeave();
-    if (uChanges == GetTreeChangeCount())
+    if (oHold.Stands())
         m_oPress.Leave();
 }
 

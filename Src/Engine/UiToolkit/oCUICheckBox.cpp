@@ -43,9 +43,9 @@ void oCUICheckBox::UpdateBox()
 
 void oCUICheckBox::OnMouseButton(const oSUIMouseEvent& a_rEvent)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUILayoutWindow::OnMouseButton(a_rEvent);
-    if (uChanges != GetTreeChangeCount() || !a_rEvent.m_oMouse.m_aButtons[oSUIMouseState::Left].m_bPressed ||
+    if (!oHold.Stands() || !a_rEvent.m_oMouse.m_aButtons[oSUIMouseState::Left].m_bPressed ||
         !IsEnabled() || (m_pParent && !m_pParent->IsEnabledInTree()))
         return;
     if (m_bToggleOnPress)
@@ -53,7 +53,7 @@ void oCUICheckBox::OnMouseButton(const oSUIMouseEvent& a_rEvent)
     oSUIMouseEvent oEvent = a_rEvent;
     oEvent.m_pWindow = this;
     m_oChangeDelegate.Invoke(&oEvent);
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     oSUICommandEvent oCommand{this, true};
     RaiseCommand(oCommand);

@@ -79,9 +79,9 @@ intptr_t oCUIColorRamp::OnPicked(void* a_pEditor, void* a_pEvent)
     if (pEditor->HasSelectedKey())
     {
         pEditor->m_oRamp.SetKey(pEditor->m_fSelectedX, pPicker->GetColor());
-        const uint64_t uChanges = GetTreeChangeCount();
+        oCUIWindowHold oHold(*pEditor);
         pEditor->RaiseEdit(rEvent.m_bFinal);
-        if (uChanges != GetTreeChangeCount())
+        if (!oHold.Stands())
             return 0;
     }
     if (rEvent.m_bFinal)

@@ -1,5 +1,7 @@
 #include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
 
+#include "Kernel/Memory/oCLifeGuardArray.h"
+
 #include "Engine/UiToolkit/oIUIDrawer.h"
 
 #include <cstdint>
@@ -43,13 +45,18 @@ void oCUIDeferredRenderWindow::Draw(oIUIDrawer& a_rDrawer)
     const auto Clamp = [](int64_t a_i) {
         return a_i < INT32_MIN ? INT32_MIN : a_i > INT32_MAX ? INT32_MAX : int32_t(a_i);
     };
-    // A copy: a window's drawing may bind or unbind windows.
+    // The windows bound when the drawing starts, each guarded: a window's
+    // drawing may bind windows (drawn from the next frame), unbind or
+    // destroy them (passed over), or destroy this view (the drawing ends).
     const oCTVector<oCUIWindow*> vpBound = m_vpBoundWindows;
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCLifeGuardArray oBoundAlive(vpBound.Count());
     for (uint32_t i = 0; i < vpBound.Count(); ++i)
+        oBoundAlive.Guard(i, vpBound[i]->GetLifeAnchor());
+    oCLifeGuard oAlive(GetLifeAnchor());
+    for (uint32_t i = 0; i < vpBound.Count() && oAlive.IsAlive(); ++i)
     {
         oCUIWindow* pWindow = vpBound[i];
-        if (pWindow->m_pRenderView != this || !(pWindow->m_fAlpha > 0.0f))
+        if (!oBoundAlive.IsAlive(i) || pWindow->m_pRenderView != this || !(pWindow->m_fAlpha > 0.0f))
             continue;
         int32_t iX = 0, iY = 0;
         pWindow->GetRootPosition(iX, iY);
@@ -60,10 +67,6 @@ void oCUIDeferredRenderWindow::Draw(oIUIDrawer& a_rDrawer)
         a_rDrawer.m_pRenderView = this;
         pWindow->Render(a_rDrawer);
         a_rDrawer.m_pRenderView = nullptr;
-        // A drawing that closed or destroyed a window may have taken the
-        // others.
-        if (uChanges != GetTreeChangeCount())
-            break;
     }
     a_rDrawer.m_aiOrigin[0] = aiOrigin[0];
     a_rDrawer.m_aiOrigin[1] = aiOrigin[1];

@@ -121,9 +121,9 @@ void oCUIDockTabWindow::CloseTab(oCUIWindow* a_pWindow)
 
 void oCUIDockTabWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUILayoutWindow::OnMouseButton(a_rEvent);
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     oCUIWindow* pTab = GetTabAt(a_rEvent.m_iX, a_rEvent.m_iY);
     if (!pTab)
@@ -225,9 +225,9 @@ void oCUIDockTabWindow::Render(oIUIDrawer& a_rDrawer)
         a_rDrawer.FillRectangle(DockClamp(iX0), DockClamp(iY0), m_iWidth, m_iHeight, oCColor(0.5f, 0.5f, 0.5f, 1.0f));
     int32_t aiClip[4];
     std::memcpy(aiClip, a_rDrawer.m_aiClipRect, sizeof(aiClip));
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUILayoutWindow::Render(a_rDrawer);
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     if (bShown)
     {

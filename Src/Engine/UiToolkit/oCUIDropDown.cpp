@@ -257,9 +257,9 @@ void oCUIDropDown::OpenList()
 {
     oSUIPopupCloseEvent oOpening;
     oOpening.m_pWindow = this;
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     m_oOpeningDelegate.Invoke(&oOpening);
-    if (uChanges != GetTreeChangeCount() || m_vItems.Count() == 0 || !m_pDesktop)
+    if (!oHold.Stands() || m_vItems.Count() == 0 || !m_pDesktop)
         return;
     oCUIMenu* pMenu = new oCUIMenu;
     for (uint32_t i = 0; i < m_vItems.Count(); ++i)
@@ -293,9 +293,9 @@ void oCUIDropDown::OpenList()
 
 void oCUIDropDown::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     if (a_rMouse.m_aButtons[oSUIMouseState::Left].m_bPressed && IsEnabledInTree() && !m_bOpen)
         OpenList();

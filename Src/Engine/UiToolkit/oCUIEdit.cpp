@@ -279,9 +279,9 @@ int32_t oCUIEdit::GetClearPictureWidth() const
 
 void oCUIEdit::OnMouseButton(const oSUIMouseEvent& a_rEvent)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::OnMouseButton(a_rEvent);
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     const oSUIMouseButton& rLeft = a_rEvent.m_oMouse.m_aButtons[oSUIMouseState::Left];
     const oSUIMouseButton& rRight = a_rEvent.m_oMouse.m_aButtons[oSUIMouseState::Right];

@@ -604,9 +604,9 @@ void oCUIMenu::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a
     oBarMouse.m_iWheel = 0;
     if (m_oScrollArea.HandleMouse(a_iX, a_iY, oBarMouse))
         return;
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
-    if (uChanges != GetTreeChangeCount() || !IsVisible())
+    if (!oHold.Stands() || !IsVisible())
         return;
     const int64_t iLine = GetLineHeight();
     if (a_rMouse.m_iWheel != 0)
@@ -758,9 +758,9 @@ void oCUIMenu::OnKey(oSUIKeyEvent& a_rEvent)
 
 void oCUIMenu::Render(oIUIDrawer& a_rDrawer)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::Render(a_rDrawer);
-    if (uChanges != GetTreeChangeCount() || a_rDrawer.m_aiClipRect[2] < 1 || a_rDrawer.m_aiClipRect[3] < 1 ||
+    if (!oHold.Stands() || a_rDrawer.m_aiClipRect[2] < 1 || a_rDrawer.m_aiClipRect[3] < 1 ||
         (m_pRenderView && m_pRenderView != a_rDrawer.m_pRenderView))
         return;
     const int64_t iClient = int64_t(m_iHeight) - m_aiSpacings[SideTop] - m_aiSpacings[SideBottom];

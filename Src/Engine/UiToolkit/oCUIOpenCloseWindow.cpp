@@ -186,9 +186,9 @@ void oCUIOpenCloseWindow::SetColor(const oCColor& a_rColor)
 
 void oCUIOpenCloseWindow::OnMouseButton(const oSUIMouseEvent& a_rEvent)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::OnMouseButton(a_rEvent);
-    if (uChanges != GetTreeChangeCount() || !m_pHeader->IsVisible() || m_bLocked)
+    if (!oHold.Stands() || !m_pHeader->IsVisible() || m_bLocked)
         return;
     if (int64_t(a_rEvent.m_iY) >= int64_t(m_pHeader->m_iY) + m_pHeader->m_iHeight)
         return;

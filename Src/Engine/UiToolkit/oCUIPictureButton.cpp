@@ -29,10 +29,10 @@ bool oCUIPictureButton::IsHighlighted() const
 
 void oCUIPictureButton::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
     // A handler that closed or destroyed a window may have taken this one.
-    if (uChanges != GetTreeChangeCount() || !IsEnabled() || (m_pParent && !m_pParent->IsEnabledInTree()) ||
+    if (!oHold.Stands() || !IsEnabled() || (m_pParent && !m_pParent->IsEnabledInTree()) ||
         !TakesMouse())
         return;
     const oSUIWindowInputState& rState = oGetUIWindowInputState();
@@ -46,7 +46,7 @@ void oCUIPictureButton::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMous
     if (m_bHighlightFollowsFocus && (a_iX != m_aiLastMouse[0] || a_iY != m_aiLastMouse[1]))
     {
         SetFocus(this);
-        if (uChanges != GetTreeChangeCount())
+        if (!oHold.Stands())
             return;
     }
     if (m_oPress.Update(a_iX, a_iY, a_rMouse))
@@ -57,11 +57,11 @@ void oCUIPictureButton::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMous
         oEvent.m_iY = a_iY;
         oEvent.m_oMouse = a_rMouse;
         m_oClickDelegate.Invoke(&oEvent);
-        if (uChanges != GetTreeChangeCount())
+        if (!oHold.Stands())
             return;
         oSUICommandEvent oCommand{this, true};
         RaiseCommand(oCommand);
-        if (uChanges != GetTreeChangeCount())
+        if (!oHold.Stands())
             return;
     }
     m_aiLastMouse[0] = a_iX;
@@ -70,9 +70,9 @@ void oCUIPictureButton::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMous
 
 void oCUIPictureButton::OnMouseLeave()
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::OnMouseLeave();
-    if (uChanges == GetTreeChangeCount())
+    if (oHold.Stands())
         m_oPress.Leave();
 }
 

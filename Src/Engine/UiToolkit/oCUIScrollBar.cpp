@@ -68,9 +68,9 @@ void oCUIScrollBar::GetThumbRect(int32_t a_aiRect[4]) const
 
 void oCUIScrollBar::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     const oSUIMouseButton& rLeft = a_rMouse.m_aButtons[oSUIMouseState::Left];
     int32_t aiThumb[4];

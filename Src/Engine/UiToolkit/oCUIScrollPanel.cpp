@@ -244,9 +244,9 @@ float oCUIScrollPanel::GetStepRatio() const
 
 void oCUIScrollPanel::OnMouseButton(const oSUIMouseEvent& a_rEvent)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::OnMouseButton(a_rEvent);
-    if (uChanges != GetTreeChangeCount() || !m_pScrollBar)
+    if (!oHold.Stands() || !m_pScrollBar)
         return;
     const int32_t iWheel = a_rEvent.m_oMouse.m_iWheel;
     if (iWheel != 1 && iWheel != -1)

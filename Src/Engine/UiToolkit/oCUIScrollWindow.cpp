@@ -100,9 +100,9 @@ bool oSUIScrollArea::HandleMouse(int32_t a_iX, int32_t, const oSUIMouseState& a_
     }
     else if (bOverBar)
     {
-        const uint64_t uChanges = oCUIWindow::GetTreeChangeCount();
+        oCUIWindowHold oHold(rOwner);
         oCUIWindow::SetFocus(&rOwner);
-        if (uChanges != oCUIWindow::GetTreeChangeCount())
+        if (!oHold.Stands())
             return true;
         m_bDragging = true;
         AreaCapture(&rOwner);
@@ -165,19 +165,19 @@ oCUIScrollWindow::oCUIScrollWindow()
 
 void oCUIScrollWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     const bool bTaken = m_oScrollArea.HandleMouse(a_iX, a_iY, a_rMouse);
-    if (!bTaken && uChanges == GetTreeChangeCount())
+    if (!bTaken && oHold.Stands())
         oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
 }
 
 void oCUIScrollWindow::Render(oIUIDrawer& a_rDrawer)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::Render(a_rDrawer);
     // Not drawn (clipped away or bound to another view), or taken by a
     // draw handler: no bar either.
-    if (uChanges != GetTreeChangeCount() || a_rDrawer.m_aiClipRect[2] < 1 || a_rDrawer.m_aiClipRect[3] < 1 ||
+    if (!oHold.Stands() || a_rDrawer.m_aiClipRect[2] < 1 || a_rDrawer.m_aiClipRect[3] < 1 ||
         (m_pRenderView && m_pRenderView != a_rDrawer.m_pRenderView))
         return;
     m_oScrollArea.MeasureContent();

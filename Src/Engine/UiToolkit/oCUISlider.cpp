@@ -27,9 +27,9 @@ void oCUISlider::UpdateContentSize()
 
 void oCUISlider::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUILayoutWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     const oSUIMouseButton& rLeft = a_rMouse.m_aButtons[oSUIMouseState::Left];
     oCUIWindow** ppCapture = oGetUIWindowInputState().m_ppCapture;
@@ -48,7 +48,7 @@ void oCUISlider::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&
             m_fValue = fValue;
             oSUICommandEvent oEvent{this, true};
             RaiseCommand(oEvent);
-            if (uChanges != GetTreeChangeCount())
+            if (!oHold.Stands())
                 return;
         }
     }

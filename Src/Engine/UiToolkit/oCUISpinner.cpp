@@ -27,9 +27,9 @@ void SetUICapture(oCUIWindow* a_pWindow)
 
 void oCUISpinner::OnMouseButton(const oSUIMouseEvent& a_rEvent)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIEdit::OnMouseButton(a_rEvent);
-    if (uChanges != GetTreeChangeCount())
+    if (!oHold.Stands())
         return;
     const oSUIMouseButton& rLeft = a_rEvent.m_oMouse.m_aButtons[oSUIMouseState::Left];
     const oSUIShellCalls& rCalls = oGetUIShellCalls();
@@ -70,7 +70,7 @@ void oCUISpinner::OnMouseButton(const oSUIMouseEvent& a_rEvent)
             SetText(sValue.GetText());
             oSUICommandEvent oEvent{this, true};
             RaiseCommand(oEvent);
-            if (uChanges != GetTreeChangeCount())
+            if (!oHold.Stands())
                 return;
         }
     }

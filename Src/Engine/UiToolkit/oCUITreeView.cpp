@@ -774,9 +774,9 @@ void oCUITreeView::StateImageSize(uint32_t a_uColumn, int32_t& a_riWidth, int32_
 
 void oCUITreeView::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
-    const uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
-    if (uChanges != GetTreeChangeCount() || !IsVisible())
+    if (!oHold.Stands() || !IsVisible())
         return;
     // The selection's command handlers, the column delegate and the resize
     // notices of a relayout may delete the view: the context request below

@@ -26,9 +26,6 @@ constinit oSUIWindowResourceCalls s_oUIResourceCalls{};
 constinit uint64_t s_uUIGeometryEpoch = 1;
 constinit uint32_t s_uUIHitIndexMinChildren = 16;
 constinit oSUIWindowInputState s_oUIInputState{};
-// Counts unlinked, closed and destroyed windows: a walk over child lists that calls
-// handlers ends when it changes, since the windows it holds may be gone.
-constinit uint64_t s_uUITreeChanges = 0;
 // Counts links into child lists (AddChild, BringToFront, a sort's move): a
 // desktop propagation walks again while handlers link windows.
 constinit uint64_t s_uUILinks = 0;
@@ -88,6 +85,24 @@ int64_t ParentClientHeight(const oCUIWindow& a_rParent)
 
 oCUIWindowWalk::oCUIWindowWalk(const oCUIWindow& a_rRoot, oEUIWalk a_eOf) : m_oRootAlive(a_rRoot.m_oLife)
 {
+    if (a_eOf == oEUIWalk::ChildrenLastFirst)
+    {
+        for (const oCUIWindow* pChild = a_rRoot.GetLastChild(); pChild; pChild = pChild->GetPreviousSibling())
+            ++m_uCount;
+        if (m_uCount == 0)
+            return;
+        m_pEntries = std::make_unique<oSEntry[]>(m_uCount);
+        uint32_t u = 0;
+        for (oCUIWindow* pChild = a_rRoot.GetLastChild(); pChild; pChild = pChild->GetPreviousSibling())
+        {
+            oSEntry& rEntry = m_pEntries[u];
+            rEntry.m_pWindow = pChild;
+            rEntry.m_uParent = NotStarted;
+            rEntry.m_oPlace.emplace(pChild->m_oPlace);
+            rEntry.m_uEnd = ++u;
+        }
+        return;
+    }
     const bool bSubtree = a_eOf == oEUIWalk::Subtree;
     // Pre-order without recursion (trees from data may be deep): first the
     // count, then the entries, each guarding its window's place.
@@ -174,6 +189,26 @@ oCUIWindow* oCUIWindowWalk::Next(bool a_bDescend)
         u = m_pEntries[u].m_uEnd;
     m_uCurrent = u;
     return u < m_uCount ? m_pEntries[u].m_pWindow : nullptr;
+}
+
+oCUIWindowHold::oCUIWindowHold(const oCUIWindow& a_rWindow)
+    : m_rWindow(a_rWindow), m_rTop(TopOf(a_rWindow)), m_oAlive(a_rWindow.m_oLife), m_oTopAlive(m_rTop.m_oLife),
+      m_bWasClosing(a_rWindow.m_bClosing), m_bWasClosed(a_rWindow.m_bClosed)
+{
+}
+
+const oCUIWindow& oCUIWindowHold::TopOf(const oCUIWindow& a_rWindow)
+{
+    const oCUIWindow* pTop = &a_rWindow;
+    while (pTop->m_pParent)
+        pTop = pTop->m_pParent;
+    return *pTop;
+}
+
+bool oCUIWindowHold::Stands() const
+{
+    return m_oAlive.IsAlive() && m_oTopAlive.IsAlive() && m_rWindow.m_bClosing == m_bWasClosing &&
+           m_rWindow.m_bClosed == m_bWasClosed && &TopOf(m_rWindow) == &m_rTop;
 }
 
 // The grid of a parent's children: their rectangles in list order, and per
@@ -342,7 +377,6 @@ oCUIWindow::oCUIWindow() : m_pLayouter(&oGetUILayouters().m_oBoundChildren) {}
 oCUIWindow::~oCUIWindow()
 {
     BeginDestroy();
-    s_uUITreeChanges++;
     // What the close below runs (layouts, visibility) calls none of this
     // window's delegates: they may be bound to the part of it already gone.
     for (oSCallback* pDelegate :
@@ -454,7 +488,7 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
     bool bPrune = s_uUIDesktopWalks == 1;
     for (uint32_t uRound = 0; uRound < 8; ++uRound, bPrune = false)
     {
-        const uint64_t uMovesBefore = s_uUITreeChanges + s_uUILinks;
+        const uint64_t uLinksBefore = s_uUILinks;
         oCUIWindowWalk oWalk(*this, oEUIWalk::Subtree);
         const bool bChanged = !bDesktop && fnChange(this);
         if (!fnStillDue() || (bPrune && !bDesktop && !bChanged))
@@ -469,7 +503,9 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
             const oCUIWindow* pCurrent = oWalk.Current();
             bDescend = pCurrent && pCurrent->m_pDesktop != pCurrent && (bWindowChanged || !bPrune);
         }
-        if (uMovesBefore == s_uUITreeChanges + s_uUILinks)
+        // A window moved within the tree or added was linked: only then can
+        // one still lack the desktop (one only removed left the tree).
+        if (uLinksBefore == s_uUILinks)
             return; // no handler moved or added a window: every one was reached
     }
 }
@@ -479,7 +515,6 @@ void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
     // Walks that hold it (and what lies below it) pass over it from now on.
     a_pChild->m_oPlace.Invalidate();
     s_uUIGeometryEpoch++;
-    s_uUITreeChanges++;
     oCUIWindow* pNext = a_pChild->GetNextSibling();
     oCUIWindow* pPrev = a_pChild->m_pPrevSibling;
     if (pPrev)
@@ -640,10 +675,9 @@ void oCUIWindow::Close()
 {
     if (m_bClosing)
         return;
-    m_bClosing = true;
     // A window closing is forgotten by the manager: a dispatch that goes on
-    // with it would name it again.
-    s_uUITreeChanges++;
+    // with it would name it again (its holds no longer stand).
+    m_bClosing = true;
     // Every step may run handlers that destroy this window: then the close
     // is over (its destructor did the rest).
     oCLifeGuard oAlive(m_oLife);
@@ -1715,7 +1749,9 @@ void oCUIWindow::RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_r
     { return rState.m_pfnDragHasItems && rState.m_pfnDragHasItems(&a_rDrag); };
     if (!IsVisible() || !IsEnabled() || m_bBlocked || !fnHasItems())
         return;
-    const uint64_t uChanges = s_uUITreeChanges;
+    // A handler that took this window away ends the route; one that changed
+    // the children leaves the route to those still here.
+    oCUIWindowHold oHold(*this);
     oSUIDragEvent oEvent;
     oEvent.m_pWindow = this;
     oEvent.m_iX = a_iX;
@@ -1723,11 +1759,12 @@ void oCUIWindow::RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_r
     oEvent.m_pPayload = &a_rDrag;
     oEvent.m_bDrop = a_rMouse.m_aButtons[oSUIMouseState::Left].m_bReleased;
     OnDragDrop(oEvent);
-    if (uChanges != s_uUITreeChanges)
+    if (!oHold.Stands())
         return;
     if (oEvent.m_bAccepted && rState.m_pfnSetDragAccepted)
         rState.m_pfnSetDragAccepted(&a_rDrag, true, &oEvent.m_sDescription);
-    for (oCUIWindow* pChild = GetFirstChild(); pChild && fnHasItems(); pChild = pChild->GetNextSibling())
+    oCUIWindowWalk oWalk(*this);
+    for (oCUIWindow* pChild = oWalk.Next(); pChild && fnHasItems(); pChild = oWalk.Next())
     {
         int32_t iX = 0, iY = 0;
         if (!pChild->IsVisible() || !pChild->IsEnabled() || pChild->m_bBlocked || !pChild->TakesMouse() ||
@@ -1735,7 +1772,7 @@ void oCUIWindow::RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_r
             continue;
         pChild->RouteDrag(ClientCoordinate(iX, pChild->m_aiSpacings[SideLeft], pChild->m_iScrollX),
                           ClientCoordinate(iY, pChild->m_aiSpacings[SideTop], pChild->m_iScrollY), a_rMouse, a_rDrag);
-        if (uChanges != s_uUITreeChanges)
+        if (!oHold.Stands())
             return;
     }
 }
@@ -1744,21 +1781,25 @@ void oCUIWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&
 {
     if (!IsVisible())
         return;
-    const uint64_t uChanges = s_uUITreeChanges;
+    // A handler that took this window away ends the dispatch, and so does
+    // one that took the child the point fell on (no window below it gets
+    // the point); other changes leave it to the windows still here.
+    oCUIWindowHold oHold(*this);
     oSUIMouseEvent oEvent;
     oEvent.m_pWindow = this;
     oEvent.m_iX = a_iX;
     oEvent.m_iY = a_iY;
     oEvent.m_oMouse = a_rMouse;
     m_oMouseDelegate.Invoke(&oEvent);
-    if (uChanges != s_uUITreeChanges)
+    if (!oHold.Stands())
         return;
     OnMouseButton(oEvent);
-    if (uChanges != s_uUITreeChanges)
+    if (!oHold.Stands())
         return;
 
     oCUIWindow* pTaker = nullptr;
-    for (oCUIWindow* pChild = GetLastChild(); pChild; pChild = pChild->GetPreviousSibling())
+    oCUIWindowWalk oWalk(*this, oEUIWalk::ChildrenLastFirst);
+    for (oCUIWindow* pChild = oWalk.Next(); pChild; pChild = oWalk.Next())
     {
         if (!pChild->IsVisible())
             continue;
@@ -1768,7 +1809,7 @@ void oCUIWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&
             pChild->DispatchMouse(ClientCoordinate(iX, pChild->m_aiSpacings[SideLeft], pChild->m_iScrollX),
                                   ClientCoordinate(iY, pChild->m_aiSpacings[SideTop], pChild->m_iScrollY),
                                   a_rMouse);
-            if (uChanges != s_uUITreeChanges)
+            if (!oHold.Stands() || !oWalk.Current())
                 return;
             if (pChild->TakesMouse())
                 pTaker = pChild;
@@ -1776,7 +1817,7 @@ void oCUIWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&
         else if (pChild->IsHovered())
         {
             pChild->OnMouseLeave();
-            if (uChanges != s_uUITreeChanges)
+            if (!oHold.Stands())
                 return;
         }
     }
@@ -1795,7 +1836,7 @@ void oCUIWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&
         if (bPressed && rState.m_ppPressed && *rState.m_ppPressed == nullptr && (m_uFlags & FlagFocusOnClick) != 0)
         {
             SetFocus(this);
-            if (uChanges != s_uUITreeChanges)
+            if (!oHold.Stands())
                 return;
             *rState.m_ppPressed = this;
         }
@@ -1807,7 +1848,7 @@ void oCUIWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&
             ShowTooltip(ClampToInt32(int64_t(a_iX) + 15), ClampToInt32(int64_t(a_iY) + 15));
         else
             ClosePopup();
-        if (uChanges != s_uUITreeChanges)
+        if (!oHold.Stands())
             return;
     }
     if (a_rMouse.m_aButtons[oSUIMouseState::Left].m_bDown || a_rMouse.m_aButtons[oSUIMouseState::Right].m_bDown ||
@@ -1818,13 +1859,14 @@ void oCUIWindow::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&
 void oCUIWindow::OnMouseLeave()
 {
     m_uFlags &= ~FlagHovered;
-    const uint64_t uChanges = s_uUITreeChanges;
-    for (oCUIWindow* pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    oCUIWindowHold oHold(*this);
+    oCUIWindowWalk oWalk(*this);
+    for (oCUIWindow* pChild = oWalk.Next(); pChild; pChild = oWalk.Next())
     {
         if (!pChild->IsHovered())
             continue;
         pChild->OnMouseLeave();
-        if (uChanges != s_uUITreeChanges)
+        if (!oHold.Stands())
             return;
     }
     DropPopup();
@@ -1839,9 +1881,8 @@ void oCUIWindow::OnMouseLeave()
     {
         oSUIPopupCloseEvent oEvent;
         oEvent.m_pWindow = this;
-        const uint64_t uLeaveChanges = s_uUITreeChanges;
         m_oPopupCloseDelegate.Invoke(&oEvent);
-        if (uLeaveChanges != s_uUITreeChanges)
+        if (!oHold.Stands())
             return;
         if (m_pPopup)
             SetPopup(nullptr);
@@ -1886,8 +1927,6 @@ bool oCUIWindow::RaiseCommand(oSUICommandEvent& a_rEvent)
     m_oCommandDelegate.Invoke(&a_rEvent);
     return true;
 }
-
-uint64_t oCUIWindow::GetTreeChangeCount() { return s_uUITreeChanges; }
 
 oCUIWindow* oCUIWindow::GetTooltipOwner()
 {
@@ -1956,16 +1995,17 @@ oCUIWindow* oCUIWindow::ShowTooltip(int32_t a_iX, int32_t a_iY)
     {
         oSUITooltipQuery oQuery;
         oQuery.m_pWindow = this;
-        const uint64_t uChanges = s_uUITreeChanges;
+        oCUIWindowHold oHold(*this);
         m_oTooltipDelegate.Invoke(&oQuery);
-        // A handler that closed or destroyed a window (this one, maybe)
-        // ends it: the popup it gave is not taken.
-        if (uChanges != s_uUITreeChanges)
+        // A handler that took this window away ends it: the popup it gave
+        // is not taken.
+        if (!oHold.Stands())
             return nullptr;
         if (oQuery.m_pPopup && m_pPopup && oQuery.m_pPopup != m_pPopup)
         {
+            oCLifeGuard oPopupAlive(oQuery.m_pPopup->m_oLife);
             ClosePopup();
-            if (uChanges != s_uUITreeChanges)
+            if (!oHold.Stands() || !oPopupAlive.IsAlive())
                 return nullptr;
         }
         SetPopup(oQuery.m_pPopup != this ? oQuery.m_pPopup : nullptr);
@@ -2051,9 +2091,9 @@ void oCUIWindow::ClosePopup()
     {
         oSUIPopupCloseEvent oEvent;
         oEvent.m_pWindow = this;
-        const uint64_t uChanges = s_uUITreeChanges;
+        oCUIWindowHold oHold(*this);
         m_oPopupCloseDelegate.Invoke(&oEvent);
-        if (uChanges != s_uUITreeChanges)
+        if (!oHold.Stands())
             return;
         if (oEvent.m_pPopup)
         {
@@ -2410,6 +2450,10 @@ void oCUIWindow::Render(oIUIDrawer& a_rDrawer)
                                                            float(a_rDrawer.m_aiClientOrigin[1] - m_aiSpacings[SideTop]),
                                                            float(m_iWidth), float(m_iHeight));
     a_rDrawer.ApplyTransform();
+    const bool bRotated = m_fAngle != 0.0f;
+    // A draw handler may change the children or destroy this window: the
+    // children still here are drawn, none once this window went.
+    oCUIWindowHold oHold(*this);
     if (m_oDrawDelegate.IsSet())
     {
         oSUIDrawEvent oEvent{this, &a_rDrawer};
@@ -2417,14 +2461,19 @@ void oCUIWindow::Render(oIUIDrawer& a_rDrawer)
     }
     else
         Draw(a_rDrawer);
-    if (m_fAngle != 0.0f)
+    if (bRotated)
         a_rDrawer.ResetTransform();
+    if (!oHold.IsAlive())
+    {
+        a_rDrawer.m_oTransform = oSaved;
+        return;
+    }
 
     const int32_t aiOrigin[2] = {a_rDrawer.m_aiOrigin[0], a_rDrawer.m_aiOrigin[1]};
     a_rDrawer.m_aiOrigin[0] = ClampToInt32(int64_t(aiOrigin[0]) + m_aiSpacings[SideLeft] + m_iScrollX);
     a_rDrawer.m_aiOrigin[1] = ClampToInt32(int64_t(aiOrigin[1]) + m_aiSpacings[SideTop] + m_iScrollY);
-    const uint64_t uChanges = s_uUITreeChanges;
-    for (oCUIWindow* pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    oCUIWindowWalk oWalk(*this);
+    for (oCUIWindow* pChild = oWalk.Next(); pChild; pChild = oWalk.Next())
     {
         if (pChild->m_fAlpha <= 0.0f)
             continue;
@@ -2459,10 +2508,6 @@ void oCUIWindow::Render(oIUIDrawer& a_rDrawer)
         a_rDrawer.m_aiOrigin[1] = aiSavedOrigin[1];
         a_rDrawer.m_aiClientOrigin[0] = aiSavedClient[0];
         a_rDrawer.m_aiClientOrigin[1] = aiSavedClient[1];
-        // A draw handler that changed the tree ends the walk (the next
-        // sibling may be gone).
-        if (s_uUITreeChanges != uChanges)
-            break;
     }
     a_rDrawer.m_aiOrigin[0] = aiOrigin[0];
     a_rDrawer.m_aiOrigin[1] = aiOrigin[1];

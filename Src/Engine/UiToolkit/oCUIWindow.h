@@ -735,9 +735,6 @@ public:
     // One window's part of the notice: the moved delegate, with an
     // oSUIMovedEvent.
     virtual void OnMoved(int64_t a_iValue);
-    // Counts closed, unlinked and destroyed windows: a handler that changed
-    // it may have taken the window that ran it.
-    static uint64_t GetTreeChangeCount();
     // The window's liveness anchor: code about to call a handler while it
     // stands on a window holds an oCLifeGuard on it and returns at once when
     // the guard says the window was destroyed.
@@ -961,6 +958,7 @@ protected:
 private:
     friend class oIUIWindowUpdater;
     friend class oCUIWindowWalk;
+    friend class oCUIWindowHold;
     // Tells every child OnSiblingsChanged (a child walk: see VisitDescendants);
     // false when this window was destroyed meanwhile.
     bool TellChildrenSiblingsChanged();
@@ -1005,11 +1003,12 @@ private:
     oCLifeAnchor m_oLife;
 };
 
-// What a walk visits: a window's children, or its whole subtree in
-// pre-order.
+// What a walk visits: a window's children (first to last, or last to first,
+// the order the mouse meets them in), or its whole subtree in pre-order.
 enum class oEUIWalk
 {
     Children,
+    ChildrenLastFirst,
     Subtree,
 };
 
@@ -1077,6 +1076,48 @@ private:
     std::unique_ptr<oSEntry[]> m_pEntries;
     uint32_t m_uCount = 0;
     uint32_t m_uCurrent = NotStarted;
+};
+
+// Whether a window that code stands on is still there after it called out
+// (a delegate, a virtual notice, a child's dispatch):
+//
+//     oCUIWindowHold oHold(*this);
+//     m_oClickDelegate.Invoke(&oEvent);
+//     if (!oHold.Stands())
+//         return; // destroyed, closed or taken out of its tree
+//
+// A thin user of oCLifeGuard, on the window's life and on the life of the
+// window at the top of its tree when the hold was built. The window stands
+// while it lives, it neither began nor ended a close since, and it still
+// hangs below that same top window (a window moved within its tree, or
+// brought to front, still stands; one taken out of it, or rebuilt in a
+// destroyed window's storage, does not; a window above it that closes
+// destroys it). What a handler does elsewhere in the tree (windows added,
+// removed or destroyed beside it) does not matter to it. Checking costs a
+// walk up the tree.
+class oCUIWindowHold
+{
+public:
+    explicit oCUIWindowHold(const oCUIWindow& a_rWindow);
+    oCUIWindowHold(const oCUIWindowHold&) = delete;
+    oCUIWindowHold& operator=(const oCUIWindowHold&) = delete;
+
+    // False once the window was destroyed.
+    [[nodiscard]] bool IsAlive() const { return m_oAlive.IsAlive(); }
+    // See above; false whenever IsAlive is.
+    [[nodiscard]] bool Stands() const;
+
+private:
+    // The top of the window's tree (the window itself when it has no
+    // parent).
+    static const oCUIWindow& TopOf(const oCUIWindow& a_rWindow);
+
+    const oCUIWindow& m_rWindow;
+    const oCUIWindow& m_rTop;
+    oCLifeGuard m_oAlive;
+    oCLifeGuard m_oTopAlive;
+    bool m_bWasClosing;
+    bool m_bWasClosed;
 };
 
 template <class T> T* oCUIWindow::CreateChild()

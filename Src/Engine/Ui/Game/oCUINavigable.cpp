@@ -162,11 +162,11 @@ void oCUINavigable::SetEnabled(bool a_bEnabled)
 void oCUINavigable::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
     const bool bWasHovered = IsHovered();
-    const std::uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::DispatchMouse(a_iX, a_iY, a_rMouse);
-    if (uChanges != GetTreeChangeCount() || !IsHovered())
+    if (!oHold.Stands() || !IsHovered())
         return;
-    if (!bWasHovered && (!Call(m_vMouseEnter) || uChanges != GetTreeChangeCount()))
+    if (!bWasHovered && (!Call(m_vMouseEnter) || !oHold.Stands()))
         return;
     const oSUIMouseButton& rLeft = a_rMouse.m_aButtons[oSUIMouseState::Left];
     if (m_bClickOnPress ? rLeft.m_bPressed : rLeft.m_bReleased)
@@ -175,8 +175,8 @@ void oCUINavigable::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const oS
 
 void oCUINavigable::OnMouseLeave()
 {
-    const std::uint64_t uChanges = GetTreeChangeCount();
+    oCUIWindowHold oHold(*this);
     oCUIWindow::OnMouseLeave();
-    if (uChanges == GetTreeChangeCount())
+    if (oHold.Stands())
         Call(m_vMouseLeave);
 }
