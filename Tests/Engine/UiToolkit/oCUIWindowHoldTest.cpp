@@ -454,3 +454,130 @@ TEST(oCUIWindowHold, DrawHandlersMayDestroyTheirWindowItsSiblingsOrTheRoot)
             EXPECT_EQ(oFamily.m_sLog, rCase.m_pNext);
         }
 }
+
+namespace
+{
+// A root "R" whose children "a", "b", "c" (c on top) all lie under the
+// point and let it through (none takes the mouse), each with a mouse
+// handler that logs its name; c's handler runs the case's action once.
+struct oSMouseFamily
+{
+    struct oSHearer
+    {
+        oSMouseFamily* m_pFamily;
+        std::string m_sName;
+    };
+
+    oSMouseFamily() : m_pRoot(new oCUIWindow), m_oRootAlive(m_pRoot->GetLifeAnchor())
+    {
+        m_pRoot->SetSize(400, 300);
+        for (const char* pName : {"a", "b", "c"})
+            Add(pName);
+    }
+    ~oSMouseFamily()
+    {
+        if (m_oRootAlive.IsAlive())
+            delete m_pRoot;
+    }
+    oSMouseFamily(const oSMouseFamily&) = delete;
+    oSMouseFamily& operator=(const oSMouseFamily&) = delete;
+
+    oCUIWindow* Add(const char* a_pName) { return Bind(m_pRoot->CreateChild<oCUIWindow>(), a_pName); }
+    oCUIWindow* Bind(oCUIWindow* a_pWindow, const char* a_pName)
+    {
+        m_mWindows[a_pName] = a_pWindow;
+        a_pWindow->SetSize(100, 100);
+        a_pWindow->SetTakesMouse(false);
+        m_vHearers.push_back(std::make_unique<oSHearer>(oSHearer{this, a_pName}));
+        a_pWindow->m_oMouseDelegate.Set(m_vHearers.back().get(), &Heard);
+        return a_pWindow;
+    }
+    oCUIWindow* operator[](const std::string& a_sName) { return m_mWindows[a_sName]; }
+    void Dispatch()
+    {
+        oSUIMouseState oMouse;
+        m_pRoot->DispatchMouse(50, 50, oMouse);
+    }
+    static intptr_t Heard(void* a_pHearer, void*)
+    {
+        oSHearer& rHearer = *static_cast<oSHearer*>(a_pHearer);
+        oSMouseFamily& rFamily = *rHearer.m_pFamily;
+        rFamily.m_sLog += rHearer.m_sName + " ";
+        if (rHearer.m_sName == "c" && rFamily.m_fnAct)
+        {
+            std::function<void(oSMouseFamily&)> fnAct = std::move(rFamily.m_fnAct);
+            rFamily.m_fnAct = nullptr;
+            fnAct(rFamily);
+        }
+        return 0;
+    }
+
+    oCUIWindow* m_pRoot;
+    oCLifeGuard m_oRootAlive;
+    std::map<std::string, oCUIWindow*> m_mWindows;
+    std::vector<std::unique_ptr<oSHearer>> m_vHearers;
+    std::function<void(oSMouseFamily&)> m_fnAct;
+    std::string m_sLog;
+};
+} // namespace
+
+// A mouse handler that changes the tree: the windows below still there when
+// their turn comes hear the point, one added waits for the next dispatch,
+// and the dispatch ends with the window the point fell on, or the root.
+TEST(oCUIWindowHold, MouseHandlersMayDestroyTheirWindowTheWindowsBelowOrTheRoot)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::function<void(oSMouseFamily&)> m_fnAct;
+        const char* m_pLog;
+        const char* m_pNext; // the next dispatch
+    };
+    const oSCase aCases[] = {
+        {"nothing", [](oSMouseFamily&) {}, "R c b a ", "R c b a "},
+        {"destroys itself", [](oSMouseFamily& f) { delete f["c"]; }, "R c ", "R b a "},
+        {"takes itself out",
+         [](oSMouseFamily& f)
+         {
+             oCUIWindow* pSelf = f["c"];
+             f.m_pRoot->RemoveChild(pSelf);
+             delete pSelf;
+         },
+         "R c ", "R b a "},
+        {"destroys the one below", [](oSMouseFamily& f) { delete f["b"]; }, "R c a ", "R c a "},
+        {"rebuilds the one below in its storage",
+         [](oSMouseFamily& f)
+         {
+             oCUIWindow* pBelow = RebuildWindowInPlace(f["b"]);
+             f.m_pRoot->AddChild(pBelow);
+             f.Bind(pBelow, "b2");
+         },
+         "R c a ", "R b2 c a "},
+        {"adds one on top", [](oSMouseFamily& f) { f.Add("x"); }, "R c b a ", "R x c b a "},
+        {"destroys a window beside the point",
+         [](oSMouseFamily& f)
+         {
+             oCUIWindow* pAway = f.m_pRoot->CreateChild<oCUIWindow>();
+             pAway->SetPosition(300, 200);
+             pAway->SetSize(10, 10);
+             delete pAway;
+         },
+         "R c b a ", "R c b a "},
+        {"destroys the root", [](oSMouseFamily& f) { delete f.m_pRoot; }, "R c ", ""},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSMouseFamily oFamily;
+        oFamily.Bind(oFamily.m_pRoot, "R");
+        oFamily.m_pRoot->SetSize(400, 300);
+        oFamily.m_fnAct = rCase.m_fnAct;
+        oFamily.Dispatch();
+        EXPECT_EQ(oFamily.m_sLog, rCase.m_pLog);
+        if (!oFamily.m_oRootAlive.IsAlive())
+            continue;
+        oFamily.m_sLog.clear();
+        oFamily.Dispatch();
+        EXPECT_EQ(oFamily.m_sLog, rCase.m_pNext);
+    }
+}
