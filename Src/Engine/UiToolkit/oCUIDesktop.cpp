@@ -15,9 +15,18 @@ oCUIDesktop::oCUIDesktop()
 oCUIDesktop::~oCUIDesktop()
 {
     BeginDestroy();
-    // Updaters ticked here detach first: none keeps this desktop.
-    while (m_vpUpdaters.Count() != 0)
-        m_vpUpdaters[m_vpUpdaters.Count() - 1]->Detach();
+    // Updaters ticked here detach first, the last attached first: none
+    // keeps this desktop.
+    while (!m_oUpdaters.IsEmpty())
+    {
+        // The last one now: a copy holds those attached during a running
+        // walk too (an updater's tick may delete this desktop), and only
+        // the one detached is touched.
+        oIUIWindowUpdater* pLast = nullptr;
+        oCTReentrantList<oIUIWindowUpdater*> oNow(m_oUpdaters);
+        (void)oNow.ForEach([&pLast](oIUIWindowUpdater* a_pUpdater) { pLast = a_pUpdater; });
+        pLast->Detach();
+    }
     // The base destructor deletes the children; they must not reach back
     // into this desktop's list meanwhile.
     SetDesktopOfTree(nullptr);
@@ -27,18 +36,12 @@ oCUIDesktop::~oCUIDesktop()
 void oCUIDesktop::Update(const oSTime& a_rTime)
 {
     // An update delegate or an updater may delete this desktop: the frame
-    // ends there. Removals keep the updater cursor on track.
+    // ends there (the updaters' list goes with it).
     oCLifeGuard oAlive(GetLifeAnchor());
     oCallAllReentrant(m_oUpdateList, const_cast<oSTime*>(&a_rTime));
     if (!oAlive.IsAlive())
         return;
-    for (m_iUpdaterCursor = 0; m_iUpdaterCursor < int64_t(m_vpUpdaters.Count()); ++m_iUpdaterCursor)
-    {
-        m_vpUpdaters[uint32_t(m_iUpdaterCursor)]->Tick(a_rTime);
-        if (!oAlive.IsAlive())
-            return;
-    }
-    m_iUpdaterCursor = -1;
+    (void)m_oUpdaters.ForEach([&a_rTime](oIUIWindowUpdater* a_pUpdater) { a_pUpdater->Tick(a_rTime); });
 }
 
 void oCUIDesktop::Register(const oSCallback& a_rDelegate)
@@ -61,17 +64,11 @@ void oCUIDesktop::Draw(oIUIDrawer& a_rDrawer)
 
 void oCUIDesktop::AddUpdater(oIUIWindowUpdater* a_pUpdater)
 {
-    if (a_pUpdater && !m_vpUpdaters.Find(a_pUpdater))
-        m_vpUpdaters.Add(a_pUpdater);
+    if (a_pUpdater && !m_oUpdaters.Contains(a_pUpdater))
+        m_oUpdaters.Add(a_pUpdater);
 }
 
 void oCUIDesktop::RemoveUpdater(oIUIWindowUpdater* a_pUpdater)
 {
-    uint32_t uIndex = 0;
-    if (!m_vpUpdaters.Find(a_pUpdater, &uIndex))
-        return;
-    m_vpUpdaters.RemoveAt(uIndex);
-    // The walk goes on with the updater that moved into the removed place.
-    if (m_iUpdaterCursor >= int64_t(uIndex))
-        --m_iUpdaterCursor;
+    m_oUpdaters.Remove(a_pUpdater);
 }

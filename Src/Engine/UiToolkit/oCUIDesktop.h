@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Threads/oSCallbackVector.h"
 #include "Kernel/Time/oSTime.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
@@ -29,7 +30,9 @@ public:
     // delegates during the walk: none is skipped or called twice), then
     // ticks every registered window updater in order; an updater that
     // detaches itself or others during the walk is taken off at once and the
-    // walk goes on with the next one still registered.
+    // walk goes on with the next one still registered; one attached during
+    // the walk (a new one, one detached and attached again, one built in a
+    // deleted one's storage) is first ticked in the next frame.
     void Update(const oSTime& a_rTime);
     // The update list: Register appends (no duplicate check), Unregister
     // removes the first equal delegate.
@@ -40,7 +43,7 @@ public:
     // The update list of the window updaters (Attach and Detach keep it).
     void AddUpdater(oIUIWindowUpdater* a_pUpdater);
     void RemoveUpdater(oIUIWindowUpdater* a_pUpdater);
-    uint32_t GetUpdaterCount() const { return m_vpUpdaters.Count(); }
+    uint32_t GetUpdaterCount() const { return m_oUpdaters.Size(); }
     // The background colour over the whole area when its alpha is not 0.
     void Draw(oIUIDrawer& a_rDrawer) override;
 
@@ -63,8 +66,6 @@ public:
 
 private:
     oSCallbackVector m_oUpdateList;
-    oCTVector<oIUIWindowUpdater*> m_vpUpdaters;
-    // The index of the updater being ticked; -1 outside the walk.
-    int64_t m_iUpdaterCursor = -1;
+    oCTReentrantList<oIUIWindowUpdater*> m_oUpdaters;
     oCTVector<oSCallback> m_vOverlayDrawers;
 };

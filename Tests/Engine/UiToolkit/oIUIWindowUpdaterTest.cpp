@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -260,5 +263,112 @@ TEST(oIUIWindowUpdater, AFinishThatClosesOrDeletesTheWindowStillFreesASelfDeleti
         EXPECT_EQ(oDesktop.GetUpdaterCount(), 0u);
         EXPECT_EQ(pWindow == nullptr, bDelete);
         delete pWindow;
+    }
+}
+
+namespace
+{
+// Logs each tick; b's first tick runs the case's action.
+class oCActUpdater : public oIUIWindowUpdater
+{
+public:
+    explicit oCActUpdater(const char* a_pName) : oIUIWindowUpdater(false), m_sName(a_pName) {}
+    std::function<void()> m_fnAct;
+    std::string m_sName;
+
+protected:
+    bool Update(const oSTime&) override
+    {
+        g_vUpdaterLog.push_back(m_sName);
+        std::function<void()> fnAct = std::move(m_fnAct);
+        m_fnAct = nullptr;
+        if (fnAct)
+            fnAct();
+        return false;
+    }
+};
+} // namespace
+
+// An updater's tick that detaches, attaches, deletes or rebuilds updaters,
+// or deletes the desktop: one detached or deleted is not ticked, one
+// attached meanwhile (new, attached again, or built in a deleted one's
+// storage) is first ticked in the next frame.
+TEST(oIUIWindowUpdater, TicksThatChangeTheUpdatersLeaveTheNewOnesForTheNextFrame)
+{
+    struct oSWorld
+    {
+        std::unique_ptr<oCActUpdater> m_apUpdaters[4];
+        oCUIDesktop* m_pDesktop = nullptr;
+        oCUIWindow* m_pWindow = nullptr;
+        oCActUpdater& operator[](uint32_t a_u) { return *m_apUpdaters[a_u]; }
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        std::function<void(oSWorld&)> m_fnAct;
+        std::vector<std::string> m_vFirst, m_vSecond;
+    };
+    const oSCase aCases[] = {
+        {"nothing", [](oSWorld&) {}, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"detaches the next", [](oSWorld& w) { w[2].Detach(); }, {"a", "b"}, {"a", "b"}},
+        {"detaches itself", [](oSWorld& w) { w[1].Detach(); }, {"a", "b", "c"}, {"a", "c"}},
+        {"attaches a new one", [](oSWorld& w) { w[3].Attach(w.m_pWindow); }, {"a", "b", "c"}, {"a", "b", "c", "x"}},
+        {"detaches the next and attaches it again",
+         [](oSWorld& w)
+         {
+             w[2].Detach();
+             w[2].Attach(w.m_pWindow);
+         },
+         {"a", "b"},
+         {"a", "b", "c"}},
+        {"detaches the first and attaches it again",
+         [](oSWorld& w)
+         {
+             w[0].Detach();
+             w[0].Attach(w.m_pWindow);
+         },
+         {"a", "b", "c"},
+         {"b", "c", "a"}},
+        {"deletes the next and builds another in its storage",
+         [](oSWorld& w)
+         {
+             oCActUpdater* pNext = w.m_apUpdaters[2].get();
+             pNext->~oCActUpdater();
+             new (pNext) oCActUpdater("c2");
+             pNext->Attach(w.m_pWindow);
+         },
+         {"a", "b"},
+         {"a", "b", "c2"}},
+        {"deletes the desktop",
+         [](oSWorld& w)
+         {
+             delete w.m_pDesktop;
+             w.m_pDesktop = nullptr;
+         },
+         {"a", "b"},
+         {}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSWorld oWorld;
+        const char* apNames[] = {"a", "b", "c", "x"};
+        for (uint32_t u = 0; u < 4; ++u)
+            oWorld.m_apUpdaters[u] = std::make_unique<oCActUpdater>(apNames[u]);
+        oWorld.m_pDesktop = new oCUIDesktop;
+        oWorld.m_pWindow = NewWindow(*oWorld.m_pDesktop, 10, 10);
+        for (uint32_t u = 0; u < 3; ++u)
+            oWorld[u].Attach(oWorld.m_pWindow);
+        oWorld[1].m_fnAct = [&] { rCase.m_fnAct(oWorld); };
+        g_vUpdaterLog.clear();
+        oWorld.m_pDesktop->Update(oSTime{0.1f, 0.1f});
+        EXPECT_EQ(g_vUpdaterLog, rCase.m_vFirst);
+        g_vUpdaterLog.clear();
+        if (oWorld.m_pDesktop)
+            oWorld.m_pDesktop->Update(oSTime{0.1f, 0.2f});
+        EXPECT_EQ(g_vUpdaterLog, rCase.m_vSecond);
+        delete oWorld.m_pDesktop;
+        for (auto& rpUpdater : oWorld.m_apUpdaters)
+            EXPECT_EQ(rpUpdater->GetWindow(), nullptr);
     }
 }
