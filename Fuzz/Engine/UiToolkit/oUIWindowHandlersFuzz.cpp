@@ -2,12 +2,16 @@
 // of tree operations (add, remove, bring to front, sort, delete the
 // children, close, delete later, show and hide, resize under the null
 // layouter, visit the descendants, tell a subtree it moved, move onto the
-// desktop) and, for every handler the tree calls (sibling, parent,
-// child-added, content, close, desktop, visibility and move notices, resize
-// and show/hide delegates, visitors), what it does: nothing, remove itself,
+// desktop, dispatch the mouse, draw the desktop, attach window updaters and
+// run the desktop's frame) and, for every handler the tree calls (sibling,
+// parent, child-added, content, close, desktop, visibility and move
+// notices, resize, show/hide, mouse and draw delegates, visitors, updater
+// ticks), what it does: nothing, remove itself,
 // remove another window, add one, destroy the window whose operation called
 // it, destroy its owner (parent), destroy another window or build a new one
-// in its storage, or re-enter the same call (a move notice starts another).
+// in its storage, or re-enter the same call (a move notice starts another,
+// a mouse handler dispatches to another window, a draw handler draws
+// another, a tick runs the desktop's frame again).
 // A move notice tells no window made after it started, whatever its address.
 // Under AddressSanitizer
 // a walk that keeps a window a handler freed fails; after every operation
@@ -15,7 +19,9 @@
 // parents right, no cycle, the root's desktop everywhere).
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/UiToolkit/oIUIWindowUpdater.h"
 #include "Engine/UiToolkit/oUILayouters.h"
+#include "oUIFuzzNullDrawer.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -84,6 +90,8 @@ public:
         s_pHandlersFuzz->m_vpWindows.push_back(this);
         m_oResizedDelegate = oSCallback::Bind<&oCFuzzWindow::OnResized>(this);
         m_oShowHideDelegate = oSCallback::Bind<&oCFuzzWindow::OnShowHide>(this);
+        m_oMouseDelegate = oSCallback::Bind<&oCFuzzWindow::OnMouse>(this);
+        m_oDrawDelegate = oSCallback::Bind<&oCFuzzWindow::OnDraw>(this);
     }
     ~oCFuzzWindow() override
     {
@@ -133,6 +141,23 @@ public:
         rvuFrom.push_back(s_pHandlersFuzz->m_uCreated);
         a_pWindow->NotifyMoved(a_iValue);
         rvuFrom.pop_back();
+    }
+    void OnMouse(oSUIMouseEvent*) { Act(GetParent(), 11); }
+    void OnDraw(oSUIDrawEvent*) { Act(GetParent(), 12); }
+    // The mouse at a point of the desktop, the button pressed or not.
+    static void DispatchAt(oCUIWindow* a_pWindow, uint8_t a_uArg)
+    {
+        oSUIMouseState oMouse;
+        oMouse.m_aButtons[oSUIMouseState::Left].m_bDown = (a_uArg & 0x80) != 0;
+        oMouse.m_aButtons[oSUIMouseState::Left].m_bPressed = (a_uArg & 0x40) != 0;
+        a_pWindow->DispatchMouse(a_uArg & 0x0F, (a_uArg >> 2) & 0x0F, oMouse);
+    }
+    static void Draw(oCUIWindow* a_pWindow)
+    {
+        oCUIFuzzNullDrawer oDrawer;
+        oDrawer.m_aiClipRect[2] = 640;
+        oDrawer.m_aiClipRect[3] = 360;
+        a_pWindow->Render(oDrawer);
     }
     void OnShowHide(oSUIShowHideEvent* a_pEvent)
     {
@@ -216,6 +241,17 @@ public:
                 if (pOther)
                     NotifyMovedFrom(pOther, uArg);
                 break;
+            case 11:
+                if (pOther)
+                    DispatchAt(pOther, uArg);
+                break;
+            case 12:
+                if (pOther)
+                    Draw(pOther);
+                break;
+            case 13:
+                r.m_pDesktop->Update(oSTime{0.016f, 0.016f});
+                break;
             default:
                 if (pOther)
                     pOther->BringToFront();
@@ -230,6 +266,25 @@ public:
 };
 
 oCFuzzWindow* MakeFuzzWindow() { return new oCFuzzWindow; }
+
+// Ticks act as the window's handlers do; deleted once detached (its window
+// closed or destroyed, the desktop gone, or finished when a byte says so).
+class oCFuzzUpdater : public oIUIWindowUpdater
+{
+public:
+    oCFuzzUpdater() : oIUIWindowUpdater(true) {}
+
+protected:
+    bool Update(const oSTime&) override
+    {
+        oCUIWindow* pWindow = GetWindow();
+        const bool bDone = (s_pHandlersFuzz->Byte() & 0x07) == 0;
+        oCLifeGuard oAlive(pWindow->GetLifeAnchor());
+        static_cast<oCFuzzWindow*>(pWindow)->Act(pWindow, 13);
+        // Finishing detaches it from the window: only while it is there.
+        return bDone && oAlive.IsAlive() && GetWindow() == pWindow;
+    }
+};
 
 void CheckWindow(const oCUIWindow* a_pWindow)
 {
@@ -353,6 +408,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             break;
         case 12:
             oCFuzzWindow::NotifyMovedFrom(pParent, uArg);
+            break;
+        case 14:
+            // The mouse over the desktop, or a drawing of it; pA sized at
+            // the corner first, letting the mouse through or not.
+            if (pA && (uArg & 0x20) != 0)
+            {
+                oCLifeGuard oAlive(pA->GetLifeAnchor());
+                pA->SetTakesMouse((uArg & 0x10) != 0);
+                if (oAlive.IsAlive())
+                    pA->SetSize(32 + (uArg & 0x0F), 32);
+            }
+            if (uArg & 0x01)
+                oCFuzzWindow::Draw(oFuzz.m_pDesktop);
+            else
+                oCFuzzWindow::DispatchAt(oFuzz.m_pDesktop, uArg);
+            break;
+        case 15:
+            // An updater for pA (ticked only on the desktop), or a frame.
+            if (pA && (uArg & 1) != 0)
+                (new oCFuzzUpdater)->Attach(pA);
+            else
+                oFuzz.m_pDesktop->Update(oSTime{0.016f, 0.016f});
             break;
         default:
             // A whole subtree changes desktop.
