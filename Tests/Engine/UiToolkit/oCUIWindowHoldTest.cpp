@@ -9,6 +9,7 @@
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIPictureButton.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "../Ui/oUiRecordingDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -304,101 +305,104 @@ TEST(oCUIWindowHold, AControlsCommandFollowsItsHandlerUnlessTheHandlerTookTheCon
 
 namespace
 {
-// Draws nothing itself.
-class oCHoldTestDrawer : public oIUIDrawer
+// What a family's windows hear: their draw handlers when it is drawn (by
+// the tree, or by a view they are bound to), their mouse handlers when the
+// mouse is dispatched to its root.
+enum class oEHeard
 {
-public:
-    void ApplyClip() override {}
-    void ResetScissor() override {}
-    bool IsScissorApplied() const override { return false; }
-    void ApplyTransform() override {}
-    void ResetTransform() override {}
-    float GetScale() const override { return 1.0f; }
-    float GetOffsetX() const override { return 0.0f; }
-    float GetOffsetY() const override { return 0.0f; }
-    void FillRectangle(int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawSkinFrame(uint32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTexture(void*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawTextureCorners(void*, const float*, int32_t, int32_t, int32_t, int32_t, const oCColor&) override {}
-    void DrawLineSegment(int32_t, int32_t, int32_t, int32_t, float, const oCColor&) override {}
-    void DrawTextInBox(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const oCColor&, const void*,
-                       float, bool, const oIUICharFilter*) override
-    {
-    }
+    Drawing,
+    DrawingInAView,
+    Mouse,
 };
 
-// A root "R" (a plain window, or a view the others are bound to) and its
-// children "a", "b", "c", each with a draw handler that logs its name; a's
-// handler runs the case's action once.
-struct oSDrawFamily
+// A root "R" and its children "a", "b", "c", each with a handler that logs
+// its name; the handler of the acting window runs the case's action once.
+// For the mouse every window lies under the point and lets it through, the
+// root's handler logs too, and "c" (on top) acts; for drawing "a" acts.
+struct oSHeardFamily
 {
-    struct oSDrawer
+    struct oSHearer
     {
-        oSDrawFamily* m_pFamily;
+        oSHeardFamily* m_pFamily;
         std::string m_sName;
     };
 
-    explicit oSDrawFamily(bool a_bView)
-        : m_pView(a_bView ? new oCUIDeferredRenderWindow : nullptr),
-          m_pRoot(m_pView ? m_pView : new oCUIWindow), m_oRootAlive(m_pRoot->GetLifeAnchor())
+    explicit oSHeardFamily(oEHeard a_eHeard)
+        : m_eHeard(a_eHeard), m_pView(a_eHeard == oEHeard::DrawingInAView ? new oCUIDeferredRenderWindow : nullptr),
+          m_pRoot(m_pView ? m_pView : new oCUIWindow), m_oRootAlive(m_pRoot->GetLifeAnchor()),
+          m_sActing(a_eHeard == oEHeard::Mouse ? "c" : "a")
     {
+        if (m_eHeard == oEHeard::Mouse)
+            Bind(m_pRoot, "R");
         m_pRoot->SetSize(400, 300);
         for (const char* pName : {"a", "b", "c"})
             Add(pName);
     }
-    ~oSDrawFamily()
+    ~oSHeardFamily()
     {
         if (m_oRootAlive.IsAlive())
             delete m_pRoot;
     }
-    oSDrawFamily(const oSDrawFamily&) = delete;
-    oSDrawFamily& operator=(const oSDrawFamily&) = delete;
+    oSHeardFamily(const oSHeardFamily&) = delete;
+    oSHeardFamily& operator=(const oSHeardFamily&) = delete;
 
     oCUIWindow* Add(const char* a_pName) { return Bind(m_pRoot->CreateChild<oCUIWindow>(), a_pName); }
     oCUIWindow* Bind(oCUIWindow* a_pWindow, const char* a_pName)
     {
         m_mWindows[a_pName] = a_pWindow;
-        a_pWindow->SetSize(10, 10);
-        m_vDrawers.push_back(std::make_unique<oSDrawer>(oSDrawer{this, a_pName}));
-        a_pWindow->m_oDrawDelegate.Set(m_vDrawers.back().get(), &Drew);
+        a_pWindow->SetSize(100, 100);
+        m_vHearers.push_back(std::make_unique<oSHearer>(oSHearer{this, a_pName}));
+        if (m_eHeard == oEHeard::Mouse)
+        {
+            a_pWindow->SetTakesMouse(false);
+            a_pWindow->m_oMouseDelegate.Set(m_vHearers.back().get(), &Heard);
+            return a_pWindow;
+        }
+        a_pWindow->m_oDrawDelegate.Set(m_vHearers.back().get(), &Heard);
         if (m_pView)
             a_pWindow->BindRenderView(m_pView);
         return a_pWindow;
     }
     oCUIWindow* operator[](const std::string& a_sName) { return m_mWindows[a_sName]; }
-    void Render()
+    // One frame of what the family hears.
+    void Run()
     {
-        oCHoldTestDrawer oDrawer;
+        if (m_eHeard == oEHeard::Mouse)
+        {
+            oSUIMouseState oMouse;
+            m_pRoot->DispatchMouse(50, 50, oMouse);
+            return;
+        }
+        oCUiRecordingDrawer oDrawer;
         oDrawer.m_aiClipRect[2] = 400;
         oDrawer.m_aiClipRect[3] = 300;
         if (m_pView)
-        {
-            // The view draws the windows bound to it.
-            m_pView->Draw(oDrawer);
-            return;
-        }
-        m_pRoot->Render(oDrawer);
+            m_pView->Draw(oDrawer); // the view draws the windows bound to it
+        else
+            m_pRoot->Render(oDrawer);
     }
-    static intptr_t Drew(void* a_pDrawer, void*)
+    static intptr_t Heard(void* a_pHearer, void*)
     {
-        oSDrawer& rDrawer = *static_cast<oSDrawer*>(a_pDrawer);
-        oSDrawFamily& rFamily = *rDrawer.m_pFamily;
-        rFamily.m_sLog += rDrawer.m_sName + " ";
-        if (rDrawer.m_sName == "a" && rFamily.m_fnAct)
+        oSHearer& rHearer = *static_cast<oSHearer*>(a_pHearer);
+        oSHeardFamily& rFamily = *rHearer.m_pFamily;
+        rFamily.m_sLog += rHearer.m_sName + " ";
+        if (rHearer.m_sName == rFamily.m_sActing && rFamily.m_fnAct)
         {
-            std::function<void(oSDrawFamily&)> fnAct = std::move(rFamily.m_fnAct);
+            std::function<void(oSHeardFamily&)> fnAct = std::move(rFamily.m_fnAct);
             rFamily.m_fnAct = nullptr;
             fnAct(rFamily);
         }
         return 0;
     }
 
+    oEHeard m_eHeard;
     oCUIDeferredRenderWindow* m_pView;
     oCUIWindow* m_pRoot;
     oCLifeGuard m_oRootAlive;
+    std::string m_sActing;
     std::map<std::string, oCUIWindow*> m_mWindows;
-    std::vector<std::unique_ptr<oSDrawer>> m_vDrawers;
-    std::function<void(oSDrawFamily&)> m_fnAct;
+    std::vector<std::unique_ptr<oSHearer>> m_vHearers;
+    std::function<void(oSHeardFamily&)> m_fnAct;
     std::string m_sLog;
 };
 } // namespace
@@ -411,16 +415,16 @@ TEST(oCUIWindowHold, DrawHandlersMayDestroyTheirWindowItsSiblingsOrTheRoot)
     struct oSCase
     {
         const char* m_pName;
-        std::function<void(oSDrawFamily&)> m_fnAct;
+        std::function<void(oSHeardFamily&)> m_fnAct;
         const char* m_pTree; // drawn by the tree walk
         const char* m_pView; // drawn by a view the windows are bound to
         const char* m_pNext; // the next frame, either way
     };
     const oSCase aCases[] = {
-        {"nothing", [](oSDrawFamily&) {}, "a b c ", "a b c ", "a b c "},
-        {"destroys itself", [](oSDrawFamily& f) { delete f["a"]; }, "a b c ", "a b c ", "b c "},
-        {"destroys the next", [](oSDrawFamily& f) { delete f["b"]; }, "a c ", "a c ", "a c "},
-        {"takes the next out", [](oSDrawFamily& f)
+        {"nothing", [](oSHeardFamily&) {}, "a b c ", "a b c ", "a b c "},
+        {"destroys itself", [](oSHeardFamily& f) { delete f["a"]; }, "a b c ", "a b c ", "b c "},
+        {"destroys the next", [](oSHeardFamily& f) { delete f["b"]; }, "a c ", "a c ", "a c "},
+        {"takes the next out", [](oSHeardFamily& f)
          {
              oCUIWindow* pNext = f["b"];
              f.m_pRoot->RemoveChild(pNext);
@@ -428,98 +432,32 @@ TEST(oCUIWindowHold, DrawHandlersMayDestroyTheirWindowItsSiblingsOrTheRoot)
          },
          "a c ", "a c ", "a c "},
         {"rebuilds the next in its storage",
-         [](oSDrawFamily& f)
+         [](oSHeardFamily& f)
          {
              oCUIWindow* pNext = RebuildWindowInPlace(f["b"]);
              f.m_pRoot->AddChild(pNext);
              f.Bind(pNext, "b2");
          },
          "a c ", "a c ", "a c b2 "},
-        {"adds one", [](oSDrawFamily& f) { f.Add("x"); }, "a b c ", "a b c ", "a b c x "},
-        {"destroys the root", [](oSDrawFamily& f) { delete f.m_pRoot; }, "a ", "a ", ""},
+        {"adds one", [](oSHeardFamily& f) { f.Add("x"); }, "a b c ", "a b c ", "a b c x "},
+        {"destroys the root", [](oSHeardFamily& f) { delete f.m_pRoot; }, "a ", "a ", ""},
     };
     for (const oSCase& rCase : aCases)
         for (const bool bView : {false, true})
         {
             SCOPED_TRACE(std::string(rCase.m_pName) + (bView ? " (bound to a view)" : " (in the tree)"));
-            oSDrawFamily oFamily(bView);
+            oSHeardFamily oFamily(bView ? oEHeard::DrawingInAView : oEHeard::Drawing);
             oFamily.m_fnAct = rCase.m_fnAct;
-            oFamily.Render();
+            oFamily.Run();
             EXPECT_EQ(oFamily.m_sLog, bView ? rCase.m_pView : rCase.m_pTree);
             if (!oFamily.m_oRootAlive.IsAlive())
                 continue;
             // The next frame draws every window there, the new ones too.
             oFamily.m_sLog.clear();
-            oFamily.Render();
+            oFamily.Run();
             EXPECT_EQ(oFamily.m_sLog, rCase.m_pNext);
         }
 }
-
-namespace
-{
-// A root "R" whose children "a", "b", "c" (c on top) all lie under the
-// point and let it through (none takes the mouse), each with a mouse
-// handler that logs its name; c's handler runs the case's action once.
-struct oSMouseFamily
-{
-    struct oSHearer
-    {
-        oSMouseFamily* m_pFamily;
-        std::string m_sName;
-    };
-
-    oSMouseFamily() : m_pRoot(new oCUIWindow), m_oRootAlive(m_pRoot->GetLifeAnchor())
-    {
-        m_pRoot->SetSize(400, 300);
-        for (const char* pName : {"a", "b", "c"})
-            Add(pName);
-    }
-    ~oSMouseFamily()
-    {
-        if (m_oRootAlive.IsAlive())
-            delete m_pRoot;
-    }
-    oSMouseFamily(const oSMouseFamily&) = delete;
-    oSMouseFamily& operator=(const oSMouseFamily&) = delete;
-
-    oCUIWindow* Add(const char* a_pName) { return Bind(m_pRoot->CreateChild<oCUIWindow>(), a_pName); }
-    oCUIWindow* Bind(oCUIWindow* a_pWindow, const char* a_pName)
-    {
-        m_mWindows[a_pName] = a_pWindow;
-        a_pWindow->SetSize(100, 100);
-        a_pWindow->SetTakesMouse(false);
-        m_vHearers.push_back(std::make_unique<oSHearer>(oSHearer{this, a_pName}));
-        a_pWindow->m_oMouseDelegate.Set(m_vHearers.back().get(), &Heard);
-        return a_pWindow;
-    }
-    oCUIWindow* operator[](const std::string& a_sName) { return m_mWindows[a_sName]; }
-    void Dispatch()
-    {
-        oSUIMouseState oMouse;
-        m_pRoot->DispatchMouse(50, 50, oMouse);
-    }
-    static intptr_t Heard(void* a_pHearer, void*)
-    {
-        oSHearer& rHearer = *static_cast<oSHearer*>(a_pHearer);
-        oSMouseFamily& rFamily = *rHearer.m_pFamily;
-        rFamily.m_sLog += rHearer.m_sName + " ";
-        if (rHearer.m_sName == "c" && rFamily.m_fnAct)
-        {
-            std::function<void(oSMouseFamily&)> fnAct = std::move(rFamily.m_fnAct);
-            rFamily.m_fnAct = nullptr;
-            fnAct(rFamily);
-        }
-        return 0;
-    }
-
-    oCUIWindow* m_pRoot;
-    oCLifeGuard m_oRootAlive;
-    std::map<std::string, oCUIWindow*> m_mWindows;
-    std::vector<std::unique_ptr<oSHearer>> m_vHearers;
-    std::function<void(oSMouseFamily&)> m_fnAct;
-    std::string m_sLog;
-};
-} // namespace
 
 // A mouse handler that changes the tree: the windows below still there when
 // their turn comes hear the point, one added waits for the next dispatch,
@@ -529,33 +467,33 @@ TEST(oCUIWindowHold, MouseHandlersMayDestroyTheirWindowTheWindowsBelowOrTheRoot)
     struct oSCase
     {
         const char* m_pName;
-        std::function<void(oSMouseFamily&)> m_fnAct;
+        std::function<void(oSHeardFamily&)> m_fnAct;
         const char* m_pLog;
         const char* m_pNext; // the next dispatch
     };
     const oSCase aCases[] = {
-        {"nothing", [](oSMouseFamily&) {}, "R c b a ", "R c b a "},
-        {"destroys itself", [](oSMouseFamily& f) { delete f["c"]; }, "R c ", "R b a "},
+        {"nothing", [](oSHeardFamily&) {}, "R c b a ", "R c b a "},
+        {"destroys itself", [](oSHeardFamily& f) { delete f["c"]; }, "R c ", "R b a "},
         {"takes itself out",
-         [](oSMouseFamily& f)
+         [](oSHeardFamily& f)
          {
              oCUIWindow* pSelf = f["c"];
              f.m_pRoot->RemoveChild(pSelf);
              delete pSelf;
          },
          "R c ", "R b a "},
-        {"destroys the one below", [](oSMouseFamily& f) { delete f["b"]; }, "R c a ", "R c a "},
+        {"destroys the one below", [](oSHeardFamily& f) { delete f["b"]; }, "R c a ", "R c a "},
         {"rebuilds the one below in its storage",
-         [](oSMouseFamily& f)
+         [](oSHeardFamily& f)
          {
              oCUIWindow* pBelow = RebuildWindowInPlace(f["b"]);
              f.m_pRoot->AddChild(pBelow);
              f.Bind(pBelow, "b2");
          },
          "R c a ", "R b2 c a "},
-        {"adds one on top", [](oSMouseFamily& f) { f.Add("x"); }, "R c b a ", "R x c b a "},
+        {"adds one on top", [](oSHeardFamily& f) { f.Add("x"); }, "R c b a ", "R x c b a "},
         {"destroys a window beside the point",
-         [](oSMouseFamily& f)
+         [](oSHeardFamily& f)
          {
              oCUIWindow* pAway = f.m_pRoot->CreateChild<oCUIWindow>();
              pAway->SetPosition(300, 200);
@@ -563,21 +501,19 @@ TEST(oCUIWindowHold, MouseHandlersMayDestroyTheirWindowTheWindowsBelowOrTheRoot)
              delete pAway;
          },
          "R c b a ", "R c b a "},
-        {"destroys the root", [](oSMouseFamily& f) { delete f.m_pRoot; }, "R c ", ""},
+        {"destroys the root", [](oSHeardFamily& f) { delete f.m_pRoot; }, "R c ", ""},
     };
     for (const oSCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_pName);
-        oSMouseFamily oFamily;
-        oFamily.Bind(oFamily.m_pRoot, "R");
-        oFamily.m_pRoot->SetSize(400, 300);
+        oSHeardFamily oFamily(oEHeard::Mouse);
         oFamily.m_fnAct = rCase.m_fnAct;
-        oFamily.Dispatch();
+        oFamily.Run();
         EXPECT_EQ(oFamily.m_sLog, rCase.m_pLog);
         if (!oFamily.m_oRootAlive.IsAlive())
             continue;
         oFamily.m_sLog.clear();
-        oFamily.Dispatch();
+        oFamily.Run();
         EXPECT_EQ(oFamily.m_sLog, rCase.m_pNext);
     }
 }
