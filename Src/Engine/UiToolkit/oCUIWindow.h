@@ -696,8 +696,11 @@ public:
     // click and no window was pressed yet this step, gives it the focus and
     // makes it the pressed window. The window is marked hovered.
     //
-    // A handler that closes, unlinks or destroys any window ends the step there
-    // (the lists it would walk may be gone); the next step starts afresh.
+    // A handler that takes this window away (destroys or closes it, or takes
+    // it out of its tree) ends its step there, and so does one that takes
+    // the child the point fell on (no window below it gets the point). A
+    // child removed before its turn is passed over, one added waits for the
+    // next step, and what handlers do to other windows does not stop it.
     virtual void DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
     // Clears the hovered mark, then tells each hovered child.
     virtual void OnMouseLeave();
@@ -1012,8 +1015,9 @@ enum class oEUIWalk
     Subtree,
 };
 
-// A walk over a window's children, or its whole subtree in pre-order, for
-// code that calls handlers between its steps (virtual notices, delegates):
+// A walk over a window's children (in either order), or its whole subtree
+// in pre-order, for code that calls handlers between its steps (virtual
+// notices, delegates):
 //
 //     oCUIWindowWalk oWalk(rParent);
 //     for (oCUIWindow* pChild = oWalk.Next(); pChild; pChild = oWalk.Next())
