@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -446,4 +448,78 @@ TEST(oCUIGameButtonHandlers, AClickListenerThatDeletesTheButtonEndsTheClick)
     EXPECT_EQ(oMenu.m_pMenu, nullptr);
     // The state change before the activation was told; nothing after it.
     EXPECT_EQ(oMenu.m_iLater, 1);
+}
+
+// The mouse-enter handler runs in the step that presses the button: what it
+// does to other windows leaves the press (and the click after it) to the
+// button; a handler that took the button away ends the step.
+TEST(oCUIGameButtonHandlers, AMouseEnterHandlerEndsThePressOnlyWhenItTookTheButtonAway)
+{
+    struct oSMenu
+    {
+        oCUIWindow* m_pRoot = new oCUIWindow;
+        oCUIWindow* m_pOther = nullptr;
+        oCUIGameButton* m_pButton = nullptr;
+        std::function<void(oSMenu&)> m_fnAct;
+        int m_iActivations = 0;
+        void Enter(oCUIGameButton*)
+        {
+            std::function<void(oSMenu&)> fnAct = std::move(m_fnAct);
+            m_fnAct = nullptr;
+            if (fnAct)
+                fnAct(*this);
+        }
+        void Activated(oCUIGameButton*) { ++m_iActivations; }
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        std::function<void(oSMenu&)> m_fnAct;
+        int m_iActivations;
+    };
+    const oSCase aCases[] = {
+        {"nothing", [](oSMenu&) {}, 1},
+        {"destroys another window", [](oSMenu& m) { delete m.m_pOther; }, 1},
+        {"adds a window", [](oSMenu& m) { m.m_pRoot->CreateChild<oCUIWindow>(); }, 1},
+        {"destroys the button", [](oSMenu& m) { delete m.m_pButton; }, 0},
+        {"takes the button out and destroys it",
+         [](oSMenu& m)
+         {
+             m.m_pRoot->RemoveChild(m.m_pButton);
+             delete m.m_pButton;
+         },
+         0},
+        {"rebuilds the button in its storage",
+         [](oSMenu& m)
+         {
+             m.m_pButton->~oCUIGameButton();
+             m.m_pRoot->AddChild(new (m.m_pButton) oCUIGameButton);
+         },
+         0},
+        {"destroys the root", [](oSMenu& m) { delete m.m_pRoot; }, 0},
+    };
+    oSUIMouseState oDown, oUp;
+    oDown.m_aButtons[oSUIMouseState::Left].m_bDown = oDown.m_aButtons[oSUIMouseState::Left].m_bPressed = true;
+    oUp.m_aButtons[oSUIMouseState::Left].m_bReleased = true;
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSMenu oMenu;
+        oCLifeGuard oRootAlive(oMenu.m_pRoot->GetLifeAnchor());
+        oMenu.m_pRoot->SetSize(400, 300);
+        oMenu.m_pButton = oMenu.m_pRoot->CreateChild<oCUIGameButton>();
+        oMenu.m_pButton->SetSize(100, 40);
+        oMenu.m_pButton->AddActivatedListener(oSCallback::Bind<&oSMenu::Activated>(&oMenu));
+        oMenu.m_pButton->SetMouseEnterDelegate(oSCallback::Bind<&oSMenu::Enter>(&oMenu));
+        oMenu.m_pOther = oMenu.m_pRoot->CreateChild<oCUIWindow>();
+        oMenu.m_pOther->SetPosition(300, 200);
+        oMenu.m_pOther->SetSize(10, 10);
+        oMenu.m_fnAct = rCase.m_fnAct;
+        oMenu.m_pRoot->DispatchMouse(10, 10, oDown);
+        if (oRootAlive.IsAlive())
+            oMenu.m_pRoot->DispatchMouse(10, 10, oUp);
+        EXPECT_EQ(oMenu.m_iActivations, rCase.m_iActivations);
+        if (oRootAlive.IsAlive())
+            delete oMenu.m_pRoot;
+    }
 }
