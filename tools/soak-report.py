@@ -16,6 +16,12 @@ The checks (each bound is printed with its figure):
   fails;
 - the frame time: the median of the last third's medians at most
   --frame-growth times the first third's plus --frame-slack milliseconds;
+- the loop still plays (the figures of a looping run are sampled where a
+  pass begins): no two minutes in a row began no pass, no pass was more
+  than --pass-drop percent shorter in frames than the first minute
+  checked's, and no live count fell more than --count-drop percent (less
+  --count-slack) under the first minute checked's (a loop stuck out of the
+  level: entities 0);
 - the log holds no error line, and the program ended with 0.
 A figure that grew is named with its first and last value. Exit 0 when every
 check holds, 1 otherwise, 2 for figures that cannot be read.
@@ -25,9 +31,9 @@ import struct
 import sys
 import zlib
 
-COUNTS = ["entities", "game_objects", "particles", "effect_copies", "gl_textures", "gl_buffers", "gl_programs",
-          "open_files", "threads"]
-FIELDS = ["rss_kb", "script_bytes", "script_live_bytes"] + COUNTS + ["frame_ms_median", "frame_ms_p99"]
+LIVE = ["entities", "game_objects", "particles", "effect_copies", "gl_textures", "gl_buffers", "gl_programs"]
+COUNTS = LIVE + ["open_files", "threads"]
+FIELDS = ["rss_kb", "script_bytes", "script_live_bytes"] + COUNTS + ["passes", "pass_frames", "frame_ms_median", "frame_ms_p99"]
 
 
 def read_figures(path):
@@ -53,11 +59,11 @@ def read_figures(path):
 
 def table(rows):
     heads = ["min", "rss MB", "script KB", "live KB", "ent", "go", "part", "fx", "tex", "buf", "prog", "files", "thr",
-             "ms p50", "ms p99"]
+             "passes", "pass fr", "ms p50", "ms p99"]
     lines = [" ".join(f"{h:>9}" for h in heads)]
     for r in rows:
         cells = [f"{int(r['minute'])}", f"{r['rss_kb'] / 1024:.1f}", f"{r['script_bytes'] / 1024:.0f}",
-                 f"{r['script_live_bytes'] / 1024:.0f}"] + [f"{int(r[c])}" for c in COUNTS] + \
+                 f"{r['script_live_bytes'] / 1024:.0f}"] + [f"{int(r[c])}" for c in COUNTS + ["passes", "pass_frames"]] + \
                 [f"{r['frame_ms_median']:.2f}", f"{r['frame_ms_p99']:.2f}"]
         lines.append(" ".join(f"{c:>9}" for c in cells))
     return "\n".join(lines)
@@ -121,6 +127,40 @@ def plot(path, rows):
     write_png(path, width, height, pixels)
 
 
+def loop_faults(checked, args):
+    """What says the loop stopped playing: two minutes in a row without a
+    pass, a shorter pass, or a live count that fell, each against the first
+    minute checked."""
+    faults = []
+    first = checked[0]
+    m0 = int(first["minute"])
+    idle = [int(b["minute"]) for a, b in zip(checked, checked[1:]) if a["passes"] < 1 and b["passes"] < 1]
+    state = "holds" if not idle else "BROKEN"
+    print(f"soak: passes: {int(sum(r['passes'] for r in checked))} begun in minutes {m0} to "
+          f"{int(checked[-1]['minute'])}, never two minutes in a row without one wanted: {state}")
+    if idle:
+        faults.append(f"the loop began no pass in minutes {idle[0] - 1} and {idle[0]}: the key script's loop stopped")
+    if first["pass_frames"] > 0:
+        bound = first["pass_frames"] * (1 - args.pass_drop / 100)
+        least = min(checked, key=lambda r: r["pass_frames"])
+        state = "holds" if least["pass_frames"] >= bound else "BROKEN"
+        print(f"soak: pass_frames: minute {m0} {first['pass_frames']:.0f}, least {least['pass_frames']:.0f} "
+              f"(minute {int(least['minute'])}), bound at least {bound:.0f} (-{args.pass_drop:g}%): {state}")
+        if least["pass_frames"] < bound:
+            faults.append(f"a pass fell from {first['pass_frames']:.0f} frames (minute {m0}) to "
+                          f"{least['pass_frames']:.0f} (minute {int(least['minute'])}), under {bound:.0f}")
+    for name in LIVE:
+        bound = first[name] * (1 - args.count_drop / 100) - args.count_slack
+        least = min(checked, key=lambda r: r[name])
+        state = "holds" if least[name] >= bound else "FELL"
+        print(f"soak: {name}: minute {m0} {first[name]:.0f}, least {least[name]:.0f} (minute {int(least['minute'])}), "
+              f"bound at least {bound:.0f}: {state}")
+        if least[name] < bound:
+            faults.append(f"{name} fell from {first[name]:.0f} (minute {m0}) to {least[name]:.0f} "
+                          f"(minute {int(least['minute'])}), under {bound:.0f}: the loop left what a pass plays")
+    return faults
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--figures", required=True)
@@ -137,6 +177,8 @@ def main():
     parser.add_argument("--count-slack", type=float, default=4.0)
     parser.add_argument("--frame-growth", type=float, default=2.0)
     parser.add_argument("--frame-slack", type=float, default=5.0)
+    parser.add_argument("--pass-drop", type=float, default=50.0)
+    parser.add_argument("--count-drop", type=float, default=50.0)
     args = parser.parse_args()
 
     try:
@@ -197,6 +239,8 @@ def main():
               f"bound {bound:.2f} ms: {state}")
         if late_ms > bound:
             faults.append(f"the frame time grew from {early_ms:.2f} ms to {late_ms:.2f} ms, over {bound:.2f} ms")
+
+        faults.extend(loop_faults(checked, args))
 
     errors = []
     try:

@@ -3,11 +3,15 @@
 # (30 by default, 3 at least) on the stepped clock, a tenth of a second a
 # frame (the frames wait out their time, so it lasts at least as long in
 # wall time), driven by the looping key script tools/soak-keys.txt, with
-# the program's figures written each game minute ("-figures="). It ends with
+# the program's figures written each game minute ("-figures=", sampled where
+# the loop's last pass before the minute began, so that every line stands at
+# the same point of the pass). It ends with
 # the figures as a table, a plot of memory and frame time
 # (soak-plot.png beside the table) and the checks of tools/soak-report.py:
-# exit 0 only when nothing grew after the first two minutes, no error line
-# was written and the program ended with 0.
+# exit 0 only when nothing grew after the first two minutes, the loop kept
+# playing its passes (never two minutes without one, its frames and the
+# live counts not fallen), no error line was written and the program ended
+# with 0.
 #
 # It builds the release program first (as tools/run.sh does) unless
 # KORVEL_SOAK_BUILD names a build folder that holds Korvel and

@@ -285,6 +285,10 @@ void oCQ1RunDriver::Reach(std::size_t a_uStep)
     if (uLoopTo > 1 && a_uStep + 2 == uLoopTo && m_vLoopBase.empty())
         for (const oSStateTimes& rTimes : m_vTimes)
             m_vLoopBase.push_back(rTimes.m_uTimes);
+    // A pass's figures are sampled where its first step is reached: the same
+    // point of the loop each time.
+    if (uLoopTo != 0 && a_uStep + 1 == uLoopTo)
+        m_oFigures.OnPassStart();
     if (m_vSteps[a_uStep].m_uLoopTo != 0)
     {
         Loop(a_uStep);
@@ -480,12 +484,16 @@ void oCQ1RunDriver::Start(oGlEngine& a_rEngine)
         return;
     }
     if (const char* pFigures = oGetCommandLineValue("-figures="))
+    {
         if (!m_oFigures.Open(pFigures, sWhy))
         {
             oReportRunFault(("-figures= is refused: " + sWhy).c_str(), oRunUsageExitCode);
             a_rEngine.RequestQuit(false);
             return;
         }
+        if (!m_vSteps.empty() && m_vSteps.back().m_uLoopTo != 0)
+            m_oFigures.TakeAtPassStarts();
+    }
     if (!IsDriving())
         return;
     m_pEngine = &a_rEngine;

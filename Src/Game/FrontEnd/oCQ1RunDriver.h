@@ -79,7 +79,8 @@ std::string oFormatQ1KeyStep(const oSQ1KeyStep& a_rStep);
 // as Stop does when a step or the frame mark was never reached.
 //
 // "-figures=<file>" writes the run's figures there, a line each game minute
-// (oCQ1RunFigures); a file that cannot be written is refused as a switch is.
+// (oCQ1RunFigures), sampled at the loop's pass starts when the keys loop; a
+// file that cannot be written is refused as a switch is.
 // Main thread only.
 class oCQ1RunDriver
 {

@@ -17,7 +17,8 @@ std::string oFormatQ1RunFigures(const oSQ1RunFigures& a_rFigures)
                         " script_live_bytes=" + std::to_string(a_rFigures.m_uScriptLiveBytes);
     for (std::uint32_t u = 0; u < std::uint32_t(oELiveCount::Count); ++u)
         sLine += std::string(" ") + oLiveCountName(oELiveCount(u)) + "=" + std::to_string(a_rFigures.m_aiCounts[u]);
-    sLine += " open_files=" + std::to_string(a_rFigures.m_uOpenFiles) + " threads=" + std::to_string(a_rFigures.m_uThreads);
+    sLine += " open_files=" + std::to_string(a_rFigures.m_uOpenFiles) + " threads=" + std::to_string(a_rFigures.m_uThreads) +
+             " passes=" + std::to_string(a_rFigures.m_uPasses) + " pass_frames=" + std::to_string(a_rFigures.m_uPassFrames);
     char acTimes[96];
     const auto Finite = [](double a_d) { return std::isfinite(a_d) ? a_d : 0.0; };
     std::snprintf(acTimes, sizeof(acTimes), " frame_ms_median=%.2f frame_ms_p99=%.2f\n", Finite(a_rFigures.m_dFrameMsMedian),
@@ -51,7 +52,8 @@ oCQ1RunFigures::~oCQ1RunFigures()
 bool oCQ1RunFigures::Open(const char* a_pPath, std::string& a_rsWhy)
 {
     Close();
-    m_uLastMinute = m_uLines = 0;
+    m_uLastMinute = m_uLines = m_uPasses = m_uPassFrameCount = m_uLastPassFrames = 0;
+    m_bAtPassStarts = m_bHasPassSample = m_bPassBegun = false;
     m_vFrameMs.clear();
     if (a_pPath == nullptr || *a_pPath == '\0')
     {
@@ -98,20 +100,48 @@ bool oCQ1RunFigures::OnFrame(double a_dGameSeconds, std::int64_t a_iWorkMicrosec
         return false;
     if (a_iWorkMicroseconds > 0)
         m_vFrameMs.push_back(double(a_iWorkMicroseconds) / 1000.0);
+    if (m_uPassFrameCount < UINT32_MAX)
+        ++m_uPassFrameCount;
     // Minutes are counted from 0; a frame that passes several writes one
     // line, for the last.
     const double dMinutes = std::floor(a_dGameSeconds / 60.0);
     if (dMinutes <= double(m_uLastMinute) || dMinutes >= double(UINT32_MAX))
         return false;
     oSQ1RunFigures oFigures;
+    if (m_bAtPassStarts && m_bHasPassSample)
+        oFigures = m_oPassSample;
+    else
+    {
+        Sample(oFigures);
+        oFigures.m_uPassFrames = m_uLastPassFrames;
+    }
     oFigures.m_uMinute = std::uint32_t(dMinutes);
-    Sample(oFigures);
+    oFigures.m_uPasses = m_uPasses;
     oQ1FramePercentiles(m_vFrameMs, oFigures.m_dFrameMsMedian, oFigures.m_dFrameMsP99);
     m_vFrameMs.clear();
+    m_uPasses = 0;
     const std::string sLine = oFormatQ1RunFigures(oFigures);
     std::fwrite(sLine.data(), 1, sLine.size(), m_pFile);
     std::fflush(m_pFile);
     m_uLastMinute = oFigures.m_uMinute;
     ++m_uLines;
     return true;
+}
+
+void oCQ1RunFigures::OnPassStart()
+{
+    if (m_pFile == nullptr)
+        return;
+    if (m_uPasses < UINT32_MAX)
+        ++m_uPasses;
+    // The first start ends no pass (what came before it is no pass).
+    m_uLastPassFrames = m_bPassBegun ? m_uPassFrameCount : 0;
+    m_uPassFrameCount = 0;
+    m_bPassBegun = true;
+    if (!m_bAtPassStarts)
+        return;
+    m_oPassSample = oSQ1RunFigures();
+    Sample(m_oPassSample);
+    m_oPassSample.m_uPassFrames = m_uLastPassFrames;
+    m_bHasPassSample = true;
 }

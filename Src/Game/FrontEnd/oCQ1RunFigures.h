@@ -18,6 +18,10 @@ struct oSQ1RunFigures
     std::int64_t m_aiCounts[std::uint32_t(oELiveCount::Count)] = {};
     std::uint32_t m_uOpenFiles = 0;
     std::uint32_t m_uThreads = 0;
+    // The loop's passes begun since the line before, and the frames counted
+    // in the last pass that ended (0 before the second pass start).
+    std::uint32_t m_uPasses = 0;
+    std::uint32_t m_uPassFrames = 0;
     // The real time of the minute's frames without their waits (see
     // oIEngine::GetLastFrameWorkMicroseconds), in milliseconds.
     double m_dFrameMsMedian = 0.0;
@@ -27,8 +31,8 @@ struct oSQ1RunFigures
 // The line, ending with a newline: "figures minute=<m> rss_kb=<n>
 // script_bytes=<n> script_live_bytes=<n>", each live count as
 // "<name>=<n>" in the order of oELiveCount, then "open_files=<n>
-// threads=<n> frame_ms_median=<x> frame_ms_p99=<x>" (milliseconds with two
-// decimals). Fields are separated by one space; names never change, so
+// threads=<n> passes=<n> pass_frames=<n> frame_ms_median=<x> frame_ms_p99=<x>"
+// (milliseconds with two decimals). Fields are separated by one space; names never change, so
 // tools read a field by its name.
 std::string oFormatQ1RunFigures(const oSQ1RunFigures& a_rFigures);
 
@@ -42,6 +46,16 @@ void oQ1FramePercentiles(std::vector<double>& a_rvMs, double& a_rdMedian, double
 // memory, open files, threads: oPlatformReadOwnFigures), the script
 // machine and the live counts at each minute the game time passes. Every
 // line is flushed at once, so a run that is stopped keeps what it wrote.
+//
+// A run that loops its keys samples at the loop's pass starts instead
+// (TakeAtPassStarts, OnPassStart), since its passes do not last a game
+// minute each and figures sampled at a minute would fall anywhere in a pass
+// (between two levels, say): a minute's line, still written when the minute
+// passes, holds what the last pass start before it sampled (the minute
+// itself before the first pass), so every line stands at the same point of
+// the loop, and it counts the passes begun since the line before; a minute
+// no pass began in (a pass longer than a minute, or a loop that is stuck)
+// repeats the last pass start's figures with no pass counted.
 // Main thread only.
 class oCQ1RunFigures
 {
@@ -63,12 +77,28 @@ public:
     bool OnFrame(double a_dGameSeconds, std::int64_t a_iWorkMicroseconds);
     std::uint32_t GetLinesWritten() const { return m_uLines; }
 
+    // From now on the figures are sampled at pass starts (kept until Open).
+    void TakeAtPassStarts() { m_bAtPassStarts = true; }
+    bool TakesAtPassStarts() const { return m_bAtPassStarts; }
+    // A pass of the loop begins (the driver: its first step is reached):
+    // counted, and sampled when taking at pass starts.
+    void OnPassStart();
+
     // Reads what the process holds now into a_rFigures (all but the minute
     // and the frame times).
     static void Sample(oSQ1RunFigures& a_rFigures);
 
 private:
     std::FILE* m_pFile = nullptr;
+    bool m_bAtPassStarts = false;
+    // The last pass start's sample, once there was one.
+    bool m_bHasPassSample = false;
+    oSQ1RunFigures m_oPassSample;
+    std::uint32_t m_uPasses = 0;
+    // Frames counted since the last pass start, and in the last pass.
+    std::uint32_t m_uPassFrameCount = 0;
+    std::uint32_t m_uLastPassFrames = 0;
+    bool m_bPassBegun = false;
     // The last minute a line was written for, and the lines written.
     std::uint32_t m_uLastMinute = 0;
     std::uint32_t m_uLines = 0;

@@ -5,8 +5,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -387,12 +391,45 @@ bool oCPlatformWindow::SetIcon(const char* a_szPath)
     return true;
 }
 
+namespace
+{
+// Xlib's handler of a lost connection, as <X11/Xlib.h> declares it (the
+// display is opaque here). Xlib calls exit() once it returns.
+using oFnXIOErrorHandler = int (*)(void*);
+using oFnXSetIOErrorHandler = oFnXIOErrorHandler (*)(oFnXIOErrorHandler);
+
+int oOnDisplayLost(void*)
+{
+    static const char s_acLine[] = "The display's connection is lost: the program ends now.\n";
+    std::fflush(nullptr);
+    [[maybe_unused]] const ssize_t iWritten = ::write(STDERR_FILENO, s_acLine, sizeof(s_acLine) - 1);
+    std::_Exit(oDisplayLostExitCode);
+}
+
+// SDL's X driver links Xlib: its handler is set in the copy SDL uses.
+void oHandleLostDisplay()
+{
+    const char* szDriver = SDL_GetCurrentVideoDriver();
+    if (szDriver == nullptr || SDL_strcmp(szDriver, "x11") != 0)
+        return;
+    void* pXlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (pXlib == nullptr)
+        return;
+    if (auto pfnSet = reinterpret_cast<oFnXSetIOErrorHandler>(::dlsym(pXlib, "XSetIOErrorHandler")))
+        pfnSet(&oOnDisplayLost);
+    ::dlclose(pXlib);
+}
+} // namespace
+
 bool oPlatformStartVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    {
+        oHandleLostDisplay();
         return true;
+    }
     const char* szChosen = SDL_getenv("SDL_VIDEODRIVER");
     if (szChosen != nullptr && szChosen[0] != 0)
         return false;

@@ -122,7 +122,16 @@ private:
 // (no X server, no Wayland) and without a driver chosen through
 // SDL_VIDEODRIVER, SDL's offscreen driver is taken, so windows and the GL
 // context still exist, unseen. False when no driver starts.
+//
+// On X, a lost connection to the display (the server ended or went away)
+// ends the process at once: a line on standard error, the C streams
+// flushed, exit code oDisplayLostExitCode, and neither the exit handlers nor
+// the static objects' destructors run. Xlib would otherwise call exit()
+// from inside whatever call met the loss (the event pump, a swap), and the
+// exit handlers would free resources that the frame under way still holds,
+// while no shutdown could reach a display that is gone.
 bool oPlatformStartVideo();
+constexpr int oDisplayLostExitCode = 1;
 // Whether the windows are unseen: SDL's offscreen or dummy driver runs.
 bool oPlatformIsHeadless();
 // The main window's SDL window, null when there is none.
