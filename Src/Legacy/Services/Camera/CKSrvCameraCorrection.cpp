@@ -122,7 +122,7 @@ void CKSrvCamera::WallTest(GfxVector3& a_rEye, const GfxVector3& a_rReference)
         if (p != 0.0f)
         {
             GfxVector3 d = KCamSub(vE, vC);
-            const float fInto = KCamDot(d, n);
+            const float fInto = GfxDot3(d, n);
             if (fInto < 0.0f)
                 d = KCamMad(d, n, -fInto);
             vE = KCamAdd(vC, d);
