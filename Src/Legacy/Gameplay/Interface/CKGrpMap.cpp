@@ -1233,11 +1233,7 @@ int CKGrpMapLife::DeclareSave(int a_iKind)
 
 int CKGrpMapLife::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (a_iKind != KSaveLevel)
-        return 1;
-    if (!IKGroupLife::Load(a_pFile, a_iKind))
-        return 0;
-    return !m_pGroup || m_pGroup->IsKindOf(CKGrpMap::ClassWord) ? 1 : 0;
+    return LoadOfGroup(a_pFile, a_iKind, CKGrpMap::ClassWord);
 }
 
 void CKGrpMapLife::Start()
