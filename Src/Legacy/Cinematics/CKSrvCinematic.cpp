@@ -34,14 +34,12 @@ CKSrvCinematic* KGetCinematicService()
 CKSrvCinematic::CKSrvCinematic()
 {
     m_uPriority = 110;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetCinematicService(this);
+    KFileInPages(&CKYellowPages::SetCinematicService, this);
 }
 
 CKSrvCinematic::~CKSrvCinematic()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetCinematicService() == this)
-        pPages->SetCinematicService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetCinematicService, &CKYellowPages::SetCinematicService, this);
 }
 
 void CKSrvCinematic::Clear()

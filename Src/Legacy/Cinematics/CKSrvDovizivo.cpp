@@ -29,27 +29,23 @@ CKSrvDovizivo* KGetSequenceService()
 CKSrvDovizivo::CKSrvDovizivo()
 {
     m_uPriority = 180;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetSequenceService(this);
+    KFileInPages(&CKYellowPages::SetSequenceService, this);
 }
 
 CKSrvDovizivo::~CKSrvDovizivo()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetSequenceService() == this)
-        pPages->SetSequenceService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetSequenceService, &CKYellowPages::SetSequenceService, this);
 }
 
 int CKSrvDovizivo::Init()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetSequenceService(this);
+    KFileInPages(&CKYellowPages::SetSequenceService, this);
     return 1;
 }
 
 void CKSrvDovizivo::Shutdown()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetSequenceService() == this)
-        pPages->SetSequenceService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetSequenceService, &CKYellowPages::SetSequenceService, this);
 }
 
 void CKSrvDovizivo::Clear()

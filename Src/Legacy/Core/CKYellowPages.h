@@ -167,3 +167,19 @@ private:
 
 // The registry of the legacy core (defined with the core factory).
 CKYellowPages* oGetLegacyYellowPages();
+
+// A service's own entry in the registry, through the accessors of its slot:
+// filed when it is made, and taken out when it goes only while the slot
+// still holds it (a successor filed meanwhile stays). Nothing without a
+// registry.
+inline void KFileInPages(void (CKYellowPages::*a_pfnSet)(IKBaseClass*), IKBaseClass* a_pService)
+{
+    if (CKYellowPages* pPages = oGetLegacyYellowPages())
+        (pPages->*a_pfnSet)(a_pService);
+}
+inline void KWithdrawFromPages(IKBaseClass* (CKYellowPages::*a_pfnGet)() const,
+                               void (CKYellowPages::*a_pfnSet)(IKBaseClass*), const IKBaseClass* a_pService)
+{
+    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && (pPages->*a_pfnGet)() == a_pService)
+        (pPages->*a_pfnSet)(nullptr);
+}

@@ -180,15 +180,12 @@ void KOrientViewNodeToPoint(CSGMovable* a_pNode, const GfxVector3& a_rPoint)
 CKSrvCamera::CKSrvCamera()
 {
     m_uPriority = 90;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetCameraService(this);
+    KFileInPages(&CKYellowPages::SetCameraService, this);
 }
 
 CKSrvCamera::~CKSrvCamera()
 {
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (pPages && pPages->GetCameraService() == this)
-        pPages->SetCameraService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetCameraService, &CKYellowPages::SetCameraService, this);
 }
 
 void CKSrvCamera::Clear()
