@@ -27,8 +27,7 @@ int CurrentLevelNumber()
 
 CKSrvCinematic* KGetCinematicService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCinematic*>(pPages->GetCinematicService()) : nullptr;
+    return KFindInPages<CKSrvCinematic>(&CKYellowPages::GetCinematicService);
 }
 
 CKSrvCinematic::CKSrvCinematic()

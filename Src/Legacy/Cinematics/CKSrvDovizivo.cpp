@@ -22,8 +22,7 @@ const CKTClassRegistration<CKSrvDovizivo> s_oServiceSequenceRegistration(1, CKSr
 
 CKSrvDovizivo* KGetSequenceService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvDovizivo*>(pPages->GetSequenceService()) : nullptr;
+    return KFindInPages<CKSrvDovizivo>(&CKYellowPages::GetSequenceService);
 }
 
 CKSrvDovizivo::CKSrvDovizivo()

@@ -168,6 +168,15 @@ private:
 // The registry of the legacy core (defined with the core factory).
 CKYellowPages* oGetLegacyYellowPages();
 
+// The entry of one slot of the registry as T (the slot's getter names it);
+// null without a registry, with an empty slot or one of another class.
+template<class T, class TEntry>
+T* KFindInPages(TEntry* (CKYellowPages::*a_pfnGet)() const)
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<T*>((pPages->*a_pfnGet)()) : nullptr;
+}
+
 // A service's own entry in the registry, through the accessors of its slot:
 // filed when it is made, and taken out when it goes only while the slot
 // still holds it (a successor filed meanwhile stays). Nothing without a

@@ -43,14 +43,12 @@ const KStateEntry s_aWalkStates[4] = {{&WalkState<0>, 0}, {&WalkState<1>, 0}, {&
 
 CKSrvAvoidance* WalkAvoidance()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvAvoidance*>(pPages->GetAvoidanceService()) : nullptr;
+    return KFindInPages<CKSrvAvoidance>(&CKYellowPages::GetAvoidanceService);
 }
 
 CKSoundManager* WalkSounds()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 CSSoundObject* WalkSoundObject(CKSoundDictionaryID* a_pList)

@@ -71,8 +71,7 @@ void Approach(KV3d& a_rCurrent, const KV3d& a_rTarget, float a_fStep)
 
 CKSrvCamera* SlideCamera()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    return KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
 }
 
 // The mesh's normal and point in world space (moving grounds keep theirs in

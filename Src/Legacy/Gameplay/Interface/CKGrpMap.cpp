@@ -151,14 +151,12 @@ KV3d MapNormalisedCross(const KV3d& a_rUp, const KV3d& a_rV)
 
 CKSrvCamera* MapCameraService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    return KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
 }
 
 CKSoundManager* MapSoundManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 void MapMoveTowards(float& a_rValue, float a_fTarget, float a_fStep)

@@ -94,14 +94,12 @@ void RideCollisionChanged()
 
 CKSrvCollision* RideCollision()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 
 CKSoundManager* RideSoundManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 void RideTellHeroes(int a_iMessage, void* a_pParameter)

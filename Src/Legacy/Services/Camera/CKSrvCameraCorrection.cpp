@@ -17,8 +17,7 @@ namespace
 {
 CKCollisionQueries* CorrectionQueries()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKCollisionQueries*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKCollisionQueries>(&CKYellowPages::GetCollisionService);
 }
 
 KV3d CorrectionKV(const GfxVector3& a_rV)
