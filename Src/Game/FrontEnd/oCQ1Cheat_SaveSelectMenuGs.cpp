@@ -36,22 +36,7 @@ const oCColor ChapterUnfocusedTitle{1.0f, 1.0f, 1.0f, 1.0f};
 void oCQ1Cheat_SaveSelectMenuGs::Enter(const oSTime& a_rTime)
 {
     oIGame* pGame = GetGame();
-    if (!m_oHolder.GetRootWindow() && pGame)
-    {
-        oCQ1RootGs* pRootState = oQ1Menu::FindRootState(pGame);
-        oCQ1GameScene* pScene = pRootState ? &pRootState->GetScene() : oCQ1GameScene::GetCurrent();
-        const auto* pQ1Game = dynamic_cast<const oCQ1Game*>(pGame);
-        oCUIWindow* pLayer = pQ1Game ? pQ1Game->GetUiLayer(ChapterSelectLayerIndex) : nullptr;
-        const oCGameUiDesktop* pDesktop = pGame->GetUiDesktop();
-        const oCUIWindow* pScreen = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
-        if (!pScreen)
-            pScreen = pDesktop;
-        const oCIntRect oRect = pScreen ? oCIntRect(0, 0, pScreen->m_iWidth, pScreen->m_iHeight) : oCIntRect(0, 0, 0, 0);
-        if (pScene)
-            LoadWindowDesc(pScene,
-                           oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\Cheat_SaveSelectMenu.level.ot"), nullptr),
-                           pLayer, oRect);
-    }
+    oQ1Menu::LoadMenuDesc(*this, pGame, ChapterSelectLayerIndex, "Menus\\Cheat_SaveSelectMenu.level.ot");
     SetCursorMode(0);
     oIWindowDescGs::Enter(a_rTime);
     const oCUIWindow* pRoot = m_oHolder.GetRootWindow();

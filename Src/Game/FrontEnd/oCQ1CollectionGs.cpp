@@ -136,22 +136,7 @@ std::uint32_t oCQ1CollectionGs::ReadLegacySkins() const
 void oCQ1CollectionGs::Enter(const oSTime& a_rTime)
 {
     oIGame* pGame = GetGame();
-    if (!m_oHolder.GetRootWindow() && pGame)
-    {
-        oCQ1RootGs* pRootState = oQ1Menu::FindRootState(pGame);
-        oCQ1GameScene* pScene = pRootState ? &pRootState->GetScene() : oCQ1GameScene::GetCurrent();
-        const auto* pQ1Game = dynamic_cast<const oCQ1Game*>(pGame);
-        oCUIWindow* pLayer = pQ1Game ? pQ1Game->GetUiLayer(CollectionLayerIndex) : nullptr;
-        const oCGameUiDesktop* pDesktop = pGame->GetUiDesktop();
-        const oCUIWindow* pScreen = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
-        if (!pScreen)
-            pScreen = pDesktop;
-        const oCIntRect oRect = pScreen ? oCIntRect(0, 0, pScreen->m_iWidth, pScreen->m_iHeight) : oCIntRect(0, 0, 0, 0);
-        if (pScene)
-            LoadWindowDesc(pScene,
-                           oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\CollectionMenu.level.ot"), nullptr),
-                           pLayer, oRect);
-    }
+    oQ1Menu::LoadMenuDesc(*this, pGame, CollectionLayerIndex, "Menus\\CollectionMenu.level.ot");
     SetCursorMode(CursorHide);
     oCQ1StateMenu::Enter(a_rTime);
     m_bResult = false;

@@ -107,21 +107,7 @@ oCUIWindow* oCQ1ComboMenuGs::GetComboPart(std::int32_t a_iCombo, const char* a_p
 void oCQ1ComboMenuGs::Enter(const oSTime& a_rTime)
 {
     oIGame* pGame = GetGame();
-    if (!m_oHolder.GetRootWindow() && pGame)
-    {
-        oCQ1RootGs* pRootState = oQ1Menu::FindRootState(pGame);
-        oCQ1GameScene* pScene = pRootState ? &pRootState->GetScene() : oCQ1GameScene::GetCurrent();
-        const auto* pQ1Game = dynamic_cast<const oCQ1Game*>(pGame);
-        oCUIWindow* pLayer = pQ1Game ? pQ1Game->GetUiLayer(ComboMenuLayerIndex) : nullptr;
-        const oCGameUiDesktop* pDesktop = pGame->GetUiDesktop();
-        const oCUIWindow* pScreen = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
-        if (!pScreen)
-            pScreen = pDesktop;
-        const oCIntRect oRect = pScreen ? oCIntRect(0, 0, pScreen->m_iWidth, pScreen->m_iHeight) : oCIntRect(0, 0, 0, 0);
-        if (pScene)
-            LoadWindowDesc(pScene, oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\ComboMenu.level.ot"), nullptr),
-                           pLayer, oRect);
-    }
+    oQ1Menu::LoadMenuDesc(*this, pGame, ComboMenuLayerIndex, "Menus\\ComboMenu.level.ot");
     SetCursorMode(CursorShow);
     oCQ1StateMenu::Enter(a_rTime);
     m_bResult = false;

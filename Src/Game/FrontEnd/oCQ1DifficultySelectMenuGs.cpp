@@ -78,14 +78,8 @@ void oCQ1DifficultySelectMenuGs::Enter(const oSTime& a_rTime)
     m_pScene = pRootState ? &pRootState->GetScene() : oCQ1GameScene::GetCurrent();
     if (!m_oHolder.GetRootWindow() && pGame && m_pScene)
     {
-        const oCQ1Game* pQ1Game = dynamic_cast<const oCQ1Game*>(pGame);
-        oCUIWindow* pLayer = pQ1Game ? pQ1Game->GetUiLayer(DifficultyMenuLayerIndex) : nullptr;
-        // The desktop's root window (the desktop itself has no size).
-        const oCGameUiDesktop* pDesktop = pGame->GetUiDesktop();
-        const oCUIWindow* pScreen = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
-        if (!pScreen)
-            pScreen = pDesktop;
-        const oCIntRect oRect = pScreen ? oCIntRect(0, 0, pScreen->m_iWidth, pScreen->m_iHeight) : oCIntRect(0, 0, 0, 0);
+        oCUIWindow* pLayer = oQ1Menu::MenuLayer(pGame, DifficultyMenuLayerIndex);
+        const oCIntRect oRect = oQ1Menu::MenuScreenRect(pGame);
         LoadWindowDesc(m_pScene, oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\DifficultySelectMenu.level.ot"), nullptr),
                        pLayer, oRect);
     }

@@ -187,13 +187,8 @@ void oCQ1GameOptionsMenuGs::Enter(const oSTime& a_rTime)
     m_pNextAction = oActions.m_apActions[oQ1Menu::oSNavigationActions::Right];
     if (!m_oHolder.GetRootWindow() && pGame && m_pGameScene)
     {
-        const auto* pQ1Game = dynamic_cast<const oCQ1Game*>(pGame);
-        oCUIWindow* pLayer = pQ1Game ? pQ1Game->GetUiLayer(OptionsMenuLayerIndex) : nullptr;
-        const oCGameUiDesktop* pDesktop = pGame->GetUiDesktop();
-        const oCUIWindow* pScreen = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
-        if (!pScreen)
-            pScreen = pDesktop;
-        const oCIntRect oRect = pScreen ? oCIntRect(0, 0, pScreen->m_iWidth, pScreen->m_iHeight) : oCIntRect(0, 0, 0, 0);
+        oCUIWindow* pLayer = oQ1Menu::MenuLayer(pGame, OptionsMenuLayerIndex);
+        const oCIntRect oRect = oQ1Menu::MenuScreenRect(pGame);
         m_oHolder.LoadWindowDesc(m_pGameScene, OptionsUiLevel("Menus\\OptionMenuUiDesc.level.ot"), pLayer, oRect);
     }
     m_bLeaveRequested = m_bRestartMessageShown = false;

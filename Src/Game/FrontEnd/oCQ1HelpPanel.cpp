@@ -7,6 +7,7 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
+#include "Game/FrontEnd/oQ1MenuHelpers.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oQ1LookTransition.h"
 
@@ -21,12 +22,8 @@ void oCQ1HelpPanel::Open(oIGame* a_pGame, oCGameScene* a_pScene)
     const oCGameUiDesktop* pDesktop = a_pGame ? a_pGame->GetUiDesktop() : nullptr;
     if (!m_oHolder.GetRootWindow() && pDesktop && a_pScene)
     {
-        const auto* pQ1Game = dynamic_cast<const oCQ1Game*>(a_pGame);
-        oCUIWindow* pLayer = pQ1Game ? pQ1Game->GetUiLayer(oQ1HelpPanelParts::HelpPanelLayerIndex) : nullptr;
-        const oCUIWindow* pScreen = pDesktop->GetLayerWindow(-1);
-        if (!pScreen)
-            pScreen = pDesktop;
-        const oCIntRect oRect = pScreen ? oCIntRect(0, 0, pScreen->m_iWidth, pScreen->m_iHeight) : oCIntRect(0, 0, 0, 0);
+        oCUIWindow* pLayer = oQ1Menu::MenuLayer(a_pGame, oQ1HelpPanelParts::HelpPanelLayerIndex);
+        const oCIntRect oRect = oQ1Menu::MenuScreenRect(a_pGame);
         m_oHolder.LoadWindowDesc(
             a_pScene, oCResourceRef(oSStringRef("Ui"), oSStringRef("InGame\\MessageBoxHudUiDesc.level.ot"), nullptr),
             pLayer, oRect);

@@ -102,13 +102,8 @@ void oCQ1LevelSelectorGs::Enter(const oSTime& a_rTime)
         m_pGameScene = pRootState ? &pRootState->GetScene() : oCQ1GameScene::GetCurrent();
     if (!m_oHolder.GetRootWindow() && pGame && m_pGameScene)
     {
-        const auto* pQ1Game = dynamic_cast<const oCQ1Game*>(pGame);
-        oCUIWindow* pLayer = pQ1Game ? pQ1Game->GetUiLayer(SelectorLayerIndex) : nullptr;
-        const oCGameUiDesktop* pDesktop = pGame->GetUiDesktop();
-        const oCUIWindow* pScreen = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
-        if (!pScreen)
-            pScreen = pDesktop;
-        const oCIntRect oRect = pScreen ? oCIntRect(0, 0, pScreen->m_iWidth, pScreen->m_iHeight) : oCIntRect(0, 0, 0, 0);
+        oCUIWindow* pLayer = oQ1Menu::MenuLayer(pGame, SelectorLayerIndex);
+        const oCIntRect oRect = oQ1Menu::MenuScreenRect(pGame);
         LoadWindowDesc(m_pGameScene,
                        oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\LevelSelectorMenu.level.ot"), nullptr),
                        pLayer, oRect);

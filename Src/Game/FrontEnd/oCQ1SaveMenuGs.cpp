@@ -163,14 +163,9 @@ void oCQ1SaveMenuGs::Enter(const oSTime& a_rTime)
     m_pScene = pRootState ? &pRootState->GetScene() : oCQ1GameScene::GetCurrent();
     if (!m_oHolder.GetRootWindow() && pGame && m_pScene)
     {
-        const auto* pQ1Game = dynamic_cast<const oCQ1Game*>(pGame);
-        oCUIWindow* pLayer = pQ1Game ? pQ1Game->GetUiLayer(oQ1SaveMenuParts::SaveMenuLayerIndex) : nullptr;
+        oCUIWindow* pLayer = oQ1Menu::MenuLayer(pGame, oQ1SaveMenuParts::SaveMenuLayerIndex);
         // The desktop's root window (the desktop itself has no size).
-        const oCGameUiDesktop* pDesktop = pGame->GetUiDesktop();
-        const oCUIWindow* pScreen = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
-        if (!pScreen)
-            pScreen = pDesktop;
-        const oCIntRect oRect = pScreen ? oCIntRect(0, 0, pScreen->m_iWidth, pScreen->m_iHeight) : oCIntRect(0, 0, 0, 0);
+        const oCIntRect oRect = oQ1Menu::MenuScreenRect(pGame);
         LoadWindowDesc(m_pScene, oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\SaveMenu.level.ot"), nullptr),
                        pLayer, oRect);
     }

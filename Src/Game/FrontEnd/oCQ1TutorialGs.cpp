@@ -88,22 +88,7 @@ const oC2dElementAnim* oCQ1TutorialGs::GetPageTransition(std::uint32_t a_uCatego
 void oCQ1TutorialGs::Enter(const oSTime& a_rTime)
 {
     oIGame* pGame = GetGame();
-    if (!m_oHolder.GetRootWindow() && pGame)
-    {
-        oCQ1RootGs* pRootState = oQ1Menu::FindRootState(pGame);
-        oCQ1GameScene* pScene = pRootState ? &pRootState->GetScene() : oCQ1GameScene::GetCurrent();
-        const auto* pQ1Game = dynamic_cast<const oCQ1Game*>(pGame);
-        oCUIWindow* pLayer = pQ1Game ? pQ1Game->GetUiLayer(TutorialLayerIndex) : nullptr;
-        const oCGameUiDesktop* pDesktop = pGame->GetUiDesktop();
-        const oCUIWindow* pScreen = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
-        if (!pScreen)
-            pScreen = pDesktop;
-        const oCIntRect oRect = pScreen ? oCIntRect(0, 0, pScreen->m_iWidth, pScreen->m_iHeight) : oCIntRect(0, 0, 0, 0);
-        if (pScene)
-            LoadWindowDesc(pScene,
-                           oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\TutorialUiDesc.level.ot"), nullptr),
-                           pLayer, oRect);
-    }
+    oQ1Menu::LoadMenuDesc(*this, pGame, TutorialLayerIndex, "Menus\\TutorialUiDesc.level.ot");
     SetCursorMode(0);
     oCQ1StateMenu::Enter(a_rTime);
     m_bResult = false;

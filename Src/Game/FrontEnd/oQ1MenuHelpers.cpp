@@ -5,7 +5,9 @@
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Audio/oCFModModule.h"
+#include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/Game/oIWindowDescGs.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Ui/Game/oC2dElementAnim.h"
@@ -17,6 +19,8 @@
 #include "Engine/UiToolkit/oCUISplitPicture.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 
 #include <cmath>
@@ -136,6 +140,33 @@ oIGame* oQ1Menu::GetRunningGame()
 oCQ1RootGs* oQ1Menu::FindRootState(const oIGame* a_pGame)
 {
     return a_pGame ? dynamic_cast<oCQ1RootGs*>(a_pGame->FindStateOfClass(oCQ1RootGs::GetStaticMetaClass())) : nullptr;
+}
+
+oCUIWindow* oQ1Menu::MenuLayer(const oIGame* a_pGame, std::uint32_t a_uIndex)
+{
+    const auto* pQ1Game = dynamic_cast<const oCQ1Game*>(a_pGame);
+    return pQ1Game ? pQ1Game->GetUiLayer(a_uIndex) : nullptr;
+}
+
+oCIntRect oQ1Menu::MenuScreenRect(const oIGame* a_pGame)
+{
+    const oCGameUiDesktop* pDesktop = a_pGame ? a_pGame->GetUiDesktop() : nullptr;
+    const oCUIWindow* pScreen = pDesktop ? pDesktop->GetLayerWindow(-1) : nullptr;
+    if (!pScreen)
+        pScreen = pDesktop;
+    return pScreen ? oCIntRect(0, 0, pScreen->m_iWidth, pScreen->m_iHeight) : oCIntRect(0, 0, 0, 0);
+}
+
+void oQ1Menu::LoadMenuDesc(oIWindowDescGs& a_rState, oIGame* a_pGame, std::uint32_t a_uLayer, oSStringRef a_Path)
+{
+    if (a_rState.GetHolder().GetRootWindow() || !a_pGame)
+        return;
+    oCQ1RootGs* pRootState = FindRootState(a_pGame);
+    oCQ1GameScene* pScene = pRootState ? &pRootState->GetScene() : oCQ1GameScene::GetCurrent();
+    oCUIWindow* pLayer = MenuLayer(a_pGame, a_uLayer);
+    const oCIntRect oRect = MenuScreenRect(a_pGame);
+    if (pScene)
+        a_rState.LoadWindowDesc(pScene, oCResourceRef(oSStringRef("Ui"), a_Path, nullptr), pLayer, oRect);
 }
 
 void oQ1Menu::ApplyMenuBackground(oCUIWindow* a_pWindow, oCTResourceRef<oCTexture>& a_rrPicture)

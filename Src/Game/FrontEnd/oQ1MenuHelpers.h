@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Math/oCIntRect.h"
 #include "Kernel/Text/oCTString.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Ui/Game/oGameUiLanguageVariant.h"
@@ -13,6 +14,7 @@ class oCUIGameButton;
 class oCUILabel;
 class oCUIWindow;
 class oIGame;
+class oIWindowDescGs;
 
 // Small operations on the window trees of the front-end states and the HUD.
 // None keeps state of its own; windows are borrowed from the caller's tree.
@@ -59,6 +61,18 @@ void BounceOnFocus(oCUIGameButton* a_pButton, oCUIWindow* a_pWindow);
 oCQ1RootGs* FindRootState(const oIGame* a_pGame);
 // The game of the running engine; null without one.
 oIGame* GetRunningGame();
+
+// The game's UI layer a_uIndex; null when the game is not this game's.
+oCUIWindow* MenuLayer(const oIGame* a_pGame, std::uint32_t a_uIndex);
+// The rectangle a menu's description fills: the UI desktop's topmost layer
+// window (the desktop itself has no size), else the desktop; empty without
+// either.
+oCIntRect MenuScreenRect(const oIGame* a_pGame);
+// Loads a menu's description (a path below the "Ui" root) into the game's UI
+// layer a_uLayer, sized to the screen, in the root state's scene or else the
+// current one. Nothing while the state shows its description already,
+// without a game or without a scene.
+void LoadMenuDesc(oIWindowDescGs& a_rState, oIGame* a_pGame, std::uint32_t a_uLayer, oSStringRef a_Path);
 
 // Shows the window with its fade; a picture or split picture then shows the
 // root settings' current in-game menu picture, held by a_rrPicture (the

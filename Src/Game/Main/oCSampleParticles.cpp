@@ -76,25 +76,47 @@ oI3dBillboardParticleRendererSettings* MakeBillboard()
     return pBillboard;
 }
 
-oC3dParticleEffectSetting* MakeDots()
+// What the three sample effects set on their point emitter; the rest (a
+// finite life, continuous emission, no burst spread, one colour) they share.
+struct SampleEmission
 {
-    oC3dParticleEffectSetting* pSetting = MakeEffectSetting(7);
+    float m_fRadius;
+    oCVec3 m_v3SpeedMean;
+    oCVec3 m_v3SpeedBias;
+    oCFloatInterval m_oLifeTime;
+    float m_fRate;
+    std::uint32_t m_uBurst;
+    bool m_bPreWarm;
+    oCFloatInterval m_oSize;
+    oCColor m_cColor;
+};
+
+void AddSamplePointEmitter(oC3dParticleEffectSetting* a_pSetting, const SampleEmission& a_rEmission)
+{
     auto* pEmitter = static_cast<oC3dParticleEmitterSettings*>(
         oCreateSerializable(oC3dParticleEmitterSettings::GetStaticMetaClass()));
     pEmitter->m_eShapeType = oEParticleEmitterShape::Point;
-    pEmitter->m_fRandomRadius = 0.3f;
-    pEmitter->m_v3SpeedMean = oCVec3(0.0f, 0.05f, 0.0f);
-    pEmitter->m_v3SpeedBias = oCVec3(0.03f, 0.03f, 0.03f);
-    pEmitter->m_oLifeTime = oCFloatInterval(6.0f, 8.0f);
+    pEmitter->m_fRandomRadius = a_rEmission.m_fRadius;
+    pEmitter->m_v3SpeedMean = a_rEmission.m_v3SpeedMean;
+    pEmitter->m_v3SpeedBias = a_rEmission.m_v3SpeedBias;
+    pEmitter->m_oLifeTime = a_rEmission.m_oLifeTime;
     pEmitter->m_bInfiniteLife = false;
-    pEmitter->m_fEmissionRate = 3.0f;
-    pEmitter->m_uBurst = 20;
+    pEmitter->m_fEmissionRate = a_rEmission.m_fRate;
+    pEmitter->m_uBurst = a_rEmission.m_uBurst;
     pEmitter->m_uBurstBias = 0;
-    pEmitter->m_bPreWarm = false;
+    pEmitter->m_bPreWarm = a_rEmission.m_bPreWarm;
     pEmitter->m_bContinuousEmission = true;
-    pEmitter->m_oSize = oCFloatInterval(0.3f, 0.45f);
-    pEmitter->m_oColor.m_cFirst = pEmitter->m_oColor.m_cSecond = oCColor(1.0f, 0.7f, 0.3f, 0.6f);
-    pSetting->m_oEmitters.AddSettings(pEmitter);
+    pEmitter->m_oSize = a_rEmission.m_oSize;
+    pEmitter->m_oColor.m_cFirst = pEmitter->m_oColor.m_cSecond = a_rEmission.m_cColor;
+    a_pSetting->m_oEmitters.AddSettings(pEmitter);
+}
+
+oC3dParticleEffectSetting* MakeDots()
+{
+    oC3dParticleEffectSetting* pSetting = MakeEffectSetting(7);
+    AddSamplePointEmitter(pSetting, {0.3f, oCVec3(0.0f, 0.05f, 0.0f), oCVec3(0.03f, 0.03f, 0.03f),
+                                     oCFloatInterval(6.0f, 8.0f), 3.0f, 20, false,
+                                     oCFloatInterval(0.3f, 0.45f), oCColor(1.0f, 0.7f, 0.3f, 0.6f)});
     pSetting->m_oRenderers.AddSettings(MakeBillboard());
     return pSetting;
 }
@@ -105,22 +127,9 @@ oC3dParticleEffectSetting* MakeDots()
 oC3dParticleEffectSetting* MakeSparks()
 {
     oC3dParticleEffectSetting* pSetting = MakeEffectSetting(11);
-    auto* pEmitter = static_cast<oC3dParticleEmitterSettings*>(
-        oCreateSerializable(oC3dParticleEmitterSettings::GetStaticMetaClass()));
-    pEmitter->m_eShapeType = oEParticleEmitterShape::Point;
-    pEmitter->m_fRandomRadius = 0.02f;
-    pEmitter->m_v3SpeedMean = oCVec3(0.0f, 2.5f, 0.0f);
-    pEmitter->m_v3SpeedBias = oCVec3(0.3f, 0.2f, 0.3f);
-    pEmitter->m_oLifeTime = oCFloatInterval(0.7f, 0.85f);
-    pEmitter->m_bInfiniteLife = false;
-    pEmitter->m_fEmissionRate = 90.0f;
-    pEmitter->m_uBurst = 10;
-    pEmitter->m_uBurstBias = 0;
-    pEmitter->m_bPreWarm = false;
-    pEmitter->m_bContinuousEmission = true;
-    pEmitter->m_oSize = oCFloatInterval(0.06f, 0.09f);
-    pEmitter->m_oColor.m_cFirst = pEmitter->m_oColor.m_cSecond = oCColor(1.0f, 0.45f, 0.1f, 1.0f);
-    pSetting->m_oEmitters.AddSettings(pEmitter);
+    AddSamplePointEmitter(pSetting, {0.02f, oCVec3(0.0f, 2.5f, 0.0f), oCVec3(0.3f, 0.2f, 0.3f),
+                                     oCFloatInterval(0.7f, 0.85f), 90.0f, 10, false,
+                                     oCFloatInterval(0.06f, 0.09f), oCColor(1.0f, 0.45f, 0.1f, 1.0f)});
     auto* pFall = static_cast<oC3dParticleEffectorForceFieldSettings*>(
         oCreateSerializable(oC3dParticleEffectorForceFieldSettings::GetStaticMetaClass()));
     pFall->UiSetForceDir(oCVec3(0.0f, -6.0f, 0.0f));
@@ -151,21 +160,9 @@ template <class T> T* oNewSetting()
 oC3dParticleEffectSetting* MakeSmoke()
 {
     oC3dParticleEffectSetting* pSetting = MakeEffectSetting(11);
-    auto* pEmitter = oNewSetting<oC3dParticleEmitterSettings>();
-    pEmitter->m_eShapeType = oEParticleEmitterShape::Point;
-    pEmitter->m_fRandomRadius = 0.08f;
-    pEmitter->m_v3SpeedMean = oCVec3(0.0f, 0.1f, 0.0f);
-    pEmitter->m_v3SpeedBias = oCVec3(0.08f, 0.1f, 0.08f);
-    pEmitter->m_oLifeTime = oCFloatInterval(3.0f, 4.0f);
-    pEmitter->m_bInfiniteLife = false;
-    pEmitter->m_fEmissionRate = 8.0f;
-    pEmitter->m_uBurst = 0;
-    pEmitter->m_uBurstBias = 0;
-    pEmitter->m_bPreWarm = true;
-    pEmitter->m_bContinuousEmission = true;
-    pEmitter->m_oSize = oCFloatInterval(0.4f, 0.5f);
-    pEmitter->m_oColor.m_cFirst = pEmitter->m_oColor.m_cSecond = oCColor(0.6f, 0.6f, 0.6f, 1.0f);
-    pSetting->m_oEmitters.AddSettings(pEmitter);
+    AddSamplePointEmitter(pSetting, {0.08f, oCVec3(0.0f, 0.1f, 0.0f), oCVec3(0.08f, 0.1f, 0.08f),
+                                     oCFloatInterval(3.0f, 4.0f), 8.0f, 0, true, oCFloatInterval(0.4f, 0.5f),
+                                     oCColor(0.6f, 0.6f, 0.6f, 1.0f)});
 
     auto* pOrient = oNewSetting<oC3dParticleEffectorRandomOrientSettings>();
     pOrient->m_v3AngleMin = oCVec3(0.0f, 0.0f, 0.0f);

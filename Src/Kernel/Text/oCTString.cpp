@@ -523,74 +523,54 @@ void oCTString<T>::AssignJoinSeparated(T a_cSeparator, const oCTString* a_pStrin
     m_uLength = uTotal | (m_uLength & ~LengthMask);
 }
 
+// Converts a_Other's characters into the text after its first a_uKeep
+// characters (0 assigns). Appending nothing to a text leaves it as it was;
+// an empty result releases the buffer as Reserve(0) does.
+template<typename T>
+template<typename U>
+void oCTString<T>::StoreConverted(const oSTStringRef<U>& a_Other, std::uint32_t a_uKeep)
+{
+    const std::uint32_t uAdd = a_Other.Length();
+    if (a_uKeep && !uAdd)
+        return;
+    T* pBuffer = Reserve(a_uKeep + uAdd);
+    if (!pBuffer)
+        return;
+    // The class's explicit instantiation compiles the members of both widths.
+    if constexpr (sizeof(T) == 1 && sizeof(U) == 2)
+        oNarrowChars(pBuffer + a_uKeep, a_Other.m_pText, uAdd);
+    else if constexpr (sizeof(T) == 2 && sizeof(U) == 1)
+        oWidenChars(pBuffer + a_uKeep, a_Other.m_pText, uAdd);
+    pBuffer[a_uKeep + uAdd] = T(0);
+    m_uLength = (a_uKeep + uAdd) | (m_uLength & ~LengthMask);
+}
+
 template<typename T>
 void oCTString<T>::AssignNarrowed(const oSTStringRef<char16_t>& a_Wide)
     requires(sizeof(T) == 1)
 {
-    const std::uint32_t uLen = a_Wide.Length();
-    T* pBuffer = Reserve(uLen);
-    if (!pBuffer)
-        return;
-    if constexpr (sizeof(T) == 1)
-        oNarrowChars(pBuffer, a_Wide.m_pText, uLen);
-    pBuffer[uLen] = 0;
-    m_uLength = uLen | (m_uLength & ~LengthMask);
+    StoreConverted(a_Wide, 0);
 }
 
 template<typename T>
 void oCTString<T>::AppendNarrowed(const oSTStringRef<char16_t>& a_Wide)
     requires(sizeof(T) == 1)
 {
-    const std::uint32_t uLen = m_uLength & LengthMask;
-    if (!uLen)
-    {
-        if constexpr (sizeof(T) == 1)
-            AssignNarrowed(a_Wide);
-        return;
-    }
-    const std::uint32_t uAdd = a_Wide.Length();
-    if (!uAdd)
-        return;
-    T* pBuffer = Reserve(uLen + uAdd);
-    if constexpr (sizeof(T) == 1)
-        oNarrowChars(pBuffer + uLen, a_Wide.m_pText, uAdd);
-    pBuffer[uLen + uAdd] = 0;
-    m_uLength = (uLen + uAdd) | (m_uLength & ~LengthMask);
+    StoreConverted(a_Wide, m_uLength & LengthMask);
 }
 
 template<typename T>
 void oCTString<T>::AssignWidened(const oSTStringRef<char>& a_Narrow)
     requires(sizeof(T) == 2)
 {
-    const std::uint32_t uLen = a_Narrow.Length();
-    T* pBuffer = Reserve(uLen);
-    if (!pBuffer)
-        return;
-    if constexpr (sizeof(T) == 2)
-        oWidenChars(pBuffer, a_Narrow.m_pText, uLen);
-    pBuffer[uLen] = 0;
-    m_uLength = uLen | (m_uLength & ~LengthMask);
+    StoreConverted(a_Narrow, 0);
 }
 
 template<typename T>
 void oCTString<T>::AppendWidened(const oSTStringRef<char>& a_Narrow)
     requires(sizeof(T) == 2)
 {
-    const std::uint32_t uLen = m_uLength & LengthMask;
-    if (!uLen)
-    {
-        if constexpr (sizeof(T) == 2)
-            AssignWidened(a_Narrow);
-        return;
-    }
-    const std::uint32_t uAdd = a_Narrow.Length();
-    if (!uAdd)
-        return;
-    T* pBuffer = Reserve(uLen + uAdd);
-    if constexpr (sizeof(T) == 2)
-        oWidenChars(pBuffer + uLen, a_Narrow.m_pText, uAdd);
-    pBuffer[uLen + uAdd] = 0;
-    m_uLength = (uLen + uAdd) | (m_uLength & ~LengthMask);
+    StoreConverted(a_Narrow, m_uLength & LengthMask);
 }
 
 template<typename T>

@@ -286,6 +286,8 @@ public:
 private:
     void AppendCharGrowing(T a_c);
     void AppendGrowing(const Ref& a_Source);
+    template<typename U>
+    void StoreConverted(const oSTStringRef<U>& a_Other, std::uint32_t a_uKeep);
     bool IsInOwnBuffer(const T* a_p) const;
     void ReleaseBuffer();
 

@@ -62,8 +62,7 @@ void WriteRefArray(IKFile* a_pFile, const std::vector<T*>& a_rvObjects)
 
 CKSoundManager* CineSoundManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 IKLife* GroupLife(const IKBaseGroup* a_pGroup)

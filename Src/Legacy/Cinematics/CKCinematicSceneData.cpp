@@ -28,8 +28,7 @@ const CKSrvMarker* CineMarkerService()
 
 CKSrvCollision* CineCollisionService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 } // namespace
 

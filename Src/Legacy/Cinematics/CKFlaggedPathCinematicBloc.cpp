@@ -28,15 +28,10 @@ GfxVector3 FlaggedCross(const GfxVector3& a_rA, const GfxVector3& a_rB)
     return GfxVector3{a_rA.y * a_rB.z - a_rA.z * a_rB.y, a_rA.z * a_rB.x - a_rA.x * a_rB.z, a_rA.x * a_rB.y - a_rA.y * a_rB.x};
 }
 
-float FlaggedDot(const GfxVector3& a_rA, const GfxVector3& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
-
 // Normalised; a zero vector stays as it is.
 GfxVector3 FlaggedNormalised(const GfxVector3& a_rV)
 {
-    const float fLength = std::sqrt(FlaggedDot(a_rV, a_rV));
+    const float fLength = std::sqrt(GfxDot3(a_rV, a_rV));
     return fLength > 0.0f ? GfxVector3{a_rV.x / fLength, a_rV.y / fLength, a_rV.z / fLength} : a_rV;
 }
 } // namespace
@@ -250,7 +245,7 @@ void CKFlaggedPathCinematicBloc::Face(float a_fStep)
     if (HasFlag(FlagPitchWithPath))
     {
         const GfxVector3 vWorldUp{0.0f, 1.0f, 0.0f};
-        const float fDot = FlaggedDot(vWorldUp, vD);
+        const float fDot = GfxDot3(vWorldUp, vD);
         rModel.m_vAt = vD;
         rModel.m_vUp = FlaggedNormalised(GfxVector3{vWorldUp.x - vD.x * fDot, vWorldUp.y - vD.y * fDot, vWorldUp.z - vD.z * fDot});
         rModel.m_vRight = FlaggedNormalised(FlaggedCross(vWorldUp, vD));
@@ -258,7 +253,7 @@ void CKFlaggedPathCinematicBloc::Face(float a_fStep)
     else
     {
         const GfxVector3 vUp = rModel.m_vUp;
-        const float fDot = FlaggedDot(vUp, vD);
+        const float fDot = GfxDot3(vUp, vD);
         rModel.m_vAt = FlaggedNormalised(GfxVector3{vD.x - vUp.x * fDot, vD.y - vUp.y * fDot, vD.z - vUp.z * fDot});
         rModel.m_vRight = FlaggedCross(vUp, rModel.m_vAt);
     }

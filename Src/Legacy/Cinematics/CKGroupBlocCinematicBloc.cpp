@@ -1,6 +1,7 @@
 #include "Legacy/Cinematics/CKGroupBlocCinematicBloc.h"
 
 #include "Legacy/Cinematics/CKCinematicScene.h"
+#include "Legacy/Cinematics/KCinematicBlocPass.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
@@ -9,26 +10,6 @@
 namespace
 {
 const CKTClassRegistration<CKGroupBlocCinematicBloc> s_oCKGroupBlocCinematicBlocRegistration(8, CKGroupBlocCinematicBloc::ClassId);
-
-// Marks a group busy for the length of one pass over its entry or members.
-class KGroupPass
-{
-public:
-    explicit KGroupPass(bool& a_rbPassing) : m_rbPassing(a_rbPassing), m_bEntered(!a_rbPassing) { m_rbPassing = true; }
-    ~KGroupPass()
-    {
-        if (m_bEntered)
-            m_rbPassing = false;
-    }
-    KGroupPass(const KGroupPass&) = delete;
-    KGroupPass& operator=(const KGroupPass&) = delete;
-    // False when the group was already passing a call on.
-    bool Entered() const { return m_bEntered; }
-
-private:
-    bool& m_rbPassing;
-    bool m_bEntered;
-};
 } // namespace
 
 void CKGroupBlocCinematicBloc::Clear()
@@ -61,7 +42,7 @@ bool CKGroupBlocCinematicBloc::ReadOwn(IKFile* a_pFile)
 int CKGroupBlocCinematicBloc::DeclareSave(int a_iKind)
 {
     IKCinematicBloc::DeclareSave(a_iKind);
-    const KGroupPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing);
     if (oPass.Entered())
         for (IKCinematicElement* pMember : m_vMembers)
             if (pMember)
@@ -71,14 +52,14 @@ int CKGroupBlocCinematicBloc::DeclareSave(int a_iKind)
 
 void CKGroupBlocCinematicBloc::Preload()
 {
-    const KGroupPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing);
     if (oPass.Entered() && m_pEntry)
         m_pEntry->Preload();
 }
 
 void CKGroupBlocCinematicBloc::Start()
 {
-    const KGroupPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing);
     if (!oPass.Entered())
         return;
     StartActivation();
@@ -111,7 +92,7 @@ void CKGroupBlocCinematicBloc::Stop()
 {
     m_u32Flags = (m_u32Flags & ~FlagRunning) | FlagDone;
     {
-        const KGroupPass oPass(m_bPassing);
+        const KCinematicBlocPass oPass(m_bPassing);
         if (oPass.Entered())
             for (IKCinematicElement* pMember : m_vMembers)
                 if (pMember && pMember->HasFlag(FlagRunning))
@@ -125,7 +106,7 @@ void CKGroupBlocCinematicBloc::Stop()
 
 void CKGroupBlocCinematicBloc::Rewind()
 {
-    const KGroupPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing);
     if (!oPass.Entered())
         return;
     for (IKCinematicElement* pMember : m_vMembers)

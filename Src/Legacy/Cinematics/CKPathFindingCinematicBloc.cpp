@@ -29,8 +29,7 @@ constexpr float DegreesPerRadian = 57.29578f;
 
 CKSrvPathFinding* PathService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    return KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
 }
 
 float WrapHeading(float a_fHeading)

@@ -27,21 +27,18 @@ int CurrentLevelNumber()
 
 CKSrvCinematic* KGetCinematicService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCinematic*>(pPages->GetCinematicService()) : nullptr;
+    return KFindInPages<CKSrvCinematic>(&CKYellowPages::GetCinematicService);
 }
 
 CKSrvCinematic::CKSrvCinematic()
 {
     m_uPriority = 110;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetCinematicService(this);
+    KFileInPages(&CKYellowPages::SetCinematicService, this);
 }
 
 CKSrvCinematic::~CKSrvCinematic()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetCinematicService() == this)
-        pPages->SetCinematicService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetCinematicService, &CKYellowPages::SetCinematicService, this);
 }
 
 void CKSrvCinematic::Clear()

@@ -22,34 +22,29 @@ const CKTClassRegistration<CKSrvDovizivo> s_oServiceSequenceRegistration(1, CKSr
 
 CKSrvDovizivo* KGetSequenceService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvDovizivo*>(pPages->GetSequenceService()) : nullptr;
+    return KFindInPages<CKSrvDovizivo>(&CKYellowPages::GetSequenceService);
 }
 
 CKSrvDovizivo::CKSrvDovizivo()
 {
     m_uPriority = 180;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetSequenceService(this);
+    KFileInPages(&CKYellowPages::SetSequenceService, this);
 }
 
 CKSrvDovizivo::~CKSrvDovizivo()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetSequenceService() == this)
-        pPages->SetSequenceService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetSequenceService, &CKYellowPages::SetSequenceService, this);
 }
 
 int CKSrvDovizivo::Init()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetSequenceService(this);
+    KFileInPages(&CKYellowPages::SetSequenceService, this);
     return 1;
 }
 
 void CKSrvDovizivo::Shutdown()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetSequenceService() == this)
-        pPages->SetSequenceService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetSequenceService, &CKYellowPages::SetSequenceService, this);
 }
 
 void CKSrvDovizivo::Clear()

@@ -2,6 +2,7 @@
 
 #include "Kernel/Math/oRandom.h"
 #include "Legacy/Cinematics/CKStreamGroupBlocCinematicBloc.h"
+#include "Legacy/Cinematics/KCinematicBlocPass.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
@@ -13,25 +14,6 @@
 namespace
 {
 const CKTClassRegistration<CKStreamCinematicBloc> s_oCKStreamCinematicBlocRegistration(8, CKStreamCinematicBloc::ClassId);
-
-// Marks a bloc busy while it passes a call on along its chain.
-class KStreamPass
-{
-public:
-    explicit KStreamPass(bool& a_rbPassing) : m_rbPassing(a_rbPassing), m_bEntered(!a_rbPassing) { m_rbPassing = true; }
-    ~KStreamPass()
-    {
-        if (m_bEntered)
-            m_rbPassing = false;
-    }
-    KStreamPass(const KStreamPass&) = delete;
-    KStreamPass& operator=(const KStreamPass&) = delete;
-    bool Entered() const { return m_bEntered; }
-
-private:
-    bool& m_rbPassing;
-    bool m_bEntered;
-};
 } // namespace
 
 CSStreamPlayer* CKStreamCinematicBloc::GetPlayer()
@@ -123,7 +105,7 @@ std::uint8_t CKStreamCinematicBloc::PickFollowUp(std::uint32_t a_uRandom) const
 
 void CKStreamCinematicBloc::Preload()
 {
-    const KStreamPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing);
     if (!oPass.Entered())
         return;
     if ((m_u32Flags & (FlagPlaysOnce | FlagDone)) == (FlagPlaysOnce | FlagDone))
@@ -192,7 +174,7 @@ void CKStreamCinematicBloc::End()
 
 void CKStreamCinematicBloc::Stop()
 {
-    const KStreamPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing);
     m_u32Flags = (m_u32Flags & ~(FlagRunning | FlagTriggersLinks)) | FlagDone;
     if (CSStreamPlayer* pPlayer = GetPlayer())
         pPlayer->FadeOut(m_u8Channel, 0.0f, StopFadeTime());

@@ -167,3 +167,28 @@ private:
 
 // The registry of the legacy core (defined with the core factory).
 CKYellowPages* oGetLegacyYellowPages();
+
+// The entry of one slot of the registry as T (the slot's getter names it);
+// null without a registry, with an empty slot or one of another class.
+template<class T, class TEntry>
+T* KFindInPages(TEntry* (CKYellowPages::*a_pfnGet)() const)
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<T*>((pPages->*a_pfnGet)()) : nullptr;
+}
+
+// A service's own entry in the registry, through the accessors of its slot:
+// filed when it is made, and taken out when it goes only while the slot
+// still holds it (a successor filed meanwhile stays). Nothing without a
+// registry.
+inline void KFileInPages(void (CKYellowPages::*a_pfnSet)(IKBaseClass*), IKBaseClass* a_pService)
+{
+    if (CKYellowPages* pPages = oGetLegacyYellowPages())
+        (pPages->*a_pfnSet)(a_pService);
+}
+inline void KWithdrawFromPages(IKBaseClass* (CKYellowPages::*a_pfnGet)() const,
+                               void (CKYellowPages::*a_pfnSet)(IKBaseClass*), const IKBaseClass* a_pService)
+{
+    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && (pPages->*a_pfnGet)() == a_pService)
+        (pPages->*a_pfnSet)(nullptr);
+}

@@ -22,14 +22,12 @@ namespace
 {
 CKLoadingManager* GameManagerLoader()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
+    return KFindInPages<CKLoadingManager>(&CKYellowPages::GetLoadingManager);
 }
 
 IKGameLoop* GameManagerLoop()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<IKGameLoop*>(pPages->GetGameLoop()) : nullptr;
+    return KFindInPages<IKGameLoop>(&CKYellowPages::GetGameLoop);
 }
 
 // The legacy time state (0 running, 1 paused, 2 stopped), -1 without a loop.

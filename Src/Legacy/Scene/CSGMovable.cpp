@@ -12,10 +12,6 @@ namespace
 {
 const CKTClassRegistration<CSGMovable> s_oMovableRegistration(11, 5);
 
-float MovableDot(const GfxVector3& a_rA, const GfxVector3& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
 GfxVector3 MovableCross(const GfxVector3& a_rA, const GfxVector3& a_rB)
 {
     return {a_rA.y * a_rB.z - a_rA.z * a_rB.y, a_rA.z * a_rB.x - a_rA.x * a_rB.z, a_rA.x * a_rB.y - a_rA.y * a_rB.x};
@@ -23,7 +19,7 @@ GfxVector3 MovableCross(const GfxVector3& a_rA, const GfxVector3& a_rB)
 // False for a zero vector (left unchanged).
 bool MovableNormalise(GfxVector3& a_rV)
 {
-    const float fLength = GfxSqrt(MovableDot(a_rV, a_rV));
+    const float fLength = GfxSqrt(GfxDot3(a_rV, a_rV));
     if (!(fLength > 0.0f))
         return false;
     a_rV = {a_rV.x / fLength, a_rV.y / fLength, a_rV.z / fLength};
@@ -119,7 +115,7 @@ bool CSGMovable::FromToRotation(const GfxVector3& a_rFrom, const GfxVector3& a_r
     GfxVector3 vFrom = a_rFrom, vTo = a_rTo;
     if (!MovableNormalise(vFrom) || !MovableNormalise(vTo))
         return false;
-    const float fCos = MovableDot(vFrom, vTo);
+    const float fCos = GfxDot3(vFrom, vTo);
     if (fCos >= 0.999f)
         return false;
     GfxMatrixSetIdentity(&a_rOut);
@@ -134,7 +130,7 @@ bool CSGMovable::FromToRotation(const GfxVector3& a_rFrom, const GfxVector3& a_r
     else
     {
         const GfxVector3 vCross = MovableCross(vFrom, vTo);
-        const float fCross2 = MovableDot(vCross, vCross);
+        const float fCross2 = GfxDot3(vCross, vCross);
         const float fFactor = (1.0f - fCos) / fCross2;
         if (!(std::fabs(fFactor) <= 1000000.0f))
             return false;

@@ -406,8 +406,7 @@ namespace
 {
 CManager2d* GraphicsManager2d()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CManager2d*>(pPages->GetManager2d()) : nullptr;
+    return KFindInPages<CManager2d>(&CKYellowPages::GetManager2d);
 }
 } // namespace
 

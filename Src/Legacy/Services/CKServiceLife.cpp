@@ -19,15 +19,12 @@ const CKTClassRegistration<CKServiceLife> s_oServiceLifeRegistration(1, 1);
 CKServiceLife::CKServiceLife()
 {
     m_uPriority = 120;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetServiceLife(this);
+    KFileInPages(&CKYellowPages::SetServiceLife, this);
 }
 
 CKServiceLife::~CKServiceLife()
 {
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (pPages && pPages->GetServiceLife() == this)
-        pPages->SetServiceLife(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetServiceLife, &CKYellowPages::SetServiceLife, this);
 }
 
 void CKServiceLife::Trace(const char* a_pOperation) const

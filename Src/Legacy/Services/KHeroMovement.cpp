@@ -10,10 +10,6 @@
 
 namespace
 {
-float HeroDot(const KV3d& a_rA, const KV3d& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
 
 bool HeroIsZero(const KV3d& a_rV)
 {
@@ -180,13 +176,13 @@ int HeroMoveCylinder(KHeroMoveHook& a_rHook, KV3d& a_rPosition, KV3d& a_rVelocit
     {
     case CKCollisionQueries::MoveBlocked:
         a_rPosition = q;
-        HeroAddScaled(a_rVelocity, n, -HeroDot(a_rVelocity, n));
+        HeroAddScaled(a_rVelocity, n, -GfxDot3(a_rVelocity, n));
         return 0;
     case CKCollisionQueries::MoveSlide:
     {
         HeroAddScaled(a_rPosition, oContact.m_vPush, 1.0f);
         const int iResult = HeroSlide(a_rHook, a_rVelocity, n);
-        const float fNormal = HeroDot(a_rVelocity, n);
+        const float fNormal = GfxDot3(a_rVelocity, n);
         HeroAddScaled(a_rVelocity, n, e * std::fabs(fNormal) - fNormal);
         return iResult;
     }
@@ -194,7 +190,7 @@ int HeroMoveCylinder(KHeroMoveHook& a_rHook, KV3d& a_rPosition, KV3d& a_rVelocit
     {
         KV3d p = oContact.m_vPush;
         const float L = 8.0f * a_rHook.m_fTuningSpeed;
-        const float fLength2 = HeroDot(p, p);
+        const float fLength2 = GfxDot3(p, p);
         if (L * L < fLength2)
         {
             const float fScale = L / TableSqrt(fLength2);
@@ -202,7 +198,7 @@ int HeroMoveCylinder(KHeroMoveHook& a_rHook, KV3d& a_rPosition, KV3d& a_rVelocit
         }
         HeroAddScaled(a_rPosition, p, 1.0f);
         const int iResult = HeroSlide(a_rHook, a_rVelocity, n);
-        const float fNormal = HeroDot(a_rVelocity, n);
+        const float fNormal = GfxDot3(a_rVelocity, n);
         const float fWanted = e * std::fabs(fNormal);
         HeroAddScaled(a_rVelocity, n, (fWanted > 8.0f ? fWanted : 8.0f) - fNormal);
         return iResult;

@@ -33,8 +33,7 @@ void* s_pGameLoopScratch = nullptr;
 
 CLocManager* GameLoopLocManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CLocManager*>(pPages->GetLocManager()) : nullptr;
+    return KFindInPages<CLocManager>(&CKYellowPages::GetLocManager);
 }
 
 void GameLoopIdleFrame(void* a_pLoop)

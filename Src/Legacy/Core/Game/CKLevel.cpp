@@ -22,8 +22,7 @@ const CKTClassRegistration<CKLevel> s_oLevelRegistration(12, 5);
 
 CKLoadingManager* LevelLoader()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
+    return KFindInPages<CKLoadingManager>(&CKYellowPages::GetLoadingManager);
 }
 
 void LevelTellCurrentSector(int a_iSector)

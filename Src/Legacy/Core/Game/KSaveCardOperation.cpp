@@ -40,8 +40,7 @@ constexpr int Stay = 255;
 
 CKGameLoop* Loop()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKGameLoop*>(pPages->GetGameLoop()) : nullptr;
+    return KFindInPages<CKGameLoop>(&CKYellowPages::GetGameLoop);
 }
 
 void SetFreeSpaceParameter()

@@ -41,11 +41,6 @@ KV3d BonusScale(const KV3d& a_rV, float a_fScale)
     return {a_rV.x * a_fScale, a_rV.y * a_fScale, a_rV.z * a_fScale};
 }
 
-float BonusDot(const KV3d& a_rA, const KV3d& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
-
 KV3d BonusKV(const GfxVector3& a_rV)
 {
     return {a_rV.x, a_rV.y, a_rV.z};
@@ -480,7 +475,7 @@ void CKHkBasicBonus::UpdateBy(float a_fDt)
         GfxVector3 vTarget, vAxis;
         m_pTarget->GetPositionAndSize(&vTarget, &vAxis);
         KV3d D = {vTarget.x - P.x, vTarget.y - P.y + 0.5f, vTarget.z - P.z};
-        const float d = std::sqrt(BonusDot(D, D));
+        const float d = std::sqrt(GfxDot3(D, D));
         if (d > 0.0f)
             D = BonusScale(D, 1.0f / d);
         const float s = C->m_fAttractAccel * m_fAge;
@@ -548,7 +543,7 @@ void CKHkBasicBonus::UpdateBy(float a_fDt)
                 if (oPrimary.m_iState == CSWallContact::None)
                     return Pick();
                 const KV3d& n = oPrimary.m_vNormal;
-                m_vVelocity = BonusAdd(m_vVelocity, BonusScale(n, BonusDot(m_vVelocity, n) * -1.5f));
+                m_vVelocity = BonusAdd(m_vVelocity, BonusScale(n, GfxDot3(m_vVelocity, n) * -1.5f));
             }
             else
                 return Pick();

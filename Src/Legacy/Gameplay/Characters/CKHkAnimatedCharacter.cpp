@@ -271,11 +271,11 @@ void CKHkAnimatedCharacter::Wander(float a_fStep)
     {
         const KV3d vFirst = DrawTarget();
         m_v3Target = vFirst;
-        if (KCharacterDot(rD, AnimatedUnit(m_v3Position, vFirst)) < m_fMinTurnDot)
+        if (GfxDot3(rD, AnimatedUnit(m_v3Position, vFirst)) < m_fMinTurnDot)
             for (int i = 0; i < TargetRedraws; ++i)
             {
                 const KV3d vCandidate = DrawTarget();
-                if (KCharacterDot(rD, AnimatedUnit(m_v3Position, vCandidate)) > m_fMinTurnDot)
+                if (GfxDot3(rD, AnimatedUnit(m_v3Position, vCandidate)) > m_fMinTurnDot)
                 {
                     m_v3Target = vCandidate;
                     break;

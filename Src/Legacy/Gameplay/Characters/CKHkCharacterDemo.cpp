@@ -24,8 +24,7 @@ const CKTClassRegistration<CKHkCharacterDemoLife> s_oCharacterDemoLife(3, CKHkCh
 
 CKInput* DemoInput()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+    return KFindInPages<CKInput>(&CKYellowPages::GetInputModule);
 }
 } // namespace
 

@@ -43,14 +43,12 @@ const KStateEntry s_aWalkStates[4] = {{&WalkState<0>, 0}, {&WalkState<1>, 0}, {&
 
 CKSrvAvoidance* WalkAvoidance()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvAvoidance*>(pPages->GetAvoidanceService()) : nullptr;
+    return KFindInPages<CKSrvAvoidance>(&CKYellowPages::GetAvoidanceService);
 }
 
 CKSoundManager* WalkSounds()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 CSSoundObject* WalkSoundObject(CKSoundDictionaryID* a_pList)
@@ -374,7 +372,7 @@ void CKHkWalkingCharacter::ApplySideStep(float a_fLength, const KV3d& a_rPush)
     const GfxMatrix* pModel = KCharacterModel(m_pNode);
     const KV3d vRight = pModel ? KCharacterKV(pModel->m_vRight) : KV3d{1.0f, 0.0f, 0.0f};
     if (GetSide() == 0)
-        m_u32WalkFlags |= (KCharacterDot(vRight, a_rPush) >= 0.0f ? 1u : 2u) << SideShift;
+        m_u32WalkFlags |= (GfxDot3(vRight, a_rPush) >= 0.0f ? 1u : 2u) << SideShift;
     m_fSideOffset = SideStep() * a_fLength;
     const float fSign = GetSide() == 1 ? 1.0f : -1.0f;
     m_v3Position.x += vRight.x * m_fSideOffset * fSign;
@@ -385,7 +383,7 @@ void CKHkWalkingCharacter::ApplySideStep(float a_fLength, const KV3d& a_rPush)
 void CKHkWalkingCharacter::StepSide(bool a_bBackward)
 {
     const KV3d vPush = KCharacterKV(m_oAvoidance.m_vPush);
-    float fLength = TableSqrt(KCharacterDot(vPush, vPush));
+    float fLength = TableSqrt(GfxDot3(vPush, vPush));
     // A push longer than 1 gives the full side step, never more.
     if (!(fLength <= 1.0f))
         fLength = fLength == fLength ? 1.0f : 0.0f;
@@ -446,7 +444,7 @@ void CKHkWalkingCharacter::ApplyPlacement()
         return;
     KV3d vUp = m_v3Up;
     KV3d vAt = m_v3Direction;
-    const float fAlong = KCharacterDot(vUp, vAt);
+    const float fAlong = GfxDot3(vUp, vAt);
     vAt = {vAt.x - vUp.x * fAlong, vAt.y - vUp.y * fAlong, vAt.z - vUp.z * fAlong};
     V3dNormalize(vAt);
     pModel->m_vPos = KCharacterGfx(m_v3Position);

@@ -41,8 +41,7 @@ CKCollisionQueries* KCharacterQueries()
 
 CKSrvCollision* KCharacterCollision()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 
 float KCharacterTurn(float a_fHeading, float a_fTarget, float a_fStep)

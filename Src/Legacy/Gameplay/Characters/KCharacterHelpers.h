@@ -36,7 +36,3 @@ inline GfxVector3 KCharacterGfx(const KV3d& a_rV)
 {
     return {a_rV.x, a_rV.y, a_rV.z};
 }
-inline float KCharacterDot(const KV3d& a_rA, const KV3d& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}

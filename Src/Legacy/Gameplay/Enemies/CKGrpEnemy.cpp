@@ -84,9 +84,7 @@ int CKGrpEnemyLife::DeclareSave(int a_iKind)
 
 int CKGrpEnemyLife::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (!IKGroupLife::Load(a_pFile, a_iKind))
-        return 0;
-    return a_iKind != KSaveLevel || !m_pGroup || m_pGroup->IsKindOf(CKGrpEnemy::ClassWord) ? 1 : 0;
+    return LoadOfGroup(a_pFile, a_iKind, CKGrpEnemy::ClassWord);
 }
 
 CKGrpEnemy* CKGrpEnemyLife::GetEnemyGroup() const

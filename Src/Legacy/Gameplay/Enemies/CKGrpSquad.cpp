@@ -168,8 +168,7 @@ float FloatOf(std::uint32_t a_uBits)
 
 CKSrvPathFinding* SquadPaths()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    return KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
 }
 
 // A direction through the rows of a frame (no translation).

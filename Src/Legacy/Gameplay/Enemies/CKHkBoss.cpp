@@ -69,8 +69,7 @@ float BossUnit(int a_iDraw)
 
 CKSrvCamera* BossCamera()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    return KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
 }
 
 void BossShake(const CKHkBoss::SShake& a_r)

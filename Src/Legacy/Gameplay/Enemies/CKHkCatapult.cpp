@@ -58,8 +58,7 @@ void PlaceAt(CSGMovable* a_pNode, const KV3d& a_rAt)
 
 CKSrvCollision* CatapultCollision()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 
 // A node's frame: forward, up (0, 1, 0) and right (f.z, 0, -f.x), its

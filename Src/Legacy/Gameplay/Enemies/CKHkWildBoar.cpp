@@ -68,8 +68,7 @@ CKSrvBeacon* BoarBeacons()
 
 CKSrvAvoidance* BoarAvoidance()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvAvoidance*>(pPages->GetAvoidanceService()) : nullptr;
+    return KFindInPages<CKSrvAvoidance>(&CKYellowPages::GetAvoidanceService);
 }
 
 CKSrvCollision* BoarCollision()
@@ -80,8 +79,7 @@ CKSrvCollision* BoarCollision()
 
 CKSrvPathFinding* BoarPaths()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    return KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
 }
 
 // A path cell outside its grid, or one that is not free, pushes.

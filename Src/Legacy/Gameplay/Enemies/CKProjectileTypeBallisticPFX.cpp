@@ -16,11 +16,6 @@
 namespace
 {
 const CKTClassRegistration<CKProjectileTypeBallisticPFX> s_oBallisticRegistration(12, 80);
-
-float Dot(const KV3d& a_rA, const KV3d& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
 } // namespace
 
 void CKProjectileTypeBallisticPFX::Clear()
@@ -234,7 +229,7 @@ int CKProjectileTypeBallisticPFX::Collide(std::uint8_t a_uIndex)
             p->m_v3Position.x += n.x * k;
             p->m_v3Position.y += n.y * k;
             p->m_v3Position.z += n.z * k;
-            const float d = Dot(p->m_v3Direction, n);
+            const float d = GfxDot3(p->m_v3Direction, n);
             p->m_v3Direction.x -= n.x * d * (1.0f + fE);
             p->m_v3Direction.y -= n.y * d * (1.0f + fE);
             p->m_v3Direction.z -= n.z * d * (1.0f + fE);
@@ -336,7 +331,7 @@ void CKProjectileTypeBallisticPFX::OnContact(void* a_pElement)
         return;
     const KV3d n{rEntry.m_vNormal.x, rEntry.m_vNormal.y, rEntry.m_vNormal.z};
     KV3d v{p->m_v3Direction.x * p->m_fSpeed, p->m_v3Direction.y * p->m_fSpeed, p->m_v3Direction.z * p->m_fSpeed};
-    const float o = Dot(n, v);
+    const float o = GfxDot3(n, v);
     if (!(o > 0.0f))
         return;
     p->m_v3Position = {rEntry.m_vPoint.x - n.x * m_fRadius, rEntry.m_vPoint.y - n.y * m_fRadius,

@@ -16,15 +16,12 @@ const CKTClassRegistration<CKSrvProjectiles> s_oProjectilesRegistration(1, CKSrv
 CKSrvProjectiles::CKSrvProjectiles()
 {
     m_uPriority = 200;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetProjectilesService(this);
+    KFileInPages(&CKYellowPages::SetProjectilesService, this);
 }
 
 CKSrvProjectiles::~CKSrvProjectiles()
 {
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (pPages && pPages->GetProjectilesService() == this)
-        pPages->SetProjectilesService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetProjectilesService, &CKYellowPages::SetProjectilesService, this);
 }
 
 void CKSrvProjectiles::Clear()

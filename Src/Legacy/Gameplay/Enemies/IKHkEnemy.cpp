@@ -28,14 +28,12 @@ namespace
 {
 CKSrvAvoidance* EnemyAvoidance()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvAvoidance*>(pPages->GetAvoidanceService()) : nullptr;
+    return KFindInPages<CKSrvAvoidance>(&CKYellowPages::GetAvoidanceService);
 }
 
 CKSrvPathFinding* EnemyPaths()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    return KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
 }
 } // namespace
 

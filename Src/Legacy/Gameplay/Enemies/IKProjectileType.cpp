@@ -133,8 +133,7 @@ void IKProjectileType::RemoveRecord(std::uint8_t a_uIndex)
 
 CKSrvCollision* IKProjectileType::Collision()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 
 CKDynBSphereProjectile* IKProjectileType::TakeHitSphere(CKDynBSphereProjectile* a_pHeld, CSGLeaf* a_pNode, float a_fRadius, IKBaseClass* a_pOwner,

@@ -28,6 +28,13 @@ int IKGroupLife::Load(IKFile* a_pFile, int a_iKind)
                : 0;
 }
 
+int IKGroupLife::LoadOfGroup(IKFile* a_pFile, int a_iKind, std::uint32_t a_uGroupWord)
+{
+    if (!IKGroupLife::Load(a_pFile, a_iKind))
+        return 0;
+    return a_iKind != KSaveLevel || !m_pGroup || m_pGroup->IsKindOf(a_uGroupWord) ? 1 : 0;
+}
+
 int IKGroupLife::Prepare(int a_iKind)
 {
     return a_iKind != KSaveLevel || KRequireRef(this, m_pGroup, "m_pGroup") ? 1 : 0;

@@ -31,6 +31,11 @@ public:
     int Prepare(int a_iKind) override;
 
     IKBaseGroup* m_pGroup = nullptr;
+
+protected:
+    // The Load of a life that stands for one kind of group: the record above,
+    // whose group, when it names one, must be of a_uGroupWord (0 otherwise).
+    int LoadOfGroup(IKFile* a_pFile, int a_iKind, std::uint32_t a_uGroupWord);
 };
 
 static_assert(IKGroupLife::ClassWord == 5u);

@@ -51,8 +51,7 @@ constexpr float TorvikFadeSpeed = 1.0f;
 
 CKInput* TorvikInput()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+    return KFindInPages<CKInput>(&CKYellowPages::GetInputModule);
 }
 
 void TorvikEnableInput(int a_iGroup, bool a_bOn)
@@ -63,14 +62,12 @@ void TorvikEnableInput(int a_iGroup, bool a_bOn)
 
 CKSoundManager* TorvikSounds()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 CKSrvBeacon* TorvikBeacons()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvBeacon*>(pPages->GetBeaconService()) : nullptr;
+    return KFindInPages<CKSrvBeacon>(&CKYellowPages::GetBeaconService);
 }
 
 GfxRGBA TorvikColour(std::uint32_t a_uArgb)

@@ -7,8 +7,7 @@ namespace
 {
 CLocManager* GameLanguageManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CLocManager*>(pPages->GetLocManager()) : nullptr;
+    return KFindInPages<CLocManager>(&CKYellowPages::GetLocManager);
 }
 } // namespace
 

@@ -618,11 +618,7 @@ int CKGrpTrioLife::Save(IKFile*, int)
 
 int CKGrpTrioLife::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (a_iKind != KSaveLevel)
-        return 1;
-    if (!IKGroupLife::Load(a_pFile, a_iKind))
-        return 0;
-    return !m_pGroup || m_pGroup->IsKindOf(CKGrpTrio::ClassWord) ? 1 : 0;
+    return LoadOfGroup(a_pFile, a_iKind, CKGrpTrio::ClassWord);
 }
 
 void CKGrpTrioLife::Start()

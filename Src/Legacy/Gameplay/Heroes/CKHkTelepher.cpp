@@ -60,8 +60,7 @@ KV3d TelepherStep(CKHkTelepher::STurn& a_rTurn, float a_fDt)
 
 CKSoundManager* TelepherSoundModule()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 void TelepherSetPitch(CKSoundDictionaryID* a_pSounds, float a_fPitch)

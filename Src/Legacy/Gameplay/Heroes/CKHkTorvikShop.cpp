@@ -79,14 +79,12 @@ CKTorvikPlayer* ShopPlayer()
 
 CKInput* ShopInput()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+    return KFindInPages<CKInput>(&CKYellowPages::GetInputModule);
 }
 
 CKSoundManager* ShopSoundManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 const GfxMatrix* ShopWorldMatrix(const CSGLeaf* a_pNode)

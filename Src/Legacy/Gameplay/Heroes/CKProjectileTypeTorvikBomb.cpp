@@ -20,10 +20,6 @@ namespace
 {
 const CKTClassRegistration<CKProjectileTypeTorvikBomb> s_oBombRegistration(12, 79);
 
-float BombDot(const KV3d& a_rA, const KV3d& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
 } // namespace
 
 void CKProjectileTypeTorvikBomb::Clear()
@@ -263,7 +259,7 @@ void CKProjectileTypeTorvikBomb::Move(std::uint8_t a_uIndex, float a_fDt)
 void CKProjectileTypeTorvikBomb::Bounce(CSBombProjectile& a_rBomb, const KV3d& a_rNormal) const
 {
     const float fE = m_fRestitution;
-    const float g = BombDot(a_rBomb.m_vDirection, a_rNormal) * (1.0f + fE);
+    const float g = GfxDot3(a_rBomb.m_vDirection, a_rNormal) * (1.0f + fE);
     a_rBomb.m_vDirection.x -= a_rNormal.x * g;
     a_rBomb.m_vDirection.y -= a_rNormal.y * g;
     a_rBomb.m_vDirection.z -= a_rNormal.z * g;
@@ -401,7 +397,7 @@ void CKProjectileTypeTorvikBomb::OnContact(void* a_pElement)
             continue;
         }
         KV3d v{r.m_vDirection.x * r.m_fSpeed, r.m_vDirection.y * r.m_fSpeed, r.m_vDirection.z * r.m_fSpeed};
-        const float o = BombDot(v, n);
+        const float o = GfxDot3(v, n);
         if (!(o > 0.0f))
             continue;
         r.m_vPosition = {rEntry.m_vPoint.x - n.x * m_fRadius, rEntry.m_vPoint.y - n.y * m_fRadius,

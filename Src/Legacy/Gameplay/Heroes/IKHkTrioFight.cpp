@@ -95,8 +95,7 @@ CKTorvikGameManager* FightManager()
 
 CKSrvCamera* FightCamera()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    return KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
 }
 
 void FightMoveNodeUnder(CSGLeaf* a_pNode, CSGBranch* a_pParent)

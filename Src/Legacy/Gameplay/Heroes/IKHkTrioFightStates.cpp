@@ -44,8 +44,7 @@ KV3d StatesNodePosition(const IKHook* a_pHook)
 
 CKSrvCamera* StatesCamera()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    return KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
 }
 
 void StatesShake(float a_fAmplitude)

@@ -38,11 +38,6 @@ constexpr std::uint32_t MotionBit(int a_iBit)
     return 1u << a_iBit;
 }
 
-float MotionDot(const KV3d& a, const KV3d& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 KV3d MotionCross(const KV3d& a, const KV3d& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -61,7 +56,7 @@ KV3d MotionSum(const KV3d& a, const KV3d& b)
 // Normalised in place with the full-precision root; the zero vector stays.
 float MotionNormalize(KV3d& a_rV)
 {
-    const float fLength = std::sqrt(MotionDot(a_rV, a_rV));
+    const float fLength = std::sqrt(GfxDot3(a_rV, a_rV));
     if (fLength > 0.0f)
         a_rV = MotionScaled(a_rV, 1.0f / fLength);
     return fLength;
@@ -528,7 +523,7 @@ void IKHkTrio::FollowCarrier()
         m_pCarrierGround = pCarrier;
         return;
     }
-    const float fDistance = std::sqrt(MotionDot(MotionSum(p, MotionScaled(m_vPosition, -1.0f)),
+    const float fDistance = std::sqrt(GfxDot3(MotionSum(p, MotionScaled(m_vPosition, -1.0f)),
                                                 MotionSum(p, MotionScaled(m_vPosition, -1.0f))));
     if (fDistance > MotionCarrierMaxSpeed * FrameDelta())
         return;
@@ -750,7 +745,7 @@ void IKHkTrio::WalkStep()
     {
         KV3d s = MotionCross(n, MotionCross({0.0f, 1.0f, 0.0f}, n));
         MotionNormalize(s);
-        const float c = MotionDot(d, s);
+        const float c = GfxDot3(d, s);
         const float k = (c < 0.0f ? -1.0f : 1.0f) * std::sqrt(std::fabs(c));
         if (std::fabs(k) >= m_fSlopeMinFactor)
         {
@@ -796,7 +791,7 @@ void IKHkTrio::WalkStep()
                     KV3d t = MotionCross(n, MotionHorizontalUnit(vDown));
                     MotionNormalize(t);
                     const KV3d vWanted = {std::cos(m_fTargetHeading), 0.0f, std::sin(m_fTargetHeading)};
-                    vDown = MotionSum(vDown, MotionScaled(t, MotionDot(t, vWanted)));
+                    vDown = MotionSum(vDown, MotionScaled(t, GfxDot3(t, vWanted)));
                     MotionNormalize(vDown);
                 }
                 m_oPushSteer.m_vTarget = vDown;
@@ -822,13 +817,13 @@ void IKHkTrio::WalkStep()
     const bool bPushed = m_vPushMove.x != 0.0f || m_vPushMove.y != 0.0f || m_vPushMove.z != 0.0f;
     if (bPushed)
     {
-        const float fLength = std::sqrt(MotionDot(m_vPushMove, m_vPushMove));
+        const float fLength = std::sqrt(GfxDot3(m_vPushMove, m_vPushMove));
         KV3d p = MotionHorizontalUnit(m_vPushMove);
         if (p.x == 0.0f && p.z == 0.0f)
             p = MotionHorizontalUnit(MotionScaled(m_vFacing, -1.0f));
         const bool bRideKeeps = !IsFollower() && bBumper && (m_u32Air & MotionBit(24)) &&
                                 !(m_u32Fight & MotionBit(12));
-        const float fAlong = MotionDot(m_vFacing, p);
+        const float fAlong = GfxDot3(m_vFacing, p);
         if (!bRideKeeps && fAlong < 0.0f)
             m_fSpeed *= 1.0f + m_fWallFriction * fAlong;
         m_vPushMove = MotionScaled(p, std::min(fLength, std::max(0.0f, fTop * dt)));
@@ -905,7 +900,7 @@ void IKHkTrio::WalkStep()
             m_fSpeed *= 1.0f + m_fWallFriction * (c * w.x + s * w.z);
         if (IsFollower() && (m_u32Air & MotionBit(24)) && (GetAirState() == 0 || m_fVerticalSpeed < 0.0f))
             Jump();
-        if (MotionDot(m_vFacing, w) < -0.9f)
+        if (GfxDot3(m_vFacing, w) < -0.9f)
             m_u32Move |= MotionBit(10);
         break;
     }
@@ -914,7 +909,7 @@ void IKHkTrio::WalkStep()
         m_fSpeed = std::min(m_fSpeed, ClassSpeed(1));
         const KV3d vImposed = {m_vWallMove.x, 0.0f, m_vWallMove.z};
         const float q = dt * fTop;
-        const float fLength = std::sqrt(MotionDot(vImposed, vImposed));
+        const float fLength = std::sqrt(GfxDot3(vImposed, vImposed));
         const KV3d vTaken = fLength < q ? vImposed : MotionScaled(MotionHorizontalUnit(vImposed), q);
         vEnd.x += vTaken.x;
         vEnd.z += vTaken.z;
@@ -1025,7 +1020,7 @@ void IKHkTrio::ApplyGroundEffects()
         m_fPushTarget = 0.0f;
         const std::uint32_t uMoving = m_u32Move & (MotionBit(17) | MotionBit(18) | MotionBit(19));
         m_u32Fight = (m_u32Fight & ~MotionBit(1)) | (uMoving ? MotionBit(1) : 0u);
-        m_u32Move = (m_u32Move & ~MotionBit(20)) | (MotionDot(m_vPushDir, m_vFacing) > 0.0f ? MotionBit(20) : 0u);
+        m_u32Move = (m_u32Move & ~MotionBit(20)) | (GfxDot3(m_vPushDir, m_vFacing) > 0.0f ? MotionBit(20) : 0u);
         Launch(m_afHazardHopSpeed[iHarm - 1]);
         m_vHitPos = m_vPosition;
         if (!IsFollower())
@@ -1082,7 +1077,7 @@ void IKHkTrio::ApplyGroundEffects()
         m_vSwimVel.x -= 0.5f * fInto * nh.x;
         m_vSwimVel.z -= 0.5f * fInto * nh.z;
     }
-    m_fSpeed = std::sqrt(MotionDot(m_vSwimVel, m_vSwimVel));
+    m_fSpeed = std::sqrt(GfxDot3(m_vSwimVel, m_vSwimVel));
     m_uWaterFlags |= MotionBit(2);
 }
 
@@ -1226,7 +1221,7 @@ void IKHkTrio::SwimStep()
             const float fStrength = MotionNormalize(vUnit);
             float g = 1.0f;
             if (h >= m_fSwimAlignSpeed)
-                g = std::max(0.0f, MotionDot(vUnit, m));
+                g = std::max(0.0f, GfxDot3(vUnit, m));
             m_oCurrentPush.m_fSpeed = m_fSwimThrustRate;
             m_oCurrentPush.m_vTarget = MotionScaled(vUnit, g * fStrength * dt);
             MovePointTowards(m_oCurrentPush, dt);
@@ -1277,7 +1272,7 @@ void IKHkTrio::SwimStep()
             v.x -= fInto * w.x;
             v.z -= fInto * w.z;
         }
-        if (MotionDot(m_vFacing, w) < -0.9f)
+        if (GfxDot3(m_vFacing, w) < -0.9f)
             m_u32Move |= MotionBit(10);
         break;
     }
@@ -1285,7 +1280,7 @@ void IKHkTrio::SwimStep()
     {
         const KV3d vImposed = {m_vWallMove.x, 0.0f, m_vWallMove.z};
         const float q = m_fSwimMaxSpeed * dt;
-        const float fLength = std::sqrt(MotionDot(vImposed, vImposed));
+        const float fLength = std::sqrt(GfxDot3(vImposed, vImposed));
         const KV3d vTaken = fLength < q ? vImposed : MotionScaled(MotionHorizontalUnit(vImposed), q);
         vEnd.x += vTaken.x;
         vEnd.z += vTaken.z;
@@ -1368,7 +1363,7 @@ void IKHkTrio::SteerTo(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bAr
                        bool a_bKeepSpeed)
 {
     const KV3d vTo = {a_rGoal.x - m_vPosition.x, 0.0f, a_rGoal.z - m_vPosition.z};
-    const float d = std::sqrt(MotionDot(vTo, vTo));
+    const float d = std::sqrt(GfxDot3(vTo, vTo));
     const float g = (a_bArriving && !a_bKeepSpeed) ? 0.0f : m_afFollowSpeeds[0];
     bool bArrived = false;
     if (a_bArriving && d < m_fArriveRadius)
@@ -1397,12 +1392,12 @@ void IKHkTrio::SteerArrive(const KV3d& a_rGoal, const KV3d& a_rReference, bool a
 {
     const float dt = FrameDelta();
     const KV3d vTo = {a_rGoal.x - m_vPosition.x, 0.0f, a_rGoal.z - m_vPosition.z};
-    const float d = std::sqrt(MotionDot(vTo, vTo));
+    const float d = std::sqrt(GfxDot3(vTo, vTo));
     float u = m_afFollowSpeeds[0];
     if (a_bArriving)
     {
         const KV3d vMoved = MotionSum(a_rGoal, MotionScaled(m_vSteerGoal, -1.0f));
-        u = dt > 0.0f ? std::sqrt(MotionDot(vMoved, vMoved)) / dt : 0.0f;
+        u = dt > 0.0f ? std::sqrt(GfxDot3(vMoved, vMoved)) / dt : 0.0f;
         if (u < 0.1f)
             u = 0.0f;
     }
@@ -1426,7 +1421,7 @@ void IKHkTrio::SteerArrive(const KV3d& a_rGoal, const KV3d& a_rReference, bool a
     }
     else if (a_bArriving && d < m_fFollowDistanceB)
     {
-        const bool bBehind = MotionDot(vTo, m_vFacing) < 0.0f;
+        const bool bBehind = GfxDot3(vTo, m_vFacing) < 0.0f;
         if (bBehind)
         {
             m_fTargetHeading = m_fHeading;
@@ -1660,7 +1655,7 @@ void IKHkTrio::SampleSlideStick()
     }
     // Tilt steering (a game-layer setting) is off: the stick's values.
     m_vSlideStick = {float(InputValue(2)) - float(InputValue(3)), 0.0f, float(InputValue(0)) - float(InputValue(1))};
-    m_fSlideStickLevel = std::sqrt(MotionDot(m_vSlideStick, m_vSlideStick)) * 0.003921f;
+    m_fSlideStickLevel = std::sqrt(GfxDot3(m_vSlideStick, m_vSlideStick)) * 0.003921f;
     if (GetAirState() == 0 && InputValue(4) == 255)
         m_bSlideJump = 1;
 }
@@ -1674,7 +1669,7 @@ void IKHkTrio::SteerSlide()
     {
         KV3d vSide = {pModel->m_vRight.x, pModel->m_vRight.y, pModel->m_vRight.z};
         if (MotionNormalize(vSide) > 0.0f)
-            v = MotionSum(v, MotionScaled(vSide, -MotionDot(v, vSide)));
+            v = MotionSum(v, MotionScaled(vSide, -GfxDot3(v, vSide)));
     }
     MotionNormalize(v);
     m_vSlideStick = v;

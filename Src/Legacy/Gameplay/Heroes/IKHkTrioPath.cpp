@@ -34,8 +34,7 @@ constexpr std::uint32_t PathBit(int a_iBit)
 
 CKSrvPathFinding* PathService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    return KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
 }
 
 bool PathIsZero(const KV3d& a_rV)

@@ -31,8 +31,7 @@ constexpr std::uint32_t Bit(int a_iBit)
 
 CKSoundManager* LookSounds()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 bool LookPadOn()

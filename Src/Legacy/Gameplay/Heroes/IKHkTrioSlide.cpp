@@ -40,17 +40,13 @@ KV3d Scale(const KV3d& a, float f)
 {
     return {a.x * f, a.y * f, a.z * f};
 }
-float SlideDot(const KV3d& a, const KV3d& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 KV3d Cross(const KV3d& a, const KV3d& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 float Length(const KV3d& a)
 {
-    return std::sqrt(SlideDot(a, a));
+    return std::sqrt(GfxDot3(a, a));
 }
 // The unit vector of a, or a_rFallback for a zero (or unmeasurable) one.
 KV3d Unit(const KV3d& a, const KV3d& a_rFallback)
@@ -61,7 +57,7 @@ KV3d Unit(const KV3d& a, const KV3d& a_rFallback)
 // a without its component along the unit vector n.
 KV3d Flatten(const KV3d& a, const KV3d& n)
 {
-    return Sub(a, Scale(n, SlideDot(a, n)));
+    return Sub(a, Scale(n, GfxDot3(a, n)));
 }
 // a_rCurrent moved towards a_rTarget by at most a_fStep.
 void Approach(KV3d& a_rCurrent, const KV3d& a_rTarget, float a_fStep)
@@ -75,8 +71,7 @@ void Approach(KV3d& a_rCurrent, const KV3d& a_rTarget, float a_fStep)
 
 CKSrvCamera* SlideCamera()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    return KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
 }
 
 // The mesh's normal and point in world space (moving grounds keep theirs in
@@ -170,10 +165,10 @@ void IKHkTrio::UpdatePathParam()
     // neighbours).
     auto Project = [&b](const KV3d& a, float& a_rT)
     {
-        const float fA = SlideDot(a, a);
+        const float fA = GfxDot3(a, a);
         if (!(fA > 0.0f))
             return false;
-        a_rT = SlideDot(b, a) / fA;
+        a_rT = GfxDot3(b, a) / fA;
         return std::isfinite(a_rT);
     };
     // At the two ends a body behind the end is off the path. At a middle
@@ -275,7 +270,7 @@ void IKHkTrio::SlideStep()
         CSCylinderContact oContact;
         const int iHit = pQueries->MoveCylinder(m_fCollisionRadius, m_fCollisionHeight, oMotion, oContact);
         const KV3d n = Unit(oContact.m_vNormal, {0.0f, 1.0f, 0.0f});
-        const float vn = SlideDot(vVel, n);
+        const float vn = GfxDot3(vVel, n);
         if (iHit == CKCollisionQueries::MoveBlocked)
         {
             vCand = m_vBodyPos;
@@ -495,7 +490,7 @@ void IKHkTrio::FreeStep(float dt, KV3d& a_rVel, KV3d& a_rCand)
     KV3d vSteered = d;
     KV3d vStickAcc{};
     KV3d vJump{};
-    if (SlideDot(m_vBodyImpulse, m_vBodyImpulse) > 1.0f)
+    if (GfxDot3(m_vBodyImpulse, m_vBodyImpulse) > 1.0f)
     {
         vAcc = Add(vAcc, m_vBodyImpulse);
         m_vBodyImpulse = Scale(m_vBodyImpulse, 0.9f);
@@ -533,8 +528,8 @@ void IKHkTrio::SlideStick(float dt, const KV3d& d, KV3d& a_rSteered, KV3d& a_rAc
         if (const CKSrvCamera* pCamera = SlideCamera())
             v = Unit(KCharacterKV(pCamera->m_vViewDirection), v);
         const KV3d& rStick = m_vSlideStick;
-        const float c = SlideDot(rStick, d);
-        const float fAlong = SlideDot(rStick, v);
+        const float c = GfxDot3(rStick, d);
+        const float fAlong = GfxDot3(rStick, v);
         // A stick pulled back still points forward along the view.
         KV3d vLateral = Sub(rStick, Scale(v, fAlong));
         if (!m_bOnGround)
@@ -553,9 +548,9 @@ void IKHkTrio::SlideStick(float dt, const KV3d& d, KV3d& a_rSteered, KV3d& a_rAc
         if (m_bOnGround)
             a_rAcc = Scale(a_rSteered, c * m_fSlideStickLevel * s[StickAccel]);
         const KV3d vForward = NodeAxis(pNode, 2, m_vFacing);
-        if (SlideDot(rStick, vForward) <= 0.9f)
+        if (GfxDot3(rStick, vForward) <= 0.9f)
             m_u32Move |=
-                SlideDot(rStick, NodeAxis(pNode, 0, {0.0f, 0.0f, -1.0f})) > 0.0f ? SlideBit(23) : SlideBit(24);
+                GfxDot3(rStick, NodeAxis(pNode, 0, {0.0f, 0.0f, -1.0f})) > 0.0f ? SlideBit(23) : SlideBit(24);
     }
     if (m_bJumpRequest && m_bOnGround)
     {
@@ -601,7 +596,7 @@ void IKHkTrio::GuidedStep(float dt, KV3d& a_rVel, KV3d& a_rCand)
     const float fSpeed = Length(m_vBodyVel);
     const KV3d o = Flatten(Sub(P, m_vBodyPos), m_vBodyGroundNormal);
     const KV3d u = Unit(o, KV3d{});
-    KV3d vAcc = Sub(Scale(o, s[GuideSpring]), Scale(u, SlideDot(u, d) * s[GuideDamping]));
+    KV3d vAcc = Sub(Scale(o, s[GuideSpring]), Scale(u, GfxDot3(u, d) * s[GuideDamping]));
     KV3d v = m_vBodyVel;
     if (!m_bOnGround)
     {
@@ -628,7 +623,7 @@ void IKHkTrio::RailStep(float dt)
     PathPoint(P, T);
     KV3d v = Add(m_vBodyVel,
                  Scale(Sub(Scale(Sub(P, m_vBodyPos), s[RailSpring]), Scale(m_vBodyVel, s[RailDamping])), dt));
-    v = Add(Sub(v, Scale(T, SlideDot(T, v))), Scale(T, fTarget));
+    v = Add(Sub(v, Scale(T, GfxDot3(T, v))), Scale(T, fTarget));
     m_vPrevBodyPos = m_vBodyPos;
     m_vPrevBodyVel = m_vBodyVel;
     m_vBodyVel = v;
@@ -645,7 +640,7 @@ void IKHkTrio::PathRatchet()
     KV3d P{};
     KV3d T{};
     m_pSlidePath->m_pPath->ComputePoint(P, m_fPathParam, &T);
-    float h = SlideDot(m_vBodyVel, T);
+    float h = GfxDot3(m_vBodyVel, T);
     const float fOld = m_fMinPathSpeed;
     if (h < 0.0f || h < fOld)
     {
@@ -659,7 +654,7 @@ void IKHkTrio::PathRatchet()
 void IKHkTrio::SlideImpact(const KV3d& a_rVel, const KV3d& a_rNormal)
 {
     const float fSpeed = Length(a_rVel);
-    if (fSpeed > 20.0f && SlideDot(a_rVel, a_rNormal) < -0.7f * fSpeed)
+    if (fSpeed > 20.0f && GfxDot3(a_rVel, a_rNormal) < -0.7f * fSpeed)
     {
         m_u32Air |= SlideBit(22);
         m_u32Misc |= SlideBit(0);
@@ -732,15 +727,15 @@ void IKHkTrio::RejoinFlight(float dt)
 void IKHkTrio::BumpHeroes(const KV3d& a_rPoint)
 {
     auto* pOther = m_pGroup ? dynamic_cast<IKHkTrio*>(m_pGroup->m_apHero[1]) : nullptr;
-    if (!pOther || SlideDot(pOther->m_vBodyImpulse, pOther->m_vBodyImpulse) > 1.0f)
+    if (!pOther || GfxDot3(pOther->m_vBodyImpulse, pOther->m_vBodyImpulse) > 1.0f)
         return;
     if (CKSrvCamera* pCamera = SlideCamera(); pCamera && !pCamera->HasFlag(CKSrvCamera::FlagShake))
         pCamera->RequestShake(0.5f, 0.1f, 4, 0.3f, 3);
     const KV3d e = Unit({pOther->m_vBodyPos.x - a_rPoint.x, 0.0f, pOther->m_vBodyPos.z - a_rPoint.z}, KV3d{});
     KV3d a = NodeAxis(m_pNode, 0, {0.0f, 0.0f, -1.0f});
-    if (SlideDot(a, e) <= 0.0f)
+    if (GfxDot3(a, e) <= 0.0f)
         a = Scale(a, -1.0f);
-    const KV3d vImpulse = Scale(Add(a, e), std::fabs(2.0f * Length(pOther->m_vBodyVel) * SlideDot(a, e)));
+    const KV3d vImpulse = Scale(Add(a, e), std::fabs(2.0f * Length(pOther->m_vBodyVel) * GfxDot3(a, e)));
     for (IKHkTrio* pHero : {this, pOther})
     {
         pHero->m_vBodyImpulse = vImpulse;

@@ -46,8 +46,7 @@ float WhirlDistance(const KV3d& a, const KV3d& b)
 
 CKSrvCamera* WhirlCamera()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    return KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
 }
 
 std::uint32_t WhirlStatus(IKHook* a_pEnemy)

@@ -151,14 +151,12 @@ KV3d MapNormalisedCross(const KV3d& a_rUp, const KV3d& a_rV)
 
 CKSrvCamera* MapCameraService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    return KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
 }
 
 CKSoundManager* MapSoundManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 void MapMoveTowards(float& a_rValue, float a_fTarget, float a_fStep)
@@ -1233,11 +1231,7 @@ int CKGrpMapLife::DeclareSave(int a_iKind)
 
 int CKGrpMapLife::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (a_iKind != KSaveLevel)
-        return 1;
-    if (!IKGroupLife::Load(a_pFile, a_iKind))
-        return 0;
-    return !m_pGroup || m_pGroup->IsKindOf(CKGrpMap::ClassWord) ? 1 : 0;
+    return LoadOfGroup(a_pFile, a_iKind, CKGrpMap::ClassWord);
 }
 
 void CKGrpMapLife::Start()

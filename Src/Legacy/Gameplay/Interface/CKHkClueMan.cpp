@@ -69,8 +69,7 @@ KV3d ClueUnit(const KV3d& a_rFrom, const KV3d& a_rTo)
 
 CKSoundManager* ClueSound()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 // The ducked music back over a second.

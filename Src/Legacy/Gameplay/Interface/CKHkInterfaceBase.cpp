@@ -23,8 +23,7 @@ const CKTClassRegistration<CKHkInterfaceBase> s_oInterfaceBaseRegistration(2, CK
 
 CKInput* InterfaceBaseInput()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+    return KFindInPages<CKInput>(&CKYellowPages::GetInputModule);
 }
 
 CMenuManager* InterfaceBaseMenus()
@@ -215,8 +214,7 @@ int CKHkInterfaceBase::AskQuestion(std::int32_t a_iTextId)
 
 CKTorvikGameManager* CKHkInterfaceBase::GetGameManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKTorvikGameManager*>(pPages->GetGameManager()) : nullptr;
+    return KFindInPages<CKTorvikGameManager>(&CKYellowPages::GetGameManager);
 }
 
 void CKHkInterfaceBase::SendGoTo(std::uint8_t a_uScreen) const

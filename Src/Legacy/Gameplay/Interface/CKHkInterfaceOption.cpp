@@ -25,8 +25,7 @@ const CKTClassRegistration<CKHkInterfaceOption> s_oOptionRegistration(2, 133);
 
 CKSoundManager* OptionSoundModule()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 // A text's or a picture's colour, whichever part the node has.

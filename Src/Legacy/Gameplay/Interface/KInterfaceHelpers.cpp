@@ -16,8 +16,7 @@ IKText2d* KTextOf(IKNode2d* a_pNode)
 
 CLocManager* KInterfaceLocManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CLocManager*>(pPages->GetLocManager()) : nullptr;
+    return KFindInPages<CLocManager>(&CKYellowPages::GetLocManager);
 }
 
 void KSetInterfaceVariable(std::uint32_t a_uIndex, std::int32_t a_iValue)
@@ -40,8 +39,7 @@ std::uint32_t KColourWord(const GfxRGBA& a_rColour)
 
 CKInput* KInterfaceInputModule()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+    return KFindInPages<CKInput>(&CKYellowPages::GetInputModule);
 }
 
 std::uint32_t KStepPulse(CKColourFader& a_rFader, std::uint32_t a_uColourA, std::uint32_t a_uColourB, float a_fDt)

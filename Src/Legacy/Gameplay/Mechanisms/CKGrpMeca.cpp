@@ -407,11 +407,7 @@ int CKGrpMecaLife::Save(IKFile* a_pFile, int a_iKind)
 
 int CKGrpMecaLife::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (a_iKind != KSaveLevel)
-        return 1;
-    if (!IKGroupLife::Load(a_pFile, a_iKind))
-        return 0;
-    return !m_pGroup || m_pGroup->IsKindOf(CKGrpMeca::ClassWord) ? 1 : 0;
+    return LoadOfGroup(a_pFile, a_iKind, CKGrpMeca::ClassWord);
 }
 
 void CKGrpMecaLife::Start()

@@ -30,8 +30,7 @@ static_assert(CKHkCorkscrew::ClassWord == 2818u);
 
 CKSoundManager* ScrewSoundManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 // The game layer refreshes the sound's engine events.

@@ -41,8 +41,7 @@ constexpr int CrumblyPowderKeg = CKHkPowderKeg::ClassId;
 
 CKSrvCollision* CrumblyCollision()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 
 void CrumblyCollisionChanged()

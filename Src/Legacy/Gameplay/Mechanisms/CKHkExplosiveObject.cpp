@@ -34,8 +34,7 @@ enum : std::uint32_t
 
 CKSrvCollision* ExplosiveCollision()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 
 void ExplosiveShowShell(CSGLeaf* a_pShell, bool a_bShown)

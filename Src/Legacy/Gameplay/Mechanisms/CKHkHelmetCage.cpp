@@ -85,11 +85,6 @@ void CageSpring(float& a_rAngle, float& a_rSpeed, float a_fRest, float a_fStiffn
     }
 }
 
-float CageDot(const GfxVector3& a_rA, const KV3d& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
-
 KV3d CageWorld(const CSGMovable* a_pNode)
 {
     return KMecaNodePosition(a_pNode);
@@ -250,8 +245,8 @@ void CKHkHelmetCage::Hit(IKBoundingVolume* a_pWall, IKBoundingVolume* a_pPartner
     const float fLength = std::sqrt(vDir.x * vDir.x + vDir.z * vDir.z);
     vDir = fLength > 0.0f ? KV3d{vDir.x / fLength, 0.0f, vDir.z / fLength} : KV3d{0.0f, 0.0f, 0.0f};
     const GfxMatrix* pWallMatrix = a_pWall->GetWorldMatrix();
-    float fO = pWallMatrix ? CageDot(pWallMatrix->m_vAt, vDir) * m_fHitPush : 0.0f;
-    float fT = pWallMatrix ? CageDot(pWallMatrix->m_vRight, vDir) * m_fHitPush : 0.0f;
+    float fO = pWallMatrix ? GfxDot3(pWallMatrix->m_vAt, vDir) * m_fHitPush : 0.0f;
+    float fT = pWallMatrix ? GfxDot3(pWallMatrix->m_vRight, vDir) * m_fHitPush : 0.0f;
     auto* pHeroes = dynamic_cast<CKGrpTrio*>(KMecaHeroesGroup());
     const bool bLeader = pHeroes && a_pPartner->m_pOwner && a_pPartner->m_pOwner == pHeroes->GetLeader();
     if (bAttack)
@@ -352,8 +347,8 @@ void CKHkHelmetCage::UpdateBy(float a_fDt)
         const float fD = (bIntact ? m_fCarry : m_fCarryBroken) * pHeroes->GetLeaderStrength() * a_fDt;
         if (pNode)
         {
-            m_fSpeedX += fD * CageDot(pNode->m_vAt, v);
-            m_fSpeedZ -= fD * CageDot(pNode->m_vRight, v);
+            m_fSpeedX += fD * GfxDot3(pNode->m_vAt, v);
+            m_fSpeedZ -= fD * GfxDot3(pNode->m_vRight, v);
         }
     }
     const float fK = bIntact ? m_fStiffness : m_fStiffnessBroken;

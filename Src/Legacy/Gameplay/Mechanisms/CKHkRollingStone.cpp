@@ -40,8 +40,7 @@ constexpr float StoneCompanionRate = 6.25f;
 
 CKSrvCollision* StoneCollision()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 
 // The node's world position, its frame brought up to date first.

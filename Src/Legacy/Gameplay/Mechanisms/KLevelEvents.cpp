@@ -8,8 +8,7 @@ namespace
 {
 CKSrvEvent* LevelEventService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvEvent*>(pPages->GetEventService()) : nullptr;
+    return KFindInPages<CKSrvEvent>(&CKYellowPages::GetEventService);
 }
 } // namespace
 

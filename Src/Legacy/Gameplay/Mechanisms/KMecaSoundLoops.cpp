@@ -12,8 +12,7 @@ namespace
 {
 CKSoundManager* LoopSoundModule()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 } // namespace
 

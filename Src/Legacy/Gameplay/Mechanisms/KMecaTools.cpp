@@ -25,8 +25,7 @@ namespace
 {
 CKSrvCollision* MecaToolsCollision()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 } // namespace
 

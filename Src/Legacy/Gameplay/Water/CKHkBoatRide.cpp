@@ -56,10 +56,6 @@ KV3d RideScale(const KV3d& a_rV, float a_fScale)
 {
     return {a_rV.x * a_fScale, a_rV.y * a_fScale, a_rV.z * a_fScale};
 }
-float RideDot(const KV3d& a_rA, const KV3d& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
 KV3d RideV(const GfxVector3& a_rV)
 {
     return {a_rV.x, a_rV.y, a_rV.z};
@@ -98,14 +94,12 @@ void RideCollisionChanged()
 
 CKSrvCollision* RideCollision()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 
 CKSoundManager* RideSoundManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    return KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
 }
 
 void RideTellHeroes(int a_iMessage, void* a_pParameter)
@@ -488,9 +482,9 @@ void CKHkBoat::HullSway()
     const KV3d R = RideV(m_oModelMatrix.m_vRight);
     const KV3d A = RideV(m_oModelMatrix.m_vAt);
     const KV3d& v = m_vSwayVelocity;
-    m_vSwayImpulse = RideAdd(m_vSwayImpulse, RideScale(R, -RideDot(R, v) * m_fRollDamping * dt));
+    m_vSwayImpulse = RideAdd(m_vSwayImpulse, RideScale(R, -GfxDot3(R, v) * m_fRollDamping * dt));
     m_vSwayImpulse = RideAdd(m_vSwayImpulse, RideScale(R, -m_fRollSpring * m_fRollOffset * dt));
-    m_vSwayImpulse = RideAdd(m_vSwayImpulse, RideScale(A, -RideDot(A, v) * m_fPitchDamping * dt));
+    m_vSwayImpulse = RideAdd(m_vSwayImpulse, RideScale(A, -GfxDot3(A, v) * m_fPitchDamping * dt));
     m_vSwayImpulse = RideAdd(m_vSwayImpulse, RideScale(A, -m_fPitchSpring * m_fPitchOffset * dt));
     m_vSwayVelocity = {m_vSwayImpulse.x * m_fInverseSwayMass, 0.0f, m_vSwayImpulse.z * m_fInverseSwayMass};
     m_vSwayPoint.x += m_vSwayVelocity.x * dt;
@@ -499,8 +493,8 @@ void CKHkBoat::HullSway()
     const KV3d R1 = RideFlat(R);
     const KV3d A1 = RideFlat(A);
     const KV3d d = {m_vSwayPoint.x - m_vPosition.x, m_vSwayPoint.y - m_vPosition.y, m_vSwayPoint.z - m_vPosition.z};
-    m_fRollOffset = RideDot(R1, d);
-    m_fPitchOffset = RideDot(A1, d);
+    m_fRollOffset = GfxDot3(R1, d);
+    m_fPitchOffset = GfxDot3(A1, d);
     const auto Rebuild = [&] {
         m_vSwayPoint = RideAdd(m_vPosition, RideAdd(RideScale(A1, m_fPitchOffset), RideScale(R1, m_fRollOffset)));
     };
@@ -647,7 +641,7 @@ void CKHkBoat::ProbeAndWalls()
             const KV3d& c = oContact.m_vPush;
             const KV3d& T = m_vPathTangent;
             m_vPosition = RideAdd(m_vPosition, c);
-            m_fPathDistance += RideDot(c, T);
+            m_fPathDistance += GfxDot3(c, T);
             const float fLateral = c.x * T.z - c.z * T.x;
             m_fLateralOffset += fLateral;
             if (m_vVelocity.y >= 0.0f || !(m_u32RideFlags & FlagOutOfWater))
@@ -845,7 +839,7 @@ void CKHkBoat::PlaceMarkerPair(std::uint32_t a_uPair, float a_fDistance)
     KV3d P{}, T{};
     pCurve->GetPoint(P, a_fDistance, &T);
     const KV3d S = RideSide(T);
-    const float fLength = std::sqrt(RideDot(T, T));
+    const float fLength = std::sqrt(GfxDot3(T, T));
     const float c = fLength > 0.0f ? T.z / fLength : 1.0f;
     float a = c < -1.0f ? 3.1415927f : (c > 1.0f ? 0.0f : std::acos(c));
     if (T.x > 0.0f)

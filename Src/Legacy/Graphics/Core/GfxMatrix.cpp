@@ -42,10 +42,6 @@ GfxVector3 GfxScaled(const GfxVector3& a, float s)
 {
     return {a.x * s, a.y * s, a.z * s};
 }
-float GfxDot(const GfxVector3& a, const GfxVector3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 GfxVector3 GfxCross(const GfxVector3& a, const GfxVector3& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -53,7 +49,7 @@ GfxVector3 GfxCross(const GfxVector3& a, const GfxVector3& b)
 // Normalises with the reciprocal-square-root table; a zero vector stays zero.
 GfxVector3 GfxNormalised(const GfxVector3& a)
 {
-    const float fSquared = GfxDot(a, a);
+    const float fSquared = GfxDot3(a, a);
     return fSquared > 0.0f ? GfxScaled(a, GfxInvSqrt(fSquared)) : a;
 }
 // a x b: the combination of row r with the rows of b.
@@ -195,7 +191,7 @@ void GfxMatrixInvertGeneral(GfxMatrix* a_pOut, const GfxMatrix* a_pIn)
     const GfxVector3 c0 = GfxCross(u, a);
     const GfxVector3 c1 = GfxCross(a, r);
     const GfxVector3 c2 = GfxCross(r, u);
-    float fDet = GfxDot(r, c0);
+    float fDet = GfxDot3(r, c0);
     if (std::bit_cast<std::uint32_t>(fDet) == 0)
         fDet = 1.0f;
     const float fInv = 1.0f / fDet;
@@ -346,7 +342,7 @@ GfxMatrix* GfxMatrixInvert(GfxMatrix* a_pOut, const GfxMatrix* a_pIn)
         a_pOut->m_vUp = {oIn.m_vRight.y, oIn.m_vUp.y, oIn.m_vAt.y};
         a_pOut->m_vAt = {oIn.m_vRight.z, oIn.m_vUp.z, oIn.m_vAt.z};
         const GfxVector3& p = oIn.m_vPos;
-        a_pOut->m_vPos = {-GfxDot(p, oIn.m_vRight), -GfxDot(p, oIn.m_vUp), -GfxDot(p, oIn.m_vAt)};
+        a_pOut->m_vPos = {-GfxDot3(p, oIn.m_vRight), -GfxDot3(p, oIn.m_vUp), -GfxDot3(p, oIn.m_vAt)};
         a_pOut->m_uFlags = GfxMatrixOrthonormal;
         return a_pOut;
     }
@@ -375,9 +371,9 @@ GfxMatrix* GfxMatrixOrthonormalize(GfxMatrix* a_pOut, const GfxMatrix* a_pIn)
         eKeep = KeepRight;
     else
     {
-        const float F = std::fabs(GfxDot(a, u));
-        const float G = std::fabs(GfxDot(a, r));
-        const float H = std::fabs(GfxDot(u, r));
+        const float F = std::fabs(GfxDot3(a, u));
+        const float G = std::fabs(GfxDot3(a, r));
+        const float H = std::fabs(GfxDot3(u, r));
         if (F < G)
             eKeep = F < H ? KeepUp : KeepRight;
         else
@@ -410,7 +406,7 @@ GfxMatrix* GfxMatrixOrthonormalize(GfxMatrix* a_pOut, const GfxMatrix* a_pIn)
 float GfxMatrixGetNormalError(const GfxMatrix* a_pM)
 {
     const auto Err = [](const GfxVector3& v) {
-        const float e = GfxDot(v, v) - 1.0f;
+        const float e = GfxDot3(v, v) - 1.0f;
         return e * e;
     };
     return Err(a_pM->m_vRight) + Err(a_pM->m_vUp) + Err(a_pM->m_vAt);
@@ -418,9 +414,9 @@ float GfxMatrixGetNormalError(const GfxMatrix* a_pM)
 
 float GfxMatrixGetOrthogonalError(const GfxMatrix* a_pM)
 {
-    const float ru = GfxDot(a_pM->m_vRight, a_pM->m_vUp);
-    const float ra = GfxDot(a_pM->m_vRight, a_pM->m_vAt);
-    const float ua = GfxDot(a_pM->m_vUp, a_pM->m_vAt);
+    const float ru = GfxDot3(a_pM->m_vRight, a_pM->m_vUp);
+    const float ra = GfxDot3(a_pM->m_vRight, a_pM->m_vAt);
+    const float ua = GfxDot3(a_pM->m_vUp, a_pM->m_vAt);
     return ru * ru + ra * ra + ua * ua;
 }
 
@@ -437,12 +433,12 @@ float GfxMatrixGetIdentityError(const GfxMatrix* a_pM)
             fError += d * d;
         }
     }
-    return fError + GfxDot(a_pM->m_vPos, a_pM->m_vPos);
+    return fError + GfxDot3(a_pM->m_vPos, a_pM->m_vPos);
 }
 
 float GfxMatrixGetDeterminant(const GfxMatrix* a_pM)
 {
-    return GfxDot(a_pM->m_vRight, GfxCross(a_pM->m_vUp, a_pM->m_vAt));
+    return GfxDot3(a_pM->m_vRight, GfxCross(a_pM->m_vUp, a_pM->m_vAt));
 }
 
 GfxMatrix* GfxMatrixUpdateFlags(GfxMatrix* a_pMatrix)
@@ -474,7 +470,7 @@ const GfxMatrix* GfxMatrixQueryRotate(const GfxMatrix* a_pM, GfxVector3* a_pAxis
     const GfxVector3& a = a_pM->m_vAt;
     const float t = r.x + u.y + a.z - 1.0f;
     const GfxVector3 d{u.z - a.y, a.x - r.z, r.y - u.x};
-    const float s = GfxSqrt(GfxDot(d, d));
+    const float s = GfxSqrt(GfxDot3(d, d));
     GfxVector3 vAxis = s > 0.0f ? GfxScaled(d, 1.0f / s) : GfxVector3{0, 0, 0};
     if (s <= 0.01f && t <= 0.0f)
     {

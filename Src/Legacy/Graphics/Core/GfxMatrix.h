@@ -26,6 +26,16 @@ struct GfxVector3
     float x, y, z;
 };
 
+// a.x * b.x + a.y * b.y + a.z * b.z, summed in that order, of any two vectors
+// with float members x, y, z (the library's vectors, the legacy core's KV3d):
+// the one dot product of the legacy code, whose stored and tested results
+// depend on that order.
+template<class TA, class TB>
+inline float GfxDot3(const TA& a, const TB& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
 struct GfxMatrix
 {
     GfxVector3 m_vRight;

@@ -240,6 +240,39 @@ void GfxFreeListDestroy(GfxFreeList* a_pList)
         GfxFree(a_pList);
 }
 
+GfxFreeList* GfxListModuleList(const GfxListModule& a_rModule)
+{
+    return a_rModule.m_iOpenCount > 0 ? *GfxEngineSlot<GfxFreeList*>(a_rModule.m_iOffset) : nullptr;
+}
+
+void* GfxListModuleOpen(GfxListModule& a_rModule, void* a_pInstance, std::int32_t a_iOffset)
+{
+    GfxFreeList* pList = GfxFreeListCreate(a_rModule.m_uEntrySize, a_rModule.m_uEntriesPerBlock, 0,
+                                           a_rModule.m_uPrealloc, &a_rModule.m_oRecord, a_rModule.m_uHint);
+    if (!pList)
+        return nullptr;
+    a_rModule.m_iOffset = a_iOffset;
+    *reinterpret_cast<GfxFreeList**>(static_cast<unsigned char*>(a_pInstance) + a_iOffset) = pList;
+    ++a_rModule.m_iOpenCount;
+    return a_pInstance;
+}
+
+void* GfxListModuleClose(GfxListModule& a_rModule, void* a_pInstance, std::int32_t a_iOffset)
+{
+    auto** ppList = reinterpret_cast<GfxFreeList**>(static_cast<unsigned char*>(a_pInstance) + a_iOffset);
+    GfxFreeListDestroy(*ppList);
+    *ppList = nullptr;
+    if (a_rModule.m_iOpenCount > 0)
+        --a_rModule.m_iOpenCount;
+    return a_pInstance;
+}
+
+void GfxListModuleSetParams(GfxListModule& a_rModule, std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uPrealloc)
+{
+    a_rModule.m_uEntriesPerBlock = a_uEntriesPerBlock ? a_uEntriesPerBlock : 16;
+    a_rModule.m_uPrealloc = a_uPrealloc;
+}
+
 void* GfxFreeListAlloc(GfxFreeList* a_pList, std::uint32_t a_uHint)
 {
     return g_pGfxEngine->m_pfnFreeListAlloc(a_pList, a_uHint);

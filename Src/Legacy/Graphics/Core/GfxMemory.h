@@ -116,6 +116,29 @@ GfxFreeList* GfxFreeListCreateSimple(std::uint32_t a_uEntrySize, std::uint32_t a
 // returns its record unless the caller owns it. Null is ignored.
 void GfxFreeListDestroy(GfxFreeList* a_pList);
 
+// A module whose engine instance holds one free list of fixed-size entries in
+// its slot (the stream and named-section modules): the slot's offset, how many
+// opens are not closed yet, the list's block parameters and its record.
+struct GfxListModule
+{
+    std::uint32_t m_uEntrySize;
+    std::uint32_t m_uHint;
+    std::int32_t m_iOffset = -1;
+    std::int32_t m_iOpenCount = 0;
+    std::uint32_t m_uEntriesPerBlock = 16;
+    std::uint32_t m_uPrealloc = 1;
+    GfxFreeList m_oRecord{};
+};
+// The module's list; null while it is not open.
+GfxFreeList* GfxListModuleList(const GfxListModule& a_rModule);
+// Makes the list into the instance's slot at a_iOffset; null, with nothing
+// changed, when the list cannot be made.
+void* GfxListModuleOpen(GfxListModule& a_rModule, void* a_pInstance, std::int32_t a_iOffset);
+// Destroys the list in the slot and empties the slot.
+void* GfxListModuleClose(GfxListModule& a_rModule, void* a_pInstance, std::int32_t a_iOffset);
+// The block parameters of lists made from now on (0 entries per block: 16).
+void GfxListModuleSetParams(GfxListModule& a_rModule, std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uPrealloc);
+
 // The engine's free-list pair (plain unless a host installs the pooled one).
 void* GfxFreeListAlloc(GfxFreeList* a_pList, std::uint32_t a_uHint);
 GfxFreeList* GfxFreeListFree(GfxFreeList* a_pList, void* a_pEntry);

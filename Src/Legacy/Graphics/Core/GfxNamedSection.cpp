@@ -7,15 +7,11 @@
 
 namespace
 {
-std::int32_t s_iGfxSectionOffset = -1;
-std::int32_t s_iGfxSectionOpenCount = 0;
-std::uint32_t s_uGfxSectionsPerBlock = 16;
-std::uint32_t s_uGfxSectionPrealloc = 1;
-GfxFreeList s_oGfxSectionListRecord;
+GfxListModule s_oGfxSectionModule{sizeof(GfxNamedSection), 0x40412};
 
 GfxFreeList* GfxSectionList()
 {
-    return s_iGfxSectionOpenCount > 0 ? *GfxEngineSlot<GfxFreeList*>(s_iGfxSectionOffset) : nullptr;
+    return GfxListModuleList(s_oGfxSectionModule);
 }
 } // namespace
 
@@ -85,28 +81,15 @@ GfxStream* GfxNamedSectionStreamWriteEnd(GfxStream* a_pStream)
 
 void* GfxNamedSectionModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
 {
-    GfxFreeList* pList = GfxFreeListCreate(sizeof(GfxNamedSection), s_uGfxSectionsPerBlock, 0, s_uGfxSectionPrealloc,
-                                           &s_oGfxSectionListRecord, 0x40412);
-    if (!pList)
-        return nullptr;
-    s_iGfxSectionOffset = a_iOffset;
-    *reinterpret_cast<GfxFreeList**>(static_cast<unsigned char*>(a_pInstance) + a_iOffset) = pList;
-    ++s_iGfxSectionOpenCount;
-    return a_pInstance;
+    return GfxListModuleOpen(s_oGfxSectionModule, a_pInstance, a_iOffset);
 }
 
 void* GfxNamedSectionModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
 {
-    auto** ppList = reinterpret_cast<GfxFreeList**>(static_cast<unsigned char*>(a_pInstance) + a_iOffset);
-    GfxFreeListDestroy(*ppList);
-    *ppList = nullptr;
-    if (s_iGfxSectionOpenCount > 0)
-        --s_iGfxSectionOpenCount;
-    return a_pInstance;
+    return GfxListModuleClose(s_oGfxSectionModule, a_pInstance, a_iOffset);
 }
 
 void GfxNamedSectionSetFreeListParams(std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uPrealloc)
 {
-    s_uGfxSectionsPerBlock = a_uEntriesPerBlock ? a_uEntriesPerBlock : 16;
-    s_uGfxSectionPrealloc = a_uPrealloc;
+    GfxListModuleSetParams(s_oGfxSectionModule, a_uEntriesPerBlock, a_uPrealloc);
 }

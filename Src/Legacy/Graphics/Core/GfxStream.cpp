@@ -11,15 +11,11 @@
 
 namespace
 {
-std::int32_t s_iGfxStreamOffset = -1;
-std::int32_t s_iGfxStreamOpenCount = 0;
-std::uint32_t s_uGfxStreamsPerBlock = 16;
-std::uint32_t s_uGfxStreamPrealloc = 1;
-GfxFreeList s_oGfxStreamListRecord;
+GfxListModule s_oGfxStreamModule{sizeof(GfxStream), 0x40404};
 
 GfxFreeList* GfxStreamList()
 {
-    return s_iGfxStreamOpenCount > 0 ? *GfxEngineSlot<GfxFreeList*>(s_iGfxStreamOffset) : nullptr;
+    return GfxListModuleList(s_oGfxStreamModule);
 }
 
 const char* GfxStreamFileMode(std::int32_t a_iAccess)
@@ -568,28 +564,15 @@ const char* GfxStreamWriteString(GfxStream* a_pStream, const char* a_pString)
 
 void* GfxStreamModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
 {
-    GfxFreeList* pList = GfxFreeListCreate(sizeof(GfxStream), s_uGfxStreamsPerBlock, 0, s_uGfxStreamPrealloc,
-                                           &s_oGfxStreamListRecord, 0x40404);
-    if (!pList)
-        return nullptr;
-    s_iGfxStreamOffset = a_iOffset;
-    *reinterpret_cast<GfxFreeList**>(static_cast<unsigned char*>(a_pInstance) + a_iOffset) = pList;
-    ++s_iGfxStreamOpenCount;
-    return a_pInstance;
+    return GfxListModuleOpen(s_oGfxStreamModule, a_pInstance, a_iOffset);
 }
 
 void* GfxStreamModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
 {
-    auto** ppList = reinterpret_cast<GfxFreeList**>(static_cast<unsigned char*>(a_pInstance) + a_iOffset);
-    GfxFreeListDestroy(*ppList);
-    *ppList = nullptr;
-    if (s_iGfxStreamOpenCount > 0)
-        --s_iGfxStreamOpenCount;
-    return a_pInstance;
+    return GfxListModuleClose(s_oGfxStreamModule, a_pInstance, a_iOffset);
 }
 
 void GfxStreamSetFreeListParams(std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uPrealloc)
 {
-    s_uGfxStreamsPerBlock = a_uEntriesPerBlock ? a_uEntriesPerBlock : 16;
-    s_uGfxStreamPrealloc = a_uPrealloc;
+    GfxListModuleSetParams(s_oGfxStreamModule, a_uEntriesPerBlock, a_uPrealloc);
 }

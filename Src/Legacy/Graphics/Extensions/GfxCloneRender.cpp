@@ -31,10 +31,6 @@ void GfxCloneSetReady(GfxCloneSet* a_pSet)
     a_pSet->m_iListsReady = a_pSet->m_iListBValid && a_pSet->m_iListCValid ? 1 : 0;
 }
 
-float GfxCloneDot(const GfxVector3& a_rA, const GfxVector3& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
 GfxVector3 GfxCloneSub(const GfxVector3& a_rA, const GfxVector3& a_rB)
 {
     return {a_rA.x - a_rB.x, a_rA.y - a_rB.y, a_rA.z - a_rB.z};
@@ -264,7 +260,7 @@ std::int32_t GfxCloneSetDefaultLod(GfxCloneSet* a_pSet, std::int32_t a_iMember, 
         return 0;
     const GfxMatrix* pMember0 = GfxFrameGetWorldMatrix(pMember->m_pFrame);
     const GfxMatrix* pEye = GfxFrameGetWorldMatrix(pCameraFrame);
-    const float fDepth = GfxCloneDot(GfxCloneSub(pMember0->m_vPos, pEye->m_vPos), pEye->m_vAt);
+    const float fDepth = GfxDot3(GfxCloneSub(pMember0->m_vPos, pEye->m_vPos), pEye->m_vAt);
     const float fLevel = fDepth * a_pSet->m_fLodScale;
     // Compared as a real first: truncating a huge or undefined value is not defined.
     if (!(fLevel > 0.0f))
@@ -282,7 +278,7 @@ std::int32_t GfxCloneSetDefaultVisibility(GfxCloneSet*, std::int32_t, GfxCamera*
     for (std::int32_t i = 0; i < 6; ++i)
     {
         const GfxFrustumPlane& rPlane = a_pCamera->m_aPlanes[i];
-        const float fSide = GfxCloneDot(rPlane.m_vNormal, a_pWorldSphere->m_vCentre) - rPlane.m_fDistance;
+        const float fSide = GfxDot3(rPlane.m_vNormal, a_pWorldSphere->m_vCentre) - rPlane.m_fDistance;
         if (fSide > a_pWorldSphere->m_fRadius)
             return 0;
         if (fSide > -a_pWorldSphere->m_fRadius)
@@ -330,8 +326,8 @@ std::int32_t GfxCloneMemberEvaluate(GfxCloneMember* a_pMember)
     const GfxVector3 vPoint = pPlane->m_vPos;
     GfxMatrix oInverse;
     GfxMatrixInvert(&oInverse, &oWorld);
-    const float afScale[3] = {GfxSqrt(GfxCloneDot(oWorld.m_vRight, oWorld.m_vRight)), GfxSqrt(GfxCloneDot(oWorld.m_vUp, oWorld.m_vUp)),
-                              GfxSqrt(GfxCloneDot(oWorld.m_vAt, oWorld.m_vAt))};
+    const float afScale[3] = {GfxSqrt(GfxDot3(oWorld.m_vRight, oWorld.m_vRight)), GfxSqrt(GfxDot3(oWorld.m_vUp, oWorld.m_vUp)),
+                              GfxSqrt(GfxDot3(oWorld.m_vAt, oWorld.m_vAt))};
     const std::int32_t iCount = std::min(std::max(rLights.m_iCount, 0), 4);
     for (std::int32_t k = 0; k < iCount; ++k)
     {
@@ -339,7 +335,7 @@ std::int32_t GfxCloneMemberEvaluate(GfxCloneMember* a_pMember)
             continue;
         const GfxVector3 vLight = GfxFrameGetWorldMatrix(rLights.m_apLightFrames[k])->m_vPos;
         const GfxVector3 vRay = GfxCloneSub(vCentre, vLight);
-        const float fAlong = GfxCloneDot(vNormal, vRay);
+        const float fAlong = GfxDot3(vNormal, vRay);
         if (fAlong == 0.0f)
             continue; // the light's rays run along the plane: no shadow on it
         const float fT = 1.0f / fAlong;
@@ -347,7 +343,7 @@ std::int32_t GfxCloneMemberEvaluate(GfxCloneMember* a_pMember)
         GfxVector3 vMemberProjection;
         GfxVector3TransformVector(&vMemberProjection, &vScaled, &oInverse);
         const GfxVector3 vWorldProjection = GfxCloneScaled(vRay, fT);
-        const float fOnPlane = GfxCloneDot(vNormal, GfxCloneSub(vPoint, vCentre));
+        const float fOnPlane = GfxDot3(vNormal, GfxCloneSub(vPoint, vCentre));
         const GfxVector3 vHit{vCentre.x + fOnPlane * vWorldProjection.x, vCentre.y + fOnPlane * vWorldProjection.y,
                               vCentre.z + fOnPlane * vWorldProjection.z};
         bool bDropped = false;
@@ -355,9 +351,9 @@ std::int32_t GfxCloneMemberEvaluate(GfxCloneMember* a_pMember)
         for (std::int32_t i = 0; pCamera && i < 6 && !bDropped; ++i)
         {
             const GfxFrustumPlane& rPlane = pCamera->m_aPlanes[i];
-            const float fG = GfxCloneDot(rPlane.m_vNormal, vHit) - rPlane.m_fDistance;
-            const float fH = GfxCloneDot(rPlane.m_vNormal, vNormal);
-            const float fR = (1.0f - fH * fH) * (GfxCloneDot(vRay, vRay) * fRadius * fRadius) / (fAlong * fAlong);
+            const float fG = GfxDot3(rPlane.m_vNormal, vHit) - rPlane.m_fDistance;
+            const float fH = GfxDot3(rPlane.m_vNormal, vNormal);
+            const float fR = (1.0f - fH * fH) * (GfxDot3(vRay, vRay) * fRadius * fRadius) / (fAlong * fAlong);
             if (fR <= fG * fG && fG > 0.0f)
                 bDropped = true;
             else if (fR > fG * fG)

@@ -46,10 +46,6 @@ GfxVector3 GfxCamScale(const GfxVector3& a, float s)
 {
     return {a.x * s, a.y * s, a.z * s};
 }
-float GfxCamDot(const GfxVector3& a, const GfxVector3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 GfxVector3 GfxCamCross(const GfxVector3& a, const GfxVector3& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -58,9 +54,9 @@ GfxVector3 GfxCamCross(const GfxVector3& a, const GfxVector3& b)
 // A side plane's normal, normalised (0 stays 0), and its distance through a_rPoint.
 void GfxCamSidePlane(GfxFrustumPlane& a_rPlane, const GfxVector3& a_rNormal, const GfxVector3& a_rPoint)
 {
-    const float fLength2 = GfxCamDot(a_rNormal, a_rNormal);
+    const float fLength2 = GfxDot3(a_rNormal, a_rNormal);
     a_rPlane.m_vNormal = fLength2 != 0.0f ? GfxCamScale(a_rNormal, GfxInvSqrt(fLength2)) : GfxVector3{0, 0, 0};
-    a_rPlane.m_fDistance = GfxCamDot(a_rPlane.m_vNormal, a_rPoint);
+    a_rPlane.m_fDistance = GfxDot3(a_rPlane.m_vNormal, a_rPoint);
 }
 
 bool GfxCameraDevice(int a_iFunction, GfxCamera* a_pCamera, int a_iInteger, void* a_pOut)
@@ -260,7 +256,7 @@ GfxCamera* GfxCameraSync(GfxCamera* a_pCamera)
     rView.m_vRight = {c0.x, c1.x, c2.x};
     rView.m_vUp = {c0.y, c1.y, c2.y};
     rView.m_vAt = {c0.z, c1.z, c2.z};
-    rView.m_vPos = {0.5f - (GfxCamDot(P, c0) + fx), 0.5f - (GfxCamDot(P, c1) + fy), -GfxCamDot(P, A)};
+    rView.m_vPos = {0.5f - (GfxDot3(P, c0) + fx), 0.5f - (GfxDot3(P, c1) + fy), -GfxDot3(P, A)};
     rView.m_uFlags = 0;
     GfxMatrixUpdateFlags(&rView);
     // The corners.
@@ -293,9 +289,9 @@ GfxCamera* GfxCameraSync(GfxCamera* a_pCamera)
     // The planes: far, near, four sides.
     GfxFrustumPlane* pPlanes = a_pCamera->m_aPlanes;
     pPlanes[0].m_vNormal = A;
-    pPlanes[0].m_fDistance = GfxCamDot(A, C[4]);
+    pPlanes[0].m_fDistance = GfxDot3(A, C[4]);
     pPlanes[1].m_vNormal = GfxCamScale(A, -1.0f);
-    pPlanes[1].m_fDistance = -GfxCamDot(A, C[0]);
+    pPlanes[1].m_fDistance = -GfxDot3(A, C[0]);
     GfxCamSidePlane(pPlanes[2], GfxCamCross(GfxCamSub(C[1], C[5]), GfxCamSub(C[6], C[5])), C[1]);
     GfxCamSidePlane(pPlanes[3], GfxCamCross(GfxCamSub(C[4], C[5]), GfxCamSub(C[1], C[5])), C[1]);
     if (!bParallel)
@@ -306,9 +302,9 @@ GfxCamera* GfxCameraSync(GfxCamera* a_pCamera)
     else
     {
         pPlanes[4].m_vNormal = GfxCamScale(pPlanes[2].m_vNormal, -1.0f);
-        pPlanes[4].m_fDistance = GfxCamDot(pPlanes[4].m_vNormal, C[3]);
+        pPlanes[4].m_fDistance = GfxDot3(pPlanes[4].m_vNormal, C[3]);
         pPlanes[5].m_vNormal = GfxCamScale(pPlanes[3].m_vNormal, -1.0f);
-        pPlanes[5].m_fDistance = GfxCamDot(pPlanes[5].m_vNormal, C[3]);
+        pPlanes[5].m_fDistance = GfxDot3(pPlanes[5].m_vNormal, C[3]);
     }
     for (int p = 0; p < 6; ++p)
     {
@@ -326,7 +322,7 @@ std::int32_t GfxCameraFrustumTestSphere(const GfxCamera* a_pCamera, const GfxSph
     std::int32_t iResult = 2;
     for (const GfxFrustumPlane& rPlane : a_pCamera->m_aPlanes)
     {
-        const float d = GfxCamDot(rPlane.m_vNormal, a_pSphere->m_vCentre) - rPlane.m_fDistance;
+        const float d = GfxDot3(rPlane.m_vNormal, a_pSphere->m_vCentre) - rPlane.m_fDistance;
         if (d > a_pSphere->m_fRadius)
             return 0;
         if (d > -a_pSphere->m_fRadius)

@@ -252,7 +252,7 @@ void CKAnimatedChain::ComputeTargetAngles()
     if (vFlat.x > 0.0f)
         m_fTargetYaw = -m_fTargetYaw;
     // The elevation of the direction above its horizontal part.
-    const float c = KCM::Dot(vLocal, vFlat);
+    const float c = GfxDot3(vLocal, vFlat);
     m_fTargetPitch = c >= 0.9999f ? 0.0f : KCM::AcosDegrees(c);
     if (vLocal.y < 0.0f)
         m_fTargetPitch = -m_fTargetPitch;

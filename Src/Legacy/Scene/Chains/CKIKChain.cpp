@@ -272,7 +272,7 @@ float CKIKChain::DistanceToTarget()
 {
     UpdateLinkPositions(0);
     const GfxVector3 d = KCM::Sub(m_vEffector, m_vTarget);
-    return std::sqrt(KCM::Dot(d, d));
+    return std::sqrt(GfxDot3(d, d));
 }
 
 void CKIKChain::LinkDirections(int a_iLink, const GfxVector3& a_rTarget, GfxVector3& a_rEffector,
@@ -319,11 +319,11 @@ bool CKIKChain::SolveReach(const GfxVector3& a_rTarget)
     for (;;)
     {
         const GfxVector3 d = KCM::Sub(m_vEffector, a_rTarget);
-        if (!(KCM::Dot(d, d) > m_fTolerance))
+        if (!(GfxDot3(d, d) > m_fTolerance))
             break;
         GfxVector3 vEffector{}, vTarget{};
         LinkDirections(iLink, a_rTarget, vEffector, vTarget);
-        const float c = KCM::Dot(vEffector, vTarget);
+        const float c = GfxDot3(vEffector, vTarget);
         if (c > -0.999f && c < 0.999f)
             TurnJoint(iLink, KCM::Cross(vEffector, vTarget), KCM::AcosDegrees(c));
         if (--iLink < pConfig->m_uFirst)
@@ -349,7 +349,7 @@ bool CKIKChain::SolveAim(const GfxVector3& a_rTarget)
         m_iLastPasses = iPass + 1;
         GfxVector3 vEffector{}, vTarget{};
         LinkDirections(iLink, a_rTarget, vEffector, vTarget);
-        const float c = KCM::Dot(vEffector, vTarget);
+        const float c = GfxDot3(vEffector, vTarget);
         if (c > -0.995f && c < 0.995f)
             TurnJoint(iLink, KCM::Cross(vEffector, vTarget), KCM::AcosDegrees(c));
         else if (iLink == pConfig->m_uLast && iPass >= 6)
@@ -359,7 +359,7 @@ bool CKIKChain::SolveAim(const GfxVector3& a_rTarget)
     }
     GfxVector3 vEffector{}, vTarget{};
     LinkDirections(pConfig->m_uLast, a_rTarget, vEffector, vTarget);
-    const float c = KCM::Dot(vEffector, vTarget);
+    const float c = GfxDot3(vEffector, vTarget);
     return c >= 0.98f || c <= -0.98f;
 }
 
@@ -375,20 +375,20 @@ void CKIKChain::SolveLookAt(float a_fTimeStep)
     // Angle x: the direction without its part along the bone's right axis,
     // against the bone's at axis; up is negative.
     const GfxVector3 vRight = KCM::Normalised(oBoneWorld.m_vRight);
-    const GfxVector3 vPlane = KCM::Normalised(KCM::Sub(vTo, KCM::Scale(vRight, KCM::Dot(vTo, vRight))));
-    const float cx = KCM::Dot(vPlane, KCM::Normalised(oBoneWorld.m_vAt));
+    const GfxVector3 vPlane = KCM::Normalised(KCM::Sub(vTo, KCM::Scale(vRight, GfxDot3(vTo, vRight))));
+    const float cx = GfxDot3(vPlane, KCM::Normalised(oBoneWorld.m_vAt));
     GfxVector3 e{};
     e.x = cx > 0.0f ? KCM::AcosDegrees(cx) : 0.0f;
-    if (KCM::Dot(vPlane, oBoneWorld.m_vUp) > 0.0f)
+    if (GfxDot3(vPlane, oBoneWorld.m_vUp) > 0.0f)
         e.x = -e.x;
     // Angle y: horizontal direction against the bone's horizontal at axis.
     const GfxVector3 vFlat = KCM::Normalised(GfxVector3{vTo.x, 0.0f, vTo.z});
     const GfxVector3 vAtFlat = KCM::Normalised(GfxVector3{oBoneWorld.m_vAt.x, 0.0f, oBoneWorld.m_vAt.z});
-    const float cy = KCM::Dot(vFlat, vAtFlat);
+    const float cy = GfxDot3(vFlat, vAtFlat);
     if (cy < 1.0f)
     {
         e.y = KCM::AcosDegrees(cy);
-        if (KCM::Dot(vFlat, GfxVector3{vAtFlat.z, 0.0f, -vAtFlat.x}) <= 0.0f)
+        if (GfxDot3(vFlat, GfxVector3{vAtFlat.z, 0.0f, -vAtFlat.x}) <= 0.0f)
             e.y = -e.y;
     }
     if (const KSIKLimit* pLimit = GetLinkLimits(0))
@@ -400,7 +400,7 @@ void CKIKChain::SolveLookAt(float a_fTimeStep)
     // The change per frame is limited to rate x 100 x frame time.
     const GfxVector3 vOld = KCM::EulerDegrees(m_vLinks[0].m_qStored);
     const GfxVector3 vChange = KCM::Sub(e, vOld);
-    const float d = std::sqrt(KCM::Dot(vChange, vChange));
+    const float d = std::sqrt(GfxDot3(vChange, vChange));
     const float fMost = m_fRate * 100.0f * a_fTimeStep;
     if (d > fMost && d > 0.0f)
         e = KCM::Add(vOld, KCM::Scale(vChange, fMost / d));
@@ -437,7 +437,7 @@ void CKIKChain::Update(IKTime* a_pTime)
             const GfxVector3 vBefore = m_vEffector;
             SolveAim(m_vTarget);
             const GfxVector3 vMoved = KCM::Sub(m_vEffector, vBefore);
-            const float a = KCM::Dot(vMoved, vMoved);
+            const float a = GfxDot3(vMoved, vMoved);
             const float b = (m_fRate * fStep) * (m_fRate * fStep);
             if (a > b)
             {

@@ -23,10 +23,6 @@ inline GfxVector3 Scale(const GfxVector3& a, float s)
 {
     return {a.x * s, a.y * s, a.z * s};
 }
-inline float Dot(const GfxVector3& a, const GfxVector3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 inline GfxVector3 Cross(const GfxVector3& a, const GfxVector3& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -34,7 +30,7 @@ inline GfxVector3 Cross(const GfxVector3& a, const GfxVector3& b)
 // Normalised; a zero vector stays zero.
 inline GfxVector3 Normalised(const GfxVector3& a)
 {
-    const float f = std::sqrt(Dot(a, a));
+    const float f = std::sqrt(GfxDot3(a, a));
     return f > 0.0f ? Scale(a, 1.0f / f) : a;
 }
 inline GfxVector3 TransformPoint(const GfxVector3& v, const GfxMatrix& m)

@@ -24,8 +24,7 @@ void AnimationRegisterSave(IKBaseClass* a_pObject)
 
 CAnimationManager* KGetAnimationManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CAnimationManager*>(pPages->GetAnimationManager()) : nullptr;
+    return KFindInPages<CAnimationManager>(&CKYellowPages::GetAnimationManager);
 }
 
 // ---------------------------------------------------------------- manager

@@ -34,11 +34,6 @@ float FogSigned()
     return 1.0f - float(oRand()) * 2.0f / 32767.0f;
 }
 
-float FogDot(const GfxVector3& a_rA, const GfxVector3& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
-
 bool FogSame(const GfxVector3& a_rA, const GfxVector3& a_rB)
 {
     return a_rA.x == a_rB.x && a_rA.y == a_rB.y && a_rA.z == a_rB.z;
@@ -270,7 +265,7 @@ int CFogBoxNodeFx::Prepare(int a_iKind)
 {
     if (!CNode::Prepare(a_iKind))
         return 0;
-    m_fRadius = TableSqrt(FogDot(m_vExtent, m_vExtent))
+    m_fRadius = TableSqrt(GfxDot3(m_vExtent, m_vExtent))
                 + 0.5f * TableSqrt(m_afSpriteSize[0] * m_afSpriteSize[0] + m_afSpriteSize[1] * m_afSpriteSize[1]);
     if (CParticleGeometry* pGeometry = KFxSpriteGeometry(this))
     {
@@ -451,7 +446,7 @@ void CFogBoxNodeFx::StepSprite(SSprite& a_rSprite, float a_fStep)
         return;
     const GfxVector3 vTo{a_rSprite.m_vTarget.x - a_rSprite.m_vPosition.x, a_rSprite.m_vTarget.y - a_rSprite.m_vPosition.y,
                          a_rSprite.m_vTarget.z - a_rSprite.m_vPosition.z};
-    const float fDistanceSquared = FogDot(vTo, vTo);
+    const float fDistanceSquared = GfxDot3(vTo, vTo);
     const float fStep = a_rSprite.m_fSpeed * a_fStep;
     if (fStep * fStep > fDistanceSquared)
     {

@@ -23,11 +23,6 @@ const CKTClassRegistration<CGlowNodeFx> s_oGlowFxRegistration(11, 11);
 
 constexpr float GlowPi = 3.1415927f;
 
-float GlowDot(const GfxVector3& a_rA, const GfxVector3& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
-
 GfxVector3 GlowCross(const GfxVector3& a_rA, const GfxVector3& a_rB)
 {
     return {a_rA.y * a_rB.z - a_rA.z * a_rB.y, a_rA.z * a_rB.x - a_rA.x * a_rB.z, a_rA.x * a_rB.y - a_rA.y * a_rB.x};
@@ -37,7 +32,7 @@ GfxVector3 GlowCross(const GfxVector3& a_rA, const GfxVector3& a_rB)
 GfxVector3 GlowUnitFrom(const GfxVector3& a_rA, const GfxVector3& a_rB)
 {
     GfxVector3 v{a_rB.x - a_rA.x, a_rB.y - a_rA.y, a_rB.z - a_rA.z};
-    const float fLength = TableSqrt(GlowDot(v, v));
+    const float fLength = TableSqrt(GfxDot3(v, v));
     if (fLength > 0.0f)
         v = {v.x / fLength, v.y / fLength, v.z / fLength};
     return v;
@@ -219,7 +214,7 @@ void CGlowNodeFx::UpdatePerPointSprites(const GfxVector3& a_rEye)
     for (std::size_t j = 0; j < uSprites; ++j)
     {
         const GfxVector3& rPosition = (m_uFlags & FlagNodeSpace) ? m_vWorldPoints[j] : m_vPoints[j];
-        const float fT = GlowDot((*pNormals)[j], GlowUnitFrom(a_rEye, rPosition));
+        const float fT = GfxDot3((*pNormals)[j], GlowUnitFrom(a_rEye, rPosition));
         float* pSize = oSizes.At<float>(j);
         GfxRGBA* pColour = oColours.At<GfxRGBA>(j);
         float* pRotation = oRotations.At<float>(j);
@@ -260,7 +255,7 @@ void CGlowNodeFx::UpdateSingleSprite(const GfxVector3& a_rEye)
     CParticleGeometry* pGeometry = KFxSpriteGeometry(this);
     GfxParticleTank* pTank = GfxParticleTankGet(pGeometry->GetAtomic());
     const GfxMatrix oWorld = GetWorldTransform();
-    const float fT = GlowDot(GlowUnitFrom(a_rEye, oWorld.m_vPos), oWorld.m_vRight);
+    const float fT = GfxDot3(GlowUnitFrom(a_rEye, oWorld.m_vPos), oWorld.m_vRight);
     if (!(fT < 0.0f))
         return;
     const float fA = fT * fT;
@@ -336,10 +331,10 @@ GfxMatrix CGlowNodeFx::GetFxTransform(const KFxEntity* a_pEntity)
     if (std::size_t(iIndex) < m_vWorldNormals.size())
     {
         const GfxVector3& rNormal = m_vWorldNormals[std::size_t(iIndex)];
-        if (std::fabs(GlowDot(rNormal, rNormal) - 1.0f) <= 3e-6f && m_pFrame)
+        if (std::fabs(GfxDot3(rNormal, rNormal) - 1.0f) <= 3e-6f && m_pFrame)
         {
             GfxVector3 vRight = GlowCross(m_pFrame->m_oModel.m_vUp, rNormal);
-            const float fLength = TableSqrt(GlowDot(vRight, vRight));
+            const float fLength = TableSqrt(GfxDot3(vRight, vRight));
             if (fLength > 0.0f)
                 vRight = {vRight.x / fLength, vRight.y / fLength, vRight.z / fLength};
             oTransform.m_vAt = rNormal;

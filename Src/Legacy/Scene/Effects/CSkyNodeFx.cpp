@@ -255,10 +255,10 @@ void CSkyNodeFx::ScrollLayers(const CSSkyView& a_rView, float a_fStep)
         // horizon point meets the plane across the view at the far
         // distance (a line along that plane keeps the whole view).
         const GfxVector3 vToward{vAt.x * 10000.0f, 100.0f * m_fHorizonFactor - vPos.y, vAt.z * 10000.0f};
-        const float fAlong = KFxDot(vToward, vAt);
+        const float fAlong = GfxDot3(vToward, vAt);
         if (fAlong != 0.0f)
         {
-            const float fT = fFar * KFxDot(vAt, vAt) / fAlong;
+            const float fT = fFar * GfxDot3(vAt, vAt) / fAlong;
             const GfxVector3 vHorizon = KFxAdd(vPos, KFxScale(vToward, fT));
             const float fSpread = KFxLength(KFxSub(vHorizon, vPos)) * a_rView.m_fWindowX;
             vBottomRight = KFxAdd(vHorizon, KFxScale(vRight, fSpread));
@@ -281,7 +281,7 @@ void CSkyNodeFx::ScrollLayers(const CSSkyView& a_rView, float a_fStep)
             const GfxVector3 vVertex = SkyLerp(vRowRight, vRowLeft, float(iColumn) * fStep);
             pVertices[iVertex] = vVertex;
             const GfxVector3 vDirection = KFxNormalise(KFxSub(vVertex, vPos));
-            const GfxTexCoords oCoords{KFxDot(vDirection, vRight), KFxDot(vDirection, vUp)};
+            const GfxTexCoords oCoords{GfxDot3(vDirection, vRight), GfxDot3(vDirection, vUp)};
             for (int iSet = 0; iSet < std::min(pShape->m_iTexCoordSetCount, 2); ++iSet)
                 if (pShape->m_apTexCoords[iSet])
                     pShape->m_apTexCoords[iSet][iVertex] = oCoords;

@@ -21,13 +21,9 @@ inline GfxVector3 KFxCross(const GfxVector3& a, const GfxVector3& b)
 {
     return GfxVector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float KFxDot(const GfxVector3& a, const GfxVector3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 inline float KFxLength(const GfxVector3& a)
 {
-    return std::sqrt(KFxDot(a, a));
+    return std::sqrt(GfxDot3(a, a));
 }
 // The unit vector of a; a vector of length 0 stays as it is.
 inline GfxVector3 KFxNormalise(const GfxVector3& a)

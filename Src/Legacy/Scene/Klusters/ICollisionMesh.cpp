@@ -27,10 +27,6 @@ KV3d MeshCross(const KV3d& a_rA, const KV3d& a_rB)
 {
     return {a_rA.y * a_rB.z - a_rA.z * a_rB.y, a_rA.z * a_rB.x - a_rA.x * a_rB.z, a_rA.x * a_rB.y - a_rA.y * a_rB.x};
 }
-float MeshDot(const KV3d& a_rA, const KV3d& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
 // One axis of the separating-axis test: the segment's interval against the
 // box's, widened by the margin.
 bool MeshAxisMeets(float a_fO, float a_fD, float a_fMax, float a_fMin, float a_fMargin)
@@ -186,18 +182,18 @@ bool ICollisionMesh::IntersectTriangles(const KSegment& a_rSegment, CSSegmentHit
         const KV3d e1 = MeshSub(m_pVertices[rTriangle.m_uB], a);
         const KV3d e2 = MeshSub(m_pVertices[rTriangle.m_uC], a);
         const KV3d p = MeshCross(d, e2);
-        const float fDet = MeshDot(p, e1);
+        const float fDet = GfxDot3(p, e1);
         if (fDet > -Epsilon && fDet < Epsilon)
             continue;
         const KV3d s = MeshSub(o, a);
-        const float u = MeshDot(s, p) / fDet;
+        const float u = GfxDot3(s, p) / fDet;
         if (u < -Epsilon || u > OnePlusEpsilon)
             continue;
         const KV3d q = MeshCross(s, e1);
-        const float v = MeshDot(d, q) / fDet;
+        const float v = GfxDot3(d, q) / fDet;
         if (v < -Epsilon || u + v > OnePlusEpsilon)
             continue;
-        const float t = MeshDot(e2, q) / fDet;
+        const float t = GfxDot3(e2, q) / fDet;
         if (t > -Epsilon && t < OnePlusEpsilon && t < a_rHit.m_fFraction)
         {
             a_rHit.m_fFraction = t;

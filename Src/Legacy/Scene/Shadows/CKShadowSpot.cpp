@@ -60,8 +60,7 @@ constexpr KSShadowShape ShadowWholeTexture{{0.0f, 0.0f}, {1.0f, 1.0f}};
 
 IKShadowHost* KFindShadowHost()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<IKShadowHost*>(pPages->GetShadowService()) : nullptr;
+    return KFindInPages<IKShadowHost>(&CKYellowPages::GetShadowService);
 }
 
 void KShadowSetNodeTexture(CNode* a_pNode, GfxTexture* a_pTexture)

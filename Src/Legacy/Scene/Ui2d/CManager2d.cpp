@@ -334,8 +334,7 @@ void CManager2d::ForgetInRegistry(const IKBaseClass* a_pObject)
 
 CManager2d* KGetManager2d()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CManager2d*>(pPages->GetManager2d()) : nullptr;
+    return KFindInPages<CManager2d>(&CKYellowPages::GetManager2d);
 }
 
 void CManager2d::Close()

@@ -33,8 +33,7 @@ void MessageBoxPrepare(IKNode2d* a_pNode, IKText2d* a_pText, float a_fScale)
 
 IKGameLoop* MessageBoxGameLoop()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<IKGameLoop*>(pPages->GetGameLoop()) : nullptr;
+    return KFindInPages<IKGameLoop>(&CKYellowPages::GetGameLoop);
 }
 
 void MessageBoxSleep(int a_iMilliseconds)

@@ -200,29 +200,8 @@ bool IKBillboard2d::ResetBrush()
 void IKBillboard2d::GetBillboardRect(KRect2d* a_pOut, const float* a_pfPosition, std::uint8_t a_uHAlign,
                                      std::uint8_t a_uVAlign, float a_fAspect) const
 {
-    const float x = a_pfPosition[0], y = a_pfPosition[1];
     const float w = m_uWidthFollowsScreen ? m_fWidth : m_fWidth / a_fAspect;
-    *a_pOut = KRect2d{x, y, x, y};
-    switch (a_uHAlign)
-    {
-    case 0: a_pOut->m_fRight = x + w; break;
-    case 1:
-        a_pOut->m_fLeft = x - w / 2.0f;
-        a_pOut->m_fRight = x + w / 2.0f;
-        break;
-    case 2: a_pOut->m_fLeft = x - w; break;
-    default: break;
-    }
-    switch (a_uVAlign)
-    {
-    case 0: a_pOut->m_fBottom = y - m_fHeight; break;
-    case 1:
-        a_pOut->m_fBottom = y - m_fHeight / 2.0f;
-        a_pOut->m_fTop = y + m_fHeight / 2.0f;
-        break;
-    case 2: a_pOut->m_fTop = y + m_fHeight; break;
-    default: break;
-    }
+    *a_pOut = KAlignedRect2d(a_pfPosition, w, m_fHeight, a_uHAlign, a_uVAlign);
 }
 
 void IKBillboard2d::ScaleBillboard(const float* a_pfFactors)

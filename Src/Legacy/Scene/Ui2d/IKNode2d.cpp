@@ -329,3 +329,31 @@ bool CScene2d::PurgeNode2dList()
     m_pLast = pKept;
     return true;
 }
+
+KRect2d KAlignedRect2d(const float* a_pfPosition, float a_fWidth, float a_fHeight, std::uint8_t a_uHAlign,
+                       std::uint8_t a_uVAlign)
+{
+    const float x = a_pfPosition[0], y = a_pfPosition[1];
+    KRect2d oRect{x, y, x, y};
+    switch (a_uHAlign)
+    {
+    case 0: oRect.m_fRight = x + a_fWidth; break;
+    case 1:
+        oRect.m_fLeft = x - a_fWidth / 2.0f;
+        oRect.m_fRight = x + a_fWidth / 2.0f;
+        break;
+    case 2: oRect.m_fLeft = x - a_fWidth; break;
+    default: break;
+    }
+    switch (a_uVAlign)
+    {
+    case 0: oRect.m_fBottom = y - a_fHeight; break;
+    case 1:
+        oRect.m_fBottom = y - a_fHeight / 2.0f;
+        oRect.m_fTop = y + a_fHeight / 2.0f;
+        break;
+    case 2: oRect.m_fTop = y + a_fHeight; break;
+    default: break;
+    }
+    return oRect;
+}

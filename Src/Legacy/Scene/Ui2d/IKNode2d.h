@@ -19,6 +19,13 @@ struct KRect2d
     float m_fTop = 0.0f;
 };
 
+// The rectangle of a box a_fWidth by a_fHeight placed at the point by its
+// alignments: horizontal 0 starts at the point, 1 is centred on it, 2 ends
+// at it; vertical 0 hangs below the point, 1 is centred on it, 2 stands on
+// it. Another alignment leaves that side of zero size at the point.
+KRect2d KAlignedRect2d(const float* a_pfPosition, float a_fWidth, float a_fHeight, std::uint8_t a_uHAlign,
+                       std::uint8_t a_uVAlign);
+
 // The base of every object of the legacy 2D layer (factory category 13):
 // texts, billboards, buttons, containers and message boxes. Positions are
 // fractions of the screen, (0.5, 0.5) its centre, y growing upwards; the 2D

@@ -376,28 +376,7 @@ void IKText2d::FitToText()
 void IKText2d::TextGetRect(KRect2d* a_pOut, const float* a_pfPosition, std::uint8_t a_uHorizontal,
                            std::uint8_t a_uVertical) const
 {
-    const float x = a_pfPosition[0], y = a_pfPosition[1];
-    *a_pOut = KRect2d{x, y, x, y};
-    switch (a_uHorizontal)
-    {
-    case 0: a_pOut->m_fRight = x + m_fBoxWidth; break;
-    case 1:
-        a_pOut->m_fLeft = x - m_fBoxWidth / 2.0f;
-        a_pOut->m_fRight = x + m_fBoxWidth / 2.0f;
-        break;
-    case 2: a_pOut->m_fLeft = x - m_fBoxWidth; break;
-    default: break;
-    }
-    switch (a_uVertical)
-    {
-    case 0: a_pOut->m_fBottom = y - m_fBoxHeight; break;
-    case 1:
-        a_pOut->m_fBottom = y - m_fBoxHeight / 2.0f;
-        a_pOut->m_fTop = y + m_fBoxHeight / 2.0f;
-        break;
-    case 2: a_pOut->m_fTop = y + m_fBoxHeight; break;
-    default: break;
-    }
+    *a_pOut = KAlignedRect2d(a_pfPosition, m_fBoxWidth, m_fBoxHeight, a_uHorizontal, a_uVertical);
 }
 
 // ---------------------------------------------------------------- drawing

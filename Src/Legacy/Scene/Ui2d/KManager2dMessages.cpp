@@ -44,8 +44,7 @@ void Manager2dFillMessage(CMessageBox2d* a_pBox, int a_iTextId)
 
 CKInput* Manager2dInput()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+    return KFindInPages<CKInput>(&CKYellowPages::GetInputModule);
 }
 
 bool Manager2dHasMessageBoxActions(CKInput* a_pInput)

@@ -34,9 +34,7 @@ CKSrvAvoidance::CKSrvAvoidance()
 
 CKSrvAvoidance::~CKSrvAvoidance()
 {
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (pPages && pPages->GetAvoidanceService() == this)
-        pPages->SetAvoidanceService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetAvoidanceService, &CKYellowPages::SetAvoidanceService, this);
 }
 
 int CKSrvAvoidance::DeclareSave(int a_iKind)
@@ -71,8 +69,7 @@ int CKSrvAvoidance::Load(IKFile* a_pFile, int a_iKind)
 
 int CKSrvAvoidance::Init()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetAvoidanceService(this);
+    KFileInPages(&CKYellowPages::SetAvoidanceService, this);
     return 1;
 }
 

@@ -127,14 +127,12 @@ void CSBeaconSector::FreeArenas()
 CKSrvBeacon::CKSrvBeacon()
 {
     m_uPriority = 190;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetBeaconService(this);
+    KFileInPages(&CKYellowPages::SetBeaconService, this);
 }
 
 CKSrvBeacon::~CKSrvBeacon()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetBeaconService() == this)
-        pPages->SetBeaconService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetBeaconService, &CKYellowPages::SetBeaconService, this);
 }
 
 void CKSrvBeacon::Clear()

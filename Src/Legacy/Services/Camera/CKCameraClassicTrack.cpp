@@ -355,7 +355,7 @@ void CKCameraClassicTrack::Place(const CKSrvCamera& a_rService, const GfxVector3
         GfxVector3 r = KCamCross(GfxVector3{0.0f, 1.0f, 0.0f}, h);
         KCamNormalize(r);
         GfxVector3 n = a_rService.GetFollowedUp();
-        n = KCamMad(n, r, -KCamDot(n, r));
+        n = KCamMad(n, r, -GfxDot3(n, r));
         const GfxVector3 e = KCamCross(KCamCross(n, h), n);
         const float fLength = KCamLength(e);
         vOffset = fLength != 0.0f ? KCamScale(e, fDistance / fLength) : GfxVector3{};

@@ -263,7 +263,7 @@ void CKCameraPathTrack::Update(IKTime* a_pTime)
             break;
         const GfxVector3 h0{-t0.z, 0.0f, t0.x};
         const GfxVector3 h1{-t1.z, 0.0f, t1.x};
-        m_vTarget = KCamMad(KCamMad(m_vEye, h1, KCamDot(vOffset, h0)), t1, KCamDot(vOffset, t0));
+        m_vTarget = KCamMad(KCamMad(m_vEye, h1, GfxDot3(vOffset, h0)), t1, GfxDot3(vOffset, t0));
         break;
     }
     }

@@ -89,7 +89,7 @@ GfxVector3 CameraLerp(const GfxVector3& a_rA, const GfxVector3& a_rB, float a_fT
 // The plane through a point with an outward normal.
 KCameraPlane CameraPlane(const GfxVector3& a_rNormal, const GfxVector3& a_rPoint)
 {
-    return {a_rNormal, -KCamDot(a_rNormal, a_rPoint)};
+    return {a_rNormal, -GfxDot3(a_rNormal, a_rPoint)};
 }
 
 // A side plane through the eye spanned by the edge direction and the axis,
@@ -99,7 +99,7 @@ KCameraPlane CameraSidePlane(const GfxVector3& a_rEdge, const GfxVector3& a_rAxi
 {
     GfxVector3 vNormal = KCamCross(a_rEdge, a_rAxis);
     KCamNormalize(vNormal);
-    if (KCamDot(vNormal, a_rOutside) < 0.0f)
+    if (GfxDot3(vNormal, a_rOutside) < 0.0f)
         vNormal = KCamScale(vNormal, -1.0f);
     return CameraPlane(vNormal, a_rEye);
 }
@@ -145,11 +145,11 @@ void KOrientViewNodeToPoint(CSGMovable* a_pNode, const GfxVector3& a_rPoint)
     GfxFrame* pParent = reinterpret_cast<GfxFrame*>(pFrame->m_oObject.m_pParent);
     const GfxVector3 vFrom = pParent ? GfxFrameGetWorldMatrix(pFrame)->m_vPos : pFrame->m_oModel.m_vPos;
     GfxVector3 vAt = KCamSub(a_rPoint, vFrom);
-    if (KCamDot(vAt, vAt) < 1e-10f)
+    if (GfxDot3(vAt, vAt) < 1e-10f)
         return;
     KCamNormalize(vAt);
     GfxVector3 vRight = KCamCross(GfxVector3{0.0f, 1.0f, 0.0f}, vAt);
-    if (KCamDot(vRight, vRight) < 0.0175f)
+    if (GfxDot3(vRight, vRight) < 0.0175f)
         return;
     KCamNormalize(vRight);
     GfxVector3 vUp = KCamCross(vAt, vRight);
@@ -180,15 +180,12 @@ void KOrientViewNodeToPoint(CSGMovable* a_pNode, const GfxVector3& a_rPoint)
 CKSrvCamera::CKSrvCamera()
 {
     m_uPriority = 90;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetCameraService(this);
+    KFileInPages(&CKYellowPages::SetCameraService, this);
 }
 
 CKSrvCamera::~CKSrvCamera()
 {
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (pPages && pPages->GetCameraService() == this)
-        pPages->SetCameraService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetCameraService, &CKYellowPages::SetCameraService, this);
 }
 
 void CKSrvCamera::Clear()
@@ -475,7 +472,7 @@ std::uint8_t CKSrvCamera::GetCameraAction(int a_iAction) const
 bool CKSrvCamera::IsInFrustum(const GfxVector3& a_rPoint) const
 {
     for (const KCameraPlane& r : m_aoFrustum)
-        if (KCamDot(r.m_vNormal, a_rPoint) + r.m_fD > 0.0f)
+        if (GfxDot3(r.m_vNormal, a_rPoint) + r.m_fD > 0.0f)
             return false;
     return true;
 }
@@ -943,7 +940,7 @@ void CKSrvCamera::Update(IKTime* a_pTime)
     m_vPreviousFollowedPoint = m_vFollowedPoint;
     ReadFollowedAndReference();
     m_vFollowedDrift = KCamAdd(m_vFollowedDrift, KCamSub(m_vPreviousFollowedPoint, m_vFollowedPoint));
-    if (KCamDot(m_vFollowedDrift, m_vFollowedDrift) >= 1.0f)
+    if (GfxDot3(m_vFollowedDrift, m_vFollowedDrift) >= 1.0f)
     {
         if (HasFlag(FlagWallMoved))
         {

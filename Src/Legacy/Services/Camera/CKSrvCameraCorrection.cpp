@@ -17,8 +17,7 @@ namespace
 {
 CKCollisionQueries* CorrectionQueries()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKCollisionQueries*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKCollisionQueries>(&CKYellowPages::GetCollisionService);
 }
 
 KV3d CorrectionKV(const GfxVector3& a_rV)
@@ -122,7 +121,7 @@ void CKSrvCamera::WallTest(GfxVector3& a_rEye, const GfxVector3& a_rReference)
         if (p != 0.0f)
         {
             GfxVector3 d = KCamSub(vE, vC);
-            const float fInto = KCamDot(d, n);
+            const float fInto = GfxDot3(d, n);
             if (fInto < 0.0f)
                 d = KCamMad(d, n, -fInto);
             vE = KCamAdd(vC, d);

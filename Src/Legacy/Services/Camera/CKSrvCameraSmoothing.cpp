@@ -34,7 +34,7 @@ float SmoothBoxError(float a_fValue, float a_fLow, float a_fHigh)
 GfxVector3 SmoothCoordinates(const GfxVector3& a_rV, const GfxVector3& a_rRight, const GfxVector3& a_rUp,
                              const GfxVector3& a_rForward)
 {
-    return {KCamDot(a_rV, a_rRight), KCamDot(a_rV, a_rUp), KCamDot(a_rV, a_rForward)};
+    return {GfxDot3(a_rV, a_rRight), GfxDot3(a_rV, a_rUp), GfxDot3(a_rV, a_rForward)};
 }
 
 // One sub-step of a framing velocity per view axis: v += h (K d - D v + g e),
@@ -97,7 +97,7 @@ void CKSrvCamera::SmoothHeight(GfxVector3& a_rFollowed, float a_fDt)
     GfxVector3& rR = m_vHeightReference;
     const GfxVector3& n = m_vHeightAxis;
     const GfxVector3 d = KCamSub(a_rFollowed, rS);
-    const float h = KCamDot(n, d);
+    const float h = GfxDot3(n, d);
     const GfxVector3 vAcross = KCamMad(d, n, -h);
     rS = KCamAdd(rS, vAcross);
     rR = KCamAdd(rR, vAcross);
@@ -107,7 +107,7 @@ void CKSrvCamera::SmoothHeight(GfxVector3& a_rFollowed, float a_fDt)
     const bool bHero = rGame.m_pHeroNode && rGame.m_pHeroNode == m_pFollowedNode;
     if (bHero && rGame.m_vHeroLandingPoint.y > rR.y)
         rR = rGame.m_vHeroLandingPoint;
-    const float e = KCamDot(n, KCamSub(rR, rS));
+    const float e = GfxDot3(n, KCamSub(rR, rS));
     if (e < 0.0f)
     {
         float k = 1.0f;
@@ -226,7 +226,7 @@ void CKSrvCamera::RunEyeChain(const GfxVector3& a_rEye, float a_fDt)
         else
         {
             const GfxVector3 vBox = KCamSub(rU, rL);
-            bDamped = !(fPath <= 2.0f * fNet && 0.01f * KCamDot(vBox, vBox) < fNet * fNet);
+            bDamped = !(fPath <= 2.0f * fNet && 0.01f * GfxDot3(vBox, vBox) < fNet * fNet);
             bResetWindow = true;
         }
     }

@@ -23,10 +23,6 @@ inline GfxVector3 KCamMad(const GfxVector3& a_rA, const GfxVector3& a_rV, float 
 {
     return {a_rA.x + a_rV.x * a_fScale, a_rA.y + a_rV.y * a_fScale, a_rA.z + a_rV.z * a_fScale};
 }
-inline float KCamDot(const GfxVector3& a_rA, const GfxVector3& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
 inline GfxVector3 KCamCross(const GfxVector3& a_rA, const GfxVector3& a_rB)
 {
     return {a_rA.y * a_rB.z - a_rA.z * a_rB.y, a_rA.z * a_rB.x - a_rA.x * a_rB.z,
@@ -34,7 +30,7 @@ inline GfxVector3 KCamCross(const GfxVector3& a_rA, const GfxVector3& a_rB)
 }
 inline float KCamLength(const GfxVector3& a_rV)
 {
-    return TableSqrt(KCamDot(a_rV, a_rV));
+    return TableSqrt(GfxDot3(a_rV, a_rV));
 }
 // Normalises in place; answers the former length (0: unchanged).
 inline float KCamNormalize(GfxVector3& a_rV)

@@ -68,8 +68,7 @@ CKSrvCollision::CKSrvCollision()
 {
     m_uPriority = 210;
     m_pTouchedOwners = &m_oEndMarker;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetCollisionService(this);
+    KFileInPages(&CKYellowPages::SetCollisionService, this);
 }
 
 CKSrvCollision::~CKSrvCollision()
@@ -81,9 +80,7 @@ CKSrvCollision::~CKSrvCollision()
         s_pCollisionSlots = nullptr;
     if (s_pCollisionGroups && (m_vGroups.empty() || s_pCollisionGroups == m_vGroups.data()))
         s_pCollisionGroups = nullptr;
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (pPages && pPages->GetCollisionService() == this)
-        pPages->SetCollisionService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetCollisionService, &CKYellowPages::SetCollisionService, this);
 }
 
 void CKSrvCollision::Trace(const char* a_pOperation) const

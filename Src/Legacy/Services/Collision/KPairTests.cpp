@@ -28,10 +28,6 @@ V3 PairScale(const V3& a, float s)
 {
     return V3{a.x * s, a.y * s, a.z * s};
 }
-float PairDot(const V3& a, const V3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 float PairAt(const V3& a, int i)
 {
     return i == 0 ? a.x : i == 1 ? a.y : a.z;
@@ -92,7 +88,7 @@ bool PairFarApart(const V3& a, const V3& b, float a_fReach)
 // e; the point lies on A's side.
 void PairSphereOverlap(const V3& a_vA, const V3& a_vRel, float a_fRadiusA, float s, CSPairContact* c)
 {
-    const float e = TableSqrt(PairDot(a_vRel, a_vRel));
+    const float e = TableSqrt(GfxDot3(a_vRel, a_vRel));
     if (e == 0.0f)
     {
         PairSetData(c, CSPairContact::HasDepth | CSPairContact::HasPoint);
@@ -117,7 +113,7 @@ bool PairSweptSpheres(const V3& a_vStartA, const V3& a_vMotionA, float rA, const
         if (std::fmin(r0, r1) > s || std::fmax(r0, r1) < -s)
             return false;
     }
-    const float q = PairDot(rel, rel);
+    const float q = GfxDot3(rel, rel);
     if (q <= s * s)
     {
         PairSphereOverlap(a_vStartA, rel, rA, s, c);
@@ -125,7 +121,7 @@ bool PairSweptSpheres(const V3& a_vStartA, const V3& a_vMotionA, float rA, const
     }
     if (s == 0.0f)
         return false;
-    const float a = PairDot(g, g), b = 2.0f * PairDot(rel, g), cc = q - s * s;
+    const float a = GfxDot3(g, g), b = 2.0f * GfxDot3(rel, g), cc = q - s * s;
     float t1 = 0.0f, t2 = 0.0f;
     if (a == 0.0f)
     {
@@ -169,7 +165,7 @@ bool PairSphereSphere(IKBoundingVolume* a_pA, IKBoundingVolume* a_pB, CSPairCont
     if (PairFarApart(vA, vB, s))
         return false;
     const V3 d = PairSub(vB, vA);
-    const float q = PairDot(d, d);
+    const float q = GfxDot3(d, d);
     if (q > s * s)
         return false;
     if (TableSqrt(q) == s)
@@ -205,7 +201,7 @@ bool PairBoxSphereAt(const SPairBox& a_rBox, const V3& vB, float r, CSPairContac
     float D = 0.0f;
     for (int i = 0; i < 3; ++i)
     {
-        const float L = PairDot(a_rBox.m_avAxes[i], d), h = PairAt(a_rBox.m_vHalf, i);
+        const float L = GfxDot3(a_rBox.m_avAxes[i], d), h = PairAt(a_rBox.m_vHalf, i);
         afLocal[i] = L;
         afExcess[i] = L < -h ? L + h : L > h ? L - h : 0.0f;
         D += afExcess[i] * afExcess[i];
@@ -280,7 +276,7 @@ bool PairBoxMovingSphereOf(const SPairBox& a_rBox, bool a_bOriented, IKBoundingV
     float fEntryMotion = 0.0f;
     for (int i = 0; i < 3; ++i)
     {
-        const float a = PairDot(a_rBox.m_avAxes[i], g), p = PairDot(a_rBox.m_avAxes[i], d);
+        const float a = GfxDot3(a_rBox.m_avAxes[i], g), p = GfxDot3(a_rBox.m_avAxes[i], d);
         const float fGrown = PairAt(a_rBox.m_vHalf, i) + r;
         if (a == 0.0f)
         {
@@ -332,10 +328,10 @@ bool PairBoxesSeparated(const SPairBox& A, const SPairBox& B)
         float ra = 0.0f, rb = 0.0f;
         for (int i = 0; i < 3; ++i)
         {
-            ra += PairAt(A.m_vHalf, i) * std::fabs(PairDot(A.m_avAxes[i], L));
-            rb += PairAt(B.m_vHalf, i) * std::fabs(PairDot(B.m_avAxes[i], L));
+            ra += PairAt(A.m_vHalf, i) * std::fabs(GfxDot3(A.m_avAxes[i], L));
+            rb += PairAt(B.m_vHalf, i) * std::fabs(GfxDot3(B.m_avAxes[i], L));
         }
-        return std::fabs(PairDot(T, L)) > ra + rb;
+        return std::fabs(GfxDot3(T, L)) > ra + rb;
     };
     for (int i = 0; i < 3; ++i)
         if (Separates(A.m_avAxes[i]) || Separates(B.m_avAxes[i]))

@@ -52,14 +52,12 @@ bool SideApproaches(float a_fPrevious, float a_fCurrent, float a_fLow, float a_f
 CKSrvDetection::CKSrvDetection()
 {
     m_uPriority = 150;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetDetectionService(this);
+    KFileInPages(&CKYellowPages::SetDetectionService, this);
 }
 
 CKSrvDetection::~CKSrvDetection()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetDetectionService() == this)
-        pPages->SetDetectionService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetDetectionService, &CKYellowPages::SetDetectionService, this);
 }
 
 void CKSrvDetection::Clear()

@@ -20,8 +20,7 @@ bool FxLinkCameraAxes(GfxVector3* a_pForward, GfxVector3* a_pUp)
 
 CKSrvCollision* FxLinkCollision()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
 }
 
 CKDynBSphereProjectile* FxLinkAllocateSphere()

@@ -16,14 +16,12 @@ const CKTClassRegistration<CKSrvEvent> s_oServiceEventRegistration(1, CKSrvEvent
 CKSrvEvent::CKSrvEvent()
 {
     m_uPriority = 130;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetEventService(this);
+    KFileInPages(&CKYellowPages::SetEventService, this);
 }
 
 CKSrvEvent::~CKSrvEvent()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetEventService() == this)
-        pPages->SetEventService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetEventService, &CKYellowPages::SetEventService, this);
 }
 
 void CKSrvEvent::Clear()

@@ -36,10 +36,10 @@ int KStormRand()
 bool CKGameStorm::StrikePoint(const GfxVector3& a_rTarget, const GfxVector3& a_rDirection, const GfxVector3& a_rNormal,
                               float a_fD, GfxVector3& a_rPoint)
 {
-    const float fAlong = KCamDot(a_rNormal, a_rDirection);
+    const float fAlong = GfxDot3(a_rNormal, a_rDirection);
     if (fAlong == 0.0f)
         return false;
-    const float t = -(KCamDot(a_rNormal, a_rTarget) + a_fD) / fAlong;
+    const float t = -(GfxDot3(a_rNormal, a_rTarget) + a_fD) / fAlong;
     const GfxVector3 vPoint = KCamMad(a_rTarget, a_rDirection, t);
     if (!std::isfinite(vPoint.x) || !std::isfinite(vPoint.y) || !std::isfinite(vPoint.z))
         return false;

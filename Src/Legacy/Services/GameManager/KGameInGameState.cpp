@@ -8,8 +8,7 @@ namespace
 {
 CKInput* InGameInput()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+    return KFindInPages<CKInput>(&CKYellowPages::GetInputModule);
 }
 
 bool InGamePressed(CKInput* a_pInput, const CKInputDico* a_pMap, int a_iAction)

@@ -108,15 +108,13 @@ int CKSrvMarker::Load(IKFile* a_pFile, int a_iKind)
 
 int CKSrvMarker::Init()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetMarkerService(this);
+    KFileInPages(&CKYellowPages::SetMarkerService, this);
     return 1;
 }
 
 void CKSrvMarker::Shutdown()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetMarkerService() == this)
-        pPages->SetMarkerService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetMarkerService, &CKYellowPages::SetMarkerService, this);
 }
 
 const CSMarker* CKSrvMarker::GetMarker(int a_iIndex) const

@@ -1,6 +1,7 @@
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
 
 #include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Graphics/Core/GfxMatrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,6 @@ KV3d SampledDifference(const KV3d& a_rFrom, const KV3d& a_rTo)
     return {a_rTo.x - a_rFrom.x, a_rTo.y - a_rFrom.y, a_rTo.z - a_rFrom.z};
 }
 
-float SampledDot(const KV3d& a_rA, const KV3d& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
 } // namespace
 
 int CKSpline4L::Load(IKFile* a_pFile, int a_iKind)
@@ -108,13 +105,13 @@ float CKSpline4L::ProjectPoint(const KV3d& a_rPoint) const
     const KV3d vOffset = SampledDifference(rNearest, a_rPoint);
     // A projection onto an interval of two equal samples stays on the sample.
     const auto Along = [](float a_fDot, const KV3d& a_rSegment) {
-        const float fSquared = SampledDot(a_rSegment, a_rSegment);
+        const float fSquared = GfxDot3(a_rSegment, a_rSegment);
         return fSquared != 0.0f ? a_fDot / fSquared : 0.0f;
     };
     if (uNearest == 0)
     {
         const KV3d vSegment = SampledDifference(rNearest, m_vSamples[1]);
-        const float fDot = SampledDot(vOffset, vSegment);
+        const float fDot = GfxDot3(vOffset, vSegment);
         if (fDot < 0.0f)
             return -1.0f;
         return fPerSample * Along(fDot, vSegment);
@@ -122,17 +119,17 @@ float CKSpline4L::ProjectPoint(const KV3d& a_rPoint) const
     if (uNearest == uLast)
     {
         const KV3d vSegment = SampledDifference(rNearest, m_vSamples[uLast - 1]);
-        const float fDot = SampledDot(vOffset, vSegment);
+        const float fDot = GfxDot3(vOffset, vSegment);
         if (fDot < 0.0f)
             return m_fLength + 1.0f;
         return fPerSample * (float(uLast) - Along(fDot, vSegment));
     }
     const KV3d vNext = SampledDifference(rNearest, m_vSamples[uNearest + 1]);
-    const float fNext = SampledDot(vOffset, vNext);
+    const float fNext = GfxDot3(vOffset, vNext);
     if (fNext > 0.0f)
         return (float(uNearest) + Along(fNext, vNext)) * fPerSample;
     const KV3d vPrevious = SampledDifference(rNearest, m_vSamples[uNearest - 1]);
-    const float fPrevious = SampledDot(vOffset, vPrevious);
+    const float fPrevious = GfxDot3(vOffset, vPrevious);
     if (fPrevious > 0.0f)
         return (float(uNearest) - Along(fPrevious, vPrevious)) * fPerSample;
     return float(uNearest) * fPerSample;

@@ -37,15 +37,12 @@ float PFDistance(const KV3d& a_rA, const KV3d& a_rB)
 CKSrvPathFinding::CKSrvPathFinding()
 {
     m_uPriority = 140;
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetPathFindingService(this);
+    KFileInPages(&CKYellowPages::SetPathFindingService, this);
 }
 
 CKSrvPathFinding::~CKSrvPathFinding()
 {
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (pPages && pPages->GetPathFindingService() == this)
-        pPages->SetPathFindingService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetPathFindingService, &CKYellowPages::SetPathFindingService, this);
 }
 
 void CKSrvPathFinding::Clear()

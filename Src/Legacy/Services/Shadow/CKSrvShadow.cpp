@@ -208,15 +208,13 @@ void CKSrvShadow::Start()
 
 int CKSrvShadow::Init()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages())
-        pPages->SetShadowService(this);
+    KFileInPages(&CKYellowPages::SetShadowService, this);
     return 1;
 }
 
 void CKSrvShadow::Shutdown()
 {
-    if (CKYellowPages* pPages = oGetLegacyYellowPages(); pPages && pPages->GetShadowService() == this)
-        pPages->SetShadowService(nullptr);
+    KWithdrawFromPages(&CKYellowPages::GetShadowService, &CKYellowPages::SetShadowService, this);
 }
 
 const KSShadowShape* CKSrvShadow::GetShape(int a_iShape) const

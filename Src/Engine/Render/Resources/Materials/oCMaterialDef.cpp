@@ -445,6 +445,15 @@ void oCMaterialDef::RebuildParams()
 
 namespace
 {
+template<class TParam, class TPlug>
+oCMaterialDefParam* oTParamWithPlugDefault(const oI2dGraphPlug* a_pPlug)
+{
+    auto* pParam = oTCreateSerializable<TParam>();
+    if (pParam)
+        pParam->m_tValue = static_cast<const TPlug*>(a_pPlug)->m_tDefaultValue;
+    return pParam;
+}
+
 // A new definition parameter for a graph input of the plug class, with the
 // plug's default value; null for classes without a parameter kind.
 oCMaterialDefParam* oCreateParamForPlug(const oI2dGraphPlug* a_pPlug)
@@ -452,54 +461,19 @@ oCMaterialDefParam* oCreateParamForPlug(const oI2dGraphPlug* a_pPlug)
     switch (a_pPlug->GetClassId())
     {
     case oC2dGraphPlugBool::ClassId:
-    {
-        auto* pParam = oTCreateSerializable<oCMaterialDefParamBool>();
-        if (pParam)
-            pParam->m_tValue = static_cast<const oC2dGraphPlugBool*>(a_pPlug)->m_tDefaultValue;
-        return pParam;
-    }
+        return oTParamWithPlugDefault<oCMaterialDefParamBool, oC2dGraphPlugBool>(a_pPlug);
     case oC2dGraphPlugColor::ClassId:
-    {
-        auto* pParam = oTCreateSerializable<oCMaterialDefParamColor>();
-        if (pParam)
-            pParam->m_tValue = static_cast<const oC2dGraphPlugColor*>(a_pPlug)->m_tDefaultValue;
-        return pParam;
-    }
+        return oTParamWithPlugDefault<oCMaterialDefParamColor, oC2dGraphPlugColor>(a_pPlug);
     case oC2dGraphPlugInt::ClassId:
-    {
-        auto* pParam = oTCreateSerializable<oCMaterialDefParamInt>();
-        if (pParam)
-            pParam->m_tValue = static_cast<const oC2dGraphPlugInt*>(a_pPlug)->m_tDefaultValue;
-        return pParam;
-    }
+        return oTParamWithPlugDefault<oCMaterialDefParamInt, oC2dGraphPlugInt>(a_pPlug);
     case oC2dGraphPlugFloat::ClassId:
-    {
-        auto* pParam = oTCreateSerializable<oCMaterialDefParamFloat>();
-        if (pParam)
-            pParam->m_tValue = static_cast<const oC2dGraphPlugFloat*>(a_pPlug)->m_tDefaultValue;
-        return pParam;
-    }
+        return oTParamWithPlugDefault<oCMaterialDefParamFloat, oC2dGraphPlugFloat>(a_pPlug);
     case oC2dGraphPlugFloat2::ClassId:
-    {
-        auto* pParam = oTCreateSerializable<oCMaterialDefParamFloat2>();
-        if (pParam)
-            pParam->m_tValue = static_cast<const oC2dGraphPlugFloat2*>(a_pPlug)->m_tDefaultValue;
-        return pParam;
-    }
+        return oTParamWithPlugDefault<oCMaterialDefParamFloat2, oC2dGraphPlugFloat2>(a_pPlug);
     case oC2dGraphPlugFloat3::ClassId:
-    {
-        auto* pParam = oTCreateSerializable<oCMaterialDefParamFloat3>();
-        if (pParam)
-            pParam->m_tValue = static_cast<const oC2dGraphPlugFloat3*>(a_pPlug)->m_tDefaultValue;
-        return pParam;
-    }
+        return oTParamWithPlugDefault<oCMaterialDefParamFloat3, oC2dGraphPlugFloat3>(a_pPlug);
     case oC2dGraphPlugMatrix4::ClassId:
-    {
-        auto* pParam = oTCreateSerializable<oCMaterialDefParamMatrix4>();
-        if (pParam)
-            pParam->m_tValue = static_cast<const oC2dGraphPlugMatrix4*>(a_pPlug)->m_tDefaultValue;
-        return pParam;
-    }
+        return oTParamWithPlugDefault<oCMaterialDefParamMatrix4, oC2dGraphPlugMatrix4>(a_pPlug);
     // A shadow texture is sampled from a 2D depth texture: the material
     // names that texture.
     case oCShaderGraphPlugTexture::ClassId:
