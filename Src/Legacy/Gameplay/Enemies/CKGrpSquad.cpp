@@ -19,6 +19,7 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
+#include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/KByteAngles.h"
 #include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
