@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -190,6 +191,40 @@ TEST(oCGameLevel, FindGoByNameIsExactAndNeverFindsTheEmptyName)
     EXPECT_EQ(oLevel.FindGoByName(oCString()), nullptr);
     EXPECT_EQ(oLevel.FindGoByName(oCString("Door")), pDoor);
     EXPECT_EQ(oLevel.FindGoByName(oCString("door")), nullptr);
+}
+
+// Once loaded, a graph node keeps its object only when the object is one of
+// the level's: a node of another level's object (which that level may free)
+// lets it go, whatever the number of objects.
+TEST(oCGameLevel, LoadedGraphNodesKeepOnlyTheLevelsOwnObjects)
+{
+    for (const int iObjects : {0, 1, 2, 300})
+    {
+        SCOPED_TRACE(iObjects);
+        oCGameLevel oLevel;
+        oCGameLevel oOther;
+        std::vector<oCGameObject*> vpOwn, vpForeign;
+        std::vector<oCGoGraphNodeObject*> vpOwnNodes, vpForeignNodes;
+        for (int i = 0; i < iObjects; ++i)
+        {
+            vpOwn.push_back(AddLevelTestObject(oLevel, ("Own" + std::to_string(i)).c_str()));
+            vpForeign.push_back(AddLevelTestObject(oOther, ("Foreign" + std::to_string(i)).c_str()));
+        }
+        vpForeign.push_back(AddLevelTestObject(oOther, "OneMore"));
+        // Nodes in an order unlike the objects': own and foreign mixed.
+        for (int i = iObjects; i-- > 0;)
+        {
+            vpForeignNodes.push_back(oLevel.GetGraph()->AddNodeOf(vpForeign[i]));
+            vpOwnNodes.push_back(oLevel.GetGraph()->AddNodeOf(vpOwn[i]));
+        }
+        vpForeignNodes.push_back(oLevel.GetGraph()->AddNodeOf(vpForeign.back()));
+        oLevel.OnLoaded();
+        for (int i = 0; i < iObjects; ++i)
+            EXPECT_EQ(vpOwnNodes[i]->GetObject(), vpOwn[iObjects - 1 - i]) << "own node " << i;
+        for (std::size_t i = 0; i < vpForeignNodes.size(); ++i)
+            EXPECT_EQ(vpForeignNodes[i]->GetObject(), nullptr) << "foreign node " << i;
+        EXPECT_EQ(oLevel.GetObjects().Count(), std::uint32_t(iObjects));
+    }
 }
 
 namespace
