@@ -1,5 +1,6 @@
 #include "Engine/Graphs/oC2dGraph.h"
 
+#include "Kernel/Containers/oCIndexHashSlots.h"
 #include "Kernel/Math/oContainerElements.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
@@ -15,6 +16,42 @@
 #include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oC2dGraph, oC2dGraph::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
+
+namespace
+{
+// Addresses looked up by value in a hash of their positions (the checks
+// after every load: a sort of thousands of plugs cost more than the rest of
+// the check). An address is compared, never followed.
+class oCGraphAddressSet
+{
+public:
+    void Add(const void* a_p) { m_vuKeys.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a_p))); }
+    void Build()
+    {
+        m_oSlots.Build(m_vuKeys.Count(), [this](std::uint32_t a_u) { return m_vuKeys[a_u]; });
+    }
+    bool Contains(const void* a_p) const { return Find(a_p) >= 0; }
+    // Whether an address was added twice.
+    bool HasRepeats() const
+    {
+        for (std::uint32_t u = 0; u < m_vuKeys.Count(); ++u)
+            if (m_oSlots.Find(m_vuKeys[u], [this](std::uint32_t a_u) { return m_vuKeys[a_u]; }) !=
+                static_cast<std::int32_t>(u))
+                return true;
+        return false;
+    }
+
+private:
+    std::int32_t Find(const void* a_p) const
+    {
+        return m_oSlots.Find(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a_p)),
+                             [this](std::uint32_t a_u) { return m_vuKeys[a_u]; });
+    }
+
+    oCTVector<std::uint64_t> m_vuKeys;
+    oCIndexHashSlots m_oSlots;
+};
+} // namespace
 
 void oC2dGraph::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -110,10 +147,8 @@ bool oC2dGraph::LoadFromFile(const oCString& a_rsPath)
 
 bool oC2dGraph::HasConsistentOwnership() const
 {
-    // Sorted arrays rather than hash sets: this runs after every file load.
-    std::vector<const oI2dGraphPlug*> vpPlugs;
-    std::vector<const oI2dGraphNode*> vpNodes;
-    vpNodes.reserve(m_vpNodes.Count() + 1);
+    oCGraphAddressSet oPlugs;
+    oCGraphAddressSet oNodes;
     bool bConsistent = true;
     const auto fnCollect = [&](const oI2dGraphNode* a_pNode)
     {
@@ -122,13 +157,13 @@ bool oC2dGraph::HasConsistentOwnership() const
             bConsistent = false;
             return;
         }
-        vpNodes.push_back(a_pNode);
+        oNodes.Add(a_pNode);
         for (const oCTVector<oI2dGraphPlug*>* pList : {&a_pNode->GetInputPlugs(), &a_pNode->GetOutputPlugs()})
             for (const oI2dGraphPlug* pPlug : *pList)
             {
                 if (!pPlug || pPlug->m_pOwner != a_pNode)
                     bConsistent = false;
-                vpPlugs.push_back(pPlug);
+                oPlugs.Add(pPlug);
             }
     };
     fnCollect(this);
@@ -136,14 +171,13 @@ bool oC2dGraph::HasConsistentOwnership() const
         fnCollect(pNode);
     if (!bConsistent)
         return false;
-    std::sort(vpNodes.begin(), vpNodes.end());
-    std::sort(vpPlugs.begin(), vpPlugs.end());
-    if (std::adjacent_find(vpNodes.begin(), vpNodes.end()) != vpNodes.end() ||
-        std::adjacent_find(vpPlugs.begin(), vpPlugs.end()) != vpPlugs.end())
+    oNodes.Build();
+    oPlugs.Build();
+    if (oNodes.HasRepeats() || oPlugs.HasRepeats())
         return false;
     for (const oC2dGraphConnector& rConnector : m_vConnectors)
         for (const oI2dGraphPlug* pPlug : {rConnector.m_pSource, rConnector.m_pTarget})
-            if (pPlug && !std::binary_search(vpPlugs.begin(), vpPlugs.end(), pPlug))
+            if (pPlug && !oPlugs.Contains(pPlug))
                 return false;
     return true;
 }
@@ -313,21 +347,20 @@ void oC2dGraph::OnPostLoad(oISerializerPostLoad&)
     // links hold plugs they do not own, so each must be a plug of this graph
     // or of one of its nodes, which keep them alive. Plugs are compared by
     // address only: a foreign one may not outlive the load.
-    std::vector<const oI2dGraphPlug*> vpOwnPlugs;
-    const auto fnCollect = [&vpOwnPlugs](const oI2dGraphNode* a_pNode)
+    oCGraphAddressSet oOwnPlugs;
+    const auto fnCollect = [&oOwnPlugs](const oI2dGraphNode* a_pNode)
     {
         for (const oI2dGraphPlug* pPlug : a_pNode->GetInputPlugs())
-            vpOwnPlugs.push_back(pPlug);
+            oOwnPlugs.Add(pPlug);
         for (const oI2dGraphPlug* pPlug : a_pNode->GetOutputPlugs())
-            vpOwnPlugs.push_back(pPlug);
+            oOwnPlugs.Add(pPlug);
     };
     fnCollect(this);
     for (const oI2dGraphNode* pNode : m_vpNodes)
         if (pNode)
             fnCollect(pNode);
-    std::sort(vpOwnPlugs.begin(), vpOwnPlugs.end());
-    const auto fnOwn = [&vpOwnPlugs](const oI2dGraphPlug* a_pPlug)
-    { return std::binary_search(vpOwnPlugs.begin(), vpOwnPlugs.end(), a_pPlug); };
+    oOwnPlugs.Build();
+    const auto fnOwn = [&oOwnPlugs](const oI2dGraphPlug* a_pPlug) { return oOwnPlugs.Contains(a_pPlug); };
     for (std::uint32_t i = 0; i < m_vConnectors.Count();)
     {
         const oC2dGraphConnector& rConnector = m_vConnectors[i];
