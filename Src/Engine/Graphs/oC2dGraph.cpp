@@ -1,6 +1,6 @@
 #include "Engine/Graphs/oC2dGraph.h"
 
-#include "Kernel/Containers/oCIndexHashSlots.h"
+#include "Kernel/Containers/oCAddressSet.h"
 #include "Kernel/Math/oContainerElements.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
@@ -16,42 +16,6 @@
 #include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oC2dGraph, oC2dGraph::ClassId, oI2dShaderGraphNode, oEMetaRoute::Virtual)
-
-namespace
-{
-// Addresses looked up by value in a hash of their positions (the checks
-// after every load: a sort of thousands of plugs cost more than the rest of
-// the check). An address is compared, never followed.
-class oCGraphAddressSet
-{
-public:
-    void Add(const void* a_p) { m_vuKeys.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a_p))); }
-    void Build()
-    {
-        m_oSlots.Build(m_vuKeys.Count(), [this](std::uint32_t a_u) { return m_vuKeys[a_u]; });
-    }
-    bool Contains(const void* a_p) const { return Find(a_p) >= 0; }
-    // Whether an address was added twice.
-    bool HasRepeats() const
-    {
-        for (std::uint32_t u = 0; u < m_vuKeys.Count(); ++u)
-            if (m_oSlots.Find(m_vuKeys[u], [this](std::uint32_t a_u) { return m_vuKeys[a_u]; }) !=
-                static_cast<std::int32_t>(u))
-                return true;
-        return false;
-    }
-
-private:
-    std::int32_t Find(const void* a_p) const
-    {
-        return m_oSlots.Find(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a_p)),
-                             [this](std::uint32_t a_u) { return m_vuKeys[a_u]; });
-    }
-
-    oCTVector<std::uint64_t> m_vuKeys;
-    oCIndexHashSlots m_oSlots;
-};
-} // namespace
 
 void oC2dGraph::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -147,8 +111,8 @@ bool oC2dGraph::LoadFromFile(const oCString& a_rsPath)
 
 bool oC2dGraph::HasConsistentOwnership() const
 {
-    oCGraphAddressSet oPlugs;
-    oCGraphAddressSet oNodes;
+    oCAddressSet oPlugs;
+    oCAddressSet oNodes;
     bool bConsistent = true;
     const auto fnCollect = [&](const oI2dGraphNode* a_pNode)
     {
@@ -347,7 +311,7 @@ void oC2dGraph::OnPostLoad(oISerializerPostLoad&)
     // links hold plugs they do not own, so each must be a plug of this graph
     // or of one of its nodes, which keep them alive. Plugs are compared by
     // address only: a foreign one may not outlive the load.
-    oCGraphAddressSet oOwnPlugs;
+    oCAddressSet oOwnPlugs;
     const auto fnCollect = [&oOwnPlugs](const oI2dGraphNode* a_pNode)
     {
         for (const oI2dGraphPlug* pPlug : a_pNode->GetInputPlugs())

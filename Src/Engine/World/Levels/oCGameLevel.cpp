@@ -1,6 +1,6 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 
-#include "Kernel/Containers/oCIndexHashSlots.h"
+#include "Kernel/Containers/oCAddressSet.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/World/Levels/oSLevelManager.h"
@@ -92,15 +92,15 @@ void oCGameLevel::OnLoaded()
     {
         // A node refers to its object without owning it: one whose object is
         // not one of this level's would keep a pointer nothing keeps alive.
-        // Looked up by address in a hash of the object list's positions
-        // (levels hold thousands of objects; a sorted copy cost a sort per
-        // load). The pointer is compared, never followed, before it is
-        // found. Object nodes are told apart by their meta class (a class of
-        // their own, with no subclass), not a dynamic_cast per node.
-        const auto fnKeyAt = [this](std::uint32_t a_u)
-        { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(m_vpObjects[a_u])); };
-        oCIndexHashSlots oObjectSlots;
-        oObjectSlots.Build(m_vpObjects.Count(), fnKeyAt);
+        // Looked up by address (levels hold thousands of objects; a sorted
+        // copy cost a sort per load): the pointer is compared, never
+        // followed, before it is found. Object nodes are told apart by their
+        // meta class (a class of their own, with no subclass), not a
+        // dynamic_cast per node.
+        oCAddressSet oOwnObjects;
+        for (const oCGameObject* pObject : m_vpObjects)
+            oOwnObjects.Add(pObject);
+        oOwnObjects.Build();
         oIMetaClass* const pObjectNodeClass = oCGoGraphNodeObject::GetStaticMetaClass();
         for (oI2dGraphNode* pNode : m_pGraph->GetNodes())
         {
@@ -108,7 +108,7 @@ void oCGameLevel::OnLoaded()
                                                    ? static_cast<oCGoGraphNodeObject*>(pNode)
                                                    : dynamic_cast<oCGoGraphNodeObject*>(pNode);
             if (pObjectNode && pObjectNode->GetObject()
-                && oObjectSlots.Find(reinterpret_cast<std::uintptr_t>(pObjectNode->GetObject()), fnKeyAt) < 0)
+                && !oOwnObjects.Contains(pObjectNode->GetObject()))
                 pObjectNode->ForgetObject();
         }
     }
