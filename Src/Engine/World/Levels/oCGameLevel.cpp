@@ -200,6 +200,11 @@ void oCGameLevel::DestroyObjects()
         m_pGraph->Clear();
     oCTVector<oCGameObject*> vpObjects(std::move(m_vpObjects));
     m_vpObjects.Clear();
+    // A read that failed leaves the slots of objects it never joined empty
+    // (OnLoaded, which drops them, runs only after a read that succeeds).
+    for (std::uint32_t i = vpObjects.Count(); i-- > 0;)
+        if (!vpObjects[i])
+            vpObjects.RemoveAt(i);
     // Pointers held elsewhere let go while every object is whole: their
     // owners may still read what an object owns. The objects are this
     // call's own now, so they go even when a holder's owner ended the level.

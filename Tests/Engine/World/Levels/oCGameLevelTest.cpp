@@ -427,6 +427,46 @@ TEST_F(oCLevelFileTest, DamagedFilesFailAndLeaveTheLevelEmpty)
     EXPECT_FALSE(oLevel.ReadLevelFromFile(Path("Missing.level.ot"), nullptr, nullptr));
 }
 
+// A file whose level record is damaged in its list of objects (the first
+// entry's line broken in two, so its slot is made and its reference never
+// set) and which fails further on: the read fails and the level, whose list
+// still holds the empty slot, is emptied without reaching through it.
+TEST_F(oCLevelFileTest, AFileDamagedInTheLevelsObjectListFailsAndLeavesTheLevelEmpty)
+{
+    std::ifstream oIn(m_oFolder.Native("Hall.level.ot"), std::ios::binary);
+    std::stringstream oText;
+    oText << oIn.rdbuf();
+    const std::string sText = oText.str();
+    const std::size_t uGraph = sText.rfind("m_pGraph=");
+    ASSERT_NE(uGraph, std::string::npos);
+    const std::size_t uEntry = sText.rfind("Vector[0]=&", uGraph);
+    ASSERT_NE(uEntry, std::string::npos);
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pBreak;
+        bool m_bCutAtGraph;
+    } aCases[] = {
+        {"entry broken by a return, cut at the graph", "\r", true},
+        {"entry broken by a new line, cut at the graph", "\n", true},
+        {"entry broken by a return, graph name damaged", "\r", false},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::string sDamaged = sText;
+        if (!rCase.m_bCutAtGraph)
+            sDamaged.replace(uGraph, 9, "m_pGr\naph=");
+        else
+            sDamaged.resize(uGraph);
+        sDamaged.insert(uEntry + 5, rCase.m_pBreak);
+        m_oFolder.Write("Damaged.level.ot", sDamaged);
+        oCGameLevel oLevel;
+        EXPECT_FALSE(oLevel.ReadLevelFromFile(Path("Damaged.level.ot"), nullptr, nullptr));
+        EXPECT_TRUE(oLevel.GetObjects().IsEmpty());
+    }
+}
+
 TEST_F(oCLevelFileTest, GameStreamKeepsABinaryCopyOfTheTextFile)
 {
     oCGameStream oStream;
