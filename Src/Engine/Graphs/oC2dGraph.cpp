@@ -1,5 +1,6 @@
 #include "Engine/Graphs/oC2dGraph.h"
 
+#include "Kernel/Containers/oCAddressSet.h"
 #include "Kernel/Math/oContainerElements.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
@@ -110,10 +111,8 @@ bool oC2dGraph::LoadFromFile(const oCString& a_rsPath)
 
 bool oC2dGraph::HasConsistentOwnership() const
 {
-    // Sorted arrays rather than hash sets: this runs after every file load.
-    std::vector<const oI2dGraphPlug*> vpPlugs;
-    std::vector<const oI2dGraphNode*> vpNodes;
-    vpNodes.reserve(m_vpNodes.Count() + 1);
+    oCAddressSet oPlugs;
+    oCAddressSet oNodes;
     bool bConsistent = true;
     const auto fnCollect = [&](const oI2dGraphNode* a_pNode)
     {
@@ -122,13 +121,13 @@ bool oC2dGraph::HasConsistentOwnership() const
             bConsistent = false;
             return;
         }
-        vpNodes.push_back(a_pNode);
+        oNodes.Add(a_pNode);
         for (const oCTVector<oI2dGraphPlug*>* pList : {&a_pNode->GetInputPlugs(), &a_pNode->GetOutputPlugs()})
             for (const oI2dGraphPlug* pPlug : *pList)
             {
                 if (!pPlug || pPlug->m_pOwner != a_pNode)
                     bConsistent = false;
-                vpPlugs.push_back(pPlug);
+                oPlugs.Add(pPlug);
             }
     };
     fnCollect(this);
@@ -136,14 +135,13 @@ bool oC2dGraph::HasConsistentOwnership() const
         fnCollect(pNode);
     if (!bConsistent)
         return false;
-    std::sort(vpNodes.begin(), vpNodes.end());
-    std::sort(vpPlugs.begin(), vpPlugs.end());
-    if (std::adjacent_find(vpNodes.begin(), vpNodes.end()) != vpNodes.end() ||
-        std::adjacent_find(vpPlugs.begin(), vpPlugs.end()) != vpPlugs.end())
+    oNodes.Build();
+    oPlugs.Build();
+    if (oNodes.HasRepeats() || oPlugs.HasRepeats())
         return false;
     for (const oC2dGraphConnector& rConnector : m_vConnectors)
         for (const oI2dGraphPlug* pPlug : {rConnector.m_pSource, rConnector.m_pTarget})
-            if (pPlug && !std::binary_search(vpPlugs.begin(), vpPlugs.end(), pPlug))
+            if (pPlug && !oPlugs.Contains(pPlug))
                 return false;
     return true;
 }
@@ -313,21 +311,20 @@ void oC2dGraph::OnPostLoad(oISerializerPostLoad&)
     // links hold plugs they do not own, so each must be a plug of this graph
     // or of one of its nodes, which keep them alive. Plugs are compared by
     // address only: a foreign one may not outlive the load.
-    std::vector<const oI2dGraphPlug*> vpOwnPlugs;
-    const auto fnCollect = [&vpOwnPlugs](const oI2dGraphNode* a_pNode)
+    oCAddressSet oOwnPlugs;
+    const auto fnCollect = [&oOwnPlugs](const oI2dGraphNode* a_pNode)
     {
         for (const oI2dGraphPlug* pPlug : a_pNode->GetInputPlugs())
-            vpOwnPlugs.push_back(pPlug);
+            oOwnPlugs.Add(pPlug);
         for (const oI2dGraphPlug* pPlug : a_pNode->GetOutputPlugs())
-            vpOwnPlugs.push_back(pPlug);
+            oOwnPlugs.Add(pPlug);
     };
     fnCollect(this);
     for (const oI2dGraphNode* pNode : m_vpNodes)
         if (pNode)
             fnCollect(pNode);
-    std::sort(vpOwnPlugs.begin(), vpOwnPlugs.end());
-    const auto fnOwn = [&vpOwnPlugs](const oI2dGraphPlug* a_pPlug)
-    { return std::binary_search(vpOwnPlugs.begin(), vpOwnPlugs.end(), a_pPlug); };
+    oOwnPlugs.Build();
+    const auto fnOwn = [&oOwnPlugs](const oI2dGraphPlug* a_pPlug) { return oOwnPlugs.Contains(a_pPlug); };
     for (std::uint32_t i = 0; i < m_vConnectors.Count();)
     {
         const oC2dGraphConnector& rConnector = m_vConnectors[i];

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
+#include <type_traits>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI3dGraphNode, 6055, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oC3dRootNode, 5881, oI3dGraphNode, oEMetaRoute::Virtual)
@@ -23,6 +24,51 @@ oI3dGraphNode* oNextSiblingOf(oI3dGraphNode* a_pNode)
     return oListNodeOf<0>(a_pNode).m_pNext;
 }
 
+// A stack of plain values for the node walks: the first entries live in the
+// caller's frame, deeper ones in one heap block that only grows while the
+// stack lives. Refreshes and walks run many times a frame on shallow trees,
+// where a heap block per walk (and the vector's shrink on every pop) cost
+// more than the walk itself.
+template <class T, uint32_t N> class oCNodeWalkStack
+{
+    static_assert(std::is_trivially_copyable_v<T>, "entries are copied as bytes");
+
+public:
+    oCNodeWalkStack() = default;
+    oCNodeWalkStack(const oCNodeWalkStack&) = delete;
+    oCNodeWalkStack& operator=(const oCNodeWalkStack&) = delete;
+
+    void Push(const T& a_rValue)
+    {
+        if (m_uCount == m_uCapacity)
+            Grow();
+        m_pEntries[m_uCount++] = a_rValue;
+    }
+    void Pop() { --m_uCount; }
+    T& Top() { return m_pEntries[m_uCount - 1]; }
+    T& operator[](uint32_t a_uIndex) { return m_pEntries[a_uIndex]; }
+    uint32_t Count() const { return m_uCount; }
+    bool IsEmpty() const { return m_uCount == 0; }
+
+private:
+    void Grow()
+    {
+        const uint32_t uCapacity = m_uCapacity * 2;
+        const bool bInPlace = m_pEntries == m_aInPlace;
+        m_vSpill.SetCount(uCapacity); // keeps the entries already spilled
+        if (bInPlace)
+            std::memcpy(m_vSpill.Data(), m_aInPlace, sizeof(m_aInPlace));
+        m_pEntries = m_vSpill.Data();
+        m_uCapacity = uCapacity;
+    }
+
+    T m_aInPlace[N];
+    oCTVector<T> m_vSpill;
+    T* m_pEntries = m_aInPlace;
+    uint32_t m_uCount = 0;
+    uint32_t m_uCapacity = N;
+};
+
 // Walks a subtree with an explicit stack. a_fnEnter(node) runs before the
 // node's children and says whether to go into the node at all (a refused
 // node is neither descended into nor left); a_fnLeave(node) runs after its
@@ -38,21 +84,28 @@ void oWalkSubtree(oI3dGraphNode* a_pTop, TEnter a_fnEnter, TLeave a_fnLeave)
     };
     if (!a_fnEnter(a_pTop))
         return;
-    oCTVector<oSFrame> vStack;
-    vStack.Add(oSFrame{a_pTop, oFirstChildOf(a_pTop)});
+    // A leaf (most nodes a refresh reaches): entered, then left.
+    oI3dGraphNode* const pFirst = oFirstChildOf(a_pTop);
+    if (pFirst == oListEnd<oI3dGraphNode>())
+    {
+        a_fnLeave(a_pTop);
+        return;
+    }
+    oCNodeWalkStack<oSFrame, 32> vStack;
+    vStack.Push(oSFrame{a_pTop, pFirst});
     while (!vStack.IsEmpty())
     {
-        oSFrame& rTop = vStack[vStack.Count() - 1];
+        oSFrame& rTop = vStack.Top();
         if (rTop.m_pNextChild != oListEnd<oI3dGraphNode>())
         {
             oI3dGraphNode* pChild = rTop.m_pNextChild;
-            rTop.m_pNextChild = oNextSiblingOf(pChild); // rTop is not used after the Add below
+            rTop.m_pNextChild = oNextSiblingOf(pChild); // rTop is not used after the Push below
             if (a_fnEnter(pChild))
-                vStack.Add(oSFrame{pChild, oFirstChildOf(pChild)});
+                vStack.Push(oSFrame{pChild, oFirstChildOf(pChild)});
             continue;
         }
         oI3dGraphNode* pNode = rTop.m_pNode;
-        vStack.RemoveAt(vStack.Count() - 1);
+        vStack.Pop();
         a_fnLeave(pNode);
     }
 }
@@ -432,8 +485,13 @@ void oI3dGraphNode::MarkDirtyNode()
     // Threads may mark the same nodes at once (outside the frame step): the
     // dirty bit is set by one atomic or, so one of them climbs or queues,
     // and the queued byte is read atomically here (the append sets it under
-    // the graph's lock and looks again there).
-    const uint8_t uBefore = std::atomic_ref<uint8_t>(m_uFlags).fetch_or(FlagDirty, std::memory_order_acq_rel);
+    // the graph's lock and looks again there). A node already dirty (the
+    // common case: every refresh marks the nodes it recomputes) is seen by a
+    // load, without the locked read-modify-write.
+    std::atomic_ref<uint8_t> oFlags(m_uFlags);
+    uint8_t uBefore = oFlags.load(std::memory_order_acquire);
+    if (!(uBefore & FlagDirty))
+        uBefore = oFlags.fetch_or(FlagDirty, std::memory_order_acq_rel);
     if (!(uBefore & FlagDirty))
     {
         if (m_iUpdateState == StateNested)
@@ -490,9 +548,9 @@ bool oI3dGraphNode::RefreshDirtyChain()
     if (!m_pParent)
         return false;
     // The chain of ancestors below the root, nearest last, without recursion.
-    oCTVector<oI3dGraphNode*> vpChain;
+    oCNodeWalkStack<oI3dGraphNode*, 32> vpChain;
     for (oI3dGraphNode* pAt = this; pAt->m_pParent; pAt = pAt->m_pParent)
-        vpChain.Add(pAt);
+        vpChain.Push(pAt);
     // A dirty ancestor whose world transform comes out as it was (it was
     // marked for a descendant's sake: an object's bounds, a child's move)
     // leaves its other descendants alone: walking them all at every read

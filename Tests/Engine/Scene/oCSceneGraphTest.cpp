@@ -276,6 +276,83 @@ TEST(oCSceneGraph, ReadsBelowAHeadMarkedForAChildLeaveTheSiblingsAlone)
         EXPECT_EQ(p->GetWorldTransform().GetTranslation(), oCVec3(0.0f, 2.0f, 0.0f));
 }
 
+// Chains around and past the depth the refresh and the subtree walks keep
+// in place (32): a read at the bottom after the top moved brings every node
+// of the chain and every side leaf along (a node is recomputed once for
+// each moved chain node at or above it, as the refresh walks each moved
+// node's subtree), and deleting the chain deletes every node once.
+TEST(oCSceneGraph, DeepChainsRefreshAndDeleteEveryNodeOnce)
+{
+    for (const int iDepth : {1, 2, 31, 32, 33, 64, 65, 200})
+    {
+        SCOPED_TRACE(iDepth);
+        int iDeleted = 0;
+        {
+            oCSceneGraph oGraph;
+            std::vector<oCSgCountingNode*> vpChain, vpLeaves;
+            oI3dGraphNode* pAbove = &oGraph.GetRoot();
+            for (int i = 0; i < iDepth; ++i)
+            {
+                auto* pNode = new oCSgCountingNode(&iDeleted);
+                pNode->SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
+                pAbove->AddChild(pNode);
+                // A side leaf before and after the chain's next node: the
+                // walk goes on past a child it came back from.
+                auto* pLeaf = new oCSgCountingNode(&iDeleted);
+                pLeaf->SetTranslation(oCVec3(0.0f, 0.0f, 0.5f));
+                pNode->AddChild(pLeaf);
+                vpChain.push_back(pNode);
+                vpLeaves.push_back(pLeaf);
+                pAbove = pNode;
+            }
+            for (int i = 0; i + 1 < iDepth; ++i)
+            {
+                auto* pLeaf = new oCSgCountingNode(&iDeleted);
+                pLeaf->SetTranslation(oCVec3(0.0f, 0.0f, -0.5f));
+                vpChain[i]->AddChild(pLeaf);
+                vpLeaves.push_back(pLeaf);
+            }
+            oGraph.Run(oSTime());
+            for (oCSgCountingNode* p : vpChain)
+                p->m_iUpdates = 0;
+            for (oCSgCountingNode* p : vpLeaves)
+                p->m_iUpdates = 0;
+
+            vpChain[0]->SetTranslation(oCVec3(2.0f, 1.0f, 0.0f));
+            EXPECT_TRUE(vpChain.back()->RefreshDirtyChain());
+            for (int i = 0; i < iDepth; ++i)
+            {
+                EXPECT_EQ(vpChain[i]->GetWorldTransform().GetTranslation(), oCVec3(2.0f, float(i + 1), 0.0f))
+                    << "chain node " << i;
+                EXPECT_EQ(vpChain[i]->m_iUpdates, i + 1) << "chain node " << i;
+                EXPECT_EQ(vpLeaves[i]->GetWorldTransform().GetTranslation(), oCVec3(2.0f, float(i + 1), 0.5f))
+                    << "first leaf of node " << i;
+                EXPECT_EQ(vpLeaves[i]->m_iUpdates, i + 1) << "first leaf of node " << i;
+            }
+            for (int i = 0; i + 1 < iDepth; ++i)
+            {
+                const oCSgCountingNode* pLeaf = vpLeaves[iDepth + i];
+                EXPECT_EQ(pLeaf->GetWorldTransform().GetTranslation(), oCVec3(2.0f, float(i + 1), -0.5f))
+                    << "last leaf of node " << i;
+                EXPECT_EQ(pLeaf->m_iUpdates, i + 1) << "last leaf of node " << i;
+            }
+            // A read of the bottom leaf again: its chain is still marked
+            // (the step clears it) but nothing moved, so no subtree is walked.
+            for (oCSgCountingNode* p : vpLeaves)
+                p->m_iUpdates = 0;
+            EXPECT_TRUE(vpLeaves[iDepth - 1]->RefreshDirtyChain());
+            for (int i = 0; i + 1 < iDepth; ++i)
+                EXPECT_EQ(vpLeaves[i]->m_iUpdates, 0) << "first leaf of node " << i;
+            EXPECT_EQ(vpLeaves[iDepth - 1]->m_iUpdates, 1);
+
+            vpChain[0]->DeleteAllChildren();
+            EXPECT_EQ(iDeleted, 3 * iDepth - 2) << "every node below the top deleted once";
+            delete vpChain[0];
+        }
+        EXPECT_EQ(iDeleted, 3 * iDepth - 1);
+    }
+}
+
 // In scene: enabled and the parent in scene.
 TEST(oCSceneGraph, InSceneFollowsTheEnabledChain)
 {

@@ -5,7 +5,7 @@
 // position and size, each plug's class, name, comment and default, each
 // connector's two plug indices) into a DOM. Each side times its load alone:
 // the graph's destruction and the document's release are not in it.
-// pair: BM_PixelGraphFromText | BM_RapidJsonSameGraphValues | <= 2 -- 2.81x (2.54..2.84, load 11-14; 2.46 at load 25 before): NextContentLine 16%, malloc and free 17%, HasConsistentOwnership 6%, OnPostLoad 5%, from_chars 4%, SerializeFloat 4%, the plugs' sort 3%; the text is 133 kB beside 86 kB of JSON; would close: fewer allocations per node and plug while loading, a denser text
+// pair: BM_PixelGraphFromText | BM_RapidJsonSameGraphValues | <= 2 -- 2.55x (2.54..2.66, 5 reps, load 18-21; 2.79x (2.69..2.84) in the same sitting before): the graph's ownership checks after the load look plugs and nodes up in a hash of their addresses instead of sorting them (HasConsistentOwnership and the post-load link check were 13% with the plugs' sort); the rest as below; before: 2.81x (2.54..2.84, load 11-14; 2.46 at load 25 before): NextContentLine 16%, malloc and free 17%, HasConsistentOwnership 6%, OnPostLoad 5%, from_chars 4%, SerializeFloat 4%, the plugs' sort 3%; the text is 133 kB beside 86 kB of JSON; would close: fewer allocations per node and plug while loading, a denser text
 #include "Common/Files/oObjectLoadSave.h"
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Graphs/oC2dGraphPlugColor.h"

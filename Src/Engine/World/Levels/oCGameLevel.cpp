@@ -1,5 +1,6 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 
+#include "Kernel/Containers/oCAddressSet.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/World/Levels/oSLevelManager.h"
@@ -91,11 +92,15 @@ void oCGameLevel::OnLoaded()
     {
         // A node refers to its object without owning it: one whose object is
         // not one of this level's would keep a pointer nothing keeps alive.
-        // Looked up in a sorted copy: levels hold thousands of objects.
-        // Object nodes are told apart by their meta class (a class of their
-        // own, with no subclass), not a dynamic_cast per node.
-        std::vector<const oCGameObject*> vpSorted(m_vpObjects.begin(), m_vpObjects.end());
-        std::sort(vpSorted.begin(), vpSorted.end());
+        // Looked up by address (levels hold thousands of objects; a sorted
+        // copy cost a sort per load): the pointer is compared, never
+        // followed, before it is found. Object nodes are told apart by their
+        // meta class (a class of their own, with no subclass), not a
+        // dynamic_cast per node.
+        oCAddressSet oOwnObjects;
+        for (const oCGameObject* pObject : m_vpObjects)
+            oOwnObjects.Add(pObject);
+        oOwnObjects.Build();
         oIMetaClass* const pObjectNodeClass = oCGoGraphNodeObject::GetStaticMetaClass();
         for (oI2dGraphNode* pNode : m_pGraph->GetNodes())
         {
@@ -103,7 +108,7 @@ void oCGameLevel::OnLoaded()
                                                    ? static_cast<oCGoGraphNodeObject*>(pNode)
                                                    : dynamic_cast<oCGoGraphNodeObject*>(pNode);
             if (pObjectNode && pObjectNode->GetObject()
-                && !std::binary_search(vpSorted.begin(), vpSorted.end(), pObjectNode->GetObject()))
+                && !oOwnObjects.Contains(pObjectNode->GetObject()))
                 pObjectNode->ForgetObject();
         }
     }
@@ -195,6 +200,11 @@ void oCGameLevel::DestroyObjects()
         m_pGraph->Clear();
     oCTVector<oCGameObject*> vpObjects(std::move(m_vpObjects));
     m_vpObjects.Clear();
+    // A read that failed leaves the slots of objects it never joined empty
+    // (OnLoaded, which drops them, runs only after a read that succeeds).
+    for (std::uint32_t i = vpObjects.Count(); i-- > 0;)
+        if (!vpObjects[i])
+            vpObjects.RemoveAt(i);
     // Pointers held elsewhere let go while every object is whole: their
     // owners may still read what an object owns. The objects are this
     // call's own now, so they go even when a holder's owner ended the level.

@@ -347,11 +347,19 @@ bool oCGameScene::RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
     oCLifeGuardArray oPlaces(vpObjects.Count());
     GuardGameScenePlaces(vpObjects, oPlaces);
+    // Each object's kind is asked once, in the first pass, while it stands
+    // (an object that stands in the second pass is the same object).
+    oCTVector<std::uint8_t> vuSecond;
+    vuSecond.AppendZeroed(vpObjects.Count());
     for (const bool bMulti : {true, false})
         for (std::uint32_t u = 0; u < vpObjects.Count(); ++u)
         {
+            if (!oPlaces.IsAlive(u))
+                continue;
             oCGameObject* pObject = vpObjects[u];
-            if (!oPlaces.IsAlive(u) || (dynamic_cast<oCMultiGameObject*>(pObject) != nullptr) != bMulti)
+            if (bMulti && dynamic_cast<oCMultiGameObject*>(pObject) == nullptr)
+                vuSecond[u] = 1;
+            if (bMulti == (vuSecond[u] != 0))
                 continue;
             RegisterObject(pObject);
             if (!oWalk.m_oAlive.IsAlive())

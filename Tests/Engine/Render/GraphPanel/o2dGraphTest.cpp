@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -265,5 +266,68 @@ TEST(oI2dGraphPlug, DirectionAndOwnerFollowTheListThatHoldsThePlug)
         EXPECT_TRUE(pReadNode->GetInputPlugs()[0]->IsInput());
         EXPECT_EQ(pReadNode->GetOutputPlugs()[0]->m_pOwner, pReadNode);
         oDestroySerializable(pRead);
+    }
+}
+
+// The ownership check after a load, on a graph of many nodes: every node and
+// plug listed once, each plug owned by the node that lists it, every link
+// between plugs the graph holds. Each case breaks one of these, then mends
+// it so the graph frees what it holds once.
+TEST(oC2dGraph, OwnershipHoldsOnlyWhenEveryNodeAndPlugIsListedOnceAndEveryLinkIsHeld)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bHolds;
+    };
+    const oSCase aCases[] = {
+        {"as built", true},
+        {"a node listed twice", false},
+        {"a plug listed twice by its node", false},
+        {"a plug listed by a node that does not own it", false},
+        {"a link from a plug of another graph", false},
+        {"a link from the graph's own plug", true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        const std::string sCase = rCase.m_pName;
+        oSGraphHolder oHolder;
+        oSGraphHolder oOther;
+        oC2dGraph& rGraph = *oHolder.m_pGraph;
+        oI2dGraphPlug* pGraphIn = rGraph.AttachInputPlug(oTCreateSerializable<oC2dGraphPlugFloat>(), "GraphIn");
+        std::vector<oI2dGraphNode*> vpNodes;
+        for (int i = 0; i < 60; ++i)
+        {
+            vpNodes.push_back(oHolder.Add(float(i), 0, 10, 10, 2, 2));
+            if (i > 0)
+                rGraph.AddConnector(vpNodes[i - 1]->GetOutputPlugs()[i % 2], vpNodes[i]->GetInputPlugs()[0]);
+        }
+        oI2dGraphNode* pMid = vpNodes[37];
+        oI2dGraphPlug* pMidPlug = pMid->GetInputPlugs()[1];
+        if (sCase == "a node listed twice")
+            rGraph.AddNode(pMid);
+        else if (sCase == "a plug listed twice by its node")
+            pMid->AttachInputPlug(pMidPlug);
+        else if (sCase == "a plug listed by a node that does not own it")
+            vpNodes[5]->AttachOutputPlug(pMidPlug);
+        else if (sCase == "a link from a plug of another graph")
+            rGraph.AddConnector(oOther.Add(0, 0, 10, 10, 0, 1)->GetOutputPlugs()[0], pMidPlug);
+        else if (sCase == "a link from the graph's own plug")
+            rGraph.AddConnector(pGraphIn, pMidPlug);
+        EXPECT_EQ(rGraph.HasConsistentOwnership(), rCase.m_bHolds);
+
+        if (sCase == "a node listed twice")
+            rGraph.DetachNode(pMid);
+        else if (sCase == "a plug listed twice by its node")
+            pMid->RemovePlug(pMidPlug);
+        else if (sCase == "a plug listed by a node that does not own it")
+        {
+            vpNodes[5]->RemovePlug(pMidPlug);
+            pMidPlug->m_pOwner = pMid;
+        }
+        else if (sCase == "a link from a plug of another graph")
+            rGraph.RemoveConnector(&rGraph.GetConnectors()[rGraph.GetConnectors().Count() - 1]);
+        EXPECT_TRUE(rGraph.HasConsistentOwnership()) << "mended";
     }
 }

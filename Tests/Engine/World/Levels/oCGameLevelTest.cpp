@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -190,6 +191,40 @@ TEST(oCGameLevel, FindGoByNameIsExactAndNeverFindsTheEmptyName)
     EXPECT_EQ(oLevel.FindGoByName(oCString()), nullptr);
     EXPECT_EQ(oLevel.FindGoByName(oCString("Door")), pDoor);
     EXPECT_EQ(oLevel.FindGoByName(oCString("door")), nullptr);
+}
+
+// Once loaded, a graph node keeps its object only when the object is one of
+// the level's: a node of another level's object (which that level may free)
+// lets it go, whatever the number of objects.
+TEST(oCGameLevel, LoadedGraphNodesKeepOnlyTheLevelsOwnObjects)
+{
+    for (const int iObjects : {0, 1, 2, 300})
+    {
+        SCOPED_TRACE(iObjects);
+        oCGameLevel oLevel;
+        oCGameLevel oOther;
+        std::vector<oCGameObject*> vpOwn, vpForeign;
+        std::vector<oCGoGraphNodeObject*> vpOwnNodes, vpForeignNodes;
+        for (int i = 0; i < iObjects; ++i)
+        {
+            vpOwn.push_back(AddLevelTestObject(oLevel, ("Own" + std::to_string(i)).c_str()));
+            vpForeign.push_back(AddLevelTestObject(oOther, ("Foreign" + std::to_string(i)).c_str()));
+        }
+        vpForeign.push_back(AddLevelTestObject(oOther, "OneMore"));
+        // Nodes in an order unlike the objects': own and foreign mixed.
+        for (int i = iObjects; i-- > 0;)
+        {
+            vpForeignNodes.push_back(oLevel.GetGraph()->AddNodeOf(vpForeign[i]));
+            vpOwnNodes.push_back(oLevel.GetGraph()->AddNodeOf(vpOwn[i]));
+        }
+        vpForeignNodes.push_back(oLevel.GetGraph()->AddNodeOf(vpForeign.back()));
+        oLevel.OnLoaded();
+        for (int i = 0; i < iObjects; ++i)
+            EXPECT_EQ(vpOwnNodes[i]->GetObject(), vpOwn[iObjects - 1 - i]) << "own node " << i;
+        for (std::size_t i = 0; i < vpForeignNodes.size(); ++i)
+            EXPECT_EQ(vpForeignNodes[i]->GetObject(), nullptr) << "foreign node " << i;
+        EXPECT_EQ(oLevel.GetObjects().Count(), std::uint32_t(iObjects));
+    }
 }
 
 namespace
@@ -390,6 +425,46 @@ TEST_F(oCLevelFileTest, DamagedFilesFailAndLeaveTheLevelEmpty)
     }
     oCGameLevel oLevel;
     EXPECT_FALSE(oLevel.ReadLevelFromFile(Path("Missing.level.ot"), nullptr, nullptr));
+}
+
+// A file whose level record is damaged in its list of objects (the first
+// entry's line broken in two, so its slot is made and its reference never
+// set) and which fails further on: the read fails and the level, whose list
+// still holds the empty slot, is emptied without reaching through it.
+TEST_F(oCLevelFileTest, AFileDamagedInTheLevelsObjectListFailsAndLeavesTheLevelEmpty)
+{
+    std::ifstream oIn(m_oFolder.Native("Hall.level.ot"), std::ios::binary);
+    std::stringstream oText;
+    oText << oIn.rdbuf();
+    const std::string sText = oText.str();
+    const std::size_t uGraph = sText.rfind("m_pGraph=");
+    ASSERT_NE(uGraph, std::string::npos);
+    const std::size_t uEntry = sText.rfind("Vector[0]=&", uGraph);
+    ASSERT_NE(uEntry, std::string::npos);
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pBreak;
+        bool m_bCutAtGraph;
+    } aCases[] = {
+        {"entry broken by a return, cut at the graph", "\r", true},
+        {"entry broken by a new line, cut at the graph", "\n", true},
+        {"entry broken by a return, graph name damaged", "\r", false},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::string sDamaged = sText;
+        if (!rCase.m_bCutAtGraph)
+            sDamaged.replace(uGraph, 9, "m_pGr\naph=");
+        else
+            sDamaged.resize(uGraph);
+        sDamaged.insert(uEntry + 5, rCase.m_pBreak);
+        m_oFolder.Write("Damaged.level.ot", sDamaged);
+        oCGameLevel oLevel;
+        EXPECT_FALSE(oLevel.ReadLevelFromFile(Path("Damaged.level.ot"), nullptr, nullptr));
+        EXPECT_TRUE(oLevel.GetObjects().IsEmpty());
+    }
 }
 
 TEST_F(oCLevelFileTest, GameStreamKeepsABinaryCopyOfTheTextFile)
