@@ -8,6 +8,7 @@
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleActionSounds.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroMechanisms.h"
+#include "Tools/LegacyRecords/oLegacySampleHill.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacyShadowRecords.h"
@@ -325,7 +326,14 @@ void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
     Edge(uFloor, 1, 0);
     Edge(uFloor, 0, 3);
     Edge(uFloorNorth, 3, 2);
-    Edge(uStep, 1, 0);
+    // The step's south side stays open over the hill's entry
+    // (oLegacySampleHill.h): its edge runs to the entry's east end and on
+    // from its west end, on two vertices of their own.
+    const std::uint16_t uEntry = std::uint16_t(oGround.m_vVertices.size());
+    oGround.m_vVertices.push_back({oLegacySampleHillX(oLegacySampleHillEntry[1]), fStep, fZ0});
+    oGround.m_vVertices.push_back({oLegacySampleHillX(oLegacySampleHillEntry[0]), fStep, fZ0});
+    oGround.m_vEdges.push_back({std::uint16_t(uStep + 1), uEntry});
+    oGround.m_vEdges.push_back({std::uint16_t(uEntry + 1), uStep});
     Edge(uStep, 2, 1);
     Edge(uSlope, 2, 1);
     Edge(uSlope, 3, 2);

@@ -43,6 +43,7 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel, oSLegac
 // floor at y = 0 where the heroes start (x 10-30), a step 0.3 high (x
 // 30-50, z -20-0) and a slope rising 1 in 4 along +x from the floor's edge
 // (x 30-50, z 0-20), with border edges round the square only, less the
+// step's south side over the hill's entry (oLegacySampleHill.h) and the
 // floor's corner oLegacySampleHeroMarkedBox: a ground of its own (12, 18)
 // flagged oLegacySampleHeroMarkedFlags with its two border edges; a wall
 // (12, 20) 3 high at x = 28 facing -x over z -15 to -5; their kluster (12,

@@ -40,6 +40,7 @@
 #include "Tools/LegacyRecords/oLegacySampleFire.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroMechanisms.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
+#include "Tools/LegacyRecords/oLegacySampleHill.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
 #include "Tools/LegacyRecords/oLegacySampleMachines.h"
 #include "Tools/LegacyRecords/oLegacySampleArcher.h"
@@ -62,13 +63,17 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // and a wall at x = 4 facing -x, 3 high; a second kluster holds the
     // heroes' ground and wall.
     const oSLegacyBox oSectorBox{{5.0f, 5.0f, 5.0f}, {-5.0f, -5.0f, -5.0f}};
-    // The sector's bounds hold that kluster and the heroes' ground beside
-    // it (oLegacyAddSampleHeroGround).
+    // The sector's bounds hold that kluster, the heroes' ground beside it
+    // (oLegacyAddSampleHeroGround) and the hill's beside that
+    // (oLegacyAddSampleHillGround).
     oSLegacyBox oSectorBounds = oSectorBox;
+    const oSLegacyBox oHillBox = oLegacySampleHillBox();
     for (int i = 0; i < 3; ++i)
     {
-        oSectorBounds.m_aMax[i] = std::max(oSectorBounds.m_aMax[i], oLegacySampleHeroGroundBox.m_aMax[i]);
-        oSectorBounds.m_aMin[i] = std::min(oSectorBounds.m_aMin[i], oLegacySampleHeroGroundBox.m_aMin[i]);
+        oSectorBounds.m_aMax[i] = std::max({oSectorBounds.m_aMax[i], oLegacySampleHeroGroundBox.m_aMax[i],
+                                            oHillBox.m_aMax[i]});
+        oSectorBounds.m_aMin[i] = std::min({oSectorBounds.m_aMin[i], oLegacySampleHeroGroundBox.m_aMin[i],
+                                            oHillBox.m_aMin[i]});
     }
     // The scene: the root holds the level-wide sector's root, which holds
     // the node "CRATE" with the sample atomic two units in front of the
@@ -277,6 +282,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oSLegacySampleFight oFight;
     oLegacyAddSampleHeroes(vLevel, &oFight);
     oLegacyAddSampleHeroGround(vLevel, vSector);
+    oLegacyAddSampleHillGround(vLevel, vSector);
     oLegacyAddSampleHeroMechanismGrounds(vLevel, vSector);
     oLegacyAddSamplePathZone(vLevel, oLegacySampleHeroGroundBox);
     // The drawn ground, the crate's next sibling: the sample atomic under its

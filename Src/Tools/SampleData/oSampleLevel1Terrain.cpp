@@ -1,6 +1,7 @@
 #include "oSampleLevel1Terrain.h"
 
 #include "oSampleCameraTemplates.h"
+#include "oSampleRemasterEntities.h"
 #include "oSampleScreenShow.h"
 #include "oSampleStoryEvent.h"
 #include "oSampleStoryTaunt.h"
@@ -26,21 +27,27 @@
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Game/World/oCQ1EntityCpntStagedCamera.h"
+#include "Tools/LegacyRecords/oLegacySampleHill.h"
 
 namespace
 {
+oCVec3 HillCorner()
+{
+    return oCVec3(oLegacySampleHillCorner[0], oLegacySampleHillCorner[1], oLegacySampleHillCorner[2]);
+}
+
 // The climber: an unseen basic hero on the physics character, steered by
 // the arrow keys in world space as the walk test's walker is, standing on
 // the map's low ground at its grid column 64 (the foot of a hill, 1.6 m
 // up); Up walks it north up the hill's slope, on the terrain's physics
 // collision alone. The detector "Hilltop", 38 m north and 4.4 m higher,
-// logs "Climber reached the hilltop" when the hero enters it. False when
-// a component could not be made.
-bool SampleAddClimber(oCGameLevel& a_rLevel, float a_fEast)
+// logs "Climber reached the hilltop" when the hero enters it.
+void SampleAddClimber(oCGameLevel& a_rLevel)
 {
-    const float fX = a_fEast - 64.0f + 64.0f;
-    const float fStartZ = -64.0f + 6.0f;
-    const float fTopZ = -64.0f + 44.0f;
+    const oCVec3 v3Corner = HillCorner();
+    const float fX = v3Corner.m_fX + 64.0f;
+    const float fStartZ = v3Corner.m_fZ + 6.0f;
+    const float fTopZ = v3Corner.m_fZ + 44.0f;
     auto* pClimber = oTCreateSerializable<oCBasicHeroGo>();
     pClimber->SetName(oCString("Climber"));
     pClimber->m_bWorldSpaceStick = true;
@@ -48,46 +55,80 @@ bool SampleAddClimber(oCGameLevel& a_rLevel, float a_fEast)
     pClimber->m_bShowBody = false;
     // Half a metre over the ground: the terrain's collision may come in
     // after the hero.
-    pClimber->SetPosition(oCVec3(fX, oSampleTerrainHeight(64, 6) + 0.5f, fStartZ));
+    pClimber->SetPosition(oCVec3(fX, v3Corner.m_fY + oSampleTerrainHeight(64, 6) + 0.5f, fStartZ));
     a_rLevel.AddObject(pClimber);
     auto* pTop = oTCreateSerializable<oCDetectorGo>();
     pTop->SetName(oCString("Hilltop"));
     // The hero's centre stands 0.3 m over its feet.
-    pTop->SetPosition(oCVec3(fX, oSampleTerrainHeight(64, 44) + 0.3f, fTopZ));
+    pTop->SetPosition(oCVec3(fX, v3Corner.m_fY + oSampleTerrainHeight(64, 44) + 0.3f, fTopZ));
     pTop->m_oExtent.SetSphere(1.5f);
     pTop->m_vpTargets.AddPath(oSStringRef("level:Climber"));
     auto* pLog = oTCreateSerializable<oCLogGameCall>();
     pLog->m_sMsg = "Climber reached the hilltop";
     pTop->m_oEnterSignal.AddCall(pLog);
     a_rLevel.AddObject(pTop);
-    // The hill's camera: the sample top-down camera on an entity at the
-    // hilltop, which the game's camera becomes while the climber stands
-    // there. The camera context switches it: the staging "HillStaging", a
-    // box 3 m round the top that watches the climber, shows the fixed camera
-    // "HillCamera" while the climber is inside; the entity's staged camera
-    // activates the top-down camera while "HillCamera" is the frame camera
-    // and deactivates it when the context switches away. The top-down camera
-    // blends in over half a second and looks south down the slope the
-    // climber came up.
-    const oCVec3 v3Top(fX, oSampleTerrainHeight(64, 44), fTopZ);
+}
+
+// The heroes' hill (oLegacySampleHill.h): from the entry off the heroes'
+// step the leader walks south to row oSampleHillWalkRow, then along +x up
+// to the crest near the ground's east end. Two detectors watch the hero
+// marker (moved with the leader) on the way, each a box 2 m along x and 8 m
+// across the rows, its height 1.6 m about the ground there, so that only a
+// leader carried up the slope enters it: "HillSlope" halfway up logs
+// "Leader walked up the hill's slope", "HillCrest" "Leader reached the
+// hill's crest". The hill's camera: the sample top-down camera on an entity
+// at the crest, which the game's camera becomes while the leader climbs the
+// upper half of the slope. The camera context switches it: the staging
+// "HillStaging", a box over that half that watches the hero marker, shows
+// the fixed camera "HillCamera" while the leader is inside; the entity's
+// staged camera activates the top-down camera while "HillCamera" is the
+// frame camera and deactivates it when the context switches away. The
+// top-down camera blends in over half a second and looks west down the
+// slope at the leader coming up, the terrain's low ground on its right.
+// False when a component could not be made.
+bool SampleAddHeroesHill(oCGameLevel& a_rLevel)
+{
+    const auto Ground = [](unsigned a_uI, unsigned a_uJ)
+    { return oCVec3(oLegacySampleHillX(a_uI), oLegacySampleHillHeight(a_uI, a_uJ), oLegacySampleHillZ(a_uJ)); };
+    const auto Watch = [&](const char* a_pName, unsigned a_uColumn, const char* a_pMessage)
+    {
+        auto* pDetector = oTCreateSerializable<oCDetectorGo>();
+        pDetector->SetName(oCString(a_pName));
+        pDetector->SetPosition(Ground(a_uColumn, oSampleHillWalkRow) + oCVec3(0.0f, 0.2f, 0.0f));
+        pDetector->m_oExtent.SetBox(oCVec3(1.0f, 0.8f, 4.0f));
+        pDetector->m_vpTargets.AddPath(oSStringRef(oSampleHeroMarkerPath));
+        auto* pLog = oTCreateSerializable<oCLogGameCall>();
+        pLog->m_sMsg = a_pMessage;
+        pDetector->m_oEnterSignal.AddCall(pLog);
+        a_rLevel.AddObject(pDetector);
+    };
+    Watch("HillSlope", oSampleHillSlopeColumn, "Leader walked up the hill's slope");
+    Watch("HillCrest", oSampleHillCrestColumn, "Leader reached the hill's crest");
+    // The upper half of the climb, from column 82 (x 51) to the ground's
+    // east end, over the ground's width.
+    const oCVec3 v3Low = Ground(82, oLegacySampleHillRows[0]);
+    const oCVec3 v3High(oLegacySampleHillX(oLegacySampleHillColumns[1]), 7.0f,
+                        oLegacySampleHillZ(oLegacySampleHillRows[1]));
+    const oCVec3 v3Crest = Ground(oSampleHillCrestColumn, oSampleHillWalkRow);
     auto* pHillCamera = oTCreateSerializable<oCCameraGameObject>();
     pHillCamera->SetName(oCString("HillCamera"));
-    pHillCamera->m_v3Position = v3Top + oCVec3(0.0f, 6.0f, 12.0f);
-    pHillCamera->m_v3TargetPoint = v3Top + oCVec3(0.0f, -4.0f, -20.0f);
+    pHillCamera->m_v3Position = v3Crest + oCVec3(12.0f, 6.0f, 0.0f);
+    pHillCamera->m_v3TargetPoint = v3Crest + oCVec3(-10.0f, -2.0f, 0.0f);
     a_rLevel.AddObject(pHillCamera);
     auto* pStaging = oTCreateSerializable<oCCameraStagingGO>();
     pStaging->SetName(oCString("HillStaging"));
-    pStaging->m_pActivator.SetPath(oSStringRef("level:Climber"));
+    pStaging->m_pActivator.SetPath(oSStringRef(oSampleHeroMarkerPath));
     pStaging->m_pCamera.SetPath(oSStringRef("level:HillCamera"));
-    pStaging->m_m4Box.SetTranslationPart(v3Top);
-    pStaging->m_v3BoxMin = oCVec3(-3.0f, -2.0f, -3.0f);
-    pStaging->m_v3BoxMax = oCVec3(3.0f, 3.0f, 3.0f);
+    const oCVec3 v3Centre = (v3Low + v3High) * 0.5f;
+    pStaging->m_m4Box.SetTranslationPart(oCVec3(v3Centre.m_fX, 0.0f, v3Centre.m_fZ));
+    pStaging->m_v3BoxMin = oCVec3(v3Low.m_fX - v3Centre.m_fX, -2.0f, v3Low.m_fZ - v3Centre.m_fZ);
+    pStaging->m_v3BoxMax = oCVec3(v3High.m_fX - v3Centre.m_fX, v3High.m_fY, v3High.m_fZ - v3Centre.m_fZ);
     pStaging->m_fMargin = 0.0f;
     pStaging->m_iPriority = 3;
     a_rLevel.AddObject(pStaging);
     auto* pView = oTCreateSerializable<oCEntitySpawnerGo>();
     pView->SetName(oCString("HillView"));
-    pView->SetPosition(v3Top);
+    pView->SetPosition(v3Crest);
     pView->m_bSpawnAtStart = true;
     oCEntitySettings& rSettings = pView->GetSettings();
     oSampleBuildTopDownCameraTemplate(rSettings);
@@ -101,9 +142,10 @@ bool SampleAddClimber(oCGameLevel& a_rLevel, float a_fEast)
         return false;
     }
     pCamera->m_bActivatedOnStart = false;
-    pCamera->m_fDistance = 14.0f;
-    pCamera->m_fPitch = 0.45f;
-    pCamera->m_fYaw = 0.0f;
+    // East of the crest, looking west.
+    pCamera->m_fDistance = 10.0f;
+    pCamera->m_fPitch = 0.4f;
+    pCamera->m_fYaw = 1.5707963f;
     pStaged->SetUniqueName(oCString("Staged"));
     pStaged->m_bActivatedOnStart = true;
     pStaged->m_pCamera.SetPath(oSStringRef("scene:HillCamera"));
@@ -118,10 +160,10 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     if (!oCreateFolderRecursive(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\"), false))
         return false;
     oCGameLevel oLevel;
-    // 10 km east of the walk: beyond the far plane of every camera there
-    // (the cinematic's own is 5 km), so that only the view below sees it.
-    constexpr float kfEast = 10000.0f;
-    if (!oSampleAddTerrain(oLevel, oCVec3(kfEast - 64.0f, 0.0f, -64.0f)))
+    // South of the heroes' walk, behind the legacy camera's view
+    // (oLegacySampleHill.h).
+    const oCVec3 v3Corner = HillCorner();
+    if (!oSampleAddTerrain(oLevel, v3Corner))
         return false;
     // The level's wind: the terrain's grass bends in it.
     oSampleAddWeather(oLevel);
@@ -163,8 +205,8 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     rShot.AddBloc(pRoot);
     auto* pPoints = oTCreateSerializable<oCCamAnimPointsCineBloc>();
     pPoints->m_iShot = oSCamAnimShot::Static;
-    pPoints->m_v3StartEye = oCVec3(kfEast + 10.0f, 7.0f, -66.0f);
-    pPoints->m_v3StartTarget = oCVec3(kfEast + 10.0f, 2.0f, -50.0f);
+    pPoints->m_v3StartEye = v3Corner + oCVec3(74.0f, 7.0f, -2.0f);
+    pPoints->m_v3StartTarget = v3Corner + oCVec3(74.0f, 2.0f, 14.0f);
     pPoints->m_fStartFieldOfView = pPoints->m_fEndFieldOfView = 60.0f;
     pPoints->m_fDuration = kfLong;
     rShot.AddBloc(pPoints);
@@ -179,7 +221,8 @@ bool oSampleWriteLevel1Terrain(const std::string& a_sRoot)
     pHold->m_fStartTime = 1.0f;
     rShot.AddBloc(pHold);
     oLevel.AddObject(pView);
-    if (!SampleAddClimber(oLevel, kfEast))
+    SampleAddClimber(oLevel);
+    if (!SampleAddHeroesHill(oLevel))
         return false;
     oSampleAddScreenShow(oLevel);
     if (!oSampleWriteTaunter(a_sRoot))

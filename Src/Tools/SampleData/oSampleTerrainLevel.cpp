@@ -21,12 +21,14 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Files/oObjectLoadSave.h"
 
+#include "Tools/LegacyRecords/oLegacySampleHill.h"
+
 #include <cmath>
 #include <cstdint>
 
 namespace
 {
-constexpr unsigned kuTerrainPoints = 129;
+constexpr unsigned kuTerrainPoints = oLegacySampleTerrainPoints;
 constexpr float kfTerrainSize = 128.0f;
 
 // The grass generator's material: the grass shader, drawn both sides (a
@@ -64,15 +66,9 @@ bool SampleWriteTerrainMaterial(const std::string& a_sRoot)
 
 float oSampleTerrainHeight(unsigned a_uI, unsigned a_uJ)
 {
-    // Two crossing waves of hills, a ridge to the north and a river bed
-    // along x = z, kept between 0 and 12 m.
-    const float x = float(a_uI) / float(kuTerrainPoints - 1), z = float(a_uJ) / float(kuTerrainPoints - 1);
-    const float fPi = 3.14159265f;
-    float h = 4.0f + 2.5f * std::sin(x * 3.0f * fPi) * std::cos(z * 2.0f * fPi) + 5.0f * z * z;
-    const float fRiver = std::fabs(x - z);
-    if (fRiver < 0.08f)
-        h -= 3.0f * (1.0f - fRiver / 0.08f);
-    return h < 0.0f ? 0.0f : (h > 12.0f ? 12.0f : h);
+    // The legacy game walks level 1's heroes on a ground of the same
+    // heights.
+    return oLegacySampleTerrainHeight(a_uI, a_uJ);
 }
 
 bool oSampleAddTerrain(oCGameLevel& a_rLevel, const oCVec3& a_v3Corner)

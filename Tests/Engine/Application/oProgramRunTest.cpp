@@ -479,8 +479,11 @@ const oSDamageCase s_aDamageCases[] = {
      "Legacy game: sector file LVL001\\STR01_01.KWN is damaged; sector 1 is not loaded", false},
     {{s_pSectorFile}, oEDamage::Halved, 1,
      "Legacy game: sector file LVL001\\STR01_01.KWN is damaged; sector 1 is not loaded", false},
-    {{s_pSectorFile}, oEDamage::Flipped, 1,
-     "Legacy game: sector file LVL001\\STR01_01.KWN is damaged; sector 1 is not loaded", false},
+    // The 16 bytes inverted in the middle of the sector file fall in the
+    // vertices of the hill's ground (its largest record), values its reader
+    // takes as they are (the legacy files carry no checksum): a few of the
+    // hill's points move, and the level, drawn as before, plays on.
+    {{s_pSectorFile}, oEDamage::Flipped, 0, "", true},
     {{s_pSectorFile}, oEDamage::Folder, 1,
      "Legacy game: sector file LVL001\\STR01_01.KWN cannot be opened; sector 1 is not loaded", false},
     {{s_pSectorFile}, oEDamage::Deleted, 1,
