@@ -891,3 +891,126 @@ TEST(oCEntitySpawnerGo, ARandomSeedSurvivesASaveSlotFile)
     EXPECT_EQ(pLive->m_uRandomSeed, 0x5EEDu);
     EXPECT_EQ(Rolled(), Expected(0x5EED)) << "the entity applied from the slot";
 }
+
+namespace
+{
+// A spawn callback that notes its name and may act once on the spawner's
+// callbacks or on the spawner itself.
+struct oSSpawnCallbackCell
+{
+    enum class oEAct
+    {
+        None,
+        RemoveNext,
+        DestroyNext, // removes the next callback and frees its cell
+        AddNew,
+        ReAddNext, // removes the next callback and adds it again
+        DestroySpawner,
+    };
+    char m_cName = '?';
+    std::string* m_pHeard = nullptr;
+    bool m_bPre = false;
+    oEAct m_eAct = oEAct::None;
+    std::unique_ptr<oSSpawnCallbackCell>* m_ppNext = nullptr;
+    oSSpawnCallbackCell* m_pNew = nullptr;
+    oSLevelScene* m_pScene = nullptr;
+
+    oCEntitySpawnerGo::oSSpawnCallback Callback() { return {this, &Called}; }
+    void Add(oCEntitySpawnerGo& a_rSpawner)
+    {
+        if (m_bPre)
+            a_rSpawner.AddPreSpawnCallback(Callback());
+        else
+            a_rSpawner.AddPostSpawnCallback(Callback());
+    }
+    void Remove(oCEntitySpawnerGo& a_rSpawner)
+    {
+        if (m_bPre)
+            a_rSpawner.RemovePreSpawnCallback(Callback());
+        else
+            a_rSpawner.RemovePostSpawnCallback(Callback());
+    }
+    static void Called(void* a_p, oCEntitySpawnerGo& a_rSpawner)
+    {
+        oSSpawnCallbackCell& r = *static_cast<oSSpawnCallbackCell*>(a_p);
+        *r.m_pHeard += r.m_cName; // freed memory under ASan for a destroyed cell
+        const oEAct eAct = r.m_eAct;
+        r.m_eAct = oEAct::None;
+        switch (eAct)
+        {
+        case oEAct::None: break;
+        case oEAct::RemoveNext: (*r.m_ppNext)->Remove(a_rSpawner); break;
+        case oEAct::DestroyNext:
+            (*r.m_ppNext)->Remove(a_rSpawner);
+            r.m_ppNext->reset();
+            break;
+        case oEAct::AddNew: r.m_pNew->Add(a_rSpawner); break;
+        case oEAct::ReAddNext:
+            (*r.m_ppNext)->Remove(a_rSpawner);
+            (*r.m_ppNext)->Add(a_rSpawner);
+            break;
+        case oEAct::DestroySpawner:
+            r.m_pScene->m_pLevel->m_oLevel.RemoveObject(&a_rSpawner);
+            oDestroySerializable(&a_rSpawner);
+            break;
+        }
+    }
+};
+} // namespace
+
+// The pre- and post-spawn callbacks while the first one removes the next,
+// removes and frees it, adds one, takes the next out and adds it again, or
+// destroys the spawner: a callback removed before its turn is not called,
+// one added (or added again) is called from the next spawn on, and a
+// destroyed spawner ends the spawn, nothing of it touched.
+TEST(oCEntitySpawnerGo, SpawnCallbacksMayRemoveAddOrDestroyTheSpawner)
+{
+    using oEAct = oSSpawnCallbackCell::oEAct;
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAct m_eAct; // A's, at the first spawn
+        const char* m_pHeard; // two spawns (one when the spawner goes)
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::None, "ABCABC"},
+        {"A removes B", oEAct::RemoveNext, "ACAC"},
+        {"A removes and frees B", oEAct::DestroyNext, "ACAC"},
+        {"A adds D", oEAct::AddNew, "ABCABCD"},
+        {"A takes B out and adds it again", oEAct::ReAddNext, "ACACB"},
+        {"A destroys the spawner", oEAct::DestroySpawner, "A"},
+    };
+    for (const bool bPre : {true, false})
+        for (const oSCase& r : aCases)
+        {
+            SCOPED_TRACE(std::string(bPre ? "pre-spawn: " : "post-spawn: ") + r.m_pName);
+            oSLevelScene oScene;
+            oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", nullptr, false);
+            oScene.Start();
+            std::string sHeard;
+            std::unique_ptr<oSSpawnCallbackCell> apCells[4];
+            for (int i = 0; i < 4; ++i)
+            {
+                apCells[i] = std::make_unique<oSSpawnCallbackCell>();
+                apCells[i]->m_cName = char('A' + i);
+                apCells[i]->m_pHeard = &sHeard;
+                apCells[i]->m_bPre = bPre;
+                apCells[i]->m_pScene = &oScene;
+            }
+            apCells[0]->m_eAct = r.m_eAct;
+            apCells[0]->m_ppNext = &apCells[1];
+            apCells[0]->m_pNew = apCells[3].get();
+            for (int i = 0; i < 3; ++i)
+                apCells[i]->Add(*pSpawner);
+            const oCLifeGuard oSpawnerAlive(pSpawner->GetObjectLife());
+            pSpawner->Sc_Spawn();
+            if (oSpawnerAlive.IsAlive())
+            {
+                EXPECT_NE(pSpawner->GetEntity(), nullptr);
+                pSpawner->Sc_Despawn();
+                pSpawner->Sc_Spawn();
+                EXPECT_NE(pSpawner->GetEntity(), nullptr);
+            }
+            EXPECT_EQ(sHeard, r.m_pHeard);
+        }
+}
