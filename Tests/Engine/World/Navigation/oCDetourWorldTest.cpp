@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -329,3 +330,96 @@ TEST(oCDetourWorld, PolygonsInABoxAreHighlightedOnTheMeshesItOverlaps)
     }
 }
 } // namespace oDetourWorldCrowdTest
+
+namespace
+{
+// A mesh-added listener that notes its name and may act once on the
+// world's listeners.
+struct oSWorldListenerCell
+{
+    enum class oEAct
+    {
+        None,
+        RemoveNext,
+        DestroyNext, // removes the next listener and frees its cell
+        AddNew,
+        ReAddNext, // removes the next listener and adds it again
+    };
+    char m_cName = '?';
+    std::string* m_pHeard = nullptr;
+    oEAct m_eAct = oEAct::None;
+    std::unique_ptr<oSWorldListenerCell>* m_ppNext = nullptr;
+    oSWorldListenerCell* m_pNew = nullptr;
+    oCDetourWorld* m_pWorld = nullptr;
+
+    oSDetourWorldListener Listener() { return {this, &Added}; }
+    static void Added(void* a_p, oCDetourNavMeshByTiles*)
+    {
+        oSWorldListenerCell& r = *static_cast<oSWorldListenerCell*>(a_p);
+        *r.m_pHeard += r.m_cName; // freed memory under ASan for a destroyed cell
+        const oEAct eAct = r.m_eAct;
+        r.m_eAct = oEAct::None;
+        switch (eAct)
+        {
+        case oEAct::None: break;
+        case oEAct::RemoveNext: r.m_pWorld->RemoveMeshAddedListener((*r.m_ppNext)->Listener()); break;
+        case oEAct::DestroyNext:
+            r.m_pWorld->RemoveMeshAddedListener((*r.m_ppNext)->Listener());
+            r.m_ppNext->reset();
+            break;
+        case oEAct::AddNew: r.m_pWorld->AddMeshAddedListener(r.m_pNew->Listener()); break;
+        case oEAct::ReAddNext:
+            r.m_pWorld->RemoveMeshAddedListener((*r.m_ppNext)->Listener());
+            r.m_pWorld->AddMeshAddedListener((*r.m_ppNext)->Listener());
+            break;
+        }
+    }
+};
+} // namespace
+
+// The world's listeners while the first one removes the next, removes and
+// frees it, adds one, or takes the next out and adds it again: one removed
+// before its turn is not called, one added (or added again) is called from
+// the next mesh on.
+TEST(oCDetourWorld, ListenersThatRemoveDestroyOrAddListenersWhileCalled)
+{
+    using oEAct = oSWorldListenerCell::oEAct;
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAct m_eAct; // A's, at the first mesh
+        const char* m_pHeard; // two meshes added
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::None, "ABCABC"},
+        {"A removes B", oEAct::RemoveNext, "ACAC"},
+        {"A removes and frees B", oEAct::DestroyNext, "ACAC"},
+        {"A adds D", oEAct::AddNew, "ABCABCD"},
+        {"A takes B out and adds it again", oEAct::ReAddNext, "ACACB"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oCDetourWorld oWorld;
+        std::string sHeard;
+        std::unique_ptr<oSWorldListenerCell> apCells[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            apCells[i] = std::make_unique<oSWorldListenerCell>();
+            apCells[i]->m_cName = char('A' + i);
+            apCells[i]->m_pHeard = &sHeard;
+            apCells[i]->m_pWorld = &oWorld;
+        }
+        apCells[0]->m_eAct = r.m_eAct;
+        apCells[0]->m_ppNext = &apCells[1];
+        apCells[0]->m_pNew = apCells[3].get();
+        for (int i = 0; i < 3; ++i)
+            oWorld.AddMeshAddedListener(apCells[i]->Listener());
+        oCDetourNavMeshByTiles oFirst, oSecond;
+        oWorld.AddNavMeshByTiles(&oFirst);
+        oWorld.AddNavMeshByTiles(&oSecond);
+        EXPECT_EQ(sHeard, r.m_pHeard);
+        oWorld.RemoveNavMeshByTiles(&oSecond);
+        oWorld.RemoveNavMeshByTiles(&oFirst);
+    }
+}
