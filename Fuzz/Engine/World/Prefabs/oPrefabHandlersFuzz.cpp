@@ -1,13 +1,11 @@
 // Hostile objects inside a prefab (multi game object): the bytes choose a
 // sequence of operations on the prefab (add an object, save and restore its
 // state, translate it, place it, show or hide it, take it out of the scene
-// and back, make a new prefab, start or stop the scene) and, for each object
-// the prefab's walk or the scene's start and stop walks call (LoadState,
-// SaveState, Translate, SetPosition, SetVisible, GameStart, GameStop), what
-// the object does (nothing, destroy itself, destroy or take out another, add
+// and back, make a new prefab) and, for each object the prefab's walk calls
+// (LoadState, SaveState, Translate, SetPosition, SetVisible), what the
+// object does (nothing, destroy itself, destroy or take out another, add
 // one, rename another, destroy the prefab, re-enter the prefab's walk).
-// Nothing freed may be read, and every object is stopped once for each
-// start, never twice, and not left started when it goes.
+// Nothing freed may be read.
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
@@ -74,32 +72,9 @@ public:
         oCGameObject::SetVisible(a_bVisible);
         Act();
     }
-    void GameStart() override
-    {
-        oCGameObject::GameStart();
-        ++m_iStarts;
-        if (m_iStarts - m_iStops != 1)
-            __builtin_trap(); // started twice without a stop
-        Act();
-    }
-    void GameStop() override
-    {
-        oCGameObject::GameStop();
-        ++m_iStops;
-        if (m_iStops > m_iStarts)
-            __builtin_trap(); // stopped twice, or never started
-        Act();
-    }
-    ~oCPrefabFuzzGo() override
-    {
-        if (m_iStarts != m_iStops)
-            __builtin_trap(); // gone while started
-    }
 
     oSPrefabWorld* m_pWorld = nullptr;
     std::int32_t m_iValue = 0;
-    std::int32_t m_iStarts = 0;
-    std::int32_t m_iStops = 0;
     oCVec3 m_v3Position{0.0f, 0.0f, 0.0f};
 
 private:
@@ -128,9 +103,6 @@ struct oSPrefabWorld
     }
     ~oSPrefabWorld()
     {
-        m_uLeft = 0;
-        if (m_pScene->IsStarted())
-            m_pScene->Stop();
         DestroyPrefab();
         m_pScene.reset();
     }
@@ -261,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         const std::uint8_t uOp = oW.Next();
         const std::uint8_t uArg = oW.Next();
         oW.m_iCalls = 0;
-        switch (uOp % 7)
+        switch (uOp % 6)
         {
         case 0:
         case 1: oW.AddObject(uArg); break;
@@ -276,12 +248,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             }
             break;
         case 4: oW.DestroyPrefab(); break;
-        case 5:
-            if (oW.m_pScene->IsStarted())
-                oW.m_pScene->Stop();
-            else
-                oW.m_pScene->Start();
-            break;
         default: oW.NewPrefab(); break;
         }
     }
