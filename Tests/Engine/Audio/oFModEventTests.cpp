@@ -9,9 +9,13 @@
 #include "Common/Reflection/oCVariant.h"
 #include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -587,54 +591,6 @@ TEST(FModEventSamples, StartsStopsPitchDistanceAndLanguageAreHeard)
     }
 }
 
-namespace
-{
-// A holder's end listener that notes its name and may act once on the
-// holder's listeners or on the holder itself.
-struct oSEndListenerCell
-{
-    enum class oEAct
-    {
-        None,
-        RemoveNext,
-        DestroyNext, // removes the next listener and frees its cell
-        AddNew,
-        ReAddNext, // removes the next listener and adds it again
-        DestroyHolder,
-    };
-    char m_cName = '?';
-    std::string* m_pHeard = nullptr;
-    oEAct m_eAct = oEAct::None;
-    std::unique_ptr<oSEndListenerCell>* m_ppNext = nullptr;
-    oSEndListenerCell* m_pNew = nullptr;
-    std::unique_ptr<oSFModEventInstance>* m_ppHolder = nullptr;
-
-    oSFModEventInstance::oSListener Listener() { return {this, &Ended}; }
-    static void Ended(void* a_p, oSFModEventInstance* a_pHolder, int32_t)
-    {
-        oSEndListenerCell& r = *static_cast<oSEndListenerCell*>(a_p);
-        *r.m_pHeard += r.m_cName; // freed memory under ASan for a destroyed cell
-        const oEAct eAct = r.m_eAct;
-        r.m_eAct = oEAct::None;
-        switch (eAct)
-        {
-        case oEAct::None: break;
-        case oEAct::RemoveNext: a_pHolder->RemoveListener((*r.m_ppNext)->Listener()); break;
-        case oEAct::DestroyNext:
-            a_pHolder->RemoveListener((*r.m_ppNext)->Listener());
-            r.m_ppNext->reset();
-            break;
-        case oEAct::AddNew: a_pHolder->AddListener(r.m_pNew->Listener()); break;
-        case oEAct::ReAddNext:
-            a_pHolder->RemoveListener((*r.m_ppNext)->Listener());
-            a_pHolder->AddListener((*r.m_ppNext)->Listener());
-            break;
-        case oEAct::DestroyHolder: r.m_ppHolder->reset(); break;
-        }
-    }
-};
-} // namespace
-
 // A holder's end listeners while the first one removes the next, removes and
 // frees it, adds one, takes the next out and adds it again, or destroys the
 // holder: one removed before its turn is not told, one added (or added
@@ -642,52 +598,41 @@ struct oSEndListenerCell
 // completion delegate neither).
 TEST(FModEvent, EndListenersThatRemoveDestroyOrAddListenersOrDestroyTheHolder)
 {
-    using oEAct = oSEndListenerCell::oEAct;
-    struct oSCase
-    {
-        const char* m_pName;
-        oEAct m_eAct; // A's, at the first end
-        const char* m_pHeard; // two ends, the completion noted as '!'
-    };
-    const oSCase aCases[] = {
-        {"nothing", oEAct::None, "ABC!ABC!"},
-        {"A removes B", oEAct::RemoveNext, "AC!AC!"},
-        {"A removes and frees B", oEAct::DestroyNext, "AC!AC!"},
-        {"A adds D", oEAct::AddNew, "ABC!ABCD!"},
-        {"A takes B out and adds it again", oEAct::ReAddNext, "AC!ACB!"},
-        {"A destroys the holder", oEAct::DestroyHolder, "A"},
-    };
     oSFModEventTestTree oTree("end-listeners");
     oEventTestWriteMain(oTree, false);
     oCFModEvent oEvent;
     oEventTestLoad(oEvent, 1);
-    for (const oSCase& r : aCases)
+    std::vector<oSListenerWalkCase> vCases(std::begin(g_aListenerWalkCases), std::end(g_aListenerWalkCases));
+    vCases.push_back({"A destroys the holder", oEListenerAct::Custom, "A"});
+    for (const oSListenerWalkCase& r : vCases)
     {
         SCOPED_TRACE(r.m_pName);
-        std::string sHeard;
         auto pHolder = std::make_unique<oSFModEventInstance>();
-        std::unique_ptr<oSEndListenerCell> apCells[4];
-        for (int i = 0; i < 4; ++i)
-        {
-            apCells[i] = std::make_unique<oSEndListenerCell>();
-            apCells[i]->m_cName = char('A' + i);
-            apCells[i]->m_pHeard = &sHeard;
-            apCells[i]->m_ppHolder = &pHolder;
-        }
-        apCells[0]->m_eAct = r.m_eAct;
-        apCells[0]->m_ppNext = &apCells[1];
-        apCells[0]->m_pNew = apCells[3].get();
-        for (int i = 0; i < 3; ++i)
-            pHolder->AddListener(apCells[i]->Listener());
-        pHolder->m_oCompletion = {&sHeard, [](void* a_pHeard, oSFModEventInstance*, int32_t) {
-                                      *static_cast<std::string*>(a_pHeard) += '!';
+        const auto fnListener = [](oSListenerCell& a_rCell) {
+            return oSFModEventInstance::oSListener{&a_rCell, [](void* a_p, oSFModEventInstance*, int32_t) {
+                                                       static_cast<oSListenerCell*>(a_p)->Heard();
+                                                   }};
+        };
+        const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell) {
+            pHolder->AddListener(fnListener(a_rCell));
+        };
+        const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell) {
+            pHolder->RemoveListener(fnListener(a_rCell));
+        };
+        // The completion delegate, once the listeners were told, notes '!'.
+        int iCompletions = 0;
+        pHolder->m_oCompletion = {&iCompletions, [](void* a_p, oSFModEventInstance*, int32_t) {
+                                      ++*static_cast<int*>(a_p);
                                   }};
-        for (int iEnd = 0; iEnd < 2 && pHolder; ++iEnd)
-        {
-            ASSERT_TRUE(oEvent.Start(*pHolder));
+        const auto fnEnd = [&] {
+            if (!oEvent.Start(*pHolder))
+                return false;
             EXPECT_TRUE(pHolder->Stop(true));
-        }
-        EXPECT_EQ(sHeard, r.m_pHeard);
+            return pHolder != nullptr;
+        };
+        const std::function<void()> fnDestroyHolder = [&] { pHolder.reset(); };
+        EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnEnd, fnDestroyHolder), r.m_pHeard);
+        EXPECT_EQ(iCompletions, r.m_eAct == oEListenerAct::Custom ? 0 : 2);
     }
     oEvent.Unload();
 }

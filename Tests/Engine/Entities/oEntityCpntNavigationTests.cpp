@@ -11,6 +11,7 @@
 #include "Engine/Navigation/oCDetourOffMeshLink.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
 
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -531,73 +533,13 @@ TEST(oCDetourSceneContext, APathQueryRunsOnTheMeshAroundItsStart)
     EXPECT_EQ(o.m_oMesh.GetRequests().Count(), 0u);
 }
 
-namespace
-{
-// A mesh-change listener that notes its name and may act once on the
-// profile's listeners.
-struct oSProfileListenerCell
-{
-    enum class oEAct
-    {
-        None,
-        RemoveNext,
-        DestroyNext, // removes the next listener and frees its cell
-        AddNew,
-        ReAddNext, // removes the next listener and adds it again
-    };
-    char m_cName = '?';
-    std::string* m_pHeard = nullptr;
-    oEAct m_eAct = oEAct::None;
-    std::unique_ptr<oSProfileListenerCell>* m_ppNext = nullptr;
-    oSProfileListenerCell* m_pNew = nullptr;
-    oCEntityCpntPathfindingProfile* m_pProfile = nullptr;
-
-    oCEntityCpntPathfindingProfile::oSChangeListener Listener() { return {this, &Told}; }
-    static void Told(void* a_p, oCDetourNavMeshByTiles*)
-    {
-        oSProfileListenerCell& r = *static_cast<oSProfileListenerCell*>(a_p);
-        *r.m_pHeard += r.m_cName; // freed memory under ASan for a destroyed cell
-        const oEAct eAct = r.m_eAct;
-        r.m_eAct = oEAct::None;
-        switch (eAct)
-        {
-        case oEAct::None: break;
-        case oEAct::RemoveNext: r.m_pProfile->RemoveChangeListener((*r.m_ppNext)->Listener()); break;
-        case oEAct::DestroyNext:
-            r.m_pProfile->RemoveChangeListener((*r.m_ppNext)->Listener());
-            r.m_ppNext->reset();
-            break;
-        case oEAct::AddNew: r.m_pProfile->AddChangeListener(r.m_pNew->Listener()); break;
-        case oEAct::ReAddNext:
-            r.m_pProfile->RemoveChangeListener((*r.m_ppNext)->Listener());
-            r.m_pProfile->AddChangeListener((*r.m_ppNext)->Listener());
-            break;
-        }
-    }
-};
-} // namespace
-
 // The profile's change listeners while the first one removes the next,
 // removes and frees it, adds one, or takes the next out and adds it again:
 // one removed before its turn is not told, one added (or added again) is
 // told from the next change on.
 TEST(oCEntityCpntPathfindingProfile, ListenersThatRemoveDestroyOrAddListenersWhileTold)
 {
-    using oEAct = oSProfileListenerCell::oEAct;
-    struct oSCase
-    {
-        const char* m_pName;
-        oEAct m_eAct; // A's, at the first change
-        const char* m_pHeard; // two changes
-    };
-    const oSCase aCases[] = {
-        {"nothing", oEAct::None, "ABCABC"},
-        {"A removes B", oEAct::RemoveNext, "ACAC"},
-        {"A removes and frees B", oEAct::DestroyNext, "ACAC"},
-        {"A adds D", oEAct::AddNew, "ABCABCD"},
-        {"A takes B out and adds it again", oEAct::ReAddNext, "ACACB"},
-    };
-    for (const oSCase& r : aCases)
+    for (const oSListenerWalkCase& r : g_aListenerWalkCases)
     {
         SCOPED_TRACE(r.m_pName);
         oSNavigationEntity o;
@@ -612,24 +554,25 @@ TEST(oCEntityCpntPathfindingProfile, ListenersThatRemoveDestroyOrAddListenersWhi
         o.Spawn(oCVec3(2.0f, 0.0f, 2.0f));
         auto* pProfile = o.Named<oCEntityCpntPathfindingProfile>("Profile");
         ASSERT_NE(pProfile, nullptr);
-        std::string sHeard;
-        std::unique_ptr<oSProfileListenerCell> apCells[4];
-        for (int i = 0; i < 4; ++i)
-        {
-            apCells[i] = std::make_unique<oSProfileListenerCell>();
-            apCells[i]->m_cName = char('A' + i);
-            apCells[i]->m_pHeard = &sHeard;
-            apCells[i]->m_pProfile = pProfile;
-        }
-        apCells[0]->m_eAct = r.m_eAct;
-        apCells[0]->m_ppNext = &apCells[1];
-        apCells[0]->m_pNew = apCells[3].get();
-        for (int i = 0; i < 3; ++i)
-            pProfile->AddChangeListener(apCells[i]->Listener());
+        const auto fnListener = [](oSListenerCell& a_rCell) {
+            return oCEntityCpntPathfindingProfile::oSChangeListener{&a_rCell, [](void* a_p, oCDetourNavMeshByTiles*) {
+                                                                        static_cast<oSListenerCell*>(a_p)->Heard();
+                                                                    }};
+        };
+        const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell) {
+            pProfile->AddChangeListener(fnListener(a_rCell));
+        };
+        const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell) {
+            pProfile->RemoveChangeListener(fnListener(a_rCell));
+        };
         // To the wide mesh, then to none.
-        o.Push("Size", oCEntityValueUnion(1.5f));
-        o.Push("Size", oCEntityValueUnion(5.0f));
-        EXPECT_EQ(sHeard, r.m_pHeard);
+        const float afSizes[2] = {1.5f, 5.0f};
+        int iChange = 0;
+        const auto fnChange = [&] {
+            o.Push("Size", oCEntityValueUnion(afSizes[iChange++]));
+            return true;
+        };
+        EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnChange), r.m_pHeard);
         o.m_oContext.GetDefaultSpawner().DespawnAll();
         o.World().RemoveNavMeshByTiles(&oWide);
     }

@@ -26,9 +26,12 @@
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -892,125 +895,55 @@ TEST(oCEntitySpawnerGo, ARandomSeedSurvivesASaveSlotFile)
     EXPECT_EQ(Rolled(), Expected(0x5EED)) << "the entity applied from the slot";
 }
 
-namespace
-{
-// A spawn callback that notes its name and may act once on the spawner's
-// callbacks or on the spawner itself.
-struct oSSpawnCallbackCell
-{
-    enum class oEAct
-    {
-        None,
-        RemoveNext,
-        DestroyNext, // removes the next callback and frees its cell
-        AddNew,
-        ReAddNext, // removes the next callback and adds it again
-        DestroySpawner,
-    };
-    char m_cName = '?';
-    std::string* m_pHeard = nullptr;
-    bool m_bPre = false;
-    oEAct m_eAct = oEAct::None;
-    std::unique_ptr<oSSpawnCallbackCell>* m_ppNext = nullptr;
-    oSSpawnCallbackCell* m_pNew = nullptr;
-    oSLevelScene* m_pScene = nullptr;
-
-    oCEntitySpawnerGo::oSSpawnCallback Callback() { return {this, &Called}; }
-    void Add(oCEntitySpawnerGo& a_rSpawner)
-    {
-        if (m_bPre)
-            a_rSpawner.AddPreSpawnCallback(Callback());
-        else
-            a_rSpawner.AddPostSpawnCallback(Callback());
-    }
-    void Remove(oCEntitySpawnerGo& a_rSpawner)
-    {
-        if (m_bPre)
-            a_rSpawner.RemovePreSpawnCallback(Callback());
-        else
-            a_rSpawner.RemovePostSpawnCallback(Callback());
-    }
-    static void Called(void* a_p, oCEntitySpawnerGo& a_rSpawner)
-    {
-        oSSpawnCallbackCell& r = *static_cast<oSSpawnCallbackCell*>(a_p);
-        *r.m_pHeard += r.m_cName; // freed memory under ASan for a destroyed cell
-        const oEAct eAct = r.m_eAct;
-        r.m_eAct = oEAct::None;
-        switch (eAct)
-        {
-        case oEAct::None: break;
-        case oEAct::RemoveNext: (*r.m_ppNext)->Remove(a_rSpawner); break;
-        case oEAct::DestroyNext:
-            (*r.m_ppNext)->Remove(a_rSpawner);
-            r.m_ppNext->reset();
-            break;
-        case oEAct::AddNew: r.m_pNew->Add(a_rSpawner); break;
-        case oEAct::ReAddNext:
-            (*r.m_ppNext)->Remove(a_rSpawner);
-            (*r.m_ppNext)->Add(a_rSpawner);
-            break;
-        case oEAct::DestroySpawner:
-            r.m_pScene->m_pLevel->m_oLevel.RemoveObject(&a_rSpawner);
-            oDestroySerializable(&a_rSpawner);
-            break;
-        }
-    }
-};
-} // namespace
-
 // The pre- and post-spawn callbacks while the first one removes the next,
 // removes and frees it, adds one, takes the next out and adds it again, or
 // destroys the spawner: a callback removed before its turn is not called,
 // one added (or added again) is called from the next spawn on, and a
-// destroyed spawner ends the spawn, nothing of it touched.
+// destroyed spawner ends the spawn, nothing of it touched (an entity made
+// for it goes too).
 TEST(oCEntitySpawnerGo, SpawnCallbacksMayRemoveAddOrDestroyTheSpawner)
 {
-    using oEAct = oSSpawnCallbackCell::oEAct;
-    struct oSCase
-    {
-        const char* m_pName;
-        oEAct m_eAct; // A's, at the first spawn
-        const char* m_pHeard; // two spawns (one when the spawner goes)
-    };
-    const oSCase aCases[] = {
-        {"nothing", oEAct::None, "ABCABC"},
-        {"A removes B", oEAct::RemoveNext, "ACAC"},
-        {"A removes and frees B", oEAct::DestroyNext, "ACAC"},
-        {"A adds D", oEAct::AddNew, "ABCABCD"},
-        {"A takes B out and adds it again", oEAct::ReAddNext, "ACACB"},
-        {"A destroys the spawner", oEAct::DestroySpawner, "A"},
-    };
+    std::vector<oSListenerWalkCase> vCases(std::begin(g_aListenerWalkCases), std::end(g_aListenerWalkCases));
+    vCases.push_back({"A destroys the spawner", oEListenerAct::Custom, "A"});
     for (const bool bPre : {true, false})
-        for (const oSCase& r : aCases)
+        for (const oSListenerWalkCase& r : vCases)
         {
             SCOPED_TRACE(std::string(bPre ? "pre-spawn: " : "post-spawn: ") + r.m_pName);
             oSLevelScene oScene;
             oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", nullptr, false);
             oScene.Start();
-            std::string sHeard;
-            std::unique_ptr<oSSpawnCallbackCell> apCells[4];
-            for (int i = 0; i < 4; ++i)
-            {
-                apCells[i] = std::make_unique<oSSpawnCallbackCell>();
-                apCells[i]->m_cName = char('A' + i);
-                apCells[i]->m_pHeard = &sHeard;
-                apCells[i]->m_bPre = bPre;
-                apCells[i]->m_pScene = &oScene;
-            }
-            apCells[0]->m_eAct = r.m_eAct;
-            apCells[0]->m_ppNext = &apCells[1];
-            apCells[0]->m_pNew = apCells[3].get();
-            for (int i = 0; i < 3; ++i)
-                apCells[i]->Add(*pSpawner);
+            const auto fnCallback = [](oSListenerCell& a_rCell) {
+                return oCEntitySpawnerGo::oSSpawnCallback{&a_rCell, [](void* a_p, oCEntitySpawnerGo&) {
+                                                              static_cast<oSListenerCell*>(a_p)->Heard();
+                                                          }};
+            };
+            const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell) {
+                if (bPre)
+                    pSpawner->AddPreSpawnCallback(fnCallback(a_rCell));
+                else
+                    pSpawner->AddPostSpawnCallback(fnCallback(a_rCell));
+            };
+            const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell) {
+                if (bPre)
+                    pSpawner->RemovePreSpawnCallback(fnCallback(a_rCell));
+                else
+                    pSpawner->RemovePostSpawnCallback(fnCallback(a_rCell));
+            };
             const oCLifeGuard oSpawnerAlive(pSpawner->GetObjectLife());
-            pSpawner->Sc_Spawn();
-            if (oSpawnerAlive.IsAlive())
-            {
-                EXPECT_NE(pSpawner->GetEntity(), nullptr);
-                pSpawner->Sc_Despawn();
+            int iSpawns = 0;
+            const auto fnSpawn = [&] {
+                if (iSpawns++ != 0)
+                    pSpawner->Sc_Despawn();
                 pSpawner->Sc_Spawn();
+                if (!oSpawnerAlive.IsAlive())
+                    return false;
                 EXPECT_NE(pSpawner->GetEntity(), nullptr);
-            }
-            EXPECT_EQ(sHeard, r.m_pHeard);
+                return true;
+            };
+            const std::function<void()> fnDestroySpawner = [&] {
+                oScene.m_pLevel->m_oLevel.RemoveObject(pSpawner);
+                oDestroySerializable(pSpawner);
+            };
+            EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnSpawn, fnDestroySpawner), r.m_pHeard);
         }
 }

@@ -7,10 +7,11 @@
 #include "Engine/Navigation/Support/oNavigationDrawRecorder.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/World/Scene/oIGameScene.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,95 +332,35 @@ TEST(oCDetourWorld, PolygonsInABoxAreHighlightedOnTheMeshesItOverlaps)
 }
 } // namespace oDetourWorldCrowdTest
 
-namespace
-{
-// A mesh-added listener that notes its name and may act once on the
-// world's listeners.
-struct oSWorldListenerCell
-{
-    enum class oEAct
-    {
-        None,
-        RemoveNext,
-        DestroyNext, // removes the next listener and frees its cell
-        AddNew,
-        ReAddNext, // removes the next listener and adds it again
-    };
-    char m_cName = '?';
-    std::string* m_pHeard = nullptr;
-    oEAct m_eAct = oEAct::None;
-    std::unique_ptr<oSWorldListenerCell>* m_ppNext = nullptr;
-    oSWorldListenerCell* m_pNew = nullptr;
-    oCDetourWorld* m_pWorld = nullptr;
-
-    oSDetourWorldListener Listener() { return {this, &Added}; }
-    static void Added(void* a_p, oCDetourNavMeshByTiles*)
-    {
-        oSWorldListenerCell& r = *static_cast<oSWorldListenerCell*>(a_p);
-        *r.m_pHeard += r.m_cName; // freed memory under ASan for a destroyed cell
-        const oEAct eAct = r.m_eAct;
-        r.m_eAct = oEAct::None;
-        switch (eAct)
-        {
-        case oEAct::None: break;
-        case oEAct::RemoveNext: r.m_pWorld->RemoveMeshAddedListener((*r.m_ppNext)->Listener()); break;
-        case oEAct::DestroyNext:
-            r.m_pWorld->RemoveMeshAddedListener((*r.m_ppNext)->Listener());
-            r.m_ppNext->reset();
-            break;
-        case oEAct::AddNew: r.m_pWorld->AddMeshAddedListener(r.m_pNew->Listener()); break;
-        case oEAct::ReAddNext:
-            r.m_pWorld->RemoveMeshAddedListener((*r.m_ppNext)->Listener());
-            r.m_pWorld->AddMeshAddedListener((*r.m_ppNext)->Listener());
-            break;
-        }
-    }
-};
-} // namespace
-
 // The world's listeners while the first one removes the next, removes and
 // frees it, adds one, or takes the next out and adds it again: one removed
 // before its turn is not called, one added (or added again) is called from
 // the next mesh on.
 TEST(oCDetourWorld, ListenersThatRemoveDestroyOrAddListenersWhileCalled)
 {
-    using oEAct = oSWorldListenerCell::oEAct;
-    struct oSCase
-    {
-        const char* m_pName;
-        oEAct m_eAct; // A's, at the first mesh
-        const char* m_pHeard; // two meshes added
-    };
-    const oSCase aCases[] = {
-        {"nothing", oEAct::None, "ABCABC"},
-        {"A removes B", oEAct::RemoveNext, "ACAC"},
-        {"A removes and frees B", oEAct::DestroyNext, "ACAC"},
-        {"A adds D", oEAct::AddNew, "ABCABCD"},
-        {"A takes B out and adds it again", oEAct::ReAddNext, "ACACB"},
-    };
-    for (const oSCase& r : aCases)
+    for (const oSListenerWalkCase& r : g_aListenerWalkCases)
     {
         SCOPED_TRACE(r.m_pName);
         oCDetourWorld oWorld;
-        std::string sHeard;
-        std::unique_ptr<oSWorldListenerCell> apCells[4];
-        for (int i = 0; i < 4; ++i)
-        {
-            apCells[i] = std::make_unique<oSWorldListenerCell>();
-            apCells[i]->m_cName = char('A' + i);
-            apCells[i]->m_pHeard = &sHeard;
-            apCells[i]->m_pWorld = &oWorld;
-        }
-        apCells[0]->m_eAct = r.m_eAct;
-        apCells[0]->m_ppNext = &apCells[1];
-        apCells[0]->m_pNew = apCells[3].get();
-        for (int i = 0; i < 3; ++i)
-            oWorld.AddMeshAddedListener(apCells[i]->Listener());
-        oCDetourNavMeshByTiles oFirst, oSecond;
-        oWorld.AddNavMeshByTiles(&oFirst);
-        oWorld.AddNavMeshByTiles(&oSecond);
-        EXPECT_EQ(sHeard, r.m_pHeard);
-        oWorld.RemoveNavMeshByTiles(&oSecond);
-        oWorld.RemoveNavMeshByTiles(&oFirst);
+        const auto fnListener = [](oSListenerCell& a_rCell) {
+            return oSDetourWorldListener{&a_rCell, [](void* a_p, oCDetourNavMeshByTiles*) {
+                                             static_cast<oSListenerCell*>(a_p)->Heard();
+                                         }};
+        };
+        const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell) {
+            oWorld.AddMeshAddedListener(fnListener(a_rCell));
+        };
+        const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell) {
+            oWorld.RemoveMeshAddedListener(fnListener(a_rCell));
+        };
+        oCDetourNavMeshByTiles aoMeshes[2];
+        int iMesh = 0;
+        const auto fnAddMesh = [&] {
+            oWorld.AddNavMeshByTiles(&aoMeshes[iMesh++]);
+            return true;
+        };
+        EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnAddMesh), r.m_pHeard);
+        oWorld.RemoveNavMeshByTiles(&aoMeshes[1]);
+        oWorld.RemoveNavMeshByTiles(&aoMeshes[0]);
     }
 }
