@@ -110,7 +110,7 @@ bool oCAnimBlendNode::TellEnd(const oCAnimation* a_pClip, float a_fTime, oEAnimE
 void oCAnimBlendNode::Play(float a_fBlendTime, const oSAnimClipDesc& a_rDesc)
 {
     m_bUpdateRequested = true;
-    ++m_uChanges;
+    m_oRequest.Invalidate();
     const oCAnimation* pRequested = a_rDesc.m_ppClip ? *a_rDesc.m_ppClip : nullptr;
     // The requested clip may be the one a slot lets go of first.
     oTAnimScopedHold<oCAnimation> oRequested(pRequested);
@@ -159,7 +159,7 @@ void oCAnimBlendNode::Play(float a_fBlendTime, const oSAnimClipDesc& a_rDesc)
 void oCAnimBlendNode::PlayFromFrozenPose(float a_fBlendTime, const oSAnimClipDesc& a_rDesc)
 {
     m_bUpdateRequested = true;
-    ++m_uChanges;
+    m_oRequest.Invalidate();
     oTAnimScopedHold<oCAnimation> oOld(m_oCurrent.m_pClip);
     const oCAnimation* pOld = m_oCurrent.m_pClip;
     const float fOldTime = m_oCurrent.m_fTime;
@@ -271,7 +271,7 @@ bool oCAnimBlendNode::Advance(const oSTime& a_rTime, std::int32_t& a_riWraps)
     // held across the calls, and the end is told only of the clip that is
     // still the one that reached it.
     oTAnimScopedHold<oCAnimation> oHold(pClip);
-    const std::uint32_t uChanges = m_uChanges;
+    const oCLifeGuard oRequest(m_oRequest);
     if (bNotify && m_oNotify.m_pfn)
     {
         const oSNotifyDelegate oNotify = m_oNotify;
@@ -280,7 +280,7 @@ bool oCAnimBlendNode::Advance(const oSTime& a_rTime, std::int32_t& a_riWraps)
         if (!oAlive.IsAlive())
             return bResult;
     }
-    if (bEnded && m_uChanges == uChanges)
+    if (bEnded && oRequest.IsAlive())
         TellEnd(pClip, pClip->GetDuration(), oEAnimEndReason::Reached);
     return bResult;
 }
@@ -299,7 +299,7 @@ void oCAnimBlendNode::Evaluate(oSAnimPose& a_rPose)
 
 void oCAnimBlendNode::Stop()
 {
-    ++m_uChanges;
+    m_oRequest.Invalidate();
     oTAnimScopedHold<oCAnimation> oOld(m_oCurrent.m_pClip);
     const oCAnimation* pOld = m_oCurrent.m_pClip;
     const float fOldTime = m_oCurrent.m_fTime;

@@ -142,8 +142,9 @@ private:
     oSAnimPose m_oBlendedPose;
     oSAnimPose* m_pResult = nullptr;
     bool m_bUpdateRequested = false;
-    // Counts requests and stops, so that work after a delegate call can
-    // tell whether the handler changed what was playing.
-    std::uint32_t m_uChanges = 0;
+    // The request playing: ends at each request and stop, so that work
+    // after a delegate call can tell whether the handler changed what was
+    // playing (also when it asked for the same clip again).
+    oCLifeAnchor m_oRequest;
     oCLifeAnchor m_oLife;
 };

@@ -36,11 +36,17 @@ void oSFModEventInstance::EndInstance(int32_t a_iReason)
         m_pInstance->Release();
         m_pInstance = nullptr;
     }
-    // A listener may remove itself (or another) while being told: walk a copy.
-    const oCTVector<oSListener> vListeners = m_vListeners;
-    for (uint32_t i = 0; i < vListeners.Count(); ++i)
-        if (vListeners[i].m_pfnMethod != nullptr)
-            vListeners[i].m_pfnMethod(vListeners[i].m_pObject, this, a_iReason);
+    // A listener may remove or add listeners, or destroy this holder (see
+    // the header).
+    const oCLifeGuard oAlive(m_oLife);
+    if (!m_vListeners.ForEach([this, a_iReason, &oAlive](const oSListener& a_rListener) {
+            const oSListener oListener = a_rListener;
+            if (oListener.m_pfnMethod != nullptr)
+                oListener.m_pfnMethod(oListener.m_pObject, this, a_iReason);
+            return oAlive.IsAlive();
+        }) ||
+        !oAlive.IsAlive())
+        return;
     // The delegate runs when either half is set; a missing method does nothing.
     const oSListener oCompletion = m_oCompletion;
     if ((oCompletion.m_pObject != nullptr || oCompletion.m_pfnMethod != nullptr) && oCompletion.m_pfnMethod != nullptr)
@@ -137,9 +143,9 @@ oCAudioEventDescription* oSFModEventInstance::GetDescription() const
 
 void oSFModEventInstance::RemoveListener(const oSListener& a_rListener)
 {
-    for (uint32_t i = m_vListeners.Count(); i-- > 0;)
-        if (m_vListeners[i] == a_rListener)
-            m_vListeners.RemoveAt(i);
+    while (m_vListeners.Remove(a_rListener))
+    {
+    }
 }
 
 oEAudioResult oSFModEventInstance::OnFModEventCallback(uint32_t a_uType, oCAudioEventInstance* a_pInstance, void*)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Math/oCVec3.h"
 #include "Kernel/Text/oFormat.h"
 #include "Platform/Audio/oCAudioStudioSystem.h"
@@ -72,7 +74,12 @@ struct oSFModEventInstance
     bool IsStopped() const;
     oCAudioEventDescription* GetDescription() const;
 
+    // Listeners are told in the order added. One told may remove or add
+    // listeners (one removed before its turn is not told; one added, also
+    // one removed and added again, hears the next end) or destroy the
+    // holder (the completion delegate is not called then).
     void AddListener(const oSListener& a_rListener) { m_vListeners.Add(a_rListener); }
+    // Every entry of the pair.
     void RemoveListener(const oSListener& a_rListener);
 
     // The layer callback of holders (STOPPED and START_FAILED); always Ok.
@@ -80,11 +87,12 @@ struct oSFModEventInstance
 
     oCAudioEventInstance* m_pInstance = nullptr;
     bool m_bManual = false;
-    oCTVector<oSListener> m_vListeners;
+    oCTReentrantList<oSListener> m_vListeners;
     oSListener m_oCompletion;
     bool m_b2d = false;
 
 private:
+    oCLifeAnchor m_oLife; // a listener told of the end may destroy the holder
     void EndInstance(int32_t a_iReason);
 };
 

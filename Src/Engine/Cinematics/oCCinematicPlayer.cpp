@@ -95,7 +95,7 @@ void oCCinematicPlayer::Play(float a_fTime, bool a_bLoop, bool a_bUpdateNow)
     }
     if (m_bIsPlaying && !Reset())
         return;
-    ++m_uPlaySerial;
+    m_oRun.Invalidate();
     // A start time that is not a number (a damaged state) plays from 0;
     // infinities stand at the largest finite times.
     m_fCurTime = std::isnan(a_fTime) ? 0.0f : std::clamp(a_fTime, -FLT_MAX, FLT_MAX);
@@ -107,7 +107,7 @@ void oCCinematicPlayer::Play(float a_fTime, bool a_bLoop, bool a_bUpdateNow)
 
 bool oCCinematicPlayer::Reset()
 {
-    ++m_uPlaySerial;
+    m_oRun.Invalidate();
     if (m_pCinematic)
     {
         const oSCineBlocTime oTime{m_fCurTime, 0.0f};
@@ -149,11 +149,11 @@ void oCCinematicPlayer::Advance(float a_fDelta)
         m_fCurTime = std::min(fDuration, fNew);
         // A bloc that resets, plays, advances or sets the time or state of
         // this player (a method it invokes may) ends this advance: the time
-        // it ran for is gone (each advance changes the serial, so a nested
+        // it ran for is gone (each advance ends the run, so a nested
         // one ends the outer). One that destroys the cinematic ends it too,
         // touching nothing.
-        ++m_uPlaySerial;
-        const oCCineCallWatch oWatch(rCinematic.GetLife(), &m_uPlaySerial);
+        m_oRun.Invalidate();
+        const oCCineCallWatch oWatch(rCinematic.GetLife(), &m_oRun);
         bool bInterrupted = false;
         // The start test reads the paused flag as the pass found it: blocs
         // after a stick-time bloc that pauses the player in this pass still
@@ -309,7 +309,7 @@ void oCCinematicPlayer::RunSkip()
     // Each call may take blocs out of the cinematic (and free them), destroy
     // the cinematic or stop this player: the skip ends with the player, and
     // passes over a bloc that is gone.
-    const oCCineCallWatch oWatch(rCinematic.GetLife(), &m_uPlaySerial);
+    const oCCineCallWatch oWatch(rCinematic.GetLife(), &m_oRun);
     auto fnInterrupted = [&] { return oWatch.IsInterrupted(); };
     for (const oSCineBlocEvent& r : vEvents)
     {
@@ -359,7 +359,7 @@ void oCCinematicPlayer::SetState(const oSCinematicPlayState& a_rState)
 {
     if (m_bIsPlaying && !Reset())
         return;
-    ++m_uPlaySerial;
+    m_oRun.Invalidate();
     if (a_rState.m_bIsPlaying)
         Play(a_rState.m_fCurTime, a_rState.m_bIsLooping, false);
     m_bIsLooping = a_rState.m_bIsLooping;

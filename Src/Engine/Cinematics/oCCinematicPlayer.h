@@ -4,6 +4,7 @@
 #include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cfloat>
+#include <optional>
 
 class oCCinematic;
 class oCCinematicPlayer;
@@ -38,31 +39,31 @@ struct oSCinematicPlayState
 // other cinematics they drive): that re-entry could never end, and is
 // refused with one error line (the first time for this player).
 // What a call from a walk over a cinematic's blocs may have ended: the
-// cinematic (destroyed, its player with it) or, when a play serial is
-// watched, the player's run (a play, reset or advance the call made moves
-// the serial on). Every walk that calls blocs asks it after each call; a
+// cinematic (destroyed, its player with it) or, when the player's run is
+// watched, that run (a play, reset or advance the call made ends it and
+// begins another). Every walk that calls blocs asks it after each call; a
 // bloc that left is told by the guard on its place
 // (oICineBloc::GetPlaceLife).
 class oCCineCallWatch
 {
 public:
-    // a_puSerial: the player's play serial, read as it is now; null when
-    // only the cinematic's life is watched.
-    oCCineCallWatch(const oCLifeAnchor& a_rCinematic, const std::uint32_t* a_puSerial)
-        : m_oCinematic(a_rCinematic), m_puSerial(a_puSerial), m_uSerial(a_puSerial != nullptr ? *a_puSerial : 0)
+    // a_pRun: the player's run as it is now (oCCinematicPlayer's anchor,
+    // ended at each play, reset and advance); null when only the
+    // cinematic's life is watched.
+    oCCineCallWatch(const oCLifeAnchor& a_rCinematic, const oCLifeAnchor* a_pRun) : m_oCinematic(a_rCinematic)
     {
+        if (a_pRun != nullptr)
+            m_oRun.emplace(*a_pRun);
     }
-    // The walk must end: the cinematic is gone, or the run moved on (the
-    // serial is read only while the cinematic lives).
+    // The walk must end: the cinematic is gone, or the run moved on.
     [[nodiscard]] bool IsInterrupted() const
     {
-        return !m_oCinematic.IsAlive() || (m_puSerial != nullptr && *m_puSerial != m_uSerial);
+        return !m_oCinematic.IsAlive() || (m_oRun.has_value() && !m_oRun->IsAlive());
     }
 
 private:
     oCLifeGuard m_oCinematic;
-    const std::uint32_t* m_puSerial;
-    std::uint32_t m_uSerial;
+    std::optional<oCLifeGuard> m_oRun;
 };
 
 class oCCinematicPlayer : public oSCinematicPlayState
@@ -166,9 +167,10 @@ private:
     bool m_bSkipPending = false;
     float m_fSkipTime = 0.0f;
     bool m_bGlobalListenersNotified = false;
-    // Changes with every Play, Reset, SetState and advance: a walk that sees
-    // it change under a bloc's call ends, since the play it drove is gone.
-    std::uint32_t m_uPlaySerial = 0;
+    // The run: ends with every Play, Reset, SetState and advance, so that a
+    // walk that sees it end under a bloc's call ends, since the play it
+    // drove is gone.
+    oCLifeAnchor m_oRun;
     std::uint32_t m_uDriveDepth = 0;
     bool m_bReentryReported = false;
 };

@@ -133,11 +133,13 @@ void oCEntityCpntPathfindingProfile::SetNavMesh(oCDetourNavMeshByTiles* a_pMesh)
     if (a_pMesh == m_pNavMesh)
         return;
     m_pNavMesh = a_pMesh;
-    // A copy: a listener may leave (or another come) while it is told.
-    const oCTVector<oSChangeListener> vListeners = m_vListeners;
-    for (const oSChangeListener& rListener : vListeners)
-        if (rListener.m_pfn != nullptr)
-            rListener.m_pfn(rListener.m_pUser, a_pMesh);
+    // A listener may leave (or another come) while it is told; it may not
+    // end this component (see the header).
+    (void)m_vListeners.ForEach([a_pMesh](const oSChangeListener& a_rListener) {
+        const oSChangeListener oListener = a_rListener;
+        if (oListener.m_pfn != nullptr)
+            oListener.m_pfn(oListener.m_pUser, a_pMesh);
+    });
 }
 
 oCDetourNavMeshByTiles* oCEntityCpntPathfindingProfile::SelectNavMesh(const oCVec3& a_v3Position)

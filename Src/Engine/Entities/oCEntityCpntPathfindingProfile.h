@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Containers/oCTReentrantList.h"
+
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
@@ -104,7 +106,15 @@ public:
     oCDetourNavMeshByTiles* SelectNavMesh();
 
     const oCDetourRequestProfile& GetRequestProfile() const { return m_oProfile; }
-    void AddChangeListener(const oSChangeListener& a_rListener) { m_vListeners.FindOrAppend(a_rListener); }
+    // A pair is added once. A listener told may remove or add listeners: one
+    // removed before its turn is not told, one added (also one removed and
+    // added again) is told from the next change on. It may not end this
+    // component: the selection goes on after the listeners.
+    void AddChangeListener(const oSChangeListener& a_rListener)
+    {
+        if (!m_vListeners.Contains(a_rListener))
+            m_vListeners.Add(a_rListener);
+    }
     void RemoveChangeListener(const oSChangeListener& a_rListener) { m_vListeners.Remove(a_rListener); }
 
 protected:
@@ -127,6 +137,6 @@ private:
     oCEntityCpntValueListener m_oAgentSize;
     oCDetourRequestProfile m_oProfile;
     oCDetourNavMeshByTiles* m_pNavMesh = nullptr;
-    oCTVector<oSChangeListener> m_vListeners;
+    oCTReentrantList<oSChangeListener> m_vListeners;
     oCDetourSceneContext* m_pContext = nullptr;
 };

@@ -358,9 +358,13 @@ void oCEntitySpawnerGo::SuspendAll(bool a_bSuspend)
 
 oCEntity* oCEntitySpawnerGo::EnsureSpawned()
 {
-    if (m_pEntity == nullptr && SpawnEntity() != nullptr)
-        Hook(*m_pEntity);
-    return m_pEntity;
+    if (m_pEntity != nullptr)
+        return m_pEntity;
+    // Null also when a spawn callback destroyed this spawner.
+    oCEntity* pEntity = SpawnEntity();
+    if (pEntity != nullptr)
+        Hook(*pEntity);
+    return pEntity;
 }
 
 oCEntity* oCEntitySpawnerGo::SpawnEntity()
@@ -377,18 +381,28 @@ oCEntity* oCEntitySpawnerGo::SpawnEntity()
     m_pEntity = pContext->CreateEntity(&m_oSettings);
     if (m_pEntity == nullptr)
         return nullptr;
-    CallSpawnCallbacks(m_vPreSpawn);
+    oCEntity* pEntity = m_pEntity;
+    if (!CallSpawnCallbacks(m_vPreSpawn))
+    {
+        // Made but never spawned, it is nobody's: it goes too.
+        oMetaDelete(pEntity);
+        return nullptr;
+    }
     m_oSpawner.AttachSpawned(m_pEntity, &oData);
-    CallSpawnCallbacks(m_vPostSpawn);
+    if (!CallSpawnCallbacks(m_vPostSpawn))
+        return nullptr;
     return m_pEntity;
 }
 
-void oCEntitySpawnerGo::CallSpawnCallbacks(oCTVector<oSSpawnCallback>& a_rv)
+bool oCEntitySpawnerGo::CallSpawnCallbacks(oCTReentrantList<oSSpawnCallback>& a_rlCallbacks)
 {
-    const oCTVector<oSSpawnCallback> vCopy = a_rv;
-    for (const oSSpawnCallback& r : vCopy)
-        if (r.m_pfn != nullptr)
-            r.m_pfn(r.m_pUser, *this);
+    const oCLifeGuard oAlive(GetObjectLife());
+    return a_rlCallbacks.ForEach([this, &oAlive](const oSSpawnCallback& a_rCallback) {
+        const oSSpawnCallback oCallback = a_rCallback;
+        if (oCallback.m_pfn != nullptr)
+            oCallback.m_pfn(oCallback.m_pUser, *this);
+        return oAlive.IsAlive();
+    }) && oAlive.IsAlive();
 }
 
 void oCEntitySpawnerGo::Hook(oCEntity& a_rEntity)

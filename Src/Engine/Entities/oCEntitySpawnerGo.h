@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Containers/oCTReentrantList.h"
+
 #include "Kernel/Containers/oCTNodeList.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Math/oCVec3.h"
@@ -182,6 +184,8 @@ public:
     bool m_bSpawnAtStart = true;
 
 private:
+    // Null also when a spawn callback destroyed this spawner (nothing of it
+    // is touched then); their callers call them last.
     oCEntity* EnsureSpawned();
     oCEntity* SpawnEntity();
     void Forget();
@@ -195,7 +199,8 @@ private:
     void Hook(oCEntity& a_rEntity);
     void Unhook(oCEntity& a_rEntity);
     void SuspendAll(bool a_bSuspend);
-    void CallSpawnCallbacks(oCTVector<oSSpawnCallback>& a_rv);
+    // False when a callback destroyed this spawner: touch nothing of it then.
+    [[nodiscard]] bool CallSpawnCallbacks(oCTReentrantList<oSSpawnCallback>& a_rlCallbacks);
     oCEntitySceneContext* GetEntityContext() const;
 
     static const oCEntityCpntPersistentDataList* LiveData(void* a_pThis);
@@ -214,6 +219,9 @@ private:
     oCEntitySettings m_oSettings;
     oCTVector<oCEntityCpntPersistentData*> m_vpInitialData;
     oCGameCallSignal m_oDespawnSignal;
-    oCTVector<oSSpawnCallback> m_vPreSpawn;
-    oCTVector<oSSpawnCallback> m_vPostSpawn;
+    // Called in the order added; a callback may remove or add callbacks (one
+    // added, also one removed and added again, is called from the next spawn
+    // on) or destroy this spawner.
+    oCTReentrantList<oSSpawnCallback> m_vPreSpawn;
+    oCTReentrantList<oSSpawnCallback> m_vPostSpawn;
 };

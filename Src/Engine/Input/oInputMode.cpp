@@ -1,16 +1,15 @@
 #include "Engine/Input/oInputMode.h"
 
-#include <algorithm>
-#include <vector>
+#include "Kernel/Containers/oCTReentrantList.h"
 
 namespace
 {
 bool s_bInputMouseMode = true;
 
-std::vector<oSInputModeListener>& InputModeListeners()
+oCTReentrantList<oSInputModeListener>& InputModeListeners()
 {
-    static std::vector<oSInputModeListener> s_vListeners;
-    return s_vListeners;
+    static oCTReentrantList<oSInputModeListener> s_lListeners;
+    return s_lListeners;
 }
 } // namespace
 
@@ -26,26 +25,23 @@ void oSetInputMouseMode(bool a_bMouseMode)
 
 void oAddInputModeListener(const oSInputModeListener& a_rListener)
 {
-    InputModeListeners().push_back(a_rListener);
+    InputModeListeners().Add(a_rListener);
 }
 
 void oRemoveInputModeListener(const oSInputModeListener& a_rListener)
 {
-    std::vector<oSInputModeListener>& rListeners = InputModeListeners();
-    auto it = std::find(rListeners.begin(), rListeners.end(), a_rListener);
-    if (it != rListeners.end())
-        rListeners.erase(it);
+    InputModeListeners().Remove(a_rListener);
 }
 
 void oTellInputModeListeners()
 {
-    // A copy: a listener may add or remove listeners (itself or others, and
-    // destroy them) while told; one removed before its turn is not called.
-    const std::vector<oSInputModeListener> vListeners = InputModeListeners();
-    for (const oSInputModeListener& rListener : vListeners)
-    {
-        const std::vector<oSInputModeListener>& rLive = InputModeListeners();
-        if (rListener.m_pfnChanged && std::find(rLive.begin(), rLive.end(), rListener) != rLive.end())
-            rListener.m_pfnChanged(rListener.m_pUser, s_bInputMouseMode);
-    }
+    // A listener may add or remove listeners (itself or others, and destroy
+    // them) while told: one removed before its turn is not called, and one
+    // added (also one removed and added again) waits for the next telling.
+    // The list lives as long as the program: the walk always ends.
+    (void)InputModeListeners().ForEach([](const oSInputModeListener& a_rListener) {
+        const oSInputModeListener oListener = a_rListener;
+        if (oListener.m_pfnChanged)
+            oListener.m_pfnChanged(oListener.m_pUser, s_bInputMouseMode);
+    });
 }

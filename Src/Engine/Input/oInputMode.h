@@ -21,6 +21,8 @@ void oSetInputMouseMode(bool a_bMouseMode);
 // A listener added twice is told twice; removal takes one.
 void oAddInputModeListener(const oSInputModeListener& a_rListener);
 void oRemoveInputModeListener(const oSInputModeListener& a_rListener);
-// Every listener with the current mode, in the order they were added; a
-// listener may remove itself while told.
+// Every listener with the current mode, in the order they were added. A
+// listener told may remove or add listeners: one removed before its turn is
+// not told, one added (or removed and added again) is told from the next
+// telling on.
 void oTellInputModeListeners();

@@ -93,12 +93,17 @@ void oCQ1EntityCpntKFxUpdate::FireKFxUpdate()
     m_iLastLegacyTime = LegacyClock();
 }
 
-void oCQ1EntityCpntKFxUpdate::ClearEmissions()
+bool oCQ1EntityCpntKFxUpdate::ClearEmissions()
 {
     if (m_pFxCpnt == nullptr)
-        return;
+        return true;
+    // A kill's end callbacks may unresolve the effect component (its set-ups
+    // go) or destroy the entity, this component with it.
+    const oCLifeGuard oAlive(GetLife());
     for (std::uint32_t i = 0; i < m_pFxCpnt->GetSetupRtCount(); ++i)
-        m_pFxCpnt->GetSetupRt(i)->StopAll(true);
+        if (!m_pFxCpnt->GetSetupRt(i)->StopAll(true))
+            return oAlive.IsAlive();
+    return true;
 }
 
 void oCQ1EntityCpntKFxUpdate::QueueKFxStop(bool a_bStop)
@@ -240,7 +245,8 @@ void oCQ1EntityCpntKFxUpdate::OnPostUpdate(const oSTime& a_rTime)
     if (m_bStopWhenDue)
     {
         ++m_uStops;
-        ClearEmissions();
+        if (!ClearEmissions())
+            return;
         m_bStopWhenDue = 0;
     }
     m_bPending = 0;

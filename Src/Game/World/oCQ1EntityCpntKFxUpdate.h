@@ -81,8 +81,9 @@ public:
     // stop delay has passed from the entity scene's current time.
     void QueueKFxStop(bool a_bStop);
     // Every emission of every set-up of the effect component stopped at
-    // once: its particles go with it.
-    void ClearEmissions();
+    // once: its particles go with it. False when a stop's call out destroyed
+    // this component (with its entity): touch nothing of it then.
+    [[nodiscard]] bool ClearEmissions();
     // While on and the component is active, a trail places the entity
     // between its strip's two points for this entity (two-point mode);
     // otherwise the legacy effect places it by its own transform.

@@ -131,7 +131,7 @@ void FxSetFollowStrip(KFxEntity* a_pEntity, bool a_bOn)
 void FxClearParticles(KFxEntity* a_pEntity)
 {
     if (oCQ1EntityCpntKFxUpdate* p = UpdateCpntOf(a_pEntity))
-        p->ClearEmissions();
+        (void)p->ClearEmissions(); // the last call: nothing of it follows
 }
 
 void FxClearOwner(KFxEntity* a_pEntity)

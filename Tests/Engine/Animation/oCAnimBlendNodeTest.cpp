@@ -337,10 +337,11 @@ TEST(oCAnimBlendNode, HandlersMayStopReplaceOrDestroyThePlayer)
         Replace,
         Destroy,
         DestroyOnNotify,
-        ReleaseClip
+        ReleaseClip,
+        ReplaySameClip
     };
     for (const eAction e : {eAction::Stop, eAction::Replace, eAction::Destroy, eAction::DestroyOnNotify,
-                            eAction::ReleaseClip})
+                            eAction::ReleaseClip, eAction::ReplaySameClip})
     {
         oSClips o;
         oSLog oLog;
@@ -374,6 +375,11 @@ TEST(oCAnimBlendNode, HandlersMayStopReplaceOrDestroyThePlayer)
                 pNode->Stop();
                 EXPECT_GT(pClip->GetRefCount(), 0) << "held across the call";
                 break;
+            case eAction::ReplaySameClip:
+                // Another request of the same clip: the wrap that follows
+                // was reached by the play before it.
+                pNode->Play(0.0f, Desc(&pClip, false));
+                break;
             }
         };
         // Destroy acts in the end handler of the wrap, the others in the
@@ -394,7 +400,8 @@ TEST(oCAnimBlendNode, HandlersMayStopReplaceOrDestroyThePlayer)
         if (pNode)
         {
             pNode->Advance(Frame(0.1f), iWraps);
-            EXPECT_EQ(pNode->GetCurrentClip(), e == eAction::Replace ? &o.m_oB : nullptr) << int(e);
+            const oCAnimation* pAfter = e == eAction::Replace ? &o.m_oB : e == eAction::ReplaySameClip ? pClip : nullptr;
+            EXPECT_EQ(pNode->GetCurrentClip(), pAfter) << int(e);
             pNode.reset();
         }
         EXPECT_EQ(pClip->GetRefCount(), 0) << int(e);

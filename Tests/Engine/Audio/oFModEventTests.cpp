@@ -9,6 +9,13 @@
 #include "Common/Reflection/oCVariant.h"
 #include "Kernel/Math/oCMatrix4.h"
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
+
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -582,4 +589,50 @@ TEST(FModEventSamples, StartsStopsPitchDistanceAndLanguageAreHeard)
         oHolder.Stop(true);
         oLine.Unload();
     }
+}
+
+// A holder's end listeners while the first one removes the next, removes and
+// frees it, adds one, takes the next out and adds it again, or destroys the
+// holder: one removed before its turn is not told, one added (or added
+// again) hears the next end, and a destroyed holder calls nothing more (its
+// completion delegate neither).
+TEST(FModEvent, EndListenersThatRemoveDestroyOrAddListenersOrDestroyTheHolder)
+{
+    oSFModEventTestTree oTree("end-listeners");
+    oEventTestWriteMain(oTree, false);
+    oCFModEvent oEvent;
+    oEventTestLoad(oEvent, 1);
+    std::vector<oSListenerWalkCase> vCases(std::begin(g_aListenerWalkCases), std::end(g_aListenerWalkCases));
+    vCases.push_back({"A destroys the holder", oEListenerAct::Custom, "A"});
+    for (const oSListenerWalkCase& r : vCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        auto pHolder = std::make_unique<oSFModEventInstance>();
+        const auto fnListener = [](oSListenerCell& a_rCell) {
+            return oSFModEventInstance::oSListener{&a_rCell, [](void* a_p, oSFModEventInstance*, int32_t) {
+                                                       static_cast<oSListenerCell*>(a_p)->Heard();
+                                                   }};
+        };
+        const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell) {
+            pHolder->AddListener(fnListener(a_rCell));
+        };
+        const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell) {
+            pHolder->RemoveListener(fnListener(a_rCell));
+        };
+        // The completion delegate, once the listeners were told, notes '!'.
+        int iCompletions = 0;
+        pHolder->m_oCompletion = {&iCompletions, [](void* a_p, oSFModEventInstance*, int32_t) {
+                                      ++*static_cast<int*>(a_p);
+                                  }};
+        const auto fnEnd = [&] {
+            if (!oEvent.Start(*pHolder))
+                return false;
+            EXPECT_TRUE(pHolder->Stop(true));
+            return pHolder != nullptr;
+        };
+        const std::function<void()> fnDestroyHolder = [&] { pHolder.reset(); };
+        EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnEnd, fnDestroyHolder), r.m_pHeard);
+        EXPECT_EQ(iCompletions, r.m_eAct == oEListenerAct::Custom ? 0 : 2);
+    }
+    oEvent.Unload();
 }

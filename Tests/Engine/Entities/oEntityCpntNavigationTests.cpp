@@ -11,6 +11,7 @@
 #include "Engine/Navigation/oCDetourOffMeshLink.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
 
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -529,4 +531,49 @@ TEST(oCDetourSceneContext, APathQueryRunsOnTheMeshAroundItsStart)
               oEDetourRequestState::NotAvailable);
     // Nothing stays in the mesh's request list.
     EXPECT_EQ(o.m_oMesh.GetRequests().Count(), 0u);
+}
+
+// The profile's change listeners while the first one removes the next,
+// removes and frees it, adds one, or takes the next out and adds it again:
+// one removed before its turn is not told, one added (or added again) is
+// told from the next change on.
+TEST(oCEntityCpntPathfindingProfile, ListenersThatRemoveDestroyOrAddListenersWhileTold)
+{
+    for (const oSListenerWalkCase& r : g_aListenerWalkCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSNavigationEntity o;
+        oCDetourNavMeshByTiles oWide;
+        ASSERT_TRUE(oSetUpNavigationTestFloorMesh(oWide, o.m_oFloor));
+        oWide.GetConfig().SetWalkableRadius(2.0f);
+        oWide.m_bEnabled = true;
+        o.World().AddNavMeshByTiles(&oWide);
+        o.AddConstant("Size", oCEntityValueUnion(0.5f));
+        auto* p = o.Add<oCEntityCpntPathfindingProfileSettings>("Profile");
+        p->m_oAgentSizePicker = SourcePicker("Size", oEntityValueOutputIdOf(oEType::Float), oCEntityValueUnion(0.5f));
+        o.Spawn(oCVec3(2.0f, 0.0f, 2.0f));
+        auto* pProfile = o.Named<oCEntityCpntPathfindingProfile>("Profile");
+        ASSERT_NE(pProfile, nullptr);
+        const auto fnListener = [](oSListenerCell& a_rCell) {
+            return oCEntityCpntPathfindingProfile::oSChangeListener{&a_rCell, [](void* a_p, oCDetourNavMeshByTiles*) {
+                                                                        static_cast<oSListenerCell*>(a_p)->Heard();
+                                                                    }};
+        };
+        const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell) {
+            pProfile->AddChangeListener(fnListener(a_rCell));
+        };
+        const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell) {
+            pProfile->RemoveChangeListener(fnListener(a_rCell));
+        };
+        // To the wide mesh, then to none.
+        const float afSizes[2] = {1.5f, 5.0f};
+        int iChange = 0;
+        const auto fnChange = [&] {
+            o.Push("Size", oCEntityValueUnion(afSizes[iChange++]));
+            return true;
+        };
+        EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnChange), r.m_pHeard);
+        o.m_oContext.GetDefaultSpawner().DespawnAll();
+        o.World().RemoveNavMeshByTiles(&oWide);
+    }
 }

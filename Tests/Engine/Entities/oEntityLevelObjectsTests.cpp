@@ -26,9 +26,12 @@
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -890,4 +893,57 @@ TEST(oCEntitySpawnerGo, ARandomSeedSurvivesASaveSlotFile)
     ASSERT_NE(pLive, nullptr);
     EXPECT_EQ(pLive->m_uRandomSeed, 0x5EEDu);
     EXPECT_EQ(Rolled(), Expected(0x5EED)) << "the entity applied from the slot";
+}
+
+// The pre- and post-spawn callbacks while the first one removes the next,
+// removes and frees it, adds one, takes the next out and adds it again, or
+// destroys the spawner: a callback removed before its turn is not called,
+// one added (or added again) is called from the next spawn on, and a
+// destroyed spawner ends the spawn, nothing of it touched (an entity made
+// for it goes too).
+TEST(oCEntitySpawnerGo, SpawnCallbacksMayRemoveAddOrDestroyTheSpawner)
+{
+    std::vector<oSListenerWalkCase> vCases(std::begin(g_aListenerWalkCases), std::end(g_aListenerWalkCases));
+    vCases.push_back({"A destroys the spawner", oEListenerAct::Custom, "A"});
+    for (const bool bPre : {true, false})
+        for (const oSListenerWalkCase& r : vCases)
+        {
+            SCOPED_TRACE(std::string(bPre ? "pre-spawn: " : "post-spawn: ") + r.m_pName);
+            oSLevelScene oScene;
+            oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", nullptr, false);
+            oScene.Start();
+            const auto fnCallback = [](oSListenerCell& a_rCell) {
+                return oCEntitySpawnerGo::oSSpawnCallback{&a_rCell, [](void* a_p, oCEntitySpawnerGo&) {
+                                                              static_cast<oSListenerCell*>(a_p)->Heard();
+                                                          }};
+            };
+            const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell) {
+                if (bPre)
+                    pSpawner->AddPreSpawnCallback(fnCallback(a_rCell));
+                else
+                    pSpawner->AddPostSpawnCallback(fnCallback(a_rCell));
+            };
+            const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell) {
+                if (bPre)
+                    pSpawner->RemovePreSpawnCallback(fnCallback(a_rCell));
+                else
+                    pSpawner->RemovePostSpawnCallback(fnCallback(a_rCell));
+            };
+            const oCLifeGuard oSpawnerAlive(pSpawner->GetObjectLife());
+            int iSpawns = 0;
+            const auto fnSpawn = [&] {
+                if (iSpawns++ != 0)
+                    pSpawner->Sc_Despawn();
+                pSpawner->Sc_Spawn();
+                if (!oSpawnerAlive.IsAlive())
+                    return false;
+                EXPECT_NE(pSpawner->GetEntity(), nullptr);
+                return true;
+            };
+            const std::function<void()> fnDestroySpawner = [&] {
+                oScene.m_pLevel->m_oLevel.RemoveObject(pSpawner);
+                oDestroySerializable(pSpawner);
+            };
+            EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnSpawn, fnDestroySpawner), r.m_pHeard);
+        }
 }

@@ -1,5 +1,6 @@
 // The input-mode listeners told while one of them removes itself, removes
-// and destroys another, or adds a new one.
+// and destroys another, adds a new one, or takes another out and adds it
+// again (the same pair: another entry, which waits).
 #include "Engine/Input/oInputMode.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ enum class oEAct
     RemoveSelf,
     DestroyNext, // removes the next listener and frees it
     AddNew,      // adds listener D: told from the next telling on
+    ReAddNext,   // removes the next listener and adds it again: last now
 };
 
 struct oSModeListenerCell
@@ -41,6 +43,10 @@ struct oSModeListenerCell
             r.m_ppNext->reset();
             break;
         case oEAct::AddNew: oAddInputModeListener(r.m_pNew->Listener()); break;
+        case oEAct::ReAddNext:
+            oRemoveInputModeListener((*r.m_ppNext)->Listener());
+            oAddInputModeListener((*r.m_ppNext)->Listener());
+            break;
         }
     }
 };
@@ -59,6 +65,7 @@ TEST(oInputMode, ListenersThatRemoveDestroyOrAddListenersWhileTold)
         {"A removes itself", oEAct::RemoveSelf, "ABCBC"},
         {"A removes and destroys B", oEAct::DestroyNext, "ACAC"},
         {"A adds D", oEAct::AddNew, "ABCABCD"},
+        {"A takes B out and adds it again", oEAct::ReAddNext, "ACACB"},
     };
     for (const oSCase& r : aCases)
     {

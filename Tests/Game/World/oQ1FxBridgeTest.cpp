@@ -460,6 +460,33 @@ TEST(oCQ1EntityCpntKFxUpdate, ADueStopClearsEveryEmissionAtOnceAndAnEndWithoutSt
     }
 }
 
+// A due stop whose first kill's end callback despawns and deletes the
+// entity (the update component with it): the stop ends there, nothing
+// freed is touched, and the emissions not reached play on unowned.
+TEST(oCQ1EntityCpntKFxUpdate, ADueStopWhoseKillDestroysTheEntityEndsWithIt)
+{
+    oSEmittingEntity e;
+    e.Spawn();
+    e.Update().FireKFxUpdate();
+    e.Update().FireKFxUpdate();
+    oSScheduler& rPost = e.m_oWorld.m_oContext.m_oPostScheduler;
+    rPost.Run(oSTime{0.02f, 2.0f});
+    e.Update().QueueKFxStop(true);
+    ASSERT_EQ(e.Playing(0).Count(), 2u);
+    // The walk goes from the last instance of the first set-up.
+    oCScheduledVfx* pKilled = e.Playing(0)[1];
+    oCScheduledVfx* pWaiting = e.Playing(1)[0];
+    pKilled->AddEndCallback(&e.m_oWorld, [](void* a_pWorld, oCScheduledVfx&) {
+        static_cast<oSQ1EntityWorld*>(a_pWorld)->m_oContext.GetDefaultSpawner().DespawnAll();
+    });
+    rPost.Run(oSTime{0.02f, 2.02f});
+    EXPECT_EQ(e.m_aoDescriptions[0].m_oCounts.m_iKills, 1);
+    EXPECT_EQ(e.m_aoDescriptions[1].m_oCounts.m_iKills, 0);
+    EXPECT_EQ(e.m_aoDescriptions[2].m_oCounts.m_iKills, 0);
+    EXPECT_TRUE(pWaiting->IsPlaying());
+    EXPECT_EQ(pWaiting->GetInstanceOwner(), nullptr);
+}
+
 TEST(oCQ1EntityCpntKFxUpdate, TwoPointsPlaceTheEntityBetweenThemTurnedTowardTheEnd)
 {
     struct oSCase

@@ -120,10 +120,13 @@ void oCEntityCpntFx::_ResolveLinks()
 void oCEntityCpntFx::_UnresolveLinks()
 {
     const bool bKill = Settings().m_bKillOnUnresolve;
-    for (oCEntityCpntFxSetupRt* p : m_vpSetupRts)
+    // A kill's end callbacks may unresolve or destroy this component: its
+    // runtimes then went, and the unresolving that did it finished the job.
+    for (std::uint32_t u = 0; u < m_vpSetupRts.Count(); ++u)
     {
-        if (bKill)
-            p->StopAll(true);
+        oCEntityCpntFxSetupRt* p = m_vpSetupRts[u];
+        if (bKill && !p->StopAll(true))
+            return;
         p->Unbind();
     }
     DestroySetupRts();
@@ -154,8 +157,11 @@ void oCEntityCpntFx::_OnDeactivate()
     if (IsAutoDeactivate())
         return;
     const bool bKill = Settings().m_bKillOnDeactivate;
-    for (oCEntityCpntFxSetupRt* p : m_vpSetupRts)
-        p->StopAll(bKill);
+    // The stops may unresolve or destroy this component (its runtimes go
+    // with either): nothing of it is touched then.
+    for (std::uint32_t u = 0; u < m_vpSetupRts.Count(); ++u)
+        if (!m_vpSetupRts[u]->StopAll(bKill))
+            return;
 }
 
 void oCEntityCpntFx::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)

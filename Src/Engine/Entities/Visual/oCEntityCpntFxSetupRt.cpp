@@ -160,13 +160,16 @@ void oCEntityCpntFxSetupRt::AdoptInstance(oCScheduledVfx* a_pInstance)
     Track(a_pInstance);
 }
 
-void oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
+bool oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
 {
     // A stop may end other tracked instances through their callbacks, and
     // spawn again: the walk goes over the list as it was, each instance
     // guarded on its play before any call, so one that ended and was
     // spawned again (another play in its storage) waits, and one this setup
-    // let go is passed over.
+    // let go is passed over. A callback or an end receiver may also end this
+    // runtime (its component unresolved, or destroyed with its entity): the
+    // walk ends at once.
+    const oCLifeGuard oAlive(m_oLife);
     const oCTVector<oCScheduledVfx*> vpWalk = m_vpInstances;
     oCLifeGuardArray oPlays(vpWalk.Count());
     for (std::uint32_t i = 0; i < vpWalk.Count(); ++i)
@@ -180,8 +183,12 @@ void oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
         if (a_bKill)
         {
             pInstance->Stop(true);
-            // One that was not playing ran no callback: it leaves all the same.
-            if (m_vpInstances.Remove(pInstance))
+            if (!oAlive.IsAlive())
+                return false;
+            // One that was not playing ran no callback: it leaves all the
+            // same. One spawned again in its storage meanwhile is another
+            // play, and stays.
+            if (oPlays.IsAlive(i - 1) && m_vpInstances.Remove(pInstance))
                 LetGo(*pInstance);
         }
         else if (pInstance->HasTimelineEvent(sEnd))
@@ -189,15 +196,22 @@ void oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
             const oCGameNamedEvent oEvent(sEnd);
             const oCTVector<oIGameNamedEventReceiver*> vpReceivers = pInstance->GetEventReceivers();
             for (oIGameNamedEventReceiver* pReceiver : vpReceivers)
+            {
                 pReceiver->ReceiveNamedEvent(oEvent);
+                if (!oAlive.IsAlive())
+                    return false;
+            }
         }
         else
         {
             LetGo(*pInstance);
             m_vpInstances.Remove(pInstance);
             pInstance->Stop(false);
+            if (!oAlive.IsAlive())
+                return false;
         }
     }
+    return true;
 }
 
 bool oCEntityCpntFxSetupRt::Follow()

@@ -4,6 +4,7 @@
 #include "Kernel/Math/oCMatrix4.h"
 #include "Kernel/Math/oCQuaternion.h"
 #include "Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 
 class oCEntityCpntFx;
@@ -40,8 +41,11 @@ public:
     // Every tracked instance, last first: killed (a_bKill), sent "end" when
     // its timeline has that event (it ends by itself), else let go of and
     // stopped softly. Each instance is visited once, also when stopping one
-    // ends others.
-    void StopAll(bool a_bKill);
+    // ends others. False when a call out destroyed this runtime (an end
+    // callback or receiver unresolved its component, or destroyed it with
+    // its entity): the caller touches neither it nor the component's other
+    // runtimes then (they went with it).
+    [[nodiscard]] bool StopAll(bool a_bKill);
     // Takes an instance someone else spawned: the component joins its
     // last-update phase when it has not, and the instance is tracked and
     // followed like a spawned one. Nothing for null or an instance already
@@ -76,4 +80,6 @@ private:
     oCEntity3dLocator m_oLocator;
     oCEntity3dLocator m_oTargetLocator;
     oCTVector<oCScheduledVfx*> m_vpInstances;
+    // StopAll calls out, and the code called may destroy this runtime.
+    oCLifeAnchor m_oLife;
 };

@@ -97,10 +97,12 @@ void oCScheduledVfx::Stop(bool a_bImmediate)
     m_bPlaying = false;
     for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
         pRuntime->Stop(a_bImmediate);
-    oCLifeGuard oAlive(m_oLife);
+    // An end callback may destroy the copy, or stop it and spawn it again:
+    // that is another play, which this stop leaves be.
+    oCLifeGuard oPlay(m_oPlay);
     if (bWasPlaying)
         RunEndCallbacks();
-    if (oAlive.IsAlive())
+    if (oPlay.IsAlive())
         StopTimeline(a_bImmediate);
 }
 
@@ -305,14 +307,15 @@ void oCScheduledVfx::LeaveStep()
 
 void oCScheduledVfx::StopTimeline(bool a_bImmediate)
 {
-    oCLifeGuard oAlive(m_oLife);
+    // As Stop: a play spawned in this copy by the calls out is left be.
+    oCLifeGuard oPlay(m_oPlay);
     if (m_oCine.GetPlayer().IsPlaying())
     {
-        if (!m_oCine.GetPlayer().Reset() || !oAlive.IsAlive())
+        if (!m_oCine.GetPlayer().Reset() || !oPlay.IsAlive())
             return;
         LeaveStep();
         RunEndCallbacks();
-        if (!oAlive.IsAlive())
+        if (!oPlay.IsAlive())
             return;
     }
     m_oEffects.Stop(a_bImmediate);

@@ -85,6 +85,13 @@ public:
     // on, also when another object was built in its storage and joined.
     const oCLifeAnchor& GetScenePlace() const { return m_oScenePlace; }
     void LeaveScenePlace() { m_oScenePlace.Invalidate(); }
+    // The scene's record of having started the object and not yet stopped
+    // it: set as the scene calls GameStart, cleared as it calls GameStop, so
+    // that leaving the scene stops exactly the objects it started (also when
+    // they leave from inside their own start or stop). Only the scene writes
+    // it.
+    bool IsStartedByScene() const { return m_bStartedByScene; }
+    void SetStartedByScene(bool a_bStarted) { m_bStartedByScene = a_bStarted; }
 
     // The atom's block, then (with the object-data option on) name, note,
     // level-owned flag, visibilities, debug-display flag, game flags and the
@@ -390,6 +397,7 @@ protected:
     // A component's life-cycle call may destroy this object.
     oCLifeAnchor m_oObjectLife;
     oCLifeAnchor m_oScenePlace;
+    bool m_bStartedByScene = false;
 };
 
 oCONTAINER_OBJECT_POINTER(oCGameObject);

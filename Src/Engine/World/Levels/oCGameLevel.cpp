@@ -1,6 +1,7 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 
 #include "Kernel/Containers/oCAddressSet.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/World/Levels/oSLevelManager.h"
@@ -163,13 +164,38 @@ void oCGameLevel::RemoveObject(oCGameObject* a_pObject)
 
 void oCGameLevel::RemoveObjects(const oCTVector<oCGameObject*>& a_rvpObjects, bool a_bNotify)
 {
-    for (oCGameObject* pObject : a_rvpObjects)
+    // The scene stops an object that leaves it, and those calls may destroy
+    // or remove any of the objects, put one back, or destroy this level: each
+    // object is guarded first (its life, and its place in the scene, which
+    // ends when it leaves), so that one that went, or left and came back,
+    // meanwhile is passed over and one built in its storage is another.
+    const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
+    oCLifeGuardArray oLives(vpObjects.Count());
+    oCLifeGuardArray oPlaces(vpObjects.Count());
+    for (std::uint32_t u = 0; u < vpObjects.Count(); ++u)
+        if (vpObjects[u] != nullptr && m_vpObjects.Find(vpObjects[u]))
+        {
+            oLives.Guard(u, vpObjects[u]->GetObjectLife());
+            oPlaces.Guard(u, vpObjects[u]->GetScenePlace());
+        }
+    const oCLifeGuard oAlive(m_oLife);
+    for (std::uint32_t u = 0; u < vpObjects.Count(); ++u)
     {
-        std::uint32_t uIndex = 0;
-        if (!pObject || !m_vpObjects.Find(pObject, &uIndex))
+        oCGameObject* pObject = vpObjects[u];
+        if (!oLives.IsAlive(u) || !oPlaces.IsAlive(u))
             continue;
         if (m_pScene)
+        {
             m_pScene->RemoveObject(pObject);
+            if (!oAlive.IsAlive())
+                return;
+            if (!oLives.IsAlive(u))
+                continue;
+        }
+        // The object is alive and still ours: where it stands now.
+        std::uint32_t uIndex = 0;
+        if (!m_vpObjects.Find(pObject, &uIndex))
+            continue;
         pObject->SetLevel(nullptr);
         pObject->SetOwner(nullptr);
         m_vpObjects.RemoveAt(uIndex);

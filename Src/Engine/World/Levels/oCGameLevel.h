@@ -90,7 +90,10 @@ public:
     // level is registered, level and owner cleared, event ObjectRemoved.
     void RemoveObject(oCGameObject* a_pObject);
     // RemoveObject for each, one ObjectRemoved event at the end (none with
-    // a_bNotify false).
+    // a_bNotify false). The stops the scene calls may remove, destroy or put
+    // back others of the list, or destroy the level: one that went or left
+    // meanwhile is not removed again (one put back stays), and the removal
+    // ends with the level.
     void RemoveObjects(const oCTVector<oCGameObject*>& a_rvpObjects, bool a_bNotify = true);
     // Removes and destroys every object that carries the transient mark.
     void DestroyTransientObjects();

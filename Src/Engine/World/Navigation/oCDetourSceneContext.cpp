@@ -52,14 +52,16 @@ void oCDetourWorld::DestroyCrowd(oCDetourCrowd* a_pCrowd)
     delete a_pCrowd;
 }
 
-void oCDetourWorld::CallListeners(const oCTVector<oSDetourWorldListener>& a_rvListeners,
+void oCDetourWorld::CallListeners(oCTReentrantList<oSDetourWorldListener>& a_rlListeners,
                                   oCDetourNavMeshByTiles* a_pMesh)
 {
-    // A copy: a listener may remove itself (or another) while it is told.
-    const oCTVector<oSDetourWorldListener> vListeners = a_rvListeners;
-    for (const oSDetourWorldListener& rListener : vListeners)
-        if (rListener.m_pfnCall)
-            rListener.m_pfnCall(rListener.m_pUser, a_pMesh);
+    // A listener may remove itself (or another) or add one while it is told
+    // (see the header); the list lives as long as the world.
+    (void)a_rlListeners.ForEach([a_pMesh](const oSDetourWorldListener& a_rListener) {
+        const oSDetourWorldListener oListener = a_rListener;
+        if (oListener.m_pfnCall)
+            oListener.m_pfnCall(oListener.m_pUser, a_pMesh);
+    });
 }
 
 oCDetourRequest* oCDetourWorld::CreateRequest()

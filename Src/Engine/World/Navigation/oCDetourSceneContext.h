@@ -11,6 +11,7 @@
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
 #include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Math/oCMatrix4.h"
 #include "Kernel/Math/oCVec3.h"
@@ -207,17 +208,26 @@ public:
     virtual void CheckMarkAreas(std::uint32_t a_uPass, oSCheckReport& a_rReport) const;
 
     // Listener lists: a pair is added once and removed by the same pair. A
-    // rebuild listener is called with a null mesh whenever a pass ends.
-    void AddMeshAddedListener(const oSDetourWorldListener& a_rListener) { m_vMeshAdded.FindOrAppend(a_rListener); }
+    // rebuild listener is called with a null mesh whenever a pass ends. A
+    // listener called may remove or add listeners: one removed before its
+    // turn is not called, one added (also one removed and added again) is
+    // called from the next call on.
+    void AddMeshAddedListener(const oSDetourWorldListener& a_rListener) { AddOnce(m_vMeshAdded, a_rListener); }
     void RemoveMeshAddedListener(const oSDetourWorldListener& a_rListener) { m_vMeshAdded.Remove(a_rListener); }
-    void AddMeshRemovedListener(const oSDetourWorldListener& a_rListener) { m_vMeshRemoved.FindOrAppend(a_rListener); }
+    void AddMeshRemovedListener(const oSDetourWorldListener& a_rListener) { AddOnce(m_vMeshRemoved, a_rListener); }
     void RemoveMeshRemovedListener(const oSDetourWorldListener& a_rListener) { m_vMeshRemoved.Remove(a_rListener); }
-    void AddRebuildListener(const oSDetourWorldListener& a_rListener) { m_vRebuilt.FindOrAppend(a_rListener); }
+    void AddRebuildListener(const oSDetourWorldListener& a_rListener) { AddOnce(m_vRebuilt, a_rListener); }
     void RemoveRebuildListener(const oSDetourWorldListener& a_rListener) { m_vRebuilt.Remove(a_rListener); }
 
 private:
     std::uint32_t QueueTilesNear(const oCVec3& a_v3Min, const oCVec3& a_v3Max, bool a_bRebuildEnabledOnly);
-    static void CallListeners(const oCTVector<oSDetourWorldListener>& a_rvListeners, oCDetourNavMeshByTiles* a_pMesh);
+    static void AddOnce(oCTReentrantList<oSDetourWorldListener>& a_rlListeners, const oSDetourWorldListener& a_rListener)
+    {
+        if (!a_rlListeners.Contains(a_rListener))
+            a_rlListeners.Add(a_rListener);
+    }
+    // A listener may not destroy the world: several callers go on after it.
+    static void CallListeners(oCTReentrantList<oSDetourWorldListener>& a_rlListeners, oCDetourNavMeshByTiles* a_pMesh);
     // Runs the pass's chunks here until it is complete, then commits it
     // (when asked), drops it and tells the rebuild listeners (when asked).
     void EndRebuild(bool a_bCommit, bool a_bTell);
@@ -232,9 +242,9 @@ private:
     // Appended at the end: the last element is the head of list order.
     oCTVector<oCDetourNavMeshByTiles*> m_vpMeshes;
     oCTVector<oCDetourMeshTile*> m_vpPendingTiles;
-    oCTVector<oSDetourWorldListener> m_vMeshAdded;
-    oCTVector<oSDetourWorldListener> m_vMeshRemoved;
-    oCTVector<oSDetourWorldListener> m_vRebuilt;
+    oCTReentrantList<oSDetourWorldListener> m_vMeshAdded;
+    oCTReentrantList<oSDetourWorldListener> m_vMeshRemoved;
+    oCTReentrantList<oSDetourWorldListener> m_vRebuilt;
     oCTVector<oSDetourAreaMark*> m_vpMarks;
 };
 

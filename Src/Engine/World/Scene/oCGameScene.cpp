@@ -207,25 +207,6 @@ void oCGameScene::Update(const oSTime& a_rTime)
     m_oMainScheduler.Run(m_oGameTime);
 }
 
-// Counts a start, stop, notice or registration walk (nothing once the scene
-// died), and tells it whether the scene is still there.
-struct oCGameScene::oSObjectWalk
-{
-    explicit oSObjectWalk(oCGameScene& a_rScene) : m_rScene(a_rScene), m_oAlive(a_rScene.m_oLife)
-    {
-        ++m_rScene.m_uObjectWalkDepth;
-    }
-    oSObjectWalk(const oSObjectWalk&) = delete;
-    oSObjectWalk& operator=(const oSObjectWalk&) = delete;
-    ~oSObjectWalk()
-    {
-        if (m_oAlive.IsAlive())
-            --m_rScene.m_uObjectWalkDepth;
-    }
-    oCGameScene& m_rScene;
-    oCLifeGuard m_oAlive;
-};
-
 namespace
 {
 // A guard per object on its place in the scene, before a walk calls anything.
@@ -262,7 +243,6 @@ void oCGameScene::Start()
     // from inside any of these calls. The objects are taken now, the scene
     // being started: one that joins from here on is started by its joining,
     // not by this pass (see StartObjects).
-    const oSObjectWalk oWalk(*this);
     const oCTVector<oCGameObject*> vpObjects = LevelObjects();
     oCLifeGuardArray oPlaces(vpObjects.Count());
     GuardGameScenePlaces(vpObjects, oPlaces);
@@ -279,7 +259,6 @@ void oCGameScene::Stop()
         SetPaused(false);
     m_bFrameStepping = false;
     ClearDeferredCalls();
-    const oSObjectWalk oWalk(*this);
     if (!CallContexts(&oIGameSceneContext::OnSceneStopping))
         return;
     // Taken as the scene stops: one that joins from here on was never
@@ -343,7 +322,7 @@ bool oCGameScene::RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
     // other objects register. A registration may remove or destroy objects
     // (itself included), unregister levels or end the scene: an object that
     // left is not followed, and the walk ends with the scene.
-    const oSObjectWalk oWalk(*this);
+    const oCLifeGuard oAlive(m_oLife);
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
     oCLifeGuardArray oPlaces(vpObjects.Count());
     GuardGameScenePlaces(vpObjects, oPlaces);
@@ -362,7 +341,7 @@ bool oCGameScene::RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
             if (bMulti == (vuSecond[u] != 0))
                 continue;
             RegisterObject(pObject);
-            if (!oWalk.m_oAlive.IsAlive())
+            if (!oAlive.IsAlive())
                 return false;
         }
     return true;
@@ -409,16 +388,15 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
 {
     if (!a_pLevel || a_pLevel->GetList() != &m_lLevels)
         return;
-    // Walks running pass over its objects from now on; they are not stopped
-    // while one runs (see StartObjects).
+    // Walks running pass over its objects from now on; those the scene
+    // started are stopped by their leaving (see StartObjects).
     for (oCGameObject* pObject : a_pLevel->GetObjects())
         pObject->LeaveScenePlace();
     ++m_iRegisteringDepth;
     oUnlinkListNode(m_lLevels, a_pLevel);
     oDropGoNameIndexes(this);
     const oCTVector<oCGameObject*> vpObjects(a_pLevel->GetObjects());
-    if (m_bStarted && m_uObjectWalkDepth == 0)
-        StopObjects(vpObjects);
+    StopObjects(StartedOnes(vpObjects));
     for (oCGameObject* pObject : vpObjects)
         pObject->GameUnregister();
     for (oCGameObject* pObject : vpObjects)
@@ -447,7 +425,7 @@ void oCGameScene::RunPostRegisterPass()
     // that left is passed over, one that joined waits for the next pass),
     // and the walk ends with the scene.
     const oCGoNameIndexPass oPass(this);
-    const oSObjectWalk oWalk(*this);
+    const oCLifeGuard oAlive(m_oLife);
     const oCTVector<oCGameObject*> vpObjects = LevelObjects();
     oCLifeGuardArray oPlaces(vpObjects.Count());
     GuardGameScenePlaces(vpObjects, oPlaces);
@@ -456,7 +434,7 @@ void oCGameScene::RunPostRegisterPass()
         if (!oPlaces.IsAlive(u) || !vpObjects[u]->IsRegistered())
             continue;
         vpObjects[u]->OnPostGameRegister();
-        if (!oWalk.m_oAlive.IsAlive())
+        if (!oAlive.IsAlive())
             return;
     }
 }
@@ -482,20 +460,23 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
 {
     if (!a_pObject)
         return;
-    // Walks running pass over it from now on; while one runs its leaving
-    // does not stop or tell it (see StartObjects).
+    // Walks running pass over it from now on; one the scene started is
+    // stopped and told by its leaving (see StartObjects).
     a_pObject->LeaveScenePlace();
-    oCTVector<oCGameObject*> vpOne;
-    vpOne.Add(a_pObject);
-    if (m_bStarted)
+    if (a_pObject->IsStartedByScene())
     {
-        if (m_uObjectWalkDepth == 0)
-        {
-            StopObjects(vpOne);
-            NotifyObjects(vpOne);
-        }
-        else
-            oSceneRemoveAll(m_vpUpdateList, vpOne, &m_iUpdateCursor);
+        // Its stop and notice may end it or the scene, or finish its leaving
+        // themselves: nothing is left to do here then.
+        const oCLifeGuard oAlive(m_oLife);
+        const oCLifeGuard oObject(a_pObject->GetObjectLife());
+        oCTVector<oCGameObject*> vpOne;
+        vpOne.Add(a_pObject);
+        StopObjects(vpOne);
+        if (!oAlive.IsAlive() || !oObject.IsAlive())
+            return;
+        NotifyObjects(vpOne);
+        if (!oAlive.IsAlive() || !oObject.IsAlive() || a_pObject->GetScene() != this)
+            return;
     }
     if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this)
         a_pObject->GameUnregister();
@@ -525,18 +506,33 @@ bool oCGameScene::CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, void
 }
 
 bool oCGameScene::CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces,
-                              void (oCGameObject::*a_pfnCall)())
+                              void (oCGameObject::*a_pfnCall)(), oEStartRecord a_eRecord)
 {
-    const oSObjectWalk oWalk(*this);
+    const oCLifeGuard oAlive(m_oLife);
     for (std::uint32_t u = 0; u < a_rvpObjects.Count(); ++u)
     {
         if (!a_rPlaces.IsAlive(u))
             continue;
-        (a_rvpObjects[u]->*a_pfnCall)();
-        if (!oWalk.m_oAlive.IsAlive())
+        oCGameObject* pObject = a_rvpObjects[u];
+        // Before the call: an object that leaves from inside its own start
+        // is stopped by its leaving, one that leaves from inside its own stop
+        // is not stopped again.
+        if (a_eRecord != oEStartRecord::Keep)
+            pObject->SetStartedByScene(a_eRecord == oEStartRecord::Started);
+        (pObject->*a_pfnCall)();
+        if (!oAlive.IsAlive())
             return false;
     }
     return true;
+}
+
+oCTVector<oCGameObject*> oCGameScene::StartedOnes(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    oCTVector<oCGameObject*> vpStarted;
+    for (oCGameObject* pObject : a_rvpObjects)
+        if (pObject->IsStartedByScene())
+            vpStarted.Add(pObject);
+    return vpStarted;
 }
 
 bool oCGameScene::CallContexts(void (oIGameSceneContext::*a_pfnCall)())
@@ -561,7 +557,7 @@ void oCGameScene::StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 
 bool oCGameScene::StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces)
 {
-    if (!CallObjects(a_rvpObjects, a_rPlaces, &oCGameObject::GameStart))
+    if (!CallObjects(a_rvpObjects, a_rPlaces, &oCGameObject::GameStart, oEStartRecord::Started))
         return false;
     std::vector<const oCGameObject*> vpListed(m_vpUpdateList.begin(), m_vpUpdateList.end());
     std::sort(vpListed.begin(), vpListed.end());
@@ -592,7 +588,7 @@ bool oCGameScene::StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects, cons
         if (a_rPlaces.IsAlive(u))
             vpStaying.Add(a_rvpObjects[u]);
     oSceneRemoveAll(m_vpUpdateList, vpStaying, &m_iUpdateCursor);
-    return CallObjects(a_rvpObjects, a_rPlaces, &oCGameObject::GameStop);
+    return CallObjects(a_rvpObjects, a_rPlaces, &oCGameObject::GameStop, oEStartRecord::Stopped);
 }
 
 void oCGameScene::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)

@@ -147,8 +147,14 @@ public:
     // scene's state changes (Start before it calls anything, Stop once the
     // contexts heard it stopping): an object that joins a started scene
     // meanwhile is started once, by its joining, and waits for the next pass
-    // of the others. An object that leaves while one of these walks (or a
-    // registration walk) runs is not stopped or told by its leaving.
+    // of the others. Leaving is the same whether a walk runs or not: an
+    // object the scene started and has not stopped (oCGameObject::
+    // IsStartedByScene) is stopped and told by its leaving (RemoveObject;
+    // UnregisterLevel stops), once, and a walk running passes over it from
+    // then on; one not started yet, or already stopped, is not. The record
+    // is written as the walk calls the object, so one that leaves from
+    // inside its own start is stopped (inside that start), and one that
+    // leaves from inside its own stop is not stopped again.
     void NotifyObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
     void StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
     void StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
@@ -269,8 +275,6 @@ private:
     oCTVector<oCGameObject*> m_vpUpdateList;
     std::int32_t m_iUpdateCursor = -1; // the next entry the running update step calls; -1 when none runs
     oCLifeAnchor m_oLife;              // an update or a signal's listener may end the scene
-    // Counts the start, stop, notice and registration walks running.
-    struct oSObjectWalk;
     // Every registered level's objects, in the levels' order.
     oCTVector<oCGameObject*> LevelObjects() const;
     // False when a call ended the scene. The forms given a_rPlaces (a guard
@@ -278,12 +282,21 @@ private:
     // call only the objects whose guard stands; the others take the guards
     // first.
     bool CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, void (oCGameObject::*a_pfnCall)());
+    // How a call changes the scene's record of having started an object
+    // (oCGameObject::IsStartedByScene), written just before the call.
+    enum class oEStartRecord : std::uint8_t
+    {
+        Keep,
+        Started,
+        Stopped,
+    };
     bool CallObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces,
-                     void (oCGameObject::*a_pfnCall)());
+                     void (oCGameObject::*a_pfnCall)(), oEStartRecord a_eRecord = oEStartRecord::Keep);
+    // The objects of a_rvpObjects the scene started and has not stopped.
+    static oCTVector<oCGameObject*> StartedOnes(const oCTVector<oCGameObject*>& a_rvpObjects);
     bool StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces);
     bool StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects, const oCLifeGuardArray& a_rPlaces);
     bool CallContexts(void (oIGameSceneContext::*a_pfnCall)());
-    std::uint32_t m_uObjectWalkDepth = 0;
     oCTNodeList<oCGameLevel, 0> m_lLevels;
     oCTNodeList<oCMonoStateStoreGo, 0> m_lMonoStateStores;
     oCTNodeList<oCMultiStateStoreGo, 0> m_lMultiStateStores;

@@ -337,7 +337,7 @@ TEST(oCEntityCpntFx, AStopWalkVisitsEachInstanceOnceWhenAnEndCallbackEndsAnother
     rRt.AdoptInstance(ap[1]);
     ASSERT_EQ(rRt.GetInstances().Count(), 3u);
     e.m_oDescription.m_oLog.m_vs.clear();
-    rRt.StopAll(true);
+    EXPECT_TRUE(rRt.StopAll(true));
     EXPECT_TRUE(rRt.GetInstances().IsEmpty());
     EXPECT_EQ(e.m_oDescription.m_oLog.m_vs, (std::vector<std::string>{"kill", "kill", "kill"}));
     for (oCScheduledVfx* p : ap)
@@ -377,15 +377,125 @@ TEST(oCEntityCpntFx, AnInstanceSpawnedAgainDuringAStopWalkIsAnotherPlayAndWaits)
         r.m_pRt->AdoptInstance(r.m_pSpawned);
     });
     e.m_oDescription.m_oLog.m_vs.clear();
-    rRt.StopAll(true);
+    EXPECT_TRUE(rRt.StopAll(true));
     ASSERT_EQ(oRespawn.m_pSpawned, ap[0]) << "the pool reuses the first one's storage";
     EXPECT_EQ(e.m_oDescription.m_oLog.m_vs, (std::vector<std::string>{"kill", "kill", "start", "kill"}));
     ASSERT_EQ(rRt.GetInstances().Count(), 1u);
     EXPECT_EQ(rRt.GetInstances()[0], ap[0]);
     EXPECT_TRUE(ap[0]->IsPlaying());
     EXPECT_EQ(ap[0]->GetInstanceOwner(), &rRt);
-    rRt.StopAll(true);
+    EXPECT_TRUE(rRt.StopAll(true));
     EXPECT_TRUE(rRt.GetInstances().IsEmpty());
+}
+
+// A deactivation's stop walk whose end callback (a kill) or end-event
+// receiver despawns and destroys the component's entity, or unresolves the
+// component (its set-up runtimes go, the component stays): the walk and the
+// component's loop over its set-ups end there, touching nothing freed. A
+// kill whose end callback stops the instance again and spawns into its
+// storage keeps that new play tracked.
+TEST(oCEntityCpntFx, AStopWalkWhoseHandlerEndsTheEntityOrTheSetupsEndsWithThem)
+{
+    enum class oEAct
+    {
+        DestroyEntity,
+        Unresolve,
+        SpawnAgain,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bKill; // else the instances get "end"
+        oEAct m_eAct;
+        std::vector<std::string> m_vsLog; // what the runtimes were told
+    };
+    const oSCase aCases[] = {
+        {"a kill's end callback destroys the entity", true, oEAct::DestroyEntity, {"kill"}},
+        {"an end receiver destroys the entity", false, oEAct::DestroyEntity, {}},
+        {"a kill's end callback unresolves the component", true, oEAct::Unresolve, {"kill"}},
+        {"an end receiver unresolves the component", false, oEAct::Unresolve, {}},
+        {"a kill's end callback spawns into the killed one's storage", true, oEAct::SpawnAgain,
+         {"kill", "kill", "start", "kill", "kill"}},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        oSFxEntity e;
+        // Two set-ups: the component's loop has one left to stop.
+        e.AddSetup();
+        e.AddSetup();
+        e.m_pSettings->m_bKillOnDeactivate = c.m_bKill;
+        e.m_pSettings->m_bAutoDeactivate = false;
+        e.Spawn();
+        e.Fx().RequestActivate();
+        ASSERT_EQ(e.Live(0), 1u);
+        ASSERT_EQ(e.Live(1), 1u);
+        // A second play in the first set-up: the walk goes from the last, so
+        // the first one waits while the last one's handler acts.
+        oCScheduledVfx* pFirst = e.Instance(0, 0);
+        oCScheduledVfx* pLast = e.m_oEffect.GetPool().Spawn(oCScheduledVfxParam{});
+        e.Fx().GetSetupRt(0)->AdoptInstance(pLast);
+        struct oSAct
+        {
+            oSFxEntity* m_pEntity;
+            const oSCase* m_pCase;
+            oCScheduledVfx* m_pKilled;
+            oCScheduledVfx* m_pSpawned = nullptr;
+            void Run()
+            {
+                switch (m_pCase->m_eAct)
+                {
+                case oEAct::DestroyEntity:
+                    m_pEntity->m_pEntity->Despawn();
+                    m_pEntity->m_pEntity.reset();
+                    break;
+                case oEAct::Unresolve:
+                    m_pEntity->Fx().UnresolveLinks();
+                    break;
+                case oEAct::SpawnAgain:
+                    // Stopped again, its timeline too: the pool may take it.
+                    m_pKilled->Stop(true);
+                    m_pSpawned = m_pEntity->m_oEffect.GetPool().Spawn(oCScheduledVfxParam{});
+                    m_pEntity->Fx().GetSetupRt(0)->AdoptInstance(m_pSpawned);
+                    break;
+                }
+            }
+        } oAct{&e, &c, pLast};
+        struct oSActingReceiver : oIGameNamedEventReceiver
+        {
+            void ReceiveNamedEvent(const oCGameNamedEvent&) override { m_pAct->Run(); }
+            oSAct* m_pAct = nullptr;
+        } oReceiver;
+        oReceiver.m_pAct = &oAct;
+        if (c.m_bKill)
+            pLast->AddEndCallback(&oAct, [](void* a_pAct, oCScheduledVfx&) { static_cast<oSAct*>(a_pAct)->Run(); });
+        else
+        {
+            pLast->AddTimelineEvent(oCString("end"));
+            pLast->AddEventReceiver(&oReceiver);
+        }
+        e.m_oDescription.m_oLog.m_vs.clear();
+        e.Fx().RequestDeactivate();
+        if (c.m_eAct != oEAct::SpawnAgain)
+        {
+            EXPECT_EQ(e.m_oDescription.m_oLog.m_vs, c.m_vsLog) << "nothing after the handler";
+            if (c.m_eAct == oEAct::Unresolve)
+                EXPECT_EQ(e.Fx().GetSetupRtCount(), 0u);
+            // Played on: nobody follows them now.
+            EXPECT_EQ(pFirst->GetInstanceOwner(), nullptr);
+            EXPECT_TRUE(pFirst->IsPlaying());
+            continue;
+        }
+        // The new play took the killed one's storage and waits; the others
+        // were killed.
+        ASSERT_EQ(oAct.m_pSpawned, pLast) << "the pool reuses the killed one's storage";
+        EXPECT_EQ(e.m_oDescription.m_oLog.m_vs, c.m_vsLog);
+        ASSERT_EQ(e.Live(0), 1u);
+        EXPECT_EQ(e.Instance(0, 0), pLast);
+        EXPECT_TRUE(pLast->IsPlaying());
+        EXPECT_EQ(pLast->GetInstanceOwner(), e.Fx().GetSetupRt(0));
+        EXPECT_EQ(e.Live(1), 0u);
+    }
 }
 
 TEST(oCEntityCpntFx, UnresolvingLetsGoOrKillsAndTheEffectObjectGoingEndsItsInstances)

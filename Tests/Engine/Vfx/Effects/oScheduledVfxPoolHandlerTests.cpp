@@ -349,3 +349,31 @@ TEST(oCScheduledVfxPool, ItsDebugDrawingSurvivesADrawerThatChangesThePool)
             EXPECT_EQ(int(oRig.m_pPool->GetInstanceCount()), r.m_iCopiesAfter);
     }
 }
+
+// A stop whose end callback stops the copy again and spawns from the pool,
+// which takes that copy's storage for the new play: the stop leaves the new
+// play be (it is not ended at once), and it ends by itself after its time.
+TEST(oCScheduledVfx, AStopWhoseEndCallbackSpawnsTheCopyAgainLeavesTheNewPlayBe)
+{
+    oSPoolRig oRig;
+    oCScheduledVfx* pCopy = oRig.Spawn();
+    ASSERT_TRUE(pCopy->IsPlaying());
+    oCScheduledVfx* pSpawned = nullptr;
+    int iNewEnds = 0;
+    oSHandler oCountEnds{[&iNewEnds](oSPoolRig&, oCScheduledVfx&) { ++iNewEnds; }, &oRig};
+    oSHandler oRespawn{[&pSpawned, &oCountEnds](oSPoolRig& a_rRig, oCScheduledVfx& a_rCopy) {
+                           a_rCopy.Stop(true);
+                           pSpawned = a_rRig.Spawn();
+                           pSpawned->AddEndCallback(&oCountEnds, &oSHandler::OnEnded);
+                       },
+                       &oRig};
+    pCopy->AddEndCallback(&oRespawn, &oSHandler::OnEnded);
+    pCopy->Stop(true);
+    ASSERT_EQ(pSpawned, pCopy) << "the pool reuses the stopped copy";
+    EXPECT_TRUE(pCopy->IsPlaying());
+    EXPECT_EQ(iNewEnds, 0) << "the new play was ended by the stop that ran before it";
+    for (int i = 0; i < 10 && iNewEnds == 0; ++i)
+        oRig.Frame();
+    EXPECT_EQ(iNewEnds, 1);
+    EXPECT_FALSE(pCopy->IsPlaying());
+}

@@ -7,9 +7,11 @@
 #include "Engine/Navigation/Support/oNavigationDrawRecorder.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/World/Scene/oIGameScene.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -329,3 +331,36 @@ TEST(oCDetourWorld, PolygonsInABoxAreHighlightedOnTheMeshesItOverlaps)
     }
 }
 } // namespace oDetourWorldCrowdTest
+
+// The world's listeners while the first one removes the next, removes and
+// frees it, adds one, or takes the next out and adds it again: one removed
+// before its turn is not called, one added (or added again) is called from
+// the next mesh on.
+TEST(oCDetourWorld, ListenersThatRemoveDestroyOrAddListenersWhileCalled)
+{
+    for (const oSListenerWalkCase& r : g_aListenerWalkCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oCDetourWorld oWorld;
+        const auto fnListener = [](oSListenerCell& a_rCell) {
+            return oSDetourWorldListener{&a_rCell, [](void* a_p, oCDetourNavMeshByTiles*) {
+                                             static_cast<oSListenerCell*>(a_p)->Heard();
+                                         }};
+        };
+        const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell) {
+            oWorld.AddMeshAddedListener(fnListener(a_rCell));
+        };
+        const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell) {
+            oWorld.RemoveMeshAddedListener(fnListener(a_rCell));
+        };
+        oCDetourNavMeshByTiles aoMeshes[2];
+        int iMesh = 0;
+        const auto fnAddMesh = [&] {
+            oWorld.AddNavMeshByTiles(&aoMeshes[iMesh++]);
+            return true;
+        };
+        EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnAddMesh), r.m_pHeard);
+        oWorld.RemoveNavMeshByTiles(&aoMeshes[1]);
+        oWorld.RemoveNavMeshByTiles(&aoMeshes[0]);
+    }
+}

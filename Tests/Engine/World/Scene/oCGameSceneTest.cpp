@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -525,21 +526,26 @@ TEST_F(oCGameSceneTest, UpdatesThatRemoveObjectsSkipNone)
 
 // The scene's start and stop walks while an object's start or stop removes
 // and destroys another object or itself, adds an object (to its level or to
-// a level the walk has not reached), takes the next one out and puts it
+// a level the walk has not reached), takes another one out and puts it
 // back, builds a new object in a destroyed one's storage, or ends the scene
 // (its level unregistered, the scene destroyed): an object that left is not
-// called after that, one that joined is started once (by the scene it
-// joined, whatever its address), and the walk ends with the scene.
+// called by the walk after that, one that joined is started once (by the
+// scene it joined, whatever its address), and the walk ends with the scene.
+// Leaving during a walk is leaving as at any other time: an object the
+// scene started (the one whose start is running too) is stopped by its
+// leaving, one it stopped already (the one whose stop is running too) or
+// never started is not, so that every object ends with one stop for each
+// start.
 TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
 {
     enum class oEAct
     {
-        DestroyNext,
+        DestroyOther,
         DestroySelf,
         AddObject,
         AddToALaterLevel,
-        PutTheNextBack,
-        RebuildTheNext,
+        PutTheOtherBack,
+        RebuildTheOther,
         EndScene,
     };
     struct oSCase
@@ -547,27 +553,44 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
         const char* m_pName;
         bool m_bOnStop; // acts from GameStop, else from GameStart
         oEAct m_eAct;
-        const char* m_pLog; // the Start and Stop notes of the acting walk
+        const char* m_pLog;         // the Start and Stop notes of the acting walk
+        std::uint32_t m_uActor = 0; // the object that acts, of A B C
+        std::uint32_t m_uOther = 1; // the one it acts on
     };
     const oSCase aCases[] = {
-        {"a start destroys the next object", false, oEAct::DestroyNext, "Start:A Start:C"},
-        {"a start destroys its own object", false, oEAct::DestroySelf, "Start:A Start:B Start:C"},
+        {"a start destroys the next object", false, oEAct::DestroyOther, "Start:A Start:C"},
+        {"a start destroys its own object", false, oEAct::DestroySelf, "Start:A Stop:A Start:B Start:C"},
         {"a start adds an object", false, oEAct::AddObject, "Start:A Start:Late Start:B Start:C"},
         {"a start adds an object to a level not reached yet", false, oEAct::AddToALaterLevel,
          "Start:A Start:Late Start:B Start:C"},
-        {"a start takes the next object out and puts it back", false, oEAct::PutTheNextBack,
+        {"a start takes the next object out and puts it back", false, oEAct::PutTheOtherBack,
          "Start:A Start:B Start:C"},
-        {"a start builds a new object in the next one's storage", false, oEAct::RebuildTheNext,
+        {"a start builds a new object in the next one's storage", false, oEAct::RebuildTheOther,
          "Start:A Start:Late Start:C"},
-        {"a start ends the scene", false, oEAct::EndScene, "Start:A"},
-        {"a stop destroys the next object", true, oEAct::DestroyNext, "Stop:A Stop:C"},
+        {"a start ends the scene", false, oEAct::EndScene, "Start:A Stop:A"},
+        {"the last start destroys the first object", false, oEAct::DestroyOther,
+         "Start:A Start:B Start:C Stop:A", 2, 0},
+        {"the last start takes the first object out and puts it back", false, oEAct::PutTheOtherBack,
+         "Start:A Start:B Start:C Stop:A Start:A", 2, 0},
+        {"the last start builds a new object in the first one's storage", false, oEAct::RebuildTheOther,
+         "Start:A Start:B Start:C Stop:A Start:Late", 2, 0},
+        {"the middle start ends the scene", false, oEAct::EndScene, "Start:A Start:B Stop:A Stop:B", 1},
+        {"a stop destroys the next object", true, oEAct::DestroyOther, "Stop:A Stop:B Stop:C"},
         {"a stop destroys its own object", true, oEAct::DestroySelf, "Stop:A Stop:B Stop:C"},
-        {"a stop ends the scene", true, oEAct::EndScene, "Stop:A"},
+        {"a stop ends the scene", true, oEAct::EndScene, "Stop:A Stop:B Stop:C"},
         {"a stop adds an object", true, oEAct::AddObject, "Stop:A Stop:B Stop:C"},
-        {"a stop builds a new object in the next one's storage", true, oEAct::RebuildTheNext, "Stop:A Stop:C"},
+        {"a stop takes the next object out and puts it back", true, oEAct::PutTheOtherBack,
+         "Stop:A Stop:B Stop:C"},
+        {"a stop builds a new object in the next one's storage", true, oEAct::RebuildTheOther,
+         "Stop:A Stop:B Stop:C"},
+        {"the last stop destroys the first object", true, oEAct::DestroyOther, "Stop:A Stop:B Stop:C", 2, 0},
+        {"the last stop takes the first object out and puts it back", true, oEAct::PutTheOtherBack,
+         "Stop:A Stop:B Stop:C", 2, 0},
+        {"the middle stop ends the scene", true, oEAct::EndScene, "Stop:A Stop:B Stop:C", 1},
     };
     for (const oSCase& r : aCases)
     {
+        SCOPED_TRACE(r.m_pName);
         LevelTestLog().clear();
         auto pScene = std::make_unique<oCGameScene>();
         oCGameLevel oLevel;
@@ -583,8 +606,8 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
         if (bLater)
             pScene->RegisterLevel(&oLater, true);
         pScene->RegisterLevel(&oLevel, true);
-        auto* pA = static_cast<oCLevelTestGo*>(oLevel.GetObjects()[0]);
-        oCGameObject* pB = oLevel.GetObjects()[1];
+        auto* pActor = static_cast<oCLevelTestGo*>(oLevel.GetObjects()[r.m_uActor]);
+        oCGameObject* pB = oLevel.GetObjects()[r.m_uOther];
         const auto fnLate = []
         {
             oCGameObject* pLate = static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
@@ -600,11 +623,11 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
             case oEAct::AddToALaterLevel:
                 oLater.AddObject(fnLate());
                 break;
-            case oEAct::PutTheNextBack:
+            case oEAct::PutTheOtherBack:
                 oLevel.RemoveObject(pB);
                 oLevel.AddObject(pB);
                 break;
-            case oEAct::RebuildTheNext:
+            case oEAct::RebuildTheOther:
             {
                 oLevel.RemoveObject(pB);
                 void* pStorage = dynamic_cast<void*>(pB);
@@ -615,7 +638,7 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
                 oLevel.AddObject(pLate);
                 break;
             }
-            case oEAct::DestroyNext:
+            case oEAct::DestroyOther:
                 oLevel.RemoveObject(pB);
                 oDestroySerializable(pB);
                 break;
@@ -635,19 +658,22 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
         if (r.m_bOnStop)
         {
             pScene->Start();
-            pA->m_fnOnStop = fnAct;
+            pActor->m_fnOnStop = fnAct;
         }
         else
-            pA->m_fnOnStart = fnAct;
-        LevelTestLog().clear();
+            pActor->m_fnOnStart = fnAct;
+        const std::size_t uActFrom = LevelTestLog().size();
         if (r.m_bOnStop)
             pScene->Stop();
         else
             pScene->Start();
         std::string sLog;
-        for (const std::string& rs : LevelTestLog())
+        for (std::size_t u = uActFrom; u < LevelTestLog().size(); ++u)
+        {
+            const std::string& rs = LevelTestLog()[u];
             if (rs.rfind("Start:", 0) == 0 || rs.rfind("Stop:", 0) == 0)
                 sLog += (sLog.empty() ? "" : " ") + rs;
+        }
         EXPECT_EQ(sLog, r.m_pLog) << r.m_pName;
         if (pScene != nullptr)
         {
@@ -659,6 +685,143 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
         }
         else
             EXPECT_EQ(oLevel.GetScene(), nullptr) << r.m_pName;
+        // Once all is stopped and gone, every object was stopped once after
+        // each start, never twice in a row nor before it started.
+        std::map<std::string, std::string> mStates;
+        for (const std::string& rs : LevelTestLog())
+        {
+            const bool bStart = rs.rfind("Start:", 0) == 0;
+            if (!bStart && rs.rfind("Stop:", 0) != 0)
+                continue;
+            std::string& rsState = mStates[rs.substr(rs.find(':') + 1)];
+            EXPECT_EQ(rsState, bStart ? "" : "started") << rs;
+            rsState = bStart ? "started" : "";
+        }
+        for (const auto& [rsName, rsState] : mStates)
+            EXPECT_EQ(rsState, "") << rsName << " was left started";
+    }
+}
+
+// A level's removal of objects from a started scene, while the stop of the
+// first one (which its leaving calls) destroys itself, destroys or rebuilds
+// the next one on the list in its storage, takes it out and puts it back,
+// adds an object, or ends the level: nothing freed is touched, an object
+// that went or came back meanwhile is not removed again, one built in a
+// removed one's storage stays, and the level and the scene agree on what
+// is left.
+TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
+{
+    enum class oEAct
+    {
+        DestroySelf,
+        DestroyNext,
+        RebuildTheNext,
+        PutTheNextBack,
+        AddObject,
+        EndLevel,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        const char* m_pLog;                // the Start and Stop notes of the removal
+        std::vector<std::string> m_vsLeft; // the level's objects after it, also the scene's
+    };
+    const oSCase aCases[] = {
+        {"the stop destroys its own object", oEAct::DestroySelf, "Stop:A Stop:B", {"C"}},
+        {"the stop destroys the next one", oEAct::DestroyNext, "Stop:A Stop:B", {"C"}},
+        {"the stop builds a new object in the next one's storage", oEAct::RebuildTheNext,
+         "Stop:A Stop:B Start:Late", {"C", "Late"}},
+        {"the stop takes the next one out and puts it back", oEAct::PutTheNextBack, "Stop:A Stop:B Start:B",
+         {"C", "B"}},
+        {"the stop adds an object", oEAct::AddObject, "Stop:A Start:Late Stop:B", {"C", "Late"}},
+        {"the stop ends the level", oEAct::EndLevel, "Stop:A Stop:B Stop:C", {}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oCGameScene oScene;
+        auto pLevel = std::make_unique<oCGameLevel>();
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {"A", "B", "C"};
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(oFile, *pLevel, oIdentifier, oLinks);
+        oScene.RegisterLevel(pLevel.get(), true);
+        oScene.Start();
+        auto* pA = static_cast<oCLevelTestGo*>(pLevel->GetObjects()[0]);
+        oCGameObject* pB = pLevel->GetObjects()[1];
+        const auto fnLate = []
+        {
+            oCGameObject* pLate = static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
+            pLate->SetName(oCString("Late"));
+            return pLate;
+        };
+        pA->m_fnOnStop = [&r, &oScene, &pLevel, pB, fnLate](oCLevelTestGo& a_rSelf) {
+            a_rSelf.m_fnOnStop = nullptr;
+            switch (r.m_eAct)
+            {
+            case oEAct::DestroySelf:
+                pLevel->RemoveObject(&a_rSelf);
+                oDestroySerializable(&a_rSelf);
+                break;
+            case oEAct::DestroyNext:
+                pLevel->RemoveObject(pB);
+                oDestroySerializable(pB);
+                break;
+            case oEAct::RebuildTheNext:
+            {
+                pLevel->RemoveObject(pB);
+                void* pStorage = dynamic_cast<void*>(pB);
+                pB->~oCGameObject();
+                oCGameObject* pLate = new (pStorage) oCLevelTestGo;
+                ASSERT_EQ(pLate, pB);
+                pLate->SetName(oCString("Late"));
+                pLevel->AddObject(pLate);
+                break;
+            }
+            case oEAct::PutTheNextBack:
+                pLevel->RemoveObject(pB);
+                pLevel->AddObject(pB);
+                break;
+            case oEAct::AddObject:
+                pLevel->AddObject(fnLate());
+                break;
+            case oEAct::EndLevel:
+                oScene.UnregisterLevel(pLevel.get());
+                pLevel.reset();
+                break;
+            }
+        };
+        oCTVector<oCGameObject*> vpRemoved;
+        vpRemoved.Add(pA);
+        vpRemoved.Add(pB);
+        const oCLifeGuard oA(pA->GetObjectLife());
+        const oCLifeGuard oB(pB->GetObjectLife());
+        const std::size_t uFrom = LevelTestLog().size();
+        pLevel->RemoveObjects(vpRemoved, true);
+        std::string sLog;
+        for (std::size_t u = uFrom; u < LevelTestLog().size(); ++u)
+        {
+            const std::string& rs = LevelTestLog()[u];
+            if (rs.rfind("Start:", 0) == 0 || rs.rfind("Stop:", 0) == 0)
+                sLog += (sLog.empty() ? "" : " ") + rs;
+        }
+        EXPECT_EQ(sLog, r.m_pLog);
+        EXPECT_EQ(LevelTestNames(oScene.GetObjects()), r.m_vsLeft);
+        if (pLevel != nullptr)
+        {
+            EXPECT_EQ(LevelTestNames(pLevel->GetObjects()), r.m_vsLeft);
+            oScene.Stop();
+            oScene.UnregisterLevel(pLevel.get());
+        }
+        // What the removal gave back is the caller's to destroy.
+        for (const auto& [pObject, pAlive] : {std::pair{static_cast<oCGameObject*>(pA), &oA}, std::pair{pB, &oB}})
+            if (pAlive->IsAlive() && pObject->GetLevel() == nullptr)
+            {
+                EXPECT_EQ(pObject->GetScene(), nullptr) << pObject->GetName().GetText();
+                oDestroySerializable(pObject);
+            }
     }
 }
 

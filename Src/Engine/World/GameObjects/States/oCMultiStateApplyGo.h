@@ -129,6 +129,11 @@ public:
 
     // Forgets the store; used by the store when it goes.
     void ForgetStore() { m_pAttachedStore = nullptr; }
+    // Its entry in a store's list: ends each time the store detaches it, so
+    // that a store-wide apply running meanwhile passes it over, also when it
+    // is attached again (or another object built in its storage is) before
+    // its turn (oWalkLinkedElements).
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
     oCMultiStateStoreGo* GetAttachedStore() const { return m_pAttachedStore; }
 
     // Takes a target or a state (appended, owner set).
@@ -145,8 +150,10 @@ private:
     void AdoptParts();
     void DestroyParts();
 
+    friend class oCMultiStateStoreGo;
     oCMultiStateStoreGo* m_pAttachedStore = nullptr;
     oCLifeAnchor m_oLife;
+    oCLifeAnchor m_oListEntry;
     oCTVector<oCStateApplyTarget*> m_vpApplyTargets;
     oCTVector<oCStateApplyState*> m_vpApplyStates;
 };

@@ -1,5 +1,6 @@
 #include "Engine/World/GameObjects/States/oCMultiStateStoreGo.h"
 
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -54,24 +55,10 @@ void oCMultiStateStoreGo::GameUnregister()
 void oCMultiStateStoreGo::Apply(std::uint32_t a_uState)
 {
     // An applied state may start, unregister or destroy objects, apply
-    // objects and this store among them: a copy of the list is walked, and
-    // the ones detached meanwhile (a destroyed apply object detaches first)
-    // are skipped by pointer, never followed.
-    const oCLifeGuard oAlive(m_oLife);
-    oCTVector<oCMultiStateApplyGo*> vpApply;
-    for (oCMultiStateApplyGo* pApply : m_lApplyObjects)
-        vpApply.Add(pApply);
-    ++m_uApplyDepth;
-    for (oCMultiStateApplyGo* pApply : vpApply)
-    {
-        if (m_vpDetachedDuringApply.Find(pApply))
-            continue;
-        pApply->ApplyState(a_uState);
-        if (!oAlive.IsAlive())
-            return;
-    }
-    if (--m_uApplyDepth == 0)
-        m_vpDetachedDuringApply.SetCount(0);
+    // objects and this store among them (see the header). Nothing of the
+    // store follows the walk.
+    (void)oWalkLinkedElements(m_lApplyObjects, m_oLife,
+                              [a_uState](oCMultiStateApplyGo& a_rApply) { a_rApply.ApplyState(a_uState); });
 }
 
 void oCMultiStateStoreGo::AttachApplyObject(oCMultiStateApplyGo* a_pApply)
@@ -85,7 +72,6 @@ void oCMultiStateStoreGo::DetachApplyObject(oCMultiStateApplyGo* a_pApply)
     if (a_pApply && oListNodeOf<0>(a_pApply).m_pList == &m_lApplyObjects)
     {
         oUnlinkListNode(m_lApplyObjects, a_pApply);
-        if (m_uApplyDepth != 0)
-            m_vpDetachedDuringApply.Add(a_pApply);
+        a_pApply->m_oListEntry.Invalidate();
     }
 }

@@ -43,9 +43,12 @@ public:
     std::uint32_t GetCurrentState() const { return m_uCurrentState; }
     // Switch state a_uState on every attached apply object, first to last;
     // apply objects without that state are skipped. The states loaded may
-    // detach, destroy or attach apply objects or destroy this store: one
-    // detached meanwhile is not applied, one attached meanwhile waits for
-    // the next Apply, and a destroyed store ends the walk.
+    // detach, destroy or attach apply objects, apply the store again or
+    // destroy it: one detached meanwhile is not applied, one attached
+    // meanwhile (also one detached and attached again, or one built in a
+    // destroyed one's storage) waits for the next Apply, an Apply nested in
+    // it walks the list as it then stands, and a destroyed store ends the
+    // walk.
     void Apply(std::uint32_t a_uState);
 
     // Used by the apply objects.
@@ -59,9 +62,5 @@ public:
 private:
     oCTNodeList<oCMultiStateApplyGo, 0> m_lApplyObjects;
     std::uint32_t m_uCurrentState = 0;
-    // Apply objects detached while an Apply ran (compared, never followed);
-    // emptied after the outermost one.
-    oCTVector<const oCMultiStateApplyGo*> m_vpDetachedDuringApply;
-    std::uint32_t m_uApplyDepth = 0;
     oCLifeAnchor m_oLife;
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <new>
 #include <string>
 
 namespace oMultiStateApplyTest
@@ -35,6 +36,12 @@ protected:
                                   std::initializer_list<int> a_aiValues)
     {
         auto* pApply = static_cast<oCMultiStateApplyGo*>(oCreateSerializable(oCMultiStateApplyGo::GetStaticMetaClass()));
+        return AddApplyIn(pApply, a_pszName, a_pszStorePath, a_pszTarget, a_aiValues);
+    }
+    // The same for an apply object already built.
+    oCMultiStateApplyGo* AddApplyIn(oCMultiStateApplyGo* pApply, const char* a_pszName, const char* a_pszStorePath,
+                                    const char* a_pszTarget, std::initializer_list<int> a_aiValues)
+    {
         pApply->SetName(oCString(a_pszName));
         pApply->m_pStore.SetPath(oSStringRef(a_pszStorePath));
         auto* pTarget = static_cast<oCStateApplyTarget*>(oCreateSerializable(oCStateApplyTarget::GetStaticMetaClass()));
@@ -72,6 +79,9 @@ protected:
         DestroyFirst,
         DetachSecond,
         DestroyStore,
+        AddOne,
+        ReattachFirstAndApplyAgain,
+        RebuildFirstAndApplyAgain,
     };
     // The loads of one store-wide apply of state 1 while the Lamp's load acts.
     std::string ApplyWithHostileLamp(oEAct a_eAct)
@@ -82,7 +92,7 @@ protected:
         EXPECT_EQ(m_pSwitch->GetApplyObjects().GetCount(), 2u);
         oCMultiStateStoreGo* pSwitch = m_pSwitch;
         oSLoadedLevel* pLevel = m_pLevel;
-        m_pLamp->m_fnOnLoad = [a_eAct, pFirst, pSecond, pSwitch, pLevel](oCGoTestStateObject& a_rLamp) {
+        m_pLamp->m_fnOnLoad = [this, a_eAct, pFirst, pSecond, pSwitch, pLevel](oCGoTestStateObject& a_rLamp) {
             a_rLamp.m_fnOnLoad = nullptr;
             switch (a_eAct)
             {
@@ -102,6 +112,26 @@ protected:
                 pLevel->m_oLevel.RemoveObject(pSwitch);
                 oDestroySerializable(pSwitch);
                 break;
+            case oEAct::AddOne:
+                // Started by joining: it applies the switch's state itself.
+                AddApply("Third", "level:Switch", "level:Door", {30, 31});
+                break;
+            case oEAct::ReattachFirstAndApplyAgain:
+                pSwitch->DetachApplyObject(pFirst);
+                pSwitch->AttachApplyObject(pFirst);
+                pSwitch->Apply(0);
+                break;
+            case oEAct::RebuildFirstAndApplyAgain:
+            {
+                pLevel->m_oLevel.RemoveObject(pFirst);
+                void* pStorage = dynamic_cast<void*>(pFirst);
+                pFirst->~oCMultiStateApplyGo();
+                auto* pRebuilt = new (pStorage) oCMultiStateApplyGo;
+                ASSERT_EQ(pRebuilt, pFirst);
+                AddApplyIn(pRebuilt, "Rebuilt", "level:Switch", "level:Door", {40, 41});
+                pSwitch->Apply(0);
+                break;
+            }
             }
         };
         GoStateLoadLog().clear();
@@ -197,6 +227,26 @@ TEST_F(oCMultiStateFixture, AStateThatDetachesItsOwnApplyObjectLetsTheOthersGoOn
 TEST_F(oCMultiStateFixture, AStateThatDestroysTheStoreEndsTheWalk)
 {
     EXPECT_EQ(ApplyWithHostileLamp(oEAct::DestroyStore), "Lamp ");
+}
+// Apply objects that join the walk wait for the next Apply: one added (it
+// applies the switch's state as it starts), the first detached and
+// attached again, or rebuilt in its storage and attached (it applies the
+// switch's state as it starts); an Apply nested in the walk reaches them,
+// as the list then stands (the last attached first).
+TEST_F(oCMultiStateFixture, AStateThatAddsAnApplyObjectLetsItWait)
+{
+    EXPECT_EQ(ApplyWithHostileLamp(oEAct::AddOne), "Lamp Door Door ");
+    EXPECT_EQ(m_pDoor->m_iValue, 11);
+}
+TEST_F(oCMultiStateFixture, AStateThatDetachesAndAttachesAnApplyObjectAgainLetsItWaitForTheNextApply)
+{
+    EXPECT_EQ(ApplyWithHostileLamp(oEAct::ReattachFirstAndApplyAgain), "Lamp Door Lamp ");
+    EXPECT_EQ(m_pDoor->m_iValue, 10);
+}
+TEST_F(oCMultiStateFixture, AStateThatRebuildsAnApplyObjectInItsStorageLetsTheNewOneWaitForTheNextApply)
+{
+    EXPECT_EQ(ApplyWithHostileLamp(oEAct::RebuildFirstAndApplyAgain), "Lamp Door Door Lamp ");
+    EXPECT_EQ(m_pDoor->m_iValue, 40);
 }
 
 // One apply object with the targets Lamp then Door, whose Lamp load
