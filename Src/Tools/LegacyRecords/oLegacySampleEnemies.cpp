@@ -5,6 +5,7 @@
 #include "Tools/LegacyRecords/oLegacySampleFight.h"
 #include "Tools/LegacyRecords/oLegacySampleBoars.h"
 #include "Tools/LegacyRecords/oLegacySampleRomans.h"
+#include "Tools/LegacyRecords/oLegacySampleSoldiers.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <cmath>
@@ -46,7 +47,6 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     const std::uint32_t uFirstEnemy = oLegacyNextClassRef(a_rLevel, 2, 93);
     const std::uint32_t uLeader = oLegacyNextClassRef(a_rLevel, 2, 148);
     const std::uint32_t uFirstLife = oLegacyNextClassRef(a_rLevel, 3, 93);
-    const std::uint32_t uFirstNode = oLegacyNextClassRef(a_rLevel, 11, 3);
     constexpr std::uint32_t uEnemies = oLegacySampleSquadPoolSize + 1;
     std::uint32_t uBundles = 0;
     for (const oSLegacyClassRecords& r : a_rLevel)
@@ -62,18 +62,16 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     oLegacyAddClassObject(a_rLevel, 5, 24, 1, oLegacyGroupLifeData(oLegacyNoRef, uGroup, 0));
 
     // The enemies: four basic ones in the first pool, the leader in the
-    // second, each on a hidden node behind the post, facing +z.
+    // second, each on a hidden soldier's node behind the post, facing +z,
+    // playing the soldiers' clips.
+    const std::uint32_t uAnims = oLegacyAddSampleSoldierAnimations(a_rLevel);
+    std::vector<std::uint32_t> vNodes;
     for (std::uint32_t i = 0; i < uEnemies; ++i)
     {
         const bool bLeader = i == oLegacySampleSquadPoolSize;
-        const std::uint32_t uNode = EnemyAfter(uFirstNode, i);
-        oSLegacyLeafRecord oLeaf;
-        oLeaf.m_oMatrix.m_uFlags = 3;
-        oLeaf.m_uFlags = 0x2;
         const float afAt[3] = {c[0] - 2.0f + float(i % 5), 0.0f, c[2] - 3.0f - (bLeader ? 1.0f : 0.0f)};
-        for (int k = 0; k < 3; ++k)
-            oLeaf.m_oMatrix.m_afPosition[std::size_t(k)] = afAt[k];
-        oLegacyAddClassObject(a_rLevel, 11, 3, 2, oLegacyNodeData(oLeaf, oLegacyNoRef, oLegacyNoRef, "ENEMY"));
+        const std::uint32_t uNode = oLegacyAddSampleSoldierNode(a_rLevel, {afAt[0], afAt[1], afAt[2]});
+        vNodes.push_back(uNode);
         oSLegacyBasicEnemyRecord oEnemy;
         const bool bLastOfPool = bLeader || i + 1 == oLegacySampleSquadPoolSize;
         oEnemy.m_oEnemy.m_oHook.m_uNextHook = bLastOfPool ? oLegacyNoRef : EnemyAfter(uFirstEnemy, i + 1);
@@ -84,6 +82,7 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
         oEnemy.m_oEnemy.m_uHitPoints = 3;
         oEnemy.m_oEnemy.m_uGroup = EnemyAfter(uFirstPool, bLeader ? 1 : 0);
         oEnemy.m_oEnemy.m_uCpnt = a_uCpnt;
+        oEnemy.m_uAnimDict = uAnims;
         // Its body, which the component sizes.
         const std::uint32_t uSelf = bLeader ? uLeader : EnemyAfter(uFirstEnemy, i);
         oEnemy.m_oSeizable.m_auShapes[0] = oLegacyAddSampleFightVolume(a_rLevel, oLegacySampleBodyKind, uSelf, 0.0f);
@@ -100,6 +99,7 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
                               oLegacyHookLifeData(bLeader ? uLeader : EnemyAfter(uFirstEnemy, i),
                                                   i + 1 < uEnemies ? EnemyAfter(uFirstLife, i + 1) : oLegacyNoRef, 0));
     }
+    oLegacyBindSampleSoldiers(a_rLevel, vNodes);
     oSLegacyGroupRecord oPool;
     oPool.m_uParent = uGroup;
     oPool.m_uFirstHook = uFirstEnemy;
@@ -231,6 +231,10 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel, oSLega
     oCpnt.m_afSeizeTuning[1] = 1.0f;
     oCpnt.m_afSeizeTuning[11] = 6.0f;
     oCpnt.m_afSeizeTuning[12] = 10.0f;
+    // The body hangs on the soldier's node itself, half a unit up, where a
+    // fist reaches it (on the hips' bone it would stand a unit and a quarter
+    // up).
+    oCpnt.m_auShapeBones[0] = 0xFF;
     const std::uint32_t uCpnt = oLegacyAddClassObject(a_rLevel, 6, 10, 1, oLegacyBasicEnemyCpntData(oCpnt));
 
     AddSampleSquad(a_rLevel, uCpnt, a_pFight);

@@ -24,7 +24,10 @@
 // oLegacySampleSquadEngage and letting go beyond oLegacySampleSquadRelease.
 // Its pools: a pool (4, 44) of four basic enemies (hidden until taken) of
 // which it may take three, and a leader pool of one leader (2, 148), both
-// lending the basic component; the squad brings three from the pool and
+// lending the basic component (whose body sphere hangs on the node itself);
+// each of the five stands on a soldier's animated clone and plays the
+// soldiers' clips through their dictionary (oLegacySampleSoldiers.h). The
+// squad brings three from the pool and
 // the leader when the heroes' leader enters its zone. Its choreographies
 // (12, 27): the guard, two keys (12, 15) of three places for any slot that
 // it walks between every 3 to 4 seconds, and the charge, two keys whose
