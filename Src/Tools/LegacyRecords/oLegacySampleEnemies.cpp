@@ -255,3 +255,55 @@ void oLegacyAddSampleTestSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std:
     }
     oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
 }
+
+std::uint32_t oLegacyAddSampleLoneSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uHook,
+                                        std::uint32_t a_uLife, std::uint32_t a_uCpnt, const float* a_pfAt,
+                                        float a_fHalf, std::uint16_t a_uOrder)
+{
+    const std::uint32_t uGroup = oLegacyNextClassRef(a_rLevel, 4, 39);
+    const std::uint32_t uGroupLife = oLegacyNextClassRef(a_rLevel, 5, 24);
+    const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
+    const std::uint32_t uPool = oLegacyNextClassRef(a_rLevel, 4, 44);
+
+    oSLegacyGroupRecord oGroup;
+    oGroup.m_uParent = oLegacyRef(4, 1);
+    oGroup.m_uBundle = oLegacyNextClassRef(a_rLevel, 12, 3);
+    oGroup.m_uFirstChild = uSquad;
+    oLegacyAddClassObject(a_rLevel, 4, 39, 1, oLegacyGroupData(oGroup));
+    oLegacyAddClassObject(a_rLevel, 5, 24, 1, oLegacyGroupLifeData(oLegacyNoRef, uGroup, 0));
+
+    oSLegacySquadRecord oSquad;
+    oSquad.m_oGroup.m_uParent = uGroup;
+    for (int k = 0; k < 3; ++k)
+    {
+        oSquad.m_afFrameA[std::size_t(9 + k)] = oSquad.m_afFrameB[std::size_t(9 + k)] = a_pfAt[k];
+        oSquad.m_afZone[std::size_t(k)] = oSquad.m_afZone2[std::size_t(k)] = a_pfAt[k];
+        oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = a_fHalf;
+    }
+    if (a_uOrder)
+    {
+        oSLegacyChoreoKeyRecord oKey;
+        oKey.m_vPlaces = {{{0.0f, 0.0f, 0.0f}}};
+        oKey.m_vPlaces[0].m_uByte = 0xFF;
+        oKey.m_fMinTime = oKey.m_fMaxTime = 10.0f;
+        oKey.m_uFlags = std::uint16_t(a_uOrder << 3);
+        oSquad.m_vChoreoKeys = {oLegacyAddClassObject(a_rLevel, 12, 15, 1, oLegacyChoreoKeyData(oKey))};
+        oSquad.m_vChoreographies = {oLegacyAddClassObject(a_rLevel, 12, 27, 1, oLegacyChoreographyData(0.0f, 0, 1))};
+    }
+    // One slot, its whole limit of one in play from the start.
+    oSquad.m_vPools = {{uPool, a_uCpnt, 1, 1, 1, oLegacyNoRef}};
+    oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
+
+    oSLegacyGroupRecord oPool;
+    oPool.m_uParent = uGroup;
+    oPool.m_uFirstHook = a_uHook;
+    oLegacyAddClassObject(a_rLevel, 4, 44, 1, oLegacyPoolSquadData(oPool, 0, oLegacyNoRef));
+
+    std::vector<std::uint8_t>* pService = oLegacyClassObject(a_rLevel, 1, 1);
+    const std::uint32_t uFirst = pService ? oLegacyRecordWord(*pService, 0) : oLegacyNoRef;
+    const std::uint32_t uBundle =
+        oLegacyAddClassObject(a_rLevel, 12, 3, 1, oLegacyBundleData(uFirst, 100, uGroupLife, a_uLife, oLegacyNoRef));
+    if (pService)
+        oLegacySetRecordWord(*pService, 0, uBundle);
+    return uPool;
+}
