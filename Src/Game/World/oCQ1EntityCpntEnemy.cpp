@@ -143,6 +143,7 @@ void oCQ1EntityCpntEnemy::OnPostUpdate(const oSTime&)
     if (m_pLegacyEnemy == nullptr || m_pEntity == nullptr)
         return;
     oQ1LogEnemyFight(*m_pLegacyEnemy, m_uFightLogState);
+    oQ1LogFormation(*m_pLegacyEnemy, m_uFormationLogMask);
     if (CSGLeaf* pLeaf = m_pLegacyEnemy->m_pNode)
     {
         oQ1PlaceOnLegacyNode(*m_pEntity, *pLeaf);

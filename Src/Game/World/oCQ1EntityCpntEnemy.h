@@ -108,6 +108,8 @@ private:
     bool m_bShown = true;
     // The legacy enemy's state the fight log saw last (oQ1EnemyFightLog.h).
     std::uint8_t m_uFightLogState = 0xFF;
+    // The formation's open soldiers the log saw last (oQ1EnemyFightLog.h).
+    std::uint32_t m_uFormationLogMask = 0xFFFFFFFFu;
     oCEntityCpntOutput m_oBonePositionOutput;
     oCEntityCpntOutput m_oLevelOutput;
 };

@@ -3,6 +3,7 @@
 #include "Kernel/Diagnostics/oConsole.h"
 #include "Kernel/Diagnostics/oSLogLevel.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKHkRomanTurtle.h"
 #include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
 
 #include <cstdio>
@@ -35,5 +36,21 @@ void oQ1LogEnemyFight(const IKHkEnemy& a_rEnemy, std::uint8_t& a_ruLastState)
     default:
         return;
     }
+    oConsolePrint(ac);
+}
+
+void oQ1LogFormation(const IKHkEnemy& a_rEnemy, std::uint32_t& a_ruLastMask)
+{
+    const auto* pTurtle = dynamic_cast<const IKHkRomanTurtle*>(&a_rEnemy);
+    if (pTurtle == nullptr)
+        return;
+    const std::uint32_t uMask = pTurtle->m_u16RaisedMask;
+    const std::uint32_t uLast = a_ruLastMask;
+    a_ruLastMask = uMask;
+    if (uMask == uLast || uLast == oQ1FormationLogNoMask)
+        return;
+    char ac[64];
+    std::snprintf(ac, sizeof ac, "%sFormation: soldiers 0x%02X open\n",
+                  oSLogLevel::GetLabel(oSLogLevel::Info).GetText(), unsigned(uMask));
     oConsolePrint(ac);
 }

@@ -208,7 +208,7 @@ void CpntSeizablePart(oCLegacyRecordBuilder& a_rOut, const oSLegacyEnemyCpntReco
 {
     CpntEnemyPart(a_rOut, c);
     for (int i = 0; i < 3; ++i)
-        a_rOut.F32(c.m_afShapeRadius[std::size_t(i)]).U8(0).F32(0.0f).F32(0.5f + float(i) * 0.4f).F32(0.0f);
+        a_rOut.F32(c.m_afShapeRadius[std::size_t(i)]).U8(c.m_auShapeBones[std::size_t(i)]).F32(0.0f).F32(0.5f + float(i) * 0.4f).F32(0.0f);
     a_rOut.F32(c.m_afBoxSizes[0]).F32(c.m_afBoxSizes[1]).U8(0).F32(0.0f).F32(0.9f).F32(0.0f);
     EnemyFloats(a_rOut, c.m_afSeizeTuning.data(), 13);
     a_rOut.U8(c.m_auHits[0]).U8(c.m_auHits[1]);

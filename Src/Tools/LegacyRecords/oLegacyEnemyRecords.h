@@ -195,6 +195,8 @@ struct oSLegacyEnemyCpntRecord
     // The seizable part: three spheres (radius, bone, offset), the box
     // (sizes, bone, offset), 13 tuning floats, two hit bytes, three floats.
     std::array<float, 3> m_afShapeRadius = {0.4f, 0.3f, 0.3f};
+    // The bone each sphere hangs on (one past the skeleton: the node itself).
+    std::array<std::uint8_t, 3> m_auShapeBones = {0, 0, 0};
     std::array<float, 2> m_afBoxSizes = {0.4f, 0.9f};
     std::array<float, 13> m_afSeizeTuning = {};
     std::array<std::uint8_t, 2> m_auHits = {};

@@ -8,13 +8,14 @@
 void oLegacyAddSampleArcher(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
     const float* at = oLegacySampleArcherAt;
-    const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
     const std::uint32_t uArcher = oLegacyNextClassRef(a_rLevel, 2, 95);
     const std::uint32_t uLife = oLegacyNextClassRef(a_rLevel, 3, 93);
     const std::uint32_t uShot = oLegacyClassObject(a_rLevel, 12, 80) ? oLegacyRef(12, 80) : oLegacyNoRef;
 
-    // The squad's zone and activation box hold the post.
-    oLegacyAddSampleTestSquad(a_rLevel, uArcher, at, 3.0f);
+    // The squad's zone and activation box hold the post; it lends the
+    // archer its kind's component.
+    const std::uint32_t uSquad =
+        oLegacyAddSampleLoneSquad(a_rLevel, uArcher, uLife, oLegacyNextClassRef(a_rLevel, 6, 17), at, 3.0f);
 
     const std::uint32_t uNode = oLegacyAddClassObject(
         a_rLevel, 11, 3, 2, oLegacyNodeData(oLegacyLeafAt(at[0], at[1], at[2]), oLegacyNoRef, oLegacyNoRef, "ARCHER"));

@@ -5,8 +5,10 @@
 #include <vector>
 
 // The sample level's archer: one archer (2, 95) at its post
-// oLegacySampleArcherAt on the level's ground, facing +z, the only hook of a
-// squad (4, 24) of its own under the root group, whose zone holds it. Its
+// oLegacySampleArcherAt on the level's ground, facing +z, waiting in the
+// pool of a squad (4, 24) of its own (oLegacyAddSampleLoneSquad), whose zone
+// holds it and which lends it its component when the heroes' leader comes
+// in; its life runs in its enemy group's bundle. Its
 // node (11, 3, "ARCHER", in no branch of the scene; its own step writes it),
 // its arrow (a node, 11, 3, "ARROW", shown while an arrow is nocked), its
 // life (3, 93), and as its arrow kind the sample's ballistic shot (12, 80)
@@ -14,9 +16,8 @@
 // nothing). Its kind's component (6, 17): the sample enemy's pace, a series
 // of oLegacySampleArcherShots single arrows oLegacySampleArcherInterval
 // apart after an aim of oLegacySampleArcherAimTime, at a hero between
-// oLegacySampleArcherMinimum and oLegacySampleArcherRange away. As the test
-// squads' enemies, it stands until its component is lent. Added after the
-// machines, whose shot it uses.
+// oLegacySampleArcherMinimum and oLegacySampleArcherRange away. Added after
+// the machines, whose shot it uses.
 inline constexpr float oLegacySampleArcherAt[3] = {3.5f, 0.0f, 3.5f};
 inline constexpr float oLegacySampleArcherRange = 8.0f;
 inline constexpr float oLegacySampleArcherMinimum = 2.0f;

@@ -5,6 +5,7 @@
 #include "Tools/LegacyRecords/oLegacySampleFight.h"
 #include "Tools/LegacyRecords/oLegacySampleBoars.h"
 #include "Tools/LegacyRecords/oLegacySampleRomans.h"
+#include "Tools/LegacyRecords/oLegacySampleSoldiers.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <cmath>
@@ -46,7 +47,6 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     const std::uint32_t uFirstEnemy = oLegacyNextClassRef(a_rLevel, 2, 93);
     const std::uint32_t uLeader = oLegacyNextClassRef(a_rLevel, 2, 148);
     const std::uint32_t uFirstLife = oLegacyNextClassRef(a_rLevel, 3, 93);
-    const std::uint32_t uFirstNode = oLegacyNextClassRef(a_rLevel, 11, 3);
     constexpr std::uint32_t uEnemies = oLegacySampleSquadPoolSize + 1;
     std::uint32_t uBundles = 0;
     for (const oSLegacyClassRecords& r : a_rLevel)
@@ -62,18 +62,16 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     oLegacyAddClassObject(a_rLevel, 5, 24, 1, oLegacyGroupLifeData(oLegacyNoRef, uGroup, 0));
 
     // The enemies: four basic ones in the first pool, the leader in the
-    // second, each on a hidden node behind the post, facing +z.
+    // second, each on a hidden soldier's node behind the post, facing +z,
+    // playing the soldiers' clips.
+    const std::uint32_t uAnims = oLegacyAddSampleSoldierAnimations(a_rLevel);
+    std::vector<std::uint32_t> vNodes;
     for (std::uint32_t i = 0; i < uEnemies; ++i)
     {
         const bool bLeader = i == oLegacySampleSquadPoolSize;
-        const std::uint32_t uNode = EnemyAfter(uFirstNode, i);
-        oSLegacyLeafRecord oLeaf;
-        oLeaf.m_oMatrix.m_uFlags = 3;
-        oLeaf.m_uFlags = 0x2;
         const float afAt[3] = {c[0] - 2.0f + float(i % 5), 0.0f, c[2] - 3.0f - (bLeader ? 1.0f : 0.0f)};
-        for (int k = 0; k < 3; ++k)
-            oLeaf.m_oMatrix.m_afPosition[std::size_t(k)] = afAt[k];
-        oLegacyAddClassObject(a_rLevel, 11, 3, 2, oLegacyNodeData(oLeaf, oLegacyNoRef, oLegacyNoRef, "ENEMY"));
+        const std::uint32_t uNode = oLegacyAddSampleSoldierNode(a_rLevel, {afAt[0], afAt[1], afAt[2]});
+        vNodes.push_back(uNode);
         oSLegacyBasicEnemyRecord oEnemy;
         const bool bLastOfPool = bLeader || i + 1 == oLegacySampleSquadPoolSize;
         oEnemy.m_oEnemy.m_oHook.m_uNextHook = bLastOfPool ? oLegacyNoRef : EnemyAfter(uFirstEnemy, i + 1);
@@ -84,6 +82,7 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
         oEnemy.m_oEnemy.m_uHitPoints = 3;
         oEnemy.m_oEnemy.m_uGroup = EnemyAfter(uFirstPool, bLeader ? 1 : 0);
         oEnemy.m_oEnemy.m_uCpnt = a_uCpnt;
+        oEnemy.m_uAnimDict = uAnims;
         // Its body, which the component sizes.
         const std::uint32_t uSelf = bLeader ? uLeader : EnemyAfter(uFirstEnemy, i);
         oEnemy.m_oSeizable.m_auShapes[0] = oLegacyAddSampleFightVolume(a_rLevel, oLegacySampleBodyKind, uSelf, 0.0f);
@@ -100,6 +99,7 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
                               oLegacyHookLifeData(bLeader ? uLeader : EnemyAfter(uFirstEnemy, i),
                                                   i + 1 < uEnemies ? EnemyAfter(uFirstLife, i + 1) : oLegacyNoRef, 0));
     }
+    oLegacyBindSampleSoldiers(a_rLevel, vNodes);
     oSLegacyGroupRecord oPool;
     oPool.m_uParent = uGroup;
     oPool.m_uFirstHook = uFirstEnemy;
@@ -231,6 +231,10 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel, oSLega
     oCpnt.m_afSeizeTuning[1] = 1.0f;
     oCpnt.m_afSeizeTuning[11] = 6.0f;
     oCpnt.m_afSeizeTuning[12] = 10.0f;
+    // The body hangs on the soldier's node itself, half a unit up, where a
+    // fist reaches it (on the hips' bone it would stand a unit and a quarter
+    // up).
+    oCpnt.m_auShapeBones[0] = 0xFF;
     const std::uint32_t uCpnt = oLegacyAddClassObject(a_rLevel, 6, 10, 1, oLegacyBasicEnemyCpntData(oCpnt));
 
     AddSampleSquad(a_rLevel, uCpnt, a_pFight);
@@ -250,4 +254,56 @@ void oLegacyAddSampleTestSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std:
         oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = a_fHalf;
     }
     oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
+}
+
+std::uint32_t oLegacyAddSampleLoneSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uHook,
+                                        std::uint32_t a_uLife, std::uint32_t a_uCpnt, const float* a_pfAt,
+                                        float a_fHalf, std::uint16_t a_uOrder)
+{
+    const std::uint32_t uGroup = oLegacyNextClassRef(a_rLevel, 4, 39);
+    const std::uint32_t uGroupLife = oLegacyNextClassRef(a_rLevel, 5, 24);
+    const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
+    const std::uint32_t uPool = oLegacyNextClassRef(a_rLevel, 4, 44);
+
+    oSLegacyGroupRecord oGroup;
+    oGroup.m_uParent = oLegacyRef(4, 1);
+    oGroup.m_uBundle = oLegacyNextClassRef(a_rLevel, 12, 3);
+    oGroup.m_uFirstChild = uSquad;
+    oLegacyAddClassObject(a_rLevel, 4, 39, 1, oLegacyGroupData(oGroup));
+    oLegacyAddClassObject(a_rLevel, 5, 24, 1, oLegacyGroupLifeData(oLegacyNoRef, uGroup, 0));
+
+    oSLegacySquadRecord oSquad;
+    oSquad.m_oGroup.m_uParent = uGroup;
+    for (int k = 0; k < 3; ++k)
+    {
+        oSquad.m_afFrameA[std::size_t(9 + k)] = oSquad.m_afFrameB[std::size_t(9 + k)] = a_pfAt[k];
+        oSquad.m_afZone[std::size_t(k)] = oSquad.m_afZone2[std::size_t(k)] = a_pfAt[k];
+        oSquad.m_afZone[std::size_t(3 + k)] = oSquad.m_afZone2[std::size_t(3 + k)] = a_fHalf;
+    }
+    if (a_uOrder)
+    {
+        oSLegacyChoreoKeyRecord oKey;
+        oKey.m_vPlaces = {{{0.0f, 0.0f, 0.0f}}};
+        oKey.m_vPlaces[0].m_uByte = 0xFF;
+        oKey.m_fMinTime = oKey.m_fMaxTime = 10.0f;
+        oKey.m_uFlags = std::uint16_t(a_uOrder << 3);
+        oSquad.m_vChoreoKeys = {oLegacyAddClassObject(a_rLevel, 12, 15, 1, oLegacyChoreoKeyData(oKey))};
+        oSquad.m_vChoreographies = {oLegacyAddClassObject(a_rLevel, 12, 27, 1, oLegacyChoreographyData(0.0f, 0, 1))};
+    }
+    // One slot, its whole limit of one in play from the start.
+    oSquad.m_vPools = {{uPool, a_uCpnt, 1, 1, 1, oLegacyNoRef}};
+    oLegacyAddClassObject(a_rLevel, 4, 24, 1, oLegacySquadData(oSquad));
+
+    oSLegacyGroupRecord oPool;
+    oPool.m_uParent = uGroup;
+    oPool.m_uFirstHook = a_uHook;
+    oLegacyAddClassObject(a_rLevel, 4, 44, 1, oLegacyPoolSquadData(oPool, 0, oLegacyNoRef));
+
+    std::vector<std::uint8_t>* pService = oLegacyClassObject(a_rLevel, 1, 1);
+    const std::uint32_t uFirst = pService ? oLegacyRecordWord(*pService, 0) : oLegacyNoRef;
+    const std::uint32_t uBundle =
+        oLegacyAddClassObject(a_rLevel, 12, 3, 1, oLegacyBundleData(uFirst, 100, uGroupLife, a_uLife, oLegacyNoRef));
+    if (pService)
+        oLegacySetRecordWord(*pService, 0, uBundle);
+    return uPool;
 }

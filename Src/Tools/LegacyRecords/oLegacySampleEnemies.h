@@ -24,7 +24,10 @@
 // oLegacySampleSquadEngage and letting go beyond oLegacySampleSquadRelease.
 // Its pools: a pool (4, 44) of four basic enemies (hidden until taken) of
 // which it may take three, and a leader pool of one leader (2, 148), both
-// lending the basic component; the squad brings three from the pool and
+// lending the basic component (whose body sphere hangs on the node itself);
+// each of the five stands on a soldier's animated clone and plays the
+// soldiers' clips through their dictionary (oLegacySampleSoldiers.h). The
+// squad brings three from the pool and
 // the leader when the heroes' leader enters its zone. Its choreographies
 // (12, 27): the guard, two keys (12, 15) of three places for any slot that
 // it walks between every 3 to 4 seconds, and the charge, two keys whose
@@ -69,3 +72,15 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel, oSLega
 // zone and activation box a_fHalf about a_pfAt (three values).
 void oLegacyAddSampleTestSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uHook,
                                const float* a_pfAt, float a_fHalf);
+
+// A lone enemy in play: an enemy group (4, 39) under the root group, its
+// life (5, 24) and a_uLife (the hook's own) in a bundle (12, 3) of their
+// own at the head of the life service's list; its one squad (4, 24),
+// framed and zoned a_fHalf about a_pfAt, takes a_uHook from a pool (4, 44)
+// of its own when the heroes' leader enters the zone and lends it a_uCpnt.
+// A nonzero a_uOrder gives the squad a choreography (12, 27) of one key
+// (12, 15) that holds the hook at a_pfAt under that order. Returns the
+// pool, which the hook's record names as its group.
+std::uint32_t oLegacyAddSampleLoneSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uHook,
+                                        std::uint32_t a_uLife, std::uint32_t a_uCpnt, const float* a_pfAt,
+                                        float a_fHalf, std::uint16_t a_uOrder = 0);

@@ -19,6 +19,8 @@ namespace
 constexpr float FormationBlockHalf[3] = {2.8f, 0.9f, 2.8f};
 constexpr float FormationSoldierHalf[3] = {0.5f, 0.9f, 0.5f};
 constexpr float FormationSphereRadius = 5.5f;
+// The squad's order that runs the pattern steps.
+constexpr std::uint16_t FormationTimedPatterns = 5;
 // Where a branch record keeps its first child (after the 75-byte leaf).
 constexpr std::size_t FormationRootFirstChild = 75;
 // Where a leaf record keeps its next sibling.
@@ -35,13 +37,15 @@ oSLegacyVolumeRecord FormationVolume(const std::array<float, 3>& a_rAt)
 void oLegacyAddSampleFormation(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
     const float* at = oLegacySampleFormationAt;
-    const std::uint32_t uSquad = oLegacyNextClassRef(a_rLevel, 4, 24);
     const std::uint32_t uTurtle = oLegacyNextClassRef(a_rLevel, 2, 110);
     const std::uint32_t uLife = oLegacyNextClassRef(a_rLevel, 3, 102);
     const std::uint32_t uNode = oLegacyNextClassRef(a_rLevel, 11, 3);
 
-    // The test squad's zone and activation box hold the formation.
-    oLegacyAddSampleTestSquad(a_rLevel, uTurtle, at, 6.0f);
+    // The squad's zone and activation box hold the formation; it lends the
+    // formation its kind's component.
+    const std::uint32_t uSquad =
+        oLegacyAddSampleLoneSquad(a_rLevel, uTurtle, uLife, oLegacyNextClassRef(a_rLevel, 6, 29), at, 6.0f,
+                                  FormationTimedPatterns);
 
     // The soldiers: animated clones of the sample's soldier; soldier 0 is
     // the node's first child, the others hang under it when the formation

@@ -7,8 +7,11 @@
 #include <vector>
 
 // The sample level's shield formation: a square formation (2, 110) at
-// oLegacySampleFormationAt on the heroes' floor, facing +z, the only hook
-// of a squad (4, 24) of its own under the root group, whose zone holds it.
+// oLegacySampleFormationAt on the heroes' floor, facing +z, waiting in the
+// pool of a squad (4, 24) of its own (oLegacyAddSampleLoneSquad), whose zone
+// holds it and which lends it its component when the heroes' leader comes
+// in, under the timed-pattern order; its life runs in its enemy group's
+// bundle.
 // Its node (11, 3, "FORMATION", the last child of the level-wide sector
 // root) holds its intact
 // and damaged looks (leaves, the damaged one hidden), its five soldiers
@@ -22,8 +25,7 @@
 // component (6, 29): oLegacySampleFormationHitPoints hit points, five
 // soldiers, the two pattern steps of oLegacySampleFormationPatterns, a
 // warning of oLegacySampleFormationWarning seconds, the approach range
-// oLegacySampleFormationApproach, no bonuses. As the test squad's enemy,
-// the formation stands until its component is lent.
+// oLegacySampleFormationApproach, no bonuses.
 inline constexpr float oLegacySampleFormationAt[3] = {24.0f, 0.0f, 10.0f};
 inline constexpr std::uint8_t oLegacySampleFormationHitPoints = 2;
 inline constexpr float oLegacySampleFormationWarning = 1.0f;

@@ -10,6 +10,7 @@
 #include "Tools/LegacyRecords/oLegacySampleHeroMechanisms.h"
 #include "Tools/LegacyRecords/oLegacySampleHill.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
+#include "Tools/LegacyRecords/oLegacySampleSoldiers.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacyShadowRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
@@ -22,9 +23,8 @@
 
 namespace
 {
-// The heroes' clips at the end of the level's animation manager (one is
-// made when the level has none), each hero's set after the one before; the
-// index of the first.
+// The heroes' clips at the end of the level's animation manager, each
+// hero's set after the one before; the index of the first.
 std::int32_t AddSampleHeroClips(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
     std::vector<std::vector<std::uint8_t>> vClips;
@@ -34,17 +34,7 @@ std::int32_t AddSampleHeroClips(std::vector<oSLegacyClassRecords>& a_rLevel)
         for (std::size_t c = 0; c < std::size_t(oLegacySampleHeroClipCount); ++c)
             vClips.push_back(oGfxRigClip(oRig, c));
     }
-    std::vector<std::uint8_t>* pManager = oLegacyClassObject(a_rLevel, 13, 8);
-    if (!pManager)
-    {
-        oLegacyAddClassObject(a_rLevel, 13, 8, 0, oLegacyAnimationManagerData({}));
-        pManager = oLegacyClassObject(a_rLevel, 13, 8);
-    }
-    const std::uint32_t uFirst = oLegacyRecordWord(*pManager, 0);
-    oLegacySetRecordWord(*pManager, 0, uFirst + std::uint32_t(vClips.size()));
-    for (const std::vector<std::uint8_t>& rClip : vClips)
-        pManager->insert(pManager->end(), rClip.begin(), rClip.end());
-    return std::int32_t(uFirst);
+    return oLegacyAppendSampleClips(a_rLevel, vClips);
 }
 } // namespace
 

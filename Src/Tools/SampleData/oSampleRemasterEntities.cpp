@@ -152,12 +152,6 @@ void oSampleAddRootEnemyTemplate(oCGameLevel& a_rLevel)
     oCEntitySettingsGo* pEnemy = SampleTemplate(a_rLevel, oSampleRootEnemyTemplate);
     if (auto* pCpnt = SampleCpnt<oCQ1EntityCpntEnemySettings>(*pEnemy, "Enemy", true))
         oSampleAddEnemyActionFx(*pEnemy, *pCpnt);
-    if (auto* pBody = SampleCpnt<oCEntityCpnt3dGraphicObjectSettings>(*pEnemy, "Body", true))
-    {
-        pBody->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Samples\\Cube.ogeo"));
-        pBody->m_fUniformScale = oSampleRootEnemySize;
-        pBody->m_oColorPicker.m_oDefaultValue.SetColor(oCColor(0.8f, 0.15f, 0.1f, 1.0f));
-    }
 }
 
 void oSampleAddRootShadowSpotTemplate(oCGameLevel& a_rLevel)

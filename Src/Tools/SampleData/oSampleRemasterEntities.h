@@ -50,11 +50,11 @@ void oSampleAddRootHeroTemplate(oCGameLevel& a_rLevel);
 // The enemies' template of the root level, which the root settings name as
 // the default enemy settings (every kind spawns it): "RootEnemyTemplate",
 // the enemy component "Enemy" (placing the entity on the legacy enemy's
-// node, shown while the node is) and the graphic object "Body", the sample
-// cube tinted red, oSampleRootEnemySize tall; then the Fx components of its
-// strike, hits and knock-down (oSampleAddEnemyActionFx).
+// node, shown while the node is), then the Fx components of its strike,
+// hits and knock-down (oSampleAddEnemyActionFx). It draws nothing itself:
+// the enemy's node is an animated clone whose skinned model the remaster
+// bridge draws (oLegacySampleSoldiers.h).
 inline constexpr char oSampleRootEnemyTemplate[] = "RootEnemyTemplate";
-inline constexpr float oSampleRootEnemySize = 0.9f;
 void oSampleAddRootEnemyTemplate(oCGameLevel& a_rLevel);
 // The shadow spots' template of the root level, which the root settings
 // name: "RootShadowSpotTemplate", the graphic object "Spot" of the dark disc

@@ -45,6 +45,7 @@
 #include "oSampleStandardObjects.h"
 #include "oSampleSkinnedMeshes.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
+#include "Tools/LegacyRecords/oLegacySampleSoldiers.h"
 
 #include "oSampleCredits.h"
 #include "oSampleTexts.h"
@@ -835,7 +836,7 @@ bool SampleWriteLevelSounds(const std::string& a_sRoot)
                                 &oIdentifier, &oLinks);
 }
 
-// The heroes' models of both looks on the heroes' rigs.
+// The heroes' models of both looks on the heroes' rigs, and the soldiers'.
 bool SampleWriteHeroes(const std::string& a_sRoot)
 {
     const char* apNames[3] = {"torvik", "grumbo", "wuffel"};
@@ -847,7 +848,11 @@ bool SampleWriteHeroes(const std::string& a_sRoot)
             !oSampleWriteRigModel(a_sRoot, "Remaster\\" + sEntry, oRig, 1.15f))
             return false;
     }
-    return true;
+    // The guarded post's soldiers, on their own rig.
+    const oSSampleRig oSoldier = oLegacySampleSoldierRig();
+    const std::string sSoldier = "personnages\\ennemis\\soldat\\soldat.fbx";
+    return oSampleWriteRigModel(a_sRoot, "Origin\\" + sSoldier, oSoldier) &&
+           oSampleWriteRigModel(a_sRoot, "Remaster\\" + sSoldier, oSoldier, 1.15f);
 }
 
 void SampleBox(oSTriangleMesh& a_rMesh, const oCVec3& a_v3Size, const oCColor& a_cColor)

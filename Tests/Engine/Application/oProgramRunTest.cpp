@@ -706,6 +706,9 @@ const std::vector<const char*> s_vpCookedMeshes = {
     "_Cooking/Meshes/Samples/Chaser.ogeo.Geometry.gen",
     "_Cooking/Meshes/Remaster/personnages!ennemis!taunter!taunter.fbx.Geometry.gen",
     "_Cooking/Animations/Samples/taunt.oanim.Animation.gen",
+    // The guarded post's soldiers.
+    "_Cooking/Meshes/Origin/personnages!ennemis!soldat!soldat.fbx.Geometry.gen",
+    "_Cooking/Meshes/Remaster/personnages!ennemis!soldat!soldat.fbx.Geometry.gen",
 };
 const std::vector<const char*> s_vpDifficultyPictures = {
     "_Cooking/Ui/Menus/DifficultyEasy.png.Texture.gen", "_Cooking/Ui/Menus/DifficultyNormal.png.Texture.gen",
@@ -768,6 +771,7 @@ const std::vector<const char*> s_vpSources = {
     "MergedMesh/Levels/Merge/Merge/Mesh_0_0.ogeo", "MergedMesh/Levels/Merge/Merge/Mesh_1_0.ogeo",
     "Meshes/Samples/ChaseGround.ogeo", "Meshes/Samples/Chaser.ogeo", "Meshes/Samples/ChaseCrate.ogeo",
     "Meshes/Remaster/personnages/ennemis/taunter/taunter.fbx", "Animations/Samples/taunt.oanim",
+    "Meshes/Origin/personnages/ennemis/soldat/soldat.fbx", "Meshes/Remaster/personnages/ennemis/soldat/soldat.fbx",
 };
 
 // One damage of a kind: the exit code, the text said (for the first named

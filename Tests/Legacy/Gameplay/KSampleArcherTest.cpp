@@ -4,6 +4,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/CKHkRomanArcher.h"
@@ -46,7 +47,7 @@ protected:
 };
 } // namespace
 
-// Lent its component and started, the archer keeps its post while the
+// Taken from its pool by its squad and started, the archer keeps its post while the
 // heroes' leader is away, and shoots the sample's ballistic shots at the
 // leader once within its range: the series' arrows leave one by one.
 TEST_F(KSampleArcherTest, TheArcherAtItsPostShootsTheLeaderOnlyWithinItsRange)
@@ -61,9 +62,19 @@ TEST_F(KSampleArcherTest, TheArcherAtItsPostShootsTheLeaderOnlyWithinItsRange)
     ASSERT_TRUE(pArcher && pCpnt && pShots);
     auto* pLife = dynamic_cast<CKHkEnemyLife*>(pArcher->m_pLife);
     ASSERT_NE(nullptr, pLife);
-    auto* pSquad = dynamic_cast<CKGrpSquad*>(pArcher->m_pGroup);
+    // Waiting in its pool, without a component, until its squad takes it.
+    auto* pPool = dynamic_cast<CKGrpPoolSquad*>(pArcher->m_pGroup);
+    ASSERT_NE(nullptr, pPool);
+    EXPECT_EQ(pArcher, pPool->GetFirstHook());
+    EXPECT_EQ(nullptr, pArcher->m_pCpnt);
+    auto* pGroup = dynamic_cast<CKGrpEnemy*>(pPool->m_pParent);
+    ASSERT_NE(nullptr, pGroup);
+    auto* pSquad = dynamic_cast<CKGrpSquad*>(pGroup->m_pFirstChild);
     ASSERT_NE(nullptr, pSquad);
-    EXPECT_EQ(pArcher, pSquad->m_pFirstHook);
+    ASSERT_EQ(1u, pSquad->m_vPools.size());
+    EXPECT_EQ(pPool, pSquad->m_vPools[0].m_pPool);
+    EXPECT_EQ(pCpnt, pSquad->m_vPools[0].m_pCpnt);
+    EXPECT_EQ(nullptr, pSquad->m_pFirstHook);
     EXPECT_EQ(pShots, pArcher->m_pArrowKind);
     ASSERT_NE(nullptr, pArcher->m_pArrowNode);
     EXPECT_EQ(oLegacySampleArcherRange, pCpnt->m_fShootingRange);
@@ -76,10 +87,15 @@ TEST_F(KSampleArcherTest, TheArcherAtItsPostShootsTheLeaderOnlyWithinItsRange)
     KTrioPlaceLeader(m_oTrio, {20.0f, 0.0f, 20.0f});
     KLevelObjectAccess::SetLevelObject(m_pManager, 1, &m_oTrio);
 
-    pArcher->m_pCpnt = pCpnt;
-    pArcher->Restart();
-    pLife->Start();
+    // The squad's first step brings it into play on its component, at the
+    // squad's place.
     KMecaTestTime oTime;
+    pSquad->Update(&oTime.Step(0.05f));
+    EXPECT_EQ(pArcher, pSquad->m_pFirstHook);
+    EXPECT_EQ(pSquad, pArcher->m_pGroup);
+    EXPECT_EQ(pCpnt, pArcher->m_pCpnt);
+    EXPECT_EQ(nullptr, pPool->GetFirstHook());
+    pLife->Start();
     // Away: nothing is loosed.
     for (int i = 0; i < 50; ++i)
         pLife->Update(&oTime.Step(0.05f));

@@ -14,6 +14,7 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
@@ -21,6 +22,7 @@
 #include "KTrioTestHero.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
 #include "Tools/LegacyRecords/oLegacySampleFight.h"
+#include "Tools/LegacyRecords/oLegacySampleSoldiers.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +309,10 @@ TEST_F(KSampleEnemiesTest, TheGuardedPostTakesItsMembersWhenTheLeaderComesCharge
 // shows the second prop) hangs the fist on the hero and switches it on, and
 // the service's contact strikes the member once (one hit point); a clip
 // that shows no prop switches it off, and the next blow strikes again.
+// Each member is a soldier on its rig (an animated node of its bones) whose
+// own animation requests play the soldiers' clips: a walk or idle before
+// the fight, the struck clip as a blow lands and the down clip as the third
+// knocks it down.
 TEST_F(KSampleEnemiesTest, TheLeadersFistsStrikeAPostMemberThroughTheCollisionServiceOnlyDuringABlow)
 {
     WriteSample();
@@ -337,9 +343,13 @@ TEST_F(KSampleEnemiesTest, TheLeadersFistsStrikeAPostMemberThroughTheCollisionSe
     for (int i = 1; i <= oLegacySampleSquadPoolSize; ++i)
         vMembers.push_back(Object<CKHkBasicEnemy>(2, 93, i));
     vMembers.push_back(Object<CKHkBasicEnemyLeader>(2, 148));
+    const std::size_t uBones = oLegacySampleSoldierRig().m_vBones.size();
     for (IKHkSeizableEnemy* pMember : vMembers)
     {
         ASSERT_NE(nullptr, pMember);
+        const auto* pSoldier = dynamic_cast<const CAnimatedNode*>(pMember->m_pNode);
+        ASSERT_NE(nullptr, pSoldier);
+        EXPECT_EQ(int(uBones), pSoldier->GetBoneCount());
         IKBoundingVolume* pBody = pMember->m_apCollision[0];
         ASSERT_NE(nullptr, pBody);
         EXPECT_EQ(oLegacySampleBodyKind, pBody->m_uKindCode);
@@ -390,6 +400,17 @@ TEST_F(KSampleEnemiesTest, TheLeadersFistsStrikeAPostMemberThroughTheCollisionSe
     });
     ASSERT_NE(nullptr, pMember);
     ASSERT_TRUE(fnStep(20, fnPost, nullptr));
+    // The clip the member's node plays, known by its length (no two of the
+    // soldiers' clips last as long); -1 for none.
+    const auto fnClip = [&] {
+        const auto* pNode = dynamic_cast<const CAnimatedNode*>(pMember->m_pNode);
+        for (int c = 0; pNode && pNode->m_pCurrent && c < oLegacySampleSoldierClipCount; ++c)
+            if (pNode->m_pCurrent->m_fDuration == oLegacySampleSoldierClipDurations[c])
+                return c;
+        return -1;
+    };
+    EXPECT_TRUE(fnClip() == int(oESampleSoldierClip::Idle) || fnClip() == int(oESampleSoldierClip::Walk))
+        << fnClip();
 
     // Against the member's body, no blow: the fists hang on the hero, off.
     const auto fnBeside = [&] {
@@ -410,6 +431,8 @@ TEST_F(KSampleEnemiesTest, TheLeadersFistsStrikeAPostMemberThroughTheCollisionSe
     {
         uClip = 42;
         ASSERT_TRUE(fnStep(20, fnBeside, [&] { return pMember->m_u8HitPoints <= uLeft; })) << int(uLeft);
+        ASSERT_TRUE(fnStep(2, fnBeside, nullptr));
+        EXPECT_EQ(int(oESampleSoldierClip::Struck), fnClip()) << int(uLeft);
         EXPECT_NE(0, apFists[1]->m_uVolumeFlags & IKBoundingVolume::FlagPairs);
         EXPECT_EQ(0, apFists[0]->m_uVolumeFlags & IKBoundingVolume::FlagPairs);
         ASSERT_TRUE(fnStep(8, fnBeside, nullptr));
@@ -419,4 +442,9 @@ TEST_F(KSampleEnemiesTest, TheLeadersFistsStrikeAPostMemberThroughTheCollisionSe
         EXPECT_EQ(0, apFists[1]->m_uVolumeFlags & IKBoundingVolume::FlagPairs);
         EXPECT_EQ(uLeft, pMember->m_u8HitPoints);
     }
+    // The third blow knocks it down.
+    uClip = 42;
+    ASSERT_TRUE(fnStep(20, fnBeside, [&] { return pMember->GetState() == IKHkSeizableEnemy::StateDefeated; }));
+    ASSERT_TRUE(fnStep(2, fnBeside, nullptr));
+    EXPECT_EQ(int(oESampleSoldierClip::Down), fnClip());
 }

@@ -2,7 +2,9 @@
 
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
+#include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
+#include "Legacy/Services/CKBundle.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
 #include "Legacy/Gameplay/Enemies/CKHkSquareTurtle.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
@@ -36,7 +38,8 @@ bool FormationVolumeOn(const IKBoundingVolume* a_pVolume)
 
 // The sample level's square formation: loaded with LVL001 in a squad of its
 // own, with its life, its eleven sounds, its soldiers and volumes hung under
-// its node; lent its component, it runs the component's two pattern steps
+// its node; taken from its pool by its squad, which lends it its component
+// and the timed-pattern order, it runs the component's two pattern steps
 // with their warning, notes the heroes' leader coming near and breaks under
 // two blows on its shield.
 class KSampleFormationTest : public KLegacySampleTest
@@ -66,11 +69,24 @@ TEST_F(KSampleFormationTest, TheSampleFormationOpensItsPatternStepsAfterTheWarni
     auto* pCpnt = Object<CKSquareTurtleCpnt>(6, 29);
     auto* pTrio = Object<CKGrpTrio>(4, 12);
     ASSERT_TRUE(pTurtle && pLife && pCpnt && pTrio) << !!pTurtle << !!pLife << !!pCpnt << !!pTrio;
-    auto* pSquad = dynamic_cast<CKGrpSquad*>(pTurtle->m_pGroup);
+    // Waiting in its pool, without a component, until its squad takes it.
+    auto* pPool = dynamic_cast<CKGrpPoolSquad*>(pTurtle->m_pGroup);
+    ASSERT_NE(nullptr, pPool);
+    EXPECT_EQ(pTurtle, pPool->GetFirstHook());
+    auto* pGroup = dynamic_cast<CKGrpEnemy*>(pPool->m_pParent);
+    ASSERT_NE(nullptr, pGroup);
+    auto* pSquad = dynamic_cast<CKGrpSquad*>(pGroup->m_pFirstChild);
     ASSERT_NE(nullptr, pSquad);
-    EXPECT_EQ(pTurtle, pSquad->m_pFirstHook);
+    ASSERT_EQ(1u, pSquad->m_vPools.size());
+    EXPECT_EQ(pPool, pSquad->m_vPools[0].m_pPool);
+    EXPECT_EQ(pCpnt, pSquad->m_vPools[0].m_pCpnt);
+    ASSERT_EQ(1u, pSquad->m_vChoreographies.size());
+    EXPECT_EQ(nullptr, pSquad->m_pFirstHook);
     EXPECT_EQ(pTurtle, pLife->m_pHook);
     EXPECT_EQ(nullptr, pTurtle->m_pCpnt);
+    // The group's life and the formation's run in a bundle of their own.
+    ASSERT_NE(nullptr, pGroup->m_pBundle);
+    EXPECT_EQ(pLife, pGroup->m_pBundle->m_pFirstLife);
 
     // The component as written.
     EXPECT_EQ(oLegacySampleFormationHitPoints, pCpnt->m_u8MaxHitPoints);
@@ -119,14 +135,21 @@ TEST_F(KSampleFormationTest, TheSampleFormationOpensItsPatternStepsAfterTheWarni
                         pTurtle->m_av3SoldierVolumePositions[i].z) << i;
     }
 
-    // Lent, restarted and started as a squad brings a member into play,
-    // under the timed-pattern order.
-    pTurtle->m_pCpnt = pCpnt;
-    pTurtle->m_uSquadWord = 5;
-    pTurtle->Restart();
+    // The test steps the squad and the formation on its own clock: the
+    // frame's run of their bundle is frozen. The squad's first step brings
+    // the formation into play on its component, the next gives it the
+    // choreography's timed-pattern order.
+    pGroup->m_pBundle->m_pGroupLife->m_u32Flags |= IKLife::FlagFrozen;
+    pLife->m_u32Flags |= IKLife::FlagFrozen;
+    KMecaTestTime oTime;
+    pSquad->Update(&oTime.Step(0.05f));
+    EXPECT_EQ(pTurtle, pSquad->m_pFirstHook);
+    EXPECT_EQ(pSquad, pTurtle->m_pGroup);
+    EXPECT_EQ(pCpnt, pTurtle->m_pCpnt);
+    pSquad->Update(&oTime.Step(0.05f));
+    EXPECT_EQ(5u, pTurtle->m_uSquadWord & 7u);
     pLife->Start();
     EXPECT_EQ(oLegacySampleFormationHitPoints, pTurtle->m_u8HitPoints);
-    KMecaTestTime oTime;
     float fTime = 0.0f;
     const auto fnRunTo = [&](float a_fUntil) {
         while (fTime < a_fUntil)

@@ -38,6 +38,7 @@
 #include "Legacy/Services/Sound/KSoundTestHelpers.h"
 #include "Tools/LegacyRecords/oLegacySampleActionSounds.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
+#include "Tools/LegacyRecords/oLegacySampleSoldiers.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
 #include <gtest/gtest.h>
@@ -726,8 +727,9 @@ TEST_F(KScriptedHeroesTest, EachAnimationStateChangePlaysItsClipOnTheHerosNode)
     ASSERT_NO_FATAL_FAILURE(StartScripted());
     CAnimationManager* pClips = KGetAnimationManager();
     ASSERT_NE(nullptr, pClips);
-    ASSERT_GE(pClips->GetCount(), 3 * oLegacySampleHeroClipCount);
-    const int iFirstClip = pClips->GetCount() - 3 * oLegacySampleHeroClipCount;
+    // The heroes' clips, then the guarded post's soldiers' last.
+    ASSERT_GE(pClips->GetCount(), 3 * oLegacySampleHeroClipCount + oLegacySampleSoldierClipCount);
+    const int iFirstClip = pClips->GetCount() - 3 * oLegacySampleHeroClipCount - oLegacySampleSoldierClipCount;
     const auto Clip = [&](std::size_t a_uHero, oESampleHeroRigClip a_eClip) {
         return pClips->GetAnimation(iFirstClip + int(a_uHero) * oLegacySampleHeroClipCount + int(a_eClip));
     };

@@ -15,6 +15,7 @@
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
+#include "Tools/LegacyRecords/oLegacySampleSoldiers.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +63,11 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     ASSERT_EQ(2, pWalker->GetAnimationNameCount());
     EXPECT_STREQ("Run", pWalker->GetAnimationName(1));
     EXPECT_NE(nullptr, pWalker->m_pChains);
-    // Two animations, then the heroes' clips; the dictionary's pairs name
-    // the two each alone.
+    // Two animations, then the heroes' clips and the guarded post's
+    // soldiers'; the dictionary's pairs name the two each alone.
     CAnimationManager* pAnimations = KGetAnimationManager();
     ASSERT_NE(nullptr, pAnimations);
-    ASSERT_EQ(2 + 3 * oLegacySampleHeroClipCount, pAnimations->GetCount());
+    ASSERT_EQ(2 + 3 * oLegacySampleHeroClipCount + oLegacySampleSoldierClipCount, pAnimations->GetCount());
     EXPECT_EQ(4.0f, pAnimations->GetAnimation(1)->m_fDuration);
     auto* pPairs = Object<CAnimationDictionary>(9, 1);
     ASSERT_NE(nullptr, pPairs);
