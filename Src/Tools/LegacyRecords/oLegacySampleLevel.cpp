@@ -17,6 +17,7 @@
 #include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleEffects.h"
+#include "Tools/LegacyRecords/oLegacySamplePickFx.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySampleUi2d.h"
 #include "Tools/LegacyRecords/oLegacySampleWater.h"
@@ -310,6 +311,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleMachines(vLevel);
     oLegacyAddSampleArcher(vLevel);
     oLegacyAddSampleEnd(vLevel, uEndEvent);
+    oLegacyAddSampleCoinPickFx(vLevel);
     // The heroes' mechanisms last under the sector root.
     oLegacyHangSampleHeroMechanisms(vLevel);
     oLegacyHangSampleFightNodes(vLevel, oFight);
