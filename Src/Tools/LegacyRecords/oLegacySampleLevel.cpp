@@ -311,10 +311,11 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleMachines(vLevel);
     oLegacyAddSampleArcher(vLevel);
     oLegacyAddSampleEnd(vLevel, uEndEvent);
-    oLegacyAddSampleCoinPickFx(vLevel);
     // The heroes' mechanisms last under the sector root.
     oLegacyHangSampleHeroMechanisms(vLevel);
     oLegacyHangSampleFightNodes(vLevel, oFight);
+    // The coin pools' pickup effects after them.
+    oLegacyAddSampleCoinPickFx(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},
