@@ -4,13 +4,18 @@
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Game/World/oCQ1Entity.h"
+#include "Game/World/oCQ1KFxData.h"
+#include "Kernel/Diagnostics/oConsole.h"
+#include "Kernel/Diagnostics/oSLogLevel.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/CTimeManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Scene/Effects/CTrailNodeFx.h"
 #include "Legacy/Scene/Effects/IKNodeFx.h"
 #include "Legacy/Scene/Effects/INodeFx.h"
 
 #include <cmath>
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1EntityCpntKFxUpdateSettings, oCQ1EntityCpntKFxUpdateSettings::ClassId,
                             oIEntityCpntSettings, oEMetaRoute::Virtual)
@@ -58,8 +63,10 @@ float oCQ1EntityCpntKFxUpdate::SceneTime() const { return GetTime().m_fTotal; }
 
 std::int32_t oCQ1EntityCpntKFxUpdate::LegacyClock()
 {
+    // The pages hold the time manager, not a time: its time is the clock.
     const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pTime = pPages ? static_cast<const IKTime*>(pPages->GetTimeManager()) : nullptr;
+    const auto* pManager = pPages ? static_cast<const CTimeManager*>(pPages->GetTimeManager()) : nullptr;
+    const IKTime* pTime = pManager ? pManager->GetTime() : nullptr;
     const float fMilliseconds = pTime ? pTime->GetRealTime() * 1000.0f : 0.0f;
     return std::isfinite(fMilliseconds) && std::fabs(fMilliseconds) < 2.0e9f ? std::int32_t(fMilliseconds) : 0;
 }
@@ -89,8 +96,24 @@ void oCQ1EntityCpntKFxUpdate::FireKFxUpdate()
     // The effect component follows the new emissions (and lets itself be
     // deactivated once they have all ended), also when it was not activated.
     if (bStarted)
+    {
         m_pFxCpnt->EnsureRegistered();
+        LogStart();
+    }
     m_iLastLegacyTime = LegacyClock();
+}
+
+void oCQ1EntityCpntKFxUpdate::LogStart() const
+{
+    const auto* pFx = m_pLegacyFx && m_pLegacyFx->IsKindOf(NodeFxClassWord) ? dynamic_cast<const INodeFx*>(m_pLegacyFx)
+                                                                            : nullptr;
+    if (pFx == nullptr)
+        return;
+    const oCString sKey = oCQ1KFxData::MakeKey(pFx->GetFxName(), pFx->GetFxNumber());
+    char ac[128];
+    std::snprintf(ac, sizeof ac, "%sEffect: %s plays\n", oSLogLevel::GetLabel(oSLogLevel::Info).GetText(),
+                  sKey.GetText());
+    oConsolePrint(ac);
 }
 
 bool oCQ1EntityCpntKFxUpdate::ClearEmissions()

@@ -110,6 +110,9 @@ public:
     std::uint32_t GetEmissions() const { return m_uEmissions; }
     // How many pending stops came due with their stop set.
     std::uint32_t GetStops() const { return m_uStops; }
+    // The legacy clock (its time's real time, in milliseconds) kept at the
+    // last firing or deactivation; 0 without a legacy time.
+    std::int32_t GetLastLegacyTime() const { return m_iLastLegacyTime; }
 
 protected:
     void _OnSpawn(oCEntity& a_rEntity) override;
@@ -128,6 +131,9 @@ private:
     // The entity scene's current time (0 without a scene context).
     float SceneTime() const;
     static std::int32_t LegacyClock();
+    // A firing that started emissions of a legacy node effect says so:
+    // "Effect: <name> - (<number>) plays".
+    void LogStart() const;
 
     IKBaseClass* m_pLegacyFx = nullptr;
     oCEntityCpntFx* m_pFxCpnt = nullptr;

@@ -29,6 +29,7 @@
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 #include "Game/World/oCQ1EntityCpntCheckPointArea.h"
 #include "Game/World/oCQ1EntitySceneContext.h"
+#include "Game/World/oQ1CameraShakeLog.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
 #include "Game/World/oCQ1StelesProgression.h"
@@ -314,6 +315,7 @@ void oCQ1GameScene::Update(const oSTime& a_rTime)
     oCGameScene::Update(a_rTime);
     if (!oAlive.IsAlive())
         return;
+    oQ1LogCameraShake(oCCameraSceneContext::Find(this), m_bViewShakes);
     m_oLoadingScreen.Update(a_rTime.m_fDelta);
     if (oIQ1LevelLoadingScreen* pScreen = oGetQ1FrontEndCalls().m_pLevelLoadingScreen)
         pScreen->Update(*this, a_rTime.m_fDelta);

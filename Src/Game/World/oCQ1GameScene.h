@@ -231,6 +231,8 @@ private:
     std::int32_t m_iDifficulty = Medium;
     std::int32_t m_iLowestDifficulty = Extreme;
     float m_afPlayTimes[ChapterCount] = {};
+    // What the run's log last said of the camera shaking (oQ1CameraShakeLog.h).
+    bool m_bViewShakes = false;
     bool m_abChapters[ChapterCount] = {};
     bool m_abTutorials[TutorialCount] = {};
     bool m_bLegacyStopping = false;

@@ -223,11 +223,9 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel, oSLega
     // The kind: 3 hit points, a walk of 1.5 and a run of 3 per second,
     // turning at 6 rad/s, stopping within 0.1.
     oSLegacyEnemyCpntRecord oCpnt = oLegacySampleEnemyPace(3);
-    // A blow stuns for half a second (a reaction of a single frame would
-    // leave the next blow taken for the same one), the bonuses rise from a
-    // unit up, and the last blow knocks the enemy up and away at 6 a
-    // second under a gravity of 10 before it leaves the scene.
-    oCpnt.m_afSeizeTuning[0] = 0.5f;
+    // The bonuses rise from a unit up, and the last blow knocks the enemy
+    // up and away at 6 a second under a gravity of 10 before it leaves the
+    // scene.
     oCpnt.m_afSeizeTuning[1] = 1.0f;
     oCpnt.m_afSeizeTuning[11] = 6.0f;
     oCpnt.m_afSeizeTuning[12] = 10.0f;

@@ -17,6 +17,7 @@
 #include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleEffects.h"
+#include "Tools/LegacyRecords/oLegacySamplePickFx.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySampleUi2d.h"
 #include "Tools/LegacyRecords/oLegacySampleWater.h"
@@ -319,6 +320,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // The heroes' mechanisms last under the sector root.
     oLegacyHangSampleHeroMechanisms(vLevel);
     oLegacyHangSampleFightNodes(vLevel, oFight);
+    // The coin pools' pickup effects after them.
+    oLegacyAddSampleCoinPickFx(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

@@ -114,3 +114,11 @@ void oSampleAddEnemyActionFx(oCEntitySettingsGo& a_rTemplate, oCQ1EntityCpntEnem
         ActionPick(a_rEnemy.m_aoCpntPickers[i], apPicked[i]);
     }
 }
+
+void oSampleAddCoinPickFx(oCGameLevel& a_rLevel, oCEntitySettingsGo& a_rTemplate)
+{
+    a_rLevel.AddObject(oSampleEffectDescription(
+        oSampleCoinPickFx, "Sparks", ActionBurst(53, 18, 1.6f, 0.12f, oCColor(1.0f, 0.85f, 0.2f, 1.0f)),
+        kfActionFxSeconds, false));
+    ActionFx(a_rTemplate, "Effect", oSampleCoinPickFx);
+}

@@ -23,7 +23,14 @@ void oSampleAddActionEffects(oCGameLevel& a_rLevel);
 void oSampleAddHeroActionFx(oCEntitySettingsGo& a_rTemplate, oCQ1EntityCpntHeroSettings& a_rHero);
 void oSampleAddEnemyActionFx(oCEntitySettingsGo& a_rTemplate, oCQ1EntityCpntEnemySettings& a_rEnemy);
 
+// A taken coin's burst: the description "CoinPickFx" (a burst of gold
+// sparks thrown up, in a_rLevel) and the template's Fx component "Effect"
+// playing it once where the entity stands, which the template's
+// effect-update component picks.
+void oSampleAddCoinPickFx(oCGameLevel& a_rLevel, oCEntitySettingsGo& a_rTemplate);
+
 // The descriptions' names.
 inline constexpr char oSampleBlowSparksFx[] = "BlowSparksFx";
 inline constexpr char oSampleDustFx[] = "DustFx";
 inline constexpr char oSampleKnockDownFx[] = "KnockDownFx";
+inline constexpr char oSampleCoinPickFx[] = "CoinPickFx";

@@ -25,6 +25,7 @@
 #include "Game/World/oCQ1EntityCpntSky.h"
 #include "oSampleActionEffects.h"
 #include "Game/World/Render/oQ1LookSettings.h"
+#include "Tools/LegacyRecords/oLegacySamplePickFx.h"
 
 namespace
 {
@@ -47,12 +48,14 @@ template <class T> T* SampleCpnt(oCEntitySettingsGo& a_rGo, const char* a_pName,
     return p;
 }
 
-void SampleEffect(oCGameLevel& a_rLevel, const char* a_pName, std::uint32_t a_uId, float a_fStopDelay,
-                  bool a_bKeepFirst, float a_fRed, float a_fGreen, float a_fBlue)
+// The template of a legacy node effect, the effect-update component picking
+// its Fx component "Effect" (which the caller adds, if any).
+oCEntitySettingsGo* SampleEffect(oCGameLevel& a_rLevel, const char* a_pName, std::uint32_t a_uId, float a_fStopDelay,
+                                 bool a_bKeepFirst, float a_fRed, float a_fGreen, float a_fBlue)
 {
     const oCString sKey = oCQ1KFxData::MakeKey(a_pName, a_uId);
-    if (auto* pUpdate = SampleCpnt<oCQ1EntityCpntKFxUpdateSettings>(*SampleTemplate(a_rLevel, sKey.GetText()),
-                                                                     "Update", true))
+    oCEntitySettingsGo* pTemplate = SampleTemplate(a_rLevel, sKey.GetText());
+    if (auto* pUpdate = SampleCpnt<oCQ1EntityCpntKFxUpdateSettings>(*pTemplate, "Update", true))
     {
         pUpdate->m_fStopDelay = a_fStopDelay;
         pUpdate->m_bKeepPlayingFirst = a_bKeepFirst;
@@ -63,6 +66,7 @@ void SampleEffect(oCGameLevel& a_rLevel, const char* a_pName, std::uint32_t a_uI
     pData->m_uIdentifier = a_uId;
     pData->m_v4Colour1 = oCVec4(a_fRed, a_fGreen, a_fBlue, 1.0f);
     a_rLevel.AddOwnedObject(pData);
+    return pTemplate;
 }
 } // namespace
 
@@ -111,6 +115,8 @@ void oSampleBuildFxLevel01(oCGameLevel& a_rLevel)
 {
     SampleEffect(a_rLevel, "Glow", 2, 0.0f, true, 1.0f, 0.8f, 0.3f);
     SampleEffect(a_rLevel, "FogBox", 3, 0.0f, true, 0.6f, 0.7f, 0.8f);
+    oSampleAddCoinPickFx(a_rLevel, *SampleEffect(a_rLevel, oLegacySampleCoinPick, oLegacySampleCoinPickNumber, 0.0f,
+                                                 false, 1.0f, 0.85f, 0.3f));
 
     SampleSkyRenderSettings(a_rLevel, "PotionSkySettings", oCColor(0.55f, 0.35f, 0.7f, 1.0f));
     SampleSkyRenderSettings(a_rLevel, "TwisterSkySettings", oCColor(0.3f, 0.3f, 0.35f, 1.0f));

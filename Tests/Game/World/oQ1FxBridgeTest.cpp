@@ -22,6 +22,10 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Game/World/oCQ1EntitySpawnData.h"
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/CTimeManager.h"
+#include "Legacy/Core/IKTime.h"
 #include "Legacy/Scene/Effects/KFxGameLayer.h"
 #include "Legacy/Scene/Shadows/KShadowGameLayer.h"
 #include "oQ1EntityTestKit.h"
@@ -360,6 +364,58 @@ TEST(oCQ1EntityCpntKFxUpdate, FiringsNeedTheEffectComponentAndActivationReachesI
     oListener.Unbind();
 }
 
+// The legacy clock comes from the pages' time manager's time: a firing and
+// a deactivation keep its real time; without a time the clock is 0.
+TEST(oCQ1EntityCpntKFxUpdate, AFiringKeepsTheRealTimeOfThePagesTimeManager)
+{
+    const bool bMadeCore = oGetLegacyYellowPages() == nullptr;
+    if (bMadeCore)
+        CreateCoreSingletons();
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    ASSERT_NE(pPages, nullptr);
+    void* pKept = pPages->GetTimeManager();
+    CKTime oTime;
+    oTime.Init(nullptr);
+    oTime.Start();
+    CTimeManager oManager;
+    oManager.SetTime(&oTime);
+    {
+        oSQ1EntityWorld oWorld;
+        oWorld.Add<oCQ1EntityCpntKFxUpdateSettings>("Update")->m_oFxPicker.m_sSelection =
+            oCHashId(oSStringRef("Effect"));
+        oWorld.Add<oCEntityCpntFxSettings>("Effect")->m_bActivatedOnStart = false;
+        oCQ1EntitySpawnData oData;
+        oCQ1Entity* pEntity = oWorld.Spawn(&oData);
+        auto* pUpdate = oWorld.Named<oCQ1EntityCpntKFxUpdate>(pEntity, "Update");
+        for (const bool bTime : {true, false})
+        {
+            SCOPED_TRACE(bTime ? "a time" : "no time");
+            pPages->SetTimeManager(&oManager);
+            oManager.SetTime(bTime ? &oTime : nullptr);
+            const std::int32_t iBefore = std::int32_t(oTime.GetRealTime() * 1000.0f);
+            pUpdate->FireKFxUpdate();
+            const std::int32_t iAfter = std::int32_t(oTime.GetRealTime() * 1000.0f);
+            EXPECT_EQ(pUpdate->GetFirings(), bTime ? 1u : 2u);
+            if (bTime)
+            {
+                EXPECT_GE(pUpdate->GetLastLegacyTime(), iBefore);
+                EXPECT_LE(pUpdate->GetLastLegacyTime(), iAfter);
+            }
+            else
+                EXPECT_EQ(pUpdate->GetLastLegacyTime(), 0);
+        }
+        // A deactivation keeps the clock too.
+        oManager.SetTime(&oTime);
+        pUpdate->RequestActivate();
+        const std::int32_t iBefore = std::int32_t(oTime.GetRealTime() * 1000.0f);
+        pUpdate->RequestDeactivate();
+        EXPECT_GE(pUpdate->GetLastLegacyTime(), iBefore);
+        pPages->SetTimeManager(pKept);
+    }
+    if (bMadeCore)
+        DestroyCoreSingletons();
+}
+
 TEST(oCQ1EntityCpntKFxUpdate, EachFiringStartsANewEmissionButOfTheInstancesKeptPlaying)
 {
     struct oSCase
@@ -664,7 +720,7 @@ TEST(oSampleRemasterEntities, TheEffectLevelsReadBackWithTheirTemplatesAndRecord
     ASSERT_TRUE(LoadFromText(sText, &pLevel01->m_oLevel));
     const oSLevelManager& rLevels = oLevels.m_oScene.GetLevelManager();
 
-    for (const char* pKey : {"Lamp - (1)", "Glow - (2)", "FogBox - (3)"})
+    for (const char* pKey : {"Lamp - (1)", "Glow - (2)", "FogBox - (3)", "CoinPick - (4)"})
     {
         SCOPED_TRACE(pKey);
         oCEntitySettings* pTemplate = oFindQ1FxSettings(rLevels, 1, pKey);
@@ -672,6 +728,12 @@ TEST(oSampleRemasterEntities, TheEffectLevelsReadBackWithTheirTemplatesAndRecord
         EXPECT_NE(pTemplate->FindCpntSettings<oCQ1EntityCpntKFxUpdateSettings>(0), nullptr);
         EXPECT_NE(oFindQ1KFxData(rLevels, 1, pKey), nullptr);
     }
+    // The coin's pickup: the update component's Fx component, and the burst
+    // it plays beside it in the level.
+    oCEntitySettings* pPick = oFindQ1FxSettings(rLevels, 1, "CoinPick - (4)");
+    ASSERT_NE(pPick, nullptr);
+    EXPECT_NE(pPick->FindCpntSettings<oCEntityCpntFxSettings>(oCHashId(oSStringRef("Effect")).GetHash()), nullptr);
+    EXPECT_NE(dynamic_cast<oCVFxSettingsGo*>(pLevel01->m_oLevel.FindGoByName(oCString("CoinPickFx"))), nullptr);
     // The level's own effects are not another level's.
     EXPECT_EQ(oFindQ1FxSettings(rLevels, 2, "Glow - (2)"), nullptr);
     auto* pHero = static_cast<oCEntitySettingsGo*>(pCommon->m_oLevel.FindGoByName(oCString("HeroTemplate")));

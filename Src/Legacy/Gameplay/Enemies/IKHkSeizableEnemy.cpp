@@ -351,7 +351,10 @@ void IKHkSeizableEnemy::OnPairContacts(void* a_pContacts)
         const KV3d vFacing = KDirectionOfHeading(m_fYaw);
         const float fDot = (vTo.x - m_v3Position.x) * vFacing.x + (vTo.z - m_v3Position.z) * vFacing.z;
         SetHitKind(fDot >= 0.0f ? HitFront : HitBehind);
-        m_uEnemyFlags |= FlagStruck;
+        // A kind whose strikes daze is dazed by a blow that finds it out
+        // of a reaction.
+        const bool bDazes = m_pCpnt && (m_pCpnt->m_uKind & CpntStrikesDaze) && !(m_uEnemyFlags & FlagBusy);
+        m_uEnemyFlags |= FlagStruck | (bDazes ? FlagDazed : 0u);
     }
 }
 
@@ -634,7 +637,7 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
     return StateDefeated;
 }
 
-int IKHkSeizableEnemy::OnState2(int a_iPhase, int)
+int IKHkSeizableEnemy::OnState2(int a_iPhase, int a_iArgument)
 {
     if (a_iPhase == CKStateTable::PhaseEnter)
     {
@@ -645,6 +648,12 @@ int IKHkSeizableEnemy::OnState2(int a_iPhase, int)
     {
         m_uEnemyFlags &= ~(FlagBusy | FlagStunned);
         m_fSeizeTimer2 = 0.0f;
+        // "Struck again" marks the strike that entered this reaction; a
+        // reaction over at its first update would otherwise leave it set,
+        // and every later strike would be taken for that one. A re-entry
+        // (a strike during the reaction) keeps it.
+        if (a_iArgument != StateHit)
+            m_uEnemyFlags &= ~FlagStruckAgain;
         return StateHit;
     }
     const CKSeizableEnemyCpnt* pCpnt = GetSeizableCpnt();
@@ -691,6 +700,9 @@ int IKHkSeizableEnemy::OnState2(int a_iPhase, int)
         }
         return StateHit;
     }
+    // Grabbed (pose 4), a kind whose strikes daze is dazed.
+    if (m_u8AnimRequest == 4 && m_pCpnt && (m_pCpnt->m_uKind & CpntStrikesDaze))
+        m_uEnemyFlags |= FlagDazed;
     if (m_u8AnimRequest == 5 || m_u8AnimRequest == 1 || m_u8AnimRequest == 2 || m_u8AnimRequest == 3)
     {
         // The stun: the reaction's pose held until the stun time has run.

@@ -126,7 +126,7 @@ public:
     std::uint8_t ChooseState() override;
     int OnState0(int a_iPhase, int) override;
     int OnState1(int a_iPhase, int) override;
-    int OnState2(int a_iPhase, int) override;
+    int OnState2(int a_iPhase, int a_iArgument) override;
     // The enemy's step, then the daze frame, the guard timer, the push
     // check, the display slot and the animation request.
     void UpdateStep() override;

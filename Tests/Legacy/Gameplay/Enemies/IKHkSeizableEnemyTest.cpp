@@ -20,6 +20,7 @@
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/CKServiceLife.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -307,6 +309,105 @@ TEST_F(KSeizableEnemyTest, StrengthsDecideWhatALandedStrikeTakes)
     Strike(1);
     EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState());
     EXPECT_EQ((std::vector<std::int32_t>{6}), KSeizableReports::s_vBeaten);
+}
+
+// A strike still standing the update after the one that entered the Hit
+// state is the same strike; once the reaction is over, be it at its first
+// update (no stun) or later, the next strike is a strike of its own.
+TEST_F(KSeizableEnemyTest, AfterAReactionEndsTheNextStrikeLandsEvenWhenTheReactionTookOneUpdate)
+{
+    for (const float fStun : {0.0f, 0.05f})
+    {
+        SCOPED_TRACE(::testing::Message() << "stun " << fStun);
+        m_oCpnt.m_fSeizeTuneB = fStun;
+        m_oEnemy.Restart();
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+        Strike(1);
+        EXPECT_EQ(2, m_oEnemy.m_u8HitPoints) << "the first strike";
+        // Struck again at once: the entry it forces takes nothing more.
+        Strike(1);
+        EXPECT_EQ(2, m_oEnemy.m_u8HitPoints) << "the same strike seen twice";
+        for (int i = 0; i < 6; ++i)
+            Step();
+        EXPECT_NE(IKHkSeizableEnemy::StateHit, m_oEnemy.GetState());
+        Strike(1);
+        EXPECT_EQ(1, m_oEnemy.m_u8HitPoints) << "a strike after the reaction";
+        for (int i = 0; i < 6; ++i)
+            Step();
+        Strike(1);
+        EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, m_oEnemy.GetState()) << "the third strike";
+    }
+}
+
+// A blow of a fist (a punch-zone volume touching the enemy) dazes a kind
+// whose strikes daze, unless it finds the enemy in a reaction; so does a
+// grab. The daze follows the reaction and runs out after the daze time.
+TEST_F(KSeizableEnemyTest, ABlowOrAGrabDazesAKindWhoseStrikesDazeUnlessAReactionRuns)
+{
+    using E = IKHkSeizableEnemy;
+    m_oCpnt.m_fRecoverTime = 0.1f;
+    CKBoundingSphere oBody;
+    CKBoundingSphere oFist;
+    oBody.m_pOwner = &m_oEnemy;
+    oFist.m_pOwner = &m_oStriker;
+    oFist.m_uKindCode = E::PunchZoneKind;
+    struct SCase
+    {
+        std::uint32_t m_uBits;
+        bool m_bBusy;
+        bool m_bGrab;
+        bool m_bDazed;
+    };
+    const SCase aCases[] = {
+        {E::CpntStrikesDaze, false, false, true}, {0, false, false, false}, {E::CpntStrikesDaze, true, false, false},
+        {E::CpntStrikesDaze, false, true, true},  {0, false, true, false},
+    };
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "bits " << r.m_uBits << " busy " << r.m_bBusy << " grab " << r.m_bGrab);
+        m_oCpnt.m_uKind = r.m_uBits;
+        m_oEnemy.Restart();
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+        // No fist touched in the last two updates: the next touch is a blow.
+        Step();
+        Step();
+        if (r.m_bBusy)
+            m_oEnemy.m_uEnemyFlags |= E::FlagBusy;
+        if (r.m_bGrab)
+        {
+            std::uint8_t uGrabbed = 0;
+            EXPECT_EQ(0, m_oEnemy.OnMessage(0x4C0C, &uGrabbed));
+            EXPECT_EQ(1, uGrabbed);
+        }
+        else
+        {
+            CSCollisionPair oPair;
+            oPair.m_pFirst = &oBody;
+            oPair.m_pSecond = &oFist;
+            CSPairContactLink oLink;
+            oLink.m_pPair = &oPair;
+            EXPECT_EQ(0, m_oEnemy.OnMessage(0x0300, &oLink));
+            EXPECT_NE(0u, m_oEnemy.m_uEnemyFlags & E::FlagStruck);
+        }
+        Step();
+        EXPECT_EQ(E::StateHit, m_oEnemy.GetState());
+        EXPECT_EQ(r.m_bDazed, (m_oEnemy.m_uEnemyFlags & E::FlagDazed) != 0);
+        std::vector<std::uint8_t> vStates;
+        for (int i = 0; i < 20; ++i)
+        {
+            Step();
+            if (vStates.empty() || vStates.back() != m_oEnemy.GetState())
+                vStates.push_back(m_oEnemy.GetState());
+        }
+        // The reaction (over at once for a grab's pose), the daze, on foot.
+        if (r.m_bDazed)
+            EXPECT_EQ((std::vector<std::uint8_t>{E::StateDazed, E::StateNormal}),
+                      std::vector<std::uint8_t>(std::find(vStates.begin(), vStates.end(), E::StateDazed),
+                                                vStates.end()));
+        else
+            EXPECT_EQ(vStates.end(), std::find(vStates.begin(), vStates.end(), E::StateDazed));
+        EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & E::FlagDazed) << "the daze runs out";
+    }
 }
 
 TEST_F(KSeizableEnemyTest, EachHitKindTakesItsPose)

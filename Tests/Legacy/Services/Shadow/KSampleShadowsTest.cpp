@@ -40,11 +40,11 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     // bombs; the catapult's branch, its four balls and its blast leaf, the
     // boss's branch) and the heroes' mechanisms last (the two cable cars,
     // the block, both catapults, the trio catapult's arm and the lever), then the
-    // guarded post's enemies.
+    // guarded post's enemies and the coin pools' pickup effects.
     auto* pSectorRoot = Object<CSGBranch>(11, 2);
     ASSERT_NE(nullptr, pSectorRoot);
     std::vector<std::string> vChildren;
-    for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 48; p = p->m_pNext)
+    for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 64; p = p->m_pNext)
         vChildren.push_back(p->IsNode() ? static_cast<CNode*>(p)->GetName() : "?");
     std::vector<std::string> vExpected{"Barrel",       "Soldier", "Walker",        "Shadows",       "CRATE", "GROUND",
                                          "TOWER BODY",   "TOWER",   "JUMPING ROMAN", "JUMPING ROMAN", "WILD BOAR",
@@ -55,6 +55,8 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     vExpected.insert(vExpected.end(), {"TRIO CATAPULT ARM", "LEVER"});
     // Then the guarded post's five enemies, whose bodies follow their nodes.
     vExpected.insert(vExpected.end(), 5, "ENEMY");
+    // Then the six coin pools' pickup effects.
+    vExpected.insert(vExpected.end(), 6, "CoinPick");
     EXPECT_EQ(vExpected, vChildren);
     // The animated node: three bones, two animation names, one chain.
     auto* pWalker = Object<CAnimatedNode>(11, 21);
