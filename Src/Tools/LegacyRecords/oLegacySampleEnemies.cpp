@@ -223,9 +223,11 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel, oSLega
     // The kind: 3 hit points, a walk of 1.5 and a run of 3 per second,
     // turning at 6 rad/s, stopping within 0.1.
     oSLegacyEnemyCpntRecord oCpnt = oLegacySampleEnemyPace(3);
-    // The bonuses rise from a unit up, and the last blow knocks the enemy
-    // up and away at 6 a second under a gravity of 10 before it leaves the
-    // scene.
+    // A blow stuns for half a second (the time its struck clip shows; the
+    // blows of the fight come a second apart), the bonuses rise from a unit
+    // up, and the last blow knocks the enemy up and away at 6 a second under
+    // a gravity of 10 before it leaves the scene.
+    oCpnt.m_afSeizeTuning[0] = 0.5f;
     oCpnt.m_afSeizeTuning[1] = 1.0f;
     oCpnt.m_afSeizeTuning[11] = 6.0f;
     oCpnt.m_afSeizeTuning[12] = 10.0f;
