@@ -115,6 +115,30 @@ oCUISplitPictureDesc* oSampleAddFramedPanel(oC2dElementDesc& a_rParent, const ch
     return pPanel;
 }
 
+oC2dPictureDesc* oSampleAddPanelPicture(oC2dElementDesc& a_rParent, const char* a_pName,
+                                        const oCColor& a_rTint, bool a_bRim, float a_fAnchorX,
+                                        float a_fAnchorY, float a_fWidth, float a_fHeight)
+{
+    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pPicture, a_fAnchorX, a_fAnchorY, a_fWidth, a_fHeight);
+    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+    if (a_bRim)
+        pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
+    pPicture->m_oTint = a_rTint;
+    return pPicture;
+}
+
+oC2dLabelDesc* oSampleAddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText,
+                               const char* a_pStyle, float a_fAnchorX, float a_fAnchorY, float a_fWidth,
+                               float a_fHeight)
+{
+    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pLabel, a_fAnchorX, a_fAnchorY, a_fWidth, a_fHeight);
+    pLabel->m_sFixedText = oCString(a_pText);
+    pLabel->m_sStyleName = oCString(a_pStyle);
+    return pLabel;
+}
+
 void oSampleFrameButtonPictures(oCUIGameButtonStyle& a_rStyle)
 {
     for (oCTResourceRef<oCTexture>& rPicture : a_rStyle.m_arStatePictures)
