@@ -35,15 +35,10 @@ bool WriteLoadingScreen(const std::string& a_sRoot)
     oCGameLevel oLevel;
     oLevel.AddObject(oSampleNewUiTextStyle("LoadingLogoStyle", 0.1f, oCColor(1.0f, 0.93f, 0.75f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("LoadingScreen"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("LoadingScreen", "LOADING_SCREEN");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("LOADING_SCREEN");
 
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    oSampleAddLoadingPicture(rRoot, "BG");
 
     auto* pLogo = oSampleAddUiElement<oC2dLabelDesc>(rRoot, "LOGO");
     oSamplePlaceUiElement(*pLogo, 0.5f, 0.3f, 0.8f, 0.2f);
@@ -169,15 +164,10 @@ bool WriteDifficultySelectMenu(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("DifficultyDescStyle", 0.025f, oCColor(0.9f, 0.9f, 0.9f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("DifficultySelectMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("DifficultySelectMenu", "DIFFICULTY_SELECT_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("DIFFICULTY_SELECT_MENU");
 
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(rRoot, "MAIN_BG");
     pBackground->m_bVisible = false;
 
     auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(rRoot, "TITLE_FRAME");

@@ -39,6 +39,14 @@ oCUISplitPictureDesc* oSampleAddFramedPanel(oC2dElementDesc& a_rParent, const ch
                                             float a_fAnchorY, float a_fWidth, float a_fHeight, const oCColor& a_rTint);
 class oC2dPictureDesc;
 class oC2dLabelDesc;
+class oC2dWindowDescGo;
+// A new UI screen of that name (shown and hidden at once) whose root
+// element has the root name.
+oC2dWindowDescGo* oSampleNewUiScreen(const char* a_pName, const char* a_pRootName);
+// The loading picture ("Textures\\Loading\\Loading.png") over the parent,
+// centred, its full width and a_fHeight of its height.
+oC2dPictureDesc* oSampleAddLoadingPicture(oC2dElementDesc& a_rParent, const char* a_pName,
+                                          float a_fHeight = 1.0f);
 // A picture of the menu panel picture, placed and tinted: its light rim (a
 // flat colour) or, without a_bRim, the whole panel.
 oC2dPictureDesc* oSampleAddPanelPicture(oC2dElementDesc& a_rParent, const char* a_pName,

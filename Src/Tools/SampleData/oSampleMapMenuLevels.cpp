@@ -108,11 +108,9 @@ bool oSampleWriteLevelSelectorLevel(const std::string& a_sRoot)
 {
     oCGameLevel oLevel;
     AddStylesTo(oLevel);
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("LevelSelectorMenu"));
-    pScreen->m_fShowHideTime = 0.2f;
+    auto* pScreen = oSampleNewUiScreen("LevelSelectorMenu", "LEVEL_SELECTOR");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("LEVEL_SELECTOR");
+    pScreen->m_fShowHideTime = 0.2f;
     AddStatsPanel(rRoot, "LEVELSTATS_FRAME", 3);
     AddStatsPanel(rRoot, "LEVELSTATS_FRAME_ROME", 2);
     auto* pPause =
@@ -128,14 +126,9 @@ bool oSampleWriteCollectionLevel(const std::string& a_sRoot)
 {
     oCGameLevel oLevel;
     AddStylesTo(oLevel);
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("CollectionMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("CollectionMenu", "COLLECTION_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("COLLECTION_MENU");
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(rRoot, "MAIN_BG");
     pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 0.5f);
     pBackground->m_bVisible = false;
     auto* pFix = oSampleAddPanelPicture(rRoot, "FIX_FRAME", MapMenuDark, true, 0.5f, 0.5f, 0.9f, 0.8f);

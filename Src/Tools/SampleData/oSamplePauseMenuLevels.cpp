@@ -51,9 +51,7 @@ void PauseAddPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const char*
 // (4:3, 16:10) as well.
 void PauseAddMenuBackground(oC2dElementDesc& a_rRoot)
 {
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(a_rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 2.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(a_rRoot, "MAIN_BG", 2.0f);
     pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 0.5f);
     pBackground->m_bVisible = false;
 }
@@ -72,11 +70,8 @@ bool WritePauseMenu(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("PauseEntryStyle", 0.035f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("PauseMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("PauseMenu", "PAUSE_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("PAUSE_MENU");
     PauseAddMenuBackground(rRoot);
     PauseAddTitle(rRoot, "Pause", "PauseTitleStyle", 0.12f);
 
@@ -148,11 +143,8 @@ bool WriteOptionsMenu(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("OptionsTabStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("OptionMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("OptionMenu", "OPTION_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("OPTION_MENU");
     PauseAddMenuBackground(rRoot);
     auto* pBlack = oSampleAddPanelPicture(rRoot, "BLACK", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
     pBlack->m_bVisible = false;
@@ -232,11 +224,8 @@ bool WriteChapterSaveSelect(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("ChapterRowStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Left));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("Cheat_SaveSelectMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("Cheat_SaveSelectMenu", "CHEAT_SAVE_SELECT_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("CHEAT_SAVE_SELECT_MENU");
     PauseAddTitle(rRoot, "Chapters", "ChapterTitleStyle", 0.1f);
     // The row the menu copies per file (never shown itself): a navigable
     // with its highlight "BG", its "TITLE" and its "BUTTON".
@@ -289,11 +278,8 @@ bool WriteCreditsLine(const std::string& a_sRoot, const char* a_pFile, const cha
 {
     oCGameLevel oLevel;
     oLevel.AddObject(oSampleNewUiTextStyle(a_pStyle, a_fSize, a_rColor, oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("CreditsLine"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("CreditsLine", "LINE");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("LINE");
     oSamplePlaceUiElement(rRoot, 0.5f, 0.5f * a_fHeight, 1.0f, a_fHeight);
     oSamplePlaceUiElement(*oSampleAddLabel(rRoot, "LABEL", "", a_pStyle), 0.5f, 0.25f, 1.0f, 0.5f);
     oLevel.AddObject(pScreen);
@@ -309,11 +295,8 @@ bool WriteCredits(const std::string& a_sRoot)
     oCGameLevel oLevel;
     oLevel.AddObject(oSampleNewUiTextStyle("CreditsBackStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("Credits"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("Credits", "CREDITS");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("CREDITS");
     // The end's credits fade in over it before they scroll.
     rRoot.m_fFadeTime = 0.5f;
     auto* pFade = oSampleAddUiElement<oC2dElementDesc>(rRoot, "FADE");

@@ -80,9 +80,7 @@ void AddFilledParts(oC2dElementDesc& a_rFilled)
     auto* pPictureBg = oSampleAddPanelPicture(*pPictures, "PICTURE_BG", oCColor(1.0f, 1.0f, 1.0f, 0.8f));
     oSamplePlaceUiElement(*pPictureBg, 0.5f, 0.5f, 1.06f, 1.1f);
     pPictureBg->m_bVisible = false;
-    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(*pPictures, "PICTURE_SAVE");
-    oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 1.0f, 1.0f);
-    pPicture->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    oSampleAddLoadingPicture(*pPictures, "PICTURE_SAVE");
     AddTitledPart(a_rFilled, "LOCATION", 0.6f, 0.1f, "", "SaveSlotStyle", PartBackground);
     auto* pDifficulty = oSampleAddLabel(a_rFilled, "DIFFICULTY", "", "SaveSmallStyle");
     oSamplePlaceUiElement(*pDifficulty, 0.5f, 0.7f, 0.9f, 0.08f);
@@ -146,15 +144,10 @@ bool WriteSaveMenu(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("SaveSmallStyle", 0.022f, oCColor(0.9f, 0.9f, 0.9f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("SaveMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("SaveMenu", "SAVE_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("SAVE_MENU");
 
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(rRoot, "MAIN_BG");
     pBackground->m_bVisible = false;
 
     auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(rRoot, "TITLE_FRAME");
@@ -233,11 +226,8 @@ bool WriteHelpPanel(const std::string& a_sRoot)
     oCGameLevel oLevel;
     oLevel.AddObject(oSampleNewUiTextStyle("HelpPanelStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Left));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("MessageBoxHudUiDesc"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("MessageBoxHudUiDesc", "MESSAGE_BOX_HUD");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("MESSAGE_BOX_HUD");
     // At the bottom right, clear of the HUD's indicators at the top and
     // above the row of prompts the menus show along the bottom edge ("Back",
     // "Reset", "Select"), which the panel stays over.

@@ -72,11 +72,8 @@ bool oSampleWriteShopMenuLevel(const std::string& a_sRoot)
                                            oEGfxAlign::Left));
     oLevel.AddObject(oSampleNewUiTextStyle("ShopPoorStyle", 0.03f, oCColor(0.9f, 0.25f, 0.25f, 1.0f),
                                            oEGfxAlign::Left));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("ShopMenuUiDesc"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("ShopMenuUiDesc", "SHOP_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("SHOP_MENU");
     auto* pContent = oSampleAddUiElement<oC2dElementDesc>(rRoot, "CONTENT_FRAME");
     oSamplePlaceUiElement(*pContent, 0.5f, 0.5f, 0.9f, 0.86f);
     oSampleAddPanelPicture(*pContent, "CONTENT_BG", oCColor(0.12f, 0.19f, 0.56f, 0.9f), true, 0.5f, 0.5f,

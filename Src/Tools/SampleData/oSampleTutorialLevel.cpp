@@ -49,14 +49,9 @@ bool oSampleWriteTutorialLevel(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     TutorialAddPageAnim(oLevel, "Popup_Show_In", 0.9f, 1.0f);
     TutorialAddPageAnim(oLevel, "Popup_Show_Out", 1.0f, 0.9f);
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("TutorialUiDesc"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("TutorialUiDesc", "TUTORIAL_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("TUTORIAL_MENU");
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(rRoot, "MAIN_BG");
     pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 0.5f);
     pBackground->m_bVisible = false;
     oSampleAddPanelPicture(rRoot, "BLACK", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, 0.5f, 0.5f, 1.0f, 1.0f);

@@ -22,10 +22,7 @@ const oCColor kcTextColour(0.9f, 0.9f, 0.9f, 1.0f);
 
 oC2dWindowDescGo* NewScreen(oCGameLevel& a_rLevel, const char* a_pName, const char* a_pRootName)
 {
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString(a_pName));
-    pScreen->m_fShowHideTime = 0.0f;
-    pScreen->m_oRootElement.m_sName = oCString(a_pRootName);
+    auto* pScreen = oSampleNewUiScreen(a_pName, a_pRootName);
     a_rLevel.AddObject(pScreen);
     return pScreen;
 }
