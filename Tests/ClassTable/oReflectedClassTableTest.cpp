@@ -476,8 +476,8 @@ TEST(oReflectedClassTable, ClassesThatHideThemselvesCarryTheHiddenFlag)
     }
 }
 
-// The reflected enumerations of the entity display, camera, cinematic and
-// particle effector classes: name, label, and per enumerator its identifier (the first one's
+// The reflected enumerations of the entity display, camera, cinematic,
+// particle effector and other engine classes: name, label, and per enumerator its identifier (the first one's
 // plus the value), its value and its name (the label too). Objects store the
 // value alone, so the identifiers only name the enumerators.
 TEST(oReflectedClassTable, EnumerationsNameAndLabelTheirValues)
@@ -506,6 +506,27 @@ TEST(oReflectedClassTable, EnumerationsNameAndLabelTheirValues)
          {"Activate", "Deactivate", "Link"}},
         {0x11C8CDC8, "oSEffectorOutput", "Color output", 0x11C8CDC9,
          {"Vertex color", "Custom 01", "Custom 02"}},
+        {0x106B8E5E, "oSRootMotion", "Root Motion", 0x106B8E5F,
+         {"None", "Translation XZ, Rotation Y", "Translation XZ, No Rotation"}},
+        {0x123790C2, "oSEntityCpntValueMixerOperation", "Mixer operation", 0x123790C3,
+         {"Add", "Multiply", "Average", "Min", "Max"}},
+        {0x19D48E4B, "oSEntityLocatorPositionOverride", "Entity Locator Position Override", 0x19D48E4C,
+         {"None", "World Position Value", "World Decal Value"}},
+        {0xB5F501CA, "oSEntityLocatorOrientationOverride", "Entity Locator Orientation Override", 0xB5F501CB,
+         {"None", "Locator Orientation", "World At Value"}},
+        {0x37A838F8, "oSEntityLocatorScaleOverride", "Entity Locator Scale Override", 0x37A838F9,
+         {"None", "Scale Value"}},
+        {0x12C1E897, "oSEntityCpntValueOperation", "Value Operation", 0x12C1E898, {"+", "-", "x", "/", "modulo"}},
+        {0x124A07D3, "oSEntityCpntHitPointChangeMaxBhv", "EntityCpntHitPoint Change Max Bhv", 0x124A07D4,
+         {"Fix Ratio", "Fix Hit Point", "Fill Hit Point"}},
+        {0x108F33CD, "oSCollisionVolumeType", "Collision volume type", 0x108F33CE, {"Extent", "ShapeList"}},
+        {0x125A223A, "oSEntityTargetComputerTargeting", "Target Computer Targeting", 0x125A223B,
+         {"Best One", "Average Pos"}},
+        {267375283, "oSGameCreditsLineType", "Game credits line type", 267375284, {"BigTitle", "Title", "Name"}},
+        {0x4DD7300, "oS3dParticleEffectSimulationSpace", "3d Particle Effect Simulation Space", 0x4DD7301,
+         {"World", "Local"}},
+        {314725407, "oSUIGameButtonState", "Game Button State", 314725408,
+         {"Standard", "Hovered", "Pressed", "Active", "Disabled"}},
     };
     for (const oSEnumCase& rCase : aCases)
     {

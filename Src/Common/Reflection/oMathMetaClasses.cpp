@@ -6,6 +6,7 @@
 #include "Kernel/Math/oCBezierSpline.h"
 #include "Common/Reflection/oCAdditionalMetaAspects.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
 #include "Kernel/Math/oCBox2.h"
 #include "Kernel/Math/oCBox3.h"
@@ -422,12 +423,9 @@ void oRegisterBezierSplineMembers(oIMetaClass* a_pClass)
 
 void oRegisterControlPointControlValues(oIMetaClass* a_pClass)
 {
-    static const oSStringRef s_aNames[] = {"Manual", "Linear", "Constant"};
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSControlPointControl");
-    pEnum->SetLabel("Control point type");
-    for (std::int32_t i = 0; i < oSControlPointControl::Count; ++i)
-        pEnum->AddValue(oSControlPointControl::IdBase + static_cast<std::uint32_t>(i), i, s_aNames[i], s_aNames[i]);
+    static const char* const s_aszNames[oSControlPointControl::Count] = {"Manual", "Linear", "Constant"};
+    oRegisterMetaEnumNames(a_pClass, "oSControlPointControl", "Control point type",
+                           oSControlPointControl::IdBase, s_aszNames);
 }
 
 void oRegisterGfxExpandValues(oIMetaClass* a_pClass)

@@ -4,14 +4,9 @@ namespace
 {
 const char* const s_apszRootMotions[] = {"None", "Translation XZ, Rotation Y", "Translation XZ, No Rotation"};
 
-oSStringRef RootMotionName(std::uint32_t a_u) { return oSStringRef(s_apszRootMotions[a_u]); }
-
 void RegisterRootMotions(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSRootMotion");
-    pEnum->SetLabel("Root Motion");
-    oAddMetaEnumTable(pEnum, 0x106B8E5F, 3, &RootMotionName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSRootMotion", "Root Motion", 0x106B8E5F, s_apszRootMotions);
 }
 } // namespace
 

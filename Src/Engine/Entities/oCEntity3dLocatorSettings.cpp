@@ -13,32 +13,22 @@ const char* const s_apszPositionModes[] = {"None", "World Position Value", "Worl
 const char* const s_apszOrientationModes[] = {"None", "Locator Orientation", "World At Value"};
 const char* const s_apszScaleModes[] = {"None", "Scale Value"};
 
-oSStringRef PositionModeName(std::uint32_t a_u) { return oSStringRef(s_apszPositionModes[a_u]); }
-oSStringRef OrientationModeName(std::uint32_t a_u) { return oSStringRef(s_apszOrientationModes[a_u]); }
-oSStringRef ScaleModeName(std::uint32_t a_u) { return oSStringRef(s_apszScaleModes[a_u]); }
-
 void RegisterPositionModes(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSEntityLocatorPositionOverride");
-    pEnum->SetLabel("Entity Locator Position Override");
-    oAddMetaEnumTable(pEnum, 0x19D48E4C, 3, &PositionModeName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSEntityLocatorPositionOverride", "Entity Locator Position Override",
+                           0x19D48E4C, s_apszPositionModes);
 }
 
 void RegisterOrientationModes(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSEntityLocatorOrientationOverride");
-    pEnum->SetLabel("Entity Locator Orientation Override");
-    oAddMetaEnumTable(pEnum, 0xB5F501CB, 3, &OrientationModeName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSEntityLocatorOrientationOverride",
+                           "Entity Locator Orientation Override", 0xB5F501CB, s_apszOrientationModes);
 }
 
 void RegisterScaleModes(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSEntityLocatorScaleOverride");
-    pEnum->SetLabel("Entity Locator Scale Override");
-    oAddMetaEnumTable(pEnum, 0x37A838F9, 2, &ScaleModeName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSEntityLocatorScaleOverride", "Entity Locator Scale Override",
+                           0x37A838F9, s_apszScaleModes);
 }
 } // namespace
 

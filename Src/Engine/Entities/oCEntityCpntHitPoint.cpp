@@ -18,14 +18,10 @@ namespace
 {
 const char* const s_apszChangeMaxBhvs[] = {"Fix Ratio", "Fix Hit Point", "Fill Hit Point"};
 
-oSStringRef ChangeMaxBhvName(std::uint32_t a_u) { return oSStringRef(s_apszChangeMaxBhvs[a_u]); }
-
 void RegisterChangeMaxBhvs(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSEntityCpntHitPointChangeMaxBhv");
-    pEnum->SetLabel("EntityCpntHitPoint Change Max Bhv");
-    oAddMetaEnumTable(pEnum, 0x124A07D4, 3, &ChangeMaxBhvName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSEntityCpntHitPointChangeMaxBhv", "EntityCpntHitPoint Change Max Bhv",
+                           0x124A07D4, s_apszChangeMaxBhvs);
 }
 
 oCEntityCpntHitPointPersistentData* HitPointData(oCEntityCpntPersistentData* a_pData)

@@ -14,18 +14,12 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntValueOperation, oCEntityCpntValueOperati
 
 namespace
 {
-oSStringRef ValueOperationName(std::uint32_t a_uValue)
-{
-    static const char* const s_apNames[] = {"+", "-", "x", "/", "modulo"};
-    return oSStringRef(a_uValue < oEntityCpntValueOperationCount ? s_apNames[a_uValue] : "");
-}
+const char* const s_apszValueOperations[oEntityCpntValueOperationCount] = {"+", "-", "x", "/", "modulo"};
 
 void RegisterValueOperations(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSEntityCpntValueOperation");
-    pEnum->SetLabel("Value Operation");
-    oAddMetaEnumTable(pEnum, 0x12C1E898, oEntityCpntValueOperationCount, &ValueOperationName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSEntityCpntValueOperation", "Value Operation", 0x12C1E898,
+                           s_apszValueOperations);
 }
 
 // Operands of this magnitude or less divide nothing (the float 1e-7).

@@ -9,14 +9,10 @@ namespace
 {
 const char* const s_apcMixerOperations[5] = {"Add", "Multiply", "Average", "Min", "Max"};
 
-oSStringRef oMixerOperationName(std::uint32_t a_uValue) { return oSStringRef(s_apcMixerOperations[a_uValue]); }
-
 void oRegisterMixerOperations(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSEntityCpntValueMixerOperation");
-    pEnum->SetLabel("Mixer operation");
-    oAddMetaEnumTable(pEnum, 0x123790C3, 5, &oMixerOperationName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSEntityCpntValueMixerOperation", "Mixer operation", 0x123790C3,
+                           s_apcMixerOperations);
 }
 } // namespace
 

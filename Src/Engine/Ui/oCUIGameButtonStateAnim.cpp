@@ -7,17 +7,10 @@ namespace
 {
 const char* const s_apcUIGameButtonStates[5] = {"Standard", "Hovered", "Pressed", "Active", "Disabled"};
 
-oSStringRef UIGameButtonStateName(std::uint32_t a_uState)
-{
-    return oSStringRef(s_apcUIGameButtonStates[a_uState]);
-}
-
 void RegisterUIGameButtonStates(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSUIGameButtonState");
-    pEnum->SetLabel("Game Button State");
-    oAddMetaEnumTable(pEnum, 314725408, 5, &UIGameButtonStateName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSUIGameButtonState", "Game Button State", 314725408,
+                           s_apcUIGameButtonStates);
 }
 } // namespace
 

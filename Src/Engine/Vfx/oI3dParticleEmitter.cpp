@@ -1,12 +1,13 @@
 #include "Engine/Vfx/oI3dParticleEmitter.h"
 
-#include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
+#include "Engine/Vfx/oCParticleTank.h"
 #include "Kernel/Math/oCQuaternion.h"
 #include "Kernel/Math/oRandom.h"
-#include "Engine/Vfx/oCParticleTank.h"
-#include "Engine/Vfx/Particles/oCPartHolder3dObject.h"
+#include "Kernel/Math/oVectorSerialize.h"
+#include "Kernel/Serialize/oISerializer.h"
 
 #include <cfloat>
 
@@ -164,6 +165,15 @@ bool oI3dParticleEmitterSetting::Serialize(oISerializer& a_rSerializer)
     return bWriting || (std::isfinite(m_fEmissionRate) && std::isfinite(m_oLifeTime.m_fMin) &&
                         std::isfinite(m_oLifeTime.m_fMax) && std::isfinite(m_oSize.m_fMin) &&
                         std::isfinite(m_oSize.m_fMax));
+}
+
+bool oI3dParticleEmitterSetting::SerializeWithMinorZeroVector(oISerializer& a_rSerializer,
+                                                              std::uint32_t a_uKindMinor)
+{
+    if (!oI3dParticleEmitterSetting::Serialize(a_rSerializer))
+        return false;
+    oCVec3 v3Dropped;
+    return a_rSerializer.IsWriting() || a_uKindMinor != 0 || oSerializeVec3(a_rSerializer, v3Dropped);
 }
 
 void oI3dParticleEmitterSetting::DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oCMatrix4& /*a_m4Transform*/) const {}

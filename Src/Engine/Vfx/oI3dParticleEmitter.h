@@ -101,6 +101,13 @@ public:
     oCFloatInterval m_oRotationSpeed{0.0f, 0.0f};
     oCVec3ValueCompute m_oRotation;
     float m_fEmissionDuration = 0.0f;
+
+protected:
+    // The start of a sphere or point kind's record: these common fields,
+    // then, in a record of the kind's own minor 0, the vector it stored
+    // after them, read and dropped. a_uKindMinor: the kind's stored minor
+    // (its current one when writing).
+    bool SerializeWithMinorZeroVector(oISerializer& a_rSerializer, std::uint32_t a_uKindMinor);
 };
 
 // The running side of an emitter (class 0x04BCC543): it creates particles

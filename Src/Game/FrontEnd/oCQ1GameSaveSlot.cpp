@@ -150,8 +150,7 @@ bool oCQ1GameSaveSlot::HasValidValues() const
 
 IKGameManager* oCQ1GameSaveSlot::LegacyGameManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    IKGameManager* pManager = pPages ? dynamic_cast<IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    IKGameManager* pManager = KFindInPages<IKGameManager>(&CKYellowPages::GetGameManager);
     const CFileInMem* pImage = pManager ? pManager->GetSaveMemory() : nullptr;
     if (!pImage || !pImage->m_pData || pImage->m_iCapacity < int(ImageSize) || !pManager->GetSaveFile())
         return nullptr;
@@ -161,8 +160,7 @@ IKGameManager* oCQ1GameSaveSlot::LegacyGameManager()
 bool oCQ1GameSaveSlot::SynchroniseWithGameScene()
 {
     IKGameManager* pManager = LegacyGameManager();
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    CKSavingManager* pSaving = pPages ? dynamic_cast<CKSavingManager*>(pPages->GetSavingManager()) : nullptr;
+    CKSavingManager* pSaving = KFindInPages<CKSavingManager>(&CKYellowPages::GetSavingManager);
     if (!pManager || !pSaving || !EnsureImage())
         return false;
     IKFile* pFile = pManager->GetSaveFile();
@@ -199,8 +197,7 @@ bool oCQ1GameSaveSlot::SynchroniseWithGameScene()
 bool oCQ1GameSaveSlot::ApplyToGameScene(bool /*a_bReloadLevels*/)
 {
     IKGameManager* pManager = LegacyGameManager();
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    CKLoadingManager* pLoader = pPages ? dynamic_cast<CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
+    CKLoadingManager* pLoader = KFindInPages<CKLoadingManager>(&CKYellowPages::GetLoadingManager);
     if (!pManager || !pLoader || !EnsureImage())
         return false;
     std::memcpy(pManager->GetSaveMemory()->m_pData, m_oLegacyImage.m_pData, ImageSize);

@@ -135,8 +135,7 @@ intptr_t ShopSetFlag(void* a_pFlag, void*)
 // manager or a player).
 bool ShopReadMoney(std::int32_t& a_riMoney)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pManager = pPages ? dynamic_cast<const CKTorvikGameManager*>(pPages->GetGameManager()) : nullptr;
+    const auto* pManager = KFindInPages<const CKTorvikGameManager>(&CKYellowPages::GetGameManager);
     const CKTorvikPlayer* pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
     if (!pPlayer)
         return false;

@@ -168,9 +168,7 @@ void oPlayLevelMusic(int a_iLevel)
 
 void oStartLevelMusic()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const IKGameManager* pManager =
-        pPages != nullptr ? dynamic_cast<const IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    const IKGameManager* pManager = KFindInPages<const IKGameManager>(&CKYellowPages::GetGameManager);
     if (pManager != nullptr)
         oPlayLevelMusic(pManager->GetLevelNumber());
     oSendLookParameters();

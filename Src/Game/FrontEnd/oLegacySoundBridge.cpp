@@ -101,9 +101,7 @@ void oSendGlobal(const char* a_pName, float a_fValue)
 
 bool oLoaderReadsSector()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const CKLoadingManager* pLoader =
-        pPages != nullptr ? dynamic_cast<const CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
+    const CKLoadingManager* pLoader = KFindInPages<const CKLoadingManager>(&CKYellowPages::GetLoadingManager);
     return pLoader != nullptr && pLoader->IsReadInFlight();
 }
 

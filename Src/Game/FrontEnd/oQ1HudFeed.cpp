@@ -305,8 +305,7 @@ void CinematicSubtitle(int a_iNumber, bool a_bFirst)
 // game manager's (-1 without one).
 int CinematicLevelNumber()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pManager = pPages ? dynamic_cast<const IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    const auto* pManager = KFindInPages<const IKGameManager>(&CKYellowPages::GetGameManager);
     return pManager ? pManager->GetLevelNumber() : -1;
 }
 } // namespace

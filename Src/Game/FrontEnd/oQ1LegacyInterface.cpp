@@ -18,8 +18,7 @@ oSQ1LegacyInterface& Current()
 
 const CKTorvikPlayer* RunningPlayer()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pManager = pPages ? dynamic_cast<const CKTorvikGameManager*>(pPages->GetGameManager()) : nullptr;
+    const auto* pManager = KFindInPages<const CKTorvikGameManager>(&CKYellowPages::GetGameManager);
     return pManager ? pManager->GetCurrentPlayer() : nullptr;
 }
 
@@ -36,8 +35,7 @@ void SetCurrent(const oSQ1LegacyInterface& a_rInterface) { Current() = a_rInterf
 void Read(oSQ1LegacyInterface& a_rOut)
 {
     a_rOut = oSQ1LegacyInterface();
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pManager = pPages ? dynamic_cast<const CKTorvikGameManager*>(pPages->GetGameManager()) : nullptr;
+    const auto* pManager = KFindInPages<const CKTorvikGameManager>(&CKYellowPages::GetGameManager);
     if (pManager)
         ReadManager(*pManager, a_rOut);
 }
@@ -74,8 +72,7 @@ bool WriteHeroSkin(std::int32_t a_iHero, std::int32_t a_iSkin)
 {
     if (a_iHero < 0 || a_iHero > 1 || a_iSkin < 0 || a_iSkin > 3)
         return false;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pManager = pPages ? dynamic_cast<const CKTorvikGameManager*>(pPages->GetGameManager()) : nullptr;
+    const auto* pManager = KFindInPages<const CKTorvikGameManager>(&CKYellowPages::GetGameManager);
     CKTorvikPlayer* pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
     if (!pPlayer)
         return false;

@@ -41,8 +41,7 @@ bool oSQ1LeaderWatch::Step(const float* a_pfPosition, std::FILE* a_pOut)
 
 bool oSQ1LeaderWatch::ReadLegacyLeader(float (&a_rafOut)[3])
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pManager = pPages ? dynamic_cast<const IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    const auto* pManager = KFindInPages<const IKGameManager>(&CKYellowPages::GetGameManager);
     if (!pManager)
         return false;
     for (int i = 0; i < IKGameManager::LevelObjectCount; ++i)

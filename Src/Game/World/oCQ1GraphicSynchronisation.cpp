@@ -65,8 +65,7 @@ const char* SyncLegacyBoneName(const CAnimatedNode* a_pNode, int a_iBone)
 
 CSGLeaf* SyncSceneRoot()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CSGLeaf*>(pPages->GetSceneRoot()) : nullptr;
+    return KFindInPages<CSGLeaf>(&CKYellowPages::GetSceneRoot);
 }
 
 oCVec3 ToVec3(const GfxVector3& a_r)

@@ -91,9 +91,8 @@ void LifeLevelImport(int a_iLevel)
     {
         // The after-call comes whatever the outcome: only a level the loader
         // now holds was loaded (a failed one is said on the error channel).
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
         const CKLoadingManager* pLoader =
-            pPages ? dynamic_cast<const CKLoadingManager*>(pPages->GetCurrentLoadingManager()) : nullptr;
+            KFindInPages<const CKLoadingManager>(&CKYellowPages::GetCurrentLoadingManager);
         if (pLoader && pLoader->IsLevelLoaded())
         {
             s_iLifeLoadedLevel = a_iLevel;
@@ -200,8 +199,7 @@ bool LifeDefaultDeveloperMode()
 
 IKGameManager* LifeGameManager()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    return KFindInPages<IKGameManager>(&CKYellowPages::GetGameManager);
 }
 } // namespace
 

@@ -90,8 +90,7 @@ void SetActionKey(oSInputAction& a_rAction, std::uint32_t a_uSlot, std::uint32_t
 // The engine's side of the start hook's bridge.
 int DefaultFindDictionary(const char* a_pName)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pInput = pPages ? dynamic_cast<const CKInput*>(pPages->GetInputModule()) : nullptr;
+    const auto* pInput = KFindInPages<const CKInput>(&CKYellowPages::GetInputModule);
     return pInput ? pInput->FindActionByName(a_pName) : -1;
 }
 bool DefaultHasPad()

@@ -146,8 +146,7 @@ const CSGLeaf* oCQ1LegacySceneMirror::SceneRoot() const
 {
     if (m_bSceneRootSet)
         return m_pSceneRoot;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<const CSGLeaf*>(pPages->GetSceneRoot()) : nullptr;
+    return KFindInPages<const CSGLeaf>(&CKYellowPages::GetSceneRoot);
 }
 
 oCQ1LeafAdditionnalData* oCQ1LegacySceneMirror::DataOf(const CSGLeaf* a_pLeaf)

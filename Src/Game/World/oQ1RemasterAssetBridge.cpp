@@ -33,8 +33,7 @@ oCTResourceRef<oCMaterial>& MissingFbxMaterial()
 
 int BridgeLegacyLevel()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const IKGameManager* pManager = pPages ? dynamic_cast<const IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    const IKGameManager* pManager = KFindInPages<const IKGameManager>(&CKYellowPages::GetGameManager);
     return pManager ? pManager->GetLevelNumber() : -1;
 }
 

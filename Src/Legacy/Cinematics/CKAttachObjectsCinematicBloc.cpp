@@ -156,8 +156,7 @@ void CKAttachObjectsCinematicBloc::Restore()
 {
     if (!m_pPreviousParent || !m_u8Restore)
         return;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pRoot = pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr;
+    auto* pRoot = KFindInPages<CSGBranch>(&CKYellowPages::GetSceneRoot);
     if (pRoot)
         pRoot->AddChild(m_pNode);
     SetNodeMatrixPosition(m_pNode, m_vRestorePosition);

@@ -22,8 +22,7 @@ const CKTClassRegistration<CKCinematicSceneData> s_oCKCinematicSceneDataRegistra
 
 const CKSrvMarker* CineMarkerService()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<const CKSrvMarker*>(pPages->GetMarkerService()) : nullptr;
+    return KFindInPages<const CKSrvMarker>(&CKYellowPages::GetMarkerService);
 }
 
 CKSrvCollision* CineCollisionService()

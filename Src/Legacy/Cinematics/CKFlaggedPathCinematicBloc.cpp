@@ -204,8 +204,7 @@ void CKFlaggedPathCinematicBloc::Update(IKTime* a_pTime)
 
 void CKFlaggedPathCinematicBloc::FollowGround()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    auto* pCollision = KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
     if (!pCollision)
         return;
     const KV3d vAt{m_vGroundPosition.x, m_vGroundPosition.y, m_vGroundPosition.z};

@@ -47,8 +47,7 @@ void CKManageCameraCinematicBloc::Update(IKTime* a_pTime)
         return;
     if (!m_u8Switched)
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        auto* pService = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+        auto* pService = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
         if (m_pCamera && pService)
         {
             m_pCamera->Rewind();

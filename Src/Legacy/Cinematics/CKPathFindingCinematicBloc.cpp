@@ -403,8 +403,7 @@ void CKPathFindingCinematicBloc::Arrive()
 
 void CKPathFindingCinematicBloc::FollowGround()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    auto* pCollision = KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
     if (!pCollision)
         return;
     const KV3d vAt{m_vGroundPosition.x, m_vGroundPosition.y, m_vGroundPosition.z};

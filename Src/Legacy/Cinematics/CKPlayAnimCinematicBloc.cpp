@@ -150,8 +150,7 @@ void CKPlayAnimCinematicBloc::FollowGround()
     if (!pNode)
         return;
     m_vGroundPosition = pNode->GetPosition();
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    auto* pCollision = KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
     if (!pCollision)
         return;
     const KV3d vAt{m_vGroundPosition.x, m_vGroundPosition.y, m_vGroundPosition.z};

@@ -203,8 +203,7 @@ void CKSrvCinematic::Update(IKTime* a_pTime)
 void CKSrvCinematic::BindSkipControl(int a_iControl)
 {
     m_pSkipControl = nullptr;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    CKInput* pInput = pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+    CKInput* pInput = KFindInPages<CKInput>(&CKYellowPages::GetInputModule);
     const CKInputDico* pCell = pInput ? pInput->GetCell(pInput->FindActionByName(SkipActionName), 0) : nullptr;
     if (pCell)
         m_pSkipControl = pInput->GetResultState(pCell->ActionAt(a_iControl & 0xFF));

@@ -133,8 +133,7 @@ void CKSrvDovizivo::RestartVoicePaused()
     // speech manager pauses it, and the music stream the speech manager
     // holds (if any) through the sound manager.
     pSpeech->PauseSpeech();
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (auto* pSound = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    if (auto* pSound = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
         pSound && pSpeech->m_uStreamSlot < std::uint32_t(CSStreamPlayer::SlotCount))
         pSound->PauseStream(int(pSpeech->m_uStreamSlot));
 }
@@ -155,8 +154,7 @@ void CKSrvDovizivo::ShiftTexts(int a_iKind, std::int32_t a_iNumber)
 void CKSrvDovizivo::BindSkipControl(int a_iControl)
 {
     m_pSkipControl = nullptr;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    CKInput* pInput = pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+    CKInput* pInput = KFindInPages<CKInput>(&CKYellowPages::GetInputModule);
     const CKInputDico* pCell = pInput ? pInput->GetCell(pInput->FindActionByName(SkipActionName), 0) : nullptr;
     if (pCell)
         m_pSkipControl = pInput->GetResultState(pCell->ActionAt(a_iControl & 0xFF));

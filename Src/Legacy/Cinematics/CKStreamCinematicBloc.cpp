@@ -18,8 +18,7 @@ const CKTClassRegistration<CKStreamCinematicBloc> s_oCKStreamCinematicBlocRegist
 
 CSStreamPlayer* CKStreamCinematicBloc::GetPlayer()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pSound = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    auto* pSound = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
     return pSound ? pSound->m_pStreamPlayer : nullptr;
 }
 

@@ -220,8 +220,7 @@ int CKInput::Prepare(int a_iKind)
 
 IKTime* CKInput::CurrentTime() const
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const IKGameLoop* pLoop = pPages ? dynamic_cast<const IKGameLoop*>(pPages->GetGameLoop()) : nullptr;
+    const IKGameLoop* pLoop = KFindInPages<const IKGameLoop>(&CKYellowPages::GetGameLoop);
     return pLoop ? pLoop->GetTime() : nullptr;
 }
 

@@ -1096,8 +1096,7 @@ bool CKLoadingManager::LoadObjectList(IKFile* a_pFile, int a_iKind)
         return false;
     if (a_pFile->GetReader() != this)
         a_pFile->SetReader(this);
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    CKSavingManager* pSaving = pPages ? dynamic_cast<CKSavingManager*>(pPages->GetSavingManager()) : nullptr;
+    CKSavingManager* pSaving = KFindInPages<CKSavingManager>(&CKYellowPages::GetSavingManager);
     // Without a saving manager nothing takes part: only records naming no
     // object pass.
     const std::vector<IKBaseClass*> vParticipants =

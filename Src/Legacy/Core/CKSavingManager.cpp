@@ -82,7 +82,7 @@ std::uint32_t CKSavingManager::GetObjectRef(const IKBaseClass* a_pObject) const
     if (iCategory < 0 || iClassId < 0 || !pFactory || !pFactory->Find(std::uint32_t(iCategory), std::uint32_t(iClassId)))
         return KNoObjectRef;
     const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const CKLoadingManager* pLoader = pPages ? dynamic_cast<const CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
+    const CKLoadingManager* pLoader = KFindInPages<const CKLoadingManager>(&CKYellowPages::GetLoadingManager);
     const CKLoadingManager::oSClassRecord* pClass =
         pLoader ? pLoader->FindClass(std::uint32_t(iCategory), std::uint32_t(iClassId)) : nullptr;
     if (pClass && pClass->m_bHasObjects)
@@ -130,8 +130,7 @@ void CKSavingManager::Declare(int a_iKind)
     m_iMode = a_iKind;
     m_iCapacity = 10;
     m_ppDeclared = new (std::nothrow) IKBaseClass*[10];
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (IKSerializable* pLoop = pPages ? dynamic_cast<IKSerializable*>(pPages->GetGameLoop()) : nullptr)
+    if (IKSerializable* pLoop = KFindInPages<IKSerializable>(&CKYellowPages::GetGameLoop))
         pLoop->DeclareSave(a_iKind);
     if (CKCoreManager* pCore = oGetLegacyCoreManager())
         pCore->DeclareSave(a_iKind);

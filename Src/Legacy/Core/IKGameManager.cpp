@@ -373,8 +373,7 @@ int IKGameManager::LoadFromSaveImage()
 
 bool IKGameManager::PrepareSave()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    CKSavingManager* pSaving = pPages ? dynamic_cast<CKSavingManager*>(pPages->GetSavingManager()) : nullptr;
+    CKSavingManager* pSaving = KFindInPages<CKSavingManager>(&CKYellowPages::GetSavingManager);
     if (m_iCardSlot < 0 || m_iCardSlot >= CardSlotCount || !pSaving || !m_pSaveFile || !m_pSaveMemory ||
         !m_pSaveMemory->m_pData)
         return false;

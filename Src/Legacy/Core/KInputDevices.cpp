@@ -9,8 +9,7 @@
 
 float KLegacyTotalTime()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const IKGameLoop* pLoop = pPages ? dynamic_cast<const IKGameLoop*>(pPages->GetGameLoop()) : nullptr;
+    const IKGameLoop* pLoop = KFindInPages<const IKGameLoop>(&CKYellowPages::GetGameLoop);
     const CKTime* pTime = pLoop ? pLoop->GetTime() : nullptr;
     return pTime ? pTime->GetTotal() : 0.0f;
 }

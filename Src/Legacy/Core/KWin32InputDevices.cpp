@@ -11,8 +11,7 @@ namespace KWin32InputFile
 {
 bool VibrationAllowed()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const CKInput* pInput = pPages ? dynamic_cast<const CKInput*>(pPages->GetInputModule()) : nullptr;
+    const CKInput* pInput = KFindInPages<const CKInput>(&CKYellowPages::GetInputModule);
     return pInput && pInput->m_uVibrationAllowed == 1;
 }
 

@@ -125,8 +125,7 @@ int CGeometry::Save(IKFile* a_pFile, int a_iKind)
 
 int CGeometry::OutfitIndex() const
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const IKGameManager* pManager = pPages ? dynamic_cast<const IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    const IKGameManager* pManager = KFindInPages<const IKGameManager>(&CKYellowPages::GetGameManager);
     return pManager ? pManager->GetHeroSkin(GetOutfitHero()) : 0;
 }
 

@@ -264,7 +264,7 @@ void CRenderer::AddStatisticsLine()
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     const CTimeManager* pTime = pPages ? static_cast<const CTimeManager*>(pPages->GetTimeManager()) : nullptr;
     const CKLoadingManager* pLoading =
-        pPages ? dynamic_cast<const CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
+        KFindInPages<const CKLoadingManager>(&CKYellowPages::GetLoadingManager);
     const int iFps = pTime ? int(pTime->GetFramesPerSecond()) : 0;
     const float fMilliseconds = pTime && pTime->GetTime() ? pTime->GetTime()->GetDelta() * 1000.0f : 0.0f;
     pOut->AddLine(BuildStatisticsLine(iFps, fMilliseconds, pLoading ? pLoading->GetProgress() : -1).c_str());

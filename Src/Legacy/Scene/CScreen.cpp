@@ -266,8 +266,8 @@ int CScreen::RefreshAfterDisplayChange()
     if (iResult != 1)
         return iResult;
     SetFieldOfView(m_fFieldOfView, true);
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (CManager2d* pManager = pPages ? dynamic_cast<CManager2d*>(pPages->GetManager2d()) : nullptr; pManager && m_pMainCamera)
+    if (CManager2d* pManager = KFindInPages<CManager2d>(&CKYellowPages::GetManager2d);
+        pManager && m_pMainCamera)
         pManager->MarkViewportDirty();
     CreateBackBufferCopy(true);
     return 1;

@@ -34,8 +34,7 @@ CKCollisionQueries* HeroCollision(const KHeroMoveHook& a_rHook)
 {
     if (a_rHook.m_pCollision)
         return a_rHook.m_pCollision;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKCollisionQueries*>(pPages->GetCollisionService()) : nullptr;
+    return KFindInPages<CKCollisionQueries>(&CKYellowPages::GetCollisionService);
 }
 
 int HeroSlide(KHeroMoveHook& a_rHook, KV3d& a_rVelocity, const KV3d& a_rNormal)
@@ -210,8 +209,7 @@ int HeroMoveCylinder(KHeroMoveHook& a_rHook, KV3d& a_rPosition, KV3d& a_rVelocit
 
 void HeroReattachNode(KHeroMoveHook& a_rHook)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pParent = pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr;
+    auto* pParent = KFindInPages<CSGBranch>(&CKYellowPages::GetSceneRoot);
     CSGLeaf* pNode = a_rHook.m_pNode;
     if (pNode && pParent && pNode->m_pParent != pParent && pNode != pParent)
     {

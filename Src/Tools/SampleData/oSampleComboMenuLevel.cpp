@@ -15,30 +15,6 @@
 
 namespace
 {
-// A picture of the main menu panel: its light rim (a flat colour to tint)
-// or the whole panel.
-oC2dPictureDesc* ComboAddPanel(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint, bool a_bRim,
-                          float a_fX, float a_fY, float a_fWidth, float a_fHeight)
-{
-    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pPicture, a_fX, a_fY, a_fWidth, a_fHeight);
-    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
-    if (a_bRim)
-        pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
-    pPicture->m_oTint = a_rTint;
-    return pPicture;
-}
-
-oC2dLabelDesc* ComboAddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle,
-                        float a_fX, float a_fY, float a_fWidth, float a_fHeight)
-{
-    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pLabel, a_fX, a_fY, a_fWidth, a_fHeight);
-    pLabel->m_sFixedText = oCString(a_pText);
-    pLabel->m_sStyleName = oCString(a_pStyle);
-    return pLabel;
-}
-
 struct oSSampleCombo
 {
     const char* m_pWindow;
@@ -57,7 +33,7 @@ const oSSampleCombo ComboSampleCombos[6] = {
 
 // The padlock's colour: a dark square over a locked combo's picture.
 const oCColor ComboLockColour(0.12f, 0.12f, 0.14f, 1.0f);
-}
+} // namespace
 
 bool oSampleWriteComboMenuLevel(const std::string& a_sRoot)
 {
@@ -70,25 +46,21 @@ bool oSampleWriteComboMenuLevel(const std::string& a_sRoot)
                                            oEGfxAlign::Left));
     oLevel.AddObject(oSampleNewUiTextStyle("ComboTextStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Left));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("ComboMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("ComboMenu", "COMBO_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("COMBO_MENU");
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(rRoot, "MAIN_BG");
     pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 0.5f);
     pBackground->m_bVisible = false;
     auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(rRoot, "TITLE_FRAME");
     oSamplePlaceUiElement(*pTitleFrame, 0.5f, 0.08f, 0.6f, 0.1f);
-    ComboAddLabel(*pTitleFrame, "TITLE", "Combos", "ComboTitleStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddLabel(*pTitleFrame, "TITLE", "Combos", "ComboTitleStyle", 0.5f, 0.5f, 1.0f, 1.0f);
 
     auto* pMiddle = oSampleAddUiElement<oC2dElementDesc>(rRoot, "MIDDLE_FRAME");
     oSamplePlaceUiElement(*pMiddle, 0.5f, 0.53f, 0.9f, 0.76f);
     // The panel's rim tinted to the main menu's dark blue: the current
     // combo's light frame stands out on it.
-    ComboAddPanel(*pMiddle, "MIDDLE_BG", oCColor(0.12f, 0.19f, 0.56f, 1.0f), true, 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddPanelPicture(*pMiddle, "MIDDLE_BG", oCColor(0.12f, 0.19f, 0.56f, 1.0f), true, 0.5f, 0.5f, 1.0f,
+                           1.0f);
     // The six combos in three rows of two.
     auto* pLeft = oSampleAddUiElement<oCUINavigableZoneDesc>(*pMiddle, "LEFT_FRAME");
     oSamplePlaceUiElement(*pLeft, 0.23f, 0.5f, 0.4f, 0.9f);
@@ -105,24 +77,33 @@ bool oSampleWriteComboMenuLevel(const std::string& a_sRoot)
             pCombo->m_sLeftName = oCString(ComboSampleCombos[i - 1].m_pWindow);
         else
             pCombo->m_sRightName = oCString(ComboSampleCombos[i + 1].m_pWindow);
-        ComboAddPanel(*pCombo, "BACKGROUND", oCColor(1.0f, 1.0f, 1.0f, 0.0f), true, 0.5f, 0.5f, 1.0f, 1.0f);
-        ComboAddPanel(*pCombo, "PICTURE", ComboSampleCombos[i].m_cColour, true, 0.5f, 0.5f, 0.84f, 0.8f);
-        ComboAddPanel(*pCombo, "PICTURE_LOCK", ComboLockColour, true, 0.5f, 0.5f, 0.3f, 0.4f);
+        oSampleAddPanelPicture(*pCombo, "BACKGROUND", oCColor(1.0f, 1.0f, 1.0f, 0.0f), true, 0.5f, 0.5f, 1.0f,
+                               1.0f);
+        oSampleAddPanelPicture(*pCombo, "PICTURE", ComboSampleCombos[i].m_cColour, true, 0.5f, 0.5f, 0.84f,
+                               0.8f);
+        oSampleAddPanelPicture(*pCombo, "PICTURE_LOCK", ComboLockColour, true, 0.5f, 0.5f, 0.3f, 0.4f);
         auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pCombo, "BUTTON");
         oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
     }
     // The focused combo.
     auto* pRight = oSampleAddUiElement<oC2dElementDesc>(*pMiddle, "RIGHT_FRAME");
     oSamplePlaceUiElement(*pRight, 0.71f, 0.5f, 0.52f, 0.9f);
-    auto* pComboPicture = ComboAddPanel(*pRight, "COMBO_PICTURE", oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, 0.2f, 0.2f, 0.3f, 0.3f);
-    ComboAddPanel(*pComboPicture, "COMBO_PICTURE_LOCK", ComboLockColour, true, 0.5f, 0.5f, 0.35f, 0.45f)->m_bVisible = false;
-    ComboAddLabel(*pRight, "COMBO_TITLE", "", "ComboNameStyle", 0.68f, 0.12f, 0.6f, 0.1f);
-    ComboAddLabel(*pRight, "COMBO_INPUT", "", "ComboTextStyle", 0.68f, 0.26f, 0.6f, 0.08f);
-    ComboAddLabel(*pRight, "COMBO_DESC", "", "ComboTextStyle", 0.5f, 0.5f, 0.96f, 0.1f);
-    auto* pIcon = ComboAddPanel(*pRight, "COMBO_ICON", oCColor(0.85f, 0.85f, 0.85f, 1.0f), true, 0.5f, 0.75f, 0.25f, 0.25f);
-    ComboAddPanel(*pIcon, "COMBO_ICON_LOCK", ComboLockColour, true, 0.5f, 0.5f, 0.4f, 0.5f)->m_bVisible = false;
-    ComboAddLabel(*pRight, "DESC_UNLOCK", "Learned", "ComboTextStyle", 0.5f, 0.94f, 0.6f, 0.08f)->m_bVisible = false;
-    ComboAddLabel(*pRight, "DESC_LOCK", "Not learned yet", "ComboTextStyle", 0.5f, 0.94f, 0.6f, 0.08f)->m_bVisible = false;
+    auto* pComboPicture = oSampleAddPanelPicture(*pRight, "COMBO_PICTURE", oCColor(1.0f, 1.0f, 1.0f, 1.0f),
+                                                 true, 0.2f, 0.2f, 0.3f, 0.3f);
+    oSampleAddPanelPicture(*pComboPicture, "COMBO_PICTURE_LOCK", ComboLockColour, true, 0.5f, 0.5f, 0.35f,
+                           0.45f)
+        ->m_bVisible = false;
+    oSampleAddLabel(*pRight, "COMBO_TITLE", "", "ComboNameStyle", 0.68f, 0.12f, 0.6f, 0.1f);
+    oSampleAddLabel(*pRight, "COMBO_INPUT", "", "ComboTextStyle", 0.68f, 0.26f, 0.6f, 0.08f);
+    oSampleAddLabel(*pRight, "COMBO_DESC", "", "ComboTextStyle", 0.5f, 0.5f, 0.96f, 0.1f);
+    auto* pIcon = oSampleAddPanelPicture(*pRight, "COMBO_ICON", oCColor(0.85f, 0.85f, 0.85f, 1.0f), true,
+                                         0.5f, 0.75f, 0.25f, 0.25f);
+    oSampleAddPanelPicture(*pIcon, "COMBO_ICON_LOCK", ComboLockColour, true, 0.5f, 0.5f, 0.4f, 0.5f)
+        ->m_bVisible = false;
+    oSampleAddLabel(*pRight, "DESC_UNLOCK", "Learned", "ComboTextStyle", 0.5f, 0.94f, 0.6f, 0.08f)
+        ->m_bVisible = false;
+    oSampleAddLabel(*pRight, "DESC_LOCK", "Not learned yet", "ComboTextStyle", 0.5f, 0.94f, 0.6f, 0.08f)
+        ->m_bVisible = false;
     // The templates the menu reads the descriptions and large pictures of.
     auto* pTemplates = oSampleAddUiElement<oC2dElementDesc>(rRoot, "COMBO_MENU_TEMPLATE");
     oSamplePlaceUiElement(*pTemplates, 0.5f, 0.5f, 0.2f, 0.2f);
@@ -131,8 +112,9 @@ bool oSampleWriteComboMenuLevel(const std::string& a_sRoot)
     {
         auto* pTemplate = oSampleAddUiElement<oC2dElementDesc>(*pTemplates, rCombo.m_pTemplate);
         oSamplePlaceUiElement(*pTemplate, 0.5f, 0.5f, 1.0f, 1.0f);
-        ComboAddLabel(*pTemplate, "DESC_LABEL", rCombo.m_pDescription, "ComboTextStyle", 0.5f, 0.5f, 1.0f, 0.5f);
-        ComboAddPanel(*pTemplate, "LARGE_PICTURE", rCombo.m_cColour, true, 0.5f, 0.5f, 1.0f, 1.0f);
+        oSampleAddLabel(*pTemplate, "DESC_LABEL", rCombo.m_pDescription, "ComboTextStyle", 0.5f, 0.5f, 1.0f,
+                        0.5f);
+        oSampleAddPanelPicture(*pTemplate, "LARGE_PICTURE", rCombo.m_cColour, true, 0.5f, 0.5f, 1.0f, 1.0f);
     }
     oLevel.AddObject(pScreen);
     // Levels the level manager loads carry an identifier and links.

@@ -38,11 +38,8 @@ bool oSampleWriteControlsScreen(const std::string& a_sRoot)
     pStyle->m_oStyle.m_oColor = oCColor(1.0f, 0.95f, 0.8f, 1.0f);
     oLevel.AddObject(pStyle);
 
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("Controls"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("Controls", "CONTROLS");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("CONTROLS");
 
     auto* pHealth = AddControl<oCUIGaugeDesc>(rRoot, "HEALTH", 0.5f, 0.1f, 0.4f, 0.04f);
     pHealth->m_arTextures[0] = ControlsRef("Menus\\MenuPanel.png");

@@ -35,15 +35,10 @@ bool WriteLoadingScreen(const std::string& a_sRoot)
     oCGameLevel oLevel;
     oLevel.AddObject(oSampleNewUiTextStyle("LoadingLogoStyle", 0.1f, oCColor(1.0f, 0.93f, 0.75f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("LoadingScreen"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("LoadingScreen", "LOADING_SCREEN");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("LOADING_SCREEN");
 
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    oSampleAddLoadingPicture(rRoot, "BG");
 
     auto* pLogo = oSampleAddUiElement<oC2dLabelDesc>(rRoot, "LOGO");
     oSamplePlaceUiElement(*pLogo, 0.5f, 0.3f, 0.8f, 0.2f);
@@ -86,17 +81,6 @@ bool WriteHud(const std::string& a_sRoot)
     return oSampleWriteHudTextures(a_sRoot) && oCreateFolderRecursive(oSStringRef(a_sRoot + "Ui\\InGame\\"), false) &&
            SaveLevel(oLevel, a_sRoot, "Ui\\InGame\\HUD.level.ot");
 }
-// A picture of the main menu panel's light rim, tinted.
-oC2dPictureDesc* AddRimPicture(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint)
-{
-    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 1.0f, 1.0f);
-    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
-    pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
-    pPicture->m_oTint = a_rTint;
-    return pPicture;
-}
-
 constexpr std::uint32_t kuIconWidth = 64, kuIconHeight = 40;
 
 void SetIconTexel(oSCookImage& a_rImage, std::uint32_t a_uX, std::uint32_t a_uY, std::uint8_t a_uR, std::uint8_t a_uG,
@@ -180,15 +164,10 @@ bool WriteDifficultySelectMenu(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("DifficultyDescStyle", 0.025f, oCColor(0.9f, 0.9f, 0.9f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("DifficultySelectMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("DifficultySelectMenu", "DIFFICULTY_SELECT_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("DIFFICULTY_SELECT_MENU");
 
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(rRoot, "MAIN_BG");
     pBackground->m_bVisible = false;
 
     auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(rRoot, "TITLE_FRAME");
@@ -209,7 +188,7 @@ bool WriteDifficultySelectMenu(const std::string& a_sRoot)
         auto* pTemplate = oSampleAddUiElement<oC2dElementDesc>(rRoot, apTemplates[i]);
         oSamplePlaceUiElement(*pTemplate, 0.5f, 0.5f, 0.1f, 0.1f);
         pTemplate->m_bVisible = false;
-        AddRimPicture(*pTemplate, "BG_COLOR_TEMPLATE_SELECTED", aoColors[i]);
+        oSampleAddPanelPicture(*pTemplate, "BG_COLOR_TEMPLATE_SELECTED", aoColors[i]);
         auto* pColor = oSampleAddUiElement<oC2dLabelDesc>(*pTemplate, "TITLE_COLOR_TEMPLATE_SELECTED");
         oSamplePlaceUiElement(*pColor, 0.5f, 0.5f, 1.0f, 1.0f);
         pColor->m_sStyleName = oCString("DifficultyFocusedTitleStyle");
@@ -232,10 +211,10 @@ bool WriteDifficultySelectMenu(const std::string& a_sRoot)
             pEntry->m_sLeftName = oCString(apEntries[i - 1][0]);
         if (i < 3)
             pEntry->m_sRightName = oCString(apEntries[i + 1][0]);
-        AddRimPicture(*pEntry, "BG", oCColor(0.0f, 0.0f, 0.0f, 0.6f));
-        auto* pShadow = AddRimPicture(*pEntry, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.3f));
+        oSampleAddPanelPicture(*pEntry, "BG", oCColor(0.0f, 0.0f, 0.0f, 0.6f));
+        auto* pShadow = oSampleAddPanelPicture(*pEntry, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.3f));
         oSamplePlaceUiElement(*pShadow, 0.5f, 1.02f, 1.0f, 0.04f);
-        auto* pIconBg = AddRimPicture(*pEntry, "ICON_BG", oCColor(1.0f, 1.0f, 1.0f, 0.8f));
+        auto* pIconBg = oSampleAddPanelPicture(*pEntry, "ICON_BG", oCColor(1.0f, 1.0f, 1.0f, 0.8f));
         oSamplePlaceUiElement(*pIconBg, 0.5f, 0.35f, 0.5f, 0.25f);
         // The difficulty's picture, and the padlock, hidden until the menu
         // shows it on the locked entry (as "DESC_LABEL_LOCK").
@@ -267,7 +246,7 @@ bool WriteDifficultySelectMenu(const std::string& a_sRoot)
         pLocked->m_bVisible = false;
         auto* pDescBg = oSampleAddUiElement<oC2dElementDesc>(*pEntry, "BG_DESC");
         oSamplePlaceUiElement(*pDescBg, 0.5f, 0.7f, 1.0f, 0.2f);
-        auto* pMarked = AddRimPicture(*pEntry, "BG_DESC_SELECTED", oCColor(1.0f, 1.0f, 1.0f, 0.25f));
+        auto* pMarked = oSampleAddPanelPicture(*pEntry, "BG_DESC_SELECTED", oCColor(1.0f, 1.0f, 1.0f, 0.25f));
         oSamplePlaceUiElement(*pMarked, 0.5f, 0.7f, 1.0f, 0.2f);
         pMarked->m_bVisible = false;
         auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pEntry, "BUTTON");

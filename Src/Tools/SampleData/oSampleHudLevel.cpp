@@ -196,11 +196,8 @@ bool WriteTextColumn(const std::string& a_sPath, const std::vector<const char*>&
 
 oC2dWindowDescGo* oSampleNewHudScreen()
 {
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("HUD"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("HUD", "HUD");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("HUD");
     oC2dElementDesc* pHudRoot = AddFull(rRoot, "HUD_ROOT");
 
     oC2dElementDesc* pCommon = AddFull(*pHudRoot, "COMMON");

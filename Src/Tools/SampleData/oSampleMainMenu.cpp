@@ -115,6 +115,48 @@ oCUISplitPictureDesc* oSampleAddFramedPanel(oC2dElementDesc& a_rParent, const ch
     return pPanel;
 }
 
+oC2dWindowDescGo* oSampleNewUiScreen(const char* a_pName, const char* a_pRootName)
+{
+    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
+    pScreen->SetName(oCString(a_pName));
+    pScreen->m_fShowHideTime = 0.0f;
+    pScreen->m_oRootElement.m_sName = oCString(a_pRootName);
+    return pScreen;
+}
+
+oC2dPictureDesc* oSampleAddLoadingPicture(oC2dElementDesc& a_rParent, const char* a_pName, float a_fHeight)
+{
+    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 1.0f, a_fHeight);
+    pPicture->m_rPicture =
+        oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    return pPicture;
+}
+
+oC2dPictureDesc* oSampleAddPanelPicture(oC2dElementDesc& a_rParent, const char* a_pName,
+                                        const oCColor& a_rTint, bool a_bRim, float a_fAnchorX,
+                                        float a_fAnchorY, float a_fWidth, float a_fHeight)
+{
+    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pPicture, a_fAnchorX, a_fAnchorY, a_fWidth, a_fHeight);
+    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
+    if (a_bRim)
+        pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
+    pPicture->m_oTint = a_rTint;
+    return pPicture;
+}
+
+oC2dLabelDesc* oSampleAddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText,
+                               const char* a_pStyle, float a_fAnchorX, float a_fAnchorY, float a_fWidth,
+                               float a_fHeight)
+{
+    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
+    oSamplePlaceUiElement(*pLabel, a_fAnchorX, a_fAnchorY, a_fWidth, a_fHeight);
+    pLabel->m_sFixedText = oCString(a_pText);
+    pLabel->m_sStyleName = oCString(a_pStyle);
+    return pLabel;
+}
+
 void oSampleFrameButtonPictures(oCUIGameButtonStyle& a_rStyle)
 {
     for (oCTResourceRef<oCTexture>& rPicture : a_rStyle.m_arStatePictures)
@@ -141,11 +183,8 @@ bool oSampleWriteMainMenu(const std::string& a_sRoot)
     pAppear->m_oAnim.m_oScaleCurve.SetKey(1.0f, oCVec2(1.0f, 1.0f));
     oLevel.AddObject(pAppear);
 
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("MainMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("MainMenu", "MAIN_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("MAIN_MENU");
 
     auto* pPanel = oSampleAddFramedPanel(rRoot, "PANEL", 0.5f, 0.55f, 0.4f, 0.7f, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
     pPanel->m_sAnimName = oCString("MenuAppear");

@@ -37,6 +37,26 @@ constexpr float SampleButtonRim = 0.006f;
 void oSampleFrameButtonPictures(oCUIGameButtonStyle& a_rStyle);
 oCUISplitPictureDesc* oSampleAddFramedPanel(oC2dElementDesc& a_rParent, const char* a_pName, float a_fAnchorX,
                                             float a_fAnchorY, float a_fWidth, float a_fHeight, const oCColor& a_rTint);
+class oC2dPictureDesc;
+class oC2dLabelDesc;
+class oC2dWindowDescGo;
+// A new UI screen of that name (shown and hidden at once) whose root
+// element has the root name.
+oC2dWindowDescGo* oSampleNewUiScreen(const char* a_pName, const char* a_pRootName);
+// The loading picture ("Textures\\Loading\\Loading.png") over the parent,
+// centred, its full width and a_fHeight of its height.
+oC2dPictureDesc* oSampleAddLoadingPicture(oC2dElementDesc& a_rParent, const char* a_pName,
+                                          float a_fHeight = 1.0f);
+// A picture of the menu panel picture, placed and tinted: its light rim (a
+// flat colour) or, without a_bRim, the whole panel.
+oC2dPictureDesc* oSampleAddPanelPicture(oC2dElementDesc& a_rParent, const char* a_pName,
+                                        const oCColor& a_rTint, bool a_bRim = true, float a_fAnchorX = 0.5f,
+                                        float a_fAnchorY = 0.5f, float a_fWidth = 1.0f,
+                                        float a_fHeight = 1.0f);
+// A label of fixed text in the named text style, placed.
+oC2dLabelDesc* oSampleAddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText,
+                               const char* a_pStyle, float a_fAnchorX = 0.5f, float a_fAnchorY = 0.5f,
+                               float a_fWidth = 1.0f, float a_fHeight = 1.0f);
 template<class T>
 T* oSampleAddUiElement(oC2dElementDesc& a_rParent, const char* a_pName)
 {

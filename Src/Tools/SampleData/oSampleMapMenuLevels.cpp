@@ -27,28 +27,6 @@ bool MapMenuSave(oCGameLevel& a_rLevel, const std::string& a_sRoot, const char* 
     return a_rLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + a_pFile)), 0, &oIdentifier, &oLinks);
 }
 
-// A flat-coloured rectangle: the light rim of the main menu panel, tinted.
-oC2dPictureDesc* MapMenuPanel(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint, float a_fX,
-                              float a_fY, float a_fWidth, float a_fHeight)
-{
-    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pPicture, a_fX, a_fY, a_fWidth, a_fHeight);
-    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
-    pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
-    pPicture->m_oTint = a_rTint;
-    return pPicture;
-}
-
-oC2dLabelDesc* MapMenuLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle,
-                            float a_fX, float a_fY, float a_fWidth, float a_fHeight)
-{
-    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pLabel, a_fX, a_fY, a_fWidth, a_fHeight);
-    pLabel->m_sFixedText = oCString(a_pText);
-    pLabel->m_sStyleName = oCString(a_pStyle);
-    return pLabel;
-}
-
 oCUIGameButtonDesc* MapMenuButton(oC2dElementDesc& a_rParent, const char* a_pName, bool a_bNavigable)
 {
     auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(a_rParent, a_pName);
@@ -63,7 +41,7 @@ void MapMenuPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const char* 
     auto* pPrompt = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pName);
     oSamplePlaceUiElement(*pPrompt, a_fX, 0.5f, 0.25f, 1.0f);
     MapMenuButton(*pPrompt, "BUTTON", false);
-    MapMenuLabel(*pPrompt, "LABEL", a_pText, "MapMenuTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddLabel(*pPrompt, "LABEL", a_pText, "MapMenuTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
 }
 
 const oCColor MapMenuDark(0.12f, 0.19f, 0.56f, 0.85f);
@@ -84,7 +62,7 @@ void AddStylesTo(oCGameLevel& a_rLevel)
 // A statistics panel on the right of the map.
 void AddStatsPanel(oC2dElementDesc& a_rRoot, const char* a_pName, int a_iChallenges)
 {
-    auto* pPanel = MapMenuPanel(a_rRoot, a_pName, MapMenuDark, 0.8f, 0.45f, 0.34f, 0.6f);
+    auto* pPanel = oSampleAddPanelPicture(a_rRoot, a_pName, MapMenuDark, true, 0.8f, 0.45f, 0.34f, 0.6f);
     pPanel->m_bVisible = false;
     auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(*pPanel, "TITLE_FRAME");
     oSamplePlaceUiElement(*pTitleFrame, 0.5f, 0.1f, 0.9f, 0.14f);
@@ -93,13 +71,13 @@ void AddStatsPanel(oC2dElementDesc& a_rRoot, const char* a_pName, int a_iChallen
     // part of the name.
     auto* pTitle = oSampleAddUiElement<oC2dElementDesc>(*pTitleFrame, "TITLE");
     oSamplePlaceUiElement(*pTitle, 0.4f, 0.5f, 0.8f, 1.0f);
-    MapMenuLabel(*pTitle, "TITLE", "", "MapMenuTitleStyle", 0.5f, 0.5f, 1.0f, 1.0f);
-    MapMenuLabel(*pTitleFrame, "STEP_CAPTION", "Step", "MapMenuTextStyle", 0.84f, 0.5f, 0.16f, 1.0f);
-    MapMenuLabel(*pTitleFrame, "NO_STEP", "", "MapMenuTextStyle", 0.96f, 0.5f, 0.08f, 1.0f);
-    MapMenuLabel(*pPanel, "LAUREL_CAPTION", "Laurels", "MapMenuTextStyle", 0.3f, 0.25f, 0.5f, 0.08f);
-    MapMenuLabel(*pPanel, "LAUREL_FOUND_NB", "", "MapMenuTextStyle", 0.65f, 0.25f, 0.15f, 0.08f);
-    MapMenuLabel(*pPanel, "LAUREL_SLASH", "/", "MapMenuTextStyle", 0.75f, 0.25f, 0.05f, 0.08f);
-    MapMenuLabel(*pPanel, "LAUREL_FOUND_MAX", "", "MapMenuTextStyle", 0.85f, 0.25f, 0.15f, 0.08f);
+    oSampleAddLabel(*pTitle, "TITLE", "", "MapMenuTitleStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddLabel(*pTitleFrame, "STEP_CAPTION", "Step", "MapMenuTextStyle", 0.84f, 0.5f, 0.16f, 1.0f);
+    oSampleAddLabel(*pTitleFrame, "NO_STEP", "", "MapMenuTextStyle", 0.96f, 0.5f, 0.08f, 1.0f);
+    oSampleAddLabel(*pPanel, "LAUREL_CAPTION", "Laurels", "MapMenuTextStyle", 0.3f, 0.25f, 0.5f, 0.08f);
+    oSampleAddLabel(*pPanel, "LAUREL_FOUND_NB", "", "MapMenuTextStyle", 0.65f, 0.25f, 0.15f, 0.08f);
+    oSampleAddLabel(*pPanel, "LAUREL_SLASH", "/", "MapMenuTextStyle", 0.75f, 0.25f, 0.05f, 0.08f);
+    oSampleAddLabel(*pPanel, "LAUREL_FOUND_MAX", "", "MapMenuTextStyle", 0.85f, 0.25f, 0.15f, 0.08f);
     auto* pChallenges = oSampleAddUiElement<oC2dElementDesc>(*pPanel, "CHALLENGE_FRAME");
     oSamplePlaceUiElement(*pChallenges, 0.5f, 0.65f, 0.9f, 0.6f);
     static constexpr const char* apNames[3] = {"CHALLENGE_1", "CHALLENGE_2", "CHALLENGE_3"};
@@ -107,18 +85,22 @@ void AddStatsPanel(oC2dElementDesc& a_rRoot, const char* a_pName, int a_iChallen
     {
         auto* pChallenge = oSampleAddUiElement<oC2dElementDesc>(*pChallenges, apNames[i]);
         oSamplePlaceUiElement(*pChallenge, 0.5f, (float(i) + 0.5f) / 3.0f, 1.0f, 0.3f);
-        MapMenuLabel(*pChallenge, "CHALLENGE_TITLE", "", "MapMenuTextStyle", 0.5f, 0.5f, 0.6f, 0.8f);
+        oSampleAddLabel(*pChallenge, "CHALLENGE_TITLE", "", "MapMenuTextStyle", 0.5f, 0.5f, 0.6f, 0.8f);
         const std::pair<const char*, oCColor> aMedals[4] = {{"CHALLENGE_UNDISCOVERED", MapMenuGrey},
                                                             {"CUP_BRONZE", MapMenuBronze},
                                                             {"CUP_SILVER", MapMenuSilver},
                                                             {"CUP_GOLD", MapMenuGold}};
         for (const auto& [pMedal, oColour] : aMedals)
-            MapMenuPanel(*pChallenge, pMedal, oColour, 0.9f, 0.5f, 0.12f, 0.7f)->m_bVisible = false;
-        MapMenuPanel(*pChallenge, "ICON_PARKOUR", oCColor(0.3f, 0.7f, 0.35f, 1.0f), 0.08f, 0.5f, 0.1f, 0.6f)->m_bVisible =
-            false;
-        MapMenuPanel(*pChallenge, "ICON_ATTACK", MapMenuRed, 0.08f, 0.5f, 0.1f, 0.6f)->m_bVisible = false;
+            oSampleAddPanelPicture(*pChallenge, pMedal, oColour, true, 0.9f, 0.5f, 0.12f, 0.7f)->m_bVisible =
+                false;
+        oSampleAddPanelPicture(*pChallenge, "ICON_PARKOUR", oCColor(0.3f, 0.7f, 0.35f, 1.0f), true, 0.08f,
+                               0.5f, 0.1f, 0.6f)
+            ->m_bVisible = false;
+        oSampleAddPanelPicture(*pChallenge, "ICON_ATTACK", MapMenuRed, true, 0.08f, 0.5f, 0.1f, 0.6f)
+            ->m_bVisible = false;
     }
-    MapMenuPanel(*pPanel, "NOTIFICATION", MapMenuRed, 0.95f, 0.04f, 0.05f, 0.05f)->m_bVisible = false;
+    oSampleAddPanelPicture(*pPanel, "NOTIFICATION", MapMenuRed, true, 0.95f, 0.04f, 0.05f, 0.05f)
+        ->m_bVisible = false;
 }
 } // namespace
 
@@ -126,15 +108,15 @@ bool oSampleWriteLevelSelectorLevel(const std::string& a_sRoot)
 {
     oCGameLevel oLevel;
     AddStylesTo(oLevel);
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("LevelSelectorMenu"));
-    pScreen->m_fShowHideTime = 0.2f;
+    auto* pScreen = oSampleNewUiScreen("LevelSelectorMenu", "LEVEL_SELECTOR");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("LEVEL_SELECTOR");
+    pScreen->m_fShowHideTime = 0.2f;
     AddStatsPanel(rRoot, "LEVELSTATS_FRAME", 3);
     AddStatsPanel(rRoot, "LEVELSTATS_FRAME_ROME", 2);
-    auto* pPause = MapMenuPanel(rRoot, "MENU_PAUSE_INPUT", MapMenuDark, 0.8f, 0.8f, 0.34f, 0.06f);
-    MapMenuLabel(*pPause, "LABEL", "Escape: the collection awaits", "MapMenuTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    auto* pPause =
+        oSampleAddPanelPicture(rRoot, "MENU_PAUSE_INPUT", MapMenuDark, true, 0.8f, 0.8f, 0.34f, 0.06f);
+    oSampleAddLabel(*pPause, "LABEL", "Escape: the collection awaits", "MapMenuTextStyle", 0.5f, 0.5f, 1.0f,
+                    1.0f);
     pPause->m_bVisible = false;
     oLevel.AddObject(pScreen);
     return MapMenuSave(oLevel, a_sRoot, "Ui\\Menus\\LevelSelectorMenu.level.ot");
@@ -144,17 +126,12 @@ bool oSampleWriteCollectionLevel(const std::string& a_sRoot)
 {
     oCGameLevel oLevel;
     AddStylesTo(oLevel);
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("CollectionMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("CollectionMenu", "COLLECTION_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("COLLECTION_MENU");
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(rRoot, "MAIN_BG");
     pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 0.5f);
     pBackground->m_bVisible = false;
-    auto* pFix = MapMenuPanel(rRoot, "FIX_FRAME", MapMenuDark, 0.5f, 0.5f, 0.9f, 0.8f);
+    auto* pFix = oSampleAddPanelPicture(rRoot, "FIX_FRAME", MapMenuDark, true, 0.5f, 0.5f, 0.9f, 0.8f);
     // The categories.
     auto* pCategories = oSampleAddUiElement<oCUINavigableZoneDesc>(*pFix, "CATEGORIES_FRAME");
     oSamplePlaceUiElement(*pCategories, 0.5f, 0.07f, 0.5f, 0.1f);
@@ -168,14 +145,18 @@ bool oSampleWriteCollectionLevel(const std::string& a_sRoot)
             pCategory->m_sRightName = oCString(apCategories[1]);
         else
             pCategory->m_sLeftName = oCString(apCategories[0]);
-        MapMenuPanel(*pCategory, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.5f), 0.52f, 0.56f, 1.0f, 1.0f)->m_bVisible =
-            false;
-        MapMenuPanel(*pCategory, "BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), 0.5f, 0.5f, 1.0f, 1.0f);
-        MapMenuLabel(*pCategory, "LABEL", apCategoryTexts[i], "MapMenuTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+        oSampleAddPanelPicture(*pCategory, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.5f), true, 0.52f, 0.56f,
+                               1.0f, 1.0f)
+            ->m_bVisible = false;
+        oSampleAddPanelPicture(*pCategory, "BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, 0.5f, 0.5f, 1.0f,
+                               1.0f);
+        oSampleAddLabel(*pCategory, "LABEL", apCategoryTexts[i], "MapMenuTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
         MapMenuButton(*pCategory, "BUTTON", true);
     }
-    MapMenuPanel(*pFix, "LEFT_INPUT", oCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.2f, 0.07f, 0.02f, 0.05f);
-    MapMenuPanel(*pFix, "RIGHT_INPUT", oCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.8f, 0.07f, 0.02f, 0.05f);
+    oSampleAddPanelPicture(*pFix, "LEFT_INPUT", oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, 0.2f, 0.07f, 0.02f,
+                           0.05f);
+    oSampleAddPanelPicture(*pFix, "RIGHT_INPUT", oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, 0.8f, 0.07f, 0.02f,
+                           0.05f);
     // The outfits: one frame per hero, an outfit shown at a time.
     auto* pSkins = oSampleAddUiElement<oCUINavigableZoneDesc>(*pFix, "SKIN_PANEL");
     oSamplePlaceUiElement(*pSkins, 0.5f, 0.55f, 0.95f, 0.8f);
@@ -201,18 +182,23 @@ bool oSampleWriteCollectionLevel(const std::string& a_sRoot)
             auto* pSkin = oSampleAddUiElement<oC2dElementDesc>(*pHero, sSkin.c_str());
             oSamplePlaceUiElement(*pSkin, 0.5f, 0.45f, 0.7f, 0.7f);
             pSkin->m_bVisible = k == 0;
-            MapMenuPanel(*pSkin, "PREVIEW_AVAILABLE", aSkinColours[k], 0.5f, 0.45f, 0.8f, 0.75f);
-            MapMenuPanel(*pSkin, "PREVIEW_NOT_AVAILABLE", MapMenuGrey, 0.5f, 0.45f, 0.8f, 0.75f)->m_bVisible = false;
-            MapMenuPanel(*pSkin, "TITLE_BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), 0.5f, 0.92f, 0.8f, 0.12f);
-            MapMenuLabel(*pSkin, "TITLE", apSkinTitles[k], "MapMenuTextStyle", 0.5f, 0.92f, 0.8f, 0.12f);
+            oSampleAddPanelPicture(*pSkin, "PREVIEW_AVAILABLE", aSkinColours[k], true, 0.5f, 0.45f, 0.8f,
+                                   0.75f);
+            oSampleAddPanelPicture(*pSkin, "PREVIEW_NOT_AVAILABLE", MapMenuGrey, true, 0.5f, 0.45f, 0.8f,
+                                   0.75f)
+                ->m_bVisible = false;
+            oSampleAddPanelPicture(*pSkin, "TITLE_BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, 0.5f, 0.92f,
+                                   0.8f, 0.12f);
+            oSampleAddLabel(*pSkin, "TITLE", apSkinTitles[k], "MapMenuTextStyle", 0.5f, 0.92f, 0.8f, 0.12f);
         }
         auto* pLaurels = oSampleAddUiElement<oC2dElementDesc>(*pHero, "LAUREL_FRAME");
         oSamplePlaceUiElement(*pLaurels, 0.5f, 0.92f, 0.8f, 0.12f);
         pLaurels->m_bVisible = false;
-        MapMenuPanel(*pLaurels, "TITLE_BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), 0.3f, 0.5f, 0.6f, 1.0f);
-        MapMenuLabel(*pLaurels, "TITLE", "", "MapMenuTextStyle", 0.3f, 0.5f, 0.6f, 1.0f);
-        MapMenuLabel(*pLaurels, "LAUREL_FOUND_NB", "", "MapMenuTextStyle", 0.72f, 0.5f, 0.15f, 1.0f);
-        MapMenuLabel(*pLaurels, "LAUREL_FOUND_MAX", "", "MapMenuTextStyle", 0.9f, 0.5f, 0.15f, 1.0f);
+        oSampleAddPanelPicture(*pLaurels, "TITLE_BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, 0.3f, 0.5f, 0.6f,
+                               1.0f);
+        oSampleAddLabel(*pLaurels, "TITLE", "", "MapMenuTextStyle", 0.3f, 0.5f, 0.6f, 1.0f);
+        oSampleAddLabel(*pLaurels, "LAUREL_FOUND_NB", "", "MapMenuTextStyle", 0.72f, 0.5f, 0.15f, 1.0f);
+        oSampleAddLabel(*pLaurels, "LAUREL_FOUND_MAX", "", "MapMenuTextStyle", 0.9f, 0.5f, 0.15f, 1.0f);
         // The arrows: the lower one pages back, the upper one forward.
         for (const char* pSide : {"DOWN", "UP"})
         {
@@ -220,9 +206,10 @@ bool oSampleWriteCollectionLevel(const std::string& a_sRoot)
             auto* pArrow = oSampleAddUiElement<oC2dElementDesc>(*pHero, pSide);
             oSamplePlaceUiElement(*pArrow, bUp ? 0.93f : 0.07f, 0.45f, 0.08f, 0.12f);
             const std::string sIndicator = std::string(pSide) + "_INDICATOR";
-            MapMenuPanel(*pArrow, (sIndicator + "_SHADOW").c_str(), oCColor(0.0f, 0.0f, 0.0f, 0.6f), 0.55f, 0.55f,
-                         1.0f, 1.0f);
-            MapMenuPanel(*pArrow, sIndicator.c_str(), oCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.5f, 0.5f, 1.0f, 1.0f);
+            oSampleAddPanelPicture(*pArrow, (sIndicator + "_SHADOW").c_str(), oCColor(0.0f, 0.0f, 0.0f, 0.6f),
+                                   true, 0.55f, 0.55f, 1.0f, 1.0f);
+            oSampleAddPanelPicture(*pArrow, sIndicator.c_str(), oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, 0.5f,
+                                   0.5f, 1.0f, 1.0f);
             MapMenuButton(*pArrow, "BUTTON", false);
         }
     }
@@ -230,24 +217,25 @@ bool oSampleWriteCollectionLevel(const std::string& a_sRoot)
     auto* pGallery = oSampleAddUiElement<oC2dElementDesc>(*pFix, "GALERIE_PANEL");
     oSamplePlaceUiElement(*pGallery, 0.5f, 0.55f, 0.95f, 0.8f);
     pGallery->m_bVisible = false;
-    MapMenuLabel(*pGallery, "PICTURE_NAME_LABEL", "", "MapMenuTitleStyle", 0.5f, 0.05f, 0.8f, 0.08f);
+    oSampleAddLabel(*pGallery, "PICTURE_NAME_LABEL", "", "MapMenuTitleStyle", 0.5f, 0.05f, 0.8f, 0.08f);
     const auto AddCounter = [&](const char* a_pName, float a_fY) {
         auto* pCounter = oSampleAddUiElement<oC2dElementDesc>(*pGallery, a_pName);
         oSamplePlaceUiElement(*pCounter, 0.85f, a_fY, 0.25f, 0.08f);
-        MapMenuLabel(*pCounter, "NB_LABEL", "", "MapMenuTextStyle", 0.3f, 0.5f, 0.4f, 1.0f);
-        MapMenuLabel(*pCounter, "NB_MAX_LABEL", "", "MapMenuTextStyle", 0.75f, 0.5f, 0.4f, 1.0f);
+        oSampleAddLabel(*pCounter, "NB_LABEL", "", "MapMenuTextStyle", 0.3f, 0.5f, 0.4f, 1.0f);
+        oSampleAddLabel(*pCounter, "NB_MAX_LABEL", "", "MapMenuTextStyle", 0.75f, 0.5f, 0.4f, 1.0f);
         return pCounter;
     };
     AddCounter("PICTURE_NUMBER", 0.2f);
     auto* pCompletion = AddCounter("PICTURE_COMPLETION", 0.32f);
-    MapMenuPanel(*pCompletion, "PUZZLE_ICON", MapMenuGold, 0.0f, 0.5f, 0.1f, 0.8f);
-    MapMenuPanel(*pCompletion, "CHECK_ICON", oCColor(0.3f, 0.8f, 0.35f, 1.0f), 0.0f, 0.5f, 0.1f, 0.8f)->m_bVisible =
-        false;
+    oSampleAddPanelPicture(*pCompletion, "PUZZLE_ICON", MapMenuGold, true, 0.0f, 0.5f, 0.1f, 0.8f);
+    oSampleAddPanelPicture(*pCompletion, "CHECK_ICON", oCColor(0.3f, 0.8f, 0.35f, 1.0f), true, 0.0f, 0.5f,
+                           0.1f, 0.8f)
+        ->m_bVisible = false;
     AddCounter("PRICE_PANEL", 0.44f);
-    MapMenuLabel(*pGallery, "OWNED_PANEL", "Complete", "MapMenuTextStyle", 0.85f, 0.44f, 0.25f, 0.08f)->m_bVisible =
-        false;
-    MapMenuLabel(*pGallery, "COMPLETION_LABEL", "", "MapMenuTextStyle", 0.85f, 0.6f, 0.25f, 0.08f);
-    MapMenuLabel(*pGallery, "COLLECTIBLE_LABEL", "", "MapMenuTextStyle", 0.85f, 0.72f, 0.25f, 0.08f);
+    oSampleAddLabel(*pGallery, "OWNED_PANEL", "Complete", "MapMenuTextStyle", 0.85f, 0.44f, 0.25f, 0.08f)
+        ->m_bVisible = false;
+    oSampleAddLabel(*pGallery, "COMPLETION_LABEL", "", "MapMenuTextStyle", 0.85f, 0.6f, 0.25f, 0.08f);
+    oSampleAddLabel(*pGallery, "COLLECTIBLE_LABEL", "", "MapMenuTextStyle", 0.85f, 0.72f, 0.25f, 0.08f);
     auto* pPictures = oSampleAddUiElement<oC2dElementDesc>(*pGallery, "PICTURE_FRAME");
     oSamplePlaceUiElement(*pPictures, 0.38f, 0.5f, 0.6f, 0.75f);
     for (int p = 0; p < 11; ++p)
@@ -259,16 +247,17 @@ bool oSampleWriteCollectionLevel(const std::string& a_sRoot)
         const float fHue = float(p) / 11.0f;
         const oCColor oColour(0.3f + 0.6f * fHue, 0.8f - 0.5f * fHue, 0.5f, 1.0f);
         for (int k = 0; k < 4; ++k)
-            MapMenuPanel(*pPicture, std::to_string(k + 1).c_str(), oColour, 0.25f + 0.5f * float(k % 2),
-                         0.25f + 0.5f * float(k / 2), 0.49f, 0.49f)
+            oSampleAddPanelPicture(*pPicture, std::to_string(k + 1).c_str(), oColour, true,
+                                   0.25f + 0.5f * float(k % 2), 0.25f + 0.5f * float(k / 2), 0.49f, 0.49f)
                 ->m_bVisible = false;
-        MapMenuPanel(*pPicture, "PICT_FINAL", oColour, 0.5f, 0.5f, 1.0f, 1.0f)->m_bVisible = false;
+        oSampleAddPanelPicture(*pPicture, "PICT_FINAL", oColour, true, 0.5f, 0.5f, 1.0f, 1.0f)->m_bVisible =
+            false;
     }
     for (const char* pSide : {"LEFT_BUTTON", "RIGHT_BUTTON"})
     {
-        auto* pArrow = MapMenuPanel(*pGallery, (std::string(pSide) + "_ARROW").c_str(),
-                                    oCColor(1.0f, 1.0f, 1.0f, 1.0f), pSide[0] == 'L' ? 0.04f : 0.72f, 0.5f, 0.04f,
-                                    0.1f);
+        auto* pArrow = oSampleAddPanelPicture(*pGallery, (std::string(pSide) + "_ARROW").c_str(),
+                                              oCColor(1.0f, 1.0f, 1.0f, 1.0f), true,
+                                              pSide[0] == 'L' ? 0.04f : 0.72f, 0.5f, 0.04f, 0.1f);
         MapMenuButton(*pArrow, pSide, false);
     }
     // The prompts of each category.

@@ -75,11 +75,8 @@ bool WriteLine(const std::string& a_sRoot, const char* a_pFile, oELine a_eLine)
 {
     oCGameLevel oLevel;
     oLevel.AddObject(NewLineButtonStyle());
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("OptionLine"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("OptionLine", "OPTION_LINE");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("OPTION_LINE");
     oSamplePlaceUiElement(rRoot, 0.5f, 0.05f, 1.0f, 0.1f);
     // The line's background, which the options menu colours (white while
     // the line has the focus, black otherwise), and its cell "LINE" of the

@@ -29,28 +29,6 @@ bool PauseSaveLevel(oCGameLevel& a_rLevel, const std::string& a_sRoot, const cha
     return a_rLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + a_pFile)), 0, &oIdentifier, &oLinks);
 }
 
-// A picture of the main menu panel: its light rim (a flat colour to tint)
-// or the whole panel.
-oC2dPictureDesc* PauseAddPanel(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint, bool a_bRim)
-{
-    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 1.0f, 1.0f);
-    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
-    if (a_bRim)
-        pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
-    pPicture->m_oTint = a_rTint;
-    return pPicture;
-}
-
-oC2dLabelDesc* PauseAddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle)
-{
-    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pLabel, 0.5f, 0.5f, 1.0f, 1.0f);
-    pLabel->m_sFixedText = oCString(a_pText);
-    pLabel->m_sStyleName = oCString(a_pStyle);
-    return pLabel;
-}
-
 oCUIGameButtonDesc* PauseAddButton(oC2dElementDesc& a_rParent)
 {
     auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(a_rParent, "BUTTON");
@@ -64,7 +42,7 @@ void PauseAddPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const char*
     auto* pPrompt = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pName);
     oSamplePlaceUiElement(*pPrompt, a_fX, 0.5f, 0.2f, 1.0f);
     PauseAddButton(*pPrompt)->m_bNavigable = false;
-    PauseAddLabel(*pPrompt, "LABEL", a_pText, a_pStyle);
+    oSampleAddLabel(*pPrompt, "LABEL", a_pText, a_pStyle);
 }
 
 // "MAIN_BG": the menu picture across the screen, tinted so that the paused
@@ -73,9 +51,7 @@ void PauseAddPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const char*
 // (4:3, 16:10) as well.
 void PauseAddMenuBackground(oC2dElementDesc& a_rRoot)
 {
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(a_rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 2.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(a_rRoot, "MAIN_BG", 2.0f);
     pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 0.5f);
     pBackground->m_bVisible = false;
 }
@@ -84,7 +60,7 @@ void PauseAddTitle(oC2dElementDesc& a_rParent, const char* a_pText, const char* 
 {
     auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(a_rParent, "TITLE_FRAME");
     oSamplePlaceUiElement(*pTitleFrame, 0.5f, a_fY, 0.6f, 0.1f);
-    PauseAddLabel(*pTitleFrame, "TITLE", a_pText, a_pStyle);
+    oSampleAddLabel(*pTitleFrame, "TITLE", a_pText, a_pStyle);
 }
 
 bool WritePauseMenu(const std::string& a_sRoot)
@@ -94,11 +70,8 @@ bool WritePauseMenu(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("PauseEntryStyle", 0.035f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("PauseMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("PauseMenu", "PAUSE_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("PAUSE_MENU");
     PauseAddMenuBackground(rRoot);
     PauseAddTitle(rRoot, "Pause", "PauseTitleStyle", 0.12f);
 
@@ -144,10 +117,10 @@ bool WritePauseMenu(const std::string& a_sRoot)
                 pEntry->m_sUpName = oCString(aEntries[i - 1].m_pName);
             if (i + 1 < kiEntries)
                 pEntry->m_sDownName = oCString(aEntries[i + 1].m_pName);
-            auto* pBg = PauseAddPanel(*pEntry, "BG", oCColor(1.0f, 0.8f, 0.35f, 1.0f), true);
+            auto* pBg = oSampleAddPanelPicture(*pEntry, "BG", oCColor(1.0f, 0.8f, 0.35f, 1.0f), true);
             oSamplePlaceUiElement(*pBg, 0.5f, 0.5f, 1.0f, 0.9f);
             pBg->m_bVisible = false;
-            PauseAddLabel(*pEntry, "LABEL", aEntries[i].m_pText, "PauseEntryStyle");
+            oSampleAddLabel(*pEntry, "LABEL", aEntries[i].m_pText, "PauseEntryStyle");
             PauseAddButton(*pEntry);
             ++iRow;
         }
@@ -170,13 +143,10 @@ bool WriteOptionsMenu(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("OptionsTabStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("OptionMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("OptionMenu", "OPTION_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("OPTION_MENU");
     PauseAddMenuBackground(rRoot);
-    auto* pBlack = PauseAddPanel(rRoot, "BLACK", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
+    auto* pBlack = oSampleAddPanelPicture(rRoot, "BLACK", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
     pBlack->m_bVisible = false;
 
     auto* pContent = oSampleAddUiElement<oC2dElementDesc>(rRoot, "CONTENT_FRAME");
@@ -199,14 +169,15 @@ bool WriteOptionsMenu(const std::string& a_sRoot)
             pTab->m_sLeftName = oCString(apTabs[i - 1][0]);
         if (i < 3)
             pTab->m_sRightName = oCString(apTabs[i + 1][0]);
-        PauseAddPanel(*pTab, "BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
-        auto* pShadow = PauseAddPanel(*pTab, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.4f), true);
+        oSampleAddPanelPicture(*pTab, "BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true);
+        auto* pShadow = oSampleAddPanelPicture(*pTab, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.4f), true);
         oSamplePlaceUiElement(*pShadow, 0.5f, 1.08f, 1.0f, 0.12f);
         pShadow->m_bVisible = false;
-        PauseAddLabel(*pTab, "LABEL", apTabs[i][1], "OptionsTabStyle");
+        oSampleAddLabel(*pTab, "LABEL", apTabs[i][1], "OptionsTabStyle");
         if (i == 3)
         {
-            auto* pNotice = PauseAddPanel(*pTab, "NOTIFICATION", oCColor(0.9f, 0.25f, 0.25f, 1.0f), true);
+            auto* pNotice =
+                oSampleAddPanelPicture(*pTab, "NOTIFICATION", oCColor(0.9f, 0.25f, 0.25f, 1.0f), true);
             oSamplePlaceUiElement(*pNotice, 0.95f, 0.15f, 0.06f, 0.3f);
             pNotice->m_bVisible = false;
         }
@@ -214,7 +185,7 @@ bool WriteOptionsMenu(const std::string& a_sRoot)
     }
     for (const char* pName : {"LEFT_INPUT", "RIGHT_INPUT"})
     {
-        auto* pInput = PauseAddPanel(*pContent, pName, oCColor(1.0f, 1.0f, 1.0f, 1.0f), true);
+        auto* pInput = oSampleAddPanelPicture(*pContent, pName, oCColor(1.0f, 1.0f, 1.0f, 1.0f), true);
         oSamplePlaceUiElement(*pInput, pName[0] == 'L' ? 0.07f : 0.93f, 0.2f, 0.02f, 0.05f);
     }
     for (int i = 0; i < 4; ++i)
@@ -228,12 +199,13 @@ bool WriteOptionsMenu(const std::string& a_sRoot)
         if (i == 1)
             for (const char* pName : {"XONE_CONTROLLER", "PS4_CONTROLLER", "SWITCH_CONTROLLER"})
             {
-                auto* pPicture = PauseAddPanel(*pFrame, pName, oCColor(0.6f, 0.6f, 0.6f, 1.0f), false);
+                auto* pPicture =
+                    oSampleAddPanelPicture(*pFrame, pName, oCColor(0.6f, 0.6f, 0.6f, 1.0f), false);
                 oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 0.5f, 0.8f);
                 pPicture->m_bVisible = false;
             }
     }
-    auto* pReboot = PauseAddLabel(*pContent, "NEED_REBOOT_TITLE", "* after a restart", "OptionsTabStyle");
+    auto* pReboot = oSampleAddLabel(*pContent, "NEED_REBOOT_TITLE", "* after a restart", "OptionsTabStyle");
     oSamplePlaceUiElement(*pReboot, 0.5f, 0.9f, 0.6f, 0.04f);
     pReboot->m_bVisible = false;
     auto* pBottom = oSampleAddUiElement<oC2dElementDesc>(*pContent, "BOTTOM_FRAME");
@@ -252,11 +224,8 @@ bool WriteChapterSaveSelect(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("ChapterRowStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Left));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("Cheat_SaveSelectMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("Cheat_SaveSelectMenu", "CHEAT_SAVE_SELECT_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("CHEAT_SAVE_SELECT_MENU");
     PauseAddTitle(rRoot, "Chapters", "ChapterTitleStyle", 0.1f);
     // The row the menu copies per file (never shown itself): a navigable
     // with its highlight "BG", its "TITLE" and its "BUTTON".
@@ -265,9 +234,9 @@ bool WriteChapterSaveSelect(const std::string& a_sRoot)
     pLeft->m_bVisible = false;
     auto* pTemplate = oSampleAddUiElement<oCUINavigableDesc>(*pLeft, "CHAPTER_TEMPLATE_FRAME");
     oSamplePlaceUiElement(*pTemplate, 0.5f, 0.05f, 1.0f, 0.1f);
-    auto* pBg = PauseAddPanel(*pTemplate, "BG", oCColor(1.0f, 0.8f, 0.35f, 1.0f), true);
+    auto* pBg = oSampleAddPanelPicture(*pTemplate, "BG", oCColor(1.0f, 0.8f, 0.35f, 1.0f), true);
     pBg->m_bVisible = false;
-    PauseAddLabel(*pTemplate, "TITLE", "", "ChapterRowStyle");
+    oSampleAddLabel(*pTemplate, "TITLE", "", "ChapterRowStyle");
     PauseAddButton(*pTemplate);
     auto* pScroll = oSampleAddUiElement<oC2dElementDesc>(rRoot, "SCROLL_FRAME");
     oSamplePlaceUiElement(*pScroll, 0.5f, 0.55f, 0.6f, 0.7f);
@@ -309,13 +278,10 @@ bool WriteCreditsLine(const std::string& a_sRoot, const char* a_pFile, const cha
 {
     oCGameLevel oLevel;
     oLevel.AddObject(oSampleNewUiTextStyle(a_pStyle, a_fSize, a_rColor, oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("CreditsLine"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("CreditsLine", "LINE");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("LINE");
     oSamplePlaceUiElement(rRoot, 0.5f, 0.5f * a_fHeight, 1.0f, a_fHeight);
-    oSamplePlaceUiElement(*PauseAddLabel(rRoot, "LABEL", "", a_pStyle), 0.5f, 0.25f, 1.0f, 0.5f);
+    oSamplePlaceUiElement(*oSampleAddLabel(rRoot, "LABEL", "", a_pStyle), 0.5f, 0.25f, 1.0f, 0.5f);
     oLevel.AddObject(pScreen);
     return PauseSaveLevel(oLevel, a_sRoot, a_pFile);
 }
@@ -329,17 +295,14 @@ bool WriteCredits(const std::string& a_sRoot)
     oCGameLevel oLevel;
     oLevel.AddObject(oSampleNewUiTextStyle("CreditsBackStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("Credits"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("Credits", "CREDITS");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("CREDITS");
     // The end's credits fade in over it before they scroll.
     rRoot.m_fFadeTime = 0.5f;
     auto* pFade = oSampleAddUiElement<oC2dElementDesc>(rRoot, "FADE");
     oSamplePlaceUiElement(*pFade, 0.5f, 0.5f, 1.0f, 1.0f);
     pFade->m_fFadeTime = 1.0f;
-    PauseAddPanel(*pFade, "BACKGROUND", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true)->m_fFadeTime = 0.5f;
+    oSampleAddPanelPicture(*pFade, "BACKGROUND", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true)->m_fFadeTime = 0.5f;
     auto* pMoving = oSampleAddUiElement<oC2dElementDesc>(*pFade, "MOVING_FRAME");
     oSamplePlaceUiElement(*pMoving, 0.5f, 1.0f, 1.0f, 1.0f);
     auto* pLines = oSampleAddUiElement<oC2dElementDesc>(*pMoving, "LINE_FRAME");
@@ -349,7 +312,7 @@ bool WriteCredits(const std::string& a_sRoot)
     auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pBack, "BACK_BUTTON");
     oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
     pButton->m_bNavigable = false;
-    PauseAddLabel(*pBack, "LABEL", "Back", "CreditsBackStyle");
+    oSampleAddLabel(*pBack, "LABEL", "Back", "CreditsBackStyle");
     oLevel.AddObject(pScreen);
     return PauseSaveLevel(oLevel, a_sRoot, "Ui\\Menus\\CreditsUiDesc.level.ot");
 }

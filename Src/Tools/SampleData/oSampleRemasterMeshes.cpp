@@ -988,34 +988,18 @@ bool oSampleWriteRemasterMeshes(const std::string& a_sRoot, void (*a_pfnAddRootO
     // held (oSampleTerrainLevel.cpp), the chasers (oSampleLevel1Chase.cpp)
     // and the cooked merge-mesh sample
     // (oSampleMergeLevel.cpp, cooked after this level is written) along.
+    static const char* const s_apSectorDependencies[] = {
+        "01_Zadaz\\LVL01_Agents.level.ot",     "01_Zadaz\\LVL01_Cinematic.level.ot", "01_Zadaz\\LVL01_Cameras.level.ot",
+        "01_Zadaz\\LVL01_Checkpoint.level.ot", "01_Zadaz\\LVL01_Notes.level.ot",     "01_Zadaz\\LVL01_Script.level.ot",
+        "01_Zadaz\\LVL01_Terrain.level.ot",    "01_Zadaz\\LVL01_Chase.level.ot",     "Merge\\Merge.cooked.level.ot",
+    };
     oCGameLevelLinks oSectorLinks;
-    oCResourceRef oAgents;
-    oAgents.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Agents.level.ot"));
-    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oAgents));
-    oCResourceRef oCinematic;
-    oCinematic.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Cinematic.level.ot"));
-    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCinematic));
-    oCResourceRef oCameras;
-    oCameras.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Cameras.level.ot"));
-    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCameras));
-    oCResourceRef oCheckpointRef;
-    oCheckpointRef.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Checkpoint.level.ot"));
-    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oCheckpointRef));
-    oCResourceRef oNotes;
-    oNotes.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Notes.level.ot"));
-    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oNotes));
-    oCResourceRef oScripts;
-    oScripts.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Script.level.ot"));
-    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oScripts));
-    oCResourceRef oTerrain;
-    oTerrain.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Terrain.level.ot"));
-    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oTerrain));
-    oCResourceRef oChase;
-    oChase.Set(oSStringRef("Levels"), oSStringRef("01_Zadaz\\LVL01_Chase.level.ot"));
-    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oChase));
-    oCResourceRef oMerged;
-    oMerged.Set(oSStringRef("Levels"), oSStringRef("Merge\\Merge.cooked.level.ot"));
-    oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oMerged));
+    for (const char* pDependency : s_apSectorDependencies)
+    {
+        oCResourceRef oDependency;
+        oDependency.Set(oSStringRef("Levels"), oSStringRef(pDependency));
+        oSectorLinks.m_vDependencies.Add(oCResourceUniqueId(oDependency));
+    }
     oCGameLevelLinks oCheckpointLinks;
     return SampleWriteLevelSounds(a_sRoot) &&
            oCheckpoint.SaveLevelText(oCString(oSStringRef(a_sRoot + "Levels\\01_Zadaz\\LVL01_Checkpoint.level.ot")), 0,

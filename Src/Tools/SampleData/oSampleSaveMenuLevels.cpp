@@ -25,26 +25,6 @@ bool SaveLevel(oCGameLevel& a_rLevel, const std::string& a_sRoot, const char* a_
     return a_rLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + a_pFile)), 0, &oIdentifier, &oLinks);
 }
 
-// A tinted piece of the menu panel's picture (its flat inside).
-oC2dPictureDesc* AddPanelPicture(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint)
-{
-    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 1.0f, 1.0f);
-    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
-    pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
-    pPicture->m_oTint = a_rTint;
-    return pPicture;
-}
-
-oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle)
-{
-    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pLabel, 0.5f, 0.5f, 1.0f, 1.0f);
-    pLabel->m_sFixedText = oCString(a_pText);
-    pLabel->m_sStyleName = oCString(a_pStyle);
-    return pLabel;
-}
-
 oCUIGameButtonDesc* AddButton(oC2dElementDesc& a_rParent, const char* a_pText)
 {
     auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(a_rParent, "BUTTON");
@@ -80,11 +60,11 @@ oC2dElementDesc* AddTitledPart(oC2dElementDesc& a_rParent, const char* a_pName, 
 {
     auto* pPart = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pName);
     oSamplePlaceUiElement(*pPart, 0.5f, a_fY, 0.9f, a_fHeight);
-    AddPanelPicture(*pPart, "BG", a_rBackground);
-    auto* pShadow = AddPanelPicture(*pPart, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.35f));
+    oSampleAddPanelPicture(*pPart, "BG", a_rBackground);
+    auto* pShadow = oSampleAddPanelPicture(*pPart, "BG_SHADOW", oCColor(0.0f, 0.0f, 0.0f, 0.35f));
     oSamplePlaceUiElement(*pShadow, 0.5f, 1.05f, 1.0f, 0.1f);
     pShadow->m_bVisible = false;
-    AddLabel(*pPart, "TITLE", a_pText, a_pStyle);
+    oSampleAddLabel(*pPart, "TITLE", a_pText, a_pStyle);
     return pPart;
 }
 
@@ -97,16 +77,14 @@ void AddFilledParts(oC2dElementDesc& a_rFilled)
     AddTitledPart(a_rFilled, "TITLE_FRAME", 0.1f, 0.12f, "Game", "SaveSlotStyle", PartBackground);
     auto* pPictures = oSampleAddUiElement<oC2dElementDesc>(a_rFilled, "PICTURE_FRAME");
     oSamplePlaceUiElement(*pPictures, 0.5f, 0.36f, 0.8f, 0.3f);
-    auto* pPictureBg = AddPanelPicture(*pPictures, "PICTURE_BG", oCColor(1.0f, 1.0f, 1.0f, 0.8f));
+    auto* pPictureBg = oSampleAddPanelPicture(*pPictures, "PICTURE_BG", oCColor(1.0f, 1.0f, 1.0f, 0.8f));
     oSamplePlaceUiElement(*pPictureBg, 0.5f, 0.5f, 1.06f, 1.1f);
     pPictureBg->m_bVisible = false;
-    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(*pPictures, "PICTURE_SAVE");
-    oSamplePlaceUiElement(*pPicture, 0.5f, 0.5f, 1.0f, 1.0f);
-    pPicture->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    oSampleAddLoadingPicture(*pPictures, "PICTURE_SAVE");
     AddTitledPart(a_rFilled, "LOCATION", 0.6f, 0.1f, "", "SaveSlotStyle", PartBackground);
-    auto* pDifficulty = AddLabel(a_rFilled, "DIFFICULTY", "", "SaveSmallStyle");
+    auto* pDifficulty = oSampleAddLabel(a_rFilled, "DIFFICULTY", "", "SaveSmallStyle");
     oSamplePlaceUiElement(*pDifficulty, 0.5f, 0.7f, 0.9f, 0.08f);
-    auto* pTime = AddLabel(a_rFilled, "TIME", "", "SaveSmallStyle");
+    auto* pTime = oSampleAddLabel(a_rFilled, "TIME", "", "SaveSmallStyle");
     oSamplePlaceUiElement(*pTime, 0.5f, 0.79f, 0.9f, 0.08f);
     AddTitledPart(a_rFilled, "COMPLETION", 0.9f, 0.1f, "", "SaveSlotStyle", PartBackground);
 }
@@ -138,9 +116,9 @@ void AddArrow(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pIn
 {
     auto* pArrow = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pName);
     oSamplePlaceUiElement(*pArrow, a_fX, 0.5f, 0.035f, 0.2f);
-    auto* pShadow = AddPanelPicture(*pArrow, a_pShadow, oCColor(0.0f, 0.0f, 0.0f, 0.6f));
+    auto* pShadow = oSampleAddPanelPicture(*pArrow, a_pShadow, oCColor(0.0f, 0.0f, 0.0f, 0.6f));
     oSamplePlaceUiElement(*pShadow, 0.55f, 0.53f, 1.0f, 1.0f);
-    AddPanelPicture(*pArrow, a_pIndicator, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    oSampleAddPanelPicture(*pArrow, a_pIndicator, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
     auto* pButton = AddButton(*pArrow, "");
     pButton->m_bNavigable = false;
 }
@@ -151,7 +129,7 @@ void AddPrompt(oC2dElementDesc& a_rRoot, const char* a_pName, const char* a_pTex
     oSamplePlaceUiElement(*pPrompt, a_fX, 0.92f, 0.15f, 0.06f);
     auto* pButton = AddButton(*pPrompt, "");
     pButton->m_bNavigable = false;
-    AddLabel(*pPrompt, "LABEL", a_pText, "SaveSlotStyle");
+    oSampleAddLabel(*pPrompt, "LABEL", a_pText, "SaveSlotStyle");
 }
 
 bool WriteSaveMenu(const std::string& a_sRoot)
@@ -166,20 +144,15 @@ bool WriteSaveMenu(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     oLevel.AddObject(oSampleNewUiTextStyle("SaveSmallStyle", 0.022f, oCColor(0.9f, 0.9f, 0.9f, 1.0f),
                                            oEGfxAlign::Center));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("SaveMenu"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("SaveMenu", "SAVE_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("SAVE_MENU");
 
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(rRoot, "MAIN_BG");
     pBackground->m_bVisible = false;
 
     auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(rRoot, "TITLE_FRAME");
     oSamplePlaceUiElement(*pTitleFrame, 0.5f, 0.12f, 0.6f, 0.1f);
-    AddLabel(*pTitleFrame, "LABEL", "Save", "SaveTitleStyle");
+    oSampleAddLabel(*pTitleFrame, "LABEL", "Save", "SaveTitleStyle");
 
     // The carousel: four slot frames side by side, the autosave frame in
     // the first one's place.
@@ -206,7 +179,7 @@ bool WriteSaveMenu(const std::string& a_sRoot)
         pTransition->m_bVisible = false;
         AddSlotFrameParts(*pTransition);
     }
-    auto* pAutoSaveOff = AddLabel(*pCenter, "AUTOSAVE_DESAC", "Autosave off", "SaveSmallStyle");
+    auto* pAutoSaveOff = oSampleAddLabel(*pCenter, "AUTOSAVE_DESAC", "Autosave off", "SaveSmallStyle");
     oSamplePlaceUiElement(*pAutoSaveOff, 0.5f, 1.06f, 0.5f, 0.06f);
     pAutoSaveOff->m_bVisible = false;
 
@@ -253,19 +226,16 @@ bool WriteHelpPanel(const std::string& a_sRoot)
     oCGameLevel oLevel;
     oLevel.AddObject(oSampleNewUiTextStyle("HelpPanelStyle", 0.03f, oCColor(1.0f, 1.0f, 1.0f, 1.0f),
                                            oEGfxAlign::Left));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("MessageBoxHudUiDesc"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("MessageBoxHudUiDesc", "MESSAGE_BOX_HUD");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("MESSAGE_BOX_HUD");
     // At the bottom right, clear of the HUD's indicators at the top and
     // above the row of prompts the menus show along the bottom edge ("Back",
     // "Reset", "Select"), which the panel stays over.
-    auto* pHelp = AddPanelPicture(rRoot, "HELP_CONTROL_PANEL", oCColor(0.1f, 0.6f, 0.6f, 1.0f));
+    auto* pHelp = oSampleAddPanelPicture(rRoot, "HELP_CONTROL_PANEL", oCColor(0.1f, 0.6f, 0.6f, 1.0f));
     oSamplePlaceUiElement(*pHelp, 0.93f, 0.865f, 0.1f, 0.05f);
-    auto* pLook = AddLabel(rRoot, "RENDER_TYPE_LABEL", "", "HelpPanelStyle");
+    auto* pLook = oSampleAddLabel(rRoot, "RENDER_TYPE_LABEL", "", "HelpPanelStyle");
     oSamplePlaceUiElement(*pLook, 0.75f, 0.865f, 0.22f, 0.05f);
-    auto* pDebug = AddPanelPicture(rRoot, "SIXAXIS_DEBUG", oCColor(1.0f, 0.0f, 1.0f, 1.0f));
+    auto* pDebug = oSampleAddPanelPicture(rRoot, "SIXAXIS_DEBUG", oCColor(1.0f, 0.0f, 1.0f, 1.0f));
     oSamplePlaceUiElement(*pDebug, 0.5f, 0.5f, 0.1f, 0.1f);
     auto* pLines = oSampleAddUiElement<oC2dElementDesc>(rRoot, "START_POS_MODIFIER");
     oSamplePlaceUiElement(*pLines, 0.15f, 0.5f, 0.25f, 0.8f);

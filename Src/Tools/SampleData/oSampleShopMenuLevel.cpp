@@ -16,35 +16,13 @@
 
 namespace
 {
-// A picture of the main menu panel: its light rim (a flat colour to tint).
-oC2dPictureDesc* ShopAddPanel(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint, float a_fX,
-                              float a_fY, float a_fWidth, float a_fHeight)
-{
-    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pPicture, a_fX, a_fY, a_fWidth, a_fHeight);
-    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
-    pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
-    pPicture->m_oTint = a_rTint;
-    return pPicture;
-}
-
-oC2dLabelDesc* ShopAddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle,
-                            float a_fX, float a_fY, float a_fWidth, float a_fHeight)
-{
-    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pLabel, a_fX, a_fY, a_fWidth, a_fHeight);
-    pLabel->m_sFixedText = oCString(a_pText);
-    pLabel->m_sStyleName = oCString(a_pStyle);
-    return pLabel;
-}
-
 void ShopAddPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, float a_fX)
 {
     auto* pPrompt = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pName);
     oSamplePlaceUiElement(*pPrompt, a_fX, 0.5f, 0.25f, 1.0f);
     auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pPrompt, "BUTTON");
     oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
-    ShopAddLabel(*pPrompt, "LABEL", a_pText, "ShopTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddLabel(*pPrompt, "LABEL", a_pText, "ShopTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
 }
 
 struct oSSampleKind
@@ -94,15 +72,13 @@ bool oSampleWriteShopMenuLevel(const std::string& a_sRoot)
                                            oEGfxAlign::Left));
     oLevel.AddObject(oSampleNewUiTextStyle("ShopPoorStyle", 0.03f, oCColor(0.9f, 0.25f, 0.25f, 1.0f),
                                            oEGfxAlign::Left));
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("ShopMenuUiDesc"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("ShopMenuUiDesc", "SHOP_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("SHOP_MENU");
     auto* pContent = oSampleAddUiElement<oC2dElementDesc>(rRoot, "CONTENT_FRAME");
     oSamplePlaceUiElement(*pContent, 0.5f, 0.5f, 0.9f, 0.86f);
-    ShopAddPanel(*pContent, "CONTENT_BG", oCColor(0.12f, 0.19f, 0.56f, 0.9f), 0.5f, 0.5f, 1.0f, 1.0f);
-    ShopAddLabel(*pContent, "SHOP_TITLE", "Shop", "ShopTitleStyle", 0.5f, 0.05f, 0.9f, 0.08f);
+    oSampleAddPanelPicture(*pContent, "CONTENT_BG", oCColor(0.12f, 0.19f, 0.56f, 0.9f), true, 0.5f, 0.5f,
+                           1.0f, 1.0f);
+    oSampleAddLabel(*pContent, "SHOP_TITLE", "Shop", "ShopTitleStyle", 0.5f, 0.05f, 0.9f, 0.08f);
 
     auto* pLeft = oSampleAddUiElement<oC2dElementDesc>(*pContent, "LEFT_CONTENT_FRAME");
     oSamplePlaceUiElement(*pLeft, 0.26f, 0.5f, 0.46f, 0.74f);
@@ -118,26 +94,28 @@ bool oSampleWriteShopMenuLevel(const std::string& a_sRoot)
 
     auto* pRight = oSampleAddUiElement<oC2dElementDesc>(*pContent, "RIGHT_FRAME");
     oSamplePlaceUiElement(*pRight, 0.74f, 0.5f, 0.46f, 0.74f);
-    ShopAddLabel(*pRight, "TITLE_LABEL", "", "ShopTitleStyle", 0.5f, 0.08f, 0.9f, 0.1f);
-    ShopAddPanel(*pRight, "LARGE_PICTURE", oCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.25f, 0.35f, 0.4f, 0.35f);
+    oSampleAddLabel(*pRight, "TITLE_LABEL", "", "ShopTitleStyle", 0.5f, 0.08f, 0.9f, 0.1f);
+    oSampleAddPanelPicture(*pRight, "LARGE_PICTURE", oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, 0.25f, 0.35f,
+                           0.4f, 0.35f);
     auto* pPrice = oSampleAddUiElement<oC2dElementDesc>(*pRight, "PRICE_PANEL");
     oSamplePlaceUiElement(*pPrice, 0.75f, 0.35f, 0.45f, 0.1f);
-    ShopAddLabel(*pPrice, "PRICE_CURRENT_LABEL", "", "ShopTextStyle", 0.2f, 0.5f, 0.35f, 1.0f);
-    ShopAddLabel(*pPrice, "PRICE_SLASH_LABEL", "/", "ShopTextStyle", 0.45f, 0.5f, 0.1f, 1.0f);
-    ShopAddLabel(*pPrice, "PRICE_LABEL", "", "ShopTextStyle", 0.75f, 0.5f, 0.35f, 1.0f);
+    oSampleAddLabel(*pPrice, "PRICE_CURRENT_LABEL", "", "ShopTextStyle", 0.2f, 0.5f, 0.35f, 1.0f);
+    oSampleAddLabel(*pPrice, "PRICE_SLASH_LABEL", "/", "ShopTextStyle", 0.45f, 0.5f, 0.1f, 1.0f);
+    oSampleAddLabel(*pPrice, "PRICE_LABEL", "", "ShopTextStyle", 0.75f, 0.5f, 0.35f, 1.0f);
     auto* pOwned = oSampleAddUiElement<oC2dElementDesc>(*pRight, "OWNED_PANEL");
     oSamplePlaceUiElement(*pOwned, 0.75f, 0.35f, 0.45f, 0.1f);
     pOwned->m_bVisible = false;
-    ShopAddLabel(*pOwned, "OWNED_LABEL", "Owned", "ShopTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddLabel(*pOwned, "OWNED_LABEL", "Owned", "ShopTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
     auto* pObject = oSampleAddUiElement<oC2dElementDesc>(*pRight, "DESC_OBJECT");
     oSamplePlaceUiElement(*pObject, 0.5f, 0.72f, 0.9f, 0.3f);
-    ShopAddLabel(*pObject, "DESC_LABEL", "", "ShopTextStyle", 0.5f, 0.2f, 1.0f, 0.3f);
+    oSampleAddLabel(*pObject, "DESC_LABEL", "", "ShopTextStyle", 0.5f, 0.2f, 1.0f, 0.3f);
     auto* pCombo = oSampleAddUiElement<oC2dElementDesc>(*pRight, "DESC_COMBO");
     oSamplePlaceUiElement(*pCombo, 0.5f, 0.72f, 0.9f, 0.3f);
     pCombo->m_bVisible = false;
-    ShopAddLabel(*pCombo, "DESC_LABEL", "", "ShopTextStyle", 0.5f, 0.2f, 1.0f, 0.3f);
-    ShopAddPanel(*pCombo, "COMBO_PICTURE", oCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.15f, 0.7f, 0.25f, 0.5f);
-    ShopAddLabel(*pCombo, "COMBO_INPUT", "", "ShopTextStyle", 0.65f, 0.7f, 0.65f, 0.3f);
+    oSampleAddLabel(*pCombo, "DESC_LABEL", "", "ShopTextStyle", 0.5f, 0.2f, 1.0f, 0.3f);
+    oSampleAddPanelPicture(*pCombo, "COMBO_PICTURE", oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, 0.15f, 0.7f,
+                           0.25f, 0.5f);
+    oSampleAddLabel(*pCombo, "COMBO_INPUT", "", "ShopTextStyle", 0.65f, 0.7f, 0.65f, 0.3f);
 
     auto* pBottom = oSampleAddUiElement<oC2dElementDesc>(*pContent, "BOTTOM_FRAME");
     oSamplePlaceUiElement(*pBottom, 0.5f, 0.94f, 0.9f, 0.08f);
@@ -150,25 +128,30 @@ bool oSampleWriteShopMenuLevel(const std::string& a_sRoot)
     pTemplates->m_bVisible = false;
     auto* pRow = oSampleAddUiElement<oCUINavigableDesc>(*pTemplates, "SHOP_ELEMENT_TEMPLATE");
     oSamplePlaceUiElement(*pRow, 0.5f, 0.0625f, 1.0f, 0.125f);
-    ShopAddPanel(*pRow, "MAIN_BG", oCColor(0.12f, 0.19f, 0.56f, 1.0f), 0.5f, 0.5f, 1.0f, 0.9f);
+    oSampleAddPanelPicture(*pRow, "MAIN_BG", oCColor(0.12f, 0.19f, 0.56f, 1.0f), true, 0.5f, 0.5f, 1.0f,
+                           0.9f);
     auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pRow, "BUTTON");
     oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
-    ShopAddPanel(*pRow, "SMALL_PICTURE", oCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.08f, 0.5f, 0.12f, 0.8f);
-    ShopAddLabel(*pRow, "TITLE_LABEL", "", "ShopTextStyle", 0.45f, 0.5f, 0.55f, 0.8f);
+    oSampleAddPanelPicture(*pRow, "SMALL_PICTURE", oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, 0.08f, 0.5f, 0.12f,
+                           0.8f);
+    oSampleAddLabel(*pRow, "TITLE_LABEL", "", "ShopTextStyle", 0.45f, 0.5f, 0.55f, 0.8f);
     auto* pPriceFrame = oSampleAddUiElement<oC2dElementDesc>(*pRow, "PRICE_FRAME");
     oSamplePlaceUiElement(*pPriceFrame, 0.85f, 0.5f, 0.25f, 0.8f);
-    ShopAddLabel(*pPriceFrame, "PRICE_LABEL", "", "ShopTextStyle", 0.4f, 0.5f, 0.7f, 1.0f);
-    ShopAddPanel(*pPriceFrame, "PRICE_ICON", oCColor(0.95f, 0.78f, 0.25f, 1.0f), 0.88f, 0.5f, 0.2f, 0.6f);
-    ShopAddPanel(*pRow, "OWNED_ICON", oCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.97f, 0.5f, 0.04f, 0.5f)->m_bVisible = false;
+    oSampleAddLabel(*pPriceFrame, "PRICE_LABEL", "", "ShopTextStyle", 0.4f, 0.5f, 0.7f, 1.0f);
+    oSampleAddPanelPicture(*pPriceFrame, "PRICE_ICON", oCColor(0.95f, 0.78f, 0.25f, 1.0f), true, 0.88f, 0.5f,
+                           0.2f, 0.6f);
+    oSampleAddPanelPicture(*pRow, "OWNED_ICON", oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, 0.97f, 0.5f, 0.04f,
+                           0.5f)
+        ->m_bVisible = false;
     auto* pColours = oSampleAddUiElement<oC2dElementDesc>(*pTemplates, "SHOP_FRAME_TEMPLATE");
     oSamplePlaceUiElement(*pColours, 0.5f, 0.5f, 1.0f, 1.0f);
     for (const oSSampleColours& rColours : ShopSampleColours)
     {
         auto* pTemplate = oSampleAddUiElement<oC2dElementDesc>(*pColours, rColours.m_pName);
         oSamplePlaceUiElement(*pTemplate, 0.5f, 0.5f, 1.0f, 0.125f);
-        ShopAddLabel(*pTemplate, "TITLE_LABEL", "", rColours.m_pTitleStyle, 0.5f, 0.5f, 1.0f, 1.0f);
-        ShopAddLabel(*pTemplate, "PRICE_LABEL", "", rColours.m_pPriceStyle, 0.5f, 0.5f, 1.0f, 1.0f);
-        ShopAddPanel(*pTemplate, "MAIN_BG", rColours.m_cBackground, 0.5f, 0.5f, 1.0f, 1.0f);
+        oSampleAddLabel(*pTemplate, "TITLE_LABEL", "", rColours.m_pTitleStyle, 0.5f, 0.5f, 1.0f, 1.0f);
+        oSampleAddLabel(*pTemplate, "PRICE_LABEL", "", rColours.m_pPriceStyle, 0.5f, 0.5f, 1.0f, 1.0f);
+        oSampleAddPanelPicture(*pTemplate, "MAIN_BG", rColours.m_cBackground, true, 0.5f, 0.5f, 1.0f, 1.0f);
     }
     auto* pDescriptions = oSampleAddUiElement<oC2dElementDesc>(*pTemplates, "DESCRIPTION_LIST");
     oSamplePlaceUiElement(*pDescriptions, 0.5f, 0.5f, 1.0f, 1.0f);
@@ -176,11 +159,11 @@ bool oSampleWriteShopMenuLevel(const std::string& a_sRoot)
     {
         auto* pKind = oSampleAddUiElement<oC2dElementDesc>(*pDescriptions, rKind.m_pName);
         oSamplePlaceUiElement(*pKind, 0.5f, 0.5f, 1.0f, 1.0f);
-        ShopAddPanel(*pKind, "SMALL_PICTURE", rKind.m_cColour, 0.5f, 0.5f, 0.2f, 0.2f);
-        ShopAddPanel(*pKind, "LARGE_PICTURE", rKind.m_cColour, 0.5f, 0.5f, 0.5f, 0.5f);
-        ShopAddLabel(*pKind, "DESC_LABEL", rKind.m_pDescription, "ShopTextStyle", 0.5f, 0.5f, 1.0f, 0.3f);
+        oSampleAddPanelPicture(*pKind, "SMALL_PICTURE", rKind.m_cColour, true, 0.5f, 0.5f, 0.2f, 0.2f);
+        oSampleAddPanelPicture(*pKind, "LARGE_PICTURE", rKind.m_cColour, true, 0.5f, 0.5f, 0.5f, 0.5f);
+        oSampleAddLabel(*pKind, "DESC_LABEL", rKind.m_pDescription, "ShopTextStyle", 0.5f, 0.5f, 1.0f, 0.3f);
         if (rKind.m_bCombo)
-            ShopAddPanel(*pKind, "COMBO_PICTURE", rKind.m_cColour, 0.5f, 0.5f, 0.3f, 0.3f);
+            oSampleAddPanelPicture(*pKind, "COMBO_PICTURE", rKind.m_cColour, true, 0.5f, 0.5f, 0.3f, 0.3f);
     }
     oLevel.AddObject(pScreen);
     // Levels the level manager loads carry an identifier and links.

@@ -17,28 +17,6 @@
 
 namespace
 {
-oC2dPictureDesc* TutorialAddPanel(oC2dElementDesc& a_rParent, const char* a_pName, const oCColor& a_rTint, bool a_bRim,
-                          float a_fX, float a_fY, float a_fWidth, float a_fHeight)
-{
-    auto* pPicture = oSampleAddUiElement<oC2dPictureDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pPicture, a_fX, a_fY, a_fWidth, a_fHeight);
-    pPicture->m_rPicture = oSampleUiRef("Menus\\MenuPanel.png");
-    if (a_bRim)
-        pPicture->m_oSourceRect = oCFloatRect(0.02f, 0.02f, 0.08f, 0.08f);
-    pPicture->m_oTint = a_rTint;
-    return pPicture;
-}
-
-oC2dLabelDesc* TutorialAddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle,
-                        float a_fX, float a_fY, float a_fWidth, float a_fHeight)
-{
-    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pLabel, a_fX, a_fY, a_fWidth, a_fHeight);
-    pLabel->m_sFixedText = oCString(a_pText);
-    pLabel->m_sStyleName = oCString(a_pStyle);
-    return pLabel;
-}
-
 void TutorialAddPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, float a_fX)
 {
     auto* pPrompt = oSampleAddUiElement<oC2dElementDesc>(a_rParent, a_pName);
@@ -46,7 +24,7 @@ void TutorialAddPrompt(oC2dElementDesc& a_rParent, const char* a_pName, const ch
     auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pPrompt, "BUTTON");
     oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
     pButton->m_bNavigable = false;
-    TutorialAddLabel(*pPrompt, "LABEL", a_pText, "TutorialTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddLabel(*pPrompt, "LABEL", a_pText, "TutorialTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
 }
 
 void TutorialAddPageAnim(oCGameLevel& a_rLevel, const char* a_pName, float a_fFrom, float a_fTo)
@@ -71,20 +49,15 @@ bool oSampleWriteTutorialLevel(const std::string& a_sRoot)
                                            oEGfxAlign::Center));
     TutorialAddPageAnim(oLevel, "Popup_Show_In", 0.9f, 1.0f);
     TutorialAddPageAnim(oLevel, "Popup_Show_Out", 1.0f, 0.9f);
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString("TutorialUiDesc"));
-    pScreen->m_fShowHideTime = 0.0f;
+    auto* pScreen = oSampleNewUiScreen("TutorialUiDesc", "TUTORIAL_MENU");
     oC2dElementDesc& rRoot = pScreen->m_oRootElement;
-    rRoot.m_sName = oCString("TUTORIAL_MENU");
-    auto* pBackground = oSampleAddUiElement<oC2dPictureDesc>(rRoot, "MAIN_BG");
-    oSamplePlaceUiElement(*pBackground, 0.5f, 0.5f, 1.0f, 1.0f);
-    pBackground->m_rPicture = oCResourceRef(oSStringRef("Textures"), oSStringRef("Loading\\Loading.png"), nullptr);
+    auto* pBackground = oSampleAddLoadingPicture(rRoot, "MAIN_BG");
     pBackground->m_oTint = oCColor(0.0f, 0.0f, 0.0f, 0.5f);
     pBackground->m_bVisible = false;
-    TutorialAddPanel(rRoot, "BLACK", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddPanelPicture(rRoot, "BLACK", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, 0.5f, 0.5f, 1.0f, 1.0f);
     auto* pTitleFrame = oSampleAddUiElement<oC2dElementDesc>(rRoot, "TITLE_FRAME");
     oSamplePlaceUiElement(*pTitleFrame, 0.5f, 0.08f, 0.6f, 0.1f);
-    TutorialAddLabel(*pTitleFrame, "TITLE", "Tutorial", "TutorialTitleStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddLabel(*pTitleFrame, "TITLE", "Tutorial", "TutorialTitleStyle", 0.5f, 0.5f, 1.0f, 1.0f);
 
     // Three categories of 3, 2 and 4 pages, one place for all.
     auto* pCenter = oSampleAddUiElement<oC2dElementDesc>(rRoot, "CENTER_FRAME");
@@ -100,14 +73,15 @@ bool oSampleWriteTutorialLevel(const std::string& a_sRoot)
         for (int p = 0; p < aiPages[c]; ++p)
         {
             const std::string sPage = "PAGE_" + std::to_string(p);
-            auto* pPage = TutorialAddPanel(*pCategory, sPage.c_str(), oCColor(1.0f, 1.0f, 1.0f, 1.0f), false, 0.5f, 0.5f,
-                                   1.0f, 1.0f);
-            TutorialAddPanel(*pPage, "PICTURE", acColours[c], true, 0.5f, 0.35f, 0.4f, 0.45f);
+            auto* pPage = oSampleAddPanelPicture(*pCategory, sPage.c_str(), oCColor(1.0f, 1.0f, 1.0f, 1.0f),
+                                                 false, 0.5f, 0.5f, 1.0f, 1.0f);
+            oSampleAddPanelPicture(*pPage, "PICTURE", acColours[c], true, 0.5f, 0.35f, 0.4f, 0.45f);
             const std::string sText = "Lesson " + std::to_string(c + 1) + ", page " + std::to_string(p + 1) +
                                       " of " + std::to_string(aiPages[c]);
-            TutorialAddLabel(*pPage, "DESC_1", sText.c_str(), "TutorialTextStyle", 0.5f, 0.72f, 0.9f, 0.1f);
+            oSampleAddLabel(*pPage, "DESC_1", sText.c_str(), "TutorialTextStyle", 0.5f, 0.72f, 0.9f, 0.1f);
             if (p == 0)
-                TutorialAddLabel(*pPage, "DESC_2", "Press select to go on", "TutorialTextStyle", 0.5f, 0.86f, 0.9f, 0.1f);
+                oSampleAddLabel(*pPage, "DESC_2", "Press select to go on", "TutorialTextStyle", 0.5f, 0.86f,
+                                0.9f, 0.1f);
         }
     }
     // The page buttons of browse mode.
@@ -121,8 +95,8 @@ bool oSampleWriteTutorialLevel(const std::string& a_sRoot)
     pTemplates->m_bVisible = false;
     auto* pTemplate = oSampleAddUiElement<oCUINavigableDesc>(*pTemplates, "CATEG_BUTTON_TEMPLATE");
     oSamplePlaceUiElement(*pTemplate, 0.05f, 0.5f, 0.1f, 1.0f);
-    TutorialAddPanel(*pTemplate, "BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, 0.5f, 0.5f, 0.8f, 0.9f);
-    TutorialAddLabel(*pTemplate, "LABEL", "", "TutorialTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddPanelPicture(*pTemplate, "BG", oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, 0.5f, 0.5f, 0.8f, 0.9f);
+    oSampleAddLabel(*pTemplate, "LABEL", "", "TutorialTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
     auto* pButton = oSampleAddUiElement<oCUIGameButtonDesc>(*pTemplate, "BUTTON");
     oSamplePlaceUiElement(*pButton, 0.5f, 0.5f, 1.0f, 1.0f);
 

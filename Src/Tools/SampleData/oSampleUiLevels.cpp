@@ -22,10 +22,7 @@ const oCColor kcTextColour(0.9f, 0.9f, 0.9f, 1.0f);
 
 oC2dWindowDescGo* NewScreen(oCGameLevel& a_rLevel, const char* a_pName, const char* a_pRootName)
 {
-    auto* pScreen = oTCreateSerializable<oC2dWindowDescGo>();
-    pScreen->SetName(oCString(a_pName));
-    pScreen->m_fShowHideTime = 0.0f;
-    pScreen->m_oRootElement.m_sName = oCString(a_pRootName);
+    auto* pScreen = oSampleNewUiScreen(a_pName, a_pRootName);
     a_rLevel.AddObject(pScreen);
     return pScreen;
 }
@@ -34,16 +31,6 @@ oCUISplitPictureDesc* AddPanel(oC2dElementDesc& a_rParent, const char* a_pName, 
                                float a_fHeight)
 {
     return oSampleAddFramedPanel(a_rParent, a_pName, a_fX, a_fY, a_fWidth, a_fHeight, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
-}
-
-oC2dLabelDesc* AddLabel(oC2dElementDesc& a_rParent, const char* a_pName, const char* a_pText, const char* a_pStyle,
-                        float a_fX, float a_fY, float a_fWidth, float a_fHeight)
-{
-    auto* pLabel = oSampleAddUiElement<oC2dLabelDesc>(a_rParent, a_pName);
-    oSamplePlaceUiElement(*pLabel, a_fX, a_fY, a_fWidth, a_fHeight);
-    pLabel->m_sFixedText = oCString(a_pText);
-    pLabel->m_sStyleName = oCString(a_pStyle);
-    return pLabel;
 }
 
 // The message box's answers: game buttons the message state finds, framed
@@ -102,10 +89,11 @@ bool WriteEngagement(const std::string& a_sRoot)
     AddStyles(oLevel);
     oC2dElementDesc& rRoot = NewScreen(oLevel, "Engagement", "ENGAGEMENT")->m_oRootElement;
     oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "ENGAGEMENT_FRAME", 0.5f, 0.5f, 0.6f, 0.4f);
-    AddLabel(*pFrame, "LOGO", "Korvel", "ScreenTitleStyle", 0.5f, 0.3f, 0.9f, 0.3f)->m_bVisible = false;
+    oSampleAddLabel(*pFrame, "LOGO", "Korvel", "ScreenTitleStyle", 0.5f, 0.3f, 0.9f, 0.3f)->m_bVisible =
+        false;
     auto* pPc = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "PC_FRAME");
     oSamplePlaceUiElement(*pPc, 0.5f, 0.72f, 0.9f, 0.2f);
-    AddLabel(*pPc, "PRESS_START_LABEL", "Press any key", "ScreenTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddLabel(*pPc, "PRESS_START_LABEL", "Press any key", "ScreenTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
     return SaveUiLevel(oLevel, a_sRoot, "EngagementUiDesc.level.ot");
 }
 
@@ -115,10 +103,11 @@ bool WriteEngagementModal(const std::string& a_sRoot)
     AddStyles(oLevel);
     oC2dElementDesc& rRoot = NewScreen(oLevel, "EngagementModal", "ENGAGEMENT_MODAL")->m_oRootElement;
     oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "ENGAGEMENT_FRAME", 0.5f, 0.5f, 0.4f, 0.25f);
-    AddLabel(*pFrame, "PRESS_START_LABEL", "Press any key", "ScreenTextStyle", 0.5f, 0.4f, 0.9f, 0.25f);
+    oSampleAddLabel(*pFrame, "PRESS_START_LABEL", "Press any key", "ScreenTextStyle", 0.5f, 0.4f, 0.9f,
+                    0.25f);
     auto* pBackFrame = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "BACK_FRAME");
     oSamplePlaceUiElement(*pBackFrame, 0.5f, 0.78f, 0.5f, 0.2f);
-    AddLabel(*pBackFrame, "BACK", "Back", "ScreenTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
+    oSampleAddLabel(*pBackFrame, "BACK", "Back", "ScreenTextStyle", 0.5f, 0.5f, 1.0f, 1.0f);
     return SaveUiLevel(oLevel, a_sRoot, "EngagementModalUiDesc.level.ot");
 }
 
@@ -132,9 +121,9 @@ bool WriteSystemMessage(const std::string& a_sRoot)
     oLevel.AddObject(oSampleNewUiTextStyle("MessageTitleStyle", 0.06f, kcPromptColour, oEGfxAlign::Center));
     oC2dElementDesc& rRoot = NewScreen(oLevel, "SystemMessage", "SYSTEM_MESSAGE")->m_oRootElement;
     oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "MESSAGE_FRAME", 0.5f, 0.5f, 0.5f, 0.35f);
-    AddLabel(*pFrame, "TITLE_LABEL", "", "MessageTitleStyle", 0.5f, 0.17f, 0.9f, 0.2f);
-    AddLabel(*pFrame, "SUBTITLE_LABEL", "", "ScreenTextStyle", 0.5f, 0.32f, 0.9f, 0.1f);
-    AddLabel(*pFrame, "MESSAGE_LABEL", "", "ScreenTextStyle", 0.5f, 0.5f, 0.9f, 0.2f);
+    oSampleAddLabel(*pFrame, "TITLE_LABEL", "", "MessageTitleStyle", 0.5f, 0.17f, 0.9f, 0.2f);
+    oSampleAddLabel(*pFrame, "SUBTITLE_LABEL", "", "ScreenTextStyle", 0.5f, 0.32f, 0.9f, 0.1f);
+    oSampleAddLabel(*pFrame, "MESSAGE_LABEL", "", "ScreenTextStyle", 0.5f, 0.5f, 0.9f, 0.2f);
     auto* pZone = oSampleAddUiElement<oC2dElementDesc>(*pFrame, "NAVIGATION_ZONE");
     oSamplePlaceUiElement(*pZone, 0.5f, 0.5f, 1.0f, 1.0f);
     AddButton(*pZone, "OK_FRAME", "OK_GAMEBUTTON", "OK", 0.3f);
@@ -150,7 +139,7 @@ bool WriteNowSaving(const std::string& a_sRoot)
     // In the bottom right corner, below the help panel's picture (which
     // ends at 0.89 of the height) with a gap between.
     oCUISplitPictureDesc* pFrame = AddPanel(rRoot, "SAVE_ICON", 0.9f, 0.94f, 0.12f, 0.08f);
-    AddLabel(*pFrame, "SAVE_ICON_LABEL", ".", "ScreenTextStyle", 0.5f, 0.5f, 0.9f, 0.8f);
+    oSampleAddLabel(*pFrame, "SAVE_ICON_LABEL", ".", "ScreenTextStyle", 0.5f, 0.5f, 0.9f, 0.8f);
     return SaveUiLevel(oLevel, a_sRoot, "NowSavingUiDesc.level.ot");
 }
 

@@ -31,14 +31,11 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntCollisionVolume, oCEntityCpntCollisionVo
 namespace
 {
 const char* const s_apszVolumeTypes[] = {"Extent", "ShapeList"};
-oSStringRef VolumeTypeName(std::uint32_t a_u) { return oSStringRef(s_apszVolumeTypes[a_u]); }
 
 void RegisterVolumeTypes(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSCollisionVolumeType");
-    pEnum->SetLabel("Collision volume type");
-    oAddMetaEnumTable(pEnum, 0x108F33CE, 2, &VolumeTypeName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSCollisionVolumeType", "Collision volume type", 0x108F33CE,
+                           s_apszVolumeTypes);
 }
 
 oCTVector<oCEntityCpntCollisionVolume*>& LiveVolumes()

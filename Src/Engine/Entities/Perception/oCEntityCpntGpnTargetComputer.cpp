@@ -24,14 +24,11 @@ oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntGpnTargetComputer, oCEntityCpntGpnTarget
 namespace
 {
 const char* const s_apszTargetings[] = {"Best One", "Average Pos"};
-oSStringRef TargetingName(std::uint32_t a_u) { return oSStringRef(s_apszTargetings[a_u]); }
 
 void RegisterTargetings(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSEntityTargetComputerTargeting");
-    pEnum->SetLabel("Target Computer Targeting");
-    oAddMetaEnumTable(pEnum, 0x125A223B, 2, &TargetingName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSEntityTargetComputerTargeting", "Target Computer Targeting",
+                           0x125A223B, s_apszTargetings);
 }
 } // namespace
 

@@ -12,17 +12,10 @@ namespace
 {
 const char* const s_apcGameCreditsLineTypes[3] = {"BigTitle", "Title", "Name"};
 
-oSStringRef GameCreditsLineTypeName(std::uint32_t a_uType)
-{
-    return oSStringRef(s_apcGameCreditsLineTypes[a_uType]);
-}
-
 void RegisterGameCreditsLineTypes(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oSGameCreditsLineType");
-    pEnum->SetLabel("Game credits line type");
-    oAddMetaEnumTable(pEnum, 267375284, 3, &GameCreditsLineTypeName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oSGameCreditsLineType", "Game credits line type", 267375284,
+                           s_apcGameCreditsLineTypes);
 }
 
 bool GameCreditsMatchesAny(oSStringRef a_Id, const oCTVector<oCString>& a_rvEntries, std::uint32_t* a_puFirst)

@@ -13,17 +13,10 @@ namespace
 {
 const char* const s_apszSimulationSpaces[] = {"World", "Local"};
 
-oSStringRef SimulationSpaceName(std::uint32_t a_u)
-{
-    return oSStringRef(s_apszSimulationSpaces[a_u]);
-}
-
 void RegisterSimulationSpaces(oIMetaClass* a_pClass)
 {
-    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
-    pEnum->SetName("oS3dParticleEffectSimulationSpace");
-    pEnum->SetLabel("3d Particle Effect Simulation Space");
-    oAddMetaEnumTable(pEnum, 0x4DD7301, 2, &SimulationSpaceName, nullptr);
+    oRegisterMetaEnumNames(a_pClass, "oS3dParticleEffectSimulationSpace",
+                           "3d Particle Effect Simulation Space", 0x4DD7301, s_apszSimulationSpaces);
 }
 } // namespace
 

@@ -57,14 +57,8 @@ bool oC3dParticleEmitterPointSettings::Serialize(oISerializer& a_rSerializer)
     oISerializer& s = a_rSerializer;
     const bool bWriting = s.IsWriting();
     const std::uint32_t uMinor = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
-    if (!oI3dParticleEmitterSetting::Serialize(s))
+    if (!SerializeWithMinorZeroVector(s, uMinor))
         return false;
-    if (!bWriting && uMinor == 0)
-    {
-        oCVec3 v3Dropped;
-        if (!oSerializeVec3(s, v3Dropped))
-            return false;
-    }
     if (!s.SerializeFloat(&m_fRandomRadius, nullptr))
         return false;
     if (uMinor >= 2 && (!oSerializeVec3(s, m_v3SpeedMean) || !oSerializeVec3(s, m_v3SpeedBias)))

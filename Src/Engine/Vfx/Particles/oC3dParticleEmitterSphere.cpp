@@ -38,14 +38,8 @@ bool oC3dParticleEmitterSphereSettings::Serialize(oISerializer& a_rSerializer)
     oISerializer& s = a_rSerializer;
     const bool bWriting = s.IsWriting();
     const std::uint32_t uMinor = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
-    if (!oI3dParticleEmitterSetting::Serialize(s))
+    if (!SerializeWithMinorZeroVector(s, uMinor))
         return false;
-    if (!bWriting && uMinor == 0)
-    {
-        oCVec3 v3Dropped;
-        if (!oSerializeVec3(s, v3Dropped))
-            return false;
-    }
     if (!oSerializeVec3(s, m_v3SpeedFactors) || !s.SerializeFloat(&m_fRadius, nullptr) ||
         !s.SerializeBool(&m_bOnSurface, nullptr))
         return false;

@@ -43,14 +43,8 @@ bool oCQ13dParticleEmitterSphereSettings::Serialize(oISerializer& a_rSerializer)
     oISerializer& s = a_rSerializer;
     const bool bWriting = s.IsWriting();
     const std::uint32_t uVersion = bWriting ? VersionMinor : s.GetClassVersion(ClassId).m_uMinor;
-    if (!oI3dParticleEmitterSetting::Serialize(s))
+    if (!SerializeWithMinorZeroVector(s, uVersion))
         return false;
-    if (!bWriting && uVersion == 0)
-    {
-        oCVec3 v3Dropped;
-        if (!oSerializeVec3(s, v3Dropped))
-            return false;
-    }
     if (!oSerializeVec3(s, m_v3Speed) || !s.SerializeFloat(&m_fRadius, nullptr) ||
         !s.SerializeBool(&m_bOnSurface, nullptr))
         return false;

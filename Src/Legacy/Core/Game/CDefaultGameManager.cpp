@@ -16,11 +16,8 @@ const CKTClassRegistration<CKDefaultPlayer> s_oDefaultPlayerRegistration(12, 97)
 
 void CDefaultGameManager::Start()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (!pPages)
-        return;
     if (CKSrvCamera* pCamera = KGetCameraService())
-        pCamera->SetCameraInput(KFindCameraInput(dynamic_cast<CKInput*>(pPages->GetInputModule())));
+        pCamera->SetCameraInput(KFindCameraInput(KFindInPages<CKInput>(&CKYellowPages::GetInputModule)));
     if (CKSrvCinematic* pCinematic = KGetCinematicService())
         pCinematic->ResetScenes(0);
 }

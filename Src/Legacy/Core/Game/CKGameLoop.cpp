@@ -43,8 +43,7 @@ void GameLoopIdleFrame(void* a_pLoop)
 // The registry's level, or null.
 const CKLevel* LoopLevel()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<const CKLevel*>(pPages->GetLevel()) : nullptr;
+    return KFindInPages<const CKLevel>(&CKYellowPages::GetLevel);
 }
 
 // What the sound module reads of the level.
@@ -479,8 +478,7 @@ void CKGameLoop::RunIdleFrameStep()
     CManager2d* pManager2d = nullptr;
     if (m_pTrcManager && m_pTrcManager->IsRunning() && m_pTrcManager->HasPending())
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        pManager2d = pPages ? dynamic_cast<CManager2d*>(pPages->GetManager2d()) : nullptr;
+        pManager2d = KFindInPages<CManager2d>(&CKYellowPages::GetManager2d);
         if (pManager2d)
             pManager2d->ShowMessage(m_pTrcManager->GetFirstPending()->m_iId | (1 << 30), 0, 1.0f);
     }

@@ -233,8 +233,7 @@ void CKLevel::UnloadCurrentSector()
     if (CKSector* pSector = iCurrent > 0 ? GetSector(iCurrent) : nullptr)
     {
         Broadcast(MessageDeactivated, iCurrent);
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        if (CSGBranch* pBranch = pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr)
+        if (CSGBranch* pBranch = KFindInPages<CSGBranch>(&CKYellowPages::GetSceneRoot))
             if (CSGLeaf* pRoot = dynamic_cast<CSGLeaf*>(pSector->m_pSceneRoot); pRoot && pRoot->m_pParent == pBranch)
                 pBranch->RemoveChild(pRoot);
         m_iUnloadingSector = iCurrent;
@@ -340,12 +339,11 @@ void CKLevel::EnterSector(int a_iSector)
 void CKLevel::ActivateSector(CKSector* a_pSector, int a_iIndex)
 {
     a_pSector->m_uFlags |= CKSector::FlagActive;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (CSGBranch* pBranch = pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr)
+    if (CSGBranch* pBranch = KFindInPages<CSGBranch>(&CKYellowPages::GetSceneRoot))
         if (CSGLeaf* pRoot = dynamic_cast<CSGLeaf*>(a_pSector->m_pSceneRoot); pRoot && !pRoot->m_pParent && pRoot != pBranch)
         {
             pBranch->AddChild(pRoot);
-            if (DODezedid* pGraphics = dynamic_cast<DODezedid*>(pPages->GetGraphicsModule()))
+            if (DODezedid* pGraphics = KFindInPages<DODezedid>(&CKYellowPages::GetGraphicsModule))
                 pGraphics->SyncSceneRoot();
         }
     Broadcast(MessageActivated, a_iIndex);
@@ -368,8 +366,7 @@ void CKLevel::Update(IKTime* a_pTime)
             LevelTakePendingBit(pSector);
     }
 
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const IKGameManager* pManager = pPages ? dynamic_cast<const IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    const IKGameManager* pManager = KFindInPages<const IKGameManager>(&CKYellowPages::GetGameManager);
     const KV3d oPosition = pManager ? pManager->GetRespawnPoint() : KV3d();
     int iTarget = NoSector;
     const int iCurrent = m_iCurrentSector;

@@ -92,8 +92,7 @@ void CKSector::RaiseEvent(std::uint16_t a_uEvent)
 {
     if (a_uEvent >= CKSrvEvent::FirstNoEvent)
         return;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (CKSrvEvent* pEvents = pPages ? dynamic_cast<CKSrvEvent*>(pPages->GetEventService()) : nullptr)
+    if (CKSrvEvent* pEvents = KFindInPages<CKSrvEvent>(&CKYellowPages::GetEventService))
         pEvents->Raise(a_uEvent);
 }
 

@@ -10,22 +10,21 @@
 
 bool SwitchLegacyLanguage(int a_iLanguage)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    CLocManager* pLoc = pPages ? dynamic_cast<CLocManager*>(pPages->GetLocManager()) : nullptr;
+    CLocManager* pLoc = KFindInPages<CLocManager>(&CKYellowPages::GetLocManager);
     if (!pLoc || a_iLanguage < 0 || a_iLanguage > 99)
         return false;
     if (std::uint16_t(a_iLanguage) == pLoc->GetSelectedLanguage())
         return true;
-    CKGameLoop* pLoop = dynamic_cast<CKGameLoop*>(pPages->GetGameLoop());
+    CKGameLoop* pLoop = KFindInPages<CKGameLoop>(&CKYellowPages::GetGameLoop);
     CKTrcManager* pCalls = pLoop ? pLoop->GetTrcManager() : nullptr;
     const bool bCallsRunning = pCalls && pCalls->IsRunning();
     if (bCallsRunning)
         pCalls->SetRunning(false);
-    DODezedid* pGraphics = dynamic_cast<DODezedid*>(pPages->GetGraphicsModule());
+    DODezedid* pGraphics = KFindInPages<DODezedid>(&CKYellowPages::GetGraphicsModule);
     if (pGraphics)
         pGraphics->Clear2dFonts();
     pLoc->FreeTexts();
-    CKLoadingManager* pLoader = dynamic_cast<CKLoadingManager*>(pPages->GetLoadingManager());
+    CKLoadingManager* pLoader = KFindInPages<CKLoadingManager>(&CKYellowPages::GetLoadingManager);
     if (!pLoader && pLoop)
         pLoader = pLoop->GetLoadingManager();
     const bool bRead = pLoader && pLoader->ReadLocalisationFile(a_iLanguage, KSaveGlobalLoc, 0) == 1;

@@ -141,8 +141,7 @@ void ReleaseLegacyLevel()
     s_pLegacyGameLoop->Stop();
     if (CKLoadingManager* pLoader = s_pLegacyGameLoop->GetLoadingManager())
         pLoader->ReleaseLevelData();
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (CLocManager* pLoc = pPages ? dynamic_cast<CLocManager*>(pPages->GetLocManager()) : nullptr)
+    if (CLocManager* pLoc = KFindInPages<CLocManager>(&CKYellowPages::GetLocManager))
         pLoc->ReleaseLevelTexts();
     s_pLegacyGameLoop->ReleaseLevelModules();
 }

@@ -45,8 +45,7 @@ CKGameLoop* Loop()
 
 void SetFreeSpaceParameter()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (CLocManager* pLoc = pPages ? dynamic_cast<CLocManager*>(pPages->GetLocManager()) : nullptr)
+    if (CLocManager* pLoc = KFindInPages<CLocManager>(&CKYellowPages::GetLocManager))
         pLoc->SetVariableByName(FreeSpaceParameter, KSaveCardOperation::FreeSpaceParameterValue);
 }
 
@@ -78,18 +77,17 @@ KSaveCardOperation::~KSaveCardOperation()
 
 int KSaveCardOperation::Run()
 {
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (!m_pGameManager && pPages)
-        m_pGameManager = dynamic_cast<IKGameManager*>(pPages->GetGameManager());
+    if (!m_pGameManager)
+        m_pGameManager = KFindInPages<IKGameManager>(&CKYellowPages::GetGameManager);
     if (!m_pCardManager)
         if (CFileIOManager* pFiles = oGetLegacyFileIOManager())
             m_pCardManager = pFiles->GetCardManager();
-    if (!m_pSavingManager && pPages)
-        m_pSavingManager = dynamic_cast<CKSavingManager*>(pPages->GetSavingManager());
-    if (!m_pLoadingManager && pPages)
-        m_pLoadingManager = dynamic_cast<CKLoadingManager*>(pPages->GetLoadingManager());
-    if (!m_pDisplay && pPages)
-        m_pDisplay = dynamic_cast<CManager2d*>(pPages->GetManager2d());
+    if (!m_pSavingManager)
+        m_pSavingManager = KFindInPages<CKSavingManager>(&CKYellowPages::GetSavingManager);
+    if (!m_pLoadingManager)
+        m_pLoadingManager = KFindInPages<CKLoadingManager>(&CKYellowPages::GetLoadingManager);
+    if (!m_pDisplay)
+        m_pDisplay = KFindInPages<CManager2d>(&CKYellowPages::GetManager2d);
     if (m_uSilent)
         KSaveCardFile::SetFreeSpaceParameter();
     m_iProfileFlagAt = 0;

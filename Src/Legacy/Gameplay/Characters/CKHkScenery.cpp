@@ -34,8 +34,7 @@ void SceneryRegisterSelf(IKBaseClass* a_pObject)
 
 CRenderer* SceneryRenderer()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const DODezedid* pModule = pPages ? dynamic_cast<DODezedid*>(pPages->GetGraphicsModule()) : nullptr;
+    const DODezedid* pModule = KFindInPages<DODezedid>(&CKYellowPages::GetGraphicsModule);
     return pModule ? pModule->GetRenderer() : nullptr;
 }
 

@@ -138,8 +138,7 @@ void CKGrpEnemyLife::Update(IKTime* a_pTime)
         else
             r.m_fIdleTime += fDelta;
     });
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (auto* pManager = pPages ? dynamic_cast<CKTorvikGameManager*>(pPages->GetGameManager()) : nullptr)
+    if (auto* pManager = KFindInPages<CKTorvikGameManager>(&CKYellowPages::GetGameManager))
         pManager->m_u32EnemiesToBeat = uToBeat;
 }
 

@@ -190,9 +190,7 @@ CKHkBoss::~CKHkBoss()
 {
     if (m_oAvoidance.m_bRegistered)
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        if (auto* pAvoidance =
-                pPages ? dynamic_cast<CKSrvAvoidance*>(pPages->GetAvoidanceService()) : nullptr)
+        if (auto* pAvoidance = KFindInPages<CKSrvAvoidance>(&CKYellowPages::GetAvoidanceService))
             pAvoidance->Unregister(&m_oAvoidance.m_oAgent);
     }
     Release();
@@ -480,8 +478,7 @@ void CKHkBoss::EnableFight(bool a_bOn)
     for (IKBoundingVolume* p : m_pFenceBoxes)
         KMecaSwitchVolume(p, a_bOn);
     KMecaSwitchVolume(m_pTriggerVolume, a_bOn && (m_u32Flags & FlagRemoteShield));
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pAvoidance = pPages ? dynamic_cast<CKSrvAvoidance*>(pPages->GetAvoidanceService()) : nullptr;
+    auto* pAvoidance = KFindInPages<CKSrvAvoidance>(&CKYellowPages::GetAvoidanceService);
     if (!pAvoidance)
         return;
     if (a_bOn && !m_oAvoidance.m_bRegistered && pAvoidance->GetAgentCount() < int(AvoidanceLimit))
@@ -732,8 +729,7 @@ void CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)
     m_i8Phase = std::int8_t(std::min<int>(m_i8Phase + 1, PhaseCount - 1));
     if (CSSoundObject* pEngine = m_pSounds ? m_pSounds->GetObject(SoundEngine) : nullptr)
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        if (auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr)
+        if (auto* pManager = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule))
             pManager->SetPitch(pEngine, Phase().m_fEnginePitch);
     }
     KMecaShowNode(rSide.m_pNode, false);
@@ -1006,8 +1002,7 @@ void CKHkBoss::EnterState(std::uint8_t a_uState, int)
         KMecaPlayLoop(m_pSounds, SoundDrive, nullptr, m_pNode, 1.0f);
         if (CSSoundObject* p = m_pSounds ? m_pSounds->GetObject(SoundDrive) : nullptr)
         {
-            const CKYellowPages* pPages = oGetLegacyYellowPages();
-            if (auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr)
+            if (auto* pManager = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule))
                 pManager->SetPitch(p, rPhase.m_fEnginePitch);
         }
         PlaceFenceLength(m_afTuning[34] * m_afTuning[8]);
@@ -1064,8 +1059,7 @@ void CKHkBoss::LeaveState(std::uint8_t a_uState, int)
         KMecaPlayLoop(m_pSounds, SoundEngine, nullptr, m_pNode, 1.0f);
         if (CSSoundObject* p = m_pSounds ? m_pSounds->GetObject(SoundEngine) : nullptr)
         {
-            const CKYellowPages* pPages = oGetLegacyYellowPages();
-            if (auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr)
+            if (auto* pManager = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule))
                 pManager->SetPitch(p, m_oPhases[0].m_fEnginePitch);
         }
         break;

@@ -365,8 +365,7 @@ CAnimatedNode* CKHkCatapult::Arm() const
 
 bool CKHkCatapult::InSector() const
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pLevel = pPages ? dynamic_cast<const IKLevelSectors*>(pPages->GetLevel()) : nullptr;
+    const auto* pLevel = KFindInPages<const IKLevelSectors>(&CKYellowPages::GetLevel);
     return (pLevel ? pLevel->GetCurrentSector() : 0) == int(m_u8Sector);
 }
 

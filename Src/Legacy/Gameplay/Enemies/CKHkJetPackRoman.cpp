@@ -440,8 +440,7 @@ int CKHkJetPackRoman::OnState1(int a_iPhase, int)
         }
         if (pCpnt && pCpnt->m_u8DefeatShake)
         {
-            const CKYellowPages* pPages = oGetLegacyYellowPages();
-            if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+            if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService))
                 pCamera->RequestShake(pCpnt->m_fShakeAmplitude, pCpnt->m_fShakeValue2, pCpnt->m_u8ShakeMode,
                                       pCpnt->m_fShakeDuration, pCpnt->m_fShakeValue5);
         }
@@ -732,8 +731,7 @@ void CKHkJetPackRoman::AttackRun()
     {
         // The aim point: ahead of the hero as the camera sees it.
         KV3d vLead{};
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+        if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService))
             if (const CKCamera* pView = pCamera->GetLevelCamera())
                 vLead = JetUnit(JetSub(vHero, {pView->m_vEye.x, pView->m_vEye.y, pView->m_vEye.z}));
         vTarget.x += vLead.x * pCpnt->m_fAttackLead;

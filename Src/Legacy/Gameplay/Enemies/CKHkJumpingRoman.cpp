@@ -30,8 +30,7 @@ constexpr float JumpingTwoPi = 6.28318531f;
 
 const CKSrvPathFinding* JumpingPaths()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<const CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    return KFindInPages<const CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
 }
 
 // The animations that never blend in.

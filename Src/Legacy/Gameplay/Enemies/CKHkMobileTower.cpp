@@ -473,8 +473,7 @@ int CKHkMobileTower::OnState1(int a_iPhase, int)
             KMecaShowNode(m_pPassenger->m_pNode, true);
             if (m_pCpnt && m_pCpnt->m_u8DefeatShake)
             {
-                const CKYellowPages* pPages = oGetLegacyYellowPages();
-                if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+                if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService))
                     pCamera->RequestShake(m_pCpnt->m_fShakeAmplitude, m_pCpnt->m_fShakeValue2, m_pCpnt->m_u8ShakeMode,
                                           m_pCpnt->m_fShakeDuration, m_pCpnt->m_fShakeValue5);
             }
@@ -513,8 +512,7 @@ int CKHkMobileTower::OnState1(int a_iPhase, int)
             // cells are blocked.
             KMecaShowNode(m_pPassenger->m_pNode, true);
             m_v3PassengerCell = KMecaNodePosition(m_pPassenger->m_pNode);
-            const CKYellowPages* pPages = oGetLegacyYellowPages();
-            auto* pPaths = pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+            auto* pPaths = KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
             CSPFLocation oLocation;
             oLocation.m_vPosition = m_v3PassengerCell;
             m_i16PassengerCell = -1;
@@ -1247,8 +1245,8 @@ void CKHkMobileTower::StepRings(float a_fDelta)
         m_uEnemyFlags |= FlagLeftRingTest | FlagRightRingTest;
         // The shake lasts as long as the rings grow (none that cannot grow).
         const float fSpeed = pCpnt ? pCpnt->m_fRingSpeed : 0.0f;
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr; pCamera && fSpeed > 0.0f)
+        if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
+            pCamera && fSpeed > 0.0f)
             pCamera->RequestShake(1.5f, 0.05f, 2, fLongest / fSpeed, 5.0f);
         return;
     }

@@ -503,8 +503,7 @@ void IKHkRomanTurtle::BreakApart()
     {
         if (m_pCpnt->m_u8DefeatShake)
         {
-            const CKYellowPages* pPages = oGetLegacyYellowPages();
-            if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+            if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService))
                 pCamera->RequestShake(m_pCpnt->m_fShakeAmplitude, m_pCpnt->m_fShakeValue2, m_pCpnt->m_u8ShakeMode,
                                       m_pCpnt->m_fShakeDuration, m_pCpnt->m_fShakeValue5);
         }

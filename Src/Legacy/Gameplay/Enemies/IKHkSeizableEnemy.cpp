@@ -596,8 +596,7 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
         StartFxA();
         if (m_pCpnt && m_pCpnt->m_u8DefeatShake)
         {
-            const CKYellowPages* pPages = oGetLegacyYellowPages();
-            if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+            if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService))
                 pCamera->RequestShake(m_pCpnt->m_fShakeAmplitude, m_pCpnt->m_fShakeValue2,
                                       m_pCpnt->m_u8ShakeMode, m_pCpnt->m_fShakeDuration,
                                       m_pCpnt->m_fShakeValue5);
@@ -947,9 +946,7 @@ void IKHkSeizableEnemy::PlaceFxB()
 
 void IKHkSeizableEnemy::PinToPathCell()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pPaths =
-        pPages ? dynamic_cast<const CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    const auto* pPaths = KFindInPages<const CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
     if (!pPaths)
         return;
     CSPFLocation oAt{m_v3Position,
@@ -1173,8 +1170,7 @@ void IKHkSeizableEnemy::WhirlStep()
     }
     const KV3d vCentre = m_v3WhirlCentre;
     float fCamera = 0.0f;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (const auto* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+    if (const auto* pCamera = KFindInPages<const CKSrvCamera>(&CKYellowPages::GetCameraService))
     {
         const GfxVector3& e = pCamera->m_oLastOutput.m_vEye;
         fCamera = std::sqrt((e.x - vCentre.x) * (e.x - vCentre.x) + (e.z - vCentre.z) * (e.z - vCentre.z));

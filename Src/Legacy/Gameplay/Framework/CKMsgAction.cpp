@@ -162,8 +162,7 @@ bool CKMsgAction::LoadRecord(IKFile* a_pFile)
     if (!pKinds)
         return false;
     m_pParameterKinds = pKinds;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const CKSrvMarker* pMarkers = pPages ? dynamic_cast<const CKSrvMarker*>(pPages->GetMarkerService()) : nullptr;
+    const CKSrvMarker* pMarkers = KFindInPages<const CKSrvMarker>(&CKYellowPages::GetMarkerService);
     std::uintptr_t* pWord = pBlock;
     for (SResponse& rResponse : vResponses)
     {

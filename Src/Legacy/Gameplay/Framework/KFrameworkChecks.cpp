@@ -13,11 +13,10 @@ thread_local std::string s_sFrameworkLastError;
 // it is not one of them.
 long FrameworkObjectIndex(const IKBaseClass* a_pObject)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
     const CKLoadingManager* pLoader =
-        pPages ? dynamic_cast<const CKLoadingManager*>(pPages->GetCurrentLoadingManager()) : nullptr;
-    if (!pLoader && pPages)
-        pLoader = dynamic_cast<const CKLoadingManager*>(pPages->GetLoadingManager());
+        KFindInPages<const CKLoadingManager>(&CKYellowPages::GetCurrentLoadingManager);
+    if (!pLoader)
+        pLoader = KFindInPages<const CKLoadingManager>(&CKYellowPages::GetLoadingManager);
     const int iCategory = a_pObject->GetClassCategory(), iClassId = a_pObject->GetClassId();
     if (!pLoader || iCategory < 0 || iClassId < 0)
         return -1;

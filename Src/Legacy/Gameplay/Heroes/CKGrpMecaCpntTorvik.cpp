@@ -175,8 +175,7 @@ void CKGrpMecaCpntTorvik::OnStop()
     auto* pVolume = dynamic_cast<IKBoundingVolume*>(m_pNodeCollision);
     if (pVolume && (pVolume->m_uVolumeFlags & IKBoundingVolume::FlagPairs))
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        if (auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr)
+        if (auto* pCollision = KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService))
             pCollision->DisableVolume(pVolume);
         else
             pVolume->m_uVolumeFlags &= std::uint8_t(~IKBoundingVolume::FlagPairs);

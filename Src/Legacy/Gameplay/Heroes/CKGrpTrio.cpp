@@ -322,8 +322,7 @@ void CKGrpTrio::PlayGroupSound(int a_iEntry)
 {
     const auto* pList = dynamic_cast<const CKSoundDictionaryID*>(m_pSoundList);
     CSSoundObject* pSound = pList && a_iEntry >= 0 ? pList->GetObject(std::uint32_t(a_iEntry)) : nullptr;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    auto* pManager = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
     if (pSound && pManager)
         pManager->PlaySound(pSound, false, 0.0f, false, 1.0f);
 }
@@ -377,8 +376,7 @@ int CKGrpTrio::SwitchLeader(int a_iHero, bool a_bAlwaysBlend)
 void CKGrpTrio::OnLifeStart()
 {
     m_pInputMap = nullptr;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (CKInput* pInput = pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr)
+    if (CKInput* pInput = KFindInPages<CKInput>(&CKYellowPages::GetInputModule))
         m_pInputMap = pInput->GetCell(pInput->FindActionByName("Torvik Trio"), 0);
     StopRing();
     ResetEffects();

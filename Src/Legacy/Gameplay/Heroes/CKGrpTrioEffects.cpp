@@ -848,8 +848,7 @@ void CKGrpTrio::StopPowerUp()
     m_uFxFlags &= ~FxRelight;
     // The power-up's loop is the random sound of the list.
     const auto* pList = dynamic_cast<const CKSoundDictionaryID*>(m_pSoundList);
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    auto* pManager = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
     if (CSSoundObject* pSound = pList ? pList->GetObject(SoundRandom) : nullptr; pSound && pManager)
         pManager->StopSound(pSound);
     FxStopVibration();

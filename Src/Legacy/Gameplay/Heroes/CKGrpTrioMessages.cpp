@@ -133,8 +133,7 @@ int CKGrpTrio::OrderToMarker(int a_iList, int a_iIndex)
     // A marker the enemies may walk onto is reported for the level's
     // makers; the order runs all the same.
     const KV3d vAt{pMarker->m_afPosition[0], pMarker->m_afPosition[1], pMarker->m_afPosition[2]};
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (auto* pPaths = pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr)
+    if (auto* pPaths = KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService))
     {
         CSPFLocation oAt{vAt, CKSrvPathFinding::NoNode};
         if (pPaths->FindCell(oAt) && pPaths->IsOnWalkableCell(oAt, IKHkSeizableEnemy::PathCellKind))

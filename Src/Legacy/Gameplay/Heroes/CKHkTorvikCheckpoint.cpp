@@ -207,8 +207,7 @@ void CKHkTorvikCheckpoint::PlaySound(std::uint32_t a_uEntry, bool a_bLoop)
         return;
     if (KIsCallRecording())
         KRecordCall("Sound(" + std::to_string(a_uEntry) + ")");
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr)
+    if (auto* pManager = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule))
         pManager->PlaySound(pSound, a_bLoop, 0.0f, false, 1.0f);
 }
 

@@ -160,8 +160,7 @@ void CKHkTrioCatapult::FlightStep(void* a_pAnswer)
 
 bool CKHkTrioCatapult::InSector() const
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pLevel = pPages ? dynamic_cast<const IKLevelSectors*>(pPages->GetLevel()) : nullptr;
+    const auto* pLevel = KFindInPages<const IKLevelSectors>(&CKYellowPages::GetLevel);
     return (pLevel ? pLevel->GetCurrentSector() : 0) == int(m_i8Sector);
 }
 

@@ -87,8 +87,7 @@ bool CKTorvikSlideFP::LoadRecord(IKFile* a_pFile)
 
 void CKTorvikSlideFP::FireMarks(KV3d& a_rPosition, float a_fParam)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pEvents = pPages ? dynamic_cast<CKSrvEvent*>(pPages->GetEventService()) : nullptr;
+    auto* pEvents = KFindInPages<CKSrvEvent>(&CKYellowPages::GetEventService);
     // Half-open (last, new] once the marks at the last parameter have fired,
     // closed [last, new] at the start of a pass.
     const bool bForward = a_fParam >= m_fLastParam;

@@ -223,9 +223,8 @@ void IKHkTrio::AttachTarget()
 
 void IKHkTrio::DetachTarget()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (m_pTarget)
-        FightMoveNodeUnder(m_pTarget->m_pNode, pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr);
+        FightMoveNodeUnder(m_pTarget->m_pNode, KFindInPages<CSGBranch>(&CKYellowPages::GetSceneRoot));
     m_u32Fight &= ~FightBit(11);
 }
 

@@ -114,8 +114,7 @@ void IKHkTrio::CatchUpLeader()
         return;
     if (KWaterNodeSector(m_pNode) == KWaterCurrentSector())
         return;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    const auto* pCamera = KFindInPages<const CKSrvCamera>(&CKYellowPages::GetCameraService);
     KV3d vPoint = m_pGroup->m_vGatheringPoint;
     if (pCamera)
     {
@@ -129,7 +128,7 @@ void IKHkTrio::CatchUpLeader()
         return;
     if (oContact.m_pMesh && (oContact.m_pMesh->m_uGroundFlags & FollowBit(3)))
         return;
-    if (auto* pPaths = pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    if (auto* pPaths = KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
         pPaths && pPaths->GetNodeCount() > 0)
     {
         CSPFLocation oAt{vPoint, uZone};
@@ -143,7 +142,7 @@ void IKHkTrio::CatchUpLeader()
     m_oGround = oContact;
     if (CKSrvCollision* pCollision = KCharacterCollision())
         pCollision->ProbeGround(m_oGroundWindow, m_oGround, m_vPosition);
-    if (auto* pDetection = dynamic_cast<CKSrvDetection*>(pPages->GetDetectionService()))
+    if (auto* pDetection = KFindInPages<CKSrvDetection>(&CKYellowPages::GetDetectionService))
         pDetection->SetPreviousPosition(m_pNode, {m_vPosition.x, m_vPosition.y, m_vPosition.z});
     RefreshPathCell();
     m_u32Misc &= ~FollowBit(7);

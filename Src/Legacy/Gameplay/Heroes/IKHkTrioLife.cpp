@@ -142,8 +142,7 @@ void IKHkTrioLife::SyncFromNode()
         pHero->RefreshPathCell();
     if (pHero->GetAirState() != 0 && !pHero->IsFollower())
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+        if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService))
             pCamera->ReleaseHeightSmoothing();
     }
     pHero->m_u32Air = (pHero->m_u32Air & ~0x3Fu) | ((pHero->m_u32Air & 7u) << 3);

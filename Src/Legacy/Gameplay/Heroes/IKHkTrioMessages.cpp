@@ -134,7 +134,7 @@ int IKHkTrio::OnMessage(int a_iMessage, void* a_pParameter)
         if (bIgnored)
             return 1;
         const CKYellowPages* pPages = oGetLegacyYellowPages();
-        const auto* pCollision = pPages ? dynamic_cast<const CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+        const auto* pCollision = KFindInPages<const CKSrvCollision>(&CKYellowPages::GetCollisionService);
         const IKBaseClass* pCamera = pPages ? pPages->GetCameraService() : nullptr;
         // Pairs come from the service's contact lists; the list is bounded
         // by its contact count.

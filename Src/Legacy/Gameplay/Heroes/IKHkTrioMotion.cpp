@@ -172,8 +172,7 @@ CKSrvCamera* IKHkTrio::LeaderCamera() const
 {
     if (IsFollower())
         return nullptr;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    return KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
 }
 
 int IKHkTrio::SpeedClass(float a_fSpeed) const
@@ -377,8 +376,7 @@ void IKHkTrio::AttachTo(CSGLeaf* a_pNode)
 
 void IKHkTrio::DetachToRoot()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pRoot = pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr;
+    auto* pRoot = KFindInPages<CSGBranch>(&CKYellowPages::GetSceneRoot);
     if (m_pNode && pRoot && m_pNode->m_pParent != pRoot && m_pNode != pRoot)
     {
         // Under the root where it hung: the world matrix it had is its
@@ -454,8 +452,7 @@ void IKHkTrio::KeepPrevious()
 
 void IKHkTrio::EnterWater()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+    if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService))
         pCamera->m_uFlags &= ~MotionBit(4);
     m_vSwimVel = {m_vFacing.x * m_fSpeed, m_fVerticalSpeed, m_vFacing.z * m_fSpeed};
     m_fVerticalSpeed = m_fTargetSpeed = m_fSpeed = 0.0f;
@@ -664,8 +661,7 @@ bool IKHkTrio::IsPathFinding() const
 
 void IKHkTrio::UpdatePathPosition()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pPaths = pPages ? dynamic_cast<const CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    const auto* pPaths = KFindInPages<const CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
     if (!pPaths)
         return;
     CSPFLocation oAt{m_vPosition, m_uPathZone};
@@ -680,8 +676,7 @@ void IKHkTrio::ClampToPathZone(KV3d& a_rPoint)
     if (!IsPathFinding())
         return;
     m_vPathPos = a_rPoint;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pPaths = pPages ? dynamic_cast<const CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    const auto* pPaths = KFindInPages<const CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
     if (!pPaths || m_uPathZone >= pPaths->GetNodeCount())
         return;
     CSPFLocation oAt{a_rPoint, m_uPathZone};
@@ -1085,8 +1080,7 @@ void IKHkTrio::ApplyGroundEffects()
 
 KV3d IKHkTrio::GetCurrentPush() const
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pBeacons = pPages ? dynamic_cast<CKSrvBeacon*>(pPages->GetBeaconService()) : nullptr;
+    auto* pBeacons = KFindInPages<CKSrvBeacon>(&CKYellowPages::GetBeaconService);
     if (!pBeacons)
         return {};
     const GfxVector3 vAround = {m_vPosition.x, m_vPosition.y, m_vPosition.z};
@@ -1504,8 +1498,7 @@ KV3d IKHkTrio::StickByCamera(const KV3d& a_rStick) const
 {
     if (a_rStick.x == 0.0f && a_rStick.z == 0.0f)
         return a_rStick;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const auto* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    const auto* pCamera = KFindInPages<const CKSrvCamera>(&CKYellowPages::GetCameraService);
     if (!pCamera)
         return a_rStick;
     const float a = MotionWrapPositive(GetHeading(a_rStick) - GetHeading({0.0f, 0.0f, 1.0f}));
@@ -1703,8 +1696,7 @@ void IKHkTrio::SampleLeader()
     // A leader out of reach for too long is no longer joined.
     if (m_bCheckLeaderReach && pLeader)
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        auto* pPaths = pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+        auto* pPaths = KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
         const bool bReachable =
             !pPaths || pPaths->GetNodeCount() == 0 || pPaths->IsReachable({m_vPathPos, m_uPathZone}, {pLeader->m_vPathPos, pLeader->m_uPathZone}, 0);
         m_fUnreachableFor = bReachable ? 0.0f : m_fUnreachableFor + FrameDelta();

@@ -509,8 +509,7 @@ bool IKHkTrio::TeleportTo(const KV3d& a_rPoint, std::uint16_t a_uZone, bool a_bK
     m_uPathZone = uZone;
     if (CKSrvCollision* pCollision = KCharacterCollision())
         pCollision->ProbeGround(m_oGroundWindow, m_oGround, m_vPosition);
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (auto* pDetection = pPages ? dynamic_cast<CKSrvDetection*>(pPages->GetDetectionService()) : nullptr)
+    if (auto* pDetection = KFindInPages<CKSrvDetection>(&CKYellowPages::GetDetectionService))
         if (m_pNode)
             pDetection->SetPreviousPosition(m_pNode, {m_vPosition.x, m_vPosition.y, m_vPosition.z});
     RefreshPathCell();

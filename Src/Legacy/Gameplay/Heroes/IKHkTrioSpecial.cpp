@@ -778,8 +778,7 @@ int IKHkTrio::RunTrioCatapult(int a_iPhase)
             }
             if (GetAirState() != 0 && !IsFollower())
             {
-                const CKYellowPages* pPages = oGetLegacyYellowPages();
-                if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+                if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService))
                     pCamera->ReleaseHeightSmoothing();
             }
             SetPhase(29);

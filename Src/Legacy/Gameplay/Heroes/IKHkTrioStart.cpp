@@ -86,8 +86,7 @@ void IKHkTrio::StartAtLevel()
 
     if (iHero < 2 && !IsFollower())
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+        if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService))
             pCamera->FollowNode(1.0f, m_pNode, false);
         if (m_pGroup)
         {

@@ -114,8 +114,7 @@ void CKGrpFrontEnd::SetCurrentScreen(std::uint8_t a_uScreen)
 
 void CKGrpFrontEnd::PlaySound(std::uint8_t a_uIndex)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pSounds = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    auto* pSounds = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
     CSSoundObject* pObject = m_pSounds ? m_pSounds->GetObject(a_uIndex) : nullptr;
     if (pSounds && pObject)
         pSounds->PlaySound(pObject, false, 0.0f, false, 1.0f);

@@ -228,8 +228,7 @@ void CKHkInterfaceGallery::Back()
     CKTorvikGameManager* pManager = GetGameManager();
     if (m_u32ScreenFlags & FlagPurchased)
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        auto* pService = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+        auto* pService = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService);
         const auto* pCamera = pManager ? dynamic_cast<const CKCamera*>(pManager->m_pInterfaceCamera) : nullptr;
         if (pService && pCamera)
             pService->ApplyCamera(pCamera);

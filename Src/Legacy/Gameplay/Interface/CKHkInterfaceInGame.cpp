@@ -283,8 +283,7 @@ bool CKHkInterfaceInGame::GetHintValue(std::int32_t* a_piValue) const
 void CKHkInterfaceInGame::PlayScreenSound(int a_iSound, bool a_bLoop)
 {
     CSSoundObject* pSound = m_pScreenSounds ? m_pScreenSounds->GetObject(std::uint32_t(a_iSound)) : nullptr;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    auto* pManager = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
     if (!pSound || !pManager || pManager->UpdateSoundObject(pSound))
         return;
     const CKTorvikGameManager* pGame = GetGameManager();
@@ -304,8 +303,7 @@ void CKHkInterfaceInGame::PlayScreenSound(int a_iSound, bool a_bLoop)
 void CKHkInterfaceInGame::StopScreenSound()
 {
     CSSoundObject* pSound = m_pScreenSounds ? m_pScreenSounds->GetObject(0) : nullptr;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    auto* pManager = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
     if (pSound && pManager && pManager->IsSoundObjectPlaying(pSound))
         pManager->StopSound(pSound);
 }

@@ -87,8 +87,7 @@ void CKHkInterfaceOpening::Enter()
     HideNode(m_pFirstPanel);
     HideNode(m_pFirstPanelText);
     SetStage(StageLanguage);
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (DODezedid* pGraphics = pPages ? dynamic_cast<DODezedid*>(pPages->GetGraphicsModule()) : nullptr)
+    if (DODezedid* pGraphics = KFindInPages<DODezedid>(&CKYellowPages::GetGraphicsModule))
         pGraphics->SetFadeColour(0);
 }
 
@@ -149,8 +148,7 @@ void CKHkInterfaceOpening::ChooseLanguage()
     }
     if (!IsShown(m_apLanguageButtons[0]))
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        const CLocManager* pLoc = pPages ? dynamic_cast<const CLocManager*>(pPages->GetLocManager()) : nullptr;
+        const CLocManager* pLoc = KFindInPages<const CLocManager>(&CKYellowPages::GetLocManager);
         ShowNode(m_pLanguageFrame);
         for (int i = 0; i < LanguageCount; ++i)
             if (pLoc && pLoc->GetFirstLanguageWord(std::uint32_t(i)) != 0 && m_apLanguageButtons[i])

@@ -140,8 +140,7 @@ int CKTorvikHkInGameInterfaceLife::Save(IKFile* a_pFile, int a_iKind)
 
 int CKTorvikHkInGameInterfaceLife::Load(IKFile* a_pFile, int a_iKind)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    m_pGameManager = pPages ? dynamic_cast<CKTorvikGameManager*>(pPages->GetGameManager()) : nullptr;
+    m_pGameManager = KFindInPages<CKTorvikGameManager>(&CKYellowPages::GetGameManager);
     if (!IKHookLife::Load(a_pFile, a_iKind))
         return 0;
     const bool bRefs = KReadRefRun(a_pFile, &m_pSpareRef, 1, KAnyKind)

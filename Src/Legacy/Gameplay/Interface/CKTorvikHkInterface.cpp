@@ -94,8 +94,7 @@ void CKTorvikHkInterfaceLife::Update(IKTime* a_pTime)
         Screen::ShowNode(pOthers ? pOthers->GetNode2dAt(0) : nullptr);
         Screen::EnableInputGroup(Screen::GameplayGroup, true);
         Screen::EnableInputGroup(Screen::MenuGroup, false);
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        auto* pGame = pPages ? dynamic_cast<IKGameManager*>(pPages->GetGameManager()) : nullptr;
+        auto* pGame = KFindInPages<IKGameManager>(&CKYellowPages::GetGameManager);
         if (pGame && iSelected >= 0 && iSelected < LevelItems)
         {
             pGame->SetNextLevel(iSelected + 1);

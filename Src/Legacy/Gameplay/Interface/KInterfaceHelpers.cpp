@@ -54,8 +54,7 @@ std::uint32_t KStepPulse(CKColourFader& a_rFader, std::uint32_t a_uColourA, std:
 
 void KPlayListSoundUnlessPlaying(CKSoundDictionaryID* a_pList, std::uint32_t a_uIndex)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pSounds = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    auto* pSounds = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
     CSSoundObject* pObject = a_pList ? a_pList->GetObject(a_uIndex) : nullptr;
     if (pSounds && pObject && !pSounds->UpdateSoundObject(pObject))
         pSounds->PlaySound(pObject, false, 0.0f, false, 1.0f);

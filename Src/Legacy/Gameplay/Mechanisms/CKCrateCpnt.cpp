@@ -35,8 +35,7 @@ constexpr std::int64_t CrateRecordTail = 24 + 1 + 448 + 224 + 16 + 2 + 1;
 
 void CrateShake(float a_fAmplitude, float a_fDuration)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (auto* pCamera = pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr)
+    if (auto* pCamera = KFindInPages<CKSrvCamera>(&CKYellowPages::GetCameraService))
         pCamera->RequestShake(a_fAmplitude, 0.0f, 1, a_fDuration, 6.0f);
 }
 

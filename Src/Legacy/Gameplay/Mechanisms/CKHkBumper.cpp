@@ -179,8 +179,7 @@ void CKHkBumper::HandleContacts(void* a_pContacts)
 
 void CKHkBumper::HandleHits(void* a_pHits)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    auto* pCollision = KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
     std::uint32_t uCount = 0;
     for (auto* p = static_cast<const CSProjectileContactLink*>(a_pHits); p && pCollision && uCount < KMaxFrameworkList;
          p = p->m_pNext, ++uCount)

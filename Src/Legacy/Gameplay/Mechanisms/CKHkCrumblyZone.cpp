@@ -322,8 +322,7 @@ void CKHkCrumblyZone::SwitchCollision(bool a_bOn)
 void CKHkCrumblyZone::MarkPathCells(bool a_bBlocked)
 {
     const auto* pBox = dynamic_cast<const CKAABB*>(m_pCollision);
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pPaths = pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    auto* pPaths = KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
     if (!pBox || !pPaths || int(m_u16PathSector) >= pPaths->GetNodeCount())
         return;
     const KV3d vMin{pBox->GetMin(0), pBox->GetMin(1), pBox->GetMin(2)};

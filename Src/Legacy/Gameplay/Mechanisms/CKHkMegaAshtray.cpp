@@ -203,8 +203,7 @@ void CKHkMegaAshtray::Activate()
     Play(AnimOpening, 0.0f);
     SetCollisions(true);
     m_PathPoint.m_vPosition = KMecaNodePosition(m_pNode);
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (auto* pPaths = dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()))
-            pPaths->FindCell(m_PathPoint);
+    if (auto* pPaths = KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService))
+        pPaths->FindCell(m_PathPoint);
     KMecaMarkSquare(m_PathPoint.m_vPosition, m_fBlockHalfSize, false);
 }

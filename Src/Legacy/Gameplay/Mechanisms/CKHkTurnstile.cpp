@@ -89,8 +89,7 @@ int CKHkTurnstile::OnMessage(int a_iMessage, void* a_pParameter)
     }
     if (iMessage == CKSrvCollision::MessageProjectileContacts)
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+        auto* pCollision = KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
         std::uint32_t uCount = 0;
         for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter);
              p && pCollision && !(m_u32Flags & FlagSelected) && !PushedThisFrame() && uCount < KMaxFrameworkList;

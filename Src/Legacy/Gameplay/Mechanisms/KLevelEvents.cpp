@@ -26,8 +26,7 @@ void KClearEventFlag(std::uint16_t a_uEventId)
 
 bool KMarkPathBox(const KV3d& a_rPosition, const KV3d& a_rMin, const KV3d& a_rMax, bool a_bBlocked)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    CKSrvPathFinding* pPaths = pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    CKSrvPathFinding* pPaths = KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService);
     if (!pPaths)
         return false;
     CSPFLocation oLocation;

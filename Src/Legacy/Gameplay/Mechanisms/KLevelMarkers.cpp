@@ -12,8 +12,7 @@ namespace
 {
 const CKSrvMarker* LevelMarkers()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<const CKSrvMarker*>(pPages->GetMarkerService()) : nullptr;
+    return KFindInPages<const CKSrvMarker>(&CKYellowPages::GetMarkerService);
 }
 } // namespace
 

@@ -90,8 +90,7 @@ void KMecaPlaySound(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, cons
         return;
     if (KIsCallRecording())
         KRecordCall("Sound(" + std::to_string(a_uIndex) + ")");
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    auto* pManager = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
     if (a_pPosition)
     {
         pSound->m_afPosition[0] = a_pPosition->x;
@@ -256,8 +255,7 @@ void KMecaBurstAt(CParticlesNodeFx* a_pFx, const KV3d& a_rPosition, const KV3d* 
 
 IKBoundingVolume* KMecaContactSphere(const CSProjectileContactLink& a_rLink)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    auto* pCollision = KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
     return pCollision && a_rLink.m_uSlot < CKSrvCollision::ProjectileCount
                ? pCollision->GetProjectileSlot(a_rLink.m_uSlot).m_pSphere
                : nullptr;
@@ -267,8 +265,7 @@ bool KMecaReportVolumes(const CSProjectileContactLink& a_rLink, IKBoundingVolume
                         IKBoundingVolume*& a_rpWall)
 {
     a_rpHitting = a_rpWall = nullptr;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    auto* pCollision = KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
     if (!pCollision || a_rLink.m_uSlot >= CKSrvCollision::ProjectileCount
         || int(a_rLink.m_uGroup) >= pCollision->GetGroupCount())
         return false;

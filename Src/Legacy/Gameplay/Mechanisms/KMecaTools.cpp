@@ -130,8 +130,7 @@ void KMecaLoopSound(CKSoundDictionaryID* a_pSounds, bool a_bOn)
         return;
     if (KIsCallRecording())
         KRecordCall(a_bOn ? "LoopSound(on)" : "LoopSound(off)");
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    auto* pManager = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
     if (!pManager)
         return;
     if (a_bOn)

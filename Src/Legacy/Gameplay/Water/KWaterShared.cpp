@@ -85,8 +85,7 @@ int KWaterNodeSector(const CSGLeaf* a_pNode)
 
 bool KWaterViewDirection(GfxVector3& a_rDirection)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const CKSrvCamera* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    const CKSrvCamera* pCamera = KFindInPages<const CKSrvCamera>(&CKYellowPages::GetCameraService);
     if (!pCamera || !pCamera->m_pViewNode)
         return false;
     a_rDirection = pCamera->m_vViewDirection;

@@ -171,8 +171,7 @@ void CKExplosionNodeFx::Start()
         pSphere->m_uKindCode = m_uBlastKindCode;
         pSphere->m_uKindMask = m_uBlastKindBits;
         ExplosionPlace(pSphere, m_vPosition);
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        auto* pRoot = pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr;
+        auto* pRoot = KFindInPages<CSGBranch>(&CKYellowPages::GetSceneRoot);
         if (pRoot && pSphere->m_pParent != pRoot)
         {
             if (pSphere->m_pParent)

@@ -22,8 +22,7 @@ const CKTClassRegistration<CMenuManager> s_oMenuManagerRegistration(13, 17);
 
 CScreen* Manager2dScreen()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const DODezedid* pGraphics = pPages ? dynamic_cast<const DODezedid*>(pPages->GetGraphicsModule()) : nullptr;
+    const DODezedid* pGraphics = KFindInPages<const DODezedid>(&CKYellowPages::GetGraphicsModule);
     return pGraphics && pGraphics->GetRenderer() ? pGraphics->GetRenderer()->GetScreen() : nullptr;
 }
 } // namespace

@@ -213,8 +213,7 @@ void CMessageBox2d::AskThree(int, int, int, int, float a_fScale)
 
 int CMessageBox2d::EnableInput(int, int, int, int, int)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (CKInput* pInput = pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr)
+    if (CKInput* pInput = KFindInPages<CKInput>(&CKYellowPages::GetInputModule))
         pInput->SetMappingEnabled(1, 1);
     return 0;
 }
@@ -329,8 +328,7 @@ CBillboard2d* CMessageBox2d::Arrange()
 
 bool CMessageBox2d::HandleInput()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    CKInput* pInput = pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+    CKInput* pInput = KFindInPages<CKInput>(&CKYellowPages::GetInputModule);
     // Without the "MessageBox" actions nothing is pressed.
     const CKInputDico* pCell = pInput ? pInput->GetCell(pInput->FindActionByName("MessageBox"), 0) : nullptr;
     bool abPressed[5] = {};

@@ -30,8 +30,7 @@ CMessageBox2d* Manager2dMessageBox(const CMenuManager* a_pMenus)
 // Gives the box's message the words of a text id and lays the box out again.
 void Manager2dFillMessage(CMessageBox2d* a_pBox, int a_iTextId)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const CLocManager* pLoc = pPages ? dynamic_cast<const CLocManager*>(pPages->GetLocManager()) : nullptr;
+    const CLocManager* pLoc = KFindInPages<const CLocManager>(&CKYellowPages::GetLocManager);
     CText2d* pMessage = a_pBox->GetMessage();
     if (!pLoc || !pMessage)
         return;
@@ -119,8 +118,7 @@ int CManager2d::AskQuestion(int a_iTextId, int a_iChoiceA, int a_iChoiceB, int a
         }
         else
         {
-            const CKYellowPages* pPages = oGetLegacyYellowPages();
-            const IKGameLoop* pLoop = pPages ? dynamic_cast<const IKGameLoop*>(pPages->GetGameLoop()) : nullptr;
+            const IKGameLoop* pLoop = KFindInPages<const IKGameLoop>(&CKYellowPages::GetGameLoop);
             pInput->BeginFrame(pLoop ? pLoop->GetTime() : nullptr);
             bConfirmed = pBox->HandleInput();
         }

@@ -38,8 +38,7 @@ KCameraGameState s_oCameraGameState;
 
 CScreen* CameraServiceScreen()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const DODezedid* pModule = pPages ? dynamic_cast<const DODezedid*>(pPages->GetGraphicsModule()) : nullptr;
+    const DODezedid* pModule = KFindInPages<const DODezedid>(&CKYellowPages::GetGraphicsModule);
     const CRenderer* pRenderer = pModule ? pModule->GetRenderer() : nullptr;
     return pRenderer ? pRenderer->GetScreen() : nullptr;
 }
@@ -865,9 +864,7 @@ void CKSrvCamera::PlaceVolumes(const GfxVector3& a_rFront, const GfxVector3& a_r
 
 void CKSrvCamera::EnableVolumes(bool a_bEnable)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    CKSrvCollision* pCollision =
-        pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    CKSrvCollision* pCollision = KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
     if (!pCollision)
         return;
     for (IKBoundingVolume* p : {m_pFrontVolume, m_pEyeVolume})

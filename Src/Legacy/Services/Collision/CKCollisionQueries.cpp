@@ -30,8 +30,7 @@ void QueryForKlusters(CKMeshKluster* a_pFirst, TCall a_fnCall)
 CSEdgeRecord* CKCollisionQueries::EdgeRecords()
 {
     static_assert(sizeof(CSEdgeRecord) * MaxEdgeRecords <= IKGameLoop::ScratchMemorySize);
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (const auto* pLoop = pPages ? dynamic_cast<const IKGameLoop*>(pPages->GetGameLoop()) : nullptr)
+    if (const auto* pLoop = KFindInPages<const IKGameLoop>(&CKYellowPages::GetGameLoop))
         if (void* pScratch = pLoop->GetScratchMemory())
             return static_cast<CSEdgeRecord*>(pScratch);
     return m_aOwnEdges;

@@ -329,9 +329,7 @@ void CKSrvDetection::Update(IKTime*)
         RecordPositions();
         return;
     }
-    CKSrvEvent* pEvents = nullptr;
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        pEvents = dynamic_cast<CKSrvEvent*>(pPages->GetEventService());
+    CKSrvEvent* pEvents = KFindInPages<CKSrvEvent>(&CKYellowPages::GetEventService);
     for (int iList = 0; iList < ListCount; ++iList)
         for (const CSDetector& rEntry : m_avLists[iList])
         {

@@ -37,8 +37,7 @@ void FxLinkReleaseSphere(CKDynBSphereProjectile* a_pSphere)
 
 void FxLinkPlaySoundAt(CSSoundObject* a_pSound, const GfxVector3& a_rPosition)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pSounds = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    auto* pSounds = KFindInPages<CKSoundManager>(&CKYellowPages::GetSoundModule);
     if (!pSounds)
         return;
     const float afPosition[3] = {a_rPosition.x, a_rPosition.y, a_rPosition.z};

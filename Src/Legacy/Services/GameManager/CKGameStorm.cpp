@@ -145,8 +145,7 @@ void CKGameStorm::StormEntry(IKTime* a_pTime)
     }
     m_uStarted = 1;
     StormStart();
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (CKSrvEvent* pEvents = pPages ? dynamic_cast<CKSrvEvent*>(pPages->GetEventService()) : nullptr)
+    if (CKSrvEvent* pEvents = KFindInPages<CKSrvEvent>(&CKYellowPages::GetEventService))
         pEvents->Raise(m_uEventId);
 }
 

@@ -79,9 +79,8 @@ int CKPFGraphTransition::Load(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind != KSaveLevel)
     {
-        if (CKYellowPages* pPages = oGetLegacyYellowPages())
-            if (auto* pService = dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()))
-                pService->SetGatesRestored(a_iKind == KSaveCheckpoint);
+        if (auto* pService = KFindInPages<CKSrvPathFinding>(&CKYellowPages::GetPathFindingService))
+            pService->SetGatesRestored(a_iKind == KSaveCheckpoint);
         if (a_iKind != KSaveCheckpoint)
             return 1;
         std::uint32_t uFlags = 0;

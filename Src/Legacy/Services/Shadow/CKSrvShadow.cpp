@@ -65,8 +65,7 @@ T* ShadowUnlink(T*& a_rpHead, const CNode* a_pNode)
 
 const GfxVector3* ShadowCameraTarget()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const CKSrvCamera* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    const CKSrvCamera* pCamera = KFindInPages<const CKSrvCamera>(&CKYellowPages::GetCameraService);
     return pCamera ? &pCamera->m_oLastOutput.m_vTarget : nullptr;
 }
 } // namespace
@@ -389,9 +388,8 @@ void CKSrvShadow::Update(IKTime* a_pTime)
     GfxAtomic* pAtomic = m_pGeometry ? m_pGeometry->GetAtomic() : nullptr;
     GfxParticleTank* pTank = pAtomic ? GfxParticleTankGet(pAtomic) : nullptr;
     const int iCapacity = pTank ? pTank->m_iCapacity : 0;
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (const auto* pCamera = dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()))
-            m_oPool.m_vEye = pCamera->m_oLastOutput.m_vEye;
+    if (const auto* pCamera = KFindInPages<const CKSrvCamera>(&CKYellowPages::GetCameraService))
+        m_oPool.m_vEye = pCamera->m_oLastOutput.m_vEye;
     // 1: the particle arrays, the cursor at 0.
     KShadowChannel<GfxMatrix> oMatrices;
     KShadowChannel<KSShadowShape> oRectangles;
