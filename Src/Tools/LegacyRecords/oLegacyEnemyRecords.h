@@ -183,6 +183,9 @@ std::vector<std::uint8_t> oLegacySquareTurtleData(const oSLegacyShieldFormationR
 
 struct oSLegacyEnemyCpntRecord
 {
+    // The kind's behaviour bits; a seizable kind with the bit below is
+    // dazed by the blows it takes out of a reaction.
+    static constexpr std::uint32_t KindStrikesDaze = 1u << 3;
     std::uint32_t m_uKind = 0;
     std::uint8_t m_uMaxHitPoints = 3;
     std::uint8_t m_uHeroClass = 0;

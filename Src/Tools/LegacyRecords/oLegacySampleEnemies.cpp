@@ -224,11 +224,16 @@ void oLegacyAddSampleEnemies(std::vector<oSLegacyClassRecords>& a_rLevel, oSLega
     // turning at 6 rad/s, stopping within 0.1.
     oSLegacyEnemyCpntRecord oCpnt = oLegacySampleEnemyPace(3);
     // A blow stuns for half a second (the time its struck clip shows; the
-    // blows of the fight come a second apart), the bonuses rise from a unit
-    // up, and the last blow knocks the enemy up and away at 6 a second under
-    // a gravity of 10 before it leaves the scene.
+    // blows of the fight come a second apart) and dazes (the kind's blows
+    // daze) for a fifth of a second once its dazed clip has begun, so that
+    // the daze is over before the next blow (an enemy beaten in its daze
+    // drops nothing); the bonuses rise from a unit up, and the last blow
+    // knocks the enemy up and away at 6 a second under a gravity of 10
+    // before it leaves the scene.
+    oCpnt.m_uKind |= oSLegacyEnemyCpntRecord::KindStrikesDaze;
     oCpnt.m_afSeizeTuning[0] = 0.5f;
     oCpnt.m_afSeizeTuning[1] = 1.0f;
+    oCpnt.m_afSeizeTuning[10] = 0.2f;
     oCpnt.m_afSeizeTuning[11] = 6.0f;
     oCpnt.m_afSeizeTuning[12] = 10.0f;
     // The body hangs on the soldier's node itself, half a unit up, where a

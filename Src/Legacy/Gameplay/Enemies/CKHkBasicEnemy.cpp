@@ -171,10 +171,13 @@ std::uint8_t CKHkBasicEnemy::ChooseState()
             uAnswer = bHit ? 5 : 0;
         }
     }
+    // A dazed soldier stands in its daze whatever its guard order: only the
+    // dazed state runs the daze out, and a soldier kept from it would stay
+    // dazed (and drop nothing when beaten) until it is restarted.
+    if (uAnswer == StateDazed)
+        return StateDazed;
     switch (m_uSquadWord & 7u)
     {
-    case 0:
-        return uAnswer == 7 ? 7 : 0;
     case 3:
         return StateGuardPlace;
     case 4:
@@ -182,7 +185,8 @@ std::uint8_t CKHkBasicEnemy::ChooseState()
     case 5:
         return StateAttack;
     default:
-        return uAnswer;
+        // The post guard; orders 1, 2, 6 and 7 guard as it does.
+        return uAnswer == 7 ? 7 : 0;
     }
 }
 

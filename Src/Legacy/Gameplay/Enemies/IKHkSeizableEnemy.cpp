@@ -354,6 +354,8 @@ void IKHkSeizableEnemy::OnPairContacts(void* a_pContacts)
         // A kind whose strikes daze is dazed by a blow that finds it out
         // of a reaction.
         const bool bDazes = m_pCpnt && (m_pCpnt->m_uKind & CpntStrikesDaze) && !(m_uEnemyFlags & FlagBusy);
+        if (bDazes && !(m_uEnemyFlags & FlagDazed))
+            m_bDazeToCome = true;
         m_uEnemyFlags |= FlagStruck | (bDazes ? FlagDazed : 0u);
     }
 }
@@ -571,6 +573,12 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
             m_uEnemyFlags &= ~FlagLedgeFall;
         else
         {
+            // A dazed enemy beaten drops nothing; the daze of the blow that
+            // beat it never began (the reaction ends here, not in a daze),
+            // or a kind whose blows daze would never drop a bonus to fists.
+            if (m_bDazeToCome)
+                m_uEnemyFlags &= ~FlagDazed;
+            m_bDazeToCome = false;
             if (!(m_uEnemyFlags & (FlagHelmetLost | FlagDazed)))
             {
                 if (m_u8Variant == 2)
@@ -813,6 +821,7 @@ int IKHkSeizableEnemy::OnState5(int a_iPhase, int)
 {
     if (a_iPhase == CKStateTable::PhaseEnter)
     {
+        m_bDazeToCome = false;
         m_u8AnimRequest = 25;
         SetVelocity({});
         return StateDazed;
@@ -1303,6 +1312,7 @@ void IKHkSeizableEnemy::Restart()
     m_u8SeizeCount = 0;
     m_bSpinShrink = 0;
     m_fDazeTimer = 0.0f;
+    m_bDazeToCome = false;
     m_fStuckTime = 0.0f;
     m_pStriker = m_pPrevStriker = nullptr;
     EnterFirstState();

@@ -251,6 +251,9 @@ public:
     float m_fGuardTimer = 0.0f;
     float m_fPushTime = 0.0f;
     float m_fDazeTimer = 0.0f;
+    // Set by a blow that dazes the enemy until its daze begins (the dazed
+    // state is entered): a blow that beats it starts no daze.
+    bool m_bDazeToCome = false;
     // The whirl's centre (a copy of the point message 0x4C0D points at: the
     // sender's point need not outlive the message), radius and height above
     // the centre.

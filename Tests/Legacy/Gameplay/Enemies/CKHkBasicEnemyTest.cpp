@@ -204,8 +204,10 @@ TEST_F(KBasicEnemyTest, SquadWordLowBitsChooseTheGuardStates)
         std::uint32_t m_uWord;
         std::uint32_t m_uFlags;
         std::uint8_t m_uState;
-    } aCases[] = {{0, 0, 0}, {3, 0, 9},        {4, 0, 10},       {5, 0, 8},
-                  {1, 0, 0}, {0, 1u << 25, 7}, {2, 1u << 25, 7}, {0, 1u << 15, 0}};
+    } aCases[] = {{0, 0, 0},       {3, 0, 9},       {4, 0, 10},      {5, 0, 8},
+                  {1, 0, 0},       {0, 1u << 25, 7}, {2, 1u << 25, 7}, {0, 1u << 15, 5},
+                  {3, 1u << 15, 5}, {4, 1u << 15, 5}, {5, 1u << 15, 5}, {6, 1u << 15, 5},
+                  {2, (1u << 25) | (1u << 15), 5}};
     for (const auto& r : aCases)
     {
         m_oEnemy.m_uSquadWord = r.m_uWord;
@@ -214,6 +216,37 @@ TEST_F(KBasicEnemyTest, SquadWordLowBitsChooseTheGuardStates)
     }
     // A squad move order with an order in the word is consumed.
     EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & (1u << 25));
+}
+
+// Dazed, the soldier stands in its daze under every guard order until the
+// daze time has run, then goes back to the state of its order, its daze
+// over.
+TEST_F(KBasicEnemyTest, ADazedSoldierRunsItsDazeOutUnderEveryGuardOrder)
+{
+    m_oCpnt.m_fRecoverTime = 0.1f;
+    const struct
+    {
+        std::uint32_t m_uOrder;
+        std::uint8_t m_uGuardState;
+    } aCases[] = {{0, 0}, {3, 9}, {4, 10}, {5, 8}, {1, 0}, {7, 0}};
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "order " << r.m_uOrder);
+        m_oEnemy.Restart();
+        m_oEnemy.m_uSquadWord = r.m_uOrder;
+        KTrioPlaceLeader(m_oHeroes, {20.0f, 0.0f, 0.0f});
+        Step(m_oEnemy);
+        m_oEnemy.m_uEnemyFlags |= IKHkSeizableEnemy::FlagDazed;
+        std::vector<int> vStates;
+        for (int i = 0; i < 20; ++i)
+        {
+            Step(m_oEnemy);
+            if (vStates.empty() || vStates.back() != m_oEnemy.GetState())
+                vStates.push_back(m_oEnemy.GetState());
+        }
+        EXPECT_EQ((std::vector<int>{IKHkSeizableEnemy::StateDazed, r.m_uGuardState}), vStates);
+        EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & IKHkSeizableEnemy::FlagDazed);
+    }
 }
 
 TEST_F(KBasicEnemyTest, ALeaderGivesOrdersOnlyFromItsGuardStates)

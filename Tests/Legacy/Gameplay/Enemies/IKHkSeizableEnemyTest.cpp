@@ -7,6 +7,9 @@
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/KLegacyTestObjects.h"
+#include "Legacy/Gameplay/Bonuses/CKBonusCpnt.h"
+#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
+#include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Enemies/CKHkEnemyLife.h"
@@ -408,6 +411,91 @@ TEST_F(KSeizableEnemyTest, ABlowOrAGrabDazesAKindWhoseStrikesDazeUnlessAReaction
             EXPECT_EQ(vStates.end(), std::find(vStates.begin(), vStates.end(), E::StateDazed));
         EXPECT_EQ(0u, m_oEnemy.m_uEnemyFlags & E::FlagDazed) << "the daze runs out";
     }
+}
+
+// A dazed enemy beaten drops nothing, but the daze a blow starts begins
+// only when its reaction ends: the blow that beats an enemy of a kind whose
+// strikes daze, out of a daze or after one ran out, drops its bonus.
+TEST_F(KSeizableEnemyTest, ABeatenEnemyDropsItsBonusUnlessItWasBeatenInItsDaze)
+{
+    using E = IKHkSeizableEnemy;
+    // A bonus group with a pool of one coin (kind 1, the plain loot).
+    CKGrpBonus oBonuses;
+    CKGrpBonusPool oPool;
+    CKBonusCpnt oBonusCpnt;
+    CSGLeaf oCoinNode;
+    CKHkBasicBonus oCoin;
+    oBonuses.m_pFirstChild = &oPool;
+    oPool.m_pParent = &oBonuses;
+    oPool.m_u32BonusKind = 1;
+    oPool.m_pCpnt = &oBonusCpnt;
+    oCoin.m_pNode = &oCoinNode;
+    oCoin.m_pPool = &oPool;
+    oCoin.m_pCpnt = &oBonusCpnt;
+    oPool.m_pFirstHook = &oCoin;
+    m_oManager.SetLevelObject(3, &oBonuses);
+
+    CKBoundingSphere oBody;
+    CKBoundingSphere oFist;
+    oBody.m_pOwner = &m_oEnemy;
+    oFist.m_pOwner = &m_oStriker;
+    oFist.m_uKindCode = E::PunchZoneKind;
+    CSCollisionPair oPair;
+    oPair.m_pFirst = &oBody;
+    oPair.m_pSecond = &oFist;
+    CSPairContactLink oLink;
+    oLink.m_pPair = &oPair;
+    // A fist's blow, after two updates that no fist touched.
+    const auto fnBlow = [&] {
+        Step();
+        Step();
+        EXPECT_EQ(0, m_oEnemy.OnMessage(0x0300, &oLink));
+        Step();
+    };
+    struct SCase
+    {
+        const char* m_pWhat;
+        std::uint32_t m_uBits;
+        // Steps between the first blow and the one that beats the enemy
+        // (none: the first blow beats it).
+        int m_iBetween;
+        bool m_bDrops;
+    };
+    const SCase aCases[] = {
+        {"beaten by one blow, its kind's blows daze", E::CpntStrikesDaze, -1, true},
+        {"beaten after its daze ran out", E::CpntStrikesDaze, 40, true},
+        {"beaten in its daze", E::CpntStrikesDaze, 8, false},
+        {"beaten by one blow, its kind's blows do not daze", 0, -1, true},
+    };
+    m_oCpnt.m_fRecoverTime = 0.3f;
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oPool.OnLifeStart();
+        oCoinNode.m_uFlags |= CSGLeaf::FlagHidden;
+        m_oCpnt.m_uKind = r.m_uBits;
+        m_oEnemy.Restart();
+        m_oEnemy.m_pSlotOwner = &m_oStriker;
+        m_oEnemy.m_u8HitPoints = r.m_iBetween < 0 ? 1 : 2;
+        if (r.m_iBetween >= 0)
+        {
+            fnBlow();
+            std::vector<std::uint8_t> vStates;
+            for (int i = 0; i < r.m_iBetween; ++i)
+            {
+                Step();
+                if (vStates.empty() || vStates.back() != m_oEnemy.GetState())
+                    vStates.push_back(m_oEnemy.GetState());
+            }
+            ASSERT_NE(vStates.end(), std::find(vStates.begin(), vStates.end(), E::StateDazed));
+            EXPECT_EQ(r.m_bDrops ? E::StateNormal : E::StateDazed, m_oEnemy.GetState());
+        }
+        fnBlow();
+        ASSERT_EQ(E::StateDefeated, m_oEnemy.GetState());
+        EXPECT_EQ(r.m_bDrops, oPool.m_pMoving == &oCoin);
+        EXPECT_EQ(!r.m_bDrops, (oCoinNode.m_uFlags & CSGLeaf::FlagHidden) != 0);
+    }
+    m_oManager.SetLevelObject(3, nullptr);
 }
 
 TEST_F(KSeizableEnemyTest, EachHitKindTakesItsPose)
