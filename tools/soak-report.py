@@ -22,6 +22,11 @@ The checks (each bound is printed with its figure):
   checked's, and no live count fell more than --count-drop percent (less
   --count-slack) under the first minute checked's (a loop stuck out of the
   level: entities 0);
+- every pass of the loop reaches the hill's crest: each stretch of the log
+  from one load of level 1 to the next, after the first (the run's own way
+  to the loop), holds the line the crest's detector writes; the pass under
+  way when the run ends is counted when it got there, and at least one
+  pass must have ended;
 - the log holds no error line, and the program ended with 0.
 A figure that grew is named with its first and last value. Exit 0 when every
 check holds, 1 otherwise, 2 for figures that cannot be read.
@@ -31,6 +36,10 @@ import struct
 import sys
 import zlib
 
+# Where each pass of the loop begins in the log (the restart in level 1),
+# and the lines every pass writes.
+PASS_START = "Legacy game: level 1 loaded (LVL001)"
+EACH_PASS = ["INFO    Log: Leader reached the hill's crest"]
 LIVE = ["entities", "game_objects", "particles", "effect_copies", "gl_textures", "gl_buffers", "gl_programs"]
 COUNTS = LIVE + ["open_files", "threads"]
 FIELDS = ["rss_kb", "script_bytes", "script_live_bytes"] + COUNTS + ["passes", "pass_frames", "frame_ms_median", "frame_ms_p99"]
@@ -127,17 +136,17 @@ def plot(path, rows):
     write_png(path, width, height, pixels)
 
 
-def loop_faults(checked, args):
+def loop_faults(minutes, checked, args):
     """What says the loop stopped playing: two minutes in a row without a
-    pass, a shorter pass, or a live count that fell, each against the first
-    minute checked."""
+    pass (over every minute after the warm-up), a shorter pass, or a live
+    count that fell, each against the first minute checked."""
     faults = []
     first = checked[0]
     m0 = int(first["minute"])
-    idle = [int(b["minute"]) for a, b in zip(checked, checked[1:]) if a["passes"] < 1 and b["passes"] < 1]
+    idle = [int(b["minute"]) for a, b in zip(minutes, minutes[1:]) if a["passes"] < 1 and b["passes"] < 1]
     state = "holds" if not idle else "BROKEN"
-    print(f"soak: passes: {int(sum(r['passes'] for r in checked))} begun in minutes {m0} to "
-          f"{int(checked[-1]['minute'])}, never two minutes in a row without one wanted: {state}")
+    print(f"soak: passes: {int(sum(r['passes'] for r in minutes))} begun in minutes {int(minutes[0]['minute'])} to "
+          f"{int(minutes[-1]['minute'])}, never two minutes in a row without one wanted: {state}")
     if idle:
         faults.append(f"the loop began no pass in minutes {idle[0] - 1} and {idle[0]}: the key script's loop stopped")
     if first["pass_frames"] > 0:
@@ -158,6 +167,34 @@ def loop_faults(checked, args):
         if least[name] < bound:
             faults.append(f"{name} fell from {first[name]:.0f} (minute {m0}) to {least[name]:.0f} "
                           f"(minute {int(least['minute'])}), under {bound:.0f}: the loop left what a pass plays")
+    return faults
+
+
+def pass_faults(lines):
+    """Each pass's stretch of the log (between two loads of level 1, the
+    first stretch left out) holds every line of EACH_PASS; the last stretch,
+    cut short by the run's end, is only counted."""
+    stretches = []
+    for line in lines:
+        if line == PASS_START:
+            stretches.append(set())
+        elif stretches:
+            stretches[-1].add(line)
+    passes = stretches[1:]
+    ended, last = passes[:-1], passes[-1:]
+    faults = []
+    for wanted in EACH_PASS:
+        missed = [i for i, lines_of in enumerate(ended, 1) if wanted not in lines_of]
+        reached = sum(1 for lines_of in passes if wanted in lines_of)
+        state = "holds" if ended and not missed else "BROKEN"
+        under_way = f", the pass under way {'too' if last and wanted in last[0] else 'not yet'}" if last else ""
+        print(f"soak: \"{wanted.split(': ', 1)[-1]}\": in {reached} of {len(passes)} passes "
+              f"({len(ended)} ended{under_way}), wanted in every pass: {state}")
+        if not ended:
+            faults.append(f"no pass of the loop ended, so none was seen to write \"{wanted}\"")
+        elif missed:
+            faults.append(f"pass {missed[0]} of {len(ended)} ended without the line \"{wanted}\""
+                          f"{f' (and {len(missed) - 1} more)' if len(missed) > 1 else ''}")
     return faults
 
 
@@ -197,9 +234,18 @@ def main():
 
     faults = []
     checked = [r for r in rows if r["minute"] >= args.warm_up]
-    if len(checked) < args.min_minutes:
-        faults.append(f"only {len(checked)} minute(s) after the first {args.warm_up} (at least {args.min_minutes} wanted)")
+    # A minute that began no pass repeats the sample of the last pass start:
+    # the first minutes checked may still hold one taken in the warm-up (a
+    # pass longer than a minute), which they are left out with.
+    fresh = next((checked[i:] for i, r in enumerate(checked) if r["passes"] >= 1), [])
+    if len(checked) > len(fresh):
+        print(f"soak: minute(s) {', '.join(str(int(r['minute'])) for r in checked[:len(checked) - len(fresh)])} "
+              f"repeat a sample of the first {args.warm_up}: left out")
+    if len(fresh) < args.min_minutes:
+        faults.append(f"only {len(fresh)} minute(s) sampled after the first {args.warm_up} "
+                      f"(at least {args.min_minutes} wanted)")
     else:
+        checked_all, checked = checked, fresh
         first, last = checked[0], checked[-1]
         m0, m1 = int(first["minute"]), int(last["minute"])
 
@@ -240,12 +286,14 @@ def main():
         if late_ms > bound:
             faults.append(f"the frame time grew from {early_ms:.2f} ms to {late_ms:.2f} ms, over {bound:.2f} ms")
 
-        faults.extend(loop_faults(checked, args))
+        faults.extend(loop_faults(checked_all, checked, args))
 
     errors = []
     try:
         with open(args.log, encoding="utf-8", errors="replace") as f:
-            errors = [line.rstrip("\n") for line in f if line.startswith(("ERROR", "FATAL"))]
+            lines = [line.rstrip("\n") for line in f]
+        errors = [line for line in lines if line.startswith(("ERROR", "FATAL"))]
+        faults.extend(pass_faults(lines))
     except OSError as error:
         faults.append(f"the log cannot be read: {error}")
     for line in errors[:10]:

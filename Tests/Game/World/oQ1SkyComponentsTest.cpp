@@ -18,6 +18,8 @@
 #include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Camera/oCCamera.h"
+#include "Engine/Camera/Objects/Modifiers/oCPositionCameraModifier.h"
+#include "Engine/Camera/Objects/oCCameraSceneContext.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Game/oIGame.h"
@@ -377,6 +379,45 @@ TEST(oCQ1EntityCpntSky, TheSkyFollowsTheCameraAtTheSkyScaleOfItsLook)
         EXPECT_FALSE(o.Named<oCEntityCpnt3dGraphicObject>("Sky_Twister")->IsActive());
         EXPECT_EQ(AlphaOf(*o.Named<oCEntityCpnt3dGraphicObject>("Sky_Potion"), 0), nullptr);
     }
+}
+
+// The synchronisation writes the legacy camera into the game camera as
+// each legacy frame ends, before the scene's update; a camera the scene's
+// camera context draws the frame from (here an entity camera's modifier)
+// replaces it in the context's final update. The sky stands at the camera
+// that draws each frame, never at the legacy one it would be seen from
+// outside of, and goes back to the legacy camera with the game camera.
+TEST(oCQ1EntityCpntSky, StandsAtTheCameraThatDrawsTheFrameNotAtTheLegacyCamera)
+{
+    oSSkyScene o;
+    oCCameraSceneContext oCameras;
+    o.m_oScene.AddContext(&oCameras);
+    o.m_oSync.SetCamera(&o.m_oGame.GetGameCamera());
+    o.AddSky();
+    o.Spawn();
+    oCPositionCameraModifier oDrawn;
+    oDrawn.m_v3Eye = oCVec3(75.0f, 9.0f, -30.0f);
+    oDrawn.m_v3Target = oCVec3(60.0f, 4.0f, -30.0f);
+    oDrawn.m_fBlendTime = 0.0f;
+    const oCVec3 v3Legacy(0.0f, 0.0f, 0.0f);
+    for (const bool bDrawn : {true, false})
+    {
+        SCOPED_TRACE(bDrawn ? "the entity camera draws" : "the legacy camera draws");
+        if (bDrawn)
+            oDrawn.Start(oCameras.GetRootModifier(), true);
+        else
+            oCameras.RemoveModifier(&oDrawn);
+        o.Frame(0.1f);
+        const oCVec3 v3Eye = bDrawn ? oDrawn.m_v3Eye : v3Legacy;
+        const oCVec3& v3Camera = o.m_oGame.GetGameCamera().m_v3Position;
+        const oCVec3& v3At = o.m_pEntity->GetPosition();
+        EXPECT_NEAR((v3Camera - v3Eye).Length(), 0.0f, 1e-5f);
+        EXPECT_NEAR((v3At - v3Eye).Length(), 0.0f, 1e-5f)
+            << "the sky at (" << v3At.m_fX << ", " << v3At.m_fY << ", " << v3At.m_fZ << ")";
+    }
+    o.m_pEntity->Despawn();
+    o.m_pEntity.reset();
+    o.m_oScene.RemoveContext(&oCameras);
 }
 
 TEST(oCQ1EntityCpntSky, MissingDomesAreReportedAndSkipped)

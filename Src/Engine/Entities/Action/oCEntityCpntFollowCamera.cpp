@@ -34,11 +34,23 @@ oIMetaClass* oCEntityCpntFollowCameraSettings::GetCpntMetaClass() const
 
 oIEntityCpnt* oCEntityCpntFollowCameraSettings::CreateCpnt() const { return new oCEntityCpntFollowCamera(this); }
 
-void oCEntityCpntFollowCamera::_OnActivate() { _RegisterPostUpdate(PostPriority); }
+void oCEntityCpntFollowCamera::_OnActivate()
+{
+    _RegisterPostUpdate(PostPriority);
+    _RegisterLastUpdate(LastPriority);
+}
 
-void oCEntityCpntFollowCamera::_OnDeactivate() { _UnregisterPostUpdate(); }
+void oCEntityCpntFollowCamera::_OnDeactivate()
+{
+    _UnregisterPostUpdate();
+    _UnregisterLastUpdate();
+}
 
-void oCEntityCpntFollowCamera::OnPostUpdate(const oSTime&)
+void oCEntityCpntFollowCamera::OnPostUpdate(const oSTime&) { PlaceAtGameCamera(); }
+
+void oCEntityCpntFollowCamera::OnLastUpdate(const oSTime&) { PlaceAtGameCamera(); }
+
+void oCEntityCpntFollowCamera::PlaceAtGameCamera()
 {
     const oCCamera* pGameCamera = oFindEntityGameCamera(m_pEntity);
     if (pGameCamera == nullptr || m_pEntity == nullptr || m_pSettings == nullptr)

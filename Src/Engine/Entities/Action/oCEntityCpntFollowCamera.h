@@ -37,6 +37,14 @@ public:
 // transform (the inverse of its view: x along its right, y its up, z its
 // own z axis, which points back from where it looks). Nothing without a
 // game camera.
+//
+// The post phase runs before the camera context's final update, which
+// writes the camera the frame is drawn with (a staging's camera, the entity
+// cameras' modifiers); until then the game's camera holds what the frame
+// began with (last frame's, or what a game wrote into it, such as a legacy
+// camera). So the same placement runs again in the last phase (priority
+// 950), after that update: the entity stands at the camera that draws the
+// frame, a switched camera included, in the frame it switched.
 class oCEntityCpntFollowCamera : public oIEntityCpnt
 {
     oMETA_CLASS_DECLARE(oCEntityCpntFollowCamera);
@@ -44,6 +52,7 @@ class oCEntityCpntFollowCamera : public oIEntityCpnt
 public:
     static constexpr std::uint32_t ClassId = 0x1327C401;
     static constexpr std::int32_t PostPriority = 950;
+    static constexpr std::int32_t LastPriority = 950;
     oMETA_CLASS_VIRTUALS()
 
     oCEntityCpntFollowCamera() = default;
@@ -53,8 +62,12 @@ public:
     oCEntityCpntFollowCamera(const oCEntityCpntFollowCamera& a_rOther) : oIEntityCpnt(a_rOther.m_pSettings) {}
 
     void OnPostUpdate(const oSTime& a_rTime) override;
+    void OnLastUpdate(const oSTime& a_rTime) override;
 
 protected:
     void _OnActivate() override;
     void _OnDeactivate() override;
+
+private:
+    void PlaceAtGameCamera();
 };

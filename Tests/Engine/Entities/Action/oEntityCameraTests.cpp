@@ -471,6 +471,54 @@ TEST(oCEntityCpntFollowCamera, PutsItsEntityAtTheCamera)
         }
 }
 
+// A game that writes its own camera into the game camera as each frame
+// begins (as the legacy game's view is) while the camera context's final
+// update draws the frame from another camera: the follow camera stands at
+// the camera that draws each frame, in the frame the camera switches, and
+// at the game's own once that camera goes.
+TEST(oCEntityCpntFollowCamera, StandsAtTheCameraThatDrawsTheFrame)
+{
+    oSCameraScene o;
+    auto* p = o.Add<oCEntityCpntFollowCameraSettings>("Follow");
+    p->m_bActivatedOnStart = true;
+    o.Spawn();
+    const oCVec3 v3Own(0.0f, 0.0f, -10.0f);
+    oCPositionCameraModifier oDrawn;
+    oDrawn.m_v3Eye = oCVec3(75.0f, 9.0f, -30.0f);
+    oDrawn.m_v3Target = oCVec3(60.0f, 4.0f, -30.0f);
+    oDrawn.m_eBlend = oCCameraModifier::BlendLinear;
+    oDrawn.m_fBlendTime = 0.0f;
+    oDrawn.m_fWeight = 1.0f;
+    struct oSStep
+    {
+        const char* m_pWhat;
+        bool m_bDrawn;
+        oCVec3 m_v3Eye;
+    };
+    const oSStep aSteps[] = {
+        {"the game's own camera", false, v3Own},
+        {"switched to the drawn camera", true, oCVec3(75.0f, 9.0f, -30.0f)},
+        {"the drawn camera moved", true, oCVec3(70.0f, 8.0f, -28.0f)},
+        {"back to the game's own", false, v3Own},
+    };
+    for (const oSStep& s : aSteps)
+    {
+        SCOPED_TRACE(s.m_pWhat);
+        if (s.m_bDrawn && !o.m_oCameras.HasModifier(&oDrawn))
+            oDrawn.Start(o.m_oCameras.GetRootModifier(), true);
+        if (!s.m_bDrawn)
+            o.m_oCameras.RemoveModifier(&oDrawn);
+        oDrawn.m_v3Eye = s.m_v3Eye;
+        o.m_oGame.GetGameCamera().SetPositionTarget(v3Own, oCVec3(0.0f, 0.0f, 0.0f));
+        o.Frame();
+        ExpectVec3(o.m_oGame.GetGameCamera().m_v3Position, s.m_v3Eye, "drawn");
+        ExpectVec3(o.m_pEntity->GetPosition(), s.m_v3Eye, "follower");
+    }
+    o.Named<oCEntityCpntFollowCamera>("Follow")->RequestDeactivate();
+    for (auto ePhase : {oIEntityCpnt::oEPhase::Post, oIEntityCpnt::oEPhase::Last})
+        EXPECT_FALSE(o.Named<oCEntityCpntFollowCamera>("Follow")->IsInPhase(ePhase));
+}
+
 // The camera holder's lens follows its settings every post-update.
 TEST(oCEntityCpntCamera, RefreshesItsLens)
 {
