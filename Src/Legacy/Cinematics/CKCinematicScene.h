@@ -155,6 +155,8 @@ public:
     void EndLinkPass();
     std::uint32_t GetLinkPass() const { return m_uLinkPass; }
     int GetLinkDepth() const { return m_iLinkDepth; }
+    // Ends with the scene.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
     // The pass held over a scope; a scene destroyed within it is not
     // touched at its end.
     class CLinkPassScope

@@ -983,3 +983,80 @@ TEST_F(KCinematicSceneTest, ElementUpdatesThatStopStartDestroyOrRebuildElementsO
             oRig.m_pScene->UnlinkRunning();
     }
 }
+
+namespace
+{
+// The cinematic service (on the heap, a case may destroy it) over three
+// running scenes A, B, C, each running one acting bloc of its name.
+struct KActingScenes
+{
+    explicit KActingScenes(std::string& a_rLog) : m_pService(std::make_unique<CKSrvCinematic>())
+    {
+        std::vector<CKCinematicScene*> vScenes;
+        for (char c : {'A', 'B', 'C'})
+        {
+            m_vpScenes.push_back(std::make_unique<CKCinematicScene>());
+            m_vpBlocs.push_back(std::make_unique<KActingBloc>(c, a_rLog));
+            m_vpScenes.back()->m_u16Flags |= CKCinematicScene::FlagRunning;
+            Wire(*m_vpScenes.back(), {m_vpBlocs.back().get()});
+            m_vpBlocs.back()->Start();
+            vScenes.push_back(m_vpScenes.back().get());
+        }
+        m_pService->SetScenes(std::move(vScenes));
+    }
+    ~KActingScenes()
+    {
+        // The scenes go first, as the level's objects do.
+        for (auto& p : m_vpScenes)
+            if (p)
+                p->UnlinkRunning();
+        m_vpScenes.clear();
+    }
+    std::unique_ptr<CKSrvCinematic> m_pService;
+    std::vector<std::unique_ptr<CKCinematicScene>> m_vpScenes;
+    std::vector<std::unique_ptr<KActingBloc>> m_vpBlocs;
+};
+} // namespace
+
+// The service's walk of its scenes (the update, the start, the stops): a
+// scene destroyed by another's elements, or by its own, is passed over; a
+// table dropped (the level's release) ends the walk, as the service's
+// destruction does. The walk used to go on over the storage of a table a
+// destroyed scene had replaced, read a scene that destroyed itself, and go
+// on over a destroyed service.
+TEST_F(KCinematicSceneTest, SceneUpdatesThatDestroyScenesReleaseTheLevelOrDestroyTheService)
+{
+    const struct
+    {
+        const char* m_pName;
+        int m_iActor;
+        std::function<void(KActingScenes&)> m_fnAct;
+        const char* m_pExpected; // two updates, '|' between; "!" the service went
+        std::size_t m_uScenesLeft;
+    } aCases[] = {
+        {"nothing", 0, [](KActingScenes&) {}, "ABC|ABC", 3},
+        {"A destroys B's scene", 0, [](KActingScenes& r) { r.m_vpScenes[1].reset(); }, "AC|AC", 2},
+        {"B destroys A's scene", 1, [](KActingScenes& r) { r.m_vpScenes[0].reset(); }, "ABC|BC", 2},
+        {"A destroys its own scene", 0, [](KActingScenes& r) { r.m_vpScenes[0].reset(); }, "ABC|BC", 2},
+        {"A releases the level", 0, [](KActingScenes& r) { r.m_pService->ReleaseLevel(); }, "A|", 0},
+        {"B destroys the service", 1, [](KActingScenes& r) { r.m_pService.reset(); }, "AB!", 0},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        std::string sLog;
+        KActingScenes oRig(sLog);
+        oRig.m_vpBlocs[std::size_t(c.m_iActor)]->m_fnAct = [&oRig, &c] { c.m_fnAct(oRig); };
+        for (int iFrame = 0; iFrame < 2 && oRig.m_pService; ++iFrame)
+        {
+            if (iFrame)
+                sLog += '|';
+            oRig.m_pService->Update(&m_oClock.m_oTime);
+        }
+        if (!oRig.m_pService)
+            sLog += '!';
+        EXPECT_EQ(c.m_pExpected, sLog);
+        if (oRig.m_pService)
+            EXPECT_EQ(c.m_uScenesLeft, oRig.m_pService->GetScenes().size());
+    }
+}
