@@ -218,10 +218,11 @@ int CKSoundManager::PlaySound(CSSoundObject* a_pObject, bool a_bLoop, float a_fS
     if (pEntry == nullptr || (uDictionary >= 1 && int(uDictionary) != CurrentSector()))
         return 0;
     const bool bLoop = a_bEntryLoop ? (pEntry->m_uFlags & CSSoundEntry::FlagLoop) != 0 : a_bLoop;
-    // The routing's start may destroy the manager.
-    const oCLifeGuard oAlive(m_oLife);
+    // The routing's start may drop the level's lists or destroy the
+    // manager: the object is not listed then.
+    const oCLifeGuard oListed(m_oPlayingList);
     SoundStart(a_pObject, bLoop, a_fVolume, a_fStart);
-    if (!oAlive.IsAlive())
+    if (!oListed.IsAlive())
         return 1;
     if (a_pObject->IsPlaying() && std::find(m_vpPlaying.begin(), m_vpPlaying.end(), a_pObject) == m_vpPlaying.end())
         m_vpPlaying.push_back(a_pObject);
@@ -272,10 +273,10 @@ void CKSoundManager::StopSound(CSSoundObject* a_pObject)
 {
     if (a_pObject == nullptr)
         return;
-    // The routing's stop may destroy the manager.
-    const oCLifeGuard oAlive(m_oLife);
+    // The routing's stop may drop the level's lists or destroy the manager.
+    const oCLifeGuard oListed(m_oPlayingList);
     SoundStop(a_pObject);
-    if (oAlive.IsAlive())
+    if (oListed.IsAlive())
         RemovePlaying(*a_pObject);
 }
 
@@ -469,18 +470,23 @@ void CKSoundManager::UpdateMode(int a_iMode, float a_fFrameTime)
         const std::uint8_t uSector = std::uint8_t(CurrentSector() & 0xFF);
         if (uSector != m_uLastSector && uSector != 0)
         {
-            if (m_pTable != nullptr)
-                for (std::uint32_t i = 0; i < m_pTable->GetCount(); ++i)
-                {
-                    CSSoundObject* p = m_pTable->GetObject(i);
-                    if ((p->m_uFlags & CSSoundObject::FlagAmbient) == 0)
-                        continue;
-                    const std::uint32_t uDictionary = KSoundRef::Dictionary(p->m_uSoundRef);
-                    if (uDictionary == m_uLastSector)
-                        StopSound(p);
-                    else if (uDictionary == uSector)
-                        PlaySound(p, false, p->m_afStartParameters[1], true, p->m_fVolume);
-                }
+            // A start or stop may drop the level's lists (the table goes with
+            // them: the switch ends) or destroy the manager.
+            const oCLifeGuard oManager(m_oLife);
+            const oCLifeGuard oLevel(m_oPlayingList);
+            for (std::uint32_t i = 0; oLevel.IsAlive() && m_pTable != nullptr && i < m_pTable->GetCount(); ++i)
+            {
+                CSSoundObject* p = m_pTable->GetObject(i);
+                if ((p->m_uFlags & CSSoundObject::FlagAmbient) == 0)
+                    continue;
+                const std::uint32_t uDictionary = KSoundRef::Dictionary(p->m_uSoundRef);
+                if (uDictionary == m_uLastSector)
+                    StopSound(p);
+                else if (uDictionary == uSector)
+                    PlaySound(p, false, p->m_afStartParameters[1], true, p->m_fVolume);
+            }
+            if (!oManager.IsAlive())
+                return;
             m_uLastSector = uSector;
         }
     }

@@ -176,7 +176,7 @@ private:
     std::uint8_t m_uBusy = 0;
     std::uint8_t m_uPaused = 0;
     oCLifeAnchor m_oLife;
-    // Ends when the playing list is dropped (Clear, Load) and with the
-    // manager: the walks of the list end then.
+    // Ends when the level's lists (the playing list, the table) are dropped
+    // (Clear, Load) and with the manager: the walks over them end then.
     oCLifeAnchor m_oPlayingList;
 };
