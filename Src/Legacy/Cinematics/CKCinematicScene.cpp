@@ -319,7 +319,8 @@ void CKCinematicScene::Update(IKTime* a_pTime)
     // stop the scene or destroy it: see the running list's comment.
     const std::vector<IKCinematicElement*> vRunning = CineRunningElements(m_pRunning);
     (void)oWalkLifeGuarded(vRunning.data(), std::uint32_t(vRunning.size()), m_oLife, CineRunningPlace,
-                           [this, a_pTime](IKCinematicElement& a_rElement) {
+                           [this, a_pTime](IKCinematicElement& a_rElement)
+                           {
                                if (a_rElement.HasFlag(IKCinematicElement::FlagEndsScene))
                                {
                                    // The scene's stop empties the running list:

@@ -159,26 +159,32 @@ void CKSrvCinematic::Start()
     // A level number outside the table starts nothing.
     if (iLevel < 0 || iLevel >= CKCinematicScene::LevelCount)
         return;
-    (void)WalkScenes([iLevel](CKCinematicScene& a_rScene) {
-        if (a_rScene.m_au8Levels[iLevel] && !a_rScene.IsRunning())
-            a_rScene.Play();
-    });
+    (void)WalkScenes(
+        [iLevel](CKCinematicScene& a_rScene)
+        {
+            if (a_rScene.m_au8Levels[iLevel] && !a_rScene.IsRunning())
+                a_rScene.Play();
+        });
 }
 
 void CKSrvCinematic::Restart()
 {
-    (void)WalkScenes([](CKCinematicScene& a_rScene) {
-        if (a_rScene.IsRunning())
-            a_rScene.Stop();
-    });
+    (void)WalkScenes(
+        [](CKCinematicScene& a_rScene)
+        {
+            if (a_rScene.IsRunning())
+                a_rScene.Stop();
+        });
 }
 
 void CKSrvCinematic::Stop()
 {
-    if (!WalkScenes([](CKCinematicScene& a_rScene) {
-            if (a_rScene.IsRunning())
-                a_rScene.Abort();
-        }))
+    if (!WalkScenes(
+            [](CKCinematicScene& a_rScene)
+            {
+                if (a_rScene.IsRunning())
+                    a_rScene.Abort();
+            }))
         return;
     m_u8Overlay &= std::uint8_t(~OverlayShown);
 }
@@ -188,30 +194,33 @@ void CKSrvCinematic::Update(IKTime* a_pTime)
     HideOverlay();
     bool bOverlay = false;
     const bool bSkip = m_pSkipControl && *m_pSkipControl;
-    if (!WalkScenes([a_pTime, bSkip, &bOverlay](CKCinematicScene& a_rScene) {
-            if (!a_rScene.IsRunning())
-                return;
-            // The scene's elements may destroy it.
-            const oCLifeGuard oScene(a_rScene.GetLife());
-            if (bSkip)
+    if (!WalkScenes(
+            [a_pTime, bSkip, &bOverlay](CKCinematicScene& a_rScene)
             {
-                if (!a_rScene.IsLight() && (a_rScene.m_u16Flags & CKCinematicScene::FlagSkippable))
-                    a_rScene.Skip();
-                else
-                    a_rScene.Update(a_pTime);
-                if (oScene.IsAlive() && (a_rScene.m_u8Transition & CKCinematicScene::TransitionUsed))
+                if (!a_rScene.IsRunning())
+                    return;
+                // The scene's elements may destroy it.
+                const oCLifeGuard oScene(a_rScene.GetLife());
+                if (bSkip)
+                {
+                    if (!a_rScene.IsLight() && (a_rScene.m_u16Flags & CKCinematicScene::FlagSkippable))
+                        a_rScene.Skip();
+                    else
+                        a_rScene.Update(a_pTime);
+                    if (oScene.IsAlive() && (a_rScene.m_u8Transition & CKCinematicScene::TransitionUsed))
+                        bOverlay = true;
+                    return;
+                }
+                a_rScene.Update(a_pTime);
+                if (!oScene.IsAlive())
+                    return;
+                const bool bFadingBack = (a_rScene.m_u8Transition & CKCinematicScene::TransitionEndFade) &&
+                                         (a_rScene.m_u16Flags & CKCinematicScene::FlagFadingBack);
+                if (((a_rScene.m_u8Transition & CKCinematicScene::TransitionUsed) && a_rScene.IsRunning() &&
+                     !bFadingBack) ||
+                    (a_rScene.m_u16Flags & CKCinematicScene::FlagKeepBars))
                     bOverlay = true;
-                return;
-            }
-            a_rScene.Update(a_pTime);
-            if (!oScene.IsAlive())
-                return;
-            const bool bFadingBack = (a_rScene.m_u8Transition & CKCinematicScene::TransitionEndFade)
-                                     && (a_rScene.m_u16Flags & CKCinematicScene::FlagFadingBack);
-            if (((a_rScene.m_u8Transition & CKCinematicScene::TransitionUsed) && a_rScene.IsRunning() && !bFadingBack)
-                || (a_rScene.m_u16Flags & CKCinematicScene::FlagKeepBars))
-                bOverlay = true;
-        }))
+            }))
         return;
     if (bOverlay)
         ShowOverlay();

@@ -927,19 +927,22 @@ TEST_F(KCinematicSceneTest, ElementUpdatesThatStopStartDestroyOrRebuildElementsO
         {"A stops the last", 0, [](KActingRig& r) { r.Bloc(2).Stop(); }, "AB|AB"},
         {"A stops itself", 0, [](KActingRig& r) { r.Bloc(0).Stop(); }, "ABC|BC"},
         {"A stops the next and starts it again", 0,
-         [](KActingRig& r) {
+         [](KActingRig& r)
+         {
              r.Bloc(1).Stop();
              r.Bloc(1).Start();
          },
          "AC|BAC"},
         {"B stops the last and starts it again", 1,
-         [](KActingRig& r) {
+         [](KActingRig& r)
+         {
              r.Bloc(2).Stop();
              r.Bloc(2).Start();
          },
          "AB|CAB"},
         {"A starts a new bloc", 0,
-         [](KActingRig& r) {
+         [](KActingRig& r)
+         {
              r.m_vpBlocs.push_back(std::make_unique<KActingBloc>('D', r.Bloc(0).m_rLog));
              Wire(*r.m_pScene, {r.m_vpBlocs.back().get()});
              r.m_vpBlocs.back()->Start();
@@ -948,7 +951,8 @@ TEST_F(KCinematicSceneTest, ElementUpdatesThatStopStartDestroyOrRebuildElementsO
         {"A destroys the next", 0, [](KActingRig& r) { r.Destroy(1); }, "AC|AC"},
         {"A destroys itself", 0, [](KActingRig& r) { r.Destroy(0); }, "ABC|BC"},
         {"A builds a new bloc in the next one's storage and starts it", 0,
-         [](KActingRig& r) {
+         [](KActingRig& r)
+         {
              KActingBloc* p = r.m_vpBlocs[1].release();
              std::string& rLog = p->m_rLog;
              p->Clear();

@@ -400,7 +400,8 @@ void CKSoundManager::Stop()
     const oCLifeGuard oAlive(m_oLife);
     const std::vector<CSSoundObject*> vPlaying = m_vpPlaying;
     (void)oWalkLifeGuarded(vPlaying.data(), std::uint32_t(vPlaying.size()), m_oPlayingList, SoundPlayingPlace,
-                           [this](CSSoundObject& a_rObject) {
+                           [this](CSSoundObject& a_rObject)
+                           {
                                RemovePlaying(a_rObject);
                                SoundStop(&a_rObject);
                            });
@@ -474,7 +475,8 @@ void CKSoundManager::UpdateMode(int a_iMode, float a_fFrameTime)
             // them: the switch ends) or destroy the manager.
             const oCLifeGuard oManager(m_oLife);
             const oCLifeGuard oLevel(m_oPlayingList);
-            for (std::uint32_t i = 0; oLevel.IsAlive() && m_pTable != nullptr && i < m_pTable->GetCount(); ++i)
+            for (std::uint32_t i = 0; oLevel.IsAlive() && m_pTable != nullptr && i < m_pTable->GetCount();
+                 ++i)
             {
                 CSSoundObject* p = m_pTable->GetObject(i);
                 if ((p->m_uFlags & CSSoundObject::FlagAmbient) == 0)
@@ -494,7 +496,8 @@ void CKSoundManager::UpdateMode(int a_iMode, float a_fFrameTime)
     const std::vector<CSSoundObject*> vPlaying = m_vpPlaying;
     (void)oWalkLifeGuarded(
         vPlaying.data(), std::uint32_t(vPlaying.size()), m_oPlayingList, SoundPlayingPlace,
-        [this, a_iMode](CSSoundObject& a_rObject) {
+        [this, a_iMode](CSSoundObject& a_rObject)
+        {
             if (!(a_iMode == IKTime::Paused && (a_rObject.m_uFlags & CSSoundObject::FlagHeldPaused) != 0))
             {
                 // Its update may stop it (it has left then), destroy it, clear

@@ -349,12 +349,14 @@ struct KActingSounds
         KLegacyGameLayer& r = KGetLegacyGameLayer();
         r.m_pfnUpdateSound = [](CSSoundObject* a_p)
         {
-            KSoundRecordingRouting::s_vCalls.push_back("Update " + KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
+            KSoundRecordingRouting::s_vCalls.push_back("Update " +
+                                                       KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
             Act(a_p);
         };
         r.m_pfnStopSound = [](CSSoundObject* a_p)
         {
-            KSoundRecordingRouting::s_vCalls.push_back("Stop " + KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
+            KSoundRecordingRouting::s_vCalls.push_back("Stop " +
+                                                       KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
             Act(a_p);
         };
         for (int i = 0; i < 3; ++i)
@@ -427,7 +429,7 @@ TEST_F(CKSoundManagerTest, RoutingCallsThatPlayStopRebuildOrEndTheManagerDuringI
         bool m_bStopWalk; // the manager's stop, else two updates
         int m_iActor;
         std::function<void(KActingSounds&)> m_fnAct;
-        const char* m_pCalls; // updates (or stops) by reference; '|' between the two updates
+        const char* m_pCalls;  // updates (or stops) by reference; '|' between the two updates
         const char* m_pListed; // "!" when the manager went
     };
     KSoundFakeClock oClock;
@@ -439,15 +441,17 @@ TEST_F(CKSoundManagerTest, RoutingCallsThatPlayStopRebuildOrEndTheManagerDuringI
         {"the second stops the first", false, 1, [](KActingSounds& r) { r.Stop(0); }, "012|21", "21"},
         {"the first plays a new one", false, 0, [](KActingSounds& r) { r.Play(3); }, "012|0123", "0123"},
         {"the first stops the second and plays it again", false, 0,
-         [](KActingSounds& r) {
+         [](KActingSounds& r)
+         {
              r.Stop(1);
              r.Play(1);
          },
          "02|021", "021"},
-        {"the first rebuilds the second in its storage", false, 0, [](KActingSounds& r) { r.RebuildTheSecond(); },
-         "02|021", "021"},
+        {"the first rebuilds the second in its storage", false, 0,
+         [](KActingSounds& r) { r.RebuildTheSecond(); }, "02|021", "021"},
         {"the first stops the manager", false, 0, [](KActingSounds& r) { r.m_pManager->Stop(); }, "0|", ""},
-        {"the second destroys the manager", false, 1, [](KActingSounds& r) { r.m_pManager.reset(); }, "01", "!"},
+        {"the second destroys the manager", false, 1, [](KActingSounds& r) { r.m_pManager.reset(); }, "01",
+         "!"},
         {"the first updates the manager again", false, 0,
          [](KActingSounds& r) { r.m_pManager->UpdateMode(0, 0.02f); }, "001212|012", "012"},
         {"a stop stops the next", true, 0, [](KActingSounds& r) { r.Stop(1); }, "012", ""},
@@ -496,7 +500,8 @@ TEST_F(CKSoundManagerTest, AnAmbienceStartThatReleasesTheLevelOrDestroysTheManag
         oLevel.m_oTable.GetObject(2)->m_uSoundRef = 0x02000002;
         KGetLegacyGameLayer().m_pfnStartSound = [](CSSoundObject* a_p, bool, float, float)
         {
-            KSoundRecordingRouting::s_vCalls.push_back("Start " + KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
+            KSoundRecordingRouting::s_vCalls.push_back("Start " +
+                                                       KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
             a_p->m_uFlags |= CSSoundObject::FlagPlaying;
             if (s_fnOnStart)
                 std::exchange(s_fnOnStart, nullptr)();
