@@ -375,13 +375,18 @@ void CKSoundManager::RestoreMusic(float a_fTime)
 void CKSoundManager::Start()
 {
     m_uLastSector = NoSector;
-    if (m_pTable != nullptr)
-        for (std::uint32_t i = 0; i < m_pTable->GetCount(); ++i)
-        {
-            CSSoundObject* p = m_pTable->GetObject(i);
-            if ((p->m_uFlags & CSSoundObject::FlagAmbient) != 0 && KSoundRef::Dictionary(p->m_uSoundRef) == 0)
-                PlaySound(p, false, p->m_afStartParameters[1], true, p->m_fVolume);
-        }
+    // A start may drop the level's lists (the table goes with them: the
+    // loop ends) or destroy the manager.
+    const oCLifeGuard oManager(m_oLife);
+    const oCLifeGuard oLevel(m_oPlayingList);
+    for (std::uint32_t i = 0; oLevel.IsAlive() && m_pTable != nullptr && i < m_pTable->GetCount(); ++i)
+    {
+        CSSoundObject* p = m_pTable->GetObject(i);
+        if ((p->m_uFlags & CSSoundObject::FlagAmbient) != 0 && KSoundRef::Dictionary(p->m_uSoundRef) == 0)
+            PlaySound(p, false, p->m_afStartParameters[1], true, p->m_fVolume);
+    }
+    if (!oManager.IsAlive())
+        return;
     if (m_pListenerObject == nullptr && KGetSoundEnvironment().m_pfnCurrentCamera != nullptr)
         m_pListenerObject = KGetSoundEnvironment().m_pfnCurrentCamera();
     m_uPaused = 0;

@@ -483,46 +483,58 @@ TEST_F(CKSoundManagerTest, RoutingCallsThatPlayStopRebuildOrEndTheManagerDuringI
     oSetClock(pPrevious);
 }
 
-// A sector's ambience starts and stops objects of the level's table through
-// the routing; a start that releases the level (the table goes) or destroys
-// the manager ends the switch. The switch used to read the dropped table or
-// the destroyed manager.
+// The ambience (the level's at the manager's start, a sector's at the switch)
+// starts and stops objects of the level's table through the routing; a start
+// that releases the level (the table goes) or destroys the manager ends the
+// loop. The loops used to read the dropped table or the destroyed manager.
 TEST_F(CKSoundManagerTest, AnAmbienceStartThatReleasesTheLevelOrDestroysTheManagerEndsTheSwitch)
 {
     static std::function<void()> s_fnOnStart;
-    for (const bool bDestroy : {false, true})
-    {
-        SCOPED_TRACE(bDestroy ? "destroys the manager" : "releases the level");
-        auto pManager = std::make_unique<CKSoundManager>();
-        pManager->Init(nullptr);
-        KSoundLevel oLevel(*pManager);
-        // Two ambient objects of sector 2, the second never reached.
-        oLevel.m_oTable.GetObject(2)->m_uSoundRef = 0x02000002;
-        KGetLegacyGameLayer().m_pfnStartSound = [](CSSoundObject* a_p, bool, float, float)
+    for (const bool bLevelWide : {false, true})
+        for (const bool bDestroy : {false, true})
         {
-            KSoundRecordingRouting::s_vCalls.push_back("Start " +
-                                                       KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
-            a_p->m_uFlags |= CSSoundObject::FlagPlaying;
-            if (s_fnOnStart)
-                std::exchange(s_fnOnStart, nullptr)();
-        };
-        s_fnOnStart = [&pManager, bDestroy]
-        {
-            if (bDestroy)
-                pManager.reset();
+            SCOPED_TRACE(bDestroy ? "destroys the manager" : "releases the level");
+            SCOPED_TRACE(bLevelWide ? "the manager's start" : "the sector's switch");
+            auto pManager = std::make_unique<CKSoundManager>();
+            pManager->Init(nullptr);
+            KSoundLevel oLevel(*pManager);
+            // Two ambient objects of sector 2 (or of the level), the second
+            // never reached.
+            oLevel.m_oTable.GetObject(2)->m_uSoundRef = 0x02000002;
+            if (bLevelWide)
+            {
+                oLevel.m_oTable.GetObject(0)->m_uFlags = 0;
+                oLevel.m_oTable.GetObject(1)->m_uSoundRef = 0x00000000;
+                oLevel.m_oTable.GetObject(2)->m_uSoundRef = 0x00000001;
+            }
+            KGetLegacyGameLayer().m_pfnStartSound = [](CSSoundObject* a_p, bool, float, float)
+            {
+                KSoundRecordingRouting::s_vCalls.push_back("Start " +
+                                                           KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
+                a_p->m_uFlags |= CSSoundObject::FlagPlaying;
+                if (s_fnOnStart)
+                    std::exchange(s_fnOnStart, nullptr)();
+            };
+            s_fnOnStart = [&pManager, bDestroy]
+            {
+                if (bDestroy)
+                    pManager.reset();
+                else
+                    pManager->ReleaseLevel();
+            };
+            s_iSector = 2;
+            if (bLevelWide)
+                pManager->Start();
             else
-                pManager->ReleaseLevel();
-        };
-        s_iSector = 2;
-        pManager->UpdateMode(0, 0.02f);
-        EXPECT_EQ(KSoundRecordingRouting::Take("Start"), KSoundStrings{"Start 2000000"});
-        EXPECT_EQ(bDestroy, pManager == nullptr);
-        if (pManager)
-        {
-            EXPECT_TRUE(pManager->GetPlayingList().empty());
-            EXPECT_EQ(pManager->GetLastSector(), 2u);
-            pManager->Shutdown();
+                pManager->UpdateMode(0, 0.02f);
+            EXPECT_EQ(KSoundRecordingRouting::Take("Start"), KSoundStrings{bLevelWide ? "Start 0" : "Start 2000000"});
+            EXPECT_EQ(bDestroy, pManager == nullptr);
+            if (pManager)
+            {
+                EXPECT_TRUE(pManager->GetPlayingList().empty());
+                EXPECT_EQ(pManager->GetLastSector(), bLevelWide ? CKSoundManager::NoSector : 2u);
+                pManager->Shutdown();
+            }
+            s_fnOnStart = nullptr;
         }
-        s_fnOnStart = nullptr;
-    }
 }
