@@ -231,38 +231,22 @@ void oCQ1LevelFlow::AddListener(EListener a_eKind, oFnListener a_pfn, void* a_pU
 {
     if (a_eKind >= ListenerKinds || !a_pfn)
         return;
-    for (const oSListener& r : m_avListeners[a_eKind])
-        if (r.m_pfn == a_pfn && r.m_pUser == a_pUser)
-            return;
-    m_avListeners[a_eKind].push_back({a_pfn, a_pUser});
+    const oSListener oListener{a_pfn, a_pUser};
+    if (!m_avListeners[a_eKind].Contains(oListener))
+        m_avListeners[a_eKind].Add(oListener);
 }
 
 void oCQ1LevelFlow::RemoveListener(EListener a_eKind, oFnListener a_pfn, void* a_pUser)
 {
     if (a_eKind >= ListenerKinds)
         return;
-    std::vector<oSListener>& rv = m_avListeners[a_eKind];
-    for (auto it = rv.begin(); it != rv.end(); ++it)
-        if (it->m_pfn == a_pfn && it->m_pUser == a_pUser)
-        {
-            rv.erase(it);
-            return;
-        }
+    (void)m_avListeners[a_eKind].Remove({a_pfn, a_pUser});
 }
 
-void oCQ1LevelFlow::Notify(EListener a_eKind, std::int32_t a_iValue) const
+void oCQ1LevelFlow::Notify(EListener a_eKind, std::int32_t a_iValue)
 {
-    // A copy: a listener may add or remove listeners (and destroy them); one
-    // removed before its turn is not called.
-    const std::vector<oSListener> vListeners = m_avListeners[a_eKind];
-    for (const oSListener& r : vListeners)
-    {
-        const std::vector<oSListener>& rLive = m_avListeners[a_eKind];
-        if (std::find_if(rLive.begin(), rLive.end(), [&r](const oSListener& a_rLive) {
-                return a_rLive.m_pfn == r.m_pfn && a_rLive.m_pUser == r.m_pUser;
-            }) != rLive.end())
-            r.m_pfn(r.m_pUser, a_iValue);
-    }
+    // The flow is the process's: no listener ends it.
+    (void)m_avListeners[a_eKind].ForEach([a_iValue](const oSListener& a_r) { a_r.m_pfn(a_r.m_pUser, a_iValue); });
 }
 
 void oCQ1LevelFlow::SetLevel(std::int32_t a_iLevel)

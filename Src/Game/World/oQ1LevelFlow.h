@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
@@ -122,7 +123,10 @@ public:
     // Guards what the game layer shares with the legacy loader thread.
     std::mutex& GetLock() { return m_oLock; }
 
-    // One listener per kind and function-user pair.
+    // One listener per kind and function-user pair. A listener may add and
+    // remove listeners while it is told: one removed before its turn is not
+    // told, one added (also one taken out and added again) first hears the
+    // next notice.
     void AddListener(EListener a_eKind, oFnListener a_pfn, void* a_pUser);
     void RemoveListener(EListener a_eKind, oFnListener a_pfn, void* a_pUser);
 
@@ -203,8 +207,9 @@ private:
     {
         oFnListener m_pfn = nullptr;
         void* m_pUser = nullptr;
+        bool operator==(const oSListener& a_r) const { return m_pfn == a_r.m_pfn && m_pUser == a_r.m_pUser; }
     };
-    void Notify(EListener a_eKind, std::int32_t a_iValue) const;
+    void Notify(EListener a_eKind, std::int32_t a_iValue);
 
     oSHooks m_oHooks;
     oCQ1GameScene* m_pScene = nullptr;
@@ -218,7 +223,7 @@ private:
     float m_fAutoSaveTimer = 0.0f;
     std::int32_t m_aiSlots[Q1LevelSlotCount] = {};
     std::mutex m_oLock;
-    std::vector<oSListener> m_avListeners[ListenerKinds];
+    oCTReentrantList<oSListener> m_avListeners[ListenerKinds];
 };
 
 // The scene operations on the current scene (nothing without one).

@@ -1,5 +1,6 @@
 #include "Legacy/Cinematics/CKCinematicScene.h"
 
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Legacy/Cinematics/CKCinematicSceneData.h"
 #include "Legacy/Cinematics/CKSrvCinematic.h"
 #include "Legacy/Cinematics/CKStartDoor.h"
@@ -68,6 +69,20 @@ CKSoundManager* CineSoundManager()
 IKLife* GroupLife(const IKBaseGroup* a_pGroup)
 {
     return a_pGroup && a_pGroup->m_pBundle ? a_pGroup->m_pBundle->m_pGroupLife : nullptr;
+}
+
+// The running list as it stands, for a walk that calls out.
+std::vector<IKCinematicElement*> CineRunningElements(IKCinematicElement* a_pHead)
+{
+    std::vector<IKCinematicElement*> vElements;
+    for (IKCinematicElement* p = a_pHead; p; p = p->m_pNextElement)
+        vElements.push_back(p);
+    return vElements;
+}
+
+const oCLifeAnchor& CineRunningPlace(IKCinematicElement& a_rElement)
+{
+    return a_rElement.m_oRunningPlace;
 }
 
 // Switches a life into or out of cinematic mode when its bit differs.
@@ -300,32 +315,30 @@ void CKCinematicScene::Update(IKTime* a_pTime)
     }
     if (m_u8Transition & TransitionUsed)
         StepTransition(a_pTime);
-    for (IKCinematicElement* pElement = m_pRunning; pElement;)
-    {
-        IKCinematicElement* pNext = pElement->m_pNextElement;
-        if (pElement->HasFlag(IKCinematicElement::FlagEndsScene))
-        {
-            // The scene's stop empties the running list: nothing is left
-            // to walk.
-            Stop();
-            return;
-        }
-        if (pElement->HasFlag(IKCinematicElement::FlagUpdates))
-            pElement->Update(a_pTime);
-        // The element's update may have taken its successor out of the list
-        // (its stop run): the walk goes on only through running elements.
-        pElement = pNext && IsInRunningList(pNext) ? pNext : nullptr;
-    }
+    // An element's update may stop others (its stop run), start them again,
+    // stop the scene or destroy it: see the running list's comment.
+    const std::vector<IKCinematicElement*> vRunning = CineRunningElements(m_pRunning);
+    (void)oWalkLifeGuarded(vRunning.data(), std::uint32_t(vRunning.size()), m_oLife, CineRunningPlace,
+                           [this, a_pTime](IKCinematicElement& a_rElement)
+                           {
+                               if (a_rElement.HasFlag(IKCinematicElement::FlagEndsScene))
+                               {
+                                   // The scene's stop empties the running list:
+                                   // nothing is left to walk.
+                                   Stop();
+                                   return false;
+                               }
+                               if (a_rElement.HasFlag(IKCinematicElement::FlagUpdates))
+                                   a_rElement.Update(a_pTime);
+                               return true;
+                           });
 }
 
 void CKCinematicScene::RewindRunning()
 {
-    for (IKCinematicElement* pElement = m_pRunning; pElement;)
-    {
-        IKCinematicElement* pNext = pElement->m_pNextElement;
-        pElement->Rewind();
-        pElement = pNext;
-    }
+    const std::vector<IKCinematicElement*> vRunning = CineRunningElements(m_pRunning);
+    (void)oWalkLifeGuarded(vRunning.data(), std::uint32_t(vRunning.size()), m_oLife, CineRunningPlace,
+                           [](IKCinematicElement& a_rElement) { a_rElement.Rewind(); });
 }
 
 void CKCinematicScene::Stop()
@@ -450,6 +463,7 @@ void CKCinematicScene::RemoveCinematicBloc(IKCinematicElement* a_pElement)
         {
             *ppLink = a_pElement->m_pNextElement;
             a_pElement->m_pNextElement = nullptr;
+            a_pElement->m_oRunningPlace.Invalidate();
             return;
         }
 }
@@ -512,6 +526,7 @@ void CKCinematicScene::UnlinkRunning()
         IKCinematicElement* pElement = m_pRunning;
         m_pRunning = pElement->m_pNextElement;
         pElement->m_pNextElement = nullptr;
+        pElement->m_oRunningPlace.Invalidate();
     }
 }
 

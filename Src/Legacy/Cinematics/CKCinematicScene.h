@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/IKBaseClass.h"
 
 #include <cstdint>
@@ -118,7 +119,13 @@ public:
 
     // The running list (singly linked through the elements' next links).
     // Pushing an element already in the list does nothing (the list would
-    // close on itself).
+    // close on itself). Leaving the list ends the element's running place.
+    // The scene's walks of the list (Update, the rewind of Stop) visit the
+    // elements running when the walk began that are still in the list at
+    // their turn: one stopped meanwhile is passed over, also when it was
+    // pushed back (or another element built in its storage and pushed); one
+    // pushed meanwhile waits for the next walk; a scene destroyed by an
+    // element ends the walk.
     void PushRunning(IKCinematicElement* a_pElement);
     // Unlinks the element wherever it stands; its link is cleared.
     void RemoveCinematicBloc(IKCinematicElement* a_pElement);
@@ -148,17 +155,28 @@ public:
     void EndLinkPass();
     std::uint32_t GetLinkPass() const { return m_uLinkPass; }
     int GetLinkDepth() const { return m_iLinkDepth; }
-    // The pass held over a scope.
+    // Ends with the scene.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+    // The pass held over a scope; a scene destroyed within it is not
+    // touched at its end.
     class CLinkPassScope
     {
     public:
-        explicit CLinkPassScope(CKCinematicScene& a_rScene) : m_rScene(a_rScene) { m_rScene.BeginLinkPass(); }
-        ~CLinkPassScope() { m_rScene.EndLinkPass(); }
+        explicit CLinkPassScope(CKCinematicScene& a_rScene) : m_rScene(a_rScene), m_oAlive(a_rScene.m_oLife)
+        {
+            m_rScene.BeginLinkPass();
+        }
+        ~CLinkPassScope()
+        {
+            if (m_oAlive.IsAlive())
+                m_rScene.EndLinkPass();
+        }
         CLinkPassScope(const CLinkPassScope&) = delete;
         CLinkPassScope& operator=(const CLinkPassScope&) = delete;
 
     private:
         CKCinematicScene& m_rScene;
+        const oCLifeGuard m_oAlive;
     };
 
     // The element at a link-table index, null past the table.
@@ -219,6 +237,9 @@ private:
     // Runtime: the current link pass (0 is never one) and the nesting depth.
     std::uint32_t m_uLinkPass = 0;
     int m_iLinkDepth = 0;
+    // Ends with the scene: the walks of the running list and the link passes
+    // stop touching a scene that an element destroyed.
+    oCLifeAnchor m_oLife;
 
     int OpeningKind() const { return (m_u8Transition >> 1) & 3; }
     int ClosingKind() const { return (m_u8Transition >> 3) & 3; }

@@ -1,5 +1,6 @@
 #include "Legacy/Cinematics/CKSrvCinematic.h"
 
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Legacy/Cinematics/CKCinematicScene.h"
 #include "Legacy/Cinematics/IKCinematicElement.h"
 #include "Legacy/Core/CKInput.h"
@@ -41,8 +42,20 @@ CKSrvCinematic::~CKSrvCinematic()
     KWithdrawFromPages(&CKYellowPages::GetCinematicService, &CKYellowPages::SetCinematicService, this);
 }
 
+template <class F> bool CKSrvCinematic::WalkScenes(F&& a_fnVisit)
+{
+    const oCLifeGuard oAlive(m_oLife);
+    const std::vector<CKCinematicScene*> vScenes = m_vScenes;
+    (void)oWalkLifeGuarded(
+        vScenes.data(), std::uint32_t(vScenes.size()), m_oScenesLife,
+        [](CKCinematicScene& a_rScene) -> const oCLifeAnchor& { return a_rScene.GetLife(); }, a_fnVisit);
+    return oAlive.IsAlive();
+}
+
 void CKSrvCinematic::Clear()
 {
+    // The scenes may be gone already (the level frees its objects first).
+    m_oScenesLife.Invalidate();
     m_vScenes.clear();
     m_pTopBar = m_pBottomBar = m_pFadeQuad = nullptr;
     m_u8Overlay = 0;
@@ -146,23 +159,33 @@ void CKSrvCinematic::Start()
     // A level number outside the table starts nothing.
     if (iLevel < 0 || iLevel >= CKCinematicScene::LevelCount)
         return;
-    for (CKCinematicScene* pScene : m_vScenes)
-        if (pScene && pScene->m_au8Levels[iLevel] && !pScene->IsRunning())
-            pScene->Play();
+    (void)WalkScenes(
+        [iLevel](CKCinematicScene& a_rScene)
+        {
+            if (a_rScene.m_au8Levels[iLevel] && !a_rScene.IsRunning())
+                a_rScene.Play();
+        });
 }
 
 void CKSrvCinematic::Restart()
 {
-    for (CKCinematicScene* pScene : m_vScenes)
-        if (pScene && pScene->IsRunning())
-            pScene->Stop();
+    (void)WalkScenes(
+        [](CKCinematicScene& a_rScene)
+        {
+            if (a_rScene.IsRunning())
+                a_rScene.Stop();
+        });
 }
 
 void CKSrvCinematic::Stop()
 {
-    for (CKCinematicScene* pScene : m_vScenes)
-        if (pScene && pScene->IsRunning())
-            pScene->Abort();
+    if (!WalkScenes(
+            [](CKCinematicScene& a_rScene)
+            {
+                if (a_rScene.IsRunning())
+                    a_rScene.Abort();
+            }))
+        return;
     m_u8Overlay &= std::uint8_t(~OverlayShown);
 }
 
@@ -170,32 +193,35 @@ void CKSrvCinematic::Update(IKTime* a_pTime)
 {
     HideOverlay();
     bool bOverlay = false;
-    if (m_pSkipControl && *m_pSkipControl)
-    {
-        for (CKCinematicScene* pScene : m_vScenes)
-        {
-            if (!pScene || !pScene->IsRunning())
-                continue;
-            if (!pScene->IsLight() && (pScene->m_u16Flags & CKCinematicScene::FlagSkippable))
-                pScene->Skip();
-            else
-                pScene->Update(a_pTime);
-            if (pScene->m_u8Transition & CKCinematicScene::TransitionUsed)
-                bOverlay = true;
-        }
-    }
-    else
-        for (CKCinematicScene* pScene : m_vScenes)
-        {
-            if (!pScene || !pScene->IsRunning())
-                continue;
-            pScene->Update(a_pTime);
-            const bool bFadingBack = (pScene->m_u8Transition & CKCinematicScene::TransitionEndFade)
-                                     && (pScene->m_u16Flags & CKCinematicScene::FlagFadingBack);
-            if (((pScene->m_u8Transition & CKCinematicScene::TransitionUsed) && pScene->IsRunning() && !bFadingBack)
-                || (pScene->m_u16Flags & CKCinematicScene::FlagKeepBars))
-                bOverlay = true;
-        }
+    const bool bSkip = m_pSkipControl && *m_pSkipControl;
+    if (!WalkScenes(
+            [a_pTime, bSkip, &bOverlay](CKCinematicScene& a_rScene)
+            {
+                if (!a_rScene.IsRunning())
+                    return;
+                // The scene's elements may destroy it.
+                const oCLifeGuard oScene(a_rScene.GetLife());
+                if (bSkip)
+                {
+                    if (!a_rScene.IsLight() && (a_rScene.m_u16Flags & CKCinematicScene::FlagSkippable))
+                        a_rScene.Skip();
+                    else
+                        a_rScene.Update(a_pTime);
+                    if (oScene.IsAlive() && (a_rScene.m_u8Transition & CKCinematicScene::TransitionUsed))
+                        bOverlay = true;
+                    return;
+                }
+                a_rScene.Update(a_pTime);
+                if (!oScene.IsAlive())
+                    return;
+                const bool bFadingBack = (a_rScene.m_u8Transition & CKCinematicScene::TransitionEndFade) &&
+                                         (a_rScene.m_u16Flags & CKCinematicScene::FlagFadingBack);
+                if (((a_rScene.m_u8Transition & CKCinematicScene::TransitionUsed) && a_rScene.IsRunning() &&
+                     !bFadingBack) ||
+                    (a_rScene.m_u16Flags & CKCinematicScene::FlagKeepBars))
+                    bOverlay = true;
+            }))
+        return;
     if (bOverlay)
         ShowOverlay();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Services/IKService.h"
 
 #include <cstdint>
@@ -95,8 +96,17 @@ public:
     IKNode2d* m_pFadeQuad = nullptr;
 
 private:
+    // Walks the scenes with what each call may do: a scene (through its
+    // elements) may destroy scenes, itself included (passed over), drop the
+    // table (Clear, Load, ReleaseLevel: the walk ends) or destroy the
+    // service (the walk ends; false).
+    template <class F> bool WalkScenes(F&& a_fnVisit);
+
     std::vector<CKCinematicScene*> m_vScenes;
     const std::uint8_t* m_pSkipControl = nullptr;
+    // Ends when the table is dropped and with the service.
+    oCLifeAnchor m_oScenesLife;
+    oCLifeAnchor m_oLife;
 };
 
 // The registry's cinematic service (null without one).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/IKBaseClass.h"
 
 #include <cstdint>
@@ -95,6 +96,11 @@ public:
     // Runtime: the scene's link pass in which the element last fired its
     // links (0: none).
     std::uint32_t m_uFiredPass = 0;
+    // The element's place in its scene's running list: it ends each time the
+    // element leaves the list (and with the element), so that a walk of the
+    // list held from before passes over an element stopped meanwhile, also
+    // one pushed back or built anew in its storage.
+    oCLifeAnchor m_oRunningPlace;
 };
 
 // The frame step of a legacy time (0 for another kind of time or none) and

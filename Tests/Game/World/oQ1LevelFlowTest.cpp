@@ -1,4 +1,5 @@
 #include "Game/World/oQ1LevelFlow.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
 
 #include "Engine/Resources/oCResourceRef.h"
 #include "Game/World/oCQ1GameScene.h"
@@ -531,4 +532,30 @@ TEST(oQ1CompletionTest, CompletionRunsFromNothingToEverythingAndIsZeroWithNothin
     // every weight 1: 2 of (11 + 6 + 21 + 63 + 12 x 3 + 6 x 3 + 6).
     oNone.SetMedal(1, 0, 2);
     EXPECT_NEAR(oComputeQ1Completion(oNothing, oNone, afOnes), 2.0f / 161.0f, 1e-6f);
+}
+
+// A notice's listeners may remove and add listeners, the same pair again
+// too, and give a notice of their own. The notice used to call a listener
+// taken out and added again in the same notice (it was looked up by value).
+TEST_F(oQ1LevelFlowTest, ListenersThatRemoveAddOrReAddListenersOrNotifyAgainWhileTold)
+{
+    const auto fnHear = [](void* a_pUser, std::int32_t) { static_cast<oSListenerCell*>(a_pUser)->Heard(); };
+    const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell)
+    { m_rFlow.AddListener(oCQ1LevelFlow::SectorChanged, fnHear, &a_rCell); };
+    const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell)
+    { m_rFlow.RemoveListener(oCQ1LevelFlow::SectorChanged, fnHear, &a_rCell); };
+    const auto fnNotify = [&]
+    {
+        m_rFlow.SetSector(4);
+        return true;
+    };
+    for (const oSListenerWalkCase& r : g_aListenerWalkCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnNotify), r.m_pHeard);
+    }
+    // A's notice of its own, inside the first: all three hear it, then the
+    // first goes on.
+    const std::function<void()> fnNested = [&] { m_rFlow.SetSector(5); };
+    EXPECT_EQ(oRunListenerWalkCase(oEListenerAct::Custom, fnAdd, fnRemove, fnNotify, fnNested), "AABCBCABC");
 }

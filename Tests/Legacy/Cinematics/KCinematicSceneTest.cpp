@@ -32,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -847,5 +849,218 @@ TEST_F(KCinematicSceneTest, APlayAnimationRecordLoadsSavesTheSameBytesAndKeepsDo
         oCut.m_oFile.SetReader(&oRefs);
         oCut.m_oFile.SetRecordEnd(std::int64_t(n));
         EXPECT_EQ(0, oBloc.Load(&oCut.m_oFile, KSaveLevel)) << n;
+    }
+}
+
+namespace
+{
+// A bloc that writes its name at each update and, at its first update, does
+// what its case asks (once, so that a walk meeting it twice shows).
+class KActingBloc : public CKPauseCinematicBloc
+{
+public:
+    KActingBloc(char a_cName, std::string& a_rLog) : m_cName(a_cName), m_rLog(a_rLog)
+    {
+        m_u32Flags = Updates;
+        m_fDuration = 100.0f;
+    }
+    void Update(IKTime*) override
+    {
+        m_rLog += m_cName;
+        if (!m_fnAct)
+            return;
+        // The act may destroy this bloc: nothing of it is touched after.
+        const std::function<void()> fnAct = std::move(m_fnAct);
+        m_fnAct = nullptr;
+        fnAct();
+    }
+    const char m_cName;
+    std::string& m_rLog;
+    std::function<void()> m_fnAct;
+};
+
+// A running scene whose list is A, B, C (C started first), each bloc on the
+// heap so that a case may destroy it or the scene.
+struct KActingRig
+{
+    explicit KActingRig(std::string& a_rLog) : m_pScene(std::make_unique<CKCinematicScene>())
+    {
+        m_pScene->m_u16Flags |= CKCinematicScene::FlagRunning;
+        for (char c : {'A', 'B', 'C'})
+        {
+            m_vpBlocs.push_back(std::make_unique<KActingBloc>(c, a_rLog));
+            Wire(*m_pScene, {m_vpBlocs.back().get()});
+        }
+        for (int i = 2; i >= 0; --i)
+            m_vpBlocs[std::size_t(i)]->Start();
+    }
+    KActingBloc& Bloc(int a_i) { return *m_vpBlocs[std::size_t(a_i)]; }
+    // Leaves the running list first, as the level's release does.
+    void Destroy(int a_i)
+    {
+        m_vpBlocs[std::size_t(a_i)]->Clear();
+        m_vpBlocs[std::size_t(a_i)].reset();
+    }
+    std::unique_ptr<CKCinematicScene> m_pScene;
+    std::vector<std::unique_ptr<KActingBloc>> m_vpBlocs;
+};
+} // namespace
+
+// The running list's walk takes the elements running at its start and
+// visits those still running at their turn. An element stopped meanwhile is
+// passed over, also when it was started again (or another built in its
+// storage): it joins at the head and waits for the next frame, as a new one
+// does. The walk used to end where the successor was stopped, to follow the
+// head of a list the successor rejoined (updating its elements twice), and
+// to touch a scene an element destroyed.
+TEST_F(KCinematicSceneTest, ElementUpdatesThatStopStartDestroyOrRebuildElementsOrEndTheScene)
+{
+    const struct
+    {
+        const char* m_pName;
+        int m_iActor;
+        std::function<void(KActingRig&)> m_fnAct;
+        const char* m_pExpected; // two frames, '|' between; "!" the scene went
+    } aCases[] = {
+        {"nothing", 0, [](KActingRig&) {}, "ABC|ABC"},
+        {"A stops the next", 0, [](KActingRig& r) { r.Bloc(1).Stop(); }, "AC|AC"},
+        {"A stops the last", 0, [](KActingRig& r) { r.Bloc(2).Stop(); }, "AB|AB"},
+        {"A stops itself", 0, [](KActingRig& r) { r.Bloc(0).Stop(); }, "ABC|BC"},
+        {"A stops the next and starts it again", 0,
+         [](KActingRig& r)
+         {
+             r.Bloc(1).Stop();
+             r.Bloc(1).Start();
+         },
+         "AC|BAC"},
+        {"B stops the last and starts it again", 1,
+         [](KActingRig& r)
+         {
+             r.Bloc(2).Stop();
+             r.Bloc(2).Start();
+         },
+         "AB|CAB"},
+        {"A starts a new bloc", 0,
+         [](KActingRig& r)
+         {
+             r.m_vpBlocs.push_back(std::make_unique<KActingBloc>('D', r.Bloc(0).m_rLog));
+             Wire(*r.m_pScene, {r.m_vpBlocs.back().get()});
+             r.m_vpBlocs.back()->Start();
+         },
+         "ABC|DABC"},
+        {"A destroys the next", 0, [](KActingRig& r) { r.Destroy(1); }, "AC|AC"},
+        {"A destroys itself", 0, [](KActingRig& r) { r.Destroy(0); }, "ABC|BC"},
+        {"A builds a new bloc in the next one's storage and starts it", 0,
+         [](KActingRig& r)
+         {
+             KActingBloc* p = r.m_vpBlocs[1].release();
+             std::string& rLog = p->m_rLog;
+             p->Clear();
+             p->~KActingBloc();
+             p = new (p) KActingBloc('b', rLog);
+             r.m_vpBlocs[1].reset(p);
+             p->m_pScene = r.m_pScene.get();
+             p->Start();
+         },
+         "AC|bAC"},
+        {"A stops the scene", 0, [](KActingRig& r) { r.m_pScene->Stop(); }, "A|"},
+        {"B destroys the scene", 1, [](KActingRig& r) { r.m_pScene.reset(); }, "AB!"},
+        {"A updates the scene again", 0, [this](KActingRig& r) { r.m_pScene->Update(&m_oClock.m_oTime); },
+         "AABCBC|ABC"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        std::string sLog;
+        KActingRig oRig(sLog);
+        oRig.Bloc(c.m_iActor).m_fnAct = [&oRig, &c] { c.m_fnAct(oRig); };
+        for (int iFrame = 0; iFrame < 2 && oRig.m_pScene; ++iFrame)
+        {
+            if (iFrame)
+                sLog += '|';
+            oRig.m_pScene->Update(&m_oClock.m_oTime);
+        }
+        if (!oRig.m_pScene)
+            sLog += '!';
+        EXPECT_EQ(c.m_pExpected, sLog);
+        if (oRig.m_pScene)
+            oRig.m_pScene->UnlinkRunning();
+    }
+}
+
+namespace
+{
+// The cinematic service (on the heap, a case may destroy it) over three
+// running scenes A, B, C, each running one acting bloc of its name.
+struct KActingScenes
+{
+    explicit KActingScenes(std::string& a_rLog) : m_pService(std::make_unique<CKSrvCinematic>())
+    {
+        std::vector<CKCinematicScene*> vScenes;
+        for (char c : {'A', 'B', 'C'})
+        {
+            m_vpScenes.push_back(std::make_unique<CKCinematicScene>());
+            m_vpBlocs.push_back(std::make_unique<KActingBloc>(c, a_rLog));
+            m_vpScenes.back()->m_u16Flags |= CKCinematicScene::FlagRunning;
+            Wire(*m_vpScenes.back(), {m_vpBlocs.back().get()});
+            m_vpBlocs.back()->Start();
+            vScenes.push_back(m_vpScenes.back().get());
+        }
+        m_pService->SetScenes(std::move(vScenes));
+    }
+    ~KActingScenes()
+    {
+        // The scenes go first, as the level's objects do.
+        for (auto& p : m_vpScenes)
+            if (p)
+                p->UnlinkRunning();
+        m_vpScenes.clear();
+    }
+    std::unique_ptr<CKSrvCinematic> m_pService;
+    std::vector<std::unique_ptr<CKCinematicScene>> m_vpScenes;
+    std::vector<std::unique_ptr<KActingBloc>> m_vpBlocs;
+};
+} // namespace
+
+// The service's walk of its scenes (the update, the start, the stops): a
+// scene destroyed by another's elements, or by its own, is passed over; a
+// table dropped (the level's release) ends the walk, as the service's
+// destruction does. The walk used to go on over the storage of a table a
+// destroyed scene had replaced, read a scene that destroyed itself, and go
+// on over a destroyed service.
+TEST_F(KCinematicSceneTest, SceneUpdatesThatDestroyScenesReleaseTheLevelOrDestroyTheService)
+{
+    const struct
+    {
+        const char* m_pName;
+        int m_iActor;
+        std::function<void(KActingScenes&)> m_fnAct;
+        const char* m_pExpected; // two updates, '|' between; "!" the service went
+        std::size_t m_uScenesLeft;
+    } aCases[] = {
+        {"nothing", 0, [](KActingScenes&) {}, "ABC|ABC", 3},
+        {"A destroys B's scene", 0, [](KActingScenes& r) { r.m_vpScenes[1].reset(); }, "AC|AC", 2},
+        {"B destroys A's scene", 1, [](KActingScenes& r) { r.m_vpScenes[0].reset(); }, "ABC|BC", 2},
+        {"A destroys its own scene", 0, [](KActingScenes& r) { r.m_vpScenes[0].reset(); }, "ABC|BC", 2},
+        {"A releases the level", 0, [](KActingScenes& r) { r.m_pService->ReleaseLevel(); }, "A|", 0},
+        {"B destroys the service", 1, [](KActingScenes& r) { r.m_pService.reset(); }, "AB!", 0},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        std::string sLog;
+        KActingScenes oRig(sLog);
+        oRig.m_vpBlocs[std::size_t(c.m_iActor)]->m_fnAct = [&oRig, &c] { c.m_fnAct(oRig); };
+        for (int iFrame = 0; iFrame < 2 && oRig.m_pService; ++iFrame)
+        {
+            if (iFrame)
+                sLog += '|';
+            oRig.m_pService->Update(&m_oClock.m_oTime);
+        }
+        if (!oRig.m_pService)
+            sLog += '!';
+        EXPECT_EQ(c.m_pExpected, sLog);
+        if (oRig.m_pService)
+            EXPECT_EQ(c.m_uScenesLeft, oRig.m_pService->GetScenes().size());
     }
 }

@@ -1,5 +1,6 @@
 #include "Legacy/Services/Sound/CKSoundManager.h"
 
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Time/oIClock.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
@@ -34,6 +35,11 @@ void SoundStop(CSSoundObject* a_pObject)
         KGetLegacyGameLayer().m_pfnStopSound(a_pObject);
     a_pObject->m_uFlags &= ~(CSSoundObject::FlagPlaying | CSSoundObject::FlagSuspended);
 }
+
+const oCLifeAnchor& SoundPlayingPlace(CSSoundObject& a_rObject)
+{
+    return a_rObject.m_oPlayingPlace;
+}
 } // namespace
 
 KSoundEnvironment& KGetSoundEnvironment()
@@ -54,7 +60,7 @@ CKSoundManager::~CKSoundManager()
 
 void CKSoundManager::Clear()
 {
-    m_vpPlaying.clear();
+    ForgetPlaying();
     m_vDictionaries.clear();
     m_pTable = nullptr;
     m_pListenerObject = nullptr;
@@ -126,7 +132,7 @@ int CKSoundManager::Load(IKFile* a_pFile, int a_iKind)
     (void)a_iKind;
     if (!m_pListener || !m_pZones || m_pStreamPlayer == nullptr)
         return 0;
-    m_vpPlaying.clear();
+    ForgetPlaying();
     m_vpPlaying.reserve(100);
     m_pListenerObject = nullptr;
     m_vDictionaries.clear();
@@ -212,7 +218,12 @@ int CKSoundManager::PlaySound(CSSoundObject* a_pObject, bool a_bLoop, float a_fS
     if (pEntry == nullptr || (uDictionary >= 1 && int(uDictionary) != CurrentSector()))
         return 0;
     const bool bLoop = a_bEntryLoop ? (pEntry->m_uFlags & CSSoundEntry::FlagLoop) != 0 : a_bLoop;
+    // The routing's start may drop the level's lists or destroy the
+    // manager: the object is not listed then.
+    const oCLifeGuard oListed(m_oPlayingList);
     SoundStart(a_pObject, bLoop, a_fVolume, a_fStart);
+    if (!oListed.IsAlive())
+        return 1;
     if (a_pObject->IsPlaying() && std::find(m_vpPlaying.begin(), m_vpPlaying.end(), a_pObject) == m_vpPlaying.end())
         m_vpPlaying.push_back(a_pObject);
     return 1;
@@ -220,8 +231,24 @@ int CKSoundManager::PlaySound(CSSoundObject* a_pObject, bool a_bLoop, float a_fS
 
 void CKSoundManager::RemovePlaying(std::size_t a_uIndex)
 {
+    m_vpPlaying[a_uIndex]->m_oPlayingPlace.Invalidate();
     m_vpPlaying[a_uIndex] = m_vpPlaying.back();
     m_vpPlaying.pop_back();
+}
+
+void CKSoundManager::RemovePlaying(const CSSoundObject& a_rObject)
+{
+    const auto it = std::find(m_vpPlaying.begin(), m_vpPlaying.end(), &a_rObject);
+    if (it != m_vpPlaying.end())
+        RemovePlaying(std::size_t(it - m_vpPlaying.begin()));
+}
+
+void CKSoundManager::ForgetPlaying()
+{
+    // The objects may be gone already (a level's are freed before its
+    // release reaches the manager): they are not touched; the walks end.
+    m_oPlayingList.Invalidate();
+    m_vpPlaying.clear();
 }
 
 void CKSoundManager::SetVolume(CSSoundObject* a_pObject, float a_fVolume)
@@ -246,10 +273,11 @@ void CKSoundManager::StopSound(CSSoundObject* a_pObject)
 {
     if (a_pObject == nullptr)
         return;
+    // The routing's stop may drop the level's lists or destroy the manager.
+    const oCLifeGuard oListed(m_oPlayingList);
     SoundStop(a_pObject);
-    const auto it = std::find(m_vpPlaying.begin(), m_vpPlaying.end(), a_pObject);
-    if (it != m_vpPlaying.end())
-        RemovePlaying(std::size_t(it - m_vpPlaying.begin()));
+    if (oListed.IsAlive())
+        RemovePlaying(*a_pObject);
 }
 
 int CKSoundManager::StopSoundByRef(std::uint32_t a_uSoundRef)
@@ -347,13 +375,18 @@ void CKSoundManager::RestoreMusic(float a_fTime)
 void CKSoundManager::Start()
 {
     m_uLastSector = NoSector;
-    if (m_pTable != nullptr)
-        for (std::uint32_t i = 0; i < m_pTable->GetCount(); ++i)
-        {
-            CSSoundObject* p = m_pTable->GetObject(i);
-            if ((p->m_uFlags & CSSoundObject::FlagAmbient) != 0 && KSoundRef::Dictionary(p->m_uSoundRef) == 0)
-                PlaySound(p, false, p->m_afStartParameters[1], true, p->m_fVolume);
-        }
+    // A start may drop the level's lists (the table goes with them: the
+    // loop ends) or destroy the manager.
+    const oCLifeGuard oManager(m_oLife);
+    const oCLifeGuard oLevel(m_oPlayingList);
+    for (std::uint32_t i = 0; oLevel.IsAlive() && m_pTable != nullptr && i < m_pTable->GetCount(); ++i)
+    {
+        CSSoundObject* p = m_pTable->GetObject(i);
+        if ((p->m_uFlags & CSSoundObject::FlagAmbient) != 0 && KSoundRef::Dictionary(p->m_uSoundRef) == 0)
+            PlaySound(p, false, p->m_afStartParameters[1], true, p->m_fVolume);
+    }
+    if (!oManager.IsAlive())
+        return;
     if (m_pListenerObject == nullptr && KGetSoundEnvironment().m_pfnCurrentCamera != nullptr)
         m_pListenerObject = KGetSoundEnvironment().m_pfnCurrentCamera();
     m_uPaused = 0;
@@ -367,9 +400,18 @@ void CKSoundManager::Restart()
 
 void CKSoundManager::Stop()
 {
-    for (CSSoundObject* p : m_vpPlaying)
-        SoundStop(p);
-    m_vpPlaying.clear();
+    // Each object leaves the list before its stop; one played by a stop
+    // stays listed (it plays), for the next update or stop.
+    const oCLifeGuard oAlive(m_oLife);
+    const std::vector<CSSoundObject*> vPlaying = m_vpPlaying;
+    (void)oWalkLifeGuarded(vPlaying.data(), std::uint32_t(vPlaying.size()), m_oPlayingList, SoundPlayingPlace,
+                           [this](CSSoundObject& a_rObject)
+                           {
+                               RemovePlaying(a_rObject);
+                               SoundStop(&a_rObject);
+                           });
+    if (!oAlive.IsAlive())
+        return;
     if (m_pStreamPlayer != nullptr)
         m_pStreamPlayer->StopAll();
     // The sound system settles: 100 waits of 10 ms.
@@ -434,31 +476,48 @@ void CKSoundManager::UpdateMode(int a_iMode, float a_fFrameTime)
         const std::uint8_t uSector = std::uint8_t(CurrentSector() & 0xFF);
         if (uSector != m_uLastSector && uSector != 0)
         {
-            if (m_pTable != nullptr)
-                for (std::uint32_t i = 0; i < m_pTable->GetCount(); ++i)
-                {
-                    CSSoundObject* p = m_pTable->GetObject(i);
-                    if ((p->m_uFlags & CSSoundObject::FlagAmbient) == 0)
-                        continue;
-                    const std::uint32_t uDictionary = KSoundRef::Dictionary(p->m_uSoundRef);
-                    if (uDictionary == m_uLastSector)
-                        StopSound(p);
-                    else if (uDictionary == uSector)
-                        PlaySound(p, false, p->m_afStartParameters[1], true, p->m_fVolume);
-                }
+            // A start or stop may drop the level's lists (the table goes with
+            // them: the switch ends) or destroy the manager.
+            const oCLifeGuard oManager(m_oLife);
+            const oCLifeGuard oLevel(m_oPlayingList);
+            for (std::uint32_t i = 0; oLevel.IsAlive() && m_pTable != nullptr && i < m_pTable->GetCount();
+                 ++i)
+            {
+                CSSoundObject* p = m_pTable->GetObject(i);
+                if ((p->m_uFlags & CSSoundObject::FlagAmbient) == 0)
+                    continue;
+                const std::uint32_t uDictionary = KSoundRef::Dictionary(p->m_uSoundRef);
+                if (uDictionary == m_uLastSector)
+                    StopSound(p);
+                else if (uDictionary == uSector)
+                    PlaySound(p, false, p->m_afStartParameters[1], true, p->m_fVolume);
+            }
+            if (!oManager.IsAlive())
+                return;
             m_uLastSector = uSector;
         }
     }
-    for (std::size_t i = 0; i < m_vpPlaying.size();)
-    {
-        CSSoundObject* p = m_vpPlaying[i];
-        if (!(a_iMode == IKTime::Paused && (p->m_uFlags & CSSoundObject::FlagHeldPaused) != 0))
-            SoundUpdate(p);
-        if (!p->IsPlaying())
-            RemovePlaying(i);
-        else
-            ++i;
-    }
+    const oCLifeGuard oAlive(m_oLife);
+    const std::vector<CSSoundObject*> vPlaying = m_vpPlaying;
+    (void)oWalkLifeGuarded(
+        vPlaying.data(), std::uint32_t(vPlaying.size()), m_oPlayingList, SoundPlayingPlace,
+        [this, a_iMode](CSSoundObject& a_rObject)
+        {
+            if (!(a_iMode == IKTime::Paused && (a_rObject.m_uFlags & CSSoundObject::FlagHeldPaused) != 0))
+            {
+                // Its update may stop it (it has left then), destroy it, clear
+                // the list or destroy the manager.
+                const oCLifeGuard oList(m_oPlayingList);
+                const oCLifeGuard oListed(a_rObject.m_oPlayingPlace);
+                SoundUpdate(&a_rObject);
+                if (!oList.IsAlive() || !oListed.IsAlive())
+                    return;
+            }
+            if (!a_rObject.IsPlaying())
+                RemovePlaying(a_rObject);
+        });
+    if (!oAlive.IsAlive())
+        return;
     if (!m_pListener)
         return;
     IKBaseClass* pFollowed = m_pListener->m_uFollowCamera == 1 ? m_pListenerObject : m_pListener->m_pAttached;

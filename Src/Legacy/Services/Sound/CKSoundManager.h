@@ -52,6 +52,12 @@ struct CSAmbientZones
 // game layer's routing, switches the sectors' ambient sounds, places the
 // listener, runs the music streams and the speech and follows the game's
 // pause. Main thread only.
+//
+// The routing's calls (start, update, stop) may play and stop objects, stop
+// the manager or destroy it. The walks of the playing list (the update, the
+// stop) visit the objects listed when the walk began that are still listed
+// at their turn; one played meanwhile waits for the next walk; a manager
+// destroyed by a call ends the walk.
 class CKSoundManager : public IKModule
 {
 public:
@@ -159,10 +165,18 @@ public:
 
 private:
     void RemovePlaying(std::size_t a_uIndex);
+    // Takes a listed object off the list (nothing when it is not listed).
+    void RemovePlaying(const CSSoundObject& a_rObject);
+    // The list emptied without touching the objects.
+    void ForgetPlaying();
     int CurrentSector() const;
 
     std::vector<CSSoundObject*> m_vpPlaying;
     std::uint8_t m_uLastSector = NoSector;
     std::uint8_t m_uBusy = 0;
     std::uint8_t m_uPaused = 0;
+    oCLifeAnchor m_oLife;
+    // Ends when the level's lists (the playing list, the table) are dropped
+    // (Clear, Load) and with the manager: the walks over them end then.
+    oCLifeAnchor m_oPlayingList;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -84,4 +86,8 @@ public:
     // the stored form.
     float m_fPitch = 1.0f;
     std::vector<void*> m_vpInstances;
+    // The object's place in the sound manager's playing list: it ends each
+    // time the object leaves the list (and with the object), so that the
+    // manager's walks of the list pass over an object stopped meanwhile.
+    oCLifeAnchor m_oPlayingPlace;
 };

@@ -2,6 +2,12 @@
 
 #include "Kernel/Time/oIClock.h"
 
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
 namespace
 {
 // Dictionaries 0 to 3 of three entries each (entry 0 looping), and a table
@@ -316,4 +322,219 @@ TEST_F(CKSoundManagerTest, DamagedLevelRecordsFail)
     oSLegacySoundManagerRecord oLongestName;
     oLongestName.m_vStreams = {{std::string(9999, 'n'), 1}};
     EXPECT_EQ(LoadRecord(m_oManager, oLegacySoundManagerData(oLongestName), &oReferences), 1);
+}
+
+namespace
+{
+// A manager of its own (a case may destroy it) over one dictionary of five
+// entries and objects 0 to 3 playing entries 0 to 3; the routing's update
+// and stop of one object run the case's act once.
+struct KActingSounds
+{
+    static inline std::function<void()> s_fnAct;
+    static inline const CSSoundObject* s_pActor = nullptr;
+
+    KActingSounds() : m_pManager(std::make_unique<CKSoundManager>())
+    {
+        m_pManager->Init(nullptr);
+        m_oDictionary.Resize(5);
+        for (std::uint32_t e = 0; e < 5; ++e)
+            m_oDictionary.GetEntry(e)->m_uSoundRef = e;
+        m_pManager->m_vDictionaries.push_back(&m_oDictionary);
+        for (std::uint32_t i = 0; i < 4; ++i)
+        {
+            m_apObjects[i] = std::make_unique<CSSoundObject>();
+            m_apObjects[i]->m_uSoundRef = i;
+        }
+        KLegacyGameLayer& r = KGetLegacyGameLayer();
+        r.m_pfnUpdateSound = [](CSSoundObject* a_p)
+        {
+            KSoundRecordingRouting::s_vCalls.push_back("Update " +
+                                                       KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
+            Act(a_p);
+        };
+        r.m_pfnStopSound = [](CSSoundObject* a_p)
+        {
+            KSoundRecordingRouting::s_vCalls.push_back("Stop " +
+                                                       KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
+            Act(a_p);
+        };
+        for (int i = 0; i < 3; ++i)
+            Play(i);
+        KSoundRecordingRouting::Take();
+    }
+    ~KActingSounds()
+    {
+        s_fnAct = nullptr;
+        s_pActor = nullptr;
+        if (m_pManager)
+            m_pManager->Shutdown();
+    }
+    static void Act(const CSSoundObject* a_p)
+    {
+        if (a_p != s_pActor || !s_fnAct)
+            return;
+        const std::function<void()> fnAct = std::move(s_fnAct);
+        s_fnAct = nullptr;
+        fnAct();
+    }
+    CSSoundObject& Object(int a_i) { return *m_apObjects[std::size_t(a_i)]; }
+    void Play(int a_i) { m_pManager->PlaySound(&Object(a_i), false, 0.0f, false, 1.0f); }
+    void Stop(int a_i) { m_pManager->StopSound(&Object(a_i)); }
+    // Object 1 stopped, destroyed, a new one built in its storage and played.
+    void RebuildTheSecond()
+    {
+        Stop(1);
+        CSSoundObject* p = m_apObjects[1].release();
+        p->~CSSoundObject();
+        p = new (p) CSSoundObject();
+        p->m_uSoundRef = 1;
+        m_apObjects[1].reset(p);
+        Play(1);
+    }
+    // The references listed, in list order.
+    std::string Listed() const
+    {
+        std::string s;
+        for (const CSSoundObject* p : m_pManager->GetPlayingList())
+            s += char('0' + p->m_uSoundRef);
+        return s;
+    }
+    CKSoundDictionary m_oDictionary;
+    std::unique_ptr<CKSoundManager> m_pManager;
+    std::unique_ptr<CSSoundObject> m_apObjects[4];
+};
+
+std::string KJoinCalls(const KSoundStrings& a_vCalls)
+{
+    std::string s;
+    for (const std::string& r : a_vCalls)
+        s += r.substr(r.find(' ') + 1);
+    return s;
+}
+} // namespace
+
+// The routing's calls during the manager's walks of its playing list (the
+// update, the stop) may stop, play and rebuild objects, stop the manager or
+// destroy it. Each walk visits the objects listed at its start that are
+// still listed at their turn; one played meanwhile waits. The walks used to
+// take the object swapped into a stopped one's place off the list while it
+// played, skip objects, visit objects played meanwhile, stop one twice, and
+// read an emptied list or a destroyed manager.
+TEST_F(CKSoundManagerTest, RoutingCallsThatPlayStopRebuildOrEndTheManagerDuringItsWalks)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bStopWalk; // the manager's stop, else two updates
+        int m_iActor;
+        std::function<void(KActingSounds&)> m_fnAct;
+        const char* m_pCalls;  // updates (or stops) by reference; '|' between the two updates
+        const char* m_pListed; // "!" when the manager went
+    };
+    KSoundFakeClock oClock;
+    oIClock* pPrevious = oSetClock(&oClock);
+    const oSCase aCases[] = {
+        {"nothing", false, 0, [](KActingSounds&) {}, "012|012", "012"},
+        {"the first stops itself", false, 0, [](KActingSounds& r) { r.Stop(0); }, "012|21", "21"},
+        {"the first stops the second", false, 0, [](KActingSounds& r) { r.Stop(1); }, "02|02", "02"},
+        {"the second stops the first", false, 1, [](KActingSounds& r) { r.Stop(0); }, "012|21", "21"},
+        {"the first plays a new one", false, 0, [](KActingSounds& r) { r.Play(3); }, "012|0123", "0123"},
+        {"the first stops the second and plays it again", false, 0,
+         [](KActingSounds& r)
+         {
+             r.Stop(1);
+             r.Play(1);
+         },
+         "02|021", "021"},
+        {"the first rebuilds the second in its storage", false, 0,
+         [](KActingSounds& r) { r.RebuildTheSecond(); }, "02|021", "021"},
+        {"the first stops the manager", false, 0, [](KActingSounds& r) { r.m_pManager->Stop(); }, "0|", ""},
+        {"the second destroys the manager", false, 1, [](KActingSounds& r) { r.m_pManager.reset(); }, "01",
+         "!"},
+        {"the first updates the manager again", false, 0,
+         [](KActingSounds& r) { r.m_pManager->UpdateMode(0, 0.02f); }, "001212|012", "012"},
+        {"a stop stops the next", true, 0, [](KActingSounds& r) { r.Stop(1); }, "012", ""},
+        {"a stop plays a new one", true, 0, [](KActingSounds& r) { r.Play(3); }, "012", "3"},
+        {"a stop destroys the manager", true, 1, [](KActingSounds& r) { r.m_pManager.reset(); }, "01", "!"},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        KActingSounds oRig;
+        KActingSounds::s_pActor = &oRig.Object(c.m_iActor);
+        KActingSounds::s_fnAct = [&oRig, &c] { c.m_fnAct(oRig); };
+        std::string sCalls;
+        if (c.m_bStopWalk)
+        {
+            oRig.m_pManager->Stop();
+            sCalls = KJoinCalls(KSoundRecordingRouting::Take("Stop"));
+        }
+        else
+            for (int iFrame = 0; iFrame < 2 && oRig.m_pManager; ++iFrame)
+            {
+                oRig.m_pManager->UpdateMode(0, 0.02f);
+                sCalls += (iFrame ? "|" : "") + KJoinCalls(KSoundRecordingRouting::Take("Update"));
+            }
+        EXPECT_EQ(c.m_pCalls, sCalls);
+        EXPECT_EQ(c.m_pListed, oRig.m_pManager ? oRig.Listed() : std::string("!"));
+        KSoundRecordingRouting::Take();
+    }
+    oSetClock(pPrevious);
+}
+
+// The ambience (the level's at the manager's start, a sector's at the switch)
+// starts and stops objects of the level's table through the routing; a start
+// that releases the level (the table goes) or destroys the manager ends the
+// loop. The loops used to read the dropped table or the destroyed manager.
+TEST_F(CKSoundManagerTest, AnAmbienceStartThatReleasesTheLevelOrDestroysTheManagerEndsTheSwitch)
+{
+    static std::function<void()> s_fnOnStart;
+    for (const bool bLevelWide : {false, true})
+        for (const bool bDestroy : {false, true})
+        {
+            SCOPED_TRACE(bDestroy ? "destroys the manager" : "releases the level");
+            SCOPED_TRACE(bLevelWide ? "the manager's start" : "the sector's switch");
+            auto pManager = std::make_unique<CKSoundManager>();
+            pManager->Init(nullptr);
+            KSoundLevel oLevel(*pManager);
+            // Two ambient objects of sector 2 (or of the level), the second
+            // never reached.
+            oLevel.m_oTable.GetObject(2)->m_uSoundRef = 0x02000002;
+            if (bLevelWide)
+            {
+                oLevel.m_oTable.GetObject(0)->m_uFlags = 0;
+                oLevel.m_oTable.GetObject(1)->m_uSoundRef = 0x00000000;
+                oLevel.m_oTable.GetObject(2)->m_uSoundRef = 0x00000001;
+            }
+            KGetLegacyGameLayer().m_pfnStartSound = [](CSSoundObject* a_p, bool, float, float)
+            {
+                KSoundRecordingRouting::s_vCalls.push_back("Start " +
+                                                           KSoundRecordingRouting::Hex(a_p->m_uSoundRef));
+                a_p->m_uFlags |= CSSoundObject::FlagPlaying;
+                if (s_fnOnStart)
+                    std::exchange(s_fnOnStart, nullptr)();
+            };
+            s_fnOnStart = [&pManager, bDestroy]
+            {
+                if (bDestroy)
+                    pManager.reset();
+                else
+                    pManager->ReleaseLevel();
+            };
+            s_iSector = 2;
+            if (bLevelWide)
+                pManager->Start();
+            else
+                pManager->UpdateMode(0, 0.02f);
+            EXPECT_EQ(KSoundRecordingRouting::Take("Start"), KSoundStrings{bLevelWide ? "Start 0" : "Start 2000000"});
+            EXPECT_EQ(bDestroy, pManager == nullptr);
+            if (pManager)
+            {
+                EXPECT_TRUE(pManager->GetPlayingList().empty());
+                EXPECT_EQ(pManager->GetLastSector(), bLevelWide ? CKSoundManager::NoSector : 2u);
+                pManager->Shutdown();
+            }
+            s_fnOnStart = nullptr;
+        }
 }
