@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -89,23 +90,20 @@ int64_t ParentClientHeight(const oCUIWindow& a_rParent)
 // the drawing goes down the tree), so several blocks are kept; a walk takes
 // the smallest that fits. The blocks are raw memory: no entry outlives its
 // walk.
-class oCUIWalkBlocks
+//
+// Trees are also walked while the thread ends (windows owned by statics and
+// thread objects close then), after the thread's own objects may have been
+// destroyed: so the store has no destructor and stays usable to the end,
+// and a closer destroyed with the thread's objects frees what it keeps and
+// closes it; a closed store keeps nothing (each walk then allocates).
+struct oSUIWalkBlocks
 {
-public:
     struct oSBlock
     {
-        void* m_pMemory = nullptr;
-        uint32_t m_uCapacity = 0;
+        void* m_pMemory;
+        uint32_t m_uCapacity;
     };
-
-    oCUIWalkBlocks() = default;
-    oCUIWalkBlocks(const oCUIWalkBlocks&) = delete;
-    oCUIWalkBlocks& operator=(const oCUIWalkBlocks&) = delete;
-    ~oCUIWalkBlocks()
-    {
-        for (uint32_t u = 0; u < m_uKept; ++u)
-            ::operator delete(m_aKept[u].m_pMemory);
-    }
+    static constexpr uint32_t kuKept = 16;
 
     oSBlock Take(uint32_t a_uCount, size_t a_uEntrySize)
     {
@@ -126,39 +124,72 @@ public:
         return oSBlock{::operator new(size_t(uCapacity) * a_uEntrySize), uCapacity};
     }
 
-    void GiveBack(const oSBlock& a_rBlock)
+    // Keeps the block, or frees it (a closed store; a full one keeps its
+    // largest blocks).
+    void GiveBack(const oSBlock& a_rBlock);
+
+    // Frees every kept block and keeps none from now on.
+    void Close()
     {
-        if (m_uKept < kuKept)
-        {
-            m_aKept[m_uKept++] = a_rBlock;
-            return;
-        }
-        // Full: the smallest block goes.
-        uint32_t uSmallest = 0;
-        for (uint32_t u = 1; u < m_uKept; ++u)
-            if (m_aKept[u].m_uCapacity < m_aKept[uSmallest].m_uCapacity)
-                uSmallest = u;
-        if (m_aKept[uSmallest].m_uCapacity >= a_rBlock.m_uCapacity)
-        {
-            ::operator delete(a_rBlock.m_pMemory);
-            return;
-        }
-        ::operator delete(m_aKept[uSmallest].m_pMemory);
-        m_aKept[uSmallest] = a_rBlock;
+        for (uint32_t u = 0; u < m_uKept; ++u)
+            ::operator delete(m_aKept[u].m_pMemory);
+        m_uKept = 0;
+        m_bClosed = true;
     }
 
-private:
-    static constexpr uint32_t kuKept = 16;
     oSBlock m_aKept[kuKept];
-    uint32_t m_uKept = 0;
+    uint32_t m_uKept;
+    bool m_bClosed;
+    bool m_bCloserArmed; // the closer stands for this thread
+};
+static_assert(std::is_trivially_destructible_v<oSUIWalkBlocks>, "the store outlives the thread's objects");
+
+constinit thread_local oSUIWalkBlocks t_oUIWalkBlocks{};
+
+struct oSUIWalkBlocksCloser
+{
+    ~oSUIWalkBlocksCloser() { t_oUIWalkBlocks.Close(); }
+    bool m_bArmed = false;
 };
 
-thread_local oCUIWalkBlocks t_oUIWalkBlocks;
+thread_local oSUIWalkBlocksCloser t_oUIWalkBlocksCloser;
+
+void oSUIWalkBlocks::GiveBack(const oSBlock& a_rBlock)
+{
+    if (m_bClosed)
+    {
+        ::operator delete(a_rBlock.m_pMemory);
+        return;
+    }
+    if (!m_bCloserArmed)
+    {
+        // Builds the thread's closer, which frees the blocks at the end.
+        t_oUIWalkBlocksCloser.m_bArmed = true;
+        m_bCloserArmed = true;
+    }
+    if (m_uKept < kuKept)
+    {
+        m_aKept[m_uKept++] = a_rBlock;
+        return;
+    }
+    // Full: the smallest block goes.
+    uint32_t uSmallest = 0;
+    for (uint32_t u = 1; u < m_uKept; ++u)
+        if (m_aKept[u].m_uCapacity < m_aKept[uSmallest].m_uCapacity)
+            uSmallest = u;
+    if (m_aKept[uSmallest].m_uCapacity >= a_rBlock.m_uCapacity)
+    {
+        ::operator delete(a_rBlock.m_pMemory);
+        return;
+    }
+    ::operator delete(m_aKept[uSmallest].m_pMemory);
+    m_aKept[uSmallest] = a_rBlock;
+}
 } // namespace
 
 void oCUIWindowWalk::TakeBlock()
 {
-    const oCUIWalkBlocks::oSBlock oBlock = t_oUIWalkBlocks.Take(m_uCount, sizeof(oSEntry));
+    const oSUIWalkBlocks::oSBlock oBlock = t_oUIWalkBlocks.Take(m_uCount, sizeof(oSEntry));
     m_pEntries = static_cast<oSEntry*>(oBlock.m_pMemory);
     m_uCapacity = oBlock.m_uCapacity;
 }
@@ -169,7 +200,7 @@ oCUIWindowWalk::~oCUIWindowWalk()
         return;
     for (uint32_t u = 0; u < m_uCount; ++u)
         m_pEntries[u].~oSEntry();
-    t_oUIWalkBlocks.GiveBack(oCUIWalkBlocks::oSBlock{m_pEntries, m_uCapacity});
+    t_oUIWalkBlocks.GiveBack(oSUIWalkBlocks::oSBlock{m_pEntries, m_uCapacity});
 }
 
 oCUIWindowWalk::oCUIWindowWalk(const oCUIWindow& a_rRoot, oEUIWalk a_eOf) : m_oRootAlive(a_rRoot.m_oLife)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -348,6 +349,47 @@ TEST(oCUIWindowTree, WalksStartedDuringAWalkLeaveItsWindowsAndGuardsAlone)
         vSeen.push_back(pWindow->GetName().GetText());
     const std::vector<std::string> vAfter = {"a", "b", "d", "e", "x"};
     EXPECT_EQ(vSeen, vAfter);
+}
+
+// A thread's windows may be walked while the thread ends, after the
+// thread's other objects (the walks' kept blocks among them) were destroyed:
+// here a tree held by a thread object built before the thread's first walk,
+// so destroyed after everything that walk built, is walked by its closing.
+namespace
+{
+struct oSTreeEndingWithTheThread
+{
+    ~oSTreeEndingWithTheThread()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            oCUIWindowWalk oWalk(m_oRoot, oEUIWalk::Subtree);
+            for (oCUIWindow* pWindow = oWalk.Next(true); pWindow; pWindow = oWalk.Next(true))
+                ++*m_puVisited;
+        }
+    }
+    oCUIWindow m_oRoot;
+    uint32_t* m_puVisited = nullptr;
+};
+} // namespace
+
+TEST(oCUIWindowTree, WalksRunWhileTheThreadEnds)
+{
+    uint32_t uVisited = 0;
+    std::thread oThread(
+        [&uVisited]
+        {
+            // Built before any walk, filled after (linking children walks).
+            thread_local oSTreeEndingWithTheThread t_oTree;
+            t_oTree.m_puVisited = &uVisited;
+            for (const char* pName : {"a", "b", "c"})
+                NamedChild(*NamedChild(t_oTree.m_oRoot, pName), "1");
+            oCUIWindowWalk oWalk(t_oTree.m_oRoot, oEUIWalk::Subtree);
+            for (oCUIWindow* pWindow = oWalk.Next(true); pWindow; pWindow = oWalk.Next(true))
+                ++uVisited;
+        });
+    oThread.join();
+    EXPECT_EQ(uVisited, 4u * 6u);
 }
 
 TEST(oCUIWindowTree, SortChildrenByNameOrdersBytesAndPrefixesFirst)
