@@ -1,5 +1,5 @@
 // pair: UIWindowTreeRelayoutAndHitTest10k | ImGuiGridFrame | <= 2 -- the same count of hit tests as ImGui's items
-// pair: UIWindowTreeRelayoutAndHitTest | ImGuiGridFrame | <= 2 | apart -- ten times ImGui's hit tests, at random points: each one's cost is the cache miss on the window it reaches
+// pair: UIWindowTreeRelayoutAndHitTest | ImGuiGridFrame | <= 2 | apart -- ten times ImGui's hit tests, at random points: about 12 ns a hit test, the same when the points stay on 300 of the windows (so not the cache misses on the windows reached): three calls down the tree, two of them grid look-ups with a virtual HitTest on the child found (FindChildAt 72%, HitTest 13%, FindWindowAt 10%)
 // Relayout of a 10,000-window tree after a root resize, then 10,000 hit
 // tests (or 100,000), against Dear ImGui laying out and hit-testing the same
 // 10,000 items (a 100 by 100 grid of 10-pixel cells) in one frame. ImGui

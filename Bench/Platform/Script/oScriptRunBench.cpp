@@ -9,7 +9,7 @@
 // itself only (nothing collects between frames). The counters give the
 // memory each side held at most and at the end (peak_kb, end_kb).
 // pair: BM_ScriptFib25 | BM_LuaFib25 | <= 3 -- 1.4x on one run: the interpreter's dispatch loop (Execute 92%) and entering each call (EnterScript 7%)
-// pair: BM_ScriptTable100k | BM_LuaTable100k | <= 3 -- 2.6x on one run: the table's Set (28%) and Get (25%), each going through the array part to a 32-byte entry record, and the dispatch loop (Execute 37%)
+// pair: BM_ScriptTable100k | BM_LuaTable100k | <= 3 -- 2.4x over 3 runs: the dispatch loop with the table's Get inlined (Execute 69%), Set (14%) and the slot lookup (FindSlot 12%), each going through the array part to a 32-byte entry record
 // pair: BM_ScriptStringBuild | BM_LuaStringBuild | <= 3 -- 2.0x on one run: each join copies into a new string (memmove 54%) and the heap and collector take the rest (free, malloc and consolidation 24%, CollectGarbage 7%)
 // pair: BM_ScriptGarbageFrames | BM_LuaGarbageFrames | <= 2 -- 0.88x (0.85..1.01) over 3 runs: both sides hold flat memory, this interpreter up to its 1 MB collection threshold (peak_kb 1031), Lua about 47 KB
 

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -81,7 +83,125 @@ int64_t ParentClientHeight(const oCUIWindow& a_rParent)
     return int64_t(a_rParent.m_iHeight) - a_rParent.m_aiSpacings[oCUIWindow::SideTop] -
            a_rParent.m_aiSpacings[oCUIWindow::SideBottom];
 }
+
+// The entry blocks of a thread's finished window walks, for its next ones: a
+// frame's drawing and a mouse step walk the same windows every time, where a
+// block per walk cost more than the walk. Walks nest (a handler walks again,
+// the drawing goes down the tree), so several blocks are kept; a walk takes
+// the smallest that fits. The blocks are raw memory: no entry outlives its
+// walk.
+//
+// Trees are also walked while the thread ends (windows owned by statics and
+// thread objects close then), after the thread's own objects may have been
+// destroyed: so the store has no destructor and stays usable to the end,
+// and a closer destroyed with the thread's objects frees what it keeps and
+// closes it; a closed store keeps nothing (each walk then allocates).
+struct oSUIWalkBlocks
+{
+    struct oSBlock
+    {
+        void* m_pMemory;
+        uint32_t m_uCapacity;
+    };
+    static constexpr uint32_t kuKept = 16;
+
+    oSBlock Take(uint32_t a_uCount, size_t a_uEntrySize)
+    {
+        uint32_t uBest = m_uKept;
+        for (uint32_t u = 0; u < m_uKept; ++u)
+            if (m_aKept[u].m_uCapacity >= a_uCount &&
+                (uBest == m_uKept || m_aKept[u].m_uCapacity < m_aKept[uBest].m_uCapacity))
+                uBest = u;
+        if (uBest != m_uKept)
+        {
+            const oSBlock oBlock = m_aKept[uBest];
+            m_aKept[uBest] = m_aKept[--m_uKept];
+            return oBlock;
+        }
+        // Room to grow by half, so that a walk that gains a few windows
+        // each frame does not allocate each frame.
+        const uint32_t uCapacity = a_uCount <= UINT32_MAX / 3 * 2 ? a_uCount + a_uCount / 2 : a_uCount;
+        return oSBlock{::operator new(size_t(uCapacity) * a_uEntrySize), uCapacity};
+    }
+
+    // Keeps the block, or frees it (a closed store; a full one keeps its
+    // largest blocks).
+    void GiveBack(const oSBlock& a_rBlock);
+
+    // Frees every kept block and keeps none from now on.
+    void Close()
+    {
+        for (uint32_t u = 0; u < m_uKept; ++u)
+            ::operator delete(m_aKept[u].m_pMemory);
+        m_uKept = 0;
+        m_bClosed = true;
+    }
+
+    oSBlock m_aKept[kuKept];
+    uint32_t m_uKept;
+    bool m_bClosed;
+    bool m_bCloserArmed; // the closer stands for this thread
+};
+static_assert(std::is_trivially_destructible_v<oSUIWalkBlocks>, "the store outlives the thread's objects");
+
+constinit thread_local oSUIWalkBlocks t_oUIWalkBlocks{};
+
+struct oSUIWalkBlocksCloser
+{
+    ~oSUIWalkBlocksCloser() { t_oUIWalkBlocks.Close(); }
+    bool m_bArmed = false;
+};
+
+thread_local oSUIWalkBlocksCloser t_oUIWalkBlocksCloser;
+
+void oSUIWalkBlocks::GiveBack(const oSBlock& a_rBlock)
+{
+    if (m_bClosed)
+    {
+        ::operator delete(a_rBlock.m_pMemory);
+        return;
+    }
+    if (!m_bCloserArmed)
+    {
+        // Builds the thread's closer, which frees the blocks at the end.
+        t_oUIWalkBlocksCloser.m_bArmed = true;
+        m_bCloserArmed = true;
+    }
+    if (m_uKept < kuKept)
+    {
+        m_aKept[m_uKept++] = a_rBlock;
+        return;
+    }
+    // Full: the smallest block goes.
+    uint32_t uSmallest = 0;
+    for (uint32_t u = 1; u < m_uKept; ++u)
+        if (m_aKept[u].m_uCapacity < m_aKept[uSmallest].m_uCapacity)
+            uSmallest = u;
+    if (m_aKept[uSmallest].m_uCapacity >= a_rBlock.m_uCapacity)
+    {
+        ::operator delete(a_rBlock.m_pMemory);
+        return;
+    }
+    ::operator delete(m_aKept[uSmallest].m_pMemory);
+    m_aKept[uSmallest] = a_rBlock;
+}
 } // namespace
+
+void oCUIWindowWalk::TakeBlock()
+{
+    const oSUIWalkBlocks::oSBlock oBlock = t_oUIWalkBlocks.Take(m_uCount, sizeof(oSEntry));
+    m_pEntries = static_cast<oSEntry*>(oBlock.m_pMemory);
+    m_uCapacity = oBlock.m_uCapacity;
+}
+
+oCUIWindowWalk::~oCUIWindowWalk()
+{
+    if (!m_pEntries)
+        return;
+    for (uint32_t u = 0; u < m_uCount; ++u)
+        m_pEntries[u].~oSEntry();
+    t_oUIWalkBlocks.GiveBack(oSUIWalkBlocks::oSBlock{m_pEntries, m_uCapacity});
+}
 
 oCUIWindowWalk::oCUIWindowWalk(const oCUIWindow& a_rRoot, oEUIWalk a_eOf) : m_oRootAlive(a_rRoot.m_oLife)
 {
@@ -91,15 +211,12 @@ oCUIWindowWalk::oCUIWindowWalk(const oCUIWindow& a_rRoot, oEUIWalk a_eOf) : m_oR
             ++m_uCount;
         if (m_uCount == 0)
             return;
-        m_pEntries = std::make_unique<oSEntry[]>(m_uCount);
+        TakeBlock();
         uint32_t u = 0;
         for (oCUIWindow* pChild = a_rRoot.GetLastChild(); pChild; pChild = pChild->GetPreviousSibling())
         {
-            oSEntry& rEntry = m_pEntries[u];
-            rEntry.m_pWindow = pChild;
-            rEntry.m_uParent = NotStarted;
-            rEntry.m_oPlace.emplace(pChild->m_oPlace);
-            rEntry.m_uEnd = ++u;
+            new (&m_pEntries[u]) oSEntry{pChild, u + 1, NotStarted, oCLifeGuard(pChild->m_oPlace)};
+            ++u;
         }
         return;
     }
@@ -121,20 +238,15 @@ oCUIWindowWalk::oCUIWindowWalk(const oCUIWindow& a_rRoot, oEUIWalk a_eOf) : m_oR
         ++m_uCount;
     if (m_uCount == 0)
         return;
-    m_pEntries = std::make_unique<oSEntry[]>(m_uCount);
+    TakeBlock();
     // The same order again; an entry's subtree ends when the walk climbs
     // past it (the parents' indices lead back up).
     uint32_t u = 0;
     uint32_t uParent = NotStarted;
     for (oCUIWindow* pWindow = a_rRoot.GetFirstChild(); pWindow;)
     {
-        oSEntry& rEntry = m_pEntries[u];
-        rEntry.m_pWindow = pWindow;
-        rEntry.m_uParent = uParent;
-        std::optional<oCLifeGuard>& rPlace = rEntry.m_oPlace;
-        rPlace.emplace(pWindow->m_oPlace);
+        new (&m_pEntries[u]) oSEntry{pWindow, u + 1, uParent, oCLifeGuard(pWindow->m_oPlace)};
         uint32_t uOpen = u++;
-        rEntry.m_uEnd = u;
         if (bSubtree && pWindow->GetFirstChild())
         {
             uParent = uOpen;
@@ -159,7 +271,7 @@ bool oCUIWindowWalk::IsInPlace(uint32_t a_uEntry) const
 {
     // Its own place and every place above it, short of the root.
     for (uint32_t u = a_uEntry; u != NotStarted; u = m_pEntries[u].m_uParent)
-        if (!m_pEntries[u].m_oPlace->IsAlive())
+        if (!m_pEntries[u].m_oPlace.IsAlive())
             return false;
     return true;
 }

@@ -1040,13 +1040,15 @@ enum class oEUIWalk
 //   never changes the order of the others);
 // - walks nest; once the root is destroyed the walk is over (a root that
 //   moves takes its walk along).
-// A walk is a stack object of the main thread, as the tree is; it costs
-// one allocation when the root has children.
+// A walk is a stack object of the main thread, as the tree is. Its entries
+// live in a block that the thread's finished walks hand on to the next ones,
+// so that walks in steady use (a frame's drawing, a mouse step) allocate
+// nothing; a walk larger than any before it allocates once.
 class oCUIWindowWalk
 {
 public:
     explicit oCUIWindowWalk(const oCUIWindow& a_rRoot, oEUIWalk a_eOf = oEUIWalk::Children);
-    ~oCUIWindowWalk() = default;
+    ~oCUIWindowWalk();
     oCUIWindowWalk(const oCUIWindowWalk&) = delete;
     oCUIWindowWalk& operator=(const oCUIWindowWalk&) = delete;
 
@@ -1063,22 +1065,27 @@ public:
 private:
     struct oSEntry
     {
-        oCUIWindow* m_pWindow = nullptr;
+        oCUIWindow* m_pWindow;
         // The entry after this window's subtree, and its parent's entry
         // (NotStarted for a child of the root).
-        uint32_t m_uEnd = 0;
-        uint32_t m_uParent = 0;
-        std::optional<oCLifeGuard> m_oPlace;
+        uint32_t m_uEnd;
+        uint32_t m_uParent;
+        oCLifeGuard m_oPlace;
     };
     static constexpr uint32_t NotStarted = ~uint32_t(0);
+
+    // Builds the entries in a block of at least m_uCount.
+    void TakeBlock();
 
     // Whether the entry's window and every window above it, short of the
     // root, are still in the places they had at the start.
     bool IsInPlace(uint32_t a_uEntry) const;
 
     oCLifeGuard m_oRootAlive;
-    std::unique_ptr<oSEntry[]> m_pEntries;
+    // m_uCount entries built in a block of m_uCapacity (none: null).
+    oSEntry* m_pEntries = nullptr;
     uint32_t m_uCount = 0;
+    uint32_t m_uCapacity = 0;
     uint32_t m_uCurrent = NotStarted;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -75,11 +76,17 @@ std::uint64_t oCScriptString::GetTextHash() const
 namespace
 {
 // Keys compare by type and payload bits, so -0.0 is made 0.0 first (the
-// two are equal numbers and must be one key).
-inline oSScriptVar ScriptNormalKey(const oSScriptVar& a_rKey)
+// two are equal numbers and must be one key): the key itself, or a_rZero
+// set to 0.0. A reference, not a copy: the interpreter has just written the
+// key field by field, and a copy read back in one piece waits for those
+// writes to reach memory.
+inline const oSScriptVar& ScriptNormalKey(const oSScriptVar& a_rKey, oSScriptVar& a_rZero)
 {
     if (a_rKey.m_uType == oSCRIPT_FLOAT && a_rKey.m_fFloat == 0.0f)
-        return oSScriptVar::Float(0.0f);
+    {
+        a_rZero = oSScriptVar::Float(0.0f);
+        return a_rZero;
+    }
     return a_rKey;
 }
 
@@ -141,7 +148,8 @@ std::int32_t* oCScriptTable::FindSlot(const oSScriptVar& a_rKey)
 
 oSScriptVar oCScriptTable::Get(const oSScriptVar& a_rKey) const
 {
-    const std::int32_t* pSlot = FindSlot(ScriptNormalKey(a_rKey));
+    oSScriptVar oZero;
+    const std::int32_t* pSlot = FindSlot(ScriptNormalKey(a_rKey, oZero));
     if (!pSlot || *pSlot < 0)
         return oSScriptVar();
     return m_vEntries[static_cast<std::size_t>(*pSlot)].Value();
@@ -214,7 +222,8 @@ bool oCScriptTable::Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue)
 {
     if (a_rKey.IsNull() || a_rKey.m_uType == oSCRIPT_ITERATOR || a_rValue.m_uType == oSCRIPT_ITERATOR)
         return false;
-    const oSScriptVar oKey = ScriptNormalKey(a_rKey);
+    oSScriptVar oZero;
+    const oSScriptVar& oKey = ScriptNormalKey(a_rKey, oZero);
     std::int32_t* pSlot = FindSlot(oKey);
     if (pSlot && *pSlot >= 0)
     {
@@ -260,7 +269,9 @@ bool oCScriptTable::Set(const oSScriptVar& a_rKey, const oSScriptVar& a_rValue)
         m_vIndex[i] = static_cast<std::int32_t>(m_vEntries.Count());
         ++m_uIndexUsed;
     }
-    m_vEntries.Add(oSEntry(oKey, a_rValue, m_uNextSequence++));
+    // Built in its place (a copy of an entry built aside would be read back
+    // before its writes reach memory).
+    ::new (static_cast<void*>(m_vEntries.InsertOne(m_vEntries.Count()))) oSEntry(oKey, a_rValue, m_uNextSequence++);
     ++m_uLiveCount;
     Account();
     return true;

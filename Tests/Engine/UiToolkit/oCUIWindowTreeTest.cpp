@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -274,6 +275,121 @@ TEST(oCUIWindowTree, VisitDescendantsEntersSkipsAndStops)
     EXPECT_TRUE(bStopped);
     const std::vector<std::string> vExpected = {"a", "a1", "skip", "stop"};
     EXPECT_EQ(vSeen, vExpected);
+}
+
+// Walks hand their entry blocks on to later walks: walks started while one
+// runs (nested deeper than the blocks kept, larger than any before, of
+// children and of subtrees) must leave the running walk's windows and guards
+// as they were, and a walk after them must see the tree afresh.
+TEST(oCUIWindowTree, WalksStartedDuringAWalkLeaveItsWindowsAndGuardsAlone)
+{
+    oCUIWindow oRoot;
+    for (const char* pName : {"a", "b", "c", "d", "e"})
+        NamedChild(oRoot, pName);
+    oCUIWindow oOther;
+    for (int i = 0; i < 40; ++i)
+    {
+        oCUIWindow* pChild = NamedChild(oOther, "o");
+        NamedChild(*pChild, "o1");
+        NamedChild(*pChild, "o2");
+    }
+    // Depth 24 nested walks, each of the other tree's children or subtree,
+    // walked to its end; the deepest one acts on the root's children.
+    std::vector<size_t> vCounts;
+    const auto fnNest = [&](auto& a_rfnSelf, int a_iDepth, const auto& a_rfnAct) -> void
+    {
+        oCUIWindowWalk oWalk(oOther, a_iDepth % 2 ? oEUIWalk::Subtree : oEUIWalk::Children);
+        size_t uCount = 0;
+        for (oCUIWindow* pWindow = oWalk.Next(true); pWindow; pWindow = oWalk.Next(true))
+        {
+            if (uCount++ == 0)
+            {
+                if (a_iDepth < 24)
+                    a_rfnSelf(a_rfnSelf, a_iDepth + 1, a_rfnAct);
+                else
+                    a_rfnAct();
+            }
+        }
+        vCounts.push_back(uCount);
+    };
+    std::vector<std::string> vSeen;
+    {
+        oCUIWindowWalk oWalk(oRoot);
+        for (oCUIWindow* pWindow = oWalk.Next(); pWindow; pWindow = oWalk.Next())
+        {
+            vSeen.push_back(pWindow->GetName().GetText());
+            fnNest(fnNest, 1,
+                   [&]
+                   {
+                       if (pWindow->HasName("b"))
+                           delete oRoot.FindChild("c");
+                       if (pWindow->HasName("d"))
+                           NamedChild(oRoot, "x");
+                   });
+            // Many walks one after another, each larger than the last.
+            for (oCUIWindow* pChild : oOther.GetChildren())
+            {
+                NamedChild(*pChild, "o3");
+                oCUIWindowWalk oLater(oOther, oEUIWalk::Subtree);
+                (void)oLater.Next();
+            }
+            for (oCUIWindow* pChild : oOther.GetChildren())
+                delete pChild->GetLastChild();
+        }
+        EXPECT_TRUE(oWalk.IsRootAlive());
+    }
+    const std::vector<std::string> vExpected = {"a", "b", "d", "e"};
+    EXPECT_EQ(vSeen, vExpected);
+    ASSERT_EQ(vCounts.size(), 4u * 24u);
+    for (size_t u = 0; u < vCounts.size(); ++u)
+        EXPECT_EQ(vCounts[u], (u % 24) % 2 == 1 ? 120u : 40u) << "walk " << u;
+    vSeen.clear();
+    oCUIWindowWalk oAgain(oRoot);
+    for (oCUIWindow* pWindow = oAgain.Next(); pWindow; pWindow = oAgain.Next())
+        vSeen.push_back(pWindow->GetName().GetText());
+    const std::vector<std::string> vAfter = {"a", "b", "d", "e", "x"};
+    EXPECT_EQ(vSeen, vAfter);
+}
+
+// A thread's windows may be walked while the thread ends, after the
+// thread's other objects (the walks' kept blocks among them) were destroyed:
+// here a tree held by a thread object built before the thread's first walk,
+// so destroyed after everything that walk built, is walked by its closing.
+namespace
+{
+struct oSTreeEndingWithTheThread
+{
+    ~oSTreeEndingWithTheThread()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            oCUIWindowWalk oWalk(m_oRoot, oEUIWalk::Subtree);
+            for (oCUIWindow* pWindow = oWalk.Next(true); pWindow; pWindow = oWalk.Next(true))
+                ++*m_puVisited;
+        }
+    }
+    oCUIWindow m_oRoot;
+    uint32_t* m_puVisited = nullptr;
+};
+} // namespace
+
+TEST(oCUIWindowTree, WalksRunWhileTheThreadEnds)
+{
+    uint32_t uVisited = 0;
+    std::thread oThread(
+        [&uVisited]
+        {
+            // Built before any walk, filled after (linking children walks).
+            thread_local oSTreeEndingWithTheThread t_oTree;
+            t_oTree.m_puVisited = &uVisited;
+            for (const char* pName : {"a", "b", "c"})
+                NamedChild(*NamedChild(t_oTree.m_oRoot, pName), "1");
+            oCUIWindowWalk oWalk(t_oTree.m_oRoot, oEUIWalk::Subtree);
+            for (oCUIWindow* pWindow = oWalk.Next(true); pWindow; pWindow = oWalk.Next(true))
+                ++uVisited;
+        });
+    oThread.join();
+    EXPECT_EQ(uVisited, 4u * 6u);
 }
 
 TEST(oCUIWindowTree, SortChildrenByNameOrdersBytesAndPrefixesFirst)
