@@ -78,6 +78,11 @@ void oCLevelTestGo::GameUnregister()
 {
     oCGameObject::GameUnregister();
     LevelTestNote("Unregister", LevelTestNameOf(*this));
+    if (m_fnOnUnregister)
+    {
+        const std::function<void(oCLevelTestGo&)> fnOnUnregister = m_fnOnUnregister;
+        fnOnUnregister(*this);
+    }
 }
 void oCLevelTestMultiGo::GameRegister()
 {

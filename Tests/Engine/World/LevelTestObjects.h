@@ -50,6 +50,8 @@ public:
     // registration walks).
     std::function<void(oCLevelTestGo&)> m_fnOnRegister;
     std::function<void(oCLevelTestGo&)> m_fnOnPostRegister;
+    // The same for GameUnregister (a level leaving the scene).
+    std::function<void(oCLevelTestGo&)> m_fnOnUnregister;
 };
 
 // The same for a multi game object.

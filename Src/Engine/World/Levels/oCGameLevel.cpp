@@ -151,7 +151,16 @@ void oCGameLevel::AddObject(oCGameObject* a_pObject)
     a_pObject->SetLevel(this);
     m_vpObjects.Add(a_pObject);
     if (m_pScene)
-        m_pScene->AddObject(a_pObject);
+    {
+        // The object's start may destroy this level (a prefab's start that
+        // ends the prefab) or the scene.
+        const oCLifeGuard oAlive(m_oLife);
+        const bool bSceneStands = m_pScene->AddObject(a_pObject);
+        if (!oAlive.IsAlive())
+            return;
+        if (!bSceneStands)
+            m_pScene = nullptr;
+    }
     Notify(oELevelEvent::ObjectAdded);
 }
 
