@@ -84,7 +84,9 @@ public:
     oCGameObject* FindGoByName(const oCString& a_rsName) const;
     oCGameObject* FindObjectByClassHash(std::uint32_t a_uClassId) const;
     // Takes the object over (stamps owner and level), appends it, adds it to
-    // the scene when the level is registered in one, event ObjectAdded. The
+    // the scene when the level is registered in one, event ObjectAdded. An
+    // object put back while its removal from this level runs is removed
+    // first (it comes in last). The
     // scene registers and starts the object, which may destroy this level:
     // then nothing more is done (a caller that goes on guards GetLife()).
     void AddObject(oCGameObject* a_pObject);
@@ -93,9 +95,9 @@ public:
     void RemoveObject(oCGameObject* a_pObject);
     // RemoveObject for each, one ObjectRemoved event at the end (none with
     // a_bNotify false). The stops the scene calls may remove, destroy or put
-    // back others of the list, or destroy the level: one that went or left
-    // meanwhile is not removed again (one put back stays), and the removal
-    // ends with the level.
+    // back any object of the list (the leaving one too), or destroy the
+    // level: one that went or left meanwhile is not removed again (one put
+    // back stays), and the removal ends with the level.
     void RemoveObjects(const oCTVector<oCGameObject*>& a_rvpObjects, bool a_bNotify = true);
     // Removes and destroys every object that carries the transient mark.
     void DestroyTransientObjects();

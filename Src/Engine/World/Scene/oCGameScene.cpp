@@ -528,6 +528,9 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
     // Walks running pass over it from now on; one the scene started is
     // stopped and told by its leaving (see StartObjects).
     a_pObject->LeaveScenePlace();
+    // Ends when a call out takes the object out again (its leaving finished
+    // there, whether it came back after or not).
+    const oCLifeGuard oHere(a_pObject->GetScenePlace());
     if (a_pObject->IsStartedByScene())
     {
         // Its stop and notice may end it or the scene, or finish its leaving
@@ -537,10 +540,10 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
         oCTVector<oCGameObject*> vpOne;
         vpOne.Add(a_pObject);
         StopObjects(vpOne);
-        if (!oAlive.IsAlive() || !oObject.IsAlive())
+        if (!oAlive.IsAlive() || !oObject.IsAlive() || !oHere.IsAlive())
             return;
         NotifyObjects(vpOne);
-        if (!oAlive.IsAlive() || !oObject.IsAlive() || a_pObject->GetScene() != this)
+        if (!oAlive.IsAlive() || !oObject.IsAlive() || !oHere.IsAlive() || a_pObject->GetScene() != this)
             return;
     }
     // Once: an unregistration that takes the object out again from inside
@@ -550,7 +553,7 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
         const oCLifeGuard oAlive(m_oLife);
         const oCLifeGuard oObject(a_pObject->GetObjectLife());
         a_pObject->GameUnregister();
-        if (!oAlive.IsAlive() || !oObject.IsAlive())
+        if (!oAlive.IsAlive() || !oObject.IsAlive() || !oHere.IsAlive())
             return;
     }
     CancelDeferredCalls(a_pObject);

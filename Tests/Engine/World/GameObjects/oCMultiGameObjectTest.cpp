@@ -813,4 +813,45 @@ TEST(oCMultiGameObjectInScene, ObjectsThatEndThePrefabOrAnotherFromTheirStartOrS
             EXPECT_EQ(rsState, "") << rsName << " was left started";
     }
 }
+
+// An object whose visibility its start or stop changes (its play visibility
+// differs from its stopped one) and whose SetVisible takes it out of its
+// level and destroys it: the start or stop ends with it, and the scene keeps
+// nothing of it.
+TEST(oCMultiGameObjectInScene, AStartOrStopWhoseVisibilityChangeDestroysTheObjectEndsWithIt)
+{
+    for (const bool bOnStop : {false, true})
+    {
+        SCOPED_TRACE(bOnStop ? "stop" : "start");
+        oCGameScene oScene;
+        oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+        auto* pObject = static_cast<oCPrefabTestGo*>(oCreateSerializable(oCPrefabTestGo::GetStaticMetaClass()));
+        pObject->SetName(oCString("Shy"));
+        pObject->SetPlayVisibility(false);
+        pLevel->m_oLevel.AddObject(pObject);
+        const oCLifeGuard oAlive(pObject->GetObjectLife());
+        const auto fnDestroy = [&] {
+            pObject->m_fnOnVisible = nullptr;
+            pLevel->m_oLevel.RemoveObject(pObject);
+            if (oAlive.IsAlive())
+                oDestroySerializable(pObject);
+        };
+        if (!bOnStop)
+            pObject->m_fnOnVisible = fnDestroy;
+        oScene.Start();
+        if (bOnStop)
+        {
+            ASSERT_TRUE(oAlive.IsAlive());
+            EXPECT_FALSE(pObject->IsVisible()) << "hidden while it plays";
+            pObject->m_fnOnVisible = fnDestroy;
+            oScene.Stop();
+        }
+        EXPECT_FALSE(oAlive.IsAlive());
+        EXPECT_TRUE(oScene.GetObjects().IsEmpty());
+        EXPECT_TRUE(oScene.GetUpdateList().IsEmpty());
+        EXPECT_TRUE(pLevel->m_oLevel.GetObjects().IsEmpty());
+        if (oScene.IsStarted())
+            oScene.Stop();
+    }
+}
 } // namespace oMultiGameObjectTest

@@ -717,6 +717,8 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
         DestroyNext,
         RebuildTheNext,
         PutTheNextBack,
+        PutItselfBack,
+        PutItselfBackAtOnce,
         AddObject,
         EndLevel,
     };
@@ -735,6 +737,10 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
         {"the stop takes the next one out and puts it back", oEAct::PutTheNextBack, "Stop:A Stop:B Start:B",
          {"C", "B"}},
         {"the stop adds an object", oEAct::AddObject, "Stop:A Start:Late Stop:B", {"C", "Late"}},
+        {"the stop takes its own object out and puts it back", oEAct::PutItselfBack, "Stop:A Start:A Stop:B",
+         {"C", "A"}},
+        {"the stop puts its own object back while it leaves", oEAct::PutItselfBackAtOnce, "Stop:A Start:A Stop:B",
+         {"C", "A"}},
         {"the stop ends the level", oEAct::EndLevel, "Stop:A Stop:B Stop:C", {}},
     };
     for (const oSCase& r : aCases)
@@ -783,6 +789,13 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
             case oEAct::PutTheNextBack:
                 pLevel->RemoveObject(pB);
                 pLevel->AddObject(pB);
+                break;
+            case oEAct::PutItselfBack:
+                pLevel->RemoveObject(&a_rSelf);
+                pLevel->AddObject(&a_rSelf);
+                break;
+            case oEAct::PutItselfBackAtOnce:
+                pLevel->AddObject(&a_rSelf);
                 break;
             case oEAct::AddObject:
                 pLevel->AddObject(fnLate());
