@@ -3,6 +3,8 @@
 #include "Engine/World/Levels/oCGameStream.h"
 #include "Engine/World/GameObjects/oCGoGraph.h"
 
+#include <map>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestGo, oCLevelTestGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestMultiGo, oCLevelTestMultiGo::ClassId, oCMultiGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestContextA, oCLevelTestContextA::ClassId, oIGameSceneContext,
@@ -149,6 +151,44 @@ bool WriteLevelTestFile(const std::string& a_sEnginePath, const oSLevelTestFile&
     oCGameLevelLinks oLinks;
     FillLevelTestParts(a_rFile, oLevel, oIdentifier, oLinks);
     return oLevel.SaveLevelText(oCString(oSStringRef(a_sEnginePath)), 0, &oIdentifier, &oLinks);
+}
+
+std::string LevelTestNotesSince(std::size_t a_uFrom, const std::vector<std::string>& a_rvsCalls)
+{
+    std::string sNotes;
+    for (std::size_t u = a_uFrom; u < LevelTestLog().size(); ++u)
+    {
+        const std::string& rs = LevelTestLog()[u];
+        const std::string sCall = rs.substr(0, rs.find(':'));
+        for (const std::string& rsCall : a_rvsCalls)
+            if (sCall == rsCall)
+                sNotes += (sNotes.empty() ? "" : " ") + rs;
+    }
+    return sNotes;
+}
+
+std::string LevelTestLifeCycleFaults(bool a_bUnregisteredOnce)
+{
+    std::string sFaults;
+    std::map<std::string, bool> mStarted;
+    std::map<std::string, int> mUnregistered;
+    for (const std::string& rs : LevelTestLog())
+    {
+        const std::string sCall = rs.substr(0, rs.find(':'));
+        const std::string sName = rs.substr(rs.find(':') + 1);
+        if (sCall == "Unregister" && a_bUnregisteredOnce && ++mUnregistered[sName] == 2)
+            sFaults += sName + " unregistered twice\n";
+        if (sCall != "Start" && sCall != "Stop")
+            continue;
+        bool& rbStarted = mStarted[sName];
+        if (rbStarted == (sCall == "Start"))
+            sFaults += rs + (rbStarted ? " while started\n" : " while not started\n");
+        rbStarted = sCall == "Start";
+    }
+    for (const auto& [rsName, rbStarted] : mStarted)
+        if (rbStarted)
+            sFaults += rsName + " left started\n";
+    return sFaults;
 }
 
 std::vector<std::string> LevelTestNames(const oCTVector<oCGameObject*>& a_rvpObjects)

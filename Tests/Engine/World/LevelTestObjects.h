@@ -117,3 +117,11 @@ bool WriteLevelTestFile(const std::string& a_sEnginePath, const oSLevelTestFile&
 oCResourceRef LevelTestKey(const char* a_pPath, const char* a_pCategory = "Levels");
 // The names of a level's objects in order.
 std::vector<std::string> LevelTestNames(const oCTVector<oCGameObject*>& a_rvpObjects);
+// The notes of LevelTestLog from a_uFrom on whose call is one of a_rvsCalls
+// ("Start", "Stop", ...), joined by single spaces.
+std::string LevelTestNotesSince(std::size_t a_uFrom, const std::vector<std::string>& a_rvsCalls);
+// What the whole of LevelTestLog breaks of the life cycle, one fault a line
+// (empty when nothing): an object stopped before it started or twice in a
+// row, started twice in a row, left started at the end, or (with
+// a_bUnregisteredOnce) unregistered twice.
+std::string LevelTestLifeCycleFaults(bool a_bUnregisteredOnce = false);

@@ -15,7 +15,6 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -799,18 +798,7 @@ TEST(oCMultiGameObjectInScene, ObjectsThatEndThePrefabOrAnotherFromTheirStartOrS
         pScene.reset();
         // Every object was stopped once after each start and none is left
         // started.
-        std::map<std::string, std::string> mStates;
-        for (const std::string& rs : LevelTestLog())
-        {
-            const bool bStart = rs.rfind("Start:", 0) == 0;
-            if (!bStart && rs.rfind("Stop:", 0) != 0)
-                continue;
-            std::string& rsState = mStates[rs.substr(rs.find(':') + 1)];
-            EXPECT_EQ(rsState, bStart ? "" : "started") << rs;
-            rsState = bStart ? "started" : "";
-        }
-        for (const auto& [rsName, rsState] : mStates)
-            EXPECT_EQ(rsState, "") << rsName << " was left started";
+        EXPECT_EQ(LevelTestLifeCycleFaults(), "");
     }
 }
 

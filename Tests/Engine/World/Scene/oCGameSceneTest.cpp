@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -667,14 +666,7 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
             pScene->Stop();
         else
             pScene->Start();
-        std::string sLog;
-        for (std::size_t u = uActFrom; u < LevelTestLog().size(); ++u)
-        {
-            const std::string& rs = LevelTestLog()[u];
-            if (rs.rfind("Start:", 0) == 0 || rs.rfind("Stop:", 0) == 0)
-                sLog += (sLog.empty() ? "" : " ") + rs;
-        }
-        EXPECT_EQ(sLog, r.m_pLog) << r.m_pName;
+        EXPECT_EQ(LevelTestNotesSince(uActFrom, {"Start", "Stop"}), r.m_pLog) << r.m_pName;
         if (pScene != nullptr)
         {
             if (!r.m_bOnStop)
@@ -687,18 +679,7 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
             EXPECT_EQ(oLevel.GetScene(), nullptr) << r.m_pName;
         // Once all is stopped and gone, every object was stopped once after
         // each start, never twice in a row nor before it started.
-        std::map<std::string, std::string> mStates;
-        for (const std::string& rs : LevelTestLog())
-        {
-            const bool bStart = rs.rfind("Start:", 0) == 0;
-            if (!bStart && rs.rfind("Stop:", 0) != 0)
-                continue;
-            std::string& rsState = mStates[rs.substr(rs.find(':') + 1)];
-            EXPECT_EQ(rsState, bStart ? "" : "started") << rs;
-            rsState = bStart ? "started" : "";
-        }
-        for (const auto& [rsName, rsState] : mStates)
-            EXPECT_EQ(rsState, "") << rsName << " was left started";
+        EXPECT_EQ(LevelTestLifeCycleFaults(), "");
     }
 }
 
@@ -813,14 +794,7 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
         const oCLifeGuard oB(pB->GetObjectLife());
         const std::size_t uFrom = LevelTestLog().size();
         pLevel->RemoveObjects(vpRemoved, true);
-        std::string sLog;
-        for (std::size_t u = uFrom; u < LevelTestLog().size(); ++u)
-        {
-            const std::string& rs = LevelTestLog()[u];
-            if (rs.rfind("Start:", 0) == 0 || rs.rfind("Stop:", 0) == 0)
-                sLog += (sLog.empty() ? "" : " ") + rs;
-        }
-        EXPECT_EQ(sLog, r.m_pLog);
+        EXPECT_EQ(LevelTestNotesSince(uFrom, {"Start", "Stop"}), r.m_pLog);
         EXPECT_EQ(LevelTestNames(oScene.GetObjects()), r.m_vsLeft);
         if (pLevel != nullptr)
         {
@@ -965,14 +939,7 @@ TEST(oCGameScene, UnregistrationsWhoseStopsOrUnregistrationsRemoveAddRebuildOrEn
         const std::size_t uFrom = LevelTestLog().size();
         oCGameScene* const pTheScene = pScene.get();
         EXPECT_EQ(pTheScene->UnregisterLevel(pLevel.get()), r.m_bAnswer);
-        std::string sLog;
-        for (std::size_t u = uFrom; u < LevelTestLog().size(); ++u)
-        {
-            const std::string& rs = LevelTestLog()[u];
-            if (rs.rfind("Stop:", 0) == 0 || rs.rfind("Unregister:", 0) == 0)
-                sLog += (sLog.empty() ? "" : " ") + rs;
-        }
-        EXPECT_EQ(sLog, r.m_pLog);
+        EXPECT_EQ(LevelTestNotesSince(uFrom, {"Stop", "Unregister"}), r.m_pLog);
         if (pScene != nullptr)
         {
             EXPECT_TRUE(pScene->GetObjects().IsEmpty());
@@ -991,21 +958,7 @@ TEST(oCGameScene, UnregistrationsWhoseStopsOrUnregistrationsRemoveAddRebuildOrEn
         }
         // Every object was stopped once after each start and unregistered
         // once.
-        std::map<std::string, std::string> mStates;
-        std::map<std::string, int> mUnregistered;
-        for (const std::string& rs : LevelTestLog())
-        {
-            if (rs.rfind("Unregister:", 0) == 0)
-                EXPECT_EQ(++mUnregistered[rs.substr(rs.find(':') + 1)], 1) << rs;
-            const bool bStart = rs.rfind("Start:", 0) == 0;
-            if (!bStart && rs.rfind("Stop:", 0) != 0)
-                continue;
-            std::string& rsState = mStates[rs.substr(rs.find(':') + 1)];
-            EXPECT_EQ(rsState, bStart ? "" : "started") << rs;
-            rsState = bStart ? "started" : "";
-        }
-        for (const auto& [rsName, rsState] : mStates)
-            EXPECT_EQ(rsState, "") << rsName << " was left started";
+        EXPECT_EQ(LevelTestLifeCycleFaults(true), "");
     }
 }
 
