@@ -4,6 +4,7 @@
 #include "Engine/World/GameObjects/oCGoGraph.h"
 
 #include <map>
+#include <new>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestGo, oCLevelTestGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestMultiGo, oCLevelTestMultiGo::ClassId, oCMultiGameObject, oEMetaRoute::Virtual)
@@ -151,6 +152,50 @@ bool WriteLevelTestFile(const std::string& a_sEnginePath, const oSLevelTestFile&
     oCGameLevelLinks oLinks;
     FillLevelTestParts(a_rFile, oLevel, oIdentifier, oLinks);
     return oLevel.SaveLevelText(oCString(oSStringRef(a_sEnginePath)), 0, &oIdentifier, &oLinks);
+}
+
+bool LevelTestAct(oELevelTestAct a_eAct, oCGameLevel& a_rLevel, oCGameObject& a_rSelf, oCGameObject* a_pOther)
+{
+    const auto fnDestroy = [&a_rLevel](oCGameObject* a_pObject) {
+        const oCLifeGuard oAlive(a_pObject->GetObjectLife());
+        a_rLevel.RemoveObject(a_pObject);
+        if (oAlive.IsAlive())
+            oDestroySerializable(a_pObject);
+    };
+    switch (a_eAct)
+    {
+    case oELevelTestAct::DestroySelf: fnDestroy(&a_rSelf); return true;
+    case oELevelTestAct::DestroyOther: fnDestroy(a_pOther); return true;
+    case oELevelTestAct::PutTheOtherBack:
+        a_rLevel.RemoveObject(a_pOther);
+        a_rLevel.AddObject(a_pOther);
+        return true;
+    case oELevelTestAct::PutItselfBack:
+        a_rLevel.RemoveObject(&a_rSelf);
+        a_rLevel.AddObject(&a_rSelf);
+        return true;
+    case oELevelTestAct::PutItselfBackAtOnce: a_rLevel.AddObject(&a_rSelf); return true;
+    case oELevelTestAct::RebuildTheOther:
+    {
+        a_rLevel.RemoveObject(a_pOther);
+        void* pStorage = dynamic_cast<void*>(a_pOther);
+        a_pOther->~oCGameObject();
+        oCGameObject* pLate = new (pStorage) oCLevelTestGo;
+        pLate->SetName(oCString("Late"));
+        a_rLevel.AddObject(pLate);
+        return true;
+    }
+    case oELevelTestAct::AddLate:
+    {
+        auto* pLate = static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
+        pLate->SetName(oCString("Late"));
+        a_rLevel.AddObject(pLate);
+        return true;
+    }
+    case oELevelTestAct::EndLevel:
+    case oELevelTestAct::EndScene: break;
+    }
+    return false;
 }
 
 std::string LevelTestNotesSince(std::size_t a_uFrom, const std::vector<std::string>& a_rvsCalls)

@@ -117,6 +117,26 @@ bool WriteLevelTestFile(const std::string& a_sEnginePath, const oSLevelTestFile&
 oCResourceRef LevelTestKey(const char* a_pPath, const char* a_pCategory = "Levels");
 // The names of a level's objects in order.
 std::vector<std::string> LevelTestNames(const oCTVector<oCGameObject*>& a_rvpObjects);
+// What a test object's handler does from inside a walk: destroy itself or
+// another object (each taken out of the level first, and destroyed only if
+// that left it alive), take another or itself out and put it back, put itself
+// back without taking it out, destroy another in place and build a new
+// object "Late" in its storage (then put in the level), add a new object
+// "Late"; or end the level or the scene, which the test does itself.
+enum class oELevelTestAct
+{
+    DestroySelf,
+    DestroyOther,
+    PutTheOtherBack,
+    PutItselfBack,
+    PutItselfBackAtOnce,
+    RebuildTheOther,
+    AddLate,
+    EndLevel,
+    EndScene,
+};
+// Does the act on a_rLevel; false for EndLevel and EndScene (the caller's).
+bool LevelTestAct(oELevelTestAct a_eAct, oCGameLevel& a_rLevel, oCGameObject& a_rSelf, oCGameObject* a_pOther);
 // The notes of LevelTestLog from a_uFrom on whose call is one of a_rvsCalls
 // ("Start", "Stop", ...), joined by single spaces.
 std::string LevelTestNotesSince(std::size_t a_uFrom, const std::vector<std::string>& a_rvsCalls);

@@ -692,17 +692,7 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
 // is left.
 TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
 {
-    enum class oEAct
-    {
-        DestroySelf,
-        DestroyNext,
-        RebuildTheNext,
-        PutTheNextBack,
-        PutItselfBack,
-        PutItselfBackAtOnce,
-        AddObject,
-        EndLevel,
-    };
+    using oEAct = oELevelTestAct;
     struct oSCase
     {
         const char* m_pName;
@@ -712,12 +702,12 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
     };
     const oSCase aCases[] = {
         {"the stop destroys its own object", oEAct::DestroySelf, "Stop:A Stop:B", {"C"}},
-        {"the stop destroys the next one", oEAct::DestroyNext, "Stop:A Stop:B", {"C"}},
-        {"the stop builds a new object in the next one's storage", oEAct::RebuildTheNext,
+        {"the stop destroys the next one", oEAct::DestroyOther, "Stop:A Stop:B", {"C"}},
+        {"the stop builds a new object in the next one's storage", oEAct::RebuildTheOther,
          "Stop:A Stop:B Start:Late", {"C", "Late"}},
-        {"the stop takes the next one out and puts it back", oEAct::PutTheNextBack, "Stop:A Stop:B Start:B",
+        {"the stop takes the next one out and puts it back", oEAct::PutTheOtherBack, "Stop:A Stop:B Start:B",
          {"C", "B"}},
-        {"the stop adds an object", oEAct::AddObject, "Stop:A Start:Late Stop:B", {"C", "Late"}},
+        {"the stop adds an object", oEAct::AddLate, "Stop:A Start:Late Stop:B", {"C", "Late"}},
         {"the stop takes its own object out and puts it back", oEAct::PutItselfBack, "Stop:A Start:A Stop:B",
          {"C", "A"}},
         {"the stop puts its own object back while it leaves", oEAct::PutItselfBackAtOnce, "Stop:A Start:A Stop:B",
@@ -738,53 +728,12 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
         oScene.Start();
         auto* pA = static_cast<oCLevelTestGo*>(pLevel->GetObjects()[0]);
         oCGameObject* pB = pLevel->GetObjects()[1];
-        const auto fnLate = []
-        {
-            oCGameObject* pLate = static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
-            pLate->SetName(oCString("Late"));
-            return pLate;
-        };
-        pA->m_fnOnStop = [&r, &oScene, &pLevel, pB, fnLate](oCLevelTestGo& a_rSelf) {
+        pA->m_fnOnStop = [&r, &oScene, &pLevel, pB](oCLevelTestGo& a_rSelf) {
             a_rSelf.m_fnOnStop = nullptr;
-            switch (r.m_eAct)
+            if (!LevelTestAct(r.m_eAct, *pLevel, a_rSelf, pB))
             {
-            case oEAct::DestroySelf:
-                pLevel->RemoveObject(&a_rSelf);
-                oDestroySerializable(&a_rSelf);
-                break;
-            case oEAct::DestroyNext:
-                pLevel->RemoveObject(pB);
-                oDestroySerializable(pB);
-                break;
-            case oEAct::RebuildTheNext:
-            {
-                pLevel->RemoveObject(pB);
-                void* pStorage = dynamic_cast<void*>(pB);
-                pB->~oCGameObject();
-                oCGameObject* pLate = new (pStorage) oCLevelTestGo;
-                ASSERT_EQ(pLate, pB);
-                pLate->SetName(oCString("Late"));
-                pLevel->AddObject(pLate);
-                break;
-            }
-            case oEAct::PutTheNextBack:
-                pLevel->RemoveObject(pB);
-                pLevel->AddObject(pB);
-                break;
-            case oEAct::PutItselfBack:
-                pLevel->RemoveObject(&a_rSelf);
-                pLevel->AddObject(&a_rSelf);
-                break;
-            case oEAct::PutItselfBackAtOnce:
-                pLevel->AddObject(&a_rSelf);
-                break;
-            case oEAct::AddObject:
-                pLevel->AddObject(fnLate());
-                break;
-            case oEAct::EndLevel:
                 EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
                 pLevel.reset();
-                break;
             }
         };
         oCTVector<oCGameObject*> vpRemoved;
@@ -821,16 +770,7 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
 // whether the level and the scene still stand.
 TEST(oCGameScene, UnregistrationsWhoseStopsOrUnregistrationsRemoveAddRebuildOrEnd)
 {
-    enum class oEAct
-    {
-        DestroySelf,
-        DestroyOther,
-        PutTheOtherBack,
-        RebuildTheOther,
-        AddObject,
-        EndLevel,
-        EndScene,
-    };
+    using oEAct = oELevelTestAct;
     struct oSCase
     {
         const char* m_pName;
@@ -852,7 +792,7 @@ TEST(oCGameScene, UnregistrationsWhoseStopsOrUnregistrationsRemoveAddRebuildOrEn
          "Stop:A Stop:B Unregister:B Stop:C Unregister:A Unregister:C", true, {"A", "C", "B"}},
         {"a stop builds a new object in the next one's storage", false, oEAct::RebuildTheOther, 0, 1,
          "Stop:A Stop:B Unregister:B Stop:C Unregister:A Unregister:C", true, {"A", "C", "Late"}},
-        {"a stop adds an object", false, oEAct::AddObject, 0, 0, pAll, true, {"A", "B", "C", "Late"}},
+        {"a stop adds an object", false, oEAct::AddLate, 0, 0, pAll, true, {"A", "B", "C", "Late"}},
         {"the last stop destroys the first object", false, oEAct::DestroyOther, 2, 0,
          "Stop:A Stop:B Stop:C Unregister:A Unregister:B Unregister:C", true, {"B", "C"}},
         {"the last stop takes the first object out and puts it back", false, oEAct::PutTheOtherBack, 2, 0, pAll,
@@ -868,7 +808,7 @@ TEST(oCGameScene, UnregistrationsWhoseStopsOrUnregistrationsRemoveAddRebuildOrEn
          pAll, true, {"B", "C", "A"}},
         {"an unregistration builds a new object in the next one's storage", true, oEAct::RebuildTheOther, 0, 1,
          pAll, true, {"A", "C", "Late"}},
-        {"an unregistration adds an object", true, oEAct::AddObject, 0, 0, pAll, true, {"A", "B", "C", "Late"}},
+        {"an unregistration adds an object", true, oEAct::AddLate, 0, 0, pAll, true, {"A", "B", "C", "Late"}},
         {"an unregistration ends the level", true, oEAct::EndLevel, 0, 0, pAll, false, {}},
         {"the middle unregistration ends the scene", true, oEAct::EndScene, 1, 0, pAll, false, {"A", "B", "C"}},
     };
@@ -890,47 +830,14 @@ TEST(oCGameScene, UnregistrationsWhoseStopsOrUnregistrationsRemoveAddRebuildOrEn
         const std::function<void(oCLevelTestGo&)> fnAct = [&r, &pLevel, &pScene, pOther](oCLevelTestGo& a_rSelf) {
             a_rSelf.m_fnOnStop = nullptr;
             a_rSelf.m_fnOnUnregister = nullptr;
-            switch (r.m_eAct)
-            {
-            case oEAct::DestroySelf:
-                pLevel->RemoveObject(&a_rSelf);
-                oDestroySerializable(&a_rSelf);
-                break;
-            case oEAct::DestroyOther:
-                pLevel->RemoveObject(pOther);
-                oDestroySerializable(pOther);
-                break;
-            case oEAct::PutTheOtherBack:
-                pLevel->RemoveObject(pOther);
-                pLevel->AddObject(pOther);
-                break;
-            case oEAct::RebuildTheOther:
-            {
-                pLevel->RemoveObject(pOther);
-                void* pStorage = dynamic_cast<void*>(pOther);
-                pOther->~oCGameObject();
-                oCGameObject* pLate = new (pStorage) oCLevelTestGo;
-                ASSERT_EQ(pLate, pOther);
-                pLate->SetName(oCString("Late"));
-                pLevel->AddObject(pLate);
-                break;
-            }
-            case oEAct::AddObject:
-            {
-                auto* pLate = static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
-                pLate->SetName(oCString("Late"));
-                pLevel->AddObject(pLate);
-                break;
-            }
-            case oEAct::EndLevel:
-                EXPECT_TRUE(pScene->UnregisterLevel(pLevel.get()));
+            if (LevelTestAct(r.m_eAct, *pLevel, a_rSelf, pOther))
+                return;
+            // As an owner does: out of the scene first.
+            EXPECT_TRUE(pScene->UnregisterLevel(pLevel.get()));
+            if (r.m_eAct == oEAct::EndLevel)
                 pLevel.reset();
-                break;
-            case oEAct::EndScene:
-                EXPECT_TRUE(pScene->UnregisterLevel(pLevel.get()));
+            else
                 pScene.reset();
-                break;
-            }
         };
         if (r.m_bOnUnregister)
             pActor->m_fnOnUnregister = fnAct;
