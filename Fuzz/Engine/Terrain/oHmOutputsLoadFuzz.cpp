@@ -192,7 +192,8 @@ void FuzzGenerator(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uS
     pMap->SetVisible(false);
     oCHmOutFuzzDrawer oDrawer;
     pGenerator->DebugDraw(oDrawer, oSDebugDrawContext());
-    oScene.UnregisterLevel(pLevel.get());
+    if (!oScene.UnregisterLevel(pLevel.get()))
+        __builtin_trap(); // nothing here ends the scene or the level
     pLevel.reset();
     oScene.m_pPhysicWorld = nullptr;
     pRock.Release();

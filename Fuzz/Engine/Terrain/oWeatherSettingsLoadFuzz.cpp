@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oWeather.m_fWindForce != pSettings->m_fWindForce / 100.0f)
             __builtin_trap();
         oFuzzSaveBothForms(*pSettings);
-        oScene.UnregisterLevel(pLevel.get());
+        if (!oScene.UnregisterLevel(pLevel.get()))
+            __builtin_trap(); // nothing here ends the scene or the level
         if (oWeather.m_bWindEnabled || oWeather.m_fWindForce != 0.0f)
             __builtin_trap();
         oScene.RemoveContext(&oWeather);

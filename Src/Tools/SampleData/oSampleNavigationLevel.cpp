@@ -58,10 +58,11 @@ bool SampleBakeInScene(oCGameLevel& a_rLevel, const std::function<bool(oCDetourW
     oScene.AddContext(&oNavigation);
     oScene.RegisterLevel(&a_rLevel, true);
     const bool bBuilt = a_rfnBuild(oNavigation.GetWorld());
-    oScene.UnregisterLevel(&a_rLevel);
+    // The scene is this call's own: false means the level's objects ended it.
+    const bool bLeft = oScene.UnregisterLevel(&a_rLevel);
     oScene.RemoveContext(&oNavigation);
     oScene.RemoveContext(&oPhysics);
-    return bBuilt;
+    return bBuilt && bLeft;
 }
 } // namespace
 

@@ -263,7 +263,7 @@ TEST(oCBasicHeightMapGo, DrivesItsGeneratorsThroughTheirLifeAndEveryFrame)
     EXPECT_EQ(oBounds.m_v3Max.m_fX, 517.0f);
     pOn->m_sJournal.clear();
     pOff->m_sJournal.clear();
-    oScene.UnregisterLevel(pLevel.get());
+    EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
     EXPECT_EQ(pOn->m_sJournal, "unreg clear ");
     EXPECT_EQ(pOff->m_sJournal, "unreg clear ");
     EXPECT_EQ(oScene.GetMainScheduler().FindStep(oCBasicHeightMapGo::UpdatePriority, oCBasicHeightMapGo::ClassId),
@@ -386,7 +386,7 @@ TEST(oCBasicHeightMapLimiterGo, CutsBoxesInsideItsWorldBoxAtAnyHeight)
     // Turned an eighth, the 1 x 1 box reaches half its diagonal.
     EXPECT_NEAR(oBox.m_v3Max.m_fX, 100.0f + 0.70710678f, 1e-4f);
     oDestroySerializable(pBack);
-    oScene.UnregisterLevel(pLevel.get());
+    EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
     EXPECT_EQ(pMap->GetLimiters().Count(), 0u);
 }
 

@@ -65,7 +65,7 @@ struct oSPhysicMapScene
     ~oSPhysicMapScene()
     {
         if (m_bRegistered)
-            m_oScene.UnregisterLevel(m_pLevel.get());
+            EXPECT_TRUE(m_oScene.UnregisterLevel(m_pLevel.get()));
         m_pLevel.reset();
         m_oScene.m_pPhysicWorld = nullptr;
     }
@@ -134,7 +134,7 @@ TEST(oCHmGeneratorPhysicTerrain, StepOneHandsTheGridCentredOnItsPoints)
     o.m_pMap->SetPosition(oCVec3(0.0f, 0.0f, 0.0f));
     pTerrain->GetTransform(m4);
     EXPECT_EQ(m4.GetTranslation(), oCVec3(8.0f, 2.0f, 8.0f));
-    o.m_oScene.UnregisterLevel(o.m_pLevel.get());
+    EXPECT_TRUE(o.m_oScene.UnregisterLevel(o.m_pLevel.get()));
     o.m_bRegistered = false;
     EXPECT_EQ(p->GetTerrain(), nullptr);
 }
@@ -297,7 +297,7 @@ TEST(oCHmGeneratorTiledPhysicTerrainMesh, EightByEightBodiesRebuiltOnlyWhereTheH
     // The world refreshes moved bodies' boxes when it steps.
     o.m_oWorld.Step(1.0f / 60.0f);
     EXPECT_NEAR(o.HeightAt(6.0f, 6.0f), 11.0f, 1e-3f);
-    o.m_oScene.UnregisterLevel(o.m_pLevel.get());
+    EXPECT_TRUE(o.m_oScene.UnregisterLevel(o.m_pLevel.get()));
     o.m_bRegistered = false;
     EXPECT_EQ(p->GetBodies().Count(), 0u);
     EXPECT_TRUE(std::isnan(o.HeightAt(6.0f, 6.0f)));

@@ -263,7 +263,7 @@ TEST(oIHmGeneratorTiledGeometry, LimitersCutWholeTilesOutAndLetThemBack)
     pGenerator->m_uTilesPerSide = 2;
     pGenerator->Generate(TiledFlags(true, false));
     EXPECT_EQ(pGenerator->GetTiles()[3].m_pMeshBuffer->m_uLoadFlags & 0x21u, 0x21u);
-    oScene.UnregisterLevel(pLevel.get());
+    EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
     EXPECT_EQ(pGenerator->GetTiles().Count(), 0u);
     EXPECT_EQ(oScene.GetSceneGraph().GetRoot().GetChildren().m_uCount, 0u);
 }

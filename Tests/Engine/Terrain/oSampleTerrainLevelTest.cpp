@@ -165,7 +165,7 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
     EXPECT_TRUE(oWeather.m_bWindEnabled);
     EXPECT_EQ(oWeather.m_fWindForce, 0.5f);
     EXPECT_EQ(oWeather.m_fWindFrequency, 3.1415927f);
-    oScene.UnregisterLevel(&oLevel);
+    EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
     oScene.RemoveContext(&oWeather);
     std::filesystem::remove_all(sRoot);
 }

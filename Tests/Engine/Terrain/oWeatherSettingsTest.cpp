@@ -60,7 +60,7 @@ TEST(oCWeatherSettingsGo, CopiesItsWindEveryFrameAndLeavesNoWindBehind)
     EXPECT_EQ(oWeather.m_v3WindDirection, oCVec3(0.0f, 0.0f, 0.0f));
     oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
     EXPECT_EQ(oWeather.m_fWindForce, 0.5f);
-    oScene.UnregisterLevel(pLevel.get());
+    EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
     EXPECT_FALSE(oWeather.m_bWindEnabled);
     EXPECT_EQ(oWeather.m_fWindFrequency, 0.0f);
     EXPECT_EQ(oScene.GetMainScheduler().FindStep(oCWeatherSettingsGo::UpdatePriority, oCWeatherSettingsGo::ClassId),
@@ -78,7 +78,7 @@ TEST(oCWeatherSettingsGo, CopiesItsWindEveryFrameAndLeavesNoWindBehind)
     oBare.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
     EXPECT_EQ(pAlone->m_fRuntimeForce, 0.3f);
     EXPECT_EQ(oFindWeatherContext(&oBare), nullptr);
-    oBare.UnregisterLevel(pBareLevel.get());
+    EXPECT_TRUE(oBare.UnregisterLevel(pBareLevel.get()));
 }
 
 TEST(oCWeatherSettingsGo, StoredFormsOldAndNewAndRefusedValues)

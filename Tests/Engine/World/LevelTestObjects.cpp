@@ -3,6 +3,9 @@
 #include "Engine/World/Levels/oCGameStream.h"
 #include "Engine/World/GameObjects/oCGoGraph.h"
 
+#include <map>
+#include <new>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestGo, oCLevelTestGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestMultiGo, oCLevelTestMultiGo::ClassId, oCMultiGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestContextA, oCLevelTestContextA::ClassId, oIGameSceneContext,
@@ -78,6 +81,11 @@ void oCLevelTestGo::GameUnregister()
 {
     oCGameObject::GameUnregister();
     LevelTestNote("Unregister", LevelTestNameOf(*this));
+    if (m_fnOnUnregister)
+    {
+        const std::function<void(oCLevelTestGo&)> fnOnUnregister = m_fnOnUnregister;
+        fnOnUnregister(*this);
+    }
 }
 void oCLevelTestMultiGo::GameRegister()
 {
@@ -144,6 +152,88 @@ bool WriteLevelTestFile(const std::string& a_sEnginePath, const oSLevelTestFile&
     oCGameLevelLinks oLinks;
     FillLevelTestParts(a_rFile, oLevel, oIdentifier, oLinks);
     return oLevel.SaveLevelText(oCString(oSStringRef(a_sEnginePath)), 0, &oIdentifier, &oLinks);
+}
+
+bool LevelTestAct(oELevelTestAct a_eAct, oCGameLevel& a_rLevel, oCGameObject& a_rSelf, oCGameObject* a_pOther)
+{
+    const auto fnDestroy = [&a_rLevel](oCGameObject* a_pObject) {
+        const oCLifeGuard oAlive(a_pObject->GetObjectLife());
+        a_rLevel.RemoveObject(a_pObject);
+        if (oAlive.IsAlive())
+            oDestroySerializable(a_pObject);
+    };
+    switch (a_eAct)
+    {
+    case oELevelTestAct::DestroySelf: fnDestroy(&a_rSelf); return true;
+    case oELevelTestAct::DestroyOther: fnDestroy(a_pOther); return true;
+    case oELevelTestAct::PutTheOtherBack:
+        a_rLevel.RemoveObject(a_pOther);
+        a_rLevel.AddObject(a_pOther);
+        return true;
+    case oELevelTestAct::PutItselfBack:
+        a_rLevel.RemoveObject(&a_rSelf);
+        a_rLevel.AddObject(&a_rSelf);
+        return true;
+    case oELevelTestAct::PutItselfBackAtOnce: a_rLevel.AddObject(&a_rSelf); return true;
+    case oELevelTestAct::RebuildTheOther:
+    {
+        a_rLevel.RemoveObject(a_pOther);
+        void* pStorage = dynamic_cast<void*>(a_pOther);
+        a_pOther->~oCGameObject();
+        oCGameObject* pLate = new (pStorage) oCLevelTestGo;
+        pLate->SetName(oCString("Late"));
+        a_rLevel.AddObject(pLate);
+        return true;
+    }
+    case oELevelTestAct::AddLate:
+    {
+        auto* pLate = static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
+        pLate->SetName(oCString("Late"));
+        a_rLevel.AddObject(pLate);
+        return true;
+    }
+    case oELevelTestAct::EndLevel:
+    case oELevelTestAct::EndScene: break;
+    }
+    return false;
+}
+
+std::string LevelTestNotesSince(std::size_t a_uFrom, const std::vector<std::string>& a_rvsCalls)
+{
+    std::string sNotes;
+    for (std::size_t u = a_uFrom; u < LevelTestLog().size(); ++u)
+    {
+        const std::string& rs = LevelTestLog()[u];
+        const std::string sCall = rs.substr(0, rs.find(':'));
+        for (const std::string& rsCall : a_rvsCalls)
+            if (sCall == rsCall)
+                sNotes += (sNotes.empty() ? "" : " ") + rs;
+    }
+    return sNotes;
+}
+
+std::string LevelTestLifeCycleFaults(bool a_bUnregisteredOnce)
+{
+    std::string sFaults;
+    std::map<std::string, bool> mStarted;
+    std::map<std::string, int> mUnregistered;
+    for (const std::string& rs : LevelTestLog())
+    {
+        const std::string sCall = rs.substr(0, rs.find(':'));
+        const std::string sName = rs.substr(rs.find(':') + 1);
+        if (sCall == "Unregister" && a_bUnregisteredOnce && ++mUnregistered[sName] == 2)
+            sFaults += sName + " unregistered twice\n";
+        if (sCall != "Start" && sCall != "Stop")
+            continue;
+        bool& rbStarted = mStarted[sName];
+        if (rbStarted == (sCall == "Start"))
+            sFaults += rs + (rbStarted ? " while started\n" : " while not started\n");
+        rbStarted = sCall == "Start";
+    }
+    for (const auto& [rsName, rbStarted] : mStarted)
+        if (rbStarted)
+            sFaults += rsName + " left started\n";
+    return sFaults;
 }
 
 std::vector<std::string> LevelTestNames(const oCTVector<oCGameObject*>& a_rvpObjects)

@@ -50,6 +50,8 @@ public:
     // registration walks).
     std::function<void(oCLevelTestGo&)> m_fnOnRegister;
     std::function<void(oCLevelTestGo&)> m_fnOnPostRegister;
+    // The same for GameUnregister (a level leaving the scene).
+    std::function<void(oCLevelTestGo&)> m_fnOnUnregister;
 };
 
 // The same for a multi game object.
@@ -115,3 +117,31 @@ bool WriteLevelTestFile(const std::string& a_sEnginePath, const oSLevelTestFile&
 oCResourceRef LevelTestKey(const char* a_pPath, const char* a_pCategory = "Levels");
 // The names of a level's objects in order.
 std::vector<std::string> LevelTestNames(const oCTVector<oCGameObject*>& a_rvpObjects);
+// What a test object's handler does from inside a walk: destroy itself or
+// another object (each taken out of the level first, and destroyed only if
+// that left it alive), take another or itself out and put it back, put itself
+// back without taking it out, destroy another in place and build a new
+// object "Late" in its storage (then put in the level), add a new object
+// "Late"; or end the level or the scene, which the test does itself.
+enum class oELevelTestAct
+{
+    DestroySelf,
+    DestroyOther,
+    PutTheOtherBack,
+    PutItselfBack,
+    PutItselfBackAtOnce,
+    RebuildTheOther,
+    AddLate,
+    EndLevel,
+    EndScene,
+};
+// Does the act on a_rLevel; false for EndLevel and EndScene (the caller's).
+bool LevelTestAct(oELevelTestAct a_eAct, oCGameLevel& a_rLevel, oCGameObject& a_rSelf, oCGameObject* a_pOther);
+// The notes of LevelTestLog from a_uFrom on whose call is one of a_rvsCalls
+// ("Start", "Stop", ...), joined by single spaces.
+std::string LevelTestNotesSince(std::size_t a_uFrom, const std::vector<std::string>& a_rvsCalls);
+// What the whole of LevelTestLog breaks of the life cycle, one fault a line
+// (empty when nothing): an object stopped before it started or twice in a
+// row, started twice in a row, left started at the end, or (with
+// a_bUnregisteredOnce) unregistered twice.
+std::string LevelTestLifeCycleFaults(bool a_bUnregisteredOnce = false);

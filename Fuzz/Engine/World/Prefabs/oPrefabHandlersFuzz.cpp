@@ -1,11 +1,16 @@
 // Hostile objects inside a prefab (multi game object): the bytes choose a
 // sequence of operations on the prefab (add an object, save and restore its
 // state, translate it, place it, show or hide it, take it out of the scene
-// and back, make a new prefab) and, for each object the prefab's walk calls
-// (LoadState, SaveState, Translate, SetPosition, SetVisible), what the
-// object does (nothing, destroy itself, destroy or take out another, add
+// and back, make a new prefab, start or stop the scene) and, for each object
+// the prefab's walk or the scene's start and stop walks call (LoadState,
+// SaveState, Translate, SetPosition, SetVisible, GameStart, GameStop), what
+// the object does (nothing, destroy itself, destroy or take out another, add
 // one, rename another, destroy the prefab, re-enter the prefab's walk).
-// Nothing freed may be read.
+// Nothing freed may be read, and every object is stopped once for each
+// start, never twice, and not left started when it goes. The harness holds
+// what it stands on across RemoveObject as any owner must: the stops that a
+// leaving calls may destroy the object, another one or the prefab.
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCrashHandler.h"
@@ -72,9 +77,38 @@ public:
         oCGameObject::SetVisible(a_bVisible);
         Act();
     }
+    // Counted first: the base class's start and stop call walked calls of
+    // this class (SetVisible), which act.
+    void GameStart() override
+    {
+        ++m_iStarts;
+        if (m_iStarts - m_iStops != 1)
+            __builtin_trap(); // started twice without a stop
+        const oCLifeGuard oAlive(GetObjectLife());
+        oCGameObject::GameStart();
+        if (oAlive.IsAlive())
+            Act();
+    }
+    void GameStop() override
+    {
+        ++m_iStops;
+        if (m_iStops > m_iStarts)
+            __builtin_trap(); // stopped twice, or never started
+        const oCLifeGuard oAlive(GetObjectLife());
+        oCGameObject::GameStop();
+        if (oAlive.IsAlive())
+            Act();
+    }
+    ~oCPrefabFuzzGo() override
+    {
+        if (m_iStarts != m_iStops)
+            __builtin_trap(); // gone while started
+    }
 
     oSPrefabWorld* m_pWorld = nullptr;
     std::int32_t m_iValue = 0;
+    std::int32_t m_iStarts = 0;
+    std::int32_t m_iStops = 0;
     oCVec3 m_v3Position{0.0f, 0.0f, 0.0f};
 
 private:
@@ -103,6 +137,9 @@ struct oSPrefabWorld
     }
     ~oSPrefabWorld()
     {
+        m_uLeft = 0;
+        if (m_pScene->IsStarted())
+            m_pScene->Stop();
         DestroyPrefab();
         m_pScene.reset();
     }
@@ -124,13 +161,21 @@ struct oSPrefabWorld
         m_pPrefab->SetName(oCString("Prefab"));
         m_pLevel->m_oLevel.AddObject(m_pPrefab);
     }
+    // What RemoveObject gave back is the caller's, unless the stops its
+    // leaving called destroyed it or put it back.
+    static void DestroyIfGivenBack(const oCLifeGuard& a_rAlive, oCGameObject* a_pObject)
+    {
+        if (a_rAlive.IsAlive() && a_pObject->GetLevel() == nullptr)
+            oDestroySerializable(a_pObject);
+    }
     void DestroyPrefab()
     {
         if (oCMultiGameObject* pPrefab = m_pPrefab)
         {
             m_pPrefab = nullptr;
+            const oCLifeGuard oAlive(pPrefab->GetObjectLife());
             m_pLevel->m_oLevel.RemoveObject(pPrefab);
-            oDestroySerializable(pPrefab);
+            DestroyIfGivenBack(oAlive, pPrefab);
         }
     }
     oCGameObject* Object(std::uint8_t a_uPick) const
@@ -155,8 +200,22 @@ struct oSPrefabWorld
     {
         if (!a_pObject || !m_pPrefab)
             return;
+        const oCLifeGuard oAlive(a_pObject->GetObjectLife());
         m_pPrefab->GetPrefabLevel().RemoveObject(a_pObject);
-        oDestroySerializable(a_pObject);
+        DestroyIfGivenBack(oAlive, a_pObject);
+    }
+    // Taken out and put back: it is last now. Its stop may destroy it or
+    // the prefab meanwhile.
+    void PutBack(oCGameObject* a_pObject)
+    {
+        if (!a_pObject || !m_pPrefab)
+            return;
+        const oCLifeGuard oAlive(a_pObject->GetObjectLife());
+        m_pPrefab->GetPrefabLevel().RemoveObject(a_pObject);
+        if (oAlive.IsAlive() && m_pPrefab && a_pObject->GetLevel() == nullptr)
+            m_pPrefab->GetPrefabLevel().AddObject(a_pObject);
+        else
+            DestroyIfGivenBack(oAlive, a_pObject);
     }
     // One of the prefab's walks; a_uWhich picks it.
     void Walk(std::uint8_t a_uWhich, std::uint8_t a_uArg)
@@ -188,14 +247,7 @@ void oCPrefabFuzzGo::Act()
     {
     case 1: rW.DestroyObject(this); break;
     case 2: rW.DestroyObject(rW.Object(uArg)); break;
-    case 3:
-        // Taken out and put back: it is last now.
-        if (oCGameObject* pOther = rW.Object(uArg); pOther && rW.m_pPrefab)
-        {
-            rW.m_pPrefab->GetPrefabLevel().RemoveObject(pOther);
-            rW.m_pPrefab->GetPrefabLevel().AddObject(pOther);
-        }
-        break;
+    case 3: rW.PutBack(rW.Object(uArg)); break;
     case 4: rW.AddObject(uArg); break;
     case 5:
         if (oCGameObject* pOther = rW.Object(uArg))
@@ -233,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         const std::uint8_t uOp = oW.Next();
         const std::uint8_t uArg = oW.Next();
         oW.m_iCalls = 0;
-        switch (uOp % 6)
+        switch (uOp % 7)
         {
         case 0:
         case 1: oW.AddObject(uArg); break;
@@ -248,6 +300,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             }
             break;
         case 4: oW.DestroyPrefab(); break;
+        case 5:
+            if (oW.m_pScene->IsStarted())
+                oW.m_pScene->Stop();
+            else
+                oW.m_pScene->Start();
+            break;
         default: oW.NewPrefab(); break;
         }
     }

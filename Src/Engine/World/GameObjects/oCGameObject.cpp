@@ -351,7 +351,8 @@ void oCGameObject::GameStart()
 {
     oIGameComposite::GameStart();
     m_bHeldVisibility = m_bStoppedVisibility;
-    ApplyRunVisibility(m_bPlayVisibility != 0);
+    if (!ApplyRunVisibility(m_bPlayVisibility != 0))
+        return;
     if (!ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameStart(); }))
         return;
     oNotifyEditorInspector(this);
@@ -364,7 +365,8 @@ void oCGameObject::GameStop()
     if (!ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameStop(); }))
         return;
     SetStoppedVisibility(m_bHeldVisibility != 0);
-    ApplyRunVisibility(m_bHeldVisibility != 0);
+    if (!ApplyRunVisibility(m_bHeldVisibility != 0))
+        return;
     oNotifyEditorInspector(this);
     oCUiEditorControl::RefreshIfShown(this);
 }
@@ -390,14 +392,17 @@ void oCGameObject::GameUpdate(const oSTime& a_rTime)
     m_pUpdateWalks = oWalk.m_pOuter;
 }
 
-void oCGameObject::ApplyRunVisibility(bool a_bVisible)
+bool oCGameObject::ApplyRunVisibility(bool a_bVisible)
 {
     // The objects of a level embedded in a hidden object stay hidden.
     if (a_bVisible)
         if (const oCGameObject* pOwning = oGetGoLevelOwningObject(GetLevel()); pOwning && !pOwning->IsVisible())
             a_bVisible = false;
-    if (a_bVisible != IsVisible())
-        SetVisible(a_bVisible);
+    if (a_bVisible == IsVisible())
+        return true;
+    const oCLifeGuard oAlive(m_oObjectLife);
+    SetVisible(a_bVisible);
+    return oAlive.IsAlive();
 }
 
 void oCGameObject::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)

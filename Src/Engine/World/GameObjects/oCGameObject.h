@@ -85,6 +85,12 @@ public:
     // on, also when another object was built in its storage and joined.
     const oCLifeAnchor& GetScenePlace() const { return m_oScenePlace; }
     void LeaveScenePlace() { m_oScenePlace.Invalidate(); }
+    // The object's entry in its level: ends each time a level takes it in
+    // or gives it back, so that a removal whose calls out took it out (and
+    // perhaps put it back) meanwhile leaves it as they left it. Only the
+    // level ends it.
+    const oCLifeAnchor& GetLevelPlace() const { return m_oLevelPlace; }
+    void LeaveLevelPlace() { m_oLevelPlace.Invalidate(); }
     // The scene's record of having started the object and not yet stopped
     // it: set as the scene calls GameStart, cleared as it calls GameStop, so
     // that leaving the scene stops exactly the objects it started (also when
@@ -335,7 +341,8 @@ protected:
     static void NoteNameChange();
     // Copies the play (GameStart) or the held (GameStop) visibility, hidden
     // when the level's owner is hidden, into SetVisible when it differs.
-    void ApplyRunVisibility(bool a_bVisible);
+    // False when SetVisible destroyed the object: touch nothing of it then.
+    [[nodiscard]] bool ApplyRunVisibility(bool a_bVisible);
     // Attaches this object, and each synchronised member component paired
     // with the component at the same index of the target, to the target's;
     // then the values are copied.
@@ -397,6 +404,7 @@ protected:
     // A component's life-cycle call may destroy this object.
     oCLifeAnchor m_oObjectLife;
     oCLifeAnchor m_oScenePlace;
+    oCLifeAnchor m_oLevelPlace;
     bool m_bStartedByScene = false;
 };
 

@@ -181,8 +181,11 @@ void oCMultiGameObject::GameRegister()
 
 void oCMultiGameObject::GameUnregister()
 {
+    // The level's stops and unregistrations may destroy the prefab.
+    const oCLifeGuard oAlive(GetObjectLife());
     Remove(true);
-    oCGameObject::GameUnregister();
+    if (oAlive.IsAlive())
+        oCGameObject::GameUnregister();
 }
 
 bool oCMultiGameObject::ContainsItself() const
@@ -239,13 +242,20 @@ void oCMultiGameObject::AddToScene()
         (void)ForEachObject([](oCGameObject& a_rObject, std::uint32_t) { a_rObject.SetVisible(false); });
 }
 
-void oCMultiGameObject::DetachFromScene()
+bool oCMultiGameObject::DetachFromScene()
 {
     if (!m_bInScene)
-        return;
+        return true;
     if (oCGameScene* pScene = m_oLevel.GetScene())
-        pScene->UnregisterLevel(&m_oLevel);
+    {
+        // Its level is one of the prefab's members: the level gone, the
+        // prefab is gone; the scene gone, the prefab is out of it.
+        const oCLifeGuard oAlive(GetObjectLife());
+        if (!pScene->UnregisterLevel(&m_oLevel) && !oAlive.IsAlive())
+            return false;
+    }
     m_bInScene = false;
+    return true;
 }
 
 void oCMultiGameObject::Remove(bool a_bStopListening)
@@ -254,7 +264,8 @@ void oCMultiGameObject::Remove(bool a_bStopListening)
         StopListening();
     if (!m_bInstantiated)
         return;
-    DetachFromScene();
+    if (!DetachFromScene())
+        return;
     m_oLevel.DestroyObjects();
     m_vChildPlacements.Clear();
     m_bInstantiated = false;
@@ -262,7 +273,10 @@ void oCMultiGameObject::Remove(bool a_bStopListening)
 
 void oCMultiGameObject::Reinstantiate()
 {
+    const oCLifeGuard oAlive(GetObjectLife());
     Remove(false);
+    if (!oAlive.IsAlive())
+        return;
     Instantiate();
 }
 
@@ -495,5 +509,5 @@ void oCMultiGameObject::Sc_AddToScene()
 
 void oCMultiGameObject::Sc_RemoveFromScene()
 {
-    DetachFromScene();
+    (void)DetachFromScene(); // the last step: nothing follows
 }

@@ -147,7 +147,8 @@ public:
     // is.
     void AddToScene();
     // Stops listening when asked; when instantiated, takes the level out of
-    // the scene and destroys its objects.
+    // the scene and destroys its objects. The level's stops may destroy the
+    // prefab: a caller that goes on guards its life.
     void Remove(bool a_bStopListening);
     void Reinstantiate();
     // Places every object that is not level-owned at position + rotation *
@@ -189,7 +190,9 @@ private:
     bool ContainsItself() const;
     void StartListening();
     void StopListening();
-    void DetachFromScene();
+    // Takes the level out of the scene. False when that destroyed the
+    // prefab: touch nothing of it then.
+    [[nodiscard]] bool DetachFromScene();
     // Calls a_fnVisit(object, index) on each object of the level as it
     // stands now (index: its place then). An object that an earlier call
     // destroyed or took out of the level is passed over, one added meanwhile

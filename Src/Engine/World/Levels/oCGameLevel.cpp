@@ -146,12 +146,32 @@ void oCGameLevel::AddObject(oCGameObject* a_pObject)
 {
     if (!a_pObject)
         return;
+    // Put back while its removal runs (from a stop the removal called): the
+    // removal is finished first, and the object comes in afresh, last.
+    if (a_pObject->GetLevel() == this && m_vpObjects.Find(a_pObject))
+    {
+        const oCLifeGuard oAlive(m_oLife);
+        const oCLifeGuard oObject(a_pObject->GetObjectLife());
+        RemoveObject(a_pObject);
+        if (!oAlive.IsAlive() || !oObject.IsAlive())
+            return;
+    }
+    a_pObject->LeaveLevelPlace();
     if (m_pOwner)
         a_pObject->SetOwner(m_pOwner);
     a_pObject->SetLevel(this);
     m_vpObjects.Add(a_pObject);
     if (m_pScene)
-        m_pScene->AddObject(a_pObject);
+    {
+        // The object's start may destroy this level (a prefab's start that
+        // ends the prefab) or the scene.
+        const oCLifeGuard oAlive(m_oLife);
+        const bool bSceneStands = m_pScene->AddObject(a_pObject);
+        if (!oAlive.IsAlive())
+            return;
+        if (!bSceneStands)
+            m_pScene = nullptr;
+    }
     Notify(oELevelEvent::ObjectAdded);
 }
 
@@ -165,37 +185,42 @@ void oCGameLevel::RemoveObject(oCGameObject* a_pObject)
 void oCGameLevel::RemoveObjects(const oCTVector<oCGameObject*>& a_rvpObjects, bool a_bNotify)
 {
     // The scene stops an object that leaves it, and those calls may destroy
-    // or remove any of the objects, put one back, or destroy this level: each
-    // object is guarded first (its life, and its place in the scene, which
-    // ends when it leaves), so that one that went, or left and came back,
-    // meanwhile is passed over and one built in its storage is another.
+    // or remove any of the objects (the leaving one too), put one back, or
+    // destroy this level: each object is guarded first (its life, its place
+    // in the scene, which ends when it leaves, and its entry here, which ends
+    // when a removal finishes or it is put back), so that one that went, or
+    // left and came back, meanwhile is passed over and left as the calls
+    // left it, and one built in its storage is another.
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
     oCLifeGuardArray oLives(vpObjects.Count());
     oCLifeGuardArray oPlaces(vpObjects.Count());
+    oCLifeGuardArray oEntries(vpObjects.Count());
     for (std::uint32_t u = 0; u < vpObjects.Count(); ++u)
         if (vpObjects[u] != nullptr && m_vpObjects.Find(vpObjects[u]))
         {
             oLives.Guard(u, vpObjects[u]->GetObjectLife());
             oPlaces.Guard(u, vpObjects[u]->GetScenePlace());
+            oEntries.Guard(u, vpObjects[u]->GetLevelPlace());
         }
     const oCLifeGuard oAlive(m_oLife);
     for (std::uint32_t u = 0; u < vpObjects.Count(); ++u)
     {
         oCGameObject* pObject = vpObjects[u];
-        if (!oLives.IsAlive(u) || !oPlaces.IsAlive(u))
+        if (!oLives.IsAlive(u) || !oPlaces.IsAlive(u) || !oEntries.IsAlive(u))
             continue;
         if (m_pScene)
         {
             m_pScene->RemoveObject(pObject);
             if (!oAlive.IsAlive())
                 return;
-            if (!oLives.IsAlive(u))
+            if (!oLives.IsAlive(u) || !oEntries.IsAlive(u))
                 continue;
         }
         // The object is alive and still ours: where it stands now.
         std::uint32_t uIndex = 0;
         if (!m_vpObjects.Find(pObject, &uIndex))
             continue;
+        pObject->LeaveLevelPlace();
         pObject->SetLevel(nullptr);
         pObject->SetOwner(nullptr);
         m_vpObjects.RemoveAt(uIndex);

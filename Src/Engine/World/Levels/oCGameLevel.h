@@ -84,16 +84,20 @@ public:
     oCGameObject* FindGoByName(const oCString& a_rsName) const;
     oCGameObject* FindObjectByClassHash(std::uint32_t a_uClassId) const;
     // Takes the object over (stamps owner and level), appends it, adds it to
-    // the scene when the level is registered in one, event ObjectAdded.
+    // the scene when the level is registered in one, event ObjectAdded. An
+    // object put back while its removal from this level runs is removed
+    // first (it comes in last). The
+    // scene registers and starts the object, which may destroy this level:
+    // then nothing more is done (a caller that goes on guards GetLife()).
     void AddObject(oCGameObject* a_pObject);
     // Gives the object back to the caller: the scene removes it when the
     // level is registered, level and owner cleared, event ObjectRemoved.
     void RemoveObject(oCGameObject* a_pObject);
     // RemoveObject for each, one ObjectRemoved event at the end (none with
     // a_bNotify false). The stops the scene calls may remove, destroy or put
-    // back others of the list, or destroy the level: one that went or left
-    // meanwhile is not removed again (one put back stays), and the removal
-    // ends with the level.
+    // back any object of the list (the leaving one too), or destroy the
+    // level: one that went or left meanwhile is not removed again (one put
+    // back stays), and the removal ends with the level.
     void RemoveObjects(const oCTVector<oCGameObject*>& a_rvpObjects, bool a_bNotify = true);
     // Removes and destroys every object that carries the transient mark.
     void DestroyTransientObjects();
@@ -168,6 +172,9 @@ public:
     // owned.
     oCGameObject* GetOwningObject() const { return m_pOwningObject; }
     void SetOwningObject(oCGameObject* a_pObject) { m_pOwningObject = a_pObject; }
+    // The level's life, for code that calls into the level (or the scene
+    // it is registered in) and must learn whether a call ended it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
 
 private:
     void Notify(oELevelEvent a_eEvent);
@@ -182,6 +189,6 @@ private:
     oCGameObject* m_pOwningObject = nullptr;
     bool m_bLoaded = false;
     oCTVector<oCGameObject*> m_vpObjects;
-    // DestroyObjects calls out (the objects' holders) and goes on after.
+    // DestroyObjects and AddObject call out and go on after.
     oCLifeAnchor m_oLife;
 };

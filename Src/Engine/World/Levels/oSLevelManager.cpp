@@ -59,8 +59,19 @@ void oSLevelManager::DestroyAll()
     {
         oSLoadedLevel* pRecord = m_vpLoaded[0];
         m_vpLoaded.RemoveAt(0);
+        // The manager is the scene's: a stop that ends the scene ends it.
         if (m_pScene && pRecord->m_oLevel.GetScene() == m_pScene)
-            m_pScene->UnregisterLevel(&pRecord->m_oLevel);
+        {
+            const oCLifeGuard oScene(m_pScene->GetLife());
+            const oCLifeGuard oLevel(pRecord->m_oLevel.GetLife());
+            if (!m_pScene->UnregisterLevel(&pRecord->m_oLevel))
+            {
+                if (!oScene.IsAlive())
+                    return;
+                if (!oLevel.IsAlive())
+                    continue;
+            }
+        }
         DestroyRecord(pRecord);
     }
 }
@@ -331,8 +342,9 @@ void oSLevelManager::Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
     for (oSLoadBatch* pOpen : m_vpOpenBatches)
         pOpen->m_vpNew.Remove(a_pRecord);
     a_rBatch.m_vpDropped.Add(a_pRecord);
-    if (m_pScene && a_pRecord->m_oLevel.GetScene() == m_pScene)
-        m_pScene->UnregisterLevel(&a_pRecord->m_oLevel);
+    // False: a stop ended the scene, and this manager with it.
+    if (m_pScene && a_pRecord->m_oLevel.GetScene() == m_pScene && !m_pScene->UnregisterLevel(&a_pRecord->m_oLevel))
+        return;
     --m_iDropDepth;
 }
 

@@ -384,38 +384,90 @@ void oCGameScene::RegisterLevel(oCGameLevel* a_pLevel, bool a_bPostRegister)
     CallLevelChange();
 }
 
-void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
+bool oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
 {
-    if (!a_pLevel || a_pLevel->GetList() != &m_lLevels)
-        return;
-    // Walks running pass over its objects from now on; those the scene
-    // started are stopped by their leaving (see StartObjects).
+    // A level points to the scene from its registration until it has left
+    // (it is unlinked first): one that points here but is unlinked is
+    // leaving, an unregistration of it runs, and a stop or unregistration of
+    // that one called this again. This call then takes the objects that have
+    // not left yet out at once (the running one passes over them), so that
+    // whoever called it (a prefab's destructor) may destroy the level after.
+    if (!a_pLevel || a_pLevel->GetScene() != this)
+        return true;
+    oCTVector<oCGameObject*> vpObjects;
     for (oCGameObject* pObject : a_pLevel->GetObjects())
+        if (pObject->GetScene() == this)
+            vpObjects.Add(pObject);
+    // Walks running pass over its objects from now on; those the scene
+    // started are stopped by their leaving (see StartObjects). They leave the
+    // objects vector and their deferred calls go at once: a stop or an
+    // unregistration may destroy any of them, or the level, and nothing of a
+    // destroyed object is read again.
+    for (oCGameObject* pObject : vpObjects)
         pObject->LeaveScenePlace();
     ++m_iRegisteringDepth;
-    oUnlinkListNode(m_lLevels, a_pLevel);
+    const bool bLinked = a_pLevel->GetList() == &m_lLevels;
+    if (bLinked)
+        oUnlinkListNode(m_lLevels, a_pLevel);
     oDropGoNameIndexes(this);
-    const oCTVector<oCGameObject*> vpObjects(a_pLevel->GetObjects());
-    StopObjects(StartedOnes(vpObjects));
+    oSceneRemoveAll(m_vpObjects, vpObjects);
     for (oCGameObject* pObject : vpObjects)
-        pObject->GameUnregister();
-    for (oCGameObject* pObject : vpObjects)
+        CancelDeferredCalls(pObject);
+    // Each object's life, and its place: left again, it was taken out
+    // meanwhile (RemoveObject, or this called again, finished its leaving),
+    // and one put back in the leaving level does not join the scene again
+    // (see AddObject).
+    const oCLifeGuard oAlive(m_oLife);
+    const oCLifeGuard oLevel(a_pLevel->GetLife());
+    oCLifeGuardArray oLives(vpObjects.Count());
+    oCLifeGuardArray oHere(vpObjects.Count());
+    for (std::uint32_t u = 0; u < vpObjects.Count(); ++u)
     {
+        oLives.Guard(u, vpObjects[u]->GetObjectLife());
+        oHere.Guard(u, vpObjects[u]->GetScenePlace());
+    }
+    const auto Leaving = [&](std::uint32_t a_u) { return oLives.IsAlive(a_u) && oHere.IsAlive(a_u); };
+    {
+        const oCTVector<oCGameObject*> vpStarted = StartedOnes(vpObjects);
+        oCLifeGuardArray oPlaces(vpStarted.Count());
+        GuardGameScenePlaces(vpStarted, oPlaces);
+        if (!StopObjects(vpStarted, oPlaces))
+            return false;
+    }
+    for (std::uint32_t u = 0; u < vpObjects.Count(); ++u)
+    {
+        // Once: an unregistration that ends the level calls this again for
+        // the objects after it.
+        if (!Leaving(u) || !vpObjects[u]->IsRegistered())
+            continue;
+        vpObjects[u]->GameUnregister();
+        if (!oAlive.IsAlive())
+            return false;
+    }
+    oCTVector<oCGameObject*> vpLeft;
+    for (std::uint32_t u = 0; u < vpObjects.Count(); ++u)
+        if (Leaving(u))
+            vpLeft.Add(vpObjects[u]);
+    for (oCGameObject* pObject : vpLeft)
+    {
+        // A stop or an unregistration may have queued calls again.
         CancelDeferredCalls(pObject);
         pObject->SetScene(nullptr);
     }
-    oSceneRemoveAll(m_vpUpdateList, vpObjects, &m_iUpdateCursor);
-    oSceneRemoveAll(m_vpObjects, vpObjects);
-    a_pLevel->SetScene(nullptr);
+    oSceneRemoveAll(m_vpUpdateList, vpLeft, &m_iUpdateCursor);
+    if (oLevel.IsAlive())
+        a_pLevel->SetScene(nullptr);
     m_oSceneGraph.OnContentChanged();
     --m_iRegisteringDepth;
     // Pointers held elsewhere let go of the objects that left; their owners
-    // may end the scene.
-    const oCLifeGuard oAlive(m_oLife);
-    oCGameObject::ReleaseGoPtrHolders(vpObjects);
+    // may end the scene or the level.
+    oCGameObject::ReleaseGoPtrHolders(vpLeft);
     if (!oAlive.IsAlive())
-        return;
-    CallLevelChange();
+        return false;
+    // The list changed once: told by the call that unlinked the level.
+    if (bLinked)
+        CallLevelChange();
+    return oAlive.IsAlive() && oLevel.IsAlive();
 }
 
 void oCGameScene::RunPostRegisterPass()
@@ -439,21 +491,34 @@ void oCGameScene::RunPostRegisterPass()
     }
 }
 
-void oCGameScene::AddObject(oCGameObject* a_pObject)
+bool oCGameScene::AddObject(oCGameObject* a_pObject)
 {
     if (!a_pObject)
-        return;
+        return true;
+    oCGameLevel* pLevel = a_pObject->GetLevel();
+    // A level that is leaving (UnregisterLevel runs its stops) takes what is
+    // added to it along: the object does not join.
+    if (pLevel && pLevel->GetScene() == this && pLevel->GetList() != &m_lLevels)
+        return true;
     a_pObject->SetScene(this);
     m_vpObjects.Add(a_pObject);
     oDropGoNameIndexes(this);
-    if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this)
-        RegisterObject(a_pObject);
-    if (m_bStarted)
+    // Its registration may destroy it, take it out again, or end the scene:
+    // an object that left is not started.
+    const oCLifeGuard oAlive(m_oLife);
+    oCTVector<oCGameObject*> vpOne;
+    vpOne.Add(a_pObject);
+    oCLifeGuardArray oPlace(1);
+    GuardGameScenePlaces(vpOne, oPlace);
+    if (pLevel && pLevel->GetScene() == this)
     {
-        oCTVector<oCGameObject*> vpOne;
-        vpOne.Add(a_pObject);
-        StartObjects(vpOne);
+        RegisterObject(a_pObject);
+        if (!oAlive.IsAlive())
+            return false;
     }
+    if (m_bStarted && !StartObjects(vpOne, oPlace))
+        return false;
+    return true;
 }
 
 void oCGameScene::RemoveObject(oCGameObject* a_pObject)
@@ -463,6 +528,9 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
     // Walks running pass over it from now on; one the scene started is
     // stopped and told by its leaving (see StartObjects).
     a_pObject->LeaveScenePlace();
+    // Ends when a call out takes the object out again (its leaving finished
+    // there, whether it came back after or not).
+    const oCLifeGuard oHere(a_pObject->GetScenePlace());
     if (a_pObject->IsStartedByScene())
     {
         // Its stop and notice may end it or the scene, or finish its leaving
@@ -472,14 +540,22 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
         oCTVector<oCGameObject*> vpOne;
         vpOne.Add(a_pObject);
         StopObjects(vpOne);
-        if (!oAlive.IsAlive() || !oObject.IsAlive())
+        if (!oAlive.IsAlive() || !oObject.IsAlive() || !oHere.IsAlive())
             return;
         NotifyObjects(vpOne);
-        if (!oAlive.IsAlive() || !oObject.IsAlive() || a_pObject->GetScene() != this)
+        if (!oAlive.IsAlive() || !oObject.IsAlive() || !oHere.IsAlive() || a_pObject->GetScene() != this)
             return;
     }
-    if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this)
+    // Once: an unregistration that takes the object out again from inside
+    // its own unregistration (a leaving level's) has nothing more to do.
+    if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this && a_pObject->IsRegistered())
+    {
+        const oCLifeGuard oAlive(m_oLife);
+        const oCLifeGuard oObject(a_pObject->GetObjectLife());
         a_pObject->GameUnregister();
+        if (!oAlive.IsAlive() || !oObject.IsAlive() || !oHere.IsAlive())
+            return;
+    }
     CancelDeferredCalls(a_pObject);
     std::uint32_t uIndex = 0;
     if (m_vpUpdateList.Find(a_pObject, &uIndex))
@@ -772,10 +848,22 @@ bool oLoadLevelFile(oCGameScene& a_rScene, oIEngineGame* a_pOwner, oCGameLevel& 
 void oUnloadLevelFile(oCGameScene& a_rScene, oCGameLevel& a_rLevel)
 {
     const bool bWasRegistered = a_rLevel.GetScene() == &a_rScene;
-    a_rScene.UnregisterLevel(&a_rLevel);
+    // The level's stops may end it (then nothing is left to do) or the scene
+    // (then no pass runs).
+    const oCLifeGuard oLevel(a_rLevel.GetLife());
+    if (!a_rScene.UnregisterLevel(&a_rLevel))
+    {
+        if (oLevel.IsAlive())
+            a_rLevel.DestroyObjects();
+        return;
+    }
     // The other levels' pointers into this one let their targets go while
     // the targets still exist.
     if (bWasRegistered)
+    {
         a_rScene.RunPostRegisterPass();
+        if (!oLevel.IsAlive())
+            return;
+    }
     a_rLevel.DestroyObjects();
 }

@@ -130,13 +130,21 @@ public:
     // a_bPostRegister the post-register pass; starts the objects when the
     // scene is started.
     void RegisterLevel(oCGameLevel* a_pLevel, bool a_bPostRegister);
-    void UnregisterLevel(oCGameLevel* a_pLevel);
+    // Unlinks the level; its objects leave the objects vector, the started
+    // ones are stopped, each is unregistered and let go. The stops and
+    // unregistrations may destroy objects, the level or the scene: a
+    // destroyed object is not called again, an object taken out meanwhile
+    // has left already, and one added to the level meanwhile does not join.
+    // False when a call out destroyed the scene or the level: the caller
+    // touches neither then (true for a level not registered here).
+    [[nodiscard]] bool UnregisterLevel(oCGameLevel* a_pLevel);
     // Every registered object of every level, newest level first, gets
     // OnPostGameRegister.
     void RunPostRegisterPass();
     // An object a registered level gained or lost (oCGameLevel::AddObject,
-    // RemoveObject).
-    void AddObject(oCGameObject* a_pObject);
+    // RemoveObject). AddObject registers and starts the object; those calls
+    // may destroy it, its level or the scene: false when the scene went.
+    [[nodiscard]] bool AddObject(oCGameObject* a_pObject);
     void RemoveObject(oCGameObject* a_pObject);
     // Each walks the objects as it finds them, each guarded on its place in
     // the scene (oCGameObject::GetScenePlace): an object that leaves the

@@ -284,6 +284,6 @@ TEST(BasicFModEventGo, TheScenesMenuLookupFindsItByName)
         oScene.RegisterLevel(&oLevel, false);
         EXPECT_EQ(oScene.FindFModEventGo(oCString("MenuMusic")), pGo);
         EXPECT_EQ(oScene.FindFModEventGo(oCString("menumusic")), nullptr);
-        oScene.UnregisterLevel(&oLevel);
+        EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
     }
 }

@@ -69,12 +69,12 @@ struct oSMixScene
     ~oSMixScene()
     {
         if (m_bRegistered)
-            m_oScene.UnregisterLevel(&m_oLevel);
+            EXPECT_TRUE(m_oScene.UnregisterLevel(&m_oLevel));
         m_oScene.Stop();
     }
     void Unregister()
     {
-        m_oScene.UnregisterLevel(&m_oLevel);
+        EXPECT_TRUE(m_oScene.UnregisterLevel(&m_oLevel));
         m_bRegistered = false;
     }
     // One update of the category of a_fDelta seconds.

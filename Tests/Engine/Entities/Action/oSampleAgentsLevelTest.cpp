@@ -156,7 +156,7 @@ TEST(SampleAgentsLevel, ThePathGoesRoundTheCratesAndTheAgentsCrossWithoutOverlap
         }
         ~oSRun()
         {
-            m_oScene.UnregisterLevel(&m_rLevel);
+            EXPECT_TRUE(m_oScene.UnregisterLevel(&m_rLevel));
             m_oScene.RemoveContext(&m_oAstar);
         }
     } oRun(oLevel);

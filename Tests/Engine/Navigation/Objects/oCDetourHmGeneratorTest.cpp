@@ -310,7 +310,7 @@ TEST(DetourHmGenerator, HeightMapPlacesItsGeneratorsWhileInAScene)
     oTile.SetOwner(nullptr);
 
     // Leaving the scene takes both out; entering another puts them there.
-    oScene.UnregisterLevel(pLevel.get());
+    EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
     EXPECT_EQ(rList.GetCount(), 0u);
     EXPECT_EQ(pFirst->GetList(), nullptr);
     oCGameScene oOther;
@@ -324,7 +324,7 @@ TEST(DetourHmGenerator, HeightMapPlacesItsGeneratorsWhileInAScene)
     pLevel->RemoveObject(pMap);
     oDestroySerializable(pMap);
     EXPECT_EQ(oOtherContext.GetHeightMapGenerators().GetCount(), 0u);
-    oOther.UnregisterLevel(pLevel.get());
+    EXPECT_TRUE(oOther.UnregisterLevel(pLevel.get()));
     pLevel.reset();
     oOther.RemoveContext(&oOtherContext);
     oScene.RemoveContext(&oContext);

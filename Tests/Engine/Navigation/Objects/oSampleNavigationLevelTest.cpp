@@ -93,7 +93,7 @@ TEST(DetourSampleNavigationLevel, FloorRampAndHoleBuildItsTiles)
     for (auto& rpTile : apTiles)
         rpTile.reset();
     rWorld.RemoveNavMeshByTiles(&oMesh);
-    oScene.UnregisterLevel(&oLevel);
+    EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
     oScene.RemoveContext(&oNavigation);
     oScene.RemoveContext(&oPhysics);
     std::filesystem::remove_all(sRoot);
@@ -193,7 +193,7 @@ TEST(DetourSampleNavigationLevel, RequestTestWalksThroughTheDoor)
     EXPECT_EQ(pTest->GetArrivals(), 1u);
     oScene.Stop();
 
-    oScene.UnregisterLevel(&oLevel);
+    EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
     EXPECT_EQ(oNavigation.GetWorld().GetNavMeshCount(), 0u);
     oScene.RemoveContext(&oNavigation);
     oScene.RemoveContext(&oPhysics);

@@ -211,7 +211,7 @@ TEST(oCPhysicTerrainGoCpt, StandsInTheWorldWhileRegisteredAndIsRecomputedFromIts
     EXPECT_FALSE(rCpt.GetTerrain()->IsEnabled());
     EXPECT_EQ(oPhysics.World().GetDynamicsWorld().getNumCollisionObjects(), 0);
 
-    oPhysics.oScene.UnregisterLevel(&oLevel);
+    EXPECT_TRUE(oPhysics.oScene.UnregisterLevel(&oLevel));
     EXPECT_EQ(rCpt.GetTerrain(), nullptr);
     EXPECT_EQ(oPhysics.World().GetObjects().Count(), 0u);
     oLevel.RemoveObject(pTerrain);
@@ -263,7 +263,7 @@ TEST(oCPhysicTerrainGoCpt, TheRecomputeRefusesCellsAndGridsItCannotMake)
         EXPECT_EQ(rCpt.GetTerrain(), pBefore);
         rCpt.m_fCellX = 1.0f;
     }
-    oPhysics.oScene.UnregisterLevel(&oLevel);
+    EXPECT_TRUE(oPhysics.oScene.UnregisterLevel(&oLevel));
     oLevel.RemoveObject(pTerrain);
     oLevel.RemoveObject(oGround.pObject);
     oDestroySerializable(pTerrain);

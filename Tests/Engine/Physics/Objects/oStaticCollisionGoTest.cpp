@@ -460,7 +460,7 @@ TEST(oPhysicLevel, TheSampleLevelsBoxesComeToRestOnItsFloor)
         }
     EXPECT_EQ(uCrates, 5u);
     oPhysics.oScene.StopObjects(oLevel.GetObjects());
-    oPhysics.oScene.UnregisterLevel(&oLevel);
+    EXPECT_TRUE(oPhysics.oScene.UnregisterLevel(&oLevel));
     EXPECT_EQ(oPhysics.ObjectsInBullet(), 0);
     oPhysics.oScene.RemoveContext(&oPlatforming);
     oCCollisionMesh::GetLibrary().ReleaseAll();

@@ -9,6 +9,7 @@
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Resources/oILibrary.h"
 #include "States/GoStateTestObjects.h"
+#include "LevelTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -658,6 +659,187 @@ TEST_F(oCPrefabFixture, AnObjectThatDestroysAHiddenPrefabEnteringTheSceneLeavesN
         EXPECT_EQ(pPrefab, nullptr);
         // A level of the prefab left in the scene would be read here.
         m_pScene->RunPostRegisterPass();
+    }
+}
+
+// A prefab in a started scene (no stream: its objects are added one by one)
+// whose object acts from its start or stop while the prefab gains an object,
+// leaves the scene, leaves its level, or the scene stops; the act destroys
+// the prefab, destroys the other object, or takes the prefab out of the
+// scene. Nothing freed is read, the prefab lives unless destroyed, every
+// object is stopped once for each start, and the scene holds only objects of
+// its levels.
+TEST(oCMultiGameObjectInScene, ObjectsThatEndThePrefabOrAnotherFromTheirStartOrStop)
+{
+    enum class oEOp
+    {
+        AddAnObject,
+        TakeOutOfTheScene,
+        RemoveFromItsLevel,
+        StopTheScene,
+    };
+    enum class oEAct
+    {
+        DestroyThePrefab,
+        DestroyTheOther,
+        TakeThePrefabOut,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEOp m_eOp;
+        oEAct m_eAct;
+    };
+    const oSCase aCases[] = {
+        {"an added object's start destroys the prefab", oEOp::AddAnObject, oEAct::DestroyThePrefab},
+        {"an added object's start destroys another", oEOp::AddAnObject, oEAct::DestroyTheOther},
+        {"an added object's start takes the prefab out", oEOp::AddAnObject, oEAct::TakeThePrefabOut},
+        {"leaving the scene, a stop destroys the prefab", oEOp::TakeOutOfTheScene, oEAct::DestroyThePrefab},
+        {"leaving the scene, a stop destroys another", oEOp::TakeOutOfTheScene, oEAct::DestroyTheOther},
+        {"leaving the scene, a stop takes the prefab out", oEOp::TakeOutOfTheScene, oEAct::TakeThePrefabOut},
+        {"leaving its level, a stop destroys the prefab", oEOp::RemoveFromItsLevel, oEAct::DestroyThePrefab},
+        {"leaving its level, a stop destroys another", oEOp::RemoveFromItsLevel, oEAct::DestroyTheOther},
+        {"leaving its level, a stop takes the prefab out", oEOp::RemoveFromItsLevel, oEAct::TakeThePrefabOut},
+        {"the scene stopping, a stop destroys the prefab", oEOp::StopTheScene, oEAct::DestroyThePrefab},
+        {"the scene stopping, a stop destroys another", oEOp::StopTheScene, oEAct::DestroyTheOther},
+        {"the scene stopping, a stop takes the prefab out", oEOp::StopTheScene, oEAct::TakeThePrefabOut},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        LevelTestLog().clear();
+        auto pScene = std::make_unique<oCGameScene>();
+        oSLoadedLevel* pLevel = pScene->GetLevelManager().CreateEmptyLevel();
+        pScene->Start();
+        auto* pPrefab = static_cast<oCMultiGameObject*>(oCreateSerializable(oCMultiGameObject::GetStaticMetaClass()));
+        pPrefab->SetName(oCString("Prefab"));
+        pLevel->m_oLevel.AddObject(pPrefab);
+        ASSERT_TRUE(pPrefab->IsInScene());
+        const oCLifeGuard oPrefab(pPrefab->GetObjectLife());
+        const auto fnMake = [](const char* a_pName) {
+            auto* p = static_cast<oCLevelTestGo*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
+            p->SetName(oCString(a_pName));
+            return p;
+        };
+        oCLevelTestGo* pA = fnMake("A");
+        pPrefab->GetPrefabLevel().AddObject(pA);
+        oCLevelTestGo* pB = fnMake("B");
+        pPrefab->GetPrefabLevel().AddObject(pB);
+        const oCLifeGuard oB(pB->GetObjectLife());
+        const std::function<void(oCLevelTestGo&)> fnAct = [&](oCLevelTestGo& a_rSelf) {
+            a_rSelf.m_fnOnStart = nullptr;
+            a_rSelf.m_fnOnStop = nullptr;
+            switch (r.m_eAct)
+            {
+            case oEAct::DestroyThePrefab:
+                // As the prefab's owner does: out of its level, then gone
+                // (unless its leaving destroyed it).
+                if (oPrefab.IsAlive() && pPrefab->GetLevel() != nullptr)
+                    pLevel->m_oLevel.RemoveObject(pPrefab);
+                if (oPrefab.IsAlive())
+                    oDestroySerializable(pPrefab);
+                break;
+            case oEAct::DestroyTheOther:
+                if (oB.IsAlive() && pB->GetLevel() != nullptr)
+                    pB->GetLevel()->RemoveObject(pB);
+                if (oB.IsAlive())
+                    oDestroySerializable(pB);
+                break;
+            case oEAct::TakeThePrefabOut:
+                if (oPrefab.IsAlive())
+                    pPrefab->Sc_RemoveFromScene();
+                break;
+            }
+        };
+        bool bPrefabOwned = false; // out of its level: the test's to destroy
+        switch (r.m_eOp)
+        {
+        case oEOp::AddAnObject:
+        {
+            oCLevelTestGo* pC = fnMake("C");
+            pC->m_fnOnStart = fnAct;
+            pPrefab->GetPrefabLevel().AddObject(pC);
+            break;
+        }
+        case oEOp::TakeOutOfTheScene:
+            pA->m_fnOnStop = fnAct;
+            pPrefab->Sc_RemoveFromScene();
+            break;
+        case oEOp::RemoveFromItsLevel:
+            pA->m_fnOnStop = fnAct;
+            pLevel->m_oLevel.RemoveObject(pPrefab);
+            bPrefabOwned = true;
+            break;
+        case oEOp::StopTheScene:
+            pA->m_fnOnStop = fnAct;
+            pScene->Stop();
+            break;
+        }
+        EXPECT_EQ(oPrefab.IsAlive(), r.m_eAct != oEAct::DestroyThePrefab);
+        if (oPrefab.IsAlive())
+            EXPECT_EQ(pPrefab->IsInScene(), r.m_eAct != oEAct::TakeThePrefabOut &&
+                                                (r.m_eOp == oEOp::AddAnObject || r.m_eOp == oEOp::StopTheScene))
+                << "the prefab stays in the scene unless taken out";
+        // Every object the scene holds is one of a registered level's.
+        std::uint32_t uInLevels = 0;
+        for (const oCGameLevel* pRegistered : pScene->GetLevels())
+            uInLevels += pRegistered->GetObjects().Count();
+        EXPECT_EQ(pScene->GetObjects().Count(), uInLevels);
+        for (const oCGameObject* pObject : pScene->GetObjects())
+        {
+            EXPECT_EQ(pObject->GetScene(), pScene.get()) << pObject->GetName().GetText();
+            ASSERT_NE(pObject->GetLevel(), nullptr) << pObject->GetName().GetText();
+            EXPECT_EQ(pObject->GetLevel()->GetScene(), pScene.get()) << pObject->GetName().GetText();
+        }
+        if (bPrefabOwned && oPrefab.IsAlive())
+            oDestroySerializable(pPrefab);
+        if (pScene->IsStarted())
+            pScene->Stop();
+        pScene.reset();
+        // Every object was stopped once after each start and none is left
+        // started.
+        EXPECT_EQ(LevelTestLifeCycleFaults(), "");
+    }
+}
+
+// An object whose visibility its start or stop changes (its play visibility
+// differs from its stopped one) and whose SetVisible takes it out of its
+// level and destroys it: the start or stop ends with it, and the scene keeps
+// nothing of it.
+TEST(oCMultiGameObjectInScene, AStartOrStopWhoseVisibilityChangeDestroysTheObjectEndsWithIt)
+{
+    for (const bool bOnStop : {false, true})
+    {
+        SCOPED_TRACE(bOnStop ? "stop" : "start");
+        oCGameScene oScene;
+        oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+        auto* pObject = static_cast<oCPrefabTestGo*>(oCreateSerializable(oCPrefabTestGo::GetStaticMetaClass()));
+        pObject->SetName(oCString("Shy"));
+        pObject->SetPlayVisibility(false);
+        pLevel->m_oLevel.AddObject(pObject);
+        const oCLifeGuard oAlive(pObject->GetObjectLife());
+        const auto fnDestroy = [&] {
+            pObject->m_fnOnVisible = nullptr;
+            pLevel->m_oLevel.RemoveObject(pObject);
+            if (oAlive.IsAlive())
+                oDestroySerializable(pObject);
+        };
+        if (!bOnStop)
+            pObject->m_fnOnVisible = fnDestroy;
+        oScene.Start();
+        if (bOnStop)
+        {
+            ASSERT_TRUE(oAlive.IsAlive());
+            EXPECT_FALSE(pObject->IsVisible()) << "hidden while it plays";
+            pObject->m_fnOnVisible = fnDestroy;
+            oScene.Stop();
+        }
+        EXPECT_FALSE(oAlive.IsAlive());
+        EXPECT_TRUE(oScene.GetObjects().IsEmpty());
+        EXPECT_TRUE(oScene.GetUpdateList().IsEmpty());
+        EXPECT_TRUE(pLevel->m_oLevel.GetObjects().IsEmpty());
+        if (oScene.IsStarted())
+            oScene.Stop();
     }
 }
 } // namespace oMultiGameObjectTest

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -30,7 +29,7 @@ protected:
     void TearDown() override
     {
         if (m_oLevel.GetScene())
-            m_oScene.UnregisterLevel(&m_oLevel);
+            EXPECT_TRUE(m_oScene.UnregisterLevel(&m_oLevel));
     }
     void Register(const oSLevelTestFile& a_rFile)
     {
@@ -520,7 +519,7 @@ TEST_F(oCGameSceneTest, UpdatesThatRemoveObjectsSkipNone)
             EXPECT_EQ(vpObjects[u]->m_fLastUpdateDelta > 0.0f, r.m_vbUpdated[u]) << r.m_pName << " " << u;
         EXPECT_EQ(oScene.GetUpdateList().Count(), 2u) << r.m_pName;
         oScene.Stop();
-        oScene.UnregisterLevel(&oLevel);
+        EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
     }
 }
 
@@ -650,7 +649,7 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
                 oLevel.AddObject(fnLate());
                 break;
             case oEAct::EndScene:
-                pScene->UnregisterLevel(&oLevel);
+                EXPECT_TRUE(pScene->UnregisterLevel(&oLevel));
                 pScene.reset();
                 break;
             }
@@ -667,38 +666,20 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
             pScene->Stop();
         else
             pScene->Start();
-        std::string sLog;
-        for (std::size_t u = uActFrom; u < LevelTestLog().size(); ++u)
-        {
-            const std::string& rs = LevelTestLog()[u];
-            if (rs.rfind("Start:", 0) == 0 || rs.rfind("Stop:", 0) == 0)
-                sLog += (sLog.empty() ? "" : " ") + rs;
-        }
-        EXPECT_EQ(sLog, r.m_pLog) << r.m_pName;
+        EXPECT_EQ(LevelTestNotesSince(uActFrom, {"Start", "Stop"}), r.m_pLog) << r.m_pName;
         if (pScene != nullptr)
         {
             if (!r.m_bOnStop)
                 pScene->Stop();
-            pScene->UnregisterLevel(&oLevel);
+            EXPECT_TRUE(pScene->UnregisterLevel(&oLevel));
             if (bLater)
-                pScene->UnregisterLevel(&oLater);
+                EXPECT_TRUE(pScene->UnregisterLevel(&oLater));
         }
         else
             EXPECT_EQ(oLevel.GetScene(), nullptr) << r.m_pName;
         // Once all is stopped and gone, every object was stopped once after
         // each start, never twice in a row nor before it started.
-        std::map<std::string, std::string> mStates;
-        for (const std::string& rs : LevelTestLog())
-        {
-            const bool bStart = rs.rfind("Start:", 0) == 0;
-            if (!bStart && rs.rfind("Stop:", 0) != 0)
-                continue;
-            std::string& rsState = mStates[rs.substr(rs.find(':') + 1)];
-            EXPECT_EQ(rsState, bStart ? "" : "started") << rs;
-            rsState = bStart ? "started" : "";
-        }
-        for (const auto& [rsName, rsState] : mStates)
-            EXPECT_EQ(rsState, "") << rsName << " was left started";
+        EXPECT_EQ(LevelTestLifeCycleFaults(), "");
     }
 }
 
@@ -711,15 +692,7 @@ TEST(oCGameScene, StartAndStopWalksWhoseObjectsRemoveAddOrEndTheScene)
 // is left.
 TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
 {
-    enum class oEAct
-    {
-        DestroySelf,
-        DestroyNext,
-        RebuildTheNext,
-        PutTheNextBack,
-        AddObject,
-        EndLevel,
-    };
+    using oEAct = oELevelTestAct;
     struct oSCase
     {
         const char* m_pName;
@@ -729,12 +702,16 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
     };
     const oSCase aCases[] = {
         {"the stop destroys its own object", oEAct::DestroySelf, "Stop:A Stop:B", {"C"}},
-        {"the stop destroys the next one", oEAct::DestroyNext, "Stop:A Stop:B", {"C"}},
-        {"the stop builds a new object in the next one's storage", oEAct::RebuildTheNext,
+        {"the stop destroys the next one", oEAct::DestroyOther, "Stop:A Stop:B", {"C"}},
+        {"the stop builds a new object in the next one's storage", oEAct::RebuildTheOther,
          "Stop:A Stop:B Start:Late", {"C", "Late"}},
-        {"the stop takes the next one out and puts it back", oEAct::PutTheNextBack, "Stop:A Stop:B Start:B",
+        {"the stop takes the next one out and puts it back", oEAct::PutTheOtherBack, "Stop:A Stop:B Start:B",
          {"C", "B"}},
-        {"the stop adds an object", oEAct::AddObject, "Stop:A Start:Late Stop:B", {"C", "Late"}},
+        {"the stop adds an object", oEAct::AddLate, "Stop:A Start:Late Stop:B", {"C", "Late"}},
+        {"the stop takes its own object out and puts it back", oEAct::PutItselfBack, "Stop:A Start:A Stop:B",
+         {"C", "A"}},
+        {"the stop puts its own object back while it leaves", oEAct::PutItselfBackAtOnce, "Stop:A Start:A Stop:B",
+         {"C", "A"}},
         {"the stop ends the level", oEAct::EndLevel, "Stop:A Stop:B Stop:C", {}},
     };
     for (const oSCase& r : aCases)
@@ -751,46 +728,12 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
         oScene.Start();
         auto* pA = static_cast<oCLevelTestGo*>(pLevel->GetObjects()[0]);
         oCGameObject* pB = pLevel->GetObjects()[1];
-        const auto fnLate = []
-        {
-            oCGameObject* pLate = static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
-            pLate->SetName(oCString("Late"));
-            return pLate;
-        };
-        pA->m_fnOnStop = [&r, &oScene, &pLevel, pB, fnLate](oCLevelTestGo& a_rSelf) {
+        pA->m_fnOnStop = [&r, &oScene, &pLevel, pB](oCLevelTestGo& a_rSelf) {
             a_rSelf.m_fnOnStop = nullptr;
-            switch (r.m_eAct)
+            if (!LevelTestAct(r.m_eAct, *pLevel, a_rSelf, pB))
             {
-            case oEAct::DestroySelf:
-                pLevel->RemoveObject(&a_rSelf);
-                oDestroySerializable(&a_rSelf);
-                break;
-            case oEAct::DestroyNext:
-                pLevel->RemoveObject(pB);
-                oDestroySerializable(pB);
-                break;
-            case oEAct::RebuildTheNext:
-            {
-                pLevel->RemoveObject(pB);
-                void* pStorage = dynamic_cast<void*>(pB);
-                pB->~oCGameObject();
-                oCGameObject* pLate = new (pStorage) oCLevelTestGo;
-                ASSERT_EQ(pLate, pB);
-                pLate->SetName(oCString("Late"));
-                pLevel->AddObject(pLate);
-                break;
-            }
-            case oEAct::PutTheNextBack:
-                pLevel->RemoveObject(pB);
-                pLevel->AddObject(pB);
-                break;
-            case oEAct::AddObject:
-                pLevel->AddObject(fnLate());
-                break;
-            case oEAct::EndLevel:
-                oScene.UnregisterLevel(pLevel.get());
+                EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
                 pLevel.reset();
-                break;
             }
         };
         oCTVector<oCGameObject*> vpRemoved;
@@ -800,20 +743,13 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
         const oCLifeGuard oB(pB->GetObjectLife());
         const std::size_t uFrom = LevelTestLog().size();
         pLevel->RemoveObjects(vpRemoved, true);
-        std::string sLog;
-        for (std::size_t u = uFrom; u < LevelTestLog().size(); ++u)
-        {
-            const std::string& rs = LevelTestLog()[u];
-            if (rs.rfind("Start:", 0) == 0 || rs.rfind("Stop:", 0) == 0)
-                sLog += (sLog.empty() ? "" : " ") + rs;
-        }
-        EXPECT_EQ(sLog, r.m_pLog);
+        EXPECT_EQ(LevelTestNotesSince(uFrom, {"Start", "Stop"}), r.m_pLog);
         EXPECT_EQ(LevelTestNames(oScene.GetObjects()), r.m_vsLeft);
         if (pLevel != nullptr)
         {
             EXPECT_EQ(LevelTestNames(pLevel->GetObjects()), r.m_vsLeft);
             oScene.Stop();
-            oScene.UnregisterLevel(pLevel.get());
+            EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
         }
         // What the removal gave back is the caller's to destroy.
         for (const auto& [pObject, pAlive] : {std::pair{static_cast<oCGameObject*>(pA), &oA}, std::pair{pB, &oB}})
@@ -822,6 +758,114 @@ TEST(oCGameScene, RemovalsWhoseStopsRemoveAddRebuildOrEndTheLevel)
                 EXPECT_EQ(pObject->GetScene(), nullptr) << pObject->GetName().GetText();
                 oDestroySerializable(pObject);
             }
+    }
+}
+
+// A level leaving a started scene while the stop or the unregistration of
+// one of its objects destroys itself or another, takes another out and puts
+// it back, rebuilds it in its storage, adds an object, or ends the level or
+// the scene (each after unregistering the level, as an owner does): no
+// destroyed object is called, each object is stopped and unregistered once,
+// one put back or added does not join the scene, and the answer says
+// whether the level and the scene still stand.
+TEST(oCGameScene, UnregistrationsWhoseStopsOrUnregistrationsRemoveAddRebuildOrEnd)
+{
+    using oEAct = oELevelTestAct;
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bOnUnregister; // acts from GameUnregister, else from GameStop
+        oEAct m_eAct;
+        std::uint32_t m_uActor; // of A B C
+        std::uint32_t m_uOther;
+        const char* m_pLog; // the Stop and Unregister notes of the unregistration
+        bool m_bAnswer;
+        std::vector<std::string> m_vsLeft; // the level's objects after it (when it stands)
+    };
+    const char* const pAll = "Stop:A Stop:B Stop:C Unregister:A Unregister:B Unregister:C";
+    const oSCase aCases[] = {
+        {"a stop destroys its own object", false, oEAct::DestroySelf, 0, 0,
+         "Stop:A Unregister:A Stop:B Stop:C Unregister:B Unregister:C", true, {"B", "C"}},
+        {"a stop destroys the next object", false, oEAct::DestroyOther, 0, 1,
+         "Stop:A Stop:B Unregister:B Stop:C Unregister:A Unregister:C", true, {"A", "C"}},
+        {"a stop takes the next object out and puts it back", false, oEAct::PutTheOtherBack, 0, 1,
+         "Stop:A Stop:B Unregister:B Stop:C Unregister:A Unregister:C", true, {"A", "C", "B"}},
+        {"a stop builds a new object in the next one's storage", false, oEAct::RebuildTheOther, 0, 1,
+         "Stop:A Stop:B Unregister:B Stop:C Unregister:A Unregister:C", true, {"A", "C", "Late"}},
+        {"a stop adds an object", false, oEAct::AddLate, 0, 0, pAll, true, {"A", "B", "C", "Late"}},
+        {"the last stop destroys the first object", false, oEAct::DestroyOther, 2, 0,
+         "Stop:A Stop:B Stop:C Unregister:A Unregister:B Unregister:C", true, {"B", "C"}},
+        {"the last stop takes the first object out and puts it back", false, oEAct::PutTheOtherBack, 2, 0, pAll,
+         true, {"B", "C", "A"}},
+        {"a stop ends the level", false, oEAct::EndLevel, 0, 0, pAll, false, {}},
+        {"the middle stop ends the level", false, oEAct::EndLevel, 1, 0, pAll, false, {}},
+        {"a stop ends the scene", false, oEAct::EndScene, 0, 0, pAll, false, {"A", "B", "C"}},
+        {"an unregistration destroys its own object", true, oEAct::DestroySelf, 0, 0, pAll, true, {"B", "C"}},
+        {"an unregistration destroys the next object", true, oEAct::DestroyOther, 0, 1, pAll, true, {"A", "C"}},
+        {"the last unregistration destroys the first object", true, oEAct::DestroyOther, 2, 0, pAll, true,
+         {"B", "C"}},
+        {"the last unregistration takes the first object out and puts it back", true, oEAct::PutTheOtherBack, 2, 0,
+         pAll, true, {"B", "C", "A"}},
+        {"an unregistration builds a new object in the next one's storage", true, oEAct::RebuildTheOther, 0, 1,
+         pAll, true, {"A", "C", "Late"}},
+        {"an unregistration adds an object", true, oEAct::AddLate, 0, 0, pAll, true, {"A", "B", "C", "Late"}},
+        {"an unregistration ends the level", true, oEAct::EndLevel, 0, 0, pAll, false, {}},
+        {"the middle unregistration ends the scene", true, oEAct::EndScene, 1, 0, pAll, false, {"A", "B", "C"}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        LevelTestLog().clear();
+        auto pScene = std::make_unique<oCGameScene>();
+        auto pLevel = std::make_unique<oCGameLevel>();
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {"A", "B", "C"};
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(oFile, *pLevel, oIdentifier, oLinks);
+        pScene->RegisterLevel(pLevel.get(), true);
+        pScene->Start();
+        auto* pActor = static_cast<oCLevelTestGo*>(pLevel->GetObjects()[r.m_uActor]);
+        oCGameObject* pOther = pLevel->GetObjects()[r.m_uOther];
+        const std::function<void(oCLevelTestGo&)> fnAct = [&r, &pLevel, &pScene, pOther](oCLevelTestGo& a_rSelf) {
+            a_rSelf.m_fnOnStop = nullptr;
+            a_rSelf.m_fnOnUnregister = nullptr;
+            if (LevelTestAct(r.m_eAct, *pLevel, a_rSelf, pOther))
+                return;
+            // As an owner does: out of the scene first.
+            EXPECT_TRUE(pScene->UnregisterLevel(pLevel.get()));
+            if (r.m_eAct == oEAct::EndLevel)
+                pLevel.reset();
+            else
+                pScene.reset();
+        };
+        if (r.m_bOnUnregister)
+            pActor->m_fnOnUnregister = fnAct;
+        else
+            pActor->m_fnOnStop = fnAct;
+        const std::size_t uFrom = LevelTestLog().size();
+        oCGameScene* const pTheScene = pScene.get();
+        EXPECT_EQ(pTheScene->UnregisterLevel(pLevel.get()), r.m_bAnswer);
+        EXPECT_EQ(LevelTestNotesSince(uFrom, {"Stop", "Unregister"}), r.m_pLog);
+        if (pScene != nullptr)
+        {
+            EXPECT_TRUE(pScene->GetObjects().IsEmpty());
+            EXPECT_TRUE(pScene->GetUpdateList().IsEmpty());
+            EXPECT_TRUE(pScene->GetLevels().IsEmpty());
+        }
+        if (pLevel != nullptr)
+        {
+            EXPECT_EQ(LevelTestNames(pLevel->GetObjects()), r.m_vsLeft);
+            EXPECT_EQ(pLevel->GetScene(), nullptr);
+            for (const oCGameObject* pObject : pLevel->GetObjects())
+            {
+                EXPECT_EQ(pObject->GetScene(), nullptr) << pObject->GetName().GetText();
+                EXPECT_FALSE(pObject->IsRegistered()) << pObject->GetName().GetText();
+            }
+        }
+        // Every object was stopped once after each start and unregistered
+        // once.
+        EXPECT_EQ(LevelTestLifeCycleFaults(true), "");
     }
 }
 
@@ -881,7 +925,7 @@ TEST(oCGameScene, RegistrationWalksWhoseObjectsRemoveOrEndTheScene)
                 oDestroySerializable(&a_rSelf);
                 break;
             case oEAct::EndScene:
-                pScene->UnregisterLevel(&oLevel);
+                EXPECT_TRUE(pScene->UnregisterLevel(&oLevel));
                 pScene.reset();
                 break;
             }
@@ -902,7 +946,7 @@ TEST(oCGameScene, RegistrationWalksWhoseObjectsRemoveOrEndTheScene)
         {
             pScene->Start();
             pScene->Stop();
-            pScene->UnregisterLevel(&oLevel);
+            EXPECT_TRUE(pScene->UnregisterLevel(&oLevel));
         }
         else
             EXPECT_EQ(oLevel.GetScene(), nullptr);

@@ -251,7 +251,7 @@ TEST_F(oCScopesTest, AnObjectThatLeavesTheSceneIsLetGoByThePointersOfOtherLevels
             pForest->m_oLevel.DestroyTransientObjects();
             break;
         case oELeave::LevelUnregistered:
-            m_oScene.UnregisterLevel(&pForest->m_oLevel);
+            EXPECT_TRUE(m_oScene.UnregisterLevel(&pForest->m_oLevel));
             EXPECT_EQ(pTree->GetGoPtrHolders().Count(), 0u);
             break;
         case oELeave::LevelUnloaded:
@@ -297,7 +297,7 @@ TEST_F(oCScopesTest, AnOwnerMayDestroyAnotherObjectThatIsStillToLetGo)
         pForest->m_oLevel.RemoveObject(pRock);
         oDestroySerializable(pRock);
     };
-    m_oScene.UnregisterLevel(&pForest->m_oLevel);
+    EXPECT_TRUE(m_oScene.UnregisterLevel(&pForest->m_oLevel));
     EXPECT_EQ(pToTree->m_iUnlinks, 1);
     EXPECT_EQ(pToRock->m_iUnlinks, 1);
     EXPECT_EQ(pToRock->m_oTarget.GetTarget(), nullptr);
@@ -344,7 +344,7 @@ TEST_F(oCScopesTest, RegisteringALevelFindsTheFirstOfEachNameAndPassesSeeRenames
     EXPECT_EQ(vpPointing[3]->m_oTarget.GetTarget(), pSecond);
     // Outside a pass the same look-ups walk the arrays.
     EXPECT_EQ(oFindGoInScope(&oLevel, &m_oScene, oSStringRef("Door"), oSStringRef("level")), pSecond);
-    m_oScene.UnregisterLevel(&oLevel);
+    EXPECT_TRUE(m_oScene.UnregisterLevel(&oLevel));
 }
 
 TEST_F(oCScopesTest, UnloadingALevelFileLetsOtherLevelsPointersGoOfItsObjects)
@@ -504,7 +504,7 @@ TEST_F(oCScopesTest, LevelScopePrefixIsTheLevelsNameThatPointersOfOtherLevelsUse
     sPath.Append(pTree->GetName());
     oSLoadedLevel* pMain = NewLevel("Main");
     EXPECT_EQ(AddPointing(pMain, sPath.GetText())->m_oTarget.GetTarget(), pTree);
-    m_oScene.UnregisterLevel(&oLoose);
+    EXPECT_TRUE(m_oScene.UnregisterLevel(&oLoose));
     oDestroySerializable(pUnplaced);
 }
 

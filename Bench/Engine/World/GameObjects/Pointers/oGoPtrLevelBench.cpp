@@ -108,7 +108,8 @@ static void BM_GoPtrLevelRegisterAndStart(benchmark::State& a_rState)
             uLinked += static_cast<oCPointingGo*>(pObject)->m_oTarget.GetTarget() != nullptr;
         if (uLinked != kObjects)
             std::abort();
-        oScene.UnregisterLevel(&oLevel);
+        if (!oScene.UnregisterLevel(&oLevel))
+            std::abort(); // nothing here ends the scene or the level
         oLevel.DestroyObjects();
         a_rState.ResumeTiming();
     }
