@@ -1,5 +1,6 @@
 #include "Legacy/Services/CKBundle.h"
 
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -7,6 +8,8 @@
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Services/KServiceRecord.h"
+
+#include <vector>
 
 namespace
 {
@@ -40,21 +43,41 @@ const IKLife* BundleListTail(const IKLife* a_pHead)
     return pLast;
 }
 
-template<class TCall>
-void BundleForLives(IKLife* a_pHead, TCall a_fnCall)
+// The lives of one list, held for a walk (a list longer than a level holds
+// is cut there).
+std::vector<IKLife*> BundleListLives(IKLife* a_pHead)
 {
-    for (IKLife* p = a_pHead; p;)
-    {
-        IKLife* pNext = p->m_pNextLife;
-        a_fnCall(p);
-        p = pNext;
-    }
+    std::vector<IKLife*> vLives;
+    for (IKLife* p = a_pHead; p && vLives.size() < CKLoadingManager::MaxLevelObjects; p = p->m_pNextLife)
+        vLives.push_back(p);
+    return vLives;
 }
 } // namespace
 
 void CKBundle::Clear()
 {
     m_pFirstLife = m_pFirstSleepingLife = nullptr;
+    m_oLists.Invalidate();
+}
+
+template<class TCall>
+void CKBundle::ForLives(IKLife* a_pGroupLife, bool a_bSleeping, TCall a_fnCall)
+{
+    const oCLifeGuard oLists(m_oLists);
+    if (a_pGroupLife)
+    {
+        a_fnCall(a_pGroupLife);
+        if (!oLists.IsAlive())
+            return;
+    }
+    const auto Place = [](IKLife& a_rLife) -> const oCLifeAnchor& { return a_rLife.m_oAnchor; };
+    const auto Visit = [&a_fnCall](IKLife& a_rLife) { a_fnCall(&a_rLife); };
+    const std::vector<IKLife*> vAwake = BundleListLives(m_pFirstLife);
+    if (!oWalkLifeGuarded(vAwake.data(), static_cast<std::uint32_t>(vAwake.size()), m_oLists, Place, Visit)
+        || !a_bSleeping)
+        return;
+    const std::vector<IKLife*> vSleeping = BundleListLives(m_pFirstSleepingLife);
+    (void)oWalkLifeGuarded(vSleeping.data(), static_cast<std::uint32_t>(vSleeping.size()), m_oLists, Place, Visit);
 }
 
 int CKBundle::DeclareSave(int a_iKind)
@@ -63,10 +86,7 @@ int CKBundle::DeclareSave(int a_iKind)
         if (const CKYellowPages* pPages = oGetLegacyYellowPages())
             if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
                 pSaving->RegisterObject(this, nullptr);
-    if (m_pGroupLife)
-        m_pGroupLife->DeclareSave(a_iKind);
-    BundleForLives(m_pFirstLife, [a_iKind](IKLife* a_p) { a_p->DeclareSave(a_iKind); });
-    BundleForLives(m_pFirstSleepingLife, [a_iKind](IKLife* a_p) { a_p->DeclareSave(a_iKind); });
+    ForLives(m_pGroupLife, true, [a_iKind](IKLife* a_p) { a_p->DeclareSave(a_iKind); });
     return 1;
 }
 
@@ -118,48 +138,34 @@ int CKBundle::Prepare(int a_iKind)
 
 void CKBundle::Start()
 {
-    if (m_pGroupLife)
-        m_pGroupLife->Start();
-    BundleForLives(m_pFirstLife, [](IKLife* a_p) { a_p->Start(); });
+    ForLives(m_pGroupLife, false, [](IKLife* a_p) { a_p->Start(); });
 }
 void CKBundle::Restart()
 {
-    if (m_pGroupLife)
-        m_pGroupLife->Restart();
-    BundleForLives(m_pFirstLife, [](IKLife* a_p) { a_p->Restart(); });
+    ForLives(m_pGroupLife, false, [](IKLife* a_p) { a_p->Restart(); });
 }
 void CKBundle::Stop()
 {
-    if (m_pGroupLife)
-        m_pGroupLife->Stop();
-    BundleForLives(m_pFirstLife, [](IKLife* a_p) { a_p->Stop(); });
+    ForLives(m_pGroupLife, false, [](IKLife* a_p) { a_p->Stop(); });
 }
 void CKBundle::Pause()
 {
-    if (m_pGroupLife)
-        m_pGroupLife->Pause();
-    BundleForLives(m_pFirstLife, [](IKLife* a_p) { a_p->Pause(); });
+    ForLives(m_pGroupLife, false, [](IKLife* a_p) { a_p->Pause(); });
 }
 void CKBundle::Resume()
 {
-    if (m_pGroupLife)
-        m_pGroupLife->Resume();
-    BundleForLives(m_pFirstLife, [](IKLife* a_p) { a_p->Resume(); });
+    ForLives(m_pGroupLife, false, [](IKLife* a_p) { a_p->Resume(); });
 }
 
 void CKBundle::Update(IKTime* a_pTime)
 {
-    if (m_pGroupLife && !(m_pGroupLife->m_u32Flags & (IKLife::FlagAsleep | IKLife::FlagFrozen)))
-        m_pGroupLife->Update(a_pTime);
     // A bundle released by one of its lives (the life service then keeps its
     // memory until this update returns) has no lives left to update.
-    for (IKLife* p = m_pFirstLife; p;)
-    {
-        IKLife* pNext = p->m_pNextLife;
-        if (!(p->m_u32Flags & IKLife::FlagFrozen))
-            p->Update(a_pTime);
-        p = m_pFirstLife ? pNext : nullptr;
-    }
+    IKLife* pGroup = m_pGroupLife && !(m_pGroupLife->m_u32Flags & (IKLife::FlagAsleep | IKLife::FlagFrozen)) ? m_pGroupLife : nullptr;
+    ForLives(pGroup, false, [a_pTime](IKLife* a_p) {
+        if (!(a_p->m_u32Flags & IKLife::FlagFrozen))
+            a_p->Update(a_pTime);
+    });
 }
 
 bool CKBundle::HoldsLife(const IKLife* a_pLife) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Services/IKLife.h"
 
 #include <cstdint>
@@ -15,6 +16,12 @@
 // record cut short, or a reference of another kind (the group life must be
 // a group life, category 5; the lists' heads hook lives, category 3; the next
 // bundle a bundle), fails the load.
+//
+// The life cycle calls and the update walk each list as it was when the walk
+// reached it: a life destroyed by a call (another built in its storage too)
+// is passed over, a life linked in meanwhile waits for the next walk, and
+// the walk ends at once when a call empties the bundle (Clear, as the life
+// service's DestroyBundle does) or destroys it.
 class CKBundle : public IKUpdatable
 {
 public:
@@ -31,7 +38,7 @@ public:
         return a_uClassWord == ClassWord || IKUpdatable::IsKindOf(a_uClassWord);
     }
     // Empties both hook life lists (the lives are not touched; the group
-    // life stays).
+    // life stays); walks in progress end.
     void Clear() override;
     int GetClassCategory() const override { return Category; }
     int GetClassId() const override { return ClassId; }
@@ -70,4 +77,14 @@ public:
     IKLife* m_pGroupLife = nullptr;
     IKLife* m_pFirstLife = nullptr;
     IKLife* m_pFirstSleepingLife = nullptr;
+
+private:
+    // Calls a_fnCall(IKLife*) on the group life when given, then on the awake
+    // lives, then (a_bSleeping) on the sleeping lives, each list walked as it
+    // stands when the walk reaches it.
+    template<class TCall>
+    void ForLives(IKLife* a_pGroupLife, bool a_bSleeping, TCall a_fnCall);
+
+    // Ends with the bundle and when its lists are emptied.
+    oCLifeAnchor m_oLists;
 };

@@ -36,8 +36,9 @@ void CKServiceLife::Trace(const char* a_pOperation) const
 }
 
 template<class TCall>
-void CKServiceLife::ForBundles(TCall a_fnCall)
+bool CKServiceLife::ForBundles(TCall a_fnCall)
 {
+    const oCLifeGuard oAlive(m_oLife);
     SWalk oWalk{nullptr, nullptr, false, m_pWalks};
     m_pWalks = &oWalk;
     for (CKBundle* pBundle = m_pFirstBundle; pBundle; pBundle = oWalk.m_pNext)
@@ -52,8 +53,11 @@ void CKServiceLife::ForBundles(TCall a_fnCall)
             if (const CKCoreFactory* pFactory = oGetLegacyFactory())
                 pFactory->Destroy(pBundle);
         }
+        if (!oAlive.IsAlive())
+            return false;
     }
     m_pWalks = oWalk.m_pOuter;
+    return true;
 }
 
 int CKServiceLife::DeclareSave(int a_iKind)
@@ -61,7 +65,7 @@ int CKServiceLife::DeclareSave(int a_iKind)
     if (KIsCallRecording())
         KRecordCall("Service1.DeclareSave(" + std::to_string(a_iKind) + ")");
     if (a_iKind == KSaveCheckpoint)
-        ForBundles([a_iKind](CKBundle* a_p) { a_p->DeclareSave(a_iKind); });
+        (void)ForBundles([a_iKind](CKBundle* a_p) { a_p->DeclareSave(a_iKind); });
     return 1;
 }
 
@@ -91,38 +95,38 @@ int CKServiceLife::Prepare(int a_iKind)
 void CKServiceLife::Start()
 {
     Trace("Start");
-    ForBundles([](CKBundle* a_p) { a_p->Start(); });
-    m_iState = Running;
+    if (ForBundles([](CKBundle* a_p) { a_p->Start(); }))
+        m_iState = Running;
 }
 void CKServiceLife::Restart()
 {
     Trace("Restart");
-    ForBundles([](CKBundle* a_p) { a_p->Restart(); });
-    m_iState = Running;
+    if (ForBundles([](CKBundle* a_p) { a_p->Restart(); }))
+        m_iState = Running;
 }
 void CKServiceLife::Stop()
 {
     Trace("Stop");
-    ForBundles([](CKBundle* a_p) { a_p->Stop(); });
-    m_iState = Stopped;
+    if (ForBundles([](CKBundle* a_p) { a_p->Stop(); }))
+        m_iState = Stopped;
 }
 void CKServiceLife::Pause()
 {
     Trace("Pause");
-    ForBundles([](CKBundle* a_p) { a_p->Pause(); });
-    m_iState = Paused;
+    if (ForBundles([](CKBundle* a_p) { a_p->Pause(); }))
+        m_iState = Paused;
 }
 void CKServiceLife::Resume()
 {
     Trace("Resume");
-    ForBundles([](CKBundle* a_p) { a_p->Resume(); });
-    m_iState = Running;
+    if (ForBundles([](CKBundle* a_p) { a_p->Resume(); }))
+        m_iState = Running;
 }
 
 void CKServiceLife::Update(IKTime* a_pTime)
 {
     Trace("Update");
-    ForBundles([a_pTime](CKBundle* a_p) { a_p->Update(a_pTime); });
+    (void)ForBundles([a_pTime](CKBundle* a_p) { a_p->Update(a_pTime); });
 }
 
 int CKServiceLife::Init()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Services/IKService.h"
 
 #include <cstdint>
@@ -17,7 +18,9 @@ class IKLife;
 // Walks over the bundles keep their place in a cursor that removal moves
 // on: a bundle removed or destroyed by the bundle being updated (itself or
 // any other) is not touched again by that walk; a bundle destroyed while it
-// is being called is released at once and freed when the call returns.
+// is being called is released at once and freed when the call returns. A
+// walk whose call destroyed the service ends there (the bundle being called,
+// if it was destroyed too, is still freed).
 class CKServiceLife : public IKService
 {
 public:
@@ -84,11 +87,14 @@ private:
         bool m_bDestroyCurrent;
         SWalk* m_pOuter;
     };
+    // False when a call destroyed the service: the caller touches nothing
+    // of it then.
     template<class TCall>
-    void ForBundles(TCall a_fnCall);
+    [[nodiscard]] bool ForBundles(TCall a_fnCall);
     void Trace(const char* a_pOperation) const;
 
     CKBundle* m_pFirstBundle = nullptr;
     int m_iState = Running;
     SWalk* m_pWalks = nullptr;
+    oCLifeAnchor m_oLife;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/IKBaseClass.h"
 
 #include <cstdint>
@@ -43,6 +44,9 @@ public:
 
     std::uint32_t m_u32Flags = 0;
     IKLife* m_pNextLife = nullptr;
+    // Ends with the life: a bundle's walk passes over a life destroyed by a
+    // call it made, also when another is built in its storage.
+    oCLifeAnchor m_oAnchor;
 };
 
 static_assert(IKLife::ClassWord == 766u);

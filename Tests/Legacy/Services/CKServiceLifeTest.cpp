@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,12 @@ public:
         return 1;
     }
     void Start() override { Record("Start"); }
-    void Stop() override { Record("Stop"); }
+    void Stop() override
+    {
+        Record("Stop");
+        if (m_fnOnStop)
+            m_fnOnStop();
+    }
     void Pause() override { Record("Pause"); }
     void Resume() override { Record("Resume"); }
     void Update(IKTime*) override
@@ -61,6 +68,7 @@ public:
 
     std::uint32_t m_uValue = 0;
     std::function<void()> m_fnOnUpdate;
+    std::function<void()> m_fnOnStop;
 };
 const CKTClassRegistration<KTestLife> s_oTestLifeRegistration(12, 201);
 
@@ -73,7 +81,7 @@ std::vector<std::string> TakeLifeCalls()
 
 class CKServiceLifeTest : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         oRestoreLegacyCore();
@@ -88,14 +96,26 @@ protected:
     }
     void TearDown() override
     {
+        if (!m_pService)
+            return DropLives();
         while (CKBundle* p = m_pService->GetFirstBundle())
             m_pService->DestroyBundle(p);
         oGetLegacyYellowPages()->SetServiceManager(nullptr);
         oGetLegacyYellowPages()->SetFindService(nullptr);
         oGetLegacyFactory()->Destroy(m_pService);
         s_pLifeTestService = nullptr;
+        DropLives();
+    }
+    void DropLives()
+    {
         for (KTestLife* p : m_vLives)
             delete p;
+        m_vLives.clear();
+    }
+    void DestroyLife(KTestLife* a_pLife)
+    {
+        m_vLives.erase(std::find(m_vLives.begin(), m_vLives.end(), a_pLife));
+        delete a_pLife;
     }
     KTestLife* Life(std::uint32_t a_uValue, std::uint32_t a_uFlags = 0)
     {
@@ -292,5 +312,183 @@ TEST_F(CKServiceLifeTest, LevelRecordsLinkBundlesAndLivesAndLoopsFailTheLoad)
         m_pService->Update(nullptr);
         EXPECT_TRUE(TakeLifeCalls().empty());
         EXPECT_EQ(nullptr, m_pService->FindBundle(nullptr));
+    }
+}
+
+// A bundle (group life 1, awake lives 10, 11, 12) behind a bundle of a
+// higher priority (group life 9) and before one of a lower priority (group
+// life 2); one life's update or stop (once) changes the lives, the bundle or
+// the service. Lives gone are passed over, lives added wait for the next
+// walk, and a walk whose bundle or service went touches nothing of it.
+TEST_F(CKServiceLifeTest, LifeCallsThatDestroyRebuildAddOrClearLivesOrEndTheBundleOrTheService)
+{
+    struct SScene
+    {
+        CKBundle* m_pBundle;
+        KTestLife* m_apLives[4]; // the group life, then the awake lives
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        bool m_bStop;      // the handler runs in a stop, else in an update
+        int m_iWho;        // index in m_apLives
+        std::function<void(CKServiceLifeTest&, SScene&)> m_fnHandler;
+        std::vector<std::string> m_vCalls; // the walk of the handler
+        std::vector<std::string> m_vNext;  // the update after it
+    };
+    const auto Unlink = [](SScene& a_rScene, IKLife* a_pLife) {
+        for (IKLife** pp = &a_rScene.m_pBundle->m_pFirstLife; *pp; pp = &(*pp)->m_pNextLife)
+            if (*pp == a_pLife)
+            {
+                *pp = a_pLife->m_pNextLife;
+                return;
+            }
+    };
+    const std::vector<std::string> vAll = {"9.Update", "1.Update", "10.Update", "11.Update", "12.Update", "2.Update"};
+    const std::vector<std::string> vStops = {"9.Stop", "1.Stop", "10.Stop", "11.Stop", "12.Stop", "2.Stop"};
+    const std::vector<SCase> vCases = {
+        {"the first destroys the next",
+         false,
+         1,
+         [&](CKServiceLifeTest& a_rTest, SScene& a_rScene) {
+             Unlink(a_rScene, a_rScene.m_apLives[2]);
+             a_rTest.DestroyLife(a_rScene.m_apLives[2]);
+         },
+         {"9.Update", "1.Update", "10.Update", "12.Update", "2.Update"},
+         {"9.Update", "1.Update", "10.Update", "12.Update", "2.Update"}},
+        {"the first builds a new life in the next one's storage",
+         false,
+         1,
+         [](CKServiceLifeTest&, SScene& a_rScene) {
+             KTestLife* pNext = a_rScene.m_apLives[2];
+             IKLife* pAfter = pNext->m_pNextLife;
+             pNext->~KTestLife();
+             KTestLife* pNew = new (pNext) KTestLife();
+             pNew->m_uValue = 13;
+             pNew->m_pNextLife = pAfter;
+         },
+         {"9.Update", "1.Update", "10.Update", "12.Update", "2.Update"},
+         {"9.Update", "1.Update", "10.Update", "13.Update", "12.Update", "2.Update"}},
+        {"the first adds a life after itself",
+         false,
+         1,
+         [](CKServiceLifeTest& a_rTest, SScene& a_rScene) {
+             KTestLife* pNew = a_rTest.Life(14);
+             pNew->m_pNextLife = a_rScene.m_apLives[1]->m_pNextLife;
+             a_rScene.m_apLives[1]->m_pNextLife = pNew;
+         },
+         vAll,
+         {"9.Update", "1.Update", "10.Update", "14.Update", "11.Update", "12.Update", "2.Update"}},
+        {"the last destroys the first",
+         false,
+         3,
+         [&](CKServiceLifeTest& a_rTest, SScene& a_rScene) {
+             Unlink(a_rScene, a_rScene.m_apLives[1]);
+             a_rTest.DestroyLife(a_rScene.m_apLives[1]);
+         },
+         vAll,
+         {"9.Update", "1.Update", "11.Update", "12.Update", "2.Update"}},
+        {"the group life clears the bundle",
+         false,
+         0,
+         [](CKServiceLifeTest&, SScene& a_rScene) { a_rScene.m_pBundle->Clear(); },
+         {"9.Update", "1.Update", "2.Update"},
+         {"9.Update", "1.Update", "2.Update"}},
+        {"the second destroys its bundle",
+         false,
+         2,
+         [](CKServiceLifeTest& a_rTest, SScene& a_rScene) {
+             a_rTest.m_pService->DestroyBundle(a_rScene.m_pBundle);
+             a_rScene.m_pBundle = nullptr;
+         },
+         {"9.Update", "1.Update", "10.Update", "11.Update", "2.Update"},
+         {"9.Update", "2.Update"}},
+        {"a stop clears the bundle",
+         true,
+         1,
+         [](CKServiceLifeTest&, SScene& a_rScene) { a_rScene.m_pBundle->Clear(); },
+         {"9.Stop", "1.Stop", "10.Stop", "2.Stop"},
+         {"9.Update", "1.Update", "2.Update"}},
+        {"a stop destroys its bundle",
+         true,
+         2,
+         [](CKServiceLifeTest& a_rTest, SScene& a_rScene) {
+             a_rTest.m_pService->DestroyBundle(a_rScene.m_pBundle);
+             a_rScene.m_pBundle = nullptr;
+         },
+         {"9.Stop", "1.Stop", "10.Stop", "11.Stop", "2.Stop"},
+         {"9.Update", "2.Update"}},
+        {"a stop destroys the next life",
+         true,
+         1,
+         [&](CKServiceLifeTest& a_rTest, SScene& a_rScene) {
+             Unlink(a_rScene, a_rScene.m_apLives[2]);
+             a_rTest.DestroyLife(a_rScene.m_apLives[2]);
+         },
+         {"9.Stop", "1.Stop", "10.Stop", "12.Stop", "2.Stop"},
+         {"9.Update", "1.Update", "10.Update", "12.Update", "2.Update"}},
+        {"the second destroys the life service",
+         false,
+         2,
+         [](CKServiceLifeTest& a_rTest, SScene&) {
+             oGetLegacyFactory()->Destroy(a_rTest.m_pService);
+             a_rTest.m_pService = nullptr;
+         },
+         {"9.Update", "1.Update", "10.Update", "11.Update", "12.Update"},
+         {}},
+        {"a stop destroys the life service",
+         true,
+         3,
+         [](CKServiceLifeTest& a_rTest, SScene&) {
+             oGetLegacyFactory()->Destroy(a_rTest.m_pService);
+             a_rTest.m_pService = nullptr;
+         },
+         {"9.Stop", "1.Stop", "10.Stop", "11.Stop", "12.Stop"},
+         {}},
+    };
+    for (const SCase& rCase : vCases)
+    {
+        CKBundle* const pHigh = Bundle(9, 9);
+        CKBundle* const pLow = Bundle(2, 2);
+        SScene oScene{Bundle(5, 1), {}};
+        oScene.m_apLives[0] = static_cast<KTestLife*>(oScene.m_pBundle->m_pGroupLife);
+        for (int i = 1; i < 4; ++i)
+            oScene.m_apLives[i] = Life(9 + i);
+        oScene.m_apLives[1]->m_pNextLife = oScene.m_apLives[2];
+        oScene.m_apLives[2]->m_pNextLife = oScene.m_apLives[3];
+        oScene.m_pBundle->m_pFirstLife = oScene.m_apLives[1];
+        bool bDone = false;
+        std::function<void()> fnOnce = [&] {
+            if (bDone)
+                return;
+            bDone = true;
+            rCase.m_fnHandler(*this, oScene);
+        };
+        (rCase.m_bStop ? oScene.m_apLives[rCase.m_iWho]->m_fnOnStop : oScene.m_apLives[rCase.m_iWho]->m_fnOnUpdate) = fnOnce;
+        TakeLifeCalls();
+        if (rCase.m_bStop)
+            m_pService->Stop();
+        else
+            m_pService->Update(nullptr);
+        EXPECT_EQ(rCase.m_vCalls, TakeLifeCalls()) << rCase.m_pName;
+        if (m_pService)
+        {
+            m_pService->Update(nullptr);
+            EXPECT_EQ(rCase.m_vNext, TakeLifeCalls()) << rCase.m_pName;
+            while (CKBundle* p = m_pService->GetFirstBundle())
+                m_pService->DestroyBundle(p);
+        }
+        else
+        {
+            // The bundles belong to their groups: the service's end frees
+            // none of them.
+            for (CKBundle* p : {pHigh, pLow, oScene.m_pBundle})
+                oGetLegacyFactory()->Destroy(p);
+            m_pService = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
+            ASSERT_NE(nullptr, m_pService);
+            s_pLifeTestService = m_pService;
+            oGetLegacyYellowPages()->SetServiceManager(m_pService);
+        }
+        DropLives();
     }
 }

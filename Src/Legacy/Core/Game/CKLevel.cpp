@@ -238,6 +238,7 @@ void CKLevel::UnloadCurrentSector()
                 pBranch->RemoveChild(pRoot);
         m_iUnloadingSector = iCurrent;
         pSector->m_uFlags &= std::uint16_t(~CKSector::FlagActive);
+        pSector->EndHookWalks();
         if (pLoader)
             pLoader->UnloadSector(GetSectorFile(iCurrent));
         m_iCurrentSector = 0;

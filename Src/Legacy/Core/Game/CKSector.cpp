@@ -21,6 +21,7 @@ CKSector::~CKSector()
 
 void CKSector::Clear()
 {
+    m_oHooks.Invalidate();
     m_pFirstHook = nullptr;
     m_pBeaconKlusters = nullptr;
     m_uFlags &= std::uint16_t(~FlagActive);
@@ -108,7 +109,12 @@ void CKSector::RaiseLoadedEvent() const
 
 void CKSector::UpdateHooks(IKTime* a_pTime) const
 {
+    const oCLifeGuard oHooks(m_oHooks);
     int iCount = 0;
     for (IKHook* pHook = m_pFirstHook; pHook && iCount < MaxHooks; pHook = pHook->m_pNextHook, ++iCount)
+    {
         pHook->UpdateHook(a_pTime);
+        if (!oHooks.IsAlive())
+            return;
+    }
 }

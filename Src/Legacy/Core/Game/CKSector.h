@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/KMath.h"
 
@@ -28,7 +29,8 @@ public:
     {
         return a_uClassWord == ClassWord || IKSerializable::IsKindOf(a_uClassWord);
     }
-    // Empties the hook list heads, clears the active bit, frees the SAS list.
+    // Empties the hook list heads, clears the active bit, frees the SAS list;
+    // ends a walk of the hooks in progress.
     void Clear() override;
     int GetClassCategory() const override { return 12; }
     int GetClassId() const override { return 4; }
@@ -46,8 +48,13 @@ public:
     // Sets the event bit in the event service when it is 0xFFF7 or lower.
     void RaiseLoadingEvent() const;
     void RaiseLoadedEvent() const;
-    // Calls each hook's per-frame operation.
+    // Calls each hook's per-frame operation. The walk ends when an update
+    // clears the sector, leaves it (EndHookWalks) or destroys it.
     void UpdateHooks(IKTime* a_pTime) const;
+    // The sector is being left: its hooks are about to be cleared in place
+    // (and the loader may read another sector's objects into their storage),
+    // so a walk of them in progress goes no further.
+    void EndHookWalks() { m_oHooks.Invalidate(); }
 
     std::uint16_t m_uNumber = 0xFFFF;
     std::uint16_t m_uFlags = 2;
@@ -65,4 +72,7 @@ public:
 
 private:
     static void RaiseEvent(std::uint16_t a_uEvent);
+
+    // Ends with the sector, when it is cleared and when it is left.
+    oCLifeAnchor m_oHooks;
 };

@@ -432,6 +432,53 @@ TEST_F(CKLoadingManagerTest, SectorFilesAreCheckedAgainstTheLevel)
     }
 }
 
+// Sector 1 with two hooks (1, then 3). A hook's update that leaves the
+// sector (its hooks are cleared in place, and the loader may read the next
+// sector into the same arrays) or empties its list ends the walk of the
+// sector's hooks; the level-wide hooks are still updated.
+TEST_F(CKLoadingManagerTest, AHookUpdateThatLeavesOrClearsItsSectorEndsTheWalkOfItsHooks)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uWho;
+        bool m_bSwitch; // else the sector is cleared
+        KStrings m_vHooks;
+    };
+    const SCase aCases[] = {
+        {"the first leaves the sector", 1, true, {"Hook1.Update", "Hook0.Update"}},
+        {"the first clears the sector", 1, false, {"Hook1.Update", "Hook0.Update"}},
+        {"the last leaves the sector", 3, true, {"Hook1.Update", "Hook3.Update", "Hook0.Update"}},
+        {"a level-wide hook leaves the sector", 0, true, {"Hook1.Update", "Hook3.Update", "Hook0.Update"}},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        StartTestGame();
+        WriteFile("LVL001\\STR01_01.KWN",
+                  oBuildLegacySectorFile({{2, 250, 0, 2, 1, {HookData(1, oLegacyRef(2, 250, 2)), HookData(3, oLegacyNoRef)}}}));
+        KTestGameManager::s_oPosition = KV3d{50.0f, 0.0f, 0.0f};
+        FrameAndSettle();
+        ASSERT_EQ(1, m_pLevel->GetCurrentSector()) << rCase.m_pName;
+        Calls();
+        bool bDone = false;
+        KTestHook::s_fnOnUpdate = [&](KTestHook& a_rHook) {
+            if (bDone || a_rHook.m_uValue != rCase.m_uWho)
+                return;
+            bDone = true;
+            if (rCase.m_bSwitch)
+                m_pLevel->SwitchToSector(2, false);
+            else
+                m_pLevel->GetSector(1)->Clear();
+        };
+        ASSERT_TRUE(LegacyFrameStep());
+        Loader()->JoinLoader();
+        KTestHook::s_fnOnUpdate = nullptr;
+        EXPECT_TRUE(bDone) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_vHooks, Only(Calls(), "Hook")) << rCase.m_pName;
+        StopLegacyGame();
+    }
+}
+
 TEST_F(CKLoadingManagerTest, SectorLoadsAreRefusedOutOfRangeOrWhenNotUnloaded)
 {
     StartTestGame();

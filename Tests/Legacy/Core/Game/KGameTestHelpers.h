@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,7 +131,8 @@ public:
     static inline std::atomic<bool> s_bBlock{false};
 };
 
-// A hook that records its frames (2, 250): "Hook<value>.Update".
+// A hook that records its frames (2, 250): "Hook<value>.Update", then runs
+// s_fnOnUpdate when one is set (the game tests clear it).
 class KTestHook : public IKHook
 {
 public:
@@ -149,8 +151,14 @@ public:
     }
     // The sector tests' hooks carry no node.
     int Prepare(int) override { return 1; }
-    void UpdateHook(IKTime*) override { KRecordCall("Hook" + std::to_string(m_uValue) + ".Update"); }
+    void UpdateHook(IKTime*) override
+    {
+        KRecordCall("Hook" + std::to_string(m_uValue) + ".Update");
+        if (s_fnOnUpdate)
+            s_fnOnUpdate(*this);
+    }
     std::uint32_t m_uValue = 0;
+    static inline std::function<void(KTestHook&)> s_fnOnUpdate;
 };
 
 // Runs legacy games: installs the fake clock and frame time, records calls,
@@ -175,6 +183,7 @@ protected:
     }
     void TearDown() override
     {
+        KTestHook::s_fnOnUpdate = nullptr;
         StopLegacyGame();
         KSetCallRecording(false);
         KTakeRecordedCalls();
