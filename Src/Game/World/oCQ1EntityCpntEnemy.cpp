@@ -144,6 +144,7 @@ void oCQ1EntityCpntEnemy::OnPostUpdate(const oSTime&)
         return;
     oQ1LogEnemyFight(*m_pLegacyEnemy, m_uFightLogState);
     oQ1LogFormation(*m_pLegacyEnemy, m_uFormationLogMask);
+    oQ1LogArcher(*m_pLegacyEnemy, m_oArcherLog);
     if (CSGLeaf* pLeaf = m_pLegacyEnemy->m_pNode)
     {
         oQ1PlaceOnLegacyNode(*m_pEntity, *pLeaf);

@@ -2,6 +2,7 @@
 
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityCpntValueListener.h"
+#include "Game/World/oQ1ArcherLog.h"
 
 #include <cstdint>
 
@@ -110,6 +111,8 @@ private:
     std::uint8_t m_uFightLogState = 0xFF;
     // The formation's open soldiers the log saw last (oQ1EnemyFightLog.h).
     std::uint32_t m_uFormationLogMask = 0xFFFFFFFFu;
+    // The archer's attack the log saw last (oQ1ArcherLog.h).
+    oSQ1ArcherLog m_oArcherLog;
     oCEntityCpntOutput m_oBonePositionOutput;
     oCEntityCpntOutput m_oLevelOutput;
 };

@@ -3,9 +3,12 @@
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleEnemies.h"
+#include "Tools/LegacyRecords/oLegacySampleFight.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroMechanisms.h"
+#include "Tools/LegacyRecords/oLegacySampleSoldiers.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
-void oLegacyAddSampleArcher(std::vector<oSLegacyClassRecords>& a_rLevel)
+void oLegacyAddSampleArcher(std::vector<oSLegacyClassRecords>& a_rLevel, const oSLegacySampleFight* a_pFight)
 {
     const float* at = oLegacySampleArcherAt;
     const std::uint32_t uArcher = oLegacyNextClassRef(a_rLevel, 2, 95);
@@ -17,8 +20,10 @@ void oLegacyAddSampleArcher(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uSquad =
         oLegacyAddSampleLoneSquad(a_rLevel, uArcher, uLife, oLegacyNextClassRef(a_rLevel, 6, 17), at, 3.0f);
 
-    const std::uint32_t uNode = oLegacyAddClassObject(
-        a_rLevel, 11, 3, 2, oLegacyNodeData(oLegacyLeafAt(at[0], at[1], at[2]), oLegacyNoRef, oLegacyNoRef, "ARCHER"));
+    // Drawn as one of the post's soldiers, hidden until its squad takes it.
+    const std::uint32_t uNode = oLegacyAddSampleSoldierNode(a_rLevel, {at[0], at[1], at[2]});
+    oLegacyBindSampleSoldiers(a_rLevel, {uNode});
+    oLegacyHangUnderSampleRoot(a_rLevel, {uNode});
     const std::uint32_t uArrow = oLegacyAddClassObject(
         a_rLevel, 11, 3, 2,
         oLegacyNodeData(oLegacyLeafAt(at[0], at[1] + 1.2f, at[2]), oLegacyNoRef, oLegacyNoRef, "ARROW"));
@@ -33,6 +38,10 @@ void oLegacyAddSampleArcher(std::vector<oSLegacyClassRecords>& a_rLevel)
     rEnemy.m_uHitPoints = 3;
     rEnemy.m_uGroup = uSquad;
     rEnemy.m_uCpnt = oLegacyNextClassRef(a_rLevel, 6, 17);
+    // A soldier's pose comes from the clip it plays: without one its drawn
+    // model has no pose.
+    if (a_pFight)
+        oArcher.m_uSoldierAnims = a_pFight->m_uSoldierAnims;
     oArcher.m_uArrowNode = uArrow;
     oArcher.m_uArrowKind = uShot;
     oLegacyAddClassObject(a_rLevel, 2, 95, 1, oLegacyRomanArcherData(oArcher));

@@ -65,6 +65,8 @@ void AddSampleSquad(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a
     // second, each on a hidden soldier's node behind the post, facing +z,
     // playing the soldiers' clips.
     const std::uint32_t uAnims = oLegacyAddSampleSoldierAnimations(a_rLevel);
+    if (a_pFight)
+        a_pFight->m_uSoldierAnims = uAnims;
     std::vector<std::uint32_t> vNodes;
     for (std::uint32_t i = 0; i < uEnemies; ++i)
     {

@@ -31,6 +31,9 @@ struct oSLegacySampleFight
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vBodies;
     // The nodes the bodies hang on.
     std::vector<std::uint32_t> m_vNodes;
+    // The soldiers' animation dictionary, which the post's enemies name and
+    // other soldiers share.
+    std::uint32_t m_uSoldierAnims = oLegacyNoRef;
 };
 inline constexpr float oLegacySampleFistRadius = 1.0f;
 inline constexpr std::uint8_t oLegacySamplePunchZoneKind = 2;

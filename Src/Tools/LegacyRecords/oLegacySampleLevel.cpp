@@ -315,7 +315,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleRocketRoman(vLevel);
     oLegacyAddSampleJetPacks(vLevel);
     oLegacyAddSampleMachines(vLevel);
-    oLegacyAddSampleArcher(vLevel);
+    oLegacyAddSampleArcher(vLevel, &oFight);
     oLegacyAddSampleEnd(vLevel, uEndEvent);
     // The heroes' mechanisms last under the sector root.
     oLegacyHangSampleHeroMechanisms(vLevel);

@@ -22,6 +22,7 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "oSampleArcherStaging.h"
 #include "oSampleFightStaging.h"
 #include "oSampleRemasterEntities.h"
 
@@ -255,6 +256,7 @@ bool oSampleWriteStagingLevel(const std::string& a_sRoot)
     SampleLightsOut(oLevel);
     SampleHeroesStaging(oLevel);
     oSampleAddPostStaging(oLevel);
+    oSampleAddArcherStaging(oLevel);
     Staging("BackStaging", "level:FollowCamera", nullptr, -1.375f, 0.625f, 0, 0.5f);
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;

@@ -1,5 +1,7 @@
 #include "KBonusTestHelpers.h"
 
+#include "Legacy/Services/Sound/CSSoundObject.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -91,6 +93,51 @@ TEST_F(KBonusTest, AttractedBonusesAreCollectedOnceAtOnceOrWhenTheyReachTheLeade
         EXPECT_EQ(&m_oLeader, m_oPool.m_pCollector);
         const std::vector<std::string> vCalls = KTakeRecordedCalls();
         EXPECT_EQ(r.m_bSound ? 1 : 0, std::count(vCalls.begin(), vCalls.end(), std::string("Sound(0)")));
+        b.m_pTarget = nullptr;
+    }
+}
+
+// A collect plays its sound, and the pick its pickup effect, where the
+// bonus was taken: the frame's matrix comes from the kind's shared
+// animation matrix each update, whose place is the bob's and not the
+// bonus's.
+TEST_F(KBonusTest, ACollectedBonusSoundsWhereItWasTakenNotAtTheSharedMatrixPlace)
+{
+    struct SCase
+    {
+        std::uint8_t m_uCollectMode;
+        float m_fAnimTime;
+    };
+    const SCase aCases[] = {{1, 0.0f}, {1, 0.25f}, {0, 0.0f}, {0, 0.25f}};
+    MoveLeader({5.0f, 0.0f, 4.0f});
+    for (const SCase& r : aCases)
+    {
+        SCOPED_TRACE(int(r.m_uCollectMode));
+        SCOPED_TRACE(r.m_fAnimTime);
+        oSLegacyBonusCpntRecord oRecord;
+        oRecord.m_uCollectMode = r.m_uCollectMode;
+        LoadCpnt(oRecord);
+        m_oCpnt.UpdateAnimationAt(r.m_fAnimTime);
+        CKHkBasicBonus& b = Bonus(1);
+        b.PlaceAt({3.0f, 0.0f, 4.0f});
+        b.m_u32Flags = (b.m_u32Flags & ~CKHkBasicBonus::ApproachMask) | CKHkBasicBonus::ApproachFlies;
+        b.Attract(&m_oLeader, IKHkBonus::NoBeacon);
+        CSSoundObject* pSound = m_oSounds.GetObject(0);
+        ASSERT_NE(nullptr, pSound);
+        pSound->m_afPosition[0] = pSound->m_afPosition[1] = pSound->m_afPosition[2] = -100.0f;
+        KV3d vBefore = BonusTestAt(b);
+        for (int i = 0; b.IsShown() && i < 200; ++i)
+        {
+            vBefore = BonusTestAt(b);
+            b.Update(&m_oTime.Step(0.02f));
+        }
+        ASSERT_FALSE(b.IsShown());
+        // Taken where it stood at its last update, away from the origin the
+        // shared matrix stands at.
+        EXPECT_NEAR(vBefore.x, pSound->m_afPosition[0], 1e-3f);
+        EXPECT_NEAR(vBefore.y, pSound->m_afPosition[1], 1e-3f);
+        EXPECT_NEAR(vBefore.z, pSound->m_afPosition[2], 1e-3f);
+        EXPECT_GT(vBefore.x, 2.9f);
         b.m_pTarget = nullptr;
     }
 }

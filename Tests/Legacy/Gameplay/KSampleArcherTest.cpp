@@ -12,7 +12,9 @@
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Tools/LegacyRecords/oLegacySampleArcher.h"
+#include "Tools/LegacyRecords/oLegacySampleSoldiers.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,12 @@ TEST_F(KSampleArcherTest, TheArcherAtItsPostShootsTheLeaderOnlyWithinItsRange)
     EXPECT_EQ(oLegacySampleArcherRange, pCpnt->m_fShootingRange);
     EXPECT_EQ(oLegacySampleArcherShots, pCpnt->m_u8ShotsPerSeries);
     EXPECT_EQ(oLegacySampleArcherAt[0], pArcher->m_oSquadSlot.m_v3Place.x);
+    // Drawn as a soldier in the scene, hidden until its squad takes it.
+    const auto* pSoldier = dynamic_cast<const CAnimatedNode*>(pArcher->m_pNode);
+    ASSERT_NE(nullptr, pSoldier);
+    EXPECT_EQ(int(oLegacySampleSoldierRig().m_vBones.size()), pSoldier->GetBoneCount());
+    EXPECT_NE(nullptr, pSoldier->m_pParent);
+    EXPECT_NE(0u, pSoldier->m_uFlags & CSGLeaf::FlagHidden);
 
     m_oTrio.m_apHero[0] = &m_oLeader;
     m_pLeaderNode = std::make_unique<CSGLeaf>();
@@ -95,7 +103,13 @@ TEST_F(KSampleArcherTest, TheArcherAtItsPostShootsTheLeaderOnlyWithinItsRange)
     EXPECT_EQ(pSquad, pArcher->m_pGroup);
     EXPECT_EQ(pCpnt, pArcher->m_pCpnt);
     EXPECT_EQ(nullptr, pPool->GetFirstHook());
+    EXPECT_EQ(0u, pSoldier->m_uFlags & CSGLeaf::FlagHidden);
     pLife->Start();
+    // Posed by the soldiers' clips: a drawn soldier without a clip has no
+    // pose.
+    ASSERT_NE(nullptr, pArcher->m_pSoldierAnims);
+    pLife->Update(&oTime.Step(0.05f));
+    EXPECT_NE(nullptr, pSoldier->m_pCurrent);
     // Away: nothing is loosed.
     for (int i = 0; i < 50; ++i)
         pLife->Update(&oTime.Step(0.05f));
@@ -106,7 +120,7 @@ TEST_F(KSampleArcherTest, TheArcherAtItsPostShootsTheLeaderOnlyWithinItsRange)
     int iLaunches = 0;
     int iLive = 0;
     int iFirst = -1;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 140; ++i)
     {
         pLife->Update(&oTime.Step(0.05f));
         if (pShots->GetLiveCount() > iLive)
@@ -117,11 +131,14 @@ TEST_F(KSampleArcherTest, TheArcherAtItsPostShootsTheLeaderOnlyWithinItsRange)
         }
         iLive = pShots->GetLiveCount();
     }
-    // The first arrow waits for the aim; a series of three and the next
-    // series' start fit in the three seconds.
-    EXPECT_GE(float(iFirst + 1) * 0.05f, oLegacySampleArcherAimTime);
+    // The first arrow waits for the draw and the nock, each played out in
+    // the soldiers' clips, and for the aim; a series of three and the next
+    // series' start fit in the seven seconds.
+    const float fDrawAndNock =
+        3.0f * oLegacySampleSoldierClipDurations[std::uint32_t(oESampleSoldierClip::Walk)];
+    EXPECT_GE(float(iFirst + 1) * 0.05f, fDrawAndNock + oLegacySampleArcherAimTime) << iFirst;
     EXPECT_GE(iLaunches, int(oLegacySampleArcherShots));
-    EXPECT_LE(iLaunches, 2 * oLegacySampleArcherShots);
+    EXPECT_LE(iLaunches, 2 * oLegacySampleArcherShots) << iLaunches;
     pLife->Stop();
     pArcher->m_pCpnt = nullptr;
 }

@@ -456,7 +456,15 @@ void CKHkBasicBonus::UpdateBy(float a_fDt)
         m_fAge += a_fDt;
     KV3d P = GetPosition();
     if (C->m_pAnimMatrix)
+    {
+        // Only the rotation and scale come from the shared matrix: the frame
+        // keeps the bonus's own place, where a collect's sound and a pick's
+        // effect below play (the shared matrix's place is the bob's, about
+        // the origin).
         pFrame->m_oModel = *C->m_pAnimMatrix;
+        pFrame->m_oModel.m_vPos = {P.x, P.y, P.z};
+        pFrame->m_oModel.m_uFlags &= ~GfxMatrixIdentity;
+    }
     // The frame is marked dirty for the new matrix before anything else may
     // read it; the rest and hop steps only move P, which the mark at the end
     // covers.

@@ -38,7 +38,7 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     // the two jumping Romans, the two steles' leaves, the shield formation,
     // the machines' parts (ten projectile leaves: four scrap, four shots, two
     // bombs; the catapult's branch, its four balls and its blast leaf, the
-    // boss's branch) and the heroes' mechanisms last (the two cable cars,
+    // boss's branch), the archer's node and the heroes' mechanisms last (the two cable cars,
     // the block, both catapults, the trio catapult's arm and the lever), then the
     // guarded post's enemies and the coin pools' pickup effects.
     auto* pSectorRoot = Object<CSGBranch>(11, 2);
@@ -51,7 +51,10 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
                                          "WILD BOAR",    "WILD BOAR", "?",           "?",             "FORMATION"};
     vExpected.insert(vExpected.end(), 11, "?");
     vExpected.insert(vExpected.end(), 4, "CATAPULT BALL");
-    vExpected.insert(vExpected.end(), 7, "?");
+    vExpected.insert(vExpected.end(), 2, "?");
+    // The archer, a soldier, after the machines.
+    vExpected.push_back("ENEMY");
+    vExpected.insert(vExpected.end(), 5, "?");
     vExpected.insert(vExpected.end(), {"TRIO CATAPULT ARM", "LEVER"});
     // Then the guarded post's five enemies, whose bodies follow their nodes.
     vExpected.insert(vExpected.end(), 5, "ENEMY");
