@@ -9,7 +9,7 @@
 // starts at the maximum and lowers it only for late frames, which a
 // frame-by-frame clock never has), so the difference is the stream handling
 // and the conversion.
-// pair: BM_VideoDecoderIntro | BM_LibtheoraLibyuvIntro | <= 1.3 -- the intro's 60 pictures decoded and converted to RGBA; 1.38x on a quiet run (18.1 ms against 13.1), 1.82 at load 19: the conversion (RgbaSixteensTwoRows) is 43% of ours, libyuv's I422ToARGBRow_AVX2 31% of the peer's, the rest libtheora's own decoding on both sides; ours keeps the 16.16 fixed-point sums in 32-bit lanes (the decoder's conversion integers exactly), libyuv works in 16-bit lanes; would close: the same integers in 16-bit lanes, the high and low halves added with their carry
+// pair: BM_VideoDecoderIntro | BM_LibtheoraLibyuvIntro | <= 1.3 -- the intro's 60 pictures decoded and converted to RGBA, both from the file in 4 KB chunks with the Vorbis stream paged in; 1.35-1.37x (1.35..1.40, loads 8-12; 16.8 ms against 12.0): the aim is set from this equal input, where libtheora's own decoding is the same on both sides and only the conversion differs: RgbaSixteensTwoRows is 45% of ours (7.6 ms), libyuv's I422ToARGBRow_AVX2 33% of the peer's (4.0 ms); ours keeps the 16.16 fixed-point sums in 32-bit lanes (the decoder's conversion integers exactly), libyuv works in 16-bit lanes; would close: the same integers in 16-bit lanes, each sum's high half plus the carry of its low halves (about a quarter fewer operations a pixel by count, with the chroma terms made in 16-bit lanes too)
 #include "Engine/Cinematics/Video/oCTheoraVideoDecoder.h"
 #include "Tools/SampleVideo/oSampleVideoWriter.h"
 
