@@ -474,6 +474,8 @@ oCScriptVmThread* oCScriptVm::CreateThread(std::uint32_t* a_pThreadId)
     while (uId == 0 || m_oThreads.count(uId))
         uId = m_uNextThreadId++;
     oCScriptVmThread* pThread = new oCScriptVmThread(*this, uId);
+    // Empty: the thread's first growth counts the slots it takes.
+    pThread->m_vStack.swap(m_vSpareStack);
     m_oThreads.emplace(uId, std::unique_ptr<oCScriptVmThread>(pThread));
     if (a_pThreadId)
         *a_pThreadId = uId;
@@ -492,7 +494,22 @@ void oCScriptVm::KillThread(std::uint32_t a_uThreadId)
         pThread->SetKilled();
 }
 
-void oCScriptVm::EndThread(oCScriptVmThread* a_pThread) { m_oThreads.erase(a_pThread->GetId()); }
+void oCScriptVm::EndThread(oCScriptVmThread* a_pThread)
+{
+    // The stack's storage moves to the spare with its memory given back, as
+    // the thread's destructor would; the thread then holds the old spare,
+    // empty.
+    constexpr std::size_t kSpareStackSlots = 256;
+    std::vector<oSScriptVar>& rvStack = a_pThread->m_vStack;
+    if (rvStack.capacity() <= kSpareStackSlots && rvStack.capacity() > m_vSpareStack.capacity())
+    {
+        SubMemory(rvStack.size() * sizeof(oSScriptVar));
+        rvStack.swap(m_vSpareStack);
+        m_vSpareStack.clear();
+        rvStack.clear();
+    }
+    m_oThreads.erase(a_pThread->GetId());
+}
 
 // ---------------------------------------------------------------- log
 
