@@ -476,7 +476,14 @@ oCScriptVmThread* oCScriptVm::CreateThread(std::uint32_t* a_pThreadId)
     oCScriptVmThread* pThread = new oCScriptVmThread(*this, uId);
     // Empty: the thread's first growth counts the slots it takes.
     pThread->m_vStack.swap(m_vSpareStack);
-    m_oThreads.emplace(uId, std::unique_ptr<oCScriptVmThread>(pThread));
+    if (m_oSpareThreadEntry.empty())
+        m_oThreads.emplace(uId, std::unique_ptr<oCScriptVmThread>(pThread));
+    else
+    {
+        m_oSpareThreadEntry.key() = uId;
+        m_oSpareThreadEntry.mapped().reset(pThread);
+        m_oThreads.insert(std::move(m_oSpareThreadEntry));
+    }
     if (a_pThreadId)
         *a_pThreadId = uId;
     return pThread;
@@ -508,7 +515,12 @@ void oCScriptVm::EndThread(oCScriptVmThread* a_pThread)
         m_vSpareStack.clear();
         rvStack.clear();
     }
-    m_oThreads.erase(a_pThread->GetId());
+    auto oEntry = m_oThreads.extract(a_pThread->GetId());
+    if (oEntry.empty())
+        return;
+    oEntry.mapped().reset(); // frees this thread
+    if (m_oSpareThreadEntry.empty())
+        m_oSpareThreadEntry = std::move(oEntry);
 }
 
 // ---------------------------------------------------------------- log
