@@ -503,6 +503,9 @@ void oCScriptVm::KillThread(std::uint32_t a_uThreadId)
 
 void oCScriptVm::EndThread(oCScriptVmThread* a_pThread)
 {
+    auto oEntry = m_oThreads.extract(a_pThread->GetId());
+    if (oEntry.empty())
+        return;
     // The stack's storage moves to the spare with its memory given back, as
     // the thread's destructor would; the thread then holds the old spare,
     // empty.
@@ -515,9 +518,6 @@ void oCScriptVm::EndThread(oCScriptVmThread* a_pThread)
         m_vSpareStack.clear();
         rvStack.clear();
     }
-    auto oEntry = m_oThreads.extract(a_pThread->GetId());
-    if (oEntry.empty())
-        return;
     oEntry.mapped().reset(); // frees this thread
     if (m_oSpareThreadEntry.empty())
         m_oSpareThreadEntry = std::move(oEntry);
