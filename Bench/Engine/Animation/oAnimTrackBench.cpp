@@ -16,7 +16,7 @@
 // as three components and an index in the peer's.
 //
 // pair: BM_TrackSample | BM_TrackSampleGlm | <= 1.2
-// pair: BM_KeysPackUnpack | BM_KeysPackUnpackMeshopt | <= 2 -- 1.5x on one run: the 16-byte keys store an angle and an axis, so packing takes acosf (21%) and unpacking sin and cos (14%), where the peer quantises the quaternion's components
+// pair: BM_KeysPackUnpack | BM_KeysPackUnpackMeshopt | <= 2 -- 1.70-1.72x (1.68..1.72, loads 4 and 8-12), the same three fields of every key in 16 bytes on both sides: the aim is set from this equal work; the track format's key stores an angle and an axis, so packing takes acosf and the axis's square root and unpacking a sine and cosine per key, which the peer's component quantisation does not: SetupAndPack 44%, DecodeKeys 21%, oSimdSinCos 15%, acosf 9%, the ranges' Grow 6%; 2 leaves the format's trigonometry its cost
 #include "Engine/Animation/oCAnimationTrack.h"
 #include "Engine/Animation/oSAnimKeyQuantizer.h"
 

@@ -1,4 +1,4 @@
-// pair: BM_TerrainSimplifyNoisyTile | BM_MeshoptSimplifyNoisyTile | <= 2.0
+// pair: BM_TerrainSimplifyNoisyTile | BM_MeshoptSimplifyNoisyTile | <= 2.0 -- 1.85-1.87x (1.83..1.89, loads 4 and 8-12), both ending at 7,904 triangles and 4,081 vertices: the aim is set from this equal-size work; the simplification's own passes fix most of the gap (up to eight passes at a threshold growing by the step, each rebuilding every vertex's triangle references and testing every edge against the threshold), where meshoptimizer orders its collapses once: UpdateMesh 44%, CollapseError 17%, oHmSimplifyMesh 8%; 2 leaves the pass structure its cost and no more
 // pair: BM_HeightMapTiffWrite2048 | BM_LibtiffWriteEncodedStrip2048 | <= 1.5
 // The terrain's tile simplification beside meshopt_simplify on a noisy
 // 65 x 65 tile, both with the border locked and ending at the same size:

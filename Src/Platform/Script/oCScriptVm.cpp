@@ -474,7 +474,16 @@ oCScriptVmThread* oCScriptVm::CreateThread(std::uint32_t* a_pThreadId)
     while (uId == 0 || m_oThreads.count(uId))
         uId = m_uNextThreadId++;
     oCScriptVmThread* pThread = new oCScriptVmThread(*this, uId);
-    m_oThreads.emplace(uId, std::unique_ptr<oCScriptVmThread>(pThread));
+    // Empty: the thread's first growth counts the slots it takes.
+    pThread->m_vStack.swap(m_vSpareStack);
+    if (m_oSpareThreadEntry.empty())
+        m_oThreads.emplace(uId, std::unique_ptr<oCScriptVmThread>(pThread));
+    else
+    {
+        m_oSpareThreadEntry.key() = uId;
+        m_oSpareThreadEntry.mapped().reset(pThread);
+        m_oThreads.insert(std::move(m_oSpareThreadEntry));
+    }
     if (a_pThreadId)
         *a_pThreadId = uId;
     return pThread;
@@ -492,7 +501,27 @@ void oCScriptVm::KillThread(std::uint32_t a_uThreadId)
         pThread->SetKilled();
 }
 
-void oCScriptVm::EndThread(oCScriptVmThread* a_pThread) { m_oThreads.erase(a_pThread->GetId()); }
+void oCScriptVm::EndThread(oCScriptVmThread* a_pThread)
+{
+    auto oEntry = m_oThreads.extract(a_pThread->GetId());
+    if (oEntry.empty())
+        return;
+    // The stack's storage moves to the spare with its memory given back, as
+    // the thread's destructor would; the thread then holds the old spare,
+    // empty.
+    constexpr std::size_t kSpareStackSlots = 256;
+    std::vector<oSScriptVar>& rvStack = a_pThread->m_vStack;
+    if (rvStack.capacity() <= kSpareStackSlots && rvStack.capacity() > m_vSpareStack.capacity())
+    {
+        SubMemory(rvStack.size() * sizeof(oSScriptVar));
+        rvStack.swap(m_vSpareStack);
+        m_vSpareStack.clear();
+        rvStack.clear();
+    }
+    oEntry.mapped().reset(); // frees this thread
+    if (m_oSpareThreadEntry.empty())
+        m_oSpareThreadEntry = std::move(oEntry);
+}
 
 // ---------------------------------------------------------------- log
 

@@ -302,6 +302,13 @@ private:
     std::vector<oSType> m_vTypes;
     oCScriptTable* m_pGlobals = nullptr;
     std::unordered_map<std::uint32_t, std::unique_ptr<oCScriptVmThread>> m_oThreads;
+    // An ended thread's stack storage, empty, for the next thread made (a
+    // call from the engine makes and ends one each time); only a small one
+    // is kept, as its memory no longer counts against the cap.
+    std::vector<oSScriptVar> m_vSpareStack;
+    // An ended thread's entry of m_oThreads, its thread freed, for the next
+    // thread made.
+    decltype(m_oThreads)::node_type m_oSpareThreadEntry;
     std::uint32_t m_uNextThreadId = 1;
     std::uint32_t m_uRunDepth = 0;  // runs and native calls in progress, one inside another
     std::uint32_t m_uActiveRuns = 0; // runs of script code in progress

@@ -283,6 +283,34 @@ TEST(ScriptThread, StatesOfEndingSuspendingAndKilledThreads)
     EXPECT_EQ(oRun.m_oVm.GetLogCount(), 1u) << oRun.Log(); // the one from Fail
 }
 
+// A call from the engine makes and ends a thread each time: every ended
+// thread gives its stack's memory back, whether its stack stayed small or
+// grew deep (a recursion of 300 calls), and the next one computes as a
+// first thread does.
+TEST(ScriptThread, ThreadsMadeOneAfterAnotherGiveBackTheirStacksMemory)
+{
+    oSScriptFixture oRun;
+    ASSERT_EQ(oRun.Run(R"(
+        global deep = function(n) { if (n == 0) { return 0; } return 1 + deep(n - 1); };
+        this.Small = function() { this.s = 1 + 2; };
+        this.Deep = function() { this.d = deep(300); };
+    )"), 0) << oRun.Log();
+    // Each name and field is made by its first call.
+    ASSERT_EQ(oRun.Call("Small"), oEScriptThreadState::Killed) << oRun.Log();
+    ASSERT_EQ(oRun.Call("Deep"), oEScriptThreadState::Killed) << oRun.Log();
+    const std::size_t uStart = oRun.m_oVm.GetMemoryUsed();
+    for (const char* pName : {"Small", "Small", "Deep", "Small", "Deep", "Deep", "Small"})
+    {
+        oRun.m_pThis->Set(oSScriptVar::String(oRun.m_oVm.AllocString("s")), oSScriptVar::Int(0));
+        oRun.m_pThis->Set(oSScriptVar::String(oRun.m_oVm.AllocString("d")), oSScriptVar::Int(0));
+        ASSERT_EQ(oRun.Call(pName), oEScriptThreadState::Killed) << pName << ": " << oRun.Log();
+        EXPECT_EQ(oRun.m_oVm.GetMemoryUsed(), uStart) << pName;
+        EXPECT_EQ(oRun.GetInt(pName[0] == 'S' ? "s" : "d"), pName[0] == 'S' ? 3 : 300) << pName;
+    }
+    EXPECT_EQ(oRun.m_oVm.GetThreadCount(), 0u);
+    EXPECT_EQ(oRun.m_oVm.GetLogCount(), 0u) << oRun.Log();
+}
+
 TEST(ScriptThread, FrameOfANonFunctionEndsInException)
 {
     oSScriptFixture oRun;

@@ -9,7 +9,7 @@
 // starts at the maximum and lowers it only for late frames, which a
 // frame-by-frame clock never has), so the difference is the stream handling
 // and the conversion.
-// pair: BM_VideoDecoderIntro | BM_LibtheoraLibyuvIntro | <= 1.3 -- the intro's 60 pictures decoded and converted to RGBA; 1.38x on a quiet run (18.1 ms against 13.1), 1.82 at load 19: the conversion (RgbaSixteensTwoRows) is 43% of ours, libyuv's I422ToARGBRow_AVX2 31% of the peer's, the rest libtheora's own decoding on both sides; ours keeps the 16.16 fixed-point sums in 32-bit lanes (the decoder's conversion integers exactly), libyuv works in 16-bit lanes; would close: the same integers in 16-bit lanes, the high and low halves added with their carry
+// pair: BM_VideoDecoderIntro | BM_LibtheoraLibyuvIntro | <= 1.3 -- the intro's 60 pictures decoded and converted to RGBA, both from the file in 4 KB chunks with the Vorbis stream paged in; the aim is set from this equal input, where libtheora's own decoding is the same on both sides and only the conversion differs; 1.20-1.22x (1.16..1.27, load 31-35) since the conversion's sums go in 16-bit lanes (1.34-1.36 in the same sitting before, with RgbaSixteensTwoRows 45% of ours against libyuv's I422ToARGBRow_AVX2 33% of the peer's): each sum is its high halves plus the carry of its low halves, the same integers as the 32-bit lanes gave; RgbaSixteensTwoRows now 39% of ours; would close further: 32 pixels a step on 512-bit lanes, or the four output quarters stored without the last permutes
 #include "Engine/Cinematics/Video/oCTheoraVideoDecoder.h"
 #include "Tools/SampleVideo/oSampleVideoWriter.h"
 

@@ -3,7 +3,7 @@
 // table and calls its "GameUpdate"), against 1,000 lua_pcall of a Lua 5.4
 // function, each after two lua_setfield into its own table. Both sides build
 // their scripts once, outside the timed loop; an iteration is one frame.
-// pair: BM_ScriptComponentsUpdate1000 | BM_LuaPcallWithTwoFields1000 | <= 3 -- 2.9x on one run: field look-ups (FindSlot 15%, Get 5%, Set 5%), the script threads' stack growth (Grow 9%) and the heap
+// pair: BM_ScriptComponentsUpdate1000 | BM_LuaPcallWithTwoFields1000 | <= 3 -- 2.77-2.79x (2.67..2.86, load 13-20, two 5-rep runs; 2.87-2.88 in the same sitting before) since an ended thread's entry in the thread map serves the next thread; 2.94-2.99x (2.55..3.13, load 24, two 5-rep runs; 3.23 and 3.23 (2.81..3.35) in the same sitting before) since an ended thread's stack storage serves the next thread (each component's call made and ended a thread, its 64-slot stack claimed and freed each time); the profile before the map entry: FindSlot 14%, Execute 9%, the table's Get 9% and Set 6%, Grow 5% (the new thread's 64 slots cleared), the name strings' hashing and look-up 12% (_Hash_bytes, the interned-string map, memcmp), free and malloc 6%, EndThread 3%; would close: the three names ("time_dt", "time_current", "GameUpdate") found once per component rather than hashed each call, and the ended thread object kept too; before: 2.9x on one run: field look-ups (FindSlot 15%, Get 5%, Set 5%), the script threads' stack growth (Grow 9%) and the heap
 
 #include "Kernel/Process/oSCommandLine.h"
 #include "Kernel/Threads/oSInitHook.h"

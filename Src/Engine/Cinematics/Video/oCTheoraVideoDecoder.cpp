@@ -526,61 +526,89 @@ inline void RgbaEightTwoRows(const unsigned char* a_pY0, const unsigned char* a_
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define O_AVX2 __attribute__((target("avx2")))
-// One channel's chroma term of 16 pixels, as two halves of 32-bit lanes (the
-// in-lane unpack order, which the packs below undo): its h part shifted up,
-// its l parts' products, the rounding.
-O_AVX2 inline void Avx2Chroma(__m256i a_oHigh, __m256i a_oPairs0, __m256i a_oPairs1, __m256i a_oCoef,
-                              __m256i& a_ro0, __m256i& a_ro1)
-{
-    const __m256i oZero = _mm256_setzero_si256(), oRound = _mm256_set1_epi32(32768);
-    a_ro0 = _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_unpacklo_epi16(oZero, a_oHigh), _mm256_madd_epi16(a_oPairs0, a_oCoef)), oRound);
-    a_ro1 = _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_unpackhi_epi16(oZero, a_oHigh), _mm256_madd_epi16(a_oPairs1, a_oCoef)), oRound);
-}
-
-O_AVX2 inline __m256i Avx2Channel(__m256i a_oY0, __m256i a_oY1, __m256i a_o0, __m256i a_o1)
-{
-    const __m256i o16 = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(a_oY0, a_o0), 16),
-                                           _mm256_srai_epi32(_mm256_add_epi32(a_oY1, a_o1), 16));
-    return _mm256_packus_epi16(o16, o16);
-}
-
+// The sums in 16-bit lanes, one pixel a lane: a channel's 32-bit sum
+// (luma term + chroma term + rounding) is taken as its high halves added
+// with the carry of its low halves, which is the sum shifted down by 16, so
+// the same integers as Rgba. A 16.16 product of a sample and a coefficient
+// h x 65536 + l is h x sample + the high half of sample x l, with the low
+// half of sample x l under it. Each chroma term keeps its high half and its
+// low half with the top bit flipped (for the signed compare that finds the
+// carry).
 struct oSAvx2Chroma
 {
-    __m256i m_oR0, m_oR1, m_oG0, m_oG1, m_oB0, m_oB1;
+    __m256i m_oHighR, m_oLowR, m_oHighG, m_oLowG, m_oHighB, m_oLowB;
 };
+
+// The bit carried out of the top of a + b, 16-bit lanes (0 or 1).
+O_AVX2 inline __m256i Avx2CarryOut(__m256i a_oA, __m256i a_oB, __m256i a_oSum)
+{
+    return _mm256_srli_epi16(
+        _mm256_or_si256(_mm256_and_si256(a_oA, a_oB), _mm256_andnot_si256(a_oSum, _mm256_or_si256(a_oA, a_oB))), 15);
+}
+
+// The chroma terms of 16 pixels (Cb and Cr less 128, each sample twice).
+O_AVX2 inline oSAvx2Chroma Avx2ChromaTerms(__m256i a_oCb, __m256i a_oCr)
+{
+    oSAvx2Chroma o;
+    // R: 2 Cr + Cr x l, + 32768: the low half's top bit flips and carries.
+    const __m256i oRLow = _mm256_mullo_epi16(a_oCr, _mm256_set1_epi16(static_cast<short>(s_iYuvRLow)));
+    o.m_oHighR = _mm256_add_epi16(_mm256_add_epi16(_mm256_add_epi16(a_oCr, a_oCr),
+                                                   _mm256_mulhi_epi16(a_oCr, _mm256_set1_epi16(static_cast<short>(s_iYuvRLow)))),
+                                  _mm256_srli_epi16(oRLow, 15));
+    o.m_oLowR = oRLow;
+    // G: -Cr + Cb x l(Cb) + Cr x l(Cr), + 32768.
+    const __m256i oCoefCb = _mm256_set1_epi16(static_cast<short>(s_iYuvGLowPair & 0xFFFF));
+    const __m256i oCoefCr = _mm256_set1_epi16(static_cast<short>((s_iYuvGLowPair >> 16) & 0xFFFF));
+    const __m256i oCbLow = _mm256_mullo_epi16(a_oCb, oCoefCb), oCrLow = _mm256_mullo_epi16(a_oCr, oCoefCr);
+    const __m256i oGLow = _mm256_add_epi16(oCbLow, oCrLow);
+    o.m_oHighG = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_sub_epi16(_mm256_mulhi_epi16(a_oCb, oCoefCb), a_oCr), _mm256_mulhi_epi16(a_oCr, oCoefCr)),
+        _mm256_add_epi16(Avx2CarryOut(oCbLow, oCrLow, oGLow), _mm256_srli_epi16(oGLow, 15)));
+    o.m_oLowG = oGLow;
+    // B: 2 Cb + Cb x l, + 32768.
+    const __m256i oBLow = _mm256_mullo_epi16(a_oCb, _mm256_set1_epi16(static_cast<short>(s_iYuvBLow)));
+    o.m_oHighB = _mm256_add_epi16(_mm256_add_epi16(_mm256_add_epi16(a_oCb, a_oCb),
+                                                   _mm256_mulhi_epi16(a_oCb, _mm256_set1_epi16(static_cast<short>(s_iYuvBLow)))),
+                                  _mm256_srli_epi16(oBLow, 15));
+    o.m_oLowB = oBLow;
+    return o;
+}
+
+// A channel's 16 sums, then as bytes clamped to 0..255 (the low eight of
+// each 128-bit half twice). The carry of the low halves: chroma low > ~luma
+// low, unsigned, compared signed with both top bits flipped.
+O_AVX2 inline __m256i Avx2Channel(__m256i a_oYHigh, __m256i a_oYLowFlipped, __m256i a_oHigh, __m256i a_oLowFlipped)
+{
+    const __m256i oSum = _mm256_sub_epi16(_mm256_add_epi16(a_oYHigh, a_oHigh),
+                                          _mm256_cmpgt_epi16(a_oLowFlipped, a_oYLowFlipped));
+    return _mm256_packus_epi16(oSum, oSum);
+}
 
 O_AVX2 inline void Avx2Row(const unsigned char* a_pY, const oSAvx2Chroma& a_rC, std::uint8_t* a_pOut)
 {
-    const __m256i oZero = _mm256_setzero_si256(), oLuma = _mm256_set1_epi32(s_iYuvLumaLow);
+    const __m256i oLuma = _mm256_set1_epi16(static_cast<short>(s_iYuvLumaLow));
     const __m256i oY = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a_pY))),
                                         _mm256_set1_epi16(16));
-    const __m256i oY0 =
-        _mm256_add_epi32(_mm256_unpacklo_epi16(oZero, oY), _mm256_madd_epi16(_mm256_unpacklo_epi16(oY, oZero), oLuma));
-    const __m256i oY1 =
-        _mm256_add_epi32(_mm256_unpackhi_epi16(oZero, oY), _mm256_madd_epi16(_mm256_unpackhi_epi16(oY, oZero), oLuma));
-    const __m256i oRG = _mm256_unpacklo_epi8(Avx2Channel(oY0, oY1, a_rC.m_oR0, a_rC.m_oR1),
-                                             Avx2Channel(oY0, oY1, a_rC.m_oG0, a_rC.m_oG1));
-    const __m256i oBA = _mm256_unpacklo_epi8(Avx2Channel(oY0, oY1, a_rC.m_oB0, a_rC.m_oB1),
+    const __m256i oYHigh = _mm256_add_epi16(oY, _mm256_mulhi_epi16(oY, oLuma));
+    // The low half's top bit flipped and the rest inverted: ~low ^ 0x8000.
+    const __m256i oYLow = _mm256_xor_si256(_mm256_mullo_epi16(oY, oLuma), _mm256_set1_epi16(0x7FFF));
+    const __m256i oRG = _mm256_unpacklo_epi8(Avx2Channel(oYHigh, oYLow, a_rC.m_oHighR, a_rC.m_oLowR),
+                                             Avx2Channel(oYHigh, oYLow, a_rC.m_oHighG, a_rC.m_oLowG));
+    const __m256i oBA = _mm256_unpacklo_epi8(Avx2Channel(oYHigh, oYLow, a_rC.m_oHighB, a_rC.m_oLowB),
                                              _mm256_set1_epi8(static_cast<char>(0xFF)));
     const __m256i oLow = _mm256_unpacklo_epi16(oRG, oBA), oHigh = _mm256_unpackhi_epi16(oRG, oBA);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_pOut), _mm256_permute2x128_si256(oLow, oHigh, 0x20));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_pOut + 32), _mm256_permute2x128_si256(oLow, oHigh, 0x31));
 }
 
-// Sixteen pixels of each of two rows at a time, the arithmetic of
-// RgbaEightTwoRows on 256-bit registers (the in-lane unpacks and packs keep
-// every pixel's lanes together; the last step puts the four quarters back
-// in order). Returns the pixels done, a multiple of 16.
+// Sixteen pixels of each of two rows at a time, the integers of
+// RgbaEightTwoRows in 16-bit lanes (the in-lane unpacks keep every pixel's
+// bytes together; the last step puts the four quarters back in order).
+// Returns the pixels done, a multiple of 16.
 O_AVX2 std::uint32_t RgbaSixteensTwoRows(const unsigned char* a_pY0, const unsigned char* a_pY1,
                                          const unsigned char* a_pCb, const unsigned char* a_pCr,
                                          std::uint8_t* a_pOut0, std::uint8_t* a_pOut1, std::uint32_t a_uWidth)
 {
-    const __m256i oZero = _mm256_setzero_si256();
-    const __m256i oCoefR = _mm256_set1_epi32(s_iYuvRLow);
-    const __m256i oCoefG = _mm256_set1_epi32(s_iYuvGLowPair);
-    const __m256i oCoefB = _mm256_set1_epi32(s_iYuvBLow);
     std::uint32_t uX = 0;
     for (; uX + 16 <= a_uWidth; uX += 16)
     {
@@ -590,13 +618,7 @@ O_AVX2 std::uint32_t RgbaSixteensTwoRows(const unsigned char* a_pY0, const unsig
             _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(oCb8, oCb8)), _mm256_set1_epi16(128));
         const __m256i oCr =
             _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(oCr8, oCr8)), _mm256_set1_epi16(128));
-        oSAvx2Chroma oC;
-        Avx2Chroma(_mm256_add_epi16(oCr, oCr), _mm256_unpacklo_epi16(oCr, oZero), _mm256_unpackhi_epi16(oCr, oZero),
-                   oCoefR, oC.m_oR0, oC.m_oR1);
-        Avx2Chroma(_mm256_sub_epi16(oZero, oCr), _mm256_unpacklo_epi16(oCb, oCr), _mm256_unpackhi_epi16(oCb, oCr),
-                   oCoefG, oC.m_oG0, oC.m_oG1);
-        Avx2Chroma(_mm256_add_epi16(oCb, oCb), _mm256_unpacklo_epi16(oCb, oZero), _mm256_unpackhi_epi16(oCb, oZero),
-                   oCoefB, oC.m_oB0, oC.m_oB1);
+        const oSAvx2Chroma oC = Avx2ChromaTerms(oCb, oCr);
         Avx2Row(a_pY0 + uX, oC, a_pOut0 + std::size_t(uX) * 4);
         if (a_pOut1 != a_pOut0)
             Avx2Row(a_pY1 + uX, oC, a_pOut1 + std::size_t(uX) * 4);

@@ -400,6 +400,45 @@ TEST(oCTheoraVideoDecoder, EveryWidthConvertsEachPixelAsTheSinglePixelConversion
     }
 }
 
+// Every luma, Cb and Cr value together through the RGBA conversion, as the
+// single-pixel conversion gives them: rows 4,096 wide (the widest steps
+// only), each chroma sample a (Cb, Cr) pair and its four pixels four luma
+// values, so that 64 rows of samples hold each pair with all 256 lumas.
+TEST(oCTheoraVideoDecoder, EverySampleTripleConvertsAsTheSinglePixelConversion)
+{
+    constexpr std::uint32_t uW = 4096, uCw = uW / 2;
+    std::vector<unsigned char> vY(std::size_t(uW) * 2), vCb(uCw), vCr(uCw);
+    std::vector<std::uint8_t> vOut(std::size_t(uW) * 2 * 4);
+    th_ycbcr_buffer aPlanes;
+    aPlanes[0] = {int(uW), 2, int(uW), vY.data()};
+    aPlanes[1] = {int(uCw), 1, int(uCw), vCb.data()};
+    aPlanes[2] = {int(uCw), 1, int(uCw), vCr.data()};
+    std::uint32_t uFailures = 0;
+    for (std::uint32_t uRow = 0; uRow < 65536 * 64 / uCw; ++uRow)
+    {
+        for (std::uint32_t uC = 0; uC < uCw; ++uC)
+        {
+            const std::uint32_t uSample = uRow * uCw + uC, uGroup = uSample >> 16;
+            vCb[uC] = static_cast<unsigned char>(uSample & 0xFF);
+            vCr[uC] = static_cast<unsigned char>((uSample >> 8) & 0xFF);
+            for (std::uint32_t uPixel = 0; uPixel < 4; ++uPixel)
+                vY[(uPixel / 2) * uW + 2 * uC + uPixel % 2] = static_cast<unsigned char>(4 * uGroup + uPixel);
+        }
+        oCTheoraVideoDecoder::ConvertPicture(aPlanes, uW, 2, oIVideoDecoder::FormatRgba, vOut.data());
+        for (std::uint32_t uAt = 0; uAt < 2 * uW; ++uAt)
+        {
+            std::uint8_t aExpected[4];
+            oCTheoraVideoDecoder::ConvertPixel(vY[uAt], vCb[(uAt % uW) / 2], vCr[(uAt % uW) / 2], aExpected);
+            if (std::memcmp(vOut.data() + std::size_t(uAt) * 4, aExpected, 4) != 0 && ++uFailures <= 5)
+                ADD_FAILURE() << "Y " << int(vY[uAt]) << " Cb " << int(vCb[(uAt % uW) / 2]) << " Cr "
+                              << int(vCr[(uAt % uW) / 2]) << ": " << int(vOut[uAt * 4]) << " " << int(vOut[uAt * 4 + 1])
+                              << " " << int(vOut[uAt * 4 + 2]) << " against " << int(aExpected[0]) << " "
+                              << int(aExpected[1]) << " " << int(aExpected[2]);
+        }
+    }
+    EXPECT_EQ(uFailures, 0u);
+}
+
 // The pictures of a file come out in both formats within the codec's
 // rounding: YUVA the samples, RGBA their colour.
 TEST_F(oCTheoraDecoderTest, DecodedPicturesCarryTheirSamples)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -312,6 +313,88 @@ __attribute__((target("avx2"))) std::uint32_t oImageOpsHalveRowAvx2(const std::u
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The channels as byte / 255 of each destination column's two source pixels
+// (its cell and the next) in one source row, eight floats a column. The
+// quotient is the product with the float 1 / 255 corrected once by its
+// remainder (x - q x 255, exact in a fused multiply-add): for every byte
+// that is the float division's own result, at a fraction of a division's
+// cost; oImageOpsCellUnitsExact checks all 256 before the first use.
+// Nothing else is computed here, so no other sum can be fused.
+__attribute__((target("avx2,fma"))) void oImageOpsCellUnitsAvx2(const std::uint32_t* a_pRow,
+                                                                const std::uint32_t* a_puCellU, std::uint32_t a_uCols,
+                                                                float* a_pfOut)
+{
+    const __m256 vReciprocal = _mm256_set1_ps(1.0f / 255.0f), v255 = _mm256_set1_ps(255.0f);
+    for (std::uint32_t x = 0; x < a_uCols; ++x)
+    {
+        const __m256 vBytes = _mm256_cvtepi32_ps(
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pRow + a_puCellU[x]))));
+        const __m256 vQuotient = _mm256_mul_ps(vBytes, vReciprocal);
+        const __m256 vRemainder = _mm256_fnmadd_ps(vQuotient, v255, vBytes);
+        _mm256_storeu_ps(a_pfOut + 8 * std::size_t(x), _mm256_fmadd_ps(vRemainder, vReciprocal, vQuotient));
+    }
+}
+
+// Whether oImageOpsCellUnitsAvx2 gives the float division's quotient for
+// every byte on this processor: the cell units are used only then.
+bool oImageOpsCellUnitsExact()
+{
+    std::uint32_t auPixels[65], auCells[32];
+    for (std::uint32_t k = 0; k < 64; ++k)
+        auPixels[k] = (4 * k) | ((4 * k + 1) << 8) | ((4 * k + 2) << 16) | ((4 * k + 3) << 24);
+    auPixels[64] = 0;
+    for (std::uint32_t x = 0; x < 32; ++x)
+        auCells[x] = 2 * x;
+    float afUnits[8 * 32];
+    oImageOpsCellUnitsAvx2(auPixels, auCells, 32, afUnits);
+    const float* pfUnit = oImageOpsUnits();
+    for (std::uint32_t b = 0; b < 256; ++b)
+        if (std::memcmp(&afUnits[b], &pfUnit[b], sizeof(float)) != 0)
+            return false;
+    return true;
+}
+
+// Bilinear samples of a row two destination pixels at a time from the cell
+// units of its top and bottom source rows (oImageOpsCellUnitsAvx2), each
+// pixel's four channels on four lanes of its half: the same float
+// operations in the same order as oImageOpsBlend, so the same bytes. How
+// many destination pixels it made (an even count; an odd last one is left to
+// the caller).
+__attribute__((target("avx2"))) std::uint32_t oImageOpsBlendRowAvx2(const float* a_pfTop, const float* a_pfBottom,
+                                                                    const float* a_pfU, float a_fV,
+                                                                    std::uint32_t* a_pOut, std::uint32_t a_uCols)
+{
+    const __m256i vZero = _mm256_setzero_si256();
+    const __m256 v255 = _mm256_set1_ps(255.0f), vZeroF = _mm256_setzero_ps(), vOne = _mm256_set1_ps(1.0f);
+    const __m256 vFy = _mm256_set1_ps(a_fV), vGy = _mm256_set1_ps(1.0f - a_fV);
+    std::uint32_t x = 0;
+    for (; x + 2 <= a_uCols; x += 2)
+    {
+        // Each load: one column's cell pixel, then the next pixel.
+        const __m256 vTop0 = _mm256_loadu_ps(a_pfTop + 8 * std::size_t(x));
+        const __m256 vTop1 = _mm256_loadu_ps(a_pfTop + 8 * std::size_t(x) + 8);
+        const __m256 vBottom0 = _mm256_loadu_ps(a_pfBottom + 8 * std::size_t(x));
+        const __m256 vBottom1 = _mm256_loadu_ps(a_pfBottom + 8 * std::size_t(x) + 8);
+        const __m256 v00 = _mm256_permute2f128_ps(vTop0, vTop1, 0x20);
+        const __m256 v10 = _mm256_permute2f128_ps(vTop0, vTop1, 0x31);
+        const __m256 v01 = _mm256_permute2f128_ps(vBottom0, vBottom1, 0x20);
+        const __m256 v11 = _mm256_permute2f128_ps(vBottom0, vBottom1, 0x31);
+        const __m256 vFx = _mm256_set_m128(_mm_set1_ps(a_pfU[x + 1]), _mm_set1_ps(a_pfU[x]));
+        const __m256 vGx = _mm256_sub_ps(vOne, vFx);
+        const __m256 vBottom = _mm256_add_ps(_mm256_mul_ps(v11, vFx), _mm256_mul_ps(v01, vGx));
+        const __m256 vTop = _mm256_add_ps(_mm256_mul_ps(v00, vGx), _mm256_mul_ps(v10, vFx));
+        const __m256 vBlend = _mm256_add_ps(_mm256_mul_ps(vBottom, vFy), _mm256_mul_ps(vTop, vGy));
+        const __m256 vByte = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(vBlend, v255), vZeroF), v255);
+        const __m256i vWords = _mm256_packs_epi32(_mm256_cvttps_epi32(vByte), vZero);
+        const __m256i vBytes = _mm256_packus_epi16(vWords, vZero);
+        a_pOut[x] = std::uint32_t(_mm256_extract_epi32(vBytes, 0));
+        a_pOut[x + 1] = std::uint32_t(_mm256_extract_epi32(vBytes, 4));
+    }
+    return x;
+}
+#endif
+
 // The vector part of a halving row: how many destination pixels it made.
 std::uint32_t oImageOpsHalveRow(const std::uint32_t* a_pRow0, const std::uint32_t* a_pRow1, std::uint32_t* a_pOut,
                                 std::uint32_t a_uCols)
@@ -410,6 +493,18 @@ void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest)
         oImageOpsAxis(static_cast<float>(x) * fScaleU, uSw, vuCellU[x], vfU[x]);
     const float* pfUnit = oImageOpsUnits();
     const std::size_t uNext = uSw > 1 ? 1 : 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // Two source rows' cell units, kept while the next destination row still
+    // reads them (a row below the next one moves up), with their row numbers.
+    static const bool s_bAvx2Fma =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && oImageOpsCellUnitsExact();
+    const bool bAvx2 = s_bAvx2Fma && uNext == 1 && !g_bImageSixteenByteSteps.load(std::memory_order_relaxed);
+    std::vector<float> avfUnits[2];
+    std::uint32_t auUnitsRow[2] = {~0u, ~0u};
+    if (bAvx2)
+        for (std::vector<float>& rv : avfUnits)
+            rv.resize(8 * std::size_t(uDw));
+#endif
     for (std::uint32_t y = 0; y < uDh; ++y)
     {
         std::uint32_t uCellV = 0;
@@ -419,6 +514,36 @@ void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest)
         const std::uint32_t* pRow1 = uSh > 1 ? pRow0 + uSw : pRow0;
         std::uint32_t* pOut = a_rDest.m_pPixels + std::size_t(y) * uDw;
         std::uint32_t x = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        if (bAvx2)
+        {
+            const std::uint32_t uBottomRow = uSh > 1 ? uCellV + 1 : uCellV;
+            if (auUnitsRow[0] != uCellV)
+            {
+                if (auUnitsRow[1] == uCellV)
+                {
+                    avfUnits[0].swap(avfUnits[1]);
+                    std::swap(auUnitsRow[0], auUnitsRow[1]);
+                }
+                else
+                {
+                    oImageOpsCellUnitsAvx2(pRow0, vuCellU.data(), uDw, avfUnits[0].data());
+                    auUnitsRow[0] = uCellV;
+                }
+            }
+            const float* pfBottom = avfUnits[0].data();
+            if (uBottomRow != uCellV)
+            {
+                if (auUnitsRow[1] != uBottomRow)
+                {
+                    oImageOpsCellUnitsAvx2(pRow1, vuCellU.data(), uDw, avfUnits[1].data());
+                    auUnitsRow[1] = uBottomRow;
+                }
+                pfBottom = avfUnits[1].data();
+            }
+            x = oImageOpsBlendRowAvx2(avfUnits[0].data(), pfBottom, vfU.data(), fV, pOut, uDw);
+        }
+#endif
 #if defined(__SSE2__)
         // The four channels of a pixel on four lanes: the same float
         // operations in the same order as oImageOpsBlend, so the same bytes.

@@ -79,9 +79,10 @@ std::uint32_t oSampleImageBilinear(const oSImageView& a_rImage, float a_fU, floa
 // bilinear sample per destination pixel.
 void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest);
 
-// For tests: true makes the exact halves of oResampleImage take 16 bytes a
-// step even where the processor has 32-byte vector instructions, so that
-// both forms can be checked on one machine.
+// For tests: true makes oResampleImage take 16 bytes a step even where the
+// processor has 32-byte vector instructions (the exact halves' averages, and
+// the bilinear samples' byte / 255 as a float division), so that both forms
+// can be checked on one machine.
 void oImageForceSixteenByteSteps(bool a_bForce);
 
 // Gamma probes of image files. Each opens the file, reads fixed blocks and
