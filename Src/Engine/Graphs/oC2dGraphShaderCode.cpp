@@ -3,12 +3,13 @@
 
 #include "Engine/Graphs/oI2dGraphPlug.h"
 #include "Engine/Graphs/oSShaderGenContext.h"
+#include "Kernel/Containers/oCIndexHashSlots.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,6 +22,11 @@ std::uint32_t oGraphNodeIndex(const oCTVector<oI2dGraphNode*>& a_rvpNodes, const
     while (i < a_rvpNodes.Count() && a_rvpNodes[i] != a_pNode)
         ++i;
     return i;
+}
+
+std::uint64_t oGraphAddressKey(const void* a_pAddress)
+{
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a_pAddress));
 }
 
 bool oGraphTypeIsSampler(const char* a_pType)
@@ -128,15 +134,17 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
     // The inner node feeding a plug, or null (none, the graph itself, or a
     // node outside the list): the first connector to the plug decides. Made
     // once here, since the passes below ask for every input many times.
-    std::unordered_map<const oI2dGraphNode*, std::uint32_t> mNodeIndex;
-    for (std::uint32_t i = 0; i < m_vpNodes.Count(); ++i)
-        mNodeIndex.emplace(m_vpNodes[i], i);
-    std::unordered_map<const oI2dGraphPlug*, const oI2dGraphPlug*> mSources;
-    for (const oC2dGraphConnector& rConnector : m_vConnectors)
-        mSources.emplace(rConnector.m_pTarget, rConnector.m_pSource);
+    // Both are position tables over the lists themselves: with a key listed
+    // twice the lowest position answers, as the first connector decides.
+    oCIndexHashSlots oNodeSlots;
+    auto NodeKeyAt = [&](std::uint32_t a_u) { return oGraphAddressKey(m_vpNodes[a_u]); };
+    oNodeSlots.Build(m_vpNodes.Count(), NodeKeyAt);
+    oCIndexHashSlots oTargetSlots;
+    auto TargetKeyAt = [&](std::uint32_t a_u) { return oGraphAddressKey(m_vConnectors[a_u].m_pTarget); };
+    oTargetSlots.Build(m_vConnectors.Count(), TargetKeyAt);
     auto Source = [&](const oI2dGraphPlug* a_pPlug) -> const oI2dGraphPlug* {
-        const auto itFound = mSources.find(a_pPlug);
-        return itFound == mSources.end() ? nullptr : itFound->second;
+        const std::int32_t iAt = oTargetSlots.Find(oGraphAddressKey(a_pPlug), TargetKeyAt);
+        return iAt < 0 ? nullptr : m_vConnectors[static_cast<std::uint32_t>(iAt)].m_pSource;
     };
     constexpr std::uint32_t kNoFeeder = ~0u;
     auto FeederIndex = [&](const oI2dGraphPlug* a_pPlug) -> std::uint32_t {
@@ -144,8 +152,8 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
         const oI2dGraphNode* pOwner = pSource ? pSource->m_pOwner : nullptr;
         if (!pOwner || pOwner == this)
             return kNoFeeder;
-        const auto itFound = mNodeIndex.find(pOwner);
-        return itFound == mNodeIndex.end() ? kNoFeeder : itFound->second;
+        const std::int32_t iAt = oNodeSlots.Find(oGraphAddressKey(pOwner), NodeKeyAt);
+        return iAt < 0 ? kNoFeeder : static_cast<std::uint32_t>(iAt);
     };
     // Every node's feeders, input by input, as indices into the node list
     // (the first index of a node listed twice): the passes below read them
@@ -155,7 +163,7 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
     for (std::uint32_t i = 0; i < m_vpNodes.Count(); ++i)
     {
         vFeederStart[i] = static_cast<std::uint32_t>(vFeeders.size());
-        if (mNodeIndex.at(m_vpNodes[i]) == i)
+        if (oNodeSlots.Find(oGraphAddressKey(m_vpNodes[i]), NodeKeyAt) == static_cast<std::int32_t>(i))
             for (const oI2dGraphPlug* pInput : m_vpNodes[i]->GetInputPlugs())
                 vFeeders.push_back(FeederIndex(pInput));
     }

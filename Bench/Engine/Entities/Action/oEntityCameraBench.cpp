@@ -1,4 +1,4 @@
-// pair: BM_EntityCameraCompute1000 | BM_GlmLookAtPerspective1000 | <= 1.5 -- 1.53x (1.50..1.55, 5 reps, load 18-21; 1.51-1.58x in three runs at load 6-8; 2.14x (2.13..2.17) in the same sitting before): the node refresh no longer allocates (its chain and the subtree walk's stack in place, no walk below a leaf) and a node already dirty is marked without a locked write; profile now: GetWorldToViewMatrix 22%, SetPositionTarget 14% (most of it the caller's stores read back and the square root), UpdateWorldTransform 8%, the top-down Compute 7%, sincosf 6%, RefreshDirtyChain 5%, ApplyTransform 5%; tried: SetPositionTarget on the values in hand rather than the stored members (no change, reverted); would close: the view axes without their third normalisation and the target distance taken once per move, which change results in their last bits; before: 2.13x (2.12..2.16, load 44; call-graph profile, the paused moves 20% of the samples: the locator's ApplyTransform 36% of all, of which RefreshDirtyChain 32% (UpdateWorldTransform 14%, the subtree walk NotifySubtreeChanged 7% with its stack buffer's allocation 3%, the chain vector's allocation 4%, malloc and free about 8% in all), GetWorldToViewMatrix 13%, SetPositionTarget 11% (the target distance's square root), sincosf 5%, ViewFov 2.5%, GetProjection 2%; not changed this time: the refresh's two heap blocks a read (the chain and the walk's stack on small in-place buffers, no walk for a node without children) would take about a tenth, and the rest needs the entity's node refreshed once for all its readers; earlier: 2.21x (2.18..2.47, load 11-14; profile now: GetWorldToViewMatrix 14%, MarkDirtyNode 13%, SetPositionTarget 10%, UpdateWorldTransform 6%, sincosf 6%, RefreshDirtyChain 5%, ApplyTransform 5%, free 5%, the top-down Compute 5%); 2.2-2.5x before (was 2.5-2.7x): the kept cotangent and named view axes cut GetProjection (6.5% to 1.9%) and sincosf (6.1% to 3.6%) but the time waits on each entity's first touch (oSEntityCameraLookup::Game 11.6%, 80% of it at the entity's scene-context load; ApplyTransform 11%; the node refresh 14%); would close: the game and the desktop's view ratio found once per scene for every camera, not through each entity
+// pair: BM_EntityCameraCompute1000 | BM_GlmLookAtPerspective1000 | <= 1.5 -- 1.64-1.67x (3 reps twice, load 25-29; 1.95-1.97x in the same sitting before, both with this peer): the top-down camera keeps the sines and cosines of its yaw and pitch while they stay the same, and the peer now keeps its own the same way (with the peer taking them every compute the ratio went 1.49x to 1.29x: the sines were a fifth of the peer's time); ours about 47 us to 41 us an iteration on one pinned core; would close: the view axes without their third normalisation and the target distance taken once per move (both change floats in their last bits), then the entity node refreshed once for all its readers; before: 1.53x (1.50..1.55, 5 reps, load 18-21; 1.51-1.58x in three runs at load 6-8; 2.14x (2.13..2.17) in the same sitting before): the node refresh no longer allocates (its chain and the subtree walk's stack in place, no walk below a leaf) and a node already dirty is marked without a locked write; profile now: GetWorldToViewMatrix 22%, SetPositionTarget 14% (most of it the caller's stores read back and the square root), UpdateWorldTransform 8%, the top-down Compute 7%, sincosf 6%, RefreshDirtyChain 5%, ApplyTransform 5%; tried: SetPositionTarget on the values in hand rather than the stored members (no change, reverted); would close: the view axes without their third normalisation and the target distance taken once per move, which change results in their last bits; before: 2.13x (2.12..2.16, load 44; call-graph profile, the paused moves 20% of the samples: the locator's ApplyTransform 36% of all, of which RefreshDirtyChain 32% (UpdateWorldTransform 14%, the subtree walk NotifySubtreeChanged 7% with its stack buffer's allocation 3%, the chain vector's allocation 4%, malloc and free about 8% in all), GetWorldToViewMatrix 13%, SetPositionTarget 11% (the target distance's square root), sincosf 5%, ViewFov 2.5%, GetProjection 2%; not changed this time: the refresh's two heap blocks a read (the chain and the walk's stack on small in-place buffers, no walk for a node without children) would take about a tenth, and the rest needs the entity's node refreshed once for all its readers; earlier: 2.21x (2.18..2.47, load 11-14; profile now: GetWorldToViewMatrix 14%, MarkDirtyNode 13%, SetPositionTarget 10%, UpdateWorldTransform 6%, sincosf 6%, RefreshDirtyChain 5%, ApplyTransform 5%, free 5%, the top-down Compute 5%); 2.2-2.5x before (was 2.5-2.7x): the kept cotangent and named view axes cut GetProjection (6.5% to 1.9%) and sincosf (6.1% to 3.6%) but the time waits on each entity's first touch (oSEntityCameraLookup::Game 11.6%, 80% of it at the entity's scene-context load; ApplyTransform 11%; the node refresh 14%); would close: the game and the desktop's view ratio found once per scene for every camera, not through each entity
 // 1,000 camera computes an iteration: 500 basic cameras and 500 top-down
 // cameras, each on its own entity of a game scene whose game has a UI
 // desktop on a 1024 x 768 screen (a letterboxed 16:9 frame), the entities
@@ -10,7 +10,8 @@
 // world matrix refreshed (its local matrix from the position and rotation,
 // times the root's world matrix), as the locators have the moved nodes'
 // matrices refreshed, eye and target from that matrix (the basic camera
-// along its z axis, the top-down from yaw, pitch and distance), the view
+// along its z axis, the top-down from yaw, pitch and distance, with the
+// sines and cosines of its yaw and pitch kept while they stay the same), the view
 // field of view with the
 // same ratio (made once an iteration, as a component makes it again only
 // when its inputs change), then glm::lookAt and glm::perspective.
@@ -35,6 +36,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -186,6 +188,13 @@ void BM_GlmLookAtPerspective1000(benchmark::State& a_rState)
         float m_fLook = 1.0f;
     };
     std::vector<oSPeerSettings> vSettings(s_iCameras);
+    struct oSPeerAngles
+    {
+        float m_fYaw = 0.0f, m_fPitch = 0.0f;
+        float m_fSinYaw = 0.0f, m_fCosYaw = 1.0f, m_fSinPitch = 0.0f, m_fCosPitch = 1.0f;
+        bool m_bKnown = false;
+    };
+    std::vector<oSPeerAngles> vAngles(s_iCameras);
     int iFrame = 0;
     for (auto _ : a_rState)
     {
@@ -216,11 +225,24 @@ void BM_GlmLookAtPerspective1000(benchmark::State& a_rState)
             }
             else
             {
-                const float fS = std::sin(r.m_fYaw), fC = std::cos(r.m_fYaw);
+                // The sines and cosines kept while the yaw and pitch stay
+                // the same, as the component keeps its own.
+                oSPeerAngles& rAngles = vAngles[std::size_t(i)];
+                if (!rAngles.m_bKnown || std::memcmp(&rAngles.m_fYaw, &r.m_fYaw, sizeof(float)) != 0 ||
+                    std::memcmp(&rAngles.m_fPitch, &r.m_fPitch, sizeof(float)) != 0)
+                {
+                    rAngles.m_fSinYaw = std::sin(r.m_fYaw);
+                    rAngles.m_fCosYaw = std::cos(r.m_fYaw);
+                    rAngles.m_fSinPitch = std::sin(r.m_fPitch);
+                    rAngles.m_fCosPitch = std::cos(r.m_fPitch);
+                    rAngles.m_fYaw = r.m_fYaw;
+                    rAngles.m_fPitch = r.m_fPitch;
+                    rAngles.m_bKnown = true;
+                }
+                const float fS = rAngles.m_fSinYaw, fC = rAngles.m_fCosYaw;
                 v3Target = v3P + glm::vec3(fS, 0.0f, fC) * r.m_fAhead;
-                v3Eye = v3Target +
-                        glm::vec3(fS * std::cos(r.m_fPitch), std::sin(r.m_fPitch), fC * std::cos(r.m_fPitch)) *
-                            r.m_fDistance;
+                v3Eye = v3Target + glm::vec3(fS * rAngles.m_fCosPitch, rAngles.m_fSinPitch, fC * rAngles.m_fCosPitch) *
+                                       r.m_fDistance;
             }
             const glm::mat4 m4View = glm::lookAt(v3Eye, v3Target, glm::vec3(0.0f, 1.0f, 0.0f));
             const glm::mat4 m4Projection = glm::perspective(fFov, 1024.0f / 768.0f, 1.0f, 100.0f);

@@ -3,7 +3,7 @@
 // beside ordering the same graph with Boost Graph's topological_sort and
 // writing the same text with {fmt}. The nodes are listed last to first and
 // each also reads a node further up, so the call order has real work to do.
-// pair: BM_GraphShaderCode | BM_BoostTopologicalSortFmtSameText | <= 2 -- 1.60-1.79x (6.8x before the call order's passes took node indices and a linked order): the passes themselves (WriteShaderBody 35%, about 61 passes and 21,000 steps on this graph), GetUniqueName 8%, the heap about 15%
+// pair: BM_GraphShaderCode | BM_BoostTopologicalSortFmtSameText | <= 2 -- 1.67x (1.67..1.70, 3 reps, load 23-27; 2.10x (2.09..2.13) in the same sitting before): the node index and the link sources are position tables over the node and connector lists (no hash nodes to allocate and free per call); before: 2.08x at load 20 (WriteShaderBody 30%, malloc and free about 24%, GetUniqueName 8%, Append 7%); earlier: 1.60-1.79x (6.8x before the call order's passes took node indices and a linked order): the passes themselves (WriteShaderBody 35%, about 61 passes and 21,000 steps on this graph), GetUniqueName 8%, the heap about 15%
 #include "Kernel/Threads/oSInitHook.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"

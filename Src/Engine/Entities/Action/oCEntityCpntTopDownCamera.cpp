@@ -7,6 +7,7 @@
 #include "Engine/Game/oIGame.h"
 
 #include <cmath>
+#include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntTopDownCameraSettings, oCEntityCpntTopDownCameraSettings::ClassId,
                             oIEntityCpntSettings, oEMetaRoute::Virtual)
@@ -59,13 +60,43 @@ void oCEntityCpntTopDownCamera::_UnresolveLinks()
     oEntityCameraLeaveContext(m_oNearFar);
 }
 
+namespace
+{
+// Eye and target from the angles' sines and cosines: one code for the
+// static view and for the component's kept angles, so both give the same
+// floats.
+void oTopDownView(const oCEntityCpntTopDownCameraSettings& a_rSettings, float a_fSinYaw, float a_fCosYaw,
+                  float a_fSinPitch, float a_fCosPitch, const oCVec3& a_v3Followed, oCVec3& a_rv3Eye,
+                  oCVec3& a_rv3Target)
+{
+    a_rv3Target = a_v3Followed + oCVec3(a_fSinYaw, 0.0f, a_fCosYaw) * a_rSettings.m_fLookAhead;
+    a_rv3Eye = a_rv3Target + oCVec3(a_fSinYaw * a_fCosPitch, a_fSinPitch, a_fCosYaw * a_fCosPitch) *
+                                 a_rSettings.m_fDistance;
+}
+} // namespace
+
 void oCEntityCpntTopDownCamera::ComputeView(const oCEntityCpntTopDownCameraSettings& a_rSettings,
                                             const oCVec3& a_v3Followed, oCVec3& a_rv3Eye, oCVec3& a_rv3Target)
 {
     const float fSinYaw = std::sin(a_rSettings.m_fYaw), fCosYaw = std::cos(a_rSettings.m_fYaw);
     const float fSinPitch = std::sin(a_rSettings.m_fPitch), fCosPitch = std::cos(a_rSettings.m_fPitch);
-    a_rv3Target = a_v3Followed + oCVec3(fSinYaw, 0.0f, fCosYaw) * a_rSettings.m_fLookAhead;
-    a_rv3Eye = a_rv3Target + oCVec3(fSinYaw * fCosPitch, fSinPitch, fCosYaw * fCosPitch) * a_rSettings.m_fDistance;
+    oTopDownView(a_rSettings, fSinYaw, fCosYaw, fSinPitch, fCosPitch, a_v3Followed, a_rv3Eye, a_rv3Target);
+}
+
+void oCEntityCpntTopDownCamera::oSAngles::Take(float a_fYaw, float a_fPitch)
+{
+    // Compared by their bits: a changed sign of zero or a NaN is taken
+    // again like any other change.
+    if (m_bKnown && std::memcmp(&m_fYaw, &a_fYaw, sizeof(float)) == 0 &&
+        std::memcmp(&m_fPitch, &a_fPitch, sizeof(float)) == 0)
+        return;
+    m_fSinYaw = std::sin(a_fYaw);
+    m_fCosYaw = std::cos(a_fYaw);
+    m_fSinPitch = std::sin(a_fPitch);
+    m_fCosPitch = std::cos(a_fPitch);
+    m_fYaw = a_fYaw;
+    m_fPitch = a_fPitch;
+    m_bKnown = true;
 }
 
 void oCEntityCpntTopDownCamera::Compute()
@@ -75,7 +106,9 @@ void oCEntityCpntTopDownCamera::Compute()
     const oCEntityCpntTopDownCameraSettings& r = Settings();
     oCMatrix4 m4;
     m_oFollowedLocator.ApplyTransform(m4, true);
-    ComputeView(r, m4.GetTranslation(), m_oModifier.m_v3Eye, m_oModifier.m_v3Target);
+    m_oAngles.Take(r.m_fYaw, r.m_fPitch);
+    oTopDownView(r, m_oAngles.m_fSinYaw, m_oAngles.m_fCosYaw, m_oAngles.m_fSinPitch, m_oAngles.m_fCosPitch,
+                 m4.GetTranslation(), m_oModifier.m_v3Eye, m_oModifier.m_v3Target);
     m_oModifier.m_v3Up = oCVec3(0.0f, 1.0f, 0.0f);
     m_oModifier.m_fFieldOfView = m_oLookup.ViewFov(m_pEntity, r.m_fFieldOfView);
     m_oNearFar.m_fNear = r.m_fNearPlane;

@@ -85,7 +85,23 @@ private:
         return *static_cast<const oCEntityCpntTopDownCameraSettings*>(m_pSettings);
     }
 
+    // The sines and cosines of the yaw and pitch the last compute read,
+    // with those angles: the settings seldom change, a compute runs every
+    // frame.
+    struct oSAngles
+    {
+        void Take(float a_fYaw, float a_fPitch);
+        float m_fYaw = 0.0f;
+        float m_fPitch = 0.0f;
+        float m_fSinYaw = 0.0f;
+        float m_fCosYaw = 1.0f;
+        float m_fSinPitch = 0.0f;
+        float m_fCosPitch = 1.0f;
+        bool m_bKnown = false;
+    };
+
     oCEntity3dLocator m_oFollowedLocator;
+    oSAngles m_oAngles;
     oCPositionCameraModifier m_oModifier;
     oCNearFarCameraModifier m_oNearFar;
     oSEntityCameraLookup m_oLookup;

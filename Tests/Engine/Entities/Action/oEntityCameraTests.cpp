@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -333,6 +335,51 @@ TEST(oCEntityCpntTopDownCamera, LooksAtTheFollowedPointFromYawPitchAndDistance)
                              StoredJoin(v, 0, StoredBaseFields + 8) + "}\n",
                          oV0));
     EXPECT_EQ(oV0.m_fFarPlane, 250.0f);
+}
+
+// A compute reads the yaw and pitch the settings hold at that frame: a
+// change of either, alone or together, back to earlier angles or to the
+// same again, gives the eye and target the static view gives, to the bit.
+TEST(oCEntityCpntTopDownCamera, EveryComputeFollowsTheYawAndPitchOfItsFrame)
+{
+    oSCameraScene o;
+    auto* p = o.Add<oCEntityCpntTopDownCameraSettings>("TopDown");
+    p->m_bActivatedOnStart = true;
+    p->m_fLookAhead = 3.0f;
+    o.Spawn();
+    auto* pCamera = o.Named<oCEntityCpntTopDownCamera>("TopDown");
+    struct SStep
+    {
+        const char* m_pWhat;
+        float m_fYaw;
+        float m_fPitch;
+    };
+    const SStep aSteps[] = {
+        {"the yaw alone", 1.2f, 0.1f},          {"the pitch alone", 1.2f, -0.4f},
+        {"the same again", 1.2f, -0.4f},         {"back to the defaults", 0.7853982f, 0.1f},
+        {"both", -2.5f, 1.3f},                   {"zero yaw and pitch", 0.0f, 0.0f},
+        {"a yaw past many turns", 1000.0f, 0.0f}, {"the pitch of the first step", 1000.0f, 0.1f},
+    };
+    for (std::size_t i = 0; i < std::size(aSteps); ++i)
+    {
+        const SStep& r = aSteps[i];
+        SCOPED_TRACE(r.m_pWhat);
+        p->m_fYaw = r.m_fYaw;
+        p->m_fPitch = r.m_fPitch;
+        const oCVec3 v3Followed(1.0f + float(i), 0.5f, -2.0f);
+        o.m_pEntity->SetPosition(v3Followed);
+        o.Frame();
+        oCVec3 v3Eye, v3Target;
+        oCEntityCpntTopDownCamera::ComputeView(*p, v3Followed, v3Eye, v3Target);
+        const oCVec3& rEye = pCamera->GetModifier().m_v3Eye;
+        const oCVec3& rTarget = pCamera->GetModifier().m_v3Target;
+        EXPECT_EQ(rEye.m_fX, v3Eye.m_fX);
+        EXPECT_EQ(rEye.m_fY, v3Eye.m_fY);
+        EXPECT_EQ(rEye.m_fZ, v3Eye.m_fZ);
+        EXPECT_EQ(rTarget.m_fX, v3Target.m_fX);
+        EXPECT_EQ(rTarget.m_fY, v3Target.m_fY);
+        EXPECT_EQ(rTarget.m_fZ, v3Target.m_fZ);
+    }
 }
 
 // A basic or tool camera whose links are unresolved, or that is destroyed
