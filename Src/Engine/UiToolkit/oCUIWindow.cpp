@@ -571,7 +571,11 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
     // behind it: then the subtree is walked again, fully, until a walk finds
     // it settled (a bounded number of times). A propagation started by such a
     // handler descends fully too: the one running may have left windows
-    // partly changed below.
+    // partly changed below. A walk that stops part way (this window destroyed,
+    // or rebuilt in its storage) finishes from the top of the tree that holds
+    // the window it reached, when that window lives on in another tree: a
+    // window being destroyed is only unlinked when its parent goes, and keeps
+    // the children the walk had not reached yet.
     const auto fnChange = [a_pDesktop](oCUIWindow* a_pWindow)
     {
         if (a_pWindow->m_pDesktop == a_pDesktop || a_pWindow->m_pDesktop == a_pWindow)
@@ -597,6 +601,12 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
                (bDesktop || (m_pParent ? static_cast<oCUIWindow*>(m_pParent->m_pDesktop) : nullptr) ==
                                 static_cast<oCUIWindow*>(a_pDesktop));
     };
+    const auto fnTop = [](oCUIWindow* a_pWindow)
+    {
+        while (a_pWindow->m_pParent)
+            a_pWindow = a_pWindow->m_pParent;
+        return a_pWindow;
+    };
     bool bPrune = s_uUIDesktopWalks == 1;
     for (uint32_t uRound = 0; uRound < 8; ++uRound, bPrune = false)
     {
@@ -608,9 +618,20 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
         bool bDescend = false;
         for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
         {
+            oCLifeGuard oWindowAlive(pWindow->m_oLife);
             const bool bWindowChanged = fnChange(pWindow);
             if (!fnStillDue())
+            {
+                // The walk stops part way. When this window went, or the one
+                // reached now left its tree without a move that propagates
+                // (its ancestor destroyed while the window itself is being
+                // destroyed is only unlinked), the tree it is in now holds
+                // windows changed and windows not: finish from that tree's top.
+                oCUIWindow* pTop = oWindowAlive.IsAlive() ? fnTop(pWindow) : nullptr;
+                if (pTop && (!oAlive.IsAlive() || pTop != fnTop(this)))
+                    pTop->SetDesktopOfTree(pTop->m_pDesktop == pTop ? pTop->m_pDesktop : nullptr);
                 return;
+            }
             // Current() is null once the handler took the window away.
             const oCUIWindow* pCurrent = oWalk.Current();
             bDescend = pCurrent && pCurrent->m_pDesktop != pCurrent && (bWindowChanged || !bPrune);

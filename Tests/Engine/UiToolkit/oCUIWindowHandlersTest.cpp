@@ -541,6 +541,47 @@ TEST(oCUIWindowHandlers, CloseHandlersMayDestroyTheClosingWindowTheirSiblingsOrT
     }
 }
 
+// A propagation whose root a handler rebuilds in its storage stops there;
+// the windows it left behind outside the new root's tree still end with the
+// desktop of the tree they are in.
+TEST(oCUIWindowHandlers, DesktopPropagationEndedByItsRootsRebuildLeavesNoWindowWithAnotherTreesDesktop)
+{
+    // P (on the desktop) holds a, a holds b and c, c holds x. Deleting a
+    // closes b first (already unlinked); b's close handler takes P off the
+    // desktop. The propagation reaches a (being destroyed, so P's end only
+    // unlinks it) and c, whose desktop notice rebuilds P in its storage on
+    // the desktop. Then b's handler takes c out of a: c and x form a tree
+    // off the desktop.
+    oCUIDesktop oDesktop;
+    oSFamily oFamily("a");
+    oCActWindow* pA = oFamily["a"];
+    oFamily.Add(pA, "b");
+    oCActWindow* pC = oFamily.Add(pA, "c");
+    oCActWindow* pX = oFamily.Add(pC, "x");
+    oDesktop.AddChild(oFamily.m_pParent);
+    ASSERT_EQ(pX->GetDesktop(), &oDesktop);
+    pC->On("desk", [&](oCActWindow&) { oFamily.RebuildInPlace("P", &oDesktop); });
+    oFamily["b"]->On("close",
+                     [&](oCActWindow&)
+                     {
+                         oDesktop.RemoveChild(oFamily.m_pParent);
+                         pA->RemoveChild(pC);
+                     });
+    oFamily.m_sLog.clear();
+    delete pA;
+    ASSERT_EQ(pC->GetParent(), nullptr);
+    ASSERT_EQ(pX->GetParent(), pC);
+    EXPECT_EQ(pC->GetDesktop(), nullptr);
+    EXPECT_EQ(pX->GetDesktop(), nullptr);
+    // The rebuilt P is on the desktop, alone.
+    EXPECT_EQ(oFamily.m_pParent->GetParent(), &oDesktop);
+    EXPECT_EQ(oFamily.m_pParent->GetDesktop(), &oDesktop);
+    EXPECT_EQ(oFamily.m_pParent->GetFirstChild(), nullptr);
+    // x is seen leaving the desktop.
+    EXPECT_NE(oFamily.m_sLog.find("desk:x"), std::string::npos) << oFamily.m_sLog;
+    delete pC;
+}
+
 TEST(oCUIWindowHandlers, DesktopAndVisibilityNoticesMayDestroyWindowsOfTheWalk)
 {
     {
