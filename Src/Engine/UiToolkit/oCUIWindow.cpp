@@ -571,7 +571,8 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
     // behind it: then the subtree is walked again, fully, until a walk finds
     // it settled (a bounded number of times). A propagation started by such a
     // handler descends fully too: the one running may have left windows
-    // partly changed below.
+    // partly changed below. A window the walk loses while it lives on in
+    // another tree has that tree finished from its top (see fnFinishLost).
     const auto fnChange = [a_pDesktop](oCUIWindow* a_pWindow)
     {
         if (a_pWindow->m_pDesktop == a_pDesktop || a_pWindow->m_pDesktop == a_pWindow)
@@ -597,6 +598,25 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
                (bDesktop || (m_pParent ? static_cast<oCUIWindow*>(m_pParent->m_pDesktop) : nullptr) ==
                                 static_cast<oCUIWindow*>(a_pDesktop));
     };
+    const auto fnTop = [](oCUIWindow* a_pWindow)
+    {
+        while (a_pWindow->m_pParent)
+            a_pWindow = a_pWindow->m_pParent;
+        return a_pWindow;
+    };
+    // The window reached lives on but the walk lost it: a move that
+    // propagates ran its own walk, but a window being destroyed is only
+    // unlinked when its parent goes (or this window, rebuilt in its storage,
+    // ends the walk) and keeps the windows below it the walk had not reached
+    // yet. Its tree is finished from the top, which is on no desktop then (a
+    // window being destroyed is never added). A tree on a desktop, or the
+    // tree of this walk, had its own walk, or this one goes on.
+    const auto fnFinishLost = [&](oCUIWindow* a_pWindow)
+    {
+        oCUIWindow* pTop = fnTop(a_pWindow);
+        if (pTop->m_pDesktop != pTop && (!oAlive.IsAlive() || pTop != fnTop(this)))
+            pTop->SetDesktopOfTree(nullptr);
+    };
     bool bPrune = s_uUIDesktopWalks == 1;
     for (uint32_t uRound = 0; uRound < 8; ++uRound, bPrune = false)
     {
@@ -608,11 +628,15 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
         bool bDescend = false;
         for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
         {
+            oCLifeGuard oWindowAlive(pWindow->m_oLife);
             const bool bWindowChanged = fnChange(pWindow);
+            // Current() is null once the handler took the window away (or a
+            // window above it).
+            const oCUIWindow* pCurrent = oWalk.Current();
+            if (!pCurrent && oWindowAlive.IsAlive())
+                fnFinishLost(pWindow);
             if (!fnStillDue())
                 return;
-            // Current() is null once the handler took the window away.
-            const oCUIWindow* pCurrent = oWalk.Current();
             bDescend = pCurrent && pCurrent->m_pDesktop != pCurrent && (bWindowChanged || !bPrune);
         }
         // A window moved within the tree or added was linked: only then can

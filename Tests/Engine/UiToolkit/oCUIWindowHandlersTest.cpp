@@ -541,6 +541,67 @@ TEST(oCUIWindowHandlers, CloseHandlersMayDestroyTheClosingWindowTheirSiblingsOrT
     }
 }
 
+// A window being destroyed is only unlinked when its parent goes: a desktop
+// propagation whose handler destroys an ancestor of it (the propagation's
+// root, rebuilt in its storage, or a window between) loses the windows below
+// it that it had not reached yet. They still end with the desktop of the
+// tree they are in.
+TEST(oCUIWindowHandlers, DesktopPropagationThatLosesAWindowBeingDestroyedLeavesNoneOfItsTreeWithTheDesktop)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bRebuildTheRoot; // else destroy q, between P and a
+    };
+    const oSCase aCases[] = {
+        {"the root rebuilt in its storage on the desktop", true},
+        {"a window between the root and the one destroyed deleted", false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        // P (on the desktop) holds q, q holds a, a holds b and c, c holds x.
+        // Deleting a closes b first (already unlinked); b's close handler
+        // takes P off the desktop. The propagation reaches a (being
+        // destroyed) and c, whose desktop notice destroys a's parent: a is
+        // only unlinked. Then b's handler takes c out of a: c and x form a
+        // tree off the desktop.
+        oCUIDesktop oDesktop;
+        oSFamily oFamily("q");
+        oCActWindow* pA = oFamily.Add(oFamily["q"], "a");
+        oFamily.Add(pA, "b");
+        oCActWindow* pC = oFamily.Add(pA, "c");
+        oCActWindow* pX = oFamily.Add(pC, "x");
+        oDesktop.AddChild(oFamily.m_pParent);
+        ASSERT_EQ(pX->GetDesktop(), &oDesktop);
+        pC->On("desk",
+               [&](oCActWindow&)
+               {
+                   if (rCase.m_bRebuildTheRoot)
+                       oFamily.RebuildInPlace("P", &oDesktop);
+                   else
+                       delete oFamily["q"];
+               });
+        oFamily["b"]->On("close",
+                         [&](oCActWindow&)
+                         {
+                             oDesktop.RemoveChild(oFamily.m_pParent);
+                             pA->RemoveChild(pC);
+                         });
+        oFamily.m_sLog.clear();
+        delete pA;
+        ASSERT_EQ(pC->GetParent(), nullptr);
+        ASSERT_EQ(pX->GetParent(), pC);
+        EXPECT_EQ(pC->GetDesktop(), nullptr);
+        EXPECT_EQ(pX->GetDesktop(), nullptr);
+        // x is seen leaving the desktop.
+        EXPECT_NE(oFamily.m_sLog.find("desk:x"), std::string::npos) << oFamily.m_sLog;
+        EXPECT_EQ(oFamily.m_pParent->GetFirstChild(), nullptr);
+        EXPECT_EQ(oFamily.m_pParent->GetDesktop(), rCase.m_bRebuildTheRoot ? &oDesktop : nullptr);
+        delete pC;
+    }
+}
+
 TEST(oCUIWindowHandlers, DesktopAndVisibilityNoticesMayDestroyWindowsOfTheWalk)
 {
     {
