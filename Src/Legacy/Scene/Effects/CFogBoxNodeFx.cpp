@@ -1,6 +1,5 @@
 #include "Legacy/Scene/Effects/CFogBoxNodeFx.h"
 
-#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKTime.h"
@@ -10,6 +9,7 @@
 #include "Legacy/Scene/CParticleGeometry.h"
 #include "Legacy/Scene/Effects/CKQuadNodeFx.h"
 #include "Legacy/Scene/Effects/KFxGameLayer.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/KSceneRecords.h"
 
@@ -31,7 +31,7 @@ static_assert(sizeof(CFogBoxNodeFx::SSprite) == FogSpriteRecord);
 // A signed draw of the 15-bit generator: 1 - r 2 / 32767, from -1 to 1.
 float FogSigned()
 {
-    return 1.0f - float(oRand()) * 2.0f / 32767.0f;
+    return 1.0f - float(KFxRand()) * 2.0f / 32767.0f;
 }
 
 bool FogSame(const GfxVector3& a_rA, const GfxVector3& a_rB)
@@ -325,7 +325,7 @@ void CFogBoxNodeFx::PlaceSprites()
     case Circle:
         for (std::size_t i = 0; i < m_vAngles.size(); ++i)
         {
-            m_vAngles[i] = float(oRand()) / 32767.0f * 6.2831855f;
+            m_vAngles[i] = float(KFxRand()) / 32767.0f * 6.2831855f;
             m_vAngularSpeeds[i] = FogSigned() * m_fSpeedJitter + m_fSpeedBase;
         }
         break;
@@ -367,7 +367,7 @@ void CFogBoxNodeFx::PlaceSprites()
 GfxRGBA CFogBoxNodeFx::DrawColour(std::uint32_t a_uEntry) const
 {
     const SPaletteEntry& r = m_aPalette[a_uEntry % PaletteCapacity];
-    const float fT = float(oRand()) / 32767.0f;
+    const float fT = float(KFxRand()) / 32767.0f;
     const auto Channel = [fT](std::uint8_t a_uA, std::uint8_t a_uB) {
         return std::uint8_t(float(a_uA) + (float(a_uB) - float(a_uA)) * fT);
     };

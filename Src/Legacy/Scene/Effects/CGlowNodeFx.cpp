@@ -1,6 +1,5 @@
 #include "Legacy/Scene/Effects/CGlowNodeFx.h"
 
-#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KMath.h"
@@ -12,6 +11,7 @@
 #include "Legacy/Scene/CScreen.h"
 #include "Legacy/Scene/Effects/CKQuadNodeFx.h"
 #include "Legacy/Scene/Effects/KFxGameLayer.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 #include "Legacy/Scene/KSceneRecords.h"
 
 #include <algorithm>
@@ -284,9 +284,9 @@ void CGlowNodeFx::UpdateSingleSprite(const GfxVector3& a_rEye)
 
 void CGlowNodeFx::JitterSize(float* a_pSize) const
 {
-    if (float(oRand()) / 32767.0f < m_fSizeJitterChance)
+    if (float(KFxRand()) / 32767.0f < m_fSizeJitterChance)
         return;
-    const auto Factor = [this]() { return (1.0f - float(oRand()) * 2.0f / 32767.0f) * m_fSizeJitter + 1.0f; };
+    const auto Factor = [this]() { return (1.0f - float(KFxRand()) * 2.0f / 32767.0f) * m_fSizeJitter + 1.0f; };
     const float fX = Factor();
     const float fY = (m_uFlags & FlagOneJitterFactor) ? fX : Factor();
     a_pSize[0] *= fX;
@@ -295,21 +295,21 @@ void CGlowNodeFx::JitterSize(float* a_pSize) const
 
 std::uint8_t CGlowNodeFx::FlickerAlpha(std::uint8_t a_uSource) const
 {
-    if (float(oRand()) / 32767.0f < m_fFlickerChance)
+    if (float(KFxRand()) / 32767.0f < m_fFlickerChance)
         return a_uSource;
     const int iRange = m_uFlickerRange;
-    return std::uint8_t(m_uFlickerBase + iRange - ((iRange * oRand()) >> 14));
+    return std::uint8_t(m_uFlickerBase + iRange - ((iRange * KFxRand()) >> 14));
 }
 
 std::uint8_t CGlowNodeFx::LowerAlpha(std::uint8_t a_uCurrent) const
 {
-    if (float(oRand()) / 32767.0f < m_fFlickerChance)
+    if (float(KFxRand()) / 32767.0f < m_fFlickerChance)
         return a_uCurrent;
     const int iRange = m_uFlickerRange;
-    const int iCandidate = m_uFlickerBase + iRange - ((iRange * 2 * oRand()) >> 15);
+    const int iCandidate = m_uFlickerBase + iRange - ((iRange * 2 * KFxRand()) >> 15);
     if (iCandidate >= int(a_uCurrent))
         return a_uCurrent;
-    return std::uint8_t(m_uFlickerBase + iRange - ((iRange * oRand()) >> 14));
+    return std::uint8_t(m_uFlickerBase + iRange - ((iRange * KFxRand()) >> 14));
 }
 
 void CGlowNodeFx::StartFx(std::uint32_t a_uPoint)

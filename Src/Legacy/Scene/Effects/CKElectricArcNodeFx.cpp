@@ -1,6 +1,5 @@
 #include "Legacy/Scene/Effects/CKElectricArcNodeFx.h"
 
-#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
@@ -8,6 +7,7 @@
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Scene/CParticleGeometry.h"
 #include "Legacy/Scene/Effects/CKQuadNodeFx.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 #include "Legacy/Scene/Effects/KFxServices.h"
 #include "Legacy/Scene/Effects/KFxVector.h"
 
@@ -27,12 +27,12 @@ float ArcSigned(std::int32_t a_iDraw)
 }
 float ArcSignedDraw()
 {
-    return ArcSigned(oRand());
+    return ArcSigned(KFxRand());
 }
 // (r x n) >> 15: a frame or an alpha drawn below n.
 std::uint8_t ArcDrawBelow(int a_iN)
 {
-    return std::uint8_t((oRand() * a_iN) >> 15);
+    return std::uint8_t((KFxRand() * a_iN) >> 15);
 }
 } // namespace
 
@@ -255,8 +255,8 @@ void CKElectricArcNodeFx::PlaceArc(GfxMatrix& a_rMatrix, int a_iArc)
                 FollowCentre();
             else
             {
-                const float fA = float(oRand()) / 32767.0f;
-                const float fB = float(oRand()) / 32767.0f;
+                const float fA = float(KFxRand()) / 32767.0f;
+                const float fB = float(KFxRand()) / 32767.0f;
                 rArc.m_vA = KFxAdd(vPoint1, KFxScale(vAxis, pParams->m_fHeight * fA));
                 rArc.m_vB = KFxAdd(vPoint2, KFxScale(vAxis, pParams->m_fHeight * fB));
             }

@@ -1,6 +1,5 @@
 #include "Legacy/Scene/Effects/CKQuadNodeFx.h"
 
-#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
@@ -12,6 +11,7 @@
 #include "Legacy/Graphics/World/GfxMaterial.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CParticleGeometry.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 
 #include <limits>
 
@@ -88,7 +88,7 @@ float KFxTimeStep(IKTime* a_pTime)
 
 float KFxRandomFraction()
 {
-    return float(oRand()) / 32767.0f;
+    return float(KFxRand()) / 32767.0f;
 }
 
 int CKQuadNodeFx::DeclareSave(int a_iKind)

@@ -89,7 +89,7 @@ void KFxFixAtomicSphere(GfxAtomic* a_pAtomic, const GfxSphere& a_rSphere);
 void KFxRegisterForSave(IKBaseClass* a_pObject);
 // The frame's step of a legacy time (0 for another time).
 float KFxTimeStep(IKTime* a_pTime);
-// A fraction of the engine's 15-bit generator (the legacy rand()): r / 32767.
+// A fraction of the effects' own sequence (KFxRandom.h): r / 32767.
 float KFxRandomFraction();
 // A per-particle channel of the atomic's tank, locked for writing (null
 // when the tank lacks it).

@@ -1,6 +1,5 @@
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 
-#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Graphics/Extensions/GfxParticleEmitter.h"
@@ -15,6 +14,7 @@
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Effects/CKQuadNodeFx.h"
 #include "Legacy/Scene/Effects/KFxGameLayer.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 #include "Legacy/Scene/KSceneRecords.h"
 
 #include <algorithm>
@@ -235,7 +235,7 @@ void CParticlesNodeFx::TakePointsFromBones()
     };
     if (m_uFlags & FlagRandomBones)
         for (int i = 0; i < n; ++i)
-            Take(int((std::int64_t(oRand()) * iBones) >> 15));
+            Take(int((std::int64_t(KFxRand()) * iBones) >> 15));
     else
         for (int iBone = n - 1; iBone >= 0; --iBone)
             Take(iBone);

@@ -7,6 +7,7 @@
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
 #include "Legacy/Scene/CParticleGeometry.h"
 #include "Legacy/Scene/Effects/CFogBoxNodeFx.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 
 #include <cmath>
 
@@ -189,7 +190,7 @@ TEST_F(CFogBoxNodeFxTest, SpritesArePlacedByDistribution)
     oSLegacyFogBoxRecord oWander = Record(CFogBoxNodeFx::Wander);
     oWander.m_fSpeedBase = 0.1f;
     oWander.m_fSpeedJitter = 0.5f;
-    oSRand(3);
+    KFxSRand(3);
     pFog = Load(oWander);
     ASSERT_NE(nullptr, pFog);
     for (const CFogBoxNodeFx::SSprite& r : pFog->GetSprites())
@@ -329,6 +330,26 @@ TEST_F(CFogBoxNodeFxTest, ColoursWalkThePaletteWithACarriedFraction)
         CFogBoxNodeFx::StepColour(oSprite, 0.1f);
         EXPECT_EQ(100, oSprite.m_oCurrent.m_uRed) << fSpeed;
     }
+}
+
+// A fog box places its sprites and walks its palette with the effects' own
+// sequence: the game's sequence (oRand) reads on as if the box had neither
+// loaded nor been drawn.
+TEST_F(CFogBoxNodeFxTest, PlacingAndColouringTakeNoNumberOfTheGamesSequence)
+{
+    oSRand(5);
+    std::uint32_t uGame = 5;
+    oSLegacyFogBoxRecord oWander = Record(CFogBoxNodeFx::Wander);
+    oWander.m_fSpeedBase = 0.1f;
+    oWander.m_fSpeedJitter = 0.5f;
+    oWander.m_uPaletteUsed = 2;
+    oWander.m_vPalette = {{0.2f, 0.5f, 0x80402010u, 0x80402010u}, {0.2f, 0.5f, 0xFF000000u, 0xFF0000FFu}};
+    CFogBoxNodeFx* pFog = Load(oWander);
+    ASSERT_NE(nullptr, pFog);
+    for (int i = 0; i < 30; ++i)
+        Frame(pFog);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(oRandomDraw(uGame), oRand()) << i;
 }
 
 TEST_F(CFogBoxNodeFxTest, TextureFramesStayInsideTheirSequence)

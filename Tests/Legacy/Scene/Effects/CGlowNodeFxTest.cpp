@@ -6,9 +6,11 @@
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
 #include "Legacy/Scene/CParticleGeometry.h"
 #include "Legacy/Scene/Effects/CGlowNodeFx.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 #include "Tools/LegacyRecords/oLegacyFxRecords.h"
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -166,7 +168,7 @@ TEST_F(CGlowNodeFxTest, FlickerSpreadsTheAlphaAndJittersTheSizeByOneFactor)
     oGlow.m_fSizeJitter = 0.5f;
     CGlowNodeFx* pGlow = Load(oGlow);
     ASSERT_NE(nullptr, pGlow);
-    oSRand(3);
+    KFxSRand(3);
     int iLowest = 255, iHighest = 0;
     float fLowest = 10.0f, fHighest = 0.0f;
     for (int i = 0; i < 300; ++i)
@@ -194,6 +196,36 @@ TEST_F(CGlowNodeFxTest, FlickerSpreadsTheAlphaAndJittersTheSizeByOneFactor)
     Frame(pGlow);
     EXPECT_EQ(0x10, Tank()->m_oColour.m_uAlpha);
     EXPECT_EQ(2.0f, Tank()->m_afSize[0]);
+}
+
+// A flickering glow draws its alpha and size from the effects' own sequence:
+// the game's sequence (oRand) reads on as if no frame had been drawn, so a
+// pick of the game does not depend on how many frames came before it.
+TEST_F(CGlowNodeFxTest, FlickerTakesNoNumberOfTheGamesSequence)
+{
+    oSLegacyGlowRecord oGlow;
+    oGlow.m_oLeaf.m_uFlags = CGlowNodeFx::FlagFlicker;
+    oGlow.m_fSize = 2.0f;
+    oGlow.m_uColour = 0x10203040u;
+    oGlow.m_vPoints = {{0.0f, 0.0f, 0.0f}};
+    oGlow.m_fFlickerChance = 0.0f;
+    oGlow.m_uFlickerBase = 100;
+    oGlow.m_uFlickerRange = 20;
+    oGlow.m_fSizeJitterChance = 0.0f;
+    oGlow.m_fSizeJitter = 0.5f;
+    CGlowNodeFx* pGlow = Load(oGlow);
+    ASSERT_NE(nullptr, pGlow);
+    oSRand(5);
+    std::uint32_t uGame = 5;
+    std::set<int> oAlphas;
+    for (int i = 0; i < 20; ++i)
+    {
+        Frame(pGlow);
+        oAlphas.insert(Tank()->m_oColour.m_uAlpha);
+    }
+    EXPECT_GT(oAlphas.size(), 1u); // it did flicker
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(oRandomDraw(uGame), oRand()) << i;
 }
 
 TEST_F(CGlowNodeFxTest, EntitiesFaceTheirWorldNormalsAndAShortRecordFails)

@@ -1,6 +1,5 @@
 #include "KFxSpriteTestHelpers.h"
 
-#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -8,6 +7,7 @@
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Scene/CParticleGeometry.h"
 #include "Legacy/Scene/Effects/CKElectricArcNodeFx.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 #include "Legacy/Scene/Effects/KFxServices.h"
 #include "Tools/LegacyRecords/oLegacyFxRecords.h"
 
@@ -54,7 +54,7 @@ TEST_F(CKElectricArcNodeFxTest, AnArcFadesByItsDecrementAndComesBackAtFullAlphaB
     m_oParams.m_uAlphaThreshold = 50;
     m_oParams.m_uAlphaDecrement = 30;
     m_oParams.m_uRed = 10;
-    oSRand(3);
+    KFxSRand(3);
     m_pArc->Start();
     // Run until the first reset.
     for (int i = 0; i < 10 && m_pArc->GetArc(0).m_uAlpha != 200; ++i)

@@ -1,7 +1,6 @@
 #include "../KSceneTestHelpers.h"
 #include "KFxTestHelpers.h"
 
-#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -11,6 +10,7 @@
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Effects/CKLightningObjectNodeFx.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 #include "Legacy/Scene/Effects/KFxServices.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyFxObjectRecords.h"
@@ -174,11 +174,11 @@ TEST_F(CKLightningObjectNodeFxTest, RandomOffsetsMoveTheGivenPointsAlongTheDirec
     m_oParams.m_afPointA[1] = 10.0f;
     m_oParams.m_afOffsetDirection[0] = 1.0f;
     m_oParams.m_fRandomRange = 4.0f;
-    oSRand(11);
-    const float fFactorA = float(oRand()) / 32767.0f * 4.0f;
-    const float fFactorB = float(oRand()) / 32767.0f * 4.0f;
+    KFxSRand(11);
+    const float fFactorA = float(KFxRand()) / 32767.0f * 4.0f;
+    const float fFactorB = float(KFxRand()) / 32767.0f * 4.0f;
     ASSERT_NE(fFactorA, fFactorB);
-    oSRand(11);
+    KFxSRand(11);
     m_pBolt->Start();
     for (int i = 0; i < 3; ++i)
     {

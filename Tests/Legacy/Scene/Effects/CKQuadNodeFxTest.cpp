@@ -1,6 +1,5 @@
 #include "KFxSpriteTestHelpers.h"
 
-#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -8,6 +7,7 @@
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Scene/CParticleGeometry.h"
 #include "Legacy/Scene/Effects/CKQuadNodeFx.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 #include "Tools/LegacyRecords/oLegacyFxRecords.h"
 
 #include <algorithm>
@@ -114,7 +114,7 @@ TEST_F(CKQuadNodeFxTest, RandomSizesScaleBothAxesByOneFactorWithinTheJitter)
     oParams.m_fSizeJitter = 0.5f;
     m_pQuad->SetParams(&oParams);
     m_pQuad->Start();
-    oSRand(7);
+    KFxSRand(7);
     float fLowest = 10.0f, fHighest = 0.0f;
     for (int i = 0; i < 200; ++i)
     {

@@ -1,10 +1,10 @@
 #include "KFxNodeTestHelpers.h"
 
-#include "Kernel/Math/oRandom.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
+#include "Legacy/Scene/Effects/KFxRandom.h"
 
 namespace
 {
@@ -166,7 +166,7 @@ TEST_F(CParticlesNodeFxTest, OrderedAndRandomBonesSkipTheExcludedOnesAndMarkShor
         SetBone(i, GfxVector3{float(i), 0.0f, 0.0f});
     for (int i = 0; i < 8; ++i)
         pNode->GetPointList()->m_pPoints[i].x = -1.0f;
-    oSRand(7);
+    KFxSRand(7);
     Frame(pNode);
     int iWritten = 0;
     for (int i = 0; i < 8; ++i)
