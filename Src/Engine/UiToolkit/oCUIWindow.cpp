@@ -13,7 +13,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -28,11 +30,29 @@ constinit oSUIWindowResourceCalls s_oUIResourceCalls{};
 constinit uint64_t s_uUIGeometryEpoch = 1;
 constinit uint32_t s_uUIHitIndexMinChildren = 16;
 constinit oSUIWindowInputState s_oUIInputState{};
-// Counts links into child lists (AddChild, BringToFront, a sort's move): a
-// desktop propagation walks again while handlers link windows.
-constinit uint64_t s_uUILinks = 0;
 // Desktop propagations running (a handler of one may start another).
 constinit uint32_t s_uUIDesktopWalks = 0;
+
+struct oSUIDesktopWalkCount
+{
+    oSUIDesktopWalkCount() { ++s_uUIDesktopWalks; }
+    ~oSUIDesktopWalkCount() { --s_uUIDesktopWalks; }
+    oSUIDesktopWalkCount(const oSUIDesktopWalkCount&) = delete;
+    oSUIDesktopWalkCount& operator=(const oSUIDesktopWalkCount&) = delete;
+};
+
+// A window linked or moved while a desktop propagation runs (the walks
+// running pass over it), guarded by its life.
+struct oSUIDesktopDue
+{
+    oSUIDesktopDue(oCUIWindow* a_pWindow, const oCLifeAnchor& a_rLife) : m_pWindow(a_pWindow), m_oAlive(a_rLife) {}
+    oCUIWindow* m_pWindow;
+    oCLifeGuard m_oAlive;
+};
+
+// The outermost propagation's list of such windows while it runs (made by
+// the first one noted), else null.
+constinit std::optional<std::deque<oSUIDesktopDue>>* s_pUIDesktopDue = nullptr;
 
 // The child's coordinates of a point given in its parent's client area;
 // false when they do not fit in 32 bits (then the point is outside it).
@@ -558,46 +578,80 @@ bool oCUIWindow::IsDescendantOf(const oCUIWindow* a_pWindow) const
     return a_pWindow && a_pWindow->IsAncestorOf(this);
 }
 
+oCUIDesktop* oCUIWindow::DesktopBelow(const oCUIWindow* a_pParent)
+{
+    if (!a_pParent)
+        return nullptr;
+    if (static_cast<const oCUIWindow*>(a_pParent->m_pDesktop) == a_pParent)
+        return a_pParent->m_bDestroying ? nullptr : a_pParent->m_pDesktop;
+    return a_pParent->m_pDesktop;
+}
+
 void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
 {
-    // Pre-order without recursion (trees from data may be deep); a window
-    // that already has the desktop ends the descent. A desktop keeps itself
-    // and its subtree. The change handlers may change the tree: windows they
-    // add wait for the walk's next round (their desktop must follow, and a
-    // link starts another round), the walk ends when
-    // this one goes, and a handler that moved this window elsewhere had its
-    // own propagation run (this one is over then). A handler that moved
-    // windows inside the subtree may have taken one from under the walk, or
-    // behind it: then the subtree is walked again, fully, until a walk finds
-    // it settled (a bounded number of times). A propagation started by such a
-    // handler descends fully too: the one running may have left windows
-    // partly changed below. A window the walk loses while it lives on in
-    // another tree has that tree finished from its top (see fnFinishLost).
-    const auto fnChange = [a_pDesktop](oCUIWindow* a_pWindow)
+    if (s_pUIDesktopDue)
     {
-        if (a_pWindow->m_pDesktop == a_pDesktop || a_pWindow->m_pDesktop == a_pWindow)
+        WalkDesktopOfTree(a_pDesktop);
+        return;
+    }
+    // The outermost propagation: once its walk is over, each window linked
+    // or moved meanwhile that lives is walked in full (this window may be
+    // gone), first noted first; one noted again meanwhile is walked again.
+    std::optional<std::deque<oSUIDesktopDue>> oDue;
+    s_pUIDesktopDue = &oDue;
+    WalkDesktopOfTree(a_pDesktop);
+    if (oDue)
+    {
+        oSUIDesktopWalkCount oCount;
+        std::deque<oSUIDesktopDue>& rdDue = *oDue;
+        while (!rdDue.empty())
+        {
+            const oCLifeGuard& rAlive = rdDue.front().m_oAlive;
+            oCUIWindow* pWindow = rAlive.IsAlive() ? rdDue.front().m_pWindow : nullptr;
+            rdDue.pop_front();
+            if (pWindow)
+                pWindow->WalkDesktopOfTree(DesktopBelow(pWindow->m_pParent));
+        }
+    }
+    s_pUIDesktopDue = nullptr;
+}
+
+void oCUIWindow::WalkDesktopOfTree(oCUIDesktop* a_pDesktop)
+{
+    // Pre-order without recursion (trees from data may be deep). This window
+    // takes a_pDesktop; each window below takes the desktop its parent has
+    // when the walk reaches it (a desktop's children take the desktop, none
+    // once it is being destroyed): a walk that a handler's change overtook
+    // only ever makes a window agree with its parent. A desktop below keeps
+    // itself and its subtree. The outermost walk trusts a window that
+    // already agrees to have its subtree agree too and does not descend;
+    // one started by a handler descends fully (the walk running may have
+    // left windows below partly changed). The change handlers may change
+    // the tree; each change sees to the windows it touches:
+    // - a window linked (added, or moved to another parent) has its own
+    //   propagation from its new parent's desktop; as a window moved within
+    //   its parent's list (brought to front, sorted), it left the walks
+    //   running or was not in them, so it is also noted, for the outermost
+    //   propagation to walk again once its walk is over (see
+    //   SetDesktopOfTree);
+    // - a window taken out has its own propagation to none (RemoveChild);
+    // - the walk ends when this window goes;
+    // - a window the walk loses while it lives on in another tree has that
+    //   tree finished from its top (see fnFinishLost).
+    const auto fnChange = [](oCUIWindow* a_pWindow, oCUIDesktop* a_pTo)
+    {
+        if (a_pWindow->m_pDesktop == a_pTo || a_pWindow->m_pDesktop == a_pWindow)
             return false;
         oCUIDesktop* pPrevious = a_pWindow->m_pDesktop;
-        if (a_pWindow->m_pAnimationDesktop && a_pWindow->m_pAnimationDesktop != a_pDesktop)
+        if (a_pWindow->m_pAnimationDesktop && a_pWindow->m_pAnimationDesktop != a_pTo)
             a_pWindow->StopAnimation();
-        a_pWindow->m_pDesktop = a_pDesktop;
+        a_pWindow->m_pDesktop = a_pTo;
         a_pWindow->OnDesktopChanged(pPrevious);
         return true;
     };
-    struct oSCount
-    {
-        oSCount() { ++s_uUIDesktopWalks; }
-        ~oSCount() { --s_uUIDesktopWalks; }
-    } oCount;
+    oSUIDesktopWalkCount oCount;
     oCLifeGuard oAlive(m_oLife);
-    // A desktop at the top of the walk keeps itself but hands on the change.
     const bool bDesktop = m_pDesktop == this;
-    const auto fnStillDue = [&]
-    {
-        return oAlive.IsAlive() &&
-               (bDesktop || (m_pParent ? static_cast<oCUIWindow*>(m_pParent->m_pDesktop) : nullptr) ==
-                                static_cast<oCUIWindow*>(a_pDesktop));
-    };
     const auto fnTop = [](oCUIWindow* a_pWindow)
     {
         while (a_pWindow->m_pParent)
@@ -617,33 +671,35 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
         if (pTop->m_pDesktop != pTop && (!oAlive.IsAlive() || pTop != fnTop(this)))
             pTop->SetDesktopOfTree(nullptr);
     };
-    bool bPrune = s_uUIDesktopWalks == 1;
-    for (uint32_t uRound = 0; uRound < 8; ++uRound, bPrune = false)
+    const bool bPrune = s_uUIDesktopWalks == 1;
+    // Built first: windows the root's handler links wait (they are noted).
+    oCUIWindowWalk oWalk(*this, oEUIWalk::Subtree);
+    const bool bChanged = !bDesktop && fnChange(this, a_pDesktop);
+    if (!oAlive.IsAlive() || (bPrune && !bDesktop && !bChanged))
+        return;
+    bool bDescend = false;
+    for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
     {
-        const uint64_t uLinksBefore = s_uUILinks;
-        oCUIWindowWalk oWalk(*this, oEUIWalk::Subtree);
-        const bool bChanged = !bDesktop && fnChange(this);
-        if (!fnStillDue() || (bPrune && !bDesktop && !bChanged))
-            return;
-        bool bDescend = false;
-        for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
-        {
-            oCLifeGuard oWindowAlive(pWindow->m_oLife);
-            const bool bWindowChanged = fnChange(pWindow);
-            // Current() is null once the handler took the window away (or a
-            // window above it).
-            const oCUIWindow* pCurrent = oWalk.Current();
-            if (!pCurrent && oWindowAlive.IsAlive())
-                fnFinishLost(pWindow);
-            if (!fnStillDue())
-                return;
-            bDescend = pCurrent && pCurrent->m_pDesktop != pCurrent && (bWindowChanged || !bPrune);
-        }
-        // A window moved within the tree or added was linked: only then can
-        // one still lack the desktop (one only removed left the tree).
-        if (uLinksBefore == s_uUILinks)
-            return; // no handler moved or added a window: every one was reached
+        oCLifeGuard oWindowAlive(pWindow->m_oLife);
+        // The walk gives a window only while it is in its place: under the
+        // parent it had.
+        const bool bWindowChanged = fnChange(pWindow, DesktopBelow(pWindow->m_pParent));
+        // Current() is null once the handler took the window away (or a
+        // window above it).
+        const oCUIWindow* pCurrent = oWalk.Current();
+        if (!pCurrent && oWindowAlive.IsAlive())
+            fnFinishLost(pWindow);
+        bDescend = pCurrent && pCurrent->m_pDesktop != pCurrent && (bWindowChanged || !bPrune);
     }
+}
+
+void oCUIWindow::NoteDesktopDue()
+{
+    if (!s_pUIDesktopDue)
+        return;
+    if (!*s_pUIDesktopDue)
+        s_pUIDesktopDue->emplace();
+    (*s_pUIDesktopDue)->emplace_back(this, m_oLife);
 }
 
 void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
@@ -689,7 +745,6 @@ bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
     a_pChild->m_pOwningList = this;
     a_pChild->m_pPrevSibling = m_pLastChild;
     a_pChild->m_pNextSibling = EndOfList();
-    ++s_uUILinks;
     if (m_pLastChild)
         m_pLastChild->m_pNextSibling = a_pChild;
     else
@@ -697,6 +752,7 @@ bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
     m_pLastChild = a_pChild;
     ++m_uChildCount;
     a_pChild->m_pParent = this;
+    a_pChild->NoteDesktopDue();
     // From here the child is added; each handler may take this window or the
     // child (then the rest is not told), or move the child away (then the
     // notices that speak of it as this window's child stop).
@@ -775,7 +831,6 @@ void oCUIWindow::BringToFront()
         return;
     pParent->UnlinkChild(this);
     s_uUIGeometryEpoch++;
-    ++s_uUILinks;
     m_pParent = pParent;
     m_pOwningList = pParent;
     m_pPrevSibling = pParent->m_pLastChild;
@@ -783,6 +838,7 @@ void oCUIWindow::BringToFront()
     pParent->m_pLastChild->m_pNextSibling = this;
     pParent->m_pLastChild = this;
     ++pParent->m_uChildCount;
+    NoteDesktopDue();
 }
 
 void oCUIWindow::DeleteAllChildren()
@@ -1502,7 +1558,7 @@ void oCUIWindow::SortChildrenByName()
             // Unlink (it is not the first) and insert before pBefore: a walk
             // running meanwhile (a handler sorted) takes it as moved.
             pChild->m_oPlace.Invalidate();
-            ++s_uUILinks;
+            pChild->NoteDesktopDue();
             pSorted->m_pNextSibling = pChild->m_pNextSibling;
             if (oCUIWindow* pNext = pChild->GetNextSibling())
                 pNext->m_pPrevSibling = pSorted;

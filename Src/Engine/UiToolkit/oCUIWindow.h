@@ -937,7 +937,19 @@ protected:
     // unlinks the window instead of deleting it a second time, and AddChild
     // refuses it. The window's own destructor calls it too.
     void BeginDestroy() { m_bDestroying = true; }
+    // Gives this window a_pDesktop, and every window below it the desktop
+    // of its parent (see WalkDesktopOfTree).
     void SetDesktopOfTree(oCUIDesktop* a_pDesktop);
+    // The desktop a child of a_pParent belongs with: the parent's, the
+    // parent itself when it is a desktop (none once it is being destroyed),
+    // none without a parent.
+    static oCUIDesktop* DesktopBelow(const oCUIWindow* a_pParent);
+    // The propagation itself, one walk.
+    void WalkDesktopOfTree(oCUIDesktop* a_pDesktop);
+    // Called when the window was linked into a child list, or moved in its
+    // parent's: while a desktop propagation runs, the outermost one walks it
+    // again once its own walk is over.
+    void NoteDesktopDue();
     // Unlinks a child of this window without any notification.
     void UnlinkChild(oCUIWindow* a_pChild);
 

@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -599,6 +600,202 @@ TEST(oCUIWindowHandlers, DesktopPropagationThatLosesAWindowBeingDestroyedLeavesN
         EXPECT_EQ(oFamily.m_pParent->GetFirstChild(), nullptr);
         EXPECT_EQ(oFamily.m_pParent->GetDesktop(), rCase.m_bRebuildTheRoot ? &oDesktop : nullptr);
         delete pC;
+    }
+}
+
+// A window that checks its desktop notices: each one tells a change, from the
+// desktop the window was told of last. Its handler runs once.
+class oCDeskWindow : public oCUIWindow
+{
+public:
+    explicit oCDeskWindow(const std::string& a_sName) { SetName(a_sName.c_str()); }
+    void OnDesktopChanged(oCUIDesktop* a_pPrevious) override
+    {
+        oCUIWindow::OnDesktopChanged(a_pPrevious);
+        if (a_pPrevious != m_pTold || GetDesktop() == a_pPrevious)
+            ++m_iWrongNotices;
+        m_pTold = GetDesktop();
+        if (m_fnOnDesk)
+        {
+            std::function<void()> fnAct = std::move(m_fnOnDesk);
+            m_fnOnDesk = nullptr;
+            fnAct();
+        }
+    }
+    std::function<void()> m_fnOnDesk;
+    oCUIDesktop* m_pTold = nullptr;
+    int m_iWrongNotices = 0;
+};
+
+// Handlers of a desktop propagation that link, move, sort, rebuild in place
+// and destroy windows of the tree it walks, those it has not reached yet
+// above all: every window of the tree ends with the tree's desktop, and is
+// told of each change once. The tree, walked in this order:
+//   P: a (a1), k0 (k1 (k2 (... (k10, s10) ...), s2), s1), b (b1), c (c1), d
+// A handler that moves a window the walk has not reached makes the walk pass
+// over it (it left its place): the move itself has to see it finished.
+TEST(oCUIWindowHandlers, DesktopPropagationReachesEveryWindowHandlersLinkMoveRebuildOrDestroy)
+{
+    typedef std::map<std::string, oCDeskWindow*> oMWindows;
+    constexpr int kiChain = 10;
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::function<void(oMWindows&)> m_fnArm; // sets the handlers
+    };
+    const auto fnMake = [](oMWindows& a_rm, const std::string& a_sName, oCUIWindow* a_pParent)
+    {
+        oCDeskWindow* pWindow = new oCDeskWindow(a_sName);
+        a_rm[a_sName] = pWindow;
+        if (a_pParent)
+            a_pParent->AddChild(pWindow);
+        return pWindow;
+    };
+    const oSCase aCases[] = {
+        {"a window added below one not reached yet",
+         [&](oMWindows& m) { m["a"]->m_fnOnDesk = [&] { fnMake(m, "x", m["c1"]); }; }},
+        {"a window added below one reached",
+         [&](oMWindows& m) { m["c"]->m_fnOnDesk = [&] { fnMake(m, "x", m["a1"]); }; }},
+        {"a window not reached moved below one reached, and one reached below one not reached",
+         [&](oMWindows& m)
+         {
+             m["a"]->m_fnOnDesk = [&]
+             {
+                 m["a"]->AddChild(m["c"]);
+                 m["b1"]->AddChild(m["a1"]);
+             };
+         }},
+        {"a window not reached brought to front",
+         [&](oMWindows& m) { m["a"]->m_fnOnDesk = [&] { m["b"]->BringToFront(); }; }},
+        {"the window reached brought to front before its children",
+         [&](oMWindows& m) { m["b"]->m_fnOnDesk = [&] { m["b"]->BringToFront(); }; }},
+        {"windows brought to front, each by the notice of the one above, ten deep",
+         [&](oMWindows& m)
+         {
+             m["a"]->m_fnOnDesk = [&] { m["k0"]->BringToFront(); };
+             for (int i = 0; i < kiChain; ++i)
+             {
+                 oCDeskWindow* pNext = m["k" + std::to_string(i + 1)];
+                 m["k" + std::to_string(i)]->m_fnOnDesk = [pNext] { pNext->BringToFront(); };
+             }
+         }},
+        {"windows not reached moved by a sort",
+         [&](oMWindows& m)
+         {
+             m["a"]->m_fnOnDesk = [&]
+             {
+                 m["b"]->SetName("z");
+                 m["P"]->SortChildrenByName();
+             };
+         }},
+        {"a window not reached rebuilt in its storage",
+         [&](oMWindows& m)
+         {
+             m["a"]->m_fnOnDesk = [&]
+             {
+                 oCDeskWindow* pB = m["b"];
+                 m.erase("b1");
+                 pB->~oCDeskWindow();
+                 new (pB) oCDeskWindow("b");
+                 m["c"]->AddChild(pB);
+                 fnMake(m, "b1", pB);
+             };
+         }},
+        {"the window reached rebuilt in its storage, and one not reached deleted",
+         [&](oMWindows& m)
+         {
+             m["b"]->m_fnOnDesk = [&]
+             {
+                 oCDeskWindow* pB = m["b"];
+                 m.erase("b1");
+                 pB->~oCDeskWindow();
+                 new (pB) oCDeskWindow("b");
+                 m["P"]->AddChild(pB);
+                 delete m["c"];
+                 m.erase("c");
+                 m.erase("c1");
+             };
+         }},
+    };
+    for (const bool bOnto : {true, false})
+        for (const oSCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rCase.m_pWhat) + (bOnto ? ", onto the desktop" : ", off the desktop"));
+            oCUIDesktop oDesktop;
+            oMWindows m;
+            oCDeskWindow* pP = fnMake(m, "P", nullptr);
+            fnMake(m, "a1", fnMake(m, "a", pP));
+            oCUIWindow* pLink = fnMake(m, "k0", pP);
+            for (int i = 1; i <= kiChain; ++i)
+            {
+                oCDeskWindow* pK = fnMake(m, "k" + std::to_string(i), pLink);
+                fnMake(m, "s" + std::to_string(i), pLink);
+                pLink = pK;
+            }
+            fnMake(m, "b1", fnMake(m, "b", pP));
+            fnMake(m, "c1", fnMake(m, "c", pP));
+            fnMake(m, "d", pP);
+            if (!bOnto)
+                oDesktop.AddChild(pP);
+            rCase.m_fnArm(m);
+            if (bOnto)
+                oDesktop.AddChild(pP);
+            else
+                oDesktop.RemoveChild(pP);
+            oCUIDesktop* pExpected = bOnto ? &oDesktop : nullptr;
+            // Every window of the tree, and each one the case left alive
+            // (a window moved out of the tree would show here).
+            std::vector<const oCUIWindow*> vpTree{pP};
+            for (size_t u = 0; u < vpTree.size(); ++u)
+                for (const oCUIWindow* pChild : vpTree[u]->GetChildren())
+                    vpTree.push_back(pChild);
+            EXPECT_EQ(vpTree.size(), m.size());
+            for (const oCUIWindow* pWindow : vpTree)
+            {
+                const oCDeskWindow* pDesk = static_cast<const oCDeskWindow*>(pWindow);
+                EXPECT_EQ(pWindow->GetDesktop(), pExpected) << pWindow->GetName().GetText();
+                EXPECT_EQ(pDesk->m_pTold, pExpected) << pWindow->GetName().GetText();
+                EXPECT_EQ(pDesk->m_iWrongNotices, 0) << pWindow->GetName().GetText();
+            }
+            if (bOnto)
+                oDesktop.RemoveChild(pP);
+            delete pP;
+        }
+}
+
+// A window taken off the desktop still has it while it is told it left: a
+// window added below it meanwhile (here by the desktop notice of another
+// window, while that one's propagation runs) takes what it has, and ends
+// with the desktop of the tree the window is in once its notices are over,
+// put back or not.
+TEST(oCUIWindowHandlers, DesktopPropagationReachesAWindowAddedBelowOneTakenOffWhileItIsToldItLeft)
+{
+    for (const bool bPutBack : {true, false})
+    {
+        SCOPED_TRACE(bPutBack ? "put back onto the desktop" : "left off the desktop");
+        oCUIDesktop oDesktop;
+        oSFamily oFamily("ab", "desk");
+        oDesktop.AddChild(oFamily.m_pParent);
+        oCActWindow* pN = oFamily.Make("n");
+        oCActWindow* pX = nullptr;
+        oFamily.m_pParent->On("par",
+                              [&](oCActWindow& a_rP)
+                              {
+                                  pN->On("desk", [&](oCActWindow&) { pX = oFamily.Add(&a_rP, "x"); });
+                                  oDesktop.AddChild(pN);
+                                  if (bPutBack)
+                                      oDesktop.AddChild(&a_rP);
+                              });
+        oFamily.Take();
+        oDesktop.RemoveChild(oFamily.m_pParent);
+        ASSERT_NE(pX, nullptr);
+        oCUIDesktop* pExpected = bPutBack ? &oDesktop : nullptr;
+        for (const char* pName : {"P", "a", "b", "x"})
+            EXPECT_EQ(oFamily[pName]->GetDesktop(), pExpected) << pName;
+        // Each window told of each change once: x of the desktop it was
+        // added with, and when it has to leave it.
+        EXPECT_EQ(oFamily.Take(), bPutBack ? "desk:n desk:x " : "desk:n desk:x desk:P desk:a desk:b desk:x ");
+        delete pN;
     }
 }
 
