@@ -764,39 +764,54 @@ TEST(oCUIWindowHandlers, DesktopPropagationReachesEveryWindowHandlersLinkMoveReb
 }
 
 // A window taken off the desktop still has it while it is told it left: a
-// window added below it meanwhile (here by the desktop notice of another
-// window, while that one's propagation runs) takes what it has, and ends
-// with the desktop of the tree the window is in once its notices are over,
-// put back or not.
-TEST(oCUIWindowHandlers, DesktopPropagationReachesAWindowAddedBelowOneTakenOffWhileItIsToldItLeft)
+// window linked or moved below it meanwhile (here by the desktop notice of
+// another window, while that one's propagation runs) takes what it has, and
+// ends with the desktop of the tree the window is in once its notices are
+// over, put back or not.
+TEST(oCUIWindowHandlers, DesktopPropagationReachesAWindowLinkedOrMovedBelowOneTakenOffWhileItIsToldItLeft)
 {
-    for (const bool bPutBack : {true, false})
+    struct oSCase
     {
-        SCOPED_TRACE(bPutBack ? "put back onto the desktop" : "left off the desktop");
-        oCUIDesktop oDesktop;
-        oSFamily oFamily("ab", "desk");
-        oDesktop.AddChild(oFamily.m_pParent);
-        oCActWindow* pN = oFamily.Make("n");
-        oCActWindow* pX = nullptr;
-        oFamily.m_pParent->On("par",
-                              [&](oCActWindow& a_rP)
-                              {
-                                  pN->On("desk", [&](oCActWindow&) { pX = oFamily.Add(&a_rP, "x"); });
-                                  oDesktop.AddChild(pN);
-                                  if (bPutBack)
-                                      oDesktop.AddChild(&a_rP);
-                              });
-        oFamily.Take();
-        oDesktop.RemoveChild(oFamily.m_pParent);
-        ASSERT_NE(pX, nullptr);
-        oCUIDesktop* pExpected = bPutBack ? &oDesktop : nullptr;
-        for (const char* pName : {"P", "a", "b", "x"})
-            EXPECT_EQ(oFamily[pName]->GetDesktop(), pExpected) << pName;
-        // Each window told of each change once: x of the desktop it was
-        // added with, and when it has to leave it.
-        EXPECT_EQ(oFamily.Take(), bPutBack ? "desk:n desk:x " : "desk:n desk:x desk:P desk:a desk:b desk:x ");
-        delete pN;
-    }
+        const char* m_pWhat;
+        std::function<void(oSFamily&)> m_fnAct; // in the desktop notice of another window
+        const char* m_pPutBack;                  // the notices, P put back
+        const char* m_pLeftOff;                  // and left off
+    };
+    const oSCase aCases[] = {
+        {"a window added below it", [](oSFamily& a_rFamily) { a_rFamily.Add(a_rFamily["P"], "x"); }, "desk:n desk:x ",
+         "desk:n desk:x desk:P desk:a desk:b desk:x "},
+        {"a child of it brought to front", [](oSFamily& a_rFamily) { a_rFamily["a"]->BringToFront(); }, "desk:n ",
+         "desk:n desk:P desk:b desk:a "},
+    };
+    for (const oSCase& rCase : aCases)
+        for (const bool bPutBack : {true, false})
+        {
+            SCOPED_TRACE(std::string(rCase.m_pWhat) + (bPutBack ? ", put back onto the desktop" : ", left off it"));
+            oCUIDesktop oDesktop;
+            oSFamily oFamily("ab", "desk");
+            oDesktop.AddChild(oFamily.m_pParent);
+            oCActWindow* pN = oFamily.Make("n");
+            oFamily.m_pParent->On("par",
+                                  [&](oCActWindow& a_rP)
+                                  {
+                                      pN->On("desk", [&](oCActWindow&) { rCase.m_fnAct(oFamily); });
+                                      oDesktop.AddChild(pN);
+                                      if (bPutBack)
+                                          oDesktop.AddChild(&a_rP);
+                                  });
+            oFamily.Take();
+            oDesktop.RemoveChild(oFamily.m_pParent);
+            oCUIDesktop* pExpected = bPutBack ? &oDesktop : nullptr;
+            std::vector<const oCUIWindow*> vpTree{oFamily.m_pParent};
+            for (size_t u = 0; u < vpTree.size(); ++u)
+                for (const oCUIWindow* pChild : vpTree[u]->GetChildren())
+                    vpTree.push_back(pChild);
+            for (const oCUIWindow* pWindow : vpTree)
+                EXPECT_EQ(pWindow->GetDesktop(), pExpected) << pWindow->GetName().GetText();
+            // Each window told of each change once.
+            EXPECT_EQ(oFamily.Take(), bPutBack ? rCase.m_pPutBack : rCase.m_pLeftOff);
+            delete pN;
+        }
 }
 
 TEST(oCUIWindowHandlers, DesktopAndVisibilityNoticesMayDestroyWindowsOfTheWalk)
