@@ -651,6 +651,17 @@ TEST(oCUIWindowHandlers, DesktopPropagationReachesEveryWindowHandlersLinkMoveReb
             a_pParent->AddChild(pWindow);
         return pWindow;
     };
+    // b (with b1, which goes with it) destroyed and built again in its
+    // storage, under a_pParent.
+    const auto fnRebuildB = [](oMWindows& a_rm, oCUIWindow* a_pParent)
+    {
+        oCDeskWindow* pB = a_rm["b"];
+        a_rm.erase("b1");
+        pB->~oCDeskWindow();
+        new (pB) oCDeskWindow("b");
+        a_pParent->AddChild(pB);
+        return pB;
+    };
     const oSCase aCases[] = {
         {"a window added below one not reached yet",
          [&](oMWindows& m) { m["a"]->m_fnOnDesk = [&] { fnMake(m, "x", m["c1"]); }; }},
@@ -691,26 +702,14 @@ TEST(oCUIWindowHandlers, DesktopPropagationReachesEveryWindowHandlersLinkMoveReb
         {"a window not reached rebuilt in its storage",
          [&](oMWindows& m)
          {
-             m["a"]->m_fnOnDesk = [&]
-             {
-                 oCDeskWindow* pB = m["b"];
-                 m.erase("b1");
-                 pB->~oCDeskWindow();
-                 new (pB) oCDeskWindow("b");
-                 m["c"]->AddChild(pB);
-                 fnMake(m, "b1", pB);
-             };
+             m["a"]->m_fnOnDesk = [&] { fnMake(m, "b1", fnRebuildB(m, m["c"])); };
          }},
         {"the window reached rebuilt in its storage, and one not reached deleted",
          [&](oMWindows& m)
          {
              m["b"]->m_fnOnDesk = [&]
              {
-                 oCDeskWindow* pB = m["b"];
-                 m.erase("b1");
-                 pB->~oCDeskWindow();
-                 new (pB) oCDeskWindow("b");
-                 m["P"]->AddChild(pB);
+                 fnRebuildB(m, m["P"]);
                  delete m["c"];
                  m.erase("c");
                  m.erase("c1");
