@@ -672,10 +672,13 @@ void oCUIWindow::WalkDesktopOfTree(oCUIDesktop* a_pDesktop)
             pTop->SetDesktopOfTree(nullptr);
     };
     const bool bPrune = s_uUIDesktopWalks == 1;
+    if (bPrune && !bDesktop && m_pDesktop == a_pDesktop)
+        return;
     // Built first: windows the root's handler links wait (they are noted).
     oCUIWindowWalk oWalk(*this, oEUIWalk::Subtree);
-    const bool bChanged = !bDesktop && fnChange(this, a_pDesktop);
-    if (!oAlive.IsAlive() || (bPrune && !bDesktop && !bChanged))
+    if (!bDesktop)
+        fnChange(this, a_pDesktop);
+    if (!oAlive.IsAlive())
         return;
     bool bDescend = false;
     for (oCUIWindow* pWindow = oWalk.Next(false); pWindow; pWindow = oWalk.Next(bDescend))
