@@ -6,7 +6,7 @@
 // 20 at a time. The entries have the size of a legacy sound entry (its name
 // buffer), so both touch the same memory.
 //
-// pair: BM_MarkedQueueBindings100k | BM_ConcurrentQueueBindings100k | <= 2.0 -- 1.06-2.79x from run to run (met in most runs, not under load): the pusher and the drainer take the queue's one adaptive lock per item (pthread_mutex_lock 40%, unlock 14%, futex wake and wait 8%) where the peer is lock-free; would close: items handed over in batches under one lock
+// pair: BM_MarkedQueueBindings100k | BM_ConcurrentQueueBindings100k | <= 2.0 -- 1.2-3.2x from run to run (1.60-1.73x and 1.21-2.18x in two sittings at load 25-36, 3.25x at load 13; met in most runs): about 80 ns an item when both threads run, against 15-25 ns to push 100,000 alone and 4-11 ns to drain them; the drainer finds 20 items at every take and the profile shows pthread_mutex_lock 36%, unlock 19%, the benchmark body with the queue inlined 21%, scheduling and futex 10%, malloc and free 3.5%, yet a ticket lock and a lock spinning on a plain load before a futex sleep measured the same or slower, so the waits are not the cost; what the two threads share beyond the lock: each entry's cache line, which the pusher marks and the drainer clears, and the array's tail; would close: not found (a Finish without the lock would take one lock of 21 away)
 #include "Kernel/Threads/oCTMarkedPointerQueue.h"
 
 #include <benchmark/benchmark.h>
