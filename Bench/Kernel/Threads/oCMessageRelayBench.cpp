@@ -3,7 +3,7 @@
 // calls through moodycamel's ConcurrentQueue; and one signal to 8 listeners
 // through a re-entrant callback vector beside a libsigc++ signal.
 //
-// pair: BM_RelayDeferredCalls1M | BM_ConcurrentQueueDeferredCalls1M | <= 1.5 -- 1.55-1.84x from run to run: a million 80-byte messages in flight (80 MB) against the peer's 32-byte slots in contiguous blocks; Send's cost is the load of the spare's link and Dispatch's the load of the next message, a pointer chase through cold nodes (a prefetch one node ahead in both changed nothing)
+// pair: BM_RelayDeferredCalls1M | BM_ConcurrentQueueDeferredCalls1M | <= 1.5 -- 2.43-2.58x (load 25-36; 2.58x at load 13; 1.55-1.84x and 2.29-2.70x in earlier notes and tables): about 30 ns a message against 12; a million 80-byte nodes in flight (80 MB: three links, a word and the 48-byte deferred call, the message list's own node) against the peer's 32-byte slots in contiguous blocks; Send 47% (84% of it on the load of the spare's link), Dispatch 45% (the load of the next message, then of the node's second cache line); the cost is the memory traffic, each node's two lines read and written back twice an iteration (about 320 MB against the peer's 100 MB); a prefetch one node ahead in both, and the spares kept in use and taken inline, changed nothing here; would close: a smaller or contiguous message, which the list's node rules out
 // pair: BM_CallbackVectorSignal8 | BM_SigcSignal8 | <= 1.5
 #include "Kernel/Threads/oCMessageRelay.h"
 #include "Kernel/Threads/oSCallbackVector.h"

@@ -28,7 +28,7 @@
 // legacy side's alone: the stack nodes and the pool's lists relinked. Every
 // beacon is untaken and every stack free again before each run of 1,000
 // frames.
-// pair: BM_LegacyBonusPoolFrames | BM_NanoflannBonusReach | <= 1.5 -- same placements; both move and update 64 bonus transforms a frame; 2.00x (1.98..2.01, load 11-14; was 2.3-2.6x): CKGrpBonusPool::Update 39% (the beacon walk and the attraction test), CKHkBasicBonus::PlaceResting 18%, CKSrvBeacon::FindBeacons 14% (the kluster chain and its slot sets, one dependent load after another), Hide 9%, the crates 6%, IsAttracted 5%; what would close it: the pool's hooks, nodes and frames in one block instead of three allocations per bonus, and the found sets kept from frame to frame while no kluster changes
+// pair: BM_LegacyBonusPoolFrames | BM_NanoflannBonusReach | <= 1.5 -- same placements; both move and update 64 bonus transforms a frame; 2.06-2.09x (load 25-36; 2.11x at load 13; was 2.3-2.6x): about 1.03 us a frame against 0.50; CKGrpBonusPool::Update 39% (the beacon walk and the attraction test, spread, 12% on the step after the beacon record's load), CKHkBasicBonus::PlaceResting 18% (spread over its stores), CKSrvBeacon::FindBeacons 15% (the kluster chain and its slot sets, one dependent load after another), Hide 8%, the crates 6%, IsAttracted 5%; what would close it: the pool's hooks, nodes and frames in one block instead of three allocations per bonus
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLevelSectors.h"

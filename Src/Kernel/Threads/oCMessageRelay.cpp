@@ -18,43 +18,38 @@ oCMessageRelay::oCMessageList::~oCMessageList()
         oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pReserve, m_pReserveLast, SpareBatch);
 }
 
-oCMessageRelay::oSMessage* oCMessageRelay::oCMessageList::NewNode()
+void oCMessageRelay::oCMessageList::TakeBatch()
 {
-    if (m_uSpareCount == 0)
+    if (m_pReserve)
     {
-        if (m_pReserve)
-        {
-            m_pSpares = m_pReserve;
-            m_pSparesLast = m_pReserveLast;
-            m_pReserve = m_pReserveLast = nullptr;
-        }
-        else
-            m_pSpares = oNodeAllocatorTakeChain(m_oAllocator, SpareBatch, &m_pSparesLast);
-        m_uSpareCount = SpareBatch;
+        m_pSpares = m_pReserve;
+        m_pSparesLast = m_pReserveLast;
+        m_pReserve = m_pReserveLast = nullptr;
     }
-    void* pNode = m_pSpares;
-    m_pSpares = oNextSpare(pNode);
-    --m_uSpareCount;
-    return ::new (pNode) oSMessage();
+    else
+        m_pSpares = oNodeAllocatorTakeChain(m_oAllocator, SpareBatch, &m_pSparesLast);
+    m_uSpareCount = SpareBatch;
 }
 
-void oCMessageRelay::oCMessageList::DeleteNode(oSMessage* a_pNode)
+void oCMessageRelay::oCMessageList::KeepBatch()
 {
-    a_pNode->~oSMessage();
-    void* pNode = a_pNode;
-    if (m_uSpareCount == 0)
-        m_pSparesLast = pNode;
-    oNextSpare(pNode) = m_pSpares;
-    m_pSpares = pNode;
-    if (++m_uSpareCount < SpareBatch)
-        return;
-    // A full batch: it becomes the reserve, the old reserve goes back.
+    // The whole chain when it is one full batch; past a full chain, the
+    // batch under the node just given back, which stays in use alone.
     if (m_pReserve)
         oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pReserve, m_pReserveLast, SpareBatch);
-    m_pReserve = m_pSpares;
     m_pReserveLast = m_pSparesLast;
-    m_pSpares = m_pSparesLast = nullptr;
-    m_uSpareCount = 0;
+    if (m_uSpareCount == SpareBatch)
+    {
+        m_pReserve = m_pSpares;
+        m_pSpares = m_pSparesLast = nullptr;
+        m_uSpareCount = 0;
+        return;
+    }
+    void* pNode = m_pSpares;
+    m_pReserve = oNextSpare(pNode);
+    oNextSpare(pNode) = nullptr;
+    m_pSparesLast = pNode;
+    m_uSpareCount = 1;
 }
 
 oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList)

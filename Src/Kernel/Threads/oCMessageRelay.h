@@ -5,6 +5,7 @@
 #include "Kernel/Threads/oSDeferredCall.h"
 
 #include <cstdint>
+#include <new>
 
 // A receiver of queued messages. Messages for relays wait in a pooled
 // message list (kept by the scene's context); each is a deferred call whose
@@ -32,9 +33,10 @@ public:
     // than 2 x SpareBatch), taken from and given back to the node pool
     // SpareBatch at a time, so a burst of messages takes the pools' lock
     // once per batch instead of once per message. The spares are two
-    // chains whose ends are known, the one in use and at most one full
-    // batch in reserve, so a batch moves to and from the pool without a
-    // walk over its nodes. The spares go back to the pool when the list is
+    // chains whose ends are known, the one in use (at most SpareBatch) and
+    // at most one full batch in reserve, so a batch moves to and from the
+    // pool without a walk over its nodes; a full chain in use moves to the
+    // reserve only when one more node comes back or a reserve is there. The spares go back to the pool when the list is
     // destroyed; queued messages do not (their owner deletes them). One
     // thread at a time, like every pooled list.
     class oCMessageList : public oCTPooledNodeList<oSMessage>
@@ -46,14 +48,40 @@ public:
         ~oCMessageList();
 
         // A default message, not yet linked.
-        oSMessage* NewNode();
+        oSMessage* NewNode()
+        {
+            if (m_uSpareCount == 0)
+                TakeBatch();
+            void* pNode = m_pSpares;
+            m_pSpares = *static_cast<void**>(pNode);
+            --m_uSpareCount;
+            return ::new (pNode) oSMessage();
+        }
         // Destroys an unlinked message and keeps its node as a spare.
-        void DeleteNode(oSMessage* a_pNode);
+        void DeleteNode(oSMessage* a_pNode)
+        {
+            a_pNode->~oSMessage();
+            void* pNode = a_pNode;
+            if (m_uSpareCount == 0)
+                m_pSparesLast = pNode;
+            *static_cast<void**>(pNode) = m_pSpares;
+            m_pSpares = pNode;
+            // Without a reserve a full chain stays in use, so that a message
+            // taken and given back at a time does not move a batch each time.
+            if (++m_uSpareCount >= SpareBatch && (m_uSpareCount > SpareBatch || m_pReserve))
+                KeepBatch();
+        }
         uint32_t GetSpareCount() const { return m_uSpareCount + (m_pReserve ? SpareBatch : 0); }
 
     private:
-        // Spares in use, chained through their first word (fewer than
-        // SpareBatch between calls), and their last node.
+        // The chain in use is empty: the reserve, or a batch from the pool.
+        void TakeBatch();
+        // A full batch becomes the reserve, the old one goes back to the pool.
+        void KeepBatch();
+
+        // Spares in use, chained through their first word (at most
+        // SpareBatch between calls, fewer while a reserve is kept), and
+        // their last node.
         void* m_pSpares = nullptr;
         void* m_pSparesLast = nullptr;
         uint32_t m_uSpareCount = 0;

@@ -114,6 +114,58 @@ TEST(oCMessageRelay, AListKeepsAtMostTwoBatchesOfSpareNodesAndGivesThemBackWhenD
     }
 }
 
+TEST(oCMessageRelay, BurstsAcrossTheBatchEdgesReuseDistinctNodesAndLoseNone)
+{
+    // Each row is a run of bursts (send that many, then deliver them all)
+    // on one list: single messages over a full chain of spares, bursts one
+    // under, at and over a batch and over two, in both directions.
+    using oCList = oCMessageRelay::oCMessageList;
+    constexpr uint32_t B = oCList::SpareBatch;
+    const std::vector<std::vector<uint32_t>> vvuRows = {
+        {1, 1, 1, 1},
+        {B - 1, 1, 1, B - 1, 1},
+        {B, 1, B, 1, 1},
+        {B + 1, 1, B + 1, 1},
+        {2 * B - 1, 1, B, 2 * B + 1, 1, 1},
+        {2 * B + 1, B + 1, B, B - 1, 1},
+        {300, 1, 65, 1, 300, 2},
+    };
+    for (std::size_t uRow = 0; uRow < vvuRows.size(); ++uRow)
+    {
+        SCOPED_TRACE(uRow);
+        oSRelayFixture oF;
+        const oSNodePool* pPool = nullptr;
+        uint32_t uOthers = 0;
+        {
+            oCList oList;
+            oF.m_oR.Send(oList);
+            pPool = oList.m_oAllocator.m_pPool;
+            oCMessageRelay::Dispatch(oList);
+            uOthers = pPool->m_uTotal - pPool->m_uFreeCount - oList.GetSpareCount();
+            for (uint32_t uBurst : vvuRows[uRow])
+            {
+                SCOPED_TRACE(uBurst);
+                std::vector<const void*> vpNodes;
+                for (uint32_t u = 0; u < uBurst; ++u)
+                {
+                    vpNodes.push_back(oF.m_oR.Send(oList));
+                    oList.m_oList.m_pLast->m_oCall.m_auArguments[0] = u;
+                }
+                // A node handed out twice would show as a repeated address.
+                std::sort(vpNodes.begin(), vpNodes.end());
+                EXPECT_EQ(std::adjacent_find(vpNodes.begin(), vpNodes.end()), vpNodes.end());
+                g_aDelivered.clear();
+                oCMessageRelay::Dispatch(oList);
+                ASSERT_EQ(g_aDelivered.size(), std::size_t(uBurst));
+                EXPECT_EQ(g_aDelivered.back(), "r" + std::to_string(uBurst - 1));
+                EXPECT_LT(oList.GetSpareCount(), 2 * B);
+                EXPECT_EQ(pPool->m_uTotal - pPool->m_uFreeCount - oList.GetSpareCount(), uOthers);
+            }
+        }
+        EXPECT_EQ(pPool->m_uTotal - pPool->m_uFreeCount, uOthers);
+    }
+}
+
 TEST(oCMessageRelay, RemovingEveryMessageEmptiesList)
 {
     oSRelayFixture oF;
