@@ -19,11 +19,12 @@ class IKLife;
 // during the walk behind the one being called in that same walk (one
 // inserted ahead of it waits for the next): that is the engine's frame
 // order, which the kernel's re-entrant list (every entry added during a walk
-// waits) does not give, so the walks keep their own cursors. The cursor
-// keeps its place as removal moves it on: a bundle removed or destroyed by the bundle being updated (itself
-// or any other) is not touched again by that walk; a bundle destroyed while it is being called is released at
-// once and freed when the call returns. A walk whose call destroyed the service ends there (the bundle being
-// called, if it was destroyed too, is still freed).
+// waits) does not give, so the walks keep their own cursors, which every
+// removal moves on: a bundle removed or destroyed by the bundle being
+// updated (itself or any other) is not touched again by that walk; a bundle
+// destroyed while it is being called is released at once and freed when the
+// call returns. A walk whose call destroyed the service ends there (the
+// bundle being called, if it was destroyed too, is still freed).
 class CKServiceLife : public IKService
 {
 public:
