@@ -22,6 +22,7 @@
 #include "Legacy/Services/Sound/CSSoundObject.h"
 
 #include <algorithm>
+#include <list>
 
 namespace
 {
@@ -470,20 +471,38 @@ void CKCinematicScene::RemoveCinematicBloc(IKCinematicElement* a_pElement)
 
 void CKCinematicScene::StopRunning(bool a_bClimb)
 {
+    const oCLifeGuard oAlive(m_oLife);
     const CLinkPassScope oPass(*this);
-    std::vector<const IKCinematicElement*> vStopped;
+    // Each element is stopped at most once per call, the bound that ends
+    // the loop. The elements stopped so far are held by their lives, so one
+    // destroyed meanwhile (and another built in its storage) is not taken
+    // for one of them.
+    struct SStopped
+    {
+        explicit SStopped(const IKCinematicElement& a_rElement)
+            : m_pElement(&a_rElement), m_oLife(a_rElement.m_oLife)
+        {
+        }
+        const IKCinematicElement* m_pElement;
+        const oCLifeGuard m_oLife;
+    };
+    std::list<SStopped> lStopped;
     while (IKCinematicElement* pHead = m_pRunning)
     {
         IKCinematicElement* pElement = a_bClimb ? ClimbGroups(pHead, true) : pHead;
-        if (std::find(vStopped.begin(), vStopped.end(), pElement) != vStopped.end())
+        if (std::any_of(lStopped.begin(), lStopped.end(),
+                        [pElement](const SStopped& a_rStopped)
+                        { return a_rStopped.m_oLife.IsAlive() && a_rStopped.m_pElement == pElement; }))
         {
             // Its Stop left it (or the group below it) running: unlink the
             // head so that the list shrinks.
             RemoveCinematicBloc(pHead);
             continue;
         }
-        vStopped.push_back(pElement);
+        lStopped.emplace_back(*pElement);
         pElement->Stop();
+        if (!oAlive.IsAlive())
+            return;
     }
 }
 

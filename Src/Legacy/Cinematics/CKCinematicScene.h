@@ -136,7 +136,9 @@ public:
     // Stop on the head of the running list until the list is empty (with
     // a_bClimb, on the highest running group above the head instead). An
     // element whose Stop leaves it in the list is stopped once and then
-    // unlinked, so the loop always ends.
+    // unlinked, so the loop always ends; one started by a Stop is stopped in
+    // its turn (also one built in a destroyed element's storage). A Stop
+    // that destroys the scene ends the call.
     void StopRunning(bool a_bClimb);
     // From an element up through the groups that contain it (each
     // element's second object, when it is an element): with a_bActiveOnly

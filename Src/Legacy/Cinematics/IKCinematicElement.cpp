@@ -116,18 +116,36 @@ void IKCinematicElement::FinishElement()
         {
             m_uFiredPass = pScene->GetLinkPass();
             m_bFinishing = true;
-            std::uint32_t uFirst = 0, uCount = 0;
-            GetOutputRun(uFirst, uCount);
-            for (std::uint32_t i = 0; i < uCount; ++i)
-                if (IKCinematicElement* pElement = pScene->GetLink(uFirst + i);
-                    pElement && !pElement->m_bFinishing)
-                    pElement->Start();
-            GetStopRun(uFirst, uCount);
-            for (std::uint32_t i = 0; i < uCount; ++i)
-                if (IKCinematicElement* pElement = pScene->GetLink(uFirst + i);
-                    pElement && !pElement->m_bFinishing)
-                    pElement->Stop();
+            const oCLifeGuard oScene(pScene->GetLife());
+            const auto Fire = [&](bool a_bStart)
+            {
+                std::uint32_t uFirst = 0, uCount = 0;
+                if (a_bStart)
+                    GetOutputRun(uFirst, uCount);
+                else
+                    GetStopRun(uFirst, uCount);
+                for (std::uint32_t i = 0; i < uCount; ++i)
+                    if (IKCinematicElement* pElement = pScene->GetLink(uFirst + i);
+                        pElement && !pElement->m_bFinishing)
+                    {
+                        if (a_bStart)
+                            pElement->Start();
+                        else
+                            pElement->Stop();
+                        if (!oScene.IsAlive())
+                            return false;
+                    }
+                return true;
+            };
+            const bool bSceneStays = Fire(true) && Fire(false);
             m_bFinishing = false;
+            if (!bSceneStays)
+            {
+                m_pNextElement = nullptr;
+                m_pScene = nullptr;
+                m_u32Flags = (m_u32Flags & ~FlagRunning) | FlagDone;
+                return;
+            }
         }
     }
     if (m_pScene)

@@ -78,10 +78,13 @@ public:
     // Start (without Preload) on each element of the output run, then Stop
     // on each element of the stop run, in table order, skipping elements
     // that are themselves finishing; then the element leaves the running
-    // list, running cleared and done set. The links fire at most once per
-    // link pass of the scene (an element ended again in the same outside
-    // call only leaves the list) and not beyond the scene's depth bound, so
-    // a stop costs at most linear work in the blocs and links.
+    // list, running cleared and done set. Two bounds, which a level file's
+    // links (any loop) need: the links fire at most once per link pass of
+    // the scene (an element ended again in the same outside call only
+    // leaves the list) and not beyond the scene's depth bound, so a stop
+    // costs at most linear work in the blocs and links. A link whose start
+    // or stop destroys the scene ends the firing (the element is left done,
+    // touching nothing of the scene).
     void FinishElement();
 
     IKCinematicElement* m_pNextElement = nullptr;
@@ -101,6 +104,9 @@ public:
     // list held from before passes over an element stopped meanwhile, also
     // one pushed back or built anew in its storage.
     oCLifeAnchor m_oRunningPlace;
+    // Ends with the element: tells an element apart from another built in
+    // its storage later.
+    oCLifeAnchor m_oLife;
 };
 
 // The frame step of a legacy time (0 for another kind of time or none) and

@@ -15,12 +15,16 @@ class IKLife;
 // (0 running, 1 paused, 2 stopped) only decides how a group life attached
 // later starts. It publishes itself in the registry while it lives.
 //
-// Walks over the bundles keep their place in a cursor that removal moves
-// on: a bundle removed or destroyed by the bundle being updated (itself or
-// any other) is not touched again by that walk; a bundle destroyed while it
-// is being called is released at once and freed when the call returns. A
-// walk whose call destroyed the service ends there (the bundle being called,
-// if it was destroyed too, is still freed).
+// Walks over the bundles go in list order and reach a bundle inserted
+// during the walk behind the one being called in that same walk (one
+// inserted ahead of it waits for the next): that is the engine's frame
+// order, which the kernel's re-entrant list (every entry added during a walk
+// waits) does not give, so the walks keep their own cursors, which every
+// removal moves on: a bundle removed or destroyed by the bundle being
+// updated (itself or any other) is not touched again by that walk; a bundle
+// destroyed while it is being called is released at once and freed when the
+// call returns. A walk whose call destroyed the service ends there (the
+// bundle being called, if it was destroyed too, is still freed).
 class CKServiceLife : public IKService
 {
 public:

@@ -36,6 +36,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -985,6 +986,163 @@ TEST_F(KCinematicSceneTest, ElementUpdatesThatStopStartDestroyOrRebuildElementsO
         EXPECT_EQ(c.m_pExpected, sLog);
         if (oRig.m_pScene)
             oRig.m_pScene->UnlinkRunning();
+    }
+}
+
+namespace
+{
+// A bloc that writes "+name" when it starts and its name when it is stopped,
+// and at its first start or stop does what its case asks. Unless it is told
+// to stay, a stop leaves the running list before the act.
+class KStopActingBloc : public CKPauseCinematicBloc
+{
+public:
+    KStopActingBloc(char a_cName, std::string& a_rLog) : m_cName(a_cName), m_rLog(a_rLog)
+    {
+        m_fDuration = 100.0f;
+    }
+    void Start() override
+    {
+        m_rLog += '+';
+        m_rLog += m_cName;
+        CKPauseCinematicBloc::Start();
+        // The act may destroy this bloc or the scene: nothing is touched after.
+        if (const std::function<void()> fnAct = std::exchange(m_fnOnStart, nullptr))
+            fnAct();
+    }
+    void Stop() override
+    {
+        m_rLog += m_cName;
+        if (!m_bStays)
+            CKPauseCinematicBloc::Stop();
+        if (const std::function<void()> fnAct = std::exchange(m_fnOnStop, nullptr))
+            fnAct();
+    }
+    const char m_cName;
+    std::string& m_rLog;
+    bool m_bStays = false;
+    std::function<void()> m_fnOnStart;
+    std::function<void()> m_fnOnStop;
+};
+
+// A scene whose running list is A, B, C (C started first), blocs and scene
+// on the heap so that a case may destroy them.
+struct KStoppingRig
+{
+    explicit KStoppingRig(std::string& a_rLog)
+        : m_pScene(std::make_unique<CKCinematicScene>()), m_rLog(a_rLog)
+    {
+        m_pScene->m_u16Flags |= CKCinematicScene::FlagRunning;
+        for (char c : {'A', 'B', 'C'})
+            Add(c);
+        for (int i = 2; i >= 0; --i)
+            m_vpBlocs[std::size_t(i)]->Start();
+        m_rLog.clear();
+    }
+    KStopActingBloc& Add(char a_cName)
+    {
+        m_vpBlocs.push_back(std::make_unique<KStopActingBloc>(a_cName, m_rLog));
+        Wire(*m_pScene, {m_vpBlocs.back().get()});
+        return *m_vpBlocs.back();
+    }
+    KStopActingBloc& Bloc(int a_i) { return *m_vpBlocs[std::size_t(a_i)]; }
+    // Leaves the running list first, as the level's release does.
+    void Destroy(int a_i)
+    {
+        m_vpBlocs[std::size_t(a_i)]->Clear();
+        m_vpBlocs[std::size_t(a_i)].reset();
+    }
+    std::unique_ptr<CKCinematicScene> m_pScene;
+    std::vector<std::unique_ptr<KStopActingBloc>> m_vpBlocs;
+    std::string& m_rLog;
+};
+} // namespace
+
+// Stopping everything stops the head of the running list until the list is
+// empty, each element once: one whose stop leaves it running is then only
+// unlinked, one a stop starts (also one built in a destroyed element's
+// storage) is stopped in its turn. The elements stopped were told apart by
+// their addresses, so a bloc built where a stopped one lay was unlinked
+// without its stop; a stop that destroyed the scene was followed by a read
+// of its list.
+TEST_F(KCinematicSceneTest, StopsThatLeaveStartStopRebuildOrDestroyWhileEverythingStops)
+{
+    const struct
+    {
+        const char* m_pName;
+        int m_iActor;
+        std::function<void(KStoppingRig&)> m_fnAct; // at the actor's stop (no actor: before the call)
+        const char* m_pExpected;                    // "!" the scene went
+        bool m_bAllStopped;                         // else A is only unlinked (still marked running)
+    } aCases[] = {
+        {"nothing", 0, [](KStoppingRig&) {}, "ABC", true},
+        {"A's stop leaves it running", -1, [](KStoppingRig& r) { r.Bloc(0).m_bStays = true; }, "ABC", false},
+        {"A stops the next", 0, [](KStoppingRig& r) { r.Bloc(1).Stop(); }, "ABC", true},
+        {"A starts itself again", 0, [](KStoppingRig& r) { r.Bloc(0).Start(); }, "A+ABC", false},
+        {"A starts a new bloc", 0, [](KStoppingRig& r) { r.Add('D').Start(); }, "A+DDBC", true},
+        {"A destroys the next", 0, [](KStoppingRig& r) { r.Destroy(1); }, "AC", true},
+        {"B builds a new bloc in A's storage and starts it", 1,
+         [](KStoppingRig& r)
+         {
+             KStopActingBloc* p = r.m_vpBlocs[0].release();
+             p->Clear();
+             p->~KStopActingBloc();
+             p = new (p) KStopActingBloc('a', r.m_rLog);
+             r.m_vpBlocs[0].reset(p);
+             p->m_pScene = r.m_pScene.get();
+             p->Start();
+         },
+         "AB+aaC", true},
+        {"A destroys the scene", 0, [](KStoppingRig& r) { r.m_pScene.reset(); }, "A!", true},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        std::string sLog;
+        KStoppingRig oRig(sLog);
+        if (c.m_iActor < 0)
+            c.m_fnAct(oRig);
+        else
+            oRig.Bloc(c.m_iActor).m_fnOnStop = [&oRig, &c] { c.m_fnAct(oRig); };
+        oRig.m_pScene->StopRunning(false);
+        if (!oRig.m_pScene)
+            sLog += '!';
+        EXPECT_EQ(c.m_pExpected, sLog);
+        if (oRig.m_pScene)
+            EXPECT_EQ(nullptr, oRig.m_pScene->GetRunningHead());
+        for (const auto& p : oRig.m_vpBlocs)
+            if (p && oRig.m_pScene && (c.m_bAllStopped || p.get() != &oRig.Bloc(0)))
+                EXPECT_FALSE(p->HasFlag(IKCinematicElement::FlagRunning)) << p->m_cName;
+    }
+}
+
+// An ending element starts its output run, then stops its stop run; a start
+// that destroys the scene ends that (the stop run is not reached, the
+// element is done). The firing went on over the freed scene's link table.
+TEST_F(KCinematicSceneTest, ALinkWhoseStartDestroysTheSceneEndsTheFiring)
+{
+    for (const bool bDestroys : {false, true})
+    {
+        SCOPED_TRACE(bDestroys ? "the start destroys the scene" : "nothing");
+        std::string sLog;
+        auto pScene = std::make_unique<CKCinematicScene>();
+        pScene->m_u16Flags |= CKCinematicScene::FlagRunning;
+        KStopActingBloc oEnding('E', sLog), oStarted('X', sLog), oStopped('Y', sLog);
+        Wire(*pScene, {&oEnding, &oStarted, &oStopped});
+        Links(oEnding, 1, 2, 2, Triggers);
+        oEnding.Start();
+        oStopped.Start();
+        sLog.clear();
+        if (bDestroys)
+            oStarted.m_fnOnStart = [&pScene] { pScene.reset(); };
+        oEnding.Stop();
+        EXPECT_EQ(bDestroys ? "E+X" : "E+XY", sLog);
+        EXPECT_TRUE(oEnding.HasFlag(IKCinematicElement::FlagDone));
+        EXPECT_FALSE(oEnding.HasFlag(IKCinematicElement::FlagRunning));
+        if (pScene)
+            pScene->UnlinkRunning();
+        else
+            EXPECT_EQ(nullptr, oEnding.m_pScene);
     }
 }
 

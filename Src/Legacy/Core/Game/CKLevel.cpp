@@ -49,6 +49,7 @@ CKLevel::~CKLevel()
 
 void CKLevel::Clear()
 {
+    m_oNotified.Invalidate();
     if (CKYellowPages* pPages = oGetLegacyYellowPages())
         pPages->SetFirstSectorRoot(nullptr);
     delete[] m_ppSectors;
@@ -162,11 +163,18 @@ int CKLevel::Prepare(int a_iKind)
     return 1;
 }
 
-void CKLevel::Broadcast(int a_iMessage, int a_iParameter)
+bool CKLevel::Broadcast(int a_iMessage, int a_iParameter)
 {
+    const oCLifeGuard oAlive(m_oLife);
+    const oCLifeGuard oTable(m_oNotified);
     for (int i = m_iNotifiedCount; i-- > 0;)
-        if (m_ppNotified[i])
-            m_ppNotified[i]->OnMessage(a_iMessage, reinterpret_cast<void*>(std::intptr_t(a_iParameter)));
+        if (IKBaseClass* pObject = m_ppNotified[i])
+        {
+            pObject->OnMessage(a_iMessage, reinterpret_cast<void*>(std::intptr_t(a_iParameter)));
+            if (!oAlive.IsAlive() || !oTable.IsAlive())
+                return false;
+        }
+    return true;
 }
 
 void CKLevel::Start()
@@ -194,9 +202,10 @@ void CKLevel::Restart()
 
 void CKLevel::Stop()
 {
-    Broadcast(MessageDeactivated, 0);
+    if (!Broadcast(MessageDeactivated, 0))
+        return;
     if (m_iCurrentSector > 0)
-        Broadcast(MessageDeactivated, m_iCurrentSector);
+        (void)Broadcast(MessageDeactivated, m_iCurrentSector);
 }
 
 int CKLevel::OnMessage(int a_iMessage, void* a_pParameter)
@@ -219,20 +228,22 @@ void CKLevel::SwitchToSector(int a_iIndex, bool a_bSynchronous)
     if (a_iIndex < 0 || a_iIndex >= m_iSectorCount || a_iIndex == m_iCurrentSector || a_iIndex == m_iLoadingSector)
         return;
     m_iRequestedSector = a_iIndex;
-    UnloadCurrentSector();
+    if (!UnloadCurrentSector())
+        return;
     CKLoadingManager* pLoader = LevelLoader();
     const int iFile = GetSectorFile(a_iIndex);
     if (a_iIndex != 0 && iFile != -1 && pLoader && pLoader->GetSectorState(iFile) == CKLoadingManager::SectorNotLoaded)
         LoadSector(a_iIndex, a_bSynchronous);
 }
 
-void CKLevel::UnloadCurrentSector()
+bool CKLevel::UnloadCurrentSector()
 {
     CKLoadingManager* pLoader = LevelLoader();
     const int iCurrent = m_iCurrentSector;
     if (CKSector* pSector = iCurrent > 0 ? GetSector(iCurrent) : nullptr)
     {
-        Broadcast(MessageDeactivated, iCurrent);
+        if (!Broadcast(MessageDeactivated, iCurrent))
+            return false;
         if (CSGBranch* pBranch = KFindInPages<CSGBranch>(&CKYellowPages::GetSceneRoot))
             if (CSGLeaf* pRoot = dynamic_cast<CSGLeaf*>(pSector->m_pSceneRoot); pRoot && pRoot->m_pParent == pBranch)
                 pBranch->RemoveChild(pRoot);
@@ -244,7 +255,7 @@ void CKLevel::UnloadCurrentSector()
         m_iCurrentSector = 0;
         LevelTellCurrentSector(0);
         m_iUnloadingSector = NoSector;
-        return;
+        return true;
     }
     const int iLoading = m_iLoadingSector;
     const int iFile = GetSectorFile(iLoading);
@@ -254,6 +265,7 @@ void CKLevel::UnloadCurrentSector()
         pLoader->AbortSectorLoad();
         m_iUnloadingSector = NoSector;
     }
+    return true;
 }
 
 void CKLevel::LoadSector(int a_iIndex, bool a_bSynchronous)
@@ -315,7 +327,12 @@ void CKLevel::RequestSector(int a_iIndex)
     if (a_iIndex < 0 || a_iIndex >= m_iSectorCount || a_iIndex == m_iCurrentSector)
         return;
     if (a_iIndex != m_iLoadingSector)
+    {
+        const oCLifeGuard oAlive(m_oLife);
         SwitchToSector(a_iIndex, false);
+        if (!oAlive.IsAlive())
+            return;
+    }
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (CKTrcManager* pCalls = pPages ? static_cast<CKTrcManager*>(pPages->GetTrcManager()) : nullptr)
         pCalls->QueueSectorSwitch(this, a_iIndex, &CKLevel::SwitchDone);
@@ -337,7 +354,7 @@ void CKLevel::EnterSector(int a_iSector)
         LoadSector(a_iSector, true);
 }
 
-void CKLevel::ActivateSector(CKSector* a_pSector, int a_iIndex)
+bool CKLevel::ActivateSector(CKSector* a_pSector, int a_iIndex)
 {
     a_pSector->m_uFlags |= CKSector::FlagActive;
     if (CSGBranch* pBranch = KFindInPages<CSGBranch>(&CKYellowPages::GetSceneRoot))
@@ -347,22 +364,29 @@ void CKLevel::ActivateSector(CKSector* a_pSector, int a_iIndex)
             if (DODezedid* pGraphics = KFindInPages<DODezedid>(&CKYellowPages::GetGraphicsModule))
                 pGraphics->SyncSceneRoot();
         }
-    Broadcast(MessageActivated, a_iIndex);
+    if (!Broadcast(MessageActivated, a_iIndex))
+        return false;
     LevelTakePendingBit(a_pSector);
+    return true;
 }
 
 void CKLevel::Update(IKTime* a_pTime)
 {
+    // Told objects and hooks may clear or destroy the level: each step that
+    // calls out ends the update when it did.
+    const oCLifeGuard oAlive(m_oLife);
     const int iLoadedEvent = m_iLoadedEventSector.exchange(NoSector);
     if (CKSector* pSector = iLoadedEvent != NoSector ? GetSector(iLoadedEvent) : nullptr)
         pSector->RaiseLoadedEvent();
     if (m_bActivationPending.exchange(false))
         if (CKSector* pSector = m_iCurrentSector > 0 ? GetSector(m_iCurrentSector) : nullptr)
-            ActivateSector(pSector, m_iCurrentSector);
+            if (!ActivateSector(pSector, m_iCurrentSector))
+                return;
     if (m_bLevelActivationPending)
     {
         m_bLevelActivationPending = false;
-        Broadcast(MessageActivated, 0);
+        if (!Broadcast(MessageActivated, 0))
+            return;
         if (CKSector* pSector = GetSector(0))
             LevelTakePendingBit(pSector);
     }
@@ -382,11 +406,17 @@ void CKLevel::Update(IKTime* a_pTime)
         SwitchToSector(iTarget, false);
     else if (m_iRequestedSector != NoSector && m_iLoadingSector == NoSector && m_iUnloadingSector == NoSector)
         SwitchToSector(m_iRequestedSector, false);
+    if (!oAlive.IsAlive())
+        return;
 
     if (const CKSector* pSector = m_iCurrentSector > 0 ? GetSector(m_iCurrentSector) : nullptr)
         if (pSector->m_uFlags & CKSector::FlagActive)
             pSector->UpdateHooks(a_pTime);
+    if (!oAlive.IsAlive())
+        return;
     if (const CKSector* pSector = GetSector(0))
         pSector->UpdateHooks(a_pTime);
+    if (!oAlive.IsAlive())
+        return;
     m_uUpdateFlags &= std::uint8_t(~3);
 }

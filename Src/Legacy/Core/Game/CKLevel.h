@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/IKLevelSectors.h"
 
@@ -19,6 +20,10 @@ class CKSector;
 // atomic fields below (current, requested, loading and unloading sectors,
 // activation pending, the loaded event to raise); Update consumes them on
 // the main thread, where every scene change and message happens.
+//
+// An object told of a sector, or a hook updated by Update, may switch
+// sectors (a nested notice), clear the level (its tables go: the notice and
+// the update end there) or destroy it (they end and touch nothing of it).
 class CKLevel : public IKUpdatable, public IKLevelSectors
 {
 public:
@@ -64,7 +69,9 @@ public:
 
     void SwitchToSector(int a_iIndex, bool a_bSynchronous);
     void LoadSector(int a_iIndex, bool a_bSynchronous);
-    void UnloadCurrentSector();
+    // False when a told object cleared or destroyed the level: the caller
+    // then touches nothing of it.
+    [[nodiscard]] bool UnloadCurrentSector();
     // Switches and queues the sector-switch call, which keeps the legacy
     // frame waiting (idle frames) until the sector is current or its read
     // has failed (the level then stays on sector 0).
@@ -74,7 +81,10 @@ public:
     // -2: the start sector of the game's entry point; another sector past
     // the level-wide one is loaded (synchronously).
     void EnterSector(int a_iSector) override;
-    void Broadcast(int a_iMessage, int a_iParameter);
+    // Tells the notified objects, from the last to the first. False when one
+    // cleared the level (the table went) or destroyed it: the caller then
+    // touches nothing of it.
+    [[nodiscard]] bool Broadcast(int a_iMessage, int a_iParameter);
 
     // The sector file number of a sector index, or -1 when the index or the
     // number is out of range.
@@ -101,7 +111,8 @@ public:
     static bool SwitchDone(void* a_pLevel, int a_iId, int a_iSector);
 
 private:
-    void ActivateSector(CKSector* a_pSector, int a_iIndex);
+    // False as Broadcast.
+    [[nodiscard]] bool ActivateSector(CKSector* a_pSector, int a_iIndex);
 
     CKSector** m_ppSectors = nullptr;
     int m_iSectorCapacity = 0;
@@ -123,4 +134,8 @@ private:
     bool m_bLevelActivationPending = false;
     std::uint8_t m_uUpdateFlags = 0;
     std::uint32_t m_uTrailingWord = 0;
+    // The notified table's life ends when Clear drops it; the level's with
+    // it.
+    oCLifeAnchor m_oNotified;
+    oCLifeAnchor m_oLife;
 };

@@ -23,18 +23,25 @@ CKServiceManager::~CKServiceManager()
     Shutdown();
 }
 
-template<class TCall>
-void CKServiceManager::ForRunList(TCall a_fnCall)
+template <class TCall> bool CKServiceManager::ForRunList(TCall a_fnCall)
 {
-    // The list holds each service once (Load), so it ends.
+    // The list holds each service once (Load), so it ends; it changes only
+    // in Load and Shutdown, which end its life.
+    const oCLifeGuard oAlive(m_oLife);
+    const oCLifeGuard oList(m_oRunList);
     for (IKService* pService = m_pRunList; pService; pService = pService->m_pNextService)
+    {
         a_fnCall(pService);
+        if (!oAlive.IsAlive() || !oList.IsAlive())
+            return false;
+    }
+    return true;
 }
 
 int CKServiceManager::DeclareSave(int a_iKind)
 {
     if (a_iKind == KSaveCheckpoint)
-        ForRunList([a_iKind](IKService* a_p) { a_p->DeclareSave(a_iKind); });
+        (void)ForRunList([a_iKind](IKService* a_p) { a_p->DeclareSave(a_iKind); });
     return 1;
 }
 
@@ -48,6 +55,7 @@ int CKServiceManager::Load(IKFile* a_pFile, int a_iKind)
     const std::int64_t iLeft = a_pFile->BytesLeft();
     if (iLeft < 0 || uCount > iLeft / 4)
         return 1;
+    m_oRunList.Invalidate();
     for (IKService* pService = m_pRunList; pService;)
     {
         IKService* pNext = pService->m_pNextService;
@@ -78,30 +86,30 @@ int CKServiceManager::Load(IKFile* a_pFile, int a_iKind)
 
 void CKServiceManager::Start()
 {
-    ForRunList([](IKService* a_p) { a_p->Start(); });
+    (void)ForRunList([](IKService* a_p) { a_p->Start(); });
 }
 void CKServiceManager::Restart()
 {
-    ForRunList([](IKService* a_p) { a_p->Restart(); });
+    (void)ForRunList([](IKService* a_p) { a_p->Restart(); });
 }
 void CKServiceManager::Stop()
 {
-    ForRunList([](IKService* a_p) { a_p->Stop(); });
+    (void)ForRunList([](IKService* a_p) { a_p->Stop(); });
 }
 void CKServiceManager::Pause()
 {
-    ForRunList([](IKService* a_p) { a_p->Pause(); });
+    (void)ForRunList([](IKService* a_p) { a_p->Pause(); });
 }
 void CKServiceManager::Resume()
 {
-    ForRunList([](IKService* a_p) { a_p->Resume(); });
+    (void)ForRunList([](IKService* a_p) { a_p->Resume(); });
 }
 
 void CKServiceManager::Update(IKTime* a_pTime)
 {
     if (!a_pTime || a_pTime->GetState() != IKTime::Running)
         return;
-    ForRunList([a_pTime](IKService* a_p) { a_p->Update(a_pTime); });
+    (void)ForRunList([a_pTime](IKService* a_p) { a_p->Update(a_pTime); });
 }
 
 int CKServiceManager::Init(void* a_pStartParams)
@@ -137,6 +145,7 @@ int CKServiceManager::Init(void* a_pStartParams)
 
 void CKServiceManager::Shutdown()
 {
+    m_oRunList.Invalidate();
     const CKCoreFactory* pFactory = oGetLegacyFactory();
     for (int i = 0; i < m_iServiceCount; ++i)
     {

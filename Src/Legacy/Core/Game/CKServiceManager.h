@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/IKBaseClass.h"
 
 #include <cstdint>
@@ -11,6 +12,10 @@ class IKService;
 // which services run from the level file (its record there names them) and
 // passes the life cycle on along that run list. Services the level does not
 // name exist but never run. Main thread only.
+//
+// A service called along the run list may load a new run list (the walk
+// ends there: the new list runs from the next call), shut the services down
+// or destroy the manager (the walk ends and touches nothing of it).
 class CKServiceManager : public IKModule
 {
 public:
@@ -58,11 +63,16 @@ public:
     int GetServiceCount() const { return m_iServiceCount; }
 
 private:
-    template<class TCall>
-    void ForRunList(TCall a_fnCall);
+    // False when a call replaced the run list (Load, Shutdown) or destroyed
+    // the manager: the caller then touches nothing of either.
+    template <class TCall> [[nodiscard]] bool ForRunList(TCall a_fnCall);
 
     IKService* m_pRunList = nullptr;
     int m_iHighestId = 0;
     IKService** m_ppServices = nullptr;
     int m_iServiceCount = 0;
+    // The run list's life ends when Load relinks it and at Shutdown; the
+    // manager's with it.
+    oCLifeAnchor m_oRunList;
+    oCLifeAnchor m_oLife;
 };

@@ -26,6 +26,7 @@ CKSrvEvent::~CKSrvEvent()
 
 void CKSrvEvent::Clear()
 {
+    m_oTable.Invalidate();
     std::vector<CSEvent>().swap(m_vEvents);
     std::vector<std::uint32_t>().swap(m_vFirstListener);
     std::vector<IKBaseClass*>().swap(m_vListeners);
@@ -112,14 +113,20 @@ void CKSrvEvent::Stop()
         rEvent.m_uRaised = 0;
 }
 
-void CKSrvEvent::Fire(std::size_t a_uEvent)
+bool CKSrvEvent::Fire(std::size_t a_uEvent)
 {
-    // A listener may raise further events (counted for the next update),
-    // never change the table.
+    const oCLifeGuard oAlive(m_oLife);
+    const oCLifeGuard oTable(m_oTable);
     const std::size_t uFirst = m_vFirstListener[a_uEvent];
-    for (std::size_t i = uFirst; i < uFirst + m_vEvents[a_uEvent].m_uListenerCount; ++i)
+    const std::size_t uEnd = uFirst + m_vEvents[a_uEvent].m_uListenerCount;
+    for (std::size_t i = uFirst; i < uEnd; ++i)
         if (IKBaseClass* pListener = m_vListeners[i])
+        {
             pListener->OnMessage(m_vMessages[i], nullptr);
+            if (!oAlive.IsAlive() || !oTable.IsAlive())
+                return false;
+        }
+    return true;
 }
 
 void CKSrvEvent::Update(IKTime*)
@@ -152,7 +159,8 @@ void CKSrvEvent::Update(IKTime*)
             rEvent.m_uRaised = 0;
         if (!bFires)
             continue;
-        Fire(i);
+        if (!Fire(i))
+            return;
         --uLeft;
     }
 }

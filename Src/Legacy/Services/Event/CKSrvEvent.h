@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Services/IKService.h"
 
@@ -28,6 +29,11 @@ struct CSEvent
 // each); per event its listener count and required mask (1 byte each); the
 // listener objects (object references), then their messages (16 bits each).
 // Listener counts summing past the listener table fail the load.
+//
+// A listener told of an event may raise events (they are counted for the
+// next update), clear or load the service (the table goes: the update ends
+// there, and a new table's events wait for the next update) or destroy it
+// (the update ends and touches nothing of it).
 class CKSrvEvent : public IKService
 {
 public:
@@ -110,8 +116,10 @@ public:
 
 private:
     void RecordRaise(std::uint32_t a_uEventId) const;
-    // Sends the event's listeners their messages.
-    void Fire(std::size_t a_uEvent);
+    // Sends the event's listeners their messages. False when a listener
+    // dropped the table (Clear, Load) or destroyed the service: the caller
+    // then touches nothing of either.
+    [[nodiscard]] bool Fire(std::size_t a_uEvent);
 
     std::vector<CSEvent> m_vEvents;
     // Each event's first listener, and the listener table.
@@ -122,4 +130,7 @@ private:
     std::uint16_t m_uAccumulating = 0;
     std::uint16_t m_uSameFrame = 0;
     std::uint32_t m_uPending = 0;
+    // The table's life ends when Clear drops it; the service's with it.
+    oCLifeAnchor m_oTable;
+    oCLifeAnchor m_oLife;
 };

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -227,4 +229,100 @@ TEST_F(CKSrvEventTest, DamagedLevelRecordsFailTheLoad)
     // An empty record is a level without events.
     EXPECT_EQ(1, Load(oLegacyEventServiceData({})));
     EXPECT_EQ(0, m_pEvents->GetEventCount());
+}
+
+namespace
+{
+// A listener that writes "listener:message" into a shared log and then does
+// what its row asks.
+class KActingListener : public IKBaseClass
+{
+public:
+    void Clear() override {}
+    int GetClassCategory() const override { return 12; }
+    int GetClassId() const override { return 202; }
+    int OnMessage(int a_iMessage, void*) override
+    {
+        m_pLog->push_back(std::to_string(m_iName) + ":" + std::to_string(a_iMessage));
+        if (m_fnAct)
+        {
+            // Once: a row acts on its first message only.
+            const std::function<void()> fnAct = std::move(m_fnAct);
+            m_fnAct = nullptr;
+            fnAct();
+        }
+        return 0;
+    }
+    int m_iName = 0;
+    std::vector<std::string>* m_pLog = nullptr;
+    std::function<void()> m_fnAct;
+};
+} // namespace
+
+TEST_F(CKSrvEventTest, ListenersThatRaiseClearReloadOrDestroyTheServiceWhileTold)
+{
+    // Event 0 tells listeners 0 and 1 (messages 10, 11), event 1 listener 1
+    // (message 12); both are raised, then listener 0 acts on its message.
+    oSLegacyEventServiceRecord o;
+    o.m_vAnyInput = {{0x01, {0x100, 0x101}, {10, 11}}, {0x01, {0x101}, {12}}};
+    const std::vector<std::uint8_t> vRecord = oLegacyEventServiceData(o);
+    struct SRow
+    {
+        const char* m_pName;
+        int m_iAct; // 0 nothing, 1 raise event 0 again, 2 clear, 3 load again, 4 destroy
+        std::vector<std::string> m_vFirst;
+        std::vector<std::string> m_vSecond;
+    };
+    const SRow aRows[] = {
+        {"nothing", 0, {"0:10", "1:11", "1:12"}, {}},
+        {"raises its own event again: the next update tells it",
+         1,
+         {"0:10", "1:11", "1:12"},
+         {"0:10", "1:11"}},
+        {"clears the service: the update ends", 2, {"0:10"}, {}},
+        {"loads the table again: the update ends, nothing of it is raised", 3, {"0:10"}, {}},
+        {"destroys the service: the update ends", 4, {"0:10"}, {}},
+    };
+    for (const SRow& rRow : aRows)
+    {
+        SCOPED_TRACE(rRow.m_pName);
+        m_pEvents.reset();
+        SetUp();
+        std::vector<std::string> vLog;
+        KActingListener aListeners[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            aListeners[i].m_iName = i;
+            aListeners[i].m_pLog = &vLog;
+        }
+        m_oReader.m_vObjects = {&aListeners[0], &aListeners[1]};
+        ASSERT_EQ(1, Load(vRecord));
+        CKSrvEvent* pEvents = m_pEvents.get();
+        switch (rRow.m_iAct)
+        {
+        case 1:
+            aListeners[0].m_fnAct = [pEvents] { pEvents->Raise(0); };
+            break;
+        case 2:
+            aListeners[0].m_fnAct = [pEvents] { pEvents->Clear(); };
+            break;
+        case 3:
+            aListeners[0].m_fnAct = [this, &vRecord] { EXPECT_EQ(1, Load(vRecord)); };
+            break;
+        case 4:
+            aListeners[0].m_fnAct = [this] { m_pEvents.reset(); };
+            break;
+        default:
+            break;
+        }
+        pEvents->Raise(0);
+        pEvents->Raise(8);
+        Frame();
+        EXPECT_EQ(rRow.m_vFirst, vLog);
+        vLog.clear();
+        if (m_pEvents)
+            Frame();
+        EXPECT_EQ(rRow.m_vSecond, vLog);
+        m_pEvents.reset();
+    }
 }
