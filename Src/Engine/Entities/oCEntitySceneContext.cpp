@@ -291,7 +291,8 @@ intptr_t oCEntitySceneContext::TellNamedEventListener(void* a_pListener, void* a
 
 void oCEntitySceneContext::AddNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent)
 {
-    oSubscribeCallback(m_oNamedEventListeners, new oSNamedEventListener{a_pUser, a_pfnEvent}, &TellNamedEventListener);
+    oSubscribeCallback(m_oNamedEventListeners, new oSNamedEventListener{a_pUser, a_pfnEvent},
+                       &TellNamedEventListener);
 }
 
 void oCEntitySceneContext::RemoveNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent)
