@@ -550,13 +550,14 @@ TEST(oC2dGraphPanelGeometry, LinkCurveRunsFromStartToEnd)
 namespace
 {
 // A listener that, at the first move it hears of a drag, removes (so
-// destroys) a node, adds one and selects it alone, destroys the graph or
-// destroys the panel.
+// destroys) a node, adds one and selects it alone, changes the selection,
+// destroys the graph or destroys the panel.
 class oCDragActingLog : public oCGraphPanelLog
 {
 public:
     enum class oEAct
     {
+        None,
         RemoveLater,  // a selected node the step has not moved yet
         RemoveMoving, // the node whose move it hears
         AddAndSelect,
@@ -568,11 +569,17 @@ public:
     void OnNodesMoved() override
     {
         oCGraphPanelLog::OnNodesMoved();
+        Act();
+    }
+    // The first call acts, the others do nothing.
+    void Act()
+    {
         if (m_bActed)
             return;
         m_bActed = true;
         switch (m_eAct)
         {
+        case oEAct::None: break;
         case oEAct::RemoveLater: m_pGraph->RemoveNode(m_pLater); break;
         case oEAct::RemoveMoving: m_pGraph->RemoveNode(m_pMoving); break;
         case oEAct::AddAndSelect:
@@ -593,6 +600,22 @@ public:
             m_pPanel = nullptr;
             break;
         }
+    }
+    // A graph of three nodes at x 0, 192 and 400 (the first one the moving
+    // one, the second the later one) shown in a new panel this listens to.
+    void Build(oI2dGraphNode* a_apNodes[3])
+    {
+        m_pGraph = oTCreateSerializable<oC2dGraph>();
+        const float afX[3] = {0, 192, 400};
+        for (int i = 0; i < 3; ++i)
+            a_apNodes[i] = oAddTestGraphNode(*m_pGraph, afX[i], 0, 100, 50, 0, 0);
+        m_pMoving = a_apNodes[0];
+        m_pLater = a_apNodes[1];
+        m_pPanel = new oCTestGraphPanel();
+        m_pPanel->m_iWidth = 2000;
+        m_pPanel->m_iHeight = 2000;
+        m_pPanel->SetGraph(m_pGraph);
+        m_pPanel->SetListener(this);
     }
     oEAct m_eAct = oEAct::RemoveLater;
     bool m_bActed = false;
@@ -632,17 +655,8 @@ TEST(oC2dGraphPanelDrag, AMoveListenerMayRemoveAddAndDestroy)
         const int iCase = int(r.m_eAct);
         oCDragActingLog oLog;
         oLog.m_eAct = r.m_eAct;
-        oLog.m_pGraph = oTCreateSerializable<oC2dGraph>();
-        oI2dGraphNode* apNodes[3] = {oAddTestGraphNode(*oLog.m_pGraph, 0, 0, 100, 50, 0, 0),
-                                     oAddTestGraphNode(*oLog.m_pGraph, 192, 0, 100, 50, 0, 0),
-                                     oAddTestGraphNode(*oLog.m_pGraph, 400, 0, 100, 50, 0, 0)};
-        oLog.m_pMoving = apNodes[0];
-        oLog.m_pLater = apNodes[1];
-        oLog.m_pPanel = new oCTestGraphPanel();
-        oLog.m_pPanel->m_iWidth = 2000;
-        oLog.m_pPanel->m_iHeight = 2000;
-        oLog.m_pPanel->SetGraph(oLog.m_pGraph);
-        oLog.m_pPanel->SetListener(&oLog);
+        oI2dGraphNode* apNodes[3];
+        oLog.Build(apNodes);
         oSGraphPanelMouse oMouse{*oLog.m_pPanel};
         // A band over the three selects them (its release snaps them, on the
         // grid already); then A is pressed and moved.
@@ -691,60 +705,18 @@ TEST(oC2dGraphPanelDrag, AMoveListenerMayRemoveAddAndDestroy)
 
 namespace
 {
-// A listener that, asked whether the first selected node may go, acts on
-// the selection, the graph or the panel, then lets every node go.
-class oCDeleteActingLog : public oCGraphPanelLog
+// The same acts, done when the listener is first asked whether a node may
+// go (the node asked is the one it calls moving); every node may go.
+class oCDeleteActingLog : public oCDragActingLog
 {
 public:
-    enum class oEAct
-    {
-        None,
-        RemoveAsked,   // removes (so destroys) the node it is asked about
-        RemoveNext,    // a selected node the deletion has not reached
-        AddAndSelect,  // a new node joins the selection
-        DeselectNext,  // a selected node leaves the selection
-        ReselectNext,  // ... and comes back (another place in the selection)
-        DestroyGraph,
-        DestroyPanel,
-    };
     bool MayDeleteNode(oI2dGraphNode* a_pNode) override
     {
         m_vpAsked.push_back(a_pNode);
-        if (m_bActed)
-            return true;
-        m_bActed = true;
-        switch (m_eAct)
-        {
-        case oEAct::None: break;
-        case oEAct::RemoveAsked: m_pGraph->RemoveNode(a_pNode); break;
-        case oEAct::RemoveNext: m_pGraph->RemoveNode(m_pNext); break;
-        case oEAct::AddAndSelect:
-            m_pAdded = oAddTestGraphNode(*m_pGraph, 0, 400, 100, 50, 0, 0);
-            m_pPanel->ToggleSelection(m_pAdded);
-            break;
-        case oEAct::DeselectNext: m_pPanel->ToggleSelection(m_pNext); break;
-        case oEAct::ReselectNext:
-            m_pPanel->ToggleSelection(m_pNext);
-            m_pPanel->ToggleSelection(m_pNext);
-            break;
-        case oEAct::DestroyGraph:
-            oDestroySerializable(m_pGraph);
-            m_pGraph = nullptr;
-            break;
-        case oEAct::DestroyPanel:
-            delete m_pPanel;
-            m_pPanel = nullptr;
-            break;
-        }
+        Act();
         return true;
     }
-    oEAct m_eAct = oEAct::None;
-    bool m_bActed = false;
     std::vector<oI2dGraphNode*> m_vpAsked;
-    oCTestGraphPanel* m_pPanel = nullptr;
-    oC2dGraph* m_pGraph = nullptr;
-    oI2dGraphNode* m_pNext = nullptr;
-    oI2dGraphNode* m_pAdded = nullptr;
 };
 } // namespace
 
@@ -754,31 +726,26 @@ public:
 // gone graph or panel ends the deletion untouched.
 TEST(oC2dGraphPanelDelete, AListenerAskedMayRemoveAddReselectAndDestroy)
 {
-    using oEAct = oCDeleteActingLog::oEAct;
+    using oEAct = oCDragActingLog::oEAct;
     struct oSCase
     {
         oEAct m_eAct;
         const char* m_pAsked; // the nodes the listener is asked about
         const char* m_pLeft;  // the graph's nodes afterwards
     };
+    // A selection made anew (A left it too) keeps every node.
     const oSCase aCases[] = {
-        {oEAct::None, "ABC", ""},          {oEAct::RemoveAsked, "ABC", ""}, {oEAct::RemoveNext, "AC", ""},
-        {oEAct::AddAndSelect, "ABC", "D"}, {oEAct::DeselectNext, "AC", "B"}, {oEAct::ReselectNext, "AC", "B"},
-        {oEAct::DestroyGraph, "A", ""},    {oEAct::DestroyPanel, "A", ""},
+        {oEAct::None, "ABC", ""},           {oEAct::RemoveMoving, "ABC", ""}, {oEAct::RemoveLater, "AC", ""},
+        {oEAct::AddAndSelect, "A", "ABCD"}, {oEAct::DeselectLater, "AC", "B"}, {oEAct::ReselectLater, "AC", "B"},
+        {oEAct::DestroyGraph, "A", ""},     {oEAct::DestroyPanel, "A", ""},
     };
     for (const oSCase& r : aCases)
     {
         SCOPED_TRACE(int(r.m_eAct));
         oCDeleteActingLog oLog;
         oLog.m_eAct = r.m_eAct;
-        oLog.m_pGraph = oTCreateSerializable<oC2dGraph>();
-        oI2dGraphNode* apNodes[3] = {oAddTestGraphNode(*oLog.m_pGraph, 0, 0, 100, 50, 0, 0),
-                                     oAddTestGraphNode(*oLog.m_pGraph, 192, 0, 100, 50, 0, 0),
-                                     oAddTestGraphNode(*oLog.m_pGraph, 400, 0, 100, 50, 0, 0)};
-        oLog.m_pNext = apNodes[1];
-        oLog.m_pPanel = new oCTestGraphPanel();
-        oLog.m_pPanel->SetGraph(oLog.m_pGraph);
-        oLog.m_pPanel->SetListener(&oLog);
+        oI2dGraphNode* apNodes[3];
+        oLog.Build(apNodes);
         oLog.m_pPanel->SelectOnly(apNodes[0]);
         oLog.m_pPanel->ToggleSelection(apNodes[1]);
         oLog.m_pPanel->ToggleSelection(apNodes[2]);
