@@ -35,6 +35,8 @@ oCEntitySceneContext::~oCEntitySceneContext()
     m_oDefaultSpawner.DespawnAll();
     for (oCGameNamedEvent* p : m_vpPendingEvents)
         delete p;
+    for (const oSCallback& r : m_oNamedEventListeners.m_aEntries)
+        delete static_cast<oSNamedEventListener*>(r.m_pObject);
     // Calls still queued would reach objects that are gone.
     while (m_oDeferredCalls.m_oList.m_uCount != 0)
         m_oDeferredCalls.DeleteNode(oPopListNodeFront(m_oDeferredCalls.m_oList));
@@ -262,40 +264,47 @@ bool oCEntitySceneContext::Call(oCTReentrantList<oSContextCallback>& a_rCallback
 void oCEntitySceneContext::SendNamedEvent(const oCString& a_rsName)
 {
     m_vpPendingEvents.Add(new oCGameNamedEvent(a_rsName));
-    if (m_iEventIndex != -1)
+    if (m_bDispatching)
         return;
     // A listener may destroy the context: the pending events go with it.
     const oCLifeGuard oAlive(m_oLife);
+    m_bDispatching = true;
     while (!m_vpPendingEvents.IsEmpty())
     {
         oCGameNamedEvent* pEvent = m_vpPendingEvents[0];
-        for (m_iEventIndex = 1; m_iEventIndex <= std::int32_t(m_vNamedEventListeners.Count()); ++m_iEventIndex)
-        {
-            const oSNamedEventListener o = m_vNamedEventListeners[std::uint32_t(m_iEventIndex - 1)];
-            o.m_pfnEvent(o.m_pUser, *pEvent);
-            if (!oAlive.IsAlive())
-                return;
-        }
-        m_iEventIndex = -1;
+        oCallAllReentrant(m_oNamedEventListeners, pEvent);
+        if (!oAlive.IsAlive())
+            return;
         m_vpPendingEvents.RemoveAt(0);
         delete pEvent;
     }
+    m_bDispatching = false;
+}
+
+intptr_t oCEntitySceneContext::TellNamedEventListener(void* a_pListener, void* a_pEvent)
+{
+    // A copy: the call may remove the listener, which frees its pair.
+    const oSNamedEventListener oListener = *static_cast<const oSNamedEventListener*>(a_pListener);
+    oListener.m_pfnEvent(oListener.m_pUser, *static_cast<const oCGameNamedEvent*>(a_pEvent));
+    return 0;
 }
 
 void oCEntitySceneContext::AddNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent)
 {
-    m_vNamedEventListeners.Add(oSNamedEventListener{a_pUser, a_pfnEvent});
+    oSubscribeCallback(m_oNamedEventListeners, new oSNamedEventListener{a_pUser, a_pfnEvent},
+                       &TellNamedEventListener);
 }
 
 void oCEntitySceneContext::RemoveNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent)
 {
-    for (std::uint32_t u = 0; u < m_vNamedEventListeners.Count(); ++u)
+    for (const oSCallback& r : m_oNamedEventListeners.m_aEntries)
     {
-        if (m_vNamedEventListeners[u].m_pUser != a_pUser || m_vNamedEventListeners[u].m_pfnEvent != a_pfnEvent)
+        auto* pListener = static_cast<oSNamedEventListener*>(r.m_pObject);
+        if (pListener->m_pUser != a_pUser || pListener->m_pfnEvent != a_pfnEvent)
             continue;
-        m_vNamedEventListeners.RemoveAt(u);
-        if (m_iEventIndex != -1 && std::int32_t(u) < m_iEventIndex)
-            --m_iEventIndex;
+        // The entry names its own pair: removing it keeps running passes on track.
+        oRemoveCallback(m_oNamedEventListeners, oSCallback(r));
+        delete pListener;
         return;
     }
 }

@@ -5,6 +5,7 @@
 #include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Threads/oCMessageRelay.h"
 #include "Kernel/Threads/oSCallback.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Kernel/Time/oSTime.h"
 #include "Engine/Entities/oCBudgetQueue.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
@@ -218,7 +219,11 @@ public:
 
     // Every listener hears the event, in the order they were added. An event
     // sent while one is being dispatched follows it, to the whole list. A
-    // listener may remove itself (or another) while it is told.
+    // listener may remove itself or others, add listeners (told this event
+    // in the same delivery, after the others: the listeners are a callback
+    // vector, called with oCallAllReentrant) or destroy the context (the
+    // delivery ends, the pending events go with it) while it is told.
+    // Removing takes the first listener of that pair.
     void SendNamedEvent(const oCString& a_rsName);
     void AddNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent);
     void RemoveNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent);
@@ -259,9 +264,12 @@ private:
     static constexpr std::uintptr_t HeldCallMark = 1;
     oCMessageRelay::oCMessageList m_oDeferredCalls;
     oCBudgetQueue m_oBudgetQueue;
-    oCTVector<oSNamedEventListener> m_vNamedEventListeners;
+    // Each entry's object is the listener's pair, owned by the entry (freed
+    // when it is removed, which the call running it never reads again).
+    static intptr_t TellNamedEventListener(void* a_pListener, void* a_pEvent);
+    oSCallbackVector m_oNamedEventListeners;
     oCTVector<oCGameNamedEvent*> m_vpPendingEvents;
-    std::int32_t m_iEventIndex = -1;
+    bool m_bDispatching = false;
     oCEntityModifiersHolder m_oTimeScaleModifiers;
     oCSpawner m_oDefaultSpawner;
     oCTVector<oCSpawner*> m_vpSpawners;

@@ -400,6 +400,8 @@ struct oSContextHandlers
         Add,
         DestroyContext,
         ReaddNext, // removes the second listener and adds it again (rebuilt in place)
+        RemoveSelf,
+        ReaddSelf, // the listener told removes itself and adds itself again
     };
     struct oSCell
     {
@@ -457,6 +459,11 @@ struct oSContextHandlers
             r.Unsubscribe(1);
             r.Subscribe(1);
             break;
+        case oEAct::RemoveSelf: r.Unsubscribe(a_rCell.m_cName - 'A'); break;
+        case oEAct::ReaddSelf:
+            r.Unsubscribe(a_rCell.m_cName - 'A');
+            r.Subscribe(a_rCell.m_cName - 'A');
+            break;
         }
     }
     static void OnEvent(void* a_p, const oCGameNamedEvent&) { Heard(*static_cast<oSCell*>(a_p)); }
@@ -500,6 +507,13 @@ TEST(oCEntitySceneContext, ListenersChangingTheContextWhileTold)
         // apart from the one removed although it has the same value.
         {0, oEAct::ReaddNext, "ACB", "ACB"}, {1, oEAct::ReaddNext, "AC", "ACB"},
         {2, oEAct::ReaddNext, "AC", "ACB"},
+        // The one told leaves: the next one is told next, it is not told again.
+        {0, oEAct::RemoveSelf, "ABC", "BC"}, {1, oEAct::RemoveSelf, "ABC", "BC"},
+        {2, oEAct::RemoveSelf, "ABC", "BC"},
+        // Added again behind the others: a named event reaches it a second
+        // time in the same delivery.
+        {0, oEAct::ReaddSelf, "ABCA", "BCA"}, {1, oEAct::ReaddSelf, "ABC", "BCA"},
+        {2, oEAct::ReaddSelf, "ABC", "BCA"},
     };
     for (const oSCase& r : aCases)
     {

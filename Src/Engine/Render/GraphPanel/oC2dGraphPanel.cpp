@@ -2,7 +2,8 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Kernel/Math/oCatmullRomSegment.h"
-#include "Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Graphs/oC2dGraph.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 oCString oC2dGraphPanel::s_sDefaultCategory;
 
@@ -146,7 +148,41 @@ oC2dGraphPanel::oC2dGraphPanel()
     SetAutoSize(false);
 }
 
+// One place in the selection. Its life ends when the node leaves the
+// selection; the guard tells whether the node still lives (a null node,
+// which SelectOnly accepts, always does).
+struct oC2dGraphPanel::oSSelected
+{
+    explicit oSSelected(oI2dGraphNode* a_pNode) : m_pNode(a_pNode)
+    {
+        if (a_pNode)
+            m_oNode.emplace(a_pNode->GetLifeAnchor());
+    }
+    bool IsNodeAlive() const { return !m_oNode || m_oNode->IsAlive(); }
+    bool Holds(const oI2dGraphNode* a_pNode) const { return m_pNode == a_pNode && IsNodeAlive(); }
+
+    oI2dGraphNode* const m_pNode;
+    std::optional<oCLifeGuard> m_oNode;
+    oCLifeAnchor m_oPlace;
+};
+
 oC2dGraphPanel::~oC2dGraphPanel() = default;
+
+void oC2dGraphPanel::AddSelected(oI2dGraphNode* a_pNode)
+{
+    m_vpSelection.push_back(std::make_unique<oSSelected>(a_pNode));
+}
+
+template <class F> bool oC2dGraphPanel::WalkSelection(F&& a_fnVisit)
+{
+    std::vector<oSSelected*> vpPlaces;
+    vpPlaces.reserve(m_vpSelection.size());
+    for (const std::unique_ptr<oSSelected>& p : m_vpSelection)
+        vpPlaces.push_back(p.get());
+    return oWalkLifeGuarded(
+        vpPlaces.data(), std::uint32_t(vpPlaces.size()), GetLifeAnchor(),
+        [](oSSelected& a_rPlace) -> const oCLifeAnchor& { return a_rPlace.m_oPlace; }, a_fnVisit);
+}
 
 oI2dGraphPanelListener& oC2dGraphPanel::Listener() const
 {
@@ -197,7 +233,7 @@ void oC2dGraphPanel::SetGraph(oC2dGraph* a_pGraph)
     m_pGraph = a_pGraph;
     m_pActivePlug = m_pHoveredPlug = nullptr;
     m_pHoveredNode = m_pPressedNode = nullptr;
-    m_vpSelection.Clear();
+    m_vpSelection.clear();
     Listener().OnGraphChanged(a_pGraph);
     Listener().OnGraphModified();
     if (m_pGraph)
@@ -227,23 +263,48 @@ oCVec2 oC2dGraphPanel::ScreenToGraph(const oCVec2& a_v2Point) const
 
 bool oC2dGraphPanel::IsSelected(const oI2dGraphNode* a_pNode) const
 {
-    return m_vpSelection.Find(const_cast<oI2dGraphNode*>(a_pNode));
+    for (const std::unique_ptr<oSSelected>& p : m_vpSelection)
+        if (p->Holds(a_pNode))
+            return true;
+    return false;
+}
+
+oCTVector<oI2dGraphNode*> oC2dGraphPanel::GetSelection() const
+{
+    oCTVector<oI2dGraphNode*> vpNodes;
+    for (const std::unique_ptr<oSSelected>& p : m_vpSelection)
+        if (p->IsNodeAlive())
+            vpNodes.Add(p->m_pNode);
+    return vpNodes;
 }
 
 void oC2dGraphPanel::SelectOnly(oI2dGraphNode* a_pNode)
 {
-    if (m_vpSelection.Count() == 1 && m_vpSelection[0] == a_pNode)
+    if (m_vpSelection.size() == 1 && m_vpSelection[0]->Holds(a_pNode))
         return;
-    m_vpSelection.Clear();
-    m_vpSelection.Add(a_pNode);
+    m_vpSelection.clear();
+    AddSelected(a_pNode);
+    Listener().OnSelectionChanged(0);
+}
+
+void oC2dGraphPanel::ToggleSelection(oI2dGraphNode* a_pNode)
+{
+    const auto it = std::find_if(m_vpSelection.begin(), m_vpSelection.end(),
+                                 [a_pNode](const std::unique_ptr<oSSelected>& p) {
+                                     return p->Holds(a_pNode);
+                                 });
+    if (it != m_vpSelection.end())
+        m_vpSelection.erase(it);
+    else
+        AddSelected(a_pNode);
     Listener().OnSelectionChanged(0);
 }
 
 void oC2dGraphPanel::ClearSelection()
 {
-    if (!m_vpSelection.IsEmpty())
+    if (!m_vpSelection.empty())
     {
-        m_vpSelection.Clear();
+        m_vpSelection.clear();
         Listener().OnSelectionChanged(0);
     }
     if (m_pActivePlug)
@@ -259,14 +320,33 @@ void oC2dGraphPanel::DeleteSelection()
         return;
     if (!m_pActivePlug)
     {
-        const oCTVector<oI2dGraphNode*> vpSelected = m_vpSelection;
-        for (oI2dGraphNode* pNode : vpSelected)
-        {
-            if (pNode == m_pGraph || !m_pGraph->GetNodes().Find(pNode) || !Listener().MayDeleteNode(pNode))
-                continue;
-            std::uint32_t uIndex = 0;
-            if (m_vpSelection.Find(pNode, &uIndex))
-                m_vpSelection.RemoveAt(uIndex);
+        // The listener asked about a node may change the selection, remove
+        // (so destroy) nodes, destroy the graph or the panel.
+        oC2dGraph* const pGraph = m_pGraph;
+        const oCLifeGuard oGraphAlive(pGraph->GetLifeAnchor());
+        const oCLifeGuard oAlive(GetLifeAnchor());
+        const bool bPanelAlive = WalkSelection([&](oSSelected& a_rPlace) {
+            if (!oGraphAlive.IsAlive() || m_pGraph != pGraph)
+                return false;
+            oI2dGraphNode* const pNode = a_rPlace.m_pNode;
+            if (!pNode || pNode == pGraph || !a_rPlace.IsNodeAlive())
+                return true;
+            // Alive, so the pointer names this node: a node the graph does
+            // not hold is not the graph's to remove.
+            if (!pGraph->GetNodes().Find(pNode))
+                return true;
+            const oCLifeGuard oNodeAlive(pNode->GetLifeAnchor());
+            const oCLifeGuard oPlaceAlive(a_rPlace.m_oPlace);
+            const bool bMay = Listener().MayDeleteNode(pNode);
+            if (!oAlive.IsAlive())
+                return false;
+            if (!bMay || !oNodeAlive.IsAlive() || !oPlaceAlive.IsAlive() || !oGraphAlive.IsAlive() ||
+                m_pGraph != pGraph)
+                return true;
+            m_vpSelection.erase(std::find_if(m_vpSelection.begin(), m_vpSelection.end(),
+                                             [&a_rPlace](const std::unique_ptr<oSSelected>& p) {
+                                                 return p.get() == &a_rPlace;
+                                             }));
             // Nothing may keep pointing into the node once it is gone.
             if (m_pHoveredNode == pNode)
                 m_pHoveredNode = nullptr;
@@ -274,10 +354,20 @@ void oC2dGraphPanel::DeleteSelection()
                 m_pPressedNode = nullptr;
             if (m_pHoveredPlug && m_pHoveredPlug->m_pOwner == pNode)
                 m_pHoveredPlug = nullptr;
-            m_pGraph->RemoveNode(pNode);
-        }
+            pGraph->RemoveNode(pNode);
+            return true;
+        });
+        if (!bPanelAlive)
+            return;
+        if (!oGraphAlive.IsAlive() && m_pGraph == pGraph)
+            m_pGraph = nullptr;
+        ForgetDeadNodes(nullptr, false);
         Listener().OnNodesDeleted();
+        if (!oAlive.IsAlive())
+            return;
         Listener().OnGraphModified();
+        if (!oAlive.IsAlive())
+            return;
         ClearSelection();
         return;
     }
@@ -372,9 +462,9 @@ void oC2dGraphPanel::OnDraw(oCUiDrawer& a_rDrawer)
 
     if (m_pHoveredNode && !IsSelected(m_pHoveredNode))
         HighlightNode(m_pHoveredNode, kHover, oDrawer);
-    for (oI2dGraphNode* pNode : m_vpSelection)
-        if (pNode)
-            HighlightNode(pNode, kSelection, oDrawer);
+    for (const std::unique_ptr<oSSelected>& p : m_vpSelection)
+        if (p->m_pNode && p->IsNodeAlive())
+            HighlightNode(p->m_pNode, kSelection, oDrawer);
 
     if (m_bBandActive)
     {
@@ -763,16 +853,17 @@ void oC2dGraphPanel::ResolveClick(const oS2dGraphPanelMouseEvent& a_rEvent, cons
     using namespace oGraphPanelDetail;
     if (m_bBandActive && a_rEvent.m_bLeftReleased)
     {
-        const oCTVector<oI2dGraphNode*> vpBefore = m_vpSelection;
+        const oCTVector<oI2dGraphNode*> vpBefore = GetSelection();
         if (!a_rKeys.m_bShift)
-            m_vpSelection.Clear();
+            m_vpSelection.clear();
         for (oI2dGraphNode* pNode : m_pGraph->GetNodes())
             if (IsInSelectionBand(pNode) && !IsSelected(pNode))
-                m_vpSelection.Add(pNode);
+                AddSelected(pNode);
         m_bBandActive = false;
-        bool bChanged = vpBefore.Count() != m_vpSelection.Count();
+        const oCTVector<oI2dGraphNode*> vpAfter = GetSelection();
+        bool bChanged = vpBefore.Count() != vpAfter.Count();
         for (uint32_t i = 0; !bChanged && i < vpBefore.Count(); ++i)
-            bChanged = vpBefore[i] != m_vpSelection[i];
+            bChanged = vpBefore[i] != vpAfter[i];
         if (bChanged)
             Listener().OnSelectionChanged(0);
         return;
@@ -793,14 +884,7 @@ void oC2dGraphPanel::ResolveClick(const oS2dGraphPanelMouseEvent& a_rEvent, cons
     if (m_pHoveredNode && !m_pActivePlug)
     {
         if (a_rKeys.m_bShift)
-        {
-            std::uint32_t uIndex = 0;
-            if (m_vpSelection.Find(m_pHoveredNode, &uIndex))
-                m_vpSelection.RemoveAt(uIndex);
-            else
-                m_vpSelection.Add(m_pHoveredNode);
-            Listener().OnSelectionChanged(0);
-        }
+            ToggleSelection(m_pHoveredNode);
         else if (!IsSelected(m_pHoveredNode))
             SelectOnly(m_pHoveredNode);
         return;
@@ -832,17 +916,12 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
             m_pGraph->FitToNodes();
         oI2dGraphNode* const pNode = m_pPressedNode;
         const oCLifeGuard oAlive(GetLifeAnchor());
-        oCLifeGuardArray oNodeAlive(1);
-        oNodeAlive.Guard(0, pNode->GetLifeAnchor());
+        const oCLifeGuard oNodeAlive(pNode->GetLifeAnchor());
         Listener().OnNodesMoved();
         if (!oAlive.IsAlive())
             return false;
-        if (!oNodeAlive.IsAlive(0))
-        {
-            oCTVector<oI2dGraphNode*> vpNode;
-            vpNode.Add(pNode);
-            ForgetDeadNodes(vpNode, oNodeAlive);
-        }
+        if (!oNodeAlive.IsAlive())
+            ForgetDeadNodes(pNode, true);
         return true;
     }
     if (m_pActivePlug || !m_pGraph)
@@ -851,39 +930,34 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
     // change the selection or the graph, or destroy the panel. The nodes
     // selected when the drag step starts move in turn while they live and
     // stay selected; nodes selected meanwhile wait for the next step.
-    const oCTVector<oI2dGraphNode*> vpSelected = m_vpSelection;
-    oCLifeGuardArray oNodesAlive(vpSelected.Count());
-    for (uint32_t u = 0; u < vpSelected.Count(); ++u)
-        if (vpSelected[u] != nullptr)
-            oNodesAlive.Guard(u, vpSelected[u]->GetLifeAnchor());
     oC2dGraph* const pGraph = m_pGraph;
     const oCLifeGuard oGraphAlive(pGraph->GetLifeAnchor());
     const oCLifeGuard oAlive(GetLifeAnchor());
     bool bLost = false; // a node or the graph went during the step
-    for (uint32_t u = 0; u < vpSelected.Count(); ++u)
-    {
-        oI2dGraphNode* pNode = vpSelected[u];
-        if (!oNodesAlive.IsAlive(u))
-        {
-            bLost = bLost || pNode != nullptr;
-            continue;
-        }
+    const bool bPanelAlive = WalkSelection([&](oSSelected& a_rPlace) {
         if (!oGraphAlive.IsAlive() || m_pGraph != pGraph)
-            break;
-        if (pNode == pGraph || !m_vpSelection.Find(pNode))
-            continue;
+            return false;
+        oI2dGraphNode* const pNode = a_rPlace.m_pNode;
+        if (!a_rPlace.IsNodeAlive())
+        {
+            bLost = true;
+            return true;
+        }
+        if (!pNode || pNode == pGraph)
+            return true;
         if (bMoved)
         {
             // A node dragged past the bound a file may hold stops at it: the
             // graph saved afterwards loads again.
             pNode->SetPosition(oI2dGraphNode::Placed(pNode->GetPosition() + v2Step));
+            const oCLifeGuard oNodeAlive(pNode->GetLifeAnchor());
             Listener().OnNodesMoved();
             if (!oAlive.IsAlive())
                 return false;
-            if (!oNodesAlive.IsAlive(u) || !oGraphAlive.IsAlive())
+            if (!oNodeAlive.IsAlive() || !oGraphAlive.IsAlive())
             {
                 bLost = true;
-                continue;
+                return true;
             }
         }
         if (a_rEvent.m_bLeftReleased)
@@ -894,7 +968,10 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
         }
         if (m_pGraph == pGraph)
             pGraph->FitToNodes();
-    }
+        return true;
+    });
+    if (!bPanelAlive)
+        return false;
     if (!oGraphAlive.IsAlive() && m_pGraph == pGraph)
     {
         // Destroyed under the panel: nothing of it may be touched again.
@@ -902,28 +979,39 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
         bLost = true;
     }
     if (bLost)
-        ForgetDeadNodes(vpSelected, oNodesAlive);
+        ForgetDeadNodes(nullptr, true);
     return true;
 }
 
-void oC2dGraphPanel::ForgetDeadNodes(const oCTVector<oI2dGraphNode*>& a_rvpNodes, const oCLifeGuardArray& a_rAlive)
+void oC2dGraphPanel::ForgetDeadNodes(const oI2dGraphNode* a_pGone, bool a_bDropPlug)
 {
+    bool bWent = a_pGone != nullptr;
     // Pointers are only compared here: the nodes they name are gone.
-    for (uint32_t u = 0; u < a_rvpNodes.Count(); ++u)
+    if (a_pGone != nullptr)
     {
-        oI2dGraphNode* pNode = a_rvpNodes[u];
-        if (pNode == nullptr || a_rAlive.IsAlive(u))
-            continue;
-        uint32_t uIndex = 0;
-        while (m_vpSelection.Find(pNode, &uIndex))
-            m_vpSelection.RemoveAt(uIndex);
-        if (m_pHoveredNode == pNode)
+        if (m_pHoveredNode == a_pGone)
             m_pHoveredNode = nullptr;
-        if (m_pPressedNode == pNode)
+        if (m_pPressedNode == a_pGone)
             m_pPressedNode = nullptr;
     }
+    for (std::size_t i = 0; i < m_vpSelection.size();)
+    {
+        const oSSelected& rPlace = *m_vpSelection[i];
+        if (rPlace.IsNodeAlive())
+        {
+            ++i;
+            continue;
+        }
+        if (m_pHoveredNode == rPlace.m_pNode)
+            m_pHoveredNode = nullptr;
+        if (m_pPressedNode == rPlace.m_pNode)
+            m_pPressedNode = nullptr;
+        m_vpSelection.erase(m_vpSelection.begin() + std::ptrdiff_t(i));
+        bWent = true;
+    }
     // A plug belonged to a node: without a way to ask a gone node, drop it.
-    m_pHoveredPlug = nullptr;
+    if (a_bDropPlug || bWent)
+        m_pHoveredPlug = nullptr;
 }
 
 void oC2dGraphPanel::EditValue(const oCVec2& a_v2Delta, const oS2dGraphPanelKeys& a_rKeys)

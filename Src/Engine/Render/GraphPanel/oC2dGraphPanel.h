@@ -7,12 +7,13 @@
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class oC2dDrawer;
 class oCUiDrawer;
 class oC2dGraph;
 class oCTexture;
-class oCLifeGuardArray;
 class oI2dGraphNode;
 class oI2dGraphPanelListener;
 class oI2dGraphPlug;
@@ -111,6 +112,14 @@ public:
     oCVec2 ScreenToGraph(const oCVec2& a_v2Point) const;
 
     // --- selection
+    // The selection is a list of places, each holding a node and a guard on
+    // its life: a node destroyed while selected (by a listener, or by the
+    // graph's owner) no longer counts as selected and is never touched. The
+    // panel's walks over it (a drag step, a deletion) stand on the places
+    // taken when they start: a node that leaves the selection meanwhile is
+    // passed over (also when it comes back: that is another place), one
+    // selected meanwhile waits for the next walk, and a listener may destroy
+    // nodes, the graph or the panel.
     bool IsSelected(const oI2dGraphNode* a_pNode) const;
     // No change when the node already is the only selected one; otherwise
     // the selection becomes the node and the listener hears selection changed.
@@ -125,7 +134,12 @@ public:
     // active plug: nothing while it feeds a connector, else, when the
     // listener lets it go, it is removed from its node and destroyed.
     void DeleteSelection();
-    const oCTVector<oI2dGraphNode*>& GetSelection() const { return m_vpSelection; }
+    // The selected nodes still alive, in selection order.
+    oCTVector<oI2dGraphNode*> GetSelection() const;
+    // What a Shift-click on a node does: a selected node leaves the
+    // selection, another one is appended; the listener hears selection
+    // changed.
+    void ToggleSelection(oI2dGraphNode* a_pNode);
 
     // --- clipboard
     // The selected nodes with the links between them, as a text object file
@@ -194,14 +208,21 @@ private:
     // Moves or resizes what the press took; false when a listener destroyed
     // the panel (touch nothing of it then).
     bool Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2& a_v2Delta);
-    // Drops every pointer the panel keeps to the nodes of a_rvpNodes whose
-    // guard died (selection, hover, press) and the hovered plug.
-    void ForgetDeadNodes(const oCTVector<oI2dGraphNode*>& a_rvpNodes, const oCLifeGuardArray& a_rAlive);
+    // Drops the selection's places whose node died, the hovered and pressed
+    // node when it is a_pGone or one of those, and the hovered plug (always,
+    // or only when a node went).
+    void ForgetDeadNodes(const oI2dGraphNode* a_pGone, bool a_bDropPlug);
+    struct oSSelected;
+    void AddSelected(oI2dGraphNode* a_pNode);
+    // Visits the places selected when it starts, each while it is still in
+    // the selection (see the selection's comment); the visitor may return
+    // false to stop. False when a visit destroyed the panel.
+    template <class F> [[nodiscard]] bool WalkSelection(F&& a_fnVisit);
     void EditValue(const oCVec2& a_v2Delta, const oS2dGraphPanelKeys& a_rKeys);
 
     oC2dGraph* m_pGraph = nullptr;
     oI2dGraphPanelListener* m_pListener = nullptr;
-    oCTVector<oI2dGraphNode*> m_vpSelection;
+    std::vector<std::unique_ptr<oSSelected>> m_vpSelection;
     oI2dGraphPlug* m_pActivePlug = nullptr;
     oCVec2 m_v2PreviousMouse{0.0f, 0.0f};
     oCVec2 m_v2PressPosition{0.0f, 0.0f};

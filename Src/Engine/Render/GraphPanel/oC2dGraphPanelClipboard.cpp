@@ -31,7 +31,7 @@ void ShowPasteMessage(const char* a_pMessage)
 
 void oC2dGraphPanel::CopySelection()
 {
-    if (m_vpSelection.IsEmpty() || !m_pGraph)
+    if (GetSelection().IsEmpty() || !m_pGraph)
         return;
     oISerializable* pCopyObject = DuplicateObject(m_pGraph);
     oC2dGraph* pCopy = dynamic_cast<oC2dGraph*>(pCopyObject);

@@ -107,6 +107,8 @@ int GfxNamedDataDictionaryDestroy(GfxNamedDataDictionary* a_pDictionary);
 GfxNamedData* GfxNamedDataDictionaryAdd(GfxNamedDataDictionary* a_pDictionary, GfxNamedData* a_pData);
 GfxNamedData* GfxNamedDataDictionaryRemove(GfxNamedData* a_pData);
 GfxNamedData* GfxNamedDataDictionaryFind(const GfxNamedDataDictionary* a_pDictionary, const char* a_pName);
+// Both walks read the next link before each call: the callback may remove or
+// destroy the entry it is handed, nothing else of the list; 0 stops.
 GfxNamedDataDictionary* GfxNamedDataDictionaryForAll(GfxNamedDataDictionary* a_pDictionary,
                                                      int (*a_pfnCallback)(GfxNamedData* a_pData, void* a_pUser), void* a_pUser);
 int GfxNamedDataForAllDictionaries(int (*a_pfnCallback)(GfxNamedDataDictionary* a_pDictionary, void* a_pUser), void* a_pUser);

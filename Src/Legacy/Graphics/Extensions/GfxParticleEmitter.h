@@ -153,6 +153,13 @@ GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch);
 void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch);
 void GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter);
 GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch);
+// The emitter walks read the next link before each call: a callback may
+// take out or destroy the batch (or emitter) it is handed, and nothing else
+// of the ring walked, nor the atomic; a result other than the object handed
+// stops the walk (the answer is null then). The class callbacks an update
+// pass runs keep to the same: they change their own emitter's batches, and
+// a sub-emission runs its target emitter's emission (batches of that
+// emitter), never an emitter ring.
 using GfxBatchCallbackFn = GfxParticleBatch* (*)(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch, void* a_pData);
 GfxEmitter* GfxEmitterForAllBatches(GfxEmitter* a_pEmitter, GfxBatchCallbackFn a_pfnCallback, void* a_pData);
 void GfxEmitterPrepareOffsets(GfxEmitter* a_pEmitter);

@@ -73,6 +73,9 @@ struct GfxFramedObject
 {
     GfxObject m_oObject; // m_pParent is the frame
     GfxLink m_oLink;
+    // Called when the frame's objects are synchronised (the dirty pass, the
+    // frame for-all walks): it may end this object's tie to the frame, not
+    // another object of the frame, nor the frame.
     void* (*m_pfnSync)(GfxFramedObject* a_pObject);
 };
 
@@ -109,6 +112,13 @@ GfxFrame* GfxFrameRemoveChild(GfxFrame* a_pChild);
 GfxFrame* GfxFrameGetRoot(const GfxFrame* a_pFrame);
 int GfxFrameIsDirty(const GfxFrame* a_pFrame);
 std::int32_t GfxFrameCount(const GfxFrame* a_pFrame);
+// The for-all walks of this library (these two, the model's, the emitter's,
+// the texture and named-data dictionaries') take the next link before each
+// call: a callback may detach or destroy the object it is handed, and
+// nothing else of the list walked (not a sibling, not the owner of the
+// list). A null (or zero) result stops the walk. The callbacks the engine
+// passes keep to this; a callback that must change more collects what to
+// do and does it after the walk.
 GfxFrame* GfxFrameForAllChildren(GfxFrame* a_pFrame, GfxFrame* (*a_pfnCallback)(GfxFrame* a_pChild, void* a_pData),
                                  void* a_pData);
 GfxFrame* GfxFrameForAllObjects(GfxFrame* a_pFrame,

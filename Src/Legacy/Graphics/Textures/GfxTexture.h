@@ -131,11 +131,13 @@ GfxTexture* GfxTextureRemoveFromDictionary(GfxTexture* a_pTexture);
 GfxTexture* GfxTexDictionaryAddToCurrent(GfxTexture* a_pTexture);
 // The first texture of that name ignoring ASCII case; no reference is taken.
 GfxTexture* GfxTexDictionaryFindTexture(const GfxTexDictionary* a_pDictionary, const char* a_pName);
-// The callback may destroy or move the texture it is given; a null result stops.
+// The callback may destroy or move the texture it is given, and nothing else
+// of the dictionary; a null result stops.
 GfxTexDictionary* GfxTexDictionaryForAllTextures(GfxTexDictionary* a_pDictionary,
                                                  GfxTexture* (*a_pfnCallback)(GfxTexture* a_pTexture, void* a_pData),
                                                  void* a_pData);
-// The callback may destroy the dictionary it is given; 0 stops.
+// The callback may destroy the dictionary it is given (its textures go with
+// it), and no other dictionary; 0 stops.
 int GfxTexDictionaryForAll(int (*a_pfnCallback)(GfxTexDictionary* a_pDictionary, void* a_pData), void* a_pData);
 GfxTexDictionary* GfxTexDictionaryGetCurrent();
 GfxTexDictionary* GfxTexDictionarySetCurrent(GfxTexDictionary* a_pDictionary);

@@ -152,6 +152,9 @@ GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight);
 GfxModel* GfxModelAddCamera(GfxModel* a_pModel, GfxCamera* a_pCamera);
 GfxModel* GfxModelRemoveCamera(GfxModel* a_pModel, GfxCamera* a_pCamera);
 GfxModel* GfxModelRemoveAndDestroyCamera(GfxModel* a_pModel, GfxCamera* a_pCamera);
+// The next member is read before each call: the callback may remove or
+// destroy the member it is handed, nothing else of the model (see
+// GfxFrameForAllChildren); a null result stops.
 GfxModel* GfxModelForAllAtomics(GfxModel* a_pModel, GfxAtomic* (*a_pfnCallback)(GfxAtomic*, void*), void* a_pData);
 GfxModel* GfxModelForAllLights(GfxModel* a_pModel, GfxLight* (*a_pfnCallback)(GfxLight*, void*), void* a_pData);
 GfxModel* GfxModelForAllCameras(GfxModel* a_pModel, GfxCamera* (*a_pfnCallback)(GfxCamera*, void*), void* a_pData);

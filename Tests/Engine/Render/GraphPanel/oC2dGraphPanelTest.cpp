@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -548,32 +550,46 @@ TEST(oC2dGraphPanelGeometry, LinkCurveRunsFromStartToEnd)
 namespace
 {
 // A listener that, at the first move it hears of a drag, removes (so
-// destroys) a node, adds one and selects it alone, destroys the graph or
-// destroys the panel.
+// destroys) a node, adds one and selects it alone, changes the selection,
+// destroys the graph or destroys the panel.
 class oCDragActingLog : public oCGraphPanelLog
 {
 public:
     enum class oEAct
     {
+        None,
         RemoveLater,  // a selected node the step has not moved yet
         RemoveMoving, // the node whose move it hears
         AddAndSelect,
+        DeselectLater, // the later node leaves the selection
+        ReselectLater, // ... and comes back (another place: the next step's)
         DestroyGraph,
         DestroyPanel,
     };
     void OnNodesMoved() override
     {
         oCGraphPanelLog::OnNodesMoved();
+        Act();
+    }
+    // The first call acts, the others do nothing.
+    void Act()
+    {
         if (m_bActed)
             return;
         m_bActed = true;
         switch (m_eAct)
         {
+        case oEAct::None: break;
         case oEAct::RemoveLater: m_pGraph->RemoveNode(m_pLater); break;
         case oEAct::RemoveMoving: m_pGraph->RemoveNode(m_pMoving); break;
         case oEAct::AddAndSelect:
             m_pAdded = oAddTestGraphNode(*m_pGraph, 0, 400, 100, 50, 0, 0);
             m_pPanel->SelectOnly(m_pAdded);
+            break;
+        case oEAct::DeselectLater: m_pPanel->ToggleSelection(m_pLater); break;
+        case oEAct::ReselectLater:
+            m_pPanel->ToggleSelection(m_pLater);
+            m_pPanel->ToggleSelection(m_pLater);
             break;
         case oEAct::DestroyGraph:
             oDestroySerializable(m_pGraph);
@@ -584,6 +600,22 @@ public:
             m_pPanel = nullptr;
             break;
         }
+    }
+    // A graph of three nodes at x 0, 192 and 400 (the first one the moving
+    // one, the second the later one) shown in a new panel this listens to.
+    void Build(oI2dGraphNode* a_apNodes[3])
+    {
+        m_pGraph = oTCreateSerializable<oC2dGraph>();
+        const float afX[3] = {0, 192, 400};
+        for (int i = 0; i < 3; ++i)
+            a_apNodes[i] = oAddTestGraphNode(*m_pGraph, afX[i], 0, 100, 50, 0, 0);
+        m_pMoving = a_apNodes[0];
+        m_pLater = a_apNodes[1];
+        m_pPanel = new oCTestGraphPanel();
+        m_pPanel->m_iWidth = 2000;
+        m_pPanel->m_iHeight = 2000;
+        m_pPanel->SetGraph(m_pGraph);
+        m_pPanel->SetListener(this);
     }
     oEAct m_eAct = oEAct::RemoveLater;
     bool m_bActed = false;
@@ -613,6 +645,8 @@ TEST(oC2dGraphPanelDrag, AMoveListenerMayRemoveAddAndDestroy)
         {oEAct::RemoveLater, {10, -1, 410}, 2},
         {oEAct::RemoveMoving, {-1, 202, 410}, 2},
         {oEAct::AddAndSelect, {10, 192, 400}, 1},
+        {oEAct::DeselectLater, {10, 192, 410}, 2},
+        {oEAct::ReselectLater, {10, 192, 410}, 3},
         {oEAct::DestroyGraph, {-1, -1, -1}, 0},
         {oEAct::DestroyPanel, {-1, -1, -1}, 0},
     };
@@ -621,17 +655,8 @@ TEST(oC2dGraphPanelDrag, AMoveListenerMayRemoveAddAndDestroy)
         const int iCase = int(r.m_eAct);
         oCDragActingLog oLog;
         oLog.m_eAct = r.m_eAct;
-        oLog.m_pGraph = oTCreateSerializable<oC2dGraph>();
-        oI2dGraphNode* apNodes[3] = {oAddTestGraphNode(*oLog.m_pGraph, 0, 0, 100, 50, 0, 0),
-                                     oAddTestGraphNode(*oLog.m_pGraph, 192, 0, 100, 50, 0, 0),
-                                     oAddTestGraphNode(*oLog.m_pGraph, 400, 0, 100, 50, 0, 0)};
-        oLog.m_pMoving = apNodes[0];
-        oLog.m_pLater = apNodes[1];
-        oLog.m_pPanel = new oCTestGraphPanel();
-        oLog.m_pPanel->m_iWidth = 2000;
-        oLog.m_pPanel->m_iHeight = 2000;
-        oLog.m_pPanel->SetGraph(oLog.m_pGraph);
-        oLog.m_pPanel->SetListener(&oLog);
+        oI2dGraphNode* apNodes[3];
+        oLog.Build(apNodes);
         oSGraphPanelMouse oMouse{*oLog.m_pPanel};
         // A band over the three selects them (its release snaps them, on the
         // grid already); then A is pressed and moved.
@@ -661,15 +686,131 @@ TEST(oC2dGraphPanelDrag, AMoveListenerMayRemoveAddAndDestroy)
             if (r.m_afX[i] >= 0.0f)
             {
                 EXPECT_EQ(apNodes[i]->GetPosition().m_fX, r.m_afX[i]) << iCase << " node " << i;
-                EXPECT_TRUE(oLog.m_pPanel->IsSelected(apNodes[i]) || r.m_eAct == oEAct::AddAndSelect) << iCase;
+                EXPECT_TRUE(oLog.m_pPanel->IsSelected(apNodes[i]) || r.m_eAct == oEAct::AddAndSelect ||
+                            (r.m_eAct == oEAct::DeselectLater && i == 1))
+                    << iCase;
             }
         EXPECT_TRUE(oLog.m_pAdded == nullptr || oLog.m_pPanel->IsSelected(oLog.m_pAdded)) << iCase;
         EXPECT_TRUE(oLog.m_pAdded == nullptr || oLog.m_pAdded->GetPosition().m_fY == 400.0f) << iCase;
         // The release snaps what is still selected and touches nothing gone.
         oMouse.Send(60, 25, false, false);
-        EXPECT_EQ(oLog.m_pGraph->GetNodes().Count(), r.m_eAct == oEAct::AddAndSelect ? 4u : 2u) << iCase;
+        const bool bRemoved = r.m_eAct == oEAct::RemoveLater || r.m_eAct == oEAct::RemoveMoving;
+        EXPECT_EQ(oLog.m_pGraph->GetNodes().Count(), r.m_eAct == oEAct::AddAndSelect ? 4u : bRemoved ? 2u : 3u)
+            << iCase;
         oLog.m_pPanel->SetGraph(nullptr);
         delete oLog.m_pPanel;
         oDestroySerializable(oLog.m_pGraph);
     }
+}
+
+namespace
+{
+// The same acts, done when the listener is first asked whether a node may
+// go (the node asked is the one it calls moving); every node may go.
+class oCDeleteActingLog : public oCDragActingLog
+{
+public:
+    bool MayDeleteNode(oI2dGraphNode* a_pNode) override
+    {
+        m_vpAsked.push_back(a_pNode);
+        Act();
+        return true;
+    }
+    std::vector<oI2dGraphNode*> m_vpAsked;
+};
+} // namespace
+
+// Deleting three selected nodes A, B, C while the listener asked about A
+// changes what is deleted: a node that went is not asked about, one that
+// left the selection (also when it came back) or joined it stays, and a
+// gone graph or panel ends the deletion untouched.
+TEST(oC2dGraphPanelDelete, AListenerAskedMayRemoveAddReselectAndDestroy)
+{
+    using oEAct = oCDragActingLog::oEAct;
+    struct oSCase
+    {
+        oEAct m_eAct;
+        const char* m_pAsked; // the nodes the listener is asked about
+        const char* m_pLeft;  // the graph's nodes afterwards
+    };
+    // A selection made anew (A left it too) keeps every node.
+    const oSCase aCases[] = {
+        {oEAct::None, "ABC", ""},           {oEAct::RemoveMoving, "ABC", ""}, {oEAct::RemoveLater, "AC", ""},
+        {oEAct::AddAndSelect, "A", "ABCD"}, {oEAct::DeselectLater, "AC", "B"}, {oEAct::ReselectLater, "AC", "B"},
+        {oEAct::DestroyGraph, "A", ""},     {oEAct::DestroyPanel, "A", ""},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(int(r.m_eAct));
+        oCDeleteActingLog oLog;
+        oLog.m_eAct = r.m_eAct;
+        oI2dGraphNode* apNodes[3];
+        oLog.Build(apNodes);
+        oLog.m_pPanel->SelectOnly(apNodes[0]);
+        oLog.m_pPanel->ToggleSelection(apNodes[1]);
+        oLog.m_pPanel->ToggleSelection(apNodes[2]);
+        ASSERT_EQ(oLog.m_pPanel->GetSelection().Count(), 3u);
+        // Only the node pointers held before anything went are named.
+        const auto Name = [&](const oI2dGraphNode* a_p) {
+            for (int i = 0; i < 3; ++i)
+                if (a_p == apNodes[i])
+                    return char('A' + i);
+            return a_p == oLog.m_pAdded ? 'D' : '?';
+        };
+        oLog.m_pPanel->DeleteSelection();
+        std::string sAsked;
+        for (const oI2dGraphNode* p : oLog.m_vpAsked)
+            sAsked += Name(p);
+        EXPECT_EQ(sAsked, r.m_pAsked);
+        if (!oLog.m_pPanel)
+        {
+            oDestroySerializable(oLog.m_pGraph);
+            continue;
+        }
+        if (!oLog.m_pGraph)
+        {
+            EXPECT_EQ(oLog.m_pPanel->GetGraph(), nullptr);
+            EXPECT_TRUE(oLog.m_pPanel->GetSelection().IsEmpty());
+            delete oLog.m_pPanel;
+            continue;
+        }
+        std::string sLeft;
+        for (const oI2dGraphNode* p : oLog.m_pGraph->GetNodes())
+            sLeft += Name(p);
+        EXPECT_EQ(sLeft, r.m_pLeft);
+        EXPECT_EQ(oLog.Count("deleted"), 1);
+        EXPECT_TRUE(oLog.m_pPanel->GetSelection().IsEmpty());
+        oLog.m_pPanel->SetGraph(nullptr);
+        delete oLog.m_pPanel;
+        oDestroySerializable(oLog.m_pGraph);
+    }
+}
+
+// The graph's owner removes (so destroys) a selected node behind the
+// panel's back: it no longer counts as selected, and drawing, dragging and
+// deleting the selection never touch it.
+TEST_F(oCGraphPanelTest, ANodeDestroyedWhileSelectedIsForgotten)
+{
+    oI2dGraphNode* pA = AddNode(0, 0, 100, 50);
+    oI2dGraphNode* pB = AddNode(192, 0, 100, 50);
+    Show();
+    m_oPanel.SelectOnly(pA);
+    m_oPanel.ToggleSelection(pB);
+    ASSERT_EQ(m_oPanel.GetSelection().Count(), 2u);
+    m_pGraph->RemoveNode(pB);
+    EXPECT_FALSE(m_oPanel.IsSelected(pB));
+    ASSERT_EQ(m_oPanel.GetSelection().Count(), 1u);
+    EXPECT_EQ(m_oPanel.GetSelection()[0], pA);
+    oCGraphPanelRecorder oModule;
+    oCUiDrawer oDrawer(&oModule);
+    m_oPanel.OnDraw(oDrawer);
+    // A press on A and a move of 10 drag what is selected.
+    m_oMouse.Send(50, 25, false, false);
+    m_oMouse.Send(50, 25, true, false);
+    m_oMouse.Send(60, 25, true, false);
+    EXPECT_EQ(pA->GetPosition().m_fX, 10.0f);
+    m_oMouse.Send(60, 25, false, false);
+    m_oPanel.DeleteSelection();
+    EXPECT_TRUE(m_pGraph->GetNodes().IsEmpty());
+    EXPECT_TRUE(m_oPanel.GetSelection().IsEmpty());
 }

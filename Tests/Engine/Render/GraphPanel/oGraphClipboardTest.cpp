@@ -83,8 +83,8 @@ protected:
     void SelectAAndB()
     {
         m_oPanel.SelectOnly(m_pA);
-        // The panel's own selection list, as a band would leave it.
-        const_cast<oCTVector<oI2dGraphNode*>&>(m_oPanel.GetSelection()).Add(m_pB);
+        // As a Shift-click on B leaves it.
+        m_oPanel.ToggleSelection(m_pB);
     }
 
     std::string Clipboard() const
