@@ -107,15 +107,15 @@ oCTLibrary<oCFModEventProject>& oGetFModEventProjectLibrary() { return s_oFModPr
 
 oCTGlobalResourceRef<oCFModEventProject>& oCFModEventProject::GetMainBankSet() { return s_oFModMainBankSet; }
 
-oCTVector<oCFModEventProject::oSDelegate>& oCFModEventProject::GetUnloadList()
+oCTReentrantList<oCFModEventProject::oSDelegate>& oCFModEventProject::GetUnloadList()
 {
-    static oCTVector<oSDelegate> s_vList;
+    static oCTReentrantList<oSDelegate> s_vList;
     return s_vList;
 }
 
-oCTVector<oCFModEventProject::oSDelegate>& oCFModEventProject::GetLoadedList()
+oCTReentrantList<oCFModEventProject::oSDelegate>& oCFModEventProject::GetLoadedList()
 {
-    static oCTVector<oSDelegate> s_vList;
+    static oCTReentrantList<oSDelegate> s_vList;
     return s_vList;
 }
 
@@ -135,13 +135,17 @@ oCFModEventProject::~oCFModEventProject()
         pEvent->Unload();
 }
 
-void oCFModEventProject::Call(const oCTVector<oSDelegate>& a_rList, oCFModEventProject* a_pProject)
+bool oCFModEventProject::Call(oCTReentrantList<oSDelegate>& a_rList)
 {
-    // A delegate may change the list: walk a copy.
-    const oCTVector<oSDelegate> vList = a_rList;
-    for (uint32_t i = 0; i < vList.Count(); ++i)
-        if (vList[i].m_pfnFunction != nullptr)
-            vList[i].m_pfnFunction(vList[i].m_pObject, a_pProject);
+    // See the lists' comment for what a delegate may do. The lists live for
+    // the process: only the bank set can go.
+    const oCLifeGuard oAlive(m_oLife);
+    (void)a_rList.ForEach([this, &oAlive](const oSDelegate& a_rDelegate) {
+        if (a_rDelegate.m_pfnFunction != nullptr)
+            a_rDelegate.m_pfnFunction(a_rDelegate.m_pObject, this);
+        return oAlive.IsAlive();
+    });
+    return oAlive.IsAlive();
 }
 
 bool oCFModEventProject::SayNotInRoot(const oCResourceRef& a_rRef)
@@ -296,7 +300,8 @@ bool oCFModEventProject::ReadFile(const oCString& a_sPath)
                                   "; none of its sounds is played";
         oReportRunFault(sLine.c_str());
     }
-    Call(GetLoadedList(), this);
+    // The last step: nothing of the set is read after it, gone or not.
+    (void)Call(GetLoadedList());
     return bRead;
 }
 
@@ -336,7 +341,8 @@ void oCFModEventProject::EmptyPools()
 
 void oCFModEventProject::Unload()
 {
-    Call(GetUnloadList(), this);
+    if (!Call(GetUnloadList()))
+        return;
     EmptyPools();
     // Only this set's banks: other bank sets keep theirs (and their events).
     for (uint32_t i = 0; i < m_vpBanks.Count(); ++i)
@@ -349,7 +355,8 @@ void oCFModEventProject::Unload()
 
 bool oCFModEventProject::Reload()
 {
-    Call(GetUnloadList(), this);
+    if (!Call(GetUnloadList()))
+        return false;
     m_pStudio = nullptr;
     // The language switch unloaded every bank: the old handles are dead.
     m_vpBanks.Clear();

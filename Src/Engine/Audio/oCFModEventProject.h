@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Memory/oSNodePool.h"
 #include "Kernel/Text/oCTString.h"
 #include "Engine/Audio/oIAudioModule.h"
@@ -76,9 +78,14 @@ public:
         bool operator==(const oSDelegate&) const = default;
     };
     // Called at the start of every unload and reload.
-    static oCTVector<oSDelegate>& GetUnloadList();
+    static oCTReentrantList<oSDelegate>& GetUnloadList();
     // Called at the end of every read attempt, successful or not.
-    static oCTVector<oSDelegate>& GetLoadedList();
+    static oCTReentrantList<oSDelegate>& GetLoadedList();
+    // A delegate called may add or remove delegates of either list (one
+    // removed before its turn is not called; one added, also one removed
+    // and added again, waits for the next call) or destroy the bank set:
+    // the delegates after it are not called then, and nothing more of the
+    // unload, reload or read is done.
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
@@ -164,7 +171,8 @@ public:
     bool SayNotInRoot(const oCResourceRef& a_rRef);
 
 private:
-    static void Call(const oCTVector<oSDelegate>& a_rList, oCFModEventProject* a_pProject);
+    // False when a delegate destroyed this bank set: touch nothing of it.
+    [[nodiscard]] bool Call(oCTReentrantList<oSDelegate>& a_rList);
     // The localised lookup with the first occurrence of the symbol known
     // (null: the long-path road).
     oCAudioEventDescription* FindLocalisedAt(const char* a_pPath, const char* a_pFirst, const char* a_pCode) const;
@@ -176,6 +184,7 @@ private:
     oCTVector<oCAudioBus*> m_vpBuses;
     bool m_bAbsenceSaid = false;
     oSFModInstancePool m_aoPools[2];
+    oCLifeAnchor m_oLife; // a delegate called may destroy the bank set
     oCString m_sLocSymbol;
     oCString m_sBareSymbol;
     oCString m_sSymbolPrefix;

@@ -497,3 +497,100 @@ TEST(FModBankSet, CopyFileStampedReplacesReadOnlyTargetsAndStampsNow)
     EXPECT_GT(std::filesystem::last_write_time(sB), std::filesystem::last_write_time(sA) + std::chrono::hours(1));
     EXPECT_FALSE(oCopyFileStamped(oSStringRef(oTree.m_oFolder.Native("none.txt").c_str()), oSStringRef(sB.c_str())));
 }
+
+namespace
+{
+enum class oEBankSetDelegate
+{
+    Nothing,
+    RemoveItself,
+    RemoveTheNext,
+    AddOne,
+    RemoveAndAddTheNextAgain,
+    DestroyTheSet,
+};
+
+// Unload delegates: each notes its letter, the first does what it is told.
+struct oSBankSetDelegate
+{
+    char m_cName = '?';
+    oEBankSetDelegate m_eDo = oEBankSetDelegate::Nothing;
+    std::string* m_pCalls = nullptr;
+    oSBankSetDelegate* m_pNext = nullptr;
+    oSBankSetDelegate* m_pAdded = nullptr;
+    oCFModEventProject** m_ppSet = nullptr;
+
+    oCFModEventProject::oSDelegate Delegate() { return {this, &On}; }
+    static void On(void* a_pObject, oCFModEventProject* a_pSet)
+    {
+        auto* p = static_cast<oSBankSetDelegate*>(a_pObject);
+        *p->m_pCalls += p->m_cName;
+        EXPECT_EQ(a_pSet, *p->m_ppSet);
+        oCTReentrantList<oCFModEventProject::oSDelegate>& rList = oCFModEventProject::GetUnloadList();
+        const oEBankSetDelegate eDo = p->m_eDo;
+        p->m_eDo = oEBankSetDelegate::Nothing; // once
+        switch (eDo)
+        {
+        case oEBankSetDelegate::Nothing:
+            break;
+        case oEBankSetDelegate::RemoveItself:
+            rList.Remove(p->Delegate());
+            break;
+        case oEBankSetDelegate::RemoveTheNext:
+            rList.Remove(p->m_pNext->Delegate());
+            break;
+        case oEBankSetDelegate::AddOne:
+            rList.Add(p->m_pAdded->Delegate());
+            break;
+        case oEBankSetDelegate::RemoveAndAddTheNextAgain:
+            rList.Remove(p->m_pNext->Delegate());
+            rList.Add(p->m_pNext->Delegate());
+            break;
+        case oEBankSetDelegate::DestroyTheSet:
+            delete *p->m_ppSet;
+            *p->m_ppSet = nullptr;
+            break;
+        }
+    }
+};
+} // namespace
+
+TEST(FModBankSet, UnloadDelegatesMayChangeTheListOrDestroyTheSet)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEBankSetDelegate m_eDo; // the first delegate's, at the first unload
+        const char* m_pFirst;    // the delegates called by the first unload
+        const char* m_pSecond;   // ... and by the second
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEBankSetDelegate::Nothing, "ab", "ab"},
+        {"remove-itself", oEBankSetDelegate::RemoveItself, "ab", "b"},
+        {"remove-the-next", oEBankSetDelegate::RemoveTheNext, "a", "a"},
+        {"add-one", oEBankSetDelegate::AddOne, "ab", "abc"},
+        {"remove-and-add-again", oEBankSetDelegate::RemoveAndAddTheNextAgain, "a", "ab"},
+        {"destroy-the-set", oEBankSetDelegate::DestroyTheSet, "a", ""},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oCFModEventProject* pSet = new oCFModEventProject();
+        std::string sCalls;
+        oSBankSetDelegate oA{'a', r.m_eDo, &sCalls, nullptr, nullptr, &pSet};
+        oSBankSetDelegate oB{'b', oEBankSetDelegate::Nothing, &sCalls, nullptr, nullptr, &pSet};
+        oSBankSetDelegate oC{'c', oEBankSetDelegate::Nothing, &sCalls, nullptr, nullptr, &pSet};
+        oA.m_pNext = &oB;
+        oA.m_pAdded = &oC;
+        oCFModEventProject::GetUnloadList().Add(oA.Delegate());
+        oCFModEventProject::GetUnloadList().Add(oB.Delegate());
+        pSet->Unload();
+        EXPECT_EQ(sCalls, r.m_pFirst);
+        sCalls.clear();
+        if (pSet != nullptr)
+            pSet->Unload();
+        EXPECT_EQ(sCalls, r.m_pSecond);
+        oCFModEventProject::GetUnloadList().Clear();
+        delete pSet;
+    }
+}
