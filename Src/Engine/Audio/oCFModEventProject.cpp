@@ -5,6 +5,7 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSArchiveEntry.h"
 #include "Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Text/oUtf8.h"
 #include "Engine/Audio/oCFModEvent.h"
 #include "Engine/Audio/oCFModModule.h"
@@ -127,9 +128,11 @@ void oCFModEventProject::RegisterMembers(oCMetaClass* a_pClass)
 
 oCFModEventProject::~oCFModEventProject()
 {
+    // The set is already going: a delegate cannot destroy it again, so the
+    // unload runs to its end.
     if (m_pStudio != nullptr || m_vpBanks.Count() != 0 || !m_aoPools[0].m_lNodes.IsEmpty() ||
         !m_aoPools[1].m_lNodes.IsEmpty())
-        Unload();
+        (void)Unload();
     // Events still listed let go of a set that is going away.
     while (oCFModEvent* pEvent = m_lEvents.IsEmpty() ? nullptr : m_lEvents.GetFirst())
         pEvent->Unload();
@@ -168,14 +171,16 @@ bool oCFModEventProject::SayNotInRoot(const oCResourceRef& a_rRef)
     return true;
 }
 
-bool oCFModEventProject::LoadContent() { return ReadFile(GetFilePath()); }
+// The library cannot be told that a delegate destroyed the set (see the
+// delegate lists): the set itself is touched no more.
+bool oCFModEventProject::LoadContent() { return ReadFile(GetFilePath()) == oERead::Read; }
 
-bool oCFModEventProject::LoadCooked(const oCString&) { return ReadFile(GetFilePath()); }
+bool oCFModEventProject::LoadCooked(const oCString&) { return ReadFile(GetFilePath()) == oERead::Read; }
 
 void oCFModEventProject::ResetContent()
 {
-    Unload();
-    oIResource::ResetContent();
+    if (Unload())
+        oIResource::ResetContent();
 }
 
 oCString oCFModEventProject::GetFilePath() const
@@ -204,7 +209,7 @@ void oCFModEventProject::SetLocSymbol(const char* a_pSymbol)
     m_sSymbolSuffix = oCString(!sSymbol.empty() && sSymbol.back() == '_' ? "_" : "");
 }
 
-bool oCFModEventProject::ReadFile(const oCString& a_sPath)
+oCFModEventProject::oERead oCFModEventProject::ReadFile(const oCString& a_sPath)
 {
     bool bRead = false;
     int32_t iBankLines = 0;
@@ -301,8 +306,9 @@ bool oCFModEventProject::ReadFile(const oCString& a_sPath)
         oReportRunFault(sLine.c_str());
     }
     // The last step: nothing of the set is read after it, gone or not.
-    (void)Call(GetLoadedList());
-    return bRead;
+    if (!Call(GetLoadedList()))
+        return oERead::SetGone;
+    return bRead ? oERead::Read : oERead::NotRead;
 }
 
 void oCFModEventProject::EmptyPools()
@@ -339,10 +345,10 @@ void oCFModEventProject::EmptyPools()
     }
 }
 
-void oCFModEventProject::Unload()
+bool oCFModEventProject::Unload()
 {
     if (!Call(GetUnloadList()))
-        return;
+        return false;
     EmptyPools();
     // Only this set's banks: other bank sets keep theirs (and their events).
     for (uint32_t i = 0; i < m_vpBanks.Count(); ++i)
@@ -351,12 +357,13 @@ void oCFModEventProject::Unload()
     m_vpBuses.Clear();
     m_pStudio = nullptr;
     m_mFound.clear();
+    return true;
 }
 
-bool oCFModEventProject::Reload()
+oCFModEventProject::oERead oCFModEventProject::Reload()
 {
     if (!Call(GetUnloadList()))
-        return false;
+        return oERead::SetGone;
     m_pStudio = nullptr;
     // The language switch unloaded every bank: the old handles are dead.
     m_vpBanks.Clear();
@@ -381,14 +388,27 @@ void oCFModEventProject::ReloadEvents()
 
 void oReloadFModBankSets()
 {
+    // A reload's delegates may give any set back to the library (or load
+    // one): each set is guarded on its own life, and the walk owns nothing
+    // a delegate can reach. Every bank is unloaded already: each set
+    // forgets its dead handles first, so that a set reset or freed by a
+    // delegate before its own reload does not unload them again.
     oCTVector<oCFModEventProject*> vProjects;
     for (oIResource* pResource : s_oFModProjectLibrary.GetLoaded())
-        vProjects.Add(static_cast<oCFModEventProject*>(pResource));
-    for (oCFModEventProject* pProject : vProjects)
     {
-        pProject->Reload();
-        pProject->ReloadEvents();
+        auto* pProject = static_cast<oCFModEventProject*>(pResource);
+        pProject->m_vpBanks.Clear();
+        pProject->m_vpBuses.Clear();
+        vProjects.Add(pProject);
     }
+    const oCLifeAnchor oWalk;
+    (void)oWalkLifeGuarded(
+        vProjects.Data(), vProjects.Count(), oWalk,
+        [](oCFModEventProject& a_rProject) -> const oCLifeAnchor& { return a_rProject.m_oLife; },
+        [](oCFModEventProject& a_rProject) {
+            if (a_rProject.Reload() != oCFModEventProject::oERead::SetGone)
+                a_rProject.ReloadEvents();
+        });
 }
 
 // --- lookups -------------------------------------------------------------------------

@@ -84,8 +84,14 @@ public:
     // A delegate called may add or remove delegates of either list (one
     // removed before its turn is not called; one added, also one removed
     // and added again, waits for the next call) or destroy the bank set:
-    // the delegates after it are not called then, and nothing more of the
-    // unload, reload or read is done.
+    // the delegates after it are not called then, nothing more of the
+    // unload, reload or read is done, and the answer says the set went
+    // (Unload false, ReadFile and Reload SetGone), so the caller touches it
+    // no more. The language switch (oReloadFModBankSets) passes over a set
+    // destroyed meanwhile. The library's own calls (LoadContent, LoadCooked,
+    // ResetContent) cannot hear it: a delegate may give a set back to its
+    // library only when the library is not loading, reloading or freeing
+    // that set.
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
@@ -106,17 +112,25 @@ public:
     // The file the bank set reads: the resource's full path, or its entry's
     // source when the reference gives none; ".fev" gets ".bankset" appended.
     oCString GetFilePath() const;
-    // Reads a bank set file (see the class comment); true when the file
-    // existed, a studio system ran and the first line matched, even when no
-    // bank loaded. The loaded list hears the outcome whatever it was.
-    bool ReadFile(const oCString& a_sPath);
+    // What a read (or reload) came to.
+    enum class oERead : uint8_t
+    {
+        NotRead, // no file, no studio system, or not a bank set
+        Read,    // the first line matched, even when no bank loaded
+        SetGone, // a delegate destroyed the set: touch it no more
+    };
+    // Reads a bank set file (see the class comment): Read when the file
+    // existed, a studio system ran and the first line matched. The loaded
+    // list hears the outcome whatever it was.
+    [[nodiscard]] oERead ReadFile(const oCString& a_sPath);
     // Unload list, pools emptied (each holder stopped; those not manual
     // released), this set's banks unloaded, its lists emptied and the
-    // studio system forgotten. Other bank sets keep their banks.
-    void Unload();
+    // studio system forgotten. Other bank sets keep their banks. False when
+    // a delegate destroyed the set (then nothing more was done).
+    [[nodiscard]] bool Unload();
     // Unload list, the studio system forgotten, the bank and bus lists
     // emptied (the language switch has unloaded every bank), then ReadFile.
-    bool Reload();
+    [[nodiscard]] oERead Reload();
     // Unloads every loaded event (head first) and loads them again in the
     // reverse order, so that the list keeps its order.
     void ReloadEvents();
@@ -171,6 +185,7 @@ public:
     bool SayNotInRoot(const oCResourceRef& a_rRef);
 
 private:
+    friend void oReloadFModBankSets();
     // False when a delegate destroyed this bank set: touch nothing of it.
     [[nodiscard]] bool Call(oCTReentrantList<oSDelegate>& a_rList);
     // The localised lookup with the first occurrence of the symbol known
@@ -206,5 +221,8 @@ private:
 oCTLibrary<oCFModEventProject>& oGetFModEventProjectLibrary();
 
 // The language switch of the FMOD module (installed as its bank reload
-// hook): every loaded bank set reloads, then its events.
+// hook): every loaded bank set forgets its banks (the module has unloaded
+// them), then each reloads, then its events. A set destroyed by a delegate
+// meanwhile (the one reloading or another) is passed over; a set loaded
+// meanwhile waits for the next switch.
 void oReloadFModBankSets();
