@@ -73,7 +73,7 @@ struct oSBenchBankSet
         m_oEntry.m_sSourcePath = (sRoot + "Audio/Voices.bankset").c_str();
         m_pSet = static_cast<oCFModEventProject*>(oGetFModEventProjectLibrary().AllocResource());
         m_pSet->m_pEntry = &m_oEntry;
-        if (!m_pSet->ReadFile(m_pSet->GetFilePath()))
+        if (m_pSet->ReadFile(m_pSet->GetFilePath()) != oCFModEventProject::oERead::Read)
             std::abort();
         for (int i = 0; i < kiBenchLines; ++i)
         {

@@ -59,7 +59,7 @@ struct oSCategoryBench
         m_oEntry.m_sSourcePath = (sRoot + "Audio/Buses.bankset").c_str();
         m_pSet = static_cast<oCFModEventProject*>(oGetFModEventProjectLibrary().AllocResource());
         m_pSet->m_pEntry = &m_oEntry;
-        if (!m_pSet->ReadFile(m_pSet->GetFilePath()))
+        if (m_pSet->ReadFile(m_pSet->GetFilePath()) != oCFModEventProject::oERead::Read)
             std::abort();
         uint32_t uState = 12345u;
         for (int i = 0; i < kiBenchCategories; ++i)

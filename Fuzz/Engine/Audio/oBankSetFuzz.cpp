@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oEntry.m_sSourcePath = sSet.c_str();
     oCFModEventProject* pSet = static_cast<oCFModEventProject*>(oGetFModEventProjectLibrary().AllocResource());
     pSet->m_pEntry = &oEntry;
-    pSet->ReadFile(pSet->GetFilePath());
+    // No delegate here destroys the set.
+    BankSetFuzzCheck(pSet->ReadFile(pSet->GetFilePath()) != oCFModEventProject::oERead::SetGone);
     for (uint32_t i = 0; i < pSet->GetBanks().Count(); ++i)
     {
         const std::string& rPath = pSet->GetBanks()[i]->GetPathText();
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     pSet->FindEvent("vo/Line_LOC_");
     pSet->FindEvent("event:/vo/Line_EN_");
     pSet->GetEventByIndex(0);
-    pSet->Unload();
+    BankSetFuzzCheck(pSet->Unload());
     int32_t iBanks = -1;
     rModule.GetStudioSystem()->GetBankCount(&iBanks);
     BankSetFuzzCheck(iBanks == 0);

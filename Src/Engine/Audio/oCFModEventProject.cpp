@@ -5,6 +5,7 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSArchiveEntry.h"
 #include "Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Text/oUtf8.h"
 #include "Engine/Audio/oCFModEvent.h"
 #include "Engine/Audio/oCFModModule.h"
@@ -107,15 +108,15 @@ oCTLibrary<oCFModEventProject>& oGetFModEventProjectLibrary() { return s_oFModPr
 
 oCTGlobalResourceRef<oCFModEventProject>& oCFModEventProject::GetMainBankSet() { return s_oFModMainBankSet; }
 
-oCTVector<oCFModEventProject::oSDelegate>& oCFModEventProject::GetUnloadList()
+oCTReentrantList<oCFModEventProject::oSDelegate>& oCFModEventProject::GetUnloadList()
 {
-    static oCTVector<oSDelegate> s_vList;
+    static oCTReentrantList<oSDelegate> s_vList;
     return s_vList;
 }
 
-oCTVector<oCFModEventProject::oSDelegate>& oCFModEventProject::GetLoadedList()
+oCTReentrantList<oCFModEventProject::oSDelegate>& oCFModEventProject::GetLoadedList()
 {
-    static oCTVector<oSDelegate> s_vList;
+    static oCTReentrantList<oSDelegate> s_vList;
     return s_vList;
 }
 
@@ -127,21 +128,27 @@ void oCFModEventProject::RegisterMembers(oCMetaClass* a_pClass)
 
 oCFModEventProject::~oCFModEventProject()
 {
+    // The set is already going: a delegate cannot destroy it again, so the
+    // unload runs to its end.
     if (m_pStudio != nullptr || m_vpBanks.Count() != 0 || !m_aoPools[0].m_lNodes.IsEmpty() ||
         !m_aoPools[1].m_lNodes.IsEmpty())
-        Unload();
+        (void)Unload();
     // Events still listed let go of a set that is going away.
     while (oCFModEvent* pEvent = m_lEvents.IsEmpty() ? nullptr : m_lEvents.GetFirst())
         pEvent->Unload();
 }
 
-void oCFModEventProject::Call(const oCTVector<oSDelegate>& a_rList, oCFModEventProject* a_pProject)
+bool oCFModEventProject::Call(oCTReentrantList<oSDelegate>& a_rList)
 {
-    // A delegate may change the list: walk a copy.
-    const oCTVector<oSDelegate> vList = a_rList;
-    for (uint32_t i = 0; i < vList.Count(); ++i)
-        if (vList[i].m_pfnFunction != nullptr)
-            vList[i].m_pfnFunction(vList[i].m_pObject, a_pProject);
+    // See the lists' comment for what a delegate may do. The lists live for
+    // the process: only the bank set can go.
+    const oCLifeGuard oAlive(m_oLife);
+    (void)a_rList.ForEach([this, &oAlive](const oSDelegate& a_rDelegate) {
+        if (a_rDelegate.m_pfnFunction != nullptr)
+            a_rDelegate.m_pfnFunction(a_rDelegate.m_pObject, this);
+        return oAlive.IsAlive();
+    });
+    return oAlive.IsAlive();
 }
 
 bool oCFModEventProject::SayNotInRoot(const oCResourceRef& a_rRef)
@@ -164,14 +171,16 @@ bool oCFModEventProject::SayNotInRoot(const oCResourceRef& a_rRef)
     return true;
 }
 
-bool oCFModEventProject::LoadContent() { return ReadFile(GetFilePath()); }
+// The library cannot be told that a delegate destroyed the set (see the
+// delegate lists): the set itself is touched no more.
+bool oCFModEventProject::LoadContent() { return ReadFile(GetFilePath()) == oERead::Read; }
 
-bool oCFModEventProject::LoadCooked(const oCString&) { return ReadFile(GetFilePath()); }
+bool oCFModEventProject::LoadCooked(const oCString&) { return ReadFile(GetFilePath()) == oERead::Read; }
 
 void oCFModEventProject::ResetContent()
 {
-    Unload();
-    oIResource::ResetContent();
+    if (Unload())
+        oIResource::ResetContent();
 }
 
 oCString oCFModEventProject::GetFilePath() const
@@ -200,7 +209,7 @@ void oCFModEventProject::SetLocSymbol(const char* a_pSymbol)
     m_sSymbolSuffix = oCString(!sSymbol.empty() && sSymbol.back() == '_' ? "_" : "");
 }
 
-bool oCFModEventProject::ReadFile(const oCString& a_sPath)
+oCFModEventProject::oERead oCFModEventProject::ReadFile(const oCString& a_sPath)
 {
     bool bRead = false;
     int32_t iBankLines = 0;
@@ -296,8 +305,10 @@ bool oCFModEventProject::ReadFile(const oCString& a_sPath)
                                   "; none of its sounds is played";
         oReportRunFault(sLine.c_str());
     }
-    Call(GetLoadedList(), this);
-    return bRead;
+    // The last step: nothing of the set is read after it, gone or not.
+    if (!Call(GetLoadedList()))
+        return oERead::SetGone;
+    return bRead ? oERead::Read : oERead::NotRead;
 }
 
 void oCFModEventProject::EmptyPools()
@@ -334,9 +345,10 @@ void oCFModEventProject::EmptyPools()
     }
 }
 
-void oCFModEventProject::Unload()
+bool oCFModEventProject::Unload()
 {
-    Call(GetUnloadList(), this);
+    if (!Call(GetUnloadList()))
+        return false;
     EmptyPools();
     // Only this set's banks: other bank sets keep theirs (and their events).
     for (uint32_t i = 0; i < m_vpBanks.Count(); ++i)
@@ -345,11 +357,13 @@ void oCFModEventProject::Unload()
     m_vpBuses.Clear();
     m_pStudio = nullptr;
     m_mFound.clear();
+    return true;
 }
 
-bool oCFModEventProject::Reload()
+oCFModEventProject::oERead oCFModEventProject::Reload()
 {
-    Call(GetUnloadList(), this);
+    if (!Call(GetUnloadList()))
+        return oERead::SetGone;
     m_pStudio = nullptr;
     // The language switch unloaded every bank: the old handles are dead.
     m_vpBanks.Clear();
@@ -374,14 +388,27 @@ void oCFModEventProject::ReloadEvents()
 
 void oReloadFModBankSets()
 {
+    // A reload's delegates may give any set back to the library (or load
+    // one): each set is guarded on its own life, and the walk owns nothing
+    // a delegate can reach. Every bank is unloaded already: each set
+    // forgets its dead handles first, so that a set reset or freed by a
+    // delegate before its own reload does not unload them again.
     oCTVector<oCFModEventProject*> vProjects;
     for (oIResource* pResource : s_oFModProjectLibrary.GetLoaded())
-        vProjects.Add(static_cast<oCFModEventProject*>(pResource));
-    for (oCFModEventProject* pProject : vProjects)
     {
-        pProject->Reload();
-        pProject->ReloadEvents();
+        auto* pProject = static_cast<oCFModEventProject*>(pResource);
+        pProject->m_vpBanks.Clear();
+        pProject->m_vpBuses.Clear();
+        vProjects.Add(pProject);
     }
+    const oCLifeAnchor oWalk;
+    (void)oWalkLifeGuarded(
+        vProjects.Data(), vProjects.Count(), oWalk,
+        [](oCFModEventProject& a_rProject) -> const oCLifeAnchor& { return a_rProject.m_oLife; },
+        [](oCFModEventProject& a_rProject) {
+            if (a_rProject.Reload() != oCFModEventProject::oERead::SetGone)
+                a_rProject.ReloadEvents();
+        });
 }
 
 // --- lookups -------------------------------------------------------------------------

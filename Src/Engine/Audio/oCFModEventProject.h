@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Memory/oSNodePool.h"
 #include "Kernel/Text/oCTString.h"
 #include "Engine/Audio/oIAudioModule.h"
@@ -76,9 +78,20 @@ public:
         bool operator==(const oSDelegate&) const = default;
     };
     // Called at the start of every unload and reload.
-    static oCTVector<oSDelegate>& GetUnloadList();
+    static oCTReentrantList<oSDelegate>& GetUnloadList();
     // Called at the end of every read attempt, successful or not.
-    static oCTVector<oSDelegate>& GetLoadedList();
+    static oCTReentrantList<oSDelegate>& GetLoadedList();
+    // A delegate called may add or remove delegates of either list (one
+    // removed before its turn is not called; one added, also one removed
+    // and added again, waits for the next call) or destroy the bank set:
+    // the delegates after it are not called then, nothing more of the
+    // unload, reload or read is done, and the answer says the set went
+    // (Unload false, ReadFile and Reload SetGone), so the caller touches it
+    // no more. The language switch (oReloadFModBankSets) passes over a set
+    // destroyed meanwhile. The library's own calls (LoadContent, LoadCooked,
+    // ResetContent) cannot hear it: a delegate may give a set back to its
+    // library only when the library is not loading, reloading or freeing
+    // that set.
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
@@ -99,17 +112,25 @@ public:
     // The file the bank set reads: the resource's full path, or its entry's
     // source when the reference gives none; ".fev" gets ".bankset" appended.
     oCString GetFilePath() const;
-    // Reads a bank set file (see the class comment); true when the file
-    // existed, a studio system ran and the first line matched, even when no
-    // bank loaded. The loaded list hears the outcome whatever it was.
-    bool ReadFile(const oCString& a_sPath);
+    // What a read (or reload) came to.
+    enum class oERead : uint8_t
+    {
+        NotRead, // no file, no studio system, or not a bank set
+        Read,    // the first line matched, even when no bank loaded
+        SetGone, // a delegate destroyed the set: touch it no more
+    };
+    // Reads a bank set file (see the class comment): Read when the file
+    // existed, a studio system ran and the first line matched. The loaded
+    // list hears the outcome whatever it was.
+    [[nodiscard]] oERead ReadFile(const oCString& a_sPath);
     // Unload list, pools emptied (each holder stopped; those not manual
     // released), this set's banks unloaded, its lists emptied and the
-    // studio system forgotten. Other bank sets keep their banks.
-    void Unload();
+    // studio system forgotten. Other bank sets keep their banks. False when
+    // a delegate destroyed the set (then nothing more was done).
+    [[nodiscard]] bool Unload();
     // Unload list, the studio system forgotten, the bank and bus lists
     // emptied (the language switch has unloaded every bank), then ReadFile.
-    bool Reload();
+    [[nodiscard]] oERead Reload();
     // Unloads every loaded event (head first) and loads them again in the
     // reverse order, so that the list keeps its order.
     void ReloadEvents();
@@ -164,7 +185,9 @@ public:
     bool SayNotInRoot(const oCResourceRef& a_rRef);
 
 private:
-    static void Call(const oCTVector<oSDelegate>& a_rList, oCFModEventProject* a_pProject);
+    friend void oReloadFModBankSets();
+    // False when a delegate destroyed this bank set: touch nothing of it.
+    [[nodiscard]] bool Call(oCTReentrantList<oSDelegate>& a_rList);
     // The localised lookup with the first occurrence of the symbol known
     // (null: the long-path road).
     oCAudioEventDescription* FindLocalisedAt(const char* a_pPath, const char* a_pFirst, const char* a_pCode) const;
@@ -176,6 +199,7 @@ private:
     oCTVector<oCAudioBus*> m_vpBuses;
     bool m_bAbsenceSaid = false;
     oSFModInstancePool m_aoPools[2];
+    oCLifeAnchor m_oLife; // a delegate called may destroy the bank set
     oCString m_sLocSymbol;
     oCString m_sBareSymbol;
     oCString m_sSymbolPrefix;
@@ -197,5 +221,8 @@ private:
 oCTLibrary<oCFModEventProject>& oGetFModEventProjectLibrary();
 
 // The language switch of the FMOD module (installed as its bank reload
-// hook): every loaded bank set reloads, then its events.
+// hook): every loaded bank set forgets its banks (the module has unloaded
+// them), then each reloads, then its events. A set destroyed by a delegate
+// meanwhile (the one reloading or another) is passed over; a set loaded
+// meanwhile waits for the next switch.
 void oReloadFModBankSets();

@@ -85,6 +85,10 @@ struct oSFModEventInstance
     // The layer callback of holders (STOPPED and START_FAILED); always Ok.
     static oEAudioResult OnFModEventCallback(uint32_t a_uType, oCAudioEventInstance* a_pInstance, void* a_pParameters);
 
+    // Dies with the holder (a pooled one too, when its node goes back): a
+    // walk over holders whose stops call out guards each holder on it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
     oCAudioEventInstance* m_pInstance = nullptr;
     bool m_bManual = false;
     oCTReentrantList<oSListener> m_vListeners;

@@ -936,10 +936,13 @@ void oCQ1GameOptionsMenuGs::Leave(const oSTime& a_rTime)
     if (m_bVoiceLanguageChanged && m_pProfile)
         if (oCBasicFModEventGo* pMusic = oQ1Menu::FindFrontEndMusic("MAINMENU"))
         {
-            pMusic->Stop(true);
+            const bool bMusicKept = pMusic->Stop(true);
             m_pProfile->ApplyVoiceLanguage();
-            pMusic->Start();
-            oQ1Menu::SetFrontEndMusicParameter("music_sequence", 1.0f);
+            if (bMusicKept)
+            {
+                pMusic->Start();
+                oQ1Menu::SetFrontEndMusicParameter("music_sequence", 1.0f);
+            }
         }
     m_oHolder.UnloadWindowDesc();
     for (oSCategory& rCategory : m_aCategories)

@@ -71,7 +71,7 @@ void PlayLevelSelectorRequested(void* a_pUser, std::int32_t, std::int32_t, const
 void StopFrontEndMusic(const char* a_pName)
 {
     if (oCBasicFModEventGo* pMusic = oQ1Menu::FindFrontEndMusic(a_pName))
-        pMusic->Stop(true);
+        (void)pMusic->Stop(true); // nothing of the music is read after it
 }
 } // namespace
 
@@ -221,9 +221,11 @@ void oCQ1PlayGs::Leave(const oSTime& a_rTime)
         rHud.m_pfnHideIndicatorGroups(m_pScene);
     if (oCBasicFModEventGo* pMusic = oQ1Menu::FindFrontEndMusic("MAINMENU"))
     {
-        pMusic->Stop(true);
-        pMusic->Start();
-        pMusic->SetParameter("music_sequence", 1.0f);
+        if (pMusic->Stop(true))
+        {
+            pMusic->Start();
+            pMusic->SetParameter("music_sequence", 1.0f);
+        }
     }
     m_oHelpPanel.Close();
     if (m_bControlHeldByCinematic)

@@ -395,7 +395,7 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
         m_bInstalled = false;
     }
     if (oCBasicFModEventGo* pMusic = FindMenuMusic())
-        pMusic->Stop(true);
+        (void)pMusic->Stop(true); // nothing of the music is read after it
     oCModalSystemMessageGs::oSModuleSettings& rMessages = oCModalSystemMessageGs::GetModuleSettings();
     if (rMessages.m_pShownUser == this)
     {
@@ -546,8 +546,8 @@ void oCQ1RootGs::StartSavesLoad()
         // on in its second part.
         m_bSavesLoadedOnce = true;
         oCBasicFModEventGo* pMusic = FindMenuMusic();
-        if (pMusic)
-            pMusic->Stop(false);
+        if (pMusic && !pMusic->Stop(false))
+            pMusic = nullptr; // a voice's end destroyed it
         if (const oCQ1SettingsProfile* pSettings = pSaves->GetQ1Settings())
             pSettings->ApplyVoiceLanguage();
         if (pMusic)

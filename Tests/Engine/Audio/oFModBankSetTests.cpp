@@ -19,6 +19,18 @@ oSAudioBank oBankSetTestBank(const char* a_pPath, uint32_t a_uId, const char* a_
     return o;
 }
 
+// Two sets, "A.bankset" (event "a/one", id 1) and "B.bankset" ("b/two",
+// id 2), each of one bank playing a one-second tone; the root mounted.
+void oBankSetTestWriteTwoSets(oSFModEventTestTree& a_rTree)
+{
+    a_rTree.WriteTone("Audio/tone.wav", 440.0f, 1.0f);
+    a_rTree.WriteBank("Audio/A.bank", oBankSetTestBank("a/one", 1, "tone.wav"));
+    a_rTree.WriteBank("Audio/B.bank", oBankSetTestBank("b/two", 2, "tone.wav"));
+    a_rTree.WriteBankSet("Audio/A.bankset", {"B=A.bank"});
+    a_rTree.WriteBankSet("Audio/B.bankset", {"B=B.bank"});
+    a_rTree.Mount();
+}
+
 struct oSBankSetCalls
 {
     static inline int s_iLoaded = 0;
@@ -104,10 +116,11 @@ TEST(FModBankSet, ReaderLoadsBanksSymbolsAndRefusesBadLines)
         EXPECT_EQ(pSet->GetBuses().Count(), r.m_vBanks.size()) << r.m_pName;
         // Unloading tells the unload list; reading again tells the loaded
         // list, whatever the outcome.
-        pSet->Unload();
+        EXPECT_TRUE(pSet->Unload());
         EXPECT_EQ(pSet->GetBanks().Count(), 0u);
         EXPECT_EQ(oCalls.s_iUnloaded, 1);
-        EXPECT_EQ(pSet->ReadFile(oCString(oTree.Native("Audio/Test.bankset").c_str())), r.m_bRead);
+        EXPECT_EQ(pSet->ReadFile(oCString(oTree.Native("Audio/Test.bankset").c_str())),
+                  r.m_bRead ? oCFModEventProject::oERead::Read : oCFModEventProject::oERead::NotRead);
         EXPECT_EQ(oCalls.s_iLoaded, 1);
         EXPECT_EQ(oBankSetTestBankPaths(*pSet), r.m_vBanks) << r.m_pName;
         rSet.ReleaseResource();
@@ -233,7 +246,7 @@ TEST(FModBankSet, ReaderWithoutStudioSystemFailsAndStillReports)
     EXPECT_EQ(oGetFModStudioSystem(), nullptr);
     EXPECT_TRUE(pSet->m_bDefaultContent);
     oSBankSetCalls oCalls;
-    EXPECT_FALSE(pSet->ReadFile(oCString(oTree.Native("Audio/Test.bankset").c_str())));
+    EXPECT_EQ(pSet->ReadFile(oCString(oTree.Native("Audio/Test.bankset").c_str())), oCFModEventProject::oERead::NotRead);
     EXPECT_EQ(oCalls.s_iLoaded, 1);
     EXPECT_EQ(pSet->GetBanks().Count(), 0u);
     EXPECT_EQ(pSet->FindEvent("main"), nullptr);
@@ -333,12 +346,7 @@ TEST(FModBankSet, LongLocalisedPathsTakeTheLongRoad)
 TEST(FModBankSet, UnloadingOneSetKeepsTheOthersBanks)
 {
     oSFModEventTestTree oTree("twosets");
-    oTree.WriteTone("Audio/tone.wav", 440.0f, 1.0f);
-    oTree.WriteBank("Audio/A.bank", oBankSetTestBank("a/one", 1, "tone.wav"));
-    oTree.WriteBank("Audio/B.bank", oBankSetTestBank("b/two", 2, "tone.wav"));
-    oTree.WriteBankSet("Audio/A.bankset", {"B=A.bank"});
-    oTree.WriteBankSet("Audio/B.bankset", {"B=B.bank"});
-    oTree.Mount();
+    oBankSetTestWriteTwoSets(oTree);
     oCTResourceRef<oCFModEventProject> rA, rB;
     oCFModEventProject* pA = oTree.Resolve(rA, "A.bankset");
     oCFModEventProject* pB = oTree.Resolve(rB, "B.bankset");
@@ -350,7 +358,7 @@ TEST(FModBankSet, UnloadingOneSetKeepsTheOthersBanks)
     ASSERT_NE(oEvent.GetDescription(), nullptr);
     // Lookups go to the whole studio system: B finds A's event until A goes.
     EXPECT_NE(pB->FindEvent("a/one"), nullptr);
-    pA->Unload();
+    EXPECT_TRUE(pA->Unload());
     EXPECT_EQ(pA->FindEvent("a/one"), nullptr);
     EXPECT_EQ(pB->FindEvent("a/one"), nullptr);
     int32_t iBanks = 0;
@@ -404,7 +412,7 @@ TEST(FModBankSet, PoolsKeepHoldersUntilTheyEndOrFailToStart)
     // Unloading empties the pools.
     oSFModEventInstance* pLooping = pSet->StartPooled(0, oEvent);
     ASSERT_NE(pLooping, nullptr);
-    pSet->Unload();
+    EXPECT_TRUE(pSet->Unload());
     EXPECT_EQ(pSet->GetPool(0).m_lNodes.GetCount(), 0u);
     oSilent.Unload();
     oEvent.Unload();
@@ -496,4 +504,210 @@ TEST(FModBankSet, CopyFileStampedReplacesReadOnlyTargetsAndStampsNow)
     EXPECT_EQ(s, "new");
     EXPECT_GT(std::filesystem::last_write_time(sB), std::filesystem::last_write_time(sA) + std::chrono::hours(1));
     EXPECT_FALSE(oCopyFileStamped(oSStringRef(oTree.m_oFolder.Native("none.txt").c_str()), oSStringRef(sB.c_str())));
+}
+
+namespace
+{
+enum class oEBankSetDelegate
+{
+    Nothing,
+    RemoveItself,
+    RemoveTheNext,
+    AddOne,
+    RemoveAndAddTheNextAgain,
+    DestroyTheSet,
+};
+
+// Unload delegates: each notes its letter, the first does what it is told.
+struct oSBankSetDelegate
+{
+    char m_cName = '?';
+    oEBankSetDelegate m_eDo = oEBankSetDelegate::Nothing;
+    std::string* m_pCalls = nullptr;
+    oSBankSetDelegate* m_pNext = nullptr;
+    oSBankSetDelegate* m_pAdded = nullptr;
+    oCFModEventProject** m_ppSet = nullptr;
+
+    oCFModEventProject::oSDelegate Delegate() { return {this, &On}; }
+    static void On(void* a_pObject, oCFModEventProject* a_pSet)
+    {
+        auto* p = static_cast<oSBankSetDelegate*>(a_pObject);
+        *p->m_pCalls += p->m_cName;
+        EXPECT_EQ(a_pSet, *p->m_ppSet);
+        oCTReentrantList<oCFModEventProject::oSDelegate>& rList = oCFModEventProject::GetUnloadList();
+        const oEBankSetDelegate eDo = p->m_eDo;
+        p->m_eDo = oEBankSetDelegate::Nothing; // once
+        switch (eDo)
+        {
+        case oEBankSetDelegate::Nothing:
+            break;
+        case oEBankSetDelegate::RemoveItself:
+            rList.Remove(p->Delegate());
+            break;
+        case oEBankSetDelegate::RemoveTheNext:
+            rList.Remove(p->m_pNext->Delegate());
+            break;
+        case oEBankSetDelegate::AddOne:
+            rList.Add(p->m_pAdded->Delegate());
+            break;
+        case oEBankSetDelegate::RemoveAndAddTheNextAgain:
+            rList.Remove(p->m_pNext->Delegate());
+            rList.Add(p->m_pNext->Delegate());
+            break;
+        case oEBankSetDelegate::DestroyTheSet:
+            delete *p->m_ppSet;
+            *p->m_ppSet = nullptr;
+            break;
+        }
+    }
+};
+} // namespace
+
+TEST(FModBankSet, UnloadDelegatesMayChangeTheListOrDestroyTheSet)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEBankSetDelegate m_eDo; // the first delegate's, at the first unload
+        const char* m_pFirst;    // the delegates called by the first unload
+        const char* m_pSecond;   // ... and by the second
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEBankSetDelegate::Nothing, "ab", "ab"},
+        {"remove-itself", oEBankSetDelegate::RemoveItself, "ab", "b"},
+        {"remove-the-next", oEBankSetDelegate::RemoveTheNext, "a", "a"},
+        {"add-one", oEBankSetDelegate::AddOne, "ab", "abc"},
+        {"remove-and-add-again", oEBankSetDelegate::RemoveAndAddTheNextAgain, "a", "ab"},
+        {"destroy-the-set", oEBankSetDelegate::DestroyTheSet, "a", ""},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oCFModEventProject* pSet = new oCFModEventProject();
+        std::string sCalls;
+        oSBankSetDelegate oA{'a', r.m_eDo, &sCalls, nullptr, nullptr, &pSet};
+        oSBankSetDelegate oB{'b', oEBankSetDelegate::Nothing, &sCalls, nullptr, nullptr, &pSet};
+        oSBankSetDelegate oC{'c', oEBankSetDelegate::Nothing, &sCalls, nullptr, nullptr, &pSet};
+        oA.m_pNext = &oB;
+        oA.m_pAdded = &oC;
+        oCFModEventProject::GetUnloadList().Add(oA.Delegate());
+        oCFModEventProject::GetUnloadList().Add(oB.Delegate());
+        EXPECT_EQ(pSet->Unload(), r.m_eDo != oEBankSetDelegate::DestroyTheSet);
+        EXPECT_EQ(sCalls, r.m_pFirst);
+        sCalls.clear();
+        if (pSet != nullptr)
+            EXPECT_TRUE(pSet->Unload());
+        EXPECT_EQ(sCalls, r.m_pSecond);
+        oCFModEventProject::GetUnloadList().Clear();
+        delete pSet;
+    }
+}
+
+namespace
+{
+// A delegate on one list of the bank sets that, the first time it hears a
+// set of the case, gives that set or the other one back to the library.
+struct oSBankSetFreer
+{
+    enum class oEDo
+    {
+        Nothing,
+        FreeItself,
+        FreeTheOther,
+    };
+    oEDo m_eDo = oEDo::Nothing;
+    oCFModEventProject* m_apSets[2] = {};
+    std::string m_sHeard; // '0' or '1' per call for a set of the case
+
+    oCFModEventProject::oSDelegate Delegate() { return {this, &On}; }
+    static void On(void* a_pObject, oCFModEventProject* a_pSet)
+    {
+        auto* p = static_cast<oSBankSetFreer*>(a_pObject);
+        const int iSet = a_pSet == p->m_apSets[0] ? 0 : a_pSet == p->m_apSets[1] ? 1 : -1;
+        if (iSet < 0)
+            return;
+        p->m_sHeard += char('0' + iSet);
+        const oEDo eDo = p->m_eDo;
+        p->m_eDo = oEDo::Nothing; // once
+        oCFModEventProject* pFreed = eDo == oEDo::FreeItself     ? a_pSet
+                                     : eDo == oEDo::FreeTheOther ? p->m_apSets[1 - iSet]
+                                                                 : nullptr;
+        if (pFreed != nullptr)
+        {
+            // Nobody holds the set: the library frees it now.
+            EXPECT_TRUE(oGetFModEventProjectLibrary().RemoveIfUnused(pFreed));
+            p->m_apSets[pFreed == p->m_apSets[0] ? 0 : 1] = nullptr;
+        }
+    }
+};
+} // namespace
+
+// The language switch reloads every set of the library: a delegate that
+// frees the set reloading, or one still to come, ends that set's part of the
+// walk, and the others reload. The set's reset hears it too.
+TEST(FModBankSet, TheLanguageSwitchAndTheResetStopAtASetADelegateFreed)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bLoadedList; // else the unload list
+        oSBankSetFreer::oEDo m_eDo;
+        const char* m_pHeard; // the sets heard, the first one heard is 0
+        bool m_abKept[2];
+    };
+    using oEDo = oSBankSetFreer::oEDo;
+    const oSCase aCases[] = {
+        {"nothing", false, oEDo::Nothing, "01", {true, true}},
+        // Its reset unloads it again (the unload list hears it once more).
+        {"unload-frees-itself", false, oEDo::FreeItself, "001", {false, true}},
+        {"unload-frees-the-other", false, oEDo::FreeTheOther, "01", {true, false}},
+        {"loaded-frees-itself", true, oEDo::FreeItself, "01", {false, true}},
+        {"loaded-frees-the-other", true, oEDo::FreeTheOther, "0", {true, false}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSFModEventTestTree oTree(r.m_pName, 0);
+        oBankSetTestWriteTwoSets(oTree);
+        oCTResourceRef<oCFModEventProject> rA, rB;
+        oCFModEventProject* pA = oTree.Resolve(rA, "A.bankset");
+        oCFModEventProject* pB = oTree.Resolve(rB, "B.bankset");
+        ASSERT_TRUE(pA && pB);
+        rA.ReleaseResource();
+        rB.ReleaseResource();
+        // The switch walks the sets in the library's order: 0 comes first.
+        std::vector<oCFModEventProject*> vOrder;
+        for (oIResource* pResource : oGetFModEventProjectLibrary().GetLoaded())
+            if (pResource == pA || pResource == pB)
+                vOrder.push_back(static_cast<oCFModEventProject*>(pResource));
+        ASSERT_EQ(vOrder.size(), 2u);
+        oSBankSetFreer oFreer{r.m_eDo, {vOrder[0], vOrder[1]}, {}};
+        oCTReentrantList<oCFModEventProject::oSDelegate>& rList =
+            r.m_bLoadedList ? oCFModEventProject::GetLoadedList() : oCFModEventProject::GetUnloadList();
+        rList.Add(oFreer.Delegate());
+        oCFModEventProject* apSets[2] = {vOrder[0], vOrder[1]};
+        oTree.m_pModule->AddLanguage(1);
+        oTree.m_pModule->SetLanguage(1);
+        EXPECT_EQ(oFreer.m_sHeard, r.m_pHeard);
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(oFreer.m_apSets[i] != nullptr, r.m_abKept[i]) << i;
+            if (oFreer.m_apSets[i] != nullptr)
+                EXPECT_EQ(apSets[i]->GetBanks().Count(), 1u) << i << ": reloaded";
+        }
+        rList.Clear();
+    }
+    // The reset the library calls: a set destroyed by an unload delegate is
+    // not reset further.
+    oCFModEventProject* pSet = new oCFModEventProject();
+    pSet->m_uLoaded = 1;
+    oCFModEventProject::GetUnloadList().Add({&pSet, [](void* a_pObject, oCFModEventProject* a_pSet) {
+                                                 auto* ppSet = static_cast<oCFModEventProject**>(a_pObject);
+                                                 EXPECT_EQ(a_pSet, *ppSet);
+                                                 delete *ppSet;
+                                                 *ppSet = nullptr;
+                                             }});
+    pSet->ResetContent();
+    EXPECT_EQ(pSet, nullptr);
+    oCFModEventProject::GetUnloadList().Clear();
 }

@@ -193,7 +193,7 @@ TEST(oCQ1LoadingScreenLevel, ShowingAScreenMovesTheMenuMusicToItsLoadingSequence
         oMusic.GetPlaying()[0]->m_pInstance->GetParameterByName("music_sequence", &fSequence);
         EXPECT_EQ(fSequence, oCQ1LoadingScreen::LoadingMusicSequence);
         pRoot->GetSavesLoadingScreen().Finish();
-        oMusic.Stop(true);
+        ASSERT_TRUE(oMusic.Stop(true));
         oMusic.GameUnregister();
         pRoot->GetScene().RemoveObject(&oMusic);
         oGame.PopAllStates(oSTime{});

@@ -97,7 +97,8 @@ void oCBasicFModEventGo::GameStart()
 
 void oCBasicFModEventGo::GameStop()
 {
-    Stop(true);
+    if (!Stop(true))
+        return;
     m_v3CurrentPos = m_v3Position;
     oCPosRotGo::GameStop();
 }
@@ -125,7 +126,8 @@ void oCBasicFModEventGo::LoadState(oIGoState* a_pState)
 {
     const auto* pState = static_cast<const oCBasicFModEventGoState*>(a_pState);
     m_v3CurrentPos = pState->m_v3CurrentPos;
-    Stop(true);
+    if (!Stop(true))
+        return;
     if (pState->m_bIsPlaying && m_bSaveWhetherPlaying && GetPlaying().Count() == 0)
         Start();
 }
@@ -144,6 +146,6 @@ void oCBasicFModEventGo::SetWorldPosition(const oCVec3& a_rv3Position)
 
 void oCBasicFModEventGo::Start() { m_oVoices.Start(m_oEvent, m_v3CurrentPos); }
 
-void oCBasicFModEventGo::Stop(bool a_bImmediate) { m_oVoices.Stop(a_bImmediate); }
+bool oCBasicFModEventGo::Stop(bool a_bImmediate) { return m_oVoices.Stop(a_bImmediate); }
 
 void oCBasicFModEventGo::SetParameter(const char* a_pName, float a_fValue) { m_oVoices.SetParameter(a_pName, a_fValue); }

@@ -87,14 +87,16 @@ public:
     // One more voice at the current position; nothing without description.
     void Start();
     // Every voice: at once (released now) or with fade-out (they leave the
-    // list when the layer says they ended).
-    void Stop(bool a_bImmediate);
+    // list when the layer says they ended). False when a voice's listeners
+    // destroyed this object: the caller touches nothing of it.
+    [[nodiscard]] bool Stop(bool a_bImmediate);
     // The value on every playing voice; later voices take the event's list.
     void SetParameter(const char* a_pName, float a_fValue);
 
     void Sc_Start() { Start(); }
-    void Sc_Stop() { Stop(false); }
-    void Sc_StopImmediate() { Stop(true); }
+    // A script call's last step: nothing of this is read after it.
+    void Sc_Stop() { (void)Stop(false); }
+    void Sc_StopImmediate() { (void)Stop(true); }
     void Sc_SetParamIntensity0() { SetParameter("Intensity", 0.0f); }
     void Sc_SetParamIntensity25() { SetParameter("Intensity", 25.0f); }
     void Sc_SetParamIntensity50() { SetParameter("Intensity", 50.0f); }

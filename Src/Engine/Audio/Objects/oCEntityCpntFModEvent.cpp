@@ -3,6 +3,7 @@
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Audio/oCFModEventProject.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -177,7 +178,8 @@ void oCEntityCpntFModEvent::_UnresolveLinks()
         r.Unbind();
     m_voParams.Clear();
     m_oLocator.Reset();
-    StopAll(true);
+    // The last step: nothing of this component is read after it.
+    (void)StopAll(true);
 }
 
 void oCEntityCpntFModEvent::_OnActivate()
@@ -194,7 +196,7 @@ void oCEntityCpntFModEvent::_OnDeactivate()
     if (m_rSettings.m_bPauseWithScene && m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr)
         m_pEntity->m_pSceneContext->RemovePauseListener({this, &OnScenePauseThunk});
     if (!IsAutoDeactivate())
-        StopAll(false);
+        (void)StopAll(false); // the last step, as above
 }
 
 void oCEntityCpntFModEvent::SendAttributes(oSFModEventInstance& a_rHolder, const oCVec3& a_rPosition) const
@@ -252,17 +254,27 @@ void oCEntityCpntFModEvent::OnValueChanged(void* a_pObject, const oCEntityValueU
     static_cast<oCEntityCpntFModEvent*>(a_pObject)->ApplyValues();
 }
 
-void oCEntityCpntFModEvent::StopAll(bool a_bImmediate)
+bool oCEntityCpntFModEvent::StopAll(bool a_bImmediate)
 {
-    // Every holder leaves the list first, so no end notification restarts
-    // or deactivates anything; holders not manual release themselves.
-    const oCTVector<oSFModEventInstance*> vpTracked = m_vpTracked;
+    // Every holder leaves the list, and hears this component no more, before
+    // any stop, so no end notification restarts or deactivates anything;
+    // holders not manual release themselves. A stop's listeners or its
+    // completion may stop or give back another holder (the pool may build a
+    // new one in its storage: another holder, passed over), start voices
+    // (tracked, not stopped by this call) or end this component. The holders
+    // taken are this call's own: they are all stopped, also when the
+    // component went meanwhile (nothing of it is read for that).
+    const oCLifeGuard oAlive(GetLife());
+    const oCTVector<oSFModEventInstance*> vpTaken = m_vpTracked;
     m_vpTracked.Clear();
-    for (oSFModEventInstance* pHolder : vpTracked)
-    {
+    for (oSFModEventInstance* pHolder : vpTaken)
         pHolder->RemoveListener(Listener());
-        pHolder->Stop(a_bImmediate);
-    }
+    const oCLifeAnchor oTaken;
+    (void)oWalkLifeGuarded(
+        vpTaken.Data(), vpTaken.Count(), oTaken,
+        [](oSFModEventInstance& a_rHolder) -> const oCLifeAnchor& { return a_rHolder.GetLife(); },
+        [a_bImmediate](oSFModEventInstance& a_rHolder) { a_rHolder.Stop(a_bImmediate); });
+    return oAlive.IsAlive();
 }
 
 void oCEntityCpntFModEvent::OnInstanceEnded(void* a_pObject, oSFModEventInstance* a_pHolder, std::int32_t a_iReason)

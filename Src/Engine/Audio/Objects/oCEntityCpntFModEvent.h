@@ -103,7 +103,9 @@ public:
     ~oCEntityCpntFModEvent() override;
 
     void OnLastUpdate(const oSTime& a_rTime) override;
-    void StopAll(bool a_bImmediate);
+    // Stops every tracked voice (see the class comment); false when a stop's
+    // listeners destroyed this component: the caller touches nothing of it.
+    [[nodiscard]] bool StopAll(bool a_bImmediate);
     const oCTVector<oSFModEventInstance*>& GetTracked() const { return m_vpTracked; }
     // The listener of the volume and those of the parameters, in the
     // bindings' order; each change applies the values to the tracked voices.

@@ -59,7 +59,8 @@ void oCFModEventGoCpt::GameStart()
 
 void oCFModEventGoCpt::GameStop()
 {
-    m_oVoices.Stop(true, true);
+    if (!m_oVoices.Stop(true, true))
+        return;
     oCGoComponent::GameStop();
 }
 

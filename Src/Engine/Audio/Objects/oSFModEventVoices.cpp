@@ -2,6 +2,9 @@
 
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 #include "Engine/Audio/oSFModEventInstance.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
+
+#include <algorithm>
 
 oSFModEventVoices::~oSFModEventVoices()
 {
@@ -35,13 +38,18 @@ oSFModEventInstance* oSFModEventVoices::Start(oCFModDataDrivenEvent& a_rEvent, c
     return pHolder;
 }
 
-void oSFModEventVoices::Stop(bool a_bImmediate, bool a_bNewestFirst)
+bool oSFModEventVoices::Stop(bool a_bImmediate, bool a_bNewestFirst)
 {
-    // Immediate stops release the holders, which leave the list meanwhile.
-    const oCTVector<oSFModEventInstance*> vpPlaying = m_vpPlaying;
-    const std::uint32_t uCount = vpPlaying.Count();
-    for (std::uint32_t i = 0; i < uCount; ++i)
-        vpPlaying[a_bNewestFirst ? uCount - 1 - i : i]->Stop(a_bImmediate);
+    // Immediate stops release the holders, which leave the list (and are
+    // freed) meanwhile; a holder's listeners may stop or free other voices,
+    // start new ones (they wait for the next stop) or destroy the owner.
+    oCTVector<oSFModEventInstance*> vpPlaying = m_vpPlaying;
+    if (a_bNewestFirst)
+        std::reverse(vpPlaying.begin(), vpPlaying.end());
+    return oWalkLifeGuarded(
+        vpPlaying.Data(), vpPlaying.Count(), m_oLife,
+        [](oSFModEventInstance& a_rHolder) -> const oCLifeAnchor& { return a_rHolder.GetLife(); },
+        [a_bImmediate](oSFModEventInstance& a_rHolder) { a_rHolder.Stop(a_bImmediate); });
 }
 
 void oSFModEventVoices::SetPosition(const oCVec3& a_rPosition)

@@ -2,6 +2,7 @@
 
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Math/oCVec3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -25,8 +26,11 @@ struct oSFModEventVoices
     // description or when no instance is made.
     oSFModEventInstance* Start(oCFModDataDrivenEvent& a_rEvent, const oCVec3& a_rPosition);
     // Every voice, oldest first or newest first: at once (released and
-    // gone now) or with fade-out (they leave when they end).
-    void Stop(bool a_bImmediate, bool a_bNewestFirst = false);
+    // gone now) or with fade-out (they leave when they end). A voice's
+    // listeners may stop or free the others (passed over), start voices
+    // (not stopped by this call) or destroy the owner: false then, and the
+    // caller touches nothing of it.
+    [[nodiscard]] bool Stop(bool a_bImmediate, bool a_bNewestFirst = false);
     void SetPosition(const oCVec3& a_rPosition);
     void SetParameter(const char* a_pName, float a_fValue);
 
@@ -36,4 +40,5 @@ private:
     static void OnVoiceEnded(void* a_pObject, oSFModEventInstance* a_pHolder, std::int32_t a_iReason);
 
     oCTVector<oSFModEventInstance*> m_vpPlaying;
+    oCLifeAnchor m_oLife; // a voice's listeners may destroy the owner while it stops
 };

@@ -110,7 +110,8 @@ void oCRVOTestAgentGo::Leave()
         m_pStepScene = nullptr;
     }
     m_pSolver.reset();
-    m_oNode.RemoveFromWorld();
+    if (!m_oNode.RemoveFromWorld())
+        return; // a removal listener destroyed the agent
     m_pTestScene = nullptr;
 }
 

@@ -61,7 +61,7 @@ oCRVOTestGo::oCRVOTestGo()
 oCRVOTestGo::~oCRVOTestGo()
 {
     FreeSpawnedNodes();
-    m_oNode.RemoveFromWorld();
+    (void)m_oNode.RemoveFromWorld(); // being destroyed: nothing can destroy it again
 }
 
 bool oCRVOTestGo::Serialize(oISerializer& a_rSerializer)
@@ -150,7 +150,8 @@ void oCRVOTestGo::GameUpdate(const oSTime& a_rTime)
 void oCRVOTestGo::GameStop()
 {
     FreeSpawnedNodes();
-    m_oNode.RemoveFromWorld();
+    if (!m_oNode.RemoveFromWorld())
+        return; // a removal listener destroyed the object
     oCPosRotGo::GameStop();
 }
 

@@ -150,7 +150,8 @@ void oCEntityCpntGpnSettings::ClearOwner(oCEntitySettings* a_pOwner)
 
 oCEntityCpntGpn::~oCEntityCpntGpn()
 {
-    m_oNode.RemoveFromWorld();
+    // Being destroyed: no listener can destroy the component again.
+    (void)m_oNode.RemoveFromWorld();
     m_oRadiusListener.Unbind();
     for (std::uint32_t i = 0; i < m_vBitListeners.Count(); ++i)
         m_vBitListeners[i].Unbind();
@@ -239,7 +240,8 @@ void oCEntityCpntGpn::_OnActivate()
 void oCEntityCpntGpn::_OnDeactivate()
 {
     _UnregisterStepUpdate();
-    m_oNode.RemoveFromWorld();
+    if (!m_oNode.RemoveFromWorld())
+        return; // a removal listener destroyed the component
     m_oNode.ClearCustomFlagIds();
 }
 

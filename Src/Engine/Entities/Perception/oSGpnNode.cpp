@@ -1,16 +1,16 @@
 #include "Engine/Entities/Perception/oSGpnNode.h"
 
 #include <cmath>
-#include <utility>
 
 oSGpnNode::~oSGpnNode()
 {
-    // A cell must never keep the item of a freed node.
-    RemoveFromWorld();
-    oCTVector<oSGpnNodeListener> vListeners(std::move(m_vDestructionListeners));
-    for (std::uint32_t i = 0; i < vListeners.Count(); ++i)
-        if (vListeners[i].m_pfn)
-            vListeners[i].m_pfn(vListeners[i].m_pContext, this);
+    // A cell must never keep the item of a freed node. The node is being
+    // destroyed: no listener can destroy it again.
+    (void)RemoveFromWorld();
+    (void)m_vDestructionListeners.ForEach([this](const oSGpnNodeListener& a_rListener) {
+        if (a_rListener.m_pfn)
+            a_rListener.m_pfn(a_rListener.m_pContext, this);
+    });
 }
 
 void oSGpnNode::UpdateBox()
@@ -30,18 +30,21 @@ bool oSGpnNode::HasCustomFlagId(std::uint32_t a_uId) const
     return m_vuCustomFlagIds.Find(a_uId);
 }
 
-void oSGpnNode::RemoveFromWorld()
+bool oSGpnNode::RemoveFromWorld()
 {
     if (!m_pTree)
-        return;
+        return true;
     m_pTree->Remove(this);
     m_bActive = false;
-    // The listeners are taken first: one may register again for the next
-    // removal, or remove the node's owner from elsewhere.
-    oCTVector<oSGpnNodeListener> vListeners(std::move(m_vRemovalListeners));
-    for (std::uint32_t i = 0; i < vListeners.Count(); ++i)
-        if (vListeners[i].m_pfn)
-            vListeners[i].m_pfn(vListeners[i].m_pContext, this);
+    // Each listener is forgotten before it is called: one may register again
+    // for the next removal (it waits), remove others, or destroy the node
+    // with its owner (the list goes with it and the walk ends).
+    return m_vRemovalListeners.ForEach([this](const oSGpnNodeListener& a_rListener) {
+        const oSGpnNodeListener oListener = a_rListener;
+        m_vRemovalListeners.Remove(oListener);
+        if (oListener.m_pfn)
+            oListener.m_pfn(oListener.m_pContext, this);
+    });
 }
 
 void oSGpnNode::GetTransform(oCMatrix4& a_rm4Out) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Math/oCMatrix4.h"
 #include "Kernel/Math/oCVec3.h"
@@ -16,6 +17,7 @@ struct oSGpnNodeListener
 {
     void* m_pContext = nullptr;
     void (*m_pfn)(void* a_pContext, oSGpnNode* a_pNode) = nullptr;
+    bool operator==(const oSGpnNodeListener&) const = default;
 };
 
 // A positioning node: a point with a radius that perception queries find
@@ -31,7 +33,10 @@ struct oSGpnNodeListener
 // Removal listeners are one-shot: RemoveFromWorld calls them in order and
 // forgets them. Destruction listeners are called by the destructor. A node
 // destroyed while filed first leaves its world (removal listeners included),
-// so no cell keeps a dangling item. Main thread only.
+// so no cell keeps a dangling item. A listener called may remove listeners of
+// either list (one removed before its turn is not called) or add some (they
+// wait: a removal listener added hears the next removal); a removal listener
+// may destroy the node (its owner), which ends the walk. Main thread only.
 struct oSGpnNode : public oSBasicQuadTree2Item
 {
     oSGpnNode() = default;
@@ -63,8 +68,9 @@ struct oSGpnNode : public oSBasicQuadTree2Item
     }
 
     // Filed: leaves the world (item count - 1, unlinked, list kind 0), then
-    // the removal listeners, which are forgotten. Not filed: nothing.
-    void RemoveFromWorld();
+    // the removal listeners, which are forgotten. Not filed: nothing. False
+    // when a listener destroyed the node: the caller touches nothing of it.
+    [[nodiscard]] bool RemoveFromWorld();
     bool IsFiled() const { return m_pTree != nullptr; }
 
     // The node frame: translation row = position when known; with a
@@ -110,8 +116,8 @@ struct oSGpnNode : public oSBasicQuadTree2Item
     bool m_bReciprocal = false;
     std::uint32_t m_uCustomFlags = 0;
     oCTVector<std::uint32_t> m_vuCustomFlagIds;
-    oCTVector<oSGpnNodeListener> m_vDestructionListeners;
-    oCTVector<oSGpnNodeListener> m_vRemovalListeners;
+    oCTReentrantList<oSGpnNodeListener> m_vDestructionListeners;
+    oCTReentrantList<oSGpnNodeListener> m_vRemovalListeners;
 
 private:
     oCLifeAnchor m_oLife;

@@ -1,6 +1,7 @@
 #include "../oFModEventTestTree.h"
 
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
+#include "Engine/Audio/Objects/oSFModEventVoices.h"
 #include "Engine/Audio/oSFModEventInstance.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
@@ -8,6 +9,8 @@
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -285,5 +288,106 @@ TEST(BasicFModEventGo, TheScenesMenuLookupFindsItByName)
         EXPECT_EQ(oScene.FindFModEventGo(oCString("MenuMusic")), pGo);
         EXPECT_EQ(oScene.FindFModEventGo(oCString("menumusic")), nullptr);
         EXPECT_TRUE(oScene.UnregisterLevel(&oLevel));
+    }
+}
+
+namespace
+{
+enum class oEVoiceHandler
+{
+    Nothing,
+    RemoveItself,
+    StopTheLast,   // the voice stopped last, freed now
+    StartOne,
+    DestroyTheOwner,
+};
+
+// A listener of one voice: notes the voice's end, then does what it is told.
+struct oSVoiceHandler
+{
+    int m_iIndex = 0;
+    std::string* m_pOrder = nullptr;
+    oEVoiceHandler m_eDo = oEVoiceHandler::Nothing;
+    oSFModEventVoices** m_ppVoices = nullptr;
+    oSFModEventInstance* m_pLast = nullptr;
+    oCFModDataDrivenEvent* m_pEvent = nullptr;
+
+    static void On(void* a_pObject, oSFModEventInstance* a_pHolder, int32_t)
+    {
+        auto* p = static_cast<oSVoiceHandler*>(a_pObject);
+        *p->m_pOrder += std::to_string(p->m_iIndex);
+        switch (p->m_eDo)
+        {
+        case oEVoiceHandler::Nothing:
+            break;
+        case oEVoiceHandler::RemoveItself:
+            a_pHolder->RemoveListener({p, &On});
+            break;
+        case oEVoiceHandler::StopTheLast:
+            p->m_pLast->Stop(true);
+            break;
+        case oEVoiceHandler::StartOne:
+            (*p->m_ppVoices)->Start(*p->m_pEvent, oCVec3());
+            break;
+        case oEVoiceHandler::DestroyTheOwner:
+            delete *p->m_ppVoices;
+            *p->m_ppVoices = nullptr;
+            break;
+        }
+    }
+};
+} // namespace
+
+TEST(BasicFModEventGo, StoppingTheVoicesSurvivesWhatTheirListenersDo)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bNewestFirst;
+        oEVoiceHandler m_eDo; // the listener of the voice stopped first
+        const char* m_pOrder;  // the voices' ends, by start
+        bool m_bAnswer;
+        uint32_t m_uPlayingAfter;
+    };
+    const oSCase aCases[] = {
+        {"oldest-first", false, oEVoiceHandler::Nothing, "012", true, 0u},
+        {"newest-first", true, oEVoiceHandler::Nothing, "210", true, 0u},
+        {"remove-itself", false, oEVoiceHandler::RemoveItself, "012", true, 0u},
+        {"stop-the-last", false, oEVoiceHandler::StopTheLast, "021", true, 0u},
+        {"newest-first-stop-the-last", true, oEVoiceHandler::StopTheLast, "201", true, 0u},
+        {"start-one", false, oEVoiceHandler::StartOne, "012", true, 1u},
+        {"destroy-the-owner", false, oEVoiceHandler::DestroyTheOwner, "0", false, 0u},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSBasicEventTree oTree(r.m_pName);
+        oSFModEventVoices* pVoices = new oSFModEventVoices();
+        oSFModEventInstance* apVoice[3] = {};
+        for (oSFModEventInstance*& rp : apVoice)
+        {
+            rp = pVoices->Start(oTree.m_oGo.m_oEvent, oCVec3());
+            ASSERT_NE(rp, nullptr);
+        }
+        std::string sOrder;
+        oSVoiceHandler aHandlers[3];
+        const int iFirst = r.m_bNewestFirst ? 2 : 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            aHandlers[i] = {i, &sOrder, i == iFirst ? r.m_eDo : oEVoiceHandler::Nothing, &pVoices,
+                            apVoice[r.m_bNewestFirst ? 0 : 2], &oTree.m_oGo.m_oEvent};
+            apVoice[i]->AddListener({&aHandlers[i], &oSVoiceHandler::On});
+        }
+        EXPECT_EQ(pVoices->Stop(true, r.m_bNewestFirst), r.m_bAnswer);
+        EXPECT_EQ(sOrder, r.m_pOrder);
+        if (pVoices != nullptr)
+        {
+            ASSERT_EQ(pVoices->GetPlaying().Count(), r.m_uPlayingAfter);
+            if (r.m_uPlayingAfter != 0)
+                EXPECT_TRUE(pVoices->GetPlaying()[0]->IsPlaying());
+        }
+        delete pVoices;
+        oTree.m_oTree.Run(1); // released instances go at the next update
+        EXPECT_EQ(oTree.Instances(), 0);
     }
 }

@@ -334,3 +334,105 @@ TEST(EntityCpntFModEvent, AnEventWithoutItsBankSetAtTheFirstOwnerFindsItAtTheNex
     EXPECT_NE(oSettings.m_oEvent.GetDescription(), nullptr);
     oSettings.ClearOwner(nullptr);
 }
+
+namespace
+{
+// What a listener of the first tracked voice does when that voice stops.
+enum class oEStopHandler
+{
+    Nothing,
+    RemoveItself,
+    StopTheOther,          // the other voice goes back to the pool
+    RebuildTheOther,       // ... and the pool builds a new voice in its storage
+    StartOne,              // the component takes a new voice
+    DestroyTheComponent,
+};
+
+struct oSStopHandler
+{
+    oEStopHandler m_eDo = oEStopHandler::Nothing;
+    oSEntitySoundTree* m_pTree = nullptr;
+    oSFModEventInstance* m_pOther = nullptr;
+    oSFModEventInstance* m_pBuilt = nullptr;
+    int m_iCalls = 0;
+
+    static void On(void* a_pObject, oSFModEventInstance* a_pHolder, int32_t)
+    {
+        auto* p = static_cast<oSStopHandler*>(a_pObject);
+        ++p->m_iCalls;
+        switch (p->m_eDo)
+        {
+        case oEStopHandler::Nothing:
+            break;
+        case oEStopHandler::RemoveItself:
+            a_pHolder->RemoveListener({p, &On});
+            break;
+        case oEStopHandler::StopTheOther:
+            p->m_pOther->Stop(true);
+            break;
+        case oEStopHandler::RebuildTheOther:
+            p->m_pOther->Stop(true);
+            p->m_pBuilt = p->m_pTree->m_oSettings.m_oEvent.GetProject()->StartPooled(1, p->m_pTree->m_oSettings.m_oEvent);
+            break;
+        case oEStopHandler::StartOne:
+            p->m_pTree->m_pCpnt->Activate();
+            break;
+        case oEStopHandler::DestroyTheComponent:
+            p->m_pTree->m_pCpnt.reset();
+            break;
+        }
+    }
+};
+} // namespace
+
+TEST(EntityCpntFModEvent, StoppingEveryVoiceSurvivesWhatTheStopsListenersDo)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEStopHandler m_eDo;
+        bool m_bAnswer;          // StopAll's answer: the component still there
+        uint32_t m_uTrackedAfter;
+        uint32_t m_uPoolAfter;   // voices still taken from pool B
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEStopHandler::Nothing, true, 0u, 0u},
+        {"remove-itself", oEStopHandler::RemoveItself, true, 0u, 0u},
+        {"stop-the-other", oEStopHandler::StopTheOther, true, 0u, 0u},
+        {"rebuild-the-other-in-place", oEStopHandler::RebuildTheOther, true, 0u, 1u},
+        {"start-one", oEStopHandler::StartOne, true, 1u, 1u},
+        {"destroy-the-component", oEStopHandler::DestroyTheComponent, false, 0u, 0u},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSEntitySoundTree oTree(r.m_pName, false, false);
+        oCEntityCpntFModEvent* pCpnt = oTree.m_pCpnt.get();
+        pCpnt->Activate();
+        pCpnt->Activate(); // a second voice
+        ASSERT_EQ(pCpnt->GetTracked().Count(), 2u);
+        oSFModEventInstance* pFirst = pCpnt->GetTracked()[0];
+        oSFModEventInstance* pSecond = pCpnt->GetTracked()[1];
+        oSStopHandler oHandler{r.m_eDo, &oTree, pSecond};
+        pFirst->AddListener({&oHandler, &oSStopHandler::On});
+        EXPECT_EQ(pCpnt->StopAll(true), r.m_bAnswer);
+        EXPECT_EQ(oHandler.m_iCalls, 1);
+        EXPECT_EQ(oTree.PoolB(), r.m_uPoolAfter);
+        if (r.m_eDo == oEStopHandler::RebuildTheOther)
+        {
+            // The new voice is not the component's: it plays on.
+            ASSERT_EQ(oHandler.m_pBuilt, pSecond);
+            EXPECT_TRUE(oHandler.m_pBuilt->IsPlaying());
+            oHandler.m_pBuilt->Stop(true);
+            EXPECT_EQ(oTree.PoolB(), 0u);
+        }
+        if (r.m_bAnswer)
+        {
+            ASSERT_EQ(pCpnt->GetTracked().Count(), r.m_uTrackedAfter);
+            if (r.m_uTrackedAfter != 0)
+                EXPECT_TRUE(pCpnt->GetTracked()[0]->IsPlaying());
+            pCpnt->UnresolveLinks();
+            EXPECT_EQ(oTree.PoolB(), 0u);
+        }
+    }
+}

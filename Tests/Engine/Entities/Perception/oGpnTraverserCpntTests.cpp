@@ -103,7 +103,7 @@ TEST(oCEntityCpntGpnTraverser, TheOwnNodeIsRefusedUnlessAskedAndNodesOfNoEntityS
         std::vector<std::string> vFound = o.Found();
         std::sort(vFound.begin(), vFound.end());
         EXPECT_EQ(vFound, bIgnoreOwn ? (std::vector<std::string>{"-"}) : (std::vector<std::string>{"-", "Guard"}));
-        oLoose.RemoveFromWorld();
+        EXPECT_TRUE(oLoose.RemoveFromWorld());
     }
 }
 

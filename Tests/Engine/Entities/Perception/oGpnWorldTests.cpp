@@ -103,8 +103,8 @@ TEST(oCGlobalPositioningNodeRoot, ChildrenMergeOnceTheyAreEmptiedAndMovingNodesK
     // Nine in the root: no merge yet (the root holds more than 7).
     oContext.Rebalance(oSTime{});
     EXPECT_NE(pWorld->m_oRoot.m_pChildren, nullptr);
-    vNodes[0]->RemoveFromWorld();
-    vNodes[1]->RemoveFromWorld();
+    EXPECT_TRUE(vNodes[0]->RemoveFromWorld());
+    EXPECT_TRUE(vNodes[1]->RemoveFromWorld());
     oContext.Rebalance(oSTime{});
     EXPECT_EQ(pWorld->m_oRoot.m_pChildren, nullptr);
     EXPECT_EQ(pWorld->m_uItemCount, 7u);
@@ -142,19 +142,137 @@ TEST(oSGpnNode, RemovalListenersAreOneShotAndANodeOutsideAWorldCallsNone)
     oSGpnNode oNode;
     oNode.AddRemovalListener(&oRemovals, &oSGpnRemovals::On);
     oNode.AddRemovalListener(&oRemovals, &oSGpnRemovals::On);
-    oNode.RemoveFromWorld();
+    EXPECT_TRUE(oNode.RemoveFromWorld());
     EXPECT_EQ(oRemovals.m_iCalls, 0);
     oContext.AddNode(0, &oNode);
     EXPECT_TRUE(oNode.IsFiled());
     EXPECT_TRUE(oNode.m_bActive);
-    oNode.RemoveFromWorld();
+    EXPECT_TRUE(oNode.RemoveFromWorld());
     EXPECT_EQ(oRemovals.m_iCalls, 2);
     EXPECT_FALSE(oNode.IsFiled());
     EXPECT_FALSE(oNode.m_bActive);
     EXPECT_EQ(oContext.GetWorld(0)->m_uItemCount, 0u);
     oContext.AddNode(0, &oNode);
-    oNode.RemoveFromWorld();
+    EXPECT_TRUE(oNode.RemoveFromWorld());
     EXPECT_EQ(oRemovals.m_iCalls, 2);
+}
+
+namespace
+{
+enum class oEGpnListener
+{
+    Nothing,
+    RemoveItself,
+    RemoveTheNext,
+    AddItselfAgain,
+    RemoveAndAddTheNextAgain,
+    DestroyTheNode,
+};
+
+// A listener of a node's removal or destruction: notes its letter (and
+// reads the node it is told of), the first time does what it is told.
+struct oSGpnListenerCase
+{
+    char m_cName = '?';
+    oEGpnListener m_eDo = oEGpnListener::Nothing;
+    std::string* m_pCalls = nullptr;
+    oSGpnListenerCase* m_pNext = nullptr;
+    bool m_bDestruction = false;
+    oSGpnNode** m_ppNode = nullptr;
+
+    oSGpnNodeListener Listener() { return {this, &On}; }
+    static void On(void* a_p, oSGpnNode* a_pNode)
+    {
+        auto* p = static_cast<oSGpnListenerCase*>(a_p);
+        *p->m_pCalls += p->m_cName;
+        if (a_pNode->m_fRadius != 1.0f)
+            *p->m_pCalls += '!';
+        oCTReentrantList<oSGpnNodeListener>& rList =
+            p->m_bDestruction ? a_pNode->m_vDestructionListeners : a_pNode->m_vRemovalListeners;
+        const oEGpnListener eDo = p->m_eDo;
+        p->m_eDo = oEGpnListener::Nothing;
+        switch (eDo)
+        {
+        case oEGpnListener::Nothing:
+            break;
+        case oEGpnListener::RemoveItself:
+            rList.Remove(p->Listener());
+            break;
+        case oEGpnListener::RemoveTheNext:
+            rList.Remove(p->m_pNext->Listener());
+            break;
+        case oEGpnListener::AddItselfAgain:
+            rList.Add(p->Listener());
+            break;
+        case oEGpnListener::RemoveAndAddTheNextAgain:
+            rList.Remove(p->m_pNext->Listener());
+            rList.Add(p->m_pNext->Listener());
+            break;
+        case oEGpnListener::DestroyTheNode:
+            delete a_pNode;
+            *p->m_ppNode = nullptr;
+            break;
+        }
+    }
+};
+} // namespace
+
+TEST(oSGpnNode, ListenersMayChangeTheirListOrDestroyTheNode)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bDestruction;  // the destruction listeners (else the removal ones)
+        oEGpnListener m_eDo;  // the first listener's, the first time
+        const char* m_pFirst; // called at the first removal (or the destruction)
+        const char* m_pSecond; // called at the second removal
+        bool m_bAnswer;
+    };
+    const oSCase aCases[] = {
+        {"removal-nothing", false, oEGpnListener::Nothing, "ab", "", true},
+        {"removal-remove-itself", false, oEGpnListener::RemoveItself, "ab", "", true},
+        {"removal-remove-the-next", false, oEGpnListener::RemoveTheNext, "a", "", true},
+        {"removal-add-itself-again", false, oEGpnListener::AddItselfAgain, "ab", "a", true},
+        {"removal-remove-and-add-again", false, oEGpnListener::RemoveAndAddTheNextAgain, "a", "b", true},
+        {"removal-destroy-the-node", false, oEGpnListener::DestroyTheNode, "a", "", false},
+        {"destruction-nothing", true, oEGpnListener::Nothing, "ab", "", true},
+        {"destruction-remove-the-next", true, oEGpnListener::RemoveTheNext, "a", "", true},
+        {"destruction-add-itself-again", true, oEGpnListener::AddItselfAgain, "ab", "", true},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oCGpnSceneContext oContext;
+        oSGpnNode* pNode = new oSGpnNode();
+        pNode->m_fRadius = 1.0f;
+        std::string sCalls;
+        oSGpnListenerCase oA{'a', r.m_eDo, &sCalls, nullptr, r.m_bDestruction, &pNode};
+        oSGpnListenerCase oB{'b', oEGpnListener::Nothing, &sCalls, nullptr, r.m_bDestruction, &pNode};
+        oA.m_pNext = &oB;
+        oCTReentrantList<oSGpnNodeListener>& rList =
+            r.m_bDestruction ? pNode->m_vDestructionListeners : pNode->m_vRemovalListeners;
+        rList.Add(oA.Listener());
+        rList.Add(oB.Listener());
+        oContext.AddNode(0, pNode);
+        if (r.m_bDestruction)
+        {
+            delete pNode;
+            EXPECT_EQ(sCalls, r.m_pFirst);
+            EXPECT_EQ(oContext.GetWorld(0)->m_uItemCount, 0u);
+            continue;
+        }
+        EXPECT_EQ(pNode->RemoveFromWorld(), r.m_bAnswer);
+        EXPECT_EQ(sCalls, r.m_pFirst);
+        EXPECT_EQ(oContext.GetWorld(0)->m_uItemCount, 0u);
+        sCalls.clear();
+        if (pNode != nullptr)
+        {
+            oContext.AddNode(0, pNode);
+            EXPECT_TRUE(pNode->RemoveFromWorld());
+        }
+        EXPECT_EQ(sCalls, r.m_pSecond);
+        delete pNode;
+    }
 }
 
 TEST(oSGpnNode, ANodeDestroyedWhileFiledLeavesItsWorldFirst)

@@ -79,7 +79,7 @@ TEST(oCUIGameButtonFModEventAction, ATwoDEventPlaysInPoolAOnEnteringItsTriggerSt
         }
         else
             EXPECT_EQ(fPeak, 0.0f);
-        pSet->Unload();
+        EXPECT_TRUE(pSet->Unload());
         oAction.Unload();
     }
 }
