@@ -377,11 +377,12 @@ __attribute__((target("avx2"), always_inline)) inline void oImageOpsUnfused(__m1
     asm("" : "+x"(a_rv));
 }
 
+// a_pfFx and a_pfGx hold each column's fx and 1 - fx four times.
 __attribute__((target("avx2,fma"))) void oImageOpsSpanAvx2(const std::uint32_t* a_pRow,
-                                                           const std::uint32_t* a_puCellU, const float* a_pfU,
-                                                           std::uint32_t a_uCols, float* a_pfOut)
+                                                           const std::uint32_t* a_puCellU, const float* a_pfFx,
+                                                           const float* a_pfGx, std::uint32_t a_uCols,
+                                                           float* a_pfOut)
 {
-    const __m256 vOne = _mm256_set1_ps(1.0f);
     std::uint32_t x = 0;
     for (; x + 2 <= a_uCols; x += 2)
     {
@@ -391,8 +392,8 @@ __attribute__((target("avx2,fma"))) void oImageOpsSpanAvx2(const std::uint32_t* 
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pRow + a_puCellU[x + 1])));
         const __m256 vCell = oImageOpsUnitsAvx2(_mm256_cvtepu8_epi32(vPixels));
         const __m256 vNext = oImageOpsUnitsAvx2(_mm256_cvtepu8_epi32(_mm_unpackhi_epi64(vPixels, vPixels)));
-        const __m256 vFx = _mm256_set_m128(_mm_set1_ps(a_pfU[x + 1]), _mm_set1_ps(a_pfU[x]));
-        const __m256 vGx = _mm256_sub_ps(vOne, vFx);
+        const __m256 vFx = _mm256_loadu_ps(a_pfFx + 4 * std::size_t(x));
+        const __m256 vGx = _mm256_loadu_ps(a_pfGx + 4 * std::size_t(x));
         __m256 vCellPart = _mm256_mul_ps(vCell, vGx), vNextPart = _mm256_mul_ps(vNext, vFx);
         oImageOpsUnfused(vCellPart);
         oImageOpsUnfused(vNextPart);
@@ -402,8 +403,8 @@ __attribute__((target("avx2,fma"))) void oImageOpsSpanAvx2(const std::uint32_t* 
     {
         const __m256 vUnits = oImageOpsUnitsAvx2(
             _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pRow + a_puCellU[x]))));
-        const __m128 vFx = _mm_set1_ps(a_pfU[x]);
-        const __m128 vGx = _mm_sub_ps(_mm_set1_ps(1.0f), vFx);
+        const __m128 vFx = _mm_loadu_ps(a_pfFx + 4 * std::size_t(x));
+        const __m128 vGx = _mm_loadu_ps(a_pfGx + 4 * std::size_t(x));
         __m128 vCellPart = _mm_mul_ps(_mm256_castps256_ps128(vUnits), vGx);
         __m128 vNextPart = _mm_mul_ps(_mm256_extractf128_ps(vUnits, 1), vFx);
         oImageOpsUnfused(vCellPart);
@@ -558,11 +559,20 @@ void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest)
     static const bool s_bAvx2Fma =
         __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && oImageOpsCellUnitsExact();
     const bool bAvx2 = s_bAvx2Fma && uNext == 1 && !g_bImageSixteenByteSteps.load(std::memory_order_relaxed);
-    std::vector<float> avfSpans[2];
+    std::vector<float> avfSpans[2], vfFx, vfGx;
     std::uint32_t auSpanRow[2] = {~0u, ~0u};
     if (bAvx2)
+    {
         for (std::vector<float>& rv : avfSpans)
             rv.resize(4 * std::size_t(uDw));
+        vfFx.resize(4 * std::size_t(uDw));
+        vfGx.resize(4 * std::size_t(uDw));
+        for (std::size_t i = 0; i < vfFx.size(); ++i)
+        {
+            vfFx[i] = vfU[i / 4];
+            vfGx[i] = 1.0f - vfU[i / 4];
+        }
+    }
 #endif
     for (std::uint32_t y = 0; y < uDh; ++y)
     {
@@ -586,7 +596,7 @@ void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest)
                 }
                 else
                 {
-                    oImageOpsSpanAvx2(pRow0, vuCellU.data(), vfU.data(), uDw, avfSpans[0].data());
+                    oImageOpsSpanAvx2(pRow0, vuCellU.data(), vfFx.data(), vfGx.data(), uDw, avfSpans[0].data());
                     auSpanRow[0] = uCellV;
                 }
             }
@@ -595,7 +605,7 @@ void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest)
             {
                 if (auSpanRow[1] != uBottomRow)
                 {
-                    oImageOpsSpanAvx2(pRow1, vuCellU.data(), vfU.data(), uDw, avfSpans[1].data());
+                    oImageOpsSpanAvx2(pRow1, vuCellU.data(), vfFx.data(), vfGx.data(), uDw, avfSpans[1].data());
                     auSpanRow[1] = uBottomRow;
                 }
                 pfBottom = avfSpans[1].data();
