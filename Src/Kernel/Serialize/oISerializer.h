@@ -141,7 +141,14 @@ public:
             if (m_vHandOuts[i].m_uHolder == m_uReadingTop && m_vHandOuts[i].m_uTarget < m_vpObjects.Count() &&
                 m_vpObjects[m_vHandOuts[i].m_uTarget] == a_pObject)
             {
-                m_vHandOuts.RemoveAt(i);
+                // The later ones move down and the block stays: a load
+                // reserves it for its whole table, and a list emptied by a
+                // given-back reference (as the first objects of a table give
+                // theirs) must not free it for the next hand-out to allocate.
+                const uint32_t uLast = m_vHandOuts.Count() - 1;
+                for (uint32_t k = i; k < uLast; ++k)
+                    m_vHandOuts[k] = m_vHandOuts[k + 1];
+                m_vHandOuts.SetCount(uLast);
                 return;
             }
     }

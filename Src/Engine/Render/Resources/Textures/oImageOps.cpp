@@ -314,26 +314,30 @@ __attribute__((target("avx2"))) std::uint32_t oImageOpsHalveRowAvx2(const std::u
 #endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The channels as byte / 255 of each destination column's two source pixels
-// (its cell and the next) in one source row, eight floats a column. The
-// quotient is the product with the float 1 / 255 corrected once by its
-// remainder (x - q x 255, exact in a fused multiply-add): for every byte
-// that is the float division's own result, at a fraction of a division's
-// cost; oImageOpsCellUnitsExact checks all 256 before the first use.
-// Nothing else is computed here, so no other sum can be fused.
+// Eight bytes as byte / 255 floats. The quotient is the product with the
+// float 1 / 255 corrected once by its remainder (x - q x 255, exact in a
+// fused multiply-add): for every byte that is the float division's own
+// result, at a fraction of a division's cost; oImageOpsCellUnitsExact checks
+// all 256 before the first use.
+__attribute__((target("avx2,fma"), always_inline)) inline __m256 oImageOpsUnitsAvx2(__m256i a_vBytes)
+{
+    const __m256 vReciprocal = _mm256_set1_ps(1.0f / 255.0f), v255 = _mm256_set1_ps(255.0f);
+    const __m256 vFloats = _mm256_cvtepi32_ps(a_vBytes);
+    const __m256 vQuotient = _mm256_mul_ps(vFloats, vReciprocal);
+    const __m256 vRemainder = _mm256_fnmadd_ps(vQuotient, v255, vFloats);
+    return _mm256_fmadd_ps(vRemainder, vReciprocal, vQuotient);
+}
+
+// The units of each column's cell pixel and the next one, eight floats a
+// column.
 __attribute__((target("avx2,fma"))) void oImageOpsCellUnitsAvx2(const std::uint32_t* a_pRow,
                                                                 const std::uint32_t* a_puCellU, std::uint32_t a_uCols,
                                                                 float* a_pfOut)
 {
-    const __m256 vReciprocal = _mm256_set1_ps(1.0f / 255.0f), v255 = _mm256_set1_ps(255.0f);
     for (std::uint32_t x = 0; x < a_uCols; ++x)
-    {
-        const __m256 vBytes = _mm256_cvtepi32_ps(
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pRow + a_puCellU[x]))));
-        const __m256 vQuotient = _mm256_mul_ps(vBytes, vReciprocal);
-        const __m256 vRemainder = _mm256_fnmadd_ps(vQuotient, v255, vBytes);
-        _mm256_storeu_ps(a_pfOut + 8 * std::size_t(x), _mm256_fmadd_ps(vRemainder, vReciprocal, vQuotient));
-    }
+        _mm256_storeu_ps(a_pfOut + 8 * std::size_t(x),
+                         oImageOpsUnitsAvx2(_mm256_cvtepu8_epi32(
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pRow + a_puCellU[x])))));
 }
 
 // Whether oImageOpsCellUnitsAvx2 gives the float division's quotient for
@@ -355,43 +359,99 @@ bool oImageOpsCellUnitsExact()
     return true;
 }
 
-// Bilinear samples of a row two destination pixels at a time from the cell
-// units of its top and bottom source rows (oImageOpsCellUnitsAvx2), each
-// pixel's four channels on four lanes of its half: the same float
-// operations in the same order as oImageOpsBlend, so the same bytes. How
-// many destination pixels it made (an even count; an odd last one is left to
-// the caller).
-__attribute__((target("avx2"))) std::uint32_t oImageOpsBlendRowAvx2(const float* a_pfTop, const float* a_pfBottom,
-                                                                    const float* a_pfU, float a_fV,
-                                                                    std::uint32_t* a_pOut, std::uint32_t a_uCols)
+// The horizontal half of a row's bilinear samples: for each destination
+// column, the units (oImageOpsUnitsAvx2) of its cell pixel in one source
+// row times (1 - fx) plus those of the next pixel times fx, four floats a
+// column. The same products and sum as the top row's in oImageOpsBlend; the
+// bottom row's are the same two products added the other way round, which
+// gives the same float. So a source row's span serves as the top of one
+// destination row and the bottom of another. The products pass through
+// oImageOpsUnfused, so that they are not fused into the sum.
+__attribute__((target("avx2"), always_inline)) inline void oImageOpsUnfused(__m256& a_rv)
 {
-    const __m256i vZero = _mm256_setzero_si256();
-    const __m256 v255 = _mm256_set1_ps(255.0f), vZeroF = _mm256_setzero_ps(), vOne = _mm256_set1_ps(1.0f);
-    const __m256 vFy = _mm256_set1_ps(a_fV), vGy = _mm256_set1_ps(1.0f - a_fV);
+    asm("" : "+x"(a_rv));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void oImageOpsUnfused(__m128& a_rv)
+{
+    asm("" : "+x"(a_rv));
+}
+
+// a_pfFx and a_pfGx hold each column's fx and 1 - fx four times.
+__attribute__((target("avx2,fma"))) void oImageOpsSpanAvx2(const std::uint32_t* a_pRow,
+                                                           const std::uint32_t* a_puCellU, const float* a_pfFx,
+                                                           const float* a_pfGx, std::uint32_t a_uCols,
+                                                           float* a_pfOut)
+{
     std::uint32_t x = 0;
     for (; x + 2 <= a_uCols; x += 2)
     {
-        // Each load: one column's cell pixel, then the next pixel.
-        const __m256 vTop0 = _mm256_loadu_ps(a_pfTop + 8 * std::size_t(x));
-        const __m256 vTop1 = _mm256_loadu_ps(a_pfTop + 8 * std::size_t(x) + 8);
-        const __m256 vBottom0 = _mm256_loadu_ps(a_pfBottom + 8 * std::size_t(x));
-        const __m256 vBottom1 = _mm256_loadu_ps(a_pfBottom + 8 * std::size_t(x) + 8);
-        const __m256 v00 = _mm256_permute2f128_ps(vTop0, vTop1, 0x20);
-        const __m256 v10 = _mm256_permute2f128_ps(vTop0, vTop1, 0x31);
-        const __m256 v01 = _mm256_permute2f128_ps(vBottom0, vBottom1, 0x20);
-        const __m256 v11 = _mm256_permute2f128_ps(vBottom0, vBottom1, 0x31);
-        const __m256 vFx = _mm256_set_m128(_mm_set1_ps(a_pfU[x + 1]), _mm_set1_ps(a_pfU[x]));
-        const __m256 vGx = _mm256_sub_ps(vOne, vFx);
-        const __m256 vBottom = _mm256_add_ps(_mm256_mul_ps(v11, vFx), _mm256_mul_ps(v01, vGx));
-        const __m256 vTop = _mm256_add_ps(_mm256_mul_ps(v00, vGx), _mm256_mul_ps(v10, vFx));
-        const __m256 vBlend = _mm256_add_ps(_mm256_mul_ps(vBottom, vFy), _mm256_mul_ps(vTop, vGy));
-        const __m256 vByte = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(vBlend, v255), vZeroF), v255);
-        const __m256i vWords = _mm256_packs_epi32(_mm256_cvttps_epi32(vByte), vZero);
-        const __m256i vBytes = _mm256_packus_epi16(vWords, vZero);
-        a_pOut[x] = std::uint32_t(_mm256_extract_epi32(vBytes, 0));
-        a_pOut[x + 1] = std::uint32_t(_mm256_extract_epi32(vBytes, 4));
+        // The two columns' cell pixels, then their next pixels.
+        const __m128i vPixels = _mm_unpacklo_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pRow + a_puCellU[x])),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pRow + a_puCellU[x + 1])));
+        const __m256 vCell = oImageOpsUnitsAvx2(_mm256_cvtepu8_epi32(vPixels));
+        const __m256 vNext = oImageOpsUnitsAvx2(_mm256_cvtepu8_epi32(_mm_unpackhi_epi64(vPixels, vPixels)));
+        const __m256 vFx = _mm256_loadu_ps(a_pfFx + 4 * std::size_t(x));
+        const __m256 vGx = _mm256_loadu_ps(a_pfGx + 4 * std::size_t(x));
+        __m256 vCellPart = _mm256_mul_ps(vCell, vGx), vNextPart = _mm256_mul_ps(vNext, vFx);
+        oImageOpsUnfused(vCellPart);
+        oImageOpsUnfused(vNextPart);
+        _mm256_storeu_ps(a_pfOut + 4 * std::size_t(x), _mm256_add_ps(vCellPart, vNextPart));
     }
-    return x;
+    for (; x < a_uCols; ++x)
+    {
+        const __m256 vUnits = oImageOpsUnitsAvx2(
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_pRow + a_puCellU[x]))));
+        const __m128 vFx = _mm_loadu_ps(a_pfFx + 4 * std::size_t(x));
+        const __m128 vGx = _mm_loadu_ps(a_pfGx + 4 * std::size_t(x));
+        __m128 vCellPart = _mm_mul_ps(_mm256_castps256_ps128(vUnits), vGx);
+        __m128 vNextPart = _mm_mul_ps(_mm256_extractf128_ps(vUnits, 1), vFx);
+        oImageOpsUnfused(vCellPart);
+        oImageOpsUnfused(vNextPart);
+        _mm_storeu_ps(a_pfOut + 4 * std::size_t(x), _mm_add_ps(vCellPart, vNextPart));
+    }
+}
+
+// A destination row's bilinear samples from the spans of its top and bottom
+// source rows (oImageOpsSpanAvx2): bottom x fy plus top x (1 - fy), scaled,
+// clamped and truncated as in oImageOpsBlend, so the same bytes. Eight
+// pixels a step, two on each set of eight lanes.
+__attribute__((target("avx2"))) void oImageOpsBlendRowAvx2(const float* a_pfTop, const float* a_pfBottom, float a_fV,
+                                                           std::uint32_t* a_pOut, std::uint32_t a_uCols)
+{
+    const __m256 v255 = _mm256_set1_ps(255.0f), vZeroF = _mm256_setzero_ps();
+    const __m256 vFy = _mm256_set1_ps(a_fV), vGy = _mm256_set1_ps(1.0f - a_fV);
+    // packs and packus work within each 128-bit half: this puts the eight
+    // pixels back in order.
+    const __m256i vOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    std::uint32_t x = 0;
+    for (; x + 8 <= a_uCols; x += 8)
+    {
+        __m256i avInts[4];
+        for (std::uint32_t k = 0; k < 4; ++k)
+        {
+            const __m256 vTop = _mm256_loadu_ps(a_pfTop + 4 * std::size_t(x) + 8 * k);
+            const __m256 vBottom = _mm256_loadu_ps(a_pfBottom + 4 * std::size_t(x) + 8 * k);
+            const __m256 vBlend = _mm256_add_ps(_mm256_mul_ps(vBottom, vFy), _mm256_mul_ps(vTop, vGy));
+            avInts[k] = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(vBlend, v255), vZeroF), v255));
+        }
+        const __m256i vBytes =
+            _mm256_packus_epi16(_mm256_packs_epi32(avInts[0], avInts[1]), _mm256_packs_epi32(avInts[2], avInts[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_pOut + x), _mm256_permutevar8x32_epi32(vBytes, vOrder));
+    }
+    const __m128 v255x4 = _mm_set1_ps(255.0f), vZeroFx4 = _mm_setzero_ps();
+    const __m128 vFyx4 = _mm_set1_ps(a_fV), vGyx4 = _mm_set1_ps(1.0f - a_fV);
+    const __m128i vZero = _mm_setzero_si128();
+    for (; x < a_uCols; ++x)
+    {
+        const __m128 vTop = _mm_loadu_ps(a_pfTop + 4 * std::size_t(x));
+        const __m128 vBottom = _mm_loadu_ps(a_pfBottom + 4 * std::size_t(x));
+        const __m128 vBlend = _mm_add_ps(_mm_mul_ps(vBottom, vFyx4), _mm_mul_ps(vTop, vGyx4));
+        const __m128 vByte = _mm_min_ps(_mm_max_ps(_mm_mul_ps(vBlend, v255x4), vZeroFx4), v255x4);
+        const __m128i vWords = _mm_packs_epi32(_mm_cvttps_epi32(vByte), vZero);
+        a_pOut[x] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(vWords, vZero)));
+    }
 }
 #endif
 
@@ -494,16 +554,25 @@ void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest)
     const float* pfUnit = oImageOpsUnits();
     const std::size_t uNext = uSw > 1 ? 1 : 0;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    // Two source rows' cell units, kept while the next destination row still
+    // Two source rows' spans, kept while the next destination row still
     // reads them (a row below the next one moves up), with their row numbers.
     static const bool s_bAvx2Fma =
         __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && oImageOpsCellUnitsExact();
     const bool bAvx2 = s_bAvx2Fma && uNext == 1 && !g_bImageSixteenByteSteps.load(std::memory_order_relaxed);
-    std::vector<float> avfUnits[2];
-    std::uint32_t auUnitsRow[2] = {~0u, ~0u};
+    std::vector<float> avfSpans[2], vfFx, vfGx;
+    std::uint32_t auSpanRow[2] = {~0u, ~0u};
     if (bAvx2)
-        for (std::vector<float>& rv : avfUnits)
-            rv.resize(8 * std::size_t(uDw));
+    {
+        for (std::vector<float>& rv : avfSpans)
+            rv.resize(4 * std::size_t(uDw));
+        vfFx.resize(4 * std::size_t(uDw));
+        vfGx.resize(4 * std::size_t(uDw));
+        for (std::size_t i = 0; i < vfFx.size(); ++i)
+        {
+            vfFx[i] = vfU[i / 4];
+            vfGx[i] = 1.0f - vfU[i / 4];
+        }
+    }
 #endif
     for (std::uint32_t y = 0; y < uDh; ++y)
     {
@@ -518,30 +587,31 @@ void oResampleImage(const oSImageView& a_rSource, const oSImageView& a_rDest)
         if (bAvx2)
         {
             const std::uint32_t uBottomRow = uSh > 1 ? uCellV + 1 : uCellV;
-            if (auUnitsRow[0] != uCellV)
+            if (auSpanRow[0] != uCellV)
             {
-                if (auUnitsRow[1] == uCellV)
+                if (auSpanRow[1] == uCellV)
                 {
-                    avfUnits[0].swap(avfUnits[1]);
-                    std::swap(auUnitsRow[0], auUnitsRow[1]);
+                    avfSpans[0].swap(avfSpans[1]);
+                    std::swap(auSpanRow[0], auSpanRow[1]);
                 }
                 else
                 {
-                    oImageOpsCellUnitsAvx2(pRow0, vuCellU.data(), uDw, avfUnits[0].data());
-                    auUnitsRow[0] = uCellV;
+                    oImageOpsSpanAvx2(pRow0, vuCellU.data(), vfFx.data(), vfGx.data(), uDw, avfSpans[0].data());
+                    auSpanRow[0] = uCellV;
                 }
             }
-            const float* pfBottom = avfUnits[0].data();
+            const float* pfBottom = avfSpans[0].data();
             if (uBottomRow != uCellV)
             {
-                if (auUnitsRow[1] != uBottomRow)
+                if (auSpanRow[1] != uBottomRow)
                 {
-                    oImageOpsCellUnitsAvx2(pRow1, vuCellU.data(), uDw, avfUnits[1].data());
-                    auUnitsRow[1] = uBottomRow;
+                    oImageOpsSpanAvx2(pRow1, vuCellU.data(), vfFx.data(), vfGx.data(), uDw, avfSpans[1].data());
+                    auSpanRow[1] = uBottomRow;
                 }
-                pfBottom = avfUnits[1].data();
+                pfBottom = avfSpans[1].data();
             }
-            x = oImageOpsBlendRowAvx2(avfUnits[0].data(), pfBottom, vfU.data(), fV, pOut, uDw);
+            oImageOpsBlendRowAvx2(avfSpans[0].data(), pfBottom, fV, pOut, uDw);
+            x = uDw;
         }
 #endif
 #if defined(__SSE2__)
