@@ -11,7 +11,7 @@
 // the links turned into pointers and the lists walked, then the objects
 // freed. The benchmark hook carries no scene node (nodes are scene records),
 // so it does not require one.
-// pair: BM_LegacyFrameworkRecordRead | BM_FlatBuffersRecordRead | <= 2 -- 2.0-3.1x from run to run, 2.48 on a quiet machine (0.36 against 0.16-0.18 ms, about 18 ns a record against 8): IKHook::Load 28%, CKLoadingManager::ReadClassBlock 26%, IKHookLife::Load 24%, CKBundle::Prepare 6%, the arrays' construction 7%; the stalls sit on the reference words' table look-ups just after each record's first load; what would close it: the record loop's per-object bookkeeping (two positions, the record end set and cleared, the progress store) done once per class block
+// pair: BM_LegacyFrameworkRecordRead | BM_FlatBuffersRecordRead | <= 2 -- 1.92 (1.92..1.94, 5 reps, load 19; 3.26 in the same sitting before): the record fields read inline in each Load with the cursor in registers, the record loop's start positions taken from the records' end words rather than read back from the file, and the bundle's lists walked once; IKHook::Load 32%, IKHookLife::Load 25%, ReadClassBlock 18%, the arrays' construction 8%, CKBundle::Prepare 5%; what is left: each reference word's chain of table loads (category, class, limit, first element) and one virtual Load per record
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKFileMem.h"

@@ -84,7 +84,9 @@ oCTString<char> oCBinaryLoader::GetStreamName() const
     return oCTString<char>(m_pStream->Name());
 }
 
-bool oCBinaryLoader::Read(void* a_pData, uint32_t a_uSize)
+// Inline in this file, where all its callers are: a field's fixed size then
+// copies as one move instead of a call to memcpy.
+__attribute__((always_inline)) inline bool oCBinaryLoader::Read(void* a_pData, uint32_t a_uSize)
 {
     if (m_pMemory)
     {

@@ -74,6 +74,8 @@ public:
         }
     }
     void Destruct(void*) override {}
+    // The null class has no values to copy.
+    bool CopiesAsBytes() override { return !std::is_same_v<T, oCNullClass>; }
     bool Equals(const void* a_pA, const void* a_pB) override;
 
     // The registered name as a literal descriptor.

@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCVariant, 17615403, oCNullClass, oEMetaRoute::None)
 
@@ -113,6 +114,15 @@ void oCVariant::AssignCopy(const oCVariant& a_rOther)
 
 void oCVariant::SetCopy(const void* a_pValue, oIMetaType* a_pType)
 {
+    // A value that is its bytes alone, of the type of the one owned: copied
+    // over it, which spares a new value per copy (a reflected call's result
+    // held by one variant call after call). The source may be the owned
+    // value itself.
+    if (m_bOwned && m_pValue && a_pType == m_pType && a_pType->CopiesAsBytes())
+    {
+        std::memmove(m_pValue, a_pValue, a_pType->GetSizeAlign()->m_uSize);
+        return;
+    }
     // The source may live inside the value this variant owns: copy first.
     void* pCopy = a_pType->Clone(a_pValue);
     // A class that is never copied refuses (oMetaCopyRefusal.h): empty.

@@ -41,7 +41,14 @@ public:
         Assign(a_rOther);
         return *this;
     }
-    ~oCVariant() { Release(); }
+    // A variant that refers and keeps nothing has nothing to release: the
+    // common case of a variant made around a value for one call, kept
+    // without the call.
+    ~oCVariant()
+    {
+        if (m_bOwned || m_pKeptValue)
+            Release();
+    }
 
     // An owned value is destroyed and freed; the variant becomes empty.
     void Release();

@@ -5,6 +5,8 @@
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaCopyRefusal.h"
 
+#include <cstring>
+
 oIMetaField::~oIMetaField()
 {
     DeleteConstraints(false);
@@ -62,23 +64,29 @@ void oIMetaField::SetValueConstrained(void* a_pObject, const oCVariant& a_rIn, s
     }
     // Tools and scripts write through here at high rates: a value small
     // enough is copied into a local buffer rather than onto the heap. The
-    // copy is constructed and destroyed through the type either way; a
-    // constraint that replaces the variant's value leaves its owned value to
-    // the variant.
+    // copy is constructed and destroyed through the type, or, for a value
+    // that is its bytes alone (always copied), copied as bytes; a constraint
+    // that replaces the variant's value leaves its owned value to the
+    // variant.
     oIMetaType* pType = a_rIn.GetType();
-    if (!oMetaCheckCopy(pType))
+    const bool bBytes = pType->CopiesAsBytes();
+    if (!bBytes && !oMetaCheckCopy(pType))
         return;
     const oSMetaSizeAlign* pSize = pType->GetSizeAlign();
     alignas(16) unsigned char aLocal[64];
     if (pSize->m_uSize <= sizeof(aLocal) && pSize->m_uAlign <= 16)
     {
-        pType->CopyConstruct(aLocal, a_rIn.GetValue());
+        if (bBytes)
+            std::memcpy(aLocal, a_rIn.GetValue(), pSize->m_uSize);
+        else
+            pType->CopyConstruct(aLocal, a_rIn.GetValue());
         {
             oCVariant oCopy(aLocal, pType);
             ApplyConstraints(oCopy);
             SetValue(a_pObject, oCopy, a_iIndex, a_iContext);
         }
-        pType->Destruct(aLocal);
+        if (!bBytes)
+            pType->Destruct(aLocal);
         return;
     }
     oCVariant oCopy;

@@ -96,6 +96,11 @@ void oIMetaType::Destruct(void*)
 {
 }
 
+bool oIMetaType::CopiesAsBytes()
+{
+    return false;
+}
+
 bool oIMetaType::Equals(const void* a_pA, const void* a_pB)
 {
     const std::uint32_t uSize = GetSizeAlign()->m_uSize;

@@ -66,6 +66,10 @@ public:
     virtual void CopyConstruct(void* a_pDestination, const void* a_pSource);
     // Does nothing here.
     virtual void Destruct(void* a_pValue);
+    // Whether a value of the type is its bytes alone: copied by copying
+    // them, destroyed by doing nothing (a variant then copies such a value
+    // over the one it owns instead of making a new one). False here.
+    virtual bool CopiesAsBytes();
     // Byte equality over the size of the type.
     virtual bool Equals(const void* a_pA, const void* a_pB);
     // The version word (major in the low half, minor in the high half); 0 here.

@@ -77,6 +77,40 @@ __attribute__((always_inline)) inline bool LoadReadEnd(IKFile* a_pFile, std::int
     return iPosition >= 0 && std::int64_t(a_ruEnd) >= iPosition && std::int64_t(a_ruEnd) <= a_iLimit;
 }
 
+// LoadReadEnd of an object record whose start the caller knows (a_riPosition,
+// the file's position), which moves to the position after the word. A memory
+// file's word is read from its record: the next record's start then waits on
+// that word alone, not on the position the last object's Load left.
+__attribute__((always_inline)) inline bool LoadReadRecordEnd(IKFile* a_pFile, std::int64_t& a_riPosition,
+                                                             std::int64_t a_iLimit, std::uint32_t& a_ruEnd)
+{
+    const CFileInMem* pMem = a_pFile->GetMemRecord();
+    if (pMem && a_riPosition >= 0 && a_riPosition + 4 <= pMem->m_iUsed) [[likely]]
+    {
+        const std::uint8_t* a = pMem->m_pData + a_riPosition;
+        a_ruEnd = std::uint32_t(a[0]) | (std::uint32_t(a[1]) << 8) | (std::uint32_t(a[2]) << 16) | (std::uint32_t(a[3]) << 24);
+        a_riPosition += 4;
+        a_pFile->SetMemPosition(int(a_riPosition));
+        return std::int64_t(a_ruEnd) >= a_riPosition && std::int64_t(a_ruEnd) <= a_iLimit;
+    }
+    if (!LoadReadEnd(a_pFile, a_iLimit, a_ruEnd))
+        return false;
+    a_riPosition = LoadTell(a_pFile);
+    return true;
+}
+
+// The line that says an object read less of its record than the record holds.
+__attribute__((noinline, cold)) void LoadWarnUnreadBytes(IKSerializable* a_pObject, std::uint32_t a_uIndex,
+                                                         std::int64_t a_iRead, std::int64_t a_iSize)
+{
+    char acLine[160];
+    std::snprintf(acLine, sizeof acLine,
+                  "Warning: object %u of class (%d, %d) read %lld of its record's %lld bytes; the rest is skipped\n",
+                  a_uIndex, a_pObject->GetClassCategory(), a_pObject->GetClassId(), static_cast<long long>(a_iRead),
+                  static_cast<long long>(a_iSize));
+    oConsolePrint(acLine);
+}
+
 IKSerializable* LoadSerializable(IKBaseClass* a_pObject)
 {
     // Class by class: one cast per class run, not per object.
@@ -588,38 +622,38 @@ bool CKLoadingManager::ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSC
     }
     // The objects of a class array are all of its class: cast once.
     const oSArrayCast oCast = ArrayCast(a_rClass);
+    const bool bCountSectorReads = a_rClass.m_uMode != 0 && !a_bLevel;
+    // The position at each record's start: the last record's end once the
+    // file stands there.
+    std::int64_t iPosition = LoadTell(a_pFile);
     for (std::uint32_t i = 0; i < uCount; ++i)
     {
         if (IsAborting())
             return false;
         std::uint32_t uObjectEnd = 0;
-        if (!LoadReadEnd(a_pFile, uBlockEnd, uObjectEnd))
+        if (!LoadReadRecordEnd(a_pFile, iPosition, uBlockEnd, uObjectEnd))
             return false;
         IKSerializable* pObject = ClassObject(a_rClass, oCast, uFirst + i);
         // An object that finds its record damaged answers 0: the file fails.
-        const std::int64_t iStart = LoadTell(a_pFile);
+        const std::int64_t iStart = iPosition;
         a_pFile->SetRecordEnd(uObjectEnd);
         const bool bLoaded = !pObject || pObject->Load(a_pFile, m_iReadKind) != 0;
         a_pFile->SetRecordEnd(-1);
         if (!bLoaded)
             return false;
-        // Bytes the object left unread are skipped; a record longer than its
-        // object reads is said (a newer or damaged writer), not taken silently.
         const std::int64_t iEnd = LoadTell(a_pFile);
-        if (pObject && iStart >= 0 && iEnd >= iStart && iEnd < std::int64_t(uObjectEnd))
+        if (iEnd != std::int64_t(uObjectEnd)) [[unlikely]]
         {
-            char acLine[160];
-            std::snprintf(
-                acLine, sizeof acLine,
-                "Warning: object %u of class (%d, %d) read %lld of its record's %lld bytes; the rest is "
-                "skipped\n",
-                uFirst + i, pObject->GetClassCategory(), pObject->GetClassId(),
-                static_cast<long long>(iEnd - iStart), static_cast<long long>(uObjectEnd - iStart));
-            oConsolePrint(acLine);
+            // Bytes the object left unread are skipped; a record longer than
+            // its object reads is said (a newer or damaged writer), not taken
+            // silently.
+            if (pObject && iStart >= 0 && iEnd >= iStart && iEnd < std::int64_t(uObjectEnd))
+                LoadWarnUnreadBytes(pObject, uFirst + i, iEnd - iStart, uObjectEnd - iStart);
+            if (!LoadSeekTo(a_pFile, uObjectEnd))
+                return false;
         }
-        if (!LoadSeekTo(a_pFile, uObjectEnd))
-            return false;
-        if (pObject && a_rClass.m_uMode != 0 && !a_bLevel)
+        iPosition = uObjectEnd;
+        if (pObject && bCountSectorReads)
             ++a_rClass.m_uSectorRead;
         m_iProgressPosition.store(uObjectEnd, std::memory_order_relaxed);
     }

@@ -210,6 +210,12 @@ public:
                    : nullptr;
     }
     void ConsumeMem(int a_iCount) { m_iMemPosition += a_iCount; }
+    // A memory file's record (null for every other file, and while none is
+    // attached), for a reader that walks its records by their offsets; such
+    // a reader moves the position with SetMemPosition, inside the record's
+    // used bytes.
+    const CFileInMem* GetMemRecord() const { return m_pMemRecord; }
+    void SetMemPosition(int a_iPosition) { m_iMemPosition = a_iPosition; }
     const KSRefTable* GetRefTable() const { return m_pRefTable; }
     // Whether PeekMem can answer (the reading is in place).
     bool ReadsInPlace() const { return m_pRefTable && m_pMemRecord; }

@@ -138,67 +138,96 @@ public:
 
     // Whether the bytes up to the end of the record (the file's record end,
     // else its end) hold a_iBytes, the fields' size; true when they cannot be
-    // told.
-    bool Holds(int a_iBytes)
+    // told. The fields' readers are inlined into each record's Load: there
+    // the cursor stays in registers, and a record of a few fields reads at
+    // the speed of its loads.
+    __attribute__((always_inline)) bool Holds(int a_iBytes)
     {
         if (m_pFile->ReadsInPlace())
         {
-            if (const std::uint8_t* pBytes = m_pFile->PeekMemRecord(a_iBytes))
+            if (const std::uint8_t* pBytes = m_pFile->PeekMemRecord(a_iBytes)) [[likely]]
             {
                 m_pBytes = pBytes;
                 m_iSize = a_iBytes;
                 return true;
             }
-            const std::int64_t iLeft = m_pFile->MemRecordBytesLeft();
-            if (iLeft >= 0 && iLeft < a_iBytes)
-                return false;
-            m_pBytes = m_pFile->PeekMem(a_iBytes);
-            m_iSize = m_pBytes ? a_iBytes : 0;
-            return true;
         }
-        const std::int64_t iLeft = m_pFile->RecordBytesLeft();
-        if (iLeft >= 0 && iLeft < a_iBytes)
-            return false;
-        m_pBytes = m_pFile->PeekMem(a_iBytes);
-        m_iSize = m_pBytes ? a_iBytes : 0;
-        return true;
+        const oSHeld oHeld = HoldsOther(m_pFile, a_iBytes);
+        m_pBytes = oHeld.m_pBytes;
+        m_iSize = oHeld.m_pBytes ? a_iBytes : 0;
+        return oHeld.m_bHolds;
     }
 
     template<class T>
-    bool KindRef(T*& a_rpObject, std::uint32_t a_uKindWord)
+    __attribute__((always_inline)) bool KindRef(T*& a_rpObject, std::uint32_t a_uKindWord)
     {
-        if (!InPlace(4))
-            return KReadKindRef(m_pFile, a_rpObject, a_uKindWord);
+        if (!InPlace(4)) [[unlikely]]
+            return KindRefThroughFile(m_pFile, a_rpObject, a_uKindWord);
         const std::type_info* pType = nullptr;
         IKBaseClass* pObject = m_pFile->GetRefTable()->Resolve(Word(), pType);
         a_rpObject = pObject ? KCastKindRef<T>(pObject, a_uKindWord, pType) : nullptr;
         return !pObject || a_rpObject;
     }
-    bool Refs(IKBaseClass** a_ppObjects, const std::type_info** a_ppTypes, int a_iCount)
+    __attribute__((always_inline)) bool Refs(IKBaseClass** a_ppObjects, const std::type_info** a_ppTypes, int a_iCount)
     {
-        if (!InPlace(std::int64_t(a_iCount) * 4))
-            return a_iCount > 0 && m_pFile->ReadRefs(a_ppObjects, a_ppTypes, a_iCount) == a_iCount * 4;
+        if (!InPlace(std::int64_t(a_iCount) * 4)) [[unlikely]]
+            return RefsThroughFile(m_pFile, a_ppObjects, a_ppTypes, a_iCount);
         for (int i = 0; i < a_iCount; ++i)
             a_ppObjects[i] = m_pFile->GetRefTable()->Resolve(Word(), a_ppTypes[i]);
         return a_iCount > 0;
     }
-    bool Values(void* a_pValues, int a_iElementSize, int a_iCount)
+    __attribute__((always_inline)) bool Values(void* a_pValues, int a_iElementSize, int a_iCount)
     {
         const std::int64_t iBytes = std::int64_t(a_iElementSize) * a_iCount;
-        if (a_iElementSize <= 0 || a_iCount <= 0 || !InPlace(iBytes))
-            return m_pFile->ReadValues(a_pValues, a_iElementSize, a_iCount) == iBytes && iBytes > 0;
+        if (a_iElementSize <= 0 || a_iCount <= 0 || !InPlace(iBytes)) [[unlikely]]
+            return ValuesThroughFile(m_pFile, a_pValues, a_iElementSize, a_iCount);
         std::memcpy(a_pValues, m_pBytes + m_iRead, std::size_t(iBytes));
         m_iRead += int(iBytes);
         return true;
     }
 
 private:
+    // The slower paths below are static, so that the reader's cursor never
+    // leaves the registers of the Load it is inlined into.
+    struct oSHeld
+    {
+        const std::uint8_t* m_pBytes;
+        bool m_bHolds;
+    };
+    // Holds when the record cannot be read in place at once: whether it
+    // holds the fields, and the bytes to read them in place from (or null).
+    static __attribute__((noinline)) oSHeld HoldsOther(IKFile* a_pFile, int a_iBytes)
+    {
+        const std::int64_t iLeft = a_pFile->ReadsInPlace() ? a_pFile->MemRecordBytesLeft() : a_pFile->RecordBytesLeft();
+        if (iLeft >= 0 && iLeft < a_iBytes)
+            return {nullptr, false};
+        return {a_pFile->PeekMem(a_iBytes), true};
+    }
+    // The fields read through the file (InPlace has consumed what was read
+    // in place).
+    template<class T>
+    static __attribute__((noinline)) bool KindRefThroughFile(IKFile* a_pFile, T*& a_rpObject, std::uint32_t a_uKindWord)
+    {
+        return KReadKindRef(a_pFile, a_rpObject, a_uKindWord);
+    }
+    static __attribute__((noinline)) bool RefsThroughFile(IKFile* a_pFile, IKBaseClass** a_ppObjects,
+                                                          const std::type_info** a_ppTypes, int a_iCount)
+    {
+        return a_iCount > 0 && a_pFile->ReadRefs(a_ppObjects, a_ppTypes, a_iCount) == a_iCount * 4;
+    }
+    static __attribute__((noinline)) bool ValuesThroughFile(IKFile* a_pFile, void* a_pValues, int a_iElementSize,
+                                                            int a_iCount)
+    {
+        const std::int64_t iBytes = std::int64_t(a_iElementSize) * a_iCount;
+        return a_pFile->ReadValues(a_pValues, a_iElementSize, a_iCount) == iBytes && iBytes > 0;
+    }
+
     // The next a_iBytes are read in place: the record was found holding
     // them. Otherwise (another file, or more than Holds was told), what is
     // read in place so far is consumed and the fields go through the file.
-    bool InPlace(std::int64_t a_iBytes)
+    __attribute__((always_inline)) bool InPlace(std::int64_t a_iBytes)
     {
-        if (m_pBytes && a_iBytes <= m_iSize - m_iRead)
+        if (m_pBytes && a_iBytes <= m_iSize - m_iRead) [[likely]]
             return true;
         if (m_pBytes)
         {
@@ -207,7 +236,7 @@ private:
         }
         return false;
     }
-    std::uint32_t Word()
+    __attribute__((always_inline)) std::uint32_t Word()
     {
         std::uint32_t uWord = 0;
         std::memcpy(&uWord, m_pBytes + m_iRead, 4);

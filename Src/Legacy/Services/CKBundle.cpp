@@ -27,20 +27,29 @@ bool BundleListEnds(const T* a_pHead, TNext a_fnNext)
     return true;
 }
 
-// The last life of a list that ends within the bound (null when it is
-// empty or does not end). Two lists that end share a life exactly when they
-// share their last one.
-const IKLife* BundleListTail(const IKLife* a_pHead)
+// A list of lives walked once: whether it ends within the bound, and its
+// last life (null when it is empty or does not end). Two lists that end
+// share a life exactly when they share their last one.
+struct oSBundleListEnd
+{
+    bool m_bEnds;
+    const IKLife* m_pTail;
+};
+oSBundleListEnd BundleListWalk(const IKLife* a_pHead)
 {
     std::uint32_t uCount = 0;
     const IKLife* pLast = nullptr;
     for (const IKLife* p = a_pHead; p; p = p->m_pNextLife)
     {
         if (++uCount > CKLoadingManager::MaxLevelObjects)
-            return nullptr;
+            return {false, nullptr};
         pLast = p;
     }
-    return pLast;
+    return {true, pLast};
+}
+const IKLife* BundleListTail(const IKLife* a_pHead)
+{
+    return BundleListWalk(a_pHead).m_pTail;
 }
 
 // The lives of one list, held for a walk (a list longer than a level holds
@@ -118,15 +127,17 @@ int CKBundle::Load(IKFile* a_pFile, int a_iKind)
 int CKBundle::Prepare(int a_iKind)
 {
     (void)a_iKind;
-    const auto NextLife = [](const IKLife* a_p) { return a_p->m_pNextLife; };
-    if (!BundleListEnds(this, [](const CKBundle* a_p) { return a_p->m_pNextBundle; })
-        || !BundleListEnds(m_pFirstLife, NextLife) || !BundleListEnds(m_pFirstSleepingLife, NextLife))
+    if (!BundleListEnds(this, [](const CKBundle* a_p) { return a_p->m_pNextBundle; }))
+        return 0;
+    const oSBundleListEnd oAwake = BundleListWalk(m_pFirstLife);
+    const oSBundleListEnd oAsleep = BundleListWalk(m_pFirstSleepingLife);
+    if (!oAwake.m_bEnds || !oAsleep.m_bEnds)
         return 0;
     // A life is in one list of one bundle: lists that join (the awake and
     // sleeping lists, or a list of a later bundle) are refused as loops are.
     // Each bundle checks the bundles after it, so every pair of the life
     // service's list is seen once.
-    const IKLife* const apOwn[2] = {BundleListTail(m_pFirstLife), BundleListTail(m_pFirstSleepingLife)};
+    const IKLife* const apOwn[2] = {oAwake.m_pTail, oAsleep.m_pTail};
     if (apOwn[0] && apOwn[0] == apOwn[1])
         return 0;
     for (const CKBundle* pOther = m_pNextBundle; pOther; pOther = pOther->m_pNextBundle)

@@ -238,6 +238,52 @@ TEST(oCVariant, AssignCopyAndSetCopyFromInsideTheOwnedValue)
     EXPECT_NE(oOuter.GetValue(), &sOutside);
 }
 
+TEST(oCVariant, CopiesOverAnOwnedPlainValueKeepTheVariantOwningTheLastValue)
+{
+    // A variant holding call results: each copy of a plain value lands in
+    // the variant, from outside, from its own value, or of another type.
+    oCVariant oResult;
+    int iFirst = 7;
+    oResult.SetCopy(&iFirst, oGetValueMetaType<int>());
+    ASSERT_TRUE(oResult.IsOwned());
+    const struct
+    {
+        const char* m_pName;
+        bool m_bFromItself;
+        int m_iValue;
+    } aCases[] = {{"from outside", false, -3}, {"from itself", true, -3}, {"again from outside", false, 1 << 30}};
+    for (const auto& rCase : aCases)
+    {
+        int iValue = rCase.m_iValue;
+        oResult.SetCopy(rCase.m_bFromItself ? oResult.GetValue() : &iValue, oGetValueMetaType<int>());
+        ASSERT_TRUE(oResult.IsOwned()) << rCase.m_pName;
+        EXPECT_EQ(oResult.GetType(), oGetValueMetaType<int>()) << rCase.m_pName;
+        EXPECT_NE(oResult.GetValue(), &iValue) << rCase.m_pName;
+        EXPECT_EQ(oResult.As<int>(), rCase.m_iValue) << rCase.m_pName;
+    }
+    // Another type, then a value that is more than its bytes: each is owned
+    // as its own type (ASan sees a value released twice or never).
+    double dValue = 2.5;
+    oResult.SetCopy(&dValue, oGetValueMetaType<double>());
+    ASSERT_EQ(oResult.GetType(), oGetValueMetaType<double>());
+    EXPECT_EQ(oResult.As<double>(), 2.5);
+    const oCMemberTestString sText = oLongText("result");
+    oResult.SetCopy(&sText, oStringType());
+    oResult.SetCopy(&sText, oStringType());
+    ASSERT_TRUE(oResult.IsOwned());
+    EXPECT_NE(oResult.GetValue(), &sText);
+    EXPECT_EQ(oTestText(oResult.As<oCMemberTestString>()), oTestText(sText));
+    // A reference, then a copy of the same type: owned again, not written
+    // through the reference.
+    int iReferred = 11;
+    oResult.SetRefTo(iReferred);
+    int iCopied = 12;
+    oResult.SetCopy(&iCopied, oGetValueMetaType<int>());
+    ASSERT_TRUE(oResult.IsOwned());
+    EXPECT_EQ(oResult.As<int>(), 12);
+    EXPECT_EQ(iReferred, 11);
+}
+
 TEST(oCVariant, MemberReadBackIntoTheVariantOwningItBecomesAnOwnedCopy)
 {
     // Offset 0 shares the owned value's address; the name lies further in.

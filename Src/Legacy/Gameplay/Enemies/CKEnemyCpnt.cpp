@@ -63,7 +63,9 @@ bool SteerIsZero(const KV3d& a_rV)
     return a_rV.x == 0.0f && a_rV.y == 0.0f && a_rV.z == 0.0f;
 }
 
-KV3d SteerNormalised(const KV3d& a_rV)
+// Kept out of line: inlined at its four calls, the steering step measured
+// about a fifth slower (more code on the step's hot path for a rare turn).
+__attribute__((noinline)) KV3d SteerNormalised(const KV3d& a_rV)
 {
     const float f = SteerLength(a_rV);
     return f > 0.0f ? KV3d{a_rV.x / f, a_rV.y / f, a_rV.z / f} : KV3d{};
