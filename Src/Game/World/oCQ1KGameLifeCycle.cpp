@@ -197,6 +197,12 @@ bool LifeDefaultDeveloperMode()
     return oHasCommandLineArg("-dev");
 }
 
+bool LifeDefaultFramesStepped()
+{
+    const oIEngine* pEngine = oGetEngine();
+    return pEngine && pEngine->IsSimulatingLowRate();
+}
+
 IKGameManager* LifeGameManager()
 {
     return KFindInPages<IKGameManager>(&CKYellowPages::GetGameManager);
@@ -284,7 +290,7 @@ oSQ1LegacyStartChoice oParseLegacyStartChoice(const char* a_pLevel, const char* 
 const oSQ1LifeCycleQueries& oGetDefaultLifeCycleQueries()
 {
     static const oSQ1LifeCycleQueries s_oQueries{&oHasApplicationFocus, &LifeDefaultStepKey, &LifeDefaultDeveloperMode,
-                                                 nullptr, nullptr, nullptr};
+                                                 nullptr, nullptr, nullptr, &LifeDefaultFramesStepped};
     return s_oQueries;
 }
 
@@ -536,6 +542,10 @@ void oCQ1KGameLifeCycle::Tick(const oSTime& a_rTime)
         m_pSync->BeforeLegacyFrame();
     if (LegacyFrameStep())
         ++m_uFrames;
+    if (m_oQueries.m_pfnFramesStepped && m_oQueries.m_pfnFramesStepped())
+        if (CKGameLoop* pLoop = KGetGameLoop())
+            if (CKLoadingManager* pLoader = pLoop->GetLoadingManager())
+                pLoader->JoinLoader();
     // What the frame met is said in the frame it happened.
     ReportLegacyErrors();
     if (m_pSync)

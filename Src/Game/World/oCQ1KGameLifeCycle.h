@@ -89,6 +89,14 @@ std::string oQ1RefusedLookLine(const char* a_pLook);
 // and then runs the legacy saver's pending operation (m_pfnRunSaveOperation);
 // both null by default. m_pfnBonusDistance gives the bonus distance of the
 // current performance profile (Start copies it; null keeps the value).
+//
+// m_pfnFramesStepped says whether the engine steps its frames by a fixed
+// time ("SimulateLowFps"; the default asks the engine): then each frame
+// that runs waits after the legacy frame for the sector read it left in
+// flight. The legacy loader reads a sector on a thread of its own, and the
+// frame its result reaches the game (the legacy sector's activation, the
+// engine levels that follow it) would otherwise be the frame the thread
+// happened to end in: a stepped run would depend on the machine's speed.
 struct oSQ1LifeCycleQueries
 {
     bool (*m_pfnHasFocus)() = nullptr;
@@ -97,6 +105,7 @@ struct oSQ1LifeCycleQueries
     bool (*m_pfnLoadFinished)() = nullptr;
     void (*m_pfnRunSaveOperation)() = nullptr;
     bool (*m_pfnBonusDistance)(float& a_rfDistance) = nullptr;
+    bool (*m_pfnFramesStepped)() = nullptr;
 };
 const oSQ1LifeCycleQueries& oGetDefaultLifeCycleQueries();
 

@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -533,6 +536,85 @@ TEST(oCQ1KGameLifeCycle, ANewRunStartsTheHooksOfItsLevel)
         }
         KGetGameLoop()->GetLoadingManager()->JoinLoader();
     }
+    oRestoreLegacyCore();
+}
+
+// The legacy loader reads the level's sector on a thread of its own. When
+// the engine steps its frames by a fixed time, the frame the sector comes in
+// must not depend on how quickly that thread runs: the sector is in at the
+// end of the tick that started its read, as when every tick is followed by
+// a join, even when the thread is slow (here its completion is held back
+// until the tick has returned, or for at most 0.5 s).
+namespace
+{
+std::mutex s_oLifeSlowLoaderMutex;
+std::condition_variable s_oLifeSlowLoaderGate;
+bool s_bLifeSlowLoaderOpen = false;
+void (*s_pfnLifeTellSector)(int) = nullptr;
+void LifeSlowLoaderTellsSector(int a_iSector)
+{
+    {
+        std::unique_lock<std::mutex> oLock(s_oLifeSlowLoaderMutex);
+        s_oLifeSlowLoaderGate.wait_for(oLock, std::chrono::milliseconds(500), [] { return s_bLifeSlowLoaderOpen; });
+    }
+    s_pfnLifeTellSector(a_iSector);
+}
+void LifeOpenSlowLoader()
+{
+    {
+        std::lock_guard<std::mutex> oLock(s_oLifeSlowLoaderMutex);
+        s_bLifeSlowLoaderOpen = true;
+    }
+    s_oLifeSlowLoaderGate.notify_all();
+}
+} // namespace
+
+TEST(oCQ1KGameLifeCycle, SteppedFramesTakeTheSectorInAtTheSameFrameWhateverTheLoadersSpeed)
+{
+    KScratchFolder oFolder;
+    const std::string sRoot = WriteLegacySample(oFolder, true);
+    oCLifeCommandLine oLine({"-Level=1"});
+    // Without an engine the default query says the frames are not stepped.
+    ASSERT_NE(oGetDefaultLifeCycleQueries().m_pfnFramesStepped, nullptr);
+    EXPECT_FALSE(oGetDefaultLifeCycleQueries().m_pfnFramesStepped());
+    const oSTime oFrame{0.1f, 0.0f};
+    std::uint32_t auSectorFrame[2] = {0, 0};
+    for (int iRun = 0; iRun < 2; ++iRun)
+    {
+        // Run 0: every tick joined at once. Run 1: stepped, the loader slow.
+        const bool bStepped = iRun == 1;
+        oCQ1KGameLifeCycle oLife;
+        oSQ1LifeCycleQueries oQueries = s_oLifeTestQueries;
+        if (bStepped)
+            oQueries.m_pfnFramesStepped = [] { return true; };
+        oLife.SetQueries(oQueries);
+        ASSERT_TRUE(oLife.Start(nullptr, sRoot.c_str())) << iRun;
+        CKLoadingManager* pLoader = KGetGameLoop()->GetLoadingManager();
+        ASSERT_NE(pLoader, nullptr);
+        ASSERT_EQ(oCQ1KGameLifeCycle::GetCurrentSector(), 0) << iRun;
+        KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+        s_pfnLifeTellSector = rLayer.m_pfnCurrentSector;
+        if (bStepped)
+            rLayer.m_pfnCurrentSector = &LifeSlowLoaderTellsSector;
+        for (int i = 0; i < 200 && auSectorFrame[iRun] == 0; ++i)
+        {
+            {
+                std::lock_guard<std::mutex> oLock(s_oLifeSlowLoaderMutex);
+                s_bLifeSlowLoaderOpen = false;
+            }
+            oLife.Tick(oFrame);
+            if (!bStepped)
+                pLoader->JoinLoader();
+            if (oCQ1KGameLifeCycle::GetCurrentSector() == 1)
+                auSectorFrame[iRun] = oLife.GetFrameCount();
+            LifeOpenSlowLoader();
+        }
+        pLoader->JoinLoader();
+        rLayer.m_pfnCurrentSector = s_pfnLifeTellSector;
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetCurrentSector(), 1) << iRun;
+    }
+    EXPECT_NE(auSectorFrame[0], 0u);
+    EXPECT_EQ(auSectorFrame[1], auSectorFrame[0]);
     oRestoreLegacyCore();
 }
 
