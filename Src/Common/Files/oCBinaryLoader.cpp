@@ -84,22 +84,38 @@ oCTString<char> oCBinaryLoader::GetStreamName() const
     return oCTString<char>(m_pStream->Name());
 }
 
+namespace
+{
+// oCMemoryBinaryStream::Read inlined where the loader reads memory, else the
+// stream's own read.
+inline __attribute__((always_inline)) bool oBinaryLoaderRead(oCMemoryBinaryStream* a_pMemory,
+                                                             oIReadBinaryStream* a_pStream, void* a_pData,
+                                                             uint32_t a_uSize)
+{
+    if (a_pMemory)
+    {
+        const uint32_t uPos = a_pMemory->ReadPos;
+        const uint32_t uCount = a_pMemory->Bytes.Count();
+        if (uPos >= uCount || a_uSize > uCount - uPos)
+            return false;
+        std::memcpy(a_pData, a_pMemory->Bytes.Data() + uPos, a_uSize);
+        a_pMemory->ReadPos = uPos + a_uSize;
+        return true;
+    }
+    return a_pStream && a_pStream->Read(a_pData, a_uSize);
+}
+} // namespace
+
 // Inline in this file, where all its callers are: a field's fixed size then
 // copies as one move instead of a call to memcpy.
 __attribute__((always_inline)) inline bool oCBinaryLoader::Read(void* a_pData, uint32_t a_uSize)
 {
-    if (m_pMemory)
-    {
-        // oCMemoryBinaryStream::Read, inline.
-        const uint32_t uPos = m_pMemory->ReadPos;
-        const uint32_t uCount = m_pMemory->Bytes.Count();
-        if (uPos >= uCount || a_uSize > uCount - uPos)
-            return false;
-        std::memcpy(a_pData, m_pMemory->Bytes.Data() + uPos, a_uSize);
-        m_pMemory->ReadPos = uPos + a_uSize;
-        return true;
-    }
-    return m_pStream && m_pStream->Read(a_pData, a_uSize);
+    return oBinaryLoaderRead(m_pMemory, m_pStream, a_pData, a_uSize);
+}
+
+template <uint32_t kSize> inline bool oCBinaryLoader::ReadFixed(void* a_pData)
+{
+    return oBinaryLoaderRead(m_pMemory, m_pStream, a_pData, kSize);
 }
 
 bool oCBinaryLoader::ReadMarker(uint32_t a_uMarker)
@@ -249,13 +265,13 @@ bool oCBinaryLoader::SerializeReference(oISerializable** a_ppObject, const char*
 
 bool oCBinaryLoader::SerializeUInt8(uint8_t* a_pu8Value, const char*)
 {
-    return Read(a_pu8Value, 1);
+    return ReadFixed<1>(a_pu8Value);
 }
 
 bool oCBinaryLoader::SerializeBool(bool* a_pbValue, const char*)
 {
     uint8_t u8Value = 0;
-    if (!Read(&u8Value, 1))
+    if (!ReadFixed<1>(&u8Value))
         return false;
     *a_pbValue = u8Value != 0;
     return true;
@@ -263,27 +279,27 @@ bool oCBinaryLoader::SerializeBool(bool* a_pbValue, const char*)
 
 bool oCBinaryLoader::SerializeFloat(float* a_pfValue, const char*)
 {
-    return Read(a_pfValue, 4);
+    return ReadFixed<4>(a_pfValue);
 }
 
 bool oCBinaryLoader::SerializeUInt64(uint64_t* a_pu64Value, const char*)
 {
-    return Read(a_pu64Value, 8);
+    return ReadFixed<8>(a_pu64Value);
 }
 
 bool oCBinaryLoader::SerializeInt64(int64_t* a_pi64Value, const char*)
 {
-    return Read(a_pi64Value, 8);
+    return ReadFixed<8>(a_pi64Value);
 }
 
 bool oCBinaryLoader::SerializeUInt32(uint32_t* a_puValue, const char*)
 {
-    return Read(a_puValue, 4);
+    return ReadFixed<4>(a_puValue);
 }
 
 bool oCBinaryLoader::SerializeInt32(int32_t* a_piValue, const char*)
 {
-    return Read(a_piValue, 4);
+    return ReadFixed<4>(a_piValue);
 }
 
 bool oCBinaryLoader::SerializeWords(void* a_pWords, uint64_t a_uCount)

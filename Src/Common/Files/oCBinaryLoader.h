@@ -67,6 +67,9 @@ public:
 private:
     bool HasStream() const override { return m_pStream != nullptr; }
     bool Read(void* a_pData, uint32_t a_uSize);
+    // Read of a fixed size, the memory stream's copy inlined (a field's
+    // read is then a move, not a library call).
+    template <uint32_t kSize> bool ReadFixed(void* a_pData);
     bool ReadWord(uint32_t& a_ruValue) { return Read(&a_ruValue, 4); }
     bool ReadMarker(uint32_t a_uMarker);
     bool ReadTables() override;

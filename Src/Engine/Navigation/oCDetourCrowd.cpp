@@ -2,6 +2,7 @@
 
 #include "Engine/Navigation/oCDetourCrowdAgentSettings.h"
 #include "Engine/Navigation/oCDetourNavMesh.h"
+#include "Engine/Navigation/oDetourTileData.h"
 
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -116,7 +117,8 @@ bool oCDetourCrowd::RequestMoveTarget(oSDetourCrowdAgentHandle& a_rHandle, const
     const float afTarget[3] = {a_v3Target.m_fX, a_v3Target.m_fY, a_v3Target.m_fZ};
     dtPolyRef uRef = 0;
     float afNearest[3] = {0.0f, 0.0f, 0.0f};
-    if (!dtStatusSucceed(pQuery->findNearestPoly(afTarget, CrowdMoveExtents, &oFilter, &uRef, afNearest)))
+    if (!oDetourQueryBoxIsBounded(*pNavMesh, afTarget, CrowdMoveExtents) ||
+        !dtStatusSucceed(pQuery->findNearestPoly(afTarget, CrowdMoveExtents, &oFilter, &uRef, afNearest)))
         return false;
     if (a_rHandle.m_bMoveRequested)
     {

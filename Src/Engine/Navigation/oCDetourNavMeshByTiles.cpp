@@ -4,6 +4,7 @@
 #include "Engine/Navigation/oCDetourOffMeshLink.h"
 #include "Engine/Navigation/oCDetourRequest.h"
 #include "Engine/Navigation/oDetourBuildTileData.h"
+#include "Engine/Navigation/oDetourTileData.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 
 #include "Kernel/Memory/oLifeGuardedWalk.h"
@@ -496,7 +497,8 @@ bool oCDetourNavMeshByTiles::FindNearestPoly(const oCVec3& a_v3Centre, const oCV
     const dtQueryFilter oFilter;
     dtPolyRef uRef = 0;
     float afNearest[3] = {0, 0, 0};
-    if (dtStatusFailed(oQuery.findNearestPoly(afCentre, afExtents, &oFilter, &uRef, afNearest)))
+    if (!oDetourQueryBoxIsBounded(*m_pNavMesh, afCentre, afExtents) ||
+        dtStatusFailed(oQuery.findNearestPoly(afCentre, afExtents, &oFilter, &uRef, afNearest)))
         return false;
     a_ruRef = static_cast<std::uint32_t>(uRef);
     if (a_pv3Nearest && uRef != 0)
@@ -646,7 +648,8 @@ bool oCDetourNavMeshByTiles::CollectPolysInBox(const oCBox3& a_rBox, const oSDet
     oCTVector<std::uint32_t> vuFound;
     oCollect.m_pMesh = m_pNavMesh;
     oCollect.m_pvuRefs = &vuFound;
-    if (dtStatusFailed(oQuery.queryPolygons(afCentre, afHalf, &oFilter, &oCollect)))
+    if (!oDetourQueryBoxIsBounded(*m_pNavMesh, afCentre, afHalf) ||
+        dtStatusFailed(oQuery.queryPolygons(afCentre, afHalf, &oFilter, &oCollect)))
         vuFound.Clear();
     for (const std::uint32_t uRef : vuFound)
     {
@@ -678,7 +681,8 @@ bool oCDetourNavMeshByTiles::CollectPolysInOrientedBox(const oCMatrix4& a_rTrans
     const float afCentre[3] = {v3Centre.m_fX, v3Centre.m_fY, v3Centre.m_fZ};
     const float afStartExtents[3] = {1.0f, (v3Max.m_fY - v3Min.m_fY) * 0.5f, 1.0f};
     dtPolyRef uStart = 0;
-    if (dtStatusFailed(oQuery.findNearestPoly(afCentre, afStartExtents, &oFilter, &uStart, nullptr)) || uStart == 0)
+    if (!oDetourQueryBoxIsBounded(*m_pNavMesh, afCentre, afStartExtents) ||
+        dtStatusFailed(oQuery.findNearestPoly(afCentre, afStartExtents, &oFilter, &uStart, nullptr)) || uStart == 0)
         return false;
     const oCVec3 av3Corners[4] = {oCVec3(v3Min.m_fX, 0, v3Min.m_fZ), oCVec3(v3Max.m_fX, 0, v3Min.m_fZ),
                                   oCVec3(v3Max.m_fX, 0, v3Max.m_fZ), oCVec3(v3Min.m_fX, 0, v3Max.m_fZ)};

@@ -4,6 +4,7 @@
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 
 #include "Engine/Navigation/oCDetourDebugDraw.h"
+#include "Engine/Navigation/oDetourTileData.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
@@ -177,7 +178,8 @@ bool oCDetourNavMeshByTiles::DrawPolysInBox(const oCBox3& a_rBox, oIDebugDrawer&
     const dtQueryFilter oFilter;
     dtPolyRef auRefs[MeshDrawMaxPolys];
     int iCount = 0;
-    if (dtStatusFailed(oQuery.queryPolygons(afCentre, afHalf, &oFilter, auRefs, &iCount, MeshDrawMaxPolys)))
+    if (!oDetourQueryBoxIsBounded(*m_pNavMesh, afCentre, afHalf) ||
+        dtStatusFailed(oQuery.queryPolygons(afCentre, afHalf, &oFilter, auRefs, &iCount, MeshDrawMaxPolys)))
         return false;
     for (int j = 0; j < iCount; ++j)
     {

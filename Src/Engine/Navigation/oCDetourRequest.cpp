@@ -1,6 +1,7 @@
 #include "Engine/Navigation/oCDetourRequest.h"
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oDetourTileData.h"
 
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Math/oSUnit.h"
@@ -240,11 +241,13 @@ oEDetourRequestState oCDetourRequest::Compute(const oCVec3& a_v3Start, const oCV
     ToFloats(a_v3End, afEnd);
     dtPolyRef uStartRef = 0, uEndRef = 0;
     ToFloats(a_rProfile.GetStartExtents(), afExtents);
-    if (dtStatusFailed(rQuery.findNearestPoly(afStart, afExtents, &rFilter, &uStartRef, afStartOnMesh)) ||
+    if (!oDetourQueryBoxIsBounded(*m_pMesh->GetDetourMesh(), afStart, afExtents) ||
+        dtStatusFailed(rQuery.findNearestPoly(afStart, afExtents, &rFilter, &uStartRef, afStartOnMesh)) ||
         uStartRef == 0)
         return m_eState;
     ToFloats(a_rProfile.GetEndExtents(), afExtents);
-    if (dtStatusFailed(rQuery.findNearestPoly(afEnd, afExtents, &rFilter, &uEndRef, afEndOnMesh)) ||
+    if (!oDetourQueryBoxIsBounded(*m_pMesh->GetDetourMesh(), afEnd, afExtents) ||
+        dtStatusFailed(rQuery.findNearestPoly(afEnd, afExtents, &rFilter, &uEndRef, afEndOnMesh)) ||
         uEndRef == 0)
         return m_eState;
 

@@ -13,6 +13,20 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace
+{
+// The empty entries of a node list read from a file, dropped (the order of
+// the others kept).
+void oDropEmptyAstarNodes(oCTVector<oCPathFindingAstarNode*>& a_rvpNodes)
+{
+    std::uint32_t uKept = 0;
+    for (std::uint32_t i = 0; i < a_rvpNodes.Count(); ++i)
+        if (a_rvpNodes[i] != nullptr)
+            a_rvpNodes[uKept++] = a_rvpNodes[i];
+    a_rvpNodes.Truncate(uKept);
+}
+} // namespace
+
 oMETA_CLASS_DEFINE_CONCRETE(oCPathFindingAstarGraph, oCPathFindingAstarGraph::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
 
@@ -67,20 +81,15 @@ bool oCPathFindingAstarGraph::Serialize(oISerializer& a_rSerializer)
 {
     if (!a_rSerializer.IsWriting())
         DeleteNodes();
-    if (!oTSerializeOwnedVector(a_rSerializer, m_vpNodes, nullptr))
-    {
-        if (!a_rSerializer.IsWriting())
-        {
-            // What was taken is deleted with the graph; the rest goes with
-            // the failed load.
-            std::uint32_t uKept = 0;
-            for (std::uint32_t i = 0; i < m_vpNodes.Count(); ++i)
-                if (m_vpNodes[i] != nullptr)
-                    m_vpNodes[uKept++] = m_vpNodes[i];
-            m_vpNodes.Truncate(uKept);
-        }
+    const bool bNodes = oTSerializeOwnedVector(a_rSerializer, m_vpNodes, nullptr);
+    // Read, the list may hold empty entries (stored as such, or not taken):
+    // they go now, so that a load failing here or in a later field leaves
+    // only real nodes, which are deleted with the graph (the ones not taken
+    // go with the failed load).
+    if (!a_rSerializer.IsWriting())
+        oDropEmptyAstarNodes(m_vpNodes);
+    if (!bNodes)
         return false;
-    }
     if (!oSerializeVec4(a_rSerializer, m_cColor))
         return false;
     return oSerializeVec3(a_rSerializer, m_v3BoundsMin) && oSerializeVec3(a_rSerializer, m_v3BoundsMax);
@@ -91,11 +100,7 @@ void oCPathFindingAstarGraph::OnPostLoad(oISerializerPostLoad&)
     // The nodes read are this graph's; a link stays only between two of
     // them, both ways and once. Links to nodes no graph of this load owns
     // would outlive them.
-    std::uint32_t uKept = 0;
-    for (std::uint32_t i = 0; i < m_vpNodes.Count(); ++i)
-        if (m_vpNodes[i] != nullptr)
-            m_vpNodes[uKept++] = m_vpNodes[i];
-    m_vpNodes.Truncate(uKept);
+    oDropEmptyAstarNodes(m_vpNodes);
     // Membership by the list itself: the graph a node's own record names
     // may be any other.
     std::unordered_set<const oCPathFindingAstarNode*> sOwn;

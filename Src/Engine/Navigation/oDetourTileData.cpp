@@ -97,6 +97,30 @@ void oInstallRecastDetourHooks()
     rcAssertFailSetCustom(&RecastDetourHookAssert);
 }
 
+bool oDetourQueryBoxIsBounded(const dtNavMesh& a_rMesh, const float* a_pfCentre, const float* a_pfHalfExtents)
+{
+    const dtNavMeshParams* pParams = a_rMesh.getParams();
+    if (!pParams || !(pParams->tileWidth > 0.0f) || !(pParams->tileHeight > 0.0f))
+        return false;
+    // The cells as Detour finds them: floor((corner - origin) / tile side)
+    // on x and z, from the corners centre -/+ half extents, in floats.
+    const int aiAxes[2] = {0, 2};
+    const float afSides[2] = {pParams->tileWidth, pParams->tileHeight};
+    std::int64_t iCells = 1;
+    for (int k = 0; k < 2; ++k)
+    {
+        const int a = aiAxes[k];
+        const float fLow = std::floor((a_pfCentre[a] - a_pfHalfExtents[a] - pParams->orig[a]) / afSides[k]);
+        const float fHigh = std::floor((a_pfCentre[a] + a_pfHalfExtents[a] - pParams->orig[a]) / afSides[k]);
+        // Also refuses values that are not finite, and cells beyond what an
+        // int holds.
+        if (!(fLow >= -1.0e9f && fHigh <= 1.0e9f && fLow <= fHigh))
+            return false;
+        iCells *= std::int64_t(fHigh) - std::int64_t(fLow) + 1;
+    }
+    return iCells <= oDetourQueryCellLimit && std::isfinite(a_pfCentre[1]) && std::isfinite(a_pfHalfExtents[1]);
+}
+
 unsigned char* oAllocDetourTileData(std::uint32_t a_uSize)
 {
     if (a_uSize == 0)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class dtNavMesh;
 struct oSTriangleMesh;
 
 // Detour tile data blocks as they come from files: a block is handed to
@@ -18,6 +19,15 @@ struct oSTriangleMesh;
 // within +/- 2^24 so neighbour arithmetic cannot overflow. Reads nothing
 // beyond a_iSize bytes.
 bool oCheckDetourTileData(const unsigned char* a_pData, std::int32_t a_iSize, std::int32_t a_iMaxPolys = 0);
+
+// Detour's box queries (findNearestPoly, queryPolygons) visit every tile
+// cell the box covers, one hash look-up each, whatever holds tiles: true
+// when the box of half extents a_pfHalfExtents about a_pfCentre covers at
+// most oDetourQueryCellLimit cells of the mesh's grid, with every value
+// finite. A query whose box does not pass finds nothing rather than walk
+// for hours on a box or a tile width from a file.
+inline constexpr std::int64_t oDetourQueryCellLimit = 1 << 16;
+bool oDetourQueryBoxIsBounded(const dtNavMesh& a_rMesh, const float* a_pfCentre, const float* a_pfHalfExtents);
 
 // A block of a_uSize bytes from Detour's allocator (the run-time heap once
 // the start hook at 10000 ran), freed with dtFree; null for 0.

@@ -1,6 +1,7 @@
 #include "Engine/Navigation/oCDetourRequest.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oDetourTileData.h"
 
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Render/Resources/Textures/oCScriptedReader.h"
@@ -263,6 +264,63 @@ TEST(oCDetourRequest, ProfileFilterAndExtents)
         EXPECT_FALSE(oMesh.m_oMesh.FindNearestPoly(rv3Bad, oCVec3(1, 1, 1), uRef, nullptr));
         EXPECT_FALSE(oMesh.m_oMesh.FindNearestPoly(oCVec3(1, 0, 1), rv3Bad, uRef, nullptr));
         EXPECT_EQ(uRef, 0u);
+    }
+}
+
+// Detour's box queries visit every tile cell of the box: a box over more
+// than oDetourQueryCellLimit cells of the grid (4 m tiles from the origin
+// here) finds nothing, on every query that takes a box from its caller.
+TEST(oCDetourRequest, BoxesOverTooManyTileCellsFindNothing)
+{
+    oSRequestFloorMesh oMesh(oSNavigationTestFloor(), {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    const dtNavMesh* pDetour = oMesh.m_oMesh.GetDetourMesh();
+    ASSERT_NE(pDetour, nullptr);
+    ASSERT_EQ(pDetour->getParams()->tileWidth, 4.0f);
+    const struct
+    {
+        oCVec3 m_v3Centre;
+        oCVec3 m_v3Half;
+        bool m_bBounded;
+    } aCases[] = {
+        {{1, 0, 1}, {1, 1, 1}, true},
+        // Cells -128 to 127 on x and z: exactly the limit.
+        {{0, 0, 0}, {510, 1, 510}, true},
+        {{0, 0, 0}, {514, 1, 514}, false},
+        {{0, 0, 0}, {510, 1, 514}, false},
+        {{0, 0, 0}, {1e6f, 1, 1}, false},
+        {{0, 0, 0}, {1, 1, 1e6f}, false},
+        // Height is not tiled.
+        {{0, 0, 0}, {1, 1e30f, 1}, true},
+        {{0, 0, 0}, {1e30f, 1, 1}, false},
+        {{NAN, 0, 0}, {1, 1, 1}, false},
+        {{0, 0, 0}, {1, INFINITY, 1}, false},
+        {{0, 0, 0}, {INFINITY, 1, 1}, false},
+    };
+    for (const auto& rCase : aCases)
+    {
+        const float afCentre[3] = {rCase.m_v3Centre.m_fX, rCase.m_v3Centre.m_fY, rCase.m_v3Centre.m_fZ};
+        const float afHalf[3] = {rCase.m_v3Half.m_fX, rCase.m_v3Half.m_fY, rCase.m_v3Half.m_fZ};
+        EXPECT_EQ(oDetourQueryBoxIsBounded(*pDetour, afCentre, afHalf), rCase.m_bBounded)
+            << rCase.m_v3Half.m_fX << " " << rCase.m_v3Half.m_fZ;
+    }
+    // A request and the mesh's nearest polygon: found with a box within the
+    // limit, not found with one beyond it.
+    oCDetourRequest oRequest;
+    oRequest.Attach(&oMesh.m_oMesh);
+    for (const float fHalf : {510.0f, 514.0f})
+    {
+        const bool bBounded = fHalf == 510.0f;
+        oCDetourRequestProfile oProfile;
+        oProfile.SetStartExtents(oCVec3(fHalf, 1, fHalf));
+        EXPECT_EQ(oRequest.Compute(oCVec3(1, 0, 1), oCVec3(7, 0, 7), oProfile, false),
+                  bBounded ? oEDetourRequestState::PathFound : oEDetourRequestState::PathNotFound);
+        oProfile.SetStartExtents(oCVec3(1, 1, 1));
+        oProfile.SetEndExtents(oCVec3(fHalf, 1, fHalf));
+        EXPECT_EQ(oRequest.Compute(oCVec3(1, 0, 1), oCVec3(7, 0, 7), oProfile, false),
+                  bBounded ? oEDetourRequestState::PathFound : oEDetourRequestState::PathNotFound);
+        std::uint32_t uRef = 0;
+        EXPECT_EQ(oMesh.m_oMesh.FindNearestPoly(oCVec3(1, 0, 1), oCVec3(fHalf, 1, fHalf), uRef, nullptr), bBounded);
+        EXPECT_EQ(uRef != 0, bBounded);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <queue>
@@ -352,5 +353,45 @@ TEST(oCPathFindingAstarGraph, StoredGraphsKeepTheirOwnLinksOnly)
                 EXPECT_NE(p, q);
                 EXPECT_TRUE(q->IsLinkedTo(p));
             }
+    }
+}
+
+// A node list holding an empty entry, in a record that ends before the
+// graph's colour or bounds: the failed load leaves a graph whose nodes are
+// all real, and which is destroyed cleanly; the whole record loads one node.
+TEST(oCPathFindingAstarGraph, EmptyNodeEntriesGoWhenTheRestOfTheRecordFails)
+{
+    oCPathFindingAstarGraph oGraph;
+    MakeGrid(oGraph, 1);
+    const std::string sText = oSaveText(&oGraph);
+    const std::string sNodes = "Object=C1\n{\nu|Vector.Length=1\nVector[0]=&0\n";
+    const std::size_t uAt = sText.find(sNodes);
+    ASSERT_NE(uAt, std::string::npos) << sText;
+    const std::size_t uFloats = uAt + sNodes.size();
+    const std::size_t uEnd = sText.find("}", uFloats);
+    ASSERT_NE(uEnd, std::string::npos) << sText;
+    const std::string sFloats = sText.substr(uFloats, uEnd - uFloats);
+    ASSERT_EQ(std::count(sFloats.begin(), sFloats.end(), '\n'), 10) << sFloats;
+    struct SCase
+    {
+        int m_iFloatsKept;
+        bool m_bLoads;
+    };
+    for (const SCase& rCase : {SCase{0, false}, SCase{2, false}, SCase{4, false}, SCase{7, false}, SCase{10, true}})
+    {
+        std::size_t uCut = 0;
+        for (int i = 0; i < rCase.m_iFloatsKept; ++i)
+            uCut = sFloats.find('\n', uCut) + 1;
+        const std::string sFile = sText.substr(0, uAt) +
+                                  "Object=C1\n{\nu|Vector.Length=3\nVector[0]=NULL\nVector[1]=&0\nVector[2]=NULL\n" +
+                                  sFloats.substr(0, uCut) + sText.substr(uEnd);
+        {
+            oCPathFindingAstarGraph oLoaded;
+            EXPECT_EQ(oLoadText(sFile, &oLoaded), rCase.m_bLoads) << sFile;
+            for (const oCPathFindingAstarNode* p : oLoaded.GetNodes())
+                EXPECT_NE(p, nullptr) << rCase.m_iFloatsKept;
+            if (rCase.m_bLoads)
+                EXPECT_EQ(oLoaded.GetNodes().Count(), 1u);
+        }
     }
 }
