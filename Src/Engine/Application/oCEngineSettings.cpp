@@ -61,8 +61,11 @@ void oSettingsSayUnreadableLines(const oCString& a_sPath)
 
 oCEngineSettings& oCEngineSettings::Get()
 {
-    static oCEngineSettings s_oSettings;
-    return s_oSettings;
+    // Never destroyed: engine modules that are statics themselves leave
+    // the readers from their destructors, which may run after this
+    // function's statics are gone.
+    static oCEngineSettings& s_rSettings = *new oCEngineSettings();
+    return s_rSettings;
 }
 
 const oSIniFile& oCEngineSettings::GetSettingsFilePath()
