@@ -153,10 +153,11 @@ void oCEntitySectorGo::SetEnabled(bool a_bEnable)
 
 bool oCEntitySectorGo::SwitchSpawners(bool a_bEnabled)
 {
-    // A spawn or a suspension runs the entities' components, which may
-    // make spawners leave (passed over), join (they wait for the next
-    // switch), destroy them or this sector (the walk ends), or switch the
-    // sector again (walks nest).
+    // A spawn or a suspension calls out (spawn callbacks, the entities'
+    // components), which may make spawners leave or destroy them (passed
+    // over, also one built anew in a destroyed one's storage), link others
+    // (they wait for the next switch), switch the sector again (walks nest)
+    // or destroy it (the walk ends).
     return oWalkLinkedElements(m_oSpawners, GetObjectLife(),
                                [a_bEnabled](oCEntitySpawnerGo& a_rSpawner)
                                {
