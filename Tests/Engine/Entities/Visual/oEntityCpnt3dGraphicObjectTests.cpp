@@ -671,13 +671,12 @@ TEST(oCEntityCpnt3dGraphicObject, TheAnimationNodePosesTheSkinnedMeshEachFrameAn
 // the entity and the component with it.
 TEST(oCEntityCpnt3dGraphicObject, RootMotionListenersChangeWhileTheyAreTold)
 {
-    for (const oSListenerWalkCase& r : g_aListenerWalkCases)
-    {
-        SCOPED_TRACE(r.m_pName);
+    // One case: A acts at the first motion; a_bEnd makes its act end the
+    // entity (nobody after it is told, no second motion).
+    const auto Run = [](oEListenerAct a_eAct, bool a_bEnd) {
         oSGraphicEntity e(nullptr);
         e.Spawn();
         oCEntityCpnt3dGraphicObject* p = e.Mesh();
-        ASSERT_NE(p, nullptr);
         const auto On = [](void* a_pCell, const oCMatrix4&) { static_cast<oSListenerCell*>(a_pCell)->Heard(); };
         const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_r) {
             p->AddRootMotionListener(&a_r, On);
@@ -686,23 +685,16 @@ TEST(oCEntityCpnt3dGraphicObject, RootMotionListenersChangeWhileTheyAreTold)
             p->RemoveRootMotionListener(&a_r, On);
         };
         const std::function<bool()> fnWalk = [&] { return p->SendRootMotion(oCMatrix4()); };
-        EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnWalk), r.m_pHeard);
-    }
-    // A listener ends the entity: nobody after it is told.
-    oSGraphicEntity e(nullptr);
-    e.Spawn();
-    oCEntityCpnt3dGraphicObject* p = e.Mesh();
-    const auto On = [](void* a_pCell, const oCMatrix4&) { static_cast<oSListenerCell*>(a_pCell)->Heard(); };
-    const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_r) { p->AddRootMotionListener(&a_r, On); };
-    const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_r) {
-        p->RemoveRootMotionListener(&a_r, On);
+        const std::function<void()> fnEnd = [&] {
+            e.m_pEntity->Despawn();
+            e.m_pEntity.reset();
+        };
+        return oRunListenerWalkCase(a_bEnd ? oEListenerAct::Custom : a_eAct, fnAdd, fnRemove, fnWalk,
+                                    a_bEnd ? fnEnd : nullptr);
     };
-    const std::function<bool()> fnWalk = [&] { return p->SendRootMotion(oCMatrix4()); };
-    const std::function<void()> fnEnd = [&] {
-        e.m_pEntity->Despawn();
-        e.m_pEntity.reset();
-    };
-    EXPECT_EQ(oRunListenerWalkCase(oEListenerAct::Custom, fnAdd, fnRemove, fnWalk, fnEnd), "A");
+    for (const oSListenerWalkCase& r : g_aListenerWalkCases)
+        EXPECT_EQ(Run(r.m_eAct, false), r.m_pHeard) << r.m_pName;
+    EXPECT_EQ(Run(oEListenerAct::None, true), "A") << "A ends the entity";
 }
 
 // A locator naming the mesh component with a name starts from a named
