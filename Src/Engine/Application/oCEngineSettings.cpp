@@ -61,8 +61,11 @@ void oSettingsSayUnreadableLines(const oCString& a_sPath)
 
 oCEngineSettings& oCEngineSettings::Get()
 {
-    static oCEngineSettings s_oSettings;
-    return s_oSettings;
+    // Never destroyed: engine modules that are statics themselves leave
+    // the readers from their destructors, which may run after this
+    // function's statics are gone.
+    static oCEngineSettings& s_rSettings = *new oCEngineSettings();
+    return s_rSettings;
 }
 
 const oSIniFile& oCEngineSettings::GetSettingsFilePath()
@@ -93,10 +96,10 @@ const oSIniFile& oCEngineSettings::GetSettingsFilePath()
         m_oAccessor.Path = m_sPath;
     if (bNotify)
     {
-        // A reader may add or remove readers: call those listed now.
-        const oCTVector<oSEngineSettingsReader> vReaders(m_vReaders);
-        for (const oSEngineSettingsReader& rReader : vReaders)
-            rReader.m_pfnRead(rReader.m_pObject, m_oAccessor);
+        // A reader may remove readers (not called then) or add some (called
+        // from the next change). The settings outlive their readers.
+        (void)m_vReaders.ForEach([this](const oSEngineSettingsReader& a_rReader)
+                                 { a_rReader.m_pfnRead(a_rReader.m_pObject, m_oAccessor); });
     }
     return m_oAccessor;
 }
@@ -108,13 +111,7 @@ void oCEngineSettings::AddReader(const oSEngineSettingsReader& a_rReader)
 
 bool oCEngineSettings::RemoveReader(const oSEngineSettingsReader& a_rReader)
 {
-    for (std::uint32_t i = 0; i < m_vReaders.Count(); ++i)
-        if (m_vReaders[i] == a_rReader)
-        {
-            m_vReaders.RemoveAt(i);
-            return true;
-        }
-    return false;
+    return m_vReaders.Remove(a_rReader);
 }
 
 namespace

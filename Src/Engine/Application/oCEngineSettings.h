@@ -2,6 +2,7 @@
 
 #include "Common/Files/oIniLines.h"
 #include "Common/Files/oSIniFile.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Text/oCTString.h"
 
@@ -85,7 +86,7 @@ public:
     void AddReader(const oSEngineSettingsReader& a_rReader);
     // Removes the first reader equal to a_rReader; false when none is.
     bool RemoveReader(const oSEngineSettingsReader& a_rReader);
-    std::uint32_t GetReaderCount() const { return m_vReaders.Count(); }
+    std::uint32_t GetReaderCount() const { return m_vReaders.Size(); }
 
     // Reads the engine's keys ("Render", "Input", "ParticleEmitterSettings")
     // into the values and the particle emitter defaults.
@@ -105,7 +106,7 @@ private:
     oCString m_sPath;
     oSIniFile m_oAccessor;
     bool m_bPathBuilt = false;
-    oCTVector<oSEngineSettingsReader> m_vReaders;
+    oCTReentrantList<oSEngineSettingsReader> m_vReaders;
     oSEngineSettingsValues m_oValues;
 };
 

@@ -1,5 +1,6 @@
 #include "Engine/Entities/oCEntitySectorGo.h"
 
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Math/oCBox3.h"
 #include "Kernel/Math/oCMatrix4.h"
@@ -145,34 +146,33 @@ void oCEntitySectorGo::SetEnabled(bool a_bEnable)
         return;
     if (!a_bEnable && !m_pContext->IsSectorizationActive())
         return;
-    // A spawner may leave the list while it spawns or suspends: the next
-    // one is taken first.
-    for (oCEntitySpawnerGo* p = m_oSpawners.IsEmpty() ? nullptr : m_oSpawners.GetFirst(); p != nullptr;)
-    {
-        oCEntitySpawnerGo* pNext = oListNodeOf<0>(p).GetNext();
-        p->SetSectorEnabled(a_bEnable);
-        if (a_bEnable && p->GetSpawnWish())
-            p->OnSectorEnabled();
-        else if (!a_bEnable)
-            p->OnSectorDisabled();
-        p = pNext == oListEnd<oCEntitySpawnerGo>() ? nullptr : pNext;
-    }
+    if (!SwitchSpawners(a_bEnable))
+        return;
     m_pContext->PublishSectorStatistics();
+}
+
+bool oCEntitySectorGo::SwitchSpawners(bool a_bEnabled)
+{
+    // A spawn or a suspension calls out (spawn callbacks, the entities'
+    // components), which may make spawners leave or destroy them (passed
+    // over, also one built anew in a destroyed one's storage), link others
+    // (they wait for the next switch), switch the sector again (walks nest)
+    // or destroy it (the walk ends).
+    return oWalkLinkedElements(m_oSpawners, GetObjectLife(),
+                               [a_bEnabled](oCEntitySpawnerGo& a_rSpawner)
+                               {
+                                   a_rSpawner.SetSectorEnabled(a_bEnabled);
+                                   if (a_bEnabled && a_rSpawner.GetSpawnWish())
+                                       a_rSpawner.OnSectorEnabled();
+                                   else if (!a_bEnabled)
+                                       a_rSpawner.OnSectorDisabled();
+                               });
 }
 
 void oCEntitySectorGo::ApplySectorization(bool a_bActive)
 {
-    const bool bEnabled = !(a_bActive && !m_bEnabled);
-    for (oCEntitySpawnerGo* p = m_oSpawners.IsEmpty() ? nullptr : m_oSpawners.GetFirst(); p != nullptr;)
-    {
-        oCEntitySpawnerGo* pNext = oListNodeOf<0>(p).GetNext();
-        p->SetSectorEnabled(bEnabled);
-        if (bEnabled && p->GetSpawnWish())
-            p->OnSectorEnabled();
-        else if (!bEnabled)
-            p->OnSectorDisabled();
-        p = pNext == oListEnd<oCEntitySpawnerGo>() ? nullptr : pNext;
-    }
+    // Nothing of the sector follows the walk.
+    (void)SwitchSpawners(!(a_bActive && !m_bEnabled));
 }
 
 void oCEntitySectorGo::LinkSpawner(oCEntitySpawnerGo* a_pSpawner)

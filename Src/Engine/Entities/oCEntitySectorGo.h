@@ -79,6 +79,11 @@ public:
     oSVolumeShape m_oArea;
 
 private:
+    // Each spawner of the list, from the head, takes the flag; a wished one
+    // spawns or resumes when enabled, each suspends when disabled. False
+    // when a spawner's entity destroyed this sector: touch nothing of it.
+    [[nodiscard]] bool SwitchSpawners(bool a_bEnabled);
+
     oCEntitySceneContext* m_pContext = nullptr;
     bool m_bEnabled = false;
     oCTNodeList<oCEntitySpawnerGo, 0> m_oSpawners;

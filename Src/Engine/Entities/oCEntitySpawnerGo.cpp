@@ -224,6 +224,7 @@ void oCEntitySpawnerGo::LeaveSector()
         return;
     m_pListSector->UnlinkSpawner(this);
     m_pListSector = nullptr;
+    m_oListEntry.Invalidate();
 }
 
 void oCEntitySpawnerGo::ForgetSector()

@@ -143,6 +143,10 @@ public:
     bool IsSectorEnabled() const { return m_bSectorEnabled; }
     // The sector whose list holds the spawner, or null.
     oCEntitySectorGo* GetListSector() const { return m_pListSector; }
+    // The spawner's place in its sector's list: it ends when the spawner
+    // leaves the list, so a sector's walk passes over a spawner that left
+    // (and one that joined again waits for the next walk).
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
     // The sector is going: the spawner leaves its list and forgets it.
     void ForgetSector();
     oCTGoPtrImpl<oCEntitySectorGo>& GetSectorPointer() { return m_oSector; }
@@ -216,6 +220,7 @@ private:
     oCTGoPtrImpl<oCEntitySectorGo> m_oSector;
     bool m_bSectorTried = false;
     oCEntitySectorGo* m_pListSector = nullptr;
+    oCLifeAnchor m_oListEntry;
     oCEntitySettings m_oSettings;
     oCTVector<oCEntityCpntPersistentData*> m_vpInitialData;
     oCGameCallSignal m_oDespawnSignal;

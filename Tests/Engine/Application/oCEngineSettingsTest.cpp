@@ -3,11 +3,13 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Engine/Application/oCEngineSettings.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,37 @@ TEST_F(oCEngineSettingsTest, TouchingTheFileCallsEveryReaderOnceAfterTwoSeconds)
     m_oSettings.GetSettingsFilePath();
     EXPECT_EQ(2, oFirst.m_iCalls);
     EXPECT_EQ(1, oSecond.m_iCalls);
+}
+
+// The readers are called while a reader removes, frees or adds readers (a
+// module that reconfigures itself, say).
+TEST_F(oCEngineSettingsTest, ReadersChangeWhileTheyAreCalled)
+{
+    for (const oSListenerWalkCase& r : g_aListenerWalkCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        m_oSettings.Shutdown();
+        WriteSettings("[Render]\n");
+        int32_t iTime = 1000;
+        oSetFileTime(oSStringRef(m_oFolder.Engine("EngineSettings.ini")), oSettingsFutureTime(iTime));
+        ASSERT_TRUE(m_oSettings.GetSettingsFilePath().IsSet());
+        const auto Read = [](void* a_pCell, const oSIniFile&) { static_cast<oSListenerCell*>(a_pCell)->Heard(); };
+        const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_r) {
+            m_oSettings.AddReader({&a_r, Read});
+        };
+        const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_r) {
+            m_oSettings.RemoveReader({&a_r, Read});
+        };
+        const std::function<bool()> fnWalk = [&] {
+            iTime += 1000;
+            oSetFileTime(oSStringRef(m_oFolder.Engine("EngineSettings.ini")), oSettingsFutureTime(iTime));
+            m_oClock.AdvanceMilliseconds(2000);
+            m_oSettings.GetSettingsFilePath();
+            return true;
+        };
+        EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnWalk), r.m_pHeard);
+        EXPECT_EQ(m_oSettings.GetReaderCount(), 0u);
+    }
 }
 
 TEST_F(oCEngineSettingsTest, AccessorFollowsTheFile)

@@ -33,6 +33,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,106 @@ TEST(oCEntitySectorGo, SectorizationSwitch)
         // Switching sectorization back on applies the sector's flag.
         oScene.m_oContext.SetSectorizationDisabled(oCEntitySceneContext::oESectorizationRequest::Game, false);
         EXPECT_EQ(Suspended(*pSpawner), !r.m_bSectorEnabled) << iCase;
+    }
+}
+
+// A spawn run by a sector's switch calls the spawner's callbacks, which may
+// change the sector's list: the first spawner's post-spawn callback (the
+// list's head) acts. A spawner that left or went, or one built
+// in a destroyed one's storage, is passed over; one that joined waits; a
+// destroyed sector ends the switch. Each of the other spawners then reads
+// 'S' (switched and spawned), '-' (not switched) or 'x' (destroyed).
+TEST(oCEntitySectorGo, SwitchWhileSpawnersChange)
+{
+    enum class oEAct
+    {
+        None,
+        RemoveNext,
+        DestroyNext,
+        RebuildNext,
+        AddOne,
+        DestroySector,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        const char* m_pSeen; // the second and third spawners of the list, then the one added
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::None, "SS-"},
+        {"the next leaves", oEAct::RemoveNext, "-S-"},
+        {"the next is destroyed", oEAct::DestroyNext, "xS-"},
+        {"the next is rebuilt in its storage", oEAct::RebuildNext, "-S-"},
+        {"one joins", oEAct::AddOne, "SS-"},
+        {"the sector is destroyed", oEAct::DestroySector, "---"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSLevelScene oScene;
+        oCEntitySectorGo* pSector = oScene.Add<oCEntitySectorGo>("Sector");
+        oScene.AddSpawner("A", "L:Sector");
+        oScene.AddSpawner("B", "L:Sector");
+        oScene.AddSpawner("C", "L:Sector");
+        oCEntitySpawnerGo* pAdded = oScene.AddSpawner("D", nullptr, false);
+        oScene.Start();
+        std::vector<oCEntitySpawnerGo*> vpList;
+        for (oCEntitySpawnerGo* p : pSector->GetSpawners())
+            vpList.push_back(p);
+        ASSERT_EQ(vpList.size(), 3u);
+        oCEntitySpawnerGo* pNext = vpList[1];
+        bool bDestroyed = false;
+        bool bRebuilt = false;
+        bool bSectorGone = false;
+        pAdded->SetSectorEnabled(false);
+        const std::function<void()> fnAct = [&] {
+            switch (r.m_eAct)
+            {
+            case oEAct::None: break;
+            case oEAct::RemoveNext: pNext->ForgetSector(); break;
+            case oEAct::DestroyNext:
+                oScene.m_pLevel->m_oLevel.RemoveObject(pNext);
+                oDestroySerializable(pNext);
+                bDestroyed = true;
+                break;
+            case oEAct::RebuildNext:
+                oScene.m_pLevel->m_oLevel.RemoveObject(pNext);
+                pNext->~oCEntitySpawnerGo();
+                new (pNext) oCEntitySpawnerGo();
+                pNext->SetSectorEnabled(false);
+                pSector->LinkSpawner(pNext);
+                bRebuilt = true;
+                break;
+            case oEAct::AddOne: pSector->LinkSpawner(pAdded); break;
+            case oEAct::DestroySector:
+                oScene.m_pLevel->m_oLevel.RemoveObject(pSector);
+                oDestroySerializable(pSector);
+                bSectorGone = true;
+                break;
+            }
+        };
+        const oCEntitySpawnerGo::oSSpawnCallback oCallback{
+            const_cast<std::function<void()>*>(&fnAct),
+            [](void* a_pAct, oCEntitySpawnerGo&) { (*static_cast<std::function<void()>*>(a_pAct))(); }};
+        vpList[0]->AddPostSpawnCallback(oCallback);
+        pSector->SetEnabled(true);
+        vpList[0]->RemovePostSpawnCallback(oCallback);
+        EXPECT_TRUE(vpList[0]->Sc_IsSpawned());
+        std::string sSeen;
+        for (oCEntitySpawnerGo* p : {vpList[1], vpList[2], pAdded})
+            sSeen += p == pNext && bDestroyed ? 'x' : p->IsSectorEnabled() && p->Sc_IsSpawned() ? 'S' : '-';
+        EXPECT_EQ(sSeen, r.m_pSeen);
+        if (!bSectorGone)
+        {
+            EXPECT_TRUE(pSector->IsEnabled());
+            pSector->UnlinkSpawner(pAdded);
+        }
+        if (bRebuilt)
+        {
+            pSector->UnlinkSpawner(pNext);
+            oDestroySerializable(pNext);
+        }
     }
 }
 

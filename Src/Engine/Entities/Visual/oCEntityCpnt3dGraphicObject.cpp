@@ -259,13 +259,10 @@ void oCEntityCpnt3dGraphicObject::OnColorChanged(void* a_pThis, const oCEntityVa
     static_cast<oCEntityCpnt3dGraphicObject*>(a_pThis)->SetColor(c.m_fR, c.m_fG, c.m_fB, c.m_fA);
 }
 
-void oCEntityCpnt3dGraphicObject::SendRootMotion(const oCMatrix4& a_rm4RootMotion)
+bool oCEntityCpnt3dGraphicObject::SendRootMotion(const oCMatrix4& a_rm4RootMotion)
 {
-    for (std::uint32_t i = 0; i < m_vRootMotion.Count(); ++i)
-    {
-        const oSRootMotionListener oListener = m_vRootMotion[i];
-        oListener.m_pfn(oListener.m_pUser, a_rm4RootMotion);
-    }
+    return m_vRootMotion.ForEach([&a_rm4RootMotion](const oSRootMotionListener& a_rListener)
+                                 { a_rListener.m_pfn(a_rListener.m_pUser, a_rm4RootMotion); });
 }
 
 void oCEntityCpnt3dGraphicObject::AddSharedParam(oCTVector<oCMaterialOverride>& a_rvOverrides, oIShaderParam* a_pParam)
@@ -502,6 +499,7 @@ void oCEntityCpnt3dGraphicObject::ApplyPose()
         return;
     oSAnimPose::ToModelSpace(m_oPose, *pSkeleton, m_oEvaluation);
     pAnimated->SetAnimSource(&m_oEvaluation);
+    // Nothing of the component follows the motion.
     if (std::memcmp(&m_oEvaluation.m_m4Transform, &s_m4Identity, sizeof(oCMatrix4)) != 0)
-        SendRootMotion(m_oEvaluation.m_m4Transform);
+        (void)SendRootMotion(m_oEvaluation.m_m4Transform);
 }

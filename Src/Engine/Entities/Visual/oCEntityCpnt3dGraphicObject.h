@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Math/oCMatrix4.h"
 #include "Kernel/Math/oCVec3.h"
@@ -132,8 +133,11 @@ public:
     void SetColor(float a_fR, float a_fG, float a_fB, float a_fA);
     void AddRootMotionListener(void* a_pUser, oFnRootMotion a_pfn) { m_vRootMotion.Add({a_pUser, a_pfn}); }
     void RemoveRootMotionListener(void* a_pUser, oFnRootMotion a_pfn) { m_vRootMotion.Remove({a_pUser, a_pfn}); }
-    // Every root-motion listener, in the order they were added.
-    void SendRootMotion(const oCMatrix4& a_rm4RootMotion);
+    // Every root-motion listener, in the order they were added. A listener
+    // (the root-motion component moving its entity) may remove listeners
+    // (not told then), add some (told from the next motion) or end the
+    // entity: false then, and nothing of this component may be touched.
+    [[nodiscard]] bool SendRootMotion(const oCMatrix4& a_rm4RootMotion);
 
     // Lends the parameter to every override that has none of its name (the
     // same object in each); the caller keeps owning it.
@@ -196,5 +200,5 @@ private:
     oSAnimModelPose m_oEvaluation;
     bool m_bAnimScheduled = false;
     oSScheduler* m_pAnimScheduler = nullptr;
-    oCTVector<oSRootMotionListener> m_vRootMotion;
+    oCTReentrantList<oSRootMotionListener> m_vRootMotion;
 };

@@ -234,7 +234,8 @@ void oIEntityCpntAnimaticNode::OnAnimUpdated(const oSTime& /*a_rTime*/)
     {
         oCMatrix4 m4Motion;
         m4Motion.SetTranslation(oCVec3(0.0f, 0.0f, fCurrent - fPrevious));
-        m_pGraphicObject->SendRootMotion(m4Motion);
+        // The last thing done: a listener may end the entity, this node with it.
+        (void)m_pGraphicObject->SendRootMotion(m4Motion);
     }
 }
 

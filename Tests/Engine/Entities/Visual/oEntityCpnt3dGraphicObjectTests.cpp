@@ -1,6 +1,7 @@
 #include "oVisualTestEntity.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
+#include "Kernel/Containers/oListenerWalkTestKit.h"
 #include "Kernel/Threads/oThread.h"
 #include "Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -662,6 +664,37 @@ TEST(oCEntityCpnt3dGraphicObject, TheAnimationNodePosesTheSkinnedMeshEachFrameAn
     p->RequestDeactivate();
     EXPECT_EQ(pAnim->m_iBlendOuts, 2);
     p->RemoveRootMotionListener(&oLog, &oSMotionLog::On);
+}
+
+// The root-motion listeners are walked while a listener (the root-motion
+// component moving its entity) removes, frees or adds listeners, or ends
+// the entity and the component with it.
+TEST(oCEntityCpnt3dGraphicObject, RootMotionListenersChangeWhileTheyAreTold)
+{
+    // One case: A acts at the first motion; a_bEnd makes its act end the
+    // entity (nobody after it is told, no second motion).
+    const auto Run = [](oEListenerAct a_eAct, bool a_bEnd) {
+        oSGraphicEntity e(nullptr);
+        e.Spawn();
+        oCEntityCpnt3dGraphicObject* p = e.Mesh();
+        const auto On = [](void* a_pCell, const oCMatrix4&) { static_cast<oSListenerCell*>(a_pCell)->Heard(); };
+        const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_r) {
+            p->AddRootMotionListener(&a_r, On);
+        };
+        const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_r) {
+            p->RemoveRootMotionListener(&a_r, On);
+        };
+        const std::function<bool()> fnWalk = [&] { return p->SendRootMotion(oCMatrix4()); };
+        const std::function<void()> fnEnd = [&] {
+            e.m_pEntity->Despawn();
+            e.m_pEntity.reset();
+        };
+        return oRunListenerWalkCase(a_bEnd ? oEListenerAct::Custom : a_eAct, fnAdd, fnRemove, fnWalk,
+                                    a_bEnd ? fnEnd : nullptr);
+    };
+    for (const oSListenerWalkCase& r : g_aListenerWalkCases)
+        EXPECT_EQ(Run(r.m_eAct, false), r.m_pHeard) << r.m_pName;
+    EXPECT_EQ(Run(oEListenerAct::None, true), "A") << "A ends the entity";
 }
 
 // A locator naming the mesh component with a name starts from a named
