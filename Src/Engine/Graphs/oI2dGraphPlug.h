@@ -4,6 +4,7 @@
 #include "Kernel/Containers/oSContainerElement.h"
 #include "Kernel/Math/oCColor.h"
 #include "Kernel/Math/oCVec2.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 
 #include <cstdint>
@@ -77,10 +78,17 @@ public:
     // Whether the owner is a graph (or derived).
     bool IsOnGraph() const;
 
+    // Ends with the plug: an editor holding the plug across frames asks it
+    // (the node's owner may destroy the plug, or its node, meanwhile).
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
+
     std::uint32_t m_uDirection = Input;
     oCString m_sName;
     oCString m_sComment;
     oI2dGraphNode* m_pOwner = nullptr;
+
+private:
+    oCLifeAnchor m_oLife;
 };
 
 oCONTAINER_OBJECT_POINTER(oI2dGraphPlug);

@@ -55,6 +55,27 @@ struct SGfxExTestEmitter
         return GfxBatchParticle(pBatch, a_iIndex) + GfxLookupEntryById(m_pEmitter->m_pParticleClass->m_pTable, a_iId);
     }
 };
+
+// A standard emitter that makes one particle per emission only when a
+// sub-emission asks it to.
+GfxEmitter* GfxExNewSubTarget()
+{
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pParticles = GfxParticleClassGetByFlags(0x42);
+    GfxEmitter* pEmitter = GfxEmitterCreate(pClass, nullptr);
+    GfxEmitterSetParticleClass(pEmitter, pParticles, 8);
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pParticles);
+    GfxEmitterPrepareOffsets(pEmitter);
+    GfxStdEmitter* pStd = GfxEmitterProperty<GfxStdEmitter>(pEmitter, 1);
+    pStd->m_iPerEmission = 1;
+    pStd->m_fLifetime = 1.0f;
+    pStd->m_fGap = 0.5f;
+    pStd->m_fSpeed = 1.0f;
+    pStd->m_vDirectionCentre = GfxVector3{0.0f, 0.0f, 1.0f};
+    pEmitter->m_uFlags &= ~GfxEmitterEmits;
+    return pEmitter;
+}
 } // namespace
 
 TEST(GfxParticleEx, ClassesReadFromStreamsGetTheExtendedRecords)
@@ -294,23 +315,10 @@ TEST(GfxParticleEx, SubEmissionMakesTheNextEmitterEmitButNeverItself)
     EXPECT_EQ(-1.0f, pfSub[0]);
 
     // A second emitter makes one particle where the first one's particle is.
-    GfxEmitterClass* pSecondClass = GfxEmitterClassGetByFlags(0x01);
-    GfxParticleClass* pSecondParticles = GfxParticleClassGetByFlags(0x42);
-    GfxEmitter* pSecond = GfxEmitterCreate(pSecondClass, nullptr);
-    GfxEmitterSetParticleClass(pSecond, pSecondParticles, 8);
-    GfxEmitterClassRelease(pSecondClass);
-    GfxParticleClassRelease(pSecondParticles);
-    GfxEmitterPrepareOffsets(pSecond);
-    GfxStdEmitter* pSecondStd = GfxEmitterProperty<GfxStdEmitter>(pSecond, 1);
-    pSecondStd->m_iPerEmission = 1;
-    pSecondStd->m_fLifetime = 1.0f;
-    pSecondStd->m_fGap = 0.5f;
-    pSecondStd->m_fSpeed = 1.0f;
-    pSecondStd->m_vDirectionCentre = GfxVector3{0.0f, 0.0f, 1.0f};
+    GfxEmitter* pSecond = GfxExNewSubTarget();
     auto* pSub = oTest.Property<GfxExSubEmitter>(GfxExSubEmission);
     pSub->m_pEmitter = pSecond;
     GfxAtomicAddEmitter(oTest.m_pAtomic, pSecond);
-    pSecond->m_uFlags &= ~GfxEmitterEmits; // only sub-emission makes it emit
     const GfxVector3 vWhere = *reinterpret_cast<GfxVector3*>(oTest.Particle(0, 1));
     GfxEmitterPrepareOffsets(oTest.m_pEmitter);
     GfxParticleBatch* pFirstBatch = oTest.m_pEmitter->m_pActive;
@@ -328,5 +336,60 @@ TEST(GfxParticleEx, SubEmissionMakesTheNextEmitterEmitButNeverItself)
     // The frame is back where it was.
     EXPECT_EQ(0.0f, pFrame->m_oModel.m_vPos.x);
     GfxAtomicSetFrame(oTest.m_pAtomic, nullptr);
+    GfxFrameDestroy(pFrame);
+}
+
+// A copied atomic's emitters choose their sub-emitter among their own
+// atomic's emitters: the copy works on after the original, whose emitter
+// its source had taken, is destroyed.
+TEST(GfxParticleEx, ACopiedAtomicSubEmitsIntoItsOwnEmitters)
+{
+    GfxParticleExEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    SGfxExTestEmitter oTest(0x121, 0x142, GfxParticleExDescriptor{});
+    oTest.m_pStd->m_iTankCapacity = 8;
+    oTest.m_pStd->m_fSpeed = 1.0f;
+    oTest.m_pStd->m_vDirectionCentre = GfxVector3{1.0f, 0.0f, 0.0f};
+    GfxEmitter* pSecond = GfxExNewSubTarget();
+    GfxAtomicAddEmitter(oTest.m_pAtomic, pSecond);
+    GfxFrame* pFrame = GfxFrameCreate();
+    float fStep = 1.0f / 1024.0f;
+    // Emits one particle, makes it due, and lets the particle updates run.
+    const auto RunSubEmission = [&](GfxAtomic* a_pAtomic, GfxEmitter* a_pSource) {
+        GfxAtomicSetFrame(a_pAtomic, pFrame);
+        a_pSource->m_uFlags |= GfxEmitterEmits;
+        const bool bUpdated = GfxAtomicUpdateEmitters(a_pAtomic, &fStep) == a_pAtomic;
+        GfxAtomicSetFrame(a_pAtomic, nullptr);
+        ASSERT_TRUE(bUpdated);
+        ASSERT_LE(1, a_pSource->m_iLive);
+        GfxEmitterPrepareOffsets(a_pSource);
+        GfxParticleBatch* pBatch = a_pSource->m_pActive->m_pNext;
+        auto* pfSub = reinterpret_cast<float*>(GfxBatchParticle(pBatch, 0) +
+                                                GfxLookupEntryById(a_pSource->m_pParticleClass->m_pTable, GfxExSubEmission));
+        pfSub[0] = -1.0f;
+        pfSub[1] = 100.0f;
+        a_pSource->m_uFlags &= ~GfxEmitterEmits;
+        GfxAtomicSetFrame(a_pAtomic, pFrame);
+        EXPECT_EQ(a_pAtomic, GfxAtomicUpdateParticles(a_pAtomic, &fStep));
+        GfxAtomicSetFrame(a_pAtomic, nullptr);
+    };
+    RunSubEmission(oTest.m_pAtomic, oTest.m_pEmitter);
+    ASSERT_EQ(pSecond, oTest.Property<GfxExSubEmitter>(GfxExSubEmission)->m_pEmitter);
+    ASSERT_LE(1, pSecond->m_iLive);
+
+    GfxAtomic* pCopy = GfxAtomicClone(oTest.m_pAtomic);
+    ASSERT_NE(nullptr, pCopy);
+    GfxAtomicDestroy(oTest.m_pAtomic);
+    oTest.m_pAtomic = pCopy; // destroyed with the fixture
+    GfxEmitter* pCopySecond = GfxAtomicGetEmitters(pCopy);
+    oTest.m_pEmitter = pCopySecond->m_pNext;
+    ASSERT_NE(pCopySecond, oTest.m_pEmitter);
+    EXPECT_EQ(nullptr, oTest.Property<GfxExSubEmitter>(GfxExSubEmission)->m_pEmitter);
+    // The copy took the original's emission times: its particles are younger.
+    GfxEmitterPrepareOffsets(pCopySecond);
+    GfxEmitterProperty<GfxStdEmitter>(pCopySecond, 1)->m_fLastEmission = -1.0f;
+    RunSubEmission(pCopy, oTest.m_pEmitter);
+    EXPECT_EQ(pCopySecond, oTest.Property<GfxExSubEmitter>(GfxExSubEmission)->m_pEmitter);
+    EXPECT_LE(1, pCopySecond->m_iLive);
     GfxFrameDestroy(pFrame);
 }

@@ -231,8 +231,10 @@ void oC2dGraphPanel::SetGraph(oC2dGraph* a_pGraph)
     if (a_pGraph == m_pGraph)
         return;
     m_pGraph = a_pGraph;
-    m_pActivePlug = m_pHoveredPlug = nullptr;
-    m_pHoveredNode = m_pPressedNode = nullptr;
+    m_oActivePlug = nullptr;
+    m_oHoveredPlug = nullptr;
+    m_oHoveredNode = nullptr;
+    m_oPressedNode = nullptr;
     m_vpSelection.clear();
     Listener().OnGraphChanged(a_pGraph);
     Listener().OnGraphModified();
@@ -307,9 +309,9 @@ void oC2dGraphPanel::ClearSelection()
         m_vpSelection.clear();
         Listener().OnSelectionChanged(0);
     }
-    if (m_pActivePlug)
+    if (m_oActivePlug)
     {
-        m_pActivePlug = nullptr;
+        m_oActivePlug = nullptr;
         Listener().OnActivePlugChanged(nullptr);
     }
 }
@@ -318,7 +320,7 @@ void oC2dGraphPanel::DeleteSelection()
 {
     if (!m_pGraph)
         return;
-    if (!m_pActivePlug)
+    if (!m_oActivePlug)
     {
         // The listener asked about a node may change the selection, remove
         // (so destroy) nodes, destroy the graph or the panel.
@@ -347,13 +349,6 @@ void oC2dGraphPanel::DeleteSelection()
                                              [&a_rPlace](const std::unique_ptr<oSSelected>& p) {
                                                  return p.get() == &a_rPlace;
                                              }));
-            // Nothing may keep pointing into the node once it is gone.
-            if (m_pHoveredNode == pNode)
-                m_pHoveredNode = nullptr;
-            if (m_pPressedNode == pNode)
-                m_pPressedNode = nullptr;
-            if (m_pHoveredPlug && m_pHoveredPlug->m_pOwner == pNode)
-                m_pHoveredPlug = nullptr;
             pGraph->RemoveNode(pNode);
             return true;
         });
@@ -361,7 +356,7 @@ void oC2dGraphPanel::DeleteSelection()
             return;
         if (!oGraphAlive.IsAlive() && m_pGraph == pGraph)
             m_pGraph = nullptr;
-        ForgetDeadNodes(nullptr, false);
+        ForgetDeadNodes();
         Listener().OnNodesDeleted();
         if (!oAlive.IsAlive())
             return;
@@ -371,7 +366,7 @@ void oC2dGraphPanel::DeleteSelection()
         ClearSelection();
         return;
     }
-    oI2dGraphPlug* pPlug = m_pActivePlug;
+    oI2dGraphPlug* pPlug = m_oActivePlug;
     if (pPlug->IsInput() || (pPlug->IsOutput() && pPlug->m_pOwner == m_pGraph))
     {
         if (const oC2dGraphConnector* pConnector = m_pGraph->FindConnectorTo(pPlug))
@@ -386,11 +381,14 @@ void oC2dGraphPanel::DeleteSelection()
     // A plug some link still uses stays: the link would point at nothing.
     if (m_pGraph->IsPlugConnected(pPlug) || !Listener().MayDeletePlug(pPlug))
         return;
+    if (m_oActivePlug != pPlug)
+        return; // the listener destroyed the plug or its node, or took another
+
     if (pPlug->m_pOwner)
         pPlug->m_pOwner->RemovePlug(pPlug);
-    if (m_pHoveredPlug == pPlug)
-        m_pHoveredPlug = nullptr;
-    m_pActivePlug = nullptr;
+    if (m_oHoveredPlug == pPlug)
+        m_oHoveredPlug = nullptr;
+    m_oActivePlug = nullptr;
     oDestroySerializable(pPlug);
     Listener().OnGraphModified();
 }
@@ -460,8 +458,8 @@ void oC2dGraphPanel::OnDraw(oCUiDrawer& a_rDrawer)
         return;
     DrawGraph(oDrawer);
 
-    if (m_pHoveredNode && !IsSelected(m_pHoveredNode))
-        HighlightNode(m_pHoveredNode, kHover, oDrawer);
+    if (m_oHoveredNode && !IsSelected(m_oHoveredNode))
+        HighlightNode(m_oHoveredNode, kHover, oDrawer);
     for (const std::unique_ptr<oSSelected>& p : m_vpSelection)
         if (p->m_pNode && p->IsNodeAlive())
             HighlightNode(p->m_pNode, kSelection, oDrawer);
@@ -481,19 +479,19 @@ void oC2dGraphPanel::OnDraw(oCUiDrawer& a_rDrawer)
                 DrawNodeRect(pNode, m_fZoom, kSelection, 0.3f, oDrawer);
     }
 
-    if (m_pActivePlug)
+    if (m_oActivePlug)
     {
-        oI2dGraphPlug* pActive = m_pActivePlug;
+        oI2dGraphPlug* pActive = m_oActivePlug;
         const bool bTakesLinks = pActive->IsInput() || (pActive->IsOutput() && pActive->m_pOwner == m_pGraph);
         if (m_bLeftDown && bTakesLinks && Distance(m_v2PressPosition, m_v2PreviousMouse) > kfDragDistance)
             if (oI2dGraphPlug* pSource = m_pGraph->FindLinkSource(pActive))
             {
                 // The user pulls the old link's free end away from the input.
                 DeleteSelection();
-                m_pActivePlug = pSource;
+                m_oActivePlug = pSource;
                 m_bLinkDetached = true;
             }
-        pActive = m_pActivePlug;
+        pActive = m_oActivePlug;
         oCVec2 v2RectPosition, v2RectSize;
         GetPlugRect(pActive, v2RectPosition, v2RectSize);
         const float fOutline = m_fZoom * (m_bConnectionValid ? 5.0f : 2.0f);
@@ -503,14 +501,14 @@ void oC2dGraphPanel::OnDraw(oCUiDrawer& a_rDrawer)
             const oCVec2 v2Mouse(m_v2PreviousMouse.m_fX / m_fZoom, m_v2PreviousMouse.m_fY / m_fZoom);
             DrawLink(pActive->GetAnchor(v2Mouse), pActive->GetTangent(v2Mouse), v2Mouse, oCVec2(0.0f, 0.0f), kSelection,
                      false, m_bConnectionValid, oDrawer);
-            if (m_bConnectionValid && m_pHoveredPlug && m_pHoveredPlug != pActive)
+            if (m_bConnectionValid && m_oHoveredPlug && m_oHoveredPlug != pActive)
             {
-                GetPlugRect(m_pHoveredPlug, v2RectPosition, v2RectSize);
+                GetPlugRect(m_oHoveredPlug, v2RectPosition, v2RectSize);
                 pModule->DrawRect(oDrawer.Transform(v2RectPosition), v2RectSize * m_fZoom, fOutline, kSelection);
                 // The link the new one would replace disappears under it.
-                oI2dGraphPlug* pFeeding = m_pGraph->FindLinkSource(m_pHoveredPlug);
+                oI2dGraphPlug* pFeeding = m_pGraph->FindLinkSource(m_oHoveredPlug);
                 if (pFeeding && pFeeding != pActive)
-                    DrawConnector(pFeeding, m_pHoveredPlug, kBackground, false, oDrawer);
+                    DrawConnector(pFeeding, m_oHoveredPlug, kBackground, false, oDrawer);
             }
         }
         else
@@ -609,8 +607,8 @@ void oC2dGraphPanel::DrawPlug(oI2dGraphPlug* a_pPlug, const oCColor& a_cColor, o
     GetPlugRect(a_pPlug, v2Position, v2Size);
     a_rDrawer.m_pModule->FillRect(a_rDrawer.Transform(v2Position), v2Size * m_fZoom, cColor);
 
-    const bool bLinking = m_bLeftDown && m_pActivePlug && m_pActivePlug != m_pHoveredPlug;
-    if (a_pPlug->m_sName.IsEmpty() || !(a_pPlug->m_pOwner == m_pGraph || a_pPlug->m_pOwner == m_pHoveredNode || bLinking))
+    const bool bLinking = m_bLeftDown && m_oActivePlug && m_oActivePlug != m_oHoveredPlug;
+    if (a_pPlug->m_sName.IsEmpty() || !(a_pPlug->m_pOwner == m_pGraph || a_pPlug->m_pOwner == m_oHoveredNode || bLinking))
         return;
     oCString sLabel = a_pPlug->m_sName;
     if (!a_pPlug->m_sComment.IsEmpty())
@@ -696,8 +694,8 @@ void oC2dGraphPanel::UpdateHover(const oCVec2& a_v2Graph)
     using namespace oGraphPanelDetail;
     m_bConnectionValid = false;
     m_iReplaceConnector = -1;
-    m_pHoveredPlug = nullptr;
-    m_pHoveredNode = nullptr;
+    m_oHoveredPlug = nullptr;
+    m_oHoveredNode = nullptr;
     m_bResizeCornerHovered = false;
     const oCTVector<oI2dGraphNode*>& rvpNodes = m_pGraph->GetNodes();
     // The children from the last (drawn on top) to the first, then the graph.
@@ -706,9 +704,9 @@ void oC2dGraphPanel::UpdateHover(const oCVec2& a_v2Graph)
         oI2dGraphNode* pNode = uVisit < rvpNodes.Count() ? rvpNodes[rvpNodes.Count() - 1 - uVisit] : m_pGraph;
         if (!pNode || !Inside(a_v2Graph, pNode, 5.0f))
             continue;
-        if (pNode != m_pGraph && (!m_pHoveredNode || m_pHoveredNode->GetLayer() < pNode->GetLayer()))
+        if (pNode != m_pGraph && (!m_oHoveredNode || m_oHoveredNode->GetLayer() < pNode->GetLayer()))
         {
-            m_pHoveredNode = pNode;
+            m_oHoveredNode = pNode;
             const oCVec2& v2P = pNode->GetPosition();
             const oCVec2& v2S = pNode->GetSize();
             m_bResizeCornerHovered = pNode->IsResizable() && a_v2Graph.m_fX >= v2P.m_fX + v2S.m_fX - 10.0f &&
@@ -717,14 +715,14 @@ void oC2dGraphPanel::UpdateHover(const oCVec2& a_v2Graph)
         for (oI2dGraphPlug* pPlug : pNode->GetInputPlugs())
             if (pPlug && PlugHit(a_v2Graph, pPlug))
             {
-                m_pHoveredPlug = pPlug;
+                m_oHoveredPlug = pPlug;
                 break;
             }
-        if (!m_pHoveredPlug)
+        if (!m_oHoveredPlug)
             for (oI2dGraphPlug* pPlug : pNode->GetOutputPlugs())
                 if (pPlug && PlugHit(a_v2Graph, pPlug))
                 {
-                    m_pHoveredPlug = pPlug;
+                    m_oHoveredPlug = pPlug;
                     break;
                 }
     }
@@ -746,8 +744,8 @@ void oC2dGraphPanel::OnMouse(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2
         m_v2PreviousMouse = v2Mouse;
         return;
     }
-    oI2dGraphPlug* const pOldHovered = m_pHoveredPlug;
-    oI2dGraphPlug* const pOldActive = m_pActivePlug;
+    oI2dGraphPlug* const pOldHovered = m_oHoveredPlug;
+    oI2dGraphPlug* const pOldActive = m_oActivePlug;
     m_bLeftDown = a_rEvent.m_bLeftDown;
 
     bool bPanned = false;
@@ -773,40 +771,40 @@ void oC2dGraphPanel::OnMouse(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2
 
     UpdateHover(v2Graph);
     oSetStandardCursor(m_bResizeCornerHovered ? oEStandardCursor_SizeNorthWestSouthEast : oEStandardCursor_Arrow);
-    if (m_pHoveredPlug != pOldHovered)
-        Listener().OnHoveredPlugChanged(m_pHoveredPlug);
+    if (m_oHoveredPlug != pOldHovered)
+        Listener().OnHoveredPlugChanged(m_oHoveredPlug);
 
     if (a_rEvent.m_bLeftPressed || a_rEvent.m_bRightPressed)
     {
         m_v2PressPosition = m_v2PreviousMouse;
         m_bResizing = m_bResizeCornerHovered;
-        m_pPressedNode = m_pHoveredNode;
-        if (m_pHoveredPlug)
+        m_oPressedNode = m_oHoveredNode;
+        if (m_oHoveredPlug)
             ClearSelection();
-        m_pActivePlug = m_pHoveredPlug;
+        m_oActivePlug = m_oHoveredPlug;
     }
 
     // A plug is never linked to itself (a click on a plug presses and
     // releases over the same plug).
-    if (m_pActivePlug && m_pHoveredPlug && m_pHoveredPlug != m_pActivePlug)
+    if (m_oActivePlug && m_oHoveredPlug && m_oHoveredPlug != m_oActivePlug)
     {
         oC2dGraphConnector* pReplace = nullptr;
-        m_bConnectionValid = Listener().MayConnect(m_pActivePlug, m_pHoveredPlug, &pReplace);
+        m_bConnectionValid = Listener().MayConnect(m_oActivePlug, m_oHoveredPlug, &pReplace);
         const oCTVector<oC2dGraphConnector>& rvConnectors = m_pGraph->GetConnectors();
         if (pReplace && !rvConnectors.IsEmpty() && pReplace >= rvConnectors.Data() &&
             pReplace < rvConnectors.Data() + rvConnectors.Count())
             m_iReplaceConnector = int32_t(pReplace - rvConnectors.Data());
     }
 
-    if ((a_rEvent.m_bLeftDown || a_rEvent.m_bRightReleased) && !m_bBandActive && !m_pPressedNode && bMoved &&
-        !m_pActivePlug)
+    if ((a_rEvent.m_bLeftDown || a_rEvent.m_bRightReleased) && !m_bBandActive && !m_oPressedNode && bMoved &&
+        !m_oActivePlug)
     {
         m_bBandActive = true;
         m_v2BandStart = v2Mouse;
     }
 
-    if (a_rEvent.m_bLeftReleased || ((a_rEvent.m_bLeftPressed || a_rEvent.m_bRightPressed) && m_pHoveredNode &&
-                                     !m_pHoveredPlug && !a_rKeys.m_bShift && !m_bBandActive))
+    if (a_rEvent.m_bLeftReleased || ((a_rEvent.m_bLeftPressed || a_rEvent.m_bRightPressed) && m_oHoveredNode &&
+                                     !m_oHoveredPlug && !a_rKeys.m_bShift && !m_bBandActive))
         ResolveClick(a_rEvent, a_rKeys);
 
     if ((a_rEvent.m_bLeftDown || a_rEvent.m_bLeftReleased) && !m_bBandActive)
@@ -822,19 +820,19 @@ void oC2dGraphPanel::OnMouse(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2
         }
     }
 
-    if (m_pActivePlug != pOldActive)
-        Listener().OnActivePlugChanged(m_pHoveredPlug);
+    if (m_oActivePlug != pOldActive)
+        Listener().OnActivePlugChanged(m_oHoveredPlug);
 
-    if (a_rEvent.m_bRightDown && m_pActivePlug)
+    if (a_rEvent.m_bRightDown && m_oActivePlug)
         EditValue(v2Delta, a_rKeys);
 
-    if (a_rEvent.m_bLeftDoubleClick && m_pHoveredNode)
-        Listener().OnNodeActivated(m_pHoveredNode);
+    if (a_rEvent.m_bLeftDoubleClick && m_oHoveredNode)
+        Listener().OnNodeActivated(m_oHoveredNode);
 
-    if (m_pActivePlug && m_pActivePlug->m_pOwner && (a_rKeys.m_bPageUp || a_rKeys.m_bPageDown))
+    if (m_oActivePlug && m_oActivePlug->m_pOwner && (a_rKeys.m_bPageUp || a_rKeys.m_bPageDown))
     {
-        const bool bMovedPlug = a_rKeys.m_bPageUp ? m_pActivePlug->m_pOwner->MovePlugUp(m_pActivePlug)
-                                                  : m_pActivePlug->m_pOwner->MovePlugDown(m_pActivePlug);
+        const bool bMovedPlug = a_rKeys.m_bPageUp ? m_oActivePlug->m_pOwner->MovePlugUp(m_oActivePlug)
+                                                  : m_oActivePlug->m_pOwner->MovePlugDown(m_oActivePlug);
         if (bMovedPlug)
             Listener().OnGraphModified();
     }
@@ -842,7 +840,7 @@ void oC2dGraphPanel::OnMouse(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2
     if (a_rEvent.m_bLeftReleased)
         m_bLinkDetached = false;
     if (a_rEvent.m_bRightReleased)
-        Listener().OnPlugAction(m_pActivePlug);
+        Listener().OnPlugAction(m_oActivePlug);
 
     // After a pan the next delta is measured against the new pan.
     m_v2PreviousMouse = bPanned ? oCVec2(v2Mouse.m_fX - v2Delta.m_fX, v2Mouse.m_fY - v2Delta.m_fY) : v2Mouse;
@@ -868,33 +866,33 @@ void oC2dGraphPanel::ResolveClick(const oS2dGraphPanelMouseEvent& a_rEvent, cons
             Listener().OnSelectionChanged(0);
         return;
     }
-    if (m_bConnectionValid && m_pActivePlug && m_pHoveredPlug && !m_pGraph->FindConnector(m_pActivePlug, m_pHoveredPlug))
+    if (m_bConnectionValid && m_oActivePlug && m_oHoveredPlug && !m_pGraph->FindConnector(m_oActivePlug, m_oHoveredPlug))
     {
         if (m_iReplaceConnector >= 0)
             m_pGraph->RemoveConnectorAt(uint32_t(m_iReplaceConnector));
         m_iReplaceConnector = -1;
-        oC2dGraphConnector* pConnector = m_pGraph->AddConnector(m_pActivePlug, m_pHoveredPlug);
+        oC2dGraphConnector* pConnector = m_pGraph->AddConnector(m_oActivePlug, m_oHoveredPlug);
         Listener().OnConnected(pConnector);
         Listener().OnGraphModified();
-        m_pActivePlug = nullptr;
+        m_oActivePlug = nullptr;
         return;
     }
-    if (m_pHoveredPlug && m_pHoveredPlug == m_pActivePlug)
+    if (m_oHoveredPlug && m_oHoveredPlug == m_oActivePlug)
         return;
-    if (m_pHoveredNode && !m_pActivePlug)
+    if (m_oHoveredNode && !m_oActivePlug)
     {
         if (a_rKeys.m_bShift)
-            ToggleSelection(m_pHoveredNode);
-        else if (!IsSelected(m_pHoveredNode))
-            SelectOnly(m_pHoveredNode);
+            ToggleSelection(m_oHoveredNode);
+        else if (!IsSelected(m_oHoveredNode))
+            SelectOnly(m_oHoveredNode);
         return;
     }
     // A link dropped on empty space, then a click on empty space deselects.
-    if (m_pActivePlug && !m_pHoveredPlug && a_rEvent.m_bLeftReleased && !m_bLinkDetached &&
+    if (m_oActivePlug && !m_oHoveredPlug && a_rEvent.m_bLeftReleased && !m_bLinkDetached &&
         Distance(m_v2PressPosition, m_v2PreviousMouse) > kfDragDistance)
-        Listener().OnPlugAction(m_pActivePlug);
-    m_pActivePlug = nullptr;
-    m_pPressedNode = nullptr;
+        Listener().OnPlugAction(m_oActivePlug);
+    m_oActivePlug = nullptr;
+    m_oPressedNode = nullptr;
     ClearSelection();
 }
 
@@ -902,29 +900,29 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
 {
     const bool bMoved = a_v2Delta.m_fX != 0.0f || a_v2Delta.m_fY != 0.0f;
     const oCVec2 v2Step(a_v2Delta.m_fX / m_fZoom, a_v2Delta.m_fY / m_fZoom);
-    if (m_bResizing && m_pPressedNode && m_pPressedNode->IsResizable())
+    if (m_bResizing && m_oPressedNode && m_oPressedNode->IsResizable())
     {
-        oCVec2 v2Size = m_pPressedNode->GetSize() + v2Step;
+        oCVec2 v2Size = m_oPressedNode->GetSize() + v2Step;
         if (a_rEvent.m_bLeftReleased)
         {
             v2Size.m_fX = float(std::max(16, oSnapToGrid16(oC2dDrawer::Truncate(v2Size.m_fX))));
             v2Size.m_fY = float(std::max(16, oSnapToGrid16(oC2dDrawer::Truncate(v2Size.m_fY))));
         }
         // Held to what a file may hold, as moves are.
-        m_pPressedNode->SetSize(oI2dGraphNode::Placed(v2Size));
+        m_oPressedNode->SetSize(oI2dGraphNode::Placed(v2Size));
         if (a_rEvent.m_bLeftReleased)
             m_pGraph->FitToNodes();
-        oI2dGraphNode* const pNode = m_pPressedNode;
+        oI2dGraphNode* const pNode = m_oPressedNode;
         const oCLifeGuard oAlive(GetLifeAnchor());
         const oCLifeGuard oNodeAlive(pNode->GetLifeAnchor());
         Listener().OnNodesMoved();
         if (!oAlive.IsAlive())
             return false;
         if (!oNodeAlive.IsAlive())
-            ForgetDeadNodes(pNode, true);
+            ForgetDeadNodes();
         return true;
     }
-    if (m_pActivePlug || !m_pGraph)
+    if (m_oActivePlug || !m_pGraph)
         return true;
     // The listener hears each move and may remove (so destroy) or add nodes,
     // change the selection or the graph, or destroy the panel. The nodes
@@ -979,44 +977,20 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
         bLost = true;
     }
     if (bLost)
-        ForgetDeadNodes(nullptr, true);
+        ForgetDeadNodes();
     return true;
 }
 
-void oC2dGraphPanel::ForgetDeadNodes(const oI2dGraphNode* a_pGone, bool a_bDropPlug)
+void oC2dGraphPanel::ForgetDeadNodes()
 {
-    bool bWent = a_pGone != nullptr;
-    // Pointers are only compared here: the nodes they name are gone.
-    if (a_pGone != nullptr)
-    {
-        if (m_pHoveredNode == a_pGone)
-            m_pHoveredNode = nullptr;
-        if (m_pPressedNode == a_pGone)
-            m_pPressedNode = nullptr;
-    }
-    for (std::size_t i = 0; i < m_vpSelection.size();)
-    {
-        const oSSelected& rPlace = *m_vpSelection[i];
-        if (rPlace.IsNodeAlive())
-        {
-            ++i;
-            continue;
-        }
-        if (m_pHoveredNode == rPlace.m_pNode)
-            m_pHoveredNode = nullptr;
-        if (m_pPressedNode == rPlace.m_pNode)
-            m_pPressedNode = nullptr;
-        m_vpSelection.erase(m_vpSelection.begin() + std::ptrdiff_t(i));
-        bWent = true;
-    }
-    // A plug belonged to a node: without a way to ask a gone node, drop it.
-    if (a_bDropPlug || bWent)
-        m_pHoveredPlug = nullptr;
+    m_vpSelection.erase(std::remove_if(m_vpSelection.begin(), m_vpSelection.end(),
+                                       [](const std::unique_ptr<oSSelected>& p) { return !p->IsNodeAlive(); }),
+                        m_vpSelection.end());
 }
 
 void oC2dGraphPanel::EditValue(const oCVec2& a_v2Delta, const oS2dGraphPanelKeys& a_rKeys)
 {
-    oI2dGraphPlug* pPlug = m_pActivePlug;
+    oI2dGraphPlug* pPlug = m_oActivePlug;
     if (std::strcmp(pPlug->GetTypeName(), "float") == 0)
     {
         oC2dGraphPlugFloat* pFloat = dynamic_cast<oC2dGraphPlugFloat*>(pPlug);

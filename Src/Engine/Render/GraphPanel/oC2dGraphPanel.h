@@ -3,11 +3,13 @@
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Math/oCColor.h"
 #include "Kernel/Math/oCVec2.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class oC2dDrawer;
@@ -174,13 +176,15 @@ public:
                               const oCVec2& a_v2EndTangent, oCVec2 a_av2Points[10]);
     bool IsInSelectionBand(const oI2dGraphNode* a_pNode) const;
 
-    // --- view and editing state (read by hosts and tests)
+    // --- view and editing state (read by hosts and tests); the active and
+    // hovered plug and the hovered node read null once destroyed (the graph's
+    // owner may destroy nodes and plugs between two frames)
     float m_fZoom = 1.0f;
     oCVec2 m_v2Pan{0.0f, 0.0f};
     oCColor m_cGraphColor{1.0f, 1.0f, 1.0f, 1.0f};
-    oI2dGraphPlug* GetActivePlug() const { return m_pActivePlug; }
-    oI2dGraphPlug* GetHoveredPlug() const { return m_pHoveredPlug; }
-    oI2dGraphNode* GetHoveredNode() const { return m_pHoveredNode; }
+    oI2dGraphPlug* GetActivePlug() const { return m_oActivePlug; }
+    oI2dGraphPlug* GetHoveredPlug() const { return m_oHoveredPlug; }
+    oI2dGraphNode* GetHoveredNode() const { return m_oHoveredNode; }
     bool IsConnectionValid() const { return m_bConnectionValid; }
     bool IsBandActive() const { return m_bBandActive; }
     bool IsResizeCornerHovered() const { return m_bResizeCornerHovered; }
@@ -208,10 +212,8 @@ private:
     // Moves or resizes what the press took; false when a listener destroyed
     // the panel (touch nothing of it then).
     bool Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2& a_v2Delta);
-    // Drops the selection's places whose node died, the hovered and pressed
-    // node when it is a_pGone or one of those, and the hovered plug (always,
-    // or only when a node went).
-    void ForgetDeadNodes(const oI2dGraphNode* a_pGone, bool a_bDropPlug);
+    // Drops the selection's places whose node died.
+    void ForgetDeadNodes();
     struct oSSelected;
     void AddSelected(oI2dGraphNode* a_pNode);
     // Visits the places selected when it starts, each while it is still in
@@ -223,16 +225,44 @@ private:
     oC2dGraph* m_pGraph = nullptr;
     oI2dGraphPanelListener* m_pListener = nullptr;
     std::vector<std::unique_ptr<oSSelected>> m_vpSelection;
-    oI2dGraphPlug* m_pActivePlug = nullptr;
+    // A node or plug the panel keeps across frames (what the mouse hovers,
+    // pressed, drags a link from), which the graph's owner or a listener may
+    // destroy meanwhile: each read asks its guard, and a gone one reads as
+    // null.
+    template <class T> class oTHeld
+    {
+    public:
+        oTHeld() = default;
+        oTHeld(const oTHeld&) = delete;
+        // Holds what the other one holds, under a guard of its own.
+        oTHeld& operator=(const oTHeld& a_rOther) { return *this = a_rOther.Get(); }
+        oTHeld& operator=(T* a_p)
+        {
+            m_oAlive.reset();
+            m_p = a_p;
+            if (a_p)
+                m_oAlive.emplace(a_p->GetLifeAnchor());
+            return *this;
+        }
+        T* Get() const { return m_oAlive && m_oAlive->IsAlive() ? m_p : nullptr; }
+        operator T*() const { return Get(); }
+        T* operator->() const { return Get(); }
+
+    private:
+        T* m_p = nullptr;
+        std::optional<oCLifeGuard> m_oAlive;
+    };
+
+    oTHeld<oI2dGraphPlug> m_oActivePlug;
     oCVec2 m_v2PreviousMouse{0.0f, 0.0f};
     oCVec2 m_v2PressPosition{0.0f, 0.0f};
     bool m_bConnectionValid = false;
     // The connector the listener asked to replace with the link being made
     // (an index into the graph's connectors), -1 for none.
     int32_t m_iReplaceConnector = -1;
-    oI2dGraphPlug* m_pHoveredPlug = nullptr;
-    oI2dGraphNode* m_pHoveredNode = nullptr;
-    oI2dGraphNode* m_pPressedNode = nullptr;
+    oTHeld<oI2dGraphPlug> m_oHoveredPlug;
+    oTHeld<oI2dGraphNode> m_oHoveredNode;
+    oTHeld<oI2dGraphNode> m_oPressedNode;
     bool m_bLeftDown = false;
     bool m_bResizeCornerHovered = false;
     bool m_bResizing = false;

@@ -43,6 +43,17 @@ struct GfxParticleExDescriptor
 };
 
 // Emitter property 0x1000001 in memory (20 bytes stored).
+//
+// m_pEmitter is kept from frame to frame unguarded. Nothing in the library
+// destroys it while the emitter that holds it lives: emitters are destroyed
+// only with their atomic, every one of them at once with no update between
+// (or when their own creation fails, before they join an atomic); a copied
+// atomic's emitters start with it null (no clone callback copies it), so they
+// take their own atomic's emitters, never the original's; the stream reader
+// skips the stored values. GfxAtomicSetEmitter, the one call that takes
+// emitters out of an atomic (handing them to the caller), is used only on a
+// new atomic. A caller that takes emitters out that way, or sets m_pEmitter
+// itself, must set it back to null before destroying the emitter it names.
 struct GfxExSubEmitter
 {
     float m_afValues[4]; // carried and streamed

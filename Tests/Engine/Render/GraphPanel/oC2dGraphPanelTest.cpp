@@ -814,3 +814,133 @@ TEST_F(oCGraphPanelTest, ANodeDestroyedWhileSelectedIsForgotten)
     EXPECT_TRUE(m_pGraph->GetNodes().IsEmpty());
     EXPECT_TRUE(m_oPanel.GetSelection().IsEmpty());
 }
+
+// The graph's owner destroys what the mouse stands on between two frames:
+// the hovered node, the node pressed on its resize corner, the node of the
+// plug a link is being dragged from, or that plug alone. The panel forgets
+// it at once, and the next draw, move and release touch nothing of it.
+TEST_F(oCGraphPanelTest, WhatTheMouseHoldsMayBeDestroyedByTheHost)
+{
+    enum class EGone
+    {
+        HoveredNode,
+        PressedNode,
+        ActivePlugsNode,
+        ActivePlugAlone,
+    };
+    for (const EGone eGone : {EGone::HoveredNode, EGone::PressedNode, EGone::ActivePlugsNode, EGone::ActivePlugAlone})
+    {
+        SCOPED_TRACE(int(eGone));
+        TearDown();
+        SetUp();
+        oI2dGraphNode* pA = AddNode(0, 0, 100, 50, 1, 0);
+        oI2dGraphNode* pB = AddNode(300, 0, 100, 50, 0, 1);
+        Show();
+        m_oMouse.m_bLeft = m_oMouse.m_bRight = false;
+        oI2dGraphPlug* pPlug = pB->GetOutputPlugs()[0];
+        const oCInt2 iPlug = PixelOf(pPlug);
+        switch (eGone)
+        {
+        case EGone::HoveredNode:
+            m_oMouse.Send(350, 25, false, false);
+            ASSERT_EQ(m_oPanel.GetHoveredNode(), pB);
+            break;
+        case EGone::PressedNode:
+            m_oMouse.Send(395, 45, false, false);
+            ASSERT_TRUE(m_oPanel.IsResizeCornerHovered());
+            m_oMouse.Send(395, 45, true, false);
+            break;
+        case EGone::ActivePlugsNode:
+        case EGone::ActivePlugAlone:
+            m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, false, false);
+            m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, true, false);
+            m_oMouse.Send(iPlug.m_iX + 40, iPlug.m_iY + 20, true, false);
+            ASSERT_EQ(m_oPanel.GetActivePlug(), pPlug);
+            break;
+        }
+        if (eGone == EGone::ActivePlugAlone)
+        {
+            ASSERT_TRUE(pB->RemovePlug(pPlug));
+            oDestroySerializable(pPlug);
+        }
+        else
+            m_pGraph->RemoveNode(pB);
+        EXPECT_EQ(m_oPanel.GetHoveredNode(), nullptr);
+        EXPECT_EQ(m_oPanel.GetHoveredPlug(), nullptr);
+        EXPECT_EQ(m_oPanel.GetActivePlug(), nullptr);
+
+        oCGraphPanelRecorder oModule;
+        oCUiDrawer oDrawer(&oModule);
+        m_oPanel.OnDraw(oDrawer);
+        // The move ends over A's input, where a link being dragged would be
+        // offered; the release would make it.
+        const oCInt2 iIn = PixelOf(pA->GetInputPlugs()[0]);
+        m_oMouse.Move(iIn.m_iX, iIn.m_iY);
+        m_oPanel.OnDraw(oDrawer);
+        m_oMouse.Send(iIn.m_iX, iIn.m_iY, false, false);
+        m_oPanel.OnDraw(oDrawer);
+        EXPECT_EQ(m_oLog.Count("may connect"), 0);
+        EXPECT_EQ(m_oLog.Count("connected"), 0);
+        EXPECT_TRUE(m_pGraph->GetConnectors().IsEmpty());
+        EXPECT_EQ(pA->GetPosition(), oCVec2(0, 0));
+        EXPECT_EQ(pA->GetSize(), oCVec2(100, 50));
+    }
+}
+
+namespace
+{
+// Asked whether the active plug may go, removes (so destroys) the plug's
+// node, or the plug alone, and lets it go.
+class oCPlugDestroyingLog : public oCGraphPanelLog
+{
+public:
+    bool MayDeletePlug(oI2dGraphPlug* a_pPlug) override
+    {
+        oI2dGraphNode* pNode = a_pPlug->m_pOwner;
+        if (m_bPlugAlone)
+        {
+            pNode->RemovePlug(a_pPlug);
+            oDestroySerializable(a_pPlug);
+        }
+        else
+            m_pGraph->RemoveNode(pNode);
+        return true;
+    }
+    oC2dGraph* m_pGraph = nullptr;
+    bool m_bPlugAlone = false;
+};
+} // namespace
+
+// The listener asked about deleting the active plug destroys it (or its
+// node) itself: the deletion stops there and nothing of it is touched.
+TEST_F(oCGraphPanelTest, AListenerAskedAboutThePlugMayDestroyIt)
+{
+    for (const bool bPlugAlone : {false, true})
+    {
+        SCOPED_TRACE(bPlugAlone);
+        TearDown();
+        SetUp();
+        oCPlugDestroyingLog oLog;
+        oLog.m_pGraph = m_pGraph;
+        oLog.m_bPlugAlone = bPlugAlone;
+        m_oPanel.SetListener(&oLog);
+        AddNode(0, 0, 100, 50, 0, 0);
+        oI2dGraphNode* pB = AddNode(300, 0, 100, 50, 0, 1);
+        Show();
+        m_oMouse.m_bLeft = m_oMouse.m_bRight = false;
+        const oCInt2 iPlug = PixelOf(pB->GetOutputPlugs()[0]);
+        m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, false, false);
+        m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, true, false);
+        ASSERT_EQ(m_oPanel.GetActivePlug(), pB->GetOutputPlugs()[0]);
+        oLog.m_vsEvents.clear();
+        m_oPanel.DeleteSelection();
+        EXPECT_EQ(m_oPanel.GetActivePlug(), nullptr);
+        EXPECT_EQ(m_pGraph->GetNodes().Count(), bPlugAlone ? 2u : 1u);
+        EXPECT_EQ(oLog.Count("modified"), 0);
+        oCGraphPanelRecorder oModule;
+        oCUiDrawer oDrawer(&oModule);
+        m_oPanel.OnDraw(oDrawer);
+        m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, false, false);
+        m_oPanel.SetListener(&m_oLog);
+    }
+}
