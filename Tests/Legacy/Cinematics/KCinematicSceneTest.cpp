@@ -1251,6 +1251,78 @@ TEST_F(KCinematicSceneTest, ALinkThatDestroysOrRebuildsTheEndingBlocEndsItsEnd)
     }
 }
 
+// A scene's play has its start door start its output run, X then Y; X's
+// start destroys the door, builds another door in its storage, or destroys
+// the scene. The walk ends there: it read the freed door's scene and the
+// freed scene's links, went on with the run for a door built in its place,
+// and the play wrote to the freed scene.
+TEST_F(KCinematicSceneTest, AStartThatDestroysTheStartDoorOrTheSceneEndsThePlay)
+{
+    enum EAct
+    {
+        Nothing,
+        DestroysTheDoor,
+        RebuildsTheDoor,
+        DestroysTheScene
+    };
+    const struct
+    {
+        const char* m_pName;
+        EAct m_eAct;
+        const char* m_pExpected;
+    } aCases[] = {
+        {"nothing", Nothing, "+X+Y"},
+        {"X destroys the door", DestroysTheDoor, "+X"},
+        {"X builds a new door in the door's storage", RebuildsTheDoor, "+X"},
+        {"X destroys the scene", DestroysTheScene, "+X"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        std::string sLog;
+        auto pScene = std::make_unique<CKCinematicScene>();
+        auto pDoor = std::make_unique<CKStartDoor>();
+        KStopActingBloc oX('X', sLog), oY('Y', sLog);
+        Wire(*pScene, {&oX, &oY});
+        pDoor->m_pScene = pScene.get();
+        pScene->m_pStartDoor = pDoor.get();
+        Links(*pDoor, 0, None, 2, 0);
+        switch (c.m_eAct)
+        {
+        case DestroysTheDoor:
+            oX.m_fnOnStart = [&]
+            {
+                pScene->m_pStartDoor = nullptr;
+                pDoor.reset();
+            };
+            break;
+        case RebuildsTheDoor:
+            oX.m_fnOnStart = [&]
+            {
+                CKStartDoor* p = pDoor.release();
+                p->~CKStartDoor();
+                pDoor.reset(new (p) CKStartDoor());
+                pDoor->m_pScene = pScene.get();
+                Links(*pDoor, 0, None, 2, 0);
+            };
+            break;
+        case DestroysTheScene:
+            oX.m_fnOnStart = [&] { pScene.reset(); };
+            break;
+        default:
+            break;
+        }
+        CKCinematicScene* const pPlayed = pScene.get();
+        pPlayed->Play();
+        EXPECT_EQ(c.m_pExpected, sLog);
+        if (pScene)
+        {
+            EXPECT_TRUE(pScene->IsRunning());
+            pScene->UnlinkRunning();
+        }
+    }
+}
+
 namespace
 {
 // The cinematic service (on the heap, a case may destroy it) over three
