@@ -16,6 +16,7 @@
 #include "Legacy/Cinematics/CKTeleportCinematicBloc.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KFileTestHelpers.h"
@@ -27,7 +28,6 @@
 #include "Legacy/Services/Sound/CKSpeechManager.h"
 #include "Legacy/Services/Sound/CKZadude.h"
 #include "Legacy/Services/Sound/CSStreamPlayer.h"
-#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
 #include "Tools/LegacyRecords/oLegacyCinematicRecords.h"
 
@@ -1192,7 +1192,8 @@ TEST_F(KCinematicSceneTest, ALinkThatDestroysOrRebuildsTheEndingBlocEndsItsEnd)
         const auto Make = [&c](void* a_pStorage) -> IKCinematicBloc*
         {
             if (c.m_bGroup)
-                return a_pStorage ? new (a_pStorage) CKGroupBlocCinematicBloc() : new CKGroupBlocCinematicBloc();
+                return a_pStorage ? new (a_pStorage) CKGroupBlocCinematicBloc()
+                                  : new CKGroupBlocCinematicBloc();
             return a_pStorage ? new (a_pStorage) CKPauseCinematicBloc() : new CKPauseCinematicBloc();
         };
         std::unique_ptr<IKCinematicBloc> pEnding(Make(nullptr));
@@ -1200,7 +1201,8 @@ TEST_F(KCinematicSceneTest, ALinkThatDestroysOrRebuildsTheEndingBlocEndsItsEnd)
         Wire(oScene, {pEnding.get(), &oStarted, &oStopped});
         oStopped.Start();
         if (c.m_bRestarts)
-            Links(*pEnding, 1, 2, 2, Triggers | IKCinematicElement::FlagPlaysOnce | IKCinematicElement::FlagDone);
+            Links(*pEnding, 1, 2, 2,
+                  Triggers | IKCinematicElement::FlagPlaysOnce | IKCinematicElement::FlagDone);
         else
         {
             Links(*pEnding, 1, 2, 2, Triggers);
@@ -1238,7 +1240,8 @@ TEST_F(KCinematicSceneTest, ALinkThatDestroysOrRebuildsTheEndingBlocEndsItsEnd)
             const bool bStarted = c.m_eAct == RebuildsAndStarts;
             EXPECT_EQ(bStarted, pRebuilt->HasFlag(IKCinematicElement::FlagRunning));
             EXPECT_FALSE(pRebuilt->HasFlag(IKCinematicElement::FlagDone));
-            EXPECT_EQ(bStarted ? pRebuilt : static_cast<IKCinematicElement*>(&oStarted), oScene.GetRunningHead());
+            EXPECT_EQ(bStarted ? pRebuilt : static_cast<IKCinematicElement*>(&oStarted),
+                      oScene.GetRunningHead());
         }
         else if (pEnding)
         {
