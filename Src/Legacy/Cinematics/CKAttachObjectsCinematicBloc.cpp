@@ -83,7 +83,8 @@ CSGBranch* CKAttachObjectsCinematicBloc::GetChildParent() const
 
 void CKAttachObjectsCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     if (m_pNode && m_pNode->GetFrame())
         m_oSavedMatrix = m_pNode->GetFrame()->m_oModel;
     if (!m_pNode || (!GetActorNode() && !m_pParentNode))

@@ -39,7 +39,7 @@ public:
     // The common body, then the node's.
     int DeclareSave(int a_iKind) override;
     void Start() override;
-    void End() override { Finish(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime*) override { CheckZadudeCut(); }
     void Stop() override;
     void Rewind() override;

@@ -251,7 +251,13 @@ void CKCinematicScene::Play()
         if (!IsLight())
             SaveCamera();
         if (m_pStartDoor)
+        {
+            // A start that destroys the scene ends the play.
+            const oCLifeGuard oAlive(m_oLife);
             m_pStartDoor->Start();
+            if (!oAlive.IsAlive())
+                return;
+        }
     }
     m_u32Elapsed = 0;
 }

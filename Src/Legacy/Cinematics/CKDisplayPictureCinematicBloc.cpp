@@ -79,7 +79,8 @@ void CKDisplayPictureCinematicBloc::RemovePicture() const
 
 void CKDisplayPictureCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     m_u32Flags &= ~FlagFadingDown;
     if (m_pPicture)
         m_pPicture->SetSize(m_fSizeB, m_fSizeA);

@@ -46,7 +46,7 @@ public:
     // The common body, then the picture's.
     int DeclareSave(int a_iKind) override;
     void Start() override;
-    void End() override { Finish(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime* a_pTime) override;
     // Clears running, sets done; with FlagRemove the picture leaves the
     // screen; then End.

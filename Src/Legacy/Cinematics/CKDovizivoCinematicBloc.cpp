@@ -23,7 +23,8 @@ void CKDovizivoCinematicBloc::WriteOwn(IKFile* a_pFile) const
 
 void CKDovizivoCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     if (m_i32Sequence != -1)
         if (CKSrvDovizivo* pService = KGetSequenceService())
             pService->Play(m_i32Sequence);

@@ -19,7 +19,7 @@ public:
     }
     int GetClassId() const override { return ClassId; }
     void Start() override { Arrive(); }
-    void End() override { Finish(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime*) override { End(); }
     void Rewind() override {}
 };

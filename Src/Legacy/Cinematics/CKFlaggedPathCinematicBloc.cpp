@@ -145,7 +145,8 @@ int CKFlaggedPathCinematicBloc::OnState(std::uint8_t a_uState, int a_iPhase)
 
 void CKFlaggedPathCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     m_oGround = CSGroundContact();
     CSGLeaf* pNode = GetNode();
     if (!m_pPath || !pNode)

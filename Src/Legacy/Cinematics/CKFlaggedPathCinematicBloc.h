@@ -55,7 +55,7 @@ public:
     // The common body, then the path's.
     int DeclareSave(int a_iKind) override;
     void Start() override;
-    void End() override { Finish(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime* a_pTime) override;
     void Rewind() override {}
 

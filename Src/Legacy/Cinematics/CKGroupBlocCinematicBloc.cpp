@@ -42,7 +42,7 @@ bool CKGroupBlocCinematicBloc::ReadOwn(IKFile* a_pFile)
 int CKGroupBlocCinematicBloc::DeclareSave(int a_iKind)
 {
     IKCinematicBloc::DeclareSave(a_iKind);
-    const KCinematicBlocPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
     if (oPass.Entered())
         for (IKCinematicElement* pMember : m_vMembers)
             if (pMember)
@@ -52,17 +52,18 @@ int CKGroupBlocCinematicBloc::DeclareSave(int a_iKind)
 
 void CKGroupBlocCinematicBloc::Preload()
 {
-    const KCinematicBlocPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
     if (oPass.Entered() && m_pEntry)
         m_pEntry->Preload();
 }
 
 void CKGroupBlocCinematicBloc::Start()
 {
-    const KCinematicBlocPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
     if (!oPass.Entered())
         return;
-    StartActivation();
+    if (!StartActivation())
+        return;
     if (m_pExit)
         m_pExit->m_u32Flags &= ~FlagDone;
     if (m_pEntry)
@@ -83,7 +84,8 @@ void CKGroupBlocCinematicBloc::Update(IKTime* a_pTime)
 
 void CKGroupBlocCinematicBloc::End()
 {
-    Finish();
+    if (!Finish())
+        return;
     if (m_pScene && m_pExit)
         m_pScene->RemoveCinematicBloc(m_pExit);
 }
@@ -92,7 +94,7 @@ void CKGroupBlocCinematicBloc::Stop()
 {
     m_u32Flags = (m_u32Flags & ~FlagRunning) | FlagDone;
     {
-        const KCinematicBlocPass oPass(m_bPassing);
+        const KCinematicBlocPass oPass(m_bPassing, m_oLife);
         if (oPass.Entered())
             for (IKCinematicElement* pMember : m_vMembers)
                 if (pMember && pMember->HasFlag(FlagRunning))
@@ -106,7 +108,7 @@ void CKGroupBlocCinematicBloc::Stop()
 
 void CKGroupBlocCinematicBloc::Rewind()
 {
-    const KCinematicBlocPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
     if (!oPass.Entered())
         return;
     for (IKCinematicElement* pMember : m_vMembers)

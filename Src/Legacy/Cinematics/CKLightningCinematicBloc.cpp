@@ -82,7 +82,8 @@ void CKLightningCinematicBloc::KillStrike()
 
 void CKLightningCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     m_fCountdown = m_fDuration;
     KillStrike();
     if (!Strike())

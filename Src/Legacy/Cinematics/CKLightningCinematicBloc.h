@@ -41,7 +41,7 @@ public:
     }
     int GetClassId() const override { return ClassId; }
     void Start() override;
-    void End() override { Finish(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime* a_pTime) override;
     // Kills a strike still running, then as every bloc's.
     void Stop() override;

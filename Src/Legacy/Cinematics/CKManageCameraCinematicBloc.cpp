@@ -36,7 +36,8 @@ int CKManageCameraCinematicBloc::DeclareSave(int a_iKind)
 
 void CKManageCameraCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     m_u8Switched = 0;
     m_fCountdown = m_fDuration;
 }

@@ -38,7 +38,7 @@ public:
     // 0x501 triggers (0); no other message is handled (1).
     int OnMessage(int a_iMessage, void* a_pParameter) override;
     void Start() override;
-    void End() override { Finish(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime*) override { CheckZadudeCut(); }
     // Marks it stopped; it ends nothing.
     void Stop() override { m_u32Flags = (m_u32Flags & ~FlagRunning) | FlagDone; }

@@ -31,8 +31,8 @@ public:
     int GetClassId() const override { return ClassId; }
     // 0x500 acts by the mode (0); no other message is handled (1).
     int OnMessage(int a_iMessage, void* a_pParameter) override;
-    void Start() override { StartActivation(); }
-    void End() override { Finish(); }
+    void Start() override { (void)StartActivation(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime*) override { CheckZadudeCut(); }
     void Rewind() override {}
 

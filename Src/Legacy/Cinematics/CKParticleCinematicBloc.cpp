@@ -48,7 +48,8 @@ void CKParticleCinematicBloc::WriteOwn(IKFile* a_pFile) const
 
 void CKParticleCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     m_fStartTime = -1.0f;
     if (m_vEffects.empty())
     {
@@ -69,7 +70,8 @@ void CKParticleCinematicBloc::Start()
 
 void CKParticleCinematicBloc::End()
 {
-    Finish();
+    if (!Finish())
+        return;
     m_fStartTime = -1.0f;
 }
 

@@ -135,7 +135,8 @@ CAnimatedNode* CKPathFindingCinematicBloc::GetAnimatedNode() const
 
 void CKPathFindingCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     m_oGround = CSGroundContact();
     CSGLeaf* pNode = GetNode();
     // A bloc without a marker has nowhere to go (nor to be put): it ends.
@@ -221,7 +222,7 @@ void CKPathFindingCinematicBloc::End()
             pService->ResetAgent(m_u8Agent);
         m_u8Agent = NoAgent;
     }
-    Finish();
+    (void)Finish();
 }
 
 void CKPathFindingCinematicBloc::Update(IKTime* a_pTime)

@@ -21,13 +21,15 @@ void CKPauseCinematicBloc::WriteOwn(IKFile* a_pFile) const
 
 void CKPauseCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     m_fRemaining = m_fDuration;
 }
 
 void CKPauseCinematicBloc::End()
 {
-    Finish();
+    if (!Finish())
+        return;
     m_fRemaining = m_fDuration;
 }
 

@@ -61,7 +61,8 @@ void CKPlayAnimCinematicBloc::Start()
 {
     // A played-once bloc that is done ends here, and the start work below
     // still follows (as for every actor bloc).
-    StartActivation();
+    if (!StartActivation())
+        return;
     m_fStartTime = -1.0f;
     ResetGroundSearch();
     if (!m_pActor || !m_pActor->m_pHook)
@@ -85,7 +86,8 @@ void CKPlayAnimCinematicBloc::Start()
 
 void CKPlayAnimCinematicBloc::End()
 {
-    Finish();
+    if (!Finish())
+        return;
     m_fStartTime = -1.0f;
 }
 

@@ -27,7 +27,8 @@ void CKPlaySoundCinematicBloc::WriteOwn(IKFile* a_pFile) const
 
 void CKPlaySoundCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     if (m_i32Sound == -1 || !m_pScene)
         return;
     if (m_pActor && m_pActor->m_pHook)

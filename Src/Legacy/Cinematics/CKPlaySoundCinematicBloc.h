@@ -21,7 +21,7 @@ public:
     }
     int GetClassId() const override { return ClassId; }
     void Start() override;
-    void End() override { Finish(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime* a_pTime) override;
     void Stop() override;
     void Rewind() override {}

@@ -25,7 +25,7 @@ public:
         m_u32Flags &= ~FlagTriggersLinks;
         End();
     }
-    void End() override { Finish(); }
+    void End() override { (void)Finish(); }
     void Rewind() override {}
     int Load(IKFile* a_pFile, int a_iKind) override
     {

@@ -21,7 +21,8 @@ bool CKSkyCinematicBloc::ReadOwn(IKFile* a_pFile)
 
 void CKSkyCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     if (!m_pSky)
     {
         End();

@@ -37,7 +37,7 @@ public:
     }
     int GetClassId() const override { return ClassId; }
     void Start() override;
-    void End() override { Finish(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime* a_pTime) override;
     // Restores, then as every bloc's.
     void Stop() override;

@@ -7,7 +7,8 @@
 // The entry of a scene (8, 17; class words 1096, 2056, 2188, 12): its Start
 // preloads and starts every element of its output run, in table order, then
 // ends. It never joins the running list and never counts arrivals; its stop
-// run is not used.
+// run is not used. An element's preload or start that destroys the door or
+// the scene ends the walk.
 class CKStartDoor : public IKLogicalDoor
 {
 public:

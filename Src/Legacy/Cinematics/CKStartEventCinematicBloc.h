@@ -18,8 +18,8 @@ public:
         return a_uClassWord == ClassWord || IKCinematicBloc::IsKindOf(a_uClassWord);
     }
     int GetClassId() const override { return ClassId; }
-    void Start() override { StartActivation(); }
-    void End() override { Finish(); }
+    void Start() override { (void)StartActivation(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime* a_pTime) override;
     void Rewind() override {}
     // Registers with the saving manager for every kind, then resets the

@@ -37,7 +37,8 @@ void CKStreamAloneCinematicBloc::Preload()
 
 void CKStreamAloneCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     CSStreamPlayer* pPlayer = CKStreamCinematicBloc::GetPlayer();
     if (pPlayer && m_u8Channel < CSStreamPlayer::SlotCount)
         pPlayer->FadeTo(m_fVolume, m_fFadeInTime, m_u8Channel);
@@ -48,5 +49,5 @@ void CKStreamAloneCinematicBloc::Stop()
     m_u32Flags = (m_u32Flags & ~FlagRunning) | FlagDone;
     if (CSStreamPlayer* pPlayer = CKStreamCinematicBloc::GetPlayer())
         pPlayer->FadeOut(m_u8Channel, 0.0f, m_fFadeOutTime);
-    Finish();
+    (void)Finish();
 }

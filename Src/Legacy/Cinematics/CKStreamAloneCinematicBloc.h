@@ -24,7 +24,7 @@ public:
     int GetClassId() const override { return ClassId; }
     void Preload() override;
     void Start() override;
-    void End() override { Finish(); }
+    void End() override { (void)Finish(); }
     void Update(IKTime*) override { CheckZadudeCut(); }
     void Stop() override;
     void Rewind() override {}

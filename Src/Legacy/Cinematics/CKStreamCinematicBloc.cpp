@@ -104,7 +104,7 @@ std::uint8_t CKStreamCinematicBloc::PickFollowUp(std::uint32_t a_uRandom) const
 
 void CKStreamCinematicBloc::Preload()
 {
-    const KCinematicBlocPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
     if (!oPass.Entered())
         return;
     if ((m_u32Flags & (FlagPlaysOnce | FlagDone)) == (FlagPlaysOnce | FlagDone))
@@ -158,7 +158,8 @@ void CKStreamCinematicBloc::Update(IKTime* a_pTime)
 
 void CKStreamCinematicBloc::End()
 {
-    Finish();
+    if (!Finish())
+        return;
     const std::uint8_t uPicked = m_u8FollowUp;
     m_u8FollowUp = NoFollowUp;
     if (uPicked < m_vFollowUps.size())
@@ -173,7 +174,7 @@ void CKStreamCinematicBloc::End()
 
 void CKStreamCinematicBloc::Stop()
 {
-    const KCinematicBlocPass oPass(m_bPassing);
+    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
     m_u32Flags = (m_u32Flags & ~(FlagRunning | FlagTriggersLinks)) | FlagDone;
     if (CSStreamPlayer* pPlayer = GetPlayer())
         pPlayer->FadeOut(m_u8Channel, 0.0f, StopFadeTime());
@@ -182,7 +183,7 @@ void CKStreamCinematicBloc::Stop()
     if (oPass.Entered() && uPicked < m_vFollowUps.size())
         if (CKStreamCinematicBloc* pFollowUp = m_vFollowUps[uPicked])
             pFollowUp->Stop();
-    Finish();
+    (void)Finish();
 }
 
 void CKStreamCinematicBloc::Rewind()

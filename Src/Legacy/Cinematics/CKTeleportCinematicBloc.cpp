@@ -30,7 +30,8 @@ void CKTeleportCinematicBloc::WriteOwn(IKFile* a_pFile) const
 
 void CKTeleportCinematicBloc::Start()
 {
-    StartActivation();
+    if (!StartActivation())
+        return;
     if (m_pMarker && m_pActor)
         m_fRemaining = m_fDelay;
     else
@@ -39,7 +40,8 @@ void CKTeleportCinematicBloc::Start()
 
 void CKTeleportCinematicBloc::End()
 {
-    Finish();
+    if (!Finish())
+        return;
     m_fRemaining = m_fDelay;
 }
 

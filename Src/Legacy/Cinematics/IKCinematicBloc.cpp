@@ -110,8 +110,10 @@ bool IKCinematicBloc::StartActivation()
 {
     if (JoinRunningList())
         return true;
+    // The links of that end may destroy the bloc.
+    const oCLifeGuard oSelf(m_oLife);
     End();
-    return false;
+    return oSelf.IsAlive();
 }
 
 bool IKCinematicBloc::CheckZadudeCut()

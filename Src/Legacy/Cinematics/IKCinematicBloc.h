@@ -51,11 +51,13 @@ public:
     // Clears running, sets done, then End.
     void Stop() override;
 
-    // The common start step: true when the bloc joined the running list,
-    // false when it was done and plays once (it has ended again then).
-    bool StartActivation();
-    // The first step of every bloc's End.
-    void Finish() { FinishElement(); }
+    // The common start step: the bloc joins the running list, or, when it is
+    // done and plays once, ends again at once. False when the links of that
+    // end destroyed the bloc: Start then touches nothing of it.
+    [[nodiscard]] bool StartActivation();
+    // The first step of every bloc's End. False when one of the links it
+    // fires destroyed the bloc: End then touches nothing of it.
+    [[nodiscard]] bool Finish() { return FinishElement(); }
     // The first step of an Update that honours the sequence cut: false when
     // the bound line is reached (the bloc was stopped).
     bool CheckZadudeCut();

@@ -101,7 +101,7 @@ bool IKCinematicElement::JoinRunningList()
     return true;
 }
 
-void IKCinematicElement::FinishElement()
+bool IKCinematicElement::FinishElement()
 {
     // An element met again while it finishes (a loop of links through
     // elements that end as they start) is left alone: the chain stops there.
@@ -117,6 +117,7 @@ void IKCinematicElement::FinishElement()
             m_uFiredPass = pScene->GetLinkPass();
             m_bFinishing = true;
             const oCLifeGuard oScene(pScene->GetLife());
+            const oCLifeGuard oSelf(m_oLife);
             const auto Fire = [&](bool a_bStart)
             {
                 std::uint32_t uFirst = 0, uCount = 0;
@@ -132,23 +133,28 @@ void IKCinematicElement::FinishElement()
                             pElement->Start();
                         else
                             pElement->Stop();
-                        if (!oScene.IsAlive())
+                        if (!oScene.IsAlive() || !oSelf.IsAlive())
                             return false;
                     }
                 return true;
             };
-            const bool bSceneStays = Fire(true) && Fire(false);
+            const bool bBothStay = Fire(true) && Fire(false);
+            // A link destroyed this element (another may lie in its storage
+            // now): nothing of it is touched.
+            if (!oSelf.IsAlive())
+                return false;
             m_bFinishing = false;
-            if (!bSceneStays)
+            if (!bBothStay)
             {
                 m_pNextElement = nullptr;
                 m_pScene = nullptr;
                 m_u32Flags = (m_u32Flags & ~FlagRunning) | FlagDone;
-                return;
+                return true;
             }
         }
     }
     if (m_pScene)
         m_pScene->RemoveCinematicBloc(this);
     m_u32Flags = (m_u32Flags & ~FlagRunning) | FlagDone;
+    return true;
 }

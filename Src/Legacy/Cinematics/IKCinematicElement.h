@@ -84,8 +84,10 @@ public:
     // leaves the list) and not beyond the scene's depth bound, so a stop
     // costs at most linear work in the blocs and links. A link whose start
     // or stop destroys the scene ends the firing (the element is left done,
-    // touching nothing of the scene).
-    void FinishElement();
+    // touching nothing of the scene). One that destroys this element ends it
+    // too, and the answer is false: the caller then touches nothing of the
+    // element (another may have been built in its storage).
+    [[nodiscard]] bool FinishElement();
 
     IKCinematicElement* m_pNextElement = nullptr;
     std::uint16_t m_u16FirstOutput = NoLink;

@@ -43,8 +43,10 @@ void IKLogicalDoor::Arrive()
         ++m_u32Arrivals;
 }
 
-void IKLogicalDoor::Finish()
+bool IKLogicalDoor::Finish()
 {
-    FinishElement();
+    if (!FinishElement())
+        return false;
     m_u32Arrivals = 0;
+    return true;
 }

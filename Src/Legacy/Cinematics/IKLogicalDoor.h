@@ -40,7 +40,9 @@ public:
     // list (running set, done cleared); every arrival is counted.
     void Arrive();
     // Firing: the links as a bloc's end, the arrival count back to 0.
-    void Finish();
+    // False when one of the links destroyed the door (nothing of it is
+    // touched then).
+    [[nodiscard]] bool Finish();
 
     std::uint32_t m_u32Arrivals = 0;
     std::uint32_t m_u32Required = 0;

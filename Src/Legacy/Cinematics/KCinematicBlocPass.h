@@ -1,20 +1,24 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 // Marks a bloc busy for one pass of a call along its chain or over its
 // members, so that a chain that leads back to the bloc ends there: the
 // outermost pass sets the bloc's flag and clears it when it ends, an inner
-// one finds it set (Entered() false) and leaves it. The flag must outlive
-// the pass.
+// one finds it set (Entered() false) and leaves it. The flag belongs to
+// the bloc whose life is given: a pass whose call destroyed the bloc leaves
+// the flag alone.
 class KCinematicBlocPass
 {
 public:
-    explicit KCinematicBlocPass(bool& a_rbPassing) : m_rbPassing(a_rbPassing), m_bEntered(!a_rbPassing)
+    KCinematicBlocPass(bool& a_rbPassing, const oCLifeAnchor& a_rBlocLife)
+        : m_rbPassing(a_rbPassing), m_oBloc(a_rBlocLife), m_bEntered(!a_rbPassing)
     {
         m_rbPassing = true;
     }
     ~KCinematicBlocPass()
     {
-        if (m_bEntered)
+        if (m_bEntered && m_oBloc.IsAlive())
             m_rbPassing = false;
     }
     KCinematicBlocPass(const KCinematicBlocPass&) = delete;
@@ -24,5 +28,6 @@ public:
 
 private:
     bool& m_rbPassing;
+    const oCLifeGuard m_oBloc;
     bool m_bEntered;
 };

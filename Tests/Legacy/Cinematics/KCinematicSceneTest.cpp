@@ -2,6 +2,7 @@
 #include "Legacy/Cinematics/CKCinematicSceneData.h"
 #include "Legacy/Cinematics/CKDovizivoCinematicBloc.h"
 #include "Legacy/Cinematics/CKEndDoor.h"
+#include "Legacy/Cinematics/CKGroupBlocCinematicBloc.h"
 #include "Legacy/Cinematics/CKLogicalAnd.h"
 #include "Legacy/Cinematics/CKLogicalOr.h"
 #include "Legacy/Cinematics/CKPauseCinematicBloc.h"
@@ -15,6 +16,7 @@
 #include "Legacy/Cinematics/CKTeleportCinematicBloc.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KFileTestHelpers.h"
@@ -26,7 +28,6 @@
 #include "Legacy/Services/Sound/CKSpeechManager.h"
 #include "Legacy/Services/Sound/CKZadude.h"
 #include "Legacy/Services/Sound/CSStreamPlayer.h"
-#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
 #include "Tools/LegacyRecords/oLegacyCinematicRecords.h"
 
@@ -1143,6 +1144,185 @@ TEST_F(KCinematicSceneTest, ALinkWhoseStartDestroysTheSceneEndsTheFiring)
             pScene->UnlinkRunning();
         else
             EXPECT_EQ(nullptr, oEnding.m_pScene);
+    }
+}
+
+// A bloc that ends (stopped, or started again when it is done and plays
+// once) starts its output run X and stops its stop run Y; X's start
+// destroys the ending bloc, or builds another of its kind in its storage.
+// The end stops there and touches nothing of that storage: the firing went
+// on reading the freed bloc's runs, its end wrote its fields, a group's pass
+// cleared its flag, and a bloc built in its place was unlinked and marked
+// done.
+TEST_F(KCinematicSceneTest, ALinkThatDestroysOrRebuildsTheEndingBlocEndsItsEnd)
+{
+    enum EAct
+    {
+        Nothing,
+        Destroys,
+        Rebuilds,
+        RebuildsAndStarts
+    };
+    const struct
+    {
+        const char* m_pName;
+        bool m_bGroup;    // else a pause bloc
+        bool m_bRestarts; // done and plays once, started again; else stopped
+        EAct m_eAct;
+        const char* m_pExpected;
+    } aCases[] = {
+        {"a stopped pause: nothing", false, false, Nothing, "+XY"},
+        {"a stopped pause: X destroys it", false, false, Destroys, "+X"},
+        {"a stopped pause: X rebuilds it", false, false, Rebuilds, "+X"},
+        {"a stopped pause: X rebuilds and starts it", false, false, RebuildsAndStarts, "+X"},
+        {"a restarted pause: nothing", false, true, Nothing, "+XY"},
+        {"a restarted pause: X destroys it", false, true, Destroys, "+X"},
+        {"a restarted pause: X rebuilds and starts it", false, true, RebuildsAndStarts, "+X"},
+        {"a stopped group: X destroys it", true, false, Destroys, "+X"},
+        {"a restarted group: nothing", true, true, Nothing, "+XY"},
+        {"a restarted group: X destroys it", true, true, Destroys, "+X"},
+        {"a restarted group: X rebuilds and starts it", true, true, RebuildsAndStarts, "+X"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        std::string sLog;
+        CKCinematicScene oScene;
+        oScene.m_u16Flags |= CKCinematicScene::FlagRunning;
+        const auto Make = [&c](void* a_pStorage) -> IKCinematicBloc*
+        {
+            if (c.m_bGroup)
+                return a_pStorage ? new (a_pStorage) CKGroupBlocCinematicBloc()
+                                  : new CKGroupBlocCinematicBloc();
+            return a_pStorage ? new (a_pStorage) CKPauseCinematicBloc() : new CKPauseCinematicBloc();
+        };
+        std::unique_ptr<IKCinematicBloc> pEnding(Make(nullptr));
+        KStopActingBloc oStarted('X', sLog), oStopped('Y', sLog);
+        Wire(oScene, {pEnding.get(), &oStarted, &oStopped});
+        oStopped.Start();
+        if (c.m_bRestarts)
+            Links(*pEnding, 1, 2, 2,
+                  Triggers | IKCinematicElement::FlagPlaysOnce | IKCinematicElement::FlagDone);
+        else
+        {
+            Links(*pEnding, 1, 2, 2, Triggers);
+            pEnding->Start();
+        }
+        sLog.clear();
+        IKCinematicBloc* pRebuilt = nullptr;
+        if (c.m_eAct != Nothing)
+            oStarted.m_fnOnStart = [&]
+            {
+                pEnding->Clear();
+                if (c.m_eAct == Destroys)
+                {
+                    pEnding.reset();
+                    return;
+                }
+                IKCinematicBloc* p = pEnding.release();
+                p->~IKCinematicBloc();
+                pRebuilt = Make(p);
+                pEnding.reset(pRebuilt);
+                pRebuilt->m_pScene = &oScene;
+                if (c.m_eAct == RebuildsAndStarts)
+                    pRebuilt->Start();
+            };
+        IKCinematicBloc* const pEndingBefore = pEnding.get();
+        if (c.m_bRestarts)
+            pEndingBefore->Start();
+        else
+            pEndingBefore->Stop();
+        EXPECT_EQ(c.m_pExpected, sLog);
+        EXPECT_TRUE(oStopped.HasFlag(IKCinematicElement::FlagRunning) == (c.m_eAct != Nothing));
+        if (pRebuilt)
+        {
+            // The new bloc is as it was built (and started), not ended.
+            const bool bStarted = c.m_eAct == RebuildsAndStarts;
+            EXPECT_EQ(bStarted, pRebuilt->HasFlag(IKCinematicElement::FlagRunning));
+            EXPECT_FALSE(pRebuilt->HasFlag(IKCinematicElement::FlagDone));
+            EXPECT_EQ(bStarted ? pRebuilt : static_cast<IKCinematicElement*>(&oStarted),
+                      oScene.GetRunningHead());
+        }
+        else if (pEnding)
+        {
+            EXPECT_TRUE(pEnding->HasFlag(IKCinematicElement::FlagDone));
+            EXPECT_FALSE(pEnding->HasFlag(IKCinematicElement::FlagRunning));
+        }
+        oScene.UnlinkRunning();
+        if (pEnding)
+            pEnding->Clear();
+    }
+}
+
+// A scene's play has its start door start its output run, X then Y; X's
+// start destroys the door, builds another door in its storage, or destroys
+// the scene. The walk ends there: it read the freed door's scene and the
+// freed scene's links, went on with the run for a door built in its place,
+// and the play wrote to the freed scene.
+TEST_F(KCinematicSceneTest, AStartThatDestroysTheStartDoorOrTheSceneEndsThePlay)
+{
+    enum EAct
+    {
+        Nothing,
+        DestroysTheDoor,
+        RebuildsTheDoor,
+        DestroysTheScene
+    };
+    const struct
+    {
+        const char* m_pName;
+        EAct m_eAct;
+        const char* m_pExpected;
+    } aCases[] = {
+        {"nothing", Nothing, "+X+Y"},
+        {"X destroys the door", DestroysTheDoor, "+X"},
+        {"X builds a new door in the door's storage", RebuildsTheDoor, "+X"},
+        {"X destroys the scene", DestroysTheScene, "+X"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        std::string sLog;
+        auto pScene = std::make_unique<CKCinematicScene>();
+        auto pDoor = std::make_unique<CKStartDoor>();
+        KStopActingBloc oX('X', sLog), oY('Y', sLog);
+        Wire(*pScene, {&oX, &oY});
+        pDoor->m_pScene = pScene.get();
+        pScene->m_pStartDoor = pDoor.get();
+        Links(*pDoor, 0, None, 2, 0);
+        switch (c.m_eAct)
+        {
+        case DestroysTheDoor:
+            oX.m_fnOnStart = [&]
+            {
+                pScene->m_pStartDoor = nullptr;
+                pDoor.reset();
+            };
+            break;
+        case RebuildsTheDoor:
+            oX.m_fnOnStart = [&]
+            {
+                CKStartDoor* p = pDoor.release();
+                p->~CKStartDoor();
+                pDoor.reset(new (p) CKStartDoor());
+                pDoor->m_pScene = pScene.get();
+                Links(*pDoor, 0, None, 2, 0);
+            };
+            break;
+        case DestroysTheScene:
+            oX.m_fnOnStart = [&] { pScene.reset(); };
+            break;
+        default:
+            break;
+        }
+        CKCinematicScene* const pPlayed = pScene.get();
+        pPlayed->Play();
+        EXPECT_EQ(c.m_pExpected, sLog);
+        if (pScene)
+        {
+            EXPECT_TRUE(pScene->IsRunning());
+            pScene->UnlinkRunning();
+        }
     }
 }
 

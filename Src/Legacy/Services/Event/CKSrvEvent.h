@@ -31,9 +31,9 @@ struct CSEvent
 // Listener counts summing past the listener table fail the load.
 //
 // A listener told of an event may raise events (they are counted for the
-// next update), clear or load the service (the table goes: the update ends
-// there, and a new table's events wait for the next update) or destroy it
-// (the update ends and touches nothing of it).
+// next update), clear or load the service or release the level (the table
+// goes: the update ends there, and a new table's events wait for the next
+// update) or destroy it (the update ends and touches nothing of it).
 class CKSrvEvent : public IKService
 {
 public:
@@ -68,7 +68,10 @@ public:
     void Update(IKTime* a_pTime) override;
     int Init() override { return 1; }
     void Shutdown() override {}
-    void ReleaseLevel() override {}
+    // The level's objects are freed before the services release the level,
+    // so the table that names them goes with it (as Clear does): nothing
+    // left fires, raises or saves before the next level's table is loaded.
+    void ReleaseLevel() override { Clear(); }
 
     // Sets the input's bit of an event of the table and counts the raise
     // for the next update; ids naming none or past the table do nothing.

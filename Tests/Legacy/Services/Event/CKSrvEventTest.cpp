@@ -269,7 +269,7 @@ TEST_F(CKSrvEventTest, ListenersThatRaiseClearReloadOrDestroyTheServiceWhileTold
     struct SRow
     {
         const char* m_pName;
-        int m_iAct; // 0 nothing, 1 raise event 0 again, 2 clear, 3 load again, 4 destroy
+        int m_iAct; // 0 nothing, 1 raise event 0 again, 2 clear, 3 load again, 4 destroy, 5 release the level
         std::vector<std::string> m_vFirst;
         std::vector<std::string> m_vSecond;
     };
@@ -282,6 +282,7 @@ TEST_F(CKSrvEventTest, ListenersThatRaiseClearReloadOrDestroyTheServiceWhileTold
         {"clears the service: the update ends", 2, {"0:10"}, {}},
         {"loads the table again: the update ends, nothing of it is raised", 3, {"0:10"}, {}},
         {"destroys the service: the update ends", 4, {"0:10"}, {}},
+        {"releases the level: the update ends", 5, {"0:10"}, {}},
     };
     for (const SRow& rRow : aRows)
     {
@@ -312,6 +313,9 @@ TEST_F(CKSrvEventTest, ListenersThatRaiseClearReloadOrDestroyTheServiceWhileTold
         case 4:
             aListeners[0].m_fnAct = [this] { m_pEvents.reset(); };
             break;
+        case 5:
+            aListeners[0].m_fnAct = [pEvents] { pEvents->ReleaseLevel(); };
+            break;
         default:
             break;
         }
@@ -325,4 +329,38 @@ TEST_F(CKSrvEventTest, ListenersThatRaiseClearReloadOrDestroyTheServiceWhileTold
         EXPECT_EQ(rRow.m_vSecond, vLog);
         m_pEvents.reset();
     }
+}
+
+TEST_F(CKSrvEventTest, AReleasedLevelLeavesNoListenerToTell)
+{
+    // The level's objects are freed before the services release the level;
+    // whatever reaches the service afterwards (a raise, an update, a
+    // checkpoint) finds no table that names them.
+    auto pFirst = std::make_unique<KEventListener>();
+    auto pSecond = std::make_unique<KEventListener>();
+    m_oReader.m_vObjects = {pFirst.get(), pSecond.get()};
+    ASSERT_EQ(1, Load(oLegacyEventServiceData(ThreeKinds())));
+    m_pEvents->Raise(0);
+    m_pEvents->Raise(8 + 0);
+    pFirst.reset();
+    pSecond.reset();
+    m_pEvents->ReleaseLevel();
+    EXPECT_EQ(0, m_pEvents->GetEventCount());
+    EXPECT_EQ(0u, m_pEvents->GetPendingCount());
+    EXPECT_FALSE(m_pEvents->IsRaised(0));
+    m_pEvents->Raise(0);
+    m_pEvents->Raise(16 + 0);
+    m_pEvents->Raise(16 + 1);
+    Frame();
+    KMemBytes oSaved(std::vector<std::uint8_t>{});
+    EXPECT_EQ(1, m_pEvents->Save(&oSaved.m_oFile, KSaveCheckpoint));
+    EXPECT_TRUE(oSaved.Used().empty());
+
+    // The next level's table is told as before.
+    m_oReader.m_vObjects = {&m_aListeners[0], &m_aListeners[1]};
+    ASSERT_EQ(1, Load(oLegacyEventServiceData(ThreeKinds())));
+    m_pEvents->Raise(0);
+    Frame();
+    EXPECT_EQ((std::vector<int>{10}), m_aListeners[0].m_vHeard);
+    EXPECT_EQ((std::vector<int>{11}), m_aListeners[1].m_vHeard);
 }
