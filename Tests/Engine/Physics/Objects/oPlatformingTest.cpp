@@ -410,4 +410,17 @@ TEST(oCPlatformAttachPoint, ForgetsAContextAContactTestDestroyed)
     EXPECT_EQ(oKit.aoRiders[0].GetCarrier(), oKit.pPoint.get());
     EXPECT_TRUE(oKit.pPoint->RefreshCarried());
 }
+
+// An attachable destroyed by its own contact test, and rebuilt in its
+// storage, is not taken by the refresh that tested the one that went.
+TEST(oCPlatformAttachPoint, TakesNoAttachableItsContactTestEnded)
+{
+    oSPlatformWalkKit oKit(oEPlatformWalk::Refresh);
+    oKit.aoRiders[0].m_fnHook = [&oKit]() { oKit.Rebuild(0); };
+    EXPECT_TRUE(oKit.pPoint->RefreshCarried());
+    EXPECT_EQ(oKit.sLog, "ABC");
+    EXPECT_EQ(oKit.aoRiders[0].GetCarrier(), nullptr);
+    EXPECT_EQ(oKit.pPoint->m_vpCarried.Size(), 2u);
+    EXPECT_FALSE(oKit.pPoint->m_vpCarried.Contains(&oKit.aoRiders[0]));
+}
 } // namespace oPlatformingTest
