@@ -337,8 +337,9 @@ void oCGoCptStaticShapeList::CreateShape(bool a_bUseOwnerPlacement, bool a_bReco
 void oCGoCptStaticShapeList::DestroyObject()
 {
     // A platform without a body carries nothing.
-    while (m_oAttachPoint.m_vpCarried.Count() > 0)
-        m_oAttachPoint.Detach(m_oAttachPoint.m_vpCarried[0]);
+    // Detach calls nothing out: the walk cannot lose the list.
+    (void)m_oAttachPoint.m_vpCarried.ForEach(
+        [this](oIPlatformAttachable* a_pRider) { m_oAttachPoint.Detach(a_pRider); });
     m_oAttachPoint.m_pPlatformBody = nullptr;
     if (!m_pObject)
         return;
@@ -450,8 +451,10 @@ void oCGoCptStaticShapeList::SetShapeTransform(const oCMatrix4& a_m4Transform, c
         oCMatrix4 m4Current;
         m_pObject->GetTransform(m4Current);
         const oCVec3 v3Delta = m4Shape.GetRow(3) - m4Current.GetRow(3);
-        m_oAttachPoint.RefreshCarried();
-        m_oAttachPoint.MoveCarried(v3Delta);
+        // The riders' contact tests and moves may end this component (the
+        // point is a member): nothing of it is touched then.
+        if (!m_oAttachPoint.RefreshCarried() || !m_oAttachPoint.MoveCarried(v3Delta))
+            return;
     }
     m_pObject->SetTransform(m4Shape);
     m_m4Transform = a_m4Transform;

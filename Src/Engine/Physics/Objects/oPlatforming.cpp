@@ -32,7 +32,8 @@ void oCPlatformingSceneContext::AddAttachable(oIPlatformAttachable* a_pAttachabl
     if (!a_pAttachable)
         return;
     a_pAttachable->SetContext(this);
-    m_vpAttachables.FindOrAppend(a_pAttachable);
+    if (!m_vpAttachables.Contains(a_pAttachable))
+        m_vpAttachables.Add(a_pAttachable);
 }
 
 void oCPlatformingSceneContext::RemoveAttachable(oIPlatformAttachable* a_pAttachable)
@@ -44,17 +45,11 @@ void oCPlatformingSceneContext::RemoveAttachable(oIPlatformAttachable* a_pAttach
     m_vpAttachables.Remove(a_pAttachable);
 }
 
-void oCPlatformingSceneContext::Broadcast(std::uint32_t a_uEvent)
+bool oCPlatformingSceneContext::Broadcast(std::uint32_t a_uEvent)
 {
-    // An attachable may leave while it is told: the walk goes by index over
-    // what is still listed.
-    for (std::uint32_t i = 0; i < m_vpAttachables.Count(); ++i)
-    {
-        oIPlatformAttachable* pAttachable = m_vpAttachables[i];
-        pAttachable->OnPlatformEvent(a_uEvent);
-        if (i < m_vpAttachables.Count() && m_vpAttachables[i] != pAttachable)
-            --i;
-    }
+    return m_vpAttachables.ForEach([a_uEvent](oIPlatformAttachable* a_pAttachable) {
+        a_pAttachable->OnPlatformEvent(a_uEvent);
+    });
 }
 
 void oCPlatformAttachPoint::Attach(oIPlatformAttachable* a_pAttachable)
@@ -69,23 +64,36 @@ void oCPlatformAttachPoint::Detach(oIPlatformAttachable* a_pAttachable)
     m_vpCarried.Remove(a_pAttachable);
 }
 
-void oCPlatformAttachPoint::MoveCarried(const oCVec3& a_rv3Translation)
+bool oCPlatformAttachPoint::MoveCarried(const oCVec3& a_rv3Translation)
 {
-    for (std::uint32_t i = 0; i < m_vpCarried.Count(); ++i)
-        m_vpCarried[i]->MoveWithPlatform(a_rv3Translation);
+    // The rider list is a member: it dies with this point.
+    return m_vpCarried.ForEach([&a_rv3Translation](oIPlatformAttachable* a_pRider) {
+        a_pRider->MoveWithPlatform(a_rv3Translation);
+    });
 }
 
-void oCPlatformAttachPoint::RefreshCarried()
+bool oCPlatformAttachPoint::RefreshCarried()
 {
     if (!m_pPlatformBody || !m_pContext)
-        return;
-    const oCTVector<oIPlatformAttachable*>& rvpAttachables = m_pContext->GetAttachables();
-    for (std::uint32_t i = 0; i < rvpAttachables.Count(); ++i)
-    {
-        oIPlatformAttachable* pAttachable = rvpAttachables[i];
-        if (!pAttachable->GetCarrier() && pAttachable->IsOnPlatform(*this))
-            Attach(pAttachable);
-    }
+        return true;
+    oCLifeGuard oAlive(m_oLife);
+    const bool bContextLives = m_pContext->GetAttachables().ForEach([this, &oAlive](oIPlatformAttachable* a_pAttachable) {
+        if (a_pAttachable->GetCarrier())
+            return true;
+        oCLifeGuard oRiderAlive(a_pAttachable->m_oLife);
+        const bool bOn = a_pAttachable->IsOnPlatform(*this);
+        if (!oAlive.IsAlive())
+            return false;
+        // One that ended itself, or found a carrier meanwhile, is not taken.
+        if (bOn && oRiderAlive.IsAlive() && !a_pAttachable->GetCarrier())
+            Attach(a_pAttachable);
+        return true;
+    });
+    if (!oAlive.IsAlive())
+        return false;
+    if (!bContextLives)
+        m_pContext = nullptr;
+    return true;
 }
 
 void oIPlatformAttachable::RegisterMembers(oCMetaClass* /*a_pClass*/)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTReentrantList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
@@ -31,12 +32,16 @@ public:
     // this one (an object registered in another scene's context stays
     // there).
     void RemoveAttachable(oIPlatformAttachable* a_pAttachable);
-    // OnPlatformEvent on every listed object, in list order.
-    void Broadcast(std::uint32_t a_uEvent);
-    const oCTVector<oIPlatformAttachable*>& GetAttachables() const { return m_vpAttachables; }
+    // OnPlatformEvent on every listed object, in list order. A handler may
+    // add and remove attachables: one removed before it is told is not told,
+    // one added is told by the next broadcast. False when a handler destroyed
+    // the context: the caller then touches it no more.
+    [[nodiscard]] bool Broadcast(std::uint32_t a_uEvent);
+    oCTReentrantList<oIPlatformAttachable*>& GetAttachables() { return m_vpAttachables; }
+    const oCTReentrantList<oIPlatformAttachable*>& GetAttachables() const { return m_vpAttachables; }
 
 private:
-    oCTVector<oIPlatformAttachable*> m_vpAttachables;
+    oCTReentrantList<oIPlatformAttachable*> m_vpAttachables;
 };
 
 // A platform's record of what it carries: the body a rider must stand on,
@@ -60,16 +65,26 @@ public:
     void Attach(oIPlatformAttachable* a_pAttachable);
     // The rider's carrier is cleared; it is removed.
     void Detach(oIPlatformAttachable* a_pAttachable);
-    // MoveWithPlatform on every rider, in list order.
-    void MoveCarried(const oCVec3& a_rv3Translation);
+    // MoveWithPlatform on every rider, in list order. A rider moved may
+    // detach or attach riders: one detached before it is moved is not moved,
+    // one attached is moved by the next call. False when a rider destroyed
+    // this point (and so what holds it): the caller touches neither again.
+    [[nodiscard]] bool MoveCarried(const oCVec3& a_rv3Translation);
     // Picks up, in the context's order, every free attachable standing on
     // the platform body; nothing without a body or a context. Riders that
-    // stepped off stay carried until they detach themselves.
-    void RefreshCarried();
+    // stepped off stay carried until they detach themselves. The contact
+    // tests are virtual: an attachable that leaves the context before it is
+    // tested is not picked up, one that joins waits for the next refresh; a
+    // context destroyed meanwhile is forgotten. False when this point was
+    // destroyed.
+    [[nodiscard]] bool RefreshCarried();
 
     oIPhysicObject* m_pPlatformBody = nullptr;
     oCPlatformingSceneContext* m_pContext = nullptr;
-    oCTVector<oIPlatformAttachable*> m_vpCarried;
+    oCTReentrantList<oIPlatformAttachable*> m_vpCarried;
+
+private:
+    oCLifeAnchor m_oLife; // a copy gets its own
 };
 
 // A placed game object that can ride moving platforms: its body is the
@@ -126,6 +141,9 @@ private:
     oIPhysicObject* m_pBody = nullptr;
     oCPlatformAttachPoint* m_pCarrier = nullptr;
     oCPlatformingSceneContext* m_pContext = nullptr;
+    oCLifeAnchor m_oLife; // a point's refresh learns through it that a contact test ended this one
+
+    friend class oCPlatformAttachPoint;
 };
 
 // The platforming context of the object's scene; null without one.
