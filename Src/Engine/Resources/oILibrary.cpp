@@ -300,7 +300,8 @@ void oILibrary::ReloadAll()
 
 void oILibrary::Reload(oIResource* a_pResource)
 {
-    a_pResource->Notify(1);
+    if (!a_pResource->Notify(1))
+        return;
     const bool bHadApiObject = a_pResource->m_uApiObjectCreated == 1;
     if (bHadApiObject)
     {
@@ -318,7 +319,7 @@ void oILibrary::Reload(oIResource* a_pResource)
     }
     if (bHadApiObject && a_pResource->CreateApiObject())
         a_pResource->m_uApiObjectCreated = 1;
-    a_pResource->Notify(3);
+    (void)a_pResource->Notify(3); // its last use of the resource
 }
 
 void oILibrary::ReloadFromArchive(oIResource* a_pResource)

@@ -68,6 +68,7 @@ public:
     // object is released, the content of a loaded resource or of one holding
     // placeholder content is reset and loaded again (placeholder content
     // when that fails), the platform object made again, listeners hear 3.
+    // A listener of 1 that destroys the resource ends the reload there.
     void Reload(oIResource* a_pResource);
     // The loaded resource whose archive name and entry name equal the two
     // texts (without regard to case when asked), or null.

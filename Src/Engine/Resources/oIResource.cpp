@@ -414,26 +414,9 @@ void oIResource::Ui_SetLocked(bool a_bLocked)
     }
 }
 
-void oIResource::RemoveListener(const oSResourceListener& a_rListener)
-{
-    for (std::uint32_t i = 0; i < m_vListeners.Count(); ++i)
-        if (m_vListeners[i] == a_rListener)
-        {
-            m_vListeners.RemoveAt(i);
-            // The walk in progress stands on the next entry already.
-            if (m_iNotifyIndex >= 0 && static_cast<std::int32_t>(i) <= m_iNotifyIndex)
-                --m_iNotifyIndex;
-            return;
-        }
-}
-
-void oIResource::Notify(std::uint32_t a_uEvent)
+bool oIResource::Notify(std::uint32_t a_uEvent)
 {
     const oSResourceEvent oEvent{this, a_uEvent};
-    for (m_iNotifyIndex = 0; m_iNotifyIndex < static_cast<std::int32_t>(m_vListeners.Count()); ++m_iNotifyIndex)
-    {
-        const oSResourceListener oListener = m_vListeners[static_cast<std::uint32_t>(m_iNotifyIndex)];
-        oListener.m_pfnNotify(oListener.m_pObject, oEvent);
-    }
-    m_iNotifyIndex = -1;
+    return m_lListeners.ForEach([&oEvent](const oSResourceListener& a_rListener)
+                                { a_rListener.m_pfnNotify(a_rListener.m_pObject, oEvent); });
 }

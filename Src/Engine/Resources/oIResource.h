@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Memory/oCRefCountObject.h"
 
@@ -129,11 +130,13 @@ public:
     bool Ui_GetLocked() const { return m_bLocked; }
     void Ui_SetLocked(bool a_bLocked);
 
-    void AddListener(const oSResourceListener& a_rListener) { m_vListeners.Add(a_rListener); }
-    // Safe while being notified: the walk in progress skips nothing.
-    void RemoveListener(const oSResourceListener& a_rListener);
-    // Tells every listener, first first.
-    void Notify(std::uint32_t a_uEvent);
+    // Listeners may be added and removed while they are told: one removed
+    // before its turn is not told, one added hears the next notice.
+    void AddListener(const oSResourceListener& a_rListener) { m_lListeners.Add(a_rListener); }
+    void RemoveListener(const oSResourceListener& a_rListener) { (void)m_lListeners.Remove(a_rListener); }
+    // Tells every listener, first first. False when a listener destroyed the
+    // resource: the caller then touches it no more.
+    [[nodiscard]] bool Notify(std::uint32_t a_uEvent);
 
     // Which of the library's lists holds the resource, null while in none.
     oCTNodeList<oIResource, 0>* GetOwningList() const { return GetList(); }
@@ -149,8 +152,7 @@ public:
     oSArchiveEntry* m_pEntry = nullptr;
 
 private:
-    oCTVector<oSResourceListener> m_vListeners;
-    std::int32_t m_iNotifyIndex = -1;
+    oCTReentrantList<oSResourceListener> m_lListeners;
 };
 
 // The loading progress the engine installs: every resource load reports a

@@ -248,6 +248,125 @@ TEST_F(oILibraryTest, ReloadTellsListenersAroundANewLoad)
     EXPECT_EQ(1u, pResource->m_uApiObjectCreated);
 }
 
+// Listeners that change the listener list, notice again or end the resource
+// while they are told. Three listeners A, B, C; A acts once, on the first
+// notice; then a second notice shows what the list became.
+namespace
+{
+enum class ETellAct
+{
+    RemoveSelf,
+    RemoveNext,
+    AddOne,
+    RemoveNextAndAddItAgain,
+    NoticeAgain,
+    DestroyResource,
+    DestroyResourceDuringAReload,
+};
+
+struct oSTellScene;
+
+struct oSTold
+{
+    oSTellScene* m_pScene = nullptr;
+    char m_cName = 0;
+    static void Note(void* a_pSelf, const oSResourceEvent& a_rEvent);
+};
+
+struct oSTellScene
+{
+    oCTestResource* m_pResource = nullptr;
+    ETellAct m_eAct = ETellAct::RemoveSelf;
+    bool m_bActed = false;
+    std::string m_sTold;
+    oSTold m_aTold[4];
+    oSResourceListener Listener(int a_i) { return {&m_aTold[a_i], &oSTold::Note}; }
+};
+
+void oSTold::Note(void* a_pSelf, const oSResourceEvent& a_rEvent)
+{
+    oSTold& rTold = *static_cast<oSTold*>(a_pSelf);
+    oSTellScene& rScene = *rTold.m_pScene;
+    rScene.m_sTold += rTold.m_cName;
+    if (rTold.m_cName != 'A' || rScene.m_bActed)
+        return;
+    rScene.m_bActed = true;
+    oIResource* pResource = a_rEvent.m_pResource;
+    switch (rScene.m_eAct)
+    {
+    case ETellAct::RemoveSelf:
+        pResource->RemoveListener(rScene.Listener(0));
+        break;
+    case ETellAct::RemoveNext:
+        pResource->RemoveListener(rScene.Listener(1));
+        break;
+    case ETellAct::AddOne:
+        pResource->AddListener(rScene.Listener(3));
+        break;
+    case ETellAct::RemoveNextAndAddItAgain:
+        pResource->RemoveListener(rScene.Listener(1));
+        pResource->AddListener(rScene.Listener(1));
+        break;
+    case ETellAct::NoticeAgain:
+        EXPECT_TRUE(pResource->Notify(a_rEvent.m_uEvent));
+        break;
+    case ETellAct::DestroyResource:
+    case ETellAct::DestroyResourceDuringAReload:
+        delete pResource;
+        break;
+    }
+}
+} // namespace
+
+TEST_F(oILibraryTest, ListenersChangeWhileTheyAreTold)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        ETellAct m_eAct;
+        const char* m_pTold; // both notices
+    };
+    const oSCase aCases[] = {
+        {"A removes itself", ETellAct::RemoveSelf, "ABCBC"},
+        {"A removes B", ETellAct::RemoveNext, "ACAC"},
+        // Listeners added during a notice hear the next one.
+        {"A adds D", ETellAct::AddOne, "ABCABCD"},
+        {"A takes B out and adds it again", ETellAct::RemoveNextAndAddItAgain, "ACACB"},
+        {"A notices again", ETellAct::NoticeAgain, "AABCBCABC"},
+        {"A ends the resource", ETellAct::DestroyResource, "A"},
+        {"A ends the resource as a reload starts", ETellAct::DestroyResourceDuringAReload, "A"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSTellScene oScene;
+        oScene.m_pResource = new oCTestResource;
+        oScene.m_eAct = rCase.m_eAct;
+        for (int i = 0; i < 4; ++i)
+            oScene.m_aTold[i] = {&oScene, static_cast<char>('A' + i)};
+        for (int i = 0; i < 3; ++i)
+            oScene.m_pResource->AddListener(oScene.Listener(i));
+        const bool bEnds =
+            rCase.m_eAct == ETellAct::DestroyResource || rCase.m_eAct == ETellAct::DestroyResourceDuringAReload;
+        if (rCase.m_eAct == ETellAct::DestroyResourceDuringAReload)
+        {
+            // The reload stops: it reads nothing of the ended resource and
+            // never tells event 3.
+            oGetTestResourceLibrary().Reload(oScene.m_pResource);
+        }
+        else
+        {
+            const bool bFirst = oScene.m_pResource->Notify(1);
+            EXPECT_EQ(!bEnds, bFirst) << rCase.m_pName;
+            if (bFirst)
+            {
+                EXPECT_TRUE(oScene.m_pResource->Notify(1)) << rCase.m_pName;
+                delete oScene.m_pResource;
+            }
+        }
+        EXPECT_EQ(rCase.m_pTold, oScene.m_sTold) << rCase.m_pName;
+    }
+}
+
 // --- References -------------------------------------------------------------------------
 
 TEST_F(oILibraryTest, SetFromFilePathCases)

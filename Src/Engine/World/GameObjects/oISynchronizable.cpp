@@ -5,6 +5,9 @@
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
 
+#include <deque>
+#include <optional>
+
 oMETA_CLASS_DEFINE_ABSTRACT(oISynchronizable, oISynchronizable::ClassId, oISerializable, oEMetaRoute::Virtual)
 
 namespace oSynchronizableDetail
@@ -88,6 +91,7 @@ oISynchronizable::~oISynchronizable()
         oISynchronizable* pChild = m_lChildren.GetFirst();
         oUnlinkListNode(m_lChildren, pChild);
         pChild->m_pSource = nullptr;
+        pChild->m_oSourcePlace.Invalidate();
     }
 }
 
@@ -258,8 +262,8 @@ bool oISynchronizable::AttachToSource(oISynchronizable* a_pSource)
         return false;
     m_pSource = a_pSource;
     oPushListNodeFront(a_pSource->m_lChildren, this);
-    SyncFromSource();
-    SyncDescendants();
+    if (SyncFromSource())
+        (void)SyncDescendants(); // its last use of this object
     return true;
 }
 
@@ -270,6 +274,7 @@ void oISynchronizable::DetachFromSource()
     if (IsLinked())
         oUnlinkListNode(m_pSource->m_lChildren, this);
     m_pSource = nullptr;
+    m_oSourcePlace.Invalidate();
 }
 
 void oISynchronizable::CopyMemberFromSource(oIMetaField* a_pMember)
@@ -284,52 +289,84 @@ void oISynchronizable::CopyMemberFromSource(oIMetaField* a_pMember)
         a_pMember->SetValueConstrained(this, oValue, -1, 0);
 }
 
-void oISynchronizable::SyncFromSource()
+bool oISynchronizable::SyncFromSource()
 {
     if (!m_bSynchronized || !m_pSource)
-        return;
+        return true;
+    oCLifeGuard oAlive(m_oLife);
     // Copy of the list: a write may run code that rebuilds it.
     const oCTVector<oSField> vFields(m_vFields);
     for (const oSField& rField : vFields)
+    {
+        if (!m_pSource)
+            break;
         if (rField.m_eMode == oEMode::Sync && IsSyncEligible(rField.m_pMember))
+        {
             CopyMemberFromSource(rField.m_pMember);
-}
-
-void oISynchronizable::PushSyncChildren(oCTVector<oISynchronizable*>& a_rvpStack, oISynchronizable* a_pParent)
-{
-    // Last child first, so that popping visits them in list order.
-    for (oISynchronizable* pChild = a_pParent->m_lChildren.GetLast(); pChild; pChild = pChild->m_pPrevious)
-        a_rvpStack.Add(pChild);
-}
-
-void oISynchronizable::SyncDescendants()
-{
-    // Depth first, children in list order, without recursion: a chain of
-    // sources may be as long as a level has objects.
-    oCTVector<oISynchronizable*> vpStack;
-    PushSyncChildren(vpStack, this);
-    while (vpStack.Count() != 0)
-    {
-        oISynchronizable* pChild = vpStack[vpStack.Count() - 1];
-        vpStack.RemoveAt(vpStack.Count() - 1);
-        pChild->SyncFromSource();
-        PushSyncChildren(vpStack, pChild);
+            if (!oAlive.IsAlive())
+                return false;
+        }
     }
+    return true;
 }
 
-void oISynchronizable::PropagateMember(const oIMetaField* a_pMember)
+// A descendant waiting for its turn, with a guard on its place among its
+// source's children.
+struct oISynchronizable::oSStacked
 {
-    oCTVector<oISynchronizable*> vpStack;
-    PushSyncChildren(vpStack, this);
-    while (vpStack.Count() != 0)
+    explicit oSStacked(oISynchronizable* a_pObject) : m_pObject(a_pObject), m_oPlace(a_pObject->m_oSourcePlace) {}
+    oISynchronizable* m_pObject;
+    oCLifeGuard m_oPlace;
+};
+
+// Depth first, children in list order, without recursion: a chain of
+// sources may be as long as a level has objects. a_fnVisit(child) answers
+// whether to go on below the child; false from the walk when this object
+// went.
+template <class F> bool oISynchronizable::WalkDescendants(F&& a_fnVisit)
+{
+    oCLifeGuard oAlive(m_oLife);
+    // A deque: its elements never move, and a guard cannot.
+    std::deque<oSStacked> aStack;
+    const auto PushChildren = [&aStack](oISynchronizable* a_pParent)
     {
-        oISynchronizable* pChild = vpStack[vpStack.Count() - 1];
-        vpStack.RemoveAt(vpStack.Count() - 1);
-        if (!pChild->m_bSynchronized || pChild->GetMode(a_pMember) != oEMode::Sync)
+        // Last child first, so that popping visits them in list order.
+        for (oISynchronizable* pChild = a_pParent->m_lChildren.GetLast(); pChild; pChild = pChild->m_pPrevious)
+            aStack.emplace_back(pChild);
+    };
+    PushChildren(this);
+    while (!aStack.empty())
+    {
+        oISynchronizable* pChild = aStack.back().m_pObject;
+        const bool bInPlace = aStack.back().m_oPlace.IsAlive();
+        aStack.pop_back();
+        if (!bInPlace)
             continue;
-        pChild->CopyMemberFromSource(const_cast<oIMetaField*>(a_pMember));
-        PushSyncChildren(vpStack, pChild);
+        oCLifeGuard oChildAlive(pChild->m_oSourcePlace);
+        const bool bGoOn = a_fnVisit(*pChild);
+        if (!oAlive.IsAlive())
+            return false;
+        if (bGoOn && oChildAlive.IsAlive())
+            PushChildren(pChild);
     }
+    return true;
+}
+
+bool oISynchronizable::SyncDescendants()
+{
+    return WalkDescendants([](oISynchronizable& a_rChild) { return a_rChild.SyncFromSource(); });
+}
+
+bool oISynchronizable::PropagateMember(const oIMetaField* a_pMember)
+{
+    return WalkDescendants(
+        [a_pMember](oISynchronizable& a_rChild)
+        {
+            if (!a_rChild.m_bSynchronized || !a_rChild.m_pSource || a_rChild.GetMode(a_pMember) != oEMode::Sync)
+                return false;
+            a_rChild.CopyMemberFromSource(const_cast<oIMetaField*>(a_pMember));
+            return true;
+        });
 }
 
 oISynchronizable* oISynchronizable::FindValueHolder(std::uint32_t a_uMemberId)

@@ -3,6 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Kernel/Containers/oCTNodeList.h"
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 
 #include <cstdint>
@@ -125,15 +126,23 @@ public:
     // itself included).
     bool IsOnSourceChainOf(const oISynchronizable* a_pStart) const;
 
+    // Member writes run setters, which may detach, attach or destroy any of
+    // these objects. The three walks below answer false when this object was
+    // destroyed meanwhile (the caller touches it no more). A descendant that
+    // left its source, or went, before its turn is passed over with what
+    // lies below it; one attached meanwhile is reached only when its source
+    // had not been reached yet.
+    //
     // Copies every eligible member whose entry is Sync from the source;
-    // nothing when not synchronised or without a source.
-    void SyncFromSource();
+    // nothing when not synchronised or without a source (also once a write
+    // detached it).
+    [[nodiscard]] bool SyncFromSource();
     // For each child, in list order: its eligible Sync members from its
     // source (this object), then its own children.
-    void SyncDescendants();
+    [[nodiscard]] bool SyncDescendants();
     // Copies one member down to every synchronised child that has it in
     // Sync, and on to theirs.
-    void PropagateMember(const oIMetaField* a_pMember);
+    [[nodiscard]] bool PropagateMember(const oIMetaField* a_pMember);
     // The object that really holds the member's value: from this object up
     // along the sources while the member is Sync.
     oISynchronizable* FindValueHolder(std::uint32_t a_uMemberId);
@@ -145,7 +154,8 @@ protected:
     void CopyMemberFromSource(oIMetaField* a_pMember);
 
 private:
-    static void PushSyncChildren(oCTVector<oISynchronizable*>& a_rvpStack, oISynchronizable* a_pParent);
+    struct oSStacked;
+    template <class F> [[nodiscard]] bool WalkDescendants(F&& a_fnVisit);
 
     oISynchronizable* m_pSource = nullptr;
     oCTVector<oSField> m_vFields;
@@ -153,6 +163,9 @@ private:
     bool m_bBuilt = false;
     oEMode m_eDefaultMode = oEMode::Sync;
     oCTNodeList<oISynchronizable> m_lChildren;
+    oCLifeAnchor m_oLife;
+    // Its place among its source's children: ends when it leaves them.
+    oCLifeAnchor m_oSourcePlace;
 };
 
 // The reflected enumeration "Synchronization mode" (no name; Desync, Sync

@@ -3,12 +3,17 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/GameObjects/oSSyncFieldInfo.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <string>
 
 namespace
 {
@@ -95,13 +100,13 @@ TEST(oISynchronizable, ChangesReachEveryDescendantInSync)
     ASSERT_TRUE(oLocal.AttachToSource(&oMiddle));
 
     oRoot.m_fSpeed = 3.0f;
-    oRoot.PropagateMember(pSpeed);
+    EXPECT_TRUE(oRoot.PropagateMember(pSpeed));
     EXPECT_EQ(oMiddle.m_fSpeed, 3.0f);
     EXPECT_EQ(oLeaf.m_fSpeed, 3.0f);
     EXPECT_EQ(oLocal.m_fSpeed, 0.0f);
 
     oRoot.m_fSpeed = 4.0f;
-    oRoot.SyncDescendants();
+    EXPECT_TRUE(oRoot.SyncDescendants());
     EXPECT_EQ(oLeaf.m_fSpeed, 4.0f);
     EXPECT_EQ(oLeaf.FindValueHolder(pSpeed->GetId()), &oRoot);
     // A Desync member is held by the object itself, whatever its source says.
@@ -111,6 +116,138 @@ TEST(oISynchronizable, ChangesReachEveryDescendantInSync)
     EXPECT_EQ(oRoot.GetSyncChildren().GetCount(), 0u);
 }
 
+// A synchronisable object whose one member is written through a setter that
+// runs a hook: the handler of the walks below.
+class oCSyncHookObject : public oISynchronizable
+{
+    oMETA_CLASS_DECLARE(oCSyncHookObject);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E57C3A1;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*)
+    {
+        oCreateMetaProperty<oCSyncHookObject>(0x7E57C3A2, oSStringRef("GetValue/SetValue"),
+                                              &oCSyncHookObject::GetValue, &oCSyncHookObject::SetValue);
+    }
+
+    explicit oCSyncHookObject(char a_cName) : m_cName(a_cName) { SetSynchronized(true); }
+    float GetValue() const { return m_fValue; }
+    void SetValue(float a_fValue)
+    {
+        m_fValue = a_fValue;
+        if (s_fnOnSet)
+            s_fnOnSet(*this);
+    }
+
+    char m_cName;
+    float m_fValue = 0.0f;
+    static inline std::function<void(oCSyncHookObject&)> s_fnOnSet;
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCSyncHookObject, oCSyncHookObject::ClassId, oISynchronizable, oEMetaRoute::Virtual)
+
+// R has the children A then B, A has X. A's write (the first) acts once;
+// the written names show which descendants the walk reached.
+TEST(oISynchronizable, DescendantWalksWhileWritesChangeTheTree)
+{
+    enum class EAct
+    {
+        Nothing,
+        DetachNext,
+        DestroyNext,
+        DetachSelf,
+        AddUnderNext,
+        RebuildNextInPlace,
+        DestroyRoot,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        EAct m_eAct;
+        const char* m_pWritten;
+        bool m_bRootLives;
+    };
+    const oSCase aCases[] = {
+        {"nothing", EAct::Nothing, "AXB", true},
+        {"A detaches B", EAct::DetachNext, "AX", true},
+        {"A destroys B", EAct::DestroyNext, "AX", true},
+        // A's own subtree left R with it.
+        {"A detaches itself", EAct::DetachSelf, "AB", true},
+        // N is attached under B before B is reached (and written then too).
+        {"A adds N under B", EAct::AddUnderNext, "ANXBN", true},
+        // The object built in B's storage (written as it attaches) is
+        // another one: passed over.
+        {"A rebuilds B in its storage", EAct::RebuildNextInPlace, "ABX", true},
+        {"A destroys R", EAct::DestroyRoot, "A", false},
+    };
+    for (const bool bOneMember : {false, true})
+        for (const oSCase& rCase : aCases)
+        {
+            const std::string sWhat = std::string(rCase.m_pName) + (bOneMember ? " (one member)" : " (all members)");
+            oCSyncHookObject* pRoot = new oCSyncHookObject('R');
+            oCSyncHookObject* pA = new oCSyncHookObject('A');
+            oCSyncHookObject* pB = new oCSyncHookObject('B');
+            oCSyncHookObject* pX = new oCSyncHookObject('X');
+            oCSyncHookObject* pN = new oCSyncHookObject('N');
+            ASSERT_TRUE(pB->AttachToSource(pRoot));
+            ASSERT_TRUE(pA->AttachToSource(pRoot));
+            ASSERT_TRUE(pX->AttachToSource(pA));
+            pRoot->m_fValue = 2.0f;
+            bool bRootLives = true, bBLives = true;
+            bool bActed = false;
+            std::string sWritten;
+            oCSyncHookObject::s_fnOnSet = [&](oCSyncHookObject& a_rObject)
+            {
+                sWritten += a_rObject.m_cName;
+                if (a_rObject.m_cName != 'A' || bActed)
+                    return;
+                bActed = true;
+                switch (rCase.m_eAct)
+                {
+                case EAct::Nothing:
+                    break;
+                case EAct::DetachNext:
+                    pB->DetachFromSource();
+                    break;
+                case EAct::DestroyNext:
+                    delete pB;
+                    bBLives = false;
+                    break;
+                case EAct::DetachSelf:
+                    pA->DetachFromSource();
+                    break;
+                case EAct::AddUnderNext:
+                    EXPECT_TRUE(pN->AttachToSource(pB)) << sWhat;
+                    break;
+                case EAct::RebuildNextInPlace:
+                    pB->~oCSyncHookObject();
+                    new (pB) oCSyncHookObject('B');
+                    EXPECT_TRUE(pB->AttachToSource(pRoot)) << sWhat;
+                    break;
+                case EAct::DestroyRoot:
+                    delete pRoot;
+                    bRootLives = false;
+                    break;
+                }
+            };
+            oIMetaField* pValue = GoSyncField(*pRoot, "GetValue/SetValue");
+            ASSERT_NE(pValue, nullptr);
+            // The attachments above wrote too: only the walk counts.
+            sWritten.clear();
+            const bool bAnswer = bOneMember ? pRoot->PropagateMember(pValue) : pRoot->SyncDescendants();
+            oCSyncHookObject::s_fnOnSet = nullptr;
+            EXPECT_EQ(rCase.m_pWritten, sWritten) << sWhat;
+            EXPECT_EQ(rCase.m_bRootLives, bAnswer) << sWhat;
+            EXPECT_EQ(rCase.m_bRootLives, bRootLives) << sWhat;
+            for (oCSyncHookObject* p : {pN, pX, pA})
+                delete p;
+            if (bBLives)
+                delete pB;
+            if (bRootLives)
+                delete pRoot;
+        }
+}
+
 TEST(oISynchronizable, ASourceThatWouldCloseACycleIsRefused)
 {
     // One object naming itself, and three naming each other in a ring.
@@ -118,7 +255,7 @@ TEST(oISynchronizable, ASourceThatWouldCloseACycleIsRefused)
     oSelf.SetSynchronized(true);
     EXPECT_FALSE(oSelf.AttachToSource(&oSelf));
     EXPECT_EQ(oSelf.GetSource(), nullptr);
-    oSelf.SyncDescendants();
+    EXPECT_TRUE(oSelf.SyncDescendants());
     EXPECT_EQ(oSelf.FindValueHolder(GoSyncField(oSelf, "m_fSpeed")->GetId()), &oSelf);
 
     oCGoTestObject aRing[3];
@@ -130,7 +267,7 @@ TEST(oISynchronizable, ASourceThatWouldCloseACycleIsRefused)
     EXPECT_EQ(aRing[2].GetSource(), nullptr);
     oIMetaField* pSpeed = GoSyncField(aRing[0], "m_fSpeed");
     aRing[2].m_fSpeed = 9.0f;
-    aRing[2].PropagateMember(pSpeed);
+    EXPECT_TRUE(aRing[2].PropagateMember(pSpeed));
     EXPECT_EQ(aRing[0].m_fSpeed, 9.0f);
     EXPECT_EQ(aRing[0].FindValueHolder(pSpeed->GetId()), &aRing[2]);
     aRing[0].DetachFromSource();
