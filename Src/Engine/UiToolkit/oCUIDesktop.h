@@ -58,6 +58,11 @@ public:
     // pass (the GL render library): a caller links it.
     [[nodiscard]] bool RunOverlayDrawers(oIUIDrawer& a_rDrawer);
 
+    // Ends when the desktop leaves its manager's desktop list (EndListPlace)
+    // and with the desktop: a walk of that list passes over one that left.
+    const oCLifeAnchor& GetListPlace() const { return m_oListPlace; }
+    void EndListPlace() { m_oListPlace.Invalidate(); }
+
     float m_afMousePosition[2] = {};
     float m_afMouseMovement[2] = {};
     float m_afMouseRelativePosition[2] = {};
@@ -71,4 +76,5 @@ private:
     oSCallbackVector m_oUpdateList;
     oCTReentrantList<oIUIWindowUpdater*> m_oUpdaters;
     oCTReentrantList<oSCallback> m_oOverlayDrawers;
+    oCLifeAnchor m_oListPlace;
 };
