@@ -460,6 +460,19 @@ TEST_F(oSUIManagerTest, RemovingADesktopMovesTheFocusWindowAndClosesItsModals)
 
 } // namespace
 
+// A case of the walk tests below: what the handler does, then the log of
+// the Update it runs in and of the next one.
+namespace
+{
+template <class TAct> struct oSUIManagerWalkCase
+{
+    const char* m_pName;
+    TAct m_eAct;
+    std::vector<std::string> m_vsFirst;
+    std::vector<std::string> m_vsSecond;
+};
+} // namespace
+
 // The release walk while the closes of the windows it releases delete,
 // queue or rebuild windows, or destroy the manager.
 TEST_F(oSUIManagerTest, ReleaseWhileClosesEditTheQueue)
@@ -471,13 +484,7 @@ TEST_F(oSUIManagerTest, ReleaseWhileClosesEditTheQueue)
         RebuildNextInPlace,
         DestroyManager,
     };
-    struct oSCase
-    {
-        const char* m_pName;
-        oEAct m_eAct;
-        std::vector<std::string> m_vsFirst;
-        std::vector<std::string> m_vsSecond;
-    };
+    using oSCase = oSUIManagerWalkCase<oEAct>;
     const oSCase aCases[] = {
         {"a deletes b", oEAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
         {"a queues d", oEAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
@@ -529,8 +536,9 @@ TEST_F(oSUIManagerTest, ReleaseWhileClosesEditTheQueue)
     }
 }
 
-// Each desktop's frame, while frames destroy desktops, take them off the
-// list, add some or destroy the manager.
+namespace
+{
+// A desktop's frame listener: logs its name and runs its hook once.
 struct oSUIManagerFrameHook
 {
     std::string m_sName;
@@ -547,7 +555,10 @@ struct oSUIManagerFrameHook
         return 0;
     }
 };
+} // namespace
 
+// Each desktop's frame, while frames destroy desktops, take them off the
+// list, add some or destroy the manager.
 TEST_F(oSUIManagerTest, DesktopFramesWhileFramesEditTheDesktops)
 {
     enum class oEAct
@@ -558,13 +569,7 @@ TEST_F(oSUIManagerTest, DesktopFramesWhileFramesEditTheDesktops)
         AddOne,
         DestroyManager,
     };
-    struct oSCase
-    {
-        const char* m_pName;
-        oEAct m_eAct;
-        std::vector<std::string> m_vsFirst;
-        std::vector<std::string> m_vsSecond;
-    };
+    using oSCase = oSUIManagerWalkCase<oEAct>;
     const oSCase aCases[] = {
         {"2 deletes itself", oEAct::DeleteSelf, {"1", "2", "3"}, {"1", "3"}},
         {"2 takes 1 off", oEAct::TakeOffTheOneBefore, {"1", "2", "3"}, {"2", "3"}},
