@@ -2,6 +2,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Kernel/Serialize/oISerializer.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 
 // Reflected as a root class: the signal is not an oISerializable, so no
@@ -53,6 +54,7 @@ void oCSerializableCallSignal0::RemoveAllCalls()
         {
             OnCallRemoved(pCall);
             pCall->DetachFromSignal(this);
+            pCall->m_oInSignal.Invalidate();
         }
         m_vpCalls.RemoveAt(uLast);
         oDestroySerializable(pCall);
@@ -68,6 +70,7 @@ oISerializableCall0* oCSerializableCallSignal0::RemoveCallAt(uint32_t a_uIndex)
     {
         OnCallRemoved(pCall);
         pCall->DetachFromSignal(this);
+        pCall->m_oInSignal.Invalidate();
     }
     m_vpCalls.RemoveAt(a_uIndex);
     return pCall;
@@ -102,10 +105,10 @@ oISerializableCall0* oCSerializableCallSignal0::CreateCall(oIFactory& a_rFactory
     return pCall;
 }
 
-void oCSerializableCallSignal0::InvokeAll()
+bool oCSerializableCallSignal0::InvokeAll()
 {
-    // By index: a call may edit the array it runs from.
-    for (uint32_t i = 0; i < m_vpCalls.Count(); ++i)
-        if (oISerializableCall0* pCall = m_vpCalls[i])
-            pCall->Invoke();
+    return oWalkLifeGuarded(
+        m_vpCalls.Data(), m_vpCalls.Count(), m_oLife,
+        [](oISerializableCall0& a_rCall) -> const oCLifeAnchor& { return a_rCall.m_oInSignal; },
+        [](oISerializableCall0& a_rCall) { a_rCall.Invoke(); });
 }

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializableCall0.h"
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -75,10 +76,14 @@ public:
     // OnCallAdded (call, true); null when the factory makes none.
     oISerializableCall0* CreateCall(oIFactory& a_rFactory);
     // Invoke on every call at once, in array order (no queue, no delay).
-    void InvokeAll();
+    // A call may edit the signal: a call that left before it was reached is
+    // not run, calls added meanwhile wait for the next InvokeAll. False when
+    // a call destroyed the signal: the caller touches nothing of it then.
+    [[nodiscard]] bool InvokeAll();
 
     const oCTVector<oISerializableCall0*>& GetCalls() const { return m_vpCalls; }
 
 private:
     oCTVector<oISerializableCall0*> m_vpCalls;
+    oCLifeAnchor m_oLife;
 };

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 class oCSerializableCallSignal0;
 
@@ -36,6 +37,12 @@ public:
     virtual void DetachFromSignal(oCSerializableCallSignal0* /*a_pSignal*/) {}
 
     bool m_bEnable = true;
+
+private:
+    friend class oCSerializableCallSignal0;
+    // Ends when the call leaves its signal's array (and with the call), so
+    // a signal running its calls passes over one that left meanwhile.
+    oCLifeAnchor m_oInSignal;
 };
 
 oCONTAINER_OBJECT_POINTER(oISerializableCall0);

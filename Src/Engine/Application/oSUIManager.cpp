@@ -4,6 +4,7 @@
 #include "Engine/Application/oClipboard.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"
@@ -238,30 +239,32 @@ void oSUIManager::Update(const oSTime& a_rTime)
 {
     m_oFrameTime = a_rTime;
     // The list is taken first: a window's close may queue further windows,
-    // which wait for the next Update.
-    // A queued window that goes with another one (a child of it, or one its
-    // close deletes) leaves this list as it is destroyed, so none is deleted
-    // twice.
-    oCTVector<oCUIWindow*> vpRelease(std::move(m_vpReleaseList));
-    m_pReleasing = &vpRelease;
-    while (vpRelease.Count() != 0)
-    {
-        oCUIWindow* pWindow = vpRelease[0];
-        vpRelease.RemoveAt(0);
-        // A handler run by the hide may destroy the window itself.
-        if (m_vpModalStack.Find(pWindow) && !PopModalKept(pWindow))
-            continue;
-        if (!pWindow->IsClosed())
-            pWindow->Close();
-        delete pWindow;
-    }
-    m_pReleasing = nullptr;
+    // which wait for the next Update. A queued window that goes meanwhile
+    // (a child of another one, one a close deletes, the window itself from a
+    // handler its hide runs) is passed over: none is deleted twice.
+    const oCTVector<oCUIWindow*> vpRelease(std::move(m_vpReleaseList));
+    const auto Life = [](oCUIWindow& a_rWindow) -> const oCLifeAnchor& { return a_rWindow.GetLifeAnchor(); };
+    if (!oWalkLifeGuarded(vpRelease.Data(), vpRelease.Count(), m_oLife, Life, [this](oCUIWindow& a_rWindow) {
+            const oCLifeGuard oWindow(a_rWindow.GetLifeAnchor());
+            // The window is alive here: the stack holds it by identity.
+            if (m_vpModalStack.Find(&a_rWindow) && !PopModalKept(&a_rWindow))
+                return;
+            if (!a_rWindow.IsClosed())
+                a_rWindow.Close();
+            if (oWindow.IsAlive())
+                delete &a_rWindow;
+        }))
+        return;
     if (m_vpModalStack.Count() != 0)
         m_vpModalStack[m_vpModalStack.Count() - 1]->BringToFront();
     if (m_pTooltipLabel && m_pTooltipLabel->m_fAlpha > 0.0f)
         m_pTooltipLabel->BringToFront();
-    for (uint32_t i = 0; i < m_vpDesktops.Count(); ++i)
-        m_vpDesktops[i]->Update(a_rTime);
+    // A desktop's frame may destroy desktops or take them off the list (not
+    // updated when not reached yet), or add some (first updated next frame).
+    (void)oWalkLifeGuarded(
+        m_vpDesktops.Data(), m_vpDesktops.Count(), m_oLife,
+        [](oCUIDesktop& a_rDesktop) -> const oCLifeAnchor& { return a_rDesktop.GetListPlace(); },
+        [&a_rTime](oCUIDesktop& a_rDesktop) { a_rDesktop.Update(a_rTime); });
 }
 
 void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY, const oSUIMouseState* a_pMouse)
@@ -404,6 +407,7 @@ void oSUIManager::DestroyDesktop(oCUIDesktop* a_pDesktop)
 {
     if (!a_pDesktop || !m_vpDesktops.Remove(a_pDesktop))
         return;
+    a_pDesktop->EndListPlace();
     // Its modal windows close (and go with it); the focus window moves to
     // the first desktop left, when there is one.
     for (uint32_t i = m_vpModalStack.Count(); i-- > 0;)
@@ -593,8 +597,6 @@ void oSUIManager::ForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
     if (a_bDestroyed)
     {
         m_vpReleaseList.Remove(a_pWindow);
-        if (m_pReleasing)
-            m_pReleasing->Remove(a_pWindow);
         // Compared as windows: a window being destroyed is no longer a desktop.
         uint32_t uIndex = 0;
         if (m_vpDesktops.FindIf([a_pWindow](oCUIDesktop* a_pDesktop) { return a_pDesktop == a_pWindow; }, &uIndex))

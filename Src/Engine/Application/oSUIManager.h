@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Kernel/Time/oSTime.h"
 #include "Engine/Resources/oCTResourcePtr.h"
@@ -197,8 +198,9 @@ private:
     bool PointerStillRests(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
     // The window PopModal is hiding; cleared when it is destroyed meanwhile.
     oCUIWindow* m_pPoppingWindow = nullptr;
-    // The windows Update is deleting, while it does.
-    oCTVector<oCUIWindow*>* m_pReleasing = nullptr;
+    // Ends with the manager: Update's walks learn here that a window's close
+    // or a desktop's frame destroyed it.
+    oCLifeAnchor m_oLife;
     // Delivers one event from the focus window upwards; ends when a window
     // sets stop or is closed while it is asked.
     void RouteKeyEvent(uint32_t a_uCharCode, uint32_t a_uKey, uint8_t a_uChar, bool a_bDown);

@@ -1,6 +1,7 @@
 #include "Engine/Entities/oCEntitySpawnerGo.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
@@ -337,24 +338,24 @@ void oCEntitySpawnerGo::OnSectorEnabled()
         EnsureSpawned();
         return;
     }
-    SuspendAll(false);
+    // Last: a resume may destroy this spawner.
+    (void)SuspendAll(false);
 }
 
 void oCEntitySpawnerGo::OnSectorDisabled()
 {
     if (m_pEntity != nullptr)
-        SuspendAll(true);
+        (void)SuspendAll(true);
 }
 
-void oCEntitySpawnerGo::SuspendAll(bool a_bSuspend)
+bool oCEntitySpawnerGo::SuspendAll(bool a_bSuspend)
 {
-    for (oCSpawnable* p : m_oSpawner.GetSpawned())
-    {
+    return oWalkLinkedElements(m_oSpawner.GetSpawned(), GetObjectLife(), [a_bSuspend](oCSpawnable& a_rSpawned) {
         if (a_bSuspend)
-            p->DetachFromScene();
+            a_rSpawned.DetachFromScene();
         else
-            p->AttachToScene();
-    }
+            a_rSpawned.AttachToScene();
+    });
 }
 
 oCEntity* oCEntitySpawnerGo::EnsureSpawned()

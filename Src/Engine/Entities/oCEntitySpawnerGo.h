@@ -202,7 +202,11 @@ private:
     void LeaveSector();
     void Hook(oCEntity& a_rEntity);
     void Unhook(oCEntity& a_rEntity);
-    void SuspendAll(bool a_bSuspend);
+    // Every spawnable of the record as it stood at the start, in list order,
+    // detached from (or attached to) the scene; one that left meanwhile is
+    // passed over, one spawned meanwhile waits. False when one of them
+    // destroyed this spawner: touch nothing of it then.
+    [[nodiscard]] bool SuspendAll(bool a_bSuspend);
     // False when a callback destroyed this spawner: touch nothing of it then.
     [[nodiscard]] bool CallSpawnCallbacks(oCTReentrantList<oSSpawnCallback>& a_rlCallbacks);
     oCEntitySceneContext* GetEntityContext() const;

@@ -48,12 +48,20 @@ public:
     void Draw(oIUIDrawer& a_rDrawer) override;
 
     // Called with the pass's UI drawer after the main desktop's window tree.
-    void AddOverlayDrawer(const oSCallback& a_rCallback) { m_vOverlayDrawers.Add(a_rCallback); }
-    const oCTVector<oSCallback>& GetOverlayDrawers() const { return m_vOverlayDrawers; }
+    // One added while the drawers run is first called in the next pass.
+    void AddOverlayDrawer(const oSCallback& a_rCallback) { m_oOverlayDrawers.Add(a_rCallback); }
+    std::uint32_t GetOverlayDrawerCount() const { return m_oOverlayDrawers.Size(); }
     // Each overlay callback with the drawer, in order, then the immediate
-    // render module's draw callbacks. Defined with the window UI pass (the
-    // GL render library): a caller links it.
-    void RunOverlayDrawers(oIUIDrawer& a_rDrawer);
+    // render module's draw callbacks. False when an overlay callback
+    // destroyed the desktop (the module's callbacks are not run then, and
+    // the caller touches nothing of the desktop). Defined with the window UI
+    // pass (the GL render library): a caller links it.
+    [[nodiscard]] bool RunOverlayDrawers(oIUIDrawer& a_rDrawer);
+
+    // Ends when the desktop leaves its manager's desktop list (EndListPlace)
+    // and with the desktop: a walk of that list passes over one that left.
+    const oCLifeAnchor& GetListPlace() const { return m_oListPlace; }
+    void EndListPlace() { m_oListPlace.Invalidate(); }
 
     float m_afMousePosition[2] = {};
     float m_afMouseMovement[2] = {};
@@ -67,5 +75,6 @@ public:
 private:
     oSCallbackVector m_oUpdateList;
     oCTReentrantList<oIUIWindowUpdater*> m_oUpdaters;
-    oCTVector<oSCallback> m_vOverlayDrawers;
+    oCTReentrantList<oSCallback> m_oOverlayDrawers;
+    oCLifeAnchor m_oListPlace;
 };

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +43,13 @@ public:
     {
         return oISerializableCall0::Serialize(a_rSerializer) && a_rSerializer.SerializeInt32(&m_iTag, "m_iTag");
     }
-    void Invoke() override { s_sJournal += "call" + std::to_string(m_iTag) + " "; }
+    void Invoke() override
+    {
+        s_sJournal += "call" + std::to_string(m_iTag) + " ";
+        // Last: the hook may destroy this call.
+        if (s_fnOnInvoke)
+            s_fnOnInvoke(*this);
+    }
     void AttachToSignal(oCSerializableCallSignal0*) override { s_sJournal += "attach" + std::to_string(m_iTag) + " "; }
     void DetachFromSignal(oCSerializableCallSignal0*) override
     {
@@ -49,6 +58,8 @@ public:
 
     std::int32_t m_iTag = 0;
     static inline std::string s_sJournal;
+    // Run by every Invoke, after the journal line (null: none).
+    static inline std::function<void(oCTestCall&)> s_fnOnInvoke;
 };
 
 // A signal that records its notifications in the call journal.
@@ -480,12 +491,94 @@ TEST(oSerializableServicesTest, SignalCallListEditsKeepLinksAndHooksInStep)
         oSignal.DeleteCallAt(0);
         EXPECT_EQ("removed1 detach1 ~1 ", oCTestCall::s_sJournal);
         oCTestCall::s_sJournal.clear();
-        oSignal.InvokeAll();
+        EXPECT_TRUE(oSignal.InvokeAll());
         EXPECT_EQ("call1 call3 call3 call42 ", oCTestCall::s_sJournal);
         oSignal.RemoveAllCalls();
         oOther.RemoveAllCalls();
     }
     EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+    oCTestCall::s_sJournal.clear();
+}
+
+// The calls a signal runs may edit it: the walk runs those still in the
+// signal when reached, leaves the added ones for the next run, and stops when
+// the signal is destroyed.
+TEST(oSerializableServicesTest, InvokeAllWhileCallsEditTheSignal)
+{
+    using fnAct = void (*)(oCTestSignal*& a_rpSignal, oCTestCall& a_rCall);
+    struct oSCase
+    {
+        const char* m_pName;
+        std::int32_t m_iActor; // the call whose first Invoke acts
+        fnAct m_fnAct;
+        const char* m_pFirstRun;
+        bool m_bSignalLives;
+        const char* m_pSecondRun;
+    };
+    const oSCase aCases[] = {
+        {"1 deletes itself", 1, [](oCTestSignal*& a_rp, oCTestCall&) { a_rp->DeleteCallAt(0); }, "1 2 3 ", true,
+         "2 3 "},
+        {"1 deletes the next", 1, [](oCTestSignal*& a_rp, oCTestCall&) { a_rp->DeleteCallAt(1); }, "1 3 ", true,
+         "1 3 "},
+        {"2 deletes the one before it", 2, [](oCTestSignal*& a_rp, oCTestCall&) { a_rp->DeleteCallAt(0); },
+         "1 2 3 ", true, "2 3 "},
+        {"1 adds one", 1, [](oCTestSignal*& a_rp, oCTestCall&) { a_rp->AddCall(NewCall(4)); }, "1 2 3 ", true,
+         "1 2 3 4 "},
+        {"1 takes 2 out and adds it again", 1,
+         [](oCTestSignal*& a_rp, oCTestCall&) { a_rp->AddCall(a_rp->RemoveCallAt(1)); }, "1 3 ", true, "1 3 2 "},
+        {"1 rebuilds 2 in place as 5", 1,
+         [](oCTestSignal*& a_rp, oCTestCall&) {
+             oCTestCall* pOld = static_cast<oCTestCall*>(a_rp->RemoveCallAt(1));
+             pOld->~oCTestCall();
+             oCTestCall* pNew = new (pOld) oCTestCall();
+             pNew->m_iTag = 5;
+             a_rp->AddCall(pNew);
+         },
+         "1 3 ", true, "1 3 5 "},
+        {"2 destroys the signal", 2,
+         [](oCTestSignal*& a_rp, oCTestCall&) {
+             a_rp->RemoveAllCalls();
+             delete a_rp;
+             a_rp = nullptr;
+         },
+         "1 2 ", false, ""},
+    };
+    const auto CallsRun = [] {
+        std::istringstream oWords(oCTestCall::s_sJournal);
+        std::string sWord, sRun;
+        while (oWords >> sWord)
+            if (sWord.rfind("call", 0) == 0)
+                sRun += sWord.substr(4) + " ";
+        oCTestCall::s_sJournal.clear();
+        return sRun;
+    };
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCTestSignal* pSignal = new oCTestSignal;
+        for (std::int32_t iTag = 1; iTag <= 3; ++iTag)
+            pSignal->AddCall(NewCall(iTag));
+        oCTestCall::s_sJournal.clear();
+        bool bActed = false;
+        oCTestCall::s_fnOnInvoke = [&](oCTestCall& a_rCall) {
+            if (bActed || a_rCall.m_iTag != rCase.m_iActor)
+                return;
+            bActed = true;
+            rCase.m_fnAct(pSignal, a_rCall);
+        };
+        EXPECT_EQ(rCase.m_bSignalLives, pSignal->InvokeAll());
+        EXPECT_EQ(rCase.m_pFirstRun, CallsRun());
+        if (pSignal)
+        {
+            EXPECT_TRUE(pSignal->InvokeAll());
+            EXPECT_EQ(rCase.m_pSecondRun, CallsRun());
+            pSignal->RemoveAllCalls();
+            delete pSignal;
+        }
+        oCTestCall::s_fnOnInvoke = nullptr;
+        EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+    }
     oCTestCall::s_sJournal.clear();
 }
 

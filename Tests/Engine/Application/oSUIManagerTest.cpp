@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,9 +38,20 @@ public:
         if (m_bCloseOnKey)
             CloseAndDelete();
     }
+    void OnClose() override
+    {
+        oCUIWindow::OnClose();
+        if (std::function<void()> fn = std::move(m_fnOnClose))
+        {
+            m_fnOnClose = nullptr;
+            fn();
+        }
+    }
     bool m_bHandle = false;
     bool m_bStop = false;
     bool m_bCloseOnKey = false;
+    // Run once, by the first close.
+    std::function<void()> m_fnOnClose;
 };
 
 class oCUIManagerTestDesktop : public oCUIDesktop
@@ -446,3 +459,172 @@ TEST_F(oSUIManagerTest, RemovingADesktopMovesTheFocusWindowAndClosesItsModals)
 }
 
 } // namespace
+
+// A case of the walk tests below: what the handler does, then the log of
+// the Update it runs in and of the next one.
+namespace
+{
+template <class TAct> struct oSUIManagerWalkCase
+{
+    const char* m_pName;
+    TAct m_eAct;
+    std::vector<std::string> m_vsFirst;
+    std::vector<std::string> m_vsSecond;
+};
+} // namespace
+
+// The release walk while the closes of the windows it releases delete,
+// queue or rebuild windows, or destroy the manager.
+TEST_F(oSUIManagerTest, ReleaseWhileClosesEditTheQueue)
+{
+    enum class oEAct
+    {
+        DeleteNext,
+        QueueNew,
+        RebuildNextInPlace,
+        DestroyManager,
+    };
+    using oSCase = oSUIManagerWalkCase<oEAct>;
+    const oSCase aCases[] = {
+        {"a deletes b", oEAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
+        {"a queues d", oEAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
+        {"a rebuilds b as d in its storage and queues it", oEAct::RebuildNextInPlace,
+         {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
+        // a, closed, still goes; b and c go with the manager.
+        {"a destroys the manager", oEAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        if (m_pManager == nullptr)
+            SetUp();
+        // a is loose: the manager's end leaves it to the walk.
+        auto* pA = new oCUIManagerTestWindow("a");
+        auto* pB = new oCUIManagerTestWindow("b");
+        auto* pC = new oCUIManagerTestWindow("c");
+        m_pDesktop->AddChild(pB);
+        m_pDesktop->AddChild(pC);
+        for (oCUIWindow* p : {static_cast<oCUIWindow*>(pA), static_cast<oCUIWindow*>(pB), static_cast<oCUIWindow*>(pC)})
+            m_pManager->QueueRelease(p);
+        g_vUIManagerLog.clear();
+        pA->m_fnOnClose = [&, pB] {
+            switch (r.m_eAct)
+            {
+            case oEAct::DeleteNext:
+                delete pB;
+                break;
+            case oEAct::QueueNew:
+                m_pManager->QueueRelease(new oCUIManagerTestWindow("d"));
+                break;
+            case oEAct::RebuildNextInPlace:
+                pB->~oCUIManagerTestWindow();
+                m_pManager->QueueRelease(new (pB) oCUIManagerTestWindow("d"));
+                break;
+            case oEAct::DestroyManager:
+                delete m_pManager;
+                m_pManager = nullptr;
+                break;
+            }
+        };
+        m_pManager->Update(oSTime{});
+        EXPECT_EQ(r.m_vsFirst, g_vUIManagerLog);
+        g_vUIManagerLog.clear();
+        if (m_pManager == nullptr)
+            continue;
+        m_pManager->Update(oSTime{});
+        EXPECT_EQ(r.m_vsSecond, g_vUIManagerLog);
+    }
+}
+
+namespace
+{
+// A desktop's frame listener: logs its name and runs its hook once.
+struct oSUIManagerFrameHook
+{
+    std::string m_sName;
+    std::function<void()> m_fnOnce;
+    static intptr_t OnFrame(void* a_pObject, void*)
+    {
+        auto* pHook = static_cast<oSUIManagerFrameHook*>(a_pObject);
+        g_vUIManagerLog.push_back(pHook->m_sName);
+        if (std::function<void()> fn = std::move(pHook->m_fnOnce))
+        {
+            pHook->m_fnOnce = nullptr;
+            fn();
+        }
+        return 0;
+    }
+};
+} // namespace
+
+// Each desktop's frame, while frames destroy desktops, take them off the
+// list, add some or destroy the manager.
+TEST_F(oSUIManagerTest, DesktopFramesWhileFramesEditTheDesktops)
+{
+    enum class oEAct
+    {
+        DeleteSelf,
+        TakeOffTheOneBefore,
+        TakeOffTheNext,
+        AddOne,
+        DestroyManager,
+    };
+    using oSCase = oSUIManagerWalkCase<oEAct>;
+    const oSCase aCases[] = {
+        {"2 deletes itself", oEAct::DeleteSelf, {"1", "2", "3"}, {"1", "3"}},
+        {"2 takes 1 off", oEAct::TakeOffTheOneBefore, {"1", "2", "3"}, {"2", "3"}},
+        {"2 takes 3 off", oEAct::TakeOffTheNext, {"1", "2"}, {"1", "2"}},
+        {"2 adds 4", oEAct::AddOne, {"1", "2", "3"}, {"1", "2", "3", "4"}},
+        {"2 destroys the manager", oEAct::DestroyManager, {"1", "2"}, {}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        if (m_pManager == nullptr)
+            SetUp();
+        oSUIManagerFrameHook aHooks[4] = {{"1", {}}, {"2", {}}, {"3", {}}, {"4", {}}};
+        oCUIDesktop* apDesktops[3] = {};
+        for (int i = 0; i < 3; ++i)
+        {
+            apDesktops[i] = m_pManager->CreateDesktop();
+            oSCallback oFrame;
+            oFrame.Set(&aHooks[i], &oSUIManagerFrameHook::OnFrame);
+            apDesktops[i]->Register(oFrame);
+        }
+        aHooks[1].m_fnOnce = [&] {
+            switch (r.m_eAct)
+            {
+            case oEAct::DeleteSelf:
+                delete apDesktops[1];
+                break;
+            case oEAct::TakeOffTheOneBefore:
+                m_pManager->DestroyDesktop(apDesktops[0]);
+                break;
+            case oEAct::TakeOffTheNext:
+                m_pManager->DestroyDesktop(apDesktops[2]);
+                break;
+            case oEAct::AddOne:
+            {
+                oSCallback oFrame;
+                oFrame.Set(&aHooks[3], &oSUIManagerFrameHook::OnFrame);
+                m_pManager->CreateDesktop()->Register(oFrame);
+                break;
+            }
+            case oEAct::DestroyManager:
+                delete m_pManager;
+                m_pManager = nullptr;
+                break;
+            }
+        };
+        g_vUIManagerLog.clear();
+        m_pManager->Update(oSTime{});
+        EXPECT_EQ(r.m_vsFirst, g_vUIManagerLog);
+        if (m_pManager == nullptr)
+            continue;
+        g_vUIManagerLog.clear();
+        m_pManager->Update(oSTime{});
+        EXPECT_EQ(r.m_vsSecond, g_vUIManagerLog);
+        delete m_pManager;
+        m_pManager = nullptr;
+    }
+}

@@ -282,6 +282,127 @@ TEST(oCEntitySectorGo, EnableAndDisable)
     EXPECT_FALSE(Suspended(*pUnwished));
 }
 
+namespace
+{
+// Logs its leaving and rejoining the scene, and runs the hook it is given
+// the first time it does either.
+class oCSceneLoggedSpawnable : public oCSpawnable
+{
+public:
+    void DetachFromScene() override { Log("D"); }
+    void AttachToScene() override { Log("A"); }
+
+    std::string m_sName;
+    std::function<void()> m_fnOnce;
+    static inline std::string s_sLog;
+
+private:
+    void Log(const char* a_pWhat)
+    {
+        s_sLog += a_pWhat + m_sName + " ";
+        // Last: the hook may destroy this spawnable.
+        if (std::function<void()> fn = std::move(m_fnOnce))
+        {
+            m_fnOnce = nullptr;
+            fn();
+        }
+    }
+};
+
+oCSceneLoggedSpawnable* SpawnLogged(oCEntitySpawnerGo& a_rSpawner, const char* a_pName)
+{
+    oCSceneLoggedSpawnable* p = oMetaNew<oCSceneLoggedSpawnable>();
+    p->m_sName = a_pName;
+    a_rSpawner.GetSpawnerRecord().AttachSpawned(p, nullptr);
+    return p;
+}
+} // namespace
+
+// A sector's switch suspends or resumes what the spawner holds while those
+// it tells change the spawner's record, or destroy the spawner.
+TEST(oCEntitySpawnerGo, SectorSwitchWhileTheSpawnedChange)
+{
+    enum class oEAct
+    {
+        RemoveSelf,
+        RemoveNext,
+        SpawnOne,
+        RemoveNextAndSpawnOne,
+        DestroySpawner,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bOnResume; // the hook runs when a rejoins, else when it leaves
+        oEAct m_eAct;
+        const char* m_pLog;
+    };
+    const oSCase aCases[] = {
+        {"a removes itself on leaving", false, oEAct::RemoveSelf, "Da Db Dc | Ab Ac "},
+        {"a removes b on leaving", false, oEAct::RemoveNext, "Da Dc | Aa Ac "},
+        {"a spawns d on leaving", false, oEAct::SpawnOne, "Da Db Dc | Aa Ab Ac Ad "},
+        // d may be built where b stood: it is another spawnable.
+        {"a removes b and spawns d on leaving", false, oEAct::RemoveNextAndSpawnOne, "Da Dc | Aa Ac Ad "},
+        {"a destroys the spawner on leaving", false, oEAct::DestroySpawner, "Da | "},
+        {"a removes itself on rejoining", true, oEAct::RemoveSelf, "Da Db Dc | Aa Ab Ac "},
+        {"a spawns d on rejoining", true, oEAct::SpawnOne, "Da Db Dc | Aa Ab Ac "},
+        {"a removes b and spawns d on rejoining", true, oEAct::RemoveNextAndSpawnOne, "Da Db Dc | Aa Ac "},
+        {"a destroys the spawner on rejoining", true, oEAct::DestroySpawner, "Da Db Dc | Aa "},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSLevelScene oScene;
+        oCEntitySectorGo* pSector = oScene.Add<oCEntitySectorGo>("Sector");
+        oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", "L:Sector");
+        oScene.Start();
+        pSector->Sc_SetEnabled();
+        ASSERT_TRUE(pSpawner->Sc_IsSpawned());
+        oCSceneLoggedSpawnable* pA = SpawnLogged(*pSpawner, "a");
+        oCSceneLoggedSpawnable* pB = SpawnLogged(*pSpawner, "b");
+        SpawnLogged(*pSpawner, "c");
+        oCSceneLoggedSpawnable::s_sLog.clear();
+        pA->m_fnOnce = [&, pA, pB] {
+            switch (r.m_eAct)
+            {
+            case oEAct::RemoveSelf:
+                pA->RemoveFromSpawner();
+                break;
+            case oEAct::RemoveNext:
+                pB->RemoveFromSpawner();
+                break;
+            case oEAct::SpawnOne:
+                SpawnLogged(*pSpawner, "d");
+                break;
+            case oEAct::RemoveNextAndSpawnOne:
+                pB->RemoveFromSpawner();
+                SpawnLogged(*pSpawner, "d");
+                break;
+            case oEAct::DestroySpawner:
+                oScene.m_pLevel->m_oLevel.RemoveObject(pSpawner);
+                oDestroySerializable(pSpawner);
+                pSpawner = nullptr;
+                break;
+            }
+        };
+        if (r.m_bOnResume)
+        {
+            // Armed again after the first pass.
+            std::function<void()> fnHook = std::move(pA->m_fnOnce);
+            pA->m_fnOnce = nullptr;
+            pSector->Sc_SetDisabled();
+            pA->m_fnOnce = std::move(fnHook);
+        }
+        else
+            pSector->Sc_SetDisabled();
+        oCSceneLoggedSpawnable::s_sLog += "| ";
+        pSector->Sc_SetEnabled();
+        EXPECT_EQ(r.m_pLog, oCSceneLoggedSpawnable::s_sLog);
+        if (pSpawner != nullptr)
+            EXPECT_FALSE(Suspended(*pSpawner));
+    }
+}
+
 TEST(oCEntitySectorGo, SectorizationSwitch)
 {
     struct oSCase

@@ -62,13 +62,14 @@ void DrawDragBox(oCUiDrawer& a_rDrawer, oIRenderWindow& a_rWindow, const oSUIDra
 
 } // namespace oWindowUiPassDetail
 
-void oCUIDesktop::RunOverlayDrawers(oIUIDrawer& a_rUiDrawer)
+bool oCUIDesktop::RunOverlayDrawers(oIUIDrawer& a_rUiDrawer)
 {
     oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
-    for (uint32_t i = 0; i < m_vOverlayDrawers.Count(); ++i)
-        m_vOverlayDrawers[i].Invoke(&a_rDrawer);
+    if (!m_oOverlayDrawers.ForEach([&a_rDrawer](const oSCallback& a_rCallback) { a_rCallback.Invoke(&a_rDrawer); }))
+        return false;
     if (oCImRenderModule* pIm = oCImRenderModule::GetInstance())
         pIm->CallDrawCallbacks(&a_rDrawer);
+    return true;
 }
 
 const void* oGetWindowUiPublishedValue() { return oWindowUiPassDetail::s_pPublished; }
@@ -105,7 +106,8 @@ void oRenderWindowUi(oCUIDesktop* a_pDesktop, const oCInt2& a_rViewSize, oIRende
         const int32_t aiDesktopArea[4] = {0, 0, a_pDesktop->m_iWidth, a_pDesktop->m_iHeight};
         std::memcpy(oDrawer.m_aiClipRect, aiDesktopArea, sizeof(aiDesktopArea));
         if (pManager != nullptr && pManager->m_vpDesktops.Count() != 0 && pManager->m_vpDesktops[0] == a_pDesktop)
-            a_pDesktop->RunOverlayDrawers(oDrawer);
+            // Nothing below reads the desktop, which an overlay may destroy.
+            (void)a_pDesktop->RunOverlayDrawers(oDrawer);
         if (a_pWindow != nullptr && pManager != nullptr && a_pWindow->HasFocus() && pManager->m_oDrag.IsDragging())
             oWindowUiPassDetail::DrawDragBox(oDrawer, *a_pWindow, pManager->m_oDrag);
     }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,14 @@ intptr_t UiPassOverlay(void* a_pObject, void* a_pDrawer)
     const oI2dDrawer* pDrawer = static_cast<oCUiDrawer*>(a_pDrawer);
     UiPassJournal().push_back(std::string(static_cast<const char*>(a_pObject)) + " " +
                               std::to_string(pDrawer->GetAreaSize().m_iX));
+    return 0;
+}
+
+// An overlay that runs its hook (a std::function<void()>) after its line.
+intptr_t UiPassActingOverlay(void* a_pObject, void*)
+{
+    UiPassJournal().push_back("act");
+    (*static_cast<std::function<void()>*>(a_pObject))();
     return 0;
 }
 
@@ -246,4 +255,56 @@ TEST_F(UiPassTest, LabelsDrawTheirTextInTheirClientBoxThroughTheFont)
     EXPECT_FLOAT_EQ(vQuads[0].m_fLeft, 20.0f);
     EXPECT_FLOAT_EQ(vQuads[3].m_fLeft, 20.0f) << "the second line starts at the box's left";
     EXPECT_FLOAT_EQ(vQuads[3].m_fTop - vQuads[0].m_fTop, 10.0f);
+}
+
+// Overlay drawers may add drawers (first called in the next pass) or
+// destroy their desktop (the pass ends there, the module's callbacks too).
+TEST_F(UiPassTest, OverlayDrawersMayAddDrawersOrDestroyTheirDesktop)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bDestroy;
+        std::vector<std::string> m_vsFirst;
+        std::vector<std::string> m_vsSecond; // when the desktop lives
+    };
+    const oSCase aCases[] = {
+        {"adds one", false, {"act", "second 0", "im callback 0"}, {"act", "second 0", "added 0", "im callback 0"}},
+        {"destroys the desktop", true, {"act"}, {}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oCUIDesktop* pDesktop = new oCUIDesktop;
+        bool bActed = false;
+        std::function<void()> fnAct = [&] {
+            if (bActed)
+                return;
+            bActed = true;
+            if (r.m_bDestroy)
+            {
+                delete pDesktop;
+                pDesktop = nullptr;
+                return;
+            }
+            oSCallback oAdded;
+            oAdded.Set(const_cast<char*>("added"), &UiPassOverlay);
+            pDesktop->AddOverlayDrawer(oAdded);
+        };
+        oSCallback oActing, oSecond;
+        oActing.Set(&fnAct, &UiPassActingOverlay);
+        oSecond.Set(const_cast<char*>("second"), &UiPassOverlay);
+        pDesktop->AddOverlayDrawer(oActing);
+        pDesktop->AddOverlayDrawer(oSecond);
+        oCUiDrawer oDrawer;
+        UiPassJournal().clear();
+        EXPECT_EQ(!r.m_bDestroy, pDesktop->RunOverlayDrawers(oDrawer));
+        EXPECT_EQ(r.m_vsFirst, UiPassJournal());
+        if (pDesktop == nullptr)
+            continue;
+        UiPassJournal().clear();
+        EXPECT_TRUE(pDesktop->RunOverlayDrawers(oDrawer));
+        EXPECT_EQ(r.m_vsSecond, UiPassJournal());
+        delete pDesktop;
+    }
 }
