@@ -105,18 +105,11 @@ public:
     // pool's StopAllWithTag stops the copies that carry one.
     void SetTag(std::uintptr_t a_uTag) { m_uTag = a_uTag; }
     std::uintptr_t GetTag() const { return m_uTag; }
-    // Counts the spawns that took this copy (a pool's walk tells a copy
-    // spawned again during it from the one it started with); each spawn
-    // ends the play before it.
-    void NoteSpawn()
-    {
-        ++m_uSpawns;
-        m_oPlay.Invalidate();
-    }
-    std::uint32_t GetSpawnCount() const { return m_uSpawns; }
+    // A spawn took this copy: the play before it ends (see GetPlayLife).
+    void NoteSpawn() { m_oPlay.Invalidate(); }
     // The copy's current play: ends when the copy is spawned again (the pool
     // reuses its storage for another play) or destroyed, so that a walk over
-    // tracked copies that guards it passes over a copy spawned again.
+    // the pool's copies that guards it passes over a copy spawned again.
     const oCLifeAnchor& GetPlayLife() const { return m_oPlay; }
 
     // The timeline's named events (the names its event blocs send).
@@ -259,7 +252,6 @@ private:
     bool m_bRegistered = false;
     bool m_bPaused = false;
     std::uintptr_t m_uTag = 0;
-    std::uint32_t m_uSpawns = 0;
     oCLifeAnchor m_oLife;
     oCLifeAnchor m_oPlay;
 };

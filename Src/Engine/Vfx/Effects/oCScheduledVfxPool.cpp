@@ -2,6 +2,7 @@
 
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Vfx/Effects/oCScheduledVfx.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 
 #include <utility>
 #include <vector>
@@ -13,18 +14,21 @@ oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfxPool, oCScheduledVfxPool::ClassId, oCN
 
 struct oCScheduledVfxPool::oSCallOut
 {
-    explicit oSCallOut(oCScheduledVfxPool& a_rPool) : m_rPool(a_rPool), m_oAlive(a_rPool.m_oLife) { ++m_rPool.m_uCallDepth; }
+    // a_rAlive stands on the pool: the count is given back only while it lives.
+    oSCallOut(oCScheduledVfxPool& a_rPool, const oCLifeGuard& a_rAlive) : m_rPool(a_rPool), m_rAlive(a_rAlive)
+    {
+        ++m_rPool.m_uCallDepth;
+    }
     oSCallOut(const oSCallOut&) = delete;
     oSCallOut& operator=(const oSCallOut&) = delete;
     ~oSCallOut()
     {
-        if (m_oAlive.IsAlive())
+        if (m_rAlive.IsAlive())
             --m_rPool.m_uCallDepth;
     }
-    bool IsAlive() const { return m_oAlive.IsAlive(); }
 
     oCScheduledVfxPool& m_rPool;
-    oCLifeGuard m_oAlive;
+    const oCLifeGuard& m_rAlive;
 };
 
 oCScheduledVfxPool::~oCScheduledVfxPool()
@@ -55,25 +59,21 @@ void oCScheduledVfxPool::StopAllWithTag(std::uintptr_t a_uTag, bool a_bImmediate
 
 void oCScheduledVfxPool::Stop(bool a_bAll, std::uintptr_t a_uTag, bool a_bImmediate)
 {
-    // The copies of now, each under a guard: a handler cannot free one
-    // without destroying the pool (a Clear waits for the end of the call),
-    // and a copy spawned meanwhile is not one of them.
-    std::vector<std::pair<oCScheduledVfx*, std::uint32_t>> vCopies;
-    vCopies.reserve(m_vEntries.size());
-    for (const oSEntry& r : m_vEntries)
-        if (a_bAll || r.m_pInstance->GetTag() == a_uTag)
-            vCopies.emplace_back(r.m_pInstance, r.m_pInstance->GetSpawnCount());
+    // The copies of now, each by its play: one spawned again meanwhile is
+    // another play and is left alone; a handler cannot free a copy without
+    // destroying the pool (a Clear waits for the end of the call).
+    const std::vector<oCScheduledVfx*> vpCopies = Copies();
     {
-        const oSCallOut oCall(*this);
-        for (const auto& [pCopy, uSpawns] : vCopies)
-        {
-            // Spawned again by a handler meanwhile: another play, left alone.
-            if (pCopy->GetSpawnCount() != uSpawns)
-                continue;
-            pCopy->Stop(a_bImmediate);
-            if (!oCall.IsAlive())
-                return;
-        }
+        const oCLifeGuard oAlive(m_oLife);
+        const oSCallOut oCall(*this, oAlive);
+        if (!oWalkLifeGuarded(
+                vpCopies.data(), std::uint32_t(vpCopies.size()), m_oLife,
+                [](oCScheduledVfx& a_rCopy) -> const oCLifeAnchor& { return a_rCopy.GetPlayLife(); },
+                [&](oCScheduledVfx& a_rCopy) {
+                    if (a_bAll || a_rCopy.GetTag() == a_uTag)
+                        a_rCopy.Stop(a_bImmediate);
+                }))
+            return;
     }
     if (m_uCallDepth == 0 && m_bClearDeferred)
         Clear();
@@ -81,23 +81,28 @@ void oCScheduledVfxPool::Stop(bool a_bAll, std::uintptr_t a_uTag, bool a_bImmedi
 
 void oCScheduledVfxPool::DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t a_uFlags)
 {
-    // As Stop: the copies of now, which a handler cannot free without
-    // destroying the pool while the call counts.
+    // As Stop: the copies of now, by their plays.
+    const std::vector<oCScheduledVfx*> vpCopies = Copies();
+    {
+        const oCLifeGuard oAlive(m_oLife);
+        const oSCallOut oCall(*this, oAlive);
+        if (!oWalkLifeGuarded(
+                vpCopies.data(), std::uint32_t(vpCopies.size()), m_oLife,
+                [](oCScheduledVfx& a_rCopy) -> const oCLifeAnchor& { return a_rCopy.GetPlayLife(); },
+                [&](oCScheduledVfx& a_rCopy) { a_rCopy.DebugDraw(a_rDrawer, a_uFlags); }))
+            return;
+    }
+    if (m_uCallDepth == 0 && m_bClearDeferred)
+        Clear();
+}
+
+std::vector<oCScheduledVfx*> oCScheduledVfxPool::Copies() const
+{
     std::vector<oCScheduledVfx*> vpCopies;
     vpCopies.reserve(m_vEntries.size());
     for (const oSEntry& r : m_vEntries)
         vpCopies.push_back(r.m_pInstance);
-    {
-        const oSCallOut oCall(*this);
-        for (oCScheduledVfx* pCopy : vpCopies)
-        {
-            pCopy->DebugDraw(a_rDrawer, a_uFlags);
-            if (!oCall.IsAlive())
-                return;
-        }
-    }
-    if (m_uCallDepth == 0 && m_bClearDeferred)
-        Clear();
+    return vpCopies;
 }
 
 void oCScheduledVfxPool::Reset()
@@ -155,28 +160,29 @@ oCScheduledVfx* oCScheduledVfxPool::Spawn(const oCScheduledVfxParam& a_rSpawn)
     {
         // From here on the instance's runtimes, blocs and handlers run. While
         // the pool lives, so does the instance: a Clear waits for the end.
-        const oSCallOut oCall(*this);
+        const oCLifeGuard oAlive(m_oLife);
+        const oSCallOut oCall(*this, oAlive);
         rInstance.SetSettings(m_pSettings);
         rInstance.SyncPool();
-        if (!oCall.IsAlive())
+        if (!oAlive.IsAlive())
             return nullptr;
         if (rInstance.GetNode() != &rNode)
             rInstance.Attach(&rNode);
-        if (!oCall.IsAlive())
+        if (!oAlive.IsAlive())
             return nullptr;
         rInstance.SetTargetPosition(a_rSpawn.m_v3Target);
         rInstance.SetLoopMode(a_rSpawn.m_iStartMode);
         if (bMade && m_pSchedule)
             rInstance.ApplyScheduleSettings(m_pSchedule, a_rSpawn.m_iStartMode);
-        if (!oCall.IsAlive())
+        if (!oAlive.IsAlive())
             return nullptr;
         rInstance.GetEffects().SetTarget(a_rSpawn.m_v3Target);
         rInstance.Play(m_pGraph);
-        if (!oCall.IsAlive())
+        if (!oAlive.IsAlive())
             return nullptr;
         if (rInstance.GetScheduleSettings())
             rInstance.Play();
-        if (!oCall.IsAlive())
+        if (!oAlive.IsAlive())
             return nullptr;
     }
     if (m_uCallDepth == 0 && m_bClearDeferred)
@@ -209,12 +215,13 @@ bool oCScheduledVfxPool::ClearNow()
     // the instances being freed are out of any handler's reach.
     std::vector<oSEntry> vGoing;
     vGoing.swap(m_vEntries);
-    const oSCallOut oCall(*this);
+    const oCLifeGuard oAlive(m_oLife);
+    const oSCallOut oCall(*this, oAlive);
     // Stopped first, all of them: an end callback may ask about the others.
     for (const oSEntry& r : vGoing)
         r.m_pInstance->Stop(true);
     Free(vGoing);
-    return oCall.IsAlive();
+    return oAlive.IsAlive();
 }
 
 void oCScheduledVfxPool::Free(std::vector<oSEntry>& a_rvEntries)

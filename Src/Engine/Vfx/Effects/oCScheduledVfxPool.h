@@ -117,6 +117,8 @@ private:
     };
     // Counts a call out; the outermost one runs a deferred Clear.
     struct oSCallOut;
+    // The instances, in pool order, for a walk that calls out.
+    std::vector<oCScheduledVfx*> Copies() const;
     // Stops and frees the instances now; false when the pool died meanwhile.
     bool ClearNow();
     // StopAll's walk; a_bAll ignores the tag.

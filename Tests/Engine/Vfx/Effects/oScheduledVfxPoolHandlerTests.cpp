@@ -196,6 +196,17 @@ TEST(oCScheduledVfxPool, StopAllStopsEveryCopyOrThoseOfATagAndSurvivesItsHandler
                  a_rRig.m_pPool->GetInstance(i)->Stop(true);
          },
          0, 4},
+        // The first copy's callback stops the second and spawns it again (the
+        // pool reuses its storage): a new play, which this walk leaves be.
+        {"the next copy spawned again in its place", false,
+         [](oSPoolRig& a_rRig, oCScheduledVfx& a_rCopy) {
+             if (&a_rCopy != a_rRig.m_pPool->GetInstance(0))
+                 return;
+             oCScheduledVfx* pNext = a_rRig.m_pPool->GetInstance(1);
+             pNext->Stop(true);
+             EXPECT_EQ(a_rRig.Spawn(), pNext);
+         },
+         1, 4},
         {"the pool set up again in place", false,
          [](oSPoolRig& a_rRig, oCScheduledVfx&) {
              a_rRig.m_pPool->Init(nullptr, a_rRig.m_pParent, nullptr, &a_rRig.m_oGraph);
