@@ -9,11 +9,16 @@ or when its body no longer uses the way the row names (the tool's name or its
 walk call does not appear in the body), or when a row names no known way.
 
     python3 tools/check-walk-audit.py --root .
+    python3 tools/check-walk-audit.py --self-test
+
+The self-test runs the check on a small table and source of its own and
+fails unless each way of breaking a row is caught.
 """
 
 import argparse
 import re
 import sys
+import tempfile
 from pathlib import Path
 
 TABLE = "Src/Kernel/Containers/WalkAudit.md"
@@ -28,6 +33,7 @@ WAYS = {
     "oWalkLifeGuarded": re.compile(r"\boWalkLifeGuarded\s*[(<]"),
     "oCUIWindowWalk": re.compile(r"\boCUIWindowWalk\b"),
     "oCUIWindowHold": re.compile(r"\boCUIWindowHold\b"),
+    "CKServiceLife::SWalk": re.compile(r"\bSWalk\b"),
 }
 
 ROW = re.compile(r"^\|\s*`([^`:]+):([^`]+)`\s*\|(.*)\|(.*)\|\s*$")
@@ -91,13 +97,9 @@ def bodies(code, name):
     return found
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--root", default=".")
-    parser.add_argument("--table", default=TABLE)
-    args = parser.parse_args()
-    root = Path(args.root)
-    table = root / args.table
+def check(root, table_path):
+    """The errors of every row of the walks table, and the rows read."""
+    table = root / table_path
     errors = []
     rows = 0
     cache = {}
@@ -112,7 +114,7 @@ def main():
             continue
         rows += 1
         path, function, ways = m.group(1).strip(), m.group(2).strip(), m.group(4)
-        where = f"{args.table}:{number}: {path}:{function}"
+        where = f"{table_path}:{number}: {path}:{function}"
         names = re.findall(r"`([^`]+)`", ways)
         if not names:
             errors.append(f"{where}: names no way")
@@ -135,7 +137,75 @@ def main():
             if not any(WAYS[way].search(body) for body in found):
                 errors.append(f"{where}: the body no longer uses {way}")
     if rows == 0:
-        errors.append(f"{args.table}: no rows read")
+        errors.append(f"{table_path}: no rows read")
+    return errors, rows
+
+
+SELF_SOURCE = """#include "Kernel/Memory/oCLifeGuard.h"
+
+void oCPanel::Close()
+{
+    const oCLifeGuard oAlive(m_oLife);
+    m_fnClosed();
+    if (!oAlive.IsAlive())
+        return;
+}
+"""
+
+
+def self_test():
+    """Breaks a row each way the check must catch; answers the failures."""
+    row = "| `Src/oCPanel.cpp:oCPanel::Close` | the closed handler destroys the panel | `oCLifeGuard` |"
+    cases = [
+        # (what, source, row, the error expected or None when the row holds)
+        ("the row holds", SELF_SOURCE, row, None),
+        ("the guard is gone from the body",
+         SELF_SOURCE.replace("    const oCLifeGuard oAlive(m_oLife);\n", ""), row, "no longer uses oCLifeGuard"),
+        ("the guard is only named in a comment",
+         SELF_SOURCE.replace("    const oCLifeGuard oAlive", "    // oCLifeGuard\n    const auto oAlive"), row,
+         "no longer uses oCLifeGuard"),
+        ("the guard stands in another function only",
+         SELF_SOURCE.replace("void oCPanel::Close()", "void oCPanel::Open()")
+         + "\nvoid oCPanel::Close()\n{\n    m_fnClosed();\n}\n", row, "no longer uses oCLifeGuard"),
+        ("the array guard is not the guard",
+         SELF_SOURCE.replace("oCLifeGuard oAlive", "oCLifeGuardArray oAlive"), row, "no longer uses oCLifeGuard"),
+        ("the function is gone", SELF_SOURCE.replace("Close", "Shut"), row, "no definition"),
+        ("only a declaration is left", "void oCPanel::Close();\n", row, "no definition"),
+        ("the row names an unknown way", SELF_SOURCE, row.replace("oCLifeGuard", "oCCopyThenFind"), "unknown way"),
+        ("the row names no way", SELF_SOURCE, row.replace("`oCLifeGuard`", "a guard"), "names no way"),
+        ("the file is gone", SELF_SOURCE, row.replace("oCPanel.cpp", "oCDialog.cpp"), "no such file"),
+    ]
+    failures = []
+    for what, source, line, expected in cases:
+        with tempfile.TemporaryDirectory() as scratch:
+            root = Path(scratch)
+            (root / "Src").mkdir()
+            (root / "Src/oCPanel.cpp").write_text(source, encoding="utf-8")
+            (root / "WalkAudit.md").write_text(
+                "# Walks\n\n## Walks\n\n| site | what | way |\n|---|---|---|\n" + line + "\n", encoding="utf-8")
+            errors, _ = check(root, "WalkAudit.md")
+        if expected is None and errors:
+            failures.append(f"{what}: the row should hold, the check said {errors}")
+        elif expected is not None and not any(expected in e for e in errors):
+            failures.append(f"{what}: expected an error with '{expected}', the check said {errors or 'nothing'}")
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", default=".")
+    parser.add_argument("--table", default=TABLE)
+    parser.add_argument("--self-test", action="store_true")
+    args = parser.parse_args()
+    if args.self_test:
+        failures = self_test()
+        for f in failures:
+            print(f"walk audit self-test: {f}", file=sys.stderr)
+        if failures:
+            return 1
+        print("walk audit self-test: every broken row is caught")
+        return 0
+    errors, rows = check(Path(args.root), args.table)
     for e in errors:
         print(e, file=sys.stderr)
     if errors:

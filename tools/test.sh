@@ -9,7 +9,9 @@ JOBS="${JOBS:-$(nproc)}"
 bash "$ROOT/tools/setup.sh"
 # The libraries include only what they declare (seconds; fails before the build).
 python3 "$ROOT/tools/check-layers.py" --root "$ROOT"
-# Every walk listed in the walk audit still uses the way it names (a second).
+# Every walk listed in the walk audit still uses the way it names (a second),
+# and the check itself still catches a row that no longer holds.
+python3 "$ROOT/tools/check-walk-audit.py" --self-test
 python3 "$ROOT/tools/check-walk-audit.py" --root "$ROOT"
 # Every code name the design documents write is in the sources, explained, or
 # listed as not built yet (a second).
