@@ -2,6 +2,9 @@
 
 #include "Kernel/Diagnostics/oAssertion.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
+
+#include <vector>
 
 oSInputAction::oSInputAction(uint16_t a_uCode, oSInputModifiers a_oModifiers)
 {
@@ -16,10 +19,8 @@ oSInputAction::oSInputAction(const char* a_pName, const char* a_pGroup)
 
 oSInputAction::~oSInputAction()
 {
-    // A running Update of this action stops after the delegate it is in.
-    if (m_pbDestroyedInUpdate)
-        *m_pbDestroyedInUpdate = true;
-    // The list would keep pointing at freed memory.
+    // A running Update of this action stops after the delegate it is in
+    // (its guard on m_oLife). The list would keep pointing at freed memory.
     if (m_pOwningList)
         m_pOwningList->Deactivate(*this);
 }
@@ -287,25 +288,18 @@ void oSInputAction::Update(float a_fFrameTime, float a_fTotalTime)
     m_bHeld = bNow;
     if (m_bMasked || m_bDisabledByMode)
         return;
-    // A delegate may destroy this action: the destructor sets the flag of
-    // the innermost running update, which then touches nothing more and
-    // passes the news to the update it runs inside, if any.
-    bool bDestroyed = false;
-    bool* const pbOuter = m_pbDestroyedInUpdate;
-    m_pbDestroyedInUpdate = &bDestroyed;
-    const auto fnCall = [this, &bDestroyed, pbOuter](const oSDelegate& a_rDelegate) {
+    // A delegate may destroy this action: then nothing more of it is touched.
+    const oCLifeGuard oAlive(m_oLife);
+    const auto fnCall = [this, &oAlive](const oSDelegate& a_rDelegate) {
         a_rDelegate.Call(*this);
-        if (bDestroyed && pbOuter)
-            *pbOuter = true;
-        return !bDestroyed;
+        return oAlive.IsAlive();
     };
     if (m_bJustStroke && !fnCall(m_oOnPressed))
         return;
     if (bNow && !fnCall(m_oOnHeld))
         return;
-    if (m_bJustReleased && !fnCall(m_oOnReleased))
-        return;
-    m_pbDestroyedInUpdate = pbOuter;
+    if (m_bJustReleased)
+        (void)fnCall(m_oOnReleased);
 }
 
 namespace
@@ -506,8 +500,7 @@ void oSInputActionList::Deactivate(oSInputAction& a_rAction)
     a_rAction.m_bMasked = false;
     a_rAction.m_bMaskedAtUpdate = false;
 
-    if (m_pRunNext == &a_rAction)
-        m_pRunNext = a_rAction.m_pNext;
+    a_rAction.m_oListed.Invalidate();
     if (a_rAction.m_pPrev)
         a_rAction.m_pPrev->m_pNext = a_rAction.m_pNext;
     else
@@ -523,16 +516,24 @@ void oSInputActionList::Deactivate(oSInputAction& a_rAction)
     Unindex(a_rAction);
 }
 
+oSInputActionList::~oSInputActionList()
+{
+    while (m_pHead)
+        Deactivate(*m_pHead);
+}
+
 void oSInputActionList::Update(float a_fFrameTime, float a_fTotalTime)
 {
-    // Actions activated during the walk sit at the head and wait for the
-    // next frame; a deactivated one moves the cursor on.
-    for (oSInputAction* pAction = m_pHead; pAction; pAction = m_pRunNext)
-    {
-        m_pRunNext = pAction->m_pNext;
-        pAction->Update(a_fFrameTime, a_fTotalTime);
-    }
-    m_pRunNext = nullptr;
+    std::vector<oSInputAction*> vpActive;
+    vpActive.reserve(m_uCount);
+    for (oSInputAction* pAction = m_pHead; pAction; pAction = pAction->m_pNext)
+        vpActive.push_back(pAction);
+    // The active list is the process's and outlives its delegates: nothing
+    // of it is touched after the walk, so its answer is not needed.
+    (void)oWalkLifeGuarded(
+        vpActive.data(), static_cast<uint32_t>(vpActive.size()), m_oLife,
+        [](oSInputAction& a_rAction) -> const oCLifeAnchor& { return a_rAction.m_oListed; },
+        [a_fFrameTime, a_fTotalTime](oSInputAction& a_rAction) { a_rAction.Update(a_fFrameTime, a_fTotalTime); });
 }
 
 void oSInputActionList::SetModeMask(uint32_t a_uMask)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Kernel/Text/oFormat.h"
 
@@ -162,6 +163,10 @@ struct oSInputAction
     oSInputAction* m_pNext = nullptr;
     oSInputAction* m_pPrev = nullptr;
     oSInputActionList* m_pOwningList = nullptr;
+    // Its place in the active list: ends when it leaves the list (and with
+    // the action), so that a walk of the list passes over an action that
+    // left, also when it came back or another was built in its storage.
+    oCLifeAnchor m_oListed;
 
     oSKeySlot m_aKeys[KeySlotCount];
     float m_fRepeatDelay = -1.0f;
@@ -199,9 +204,8 @@ struct oSInputAction
 private:
     bool IsReporting() const { return !m_bMaskedAtUpdate && !m_bConsumed && !m_bDisabledByMode; }
 
-    // The flag of the innermost Update of this action that is calling a
-    // delegate (null otherwise): set by the destructor.
-    bool* m_pbDestroyedInUpdate = nullptr;
+    // The action's life: an Update calling a delegate stands on it.
+    oCLifeAnchor m_oLife;
 };
 
 template <> struct oTFormatArg<oSInputAction>
@@ -226,11 +230,12 @@ struct oSInputActionList
     uint32_t m_uCount = 0;
     uint32_t m_uHighestPriority = 0;
     uint32_t m_uModeMask = 0xFFFFFFFFu;
-    // The next action of a running Update; a deactivation moves it on, so
-    // a delegate may deactivate any action during the walk.
-    oSInputAction* m_pRunNext = nullptr;
+    // The list's life: a running Update ends when a delegate destroys it.
+    oCLifeAnchor m_oLife;
 
     oSInputActionList() = default;
+    // Deactivates what is still active: no action keeps pointing at it.
+    ~oSInputActionList();
     oSInputActionList(const oSInputActionList&) = delete;
     oSInputActionList& operator=(const oSInputActionList&) = delete;
 
@@ -253,7 +258,11 @@ struct oSInputActionList
     // masking a_rAction is unmasked, unless another active masking action
     // of higher priority than it still shares its key.
     void Unmask(const oSInputAction& a_rAction);
-    // Updates every active action, head to tail.
+    // Updates every action active when it starts, head to tail. A delegate
+    // may deactivate or destroy actions (one not reached yet is passed over,
+    // also when it is active again or another one was built in its storage),
+    // activate some (they wait for the next update), update the list again
+    // (the updates nest) or destroy the list (the update ends).
     void Update(float a_fFrameTime, float a_fTotalTime);
     // A change recomputes disabled-by-mode of every active action.
     void SetModeMask(uint32_t a_uMask);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -488,4 +490,143 @@ TEST_F(oInputActionFrameTest, ADelegateMayDestroyItsOwnActionOrAnother)
                 EXPECT_EQ(aoCounters[i].m_uReleased, 1u) << sCase << ", action " << i;
             }
         }
+}
+
+namespace
+{
+// A list of its own on the heap (a delegate may destroy it) with three
+// actions on one key, walked A, B, C; A's pressed delegate runs the case's
+// act once. B lives in storage of its own so that a case may build another
+// action in it.
+struct oSInputWalkRig
+{
+    oSInputWalkRig()
+    {
+        m_pB = new (&m_oBStorage) oSInputAction(1, oSInputModifiers());
+        for (uint32_t i = 0; i < 3; ++i)
+        {
+            oSInputAction& rAction = Action(i);
+            rAction.m_oOnPressed = {&m_aoCounters[i], &oSInputActionTestCounter::Pressed};
+            rAction.m_oOnHeld = {&m_aoCounters[i], &oSInputActionTestCounter::Held};
+        }
+        m_pList->Activate(m_oC);
+        m_pList->Activate(*m_pB);
+        m_pList->Activate(m_oA); // head: walked first
+        m_oA.m_oOnPressed = {this, &oSInputWalkRig::OnPressedA};
+    }
+    ~oSInputWalkRig()
+    {
+        m_pList.reset();
+        m_pB->~oSInputAction();
+    }
+    oSInputAction& Action(uint32_t a_uIndex) { return a_uIndex == 0 ? m_oA : a_uIndex == 1 ? *m_pB : m_oC; }
+    static void OnPressedA(void* a_p, oSInputAction&)
+    {
+        auto* pRig = static_cast<oSInputWalkRig*>(a_p);
+        ++pRig->m_aoCounters[0].m_uPressed;
+        if (pRig->m_bActed)
+            return;
+        pRig->m_bActed = true;
+        pRig->m_fnAct(*pRig);
+    }
+    void Update(float a_fTotal) { m_pList->Update(0.1f, a_fTotal); }
+
+    std::unique_ptr<oSInputActionList> m_pList = std::make_unique<oSInputActionList>();
+    oSInputAction m_oA{1, oSInputModifiers()};
+    alignas(oSInputAction) unsigned char m_oBStorage[sizeof(oSInputAction)];
+    oSInputAction* m_pB = nullptr;
+    oSInputAction m_oC{1, oSInputModifiers()};
+    oSInputAction m_oD{1, oSInputModifiers()};
+    oSInputActionTestCounter m_aoCounters[4];
+    std::function<void(oSInputWalkRig&)> m_fnAct;
+    bool m_bActed = false;
+    float m_fTotal = 0.0f;
+};
+} // namespace
+
+// The list's walk while A's delegate changes the list: an action that left
+// before its turn is passed over (also when it came back, or another was
+// built in its storage), one activated waits for the next update, a nested
+// update runs in full and the outer one goes on, a destroyed list ends it.
+TEST_F(oInputActionFrameTest, TheListsWalkSurvivesDelegatesThatChangeTheList)
+{
+    struct oSCase
+    {
+        const char* m_szName;
+        std::function<void(oSInputWalkRig&)> m_fnAct;
+        // Pressed and held calls of A, B (or what was built in its place), C
+        // and D after the first update, then whether the list still lives.
+        uint32_t m_auPressed[4];
+        uint32_t m_auHeld[4];
+        bool m_bListAfter;
+    };
+    const oSCase aCases[] = {
+        {"nothing", [](oSInputWalkRig&) {}, {1, 1, 1, 0}, {1, 1, 1, 0}, true},
+        {"A deactivates itself", [](oSInputWalkRig& a_r) { a_r.m_pList->Deactivate(a_r.m_oA); }, {1, 1, 1, 0},
+         {1, 1, 1, 0}, true},
+        {"A deactivates B", [](oSInputWalkRig& a_r) { a_r.m_pList->Deactivate(*a_r.m_pB); }, {1, 0, 1, 0},
+         {1, 0, 1, 0}, true},
+        {"A deactivates B and activates it again",
+         [](oSInputWalkRig& a_r) {
+             a_r.m_pList->Deactivate(*a_r.m_pB);
+             a_r.m_pList->Activate(*a_r.m_pB);
+         },
+         {1, 0, 1, 0}, {1, 0, 1, 0}, true},
+        {"A activates D",
+         [](oSInputWalkRig& a_r) {
+             a_r.m_oD.m_oOnPressed = {&a_r.m_aoCounters[3], &oSInputActionTestCounter::Pressed};
+             a_r.m_oD.m_oOnHeld = {&a_r.m_aoCounters[3], &oSInputActionTestCounter::Held};
+             a_r.m_pList->Activate(a_r.m_oD);
+         },
+         {1, 1, 1, 0}, {1, 1, 1, 0}, true},
+        {"A destroys B and builds another in its storage",
+         [](oSInputWalkRig& a_r) {
+             a_r.m_pB->~oSInputAction();
+             a_r.m_pB = new (&a_r.m_oBStorage) oSInputAction(1, oSInputModifiers());
+             a_r.m_pB->m_oOnPressed = {&a_r.m_aoCounters[3], &oSInputActionTestCounter::Pressed};
+             a_r.m_pB->m_oOnHeld = {&a_r.m_aoCounters[3], &oSInputActionTestCounter::Held};
+             a_r.m_pList->Activate(*a_r.m_pB);
+         },
+         {1, 0, 1, 0}, {1, 0, 1, 0}, true},
+        // The nested update presses B and C (held too), and A is held; the
+        // outer one then goes on with B and C, held again.
+        {"A updates the list again", [](oSInputWalkRig& a_r) { a_r.Update(a_r.m_fTotal); }, {1, 1, 1, 0},
+         {2, 2, 2, 0}, true},
+        {"A destroys the list", [](oSInputWalkRig& a_r) { a_r.m_pList.reset(); }, {1, 0, 0, 0}, {1, 0, 0, 0}, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oInputResetKeys(); // each rig's actions start with the key up
+        oSInputWalkRig oRig;
+        oRig.m_fnAct = rCase.m_fnAct;
+        Frame({1});
+        oRig.m_fTotal = m_fTotal;
+        oRig.Update(m_fTotal);
+        for (uint32_t i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(oRig.m_aoCounters[i].m_uPressed, rCase.m_auPressed[i]) << "action " << i;
+            EXPECT_EQ(oRig.m_aoCounters[i].m_uHeld, rCase.m_auHeld[i]) << "action " << i;
+        }
+        EXPECT_EQ(oRig.m_pList != nullptr, rCase.m_bListAfter);
+        if (!oRig.m_pList)
+        {
+            // Its actions were let go with it.
+            EXPECT_FALSE(oRig.m_oA.IsActive());
+            EXPECT_FALSE(oRig.m_pB->IsActive());
+            EXPECT_FALSE(oRig.m_oC.IsActive());
+            continue;
+        }
+        // The next update reaches every action active then, what waited
+        // included, once (the key is held: each is held once more).
+        uint32_t uHeldBefore = 0;
+        for (const oSInputActionTestCounter& r : oRig.m_aoCounters)
+            uHeldBefore += r.m_uHeld;
+        Frame({1});
+        oRig.Update(m_fTotal);
+        uint32_t uHeldAfter = 0;
+        for (const oSInputActionTestCounter& r : oRig.m_aoCounters)
+            uHeldAfter += r.m_uHeld;
+        EXPECT_EQ(uHeldAfter - uHeldBefore, oRig.m_pList->m_uCount);
+    }
 }
