@@ -149,6 +149,8 @@ void CKSrvCollision::ClearProjectileContacts()
 
 void CKSrvCollision::Clear()
 {
+    // A pass telling owners of this level's contacts ends here.
+    m_oTables.Invalidate();
     EmptyTouchedOwners();
     for (CSProjectileSlot& rSlot : m_aSlots)
         rSlot.m_pContacts = nullptr;
@@ -391,8 +393,8 @@ void CKSrvCollision::Update(IKTime* a_pTime)
     Trace("Update");
     if (a_pTime && a_pTime->GetState() != IKTime::Running)
         return;
-    UpdatePairs();
-    UpdateProjectileVolumes();
+    if (!UpdatePairs() || !UpdateProjectileVolumes())
+        return;
     UpdateKlusters();
 }
 
@@ -668,7 +670,7 @@ void CKSrvCollision::ActivatePairs()
     m_uFlags &= ~FlagActivatePending;
 }
 
-void CKSrvCollision::UpdatePairs()
+bool CKSrvCollision::UpdatePairs()
 {
     if (m_uFlags & FlagDeactivatePending)
         DeactivatePairs();
@@ -707,14 +709,22 @@ void CKSrvCollision::UpdatePairs()
         p = p->m_pNextOnOverlap;
     }
     if (iContacts == 0)
-        return;
+        return true;
+    // An owner's answer may clear the tables (the owner records with them)
+    // or destroy the service: the walk ends before the next link is read.
+    const oCLifeGuard oTables(m_oTables);
     for (CSVolumeOwner* pOwner = m_pTouchedOwners; pOwner && pOwner != &m_oEndMarker;
          pOwner = pOwner->m_pNextTouched)
         if (pOwner->m_pOwner)
+        {
             pOwner->m_pOwner->OnMessage(MessagePairContacts, pOwner->m_pContacts);
+            if (!oTables.IsAlive())
+                return false;
+        }
+    return true;
 }
 
-void CKSrvCollision::UpdateProjectileVolumes()
+bool CKSrvCollision::UpdateProjectileVolumes()
 {
     ClearProjectileContacts();
     int c = 0;
@@ -762,16 +772,28 @@ void CKSrvCollision::UpdateProjectileVolumes()
         }
     }
     if (m_uGroupsWithContacts == 0 && m_uSlotsWithContacts == 0)
-        return;
+        return true;
+    // As UpdatePairs: an answer that clears the tables or destroys the
+    // service ends the pass.
+    const oCLifeGuard oTables(m_oTables);
     for (std::size_t l = 0; l < m_vGroups.size(); ++l)
         if (CSProjectileContactLink* pList = m_vGroups[l].m_pContacts)
             if (IKBoundingVolume* pCoarse = m_vGroups[l].m_apMembers[0])
                 if (pCoarse->m_pOwner)
+                {
                     pCoarse->m_pOwner->OnMessage(MessageProjectileContacts, pList);
+                    if (!oTables.IsAlive())
+                        return false;
+                }
     for (int k = 0; k < m_uUsedProjectiles; ++k)
         if (CSProjectileContactLink* pList = m_aSlots[k].m_pContacts)
             if (m_aSlots[k].m_pSphere && m_aSlots[k].m_pSphere->m_pOwner)
+            {
                 m_aSlots[k].m_pSphere->m_pOwner->OnMessage(MessageProjectileContacts, pList);
+                if (!oTables.IsAlive())
+                    return false;
+            }
+    return true;
 }
 
 // ---------------------------------------------------------------- pairs by object

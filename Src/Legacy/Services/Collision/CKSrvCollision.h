@@ -3,6 +3,7 @@
 #include "Legacy/Services/Collision/CKCollisionQueries.h"
 #include "Legacy/Services/Collision/KPairTests.h"
 #include "Legacy/Services/IKService.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 #include <vector>
@@ -188,9 +189,11 @@ public:
     bool ClearPairVolumeBit(const IKBaseClass* a_pA, const IKBaseClass* a_pB, const IKBaseClass* a_pOwner);
     void ActivatePairOf(const IKBaseClass* a_pA, const IKBaseClass* a_pB);
 
-    // The frame's passes (Update runs them).
-    void UpdatePairs();
-    void UpdateProjectileVolumes();
+    // The frame's passes (Update runs them). The owners' contact messages
+    // may clear the service (a level let go) or destroy it: then the pass
+    // ends at once and answers false, and nothing of the service is touched.
+    [[nodiscard]] bool UpdatePairs();
+    [[nodiscard]] bool UpdateProjectileVolumes();
 
     std::uint32_t GetFlags() const { return m_uFlags; }
     int GetUsedProjectileCount() const { return m_uUsedProjectiles; }
@@ -247,6 +250,9 @@ private:
     CSPairContactLink m_aPairLinks[PairLinkCount];
     CSProjectileContactLink m_aProjectileLinks[ProjectileLinkCount];
     KFnPairTest m_apPairTests[KPairTestTableSize] = {};
+    // The level's tables (groups, pairs, owners): ended by Clear and with
+    // the service, so that a pass telling owners stops when they go.
+    oCLifeAnchor m_oTables;
 };
 
 // The records the service publishes for the hooks that read contacts: the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -19,6 +20,8 @@ struct SOwnerMessage
     std::vector<std::vector<int>> m_vProjectile;
 };
 std::vector<SOwnerMessage> s_vOwnerMessages;
+// What the next owner told of contacts does after noting them (once).
+std::function<void()> s_fnOnContacts;
 
 // A hook that receives contacts (12, 210); its record is empty.
 class KTestContactOwner : public IKSerializable
@@ -42,6 +45,8 @@ public:
                  p = p->m_pNext)
                 o.m_vProjectile.push_back({p->m_uSlot, p->m_uGroup, p->m_uMember, p->m_uContact});
         s_vOwnerMessages.push_back(o);
+        if (s_fnOnContacts)
+            std::exchange(s_fnOnContacts, nullptr)();
         return 0;
     }
 };
@@ -87,6 +92,7 @@ protected:
     {
         KVolumeTest::SetUp();
         s_vOwnerMessages.clear();
+        s_fnOnContacts = nullptr;
         m_pService = dynamic_cast<CKSrvCollision*>(oGetLegacyFactory()->Create(1, 2));
         ASSERT_NE(nullptr, m_pService);
         ASSERT_EQ(1, m_pService->Init());
@@ -367,3 +373,57 @@ TEST_F(CKSrvCollisionTest, DamagedRecordsFailTheLoadAndLeaveNothing)
     EXPECT_EQ(std::size_t(1), v[0].m_vPairs.size());
 }
 } // namespace
+
+// The first owner told of the frame's pair or projectile contacts clears the
+// service (the level's tables go, as when the level is let go): the pass ends
+// there, the owners after it are not told, nothing freed is read, and the
+// next frame runs on what is left.
+TEST_F(CKSrvCollisionTest, AnOwnerThatClearsTheServiceEndsTheContactPass)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        bool m_bProjectiles;
+        bool m_bClear;
+        std::size_t m_uTold;
+    };
+    const SCase aCases[] = {
+        {"pairs, nothing", false, false, 2},
+        {"pairs, clear", false, true, 1},
+        {"projectiles, nothing", true, false, 4},
+        {"projectiles, clear", true, true, 1},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        m_pLoader.reset();
+        m_pService->Clear();
+        if (!rCase.m_bProjectiles)
+            ASSERT_EQ(1, Load(Inactive({Pair(0, 1, Wants0, 5), Pair(0, 2, Wants01, 3, 0, 1)})));
+        else
+        {
+            oSLegacyCollisionRecord oRecord;
+            oRecord.m_vGroups = {{oLegacyRef(11, 14, 0)},
+                                 {oLegacyRef(11, 14, 1)},
+                                 {oLegacyRef(11, 14, 2), oLegacyRef(11, 14, 3), oLegacyRef(11, 14, 4)}};
+            ASSERT_EQ(1, Load(oRecord, 5));
+            for (int i = 0; i < 5; ++i)
+                Volume(i)->m_pOwner = Owner(i % 4);
+            Volume(4)->m_pOwner = nullptr;
+            CKDynBSphereProjectile* pSphere = m_pService->AllocateProjectileVolume();
+            ASSERT_NE(nullptr, pSphere);
+            pSphere->m_uVolumeFlags |= IKBoundingVolume::FlagActive;
+            pSphere->m_fRadius = 1.0f;
+            Place(pSphere, GfxVector3{0.5f, 0.0f, 0.0f});
+            pSphere->m_pOwner = Owner(3);
+        }
+        if (rCase.m_bClear)
+            s_fnOnContacts = [this] { m_pService->Clear(); };
+        EXPECT_EQ(rCase.m_uTold, Frame().size());
+        s_fnOnContacts = nullptr;
+        if (rCase.m_bClear)
+            EXPECT_TRUE(Frame().empty()) << "the tables went with the clear";
+        if (rCase.m_bProjectiles)
+            m_pService->ReleaseProjectileVolume(m_pService->GetProjectileSphere(0));
+    }
+}
