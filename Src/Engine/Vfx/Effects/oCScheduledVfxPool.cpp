@@ -57,41 +57,35 @@ void oCScheduledVfxPool::StopAllWithTag(std::uintptr_t a_uTag, bool a_bImmediate
     Stop(false, a_uTag, a_bImmediate);
 }
 
-void oCScheduledVfxPool::Stop(bool a_bAll, std::uintptr_t a_uTag, bool a_bImmediate)
+template <class F>
+bool oCScheduledVfxPool::WalkCopies(F&& a_fnVisit)
 {
     // The copies of now, each by its play: one spawned again meanwhile is
-    // another play and is left alone; a handler cannot free a copy without
-    // destroying the pool (a Clear waits for the end of the call).
+    // another play and is passed over; a handler cannot free a copy without
+    // destroying the pool (a Clear waits for the end of the call out).
     const std::vector<oCScheduledVfx*> vpCopies = Copies();
-    {
-        const oCLifeGuard oAlive(m_oLife);
-        const oSCallOut oCall(*this, oAlive);
-        if (!oWalkLifeGuarded(
-                vpCopies.data(), std::uint32_t(vpCopies.size()), m_oLife,
-                [](oCScheduledVfx& a_rCopy) -> const oCLifeAnchor& { return a_rCopy.GetPlayLife(); },
-                [&](oCScheduledVfx& a_rCopy) {
-                    if (a_bAll || a_rCopy.GetTag() == a_uTag)
-                        a_rCopy.Stop(a_bImmediate);
-                }))
-            return;
-    }
+    const oCLifeGuard oAlive(m_oLife);
+    const oSCallOut oCall(*this, oAlive);
+    return oWalkLifeGuarded(
+        vpCopies.data(), std::uint32_t(vpCopies.size()), m_oLife,
+        [](oCScheduledVfx& a_rCopy) -> const oCLifeAnchor& { return a_rCopy.GetPlayLife(); }, a_fnVisit);
+}
+
+void oCScheduledVfxPool::Stop(bool a_bAll, std::uintptr_t a_uTag, bool a_bImmediate)
+{
+    if (!WalkCopies([&](oCScheduledVfx& a_rCopy) {
+            if (a_bAll || a_rCopy.GetTag() == a_uTag)
+                a_rCopy.Stop(a_bImmediate);
+        }))
+        return;
     if (m_uCallDepth == 0 && m_bClearDeferred)
         Clear();
 }
 
 void oCScheduledVfxPool::DebugDraw(oIDebugDrawer& a_rDrawer, std::uint32_t a_uFlags)
 {
-    // As Stop: the copies of now, by their plays.
-    const std::vector<oCScheduledVfx*> vpCopies = Copies();
-    {
-        const oCLifeGuard oAlive(m_oLife);
-        const oSCallOut oCall(*this, oAlive);
-        if (!oWalkLifeGuarded(
-                vpCopies.data(), std::uint32_t(vpCopies.size()), m_oLife,
-                [](oCScheduledVfx& a_rCopy) -> const oCLifeAnchor& { return a_rCopy.GetPlayLife(); },
-                [&](oCScheduledVfx& a_rCopy) { a_rCopy.DebugDraw(a_rDrawer, a_uFlags); }))
-            return;
-    }
+    if (!WalkCopies([&](oCScheduledVfx& a_rCopy) { a_rCopy.DebugDraw(a_rDrawer, a_uFlags); }))
+        return;
     if (m_uCallDepth == 0 && m_bClearDeferred)
         Clear();
 }

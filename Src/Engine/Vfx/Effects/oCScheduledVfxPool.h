@@ -119,6 +119,10 @@ private:
     struct oSCallOut;
     // The instances, in pool order, for a walk that calls out.
     std::vector<oCScheduledVfx*> Copies() const;
+    // a_fnVisit(copy) on each copy of now still in its play, as a call out;
+    // false when the pool died meanwhile (nothing of it is touched then).
+    template <class F>
+    [[nodiscard]] bool WalkCopies(F&& a_fnVisit);
     // Stops and frees the instances now; false when the pool died meanwhile.
     bool ClearNow();
     // StopAll's walk; a_bAll ignores the tag.
