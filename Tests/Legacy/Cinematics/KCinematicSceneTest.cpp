@@ -1013,6 +1013,14 @@ public:
         if (const std::function<void()> fnAct = std::exchange(m_fnOnStart, nullptr))
             fnAct();
     }
+    void Rewind() override
+    {
+        m_rLog += '~';
+        m_rLog += m_cName;
+        CKPauseCinematicBloc::Rewind();
+        if (const std::function<void()> fnAct = std::exchange(m_fnOnRewind, nullptr))
+            fnAct();
+    }
     void Preload() override
     {
         CKPauseCinematicBloc::Preload();
@@ -1033,6 +1041,7 @@ public:
     std::function<void()> m_fnOnStart;
     std::function<void()> m_fnOnStop;
     std::function<void()> m_fnOnPreload;
+    std::function<void()> m_fnOnRewind;
 };
 
 // A scene whose running list is A, B, C (C started first), blocs and scene
@@ -1412,13 +1421,14 @@ TEST_F(KCinematicSceneTest, SceneUpdatesThatDestroyScenesReleaseTheLevelOrDestro
     }
 }
 
-// A group stops its running members A, B, C; A's stop takes itself out of
-// the group and is destroyed, takes B out and destroys it, adds a running
-// D, builds E in B's storage and starts it, or destroys the group. A
-// member destroyed (or built anew) is passed over, one added waits, and the
-// group gone ends the stop: the walk skipped B when A left the array, read
-// the freed array when D was added or the group went, stopped E, and ended
-// the freed group.
+// A group stops (or rewinds) its running members A, B, C; A's stop (or
+// rewind) takes itself out of the group and is destroyed, takes B out and
+// destroys it, adds a running D, builds E in B's storage and starts it, or
+// destroys the group. A member destroyed (or built anew) is passed over,
+// one added waits, and the group gone ends the call: the walk skipped B
+// when A left the array, read the freed array when D was added or the group
+// went, stopped E, ended the freed group, and gave a freed member its links
+// back.
 TEST_F(KCinematicSceneTest, AGroupsStopPassesOverMembersItsMembersRemoveOrRebuildAndEndsWhenTheGroupGoes)
 {
     enum EAct
@@ -1433,15 +1443,22 @@ TEST_F(KCinematicSceneTest, AGroupsStopPassesOverMembersItsMembersRemoveOrRebuil
     const struct
     {
         const char* m_pName;
+        bool m_bRewinds; // else the group is stopped
         EAct m_eAct;
         const char* m_pExpected;
     } aCases[] = {
-        {"nothing", Nothing, "ABC"},
-        {"A takes itself out and is destroyed", RemovesItself, "ABC"},
-        {"A takes B out and destroys it", RemovesTheNext, "AC"},
-        {"A adds a running D", AddsOne, "A+DBC"},
-        {"A builds E in B's storage and starts it", RebuildsTheNext, "A+EC"},
-        {"A destroys the group", DestroysTheGroup, "A"},
+        {"stop: nothing", false, Nothing, "ABC"},
+        {"stop: A takes itself out and is destroyed", false, RemovesItself, "ABC"},
+        {"stop: A takes B out and destroys it", false, RemovesTheNext, "AC"},
+        {"stop: A adds a running D", false, AddsOne, "A+DBC"},
+        {"stop: A builds E in B's storage and starts it", false, RebuildsTheNext, "A+EC"},
+        {"stop: A destroys the group", false, DestroysTheGroup, "A"},
+        {"rewind: nothing", true, Nothing, "~A~B~C"},
+        {"rewind: A takes itself out and is destroyed", true, RemovesItself, "~A~B~C"},
+        {"rewind: A takes B out and destroys it", true, RemovesTheNext, "~A~C"},
+        {"rewind: A adds a running D", true, AddsOne, "~A+D~B~C"},
+        {"rewind: A builds E in B's storage and starts it", true, RebuildsTheNext, "~A+E~C"},
+        {"rewind: A destroys the group", true, DestroysTheGroup, "~A"},
     };
     for (const auto& c : aCases)
     {
@@ -1467,25 +1484,26 @@ TEST_F(KCinematicSceneTest, AGroupsStopPassesOverMembersItsMembersRemoveOrRebuil
             apBlocs[a_iBloc]->Clear();
             apBlocs[a_iBloc].reset();
         };
+        std::function<void()>& fnOnA = c.m_bRewinds ? apBlocs[0]->m_fnOnRewind : apBlocs[0]->m_fnOnStop;
         switch (c.m_eAct)
         {
         case Nothing:
             break;
         case RemovesItself:
-            apBlocs[0]->m_fnOnStop = [&] { TakeOut(0); };
+            fnOnA = [&] { TakeOut(0); };
             break;
         case RemovesTheNext:
-            apBlocs[0]->m_fnOnStop = [&] { TakeOut(1); };
+            fnOnA = [&] { TakeOut(1); };
             break;
         case AddsOne:
-            apBlocs[0]->m_fnOnStop = [&]
+            fnOnA = [&]
             {
                 apBlocs[3]->Start();
                 pGroup->m_vMembers.push_back(apBlocs[3].get());
             };
             break;
         case RebuildsTheNext:
-            apBlocs[0]->m_fnOnStop = [&]
+            fnOnA = [&]
             {
                 apBlocs[1]->Clear();
                 KStopActingBloc* p = apBlocs[1].release();
@@ -1496,16 +1514,30 @@ TEST_F(KCinematicSceneTest, AGroupsStopPassesOverMembersItsMembersRemoveOrRebuil
             };
             break;
         case DestroysTheGroup:
-            apBlocs[0]->m_fnOnStop = [&]
+            fnOnA = [&]
             {
                 pGroup->Clear();
                 pGroup.reset();
             };
             break;
         }
-        pGroup->Stop();
+        if (c.m_bRewinds)
+            pGroup->Rewind();
+        else
+            pGroup->Stop();
         EXPECT_EQ(c.m_pExpected, sLog);
-        if (pGroup)
+        if (pGroup && c.m_bRewinds)
+        {
+            // Every member the walk reached has its links back; one added or
+            // built anew meanwhile waits (its start took them).
+            for (IKCinematicElement* p : pGroup->m_vMembers)
+            {
+                const bool bWaits = (c.m_eAct == AddsOne && p == apBlocs[3].get()) ||
+                                    (c.m_eAct == RebuildsTheNext && p == apBlocs[1].get());
+                EXPECT_EQ(!bWaits, p->HasFlag(Triggers));
+            }
+        }
+        else if (pGroup)
         {
             EXPECT_TRUE(pGroup->HasFlag(IKCinematicElement::FlagDone));
             EXPECT_FALSE(oScene.IsInRunningList(pGroup.get()));
