@@ -990,7 +990,7 @@ public:
 // between two frames, or by a listener told the graph changed, the
 // selection changed or nodes moved. The panel shows no graph from then on
 // (a draw, the mouse, a deletion, a copy, a paste and a load touch nothing
-// of it), and a new graph, even one built at the same address, is shown
+// of it), and a new graph is shown
 // and announced.
 TEST_F(oCGraphPanelTest, AGraphDestroyedBehindThePanelsBackIsSeenAsGone)
 {
