@@ -1,5 +1,6 @@
 #include "Legacy/Cinematics/CKGroupBlocCinematicBloc.h"
 
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Legacy/Cinematics/CKCinematicScene.h"
 #include "Legacy/Cinematics/KCinematicBlocPass.h"
 #include "Legacy/Core/CKTClassRegistration.h"
@@ -10,6 +11,11 @@
 namespace
 {
 const CKTClassRegistration<CKGroupBlocCinematicBloc> s_oCKGroupBlocCinematicBlocRegistration(8, CKGroupBlocCinematicBloc::ClassId);
+
+const oCLifeAnchor& GroupMemberLife(IKCinematicElement& a_rMember)
+{
+    return a_rMember.m_oLife;
+}
 } // namespace
 
 void CKGroupBlocCinematicBloc::Clear()
@@ -42,7 +48,7 @@ bool CKGroupBlocCinematicBloc::ReadOwn(IKFile* a_pFile)
 int CKGroupBlocCinematicBloc::DeclareSave(int a_iKind)
 {
     IKCinematicBloc::DeclareSave(a_iKind);
-    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
+    const KCinematicBlocPass oPass(m_oPassing, m_oLife);
     if (oPass.Entered())
         for (IKCinematicElement* pMember : m_vMembers)
             if (pMember)
@@ -52,14 +58,14 @@ int CKGroupBlocCinematicBloc::DeclareSave(int a_iKind)
 
 void CKGroupBlocCinematicBloc::Preload()
 {
-    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
+    const KCinematicBlocPass oPass(m_oPassing, m_oLife);
     if (oPass.Entered() && m_pEntry)
         m_pEntry->Preload();
 }
 
 void CKGroupBlocCinematicBloc::Start()
 {
-    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
+    const KCinematicBlocPass oPass(m_oPassing, m_oLife);
     if (!oPass.Entered())
         return;
     if (!StartActivation())
@@ -67,7 +73,13 @@ void CKGroupBlocCinematicBloc::Start()
     if (m_pExit)
         m_pExit->m_u32Flags &= ~FlagDone;
     if (m_pEntry)
+    {
+        // The entry's start may stop, restart or destroy this group.
+        const oCLifeGuard oAlive(m_oLife);
         m_pEntry->Start();
+        if (!oAlive.IsAlive())
+            return;
+    }
     for (IKCinematicElement* pMember : m_vMembers)
         if (pMember)
             pMember->m_u32Flags |= FlagTriggersLinks;
@@ -94,28 +106,40 @@ void CKGroupBlocCinematicBloc::Stop()
 {
     m_u32Flags = (m_u32Flags & ~FlagRunning) | FlagDone;
     {
-        const KCinematicBlocPass oPass(m_bPassing, m_oLife);
-        if (oPass.Entered())
-            for (IKCinematicElement* pMember : m_vMembers)
-                if (pMember && pMember->HasFlag(FlagRunning))
-                {
-                    pMember->m_u32Flags &= ~FlagTriggersLinks;
-                    pMember->Stop();
-                }
+        // A member's stop may stop, destroy or add members, or destroy the
+        // group: a member destroyed (or one built in its storage) is passed
+        // over, one added waits, and the group gone ends the stop.
+        const KCinematicBlocPass oPass(m_oPassing, m_oLife);
+        if (oPass.Entered() &&
+            !oWalkLifeGuarded(m_vMembers.data(), std::uint32_t(m_vMembers.size()), m_oLife, GroupMemberLife,
+                              [](IKCinematicElement& a_rMember)
+                              {
+                                  if (!a_rMember.HasFlag(FlagRunning))
+                                      return;
+                                  a_rMember.m_u32Flags &= ~FlagTriggersLinks;
+                                  a_rMember.Stop();
+                              }))
+            return;
     }
     End();
 }
 
 void CKGroupBlocCinematicBloc::Rewind()
 {
-    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
+    const KCinematicBlocPass oPass(m_oPassing, m_oLife);
     if (!oPass.Entered())
         return;
-    for (IKCinematicElement* pMember : m_vMembers)
-        if (pMember)
-        {
-            if (pMember->HasFlag(FlagRunning))
-                pMember->Rewind();
-            pMember->m_u32Flags |= FlagTriggersLinks;
-        }
+    // A member's rewind may destroy members or the group (as for Stop).
+    (void)oWalkLifeGuarded(m_vMembers.data(), std::uint32_t(m_vMembers.size()), m_oLife, GroupMemberLife,
+                           [](IKCinematicElement& a_rMember)
+                           {
+                               if (a_rMember.HasFlag(FlagRunning))
+                               {
+                                   const oCLifeGuard oMember(a_rMember.m_oLife);
+                                   a_rMember.Rewind();
+                                   if (!oMember.IsAlive())
+                                       return;
+                               }
+                               a_rMember.m_u32Flags |= FlagTriggersLinks;
+                           });
 }

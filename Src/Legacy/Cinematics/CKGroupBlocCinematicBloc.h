@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Cinematics/IKCinematicBloc.h"
+#include "Legacy/Cinematics/KCinematicBlocPass.h"
 
 #include <cstdint>
 #include <vector>
@@ -54,5 +55,5 @@ protected:
 
     // Set while the group passes a call on to its entry or members, so that
     // groups that hold each other (or themselves) stop there.
-    bool m_bPassing = false;
+    KCinematicBlocPassing m_oPassing;
 };

@@ -33,7 +33,7 @@ CKLightningCinematicBloc::CKLightningCinematicBloc()
 
 CKLightningCinematicBloc::~CKLightningCinematicBloc()
 {
-    KillStrike();
+    (void)KillStrike();
 }
 
 bool CKLightningCinematicBloc::ReadOwn(IKFile* a_pFile)
@@ -73,11 +73,17 @@ bool CKLightningCinematicBloc::Strike()
     return true;
 }
 
-void CKLightningCinematicBloc::KillStrike()
+bool CKLightningCinematicBloc::KillStrike()
 {
     if (IsStriking())
+    {
+        const oCLifeGuard oAlive(m_oLife);
         m_pStrike->Stop();
+        if (!oAlive.IsAlive())
+            return false;
+    }
     m_pStrike = nullptr;
+    return true;
 }
 
 void CKLightningCinematicBloc::Start()
@@ -85,7 +91,8 @@ void CKLightningCinematicBloc::Start()
     if (!StartActivation())
         return;
     m_fCountdown = m_fDuration;
-    KillStrike();
+    if (!KillStrike())
+        return;
     if (!Strike())
         End();
 }
@@ -110,12 +117,12 @@ void CKLightningCinematicBloc::Update(IKTime* a_pTime)
             End();
         return;
     }
-    KillStrike();
-    End();
+    if (KillStrike())
+        End();
 }
 
 void CKLightningCinematicBloc::Stop()
 {
-    KillStrike();
-    IKCinematicBloc::Stop();
+    if (KillStrike())
+        IKCinematicBloc::Stop();
 }

@@ -65,6 +65,10 @@ protected:
 
 private:
     // Takes and launches a free lightning effect; false when none is free.
+    // The effect's start may destroy this bloc: nothing of it is touched
+    // after it.
     bool Strike();
-    void KillStrike();
+    // Stops this bloc's strike and forgets it; false when the effect's stop
+    // destroyed this bloc (nothing of it is touched then).
+    [[nodiscard]] bool KillStrike();
 };

@@ -1,10 +1,13 @@
 #include "Legacy/Cinematics/CKManageEventCinematicBloc.h"
 
 #include "Legacy/Cinematics/CKCinematicScene.h"
+#include "Legacy/Cinematics/KCinematicBlocPass.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Services/KServiceRecord.h"
+
+#include <optional>
 
 namespace
 {
@@ -34,31 +37,51 @@ int CKManageEventCinematicBloc::OnMessage(int a_iMessage, void* a_pParameter)
 
 void CKManageEventCinematicBloc::Start()
 {
-    if (!m_u8Triggered)
-        Trigger();
+    // A trigger whose calls lead back to this bloc's start is refused.
+    const KCinematicBlocPass oPass(m_oPassing, m_oLife);
+    if (!oPass.Entered())
+        return;
+    if (!m_u8Triggered && !Trigger())
+        return;
     if (m_u8Once == 1)
         m_u8Triggered = 1;
 }
 
-void CKManageEventCinematicBloc::StartTarget()
+bool CKManageEventCinematicBloc::StartTarget()
 {
     if (m_pTarget && !(m_pScene && m_pScene->IsInRunningList(m_pTarget)))
     {
-        m_pTarget->Preload();
-        m_pTarget->Start();
+        // The target's preload may destroy this bloc (the target, still
+        // there, is started all the same), the target or the scene.
+        const oCLifeGuard oAlive(m_oLife);
+        IKCinematicElement* pTarget = m_pTarget;
+        const oCLifeGuard oTarget(pTarget->m_oLife);
+        std::optional<oCLifeGuard> oScene;
+        if (m_pScene)
+            oScene.emplace(m_pScene->GetLife());
+        pTarget->Preload();
+        if (oTarget.IsAlive() && (!oScene || oScene->IsAlive()))
+            pTarget->Start();
+        return oAlive.IsAlive();
     }
+    return true;
 }
 
-void CKManageEventCinematicBloc::Trigger()
+bool CKManageEventCinematicBloc::Trigger()
 {
     CKCinematicScene* pScene = m_pScene;
     if (!pScene)
-        return;
+        return true;
+    // Each stop and start below may destroy this bloc (false), the scene
+    // (the trigger ends) or the elements named.
+    const oCLifeGuard oAlive(m_oLife);
+    const oCLifeGuard oScene(pScene->GetLife());
+    const auto Ends = [&] { return !oAlive.IsAlive() || !oScene.IsAlive(); };
     if (!pScene->IsRunning())
         pScene->m_u16Flags = std::uint16_t((pScene->m_u16Flags | CKCinematicScene::FlagRunning)
                                            & ~CKCinematicScene::FlagEventInProgress);
     if (pScene->m_u16Flags & CKCinematicScene::FlagEventsBlocked)
-        return;
+        return true;
     const int iMode = EventMode(*this);
     const bool bTargetRuns = m_pTarget && pScene->IsInRunningList(m_pTarget);
     if (!(pScene->m_u16Flags & CKCinematicScene::FlagEventInProgress))
@@ -73,32 +96,51 @@ void CKManageEventCinematicBloc::Trigger()
                     m_pTarget->m_u32Flags = (m_pTarget->m_u32Flags & ~EventModeMask) | (std::uint32_t(ModeInterrupt) << EventModeShift);
             }
             if (iMode != ModeResume)
+            {
                 pScene->StopRunning(true);
+                if (Ends())
+                    return oAlive.IsAlive();
+            }
         }
-        StartTarget();
+        if (!StartTarget() || Ends())
+            return oAlive.IsAlive();
         if (iMode == ModeInterrupt)
             pScene->m_u16Flags |= CKCinematicScene::FlagEventInProgress;
-        return;
+        return true;
     }
     switch (iMode)
     {
     case ModeResume:
         pScene->m_u16Flags &= std::uint16_t(~CKCinematicScene::FlagEventInProgress);
         if (!bTargetRuns)
+        {
             pScene->StopRunning(true);
-        StartTarget();
+            if (Ends())
+                return oAlive.IsAlive();
+        }
+        if (!StartTarget() || Ends())
+            return oAlive.IsAlive();
         if (IKCinematicElement* pResume = pScene->m_pResumeElement)
         {
+            const oCLifeGuard oResume(pResume->m_oLife);
             pResume->Preload();
-            pResume->Start();
+            if (Ends())
+                return oAlive.IsAlive();
+            if (oResume.IsAlive())
+                pResume->Start();
         }
         break;
     case ModeReplace:
         if (!bTargetRuns)
+        {
             pScene->StopRunning(true);
-        StartTarget();
+            if (Ends())
+                return oAlive.IsAlive();
+        }
+        (void)StartTarget();
         break;
     case ModeSetResumePoint: pScene->m_pResumeElement = this; break;
     default: break;
     }
+    return oAlive.IsAlive();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Cinematics/IKCinematicBloc.h"
+#include "Legacy/Cinematics/KCinematicBlocPass.h"
 
 #include <cstdint>
 
@@ -49,7 +50,9 @@ public:
     {
         return int((a_rElement.m_u32Flags & EventModeMask) >> EventModeShift);
     }
-    void Trigger();
+    // Its stops and starts may destroy this bloc: false then, and nothing
+    // of it is touched after.
+    [[nodiscard]] bool Trigger();
 
     std::uint8_t m_u8Once = 0;
     IKCinematicElement* m_pTarget = nullptr;
@@ -62,6 +65,9 @@ protected:
     void OnLoaded() override { m_u8Triggered = 0; }
 
 private:
-    // The target preloaded and started unless it runs.
-    void StartTarget();
+    // The target preloaded and started unless it runs; false when that
+    // destroyed this bloc.
+    [[nodiscard]] bool StartTarget();
+
+    KCinematicBlocPassing m_oPassing;
 };

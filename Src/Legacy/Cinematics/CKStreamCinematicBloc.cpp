@@ -1,6 +1,7 @@
 #include "Legacy/Cinematics/CKStreamCinematicBloc.h"
 
 #include "Kernel/Math/oRandom.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Legacy/Cinematics/CKStreamGroupBlocCinematicBloc.h"
 #include "Legacy/Cinematics/KCinematicBlocPass.h"
 #include "Legacy/Core/CKTClassRegistration.h"
@@ -104,14 +105,16 @@ std::uint8_t CKStreamCinematicBloc::PickFollowUp(std::uint32_t a_uRandom) const
 
 void CKStreamCinematicBloc::Preload()
 {
-    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
+    const KCinematicBlocPass oPass(m_oPassing, m_oLife);
     if (!oPass.Entered())
         return;
     if ((m_u32Flags & (FlagPlaysOnce | FlagDone)) == (FlagPlaysOnce | FlagDone))
     {
-        for (CKStreamCinematicBloc* pFollowUp : m_vFollowUps)
-            if (pFollowUp)
-                pFollowUp->Preload();
+        // A follow-up's preload may destroy follow-ups or this bloc.
+        (void)oWalkLifeGuarded(
+            m_vFollowUps.data(), std::uint32_t(m_vFollowUps.size()), m_oLife,
+            [](CKStreamCinematicBloc& a_rFollowUp) -> const oCLifeAnchor& { return a_rFollowUp.m_oLife; },
+            [](CKStreamCinematicBloc& a_rFollowUp) { a_rFollowUp.Preload(); });
         return;
     }
     CSStreamPlayer* pPlayer = GetPlayer();
@@ -165,8 +168,13 @@ void CKStreamCinematicBloc::End()
     if (uPicked < m_vFollowUps.size())
         if (CKStreamCinematicBloc* pFollowUp = m_vFollowUps[uPicked])
         {
+            // The follow-up's start may stop, restart or destroy this bloc:
+            // gone, it has no channel left to fade.
+            const oCLifeGuard oAlive(m_oLife);
             pFollowUp->m_pPrevious = this;
             pFollowUp->Start();
+            if (!oAlive.IsAlive())
+                return;
         }
     if (CSStreamPlayer* pPlayer = GetPlayer())
         pPlayer->FadeOut(m_u8Channel, m_fEndVolume, m_fCrossFadeTime);
@@ -174,7 +182,7 @@ void CKStreamCinematicBloc::End()
 
 void CKStreamCinematicBloc::Stop()
 {
-    const KCinematicBlocPass oPass(m_bPassing, m_oLife);
+    const KCinematicBlocPass oPass(m_oPassing, m_oLife);
     m_u32Flags = (m_u32Flags & ~(FlagRunning | FlagTriggersLinks)) | FlagDone;
     if (CSStreamPlayer* pPlayer = GetPlayer())
         pPlayer->FadeOut(m_u8Channel, 0.0f, StopFadeTime());
@@ -182,7 +190,13 @@ void CKStreamCinematicBloc::Stop()
     m_u8FollowUp = NoFollowUp;
     if (oPass.Entered() && uPicked < m_vFollowUps.size())
         if (CKStreamCinematicBloc* pFollowUp = m_vFollowUps[uPicked])
+        {
+            // The follow-up's stop may destroy this bloc.
+            const oCLifeGuard oAlive(m_oLife);
             pFollowUp->Stop();
+            if (!oAlive.IsAlive())
+                return;
+        }
     (void)Finish();
 }
 

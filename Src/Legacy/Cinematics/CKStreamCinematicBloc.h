@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Cinematics/IKCinematicBloc.h"
+#include "Legacy/Cinematics/KCinematicBlocPass.h"
 
 #include <cstdint>
 #include <vector>
@@ -77,5 +78,5 @@ private:
     // Opens a channel for the stream (NoChannel when none is free).
     void OpenChannel(CSStreamPlayer& a_rPlayer);
 
-    bool m_bPassing = false;
+    KCinematicBlocPassing m_oPassing;
 };

@@ -5,6 +5,7 @@
 #include "Legacy/Cinematics/CKGroupBlocCinematicBloc.h"
 #include "Legacy/Cinematics/CKLogicalAnd.h"
 #include "Legacy/Cinematics/CKLogicalOr.h"
+#include "Legacy/Cinematics/CKManageEventCinematicBloc.h"
 #include "Legacy/Cinematics/CKPauseCinematicBloc.h"
 #include "Legacy/Cinematics/CKPlayAnimCinematicBloc.h"
 #include "Legacy/Cinematics/CKPlaySoundCinematicBloc.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <new>
@@ -1011,6 +1013,20 @@ public:
         if (const std::function<void()> fnAct = std::exchange(m_fnOnStart, nullptr))
             fnAct();
     }
+    void Rewind() override
+    {
+        m_rLog += '~';
+        m_rLog += m_cName;
+        CKPauseCinematicBloc::Rewind();
+        if (const std::function<void()> fnAct = std::exchange(m_fnOnRewind, nullptr))
+            fnAct();
+    }
+    void Preload() override
+    {
+        CKPauseCinematicBloc::Preload();
+        if (const std::function<void()> fnAct = std::exchange(m_fnOnPreload, nullptr))
+            fnAct();
+    }
     void Stop() override
     {
         m_rLog += m_cName;
@@ -1024,6 +1040,8 @@ public:
     bool m_bStays = false;
     std::function<void()> m_fnOnStart;
     std::function<void()> m_fnOnStop;
+    std::function<void()> m_fnOnPreload;
+    std::function<void()> m_fnOnRewind;
 };
 
 // A scene whose running list is A, B, C (C started first), blocs and scene
@@ -1400,5 +1418,321 @@ TEST_F(KCinematicSceneTest, SceneUpdatesThatDestroyScenesReleaseTheLevelOrDestro
         EXPECT_EQ(c.m_pExpected, sLog);
         if (oRig.m_pService)
             EXPECT_EQ(c.m_uScenesLeft, oRig.m_pService->GetScenes().size());
+    }
+}
+
+// A group stops (or rewinds) its running members A, B, C; A's stop (or
+// rewind) takes itself out of the group and is destroyed, takes B out and
+// destroys it, adds a running D, builds E in B's storage and starts it, or
+// destroys the group. A member destroyed (or built anew) is passed over,
+// one added waits, and the group gone ends the call: the walk skipped B
+// when A left the array, read the freed array when D was added or the group
+// went, stopped E, ended the freed group, and gave a freed member its links
+// back.
+TEST_F(KCinematicSceneTest, AGroupsStopPassesOverMembersItsMembersRemoveOrRebuildAndEndsWhenTheGroupGoes)
+{
+    enum EAct
+    {
+        Nothing,
+        RemovesItself,
+        RemovesTheNext,
+        AddsOne,
+        RebuildsTheNext,
+        DestroysTheGroup
+    };
+    const struct
+    {
+        const char* m_pName;
+        bool m_bRewinds; // else the group is stopped
+        EAct m_eAct;
+        const char* m_pExpected;
+    } aCases[] = {
+        {"stop: nothing", false, Nothing, "ABC"},
+        {"stop: A takes itself out and is destroyed", false, RemovesItself, "ABC"},
+        {"stop: A takes B out and destroys it", false, RemovesTheNext, "AC"},
+        {"stop: A adds a running D", false, AddsOne, "A+DBC"},
+        {"stop: A builds E in B's storage and starts it", false, RebuildsTheNext, "A+EC"},
+        {"stop: A destroys the group", false, DestroysTheGroup, "A"},
+        {"rewind: nothing", true, Nothing, "~A~B~C"},
+        {"rewind: A takes itself out and is destroyed", true, RemovesItself, "~A~B~C"},
+        {"rewind: A takes B out and destroys it", true, RemovesTheNext, "~A~C"},
+        {"rewind: A adds a running D", true, AddsOne, "~A+D~B~C"},
+        {"rewind: A builds E in B's storage and starts it", true, RebuildsTheNext, "~A+E~C"},
+        {"rewind: A destroys the group", true, DestroysTheGroup, "~A"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        std::string sLog;
+        CKCinematicScene oScene;
+        oScene.m_u16Flags |= CKCinematicScene::FlagRunning;
+        auto pGroup = std::make_unique<CKGroupBlocCinematicBloc>();
+        std::unique_ptr<KStopActingBloc> apBlocs[4];
+        for (int i = 0; i < 4; ++i)
+            apBlocs[i] = std::make_unique<KStopActingBloc>(char('A' + i), sLog);
+        Wire(oScene, {pGroup.get(), apBlocs[0].get(), apBlocs[1].get(), apBlocs[2].get(), apBlocs[3].get()});
+        pGroup->m_vMembers = {apBlocs[0].get(), apBlocs[1].get(), apBlocs[2].get()};
+        pGroup->m_vMembers.shrink_to_fit(); // an added member moves the array
+        pGroup->Start();
+        for (int i = 0; i < 3; ++i)
+            apBlocs[i]->Start();
+        sLog.clear();
+        const auto TakeOut = [&](int a_iBloc)
+        {
+            std::vector<IKCinematicElement*>& v = pGroup->m_vMembers;
+            v.erase(std::find(v.begin(), v.end(), apBlocs[a_iBloc].get()));
+            apBlocs[a_iBloc]->Clear();
+            apBlocs[a_iBloc].reset();
+        };
+        std::function<void()>& fnOnA = c.m_bRewinds ? apBlocs[0]->m_fnOnRewind : apBlocs[0]->m_fnOnStop;
+        switch (c.m_eAct)
+        {
+        case Nothing:
+            break;
+        case RemovesItself:
+            fnOnA = [&] { TakeOut(0); };
+            break;
+        case RemovesTheNext:
+            fnOnA = [&] { TakeOut(1); };
+            break;
+        case AddsOne:
+            fnOnA = [&]
+            {
+                apBlocs[3]->Start();
+                pGroup->m_vMembers.push_back(apBlocs[3].get());
+            };
+            break;
+        case RebuildsTheNext:
+            fnOnA = [&]
+            {
+                apBlocs[1]->Clear();
+                KStopActingBloc* p = apBlocs[1].release();
+                p->~KStopActingBloc();
+                apBlocs[1].reset(new (p) KStopActingBloc('E', sLog));
+                apBlocs[1]->m_pScene = &oScene;
+                apBlocs[1]->Start();
+            };
+            break;
+        case DestroysTheGroup:
+            fnOnA = [&]
+            {
+                pGroup->Clear();
+                pGroup.reset();
+            };
+            break;
+        }
+        if (c.m_bRewinds)
+            pGroup->Rewind();
+        else
+            pGroup->Stop();
+        EXPECT_EQ(c.m_pExpected, sLog);
+        if (pGroup && c.m_bRewinds)
+        {
+            // Every member the walk reached has its links back; one added or
+            // built anew meanwhile waits (its start took them).
+            for (IKCinematicElement* p : pGroup->m_vMembers)
+            {
+                const bool bWaits = (c.m_eAct == AddsOne && p == apBlocs[3].get()) ||
+                                    (c.m_eAct == RebuildsTheNext && p == apBlocs[1].get());
+                EXPECT_EQ(!bWaits, p->HasFlag(Triggers));
+            }
+        }
+        else if (pGroup)
+        {
+            EXPECT_TRUE(pGroup->HasFlag(IKCinematicElement::FlagDone));
+            EXPECT_FALSE(oScene.IsInRunningList(pGroup.get()));
+        }
+        // What the walk must not have reached still runs.
+        if (c.m_eAct == AddsOne)
+            EXPECT_TRUE(oScene.IsInRunningList(apBlocs[3].get()));
+        if (c.m_eAct == RebuildsTheNext)
+            EXPECT_TRUE(oScene.IsInRunningList(apBlocs[1].get()));
+        if (c.m_eAct == DestroysTheGroup)
+            EXPECT_TRUE(oScene.IsInRunningList(apBlocs[1].get()) && oScene.IsInRunningList(apBlocs[2].get()));
+        oScene.UnlinkRunning();
+    }
+}
+
+// A group starts its entry X, then lets its members (X, M) signal; X's
+// start destroys the group, builds another group (holding M) in its
+// storage, or stops the group. The start ends when the group went: it read
+// the freed group's members, and gave the members of the group built in
+// its place their signals.
+TEST_F(KCinematicSceneTest, AGroupsEntryThatDestroysOrRebuildsTheGroupEndsItsStart)
+{
+    enum EAct
+    {
+        Nothing,
+        DestroysTheGroup,
+        RebuildsTheGroup,
+        StopsTheGroup
+    };
+    const struct
+    {
+        const char* m_pName;
+        EAct m_eAct;
+        bool m_bMemberSignals;
+    } aCases[] = {
+        {"nothing", Nothing, true},
+        {"X destroys the group", DestroysTheGroup, false},
+        {"X builds a group in its storage", RebuildsTheGroup, false},
+        {"X stops the group", StopsTheGroup, true},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        std::string sLog;
+        CKCinematicScene oScene;
+        oScene.m_u16Flags |= CKCinematicScene::FlagRunning;
+        auto pGroup = std::make_unique<CKGroupBlocCinematicBloc>();
+        KStopActingBloc oX('X', sLog), oM('M', sLog);
+        Wire(oScene, {pGroup.get(), &oX, &oM});
+        pGroup->m_vMembers = {&oX, &oM};
+        pGroup->m_pEntry = &oX;
+        oM.m_u32Flags &= ~Triggers;
+        switch (c.m_eAct)
+        {
+        case Nothing:
+            break;
+        case DestroysTheGroup:
+            oX.m_fnOnStart = [&]
+            {
+                pGroup->Clear();
+                pGroup.reset();
+            };
+            break;
+        case RebuildsTheGroup:
+            oX.m_fnOnStart = [&]
+            {
+                pGroup->Clear();
+                CKGroupBlocCinematicBloc* p = pGroup.release();
+                p->~CKGroupBlocCinematicBloc();
+                pGroup.reset(new (p) CKGroupBlocCinematicBloc());
+                pGroup->m_pScene = &oScene;
+                pGroup->m_vMembers = {&oM};
+            };
+            break;
+        case StopsTheGroup:
+            oX.m_fnOnStart = [&] { pGroup->Stop(); };
+            break;
+        }
+        pGroup->Start();
+        EXPECT_EQ("+X", sLog);
+        EXPECT_EQ(c.m_bMemberSignals, oM.HasFlag(Triggers));
+        if (c.m_eAct == StopsTheGroup)
+            EXPECT_FALSE(oScene.IsInRunningList(pGroup.get()));
+        if (c.m_eAct == RebuildsTheGroup)
+            EXPECT_FALSE(pGroup->HasFlag(IKCinematicElement::FlagDone) ||
+                         oScene.IsInRunningList(pGroup.get()));
+        oScene.UnlinkRunning();
+    }
+}
+
+// An event bloc E (once) triggered starts its target T after a preload;
+// T's preload or start destroys E, T's start destroys the scene (an
+// interrupt marks the scene after it), or T's start stops T and triggers E
+// again, which would trigger for ever. Nothing of E or the scene is touched
+// once gone, and the trigger that leads back to E is refused with one
+// error line.
+TEST_F(KCinematicSceneTest, AnEventBlocsTargetThatDestroysTheBlocOrTheSceneOrTriggersItAgainEndsTheTrigger)
+{
+    enum EAct
+    {
+        Nothing,
+        PreloadDestroysE,
+        StartDestroysE,
+        StartDestroysTheScene,
+        StartTriggersEAgain
+    };
+    const struct
+    {
+        const char* m_pName;
+        int m_iMode;
+        EAct m_eAct;
+        const char* m_pExpected;
+    } aCases[] = {
+        {"replace: nothing", CKManageEventCinematicBloc::ModeReplace, Nothing, "+T"},
+        {"replace: T's preload destroys E", CKManageEventCinematicBloc::ModeReplace, PreloadDestroysE, "+T"},
+        {"replace: T's start destroys E", CKManageEventCinematicBloc::ModeReplace, StartDestroysE, "+T"},
+        {"interrupt: T's start destroys E", CKManageEventCinematicBloc::ModeInterrupt, StartDestroysE, "+T"},
+        {"interrupt: T's start destroys the scene", CKManageEventCinematicBloc::ModeInterrupt,
+         StartDestroysTheScene, "+T"},
+        {"replace: T's start stops T and triggers E again", CKManageEventCinematicBloc::ModeReplace,
+         StartTriggersEAgain, "+TT"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        std::string sLog;
+        auto pScene = std::make_unique<CKCinematicScene>();
+        pScene->m_u16Flags |= CKCinematicScene::FlagRunning;
+        auto pEvent = std::make_unique<CKManageEventCinematicBloc>();
+        KStopActingBloc oT('T', sLog);
+        Wire(*pScene, {pEvent.get(), &oT});
+        pEvent->m_pTarget = &oT;
+        pEvent->m_u8Once = 1;
+        pEvent->m_u32Flags = std::uint32_t(c.m_iMode) << CKManageEventCinematicBloc::EventModeShift;
+        const auto DestroyE = [&]
+        {
+            pEvent->Clear();
+            pEvent.reset();
+        };
+        std::function<void()> fnTriggerAgain;
+        switch (c.m_eAct)
+        {
+        case Nothing:
+            break;
+        case PreloadDestroysE:
+            oT.m_fnOnPreload = DestroyE;
+            break;
+        case StartDestroysE:
+            oT.m_fnOnStart = DestroyE;
+            break;
+        case StartDestroysTheScene:
+            oT.m_fnOnStart = [&]
+            {
+                pScene->Clear();
+                pScene.reset();
+                pEvent->m_pScene = nullptr;
+                oT.m_pScene = nullptr;
+            };
+            break;
+        case StartTriggersEAgain:
+            // Each start of T does it again: only the refusal ends it.
+            fnTriggerAgain = [&]
+            {
+                oT.m_fnOnStart = fnTriggerAgain;
+                oT.Stop();
+                pEvent->Start();
+            };
+            oT.m_fnOnStart = fnTriggerAgain;
+            break;
+        }
+        testing::internal::CaptureStderr();
+        pEvent->Start();
+        const std::string sErrors = testing::internal::GetCapturedStderr();
+        oT.m_fnOnStart = nullptr;
+        EXPECT_EQ(c.m_pExpected, sLog);
+        if (c.m_eAct == PreloadDestroysE || c.m_eAct == StartDestroysE)
+            EXPECT_EQ(nullptr, pEvent);
+        if (pEvent)
+            EXPECT_EQ(1, pEvent->m_u8Triggered);
+        std::size_t uLines = 0;
+        for (std::size_t u = sErrors.find("refused"); u != std::string::npos;
+             u = sErrors.find("refused", u + 1))
+            ++uLines;
+        EXPECT_EQ(c.m_eAct == StartTriggersEAgain ? 1u : 0u, uLines) << sErrors;
+        if (c.m_eAct == StartTriggersEAgain)
+        {
+            // Once reported, a bloc's refusals are quiet.
+            pEvent->m_u8Triggered = 0;
+            oT.m_fnOnStart = fnTriggerAgain;
+            testing::internal::CaptureStderr();
+            pEvent->Start();
+            EXPECT_EQ("", testing::internal::GetCapturedStderr());
+            oT.m_fnOnStart = nullptr;
+        }
+        if (pScene)
+            pScene->UnlinkRunning();
     }
 }

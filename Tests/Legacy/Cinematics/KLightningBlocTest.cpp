@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace
@@ -34,6 +37,9 @@ public:
         m_uFlagsAtLaunch = static_cast<CKLightningRecord*>(GetParams())->m_uFlags;
         SetIdle(false);
         SetPlaying(true);
+        // The act may destroy the bloc that launched it.
+        if (const std::function<void()> fnAct = std::exchange(m_fnOnStart, nullptr))
+            fnAct();
     }
     void Pause() override {}
     void Resume() override {}
@@ -42,6 +48,14 @@ public:
     {
         ++m_iKills;
         Finish();
+        if (const std::function<void()> fnAct = std::exchange(m_fnOnStop, nullptr))
+            fnAct();
+    }
+    // Free again, without reaching a description whose bloc may be gone.
+    void Release()
+    {
+        SetPlaying(false);
+        SetIdle(true);
     }
     // As the effect does when its strike time is over.
     void Finish()
@@ -53,6 +67,8 @@ public:
 
     int m_iLaunches = 0;
     int m_iKills = 0;
+    std::function<void()> m_fnOnStart;
+    std::function<void()> m_fnOnStop;
     std::uint8_t m_uFlagsAtLaunch = 0;
 };
 
@@ -248,5 +264,100 @@ TEST_F(KLightningBlocTest, RecordsFillTheDescriptionAndSaveTheBaseRecordOnly)
         KMemBytes oCut(std::vector<std::uint8_t>(vBytes.begin(), vBytes.begin() + long(n)));
         oCut.m_oFile.SetRecordEnd(std::int64_t(n));
         EXPECT_EQ(0, oBloc.Load(&oCut.m_oFile, KSaveLevel)) << n;
+    }
+}
+
+// The strike's start or stop (a kill when the bloc starts again, stops, or
+// its repeat time runs out) destroys the bloc, or builds another bloc in
+// its storage. Nothing of the bloc is touched after: the kill wrote the
+// freed bloc's strike, and the stop or the end that follows it stopped the
+// bloc built in its place.
+TEST_F(KLightningBlocTest, AStrikeThatDestroysOrRebuildsItsBlocEndsTheBlocsCall)
+{
+    enum EWhen
+    {
+        TheStrikesStart,
+        AKillByAStart,
+        AKillByAStop,
+        AKillAtTheEndOfTheRepeats
+    };
+    const struct
+    {
+        const char* m_pName;
+        EWhen m_eWhen;
+        bool m_bRebuilds;
+    } aCases[] = {
+        {"the strike's start destroys it", TheStrikesStart, false},
+        {"a start kills the strike, which destroys it", AKillByAStart, false},
+        {"a start kills the strike, which rebuilds it", AKillByAStart, true},
+        {"a stop kills the strike, which destroys it", AKillByAStop, false},
+        {"a stop kills the strike, which rebuilds it", AKillByAStop, true},
+        {"the repeats' end kills the strike, which destroys it", AKillAtTheEndOfTheRepeats, false},
+        {"the repeats' end kills the strike, which rebuilds it", AKillAtTheEndOfTheRepeats, true},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        m_pBloc = std::make_unique<CKLightningCinematicBloc>();
+        m_pBloc->m_pScene = &m_oScene;
+        m_pBloc->m_u32Flags = IKCinematicElement::FlagUpdates;
+        CKLightningCinematicBloc* pRebuilt = nullptr;
+        const std::function<void()> fnAct = [&]
+        {
+            m_pBloc->Clear();
+            if (!c.m_bRebuilds)
+            {
+                m_pBloc.reset();
+                return;
+            }
+            CKLightningCinematicBloc* p = m_pBloc.release();
+            p->~CKLightningCinematicBloc();
+            pRebuilt = new (p) CKLightningCinematicBloc();
+            pRebuilt->m_pScene = &m_oScene;
+            pRebuilt->m_u32Flags = IKCinematicElement::FlagUpdates;
+            m_pBloc.reset(pRebuilt);
+        };
+        if (c.m_eWhen == TheStrikesStart)
+        {
+            m_aoStrikes[0].m_fnOnStart = fnAct;
+            m_pBloc->Start();
+        }
+        else
+        {
+            if (c.m_eWhen == AKillAtTheEndOfTheRepeats)
+                m_pBloc->m_u32Flags |= CKLightningCinematicBloc::FlagRepeat;
+            m_pBloc->Start();
+            ASSERT_TRUE(m_pBloc->IsStriking());
+            IKFx* pStrike = m_pBloc->m_pStrike;
+            static_cast<KTestStrike*>(pStrike)->m_fnOnStop = fnAct;
+            switch (c.m_eWhen)
+            {
+            case AKillByAStart:
+                m_pBloc->Start();
+                break;
+            case AKillByAStop:
+                m_pBloc->Stop();
+                break;
+            default: // no duration: the repeats end at the first update
+                m_oTime.Update();
+                m_pBloc->Update(&m_oTime);
+                break;
+            }
+        }
+        EXPECT_EQ(pRebuilt, m_pBloc.get());
+        if (pRebuilt)
+        {
+            // The new bloc is as it was built: not ended, not stopped.
+            EXPECT_FALSE(pRebuilt->HasFlag(IKCinematicElement::FlagDone));
+            EXPECT_FALSE(m_oScene.IsInRunningList(pRebuilt));
+            EXPECT_EQ(nullptr, pRebuilt->m_pStrike);
+        }
+        m_oScene.UnlinkRunning();
+        for (KTestStrike& r : m_aoStrikes)
+        {
+            r.m_fnOnStart = nullptr;
+            r.m_fnOnStop = nullptr;
+            r.Release();
+        }
     }
 }

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 
 #include <cstring>
 #include <limits>
@@ -333,4 +336,171 @@ TEST_F(KStreamBlocTest, AFollowUpStartedAgainDoesNotReachABlocReleasedSinceItsHa
     m_oB.Start();
     EXPECT_TRUE(Runs(m_oB));
     m_oB.Stop();
+}
+
+namespace
+{
+// A stream bloc whose preload, start or stop then acts (once).
+class KActingStream : public CKStreamCinematicBloc
+{
+public:
+    void Preload() override
+    {
+        CKStreamCinematicBloc::Preload();
+        Act(m_fnOnPreload);
+    }
+    void Start() override
+    {
+        CKStreamCinematicBloc::Start();
+        Act(m_fnOnStart);
+    }
+    void Stop() override
+    {
+        CKStreamCinematicBloc::Stop();
+        Act(m_fnOnStop);
+    }
+    static void Act(std::function<void()>& a_rfnAct)
+    {
+        // The act may destroy this bloc: nothing is touched after.
+        if (const std::function<void()> fnAct = std::exchange(a_rfnAct, nullptr))
+            fnAct();
+    }
+    int m_iPreloads = 0;
+    std::function<void()> m_fnOnPreload;
+    std::function<void()> m_fnOnStart;
+    std::function<void()> m_fnOnStop;
+};
+} // namespace
+
+// A ends (its follow-up B starts), is stopped (B stops), or is preloaded
+// while done and played once (B, then C, preload); B's call destroys A,
+// builds another bloc in A's storage, or destroys C. The call on A ends and
+// touches nothing of A: the end faded the freed bloc's channel, the stop
+// finished it (and the bloc built in its place was marked done), the
+// preload walked its freed follow-ups; a follow-up destroyed is passed over.
+TEST_F(KStreamBlocTest, AFollowUpThatDestroysOrRebuildsItsBlocOrAnotherFollowUpIsNotReachedAfter)
+{
+    enum ECall
+    {
+        Ends,
+        Stopped,
+        Preloaded
+    };
+    enum EAct
+    {
+        Nothing,
+        DestroysA,
+        RebuildsA,
+        DestroysC
+    };
+    const struct
+    {
+        const char* m_pName;
+        ECall m_eCall;
+        EAct m_eAct;
+        bool m_bCPreloads;
+    } aCases[] = {
+        {"ends: nothing", Ends, Nothing, false},
+        {"ends: B's start destroys A", Ends, DestroysA, false},
+        {"ends: B's start rebuilds A", Ends, RebuildsA, false},
+        {"stopped: nothing", Stopped, Nothing, false},
+        {"stopped: B's stop destroys A", Stopped, DestroysA, false},
+        {"stopped: B's stop rebuilds A", Stopped, RebuildsA, false},
+        {"preloaded: nothing", Preloaded, Nothing, true},
+        {"preloaded: B's preload destroys A", Preloaded, DestroysA, false},
+        {"preloaded: B's preload rebuilds A", Preloaded, RebuildsA, false},
+        {"preloaded: B's preload destroys C", Preloaded, DestroysC, false},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        m_oPlayer.StopAll();
+        auto pA = std::make_unique<CKStreamCinematicBloc>();
+        auto pB = std::make_unique<KActingStream>();
+        auto pC = std::make_unique<KActingStream>();
+        int iCPreloads = 0;
+        pC->m_fnOnPreload = [&iCPreloads] { ++iCPreloads; };
+        for (CKStreamCinematicBloc* p : {pA.get(), static_cast<CKStreamCinematicBloc*>(pB.get()),
+                                         static_cast<CKStreamCinematicBloc*>(pC.get())})
+        {
+            p->m_pScene = &m_oScene;
+            p->m_u32Flags = IKCinematicElement::FlagUpdates;
+            p->m_fCrossFadeTime = 2.0f;
+        }
+        pA->m_vFollowUps = {pB.get()};
+        pB->m_u32Stream = 1;
+        if (c.m_eCall == Preloaded)
+        {
+            pA->m_vFollowUps = {pB.get(), pC.get()};
+            pA->m_u32Flags |= IKCinematicElement::FlagPlaysOnce | IKCinematicElement::FlagDone;
+        }
+        else
+        {
+            pA->Preload();
+            pA->Start();
+            ASSERT_EQ(0, pA->m_u8FollowUp);
+        }
+        CKStreamCinematicBloc* pRebuilt = nullptr;
+        std::function<void()> fnAct;
+        switch (c.m_eAct)
+        {
+        case DestroysA:
+            fnAct = [&]
+            {
+                pA->Clear();
+                pA.reset();
+            };
+            break;
+        case RebuildsA:
+            fnAct = [&]
+            {
+                pA->Clear();
+                CKStreamCinematicBloc* p = pA.release();
+                p->~CKStreamCinematicBloc();
+                pRebuilt = new (p) CKStreamCinematicBloc();
+                pRebuilt->m_pScene = &m_oScene;
+                pA.reset(pRebuilt);
+            };
+            break;
+        case DestroysC:
+            fnAct = [&] { pC.reset(); };
+            break;
+        case Nothing:
+            break;
+        }
+        (c.m_eCall == Ends      ? pB->m_fnOnStart
+         : c.m_eCall == Stopped ? pB->m_fnOnStop
+                                : pB->m_fnOnPreload) = fnAct;
+        switch (c.m_eCall)
+        {
+        case Ends:
+            pA->End();
+            break;
+        case Stopped:
+            pA->Stop();
+            break;
+        case Preloaded:
+            pA->Preload();
+            break;
+        }
+        EXPECT_EQ(c.m_bCPreloads ? 1 : 0, iCPreloads);
+        if (c.m_eCall == Ends)
+            EXPECT_TRUE(Runs(*pB));
+        if (pRebuilt)
+        {
+            // The new bloc is as it was built: not finished, no channel.
+            EXPECT_EQ(pRebuilt, pA.get());
+            EXPECT_FALSE(pRebuilt->HasFlag(IKCinematicElement::FlagDone));
+            EXPECT_EQ(CKStreamCinematicBloc::NoChannel, pRebuilt->m_u8Channel);
+        }
+        else if (c.m_eAct == DestroysA)
+            EXPECT_EQ(nullptr, pA);
+        else if (pA && c.m_eCall != Preloaded)
+            EXPECT_TRUE(pA->HasFlag(IKCinematicElement::FlagDone));
+        m_oScene.UnlinkRunning();
+        for (CKStreamCinematicBloc* p : {pA.get(), static_cast<CKStreamCinematicBloc*>(pB.get()),
+                                         static_cast<CKStreamCinematicBloc*>(pC.get())})
+            if (p)
+                p->m_pPrevious = nullptr;
+    }
 }

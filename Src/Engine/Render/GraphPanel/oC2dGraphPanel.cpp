@@ -228,26 +228,38 @@ bool oC2dGraphPanel::IsUnderMouse(const oS2dGraphPanelMouseEvent& a_rEvent) cons
 
 void oC2dGraphPanel::SetGraph(oC2dGraph* a_pGraph)
 {
-    if (a_pGraph == m_pGraph)
+    if (a_pGraph == m_oGraph)
         return;
-    m_pGraph = a_pGraph;
+    m_oGraph = a_pGraph;
     m_oActivePlug = nullptr;
     m_oHoveredPlug = nullptr;
     m_oHoveredNode = nullptr;
     m_oPressedNode = nullptr;
     m_vpSelection.clear();
+    // The listener may destroy the graph (then held as gone: nothing more
+    // is done with it) or the panel (the call ends).
+    const oCLifeGuard oAlive(GetLifeAnchor());
     Listener().OnGraphChanged(a_pGraph);
+    if (!oAlive.IsAlive())
+        return;
     Listener().OnGraphModified();
-    if (m_pGraph)
+    if (!oAlive.IsAlive())
+        return;
+    if (m_oGraph)
     {
-        m_pGraph->FitToNodes();
-        SelectOnly(m_pGraph);
+        m_oGraph->FitToNodes();
+        SelectOnly(m_oGraph);
     }
+}
+
+void oC2dGraphPanel::DropGraph()
+{
+    m_oGraph = nullptr;
 }
 
 bool oC2dGraphPanel::LoadGraph(const char* a_pPath)
 {
-    return m_pGraph && LoadObjectFile(m_pGraph, oCString(a_pPath ? a_pPath : ""), true);
+    return m_oGraph && LoadObjectFile(m_oGraph, oCString(a_pPath ? a_pPath : ""), true);
 }
 
 bool oC2dGraphPanel::SerializeView(oISerializer& a_rSerializer)
@@ -318,44 +330,43 @@ void oC2dGraphPanel::ClearSelection()
 
 void oC2dGraphPanel::DeleteSelection()
 {
-    if (!m_pGraph)
+    if (!m_oGraph)
         return;
     if (!m_oActivePlug)
     {
         // The listener asked about a node may change the selection, remove
         // (so destroy) nodes, destroy the graph or the panel.
-        oC2dGraph* const pGraph = m_pGraph;
+        oC2dGraph* const pGraph = m_oGraph;
         const oCLifeGuard oGraphAlive(pGraph->GetLifeAnchor());
         const oCLifeGuard oAlive(GetLifeAnchor());
-        const bool bPanelAlive = WalkSelection([&](oSSelected& a_rPlace) {
-            if (!oGraphAlive.IsAlive() || m_pGraph != pGraph)
-                return false;
-            oI2dGraphNode* const pNode = a_rPlace.m_pNode;
-            if (!pNode || pNode == pGraph || !a_rPlace.IsNodeAlive())
+        const bool bPanelAlive = WalkSelection(
+            [&](oSSelected& a_rPlace)
+            {
+                if (!oGraphAlive.IsAlive() || m_oGraph != pGraph)
+                    return false;
+                oI2dGraphNode* const pNode = a_rPlace.m_pNode;
+                if (!pNode || pNode == pGraph || !a_rPlace.IsNodeAlive())
+                    return true;
+                // Alive, so the pointer names this node: a node the graph does
+                // not hold is not the graph's to remove.
+                if (!pGraph->GetNodes().Find(pNode))
+                    return true;
+                const oCLifeGuard oNodeAlive(pNode->GetLifeAnchor());
+                const oCLifeGuard oPlaceAlive(a_rPlace.m_oPlace);
+                const bool bMay = Listener().MayDeleteNode(pNode);
+                if (!oAlive.IsAlive())
+                    return false;
+                if (!bMay || !oNodeAlive.IsAlive() || !oPlaceAlive.IsAlive() || !oGraphAlive.IsAlive() ||
+                    m_oGraph != pGraph)
+                    return true;
+                m_vpSelection.erase(std::find_if(m_vpSelection.begin(), m_vpSelection.end(),
+                                                 [&a_rPlace](const std::unique_ptr<oSSelected>& p)
+                                                 { return p.get() == &a_rPlace; }));
+                pGraph->RemoveNode(pNode);
                 return true;
-            // Alive, so the pointer names this node: a node the graph does
-            // not hold is not the graph's to remove.
-            if (!pGraph->GetNodes().Find(pNode))
-                return true;
-            const oCLifeGuard oNodeAlive(pNode->GetLifeAnchor());
-            const oCLifeGuard oPlaceAlive(a_rPlace.m_oPlace);
-            const bool bMay = Listener().MayDeleteNode(pNode);
-            if (!oAlive.IsAlive())
-                return false;
-            if (!bMay || !oNodeAlive.IsAlive() || !oPlaceAlive.IsAlive() || !oGraphAlive.IsAlive() ||
-                m_pGraph != pGraph)
-                return true;
-            m_vpSelection.erase(std::find_if(m_vpSelection.begin(), m_vpSelection.end(),
-                                             [&a_rPlace](const std::unique_ptr<oSSelected>& p) {
-                                                 return p.get() == &a_rPlace;
-                                             }));
-            pGraph->RemoveNode(pNode);
-            return true;
-        });
+            });
         if (!bPanelAlive)
             return;
-        if (!oGraphAlive.IsAlive() && m_pGraph == pGraph)
-            m_pGraph = nullptr;
         ForgetDeadNodes();
         Listener().OnNodesDeleted();
         if (!oAlive.IsAlive())
@@ -367,19 +378,19 @@ void oC2dGraphPanel::DeleteSelection()
         return;
     }
     oI2dGraphPlug* pPlug = m_oActivePlug;
-    if (pPlug->IsInput() || (pPlug->IsOutput() && pPlug->m_pOwner == m_pGraph))
+    if (pPlug->IsInput() || (pPlug->IsOutput() && pPlug->m_pOwner == m_oGraph))
     {
-        if (const oC2dGraphConnector* pConnector = m_pGraph->FindConnectorTo(pPlug))
+        if (const oC2dGraphConnector* pConnector = m_oGraph->FindConnectorTo(pPlug))
         {
             oI2dGraphPlug* pSource = pConnector->m_pSource;
-            m_pGraph->RemoveConnector(pConnector);
+            m_oGraph->RemoveConnector(pConnector);
             Listener().OnDisconnected(pSource, pPlug);
             Listener().OnGraphModified();
         }
         return;
     }
     // A plug some link still uses stays: the link would point at nothing.
-    if (m_pGraph->IsPlugConnected(pPlug) || !Listener().MayDeletePlug(pPlug))
+    if (m_oGraph->IsPlugConnected(pPlug) || !Listener().MayDeletePlug(pPlug))
         return;
     if (m_oActivePlug != pPlug)
         return; // the listener destroyed the plug or its node, or took another
@@ -454,7 +465,7 @@ void oC2dGraphPanel::OnDraw(oCUiDrawer& a_rDrawer)
     oC2dDrawer oDrawer(pModule);
     oDrawer.m_fScale = m_fZoom;
     oDrawer.m_v2Offset = oCVec2(m_v2Pan.m_fX + float(iWindow.m_iX), m_v2Pan.m_fY + float(iWindow.m_iY));
-    if (!m_pGraph)
+    if (!m_oGraph)
         return;
     DrawGraph(oDrawer);
 
@@ -474,7 +485,7 @@ void oC2dGraphPanel::OnDraw(oCUiDrawer& a_rDrawer)
         const oCVec2 v2ScreenSize(v2Size.m_fX * m_fZoom, v2Size.m_fY * m_fZoom);
         pModule->DrawRect(v2Screen, v2ScreenSize, m_fZoom, kSelection);
         pModule->FillRect(v2Screen, v2ScreenSize, WithAlpha(kSelection, 0.1f));
-        for (oI2dGraphNode* pNode : m_pGraph->GetNodes())
+        for (oI2dGraphNode* pNode : m_oGraph->GetNodes())
             if (IsInSelectionBand(pNode))
                 DrawNodeRect(pNode, m_fZoom, kSelection, 0.3f, oDrawer);
     }
@@ -482,9 +493,9 @@ void oC2dGraphPanel::OnDraw(oCUiDrawer& a_rDrawer)
     if (m_oActivePlug)
     {
         oI2dGraphPlug* pActive = m_oActivePlug;
-        const bool bTakesLinks = pActive->IsInput() || (pActive->IsOutput() && pActive->m_pOwner == m_pGraph);
+        const bool bTakesLinks = pActive->IsInput() || (pActive->IsOutput() && pActive->m_pOwner == m_oGraph);
         if (m_bLeftDown && bTakesLinks && Distance(m_v2PressPosition, m_v2PreviousMouse) > kfDragDistance)
-            if (oI2dGraphPlug* pSource = m_pGraph->FindLinkSource(pActive))
+            if (oI2dGraphPlug* pSource = m_oGraph->FindLinkSource(pActive))
             {
                 // The user pulls the old link's free end away from the input.
                 DeleteSelection();
@@ -506,7 +517,7 @@ void oC2dGraphPanel::OnDraw(oCUiDrawer& a_rDrawer)
                 GetPlugRect(m_oHoveredPlug, v2RectPosition, v2RectSize);
                 pModule->DrawRect(oDrawer.Transform(v2RectPosition), v2RectSize * m_fZoom, fOutline, kSelection);
                 // The link the new one would replace disappears under it.
-                oI2dGraphPlug* pFeeding = m_pGraph->FindLinkSource(m_oHoveredPlug);
+                oI2dGraphPlug* pFeeding = m_oGraph->FindLinkSource(m_oHoveredPlug);
                 if (pFeeding && pFeeding != pActive)
                     DrawConnector(pFeeding, m_oHoveredPlug, kBackground, false, oDrawer);
             }
@@ -530,10 +541,10 @@ void oC2dGraphPanel::DrawGraph(oC2dDrawer& a_rDrawer)
     oCTexture* pGrid = EditorTexture(oSTextureGlobalRefs::GraphGrid, s_bGridResolved);
     if (pGrid)
         pGrid->SetWrap(oETextureWrap::Repeat);
-    DrawNode(m_pGraph, pGrid, a_rDrawer, m_cGraphColor);
+    DrawNode(m_oGraph, pGrid, a_rDrawer, m_cGraphColor);
 
     oCTexture* pNoteTexture = EditorTexture(oSTextureGlobalRefs::NodeSplitNoteSized, s_bNoteResolved);
-    for (oI2dGraphNode* pNode : m_pGraph->GetNodes())
+    for (oI2dGraphNode* pNode : m_oGraph->GetNodes())
     {
         if (!pNode || !IsNote(pNode))
             continue;
@@ -546,11 +557,11 @@ void oC2dGraphPanel::DrawGraph(oC2dDrawer& a_rDrawer)
                                  oEGfxAlign::Center, oEGfxAlign::Center, kText, nullptr, 1.0f, false, nullptr);
     }
     for (int iPass = 0; iPass < 2; ++iPass)
-        for (const oC2dGraphConnector& rConnector : m_pGraph->GetConnectors())
+        for (const oC2dGraphConnector& rConnector : m_oGraph->GetConnectors())
             if (rConnector.m_pSource && rConnector.m_pTarget)
                 DrawConnector(rConnector.m_pSource, rConnector.m_pTarget, rConnector.m_pSource->GetColor(), iPass == 0,
                               a_rDrawer);
-    for (oI2dGraphNode* pNode : m_pGraph->GetNodes())
+    for (oI2dGraphNode* pNode : m_oGraph->GetNodes())
         if (pNode && !IsNote(pNode))
             DrawNode(pNode, nullptr, a_rDrawer, pNode->GetColor());
 }
@@ -562,7 +573,7 @@ void oC2dGraphPanel::DrawNode(oI2dGraphNode* a_pNode, oCTexture* a_pBackground, 
     const float fTitleHeight = MeasureDefault(a_pNode->m_sName.GetText()).m_fY;
     const oCVec2& v2P = a_pNode->GetPosition();
     const oCVec2& v2S = a_pNode->GetSize();
-    if (a_pNode == m_pGraph)
+    if (a_pNode == m_oGraph)
     {
         // The grid's texels are the graph's own coordinates, so it tiles in
         // graph space and scrolls with the pan.
@@ -608,7 +619,8 @@ void oC2dGraphPanel::DrawPlug(oI2dGraphPlug* a_pPlug, const oCColor& a_cColor, o
     a_rDrawer.m_pModule->FillRect(a_rDrawer.Transform(v2Position), v2Size * m_fZoom, cColor);
 
     const bool bLinking = m_bLeftDown && m_oActivePlug && m_oActivePlug != m_oHoveredPlug;
-    if (a_pPlug->m_sName.IsEmpty() || !(a_pPlug->m_pOwner == m_pGraph || a_pPlug->m_pOwner == m_oHoveredNode || bLinking))
+    if (a_pPlug->m_sName.IsEmpty() ||
+        !(a_pPlug->m_pOwner == m_oGraph || a_pPlug->m_pOwner == m_oHoveredNode || bLinking))
         return;
     oCString sLabel = a_pPlug->m_sName;
     if (!a_pPlug->m_sComment.IsEmpty())
@@ -668,7 +680,7 @@ void oC2dGraphPanel::DrawNodeRect(oI2dGraphNode* a_pNode, float a_fWidth, const 
 void oC2dGraphPanel::RedrawConnectorsOf(const oI2dGraphPlug* a_pPlug, const oI2dGraphNode* a_pNode,
                                         const oCColor& a_cColor, oC2dDrawer& a_rDrawer)
 {
-    for (const oC2dGraphConnector& rConnector : m_pGraph->GetConnectors())
+    for (const oC2dGraphConnector& rConnector : m_oGraph->GetConnectors())
     {
         if (!rConnector.m_pSource || !rConnector.m_pTarget)
             continue;
@@ -681,7 +693,7 @@ void oC2dGraphPanel::RedrawConnectorsOf(const oI2dGraphPlug* a_pPlug, const oI2d
 
 void oC2dGraphPanel::HighlightNode(oI2dGraphNode* a_pNode, const oCColor& a_cColor, oC2dDrawer& a_rDrawer)
 {
-    const bool bGraph = a_pNode == m_pGraph;
+    const bool bGraph = a_pNode == m_oGraph;
     DrawNodeRect(a_pNode, m_fZoom * 2.0f, a_cColor, bGraph ? 0.0f : 0.1f, a_rDrawer);
     if (!bGraph)
         RedrawConnectorsOf(nullptr, a_pNode, a_cColor, a_rDrawer);
@@ -697,14 +709,14 @@ void oC2dGraphPanel::UpdateHover(const oCVec2& a_v2Graph)
     m_oHoveredPlug = nullptr;
     m_oHoveredNode = nullptr;
     m_bResizeCornerHovered = false;
-    const oCTVector<oI2dGraphNode*>& rvpNodes = m_pGraph->GetNodes();
+    const oCTVector<oI2dGraphNode*>& rvpNodes = m_oGraph->GetNodes();
     // The children from the last (drawn on top) to the first, then the graph.
     for (uint32_t uVisit = 0; uVisit <= rvpNodes.Count(); ++uVisit)
     {
-        oI2dGraphNode* pNode = uVisit < rvpNodes.Count() ? rvpNodes[rvpNodes.Count() - 1 - uVisit] : m_pGraph;
+        oI2dGraphNode* pNode = uVisit < rvpNodes.Count() ? rvpNodes[rvpNodes.Count() - 1 - uVisit] : m_oGraph;
         if (!pNode || !Inside(a_v2Graph, pNode, 5.0f))
             continue;
-        if (pNode != m_pGraph && (!m_oHoveredNode || m_oHoveredNode->GetLayer() < pNode->GetLayer()))
+        if (pNode != m_oGraph && (!m_oHoveredNode || m_oHoveredNode->GetLayer() < pNode->GetLayer()))
         {
             m_oHoveredNode = pNode;
             const oCVec2& v2P = pNode->GetPosition();
@@ -731,7 +743,7 @@ void oC2dGraphPanel::UpdateHover(const oCVec2& a_v2Graph)
 void oC2dGraphPanel::OnMouse(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2dGraphPanelKeys& a_rKeys)
 {
     using namespace oGraphPanelDetail;
-    if (!m_pGraph)
+    if (!m_oGraph)
         return;
     const oCVec2 v2Mouse(float(a_rEvent.m_iX) - m_v2Pan.m_fX, float(a_rEvent.m_iY) - m_v2Pan.m_fY);
     const oCVec2 v2Graph(v2Mouse.m_fX / m_fZoom, v2Mouse.m_fY / m_fZoom);
@@ -755,17 +767,17 @@ void oC2dGraphPanel::OnMouse(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2
         {
             m_v2Pan += v2Delta;
             bPanned = true;
-            m_pGraph->FitToNodes();
+            m_oGraph->FitToNodes();
         }
         if (a_rKeys.m_bWheelUp)
         {
             m_fZoom *= 1.25f;
-            m_pGraph->FitToNodes();
+            m_oGraph->FitToNodes();
         }
         if (a_rKeys.m_bWheelDown)
         {
             m_fZoom *= 0.8f;
-            m_pGraph->FitToNodes();
+            m_oGraph->FitToNodes();
         }
     }
 
@@ -790,7 +802,7 @@ void oC2dGraphPanel::OnMouse(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2
     {
         oC2dGraphConnector* pReplace = nullptr;
         m_bConnectionValid = Listener().MayConnect(m_oActivePlug, m_oHoveredPlug, &pReplace);
-        const oCTVector<oC2dGraphConnector>& rvConnectors = m_pGraph->GetConnectors();
+        const oCTVector<oC2dGraphConnector>& rvConnectors = m_oGraph->GetConnectors();
         if (pReplace && !rvConnectors.IsEmpty() && pReplace >= rvConnectors.Data() &&
             pReplace < rvConnectors.Data() + rvConnectors.Count())
             m_iReplaceConnector = int32_t(pReplace - rvConnectors.Data());
@@ -811,7 +823,7 @@ void oC2dGraphPanel::OnMouse(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2
     {
         if (!Drag(a_rEvent, v2Delta))
             return;
-        if (!m_pGraph)
+        if (!m_oGraph)
         {
             // The drag's listener destroyed or dropped the graph.
             m_bLinkDetached = false;
@@ -854,7 +866,7 @@ void oC2dGraphPanel::ResolveClick(const oS2dGraphPanelMouseEvent& a_rEvent, cons
         const oCTVector<oI2dGraphNode*> vpBefore = GetSelection();
         if (!a_rKeys.m_bShift)
             m_vpSelection.clear();
-        for (oI2dGraphNode* pNode : m_pGraph->GetNodes())
+        for (oI2dGraphNode* pNode : m_oGraph->GetNodes())
             if (IsInSelectionBand(pNode) && !IsSelected(pNode))
                 AddSelected(pNode);
         m_bBandActive = false;
@@ -866,12 +878,13 @@ void oC2dGraphPanel::ResolveClick(const oS2dGraphPanelMouseEvent& a_rEvent, cons
             Listener().OnSelectionChanged(0);
         return;
     }
-    if (m_bConnectionValid && m_oActivePlug && m_oHoveredPlug && !m_pGraph->FindConnector(m_oActivePlug, m_oHoveredPlug))
+    if (m_bConnectionValid && m_oActivePlug && m_oHoveredPlug &&
+        !m_oGraph->FindConnector(m_oActivePlug, m_oHoveredPlug))
     {
         if (m_iReplaceConnector >= 0)
-            m_pGraph->RemoveConnectorAt(uint32_t(m_iReplaceConnector));
+            m_oGraph->RemoveConnectorAt(uint32_t(m_iReplaceConnector));
         m_iReplaceConnector = -1;
-        oC2dGraphConnector* pConnector = m_pGraph->AddConnector(m_oActivePlug, m_oHoveredPlug);
+        oC2dGraphConnector* pConnector = m_oGraph->AddConnector(m_oActivePlug, m_oHoveredPlug);
         Listener().OnConnected(pConnector);
         Listener().OnGraphModified();
         m_oActivePlug = nullptr;
@@ -911,7 +924,7 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
         // Held to what a file may hold, as moves are.
         m_oPressedNode->SetSize(oI2dGraphNode::Placed(v2Size));
         if (a_rEvent.m_bLeftReleased)
-            m_pGraph->FitToNodes();
+            m_oGraph->FitToNodes();
         oI2dGraphNode* const pNode = m_oPressedNode;
         const oCLifeGuard oAlive(GetLifeAnchor());
         const oCLifeGuard oNodeAlive(pNode->GetLifeAnchor());
@@ -922,60 +935,59 @@ bool oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
             ForgetDeadNodes();
         return true;
     }
-    if (m_oActivePlug || !m_pGraph)
+    if (m_oActivePlug || !m_oGraph)
         return true;
     // The listener hears each move and may remove (so destroy) or add nodes,
     // change the selection or the graph, or destroy the panel. The nodes
     // selected when the drag step starts move in turn while they live and
     // stay selected; nodes selected meanwhile wait for the next step.
-    oC2dGraph* const pGraph = m_pGraph;
+    oC2dGraph* const pGraph = m_oGraph;
     const oCLifeGuard oGraphAlive(pGraph->GetLifeAnchor());
     const oCLifeGuard oAlive(GetLifeAnchor());
     bool bLost = false; // a node or the graph went during the step
-    const bool bPanelAlive = WalkSelection([&](oSSelected& a_rPlace) {
-        if (!oGraphAlive.IsAlive() || m_pGraph != pGraph)
-            return false;
-        oI2dGraphNode* const pNode = a_rPlace.m_pNode;
-        if (!a_rPlace.IsNodeAlive())
+    const bool bPanelAlive = WalkSelection(
+        [&](oSSelected& a_rPlace)
         {
-            bLost = true;
-            return true;
-        }
-        if (!pNode || pNode == pGraph)
-            return true;
-        if (bMoved)
-        {
-            // A node dragged past the bound a file may hold stops at it: the
-            // graph saved afterwards loads again.
-            pNode->SetPosition(oI2dGraphNode::Placed(pNode->GetPosition() + v2Step));
-            const oCLifeGuard oNodeAlive(pNode->GetLifeAnchor());
-            Listener().OnNodesMoved();
-            if (!oAlive.IsAlive())
+            if (!oGraphAlive.IsAlive() || m_oGraph != pGraph)
                 return false;
-            if (!oNodeAlive.IsAlive() || !oGraphAlive.IsAlive())
+            oI2dGraphNode* const pNode = a_rPlace.m_pNode;
+            if (!a_rPlace.IsNodeAlive())
             {
                 bLost = true;
                 return true;
             }
-        }
-        if (a_rEvent.m_bLeftReleased)
-        {
-            const oCVec2& v2P = pNode->GetPosition();
-            pNode->SetPosition(oI2dGraphNode::Placed(oCVec2(float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fX))),
-                                                            float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fY))))));
-        }
-        if (m_pGraph == pGraph)
-            pGraph->FitToNodes();
-        return true;
-    });
+            if (!pNode || pNode == pGraph)
+                return true;
+            if (bMoved)
+            {
+                // A node dragged past the bound a file may hold stops at it: the
+                // graph saved afterwards loads again.
+                pNode->SetPosition(oI2dGraphNode::Placed(pNode->GetPosition() + v2Step));
+                const oCLifeGuard oNodeAlive(pNode->GetLifeAnchor());
+                Listener().OnNodesMoved();
+                if (!oAlive.IsAlive())
+                    return false;
+                if (!oNodeAlive.IsAlive() || !oGraphAlive.IsAlive())
+                {
+                    bLost = true;
+                    return true;
+                }
+            }
+            if (a_rEvent.m_bLeftReleased)
+            {
+                const oCVec2& v2P = pNode->GetPosition();
+                pNode->SetPosition(
+                    oI2dGraphNode::Placed(oCVec2(float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fX))),
+                                                 float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fY))))));
+            }
+            if (m_oGraph == pGraph)
+                pGraph->FitToNodes();
+            return true;
+        });
     if (!bPanelAlive)
         return false;
-    if (!oGraphAlive.IsAlive() && m_pGraph == pGraph)
-    {
-        // Destroyed under the panel: nothing of it may be touched again.
-        m_pGraph = nullptr;
-        bLost = true;
-    }
+    if (!oGraphAlive.IsAlive())
+        bLost = true; // the held graph reads null from now on
     if (bLost)
         ForgetDeadNodes();
     return true;

@@ -98,11 +98,15 @@ public:
     // --- graph and view
     // Nothing for the graph already shown. Otherwise shows it (null: none),
     // tells the listener graph changed then graph modified, fits the graph's
-    // rectangle to its nodes and selects the graph alone.
+    // rectangle to its nodes and selects the graph alone. A listener that
+    // destroys the graph leaves the panel with none; one that destroys the
+    // panel ends the call.
     void SetGraph(oC2dGraph* a_pGraph);
-    oC2dGraph* GetGraph() const { return m_pGraph; }
+    // Null once the graph was destroyed (by its owner or a listener): the
+    // panel then shows nothing, as after DropGraph.
+    oC2dGraph* GetGraph() const { return m_oGraph; }
     // Forgets the graph (nothing is released).
-    void DropGraph() { m_pGraph = nullptr; }
+    void DropGraph();
     // Loads the shown graph from a binary object file; false without graph or
     // when the load fails.
     bool LoadGraph(const char* a_pPath);
@@ -222,7 +226,6 @@ private:
     template <class F> [[nodiscard]] bool WalkSelection(F&& a_fnVisit);
     void EditValue(const oCVec2& a_v2Delta, const oS2dGraphPanelKeys& a_rKeys);
 
-    oC2dGraph* m_pGraph = nullptr;
     oI2dGraphPanelListener* m_pListener = nullptr;
     std::vector<std::unique_ptr<oSSelected>> m_vpSelection;
     // A node or plug the panel keeps across frames (what the mouse hovers,
@@ -253,6 +256,8 @@ private:
         std::optional<oCLifeGuard> m_oAlive;
     };
 
+    // The graph shown, which its owner may destroy behind the panel's back.
+    oTHeld<oC2dGraph> m_oGraph;
     oTHeld<oI2dGraphPlug> m_oActivePlug;
     oCVec2 m_v2PreviousMouse{0.0f, 0.0f};
     oCVec2 m_v2PressPosition{0.0f, 0.0f};

@@ -31,9 +31,9 @@ void ShowPasteMessage(const char* a_pMessage)
 
 void oC2dGraphPanel::CopySelection()
 {
-    if (GetSelection().IsEmpty() || !m_pGraph)
+    if (GetSelection().IsEmpty() || !m_oGraph)
         return;
-    oISerializable* pCopyObject = DuplicateObject(m_pGraph);
+    oISerializable* pCopyObject = DuplicateObject(m_oGraph);
     oC2dGraph* pCopy = dynamic_cast<oC2dGraph*>(pCopyObject);
     if (!pCopy)
     {
@@ -42,7 +42,7 @@ void oC2dGraphPanel::CopySelection()
     }
     oGraphClipboardDetail::ForgetGameObjects(*pCopy);
     // The copy's nodes correspond by index to the shown graph's.
-    const oCTVector<oI2dGraphNode*>& rvpOriginal = m_pGraph->GetNodes();
+    const oCTVector<oI2dGraphNode*>& rvpOriginal = m_oGraph->GetNodes();
     oCTVector<oI2dGraphNode*> vpDropped;
     for (uint32_t i = 0; i < pCopy->GetNodes().Count() && i < rvpOriginal.Count(); ++i)
         if (!IsSelected(rvpOriginal[i]))
@@ -59,7 +59,7 @@ void oC2dGraphPanel::CopySelection()
 
 bool oC2dGraphPanel::PasteSelection()
 {
-    if (!m_pGraph)
+    if (!m_oGraph)
         return false;
     oCString sText;
     oISerializable* pObject = nullptr;
@@ -84,7 +84,7 @@ bool oC2dGraphPanel::PasteSelection()
         if (!pNode)
             continue;
         pPasted->DetachNode(pNode);
-        m_pGraph->AddNode(pNode);
+        m_oGraph->AddNode(pNode);
         if (!s_sDefaultCategory.IsEmpty())
             pNode->m_sCategory = s_sDefaultCategory;
         SelectOnly(pNode);
@@ -104,7 +104,7 @@ bool oC2dGraphPanel::PasteSelection()
         const oI2dGraphPlug* pTarget = rConnector.m_pTarget;
         if (pSource && pTarget && pSource->m_pOwner && pTarget->m_pOwner && vpNodes.Find(pSource->m_pOwner) &&
             vpNodes.Find(pTarget->m_pOwner))
-            m_pGraph->AddConnector(rConnector.m_pSource, rConnector.m_pTarget);
+            m_oGraph->AddConnector(rConnector.m_pSource, rConnector.m_pTarget);
     }
     pPasted->ForgetNodesAndConnectors();
     oDestroySerializable(pPasted);

@@ -944,3 +944,178 @@ TEST_F(oCGraphPanelTest, AListenerAskedAboutThePlugMayDestroyIt)
         m_oPanel.SetListener(&m_oLog);
     }
 }
+
+namespace
+{
+// Destroys the graph it is given when it hears the chosen notice.
+class oCGraphDestroyingLog : public oCGraphPanelLog
+{
+public:
+    enum class EWhen
+    {
+        Never,
+        GraphChanged,
+        SelectionChanged,
+        NodesMoved,
+    };
+    void OnGraphChanged(oC2dGraph* a_pGraph) override
+    {
+        oCGraphPanelLog::OnGraphChanged(a_pGraph);
+        DestroyAt(EWhen::GraphChanged);
+    }
+    void OnSelectionChanged(int32_t a_iUnused) override
+    {
+        oCGraphPanelLog::OnSelectionChanged(a_iUnused);
+        DestroyAt(EWhen::SelectionChanged);
+    }
+    void OnNodesMoved() override
+    {
+        oCGraphPanelLog::OnNodesMoved();
+        DestroyAt(EWhen::NodesMoved);
+    }
+    void DestroyAt(EWhen a_eWhen)
+    {
+        if (a_eWhen != m_eWhen || !*m_ppGraph)
+            return;
+        m_eWhen = EWhen::Never;
+        oDestroySerializable(*m_ppGraph);
+        *m_ppGraph = nullptr;
+    }
+    oC2dGraph** m_ppGraph = nullptr;
+    EWhen m_eWhen = EWhen::Never;
+};
+} // namespace
+
+// The graph shown is destroyed behind the panel's back: by its owner
+// between two frames, or by a listener told the graph changed, the
+// selection changed or nodes moved. The panel shows no graph from then on
+// (a draw, the mouse, a deletion, a copy, a paste and a load touch nothing
+// of it), and a new graph is shown
+// and announced.
+TEST_F(oCGraphPanelTest, AGraphDestroyedBehindThePanelsBackIsSeenAsGone)
+{
+    using EWhen = oCGraphDestroyingLog::EWhen;
+    const struct
+    {
+        const char* m_pName;
+        EWhen m_eWhen; // Never: the owner destroys it between two frames
+    } aCases[] = {
+        {"the owner destroys it", EWhen::Never},
+        {"a listener told the graph changed", EWhen::GraphChanged},
+        {"a listener told the selection changed", EWhen::SelectionChanged},
+        {"a listener told nodes moved", EWhen::NodesMoved},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        TearDown();
+        SetUp();
+        oCGraphDestroyingLog oLog;
+        oLog.m_ppGraph = &m_pGraph;
+        m_oPanel.SetListener(&oLog);
+        AddNode(0, 0, 100, 50, 1, 0);
+        AddNode(300, 0, 100, 50, 0, 1);
+        m_oMouse.m_bLeft = m_oMouse.m_bRight = false;
+        if (c.m_eWhen == EWhen::GraphChanged)
+        {
+            oLog.m_eWhen = c.m_eWhen;
+            m_oPanel.SetGraph(m_pGraph);
+        }
+        else
+        {
+            Show();
+            m_oMouse.Send(350, 25, false, false); // hovers B
+            oLog.m_eWhen = c.m_eWhen;
+            if (c.m_eWhen == EWhen::Never)
+            {
+                oDestroySerializable(m_pGraph);
+                m_pGraph = nullptr;
+            }
+            else
+            {
+                // A press selects B, a drag and release move it.
+                m_oMouse.Send(350, 25, true, false);
+                if (m_pGraph)
+                    m_oMouse.Send(390, 25, true, false);
+                m_oMouse.Send(390, 25, false, false);
+            }
+        }
+        ASSERT_EQ(m_pGraph, nullptr);
+        EXPECT_EQ(m_oPanel.GetGraph(), nullptr);
+        EXPECT_TRUE(m_oPanel.GetSelection().IsEmpty());
+        EXPECT_EQ(m_oPanel.GetHoveredNode(), nullptr);
+
+        oCGraphPanelRecorder oModule;
+        oCUiDrawer oDrawer(&oModule);
+        m_oPanel.OnDraw(oDrawer);
+        m_oMouse.Send(50, 25, false, false);
+        m_oMouse.Send(50, 25, true, false);
+        m_oMouse.Send(80, 40, true, false);
+        m_oMouse.Send(80, 40, false, false);
+        m_oPanel.OnDraw(oDrawer);
+        m_oPanel.DeleteSelection();
+        m_oPanel.CopySelection();
+        EXPECT_FALSE(m_oPanel.PasteSelection());
+        EXPECT_FALSE(m_oPanel.LoadGraph("graph.obj"));
+
+        m_pGraph = oTCreateSerializable<oC2dGraph>();
+        oLog.m_vsEvents.clear();
+        m_oPanel.SetGraph(m_pGraph);
+        EXPECT_EQ(m_oPanel.GetGraph(), m_pGraph);
+        EXPECT_EQ(oLog.Count("modified"), 1);
+        ASSERT_EQ(m_oPanel.GetSelection().Count(), 1u);
+        EXPECT_EQ(m_oPanel.GetSelection()[0], m_pGraph);
+        m_oPanel.OnDraw(oDrawer);
+        m_oPanel.SetListener(&m_oLog);
+    }
+}
+
+namespace
+{
+// Deletes the panel it listens to when told the graph changed, or when told
+// it was modified.
+class oCPanelDestroyingLog : public oCGraphPanelLog
+{
+public:
+    void OnGraphChanged(oC2dGraph* a_pGraph) override
+    {
+        oCGraphPanelLog::OnGraphChanged(a_pGraph);
+        if (m_bAtChange)
+            DestroyPanel();
+    }
+    void OnGraphModified() override
+    {
+        oCGraphPanelLog::OnGraphModified();
+        if (!m_bAtChange)
+            DestroyPanel();
+    }
+    void DestroyPanel()
+    {
+        delete m_pPanel;
+        m_pPanel = nullptr;
+    }
+    oCTestGraphPanel* m_pPanel = nullptr;
+    bool m_bAtChange = true;
+};
+} // namespace
+
+// A graph is shown; the listener told the graph changed (or modified)
+// destroys the panel. The call ends there: it went on to tell the listener
+// through the freed panel, and to fit and select the graph in it.
+TEST(oC2dGraphPanelSetGraph, AListenerMayDestroyThePanelWhenTold)
+{
+    for (const bool bAtChange : {true, false})
+    {
+        SCOPED_TRACE(bAtChange);
+        oC2dGraph* pGraph = oTCreateSerializable<oC2dGraph>();
+        oAddTestGraphNode(*pGraph, 0, 0, 100, 50, 0, 0);
+        oCPanelDestroyingLog oLog;
+        oLog.m_bAtChange = bAtChange;
+        oLog.m_pPanel = new oCTestGraphPanel();
+        oLog.m_pPanel->SetListener(&oLog);
+        oLog.m_pPanel->SetGraph(pGraph);
+        EXPECT_EQ(oLog.m_pPanel, nullptr);
+        EXPECT_EQ(oLog.Count("modified"), bAtChange ? 0 : 1);
+        oDestroySerializable(pGraph);
+    }
+}
