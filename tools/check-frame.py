@@ -30,7 +30,11 @@ def fail(text):
     sys.exit(1)
 
 
-def read_rgba_png(path):
+def read_rgba_png(path, fractions=None):
+    """The frame's size and its rows of RGBA bytes: every row, or, given the
+    fractions of the height that will be read, the rows down to the lowest of
+    them (a row's filter reads the row above it, so no row after it needs
+    undoing). Every row's filter kind is still checked."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -58,27 +62,41 @@ def read_rgba_png(path):
     stride = width * 4
     if len(raw) != height * (stride + 1):
         fail(f"{path}: {len(raw)} bytes of pixel data for {width}x{height}")
-    rows, previous = [], bytearray(stride)
     for y in range(height):
+        if raw[y * (stride + 1)] > 4:
+            fail(f"{path}: unknown row filter {raw[y * (stride + 1)]}")
+    last = height - 1 if fractions is None else min(max(int(fy * height) for fy in fractions), height - 1)
+    # The up filter adds the row above byte by byte: as integers, the even
+    # and the odd bytes are added apart, each lane with a spare zero byte
+    # above it that takes its carry and is masked off.
+    even = int.from_bytes(b"\x00\xff" * (stride // 2), "big")
+    odd = even << 8
+    rows, previous = [], bytearray(stride)
+    for y in range(last + 1):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = line[x - 4] if x >= 4 else 0
-            up = previous[x]
-            up_left = previous[x - 4] if x >= 4 else 0
-            if kind == 1:
-                line[x] = (line[x] + left) & 0xFF
-            elif kind == 2:
-                line[x] = (line[x] + up) & 0xFF
-            elif kind == 3:
-                line[x] = (line[x] + ((left + up) >> 1)) & 0xFF
-            elif kind == 4:
-                p = left + up - up_left
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
+        if kind == 1:
+            for x in range(4, stride):
+                line[x] = (line[x] + line[x - 4]) & 0xFF
+        elif kind == 2:
+            a, b = int.from_bytes(line, "big"), int.from_bytes(previous, "big")
+            line = bytearray(((((a & even) + (b & even)) & even) | (((a & odd) + (b & odd)) & odd)).to_bytes(stride, "big"))
+        elif kind == 3:
+            for x in range(4):
+                line[x] = (line[x] + (previous[x] >> 1)) & 0xFF
+            for x in range(4, stride):
+                line[x] = (line[x] + ((line[x - 4] + previous[x]) >> 1)) & 0xFF
+        elif kind == 4:
+            # Left of the first pixel is zero: the predictor is the byte above.
+            for x in range(4):
+                line[x] = (line[x] + previous[x]) & 0xFF
+            for x in range(4, stride):
+                left, up, up_left = line[x - 4], previous[x], previous[x - 4]
+                pa, pb = up - up_left, left - up_left
+                pc = abs(pa + pb)
+                pa, pb = abs(pa), abs(pb)
                 pred = left if pa <= pb and pa <= pc else (up if pb <= pc else up_left)
                 line[x] = (line[x] + pred) & 0xFF
-            elif kind != 0:
-                fail(f"{path}: unknown row filter {kind}")
         rows.append(bytes(line))
         previous = line
     return width, height, rows
@@ -115,7 +133,7 @@ def read_probes(path, frame):
 
 def check_probes(frame, probe_path, frame_number):
     probes = read_probes(probe_path, frame_number)
-    width, height, rows = read_rgba_png(frame)
+    width, height, rows = read_rgba_png(frame, [fy for _, fy, _, _, _ in probes])
     failed = 0
     for fx, fy, expected, tolerance, what in probes:
         x, y = int(fx * width), int(fy * height)
