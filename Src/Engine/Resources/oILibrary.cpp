@@ -388,13 +388,19 @@ void oILibrary::SuspendGpuObjects()
 
 void oILibrary::ResumeGpuObjects()
 {
+    // A restore may reload (a texture without its source), and a reload's
+    // listeners may free or load resources: each walk passes over what went
+    // and leaves what was made meanwhile for the next resume. Libraries are
+    // static objects: no restore ends this one.
     const oCArchive* pDefault = &oSArchiveManager::Get().GetDefaultArchive();
-    for (oIResource* pResource : m_lLoaded)
-        if (pResource->m_bApiObjectLost && !(pResource->m_pEntry && pResource->m_pEntry->m_pArchive == pDefault))
-            pResource->RestoreApiObject();
-    for (oIResource* pResource : m_lDynamic)
-        if (pResource->m_bApiObjectLost)
-            pResource->RestoreApiObject();
+    (void)oWalkLinkedElements(m_lLoaded, m_oLife, [pDefault](oIResource& a_rResource) {
+        if (a_rResource.m_bApiObjectLost && !(a_rResource.m_pEntry && a_rResource.m_pEntry->m_pArchive == pDefault))
+            (void)a_rResource.RestoreApiObject();
+    });
+    (void)oWalkLinkedElements(m_lDynamic, m_oLife, [](oIResource& a_rResource) {
+        if (a_rResource.m_bApiObjectLost)
+            (void)a_rResource.RestoreApiObject();
+    });
 }
 
 bool oILibrary::CreateOnGpu(oIResource* a_pResource)

@@ -456,6 +456,9 @@ void oSReloadHeard::Note(void* a_pSelf, const oSResourceEvent& a_rEvent)
 }
 } // namespace
 
+// Each resource is reloaded by ReloadAll, by a Reload of its own (A only),
+// or by the restore of the platform objects after the context came back (a
+// restore that reloads, as a texture without its source does).
 TEST_F(oILibraryTest, ReloadingEveryResourceSurvivesListenersThatFreeOrLoadResources)
 {
     for (const char* pName : {"A", "B", "C", "D"})
@@ -478,28 +481,50 @@ TEST_F(oILibraryTest, ReloadingEveryResourceSurvivesListenersThatFreeOrLoadResou
         {"A frees B and loads D in its place", EReloadAct::FreeNextAndLoadInItsPlace, 1, "A1A3C1C3", true},
         {"A frees every one", EReloadAct::FreeEveryOne, 1, "A1", false},
     };
-    for (const bool bAll : {true, false})
+    enum class EHow
+    {
+        ReloadAll,
+        ReloadA,
+        Resume,
+    };
+    struct oSResumeReloads
+    {
+        oSResumeReloads() { oCTestResource::m_bReloadOnRestore = true; }
+        ~oSResumeReloads() { oCTestResource::m_bReloadOnRestore = false; }
+    } oResumeReloads;
+    for (const EHow eHow : {EHow::ReloadAll, EHow::ReloadA, EHow::Resume})
         for (const oSCase& rCase : aCases)
         {
-            const std::string sCase = std::string(rCase.m_pName) + (bAll ? " (every resource)" : " (A alone)");
+            const std::string sCase = std::string(rCase.m_pName) + (eHow == EHow::ReloadAll ? " (every resource)"
+                                                                    : eHow == EHow::ReloadA ? " (A alone)"
+                                                                                            : " (resume)");
             oSReloadScene oScene;
             oScene.m_eAct = rCase.m_eAct;
             oScene.m_uActOn = rCase.m_uActOn;
             for (int i = 2; i >= 0; --i)
                 oScene.LoadAndListen(i);
             ASSERT_EQ(oScene.m_apResources[0], oGetTestResourceLibrary().GetLoaded().GetFirst()) << sCase;
-            if (bAll)
+            if (eHow == EHow::ReloadA)
+                EXPECT_EQ(rCase.m_bAAnswer, oGetTestResourceLibrary().Reload(oScene.m_apResources[0])) << sCase;
+            else
             {
-                oGetTestResourceLibrary().ReloadAll();
+                if (eHow == EHow::ReloadAll)
+                    oGetTestResourceLibrary().ReloadAll();
+                else
+                {
+                    oGetTestResourceLibrary().SuspendGpuObjects();
+                    oGetTestResourceLibrary().ResumeGpuObjects();
+                }
                 EXPECT_EQ(rCase.m_pHeard, oScene.m_sHeard) << sCase;
             }
-            else
-                EXPECT_EQ(rCase.m_bAAnswer, oGetTestResourceLibrary().Reload(oScene.m_apResources[0])) << sCase;
             // What is left is whole: each resource still there holds its file.
             for (int i = 0; i < 4; ++i)
                 if (oIResource* pLeft = oScene.m_apResources[i])
+                {
                     EXPECT_EQ(std::string(1, static_cast<char>('A' + i)), static_cast<oCTestResource*>(pLeft)->m_sContent)
                         << sCase << " " << i;
+                    EXPECT_FALSE(pLeft->m_bApiObjectLost) << sCase << " " << i;
+                }
             (void)oGetTestResourceLibrary().FreeUnreferenced();
         }
 }
