@@ -195,10 +195,11 @@ private:
     oCAudioEventDescription* FindLocalisedAt(const char* a_pPath, const char* a_pFirst, const char* a_pCode) const;
     oCAudioEventDescription* FindEventUncached(const char* a_pPath) const;
     // Stops every pooled holder immediately and gives it back, then frees
-    // every node left. A stop's callbacks may give holders back (one not
-    // reached is passed over), take new ones (not stopped: freed with the
-    // rest, which stops them without telling anyone) or destroy the set:
-    // false then, and nothing of the set is touched.
+    // every node left. What a holder's end tells (its listeners, then its
+    // completion delegate) may give holders back (one not reached is passed
+    // over), take new ones (not stopped: freed with the rest, which stops
+    // them without telling anyone) or destroy the set: false then, and
+    // nothing of the set is touched.
     [[nodiscard]] bool EmptyPools();
     void SetLocSymbol(const char* a_pSymbol);
 
