@@ -5,6 +5,7 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSArchiveEntry.h"
 #include "Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Text/oUtf8.h"
 #include "Engine/Audio/oCFModEvent.h"
@@ -311,30 +312,24 @@ oCFModEventProject::oERead oCFModEventProject::ReadFile(const oCString& a_sPath)
     return bRead ? oERead::Read : oERead::NotRead;
 }
 
-void oCFModEventProject::EmptyPools()
+bool oCFModEventProject::EmptyPools()
 {
     for (oSFModInstancePool& rPool : m_aoPools)
     {
-        // Stopping may release a holder, which unlinks its node: take the
-        // next node before touching the current one.
-        oSFModPooledInstance* pNode = rPool.m_lNodes.IsEmpty() ? nullptr : rPool.m_lNodes.GetFirst();
-        while (pNode != nullptr)
-        {
-            oSFModPooledInstance* pNext = pNode->GetNext();
-            if (pNext == oListEnd<oSFModPooledInstance>())
-                pNext = nullptr;
-            oSFModEventInstance& rHolder = pNode->m_oHolder;
-            if (rHolder.m_pInstance != nullptr)
-            {
-                rHolder.m_pInstance->Stop(oEAudioStopMode::Immediate);
-                if (!rHolder.m_bManual)
-                {
-                    rHolder.m_pInstance->SetCallback(nullptr, 0);
-                    rHolder.Release(); // gives the node back
-                }
-            }
-            pNode = pNext;
-        }
+        const bool bAlive = oWalkLinkedElements(rPool.m_lNodes, m_oLife, [](oSFModPooledInstance& a_rNode) {
+            oSFModEventInstance& rHolder = a_rNode.m_oHolder;
+            if (rHolder.m_pInstance == nullptr)
+                return;
+            const oCLifeGuard oHolder(rHolder.GetLife());
+            rHolder.m_pInstance->Stop(oEAudioStopMode::Immediate);
+            // The stop's callback may have ended the instance or the holder.
+            if (!oHolder.IsAlive() || rHolder.m_bManual || rHolder.m_pInstance == nullptr)
+                return;
+            rHolder.m_pInstance->SetCallback(nullptr, 0);
+            rHolder.Release(); // gives the node back
+        });
+        if (!bAlive)
+            return false;
         while (!rPool.m_lNodes.IsEmpty())
         {
             oSFModPooledInstance* pLeft = rPool.m_lNodes.GetFirst();
@@ -343,13 +338,13 @@ void oCFModEventProject::EmptyPools()
             oNodePoolRelease(rPool.m_oAllocator.m_pPool, pLeft);
         }
     }
+    return true;
 }
 
 bool oCFModEventProject::Unload()
 {
-    if (!Call(GetUnloadList()))
+    if (!Call(GetUnloadList()) || !EmptyPools())
         return false;
-    EmptyPools();
     // Only this set's banks: other bank sets keep theirs (and their events).
     for (uint32_t i = 0; i < m_vpBanks.Count(); ++i)
         m_vpBanks[i]->Unload();

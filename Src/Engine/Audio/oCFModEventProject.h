@@ -32,6 +32,8 @@ struct oSFModPooledInstance : public oCTNodeListNode<oSFModPooledInstance, 0>
 {
     oSFModEventInstance m_oHolder;
     struct oSFModInstancePool* m_pPool = nullptr;
+    // Ends when the node goes back (its holder dies with it).
+    const oCLifeAnchor& GetListEntry() const { return m_oHolder.GetLife(); }
 };
 
 // A pool of holders: the list of those taken and the node pool they come from.
@@ -192,7 +194,13 @@ private:
     // (null: the long-path road).
     oCAudioEventDescription* FindLocalisedAt(const char* a_pPath, const char* a_pFirst, const char* a_pCode) const;
     oCAudioEventDescription* FindEventUncached(const char* a_pPath) const;
-    void EmptyPools();
+    // Stops every pooled holder immediately and gives it back, then frees
+    // every node left. What a holder's end tells (its listeners, then its
+    // completion delegate) may give holders back (one not reached is passed
+    // over), take new ones (not stopped: freed with the rest, which stops
+    // them without telling anyone) or destroy the set: false then, and
+    // nothing of the set is touched.
+    [[nodiscard]] bool EmptyPools();
     void SetLocSymbol(const char* a_pSymbol);
 
     oCTVector<oCAudioBank*> m_vpBanks;

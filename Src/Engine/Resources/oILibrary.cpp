@@ -3,6 +3,7 @@
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
@@ -293,43 +294,62 @@ std::uint32_t oILibrary::FreeUnreferenced()
 
 void oILibrary::ReloadAll()
 {
-    for (oIResource* pResource : m_lLoaded)
-        if (!pResource->m_bDefaultContent)
-            Reload(pResource);
+    // Libraries are static objects: no reload ends this one. A resource
+    // freed by a reload is passed over by the walk's own guard on it.
+    (void)oWalkLinkedElements(m_lLoaded, m_oLife, [this](oIResource& a_rResource) {
+        if (!a_rResource.m_bDefaultContent)
+            (void)Reload(&a_rResource);
+    });
 }
 
-void oILibrary::Reload(oIResource* a_pResource)
+bool oILibrary::Reload(oIResource* a_pResource)
 {
+    const oCLifeGuard oAlive(a_pResource->GetListEntry());
     if (!a_pResource->Notify(1))
-        return;
+        return false;
     const bool bHadApiObject = a_pResource->m_uApiObjectCreated == 1;
     if (bHadApiObject)
     {
         a_pResource->m_bApiObjectLost = false;
-        if (a_pResource->ReleaseApiObject())
+        const bool bReleased = a_pResource->ReleaseApiObject();
+        if (!oAlive.IsAlive())
+            return false;
+        if (bReleased)
             a_pResource->m_uApiObjectCreated = 0;
     }
     if (a_pResource->m_uLoaded == 1 || a_pResource->m_bDefaultContent)
     {
+        // A content reset or load may call out (a bank set's delegates).
         a_pResource->ResetContent();
-        if (LoadResource(a_pResource, a_pResource->m_uLoadFlags))
+        if (!oAlive.IsAlive())
+            return false;
+        const bool bLoaded = LoadResource(a_pResource, a_pResource->m_uLoadFlags);
+        if (!oAlive.IsAlive())
+            return false;
+        if (bLoaded)
             a_pResource->m_uLoaded = 1;
         else
             a_pResource->Invalidate();
     }
-    if (bHadApiObject && a_pResource->CreateApiObject())
-        a_pResource->m_uApiObjectCreated = 1;
-    (void)a_pResource->Notify(3); // its last use of the resource
+    if (bHadApiObject)
+    {
+        const bool bCreated = a_pResource->CreateApiObject();
+        if (!oAlive.IsAlive())
+            return false;
+        if (bCreated)
+            a_pResource->m_uApiObjectCreated = 1;
+    }
+    return a_pResource->Notify(3);
 }
 
-void oILibrary::ReloadFromArchive(oIResource* a_pResource)
+bool oILibrary::ReloadFromArchive(oIResource* a_pResource)
 {
     const oSArchiveEntry* pEntry = a_pResource->m_pEntry;
     if (!pEntry)
-        return;
+        return true;
     if (pEntry->m_pArchive)
         pEntry->m_pArchive->FindEntry(pEntry->m_sName);
-    Reload(a_pResource);
+    return Reload(a_pResource);
 }
 
 bool oILibrary::RemoveNamedIfUnused(oIResource* a_pResource)
@@ -368,13 +388,19 @@ void oILibrary::SuspendGpuObjects()
 
 void oILibrary::ResumeGpuObjects()
 {
+    // A restore may reload (a texture without its source), and a reload's
+    // listeners may free or load resources: each walk passes over what went
+    // and leaves what was made meanwhile for the next resume. Libraries are
+    // static objects: no restore ends this one.
     const oCArchive* pDefault = &oSArchiveManager::Get().GetDefaultArchive();
-    for (oIResource* pResource : m_lLoaded)
-        if (pResource->m_bApiObjectLost && !(pResource->m_pEntry && pResource->m_pEntry->m_pArchive == pDefault))
-            pResource->RestoreApiObject();
-    for (oIResource* pResource : m_lDynamic)
-        if (pResource->m_bApiObjectLost)
-            pResource->RestoreApiObject();
+    (void)oWalkLinkedElements(m_lLoaded, m_oLife, [pDefault](oIResource& a_rResource) {
+        if (a_rResource.m_bApiObjectLost && !(a_rResource.m_pEntry && a_rResource.m_pEntry->m_pArchive == pDefault))
+            (void)a_rResource.RestoreApiObject();
+    });
+    (void)oWalkLinkedElements(m_lDynamic, m_oLife, [](oIResource& a_rResource) {
+        if (a_rResource.m_bApiObjectLost)
+            (void)a_rResource.RestoreApiObject();
+    });
 }
 
 bool oILibrary::CreateOnGpu(oIResource* a_pResource)
@@ -581,7 +607,8 @@ bool oSResourceManager::ReloadReference(const oCResourceRef& a_rRef)
     for (oILibrary* pLibrary : m_vLibraries)
         if (oIResource* pResource = pLibrary->FindLoadedByName(a_rRef.GetCategory(), a_rRef.GetPath(), true))
         {
-            pLibrary->Reload(pResource);
+            // Found and reloaded, whether or not the reload ended it.
+            (void)pLibrary->Reload(pResource);
             return true;
         }
     return false;

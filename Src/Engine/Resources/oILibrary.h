@@ -62,14 +62,20 @@ public:
     // Frees every loaded, then every dynamic resource, referenced or not,
     // then the release queue (with what those releases queued).
     void ReleaseAll();
-    // Reloads every loaded resource that does not hold placeholder content.
+    // Reloads every loaded resource that does not hold placeholder content,
+    // in list order. What a reload calls (listeners, content loads) may free
+    // or load resources of this library: one freed before its turn is not
+    // reloaded, nor one made meanwhile (also one made in a freed one's
+    // storage); they wait for the next ReloadAll.
     void ReloadAll();
     // Reloads one resource of this library: listeners hear 1, the platform
     // object is released, the content of a loaded resource or of one holding
     // placeholder content is reset and loaded again (placeholder content
     // when that fails), the platform object made again, listeners hear 3.
-    // A listener of 1 that destroys the resource ends the reload there.
-    void Reload(oIResource* a_pResource);
+    // False when the resource was destroyed meanwhile (a listener, or what
+    // its content load called, freed it): the reload stopped there and the
+    // caller touches the resource no more.
+    [[nodiscard]] bool Reload(oIResource* a_pResource);
     // The loaded resource whose archive name and entry name equal the two
     // texts (without regard to case when asked), or null.
     oIResource* FindLoadedByName(oSStringRef a_Category, oSStringRef a_Path, bool a_bIgnoreCase) const;
@@ -88,8 +94,8 @@ public:
     // --- Housekeeping of single resources and of the GPU objects -------------
     // Reload of a resource with a file: its archive's entry for its path is
     // looked up (which reads the archive's index when needed), then Reload.
-    // Nothing for a dynamic resource.
-    void ReloadFromArchive(oIResource* a_pResource);
+    // Nothing for a dynamic resource. False as Reload answers it.
+    [[nodiscard]] bool ReloadFromArchive(oIResource* a_pResource);
     // A named (dynamic) resource of count 0 of this library is freed at once:
     // true. False when it still has references or is not in that list.
     bool RemoveNamedIfUnused(oIResource* a_pResource);
@@ -140,6 +146,7 @@ private:
     oCResourceList m_lLoaded;
     oCResourceList m_lDynamic;
     oCResourceList m_lReleaseQueue;
+    oCLifeAnchor m_oLife; // what the walks over the lists stand on
 };
 
 // The library of resource class T: resources come from the node pool of

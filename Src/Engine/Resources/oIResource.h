@@ -4,6 +4,7 @@
 #include "Kernel/Containers/oCTNodeList.h"
 #include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Memory/oCRefCountObject.h"
 
 #include <cstdint>
@@ -140,6 +141,9 @@ public:
 
     // Which of the library's lists holds the resource, null while in none.
     oCTNodeList<oIResource, 0>* GetOwningList() const { return GetList(); }
+    // Dies with the resource: a walk over a library's list, or a reload,
+    // whose calls out may free the resource guards it on this.
+    const oCLifeAnchor& GetListEntry() const { return m_oLife; }
 
     std::uint32_t m_uLoadFlags = 0;
     bool m_bLocked = false;
@@ -153,6 +157,7 @@ public:
 
 private:
     oCTReentrantList<oSResourceListener> m_lListeners;
+    oCLifeAnchor m_oLife;
 };
 
 // The loading progress the engine installs: every resource load reports a

@@ -418,6 +418,121 @@ TEST(FModBankSet, PoolsKeepHoldersUntilTheyEndOrFailToStart)
     oEvent.Unload();
 }
 
+// Emptying the pools gives back every holder that plays: the end each holder's
+// listeners hear may give back or take holders of the same pool, or destroy
+// the set. Holders A, B, C play in pool 0 (A first in the walk); A's
+// listener acts once; every holder's listener notes its name.
+namespace
+{
+enum class oEPoolEnd
+{
+    Nothing,
+    GiveBackTheNext,
+    TakeOne,
+    GiveBackTheNextAndTakeOneInItsPlace,
+    DestroyTheSet,
+};
+
+struct oSPoolScene
+{
+    oEPoolEnd m_eDo = oEPoolEnd::Nothing;
+    bool m_bActed = false;
+    std::string m_sHeard;
+    oCFModEventProject* m_pSet = nullptr;
+    oCFModEvent* m_pEvent = nullptr;
+    oSFModEventInstance* m_apHolders[4] = {}; // A, B, C, then D once taken
+
+    void Take(int a_i)
+    {
+        oSFModEventInstance* pHolder = m_pSet->AcquirePooledInstance(0);
+        ASSERT_NE(pHolder, nullptr);
+        ASSERT_TRUE(m_pEvent->Start(*pHolder));
+        pHolder->AddListener({this, &Heard});
+        m_apHolders[a_i] = pHolder;
+    }
+    static void Heard(void* a_pObject, oSFModEventInstance* a_pHolder, int32_t)
+    {
+        oSPoolScene& r = *static_cast<oSPoolScene*>(a_pObject);
+        int i = 0;
+        while (i < 4 && r.m_apHolders[i] != a_pHolder)
+            ++i;
+        r.m_sHeard += i < 4 ? char('A' + i) : '?';
+        if (i != 0 || r.m_bActed)
+            return;
+        r.m_bActed = true;
+        switch (r.m_eDo)
+        {
+        case oEPoolEnd::Nothing:
+            break;
+        case oEPoolEnd::GiveBackTheNext:
+            r.m_apHolders[1]->Release();
+            r.m_apHolders[1] = nullptr;
+            break;
+        case oEPoolEnd::TakeOne:
+            r.Take(3);
+            break;
+        case oEPoolEnd::GiveBackTheNextAndTakeOneInItsPlace:
+            // The pool's node allocator hands B's storage out again.
+            r.m_apHolders[1]->Release();
+            r.m_apHolders[1] = nullptr;
+            r.Take(3);
+            break;
+        case oEPoolEnd::DestroyTheSet:
+            delete r.m_pSet;
+            r.m_pSet = nullptr;
+            break;
+        }
+    }
+};
+} // namespace
+
+TEST(FModBankSet, EmptyingThePoolsSurvivesWhatTheEndsListenersDo)
+{
+    oSFModEventTestTree oTree("poolends");
+    oTree.WriteTone("Audio/tone.wav", 440.0f, 1.0f);
+    oTree.WriteBank("Audio/A.bank", oBankSetTestBank("ui/loop", 1, "tone.wav"));
+    oTree.WriteBankSet("Audio/A.bankset", {"B=A.bank"});
+    oTree.Mount();
+    oCTResourceRef<oCFModEventProject> rSet;
+    ASSERT_NE(oTree.Resolve(rSet, "A.bankset"), nullptr);
+    oCFModEvent oEvent;
+    oEvent.SetProject(rSet);
+    oEvent.SetId(oTestEventId(1));
+    oEvent.Load();
+    struct oSCase
+    {
+        const char* m_pName;
+        oEPoolEnd m_eDo;
+        const char* m_pHeard; // a holder taken meanwhile is freed without a word
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEPoolEnd::Nothing, "ABC"},
+        {"give-back-the-next", oEPoolEnd::GiveBackTheNext, "ABC"},
+        {"take-one", oEPoolEnd::TakeOne, "ABC"},
+        {"give-back-the-next-and-take-one-in-its-place", oEPoolEnd::GiveBackTheNextAndTakeOneInItsPlace, "ABC"},
+        {"destroy-the-set", oEPoolEnd::DestroyTheSet, "ABC"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSPoolScene oScene;
+        oScene.m_eDo = r.m_eDo;
+        oScene.m_pEvent = &oEvent;
+        oScene.m_pSet = new oCFModEventProject();
+        for (int i = 2; i >= 0; --i)
+            oScene.Take(i);
+        ASSERT_EQ(&oScene.m_pSet->GetPool(0).m_lNodes.GetFirst()->m_oHolder, oScene.m_apHolders[0]);
+        EXPECT_EQ(oScene.m_pSet->Unload(), r.m_eDo != oEPoolEnd::DestroyTheSet);
+        EXPECT_EQ(oScene.m_sHeard, r.m_pHeard);
+        if (oScene.m_pSet != nullptr)
+        {
+            EXPECT_EQ(oScene.m_pSet->GetPool(0).m_lNodes.GetCount(), 0u);
+            delete oScene.m_pSet;
+        }
+    }
+    oEvent.Unload();
+}
+
 TEST(FModBankSet, IndicesNumberEveryEventOfEveryBank)
 {
     oSFModEventTestTree oTree("indices");

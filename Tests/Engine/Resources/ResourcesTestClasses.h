@@ -24,6 +24,14 @@ public:
         return true;
     }
 
+    // Reloads first when asked, as a resource that keeps no source does.
+    bool RestoreApiObject() override
+    {
+        if (m_bReloadOnRestore && m_pLibrary && !m_pLibrary->ReloadFromArchive(this))
+            return false;
+        return oIResource::RestoreApiObject();
+    }
+
     bool UsesCooking() const override { return m_bUsesCooking; }
     bool CanUseResourceCache() const override { return m_bCanUseResourceCache; }
     bool LoadCooked(const oCString& a_sPath) override
@@ -40,6 +48,7 @@ public:
     // Process-wide, so resources made by the library take it.
     static inline bool m_bUsesCooking = false;
     static inline bool m_bCanUseResourceCache = false;
+    static inline bool m_bReloadOnRestore = false;
     std::string m_sCookedPath; // every path LoadCooked or LoadCookedBytes was given, each followed by ';'
     std::string m_sContent;
     int m_iLoads = 0;

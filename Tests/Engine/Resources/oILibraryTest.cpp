@@ -349,9 +349,9 @@ TEST_F(oILibraryTest, ListenersChangeWhileTheyAreTold)
             rCase.m_eAct == ETellAct::DestroyResource || rCase.m_eAct == ETellAct::DestroyResourceDuringAReload;
         if (rCase.m_eAct == ETellAct::DestroyResourceDuringAReload)
         {
-            // The reload stops: it reads nothing of the ended resource and
-            // never tells event 3.
-            oGetTestResourceLibrary().Reload(oScene.m_pResource);
+            // The reload stops: it reads nothing of the ended resource,
+            // never tells event 3, and says the resource went.
+            EXPECT_FALSE(oGetTestResourceLibrary().Reload(oScene.m_pResource)) << rCase.m_pName;
         }
         else
         {
@@ -365,6 +365,168 @@ TEST_F(oILibraryTest, ListenersChangeWhileTheyAreTold)
         }
         EXPECT_EQ(rCase.m_pTold, oScene.m_sTold) << rCase.m_pName;
     }
+}
+
+// Reloads whose listeners free or load resources of the library being
+// walked. A, B and C are loaded and unreferenced (A newest, so first in the
+// walk); A's listener acts once, on the event the case names. Each listener
+// notes its name and the event it hears.
+namespace
+{
+enum class EReloadAct
+{
+    Nothing,
+    FreeSelf,
+    FreeNext,
+    Load,
+    FreeNextAndLoadInItsPlace,
+    FreeEveryOne,
+};
+
+struct oSReloadScene;
+
+struct oSReloadHeard
+{
+    oSReloadScene* m_pScene = nullptr;
+    char m_cName = 0;
+    static void Note(void* a_pSelf, const oSResourceEvent& a_rEvent);
+};
+
+struct oSReloadScene
+{
+    EReloadAct m_eAct = EReloadAct::Nothing;
+    std::uint32_t m_uActOn = 1; // the event A acts on
+    bool m_bActed = false;
+    std::string m_sHeard;
+    oIResource* m_apResources[4] = {}; // A, B, C, then D once loaded
+    oSReloadHeard m_aHeard[4];
+
+    oIResource* LoadAndListen(int a_i)
+    {
+        const std::string sPath = std::string(1, static_cast<char>('A' + a_i)) + ".txt";
+        const oCResourceRef oRef(oSStringRef("Ui"), oSStringRef(sPath.c_str()), oCTestResource::GetStaticMetaClass());
+        oCTResourcePtr<oIResource> pHolder;
+        std::uint32_t uFlags = oRESOURCE_CREATE_API_OBJECT;
+        oCResourceRef::Resolve(oRef, oCTestResource::GetStaticMetaClass(), pHolder, &uFlags);
+        m_aHeard[a_i] = {this, static_cast<char>('A' + a_i)};
+        m_apResources[a_i] = pHolder.Get();
+        m_apResources[a_i]->AddListener({&m_aHeard[a_i], &oSReloadHeard::Note});
+        return m_apResources[a_i]; // named: cached once the holder lets go
+    }
+    void Free(int a_i)
+    {
+        EXPECT_TRUE(oGetTestResourceLibrary().RemoveIfUnused(m_apResources[a_i]));
+        m_apResources[a_i] = nullptr;
+    }
+};
+
+void oSReloadHeard::Note(void* a_pSelf, const oSResourceEvent& a_rEvent)
+{
+    oSReloadHeard& rHeard = *static_cast<oSReloadHeard*>(a_pSelf);
+    oSReloadScene& rScene = *rHeard.m_pScene;
+    rScene.m_sHeard += rHeard.m_cName;
+    rScene.m_sHeard += static_cast<char>('0' + a_rEvent.m_uEvent);
+    if (rHeard.m_cName != 'A' || rScene.m_bActed || a_rEvent.m_uEvent != rScene.m_uActOn)
+        return;
+    rScene.m_bActed = true;
+    switch (rScene.m_eAct)
+    {
+    case EReloadAct::Nothing:
+        break;
+    case EReloadAct::FreeSelf:
+        rScene.Free(0);
+        break;
+    case EReloadAct::FreeNext:
+        rScene.Free(1);
+        break;
+    case EReloadAct::Load:
+        rScene.LoadAndListen(3);
+        break;
+    case EReloadAct::FreeNextAndLoadInItsPlace:
+        // The library's node pool hands B's storage out again.
+        rScene.Free(1);
+        rScene.LoadAndListen(3);
+        break;
+    case EReloadAct::FreeEveryOne:
+        rScene.Free(1);
+        rScene.Free(2);
+        rScene.Free(0);
+        break;
+    }
+}
+} // namespace
+
+// Each resource is reloaded by ReloadAll, by a Reload of its own (A only),
+// or by the restore of the platform objects after the context came back (a
+// restore that reloads, as a texture without its source does).
+TEST_F(oILibraryTest, ReloadingEveryResourceSurvivesListenersThatFreeOrLoadResources)
+{
+    for (const char* pName : {"A", "B", "C", "D"})
+        m_oTree.Write(std::string("Ui/") + pName + ".txt", pName);
+    struct oSCase
+    {
+        const char* m_pName;
+        EReloadAct m_eAct;
+        std::uint32_t m_uActOn;
+        const char* m_pHeard;
+        bool m_bAAnswer; // what Reload of A alone answers
+    };
+    // A resource freed or made during the walk is not reloaded by it.
+    const oSCase aCases[] = {
+        {"nothing", EReloadAct::Nothing, 1, "A1A3B1B3C1C3", true},
+        {"A frees itself as it starts", EReloadAct::FreeSelf, 1, "A1B1B3C1C3", false},
+        {"A frees itself when reloaded", EReloadAct::FreeSelf, 3, "A1A3B1B3C1C3", false},
+        {"A frees B", EReloadAct::FreeNext, 1, "A1A3C1C3", true},
+        {"A loads D", EReloadAct::Load, 1, "A1A3B1B3C1C3", true},
+        {"A frees B and loads D in its place", EReloadAct::FreeNextAndLoadInItsPlace, 1, "A1A3C1C3", true},
+        {"A frees every one", EReloadAct::FreeEveryOne, 1, "A1", false},
+    };
+    enum class EHow
+    {
+        ReloadAll,
+        ReloadA,
+        Resume,
+    };
+    struct oSResumeReloads
+    {
+        oSResumeReloads() { oCTestResource::m_bReloadOnRestore = true; }
+        ~oSResumeReloads() { oCTestResource::m_bReloadOnRestore = false; }
+    } oResumeReloads;
+    for (const EHow eHow : {EHow::ReloadAll, EHow::ReloadA, EHow::Resume})
+        for (const oSCase& rCase : aCases)
+        {
+            const std::string sCase = std::string(rCase.m_pName) + (eHow == EHow::ReloadAll ? " (every resource)"
+                                                                    : eHow == EHow::ReloadA ? " (A alone)"
+                                                                                            : " (resume)");
+            oSReloadScene oScene;
+            oScene.m_eAct = rCase.m_eAct;
+            oScene.m_uActOn = rCase.m_uActOn;
+            for (int i = 2; i >= 0; --i)
+                oScene.LoadAndListen(i);
+            ASSERT_EQ(oScene.m_apResources[0], oGetTestResourceLibrary().GetLoaded().GetFirst()) << sCase;
+            if (eHow == EHow::ReloadA)
+                EXPECT_EQ(rCase.m_bAAnswer, oGetTestResourceLibrary().Reload(oScene.m_apResources[0])) << sCase;
+            else
+            {
+                if (eHow == EHow::ReloadAll)
+                    oGetTestResourceLibrary().ReloadAll();
+                else
+                {
+                    oGetTestResourceLibrary().SuspendGpuObjects();
+                    oGetTestResourceLibrary().ResumeGpuObjects();
+                }
+                EXPECT_EQ(rCase.m_pHeard, oScene.m_sHeard) << sCase;
+            }
+            // What is left is whole: each resource still there holds its file.
+            for (int i = 0; i < 4; ++i)
+                if (oIResource* pLeft = oScene.m_apResources[i])
+                {
+                    EXPECT_EQ(std::string(1, static_cast<char>('A' + i)), static_cast<oCTestResource*>(pLeft)->m_sContent)
+                        << sCase << " " << i;
+                    EXPECT_FALSE(pLeft->m_bApiObjectLost) << sCase << " " << i;
+                }
+            (void)oGetTestResourceLibrary().FreeUnreferenced();
+        }
 }
 
 // --- References -------------------------------------------------------------------------

@@ -146,7 +146,8 @@ void oCLocalText::OnLanguageChanged(void* a_pObject, const oSStringRef&, std::ui
     oCLocalText* pText = static_cast<oCLocalText*>(a_pObject);
     if (pText->m_pLibrary && pText->m_pEntry)
     {
-        pText->m_pLibrary->Reload(pText);
+        // Done either way; a reload that freed the table leaves nothing to touch.
+        (void)pText->m_pLibrary->Reload(pText);
         return;
     }
     // A table made outside a library reloads its own file.

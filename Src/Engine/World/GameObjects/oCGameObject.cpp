@@ -300,7 +300,7 @@ void oCGameObject::GameRegister()
     }
     LinkSyncParent();
     if (oCGameObject* pParent = m_oSyncParent.GetTarget())
-        AttachToSyncParent(pParent);
+        (void)AttachToSyncParent(pParent); // its last use of this object
 }
 
 void oCGameObject::OnPostGameRegister()
@@ -310,8 +310,8 @@ void oCGameObject::OnPostGameRegister()
     {
         if (GetSource())
             DetachFromSyncParent();
-        if (oCGameObject* pParent = m_oSyncParent.GetTarget())
-            AttachToSyncParent(pParent);
+        if (oCGameObject* pParent = m_oSyncParent.GetTarget(); pParent && !AttachToSyncParent(pParent))
+            return;
     }
     // The last step: nothing to skip when a component ends this object.
     (void)ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->OnPostGameRegister(); });
@@ -422,17 +422,20 @@ void oCGameObject::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 
 // --- Synchronisation parent -------------------------------------------------------------
 
-void oCGameObject::AttachToSyncParent(oCGameObject* a_pTarget)
+bool oCGameObject::AttachToSyncParent(oCGameObject* a_pTarget)
 {
-    if (!AttachToSource(a_pTarget))
-        return;
-    for (oCGoComponent* pComponent : m_vpComponents)
-    {
-        if (!pComponent->IsSynchronized())
-            continue;
-        if (oCGoComponent* pPaired = oGameObjectDetail::PairedComponent(this, pComponent, a_pTarget))
-            pComponent->AttachToSource(pPaired);
-    }
+    const oCLifeGuard oAlive(m_oObjectLife), oTarget(a_pTarget->m_oObjectLife);
+    const bool bAttached = AttachToSource(a_pTarget);
+    if (!oAlive.IsAlive())
+        return false;
+    if (!bAttached)
+        return true;
+    return ForEachComponentLeft([this, a_pTarget, &oTarget](oCGoComponent* a_pComponent) {
+        if (!oTarget.IsAlive() || !a_pComponent->IsSynchronized())
+            return;
+        if (oCGoComponent* pPaired = oGameObjectDetail::PairedComponent(this, a_pComponent, a_pTarget))
+            (void)a_pComponent->AttachToSource(pPaired); // the walk's guards answer for what it ended
+    });
 }
 
 void oCGameObject::DetachFromSyncParent()

@@ -345,8 +345,11 @@ protected:
     [[nodiscard]] bool ApplyRunVisibility(bool a_bVisible);
     // Attaches this object, and each synchronised member component paired
     // with the component at the same index of the target, to the target's;
-    // then the values are copied.
-    void AttachToSyncParent(oCGameObject* a_pTarget);
+    // then the values are copied. The writes run setters, which may remove,
+    // add (they wait) or rebuild components, or destroy either object: a
+    // component that left is passed over, the rest is skipped once the
+    // target went. False when this object was destroyed: touch nothing of it.
+    [[nodiscard]] bool AttachToSyncParent(oCGameObject* a_pTarget);
     // Detaches this object and each component that has a source.
     void DetachFromSyncParent();
 

@@ -1,5 +1,7 @@
 #include "GameObjectTestAtoms.h"
 
+#include "Common/Reflection/oIMetaProperty.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Math/oCBox3.h"
 #include "Engine/World/GameObjects/oIImmaterialGo.h"
@@ -11,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -621,4 +625,172 @@ TEST(oCGameObject, ObjectsAreAddedForSaveByASaveContextPointerThatNamesAndFindsT
     oCGameObject oOutside;
     oOutside.SetName(oCString("Gate"));
     EXPECT_FALSE(oOutside.IsAddedForSave());
+}
+
+// A component whose one member is written through a setter that runs a
+// hook, and an object embedding four of them (D is not added at first): the
+// handlers of the attachment to a synchronisation parent.
+class oCGoSyncHookComponent : public oCGoComponent
+{
+    oMETA_CLASS_DECLARE(oCGoSyncHookComponent);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E57C5A1;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*)
+    {
+        oCreateMetaProperty<oCGoSyncHookComponent>(0x7E57C5A2, oSStringRef("GetValue/SetValue"),
+                                                   &oCGoSyncHookComponent::GetValue, &oCGoSyncHookComponent::SetValue);
+    }
+
+    oCGoSyncHookComponent() = default;
+    explicit oCGoSyncHookComponent(char a_cName) : m_cName(a_cName) {}
+    float GetValue() const { return m_fValue; }
+    void SetValue(float a_fValue)
+    {
+        m_fValue = a_fValue;
+        if (s_fnOnSet)
+            s_fnOnSet(*this);
+    }
+
+    char m_cName = '?';
+    float m_fValue = 0.0f;
+    static inline std::function<void(oCGoSyncHookComponent&)> s_fnOnSet;
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCGoSyncHookComponent, oCGoSyncHookComponent::ClassId, oCGoComponent, oEMetaRoute::Virtual)
+
+class oCGoSyncHookObject : public oCGameObject
+{
+    oMETA_CLASS_DECLARE(oCGoSyncHookObject);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E57C5A3;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
+
+    oCGoSyncHookObject() = default;
+    explicit oCGoSyncHookObject(const char* a_szName, float a_fFirst)
+    {
+        SetName(oCString(a_szName));
+        SetSynchronized(true);
+        for (int i = 0; i < 3; ++i)
+        {
+            m_aParts[i].m_fValue = a_fFirst + static_cast<float>(i);
+            AddComponent(&m_aParts[i], oCString(std::string(1, m_aParts[i].m_cName).c_str()));
+        }
+    }
+
+    oCGoSyncHookComponent m_aParts[4] = {oCGoSyncHookComponent('A'), oCGoSyncHookComponent('B'),
+                                         oCGoSyncHookComponent('C'), oCGoSyncHookComponent('D')};
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCGoSyncHookObject, oCGoSyncHookObject::ClassId, oCGameObject, oEMetaRoute::Virtual)
+
+// O follows P; registering O (or, when P joins the scene after that, the
+// step after registering) attaches O's components A, B, C to P's, each
+// attachment writing the component's member. A's write acts once; the
+// written names show which components were attached.
+TEST(oCGameObject, AttachingToTheSyncParentSurvivesWhatTheWritesDo)
+{
+    enum class EAct
+    {
+        Nothing,
+        RemoveSelf,
+        RemoveNext,
+        AddOne,
+        RebuildNextInPlace,
+        DestroyTheParent,
+        DestroyTheObject,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        EAct m_eAct;
+        const char* m_pWritten;
+        const char* m_pFollowing; // the components with a source afterwards
+    };
+    const oSCase aCases[] = {
+        {"nothing", EAct::Nothing, "ABC", "ABC"},
+        {"A removes itself", EAct::RemoveSelf, "ABC", "BC"},
+        {"A removes B", EAct::RemoveNext, "AC", "AC"},
+        // A component added meanwhile waits for the next attachment.
+        {"A adds D", EAct::AddOne, "ABC", "ABC"},
+        {"A rebuilds B in its place", EAct::RebuildNextInPlace, "AC", "AC"},
+        {"A destroys the parent", EAct::DestroyTheParent, "A", ""},
+        {"A destroys the object", EAct::DestroyTheObject, "A", ""},
+    };
+    for (const bool bLate : {false, true})
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sCase = std::string(rCase.m_pName) + (bLate ? " (after registering)" : " (registering)");
+        oCGoTestScene oScene;
+        auto* pParent = new oCGoSyncHookObject("P", 10.0f);
+        auto* pObject = new oCGoSyncHookObject("O", 0.0f);
+        if (!bLate)
+            oScene.Add(*pParent);
+        oScene.Add(*pObject);
+        pObject->SetSyncParentPath(oSStringRef("scene:P"));
+        std::string sWritten;
+        bool bActed = false;
+        oCGoSyncHookComponent::s_fnOnSet = [&](oCGoSyncHookComponent& a_rWritten) {
+            if (a_rWritten.GetOwnerObject() != pObject)
+                return;
+            sWritten += a_rWritten.m_cName;
+            if (a_rWritten.m_cName != 'A' || bActed)
+                return;
+            bActed = true;
+            oCGoSyncHookComponent& rNext = pObject->m_aParts[1];
+            switch (rCase.m_eAct)
+            {
+            case EAct::Nothing:
+                break;
+            case EAct::RemoveSelf:
+                pObject->RemoveComponent(&a_rWritten);
+                break;
+            case EAct::RemoveNext:
+                pObject->RemoveComponent(&rNext);
+                break;
+            case EAct::AddOne:
+                pObject->m_aParts[3].SetSynchronized(true);
+                pObject->AddComponent(&pObject->m_aParts[3], oCString("D"));
+                break;
+            case EAct::RebuildNextInPlace:
+                pObject->RemoveComponent(&rNext);
+                rNext.~oCGoSyncHookComponent();
+                ::new (&rNext) oCGoSyncHookComponent('B');
+                rNext.SetSynchronized(true);
+                pObject->AddComponent(&rNext, oCString("B"));
+                break;
+            case EAct::DestroyTheParent:
+                delete pParent;
+                pParent = nullptr;
+                break;
+            case EAct::DestroyTheObject:
+                pObject->GameUnregister();
+                delete pObject;
+                pObject = nullptr;
+                break;
+            }
+        };
+        pObject->GameRegister();
+        if (bLate)
+        {
+            EXPECT_EQ("", sWritten) << sCase;
+            oScene.Add(*pParent);
+            pObject->OnPostGameRegister();
+        }
+        oCGoSyncHookComponent::s_fnOnSet = nullptr;
+        EXPECT_EQ(rCase.m_pWritten, sWritten) << sCase;
+        if (pObject)
+        {
+            // Whatever was not reached, or was added meanwhile, follows no one.
+            std::string sFollowing;
+            for (const oCGoSyncHookComponent& rPart : pObject->m_aParts)
+                if (rPart.GetSource() != nullptr)
+                    sFollowing += rPart.m_cName;
+            EXPECT_EQ(rCase.m_pFollowing, sFollowing) << sCase;
+            pObject->GameUnregister();
+        }
+        delete pObject;
+        delete pParent;
+    }
 }

@@ -146,8 +146,9 @@ oCFont::~oCFont()
 void oCFont::OnLocGroupChanged(void* a_pFont)
 {
     oCFont* pFont = static_cast<oCFont*>(a_pFont);
+    // The font's last use: a reload that freed it leaves nothing to touch.
     if (pFont->m_pLibrary)
-        pFont->m_pLibrary->Reload(pFont);
+        (void)pFont->m_pLibrary->Reload(pFont);
 }
 
 bool oCFont::LoadCooked(const oCString& a_sPath)

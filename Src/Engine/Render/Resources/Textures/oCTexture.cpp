@@ -393,8 +393,9 @@ void oCTexture::GetInfo(oCTString<char>& a_rOut) const
 
 bool oCTexture::RestoreApiObject()
 {
-    if (m_pEntry && !(m_uLoadFlags & oRESOURCE_KEEP_SOURCE) && m_pLibrary)
-        m_pLibrary->ReloadFromArchive(this);
+    // A reload that freed the texture: nothing of it is left to restore.
+    if (m_pEntry && !(m_uLoadFlags & oRESOURCE_KEEP_SOURCE) && m_pLibrary && !m_pLibrary->ReloadFromArchive(this))
+        return false;
     return oILibrary::RestoreOnGpu(this);
 }
 
