@@ -30,7 +30,7 @@ template<std::size_t N> void MoveHalves(char* a_pDest, const char* a_pSource, st
     std::memcpy(a_pDest + a_uSize - N, acTail, N);
 }
 
-// Texts are mostly built from short pieces (a format's literal runs, a
+// Texts are mostly built from short runs (a format's literal runs, a
 // number, a word): those are moved inline, since a call to memmove costs
 // more than the bytes it moves.
 template<typename T>

@@ -244,7 +244,7 @@ namespace
 {
 // Every copy size from none to past the short sizes (1, 2, 4, 8 and 16
 // bytes and the sizes between them), for both character widths: appended
-// pieces, the tail moved down over itself by a removal, and a part of the
+// runs, the tail moved down over itself by a removal, and a part of the
 // string's own text assigned down over its start.
 template<typename T> void CheckCopiesOfEverySize()
 {
