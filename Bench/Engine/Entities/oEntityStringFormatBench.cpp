@@ -1,4 +1,4 @@
-// pair: BM_EntityStringFormatRecompute | BM_FmtFormatSixValues | <= 2 -- 1.7-2.1x from run to run: appending the pieces (AppendRange 16%, memmove 10%) and the engine's formatting of each value (FormatStringDirect 6%, FormatText 4%, FormatInteger 3%) with the component's recompute (4%)
+// pair: BM_EntityStringFormatRecompute | BM_FmtFormatSixValues | <= 2 -- 1.8-1.9x (225 ns against 122) since short runs are copied inline (memmove's call took 11%): appending the literal runs and value texts (AppendRange 14%), the engine's formatting of each value (FormatStringDirect 6%, FormatText 4%, FormatInteger 3%) and the component's recompute (4%)
 // A string format component's recompute (six entry texts from their
 // listened values, the format filled, the String published to one
 // receiver) beside fmt::format of the same format with the same six values

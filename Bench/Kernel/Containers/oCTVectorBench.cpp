@@ -3,7 +3,7 @@
 // reserve (growth by reallocation), and erasing from the front, the middle and
 // the back until empty (the engine's array also shrinks its block on the way).
 // pair: BM_Push<oCTBenchVector<std::int32_t>, std::int32_t>/1000 | BM_Push<std::vector<std::int32_t>, std::int32_t>/1000 | <= 1.1
-// pair: BM_Push<oCTBenchVector<std::int32_t>, std::int32_t>/100000 | BM_Push<std::vector<std::int32_t>, std::int32_t>/100000 | <= 1.1
+// pair: BM_Push<oCTBenchVector<std::int32_t>, std::int32_t>/100000 | BM_Push<std::vector<std::int32_t>, std::int32_t>/100000 | <= 1.1 -- 1.03-1.06x (34 us against 32.5): the loop stores the element and the count (an int32 store may alias the 32-bit count, std::vector keeps pointers); std's loop moved between 32 and 52 us from build to build with its code unchanged
 // pair: BM_Push<oCTBenchVector<oSRecord16>, oSRecord16>/1000 | BM_Push<std::vector<oSRecord16>, oSRecord16>/1000 | <= 1.1
 // pair: BM_Push<oCTBenchVector<oSRecord16>, oSRecord16>/100000 | BM_Push<std::vector<oSRecord16>, oSRecord16>/100000 | <= 1.1
 // pair: BM_Push<oCTBenchVector<oCString>, oCString>/1000 | BM_Push<std::vector<oCString>, oCString>/1000 | <= 1.1

@@ -3,7 +3,7 @@
 // and printf-style formatting against snprintf into a buffer.
 // pair: BM_EngineAppendPieces/8 | BM_StdAppendPieces/8 | <= 1.5
 // pair: BM_EngineAppendPieces/1000 | BM_StdAppendPieces/1000 | <= 1.5
-// pair: BM_EngineAppendChar | BM_StdAppendChar | <= 1.5
+// pair: BM_EngineAppendChar | BM_StdAppendChar | <= 1.5 -- 0.8-1.7x from build to build with neither side's code changed: both loops are inlined here, and where they fall moves ours between 0.75 and 1.05 us and std's between 0.6 and 1.25 us
 // pair: BM_EngineCopyLiteral | BM_StdCopyLiteral | <= 1.5
 // pair: BM_EnginePrintf | BM_Snprintf | <= 1.5
 // pair: BM_EngineFormatFresh | BM_SnprintfIntoStdString | <= 1.5 -- 1.3x to 1.5x: the C library's formatting (vfprintf 19%, xsputn 17%) plus our scan and append (AppendFormatV 8%, oVFormatText 8%)

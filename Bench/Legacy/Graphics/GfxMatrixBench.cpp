@@ -1,6 +1,6 @@
 // The graphics library's matrices beside glm's: a general multiply, the
 // inverse of a scaled, rotated, moved matrix, and 10,000 points transformed.
-// pair: BM_GfxMatrixMultiply | BM_GlmMatrixMultiply | <= 1.2 -- 1.34x (1.25..1.35, load 11-14; 5.0 ns a product): GfxMatrixMultiply 99%, the SSE rows already inlined there; what is left is the call itself (glm's product inlines into its loop), the module slot's loads (open count, engine slot) and the two identity-flag tests; would close: the default product inlined at the caller behind the slot check
+// pair: BM_GfxMatrixMultiply | BM_GlmMatrixMultiply | <= 1.2 -- 1.04-1.09x (3.0 ns a product against 2.9) since the product starts on a cache line; before, the same instructions took 3.2 or 3.7 ns as the code linked ahead of them moved it (1.11x and 1.27x). GfxMatrixMultiply 98%, samples spread over the SSE rows; what is left is the call itself (glm's product inlines into its loop), the module slot's loads and the two identity-flag tests
 // pair: BM_GfxMatrixInvert | BM_GlmMatrixAffineInverse | <= 1.2
 // pair: BM_GfxTransformPoints | BM_GlmTransformPoints | <= 1.2
 #include "Legacy/Graphics/Core/GfxEngine.h"

@@ -168,7 +168,15 @@ public:
             this->m_uCount = uCount + 1;
             return pSlot;
         }
-        return AddGrowing(a_rValue);
+        // A plain value of a word or less goes to the growing path as a copy:
+        // with a reference, a caller's temporary (a computed number, a
+        // pointer) had to be kept in memory on every append, the fast ones
+        // too. Larger records stay by reference: passed in registers, their
+        // appends measured slower.
+        if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(void*))
+            return AddGrowingCopy(a_rValue);
+        else
+            return AddGrowing(a_rValue);
     }
 
     // Inserts a copy of a_rValue at a_uIndex and returns its address. The value
@@ -410,6 +418,16 @@ private:
         const T* pValue = uSource != UINT32_MAX ? this->m_pData + uSource : &a_rValue;
         T* pSlot = this->m_pData + this->m_uCount;
         ::new (static_cast<void*>(pSlot)) T(*pValue);
+        ++this->m_uCount;
+        return pSlot;
+    }
+
+    // The value is a copy, so it stays valid when it was an element.
+    T* AddGrowingCopy(const T a_Value)
+    {
+        this->Grow(std::uint64_t(this->m_uCount) + 1);
+        T* pSlot = this->m_pData + this->m_uCount;
+        ::new (static_cast<void*>(pSlot)) T(a_Value);
         ++this->m_uCount;
         return pSlot;
     }

@@ -18,10 +18,37 @@ T* AllocChars(std::uint32_t a_uCount)
     return static_cast<T*>(oAlignedMalloc(a_uCount * std::uint32_t(sizeof(T)), std::uint32_t(sizeof(T))));
 }
 
-template<typename T>
-void CopyChars(T* a_pDest, const T* a_pSource, std::uint32_t a_uCount)
+// Moves a_uSize bytes, 1 to 16 of them, with every load before the first
+// store (the two halves overlap when the size is not a power of two), so the
+// ranges may overlap as memmove's.
+template<std::size_t N> void MoveHalves(char* a_pDest, const char* a_pSource, std::size_t a_uSize)
 {
-    std::memmove(a_pDest, a_pSource, std::size_t(a_uCount) * sizeof(T));
+    char acHead[N], acTail[N];
+    std::memcpy(acHead, a_pSource, N);
+    std::memcpy(acTail, a_pSource + a_uSize - N, N);
+    std::memcpy(a_pDest, acHead, N);
+    std::memcpy(a_pDest + a_uSize - N, acTail, N);
+}
+
+// Texts are mostly built from short runs (a format's literal runs, a
+// number, a word): those are moved inline, since a call to memmove costs
+// more than the bytes it moves.
+template<typename T>
+[[gnu::always_inline]] inline void CopyChars(T* a_pDest, const T* a_pSource, std::uint32_t a_uCount)
+{
+    const std::size_t uSize = std::size_t(a_uCount) * sizeof(T);
+    char* pDest = reinterpret_cast<char*>(a_pDest);
+    const char* pSource = reinterpret_cast<const char*>(a_pSource);
+    if (uSize > 16)
+        std::memmove(pDest, pSource, uSize);
+    else if (uSize >= 8)
+        MoveHalves<8>(pDest, pSource, uSize);
+    else if (uSize >= 4)
+        MoveHalves<4>(pDest, pSource, uSize);
+    else if (uSize >= 2)
+        MoveHalves<2>(pDest, pSource, uSize);
+    else if (uSize == 1)
+        *pDest = *pSource;
 }
 
 // Widens a narrow literal-free text produced by snprintf into the string's

@@ -193,13 +193,18 @@ public:
     void AppendChar(T a_c)
     {
         // Owned with room: write in place (the common case of building text).
-        const std::uint32_t uLen = m_uLength & LengthMask;
-        if (!(m_uLength & SharedBit) && uLen < m_uCapacity)
+        // The length word is read once: a character store may alias it, so
+        // reading its flags again after the stores would cost a reload on
+        // every character. uLen < capacity <= LengthMask, so the increment
+        // never carries into the flags.
+        const std::uint32_t uWord = m_uLength;
+        const std::uint32_t uLen = uWord & LengthMask;
+        if (!(uWord & SharedBit) && uLen < m_uCapacity)
         {
             T* pBuffer = const_cast<T*>(m_pText);
             pBuffer[uLen] = a_c;
             pBuffer[uLen + 1] = T(0);
-            m_uLength = (m_uLength & ~LengthMask) | (uLen + 1);
+            m_uLength = uWord + 1;
             return;
         }
         AppendCharGrowing(a_c);

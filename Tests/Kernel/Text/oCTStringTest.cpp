@@ -240,6 +240,55 @@ TEST(oCTStringTest, OperationsAcceptTheirOwnText)
     EXPECT_STREQ(oString.GetText(), "cabcx");
 }
 
+namespace
+{
+// Every copy size from none to past the short sizes (1, 2, 4, 8 and 16
+// bytes and the sizes between them), for both character widths: appended
+// runs, the tail moved down over itself by a removal, and a part of the
+// string's own text assigned down over its start.
+template<typename T> void CheckCopiesOfEverySize()
+{
+    using String = std::basic_string<T>;
+    String sAll;
+    for (int i = 0; i < 64; ++i) // longer than every range taken below
+        sAll.push_back(T('A' + i % 26 + (i / 26) * 6));
+    for (std::uint32_t uSize = 0; uSize <= 40; ++uSize)
+    {
+        SCOPED_TRACE(testing::Message() << "size " << uSize << ", width " << sizeof(T));
+        oCTString<T> oBuilt;
+        oBuilt.AppendRange(oSTStringRef<T>(sAll.data(), 3, false, true), 0, 3);
+        oBuilt.AppendRange(oSTStringRef<T>(sAll.data(), std::uint32_t(sAll.size()), false, true), 5, uSize);
+        EXPECT_EQ(oBuilt.AsStdView(), String(sAll, 0, 3) + String(sAll, 5, uSize));
+        EXPECT_EQ(oBuilt.GetText()[3 + uSize], T(0));
+
+        // The tail of uSize characters moves down by 1, 3 and 9: overlapping
+        // ranges for every size above the shift.
+        for (std::uint32_t uShift : {1u, 3u, 9u})
+        {
+            SCOPED_TRACE(testing::Message() << "shift " << uShift);
+            oCTString<T> oText;
+            oText.AppendRange(oSTStringRef<T>(sAll.data(), std::uint32_t(sAll.size()), false, true), 0, 2 + uShift + uSize);
+            oText.RemoveRange(2, uShift);
+            String sExpected(sAll, 0, 2 + uShift + uSize);
+            sExpected.erase(2, uShift);
+            EXPECT_EQ(oText.AsStdView(), sExpected);
+            EXPECT_EQ(oText.GetText()[oText.Length()], T(0));
+
+            oCTString<T> oOwnPart;
+            oOwnPart.AppendRange(oSTStringRef<T>(sAll.data(), std::uint32_t(sAll.size()), false, true), 0, uShift + uSize);
+            oOwnPart.Assign(oSTStringRef<T>(oOwnPart.GetText() + uShift, uSize, false, true));
+            EXPECT_EQ(oOwnPart.AsStdView(), String(sAll, uShift, uSize));
+        }
+    }
+}
+} // namespace
+
+TEST(oCTStringTest, CopiesOfEverySizeKeepTheTextWhereTheRangesOverlap)
+{
+    CheckCopiesOfEverySize<char>();
+    CheckCopiesOfEverySize<char16_t>();
+}
+
 // A format argument pointing into the string's own buffer stays readable
 // while the string grows for the formatted text (the old block is released
 // only afterwards), and is never overwritten while it is read.

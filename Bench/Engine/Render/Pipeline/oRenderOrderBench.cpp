@@ -3,7 +3,7 @@
 // depth-first topological sort of the same graph written with std::vector,
 // and one frame of the built pipeline (its four phases on layers that draw
 // nothing) beside the same phases called over the std::vector order.
-// pair: BM_PipelineBuildRenderOrder | BM_VectorTopologicalSort | <= 1.5 -- 1.4x on one run: the layers' dependency resolution (oCDependantRenderLayer::ResolveOrder 63%) and the build's own walk (BuildRenderOrder 36%)
+// pair: BM_PipelineBuildRenderOrder | BM_VectorTopologicalSort | <= 1.5 -- 1.40-1.51x from run to run, the same binaries' times within 3% (375 ns against 270): the layers' dependency resolution (oCDependantRenderLayer::ResolveOrder 58%) and the build's own walk (BuildRenderOrder 40%)
 // pair: BM_PipelineEmptyFrame | BM_VectorOrderEmptyFrame | <= 1.5
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"

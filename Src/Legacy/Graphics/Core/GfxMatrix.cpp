@@ -235,7 +235,10 @@ void GfxMatrixSetIdentity(GfxMatrix* a_pMatrix)
     *a_pMatrix = GfxMatrix{{1, 0, 0}, GfxMatrixIdentity | GfxMatrixOrthonormal, {0, 1, 0}, 0, {0, 0, 1}, 0, {0, 0, 0}, 0};
 }
 
-GfxMatrix* GfxMatrixMultiply(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB)
+// Starts on a cache line: the product is a few nanoseconds, and where its
+// body fell across the 64-byte lines moved with whatever code was linked
+// before it (3.0 ns at one start, 3.7 ns at another, the same instructions).
+[[gnu::aligned(64)]] GfxMatrix* GfxMatrixMultiply(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB)
 {
     const GfxMatrixModule* pModule = GfxMatrixSlot();
     if (a_pA->m_uFlags & pModule->m_uOptimise & GfxMatrixIdentity)
