@@ -536,6 +536,82 @@ TEST_F(oSUIManagerTest, ReleaseWhileClosesEditTheQueue)
     }
 }
 
+// Clear's walk of the release list (the engine's shutdown) while the closes
+// of the windows it releases delete windows of the list (the closing one
+// too), queue or rebuild windows, or destroy the manager.
+TEST_F(oSUIManagerTest, ClearWhileClosesEditTheQueue)
+{
+    enum class oEAct
+    {
+        DeleteSelf,
+        QueueNew,
+        RebuildNextInPlace,
+        DeleteNext,
+        DeleteTheOthers,
+        DestroyManager,
+    };
+    using oSCase = oSUIManagerWalkCase<oEAct>;
+    const oSCase aCases[] = {
+        {"a deletes itself", oEAct::DeleteSelf, {"a deleted", "b deleted", "c deleted"}, {}},
+        // Queued meanwhile: it waits for the next Update.
+        {"a queues d", oEAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
+        {"a rebuilds b as d in its storage and queues it", oEAct::RebuildNextInPlace,
+         {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
+        {"a deletes b", oEAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
+        {"a deletes b and c", oEAct::DeleteTheOthers, {"b deleted", "c deleted", "a deleted"}, {}},
+        // b and c go with the manager's desktop; a, closed, still goes.
+        {"a destroys the manager", oEAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        if (m_pManager == nullptr)
+            SetUp();
+        auto* pA = new oCUIManagerTestWindow("a");
+        auto* pB = new oCUIManagerTestWindow("b");
+        auto* pC = new oCUIManagerTestWindow("c");
+        m_pDesktop->AddChild(pB);
+        m_pDesktop->AddChild(pC);
+        for (oCUIWindow* p : {static_cast<oCUIWindow*>(pA), static_cast<oCUIWindow*>(pB), static_cast<oCUIWindow*>(pC)})
+            m_pManager->QueueRelease(p);
+        g_vUIManagerLog.clear();
+        pA->m_fnOnClose = [&, pA, pB, pC] {
+            switch (r.m_eAct)
+            {
+            case oEAct::DeleteSelf:
+                delete pA;
+                break;
+            case oEAct::QueueNew:
+                m_pManager->QueueRelease(new oCUIManagerTestWindow("d"));
+                break;
+            case oEAct::RebuildNextInPlace:
+                pB->~oCUIManagerTestWindow();
+                m_pManager->QueueRelease(new (pB) oCUIManagerTestWindow("d"));
+                break;
+            case oEAct::DeleteNext:
+                delete pB;
+                break;
+            case oEAct::DeleteTheOthers:
+                delete pB;
+                delete pC;
+                break;
+            case oEAct::DestroyManager:
+                delete m_pManager;
+                m_pManager = nullptr;
+                break;
+            }
+        };
+        m_pManager->Clear();
+        EXPECT_EQ(r.m_vsFirst, g_vUIManagerLog);
+        g_vUIManagerLog.clear();
+        if (m_pManager == nullptr)
+            continue;
+        m_pManager->Update(oSTime{});
+        EXPECT_EQ(r.m_vsSecond, g_vUIManagerLog);
+        EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
+    }
+}
+
 namespace
 {
 // A desktop's frame listener: logs its name and runs its hook once.
