@@ -461,7 +461,7 @@ TEST_F(oSUIManagerTest, RemovingADesktopMovesTheFocusWindowAndClosesItsModals)
 } // namespace
 
 // A case of the walk tests below: what the handler does, then the log of
-// the Update it runs in and of the next one.
+// the walk it runs in (Update, or Clear) and of the next Update.
 namespace
 {
 template <class TAct> struct oSUIManagerWalkCase
@@ -471,61 +471,79 @@ template <class TAct> struct oSUIManagerWalkCase
     std::vector<std::string> m_vsFirst;
     std::vector<std::string> m_vsSecond;
 };
+
+// What the close of "a" does in the release walks below.
+enum class oEReleaseAct
+{
+    DeleteSelf,
+    DeleteNext,
+    DeleteTheOthers,
+    QueueNew,
+    RebuildNextInPlace,
+    DestroyManager,
+};
+
+// Queues "a" (loose: the manager's end leaves it to the walk), then "b" and
+// "c" (on the desktop); a's first close does a_eAct. a_rpManager is nulled
+// when the act destroys the manager.
+void QueueThreeWithCloseAct(oSUIManager*& a_rpManager, oCUIDesktop* a_pDesktop, oEReleaseAct a_eAct)
+{
+    auto* pA = new oCUIManagerTestWindow("a");
+    auto* pB = new oCUIManagerTestWindow("b");
+    auto* pC = new oCUIManagerTestWindow("c");
+    a_pDesktop->AddChild(pB);
+    a_pDesktop->AddChild(pC);
+    for (oCUIWindow* p : {static_cast<oCUIWindow*>(pA), static_cast<oCUIWindow*>(pB), static_cast<oCUIWindow*>(pC)})
+        a_rpManager->QueueRelease(p);
+    g_vUIManagerLog.clear();
+    pA->m_fnOnClose = [&a_rpManager, a_eAct, pA, pB, pC] {
+        switch (a_eAct)
+        {
+        case oEReleaseAct::DeleteSelf:
+            delete pA;
+            break;
+        case oEReleaseAct::DeleteNext:
+            delete pB;
+            break;
+        case oEReleaseAct::DeleteTheOthers:
+            delete pB;
+            delete pC;
+            break;
+        case oEReleaseAct::QueueNew:
+            a_rpManager->QueueRelease(new oCUIManagerTestWindow("d"));
+            break;
+        case oEReleaseAct::RebuildNextInPlace:
+            pB->~oCUIManagerTestWindow();
+            a_rpManager->QueueRelease(new (pB) oCUIManagerTestWindow("d"));
+            break;
+        case oEReleaseAct::DestroyManager:
+            delete a_rpManager;
+            a_rpManager = nullptr;
+            break;
+        }
+    };
+}
 } // namespace
 
 // The release walk while the closes of the windows it releases delete,
 // queue or rebuild windows, or destroy the manager.
 TEST_F(oSUIManagerTest, ReleaseWhileClosesEditTheQueue)
 {
-    enum class oEAct
-    {
-        DeleteNext,
-        QueueNew,
-        RebuildNextInPlace,
-        DestroyManager,
-    };
-    using oSCase = oSUIManagerWalkCase<oEAct>;
+    using oSCase = oSUIManagerWalkCase<oEReleaseAct>;
     const oSCase aCases[] = {
-        {"a deletes b", oEAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
-        {"a queues d", oEAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
-        {"a rebuilds b as d in its storage and queues it", oEAct::RebuildNextInPlace,
+        {"a deletes b", oEReleaseAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
+        {"a queues d", oEReleaseAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
+        {"a rebuilds b as d in its storage and queues it", oEReleaseAct::RebuildNextInPlace,
          {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
         // a, closed, still goes; b and c go with the manager.
-        {"a destroys the manager", oEAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
+        {"a destroys the manager", oEReleaseAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
     };
     for (const oSCase& r : aCases)
     {
         SCOPED_TRACE(r.m_pName);
         if (m_pManager == nullptr)
             SetUp();
-        // a is loose: the manager's end leaves it to the walk.
-        auto* pA = new oCUIManagerTestWindow("a");
-        auto* pB = new oCUIManagerTestWindow("b");
-        auto* pC = new oCUIManagerTestWindow("c");
-        m_pDesktop->AddChild(pB);
-        m_pDesktop->AddChild(pC);
-        for (oCUIWindow* p : {static_cast<oCUIWindow*>(pA), static_cast<oCUIWindow*>(pB), static_cast<oCUIWindow*>(pC)})
-            m_pManager->QueueRelease(p);
-        g_vUIManagerLog.clear();
-        pA->m_fnOnClose = [&, pB] {
-            switch (r.m_eAct)
-            {
-            case oEAct::DeleteNext:
-                delete pB;
-                break;
-            case oEAct::QueueNew:
-                m_pManager->QueueRelease(new oCUIManagerTestWindow("d"));
-                break;
-            case oEAct::RebuildNextInPlace:
-                pB->~oCUIManagerTestWindow();
-                m_pManager->QueueRelease(new (pB) oCUIManagerTestWindow("d"));
-                break;
-            case oEAct::DestroyManager:
-                delete m_pManager;
-                m_pManager = nullptr;
-                break;
-            }
-        };
+        QueueThreeWithCloseAct(m_pManager, m_pDesktop, r.m_eAct);
         m_pManager->Update(oSTime{});
         EXPECT_EQ(r.m_vsFirst, g_vUIManagerLog);
         g_vUIManagerLog.clear();
@@ -541,66 +559,24 @@ TEST_F(oSUIManagerTest, ReleaseWhileClosesEditTheQueue)
 // too), queue or rebuild windows, or destroy the manager.
 TEST_F(oSUIManagerTest, ClearWhileClosesEditTheQueue)
 {
-    enum class oEAct
-    {
-        DeleteSelf,
-        QueueNew,
-        RebuildNextInPlace,
-        DeleteNext,
-        DeleteTheOthers,
-        DestroyManager,
-    };
-    using oSCase = oSUIManagerWalkCase<oEAct>;
+    using oSCase = oSUIManagerWalkCase<oEReleaseAct>;
     const oSCase aCases[] = {
-        {"a deletes itself", oEAct::DeleteSelf, {"a deleted", "b deleted", "c deleted"}, {}},
+        {"a deletes itself", oEReleaseAct::DeleteSelf, {"a deleted", "b deleted", "c deleted"}, {}},
         // Queued meanwhile: it waits for the next Update.
-        {"a queues d", oEAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
-        {"a rebuilds b as d in its storage and queues it", oEAct::RebuildNextInPlace,
+        {"a queues d", oEReleaseAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
+        {"a rebuilds b as d in its storage and queues it", oEReleaseAct::RebuildNextInPlace,
          {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
-        {"a deletes b", oEAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
-        {"a deletes b and c", oEAct::DeleteTheOthers, {"b deleted", "c deleted", "a deleted"}, {}},
+        {"a deletes b", oEReleaseAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
+        {"a deletes b and c", oEReleaseAct::DeleteTheOthers, {"b deleted", "c deleted", "a deleted"}, {}},
         // b and c go with the manager's desktop; a, closed, still goes.
-        {"a destroys the manager", oEAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
+        {"a destroys the manager", oEReleaseAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
     };
     for (const oSCase& r : aCases)
     {
         SCOPED_TRACE(r.m_pName);
         if (m_pManager == nullptr)
             SetUp();
-        auto* pA = new oCUIManagerTestWindow("a");
-        auto* pB = new oCUIManagerTestWindow("b");
-        auto* pC = new oCUIManagerTestWindow("c");
-        m_pDesktop->AddChild(pB);
-        m_pDesktop->AddChild(pC);
-        for (oCUIWindow* p : {static_cast<oCUIWindow*>(pA), static_cast<oCUIWindow*>(pB), static_cast<oCUIWindow*>(pC)})
-            m_pManager->QueueRelease(p);
-        g_vUIManagerLog.clear();
-        pA->m_fnOnClose = [&, pA, pB, pC] {
-            switch (r.m_eAct)
-            {
-            case oEAct::DeleteSelf:
-                delete pA;
-                break;
-            case oEAct::QueueNew:
-                m_pManager->QueueRelease(new oCUIManagerTestWindow("d"));
-                break;
-            case oEAct::RebuildNextInPlace:
-                pB->~oCUIManagerTestWindow();
-                m_pManager->QueueRelease(new (pB) oCUIManagerTestWindow("d"));
-                break;
-            case oEAct::DeleteNext:
-                delete pB;
-                break;
-            case oEAct::DeleteTheOthers:
-                delete pB;
-                delete pC;
-                break;
-            case oEAct::DestroyManager:
-                delete m_pManager;
-                m_pManager = nullptr;
-                break;
-            }
-        };
+        QueueThreeWithCloseAct(m_pManager, m_pDesktop, r.m_eAct);
         m_pManager->Clear();
         EXPECT_EQ(r.m_vsFirst, g_vUIManagerLog);
         g_vUIManagerLog.clear();
