@@ -475,9 +475,17 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
         pChild->m_bBlocked = true;
     a_pWindow->m_bBlocked = false;
     a_pWindow->m_bModal = true;
+    // The window's notices and its show handler may close or destroy it:
+    // the manager forgot it then, and the push ends there.
+    const oCLifeGuard oAlive(a_pWindow->GetLifeAnchor());
     if (a_pWindow->GetParent() != a_pDesktop)
         a_pDesktop->AddChild(a_pWindow);
+    if (!oAlive.IsAlive() || a_pWindow->GetParent() != a_pDesktop)
+        return;
+    const oCUIWindowHold oHold(*a_pWindow);
     a_pWindow->SetVisible(true, false);
+    if (!oHold.Stands())
+        return;
     const oCUIWindow* pParent = a_pWindow->GetParent();
     if (a_bCentre && pParent)
     {

@@ -134,6 +134,8 @@ struct oSUIManager
     // other children of the desktop, adds the window to the desktop when it
     // is not its child, shows it, places it (centred in its parent, or at the
     // desktop's mouse, kept inside its parent's margins) and focuses it.
+    // A window that its notices or its show handler close or destroy is
+    // left forgotten: neither placed nor focused.
     void PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMouse, oCUIDesktop* a_pDesktop);
     // The top of the modal stack, or null.
     oCUIWindow* GetTopModal() const

@@ -9,6 +9,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -323,6 +324,70 @@ TEST_F(oSUIManagerTest, ReleaseListLeavesTheModalStackFirst)
     EXPECT_EQ(m_pManager->m_pFocusWindow, m_pDesktop);
     EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
     EXPECT_FLOAT_EQ(m_pManager->m_oFrameTime.m_fTotal, 1.0f);
+}
+
+namespace
+{
+// A show handler that closes, queues or deletes the window shown.
+struct oSUIManagerShowCloser
+{
+    enum class oEAct
+    {
+        Close,
+        DeleteLater,
+        CloseAndDelete,
+    };
+    oEAct m_eAct = oEAct::Close;
+    static intptr_t OnShowHide(void* a_pCloser, void* a_pEvent)
+    {
+        oCUIWindow* pWindow = static_cast<oSUIShowHideEvent*>(a_pEvent)->m_pWindow;
+        switch (static_cast<oSUIManagerShowCloser*>(a_pCloser)->m_eAct)
+        {
+        case oEAct::Close:
+            pWindow->Close();
+            break;
+        case oEAct::DeleteLater:
+            pWindow->DeleteLater();
+            break;
+        case oEAct::CloseAndDelete:
+            pWindow->CloseAndDelete();
+            break;
+        }
+        return 0;
+    }
+};
+} // namespace
+
+// A window that its own showing closes is not pushed on and given the focus
+// afterwards: the manager forgot it as it closed.
+TEST_F(oSUIManagerTest, AModalWindowItsShowingClosesIsForgotten)
+{
+    using oEAct = oSUIManagerShowCloser::oEAct;
+    const std::pair<const char*, oEAct> aCases[] = {
+        {"close", oEAct::Close},
+        {"delete later", oEAct::DeleteLater},
+        {"close and delete", oEAct::CloseAndDelete},
+    };
+    for (const auto& [pName, eAct] : aCases)
+    {
+        SCOPED_TRACE(pName);
+        oCUIManagerTestWindow* pOther = new oCUIManagerTestWindow("other");
+        m_pDesktop->AddChild(pOther);
+        oCUIWindow::SetFocus(pOther);
+        oCUIManagerTestWindow* pModal = new oCUIManagerTestWindow("modal");
+        pModal->SetVisible(false, true);
+        const oCLifeGuard oAlive(pModal->GetLifeAnchor());
+        oSUIManagerShowCloser oCloser{eAct};
+        pModal->m_oShowHideDelegate.Set(&oCloser, &oSUIManagerShowCloser::OnShowHide);
+        m_pManager->PushModal(pModal, true, false, m_pDesktop);
+        EXPECT_NE(m_pManager->m_pFocusWindow, pModal);
+        EXPECT_EQ(m_pManager->m_vpModalStack.Count(), 0u);
+        EXPECT_FALSE(pOther->m_bBlocked);
+        m_pManager->Update(oSTime{});
+        if (oAlive.IsAlive())
+            delete pModal;
+        pOther->CloseAndDelete();
+    }
 }
 
 TEST_F(oSUIManagerTest, AQueuedWindowInsideAnotherQueuedOneIsDeletedOnce)
