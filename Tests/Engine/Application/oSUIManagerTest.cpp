@@ -588,35 +588,47 @@ void QueueThreeWithCloseAct(oSUIManager*& a_rpManager, oCUIDesktop* a_pDesktop, 
         }
     };
 }
+
+// Each case on a fresh queue (a_fnSetUp makes a manager again when a case
+// destroyed it; a_fnDesktop answers the current one's desktop): a_fnWalk's
+// log, then the next Update's, after which nothing stays queued.
+void RunReleaseCases(const std::vector<oSUIManagerWalkCase<oEReleaseAct>>& a_vCases, oSUIManager*& a_rpManager,
+                     const std::function<oCUIDesktop*()>& a_fnDesktop, const std::function<void()>& a_fnSetUp,
+                     const std::function<void(oSUIManager&)>& a_fnWalk)
+{
+    for (const oSUIManagerWalkCase<oEReleaseAct>& r : a_vCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        if (a_rpManager == nullptr)
+            a_fnSetUp();
+        QueueThreeWithCloseAct(a_rpManager, a_fnDesktop(), r.m_eAct);
+        a_fnWalk(*a_rpManager);
+        EXPECT_EQ(r.m_vsFirst, g_vUIManagerLog);
+        g_vUIManagerLog.clear();
+        if (a_rpManager == nullptr)
+            continue;
+        a_rpManager->Update(oSTime{});
+        EXPECT_EQ(r.m_vsSecond, g_vUIManagerLog);
+        EXPECT_EQ(a_rpManager->m_vpReleaseList.Count(), 0u);
+    }
+}
 } // namespace
 
 // The release walk while the closes of the windows it releases delete,
 // queue or rebuild windows, or destroy the manager.
 TEST_F(oSUIManagerTest, ReleaseWhileClosesEditTheQueue)
 {
-    using oSCase = oSUIManagerWalkCase<oEReleaseAct>;
-    const oSCase aCases[] = {
-        {"a deletes b", oEReleaseAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
-        {"a queues d", oEReleaseAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
-        {"a rebuilds b as d in its storage and queues it", oEReleaseAct::RebuildNextInPlace,
-         {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
-        // a, closed, still goes; b and c go with the manager.
-        {"a destroys the manager", oEReleaseAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
-    };
-    for (const oSCase& r : aCases)
-    {
-        SCOPED_TRACE(r.m_pName);
-        if (m_pManager == nullptr)
-            SetUp();
-        QueueThreeWithCloseAct(m_pManager, m_pDesktop, r.m_eAct);
-        m_pManager->Update(oSTime{});
-        EXPECT_EQ(r.m_vsFirst, g_vUIManagerLog);
-        g_vUIManagerLog.clear();
-        if (m_pManager == nullptr)
-            continue;
-        m_pManager->Update(oSTime{});
-        EXPECT_EQ(r.m_vsSecond, g_vUIManagerLog);
-    }
+    RunReleaseCases(
+        {
+            {"a deletes b", oEReleaseAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
+            {"a queues d", oEReleaseAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
+            {"a rebuilds b as d in its storage and queues it", oEReleaseAct::RebuildNextInPlace,
+             {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
+            // a, closed, still goes; b and c go with the manager.
+            {"a destroys the manager", oEReleaseAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
+        },
+        m_pManager, [this] { return m_pDesktop; }, [this] { SetUp(); },
+        [](oSUIManager& a_rManager) { a_rManager.Update(oSTime{}); });
 }
 
 // Clear's walk of the release list (the engine's shutdown) while the closes
@@ -624,33 +636,20 @@ TEST_F(oSUIManagerTest, ReleaseWhileClosesEditTheQueue)
 // too), queue or rebuild windows, or destroy the manager.
 TEST_F(oSUIManagerTest, ClearWhileClosesEditTheQueue)
 {
-    using oSCase = oSUIManagerWalkCase<oEReleaseAct>;
-    const oSCase aCases[] = {
-        {"a deletes itself", oEReleaseAct::DeleteSelf, {"a deleted", "b deleted", "c deleted"}, {}},
-        // Queued meanwhile: it waits for the next Update.
-        {"a queues d", oEReleaseAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
-        {"a rebuilds b as d in its storage and queues it", oEReleaseAct::RebuildNextInPlace,
-         {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
-        {"a deletes b", oEReleaseAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
-        {"a deletes b and c", oEReleaseAct::DeleteTheOthers, {"b deleted", "c deleted", "a deleted"}, {}},
-        // b and c go with the manager's desktop; a, closed, still goes.
-        {"a destroys the manager", oEReleaseAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
-    };
-    for (const oSCase& r : aCases)
-    {
-        SCOPED_TRACE(r.m_pName);
-        if (m_pManager == nullptr)
-            SetUp();
-        QueueThreeWithCloseAct(m_pManager, m_pDesktop, r.m_eAct);
-        m_pManager->Clear();
-        EXPECT_EQ(r.m_vsFirst, g_vUIManagerLog);
-        g_vUIManagerLog.clear();
-        if (m_pManager == nullptr)
-            continue;
-        m_pManager->Update(oSTime{});
-        EXPECT_EQ(r.m_vsSecond, g_vUIManagerLog);
-        EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
-    }
+    RunReleaseCases(
+        {
+            {"a deletes itself", oEReleaseAct::DeleteSelf, {"a deleted", "b deleted", "c deleted"}, {}},
+            // Queued meanwhile: it waits for the next Update.
+            {"a queues d", oEReleaseAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
+            {"a rebuilds b as d in its storage and queues it", oEReleaseAct::RebuildNextInPlace,
+             {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
+            {"a deletes b", oEReleaseAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
+            {"a deletes b and c", oEReleaseAct::DeleteTheOthers, {"b deleted", "c deleted", "a deleted"}, {}},
+            // b and c go with the manager's desktop; a, closed, still goes.
+            {"a destroys the manager", oEReleaseAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
+        },
+        m_pManager, [this] { return m_pDesktop; }, [this] { SetUp(); },
+        [](oSUIManager& a_rManager) { a_rManager.Clear(); });
 }
 
 namespace
