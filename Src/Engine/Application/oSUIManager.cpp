@@ -230,10 +230,15 @@ void oSUIManager::InitSkin()
 void oSUIManager::Clear()
 {
     m_pSkin->Release();
-    oCTVector<oCUIWindow*> vpRelease(std::move(m_vpReleaseList));
-    for (uint32_t i = 0; i < vpRelease.Count(); ++i)
-        vpRelease[i]->CloseAndDelete();
+    // As in Update: the list is taken first, a window queued by a close
+    // waits (for the next Update or the manager's end), one that goes before
+    // its turn is passed over, and a close that destroys the manager ends it.
+    const oCTVector<oCUIWindow*> vpRelease(std::move(m_vpReleaseList));
+    (void)oWalkLifeGuarded(vpRelease.Data(), vpRelease.Count(), m_oLife, &oSUIManager::WindowLife,
+                           [](oCUIWindow& a_rWindow) { a_rWindow.CloseAndDelete(); });
 }
+
+const oCLifeAnchor& oSUIManager::WindowLife(oCUIWindow& a_rWindow) { return a_rWindow.GetLifeAnchor(); }
 
 void oSUIManager::Update(const oSTime& a_rTime)
 {
@@ -243,7 +248,7 @@ void oSUIManager::Update(const oSTime& a_rTime)
     // (a child of another one, one a close deletes, the window itself from a
     // handler its hide runs) is passed over: none is deleted twice.
     const oCTVector<oCUIWindow*> vpRelease(std::move(m_vpReleaseList));
-    const auto Life = [](oCUIWindow& a_rWindow) -> const oCLifeAnchor& { return a_rWindow.GetLifeAnchor(); };
+    const auto Life = &oSUIManager::WindowLife;
     if (!oWalkLifeGuarded(vpRelease.Data(), vpRelease.Count(), m_oLife, Life, [this](oCUIWindow& a_rWindow) {
             const oCLifeGuard oWindow(a_rWindow.GetLifeAnchor());
             // The window is alive here: the stack holds it by identity.
@@ -470,9 +475,17 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
         pChild->m_bBlocked = true;
     a_pWindow->m_bBlocked = false;
     a_pWindow->m_bModal = true;
+    // The window's notices and its show handler may close or destroy it:
+    // the manager forgot it then, and the push ends there.
+    const oCLifeGuard oAlive(a_pWindow->GetLifeAnchor());
     if (a_pWindow->GetParent() != a_pDesktop)
         a_pDesktop->AddChild(a_pWindow);
+    if (!oAlive.IsAlive() || a_pWindow->GetParent() != a_pDesktop)
+        return;
+    const oCUIWindowHold oHold(*a_pWindow);
     a_pWindow->SetVisible(true, false);
+    if (!oHold.Stands())
+        return;
     const oCUIWindow* pParent = a_pWindow->GetParent();
     if (a_bCentre && pParent)
     {

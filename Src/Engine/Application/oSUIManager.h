@@ -75,7 +75,10 @@ struct oSUIManager
     // first desktop; needs a desktop. A missing texture library or file
     // leaves placeholder content. Sets the initialised flag.
     void InitSkin();
-    // Releases the skin, then closes and deletes every window of the release list.
+    // Releases the skin, then closes and deletes every window of the release
+    // list in list order. A close may delete windows of the list (passed
+    // over), queue others (they stay queued) or destroy the manager (the
+    // walk ends; the caller touches nothing of it then).
     void Clear();
     // Destroys the release list's windows, keeps the topmost modal window
     // and a showing tooltip on top, and runs every desktop's frame.
@@ -131,6 +134,8 @@ struct oSUIManager
     // other children of the desktop, adds the window to the desktop when it
     // is not its child, shows it, places it (centred in its parent, or at the
     // desktop's mouse, kept inside its parent's margins) and focuses it.
+    // A window that its notices or its show handler close or destroy is
+    // left forgotten: neither placed nor focused.
     void PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMouse, oCUIDesktop* a_pDesktop);
     // The top of the modal stack, or null.
     oCUIWindow* GetTopModal() const
@@ -196,6 +201,8 @@ private:
     bool PopModalKept(oCUIWindow* a_pWindow);
     // RouteMouse's test of a resting pointer: true while it still rests.
     bool PointerStillRests(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
+    // A queued window's place in the release walks: its life.
+    static const oCLifeAnchor& WindowLife(oCUIWindow& a_rWindow);
     // The window PopModal is hiding; cleared when it is destroyed meanwhile.
     oCUIWindow* m_pPoppingWindow = nullptr;
     // Ends with the manager: Update's walks learn here that a window's close

@@ -325,7 +325,7 @@ oCUIWindow* oCUIWindowWalk::Next(bool a_bDescend)
 
 oCUIWindowHold::oCUIWindowHold(const oCUIWindow& a_rWindow)
     : m_rWindow(a_rWindow), m_rTop(TopOf(a_rWindow)), m_oAlive(a_rWindow.m_oLife), m_oTopAlive(m_rTop.m_oLife),
-      m_bWasClosing(a_rWindow.m_bClosing), m_bWasClosed(a_rWindow.m_bClosed)
+      m_oNoClose(a_rWindow.m_oCloses)
 {
 }
 
@@ -339,8 +339,7 @@ const oCUIWindow& oCUIWindowHold::TopOf(const oCUIWindow& a_rWindow)
 
 bool oCUIWindowHold::Stands() const
 {
-    return m_oAlive.IsAlive() && m_oTopAlive.IsAlive() && m_rWindow.m_bClosing == m_bWasClosing &&
-           m_rWindow.m_bClosed == m_bWasClosed && &TopOf(m_rWindow) == &m_rTop;
+    return m_oAlive.IsAlive() && m_oTopAlive.IsAlive() && m_oNoClose.IsAlive() && &TopOf(m_rWindow) == &m_rTop;
 }
 
 // The grid of a parent's children: their rectangles in list order, and per
@@ -873,6 +872,7 @@ void oCUIWindow::Close()
     // A window closing is forgotten by the manager: a dispatch that goes on
     // with it would name it again (its holds no longer stand).
     m_bClosing = true;
+    m_oCloses.Invalidate();
     // Every step may run handlers that destroy this window: then the close
     // is over (its destructor did the rest).
     oCLifeGuard oAlive(m_oLife);
@@ -899,6 +899,7 @@ void oCUIWindow::Close()
     BindRenderView(nullptr);
     m_bClosing = false;
     m_bClosed = true;
+    m_oCloses.Invalidate();
 }
 
 void oCUIWindow::DetachUpdaters()

@@ -1016,6 +1016,9 @@ private:
     oCLifeAnchor m_oPlace;
     // Its guards read dead once every destructor of the window has run.
     oCLifeAnchor m_oLife;
+    // Ends each time a close of the window begins and each time one ends,
+    // also for a window closed before (see oCUIWindowHold).
+    oCLifeAnchor m_oCloses;
 };
 
 // What a walk visits: a window's children (first to last, or last to first,
@@ -1109,9 +1112,10 @@ private:
 //     if (!oHold.Stands())
 //         return; // destroyed, closed or taken out of its tree
 //
-// A thin user of oCLifeGuard, on the window's life and on the life of the
-// window at the top of its tree when the hold was built. The window stands
-// while it lives, it neither began nor ended a close since, and it still
+// A thin user of oCLifeGuard, on the window's life, on its closes and on the
+// life of the window at the top of its tree when the hold was built. The
+// window stands while it lives, it neither began nor ended a close since
+// (a window closed before that a handler closes again does not stand), and it still
 // hangs below that same top window (a window moved within its tree, or
 // brought to front, still stands; one taken out of it, or rebuilt in a
 // destroyed window's storage, does not; a window above it that closes
@@ -1139,8 +1143,7 @@ private:
     const oCUIWindow& m_rTop;
     oCLifeGuard m_oAlive;
     oCLifeGuard m_oTopAlive;
-    bool m_bWasClosing;
-    bool m_bWasClosed;
+    oCLifeGuard m_oNoClose;
 };
 
 template <class T> T* oCUIWindow::CreateChild()

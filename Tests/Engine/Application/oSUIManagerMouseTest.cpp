@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The windows' side of the mouse step, the drag and the focus, through the
@@ -51,6 +53,8 @@ public:
             if (a_rEvent.m_bDrop)
                 a_rEvent.m_pPayload->m_vItems.Clear();
         }
+        if (a_rEvent.m_bStarting && m_fnOnDragStart)
+            m_fnOnDragStart();
     }
     void OnFocusGained() override { g_vMouseLog.push_back(Name() + " gained"); }
     void OnFocusLost(oCUIWindow* a_pNew) override
@@ -58,12 +62,16 @@ public:
         g_vMouseLog.push_back(Name() + " lost to " + (a_pNew ? a_pNew->GetName().GetText() : "none"));
         if (m_pCloseOnLost)
             m_pCloseOnLost->CloseAndDelete();
+        if (m_fnOnLost)
+            m_fnOnLost();
     }
     std::string Name() const { return GetName().GetText(); }
 
     void* m_pDragItem = nullptr;
     bool m_bAcceptDrop = false;
     oCUIWindow* m_pCloseOnLost = nullptr;
+    std::function<void()> m_fnOnDragStart;
+    std::function<void()> m_fnOnLost;
 };
 
 oSUIMouseState Mouse(bool a_bLeftDown, bool a_bLeftPressed, bool a_bLeftReleased)
@@ -302,6 +310,107 @@ TEST_F(oSUIManagerMouseTest, ACaptureWindowClosedByItsHandlerIsNotHovered)
     EXPECT_EQ(m_pManager->m_pPressWindow, nullptr);
     EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
     m_pManager->Update(oSTime{});
+}
+
+TEST_F(oSUIManagerMouseTest, ACaptureWindowAHandlerClosesIsForgottenAlsoWhenClosedBefore)
+{
+    // The capture window is in no tree. Closed before or not, a handler that
+    // closes it (again) during its step has the manager forget it: the step
+    // must not name it afterwards as hovered, pressed, focused or drag source.
+    enum class oEEvent
+    {
+        Mouse,     // its mouse delegate, on a press
+        DragStart, // the drag it starts, a right press beside the held left
+        FocusLost, // the old focus's loss, as the press focuses it
+    };
+    enum class oEAct
+    {
+        DeleteLater,
+        Close,
+        CloseAndDelete,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEEvent m_eEvent;
+        oEAct m_eAct;
+    };
+    const oSCase aCases[] = {
+        {"mouse delegate, delete later", oEEvent::Mouse, oEAct::DeleteLater},
+        {"mouse delegate, close", oEEvent::Mouse, oEAct::Close},
+        {"mouse delegate, close and delete", oEEvent::Mouse, oEAct::CloseAndDelete},
+        {"drag start, delete later", oEEvent::DragStart, oEAct::DeleteLater},
+        {"drag start, close", oEEvent::DragStart, oEAct::Close},
+        {"drag start, close and delete", oEEvent::DragStart, oEAct::CloseAndDelete},
+        {"focus lost, delete later", oEEvent::FocusLost, oEAct::DeleteLater},
+        {"focus lost, close", oEEvent::FocusLost, oEAct::Close},
+        {"focus lost, close and delete", oEEvent::FocusLost, oEAct::CloseAndDelete},
+    };
+    for (const oSCase& rCase : aCases)
+        for (const bool bClosedBefore : {false, true})
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bClosedBefore ? ", closed before" : ""));
+            oCMouseTestWindow* pOld = Add(m_pDesktop, "old", 300, 200, 20, 20);
+            oCMouseTestWindow* pCapture = new oCMouseTestWindow("capture", 0, 0, 50, 50);
+            if (bClosedBefore)
+                pCapture->Close();
+            const oCLifeGuard oAlive(pCapture->GetLifeAnchor());
+            const std::function<void()> fnAct = [pCapture, eAct = rCase.m_eAct]()
+            {
+                if (eAct == oEAct::DeleteLater)
+                    pCapture->DeleteLater();
+                else if (eAct == oEAct::Close)
+                    pCapture->Close();
+                else
+                    pCapture->CloseAndDelete();
+            };
+            struct oSActor
+            {
+                std::function<void()> m_fnAct;
+                void OnMouse(void*)
+                {
+                    if (m_fnAct)
+                        std::exchange(m_fnAct, nullptr)();
+                }
+            } oActor;
+            oCUIWindow::SetFocus(pOld);
+            m_pManager->SetCapture(pCapture);
+            oSUIMouseState oPress = Mouse(true, true, false);
+            if (rCase.m_eEvent == oEEvent::Mouse)
+            {
+                oActor.m_fnAct = fnAct;
+                pCapture->m_oMouseDelegate = oSCallback::Bind<&oSActor::OnMouse>(&oActor);
+            }
+            else if (rCase.m_eEvent == oEEvent::FocusLost)
+                pOld->m_fnOnLost = fnAct;
+            else
+            {
+                // Pressed first (it takes the focus), then moved far enough
+                // with the right button pressed as well.
+                Step(10, 10, oPress);
+                ASSERT_EQ(m_pManager->m_pFocusWindow, pCapture);
+                pCapture->m_fnOnDragStart = fnAct;
+                oPress = Mouse(true, false, false);
+                oPress.m_aButtons[oSUIMouseState::Right].m_bDown = true;
+                oPress.m_aButtons[oSUIMouseState::Right].m_bPressed = true;
+            }
+            Step(20, 20, oPress);
+            const std::pair<const char*, oCUIWindow*> aFields[] = {
+                {"capture", m_pManager->m_pCaptureWindow},    {"mouse target", m_pManager->m_pMouseTarget},
+                {"press target", m_pManager->m_pPressTarget}, {"drag source", m_pManager->m_pPressWindow},
+                {"focus", m_pManager->m_pFocusWindow},        {"key routing", m_pManager->m_pKeyRoutingWindow},
+            };
+            for (const auto& [pField, pWindow] : aFields)
+                EXPECT_NE(pWindow, pCapture) << pField;
+            // The mouse delegate ends the step before the press would move
+            // the focus; otherwise the forgotten window had it.
+            EXPECT_EQ(m_pManager->m_pFocusWindow, rCase.m_eEvent == oEEvent::Mouse ? pOld : nullptr);
+            pOld->m_fnOnLost = nullptr;
+            pOld->CloseAndDelete();
+            m_pManager->Update(oSTime{});
+            if (rCase.m_eAct == oEAct::Close && oAlive.IsAlive())
+                delete pCapture;
+        }
 }
 
 TEST_F(oSUIManagerMouseTest, TabGoesOnIntoTheFollowingSiblingsOfTheContainer)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -325,6 +326,70 @@ TEST_F(oSUIManagerTest, ReleaseListLeavesTheModalStackFirst)
     EXPECT_FLOAT_EQ(m_pManager->m_oFrameTime.m_fTotal, 1.0f);
 }
 
+namespace
+{
+// A show handler that closes, queues or deletes the window shown.
+struct oSUIManagerShowCloser
+{
+    enum class oEAct
+    {
+        Close,
+        DeleteLater,
+        CloseAndDelete,
+    };
+    oEAct m_eAct = oEAct::Close;
+    static intptr_t OnShowHide(void* a_pCloser, void* a_pEvent)
+    {
+        oCUIWindow* pWindow = static_cast<oSUIShowHideEvent*>(a_pEvent)->m_pWindow;
+        switch (static_cast<oSUIManagerShowCloser*>(a_pCloser)->m_eAct)
+        {
+        case oEAct::Close:
+            pWindow->Close();
+            break;
+        case oEAct::DeleteLater:
+            pWindow->DeleteLater();
+            break;
+        case oEAct::CloseAndDelete:
+            pWindow->CloseAndDelete();
+            break;
+        }
+        return 0;
+    }
+};
+} // namespace
+
+// A window that its own showing closes is not pushed on and given the focus
+// afterwards: the manager forgot it as it closed.
+TEST_F(oSUIManagerTest, AModalWindowItsShowingClosesIsForgotten)
+{
+    using oEAct = oSUIManagerShowCloser::oEAct;
+    const std::pair<const char*, oEAct> aCases[] = {
+        {"close", oEAct::Close},
+        {"delete later", oEAct::DeleteLater},
+        {"close and delete", oEAct::CloseAndDelete},
+    };
+    for (const auto& [pName, eAct] : aCases)
+    {
+        SCOPED_TRACE(pName);
+        oCUIManagerTestWindow* pOther = new oCUIManagerTestWindow("other");
+        m_pDesktop->AddChild(pOther);
+        oCUIWindow::SetFocus(pOther);
+        oCUIManagerTestWindow* pModal = new oCUIManagerTestWindow("modal");
+        pModal->SetVisible(false, true);
+        const oCLifeGuard oAlive(pModal->GetLifeAnchor());
+        oSUIManagerShowCloser oCloser{eAct};
+        pModal->m_oShowHideDelegate.Set(&oCloser, &oSUIManagerShowCloser::OnShowHide);
+        m_pManager->PushModal(pModal, true, false, m_pDesktop);
+        EXPECT_NE(m_pManager->m_pFocusWindow, pModal);
+        EXPECT_EQ(m_pManager->m_vpModalStack.Count(), 0u);
+        EXPECT_FALSE(pOther->m_bBlocked);
+        m_pManager->Update(oSTime{});
+        if (oAlive.IsAlive())
+            delete pModal;
+        pOther->CloseAndDelete();
+    }
+}
+
 TEST_F(oSUIManagerTest, AQueuedWindowInsideAnotherQueuedOneIsDeletedOnce)
 {
     // Queued while still in their tree (as script windows and desktops
@@ -461,7 +526,7 @@ TEST_F(oSUIManagerTest, RemovingADesktopMovesTheFocusWindowAndClosesItsModals)
 } // namespace
 
 // A case of the walk tests below: what the handler does, then the log of
-// the Update it runs in and of the next one.
+// the walk it runs in (Update, or Clear) and of the next Update.
 namespace
 {
 template <class TAct> struct oSUIManagerWalkCase
@@ -471,69 +536,120 @@ template <class TAct> struct oSUIManagerWalkCase
     std::vector<std::string> m_vsFirst;
     std::vector<std::string> m_vsSecond;
 };
+
+// What the close of "a" does in the release walks below.
+enum class oEReleaseAct
+{
+    DeleteSelf,
+    DeleteNext,
+    DeleteTheOthers,
+    QueueNew,
+    RebuildNextInPlace,
+    DestroyManager,
+};
+
+// Queues "a" (loose: the manager's end leaves it to the walk), then "b" and
+// "c" (on the desktop); a's first close does a_eAct. a_rpManager is nulled
+// when the act destroys the manager.
+void QueueThreeWithCloseAct(oSUIManager*& a_rpManager, oCUIDesktop* a_pDesktop, oEReleaseAct a_eAct)
+{
+    auto* pA = new oCUIManagerTestWindow("a");
+    auto* pB = new oCUIManagerTestWindow("b");
+    auto* pC = new oCUIManagerTestWindow("c");
+    a_pDesktop->AddChild(pB);
+    a_pDesktop->AddChild(pC);
+    for (oCUIWindow* p : {static_cast<oCUIWindow*>(pA), static_cast<oCUIWindow*>(pB), static_cast<oCUIWindow*>(pC)})
+        a_rpManager->QueueRelease(p);
+    g_vUIManagerLog.clear();
+    pA->m_fnOnClose = [&a_rpManager, a_eAct, pA, pB, pC] {
+        switch (a_eAct)
+        {
+        case oEReleaseAct::DeleteSelf:
+            delete pA;
+            break;
+        case oEReleaseAct::DeleteNext:
+            delete pB;
+            break;
+        case oEReleaseAct::DeleteTheOthers:
+            delete pB;
+            delete pC;
+            break;
+        case oEReleaseAct::QueueNew:
+            a_rpManager->QueueRelease(new oCUIManagerTestWindow("d"));
+            break;
+        case oEReleaseAct::RebuildNextInPlace:
+            pB->~oCUIManagerTestWindow();
+            a_rpManager->QueueRelease(new (pB) oCUIManagerTestWindow("d"));
+            break;
+        case oEReleaseAct::DestroyManager:
+            delete a_rpManager;
+            a_rpManager = nullptr;
+            break;
+        }
+    };
+}
+
+// Each case on a fresh queue (a_fnSetUp makes a manager again when a case
+// destroyed it; a_fnDesktop answers the current one's desktop): a_fnWalk's
+// log, then the next Update's, after which nothing stays queued.
+void RunReleaseCases(const std::vector<oSUIManagerWalkCase<oEReleaseAct>>& a_vCases, oSUIManager*& a_rpManager,
+                     const std::function<oCUIDesktop*()>& a_fnDesktop, const std::function<void()>& a_fnSetUp,
+                     const std::function<void(oSUIManager&)>& a_fnWalk)
+{
+    for (const oSUIManagerWalkCase<oEReleaseAct>& r : a_vCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        if (a_rpManager == nullptr)
+            a_fnSetUp();
+        QueueThreeWithCloseAct(a_rpManager, a_fnDesktop(), r.m_eAct);
+        a_fnWalk(*a_rpManager);
+        EXPECT_EQ(r.m_vsFirst, g_vUIManagerLog);
+        g_vUIManagerLog.clear();
+        if (a_rpManager == nullptr)
+            continue;
+        a_rpManager->Update(oSTime{});
+        EXPECT_EQ(r.m_vsSecond, g_vUIManagerLog);
+        EXPECT_EQ(a_rpManager->m_vpReleaseList.Count(), 0u);
+    }
+}
 } // namespace
 
 // The release walk while the closes of the windows it releases delete,
 // queue or rebuild windows, or destroy the manager.
 TEST_F(oSUIManagerTest, ReleaseWhileClosesEditTheQueue)
 {
-    enum class oEAct
-    {
-        DeleteNext,
-        QueueNew,
-        RebuildNextInPlace,
-        DestroyManager,
-    };
-    using oSCase = oSUIManagerWalkCase<oEAct>;
-    const oSCase aCases[] = {
-        {"a deletes b", oEAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
-        {"a queues d", oEAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
-        {"a rebuilds b as d in its storage and queues it", oEAct::RebuildNextInPlace,
-         {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
-        // a, closed, still goes; b and c go with the manager.
-        {"a destroys the manager", oEAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
-    };
-    for (const oSCase& r : aCases)
-    {
-        SCOPED_TRACE(r.m_pName);
-        if (m_pManager == nullptr)
-            SetUp();
-        // a is loose: the manager's end leaves it to the walk.
-        auto* pA = new oCUIManagerTestWindow("a");
-        auto* pB = new oCUIManagerTestWindow("b");
-        auto* pC = new oCUIManagerTestWindow("c");
-        m_pDesktop->AddChild(pB);
-        m_pDesktop->AddChild(pC);
-        for (oCUIWindow* p : {static_cast<oCUIWindow*>(pA), static_cast<oCUIWindow*>(pB), static_cast<oCUIWindow*>(pC)})
-            m_pManager->QueueRelease(p);
-        g_vUIManagerLog.clear();
-        pA->m_fnOnClose = [&, pB] {
-            switch (r.m_eAct)
-            {
-            case oEAct::DeleteNext:
-                delete pB;
-                break;
-            case oEAct::QueueNew:
-                m_pManager->QueueRelease(new oCUIManagerTestWindow("d"));
-                break;
-            case oEAct::RebuildNextInPlace:
-                pB->~oCUIManagerTestWindow();
-                m_pManager->QueueRelease(new (pB) oCUIManagerTestWindow("d"));
-                break;
-            case oEAct::DestroyManager:
-                delete m_pManager;
-                m_pManager = nullptr;
-                break;
-            }
-        };
-        m_pManager->Update(oSTime{});
-        EXPECT_EQ(r.m_vsFirst, g_vUIManagerLog);
-        g_vUIManagerLog.clear();
-        if (m_pManager == nullptr)
-            continue;
-        m_pManager->Update(oSTime{});
-        EXPECT_EQ(r.m_vsSecond, g_vUIManagerLog);
-    }
+    RunReleaseCases(
+        {
+            {"a deletes b", oEReleaseAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
+            {"a queues d", oEReleaseAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
+            {"a rebuilds b as d in its storage and queues it", oEReleaseAct::RebuildNextInPlace,
+             {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
+            // a, closed, still goes; b and c go with the manager.
+            {"a destroys the manager", oEReleaseAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
+        },
+        m_pManager, [this] { return m_pDesktop; }, [this] { SetUp(); },
+        [](oSUIManager& a_rManager) { a_rManager.Update(oSTime{}); });
+}
+
+// Clear's walk of the release list (the engine's shutdown) while the closes
+// of the windows it releases delete windows of the list (the closing one
+// too), queue or rebuild windows, or destroy the manager.
+TEST_F(oSUIManagerTest, ClearWhileClosesEditTheQueue)
+{
+    RunReleaseCases(
+        {
+            {"a deletes itself", oEReleaseAct::DeleteSelf, {"a deleted", "b deleted", "c deleted"}, {}},
+            // Queued meanwhile: it waits for the next Update.
+            {"a queues d", oEReleaseAct::QueueNew, {"a deleted", "b deleted", "c deleted"}, {"d deleted"}},
+            {"a rebuilds b as d in its storage and queues it", oEReleaseAct::RebuildNextInPlace,
+             {"b deleted", "a deleted", "c deleted"}, {"d deleted"}},
+            {"a deletes b", oEReleaseAct::DeleteNext, {"b deleted", "a deleted", "c deleted"}, {}},
+            {"a deletes b and c", oEReleaseAct::DeleteTheOthers, {"b deleted", "c deleted", "a deleted"}, {}},
+            // b and c go with the manager's desktop; a, closed, still goes.
+            {"a destroys the manager", oEReleaseAct::DestroyManager, {"b deleted", "c deleted", "a deleted"}, {}},
+        },
+        m_pManager, [this] { return m_pDesktop; }, [this] { SetUp(); },
+        [](oSUIManager& a_rManager) { a_rManager.Clear(); });
 }
 
 namespace

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,40 @@ TEST(oCUIWindowHold, AWindowStandsUntilItIsDestroyedClosedOrTakenOutOfItsTree)
     oAlone.Close();
     EXPECT_TRUE(oHold.IsAlive());
     EXPECT_FALSE(oHold.Stands());
+}
+
+namespace
+{
+// Builds a hold on itself while it closes, at the start of its close.
+class oCHeldWhileClosing : public oCUIWindow
+{
+public:
+    void OnClose() override { m_oHold.emplace(*this); }
+    std::optional<oCUIWindowHold> m_oHold;
+};
+} // namespace
+
+TEST(oCUIWindowHold, EveryCloseSinceTheHoldEndsItAlsoOfAWindowClosedBefore)
+{
+    // A window closed before the hold, out of every tree: its flags read the
+    // same before and after a second close, which must still end the hold.
+    oCUIWindow oClosed;
+    oClosed.Close();
+    oCUIWindowHold oBefore(oClosed);
+    EXPECT_TRUE(oBefore.Stands());
+    oClosed.Close();
+    EXPECT_TRUE(oBefore.IsAlive());
+    EXPECT_FALSE(oBefore.Stands());
+    // A hold built again afterwards stands.
+    oCUIWindowHold oAfter(oClosed);
+    EXPECT_TRUE(oAfter.Stands());
+
+    // A hold built during the close ends when that close does.
+    oCHeldWhileClosing oClosing;
+    oClosing.Close();
+    ASSERT_TRUE(oClosing.m_oHold.has_value());
+    EXPECT_TRUE(oClosing.m_oHold->IsAlive());
+    EXPECT_FALSE(oClosing.m_oHold->Stands());
 }
 
 namespace
