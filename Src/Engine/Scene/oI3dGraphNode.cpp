@@ -1,5 +1,6 @@
 #include "Engine/Scene/oI3dGraphNode.h"
 
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Kernel/Threads/oThread.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oI3dObject.h"
@@ -7,7 +8,9 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
+#include <deque>
 #include <type_traits>
+#include <vector>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI3dGraphNode, 6055, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oC3dRootNode, 5881, oI3dGraphNode, oEMetaRoute::Virtual)
@@ -110,6 +113,36 @@ void oWalkSubtree(oI3dGraphNode* a_pTop, TEnter a_fnEnter, TLeave a_fnLeave)
     }
 }
 
+// A node the graph walks below hold while they call out: a guard on its
+// life, and whether its children were taken yet (the leave walk's).
+struct oSGraphWalkHeld
+{
+    explicit oSGraphWalkHeld(oI3dGraphNode* a_pNode) : m_pNode(a_pNode), m_oLife(a_pNode->GetLifeAnchor()) {}
+    oI3dGraphNode* m_pNode;
+    oCLifeGuard m_oLife;
+    bool m_bOpened = false;
+};
+
+// Holds the node's children as they are now, so that the first is taken
+// first from the back of a_rvStack.
+void oHoldChildrenOf(oI3dGraphNode* a_pNode, std::deque<oSGraphWalkHeld>& a_rvStack,
+                     std::vector<oI3dGraphNode*>& a_rvpScratch)
+{
+    a_rvpScratch.clear();
+    for (oI3dGraphNode* pChild : a_pNode->m_lChildren)
+        a_rvpScratch.push_back(pChild);
+    for (std::size_t u = a_rvpScratch.size(); u-- > 0;)
+        a_rvStack.emplace_back(a_rvpScratch[u]);
+}
+
+bool oIsInSubtreeOf(const oI3dGraphNode* a_pNode, const oI3dGraphNode* a_pTop)
+{
+    for (const oI3dGraphNode* pAt = a_pNode; pAt; pAt = pAt->m_pParent)
+        if (pAt == a_pTop)
+            return true;
+    return false;
+}
+
 const oCMatrix4& oIdentityMatrix()
 {
     static const oCMatrix4 s_m4Identity;
@@ -160,7 +193,12 @@ void oI3dGraphNode::AddChild(oI3dGraphNode* a_pChild)
     LinkChild(a_pChild);
     AssignUpdateState(this, a_pChild);
     if (m_pGraph)
-        EnterGraph(a_pChild, m_pGraph);
+    {
+        const oCLifeGuard oThis(m_oLife);
+        const oCLifeGuard oChild(a_pChild->m_oLife);
+        if (!EnterGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive())
+            return;
+    }
     MarkDirtyNode();
     a_pChild->MarkDirtyNode();
     a_pChild->OnTreeEdit();
@@ -173,17 +211,27 @@ void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
     OnTreeEdit();
     a_pChild->OnTreeEdit();
     oCSceneGraph* pOldGraph = a_pChild->m_pGraph;
+    const oCLifeGuard oThis(m_oLife);
+    const oCLifeGuard oChild(a_pChild->m_oLife);
     if (pOldGraph && pOldGraph != m_pGraph)
     {
-        LeaveGraph(a_pChild, pOldGraph);
+        if (!LeaveGraph(a_pChild, pOldGraph) && !oChild.IsAlive())
+            return;
+        // A hook that put the child into a graph again decided where it is.
+        if (!oThis.IsAlive() || !oChild.IsAlive() || a_pChild->m_pGraph)
+            return;
         ClearUpdateState(a_pChild);
+        pOldGraph = nullptr;
     }
     if (a_pChild->m_pParent)
         a_pChild->m_pParent->UnlinkChild(a_pChild);
     LinkChild(a_pChild);
     AssignUpdateState(this, a_pChild);
     if (m_pGraph && pOldGraph != m_pGraph)
-        EnterGraph(a_pChild, m_pGraph);
+    {
+        if (!EnterGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive())
+            return;
+    }
     else if (m_pGraph)
     {
         // Moved inside its graph: the in-scene bits follow the new parent.
@@ -205,7 +253,15 @@ void oI3dGraphNode::RemoveChild(oI3dGraphNode* a_pChild)
     OnTreeEdit();
     a_pChild->OnTreeEdit();
     if (m_pGraph)
-        LeaveGraph(a_pChild, m_pGraph);
+    {
+        const oCLifeGuard oThis(m_oLife);
+        const oCLifeGuard oChild(a_pChild->m_oLife);
+        // A hook that deleted either node, or moved the child away, ended
+        // this removal.
+        if (!LeaveGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive() ||
+            a_pChild->m_pParent != this)
+            return;
+    }
     ClearUpdateState(a_pChild);
     UnlinkChild(a_pChild);
     a_pChild->OnTreeEdit();
@@ -295,48 +351,122 @@ void oI3dGraphNode::ClearUpdateState(oI3dGraphNode* a_pNode)
         [](oI3dGraphNode*) {});
 }
 
-void oI3dGraphNode::EnterGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
+bool oI3dGraphNode::EnterGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
 {
-    oWalkSubtree(
-        a_pNode,
-        [a_pGraph](oI3dGraphNode* a_pAt)
-        {
-            a_pAt->m_pGraph = a_pGraph;
-            const bool bInScene = a_pAt->IsEnabled() && a_pAt->m_pParent && a_pAt->m_pParent->IsInScene();
-            a_pAt->m_uFlags = static_cast<uint8_t>(bInScene ? (a_pAt->m_uFlags | FlagInScene)
-                                                            : (a_pAt->m_uFlags & ~FlagInScene));
-            a_pAt->MarkDirty();
-            for (oI3dObject* pObject : a_pAt->m_lObjects)
+    // Node first, then its objects, then its children as they are once its
+    // objects were told. A node is entered when it is still under a node of
+    // the graph and not in it yet: one a hook took out of the subtree, or
+    // that entered by an edit of its own meanwhile, is passed over; one
+    // linked below a node not reached yet is reached with it.
+    const oCLifeGuard oGraph(a_pGraph->m_oLife);
+    std::deque<oSGraphWalkHeld> vStack;
+    std::vector<oI3dGraphNode*> vpScratch;
+    vStack.emplace_back(a_pNode);
+    while (!vStack.empty())
+    {
+        oI3dGraphNode* const pAt = vStack.back().m_pNode;
+        const bool bHeld = vStack.back().m_oLife.IsAlive();
+        vStack.pop_back();
+        if (!bHeld || pAt->m_pGraph == a_pGraph || !pAt->m_pParent || pAt->m_pParent->m_pGraph != a_pGraph)
+            continue;
+        pAt->m_pGraph = a_pGraph;
+        const bool bInScene = pAt->IsEnabled() && pAt->m_pParent->IsInScene();
+        pAt->m_uFlags =
+            static_cast<uint8_t>(bInScene ? (pAt->m_uFlags | FlagInScene) : (pAt->m_uFlags & ~FlagInScene));
+        pAt->MarkDirty();
+        // Objects attached meanwhile enter by their own attach; one detached
+        // is passed over, and the walk ends with the node.
+        const bool bNodeAlive = oWalkLinkedElements(
+            pAt->m_lObjects, pAt->m_oLife,
+            [&](oI3dObject& a_rObject)
             {
-                pObject->OnAttachToGraph(a_pGraph);
-                a_pGraph->OnObjectAttached(pObject);
-            }
-            return true;
-        },
-        [](oI3dGraphNode*) {});
+                if (!oGraph.IsAlive() || pAt->m_pGraph != a_pGraph || a_rObject.m_pGraph == a_pGraph)
+                    return;
+                const oCLifeGuard oPlace(a_rObject.GetListEntry());
+                a_rObject.OnAttachToGraph(a_pGraph);
+                if (oGraph.IsAlive() && oPlace.IsAlive())
+                    (void)a_pGraph->OnObjectAttached(&a_rObject); // a gone graph is seen just below
+            });
+        if (!oGraph.IsAlive())
+            return false;
+        if (bNodeAlive && pAt->m_pGraph == a_pGraph)
+            oHoldChildrenOf(pAt, vStack, vpScratch);
+    }
+    return true;
 }
 
-void oI3dGraphNode::LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
+bool oI3dGraphNode::LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
 {
-    oWalkSubtree(
-        a_pNode, [](oI3dGraphNode*) { return true; },
-        [a_pGraph](oI3dGraphNode* a_pAt)
+    // Children first (in child order), then the node's objects, then the
+    // node. A node leaves while it is in the graph and still in the subtree:
+    // one a hook deleted, took out of the subtree or made leave by an edit of
+    // its own is passed over. Children linked and objects attached meanwhile
+    // entered the graph (their node was still in it), so they leave too,
+    // before their node: the node is looked at again until none is left.
+    const oCLifeGuard oGraph(a_pGraph->m_oLife);
+    const oCLifeGuard oTop(a_pNode->m_oLife);
+    std::deque<oSGraphWalkHeld> vStack;
+    std::vector<oI3dGraphNode*> vpScratch;
+    vStack.emplace_back(a_pNode);
+    while (!vStack.empty() && oTop.IsAlive())
+    {
+        oSGraphWalkHeld& rHeld = vStack.back();
+        oI3dGraphNode* const pAt = rHeld.m_pNode;
+        if (!rHeld.m_oLife.IsAlive() || pAt->m_pGraph != a_pGraph || !oIsInSubtreeOf(pAt, a_pNode))
         {
-            for (oI3dObject* pObject : a_pAt->m_lObjects)
-            {
-                a_pGraph->OnObjectDetached(pObject);
-                pObject->OnDetachFromGraph();
-            }
-            a_pAt->ResetGraphLinks();
-            a_pAt->m_uFlags = static_cast<uint8_t>(a_pAt->m_uFlags & ~FlagInScene);
-            if (a_pAt->m_bQueued)
-            {
-                a_pGraph->ClearPendingEntry(a_pAt->m_iPendingIndex);
-                a_pAt->m_bQueued = false;
-                a_pAt->m_iPendingIndex = -1;
-            }
-            a_pAt->m_pGraph = nullptr;
-        });
+            vStack.pop_back();
+            continue;
+        }
+        bool bChildrenIn = false;
+        for (oI3dGraphNode* pChild : pAt->m_lChildren)
+            bChildrenIn = bChildrenIn || pChild->m_pGraph == a_pGraph;
+        if (bChildrenIn && !rHeld.m_bOpened)
+        {
+            rHeld.m_bOpened = true;
+            oHoldChildrenOf(pAt, vStack, vpScratch);
+            continue;
+        }
+        if (bChildrenIn)
+        {
+            // Linked while its children left: take them again.
+            rHeld.m_bOpened = false;
+            continue;
+        }
+        bool bObjectsIn = false;
+        for (oI3dObject* pObject : pAt->m_lObjects)
+            bObjectsIn = bObjectsIn || pObject->m_pGraph == a_pGraph;
+        if (bObjectsIn)
+        {
+            const bool bNodeAlive = oWalkLinkedElements(
+                pAt->m_lObjects, pAt->m_oLife,
+                [&](oI3dObject& a_rObject)
+                {
+                    if (!oGraph.IsAlive() || pAt->m_pGraph != a_pGraph || a_rObject.m_pGraph != a_pGraph)
+                        return;
+                    const oCLifeGuard oPlace(a_rObject.GetListEntry());
+                    if (!a_pGraph->OnObjectDetached(&a_rObject) || !oPlace.IsAlive())
+                        return;
+                    a_rObject.OnDetachFromGraph();
+                });
+            if (!oGraph.IsAlive())
+                return false;
+            // Looked at again: what the hooks did is weighed first.
+            if (bNodeAlive)
+                rHeld.m_bOpened = false;
+            continue;
+        }
+        vStack.pop_back();
+        pAt->ResetGraphLinks();
+        pAt->m_uFlags = static_cast<uint8_t>(pAt->m_uFlags & ~FlagInScene);
+        if (pAt->m_bQueued)
+        {
+            a_pGraph->ClearPendingEntry(pAt->m_iPendingIndex);
+            pAt->m_bQueued = false;
+            pAt->m_iPendingIndex = -1;
+        }
+        pAt->m_pGraph = nullptr;
+    }
+    return oGraph.IsAlive();
 }
 
 void oI3dGraphNode::ResetGraphLinks()
@@ -356,11 +486,16 @@ oI3dObject* oI3dGraphNode::AttachObject(oI3dObject* a_pObject)
 {
     assert(a_pObject && !a_pObject->m_pNode && "an object is attached to one node at most");
     oPushListNodeFront<0>(m_lObjects, a_pObject);
+    const oCLifeGuard oPlace(a_pObject->m_oListEntry);
     a_pObject->OnAttachToNode(this);
+    if (!oPlace.IsAlive())
+        return nullptr;
     if (m_pGraph)
     {
-        a_pObject->OnAttachToGraph(m_pGraph);
-        m_pGraph->OnObjectAttached(a_pObject);
+        oCSceneGraph* const pGraph = m_pGraph;
+        a_pObject->OnAttachToGraph(pGraph);
+        if (!oPlace.IsAlive() || !pGraph->OnObjectAttached(a_pObject) || !oPlace.IsAlive())
+            return nullptr;
     }
     return a_pObject;
 }
@@ -384,14 +519,25 @@ oI3dObject* oI3dGraphNode::CreateGraphicObject()
 oI3dObject* oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
 {
     assert(a_pObject && a_pObject->m_pNode == this);
+    const oCLifeGuard oPlace(a_pObject->m_oListEntry);
     if (m_pGraph)
     {
-        m_pGraph->OnObjectDetached(a_pObject);
-        a_pObject->OnDetachFromGraph();
+        if (!m_pGraph->OnObjectDetached(a_pObject) || !oPlace.IsAlive())
+            return nullptr;
+        // Still told by the graph unless a hook made it leave meanwhile.
+        if (a_pObject->m_pGraph)
+        {
+            a_pObject->OnDetachFromGraph();
+            if (!oPlace.IsAlive())
+                return nullptr;
+        }
     }
     a_pObject->OnDetachFromNode();
+    if (!oPlace.IsAlive())
+        return nullptr;
     oI3dObject* pNext = oListNodeOf<0>(a_pObject).m_pNext;
     oUnlinkListNode<0>(m_lObjects, a_pObject);
+    a_pObject->m_oListEntry.Invalidate();
     return pNext;
 }
 
