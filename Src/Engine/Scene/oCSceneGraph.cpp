@@ -214,12 +214,15 @@ bool oCSceneGraph::CallListeners(oI3dObject* a_pObject, bool a_bAttached)
 
 bool oCSceneGraph::OnObjectAttached(oI3dObject* a_pObject)
 {
+    // Joined already by a nested attach, or left again, while its hook ran.
+    if (a_pObject->m_pGraph != this || oListNodeOf<1>(a_pObject).IsLinked())
+        return true;
     {
         const oCLifeGuard oOnNode(a_pObject->GetListEntry());
         if (!CallListeners(a_pObject, true))
             return false;
         // Detached (or deleted) by a listener: it left with its own notice.
-        if (!oOnNode.IsAlive() || a_pObject->m_pGraph != this)
+        if (!oOnNode.IsAlive() || a_pObject->m_pGraph != this || oListNodeOf<1>(a_pObject).IsLinked())
             return true;
     }
     a_pObject->m_uVisibleList = static_cast<uint8_t>(oSSceneVisibilityLists::ListOfClass(a_pObject->GetClassHash()));
@@ -257,12 +260,15 @@ bool oCSceneGraph::OnObjectDetached(oI3dObject* a_pObject)
 
 void oCSceneGraph::MoveObject(oI3dObject* a_pObject, bool a_bVisible)
 {
+    // Not listed: it is joining (its insertion follows its wanted
+    // visibility) or leaving, while a hook or a listener runs.
+    if (!oListNodeOf<1>(a_pObject).IsLinked())
+        return;
     oCTNodeList<oI3dObject, 1>& rVisible = m_oLists.m_alVisible[a_pObject->m_uVisibleList];
     oCTNodeList<oI3dObject, 1>& rFrom = a_pObject->m_bAppliedVisible ? rVisible : m_oLists.m_lHidden;
     oCTNodeList<oI3dObject, 1>& rTo = a_bVisible ? rVisible : m_oLists.m_lHidden;
     a_pObject->m_bAppliedVisible = a_bVisible;
-    if (oListNodeOf<1>(a_pObject).IsLinked())
-        oUnlinkListNode<1>(rFrom, a_pObject);
+    oUnlinkListNode<1>(rFrom, a_pObject);
     oPushListNodeFront<1>(rTo, a_pObject);
     m_oLists.m_bVisitOrderStale.store(true, std::memory_order_relaxed);
 }

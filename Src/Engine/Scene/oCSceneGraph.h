@@ -206,7 +206,8 @@ private:
     void MoveObject(oI3dObject* a_pObject, bool a_bVisible);
     // Listeners, then the object joins the visible list of its kind (when
     // wanted) or the hidden list, unless a listener took it off its node
-    // meanwhile. False when a listener destroyed the graph (the tree and the
+    // meanwhile. Nothing for an object not joining this graph now (one a
+    // hook made leave, or join by a nested attach, already). False when a listener destroyed the graph (the tree and the
     // object went with it).
     [[nodiscard]] bool OnObjectAttached(oI3dObject* a_pObject);
     // Listeners, then the object leaves its list. False when a listener

@@ -159,8 +159,13 @@ oI3dGraphNode::~oI3dGraphNode()
     // Before the subtree goes: an object deleted below may call back into
     // something that asks for this node.
     m_oLife.Invalidate();
-    DeleteAllChildren();
-    DeleteAllObjects();
+    m_bDeleting = true;
+    // Again while the objects' hooks hang new children or objects on it.
+    do
+    {
+        DeleteAllChildren();
+        DeleteAllObjects();
+    } while (m_lChildren.m_uCount || m_lObjects.m_uCount);
     RemoveFromParent();
     m_vExtraEntries.Clear();
 }
@@ -215,11 +220,22 @@ void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
     const oCLifeGuard oChild(a_pChild->m_oLife);
     if (pOldGraph && pOldGraph != m_pGraph)
     {
-        if (!LeaveGraph(a_pChild, pOldGraph) && !oChild.IsAlive())
-            return;
+        const bool bOldGraphAlive = LeaveGraph(a_pChild, pOldGraph);
         // A hook that put the child into a graph again decided where it is.
-        if (!oThis.IsAlive() || !oChild.IsAlive() || a_pChild->m_pGraph)
+        if (!oChild.IsAlive() || a_pChild->m_pGraph)
             return;
+        if (!oThis.IsAlive() || oIsInSubtreeOf(this, a_pChild))
+        {
+            // No move to make (this node went, or hangs below the child now):
+            // the child goes back into the graph it left, where it still hangs.
+            oI3dGraphNode* pParent = a_pChild->m_pParent;
+            if (bOldGraphAlive && pParent && pParent->m_pGraph == pOldGraph)
+            {
+                AssignUpdateState(pParent, a_pChild);
+                (void)EnterGraph(a_pChild, pOldGraph); // nothing more is done either way
+            }
+            return;
+        }
         ClearUpdateState(a_pChild);
         pOldGraph = nullptr;
     }
@@ -278,29 +294,39 @@ bool oI3dGraphNode::RemoveFromParent()
 
 void oI3dGraphNode::RemoveAllChildren()
 {
-    oWalkSubtree(
-        this, [](oI3dGraphNode*) { return true; },
-        [this](oI3dGraphNode* a_pNode)
-        {
-            if (a_pNode != this)
-                a_pNode->m_pParent->RemoveChild(a_pNode);
-        });
+    // Bottom-up, one leaf at a time, the tree read again after each: the
+    // hooks a removal runs may change the tree anywhere.
+    const oCLifeGuard oThis(m_oLife);
+    oI3dGraphNode* pAt = this;
+    while (oThis.IsAlive() && m_lChildren.m_uCount)
+    {
+        while (pAt->m_lChildren.m_uCount)
+            pAt = pAt->m_lChildren.m_pFirst;
+        oI3dGraphNode* const pParent = pAt->m_pParent;
+        const oCLifeGuard oParent(pParent->m_oLife);
+        pParent->RemoveChild(pAt);
+        pAt = oParent.IsAlive() && oIsInSubtreeOf(pParent, this) ? pParent : this;
+    }
 }
 
 void oI3dGraphNode::DeleteAllChildren()
 {
-    // Bottom-up: each node is deleted once its children are gone, so its
-    // destructor finds nothing left to walk.
-    oWalkSubtree(
-        this, [](oI3dGraphNode*) { return true; },
-        [this](oI3dGraphNode* a_pNode)
-        {
-            if (a_pNode == this)
-                return;
-            a_pNode->DeleteAllObjects();
-            a_pNode->m_pParent->RemoveChild(a_pNode);
-            delete a_pNode;
-        });
+    // Bottom-up as RemoveAllChildren: each leaf is deleted (its objects,
+    // then its leaving) once its children are gone.
+    const oCLifeGuard oThis(m_oLife);
+    oI3dGraphNode* pAt = this;
+    while (oThis.IsAlive() && m_lChildren.m_uCount)
+    {
+        while (pAt->m_lChildren.m_uCount)
+            pAt = pAt->m_lChildren.m_pFirst;
+        oI3dGraphNode* const pParent = pAt->m_pParent;
+        const oCLifeGuard oParent(pParent->m_oLife);
+        if (pAt->m_bDeleting)
+            pParent->RemoveChild(pAt); // its own end is under way further up
+        else
+            delete pAt;
+        pAt = oParent.IsAlive() && oIsInSubtreeOf(pParent, this) ? pParent : this;
+    }
 }
 
 // --- update states and graph membership
@@ -367,8 +393,15 @@ bool oI3dGraphNode::EnterGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
         oI3dGraphNode* const pAt = vStack.back().m_pNode;
         const bool bHeld = vStack.back().m_oLife.IsAlive();
         vStack.pop_back();
-        if (!bHeld || pAt->m_pGraph == a_pGraph || !pAt->m_pParent || pAt->m_pParent->m_pGraph != a_pGraph)
+        if (!bHeld || !pAt->m_pParent || pAt->m_pParent->m_pGraph != a_pGraph)
             continue;
+        if (pAt->m_pGraph == a_pGraph)
+        {
+            // In already (its own edit, or a leave that stopped half way):
+            // what lies below may not be.
+            oHoldChildrenOf(pAt, vStack, vpScratch);
+            continue;
+        }
         pAt->m_pGraph = a_pGraph;
         const bool bInScene = pAt->IsEnabled() && pAt->m_pParent->IsInScene();
         pAt->m_uFlags =
@@ -405,16 +438,35 @@ bool oI3dGraphNode::LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
     // before their node: the node is looked at again until none is left.
     const oCLifeGuard oGraph(a_pGraph->m_oLife);
     const oCLifeGuard oTop(a_pNode->m_oLife);
+    oI3dGraphNode* const pTopParent = a_pNode->m_pParent;
     std::deque<oSGraphWalkHeld> vStack;
     std::vector<oI3dGraphNode*> vpScratch;
     vStack.emplace_back(a_pNode);
     while (!vStack.empty() && oTop.IsAlive())
     {
+        if (a_pNode->m_pParent != pTopParent)
+        {
+            // A hook moved the top inside the graph: what left of it comes
+            // back. (Taken out of the tree, its own leave made it leave.)
+            if (a_pNode->m_pGraph == a_pGraph && a_pNode->m_pParent && a_pNode->m_pParent->m_pGraph == a_pGraph)
+                return EnterGraph(a_pNode, a_pGraph);
+            break;
+        }
         oSGraphWalkHeld& rHeld = vStack.back();
         oI3dGraphNode* const pAt = rHeld.m_pNode;
-        if (!rHeld.m_oLife.IsAlive() || pAt->m_pGraph != a_pGraph || !oIsInSubtreeOf(pAt, a_pNode))
+        if (!rHeld.m_oLife.IsAlive() || pAt->m_pGraph != a_pGraph)
         {
             vStack.pop_back();
+            continue;
+        }
+        if (!oIsInSubtreeOf(pAt, a_pNode))
+        {
+            // Moved out of the subtree inside the graph: what left below it
+            // comes back.
+            const bool bOpened = rHeld.m_bOpened;
+            vStack.pop_back();
+            if (bOpened && !EnterGraph(pAt, a_pGraph))
+                return false;
             continue;
         }
         bool bChildrenIn = false;
@@ -543,17 +595,22 @@ oI3dObject* oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
 
 void oI3dGraphNode::DetachAllObjects()
 {
-    while (m_lObjects.m_uCount)
-        DetachObject(m_lObjects.m_pFirst);
+    const oCLifeGuard oThis(m_oLife);
+    while (oThis.IsAlive() && m_lObjects.m_uCount)
+        (void)DetachObject(m_lObjects.m_pFirst);
 }
 
 void oI3dGraphNode::DeleteAllObjects()
 {
-    while (m_lObjects.m_uCount)
+    const oCLifeGuard oThis(m_oLife);
+    while (oThis.IsAlive() && m_lObjects.m_uCount)
     {
         oI3dObject* pObject = m_lObjects.m_pFirst;
-        DetachObject(pObject);
-        delete pObject;
+        // Null: a hook took the leaving over (it detached the object, so it
+        // holds it now, or deleted it) or deleted this node. An object whose
+        // own deletion is under way (its leaving called out) is only let go.
+        if (DetachObject(pObject) && !pObject->m_bDeleting)
+            delete pObject;
     }
 }
 

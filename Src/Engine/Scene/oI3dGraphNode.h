@@ -186,6 +186,10 @@ public:
     oCLifeAnchor m_oLife;
 
 protected:
+    // Set by the destructor: an ancestor deleted meanwhile (by a hook the
+    // node's end runs) unlinks the node without deleting it again.
+    bool m_bDeleting = false;
+
     // Whether the graph is inside its update (then transforms do not mark).
     bool IsGraphUpdating() const;
     // The parent's world transform, identity without parent.

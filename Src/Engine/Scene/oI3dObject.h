@@ -89,4 +89,7 @@ public:
 private:
     friend class oI3dGraphNode; // ends the place when the object leaves
     oCLifeAnchor m_oListEntry;
+    // Set by the destructor: a node deleted while the object's leaving tells
+    // whoever listens unlinks it without deleting it again.
+    bool m_bDeleting = false;
 };

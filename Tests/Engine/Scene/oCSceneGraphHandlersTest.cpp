@@ -128,6 +128,7 @@ enum class oESgNotice
     AttachObject,
     AddNode,
     DetachObject,
+    DeleteObject,
     RemoveNode,
 };
 
@@ -152,11 +153,13 @@ TEST(oCSceneGraphHandlers, ListenersMayRemoveAddRebuildOrDestroyTheGraphWhileTol
         {"A destroys the graph", 'A', oESgListen::DestroyGraph, "A", ""},
         {"C destroys the graph", 'C', oESgListen::DestroyGraph, "ABC", ""},
     };
+    // Deleting an attached object detaches it first: a listener that then
+    // destroys the graph (and the node) must not delete it a second time.
     const oESgNotice aeNotices[] = {oESgNotice::AttachObject, oESgNotice::AddNode, oESgNotice::DetachObject,
-                                    oESgNotice::RemoveNode};
-    const char* const apNotices[] = {"attach", "add node", "detach", "remove node"};
+                                    oESgNotice::DeleteObject, oESgNotice::RemoveNode};
+    const char* const apNotices[] = {"attach", "add node", "detach", "delete object", "remove node"};
     for (const oSCase& rCase : aCases)
-        for (uint32_t n = 0; n < 4; ++n)
+        for (uint32_t n = 0; n < 5; ++n)
         {
             const std::string sWhat = std::string(rCase.m_pName) + ", " + apNotices[n];
             const oESgNotice eNotice = aeNotices[n];
@@ -189,6 +192,9 @@ TEST(oCSceneGraphHandlers, ListenersMayRemoveAddRebuildOrDestroyTheGraphWhileTol
                 break;
             case oESgNotice::DetachObject:
                 pNode->DetachObject(pObject);
+                break;
+            case oESgNotice::DeleteObject:
+                delete pObject;
                 break;
             case oESgNotice::RemoveNode:
                 oWorld.m_pGraph->RemoveNode(pNode);
