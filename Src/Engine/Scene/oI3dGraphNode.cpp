@@ -143,6 +143,24 @@ bool oIsInSubtreeOf(const oI3dGraphNode* a_pNode, const oI3dGraphNode* a_pTop)
     return false;
 }
 
+// Takes every descendant of a_pTop out bottom-up, one leaf at a time
+// (a_fnTake removes or deletes it), the tree read again after each: the
+// hooks a removal runs may change the tree anywhere, or delete a_pTop.
+template <class F> void oTakeLeavesOf(oI3dGraphNode* a_pTop, F&& a_fnTake)
+{
+    const oCLifeGuard oTop(a_pTop->GetLifeAnchor());
+    oI3dGraphNode* pAt = a_pTop;
+    while (oTop.IsAlive() && a_pTop->m_lChildren.m_uCount)
+    {
+        while (pAt->m_lChildren.m_uCount)
+            pAt = pAt->m_lChildren.m_pFirst;
+        oI3dGraphNode* const pParent = pAt->m_pParent;
+        const oCLifeGuard oParent(pParent->GetLifeAnchor());
+        a_fnTake(pAt);
+        pAt = oParent.IsAlive() && oIsInSubtreeOf(pParent, a_pTop) ? pParent : a_pTop;
+    }
+}
+
 const oCMatrix4& oIdentityMatrix()
 {
     static const oCMatrix4 s_m4Identity;
@@ -294,39 +312,21 @@ bool oI3dGraphNode::RemoveFromParent()
 
 void oI3dGraphNode::RemoveAllChildren()
 {
-    // Bottom-up, one leaf at a time, the tree read again after each: the
-    // hooks a removal runs may change the tree anywhere.
-    const oCLifeGuard oThis(m_oLife);
-    oI3dGraphNode* pAt = this;
-    while (oThis.IsAlive() && m_lChildren.m_uCount)
-    {
-        while (pAt->m_lChildren.m_uCount)
-            pAt = pAt->m_lChildren.m_pFirst;
-        oI3dGraphNode* const pParent = pAt->m_pParent;
-        const oCLifeGuard oParent(pParent->m_oLife);
-        pParent->RemoveChild(pAt);
-        pAt = oParent.IsAlive() && oIsInSubtreeOf(pParent, this) ? pParent : this;
-    }
+    oTakeLeavesOf(this, [](oI3dGraphNode* a_pLeaf) { a_pLeaf->m_pParent->RemoveChild(a_pLeaf); });
 }
 
 void oI3dGraphNode::DeleteAllChildren()
 {
-    // Bottom-up as RemoveAllChildren: each leaf is deleted (its objects,
-    // then its leaving) once its children are gone.
-    const oCLifeGuard oThis(m_oLife);
-    oI3dGraphNode* pAt = this;
-    while (oThis.IsAlive() && m_lChildren.m_uCount)
-    {
-        while (pAt->m_lChildren.m_uCount)
-            pAt = pAt->m_lChildren.m_pFirst;
-        oI3dGraphNode* const pParent = pAt->m_pParent;
-        const oCLifeGuard oParent(pParent->m_oLife);
-        if (pAt->m_bDeleting)
-            pParent->RemoveChild(pAt); // its own end is under way further up
-        else
-            delete pAt;
-        pAt = oParent.IsAlive() && oIsInSubtreeOf(pParent, this) ? pParent : this;
-    }
+    // Each leaf is deleted (its objects, then its leaving) once its children
+    // are gone.
+    oTakeLeavesOf(this,
+                  [](oI3dGraphNode* a_pLeaf)
+                  {
+                      if (a_pLeaf->m_bDeleting)
+                          a_pLeaf->m_pParent->RemoveChild(a_pLeaf); // its own end is under way further up
+                      else
+                          delete a_pLeaf;
+                  });
 }
 
 // --- update states and graph membership
