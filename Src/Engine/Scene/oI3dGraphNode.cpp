@@ -545,8 +545,11 @@ oI3dObject* oI3dGraphNode::AttachObject(oI3dObject* a_pObject)
     if (m_pGraph)
     {
         oCSceneGraph* const pGraph = m_pGraph;
+        const oCLifeGuard oGraph(pGraph->m_oLife);
         a_pObject->OnAttachToGraph(pGraph);
-        if (!oPlace.IsAlive() || !pGraph->OnObjectAttached(a_pObject) || !oPlace.IsAlive())
+        // A hook that took the node out of the tree and destroyed the graph
+        // left the object standing.
+        if (!oPlace.IsAlive() || !oGraph.IsAlive() || !pGraph->OnObjectAttached(a_pObject) || !oPlace.IsAlive())
             return nullptr;
     }
     return a_pObject;

@@ -246,6 +246,7 @@ enum class oESgHook
     DeleteOwnNode,
     MoveNextNodeUp,    // the sibling of its node moved to the root
     DestroyGraph,
+    LeaveTreeAndDestroyGraph, // its node taken out (left free), then the graph destroyed
 };
 
 struct oSSgHookWorld
@@ -332,6 +333,10 @@ private:
             ASSERT_NE(m_pWorld->m_pGraph, nullptr);
             m_pWorld->m_pGraph->GetRoot().MoveToParent(pNextNode);
             break;
+        case oESgHook::LeaveTreeAndDestroyGraph:
+            pNode->RemoveFromParent();
+            m_pWorld->m_vpFree.push_back(pNode);
+            [[fallthrough]];
         case oESgHook::DestroyGraph:
         {
             oCSceneGraph* pGraph = m_pWorld->m_pGraph;
@@ -355,11 +360,12 @@ TEST(oCSceneGraphHandlers, HooksMayChangeTheSubtreeOrDestroyTheGraphWhileItEnter
         oESgHook::Nothing,        oESgHook::DetachNextObject, oESgHook::DetachSelf,     oESgHook::AttachObject,
         oESgHook::RebuildNextObject, oESgHook::RemoveNextNode, oESgHook::DeleteNextNode, oESgHook::AddChildNode,
         oESgHook::DeleteOwnNode,  oESgHook::MoveNextNodeUp,   oESgHook::DestroyGraph,
+        oESgHook::LeaveTreeAndDestroyGraph,
     };
     const char* const apHooks[] = {"nothing",         "detach next object", "detach itself",
                                    "attach one",      "rebuild next object", "remove next node",
                                    "delete next node", "add child node",    "delete own node",
-                                   "move next node up", "destroy graph"};
+                                   "move next node up", "destroy graph", "leave the tree, destroy graph"};
     // How the subtree enters and leaves: by the root's AddChild and
     // RemoveChild, or by MoveToParent between two graphs.
     for (int iHow = 0; iHow < 2; ++iHow)
@@ -417,7 +423,7 @@ TEST(oCSceneGraphHandlers, HooksMayChangeTheSubtreeOrDestroyTheGraphWhileItEnter
                     oSgHandlersExpectConsistent(*pOther, {}, (sWhat + ", the other graph").c_str());
                 else if (!oWorld.m_pGraph && oTopAlive.IsAlive())
                     ADD_FAILURE() << sWhat << ": the subtree went with the graph";
-                if (aeHooks[h] == oESgHook::DestroyGraph)
+                if (aeHooks[h] == oESgHook::DestroyGraph || aeHooks[h] == oESgHook::LeaveTreeAndDestroyGraph)
                     EXPECT_EQ(oWorld.m_pGraph, nullptr) << sWhat;
                 for (oI3dGraphNode* pFree : oWorld.m_vpFree)
                     delete pFree;
@@ -426,5 +432,20 @@ TEST(oCSceneGraphHandlers, HooksMayChangeTheSubtreeOrDestroyTheGraphWhileItEnter
                 delete oWorld.m_pGraph;
                 delete pOther;
             }
+}
+TEST(oCSceneGraphHandlers, AnAttachHookThatTakesTheNodeOutAndDestroysTheGraphEndsTheAttach)
+{
+    oSSgHookWorld oWorld;
+    oWorld.m_pGraph = new oCSceneGraph();
+    auto* pNode = new oCBasic3dGraphNode();
+    oWorld.m_pGraph->AddNode(pNode);
+    auto* pHook = new oCSgHookObject(&oWorld, false);
+    pHook->m_eDo = oESgHook::LeaveTreeAndDestroyGraph;
+    EXPECT_EQ(pNode->AttachObject(pHook), nullptr);
+    EXPECT_EQ(oWorld.m_pGraph, nullptr);
+    ASSERT_EQ(oWorld.m_vpFree.size(), 1u);
+    EXPECT_EQ(pNode->GetGraph(), nullptr);
+    EXPECT_EQ(pHook->GetNode(), pNode);
+    delete pNode; // the object with it
 }
 } // namespace
