@@ -32,6 +32,8 @@ oCSceneGraph::oCSceneGraph() : oIScheduleStep(Priority), m_oRoot(this)
 
 oCSceneGraph::~oCSceneGraph()
 {
+    // A node edit that called out and stands on the graph stops here.
+    m_oLife.Invalidate();
     ClearPrimitiveBatches();
     m_vListeners.Clear();
     // Every node and object still in the tree goes while the lists, the
@@ -202,16 +204,27 @@ void oCSceneGraph::ProcessPending()
     }
 }
 
-void oCSceneGraph::CallListeners(oI3dObject* a_pObject, bool a_bAttached)
+bool oCSceneGraph::CallListeners(oI3dObject* a_pObject, bool a_bAttached)
 {
     const oSGraphObjectEvent oEvent{this, a_pObject, static_cast<uint8_t>(a_bAttached ? 1 : 0)};
-    for (uint32_t u = 0; u < m_vListeners.Count(); ++u)
-        m_vListeners[u].m_pfnCallback(m_vListeners[u].m_pReceiver, oEvent);
+    // The list goes with the graph: its answer is the graph's.
+    return m_vListeners.ForEach([&oEvent](const oSListener& a_rListener)
+                                { a_rListener.m_pfnCallback(a_rListener.m_pReceiver, oEvent); });
 }
 
-void oCSceneGraph::OnObjectAttached(oI3dObject* a_pObject)
+bool oCSceneGraph::OnObjectAttached(oI3dObject* a_pObject)
 {
-    CallListeners(a_pObject, true);
+    // Joined already by a nested attach, or left again, while its hook ran.
+    if (a_pObject->m_pGraph != this || oListNodeOf<1>(a_pObject).IsLinked())
+        return true;
+    {
+        const oCLifeGuard oOnNode(a_pObject->GetListEntry());
+        if (!CallListeners(a_pObject, true))
+            return false;
+        // Detached (or deleted) by a listener: it left with its own notice.
+        if (!oOnNode.IsAlive() || a_pObject->m_pGraph != this || oListNodeOf<1>(a_pObject).IsLinked())
+            return true;
+    }
     a_pObject->m_uVisibleList = static_cast<uint8_t>(oSSceneVisibilityLists::ListOfClass(a_pObject->GetClassHash()));
     if (a_pObject->m_bWantedVisible)
     {
@@ -221,11 +234,19 @@ void oCSceneGraph::OnObjectAttached(oI3dObject* a_pObject)
     }
     else
         oPushListNodeFront<1>(m_oLists.m_lHidden, a_pObject);
+    return true;
 }
 
-void oCSceneGraph::OnObjectDetached(oI3dObject* a_pObject)
+bool oCSceneGraph::OnObjectDetached(oI3dObject* a_pObject)
 {
-    CallListeners(a_pObject, false);
+    {
+        const oCLifeGuard oOnNode(a_pObject->GetListEntry());
+        if (!CallListeners(a_pObject, false))
+            return false;
+        // Detached or deleted by a listener: that left the lists already.
+        if (!oOnNode.IsAlive())
+            return true;
+    }
     if (a_pObject->m_bAppliedVisible)
     {
         a_pObject->m_bAppliedVisible = false;
@@ -234,16 +255,20 @@ void oCSceneGraph::OnObjectDetached(oI3dObject* a_pObject)
     }
     else if (oListNodeOf<1>(a_pObject).IsLinked())
         oUnlinkListNode<1>(m_oLists.m_lHidden, a_pObject);
+    return true;
 }
 
 void oCSceneGraph::MoveObject(oI3dObject* a_pObject, bool a_bVisible)
 {
+    // Not listed: it is joining (its insertion follows its wanted
+    // visibility) or leaving, while a hook or a listener runs.
+    if (!oListNodeOf<1>(a_pObject).IsLinked())
+        return;
     oCTNodeList<oI3dObject, 1>& rVisible = m_oLists.m_alVisible[a_pObject->m_uVisibleList];
     oCTNodeList<oI3dObject, 1>& rFrom = a_pObject->m_bAppliedVisible ? rVisible : m_oLists.m_lHidden;
     oCTNodeList<oI3dObject, 1>& rTo = a_bVisible ? rVisible : m_oLists.m_lHidden;
     a_pObject->m_bAppliedVisible = a_bVisible;
-    if (oListNodeOf<1>(a_pObject).IsLinked())
-        oUnlinkListNode<1>(rFrom, a_pObject);
+    oUnlinkListNode<1>(rFrom, a_pObject);
     oPushListNodeFront<1>(rTo, a_pObject);
     m_oLists.m_bVisitOrderStale.store(true, std::memory_order_relaxed);
 }
@@ -301,12 +326,7 @@ void oCSceneGraph::AddListener(void* a_pReceiver, oFnListener a_pfnCallback)
 
 void oCSceneGraph::RemoveListener(void* a_pReceiver, oFnListener a_pfnCallback)
 {
-    for (uint32_t u = 0; u < m_vListeners.Count(); ++u)
-        if (m_vListeners[u].m_pReceiver == a_pReceiver && m_vListeners[u].m_pfnCallback == a_pfnCallback)
-        {
-            m_vListeners.RemoveAt(u);
-            return;
-        }
+    m_vListeners.Remove(oSListener{a_pReceiver, a_pfnCallback});
 }
 
 namespace

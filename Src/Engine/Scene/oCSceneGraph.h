@@ -2,6 +2,7 @@
 
 #include "Kernel/Containers/oCTNodeList.h"
 #include "Kernel/Containers/oCTPooledNodeList.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Threads/oCCriticalSection.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
@@ -96,6 +97,10 @@ public:
     {
         void* m_pReceiver;
         oFnListener m_pfnCallback;
+        bool operator==(const oSListener& a_rOther) const
+        {
+            return m_pReceiver == a_rOther.m_pReceiver && m_pfnCallback == a_rOther.m_pfnCallback;
+        }
     };
 
     oCSceneGraph();
@@ -120,11 +125,6 @@ public:
     // whole tree (after content was loaded or replaced wholesale).
     void OnContentChanged();
 
-    // Listeners, then the object joins the visible list of its kind (when
-    // wanted) or the hidden list.
-    void OnObjectAttached(oI3dObject* a_pObject);
-    // Listeners, then the object leaves its list.
-    void OnObjectDetached(oI3dObject* a_pObject);
     // The applied visibility follows the wanted one: at once on the main
     // thread, else by a switch request.
     void ShowObject(oI3dObject* a_pObject) { SwitchObject(a_pObject); }
@@ -173,8 +173,16 @@ public:
     const oCTNodeList<oSPrimitiveBatch, 0>& GetPrimitiveBatches() const { return m_oBatches.m_oList; }
     const oCTNodeList<oSPrimitiveBatch, 0>& GetSpareBatches() const { return m_lSpareBatches; }
 
+    // Listeners are told in the order they were added. A listener may add
+    // listeners (told from the next notice on), remove any (one not told yet
+    // is not told), detach, delete or attach objects, edit the tree or
+    // destroy the graph: the notice stops then, and so does the edit that
+    // made it (see oI3dGraphNode). Removing an entry added twice removes the
+    // first.
     void AddListener(void* a_pReceiver, oFnListener a_pfnCallback);
     void RemoveListener(void* a_pReceiver, oFnListener a_pfnCallback);
+    // Ends with the graph: the node edits stand on it while they call out.
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
 
     bool IsUpdating() const { return m_bUpdating; }
     // For a walk of the pending branches by other means (the parallel form):
@@ -196,7 +204,17 @@ private:
     void SwitchObject(oI3dObject* a_pObject);
     // Moves the object to the list of its new applied visibility.
     void MoveObject(oI3dObject* a_pObject, bool a_bVisible);
-    void CallListeners(oI3dObject* a_pObject, bool a_bAttached);
+    // Listeners, then the object joins the visible list of its kind (when
+    // wanted) or the hidden list, unless a listener took it off its node
+    // meanwhile. Nothing for an object not joining this graph now (one a
+    // hook made leave, or join by a nested attach, already). False when a listener destroyed the graph (the tree and the
+    // object went with it).
+    [[nodiscard]] bool OnObjectAttached(oI3dObject* a_pObject);
+    // Listeners, then the object leaves its list. False when a listener
+    // destroyed the graph.
+    [[nodiscard]] bool OnObjectDetached(oI3dObject* a_pObject);
+    // False when a listener destroyed the graph.
+    [[nodiscard]] bool CallListeners(oI3dObject* a_pObject, bool a_bAttached);
     void AppendPending(oI3dGraphNode* a_pNode);
 
     oSScheduler* m_pStepHost = nullptr;
@@ -206,8 +224,9 @@ private:
     oCTVector<oI3dGraphNode*> m_vpPending;
     oCCriticalSection m_oPendingLock;
     bool m_bUpdating = false;
-    oCTVector<oSListener> m_vListeners;
+    oCTReentrantList<oSListener> m_vListeners;
     oCTPooledNodeList<oSPrimitiveBatch> m_oBatches;
     // Batches taken off the list, kept for the next AddPrimitiveBatch.
     oCTNodeList<oSPrimitiveBatch, 0> m_lSpareBatches;
+    oCLifeAnchor m_oLife;
 };

@@ -1,5 +1,6 @@
 #include "Engine/Scene/oI3dGraphNode.h"
 
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Kernel/Threads/oThread.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oI3dObject.h"
@@ -7,7 +8,9 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
+#include <deque>
 #include <type_traits>
+#include <vector>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI3dGraphNode, 6055, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oC3dRootNode, 5881, oI3dGraphNode, oEMetaRoute::Virtual)
@@ -110,6 +113,54 @@ void oWalkSubtree(oI3dGraphNode* a_pTop, TEnter a_fnEnter, TLeave a_fnLeave)
     }
 }
 
+// A node the graph walks below hold while they call out: a guard on its
+// life, and whether its children were taken yet (the leave walk's).
+struct oSGraphWalkHeld
+{
+    explicit oSGraphWalkHeld(oI3dGraphNode* a_pNode) : m_pNode(a_pNode), m_oLife(a_pNode->GetLifeAnchor()) {}
+    oI3dGraphNode* m_pNode;
+    oCLifeGuard m_oLife;
+    bool m_bOpened = false;
+};
+
+// Holds the node's children as they are now, so that the first is taken
+// first from the back of a_rvStack.
+void oHoldChildrenOf(oI3dGraphNode* a_pNode, std::deque<oSGraphWalkHeld>& a_rvStack,
+                     std::vector<oI3dGraphNode*>& a_rvpScratch)
+{
+    a_rvpScratch.clear();
+    for (oI3dGraphNode* pChild : a_pNode->m_lChildren)
+        a_rvpScratch.push_back(pChild);
+    for (std::size_t u = a_rvpScratch.size(); u-- > 0;)
+        a_rvStack.emplace_back(a_rvpScratch[u]);
+}
+
+bool oIsInSubtreeOf(const oI3dGraphNode* a_pNode, const oI3dGraphNode* a_pTop)
+{
+    for (const oI3dGraphNode* pAt = a_pNode; pAt; pAt = pAt->m_pParent)
+        if (pAt == a_pTop)
+            return true;
+    return false;
+}
+
+// Takes every descendant of a_pTop out bottom-up, one leaf at a time
+// (a_fnTake removes or deletes it), the tree read again after each: the
+// hooks a removal runs may change the tree anywhere, or delete a_pTop.
+template <class F> void oTakeLeavesOf(oI3dGraphNode* a_pTop, F&& a_fnTake)
+{
+    const oCLifeGuard oTop(a_pTop->GetLifeAnchor());
+    oI3dGraphNode* pAt = a_pTop;
+    while (oTop.IsAlive() && a_pTop->m_lChildren.m_uCount)
+    {
+        while (pAt->m_lChildren.m_uCount)
+            pAt = pAt->m_lChildren.m_pFirst;
+        oI3dGraphNode* const pParent = pAt->m_pParent;
+        const oCLifeGuard oParent(pParent->GetLifeAnchor());
+        a_fnTake(pAt);
+        pAt = oParent.IsAlive() && oIsInSubtreeOf(pParent, a_pTop) ? pParent : a_pTop;
+    }
+}
+
 const oCMatrix4& oIdentityMatrix()
 {
     static const oCMatrix4 s_m4Identity;
@@ -126,8 +177,13 @@ oI3dGraphNode::~oI3dGraphNode()
     // Before the subtree goes: an object deleted below may call back into
     // something that asks for this node.
     m_oLife.Invalidate();
-    DeleteAllChildren();
-    DeleteAllObjects();
+    m_bDeleting = true;
+    // Again while the objects' hooks hang new children or objects on it.
+    do
+    {
+        DeleteAllChildren();
+        DeleteAllObjects();
+    } while (m_lChildren.m_uCount || m_lObjects.m_uCount);
     RemoveFromParent();
     m_vExtraEntries.Clear();
 }
@@ -160,7 +216,12 @@ void oI3dGraphNode::AddChild(oI3dGraphNode* a_pChild)
     LinkChild(a_pChild);
     AssignUpdateState(this, a_pChild);
     if (m_pGraph)
-        EnterGraph(a_pChild, m_pGraph);
+    {
+        const oCLifeGuard oThis(m_oLife);
+        const oCLifeGuard oChild(a_pChild->m_oLife);
+        if (!EnterGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive())
+            return;
+    }
     MarkDirtyNode();
     a_pChild->MarkDirtyNode();
     a_pChild->OnTreeEdit();
@@ -173,17 +234,38 @@ void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
     OnTreeEdit();
     a_pChild->OnTreeEdit();
     oCSceneGraph* pOldGraph = a_pChild->m_pGraph;
+    const oCLifeGuard oThis(m_oLife);
+    const oCLifeGuard oChild(a_pChild->m_oLife);
     if (pOldGraph && pOldGraph != m_pGraph)
     {
-        LeaveGraph(a_pChild, pOldGraph);
+        const bool bOldGraphAlive = LeaveGraph(a_pChild, pOldGraph);
+        // A hook that put the child into a graph again decided where it is.
+        if (!oChild.IsAlive() || a_pChild->m_pGraph)
+            return;
+        if (!oThis.IsAlive() || oIsInSubtreeOf(this, a_pChild))
+        {
+            // No move to make (this node went, or hangs below the child now):
+            // the child goes back into the graph it left, where it still hangs.
+            oI3dGraphNode* pParent = a_pChild->m_pParent;
+            if (bOldGraphAlive && pParent && pParent->m_pGraph == pOldGraph)
+            {
+                AssignUpdateState(pParent, a_pChild);
+                (void)EnterGraph(a_pChild, pOldGraph); // nothing more is done either way
+            }
+            return;
+        }
         ClearUpdateState(a_pChild);
+        pOldGraph = nullptr;
     }
     if (a_pChild->m_pParent)
         a_pChild->m_pParent->UnlinkChild(a_pChild);
     LinkChild(a_pChild);
     AssignUpdateState(this, a_pChild);
     if (m_pGraph && pOldGraph != m_pGraph)
-        EnterGraph(a_pChild, m_pGraph);
+    {
+        if (!EnterGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive())
+            return;
+    }
     else if (m_pGraph)
     {
         // Moved inside its graph: the in-scene bits follow the new parent.
@@ -205,7 +287,15 @@ void oI3dGraphNode::RemoveChild(oI3dGraphNode* a_pChild)
     OnTreeEdit();
     a_pChild->OnTreeEdit();
     if (m_pGraph)
-        LeaveGraph(a_pChild, m_pGraph);
+    {
+        const oCLifeGuard oThis(m_oLife);
+        const oCLifeGuard oChild(a_pChild->m_oLife);
+        // A hook that deleted either node, or moved the child away, ended
+        // this removal.
+        if (!LeaveGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive() ||
+            a_pChild->m_pParent != this)
+            return;
+    }
     ClearUpdateState(a_pChild);
     UnlinkChild(a_pChild);
     a_pChild->OnTreeEdit();
@@ -222,29 +312,21 @@ bool oI3dGraphNode::RemoveFromParent()
 
 void oI3dGraphNode::RemoveAllChildren()
 {
-    oWalkSubtree(
-        this, [](oI3dGraphNode*) { return true; },
-        [this](oI3dGraphNode* a_pNode)
-        {
-            if (a_pNode != this)
-                a_pNode->m_pParent->RemoveChild(a_pNode);
-        });
+    oTakeLeavesOf(this, [](oI3dGraphNode* a_pLeaf) { a_pLeaf->m_pParent->RemoveChild(a_pLeaf); });
 }
 
 void oI3dGraphNode::DeleteAllChildren()
 {
-    // Bottom-up: each node is deleted once its children are gone, so its
-    // destructor finds nothing left to walk.
-    oWalkSubtree(
-        this, [](oI3dGraphNode*) { return true; },
-        [this](oI3dGraphNode* a_pNode)
-        {
-            if (a_pNode == this)
-                return;
-            a_pNode->DeleteAllObjects();
-            a_pNode->m_pParent->RemoveChild(a_pNode);
-            delete a_pNode;
-        });
+    // Each leaf is deleted (its objects, then its leaving) once its children
+    // are gone.
+    oTakeLeavesOf(this,
+                  [](oI3dGraphNode* a_pLeaf)
+                  {
+                      if (a_pLeaf->m_bDeleting)
+                          a_pLeaf->m_pParent->RemoveChild(a_pLeaf); // its own end is under way further up
+                      else
+                          delete a_pLeaf;
+                  });
 }
 
 // --- update states and graph membership
@@ -295,48 +377,148 @@ void oI3dGraphNode::ClearUpdateState(oI3dGraphNode* a_pNode)
         [](oI3dGraphNode*) {});
 }
 
-void oI3dGraphNode::EnterGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
+bool oI3dGraphNode::EnterGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
 {
-    oWalkSubtree(
-        a_pNode,
-        [a_pGraph](oI3dGraphNode* a_pAt)
+    // Node first, then its objects, then its children as they are once its
+    // objects were told. A node is entered when it is still under a node of
+    // the graph and not in it yet: one a hook took out of the subtree, or
+    // that entered by an edit of its own meanwhile, is passed over; one
+    // linked below a node not reached yet is reached with it.
+    const oCLifeGuard oGraph(a_pGraph->m_oLife);
+    std::deque<oSGraphWalkHeld> vStack;
+    std::vector<oI3dGraphNode*> vpScratch;
+    vStack.emplace_back(a_pNode);
+    while (!vStack.empty())
+    {
+        oI3dGraphNode* const pAt = vStack.back().m_pNode;
+        const bool bHeld = vStack.back().m_oLife.IsAlive();
+        vStack.pop_back();
+        if (!bHeld || !pAt->m_pParent || pAt->m_pParent->m_pGraph != a_pGraph)
+            continue;
+        if (pAt->m_pGraph == a_pGraph)
         {
-            a_pAt->m_pGraph = a_pGraph;
-            const bool bInScene = a_pAt->IsEnabled() && a_pAt->m_pParent && a_pAt->m_pParent->IsInScene();
-            a_pAt->m_uFlags = static_cast<uint8_t>(bInScene ? (a_pAt->m_uFlags | FlagInScene)
-                                                            : (a_pAt->m_uFlags & ~FlagInScene));
-            a_pAt->MarkDirty();
-            for (oI3dObject* pObject : a_pAt->m_lObjects)
+            // In already (its own edit, or a leave that stopped half way):
+            // what lies below may not be.
+            oHoldChildrenOf(pAt, vStack, vpScratch);
+            continue;
+        }
+        pAt->m_pGraph = a_pGraph;
+        const bool bInScene = pAt->IsEnabled() && pAt->m_pParent->IsInScene();
+        pAt->m_uFlags =
+            static_cast<uint8_t>(bInScene ? (pAt->m_uFlags | FlagInScene) : (pAt->m_uFlags & ~FlagInScene));
+        pAt->MarkDirty();
+        // Objects attached meanwhile enter by their own attach; one detached
+        // is passed over, and the walk ends with the node.
+        const bool bNodeAlive = oWalkLinkedElements(
+            pAt->m_lObjects, pAt->m_oLife,
+            [&](oI3dObject& a_rObject)
             {
-                pObject->OnAttachToGraph(a_pGraph);
-                a_pGraph->OnObjectAttached(pObject);
-            }
-            return true;
-        },
-        [](oI3dGraphNode*) {});
+                if (!oGraph.IsAlive() || pAt->m_pGraph != a_pGraph || a_rObject.m_pGraph == a_pGraph)
+                    return;
+                const oCLifeGuard oPlace(a_rObject.GetListEntry());
+                a_rObject.OnAttachToGraph(a_pGraph);
+                if (oGraph.IsAlive() && oPlace.IsAlive())
+                    (void)a_pGraph->OnObjectAttached(&a_rObject); // a gone graph is seen just below
+            });
+        if (!oGraph.IsAlive())
+            return false;
+        if (bNodeAlive && pAt->m_pGraph == a_pGraph)
+            oHoldChildrenOf(pAt, vStack, vpScratch);
+    }
+    return true;
 }
 
-void oI3dGraphNode::LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
+bool oI3dGraphNode::LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
 {
-    oWalkSubtree(
-        a_pNode, [](oI3dGraphNode*) { return true; },
-        [a_pGraph](oI3dGraphNode* a_pAt)
+    // Children first (in child order), then the node's objects, then the
+    // node. A node leaves while it is in the graph and still in the subtree:
+    // one a hook deleted, took out of the subtree or made leave by an edit of
+    // its own is passed over. Children linked and objects attached meanwhile
+    // entered the graph (their node was still in it), so they leave too,
+    // before their node: the node is looked at again until none is left.
+    const oCLifeGuard oGraph(a_pGraph->m_oLife);
+    const oCLifeGuard oTop(a_pNode->m_oLife);
+    oI3dGraphNode* const pTopParent = a_pNode->m_pParent;
+    std::deque<oSGraphWalkHeld> vStack;
+    std::vector<oI3dGraphNode*> vpScratch;
+    vStack.emplace_back(a_pNode);
+    while (!vStack.empty() && oTop.IsAlive())
+    {
+        if (a_pNode->m_pParent != pTopParent)
         {
-            for (oI3dObject* pObject : a_pAt->m_lObjects)
-            {
-                a_pGraph->OnObjectDetached(pObject);
-                pObject->OnDetachFromGraph();
-            }
-            a_pAt->ResetGraphLinks();
-            a_pAt->m_uFlags = static_cast<uint8_t>(a_pAt->m_uFlags & ~FlagInScene);
-            if (a_pAt->m_bQueued)
-            {
-                a_pGraph->ClearPendingEntry(a_pAt->m_iPendingIndex);
-                a_pAt->m_bQueued = false;
-                a_pAt->m_iPendingIndex = -1;
-            }
-            a_pAt->m_pGraph = nullptr;
-        });
+            // A hook moved the top inside the graph: what left of it comes
+            // back. (Taken out of the tree, its own leave made it leave.)
+            if (a_pNode->m_pGraph == a_pGraph && a_pNode->m_pParent && a_pNode->m_pParent->m_pGraph == a_pGraph)
+                return EnterGraph(a_pNode, a_pGraph);
+            break;
+        }
+        oSGraphWalkHeld& rHeld = vStack.back();
+        oI3dGraphNode* const pAt = rHeld.m_pNode;
+        if (!rHeld.m_oLife.IsAlive() || pAt->m_pGraph != a_pGraph)
+        {
+            vStack.pop_back();
+            continue;
+        }
+        if (!oIsInSubtreeOf(pAt, a_pNode))
+        {
+            // Moved out of the subtree inside the graph: what left below it
+            // comes back.
+            const bool bOpened = rHeld.m_bOpened;
+            vStack.pop_back();
+            if (bOpened && !EnterGraph(pAt, a_pGraph))
+                return false;
+            continue;
+        }
+        bool bChildrenIn = false;
+        for (oI3dGraphNode* pChild : pAt->m_lChildren)
+            bChildrenIn = bChildrenIn || pChild->m_pGraph == a_pGraph;
+        if (bChildrenIn && !rHeld.m_bOpened)
+        {
+            rHeld.m_bOpened = true;
+            oHoldChildrenOf(pAt, vStack, vpScratch);
+            continue;
+        }
+        if (bChildrenIn)
+        {
+            // Linked while its children left: take them again.
+            rHeld.m_bOpened = false;
+            continue;
+        }
+        bool bObjectsIn = false;
+        for (oI3dObject* pObject : pAt->m_lObjects)
+            bObjectsIn = bObjectsIn || pObject->m_pGraph == a_pGraph;
+        if (bObjectsIn)
+        {
+            const bool bNodeAlive = oWalkLinkedElements(
+                pAt->m_lObjects, pAt->m_oLife,
+                [&](oI3dObject& a_rObject)
+                {
+                    if (!oGraph.IsAlive() || pAt->m_pGraph != a_pGraph || a_rObject.m_pGraph != a_pGraph)
+                        return;
+                    const oCLifeGuard oPlace(a_rObject.GetListEntry());
+                    if (!a_pGraph->OnObjectDetached(&a_rObject) || !oPlace.IsAlive())
+                        return;
+                    a_rObject.OnDetachFromGraph();
+                });
+            if (!oGraph.IsAlive())
+                return false;
+            // Looked at again: what the hooks did is weighed first.
+            if (bNodeAlive)
+                rHeld.m_bOpened = false;
+            continue;
+        }
+        vStack.pop_back();
+        pAt->ResetGraphLinks();
+        pAt->m_uFlags = static_cast<uint8_t>(pAt->m_uFlags & ~FlagInScene);
+        if (pAt->m_bQueued)
+        {
+            a_pGraph->ClearPendingEntry(pAt->m_iPendingIndex);
+            pAt->m_bQueued = false;
+            pAt->m_iPendingIndex = -1;
+        }
+        pAt->m_pGraph = nullptr;
+    }
+    return oGraph.IsAlive();
 }
 
 void oI3dGraphNode::ResetGraphLinks()
@@ -356,11 +538,19 @@ oI3dObject* oI3dGraphNode::AttachObject(oI3dObject* a_pObject)
 {
     assert(a_pObject && !a_pObject->m_pNode && "an object is attached to one node at most");
     oPushListNodeFront<0>(m_lObjects, a_pObject);
+    const oCLifeGuard oPlace(a_pObject->m_oListEntry);
     a_pObject->OnAttachToNode(this);
+    if (!oPlace.IsAlive())
+        return nullptr;
     if (m_pGraph)
     {
-        a_pObject->OnAttachToGraph(m_pGraph);
-        m_pGraph->OnObjectAttached(a_pObject);
+        oCSceneGraph* const pGraph = m_pGraph;
+        const oCLifeGuard oGraph(pGraph->m_oLife);
+        a_pObject->OnAttachToGraph(pGraph);
+        // A hook that took the node out of the tree and destroyed the graph
+        // left the object standing.
+        if (!oPlace.IsAlive() || !oGraph.IsAlive() || !pGraph->OnObjectAttached(a_pObject) || !oPlace.IsAlive())
+            return nullptr;
     }
     return a_pObject;
 }
@@ -384,30 +574,46 @@ oI3dObject* oI3dGraphNode::CreateGraphicObject()
 oI3dObject* oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
 {
     assert(a_pObject && a_pObject->m_pNode == this);
+    const oCLifeGuard oPlace(a_pObject->m_oListEntry);
     if (m_pGraph)
     {
-        m_pGraph->OnObjectDetached(a_pObject);
-        a_pObject->OnDetachFromGraph();
+        if (!m_pGraph->OnObjectDetached(a_pObject) || !oPlace.IsAlive())
+            return nullptr;
+        // Still told by the graph unless a hook made it leave meanwhile.
+        if (a_pObject->m_pGraph)
+        {
+            a_pObject->OnDetachFromGraph();
+            if (!oPlace.IsAlive())
+                return nullptr;
+        }
     }
     a_pObject->OnDetachFromNode();
+    if (!oPlace.IsAlive())
+        return nullptr;
     oI3dObject* pNext = oListNodeOf<0>(a_pObject).m_pNext;
     oUnlinkListNode<0>(m_lObjects, a_pObject);
+    a_pObject->m_oListEntry.Invalidate();
     return pNext;
 }
 
 void oI3dGraphNode::DetachAllObjects()
 {
-    while (m_lObjects.m_uCount)
-        DetachObject(m_lObjects.m_pFirst);
+    const oCLifeGuard oThis(m_oLife);
+    while (oThis.IsAlive() && m_lObjects.m_uCount)
+        (void)DetachObject(m_lObjects.m_pFirst);
 }
 
 void oI3dGraphNode::DeleteAllObjects()
 {
-    while (m_lObjects.m_uCount)
+    const oCLifeGuard oThis(m_oLife);
+    while (oThis.IsAlive() && m_lObjects.m_uCount)
     {
         oI3dObject* pObject = m_lObjects.m_pFirst;
-        DetachObject(pObject);
-        delete pObject;
+        // Null: a hook took the leaving over (it detached the object, so it
+        // holds it now, or deleted it) or deleted this node. An object whose
+        // own deletion is under way (its leaving called out) is only let go.
+        if (DetachObject(pObject) && !pObject->m_bDeleting)
+            delete pObject;
     }
 }
 

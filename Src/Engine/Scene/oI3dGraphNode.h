@@ -30,6 +30,17 @@ class oI3dObject;
 // move, remove, enable, attach, detach) are made on one thread at a time
 // and never during the frame step.
 //
+// Edits call out: the objects' hooks (OnAttachToNode, OnAttachToGraph,
+// OnDetachFromGraph, OnDetachFromNode) and the graph's listeners. These may
+// attach, detach or delete objects, add, move, remove or delete nodes, or
+// destroy the graph. A node or object that left what is being walked is
+// passed over (by a guard on it, so one built in its storage is another);
+// what joined is taken by its own edit, or reached when it lies below a
+// node the walk has not reached yet; the edit stops at once when the graph,
+// the node it was asked on or the node it moves went. The caller learns of
+// such an end through its own guards (GetLifeAnchor, the object's
+// GetListEntry, the graph's GetLifeAnchor) and AttachObject's null.
+//
 // Preconditions the callers keep (asserted): AddChild is given a node
 // without parent; a node is in one child list at most; an object is attached
 // to one node at most. Trees are walked with explicit stacks, so their depth
@@ -104,9 +115,13 @@ public:
     void DeleteAllChildren();
 
     // --- objects (a node owns what is attached to it)
+    // Returns the object; null when a hook or a graph listener detached or
+    // deleted it meanwhile (or destroyed the graph, and the node with it).
     oI3dObject* AttachObject(oI3dObject* a_pObject);
     // Returns the object that followed it in the list (the end marker of
-    // the object list at the end).
+    // the object list at the end); null when a hook or a listener finished
+    // its leaving itself (a detach or delete of its own, which told whoever
+    // listens), deleted the node or destroyed the graph meanwhile.
     oI3dObject* DetachObject(oI3dObject* a_pObject);
     void DetachAllObjects();
     void DeleteAllObjects();
@@ -171,6 +186,10 @@ public:
     oCLifeAnchor m_oLife;
 
 protected:
+    // Set by the destructor: an ancestor deleted meanwhile (by a hook the
+    // node's end runs) unlinks the node without deleting it again.
+    bool m_bDeleting = false;
+
     // Whether the graph is inside its update (then transforms do not mark).
     bool IsGraphUpdating() const;
     // The parent's world transform, identity without parent.
@@ -184,8 +203,11 @@ private:
     // Update states of the child's subtree from a_pParent's.
     static void AssignUpdateState(oI3dGraphNode* a_pParent, oI3dGraphNode* a_pChild);
     static void ClearUpdateState(oI3dGraphNode* a_pNode);
-    static void EnterGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph);
-    static void LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph);
+    // The subtree's nodes and objects join or leave the graph (its hooks and
+    // listeners told). False when a hook or a listener destroyed the graph:
+    // the caller touches nothing of the tree then.
+    [[nodiscard]] static bool EnterGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph);
+    [[nodiscard]] static bool LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph);
     void AttachSubtreeToScene();
     void DetachSubtreeFromScene();
     void NotifySubtreeChanged();

@@ -9,8 +9,9 @@ oI3dObject::~oI3dObject()
 {
     // Deleted while attached: leave the node (and its graph) first, so that
     // no list keeps a freed object.
+    m_bDeleting = true;
     if (m_pNode)
-        m_pNode->DetachObject(this);
+        (void)m_pNode->DetachObject(this);
 }
 
 bool oI3dObject::ComputeWantedVisibility() const

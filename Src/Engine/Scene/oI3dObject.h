@@ -2,6 +2,7 @@
 
 #include "Kernel/Containers/oCTNodeList.h"
 #include "Kernel/Math/oCBox3.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
@@ -63,6 +64,10 @@ public:
 
     oCSceneGraph* GetGraph() const { return m_pGraph; }
     oI3dGraphNode* GetNode() const { return m_pNode; }
+    // The object's place on its node: ends when it is detached (a later
+    // attach is another place) and with the object. The node's walks and
+    // the graph's notices stand on it while they call out.
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
     bool HasBounds() const { return !m_bNoBounds; }
     const oCBox3& GetLocalBounds() const { return m_b3LocalBounds; }
     const oCBox3& GetWorldBounds() const { return m_b3WorldBounds; }
@@ -80,4 +85,11 @@ public:
     // the class identifier is virtual, and an object deleted while attached
     // leaves its list from the base destructor, where it answers the base's.
     uint8_t m_uVisibleList = 0;
+
+private:
+    friend class oI3dGraphNode; // ends the place when the object leaves
+    oCLifeAnchor m_oListEntry;
+    // Set by the destructor: a node deleted while the object's leaving tells
+    // whoever listens unlinks it without deleting it again.
+    bool m_bDeleting = false;
 };

@@ -1,0 +1,451 @@
+// What the graph's listeners and the objects' hooks may do while a node edit
+// calls them: remove or add listeners, detach, attach, rebuild or delete
+// objects, move or delete nodes, destroy the graph.
+
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Every node under the graph's root is in the graph, every object on such a
+// node is in the graph and in exactly one of its lists, and the lists hold
+// nothing else; a free subtree (a_vpFree) holds nothing of the graph.
+void oSgHandlersExpectConsistent(oCSceneGraph& a_rGraph, const std::vector<oI3dGraphNode*>& a_vpFree,
+                                 const char* a_pWhat)
+{
+    uint32_t uObjects = 0;
+    std::vector<oI3dGraphNode*> vpStack{&a_rGraph.GetRoot()};
+    while (!vpStack.empty())
+    {
+        oI3dGraphNode* pNode = vpStack.back();
+        vpStack.pop_back();
+        EXPECT_EQ(pNode->GetGraph(), &a_rGraph) << a_pWhat;
+        for (oI3dObject* pObject : pNode->GetObjects())
+        {
+            ++uObjects;
+            EXPECT_EQ(pObject->GetGraph(), &a_rGraph) << a_pWhat;
+            EXPECT_EQ(pObject->GetNode(), pNode) << a_pWhat;
+            EXPECT_TRUE(oListNodeOf<1>(pObject).IsLinked()) << a_pWhat << ": in a list of the graph";
+        }
+        for (oI3dGraphNode* pChild : pNode->GetChildren())
+        {
+            EXPECT_EQ(pChild->GetParent(), pNode) << a_pWhat;
+            vpStack.push_back(pChild);
+        }
+    }
+    uint32_t uListed = a_rGraph.GetHiddenList().GetCount();
+    for (uint32_t u = 0; u < oSSceneVisibilityLists::VisibleListCount; ++u)
+        uListed += a_rGraph.GetVisibleList(u).GetCount();
+    EXPECT_EQ(uListed, uObjects) << a_pWhat << ": the lists hold the tree's objects only";
+    for (oI3dGraphNode* pFree : a_vpFree)
+    {
+        std::vector<oI3dGraphNode*> vpFreeStack{pFree};
+        while (!vpFreeStack.empty())
+        {
+            oI3dGraphNode* pNode = vpFreeStack.back();
+            vpFreeStack.pop_back();
+            EXPECT_EQ(pNode->GetGraph(), nullptr) << a_pWhat << ": a node out of the tree";
+            for (oI3dObject* pObject : pNode->GetObjects())
+            {
+                EXPECT_EQ(pObject->GetGraph(), nullptr) << a_pWhat << ": an object out of the tree";
+                EXPECT_FALSE(oListNodeOf<1>(pObject).IsLinked()) << a_pWhat;
+            }
+            for (oI3dGraphNode* pChild : pNode->GetChildren())
+                vpFreeStack.push_back(pChild);
+        }
+    }
+}
+
+// --- listeners
+
+enum class oESgListen
+{
+    Nothing,
+    RemoveSelf,
+    RemoveNext,
+    AddOne,
+    RemoveAndAddSelf,
+    DestroyGraph,
+};
+
+struct oSSgListenWorld
+{
+    oCSceneGraph* m_pGraph = nullptr;
+    std::string m_sHeard; // the listener's letter, '+' or '-'
+};
+
+struct oSSgListener
+{
+    static void Hear(void* a_pReceiver, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSSgListener*>(a_pReceiver);
+        pThis->m_pWorld->m_sHeard += pThis->m_cName;
+        pThis->m_pWorld->m_sHeard += a_rEvent.m_uAttached ? '+' : '-';
+        const oESgListen eDo = pThis->m_eDo;
+        pThis->m_eDo = oESgListen::Nothing; // once
+        oCSceneGraph* pGraph = pThis->m_pWorld->m_pGraph;
+        switch (eDo)
+        {
+        case oESgListen::Nothing:
+            break;
+        case oESgListen::RemoveSelf:
+            pGraph->RemoveListener(pThis, &Hear);
+            break;
+        case oESgListen::RemoveNext:
+            pGraph->RemoveListener(pThis->m_pNext, &Hear);
+            break;
+        case oESgListen::AddOne:
+            pGraph->AddListener(pThis->m_pAdded, &Hear);
+            break;
+        case oESgListen::RemoveAndAddSelf:
+            pGraph->RemoveListener(pThis, &Hear);
+            pGraph->AddListener(pThis, &Hear);
+            break;
+        case oESgListen::DestroyGraph:
+            pThis->m_pWorld->m_pGraph = nullptr;
+            delete pGraph;
+            break;
+        }
+    }
+    char m_cName;
+    oSSgListenWorld* m_pWorld;
+    oESgListen m_eDo = oESgListen::Nothing;
+    oSSgListener* m_pNext = nullptr;
+    oSSgListener* m_pAdded = nullptr;
+};
+
+// The edits that tell the listeners, each on a graph holding node N (with
+// one object) under the root; what the edit leaves free is the test's.
+enum class oESgNotice
+{
+    AttachObject,
+    AddNode,
+    DetachObject,
+    DeleteObject,
+    RemoveNode,
+};
+
+TEST(oCSceneGraphHandlers, ListenersMayRemoveAddRebuildOrDestroyTheGraphWhileTold)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        char m_cActor; // which of A, B, C acts
+        oESgListen m_eDo;
+        const char* m_pFirst;  // who hears the edit's notice
+        const char* m_pSecond; // who hears the next one ("" once the graph went)
+    };
+    const oSCase aCases[] = {
+        {"nothing", 'A', oESgListen::Nothing, "ABC", "ABC"},
+        {"A removes itself", 'A', oESgListen::RemoveSelf, "ABC", "BC"},
+        {"B removes itself", 'B', oESgListen::RemoveSelf, "ABC", "AC"},
+        {"A removes B", 'A', oESgListen::RemoveNext, "AC", "AC"},
+        {"B removes C", 'B', oESgListen::RemoveNext, "AB", "AB"},
+        {"A adds D", 'A', oESgListen::AddOne, "ABC", "ABCD"},
+        {"B is removed and added again", 'B', oESgListen::RemoveAndAddSelf, "ABC", "ACB"},
+        {"A destroys the graph", 'A', oESgListen::DestroyGraph, "A", ""},
+        {"C destroys the graph", 'C', oESgListen::DestroyGraph, "ABC", ""},
+    };
+    // Deleting an attached object detaches it first: a listener that then
+    // destroys the graph (and the node) must not delete it a second time.
+    const oESgNotice aeNotices[] = {oESgNotice::AttachObject, oESgNotice::AddNode, oESgNotice::DetachObject,
+                                    oESgNotice::DeleteObject, oESgNotice::RemoveNode};
+    const char* const apNotices[] = {"attach", "add node", "detach", "delete object", "remove node"};
+    for (const oSCase& rCase : aCases)
+        for (uint32_t n = 0; n < 5; ++n)
+        {
+            const std::string sWhat = std::string(rCase.m_pName) + ", " + apNotices[n];
+            const oESgNotice eNotice = aeNotices[n];
+            const bool bAttaches = eNotice == oESgNotice::AttachObject || eNotice == oESgNotice::AddNode;
+            oSSgListenWorld oWorld;
+            oWorld.m_pGraph = new oCSceneGraph();
+            oSSgListener aListeners[4] = {{'A', &oWorld}, {'B', &oWorld}, {'C', &oWorld}, {'D', &oWorld}};
+            for (int i = 0; i < 3; ++i)
+            {
+                aListeners[i].m_pNext = &aListeners[i + 1];
+                aListeners[i].m_pAdded = &aListeners[3];
+            }
+            auto* pNode = new oCBasic3dGraphNode();
+            auto* pObject = new oI3dObject();
+            pNode->AttachObject(pObject);
+            if (eNotice != oESgNotice::AddNode)
+                oWorld.m_pGraph->AddNode(pNode);
+            for (int i = 0; i < 3; ++i)
+                oWorld.m_pGraph->AddListener(&aListeners[i], &oSSgListener::Hear);
+            aListeners[rCase.m_cActor - 'A'].m_eDo = rCase.m_eDo;
+
+            oI3dObject* pAttached = nullptr;
+            switch (eNotice)
+            {
+            case oESgNotice::AttachObject:
+                pAttached = pNode->AttachObject(new oI3dObject());
+                break;
+            case oESgNotice::AddNode:
+                oWorld.m_pGraph->AddNode(pNode);
+                break;
+            case oESgNotice::DetachObject:
+                pNode->DetachObject(pObject);
+                break;
+            case oESgNotice::DeleteObject:
+                delete pObject;
+                break;
+            case oESgNotice::RemoveNode:
+                oWorld.m_pGraph->RemoveNode(pNode);
+                break;
+            }
+            std::string sFirst;
+            for (std::size_t u = 0; u + 1 < oWorld.m_sHeard.size(); u += 2)
+                sFirst += oWorld.m_sHeard[u + 1] == (bAttaches ? '+' : '-') ? std::string(1, oWorld.m_sHeard[u]) : "";
+            EXPECT_EQ(sFirst, rCase.m_pFirst) << sWhat << " (heard " << oWorld.m_sHeard << ")";
+            if (!oWorld.m_pGraph)
+            {
+                // The tree went with the graph, the free object with the test.
+                EXPECT_EQ(pAttached, nullptr) << sWhat;
+                continue;
+            }
+            if (eNotice == oESgNotice::AttachObject)
+                EXPECT_NE(pAttached, nullptr) << sWhat;
+            oSgHandlersExpectConsistent(*oWorld.m_pGraph,
+                                        eNotice == oESgNotice::RemoveNode ? std::vector<oI3dGraphNode*>{pNode}
+                                                                          : std::vector<oI3dGraphNode*>{},
+                                        sWhat.c_str());
+            oWorld.m_sHeard.clear();
+            auto* pLater = new oI3dObject();
+            oWorld.m_pGraph->GetRoot().AttachObject(pLater);
+            std::string sSecond;
+            for (std::size_t u = 0; u < oWorld.m_sHeard.size(); u += 2)
+                sSecond += oWorld.m_sHeard[u];
+            EXPECT_EQ(sSecond, rCase.m_pSecond) << sWhat;
+            if (eNotice == oESgNotice::DetachObject)
+                delete pObject;
+            if (eNotice == oESgNotice::RemoveNode)
+                delete pNode;
+            delete oWorld.m_pGraph;
+        }
+}
+
+// --- the objects' hooks while a subtree enters or leaves
+
+enum class oESgHook
+{
+    Nothing,
+    DetachNextObject,  // and deletes it
+    DetachSelf,        // and the test deletes it
+    AttachObject,      // a new object on its own node
+    RebuildNextObject, // destroyed and built again in its storage, attached again
+    RemoveNextNode,    // the sibling of its node, left free
+    DeleteNextNode,
+    AddChildNode,      // with an object, below its own node
+    DeleteOwnNode,
+    MoveNextNodeUp,    // the sibling of its node moved to the root
+    DestroyGraph,
+    LeaveTreeAndDestroyGraph, // its node taken out (left free), then the graph destroyed
+};
+
+struct oSSgHookWorld
+{
+    oCSceneGraph* m_pGraph = nullptr;
+    std::vector<oI3dGraphNode*> m_vpFree;
+    std::vector<oI3dObject*> m_vpFreeObjects;
+};
+
+// An object whose attach or detach hook (the one chosen) acts once.
+class oCSgHookObject : public oI3dObject
+{
+public:
+    oCSgHookObject(oSSgHookWorld* a_pWorld, bool a_bOnLeave) : m_pWorld(a_pWorld), m_bOnLeave(a_bOnLeave) {}
+    void OnAttachToGraph(oCSceneGraph* a_pGraph) override
+    {
+        oI3dObject::OnAttachToGraph(a_pGraph);
+        if (!m_bOnLeave)
+            Act();
+    }
+    void OnDetachFromGraph() override
+    {
+        oI3dObject::OnDetachFromGraph();
+        if (m_bOnLeave)
+            Act();
+    }
+    oESgHook m_eDo = oESgHook::Nothing; // armed by the test, acts once
+
+private:
+    void Act()
+    {
+        const oESgHook eDo = m_eDo;
+        m_eDo = oESgHook::Nothing;
+        oI3dGraphNode* pNode = GetNode();
+        oI3dObject* pNextObject = oListNodeOf<0>(static_cast<oI3dObject*>(this)).m_pNext;
+        if (pNextObject == oListEnd<oI3dObject>())
+            pNextObject = nullptr;
+        oI3dGraphNode* pNextNode = pNode ? oListNodeOf<0>(pNode).m_pNext : nullptr;
+        if (pNextNode == oListEnd<oI3dGraphNode>())
+            pNextNode = nullptr;
+        switch (eDo)
+        {
+        case oESgHook::Nothing:
+            break;
+        case oESgHook::DetachNextObject:
+            ASSERT_NE(pNextObject, nullptr);
+            delete pNextObject;
+            break;
+        case oESgHook::DetachSelf:
+            pNode->DetachObject(this);
+            m_pWorld->m_vpFreeObjects.push_back(this);
+            break;
+        case oESgHook::AttachObject:
+            pNode->AttachObject(new oI3dObject());
+            break;
+        case oESgHook::RebuildNextObject:
+        {
+            ASSERT_NE(pNextObject, nullptr);
+            pNextObject->~oI3dObject();
+            pNode->AttachObject(new (pNextObject) oI3dObject());
+            break;
+        }
+        case oESgHook::RemoveNextNode:
+            ASSERT_NE(pNextNode, nullptr);
+            pNextNode->RemoveFromParent();
+            m_pWorld->m_vpFree.push_back(pNextNode);
+            break;
+        case oESgHook::DeleteNextNode:
+            ASSERT_NE(pNextNode, nullptr);
+            delete pNextNode;
+            break;
+        case oESgHook::AddChildNode:
+        {
+            auto* pChild = new oCBasic3dGraphNode();
+            pChild->AttachObject(new oI3dObject());
+            pNode->AddChild(pChild);
+            break;
+        }
+        case oESgHook::DeleteOwnNode:
+            delete pNode; // this object with it
+            break;
+        case oESgHook::MoveNextNodeUp:
+            ASSERT_NE(pNextNode, nullptr);
+            ASSERT_NE(m_pWorld->m_pGraph, nullptr);
+            m_pWorld->m_pGraph->GetRoot().MoveToParent(pNextNode);
+            break;
+        case oESgHook::LeaveTreeAndDestroyGraph:
+            pNode->RemoveFromParent();
+            m_pWorld->m_vpFree.push_back(pNode);
+            [[fallthrough]];
+        case oESgHook::DestroyGraph:
+        {
+            oCSceneGraph* pGraph = m_pWorld->m_pGraph;
+            m_pWorld->m_pGraph = nullptr;
+            delete pGraph;
+            break;
+        }
+        }
+    }
+
+    oSSgHookWorld* m_pWorld;
+    bool m_bOnLeave;
+};
+
+TEST(oCSceneGraphHandlers, HooksMayChangeTheSubtreeOrDestroyTheGraphWhileItEntersOrLeaves)
+{
+    // The subtree: T with children P (first) and Q; P carries the acting
+    // object first, then two plain objects; Q and T carry one plain object
+    // each. Entering reaches T, P, then Q; leaving P, Q, then T.
+    const oESgHook aeHooks[] = {
+        oESgHook::Nothing,        oESgHook::DetachNextObject, oESgHook::DetachSelf,     oESgHook::AttachObject,
+        oESgHook::RebuildNextObject, oESgHook::RemoveNextNode, oESgHook::DeleteNextNode, oESgHook::AddChildNode,
+        oESgHook::DeleteOwnNode,  oESgHook::MoveNextNodeUp,   oESgHook::DestroyGraph,
+        oESgHook::LeaveTreeAndDestroyGraph,
+    };
+    const char* const apHooks[] = {"nothing",         "detach next object", "detach itself",
+                                   "attach one",      "rebuild next object", "remove next node",
+                                   "delete next node", "add child node",    "delete own node",
+                                   "move next node up", "destroy graph", "leave the tree, destroy graph"};
+    // How the subtree enters and leaves: by the root's AddChild and
+    // RemoveChild, or by MoveToParent between two graphs.
+    for (int iHow = 0; iHow < 2; ++iHow)
+        for (int iLeave = 0; iLeave < 2; ++iLeave)
+            for (uint32_t h = 0; h < sizeof(aeHooks) / sizeof(aeHooks[0]); ++h)
+            {
+                const std::string sWhat = std::string(apHooks[h]) + (iLeave ? ", leaving" : ", entering") +
+                                          (iHow ? ", moved between graphs" : ", added and removed");
+                oSSgHookWorld oWorld;
+                oWorld.m_pGraph = new oCSceneGraph();
+                oCSceneGraph* pOther = iHow ? new oCSceneGraph() : nullptr;
+                auto* pTop = new oCBasic3dGraphNode();
+                auto* pP = new oCBasic3dGraphNode();
+                auto* pQ = new oCBasic3dGraphNode();
+                pTop->AddChild(pQ);
+                pTop->AddChild(pP);
+                pTop->AttachObject(new oI3dObject());
+                pQ->AttachObject(new oI3dObject());
+                pP->AttachObject(new oI3dObject());
+                pP->AttachObject(new oI3dObject());
+                auto* pHook = new oCSgHookObject(&oWorld, iLeave != 0);
+                pP->AttachObject(pHook);
+                for (oI3dObject* pObject : pP->GetObjects())
+                    pObject->SetLocalBounds(oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f)));
+                const oCLifeGuard oTopAlive(pTop->GetLifeAnchor());
+                if (iHow)
+                    pOther->GetRoot().AddChild(pTop);
+                if (iLeave)
+                {
+                    if (iHow)
+                        oWorld.m_pGraph->GetRoot().MoveToParent(pTop); // enters the graph, leaving pOther
+                    else
+                        oWorld.m_pGraph->AddNode(pTop);
+                    ASSERT_NE(oWorld.m_pGraph, nullptr);
+                    pHook->m_eDo = aeHooks[h];
+                    // The hook acts as the subtree leaves: out of the graph, or into the other one.
+                    if (iHow)
+                        pOther->GetRoot().MoveToParent(pTop);
+                    else
+                        oWorld.m_pGraph->RemoveNode(pTop);
+                    if (oTopAlive.IsAlive() && !iHow && oWorld.m_pGraph)
+                        oWorld.m_vpFree.push_back(pTop);
+                }
+                else
+                {
+                    pHook->m_eDo = aeHooks[h];
+                    if (iHow)
+                        oWorld.m_pGraph->GetRoot().MoveToParent(pTop);
+                    else
+                        oWorld.m_pGraph->AddNode(pTop);
+                }
+                if (oWorld.m_pGraph)
+                    oSgHandlersExpectConsistent(*oWorld.m_pGraph, oWorld.m_vpFree, sWhat.c_str());
+                if (pOther)
+                    oSgHandlersExpectConsistent(*pOther, {}, (sWhat + ", the other graph").c_str());
+                else if (!oWorld.m_pGraph && oTopAlive.IsAlive())
+                    ADD_FAILURE() << sWhat << ": the subtree went with the graph";
+                if (aeHooks[h] == oESgHook::DestroyGraph || aeHooks[h] == oESgHook::LeaveTreeAndDestroyGraph)
+                    EXPECT_EQ(oWorld.m_pGraph, nullptr) << sWhat;
+                for (oI3dGraphNode* pFree : oWorld.m_vpFree)
+                    delete pFree;
+                for (oI3dObject* pFree : oWorld.m_vpFreeObjects)
+                    delete pFree;
+                delete oWorld.m_pGraph;
+                delete pOther;
+            }
+}
+TEST(oCSceneGraphHandlers, AnAttachHookThatTakesTheNodeOutAndDestroysTheGraphEndsTheAttach)
+{
+    oSSgHookWorld oWorld;
+    oWorld.m_pGraph = new oCSceneGraph();
+    auto* pNode = new oCBasic3dGraphNode();
+    oWorld.m_pGraph->AddNode(pNode);
+    auto* pHook = new oCSgHookObject(&oWorld, false);
+    pHook->m_eDo = oESgHook::LeaveTreeAndDestroyGraph;
+    EXPECT_EQ(pNode->AttachObject(pHook), nullptr);
+    EXPECT_EQ(oWorld.m_pGraph, nullptr);
+    ASSERT_EQ(oWorld.m_vpFree.size(), 1u);
+    EXPECT_EQ(pNode->GetGraph(), nullptr);
+    EXPECT_EQ(pHook->GetNode(), pNode);
+    delete pNode; // the object with it
+}
+} // namespace
