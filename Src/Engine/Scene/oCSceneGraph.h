@@ -228,6 +228,9 @@ private:
     oCCriticalSection m_oPendingLock;
     bool m_bUpdating = false;
     oCTReentrantList<oSListener> m_vListeners;
+    // Subtree leave walks running (nested ones counted each): while one
+    // runs, a node moved inside the graph may have left it in part.
+    uint32_t m_uLeaveWalks = 0;
     oCTPooledNodeList<oSPrimitiveBatch> m_oBatches;
     // Batches taken off the list, kept for the next AddPrimitiveBatch.
     oCTNodeList<oSPrimitiveBatch, 0> m_lSpareBatches;

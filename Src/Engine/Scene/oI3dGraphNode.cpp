@@ -274,6 +274,12 @@ void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
             a_pChild->AttachSubtreeToScene();
         else if (!bInScene && a_pChild->IsInScene())
             a_pChild->DetachSubtreeFromScene();
+        // Moved by a hook out of a subtree that is leaving the graph: what
+        // left of it already comes back (that leave may end before it looks
+        // at the child again).
+        if (m_pGraph->m_uLeaveWalks != 0 &&
+            (!EnterGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive()))
+            return;
     }
     MarkDirtyNode();
     a_pChild->MarkDirtyNode();
@@ -439,6 +445,23 @@ bool oI3dGraphNode::LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
     const oCLifeGuard oGraph(a_pGraph->m_oLife);
     const oCLifeGuard oTop(a_pNode->m_oLife);
     oI3dGraphNode* const pTopParent = a_pNode->m_pParent;
+    struct oSLeaveWalkMark
+    {
+        oSLeaveWalkMark(oCSceneGraph* a_pGraph, const oCLifeGuard& a_rAlive) : m_pGraph(a_pGraph), m_rAlive(a_rAlive)
+        {
+            ++m_pGraph->m_uLeaveWalks;
+        }
+        ~oSLeaveWalkMark()
+        {
+            if (m_rAlive.IsAlive())
+                --m_pGraph->m_uLeaveWalks;
+        }
+        oSLeaveWalkMark(const oSLeaveWalkMark&) = delete;
+        oSLeaveWalkMark& operator=(const oSLeaveWalkMark&) = delete;
+        oCSceneGraph* m_pGraph;
+        const oCLifeGuard& m_rAlive;
+    };
+    const oSLeaveWalkMark oMark(a_pGraph, oGraph);
     std::deque<oSGraphWalkHeld> vStack;
     std::vector<oI3dGraphNode*> vpScratch;
     vStack.emplace_back(a_pNode);

@@ -531,6 +531,13 @@ TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandle
         {"O's hook moves N up inside A while N moves into B", false,
          [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); },
          [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderA, false},
+        {"O's hook moves N up inside A, then deletes T, while T is removed", false,
+         [](oSWorld& w)
+         {
+             w.m_pA->GetRoot().MoveToParent(w.m_pN);
+             delete w.m_pT;
+         },
+         [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); }, oEWhere::Gone, oEWhere::UnderA, false},
         {"O's hook moves T, with N, into B while N is removed from T", false,
          [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pT); }, [](oSWorld& w) { w.m_pT->RemoveChild(w.m_pN); },
          oEWhere::UnderB, oEWhere::Free, false},
