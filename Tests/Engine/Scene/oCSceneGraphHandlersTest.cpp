@@ -15,7 +15,8 @@
 namespace
 {
 // Every node under the graph's root is in the graph, every object on such a
-// node is in the graph and in exactly one of its lists, and the lists hold
+// node is in the graph and in exactly one of its lists (the one its applied
+// visibility names, which follows the wanted one), and the lists hold
 // nothing else; a free subtree (a_vpFree) holds nothing of the graph.
 void oSgHandlersExpectConsistent(oCSceneGraph& a_rGraph, const std::vector<oI3dGraphNode*>& a_vpFree,
                                  const char* a_pWhat)
@@ -33,6 +34,11 @@ void oSgHandlersExpectConsistent(oCSceneGraph& a_rGraph, const std::vector<oI3dG
             EXPECT_EQ(pObject->GetGraph(), &a_rGraph) << a_pWhat;
             EXPECT_EQ(pObject->GetNode(), pNode) << a_pWhat;
             EXPECT_TRUE(oListNodeOf<1>(pObject).IsLinked()) << a_pWhat << ": in a list of the graph";
+            const oCTNodeList<oI3dObject, 1>* pList = oListNodeOf<1>(pObject).GetList();
+            const bool bInVisible = pList == &a_rGraph.GetVisibleList(pObject->m_uVisibleList);
+            EXPECT_TRUE(bInVisible || pList == &a_rGraph.GetHiddenList()) << a_pWhat << ": a list of this graph";
+            EXPECT_EQ(pObject->m_bAppliedVisible, bInVisible) << a_pWhat << ": the list its visibility names";
+            EXPECT_EQ(pObject->m_bAppliedVisible, pObject->m_bWantedVisible) << a_pWhat;
         }
         for (oI3dGraphNode* pChild : pNode->GetChildren())
         {
