@@ -5,8 +5,8 @@
 // one of the same edits: detach or delete itself or another object, attach
 // one, add, move, remove or delete a node, add or remove listeners, destroy
 // a graph). After every edit each graph must hold exactly the objects of its
-// tree in its lists and nothing of a free subtree (checked), and nothing
-// freed may be read. Hooks run by a node's or a graph's deletion do nothing:
+// tree in its lists, each in the list its visibility names, and nothing of a
+// free subtree (checked), and nothing freed may be read. Hooks run by a node's or a graph's deletion do nothing:
 // the deletions' own walks are not what this target tries.
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -218,6 +218,16 @@ struct oSSgFuzzWorld
                     ++uObjects;
                     if (pObject->GetGraph() != pGraph || pObject->GetNode() != pNode ||
                         !oListNodeOf<1>(pObject).IsLinked())
+                        __builtin_trap();
+                    // The applied visibility is the list it is in, and
+                    // follows the wanted one at once on this thread.
+                    const bool bInVisible =
+                        oListNodeOf<1>(pObject).GetList() == &pGraph->GetVisibleList(pObject->m_uVisibleList);
+                    if (!bInVisible && oListNodeOf<1>(pObject).GetList() != &pGraph->GetHiddenList())
+                        __builtin_trap();
+                    if (pObject->m_bAppliedVisible != bInVisible ||
+                        pObject->m_bWantedVisible != pObject->ComputeWantedVisibility() ||
+                        pObject->m_bAppliedVisible != pObject->m_bWantedVisible)
                         __builtin_trap();
                 }
                 for (oI3dGraphNode* pChild : pNode->GetChildren())

@@ -243,19 +243,30 @@ bool oCSceneGraph::OnObjectDetached(oI3dObject* a_pObject)
         const oCLifeGuard oOnNode(a_pObject->GetListEntry());
         if (!CallListeners(a_pObject, false))
             return false;
-        // Detached or deleted by a listener: that left the lists already.
-        if (!oOnNode.IsAlive())
+        // Detached or deleted by a listener, or made to leave this graph
+        // (its node moved, and perhaps into another graph): that left the
+        // lists already.
+        if (!oOnNode.IsAlive() || a_pObject->m_pGraph != this)
             return true;
     }
-    if (a_pObject->m_bAppliedVisible)
+    UnlistObject(a_pObject);
+    return true;
+}
+
+void oCSceneGraph::UnlistObject(oI3dObject* a_pObject)
+{
+    // From the list it is in (the one its applied visibility names), and
+    // only from a list of this graph.
+    oCTNodeList<oI3dObject, 1>* const pList = oListNodeOf<1>(a_pObject).GetList();
+    oCTNodeList<oI3dObject, 1>& rVisible = m_oLists.m_alVisible[a_pObject->m_uVisibleList];
+    if (pList == &rVisible)
     {
-        a_pObject->m_bAppliedVisible = false;
-        oUnlinkListNode<1>(m_oLists.m_alVisible[a_pObject->m_uVisibleList], a_pObject);
+        oUnlinkListNode<1>(rVisible, a_pObject);
         m_oLists.m_bVisitOrderStale.store(true, std::memory_order_relaxed);
     }
-    else if (oListNodeOf<1>(a_pObject).IsLinked())
+    else if (pList == &m_oLists.m_lHidden)
         oUnlinkListNode<1>(m_oLists.m_lHidden, a_pObject);
-    return true;
+    a_pObject->m_bAppliedVisible = false;
 }
 
 void oCSceneGraph::MoveObject(oI3dObject* a_pObject, bool a_bVisible)

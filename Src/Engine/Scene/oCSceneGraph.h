@@ -210,9 +210,12 @@ private:
     // hook made leave, or join by a nested attach, already). False when a listener destroyed the graph (the tree and the
     // object went with it).
     [[nodiscard]] bool OnObjectAttached(oI3dObject* a_pObject);
-    // Listeners, then the object leaves its list. False when a listener
-    // destroyed the graph.
+    // Listeners, then the object leaves its list, unless a listener
+    // finished its leaving (detached or deleted it, or made it leave this
+    // graph). False when a listener destroyed the graph.
     [[nodiscard]] bool OnObjectDetached(oI3dObject* a_pObject);
+    // The object leaves the list of this graph it is in (none: nothing).
+    void UnlistObject(oI3dObject* a_pObject);
     // False when a listener destroyed the graph.
     [[nodiscard]] bool CallListeners(oI3dObject* a_pObject, bool a_bAttached);
     void AppendPending(oI3dGraphNode* a_pNode);
@@ -225,6 +228,9 @@ private:
     oCCriticalSection m_oPendingLock;
     bool m_bUpdating = false;
     oCTReentrantList<oSListener> m_vListeners;
+    // Subtree leave walks running (nested ones counted each): while one
+    // runs, a node moved inside the graph may have left it in part.
+    uint32_t m_uLeaveWalks = 0;
     oCTPooledNodeList<oSPrimitiveBatch> m_oBatches;
     // Batches taken off the list, kept for the next AddPrimitiveBatch.
     oCTNodeList<oSPrimitiveBatch, 0> m_lSpareBatches;

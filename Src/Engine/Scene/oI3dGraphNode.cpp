@@ -274,6 +274,12 @@ void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
             a_pChild->AttachSubtreeToScene();
         else if (!bInScene && a_pChild->IsInScene())
             a_pChild->DetachSubtreeFromScene();
+        // Moved by a hook out of a subtree that is leaving the graph: what
+        // left of it already comes back (that leave may end before it looks
+        // at the child again).
+        if (m_pGraph->m_uLeaveWalks != 0 &&
+            (!EnterGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive()))
+            return;
     }
     MarkDirtyNode();
     a_pChild->MarkDirtyNode();
@@ -286,14 +292,15 @@ void oI3dGraphNode::RemoveChild(oI3dGraphNode* a_pChild)
     assert(a_pChild && a_pChild->m_pParent == this);
     OnTreeEdit();
     a_pChild->OnTreeEdit();
-    if (m_pGraph)
+    const oCLifeGuard oThis(m_oLife);
+    const oCLifeGuard oChild(a_pChild->m_oLife);
+    // Again when a hook moved this node, the child with it, into another
+    // graph while the child left.
+    while (oCSceneGraph* const pGraph = a_pChild->m_pGraph)
     {
-        const oCLifeGuard oThis(m_oLife);
-        const oCLifeGuard oChild(a_pChild->m_oLife);
         // A hook that deleted either node, or moved the child away, ended
         // this removal.
-        if (!LeaveGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive() ||
-            a_pChild->m_pParent != this)
+        if (!LeaveGraph(a_pChild, pGraph) || !oThis.IsAlive() || !oChild.IsAlive() || a_pChild->m_pParent != this)
             return;
     }
     ClearUpdateState(a_pChild);
@@ -395,18 +402,17 @@ bool oI3dGraphNode::EnterGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
         vStack.pop_back();
         if (!bHeld || !pAt->m_pParent || pAt->m_pParent->m_pGraph != a_pGraph)
             continue;
-        if (pAt->m_pGraph == a_pGraph)
+        // One in already (its own edit, or a leave that stopped half way
+        // after its objects left) keeps its state; its objects and what lies
+        // below may not be in.
+        if (pAt->m_pGraph != a_pGraph)
         {
-            // In already (its own edit, or a leave that stopped half way):
-            // what lies below may not be.
-            oHoldChildrenOf(pAt, vStack, vpScratch);
-            continue;
+            pAt->m_pGraph = a_pGraph;
+            const bool bInScene = pAt->IsEnabled() && pAt->m_pParent->IsInScene();
+            pAt->m_uFlags =
+                static_cast<uint8_t>(bInScene ? (pAt->m_uFlags | FlagInScene) : (pAt->m_uFlags & ~FlagInScene));
+            pAt->MarkDirty();
         }
-        pAt->m_pGraph = a_pGraph;
-        const bool bInScene = pAt->IsEnabled() && pAt->m_pParent->IsInScene();
-        pAt->m_uFlags =
-            static_cast<uint8_t>(bInScene ? (pAt->m_uFlags | FlagInScene) : (pAt->m_uFlags & ~FlagInScene));
-        pAt->MarkDirty();
         // Objects attached meanwhile enter by their own attach; one detached
         // is passed over, and the walk ends with the node.
         const bool bNodeAlive = oWalkLinkedElements(
@@ -439,6 +445,23 @@ bool oI3dGraphNode::LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
     const oCLifeGuard oGraph(a_pGraph->m_oLife);
     const oCLifeGuard oTop(a_pNode->m_oLife);
     oI3dGraphNode* const pTopParent = a_pNode->m_pParent;
+    struct oSLeaveWalkMark
+    {
+        oSLeaveWalkMark(oCSceneGraph* a_pGraph, const oCLifeGuard& a_rAlive) : m_pGraph(a_pGraph), m_rAlive(a_rAlive)
+        {
+            ++m_pGraph->m_uLeaveWalks;
+        }
+        ~oSLeaveWalkMark()
+        {
+            if (m_rAlive.IsAlive())
+                --m_pGraph->m_uLeaveWalks;
+        }
+        oSLeaveWalkMark(const oSLeaveWalkMark&) = delete;
+        oSLeaveWalkMark& operator=(const oSLeaveWalkMark&) = delete;
+        oCSceneGraph* m_pGraph;
+        const oCLifeGuard& m_rAlive;
+    };
+    const oSLeaveWalkMark oMark(a_pGraph, oGraph);
     std::deque<oSGraphWalkHeld> vStack;
     std::vector<oI3dGraphNode*> vpScratch;
     vStack.emplace_back(a_pNode);
@@ -461,11 +484,10 @@ bool oI3dGraphNode::LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
         }
         if (!oIsInSubtreeOf(pAt, a_pNode))
         {
-            // Moved out of the subtree inside the graph: what left below it
-            // comes back.
-            const bool bOpened = rHeld.m_bOpened;
+            // Moved out of the subtree inside the graph: what left of it or
+            // below it comes back.
             vStack.pop_back();
-            if (bOpened && !EnterGraph(pAt, a_pGraph))
+            if (!EnterGraph(pAt, a_pGraph))
                 return false;
             continue;
         }
@@ -489,15 +511,29 @@ bool oI3dGraphNode::LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
             bObjectsIn = bObjectsIn || pObject->m_pGraph == a_pGraph;
         if (bObjectsIn)
         {
+            // The object's leaving holds while its node is in the graph and
+            // in the subtree, and the subtree where it was.
+            const auto fnLeaving = [&](const oI3dObject& a_rObject)
+            {
+                return oGraph.IsAlive() && oTop.IsAlive() && a_pNode->m_pParent == pTopParent &&
+                       pAt->m_pGraph == a_pGraph && oIsInSubtreeOf(pAt, a_pNode) && a_rObject.m_pGraph == a_pGraph;
+            };
             const bool bNodeAlive = oWalkLinkedElements(
                 pAt->m_lObjects, pAt->m_oLife,
                 [&](oI3dObject& a_rObject)
                 {
-                    if (!oGraph.IsAlive() || pAt->m_pGraph != a_pGraph || a_rObject.m_pGraph != a_pGraph)
+                    if (!fnLeaving(a_rObject))
                         return;
                     const oCLifeGuard oPlace(a_rObject.GetListEntry());
-                    if (!a_pGraph->OnObjectDetached(&a_rObject) || !oPlace.IsAlive())
+                    if (!a_pGraph->CallListeners(&a_rObject, false))
                         return;
+                    // A listener that detached or deleted it, or made it
+                    // leave, finished its leaving; one that moved its node
+                    // out of the leaving subtree (or back into the graph)
+                    // ended it.
+                    if (!oPlace.IsAlive() || !fnLeaving(a_rObject))
+                        return;
+                    a_pGraph->UnlistObject(&a_rObject);
                     a_rObject.OnDetachFromGraph();
                 });
             if (!oGraph.IsAlive())
@@ -575,12 +611,15 @@ oI3dObject* oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
 {
     assert(a_pObject && a_pObject->m_pNode == this);
     const oCLifeGuard oPlace(a_pObject->m_oListEntry);
-    if (m_pGraph)
+    // The object leaves the graph it is in; a listener that moved the node
+    // into another graph meanwhile made it join that one, which it leaves
+    // next.
+    while (oCSceneGraph* const pGraph = a_pObject->m_pGraph)
     {
-        if (!m_pGraph->OnObjectDetached(a_pObject) || !oPlace.IsAlive())
+        if (!pGraph->OnObjectDetached(a_pObject) || !oPlace.IsAlive())
             return nullptr;
         // Still told by the graph unless a hook made it leave meanwhile.
-        if (a_pObject->m_pGraph)
+        if (a_pObject->m_pGraph == pGraph)
         {
             a_pObject->OnDetachFromGraph();
             if (!oPlace.IsAlive())

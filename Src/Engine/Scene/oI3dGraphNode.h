@@ -107,6 +107,8 @@ public:
     // The same for a child that may have a parent or another graph.
     void MoveToParent(oI3dGraphNode* a_pChild);
     // The child's subtree leaves the graph and gets state -1; it is unlinked.
+    // A hook that took this node, the child with it, into another graph
+    // meanwhile makes the child leave that graph too.
     void RemoveChild(oI3dGraphNode* a_pChild);
     bool RemoveFromParent();
     // Removes every descendant, bottom-up, without deleting them.

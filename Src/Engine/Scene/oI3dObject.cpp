@@ -8,9 +8,11 @@ oMETA_CLASS_DEFINE_ABSTRACT(oI3dObject, 5884, oCNullClass, oEMetaRoute::Virtual)
 oI3dObject::~oI3dObject()
 {
     // Deleted while attached: leave the node (and its graph) first, so that
-    // no list keeps a freed object.
+    // no list keeps a freed object. Again while a listener ended the detach
+    // early (it destroyed another graph after moving the node into this
+    // one's, say) and left the object on its node.
     m_bDeleting = true;
-    if (m_pNode)
+    while (m_pNode)
         (void)m_pNode->DetachObject(this);
 }
 

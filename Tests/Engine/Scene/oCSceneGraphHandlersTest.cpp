@@ -15,7 +15,8 @@
 namespace
 {
 // Every node under the graph's root is in the graph, every object on such a
-// node is in the graph and in exactly one of its lists, and the lists hold
+// node is in the graph and in exactly one of its lists (the one its applied
+// visibility names, which follows the wanted one), and the lists hold
 // nothing else; a free subtree (a_vpFree) holds nothing of the graph.
 void oSgHandlersExpectConsistent(oCSceneGraph& a_rGraph, const std::vector<oI3dGraphNode*>& a_vpFree,
                                  const char* a_pWhat)
@@ -33,6 +34,11 @@ void oSgHandlersExpectConsistent(oCSceneGraph& a_rGraph, const std::vector<oI3dG
             EXPECT_EQ(pObject->GetGraph(), &a_rGraph) << a_pWhat;
             EXPECT_EQ(pObject->GetNode(), pNode) << a_pWhat;
             EXPECT_TRUE(oListNodeOf<1>(pObject).IsLinked()) << a_pWhat << ": in a list of the graph";
+            const oCTNodeList<oI3dObject, 1>* pList = oListNodeOf<1>(pObject).GetList();
+            const bool bInVisible = pList == &a_rGraph.GetVisibleList(pObject->m_uVisibleList);
+            EXPECT_TRUE(bInVisible || pList == &a_rGraph.GetHiddenList()) << a_pWhat << ": a list of this graph";
+            EXPECT_EQ(pObject->m_bAppliedVisible, bInVisible) << a_pWhat << ": the list its visibility names";
+            EXPECT_EQ(pObject->m_bAppliedVisible, pObject->m_bWantedVisible) << a_pWhat;
         }
         for (oI3dGraphNode* pChild : pNode->GetChildren())
         {
@@ -447,5 +453,164 @@ TEST(oCSceneGraphHandlers, AnAttachHookThatTakesTheNodeOutAndDestroysTheGraphEnd
     EXPECT_EQ(pNode->GetGraph(), nullptr);
     EXPECT_EQ(pHook->GetNode(), pNode);
     delete pNode; // the object with it
+}
+// --- a node moved, or a graph destroyed, while an object leaves with it
+
+// An object that runs its leave action (if any) once, as it leaves a graph.
+class oCSgOnLeaveObject : public oI3dObject
+{
+public:
+    void OnDetachFromGraph() override
+    {
+        oI3dObject::OnDetachFromGraph();
+        std::function<void()> fnAct;
+        fnAct.swap(m_fnOnLeave);
+        if (fnAct)
+            fnAct();
+    }
+    std::function<void()> m_fnOnLeave;
+};
+
+// A listener that runs its action once, at the first leave it hears.
+struct oSSgOnLeaveListener
+{
+    static void Hear(void* a_pReceiver, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSSgOnLeaveListener*>(a_pReceiver);
+        if (a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        std::function<void()> fnAct;
+        fnAct.swap(pThis->m_fnAct);
+        fnAct();
+    }
+    std::function<void()> m_fnAct;
+};
+
+TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandlersMoveMeanwhile)
+{
+    // Two graphs A and B; in A, T below the root and N below T; N carries
+    // O. The case's handler acts once while the case's edit runs; then both
+    // graphs must list exactly their trees' objects, a free node nothing.
+    struct oSWorld
+    {
+        oCSceneGraph* m_pA = new oCSceneGraph();
+        oCSceneGraph* m_pB = new oCSceneGraph();
+        oCBasic3dGraphNode* m_pT = new oCBasic3dGraphNode();
+        oCBasic3dGraphNode* m_pN = new oCBasic3dGraphNode();
+        oCSgOnLeaveObject* m_pO = new oCSgOnLeaveObject();
+        oSSgOnLeaveListener m_oListener;
+    };
+    enum class oEWhere
+    {
+        UnderA, // below A's root
+        UnderB, // below B's root
+        UnderT, // N still below T
+        Free,   // out of every tree
+        Gone,   // T deleted with A
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bByListener; // else O's leave hook acts
+        std::function<void(oSWorld&)> m_fnAct;
+        std::function<void(oSWorld&)> m_fnEdit;
+        oEWhere m_eT; // where T ends
+        oEWhere m_eN; // where N ends
+        bool m_bODeleted;
+    };
+    const oSCase aCases[] = {
+        {"a listener moves N into B while T is removed", true,
+         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); },
+         oEWhere::Free, oEWhere::UnderB, false},
+        {"a listener moves N into B while N moves into B", true,
+         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); },
+         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderB, false},
+        {"a listener moves N up inside A while T is removed", true,
+         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); },
+         oEWhere::Free, oEWhere::UnderA, false},
+        {"O's hook moves N up inside A while T is removed", false,
+         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); },
+         oEWhere::Free, oEWhere::UnderA, false},
+        {"O's hook moves N up inside A while N is removed from T", false,
+         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pT->RemoveChild(w.m_pN); },
+         oEWhere::UnderA, oEWhere::UnderA, false},
+        {"O's hook moves N up inside A while N moves into B", false,
+         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); },
+         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderA, false},
+        {"O's hook moves N up inside A, then deletes T, while T is removed", false,
+         [](oSWorld& w)
+         {
+             w.m_pA->GetRoot().MoveToParent(w.m_pN);
+             delete w.m_pT;
+         },
+         [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); }, oEWhere::Gone, oEWhere::UnderA, false},
+        {"O's hook moves T, with N, into B while N is removed from T", false,
+         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pT); }, [](oSWorld& w) { w.m_pT->RemoveChild(w.m_pN); },
+         oEWhere::UnderB, oEWhere::Free, false},
+        {"a listener moves N into B, then destroys A, while O is deleted", true,
+         [](oSWorld& w)
+         {
+             w.m_pB->GetRoot().MoveToParent(w.m_pN);
+             delete w.m_pA;
+             w.m_pA = nullptr;
+         },
+         [](oSWorld& w) { delete w.m_pO; }, oEWhere::Gone, oEWhere::UnderB, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSWorld w;
+        const oCLifeGuard oTAlive(w.m_pT->GetLifeAnchor());
+        w.m_pA->AddNode(w.m_pT);
+        w.m_pT->AddChild(w.m_pN);
+        w.m_pN->AttachObject(w.m_pO);
+        if (rCase.m_bByListener)
+        {
+            w.m_oListener.m_fnAct = [&w, &rCase] { rCase.m_fnAct(w); };
+            w.m_pA->AddListener(&w.m_oListener, &oSSgOnLeaveListener::Hear);
+        }
+        else
+            w.m_pO->m_fnOnLeave = [&w, &rCase] { rCase.m_fnAct(w); };
+        rCase.m_fnEdit(w);
+
+        const char* pWhat = rCase.m_pName;
+        std::vector<oI3dGraphNode*> vpFree;
+        if (rCase.m_eT == oEWhere::Free)
+            vpFree.push_back(w.m_pT);
+        if (rCase.m_eN == oEWhere::Free)
+            vpFree.push_back(w.m_pN);
+        if (w.m_pA)
+            oSgHandlersExpectConsistent(*w.m_pA, vpFree, pWhat);
+        oSgHandlersExpectConsistent(*w.m_pB, vpFree, pWhat);
+        EXPECT_EQ(oTAlive.IsAlive(), rCase.m_eT != oEWhere::Gone) << pWhat;
+        const auto fnParentOf = [&w](oEWhere a_eWhere) -> oI3dGraphNode*
+        {
+            switch (a_eWhere)
+            {
+            case oEWhere::UnderA:
+                return w.m_pA ? &w.m_pA->GetRoot() : nullptr;
+            case oEWhere::UnderB:
+                return &w.m_pB->GetRoot();
+            case oEWhere::UnderT:
+                return w.m_pT;
+            default:
+                return nullptr;
+            }
+        };
+        if (oTAlive.IsAlive())
+            EXPECT_EQ(w.m_pT->GetParent(), fnParentOf(rCase.m_eT)) << pWhat << ": T";
+        EXPECT_EQ(w.m_pN->GetParent(), fnParentOf(rCase.m_eN)) << pWhat << ": N";
+        if (!rCase.m_bODeleted)
+        {
+            EXPECT_EQ(w.m_pO->GetNode(), w.m_pN) << pWhat;
+            EXPECT_EQ(w.m_pO->GetGraph(), w.m_pN->GetGraph()) << pWhat;
+        }
+        else
+            EXPECT_TRUE(w.m_pN->GetObjects().IsEmpty()) << pWhat;
+        // What is left: free nodes, then the graphs with their trees.
+        for (oI3dGraphNode* pFree : vpFree)
+            delete pFree;
+        delete w.m_pA;
+        delete w.m_pB;
+    }
 }
 } // namespace
