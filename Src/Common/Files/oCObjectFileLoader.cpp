@@ -11,7 +11,10 @@ bool oCObjectFileLoader::Process(oISerializable* a_pRoot, const char* a_pName)
         FailLoad();
         return false;
     }
-    RunPostLoad();
+    // A hook that destroyed the loader ends the load here: nothing of it is
+    // touched again.
+    if (!RunPostLoad())
+        return false;
     return FinishLoad();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Kernel/Text/oCTString.h"
 #include "Kernel/Memory/oIBase.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
@@ -51,10 +52,13 @@ private:
     // load's, is harmless): the object's entry in the object table of the
     // load that created it, and the stamp of the last load that listed it
     // for OnPostLoad (0: none). A copy of an object starts without them.
+    // The anchor ends with the object: the post-load pass passes over an
+    // object a hook destroyed (or built again in its storage).
     struct oSLoadMarks
     {
         std::uint32_t m_uTableEntry = UINT32_MAX;
         std::uint32_t m_uPostLoadStamp = 0;
+        oCLifeAnchor m_oLife;
 
         oSLoadMarks() = default;
         oSLoadMarks(const oSLoadMarks&) {}

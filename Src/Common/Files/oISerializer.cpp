@@ -5,6 +5,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 
 #include <atomic>
 #include <vector>
@@ -64,14 +65,22 @@ bool oISerializer::CheckClassAgainstEntry(oISerializable* a_pObject, uint32_t a_
     return true;
 }
 
-void oISerializer::RunPostLoad()
+bool oISerializer::RunPostLoad()
 {
-    if (m_pRoot && m_pRoot->NeedsPostLoad())
-        m_pRoot->OnPostLoad(*this);
     // Each object is listed once (NotePostLoad), so every object gets the
-    // hook once per load, those of the object table included.
+    // hook once per load, those of the object table included. Every object
+    // is guarded before the root's hook runs: that one may destroy listed
+    // objects too.
+    std::vector<oISerializable*> vpObjects;
+    vpObjects.reserve(size_t(m_vpPostLoad.Count()) + 1);
+    if (m_pRoot && m_pRoot->NeedsPostLoad())
+        vpObjects.push_back(m_pRoot);
     for (uint32_t i = 0; i < m_vpPostLoad.Count(); ++i)
-        m_vpPostLoad[i]->OnPostLoad(*this);
+        vpObjects.push_back(m_vpPostLoad[i]);
+    return oWalkLifeGuarded(
+        vpObjects.data(), uint32_t(vpObjects.size()), m_oLife,
+        [](oISerializable& a_rObject) -> const oCLifeAnchor& { return a_rObject.m_oLoadMarks.m_oLife; },
+        [this](oISerializable& a_rObject) { a_rObject.OnPostLoad(*this); });
 }
 
 void oISerializer::DestroyAdoptedObjects()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Serialize/oISerializerPostLoad.h"
 #include "Kernel/Serialize/oSClassInfo.h"
 #include "Kernel/Text/oCTString.h"
@@ -289,8 +290,13 @@ protected:
     // Appends the class chain of a_pClass (each id once).
     void AddClassChain(oIMetaClass* a_pClass);
     // Runs OnPostLoad once on the root (when it needs it) and on every object
-    // of the post-load list, in list order.
-    void RunPostLoad();
+    // of the post-load list, in list order. A hook may destroy other objects
+    // of the load (one not reached yet is passed over, also when another was
+    // built in its storage) or the serializer: then the pass ends at once and
+    // the answer is false (touch nothing of the serializer). Hooks cannot list
+    // objects (the post-load view does not), so the pass is over the list as
+    // it stood when the pass began.
+    [[nodiscard]] bool RunPostLoad();
     // The end of every load: adopted objects destroyed, the object table and
     // the post-load list emptied.
     void EndLoad();
@@ -375,6 +381,8 @@ protected:
     // This load's stamp on the objects it lists (0 until it lists one).
     uint32_t m_uPostLoadStamp = 0;
     oCTVector<oISerializable*> m_vpAdopted;
+    // Ends with the serializer: a post-load hook that destroys it ends the pass.
+    oCLifeAnchor m_oLife;
     uint32_t m_uByteBlockRead = 0;
     uint32_t m_uOptionCounter = 0;
     bool m_abOptions[3] = {true, true, false};

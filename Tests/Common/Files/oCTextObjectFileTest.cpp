@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
+#include <vector>
 #include <limits>
 
 namespace
@@ -164,6 +166,186 @@ TEST(oCTextObjectFileTest, PostLoadRunsOncePerLoadForAnObjectReadTwiceAndByANest
     EXPECT_EQ(3, oLoaded.m_oProbe.m_iValue);
     EXPECT_EQ(4, oLoaded.m_oProbe.m_iPostLoads); // the nested load's and the outer one's
     EXPECT_TRUE(oLoaded.m_oProbe.m_bListed);
+}
+
+// What a post-load hook of the table below does, once (the next hook it
+// reaches, nested loads included, does nothing).
+enum class oEPostLoadDeed
+{
+    Nothing,
+    DestroySelf,
+    DestroyNext,
+    RebuildNext, // destroys the next child and builds another in its storage
+    DestroyLoader,
+    NestedLoad, // loads another crowd from the same text
+};
+
+class oCPostLoadCrowd;
+
+// A child read inline that logs its hook and, when it is the actor, acts.
+class oCPostLoadDoer : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCPostLoadDoer);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override { return a_rSerializer.SerializeInt32(&m_iId, "m_iId"); }
+    bool NeedsPostLoad() const override { return true; }
+    void OnPostLoad(oISerializerPostLoad&) override;
+
+    std::int32_t m_iId = 0;
+    oCPostLoadCrowd* m_pCrowd = nullptr;
+};
+
+// A root owning children built by its constructor; its own hook logs -1 and
+// acts when the actor is -1 (its next child is the first).
+class oCPostLoadCrowd : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCPostLoadCrowd);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    static constexpr int Children = 4;
+    oCPostLoadCrowd()
+    {
+        for (int i = 0; i < Children; ++i)
+        {
+            m_apChildren[i] = new oCPostLoadDoer;
+            m_apChildren[i]->m_iId = i;
+            m_apChildren[i]->m_pCrowd = this;
+        }
+    }
+    oCPostLoadCrowd(const oCPostLoadCrowd&) = delete;
+    ~oCPostLoadCrowd() override
+    {
+        for (oCPostLoadDoer* pChild : m_apChildren)
+            delete pChild;
+    }
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        for (oCPostLoadDoer* pChild : m_apChildren)
+            if (pChild && !a_rSerializer.SerializeObject(pChild, "m_oChild"))
+                return false;
+        return true;
+    }
+    bool NeedsPostLoad() const override { return true; }
+    void OnPostLoad(oISerializerPostLoad&) override
+    {
+        s_viCalled.push_back(-1);
+        if (s_iActor == -1)
+            Act(-1);
+    }
+
+    // The deed of the child at a_iAt (-1: the root).
+    void Act(int a_iAt)
+    {
+        const oEPostLoadDeed eDeed = s_eDeed;
+        s_eDeed = oEPostLoadDeed::Nothing;
+        const int iNext = a_iAt + 1;
+        switch (eDeed)
+        {
+        case oEPostLoadDeed::Nothing:
+            break;
+        case oEPostLoadDeed::DestroySelf:
+            delete m_apChildren[a_iAt];
+            m_apChildren[a_iAt] = nullptr;
+            break;
+        case oEPostLoadDeed::DestroyNext:
+            delete m_apChildren[iNext];
+            m_apChildren[iNext] = nullptr;
+            break;
+        case oEPostLoadDeed::RebuildNext:
+        {
+            oCPostLoadDoer* pNext = m_apChildren[iNext];
+            pNext->~oCPostLoadDoer();
+            ::new (pNext) oCPostLoadDoer;
+            pNext->m_iId = 20 + iNext;
+            pNext->m_pCrowd = this;
+            break;
+        }
+        case oEPostLoadDeed::DestroyLoader:
+            delete s_pLoader;
+            s_pLoader = nullptr;
+            break;
+        case oEPostLoadDeed::NestedLoad:
+        {
+            oCPostLoadCrowd oInner;
+            s_bNestedLoaded = oLoadText(*s_pText, &oInner);
+            break;
+        }
+        }
+    }
+
+    oCPostLoadDoer* m_apChildren[Children] = {};
+    static inline std::vector<int> s_viCalled;
+    static inline int s_iActor = 0;
+    static inline oEPostLoadDeed s_eDeed = oEPostLoadDeed::Nothing;
+    static inline oCTextLoader* s_pLoader = nullptr;
+    static inline const std::string* s_pText = nullptr;
+    static inline bool s_bNestedLoaded = false;
+};
+
+void oCPostLoadDoer::OnPostLoad(oISerializerPostLoad&)
+{
+    oCPostLoadCrowd::s_viCalled.push_back(m_iId);
+    if (m_iId == oCPostLoadCrowd::s_iActor)
+        m_pCrowd->Act(m_iId);
+}
+
+oMETA_CLASS_DEFINE_CONCRETE(oCPostLoadDoer, 0x7E5A0214, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCPostLoadCrowd, 0x7E5A0215, oISerializable, oEMetaRoute::Virtual)
+
+// The hooks of a load run in list order while they destroy objects of the
+// load (one not reached is passed over, and so is one built again in its
+// storage), the loader (the load ends, failed) or run a load of their own.
+TEST(oCTextObjectFileTest, PostLoadPassSurvivesHooksThatDestroyWhatItWalks)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iActor;
+        oEPostLoadDeed m_eDeed;
+        std::vector<int> m_viCalled;
+        bool m_bLoaded;
+    };
+    using D = oEPostLoadDeed;
+    const oSCase aCases[] = {
+        {"nothing", 1, D::Nothing, {-1, 0, 1, 2, 3}, true},
+        {"a child destroys itself", 1, D::DestroySelf, {-1, 0, 1, 2, 3}, true},
+        {"a child destroys the next", 1, D::DestroyNext, {-1, 0, 1, 3}, true},
+        {"the root destroys the first child", -1, D::DestroyNext, {-1, 1, 2, 3}, true},
+        {"the last child destroys itself", 3, D::DestroySelf, {-1, 0, 1, 2, 3}, true},
+        {"a child rebuilds the next in its storage", 1, D::RebuildNext, {-1, 0, 1, 3}, true},
+        {"a child destroys the loader", 1, D::DestroyLoader, {-1, 0, 1}, false},
+        {"the root destroys the loader", -1, D::DestroyLoader, {-1}, false},
+        {"a child runs a load of its own", 1, D::NestedLoad, {-1, 0, 1, -1, 0, 1, 2, 3, 2, 3}, true},
+    };
+    std::string sText;
+    {
+        oCPostLoadCrowd oSaved;
+        sText = oSaveText(&oSaved);
+    }
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCPostLoadCrowd::s_viCalled.clear();
+        oCPostLoadCrowd::s_iActor = rCase.m_iActor;
+        oCPostLoadCrowd::s_eDeed = rCase.m_eDeed;
+        oCPostLoadCrowd::s_pText = &sText;
+        oCPostLoadCrowd::s_bNestedLoaded = false;
+        oCMemoryTextStream oStream;
+        oStream.Text.Assign(oSStringRef(sText.data(), uint32_t(sText.size()), false, true));
+        oCPostLoadCrowd oLoaded;
+        oCPostLoadCrowd::s_pLoader = new oCTextLoader;
+        const bool bLoaded = oCPostLoadCrowd::s_pLoader->ReadHeader(oStream) &&
+                             oCPostLoadCrowd::s_pLoader->Process(&oLoaded, "Object");
+        delete oCPostLoadCrowd::s_pLoader;
+        oCPostLoadCrowd::s_pLoader = nullptr;
+        EXPECT_EQ(rCase.m_bLoaded, bLoaded);
+        EXPECT_EQ(rCase.m_viCalled, oCPostLoadCrowd::s_viCalled);
+        EXPECT_EQ(rCase.m_eDeed == D::NestedLoad, oCPostLoadCrowd::s_bNestedLoaded);
+    }
+    oCPostLoadCrowd::s_pText = nullptr;
 }
 
 TEST(oCTextObjectFileTest, CookedFlagIsWrittenAndReadBack)
