@@ -3,19 +3,33 @@
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oFileSystem.h"
 #include "Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 #include "Engine/Application/oProgress.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Resources/oILibrary.h"
 
 #include <limits>
+#include <vector>
 #include <string>
 
-// Registers a batch in the manager's open batches for its lifetime.
+// Registers a batch in the manager's open batches for its lifetime. When a
+// call out destroyed the manager meanwhile, the records the batch dropped
+// (out of the loaded list, so not destroyed with the manager) go here.
 class oSLevelManager::oCBatchScope
 {
 public:
-    explicit oCBatchScope(oSLevelManager& a_rManager) : m_rManager(a_rManager) { m_rManager.m_vpOpenBatches.Add(&m_oBatch); }
-    ~oCBatchScope() { m_rManager.m_vpOpenBatches.Remove(&m_oBatch); }
+    explicit oCBatchScope(oSLevelManager& a_rManager) : m_oBatch(a_rManager.m_oLife), m_rManager(a_rManager)
+    {
+        m_rManager.m_vpOpenBatches.Add(&m_oBatch);
+    }
+    ~oCBatchScope()
+    {
+        if (m_oBatch.ManagerAlive())
+            m_rManager.m_vpOpenBatches.Remove(&m_oBatch);
+        else
+            for (oSLoadedLevel* pRecord : m_oBatch.m_vpDropped)
+                delete pRecord;
+    }
     oCBatchScope(const oCBatchScope&) = delete;
     oCBatchScope& operator=(const oCBatchScope&) = delete;
 
@@ -188,21 +202,38 @@ bool oSLevelManager::CreateLevelEntry(const oCResourceRef& a_rKey, oSLoadedLevel
             return false;
     }
     a_rBatch.m_vpVisited.Add(pRecord);
+    // A record read here is in no list of the manager yet: when a call out
+    // destroys the manager it goes here.
+    const auto fnGone = [&] {
+        if (!bFound)
+            delete pRecord;
+        return false;
+    };
     bool bOk = true;
     bool bDependenciesTaken = false;
     if (a_bWithLinks)
     {
         bDependenciesTaken = true;
-        if (!LoadDependencies(pRecord, a_rBatch) && !m_bTolerant)
+        const bool bDependencies = LoadDependencies(pRecord, a_rBatch);
+        if (!a_rBatch.ManagerAlive())
+            return fnGone();
+        if (!bDependencies && !m_bTolerant)
             bOk = false;
     }
-    if (bOk && !LoadSubLevels(pRecord, a_bActivated, a_rBatch) && !m_bTolerant)
+    if (bOk)
     {
-        ReleaseSubLevels(pRecord, a_bActivated, a_rBatch);
-        bOk = false;
+        const bool bSubLevels = LoadSubLevels(pRecord, a_bActivated, a_rBatch);
+        if (!a_rBatch.ManagerAlive())
+            return fnGone();
+        if (!bSubLevels && !m_bTolerant)
+        {
+            if (!ReleaseSubLevels(pRecord, a_bActivated, a_rBatch))
+                return fnGone();
+            bOk = false;
+        }
     }
-    if (!bOk && bDependenciesTaken)
-        ReleaseDependencies(pRecord, a_rBatch);
+    if (!bOk && bDependenciesTaken && !ReleaseDependencies(pRecord, a_rBatch))
+        return fnGone();
     a_rBatch.m_vpVisited.Remove(pRecord);
     if (!bOk)
     {
@@ -246,9 +277,16 @@ bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_r
             }
         }
         a_rBatch.m_vpVisited.Add(pLinked);
-        if (!LoadSubLevels(pLinked, false, a_rBatch) && !m_bTolerant)
+        const bool bSubLevels = LoadSubLevels(pLinked, false, a_rBatch);
+        if (!a_rBatch.ManagerAlive() || (!bSubLevels && !m_bTolerant && !ReleaseSubLevels(pLinked, false, a_rBatch)))
         {
-            ReleaseSubLevels(pLinked, false, a_rBatch);
+            // The manager went: a record read here goes too.
+            if (bCreated)
+                delete pLinked;
+            return false;
+        }
+        if (!bSubLevels && !m_bTolerant)
+        {
             a_rBatch.m_vpVisited.Remove(pLinked);
             if (bCreated)
                 DestroyRecord(pLinked);
@@ -276,6 +314,8 @@ bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, 
         oSLoadedLevel* pLinked = nullptr;
         if (!CreateLevelEntry(rLink.m_oRef, pLinked, true, a_bActivated, a_rBatch))
         {
+            if (!a_rBatch.ManagerAlive())
+                return false;
             bAllOk = false;
             continue;
         }
@@ -286,29 +326,31 @@ bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, 
     return bAllOk;
 }
 
-void oSLevelManager::ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
+bool oSLevelManager::ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
 {
     if (a_rBatch.m_vpReleasing.Find(a_pRecord)
         || !a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::DependenciesReleased, oSLoadBatch::DependenciesTaken))
-        return;
+        return true;
     a_rBatch.m_vpReleasing.Add(a_pRecord);
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vDependencies)
     {
         oSLoadedLevel* pLinked = FindLevel(rLink.m_oRef);
         if (!pLinked || pLinked->m_iDependencyCount <= 0)
             continue;
-        if (--pLinked->m_iDependencyCount == 0 && pLinked->IsUnheld())
-            Drop(pLinked, a_rBatch);
-        ReleaseSubLevels(pLinked, false, a_rBatch);
+        if (--pLinked->m_iDependencyCount == 0 && pLinked->IsUnheld() && !Drop(pLinked, a_rBatch))
+            return false;
+        if (!ReleaseSubLevels(pLinked, false, a_rBatch))
+            return false;
     }
     a_rBatch.m_vpReleasing.Remove(a_pRecord);
+    return true;
 }
 
-void oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch)
+bool oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch)
 {
     if (a_rBatch.m_vpReleasing.Find(a_pRecord)
         || !a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::SubLevelsReleased, oSLoadBatch::SubLevelsTaken))
-        return;
+        return true;
     a_rBatch.m_vpReleasing.Add(a_pRecord);
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vSubLevels)
     {
@@ -318,16 +360,19 @@ void oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivate
         --pLinked->m_iSubLevelCount;
         if (a_bActivated && pLinked->m_iActivatedSubLevelCount > 0)
             --pLinked->m_iActivatedSubLevelCount;
-        if (pLinked->IsUnheld())
-            Drop(pLinked, a_rBatch);
-        ReleaseDependencies(pLinked, a_rBatch);
-        ReleaseSubLevels(pLinked, a_bActivated, a_rBatch);
+        if (pLinked->IsUnheld() && !Drop(pLinked, a_rBatch))
+            return false;
+        if (!ReleaseDependencies(pLinked, a_rBatch) || !ReleaseSubLevels(pLinked, a_bActivated, a_rBatch))
+            return false;
     }
     a_rBatch.m_vpReleasing.Remove(a_pRecord);
+    return true;
 }
 
-void oSLevelManager::Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
+bool oSLevelManager::Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
 {
+    // Its explicit loads held by a walk (SetLevelSet) end here.
+    a_pRecord->m_oHeld.Invalidate();
     ++m_iDropDepth;
     // A callback may take out others (not called then) or add some (called
     // from the next drop on).
@@ -336,7 +381,7 @@ void oSLevelManager::Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
     if (!m_vDroppedCallbacks.ForEach([a_pRecord](const oSCallback& a_rCallback) {
             a_rCallback.m_pfnCallback(a_rCallback.m_pUser, a_pRecord);
         }))
-        return;
+        return false;
     Unlink(a_pRecord);
     // A record dropped in the batch that created it was never registered.
     for (oSLoadBatch* pOpen : m_vpOpenBatches)
@@ -344,8 +389,9 @@ void oSLevelManager::Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
     a_rBatch.m_vpDropped.Add(a_pRecord);
     // False: a stop ended the scene, and this manager with it.
     if (m_pScene && a_pRecord->m_oLevel.GetScene() == m_pScene && !m_pScene->UnregisterLevel(&a_pRecord->m_oLevel))
-        return;
+        return false;
     --m_iDropDepth;
+    return true;
 }
 
 void oSLevelManager::AddLoad(oSLoadedLevel* a_pRecord)
@@ -362,10 +408,10 @@ void oSLevelManager::FlushAndPostRegister()
     oSResourceManager::Get().ReleaseQueued(true);
 }
 
-void oSLevelManager::FinishLoad(oSLoadBatch& a_rBatch)
+bool oSLevelManager::FinishLoad(oSLoadBatch& a_rBatch)
 {
     if (a_rBatch.m_vpNew.IsEmpty() && a_rBatch.m_vpDropped.IsEmpty())
-        return;
+        return true;
     ++m_iLoadDepth;
     for (std::uint32_t i = 0; i < a_rBatch.m_vpNew.Count(); ++i)
     {
@@ -383,7 +429,7 @@ void oSLevelManager::FinishLoad(oSLoadBatch& a_rBatch)
         if (!m_vLoadedCallbacks.ForEach([pRecord](const oSCallback& a_rCallback) {
                 a_rCallback.m_pfnCallback(a_rCallback.m_pUser, pRecord);
             }))
-            return; // as for drops
+            return false; // as for drops
     }
     a_rBatch.m_vpNew.Clear();
     oCTVector<oSLoadedLevel*> vpDropped(std::move(a_rBatch.m_vpDropped));
@@ -392,6 +438,7 @@ void oSLevelManager::FinishLoad(oSLoadBatch& a_rBatch)
         DestroyRecord(pRecord);
     if (--m_iLoadDepth == 0 && m_iDropDepth == 0)
         FlushAndPostRegister();
+    return a_rBatch.ManagerAlive();
 }
 
 void oSLevelManager::AbortBatch(oSLoadBatch& a_rBatch)
@@ -413,7 +460,7 @@ bool oSLevelManager::LoadLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rp
 {
     oCLevelLoadProgress oProgress;
     if (!LoadUiLevel(a_rKey, a_rpOut))
-        return false;
+        return false; // also when the manager went
     if (a_bActivate && m_pScene)
         m_pScene->RunPostRegisterPass();
     return true;
@@ -423,15 +470,19 @@ bool oSLevelManager::LoadUiLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_
 {
     oCBatchScope oScope(*this);
     oSLoadedLevel* pRecord = nullptr;
+    a_rpOut = nullptr;
     if (!CreateLevelEntry(a_rKey, pRecord, true, true, oScope.m_oBatch))
     {
-        AbortBatch(oScope.m_oBatch);
-        a_rpOut = nullptr;
+        if (oScope.m_oBatch.ManagerAlive())
+            AbortBatch(oScope.m_oBatch);
         return false;
     }
     m_vLoadOrder.Add(a_rKey);
+    // The loaded-state listeners, the registration and the callbacks may
+    // destroy the manager: false then, and nothing of it is touched.
     AddLoad(pRecord);
-    FinishLoad(oScope.m_oBatch);
+    if (!oScope.m_oBatch.ManagerAlive() || !FinishLoad(oScope.m_oBatch))
+        return false;
     a_rpOut = pRecord;
     return true;
 }
@@ -482,35 +533,69 @@ void oSLevelManager::ReleaseLevel(oSLoadedLevel* a_pRecord)
 {
     if (!a_pRecord || a_pRecord->m_iLoadCount <= 0)
         return;
+    oCBatchScope oScope(*this);
     if (--a_pRecord->m_iLoadCount == 0)
         a_pRecord->m_oLevel.SetLoaded(false);
-    oCBatchScope oScope(*this);
-    if (a_pRecord->IsUnheld())
-        Drop(a_pRecord, oScope.m_oBatch);
-    ReleaseDependencies(a_pRecord, oScope.m_oBatch);
-    ReleaseSubLevels(a_pRecord, true, oScope.m_oBatch);
-    FinishLoad(oScope.m_oBatch);
+    // Each step may destroy the manager (a listener, a callback, a stop
+    // ending the scene): the release ends there.
+    if (!oScope.m_oBatch.ManagerAlive())
+        return;
+    if (a_pRecord->IsUnheld() && !Drop(a_pRecord, oScope.m_oBatch))
+        return;
+    if (!ReleaseDependencies(a_pRecord, oScope.m_oBatch) || !ReleaseSubLevels(a_pRecord, true, oScope.m_oBatch)
+        || !FinishLoad(oScope.m_oBatch))
+        return; // the manager went
 }
 
 bool oSLevelManager::SetLevelSet(const oCTVector<oCResourceRef>& a_rvKeys)
 {
-    ++m_iLoadDepth;
+    // The keys are values: the set as the caller named it (the code called
+    // may change the caller's vector) and the load order's at the start. The
+    // explicit loads held at the start are their records, each guarded by its
+    // hold before any call out.
+    const oCTVector<oCResourceRef> vSet(a_rvKeys);
     const oCTVector<oCResourceRef> vOld(m_vLoadOrder);
-    for (const oCResourceRef& rKey : a_rvKeys)
+    std::vector<oSLoadedLevel*> vpOld;
+    vpOld.reserve(vOld.Count());
+    for (const oCResourceRef& rKey : vOld)
+        vpOld.push_back(FindLevel(rKey));
+    oCLifeGuardArray oHeld(vOld.Count());
+    for (std::uint32_t i = 0; i < vOld.Count(); ++i)
+        if (vpOld[i])
+            oHeld.Guard(i, vpOld[i]->m_oHeld);
+    const oCLifeGuard oAlive(m_oLife);
+    ++m_iLoadDepth;
+    for (const oCResourceRef& rKey : vSet)
     {
         if (vOld.Find(rKey))
             continue;
         oSLoadedLevel* pRecord = nullptr;
-        if (!LoadLevel(rKey, pRecord, false))
+        const bool bLoaded = LoadLevel(rKey, pRecord, false);
+        if (!oAlive.IsAlive())
+            return false;
+        if (!bLoaded)
         {
             --m_iLoadDepth;
             return false;
         }
     }
-    for (const oCResourceRef& rKey : vOld)
-        if (!a_rvKeys.Find(rKey))
-            UnloadLevel(rKey);
+    for (std::uint32_t i = 0; i < vOld.Count(); ++i)
+    {
+        if (!oHeld.IsAlive(i) || vSet.Find(vOld[i]))
+            continue;
+        oSLoadedLevel* pRecord = vpOld[i];
+        std::uint32_t uIndex = 0;
+        // As UnloadLevel: a load the record no longer has is not given.
+        if (pRecord->m_iLoadCount <= 0 || !m_vLoadOrder.Find(pRecord->m_oKey, &uIndex))
+            continue;
+        m_vLoadOrder.RemoveAt(uIndex);
+        ReleaseLevel(pRecord);
+        if (!oAlive.IsAlive())
+            return false;
+    }
     FlushAndPostRegister();
+    if (!oAlive.IsAlive())
+        return false;
     --m_iLoadDepth;
     return true;
 }
@@ -520,10 +605,13 @@ oSLoadedLevel* oSLevelManager::CreateEmptyLevel()
     oSLoadedLevel* pRecord = new oSLoadedLevel;
     LinkNewest(pRecord);
     m_vLoadOrder.Add(pRecord->m_oKey);
-    AddLoad(pRecord);
     oCBatchScope oScope(*this);
+    AddLoad(pRecord);
+    if (!oScope.m_oBatch.ManagerAlive())
+        return nullptr;
     oScope.m_oBatch.m_vpNew.Add(pRecord);
-    FinishLoad(oScope.m_oBatch);
+    if (!FinishLoad(oScope.m_oBatch))
+        return nullptr;
     return pRecord;
 }
 
@@ -541,24 +629,44 @@ bool oSLevelManager::AddLevelFromStream(const oCResourceRef& a_rKey, oCMemoryBin
     oCBatchScope oScope(*this);
     oSLoadBatch& rBatch = oScope.m_oBatch;
     rBatch.m_vpVisited.Add(pRecord);
-    bool bOk = LoadDependencies(pRecord, rBatch) || m_bTolerant;
-    if (bOk && !LoadSubLevels(pRecord, true, rBatch) && !m_bTolerant)
+    // The record is in no list of the manager until it is linked: when a
+    // call out destroys the manager before, it goes here.
+    const auto fnGone = [pRecord] {
+        delete pRecord;
+        return false;
+    };
+    const bool bDependencies = LoadDependencies(pRecord, rBatch);
+    if (!rBatch.ManagerAlive())
+        return fnGone();
+    bool bOk = bDependencies || m_bTolerant;
+    if (bOk)
     {
-        ReleaseSubLevels(pRecord, true, rBatch);
-        bOk = false;
+        const bool bSubLevels = LoadSubLevels(pRecord, true, rBatch);
+        if (!rBatch.ManagerAlive())
+            return fnGone();
+        if (!bSubLevels && !m_bTolerant)
+        {
+            if (!ReleaseSubLevels(pRecord, true, rBatch))
+                return fnGone();
+            bOk = false;
+        }
     }
     rBatch.m_vpVisited.Remove(pRecord);
     if (!bOk)
     {
-        ReleaseDependencies(pRecord, rBatch);
+        if (!ReleaseDependencies(pRecord, rBatch))
+            return fnGone();
         AbortBatch(rBatch);
         DestroyRecord(pRecord);
         return false;
     }
     LinkNewest(pRecord);
     AddLoad(pRecord);
+    if (!rBatch.ManagerAlive())
+        return false;
     rBatch.m_vpNew.Add(pRecord);
-    FinishLoad(rBatch);
+    if (!FinishLoad(rBatch))
+        return false;
     m_vLoadOrder.Add(a_rKey);
     a_rpOut = pRecord;
     return true;

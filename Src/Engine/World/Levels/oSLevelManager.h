@@ -2,6 +2,7 @@
 
 #include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
@@ -40,6 +41,9 @@ struct oSLoadedLevel
     // many of those came from activated loads.
     std::int32_t m_iSubLevelCount = 0;
     std::int32_t m_iActivatedSubLevelCount = 0;
+    // Ends when the record is dropped (and with it): a walk over the
+    // explicit loads held at its start passes over one dropped meanwhile.
+    oCLifeAnchor m_oHeld;
 };
 
 // The levels loaded into one game scene. Levels load synchronously from
@@ -76,7 +80,10 @@ public:
     // Loads the level of the key with its links (or counts one more load of
     // a held one), registers new levels in the scene and, with a_bActivate,
     // runs the scene's post-register pass. False, a_rpOut null and nothing
-    // kept when the file, a stream or (unless tolerant) a link fails.
+    // kept when the file, a stream or (unless tolerant) a link fails; false
+    // and a_rpOut null too when a call out destroyed the manager (its scene
+    // ended): nothing of it is touched then. The loads, releases and drops
+    // below end the same way.
     bool LoadLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut, bool a_bActivate);
     // The load of UI levels: as LoadLevel (a held level is shared and
     // counted once more), without the loading-progress begin and end and
@@ -92,9 +99,15 @@ public:
     void ReleaseLevel(oSLoadedLevel* a_pRecord);
     // Makes the explicit loads equal the set: loads the keys not loaded yet,
     // then unloads the old ones not in the set; the first failing load stops
-    // with false (what loaded before it stays).
-    bool SetLevelSet(const oCTVector<oCResourceRef>& a_rvKeys);
-    // A new empty level, loaded once, registered in the scene.
+    // with false (what loaded before it stays). The code it calls may load
+    // or unload levels: an explicit load held at the start that was given
+    // back meanwhile (its level dropped) is passed over, also when its key
+    // was loaded again (that load is the caller's, kept), and loads made
+    // meanwhile stay. False, and nothing of the manager touched, when that
+    // code destroyed the manager.
+    [[nodiscard]] bool SetLevelSet(const oCTVector<oCResourceRef>& a_rvKeys);
+    // A new empty level, loaded once, registered in the scene (null when a
+    // call out destroyed the manager).
     oSLoadedLevel* CreateEmptyLevel();
     // A level read from a binary copy in memory (the word 16, then a binary
     // object file) instead of its game stream.
@@ -126,6 +139,10 @@ public:
 private:
     struct oSLoadBatch
     {
+        explicit oSLoadBatch(const oCLifeAnchor& a_rManager) : m_oManager(a_rManager) {}
+        // False once a call out destroyed the manager.
+        [[nodiscard]] bool ManagerAlive() const { return m_oManager.IsAlive(); }
+        oCLifeGuard m_oManager;
         // Which links of a record this batch has walked, by kind: a record
         // reached again by another path only has its own count raised, so
         // that a load costs time in proportion to the distinct levels, not
@@ -157,10 +174,12 @@ private:
                           oSLoadBatch& a_rBatch);
     bool LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
     bool LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch);
-    void ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
-    void ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch);
-    void Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
-    void FinishLoad(oSLoadBatch& a_rBatch);
+    // These four answer false when a call out destroyed the manager (the
+    // batch's guard): the caller touches nothing of it then.
+    [[nodiscard]] bool ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
+    [[nodiscard]] bool ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch);
+    [[nodiscard]] bool Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
+    [[nodiscard]] bool FinishLoad(oSLoadBatch& a_rBatch);
     // Destroys the records a failed batch created (never registered).
     void AbortBatch(oSLoadBatch& a_rBatch);
     void AddLoad(oSLoadedLevel* a_pRecord);
@@ -180,4 +199,7 @@ private:
     oCTVector<oSLoadBatch*> m_vpOpenBatches;
     std::int32_t m_iLoadDepth = 0;
     std::int32_t m_iDropDepth = 0;
+    // Ends with the manager: batches and walks learn through it that a call
+    // out destroyed it.
+    oCLifeAnchor m_oLife;
 };

@@ -175,31 +175,37 @@ void oCGameScene::RemoveLevelChangeListener(oFnLevelChange a_pfn, void* a_pUser)
     m_vLevelChange.Remove(oSSignalEntry<oFnLevelChange>{a_pfn, a_pUser});
 }
 
-void oCGameScene::ApplyPendingMasterLevel()
+bool oCGameScene::ApplyPendingMasterLevel()
 {
     if (!m_bMasterLevelPending)
-        return;
+        return true;
     const oCResourceRef oKey(m_oPendingMasterLevel);
     m_bMasterLevelPending = false;
     m_oPendingMasterLevel.Clear();
+    // The loads, unloads and the signal's listeners may end the scene.
+    const oCLifeGuard oAlive(m_oLife);
     const oCTVector<oCResourceRef>& rvOrder = m_oLevelManager.GetLoadOrder();
     if (!rvOrder.IsEmpty() && rvOrder[rvOrder.Count() - 1] == oKey)
     {
         CallLevelSetSignal(oKey);
-        return;
+        return oAlive.IsAlive();
     }
     oCTVector<oCResourceRef> vSet(rvOrder);
     if (vSet.IsEmpty())
         vSet.Add(oKey);
     else
         vSet[vSet.Count() - 1] = oKey;
-    m_oLevelManager.SetLevelSet(vSet);
+    // A load that fails still ends in the signal; a scene ended does not.
+    if (!m_oLevelManager.SetLevelSet(vSet) && !oAlive.IsAlive())
+        return false;
     CallLevelSetSignal(oKey);
+    return oAlive.IsAlive();
 }
 
 void oCGameScene::Update(const oSTime& a_rTime)
 {
-    ApplyPendingMasterLevel();
+    if (!ApplyPendingMasterLevel())
+        return;
     if (m_bPaused || m_bFrozen)
         return;
     m_oGameTime.m_fDelta = a_rTime.m_fDelta;

@@ -264,7 +264,8 @@ private:
     // False when a registration ended the scene.
     bool RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects);
     void RegisterObject(oCGameObject* a_pObject);
-    void ApplyPendingMasterLevel();
+    // False when the level set or the signal's listeners ended the scene.
+    [[nodiscard]] bool ApplyPendingMasterLevel();
     void CallLevelSetSignal(const oCResourceRef& a_rKey);
     void CallLevelChange();
     static bool FiredThisFrame(const oSInputAction& a_rAction);

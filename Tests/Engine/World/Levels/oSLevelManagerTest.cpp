@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -433,4 +435,129 @@ TEST_F(oCLevelManagerTest, UiLevelsLoadWithoutProgressAndAreShared)
     EXPECT_FALSE(Manager().LoadUiLevel(LevelTestKey("Menus\\Missing.level.ot"), pFirst));
     EXPECT_EQ(pFirst, nullptr);
     EXPECT_TRUE(Manager().GetLoadedLevels().IsEmpty());
+}
+
+// The level set from P, Q and R (loaded in that order) to P and S, while a
+// level-loaded or level-dropped callback, once, when it hears the named
+// level, loads or unloads levels, sets the levels again or ends the scene
+// (and the manager with it). The explicit loads held at the start are given
+// back by identity: one unloaded meanwhile is passed over, also when its key
+// was loaded again; loads made meanwhile stay.
+TEST_F(oCLevelManagerTest, LevelSetSurvivesCallbacksThatLoadUnloadOrEndTheScene)
+{
+    enum class EDeed
+    {
+        Nothing,
+        UnloadR,
+        UnloadAndLoadR,
+        LoadT,
+        SetOnlyP,
+        EndScene,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bOnDrop; // the trigger is a drop, else a load
+        const char* m_pTrigger;
+        EDeed m_eDeed;
+        bool m_bAnswer;
+        std::vector<std::string> m_vsHeld; // newest first; empty with the scene ended
+    };
+    const oSCase aCases[] = {
+        {"nothing", false, "S.level.ot", EDeed::Nothing, true, {"S.level.ot:1/0/0", "P.level.ot:1/0/0"}},
+        {"a load unloads a later old level", false, "S.level.ot", EDeed::UnloadR, true,
+         {"S.level.ot:1/0/0", "P.level.ot:1/0/0"}},
+        {"a load unloads a later old level and loads it again", false, "S.level.ot", EDeed::UnloadAndLoadR, true,
+         {"R.level.ot:1/0/0", "S.level.ot:1/0/0", "P.level.ot:1/0/0"}},
+        {"a drop unloads the next old level", true, "Q.level.ot", EDeed::UnloadR, true,
+         {"S.level.ot:1/0/0", "P.level.ot:1/0/0"}},
+        {"a drop loads another level", true, "Q.level.ot", EDeed::LoadT, true,
+         {"T.level.ot:1/0/0", "S.level.ot:1/0/0", "P.level.ot:1/0/0"}},
+        {"a load sets the levels again", false, "S.level.ot", EDeed::SetOnlyP, true, {"P.level.ot:1/0/0"}},
+        {"a load ends the scene", false, "S.level.ot", EDeed::EndScene, false, {}},
+        {"a drop ends the scene", true, "Q.level.ot", EDeed::EndScene, false, {}},
+        {"the last drop ends the scene", true, "R.level.ot", EDeed::EndScene, false, {}},
+    };
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSHandler
+    {
+        oCSelf* m_pTest = nullptr;
+        const oSCase* m_pCase = nullptr;
+        bool m_bDone = false;
+        bool m_bInnerAnswer = true;
+        static void Loaded(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            static_cast<oSHandler*>(a_pUser)->Heard(false, a_pRecord);
+        }
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            static_cast<oSHandler*>(a_pUser)->Heard(true, a_pRecord);
+        }
+        void Heard(bool a_bDrop, oSLoadedLevel* a_pRecord)
+        {
+            if (m_bDone || a_bDrop != m_pCase->m_bOnDrop
+                || std::string(a_pRecord->m_oKey.GetPath().GetText()) != m_pCase->m_pTrigger)
+                return;
+            m_bDone = true;
+            oSLevelManager& rManager = m_pTest->Manager();
+            oSLoadedLevel* pRecord = nullptr;
+            switch (m_pCase->m_eDeed)
+            {
+            case EDeed::Nothing:
+                break;
+            case EDeed::UnloadR:
+                rManager.UnloadLevel(LevelTestKey("R.level.ot"));
+                break;
+            case EDeed::UnloadAndLoadR:
+                rManager.UnloadLevel(LevelTestKey("R.level.ot"));
+                m_bInnerAnswer = rManager.LoadLevel(LevelTestKey("R.level.ot"), pRecord, false);
+                break;
+            case EDeed::LoadT:
+                m_bInnerAnswer = rManager.LoadLevel(LevelTestKey("T.level.ot"), pRecord, false);
+                break;
+            case EDeed::SetOnlyP:
+            {
+                oCTVector<oCResourceRef> vKeys;
+                vKeys.Add(LevelTestKey("P.level.ot"));
+                m_bInnerAnswer = rManager.SetLevelSet(vKeys);
+                break;
+            }
+            case EDeed::EndScene:
+                m_pTest->m_pScene.reset();
+                break;
+            }
+        }
+    };
+    const char* const apFiles[] = {"P.level.ot", "Q.level.ot", "R.level.ot", "S.level.ot", "T.level.ot"};
+    std::map<std::string, oSLevelTestFile> mFiles;
+    for (const char* pFile : apFiles)
+        mFiles[pFile] = LevelWith({std::string(1, char(std::tolower(pFile[0])))});
+    Mount(mFiles);
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        m_pScene = std::make_unique<oCGameScene>();
+        for (const char* pKey : {"P.level.ot", "Q.level.ot", "R.level.ot"})
+            ASSERT_TRUE(Load(pKey));
+        oSHandler oHandler{this, &rCase};
+        const oSLevelManager::oSCallback oLoaded{&oSHandler::Loaded, &oHandler};
+        const oSLevelManager::oSCallback oDropped{&oSHandler::Dropped, &oHandler};
+        Manager().AddLevelLoadedCallback(oLoaded);
+        Manager().AddLevelDroppedCallback(oDropped);
+        oCTVector<oCResourceRef> vKeys;
+        vKeys.Add(LevelTestKey("P.level.ot"));
+        vKeys.Add(LevelTestKey("S.level.ot"));
+        EXPECT_EQ(rCase.m_bAnswer, Manager().SetLevelSet(vKeys));
+        EXPECT_TRUE(oHandler.m_bDone);
+        EXPECT_TRUE(oHandler.m_bInnerAnswer);
+        EXPECT_EQ(rCase.m_bAnswer, m_pScene != nullptr);
+        if (!m_pScene)
+            continue;
+        EXPECT_EQ(rCase.m_vsHeld, Held());
+        Manager().RemoveLevelLoadedCallback(oLoaded);
+        Manager().RemoveLevelDroppedCallback(oDropped);
+        Manager().UnloadAll();
+        EXPECT_TRUE(Held().empty());
+        m_pScene.reset();
+    }
 }
