@@ -220,18 +220,8 @@ bool oSLevelManager::CreateLevelEntry(const oCResourceRef& a_rKey, oSLoadedLevel
         if (!bDependencies && !m_bTolerant)
             bOk = false;
     }
-    if (bOk)
-    {
-        const bool bSubLevels = LoadSubLevels(pRecord, a_bActivated, a_rBatch);
-        if (!a_rBatch.ManagerAlive())
-            return fnGone();
-        if (!bSubLevels && !m_bTolerant)
-        {
-            if (!ReleaseSubLevels(pRecord, a_bActivated, a_rBatch))
-                return fnGone();
-            bOk = false;
-        }
-    }
+    if (bOk && !TakeSubLevels(pRecord, a_bActivated, a_rBatch, bOk))
+        return fnGone();
     if (!bOk && bDependenciesTaken && !ReleaseDependencies(pRecord, a_rBatch))
         return fnGone();
     a_rBatch.m_vpVisited.Remove(pRecord);
@@ -277,15 +267,15 @@ bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_r
             }
         }
         a_rBatch.m_vpVisited.Add(pLinked);
-        const bool bSubLevels = LoadSubLevels(pLinked, false, a_rBatch);
-        if (!a_rBatch.ManagerAlive() || (!bSubLevels && !m_bTolerant && !ReleaseSubLevels(pLinked, false, a_rBatch)))
+        bool bSubLevels = true;
+        if (!TakeSubLevels(pLinked, false, a_rBatch, bSubLevels))
         {
             // The manager went: a record read here goes too.
             if (bCreated)
                 delete pLinked;
             return false;
         }
-        if (!bSubLevels && !m_bTolerant)
+        if (!bSubLevels)
         {
             a_rBatch.m_vpVisited.Remove(pLinked);
             if (bCreated)
@@ -302,6 +292,17 @@ bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_r
         ++pLinked->m_iDependencyCount;
     }
     return bAllOk;
+}
+
+bool oSLevelManager::TakeSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch, bool& a_rbOk)
+{
+    const bool bSubLevels = LoadSubLevels(a_pRecord, a_bActivated, a_rBatch);
+    if (!a_rBatch.ManagerAlive())
+        return false;
+    if (bSubLevels || m_bTolerant)
+        return true;
+    a_rbOk = false;
+    return ReleaseSubLevels(a_pRecord, a_bActivated, a_rBatch);
 }
 
 bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch)
@@ -639,18 +640,8 @@ bool oSLevelManager::AddLevelFromStream(const oCResourceRef& a_rKey, oCMemoryBin
     if (!rBatch.ManagerAlive())
         return fnGone();
     bool bOk = bDependencies || m_bTolerant;
-    if (bOk)
-    {
-        const bool bSubLevels = LoadSubLevels(pRecord, true, rBatch);
-        if (!rBatch.ManagerAlive())
-            return fnGone();
-        if (!bSubLevels && !m_bTolerant)
-        {
-            if (!ReleaseSubLevels(pRecord, true, rBatch))
-                return fnGone();
-            bOk = false;
-        }
-    }
+    if (bOk && !TakeSubLevels(pRecord, true, rBatch, bOk))
+        return fnGone();
     rBatch.m_vpVisited.Remove(pRecord);
     if (!bOk)
     {
