@@ -1,6 +1,8 @@
-#include "GfxTestEngine.h"
 #include "GfxWalkCases.h"
+#include "GfxWorldTestEngine.h"
 
+#include "Legacy/Graphics/Extensions/GfxMatFX.h"
+#include "Legacy/Graphics/Extensions/GfxNamedData.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,8 @@
 #include <algorithm>
 #include <vector>
 
-// The texture dictionaries' walks with callbacks that change what is walked.
+// The texture and named-data dictionaries' walks with callbacks that change
+// what is walked.
 
 namespace
 {
@@ -27,6 +30,49 @@ struct SGfxTextureMembers
         return GfxTexDictionaryForAllTextures(a_pDictionary, a_pfn, a_pData);
     }
 };
+
+// The list holds the only reference to what is on it.
+struct SGfxNamedDataMembers
+{
+    using Owner = GfxNamedDataDictionary;
+    using T = GfxNamedData;
+    static GfxNamedDataDictionary* CreateOwner() { return GfxNamedDataDictionaryCreate(); }
+    static void DestroyOwner(GfxNamedDataDictionary* a_pDictionary) { GfxNamedDataDictionaryDestroy(a_pDictionary); }
+    static GfxNamedData* Create() { return GfxNamedDataCreate(); }
+    static void Add(GfxNamedDataDictionary* a_pDictionary, GfxNamedData* a_p)
+    {
+        GfxNamedDataDictionaryAdd(a_pDictionary, a_p);
+        GfxNamedDataRelease(a_p);
+    }
+    static void Remove(GfxNamedDataDictionary*, GfxNamedData* a_p)
+    {
+        GfxNamedDataAddRef(a_p);
+        GfxNamedDataDictionaryRemove(a_p);
+    }
+    static void Destroy(GfxNamedData* a_p) { GfxNamedDataRelease(a_p); }
+    static GfxNamedDataDictionary* Walk(GfxNamedDataDictionary* a_pDictionary, GfxNamedData* (*a_pfn)(GfxNamedData*, void*),
+                                        void* a_pData)
+    {
+        // The walk's callbacks answer non-zero to go on.
+        struct SCall
+        {
+            GfxNamedData* (*m_pfn)(GfxNamedData*, void*);
+            void* m_pData;
+        } oCall{a_pfn, a_pData};
+        return GfxNamedDataDictionaryForAll(
+            a_pDictionary,
+            [](GfxNamedData* a_pEntry, void* a_pCall) {
+                auto* pCall = static_cast<SCall*>(a_pCall);
+                return pCall->m_pfn(a_pEntry, pCall->m_pData) ? 1 : 0;
+            },
+            &oCall);
+    }
+};
+
+int GfxNamedDataWalksAttach()
+{
+    return GfxWorldLibraryAttach() && GfxMatFXAttach();
+}
 
 // The dictionaries walk: the callback at the first of a test's dictionaries
 // destroys the next one and creates another (likely in its storage).
@@ -88,4 +134,20 @@ TEST_F(GfxTextureWalksTest, TheDictionariesWalkPassesOverOneDestroyedAndLetsOneC
     GfxTexDictionaryDestroy(oWalk.m_vpMine[0]);
     GfxTexDictionaryDestroy(oWalk.m_vpMine[2]);
     GfxTexDictionaryDestroy(oWalk.m_pCreated);
+}
+
+class GfxNamedDataWalksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_oEngine.Started()); }
+    GfxStartedEngine m_oEngine{&GfxNamedDataWalksAttach};
+};
+
+TEST_F(GfxNamedDataWalksTest, TheEntriesWalkSurvivesCallbacksThatChangeTheDictionary)
+{
+    for (const SGfxWalkCase& rCase : GfxWalkCases())
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        SGfxListWalk<SGfxNamedDataMembers>().Run(rCase);
+    }
 }
