@@ -43,6 +43,13 @@ template <typename T, typename FNext, typename FEntry, typename FVisit>
         alignas(oCLifeGuard) unsigned char m_aGuard[sizeof(oCLifeGuard)];
         oCLifeGuard& Guard() { return *std::launder(reinterpret_cast<oCLifeGuard*>(m_aGuard)); }
     };
+    // One element: no call comes before its visit, so it needs no guard.
+    if (!a_fnNext(a_pFirst))
+    {
+        const oCLifeGuard oOwner(a_rOwner);
+        static_cast<void>(a_fnVisit(*a_pFirst));
+        return oOwner.IsAlive();
+    }
     std::uint32_t uCount = 0;
     for (T* pItem = a_pFirst; pItem; pItem = a_fnNext(pItem))
         ++uCount;

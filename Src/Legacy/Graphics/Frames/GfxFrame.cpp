@@ -230,19 +230,20 @@ void GfxFrameSyncHierarchyMatrices(GfxFrame* a_pFirst, std::uint8_t a_uInherited
 // False when a hook destroyed the root.
 [[nodiscard]] bool GfxFrameSyncRoot(GfxFrame* a_pRoot)
 {
-    const oCLifeGuard oRoot(a_pRoot->m_oLife);
     const std::uint8_t uFlags = a_pRoot->m_oObject.m_uPrivateFlags;
-    bool bWhole = false;
-    if (uFlags & GfxFrameRootMatrices)
-    {
-        if (uFlags & GfxFrameSubtreeMatrices)
-            a_pRoot->m_oWorld = a_pRoot->m_oModel;
-        bWhole = GfxFrameSyncObjects(a_pRoot) && GfxFrameSyncFullChain(a_pRoot, uFlags & GfxFrameSubtreeMatrices);
-    }
-    else
-        bWhole = GfxFrameSyncObjects(a_pRoot) && GfxFrameSyncObjectsChain(a_pRoot);
-    if (!oRoot.IsAlive())
+    if ((uFlags & GfxFrameRootMatrices) && (uFlags & GfxFrameSubtreeMatrices))
+        a_pRoot->m_oWorld = a_pRoot->m_oModel;
+    if (!GfxFrameSyncObjects(a_pRoot))
         return false;
+    bool bWhole = true;
+    if (a_pRoot->m_pChild)
+    {
+        const oCLifeGuard oRoot(a_pRoot->m_oLife);
+        bWhole = (uFlags & GfxFrameRootMatrices) ? GfxFrameSyncFullChain(a_pRoot, uFlags & GfxFrameSubtreeMatrices)
+                                                 : GfxFrameSyncObjectsChain(a_pRoot);
+        if (!oRoot.IsAlive())
+            return false;
+    }
     a_pRoot->m_oObject.m_uPrivateFlags &= std::uint8_t(~0x0Fu);
     if (!bWhole)
         GfxFrameMarkDirty(a_pRoot);
