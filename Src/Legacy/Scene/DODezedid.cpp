@@ -69,7 +69,9 @@ void GraphicsSyncCameraFrame(GfxFrame* a_pFrame)
     if (!a_pFrame)
         return;
     GfxFrameGetWorldMatrix(a_pFrame);
-    GfxFrameForAllObjects(a_pFrame, &GraphicsSyncObject, nullptr);
+    // A sync hook may destroy the frame: nothing more to do then.
+    if (!GfxFrameForAllObjects(a_pFrame, &GraphicsSyncObject, nullptr))
+        return;
     oCCriticalSection* pLock = GfxFrameDirtyLock;
     if (pLock)
         pLock->Enter();

@@ -141,7 +141,7 @@ TEST_F(GfxAtomicTest, ModelsShareGeometriesAndReadMembersInReverse)
     EXPECT_EQ(GfxModelCountLights(pModel), 1);
     EXPECT_EQ(GfxModelCountCameras(pModel), 1);
     std::vector<GfxAtomic*> vAtomics;
-    GfxModelForAllAtomics(pModel, &AtomicTestCollect, &vAtomics);
+    EXPECT_EQ(pModel, GfxModelForAllAtomics(pModel, &AtomicTestCollect, &vAtomics));
     ASSERT_EQ(vAtomics.size(), 3u);
     EXPECT_EQ(vAtomics[0]->m_oHead.m_oObject.m_uFlags, 6);
     EXPECT_EQ(vAtomics[2]->m_oHead.m_oObject.m_uFlags, 4);
@@ -180,7 +180,7 @@ TEST_F(GfxAtomicTest, SampleModelAndAtomicRead)
     ASSERT_NE(pModel, nullptr);
     ASSERT_EQ(GfxModelCountAtomics(pModel), 1);
     std::vector<GfxAtomic*> vAtomics;
-    GfxModelForAllAtomics(pModel, &AtomicTestCollect, &vAtomics);
+    EXPECT_EQ(pModel, GfxModelForAllAtomics(pModel, &AtomicTestCollect, &vAtomics));
     GfxFrame* pRoot = GfxModelGetFrame(pModel);
     ASSERT_NE(pRoot, nullptr);
     EXPECT_EQ(GfxAtomicGetFrame(vAtomics[0]), pRoot->m_pChild);
@@ -190,7 +190,7 @@ TEST_F(GfxAtomicTest, SampleModelAndAtomicRead)
     GfxModel* pClone = GfxModelClone(pModel);
     ASSERT_NE(pClone, nullptr);
     std::vector<GfxAtomic*> vCloned;
-    GfxModelForAllAtomics(pClone, &AtomicTestCollect, &vCloned);
+    EXPECT_EQ(pClone, GfxModelForAllAtomics(pClone, &AtomicTestCollect, &vCloned));
     ASSERT_EQ(vCloned.size(), 1u);
     EXPECT_EQ(GfxAtomicGetFrame(vCloned[0]), GfxModelGetFrame(pClone)->m_pChild);
     EXPECT_EQ(vCloned[0]->m_pGeometry, vAtomics[0]->m_pGeometry);

@@ -420,13 +420,13 @@ TEST_F(GfxMatFXTest, NamedDataDictionariesAndReferences)
     GfxNamedDataDictionary* pTwo = GfxNamedDataDictionaryStreamRead(oTwoIn.Get());
     ASSERT_NE(pTwo, nullptr);
     std::vector<std::string> vNames;
-    GfxNamedDataDictionaryForAll(
-        pTwo,
-        [](GfxNamedData* a_pData, void* a_pUser) {
-            static_cast<std::vector<std::string>*>(a_pUser)->push_back(GfxNamedDataGetName(a_pData));
-            return 1;
-        },
-        &vNames);
+    EXPECT_EQ(pTwo, GfxNamedDataDictionaryForAll(
+                        pTwo,
+                        [](GfxNamedData* a_pData, void* a_pUser) {
+                            static_cast<std::vector<std::string>*>(a_pUser)->push_back(GfxNamedDataGetName(a_pData));
+                            return 1;
+                        },
+                        &vNames));
     EXPECT_EQ(vNames, (std::vector<std::string>{"two", "one"}));
     GfxNamedDataDictionaryDestroy(pTwo);
 

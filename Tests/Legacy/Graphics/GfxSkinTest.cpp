@@ -370,13 +370,13 @@ TEST_F(GfxSkinTest, TheSampleModelBendsWithTheSampleAnimation)
     GfxModel* pModel = GfxModelStreamRead(oModelStream.Get());
     ASSERT_NE(nullptr, pModel);
     std::vector<GfxAtomic*> vAtomics;
-    GfxModelForAllAtomics(
-        pModel,
-        [](GfxAtomic* a_pAtomic, void* a_pData) {
-            static_cast<std::vector<GfxAtomic*>*>(a_pData)->push_back(a_pAtomic);
-            return a_pAtomic;
-        },
-        &vAtomics);
+    EXPECT_EQ(pModel, GfxModelForAllAtomics(
+                          pModel,
+                          [](GfxAtomic* a_pAtomic, void* a_pData) {
+                              static_cast<std::vector<GfxAtomic*>*>(a_pData)->push_back(a_pAtomic);
+                              return a_pAtomic;
+                          },
+                          &vAtomics));
     ASSERT_EQ(1u, vAtomics.size());
     GfxAtomic* pAtomic = vAtomics[0];
     const GfxSkin* pSkin = GfxGeometryGetSkin(pAtomic->m_pGeometry);

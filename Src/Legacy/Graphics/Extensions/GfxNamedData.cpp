@@ -3,6 +3,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxGuardedWalk.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxMaterial.h"
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -49,6 +51,7 @@ void GfxNamedLinkRemove(GfxLink* a_pLink)
 // Unlinks the data from its dictionary (no reference changes); true when it was in one.
 bool GfxNamedDataUnlink(GfxNamedData* a_pData)
 {
+    a_pData->m_oInDictionary.Invalidate();
     if (!a_pData->m_oDictionaryLink.m_pNext)
         return false;
     GfxNamedLinkRemove(&a_pData->m_oDictionaryLink);
@@ -57,6 +60,7 @@ bool GfxNamedDataUnlink(GfxNamedData* a_pData)
 
 void GfxNamedDataFree(GfxNamedData* a_pData)
 {
+    a_pData->m_oInDictionary.Invalidate();
     const GfxNamedDataType* pType = GfxNamedDataGetType(a_pData->m_iType);
     if (pType && pType->m_pfnDestroy)
         pType->m_pfnDestroy(a_pData);
@@ -253,6 +257,7 @@ void* GfxNamedDataModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int
 {
     s_iGfxNamedDataOffset = a_iOffset;
     auto* pModule = GfxEngineSlot<GfxNamedDataModule>(a_iOffset);
+    new (&pModule->m_oLife) oCLifeAnchor;
     GfxLinkInit(&pModule->m_oDictionaries);
     pModule->m_pCurrent = nullptr;
     pModule->m_pDefault = nullptr;
@@ -277,6 +282,7 @@ void* GfxNamedDataModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int
 void* GfxNamedDataModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
 {
     auto* pModule = GfxEngineSlot<GfxNamedDataModule>(a_iOffset);
+    pModule->m_oLife.Invalidate();
     GfxFree(pModule->m_pFolder);
     pModule->m_pFolder = pModule->m_pScratch = nullptr;
     pModule->m_uFolderCapacity = 0;
@@ -385,6 +391,7 @@ GfxNamedDataDictionary* GfxNamedDataDictionaryCreate()
         return nullptr;
     }
     GfxLinkInit(&pDictionary->m_oData);
+    new (&pDictionary->m_oLife) oCLifeAnchor;
     GfxLinkAddFront(&pModule->m_oDictionaries, &pDictionary->m_oModuleLink);
     return pDictionary;
 }
@@ -393,6 +400,7 @@ int GfxNamedDataDictionaryDestroy(GfxNamedDataDictionary* a_pDictionary)
 {
     if (!a_pDictionary)
         return 0;
+    a_pDictionary->m_oLife.Invalidate();
     GfxNamedDataModule* pModule = GfxNamedDataModuleGet();
     if (pModule && pModule->m_pCurrent == a_pDictionary)
         pModule->m_pCurrent = nullptr;
@@ -439,14 +447,16 @@ GfxNamedData* GfxNamedDataDictionaryFind(const GfxNamedDataDictionary* a_pDictio
 GfxNamedDataDictionary* GfxNamedDataDictionaryForAll(GfxNamedDataDictionary* a_pDictionary,
                                                      int (*a_pfnCallback)(GfxNamedData* a_pData, void* a_pUser), void* a_pUser)
 {
-    for (GfxLink* pLink = a_pDictionary->m_oData.m_pNext; pLink != &a_pDictionary->m_oData;)
-    {
-        GfxLink* pNext = pLink->m_pNext;
-        if (!a_pfnCallback(GfxNamedDataOfLink(pLink), a_pUser))
-            break;
-        pLink = pNext;
-    }
-    return a_pDictionary;
+    GfxLink* pHead = &a_pDictionary->m_oData;
+    const bool bAlive = GfxGuardedWalk(
+        a_pDictionary->m_oLife, pHead->m_pNext != pHead ? GfxNamedDataOfLink(pHead->m_pNext) : nullptr,
+        [pHead](GfxNamedData* a_pData) {
+            return a_pData->m_oDictionaryLink.m_pNext != pHead ? GfxNamedDataOfLink(a_pData->m_oDictionaryLink.m_pNext)
+                                                               : nullptr;
+        },
+        [](GfxNamedData& a_rData) -> const oCLifeAnchor& { return a_rData.m_oInDictionary; },
+        [a_pfnCallback, a_pUser](GfxNamedData& a_rData) { return a_pfnCallback(&a_rData, a_pUser) != 0; });
+    return bAlive ? a_pDictionary : nullptr;
 }
 
 int GfxNamedDataForAllDictionaries(int (*a_pfnCallback)(GfxNamedDataDictionary* a_pDictionary, void* a_pUser), void* a_pUser)
@@ -454,13 +464,21 @@ int GfxNamedDataForAllDictionaries(int (*a_pfnCallback)(GfxNamedDataDictionary* 
     GfxNamedDataModule* pModule = GfxNamedDataModuleGet();
     if (!pModule)
         return 1;
-    for (GfxLink* pLink = pModule->m_oDictionaries.m_pNext; pLink != &pModule->m_oDictionaries;)
-    {
-        GfxLink* pNext = pLink->m_pNext;
-        if (!a_pfnCallback(GfxNamedDictionaryOfLink(pLink), a_pUser))
-            break;
-        pLink = pNext;
-    }
+    GfxLink* pHead = &pModule->m_oDictionaries;
+    // A dictionary leaves the module's list only when it is destroyed; the
+    // module closed ends the walk, which still answers 1.
+    const bool bOpen = GfxGuardedWalk(
+        pModule->m_oLife, pHead->m_pNext != pHead ? GfxNamedDictionaryOfLink(pHead->m_pNext) : nullptr,
+        [pHead](GfxNamedDataDictionary* a_pDictionary) {
+            return a_pDictionary->m_oModuleLink.m_pNext != pHead
+                       ? GfxNamedDictionaryOfLink(a_pDictionary->m_oModuleLink.m_pNext)
+                       : nullptr;
+        },
+        [](GfxNamedDataDictionary& a_rDictionary) -> const oCLifeAnchor& { return a_rDictionary.m_oLife; },
+        [a_pfnCallback, a_pUser](GfxNamedDataDictionary& a_rDictionary) {
+            return a_pfnCallback(&a_rDictionary, a_pUser) != 0;
+        });
+    static_cast<void>(bOpen);
     return 1;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Legacy/Graphics/Core/GfxMemory.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <cstdint>
 
 // Named data and material texture sets, attached with the material effects.
@@ -40,6 +42,9 @@ struct GfxNamedData
     std::int32_t m_iRefCount;
     char m_acName[GfxNamedDataNameSize];
     GfxLink m_oDictionaryLink; // null links when in no dictionary
+    // Ends when the entry leaves its dictionary and when it is freed: the
+    // dictionary walk's entry anchor.
+    oCLifeAnchor m_oInDictionary;
 };
 
 // The record of the raw-data types: the payload follows.
@@ -54,6 +59,7 @@ struct GfxNamedDataDictionary
 {
     GfxLink m_oData;
     GfxLink m_oModuleLink;
+    oCLifeAnchor m_oLife; // ends when the dictionary is destroyed
 };
 
 struct GfxNamedDataType
@@ -92,6 +98,7 @@ struct GfxNamedDataModule
     std::uint32_t m_uFolderCapacity;
     char* m_pFolder;  // the block: the folder text first
     char* m_pScratch; // folder + name, in the same block
+    oCLifeAnchor m_oLife; // ends when the module closes
 };
 
 int GfxNamedDataAttach();
@@ -107,10 +114,16 @@ int GfxNamedDataDictionaryDestroy(GfxNamedDataDictionary* a_pDictionary);
 GfxNamedData* GfxNamedDataDictionaryAdd(GfxNamedDataDictionary* a_pDictionary, GfxNamedData* a_pData);
 GfxNamedData* GfxNamedDataDictionaryRemove(GfxNamedData* a_pData);
 GfxNamedData* GfxNamedDataDictionaryFind(const GfxNamedDataDictionary* a_pDictionary, const char* a_pName);
-// Both walks read the next link before each call: the callback may remove or
-// destroy the entry it is handed, nothing else of the list; 0 stops.
-GfxNamedDataDictionary* GfxNamedDataDictionaryForAll(GfxNamedDataDictionary* a_pDictionary,
-                                                     int (*a_pfnCallback)(GfxNamedData* a_pData, void* a_pUser), void* a_pUser);
+// Both walks go in list order; the callback may remove, destroy or add
+// entries (any of them: one not reached that left is passed over, one added
+// waits for the next walk), walk again, or destroy the owner (the
+// dictionary; for the second walk, the module closed); 0 stops. The first
+// answers the dictionary, or null when a callback destroyed it; the second
+// always 1.
+[[nodiscard]] GfxNamedDataDictionary* GfxNamedDataDictionaryForAll(GfxNamedDataDictionary* a_pDictionary,
+                                                                   int (*a_pfnCallback)(GfxNamedData* a_pData,
+                                                                                        void* a_pUser),
+                                                                   void* a_pUser);
 int GfxNamedDataForAllDictionaries(int (*a_pfnCallback)(GfxNamedDataDictionary* a_pDictionary, void* a_pUser), void* a_pUser);
 
 GfxNamedData* GfxNamedDataCreate();

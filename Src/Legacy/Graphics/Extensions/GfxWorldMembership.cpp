@@ -194,12 +194,17 @@ GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
         GfxWorldAddAtomic(GfxAtomicOfModelLink(a_pLink), a_pWorld);
         return true;
     });
-    GfxModelForAllLights(
-        a_pModel, [](GfxLight* a_pLight, void* a_pWorldData) { return GfxWorldAddLightCallback(a_pLight, static_cast<GfxWorld*>(a_pWorldData)); },
-        a_pWorld);
-    GfxModelForAllCameras(
-        a_pModel, [](GfxCamera* a_pCamera, void* a_pWorldData) { return GfxWorldAddCamera(a_pCamera, static_cast<GfxWorld*>(a_pWorldData)); },
-        a_pWorld);
+    // The world's own callbacks never destroy the model; were one to, nothing
+    // of it is touched again.
+    if (!GfxModelForAllLights(
+            a_pModel,
+            [](GfxLight* a_pLight, void* a_pWorldData) { return GfxWorldAddLightCallback(a_pLight, static_cast<GfxWorld*>(a_pWorldData)); },
+            a_pWorld)
+        || !GfxModelForAllCameras(
+            a_pModel,
+            [](GfxCamera* a_pCamera, void* a_pWorldData) { return GfxWorldAddCamera(a_pCamera, static_cast<GfxWorld*>(a_pWorldData)); },
+            a_pWorld))
+        return a_pWorld;
     if (GfxFrame* pFrame = GfxModelGetFrame(a_pModel))
     {
         GfxMatrixUpdateFlags(&pFrame->m_oModel);
@@ -228,13 +233,14 @@ GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
         GfxAtomicRemoveFromWorld(pWorld, GfxAtomicOfModelLink(a_pLink));
         return true;
     });
-    GfxModelForAllLights(
-        a_pModel, [](GfxLight* a_pLight, void* a_pWorldData) { return GfxWorldRemoveLight(a_pLight, static_cast<GfxWorld*>(a_pWorldData)); },
-        pWorld);
-    GfxModelForAllCameras(
-        a_pModel,
-        [](GfxCamera* a_pCamera, void* a_pWorldData) { return GfxWorldRemoveCamera(a_pCamera, static_cast<GfxWorld*>(a_pWorldData)); },
-        pWorld);
+    if (!GfxModelForAllLights(
+            a_pModel, [](GfxLight* a_pLight, void* a_pWorldData) { return GfxWorldRemoveLight(a_pLight, static_cast<GfxWorld*>(a_pWorldData)); },
+            pWorld)
+        || !GfxModelForAllCameras(
+            a_pModel,
+            [](GfxCamera* a_pCamera, void* a_pWorldData) { return GfxWorldRemoveCamera(a_pCamera, static_cast<GfxWorld*>(a_pWorldData)); },
+            pWorld))
+        return a_pWorld ? a_pWorld : pWorld;
     pData->m_pWorld = nullptr;
     return a_pWorld ? a_pWorld : pWorld;
 }

@@ -1,12 +1,15 @@
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxGuardedWalk.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 
 #include "Kernel/Threads/oCCriticalSection.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -101,23 +104,33 @@ void GfxFrameWalkSubtree(GfxFrame* a_pFrame, Visit&& a_rVisit)
 
 // Visits the sibling chain starting at a_pFirst and everything below it, in
 // the order of a recursion over (frame, its children's chain, its next
-// sibling). a_rVisit(frame, inherited) returns the flags its children inherit.
+// sibling). a_rVisit(frame, inherited) returns the flags its children
+// inherit, or nothing when its frame went. With a_pShape (a root's shape
+// anchor, for visits that call out) the walk ends, answering false, once a
+// visit linked, took out or destroyed a frame of the hierarchy: the frames
+// it holds to visit may be gone.
 template <typename Visit>
-void GfxFrameWalkChain(GfxFrame* a_pFirst, std::uint8_t a_uInherited, Visit&& a_rVisit)
+bool GfxFrameWalkChain(GfxFrame* a_pFirst, std::uint8_t a_uInherited, const oCLifeAnchor* a_pShape, Visit&& a_rVisit)
 {
     if (!a_pFirst)
-        return;
+        return true;
+    std::optional<oCLifeGuard> oShape;
+    if (a_pShape)
+        oShape.emplace(*a_pShape);
     std::vector<std::pair<GfxFrame*, std::uint8_t>> vStack{{a_pFirst, a_uInherited}};
     while (!vStack.empty())
     {
         const auto [pFrame, uInherited] = vStack.back();
         vStack.pop_back();
-        const std::uint8_t uPass = a_rVisit(pFrame, uInherited);
+        const std::optional<std::uint8_t> oPass = a_rVisit(pFrame, uInherited);
+        if (!oPass || (oShape && !oShape->IsAlive()))
+            return false;
         if (pFrame->m_pNext)
             vStack.emplace_back(pFrame->m_pNext, uInherited);
         if (pFrame->m_pChild)
-            vStack.emplace_back(pFrame->m_pChild, uPass);
+            vStack.emplace_back(pFrame->m_pChild, *oPass);
     }
+    return true;
 }
 
 void GfxFrameSetRoots(GfxFrame* a_pFrame, GfxFrame* a_pRoot)
@@ -139,71 +152,102 @@ void GfxFrameWorldStep(GfxFrame* a_pFrame)
         GfxMatrixMultiply(&a_pFrame->m_oWorld, &a_pFrame->m_oModel, pParent);
 }
 
-void GfxFrameSyncObjects(GfxFrame* a_pFrame)
+GfxFramedObject* GfxFirstObject(GfxFrame* a_pFrame)
 {
     GfxLink* pHead = &a_pFrame->m_oObjects;
-    for (GfxLink* pLink = pHead->m_pNext; pLink != pHead;)
-    {
-        GfxLink* pNext = pLink->m_pNext;
-        GfxFramedObject* pObject = GfxObjectOfLink(pLink);
-        if (pObject->m_pfnSync)
-            pObject->m_pfnSync(pObject);
-        pLink = pNext;
-    }
+    return pHead->m_pNext != pHead ? GfxObjectOfLink(pHead->m_pNext) : nullptr;
+}
+
+// The object's next one on a_pFrame; only called on objects linked there.
+GfxFramedObject* GfxNextObject(GfxFrame* a_pFrame, GfxFramedObject* a_pObject)
+{
+    GfxLink* pNext = a_pObject->m_oLink.m_pNext;
+    return pNext != &a_pFrame->m_oObjects ? GfxObjectOfLink(pNext) : nullptr;
+}
+
+// Calls each attached object's sync hook, which may do what a for-all
+// callback may. False when a hook destroyed the frame.
+[[nodiscard]] bool GfxFrameSyncObjects(GfxFrame* a_pFrame)
+{
+    return GfxGuardedWalk(
+        a_pFrame->m_oLife, GfxFirstObject(a_pFrame),
+        [a_pFrame](GfxFramedObject* a_pObject) { return GfxNextObject(a_pFrame, a_pObject); },
+        [](GfxFramedObject& a_rObject) -> const oCLifeAnchor& { return a_rObject.m_oOnFrame; },
+        [](GfxFramedObject& a_rObject) {
+            if (a_rObject.m_pfnSync)
+                a_rObject.m_pfnSync(&a_rObject);
+            return true;
+        });
 }
 
 void GfxFrameSyncHierarchyMatrices(GfxFrame* a_pFirst, std::uint8_t a_uInherited)
 {
-    GfxFrameWalkChain(a_pFirst, a_uInherited, [](GfxFrame* a_pFrame, std::uint8_t a_uGiven) {
+    // No call out: nothing can change the hierarchy under this walk.
+    const bool bWhole = GfxFrameWalkChain(a_pFirst, a_uInherited, nullptr, [](GfxFrame* a_pFrame, std::uint8_t a_uGiven) {
         const std::uint8_t uFlags = a_uGiven | a_pFrame->m_oObject.m_uPrivateFlags;
         if (uFlags & GfxFrameSubtreeMatrices)
         {
             GfxFrameWorldStep(a_pFrame);
             a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFrameSubtreeMatrices);
         }
-        return uFlags;
+        return std::optional<std::uint8_t>(uFlags);
     });
+    static_cast<void>(bWhole);
 }
 
-void GfxFrameSyncFullChain(GfxFrame* a_pFirst, std::uint8_t a_uInherited)
+// False when a sync hook changed the hierarchy's shape (the rest waits).
+[[nodiscard]] bool GfxFrameSyncFullChain(GfxFrame* a_pRoot, std::uint8_t a_uInherited)
 {
-    GfxFrameWalkChain(a_pFirst, a_uInherited, [](GfxFrame* a_pFrame, std::uint8_t a_uGiven) {
-        const std::uint8_t uFlags = a_uGiven | a_pFrame->m_oObject.m_uPrivateFlags;
-        if (uFlags & GfxFrameSubtreeMatrices)
-            GfxFrameWorldStep(a_pFrame);
-        GfxFrameSyncObjects(a_pFrame);
-        a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~(GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects));
-        return uFlags;
-    });
+    return GfxFrameWalkChain(a_pRoot->m_pChild, a_uInherited, &a_pRoot->m_oShape,
+                             [](GfxFrame* a_pFrame, std::uint8_t a_uGiven) -> std::optional<std::uint8_t> {
+                                 const std::uint8_t uFlags = a_uGiven | a_pFrame->m_oObject.m_uPrivateFlags;
+                                 if (uFlags & GfxFrameSubtreeMatrices)
+                                     GfxFrameWorldStep(a_pFrame);
+                                 if (!GfxFrameSyncObjects(a_pFrame))
+                                     return std::nullopt;
+                                 a_pFrame->m_oObject.m_uPrivateFlags &=
+                                     std::uint8_t(~(GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects));
+                                 return uFlags;
+                             });
 }
 
-void GfxFrameSyncObjectsChain(GfxFrame* a_pFirst)
+// As GfxFrameSyncFullChain, objects only.
+[[nodiscard]] bool GfxFrameSyncObjectsChain(GfxFrame* a_pRoot)
 {
-    GfxFrameWalkChain(a_pFirst, 0, [](GfxFrame* a_pFrame, std::uint8_t) {
-        GfxFrameSyncObjects(a_pFrame);
-        a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFrameSubtreeObjects);
-        return std::uint8_t(0);
-    });
+    return GfxFrameWalkChain(a_pRoot->m_pChild, 0, &a_pRoot->m_oShape,
+                             [](GfxFrame* a_pFrame, std::uint8_t) -> std::optional<std::uint8_t> {
+                                 if (!GfxFrameSyncObjects(a_pFrame))
+                                     return std::nullopt;
+                                 a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFrameSubtreeObjects);
+                                 return std::uint8_t(0);
+                             });
 }
 
 // The per-root step of the dirty pass; the caller holds the lock when the root
-// came off the list.
-void GfxFrameSyncRoot(GfxFrame* a_pRoot)
+// came off the list. A hook that changed the hierarchy's shape (linked, took
+// out or destroyed a frame of it) ends the step: the root is marked dirty
+// again, and the whole hierarchy is brought up to date in the next pass.
+// False when a hook destroyed the root.
+[[nodiscard]] bool GfxFrameSyncRoot(GfxFrame* a_pRoot)
 {
     const std::uint8_t uFlags = a_pRoot->m_oObject.m_uPrivateFlags;
-    if (uFlags & GfxFrameRootMatrices)
+    if ((uFlags & GfxFrameRootMatrices) && (uFlags & GfxFrameSubtreeMatrices))
+        a_pRoot->m_oWorld = a_pRoot->m_oModel;
+    if (!GfxFrameSyncObjects(a_pRoot))
+        return false;
+    bool bWhole = true;
+    if (a_pRoot->m_pChild)
     {
-        if (uFlags & GfxFrameSubtreeMatrices)
-            a_pRoot->m_oWorld = a_pRoot->m_oModel;
-        GfxFrameSyncObjects(a_pRoot);
-        GfxFrameSyncFullChain(a_pRoot->m_pChild, uFlags & GfxFrameSubtreeMatrices);
-    }
-    else
-    {
-        GfxFrameSyncObjects(a_pRoot);
-        GfxFrameSyncObjectsChain(a_pRoot->m_pChild);
+        const oCLifeGuard oRoot(a_pRoot->m_oLife);
+        bWhole = (uFlags & GfxFrameRootMatrices) ? GfxFrameSyncFullChain(a_pRoot, uFlags & GfxFrameSubtreeMatrices)
+                                                 : GfxFrameSyncObjectsChain(a_pRoot);
+        if (!oRoot.IsAlive())
+            return false;
     }
     a_pRoot->m_oObject.m_uPrivateFlags &= std::uint8_t(~0x0Fu);
+    if (!bWhole)
+        GfxFrameMarkDirty(a_pRoot);
+    return true;
 }
 
 // True (E_GFX_BADPARAM recorded) when the parent lies in the child's subtree.
@@ -223,6 +267,9 @@ bool GfxFrameWouldCycle(const GfxFrame* a_pParent, const GfxFrame* a_pChild)
 // root; no dirty handling.
 void GfxFrameLink(GfxFrame* a_pParent, GfxFrame* a_pChild)
 {
+    a_pChild->m_oLinks.Invalidate();
+    a_pChild->m_pRoot->m_oShape.Invalidate();
+    a_pParent->m_pRoot->m_oShape.Invalidate();
     a_pChild->m_pNext = a_pParent->m_pChild;
     a_pParent->m_pChild = a_pChild;
     a_pChild->m_oObject.m_pParent = &a_pParent->m_oObject;
@@ -235,6 +282,8 @@ void GfxFrameUnlinkFromParent(GfxFrame* a_pChild)
     GfxFrame* pParent = GfxParentOf(a_pChild);
     if (!pParent)
         return;
+    a_pChild->m_oLinks.Invalidate();
+    a_pChild->m_pRoot->m_oShape.Invalidate();
     GfxFrame** ppLink = &pParent->m_pChild;
     while (*ppLink && *ppLink != a_pChild)
         ppLink = &(*ppLink)->m_pNext;
@@ -262,6 +311,9 @@ GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
     pCopy->m_pChild = nullptr;
     pCopy->m_pNext = nullptr;
     pCopy->m_pRoot = a_pRoot ? a_pRoot : pCopy;
+    new (&pCopy->m_oLife) oCLifeAnchor;
+    new (&pCopy->m_oLinks) oCLifeAnchor;
+    new (&pCopy->m_oShape) oCLifeAnchor;
     if (!GfxRegistryConstruct(&g_oGfxFrameRegistry, pCopy))
     {
         GfxFreeListFree(pPool, pCopy);
@@ -319,6 +371,9 @@ GfxFrame* GfxFrameInit(GfxFrame* a_pFrame)
     a_pFrame->m_pChild = nullptr;
     a_pFrame->m_pNext = nullptr;
     a_pFrame->m_pRoot = a_pFrame;
+    new (&a_pFrame->m_oLife) oCLifeAnchor;
+    new (&a_pFrame->m_oLinks) oCLifeAnchor;
+    new (&a_pFrame->m_oShape) oCLifeAnchor;
     return GfxRegistryConstruct(&g_oGfxFrameRegistry, a_pFrame) ? a_pFrame : nullptr;
 }
 
@@ -351,6 +406,9 @@ int GfxFrameInitStatic(GfxFrame* a_pFrame)
 
 void GfxFrameDestruct(GfxFrame* a_pFrame)
 {
+    a_pFrame->m_oLife.Invalidate();
+    a_pFrame->m_oLinks.Invalidate();
+    a_pFrame->m_pRoot->m_oShape.Invalidate();
     GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame);
     if (GfxParentOf(a_pFrame))
         GfxFrameRemoveChild(a_pFrame);
@@ -358,6 +416,7 @@ void GfxFrameDestruct(GfxFrame* a_pFrame)
     for (GfxFrame* pChild = a_pFrame->m_pChild; pChild;)
     {
         GfxFrame* pNext = pChild->m_pNext;
+        pChild->m_oLinks.Invalidate();
         pChild->m_oObject.m_pParent = nullptr;
         pChild->m_pNext = nullptr;
         GfxFrameSetRoots(pChild, pChild);
@@ -368,6 +427,9 @@ void GfxFrameDestruct(GfxFrame* a_pFrame)
 
 void GfxFrameFree(GfxFrame* a_pFrame)
 {
+    a_pFrame->m_oLife.Invalidate();
+    a_pFrame->m_oLinks.Invalidate();
+    a_pFrame->m_oShape.Invalidate();
     GfxFrameOffDirtyList(a_pFrame);
     if (!(a_pFrame->m_oObject.m_uPrivateFlags & GfxFrameStatic) && GfxFramePool())
         GfxFreeListFree(GfxFramePool(), a_pFrame);
@@ -462,28 +524,22 @@ std::int32_t GfxFrameCount(const GfxFrame* a_pFrame)
 GfxFrame* GfxFrameForAllChildren(GfxFrame* a_pFrame, GfxFrame* (*a_pfnCallback)(GfxFrame* a_pChild, void* a_pData),
                                  void* a_pData)
 {
-    for (GfxFrame* pChild = a_pFrame->m_pChild; pChild;)
-    {
-        GfxFrame* pNext = pChild->m_pNext;
-        if (!a_pfnCallback(pChild, a_pData))
-            break;
-        pChild = pNext;
-    }
-    return a_pFrame;
+    const bool bAlive = GfxGuardedWalk(
+        a_pFrame->m_oLife, a_pFrame->m_pChild, [](GfxFrame* a_pChild) { return a_pChild->m_pNext; },
+        [](GfxFrame& a_rChild) -> const oCLifeAnchor& { return a_rChild.m_oLinks; },
+        [a_pfnCallback, a_pData](GfxFrame& a_rChild) { return a_pfnCallback(&a_rChild, a_pData) != nullptr; });
+    return bAlive ? a_pFrame : nullptr;
 }
 
 GfxFrame* GfxFrameForAllObjects(GfxFrame* a_pFrame,
                                 GfxFramedObject* (*a_pfnCallback)(GfxFramedObject* a_pObject, void* a_pData), void* a_pData)
 {
-    GfxLink* pHead = &a_pFrame->m_oObjects;
-    for (GfxLink* pLink = pHead->m_pNext; pLink != pHead;)
-    {
-        GfxLink* pNext = pLink->m_pNext;
-        if (!a_pfnCallback(GfxObjectOfLink(pLink), a_pData))
-            break;
-        pLink = pNext;
-    }
-    return a_pFrame;
+    const bool bAlive = GfxGuardedWalk(
+        a_pFrame->m_oLife, GfxFirstObject(a_pFrame),
+        [a_pFrame](GfxFramedObject* a_pObject) { return GfxNextObject(a_pFrame, a_pObject); },
+        [](GfxFramedObject& a_rObject) -> const oCLifeAnchor& { return a_rObject.m_oOnFrame; },
+        [a_pfnCallback, a_pData](GfxFramedObject& a_rObject) { return a_pfnCallback(&a_rObject, a_pData) != nullptr; });
+    return bAlive ? a_pFrame : nullptr;
 }
 
 GfxFrame* GfxFrameCloneHierarchy(GfxFrame* a_pRoot)
@@ -628,14 +684,18 @@ int GfxFrameSyncDirty()
     {
         GfxLink* pLink = oPending.m_pNext;
         GfxLinkRemove(pLink);
-        GfxFrameSyncRoot(GfxFrameOfDirtyLink(pLink));
+        // A root a hook destroyed leaves nothing to finish; pending roots a
+        // hook destroyed have taken themselves off the pending list.
+        if (!GfxFrameSyncRoot(GfxFrameOfDirtyLink(pLink)))
+            continue;
     }
     return 1;
 }
 
 std::uint8_t GfxFrameSyncHierarchy(GfxFrame* a_pRoot)
 {
-    GfxFrameSyncRoot(a_pRoot);
+    if (!GfxFrameSyncRoot(a_pRoot))
+        return 0;
     return a_pRoot->m_oObject.m_uPrivateFlags;
 }
 
@@ -643,6 +703,7 @@ std::uint8_t GfxFrameSyncHierarchy(GfxFrame* a_pRoot)
 
 void GfxObjectSetFrame(GfxFramedObject* a_pObject, GfxFrame* a_pFrame)
 {
+    a_pObject->m_oOnFrame.Invalidate();
     if (a_pObject->m_oObject.m_pParent)
         GfxLinkRemove(&a_pObject->m_oLink);
     a_pObject->m_oObject.m_pParent = a_pFrame ? &a_pFrame->m_oObject : nullptr;
@@ -656,6 +717,7 @@ void GfxObjectSetFrame(GfxFramedObject* a_pObject, GfxFrame* a_pFrame)
 
 void GfxObjectUnlinkFromFrame(GfxFramedObject* a_pObject)
 {
+    a_pObject->m_oOnFrame.Invalidate();
     if (a_pObject->m_oObject.m_pParent)
         GfxLinkRemove(&a_pObject->m_oLink);
     GfxBoundsChanged();

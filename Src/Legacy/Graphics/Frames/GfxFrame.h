@@ -3,6 +3,8 @@
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -57,6 +59,13 @@ struct GfxFrame
     GfxFrame* m_pChild;
     GfxFrame* m_pNext;
     GfxFrame* m_pRoot;
+    // The walks' anchors (GfxGuardedWalk.h): m_oLife ends when the frame is
+    // destroyed; m_oLinks when it is linked under a parent, taken out of its
+    // parent's children, or destroyed; m_oShape (read on roots) when a frame
+    // is linked into or taken out of the hierarchy, or one of it destroyed.
+    oCLifeAnchor m_oLife;
+    oCLifeAnchor m_oLinks;
+    oCLifeAnchor m_oShape;
     // extension data of the frame registry follows
 };
 static_assert(sizeof(GfxFrame) % 8 == 0);
@@ -74,9 +83,12 @@ struct GfxFramedObject
     GfxObject m_oObject; // m_pParent is the frame
     GfxLink m_oLink;
     // Called when the frame's objects are synchronised (the dirty pass, the
-    // frame for-all walks): it may end this object's tie to the frame, not
-    // another object of the frame, nor the frame.
+    // frame for-all walks): it may do what a for-all callback may (see
+    // GfxFrameForAllChildren).
     void* (*m_pfnSync)(GfxFramedObject* a_pObject);
+    // Ends when the object leaves its frame's list (unlinked, or set on a
+    // frame again) and so when it is destroyed: the walks' entry anchor.
+    oCLifeAnchor m_oOnFrame;
 };
 
 struct GfxFrameList
@@ -112,17 +124,19 @@ GfxFrame* GfxFrameRemoveChild(GfxFrame* a_pChild);
 GfxFrame* GfxFrameGetRoot(const GfxFrame* a_pFrame);
 int GfxFrameIsDirty(const GfxFrame* a_pFrame);
 std::int32_t GfxFrameCount(const GfxFrame* a_pFrame);
-// The for-all walks of this library (these two, the model's, the emitter's,
-// the texture and named-data dictionaries') take the next link before each
-// call: a callback may detach or destroy the object it is handed, and
-// nothing else of the list walked (not a sibling, not the owner of the
-// list). A null (or zero) result stops the walk. The callbacks the engine
-// passes keep to this; a callback that must change more collects what to
-// do and does it after the walk.
-GfxFrame* GfxFrameForAllChildren(GfxFrame* a_pFrame, GfxFrame* (*a_pfnCallback)(GfxFrame* a_pChild, void* a_pData),
-                                 void* a_pData);
-GfxFrame* GfxFrameForAllObjects(GfxFrame* a_pFrame,
-                                GfxFramedObject* (*a_pfnCallback)(GfxFramedObject* a_pObject, void* a_pData), void* a_pData);
+// The for-all walks of these two: the callback gets each child (each
+// attached object, from the front of the object list) in list order and may
+// unlink or destroy any of them (one not reached is passed over), link new
+// ones (they wait for the next walk), walk again, or destroy the frame. A
+// null result stops the walk. Answer: the frame, or null when a callback
+// destroyed it (the walk ended there).
+[[nodiscard]] GfxFrame* GfxFrameForAllChildren(GfxFrame* a_pFrame,
+                                               GfxFrame* (*a_pfnCallback)(GfxFrame* a_pChild, void* a_pData),
+                                               void* a_pData);
+[[nodiscard]] GfxFrame* GfxFrameForAllObjects(GfxFrame* a_pFrame,
+                                              GfxFramedObject* (*a_pfnCallback)(GfxFramedObject* a_pObject,
+                                                                                void* a_pData),
+                                              void* a_pData);
 GfxFrame* GfxFrameCloneHierarchy(GfxFrame* a_pRoot);
 GfxFrame* GfxFrameCloneHierarchyKeepLinks(GfxFrame* a_pRoot);
 GfxFrame* GfxFrameRestoreRoots(GfxFrame* a_pRoot);

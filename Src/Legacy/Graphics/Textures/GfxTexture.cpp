@@ -1,12 +1,14 @@
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxGuardedWalk.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
 
 #include "Kernel/Text/oWideChar.h"
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 GfxPluginRegistry g_oGfxTextureRegistry = GfxPluginRegistryOfSize(sizeof(GfxTexture));
 GfxPluginRegistry g_oGfxTexDictionaryRegistry = GfxPluginRegistryOfSize(sizeof(GfxTexDictionary));
@@ -99,6 +101,7 @@ int GfxTextureDestroy(GfxTexture* a_pTexture)
     if (!a_pTexture)
         return 0;
     ++a_pTexture->m_iRefCount;
+    a_pTexture->m_oInDictionary.Invalidate();
     GfxRegistryDestruct(&g_oGfxTextureRegistry, a_pTexture);
     if (a_pTexture->m_pDictionary)
         GfxTexLinkUnlink(a_pTexture->m_oLink);
@@ -321,6 +324,7 @@ int GfxTexDictionaryDestroy(GfxTexDictionary* a_pDictionary)
     GfxTextureModule* pModule = GfxTextureModuleGet();
     if (!a_pDictionary || !pModule)
         return 0;
+    a_pDictionary->m_oLife.Invalidate();
     if (pModule->m_pCurrent == a_pDictionary)
         pModule->m_pCurrent = nullptr;
     if (s_pGfxDefaultDictionary == a_pDictionary)
@@ -349,6 +353,7 @@ GfxTexture* GfxTexDictionaryAddTexture(GfxTexDictionary* a_pDictionary, GfxTextu
 {
     if (!a_pDictionary || !a_pTexture)
         return a_pTexture;
+    a_pTexture->m_oInDictionary.Invalidate();
     if (a_pTexture->m_pDictionary)
         GfxTexLinkUnlink(a_pTexture->m_oLink);
     a_pTexture->m_pDictionary = a_pDictionary;
@@ -360,6 +365,7 @@ GfxTexture* GfxTextureRemoveFromDictionary(GfxTexture* a_pTexture)
 {
     if (a_pTexture && a_pTexture->m_pDictionary)
     {
+        a_pTexture->m_oInDictionary.Invalidate();
         GfxTexLinkUnlink(a_pTexture->m_oLink);
         a_pTexture->m_pDictionary = nullptr;
     }
@@ -390,15 +396,15 @@ GfxTexture* GfxTexDictionaryFindTexture(const GfxTexDictionary* a_pDictionary, c
 GfxTexDictionary* GfxTexDictionaryForAllTextures(GfxTexDictionary* a_pDictionary,
                                                  GfxTexture* (*a_pfnCallback)(GfxTexture*, void*), void* a_pData)
 {
-    GfxLink& rHead = a_pDictionary->m_oTextures;
-    for (GfxLink* p = rHead.m_pNext; p != &rHead;)
-    {
-        GfxLink* pNext = p->m_pNext;
-        if (!a_pfnCallback(GfxTextureOfLink(p), a_pData))
-            break;
-        p = pNext;
-    }
-    return a_pDictionary;
+    GfxLink* pHead = &a_pDictionary->m_oTextures;
+    const bool bAlive = GfxGuardedWalk(
+        a_pDictionary->m_oLife, pHead->m_pNext != pHead ? GfxTextureOfLink(pHead->m_pNext) : nullptr,
+        [pHead](GfxTexture* a_pTexture) {
+            return a_pTexture->m_oLink.m_pNext != pHead ? GfxTextureOfLink(a_pTexture->m_oLink.m_pNext) : nullptr;
+        },
+        [](GfxTexture& a_rTexture) -> const oCLifeAnchor& { return a_rTexture.m_oInDictionary; },
+        [a_pfnCallback, a_pData](GfxTexture& a_rTexture) { return a_pfnCallback(&a_rTexture, a_pData) != nullptr; });
+    return bAlive ? a_pDictionary : nullptr;
 }
 
 int GfxTexDictionaryForAll(int (*a_pfnCallback)(GfxTexDictionary*, void*), void* a_pData)
@@ -406,13 +412,18 @@ int GfxTexDictionaryForAll(int (*a_pfnCallback)(GfxTexDictionary*, void*), void*
     GfxTextureModule* pModule = GfxTextureModuleGet();
     if (!pModule)
         return 1;
-    for (GfxLink* p = pModule->m_oDictionaries.m_pNext; p != &pModule->m_oDictionaries;)
-    {
-        GfxLink* pNext = p->m_pNext;
-        if (!a_pfnCallback(GfxDictionaryOfLink(p), a_pData))
-            break;
-        p = pNext;
-    }
+    GfxLink* pHead = &pModule->m_oDictionaries;
+    // A dictionary leaves the module's list only when it is destroyed; the
+    // module closed ends the walk, which still answers 1.
+    const bool bOpen = GfxGuardedWalk(
+        pModule->m_oLife, pHead->m_pNext != pHead ? GfxDictionaryOfLink(pHead->m_pNext) : nullptr,
+        [pHead](GfxTexDictionary* a_pDictionary) {
+            return a_pDictionary->m_oModuleLink.m_pNext != pHead ? GfxDictionaryOfLink(a_pDictionary->m_oModuleLink.m_pNext)
+                                                                 : nullptr;
+        },
+        [](GfxTexDictionary& a_rDictionary) -> const oCLifeAnchor& { return a_rDictionary.m_oLife; },
+        [a_pfnCallback, a_pData](GfxTexDictionary& a_rDictionary) { return a_pfnCallback(&a_rDictionary, a_pData) != 0; });
+    static_cast<void>(bOpen);
     return 1;
 }
 
@@ -456,6 +467,7 @@ void* GfxTextureModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32
 {
     auto* pModule = reinterpret_cast<GfxTextureModule*>(static_cast<unsigned char*>(a_pInstance) + a_iOffset);
     std::memset(static_cast<void*>(pModule), 0, sizeof(GfxTextureModule));
+    new (&pModule->m_oLife) oCLifeAnchor;
     pModule->m_pTextures =
         GfxFreeListCreate(std::uint32_t(g_oGfxTextureRegistry.m_iSize), 128, 8, 1, nullptr, GfxTextureListHint);
     if (!pModule->m_pTextures)
@@ -494,6 +506,16 @@ void* GfxTextureModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32
 void* GfxTextureModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
 {
     auto* pModule = reinterpret_cast<GfxTextureModule*>(static_cast<unsigned char*>(a_pInstance) + a_iOffset);
+    pModule->m_oLife.Invalidate();
+    // The pools go at once: what walks still hold of them ends first.
+    if (pModule->m_pDictionaries)
+        for (GfxLink* p = pModule->m_oDictionaries.m_pNext; p != &pModule->m_oDictionaries; p = p->m_pNext)
+        {
+            GfxTexDictionary* pDictionary = GfxDictionaryOfLink(p);
+            pDictionary->m_oLife.Invalidate();
+            for (GfxLink* t = pDictionary->m_oTextures.m_pNext; t != &pDictionary->m_oTextures; t = t->m_pNext)
+                GfxTextureOfLink(t)->m_oInDictionary.Invalidate();
+        }
     GfxFree(pModule->m_pBuffer);
     pModule->m_pBuffer = nullptr;
     pModule->m_uBufferLength = 0;

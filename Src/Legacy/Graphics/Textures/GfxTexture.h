@@ -5,6 +5,8 @@
 #include "Legacy/Graphics/Core/GfxPluginRegistry.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <cstdint>
 
 // Textures and texture dictionaries. A texture names a raster: name and mask
@@ -37,6 +39,9 @@ struct GfxTexture
     char m_acMaskName[GfxTextureNameSize];
     std::uint32_t m_uFilterAddressing; // bits 0-7 filter, 8-11 u addressing, 12-15 v addressing
     std::int32_t m_iRefCount;
+    // Ends when the texture leaves its dictionary (moved or taken out) and
+    // when it is destroyed: the texture walk's entry anchor.
+    oCLifeAnchor m_oInDictionary;
     // extension slots of the texture registry follow
 };
 
@@ -45,6 +50,7 @@ struct GfxTexDictionary
     GfxObject m_oObject; // type 6
     GfxLink m_oTextures; // circular list through the textures' links, most recent first
     GfxLink m_oModuleLink;
+    oCLifeAnchor m_oLife; // ends when the dictionary is destroyed
     // extension slots of the dictionary registry follow
 };
 
@@ -66,6 +72,7 @@ struct GfxTextureModule
     std::uint16_t m_uBufferLength;
     GfxMipmapGenerateFn m_pfnMipmapGenerate;
     GfxTextureMipmapNameFn m_pfnMipmapName;
+    oCLifeAnchor m_oLife; // ends when the module closes
 };
 
 inline constexpr std::uint32_t GfxChunkTexture = 0x06;
@@ -131,13 +138,17 @@ GfxTexture* GfxTextureRemoveFromDictionary(GfxTexture* a_pTexture);
 GfxTexture* GfxTexDictionaryAddToCurrent(GfxTexture* a_pTexture);
 // The first texture of that name ignoring ASCII case; no reference is taken.
 GfxTexture* GfxTexDictionaryFindTexture(const GfxTexDictionary* a_pDictionary, const char* a_pName);
-// The callback may destroy or move the texture it is given, and nothing else
-// of the dictionary; a null result stops.
-GfxTexDictionary* GfxTexDictionaryForAllTextures(GfxTexDictionary* a_pDictionary,
-                                                 GfxTexture* (*a_pfnCallback)(GfxTexture* a_pTexture, void* a_pData),
-                                                 void* a_pData);
-// The callback may destroy the dictionary it is given (its textures go with
-// it), and no other dictionary; 0 stops.
+// The textures in list order. The callback may destroy, move or add
+// textures (any of them; one not reached that left is passed over, one added
+// waits for the next walk), walk again, or destroy the dictionary; a null
+// result stops. Answer: the dictionary, or null when a callback destroyed it.
+[[nodiscard]] GfxTexDictionary* GfxTexDictionaryForAllTextures(
+    GfxTexDictionary* a_pDictionary, GfxTexture* (*a_pfnCallback)(GfxTexture* a_pTexture, void* a_pData),
+    void* a_pData);
+// The dictionaries in the module's list order. The callback may destroy any
+// dictionary (one not reached is passed over) or create some (they wait for
+// the next walk), walk again, or close the texture module (the walk ends);
+// 0 stops. Always 1.
 int GfxTexDictionaryForAll(int (*a_pfnCallback)(GfxTexDictionary* a_pDictionary, void* a_pData), void* a_pData);
 GfxTexDictionary* GfxTexDictionaryGetCurrent();
 GfxTexDictionary* GfxTexDictionarySetCurrent(GfxTexDictionary* a_pDictionary);

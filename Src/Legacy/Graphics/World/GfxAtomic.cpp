@@ -2,6 +2,7 @@
 
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxGuardedWalk.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/Core/GfxResArena.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <vector>
 
 GfxPluginRegistry g_oGfxAtomicRegistry = GfxPluginRegistryOfSize(sizeof(GfxAtomic));
@@ -57,6 +59,7 @@ GfxModel* GfxModelUnlink(GfxModel* a_pModel, GfxModelLink* a_pLink)
 {
     if (a_pLink->m_pModel != a_pModel)
         return nullptr;
+    a_pLink->m_oInModel.Invalidate();
     GfxLinkRemove(&a_pLink->m_oLink);
     a_pLink->m_pModel = nullptr;
     return a_pModel;
@@ -102,10 +105,16 @@ void* GfxModelLinkConstruct(void* a_pObject, std::int32_t a_iOffset, std::int32_
     auto* pLink = reinterpret_cast<GfxModelLink*>(static_cast<unsigned char*>(a_pObject) + a_iOffset);
     pLink->m_pModel = nullptr;
     GfxLinkInit(&pLink->m_oLink);
+    new (&pLink->m_oInModel) oCLifeAnchor;
     return a_pObject;
 }
-void* GfxModelLinkDestruct(void* a_pObject, std::int32_t, std::int32_t)
+// A member destroyed while on a model leaves it (its link would dangle).
+void* GfxModelLinkDestruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t)
 {
+    auto* pLink = reinterpret_cast<GfxModelLink*>(static_cast<unsigned char*>(a_pObject) + a_iOffset);
+    if (pLink->m_pModel)
+        GfxModelUnlink(pLink->m_pModel, pLink);
+    pLink->m_oInModel.Invalidate();
     return a_pObject;
 }
 
@@ -204,6 +213,7 @@ int GfxAtomicDestroy(GfxAtomic* a_pAtomic)
     GfxGeometryDestroy(a_pAtomic->m_pGeometry);
     a_pAtomic->m_pGeometry = nullptr;
     GfxObjectUnlinkFromFrame(&a_pAtomic->m_oHead);
+    a_pAtomic->m_oInModel.Invalidate();
     if (a_pAtomic->m_pModel)
         GfxLinkRemove(&a_pAtomic->m_oModelLink);
     if (SGfxAtomicModule* pModule = GfxAtomicModuleData())
@@ -495,6 +505,7 @@ int GfxModelDestroy(GfxModel* a_pModel)
 {
     if (!a_pModel)
         return 0;
+    a_pModel->m_oLife.Invalidate();
     GfxRegistryDestruct(&g_oGfxModelRegistry, a_pModel);
     while (a_pModel->m_oAtomics.m_pNext != &a_pModel->m_oAtomics)
         GfxAtomicDestroy(GfxAtomicOfLink(a_pModel->m_oAtomics.m_pNext));
@@ -521,6 +532,7 @@ GfxModel* GfxModelRemoveAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic)
 {
     if (a_pAtomic->m_pModel != a_pModel)
         return nullptr;
+    a_pAtomic->m_oInModel.Invalidate();
     GfxLinkRemove(&a_pAtomic->m_oModelLink);
     a_pAtomic->m_pModel = nullptr;
     return a_pModel;
@@ -562,40 +574,47 @@ GfxModel* GfxModelRemoveAndDestroyCamera(GfxModel* a_pModel, GfxCamera* a_pCamer
     return a_pModel;
 }
 
+namespace
+{
+// A model list's walk: a_fnMember(link) is the member, a_fnEntry(member)
+// its entry anchor.
+template <typename T, typename FMember, typename FEntry>
+GfxModel* GfxModelWalk(GfxModel* a_pModel, GfxLink* a_pHead, FMember a_fnMember, FEntry a_fnEntry,
+                       T* (*a_pfnCallback)(T*, void*), void* a_pData)
+{
+    const bool bAlive = GfxGuardedWalk(
+        a_pModel->m_oLife, a_pHead->m_pNext != a_pHead ? a_pHead->m_pNext : nullptr,
+        [a_pHead](GfxLink* a_pLink) { return a_pLink->m_pNext != a_pHead ? a_pLink->m_pNext : nullptr; },
+        [a_fnMember, a_fnEntry](GfxLink& a_rLink) -> const oCLifeAnchor& { return a_fnEntry(a_fnMember(&a_rLink)); },
+        [a_fnMember, a_pfnCallback, a_pData](GfxLink& a_rLink) {
+            return a_pfnCallback(a_fnMember(&a_rLink), a_pData) != nullptr;
+        });
+    return bAlive ? a_pModel : nullptr;
+}
+} // namespace
+
 GfxModel* GfxModelForAllAtomics(GfxModel* a_pModel, GfxAtomic* (*a_pfnCallback)(GfxAtomic*, void*), void* a_pData)
 {
-    for (GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics;)
-    {
-        GfxLink* pNext = p->m_pNext;
-        if (!a_pfnCallback(GfxAtomicOfLink(p), a_pData))
-            break;
-        p = pNext;
-    }
-    return a_pModel;
+    return GfxModelWalk(
+        a_pModel, &a_pModel->m_oAtomics, [](GfxLink* a_pLink) { return GfxAtomicOfLink(a_pLink); },
+        [](GfxAtomic* a_pAtomic) -> const oCLifeAnchor& { return a_pAtomic->m_oInModel; }, a_pfnCallback, a_pData);
 }
 
 GfxModel* GfxModelForAllLights(GfxModel* a_pModel, GfxLight* (*a_pfnCallback)(GfxLight*, void*), void* a_pData)
 {
-    for (GfxLink* p = a_pModel->m_oLights.m_pNext; p != &a_pModel->m_oLights;)
-    {
-        GfxLink* pNext = p->m_pNext;
-        if (!a_pfnCallback(GfxMemberOfLink<GfxLight>(p, s_iGfxLightModelLink), a_pData))
-            break;
-        p = pNext;
-    }
-    return a_pModel;
+    return GfxModelWalk(
+        a_pModel, &a_pModel->m_oLights, [](GfxLink* a_pLink) { return GfxMemberOfLink<GfxLight>(a_pLink, s_iGfxLightModelLink); },
+        [](GfxLight* a_pLight) -> const oCLifeAnchor& { return GfxLightLink(a_pLight)->m_oInModel; }, a_pfnCallback,
+        a_pData);
 }
 
 GfxModel* GfxModelForAllCameras(GfxModel* a_pModel, GfxCamera* (*a_pfnCallback)(GfxCamera*, void*), void* a_pData)
 {
-    for (GfxLink* p = a_pModel->m_oCameras.m_pNext; p != &a_pModel->m_oCameras;)
-    {
-        GfxLink* pNext = p->m_pNext;
-        if (!a_pfnCallback(GfxMemberOfLink<GfxCamera>(p, s_iGfxCameraModelLink), a_pData))
-            break;
-        p = pNext;
-    }
-    return a_pModel;
+    return GfxModelWalk(
+        a_pModel, &a_pModel->m_oCameras,
+        [](GfxLink* a_pLink) { return GfxMemberOfLink<GfxCamera>(a_pLink, s_iGfxCameraModelLink); },
+        [](GfxCamera* a_pCamera) -> const oCLifeAnchor& { return GfxCameraLink(a_pCamera)->m_oInModel; }, a_pfnCallback,
+        a_pData);
 }
 
 namespace

@@ -52,6 +52,9 @@ struct GfxAtomic
     std::uint16_t m_uRenderFrame;
     GfxLink m_oSectors;
     ZoVararaze* m_pPipeline;
+    // Ends when the atomic leaves its model's list and when it is destroyed:
+    // the model walks' entry anchor (GfxGuardedWalk.h).
+    oCLifeAnchor m_oInModel;
     // extension slots of the atomic registry follow
 };
 
@@ -85,6 +88,7 @@ struct GfxModel
     GfxLink m_oCameras;
     GfxLink m_oWorldLink; // null links while in no world
     GfxModelCallbackFn m_pfnCallback;
+    oCLifeAnchor m_oLife; // ends when the model is destroyed
     // extension slots of the model registry follow
 };
 
@@ -93,6 +97,7 @@ struct GfxModelLink
 {
     GfxModel* m_pModel;
     GfxLink m_oLink;
+    oCLifeAnchor m_oInModel; // as GfxAtomic::m_oInModel
 };
 
 struct GfxGeometryList
@@ -152,12 +157,16 @@ GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight);
 GfxModel* GfxModelAddCamera(GfxModel* a_pModel, GfxCamera* a_pCamera);
 GfxModel* GfxModelRemoveCamera(GfxModel* a_pModel, GfxCamera* a_pCamera);
 GfxModel* GfxModelRemoveAndDestroyCamera(GfxModel* a_pModel, GfxCamera* a_pCamera);
-// The next member is read before each call: the callback may remove or
-// destroy the member it is handed, nothing else of the model (see
-// GfxFrameForAllChildren); a null result stops.
-GfxModel* GfxModelForAllAtomics(GfxModel* a_pModel, GfxAtomic* (*a_pfnCallback)(GfxAtomic*, void*), void* a_pData);
-GfxModel* GfxModelForAllLights(GfxModel* a_pModel, GfxLight* (*a_pfnCallback)(GfxLight*, void*), void* a_pData);
-GfxModel* GfxModelForAllCameras(GfxModel* a_pModel, GfxCamera* (*a_pfnCallback)(GfxCamera*, void*), void* a_pData);
+// The members in list order; the callback may do what a frame walk's may
+// (see GfxFrameForAllChildren): remove, destroy or add members, walk again,
+// destroy the model. A null result stops. Answer: the model, or null when a
+// callback destroyed it.
+[[nodiscard]] GfxModel* GfxModelForAllAtomics(GfxModel* a_pModel, GfxAtomic* (*a_pfnCallback)(GfxAtomic*, void*),
+                                              void* a_pData);
+[[nodiscard]] GfxModel* GfxModelForAllLights(GfxModel* a_pModel, GfxLight* (*a_pfnCallback)(GfxLight*, void*),
+                                             void* a_pData);
+[[nodiscard]] GfxModel* GfxModelForAllCameras(GfxModel* a_pModel, GfxCamera* (*a_pfnCallback)(GfxCamera*, void*),
+                                              void* a_pData);
 std::int32_t GfxModelCountAtomics(const GfxModel* a_pModel);
 std::int32_t GfxModelCountLights(const GfxModel* a_pModel);
 std::int32_t GfxModelCountCameras(const GfxModel* a_pModel);

@@ -14,20 +14,13 @@ namespace
 {
 const CKTClassRegistration<CContainer2d> s_oContainer2dRegistration(13, CContainer2d::ClassId);
 
-// Calls a_fn on every node of a list, bounded by its count (a null list has
-// none).
-template<class F>
+// Calls a_fn on every node of a list (a null list has none), by the list's
+// walk: a call may change the list, clear or destroy it (the walk ends).
+template <class F>
 void ContainerEach(CScene2d* a_pList, F a_fn)
 {
-    if (!a_pList)
+    if (a_pList && !a_pList->WalkNode2dList([&a_fn](IKNode2d& a_rNode) { a_fn(&a_rNode); }))
         return;
-    IKNode2d* pNode = a_pList->GetFirst();
-    for (std::uint32_t i = 0; pNode && i < a_pList->GetCount(); ++i)
-    {
-        IKNode2d* pNext = pNode->GetNext();
-        a_fn(pNode);
-        pNode = pNext;
-    }
 }
 
 bool ContainerShow(CScene2d* a_pList, bool a_bShow)
@@ -105,8 +98,11 @@ int CContainer2d::Load(IKFile* a_pFile, int a_iKind)
 
 void CContainer2d::Notify(int a_iCode, void* a_pParameter)
 {
+    const oCLifeGuard oAlive(m_oLife);
     if (m_pButtons)
         m_pButtons->NotifyNode2dList(a_iCode, a_pParameter);
+    if (!oAlive.IsAlive())
+        return;
     if (m_pOthers)
         m_pOthers->NotifyNode2dList(a_iCode, a_pParameter);
 }
@@ -122,14 +118,20 @@ void CContainer2d::GetRect(KRect2d* a_pOut)
         a_pOut->m_fRight = std::max(a_pOut->m_fRight, oRect.m_fRight);
         a_pOut->m_fTop = std::max(a_pOut->m_fTop, oRect.m_fTop);
     };
+    const oCLifeGuard oAlive(m_oLife);
     ContainerEach(m_pButtons, Extend);
+    if (!oAlive.IsAlive())
+        return;
     ContainerEach(m_pOthers, Extend);
 }
 
 void CContainer2d::Scale(const float* a_pfFactors)
 {
     const auto ScaleNode = [a_pfFactors](IKNode2d* a_pNode) { a_pNode->Scale(a_pfFactors); };
+    const oCLifeGuard oAlive(m_oLife);
     ContainerEach(m_pButtons, ScaleNode);
+    if (!oAlive.IsAlive())
+        return;
     ContainerEach(m_pOthers, ScaleNode);
 }
 

@@ -105,4 +105,5 @@ private:
     CScene2d* m_pButtons = nullptr;
     CScene2d* m_pOthers = nullptr;
     std::uint8_t m_uWrap = 0;
+    oCLifeAnchor m_oLife; // the nodes' calls may destroy the container
 };

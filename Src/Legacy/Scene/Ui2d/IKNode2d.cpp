@@ -76,6 +76,7 @@ CScene2d::~CScene2d()
 
 void CScene2d::Clear()
 {
+    m_oMembers.Invalidate();
     m_pFirst = m_pLast = nullptr;
     m_uCount = 0;
     m_uEnabled = 0;
@@ -136,6 +137,7 @@ int CScene2d::Prepare(int)
 
 void CScene2d::LinkBefore(IKNode2d* a_pNode, IKNode2d* a_pBefore)
 {
+    a_pNode->EndListed();
     IKNode2d* pAfter = a_pBefore ? a_pBefore->GetPrevious() : m_pLast;
     a_pNode->SetPrevious(pAfter);
     a_pNode->SetNext(a_pBefore);
@@ -153,6 +155,7 @@ void CScene2d::LinkBefore(IKNode2d* a_pNode, IKNode2d* a_pBefore)
 
 void CScene2d::Unlink(IKNode2d* a_pNode)
 {
+    a_pNode->EndListed();
     IKNode2d* pPrevious = a_pNode->GetPrevious();
     IKNode2d* pNext = a_pNode->GetNext();
     if (pPrevious)
@@ -288,9 +291,9 @@ bool CScene2d::HideNode2dList()
 
 void CScene2d::NotifyNode2dList(int a_iCode, void* a_pParameter)
 {
-    std::uint32_t uLeft = m_uCount;
-    for (IKNode2d* p = m_pFirst; p && uLeft > 0; p = p->GetNext(), --uLeft)
-        p->Notify(a_iCode, a_pParameter);
+    // A node's notice may change the list (see WalkNode2dList).
+    if (!WalkNode2dList([a_iCode, a_pParameter](IKNode2d& a_rNode) { a_rNode.Notify(a_iCode, a_pParameter); }))
+        return;
 }
 
 bool CScene2d::PurgeNode2dList()
@@ -316,6 +319,7 @@ bool CScene2d::PurgeNode2dList()
         else
         {
             // Out of the list first: the node's own release must not walk it.
+            p->EndListed();
             p->SetPrevious(nullptr);
             p->SetNext(nullptr);
             p->SetParent(nullptr);

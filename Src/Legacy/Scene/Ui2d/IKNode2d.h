@@ -2,7 +2,11 @@
 
 #include "Legacy/Core/IKBaseClass.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
+
 #include <cstdint>
+#include <vector>
 
 class CScene2d;
 class IKTime;
@@ -120,6 +124,10 @@ public:
 
     IKNode2d* GetPrevious() const { return m_pPrevious; }
     IKNode2d* GetNext() const { return m_pNext; }
+    // Ends when the node is linked into a list or taken out of one, and with
+    // the node: its place in its list, for the list's walks.
+    const oCLifeAnchor& GetListedLife() const { return m_oListed; }
+    void EndListed() { m_oListed.Invalidate(); }
     std::uint8_t GetKind() const { return m_uKind; }
     void SetKind(std::uint8_t a_uKind) { m_uKind = a_uKind; }
     std::uint8_t GetFlags() const { return m_uFlags; }
@@ -151,6 +159,7 @@ protected:
     float m_fX = 0.0f;
     float m_fY = 0.0f;
     float m_fAngle = 0.0f;
+    oCLifeAnchor m_oListed;
 };
 
 // A list of 2D nodes (13, 20): intrusive and doubly linked, in draw order.
@@ -208,6 +217,13 @@ public:
     bool ShowNode2dList();
     bool HideNode2dList();
     void NotifyNode2dList(int a_iCode, void* a_pParameter);
+    // Calls a_fnVisit(IKNode2d&) for each node, in list order. A visit may
+    // remove, destroy or add nodes (one not reached that left is passed over,
+    // also when another was built in its storage; one added waits for the
+    // next walk), walk again, or clear or destroy the list: the walk then
+    // ends and answers false (touch nothing of the list).
+    template <class F>
+    [[nodiscard]] bool WalkNode2dList(F&& a_fnVisit);
     // Destroys every unlocked node through the factory; the locked ones stay
     // in order.
     bool PurgeNode2dList();
@@ -229,4 +245,18 @@ private:
     IKNode2d* m_pLast = nullptr;
     std::uint32_t m_uCount = 0;
     std::uint8_t m_uEnabled = 0;
+    oCLifeAnchor m_oMembers; // ends when the list forgets its nodes (Clear) or goes
 };
+
+template <class F>
+bool CScene2d::WalkNode2dList(F&& a_fnVisit)
+{
+    std::vector<IKNode2d*> vpNodes;
+    vpNodes.reserve(m_uCount);
+    std::uint32_t uLeft = m_uCount;
+    for (IKNode2d* p = m_pFirst; p && uLeft > 0; p = p->GetNext(), --uLeft)
+        vpNodes.push_back(p);
+    return oWalkLifeGuarded(
+        vpNodes.data(), std::uint32_t(vpNodes.size()), m_oMembers,
+        [](IKNode2d& a_rNode) -> const oCLifeAnchor& { return a_rNode.GetListedLife(); }, a_fnVisit);
+}

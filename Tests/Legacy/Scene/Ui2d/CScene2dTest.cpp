@@ -168,3 +168,145 @@ TEST_F(CScene2dTest, ClassWordsAndKinds)
     EXPECT_EQ(KStorageSectorsFollow, oList.GetStorageMode());
 }
 } // namespace
+
+namespace
+{
+enum class EScene2dWalkAct
+{
+    Nothing,
+    RemoveSelf,
+    RemoveNext,
+    DestroyNext,
+    RelinkNext, // take the next one out and append it again
+    AddOne,
+    WalkAgain,
+    ClearList,
+    DestroyList,
+};
+
+// A node whose notice runs the case's action once, at the first node told.
+class KHostileNode2d : public KNode2dProbe
+{
+public:
+    struct SWalk
+    {
+        EScene2dWalkAct m_eAct = EScene2dWalkAct::Nothing;
+        CScene2d* m_pList = nullptr;
+        std::vector<KHostileNode2d*> m_vpNodes; // by index; null once destroyed
+        std::vector<int> m_viTold;              // index at each notice, -1 for one added
+        std::size_t m_uInner = 0;
+        bool m_bActed = false;
+    };
+
+    explicit KHostileNode2d(SWalk* a_pWalk) : m_pWalk(a_pWalk) {}
+
+    void Notify(int a_iCode, void*) override
+    {
+        SWalk& rWalk = *m_pWalk;
+        if (a_iCode == 9)
+        {
+            ++rWalk.m_uInner;
+            return;
+        }
+        int iIndex = -1;
+        for (std::size_t u = 0; u < 3; ++u)
+            if (rWalk.m_vpNodes[u] == this)
+                iIndex = int(u);
+        rWalk.m_viTold.push_back(iIndex);
+        if (rWalk.m_bActed)
+            return;
+        rWalk.m_bActed = true;
+        KHostileNode2d* pNext = rWalk.m_vpNodes[1];
+        switch (rWalk.m_eAct)
+        {
+        case EScene2dWalkAct::Nothing:
+            break;
+        case EScene2dWalkAct::RemoveSelf:
+            rWalk.m_pList->RemoveNode2d(this);
+            break;
+        case EScene2dWalkAct::RemoveNext:
+            rWalk.m_pList->RemoveNode2d(pNext);
+            break;
+        case EScene2dWalkAct::DestroyNext:
+            rWalk.m_pList->RemoveNode2d(pNext);
+            delete pNext;
+            rWalk.m_vpNodes[1] = nullptr;
+            break;
+        case EScene2dWalkAct::RelinkNext:
+            rWalk.m_pList->RemoveNode2d(pNext);
+            rWalk.m_pList->AppendNode2d(pNext);
+            break;
+        case EScene2dWalkAct::AddOne:
+            rWalk.m_vpNodes.push_back(new KHostileNode2d(m_pWalk));
+            rWalk.m_pList->AppendNode2d(rWalk.m_vpNodes.back());
+            break;
+        case EScene2dWalkAct::WalkAgain:
+            rWalk.m_pList->NotifyNode2dList(9, nullptr);
+            EXPECT_EQ(3u, rWalk.m_uInner);
+            break;
+        case EScene2dWalkAct::ClearList:
+            rWalk.m_pList->Clear();
+            for (KHostileNode2d* p : rWalk.m_vpNodes)
+                if (p)
+                    p->SetParent(nullptr); // the list forgot them
+            break;
+        case EScene2dWalkAct::DestroyList:
+            for (KHostileNode2d* p : rWalk.m_vpNodes)
+                if (p)
+                    rWalk.m_pList->RemoveNode2d(p);
+            delete rWalk.m_pList;
+            rWalk.m_pList = nullptr;
+            break;
+        }
+    }
+
+private:
+    SWalk* m_pWalk;
+};
+} // namespace
+
+TEST_F(CScene2dTest, TheNoticeWalkSurvivesNodesThatChangeTheList)
+{
+    const struct
+    {
+        const char* m_pszName;
+        EScene2dWalkAct m_eAct;
+        std::vector<int> m_viTold;
+        std::vector<int> m_viNext; // told by the next walk (when the list stays)
+    } aCases[] = {
+        {"nothing", EScene2dWalkAct::Nothing, {0, 1, 2}, {0, 1, 2}},
+        {"remove itself", EScene2dWalkAct::RemoveSelf, {0, 1, 2}, {1, 2}},
+        {"remove the next", EScene2dWalkAct::RemoveNext, {0, 2}, {0, 2}},
+        {"destroy the next", EScene2dWalkAct::DestroyNext, {0, 2}, {0, 2}},
+        {"take the next out and append it again", EScene2dWalkAct::RelinkNext, {0, 2}, {0, 2, 1}},
+        {"append one", EScene2dWalkAct::AddOne, {0, 1, 2}, {0, 1, 2, -1}},
+        {"walk again", EScene2dWalkAct::WalkAgain, {0, 1, 2}, {0, 1, 2}},
+        {"clear the list", EScene2dWalkAct::ClearList, {0}, {}},
+        {"destroy the list", EScene2dWalkAct::DestroyList, {0}, {}},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        KHostileNode2d::SWalk oWalk;
+        oWalk.m_eAct = rCase.m_eAct;
+        oWalk.m_pList = new CScene2d;
+        for (int i = 0; i < 3; ++i)
+        {
+            oWalk.m_vpNodes.push_back(new KHostileNode2d(&oWalk));
+            ASSERT_EQ(i, oWalk.m_pList->AppendNode2d(oWalk.m_vpNodes.back()));
+        }
+        oWalk.m_pList->NotifyNode2dList(1, nullptr);
+        EXPECT_EQ(rCase.m_viTold, oWalk.m_viTold);
+        oWalk.m_viTold.clear();
+        if (oWalk.m_pList)
+            oWalk.m_pList->NotifyNode2dList(1, nullptr);
+        EXPECT_EQ(rCase.m_viNext, oWalk.m_viTold);
+        for (KHostileNode2d* p : oWalk.m_vpNodes)
+        {
+            if (p && oWalk.m_pList)
+                oWalk.m_pList->RemoveNode2d(p);
+            delete p;
+        }
+        delete oWalk.m_pList;
+    }
+}
