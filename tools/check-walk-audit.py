@@ -34,6 +34,8 @@ WAYS = {
     "oCUIWindowWalk": re.compile(r"\boCUIWindowWalk\b"),
     "oCUIWindowHold": re.compile(r"\boCUIWindowHold\b"),
     "CKServiceLife::SWalk": re.compile(r"\bSWalk\b"),
+    "IKBaseGroup::WalkHooks": re.compile(r"\bWalkHooks\s*\("),
+    "IKBaseGroup::WalkChildren": re.compile(r"\bWalkChildren\s*\("),
 }
 
 ROW = re.compile(r"^\|\s*`([^`:]+):([^`]+)`\s*\|(.*)\|(.*)\|\s*$")
