@@ -35,6 +35,8 @@ WAYS = {
     "oCUIWindowHold": re.compile(r"\boCUIWindowHold\b"),
     "CKServiceLife::SWalk": re.compile(r"\bSWalk\b"),
     "GfxGuardedWalk": re.compile(r"\bGfxGuardedWalk\s*\("),
+    "IKBaseGroup::WalkHooks": re.compile(r"\bWalkHooks\s*\("),
+    "IKBaseGroup::WalkChildren": re.compile(r"\bWalkChildren\s*\("),
 }
 
 ROW = re.compile(r"^\|\s*`([^`:]+):([^`]+)`\s*\|(.*)\|(.*)\|\s*$")

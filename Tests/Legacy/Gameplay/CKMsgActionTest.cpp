@@ -2,6 +2,9 @@
 
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 
+#include <memory>
+#include <vector>
+
 namespace
 {
 struct SRun
@@ -118,6 +121,63 @@ TEST_F(CKMsgActionTest, AStateRunsTheResponsesOfEveryMatchingEntryUntilOneAnswer
     EXPECT_EQ(nullptr, pTable->GetResponse(0, 4));
     EXPECT_EQ(4u, pTable->m_Entries.capacity());
     EXPECT_EQ(3u, pTable->m_EntryCounts.capacity());
+}
+
+// A response that empties its table (Clear, as a level let go does) or
+// destroys it ends the walk: no later response runs, nothing of the table is
+// read after, and the answer still says an entry matched.
+TEST(CKMsgActionWalkTest, AResponseThatEmptiesOrDestroysTheTableEndsTheWalk)
+{
+    enum class EDoes
+    {
+        Nothing,
+        Stops,
+        Empties,
+        Destroys,
+    };
+    struct SCase
+    {
+        EDoes m_eDoes;
+        std::vector<int> m_vRun;
+    };
+    const SCase aCases[] = {
+        {EDoes::Nothing, {1, 2, 3}},
+        {EDoes::Stops, {1, 3}},
+        {EDoes::Empties, {1}},
+        {EDoes::Destroys, {1}},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        // State 0: 0x1202 -> (1) (2); 0x1202 again -> (3).
+        auto pTable = std::make_unique<CKMsgAction>();
+        pTable->m_EntryCounts = {2};
+        pTable->m_Entries = {{0x1202, 2}, {0x1202, 1}};
+        pTable->m_Responses.resize(3);
+        for (std::uint8_t i = 0; i < 3; ++i)
+            pTable->m_Responses[i].m_uCode = std::uint8_t(i + 1);
+        struct SWalker
+        {
+            EDoes m_eDoes;
+            std::unique_ptr<CKMsgAction>* m_ppTable;
+            std::vector<int> m_vRun;
+            static bool Respond(void* a_pOwner, const CKMsgAction::SResponse& a_rResponse)
+            {
+                auto& rWalker = *static_cast<SWalker*>(a_pOwner);
+                rWalker.m_vRun.push_back(a_rResponse.m_uCode);
+                if (a_rResponse.m_uCode != 1)
+                    return true;
+                if (rWalker.m_eDoes == EDoes::Empties)
+                    (*rWalker.m_ppTable)->Clear();
+                else if (rWalker.m_eDoes == EDoes::Destroys)
+                    rWalker.m_ppTable->reset();
+                return rWalker.m_eDoes != EDoes::Stops;
+            }
+        } oWalker{rCase.m_eDoes, &pTable, {}};
+        CKMsgAction* pAnswering = pTable.get();
+        EXPECT_TRUE(pAnswering->Answer(0, 0x1202, &SWalker::Respond, &oWalker)) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_vRun, oWalker.m_vRun) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_eDoes == EDoes::Destroys, pTable == nullptr);
+    }
 }
 
 TEST_F(CKMsgActionTest, ReleaseLeavesNoResponsePointingIntoTheFreedBlock)

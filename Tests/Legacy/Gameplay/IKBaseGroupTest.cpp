@@ -2,6 +2,11 @@
 
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 
+#include <functional>
+#include <memory>
+#include <new>
+#include <utility>
+
 namespace
 {
 class IKBaseGroupTest : public ::testing::Test
@@ -145,5 +150,96 @@ TEST_F(IKBaseGroupTest, RecordReadsWithoutAReaderAsNoneAndFailsWhenCut)
     {
         KMemBytes oBytes(std::vector<std::uint8_t>(vRecord.begin(), vRecord.begin() + std::ptrdiff_t(uCut)));
         EXPECT_EQ(0, oGroup.Load(&oBytes.m_oFile, KSaveLevel)) << uCut;
+    }
+}
+
+// The child groups walked while the visit of the second releases or destroys
+// children or the parent, walks again or stops: a child released or
+// destroyed before its turn is passed over (also one built in a destroyed
+// one's storage and linked in its place), the parent's release or
+// destruction ends the walk (false), a walk inside a visit is a walk of its
+// own, and a visit that answers false stops the walk (true).
+TEST(IKBaseGroupWalkTest, ChildGroupsAreVisitedOnceEachWhileTheVisitsChangeTheTree)
+{
+    enum class EDoes
+    {
+        Nothing,
+        ReleasesItself,
+        ReleasesTheNext,
+        RebuildsTheNext,
+        WalksAgain,
+        Stops,
+        ReleasesTheParent,
+        DestroysTheParent,
+    };
+    struct SCase
+    {
+        EDoes m_eDoes;
+        const char* m_pVisited;
+        bool m_bAnswer;
+    };
+    const SCase aCases[] = {
+        {EDoes::Nothing, "ABCD", true},           {EDoes::ReleasesItself, "ABCD", true},
+        {EDoes::ReleasesTheNext, "ABD", true},     {EDoes::RebuildsTheNext, "ABD", true},
+        {EDoes::WalksAgain, "ABABCDCD", true},     {EDoes::Stops, "AB", true},
+        {EDoes::ReleasesTheParent, "AB", false},   {EDoes::DestroysTheParent, "AB", false},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        auto pParent = std::make_unique<KFwGroup>();
+        std::unique_ptr<KFwGroup> apChildren[4];
+        for (int i = 4; i-- > 0;)
+        {
+            apChildren[i] = std::make_unique<KFwGroup>();
+            apChildren[i]->m_u8Priority = std::uint8_t('A' + i);
+            apChildren[i]->m_pNextGroup = pParent->m_pFirstChild;
+            pParent->m_pFirstChild = apChildren[i].get();
+        }
+        std::string sVisited;
+        bool bActed = false;
+        std::function<bool(IKBaseGroup&)> fnVisit = [&](IKBaseGroup& a_rChild) {
+            sVisited += char(a_rChild.m_u8Priority);
+            if (a_rChild.m_u8Priority != 'B' || std::exchange(bActed, true))
+                return true;
+            switch (rCase.m_eDoes)
+            {
+            case EDoes::Nothing:
+                break;
+            case EDoes::ReleasesItself:
+                a_rChild.Clear();
+                break;
+            case EDoes::ReleasesTheNext:
+                apChildren[2]->Clear();
+                break;
+            case EDoes::RebuildsTheNext:
+            {
+                KFwGroup* pOld = apChildren[2].get();
+                IKBaseGroup* pNext = pOld->m_pNextGroup;
+                pOld->~KFwGroup();
+                KFwGroup* pNew = new (pOld) KFwGroup();
+                pNew->m_u8Priority = 'c';
+                pNew->m_pNextGroup = pNext;
+                break;
+            }
+            case EDoes::WalksAgain:
+                EXPECT_TRUE(pParent->WalkChildren(fnVisit));
+                break;
+            case EDoes::Stops:
+                return false;
+            case EDoes::ReleasesTheParent:
+                pParent->Clear();
+                break;
+            case EDoes::DestroysTheParent:
+                pParent.reset();
+                break;
+            }
+            return true;
+        };
+        EXPECT_EQ(rCase.m_bAnswer, pParent->WalkChildren(fnVisit)) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_pVisited, sVisited) << int(rCase.m_eDoes);
+        // The hook walk of an empty list visits nothing.
+        if (pParent)
+            EXPECT_TRUE(pParent->WalkHooks([&](IKHook&) { sVisited += '!'; }));
+        EXPECT_EQ(rCase.m_pVisited, sVisited) << int(rCase.m_eDoes);
     }
 }

@@ -621,3 +621,156 @@ TEST_F(KBonusTest, TheBasicBonusRecordReadsItsReferencesAndValuesAndSavesThemBac
         EXPECT_EQ(0, oBad.Load(&oBytes.m_oFile, KSaveLevel));
     }
 }
+
+namespace
+{
+// What the actor's update does to the pool.
+enum class EPoolBonusDoes
+{
+    Nothing,
+    HidesItself,
+    HidesTheNext,
+    SpawnsOneAndHidesItself,
+    ReleasesAll,
+    ReleasesThePool,
+    DestroysThePool,
+};
+
+struct SPoolPassRig;
+
+// A bonus that notes its updates; the actor acts in its update.
+class KPassBonus : public IKHkBonus
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 113; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    void Update(IKTime*) override;
+    void Pick() override { Hide(); }
+    void Spawn(const KV3d&, float) override { m_oLeaf.m_uFlags &= ~CSGLeaf::FlagHidden; }
+    void Attract(IKHook*, std::uint32_t) override {}
+    bool IsAttracted() const override { return false; }
+    void PlaceAt(const KV3d&) override {}
+    void PlaceOnBeacon(std::uint32_t) override {}
+    void Hide() override { m_oLeaf.m_uFlags |= CSGLeaf::FlagHidden; }
+    void ResetState() override {}
+
+    SPoolPassRig* m_pRig = nullptr;
+    char m_cName = '?';
+    CSGLeaf m_oLeaf;
+};
+
+// A pool whose moving list is A B C D and whose free list is E.
+struct SPoolPassRig
+{
+    explicit SPoolPassRig(char a_cActor) : m_cActor(a_cActor)
+    {
+        for (int i = 5; i-- > 0;)
+        {
+            m_aoBonuses[i].m_pRig = this;
+            m_aoBonuses[i].m_cName = char('A' + i);
+            m_aoBonuses[i].m_pNode = &m_aoBonuses[i].m_oLeaf;
+            m_pPool->AddHook(&m_aoBonuses[i]);
+            m_aoBonuses[i].m_pNextPooled = i < 3 ? &m_aoBonuses[i + 1] : nullptr;
+        }
+        m_pPool->m_pMoving = &m_aoBonuses[0];
+        m_pPool->m_pFree = &m_aoBonuses[4];
+    }
+    ~SPoolPassRig()
+    {
+        if (m_pPool)
+            m_pPool->Clear();
+        for (KPassBonus& r : m_aoBonuses)
+            r.m_pNode = nullptr;
+    }
+    static std::string Names(const IKHkBonus* a_pFirst)
+    {
+        std::string s;
+        for (const IKHkBonus* p = a_pFirst; p && s.size() < 12; p = p->m_pNextPooled)
+            s += static_cast<const KPassBonus*>(p)->m_cName;
+        return s;
+    }
+    void Act()
+    {
+        switch (m_eDoes)
+        {
+        case EPoolBonusDoes::Nothing:
+            break;
+        case EPoolBonusDoes::HidesItself:
+            m_aoBonuses[m_cActor - 'A'].Hide();
+            break;
+        case EPoolBonusDoes::HidesTheNext:
+            m_aoBonuses[m_cActor - 'A' + 1].Hide();
+            break;
+        case EPoolBonusDoes::SpawnsOneAndHidesItself:
+            EXPECT_NE(nullptr, m_pPool->Spawn({}));
+            m_aoBonuses[m_cActor - 'A'].Hide();
+            break;
+        case EPoolBonusDoes::ReleasesAll:
+            m_pPool->ReleaseAll();
+            break;
+        case EPoolBonusDoes::ReleasesThePool:
+            m_pPool->Clear();
+            break;
+        case EPoolBonusDoes::DestroysThePool:
+            m_pPool.reset();
+            break;
+        }
+    }
+
+    char m_cActor;
+    KPassBonus m_aoBonuses[5];
+    std::unique_ptr<CKGrpBonusPool> m_pPool = std::make_unique<CKGrpBonusPool>();
+    EPoolBonusDoes m_eDoes = EPoolBonusDoes::Nothing;
+    std::string m_sUpdated;
+};
+
+void KPassBonus::Update(IKTime*)
+{
+    m_pRig->m_sUpdated += m_cName;
+    if (m_cName == m_pRig->m_cActor)
+        m_pRig->Act();
+}
+} // namespace
+
+// The pool's pass over its moving bonuses while their updates hide bonuses,
+// spawn from the pool, release every bonus, or release or destroy the pool:
+// a bonus out of play is freed in its turn; a call that relinks the lists
+// ends the pass (no bonus lost or in two lists; those left run the next
+// frame); a pool that went is not touched again.
+TEST(CKGrpBonusPoolPassTest, TheMovingPassKeepsTheListsWholeWhileUpdatesChangeThePool)
+{
+    struct SCase
+    {
+        EPoolBonusDoes m_eDoes;
+        char m_cActor;
+        const char* m_pUpdated;
+        const char* m_pMoving; // null: the pool went
+        const char* m_pFree;
+    };
+    const SCase aCases[] = {
+        {EPoolBonusDoes::Nothing, 'B', "ABCD", "ABCD", "E"},
+        {EPoolBonusDoes::HidesItself, 'B', "ABCD", "ACD", "BE"},
+        {EPoolBonusDoes::HidesTheNext, 'B', "ABCD", "ABD", "CE"},
+        {EPoolBonusDoes::SpawnsOneAndHidesItself, 'A', "A", "EABCD", ""},
+        {EPoolBonusDoes::SpawnsOneAndHidesItself, 'B', "AB", "EABCD", ""},
+        {EPoolBonusDoes::ReleasesAll, 'B', "AB", "", "EABCD"},
+        {EPoolBonusDoes::ReleasesThePool, 'B', "AB", "ABCD", "E"},
+        {EPoolBonusDoes::DestroysThePool, 'B', "AB", nullptr, nullptr},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SPoolPassRig oRig(rCase.m_cActor);
+        oRig.m_eDoes = rCase.m_eDoes;
+        oRig.m_pPool->Update(nullptr);
+        const std::string sWhat = std::to_string(int(rCase.m_eDoes)) + rCase.m_cActor;
+        EXPECT_EQ(rCase.m_pUpdated, oRig.m_sUpdated) << sWhat;
+        ASSERT_EQ(rCase.m_pMoving == nullptr, oRig.m_pPool == nullptr) << sWhat;
+        if (!oRig.m_pPool)
+            continue;
+        EXPECT_EQ(rCase.m_pMoving, SPoolPassRig::Names(oRig.m_pPool->m_pMoving)) << sWhat;
+        EXPECT_EQ(rCase.m_pFree, SPoolPassRig::Names(oRig.m_pPool->m_pFree)) << sWhat;
+    }
+}

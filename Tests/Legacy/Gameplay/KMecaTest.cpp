@@ -300,3 +300,117 @@ TEST_F(KMecaTest, TheGameManagerHearsOfTheSelectionAndItsIcon)
     oGetLegacyYellowPages()->SetGameManager(nullptr);
     oGetLegacyFactory()->Destroy(pObject);
 }
+
+namespace
+{
+// What the first component called does.
+enum class EMecaCpntDoes
+{
+    Nothing,
+    ReleasesTheGroup,
+    DestroysTheGroup,
+};
+
+struct SMecaCpntRig;
+
+// A component of the mechanism group that notes each call.
+class KMecaNotingCpnt : public IKGrpMecaCpnt
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 231; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    IKBaseClass* GetCpntObject() override { return nullptr; }
+    void OnStart() override { Called("Start"); }
+    void OnPause() override { Called("Pause"); }
+    void OnResume() override { Called("Resume"); }
+    void OnStop() override { Called("Stop"); }
+    void OnRestart() override { Called("Restart"); }
+    void Update(IKTime*) override { Called("Update"); }
+    int OnMessage(int, void*) override
+    {
+        Called("Sector");
+        return 0;
+    }
+    void Called(const char* a_pWhat);
+
+    SMecaCpntRig* m_pRig = nullptr;
+    char m_cName = '?';
+};
+
+// A mechanism group with two noting components, A and B.
+struct SMecaCpntRig
+{
+    SMecaCpntRig()
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            m_aoCpnts[i].m_pRig = this;
+            m_aoCpnts[i].m_cName = char('A' + i);
+            m_pGroup->m_apCpnt[i] = &m_aoCpnts[i];
+        }
+        m_pGroup->m_fSpinAngle = 1.0f;
+    }
+    KMecaNotingCpnt m_aoCpnts[2];
+    std::unique_ptr<CKGrpMeca> m_pGroup = std::make_unique<CKGrpMeca>();
+    EMecaCpntDoes m_eDoes = EMecaCpntDoes::Nothing;
+    bool m_bActed = false;
+    std::string m_sCalled;
+};
+
+void KMecaNotingCpnt::Called(const char* a_pWhat)
+{
+    m_pRig->m_sCalled += std::string(1, m_cName) + a_pWhat + " ";
+    if (std::exchange(m_pRig->m_bActed, true))
+        return;
+    if (m_pRig->m_eDoes == EMecaCpntDoes::ReleasesTheGroup)
+        m_pRig->m_pGroup->Clear();
+    else if (m_pRig->m_eDoes == EMecaCpntDoes::DestroysTheGroup)
+        m_pRig->m_pGroup.reset();
+}
+} // namespace
+
+// The group's life and sector switches reach both components in their order
+// (the sector's second first); a component whose call releases or destroys
+// the group ends the call: the other component is not called and nothing of
+// the group is touched after.
+TEST(CKGrpMecaComponentsTest, AComponentThatReleasesOrDestroysTheGroupEndsTheCall)
+{
+    struct SOperation
+    {
+        const char* m_pName;
+        void (*m_pfnRun)(CKGrpMeca&);
+        const char* m_pBoth;
+        const char* m_pFirst;
+    };
+    const SOperation aOperations[] = {
+        {"start", [](CKGrpMeca& a_r) { a_r.OnLifeStart(); }, "AStart BStart ", "AStart "},
+        {"restart", [](CKGrpMeca& a_r) { a_r.OnLifeRestart(); }, "ARestart BRestart ", "ARestart "},
+        {"stop", [](CKGrpMeca& a_r) { a_r.OnLifeStop(); }, "AStop BStop ", "AStop "},
+        {"pause", [](CKGrpMeca& a_r) { a_r.OnLifePause(); }, "APause BPause ", "APause "},
+        {"resume", [](CKGrpMeca& a_r) { a_r.OnLifeResume(); }, "AResume BResume ", "AResume "},
+        {"update", [](CKGrpMeca& a_r) { a_r.UpdateGroup(nullptr); }, "AUpdate BUpdate ", "AUpdate "},
+        {"sector", [](CKGrpMeca& a_r) { EXPECT_EQ(0, a_r.OnMessage(0x1202, SectorParameter(3))); }, "BSector ASector ",
+         "BSector "},
+    };
+    for (const SOperation& rOperation : aOperations)
+        for (EMecaCpntDoes eDoes :
+             {EMecaCpntDoes::Nothing, EMecaCpntDoes::ReleasesTheGroup, EMecaCpntDoes::DestroysTheGroup})
+        {
+            SMecaCpntRig oRig;
+            oRig.m_eDoes = eDoes;
+            rOperation.m_pfnRun(*oRig.m_pGroup);
+            const bool bBoth = eDoes == EMecaCpntDoes::Nothing;
+            EXPECT_EQ(bBoth ? rOperation.m_pBoth : rOperation.m_pFirst, oRig.m_sCalled)
+                << rOperation.m_pName << " " << int(eDoes);
+            if (eDoes == EMecaCpntDoes::ReleasesTheGroup)
+            {
+                // The start's own resets do not run on a released group.
+                EXPECT_EQ(1.0f, oRig.m_pGroup->m_fSpinAngle) << rOperation.m_pName;
+                EXPECT_EQ(nullptr, oRig.m_pGroup->m_apCpnt[1]);
+            }
+            if (eDoes == EMecaCpntDoes::Nothing && rOperation.m_pName == std::string("start"))
+                EXPECT_EQ(0.0f, oRig.m_pGroup->m_fSpinAngle);
+        }
+}

@@ -51,11 +51,6 @@ KV3d BonusWorldPosition(IKHkBonus* a_pBonus)
     return {vPosition.x, vPosition.y, vPosition.z};
 }
 
-bool BonusIsHidden(const IKHkBonus* a_pBonus)
-{
-    return !a_pBonus->m_pNode || (a_pBonus->m_pNode->m_uFlags & CSGLeaf::FlagHidden) != 0;
-}
-
 } // namespace
 
 // --- the pool ---------------------------------------------------------------
@@ -178,6 +173,7 @@ void CKGrpBonusPool::AppendToFree(IKHkBonus* a_pFirst)
 
 IKHkBonus* CKGrpBonusPool::TakeFree()
 {
+    m_oLists.Invalidate();
     IKHkBonus* p = m_pFree;
     if (p)
     {
@@ -189,6 +185,7 @@ IKHkBonus* CKGrpBonusPool::TakeFree()
 
 void CKGrpBonusPool::OnLifeStart()
 {
+    m_oLists.Invalidate();
     m_pMoving = m_pPlaced = m_pFree = nullptr;
     IKHkBonus** ppLink = &m_pFree;
     std::uint32_t uCount = 0;
@@ -229,8 +226,14 @@ IKHkBonus* CKGrpBonusPool::Spawn(const KV3d& a_rPosition)
     return p;
 }
 
+bool CKGrpBonusPool::IsOutOfPlay(const IKHkBonus& a_rBonus)
+{
+    return !a_rBonus.m_pNode || (a_rBonus.m_pNode->m_uFlags & CSGLeaf::FlagHidden) != 0;
+}
+
 void CKGrpBonusPool::ReleaseAll()
 {
+    m_oLists.Invalidate();
     for (IKHkBonus* pFirst : {m_pMoving, m_pPlaced})
         for (IKHkBonus* p = pFirst; p; p = p->m_pNextPooled)
             p->Hide();
@@ -245,6 +248,7 @@ void CKGrpBonusPool::ReleasePlaced()
 {
     if (!m_pPlaced)
         return;
+    m_oLists.Invalidate();
     IKHkBonus* pLast = m_pPlaced;
     for (IKHkBonus* p = m_pPlaced; p; p = p->m_pNextPooled)
     {
@@ -322,26 +326,25 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
         p->m_pNextPooled = m_pMoving;
         m_pMoving = p;
     }
-    // The moving ones; those that vanished are free again.
-    for (IKHkBonus** ppLink = &m_pMoving; *ppLink;)
-    {
-        IKHkBonus* p = *ppLink;
-        p->Update(a_pTime);
-        if (bAttract && !p->IsAttracted() && fRange >= BonusDistance2(BonusWorldPosition(p), vLeader))
-            p->Attract(pLeader, IKHkBonus::NoBeacon);
-        if (!BonusIsHidden(p))
-        {
-            ppLink = &p->m_pNextPooled;
-            continue;
-        }
-        *ppLink = p->m_pNextPooled;
-        p->m_pNextPooled = m_pFree;
-        m_pFree = p;
-    }
+    // The moving ones; those that vanished are free again. A bonus's update
+    // or attraction may relink the lists (the pool's own operations end
+    // m_oLists: the pass ends there, the bonuses left are updated next
+    // frame) or release or destroy the pool (the update ends).
+    bool bListsKept = true;
+    const bool bAlive = UpdateMoving(
+        a_pTime,
+        [&](IKHkBonus& a_rBonus) {
+            if (bAttract && !a_rBonus.IsAttracted()
+                && fRange >= BonusDistance2(BonusWorldPosition(&a_rBonus), vLeader))
+                a_rBonus.Attract(pLeader, IKHkBonus::NoBeacon);
+        },
+        bListsKept);
+    if (!bAlive)
+        return;
     // The placed ones are hidden and go in front of the free list, as
     // ReleasePlaced does, from the list as it stood after the attracted
-    // ones left it.
-    if (!m_vStaying.empty() && m_vStaying.front() == m_pPlaced)
+    // ones left it (when no call relinked the lists since).
+    if (bListsKept && !m_vStaying.empty() && m_vStaying.front() == m_pPlaced)
     {
         for (IKHkBonus* p : m_vStaying)
             p->Hide();
@@ -373,6 +376,8 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
     // again when a bonus rests with another component (the pool's other
     // one, after a switch).
     SBonusRestingFrame oResting(KCastRef<CKBonusCpnt>(m_pCpnt), this, fDt);
+    // A placed bonus's update or attraction may release or destroy the pool.
+    const oCLifeGuard oAlive(m_oLife);
     std::uint32_t uPlaced = 0;
     for (CSBeaconSet* pSet = pBeacons->FindBeacons(std::uint8_t(m_u32BeaconKind), 3, nullptr, nullptr); pSet;
          pSet = pSet->m_pNext)
@@ -421,13 +426,19 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
                 p->PlaceOnBeacon(uBeacon);
                 p->Update(a_pTime);
             }
+            if (!oAlive.IsAlive())
+                return;
             CSBeacon oBeacon;
             std::memcpy(&oBeacon, pData, sizeof(oBeacon));
             const KV3d vBeacon = {oBeacon.m_aiPosition[0] * CSBeacon::PositionUnit,
                                   oBeacon.m_aiPosition[1] * CSBeacon::PositionUnit,
                                   oBeacon.m_aiPosition[2] * CSBeacon::PositionUnit};
             if (bAttract && fRange >= BonusDistance2(vBeacon, vLeader))
+            {
                 p->Attract(pLeader, uBeacon);
+                if (!oAlive.IsAlive())
+                    return;
+            }
         }
     }
 }
@@ -472,9 +483,12 @@ void CKGrpBonusLife::ForEachPool(TFunction&& a_rFunction)
 {
     if (!m_pGroup)
         return;
-    for (IKBaseGroup* p = m_pGroup->m_pFirstChild; p; p = p->m_pNextGroup)
-        if (p->IsKindOf(CKGrpBonusPool::ClassWord))
-            a_rFunction(*static_cast<CKGrpBonusPool*>(p));
+    // A pool's call may release or destroy pools or the group; the life
+    // touches nothing after the walk.
+    (void)m_pGroup->WalkChildren([&a_rFunction](IKBaseGroup& a_rChild) {
+        if (a_rChild.IsKindOf(CKGrpBonusPool::ClassWord))
+            a_rFunction(static_cast<CKGrpBonusPool&>(a_rChild));
+    });
 }
 
 int CKGrpBonusLife::DeclareSave(int a_iKind)

@@ -135,12 +135,59 @@ protected:
     void AppendToFree(IKHkBonus* a_pFirst);
     // Takes the first free bonus off the free list (null when empty).
     IKHkBonus* TakeFree();
+    // The moving list's pass of an update: each moving bonus updated, then
+    // given to a_fnAfter, then freed when it went out of play (hidden or
+    // without a node). The calls may relink the lists (the pool's own
+    // operations end m_oLists), or take out or destroy the bonus being
+    // updated: the pass ends there and a_rbListsKept is false (the bonuses
+    // left are updated the next frame). False when a call released or
+    // destroyed the pool: the caller touches nothing of it then.
+    template<class TFn>
+    [[nodiscard]] bool UpdateMoving(IKTime* a_pTime, TFn&& a_fnAfter, bool& a_rbListsKept);
+    static bool IsOutOfPlay(const IKHkBonus& a_rBonus);
+
+    // The three lists as they stand: ended by each operation that relinks
+    // them other than an update's own pass (TakeFree, ReleaseAll,
+    // ReleasePlaced, OnLifeStart).
+    oCLifeAnchor m_oLists;
 
 private:
     // The placed bonuses of a frame that stay placed, in list order: the
     // frame hides them and frees them without walking their list again.
     std::vector<IKHkBonus*> m_vStaying;
 };
+
+template<class TFn>
+bool CKGrpBonusPool::UpdateMoving(IKTime* a_pTime, TFn&& a_fnAfter, bool& a_rbListsKept)
+{
+    const oCLifeGuard oAlive(m_oLife);
+    const oCLifeGuard oLists(m_oLists);
+    a_rbListsKept = true;
+    for (IKHkBonus** ppLink = &m_pMoving; *ppLink;)
+    {
+        IKHkBonus* p = *ppLink;
+        const oCLifeGuard oBonus(p->m_oGroupPlace);
+        p->Update(a_pTime);
+        if (oAlive.IsAlive() && oLists.IsAlive() && oBonus.IsAlive())
+            a_fnAfter(*p);
+        if (!oAlive.IsAlive())
+            return false;
+        if (!oLists.IsAlive() || !oBonus.IsAlive())
+        {
+            a_rbListsKept = false;
+            return true;
+        }
+        if (!IsOutOfPlay(*p))
+        {
+            ppLink = &p->m_pNextPooled;
+            continue;
+        }
+        *ppLink = p->m_pNextPooled;
+        p->m_pNextPooled = m_pFree;
+        m_pFree = p;
+    }
+    return true;
+}
 
 // The group of every bonus pool of the level (4, 48; class word 3076;
 // parent class 1), the game manager's fourth level group. Its record is the

@@ -61,7 +61,8 @@ std::uint32_t CKGrpEnemy::RemainingEnemies(CKGrpSquad& a_rSquad)
 void CKGrpEnemy::SetFrozen(bool a_bOn)
 {
     m_u32Flags = a_bOn ? m_u32Flags | FlagSuspended : m_u32Flags & ~FlagSuspended;
-    ForSquads([a_bOn](CKGrpSquad& r) {
+    // Nothing is called out; nothing of the group is touched after.
+    (void)ForSquads([a_bOn](CKGrpSquad& r) {
         r.m_u16SquadFlags = a_bOn ? std::uint16_t(r.m_u16SquadFlags | CKGrpSquad::FlagFrozen)
                                   : std::uint16_t(r.m_u16SquadFlags & ~CKGrpSquad::FlagFrozen);
     });
@@ -98,19 +99,20 @@ void CKGrpEnemyLife::Start()
     if (!pGroup)
         return;
     pGroup->SetFrozen(false);
-    pGroup->ForSquads([](CKGrpSquad& r) { r.Start(); });
+    // The life touches nothing of the group after the walk.
+    (void)pGroup->ForSquads([](CKGrpSquad& r) { r.Start(); });
 }
 
 void CKGrpEnemyLife::Restart()
 {
     if (CKGrpEnemy* pGroup = GetEnemyGroup())
-        pGroup->ForSquads([](CKGrpSquad& r) { r.Restart(); });
+        (void)pGroup->ForSquads([](CKGrpSquad& r) { r.Restart(); });
 }
 
 void CKGrpEnemyLife::Stop()
 {
     if (CKGrpEnemy* pGroup = GetEnemyGroup())
-        pGroup->ForSquads([](CKGrpSquad& r) { r.Stop(); });
+        (void)pGroup->ForSquads([](CKGrpSquad& r) { r.Stop(); });
 }
 
 void CKGrpEnemyLife::Update(IKTime* a_pTime)
@@ -124,7 +126,9 @@ void CKGrpEnemyLife::Update(IKTime* a_pTime)
     const float fDelta = pTime ? pTime->GetDelta() : 0.0f;
     const bool bSuspended = (pGroup->m_u32Flags & CKGrpEnemy::FlagSuspended) != 0;
     std::uint32_t uToBeat = 0;
-    pGroup->ForSquads([&](CKGrpSquad& r) {
+    // A squad's update may release or destroy squads (itself too: its zone
+    // is not checked then) or the group (the count is not given).
+    const bool bAlive = pGroup->ForSquads([&](CKGrpSquad& r) {
         uToBeat += CKGrpEnemy::RemainingEnemies(r);
         if (bSuspended)
             return;
@@ -132,12 +136,16 @@ void CKGrpEnemyLife::Update(IKTime* a_pTime)
             r.Update(a_pTime);
         else if (r.IsActive())
         {
+            const oCLifeGuard oSquad(r.m_oLife);
             r.Update(a_pTime);
-            r.CheckVisibility();
+            if (oSquad.IsAlive())
+                r.CheckVisibility();
         }
         else
             r.m_fIdleTime += fDelta;
     });
+    if (!bAlive)
+        return;
     if (auto* pManager = KFindInPages<CKTorvikGameManager>(&CKYellowPages::GetGameManager))
         pManager->m_u32EnemiesToBeat = uToBeat;
 }

@@ -47,22 +47,27 @@ public:
     // squad is inactive, the members waiting to be spawned.
     static std::uint32_t RemainingEnemies(CKGrpSquad& a_rSquad);
 
-    // The walk over the child squads, in list order (bounded against a
-    // looping list).
+    // The walk over the child squads, in list order (WalkChildren: a squad
+    // released or destroyed before its turn is passed over). False when a
+    // call released or destroyed the group: the caller touches nothing of
+    // it then.
     template<class TFn>
-    void ForSquads(TFn&& a_fn)
-    {
-        std::uint32_t uGuard = 0;
-        for (IKBaseGroup* p = m_pFirstChild; p && uGuard < 0x10000u; p = p->m_pNextGroup, ++uGuard)
-            if (CKGrpSquad* pSquad = AsSquad(p))
-                a_fn(*pSquad);
-    }
+    [[nodiscard]] bool ForSquads(TFn&& a_fn);
 
     std::uint32_t m_uEnemyWord = 0;
 
 private:
     static CKGrpSquad* AsSquad(IKBaseGroup* a_pGroup);
 };
+
+template<class TFn>
+bool CKGrpEnemy::ForSquads(TFn&& a_fn)
+{
+    return WalkChildren([&a_fn](IKBaseGroup& a_rChild) {
+        if (CKGrpSquad* pSquad = AsSquad(&a_rChild))
+            a_fn(*pSquad);
+    });
+}
 
 // The enemy group's life (5, 24; class words 1541, 5, 766, 1022 and 12): it
 // drives the squads. Start unfreezes the group and starts the squads;

@@ -42,9 +42,18 @@ const CKTClassRegistration<CKGrpSquadLife> s_oSquadLifeRegistration(5, 13);
 const CKTClassRegistration<CKGrpSquadEnemyLife> s_oSquadEnemyLifeRegistration(5, 14);
 const CKTClassRegistration<CKGrpBaseSquadEnemyLife> s_oBaseSquadEnemyLifeRegistration(5, 18);
 
+// The squad a message's responses run on: an action may release or destroy
+// it (its members' answers may), and the responses left then do nothing.
+struct SSquadResponding
+{
+    CKGrpBaseSquad* m_pSquad;
+    const oCLifeGuard* m_pAlive;
+};
+
 bool SquadRespond(void* a_pOwner, const CKMsgAction::SResponse& a_rResponse)
 {
-    return static_cast<CKGrpBaseSquad*>(a_pOwner)->DoAction(a_rResponse);
+    const auto& rResponding = *static_cast<const SSquadResponding*>(a_pOwner);
+    return rResponding.m_pAlive->IsAlive() && rResponding.m_pSquad->DoAction(a_rResponse);
 }
 
 bool SquadKindSaved(int a_iKind)
@@ -221,7 +230,9 @@ int CKGrpBaseSquad::OnMessage(int a_iMessage, void* a_pParameter)
     (void)a_pParameter;
     if (!m_pMsgActions || m_uMsgEntry > 0x7FFFFFFFu)
         return 1;
-    return m_pMsgActions->Answer(int(m_uMsgEntry), std::uint16_t(a_iMessage), &SquadRespond, this) ? 0 : 1;
+    const oCLifeGuard oAlive(m_oLife);
+    SSquadResponding oResponding{this, &oAlive};
+    return m_pMsgActions->Answer(int(m_uMsgEntry), std::uint16_t(a_iMessage), &SquadRespond, &oResponding) ? 0 : 1;
 }
 
 int CKGrpBaseSquad::DeclareSave(int a_iKind)
@@ -296,28 +307,22 @@ bool CKGrpBaseSquad::CompareMemberCount(std::int32_t a_iValue, std::uint32_t a_u
 
 namespace
 {
-// The message sent with no parameter to every hook of the group's list (the
-// next hook taken first: a hook may leave the list as it answers).
-void SendToHooks(IKBaseGroup* a_pGroup, int a_iMessage)
+// The message sent with no parameter to every hook of the group's list; a
+// hook may leave the list as it answers, take others out or end the level.
+bool SendToHooks(IKBaseGroup* a_pGroup, int a_iMessage)
 {
-    std::uint32_t uGuard = 0;
-    for (IKHook* p = a_pGroup->GetFirstHook(); p && uGuard < 0x100000u; ++uGuard)
-    {
-        IKHook* pNext = p->m_pNextHook;
-        p->OnMessage(a_iMessage, nullptr);
-        p = pNext;
-    }
+    return a_pGroup->WalkHooks([a_iMessage](IKHook& a_rHook) { a_rHook.OnMessage(a_iMessage, nullptr); });
 }
 } // namespace
 
-void CKGrpBaseSquad::SendToMembers(int a_iMessage)
+bool CKGrpBaseSquad::SendToMembers(int a_iMessage)
 {
-    SendToHooks(this, a_iMessage & 0xFFFF);
+    return SendToHooks(this, a_iMessage & 0xFFFF);
 }
 
-void CKGrpSquad::SendToMembers(int a_iMessage)
+bool CKGrpSquad::SendToMembers(int a_iMessage)
 {
-    SendToHooks(this, a_iMessage);
+    return SendToHooks(this, a_iMessage);
 }
 
 bool CKGrpBaseSquad::SelectEntry(std::uint32_t a_uEntry)
@@ -1929,8 +1934,11 @@ bool CKGrpSquadEnemy::WithinSphere(const KV3d& a_rA, const KV3d& a_rB, float a_f
 
 int CKGrpSquadEnemy::OnMessage(int a_iMessage, void* a_pParameter)
 {
+    // The table's actions may release or destroy the squad (its members'
+    // answers may).
+    const oCLifeGuard oAlive(m_oLife);
     const int iAnswer = CKGrpSquad::OnMessage(a_iMessage, a_pParameter);
-    if ((a_iMessage & 0xFFFF) == MessageMemberBeaten)
+    if (oAlive.IsAlive() && (a_iMessage & 0xFFFF) == MessageMemberBeaten)
     {
         const IKHkEnemy* pLeader = SquadEnemy(GetLeader());
         if (pLeader && (pLeader->m_uEnemyFlags & IKHkEnemy::FlagLost))
@@ -1977,8 +1985,8 @@ bool CKGrpSquadEnemy::DoAction(const CKMsgAction::SResponse& a_rAction)
         GoToMarker(fnMarker(0));
         return true;
     case 3:
-        SendToMembers(fnInt(0));
-        return true;
+        // False (the response stops) when the squad went.
+        return SendToMembers(fnInt(0));
     case 4:
         return SelectEntry(std::uint32_t(fnInt(0)));
     case 5:

@@ -65,8 +65,11 @@ public:
     // 5 c >= v; other operators false.
     bool CompareMemberCount(std::int32_t a_iValue, std::uint32_t a_uOperator);
     // The message (its low 16 bits; a squad's the whole word) sent with no
-    // parameter to every hook of the list.
-    virtual void SendToMembers(int a_iMessage);
+    // parameter to every hook of the list (IKBaseGroup::WalkHooks: a hook
+    // that left the list before its turn is not told, one that joined
+    // waits). False when an answer released or destroyed the squad: the
+    // caller touches nothing of it then.
+    [[nodiscard]] virtual bool SendToMembers(int a_iMessage);
     // The entry in force becomes a_uEntry when the table has it.
     bool SelectEntry(std::uint32_t a_uEntry);
 
@@ -228,7 +231,7 @@ public:
     // message goes to the table.
     int OnMessage(int a_iMessage, void* a_pParameter) override;
     // The whole word, unlike the base squad.
-    void SendToMembers(int a_iMessage) override;
+    [[nodiscard]] bool SendToMembers(int a_iMessage) override;
     // The base squad's; kind 0 also declares every choreography and every
     // slot's component.
     int DeclareSave(int a_iKind) override;

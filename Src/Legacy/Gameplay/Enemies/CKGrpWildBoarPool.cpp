@@ -49,20 +49,12 @@ void CKGrpWildBoarPool::Update(IKTime* a_pTime)
         p->m_pNextPooled = m_pMoving;
         m_pMoving = p;
     }
-    // 2. The fleeing ones run; those gone are free again.
-    for (IKHkBonus** ppLink = &m_pMoving; *ppLink;)
-    {
-        IKHkBonus* p = *ppLink;
-        p->Update(a_pTime);
-        if (!BoarHidden(p))
-        {
-            ppLink = &p->m_pNextPooled;
-            continue;
-        }
-        *ppLink = p->m_pNextPooled;
-        p->m_pNextPooled = m_pFree;
-        m_pFree = p;
-    }
+    // 2. The fleeing ones run; those gone are free again. A boar's update
+    // may relink the lists (the pass ends, the rest run next frame) or
+    // release or destroy the pool (the update ends).
+    bool bListsKept = true;
+    if (!UpdateMoving(a_pTime, [](IKHkBonus&) {}, bListsKept))
+        return;
 
     // 3. The placed boars, and the unused beacons that have none of them.
     CKHkWildBoar* apNoted[MaxNoted] = {};

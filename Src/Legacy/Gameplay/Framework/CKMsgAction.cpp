@@ -68,6 +68,7 @@ CKMsgAction::~CKMsgAction()
 
 void CKMsgAction::Empty()
 {
+    m_oTable.Invalidate();
     delete[] m_pParameters;
     delete[] m_pParameterKinds;
     m_pParameters = nullptr;
@@ -241,6 +242,7 @@ bool CKMsgAction::Answer(int a_iState, std::uint16_t a_uMessage, KFnRespond a_pf
     std::size_t uEntry = GetFirstEntry(a_iState);
     std::size_t uResponse = GetFirstResponse(a_iState);
     bool bMatched = false;
+    const oCLifeGuard oTable(m_oTable);
     for (std::uint8_t e = 0; e < m_EntryCounts[std::size_t(a_iState)] && uEntry < m_Entries.size(); ++e, ++uEntry)
     {
         const SEntry& rEntry = m_Entries[uEntry];
@@ -250,7 +252,10 @@ bool CKMsgAction::Answer(int a_iState, std::uint16_t a_uMessage, KFnRespond a_pf
             for (std::size_t r = 0; r < rEntry.m_uResponseCount && uResponse + r < m_Responses.size(); ++r)
             {
                 const SResponse& rResponse = m_Responses[uResponse + r];
-                if (!a_pfnRespond(a_pOwner, rResponse))
+                const bool bGoOn = a_pfnRespond(a_pOwner, rResponse);
+                if (!oTable.IsAlive())
+                    return true;
+                if (!bGoOn)
                     break;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Core/IKBaseClass.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 #include <vector>
@@ -114,7 +115,9 @@ public:
     const SResponse* GetResponse(int a_iState, int a_iResponse) const;
     // Runs, for state s, the responses of every entry whose message is
     // a_uMessage, each entry's until one answers false; true when at least
-    // one entry matched (the owner's OnMessage then answers 0).
+    // one entry matched (the owner's OnMessage then answers 0). A response
+    // may empty the table (Clear, Load) or destroy it: the walk ends there
+    // (true: an entry matched).
     bool Answer(int a_iState, std::uint16_t a_uMessage, KFnRespond a_pfnRespond, void* a_pOwner) const;
 
     std::vector<std::uint8_t> m_EntryCounts;
@@ -123,6 +126,8 @@ public:
     std::uintptr_t* m_pParameters = nullptr;
     // The kind of every word of the block (same length).
     std::uint8_t* m_pParameterKinds = nullptr;
+    // The table as it stands: ended when it is emptied and with it.
+    oCLifeAnchor m_oTable;
 
 private:
     // The empty table: each array with its construction capacity.

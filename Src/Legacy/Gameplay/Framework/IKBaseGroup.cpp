@@ -93,6 +93,7 @@ bool IKBaseGroup::RemoveHook(IKHook* a_pHook)
         {
             *ppLink = a_pHook->m_pNextHook;
             a_pHook->m_pNextHook = nullptr;
+            a_pHook->m_oGroupPlace.Invalidate();
             return true;
         }
     return false;
@@ -102,4 +103,26 @@ void IKBaseGroup::ClearGroup()
 {
     m_pFirstChild = nullptr;
     *GetHookList() = nullptr;
+    m_oLife.Invalidate();
+}
+
+std::vector<IKHook*> IKBaseGroup::TakeHooks()
+{
+    std::vector<IKHook*> vpHooks;
+    for (IKHook* p = *GetHookList(); p && vpHooks.size() < KMaxFrameworkList; p = p->m_pNextHook)
+        vpHooks.push_back(p);
+    return vpHooks;
+}
+
+std::vector<IKBaseGroup*> IKBaseGroup::TakeChildren()
+{
+    std::vector<IKBaseGroup*> vpChildren;
+    for (IKBaseGroup* p = m_pFirstChild; p && vpChildren.size() < KMaxFrameworkList; p = p->m_pNextGroup)
+        vpChildren.push_back(p);
+    return vpChildren;
+}
+
+const oCLifeAnchor& IKBaseGroup::HookPlace(IKHook& a_rHook)
+{
+    return a_rHook.m_oGroupPlace;
 }

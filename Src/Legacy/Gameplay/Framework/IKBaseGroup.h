@@ -2,8 +2,11 @@
 
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Gameplay/Framework/KHookTransfer.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 
 #include <cstdint>
+#include <vector>
 
 class CKBundle;
 class IKHook;
@@ -68,6 +71,28 @@ public:
 
     IKHook* GetFirstHook() { return *GetHookList(); }
 
+    // The walks of the hook list and of the child groups for code that
+    // calls out as it visits (messages, updates, anything that may reach
+    // the group). Each visits what was linked when it started, in list
+    // order, each element once:
+    // - a hook that left the list meanwhile (RemoveHook, as a transfer to
+    //   another group does) or was destroyed is passed over, also when it
+    //   came back or another one was built in its storage; so is a child
+    //   group released (Clear) or destroyed;
+    // - hooks linked meanwhile wait for the next walk (AddHook puts them
+    //   first, where the walk would not reach them either);
+    // - walks nest;
+    // - the group released (ClearGroup: the level lets go of it) or
+    //   destroyed ends the walk at once.
+    // False when the walk ended so: the caller touches nothing of the group
+    // then. A visitor may answer false to stop the walk (the answer is then
+    // true). At most KMaxFrameworkList elements (a list linked since Prepare
+    // may loop).
+    template<class TFn>
+    [[nodiscard]] bool WalkHooks(TFn&& a_fnVisit);
+    template<class TFn>
+    [[nodiscard]] bool WalkChildren(TFn&& a_fnVisit);
+
     // What a hook's transfer between groups asks (MoveHookToGroup): whether
     // the walk of acceptance tests stops here (no group in the base),
     // whether the group takes a scene leaf (any in the base), and the
@@ -94,6 +119,9 @@ public:
     CKBundle* m_pBundle = nullptr;
     // The leaves of the group's hooks (shown and parked).
     CSGroupBranch m_oLeafBranch;
+    // Ended with the group and when it is released (ClearGroup): what
+    // stands on the group across a call out holds a guard on it.
+    oCLifeAnchor m_oLife;
 
 protected:
     // The usual release of a concrete group: both lists emptied (the
@@ -102,4 +130,27 @@ protected:
     // The kind test of the hooks the group holds (IKGroup<T>: T's class
     // word).
     virtual std::uint32_t GetHookKindWord() const = 0;
+
+private:
+    // What the walks hold: the elements linked now, in list order.
+    std::vector<IKHook*> TakeHooks();
+    std::vector<IKBaseGroup*> TakeChildren();
+    static const oCLifeAnchor& HookPlace(IKHook& a_rHook);
+    static const oCLifeAnchor& ChildPlace(IKBaseGroup& a_rChild) { return a_rChild.m_oLife; }
 };
+
+template<class TFn>
+bool IKBaseGroup::WalkHooks(TFn&& a_fnVisit)
+{
+    const std::vector<IKHook*> vpHooks = TakeHooks();
+    return oWalkLifeGuarded(vpHooks.data(), std::uint32_t(vpHooks.size()), m_oLife, &IKBaseGroup::HookPlace,
+                            a_fnVisit);
+}
+
+template<class TFn>
+bool IKBaseGroup::WalkChildren(TFn&& a_fnVisit)
+{
+    const std::vector<IKBaseGroup*> vpChildren = TakeChildren();
+    return oWalkLifeGuarded(vpChildren.data(), std::uint32_t(vpChildren.size()), m_oLife, &IKBaseGroup::ChildPlace,
+                            a_fnVisit);
+}

@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -83,4 +84,8 @@ public:
     IKHookLife* m_pLife = nullptr;
     CSGLeaf* m_pNode = nullptr;
     void* m_pEntity = nullptr;
+    // The hook's place in its group's hook list: ended when the group
+    // unlinks it (RemoveHook) and with the hook, so that a walk of the list
+    // (IKBaseGroup::WalkHooks) passes over a hook that left it meanwhile.
+    oCLifeAnchor m_oGroupPlace;
 };

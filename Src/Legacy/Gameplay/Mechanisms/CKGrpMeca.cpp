@@ -26,6 +26,24 @@ namespace
 const CKTClassRegistration<CKGrpMeca> s_oMecaGroupRegistration(4, 11);
 const CKTClassRegistration<CKGrpMecaLife> s_oMecaGroupLifeRegistration(5, 10);
 
+// Each component of the group in turn (the second first when asked), its
+// slot read as it stands when reached. A component's call may release the
+// group (Clear forgets the components) or destroy it: the walk ends then,
+// false, and the caller touches nothing of the group.
+template<class TFn>
+bool MecaForComponents(CKGrpMeca& a_rMeca, bool a_bSecondFirst, TFn&& a_fnCall)
+{
+    const oCLifeGuard oAlive(a_rMeca.m_oLife);
+    for (int i = 0; i < CKGrpMeca::CpntCount; ++i)
+        if (IKGrpMecaCpnt* pCpnt = a_rMeca.m_apCpnt[a_bSecondFirst ? CKGrpMeca::CpntCount - 1 - i : i])
+        {
+            a_fnCall(*pCpnt);
+            if (!oAlive.IsAlive())
+                return false;
+        }
+    return true;
+}
+
 void MecaGroupTimes(IKTime* a_pTime, float& a_rTotal, float& a_rDelta)
 {
     const CKTime* pTime = dynamic_cast<const CKTime*>(a_pTime);
@@ -209,9 +227,7 @@ void CKGrpMeca::SwitchSector(int a_iSector, bool a_bActive)
     KMecaSwitchSectorHooks(this, a_iSector, a_bActive);
     KMecaSwitchSectorHooks(m_pSpitterGroup, a_iSector, a_bActive);
     void* pSector = reinterpret_cast<void*>(std::uintptr_t(a_iSector));
-    for (int i = CpntCount; i-- > 0;)
-        if (m_apCpnt[i])
-            m_apCpnt[i]->OnMessage(a_bActive ? 0x1202 : 0x1203, pSector);
+    (void)MecaForComponents(*this, true, [&](IKGrpMecaCpnt& a_rCpnt) { a_rCpnt.OnMessage(a_bActive ? 0x1202 : 0x1203, pSector); });
 }
 
 void CKGrpMeca::SwitchMarkerFx(bool a_bOn)
@@ -261,23 +277,23 @@ void CKGrpMeca::ReleaseSelection()
 
 void CKGrpMeca::OnLifeStart()
 {
-    for (IKGrpMecaCpnt* pCpnt : m_apCpnt)
-        if (pCpnt)
-            pCpnt->OnStart();
-    std::uint32_t uCount = 0;
-    for (IKBaseGroup* p = m_pFirstChild; p && uCount < KMaxFrameworkList; p = p->m_pNextGroup, ++uCount)
-    {
-        if (auto* pSpitters = dynamic_cast<CKGrpBonusSpitter*>(p))
+    if (!MecaForComponents(*this, false, [](IKGrpMecaCpnt& a_rCpnt) { a_rCpnt.OnStart(); }))
+        return;
+    const bool bAlive = WalkChildren([](IKBaseGroup& a_rChild) {
+        if (auto* pSpitters = dynamic_cast<CKGrpBonusSpitter*>(&a_rChild))
             pSpitters->ResetQueue(true);
-        if (auto* pLights = dynamic_cast<CKGrpLight*>(p))
+        if (auto* pLights = dynamic_cast<CKGrpLight*>(&a_rChild))
         {
-            std::uint32_t uLights = 0;
-            for (IKHook* pHook = pLights->GetFirstHook(); pHook && uLights < KMaxFrameworkList; pHook = pHook->m_pNextHook, ++uLights)
-                if (auto* pLight = dynamic_cast<CKHkLight*>(pHook))
+            const bool bLightsStay = pLights->WalkHooks([](IKHook& a_rHook) {
+                if (auto* pLight = dynamic_cast<CKHkLight*>(&a_rHook))
                     pLight->OnStart();
-            pLights->InitStates();
+            });
+            if (bLightsStay)
+                pLights->InitStates();
         }
-    }
+    });
+    if (!bAlive)
+        return;
     KMecaShowNode(m_pMarkerNode, false);
     m_pSelectedMeca = nullptr;
     SwitchMarkerFx(false);
@@ -287,9 +303,9 @@ void CKGrpMeca::OnLifeStart()
 
 void CKGrpMeca::OnLifeRestart()
 {
-    for (IKGrpMecaCpnt* pCpnt : m_apCpnt)
-        if (pCpnt)
-            pCpnt->OnRestart();
+    if (!MecaForComponents(*this, false, [](IKGrpMecaCpnt& a_rCpnt) { a_rCpnt.OnRestart(); }))
+        return;
+    // Resetting a spitter queue calls nothing out.
     std::uint32_t uCount = 0;
     for (IKBaseGroup* p = m_pFirstChild; p && uCount < KMaxFrameworkList; p = p->m_pNextGroup, ++uCount)
         if (auto* pSpitters = dynamic_cast<CKGrpBonusSpitter*>(p))
@@ -299,32 +315,25 @@ void CKGrpMeca::OnLifeRestart()
 
 void CKGrpMeca::OnLifeStop()
 {
-    for (IKGrpMecaCpnt* pCpnt : m_apCpnt)
-        if (pCpnt)
-            pCpnt->OnStop();
+    (void)MecaForComponents(*this, false, [](IKGrpMecaCpnt& a_rCpnt) { a_rCpnt.OnStop(); });
 }
 
 void CKGrpMeca::OnLifePause()
 {
-    for (IKGrpMecaCpnt* pCpnt : m_apCpnt)
-        if (pCpnt)
-            pCpnt->OnPause();
+    (void)MecaForComponents(*this, false, [](IKGrpMecaCpnt& a_rCpnt) { a_rCpnt.OnPause(); });
 }
 
 void CKGrpMeca::OnLifeResume()
 {
-    for (IKGrpMecaCpnt* pCpnt : m_apCpnt)
-        if (pCpnt)
-            pCpnt->OnResume();
+    (void)MecaForComponents(*this, false, [](IKGrpMecaCpnt& a_rCpnt) { a_rCpnt.OnResume(); });
 }
 
 void CKGrpMeca::UpdateGroup(IKTime* a_pTime)
 {
     float fTotal = 0.0f, fDelta = 0.0f;
     MecaGroupTimes(a_pTime, fTotal, fDelta);
-    for (IKGrpMecaCpnt* pCpnt : m_apCpnt)
-        if (pCpnt)
-            pCpnt->Update(a_pTime);
+    if (!MecaForComponents(*this, false, [a_pTime](IKGrpMecaCpnt& a_rCpnt) { a_rCpnt.Update(a_pTime); }))
+        return;
     if (m_pSelectedMeca)
     {
         RotateNodeFrame(m_pMarkerBranch, GfxVector3{0.0f, 1.0f, 0.0f}, fDelta * 90.0f);
@@ -346,14 +355,12 @@ void CKGrpMeca::UpdateGroup(IKTime* a_pTime)
     }
     // The spitter child groups hand out, the light groups light; other
     // child groups do nothing.
-    std::uint32_t uCount = 0;
-    for (IKBaseGroup* p = m_pFirstChild; p && uCount < KMaxFrameworkList; p = p->m_pNextGroup, ++uCount)
-    {
-        if (auto* pSpitters = dynamic_cast<CKGrpBonusSpitter*>(p))
+    (void)WalkChildren([a_pTime](IKBaseGroup& a_rChild) {
+        if (auto* pSpitters = dynamic_cast<CKGrpBonusSpitter*>(&a_rChild))
             pSpitters->HandOut(a_pTime);
-        if (auto* pLights = dynamic_cast<CKGrpLight*>(p))
+        if (auto* pLights = dynamic_cast<CKGrpLight*>(&a_rChild))
             pLights->Update(a_pTime);
-    }
+    });
 }
 
 void CKGrpMeca::EmitFx(const KV3d& a_rPosition, int a_iIndex)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -148,6 +149,116 @@ TEST_F(KEnemyGroupTest, FreezingMarksTheGroupAndEverySquadAndMarkingReachesEvery
     EXPECT_NE(0u, m_oOther.m_u32Flags & CKGrpEnemy::FlagMark);
     m_oGroup.MarkChildren(false);
     EXPECT_EQ(0u, m_oOther.m_u32Flags & CKGrpEnemy::FlagMark);
+}
+
+namespace
+{
+// What the second squad's update does.
+enum class ESquadUpdateDoes
+{
+    Nothing,
+    ReleasesTheNext,
+    DestroysItself,
+    ReleasesTheGroup,
+    DestroysTheGroup,
+};
+
+// Three squads A B C in play under an enemy group; B's update acts.
+struct SEnemySquadsRig
+{
+    class KSquad : public CKGrpSquad
+    {
+    public:
+        void Update(IKTime*) override
+        {
+            m_pRig->m_sUpdated += m_cName;
+            if (m_cName == 'B')
+                m_pRig->Act();
+        }
+        bool CheckVisibility() override
+        {
+            m_pRig->m_sChecked += m_cName;
+            return true;
+        }
+        SEnemySquadsRig* m_pRig = nullptr;
+        char m_cName = '?';
+    };
+
+    SEnemySquadsRig()
+    {
+        for (int i = 3; i-- > 0;)
+        {
+            m_apSquads[i] = std::make_unique<KSquad>();
+            m_apSquads[i]->m_pRig = this;
+            m_apSquads[i]->m_cName = char('A' + i);
+            m_apSquads[i]->m_u16SquadFlags = CKGrpSquad::FlagInPlay;
+            m_apSquads[i]->m_pNextGroup = m_pGroup->m_pFirstChild;
+            m_pGroup->m_pFirstChild = m_apSquads[i].get();
+        }
+        m_oLife.m_pGroup = m_pGroup.get();
+    }
+    void Act()
+    {
+        switch (m_eDoes)
+        {
+        case ESquadUpdateDoes::Nothing:
+            break;
+        case ESquadUpdateDoes::ReleasesTheNext:
+            m_apSquads[2]->Clear();
+            break;
+        case ESquadUpdateDoes::DestroysItself:
+            m_apSquads[0]->m_pNextGroup = m_apSquads[2].get();
+            m_apSquads[1].reset();
+            break;
+        case ESquadUpdateDoes::ReleasesTheGroup:
+            m_pGroup->Clear();
+            break;
+        case ESquadUpdateDoes::DestroysTheGroup:
+            m_pGroup.reset();
+            m_oLife.m_pGroup = nullptr;
+            break;
+        }
+    }
+
+    std::unique_ptr<CKGrpEnemy> m_pGroup = std::make_unique<CKGrpEnemy>();
+    std::unique_ptr<KSquad> m_apSquads[3];
+    CKGrpEnemyLife m_oLife;
+    ESquadUpdateDoes m_eDoes = ESquadUpdateDoes::Nothing;
+    std::string m_sUpdated, m_sChecked;
+};
+} // namespace
+
+// The life's update walks the squads while a squad's update releases or
+// destroys squads, itself or the group: a squad released before its turn is
+// not updated, one destroyed in its update has its zone left unchecked, and
+// a group that went is not touched again (the count to beat is not given).
+TEST_F(KEnemyGroupTest, ASquadUpdateThatReleasesOrDestroysSquadsOrTheGroupEndsWhatItMust)
+{
+    struct SCase
+    {
+        ESquadUpdateDoes m_eDoes;
+        const char* m_pUpdated;
+        const char* m_pChecked;
+        bool m_bCounted;
+    };
+    const SCase aCases[] = {
+        {ESquadUpdateDoes::Nothing, "ABC", "ABC", true},
+        {ESquadUpdateDoes::ReleasesTheNext, "AB", "AB", true},
+        {ESquadUpdateDoes::DestroysItself, "ABC", "AC", true},
+        {ESquadUpdateDoes::ReleasesTheGroup, "AB", "AB", false},
+        {ESquadUpdateDoes::DestroysTheGroup, "AB", "AB", false},
+    };
+    KTrioPlaceLeader(m_oHeroes, {50, 0, 0});
+    for (const SCase& rCase : aCases)
+    {
+        SEnemySquadsRig oRig;
+        oRig.m_eDoes = rCase.m_eDoes;
+        m_oManager.m_u32EnemiesToBeat = 99;
+        oRig.m_oLife.Update(&m_oTime.Step(0.02f));
+        EXPECT_EQ(rCase.m_pUpdated, oRig.m_sUpdated) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_pChecked, oRig.m_sChecked) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_bCounted ? 0u : 99u, m_oManager.m_u32EnemiesToBeat) << int(rCase.m_eDoes);
+    }
 }
 
 TEST(CKGrpEnemyRemainingTest, RemainingEnemiesFollowTheStateByteAndEachPoolsLimit)

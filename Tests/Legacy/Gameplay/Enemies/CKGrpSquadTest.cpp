@@ -32,6 +32,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1079,12 +1080,176 @@ TEST(CKGrpSquadBroadcastTest, ABaseSquadSendsTheLowSixteenBitsASquadTheWholeWord
     KSquadListener aHooks[2];
     oBase.AddHook(&aHooks[0]);
     oSquad.AddHook(&aHooks[1]);
-    oBase.SendToMembers(0x12344D01);
-    oSquad.SendToMembers(0x12344D01);
+    EXPECT_TRUE(oBase.SendToMembers(0x12344D01));
+    EXPECT_TRUE(oSquad.SendToMembers(0x12344D01));
     EXPECT_EQ((std::vector<int>{0x4D01}), aHooks[0].m_vMessages);
     EXPECT_EQ((std::vector<int>{0x12344D01}), aHooks[1].m_vMessages);
     oBase.m_pFirstHook = nullptr;
     oSquad.m_pFirstHook = nullptr;
+}
+
+namespace
+{
+// What the member that answers second does as it is told.
+enum class ESquadMemberDoes
+{
+    Nothing,
+    LeavesItself,
+    TakesOutTheNext,
+    TakesOutTheNextAndBack,
+    AddsOne,
+    RebuildsTheNext,
+    SendsAgain,
+    ReleasesTheSquad,
+    DestroysTheSquad,
+};
+
+struct SSquadSendRig;
+
+// A member that notes its name when told and, when it is the actor, does
+// what the rig says.
+class KSquadMember : public KFwHook
+{
+public:
+    KSquadMember(SSquadSendRig& a_rRig, char a_cName) : m_rRig(a_rRig), m_cName(a_cName) {}
+    int OnMessage(int a_iMessage, void*) override;
+    SSquadSendRig& m_rRig;
+    char m_cName;
+};
+
+// A squad of members A B C D (list order) and a spare E; B acts, C is the
+// next one.
+struct SSquadSendRig
+{
+    SSquadSendRig()
+    {
+        for (int i = 0; i < 5; ++i)
+            m_aoMembers[i].emplace(*this, char('A' + i));
+        for (int i = 4; i-- > 0;)
+            m_pSquad->AddHook(&*m_aoMembers[i]);
+        m_pSquad->m_pMsgActions = &m_oTable;
+        m_pSquad->m_uMsgEntry = 0;
+    }
+    ~SSquadSendRig()
+    {
+        if (m_pSquad)
+        {
+            m_pSquad->m_pMsgActions = nullptr;
+            m_pSquad->Clear();
+        }
+    }
+    std::string List() const
+    {
+        std::string s;
+        for (const IKHook* p = m_pSquad->GetFirstHook(); p && s.size() < 10; p = p->m_pNextHook)
+            s += static_cast<const KSquadMember*>(p)->m_cName;
+        return s;
+    }
+    void Act(ESquadMemberDoes a_eDoes)
+    {
+        CKGrpSquadEnemy& rSquad = *m_pSquad;
+        KSquadMember& rNext = *m_aoMembers[2];
+        switch (a_eDoes)
+        {
+        case ESquadMemberDoes::Nothing:
+            break;
+        case ESquadMemberDoes::LeavesItself:
+            rSquad.RemoveHook(&*m_aoMembers[1]);
+            break;
+        case ESquadMemberDoes::TakesOutTheNext:
+            rSquad.RemoveHook(&rNext);
+            break;
+        case ESquadMemberDoes::TakesOutTheNextAndBack:
+            rSquad.RemoveHook(&rNext);
+            rSquad.AddHook(&rNext);
+            break;
+        case ESquadMemberDoes::AddsOne:
+            rSquad.AddHook(&*m_aoMembers[4]);
+            break;
+        case ESquadMemberDoes::RebuildsTheNext:
+            rSquad.RemoveHook(&rNext);
+            m_aoMembers[2].reset();
+            m_aoMembers[2].emplace(*this, 'c');
+            rSquad.AddHook(&*m_aoMembers[2]);
+            break;
+        case ESquadMemberDoes::SendsAgain:
+            EXPECT_TRUE(rSquad.SendToMembers(0x4D02));
+            break;
+        case ESquadMemberDoes::ReleasesTheSquad:
+            rSquad.Clear();
+            break;
+        case ESquadMemberDoes::DestroysTheSquad:
+            m_pSquad.reset();
+            break;
+        }
+    }
+
+    // 0x4D05: the members are sent 0x4D01, then the table's second state
+    // is chosen; a second entry of the message chooses it too.
+    KSquadTable m_oTable{{{{0x4D05, {{3, {0x4D01}}, {4, {1}}}}, {0x4D05, {{4, {1}}}}}, {{0x4D06, {}}}}};
+    std::unique_ptr<CKGrpSquadEnemy> m_pSquad = std::make_unique<CKGrpSquadEnemy>();
+    std::optional<KSquadMember> m_aoMembers[5];
+    ESquadMemberDoes m_eDoes = ESquadMemberDoes::Nothing;
+    std::string m_sTold;
+};
+
+int KSquadMember::OnMessage(int a_iMessage, void*)
+{
+    m_rRig.m_sTold += m_cName;
+    if (m_cName == 'B' && a_iMessage == 0x4D01)
+        m_rRig.Act(m_rRig.m_eDoes);
+    return 0;
+}
+} // namespace
+
+// The squad's members are told in list order while they answer by leaving,
+// taking others out, adding, rebuilding, sending again, or releasing or
+// destroying the squad: a member that left before its turn is not told (nor
+// one built in its storage), one added waits, and a squad that went is not
+// touched again (neither the rest of the walk nor the table's responses
+// left).
+TEST(CKGrpSquadBroadcastTest, MembersAreToldOnceEachWhileTheirAnswersChangeTheSquad)
+{
+    struct SCase
+    {
+        ESquadMemberDoes m_eDoes;
+        const char* m_pTold;
+        const char* m_pListAfter; // null: the squad went
+        bool m_bEntryChosen;
+    };
+    const SCase aCases[] = {
+        {ESquadMemberDoes::Nothing, "ABCD", "ABCD", true},
+        {ESquadMemberDoes::LeavesItself, "ABCD", "ACD", true},
+        {ESquadMemberDoes::TakesOutTheNext, "ABD", "ABD", true},
+        {ESquadMemberDoes::TakesOutTheNextAndBack, "ABD", "CABD", true},
+        {ESquadMemberDoes::AddsOne, "ABCD", "EABCD", true},
+        {ESquadMemberDoes::RebuildsTheNext, "ABD", "cABD", true},
+        {ESquadMemberDoes::SendsAgain, "ABABCDCD", "ABCD", true},
+        {ESquadMemberDoes::ReleasesTheSquad, "AB", "", false},
+        {ESquadMemberDoes::DestroysTheSquad, "AB", nullptr, false},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SSquadSendRig oRig;
+        oRig.m_eDoes = rCase.m_eDoes;
+        oRig.m_pSquad->OnMessage(0x4D05, nullptr);
+        EXPECT_EQ(rCase.m_pTold, oRig.m_sTold) << int(rCase.m_eDoes);
+        ASSERT_EQ(rCase.m_pListAfter == nullptr, oRig.m_pSquad == nullptr) << int(rCase.m_eDoes);
+        if (!oRig.m_pSquad)
+            continue;
+        EXPECT_EQ(rCase.m_pListAfter, oRig.List()) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_bEntryChosen ? 1u : 0u, oRig.m_pSquad->m_uMsgEntry) << int(rCase.m_eDoes);
+        // Sent directly, the answer says whether the squad is still there.
+        oRig.m_eDoes = ESquadMemberDoes::Nothing;
+        EXPECT_TRUE(oRig.m_pSquad->SendToMembers(0x4D01)) << int(rCase.m_eDoes);
+    }
+    SSquadSendRig oRig;
+    oRig.m_eDoes = ESquadMemberDoes::DestroysTheSquad;
+    CKGrpBaseSquad* pSquad = oRig.m_pSquad.get();
+    EXPECT_FALSE(pSquad->SendToMembers(0x4D01));
+    SSquadSendRig oReleased;
+    oReleased.m_eDoes = ESquadMemberDoes::ReleasesTheSquad;
+    EXPECT_FALSE(oReleased.m_pSquad->SendToMembers(0x4D01));
 }
 
 TEST_F(KSquadTest, TheCountdownReportsOnceWhenItRunsOut)
