@@ -180,32 +180,36 @@ TEST(oCSceneGraphHandlers, ListenersMayRemoveAddRebuildOrDestroyTheGraphWhileTol
             }
             auto* pNode = new oCBasic3dGraphNode();
             auto* pObject = new oI3dObject();
-            pNode->AttachObject(pObject);
+            ASSERT_NE(pNode->AttachObject(pObject), nullptr);
             if (eNotice != oESgNotice::AddNode)
-                oWorld.m_pGraph->AddNode(pNode);
+                ASSERT_TRUE(oWorld.m_pGraph->AddNode(pNode));
             for (int i = 0; i < 3; ++i)
                 oWorld.m_pGraph->AddListener(&aListeners[i], &oSSgListener::Hear);
             aListeners[rCase.m_cActor - 'A'].m_eDo = rCase.m_eDo;
 
             oI3dObject* pAttached = nullptr;
+            bool bAnswer = true; // the edit's: false when the graph (and the node with it) went
             switch (eNotice)
             {
             case oESgNotice::AttachObject:
                 pAttached = pNode->AttachObject(new oI3dObject());
+                bAnswer = pAttached != nullptr;
                 break;
             case oESgNotice::AddNode:
-                oWorld.m_pGraph->AddNode(pNode);
+                bAnswer = oWorld.m_pGraph->AddNode(pNode);
                 break;
             case oESgNotice::DetachObject:
-                pNode->DetachObject(pObject);
+                bAnswer = pNode->DetachObject(pObject) != nullptr;
                 break;
             case oESgNotice::DeleteObject:
                 delete pObject;
+                bAnswer = oWorld.m_pGraph != nullptr;
                 break;
             case oESgNotice::RemoveNode:
-                oWorld.m_pGraph->RemoveNode(pNode);
+                bAnswer = oWorld.m_pGraph->RemoveNode(pNode);
                 break;
             }
+            EXPECT_EQ(bAnswer, oWorld.m_pGraph != nullptr) << sWhat << ": the edit's answer";
             std::string sFirst;
             for (std::size_t u = 0; u + 1 < oWorld.m_sHeard.size(); u += 2)
                 sFirst += oWorld.m_sHeard[u + 1] == (bAttaches ? '+' : '-') ? std::string(1, oWorld.m_sHeard[u]) : "";
@@ -224,7 +228,7 @@ TEST(oCSceneGraphHandlers, ListenersMayRemoveAddRebuildOrDestroyTheGraphWhileTol
                                         sWhat.c_str());
             oWorld.m_sHeard.clear();
             auto* pLater = new oI3dObject();
-            oWorld.m_pGraph->GetRoot().AttachObject(pLater);
+            EXPECT_NE(oWorld.m_pGraph->GetRoot().AttachObject(pLater), nullptr) << sWhat;
             std::string sSecond;
             for (std::size_t u = 0; u < oWorld.m_sHeard.size(); u += 2)
                 sSecond += oWorld.m_sHeard[u];
@@ -302,22 +306,23 @@ private:
             delete pNextObject;
             break;
         case oESgHook::DetachSelf:
-            pNode->DetachObject(this);
+            // Its own detach runs no armed hook: it ends with the object free.
+            ASSERT_NE(pNode->DetachObject(this), nullptr);
             m_pWorld->m_vpFreeObjects.push_back(this);
             break;
         case oESgHook::AttachObject:
-            pNode->AttachObject(new oI3dObject());
+            EXPECT_NE(pNode->AttachObject(new oI3dObject()), nullptr);
             break;
         case oESgHook::RebuildNextObject:
         {
             ASSERT_NE(pNextObject, nullptr);
             pNextObject->~oI3dObject();
-            pNode->AttachObject(new (pNextObject) oI3dObject());
+            EXPECT_NE(pNode->AttachObject(new (pNextObject) oI3dObject()), nullptr);
             break;
         }
         case oESgHook::RemoveNextNode:
             ASSERT_NE(pNextNode, nullptr);
-            pNextNode->RemoveFromParent();
+            ASSERT_TRUE(pNextNode->RemoveFromParent());
             m_pWorld->m_vpFree.push_back(pNextNode);
             break;
         case oESgHook::DeleteNextNode:
@@ -327,8 +332,8 @@ private:
         case oESgHook::AddChildNode:
         {
             auto* pChild = new oCBasic3dGraphNode();
-            pChild->AttachObject(new oI3dObject());
-            pNode->AddChild(pChild);
+            ASSERT_NE(pChild->AttachObject(new oI3dObject()), nullptr);
+            EXPECT_TRUE(pNode->AddChild(pChild));
             break;
         }
         case oESgHook::DeleteOwnNode:
@@ -337,10 +342,10 @@ private:
         case oESgHook::MoveNextNodeUp:
             ASSERT_NE(pNextNode, nullptr);
             ASSERT_NE(m_pWorld->m_pGraph, nullptr);
-            m_pWorld->m_pGraph->GetRoot().MoveToParent(pNextNode);
+            EXPECT_TRUE(m_pWorld->m_pGraph->GetRoot().MoveToParent(pNextNode));
             break;
         case oESgHook::LeaveTreeAndDestroyGraph:
-            pNode->RemoveFromParent();
+            ASSERT_TRUE(pNode->RemoveFromParent());
             m_pWorld->m_vpFree.push_back(pNode);
             [[fallthrough]];
         case oESgHook::DestroyGraph:
@@ -386,32 +391,32 @@ TEST(oCSceneGraphHandlers, HooksMayChangeTheSubtreeOrDestroyTheGraphWhileItEnter
                 auto* pTop = new oCBasic3dGraphNode();
                 auto* pP = new oCBasic3dGraphNode();
                 auto* pQ = new oCBasic3dGraphNode();
-                pTop->AddChild(pQ);
-                pTop->AddChild(pP);
-                pTop->AttachObject(new oI3dObject());
-                pQ->AttachObject(new oI3dObject());
-                pP->AttachObject(new oI3dObject());
-                pP->AttachObject(new oI3dObject());
+                ASSERT_TRUE(pTop->AddChild(pQ));
+                ASSERT_TRUE(pTop->AddChild(pP));
+                ASSERT_NE(pTop->AttachObject(new oI3dObject()), nullptr);
+                ASSERT_NE(pQ->AttachObject(new oI3dObject()), nullptr);
+                ASSERT_NE(pP->AttachObject(new oI3dObject()), nullptr);
+                ASSERT_NE(pP->AttachObject(new oI3dObject()), nullptr);
                 auto* pHook = new oCSgHookObject(&oWorld, iLeave != 0);
-                pP->AttachObject(pHook);
+                ASSERT_NE(pP->AttachObject(pHook), nullptr);
                 for (oI3dObject* pObject : pP->GetObjects())
                     pObject->SetLocalBounds(oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f)));
                 const oCLifeGuard oTopAlive(pTop->GetLifeAnchor());
                 if (iHow)
-                    pOther->GetRoot().AddChild(pTop);
+                    ASSERT_TRUE(pOther->GetRoot().AddChild(pTop));
+                bool bAnswer;
                 if (iLeave)
                 {
                     if (iHow)
-                        oWorld.m_pGraph->GetRoot().MoveToParent(pTop); // enters the graph, leaving pOther
+                        ASSERT_TRUE(oWorld.m_pGraph->GetRoot().MoveToParent(pTop)); // enters the graph, leaving pOther
                     else
-                        oWorld.m_pGraph->AddNode(pTop);
-                    ASSERT_NE(oWorld.m_pGraph, nullptr);
+                        ASSERT_TRUE(oWorld.m_pGraph->AddNode(pTop));
                     pHook->m_eDo = aeHooks[h];
                     // The hook acts as the subtree leaves: out of the graph, or into the other one.
                     if (iHow)
-                        pOther->GetRoot().MoveToParent(pTop);
+                        bAnswer = pOther->GetRoot().MoveToParent(pTop);
                     else
-                        oWorld.m_pGraph->RemoveNode(pTop);
+                        bAnswer = oWorld.m_pGraph->RemoveNode(pTop);
                     if (oTopAlive.IsAlive() && !iHow && oWorld.m_pGraph)
                         oWorld.m_vpFree.push_back(pTop);
                 }
@@ -419,10 +424,12 @@ TEST(oCSceneGraphHandlers, HooksMayChangeTheSubtreeOrDestroyTheGraphWhileItEnter
                 {
                     pHook->m_eDo = aeHooks[h];
                     if (iHow)
-                        oWorld.m_pGraph->GetRoot().MoveToParent(pTop);
+                        bAnswer = oWorld.m_pGraph->GetRoot().MoveToParent(pTop);
                     else
-                        oWorld.m_pGraph->AddNode(pTop);
+                        bAnswer = oWorld.m_pGraph->AddNode(pTop);
                 }
+                // False exactly when the graph or the subtree's top went.
+                EXPECT_EQ(bAnswer, oWorld.m_pGraph && oTopAlive.IsAlive()) << sWhat << ": the edit's answer";
                 if (oWorld.m_pGraph)
                     oSgHandlersExpectConsistent(*oWorld.m_pGraph, oWorld.m_vpFree, sWhat.c_str());
                 if (pOther)
@@ -444,7 +451,7 @@ TEST(oCSceneGraphHandlers, AnAttachHookThatTakesTheNodeOutAndDestroysTheGraphEnd
     oSSgHookWorld oWorld;
     oWorld.m_pGraph = new oCSceneGraph();
     auto* pNode = new oCBasic3dGraphNode();
-    oWorld.m_pGraph->AddNode(pNode);
+    ASSERT_TRUE(oWorld.m_pGraph->AddNode(pNode));
     auto* pHook = new oCSgHookObject(&oWorld, false);
     pHook->m_eDo = oESgHook::LeaveTreeAndDestroyGraph;
     EXPECT_EQ(pNode->AttachObject(pHook), nullptr);
@@ -513,56 +520,59 @@ TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandle
         const char* m_pName;
         bool m_bByListener; // else O's leave hook acts
         std::function<void(oSWorld&)> m_fnAct;
-        std::function<void(oSWorld&)> m_fnEdit;
+        std::function<bool(oSWorld&)> m_fnEdit; // the edit's answer: false when A or T went
         oEWhere m_eT; // where T ends
         oEWhere m_eN; // where N ends
         bool m_bODeleted;
     };
     const oSCase aCases[] = {
         {"a listener moves N into B while T is removed", true,
-         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); },
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pB->GetRoot().MoveToParent(w.m_pN)); }, [](oSWorld& w) { return w.m_pA->RemoveNode(w.m_pT); },
          oEWhere::Free, oEWhere::UnderB, false},
         {"a listener moves N into B while N moves into B", true,
-         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); },
-         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderB, false},
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pB->GetRoot().MoveToParent(w.m_pN)); },
+         [](oSWorld& w) { return w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderB, false},
         {"a listener moves N up inside A while T is removed", true,
-         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); },
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pA->GetRoot().MoveToParent(w.m_pN)); }, [](oSWorld& w) { return w.m_pA->RemoveNode(w.m_pT); },
          oEWhere::Free, oEWhere::UnderA, false},
         {"O's hook moves N up inside A while T is removed", false,
-         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); },
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pA->GetRoot().MoveToParent(w.m_pN)); }, [](oSWorld& w) { return w.m_pA->RemoveNode(w.m_pT); },
          oEWhere::Free, oEWhere::UnderA, false},
         {"O's hook moves N up inside A while N is removed from T", false,
-         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pT->RemoveChild(w.m_pN); },
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pA->GetRoot().MoveToParent(w.m_pN)); }, [](oSWorld& w) { return w.m_pT->RemoveChild(w.m_pN); },
          oEWhere::UnderA, oEWhere::UnderA, false},
         {"O's hook moves N up inside A while N moves into B", false,
-         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); },
-         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderA, false},
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pA->GetRoot().MoveToParent(w.m_pN)); },
+         [](oSWorld& w) { return w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderA, false},
         {"O's hook moves N up inside A, then deletes T, while T is removed", false,
          [](oSWorld& w)
          {
-             w.m_pA->GetRoot().MoveToParent(w.m_pN);
+             EXPECT_TRUE(w.m_pA->GetRoot().MoveToParent(w.m_pN));
              delete w.m_pT;
          },
-         [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); }, oEWhere::Gone, oEWhere::UnderA, false},
+         [](oSWorld& w) { return w.m_pA->RemoveNode(w.m_pT); }, oEWhere::Gone, oEWhere::UnderA, false},
         {"O's hook moves T, with N, into B while N is removed from T", false,
-         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pT); }, [](oSWorld& w) { w.m_pT->RemoveChild(w.m_pN); },
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pB->GetRoot().MoveToParent(w.m_pT)); }, [](oSWorld& w) { return w.m_pT->RemoveChild(w.m_pN); },
          oEWhere::UnderB, oEWhere::Free, false},
         {"a listener moves N into B, then destroys A, while O is deleted", true,
          [](oSWorld& w)
          {
-             w.m_pB->GetRoot().MoveToParent(w.m_pN);
+             EXPECT_TRUE(w.m_pB->GetRoot().MoveToParent(w.m_pN));
              delete w.m_pA;
              w.m_pA = nullptr;
          },
-         [](oSWorld& w) { delete w.m_pO; }, oEWhere::Gone, oEWhere::UnderB, true},
+         [](oSWorld& w) {
+             delete w.m_pO;
+             return w.m_pA != nullptr; // the graph stands
+         }, oEWhere::Gone, oEWhere::UnderB, true},
     };
     for (const oSCase& rCase : aCases)
     {
         oSWorld w;
         const oCLifeGuard oTAlive(w.m_pT->GetLifeAnchor());
-        w.m_pA->AddNode(w.m_pT);
-        w.m_pT->AddChild(w.m_pN);
-        w.m_pN->AttachObject(w.m_pO);
+        ASSERT_TRUE(w.m_pA->AddNode(w.m_pT));
+        ASSERT_TRUE(w.m_pT->AddChild(w.m_pN));
+        ASSERT_NE(w.m_pN->AttachObject(w.m_pO), nullptr);
         if (rCase.m_bByListener)
         {
             w.m_oListener.m_fnAct = [&w, &rCase] { rCase.m_fnAct(w); };
@@ -570,9 +580,10 @@ TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandle
         }
         else
             w.m_pO->m_fnOnLeave = [&w, &rCase] { rCase.m_fnAct(w); };
-        rCase.m_fnEdit(w);
+        const bool bAnswer = rCase.m_fnEdit(w);
 
         const char* pWhat = rCase.m_pName;
+        EXPECT_EQ(bAnswer, rCase.m_eT != oEWhere::Gone) << pWhat << ": the edit's answer";
         std::vector<oI3dGraphNode*> vpFree;
         if (rCase.m_eT == oEWhere::Free)
             vpFree.push_back(w.m_pT);
