@@ -663,6 +663,15 @@ oI3dObject* oI3dGraphNode::CreateGraphicObject()
 
 oI3dObject* oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
 {
+    const oCGraphEditWatch oWatch(this, nullptr);
+    oI3dObject* const pNext = TakeObject(a_pObject);
+    // A hook may have taken this node out of the tree and then destroyed
+    // the graph after the object had left it.
+    return oWatch.Intact() ? pNext : nullptr;
+}
+
+oI3dObject* oI3dGraphNode::TakeObject(oI3dObject* a_pObject)
+{
     assert(a_pObject && a_pObject->m_pNode == this);
     const oCLifeGuard oPlace(a_pObject->m_oListEntry);
     // The object leaves the graph it is in; a listener that moved the node
@@ -695,7 +704,7 @@ bool oI3dGraphNode::DetachAllObjects()
     const oCLifeGuard oThis(m_oLife);
     // Null from a detach: the list is read again, unless this node went.
     while (oThis.IsAlive() && m_lObjects.m_uCount)
-        (void)DetachObject(m_lObjects.m_pFirst);
+        (void)TakeObject(m_lObjects.m_pFirst);
     return oWatch.Intact();
 }
 
@@ -709,7 +718,7 @@ bool oI3dGraphNode::DeleteAllObjects()
         // Null: a hook took the leaving over (it detached the object, so it
         // holds it now, or deleted it) or deleted this node. An object whose
         // own deletion is under way (its leaving called out) is only let go.
-        if (DetachObject(pObject) && !pObject->m_bDeleting)
+        if (TakeObject(pObject) && !pObject->m_bDeleting)
             delete pObject;
     }
     return oWatch.Intact();

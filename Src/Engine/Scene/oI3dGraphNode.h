@@ -134,7 +134,8 @@ public:
     // Returns the object that followed it in the list (the end marker of
     // the object list at the end); null when a hook or a listener finished
     // its leaving itself (a detach or delete of its own, which told whoever
-    // listens), deleted the node or destroyed the graph meanwhile.
+    // listens), deleted the node or destroyed the graph it was in
+    // meanwhile (even after the object had left that graph).
     [[nodiscard]] oI3dObject* DetachObject(oI3dObject* a_pObject);
     // Detach or delete every object (false: this node or its graph went).
     [[nodiscard]] bool DetachAllObjects();
@@ -212,6 +213,10 @@ protected:
 
 private:
     friend class oCSceneGraph;
+    // DetachObject's work: null only when a hook or listener finished the
+    // object's leaving itself or deleted this node (so an object it answers
+    // for is off the node, whatever became of the graph).
+    oI3dObject* TakeObject(oI3dObject* a_pObject);
     void LinkChild(oI3dGraphNode* a_pChild);
     void UnlinkChild(oI3dGraphNode* a_pChild);
     // Update states of the child's subtree from a_pParent's.

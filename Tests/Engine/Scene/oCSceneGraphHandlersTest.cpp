@@ -493,6 +493,45 @@ struct oSSgOnLeaveListener
     std::function<void()> m_fnAct;
 };
 
+TEST(oCSceneGraphHandlers, ADetachWhoseHandlerTakesTheNodeOutAndDestroysTheGraphAnswersNull)
+{
+    // O's leave hook, or a listener of the graph, takes O's node out of the
+    // tree (it stays alive, free) and destroys the graph: the detach must
+    // say the graph went.
+    for (const bool bByListener : {false, true})
+    {
+        const char* const pWhat = bByListener ? "a listener" : "O's hook";
+        oSSgHookWorld oWorld;
+        oWorld.m_pGraph = new oCSceneGraph();
+        auto* pNode = new oCBasic3dGraphNode();
+        ASSERT_TRUE(oWorld.m_pGraph->AddNode(pNode));
+        auto* pObject = new oCSgOnLeaveObject();
+        ASSERT_NE(pNode->AttachObject(pObject), nullptr);
+        const auto fnAct = [&oWorld, pNode]
+        {
+            EXPECT_TRUE(pNode->RemoveFromParent());
+            delete oWorld.m_pGraph;
+            oWorld.m_pGraph = nullptr;
+        };
+        oSSgOnLeaveListener oListener;
+        if (bByListener)
+        {
+            oListener.m_fnAct = fnAct;
+            oWorld.m_pGraph->AddListener(&oListener, &oSSgOnLeaveListener::Hear);
+        }
+        else
+            pObject->m_fnOnLeave = fnAct;
+        EXPECT_EQ(pNode->DetachObject(pObject), nullptr) << pWhat;
+        EXPECT_EQ(oWorld.m_pGraph, nullptr) << pWhat;
+        EXPECT_EQ(pNode->GetGraph(), nullptr) << pWhat;
+        EXPECT_EQ(pObject->GetGraph(), nullptr) << pWhat;
+        EXPECT_FALSE(oListNodeOf<1>(static_cast<oI3dObject*>(pObject)).IsLinked()) << pWhat;
+        if (pObject->GetNode() == nullptr)
+            delete pObject;
+        delete pNode;
+    }
+}
+
 TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandlersMoveMeanwhile)
 {
     // Two graphs A and B; in A, T below the root and N below T; N carries
