@@ -195,10 +195,9 @@ struct oSSgFuzzWorld
             {
                 oI3dGraphNode* pNode = pObject->GetNode();
                 const oCSgFuzzEditWatch oWatch(pNode, nullptr);
-                // The next object, or null: a handler took the leaving over,
-                // deleted the node or destroyed its graph.
-                if (pNode->DetachObject(pObject) &&
-                    (!oWatch.AllAlive() || m_apObjects[iObject] != pObject || pObject->GetNode()))
+                oWatch.Expect(pNode->DetachObject(pObject));
+                // Still here (a handler may have deleted it): off every node.
+                if (m_apObjects[iObject] == pObject && pObject->GetNode())
                     __builtin_trap();
             }
             break;

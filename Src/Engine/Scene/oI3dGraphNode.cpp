@@ -661,13 +661,13 @@ oI3dObject* oI3dGraphNode::CreateGraphicObject()
     return pfnFactory ? AttachObject(pfnFactory()) : nullptr;
 }
 
-oI3dObject* oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
+bool oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
 {
     const oCGraphEditWatch oWatch(this, nullptr);
-    oI3dObject* const pNext = TakeObject(a_pObject);
+    (void)TakeObject(a_pObject); // null: a hook took the leaving over, or this node went (the watch says)
     // A hook may have taken this node out of the tree and then destroyed
     // the graph after the object had left it.
-    return oWatch.Intact() ? pNext : nullptr;
+    return oWatch.Intact();
 }
 
 oI3dObject* oI3dGraphNode::TakeObject(oI3dObject* a_pObject)

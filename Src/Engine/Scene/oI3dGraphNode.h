@@ -38,7 +38,7 @@ class oI3dObject;
 // what joined is taken by its own edit, or reached when it lies below a
 // node the walk has not reached yet; the edit stops at once when the graph,
 // the node it was asked on or the node it moves went. Each such edit says
-// so in its answer (false, or AttachObject's and DetachObject's null): the
+// so in its answer (false, or AttachObject's null): the
 // caller then touches neither node nor the graph again, and stops what it
 // was doing.
 //
@@ -131,12 +131,13 @@ public:
     // Returns the object; null when a hook or a graph listener detached or
     // deleted it meanwhile (or destroyed the graph, and the node with it).
     [[nodiscard]] oI3dObject* AttachObject(oI3dObject* a_pObject);
-    // Returns the object that followed it in the list (the end marker of
-    // the object list at the end); null when a hook or a listener finished
-    // its leaving itself (a detach or delete of its own, which told whoever
-    // listens), deleted the node or destroyed the graph it was in
-    // meanwhile (even after the object had left that graph).
-    [[nodiscard]] oI3dObject* DetachObject(oI3dObject* a_pObject);
+    // The object leaves the graph and the node. False when a hook or a
+    // listener deleted the node or destroyed the graph it was in meanwhile
+    // (even after the object had left that graph). True also when a hook
+    // finished the object's leaving itself (a detach or delete of its own,
+    // which told whoever listens): the object is off the node or deleted
+    // then (by a hook, which only its owner allows).
+    [[nodiscard]] bool DetachObject(oI3dObject* a_pObject);
     // Detach or delete every object (false: this node or its graph went).
     [[nodiscard]] bool DetachAllObjects();
     [[nodiscard]] bool DeleteAllObjects();
@@ -213,9 +214,11 @@ protected:
 
 private:
     friend class oCSceneGraph;
-    // DetachObject's work: null only when a hook or listener finished the
+    // DetachObject's work. Returns the object that followed it in the list
+    // (the end marker at the end); null when a hook or listener finished the
     // object's leaving itself or deleted this node (so an object it answers
-    // for is off the node, whatever became of the graph).
+    // for is off the node and left to the caller, whatever became of the
+    // graph).
     oI3dObject* TakeObject(oI3dObject* a_pObject);
     void LinkChild(oI3dGraphNode* a_pChild);
     void UnlinkChild(oI3dGraphNode* a_pChild);

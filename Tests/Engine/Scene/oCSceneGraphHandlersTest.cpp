@@ -199,7 +199,7 @@ TEST(oCSceneGraphHandlers, ListenersMayRemoveAddRebuildOrDestroyTheGraphWhileTol
                 bAnswer = oWorld.m_pGraph->AddNode(pNode);
                 break;
             case oESgNotice::DetachObject:
-                bAnswer = pNode->DetachObject(pObject) != nullptr;
+                bAnswer = pNode->DetachObject(pObject);
                 break;
             case oESgNotice::DeleteObject:
                 delete pObject;
@@ -307,7 +307,7 @@ private:
             break;
         case oESgHook::DetachSelf:
             // Its own detach runs no armed hook: it ends with the object free.
-            ASSERT_NE(pNode->DetachObject(this), nullptr);
+            ASSERT_TRUE(pNode->DetachObject(this));
             m_pWorld->m_vpFreeObjects.push_back(this);
             break;
         case oESgHook::AttachObject:
@@ -493,7 +493,7 @@ struct oSSgOnLeaveListener
     std::function<void()> m_fnAct;
 };
 
-TEST(oCSceneGraphHandlers, ADetachWhoseHandlerTakesTheNodeOutAndDestroysTheGraphAnswersNull)
+TEST(oCSceneGraphHandlers, ADetachWhoseHandlerTakesTheNodeOutAndDestroysTheGraphSaysTheGraphWent)
 {
     // O's leave hook, or a listener of the graph, takes O's node out of the
     // tree (it stays alive, free) and destroys the graph: the detach must
@@ -521,7 +521,7 @@ TEST(oCSceneGraphHandlers, ADetachWhoseHandlerTakesTheNodeOutAndDestroysTheGraph
         }
         else
             pObject->m_fnOnLeave = fnAct;
-        EXPECT_EQ(pNode->DetachObject(pObject), nullptr) << pWhat;
+        EXPECT_FALSE(pNode->DetachObject(pObject)) << pWhat;
         EXPECT_EQ(oWorld.m_pGraph, nullptr) << pWhat;
         EXPECT_EQ(pNode->GetGraph(), nullptr) << pWhat;
         EXPECT_EQ(pObject->GetGraph(), nullptr) << pWhat;

@@ -516,7 +516,7 @@ TEST(oCSceneGraph, AnObjectLeavingWithARequestLeavesTheRequests)
     ASSERT_NE(pNode->AttachObject(pObject), nullptr);
     std::thread([&] { pObject->SetLocalBounds(g_b3SgUnit); }).join();
     ASSERT_TRUE(oGraph.IsSwitchRequested(pObject));
-    ASSERT_NE(pNode->DetachObject(pObject), nullptr);
+    ASSERT_TRUE(pNode->DetachObject(pObject));
     EXPECT_FALSE(oGraph.IsSwitchRequested(pObject));
     EXPECT_EQ(pObject->GetGraph(), nullptr);
     delete pObject;
@@ -608,7 +608,7 @@ TEST(oCSceneGraph, ListenersHearAttachAndDetachAndNotTheGraphsEnd)
         ASSERT_TRUE(oGraph.AddNode(pNode)); // the subtree enters with its object
         auto* pObject = new oCSgObject();
         ASSERT_NE(pNode->AttachObject(pObject), nullptr);
-        ASSERT_NE(pNode->DetachObject(pObject), nullptr);
+        ASSERT_TRUE(pNode->DetachObject(pObject));
         delete pObject;
     }
     EXPECT_EQ(oLog.m_vEvents, (std::vector<int>{1, 1, 0}));
@@ -922,7 +922,7 @@ TEST(oCSceneGraph, TheVisitMeetsTheVisibleListsInOrderWhateverChanged)
             default: {
                 // Moved to another node.
                 oI3dGraphNode* pFrom = pObject->m_pNode;
-                ASSERT_NE(pFrom->DetachObject(pObject), nullptr);
+                ASSERT_TRUE(pFrom->DetachObject(pObject));
                 ASSERT_NE(vpNodes[fnNext(uint32_t(vpNodes.size()))]->AttachObject(pObject), nullptr);
                 break;
             }
