@@ -479,7 +479,8 @@ void oCEntity::Spawn(const oCSpawnData* a_pData)
     if (m_pSceneContext == nullptr && GetScene() != nullptr)
         m_pSceneContext = static_cast<oCEntitySceneContext*>(GetScene()->m_pEntityContext);
     if (oI3dGraphNode* pRoot = GetRootNode())
-        pRoot->AddChild(&m_oNode);
+        if (!pRoot->AddChild(&m_oNode))
+            return;
     if (a_pData && oIsKindOfMetaClass(a_pData->GetMetaClass(), oCEntitySpawnData::GetStaticMetaClass()))
     {
         const oCEntitySpawnData* pData = static_cast<const oCEntitySpawnData*>(a_pData);
@@ -521,11 +522,9 @@ void oCEntity::Despawn()
     // delete the entity (a despawn hook that removes it from its spawner).
     const oCLifeGuard oAlive(m_oLife);
     ExitState(0);
-    if (!oAlive.IsAlive())
-        return;
+    (void)oAlive.IsAlive(); // a teardown goes on
     SetParentEntity(nullptr);
-    if (!m_oDespawnedSignal.Emit(*this))
-        return;
+    (void)m_oDespawnedSignal.Emit(*this); // a teardown goes on
     m_pPersistentDataSource = nullptr;
     m_pfnPersistentData = nullptr;
     if (m_pSceneContext)
@@ -533,7 +532,7 @@ void oCEntity::Despawn()
     m_oVelocityModifiers.RemoveListener(this, &OnVelocityModifiersChanged);
     m_oVelocityModifiers.ClearTemporaryModifiers();
     LeaveVelocityStep();
-    m_oNode.RemoveFromParent();
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
 }
 
 void oCEntity::RequestDespawn()
@@ -792,7 +791,7 @@ void oCEntity::DetachFromScene()
     const oCLifeGuard oAlive(m_oLife);
     Suspend();
     if (oAlive.IsAlive())
-        m_oNode.RemoveFromParent();
+        (void)m_oNode.RemoveFromParent(); // a teardown goes on
 }
 
 void oCEntity::AttachToScene()
@@ -800,7 +799,8 @@ void oCEntity::AttachToScene()
     if (!m_bDisabled)
         return;
     if (oI3dGraphNode* pRoot = GetRootNode())
-        pRoot->AddChild(&m_oNode);
+        if (!pRoot->AddChild(&m_oNode))
+            return;
     m_bDisabled = false;
     Resume();
 }
@@ -854,9 +854,11 @@ void oCEntity::LeaveParentNodes()
     oI3dGraphNode* pUp = m_oNode.GetParent();
     if (pUp == nullptr || pUp == pRoot)
         return;
-    m_oNode.RemoveFromParent();
+    if (!m_oNode.RemoveFromParent())
+        return;
     if (pRoot != nullptr)
-        pRoot->AddChild(&m_oNode);
+        if (!pRoot->AddChild(&m_oNode))
+            return;
 }
 
 void oCEntity::SetPosition(const oCVec3& a_v3Position, const char*)

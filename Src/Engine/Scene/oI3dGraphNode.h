@@ -40,7 +40,10 @@ class oI3dObject;
 // the node it was asked on or the node it moves went. Each such edit says
 // so in its answer (false, or AttachObject's null): the
 // caller then touches neither node nor the graph again, and stops what it
-// was doing.
+// was doing. A teardown of what the caller owns (its nodes and objects)
+// goes on after a false: a handler may destroy a graph, never delete what
+// another owns, so false there means the graph went and the owned nodes
+// are free; the teardown releases them and touches no graph.
 //
 // Preconditions the callers keep (asserted): AddChild is given a node
 // without parent; a node is in one child list at most; an object is attached
