@@ -663,4 +663,92 @@ TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandle
         delete w.m_pB;
     }
 }
+
+// --- a subtree moved into another graph while it enters one
+
+// An object that runs its enter action (if any) once, as it joins a graph.
+class oCSgOnEnterObject : public oI3dObject
+{
+public:
+    void OnAttachToGraph(oCSceneGraph* a_pGraph) override
+    {
+        oI3dObject::OnAttachToGraph(a_pGraph);
+        std::function<void()> fnAct;
+        fnAct.swap(m_fnOnEnter);
+        if (fnAct)
+            fnAct();
+    }
+    std::function<void()> m_fnOnEnter;
+};
+
+// A listener that runs its action once, at the first attach it hears.
+struct oSSgOnEnterListener
+{
+    static void Hear(void* a_pReceiver, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSSgOnEnterListener*>(a_pReceiver);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        std::function<void()> fnAct;
+        fnAct.swap(pThis->m_fnAct);
+        fnAct();
+    }
+    std::function<void()> m_fnAct;
+};
+
+TEST(oCSceneGraphHandlers, ASubtreeMovedIntoAnotherGraphWhileItEntersEndsInThatGraphOnly)
+{
+    // T (free) carries O1 and has the child N, which carries O2; T is added
+    // below A's root. While the subtree enters A, a hook or a listener moves
+    // T or N below B's root: what moved must end in B with all its objects,
+    // what stayed in A, and each graph list only its tree's objects.
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bByListener; // else O1's enter hook acts
+        bool m_bMovesT;     // else N
+    };
+    const oSCase aCases[] = {
+        {"O1's hook moves T into B", false, true},
+        {"O1's hook moves N into B", false, false},
+        {"a listener of A moves T into B", true, true},
+        {"a listener of A moves N into B", true, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const char* pWhat = rCase.m_pName;
+        auto* pA = new oCSceneGraph();
+        auto* pB = new oCSceneGraph();
+        auto* pT = new oCBasic3dGraphNode();
+        auto* pN = new oCBasic3dGraphNode();
+        auto* pO1 = new oCSgOnEnterObject();
+        auto* pO2 = new oI3dObject();
+        ASSERT_TRUE(pT->AddChild(pN));
+        ASSERT_NE(pT->AttachObject(pO1), nullptr);
+        ASSERT_NE(pN->AttachObject(pO2), nullptr);
+        oI3dGraphNode* const pMoved = rCase.m_bMovesT ? static_cast<oI3dGraphNode*>(pT) : pN;
+        const auto fnAct = [pB, pMoved] { EXPECT_TRUE(pB->GetRoot().MoveToParent(pMoved)); };
+        oSSgOnEnterListener oListener;
+        if (rCase.m_bByListener)
+        {
+            oListener.m_fnAct = fnAct;
+            pA->AddListener(&oListener, &oSSgOnEnterListener::Hear);
+        }
+        else
+            pO1->m_fnOnEnter = fnAct;
+        EXPECT_TRUE(pA->AddNode(pT)) << pWhat;
+
+        oSgHandlersExpectConsistent(*pA, {}, pWhat);
+        oSgHandlersExpectConsistent(*pB, {}, pWhat);
+        EXPECT_EQ(pMoved->GetParent(), &pB->GetRoot()) << pWhat;
+        EXPECT_EQ(pN->GetGraph(), pB) << pWhat;
+        EXPECT_EQ(pO2->GetGraph(), pB) << pWhat;
+        EXPECT_EQ(pT->GetGraph(), rCase.m_bMovesT ? pB : pA) << pWhat;
+        EXPECT_EQ(pO1->GetGraph(), rCase.m_bMovesT ? pB : pA) << pWhat;
+        if (rCase.m_bByListener)
+            pA->RemoveListener(&oListener, &oSSgOnEnterListener::Hear);
+        delete pA;
+        delete pB;
+    }
+}
 } // namespace
