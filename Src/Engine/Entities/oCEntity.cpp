@@ -522,9 +522,11 @@ void oCEntity::Despawn()
     // delete the entity (a despawn hook that removes it from its spawner).
     const oCLifeGuard oAlive(m_oLife);
     ExitState(0);
-    (void)oAlive.IsAlive(); // a teardown goes on
+    if (!oAlive.IsAlive())
+        return;
     SetParentEntity(nullptr);
-    (void)m_oDespawnedSignal.Emit(*this); // a teardown goes on
+    if (!m_oDespawnedSignal.Emit(*this))
+        return;
     m_pPersistentDataSource = nullptr;
     m_pfnPersistentData = nullptr;
     if (m_pSceneContext)

@@ -101,7 +101,8 @@ oCTrailEmitPoint* oC3dTrailParticleRenderer::FindEmitPoint(uint32_t a_uId) const
 void oC3dTrailParticleRenderer::Empty()
 {
     m_oPoints.Clear();
-    (void)m_pObject; // a teardown goes on
+    if (!m_pObject)
+        return;
     m_pObject->ClearAll();
     // The mesh of the freed trails would be drawn again when the object is
     // hung back on a node.

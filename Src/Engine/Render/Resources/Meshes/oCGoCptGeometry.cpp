@@ -258,7 +258,8 @@ void oCGoCptGeometry::BuildShownObject(oCGeometry& a_rGeometry)
 
 void oCGoCptGeometry::DestroyShownObject()
 {
-    (void)m_pOwnNode; // a teardown goes on
+    if (!m_pOwnNode)
+        return;
     if (m_pOwnNode->GetParent())
         (void)m_pOwnNode->GetParent()->RemoveChild(m_pOwnNode.get()); // a teardown goes on
     (void)m_pOwnNode->DetachAllObjects(); // a teardown goes on
