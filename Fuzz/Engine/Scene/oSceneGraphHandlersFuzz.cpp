@@ -99,6 +99,7 @@ struct oSSgFuzzWorld
     oSSgFuzzListener m_aListeners[SgFuzzListeners] = {};
     int m_iDepth = 0;
     int m_iCalls = 0;
+    int m_iAttaches = 0; // attaches asked so far, handlers' too
     bool m_bEnding = false; // the clean-up: handlers do nothing
 
     std::uint8_t Next()
@@ -195,9 +196,11 @@ struct oSSgFuzzWorld
             {
                 oI3dGraphNode* pNode = pObject->GetNode();
                 const oCSgFuzzEditWatch oWatch(pNode, nullptr);
+                const int iAttaches = m_iAttaches;
                 oWatch.Expect(pNode->DetachObject(pObject));
-                // Still here (a handler may have deleted it): off every node.
-                if (m_apObjects[iObject] == pObject && pObject->GetNode())
+                // Still here (a handler may have deleted it): off every node,
+                // unless a handler attached it again after its leaving.
+                if (m_apObjects[iObject] == pObject && pObject->GetNode() && m_iAttaches == iAttaches)
                     __builtin_trap();
             }
             break;
@@ -240,6 +243,7 @@ struct oSSgFuzzWorld
     void ExpectAttached(oI3dGraphNode* a_pNode, oCSgFuzzObject* a_pObject, oCSgFuzzObject* const* a_ppSlot)
     {
         const oCSgFuzzEditWatch oWatch(a_pNode, nullptr);
+        ++m_iAttaches;
         oI3dObject* const pAnswer = a_pNode->AttachObject(a_pObject);
         if (pAnswer && (pAnswer != a_pObject || !oWatch.AllAlive() || *a_ppSlot != a_pObject ||
                         a_pObject->GetNode() != a_pNode))

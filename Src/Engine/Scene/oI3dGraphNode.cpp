@@ -676,11 +676,16 @@ oI3dObject* oI3dGraphNode::TakeObject(oI3dObject* a_pObject)
     const oCLifeGuard oPlace(a_pObject->m_oListEntry);
     // The object leaves the graph it is in; a listener that moved the node
     // into another graph meanwhile made it join that one, which it leaves
-    // next.
+    // next. A listener that destroyed the graph (the object still on this
+    // node, so it had taken the node out of that tree first) let the object
+    // go from it: it leaves whatever it is in now.
     while (oCSceneGraph* const pGraph = a_pObject->m_pGraph)
     {
-        if (!pGraph->OnObjectDetached(a_pObject) || !oPlace.IsAlive())
+        const bool bGraphStands = pGraph->OnObjectDetached(a_pObject);
+        if (!oPlace.IsAlive())
             return nullptr;
+        if (!bGraphStands)
+            continue;
         // Still told by the graph unless a hook made it leave meanwhile.
         if (a_pObject->m_pGraph == pGraph)
         {

@@ -532,6 +532,53 @@ TEST(oCSceneGraphHandlers, ADetachWhoseHandlerTakesTheNodeOutAndDestroysTheGraph
     }
 }
 
+TEST(oCSceneGraphHandlers, ADetachFollowsTheObjectThroughAGraphAListenerDestroys)
+{
+    // N hangs below A's root and carries O. While O is detached, a listener
+    // of A moves N into B (O joins B, so the detach follows it there), then
+    // a listener of B takes N out of B's tree and destroys B, or moves N
+    // back into A and destroys B. The detach must still take O off N: A and
+    // N stand, so it answers true.
+    for (const bool bBackIntoA : {false, true})
+    {
+        const char* const pWhat = bBackIntoA ? "N moved back into A" : "N taken out of B";
+        auto* pA = new oCSceneGraph();
+        auto* pB = new oCSceneGraph();
+        auto* pN = new oCBasic3dGraphNode();
+        auto* pO = new oI3dObject();
+        ASSERT_TRUE(pA->AddNode(pN));
+        ASSERT_NE(pN->AttachObject(pO), nullptr);
+        oSSgOnLeaveListener oOfA;
+        oSSgOnLeaveListener oOfB;
+        oOfA.m_fnAct = [pB, pN] { EXPECT_TRUE(pB->GetRoot().MoveToParent(pN)); };
+        oOfB.m_fnAct = [&pB, pA, pN, bBackIntoA]
+        {
+            if (bBackIntoA)
+                EXPECT_TRUE(pA->GetRoot().MoveToParent(pN));
+            else
+                EXPECT_TRUE(pN->RemoveFromParent());
+            delete pB;
+            pB = nullptr;
+        };
+        pA->AddListener(&oOfA, &oSSgOnLeaveListener::Hear);
+        pB->AddListener(&oOfB, &oSSgOnLeaveListener::Hear);
+        EXPECT_TRUE(pN->DetachObject(pO)) << pWhat;
+        EXPECT_EQ(pB, nullptr) << pWhat;
+        EXPECT_EQ(pO->GetNode(), nullptr) << pWhat;
+        EXPECT_EQ(pO->GetGraph(), nullptr) << pWhat;
+        EXPECT_TRUE(pN->GetObjects().IsEmpty()) << pWhat;
+        EXPECT_EQ(pN->GetGraph(), bBackIntoA ? pA : nullptr) << pWhat;
+        oSgHandlersExpectConsistent(*pA, bBackIntoA ? std::vector<oI3dGraphNode*>{} : std::vector<oI3dGraphNode*>{pN},
+                                    pWhat);
+        pA->RemoveListener(&oOfA, &oSSgOnLeaveListener::Hear);
+        if (pO->GetNode() == nullptr)
+            delete pO;
+        if (!bBackIntoA)
+            delete pN;
+        delete pA;
+    }
+}
+
 TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandlersMoveMeanwhile)
 {
     // Two graphs A and B; in A, T below the root and N below T; N carries
