@@ -463,34 +463,42 @@ TEST(oCSceneGraphHandlers, AnAttachHookThatTakesTheNodeOutAndDestroysTheGraphEnd
 }
 // --- a node moved, or a graph destroyed, while an object leaves with it
 
-// An object that runs its leave action (if any) once, as it leaves a graph.
-class oCSgOnLeaveObject : public oI3dObject
+// An object that runs its enter or leave action (if any) once, as it joins or leaves a graph.
+class oCSgActOnceObject : public oI3dObject
 {
 public:
+    void OnAttachToGraph(oCSceneGraph* a_pGraph) override
+    {
+        oI3dObject::OnAttachToGraph(a_pGraph);
+        RunOnce(m_fnOnEnter);
+    }
     void OnDetachFromGraph() override
     {
         oI3dObject::OnDetachFromGraph();
+        RunOnce(m_fnOnLeave);
+    }
+    static void RunOnce(std::function<void()>& a_rfnAct)
+    {
         std::function<void()> fnAct;
-        fnAct.swap(m_fnOnLeave);
+        fnAct.swap(a_rfnAct);
         if (fnAct)
             fnAct();
     }
+    std::function<void()> m_fnOnEnter;
     std::function<void()> m_fnOnLeave;
 };
 
-// A listener that runs its action once, at the first leave it hears.
-struct oSSgOnLeaveListener
+// A listener that runs its action once, at the first leave (or attach) it hears.
+struct oSSgActOnceListener
 {
     static void Hear(void* a_pReceiver, const oSGraphObjectEvent& a_rEvent)
     {
-        auto* pThis = static_cast<oSSgOnLeaveListener*>(a_pReceiver);
-        if (a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        std::function<void()> fnAct;
-        fnAct.swap(pThis->m_fnAct);
-        fnAct();
+        auto* pThis = static_cast<oSSgActOnceListener*>(a_pReceiver);
+        if (bool(a_rEvent.m_uAttached) == pThis->m_bOnAttach)
+            oCSgActOnceObject::RunOnce(pThis->m_fnAct);
     }
     std::function<void()> m_fnAct;
+    bool m_bOnAttach = false; // else at the first leave
 };
 
 TEST(oCSceneGraphHandlers, ADetachWhoseHandlerTakesTheNodeOutAndDestroysTheGraphSaysTheGraphWent)
@@ -505,7 +513,7 @@ TEST(oCSceneGraphHandlers, ADetachWhoseHandlerTakesTheNodeOutAndDestroysTheGraph
         oWorld.m_pGraph = new oCSceneGraph();
         auto* pNode = new oCBasic3dGraphNode();
         ASSERT_TRUE(oWorld.m_pGraph->AddNode(pNode));
-        auto* pObject = new oCSgOnLeaveObject();
+        auto* pObject = new oCSgActOnceObject();
         ASSERT_NE(pNode->AttachObject(pObject), nullptr);
         const auto fnAct = [&oWorld, pNode]
         {
@@ -513,11 +521,11 @@ TEST(oCSceneGraphHandlers, ADetachWhoseHandlerTakesTheNodeOutAndDestroysTheGraph
             delete oWorld.m_pGraph;
             oWorld.m_pGraph = nullptr;
         };
-        oSSgOnLeaveListener oListener;
+        oSSgActOnceListener oListener;
         if (bByListener)
         {
             oListener.m_fnAct = fnAct;
-            oWorld.m_pGraph->AddListener(&oListener, &oSSgOnLeaveListener::Hear);
+            oWorld.m_pGraph->AddListener(&oListener, &oSSgActOnceListener::Hear);
         }
         else
             pObject->m_fnOnLeave = fnAct;
@@ -548,8 +556,8 @@ TEST(oCSceneGraphHandlers, ADetachFollowsTheObjectThroughAGraphAListenerDestroys
         auto* pO = new oI3dObject();
         ASSERT_TRUE(pA->AddNode(pN));
         ASSERT_NE(pN->AttachObject(pO), nullptr);
-        oSSgOnLeaveListener oOfA;
-        oSSgOnLeaveListener oOfB;
+        oSSgActOnceListener oOfA;
+        oSSgActOnceListener oOfB;
         oOfA.m_fnAct = [pB, pN] { EXPECT_TRUE(pB->GetRoot().MoveToParent(pN)); };
         oOfB.m_fnAct = [&pB, pA, pN, bBackIntoA]
         {
@@ -560,8 +568,8 @@ TEST(oCSceneGraphHandlers, ADetachFollowsTheObjectThroughAGraphAListenerDestroys
             delete pB;
             pB = nullptr;
         };
-        pA->AddListener(&oOfA, &oSSgOnLeaveListener::Hear);
-        pB->AddListener(&oOfB, &oSSgOnLeaveListener::Hear);
+        pA->AddListener(&oOfA, &oSSgActOnceListener::Hear);
+        pB->AddListener(&oOfB, &oSSgActOnceListener::Hear);
         EXPECT_TRUE(pN->DetachObject(pO)) << pWhat;
         EXPECT_EQ(pB, nullptr) << pWhat;
         EXPECT_EQ(pO->GetNode(), nullptr) << pWhat;
@@ -570,7 +578,7 @@ TEST(oCSceneGraphHandlers, ADetachFollowsTheObjectThroughAGraphAListenerDestroys
         EXPECT_EQ(pN->GetGraph(), bBackIntoA ? pA : nullptr) << pWhat;
         oSgHandlersExpectConsistent(*pA, bBackIntoA ? std::vector<oI3dGraphNode*>{} : std::vector<oI3dGraphNode*>{pN},
                                     pWhat);
-        pA->RemoveListener(&oOfA, &oSSgOnLeaveListener::Hear);
+        pA->RemoveListener(&oOfA, &oSSgActOnceListener::Hear);
         if (pO->GetNode() == nullptr)
             delete pO;
         if (!bBackIntoA)
@@ -590,8 +598,8 @@ TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandle
         oCSceneGraph* m_pB = new oCSceneGraph();
         oCBasic3dGraphNode* m_pT = new oCBasic3dGraphNode();
         oCBasic3dGraphNode* m_pN = new oCBasic3dGraphNode();
-        oCSgOnLeaveObject* m_pO = new oCSgOnLeaveObject();
-        oSSgOnLeaveListener m_oListener;
+        oCSgActOnceObject* m_pO = new oCSgActOnceObject();
+        oSSgActOnceListener m_oListener;
     };
     enum class oEWhere
     {
@@ -662,7 +670,7 @@ TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandle
         if (rCase.m_bByListener)
         {
             w.m_oListener.m_fnAct = [&w, &rCase] { rCase.m_fnAct(w); };
-            w.m_pA->AddListener(&w.m_oListener, &oSSgOnLeaveListener::Hear);
+            w.m_pA->AddListener(&w.m_oListener, &oSSgActOnceListener::Hear);
         }
         else
             w.m_pO->m_fnOnLeave = [&w, &rCase] { rCase.m_fnAct(w); };
@@ -713,36 +721,6 @@ TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandle
 
 // --- a subtree moved into another graph while it enters one
 
-// An object that runs its enter action (if any) once, as it joins a graph.
-class oCSgOnEnterObject : public oI3dObject
-{
-public:
-    void OnAttachToGraph(oCSceneGraph* a_pGraph) override
-    {
-        oI3dObject::OnAttachToGraph(a_pGraph);
-        std::function<void()> fnAct;
-        fnAct.swap(m_fnOnEnter);
-        if (fnAct)
-            fnAct();
-    }
-    std::function<void()> m_fnOnEnter;
-};
-
-// A listener that runs its action once, at the first attach it hears.
-struct oSSgOnEnterListener
-{
-    static void Hear(void* a_pReceiver, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSSgOnEnterListener*>(a_pReceiver);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        std::function<void()> fnAct;
-        fnAct.swap(pThis->m_fnAct);
-        fnAct();
-    }
-    std::function<void()> m_fnAct;
-};
-
 TEST(oCSceneGraphHandlers, ASubtreeMovedIntoAnotherGraphWhileItEntersEndsInThatGraphOnly)
 {
     // T (free) carries O1 and has the child N, which carries O2; T is added
@@ -768,18 +746,19 @@ TEST(oCSceneGraphHandlers, ASubtreeMovedIntoAnotherGraphWhileItEntersEndsInThatG
         auto* pB = new oCSceneGraph();
         auto* pT = new oCBasic3dGraphNode();
         auto* pN = new oCBasic3dGraphNode();
-        auto* pO1 = new oCSgOnEnterObject();
+        auto* pO1 = new oCSgActOnceObject();
         auto* pO2 = new oI3dObject();
         ASSERT_TRUE(pT->AddChild(pN));
         ASSERT_NE(pT->AttachObject(pO1), nullptr);
         ASSERT_NE(pN->AttachObject(pO2), nullptr);
         oI3dGraphNode* const pMoved = rCase.m_bMovesT ? static_cast<oI3dGraphNode*>(pT) : pN;
         const auto fnAct = [pB, pMoved] { EXPECT_TRUE(pB->GetRoot().MoveToParent(pMoved)); };
-        oSSgOnEnterListener oListener;
+        oSSgActOnceListener oListener;
+        oListener.m_bOnAttach = true;
         if (rCase.m_bByListener)
         {
             oListener.m_fnAct = fnAct;
-            pA->AddListener(&oListener, &oSSgOnEnterListener::Hear);
+            pA->AddListener(&oListener, &oSSgActOnceListener::Hear);
         }
         else
             pO1->m_fnOnEnter = fnAct;
@@ -793,7 +772,7 @@ TEST(oCSceneGraphHandlers, ASubtreeMovedIntoAnotherGraphWhileItEntersEndsInThatG
         EXPECT_EQ(pT->GetGraph(), rCase.m_bMovesT ? pB : pA) << pWhat;
         EXPECT_EQ(pO1->GetGraph(), rCase.m_bMovesT ? pB : pA) << pWhat;
         if (rCase.m_bByListener)
-            pA->RemoveListener(&oListener, &oSSgOnEnterListener::Hear);
+            pA->RemoveListener(&oListener, &oSSgActOnceListener::Hear);
         delete pA;
         delete pB;
     }
