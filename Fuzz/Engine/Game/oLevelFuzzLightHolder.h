@@ -34,11 +34,11 @@ public:
     {
         oCGameObject::GameRegister();
         if (GetScene() && !m_oLight.GetParent())
-            GetScene()->GetSceneGraph().AddNode(&m_oLight);
+            (void)GetScene()->GetSceneGraph().AddNode(&m_oLight); // the last step: nothing follows
     }
     void GameUnregister() override
     {
-        m_oLight.RemoveFromParent();
+        (void)m_oLight.RemoveFromParent(); // a teardown goes on
         oCGameObject::GameUnregister();
     }
 

@@ -6,13 +6,16 @@
 // one, add, move, remove or delete a node, add or remove listeners, destroy
 // a graph). After every edit each graph must hold exactly the objects of its
 // tree in its lists, each in the list its visibility names, and nothing of a
-// free subtree (checked), and nothing freed may be read. Hooks run by a node's or a graph's deletion do nothing:
-// the deletions' own walks are not what this target tries.
+// free subtree (checked), and nothing freed may be read. Every edit's answer
+// must say whether the nodes it stood on, or their graphs, went (checked).
+// Hooks and listeners run by the deletions of nodes, objects and graphs act
+// too; only the final clean-up runs them idle.
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace
@@ -52,6 +55,40 @@ struct oSSgFuzzListener
     oSSgFuzzWorld* m_pWorld;
 };
 
+// Guards on the nodes an edit stands on and on the graphs they are in.
+class oCSgFuzzEditWatch
+{
+public:
+    oCSgFuzzEditWatch(const oI3dGraphNode* a_pFirst, const oI3dGraphNode* a_pSecond)
+    {
+        for (const oI3dGraphNode* pNode : {a_pFirst, a_pSecond})
+        {
+            if (!pNode)
+                continue;
+            m_aoGuards[m_uCount++].emplace(pNode->GetLifeAnchor());
+            if (pNode->GetGraph())
+                m_aoGuards[m_uCount++].emplace(pNode->GetGraph()->GetLifeAnchor());
+        }
+    }
+    bool AllAlive() const
+    {
+        for (const std::optional<oCLifeGuard>& rGuard : m_aoGuards)
+            if (rGuard && !rGuard->IsAlive())
+                return false;
+        return true;
+    }
+    // The answer of an edit that says "gone" with false.
+    void Expect(bool a_bAnswer) const
+    {
+        if (a_bAnswer != AllAlive())
+            __builtin_trap();
+    }
+
+private:
+    std::optional<oCLifeGuard> m_aoGuards[4];
+    unsigned m_uCount = 0;
+};
+
 struct oSSgFuzzWorld
 {
     const std::uint8_t* m_pBytes = nullptr;
@@ -62,7 +99,8 @@ struct oSSgFuzzWorld
     oSSgFuzzListener m_aListeners[SgFuzzListeners] = {};
     int m_iDepth = 0;
     int m_iCalls = 0;
-    int m_iDeleting = 0;
+    int m_iAttaches = 0; // attaches asked so far, handlers' too
+    bool m_bEnding = false; // the clean-up: handlers do nothing
 
     std::uint8_t Next()
     {
@@ -114,7 +152,10 @@ struct oSSgFuzzWorld
             oI3dGraphNode* pChild = m_apNodes[iNode];
             oI3dGraphNode* pParent = Place(Next());
             if (pChild && pParent && !pChild->GetParent() && !IsBelow(pParent, pChild))
-                pParent->AddChild(pChild);
+            {
+                const oCSgFuzzEditWatch oWatch(pParent, pChild);
+                oWatch.Expect(pParent->AddChild(pChild));
+            }
             break;
         }
         case 2: // move a node below a place
@@ -122,17 +163,21 @@ struct oSSgFuzzWorld
             oI3dGraphNode* pChild = m_apNodes[iNode];
             oI3dGraphNode* pParent = Place(Next());
             if (pChild && pParent && !IsBelow(pParent, pChild))
-                pParent->MoveToParent(pChild);
+            {
+                const oCSgFuzzEditWatch oWatch(pParent, pChild);
+                oWatch.Expect(pParent->MoveToParent(pChild));
+            }
             break;
         }
         case 3:
-            if (m_apNodes[iNode])
-                m_apNodes[iNode]->RemoveFromParent();
+            if (oI3dGraphNode* pNode = m_apNodes[iNode])
+            {
+                const oCSgFuzzEditWatch oWatch(pNode->GetParent(), pNode);
+                oWatch.Expect(pNode->RemoveFromParent());
+            }
             break;
         case 4:
-            ++m_iDeleting;
             delete m_apNodes[iNode];
-            --m_iDeleting;
             break;
         case 5: // a new object on a place
         {
@@ -142,13 +187,22 @@ struct oSSgFuzzWorld
                 auto* pObject = new oCSgFuzzObject(this, &m_apObjects[iObject]);
                 if (Next() & 1)
                     pObject->SetLocalBounds(oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f)));
-                pNode->AttachObject(pObject);
+                ExpectAttached(pNode, pObject, &m_apObjects[iObject]);
             }
             break;
         }
         case 6:
-            if (m_apObjects[iObject] && m_apObjects[iObject]->GetNode())
-                m_apObjects[iObject]->GetNode()->DetachObject(m_apObjects[iObject]);
+            if (oCSgFuzzObject* pObject = m_apObjects[iObject]; pObject && pObject->GetNode())
+            {
+                oI3dGraphNode* pNode = pObject->GetNode();
+                const oCSgFuzzEditWatch oWatch(pNode, nullptr);
+                const int iAttaches = m_iAttaches;
+                oWatch.Expect(pNode->DetachObject(pObject));
+                // Still here (a handler may have deleted it): off every node,
+                // unless a handler attached it again after its leaving.
+                if (m_apObjects[iObject] == pObject && pObject->GetNode() && m_iAttaches == iAttaches)
+                    __builtin_trap();
+            }
             break;
         case 7:
             delete m_apObjects[iObject];
@@ -157,7 +211,7 @@ struct oSSgFuzzWorld
         {
             oI3dGraphNode* pNode = Place(Next());
             if (pNode && m_apObjects[iObject] && !m_apObjects[iObject]->GetNode())
-                pNode->AttachObject(m_apObjects[iObject]);
+                ExpectAttached(pNode, m_apObjects[iObject], &m_apObjects[iObject]);
             break;
         }
         case 9:
@@ -178,12 +232,22 @@ struct oSSgFuzzWorld
         {
             oCSceneGraph* pGraph = m_apGraphs[iGraph];
             m_apGraphs[iGraph] = nullptr;
-            ++m_iDeleting;
             delete pGraph;
-            --m_iDeleting;
             break;
         }
         }
+    }
+
+    // The object back, or null: a handler detached or deleted it, or
+    // destroyed the graph. Back means on the node, both alive.
+    void ExpectAttached(oI3dGraphNode* a_pNode, oCSgFuzzObject* a_pObject, oCSgFuzzObject* const* a_ppSlot)
+    {
+        const oCSgFuzzEditWatch oWatch(a_pNode, nullptr);
+        ++m_iAttaches;
+        oI3dObject* const pAnswer = a_pNode->AttachObject(a_pObject);
+        if (pAnswer && (pAnswer != a_pObject || !oWatch.AllAlive() || *a_ppSlot != a_pObject ||
+                        a_pObject->GetNode() != a_pNode))
+            __builtin_trap();
     }
 
     // What a hook or a listener does: mostly nothing, bounded in depth and
@@ -191,7 +255,7 @@ struct oSSgFuzzWorld
     void Handle()
     {
         const std::uint8_t uOp = Next();
-        if (uOp < 128 || m_iDepth >= 3 || m_iDeleting > 0 || ++m_iCalls > 64)
+        if (uOp < 128 || m_iDepth >= 3 || m_bEnding || ++m_iCalls > 64)
             return;
         ++m_iDepth;
         Edit(uOp, Next());
@@ -263,7 +327,7 @@ struct oSSgFuzzWorld
 
     void End()
     {
-        ++m_iDeleting;
+        m_bEnding = true;
         for (oCSceneGraph*& rpGraph : m_apGraphs)
         {
             delete rpGraph;

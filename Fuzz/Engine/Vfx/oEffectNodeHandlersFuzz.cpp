@@ -131,10 +131,11 @@ struct oSNodeWorld
             return;
         auto* pNode = new oCBasic3dGraphNode();
         pNode->SetTranslation(oCVec3(float(a_uParent & 7), 1.0f, 0.0f));
-        if (oI3dGraphNode* pParent = (a_uParent & 8) ? Node(a_uParent >> 4) : nullptr)
-            pParent->AddChild(pNode);
-        else
-            m_pGraph->AddNode(pNode);
+        // A new node without objects: no hook or listener runs, so false
+        // would be a fault of the edit.
+        oI3dGraphNode* const pParent = (a_uParent & 8) ? Node(a_uParent >> 4) : nullptr;
+        if (!(pParent ? pParent->AddChild(pNode) : m_pGraph->AddNode(pNode)))
+            __builtin_trap();
         rSlot.Set(pNode);
     }
     void DeleteNode(std::uint8_t a_uSlot) { delete Node(a_uSlot); }

@@ -252,7 +252,8 @@ inline int Run(const uint8_t* a_pData, size_t a_uSize)
     oCSceneGraph oGraph;
     oGraph.SetStepHost(&oHost);
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    if (!oGraph.AddNode(pNode))
+        __builtin_trap(); // no handler here may refuse it
     {
         oC3dParticleEffect oEffect;
         oEffect.GetHolder().GetTank().SetParticleLimit(FuzzTankLimit);

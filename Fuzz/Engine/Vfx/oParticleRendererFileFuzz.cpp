@@ -181,9 +181,9 @@ void RunOne(const std::string& sInput, bool bText)
         }
     }
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
     auto* pHolder = new oCPartHolder3dObject();
-    pNode->AttachObject(pHolder);
+    if (!oGraph.AddNode(pNode) || !pNode->AttachObject(pHolder))
+        __builtin_trap(); // no handler here may refuse it
     for (int i = 0; i < 5; ++i)
     {
         const uint32_t u = pHolder->AddParticleAt(oCVec3(float(i), 0.0f, 1.0f), 0.25f);
@@ -222,7 +222,8 @@ void RunOne(const std::string& sInput, bool bText)
         oHost.Run(oSTime());
     }
     oGraph.ClearPrimitiveBatches();
-    oGraph.GetRoot().DeleteAllChildren();
+    if (!oGraph.GetRoot().DeleteAllChildren())
+        __builtin_trap(); // no handler here may refuse it
     pGeometry.Release();
 }
 } // namespace oParticleRendererFuzz

@@ -266,7 +266,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oCSceneGraph oGraph;
     oGraph.SetStepHost(&oHost);
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    if (!oGraph.AddNode(pNode))
+        __builtin_trap(); // no handler here may refuse it
     {
         oC3dTrailEffect oEffect;
         oEffect.ApplySettings(&oLoaded.m_oSetting);
@@ -295,9 +296,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (!oLoaded.m_oRenderer.m_rMaterial.GetResource())
         oLoaded.m_oRenderer.m_rMaterial.HoldResource(pMaterial.Get());
     auto* pHolderNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pHolderNode);
     auto* pHolder = new oCPartHolder3dObject();
-    pHolderNode->AttachObject(pHolder);
+    if (!oGraph.AddNode(pHolderNode) || !pHolderNode->AttachObject(pHolder))
+        __builtin_trap(); // no handler here may refuse it
     {
         oIRsRuntime* pRuntime = oLoaded.m_oRenderer.CreateRuntime();
         if (!pRuntime)

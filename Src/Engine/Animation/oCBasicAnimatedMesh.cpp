@@ -105,7 +105,8 @@ void oCBasicAnimatedMesh::Create(oCSceneGraph* a_pOwner)
     m_pOwner = a_pOwner;
     m_pRootNode = std::make_unique<oCBasic3dGraphNode>();
     m_pMeshNode = std::make_unique<oCBasic3dGraphNode>();
-    m_pRootNode->AddChild(m_pMeshNode.get());
+    if (!m_pRootNode->AddChild(m_pMeshNode.get()))
+        return;
     if (!m_pSettings)
         return;
     const oCBasicAnimatedMeshSettings& rSettings = *m_pSettings;
@@ -177,7 +178,7 @@ void oCBasicAnimatedMesh::Release()
     Detach();
     m_pObject.reset();
     if (m_pMeshNode && m_pMeshNode->GetParent())
-        m_pMeshNode->GetParent()->RemoveChild(m_pMeshNode.get());
+        (void)m_pMeshNode->GetParent()->RemoveChild(m_pMeshNode.get()); // a teardown goes on
     m_pMeshNode.reset();
     m_pRootNode.reset();
     m_pOwner = nullptr;
@@ -187,21 +188,23 @@ void oCBasicAnimatedMesh::Attach()
 {
     if (!m_pOwner || !m_pRootNode)
         return;
-    m_pOwner->AddNode(m_pRootNode.get());
+    if (!m_pOwner->AddNode(m_pRootNode.get()))
+        return;
     m_pRootNode->UpdateWorldTransform();
     if (m_pObject)
     {
         m_pMeshNode->UpdateWorldTransform();
-        m_pMeshNode->AttachObject(m_pObject.get());
+        if (!m_pMeshNode->AttachObject(m_pObject.get()))
+            return;
     }
 }
 
 void oCBasicAnimatedMesh::Detach()
 {
     if (m_pObject && m_pMeshNode && m_pObject->GetNode() == m_pMeshNode.get())
-        m_pMeshNode->DetachObject(m_pObject.get());
+        (void)m_pMeshNode->DetachObject(m_pObject.get()); // a teardown goes on
     if (m_pRootNode && m_pRootNode->GetParent())
-        m_pRootNode->GetParent()->RemoveChild(m_pRootNode.get());
+        (void)m_pRootNode->GetParent()->RemoveChild(m_pRootNode.get()); // a teardown goes on
 }
 
 void oCBasicAnimatedMesh::SetEnabled(bool a_bEnabled)

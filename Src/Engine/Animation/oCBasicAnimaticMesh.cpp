@@ -115,7 +115,8 @@ void oCBasicAnimaticMesh::Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
     oForward.Set(this, &NamedEventThunk);
     rSet.SetNamedEventCallback(oForward);
 
-    m_oRootNode.AddChild(&m_oMeshNode);
+    if (!m_oRootNode.AddChild(&m_oMeshNode))
+        return;
     // Written even when it is 1: the node is marked either way.
     m_oMeshNode.SetUniformScale(m_pSettings ? m_pSettings->m_fUniformScale : 1.0f);
     if (!m_pSettings)
@@ -151,7 +152,8 @@ void oCBasicAnimaticMesh::Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
         }
     }
     if (m_pObject)
-        m_oMeshNode.AttachObject(m_pObject.get());
+        if (!m_oMeshNode.AttachObject(m_pObject.get()))
+            return;
 
     m_oFirstOverride.SetMaterial(rSettings.m_rFirstMaterialRef.IsEmpty() ? nullptr
                                                                          : rSettings.m_rFirstMaterialRef.GetResource());
@@ -192,12 +194,12 @@ void oCBasicAnimaticMesh::Release()
     if (m_pObject)
     {
         if (m_pObject->GetNode() == &m_oMeshNode)
-            m_oMeshNode.DetachObject(m_pObject.get());
+            (void)m_oMeshNode.DetachObject(m_pObject.get()); // a teardown goes on
         m_pObject.reset();
     }
     m_bAnimated = false;
     if (m_oMeshNode.GetParent())
-        m_oMeshNode.GetParent()->RemoveChild(&m_oMeshNode);
+        (void)m_oMeshNode.GetParent()->RemoveChild(&m_oMeshNode); // a teardown goes on
     m_pOwnerScene = nullptr;
 }
 
@@ -205,7 +207,8 @@ void oCBasicAnimaticMesh::Attach()
 {
     if (!m_pOwnerScene)
         return;
-    m_pOwnerScene->GetSceneGraph().AddNode(&m_oRootNode);
+    if (!m_pOwnerScene->GetSceneGraph().AddNode(&m_oRootNode))
+        return;
     m_oRootNode.UpdateWorldTransform();
     m_oMeshNode.UpdateWorldTransform();
 }
@@ -213,7 +216,7 @@ void oCBasicAnimaticMesh::Attach()
 void oCBasicAnimaticMesh::Detach()
 {
     if (m_oRootNode.GetParent())
-        m_oRootNode.GetParent()->RemoveChild(&m_oRootNode);
+        (void)m_oRootNode.GetParent()->RemoveChild(&m_oRootNode); // a teardown goes on
 }
 
 void oCBasicAnimaticMesh::SetEnabled(bool a_bEnabled)

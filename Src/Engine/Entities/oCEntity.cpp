@@ -479,7 +479,8 @@ void oCEntity::Spawn(const oCSpawnData* a_pData)
     if (m_pSceneContext == nullptr && GetScene() != nullptr)
         m_pSceneContext = static_cast<oCEntitySceneContext*>(GetScene()->m_pEntityContext);
     if (oI3dGraphNode* pRoot = GetRootNode())
-        pRoot->AddChild(&m_oNode);
+        if (!pRoot->AddChild(&m_oNode))
+            return;
     if (a_pData && oIsKindOfMetaClass(a_pData->GetMetaClass(), oCEntitySpawnData::GetStaticMetaClass()))
     {
         const oCEntitySpawnData* pData = static_cast<const oCEntitySpawnData*>(a_pData);
@@ -533,7 +534,7 @@ void oCEntity::Despawn()
     m_oVelocityModifiers.RemoveListener(this, &OnVelocityModifiersChanged);
     m_oVelocityModifiers.ClearTemporaryModifiers();
     LeaveVelocityStep();
-    m_oNode.RemoveFromParent();
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
 }
 
 void oCEntity::RequestDespawn()
@@ -792,7 +793,7 @@ void oCEntity::DetachFromScene()
     const oCLifeGuard oAlive(m_oLife);
     Suspend();
     if (oAlive.IsAlive())
-        m_oNode.RemoveFromParent();
+        (void)m_oNode.RemoveFromParent(); // a teardown goes on
 }
 
 void oCEntity::AttachToScene()
@@ -800,7 +801,8 @@ void oCEntity::AttachToScene()
     if (!m_bDisabled)
         return;
     if (oI3dGraphNode* pRoot = GetRootNode())
-        pRoot->AddChild(&m_oNode);
+        if (!pRoot->AddChild(&m_oNode))
+            return;
     m_bDisabled = false;
     Resume();
 }
@@ -854,9 +856,11 @@ void oCEntity::LeaveParentNodes()
     oI3dGraphNode* pUp = m_oNode.GetParent();
     if (pUp == nullptr || pUp == pRoot)
         return;
-    m_oNode.RemoveFromParent();
+    if (!m_oNode.RemoveFromParent())
+        return;
     if (pRoot != nullptr)
-        pRoot->AddChild(&m_oNode);
+        if (!pRoot->AddChild(&m_oNode))
+            return;
 }
 
 void oCEntity::SetPosition(const oCVec3& a_v3Position, const char*)

@@ -384,8 +384,10 @@ void oCEntityCpntEntitySpawner::Spawn()
         if (pParent == nullptr)
             pParent = &m_pEntity->GetNode();
         oCBasic3dGraphNode& rNode = pNew->GetNode();
-        rNode.RemoveFromParent();
-        pParent->AddChild(&rNode);
+        if (!rNode.RemoveFromParent())
+            return;
+        if (!pParent->AddChild(&rNode))
+            return;
     }
     const float fSpeed = m_oLaunchSpeed.GetFloat();
     if (!bLocal && fSpeed > 0.0f)

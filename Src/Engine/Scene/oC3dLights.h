@@ -121,7 +121,7 @@ public:
     static oCTNodeList<oC3dOmniLight, 0>& ListOf(oCSceneGraph& a_rGraph);
 
     oC3dOmniLight() : oCT3dLightKind(KindOmni) {}
-    ~oC3dOmniLight() override { RemoveFromParent(); }
+    ~oC3dOmniLight() override { (void)RemoveFromParent(); } // nothing follows
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     uint32_t GetClassHash() const override { return StaticClassId; }
     // The accessors of the "Position" property.
@@ -150,7 +150,7 @@ public:
     static oCTNodeList<oC3dSpotLight, 0>& ListOf(oCSceneGraph& a_rGraph);
 
     oC3dSpotLight() : oCT3dLightKind(KindSpot) {}
-    ~oC3dSpotLight() override { RemoveFromParent(); }
+    ~oC3dSpotLight() override { (void)RemoveFromParent(); } // nothing follows
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     uint32_t GetClassHash() const override { return StaticClassId; }
     // The distance along the axis from the apex to the centre of the sphere
@@ -174,7 +174,7 @@ public:
     static oCTNodeList<oC3dDirectionalLight, 0>& ListOf(oCSceneGraph& a_rGraph);
 
     oC3dDirectionalLight() : oCT3dLightKind(KindDirectional) {}
-    ~oC3dDirectionalLight() override { RemoveFromParent(); }
+    ~oC3dDirectionalLight() override { (void)RemoveFromParent(); } // nothing follows
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     uint32_t GetClassHash() const override { return StaticClassId; }
     // In the light's space: (-w/2, -h/2, near) to (w/2, h/2, far), far being
@@ -196,7 +196,7 @@ public:
     static oCTNodeList<oC3dAmbientLight, 0>& ListOf(oCSceneGraph& a_rGraph);
 
     oC3dAmbientLight() : oCT3dLightKind(KindAmbient) {}
-    ~oC3dAmbientLight() override { RemoveFromParent(); }
+    ~oC3dAmbientLight() override { (void)RemoveFromParent(); } // nothing follows
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     uint32_t GetClassHash() const override { return StaticClassId; }
 };

@@ -37,9 +37,10 @@ oCSceneGraph::~oCSceneGraph()
     ClearPrimitiveBatches();
     m_vListeners.Clear();
     // Every node and object still in the tree goes while the lists, the
-    // locks and the pending vector still exist.
-    m_oRoot.DeleteAllChildren();
-    m_oRoot.DeleteAllObjects();
+    // locks and the pending vector still exist (nothing else is done on
+    // them whatever the answers say).
+    (void)m_oRoot.DeleteAllChildren();
+    (void)m_oRoot.DeleteAllObjects();
     m_oLists.m_vpSwitchRequests.Clear();
     m_vpPending.Clear();
 }

@@ -117,8 +117,10 @@ public:
     // own (the nested scheduler always runs).
     void RunOwned(const oSTime& a_rTime);
 
-    void AddNode(oI3dGraphNode* a_pNode) { m_oRoot.AddChild(a_pNode); }
-    void RemoveNode(oI3dGraphNode* a_pNode) { m_oRoot.RemoveChild(a_pNode); }
+    // The root's AddChild and RemoveChild: false when a hook or listener
+    // destroyed this graph or the node.
+    [[nodiscard]] bool AddNode(oI3dGraphNode* a_pNode) { return m_oRoot.AddChild(a_pNode); }
+    [[nodiscard]] bool RemoveNode(oI3dGraphNode* a_pNode) { return m_oRoot.RemoveChild(a_pNode); }
     oC3dRootNode& GetRoot() { return m_oRoot; }
 
     // Marks every top-level node, so that the next step recomputes the

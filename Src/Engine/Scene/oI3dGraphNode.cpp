@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -161,6 +162,49 @@ template <class F> void oTakeLeavesOf(oI3dGraphNode* a_pTop, F&& a_fnTake)
     }
 }
 
+// What a public edit answers for: guards on the node it was asked on, the
+// node it links, moves or removes, and the graphs they were in at the call.
+class oCGraphEditWatch
+{
+public:
+    oCGraphEditWatch(const oI3dGraphNode* a_pNode, const oI3dGraphNode* a_pOther)
+    {
+        Watch(a_pNode);
+        Watch(a_pOther);
+    }
+    // False once any of them was destroyed.
+    [[nodiscard]] bool Intact() const
+    {
+        for (const std::optional<oCLifeGuard>& rGuard : m_aoGuards)
+            if (rGuard && !rGuard->IsAlive())
+                return false;
+        return true;
+    }
+
+private:
+    void Watch(const oI3dGraphNode* a_pNode)
+    {
+        if (!a_pNode)
+            return;
+        Add(a_pNode->GetLifeAnchor());
+        const oCSceneGraph* const pGraph = a_pNode->GetGraph();
+        if (pGraph && pGraph != m_pFirstGraph)
+        {
+            if (!m_pFirstGraph)
+                m_pFirstGraph = pGraph;
+            Add(pGraph->GetLifeAnchor());
+        }
+    }
+    void Add(const oCLifeAnchor& a_rAnchor)
+    {
+        m_aoGuards[m_uCount++].emplace(a_rAnchor);
+    }
+
+    std::optional<oCLifeGuard> m_aoGuards[4];
+    uint32_t m_uCount = 0;
+    const oCSceneGraph* m_pFirstGraph = nullptr;
+};
+
 const oCMatrix4& oIdentityMatrix()
 {
     static const oCMatrix4 s_m4Identity;
@@ -179,12 +223,13 @@ oI3dGraphNode::~oI3dGraphNode()
     m_oLife.Invalidate();
     m_bDeleting = true;
     // Again while the objects' hooks hang new children or objects on it.
+    // (The answers are not needed: the loop reads the lists again.)
     do
     {
-        DeleteAllChildren();
-        DeleteAllObjects();
+        (void)DeleteAllChildren();
+        (void)DeleteAllObjects();
     } while (m_lChildren.m_uCount || m_lObjects.m_uCount);
-    RemoveFromParent();
+    (void)RemoveFromParent();
     m_vExtraEntries.Clear();
 }
 
@@ -208,9 +253,10 @@ void oI3dGraphNode::UnlinkChild(oI3dGraphNode* a_pChild)
     a_pChild->m_pParent = nullptr;
 }
 
-void oI3dGraphNode::AddChild(oI3dGraphNode* a_pChild)
+bool oI3dGraphNode::AddChild(oI3dGraphNode* a_pChild)
 {
     assert(a_pChild && a_pChild != this && !a_pChild->m_pParent && "AddChild takes a node without parent");
+    const oCGraphEditWatch oWatch(this, a_pChild);
     OnTreeEdit();
     a_pChild->OnTreeEdit();
     LinkChild(a_pChild);
@@ -220,17 +266,19 @@ void oI3dGraphNode::AddChild(oI3dGraphNode* a_pChild)
         const oCLifeGuard oThis(m_oLife);
         const oCLifeGuard oChild(a_pChild->m_oLife);
         if (!EnterGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive())
-            return;
+            return oWatch.Intact();
     }
     MarkDirtyNode();
     a_pChild->MarkDirtyNode();
     a_pChild->OnTreeEdit();
     OnTreeEdit();
+    return oWatch.Intact();
 }
 
-void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
+bool oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
 {
     assert(a_pChild && a_pChild != this);
+    const oCGraphEditWatch oWatch(this, a_pChild);
     OnTreeEdit();
     a_pChild->OnTreeEdit();
     oCSceneGraph* pOldGraph = a_pChild->m_pGraph;
@@ -241,7 +289,7 @@ void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
         const bool bOldGraphAlive = LeaveGraph(a_pChild, pOldGraph);
         // A hook that put the child into a graph again decided where it is.
         if (!oChild.IsAlive() || a_pChild->m_pGraph)
-            return;
+            return oWatch.Intact();
         if (!oThis.IsAlive() || oIsInSubtreeOf(this, a_pChild))
         {
             // No move to make (this node went, or hangs below the child now):
@@ -252,7 +300,7 @@ void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
                 AssignUpdateState(pParent, a_pChild);
                 (void)EnterGraph(a_pChild, pOldGraph); // nothing more is done either way
             }
-            return;
+            return oWatch.Intact();
         }
         ClearUpdateState(a_pChild);
         pOldGraph = nullptr;
@@ -264,7 +312,7 @@ void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
     if (m_pGraph && pOldGraph != m_pGraph)
     {
         if (!EnterGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive())
-            return;
+            return oWatch.Intact();
     }
     else if (m_pGraph)
     {
@@ -279,17 +327,19 @@ void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
         // at the child again).
         if (m_pGraph->m_uLeaveWalks != 0 &&
             (!EnterGraph(a_pChild, m_pGraph) || !oThis.IsAlive() || !oChild.IsAlive()))
-            return;
+            return oWatch.Intact();
     }
     MarkDirtyNode();
     a_pChild->MarkDirtyNode();
     a_pChild->OnTreeEdit();
     OnTreeEdit();
+    return oWatch.Intact();
 }
 
-void oI3dGraphNode::RemoveChild(oI3dGraphNode* a_pChild)
+bool oI3dGraphNode::RemoveChild(oI3dGraphNode* a_pChild)
 {
     assert(a_pChild && a_pChild->m_pParent == this);
+    const oCGraphEditWatch oWatch(this, a_pChild);
     OnTreeEdit();
     a_pChild->OnTreeEdit();
     const oCLifeGuard oThis(m_oLife);
@@ -301,39 +351,43 @@ void oI3dGraphNode::RemoveChild(oI3dGraphNode* a_pChild)
         // A hook that deleted either node, or moved the child away, ended
         // this removal.
         if (!LeaveGraph(a_pChild, pGraph) || !oThis.IsAlive() || !oChild.IsAlive() || a_pChild->m_pParent != this)
-            return;
+            return oWatch.Intact();
     }
     ClearUpdateState(a_pChild);
     UnlinkChild(a_pChild);
     a_pChild->OnTreeEdit();
     OnTreeEdit();
+    return oWatch.Intact();
 }
 
 bool oI3dGraphNode::RemoveFromParent()
 {
-    if (!m_pParent)
-        return false;
-    m_pParent->RemoveChild(this);
-    return true;
+    return !m_pParent || m_pParent->RemoveChild(this);
 }
 
-void oI3dGraphNode::RemoveAllChildren()
+bool oI3dGraphNode::RemoveAllChildren()
 {
-    oTakeLeavesOf(this, [](oI3dGraphNode* a_pLeaf) { a_pLeaf->m_pParent->RemoveChild(a_pLeaf); });
+    const oCGraphEditWatch oWatch(this, nullptr);
+    // A leaf whose removal said false: oTakeLeavesOf reads the tree again
+    // (or stops when this node went).
+    oTakeLeavesOf(this, [](oI3dGraphNode* a_pLeaf) { (void)a_pLeaf->m_pParent->RemoveChild(a_pLeaf); });
+    return oWatch.Intact();
 }
 
-void oI3dGraphNode::DeleteAllChildren()
+bool oI3dGraphNode::DeleteAllChildren()
 {
+    const oCGraphEditWatch oWatch(this, nullptr);
     // Each leaf is deleted (its objects, then its leaving) once its children
     // are gone.
     oTakeLeavesOf(this,
                   [](oI3dGraphNode* a_pLeaf)
                   {
                       if (a_pLeaf->m_bDeleting)
-                          a_pLeaf->m_pParent->RemoveChild(a_pLeaf); // its own end is under way further up
+                          (void)a_pLeaf->m_pParent->RemoveChild(a_pLeaf); // its own end is under way further up
                       else
                           delete a_pLeaf;
                   });
+    return oWatch.Intact();
 }
 
 // --- update states and graph membership
@@ -607,17 +661,31 @@ oI3dObject* oI3dGraphNode::CreateGraphicObject()
     return pfnFactory ? AttachObject(pfnFactory()) : nullptr;
 }
 
-oI3dObject* oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
+bool oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
+{
+    const oCGraphEditWatch oWatch(this, nullptr);
+    (void)TakeObject(a_pObject); // null: a hook took the leaving over, or this node went (the watch says)
+    // A hook may have taken this node out of the tree and then destroyed
+    // the graph after the object had left it.
+    return oWatch.Intact();
+}
+
+oI3dObject* oI3dGraphNode::TakeObject(oI3dObject* a_pObject)
 {
     assert(a_pObject && a_pObject->m_pNode == this);
     const oCLifeGuard oPlace(a_pObject->m_oListEntry);
     // The object leaves the graph it is in; a listener that moved the node
     // into another graph meanwhile made it join that one, which it leaves
-    // next.
+    // next. A listener that destroyed the graph (the object still on this
+    // node, so it had taken the node out of that tree first) let the object
+    // go from it: it leaves whatever it is in now.
     while (oCSceneGraph* const pGraph = a_pObject->m_pGraph)
     {
-        if (!pGraph->OnObjectDetached(a_pObject) || !oPlace.IsAlive())
+        const bool bGraphStands = pGraph->OnObjectDetached(a_pObject);
+        if (!oPlace.IsAlive())
             return nullptr;
+        if (!bGraphStands)
+            continue;
         // Still told by the graph unless a hook made it leave meanwhile.
         if (a_pObject->m_pGraph == pGraph)
         {
@@ -635,15 +703,19 @@ oI3dObject* oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
     return pNext;
 }
 
-void oI3dGraphNode::DetachAllObjects()
+bool oI3dGraphNode::DetachAllObjects()
 {
+    const oCGraphEditWatch oWatch(this, nullptr);
     const oCLifeGuard oThis(m_oLife);
+    // Null from a detach: the list is read again, unless this node went.
     while (oThis.IsAlive() && m_lObjects.m_uCount)
-        (void)DetachObject(m_lObjects.m_pFirst);
+        (void)TakeObject(m_lObjects.m_pFirst);
+    return oWatch.Intact();
 }
 
-void oI3dGraphNode::DeleteAllObjects()
+bool oI3dGraphNode::DeleteAllObjects()
 {
+    const oCGraphEditWatch oWatch(this, nullptr);
     const oCLifeGuard oThis(m_oLife);
     while (oThis.IsAlive() && m_lObjects.m_uCount)
     {
@@ -651,9 +723,10 @@ void oI3dGraphNode::DeleteAllObjects()
         // Null: a hook took the leaving over (it detached the object, so it
         // holds it now, or deleted it) or deleted this node. An object whose
         // own deletion is under way (its leaving called out) is only let go.
-        if (DetachObject(pObject) && !pObject->m_bDeleting)
+        if (TakeObject(pObject) && !pObject->m_bDeleting)
             delete pObject;
     }
+    return oWatch.Intact();
 }
 
 // --- state

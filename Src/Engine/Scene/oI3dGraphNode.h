@@ -37,9 +37,13 @@ class oI3dObject;
 // passed over (by a guard on it, so one built in its storage is another);
 // what joined is taken by its own edit, or reached when it lies below a
 // node the walk has not reached yet; the edit stops at once when the graph,
-// the node it was asked on or the node it moves went. The caller learns of
-// such an end through its own guards (GetLifeAnchor, the object's
-// GetListEntry, the graph's GetLifeAnchor) and AttachObject's null.
+// the node it was asked on or the node it moves went. Each such edit says
+// so in its answer (false, or AttachObject's null): the
+// caller then touches neither node nor the graph again, and stops what it
+// was doing. A teardown of what the caller owns (its nodes and objects)
+// goes on after a false: a handler may destroy a graph, never delete what
+// another owns, so false there means the graph went and the owned nodes
+// are free; the teardown releases them and touches no graph.
 //
 // Preconditions the callers keep (asserted): AddChild is given a node
 // without parent; a node is in one child list at most; an object is attached
@@ -101,32 +105,45 @@ public:
     virtual void ResetGraphLinks();
 
     // --- structure
+    // Every edit below answers false when a hook or a graph listener it ran
+    // destroyed the node it was asked on, the child it links, moves or
+    // removes, or a graph either of them was in when it was called; the
+    // edit then stopped at once. True: those are all alive (hooks may still
+    // have moved them elsewhere).
+    //
     // Links the child first in the child list; with a graph, the child's
     // subtree enters it. Marks both nodes.
-    void AddChild(oI3dGraphNode* a_pChild);
+    [[nodiscard]] bool AddChild(oI3dGraphNode* a_pChild);
     // The same for a child that may have a parent or another graph.
-    void MoveToParent(oI3dGraphNode* a_pChild);
+    [[nodiscard]] bool MoveToParent(oI3dGraphNode* a_pChild);
     // The child's subtree leaves the graph and gets state -1; it is unlinked.
     // A hook that took this node, the child with it, into another graph
     // meanwhile makes the child leave that graph too.
-    void RemoveChild(oI3dGraphNode* a_pChild);
-    bool RemoveFromParent();
-    // Removes every descendant, bottom-up, without deleting them.
-    void RemoveAllChildren();
-    // Deletes every descendant with its objects.
-    void DeleteAllChildren();
+    [[nodiscard]] bool RemoveChild(oI3dGraphNode* a_pChild);
+    // RemoveChild on the parent, this node being the child (true at once
+    // without a parent; false also when the parent went).
+    [[nodiscard]] bool RemoveFromParent();
+    // Removes every descendant, bottom-up, without deleting them (false:
+    // this node or its graph went).
+    [[nodiscard]] bool RemoveAllChildren();
+    // Deletes every descendant with its objects (false: this node or its
+    // graph went).
+    [[nodiscard]] bool DeleteAllChildren();
 
     // --- objects (a node owns what is attached to it)
     // Returns the object; null when a hook or a graph listener detached or
     // deleted it meanwhile (or destroyed the graph, and the node with it).
-    oI3dObject* AttachObject(oI3dObject* a_pObject);
-    // Returns the object that followed it in the list (the end marker of
-    // the object list at the end); null when a hook or a listener finished
-    // its leaving itself (a detach or delete of its own, which told whoever
-    // listens), deleted the node or destroyed the graph meanwhile.
-    oI3dObject* DetachObject(oI3dObject* a_pObject);
-    void DetachAllObjects();
-    void DeleteAllObjects();
+    [[nodiscard]] oI3dObject* AttachObject(oI3dObject* a_pObject);
+    // The object leaves the graph and the node. False when a hook or a
+    // listener deleted the node or destroyed the graph it was in meanwhile
+    // (even after the object had left that graph). True also when a hook
+    // finished the object's leaving itself (a detach or delete of its own,
+    // which told whoever listens): the object is off the node or deleted
+    // then (by a hook, which only its owner allows).
+    [[nodiscard]] bool DetachObject(oI3dObject* a_pObject);
+    // Detach or delete every object (false: this node or its graph went).
+    [[nodiscard]] bool DetachAllObjects();
+    [[nodiscard]] bool DeleteAllObjects();
     // A new graphic object attached to this node; null while no factory is
     // set. The graphic object belongs to the render resources above this
     // library, which set the factory when they start.
@@ -200,6 +217,12 @@ protected:
 
 private:
     friend class oCSceneGraph;
+    // DetachObject's work. Returns the object that followed it in the list
+    // (the end marker at the end); null when a hook or listener finished the
+    // object's leaving itself or deleted this node (so an object it answers
+    // for is off the node and left to the caller, whatever became of the
+    // graph).
+    oI3dObject* TakeObject(oI3dObject* a_pObject);
     void LinkChild(oI3dGraphNode* a_pChild);
     void UnlinkChild(oI3dGraphNode* a_pChild);
     // Update states of the child's subtree from a_pParent's.

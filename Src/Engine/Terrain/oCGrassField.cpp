@@ -55,7 +55,8 @@ void oCGrassField::Create(oIGameScene* a_pScene)
         m_pGeometry->UpdateBoundingBox();
     }
     m_pObject->SetGeometry(m_pGeometry.Get());
-    m_pNode->AttachObject(m_pObject);
+    if (!m_pNode->AttachObject(m_pObject))
+        return;
     m_pNode->SetEnabled(true);
     MakeDrawnMaterial();
     m_bPointsDirty = true;
@@ -66,9 +67,9 @@ void oCGrassField::Release()
     if (m_pNode)
     {
         if (m_pObject && m_pObject->GetNode() == m_pNode)
-            m_pNode->DetachObject(m_pObject);
+            (void)m_pNode->DetachObject(m_pObject); // a teardown goes on
         if (oI3dGraphNode* pParent = m_pNode->GetParent())
-            pParent->RemoveChild(m_pNode);
+            (void)pParent->RemoveChild(m_pNode); // a teardown goes on
         delete m_pNode;
         m_pNode = nullptr;
     }

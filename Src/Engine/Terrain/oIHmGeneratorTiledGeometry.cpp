@@ -67,8 +67,8 @@ bool TiledBoxValid(const oCBox3& a_rBox)
 oSHmGeneratorTile::~oSHmGeneratorTile()
 {
     if (m_oObject.GetNode() == &m_oNode)
-        m_oNode.DetachObject(&m_oObject);
-    m_oNode.RemoveFromParent();
+        (void)m_oNode.DetachObject(&m_oObject); // a teardown goes on
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
     m_oObject.ClearGeometry();
     m_pGeometry.Release();
     m_pMesh.Release();
@@ -208,8 +208,10 @@ void oIHmGeneratorTiledGeometry::BuildGrid(std::uint32_t a_uTilesPerSide)
         pTile->m_pMeshBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(),
                                                    m_bTileFlag ? kuTileBufferKeep : kuTileBufferFree);
         if (pScene)
-            pScene->GetSceneGraph().AddNode(&pTile->m_oNode);
-        pTile->m_oNode.AttachObject(&pTile->m_oObject);
+            if (!pScene->GetSceneGraph().AddNode(&pTile->m_oNode))
+                return;
+        if (!pTile->m_oNode.AttachObject(&pTile->m_oObject))
+            return;
         pTile->m_pMesh = oNewDynamicResource(oCMesh::GetLibrary(), oRESOURCE_CREATE_API_OBJECT);
         if (pTile->m_pMesh)
         {

@@ -209,11 +209,16 @@ void oCSampleParticles::Show(bool a_bShown)
         if (!p->m_pNode || !m_pParent)
             continue;
         const bool bHung = p->m_pNode->GetParent() != nullptr;
+        // A handler that destroyed the level's graph ends the showing.
         if (a_bShown && !bHung)
-            m_pParent->AddChild(p->m_pNode);
+        {
+            if (!m_pParent->AddChild(p->m_pNode))
+                return;
+        }
         else if (!a_bShown && bHung)
         {
-            p->m_pNode->RemoveFromParent();
+            if (!p->m_pNode->RemoveFromParent())
+                return;
             // Back in the level, the effect starts anew: nothing of the
             // particles it had when it left is kept.
             if (p->m_pEffect)
@@ -234,7 +239,9 @@ void oCSampleParticles::Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_
     // before the effect's holder, so that the holder is in the graph when
     // the starter starts the effect.
     a_rPlaced.m_pStarter = new oCStarter(a_rPlaced);
-    a_rPlaced.m_pNode->AttachObject(a_rPlaced.m_pStarter);
+    // A free node: no graph hears of it, the starter's own hook only.
+    if (!a_rPlaced.m_pNode->AttachObject(a_rPlaced.m_pStarter))
+        return;
     a_rPlaced.m_pEffect = new oC3dParticleEffect();
     a_rPlaced.m_pEffect->ApplySettings(a_pSetting);
     a_rPlaced.m_pEffect->Attach(a_rPlaced.m_pNode);
@@ -252,7 +259,7 @@ void oCSampleParticles::Release()
 void oCSampleParticles::Release(oSPlaced& a_rPlaced)
 {
     if (a_rPlaced.m_pNode != nullptr)
-        a_rPlaced.m_pNode->RemoveFromParent();
+        (void)a_rPlaced.m_pNode->RemoveFromParent(); // a teardown goes on
     if (a_rPlaced.m_pEffect != nullptr)
     {
         a_rPlaced.m_pEffect->Detach();
@@ -262,7 +269,7 @@ void oCSampleParticles::Release(oSPlaced& a_rPlaced)
     if (a_rPlaced.m_pStarter != nullptr)
     {
         if (a_rPlaced.m_pNode != nullptr)
-            a_rPlaced.m_pNode->DetachObject(a_rPlaced.m_pStarter);
+            (void)a_rPlaced.m_pNode->DetachObject(a_rPlaced.m_pStarter); // a teardown goes on
         delete a_rPlaced.m_pStarter;
         a_rPlaced.m_pStarter = nullptr;
     }

@@ -212,7 +212,7 @@ oCQ1GraphicSynchronisation::~oCQ1GraphicSynchronisation()
     AttachToScene(nullptr);
     oTakeOffQ1Children(m_oAnchorNode);
     oTakeOffQ1Children(m_oPrivateNode);
-    m_oPrivateNode.RemoveFromParent();
+    (void)m_oPrivateNode.RemoveFromParent(); // a teardown goes on
 }
 
 oCQ1GraphicSynchronisation* oCQ1GraphicSynchronisation::GetCurrent()
@@ -227,16 +227,20 @@ void oCQ1GraphicSynchronisation::MakeCurrent()
 
 void oCQ1GraphicSynchronisation::AttachToScene(oCQ1GameScene* a_pScene)
 {
-    m_oAnchorNode.RemoveFromParent();
+    // Leaving the old scene is a teardown and goes on; a graph a handler
+    // destroyed while the anchor joins the new one ends the attach.
+    (void)m_oAnchorNode.RemoveFromParent();
     m_pScene = a_pScene;
     if (!a_pScene)
         return;
-    a_pScene->GetSceneGraph().AddNode(&m_oAnchorNode);
+    if (!a_pScene->GetSceneGraph().AddNode(&m_oAnchorNode))
+        return;
     // The mirrored legacy scene hangs under the anchor (moved from wherever
     // it hung before).
     oCBasic3dGraphNode& rMirrorRoot = oGetQ1LegacySceneMirror().GetRootNode();
-    rMirrorRoot.RemoveFromParent();
-    m_oAnchorNode.AddChild(&rMirrorRoot);
+    if (!rMirrorRoot.RemoveFromParent())
+        return;
+    (void)m_oAnchorNode.AddChild(&rMirrorRoot); // the last step: nothing follows
 }
 
 bool oCQ1GraphicSynchronisation::DrawWith(oCRenderPipeline& a_rPipeline) const

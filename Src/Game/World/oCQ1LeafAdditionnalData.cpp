@@ -28,15 +28,17 @@ oCQ1LeafAdditionnalData::~oCQ1LeafAdditionnalData()
 
 void oTakeOffQ1Children(oI3dGraphNode& a_rNode)
 {
+    // A teardown goes on: the list is read again after a removal a handler
+    // cut short.
     while (!a_rNode.GetChildren().IsEmpty())
-        a_rNode.RemoveChild(a_rNode.GetChildren().GetFirst());
+        (void)a_rNode.RemoveChild(a_rNode.GetChildren().GetFirst());
 }
 
 void oCQ1LeafAdditionnalData::Detach()
 {
     oTakeOffQ1Children(m_oNode);
-    m_oNode.DeleteAllObjects();
-    m_oNode.RemoveFromParent();
+    (void)m_oNode.DeleteAllObjects(); // a teardown goes on
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
 }
 
 oCQ1NodeAdditionnalData::~oCQ1NodeAdditionnalData()
@@ -50,7 +52,7 @@ void oCQ1NodeAdditionnalData::Detach()
     // leaf's Detach does not delete them under the lists.
     for (std::size_t i = 0; i < m_vObjects.size(); ++i)
         if (m_vVisible[i])
-            m_oNode.DetachObject(m_vObjects[i]);
+            (void)m_oNode.DetachObject(m_vObjects[i]); // a teardown goes on
     oCQ1LeafAdditionnalData::Detach();
     for (oCGraphic3dObject* pObject : m_vObjects)
     {
@@ -98,7 +100,9 @@ oCGraphic3dObject* oCQ1NodeAdditionnalData::AddMesh(oCGeometry* a_pGeometry, int
     oCGraphic3dObject* pObject = NewObject(*a_pGeometry);
     pObject->SetGeometry(a_pGeometry);
     m_vObjects.push_back(pObject);
-    m_oNode.AttachObject(pObject);
+    // Null: a handler took it off again (the lists still own it), or the
+    // graph went; the node is not touched again here.
+    const bool bOn = m_oNode.AttachObject(pObject) != nullptr || pObject->GetNode() == &m_oNode;
     m_vLooks.push_back(a_iLook);
     m_vColors.push_back({1.0f, 1.0f, 1.0f, 1.0f});
     // Only the object's slots get an override: a geometry of more sub-meshes
@@ -115,7 +119,7 @@ oCGraphic3dObject* oCQ1NodeAdditionnalData::AddMesh(oCGeometry* a_pGeometry, int
         m_vColorParams.back().push_back(pColour);
         pObject->m_oOverrides.m_apOverrides[k] = &pOverrides[k];
     }
-    m_vVisible.push_back(1);
+    m_vVisible.push_back(bOn ? 1 : 0);
     if (m_sName.Length() == 0)
     {
         const oCString sName = a_pGeometry->Ui_GetName();
@@ -133,7 +137,7 @@ void oCQ1NodeAdditionnalData::RemoveMesh(oCGeometry* a_pGeometry)
     oCGraphic3dObject* pObject = m_vObjects[i];
     pObject->m_oOverrides = oSMaterialOverrideTable();
     if (m_vVisible[i])
-        m_oNode.DetachObject(pObject);
+        (void)m_oNode.DetachObject(pObject); // a teardown goes on
     delete pObject;
     m_vObjects.erase(m_vObjects.begin() + iIndex);
     m_vMeshes[i].Release();
@@ -160,11 +164,14 @@ void oCQ1NodeAdditionnalData::SetMeshVisible(oCGeometry* a_pGeometry, bool a_bVi
     const int iIndex = FindMesh(a_pGeometry);
     if (iIndex < 0 || bool(m_vVisible[std::size_t(iIndex)]) == a_bVisible)
         return;
-    m_vVisible[std::size_t(iIndex)] = a_bVisible ? 1 : 0;
+    oCGraphic3dObject* pObject = m_vObjects[std::size_t(iIndex)];
+    // What a handler did meanwhile decides: the flag says whether the
+    // object is on the node (read from the object, the node is not touched).
     if (a_bVisible)
-        m_oNode.AttachObject(m_vObjects[std::size_t(iIndex)]);
+        (void)m_oNode.AttachObject(pObject);
     else
-        m_oNode.DetachObject(m_vObjects[std::size_t(iIndex)]);
+        (void)m_oNode.DetachObject(pObject);
+    m_vVisible[std::size_t(iIndex)] = pObject->GetNode() == &m_oNode ? 1 : 0;
 }
 
 void oCQ1NodeAdditionnalData::ApplyOverrideToSubMeshes(oCGraphic3dObject& a_rObject, oCMaterialOverride* a_pOverride)

@@ -95,7 +95,7 @@ oCQ1LegacySceneMirror::~oCQ1LegacySceneMirror()
         Uninstall();
     // The root node is a member; the nodes under it are the data's members.
     oTakeOffQ1Children(m_oRoot);
-    m_oRoot.RemoveFromParent();
+    (void)m_oRoot.RemoveFromParent(); // a teardown goes on
 }
 
 void oCQ1LegacySceneMirror::Install(const oIQ1RootSettingsHolder* a_pSettings)
@@ -434,14 +434,18 @@ void oCQ1LegacySceneMirror::OnChildAdded(CSGBranch* a_pParent, CSGLeaf* a_pChild
     if (a_pParent && !bUnderRoot)
         pParentData = CreateData(a_pParent);
     oCQ1LeafAdditionnalData* pChildData = CreateData(a_pChild);
-    pChildData->m_oNode.RemoveFromParent();
+    if (!pChildData->m_oNode.RemoveFromParent())
+        return;
+    bool bStands = true;
     if (pRoot)
     {
         if (bUnderRoot)
-            m_oRoot.AddChild(&pChildData->m_oNode);
+            bStands = m_oRoot.AddChild(&pChildData->m_oNode);
         else if (pParentData)
-            pParentData->m_oNode.AddChild(&pChildData->m_oNode);
+            bStands = pParentData->m_oNode.AddChild(&pChildData->m_oNode);
     }
+    if (!bStands)
+        return;
     pChildData->m_iBoneIndex = a_uBone;
 }
 
@@ -457,5 +461,5 @@ void oCQ1LegacySceneMirror::OnChildRemoved(CSGBranch* a_pParent, CSGLeaf* a_pChi
     else if (oCQ1LeafAdditionnalData* pParentData = DataOf(a_pParent))
         pParentNode = &pParentData->m_oNode;
     if (pParentNode && pChildData->m_oNode.GetParent() == pParentNode)
-        pParentNode->RemoveChild(&pChildData->m_oNode);
+        (void)pParentNode->RemoveChild(&pChildData->m_oNode); // the last step: nothing follows
 }

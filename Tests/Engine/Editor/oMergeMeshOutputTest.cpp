@@ -593,8 +593,8 @@ TEST(oMergeMeshExport, PartsOfAGraphicObjectAndOfASubtree)
 
     // Names, overrides and placement.
     oCBasic3dGraphNode oRoot, oShown, oHidden;
-    oRoot.AddChild(&oShown);
-    oRoot.AddChild(&oHidden);
+    ASSERT_TRUE(oRoot.AddChild(&oShown));
+    ASSERT_TRUE(oRoot.AddChild(&oHidden));
     oHidden.SetEnabled(false);
     oShown.SetTranslation(oCVec3(4, 0, 0));
     oShown.RecomputeNow(true);
@@ -608,11 +608,11 @@ TEST(oMergeMeshExport, PartsOfAGraphicObjectAndOfASubtree)
     oCMaterialOverride oOverride;
     oOverride.SetMaterial(oResources.m_pStone);
     oTwo.m_oOverrides.m_apOverrides[1] = &oOverride;
-    oRoot.AttachObject(&oTwo);
+    ASSERT_NE(oRoot.AttachObject(&oTwo), nullptr);
     // A node lists the object attached last first.
-    oShown.AttachObject(&oDynamic);
-    oShown.AttachObject(&oOne);
-    oHidden.AttachObject(&oUnseen);
+    ASSERT_NE(oShown.AttachObject(&oDynamic), nullptr);
+    ASSERT_NE(oShown.AttachObject(&oOne), nullptr);
+    ASSERT_NE(oHidden.AttachObject(&oUnseen), nullptr);
     std::vector<oSExportPart> vParts;
     oCollectExportParts(oRoot, vParts);
     ASSERT_EQ(vParts.size(), 4u) << "the disabled child's object is left out";
@@ -633,12 +633,12 @@ TEST(oMergeMeshExport, PartsOfAGraphicObjectAndOfASubtree)
         << "a part holds its own copy";
     const std::string sWood = "DYNAMIC_" + std::to_string(reinterpret_cast<std::uintptr_t>(oResources.m_pWood.Get()));
     EXPECT_STREQ(vParts[2].m_sMaterialName.c_str(), sWood.c_str());
-    oRoot.DetachObject(&oTwo);
-    oShown.DetachObject(&oOne);
-    oShown.DetachObject(&oDynamic);
-    oHidden.DetachObject(&oUnseen);
-    oRoot.RemoveChild(&oShown);
-    oRoot.RemoveChild(&oHidden);
+    ASSERT_TRUE(oRoot.DetachObject(&oTwo));
+    ASSERT_TRUE(oShown.DetachObject(&oOne));
+    ASSERT_TRUE(oShown.DetachObject(&oDynamic));
+    ASSERT_TRUE(oHidden.DetachObject(&oUnseen));
+    ASSERT_TRUE(oRoot.RemoveChild(&oShown));
+    ASSERT_TRUE(oRoot.RemoveChild(&oHidden));
     oTwo.ClearGeometry();
     oOne.ClearGeometry();
     oUnseen.ClearGeometry();

@@ -85,15 +85,15 @@ TEST(oC3dLights, LightsSitInTheirKindsListWhileInAGraph)
     auto* pSecond = new oC3dSpotLight();
     auto* pOmni = new oC3dOmniLight();
     auto* pParent = new oCBasic3dGraphNode();
-    pParent->AddChild(pOmni);
-    oGraph.AddNode(pFirst);
-    oGraph.AddNode(pSecond);
-    oGraph.AddNode(pParent); // a light deeper in an entering subtree
+    ASSERT_TRUE(pParent->AddChild(pOmni));
+    ASSERT_TRUE(oGraph.AddNode(pFirst));
+    ASSERT_TRUE(oGraph.AddNode(pSecond));
+    ASSERT_TRUE(oGraph.AddNode(pParent)); // a light deeper in an entering subtree
     oSSceneVisibilityLists& rLists = oGraph.GetLists();
     ASSERT_EQ(rLists.m_lSpotLights.GetCount(), 2u);
     EXPECT_EQ(rLists.m_lSpotLights.GetFirst(), pSecond) << "newest first";
     EXPECT_EQ(rLists.m_lOmniLights.GetFirst(), pOmni);
-    oGraph.RemoveNode(pFirst);
+    ASSERT_TRUE(oGraph.RemoveNode(pFirst));
     EXPECT_EQ(rLists.m_lSpotLights.GetCount(), 1u);
     EXPECT_FALSE(pFirst->IsInLightList());
     delete pFirst;
@@ -192,10 +192,10 @@ TEST(oC3dLights, ASavedAndReloadedOmniLightKeepsItsPosition)
         EXPECT_EQ(oRead.m_oLight.m_fDistMax, 7.0f);
 
         oCSceneGraph oGraph;
-        oGraph.AddNode(&oRead.m_oLight);
+        ASSERT_TRUE(oGraph.AddNode(&oRead.m_oLight));
         oGraph.Run(oSTime());
         EXPECT_EQ(oRead.m_oLight.GetWorldTransform().GetTranslation(), oCVec3(-4.5f, 2.25f, 100.0f));
-        oRead.m_oLight.RemoveFromParent();
+        ASSERT_TRUE(oRead.m_oLight.RemoveFromParent());
     }
 
     // The stored form of older files: the position's field list is empty.

@@ -180,32 +180,36 @@ TEST(oCSceneGraphHandlers, ListenersMayRemoveAddRebuildOrDestroyTheGraphWhileTol
             }
             auto* pNode = new oCBasic3dGraphNode();
             auto* pObject = new oI3dObject();
-            pNode->AttachObject(pObject);
+            ASSERT_NE(pNode->AttachObject(pObject), nullptr);
             if (eNotice != oESgNotice::AddNode)
-                oWorld.m_pGraph->AddNode(pNode);
+                ASSERT_TRUE(oWorld.m_pGraph->AddNode(pNode));
             for (int i = 0; i < 3; ++i)
                 oWorld.m_pGraph->AddListener(&aListeners[i], &oSSgListener::Hear);
             aListeners[rCase.m_cActor - 'A'].m_eDo = rCase.m_eDo;
 
             oI3dObject* pAttached = nullptr;
+            bool bAnswer = true; // the edit's: false when the graph (and the node with it) went
             switch (eNotice)
             {
             case oESgNotice::AttachObject:
                 pAttached = pNode->AttachObject(new oI3dObject());
+                bAnswer = pAttached != nullptr;
                 break;
             case oESgNotice::AddNode:
-                oWorld.m_pGraph->AddNode(pNode);
+                bAnswer = oWorld.m_pGraph->AddNode(pNode);
                 break;
             case oESgNotice::DetachObject:
-                pNode->DetachObject(pObject);
+                bAnswer = pNode->DetachObject(pObject);
                 break;
             case oESgNotice::DeleteObject:
                 delete pObject;
+                bAnswer = oWorld.m_pGraph != nullptr;
                 break;
             case oESgNotice::RemoveNode:
-                oWorld.m_pGraph->RemoveNode(pNode);
+                bAnswer = oWorld.m_pGraph->RemoveNode(pNode);
                 break;
             }
+            EXPECT_EQ(bAnswer, oWorld.m_pGraph != nullptr) << sWhat << ": the edit's answer";
             std::string sFirst;
             for (std::size_t u = 0; u + 1 < oWorld.m_sHeard.size(); u += 2)
                 sFirst += oWorld.m_sHeard[u + 1] == (bAttaches ? '+' : '-') ? std::string(1, oWorld.m_sHeard[u]) : "";
@@ -224,7 +228,7 @@ TEST(oCSceneGraphHandlers, ListenersMayRemoveAddRebuildOrDestroyTheGraphWhileTol
                                         sWhat.c_str());
             oWorld.m_sHeard.clear();
             auto* pLater = new oI3dObject();
-            oWorld.m_pGraph->GetRoot().AttachObject(pLater);
+            EXPECT_NE(oWorld.m_pGraph->GetRoot().AttachObject(pLater), nullptr) << sWhat;
             std::string sSecond;
             for (std::size_t u = 0; u < oWorld.m_sHeard.size(); u += 2)
                 sSecond += oWorld.m_sHeard[u];
@@ -302,22 +306,23 @@ private:
             delete pNextObject;
             break;
         case oESgHook::DetachSelf:
-            pNode->DetachObject(this);
+            // Its own detach runs no armed hook: it ends with the object free.
+            ASSERT_TRUE(pNode->DetachObject(this));
             m_pWorld->m_vpFreeObjects.push_back(this);
             break;
         case oESgHook::AttachObject:
-            pNode->AttachObject(new oI3dObject());
+            EXPECT_NE(pNode->AttachObject(new oI3dObject()), nullptr);
             break;
         case oESgHook::RebuildNextObject:
         {
             ASSERT_NE(pNextObject, nullptr);
             pNextObject->~oI3dObject();
-            pNode->AttachObject(new (pNextObject) oI3dObject());
+            EXPECT_NE(pNode->AttachObject(new (pNextObject) oI3dObject()), nullptr);
             break;
         }
         case oESgHook::RemoveNextNode:
             ASSERT_NE(pNextNode, nullptr);
-            pNextNode->RemoveFromParent();
+            ASSERT_TRUE(pNextNode->RemoveFromParent());
             m_pWorld->m_vpFree.push_back(pNextNode);
             break;
         case oESgHook::DeleteNextNode:
@@ -327,8 +332,8 @@ private:
         case oESgHook::AddChildNode:
         {
             auto* pChild = new oCBasic3dGraphNode();
-            pChild->AttachObject(new oI3dObject());
-            pNode->AddChild(pChild);
+            ASSERT_NE(pChild->AttachObject(new oI3dObject()), nullptr);
+            EXPECT_TRUE(pNode->AddChild(pChild));
             break;
         }
         case oESgHook::DeleteOwnNode:
@@ -337,10 +342,10 @@ private:
         case oESgHook::MoveNextNodeUp:
             ASSERT_NE(pNextNode, nullptr);
             ASSERT_NE(m_pWorld->m_pGraph, nullptr);
-            m_pWorld->m_pGraph->GetRoot().MoveToParent(pNextNode);
+            EXPECT_TRUE(m_pWorld->m_pGraph->GetRoot().MoveToParent(pNextNode));
             break;
         case oESgHook::LeaveTreeAndDestroyGraph:
-            pNode->RemoveFromParent();
+            ASSERT_TRUE(pNode->RemoveFromParent());
             m_pWorld->m_vpFree.push_back(pNode);
             [[fallthrough]];
         case oESgHook::DestroyGraph:
@@ -386,32 +391,32 @@ TEST(oCSceneGraphHandlers, HooksMayChangeTheSubtreeOrDestroyTheGraphWhileItEnter
                 auto* pTop = new oCBasic3dGraphNode();
                 auto* pP = new oCBasic3dGraphNode();
                 auto* pQ = new oCBasic3dGraphNode();
-                pTop->AddChild(pQ);
-                pTop->AddChild(pP);
-                pTop->AttachObject(new oI3dObject());
-                pQ->AttachObject(new oI3dObject());
-                pP->AttachObject(new oI3dObject());
-                pP->AttachObject(new oI3dObject());
+                ASSERT_TRUE(pTop->AddChild(pQ));
+                ASSERT_TRUE(pTop->AddChild(pP));
+                ASSERT_NE(pTop->AttachObject(new oI3dObject()), nullptr);
+                ASSERT_NE(pQ->AttachObject(new oI3dObject()), nullptr);
+                ASSERT_NE(pP->AttachObject(new oI3dObject()), nullptr);
+                ASSERT_NE(pP->AttachObject(new oI3dObject()), nullptr);
                 auto* pHook = new oCSgHookObject(&oWorld, iLeave != 0);
-                pP->AttachObject(pHook);
+                ASSERT_NE(pP->AttachObject(pHook), nullptr);
                 for (oI3dObject* pObject : pP->GetObjects())
                     pObject->SetLocalBounds(oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f)));
                 const oCLifeGuard oTopAlive(pTop->GetLifeAnchor());
                 if (iHow)
-                    pOther->GetRoot().AddChild(pTop);
+                    ASSERT_TRUE(pOther->GetRoot().AddChild(pTop));
+                bool bAnswer;
                 if (iLeave)
                 {
                     if (iHow)
-                        oWorld.m_pGraph->GetRoot().MoveToParent(pTop); // enters the graph, leaving pOther
+                        ASSERT_TRUE(oWorld.m_pGraph->GetRoot().MoveToParent(pTop)); // enters the graph, leaving pOther
                     else
-                        oWorld.m_pGraph->AddNode(pTop);
-                    ASSERT_NE(oWorld.m_pGraph, nullptr);
+                        ASSERT_TRUE(oWorld.m_pGraph->AddNode(pTop));
                     pHook->m_eDo = aeHooks[h];
                     // The hook acts as the subtree leaves: out of the graph, or into the other one.
                     if (iHow)
-                        pOther->GetRoot().MoveToParent(pTop);
+                        bAnswer = pOther->GetRoot().MoveToParent(pTop);
                     else
-                        oWorld.m_pGraph->RemoveNode(pTop);
+                        bAnswer = oWorld.m_pGraph->RemoveNode(pTop);
                     if (oTopAlive.IsAlive() && !iHow && oWorld.m_pGraph)
                         oWorld.m_vpFree.push_back(pTop);
                 }
@@ -419,10 +424,12 @@ TEST(oCSceneGraphHandlers, HooksMayChangeTheSubtreeOrDestroyTheGraphWhileItEnter
                 {
                     pHook->m_eDo = aeHooks[h];
                     if (iHow)
-                        oWorld.m_pGraph->GetRoot().MoveToParent(pTop);
+                        bAnswer = oWorld.m_pGraph->GetRoot().MoveToParent(pTop);
                     else
-                        oWorld.m_pGraph->AddNode(pTop);
+                        bAnswer = oWorld.m_pGraph->AddNode(pTop);
                 }
+                // False exactly when the graph or the subtree's top went.
+                EXPECT_EQ(bAnswer, oWorld.m_pGraph && oTopAlive.IsAlive()) << sWhat << ": the edit's answer";
                 if (oWorld.m_pGraph)
                     oSgHandlersExpectConsistent(*oWorld.m_pGraph, oWorld.m_vpFree, sWhat.c_str());
                 if (pOther)
@@ -444,7 +451,7 @@ TEST(oCSceneGraphHandlers, AnAttachHookThatTakesTheNodeOutAndDestroysTheGraphEnd
     oSSgHookWorld oWorld;
     oWorld.m_pGraph = new oCSceneGraph();
     auto* pNode = new oCBasic3dGraphNode();
-    oWorld.m_pGraph->AddNode(pNode);
+    ASSERT_TRUE(oWorld.m_pGraph->AddNode(pNode));
     auto* pHook = new oCSgHookObject(&oWorld, false);
     pHook->m_eDo = oESgHook::LeaveTreeAndDestroyGraph;
     EXPECT_EQ(pNode->AttachObject(pHook), nullptr);
@@ -456,35 +463,129 @@ TEST(oCSceneGraphHandlers, AnAttachHookThatTakesTheNodeOutAndDestroysTheGraphEnd
 }
 // --- a node moved, or a graph destroyed, while an object leaves with it
 
-// An object that runs its leave action (if any) once, as it leaves a graph.
-class oCSgOnLeaveObject : public oI3dObject
+// An object that runs its enter or leave action (if any) once, as it joins or leaves a graph.
+class oCSgActOnceObject : public oI3dObject
 {
 public:
+    void OnAttachToGraph(oCSceneGraph* a_pGraph) override
+    {
+        oI3dObject::OnAttachToGraph(a_pGraph);
+        RunOnce(m_fnOnEnter);
+    }
     void OnDetachFromGraph() override
     {
         oI3dObject::OnDetachFromGraph();
+        RunOnce(m_fnOnLeave);
+    }
+    static void RunOnce(std::function<void()>& a_rfnAct)
+    {
         std::function<void()> fnAct;
-        fnAct.swap(m_fnOnLeave);
+        fnAct.swap(a_rfnAct);
         if (fnAct)
             fnAct();
     }
+    std::function<void()> m_fnOnEnter;
     std::function<void()> m_fnOnLeave;
 };
 
-// A listener that runs its action once, at the first leave it hears.
-struct oSSgOnLeaveListener
+// A listener that runs its action once, at the first leave (or attach) it hears.
+struct oSSgActOnceListener
 {
     static void Hear(void* a_pReceiver, const oSGraphObjectEvent& a_rEvent)
     {
-        auto* pThis = static_cast<oSSgOnLeaveListener*>(a_pReceiver);
-        if (a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        std::function<void()> fnAct;
-        fnAct.swap(pThis->m_fnAct);
-        fnAct();
+        auto* pThis = static_cast<oSSgActOnceListener*>(a_pReceiver);
+        if (bool(a_rEvent.m_uAttached) == pThis->m_bOnAttach)
+            oCSgActOnceObject::RunOnce(pThis->m_fnAct);
     }
     std::function<void()> m_fnAct;
+    bool m_bOnAttach = false; // else at the first leave
 };
+
+TEST(oCSceneGraphHandlers, ADetachWhoseHandlerTakesTheNodeOutAndDestroysTheGraphSaysTheGraphWent)
+{
+    // O's leave hook, or a listener of the graph, takes O's node out of the
+    // tree (it stays alive, free) and destroys the graph: the detach must
+    // say the graph went.
+    for (const bool bByListener : {false, true})
+    {
+        const char* const pWhat = bByListener ? "a listener" : "O's hook";
+        oSSgHookWorld oWorld;
+        oWorld.m_pGraph = new oCSceneGraph();
+        auto* pNode = new oCBasic3dGraphNode();
+        ASSERT_TRUE(oWorld.m_pGraph->AddNode(pNode));
+        auto* pObject = new oCSgActOnceObject();
+        ASSERT_NE(pNode->AttachObject(pObject), nullptr);
+        const auto fnAct = [&oWorld, pNode]
+        {
+            EXPECT_TRUE(pNode->RemoveFromParent());
+            delete oWorld.m_pGraph;
+            oWorld.m_pGraph = nullptr;
+        };
+        oSSgActOnceListener oListener;
+        if (bByListener)
+        {
+            oListener.m_fnAct = fnAct;
+            oWorld.m_pGraph->AddListener(&oListener, &oSSgActOnceListener::Hear);
+        }
+        else
+            pObject->m_fnOnLeave = fnAct;
+        EXPECT_FALSE(pNode->DetachObject(pObject)) << pWhat;
+        EXPECT_EQ(oWorld.m_pGraph, nullptr) << pWhat;
+        EXPECT_EQ(pNode->GetGraph(), nullptr) << pWhat;
+        EXPECT_EQ(pObject->GetGraph(), nullptr) << pWhat;
+        EXPECT_FALSE(oListNodeOf<1>(static_cast<oI3dObject*>(pObject)).IsLinked()) << pWhat;
+        if (pObject->GetNode() == nullptr)
+            delete pObject;
+        delete pNode;
+    }
+}
+
+TEST(oCSceneGraphHandlers, ADetachFollowsTheObjectThroughAGraphAListenerDestroys)
+{
+    // N hangs below A's root and carries O. While O is detached, a listener
+    // of A moves N into B (O joins B, so the detach follows it there), then
+    // a listener of B takes N out of B's tree and destroys B, or moves N
+    // back into A and destroys B. The detach must still take O off N: A and
+    // N stand, so it answers true.
+    for (const bool bBackIntoA : {false, true})
+    {
+        const char* const pWhat = bBackIntoA ? "N moved back into A" : "N taken out of B";
+        auto* pA = new oCSceneGraph();
+        auto* pB = new oCSceneGraph();
+        auto* pN = new oCBasic3dGraphNode();
+        auto* pO = new oI3dObject();
+        ASSERT_TRUE(pA->AddNode(pN));
+        ASSERT_NE(pN->AttachObject(pO), nullptr);
+        oSSgActOnceListener oOfA;
+        oSSgActOnceListener oOfB;
+        oOfA.m_fnAct = [pB, pN] { EXPECT_TRUE(pB->GetRoot().MoveToParent(pN)); };
+        oOfB.m_fnAct = [&pB, pA, pN, bBackIntoA]
+        {
+            if (bBackIntoA)
+                EXPECT_TRUE(pA->GetRoot().MoveToParent(pN));
+            else
+                EXPECT_TRUE(pN->RemoveFromParent());
+            delete pB;
+            pB = nullptr;
+        };
+        pA->AddListener(&oOfA, &oSSgActOnceListener::Hear);
+        pB->AddListener(&oOfB, &oSSgActOnceListener::Hear);
+        EXPECT_TRUE(pN->DetachObject(pO)) << pWhat;
+        EXPECT_EQ(pB, nullptr) << pWhat;
+        EXPECT_EQ(pO->GetNode(), nullptr) << pWhat;
+        EXPECT_EQ(pO->GetGraph(), nullptr) << pWhat;
+        EXPECT_TRUE(pN->GetObjects().IsEmpty()) << pWhat;
+        EXPECT_EQ(pN->GetGraph(), bBackIntoA ? pA : nullptr) << pWhat;
+        oSgHandlersExpectConsistent(*pA, bBackIntoA ? std::vector<oI3dGraphNode*>{} : std::vector<oI3dGraphNode*>{pN},
+                                    pWhat);
+        pA->RemoveListener(&oOfA, &oSSgActOnceListener::Hear);
+        if (pO->GetNode() == nullptr)
+            delete pO;
+        if (!bBackIntoA)
+            delete pN;
+        delete pA;
+    }
+}
 
 TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandlersMoveMeanwhile)
 {
@@ -497,8 +598,8 @@ TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandle
         oCSceneGraph* m_pB = new oCSceneGraph();
         oCBasic3dGraphNode* m_pT = new oCBasic3dGraphNode();
         oCBasic3dGraphNode* m_pN = new oCBasic3dGraphNode();
-        oCSgOnLeaveObject* m_pO = new oCSgOnLeaveObject();
-        oSSgOnLeaveListener m_oListener;
+        oCSgActOnceObject* m_pO = new oCSgActOnceObject();
+        oSSgActOnceListener m_oListener;
     };
     enum class oEWhere
     {
@@ -513,66 +614,70 @@ TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandle
         const char* m_pName;
         bool m_bByListener; // else O's leave hook acts
         std::function<void(oSWorld&)> m_fnAct;
-        std::function<void(oSWorld&)> m_fnEdit;
+        std::function<bool(oSWorld&)> m_fnEdit; // the edit's answer: false when A or T went
         oEWhere m_eT; // where T ends
         oEWhere m_eN; // where N ends
         bool m_bODeleted;
     };
     const oSCase aCases[] = {
         {"a listener moves N into B while T is removed", true,
-         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); },
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pB->GetRoot().MoveToParent(w.m_pN)); }, [](oSWorld& w) { return w.m_pA->RemoveNode(w.m_pT); },
          oEWhere::Free, oEWhere::UnderB, false},
         {"a listener moves N into B while N moves into B", true,
-         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); },
-         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderB, false},
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pB->GetRoot().MoveToParent(w.m_pN)); },
+         [](oSWorld& w) { return w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderB, false},
         {"a listener moves N up inside A while T is removed", true,
-         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); },
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pA->GetRoot().MoveToParent(w.m_pN)); }, [](oSWorld& w) { return w.m_pA->RemoveNode(w.m_pT); },
          oEWhere::Free, oEWhere::UnderA, false},
         {"O's hook moves N up inside A while T is removed", false,
-         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); },
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pA->GetRoot().MoveToParent(w.m_pN)); }, [](oSWorld& w) { return w.m_pA->RemoveNode(w.m_pT); },
          oEWhere::Free, oEWhere::UnderA, false},
         {"O's hook moves N up inside A while N is removed from T", false,
-         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); }, [](oSWorld& w) { w.m_pT->RemoveChild(w.m_pN); },
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pA->GetRoot().MoveToParent(w.m_pN)); }, [](oSWorld& w) { return w.m_pT->RemoveChild(w.m_pN); },
          oEWhere::UnderA, oEWhere::UnderA, false},
         {"O's hook moves N up inside A while N moves into B", false,
-         [](oSWorld& w) { w.m_pA->GetRoot().MoveToParent(w.m_pN); },
-         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderA, false},
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pA->GetRoot().MoveToParent(w.m_pN)); },
+         [](oSWorld& w) { return w.m_pB->GetRoot().MoveToParent(w.m_pN); }, oEWhere::UnderA, oEWhere::UnderA, false},
         {"O's hook moves N up inside A, then deletes T, while T is removed", false,
          [](oSWorld& w)
          {
-             w.m_pA->GetRoot().MoveToParent(w.m_pN);
+             EXPECT_TRUE(w.m_pA->GetRoot().MoveToParent(w.m_pN));
              delete w.m_pT;
          },
-         [](oSWorld& w) { w.m_pA->RemoveNode(w.m_pT); }, oEWhere::Gone, oEWhere::UnderA, false},
+         [](oSWorld& w) { return w.m_pA->RemoveNode(w.m_pT); }, oEWhere::Gone, oEWhere::UnderA, false},
         {"O's hook moves T, with N, into B while N is removed from T", false,
-         [](oSWorld& w) { w.m_pB->GetRoot().MoveToParent(w.m_pT); }, [](oSWorld& w) { w.m_pT->RemoveChild(w.m_pN); },
+         [](oSWorld& w) { EXPECT_TRUE(w.m_pB->GetRoot().MoveToParent(w.m_pT)); }, [](oSWorld& w) { return w.m_pT->RemoveChild(w.m_pN); },
          oEWhere::UnderB, oEWhere::Free, false},
         {"a listener moves N into B, then destroys A, while O is deleted", true,
          [](oSWorld& w)
          {
-             w.m_pB->GetRoot().MoveToParent(w.m_pN);
+             EXPECT_TRUE(w.m_pB->GetRoot().MoveToParent(w.m_pN));
              delete w.m_pA;
              w.m_pA = nullptr;
          },
-         [](oSWorld& w) { delete w.m_pO; }, oEWhere::Gone, oEWhere::UnderB, true},
+         [](oSWorld& w) {
+             delete w.m_pO;
+             return w.m_pA != nullptr; // the graph stands
+         }, oEWhere::Gone, oEWhere::UnderB, true},
     };
     for (const oSCase& rCase : aCases)
     {
         oSWorld w;
         const oCLifeGuard oTAlive(w.m_pT->GetLifeAnchor());
-        w.m_pA->AddNode(w.m_pT);
-        w.m_pT->AddChild(w.m_pN);
-        w.m_pN->AttachObject(w.m_pO);
+        ASSERT_TRUE(w.m_pA->AddNode(w.m_pT));
+        ASSERT_TRUE(w.m_pT->AddChild(w.m_pN));
+        ASSERT_NE(w.m_pN->AttachObject(w.m_pO), nullptr);
         if (rCase.m_bByListener)
         {
             w.m_oListener.m_fnAct = [&w, &rCase] { rCase.m_fnAct(w); };
-            w.m_pA->AddListener(&w.m_oListener, &oSSgOnLeaveListener::Hear);
+            w.m_pA->AddListener(&w.m_oListener, &oSSgActOnceListener::Hear);
         }
         else
             w.m_pO->m_fnOnLeave = [&w, &rCase] { rCase.m_fnAct(w); };
-        rCase.m_fnEdit(w);
+        const bool bAnswer = rCase.m_fnEdit(w);
 
         const char* pWhat = rCase.m_pName;
+        EXPECT_EQ(bAnswer, rCase.m_eT != oEWhere::Gone) << pWhat << ": the edit's answer";
         std::vector<oI3dGraphNode*> vpFree;
         if (rCase.m_eT == oEWhere::Free)
             vpFree.push_back(w.m_pT);
@@ -611,6 +716,65 @@ TEST(oCSceneGraphHandlers, AnObjectLeavesOnlyTheGraphItsNodeLeavesWhateverHandle
             delete pFree;
         delete w.m_pA;
         delete w.m_pB;
+    }
+}
+
+// --- a subtree moved into another graph while it enters one
+
+TEST(oCSceneGraphHandlers, ASubtreeMovedIntoAnotherGraphWhileItEntersEndsInThatGraphOnly)
+{
+    // T (free) carries O1 and has the child N, which carries O2; T is added
+    // below A's root. While the subtree enters A, a hook or a listener moves
+    // T or N below B's root: what moved must end in B with all its objects,
+    // what stayed in A, and each graph list only its tree's objects.
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bByListener; // else O1's enter hook acts
+        bool m_bMovesT;     // else N
+    };
+    const oSCase aCases[] = {
+        {"O1's hook moves T into B", false, true},
+        {"O1's hook moves N into B", false, false},
+        {"a listener of A moves T into B", true, true},
+        {"a listener of A moves N into B", true, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const char* pWhat = rCase.m_pName;
+        auto* pA = new oCSceneGraph();
+        auto* pB = new oCSceneGraph();
+        auto* pT = new oCBasic3dGraphNode();
+        auto* pN = new oCBasic3dGraphNode();
+        auto* pO1 = new oCSgActOnceObject();
+        auto* pO2 = new oI3dObject();
+        ASSERT_TRUE(pT->AddChild(pN));
+        ASSERT_NE(pT->AttachObject(pO1), nullptr);
+        ASSERT_NE(pN->AttachObject(pO2), nullptr);
+        oI3dGraphNode* const pMoved = rCase.m_bMovesT ? static_cast<oI3dGraphNode*>(pT) : pN;
+        const auto fnAct = [pB, pMoved] { EXPECT_TRUE(pB->GetRoot().MoveToParent(pMoved)); };
+        oSSgActOnceListener oListener;
+        oListener.m_bOnAttach = true;
+        if (rCase.m_bByListener)
+        {
+            oListener.m_fnAct = fnAct;
+            pA->AddListener(&oListener, &oSSgActOnceListener::Hear);
+        }
+        else
+            pO1->m_fnOnEnter = fnAct;
+        EXPECT_TRUE(pA->AddNode(pT)) << pWhat;
+
+        oSgHandlersExpectConsistent(*pA, {}, pWhat);
+        oSgHandlersExpectConsistent(*pB, {}, pWhat);
+        EXPECT_EQ(pMoved->GetParent(), &pB->GetRoot()) << pWhat;
+        EXPECT_EQ(pN->GetGraph(), pB) << pWhat;
+        EXPECT_EQ(pO2->GetGraph(), pB) << pWhat;
+        EXPECT_EQ(pT->GetGraph(), rCase.m_bMovesT ? pB : pA) << pWhat;
+        EXPECT_EQ(pO1->GetGraph(), rCase.m_bMovesT ? pB : pA) << pWhat;
+        if (rCase.m_bByListener)
+            pA->RemoveListener(&oListener, &oSSgActOnceListener::Hear);
+        delete pA;
+        delete pB;
     }
 }
 } // namespace

@@ -114,10 +114,10 @@ TEST(oCSceneGraph, MarkingQueuesTheTopLevelAncestorOnce)
         auto* pTop = new oCSgCountingNode();
         auto* pMid = new oCSgCountingNode();
         auto* pDeep = new oCSgCountingNode();
-        oGraph.AddNode(pTop);
+        ASSERT_TRUE(oGraph.AddNode(pTop));
         EXPECT_EQ(pTop->GetUpdateState(), oI3dGraphNode::StateTopLevel) << rCase.m_pName;
-        pTop->AddChild(pMid);
-        pMid->AddChild(pDeep);
+        ASSERT_TRUE(pTop->AddChild(pMid));
+        ASSERT_TRUE(pMid->AddChild(pDeep));
         EXPECT_EQ(pMid->GetUpdateState(), oI3dGraphNode::StateNested);
         EXPECT_EQ(pMid->GetUpdateRoot(), pTop);
         EXPECT_EQ(pDeep->GetUpdateRoot(), pTop) << "a deeper node points at the top-level node too";
@@ -132,7 +132,7 @@ TEST(oCSceneGraph, MarkingQueuesTheTopLevelAncestorOnce)
             pDeep->SetTranslation(oCVec3(float(i + 1), 0.0f, 0.0f));
         EXPECT_TRUE(pTop->IsQueued()) << rCase.m_pName;
         if (rCase.m_bRemoveQueued)
-            oGraph.RemoveNode(pTop);
+            ASSERT_TRUE(oGraph.RemoveNode(pTop));
         EXPECT_EQ(oSgPendingNonNull(oGraph), rCase.m_uExpectPending) << rCase.m_pName;
         EXPECT_EQ(oGraph.GetPending().Count(), 1u) << rCase.m_pName << ": removal leaves a null entry";
         oGraph.Run(oSTime());
@@ -152,7 +152,7 @@ TEST(oCSceneGraph, AnEqualTranslationMarksNothingAndAStepClearsEveryDirtyBit)
 {
     oCSceneGraph oGraph;
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    ASSERT_TRUE(oGraph.AddNode(pNode));
     oGraph.Run(oSTime());
     pNode->SetTranslation(oCVec3(0.0f, 0.0f, 0.0f));
     EXPECT_FALSE(pNode->IsDirty());
@@ -172,10 +172,10 @@ TEST(oCSceneGraph, TheStepComposesLocalTransformsTopDown)
     auto* pChild = new oCBasic3dGraphNode();
     auto* pFollower = new oCLocalRotation3dGraphNode();
     auto* pMatrix = new oCMatrix3dGraphNode();
-    oGraph.AddNode(pParent);
-    pParent->AddChild(pChild);
-    pParent->AddChild(pFollower);
-    pParent->AddChild(pMatrix);
+    ASSERT_TRUE(oGraph.AddNode(pParent));
+    ASSERT_TRUE(pParent->AddChild(pChild));
+    ASSERT_TRUE(pParent->AddChild(pFollower));
+    ASSERT_TRUE(pParent->AddChild(pMatrix));
     // Parent: a quarter turn about z (x -> y), scale 2, at (10, 0, 0).
     const float fHalf = 0.70710678f;
     pParent->SetRotation(oCQuaternion(0.0f, 0.0f, fHalf, fHalf));
@@ -221,9 +221,9 @@ TEST(oCSceneGraph, RefreshDirtyChainRecomputesOnlyWhatIsStale)
     auto* pTop = new oCSgCountingNode();
     auto* pNode = new oCSgCountingNode();
     auto* pLeaf = new oCSgCountingNode();
-    oGraph.AddNode(pTop);
-    pTop->AddChild(pNode);
-    pNode->AddChild(pLeaf);
+    ASSERT_TRUE(oGraph.AddNode(pTop));
+    ASSERT_TRUE(pTop->AddChild(pNode));
+    ASSERT_TRUE(pNode->AddChild(pLeaf));
     oGraph.Run(oSTime());
     pTop->m_iUpdates = pNode->m_iUpdates = pLeaf->m_iUpdates = 0;
 
@@ -248,13 +248,13 @@ TEST(oCSceneGraph, ReadsBelowAHeadMarkedForAChildLeaveTheSiblingsAlone)
 {
     oCSceneGraph oGraph;
     auto* pHead = new oCSgCountingNode();
-    oGraph.AddNode(pHead);
+    ASSERT_TRUE(oGraph.AddNode(pHead));
     constexpr int kiChildren = 50;
     std::vector<oCSgCountingNode*> vpChildren;
     for (int i = 0; i < kiChildren; ++i)
     {
         vpChildren.push_back(new oCSgCountingNode());
-        pHead->AddChild(vpChildren.back());
+        ASSERT_TRUE(pHead->AddChild(vpChildren.back()));
     }
     oGraph.Run(oSTime());
     for (oCSgCountingNode* p : vpChildren)
@@ -295,12 +295,12 @@ TEST(oCSceneGraph, DeepChainsRefreshAndDeleteEveryNodeOnce)
             {
                 auto* pNode = new oCSgCountingNode(&iDeleted);
                 pNode->SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
-                pAbove->AddChild(pNode);
+                ASSERT_TRUE(pAbove->AddChild(pNode));
                 // A side leaf before and after the chain's next node: the
                 // walk goes on past a child it came back from.
                 auto* pLeaf = new oCSgCountingNode(&iDeleted);
                 pLeaf->SetTranslation(oCVec3(0.0f, 0.0f, 0.5f));
-                pNode->AddChild(pLeaf);
+                ASSERT_TRUE(pNode->AddChild(pLeaf));
                 vpChain.push_back(pNode);
                 vpLeaves.push_back(pLeaf);
                 pAbove = pNode;
@@ -309,7 +309,7 @@ TEST(oCSceneGraph, DeepChainsRefreshAndDeleteEveryNodeOnce)
             {
                 auto* pLeaf = new oCSgCountingNode(&iDeleted);
                 pLeaf->SetTranslation(oCVec3(0.0f, 0.0f, -0.5f));
-                vpChain[i]->AddChild(pLeaf);
+                ASSERT_TRUE(vpChain[i]->AddChild(pLeaf));
                 vpLeaves.push_back(pLeaf);
             }
             oGraph.Run(oSTime());
@@ -345,7 +345,7 @@ TEST(oCSceneGraph, DeepChainsRefreshAndDeleteEveryNodeOnce)
                 EXPECT_EQ(vpLeaves[i]->m_iUpdates, 0) << "first leaf of node " << i;
             EXPECT_EQ(vpLeaves[iDepth - 1]->m_iUpdates, 1);
 
-            vpChain[0]->DeleteAllChildren();
+            ASSERT_TRUE(vpChain[0]->DeleteAllChildren());
             EXPECT_EQ(iDeleted, 3 * iDepth - 2) << "every node below the top deleted once";
             delete vpChain[0];
         }
@@ -375,11 +375,11 @@ TEST(oCSceneGraph, InSceneFollowsTheEnabledChain)
         oCSceneGraph oGraph;
         auto* pParent = new oCBasic3dGraphNode();
         auto* pChild = new oCBasic3dGraphNode();
-        pParent->AddChild(pChild);
+        ASSERT_TRUE(pParent->AddChild(pChild));
         pParent->SetEnabled(rCase.m_bParentEnabled);
         pChild->SetEnabled(rCase.m_bChildEnabled);
         EXPECT_FALSE(pChild->IsInScene()) << rCase.m_pName << ": a free subtree is in no scene";
-        oGraph.AddNode(pParent);
+        ASSERT_TRUE(oGraph.AddNode(pParent));
         EXPECT_EQ(pParent->IsInScene(), rCase.m_bExpectParent) << rCase.m_pName;
         EXPECT_EQ(pChild->IsInScene(), rCase.m_bExpectChild) << rCase.m_pName;
         // Switching both on afterwards always puts both in scene.
@@ -391,8 +391,8 @@ TEST(oCSceneGraph, InSceneFollowsTheEnabledChain)
     oCSceneGraph oGraph;
     auto* pParent = new oCBasic3dGraphNode();
     auto* pChild = new oCBasic3dGraphNode();
-    oGraph.AddNode(pParent);
-    pParent->AddChild(pChild);
+    ASSERT_TRUE(oGraph.AddNode(pParent));
+    ASSERT_TRUE(pParent->AddChild(pChild));
     pChild->SetEnabled(false);
     pParent->SetEnabled(false);
     pParent->SetEnabled(true);
@@ -407,14 +407,14 @@ TEST(oCSceneGraph, MovingInsideTheGraphUnderADisabledParentTakesTheSubtreeOutOfS
     auto* pOff = new oCBasic3dGraphNode();
     auto* pChild = new oCBasic3dGraphNode();
     auto* pObject = new oCSgObject();
-    oGraph.AddNode(pOn);
-    oGraph.AddNode(pOff);
+    ASSERT_TRUE(oGraph.AddNode(pOn));
+    ASSERT_TRUE(oGraph.AddNode(pOff));
     pOff->SetEnabled(false);
-    pOn->AddChild(pChild);
-    pChild->AttachObject(pObject);
+    ASSERT_TRUE(pOn->AddChild(pChild));
+    ASSERT_NE(pChild->AttachObject(pObject), nullptr);
     pObject->SetLocalBounds(g_b3SgUnit);
     EXPECT_TRUE(pObject->m_bAppliedVisible);
-    pOff->MoveToParent(pChild);
+    ASSERT_TRUE(pOff->MoveToParent(pChild));
     EXPECT_EQ(pChild->GetParent(), pOff);
     EXPECT_FALSE(pChild->IsInScene());
     EXPECT_FALSE(pObject->m_bAppliedVisible);
@@ -436,9 +436,9 @@ TEST(oCSceneGraph, ObjectsJoinTheVisibleListOfTheirClassOnceTheyHaveBounds)
         EXPECT_EQ(oSSceneVisibilityLists::ListOfClass(rCase.m_uClass), rCase.m_uList) << rCase.m_uClass;
         oCSceneGraph oGraph;
         auto* pNode = new oCBasic3dGraphNode();
-        oGraph.AddNode(pNode);
+        ASSERT_TRUE(oGraph.AddNode(pNode));
         auto* pObject = new oCSgObject(rCase.m_uClass);
-        pNode->AttachObject(pObject);
+        ASSERT_NE(pNode->AttachObject(pObject), nullptr);
         EXPECT_TRUE(oSgInList(oGraph.GetHiddenList(), pObject)) << "no bounds yet";
         pObject->SetLocalBounds(g_b3SgUnit);
         EXPECT_TRUE(oSgInList(oGraph.GetVisibleList(rCase.m_uList), pObject)) << rCase.m_uClass;
@@ -453,9 +453,9 @@ TEST(oCSceneGraph, WorldBoundsFollowTheNodeAndObjectsOnTheRootAreRefreshed)
 {
     oCSceneGraph oGraph;
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    ASSERT_TRUE(oGraph.AddNode(pNode));
     auto* pObject = new oCSgObject();
-    pNode->AttachObject(pObject);
+    ASSERT_NE(pNode->AttachObject(pObject), nullptr);
     pObject->SetLocalBounds(oCBox3(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(1.0f, 2.0f, 3.0f)));
     pNode->SetRotation(oCQuaternion(0.0f, 0.0f, 0.70710678f, 0.70710678f)); // x -> y, y -> -x
     pNode->SetTranslation(oCVec3(10.0f, 0.0f, 0.0f));
@@ -467,7 +467,7 @@ TEST(oCSceneGraph, WorldBoundsFollowTheNodeAndObjectsOnTheRootAreRefreshed)
     EXPECT_NEAR(pObject->GetWorldBounds().m_v3Max.m_fZ, 3.0f, 1e-5f);
 
     auto* pOnRoot = new oCSgObject();
-    oGraph.GetRoot().AttachObject(pOnRoot);
+    ASSERT_NE(oGraph.GetRoot().AttachObject(pOnRoot), nullptr);
     pOnRoot->m_b3LocalBounds = g_b3SgUnit;
     pOnRoot->m_bNoBounds = false;
     pOnRoot->m_bBoundsDirty = true;
@@ -480,11 +480,11 @@ TEST(oCSceneGraph, VisibilityChangedOnAWorkerIsAppliedByTheStep)
 {
     oCSceneGraph oGraph;
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    ASSERT_TRUE(oGraph.AddNode(pNode));
     auto* pMoved = new oCSgObject();
     auto* pBack = new oCSgObject();
-    pNode->AttachObject(pMoved);
-    pNode->AttachObject(pBack);
+    ASSERT_NE(pNode->AttachObject(pMoved), nullptr);
+    ASSERT_NE(pNode->AttachObject(pBack), nullptr);
     pBack->SetLocalBounds(g_b3SgUnit);
     ASSERT_TRUE(pBack->m_bAppliedVisible);
     std::thread oWorker(
@@ -511,12 +511,12 @@ TEST(oCSceneGraph, AnObjectLeavingWithARequestLeavesTheRequests)
 {
     oCSceneGraph oGraph;
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    ASSERT_TRUE(oGraph.AddNode(pNode));
     auto* pObject = new oCSgObject();
-    pNode->AttachObject(pObject);
+    ASSERT_NE(pNode->AttachObject(pObject), nullptr);
     std::thread([&] { pObject->SetLocalBounds(g_b3SgUnit); }).join();
     ASSERT_TRUE(oGraph.IsSwitchRequested(pObject));
-    pNode->DetachObject(pObject);
+    ASSERT_TRUE(pNode->DetachObject(pObject));
     EXPECT_FALSE(oGraph.IsSwitchRequested(pObject));
     EXPECT_EQ(pObject->GetGraph(), nullptr);
     delete pObject;
@@ -532,8 +532,8 @@ TEST(oCSceneGraph, MarksFromWorkerThreadsQueueEachBranchOnce)
     {
         auto* pTop = new oCBasic3dGraphNode();
         auto* pLeaf = new oCBasic3dGraphNode();
-        oGraph.AddNode(pTop);
-        pTop->AddChild(pLeaf);
+        ASSERT_TRUE(oGraph.AddNode(pTop));
+        ASSERT_TRUE(pTop->AddChild(pLeaf));
         vpTops.push_back(pTop);
         vpLeaves.push_back(pLeaf);
     }
@@ -566,20 +566,20 @@ TEST(oCSceneGraph, DestroyingANodeDeletesItsSubtreeAndEmptiesTheLists)
     int iObjects = 0;
     oCSceneGraph oGraph;
     auto* pTop = new oCSgCountingNode(&iNodes);
-    oGraph.AddNode(pTop);
+    ASSERT_TRUE(oGraph.AddNode(pTop));
     for (int i = 0; i < 2; ++i)
     {
         auto* pChild = new oCSgCountingNode(&iNodes);
-        pTop->AddChild(pChild);
-        pChild->AddChild(new oCSgCountingNode(&iNodes));
+        ASSERT_TRUE(pTop->AddChild(pChild));
+        ASSERT_TRUE(pChild->AddChild(new oCSgCountingNode(&iNodes)));
         for (oI3dGraphNode* pAt : {static_cast<oI3dGraphNode*>(pChild), pChild->GetChildren().GetFirst()})
         {
             auto* pObject = new oCSgObject(5803, &iObjects);
-            pAt->AttachObject(pObject);
+            ASSERT_NE(pAt->AttachObject(pObject), nullptr);
             pObject->SetLocalBounds(g_b3SgUnit);
         }
     }
-    pTop->AttachObject(new oCSgObject(5803, &iObjects));
+    ASSERT_NE(pTop->AttachObject(new oCSgObject(5803, &iObjects)), nullptr);
     EXPECT_EQ(oGraph.GetVisibleList(2).GetCount(), 4u);
     EXPECT_EQ(oGraph.GetHiddenList().GetCount(), 1u);
     delete pTop;
@@ -604,11 +604,11 @@ TEST(oCSceneGraph, ListenersHearAttachAndDetachAndNotTheGraphsEnd)
         oCSceneGraph oGraph;
         oGraph.AddListener(&oLog, Listen);
         auto* pNode = new oCBasic3dGraphNode();
-        pNode->AttachObject(new oCSgObject());
-        oGraph.AddNode(pNode); // the subtree enters with its object
+        ASSERT_NE(pNode->AttachObject(new oCSgObject()), nullptr);
+        ASSERT_TRUE(oGraph.AddNode(pNode)); // the subtree enters with its object
         auto* pObject = new oCSgObject();
-        pNode->AttachObject(pObject);
-        pNode->DetachObject(pObject);
+        ASSERT_NE(pNode->AttachObject(pObject), nullptr);
+        ASSERT_TRUE(pNode->DetachObject(pObject));
         delete pObject;
     }
     EXPECT_EQ(oLog.m_vEvents, (std::vector<int>{1, 1, 0}));
@@ -625,7 +625,7 @@ TEST(oCSceneGraph, TheNestedSchedulerRunsBeforeTheUpdateOnlyWhenItIsTheStepHost)
     };
     oCSceneGraph oGraph;
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    ASSERT_TRUE(oGraph.AddNode(pNode));
     oCSgProbeStep oProbe;
     oProbe.m_pNode = pNode;
     oGraph.GetNestedScheduler().AddStep(&oProbe);
@@ -644,7 +644,7 @@ TEST(oCSceneGraph, ContentChangesQueueEveryTopLevelNode)
 {
     oCSceneGraph oGraph;
     for (int i = 0; i < 3; ++i)
-        oGraph.AddNode(new oCBasic3dGraphNode());
+        ASSERT_TRUE(oGraph.AddNode(new oCBasic3dGraphNode()));
     oGraph.Run(oSTime());
     oGraph.OnContentChanged();
     EXPECT_EQ(oSgPendingNonNull(oGraph), 3u);
@@ -654,7 +654,7 @@ TEST(oCSceneGraph, TheFourTaskFormSplitsThePendingRunsEvenly)
 {
     oCSceneGraph oGraph;
     for (int i = 0; i < 10; ++i)
-        oGraph.AddNode(new oCBasic3dGraphNode());
+        ASSERT_TRUE(oGraph.AddNode(new oCBasic3dGraphNode()));
     oCNodeListUpdaterTaskSet oSet(oGraph);
     const uint32_t auBegin[4] = {0, 3, 6, 8};
     const uint32_t auEnd[4] = {3, 6, 8, 10};
@@ -677,25 +677,25 @@ TEST(oCSceneGraph, TheFourTaskFormOnThreadsMatchesTheSerialStep)
         for (int b = 0; b < 37; ++b)
         {
             auto* pTop = new oCBasic3dGraphNode();
-            aGraphs[g].AddNode(pTop);
+            ASSERT_TRUE(aGraphs[g].AddNode(pTop));
             pTop->SetTranslation(oCVec3(float(b), 0.0f, 0.0f));
             avpNodes[g].push_back(pTop);
             oCBasic3dGraphNode* pParent = pTop;
             for (int d = 0; d < 5; ++d)
             {
                 auto* pChild = new oCBasic3dGraphNode();
-                pParent->AddChild(pChild);
+                ASSERT_TRUE(pParent->AddChild(pChild));
                 pChild->SetRotation(oCQuaternion(0.0f, std::sin(0.1f * float(b + d)), 0.0f, std::cos(0.1f * float(b + d))));
                 pChild->SetTranslation(oCVec3(0.0f, 1.0f, float(d)));
                 auto* pObject = new oCSgObject();
-                pChild->AttachObject(pObject);
+                ASSERT_NE(pChild->AttachObject(pObject), nullptr);
                 pObject->SetLocalBounds(g_b3SgUnit);
                 avpNodes[g].push_back(pChild);
                 pParent = pChild;
             }
         }
-    aGraphs[1].RemoveNode(avpNodes[1][6]); // a null entry in one run
-    aGraphs[0].RemoveNode(avpNodes[0][6]);
+    ASSERT_TRUE(aGraphs[1].RemoveNode(avpNodes[1][6])); // a null entry in one run
+    ASSERT_TRUE(aGraphs[0].RemoveNode(avpNodes[0][6]));
     aGraphs[0].Run(oSTime());
     {
         oCNodeListUpdaterTaskSet oSet(aGraphs[1]);
@@ -804,7 +804,7 @@ TEST(oCSceneGraph, NodesCreateGraphicObjectsThroughTheFactorySetFromAbove)
 {
     oCSceneGraph oGraph;
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    ASSERT_TRUE(oGraph.AddNode(pNode));
     EXPECT_EQ(pNode->CreateGraphicObject(), nullptr); // no factory set
     oI3dGraphNode::SetGraphicObjectFactory([]() -> oI3dObject* { return new oCSgObject(5803); });
     oI3dObject* pObject = pNode->CreateGraphicObject();
@@ -837,11 +837,11 @@ TEST(oCSceneGraph, AnObjectDeletedWhileAttachedLeavesTheListOfItsKind)
 {
     oCSceneGraph oGraph;
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    ASSERT_TRUE(oGraph.AddNode(pNode));
     auto* pGraphic = new oCSgObject(5803);
     auto* pInstance = new oCSgObject(315327458);
-    pNode->AttachObject(pGraphic);
-    pNode->AttachObject(pInstance);
+    ASSERT_NE(pNode->AttachObject(pGraphic), nullptr);
+    ASSERT_NE(pNode->AttachObject(pInstance), nullptr);
     pGraphic->SetLocalBounds(g_b3SgUnit);
     pInstance->SetLocalBounds(g_b3SgUnit);
     ASSERT_TRUE(oSgInList(oGraph.GetVisibleList(oSSceneVisibilityLists::ListInstances), pInstance));
@@ -851,7 +851,7 @@ TEST(oCSceneGraph, AnObjectDeletedWhileAttachedLeavesTheListOfItsKind)
     EXPECT_EQ(oGraph.GetVisibleList(oSSceneVisibilityLists::ListGraphic).GetFirst(), pGraphic);
     // Hidden and deleted: it leaves the hidden list.
     auto* pHidden = new oCSgObject(307215880);
-    pNode->AttachObject(pHidden);
+    ASSERT_NE(pNode->AttachObject(pHidden), nullptr);
     delete pHidden;
     EXPECT_EQ(oGraph.GetHiddenList().GetCount(), 0u);
     EXPECT_EQ(oGraph.GetVisibleList(oSSceneVisibilityLists::ListGraphic).GetCount(), 1u);
@@ -874,7 +874,7 @@ TEST(oCSceneGraph, TheVisitMeetsTheVisibleListsInOrderWhateverChanged)
     for (int i = 0; i < 8; ++i)
     {
         vpNodes.push_back(new oCBasic3dGraphNode());
-        oGraph.AddNode(vpNodes.back());
+        ASSERT_TRUE(oGraph.AddNode(vpNodes.back()));
     }
     auto* pOffScene = new oCBasic3dGraphNode();
     std::vector<oCSgVisitedObject*> vpObjects;
@@ -893,7 +893,7 @@ TEST(oCSceneGraph, TheVisitMeetsTheVisibleListsInOrderWhateverChanged)
             if (uWhat <= 1)
             {
                 auto* pObject = new oCSgVisitedObject(auClasses[fnNext(6)], &vpVisits);
-                vpNodes[fnNext(uint32_t(vpNodes.size()))]->AttachObject(pObject);
+                ASSERT_NE(vpNodes[fnNext(uint32_t(vpNodes.size()))]->AttachObject(pObject), nullptr);
                 if (uWhat == 0)
                     pObject->SetLocalBounds(g_b3SgUnit);
                 vpObjects.push_back(pObject);
@@ -914,16 +914,16 @@ TEST(oCSceneGraph, TheVisitMeetsTheVisibleListsInOrderWhateverChanged)
                 // Its node leaves the scene, or comes back.
                 oCBasic3dGraphNode* pNode = vpNodes[fnNext(uint32_t(vpNodes.size()))];
                 if (pNode->GetParent() == pOffScene)
-                    oGraph.GetRoot().MoveToParent(pNode);
+                    ASSERT_TRUE(oGraph.GetRoot().MoveToParent(pNode));
                 else
-                    pOffScene->MoveToParent(pNode);
+                    ASSERT_TRUE(pOffScene->MoveToParent(pNode));
                 break;
             }
             default: {
                 // Moved to another node.
                 oI3dGraphNode* pFrom = pObject->m_pNode;
-                pFrom->DetachObject(pObject);
-                vpNodes[fnNext(uint32_t(vpNodes.size()))]->AttachObject(pObject);
+                ASSERT_TRUE(pFrom->DetachObject(pObject));
+                ASSERT_NE(vpNodes[fnNext(uint32_t(vpNodes.size()))]->AttachObject(pObject), nullptr);
                 break;
             }
             }
@@ -943,8 +943,8 @@ TEST(oCSceneGraph, TheVisitMeetsTheVisibleListsInOrderWhateverChanged)
     }
     for (oCBasic3dGraphNode* pNode : vpNodes)
         if (pNode->GetParent() == pOffScene)
-            oGraph.GetRoot().MoveToParent(pNode);
-    pOffScene->DeleteAllObjects();
+            ASSERT_TRUE(oGraph.GetRoot().MoveToParent(pNode));
+    ASSERT_TRUE(pOffScene->DeleteAllObjects());
     delete pOffScene;
 }
 

@@ -165,7 +165,7 @@ protected:
         g_oBeamLog = oSBeamLog();
         m_oGraph.SetStepHost(&m_oHost);
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
         m_pNode->SetTranslation(oCVec3(1, 2, 3));
     }
     void TearDown() override { g_oBeamLog = oSBeamLog(); }
@@ -519,7 +519,7 @@ TEST_F(BeamEffect, AGraphDeletedUnderTheEffectLeavesItDetached)
     auto* pGraph = new oCSceneGraph();
     pGraph->SetStepHost(&m_oHost);
     auto* pNode = new oCBasic3dGraphNode();
-    pGraph->AddNode(pNode);
+    ASSERT_TRUE(pGraph->AddNode(pNode));
     oC3dBeamEffect oEffect;
     oEffect.ApplySettings(MakeSetting(1, 1));
     oEffect.AttachToNode(pNode);

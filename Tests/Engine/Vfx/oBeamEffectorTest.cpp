@@ -464,7 +464,7 @@ TEST(BeamEffectWithItsParts, ADirectBeamFadesOutAfterAStopAndTheTubeBoundsIt)
     oCSceneGraph oGraph;
     oGraph.SetStepHost(&oHost);
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    ASSERT_TRUE(oGraph.AddNode(pNode));
     auto* pSetting = static_cast<oC3dBeamEffectSetting*>(oCreateSerializable(oC3dBeamEffectSetting::GetStaticMetaClass()));
     pSetting->m_v3TargetPosition = oCVec3(0, 0, 10);
     pSetting->m_oEmitters.AddSettings(
@@ -682,7 +682,7 @@ TEST(BeamEffectWithItsParts, StoredValuesPastTheBoundAreRefusedAndValuesAtItStay
             oCSceneGraph oGraph;
             oGraph.SetStepHost(&oHost);
             auto* pNode = new oCBasic3dGraphNode();
-            oGraph.AddNode(pNode);
+            ASSERT_TRUE(oGraph.AddNode(pNode));
             oC3dBeamEffect oEffect;
             oEffect.ApplySettings(&oLoaded);
             oEffect.AttachToNode(pNode);

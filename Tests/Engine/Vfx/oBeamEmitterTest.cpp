@@ -359,9 +359,9 @@ struct oSBeamDrawRig
     oSBeamDrawRig()
     {
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        EXPECT_TRUE(m_oGraph.AddNode(m_pNode));
         m_pObject = new oCBeamGraphic3dObject();
-        m_pNode->AttachObject(m_pObject);
+        EXPECT_NE(m_pNode->AttachObject(m_pObject), nullptr);
         m_pMaterial = oNewDynamicResource(oCMaterial::GetLibrary(), 0);
         m_oCamera.SetPositionTarget(oCVec3(0, 10, 5), oCVec3(0, 0, 5));
         m_oView.m_pCamera = &m_oCamera;
@@ -650,7 +650,7 @@ TEST(BeamRenderers, AnUnresolvedMaterialOrAnObjectOffItsNodeDrawsNothing)
     EXPECT_EQ(oBounds.m_oBox.m_v3Max, oCVec3());
 
     oSetting.m_rMaterial.HoldResource(o.m_pMaterial.Get());
-    o.m_pNode->DetachObject(o.m_pObject);
+    ASSERT_TRUE(o.m_pNode->DetachObject(o.m_pObject));
     p->Draw(o.m_oView, *o.m_pObject, oBounds);
     EXPECT_EQ(o.m_oView.m_vPrimitives.Count(), 0u);
     delete o.m_pObject;

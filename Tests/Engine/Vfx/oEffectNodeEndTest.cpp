@@ -139,7 +139,7 @@ TEST(EffectNodeEnd, ANodeDeletedWhileEachFamilyRunsIsNeverTouchedAgain)
         std::shared_ptr<void> pHold;
         const oSEffectUnderTest oEffect = rCase.m_fnMake(pHold, pMaterial);
         auto* pNode = new oCBasic3dGraphNode();
-        oGraph.AddNode(pNode);
+        ASSERT_TRUE(oGraph.AddNode(pNode));
         pNode->SetTranslation(oCVec3(1, 2, 3));
         oEffect.m_fnAttach(pNode);
         oEffect.m_fnStart();
@@ -160,7 +160,7 @@ TEST(EffectNodeEnd, ANodeDeletedWhileEachFamilyRunsIsNeverTouchedAgain)
 
         // It hangs on a new node as on the first.
         auto* pOther = new oCBasic3dGraphNode();
-        oGraph.AddNode(pOther);
+        ASSERT_TRUE(oGraph.AddNode(pOther));
         oEffect.m_fnAttach(pOther);
         oEffect.m_fnStart();
         oHost.Run(oTime);
@@ -180,7 +180,7 @@ TEST(EffectNodeEnd, AReferenceKnowsItsNodeWentAndCopiesKnowItToo)
     // A child deleted with its parent goes dead before its parent's own
     // objects and children are torn down.
     auto* pChild = new oCBasic3dGraphNode();
-    pNode->AddChild(pChild);
+    ASSERT_TRUE(pNode->AddChild(pChild));
     oCGraphNodeRef oChild(pChild);
     delete pNode;
     EXPECT_EQ(oRef.Get(), nullptr);

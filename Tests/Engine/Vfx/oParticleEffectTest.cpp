@@ -228,7 +228,7 @@ protected:
         g_oLog.Reset();
         m_oGraph.SetStepHost(&m_oHost);
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
     }
     void TearDown() override { g_oLog.Reset(); }
 
@@ -283,7 +283,7 @@ TEST_F(ParticleEffect, AnOwnerTakesItOutOfTheStepBeforeTheGraphGoes)
         oSScheduler oHost;
         oCSceneGraph oGraph;
         oGraph.SetStepHost(&oHost);
-        oGraph.AddNode(pNode.get());
+        ASSERT_TRUE(oGraph.AddNode(pNode.get()));
         pEffect->SetEmitting(true);
         pEffect->Start(Frame(0.0f));
         ASSERT_TRUE(pEffect->IsScheduled());
@@ -306,7 +306,7 @@ TEST_F(ParticleEffect, AnOwnerTakesItOutOfTheStepBeforeTheGraphGoes)
         // The node leaves the graph: its owner takes the effect out of the
         // step.
         pEffect->Unschedule();
-        pNode->RemoveFromParent();
+        ASSERT_TRUE(pNode->RemoveFromParent());
     }
     EXPECT_FALSE(pEffect->IsScheduled());
     pEffect.reset();
@@ -667,7 +667,7 @@ TEST_F(ParticleEffect, ANodeDeletedUnderTheEffectLeavesItDetached)
     oC3dParticleEffect oEffect;
     oEffect.ApplySettings(MakeSetting(2, 5.0f));
     auto* pNode = new oCBasic3dGraphNode();
-    m_oGraph.AddNode(pNode);
+    ASSERT_TRUE(m_oGraph.AddNode(pNode));
     oEffect.Attach(pNode);
     oEffect.Start(Frame(0.0f));
     EXPECT_TRUE(oEffect.IsScheduled());
@@ -1033,8 +1033,8 @@ TEST_F(ParticleEffect, ParallelEffectsSharingAMovingNodeRefreshItOnlyOnTheStepsT
     ASSERT_GT(oGetMainTaskScheduler().GetWorkerCount(), 0u);
     auto* pParent = new oCThreadNotingNode();
     auto* pShared = new oCThreadNotingNode();
-    m_pNode->AddChild(pParent);
-    pParent->AddChild(pShared);
+    ASSERT_TRUE(m_pNode->AddChild(pParent));
+    ASSERT_TRUE(pParent->AddChild(pShared));
     {
         std::vector<std::unique_ptr<oC3dParticleEffect>> vEffects;
         for (int i = 0; i < 16; ++i)

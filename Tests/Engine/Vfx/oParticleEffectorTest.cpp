@@ -297,7 +297,7 @@ protected:
         g_vLog.clear();
         m_oGraph.SetStepHost(&m_oHost);
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
     }
     void TearDown() override { g_vLog.clear(); }
 

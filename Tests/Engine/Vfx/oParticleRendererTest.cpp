@@ -88,11 +88,11 @@ protected:
     oCPartHolder3dObject* Holder(uint32_t a_uCount, const oCVec3& a_v3NodeAt = oCVec3())
     {
         auto* pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(pNode);
+        EXPECT_TRUE(m_oGraph.AddNode(pNode));
         pNode->SetTranslation(a_v3NodeAt);
         pNode->RecomputeNow(true);
         auto* pHolder = new oCPartHolder3dObject();
-        pNode->AttachObject(pHolder);
+        EXPECT_NE(pNode->AttachObject(pHolder), nullptr);
         for (uint32_t u = 0; u < a_uCount; ++u)
             pHolder->AddParticleAt(oCVec3(float(u), 0.0f, 0.0f), 0.5f);
         pHolder->RefreshBounds();
@@ -176,7 +176,7 @@ TEST_F(BillboardRenderer, SmallMergeableEffectsGoToBatchesOthersAreDrawnDirectly
         }
         m_oGraph.ResetPrimitiveBatches();
         m_oGraph.ClearPrimitiveBatches();
-        m_oGraph.GetRoot().DeleteAllChildren();
+        ASSERT_TRUE(m_oGraph.GetRoot().DeleteAllChildren());
     }
 }
 
@@ -697,7 +697,7 @@ TEST_F(MeshRenderer, DrawsInstancedOnlyForOnePartAndTwoParticlesWithoutPerPartic
             EXPECT_EQ(oHandler.m_vHanded[2].m_pBounds, &pRenderer->GetPartBounds()[2]);
             EXPECT_EQ(pRenderer->GetPartBounds()[2].GetCenterAxis(0), 1.0f);
         }
-        m_oGraph.GetRoot().DeleteAllChildren();
+        ASSERT_TRUE(m_oGraph.GetRoot().DeleteAllChildren());
     }
 }
 

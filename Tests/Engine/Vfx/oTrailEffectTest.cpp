@@ -98,7 +98,7 @@ protected:
         oTrailEffectTest::g_oTrailLog.Reset();
         m_oGraph.SetStepHost(&m_oHost);
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
         m_pMaterial = oNewDynamicResource(oCMaterial::GetLibrary(), 0);
     }
     void TearDown() override { oTrailEffectTest::g_oTrailLog.Reset(); }
@@ -279,7 +279,7 @@ TEST_F(TrailEffect, ANodeDeletedUnderTheEffectLeavesItDetached)
     oEffect.ApplySettings(pLocal);
     oEffect.AttachToNode(m_pNode);
     oEffect.Start(EffectFrame(0.0f));
-    m_oGraph.RemoveNode(m_pNode);
+    ASSERT_TRUE(m_oGraph.RemoveNode(m_pNode));
     delete m_pNode;
     m_pNode = nullptr;
     EXPECT_FALSE(oEffect.IsScheduled());

@@ -979,7 +979,7 @@ protected:
     {
         m_oGraph.SetStepHost(&m_oHost);
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
         m_pMaterial = oNewDynamicResource(oCMaterial::GetLibrary(), 0);
         m_pSetting = Setting<oC3dTrailEffectSetting>();
         auto* pEmitter = static_cast<oC3dTrailEmitterPointSettings*>(

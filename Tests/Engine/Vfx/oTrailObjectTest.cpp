@@ -224,7 +224,7 @@ protected:
     {
         m_oGraph.SetStepHost(&m_oHost);
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
     }
     bool InStep() const
     {
@@ -240,7 +240,7 @@ TEST_F(TrailObject, ItsStepAgesCommitsAndRebuildsUntilNothingIsLeft)
 {
     oCTrailGraphic3dObject* pObject = new oCTrailGraphic3dObject();
     EXPECT_FALSE(InStep());
-    m_pNode->AttachObject(pObject);
+    ASSERT_NE(m_pNode->AttachObject(pObject), nullptr);
     EXPECT_TRUE(InStep());
     EXPECT_TRUE(pObject->IsScheduled());
 
@@ -285,7 +285,7 @@ TEST_F(TrailObject, ItsStepAgesCommitsAndRebuildsUntilNothingIsLeft)
     EXPECT_TRUE(pObject->GetLocalBounds().IsInverted());
 
     // Off the node: out of the step, which goes once empty.
-    m_pNode->DetachObject(pObject);
+    ASSERT_TRUE(m_pNode->DetachObject(pObject));
     EXPECT_FALSE(InStep());
     EXPECT_FALSE(pObject->IsScheduled());
     delete pObject;
@@ -295,8 +295,8 @@ TEST_F(TrailObject, ObjectsOfOneSceneShareOneStepAndDeletedOnesLeaveIt)
 {
     oCTrailGraphic3dObject* pA = new oCTrailGraphic3dObject();
     oCTrailGraphic3dObject* pB = new oCTrailGraphic3dObject();
-    m_pNode->AttachObject(pA);
-    m_pNode->AttachObject(pB);
+    ASSERT_NE(m_pNode->AttachObject(pA), nullptr);
+    ASSERT_NE(m_pNode->AttachObject(pB), nullptr);
     for (oCTrailGraphic3dObject* p : {pA, pB})
     {
         oCTrailEmitPoint* pHead = p->AddEmitPoint(1.0f, 1.0f);
@@ -318,7 +318,7 @@ TEST_F(TrailObject, ObjectsOfOneSceneShareOneStepAndDeletedOnesLeaveIt)
 TEST_F(TrailObject, RopesRelaxBetweenTheirEndsAndDrawWithTheirSides)
 {
     oCRopeTrail3dObject* pRopes = new oCRopeTrail3dObject();
-    m_pNode->AttachObject(pRopes);
+    ASSERT_NE(m_pNode->AttachObject(pRopes), nullptr);
     EXPECT_NE(m_oHost.FindStep(oITrailGraphic3dObject::StepPriority, oCRopeTrail3dObject::ClassId), nullptr);
 
     // Four nodes: the inner ones start bunched towards the end.

@@ -64,9 +64,9 @@ protected:
         ASSERT_TRUE(m_pMaterial);
         m_oGraph.SetStepHost(&m_oHost);
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
         m_pHolder = new oCPartHolder3dObject();
-        m_pNode->AttachObject(m_pHolder);
+        ASSERT_NE(m_pNode->AttachObject(m_pHolder), nullptr);
     }
     oC3dTrailParticleRenderer* Renderer(bool a_bMaterial = true)
     {
@@ -301,12 +301,12 @@ TEST_F(TrailParticleRenderer, ANodeDeletedUnderTheTrailObjectLeavesNoDanglingObj
     oCTrailGraphic3dObject* pFirst = &p->GetTrailObject();
     ASSERT_EQ(pFirst->GetNode(), m_pNode);
     // The node goes with its objects (the holder too): a fresh holder follows.
-    m_oGraph.RemoveNode(m_pNode);
+    ASSERT_TRUE(m_oGraph.RemoveNode(m_pNode));
     delete m_pNode;
     m_pNode = new oCBasic3dGraphNode();
-    m_oGraph.AddNode(m_pNode);
+    ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
     m_pHolder = new oCPartHolder3dObject();
-    m_pNode->AttachObject(m_pHolder);
+    ASSERT_NE(m_pNode->AttachObject(m_pHolder), nullptr);
     EXPECT_EQ(p->GetTrailedCount(), 0u);
     Particle(oCVec3());
     Frame(p);

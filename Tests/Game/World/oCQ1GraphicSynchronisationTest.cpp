@@ -111,14 +111,14 @@ protected:
     {
         oCGraphic3dObject* pOld = a_rData.m_vObjects[a_uObject];
         if (a_rData.m_vVisible[a_uObject])
-            a_rData.m_oNode.DetachObject(pOld);
+            EXPECT_TRUE(a_rData.m_oNode.DetachObject(pOld));
         auto* pAnim = new oCAnimGraphic3dObject();
         pAnim->SetGeometry(pOld->GetGeometry());
         pOld->m_oOverrides = oSMaterialOverrideTable();
         delete pOld;
         a_rData.m_vObjects[a_uObject] = pAnim;
         if (a_rData.m_vVisible[a_uObject])
-            a_rData.m_oNode.AttachObject(pAnim);
+            EXPECT_NE(a_rData.m_oNode.AttachObject(pAnim), nullptr);
         return pAnim;
     }
     void Synchronise()
@@ -570,8 +570,8 @@ TEST(oCQ1LegacySceneMirrorNodes, AMirrorThatGoesLeavesTheNodesUnderItsRootToThei
     oCBasic3dGraphNode oChild;
     {
         oCQ1LegacySceneMirror oMirror;
-        oParent.AddChild(&oMirror.GetRootNode());
-        oMirror.GetRootNode().AddChild(&oChild);
+        ASSERT_TRUE(oParent.AddChild(&oMirror.GetRootNode()));
+        ASSERT_TRUE(oMirror.GetRootNode().AddChild(&oChild));
     }
     EXPECT_TRUE(oParent.GetChildren().IsEmpty());
     EXPECT_EQ(oChild.GetParent(), nullptr);

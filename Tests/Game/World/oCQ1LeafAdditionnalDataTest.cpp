@@ -122,8 +122,8 @@ TEST_F(oCNodeDataTest, DetachingABranchTakesItsSubtreeOffWhole)
     oCQ1LeafAdditionnalData oRoot(&aiLegacy[0]);
     auto* pBranch = new oCQ1NodeAdditionnalData(&aiLegacy[1]);
     oCQ1LeafAdditionnalData oLeaf(&aiLegacy[2]);
-    oRoot.m_oNode.AddChild(&pBranch->m_oNode);
-    pBranch->m_oNode.AddChild(&oLeaf.m_oNode);
+    ASSERT_TRUE(oRoot.m_oNode.AddChild(&pBranch->m_oNode));
+    ASSERT_TRUE(pBranch->m_oNode.AddChild(&oLeaf.m_oNode));
     pBranch->AddMesh(MakeGeometry(1), 0);
     EXPECT_GT(pBranch->m_uSerial, oRoot.m_uSerial);
     pBranch->Detach();
@@ -131,7 +131,7 @@ TEST_F(oCNodeDataTest, DetachingABranchTakesItsSubtreeOffWhole)
     EXPECT_EQ(pBranch->m_oNode.GetParent(), nullptr);
     EXPECT_EQ(oLeaf.m_oNode.GetParent(), nullptr);
     // The branch's data goes without deleting the leaf's node.
-    pBranch->m_oNode.AddChild(&oLeaf.m_oNode);
+    ASSERT_TRUE(pBranch->m_oNode.AddChild(&oLeaf.m_oNode));
     delete pBranch;
     EXPECT_EQ(oLeaf.m_oNode.GetParent(), nullptr);
 }

@@ -213,7 +213,7 @@ TEST_F(oQ1LevelDraw, TheMainPipelineDrawsTheMirroredCrateFromTheLegacyCameraInEa
         }
         auto* pAmbient = new oC3dAmbientLight();
         pAmbient->m_fDiffuseIntensity = 1.0f;
-        pScene->GetSceneGraph().AddNode(pAmbient);
+        ASSERT_TRUE(pScene->GetSceneGraph().AddNode(pAmbient));
 
         ASSERT_TRUE(oSync.DrawWith(oPipeline));
         for (int iLook = 0; iLook < 2; ++iLook)
@@ -235,7 +235,7 @@ TEST_F(oQ1LevelDraw, TheMainPipelineDrawsTheMirroredCrateFromTheLegacyCameraInEa
         }
         v3Crate = pData->m_oNode.GetWorldTransform().GetTranslation();
         oLife.Stop();
-        pScene->GetSceneGraph().RemoveNode(pAmbient);
+        ASSERT_TRUE(pScene->GetSceneGraph().RemoveNode(pAmbient));
         delete pAmbient;
     }
     // The camera is the legacy camera's: it looks at the crate from behind

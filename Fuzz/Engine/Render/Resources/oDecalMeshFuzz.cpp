@@ -110,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCGraphic3dObject oObject;
         oObject.SetGeometry(pGeometry.Get());
         oCBasic3dGraphNode oNode;
-        oNode.AttachObject(&oObject);
-        oGraph.AddNode(&oNode);
+        if (!oNode.AttachObject(&oObject) || !oGraph.AddNode(&oNode))
+            __builtin_trap(); // no handler here may refuse it
 
         oCDecalGo oDecal;
         oDecal.m_bUseMeshColor = (u8Flags & 0x01) != 0;
@@ -130,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             std::abort();
         DecalFuzzWeldTwice(oBuilt);
 
-        oGraph.GetRoot().RemoveChild(&oNode);
-        oNode.DetachAllObjects();
+        if (!oGraph.GetRoot().RemoveChild(&oNode) || !oNode.DetachAllObjects())
+            __builtin_trap(); // no handler here may refuse it
     }
     oMeshFuzzReleaseAll();
     return 0;

@@ -81,7 +81,8 @@ struct oSPoolWorld
         if (m_oParent.Get())
             return;
         auto* pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(pNode);
+        if (!m_oGraph.AddNode(pNode)) // a node without objects: no handler runs
+            __builtin_trap();
         m_oParent.Set(pNode);
         if (m_pPool)
             m_pPool->Bind(nullptr, pNode, &m_oGraph);

@@ -44,7 +44,8 @@ void oCCineBlocParticle::Start(const oSCineBlocTime& a_rTime)
     Release();
     auto* pNode = new oCBasic3dGraphNode();
     m_oNode.Set(pNode);
-    pScene->GetSceneGraph().AddNode(pNode);
+    if (!pScene->GetSceneGraph().AddNode(pNode))
+        return;
     pNode->SetFromMatrix(m_pCinematic->GetContext().m_m4Placement);
     m_pEffect = new oC3dParticleEffect();
     m_pEffect->m_pScene = pScene;
@@ -74,7 +75,7 @@ void oCCineBlocParticle::Release()
     if (oCBasic3dGraphNode* pNode = m_oNode.Get())
     {
         m_oNode.Reset();
-        pNode->RemoveFromParent();
+        (void)pNode->RemoveFromParent(); // a teardown goes on
         delete pNode;
     }
 }

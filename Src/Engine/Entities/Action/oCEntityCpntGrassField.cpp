@@ -72,7 +72,8 @@ void oCEntityCpntGrassField::_OnSpawn(oCEntity& a_rEntity)
     oIGameScene* pScene = a_rEntity.m_pSceneContext ? a_rEntity.m_pSceneContext->GetScene() : nullptr;
     m_oGrass.Create(pScene);
     if (oI3dGraphNode* pRoot = a_rEntity.m_pSceneContext ? a_rEntity.m_pSceneContext->GetRootNode() : nullptr)
-        pRoot->AddChild(m_oGrass.GetNode());
+        if (!pRoot->AddChild(m_oGrass.GetNode()))
+            return;
 }
 
 void oCEntityCpntGrassField::_OnDespawn()

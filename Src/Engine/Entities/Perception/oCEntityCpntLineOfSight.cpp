@@ -138,7 +138,7 @@ oCEntityCpntLineOfSight::~oCEntityCpntLineOfSight()
     if (m_pNode)
     {
         if (oI3dGraphNode* pParent = m_pNode->GetParent())
-            pParent->RemoveChild(m_pNode);
+            (void)pParent->RemoveChild(m_pNode); // a teardown goes on
         delete m_pNode;
     }
 }
@@ -159,7 +159,8 @@ void oCEntityCpntLineOfSight::_OnSpawn(oCEntity& a_rEntity)
         m_pNode = new oCBasic3dGraphNode();
     if (oI3dGraphNode* pRoot = a_rEntity.m_pSceneContext ? a_rEntity.m_pSceneContext->GetRootNode() : nullptr;
         pRoot && !m_pNode->GetParent())
-        pRoot->AddChild(m_pNode);
+        if (!pRoot->AddChild(m_pNode))
+            return;
     m_oMesh.Create(m_pNode, Settings().m_rMaterial.GetResource());
     m_pNode->SetTranslation(a_rEntity.GetPosition());
 }
@@ -169,7 +170,7 @@ void oCEntityCpntLineOfSight::_OnDespawn()
     m_oMesh.Destroy();
     if (m_pNode)
         if (oI3dGraphNode* pParent = m_pNode->GetParent())
-            pParent->RemoveChild(m_pNode);
+            (void)pParent->RemoveChild(m_pNode); // a teardown goes on
     oIEntityCpnt::_OnDespawn();
 }
 

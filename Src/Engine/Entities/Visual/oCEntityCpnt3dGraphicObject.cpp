@@ -241,10 +241,10 @@ oCEntityCpnt3dGraphicObject::~oCEntityCpnt3dGraphicObject()
         oDestroyShaderParam(m_pColorParam);
     if (m_pGraphicObject)
     {
-        m_oMeshNode.DetachObject(m_pGraphicObject);
+        (void)m_oMeshNode.DetachObject(m_pGraphicObject); // a teardown goes on
         delete m_pGraphicObject;
     }
-    m_oMeshNode.RemoveFromParent();
+    (void)m_oMeshNode.RemoveFromParent(); // a teardown goes on
 }
 
 void oCEntityCpnt3dGraphicObject::SetColor(float a_fR, float a_fG, float a_fB, float a_fA)
@@ -322,7 +322,8 @@ void oCEntityCpnt3dGraphicObject::_OnSpawn(oCEntity& a_rEntity)
     oCEntityCpnt3dNode::_OnSpawn(a_rEntity);
     const oCEntityCpnt3dGraphicObjectSettings& rSettings = GraphicSettings();
     m_bRootDriven = rSettings.m_bRootDriven;
-    m_oNode.AddChild(&m_oMeshNode);
+    if (!m_oNode.AddChild(&m_oMeshNode))
+        return;
     if (rSettings.m_bUniformScale)
         m_oMeshNode.SetUniformScale(std::max(oCEntityCpnt3dGraphicObjectSettings::MinUniformScale,
                                              rSettings.m_fUniformScale));
@@ -364,7 +365,8 @@ void oCEntityCpnt3dGraphicObject::_OnSpawn(oCEntity& a_rEntity)
         m_bAnimated = false;
     if (m_pGraphicObject)
     {
-        m_oMeshNode.AttachObject(m_pGraphicObject);
+        if (!m_oMeshNode.AttachObject(m_pGraphicObject))
+            return;
         m_pGraphicObject->m_bDecalReceiver = rSettings.m_bReceiveDecals;
     }
     // The material lists never reach past the geometry's parts.
@@ -387,11 +389,11 @@ void oCEntityCpnt3dGraphicObject::_OnDespawn()
     }
     if (m_pGraphicObject)
     {
-        m_oMeshNode.DetachObject(m_pGraphicObject);
+        (void)m_oMeshNode.DetachObject(m_pGraphicObject); // a teardown goes on
         delete m_pGraphicObject;
         m_pGraphicObject = nullptr;
     }
-    m_oMeshNode.RemoveFromParent();
+    (void)m_oMeshNode.RemoveFromParent(); // a teardown goes on
     oCEntityCpnt3dNode::_OnDespawn();
 }
 

@@ -121,8 +121,8 @@ oCEntityCpnt3dNode::~oCEntityCpnt3dNode()
     // entity destroyed without unresolving its components) belong to them:
     // they leave it rather than being freed with it.
     while (!m_oNode.GetChildren().IsEmpty())
-        m_oNode.RemoveChild(m_oNode.GetChildren().GetFirst());
-    m_oNode.RemoveFromParent();
+        (void)m_oNode.RemoveChild(m_oNode.GetChildren().GetFirst()); // a teardown goes on
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
 }
 
 oCEntityCpntOutput* oCEntityCpnt3dNode::GetOutput(std::uint32_t a_uId)
@@ -297,14 +297,16 @@ void oCEntityCpnt3dNode::_ResolveLinks()
     }
     if (pParent && m_oNode.GetParent() != pParent)
     {
-        m_oNode.RemoveFromParent();
-        pParent->AddChild(&m_oNode);
+        if (!m_oNode.RemoveFromParent())
+            return;
+        if (!pParent->AddChild(&m_oNode))
+            return;
     }
 }
 
 void oCEntityCpnt3dNode::_UnresolveLinks()
 {
-    m_oNode.RemoveFromParent();
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
     m_oAttachRef = oSEntityCpnt3dNodeAttachRef{};
     m_oTransformListener.Unbind();
     m_oLocator.Reset();

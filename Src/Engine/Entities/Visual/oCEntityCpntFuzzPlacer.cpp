@@ -41,7 +41,8 @@ void oCEntityCpntFuzzPlacer::OnPlaced()
     m_oField.Init();
     OnKindUpdate();
     if (m_pEntity && m_oField.GetNode() && !m_oField.GetNode()->GetParent())
-        m_pEntity->GetNode().AddChild(m_oField.GetNode());
+        if (!m_pEntity->GetNode().AddChild(m_oField.GetNode()))
+            return;
 }
 
 void oCEntityCpntFuzzPlacer::OnKindUpdate()
@@ -95,7 +96,7 @@ void oCEntityCpntFuzzPlacer::OnKindUpdate()
 void oCEntityCpntFuzzPlacer::_OnDespawn()
 {
     if (oCBasic3dGraphNode* pNode = m_oField.GetNode())
-        pNode->RemoveFromParent();
+        (void)pNode->RemoveFromParent(); // a teardown goes on
     m_oField.Release();
     m_oField.Destroy();
     oIEntityCpntGraphicObjectPlacer::_OnDespawn();

@@ -76,7 +76,7 @@ void oCEntityCpntInstancePlacer::DestroyObject()
     if (m_pObject)
     {
         if (oI3dGraphNode* pNode = m_pObject->GetNode())
-            pNode->DetachObject(m_pObject.get());
+            (void)pNode->DetachObject(m_pObject.get()); // a teardown goes on
         m_pObject.reset();
     }
     m_pOverrides.reset();
@@ -99,7 +99,8 @@ void oCEntityCpntInstancePlacer::OnPlaced()
             m4Local.SetRow(i, m4Local.GetRow(i) * rSettings.m_fScale);
         m_pObject->m_m4InstanceLocal = m4Local;
         if (m_pEntity)
-            m_pEntity->GetNode().AttachObject(m_pObject.get());
+            if (!m_pEntity->GetNode().AttachObject(m_pObject.get()))
+                return;
     }
     m_uOverrides = rSettings.m_vrPartMaterials.Count();
     m_pOverrides = m_uOverrides ? std::make_unique<oCMaterialOverride[]>(m_uOverrides) : nullptr;

@@ -84,7 +84,7 @@ oCEntityCpntPointLight::~oCEntityCpntPointLight()
     m_oRangeListener.Unbind();
     m_oColorListener.Unbind();
     m_oIntensityListener.Unbind();
-    m_oLight.RemoveFromParent();
+    (void)m_oLight.RemoveFromParent(); // a teardown goes on
 }
 
 oI3dGraphNode* oCEntityCpntPointLight::EntityRoot() const
@@ -97,7 +97,8 @@ void oCEntityCpntPointLight::AddToRoot()
     if (m_oLight.GetParent())
         return;
     if (oI3dGraphNode* pRoot = EntityRoot())
-        pRoot->AddChild(&m_oLight);
+        if (!pRoot->AddChild(&m_oLight))
+            return;
 }
 
 void oCEntityCpntPointLight::ApplyValues()
@@ -135,7 +136,7 @@ void oCEntityCpntPointLight::_OnSpawn(oCEntity& a_rEntity)
 
 void oCEntityCpntPointLight::_OnDespawn()
 {
-    m_oLight.RemoveFromParent();
+    (void)m_oLight.RemoveFromParent(); // a teardown goes on
     oIEntityCpnt::_OnDespawn();
 }
 
@@ -184,5 +185,5 @@ void oCEntityCpntPointLight::_OnDeactivate()
         _UnregisterLastUpdate();
     }
     m_oLight.SetEnabled(false);
-    m_oLight.RemoveFromParent();
+    (void)m_oLight.RemoveFromParent(); // a teardown goes on
 }

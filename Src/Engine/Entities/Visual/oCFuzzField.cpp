@@ -153,7 +153,8 @@ void oCFuzzField::Rebuild(const oCTVector<oSPlacementRecord>& a_rvRecords)
         pGeometry->UpdateBoundingBox();
         pObject->SetGeometry(pGeometry.Get());
         if (m_pNode)
-            m_pNode->AttachObject(pObject);
+            if (!m_pNode->AttachObject(pObject))
+                return;
         pObject->RefreshBounds();
         pObject->m_oOverrides.m_apOverrides[0] = &m_oOverride;
         m_vpObjects.Add(pObject);
@@ -166,7 +167,7 @@ void oCFuzzField::Release()
     for (oCGraphic3dObject* pObject : m_vpObjects)
     {
         if (m_pNode && pObject->GetNode() == m_pNode.get())
-            m_pNode->DetachObject(pObject);
+            (void)m_pNode->DetachObject(pObject); // a teardown goes on
         pObject->ClearGeometry();
         delete pObject;
     }
@@ -178,7 +179,7 @@ void oCFuzzField::Destroy()
 {
     if (m_pNode)
     {
-        m_pNode->RemoveFromParent();
+        (void)m_pNode->RemoveFromParent(); // a teardown goes on
         m_pNode.reset();
     }
     m_oOverride.Reset();

@@ -149,15 +149,17 @@ void oIEntityCpntLight::_OnSpawn(oCEntity& a_rEntity)
     oCEntityCpnt3dNode::_OnSpawn(a_rEntity);
     if (m_pSceneLight && m_pSceneLight->GetParent() != &m_oNode)
     {
-        m_pSceneLight->RemoveFromParent();
-        m_oNode.AddChild(m_pSceneLight);
+        if (!m_pSceneLight->RemoveFromParent())
+            return;
+        if (!m_oNode.AddChild(m_pSceneLight))
+            return;
     }
 }
 
 void oIEntityCpntLight::_OnDespawn()
 {
     if (m_pSceneLight)
-        m_pSceneLight->RemoveFromParent();
+        (void)m_pSceneLight->RemoveFromParent(); // a teardown goes on
     oCEntityCpnt3dNode::_OnDespawn();
 }
 

@@ -212,8 +212,10 @@ void oCGoCpt3dText::BuildText()
     if (m_pGeometry)
         m_pObject->SetGeometry(m_pGeometry.Get());
     if (oCGameScene* pScene = GetScene())
-        pScene->GetSceneGraph().AddNode(m_pNode.get());
-    m_pNode->AttachObject(m_pObject.get());
+        if (!pScene->GetSceneGraph().AddNode(m_pNode.get()))
+            return;
+    if (!m_pNode->AttachObject(m_pObject.get()))
+        return;
     m_pNode->SetEnabled(m_bNodeVisible);
     m_bBuilt = true;
     ++m_uBuilds;
@@ -224,8 +226,8 @@ void oCGoCpt3dText::ReleaseText()
     if (m_pNode)
     {
         if (m_pNode->GetParent())
-            m_pNode->GetParent()->RemoveChild(m_pNode.get());
-        m_pNode->DetachAllObjects();
+            (void)m_pNode->GetParent()->RemoveChild(m_pNode.get()); // a teardown goes on
+        (void)m_pNode->DetachAllObjects(); // a teardown goes on
     }
     m_pObject.reset();
     m_pNode.reset();

@@ -147,7 +147,7 @@ void oCGoCptLightBase::GameUnregister()
 {
     if (oC3dLightBase* pNode = m_pNode)
     {
-        pNode->RemoveFromParent();
+        (void)pNode->RemoveFromParent(); // a teardown goes on
         ReleaseLightNode(pNode);
         m_pNode = nullptr;
     }
@@ -195,7 +195,8 @@ void oCGoCptLightBase::ShowLightNode()
     // once there is one.
     if (!m_pNode->GetParent())
         if (oCGameScene* pScene = GetScene())
-            pScene->GetSceneGraph().AddNode(m_pNode);
+            if (!pScene->GetSceneGraph().AddNode(m_pNode))
+                return;
 }
 
 void oCGoCptLightBase::HideLightNode()

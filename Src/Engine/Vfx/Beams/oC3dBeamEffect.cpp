@@ -62,7 +62,8 @@ void oC3dBeamEffect::AttachToNode(oI3dGraphNode* a_pNode)
     oCBeamGraphic3dObject& rGraphic = GetGraphicObject();
     rGraphic.SetRendererPool(&m_oRenderers);
     if (oI3dGraphNode* pRoot = a_pNode->GetGraphRoot(); pRoot && !rGraphic.GetNode())
-        pRoot->AttachObject(&rGraphic);
+        if (!pRoot->AttachObject(&rGraphic))
+            return;
 }
 
 void oC3dBeamEffect::Detach()
@@ -71,7 +72,7 @@ void oC3dBeamEffect::Detach()
     if (m_pGraphic)
     {
         if (oI3dGraphNode* pOn = m_pGraphic->GetNode())
-            pOn->DetachObject(m_pGraphic);
+            (void)pOn->DetachObject(m_pGraphic); // a teardown goes on
         // The emitters' next StartBeam must not read a freed beam.
         for (std::uint32_t u = 0; u < m_oEmitters.GetCount(); ++u)
             m_oEmitters.Get(u)->ForgetBeam();

@@ -21,8 +21,8 @@ oCBasicParticleHolderGo::oCBasicParticleHolderGo() : m_pHolder(new oCPartHolder3
 oCBasicParticleHolderGo::~oCBasicParticleHolderGo()
 {
     if (m_bAttached)
-        m_oNode.DetachObject(m_pHolder);
-    m_oNode.RemoveFromParent();
+        (void)m_oNode.DetachObject(m_pHolder); // a teardown goes on
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
     delete m_pHolder;
 }
 
@@ -75,11 +75,13 @@ void oCBasicParticleHolderGo::GameRegister()
 {
     oCPosRotGo::GameRegister();
     if (oCGameScene* pScene = GetScene(); pScene && !m_oNode.GetParent())
-        pScene->GetSceneGraph().AddNode(&m_oNode);
+        if (!pScene->GetSceneGraph().AddNode(&m_oNode))
+            return;
     WritePlacement();
     if (!m_bAttached)
     {
-        m_oNode.AttachObject(m_pHolder);
+        if (!m_oNode.AttachObject(m_pHolder))
+            return;
         m_bAttached = true;
     }
 }
@@ -88,10 +90,10 @@ void oCBasicParticleHolderGo::GameUnregister()
 {
     if (m_bAttached)
     {
-        m_oNode.DetachObject(m_pHolder);
+        (void)m_oNode.DetachObject(m_pHolder); // a teardown goes on
         m_bAttached = false;
     }
-    m_oNode.RemoveFromParent();
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
     oCPosRotGo::GameUnregister();
 }
 

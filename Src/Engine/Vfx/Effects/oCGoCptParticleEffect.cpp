@@ -45,7 +45,8 @@ void oCGoCptParticleEffect::GameRegister()
         return;
     m_pNode = new oCBasic3dGraphNode();
     if (oCGameScene* pScene = GetScene())
-        pScene->GetSceneGraph().AddNode(m_pNode);
+        if (!pScene->GetSceneGraph().AddNode(m_pNode))
+            return;
     m_pEffect = new oC3dParticleEffect();
     m_pEffect->Attach(m_pNode);
     m_pEffect->ApplySettings(&m_oParticleSetting);
@@ -63,7 +64,7 @@ void oCGoCptParticleEffect::GameUnregister()
     }
     if (m_pNode)
     {
-        m_pNode->RemoveFromParent();
+        (void)m_pNode->RemoveFromParent(); // a teardown goes on
         delete m_pNode;
         m_pNode = nullptr;
     }

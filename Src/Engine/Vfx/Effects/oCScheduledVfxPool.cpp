@@ -137,7 +137,8 @@ oCScheduledVfx* oCScheduledVfxPool::Spawn(const oCScheduledVfxParam& a_rSpawn)
         // New, or its node went with the parent: a node of its own again.
         auto* pNode = new oCBasic3dGraphNode();
         if (oCBasic3dGraphNode* pParent = m_oParent.Get())
-            pParent->AddChild(pNode);
+            if (!pParent->AddChild(pNode))
+                return nullptr;
         rEntry.m_oNode.Set(pNode);
     }
     oCScheduledVfx& rInstance = *rEntry.m_pInstance;
@@ -227,7 +228,7 @@ void oCScheduledVfxPool::Free(std::vector<oSEntry>& a_rvEntries)
         // Gone already when a handler deleted the parent.
         if (oCBasic3dGraphNode* pNode = r.m_oNode.Get())
         {
-            pNode->RemoveFromParent();
+            (void)pNode->RemoveFromParent(); // a teardown goes on
             delete pNode;
         }
     }

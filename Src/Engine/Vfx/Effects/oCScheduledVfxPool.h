@@ -86,7 +86,8 @@ public:
     void SetSchedule(const oCScheduledVfxSettings* a_pSchedule) { m_pSchedule = a_pSchedule; }
 
     // An instance placed as asked and started; null only when what its
-    // start called cleared or destroyed the pool (the instance is gone).
+    // start called cleared or destroyed the pool (the instance is gone), or
+    // when a handler destroyed the parent or the graph as its node joined.
     [[nodiscard]] oCScheduledVfx* Spawn(const oCScheduledVfxParam& a_rSpawn);
     // Every instance stopped immediately (their end callbacks run), then
     // freed with their nodes. Deferred while the pool calls out (see above).

@@ -39,7 +39,8 @@ void oCVFxGo::GameRegister()
         m_pSettings.Link(oEGoPtrLinkReason::Link);
     oCGameScene* pScene = GetScene();
     if (pScene && !m_oNode.GetParent())
-        pScene->GetSceneGraph().AddNode(&m_oNode);
+        if (!pScene->GetSceneGraph().AddNode(&m_oNode))
+            return;
     m_oNode.m_v3Translation = m_v3Position;
     m_oNode.m_qRotation = m_qRotation;
     m_oNode.MarkDirty();
@@ -74,7 +75,7 @@ void oCVFxGo::GameUnregister()
 {
     m_oVfx.Detach();
     m_oVfx.ClearSettings();
-    m_oNode.RemoveFromParent();
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
     m_pSettings.Unlink();
     oCPosRotGo::GameUnregister();
 }

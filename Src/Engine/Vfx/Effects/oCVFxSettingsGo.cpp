@@ -36,7 +36,7 @@ void oCVFxSettingsGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport
 oCVFxSettingsGo::~oCVFxSettingsGo()
 {
     m_oPool.Clear();
-    m_oNode.RemoveFromParent();
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
 }
 
 void oCVFxSettingsGo::GameRegister()
@@ -47,7 +47,8 @@ void oCVFxSettingsGo::GameRegister()
     m_oNode.MarkDirty();
     oCGameScene* pScene = GetScene();
     if (pScene && !m_oNode.GetParent())
-        pScene->GetSceneGraph().AddNode(&m_oNode);
+        if (!pScene->GetSceneGraph().AddNode(&m_oNode))
+            return;
     m_oPool.Bind(this, &m_oNode, pScene ? &pScene->GetSceneGraph() : nullptr);
     m_oPool.SetSettings(m_pVfxSettings);
     m_oPool.SetSchedule(&m_oVfxSettings);
@@ -60,7 +61,7 @@ void oCVFxSettingsGo::GameUnregister()
     m_oPool.Bind(nullptr, nullptr, nullptr);
     m_oPool.SetSchedule(nullptr);
     m_oVfxSettings.UnregisterBlocs();
-    m_oNode.RemoveFromParent();
+    (void)m_oNode.RemoveFromParent(); // a teardown goes on
     oCPosRotGo::GameUnregister();
 }
 

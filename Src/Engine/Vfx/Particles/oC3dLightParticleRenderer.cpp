@@ -90,7 +90,7 @@ void oC3dLightParticleRenderer::ReleaseLights()
         if (pLight == nullptr)
             continue;
         pLight->m_pOwner = nullptr;
-        pLight->RemoveFromParent();
+        (void)pLight->RemoveFromParent(); // a teardown goes on
         delete pLight;
     }
     m_vpLights.Clear();
@@ -135,8 +135,10 @@ bool oC3dLightParticleRenderer::OnStepDone(oCPartHolder3dObject& a_rHolder)
             m_vpLights[k] = pLight = new oCParticleOmniLight(this);
         if (pLight->GetParent() != pNode)
         {
-            pLight->RemoveFromParent();
-            pNode->AddChild(pLight);
+            if (!pLight->RemoveFromParent())
+                return true;
+            if (!pNode->AddChild(pLight))
+                return true;
         }
         if (!(pLight->GetTranslation() == p.m_v3Position))
             pLight->SetTranslation(p.m_v3Position);
@@ -151,6 +153,7 @@ bool oC3dLightParticleRenderer::OnStepDone(oCPartHolder3dObject& a_rHolder)
     }
     for (uint32_t u = k; u < m_vpLights.Count(); ++u)
         if (m_vpLights[u] != nullptr && m_vpLights[u]->GetParent() != nullptr)
-            m_vpLights[u]->RemoveFromParent();
+            if (!m_vpLights[u]->RemoveFromParent())
+                return true;
     return true;
 }

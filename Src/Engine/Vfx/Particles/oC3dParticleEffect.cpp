@@ -220,7 +220,8 @@ void oC3dParticleEffect::Attach(oI3dGraphNode* a_pNode)
     if (pSetting && pSetting->m_eSimulationSpace == oS3dParticleEffectSimulationSpace::World)
         pHang = a_pNode->GetGraphRoot();
     if (pHang && !rHolder.GetNode())
-        pHang->AttachObject(&rHolder);
+        if (!pHang->AttachObject(&rHolder))
+            return;
 
     float fExtent = 0.0f;
     if (pSetting)
@@ -246,7 +247,7 @@ void oC3dParticleEffect::Detach()
         m_pHolder->ClearRendererList();
         m_pHolder->RemoveDrawnDelegate(oSPartHolderDrawnDelegate{this, &OnDrawn});
         if (oI3dGraphNode* pOn = m_pHolder->GetNode())
-            pOn->DetachObject(m_pHolder);
+            (void)pOn->DetachObject(m_pHolder); // a teardown goes on
     }
     m_oNode.Reset();
 }

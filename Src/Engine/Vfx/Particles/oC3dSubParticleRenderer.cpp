@@ -109,7 +109,7 @@ void oC3dSubParticleRenderer::ReleaseSubEffects()
         pEntry->m_oEffect.Detach();
         pEntry->m_oEffect.ApplySettings(nullptr);
         if (pEntry->m_pNode)
-            pEntry->m_pNode->RemoveFromParent();
+            (void)pEntry->m_pNode->RemoveFromParent(); // a teardown goes on
         delete pEntry;
     }
 }
@@ -182,7 +182,8 @@ bool oC3dSubParticleRenderer::UpdateSubEffect(const oSParticle& a_rParticle, uin
             m_vpEntries.Add(pEntry);
             iFound = m_vpEntries.Count() - 1;
             pEntry->m_pNode = new oCSubParticleNode(pEntry);
-            a_rNode.GetGraph()->AddNode(pEntry->m_pNode);
+            if (!a_rNode.GetGraph()->AddNode(pEntry->m_pNode))
+                return false;
             pEntry->m_pNode->SetTranslation(a_rParticle.m_v3Position);
             pEntry->m_pNode->RefreshDirtyChain();
             pEntry->m_oEffect.ApplySettings(&pSetting->m_oSubEffect);
@@ -215,7 +216,8 @@ bool oC3dSubParticleRenderer::UpdateSubEffect(const oSParticle& a_rParticle, uin
     {
         // The graph deleted the node: a new one takes the effect.
         rEntry.m_pNode = new oCSubParticleNode(&rEntry);
-        a_rNode.GetGraph()->AddNode(rEntry.m_pNode);
+        if (!a_rNode.GetGraph()->AddNode(rEntry.m_pNode))
+            return false;
         rEntry.m_oEffect.Attach(rEntry.m_pNode);
     }
     PlaceNode(rEntry, a_rParticle, a_rNode);

@@ -110,7 +110,8 @@ void oC3dTrailEffect::AttachToNode(oI3dGraphNode* a_pNode)
         pHang = a_pNode->GetGraphRoot();
     oCTrailGraphic3dObject& rObject = GetTrailObject();
     if (pHang && !rObject.GetNode())
-        pHang->AttachObject(&rObject);
+        if (!pHang->AttachObject(&rObject))
+            return;
 }
 
 void oC3dTrailEffect::Detach()
@@ -119,7 +120,7 @@ void oC3dTrailEffect::Detach()
     if (m_pObject)
     {
         if (oI3dGraphNode* pOn = m_pObject->GetNode())
-            pOn->DetachObject(m_pObject);
+            (void)pOn->DetachObject(m_pObject); // a teardown goes on
         m_pObject->ClearAll();
     }
     // The heads went with the object's active list.

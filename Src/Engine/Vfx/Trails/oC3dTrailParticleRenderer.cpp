@@ -108,7 +108,7 @@ void oC3dTrailParticleRenderer::Empty()
     // hung back on a node.
     m_pObject->RebuildMesh();
     if (oI3dGraphNode* pOn = m_pObject->GetNode())
-        pOn->DetachObject(m_pObject);
+        (void)pOn->DetachObject(m_pObject); // a teardown goes on
 }
 
 oCVec3 oC3dTrailParticleRenderer::TurnedFront(const oSParticle& a_rParticle, const oCVec3& a_v3Front)
@@ -197,9 +197,11 @@ bool oC3dTrailParticleRenderer::OnStepDone(oCPartHolder3dObject& a_rHolder)
     if (pNode == rObject.GetNode())
         return false;
     if (oI3dGraphNode* pOld = rObject.GetNode())
-        pOld->DetachObject(&rObject);
+        if (!pOld->DetachObject(&rObject))
+            return true;
     if (pNode)
-        pNode->AttachObject(&rObject);
+        if (!pNode->AttachObject(&rObject))
+            return true;
     return true;
 }
 

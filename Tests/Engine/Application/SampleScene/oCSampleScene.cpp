@@ -141,9 +141,13 @@ oCGeometry* oCSampleScene::AddGeometry(const std::function<void(oSTriangleMesh&)
 oCBasic3dGraphNode* oCSampleScene::AddObject(oCGeometry* a_pGeometry)
 {
     oCBasic3dGraphNode* pNode = new oCBasic3dGraphNode();
-    m_pGraph->AddNode(pNode);
+    // The scene's graph has no listeners and the object no hooks: neither
+    // edit can refuse; a null answer would say the graph went.
+    if (!m_pGraph->AddNode(pNode))
+        return nullptr;
     oCGraphic3dObject* pObject = new oCGraphic3dObject();
-    pNode->AttachObject(pObject);
+    if (!pNode->AttachObject(pObject))
+        return nullptr;
     pObject->SetGeometry(a_pGeometry);
     return pNode;
 }
@@ -238,7 +242,8 @@ bool oCSampleScene::Build()
     {
         m_pLightLevel->AddObject(pLight);
         pLight->GetLightComponent().ShowLightNode();
-        m_pGraph->AddNode(pLight->GetLightComponent().GetLightNode());
+        if (!m_pGraph->AddNode(pLight->GetLightComponent().GetLightNode()))
+            return false; // the graph went
     }
     const oC3dOmniLight& rOmniNode = pOmni->m_oLight.GetNode();
     // The omni light's flare: a warm halo on the light and two elements on

@@ -95,7 +95,7 @@ TEST(oCCineBlocParticle, ANodeDeletedBeforeTheStopIsNotDeletedAgain)
     o.m_oCinematic.RegisterAll();
     pBloc->Start(At(0.0f));
     ASSERT_NE(pBloc->GetNode(), nullptr);
-    o.m_oScene.GetSceneGraph().GetRoot().DeleteAllChildren();
+    ASSERT_TRUE(o.m_oScene.GetSceneGraph().GetRoot().DeleteAllChildren());
     EXPECT_EQ(pBloc->GetNode(), nullptr);
     EXPECT_EQ(pBloc->GetEffect()->GetNode(), nullptr);
     pBloc->Stop(At(5.0f));

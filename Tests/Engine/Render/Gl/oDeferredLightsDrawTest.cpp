@@ -206,7 +206,7 @@ protected:
         pLight->m_fDiffuseIntensity = 1.0f;
         pLight->m_fAmbientIntensity = 0.0f;
         pLight->m_uPipelineMask = 2;
-        m_pGraph->AddNode(pLight);
+        EXPECT_TRUE(m_pGraph->AddNode(pLight));
         return pLight;
     }
     // One frame of the pipeline; the lights' colour 0, bottom row first.

@@ -187,17 +187,17 @@ TEST(SceneNodeDetach, NodesDetachDepthFirstAndObjectsAreHiddenWithTheirWorldBoxe
 {
     std::vector<std::string> vLog;
     SceneDetachTestNode oRoot("root", vLog), oA("a", vLog), oA1("a1", vLog), oB("b", vLog);
-    oRoot.AddChild(&oB);
-    oRoot.AddChild(&oA); // children are listed newest first
-    oA.AddChild(&oA1);
+    ASSERT_TRUE(oRoot.AddChild(&oB));
+    ASSERT_TRUE(oRoot.AddChild(&oA)); // children are listed newest first
+    ASSERT_TRUE(oA.AddChild(&oA1));
     oA1.m_m4World.SetTranslation(oCVec3(10.0f, 0.0f, 0.0f));
     oI3dObject oBounded, oUnbounded;
     oBounded.m_b3LocalBounds = oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
     oBounded.m_bNoBounds = false;
     oUnbounded.m_bNoBounds = true;
     oUnbounded.m_b3LocalBounds = oBounded.m_b3LocalBounds;
-    oA1.AttachObject(&oBounded);
-    oRoot.AttachObject(&oUnbounded);
+    ASSERT_NE(oA1.AttachObject(&oBounded), nullptr);
+    ASSERT_NE(oRoot.AttachObject(&oUnbounded), nullptr);
     oRoot.m_iPendingIndex = 7;
     oRoot.m_bQueued = true;
 
@@ -221,8 +221,8 @@ TEST(SceneNodeDetach, NodesDetachDepthFirstAndObjectsAreHiddenWithTheirWorldBoxe
     EXPECT_EQ(oRoot.m_iPendingIndex, -1);
     EXPECT_FALSE(oRoot.m_bQueued);
     oDetachSceneNodeTree(nullptr);
-    oA1.DetachObject(&oBounded);
-    oRoot.DetachObject(&oUnbounded);
+    ASSERT_TRUE(oA1.DetachObject(&oBounded));
+    ASSERT_TRUE(oRoot.DetachObject(&oUnbounded));
 }
 
 TEST(SceneNodeDetach, AChainDeeperThanAnyCallStackIsWalked)
@@ -233,14 +233,14 @@ TEST(SceneNodeDetach, AChainDeeperThanAnyCallStackIsWalked)
     for (int i = 1; i < 200000; ++i)
     {
         vpNodes.push_back(std::make_unique<SceneDetachTestNode>("n", vLog));
-        vpNodes[size_t(i) - 1]->AddChild(vpNodes[size_t(i)].get());
+        ASSERT_TRUE(vpNodes[size_t(i) - 1]->AddChild(vpNodes[size_t(i)].get()));
     }
     oDetachSceneNodeTree(vpNodes[0].get());
     EXPECT_EQ(vLog.size(), vpNodes.size());
     EXPECT_EQ(vpNodes.back()->m_uFlags & oI3dGraphNode::FlagDirty, 0u);
     // Children go before their parents so that no parent points at a freed child.
     for (size_t i = vpNodes.size() - 1; i > 0; --i)
-        vpNodes[i - 1]->RemoveChild(vpNodes[i].get());
+        ASSERT_TRUE(vpNodes[i - 1]->RemoveChild(vpNodes[i].get()));
 }
 
 namespace

@@ -161,9 +161,9 @@ protected:
         pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
         auto* pNode = new oCBasic3dGraphNode();
         pNode->SetTranslation(a_v3At);
-        m_pGraph->AddNode(pNode);
+        ASSERT_TRUE(m_pGraph->AddNode(pNode));
         auto* pObject = new oCGraphic3dObject();
-        pNode->AttachObject(pObject);
+        ASSERT_NE(pNode->AttachObject(pObject), nullptr);
         pObject->SetGeometry(pGeometry.Get());
         m_vpGeometries.push_back(pGeometry);
     }

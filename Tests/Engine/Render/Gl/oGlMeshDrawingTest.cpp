@@ -1083,9 +1083,9 @@ TEST_F(MeshDrawing, ABillboardAndAMeshParticleDrawWhereTheirParticlesAre)
     oSResourceManager::Get().Start();
     oCSceneGraph oGraph;
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    ASSERT_TRUE(oGraph.AddNode(pNode));
     auto* pHolder = new oCPartHolder3dObject();
-    pNode->AttachObject(pHolder);
+    ASSERT_NE(pNode->AttachObject(pHolder), nullptr);
     for (int i = 0; i < 2; ++i)
     {
         const uint32_t u = pHolder->AddParticleAt(oCVec3(), 0.5f);
@@ -1187,9 +1187,9 @@ TEST_F(MeshDrawing, ABeamRibbonAndTubeDrawAlongTheBeam)
     oSResourceManager::Get().Start();
     oCSceneGraph oGraph;
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    ASSERT_TRUE(oGraph.AddNode(pNode));
     auto* pObject = new oCBeamGraphic3dObject();
-    pNode->AttachObject(pObject);
+    ASSERT_NE(pNode->AttachObject(pObject), nullptr);
     // A red beam across the middle of the window, along x.
     oSBeam& rBeam = pObject->AddBeam();
     oCBeamGraphic3dObject::ResizePoints(rBeam, 3);

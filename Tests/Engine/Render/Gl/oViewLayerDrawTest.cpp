@@ -112,7 +112,7 @@ protected:
         pLight->m_fAmbientIntensity = 0.0f;
         pLight->m_fDistMin = 0.0f;
         pLight->m_fDistMax = a_fRange;
-        m_pGraph->AddNode(pLight);
+        EXPECT_TRUE(m_pGraph->AddNode(pLight));
         return pLight;
     }
     // One frame of the layer; the target's pixels, bottom row first.

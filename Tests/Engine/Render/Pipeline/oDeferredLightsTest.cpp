@@ -86,7 +86,7 @@ protected:
         TLight* pLight = new TLight();
         pLight->SetTranslation(a_v3Position);
         pLight->m_uPipelineMask = 2;
-        m_oGraph.AddNode(pLight);
+        EXPECT_TRUE(m_oGraph.AddNode(pLight));
         return pLight;
     }
     oC3dOmniLight* AddOmni(const oCVec3& a_v3Position, float a_fRadius = 1.0f)

@@ -44,7 +44,7 @@ protected:
     {
         TLight* pLight = new TLight();
         pLight->SetTranslation(a_v3Position);
-        m_oGraph.AddNode(pLight);
+        EXPECT_TRUE(m_oGraph.AddNode(pLight));
         return pLight;
     }
     const oSForwardLightList& Gather()

@@ -70,7 +70,7 @@ protected:
         pLight->SetTranslation(a_v3Position);
         pLight->m_bCastsShadows = true;
         pLight->m_uFurtherSetting = a_uFactor;
-        m_oGraph.AddNode(pLight);
+        EXPECT_TRUE(m_oGraph.AddNode(pLight));
         return pLight;
     }
     const oSForwardLightList& Prepare()
@@ -178,7 +178,7 @@ TEST_F(oCShadowLayerTest, ALightKeepsReusingItsLayerWhileItsKeyHolds)
     pWide->m_bCastsShadows = true;
     pWide->m_uFurtherSetting = 2;
     pWide->SetTranslation(oCVec3(0, 0, -5));
-    oOther.AddNode(pWide);
+    ASSERT_TRUE(oOther.AddNode(pWide));
     oOther.Run(oSTime());
     m_pLayer->Prepare(m_oPipeline, m_oView);
     EXPECT_TRUE(m_pLayer->GetForwardLights().m_aaLights[oSForwardLightList::ArraySpot][0].m_bHasShadowMap);
@@ -233,10 +233,10 @@ TEST_F(oCShadowLayerTest, ASpotsMatrixMapsItsAxisToTheMapCentreAndAnOmniKeepsIde
     oC3dOmniLight* pOmni = new oC3dOmniLight();
     pOmni->SetTranslation(oCVec3(0, 2, -5));
     pOmni->m_bCastsShadows = true;
-    m_oGraph.AddNode(pOmni);
+    ASSERT_TRUE(m_oGraph.AddNode(pOmni));
     oC3dDirectionalLight* pSun = new oC3dDirectionalLight();
     pSun->m_bCastsShadows = true;
-    m_oGraph.AddNode(pSun);
+    ASSERT_TRUE(m_oGraph.AddNode(pSun));
     const oSForwardLightList& rList = Prepare();
 
     const oSForwardLight& rSpot = rList.m_aaLights[oSForwardLightList::ArraySpot][0];

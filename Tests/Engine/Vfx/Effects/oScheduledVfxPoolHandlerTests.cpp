@@ -26,7 +26,7 @@ struct oSPoolRig
     {
         m_oGraph.SetStepHost(&m_oHost);
         m_pParent = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pParent);
+        EXPECT_TRUE(m_oGraph.AddNode(m_pParent));
         auto* pSetting = static_cast<oCVisualEffectTrailSetting*>(
             oCreateSerializable(oCVisualEffectTrailSetting::GetStaticMetaClass()));
         pSetting->m_sName = "T";

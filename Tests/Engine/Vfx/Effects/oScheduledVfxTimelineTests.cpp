@@ -124,7 +124,7 @@ protected:
         g_vsTimelineLog.clear();
         m_oGraph.SetStepHost(&m_oHost);
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
         Describe(m_oSettings);
     }
     void TearDown() override { g_vsTimelineLog.clear(); }

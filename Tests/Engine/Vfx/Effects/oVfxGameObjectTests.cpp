@@ -202,7 +202,7 @@ TEST(oCScheduledVfxPool, ReusesFinishedCopiesOfItsDescription)
     oCSceneGraph oGraph;
     oGraph.SetStepHost(&oHost);
     auto* pParent = new oCBasic3dGraphNode();
-    oGraph.AddNode(pParent);
+    ASSERT_TRUE(oGraph.AddNode(pParent));
     oCScheduledVfxSettings oSettings;
     auto* pSetting = static_cast<oCVisualEffectTrailSetting*>(
         oCreateSerializable(oCVisualEffectTrailSetting::GetStaticMetaClass()));

@@ -44,7 +44,7 @@ protected:
         m_pCameras = std::make_unique<oCCameraSceneContext>();
         m_oScene.AddContext(m_pCameras.get());
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
         m_pSetting = NewShake("Rumble");
         m_oList.AddSettings(m_pSetting);
     }

@@ -435,7 +435,7 @@ protected:
         VisualEffectList::SetUp();
         m_oGraph.SetStepHost(&m_oHost);
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
     }
     oSScheduler m_oHost;
     oCSceneGraph m_oGraph;

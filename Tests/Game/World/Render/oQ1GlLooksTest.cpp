@@ -70,13 +70,13 @@ protected:
         }
         auto* pAmbient = new oC3dAmbientLight();
         pAmbient->m_fDiffuseIntensity = 0.2f;
-        m_pGraph->AddNode(pAmbient);
+        ASSERT_TRUE(m_pGraph->AddNode(pAmbient));
         auto* pSun = new oC3dDirectionalLight();
         pSun->m_fDiffuseIntensity = 0.9f;
         oCQuaternion qSun;
         qSun.SetFromDirectionAndUp(oCVec3(0.3f, -1.0f, -0.6f), oCVec3(0, 1, 0));
         pSun->SetRotation(qSun);
-        m_pGraph->AddNode(pSun);
+        ASSERT_TRUE(m_pGraph->AddNode(pSun));
         m_pSun = pSun;
 
         m_oCamera.SetPositionTarget(oCVec3(0, 3, 6), oCVec3(0, 0.5f, 0));

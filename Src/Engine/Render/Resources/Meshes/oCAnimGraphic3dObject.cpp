@@ -17,7 +17,7 @@ using oCAnimStep = oCTArrayScheduleStep<oCAnimGraphic3dObject, &oCAnimGraphic3dO
 oCAnimGraphic3dObject::~oCAnimGraphic3dObject()
 {
     if (GetNode())
-        GetNode()->DetachObject(this);
+        (void)GetNode()->DetachObject(this); // a teardown goes on
     UnregisterAnimStep();
     // The player holds clips and reads the skeleton: it goes first.
     m_pClipPlayer.reset();

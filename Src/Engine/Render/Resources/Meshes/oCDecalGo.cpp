@@ -297,7 +297,8 @@ void oCDecalGo::GameRegister()
     m_pNode = std::make_unique<oCBasic3dGraphNode>();
     if (m_pGeometry)
         m_pObject->SetGeometry(m_pGeometry.Get());
-    m_pNode->AttachObject(m_pObject.get());
+    if (!m_pNode->AttachObject(m_pObject.get()))
+        return;
     auto Set = [this](std::uint8_t a_uBit, bool a_bOn) {
         m_pNode->m_uFlags = std::uint8_t(a_bOn ? (m_pNode->m_uFlags | a_uBit) : (m_pNode->m_uFlags & ~a_uBit));
     };
@@ -309,7 +310,8 @@ void oCDecalGo::GameRegister()
     oCGameObject::GameRegister();
     m_bRegistered = true;
     if (oCGameScene* pScene = GetScene())
-        pScene->GetSceneGraph().AddNode(m_pNode.get());
+        if (!pScene->GetSceneGraph().AddNode(m_pNode.get()))
+            return;
 
     // A named layer of the current pipeline draws it through the override;
     // the override also hands the texture to a material and texture pair.
@@ -340,8 +342,8 @@ void oCDecalGo::DestroyShown()
     if (m_pNode)
     {
         if (m_pNode->GetParent())
-            m_pNode->GetParent()->RemoveChild(m_pNode.get());
-        m_pNode->DetachAllObjects();
+            (void)m_pNode->GetParent()->RemoveChild(m_pNode.get()); // a teardown goes on
+        (void)m_pNode->DetachAllObjects(); // a teardown goes on
     }
     m_pObject.reset();
     m_pNode.reset();

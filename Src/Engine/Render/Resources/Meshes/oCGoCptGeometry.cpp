@@ -238,11 +238,13 @@ void oCGoCptGeometry::BuildShownObject(oCGeometry& a_rGeometry)
     m_pNode = m_pOwnNode.get();
     m_pObject = m_pOwnObject.get();
     if (oCGameScene* pScene = GetScene())
-        pScene->GetSceneGraph().AddNode(m_pNode);
+        if (!pScene->GetSceneGraph().AddNode(m_pNode))
+            return;
     m_pNode->m_v3Scale = m_v3Scale;
     m_pObject->SetGeometry(&a_rGeometry);
     m_pObject->m_bDecalReceiver = m_bDecalReceiver;
-    m_pNode->AttachObject(m_pObject);
+    if (!m_pNode->AttachObject(m_pObject))
+        return;
     m_pNode->SetEnabled(m_bVisible);
     ApplyNodeFlags();
     if (const oCGameObject* pOwner = GetOwnerObject())
@@ -259,8 +261,8 @@ void oCGoCptGeometry::DestroyShownObject()
     if (!m_pOwnNode)
         return;
     if (m_pOwnNode->GetParent())
-        m_pOwnNode->GetParent()->RemoveChild(m_pOwnNode.get());
-    m_pOwnNode->DetachAllObjects();
+        (void)m_pOwnNode->GetParent()->RemoveChild(m_pOwnNode.get()); // a teardown goes on
+    (void)m_pOwnNode->DetachAllObjects(); // a teardown goes on
     m_pOwnObject.reset();
     m_pOwnNode.reset();
     m_pNode = nullptr;

@@ -27,7 +27,8 @@ void oCManualMesh::Create(oI3dGraphNode* a_pParent, oCMaterial* a_pMaterial)
     m_pMeshBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), oRESOURCE_CREATE_API_OBJECT | oRESOURCE_KEEP_SOURCE);
     m_pNode = new oCBasic3dGraphNode();
     if (a_pParent)
-        a_pParent->AddChild(m_pNode);
+        if (!a_pParent->AddChild(m_pNode))
+            return;
     if (m_pNode->IsEnabled())
         m_pNode->SetEnabled(false);
     m_pMesh = oNewDynamicResource(oCMesh::GetLibrary(), oRESOURCE_CREATE_API_OBJECT);
@@ -46,7 +47,8 @@ void oCManualMesh::Create(oI3dGraphNode* a_pParent, oCMaterial* a_pMaterial)
         m_pGeometry->UpdateBoundingBox();
     }
     m_pGraphicObject = new oCGraphic3dObject();
-    m_pNode->AttachObject(m_pGraphicObject);
+    if (!m_pNode->AttachObject(m_pGraphicObject))
+        return;
     m_pGraphicObject->SetGeometry(m_pGeometry.Get());
 }
 
@@ -55,14 +57,14 @@ void oCManualMesh::Destroy()
     if (m_pGraphicObject)
     {
         if (oI3dGraphNode* pNode = m_pGraphicObject->GetNode())
-            pNode->DetachObject(m_pGraphicObject);
+            (void)pNode->DetachObject(m_pGraphicObject); // a teardown goes on
         delete m_pGraphicObject;
         m_pGraphicObject = nullptr;
     }
     if (m_pNode)
     {
         if (oI3dGraphNode* pParent = m_pNode->GetParent())
-            pParent->RemoveChild(m_pNode);
+            (void)pParent->RemoveChild(m_pNode); // a teardown goes on
         delete m_pNode;
         m_pNode = nullptr;
     }

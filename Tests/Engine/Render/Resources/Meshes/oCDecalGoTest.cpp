@@ -52,8 +52,8 @@ protected:
         for (auto& pNode : m_vpNodes)
         {
             if (pNode->GetParent())
-                pNode->GetParent()->RemoveChild(pNode.get());
-            pNode->DetachAllObjects();
+                ASSERT_TRUE(pNode->GetParent()->RemoveChild(pNode.get()));
+            ASSERT_TRUE(pNode->DetachAllObjects());
         }
         m_vpObjects.clear();
         m_vpNodes.clear();
@@ -76,8 +76,8 @@ protected:
         auto pObject = std::make_unique<oCGraphic3dObject>();
         pObject->SetGeometry(pGeometry.Get());
         auto pNode = std::make_unique<oCBasic3dGraphNode>();
-        pNode->AttachObject(pObject.get());
-        m_oScene.GetSceneGraph().AddNode(pNode.get());
+        ASSERT_NE(pNode->AttachObject(pObject.get()), nullptr);
+        ASSERT_TRUE(m_oScene.GetSceneGraph().AddNode(pNode.get()));
         m_vpObjects.push_back(std::move(pObject));
         m_vpNodes.push_back(std::move(pNode));
     }

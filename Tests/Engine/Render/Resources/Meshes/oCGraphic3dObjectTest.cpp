@@ -64,11 +64,11 @@ protected:
         }
         m_pGeometry->m_b3Bounds = oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
         m_pNode = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.AddNode(m_pNode));
     }
     void TearDown() override
     {
-        m_oGraph.RemoveNode(m_pNode);
+        ASSERT_TRUE(m_oGraph.RemoveNode(m_pNode));
         delete m_pNode;
         m_pGeometry.Release();
         m_apMaterials[0].Release();
@@ -88,7 +88,7 @@ protected:
 TEST_F(oCGraphicObjectTest, AnObjectIsHiddenUntilItHasBoundsThenVisibleInItsList)
 {
     auto* pObject = new oCGraphic3dObject();
-    m_pNode->AttachObject(pObject);
+    ASSERT_NE(m_pNode->AttachObject(pObject), nullptr);
     EXPECT_EQ(m_oGraph.GetHiddenList().GetFirst(), pObject);
     pObject->SetGeometry(m_pGeometry.Get());
     EXPECT_EQ(m_oGraph.GetVisibleList(oSSceneVisibilityLists::ListGraphic).GetFirst(), pObject);
@@ -122,7 +122,7 @@ TEST_F(oCGraphicObjectTest, NodesCreateGraphicObjectsAttachedToThem)
 TEST_F(oCGraphicObjectTest, EachPartYieldsOnePrimitivePerOverrideTable)
 {
     auto* pObject = new oCGraphic3dObject();
-    m_pNode->AttachObject(pObject);
+    ASSERT_NE(m_pNode->AttachObject(pObject), nullptr);
     pObject->SetGeometry(m_pGeometry.Get());
     m_oGraph.Run(oSTime());
     oCMaterialOverride oOwn, oFirst, oSecond;
@@ -208,7 +208,7 @@ TEST_F(oCGraphicObjectTest, ShadowAndLightFlagsComeFromTheNodeAndTheMaterial)
         {1, 0, 1, 2, 0x42, false, false, true}, // node: no shadows, unlit
     };
     auto* pObject = new oCGraphic3dObject();
-    m_pNode->AttachObject(pObject);
+    ASSERT_NE(m_pNode->AttachObject(pObject), nullptr);
     pObject->SetGeometry(m_pGeometry.Get());
     m_oGraph.Run(oSTime());
     for (const oSCase& rCase : aCases)
@@ -233,7 +233,7 @@ TEST_F(oCGraphicObjectTest, InstancesAreCulledOneByOneAndCompacted)
 {
     auto* pObject = new oCGraphicInstance3dObject();
     EXPECT_EQ(pObject->GetClassHash(), 315327458u);
-    m_pNode->AttachObject(pObject);
+    ASSERT_NE(m_pNode->AttachObject(pObject), nullptr);
     pObject->SetGeometry(m_pGeometry.Get());
     EXPECT_EQ(m_oGraph.GetVisibleList(oSSceneVisibilityLists::ListInstances).GetFirst(), pObject);
     m_oGraph.Run(oSTime());
@@ -282,8 +282,8 @@ TEST_F(oCGraphicObjectTest, SkinnedObjectsShareOneAnimationStepOnTheHost)
     auto* pSecond = new oCAnimGraphic3dObject();
     pFirst->SetGeometry(m_pGeometry.Get());
     pSecond->SetGeometry(m_pGeometry.Get());
-    m_pNode->AttachObject(pFirst);
-    m_pNode->AttachObject(pSecond);
+    ASSERT_NE(m_pNode->AttachObject(pFirst), nullptr);
+    ASSERT_NE(m_pNode->AttachObject(pSecond), nullptr);
     EXPECT_EQ(oHost.GetStepCount(), 1u);
     oIScheduleStep* pStep = oHost.FindStep(-10000, 5632);
     ASSERT_NE(pStep, nullptr);
@@ -300,12 +300,12 @@ TEST_F(oCGraphicObjectTest, SkinnedObjectsShareOneAnimationStepOnTheHost)
     pFirst->m_oModelPose.m_vBoneMatrices.Resize(5);
     oHost.Run(oFrame);
     EXPECT_EQ(pFirst->m_oModelPose.m_vBoneMatrices.Count(), 5u) << "a sourced object no longer updates itself";
-    m_pNode->DetachObject(pSecond);
+    ASSERT_TRUE(m_pNode->DetachObject(pSecond));
     EXPECT_EQ(oHost.GetStepCount(), 0u) << "the last one takes the step away";
     delete pSecond;
     pFirst->RegisterAnimStepAndRefresh();
     EXPECT_EQ(oHost.GetStepCount(), 1u);
-    m_pNode->DeleteAllObjects();
+    ASSERT_TRUE(m_pNode->DeleteAllObjects());
     EXPECT_EQ(oHost.GetStepCount(), 0u);
     m_pGeometry->m_pSkeleton.Release();
     pSkeleton.Release();
@@ -354,7 +354,7 @@ TEST_F(oCGraphicObjectTest, AnimatedObjectsHoldTheFirstSkeletonAndShowItsBindPos
     pPlain->m_b3Bounds = oCBox3(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(3.0f, 3.0f, 3.0f));
 
     auto* pObject = new oCAnimGraphic3dObject();
-    m_pNode->AttachObject(pObject);
+    ASSERT_NE(m_pNode->AttachObject(pObject), nullptr);
     pObject->SetGeometry(pPlain.Get());
     EXPECT_EQ(pObject->GetSkeleton(), nullptr) << "a geometry without skeleton leaves the object without animation";
     EXPECT_TRUE(pObject->m_oModelPose.m_vBoneMatrices.IsEmpty());
@@ -401,7 +401,7 @@ TEST_F(oCGraphicObjectTest, AnimatedObjectsHoldTheFirstSkeletonAndShowItsBindPos
     EXPECT_EQ(pObject->GetSkeleton(), nullptr);
     EXPECT_EQ(pFirst->GetRefCount(), iHeld - 1) << "clearing the geometry releases the skeleton";
     m_oHandler.m_vPrimitives.Clear();
-    m_pNode->DeleteAllObjects();
+    ASSERT_TRUE(m_pNode->DeleteAllObjects());
     m_pGeometry->m_pSkeleton.Release();
     for (uint32_t i = 0; i < 2; ++i)
         m_pGeometry->m_vpMeshes[i]->m_pMeshBuffer.Release();
@@ -463,7 +463,7 @@ TEST_F(oCGraphicObjectTest, TheAnimationStepFollowsTheExternalPoseOnlyWhenTimePa
     m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
     auto* pObject = new oCAnimGraphic3dObject();
     pObject->SetGeometry(m_pGeometry.Get());
-    m_pNode->AttachObject(pObject);
+    ASSERT_NE(m_pNode->AttachObject(pObject), nullptr);
     const oCBox3 b3Before = pObject->GetLocalBounds();
     // Attached with no pose handed over: the bind pose, the bounds kept.
     pObject->m_oModelPose.m_vBoneMatrices[1].SetTranslation(oCVec3(9.0f, 0.0f, 0.0f));
@@ -487,7 +487,7 @@ TEST_F(oCGraphicObjectTest, TheAnimationStepFollowsTheExternalPoseOnlyWhenTimePa
     EXPECT_EQ(pObject->GetLocalBounds().m_v3Min, oCVec3(-3.0f, -3.0f, -3.0f));
     EXPECT_EQ(pObject->GetLocalBounds().m_v3Max, oCVec3(3.0f, 3.0f, 3.0f));
     EXPECT_EQ(pObject->m_oModelPose.m_vBoneMatrices[1].GetTranslation(), oCVec3(1.0f, 0.0f, 0.0f));
-    m_pNode->DeleteAllObjects();
+    ASSERT_TRUE(m_pNode->DeleteAllObjects());
     m_pGeometry->m_pSkeleton.Release();
 }
 
@@ -538,8 +538,8 @@ TEST_F(oCGraphicObjectTest, LocatorsPlaceOffsetsAndBonesInTheWorld)
     m_pGeometry->m_vLocators.Add(oTag);
     auto* pStatic = new oCGraphic3dObject();
     auto* pAnimated = new oCAnimGraphic3dObject();
-    m_pNode->AttachObject(pStatic);
-    m_pNode->AttachObject(pAnimated);
+    ASSERT_NE(m_pNode->AttachObject(pStatic), nullptr);
+    ASSERT_NE(m_pNode->AttachObject(pAnimated), nullptr);
     pStatic->SetGeometry(m_pGeometry.Get());
     pAnimated->SetGeometry(m_pGeometry.Get());
     pAnimated->m_oModelPose.m_vBoneMatrices.Resize(2);
@@ -591,7 +591,7 @@ TEST_F(oCGraphicObjectTest, LocatorsPlaceOffsetsAndBonesInTheWorld)
     EXPECT_EQ(m4Out, m4In);
     oLocator.GetWorldMatrixOf(m4Out, m4In);
     EXPECT_EQ(m4Out.GetTranslation(), oCVec3(11.0f, 2.0f, 3.0f));
-    m_pNode->DeleteAllObjects();
+    ASSERT_TRUE(m_pNode->DeleteAllObjects());
     m_pGeometry->m_pSkeleton.Release();
     pSkeleton.Release();
 }
