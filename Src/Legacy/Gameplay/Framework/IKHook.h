@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 
@@ -83,4 +84,7 @@ public:
     IKHookLife* m_pLife = nullptr;
     CSGLeaf* m_pNode = nullptr;
     void* m_pEntity = nullptr;
+    // Ends with the hook: a walk that stands on it across calls out (its
+    // contacts, KWalkContacts) stops when a call destroyed it.
+    oCLifeAnchor m_oAnchor;
 };
