@@ -34,6 +34,7 @@ WAYS = {
     "oCUIWindowWalk": re.compile(r"\boCUIWindowWalk\b"),
     "oCUIWindowHold": re.compile(r"\boCUIWindowHold\b"),
     "CKServiceLife::SWalk": re.compile(r"\bSWalk\b"),
+    "KWalkContacts": re.compile(r"\bKWalkContacts\s*\("),
 }
 
 ROW = re.compile(r"^\|\s*`([^`:]+):([^`]+)`\s*\|(.*)\|(.*)\|\s*$")
