@@ -674,13 +674,8 @@ bool CKHkBoss::TakeHit(IKBoundingVolume* a_pOwn, IKBoundingVolume* a_pAttacker)
         SWeakPoint& r = m_oWeakPoints[std::size_t(i)];
         if (r.m_pHitVolume != a_pOwn)
             continue;
-        if (a_pAttacker && a_pAttacker->m_pOwner)
-        {
-            const oCLifeGuard oAlive(m_oAnchor);
-            a_pAttacker->m_pOwner->OnMessage(MessageHitScored, nullptr);
-            if (!oAlive.IsAlive())
-                return false;
-        }
+        if (a_pAttacker && !TellOther(a_pAttacker->m_pOwner, MessageHitScored, nullptr))
+            return false;
         if (r.m_u8Hits > 0)
             --r.m_u8Hits;
         const KV3d vAt = KMecaNodePosition(r.m_pNode);

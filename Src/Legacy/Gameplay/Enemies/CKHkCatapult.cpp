@@ -329,13 +329,8 @@ bool CKHkCatapult::OnContacts(void* a_pParameter)
                                  m_pAttackerA = pAttacker;
                                  m_fAttackerTimeA = 0.0f;
                              }
-                             if (pAttacker->m_pOwner)
-                             {
-                                 const oCLifeGuard oAlive(m_oAnchor);
-                                 pAttacker->m_pOwner->OnMessage(MessageStruck, nullptr);
-                                 if (!oAlive.IsAlive())
-                                     return false;
-                             }
+                             if (!TellOther(pAttacker->m_pOwner, MessageStruck, nullptr))
+                                 return false;
                              m_u8CatapultFlags |= FlagHit | FlagSnap;
                              return true;
                          });

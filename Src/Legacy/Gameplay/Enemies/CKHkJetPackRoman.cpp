@@ -205,13 +205,8 @@ int CKHkJetPackRoman::OnMessage(int a_iMessage, void* a_pParameter)
                     if (pOther == m_pLastHitter)
                         return true;
                     m_pLastHitter = pOther;
-                    if (pOther->m_pOwner)
-                    {
-                        const oCLifeGuard oAlive(m_oAnchor);
-                        pOther->m_pOwner->OnMessage(MessageStruck, this);
-                        if (!oAlive.IsAlive())
-                            return false;
-                    }
+                    if (!TellOther(pOther->m_pOwner, MessageStruck, this))
+                        return false;
                     m_uEnemyFlags |= FlagHit | FlagForce;
                 }
                 return true;

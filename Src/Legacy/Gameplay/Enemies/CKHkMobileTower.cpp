@@ -1095,13 +1095,8 @@ bool CKHkMobileTower::OnTowerContacts(void* a_pContacts)
             // The body cannot be struck while a side stands: the list ends here.
             if (pOurs == m_pBodyVolume && !BothSidesDown())
                 return false;
-            if (pOther->m_pOwner)
-            {
-                const oCLifeGuard oAlive(m_oAnchor);
-                pOther->m_pOwner->OnMessage(MessageStruck, this);
-                if (!oAlive.IsAlive())
-                    return false;
-            }
+            if (!TellOther(pOther->m_pOwner, MessageStruck, this))
+                return false;
             m_uEnemyFlags =
                 pOurs == m_pLeftSideVolume ? m_uEnemyFlags | FlagLeftStruck : m_uEnemyFlags & ~FlagLeftStruck;
             m_uEnemyFlags |= FlagStruck | FlagForce;

@@ -816,13 +816,8 @@ bool IKHkRomanTurtle::OnAttackContacts(const CSPairContactLink* a_pContacts)
                              }
                              if (!RememberAttacker(pOther))
                                  return true;
-                             if (pOther->m_pOwner)
-                             {
-                                 const oCLifeGuard oAlive(m_oAnchor);
-                                 pOther->m_pOwner->OnMessage(MessageStruckTurtle, this);
-                                 if (!oAlive.IsAlive())
-                                     return false;
-                             }
+                             if (!TellOther(pOther->m_pOwner, MessageStruckTurtle, this))
+                                 return false;
                              RegisterHit(u8Damage);
                              return true;
                          });

@@ -380,13 +380,8 @@ bool CKHkWildBoar::StruckBy(IKBoundingVolume* a_pStriker)
     SetAnimation(1);
     KMecaSwitchVolume(m_pVolume, false);
     m_u32Flags |= FlagVolumeHeld;
-    if (a_pStriker->m_pOwner)
-    {
-        const oCLifeGuard oAlive(m_oAnchor);
-        a_pStriker->m_pOwner->OnMessage(MessageStruck, nullptr);
-        if (!oAlive.IsAlive())
-            return false;
-    }
+    if (!TellOther(a_pStriker->m_pOwner, MessageStruck, nullptr))
+        return false;
 
     const float fDraw = oRandomUnitFromDraw(oRandomDraw(s_uBoarDropSeed));
     const KEnemyGameLayer& rLayer = KGetEnemyGameLayer();

@@ -78,6 +78,9 @@ public:
     // and m_pEntity unchanged, without settings or while the hook has an
     // entity.
     bool SpawnEntity();
+    // Sends a_pOther (none: nothing) the message and answers false when its
+    // answer destroyed this hook: touch nothing of it then.
+    [[nodiscard]] bool TellOther(IKBaseClass* a_pOther, int a_iMessage, void* a_pParameter);
 
     IKHook* m_pNextHook = nullptr;
     std::uint32_t m_u32Flags = 0;

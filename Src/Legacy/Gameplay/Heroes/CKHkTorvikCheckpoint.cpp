@@ -440,9 +440,7 @@ int CKHkTorvikCheckpoint::OnMessage(int a_iMessage, void* a_pParameter)
                                 if (!pOther || pOther->m_pOwner == this || pOther->m_uKindCode != 2 || !pLeader)
                                     return true;
                                 std::uint32_t uPosture = 0;
-                                const oCLifeGuard oAlive(m_oAnchor);
-                                pLeader->OnMessage(0x4601, &uPosture);
-                                if (!oAlive.IsAlive())
+                                if (!TellOther(pLeader, 0x4601, &uPosture))
                                     return false;
                                 if (uPosture == 1)
                                     SetState(StateActivating);
