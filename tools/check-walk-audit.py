@@ -37,6 +37,7 @@ WAYS = {
     "GfxGuardedWalk": re.compile(r"\bGfxGuardedWalk\s*\("),
     "IKBaseGroup::WalkHooks": re.compile(r"\bWalkHooks\s*\("),
     "IKBaseGroup::WalkChildren": re.compile(r"\bWalkChildren\s*\("),
+    "KWalkContacts": re.compile(r"\bKWalkContacts\s*\("),
 }
 
 ROW = re.compile(r"^\|\s*`([^`:]+):([^`]+)`\s*\|(.*)\|(.*)\|\s*$")

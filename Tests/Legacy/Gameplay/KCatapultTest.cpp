@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace
@@ -410,3 +412,38 @@ TEST_F(KCatapultTest, TheLifeSavesTheDestroyedAndEnabledBits)
     EXPECT_EQ(0, m_oLife.Load(&oShort.m_oFile, KSaveCheckpoint));
 }
 } // namespace
+
+// An attacker's answer to "struck" destroys the catapult (and another is
+// built in its storage): the contact list ends there, the next attacker is
+// not told, and nothing of the catapult is written after the answer.
+TEST_F(KCatapultTest, AnAttackerWhoseAnswerDestroysTheCatapultEndsTheContactList)
+{
+    struct SDestroyer : KStruckHook
+    {
+        CKHkCatapult* m_pCatapult = nullptr;
+        int OnMessage(int a_iMessage, void* a_pParameter) override
+        {
+            KStruckHook::OnMessage(a_iMessage, a_pParameter);
+            if (CKHkCatapult* p = std::exchange(m_pCatapult, nullptr))
+            {
+                p->~CKHkCatapult();
+                new (p) CKHkCatapult();
+            }
+            return 0;
+        }
+    };
+    SDestroyer oHeroA;
+    KStruckHook oHeroB;
+    CKBoundingSphere oFistA;
+    CKBoundingSphere oFistB;
+    oFistA.m_pOwner = &oHeroA;
+    oFistB.m_pOwner = &oHeroB;
+    oHeroA.m_pCatapult = &m_oCatapult;
+    m_oLife.m_pHook = nullptr;
+    Strike({&oFistA, &oFistB});
+    EXPECT_EQ(1, oHeroA.m_iStruck);
+    EXPECT_EQ(0, oHeroB.m_iStruck);
+    EXPECT_EQ(0, m_oCatapult.m_u8CatapultFlags & (CKHkCatapult::FlagHit | CKHkCatapult::FlagSnap));
+    EXPECT_EQ(nullptr, m_oCatapult.m_pAttackerA);
+    EXPECT_EQ(nullptr, m_oCatapult.m_pAttackerB);
+}

@@ -528,10 +528,12 @@ int CKHkBoss::OnMessage(int a_iMessage, void* a_pParameter)
     switch (iMessage)
     {
     case MessageContacts:
-        OnContacts(a_pParameter);
+        if (!OnContacts(a_pParameter))
+            return 0;
         break;
     case MessageSphereContacts:
-        OnSphereContacts(a_pParameter);
+        if (!OnSphereContacts(a_pParameter))
+            return 0;
         break;
     case MessageHeroQuery:
         if (auto* pOut = static_cast<std::uint32_t*>(a_pParameter))
@@ -605,64 +607,65 @@ void CKHkBoss::OpenShield()
     BossPlayOn(m_pSounds, SoundShieldTriggered, m_pHeadNode);
 }
 
-void CKHkBoss::OnContacts(void* a_pParameter)
+bool CKHkBoss::OnContacts(void* a_pParameter)
 {
     IKGrpLeader* pHeroes = KMecaHeroesGroup();
     IKHook* pLeader = pHeroes ? pHeroes->GetLeader() : nullptr;
-    std::uint32_t uCount = 0;
-    for (auto* p = static_cast<CSPairContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-         p = p->m_pNext, ++uCount)
-    {
-        const CSCollisionPair* pPair = p->m_pPair;
-        if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
-            continue;
-        IKBoundingVolume* pOwn = pPair->m_pFirst->m_pOwner == this ? pPair->m_pFirst : pPair->m_pSecond;
-        IKBoundingVolume* pOther = pOwn == pPair->m_pFirst ? pPair->m_pSecond : pPair->m_pFirst;
-        if (pOwn->m_pOwner != this)
-            continue;
-        if (pOwn->m_uKindCode == 2 && pLeader && pOther->m_pOwner == pLeader && m_fPushCooldown <= 0.0f)
-        {
-            for (SSide& r : m_oSides)
-            {
-                KMecaSwitchVolume(r.m_pShieldVolume, false);
-                KMecaSwitchVolume(r.m_pFurtherVolume, false);
-            }
-            m_fPushCooldown = 0.2f;
-            continue;
-        }
-        if (pOwn->m_uKindCode != 3 || GetState() != StateShield || pOther == m_pLastAttacker)
-            continue;
-        bool bShield = false;
-        for (const SSide& r : m_oSides)
-            bShield = bShield || pOther == r.m_pShieldVolume;
-        if (!bShield)
-            TakeHit(pOwn, pOther);
-    }
+    return KWalkContacts(static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+                         [this, pLeader](CSPairContactLink& r)
+                         {
+                             const CSCollisionPair* pPair = r.m_pPair;
+                             if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+                                 return true;
+                             IKBoundingVolume* pOwn =
+                                 pPair->m_pFirst->m_pOwner == this ? pPair->m_pFirst : pPair->m_pSecond;
+                             IKBoundingVolume* pOther = pOwn == pPair->m_pFirst ? pPair->m_pSecond : pPair->m_pFirst;
+                             if (pOwn->m_pOwner != this)
+                                 return true;
+                             if (pOwn->m_uKindCode == 2 && pLeader && pOther->m_pOwner == pLeader &&
+                                 m_fPushCooldown <= 0.0f)
+                             {
+                                 for (SSide& rSide : m_oSides)
+                                 {
+                                     KMecaSwitchVolume(rSide.m_pShieldVolume, false);
+                                     KMecaSwitchVolume(rSide.m_pFurtherVolume, false);
+                                 }
+                                 m_fPushCooldown = 0.2f;
+                                 return true;
+                             }
+                             if (pOwn->m_uKindCode != 3 || GetState() != StateShield || pOther == m_pLastAttacker)
+                                 return true;
+                             bool bShield = false;
+                             for (const SSide& rSide : m_oSides)
+                                 bShield = bShield || pOther == rSide.m_pShieldVolume;
+                             return bShield || TakeHit(pOwn, pOther);
+                         });
 }
 
-void CKHkBoss::OnSphereContacts(void* a_pParameter)
+bool CKHkBoss::OnSphereContacts(void* a_pParameter)
 {
-    std::uint32_t uCount = 0;
-    for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-         p = p->m_pNext, ++uCount)
-    {
-        IKBoundingVolume* pSphere = nullptr;
-        IKBoundingVolume* pWall = nullptr;
-        if (!KMecaReportVolumes(*p, pSphere, pWall))
-            continue;
-        if (pSphere && pSphere->m_pOwner == this && (pWall->m_uKindCode == 1 || pWall->m_uKindCode == 3))
-        {
-            if (IKProjectileType* pKind = m_oShots[0].m_pKind)
-                pKind->OnContact(p);
-        }
-        else if (pWall == m_pTriggerVolume && !(m_u32Flags & FlagShieldOpen))
-            OpenShield();
-    }
+    return KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                        [this](CSProjectileContactLink& r)
+                        {
+                            IKBoundingVolume* pSphere = nullptr;
+                            IKBoundingVolume* pWall = nullptr;
+                            if (!KMecaReportVolumes(r, pSphere, pWall))
+                                return true;
+                            if (pSphere && pSphere->m_pOwner == this &&
+                                (pWall->m_uKindCode == 1 || pWall->m_uKindCode == 3))
+                            {
+                                if (IKProjectileType* pKind = m_oShots[0].m_pKind)
+                                    pKind->OnContact(&r);
+                            }
+                            else if (pWall == m_pTriggerVolume && !(m_u32Flags & FlagShieldOpen))
+                                OpenShield();
+                            return true;
+                        });
 }
 
 // --- Hits and weak points ---------------------------------------------------
 
-void CKHkBoss::TakeHit(IKBoundingVolume* a_pOwn, IKBoundingVolume* a_pAttacker)
+bool CKHkBoss::TakeHit(IKBoundingVolume* a_pOwn, IKBoundingVolume* a_pAttacker)
 {
     m_u32Flags &= ~FlagUpdated;
     m_pLastAttacker = a_pAttacker;
@@ -671,16 +674,17 @@ void CKHkBoss::TakeHit(IKBoundingVolume* a_pOwn, IKBoundingVolume* a_pAttacker)
         SWeakPoint& r = m_oWeakPoints[std::size_t(i)];
         if (r.m_pHitVolume != a_pOwn)
             continue;
-        if (a_pAttacker && a_pAttacker->m_pOwner)
-            a_pAttacker->m_pOwner->OnMessage(MessageHitScored, nullptr);
+        if (a_pAttacker && !TellOther(a_pAttacker->m_pOwner, MessageHitScored, nullptr))
+            return false;
         if (r.m_u8Hits > 0)
             --r.m_u8Hits;
         const KV3d vAt = KMecaNodePosition(r.m_pNode);
         KMecaPlaySound(m_pSounds, SoundWeakHit, &vAt, 1.0f - 0.3f * BossUnit(oRand()));
         if (r.m_u8Hits == 0)
             DestroyWeakPoint(i);
-        return;
+        return true;
     }
+    return true;
 }
 
 void CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)

@@ -233,7 +233,8 @@ public:
     bool IsSideAlive(int a_iSide) const;
     // A contact of an own hit volume (kind byte 3) with another volume in
     // state 4.
-    void TakeHit(IKBoundingVolume* a_pOwn, IKBoundingVolume* a_pAttacker);
+    // False when the attacker's answer destroyed the boss.
+    [[nodiscard]] bool TakeHit(IKBoundingVolume* a_pOwn, IKBoundingVolume* a_pAttacker);
     void DestroyWeakPoint(int a_iWeakPoint);
     void FireShot();
     void ProximityShake(float a_fFactor);
@@ -306,8 +307,9 @@ private:
     void EnterState(std::uint8_t a_uState, int a_iPrevious);
     void LeaveState(std::uint8_t a_uState, int a_iNext);
     void EnableFight(bool a_bOn);
-    void OnContacts(void* a_pParameter);
-    void OnSphereContacts(void* a_pParameter);
+    // The contact lists (KWalkContacts): false when a call destroyed the boss.
+    [[nodiscard]] bool OnContacts(void* a_pParameter);
+    [[nodiscard]] bool OnSphereContacts(void* a_pParameter);
     void OpenShield();
     void Volleys();
     void CameraPathStep();

@@ -287,51 +287,53 @@ int CKHkCatapult::OnMessage(int a_iMessage, void* a_pParameter)
     }
     const int iFamily = iMessage >> 8;
     if ((iFamily == 0x03 || iFamily == 0x0C) && (iMessage & 0xFF) == 0)
-        OnContacts(a_pParameter);
+        (void)OnContacts(a_pParameter); // nothing of the catapult is touched after
     return 0;
 }
 
-void CKHkCatapult::OnContacts(void* a_pParameter)
+bool CKHkCatapult::OnContacts(void* a_pParameter)
 {
-    std::uint32_t uCount = 0;
-    for (auto* p = static_cast<CSPairContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-         p = p->m_pNext, ++uCount)
-    {
-        const CSCollisionPair* pPair = p->m_pPair;
-        if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
-            continue;
-        IKBoundingVolume* pOwn = pPair->m_pFirst->m_pOwner == this ? pPair->m_pFirst : pPair->m_pSecond;
-        IKBoundingVolume* pAttacker = pOwn == pPair->m_pFirst ? pPair->m_pSecond : pPair->m_pFirst;
-        if (pOwn->m_pOwner != this || pOwn->m_uKindCode != AttackKind)
-            continue;
-        if (m_fAttackerTimeA > AttackerMemory)
-            m_pAttackerA = nullptr;
-        if (m_fAttackerTimeB > AttackerMemory)
-            m_pAttackerB = nullptr;
-        if (pAttacker == m_pAttackerA)
-        {
-            m_fAttackerTimeA = 0.0f;
-            continue;
-        }
-        if (pAttacker == m_pAttackerB)
-        {
-            m_fAttackerTimeB = 0.0f;
-            continue;
-        }
-        if (m_fAttackerTimeB >= m_fAttackerTimeA)
-        {
-            m_pAttackerB = pAttacker;
-            m_fAttackerTimeB = 0.0f;
-        }
-        else
-        {
-            m_pAttackerA = pAttacker;
-            m_fAttackerTimeA = 0.0f;
-        }
-        if (pAttacker->m_pOwner)
-            pAttacker->m_pOwner->OnMessage(MessageStruck, nullptr);
-        m_u8CatapultFlags |= FlagHit | FlagSnap;
-    }
+    return KWalkContacts(static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+                         [this](CSPairContactLink& r)
+                         {
+                             const CSCollisionPair* pPair = r.m_pPair;
+                             if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+                                 return true;
+                             IKBoundingVolume* pOwn =
+                                 pPair->m_pFirst->m_pOwner == this ? pPair->m_pFirst : pPair->m_pSecond;
+                             IKBoundingVolume* pAttacker =
+                                 pOwn == pPair->m_pFirst ? pPair->m_pSecond : pPair->m_pFirst;
+                             if (pOwn->m_pOwner != this || pOwn->m_uKindCode != AttackKind)
+                                 return true;
+                             if (m_fAttackerTimeA > AttackerMemory)
+                                 m_pAttackerA = nullptr;
+                             if (m_fAttackerTimeB > AttackerMemory)
+                                 m_pAttackerB = nullptr;
+                             if (pAttacker == m_pAttackerA)
+                             {
+                                 m_fAttackerTimeA = 0.0f;
+                                 return true;
+                             }
+                             if (pAttacker == m_pAttackerB)
+                             {
+                                 m_fAttackerTimeB = 0.0f;
+                                 return true;
+                             }
+                             if (m_fAttackerTimeB >= m_fAttackerTimeA)
+                             {
+                                 m_pAttackerB = pAttacker;
+                                 m_fAttackerTimeB = 0.0f;
+                             }
+                             else
+                             {
+                                 m_pAttackerA = pAttacker;
+                                 m_fAttackerTimeA = 0.0f;
+                             }
+                             if (!TellOther(pAttacker->m_pOwner, MessageStruck, nullptr))
+                                 return false;
+                             m_u8CatapultFlags |= FlagHit | FlagSnap;
+                             return true;
+                         });
 }
 
 // --- Life cycle -------------------------------------------------------------

@@ -203,7 +203,9 @@ private:
     void TestBallGround(int a_iBall);
     void Impact(int a_iBall, const KV3d& a_rPoint, bool a_bWater);
     void GrowBlast(int a_iBall);
-    void OnContacts(void* a_pParameter);
+    // The pair contacts (KWalkContacts): false when a call destroyed the
+    // catapult.
+    [[nodiscard]] bool OnContacts(void* a_pParameter);
     void TakeHit();
     void Destroy();
     void AnimationStep();

@@ -162,68 +162,72 @@ int CKHkJetPackRoman::OnMessage(int a_iMessage, void* a_pParameter)
     {
         const CKJetPackRomanCpnt* pCpnt = GetJetCpnt();
         const float fPush = pCpnt ? pCpnt->m_fFlightSpeed * 0.5f : 0.0f;
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSPairContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-        {
-            const CSCollisionPair* pPair = p->m_pPair;
-            if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
-                continue;
-            const bool bFirst = pPair->m_pFirst->m_pOwner == this;
-            const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
-            const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
-            if (pOurs->m_pOwner != this)
-                continue;
-            if (pOurs->m_uKindCode == 1)
+        const bool bStands = KWalkContacts(
+            static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+            [this, fPush](CSPairContactLink& r)
             {
-                // Pushed away from what touched the body: a hero from where
-                // it stands, anything else from its volume.
-                KV3d vFrom = KMecaNodePosition(pOther);
-                auto* pHero = pOther->m_pOwner && pOther->m_pOwner->IsKindOf(HeroClassWord)
-                                  ? dynamic_cast<IKHook*>(pOther->m_pOwner)
-                                  : nullptr;
-                if (pHero)
+                const CSCollisionPair* pPair = r.m_pPair;
+                if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+                    return true;
+                const bool bFirst = pPair->m_pFirst->m_pOwner == this;
+                const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
+                const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
+                if (pOurs->m_pOwner != this)
+                    return true;
+                if (pOurs->m_uKindCode == 1)
                 {
-                    vFrom = KMecaNodePosition(pHero->m_pNode);
-                    const bool bFastTurn = (m_uEnemyFlags & FlagAttackRun) && (m_uEnemyFlags & FlagFastTurn) &&
-                                           !(m_uEnemyFlags & FlagAiming);
-                    IKGrpLeader* pHeroes = KMecaHeroesGroup();
-                    if (!bFastTurn && pHeroes && pHeroes->GetLeader() == pHero)
+                    // Pushed away from what touched the body: a hero from where
+                    // it stands, anything else from its volume.
+                    KV3d vFrom = KMecaNodePosition(pOther);
+                    auto* pHero = pOther->m_pOwner && pOther->m_pOwner->IsKindOf(HeroClassWord)
+                                      ? dynamic_cast<IKHook*>(pOther->m_pOwner)
+                                      : nullptr;
+                    if (pHero)
                     {
-                        m_uEnemyFlags = (m_uEnemyFlags & ~FlagAttackRun) | FlagClimb;
-                        RemoveShadow();
+                        vFrom = KMecaNodePosition(pHero->m_pNode);
+                        const bool bFastTurn = (m_uEnemyFlags & FlagAttackRun) && (m_uEnemyFlags & FlagFastTurn) &&
+                                               !(m_uEnemyFlags & FlagAiming);
+                        IKGrpLeader* pHeroes = KMecaHeroesGroup();
+                        if (!bFastTurn && pHeroes && pHeroes->GetLeader() == pHero)
+                        {
+                            m_uEnemyFlags = (m_uEnemyFlags & ~FlagAttackRun) | FlagClimb;
+                            RemoveShadow();
+                        }
                     }
+                    const KV3d d = JetUnit(JetSub(m_v3Position, vFrom));
+                    m_v3Push = {m_v3Push.x + d.x * fPush, m_v3Push.y + d.y * fPush, m_v3Push.z + d.z * fPush};
                 }
-                const KV3d d = JetUnit(JetSub(m_v3Position, vFrom));
-                m_v3Push = {m_v3Push.x + d.x * fPush, m_v3Push.y + d.y * fPush, m_v3Push.z + d.z * fPush};
-            }
-            else if (pOurs->m_uKindCode == 3)
-            {
-                if (m_pLastHitter && m_fHitterTimer > 0.05f)
-                    m_pLastHitter = nullptr;
-                m_fHitterTimer = 0.0f;
-                if (pOther == m_pLastHitter)
-                    continue;
-                m_pLastHitter = pOther;
-                if (pOther->m_pOwner)
-                    pOther->m_pOwner->OnMessage(MessageStruck, this);
-                m_uEnemyFlags |= FlagHit | FlagForce;
-            }
-        }
+                else if (pOurs->m_uKindCode == 3)
+                {
+                    if (m_pLastHitter && m_fHitterTimer > 0.05f)
+                        m_pLastHitter = nullptr;
+                    m_fHitterTimer = 0.0f;
+                    if (pOther == m_pLastHitter)
+                        return true;
+                    m_pLastHitter = pOther;
+                    if (!TellOther(pOther->m_pOwner, MessageStruck, this))
+                        return false;
+                    m_uEnemyFlags |= FlagHit | FlagForce;
+                }
+                return true;
+            });
+        if (!bStands)
+            return iAnswer;
     }
     else if (iMessage == CKSrvCollision::MessageProjectileContacts)
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-        {
-            IKBoundingVolume* pProjectile = nullptr;
-            IKBoundingVolume* pStruck = nullptr;
-            const bool bOwn = KMecaReportVolumes(*p, pProjectile, pStruck) && pProjectile &&
-                              pProjectile->m_pOwner == this;
-            if (!bOwn && m_pShotKind)
-                m_pShotKind->OnContact(p);
-        }
+        if (!KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                           [this](CSProjectileContactLink& r)
+                           {
+                               IKBoundingVolume* pProjectile = nullptr;
+                               IKBoundingVolume* pStruck = nullptr;
+                               const bool bOwn = KMecaReportVolumes(r, pProjectile, pStruck) && pProjectile &&
+                                                 pProjectile->m_pOwner == this;
+                               if (!bOwn && m_pShotKind)
+                                   m_pShotKind->OnContact(&r);
+                               return true;
+                           }))
+            return iAnswer;
     }
     return iAnswer;
 }

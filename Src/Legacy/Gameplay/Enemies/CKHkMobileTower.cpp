@@ -200,10 +200,10 @@ int CKHkMobileTower::OnMessage(int a_iMessage, void* a_pParameter)
     switch (a_iMessage & 0xFFFF)
     {
     case CKSrvCollision::MessagePairContacts:
-        OnTowerContacts(a_pParameter);
+        (void)OnTowerContacts(a_pParameter); // the answer only: nothing of the tower after
         return iAnswer;
     case CKSrvCollision::MessageProjectileContacts:
-        OnTowerSpecialContacts(a_pParameter);
+        (void)OnTowerSpecialContacts(a_pParameter);
         return iAnswer;
     case MessageFlags:
         if (!a_pParameter)
@@ -1059,63 +1059,69 @@ void CKHkMobileTower::TurnTop(float a_fDelta)
 
 // ------------------------------------------------------------ contacts
 
-void CKHkMobileTower::OnTowerContacts(void* a_pContacts)
+bool CKHkMobileTower::OnTowerContacts(void* a_pContacts)
 {
-    std::uint32_t uCount = 0;
-    for (auto* p = static_cast<CSPairContactLink*>(a_pContacts); p && uCount < KMaxFrameworkList;
-         p = p->m_pNext, ++uCount)
-    {
-        const CSCollisionPair* pPair = p->m_pPair;
-        if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
-            continue;
-        const bool bFirst = pPair->m_pFirst->m_pOwner == this;
-        const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
-        const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
-        if (pOurs->m_pOwner != this || pOurs->m_uKindCode != 3)
-            continue;
-        float* afTimes[2] = {&m_fAttackerTimeA, &m_fAttackerTimeB};
-        for (int i = 0; i < 2; ++i)
-            if (m_apRecentAttackers[std::size_t(i)] && *afTimes[i] > 0.05f)
-                m_apRecentAttackers[std::size_t(i)] = nullptr;
-        bool bKnown = false;
-        for (int i = 0; i < 2 && !bKnown; ++i)
-            if (m_apRecentAttackers[std::size_t(i)] == pOther)
-            {
-                *afTimes[i] = 0.0f;
-                bKnown = true;
-            }
-        if (bKnown)
-            continue;
-        const int iSlot = !m_apRecentAttackers[0] ? 0 : !m_apRecentAttackers[1] ? 1 : m_fAttackerTimeA > m_fAttackerTimeB ? 0 : 1;
-        m_apRecentAttackers[std::size_t(iSlot)] = pOther;
-        *afTimes[iSlot] = 0.0f;
-        // The body cannot be struck while a side stands: the list ends here.
-        if (pOurs == m_pBodyVolume && !BothSidesDown())
-            return;
-        if (pOther->m_pOwner)
-            pOther->m_pOwner->OnMessage(MessageStruck, this);
-        m_uEnemyFlags = pOurs == m_pLeftSideVolume ? m_uEnemyFlags | FlagLeftStruck : m_uEnemyFlags & ~FlagLeftStruck;
-        m_uEnemyFlags |= FlagStruck | FlagForce;
-        m_fHitTimer = 1.0f;
-    }
+    return KWalkContacts(
+        static_cast<CSPairContactLink*>(a_pContacts), m_oAnchor,
+        [this](CSPairContactLink& r)
+        {
+            const CSCollisionPair* pPair = r.m_pPair;
+            if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+                return true;
+            const bool bFirst = pPair->m_pFirst->m_pOwner == this;
+            const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
+            const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
+            if (pOurs->m_pOwner != this || pOurs->m_uKindCode != 3)
+                return true;
+            float* afTimes[2] = {&m_fAttackerTimeA, &m_fAttackerTimeB};
+            for (int i = 0; i < 2; ++i)
+                if (m_apRecentAttackers[std::size_t(i)] && *afTimes[i] > 0.05f)
+                    m_apRecentAttackers[std::size_t(i)] = nullptr;
+            bool bKnown = false;
+            for (int i = 0; i < 2 && !bKnown; ++i)
+                if (m_apRecentAttackers[std::size_t(i)] == pOther)
+                {
+                    *afTimes[i] = 0.0f;
+                    bKnown = true;
+                }
+            if (bKnown)
+                return true;
+            const int iSlot = !m_apRecentAttackers[0]                   ? 0
+                              : !m_apRecentAttackers[1]                 ? 1
+                              : m_fAttackerTimeA > m_fAttackerTimeB     ? 0
+                                                                        : 1;
+            m_apRecentAttackers[std::size_t(iSlot)] = pOther;
+            *afTimes[iSlot] = 0.0f;
+            // The body cannot be struck while a side stands: the list ends here.
+            if (pOurs == m_pBodyVolume && !BothSidesDown())
+                return false;
+            if (!TellOther(pOther->m_pOwner, MessageStruck, this))
+                return false;
+            m_uEnemyFlags =
+                pOurs == m_pLeftSideVolume ? m_uEnemyFlags | FlagLeftStruck : m_uEnemyFlags & ~FlagLeftStruck;
+            m_uEnemyFlags |= FlagStruck | FlagForce;
+            m_fHitTimer = 1.0f;
+            return true;
+        });
 }
 
-void CKHkMobileTower::OnTowerSpecialContacts(void* a_pContacts)
+bool CKHkMobileTower::OnTowerSpecialContacts(void* a_pContacts)
 {
-    std::uint32_t uCount = 0;
-    for (auto* p = static_cast<CSProjectileContactLink*>(a_pContacts); p && uCount < KMaxFrameworkList;
-         p = p->m_pNext, ++uCount)
-    {
-        IKBoundingVolume* pSpecial = nullptr;
-        IKBoundingVolume* pStruck = nullptr;
-        if (!KMecaReportVolumes(*p, pSpecial, pStruck) || !pSpecial)
-            continue;
-        if (pSpecial->m_pOwner == this)
-            return;
-        if (pSpecial->m_uKindCode == 7
-            && (pStruck == m_pLeftSideVolume || pStruck == m_pRightSideVolume || pStruck == m_pBodyVolume))
-            StartHeavyHit(0, 0.2f, 20.0f);
-    }
+    return KWalkContacts(static_cast<CSProjectileContactLink*>(a_pContacts), m_oAnchor,
+                         [this](CSProjectileContactLink& r)
+                         {
+                             IKBoundingVolume* pSpecial = nullptr;
+                             IKBoundingVolume* pStruck = nullptr;
+                             if (!KMecaReportVolumes(r, pSpecial, pStruck) || !pSpecial)
+                                 return true;
+                             if (pSpecial->m_pOwner == this)
+                                 return false;
+                             if (pSpecial->m_uKindCode == 7 && (pStruck == m_pLeftSideVolume ||
+                                                                pStruck == m_pRightSideVolume ||
+                                                                pStruck == m_pBodyVolume))
+                                 StartHeavyHit(0, 0.2f, 20.0f);
+                             return true;
+                         });
 }
 
 // ------------------------------------------------------------ attacks

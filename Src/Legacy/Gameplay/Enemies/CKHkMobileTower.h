@@ -167,12 +167,13 @@ public:
     // remembered for 0.05 s (a remembered one only restarts its timer); a
     // new attacker on the body volume while a side stands ends the list;
     // otherwise its owner hears 0x4C0E and the tower is struck (the left
-    // side when the contact is on the left side volume).
-    void OnTowerContacts(void* a_pContacts);
+    // side when the contact is on the left side volume). False when a call
+    // destroyed the tower (KWalkContacts).
+    [[nodiscard]] bool OnTowerContacts(void* a_pContacts);
     // Special volumes (0x0301): a kind-7 volume touching a side or the body
     // starts a heavy hit; the list is read up to the first of the tower's
-    // own volumes.
-    void OnTowerSpecialContacts(void* a_pContacts);
+    // own volumes. False as OnTowerContacts.
+    [[nodiscard]] bool OnTowerSpecialContacts(void* a_pContacts);
     // The reach test (both sides standing) and the volley test (one side).
     void ReachTest();
     void VolleyTest();

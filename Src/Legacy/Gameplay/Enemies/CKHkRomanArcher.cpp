@@ -87,19 +87,19 @@ int CKHkRomanArcher::OnMessage(int a_iMessage, void* a_pParameter)
 {
     const int iAnswer = IKHkSquadSeizableEnemy::OnMessage(a_iMessage, a_pParameter);
     const int iMessage = a_iMessage & 0xFFFF;
-    if (iMessage == MessageProjectileContacts)
-    {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-        {
-            IKBoundingVolume* pProjectile = nullptr;
-            IKBoundingVolume* pStruck = nullptr;
-            const bool bOurs = KMecaReportVolumes(*p, pProjectile, pStruck) && pStruck && pStruck->m_pOwner == this;
-            if (!bOurs && m_pArrowKind)
-                m_pArrowKind->OnContact(p);
-        }
-    }
+    if (iMessage == MessageProjectileContacts &&
+        !KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                       [this](CSProjectileContactLink& r)
+                       {
+                           IKBoundingVolume* pProjectile = nullptr;
+                           IKBoundingVolume* pStruck = nullptr;
+                           const bool bOurs =
+                               KMecaReportVolumes(r, pProjectile, pStruck) && pStruck && pStruck->m_pOwner == this;
+                           if (!bOurs && m_pArrowKind)
+                               m_pArrowKind->OnContact(&r);
+                           return true;
+                       }))
+        return iAnswer == 2 ? 2 : 0;
     if (iMessage == MessageBowAttach)
     {
         if (!a_pParameter)

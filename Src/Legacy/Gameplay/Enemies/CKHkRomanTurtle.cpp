@@ -789,37 +789,38 @@ void IKHkRomanTurtle::RegisterHit(std::uint8_t a_u8Damage)
     m_u8PendingDamage = a_u8Damage;
 }
 
-void IKHkRomanTurtle::OnAttackContacts(const CSPairContactLink* a_pContacts)
+bool IKHkRomanTurtle::OnAttackContacts(const CSPairContactLink* a_pContacts)
 {
     const CKRomanTurtleCpnt* pCpnt = GetTurtleCpnt();
-    std::uint32_t uCount = 0;
-    for (const CSPairContactLink* p = a_pContacts; p && uCount < KMaxFrameworkList; p = p->m_pNext, ++uCount)
-    {
-        const CSCollisionPair* pPair = p->m_pPair;
-        if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
-            continue;
-        const bool bFirst = pPair->m_pFirst->m_pOwner == this;
-        const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
-        const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
-        if (pOurs->m_pOwner != this || pOurs->m_uKindCode != VolumeKindHit)
-            continue;
-        const std::uint8_t u8Damage = TurtlePowerUp() && pCpnt ? pCpnt->m_u8TurtleC : 1;
-        for (int i = 0; i < 2; ++i)
-            if (m_apAttackers[i] && m_afAttackerTimers[i] > AttackerMemory)
-                m_apAttackers[i] = nullptr;
-        // A whirling hero's hit always counts.
-        auto* pTrio = dynamic_cast<CKGrpTrio*>(KMecaHeroesGroup());
-        if (pTrio && pTrio->IsLeaderMotion9or10())
-        {
-            RegisterHit(u8Damage);
-            continue;
-        }
-        if (!RememberAttacker(pOther))
-            continue;
-        if (pOther->m_pOwner)
-            pOther->m_pOwner->OnMessage(MessageStruckTurtle, this);
-        RegisterHit(u8Damage);
-    }
+    return KWalkContacts(a_pContacts, m_oAnchor,
+                         [this, pCpnt](const CSPairContactLink& r)
+                         {
+                             const CSCollisionPair* pPair = r.m_pPair;
+                             if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+                                 return true;
+                             const bool bFirst = pPair->m_pFirst->m_pOwner == this;
+                             const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
+                             const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
+                             if (pOurs->m_pOwner != this || pOurs->m_uKindCode != VolumeKindHit)
+                                 return true;
+                             const std::uint8_t u8Damage = TurtlePowerUp() && pCpnt ? pCpnt->m_u8TurtleC : 1;
+                             for (int i = 0; i < 2; ++i)
+                                 if (m_apAttackers[i] && m_afAttackerTimers[i] > AttackerMemory)
+                                     m_apAttackers[i] = nullptr;
+                             // A whirling hero's hit always counts.
+                             auto* pTrio = dynamic_cast<CKGrpTrio*>(KMecaHeroesGroup());
+                             if (pTrio && pTrio->IsLeaderMotion9or10())
+                             {
+                                 RegisterHit(u8Damage);
+                                 return true;
+                             }
+                             if (!RememberAttacker(pOther))
+                                 return true;
+                             if (!TellOther(pOther->m_pOwner, MessageStruckTurtle, this))
+                                 return false;
+                             RegisterHit(u8Damage);
+                             return true;
+                         });
 }
 
 void IKHkRomanTurtle::OnProjectileContacts(const CSProjectileContactLink* a_pContacts)
@@ -1147,7 +1148,7 @@ int CKHkPyramidalTurtle::OnMessage(int a_iMessage, void* a_pParameter)
         return iAnswer;
     }
     if (iMessage == CKSrvCollision::MessagePairContacts)
-        OnAttackContacts(static_cast<const CSPairContactLink*>(a_pParameter));
+        (void)OnAttackContacts(static_cast<const CSPairContactLink*>(a_pParameter)); // nothing of it after
     else if (iMessage == CKSrvCollision::MessageProjectileContacts)
         OnProjectileContacts(static_cast<const CSProjectileContactLink*>(a_pParameter));
     else if (iMessage == MessageVolumes && a_pParameter)

@@ -143,7 +143,8 @@ public:
     void RegisterHit(std::uint8_t a_u8Damage);
     // The formation messages 0x0300 (attack contacts on shield volumes) and
     // 0x0301 (projectile contacts).
-    void OnAttackContacts(const CSPairContactLink* a_pContacts);
+    // False when a call destroyed the turtle (KWalkContacts).
+    [[nodiscard]] bool OnAttackContacts(const CSPairContactLink* a_pContacts);
     void OnProjectileContacts(const CSProjectileContactLink* a_pContacts);
     const CKRomanTurtleCpnt* GetTurtleCpnt() const;
     // The formation node shown now (the damaged one once shown).

@@ -346,25 +346,25 @@ int CKHkWildBoar::OnMessage(int a_iMessage, void* a_pParameter)
     if (a_iMessage != MessageContacts || m_uBeacon == NoBeacon)
         return 0;
     const CKSrvCollision* pCollision = BoarCollision();
-    std::uint32_t uCount = 0;
-    for (auto* pLink = static_cast<CSPairContactLink*>(a_pParameter); pLink && uCount < KMaxFrameworkList;
-         pLink = pLink->m_pNext, ++uCount)
-    {
-        const CSCollisionPair* pPair = pLink->m_pPair;
-        if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond || !pCollision
-            || pPair->m_uContact >= CKSrvCollision::ContactCount)
-            continue;
-        constexpr std::uint32_t uNeeded = CSPairContact::HasDepth | CSPairContact::HasNormal;
-        if ((pCollision->GetContact(pPair->m_uContact).m_uFlags & uNeeded) != uNeeded)
-            continue;
-        IKBoundingVolume* pOther = pPair->m_pFirst->m_pOwner == this ? pPair->m_pSecond : pPair->m_pFirst;
-        if (pOther->m_pOwner != this && pOther->m_uKindCode == 2)
-            StruckBy(pOther);
-    }
+    // The answer is 0 whether or not a striker's answer destroyed the boar.
+    (void)KWalkContacts(static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+                        [this, pCollision](CSPairContactLink& rLink)
+                        {
+                            const CSCollisionPair* pPair = rLink.m_pPair;
+                            if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond || !pCollision ||
+                                pPair->m_uContact >= CKSrvCollision::ContactCount)
+                                return true;
+                            constexpr std::uint32_t uNeeded = CSPairContact::HasDepth | CSPairContact::HasNormal;
+                            if ((pCollision->GetContact(pPair->m_uContact).m_uFlags & uNeeded) != uNeeded)
+                                return true;
+                            IKBoundingVolume* pOther =
+                                pPair->m_pFirst->m_pOwner == this ? pPair->m_pSecond : pPair->m_pFirst;
+                            return pOther->m_pOwner == this || pOther->m_uKindCode != 2 || StruckBy(pOther);
+                        });
     return 0;
 }
 
-void CKHkWildBoar::StruckBy(IKBoundingVolume* a_pStriker)
+bool CKHkWildBoar::StruckBy(IKBoundingVolume* a_pStriker)
 {
     IKGrpLeader* pHeroes = KMecaHeroesGroup();
     m_pHitBy = pHeroes ? pHeroes->GetLeader() : nullptr;
@@ -380,8 +380,8 @@ void CKHkWildBoar::StruckBy(IKBoundingVolume* a_pStriker)
     SetAnimation(1);
     KMecaSwitchVolume(m_pVolume, false);
     m_u32Flags |= FlagVolumeHeld;
-    if (a_pStriker->m_pOwner)
-        a_pStriker->m_pOwner->OnMessage(MessageStruck, nullptr);
+    if (!TellOther(a_pStriker->m_pOwner, MessageStruck, nullptr))
+        return false;
 
     const float fDraw = oRandomUnitFromDraw(oRandomDraw(s_uBoarDropSeed));
     const KEnemyGameLayer& rLayer = KGetEnemyGameLayer();
@@ -393,6 +393,7 @@ void CKHkWildBoar::StruckBy(IKBoundingVolume* a_pStriker)
             const float b = float(oRand());
             KMecaThrowBonus(pBonus, {b / 32767.0f, 5.0f, a / 32767.0f});
         }
+    return true;
 }
 
 // --- the frame ----------------------------------------------------------------

@@ -126,7 +126,8 @@ private:
     // The ground under the node; false (the boar withdrawn or vanished)
     // without one.
     bool SettleOnGround(const KV3d& a_rForward, bool a_bVanish);
-    void StruckBy(IKBoundingVolume* a_pStriker);
+    // False when the striker's answer destroyed the boar (no bonus drops).
+    [[nodiscard]] bool StruckBy(IKBoundingVolume* a_pStriker);
     void SetAnimation(int a_iEntry);
     void RegisterShadow();
     // Particle effect 0 (dust) or 1 (puff) of the effects branch.

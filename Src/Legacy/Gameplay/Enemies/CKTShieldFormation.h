@@ -46,7 +46,7 @@ public:
         IKHkRomanTurtle::OnMessage(a_iMessage, a_pParameter);
         const int iMessage = a_iMessage & 0xFFFF;
         if (iMessage == CKSrvCollision::MessagePairContacts)
-            OnAttackContacts(static_cast<const CSPairContactLink*>(a_pParameter));
+            (void)OnAttackContacts(static_cast<const CSPairContactLink*>(a_pParameter)); // nothing of it after
         else if (iMessage == CKSrvCollision::MessageProjectileContacts)
             OnProjectileContacts(static_cast<const CSProjectileContactLink*>(a_pParameter));
         else if (iMessage == MessageVolumes && a_pParameter)

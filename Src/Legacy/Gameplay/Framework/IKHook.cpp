@@ -117,3 +117,12 @@ bool IKHook::SpawnEntity()
     KEntityAppend(m_pEntity);
     return KEntitySpawn(m_pEntity, &oData);
 }
+
+bool IKHook::TellOther(IKBaseClass* a_pOther, int a_iMessage, void* a_pParameter)
+{
+    if (!a_pOther)
+        return true;
+    const oCLifeGuard oAlive(m_oAnchor);
+    a_pOther->OnMessage(a_iMessage, a_pParameter);
+    return oAlive.IsAlive();
+}

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
-#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -78,6 +78,9 @@ public:
     // and m_pEntity unchanged, without settings or while the hook has an
     // entity.
     bool SpawnEntity();
+    // Sends a_pOther (none: nothing) the message and answers false when its
+    // answer destroyed this hook: touch nothing of it then.
+    [[nodiscard]] bool TellOther(IKBaseClass* a_pOther, int a_iMessage, void* a_pParameter);
 
     IKHook* m_pNextHook = nullptr;
     std::uint32_t m_u32Flags = 0;
@@ -88,4 +91,7 @@ public:
     // unlinks it (RemoveHook) and with the hook, so that a walk of the list
     // (IKBaseGroup::WalkHooks) passes over a hook that left it meanwhile.
     oCLifeAnchor m_oGroupPlace;
+    // Ends with the hook: a walk that stands on it across calls out (its
+    // contacts, KWalkContacts) stops when a call destroyed it.
+    oCLifeAnchor m_oAnchor;
 };

@@ -429,20 +429,23 @@ int CKHkTorvikCheckpoint::OnMessage(int a_iMessage, void* a_pParameter)
     {
         IKGrpLeader* pHeroes = KMecaHeroesGroup();
         IKHook* pLeader = pHeroes ? pHeroes->GetLeader() : nullptr;
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSPairContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-        {
-            IKBoundingVolume* pFirst = p->m_pPair ? p->m_pPair->m_pFirst : nullptr;
-            IKBoundingVolume* pSecond = p->m_pPair ? p->m_pPair->m_pSecond : nullptr;
-            IKBoundingVolume* pOther = pFirst && pFirst->m_pOwner == this ? pSecond : pFirst;
-            if (!pOther || pOther->m_pOwner == this || pOther->m_uKindCode != 2 || !pLeader)
-                continue;
-            std::uint32_t uPosture = 0;
-            pLeader->OnMessage(0x4601, &uPosture);
-            if (uPosture == 1)
-                SetState(StateActivating);
-        }
+        // The answer is 1 whether or not the leader's answer destroyed the
+        // checkpoint.
+        (void)KWalkContacts(static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+                            [this, pLeader](CSPairContactLink& r)
+                            {
+                                IKBoundingVolume* pFirst = r.m_pPair ? r.m_pPair->m_pFirst : nullptr;
+                                IKBoundingVolume* pSecond = r.m_pPair ? r.m_pPair->m_pSecond : nullptr;
+                                IKBoundingVolume* pOther = pFirst && pFirst->m_pOwner == this ? pSecond : pFirst;
+                                if (!pOther || pOther->m_pOwner == this || pOther->m_uKindCode != 2 || !pLeader)
+                                    return true;
+                                std::uint32_t uPosture = 0;
+                                if (!TellOther(pLeader, 0x4601, &uPosture))
+                                    return false;
+                                if (uPosture == 1)
+                                    SetState(StateActivating);
+                                return true;
+                            });
         return 1;
     }
     case CKSrvBeacon::MessageRestored:

@@ -136,63 +136,67 @@ int IKHkTrio::OnMessage(int a_iMessage, void* a_pParameter)
         const CKYellowPages* pPages = oGetLegacyYellowPages();
         const auto* pCollision = KFindInPages<const CKSrvCollision>(&CKYellowPages::GetCollisionService);
         const IKBaseClass* pCamera = pPages ? pPages->GetCameraService() : nullptr;
-        // Pairs come from the service's contact lists; the list is bounded
-        // by its contact count.
-        int iLeft = CKSrvCollision::PairLinkCount;
-        for (auto* pLink = static_cast<CSPairContactLink*>(a_pParameter); pLink && iLeft > 0; pLink = pLink->m_pNext, --iLeft)
-        {
-            CSCollisionPair* pPair = pLink->m_pPair;
-            if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
-                continue;
-            const bool bFirstMine = pPair->m_pFirst->m_pOwner == this;
-            IKBoundingVolume* pMine = bFirstMine ? pPair->m_pFirst : pPair->m_pSecond;
-            IKBoundingVolume* pOther = bFirstMine ? pPair->m_pSecond : pPair->m_pFirst;
-            if (pMine->m_pOwner != this)
-                continue;
-            IKBaseClass* pOwner = pOther->m_pOwner;
-            const CSPairContact* pContact = pCollision && pPair->m_uContact < CKSrvCollision::ContactCount
-                                                ? &pCollision->GetContact(pPair->m_uContact)
-                                                : nullptr;
-            switch (pMine->m_uKindCode)
+        // Pairs come from the service's contact lists (KWalkContacts bounds
+        // the list by its contact count). The answer is 0 whether or not a
+        // call destroyed the hero.
+        (void)KWalkContacts(
+            static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+            [this, pCollision, pCamera](CSPairContactLink& rLink)
             {
-            case MessagesBody:
-                if (GetHeroIndex() < 2)
-                    BodyContact(pMine, pOther, pOwner, pContact, bFirstMine, pCamera);
-                break;
-            case MessagesPunchZone:
-            {
-                const int iPhase = GetFightPhase();
-                if (iPhase >= 1 && iPhase <= 3)
-                    SetHover(true);
-                else if (iPhase == 8)
-                    m_u32Action |= MessagesBit(22);
-                break;
-            }
-            case MessagesHitReceiver:
-                HitBy(dynamic_cast<IKHook*>(pOwner), MessagesOwnerPosition(pOwner), pOther, false);
-                break;
-            default:
-                break;
-            }
-        }
+                CSCollisionPair* pPair = rLink.m_pPair;
+                if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+                    return true;
+                const bool bFirstMine = pPair->m_pFirst->m_pOwner == this;
+                IKBoundingVolume* pMine = bFirstMine ? pPair->m_pFirst : pPair->m_pSecond;
+                IKBoundingVolume* pOther = bFirstMine ? pPair->m_pSecond : pPair->m_pFirst;
+                if (pMine->m_pOwner != this)
+                    return true;
+                IKBaseClass* pOwner = pOther->m_pOwner;
+                const CSPairContact* pContact = pCollision && pPair->m_uContact < CKSrvCollision::ContactCount
+                                                    ? &pCollision->GetContact(pPair->m_uContact)
+                                                    : nullptr;
+                switch (pMine->m_uKindCode)
+                {
+                case MessagesBody:
+                    if (GetHeroIndex() < 2)
+                        BodyContact(pMine, pOther, pOwner, pContact, bFirstMine, pCamera);
+                    break;
+                case MessagesPunchZone:
+                {
+                    const int iPhase = GetFightPhase();
+                    if (iPhase >= 1 && iPhase <= 3)
+                        SetHover(true);
+                    else if (iPhase == 8)
+                        m_u32Action |= MessagesBit(22);
+                    break;
+                }
+                case MessagesHitReceiver:
+                    HitBy(dynamic_cast<IKHook*>(pOwner), MessagesOwnerPosition(pOwner), pOther, false);
+                    break;
+                default:
+                    break;
+                }
+                return true;
+            });
         return 0;
     }
     case 0x0301:
     {
         if (bIgnored)
             return 0;
-        int iLeft = CKSrvCollision::ProjectileLinkCount;
-        for (auto* pLink = static_cast<CSProjectileContactLink*>(a_pParameter); pLink && iLeft > 0;
-             pLink = pLink->m_pNext, --iLeft)
-        {
-            IKBoundingVolume* pObject = KMecaContactSphere(*pLink);
-            if (!pObject)
-                continue;
-            if (pObject->m_uKindCode == 7)
-                break;
-            if (pObject->m_pOwner)
-                HitBy(dynamic_cast<IKHook*>(pObject->m_pOwner), MessagesOwnerPosition(pObject->m_pOwner), pObject, true);
-        }
+        (void)KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                            [this](CSProjectileContactLink& rLink)
+                            {
+                                IKBoundingVolume* pObject = KMecaContactSphere(rLink);
+                                if (!pObject)
+                                    return true;
+                                if (pObject->m_uKindCode == 7)
+                                    return false;
+                                if (pObject->m_pOwner)
+                                    HitBy(dynamic_cast<IKHook*>(pObject->m_pOwner),
+                                          MessagesOwnerPosition(pObject->m_pOwner), pObject, true);
+                                return true;
+                            });
         return 0;
     }
     case 0x0900:

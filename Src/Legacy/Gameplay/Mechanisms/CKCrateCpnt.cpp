@@ -245,41 +245,53 @@ int CKCrateCpnt::OnMessage(int a_iMessage, void* a_pParameter)
     {
     case CKSrvCollision::MessagePairContacts:
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSPairContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-        {
-            IKBoundingVolume* pFirst = p->m_pPair ? p->m_pPair->m_pFirst : nullptr;
-            IKBoundingVolume* pSecond = p->m_pPair ? p->m_pPair->m_pSecond : nullptr;
-            auto* pCrate = pFirst ? KCastKindRef<CKHkCrate>(pFirst->m_pOwner, CKHkCrate::ClassWord) : nullptr;
-            IKBoundingVolume* pPiece = pFirst;
-            IKBoundingVolume* pOther = pSecond;
-            if (!pCrate)
-            {
-                pCrate = pSecond ? KCastKindRef<CKHkCrate>(pSecond->m_pOwner, CKHkCrate::ClassWord) : nullptr;
-                pPiece = pSecond;
-                pOther = pFirst;
-            }
-            if (!pCrate)
-                return 3;
-            HitStack(pCrate, pOther, pPiece);
-        }
-        return 0;
+        // A link of no crate ends the list and answers 3.
+        int iAnswer = 0;
+        (void)KWalkContacts(static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+                            [this, &iAnswer](CSPairContactLink& r)
+                            {
+                                IKBoundingVolume* pFirst = r.m_pPair ? r.m_pPair->m_pFirst : nullptr;
+                                IKBoundingVolume* pSecond = r.m_pPair ? r.m_pPair->m_pSecond : nullptr;
+                                auto* pCrate =
+                                    pFirst ? KCastKindRef<CKHkCrate>(pFirst->m_pOwner, CKHkCrate::ClassWord) : nullptr;
+                                IKBoundingVolume* pPiece = pFirst;
+                                IKBoundingVolume* pOther = pSecond;
+                                if (!pCrate)
+                                {
+                                    pCrate = pSecond ? KCastKindRef<CKHkCrate>(pSecond->m_pOwner, CKHkCrate::ClassWord)
+                                                     : nullptr;
+                                    pPiece = pSecond;
+                                    pOther = pFirst;
+                                }
+                                if (!pCrate)
+                                {
+                                    iAnswer = 3;
+                                    return false;
+                                }
+                                HitStack(pCrate, pOther, pPiece);
+                                return true;
+                            });
+        return iAnswer;
     }
     case CKSrvCollision::MessageProjectileContacts:
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-        {
-            IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
-            KMecaReportVolumes(*p, pHitting, pWall);
-            auto* pCrate = pWall ? KCastKindRef<CKHkCrate>(pWall->m_pOwner, CKHkCrate::ClassWord) : nullptr;
-            if (!pCrate)
-                return 3;
-            HitStack(pCrate, pHitting, pWall);
-        }
-        return 0;
+        int iAnswer = 0;
+        (void)KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                            [this, &iAnswer](CSProjectileContactLink& r)
+                            {
+                                IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
+                                KMecaReportVolumes(r, pHitting, pWall);
+                                auto* pCrate =
+                                    pWall ? KCastKindRef<CKHkCrate>(pWall->m_pOwner, CKHkCrate::ClassWord) : nullptr;
+                                if (!pCrate)
+                                {
+                                    iAnswer = 3;
+                                    return false;
+                                }
+                                HitStack(pCrate, pHitting, pWall);
+                                return true;
+                            });
+        return iAnswer;
     }
     case CKSrvBeacon::MessageWriteData:
     case CKSrvBeacon::MessageReadData:

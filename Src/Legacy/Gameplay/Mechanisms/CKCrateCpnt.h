@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/IKComponent.h"
 #include "Legacy/Core/KMath.h"
 
@@ -133,6 +134,9 @@ private:
     void HitStack(CKHkCrate* a_pCrate, IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pPiece);
     // Empties a placed stack and frees its beacon.
     void ReleaseStack(CKHkCrate* a_pCrate);
+    // Ends with the component: its walk of a contact list (KWalkContacts)
+    // stops when a crate's hit destroyed it.
+    oCLifeAnchor m_oAnchor;
 };
 
 // Beacon helpers of the crates: the beacon's static record (null when the

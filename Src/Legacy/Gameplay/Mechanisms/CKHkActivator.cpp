@@ -95,29 +95,33 @@ int CKHkActivator::OnMessage(int a_iMessage, void* a_pParameter)
     {
     case CKSrvCollision::MessagePairContacts:
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSPairContactLink*>(a_pParameter);
-             p && !IsSelected() && CanBePressed() && uCount < KMaxFrameworkList; p = p->m_pNext, ++uCount)
-        {
-            IKBoundingVolume* pFirst = p->m_pPair ? p->m_pPair->m_pFirst : nullptr;
-            IKBoundingVolume* pSecond = p->m_pPair ? p->m_pPair->m_pSecond : nullptr;
-            if (m_pButtonWall && pFirst == m_pButtonWall)
-                OnHit(pSecond);
-            else if (m_pButtonWall && pSecond == m_pButtonWall)
-                OnHit(pFirst);
-        }
+        (void)KWalkContacts(static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+                            [this](CSPairContactLink& r)
+                            {
+                                if (IsSelected() || !CanBePressed())
+                                    return false;
+                                IKBoundingVolume* pFirst = r.m_pPair ? r.m_pPair->m_pFirst : nullptr;
+                                IKBoundingVolume* pSecond = r.m_pPair ? r.m_pPair->m_pSecond : nullptr;
+                                if (m_pButtonWall && pFirst == m_pButtonWall)
+                                    OnHit(pSecond);
+                                else if (m_pButtonWall && pSecond == m_pButtonWall)
+                                    OnHit(pFirst);
+                                return true;
+                            });
         return 0;
     }
     case CKSrvCollision::MessageProjectileContacts:
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter);
-             p && !IsSelected() && CanBePressed() && uCount < KMaxFrameworkList; p = p->m_pNext, ++uCount)
-        {
-            IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
-            if (KMecaReportVolumes(*p, pHitting, pWall) && pWall == m_pButtonWall)
-                OnHit(pHitting);
-        }
+        (void)KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                            [this](CSProjectileContactLink& r)
+                            {
+                                if (IsSelected() || !CanBePressed())
+                                    return false;
+                                IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
+                                if (KMecaReportVolumes(r, pHitting, pWall) && pWall == m_pButtonWall)
+                                    OnHit(pHitting);
+                                return true;
+                            });
         return 0;
     }
     case 0x0996:

@@ -100,14 +100,15 @@ int CKHkCrate::OnMessage(int a_iMessage, void* a_pParameter)
     const int iMessage = a_iMessage & 0xFFFF;
     if (iMessage == CKSrvCollision::MessageProjectileContacts)
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-        {
-            IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
-            if (KMecaReportVolumes(*p, pHitting, pWall) && pWall->m_pOwner == this && (!m_pCpnt || m_pCpnt->AdmitsHit(pHitting, pWall)))
-                OnHit(pHitting, pWall);
-        }
+        (void)KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                            [this](CSProjectileContactLink& r)
+                            {
+                                IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
+                                if (KMecaReportVolumes(r, pHitting, pWall) && pWall->m_pOwner == this &&
+                                    (!m_pCpnt || m_pCpnt->AdmitsHit(pHitting, pWall)))
+                                    OnHit(pHitting, pWall);
+                                return true;
+                            });
         return 0;
     }
     if (iMessage == 0x0906)

@@ -150,23 +150,32 @@ int CKHkCrumblyZone::OnMessage(int a_iMessage, void* a_pParameter)
         Break();
         return 0;
     }
-    std::uint32_t uCount = 0;
+    // The answers are 0 whether or not a hit's calls destroyed the zone.
     if (iMessage == CKSrvCollision::MessagePairContacts)
     {
-        for (auto* p = static_cast<CSPairContactLink*>(a_pParameter); p && !IsBroken() && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-        {
-            const CSCollisionPair* pPair = p->m_pPair;
-            if (!pPair)
-                continue;
-            const bool bFirstIsOurs = pPair->m_pFirst == m_pCollision || (pPair->m_pFirst && pPair->m_pFirst->m_pOwner == this);
-            HitBy(CrumblyOwnerHook(bFirstIsOurs ? pPair->m_pSecond : pPair->m_pFirst));
-        }
+        (void)KWalkContacts(static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+                            [this](CSPairContactLink& r)
+                            {
+                                if (IsBroken())
+                                    return false;
+                                const CSCollisionPair* pPair = r.m_pPair;
+                                if (!pPair)
+                                    return true;
+                                const bool bFirstIsOurs = pPair->m_pFirst == m_pCollision ||
+                                                          (pPair->m_pFirst && pPair->m_pFirst->m_pOwner == this);
+                                HitBy(CrumblyOwnerHook(bFirstIsOurs ? pPair->m_pSecond : pPair->m_pFirst));
+                                return true;
+                            });
         return 0;
     }
-    for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && !IsBroken() && uCount < KMaxFrameworkList;
-         p = p->m_pNext, ++uCount)
-        HitBy(CrumblyOwnerHook(KMecaContactSphere(*p)));
+    (void)KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                        [this](CSProjectileContactLink& r)
+                        {
+                            if (IsBroken())
+                                return false;
+                            HitBy(CrumblyOwnerHook(KMecaContactSphere(r)));
+                            return true;
+                        });
     return 0;
 }
 

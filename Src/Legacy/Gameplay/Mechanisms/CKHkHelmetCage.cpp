@@ -165,39 +165,44 @@ int CKHkHelmetCage::OnMessage(int a_iMessage, void* a_pParameter)
     {
     case CKSrvCollision::MessagePairContacts:
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSPairContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-        {
-            const CSCollisionPair* pPair = p->m_pPair;
-            if (!pPair)
-                continue;
-            const bool bFirst = pPair->m_pFirst && (pPair->m_pFirst == m_pWall || pPair->m_pFirst == m_pBrokenWall);
-            const bool bSecond = pPair->m_pSecond && (pPair->m_pSecond == m_pWall || pPair->m_pSecond == m_pBrokenWall);
-            if (!bFirst && !bSecond)
-                continue;
-            IKBoundingVolume* pWall = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
-            IKBoundingVolume* pPartner = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
-            // A partner without an owner counts no hit, nor do the camera's.
-            if (!pPartner || !pPartner->m_pOwner || pPartner->m_pOwner->IsKindOf(CameraServiceWord))
-                continue;
-            Hit(pWall, pPartner);
-        }
+        (void)KWalkContacts(
+            static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+            [this](CSPairContactLink& r)
+            {
+                const CSCollisionPair* pPair = r.m_pPair;
+                if (!pPair)
+                    return true;
+                const bool bFirst =
+                    pPair->m_pFirst && (pPair->m_pFirst == m_pWall || pPair->m_pFirst == m_pBrokenWall);
+                const bool bSecond =
+                    pPair->m_pSecond && (pPair->m_pSecond == m_pWall || pPair->m_pSecond == m_pBrokenWall);
+                if (!bFirst && !bSecond)
+                    return true;
+                IKBoundingVolume* pWall = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
+                IKBoundingVolume* pPartner = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
+                // A partner without an owner counts no hit, nor do the camera's.
+                if (!pPartner || !pPartner->m_pOwner || pPartner->m_pOwner->IsKindOf(CameraServiceWord))
+                    return true;
+                Hit(pWall, pPartner);
+                return true;
+            });
         return 0;
     }
     case CKSrvCollision::MessageProjectileContacts:
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-        {
-            IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
-            if (!KMecaReportVolumes(*p, pHitting, pWall))
-                continue;
-            IKBoundingVolume* pTouched = pWall == m_pWall ? m_pWall : pWall == m_pBrokenWall ? m_pBrokenWall : nullptr;
-            if (pTouched && pHitting)
-                Hit(pTouched, pHitting);
-        }
+        (void)KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                            [this](CSProjectileContactLink& r)
+                            {
+                                IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
+                                if (!KMecaReportVolumes(r, pHitting, pWall))
+                                    return true;
+                                IKBoundingVolume* pTouched = pWall == m_pWall         ? m_pWall
+                                                             : pWall == m_pBrokenWall ? m_pBrokenWall
+                                                                                      : nullptr;
+                                if (pTouched && pHitting)
+                                    Hit(pTouched, pHitting);
+                                return true;
+                            });
         return 0;
     }
     case 0x0906:

@@ -255,14 +255,15 @@ int CKHkMachinegun::OnMessage(int a_iMessage, void* a_pParameter)
     switch (a_iMessage & 0xFFFF)
     {
     case 0x0301:
-    {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-            if (m_pProjectileKind)
-                m_pProjectileKind->OnContact(p);
+        // The answer is 1 whether or not a contact's call destroyed the gun.
+        (void)KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                            [this](CSProjectileContactLink& r)
+                            {
+                                if (m_pProjectileKind)
+                                    m_pProjectileKind->OnContact(&r);
+                                return true;
+                            });
         return 1;
-    }
     case MessageMount:
         if (a_pParameter)
         {

@@ -112,25 +112,22 @@ int CKHkPowderKeg::OnMessage(int a_iMessage, void* a_pParameter)
     {
     case CKSrvCollision::MessagePairContacts:
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSPairContactLink*>(a_pParameter);
-             p && iState != StateExploded && uCount < KMaxFrameworkList; p = p->m_pNext, ++uCount)
-        {
-            const CSCollisionPair* pPair = p->m_pPair;
-            if (!pPair || !m_pBody || (pPair->m_pFirst != m_pBody && pPair->m_pSecond != m_pBody))
-                continue;
-            if (IgnitedBy(pPair->m_pFirst == m_pBody ? pPair->m_pSecond : pPair->m_pFirst))
-                break;
-        }
+        if (iState != StateExploded)
+            (void)KWalkContacts(static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+                                [this](CSPairContactLink& r)
+                                {
+                                    const CSCollisionPair* pPair = r.m_pPair;
+                                    if (!pPair || !m_pBody || (pPair->m_pFirst != m_pBody && pPair->m_pSecond != m_pBody))
+                                        return true;
+                                    return !IgnitedBy(pPair->m_pFirst == m_pBody ? pPair->m_pSecond : pPair->m_pFirst);
+                                });
         return 0;
     }
     case CKSrvCollision::MessageProjectileContacts:
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter);
-             p && iState != StateExploded && uCount < KMaxFrameworkList; p = p->m_pNext, ++uCount)
-            if (IgnitedBy(KMecaContactSphere(*p)))
-                break;
+        if (iState != StateExploded)
+            (void)KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                                [this](CSProjectileContactLink& r) { return !IgnitedBy(KMecaContactSphere(r)); });
         return 0;
     }
     case 0x0C0A:

@@ -80,22 +80,30 @@ int CKHkTurnstile::OnMessage(int a_iMessage, void* a_pParameter)
     const int iMessage = a_iMessage & 0xFFFF;
     if (iMessage == CKSrvCollision::MessagePairContacts)
     {
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSPairContactLink*>(a_pParameter);
-             p && !(m_u32Flags & FlagSelected) && !PushedThisFrame() && uCount < KMaxFrameworkList; p = p->m_pNext, ++uCount)
-            if (const CSCollisionPair* pPair = p->m_pPair)
-                OnContact(pPair->m_pFirst == m_pCollision ? pPair->m_pSecond : pPair->m_pFirst);
+        (void)KWalkContacts(static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
+                            [this](CSPairContactLink& r)
+                            {
+                                if ((m_u32Flags & FlagSelected) || PushedThisFrame())
+                                    return false;
+                                if (const CSCollisionPair* pPair = r.m_pPair)
+                                    OnContact(pPair->m_pFirst == m_pCollision ? pPair->m_pSecond : pPair->m_pFirst);
+                                return true;
+                            });
         return 0;
     }
     if (iMessage == CKSrvCollision::MessageProjectileContacts)
     {
         auto* pCollision = KFindInPages<CKSrvCollision>(&CKYellowPages::GetCollisionService);
-        std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter);
-             p && pCollision && !(m_u32Flags & FlagSelected) && !PushedThisFrame() && uCount < KMaxFrameworkList;
-             p = p->m_pNext, ++uCount)
-            if (p->m_uSlot < CKSrvCollision::ProjectileCount)
-                OnContact(pCollision->GetProjectileSlot(p->m_uSlot).m_pSphere);
+        if (pCollision)
+            (void)KWalkContacts(static_cast<CSProjectileContactLink*>(a_pParameter), m_oAnchor,
+                                [this, pCollision](CSProjectileContactLink& r)
+                                {
+                                    if ((m_u32Flags & FlagSelected) || PushedThisFrame())
+                                        return false;
+                                    if (r.m_uSlot < CKSrvCollision::ProjectileCount)
+                                        OnContact(pCollision->GetProjectileSlot(r.m_uSlot).m_pSphere);
+                                    return true;
+                                });
         return 0;
     }
     if (iMessage == 0x0906)

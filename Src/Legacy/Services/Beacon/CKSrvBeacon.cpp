@@ -137,6 +137,7 @@ CKSrvBeacon::~CKSrvBeacon()
 
 void CKSrvBeacon::Clear()
 {
+    m_oKinds.Invalidate();
     std::vector<CSBeaconKind>().swap(m_vKinds);
     std::vector<CSBeaconSector>().swap(m_vSectors);
     m_uCursor = 0;
@@ -238,6 +239,7 @@ int CKSrvBeacon::Load(IKFile* a_pFile, int a_iKind)
         }
     }
     m_uMinimumCycle = uMinimum;
+    m_oKinds.Invalidate();
     m_vKinds = std::move(vKinds);
     m_vSectors = std::move(vSectors);
     return 1;
@@ -318,10 +320,19 @@ int CKSrvBeacon::OnMessage(int a_iMessage, void* a_pParameter)
 
 void CKSrvBeacon::Notify(int a_iMessage, int a_iSector) const
 {
-    for (const CSBeaconKind& rKind : m_vKinds)
-        if (rKind.m_pOwner)
-            rKind.m_pOwner->OnMessage(
-                a_iMessage, reinterpret_cast<void*>(std::intptr_t((a_iSector & 0xFF) | rKind.m_uKindId << 8)));
+    // An owner's answer may clear the service, load another level (the
+    // table is replaced) or destroy the service: the walk ends before the
+    // table is read again. A nested notice (an owner telling the service
+    // again) walks the same table, and this one goes on after it.
+    const oCLifeGuard oKinds(m_oKinds);
+    for (std::size_t i = 0; i < m_vKinds.size(); ++i)
+        if (IKBaseClass* pOwner = m_vKinds[i].m_pOwner)
+        {
+            pOwner->OnMessage(a_iMessage, reinterpret_cast<void*>(
+                                              std::intptr_t((a_iSector & 0xFF) | m_vKinds[i].m_uKindId << 8)));
+            if (!oKinds.IsAlive())
+                return;
+        }
 }
 
 const CSBeaconKind* CKSrvBeacon::FindKind(std::uint8_t a_uKindId) const

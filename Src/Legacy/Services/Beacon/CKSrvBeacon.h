@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 #include "Legacy/Services/Beacon/CKBeaconKluster.h"
 #include "Legacy/Services/Beacon/CSBeaconSet.h"
@@ -287,6 +288,8 @@ private:
         const CSBeaconSector* pSector = GetSector(CSBeaconHandle::SectorOf(a_uHandle));
         return pSector && !pSector->m_vKlusters.empty() ? &pSector->m_oLive : nullptr;
     }
+    // Tells each kind's owner, in table order; ends when an answer lets the
+    // table or the service go.
     void Notify(int a_iMessage, int a_iSector) const;
     // Calls the function on every set that capture and restore copy, with
     // the running position.
@@ -294,6 +297,10 @@ private:
     void WalkKeptSets(int a_iSector, TFunction&& a_rFunction);
 
     std::vector<CSBeaconKind> m_vKinds;
+    // The kinds table's life: ended by Clear (a level load clears first) and
+    // with the service, so that Notify stops when an owner's answer lets the
+    // table go.
+    oCLifeAnchor m_oKinds;
     std::vector<CSBeaconSector> m_vSectors;
     std::uint8_t m_uCursor = 0;
     std::uint8_t m_uCurrentKind = NoKind;

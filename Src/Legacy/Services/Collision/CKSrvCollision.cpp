@@ -22,6 +22,7 @@ const CKTClassRegistration<CKSrvCollision> s_oServiceCollisionRegistration(1, 2)
 const CSPairContact* s_pCollisionContacts = nullptr;
 const CSProjectileSlot* s_pCollisionSlots = nullptr;
 const CSVolumeGroup* s_pCollisionGroups = nullptr;
+const oCLifeAnchor* s_pCollisionLinks = nullptr;
 
 bool CollisionVolumeHas(const IKBoundingVolume* a_pVolume, std::uint8_t a_uFlag)
 {
@@ -59,6 +60,10 @@ const CSProjectileSlot* KCollisionProjectileSlots()
 {
     return s_pCollisionSlots;
 }
+const oCLifeAnchor* KCollisionLinksLife()
+{
+    return s_pCollisionLinks;
+}
 const CSVolumeGroup* KCollisionVolumeGroups()
 {
     return s_pCollisionGroups;
@@ -78,6 +83,8 @@ CKSrvCollision::~CKSrvCollision()
         s_pCollisionContacts = nullptr;
     if (s_pCollisionSlots == m_aSlots)
         s_pCollisionSlots = nullptr;
+    if (s_pCollisionLinks == &m_oLinks)
+        s_pCollisionLinks = nullptr;
     if (s_pCollisionGroups && (m_vGroups.empty() || s_pCollisionGroups == m_vGroups.data()))
         s_pCollisionGroups = nullptr;
     KWithdrawFromPages(&CKYellowPages::GetCollisionService, &CKYellowPages::SetCollisionService, this);
@@ -114,6 +121,7 @@ void CKSrvCollision::PublishRecords()
 {
     s_pCollisionContacts = m_aContacts;
     s_pCollisionSlots = m_aSlots;
+    s_pCollisionLinks = &m_oLinks;
 }
 
 void CKSrvCollision::EmptyTouchedOwners()
@@ -149,8 +157,10 @@ void CKSrvCollision::ClearProjectileContacts()
 
 void CKSrvCollision::Clear()
 {
-    // A pass telling owners of this level's contacts ends here.
+    // A pass telling owners of this level's contacts ends here, and so does
+    // an owner's walk of its links.
     m_oTables.Invalidate();
+    m_oLinks.Invalidate();
     EmptyTouchedOwners();
     for (CSProjectileSlot& rSlot : m_aSlots)
         rSlot.m_pContacts = nullptr;
@@ -677,6 +687,9 @@ bool CKSrvCollision::UpdatePairs()
     if (m_uFlags & FlagActivatePending)
         ActivatePairs();
     EmptyTouchedOwners();
+    // The links are written again: an owner still walking them (this pass
+    // run from inside its visit) stops.
+    m_oLinks.Invalidate();
     int iContacts = 0;
     int iLinks = 0;
     for (CSCollisionPair* p = m_pActivePairs; p && iContacts < MaxPairContacts;)
@@ -727,6 +740,7 @@ bool CKSrvCollision::UpdatePairs()
 bool CKSrvCollision::UpdateProjectileVolumes()
 {
     ClearProjectileContacts();
+    m_oLinks.Invalidate();
     int c = 0;
     int iLinks = 0;
     const auto Push = [this, &iLinks](CSProjectileContactLink*& a_rpHead, auto& a_rCounter, int a_iContact,

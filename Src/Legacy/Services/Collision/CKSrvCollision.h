@@ -6,6 +6,7 @@
 #include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 class CKDynBSphereProjectile;
@@ -253,6 +254,9 @@ private:
     // The level's tables (groups, pairs, owners): ended by Clear and with
     // the service, so that a pass telling owners stops when they go.
     oCLifeAnchor m_oTables;
+    // The contact links handed to owners: ended when a pass writes them
+    // again, by Clear and with the service (KWalkContacts stands on it).
+    oCLifeAnchor m_oLinks;
 };
 
 // The records the service publishes for the hooks that read contacts: the
@@ -260,4 +264,45 @@ private:
 // volume groups (from Load); null when there is no service.
 const CSPairContact* KCollisionContacts();
 const CSProjectileSlot* KCollisionProjectileSlots();
+// The life of the contact links the service hands out (from Init and Load);
+// null when there is no service.
+const oCLifeAnchor* KCollisionLinksLife();
 const CSVolumeGroup* KCollisionVolumeGroups();
+
+// The longest contact list a service hands out: a list that loops (one not
+// built by the service) ends there.
+template <class TLink>
+constexpr int KContactLinkBound =
+    std::is_same_v<TLink, const CSPairContactLink> || std::is_same_v<TLink, CSPairContactLink>
+        ? CKSrvCollision::PairLinkCount
+        : CKSrvCollision::ProjectileLinkCount;
+
+// Walks a contact list the service handed an owner (the parameter of
+// message 0x300 or 0x301), in list order, while a_fnVisit tells other
+// parties of the contacts (OnMessage, OnContact: calls that may do
+// anything). The links are the service's, and the pairs they name are its
+// level tables, so the walk stands on them and on the owner: it ends before
+// the next link is read when a call made the service write its links again
+// (an update run from inside a visit), cleared its tables (the level let
+// go) or destroyed it, or when a call ended the owner (a_rOwner: the
+// owner's life anchor). a_fnVisit takes the link and answers true to go on,
+// false to end the list there. Answers false when the owner went (touch
+// nothing of it then), true otherwise.
+template <class TLink, class TVisit>
+[[nodiscard]] bool KWalkContacts(TLink* a_pFirst, const oCLifeAnchor& a_rOwner, TVisit&& a_fnVisit)
+{
+    const oCLifeAnchor oNoService; // a list built without a service
+    const oCLifeAnchor* pLinks = KCollisionLinksLife();
+    const oCLifeGuard oLinks(pLinks ? *pLinks : oNoService);
+    const oCLifeGuard oOwner(a_rOwner);
+    int iLeft = KContactLinkBound<TLink>;
+    for (TLink* p = a_pFirst; p && iLeft-- > 0; p = p->m_pNext)
+    {
+        const bool bGoOn = a_fnVisit(*p);
+        if (!oOwner.IsAlive())
+            return false;
+        if (!bGoOn || !oLinks.IsAlive())
+            break;
+    }
+    return true;
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,8 +44,12 @@ public:
             return 0;
         }
         m_vHeard.emplace_back(a_iMessage, int(reinterpret_cast<std::intptr_t>(a_pParameter)));
+        if (m_fnOnHeard)
+            std::exchange(m_fnOnHeard, nullptr)();
         return 0;
     }
+    // What the owner does after the next notice it hears (once).
+    std::function<void()> m_fnOnHeard;
     struct KRead
     {
         std::uint32_t m_uCount;
@@ -804,5 +809,56 @@ TEST(CSBeaconStateReaderTest, ReadsAnswerWhatReadBitsAnswersAtTheStatePositions)
                         << r.m_uOffset << " " << int(r.m_uStride) << " " << i << " " << uOffset << " "
                         << uLength;
                 }
+    }
+}
+
+// The owner told first of a sector's unloading clears the service, loads the
+// level again (the kinds table is replaced), destroys the service or tells
+// it again: the notice ends when the table or the service went, and a nested
+// notice walks the whole table before the first goes on.
+TEST_F(CKSrvBeaconTest, AnOwnerThatLetsTheKindsGoEndsTheNotice)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iDo;
+        std::vector<std::pair<int, int>> m_vHeard;
+    };
+    const std::vector<std::pair<int, int>> vAll = {{0x1004, 0x501}, {0x1004, 0x701}, {0x1004, 0x501}};
+    const SCase aCases[] = {
+        {"nothing", 0, vAll},
+        {"clear the service", 1, {{0x1004, 0x501}}},
+        {"load the level again", 2, {{0x1004, 0x501}}},
+        {"tell the service again",
+         4,
+         {{0x1004, 0x501}, {0x1004, 0x501}, {0x1004, 0x701}, {0x1004, 0x501}, {0x1004, 0x701}, {0x1004, 0x501}}},
+        {"destroy the service", 3, {{0x1004, 0x501}}},
+    };
+    bool bLoaded = false;
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        if (std::exchange(bLoaded, true))
+        {
+            UnloadSector(1);
+            UnloadSector(0);
+        }
+        LoadLevel();
+        m_oOwnerA.m_vHeard.clear();
+        switch (rCase.m_iDo)
+        {
+        case 1: m_oOwnerA.m_fnOnHeard = [this] { m_pService->Clear(); }; break;
+        case 2: m_oOwnerA.m_fnOnHeard = [this] { ASSERT_EQ(1, LoadService(oLegacyBeaconServiceData(m_oRecord))); }; break;
+        case 3: m_oOwnerA.m_fnOnHeard = [this] { m_pService.reset(); }; break;
+        case 4:
+            m_oOwnerA.m_fnOnHeard = [this]
+            { m_pService->OnMessage(0x1203, reinterpret_cast<void*>(std::intptr_t(1))); };
+            break;
+        default: break;
+        }
+        CKSrvBeacon* pService = m_pService.get();
+        EXPECT_EQ(0, pService->OnMessage(0x1203, reinterpret_cast<void*>(std::intptr_t(1))));
+        EXPECT_EQ(rCase.m_vHeard, m_oOwnerA.m_vHeard);
+        m_oOwnerA.m_fnOnHeard = nullptr;
     }
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace
@@ -425,5 +427,96 @@ TEST_F(CKSrvCollisionTest, AnOwnerThatClearsTheServiceEndsTheContactPass)
             EXPECT_TRUE(Frame().empty()) << "the tables went with the clear";
         if (rCase.m_bProjectiles)
             m_pService->ReleaseProjectileVolume(m_pService->GetProjectileSphere(0));
+    }
+}
+
+// An owner walks its pair contacts (KWalkContacts) while each visit calls
+// out. A call that lets the level's tables go, writes the links again (an
+// update run from inside the visit) or destroys the owner ends the walk
+// before the next link is read; the answer says whether the owner stands.
+// The visits are written as the pairs' indices, a nested walk's in brackets.
+TEST_F(CKSrvCollisionTest, AnOwnersWalkOfItsContactsEndsWhenACallLetsThemOrTheOwnerGo)
+{
+    enum class EDo
+    {
+        Nothing,
+        EndTheList,
+        Clear,
+        UpdateAgain,
+        DestroyOwner,
+        Nested,
+        DestroyOwnerInNested,
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        EDo m_eDo;
+        const char* m_pVisits;
+        bool m_bStands;
+    };
+    const SCase aCases[] = {
+        {"nothing", EDo::Nothing, "210", true},
+        {"the visit ends the list", EDo::EndTheList, "2", true},
+        {"the service is cleared (the level let go)", EDo::Clear, "2", true},
+        {"the service updates again (the links written again in place)", EDo::UpdateAgain, "2", true},
+        {"the owner is destroyed", EDo::DestroyOwner, "2", false},
+        {"a nested walk", EDo::Nested, "2[210]10", true},
+        {"the owner is destroyed in a nested walk", EDo::DestroyOwnerInNested, "2[21", false},
+    };
+    struct SOwner
+    {
+        oCLifeAnchor m_oAnchor;
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        m_pLoader.reset();
+        m_pService->Clear();
+        ASSERT_EQ(1, Load(Inactive({Pair(0, 1, Wants0, 5), Pair(0, 2, Wants0, 4), Pair(0, 3, Wants0, 3)})));
+        ASSERT_EQ(std::size_t(1), Frame().size());
+        CSPairContactLink* pList = m_pService->GetOwner(0)->m_pContacts;
+        const CSCollisionPair* pFirstPair = m_pService->GetPair(0);
+        auto pOwner = std::make_unique<SOwner>();
+        const oCLifeAnchor& rAnchor = pOwner->m_oAnchor;
+        std::string sVisits;
+        int iVisits = 0;
+        std::function<bool(CSPairContactLink&)> fnVisit = [&](CSPairContactLink& r)
+        {
+            // Reads the pair: a walk that went on over freed tables is caught.
+            EXPECT_NE(nullptr, r.m_pPair->m_pFirst);
+            sVisits += char('0' + (r.m_pPair - pFirstPair));
+            ++iVisits;
+            switch (rCase.m_eDo)
+            {
+            case EDo::Nothing: break;
+            case EDo::EndTheList: return false;
+            case EDo::Clear:
+                if (iVisits == 1)
+                    m_pService->Clear();
+                break;
+            case EDo::UpdateAgain:
+                if (iVisits == 1)
+                    m_pService->Update(nullptr);
+                break;
+            case EDo::DestroyOwner:
+                if (iVisits == 1)
+                    pOwner.reset();
+                break;
+            case EDo::Nested:
+            case EDo::DestroyOwnerInNested:
+                if (rCase.m_eDo == EDo::DestroyOwnerInNested && iVisits == 3)
+                    pOwner.reset();
+                if (iVisits == 1)
+                {
+                    sVisits += '[';
+                    if (KWalkContacts(pList, rAnchor, fnVisit))
+                        sVisits += ']';
+                }
+                break;
+            }
+            return true;
+        };
+        EXPECT_EQ(rCase.m_bStands, KWalkContacts(pList, rAnchor, fnVisit));
+        EXPECT_EQ(rCase.m_pVisits, sVisits);
     }
 }
