@@ -114,7 +114,8 @@ bool AppendSet(std::string& a_rs, const oCShaderParamSet* a_pSet)
 }
 
 // What a frame without primitives is drawn from, as bytes: the view, the
-// pipeline's parameters, the look, and for each listed layer in order its
+// pipeline's parameters, the look, the settings' evaluations (a blend
+// refills the colour-grading table in place), and for each listed layer in order its
 // target, its clear, its shader, inputs, constants and parameters. False
 // for a layer or parameter of a kind it cannot describe (the frame is then
 // drawn in full). Layers that draw a light, occlusion or indirect light read
@@ -127,6 +128,7 @@ bool DescribeEmptyFrame(oCQ1RenderPipeline& a_rPipeline, const oCGfxView& a_rVie
     AppendScalar(a_rs, a_rView.m_uHeight);
     AppendScalar(a_rs, static_cast<const void*>(a_rView.GetRenderTarget()));
     AppendScalar(a_rs, a_rPipeline.GetLookState());
+    AppendScalar(a_rs, a_rPipeline.GetSettingsStack().GetEvaluationCount());
     AppendValue(a_rs, a_rPipeline.GetTransitionProgress());
     if (!AppendSet(a_rs, &a_rPipeline.GetParameters()))
         return false;

@@ -294,6 +294,15 @@ TEST_F(oQ1GlLooks, AnEmptyFrameIsKeptOnlyWhileWhatItIsDrawnFromIsUnchanged)
         EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), uKept + 1) << rCase.m_pWhat;
     }
 
+    // An evaluation of the settings may refill a record's texture in place
+    // (the colour-grading blend): the frame after one is drawn in full.
+    const std::uint32_t uBeforeEvaluation = m_pPipeline->GetKeptFrameCount();
+    m_pPipeline->GetSettingsStack().MarkDirty();
+    EXPECT_EQ(fnDraw(), vEmpty);
+    EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), uBeforeEvaluation);
+    EXPECT_EQ(fnDraw(), vEmpty);
+    EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), uBeforeEvaluation + 1);
+
     // The level again: drawn in full, every frame.
     m_pPipeline->SetSceneGraph(m_pGraph.get());
     const std::uint32_t uKept = m_pPipeline->GetKeptFrameCount();
