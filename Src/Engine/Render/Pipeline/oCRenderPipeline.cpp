@@ -231,10 +231,14 @@ void oCRenderPipeline::RenderFrame(oCGfxView& a_rView)
     if (bAlive && oAlive.IsAlive())
     {
         ++m_uFrameCount;
-        bAlive = m_vpDrawOrder.ForEach([this, &a_rView, &oAlive](oIRenderLayer* a_pLayer) {
-            a_pLayer->Render(*this, a_rView);
-            if (!oAlive.IsAlive())
-                return false;
+        const bool bKept = DrawKeptFrame(a_rView);
+        bAlive = oAlive.IsAlive() && m_vpDrawOrder.ForEach([this, &a_rView, &oAlive, bKept](oIRenderLayer* a_pLayer) {
+            if (!bKept)
+            {
+                a_pLayer->Render(*this, a_rView);
+                if (!oAlive.IsAlive())
+                    return false;
+            }
             a_pLayer->Finish(*this, a_rView);
             return true;
         });

@@ -91,6 +91,10 @@ public:
     virtual oIRenderCuller* CreateShadowCuller();
     // Between the prepare and the draw phase; nothing here.
     virtual void OnBeforeDraw() {}
+    // Asked once per frame after the walks: true when the pipeline put the
+    // frame into the view from what an earlier frame left (the layers are
+    // then finished without being drawn). False here.
+    virtual bool DrawKeptFrame(oCGfxView& /*a_rView*/) { return false; }
     // The holder of the texture the final image is in; an empty holder here.
     virtual const oCTResourcePtr<oCTexture>& GetOutputTexture();
     // Hands the camera to the layers that draw with one; nothing here.
@@ -133,8 +137,9 @@ public:
     // One frame into the view: the render module's BeginRender, this
     // pipeline's parameters published, the settings evaluated when dirty,
     // Prepare then Parse on every listed layer, OnBeforeDraw, the frame
-    // count, then Render and Finish per listed layer, the module's
-    // EndRender. A view of width or height 0 draws nothing.
+    // count, DrawKeptFrame, then Render (unless the frame was kept) and
+    // Finish per listed layer, the module's EndRender. A view of width or
+    // height 0 draws nothing.
     // The layers called may change the pipeline: a layer removed (and
     // destroyed) during a phase is not called again, not even by that phase;
     // a layer added, or a render order built, during a frame is drawn from

@@ -144,6 +144,7 @@ inline void oCRenderPipelineSettingsStack::ContributeFrom(const oCRenderPipeline
 
 void oCRenderPipelineSettingsStack::Evaluate(oCRenderPipeline& a_rPipeline)
 {
+    ++m_uEvaluations;
     for (oIRenderPipelineSettings* pBlended : m_vpBlended)
     {
         pBlended->ResetToDefaults();

@@ -107,6 +107,10 @@ public:
     void Contribute(const oCRenderPipelineSettingsUser& a_rUser);
 
     bool IsDirty() const { return m_bDirty; }
+    // The Evaluate calls since the stack was made: a blend may refill a
+    // record's texture in place, so a caller that keeps what it drew from
+    // the records compares the count rather than the textures.
+    std::uint32_t GetEvaluationCount() const { return m_uEvaluations; }
     void MarkDirty() { m_bDirty = true; }
     void ClearDirty() { m_bDirty = false; }
     enum EMode : std::uint8_t
@@ -156,6 +160,7 @@ private:
     void ContributeFrom(const oCRenderPipelineSettingsUser& a_rUser, std::uint32_t& a_ruNext);
 
     bool m_bDirty = true;
+    std::uint32_t m_uEvaluations = 0;
     EMode m_eMode = ModeNormal;
     oCTVector<oIRenderPipelineSettings*> m_vpBlended;
     // The class identifier and the dynamic type of each blended record, in

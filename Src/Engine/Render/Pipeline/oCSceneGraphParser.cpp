@@ -34,12 +34,14 @@ bool oCSceneGraphParser::ShareWithDependants(const oSDrawPrimitive& a_rPrimitive
 
 bool oCSceneGraphParser::HandlePrimitive(const oSDrawPrimitive& a_rPrimitive)
 {
+    ++m_uOffered;
     ShareWithDependants(a_rPrimitive);
     return InsertIntoPass(a_rPrimitive, false);
 }
 
 bool oCSceneGraphParser::InsertPrimitive(const oSDrawPrimitive& a_rPrimitive)
 {
+    ++m_uOffered;
     return InsertIntoPass(a_rPrimitive, true);
 }
 

@@ -85,6 +85,9 @@ public:
     oCRenderPipeline* m_pPipeline = nullptr;
     oIRenderCuller* m_pCuller = nullptr;
     oCCamera* m_pCamera = nullptr;
+    // The primitives offered (HandlePrimitive, InsertPrimitive) since the
+    // owner last reset it; its layer does at each walk.
+    std::uint32_t m_uOffered = 0;
 
 private:
     // The distance test and the culler of the pass's layer.

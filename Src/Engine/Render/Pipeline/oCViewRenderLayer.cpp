@@ -354,6 +354,7 @@ void oCViewRenderLayer::GatherLights(const oCVec3& a_rEye, oCGfxView* a_pView)
 
 void oCViewRenderLayer::Parse()
 {
+    m_oParser.m_uOffered = 0;
     if (!m_bEnabled || m_pScene == nullptr || m_bSkipParse)
         return;
     m_pScene->ResetPrimitiveBatches();

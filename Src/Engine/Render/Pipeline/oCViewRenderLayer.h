@@ -122,6 +122,9 @@ public:
     const oSForwardLightList& GetForwardLights() const { return m_oForwardLights; }
     const oCSceneGraphParser& GetParser() const { return m_oParser; }
     oCSceneGraphParser& GetParser() { return m_oParser; }
+    // The primitives this frame's walk offered the layer's passes (0 when it
+    // walked nothing: disabled, no scene, or a walk it shares).
+    std::uint32_t GetPrimitivesOffered() const { return m_oParser.m_uOffered; }
     const oSRenderViewContext& GetViewContext() const { return m_oViewContext; }
     const oCTVector<oCRenderPass*>& GetPasses() const { return m_vpPasses; }
     const oCTVector<oCMaterialRenderPass*>& GetMaterialPasses() const { return m_vpMaterialPasses; }

@@ -8,9 +8,186 @@
 #include "Engine/Render/Pipeline/oCPostFxRenderLayer.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oRenderBlocSettings.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+#include "Engine/Render/Resources/Shaders/oCTShaderParamArray.h"
+#include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Game/World/Render/oCQ1RenderCuller.h"
 #include "Game/World/Render/oQ1LookSettings.h"
 #include "Game/World/Render/oQ1RenderLayerBuilders.h"
+
+namespace oQ1KeptFrameImpl
+{
+void Append(std::string& a_rs, const void* a_pBytes, std::size_t a_uSize)
+{
+    a_rs.append(static_cast<const char*>(a_pBytes), a_uSize);
+}
+template<class T>
+void AppendScalar(std::string& a_rs, const T& a_tValue)
+{
+    Append(a_rs, &a_tValue, sizeof(T));
+}
+// The values component by component: no padding byte enters the text.
+void AppendValue(std::string& a_rs, float a_fValue) { AppendScalar(a_rs, a_fValue); }
+void AppendValue(std::string& a_rs, std::int32_t a_iValue) { AppendScalar(a_rs, a_iValue); }
+void AppendValue(std::string& a_rs, bool a_bValue) { AppendScalar(a_rs, a_bValue); }
+void AppendValue(std::string& a_rs, const oCVec2& a_rValue)
+{
+    for (float f : {a_rValue.m_fX, a_rValue.m_fY})
+        AppendScalar(a_rs, f);
+}
+void AppendValue(std::string& a_rs, const oCVec3& a_rValue)
+{
+    for (float f : {a_rValue.m_fX, a_rValue.m_fY, a_rValue.m_fZ})
+        AppendScalar(a_rs, f);
+}
+void AppendValue(std::string& a_rs, const oCVec4& a_rValue)
+{
+    for (float f : {a_rValue.m_fX, a_rValue.m_fY, a_rValue.m_fZ, a_rValue.m_fW})
+        AppendScalar(a_rs, f);
+}
+void AppendValue(std::string& a_rs, const oCColor& a_rValue)
+{
+    for (float f : {a_rValue.m_fR, a_rValue.m_fG, a_rValue.m_fB, a_rValue.m_fA})
+        AppendScalar(a_rs, f);
+}
+void AppendValue(std::string& a_rs, const oCMatrix4& a_rValue)
+{
+    for (int i = 0; i < 16; ++i)
+        AppendScalar(a_rs, a_rValue[i]);
+}
+template<class T>
+void AppendValue(std::string& a_rs, const oCTResourcePtr<T>& a_rValue)
+{
+    AppendScalar(a_rs, static_cast<const void*>(a_rValue.Get()));
+}
+
+template<class TParam>
+bool AppendIf(std::string& a_rs, const oIShaderParam& a_rParam)
+{
+    const auto* pParam = dynamic_cast<const TParam*>(&a_rParam);
+    if (pParam == nullptr)
+        return false;
+    AppendValue(a_rs, pParam->GetValue());
+    return true;
+}
+template<class TArray>
+bool AppendArrayIf(std::string& a_rs, const oIShaderParam& a_rParam)
+{
+    const auto* pParam = dynamic_cast<const TArray*>(&a_rParam);
+    if (pParam == nullptr)
+        return false;
+    AppendScalar(a_rs, pParam->m_uUsedCount);
+    for (std::uint32_t i = 0; i < pParam->m_uUsedCount; ++i)
+        AppendValue(a_rs, pParam->m_vValues[i]);
+    return true;
+}
+
+// False for a parameter of a kind the text cannot hold.
+bool AppendParam(std::string& a_rs, const oIShaderParam& a_rParam)
+{
+    AppendScalar(a_rs, a_rParam.GetNameHash());
+    AppendScalar(a_rs, a_rParam.m_bValueSet);
+    return AppendIf<oCFloatShaderParam>(a_rs, a_rParam) || AppendIf<oCIntShaderParam>(a_rs, a_rParam) ||
+           AppendIf<oCBoolShaderParam>(a_rs, a_rParam) || AppendIf<oCVec2ShaderParam>(a_rs, a_rParam) ||
+           AppendIf<oCVec3ShaderParam>(a_rs, a_rParam) || AppendIf<oCVec4ShaderParam>(a_rs, a_rParam) ||
+           AppendIf<oCMatrix4ShaderParam>(a_rs, a_rParam) || AppendIf<oCTextureShaderParam>(a_rs, a_rParam) ||
+           AppendIf<oCCubeMapTextureShaderParam>(a_rs, a_rParam) ||
+           AppendArrayIf<oCFloatArrayShaderParam>(a_rs, a_rParam) ||
+           AppendArrayIf<oCIntArrayShaderParam>(a_rs, a_rParam) ||
+           AppendArrayIf<oCVec2ArrayShaderParam>(a_rs, a_rParam) ||
+           AppendArrayIf<oCVec3ArrayShaderParam>(a_rs, a_rParam) ||
+           AppendArrayIf<oCVec4ArrayShaderParam>(a_rs, a_rParam) ||
+           AppendArrayIf<oCMatrix4ArrayShaderParam>(a_rs, a_rParam) ||
+           AppendArrayIf<oCTextureArrayShaderParam>(a_rs, a_rParam);
+}
+
+bool AppendSet(std::string& a_rs, const oCShaderParamSet* a_pSet)
+{
+    if (a_pSet == nullptr)
+        return true;
+    AppendScalar(a_rs, a_pSet->GetParams().Count());
+    for (const oIShaderParam* pParam : a_pSet->GetParams())
+        if (!AppendParam(a_rs, *pParam))
+            return false;
+    return true;
+}
+
+// What a frame without primitives is drawn from, as bytes: the view, the
+// pipeline's parameters, the look, the settings' evaluations (a blend
+// refills the colour-grading table in place), and for each listed layer in order its
+// target, its clear, its shader, inputs, constants and parameters. False
+// for a layer or parameter of a kind it cannot describe (the frame is then
+// drawn in full). Layers that draw a light, occlusion or indirect light read
+// only the geometry, of which there is none: the compositing keeps the base
+// colour wherever nothing was drawn.
+bool DescribeEmptyFrame(oCQ1RenderPipeline& a_rPipeline, const oCGfxView& a_rView, std::string& a_rs)
+{
+    a_rs.clear();
+    AppendScalar(a_rs, a_rView.m_uWidth);
+    AppendScalar(a_rs, a_rView.m_uHeight);
+    AppendScalar(a_rs, static_cast<const void*>(a_rView.GetRenderTarget()));
+    AppendScalar(a_rs, a_rPipeline.GetLookState());
+    AppendScalar(a_rs, a_rPipeline.GetSettingsStack().GetEvaluationCount());
+    AppendValue(a_rs, a_rPipeline.GetTransitionProgress());
+    if (!AppendSet(a_rs, &a_rPipeline.GetParameters()))
+        return false;
+    for (const oIRenderLayer* pBase : a_rPipeline.GetRenderList())
+    {
+        oIRenderLayer* pLayer = const_cast<oIRenderLayer*>(pBase);
+        AppendScalar(a_rs, static_cast<const void*>(pLayer));
+        AppendScalar(a_rs, pLayer->m_bEnabled);
+        AppendScalar(a_rs, pLayer->m_bClear);
+        AppendValue(a_rs, pLayer->m_cClearColor);
+        AppendScalar(a_rs, static_cast<const void*>(pLayer->GetRenderTarget()));
+        if (auto* pFx = dynamic_cast<oCPostFxRenderLayer*>(pLayer))
+        {
+            AppendScalar(a_rs, static_cast<const void*>(pFx->GetMaterial()));
+            AppendScalar(a_rs, pFx->m_iCopyInput);
+            AppendScalar(a_rs, pFx->m_bUnread);
+            AppendScalar(a_rs, pFx->m_bClearOnce);
+            AppendScalar(a_rs, pFx->m_bUseDepthInputs);
+            AppendValue(a_rs, pFx->m_fQuadParameter);
+            for (std::uint32_t i = 0; i < oCPostFxRenderLayer::MaxInputs; ++i)
+            {
+                AppendScalar(a_rs, static_cast<const void*>(pFx->GetColorInput(i)));
+                AppendScalar(a_rs, static_cast<const void*>(pFx->GetDepthInput(i)));
+            }
+            for (const oCTVector<oCVec4>* pvConstants : {&pFx->m_vPixelConstants, &pFx->m_vVertexConstants})
+            {
+                AppendScalar(a_rs, pvConstants->Count());
+                for (const oCVec4& rConstant : *pvConstants)
+                    AppendValue(a_rs, rConstant);
+            }
+            oCMaterial* pMaterial = pFx->GetMaterial();
+            if (!AppendSet(a_rs, &pFx->GetPixelParams()) || !AppendSet(a_rs, &pFx->GetVertexParams()) ||
+                !AppendSet(a_rs, pMaterial != nullptr ? &pMaterial->m_oParams : nullptr))
+                return false;
+        }
+        else if (auto* pView = dynamic_cast<oCViewRenderLayer*>(pLayer))
+        {
+            // Its clear (see oCViewRenderLayer::Render): the layer's own
+            // colour, the camera's fog colour or its capture colour.
+            const oCCamera* pCamera = pView->GetCamera();
+            AppendScalar(a_rs, static_cast<const void*>(pCamera));
+            AppendScalar(a_rs, pView->m_bOwnClearColor);
+            AppendValue(a_rs, pView->m_v4LayerClearColor);
+            AppendScalar(a_rs, pView->m_bNoColorClear);
+            AppendScalar(a_rs, pView->m_bNoDepthClear);
+            if (pCamera != nullptr)
+            {
+                AppendScalar(a_rs, pCamera->m_oFog.m_bEnabled);
+                AppendValue(a_rs, pCamera->m_oFog.m_cColor);
+                for (float f : pCamera->m_afCapture)
+                    AppendValue(a_rs, f);
+            }
+        }
+        else if (dynamic_cast<oCDeferredPbrLightsRenderLayer*>(pLayer) == nullptr)
+            return false;
+    }
+    return true;
+}
+} // namespace oQ1KeptFrameImpl
 
 oCQ1RenderPipeline::oCQ1RenderPipeline() = default;
 
@@ -286,4 +463,24 @@ void oCQ1RenderPipeline::SetSsaoEnabled(bool a_bEnabled)
 void oCQ1RenderPipeline::SetBloomEnabled(bool a_bEnabled)
 {
     m_oRemasterBloc.m_oBloomBloc.SetEnabled(a_bEnabled);
+}
+
+bool oCQ1RenderPipeline::DrawKeptFrame(oCGfxView& a_rView)
+{
+    std::string sFrom;
+    if (m_pExtractionLayer == nullptr || m_pCopyLayer == nullptr || !m_pCopyLayer->m_bEnabled ||
+        m_pExtractionLayer->GetPrimitivesOffered() != 0 || !oQ1KeptFrameImpl::DescribeEmptyFrame(*this, a_rView, sFrom))
+    {
+        m_sKeptFrom.clear();
+        return false;
+    }
+    if (sFrom != m_sKeptFrom)
+    {
+        // Drawn in full now: what it is drawn from is kept with it.
+        m_sKeptFrom.swap(sFrom);
+        return false;
+    }
+    m_pCopyLayer->Render(*this, a_rView);
+    ++m_uKeptFrames;
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "Game/World/Render/oQ1ShaderParamHolders.h"
 
 #include <cstdint>
+#include <string>
 
 class oCCamera;
 class oCGfxView;
@@ -74,6 +75,14 @@ public:
     // SetRenderCamera, SetCullingCamera, UpdateCamera (null: the cameras
     // only).
     void SetCamera(oCCamera* a_pCamera) override;
+    // A frame whose scene walk offered no primitive (a menu over a level
+    // that shows nothing, a screen without a scene) is the same image as the
+    // last such frame drawn whenever everything the layers would draw it
+    // from is unchanged: then only "Copy PostFx" draws, from the output the
+    // layers left. Any other frame is drawn in full.
+    bool DrawKeptFrame(oCGfxView& a_rView) override;
+    // The frames DrawKeptFrame put into the view without drawing the layers.
+    std::uint32_t GetKeptFrameCount() const { return m_uKeptFrames; }
 
     void SetRenderCamera(oCCamera* a_pCamera);
     void SetCullingCamera(oCCamera* a_pCamera);
@@ -134,4 +143,8 @@ private:
     oCPostFxRenderLayer* m_pCopyLayer = nullptr;
     oCTResourcePtr<oCTexture> m_pNoOutput;
     bool m_bInitialised = false;
+    // What the last frame drawn in full without a primitive was drawn from
+    // (empty: no such frame is kept), and the frames kept since the start.
+    std::string m_sKeptFrom;
+    std::uint32_t m_uKeptFrames = 0;
 };

@@ -16,6 +16,7 @@
 #include "Game/World/Render/oCQ1RenderPipeline.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace oQ1GlLooksTest
@@ -226,4 +227,86 @@ TEST_F(oQ1GlLooks, EachSettledLookReachesTheWindowAsItsOutput)
         glReadPixels(0, 0, kiSize, kiSize, GL_RGBA, GL_UNSIGNED_BYTE, vWindow.data());
         EXPECT_EQ(vWindow, vOutput) << fProgress;
     }
+}
+
+// A frame whose scene walk offers nothing (a menu over a level that shows
+// nothing) is put into the window from the last such frame's output, without
+// drawing the layers, only while nothing it is drawn from changed; the
+// window then holds the very bytes a full draw gives. A frame with geometry
+// is always drawn in full.
+TEST_F(oQ1GlLooks, AnEmptyFrameIsKeptOnlyWhileWhatItIsDrawnFromIsUnchanged)
+{
+    using oQ1GlLooksTest::kiSize;
+    const auto fnWindow = [] {
+        oglBindFramebuffer(GL_FRAMEBUFFER, 0);
+        std::vector<std::uint8_t> vWindow(std::size_t(kiSize) * kiSize * 4);
+        glReadPixels(0, 0, kiSize, kiSize, GL_RGBA, GL_UNSIGNED_BYTE, vWindow.data());
+        return vWindow;
+    };
+    const auto fnDraw = [&] {
+        m_pPipeline->SetCamera(&m_oCamera);
+        m_pPipeline->Render(m_oView);
+        return fnWindow();
+    };
+    m_oCamera.m_afCapture[0] = 0.45f;
+    m_oCamera.m_afCapture[1] = 0.62f;
+    m_oCamera.m_afCapture[2] = 0.85f;
+    m_oCamera.m_afCapture[3] = 1.0f;
+    Frame(1.0f);
+    const std::vector<std::uint8_t> vLevel = fnWindow();
+    EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), 0u) << "frames with geometry are drawn";
+
+    oCSceneGraph oEmpty;
+    m_pPipeline->SetSceneGraph(&oEmpty);
+    const std::vector<std::uint8_t> vEmpty = fnDraw();
+    EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), 0u) << "the first empty frame is drawn in full";
+    EXPECT_NE(vEmpty, vLevel);
+    for (std::uint32_t u = 1; u <= 2; ++u)
+    {
+        EXPECT_EQ(fnDraw(), vEmpty);
+        EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), u);
+    }
+
+    // Each change is drawn in full at once, and so is the way back (what
+    // was kept is the changed frame's).
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::function<void(bool)> m_fnChange;
+    };
+    oCQ1RemasterRenderBlock& rRemaster = m_pPipeline->GetRemasterBloc();
+    const oSCase aCases[] = {
+        {"clear colour", [&](bool a_bOn) { m_oCamera.m_afCapture[1] = a_bOn ? 0.2f : 0.62f; }},
+        {"brightness", [&](bool a_bOn) { rRemaster.m_oGammaFactor.SetValue(a_bOn ? 1.5f : 1.0f); }},
+        {"look", [&](bool a_bOn) { m_pPipeline->SetTransitionProgress(a_bOn ? 0.0f : 1.0f); }},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::uint32_t uKept = m_pPipeline->GetKeptFrameCount();
+        rCase.m_fnChange(true);
+        const std::vector<std::uint8_t> vChanged = fnDraw();
+        EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), uKept) << rCase.m_pWhat;
+        EXPECT_NE(vChanged, vEmpty) << rCase.m_pWhat;
+        EXPECT_EQ(fnDraw(), vChanged) << rCase.m_pWhat;
+        EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), uKept + 1) << rCase.m_pWhat;
+        rCase.m_fnChange(false);
+        EXPECT_EQ(fnDraw(), vEmpty) << rCase.m_pWhat;
+        EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), uKept + 1) << rCase.m_pWhat;
+    }
+
+    // An evaluation of the settings may refill a record's texture in place
+    // (the colour-grading blend): the frame after one is drawn in full.
+    const std::uint32_t uBeforeEvaluation = m_pPipeline->GetKeptFrameCount();
+    m_pPipeline->GetSettingsStack().MarkDirty();
+    EXPECT_EQ(fnDraw(), vEmpty);
+    EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), uBeforeEvaluation);
+    EXPECT_EQ(fnDraw(), vEmpty);
+    EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), uBeforeEvaluation + 1);
+
+    // The level again: drawn in full, every frame.
+    m_pPipeline->SetSceneGraph(m_pGraph.get());
+    const std::uint32_t uKept = m_pPipeline->GetKeptFrameCount();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(fnDraw(), vEmpty);
+    EXPECT_EQ(m_pPipeline->GetKeptFrameCount(), uKept);
 }
