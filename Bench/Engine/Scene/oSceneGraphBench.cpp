@@ -39,18 +39,30 @@ void BM_SceneGraphStep10000Nodes100DirtyBranches(benchmark::State& a_rState)
     for (int b = 0; b < kSgBenchBranches; ++b)
     {
         auto* pTop = new oCBasic3dGraphNode();
-        oGraph.AddNode(pTop);
+        if (!oGraph.AddNode(pTop))
+        {
+            a_rState.SkipWithError("a scene graph edit said the graph went");
+            return;
+        }
         vpTops.push_back(pTop);
         for (int m = 0; m < kSgBenchMids; ++m)
         {
             auto* pMid = new oCBasic3dGraphNode();
-            pTop->AddChild(pMid);
+            if (!pTop->AddChild(pMid))
+            {
+                a_rState.SkipWithError("a scene graph edit said the graph went");
+                return;
+            }
             pMid->SetRotation(oSgBenchRotation(++i));
             pMid->SetTranslation(oCVec3(1.0f, 0.0f, float(m)));
             for (int l = 0; l < kSgBenchLeaves; ++l)
             {
                 auto* pLeaf = new oCBasic3dGraphNode();
-                pMid->AddChild(pLeaf);
+                if (!pMid->AddChild(pLeaf))
+                {
+                    a_rState.SkipWithError("a scene graph edit said the graph went");
+                    return;
+                }
                 pLeaf->SetRotation(oSgBenchRotation(++i));
                 pLeaf->SetTranslation(oCVec3(0.0f, float(l), 1.0f));
             }

@@ -171,11 +171,19 @@ void BM_MeshParticleMatrices10000(benchmark::State& a_rState)
     StartEngine();
     oCSceneGraph oGraph;
     auto* pNode = new oCBasic3dGraphNode();
-    oGraph.AddNode(pNode);
+    if (!oGraph.AddNode(pNode))
+    {
+        a_rState.SkipWithError("a scene graph edit said the graph went");
+        return;
+    }
     pNode->SetTranslation(oCVec3(1.0f, 2.0f, 3.0f));
     pNode->RecomputeNow(true);
     auto* pHolder = new oCPartHolder3dObject();
-    pNode->AttachObject(pHolder);
+    if (!pNode->AttachObject(pHolder))
+    {
+        a_rState.SkipWithError("a scene graph edit said the graph went");
+        return;
+    }
     FillTank(pHolder->GetTank(), s_uMeshParticles, 1);
     pHolder->RefreshBounds();
     pHolder->ComputeWorldBounds();

@@ -60,7 +60,8 @@ struct oSBurstScene
     {
         m_oGraph.SetStepHost(&m_oHost);
         m_pParent = new oCBasic3dGraphNode();
-        m_oGraph.AddNode(m_pParent);
+        if (!m_oGraph.AddNode(m_pParent))
+            std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
         auto* pEffect = static_cast<oCVisualEffectParticleSetting*>(
             oCreateSerializable(oCVisualEffectParticleSetting::GetStaticMetaClass()));
         pEffect->m_sName = "Burst";
@@ -96,10 +97,8 @@ struct oSBurstScene
         int iPlayed = 0;
         for (std::uint32_t i = 0; i < m_oPool.GetInstanceCount(); ++i)
             if (!m_oPool.GetInstance(i)->IsActive())
-            {
-                m_oPool.Spawn(m_oSpawn);
-                ++iPlayed;
-            }
+                if (m_oPool.Spawn(m_oSpawn))
+                    ++iPlayed;
         return iPlayed;
     }
     std::uint32_t LiveParticles()
@@ -129,7 +128,11 @@ void BM_ScheduledVfxBurstCopiesReused(benchmark::State& a_rState)
     oSBurstScene oScene;
     // The copies are made once and finish once before the measure.
     for (int i = 0; i < BurstCopies; ++i)
-        oScene.m_oPool.Spawn(oScene.m_oSpawn);
+        if (!oScene.m_oPool.Spawn(oScene.m_oSpawn))
+        {
+            a_rState.SkipWithError("the pool spawned no copy");
+            return;
+        }
     for (int i = 0; i < 60; ++i)
         oScene.m_oHost.Run(oSTime{BurstDelta, 0.0f});
     int64_t iPlayed = 0;

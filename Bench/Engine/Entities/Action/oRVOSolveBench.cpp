@@ -109,7 +109,7 @@ void BM_RvoSolve30Obstacles(benchmark::State& a_rState)
     benchmark::DoNotOptimize(fSum);
     a_rState.counters["obstacles"] = double(oSolver.GetObstacleCount());
     for (auto& rp : vpNodes)
-        rp->RemoveFromWorld();
+        (void)rp->RemoveFromWorld(); // a teardown goes on
 }
 BENCHMARK(BM_RvoSolve30Obstacles)->Unit(benchmark::kMicrosecond);
 

@@ -156,7 +156,7 @@ void BM_GpnTargetComputer5000Nodes(benchmark::State& a_rState)
     }
     oTemplate.Unregister();
     for (auto& rp : vpNodes)
-        rp->GetNode().RemoveFromWorld();
+        (void)rp->GetNode().RemoveFromWorld(); // a teardown goes on
     oEntities.OnSceneStopping();
     oEntities.OnSceneStopped();
     oScene.RemoveContext(&oGpn);

@@ -71,7 +71,8 @@ void BM_MultiTileObjectRegister(benchmark::State& a_rState)
         if (!oSetUpNavigationTestFloorMesh(*oObject.GetNavMesh(), BenchFloor()) ||
             !oObject.SetGrid(BenchTiles, BenchTiles))
             a_rState.SkipWithError("set-up failed");
-        oScene.AddObject(&oObject);
+        if (!oScene.AddObject(&oObject))
+            a_rState.SkipWithError("the scene refused the object");
         for (auto _ : a_rState)
         {
             for (std::int32_t i = 0; i < BenchTiles * BenchTiles; ++i)

@@ -35,6 +35,7 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -119,7 +120,8 @@ struct oSEffectBench
         pAmbient->m_cColor = oCColor(0.4f, 0.45f, 0.5f, 1.0f);
         pAmbient->m_fDiffuseIntensity = 0.3f;
         pAmbient->m_uPipelineMask = 2;
-        m_pGraph->AddNode(pAmbient);
+        if (!m_pGraph->AddNode(pAmbient))
+            std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
         auto* pSun = new oC3dDirectionalLight();
         oCQuaternion qSun;
         qSun.SetFromDirectionAndUp(oCVec3(-0.3f, -1.0f, -0.5f), oCVec3(0, 0, 1));
@@ -127,7 +129,8 @@ struct oSEffectBench
         pSun->m_cColor = oCColor(1.0f, 0.95f, 0.85f, 1.0f);
         pSun->m_fDiffuseIntensity = 1.0f;
         pSun->m_uPipelineMask = 2;
-        m_pGraph->AddNode(pSun);
+        if (!m_pGraph->AddNode(pSun))
+            std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
         for (int l = 0; l < 4; ++l)
         {
             auto* pOmni = new oC3dOmniLight();
@@ -137,7 +140,8 @@ struct oSEffectBench
             pOmni->m_fDistMax = 8.0f;
             pOmni->m_fFarOverride = 8.0f;
             pOmni->m_uPipelineMask = 2;
-            m_pGraph->AddNode(pOmni);
+            if (!m_pGraph->AddNode(pOmni))
+                std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
         }
         m_pGraph->RunOwned(oSTime());
     }

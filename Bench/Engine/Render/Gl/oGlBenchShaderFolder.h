@@ -73,9 +73,11 @@ inline oCTResourcePtr<oCGeometry> oGlBenchAddBox(oCSceneGraph& a_rGraph, oCMater
     pGeometry->AddMesh(pMesh.Get());
     pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
     auto* pNode = new oCBasic3dGraphNode();
-    a_rGraph.AddNode(pNode);
+    if (!a_rGraph.AddNode(pNode))
+        std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
     auto* pObject = new oCGraphic3dObject();
-    pNode->AttachObject(pObject);
+    if (!pNode->AttachObject(pObject))
+        std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
     pObject->SetGeometry(pGeometry.Get());
     return pGeometry;
 }

@@ -189,7 +189,8 @@ struct oSLightsBench
             pOmni->m_uPipelineMask = a_bDeferred ? 2 : 1;
             if (!a_bDeferred)
                 pOmni->m_sLayerFilter = ForwardLayerName(l / kiLightsPerForwardLayer).c_str();
-            m_pGraph->AddNode(pOmni);
+            if (!m_pGraph->AddNode(pOmni))
+                std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
         }
         // Spot lights high above, aimed down and outwards, casting shadows:
         // both ways the view layer's pool draws their maps.
@@ -210,7 +211,8 @@ struct oSLightsBench
             pSpot->m_uPipelineMask = a_bDeferred ? 3 : 1;
             if (!a_bDeferred)
                 pSpot->m_sLayerFilter = ForwardLayerName((64 + s) / kiLightsPerForwardLayer).c_str();
-            m_pGraph->AddNode(pSpot);
+            if (!m_pGraph->AddNode(pSpot))
+                std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
         }
         m_pGraph->RunOwned(oSTime());
 

@@ -127,9 +127,11 @@ struct oSSceneBench
         {
             auto* pNode = new oCBasic3dGraphNode();
             pNode->SetTranslation(oCVec3(float(i % 50) - 24.5f, float(i / 50) - 19.5f, -40.0f));
-            m_pGraph->AddNode(pNode);
+            if (!m_pGraph->AddNode(pNode))
+                std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
             auto* pObject = new oCGraphic3dObject();
-            pNode->AttachObject(pObject);
+            if (!pNode->AttachObject(pObject))
+                std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
             pObject->SetGeometry(m_apGeometries[i % kiSceneMaterials].Get());
             m_vpCubeNodes.push_back(pNode);
         }
@@ -139,7 +141,8 @@ struct oSSceneBench
             pOmni->SetTranslation(oCVec3(float(l % 4) * 12.0f - 18.0f, float(l / 4) * 20.0f - 10.0f, -30.0f));
             pOmni->m_cColor = oCColor(0.5f + 0.06f * float(l), 0.7f, 1.0f - 0.06f * float(l), 1.0f);
             pOmni->m_fDistMax = 200.0f;
-            m_pGraph->AddNode(pOmni);
+            if (!m_pGraph->AddNode(pOmni))
+                std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
         }
         m_pGraph->RunOwned(oSTime());
 

@@ -25,6 +25,7 @@
 
 #include "Kernel/Time/oSTime.h"
 
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -71,9 +72,11 @@ struct oSParseBenchScene
         {
             auto* pNode = new oCBasic3dGraphNode();
             pNode->SetTranslation(oCVec3(float(i % 100) - 50.0f, float(i / 100) - 50.0f, -150.0f));
-            m_oGraph.AddNode(pNode);
+            if (!m_oGraph.AddNode(pNode))
+                std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
             auto* pObject = new oCGraphic3dObject();
-            pNode->AttachObject(pObject);
+            if (!pNode->AttachObject(pObject))
+                std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
             pObject->SetGeometry(m_apGeometries[i % 4].Get());
             m_vpObjects.push_back(pObject);
         }
@@ -82,11 +85,13 @@ struct oSParseBenchScene
             auto* pOmni = new oC3dOmniLight();
             pOmni->SetTranslation(oCVec3(fX, 0.0f, -140.0f));
             pOmni->m_fDistMax = 40.0f;
-            m_oGraph.AddNode(pOmni);
+            if (!m_oGraph.AddNode(pOmni))
+                std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
         }
         auto* pAmbient = new oC3dAmbientLight();
         pAmbient->m_fAmbientIntensity = 0.2f;
-        m_oGraph.AddNode(pAmbient);
+        if (!m_oGraph.AddNode(pAmbient))
+            std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
         m_oGraph.RunOwned(oSTime());
 
         m_pLayer = new oCViewRenderLayer("scene");

@@ -46,6 +46,7 @@
 #include "Game/World/Render/oCQ1RenderPipeline.h"
 #include "Game/World/Render/oQ1LookSettings.h"
 
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -184,7 +185,8 @@ struct oSLooksBench
         auto* pAmbient = new oC3dAmbientLight();
         pAmbient->m_fDiffuseIntensity = 0.35f;
         pAmbient->m_fAmbientIntensity = 0.35f;
-        a_rGraph.AddNode(pAmbient);
+        if (!a_rGraph.AddNode(pAmbient))
+            std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
         auto* pSun = new oC3dDirectionalLight();
         pSun->m_cColor = oCColor(1.0f, 0.96f, 0.88f, 1.0f);
         pSun->m_fDiffuseIntensity = 0.8f;
@@ -198,7 +200,8 @@ struct oSLooksBench
         pSun->m_fShadowNear = 1.0f;
         pSun->m_fShadowFar = 40.0f;
         pSun->m_uFurtherSetting = 4;
-        a_rGraph.AddNode(pSun);
+        if (!a_rGraph.AddNode(pSun))
+            std::abort(); // no hook or listener in this bench: an edit cannot find its graph gone
     }
     oCQ1RenderPipeline* GamePipeline(oCGfxView& a_rView, float a_fProgress)
     {
