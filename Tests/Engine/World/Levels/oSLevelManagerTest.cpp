@@ -561,3 +561,102 @@ TEST_F(oCLevelManagerTest, LevelSetSurvivesCallbacksThatLoadUnloadOrEndTheScene)
         m_pScene.reset();
     }
 }
+
+// Unloading all (or the last) of P, Q and R while a level-dropped callback,
+// once, when it hears the named level, unloads or loads another level or
+// ends the scene (and the manager with it): the unloads go on over what is
+// left, and end at once when the manager went.
+TEST_F(oCLevelManagerTest, UnloadAllAndLastSurviveDropCallbacksThatEndTheScene)
+{
+    enum class EDeed
+    {
+        Nothing,
+        UnloadR,
+        LoadT,
+        EndScene,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bAll; // UnloadAll, else UnloadLast
+        const char* m_pTrigger;
+        EDeed m_eDeed;
+        std::vector<std::string> m_vsDropped;
+        bool m_bSceneAfter;
+        std::vector<std::string> m_vsHeld; // newest first
+    };
+    const oSCase aCases[] = {
+        {"all, nothing", true, "P.level.ot", EDeed::Nothing, {"P.level.ot", "Q.level.ot", "R.level.ot"}, true, {}},
+        {"all, a drop unloads a later level", true, "P.level.ot", EDeed::UnloadR,
+         {"P.level.ot", "R.level.ot", "Q.level.ot"}, true, {}},
+        {"all, a drop loads another level", true, "Q.level.ot", EDeed::LoadT,
+         {"P.level.ot", "Q.level.ot", "R.level.ot", "T.level.ot"}, true, {}},
+        {"all, the first drop ends the scene", true, "P.level.ot", EDeed::EndScene, {"P.level.ot"}, false, {}},
+        {"all, a middle drop ends the scene", true, "Q.level.ot", EDeed::EndScene, {"P.level.ot", "Q.level.ot"}, false,
+         {}},
+        {"last, nothing", false, "R.level.ot", EDeed::Nothing, {"R.level.ot"}, true,
+         {"Q.level.ot:1/0/0", "P.level.ot:1/0/0"}},
+        {"last, the drop ends the scene", false, "R.level.ot", EDeed::EndScene, {"R.level.ot"}, false, {}},
+    };
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSHandler
+    {
+        oCSelf* m_pTest = nullptr;
+        const oSCase* m_pCase = nullptr;
+        bool m_bDone = false;
+        std::vector<std::string> m_vsDropped;
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            static_cast<oSHandler*>(a_pUser)->Heard(a_pRecord);
+        }
+        void Heard(oSLoadedLevel* a_pRecord)
+        {
+            const std::string sKey(a_pRecord->m_oKey.GetPath().GetText());
+            m_vsDropped.push_back(sKey);
+            if (m_bDone || sKey != m_pCase->m_pTrigger)
+                return;
+            m_bDone = true;
+            oSLoadedLevel* pRecord = nullptr;
+            switch (m_pCase->m_eDeed)
+            {
+            case EDeed::Nothing:
+                break;
+            case EDeed::UnloadR:
+                m_pTest->Manager().UnloadLevel(LevelTestKey("R.level.ot"));
+                break;
+            case EDeed::LoadT:
+                EXPECT_TRUE(m_pTest->Manager().LoadLevel(LevelTestKey("T.level.ot"), pRecord, false));
+                break;
+            case EDeed::EndScene:
+                m_pTest->m_pScene.reset();
+                break;
+            }
+        }
+    };
+    std::map<std::string, oSLevelTestFile> mFiles;
+    for (const char* pFile : {"P.level.ot", "Q.level.ot", "R.level.ot", "T.level.ot"})
+        mFiles[pFile] = LevelWith({std::string(1, char(std::tolower(pFile[0])))});
+    Mount(mFiles);
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        m_pScene = std::make_unique<oCGameScene>();
+        for (const char* pKey : {"P.level.ot", "Q.level.ot", "R.level.ot"})
+            ASSERT_TRUE(Load(pKey));
+        oSHandler oHandler{this, &rCase};
+        Manager().AddLevelDroppedCallback(oSLevelManager::oSCallback{&oSHandler::Dropped, &oHandler});
+        if (rCase.m_bAll)
+            Manager().UnloadAll();
+        else
+            Manager().UnloadLast();
+        EXPECT_TRUE(oHandler.m_bDone);
+        EXPECT_EQ(rCase.m_vsDropped, oHandler.m_vsDropped);
+        EXPECT_EQ(rCase.m_bSceneAfter, m_pScene != nullptr);
+        if (!m_pScene)
+            continue;
+        EXPECT_EQ(rCase.m_vsHeld, Held());
+        Manager().RemoveLevelDroppedCallback(oSLevelManager::oSCallback{&oSHandler::Dropped, &oHandler});
+        Manager().UnloadAll();
+        m_pScene.reset();
+    }
+}
