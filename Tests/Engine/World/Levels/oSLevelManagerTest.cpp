@@ -12,6 +12,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -66,6 +67,12 @@ protected:
         return Manager().LoadLevel(LevelTestKey(a_pPath), pRecord, true);
     }
     void Unload(const char* a_pPath) { Manager().UnloadLevel(LevelTestKey(a_pPath)); }
+    // A new scene with P, Q and R loaded in that order; false when one failed.
+    [[nodiscard]] bool NewSceneWithPQR()
+    {
+        m_pScene = std::make_unique<oCGameScene>();
+        return Load("P.level.ot") && Load("Q.level.ot") && Load("R.level.ot");
+    }
     // "path:load/dependency/sub" for every held record, newest first.
     std::vector<std::string> Held()
     {
@@ -90,6 +97,16 @@ oSLevelTestFile LevelWith(std::vector<std::string> a_vsObjects, std::vector<std:
     oFile.m_vsDependencies = std::move(a_vsDependencies);
     oFile.m_sShortId = std::move(a_sShortId);
     return oFile;
+}
+
+// One level per file, holding one object named by the file's first letter in
+// lower case.
+std::map<std::string, oSLevelTestFile> LetterLevels(std::initializer_list<const char*> a_lpFiles)
+{
+    std::map<std::string, oSLevelTestFile> mFiles;
+    for (const char* pFile : a_lpFiles)
+        mFiles[pFile] = LevelWith({std::string(1, char(std::tolower(pFile[0])))});
+    return mFiles;
 }
 } // namespace
 
@@ -528,17 +545,11 @@ TEST_F(oCLevelManagerTest, LevelSetSurvivesCallbacksThatLoadUnloadOrEndTheScene)
             }
         }
     };
-    const char* const apFiles[] = {"P.level.ot", "Q.level.ot", "R.level.ot", "S.level.ot", "T.level.ot"};
-    std::map<std::string, oSLevelTestFile> mFiles;
-    for (const char* pFile : apFiles)
-        mFiles[pFile] = LevelWith({std::string(1, char(std::tolower(pFile[0])))});
-    Mount(mFiles);
+    Mount(LetterLevels({"P.level.ot", "Q.level.ot", "R.level.ot", "S.level.ot", "T.level.ot"}));
     for (const oSCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_pName);
-        m_pScene = std::make_unique<oCGameScene>();
-        for (const char* pKey : {"P.level.ot", "Q.level.ot", "R.level.ot"})
-            ASSERT_TRUE(Load(pKey));
+        ASSERT_TRUE(NewSceneWithPQR());
         oSHandler oHandler{this, &rCase};
         const oSLevelManager::oSCallback oLoaded{&oSHandler::Loaded, &oHandler};
         const oSLevelManager::oSCallback oDropped{&oSHandler::Dropped, &oHandler};
@@ -633,16 +644,11 @@ TEST_F(oCLevelManagerTest, UnloadAllAndLastSurviveDropCallbacksThatEndTheScene)
             }
         }
     };
-    std::map<std::string, oSLevelTestFile> mFiles;
-    for (const char* pFile : {"P.level.ot", "Q.level.ot", "R.level.ot", "T.level.ot"})
-        mFiles[pFile] = LevelWith({std::string(1, char(std::tolower(pFile[0])))});
-    Mount(mFiles);
+    Mount(LetterLevels({"P.level.ot", "Q.level.ot", "R.level.ot", "T.level.ot"}));
     for (const oSCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_pName);
-        m_pScene = std::make_unique<oCGameScene>();
-        for (const char* pKey : {"P.level.ot", "Q.level.ot", "R.level.ot"})
-            ASSERT_TRUE(Load(pKey));
+        ASSERT_TRUE(NewSceneWithPQR());
         oSHandler oHandler{this, &rCase};
         Manager().AddLevelDroppedCallback(oSLevelManager::oSCallback{&oSHandler::Dropped, &oHandler});
         if (rCase.m_bAll)
