@@ -7,6 +7,8 @@ function, what a handler it calls may change, and the way the function keeps
 safe. This check fails when a named function no longer exists in its file,
 or when its body no longer uses the way the row names (the tool's name or its
 walk call does not appear in the body), or when a row names no known way.
+A body may reach a way through a thin wrapper listed in WRAPPERS; the row
+holds then only while the wrapper's own definition still stands on the way.
 
     python3 tools/check-walk-audit.py --root .
     python3 tools/check-walk-audit.py --self-test
@@ -38,6 +40,24 @@ WAYS = {
     "IKBaseGroup::WalkHooks": re.compile(r"\bWalkHooks\s*\("),
     "IKBaseGroup::WalkChildren": re.compile(r"\bWalkChildren\s*\("),
     "KWalkContacts": re.compile(r"\bKWalkContacts\s*\("),
+}
+
+# Thin wrappers over a way, by the way they stand for: a body in one of the
+# listed files that calls the wrapper counts as using the way, as long as the
+# wrapper's own file still builds it on the way (every pattern holds there).
+# (files where calls count, the call, the wrapper's file, what must hold in it)
+WRAPPERS = {
+    "oCLifeGuard": [
+        (
+            ("Src/Engine/World/Levels/oSLevelManager.cpp",),
+            re.compile(r"\bManagerAlive\s*\("),
+            "Src/Engine/World/Levels/oSLevelManager.h",
+            (
+                re.compile(r"\boCLifeGuard\s+m_oManager\s*;"),
+                re.compile(r"\bManagerAlive\s*\(\s*\)\s*const\s*\{\s*return\s+m_oManager\.IsAlive\s*\(\s*\)\s*;\s*\}"),
+            ),
+        ),
+    ],
 }
 
 ROW = re.compile(r"^\|\s*`([^`:]+):([^`]+)`\s*\|(.*)\|(.*)\|\s*$")
@@ -101,8 +121,24 @@ def bodies(code, name):
     return found
 
 
-def check(root, table_path):
+def wrapper_use(root, path, way, found, cache, wrappers):
+    """Whether a body of found uses way through a wrapper of it; the error
+    when the wrapper called no longer stands on the way, else None."""
+    for files, call, home, holds in wrappers.get(way, ()):
+        if path not in files or not any(call.search(body) for body in found):
+            continue
+        file = root / home
+        if home not in cache:
+            cache[home] = strip_code(file.read_text(encoding="utf-8", errors="replace")) if file.is_file() else ""
+        if all(h.search(cache[home]) for h in holds):
+            return True, None
+        return False, f"the wrapper {call.pattern} in {home} no longer stands on {way}"
+    return False, None
+
+
+def check(root, table_path, wrappers=None):
     """The errors of every row of the walks table, and the rows read."""
+    wrappers = WRAPPERS if wrappers is None else wrappers
     table = root / table_path
     errors = []
     rows = 0
@@ -138,7 +174,12 @@ def check(root, table_path):
             errors.append(f"{where}: no definition of {function} in the file")
             continue
         for way in names:
-            if not any(WAYS[way].search(body) for body in found):
+            if any(WAYS[way].search(body) for body in found):
+                continue
+            used, wrapper_error = wrapper_use(root, path, way, found, cache, wrappers)
+            if wrapper_error:
+                errors.append(f"{where}: {wrapper_error}")
+            elif not used:
                 errors.append(f"{where}: the body no longer uses {way}")
     if rows == 0:
         errors.append(f"{table_path}: no rows read")
@@ -157,10 +198,46 @@ void oCPanel::Close()
 """
 
 
+SELF_WRAPPED = """void oCPanel::Close()
+{
+    oSHold oHold(m_oLife);
+    m_fnClosed();
+    if (!oHold.Alive())
+        return;
+}
+"""
+
+SELF_WRAPPER = """struct oSHold
+{
+    [[nodiscard]] bool Alive() const { return m_oGuard.IsAlive(); }
+    oCLifeGuard m_oGuard;
+};
+"""
+
+SELF_WRAPPERS = {
+    "oCLifeGuard": [
+        (("Src/oCPanel.cpp",), re.compile(r"\.Alive\s*\("), "Src/oSHold.h",
+         (re.compile(r"\boCLifeGuard\s+m_oGuard\s*;"),
+          re.compile(r"\bAlive\s*\(\s*\)\s*const\s*\{\s*return\s+m_oGuard\.IsAlive\s*\(\s*\)\s*;\s*\}"))),
+    ],
+}
+
+
 def self_test():
     """Breaks a row each way the check must catch; answers the failures."""
     row = "| `Src/oCPanel.cpp:oCPanel::Close` | the closed handler destroys the panel | `oCLifeGuard` |"
     cases = [
+        # Through a wrapper: (what, source, row, expected, the wrapper's header)
+        ("a wrapper on the guard holds", SELF_WRAPPED, row, None, SELF_WRAPPER),
+        ("the wrapper no longer stands on a guard", SELF_WRAPPED, row, "no longer stands on oCLifeGuard",
+         SELF_WRAPPER.replace("oCLifeGuard m_oGuard", "bool m_oGuard")),
+        ("the wrapper's answer is no longer the guard's", SELF_WRAPPED, row, "no longer stands on oCLifeGuard",
+         SELF_WRAPPER.replace("return m_oGuard.IsAlive();", "return true;")),
+        ("the wrapper's header is gone", SELF_WRAPPED, row, "no longer stands on oCLifeGuard", None),
+        ("the wrapper is not called", SELF_WRAPPED.replace("!oHold.Alive()", "false"), row,
+         "no longer uses oCLifeGuard", SELF_WRAPPER),
+        ("the wrapper counts only in its files", SELF_WRAPPED, row.replace("oCPanel.cpp", "oCDialog.cpp"),
+         "no longer uses oCLifeGuard", SELF_WRAPPER, "Src/oCDialog.cpp"),
         # (what, source, row, the error expected or None when the row holds)
         ("the row holds", SELF_SOURCE, row, None),
         ("the guard is gone from the body",
@@ -180,14 +257,18 @@ def self_test():
         ("the file is gone", SELF_SOURCE, row.replace("oCPanel.cpp", "oCDialog.cpp"), "no such file"),
     ]
     failures = []
-    for what, source, line, expected in cases:
+    for what, source, line, expected, *wrapped in cases:
+        header = wrapped[0] if wrapped else None
+        source_path = wrapped[1] if len(wrapped) > 1 else "Src/oCPanel.cpp"
         with tempfile.TemporaryDirectory() as scratch:
             root = Path(scratch)
             (root / "Src").mkdir()
-            (root / "Src/oCPanel.cpp").write_text(source, encoding="utf-8")
+            (root / source_path).write_text(source, encoding="utf-8")
+            if header is not None:
+                (root / "Src/oSHold.h").write_text(header, encoding="utf-8")
             (root / "WalkAudit.md").write_text(
                 "# Walks\n\n## Walks\n\n| site | what | way |\n|---|---|---|\n" + line + "\n", encoding="utf-8")
-            errors, _ = check(root, "WalkAudit.md")
+            errors, _ = check(root, "WalkAudit.md", SELF_WRAPPERS)
         if expected is None and errors:
             failures.append(f"{what}: the row should hold, the check said {errors}")
         elif expected is not None and not any(expected in e for e in errors):

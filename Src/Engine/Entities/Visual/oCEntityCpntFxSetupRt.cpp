@@ -193,14 +193,11 @@ bool oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
         }
         else if (pInstance->HasTimelineEvent(sEnd))
         {
-            const oCGameNamedEvent oEvent(sEnd);
-            const oCTVector<oIGameNamedEventReceiver*> vpReceivers = pInstance->GetEventReceivers();
-            for (oIGameNamedEventReceiver* pReceiver : vpReceivers)
-            {
-                pReceiver->ReceiveNamedEvent(oEvent);
-                if (!oAlive.IsAlive())
-                    return false;
-            }
+            // The instance hands the event to its receivers (their walk
+            // ends when one destroys the instance).
+            pInstance->ReceiveNamedEvent(oCGameNamedEvent(sEnd));
+            if (!oAlive.IsAlive())
+                return false;
         }
         else
         {

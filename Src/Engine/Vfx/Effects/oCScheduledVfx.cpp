@@ -2,6 +2,7 @@
 #include "Kernel/Diagnostics/oLiveCounts.h"
 
 #include "Kernel/Math/oCColor.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Vfx/Effects/oCScheduledVfxSceneContext.h"
@@ -376,14 +377,14 @@ void oCScheduledVfx::ForwardNamedEvent(const oCGameNamedEvent& a_rEvent)
 
 void oCScheduledVfx::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
 {
-    oCLifeGuard oAlive(m_oLife);
-    const oCTVector<oIGameNamedEventReceiver*> vpReceivers(m_vpEventReceivers);
-    for (oIGameNamedEventReceiver* pReceiver : vpReceivers)
-    {
-        pReceiver->ReceiveNamedEvent(a_rEvent);
-        if (!oAlive.IsAlive())
-            return;
-    }
+    // Every receiver is guarded before the first call: one destroyed by an
+    // earlier one is passed over (also when another is built in its
+    // storage), one added meanwhile hears the next event, and the walk ends
+    // when a receiver destroys this effect. Nothing is touched after it.
+    (void)oWalkLifeGuarded(
+        m_vpEventReceivers.Data(), m_vpEventReceivers.Count(), m_oLife,
+        [](oIGameNamedEventReceiver& a_rReceiver) -> const oCLifeAnchor& { return a_rReceiver.GetReceiverLife(); },
+        [&a_rEvent](oIGameNamedEventReceiver& a_rReceiver) { a_rReceiver.ReceiveNamedEvent(a_rEvent); });
 }
 
 oIRsRuntime* oCScheduledVfx::FindEffectByType(const oIMetaClass* a_pClass)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 class oCGameNamedEvent;
 
 // Whatever listens for named game events: every game object, and the
@@ -10,4 +12,11 @@ class oIGameNamedEventReceiver
 public:
     virtual ~oIGameNamedEventReceiver() = default;
     virtual void ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent) = 0;
+
+    // Ends with the receiver: senders that hand one event to several
+    // receivers guard each on it, since a receiver may destroy another.
+    const oCLifeAnchor& GetReceiverLife() const { return m_oReceiverLife; }
+
+private:
+    oCLifeAnchor m_oReceiverLife;
 };

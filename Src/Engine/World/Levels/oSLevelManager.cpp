@@ -520,13 +520,25 @@ void oSLevelManager::UnloadLast()
 
 void oSLevelManager::UnloadAll()
 {
+    // The callbacks of each unload may load or unload levels (the loop goes
+    // on over what is left) or destroy the manager (it ends at once).
+    // Whether the first key can be unloaded is decided before the call: a
+    // count taken around it would be fooled by a callback that loads another
+    // level, and drop a held key unreleased.
+    const oCLifeGuard oAlive(m_oLife);
     while (!m_vLoadOrder.IsEmpty())
     {
-        const std::uint32_t uBefore = m_vLoadOrder.Count();
-        UnloadLevel(oCResourceRef(m_vLoadOrder[0]));
+        const oCResourceRef oKey(m_vLoadOrder[0]);
+        const oSLoadedLevel* pRecord = FindLevel(oKey);
         // A key that no longer names a held record cannot be unloaded.
-        if (m_vLoadOrder.Count() == uBefore)
+        if (!pRecord || pRecord->m_iLoadCount <= 0)
+        {
             m_vLoadOrder.RemoveAt(0);
+            continue;
+        }
+        UnloadLevel(oKey); // takes this first key out before any call out
+        if (!oAlive.IsAlive())
+            return;
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,109 @@ TEST_F(ScheduledVfxTimeline, HandlersMayPlayAgainOrDestroyTheCopy)
     EXPECT_EQ(pOther, nullptr);
     EXPECT_EQ(oFirst.m_iHeard, 1);
     EXPECT_EQ(oSecond.m_iHeard, 0);
+}
+
+// The effect hands a named event to each receiver once, in order of
+// addition, whatever the receivers do meanwhile: one destroyed by an earlier
+// one is not called (neither when another is built in its storage), one added
+// hears the next event only, and a receiver that destroys the effect ends the
+// walk. Run under ASan, a receiver called freed is a failure.
+TEST_F(ScheduledVfxTimeline, EventReceiversSurviveReceiversThatDestroyAddOrRebuild)
+{
+    enum class oEAct
+    {
+        Nothing,
+        DestroySelf,
+        DestroyNext,
+        Add,
+        RebuildNext,
+        DestroyEffect,
+        Nested,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        std::vector<int> m_viHeard;
+        bool m_bEffectAfter;
+        std::vector<int> m_viNextEvent; // heard at a second event; empty: none sent
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, {0, 1, 2}, true, {0, 1, 2}},
+        {"the first destroys itself", oEAct::DestroySelf, {0, 1, 2}, true, {}},
+        {"the first destroys the next", oEAct::DestroyNext, {0, 2}, true, {}},
+        {"the first adds one: it hears the next event", oEAct::Add, {0, 1, 2}, true, {0, 1, 2, 3}},
+        {"the first builds another in the next one's storage", oEAct::RebuildNext, {0, 2}, true, {}},
+        {"the first destroys the effect", oEAct::DestroyEffect, {0}, false, {}},
+        {"the first sends the event again (nested)", oEAct::Nested, {0, 0, 1, 2, 1, 2}, true, {0, 1, 2}},
+    };
+    struct oSReceiver : oIGameNamedEventReceiver
+    {
+        oSReceiver(int a_iId, std::vector<int>* a_pviHeard) : m_iId(a_iId), m_pviHeard(a_pviHeard) {}
+        void ReceiveNamedEvent(const oCGameNamedEvent&) override
+        {
+            m_pviHeard->push_back(m_iId);
+            if (std::function<void()> fn = std::move(m_fnOnce))
+            {
+                m_fnOnce = nullptr;
+                fn();
+            }
+        }
+        int m_iId;
+        std::vector<int>* m_pviHeard;
+        std::function<void()> m_fnOnce;
+    };
+    const oCGameNamedEvent oEvent(oCString("Boom"));
+    for (const oSCase& c : aCases)
+    {
+        std::vector<int> viHeard;
+        auto pEffect = std::make_unique<oCScheduledVfx>();
+        std::unique_ptr<oSReceiver> apReceivers[4];
+        for (int i = 0; i < 3; ++i)
+        {
+            apReceivers[i] = std::make_unique<oSReceiver>(i, &viHeard);
+            pEffect->AddEventReceiver(apReceivers[i].get());
+        }
+        switch (c.m_eAct)
+        {
+        case oEAct::Nothing:
+            break;
+        case oEAct::DestroySelf:
+            apReceivers[0]->m_fnOnce = [&] { apReceivers[0].reset(); };
+            break;
+        case oEAct::DestroyNext:
+            apReceivers[0]->m_fnOnce = [&] { apReceivers[1].reset(); };
+            break;
+        case oEAct::Add:
+            apReceivers[0]->m_fnOnce = [&] {
+                apReceivers[3] = std::make_unique<oSReceiver>(3, &viHeard);
+                pEffect->AddEventReceiver(apReceivers[3].get());
+            };
+            break;
+        case oEAct::RebuildNext:
+            apReceivers[0]->m_fnOnce = [&] {
+                oSReceiver* pStorage = apReceivers[1].get();
+                pStorage->~oSReceiver();
+                new (pStorage) oSReceiver(9, &viHeard);
+            };
+            break;
+        case oEAct::DestroyEffect:
+            apReceivers[0]->m_fnOnce = [&] { pEffect.reset(); };
+            break;
+        case oEAct::Nested:
+            apReceivers[0]->m_fnOnce = [&] { pEffect->ReceiveNamedEvent(oEvent); };
+            break;
+        }
+        pEffect->ReceiveNamedEvent(oEvent);
+        EXPECT_EQ(viHeard, c.m_viHeard) << c.m_pWhat;
+        EXPECT_EQ(pEffect != nullptr, c.m_bEffectAfter) << c.m_pWhat;
+        if (!c.m_viNextEvent.empty() && pEffect)
+        {
+            viHeard.clear();
+            pEffect->ReceiveNamedEvent(oEvent);
+            EXPECT_EQ(viHeard, c.m_viNextEvent) << c.m_pWhat;
+        }
+    }
 }
 
 // A control bloc binds the copy's runtime whose settings bear its VFX name,

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -66,6 +67,12 @@ protected:
         return Manager().LoadLevel(LevelTestKey(a_pPath), pRecord, true);
     }
     void Unload(const char* a_pPath) { Manager().UnloadLevel(LevelTestKey(a_pPath)); }
+    // A new scene with P, Q and R loaded in that order; false when one failed.
+    [[nodiscard]] bool NewSceneWithPQR()
+    {
+        m_pScene = std::make_unique<oCGameScene>();
+        return Load("P.level.ot") && Load("Q.level.ot") && Load("R.level.ot");
+    }
     // "path:load/dependency/sub" for every held record, newest first.
     std::vector<std::string> Held()
     {
@@ -90,6 +97,16 @@ oSLevelTestFile LevelWith(std::vector<std::string> a_vsObjects, std::vector<std:
     oFile.m_vsDependencies = std::move(a_vsDependencies);
     oFile.m_sShortId = std::move(a_sShortId);
     return oFile;
+}
+
+// One level per file, holding one object named by the file's first letter in
+// lower case.
+std::map<std::string, oSLevelTestFile> LetterLevels(std::initializer_list<const char*> a_lpFiles)
+{
+    std::map<std::string, oSLevelTestFile> mFiles;
+    for (const char* pFile : a_lpFiles)
+        mFiles[pFile] = LevelWith({std::string(1, char(std::tolower(pFile[0])))});
+    return mFiles;
 }
 } // namespace
 
@@ -528,17 +545,11 @@ TEST_F(oCLevelManagerTest, LevelSetSurvivesCallbacksThatLoadUnloadOrEndTheScene)
             }
         }
     };
-    const char* const apFiles[] = {"P.level.ot", "Q.level.ot", "R.level.ot", "S.level.ot", "T.level.ot"};
-    std::map<std::string, oSLevelTestFile> mFiles;
-    for (const char* pFile : apFiles)
-        mFiles[pFile] = LevelWith({std::string(1, char(std::tolower(pFile[0])))});
-    Mount(mFiles);
+    Mount(LetterLevels({"P.level.ot", "Q.level.ot", "R.level.ot", "S.level.ot", "T.level.ot"}));
     for (const oSCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_pName);
-        m_pScene = std::make_unique<oCGameScene>();
-        for (const char* pKey : {"P.level.ot", "Q.level.ot", "R.level.ot"})
-            ASSERT_TRUE(Load(pKey));
+        ASSERT_TRUE(NewSceneWithPQR());
         oSHandler oHandler{this, &rCase};
         const oSLevelManager::oSCallback oLoaded{&oSHandler::Loaded, &oHandler};
         const oSLevelManager::oSCallback oDropped{&oSHandler::Dropped, &oHandler};
@@ -558,6 +569,100 @@ TEST_F(oCLevelManagerTest, LevelSetSurvivesCallbacksThatLoadUnloadOrEndTheScene)
         Manager().RemoveLevelDroppedCallback(oDropped);
         Manager().UnloadAll();
         EXPECT_TRUE(Held().empty());
+        m_pScene.reset();
+    }
+}
+
+// Unloading all (or the last) of P, Q and R while a level-dropped callback,
+// once, when it hears the named level, unloads or loads another level or
+// ends the scene (and the manager with it): the unloads go on over what is
+// left, and end at once when the manager went.
+TEST_F(oCLevelManagerTest, UnloadAllAndLastSurviveDropCallbacksThatEndTheScene)
+{
+    enum class EDeed
+    {
+        Nothing,
+        UnloadR,
+        LoadT,
+        EndScene,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bAll; // UnloadAll, else UnloadLast
+        const char* m_pTrigger;
+        EDeed m_eDeed;
+        std::vector<std::string> m_vsDropped;
+        bool m_bSceneAfter;
+        std::vector<std::string> m_vsHeld; // newest first
+    };
+    const oSCase aCases[] = {
+        {"all, nothing", true, "P.level.ot", EDeed::Nothing, {"P.level.ot", "Q.level.ot", "R.level.ot"}, true, {}},
+        {"all, a drop unloads a later level", true, "P.level.ot", EDeed::UnloadR,
+         {"P.level.ot", "R.level.ot", "Q.level.ot"}, true, {}},
+        {"all, a drop loads another level", true, "Q.level.ot", EDeed::LoadT,
+         {"P.level.ot", "Q.level.ot", "R.level.ot", "T.level.ot"}, true, {}},
+        {"all, the first drop ends the scene", true, "P.level.ot", EDeed::EndScene, {"P.level.ot"}, false, {}},
+        {"all, a middle drop ends the scene", true, "Q.level.ot", EDeed::EndScene, {"P.level.ot", "Q.level.ot"}, false,
+         {}},
+        {"last, nothing", false, "R.level.ot", EDeed::Nothing, {"R.level.ot"}, true,
+         {"Q.level.ot:1/0/0", "P.level.ot:1/0/0"}},
+        {"last, the drop ends the scene", false, "R.level.ot", EDeed::EndScene, {"R.level.ot"}, false, {}},
+    };
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSHandler
+    {
+        oCSelf* m_pTest = nullptr;
+        const oSCase* m_pCase = nullptr;
+        bool m_bDone = false;
+        std::vector<std::string> m_vsDropped;
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            static_cast<oSHandler*>(a_pUser)->Heard(a_pRecord);
+        }
+        void Heard(oSLoadedLevel* a_pRecord)
+        {
+            const std::string sKey(a_pRecord->m_oKey.GetPath().GetText());
+            m_vsDropped.push_back(sKey);
+            if (m_bDone || sKey != m_pCase->m_pTrigger)
+                return;
+            m_bDone = true;
+            oSLoadedLevel* pRecord = nullptr;
+            switch (m_pCase->m_eDeed)
+            {
+            case EDeed::Nothing:
+                break;
+            case EDeed::UnloadR:
+                m_pTest->Manager().UnloadLevel(LevelTestKey("R.level.ot"));
+                break;
+            case EDeed::LoadT:
+                EXPECT_TRUE(m_pTest->Manager().LoadLevel(LevelTestKey("T.level.ot"), pRecord, false));
+                break;
+            case EDeed::EndScene:
+                m_pTest->m_pScene.reset();
+                break;
+            }
+        }
+    };
+    Mount(LetterLevels({"P.level.ot", "Q.level.ot", "R.level.ot", "T.level.ot"}));
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        ASSERT_TRUE(NewSceneWithPQR());
+        oSHandler oHandler{this, &rCase};
+        Manager().AddLevelDroppedCallback(oSLevelManager::oSCallback{&oSHandler::Dropped, &oHandler});
+        if (rCase.m_bAll)
+            Manager().UnloadAll();
+        else
+            Manager().UnloadLast();
+        EXPECT_TRUE(oHandler.m_bDone);
+        EXPECT_EQ(rCase.m_vsDropped, oHandler.m_vsDropped);
+        EXPECT_EQ(rCase.m_bSceneAfter, m_pScene != nullptr);
+        if (!m_pScene)
+            continue;
+        EXPECT_EQ(rCase.m_vsHeld, Held());
+        Manager().RemoveLevelDroppedCallback(oSLevelManager::oSCallback{&oSHandler::Dropped, &oHandler});
+        Manager().UnloadAll();
         m_pScene.reset();
     }
 }
