@@ -106,17 +106,13 @@ inline GfxLink* GfxWorldLinkWalkSkipMarkers(GfxLink* a_pLink, const GfxLink* a_p
 // remove the element it gets, and may walk the same list again (each walk
 // passes over the others' markers). Stops when the visitor returns false;
 // true when the walk reached the end. The visitor must not destroy the list's
-// owner: the walk unlinks its marker from the list after every visit.
+// owner: the walk unlinks its marker from the list after every visit; nor
+// throw: the marker would stay in the list and in the chain.
 template <typename TVisit>
 bool GfxWorldLinkWalk(GfxLink* a_pHead, TVisit a_fnVisit)
 {
     GfxWorldLinkWalkMarker oMarker;
     oMarker.m_pOuter = g_pGfxWorldLinkWalkInnermost;
-    struct SChain
-    {
-        const GfxWorldLinkWalkMarker* m_pOuter;
-        ~SChain() { g_pGfxWorldLinkWalkInnermost = m_pOuter; }
-    } oChain{oMarker.m_pOuter};
     g_pGfxWorldLinkWalkInnermost = &oMarker;
     GfxLink* const pMark = &oMarker.m_oLink;
     for (GfxLink* pLink = GfxWorldLinkWalkSkipMarkers(a_pHead->m_pNext, a_pHead, oMarker.m_pOuter); pLink != a_pHead;)
@@ -130,8 +126,12 @@ bool GfxWorldLinkWalk(GfxLink* a_pHead, TVisit a_fnVisit)
         pMark->m_pPrev->m_pNext = pMark->m_pNext;
         pMark->m_pNext->m_pPrev = pMark->m_pPrev;
         if (!bGoOn)
+        {
+            g_pGfxWorldLinkWalkInnermost = oMarker.m_pOuter;
             return false;
+        }
         pLink = GfxWorldLinkWalkSkipMarkers(pNext, a_pHead, oMarker.m_pOuter);
     }
+    g_pGfxWorldLinkWalkInnermost = oMarker.m_pOuter;
     return true;
 }
