@@ -362,3 +362,102 @@ TEST_F(GfxWorldObjectsTest, DefaultPipelinesExistWhileTheEngineRuns)
     ASSERT_NE(pNew, nullptr);
     EXPECT_EQ(GfxWorldResetAtomicPipeline(), pNew);
 }
+
+namespace
+{
+// A light walk whose callback, on its first visit at each level below
+// m_iDepth, walks the world's lights again one level deeper; with
+// m_bRemoveOuter the innermost walk takes the light the walk above it stands
+// on out of the world when it meets it.
+struct SNestedLightWalk
+{
+    GfxWorld* m_pWorld = nullptr;
+    std::int32_t m_iDepth = 0;
+    bool m_bRemoveOuter = false;
+    std::int32_t m_iLevel = 0;
+    std::vector<std::vector<GfxLight*>> m_vSeen;   // per level
+    std::vector<GfxLight*> m_vStandingOn;           // per level, the light the walk is on
+    std::vector<bool> m_vNested;                    // per level, a deeper walk was started
+};
+
+GfxLight* NestedLightWalkVisit(GfxLight* a_pLight, void* a_pData)
+{
+    auto* p = static_cast<SNestedLightWalk*>(a_pData);
+    const std::int32_t iLevel = p->m_iLevel;
+    p->m_vSeen[iLevel].push_back(a_pLight);
+    p->m_vStandingOn[iLevel] = a_pLight;
+    if (p->m_bRemoveOuter && iLevel == p->m_iDepth && iLevel > 0 && a_pLight == p->m_vStandingOn[iLevel - 1])
+        GfxLightRemoveFromWorld(p->m_pWorld, a_pLight);
+    if (iLevel < p->m_iDepth && !p->m_vNested[iLevel])
+    {
+        p->m_vNested[iLevel] = true;
+        p->m_iLevel = iLevel + 1;
+        GfxWorldForAllLights(p->m_pWorld, &NestedLightWalkVisit, p);
+        p->m_iLevel = iLevel;
+    }
+    return a_pLight;
+}
+} // namespace
+
+TEST_F(GfxWorldObjectsTest, ALightWalkNestedInItsOwnCallbackVisitsEveryLightOnceAtEachLevel)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        std::int32_t m_iDepth;
+        bool m_bRemoveOuter;
+    };
+    const SCase aCases[] = {
+        {"one nested walk", 1, false},
+        {"the nested walk removes the light the outer walk is on", 1, true},
+        {"two nested levels", 2, false},
+        {"two nested levels, the innermost removes the light its caller is on", 2, true},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::vector<GfxLight*> vLights;
+        for (std::int32_t i = 0; i < 3; ++i)
+        {
+            vLights.push_back(GfxLightCreate(1));
+            GfxLightAddToWorld(m_pWorld, vLights.back());
+        }
+        std::vector<GfxLight*> vPlain;
+        GfxWorldForAllLights(
+            m_pWorld,
+            [](GfxLight* a_pLight, void* a_pData) {
+                static_cast<std::vector<GfxLight*>*>(a_pData)->push_back(a_pLight);
+                return a_pLight;
+            },
+            &vPlain);
+        ASSERT_EQ(vPlain.size(), 3u);
+
+        SNestedLightWalk oWalk;
+        oWalk.m_pWorld = m_pWorld;
+        oWalk.m_iDepth = rCase.m_iDepth;
+        oWalk.m_bRemoveOuter = rCase.m_bRemoveOuter;
+        oWalk.m_vSeen.resize(std::size_t(rCase.m_iDepth + 1));
+        oWalk.m_vStandingOn.resize(std::size_t(rCase.m_iDepth + 1));
+        oWalk.m_vNested.resize(std::size_t(rCase.m_iDepth + 1));
+        GfxWorldForAllLights(m_pWorld, &NestedLightWalkVisit, &oWalk);
+        // Every walk started at the front: each sees the three lights in order,
+        // the light removed under an outer walk included (it was met first).
+        for (std::size_t iLevel = 0; iLevel < oWalk.m_vSeen.size(); ++iLevel)
+            EXPECT_EQ(oWalk.m_vSeen[iLevel], vPlain) << "level " << iLevel;
+        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oGlobalLights), rCase.m_bRemoveOuter ? 2 : 3);
+        // No walk left a marker behind: the list reads the same both ways.
+        std::vector<GfxLight*> vAfter;
+        GfxWorldForAllLights(
+            m_pWorld,
+            [](GfxLight* a_pLight, void* a_pData) {
+                static_cast<std::vector<GfxLight*>*>(a_pData)->push_back(a_pLight);
+                return a_pLight;
+            },
+            &vAfter);
+        std::vector<GfxLight*> vExpected(vPlain.begin() + (rCase.m_bRemoveOuter ? 1 : 0), vPlain.end());
+        EXPECT_EQ(vAfter, vExpected);
+        for (GfxLight* pLight : vLights)
+            GfxLightDestroy(pLight);
+        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oGlobalLights), 0);
+    }
+}

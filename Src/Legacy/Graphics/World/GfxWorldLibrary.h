@@ -74,27 +74,64 @@ struct GfxWorldSlotOffsets
 };
 const GfxWorldSlotOffsets& GfxWorldGetSlotOffsets();
 
+// A walk's marker link, chained to the markers of the walks under way on this
+// thread when it began: a walk nested in a visitor (of the same list or
+// another) meets those markers and passes over them instead of handing them
+// on as elements.
+struct GfxWorldLinkWalkMarker
+{
+    GfxLink m_oLink;
+    const GfxWorldLinkWalkMarker* m_pOuter;
+};
+inline thread_local const GfxWorldLinkWalkMarker* g_pGfxWorldLinkWalkInnermost = nullptr;
+
+// The first link from a_pLink on that is the head or an element, not the
+// marker of a walk that a_pOuter chains.
+inline GfxLink* GfxWorldLinkWalkSkipMarkers(GfxLink* a_pLink, const GfxLink* a_pHead, const GfxWorldLinkWalkMarker* a_pOuter)
+{
+    while (a_pOuter && a_pLink != a_pHead)
+    {
+        const GfxWorldLinkWalkMarker* pMarker = a_pOuter;
+        while (pMarker && &pMarker->m_oLink != a_pLink)
+            pMarker = pMarker->m_pOuter;
+        if (!pMarker)
+            break;
+        a_pLink = a_pLink->m_pNext;
+    }
+    return a_pLink;
+}
+
 // Calls a_fnVisit(link) for every element of the list from the front; a
 // marker after the current element keeps the place, so the visitor may
-// remove the element it gets. Stops when the visitor returns false; true
-// when the walk reached the end.
+// remove the element it gets, and may walk the same list again (each walk
+// passes over the others' markers). Stops when the visitor returns false;
+// true when the walk reached the end. The visitor must not destroy the list's
+// owner: the walk unlinks its marker from the list after every visit; nor
+// throw: the marker would stay in the list and in the chain.
 template <typename TVisit>
 bool GfxWorldLinkWalk(GfxLink* a_pHead, TVisit a_fnVisit)
 {
-    GfxLink oMarker;
-    for (GfxLink* pLink = a_pHead->m_pNext; pLink != a_pHead;)
+    GfxWorldLinkWalkMarker oMarker;
+    oMarker.m_pOuter = g_pGfxWorldLinkWalkInnermost;
+    g_pGfxWorldLinkWalkInnermost = &oMarker;
+    GfxLink* const pMark = &oMarker.m_oLink;
+    for (GfxLink* pLink = GfxWorldLinkWalkSkipMarkers(a_pHead->m_pNext, a_pHead, oMarker.m_pOuter); pLink != a_pHead;)
     {
-        oMarker.m_pPrev = pLink;
-        oMarker.m_pNext = pLink->m_pNext;
-        pLink->m_pNext->m_pPrev = &oMarker;
-        pLink->m_pNext = &oMarker;
+        pMark->m_pPrev = pLink;
+        pMark->m_pNext = pLink->m_pNext;
+        pLink->m_pNext->m_pPrev = pMark;
+        pLink->m_pNext = pMark;
         const bool bGoOn = a_fnVisit(pLink);
-        GfxLink* pNext = oMarker.m_pNext;
-        oMarker.m_pPrev->m_pNext = oMarker.m_pNext;
-        oMarker.m_pNext->m_pPrev = oMarker.m_pPrev;
+        GfxLink* pNext = pMark->m_pNext;
+        pMark->m_pPrev->m_pNext = pMark->m_pNext;
+        pMark->m_pNext->m_pPrev = pMark->m_pPrev;
         if (!bGoOn)
+        {
+            g_pGfxWorldLinkWalkInnermost = oMarker.m_pOuter;
             return false;
-        pLink = pNext;
+        }
+        pLink = GfxWorldLinkWalkSkipMarkers(pNext, a_pHead, oMarker.m_pOuter);
     }
+    g_pGfxWorldLinkWalkInnermost = oMarker.m_pOuter;
     return true;
 }

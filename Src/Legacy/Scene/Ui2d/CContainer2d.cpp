@@ -25,8 +25,10 @@ void ContainerEach(CScene2d* a_pList, F a_fn)
 
 bool ContainerShow(CScene2d* a_pList, bool a_bShow)
 {
+    // True whatever the list answers: a list a node cleared or destroyed
+    // has nothing more to show or hide.
     if (a_pList)
-        a_bShow ? a_pList->ShowNode2dList() : a_pList->HideNode2dList();
+        (void)(a_bShow ? a_pList->ShowNode2dList() : a_pList->HideNode2dList());
     return true;
 }
 } // namespace
@@ -140,8 +142,11 @@ bool CContainer2d::Render(IKTime* a_pTime)
     if (!IsVisible())
         return false;
     Gfx2dPush();
+    const oCLifeGuard oAlive(m_oLife);
     const bool bOthers = !m_pOthers || m_pOthers->RenderNode2dList(a_pTime);
-    const bool bButtons = !m_pButtons || m_pButtons->RenderNode2dList(a_pTime);
+    const bool bButtons = oAlive.IsAlive() && (!m_pButtons || m_pButtons->RenderNode2dList(a_pTime));
+    // The matrix pushed is the context's, not the container's: popped even
+    // when a node destroyed the container.
     Gfx2dPop();
     return bOthers && bButtons;
 }
@@ -287,7 +292,8 @@ bool CContainer2d::HideOthers()
 
 bool CContainer2d::HideAll()
 {
-    return HideButtons() && HideOthers();
+    const oCLifeGuard oAlive(m_oLife);
+    return HideButtons() && oAlive.IsAlive() && HideOthers();
 }
 
 bool CContainer2d::ShowButtons()
@@ -302,7 +308,8 @@ bool CContainer2d::ShowOthers()
 
 bool CContainer2d::ShowAll()
 {
-    return ShowButtons() && ShowOthers();
+    const oCLifeGuard oAlive(m_oLife);
+    return ShowButtons() && oAlive.IsAlive() && ShowOthers();
 }
 
 IKNode2d* CContainer2d::GetFirstNode() const

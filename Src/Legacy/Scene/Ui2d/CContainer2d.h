@@ -48,7 +48,8 @@ public:
     void GetRect(KRect2d* a_pOut) override;
     void Scale(const float* a_pfFactors) override;
     // False while hidden; the other nodes, then the buttons. True when both
-    // lists drew (a missing list counts as drawn).
+    // lists drew (a missing list counts as drawn). A node that destroys the
+    // container ends the drawing: false.
     bool Render(IKTime* a_pTime) override;
     const void* GetMenuKey() const override { return m_pName; }
 
@@ -72,7 +73,8 @@ public:
     // changed, without a selected button or another visible one to reach.
     virtual bool SelectPrevious();
     virtual bool SelectNext();
-    // Hide or show the unlocked nodes of the lists named. True.
+    // Hide or show the unlocked nodes of the lists named. True; HideAll and
+    // ShowAll answer false when a node destroyed the container.
     virtual bool HideButtons();
     virtual bool HideOthers();
     virtual bool HideAll();

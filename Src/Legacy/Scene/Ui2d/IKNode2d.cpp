@@ -265,28 +265,24 @@ bool CScene2d::RenderNode2dList(IKTime* a_pTime)
 {
     if (!IsEnabled())
         return false;
-    std::uint32_t uLeft = m_uCount;
-    for (IKNode2d* p = m_pFirst; p && uLeft > 0; p = p->GetNext(), --uLeft)
-        p->Render(a_pTime);
-    return true;
+    // A node's drawing may change the list (see WalkNode2dList).
+    return WalkNode2dList([a_pTime](IKNode2d& a_rNode) { (void)a_rNode.Render(a_pTime); });
 }
 
 bool CScene2d::ShowNode2dList()
 {
-    std::uint32_t uLeft = m_uCount;
-    for (IKNode2d* p = m_pFirst; p && uLeft > 0; p = p->GetNext(), --uLeft)
-        if (!p->IsLocked())
-            p->Show();
-    return true;
+    return WalkNode2dList([](IKNode2d& a_rNode) {
+        if (!a_rNode.IsLocked())
+            a_rNode.Show();
+    });
 }
 
 bool CScene2d::HideNode2dList()
 {
-    std::uint32_t uLeft = m_uCount;
-    for (IKNode2d* p = m_pFirst; p && uLeft > 0; p = p->GetNext(), --uLeft)
-        if (!p->IsLocked())
-            p->Hide();
-    return true;
+    return WalkNode2dList([](IKNode2d& a_rNode) {
+        if (!a_rNode.IsLocked())
+            a_rNode.Hide();
+    });
 }
 
 void CScene2d::NotifyNode2dList(int a_iCode, void* a_pParameter)

@@ -211,11 +211,14 @@ public:
     // The (n+1)-th node of the kind in list order, or null.
     IKNode2d* FindNode2dKind(std::uint32_t a_uN, std::uint8_t a_uKind) const;
     bool IsNode2dInList(const IKNode2d* a_pNode) const { return a_pNode && a_pNode->GetParent() == this; }
-    // False when disabled; otherwise renders every node and answers true.
-    bool RenderNode2dList(IKTime* a_pTime);
-    // Show (hide) every node that is not locked.
-    bool ShowNode2dList();
-    bool HideNode2dList();
+    // False when disabled; otherwise renders every node and answers true,
+    // whatever the nodes answer. False too when a node's drawing cleared or
+    // destroyed the list (see WalkNode2dList): touch nothing of it then.
+    [[nodiscard]] bool RenderNode2dList(IKTime* a_pTime);
+    // Show (hide) every node that is not locked. True, or false when a node
+    // cleared or destroyed the list, as RenderNode2dList.
+    [[nodiscard]] bool ShowNode2dList();
+    [[nodiscard]] bool HideNode2dList();
     void NotifyNode2dList(int a_iCode, void* a_pParameter);
     // Calls a_fnVisit(IKNode2d&) for each node, in list order. A visit may
     // remove, destroy or add nodes (one not reached that left is passed over,

@@ -219,3 +219,107 @@ TEST_F(CContainer2dTest, ItsRecordKeepsTheNameAndTheListsAndItsNameFindsIt)
     KMemBytes oLong(vBytes);
     EXPECT_EQ(0, oLoaded.Load(&oLong.m_oFile, 0));
 }
+
+namespace
+{
+// A node that, called by its container in any way, destroys the container
+// (once) and notes that it was reached.
+class KContainerKillerNode2d : public KNode2dProbe
+{
+public:
+    KContainerKillerNode2d(CContainer2d** a_ppOwner, std::string* a_pReached, char a_cName)
+        : m_ppOwner(a_ppOwner), m_pReached(a_pReached), m_cName(a_cName)
+    {
+    }
+    void Notify(int, void*) override { Kill(); }
+    void GetRect(KRect2d* a_pOut) override
+    {
+        *a_pOut = KRect2d{0.5f, 0.5f, 0.5f, 0.5f};
+        Kill();
+    }
+    void Scale(const float*) override { Kill(); }
+    bool Render(IKTime*) override
+    {
+        Kill();
+        return true;
+    }
+    void Show() override
+    {
+        IKNode2d::Show();
+        Kill();
+    }
+    void Hide() override
+    {
+        IKNode2d::Hide();
+        Kill();
+    }
+
+private:
+    void Kill()
+    {
+        *m_pReached += m_cName;
+        delete *m_ppOwner;
+        *m_ppOwner = nullptr;
+    }
+
+    CContainer2d** m_ppOwner;
+    std::string* m_pReached;
+    char m_cName;
+};
+} // namespace
+
+TEST_F(CContainer2dTest, ANodeThatDestroysItsContainerEndsEveryWalkOfBothLists)
+{
+    // Each call walks one list, then the other: the node of the first list
+    // reached destroys the container, so the other list is not walked.
+    const struct
+    {
+        const char* m_pszName;
+        const char* m_pszFirst; // the name of the list walked first
+        int m_iAnswer;          // -1: the call answers nothing
+        bool (*m_fnCall)(CContainer2d&);
+    } aCalls[] = {
+        {"render", "o", 0, [](CContainer2d& a_r) { return a_r.Render(nullptr); }},
+        {"hide all", "b", 0, [](CContainer2d& a_r) { return a_r.HideAll(); }},
+        {"show all", "b", 0, [](CContainer2d& a_r) { return a_r.ShowAll(); }},
+        {"bounds", "b", -1,
+         [](CContainer2d& a_r) {
+             KRect2d oRect;
+             a_r.GetRect(&oRect);
+             return true;
+         }},
+        {"scale", "b", -1,
+         [](CContainer2d& a_r) {
+             const float afTwice[2] = {2.0f, 2.0f};
+             a_r.Scale(afTwice);
+             return true;
+         }},
+        {"notice", "b", -1,
+         [](CContainer2d& a_r) {
+             a_r.Notify(0, nullptr);
+             return true;
+         }},
+    };
+    for (const auto& rCall : aCalls)
+    {
+        SCOPED_TRACE(rCall.m_pszName);
+        CScene2d oButtons, oOthers;
+        oButtons.Enable();
+        oOthers.Enable();
+        auto* pMenu = new CContainer2d;
+        pMenu->SetLists(&oButtons, &oOthers);
+        pMenu->Show();
+        std::string sReached;
+        KContainerKillerNode2d oButton(&pMenu, &sReached, 'b'), oOther(&pMenu, &sReached, 'o');
+        ASSERT_EQ(0, oButtons.AppendNode2d(&oButton));
+        ASSERT_EQ(0, oOthers.AppendNode2d(&oOther));
+        const bool bAnswer = rCall.m_fnCall(*pMenu);
+        EXPECT_EQ(std::string(rCall.m_pszFirst), sReached);
+        EXPECT_EQ(nullptr, pMenu);
+        if (rCall.m_iAnswer >= 0)
+            EXPECT_EQ(rCall.m_iAnswer != 0, bAnswer);
+        oButtons.RemoveNode2d(&oButton);
+        oOthers.RemoveNode2d(&oOther);
+        delete pMenu;
+    }
+}

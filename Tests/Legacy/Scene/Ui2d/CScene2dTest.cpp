@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -184,7 +185,8 @@ enum class EScene2dWalkAct
     DestroyList,
 };
 
-// A node whose notice runs the case's action once, at the first node told.
+// A node whose notice, drawing, showing or hiding runs the case's action
+// once, at the first node reached.
 class KHostileNode2d : public KNode2dProbe
 {
 public:
@@ -202,12 +204,34 @@ public:
 
     void Notify(int a_iCode, void*) override
     {
-        SWalk& rWalk = *m_pWalk;
         if (a_iCode == 9)
         {
-            ++rWalk.m_uInner;
+            ++m_pWalk->m_uInner;
             return;
         }
+        Act();
+    }
+    bool Render(IKTime*) override
+    {
+        Act();
+        return false; // the list's answer does not follow the nodes'
+    }
+    void Show() override
+    {
+        IKNode2d::Show();
+        Act();
+    }
+    void Hide() override
+    {
+        IKNode2d::Hide();
+        Act();
+    }
+
+private:
+    // Runs the case's action once, at the first node reached by any walk.
+    void Act()
+    {
+        SWalk& rWalk = *m_pWalk;
         int iIndex = -1;
         for (std::size_t u = 0; u < 3; ++u)
             if (rWalk.m_vpNodes[u] == this)
@@ -260,7 +284,6 @@ public:
         }
     }
 
-private:
     SWalk* m_pWalk;
 };
 } // namespace
@@ -284,29 +307,55 @@ TEST_F(CScene2dTest, TheNoticeWalkSurvivesNodesThatChangeTheList)
         {"clear the list", EScene2dWalkAct::ClearList, {0}, {}},
         {"destroy the list", EScene2dWalkAct::DestroyList, {0}, {}},
     };
-    for (const auto& rCase : aCases)
+    // Every walk of the list that calls the nodes, with its answer when the
+    // list stayed (the notice answers nothing: true here).
+    const struct
     {
-        SCOPED_TRACE(rCase.m_pszName);
-        KHostileNode2d::SWalk oWalk;
-        oWalk.m_eAct = rCase.m_eAct;
-        oWalk.m_pList = new CScene2d;
-        for (int i = 0; i < 3; ++i)
+        const char* m_pszName;
+        bool m_bAnswers;
+        bool (*m_fnWalk)(CScene2d&);
+    } aWalks[] = {
+        {"notice", false,
+         [](CScene2d& a_rList) {
+             a_rList.NotifyNode2dList(1, nullptr);
+             return true;
+         }},
+        {"render", true, [](CScene2d& a_rList) { return a_rList.RenderNode2dList(nullptr); }},
+        {"show", true, [](CScene2d& a_rList) { return a_rList.ShowNode2dList(); }},
+        {"hide", true, [](CScene2d& a_rList) { return a_rList.HideNode2dList(); }},
+    };
+    for (const auto& rWalkKind : aWalks)
+        for (const auto& rCase : aCases)
         {
-            oWalk.m_vpNodes.push_back(new KHostileNode2d(&oWalk));
-            ASSERT_EQ(i, oWalk.m_pList->AppendNode2d(oWalk.m_vpNodes.back()));
+            SCOPED_TRACE(std::string(rWalkKind.m_pszName) + ": " + rCase.m_pszName);
+            const bool bListGoes
+                = rCase.m_eAct == EScene2dWalkAct::ClearList || rCase.m_eAct == EScene2dWalkAct::DestroyList;
+            KHostileNode2d::SWalk oWalk;
+            oWalk.m_eAct = rCase.m_eAct;
+            oWalk.m_pList = new CScene2d;
+            oWalk.m_pList->Enable();
+            for (int i = 0; i < 3; ++i)
+            {
+                oWalk.m_vpNodes.push_back(new KHostileNode2d(&oWalk));
+                ASSERT_EQ(i, oWalk.m_pList->AppendNode2d(oWalk.m_vpNodes.back()));
+            }
+            const bool bAnswer = rWalkKind.m_fnWalk(*oWalk.m_pList);
+            EXPECT_EQ(rCase.m_viTold, oWalk.m_viTold);
+            if (rWalkKind.m_bAnswers)
+                EXPECT_EQ(!bListGoes, bAnswer);
+            oWalk.m_viTold.clear();
+            if (oWalk.m_pList)
+            {
+                oWalk.m_pList->Enable(); // a cleared list is disabled too
+                EXPECT_TRUE(rWalkKind.m_fnWalk(*oWalk.m_pList));
+            }
+            EXPECT_EQ(rCase.m_viNext, oWalk.m_viTold);
+            for (KHostileNode2d* p : oWalk.m_vpNodes)
+            {
+                if (p && oWalk.m_pList)
+                    oWalk.m_pList->RemoveNode2d(p);
+                delete p;
+            }
+            delete oWalk.m_pList;
         }
-        oWalk.m_pList->NotifyNode2dList(1, nullptr);
-        EXPECT_EQ(rCase.m_viTold, oWalk.m_viTold);
-        oWalk.m_viTold.clear();
-        if (oWalk.m_pList)
-            oWalk.m_pList->NotifyNode2dList(1, nullptr);
-        EXPECT_EQ(rCase.m_viNext, oWalk.m_viTold);
-        for (KHostileNode2d* p : oWalk.m_vpNodes)
-        {
-            if (p && oWalk.m_pList)
-                oWalk.m_pList->RemoveNode2d(p);
-            delete p;
-        }
-        delete oWalk.m_pList;
-    }
 }
