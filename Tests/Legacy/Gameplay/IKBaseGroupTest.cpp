@@ -243,3 +243,72 @@ TEST(IKBaseGroupWalkTest, ChildGroupsAreVisitedOnceEachWhileTheVisitsChangeTheTr
         EXPECT_EQ(rCase.m_pVisited, sVisited) << int(rCase.m_eDoes);
     }
 }
+
+// The hook walk's place: each hook visited with its place in the list when
+// its walk started, also after the visit of the second took the next hook
+// out (its place is not given to the one after), added one (it waits),
+// walked again (a walk of its own, from place 0) or released the group.
+TEST(IKBaseGroupWalkTest, HooksAreVisitedWithTheirPlaceWhenTheWalkStarted)
+{
+    enum class EDoes
+    {
+        Nothing,
+        TakesOutTheNext,
+        AddsOne,
+        WalksAgain,
+        ReleasesTheGroup,
+    };
+    struct SCase
+    {
+        EDoes m_eDoes;
+        const char* m_pVisited;
+        bool m_bAnswer;
+    };
+    const SCase aCases[] = {
+        {EDoes::Nothing, "A0B1C2D3", true},         {EDoes::TakesOutTheNext, "A0B1D3", true},
+        {EDoes::AddsOne, "A0B1C2D3", true},         {EDoes::WalksAgain, "A0B1A0B1C2D3C2D3", true},
+        {EDoes::ReleasesTheGroup, "A0B1", false},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        KFwGroup oGroup;
+        KFwHook aoHooks[5];
+        for (int i = 4; i-- > 0;)
+        {
+            aoHooks[i].m_uValue = std::uint32_t('A' + i);
+            oGroup.AddHook(&aoHooks[i]);
+        }
+        aoHooks[4].m_uValue = 'E';
+        std::string sVisited;
+        bool bActed = false;
+        std::function<void(IKHook&, std::uint32_t)> fnVisit = [&](IKHook& a_rHook, std::uint32_t a_uPlace) {
+            const auto cName = char(static_cast<KFwHook&>(a_rHook).m_uValue);
+            sVisited += cName;
+            sVisited += char('0' + a_uPlace);
+            if (cName != 'B' || std::exchange(bActed, true))
+                return;
+            switch (rCase.m_eDoes)
+            {
+            case EDoes::Nothing:
+                break;
+            case EDoes::TakesOutTheNext:
+                EXPECT_TRUE(oGroup.RemoveHook(&aoHooks[2]));
+                break;
+            case EDoes::AddsOne:
+                oGroup.AddHook(&aoHooks[4]);
+                break;
+            case EDoes::WalksAgain:
+                EXPECT_TRUE(oGroup.WalkHooks(fnVisit));
+                break;
+            case EDoes::ReleasesTheGroup:
+                oGroup.Clear();
+                break;
+            }
+        };
+        EXPECT_EQ(rCase.m_bAnswer, oGroup.WalkHooks(fnVisit)) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_pVisited, sVisited) << int(rCase.m_eDoes);
+        oGroup.Clear();
+        for (KFwHook& r : aoHooks)
+            r.m_pNextHook = nullptr;
+    }
+}

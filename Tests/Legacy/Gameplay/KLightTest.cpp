@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 
 namespace
@@ -265,6 +266,75 @@ TEST_F(KLightTest, TheGroupRaisesTheWhileLitAndWhileDarkEventsEveryFrame)
         EXPECT_EQ(c.m_bC, Raised(0x23)) << c.m_iState << " " << c.m_uOptions;
         EXPECT_EQ(c.m_bD, Raised(0x24)) << c.m_iState << " " << c.m_uOptions;
     }
+}
+
+TEST_F(KLightTest, AGameCallThatLetsTheGroupGoEndsTheGroupsWalkOfItsLights)
+{
+    // The three lights in a group of their own with a two-texel raster;
+    // the game's answer to the first light (its bulb switch at the start or
+    // at a switch's end, or the value its entity takes) releases or
+    // destroys the group. The calls seen are recorded.
+    enum class ECall { Start, Switch, Value };
+    struct SCase
+    {
+        const char* m_pName;
+        ECall m_eCall;
+        bool m_bDestroy;
+    };
+    const SCase aCases[] = {
+        {"start, release", ECall::Start, false},   {"start, destroy", ECall::Start, true},
+        {"switch, release", ECall::Switch, false}, {"switch, destroy", ECall::Switch, true},
+        {"value, release", ECall::Value, false},   {"value, destroy", ECall::Value, true},
+    };
+    static std::function<void(void*)> s_fnOnCall;
+    static std::vector<std::string> s_vSeen;
+    KSceneGameLayer& rLayer = KGetSceneGameLayer();
+    rLayer.m_pfnLightBulbSwitch = [](void* a_pBulb, bool) {
+        s_vSeen.push_back(KLightEngine::Name(a_pBulb));
+        if (s_fnOnCall)
+            std::exchange(s_fnOnCall, nullptr)(a_pBulb);
+    };
+    rLayer.m_pfnEntitySetValue = [](void* a_pEntity, const float*) {
+        s_vSeen.push_back(KLightEngine::Name(a_pEntity));
+        if (s_fnOnCall)
+            std::exchange(s_fnOnCall, nullptr)(a_pEntity);
+    };
+    for (CKHkLight& r : m_aoLight)
+        ASSERT_TRUE(m_oGroup.RemoveHook(&r));
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        auto pGroup = std::make_unique<CKGrpLight>();
+        GfxRaster* pRaster = GfxRasterCreate(8, 1, 32, GfxRasterTypeTexture | GfxRasterFormat8888);
+        ASSERT_NE(nullptr, pRaster);
+        pGroup->m_pTexture = GfxTextureCreate(pRaster);
+        ASSERT_NE(nullptr, pGroup->m_pTexture);
+        for (int i = 2; i >= 0; --i)
+        {
+            Light(i).m_u32Flags = rCase.m_eCall == ECall::Switch ? CKHkLight::StateSwitchingOn : CKHkLight::StateOn;
+            pGroup->AddHook(&Light(i));
+        }
+        pGroup->m_u32Flags = rCase.m_eCall == ECall::Switch ? CKGrpLight::FlagSwitching : 0;
+        s_vSeen.clear();
+        s_fnOnCall = [&](void*) {
+            if (rCase.m_bDestroy)
+                pGroup.reset();
+            else
+                pGroup->Clear();
+        };
+        KMecaTestTime oTime;
+        if (rCase.m_eCall == ECall::Start)
+            pGroup->InitStates();
+        else
+            pGroup->Update(&oTime.Step(0.02f));
+        EXPECT_EQ((std::vector<std::string>{"E0"}), s_vSeen);
+        EXPECT_EQ(rCase.m_bDestroy, pGroup == nullptr);
+        s_fnOnCall = nullptr;
+        pGroup.reset();
+    }
+    KLightEngine::Install();
+    for (int i = 2; i >= 0; --i)
+        m_oGroup.AddHook(&Light(i));
 }
 
 TEST_F(KLightTest, TheMechanismGroupStartsAndRunsItsLightGroup)

@@ -1,6 +1,8 @@
 #include "KMecaTestHelpers.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace
 {
@@ -413,4 +415,71 @@ TEST(CKGrpMecaComponentsTest, AComponentThatReleasesOrDestroysTheGroupEndsTheCal
             if (eDoes == EMecaCpntDoes::Nothing && rOperation.m_pName == std::string("start"))
                 EXPECT_EQ(0.0f, oRig.m_pGroup->m_fSpinAngle);
         }
+}
+
+// A sector switch reaches the group's own mechanisms (A, B), then its
+// spitter group's (C), then the components; a mechanism whose Activate
+// releases or destroys the group ends the switch there: no later mechanism
+// is switched and nothing of the group is read after.
+TEST(CKGrpMecaSectorTest, AMechanismWhoseActivateLetsTheGroupGoEndsTheSwitch)
+{
+    struct SActingMeca : KTestMeca
+    {
+        void Activate() override
+        {
+            *m_pSwitched += char('0' + m_iValue);
+            if (m_fnAction)
+                std::exchange(m_fnAction, nullptr)();
+        }
+        std::function<void()> m_fnAction;
+        std::string* m_pSwitched = nullptr;
+    };
+    enum class EDoes { Nothing, ReleasesTheGroup, DestroysTheGroup };
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iActing;
+        EDoes m_eDoes;
+        const char* m_pSwitched;
+    };
+    const SCase aCases[] = {
+        {"nothing", 0, EDoes::Nothing, "012"},
+        {"the first releases", 0, EDoes::ReleasesTheGroup, "0"},
+        {"the first destroys", 0, EDoes::DestroysTheGroup, "0"},
+        {"the spitter destroys", 2, EDoes::DestroysTheGroup, "012"},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        auto pGroup = std::make_unique<CKGrpMeca>();
+        KFwGroup oSpitters;
+        std::string sSwitched;
+        SActingMeca aoMecas[3];
+        CKHkMecaLife aoLives[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            aoMecas[i].m_iValue = i;
+            aoMecas[i].m_pSwitched = &sSwitched;
+            aoMecas[i].m_pLife = &aoLives[i];
+            aoLives[i].m_pHook = &aoMecas[i];
+            aoLives[i].m_u32Flags = std::uint32_t(3) << 2; // sector 3
+        }
+        pGroup->AddHook(&aoMecas[1]);
+        pGroup->AddHook(&aoMecas[0]);
+        oSpitters.AddHook(&aoMecas[2]);
+        pGroup->m_pSpitterGroup = &oSpitters;
+        aoMecas[rCase.m_iActing].m_fnAction = [&] {
+            if (rCase.m_eDoes == EDoes::ReleasesTheGroup)
+                pGroup->Clear();
+            else if (rCase.m_eDoes == EDoes::DestroysTheGroup)
+                pGroup.reset();
+        };
+        EXPECT_EQ(0, pGroup->OnMessage(0x1202, SectorParameter(3)));
+        EXPECT_EQ(rCase.m_pSwitched, sSwitched);
+        for (CKHkMecaLife& r : aoLives)
+            r.m_pHook = nullptr;
+        if (pGroup)
+            pGroup->Clear();
+        oSpitters.Clear();
+    }
 }

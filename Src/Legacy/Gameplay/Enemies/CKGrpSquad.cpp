@@ -813,7 +813,8 @@ void CKGrpSquad::Update(IKTime* a_pTime)
         }
     }
     OnMessage(IsGoalInGoalZone() ? MessageGoalInside : MessageGoalOutside, nullptr);
-    RecycleMembers();
+    if (!RecycleMembers())
+        return;
     ProcessSpawns();
     if (!m_pFirstHook)
         return;
@@ -1123,29 +1124,30 @@ void CKGrpSquad::ReleaseMember(IKHook* a_pHook)
         --r.m_u8InPlay;
 }
 
-void CKGrpSquad::RecycleMembers()
+bool CKGrpSquad::RecycleMembers()
 {
     if (!m_pFirstHook)
-        return;
-    std::vector<IKHook*> vDone;
+        return true;
+    // A release tells the pool and the squad's subclass: what they do may
+    // take members out or let the squad go.
     bool bAllDone = true;
-    std::uint32_t uGuard = 0;
-    for (IKHook* p = m_pFirstHook; p && uGuard < 0x10000u; p = p->m_pNextHook, ++uGuard)
-    {
-        if (p->m_u32Flags & 1u)
-            vDone.push_back(p);
+    const bool bStays = WalkHooks([&](IKHook& a_rHook) {
+        if (a_rHook.m_u32Flags & 1u)
+            ReleaseMember(&a_rHook);
         else
             bAllDone = false;
-    }
-    for (IKHook* p : vDone)
-        ReleaseMember(p);
+    });
+    if (!bStays)
+        return false;
     if (!bAllDone)
-        return;
+        return true;
     for (const CSSquadPool& r : m_vPools)
         if (CanProduce(r))
-            return;
+            return true;
     m_u8SquadState = CountNoSlot;
+    const oCLifeGuard oSquad(m_oLife);
     OnMessage(MessageFinished, nullptr);
+    return oSquad.IsAlive();
 }
 
 void CKGrpSquad::ProcessSpawns()

@@ -327,8 +327,9 @@ public:
     IKHook* SpawnMember(int a_iSlot);
     // The member back to its pool; the slot's last member takes its place.
     void ReleaseMember(IKHook* a_pHook);
-    // Defeated members released; 0x0D16 when all are gone for good.
-    void RecycleMembers();
+    // Defeated members released; 0x0D16 when all are gone for good. False
+    // when the squad went meanwhile (released or destroyed).
+    [[nodiscard]] bool RecycleMembers();
     // The anchor walks toward the goal and turns by the current key.
     void MoveAnchor(float a_fDelta);
     // A new path agent from the anchor to the goal.

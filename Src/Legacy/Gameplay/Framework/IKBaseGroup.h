@@ -6,6 +6,7 @@
 #include "Kernel/Memory/oLifeGuardedWalk.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 class CKBundle;
@@ -87,7 +88,9 @@ public:
     // False when the walk ended so: the caller touches nothing of the group
     // then. A visitor may answer false to stop the walk (the answer is then
     // true). At most KMaxFrameworkList elements (a list linked since Prepare
-    // may loop).
+    // may loop). WalkHooks' visitor may take a second argument: the hook's
+    // place in the list when the walk started (0 the first), for what is
+    // kept by list place.
     template<class TFn>
     [[nodiscard]] bool WalkHooks(TFn&& a_fnVisit);
     template<class TFn>
@@ -142,9 +145,22 @@ private:
 template<class TFn>
 bool IKBaseGroup::WalkHooks(TFn&& a_fnVisit)
 {
-    const std::vector<IKHook*> vpHooks = TakeHooks();
-    return oWalkLifeGuarded(vpHooks.data(), std::uint32_t(vpHooks.size()), m_oLife, &IKBaseGroup::HookPlace,
-                            a_fnVisit);
+    std::vector<IKHook*> vpHooks = TakeHooks();
+    if constexpr (std::is_invocable_v<TFn&, IKHook&, std::uint32_t>)
+    {
+        // Walked by slot, so that the visit knows the slot's place.
+        std::vector<IKHook**> vppSlots;
+        vppSlots.reserve(vpHooks.size());
+        for (IKHook*& rpHook : vpHooks)
+            vppSlots.push_back(&rpHook);
+        return oWalkLifeGuarded(
+            vppSlots.data(), std::uint32_t(vppSlots.size()), m_oLife,
+            [](IKHook*& a_rpHook) -> const oCLifeAnchor& { return HookPlace(*a_rpHook); },
+            [&](IKHook*& a_rpHook) { return a_fnVisit(*a_rpHook, std::uint32_t(&a_rpHook - vpHooks.data())); });
+    }
+    else
+        return oWalkLifeGuarded(vpHooks.data(), std::uint32_t(vpHooks.size()), m_oLife, &IKBaseGroup::HookPlace,
+                                a_fnVisit);
 }
 
 template<class TFn>

@@ -107,12 +107,11 @@ void ClueFreezeLife(IKHook* a_pHook, bool a_bFreeze)
     pLife->m_u32Flags = a_bFreeze ? pLife->m_u32Flags | IKLife::FlagFrozen : pLife->m_u32Flags & ~IKLife::FlagFrozen;
 }
 
-void ClueFreezeHooks(IKBaseGroup* a_pGroup, bool a_bFreeze)
+// The lives of the group's hooks; a life's OnFreeze or OnThaw may change
+// the group or let it go. False when the group went meanwhile.
+[[nodiscard]] bool ClueFreezeHooks(IKBaseGroup& a_rGroup, bool a_bFreeze)
 {
-    std::uint32_t uSteps = 0;
-    for (IKHook* pHook = a_pGroup ? a_pGroup->GetFirstHook() : nullptr; pHook && uSteps < KMaxFrameworkList;
-         pHook = pHook->m_pNextHook, ++uSteps)
-        ClueFreezeLife(pHook, a_bFreeze);
+    return a_rGroup.WalkHooks([a_bFreeze](IKHook& a_rHook) { ClueFreezeLife(&a_rHook, a_bFreeze); });
 }
 
 void ClueFreezeLevel(bool a_bFreeze)
@@ -132,11 +131,11 @@ void ClueFreezeLevel(bool a_bFreeze)
                 pSquad->m_u16SquadFlags = a_bFreeze ? std::uint16_t(pSquad->m_u16SquadFlags | CKGrpSquad::FlagFrozen)
                                                     : std::uint16_t(pSquad->m_u16SquadFlags & ~CKGrpSquad::FlagFrozen);
             }
-        ClueFreezeHooks(pRoot, a_bFreeze);
-        uSteps = 0;
-        for (IKBaseGroup* pChild = pRoot->m_pFirstChild; pChild && uSteps < KMaxFrameworkList;
-             pChild = pChild->m_pNextGroup, ++uSteps)
-            ClueFreezeHooks(pChild, a_bFreeze);
+        // A child group that went is passed over by the child walk; nothing
+        // of the root is read after these walks.
+        if (ClueFreezeHooks(*pRoot, a_bFreeze))
+            (void)pRoot->WalkChildren(
+                [a_bFreeze](IKBaseGroup& a_rChild) { (void)ClueFreezeHooks(a_rChild, a_bFreeze); });
     }
     if (const auto* pTrio = dynamic_cast<const CKGrpTrio*>(KMecaHeroesGroup()))
         if (auto* pHeld = dynamic_cast<IKHook*>(pTrio->GetHeldObject()); pHeld && pHeld->GetClassId() == CKHkTorch::ClassId)

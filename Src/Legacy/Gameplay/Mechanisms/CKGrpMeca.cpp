@@ -224,8 +224,13 @@ int CKGrpMeca::OnMessage(int a_iMessage, void* a_pParameter)
 
 void CKGrpMeca::SwitchSector(int a_iSector, bool a_bActive)
 {
-    KMecaSwitchSectorHooks(this, a_iSector, a_bActive);
-    KMecaSwitchSectorHooks(m_pSpitterGroup, a_iSector, a_bActive);
+    // The spitters' switches may let this group go too (with the level).
+    const oCLifeGuard oGroup(m_oLife);
+    if (!KMecaSwitchSectorHooks(this, a_iSector, a_bActive))
+        return;
+    (void)KMecaSwitchSectorHooks(m_pSpitterGroup, a_iSector, a_bActive);
+    if (!oGroup.IsAlive())
+        return;
     void* pSector = reinterpret_cast<void*>(std::uintptr_t(a_iSector));
     (void)MecaForComponents(*this, true, [&](IKGrpMecaCpnt& a_rCpnt) { a_rCpnt.OnMessage(a_bActive ? 0x1202 : 0x1203, pSector); });
 }

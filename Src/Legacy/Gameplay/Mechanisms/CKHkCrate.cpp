@@ -458,7 +458,8 @@ int CKGrpCrate::OnMessage(int a_iMessage, void* a_pParameter)
     const int iMessage = a_iMessage & 0xFFFF;
     if (iMessage != 0x1202 && iMessage != 0x1203)
         return 1;
-    KMecaSwitchSectorHooks(this, int(reinterpret_cast<std::uintptr_t>(a_pParameter) & 0xFFu), iMessage == 0x1202);
+    // Nothing of the group is read after: its going needs no answer here.
+    (void)KMecaSwitchSectorHooks(this, int(reinterpret_cast<std::uintptr_t>(a_pParameter) & 0xFFu), iMessage == 0x1202);
     return 0;
 }
 

@@ -16,6 +16,34 @@ namespace
 {
 const CKTClassRegistration<CKHkLight> s_oLightRegistration(2, 195);
 const CKTClassRegistration<CKGrpLight> s_oLightGroupRegistration(4, 77);
+
+// The light group's raster locked across a walk that calls out. The texture
+// is held meanwhile, so the raster is unlocked (and not freed first) also
+// when the group lets its texture go or is destroyed during the walk.
+class KLightGroupRaster
+{
+public:
+    KLightGroupRaster(GfxTexture* a_pTexture, int a_iMode)
+    {
+        GfxTextureHold(m_pTexture, a_pTexture);
+        if (GfxRaster* pRaster = m_pTexture ? m_pTexture->m_pRaster : nullptr)
+            m_pPixels = GfxRasterLock(a_iMode, pRaster, 0);
+    }
+    ~KLightGroupRaster()
+    {
+        if (m_pPixels)
+            GfxRasterUnlock(m_pTexture->m_pRaster);
+        GfxTextureHold(m_pTexture, nullptr);
+    }
+    KLightGroupRaster(const KLightGroupRaster&) = delete;
+    KLightGroupRaster& operator=(const KLightGroupRaster&) = delete;
+    // The locked pixels (null without them).
+    std::uint8_t* Pixels() const { return m_pPixels; }
+
+private:
+    GfxTexture* m_pTexture = nullptr;
+    std::uint8_t* m_pPixels = nullptr;
+};
 } // namespace
 
 // --- the light -----------------------------------------------------------------
@@ -240,18 +268,6 @@ int CKGrpLight::Load(IKFile* a_pFile, int a_iKind)
     return KRecordHolds(a_pFile, 6) && KReadObjectRef(a_pFile, m_pShared) && KWaterReadTexture(a_pFile, m_pTexture) ? 1 : 0;
 }
 
-std::uint8_t* CKGrpLight::Lock(int a_iMode)
-{
-    GfxRaster* pRaster = m_pTexture ? m_pTexture->m_pRaster : nullptr;
-    return pRaster ? GfxRasterLock(a_iMode, pRaster, 0) : nullptr;
-}
-
-void CKGrpLight::Unlock()
-{
-    if (GfxRaster* pRaster = m_pTexture ? m_pTexture->m_pRaster : nullptr)
-        GfxRasterUnlock(pRaster);
-}
-
 float* CKGrpLight::Texel(std::uint8_t* a_pPixels, int a_iIndex) const
 {
     const GfxRaster* pRaster = m_pTexture ? m_pTexture->m_pRaster : nullptr;
@@ -279,28 +295,29 @@ void CKGrpLight::WriteTexel(float* a_pTexel, bool a_bLit)
 
 void CKGrpLight::InitStates()
 {
-    std::uint8_t* pPixels = Lock(GfxRasterLockWrite);
-    int iIndex = 0;
-    std::uint32_t uCount = 0;
-    for (IKHook* p = GetFirstHook(); p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount, ++iIndex)
-        if (auto* pLight = dynamic_cast<CKHkLight*>(p))
+    const oCLifeGuard oGroup(m_oLife);
+    const KLightGroupRaster oRaster(m_pTexture, GfxRasterLockWrite);
+    const bool bStays = WalkHooks([&](IKHook& a_rHook, std::uint32_t a_uPlace) {
+        if (auto* pLight = dynamic_cast<CKHkLight*>(&a_rHook))
         {
             const int iState = pLight->GetState();
             const bool bLit = iState == CKHkLight::StateOn || iState == CKHkLight::StateSwitchingOn;
             pLight->SetLightState(bLit ? CKHkLight::StateOn : CKHkLight::StateOff);
-            WriteTexel(Texel(pPixels, iIndex), bLit);
+            if (!oGroup.IsAlive())
+                return false;
+            WriteTexel(Texel(oRaster.Pixels(), int(a_uPlace)), bLit);
         }
-    if (pPixels)
-        Unlock();
-    m_u32Flags &= ~FlagSwitching;
+        return true;
+    });
+    if (bStays)
+        m_u32Flags &= ~FlagSwitching;
 }
 
 void CKGrpLight::Update(IKTime* a_pTime)
 {
     (void)a_pTime;
-    std::uint32_t uCount = 0;
-    for (IKHook* p = GetFirstHook(); p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount)
-        if (auto* pLight = dynamic_cast<CKHkLight*>(p))
+    const bool bEventsRan = WalkHooks([](IKHook& a_rHook) {
+        if (auto* pLight = dynamic_cast<CKHkLight*>(&a_rHook))
         {
             const int iState = pLight->GetState();
             const bool bLit = iState == CKHkLight::StateOn || iState == CKHkLight::StateSwitchingOff;
@@ -309,36 +326,34 @@ void CKGrpLight::Update(IKTime* a_pTime)
             if (!bLit && (pLight->m_u32Flags & CKHkLight::FlagEventWhileDark))
                 KSetEventFlag(pLight->m_u16EventD);
         }
+    });
+    if (!bEventsRan)
+        return;
     if (m_u32Flags & FlagSwitching)
     {
         m_u32Flags &= ~FlagSwitching;
-        std::uint8_t* pPixels = Lock(GfxRasterLockWrite);
-        int iIndex = 0;
-        uCount = 0;
-        for (IKHook* p = GetFirstHook(); p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount, ++iIndex)
-            if (auto* pLight = dynamic_cast<CKHkLight*>(p))
-            {
-                if (pLight->GetState() == CKHkLight::StateSwitchingOn)
-                {
-                    pLight->SetLightState(CKHkLight::StateOn);
-                    WriteTexel(Texel(pPixels, iIndex), true);
-                }
-                else if (pLight->GetState() == CKHkLight::StateSwitchingOff)
-                {
-                    pLight->SetLightState(CKHkLight::StateOff);
-                    WriteTexel(Texel(pPixels, iIndex), false);
-                }
-            }
-        if (pPixels)
-            Unlock();
+        const oCLifeGuard oGroup(m_oLife);
+        const KLightGroupRaster oRaster(m_pTexture, GfxRasterLockWrite);
+        const bool bSwitched = WalkHooks([&](IKHook& a_rHook, std::uint32_t a_uPlace) {
+            auto* pLight = dynamic_cast<CKHkLight*>(&a_rHook);
+            const int iState = pLight ? pLight->GetState() : CKHkLight::StateOn;
+            if (iState != CKHkLight::StateSwitchingOn && iState != CKHkLight::StateSwitchingOff)
+                return true;
+            const bool bLit = iState == CKHkLight::StateSwitchingOn;
+            pLight->SetLightState(bLit ? CKHkLight::StateOn : CKHkLight::StateOff);
+            if (!oGroup.IsAlive())
+                return false;
+            WriteTexel(Texel(oRaster.Pixels(), int(a_uPlace)), bLit);
+            return true;
+        });
+        if (!bSwitched)
+            return;
     }
-    std::uint8_t* pPixels = Lock(GfxRasterLockRead);
-    if (!pPixels)
+    const KLightGroupRaster oRaster(m_pTexture, GfxRasterLockRead);
+    if (!oRaster.Pixels())
         return;
-    int iIndex = 0;
-    uCount = 0;
-    for (IKHook* p = GetFirstHook(); p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount, ++iIndex)
-        if (const float* pTexel = Texel(pPixels, iIndex); pTexel && p->m_pEntity)
-            KEntitySetValue(p->m_pEntity, pTexel);
-    Unlock();
+    (void)WalkHooks([&](IKHook& a_rHook, std::uint32_t a_uPlace) {
+        if (const float* pTexel = Texel(oRaster.Pixels(), int(a_uPlace)); pTexel && a_rHook.m_pEntity)
+            KEntitySetValue(a_rHook.m_pEntity, pTexel);
+    });
 }

@@ -123,6 +123,11 @@ public:
     void InitStates();
     // The events, the switches completed (when one started), the entities'
     // values.
+    //
+    // Both walk the lights with the group walk (a light's texel is its
+    // place in the list when the walk started): the bulbs, the events and
+    // the entities are the game's, and what they do may take lights out or
+    // let the group go, which ends the call.
     void Update(IKTime* a_pTime);
 
     // The raster's texel of light i (null when the raster holds fewer
@@ -133,9 +138,6 @@ public:
     GfxTexture* m_pTexture = nullptr;
 
 private:
-    // The locked pixels of the texture's raster (null without them).
-    std::uint8_t* Lock(int a_iMode);
-    void Unlock();
     static void WriteTexel(float* a_pTexel, bool a_bLit);
 };
 

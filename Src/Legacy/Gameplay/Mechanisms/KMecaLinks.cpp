@@ -233,14 +233,14 @@ void KMecaThrowBonus(IKHook* a_pBonus, const KV3d& a_rOffset)
         pBonus->ThrowTo(a_rOffset);
 }
 
-void KMecaSwitchSectorHooks(IKBaseGroup* a_pGroup, int a_iSector, bool a_bActive)
+bool KMecaSwitchSectorHooks(IKBaseGroup* a_pGroup, int a_iSector, bool a_bActive)
 {
     if (!a_pGroup)
-        return;
-    std::uint32_t uCount = 0;
-    for (IKHook* p = a_pGroup->GetFirstHook(); p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount)
-        if (auto* pLife = KCastRef<CKHkMecaLife>(p->m_pLife); pLife && pLife->GetSector() == a_iSector)
+        return true;
+    return a_pGroup->WalkHooks([a_iSector, a_bActive](IKHook& a_rHook) {
+        if (auto* pLife = KCastRef<CKHkMecaLife>(a_rHook.m_pLife); pLife && pLife->GetSector() == a_iSector)
             pLife->SetRunning(a_bActive);
+    });
 }
 
 void KMecaBurstAt(CParticlesNodeFx* a_pFx, const KV3d& a_rPosition, const KV3d* a_pDirection)

@@ -41,8 +41,10 @@ int KMecaFindInputMap(const char* a_pName);
 float KMecaInputValue(int a_iMap, int a_iPosition);
 
 // Every hook of the group whose mechanism life's sector is s is switched on
-// (running bit and Activate) or off (Deactivate).
-void KMecaSwitchSectorHooks(IKBaseGroup* a_pGroup, int a_iSector, bool a_bActive);
+// (running bit and Activate) or off (Deactivate), with the group walk: a
+// hook's Activate or Deactivate may change the group or let it go. False
+// when the group went meanwhile (released or destroyed); true without one.
+[[nodiscard]] bool KMecaSwitchSectorHooks(IKBaseGroup* a_pGroup, int a_iSector, bool a_bActive);
 
 // Plays entry a_uIndex of a sound list with a pitch, placed at a_pPosition
 // first when one is given (the entry then no longer follows its node).

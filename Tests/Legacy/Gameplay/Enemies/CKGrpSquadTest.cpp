@@ -30,10 +30,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -94,6 +96,14 @@ public:
 class KSquadRecorder : public CKGrpSquadEnemy
 {
 public:
+    void OnMemberReleased(IKHook* a_pHook) override
+    {
+        CKGrpSquadEnemy::OnMemberReleased(a_pHook);
+        if (m_fnOnReleased)
+            std::exchange(m_fnOnReleased, nullptr)();
+    }
+    // Run once, at the next member's release.
+    std::function<void()> m_fnOnReleased;
     int OnMessage(int a_iMessage, void* a_pParameter) override
     {
         m_vMessages.push_back(a_iMessage);
@@ -791,6 +801,31 @@ TEST_F(KSquadTest, DefeatedMembersGoBackAndTheSquadReportsItsEndOnlyWhenNoSlotCa
         pA->m_u32Flags &= ~1u;
         pB->m_u32Flags &= ~1u;
     }
+}
+
+// A release whose notice releases the squad ends the recycling: the other
+// defeated member stays, the end is not reported and the update stops.
+TEST_F(KSquadTest, AReleaseThatLetsTheSquadGoEndsTheRecycling)
+{
+    m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+    m_oSquad.Deactivate();
+    m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+    CSSquadPool& rSlot = m_oSquad.m_vPools[0];
+    rSlot.m_i16Max = 2;
+    IKHook* pA = m_oSquad.SpawnMember(0);
+    IKHook* pB = m_oSquad.SpawnMember(0);
+    ASSERT_TRUE(pA && pB);
+    m_oSquad.m_u8SquadState = CKGrpSquad::CountAllSlots;
+    m_oSquad.m_vMessages.clear();
+    pA->m_u32Flags |= 1u;
+    pB->m_u32Flags |= 1u;
+    m_oSquad.m_fnOnReleased = [&] { m_oSquad.Clear(); };
+    m_oSquad.Update(&m_oTime.Step(0.02f));
+    EXPECT_EQ(PoolSize - 1, InPool());
+    EXPECT_EQ(0, m_oSquad.Count(CKGrpSquad::MessageFinished));
+    EXPECT_EQ(CKGrpSquad::CountAllSlots, m_oSquad.m_u8SquadState);
+    pA->m_u32Flags &= ~1u;
+    pB->m_u32Flags &= ~1u;
 }
 
 TEST_F(KSquadTest, AReleasedMembersPlaceGoesToTheSlotsLastMember)

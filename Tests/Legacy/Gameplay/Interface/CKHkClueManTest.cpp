@@ -33,7 +33,9 @@
 #include "Tools/LegacyRecords/oLegacyMapRecords.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -477,6 +479,91 @@ TEST_F(KClueManTest, TheShownDialogueFreezesTheLevelsHooksSquadsCarriedTorchAndB
                       static_cast<IKHook*>(&oTorch), static_cast<IKHook*>(&oOther)})
         p->m_pLife = nullptr;
     oHook.m_pNextHook = nullptr;
+}
+
+TEST_F(KClueManTest, AFrozenLifeThatChangesOrLetsGoTheLevelsGroupsEndsWhatItMust)
+{
+    // The level: hooks A, B in the root and C in a child group. A's
+    // OnFreeze does the row's action; the lives told are recorded.
+    struct SLife : KFwHookLife
+    {
+        void OnFreeze() override
+        {
+            KRecordCall(std::string(1, m_cName));
+            if (m_fnAction)
+                std::exchange(m_fnAction, nullptr)();
+        }
+        char m_cName = 0;
+        std::function<void()> m_fnAction;
+    };
+    enum class EAction { Nothing, TakeOutNext, TakeOutChild, ReleaseRoot, DestroyRoot };
+    struct SCase
+    {
+        const char* m_pName;
+        EAction m_eAction;
+        const char* m_pTold;
+    };
+    const SCase aCases[] = {
+        {"nothing", EAction::Nothing, "ABC"},
+        {"take out the next hook", EAction::TakeOutNext, "AC"},
+        {"take out the child group's hook", EAction::TakeOutChild, "AB"},
+        {"release the root", EAction::ReleaseRoot, "A"},
+        {"destroy the root", EAction::DestroyRoot, "A"},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        auto pRoot = std::make_unique<KFwGroup>();
+        KFwGroup oChild;
+        KFwHook oA, oB, oC;
+        SLife aLives[3];
+        KFwHook* apHooks[3] = {&oA, &oB, &oC};
+        for (int i = 0; i < 3; ++i)
+        {
+            aLives[i].m_cName = char('A' + i);
+            apHooks[i]->m_pLife = &aLives[i];
+        }
+        pRoot->AddHook(&oB);
+        pRoot->AddHook(&oA);
+        oChild.AddHook(&oC);
+        pRoot->m_pFirstChild = &oChild;
+        oChild.m_pParent = pRoot.get();
+        switch (rCase.m_eAction)
+        {
+            case EAction::Nothing:
+                break;
+            case EAction::TakeOutNext:
+                aLives[0].m_fnAction = [&] { ASSERT_TRUE(pRoot->RemoveHook(&oB)); };
+                break;
+            case EAction::TakeOutChild:
+                aLives[0].m_fnAction = [&] { ASSERT_TRUE(oChild.RemoveHook(&oC)); };
+                break;
+            case EAction::ReleaseRoot:
+                aLives[0].m_fnAction = [&] { pRoot->Clear(); };
+                break;
+            case EAction::DestroyRoot:
+                aLives[0].m_fnAction = [&] {
+                    m_oGame.SetLevelObject(0, nullptr);
+                    pRoot.reset();
+                };
+                break;
+        }
+        m_oGame.SetLevelObject(0, pRoot.get());
+        KTakeRecordedCalls();
+        ASSERT_EQ(m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr), 0);
+        std::string sTold;
+        for (const std::string& r : KTakeRecordedCalls())
+            if (r.size() == 1)
+                sTold += r;
+        EXPECT_EQ(sTold, rCase.m_pTold);
+        m_oGame.SetLevelObject(0, nullptr);
+        m_oClue.OnStop();
+        for (KFwHook* p : apHooks)
+            p->m_pLife = nullptr;
+        if (pRoot)
+            pRoot->Clear();
+        oChild.Clear();
+    }
 }
 
 TEST_F(KClueManTest, TheSlidingPanelJoinsTheMainListMovesByItsKindsSizeAndLeavesTheListWhenOutOrCut)
