@@ -596,3 +596,76 @@ TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheWorldEndsTheWalkOfItsListsAtO
         GfxTakeError();
     }
 }
+
+namespace
+{
+// The light or atomic a destroying visitor of its sectors destroys.
+struct SElementTeardownProbe
+{
+    GfxLight* m_pLight = nullptr;
+    GfxAtomic* m_pAtomic = nullptr;
+    std::int32_t m_iVisits = 0;
+};
+SElementTeardownProbe* g_pElementTeardownProbe = nullptr;
+
+GfxWorldSector* ElementTeardownSector(GfxWorldSector* a_pSector, void*)
+{
+    SElementTeardownProbe& rProbe = *g_pElementTeardownProbe;
+    ++rProbe.m_iVisits;
+    if (rProbe.m_pLight)
+        GfxLightDestroy(rProbe.m_pLight);
+    if (rProbe.m_pAtomic)
+        GfxAtomicDestroy(rProbe.m_pAtomic);
+    rProbe.m_pLight = nullptr;
+    rProbe.m_pAtomic = nullptr;
+    return a_pSector;
+}
+} // namespace
+
+// A visitor of a light's or an atomic's sectors that destroys that light or
+// atomic ends the walk at once, and the sectors it was tied to are left
+// without its ties.
+TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheLightOrAtomicEndsTheWalkOfItsSectorsAtOnce)
+{
+    for (const bool bLight : {true, false})
+    {
+        SCOPED_TRACE(bLight ? "a local light's sectors" : "an atomic's sectors");
+        SElementTeardownProbe oProbe;
+        g_pElementTeardownProbe = &oProbe;
+        GfxFrame* pFrame = nullptr;
+        if (bLight)
+        {
+            oProbe.m_pLight = GfxLightCreate(0x80);
+            pFrame = GfxFrameCreate();
+            GfxLightSetFrame(oProbe.m_pLight, pFrame);
+            GfxLightSetRadius(oProbe.m_pLight, 5);
+            GfxFrameSyncDirty();
+            GfxLightAddToWorld(m_pWorld, oProbe.m_pLight);
+        }
+        else
+        {
+            oProbe.m_pAtomic = Atomic(-5, 20); // in all three sectors
+            pFrame = GfxAtomicGetFrame(oProbe.m_pAtomic);
+            GfxAtomicAddToWorld(m_pWorld, oProbe.m_pAtomic);
+        }
+        GfxFrameSyncDirty();
+        if (bLight)
+        {
+            ASSERT_EQ(ObjectsTestCount(&oProbe.m_pLight->m_oSectors), 2);
+            GfxLightForAllSectors(oProbe.m_pLight, &ElementTeardownSector, nullptr);
+        }
+        else
+        {
+            ASSERT_EQ(ObjectsTestCount(&oProbe.m_pAtomic->m_oSectors), 3);
+            GfxAtomicForAllWorldSectors(oProbe.m_pAtomic, &ElementTeardownSector, nullptr);
+        }
+        EXPECT_EQ(oProbe.m_iVisits, 1);
+        for (GfxWorldSector* pSector : m_vSectors)
+        {
+            EXPECT_EQ(ObjectsTestCount(&pSector->m_oAtomicTies), 0);
+            EXPECT_EQ(ObjectsTestCount(&pSector->m_oLightTies), 0);
+        }
+        GfxFrameDestroy(pFrame);
+        g_pElementTeardownProbe = nullptr;
+    }
+}

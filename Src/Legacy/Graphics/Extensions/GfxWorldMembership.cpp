@@ -280,9 +280,10 @@ GfxWorld* GfxCameraGetWorld(const GfxCamera* a_pCamera)
 GfxLight* GfxLightForAllSectors(GfxLight* a_pLight, GfxMemberSectorCallback a_pfnCallback, void* a_pData)
 {
     if (GfxLightIsLocal(a_pLight->m_oHead.m_oObject.m_uSubType))
-        GfxWorldLinkWalk(&a_pLight->m_oSectors, [&](GfxLink* a_pLink) {
+        // Nothing of the light is touched after the walk.
+        static_cast<void>(GfxWorldLinkWalkOwned(a_pLight->m_oLife, &a_pLight->m_oSectors, [&](GfxLink* a_pLink) {
             return a_pfnCallback(GfxWorldTieOfObjectLink(a_pLink)->m_pSector, a_pData) != nullptr;
-        });
+        }));
     else if (GfxWorld* pWorld = GfxLightGetWorld(a_pLight))
         GfxWorldForAllWorldSectors(pWorld, a_pfnCallback, a_pData);
     return a_pLight;
@@ -315,9 +316,10 @@ GfxWorldSector* GfxWorldSectorForAllAtomics(GfxWorldSector* a_pSector, GfxMember
 
 GfxAtomic* GfxAtomicForAllWorldSectors(GfxAtomic* a_pAtomic, GfxMemberSectorCallback a_pfnCallback, void* a_pData)
 {
-    GfxWorldLinkWalk(&a_pAtomic->m_oSectors, [&](GfxLink* a_pLink) {
+    // Nothing of the atomic is touched after the walk.
+    static_cast<void>(GfxWorldLinkWalkOwned(a_pAtomic->m_oLife, &a_pAtomic->m_oSectors, [&](GfxLink* a_pLink) {
         return a_pfnCallback(GfxWorldTieOfObjectLink(a_pLink)->m_pSector, a_pData) != nullptr;
-    });
+    }));
     return a_pAtomic;
 }
 
