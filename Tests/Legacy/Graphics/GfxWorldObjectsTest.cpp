@@ -461,3 +461,211 @@ TEST_F(GfxWorldObjectsTest, ALightWalkNestedInItsOwnCallbackVisitsEveryLightOnce
         EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oGlobalLights), 0);
     }
 }
+
+namespace
+{
+// What a destroying visitor tears down: the world (its lights and models
+// first, since they do not outlive it on their own) and the engine's current
+// world if it was that one.
+struct SWorldTeardownProbe
+{
+    GfxWorld** m_ppWorld = nullptr;
+    std::vector<GfxLight*> m_vLights;
+    std::vector<GfxModel*> m_vModels;
+    std::int32_t m_iVisits = 0;
+    bool m_bNest = false; // the first visit starts a walk of the world's lights that tears down
+};
+SWorldTeardownProbe* g_pWorldTeardownProbe = nullptr;
+
+void WorldTeardownVisit()
+{
+    SWorldTeardownProbe& rProbe = *g_pWorldTeardownProbe;
+    ++rProbe.m_iVisits;
+    GfxWorld* pWorld = *rProbe.m_ppWorld;
+    if (!pWorld)
+        return;
+    for (GfxLight* pLight : rProbe.m_vLights)
+        GfxWorldRemoveLight(pLight, pWorld);
+    for (GfxModel* pModel : rProbe.m_vModels)
+        GfxModelRemoveFromWorld(pWorld, pModel);
+    if (GfxWorldGetCurrent() == pWorld)
+        GfxWorldSetCurrent(nullptr);
+    GfxWorldDestroy(pWorld);
+    *rProbe.m_ppWorld = nullptr;
+}
+
+GfxLight* WorldTeardownLight(GfxLight* a_pLight, void*)
+{
+    if (g_pWorldTeardownProbe->m_bNest && g_pWorldTeardownProbe->m_iVisits == 0)
+    {
+        g_pWorldTeardownProbe->m_bNest = false;
+        ++g_pWorldTeardownProbe->m_iVisits;
+        GfxWorldForAllLights(*g_pWorldTeardownProbe->m_ppWorld, &WorldTeardownLight, nullptr);
+        return a_pLight;
+    }
+    WorldTeardownVisit();
+    return a_pLight;
+}
+GfxAtomic* WorldTeardownAtomic(GfxAtomic* a_pAtomic, void*)
+{
+    WorldTeardownVisit();
+    return a_pAtomic;
+}
+GfxAtomic* WorldTeardownRender(GfxAtomic* a_pAtomic)
+{
+    WorldTeardownVisit();
+    return a_pAtomic;
+}
+GfxModel* WorldTeardownModel(GfxModel* a_pModel, void*)
+{
+    WorldTeardownVisit();
+    return a_pModel;
+}
+} // namespace
+
+// A visitor that destroys the world ends every walk of the world's or its
+// sectors' lists at once: no further visit, and nothing of the freed world
+// or sector is read or written afterwards (ASan holds the test to that).
+TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheWorldEndsTheWalkOfItsListsAtOnce)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        void (*m_pfnWalk)(GfxWorld* a_pWorld, GfxWorldSector* a_pSector);
+        std::int32_t m_iVisits; // nested: the outer visit and the inner one
+        bool m_bNest;
+    };
+    const SCase aCases[] = {
+        {"the world's lights",
+         [](GfxWorld* a_pWorld, GfxWorldSector*) { GfxWorldForAllLights(a_pWorld, &WorldTeardownLight, nullptr); }, 1, false},
+        {"the current world's global lights",
+         [](GfxWorld* a_pWorld, GfxWorldSector*) {
+             GfxWorldSetCurrent(a_pWorld);
+             GfxWorldForAllGlobalLightsOfCurrentWorld(&WorldTeardownLight, nullptr);
+         },
+         1, false},
+        {"the world's models",
+         [](GfxWorld* a_pWorld, GfxWorldSector*) { GfxWorldForAllModels(a_pWorld, &WorldTeardownModel, nullptr); }, 1, false},
+        {"a sector's atomics",
+         [](GfxWorld*, GfxWorldSector* a_pSector) { GfxWorldSectorForAllAtomics(a_pSector, &WorldTeardownAtomic, nullptr); }, 1, false},
+        {"the lights affecting a sector",
+         [](GfxWorld*, GfxWorldSector* a_pSector) { GfxWorldSectorForAllAffectingLights(a_pSector, &WorldTeardownLight, nullptr); },
+         1, false},
+        {"a sector's atomics drawn",
+         [](GfxWorld*, GfxWorldSector* a_pSector) { GfxWorldSectorRenderAtomics(a_pSector); }, 1, false},
+        {"a light walk nested in a light walk",
+         [](GfxWorld* a_pWorld, GfxWorldSector*) { GfxWorldForAllLights(a_pWorld, &WorldTeardownLight, nullptr); }, 2, true},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        if (!m_pWorld)
+            SetUp();
+        SWorldTeardownProbe oProbe;
+        oProbe.m_ppWorld = &m_pWorld;
+        oProbe.m_bNest = rCase.m_bNest;
+        g_pWorldTeardownProbe = &oProbe;
+        for (std::int32_t i = 0; i < 2; ++i)
+        {
+            oProbe.m_vLights.push_back(GfxLightCreate(1));
+            GfxLightAddToWorld(m_pWorld, oProbe.m_vLights.back());
+            oProbe.m_vModels.push_back(GfxModelCreate());
+            GfxModelAddToWorld(m_pWorld, oProbe.m_vModels.back());
+        }
+        std::vector<GfxAtomic*> vAtomics = {Atomic(20, 1), Atomic(25, 1)}; // both in R only
+        for (GfxAtomic* pAtomic : vAtomics)
+        {
+            pAtomic->m_pfnRender = &WorldTeardownRender;
+            GfxAtomicAddToWorld(m_pWorld, pAtomic);
+        }
+        GfxFrameSyncDirty();
+        GfxWorldSector* pRight = m_vSectors.back();
+        ASSERT_EQ(ObjectsTestCount(&pRight->m_oAtomicTies), 2);
+
+        rCase.m_pfnWalk(m_pWorld, pRight);
+        EXPECT_EQ(oProbe.m_iVisits, rCase.m_iVisits);
+        EXPECT_EQ(m_pWorld, nullptr);
+        g_pWorldTeardownProbe = nullptr;
+        for (GfxAtomic* pAtomic : vAtomics)
+            DestroyAtomic(pAtomic);
+        for (GfxLight* pLight : oProbe.m_vLights)
+            GfxLightDestroy(pLight);
+        for (GfxModel* pModel : oProbe.m_vModels)
+            GfxModelDestroy(pModel);
+        m_vSectors.clear();
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+// The light or atomic a destroying visitor of its sectors destroys.
+struct SElementTeardownProbe
+{
+    GfxLight* m_pLight = nullptr;
+    GfxAtomic* m_pAtomic = nullptr;
+    std::int32_t m_iVisits = 0;
+};
+SElementTeardownProbe* g_pElementTeardownProbe = nullptr;
+
+GfxWorldSector* ElementTeardownSector(GfxWorldSector* a_pSector, void*)
+{
+    SElementTeardownProbe& rProbe = *g_pElementTeardownProbe;
+    ++rProbe.m_iVisits;
+    if (rProbe.m_pLight)
+        GfxLightDestroy(rProbe.m_pLight);
+    if (rProbe.m_pAtomic)
+        GfxAtomicDestroy(rProbe.m_pAtomic);
+    rProbe.m_pLight = nullptr;
+    rProbe.m_pAtomic = nullptr;
+    return a_pSector;
+}
+} // namespace
+
+// A visitor of a light's or an atomic's sectors that destroys that light or
+// atomic ends the walk at once, and the sectors it was tied to are left
+// without its ties.
+TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheLightOrAtomicEndsTheWalkOfItsSectorsAtOnce)
+{
+    for (const bool bLight : {true, false})
+    {
+        SCOPED_TRACE(bLight ? "a local light's sectors" : "an atomic's sectors");
+        SElementTeardownProbe oProbe;
+        g_pElementTeardownProbe = &oProbe;
+        GfxFrame* pFrame = nullptr;
+        if (bLight)
+        {
+            oProbe.m_pLight = GfxLightCreate(0x80);
+            pFrame = GfxFrameCreate();
+            GfxLightSetFrame(oProbe.m_pLight, pFrame);
+            GfxLightSetRadius(oProbe.m_pLight, 5);
+            GfxFrameSyncDirty();
+            GfxLightAddToWorld(m_pWorld, oProbe.m_pLight);
+        }
+        else
+        {
+            oProbe.m_pAtomic = Atomic(-5, 20); // in all three sectors
+            pFrame = GfxAtomicGetFrame(oProbe.m_pAtomic);
+            GfxAtomicAddToWorld(m_pWorld, oProbe.m_pAtomic);
+        }
+        GfxFrameSyncDirty();
+        if (bLight)
+        {
+            ASSERT_EQ(ObjectsTestCount(&oProbe.m_pLight->m_oSectors), 2);
+            GfxLightForAllSectors(oProbe.m_pLight, &ElementTeardownSector, nullptr);
+        }
+        else
+        {
+            ASSERT_EQ(ObjectsTestCount(&oProbe.m_pAtomic->m_oSectors), 3);
+            GfxAtomicForAllWorldSectors(oProbe.m_pAtomic, &ElementTeardownSector, nullptr);
+        }
+        EXPECT_EQ(oProbe.m_iVisits, 1);
+        for (GfxWorldSector* pSector : m_vSectors)
+        {
+            EXPECT_EQ(ObjectsTestCount(&pSector->m_oAtomicTies), 0);
+            EXPECT_EQ(ObjectsTestCount(&pSector->m_oLightTies), 0);
+        }
+        GfxFrameDestroy(pFrame);
+        g_pElementTeardownProbe = nullptr;
+    }
+}

@@ -75,7 +75,7 @@ void GfxMemberWalkInView(GfxCamera* a_pCamera, TVisit a_fnVisit)
         GfxWorldSector* pSector = pData->m_ppSectors[i];
         if (!pSector)
             break;
-        const bool bGoOn = GfxWorldLinkWalk(&pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
+        const GfxWorldWalkEnd eEnd = GfxWorldLinkWalkOwned(pSector->m_oLife, &pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
             auto* pAtomic = static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject);
             if (pAtomic->m_uRenderFrame == uStamp)
                 return true;
@@ -84,7 +84,9 @@ void GfxMemberWalkInView(GfxCamera* a_pCamera, TVisit a_fnVisit)
             pAtomic->m_uRenderFrame = uStamp;
             return a_fnVisit(pAtomic, iStamp);
         });
-        if (!bGoOn)
+        // A visitor that destroyed the world also freed the sectors the
+        // camera's list still names.
+        if (eEnd != GfxWorldWalkEnd::Finished)
             return;
     }
 }
@@ -278,9 +280,10 @@ GfxWorld* GfxCameraGetWorld(const GfxCamera* a_pCamera)
 GfxLight* GfxLightForAllSectors(GfxLight* a_pLight, GfxMemberSectorCallback a_pfnCallback, void* a_pData)
 {
     if (GfxLightIsLocal(a_pLight->m_oHead.m_oObject.m_uSubType))
-        GfxWorldLinkWalk(&a_pLight->m_oSectors, [&](GfxLink* a_pLink) {
+        // Nothing of the light is touched after the walk.
+        static_cast<void>(GfxWorldLinkWalkOwned(a_pLight->m_oLife, &a_pLight->m_oSectors, [&](GfxLink* a_pLink) {
             return a_pfnCallback(GfxWorldTieOfObjectLink(a_pLink)->m_pSector, a_pData) != nullptr;
-        });
+        }));
     else if (GfxWorld* pWorld = GfxLightGetWorld(a_pLight))
         GfxWorldForAllWorldSectors(pWorld, a_pfnCallback, a_pData);
     return a_pLight;
@@ -288,32 +291,35 @@ GfxLight* GfxLightForAllSectors(GfxLight* a_pLight, GfxMemberSectorCallback a_pf
 
 GfxWorldSector* GfxWorldSectorForAllAffectingLights(GfxWorldSector* a_pSector, GfxMemberLightCallback a_pfnCallback, void* a_pData)
 {
-    const bool bGoOn = GfxWorldLinkWalk(&a_pSector->m_oLightTies, [&](GfxLink* a_pLink) {
+    const GfxWorldWalkEnd eEnd = GfxWorldLinkWalkOwned(a_pSector->m_oLife, &a_pSector->m_oLightTies, [&](GfxLink* a_pLink) {
         return a_pfnCallback(static_cast<GfxLight*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject), a_pData) != nullptr;
     });
-    if (!bGoOn)
+    if (eEnd != GfxWorldWalkEnd::Finished)
         return a_pSector;
+    // Nothing is touched after the second walk.
     if (GfxWorld* pWorld = GfxWorldSectorGetWorld(a_pSector))
-        GfxWorldLinkWalk(&pWorld->m_oGlobalLights, [&](GfxLink* a_pLink) {
+        static_cast<void>(GfxWorldLinkWalkOwned(pWorld->m_oLife, &pWorld->m_oGlobalLights, [&](GfxLink* a_pLink) {
             auto* pLight = reinterpret_cast<GfxLight*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxLight, m_oWorldLink));
             return a_pfnCallback(pLight, a_pData) != nullptr;
-        });
+        }));
     return a_pSector;
 }
 
 GfxWorldSector* GfxWorldSectorForAllAtomics(GfxWorldSector* a_pSector, GfxMemberAtomicCallback a_pfnCallback, void* a_pData)
 {
-    GfxWorldLinkWalk(&a_pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
+    // Nothing of the sector is touched after the walk.
+    static_cast<void>(GfxWorldLinkWalkOwned(a_pSector->m_oLife, &a_pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
         return a_pfnCallback(static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject), a_pData) != nullptr;
-    });
+    }));
     return a_pSector;
 }
 
 GfxAtomic* GfxAtomicForAllWorldSectors(GfxAtomic* a_pAtomic, GfxMemberSectorCallback a_pfnCallback, void* a_pData)
 {
-    GfxWorldLinkWalk(&a_pAtomic->m_oSectors, [&](GfxLink* a_pLink) {
+    // Nothing of the atomic is touched after the walk.
+    static_cast<void>(GfxWorldLinkWalkOwned(a_pAtomic->m_oLife, &a_pAtomic->m_oSectors, [&](GfxLink* a_pLink) {
         return a_pfnCallback(GfxWorldTieOfObjectLink(a_pLink)->m_pSector, a_pData) != nullptr;
-    });
+    }));
     return a_pAtomic;
 }
 

@@ -194,6 +194,7 @@ GfxAtomic* GfxAtomicCreate()
     pAtomic->m_pfnRender = &GfxAtomicDefaultRender;
     pAtomic->m_oInterpolator = GfxAtomicInterpolator{GfxInterpolatorInstance | GfxInterpolatorSphere, 0, 0, 1.0f, 1.0f, 0.0f};
     GfxLinkInit(&pAtomic->m_oSectors);
+    new (&pAtomic->m_oLife) oCLifeAnchor;
     if (!GfxRegistryConstruct(&g_oGfxAtomicRegistry, pAtomic))
     {
         GfxFreeListFree(pModule->m_pAtomics, pAtomic);
@@ -207,6 +208,7 @@ int GfxAtomicDestroy(GfxAtomic* a_pAtomic)
 {
     if (!a_pAtomic)
         return 0;
+    a_pAtomic->m_oLife.Invalidate(); // walks of its sectors under way end at once
     GfxRegistryDestruct(&g_oGfxAtomicRegistry, a_pAtomic);
     if (a_pAtomic->m_pInstanceData)
         GfxResArenaFree(a_pAtomic->m_pInstanceData);

@@ -55,6 +55,7 @@ struct GfxAtomic
     // Ends when the atomic leaves its model's list and when it is destroyed:
     // the model walks' entry anchor (GfxGuardedWalk.h).
     oCLifeAnchor m_oInModel;
+    oCLifeAnchor m_oLife; // ends when the atomic is destroyed
     // extension slots of the atomic registry follow
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 GfxPluginRegistry g_oGfxLightRegistry = GfxPluginRegistryOfSize(sizeof(GfxLight));
 
@@ -52,6 +53,7 @@ GfxLight* GfxLightCreate(std::uint8_t a_uType)
     pLight->m_oHead.m_pfnSync = &GfxLightSyncHook;
     pLight->m_oColour = GfxRGBAReal{1.0f, 1.0f, 1.0f, 1.0f};
     pLight->m_oSectors = GfxLink{&pLight->m_oSectors, &pLight->m_oSectors};
+    new (&pLight->m_oLife) oCLifeAnchor;
     pLight->m_uLightFrame = std::uint16_t(GfxLightWorldFrame() - 1);
     if (!GfxRegistryConstruct(&g_oGfxLightRegistry, pLight))
     {
@@ -65,6 +67,7 @@ int GfxLightDestroy(GfxLight* a_pLight)
 {
     if (!a_pLight)
         return 0;
+    a_pLight->m_oLife.Invalidate(); // walks of its sectors under way end at once
     GfxRegistryDestruct(&g_oGfxLightRegistry, a_pLight);
     GfxObjectUnlinkFromFrame(&a_pLight->m_oHead);
     if (GfxFreeList* pPool = GfxLightPool())

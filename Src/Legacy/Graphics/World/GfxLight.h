@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 
@@ -23,6 +24,7 @@ struct GfxLight
     GfxLink m_oSectors;
     GfxLink m_oWorldLink; // null links while in no world
     std::uint16_t m_uLightFrame;
+    oCLifeAnchor m_oLife; // ends when the light is destroyed
     // extension slots of the light registry follow
 };
 

@@ -7,6 +7,7 @@
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 #include <cstddef>
+#include <new>
 #include <cstring>
 
 GfxPluginRegistry g_oGfxWorldRegistry = GfxPluginRegistryOfSize(sizeof(GfxWorld));
@@ -185,6 +186,7 @@ GfxWorldSector* GfxWorldReadWorldSector(SGfxWorldReader& a_rReader, std::uint32_
     pSector->m_uMaterialBase = std::uint16_t(oStruct.m_iMaterialBase);
     pSector->m_uVertexCount = std::uint16_t(oStruct.m_iVertices);
     pSector->m_uTriangleCount = std::uint16_t(oStruct.m_iTriangles);
+    new (&pSector->m_oLife) oCLifeAnchor;
     GfxLinkInit(&pSector->m_oAtomicTies);
     GfxLinkInit(&pSector->m_oLightTies);
     const auto Fail = [&](bool a_bConstructed) -> GfxWorldSector* {
@@ -516,6 +518,7 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
     pWorld->m_iRenderOrder = 2;
     pWorld->m_vOrigin = GfxVector3{-oStruct.m_afMinusOrigin[0], -oStruct.m_afMinusOrigin[1], -oStruct.m_afMinusOrigin[2]};
     GfxMaterialListInit(&pWorld->m_oMaterials);
+    new (&pWorld->m_oLife) oCLifeAnchor;
     GfxLinkInit(&pWorld->m_oModels);
     GfxLinkInit(&pWorld->m_oLocalLights);
     GfxLinkInit(&pWorld->m_oGlobalLights);

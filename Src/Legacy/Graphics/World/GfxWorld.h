@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
@@ -68,6 +69,7 @@ struct GfxWorldSector
     std::uint16_t m_uMaterialBase; // added to a triangle's material index
     std::uint16_t m_uVertexCount;
     std::uint16_t m_uTriangleCount;
+    oCLifeAnchor m_oLife; // ends when the sector's contents are released
     // extension slots of the world-sector registry follow
 };
 
@@ -90,6 +92,7 @@ struct GfxWorld
     GfxBBox m_oBox;
     GfxWorldSectorRenderFn m_pfnRender;
     ZoVararaze* m_pPipeline;
+    oCLifeAnchor m_oLife; // ends when the world is destroyed
     // extension slots of the world registry follow
 };
 

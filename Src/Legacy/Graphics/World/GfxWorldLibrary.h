@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 
 #include <cstdint>
@@ -101,16 +102,26 @@ inline GfxLink* GfxWorldLinkWalkSkipMarkers(GfxLink* a_pLink, const GfxLink* a_p
     return a_pLink;
 }
 
+// How a walk of a list held by an owner that a visitor may destroy ended.
+enum class GfxWorldWalkEnd
+{
+    Stopped,   // the visitor returned false
+    Finished,  // every element was visited
+    OwnerGone, // a visitor destroyed the list's owner: touch neither it nor the list
+};
+
 // Calls a_fnVisit(link) for every element of the list from the front; a
 // marker after the current element keeps the place, so the visitor may
 // remove the element it gets, and may walk the same list again (each walk
-// passes over the others' markers). Stops when the visitor returns false;
-// true when the walk reached the end. The visitor must not destroy the list's
-// owner: the walk unlinks its marker from the list after every visit; nor
-// throw: the marker would stay in the list and in the chain.
+// passes over the others' markers). a_rOwner is the life anchor of the
+// object that holds the list: when a visit destroys it, the walk ends at once
+// without touching its marker (it lay in the freed storage) and says so.
+// The visitor must not throw: the marker would stay in the list and in the
+// chain.
 template <typename TVisit>
-bool GfxWorldLinkWalk(GfxLink* a_pHead, TVisit a_fnVisit)
+[[nodiscard]] GfxWorldWalkEnd GfxWorldLinkWalkOwned(const oCLifeAnchor& a_rOwner, GfxLink* a_pHead, TVisit a_fnVisit)
 {
+    oCLifeGuard oOwner(a_rOwner);
     GfxWorldLinkWalkMarker oMarker;
     oMarker.m_pOuter = g_pGfxWorldLinkWalkInnermost;
     g_pGfxWorldLinkWalkInnermost = &oMarker;
@@ -122,16 +133,39 @@ bool GfxWorldLinkWalk(GfxLink* a_pHead, TVisit a_fnVisit)
         pLink->m_pNext->m_pPrev = pMark;
         pLink->m_pNext = pMark;
         const bool bGoOn = a_fnVisit(pLink);
+        if (!oOwner.IsAlive())
+        {
+            g_pGfxWorldLinkWalkInnermost = oMarker.m_pOuter;
+            return GfxWorldWalkEnd::OwnerGone;
+        }
         GfxLink* pNext = pMark->m_pNext;
         pMark->m_pPrev->m_pNext = pMark->m_pNext;
         pMark->m_pNext->m_pPrev = pMark->m_pPrev;
         if (!bGoOn)
         {
             g_pGfxWorldLinkWalkInnermost = oMarker.m_pOuter;
-            return false;
+            return GfxWorldWalkEnd::Stopped;
         }
         pLink = GfxWorldLinkWalkSkipMarkers(pNext, a_pHead, oMarker.m_pOuter);
     }
     g_pGfxWorldLinkWalkInnermost = oMarker.m_pOuter;
-    return true;
+    return GfxWorldWalkEnd::Finished;
+}
+
+// The same walk of a list whose owner outlives every visit (the visitor must
+// not destroy it). Stops when the visitor returns false; true when the walk
+// reached the end.
+template <typename TVisit>
+bool GfxWorldLinkWalk(GfxLink* a_pHead, TVisit a_fnVisit)
+{
+    const oCLifeAnchor oNoOwner;
+    return GfxWorldLinkWalkOwned(oNoOwner, a_pHead, a_fnVisit) == GfxWorldWalkEnd::Finished;
+}
+
+// The first element of the list that is not the marker of a walk under way
+// on this thread; the head when there is none. For code that empties a list
+// while walks of it may be under way (an owner destroyed from a visitor).
+inline GfxLink* GfxWorldLinkFirstElement(GfxLink* a_pHead)
+{
+    return GfxWorldLinkWalkSkipMarkers(a_pHead->m_pNext, a_pHead, g_pGfxWorldLinkWalkInnermost);
 }

@@ -9,6 +9,7 @@
 #include "Legacy/Graphics/World/GfxWorldObjects.h"
 
 #include <cstddef>
+#include <new>
 #include <cstring>
 
 namespace
@@ -144,6 +145,7 @@ GfxWorld* GfxWorldCreate(const GfxBBox* a_pBox)
     pWorld->m_oObject = GfxObject{GfxObjectTypeWorld, 0, 0, 0, nullptr};
     pWorld->m_iRenderOrder = 2;
     GfxMaterialListInit(&pWorld->m_oMaterials);
+    new (&pWorld->m_oLife) oCLifeAnchor;
     GfxLinkInit(&pWorld->m_oModels);
     GfxLinkInit(&pWorld->m_oLocalLights);
     GfxLinkInit(&pWorld->m_oGlobalLights);
@@ -158,6 +160,7 @@ GfxWorld* GfxWorldCreate(const GfxBBox* a_pBox)
         return nullptr;
     }
     pSector->m_iType = GfxSectorWorld;
+    new (&pSector->m_oLife) oCLifeAnchor;
     GfxLinkInit(&pSector->m_oAtomicTies);
     GfxLinkInit(&pSector->m_oLightTies);
     pSector->m_oRegion = *a_pBox;
@@ -191,12 +194,15 @@ void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructe
     if (a_pSector->m_pInstanceData)
         GfxResArenaFree(a_pSector->m_pInstanceData);
     a_pSector->m_pInstanceData = nullptr;
+    // Walks of the sector's lists under way in a visitor that got here end
+    // at once; their markers stay in the lists and are passed over.
+    a_pSector->m_oLife.Invalidate();
     if (a_pSector->m_oAtomicTies.m_pNext)
     {
-        while (!GfxLinkIsEmpty(&a_pSector->m_oAtomicTies))
-            GfxWorldTieRemoveAtomic(GfxWorldTieOfSectorLink(a_pSector->m_oAtomicTies.m_pNext));
-        while (!GfxLinkIsEmpty(&a_pSector->m_oLightTies))
-            GfxWorldTieRemoveLight(GfxWorldTieOfSectorLink(a_pSector->m_oLightTies.m_pNext));
+        for (GfxLink* pLink; (pLink = GfxWorldLinkFirstElement(&a_pSector->m_oAtomicTies)) != &a_pSector->m_oAtomicTies;)
+            GfxWorldTieRemoveAtomic(GfxWorldTieOfSectorLink(pLink));
+        for (GfxLink* pLink; (pLink = GfxWorldLinkFirstElement(&a_pSector->m_oLightTies)) != &a_pSector->m_oLightTies;)
+            GfxWorldTieRemoveLight(GfxWorldTieOfSectorLink(pLink));
     }
     if (a_bConstructed)
         GfxRegistryDestruct(&g_oGfxWorldSectorRegistry, a_pSector);
@@ -208,6 +214,7 @@ int GfxWorldDestroy(GfxWorld* a_pWorld)
 {
     if (!a_pWorld)
         return 0;
+    a_pWorld->m_oLife.Invalidate(); // walks of its lists under way end at once
     GfxWorldUnregister(a_pWorld);
     GfxWorldFreeSectorMeshes(a_pWorld);
     GfxMaterialListDestroy(&a_pWorld->m_oMaterials);
@@ -370,25 +377,27 @@ GfxLight* GfxLightOfWorldLink(GfxLink* a_pLink)
     return reinterpret_cast<GfxLight*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxLight, m_oWorldLink));
 }
 
-bool GfxWorldWalkLights(GfxLink* a_pHead, GfxWorldLightCallback a_pfnCallback, void* a_pData)
+GfxWorldWalkEnd GfxWorldWalkLights(GfxWorld* a_pWorld, GfxLink* a_pHead, GfxWorldLightCallback a_pfnCallback, void* a_pData)
 {
-    return GfxWorldLinkWalk(a_pHead, [&](GfxLink* a_pLink) { return a_pfnCallback(GfxLightOfWorldLink(a_pLink), a_pData) != nullptr; });
+    return GfxWorldLinkWalkOwned(a_pWorld->m_oLife, a_pHead, [&](GfxLink* a_pLink) { return a_pfnCallback(GfxLightOfWorldLink(a_pLink), a_pData) != nullptr; });
 }
 } // namespace
 
 GfxWorld* GfxWorldForAllLights(GfxWorld* a_pWorld, GfxWorldLightCallback a_pfnCallback, void* a_pData)
 {
-    if (GfxWorldWalkLights(&a_pWorld->m_oGlobalLights, a_pfnCallback, a_pData))
-        GfxWorldWalkLights(&a_pWorld->m_oLocalLights, a_pfnCallback, a_pData);
+    // The world is not touched once a callback destroyed it.
+    if (GfxWorldWalkLights(a_pWorld, &a_pWorld->m_oGlobalLights, a_pfnCallback, a_pData) == GfxWorldWalkEnd::Finished)
+        static_cast<void>(GfxWorldWalkLights(a_pWorld, &a_pWorld->m_oLocalLights, a_pfnCallback, a_pData));
     return a_pWorld;
 }
 
 GfxWorld* GfxWorldForAllModels(GfxWorld* a_pWorld, GfxWorldModelCallback a_pfnCallback, void* a_pData)
 {
-    GfxWorldLinkWalk(&a_pWorld->m_oModels, [&](GfxLink* a_pLink) {
+    // Nothing of the world is touched after the walk, so how it ended does not matter.
+    static_cast<void>(GfxWorldLinkWalkOwned(a_pWorld->m_oLife, &a_pWorld->m_oModels, [&](GfxLink* a_pLink) {
         auto* pModel = reinterpret_cast<GfxModel*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxModel, m_oWorldLink));
         return a_pfnCallback(pModel, a_pData) != nullptr;
-    });
+    }));
     return a_pWorld;
 }
 
@@ -402,16 +411,17 @@ GfxWorld* GfxWorldForAllMaterials(GfxWorld* a_pWorld, GfxWorldMaterialCallback a
 
 GfxWorldSector* GfxWorldSectorForAllLights(GfxWorldSector* a_pSector, GfxWorldLightCallback a_pfnCallback, void* a_pData)
 {
-    GfxWorldLinkWalk(&a_pSector->m_oLightTies, [&](GfxLink* a_pLink) {
+    // Nothing of the sector is touched after the walk.
+    static_cast<void>(GfxWorldLinkWalkOwned(a_pSector->m_oLife, &a_pSector->m_oLightTies, [&](GfxLink* a_pLink) {
         return a_pfnCallback(static_cast<GfxLight*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject), a_pData) != nullptr;
-    });
+    }));
     return a_pSector;
 }
 
 int GfxWorldForAllGlobalLightsOfCurrentWorld(GfxWorldLightCallback a_pfnCallback, void* a_pData)
 {
     if (GfxWorld* pWorld = GfxWorldGetCurrent())
-        GfxWorldWalkLights(&pWorld->m_oGlobalLights, a_pfnCallback, a_pData);
+        static_cast<void>(GfxWorldWalkLights(pWorld, &pWorld->m_oGlobalLights, a_pfnCallback, a_pData));
     return 1;
 }
 
@@ -451,7 +461,8 @@ GfxWorldSector* GfxWorldSectorRenderAtomics(GfxWorldSector* a_pSector)
 {
     const std::uint16_t uFrame = GfxWorldGetRenderFrame();
     const GfxCamera* pCamera = GfxCameraGetCurrent();
-    GfxWorldLinkWalk(&a_pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
+    // Nothing of the sector is touched after the walk.
+    static_cast<void>(GfxWorldLinkWalkOwned(a_pSector->m_oLife, &a_pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
         auto* pAtomic = static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject);
         if (!(pAtomic->m_oHead.m_oObject.m_uFlags & GfxAtomicDraw) || pAtomic->m_uRenderFrame == uFrame)
             return true;
@@ -472,7 +483,7 @@ GfxWorldSector* GfxWorldSectorRenderAtomics(GfxWorldSector* a_pSector)
             pAtomic->m_pfnRender(pAtomic);
         pAtomic->m_uRenderFrame = uFrame;
         return true;
-    });
+    }));
     return a_pSector;
 }
 
