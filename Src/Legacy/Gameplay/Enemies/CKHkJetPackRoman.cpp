@@ -166,12 +166,10 @@ int CKHkJetPackRoman::OnMessage(int a_iMessage, void* a_pParameter)
             static_cast<CSPairContactLink*>(a_pParameter), m_oAnchor,
             [this, fPush](CSPairContactLink& r)
             {
-                const CSCollisionPair* pPair = r.m_pPair;
-                if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+                const IKBoundingVolume* pOurs = nullptr;
+                const IKBoundingVolume* pOther = nullptr;
+                if (!KPairSides(r.m_pPair, this, pOurs, pOther))
                     return true;
-                const bool bFirst = pPair->m_pFirst->m_pOwner == this;
-                const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
-                const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
                 if (pOurs->m_pOwner != this)
                     return true;
                 if (pOurs->m_uKindCode == 1)

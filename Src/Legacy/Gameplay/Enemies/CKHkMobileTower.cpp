@@ -1065,12 +1065,10 @@ bool CKHkMobileTower::OnTowerContacts(void* a_pContacts)
         static_cast<CSPairContactLink*>(a_pContacts), m_oAnchor,
         [this](CSPairContactLink& r)
         {
-            const CSCollisionPair* pPair = r.m_pPair;
-            if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+            const IKBoundingVolume* pOurs = nullptr;
+            const IKBoundingVolume* pOther = nullptr;
+            if (!KPairSides(r.m_pPair, this, pOurs, pOther))
                 return true;
-            const bool bFirst = pPair->m_pFirst->m_pOwner == this;
-            const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
-            const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
             if (pOurs->m_pOwner != this || pOurs->m_uKindCode != 3)
                 return true;
             float* afTimes[2] = {&m_fAttackerTimeA, &m_fAttackerTimeB};

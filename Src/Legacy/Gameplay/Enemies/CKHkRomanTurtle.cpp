@@ -795,12 +795,10 @@ bool IKHkRomanTurtle::OnAttackContacts(const CSPairContactLink* a_pContacts)
     return KWalkContacts(a_pContacts, m_oAnchor,
                          [this, pCpnt](const CSPairContactLink& r)
                          {
-                             const CSCollisionPair* pPair = r.m_pPair;
-                             if (!pPair || !pPair->m_pFirst || !pPair->m_pSecond)
+                             const IKBoundingVolume* pOurs = nullptr;
+                             const IKBoundingVolume* pOther = nullptr;
+                             if (!KPairSides(r.m_pPair, this, pOurs, pOther))
                                  return true;
-                             const bool bFirst = pPair->m_pFirst->m_pOwner == this;
-                             const IKBoundingVolume* pOurs = bFirst ? pPair->m_pFirst : pPair->m_pSecond;
-                             const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
                              if (pOurs->m_pOwner != this || pOurs->m_uKindCode != VolumeKindHit)
                                  return true;
                              const std::uint8_t u8Damage = TurtlePowerUp() && pCpnt ? pCpnt->m_u8TurtleC : 1;

@@ -52,6 +52,17 @@ bool CollisionReadPairIndex(IKFile* a_pFile, std::vector<CSCollisionPair>& a_rPa
 }
 } // namespace
 
+bool KPairSides(const CSCollisionPair* a_pPair, const IKBaseClass* a_pOwner, const IKBoundingVolume*& a_rpOurs,
+                const IKBoundingVolume*& a_rpOther)
+{
+    if (!a_pPair || !a_pPair->m_pFirst || !a_pPair->m_pSecond)
+        return false;
+    const bool bFirst = a_pPair->m_pFirst->m_pOwner == a_pOwner;
+    a_rpOurs = bFirst ? a_pPair->m_pFirst : a_pPair->m_pSecond;
+    a_rpOther = bFirst ? a_pPair->m_pSecond : a_pPair->m_pFirst;
+    return true;
+}
+
 const CSPairContact* KCollisionContacts()
 {
     return s_pCollisionContacts;

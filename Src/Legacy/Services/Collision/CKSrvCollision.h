@@ -268,6 +268,11 @@ const CSProjectileSlot* KCollisionProjectileSlots();
 // null when there is no service.
 const oCLifeAnchor* KCollisionLinksLife();
 const CSVolumeGroup* KCollisionVolumeGroups();
+// The two volumes of a whole pair as a_pOwner sees them: its own (the first
+// volume when that one is a_pOwner's, else the second) and the other. False
+// for a pair with a side missing (nothing written then).
+bool KPairSides(const CSCollisionPair* a_pPair, const IKBaseClass* a_pOwner, const IKBoundingVolume*& a_rpOurs,
+                const IKBoundingVolume*& a_rpOther);
 
 // The longest contact list a service hands out: a list that loops (one not
 // built by the service) ends there.
