@@ -375,8 +375,25 @@ void oCScheduledVfx::ForwardNamedEvent(const oCGameNamedEvent& a_rEvent)
     });
 }
 
+void oCScheduledVfx::AddEventReceiver(oIGameNamedEventReceiver* a_pReceiver)
+{
+    if (!a_pReceiver)
+        return;
+    m_vpEventReceivers.Add(a_pReceiver);
+    m_vpEventReceiverLives.push_back(std::make_unique<oCLifeGuard>(a_pReceiver->GetReceiverLife()));
+}
+
 void oCScheduledVfx::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
 {
+    // Receivers destroyed since the last event leave first, before the walk
+    // stands a guard on each (a nested walk may drop them too: the walk
+    // keeps its own copy of the list).
+    for (std::uint32_t i = m_vpEventReceivers.Count(); i-- > 0;)
+        if (!m_vpEventReceiverLives[i]->IsAlive())
+        {
+            m_vpEventReceivers.RemoveAt(i);
+            m_vpEventReceiverLives.erase(m_vpEventReceiverLives.begin() + i);
+        }
     // Every receiver is guarded before the first call: one destroyed by an
     // earlier one is passed over (also when another is built in its
     // storage), one added meanwhile hears the next event, and the walk ends

@@ -15,6 +15,9 @@
 #include "Engine/Vfx/Effects/oCVisualEffectSettings.h"
 #include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
 
+#include <memory>
+#include <vector>
+
 class oCBasic3dGraphNode;
 class oCGameObject;
 class oCSceneGraph;
@@ -115,8 +118,11 @@ public:
     // The timeline's named events (the names its event blocs send).
     void AddTimelineEvent(const oCString& a_rsName) { m_vsTimelineEvents.Add(a_rsName); }
     bool HasTimelineEvent(const oCString& a_rsName) const;
-    // Who receives the timeline's named events (not owned).
-    void AddEventReceiver(oIGameNamedEventReceiver* a_pReceiver) { m_vpEventReceivers.Add(a_pReceiver); }
+    // Who receives the timeline's named events (not owned). A receiver may
+    // be destroyed at any time: each is guarded from here on, and one that
+    // went is dropped before the next event.
+    void AddEventReceiver(oIGameNamedEventReceiver* a_pReceiver);
+    // May still hold receivers destroyed since the last event.
     const oCTVector<oIGameNamedEventReceiver*>& GetEventReceivers() const { return m_vpEventReceivers; }
     // Hands the target point to every runtime.
     void SetTargetPosition(const oCVec3& a_v3Target);
@@ -229,6 +235,8 @@ private:
     oCTReentrantList<oSEndCallback> m_vEndCallbacks;
     oCTVector<oCString> m_vsTimelineEvents;
     oCTVector<oIGameNamedEventReceiver*> m_vpEventReceivers;
+    // One per receiver, in the same order: ends when that receiver goes.
+    std::vector<std::unique_ptr<oCLifeGuard>> m_vpEventReceiverLives;
     std::int32_t m_iLoopMode = 2;
     oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
     oCScheduledVfxSceneContext* m_pContext = nullptr;

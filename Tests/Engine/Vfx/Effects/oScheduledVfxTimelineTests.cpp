@@ -412,10 +412,10 @@ TEST_F(ScheduledVfxTimeline, EventReceiversSurviveReceiversThatDestroyAddOrRebui
     };
     const oSCase aCases[] = {
         {"nothing", oEAct::Nothing, {0, 1, 2}, true, {0, 1, 2}},
-        {"the first destroys itself", oEAct::DestroySelf, {0, 1, 2}, true, {}},
-        {"the first destroys the next", oEAct::DestroyNext, {0, 2}, true, {}},
+        {"the first destroys itself", oEAct::DestroySelf, {0, 1, 2}, true, {1, 2}},
+        {"the first destroys the next", oEAct::DestroyNext, {0, 2}, true, {0, 2}},
         {"the first adds one: it hears the next event", oEAct::Add, {0, 1, 2}, true, {0, 1, 2, 3}},
-        {"the first builds another in the next one's storage", oEAct::RebuildNext, {0, 2}, true, {}},
+        {"the first builds another in the next one's storage", oEAct::RebuildNext, {0, 2}, true, {0, 2}},
         {"the first destroys the effect", oEAct::DestroyEffect, {0}, false, {}},
         {"the first sends the event again (nested)", oEAct::Nested, {0, 0, 1, 2, 1, 2}, true, {0, 1, 2}},
     };
@@ -485,6 +485,65 @@ TEST_F(ScheduledVfxTimeline, EventReceiversSurviveReceiversThatDestroyAddOrRebui
             pEffect->ReceiveNamedEvent(oEvent);
             EXPECT_EQ(viHeard, c.m_viNextEvent) << c.m_pWhat;
         }
+    }
+}
+
+// A receiver destroyed between two events (or with another built in its
+// storage) hears no more events, and the others still hear theirs in order.
+TEST_F(ScheduledVfxTimeline, EventReceiversDestroyedBetweenEventsAreDropped)
+{
+    struct oSReceiver : oIGameNamedEventReceiver
+    {
+        oSReceiver(int a_iId, std::vector<int>* a_pviHeard) : m_iId(a_iId), m_pviHeard(a_pviHeard) {}
+        void ReceiveNamedEvent(const oCGameNamedEvent&) override { m_pviHeard->push_back(m_iId); }
+        int m_iId;
+        std::vector<int>* m_pviHeard;
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::vector<int> m_viDestroyed;
+        bool m_bRebuild; // another receiver is built in each destroyed one's storage
+        std::vector<int> m_viHeard;
+    };
+    const oSCase aCases[] = {
+        {"the first", {0}, false, {1, 2}},
+        {"the middle one", {1}, false, {0, 2}},
+        {"the last", {2}, false, {0, 1}},
+        {"all", {0, 1, 2}, false, {}},
+        {"another built in the middle one's storage", {1}, true, {0, 2}},
+    };
+    const oCGameNamedEvent oEvent(oCString("Boom"));
+    for (const oSCase& c : aCases)
+    {
+        std::vector<int> viHeard;
+        oCScheduledVfx oEffect;
+        std::unique_ptr<oSReceiver> apReceivers[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            apReceivers[i] = std::make_unique<oSReceiver>(i, &viHeard);
+            oEffect.AddEventReceiver(apReceivers[i].get());
+        }
+        oEffect.ReceiveNamedEvent(oEvent);
+        ASSERT_EQ(viHeard, (std::vector<int>{0, 1, 2})) << c.m_pWhat;
+        for (int i : c.m_viDestroyed)
+        {
+            if (c.m_bRebuild)
+            {
+                oSReceiver* pStorage = apReceivers[i].get();
+                pStorage->~oSReceiver();
+                new (pStorage) oSReceiver(9, &viHeard);
+            }
+            else
+                apReceivers[i].reset();
+        }
+        for (int iEvent = 0; iEvent < 2; ++iEvent)
+        {
+            viHeard.clear();
+            oEffect.ReceiveNamedEvent(oEvent);
+            EXPECT_EQ(viHeard, c.m_viHeard) << c.m_pWhat << ", event " << iEvent;
+        }
+        EXPECT_EQ(oEffect.GetEventReceivers().Count(), 3u - c.m_viDestroyed.size()) << c.m_pWhat;
     }
 }
 
