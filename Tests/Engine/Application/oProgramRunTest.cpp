@@ -349,7 +349,9 @@ struct oSDamageCase
     bool m_bAudio = false;
     // The run: the sample level ("-Level=1", its probes) unless the row is
     // of the sample scene; the game's own start (no "-Level=", the
-    // engagement screen on its 60th frame, not probed); or a save slot's
+    // engagement screen's 10th frame, not probed: the intro video before it
+    // plays by the clock, so a frame count would end a run whose frames are
+    // drawn quickly inside the video); or a save slot's
     // run (a first run walks level 1's leader through its checkpoint, which
     // writes slot 0; the damaged run presses Return on the engagement screen
     // and ends on the main menu's 10th frame, which reads the slots).
@@ -1507,7 +1509,7 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     // frames up to the probes' (the legacy camera settling) would be most of
     // a sanitised run's time.
     const bool bShortRun = !rCase.m_bFrameRight && rCase.m_eRun == oERun::Level && !rCase.m_bSampleScene;
-    const std::string sFrameAt = rCase.m_eRun == oERun::Start        ? "-saveframeat=60"
+    const std::string sFrameAt = rCase.m_eRun == oERun::Start        ? "-saveframeat=oCEngagementGs+10"
                                  : rCase.m_eRun == oERun::Slot       ? "-saveframeat=oCQ1MainMenuGs+10"
                                  : rCase.m_eRun == oERun::Difficulty ? "-saveframeat=oCQ1DifficultySelectMenuGs+15"
                                  : bShortRun                   ? "-saveframeat=10"
