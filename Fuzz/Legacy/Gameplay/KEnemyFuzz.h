@@ -154,7 +154,8 @@ inline void KFuzzRunSquads(IKBaseClass* a_pObject)
         pSquad->DefeatUnspawned(2, iPool, &vPoint);
     }
     pSquad->ProcessSpawns();
-    pSquad->RecycleMembers();
+    if (!pSquad->RecycleMembers())
+        return; // the squad went: nothing of it is touched again
     (void)CKGrpEnemy::RemainingEnemies(*pSquad);
     (void)pSquad->GetCurrentKey();
     (void)pSquad->GetLeader();

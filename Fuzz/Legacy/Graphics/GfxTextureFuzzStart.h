@@ -55,9 +55,11 @@ inline void GfxFuzzEndInput(GfxTexDictionary* a_pDefault)
 {
     if (GfxTexDictionaryGetCurrent() != a_pDefault)
         __builtin_trap(); // readers put the current dictionary back
-    GfxTexDictionaryForAllTextures(
-        a_pDefault, [](GfxTexture* a_pTexture, void*) { return GfxTextureRelease(a_pTexture) ? a_pTexture : a_pTexture; },
-        nullptr);
+    if (!GfxTexDictionaryForAllTextures(
+            a_pDefault,
+            [](GfxTexture* a_pTexture, void*) { return GfxTextureRelease(a_pTexture) ? a_pTexture : a_pTexture; },
+            nullptr))
+        __builtin_trap(); // releasing its textures never ends the dictionary
     GfxError oError;
     GfxErrorGet(&oError);
 }

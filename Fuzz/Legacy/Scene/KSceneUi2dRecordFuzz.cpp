@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         pList->MoveNode2dTowardsHead(pFirst);
         pFirst->BringToFront();
     }
-    pList->HideNode2dList();
-    pList->ShowNode2dList();
+    if (!pList->HideNode2dList() || !pList->ShowNode2dList())
+        __builtin_trap(); // hiding and showing a node never clears its list
     std::uint32_t auWords[2] = {0, 0};
     for (int iCode = 0; iCode <= 6; ++iCode)
         pList->NotifyNode2dList(iCode, auWords);
