@@ -57,6 +57,20 @@ WRAPPERS = {
                 re.compile(r"\bManagerAlive\s*\(\s*\)\s*const\s*\{\s*return\s+m_oManager\.IsAlive\s*\(\s*\)\s*;\s*\}"),
             ),
         ),
+        # The manager's unloads pass on the release's answer, which its
+        # batch's guard gives: while the release still answers through
+        # ManagerAlive and UnloadLevel still passes the release's answer on.
+        (
+            ("Src/Engine/World/Levels/oSLevelManager.cpp",),
+            re.compile(r"\b(?:ReleaseLevel|UnloadLevel)\s*\("),
+            "Src/Engine/World/Levels/oSLevelManager.cpp",
+            (
+                re.compile(r"^bool\s+oSLevelManager::ReleaseLevel\s*\([^)]*\)\s*\n\{(?:(?!\n\}).)*?\bManagerAlive\s*\(",
+                           re.S | re.M),
+                re.compile(r"^bool\s+oSLevelManager::UnloadLevel\s*\([^)]*\)\s*\n\{(?:(?!\n\}).)*?\breturn\s+ReleaseLevel\s*\(",
+                           re.S | re.M),
+            ),
+        ),
     ],
 }
 

@@ -132,7 +132,7 @@ void CineFuzzObjectFile(const std::uint8_t* a_pData, std::size_t a_uSize)
     pGo->Sc_StopCinematic();
     pGo->LoadState(&oState);
     CineFuzzFrame(oScene, 0.5f);
-    oScene.GetLevelManager().UnloadAll();
+    (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
 }
 
 // A bloc whose calls act on its cinematic as a fuzzed handler says.

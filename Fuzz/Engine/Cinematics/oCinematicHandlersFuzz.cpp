@@ -393,7 +393,7 @@ void RunObjects()
         for (oCCinematicGo* p : apGo)
             CinematicHandlersFuzzCheck(!p->m_oCinematic.m_oCinematic.GetPlayer().IsDriving());
     }
-    oScene.GetLevelManager().UnloadAll();
+    (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
 }
 } // namespace oCinematicHandlersFuzzDetail
 

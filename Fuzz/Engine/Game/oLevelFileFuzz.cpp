@@ -356,7 +356,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oScene.Frame(oSTime{1.0f, 2.1f});
             rMainPipeline.EvaluateSettings();
             oScene.Stop();
-            rManager.UnloadAll();
+            LevelFuzzCheck(rManager.UnloadAll());
             // Stopped zones and unregistered settings objects leave no user.
             LevelFuzzCheck(rMainPipeline.GetSettingsStack().GetUsers().IsEmpty());
             LevelFuzzCheck(rManager.GetLoadedLevels().IsEmpty());

@@ -94,7 +94,7 @@ void Exercise(T* a_pObject, Compare&& a_fnCompare)
         pLevel->m_oLevel.AddObject(a_pObject);
         oScene.RunPostRegisterPass();
         pLevel->m_oLevel.RemoveObject(a_pObject);
-        oScene.GetLevelManager().UnloadAll();
+        (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
     }
 }
 } // namespace

@@ -347,7 +347,7 @@ std::vector<std::uint8_t> SpawnerStatesSlot(const TAdd& a_rAdd, const TChange& a
         vSlot = SavesFuzzSave(oSlot);
     }
     oScene.Stop();
-    oScene.GetLevelManager().UnloadAll();
+    (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
     oScene.RemoveContext(&oEntities);
     return vSlot;
 }

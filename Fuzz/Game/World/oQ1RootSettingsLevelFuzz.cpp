@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oScene.Start();
             oScene.Frame(oSTime{0.1f, 0.1f});
             oScene.Stop();
-            rManager.UnloadAll();
+            RootSettingsFuzzCheck(rManager.UnloadAll());
             RootSettingsFuzzCheck(rManager.GetLoadedLevels().IsEmpty());
             RootSettingsFuzzCheck(oScene.GetObjects().IsEmpty());
         }

@@ -36,5 +36,5 @@ void oCLevelLoadBloc::Stop(const oSCineBlocTime& a_rTime)
     // Last: the level going may hold the cinematic's owner, and this bloc
     // with it.
     if (oCGameScene* pScene = m_pCinematic != nullptr ? m_pCinematic->GetContext().m_pScene : nullptr)
-        pScene->GetLevelManager().UnloadLevel(oCResourceRef(m_rrStream));
+        (void)pScene->GetLevelManager().UnloadLevel(oCResourceRef(m_rrStream)); // the last thing done
 }

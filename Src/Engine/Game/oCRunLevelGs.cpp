@@ -16,7 +16,7 @@ void oSceneRoadLoad(oCGameScene* a_pScene, const oCResourceRef& a_rLevel, oSLoad
 void oSceneRoadUnload(oCGameScene* a_pScene, const oCResourceRef& a_rLevel)
 {
     if (a_pScene)
-        a_pScene->GetLevelManager().UnloadLevel(a_rLevel);
+        (void)a_pScene->GetLevelManager().UnloadLevel(a_rLevel); // the last thing done
 }
 
 // Run-level states load through the scene's level manager unless another

@@ -423,10 +423,10 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
     // The root level first, then every level still loaded in the scene.
     if (m_pRootLevel)
     {
-        m_oScene.GetLevelManager().UnloadRecord(m_pRootLevel);
+        (void)m_oScene.GetLevelManager().UnloadRecord(m_pRootLevel); // a teardown goes on
         m_pRootLevel = nullptr;
     }
-    m_oScene.GetLevelManager().UnloadAll();
+    (void)m_oScene.GetLevelManager().UnloadAll(); // a teardown goes on
     m_oScene.Detach();
     if (oCQ1GameScene::GetCurrent() == &m_oScene)
         oCQ1GameScene::SetCurrent(nullptr);

@@ -400,7 +400,7 @@ void oCQ1GameScene::UnloadLevel(const oCResourceRef& a_rLevel)
         m_oPendingLevel.Clear();
         return;
     }
-    GetLevelManager().UnloadLevel(a_rLevel);
+    (void)GetLevelManager().UnloadLevel(a_rLevel); // the last thing done
 }
 
 void oCQ1GameScene::OnLoadingCovered()
@@ -439,7 +439,7 @@ void oCQ1GameScene::OnLevelEntered()
     if (oChapter.IsEmpty())
         return;
     if (oSLoadedLevel* pLoaded = GetLevelManager().FindLevel(oChapter))
-        GetLevelManager().ReleaseLevel(pLoaded);
+        (void)GetLevelManager().ReleaseLevel(pLoaded); // the last thing done
 }
 
 void oCQ1GameScene::SetDifficulty(std::int32_t a_iDifficulty)

@@ -43,7 +43,7 @@ oSLoadedLevel* FlowCreateSectorLevel(const oCResourceRef& a_rLevel)
 void FlowReleaseSectorLevel(oSLoadedLevel* a_pLevel)
 {
     if (oCQ1GameScene* pScene = oCQ1LevelFlow::Get().GetCurrentScene())
-        pScene->GetLevelManager().ReleaseLevel(a_pLevel);
+        (void)pScene->GetLevelManager().ReleaseLevel(a_pLevel); // the last thing done
 }
 void FlowSaveSlot0(bool a_bSkipFollowUps)
 {

@@ -130,7 +130,7 @@ protected:
         m_pLevel->m_oIdentifier.UiSetShortId(oCString("L"));
         m_oScene.Start();
     }
-    void TearDown() override { m_oScene.GetLevelManager().UnloadAll(); }
+    void TearDown() override { EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll()); }
 
     void Join(oCGameObject* a_pObject) { m_pLevel->m_oLevel.AddObject(a_pObject); }
     void Frame(float a_fDelta) { m_oScene.Frame(oSTime{a_fDelta, m_oScene.GetGameTime().m_fTotal + a_fDelta}); }
@@ -788,7 +788,7 @@ TEST(oCLevelLoadBloc, HoldsItsLevelWhileItRuns)
             EXPECT_EQ(pLoad->m_pLoadedLevel, nullptr);
             EXPECT_EQ(oScene.GetLevelManager().GetLoadedLevels().Count(), uBefore) << "unloaded at the stop";
         }
-        oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
     }
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();

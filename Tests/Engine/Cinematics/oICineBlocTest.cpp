@@ -68,5 +68,5 @@ TEST(oICineBloc, PointersOfABlocAnswerFromTheLevelAndSceneOfItsCinematic)
     oBloc.SetCinematicContext(pLevel, nullptr);
     oBloc.ListContexts(oWithout);
     EXPECT_TRUE(oWithout.m_vs.empty());
-    oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
 }

@@ -33,7 +33,7 @@ struct oSTestScene
     oSLoadedLevel* m_pLevel = nullptr;
 
     oSTestScene() { m_pLevel = m_oScene.GetLevelManager().CreateEmptyLevel(); }
-    ~oSTestScene() { m_oScene.GetLevelManager().UnloadAll(); }
+    ~oSTestScene() { EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll()); }
     template <class T> T* Add(const oCVec3& a_v3Position = oCVec3(0, 0, 0))
     {
         T* p = oTCreateSerializable<T>();

@@ -55,7 +55,7 @@ struct oSLevelScene
     {
         if (m_oScene.IsStarted())
             m_oScene.Stop();
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
         m_oScene.RemoveContext(&m_oContext);
     }
     template <class C> C* Add(const char* a_pName)

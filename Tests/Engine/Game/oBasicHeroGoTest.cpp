@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         oInputResetKeys();
-        m_oTest.m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oTest.m_oScene.GetLevelManager().UnloadAll());
         m_oTest.m_oScene.RemoveContext(&m_oCameras);
     }
 

@@ -390,6 +390,6 @@ TEST(oCQ1BasicHudSettingsGo, RegistrationHoldsTheTexturesAndLeavingReleasesThem)
     EXPECT_EQ(pHud->m_aHudSkins[1].m_rBorderPic.GetResource(), nullptr);
     EXPECT_EQ(pHud->m_vComboLevelItems[0].m_arPictures[9].GetResource(), nullptr);
     oDestroySerializable(pHud);
-    oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
     oSResourceManager::Get().ReleaseEverything();
 }

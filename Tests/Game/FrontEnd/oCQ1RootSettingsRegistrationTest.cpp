@@ -64,7 +64,7 @@ TEST(oCQ1RootSettingsGo, RegistrationMakesItTheRootStatesSettings)
         pLevel->m_oLevel.AddObject(pSettings);
         EXPECT_EQ(pRoot->GetRootSettings(), pSettings);
         oGame.PopAllStates(oSTime{});
-        oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
         oScene.Detach();
     }
     oRestoreLegacyCore();
@@ -139,7 +139,7 @@ TEST(oCQ1RootGs, TheRootSettingsGiveTheProcessItsBonusDistance)
         oGame.PopAllStates(oSTime{});
         // The root state took its source out of the life cycle.
         EXPECT_EQ(rLife.GetQueries().m_pfnBonusDistance, nullptr);
-        oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
         oScene.Detach();
     }
     EXPECT_EQ(oGetLegacyYellowPages(), nullptr);

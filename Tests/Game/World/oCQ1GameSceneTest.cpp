@@ -406,7 +406,7 @@ TEST(oCQ1GameScene, ALevelLoadsAtOnceUntilTwoAreThereThenBehindTheLoadingScreen)
         EXPECT_TRUE(oScene.GetPendingLevel().IsEmpty());
         EXPECT_FALSE(oGame.GetLifeCycle().IsPaused());
         oScene.Stop();
-        oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
         oScene.Detach();
     }
     oSResourceManager::Get().ReleaseEverything();
@@ -518,7 +518,7 @@ TEST(oCQ1GameScene, TheFrontEndsLevelScreenCoversALevelChangeWhenItShows)
         EXPECT_EQ(oScene.GetLevels().GetCount(), 4u);
         EXPECT_EQ(oScreen.m_iUncovers, 1);
         oScene.Stop();
-        oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
         oScene.Detach();
     }
     oGetQ1FrontEndCalls().m_pLevelLoadingScreen = nullptr;
@@ -582,7 +582,7 @@ TEST(oCQ1GameScene, EnteringALevelEndsTheScreenAndGivesBackTheChapterLevel)
         EXPECT_EQ(pChapter->m_iLoadCount, 1);
         s_iSceneTestLevel = 1;
         oScene.Stop();
-        oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
         oScene.Detach();
     }
     oSResourceManager::Get().ReleaseEverything();
@@ -672,7 +672,7 @@ TEST(oCQ1GameScene, TheLevelFlowsLevelsGoWhenTheirLegacyLevelIsLeft)
         EXPECT_EQ(Names(), (oTNames{"Own7"}));
         rFlow.InstallScene(nullptr);
         oScene.Stop();
-        oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
         oScene.Detach();
     }
     oSResourceManager::Get().ReleaseEverything();

@@ -308,7 +308,7 @@ TEST(oCQ1RootSettingsGo, RegistrationLinksThePointersAndLeavingUnlinksThem)
     EXPECT_EQ(pSettings->GetEnemySettings(25), nullptr);
     EXPECT_EQ(pSettings->GetHeroSettings(oCQ1RootSettingsGo::oEHero::Second), nullptr);
     oDestroySerializable(pSettings);
-    oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
 }
 
 namespace
@@ -378,7 +378,7 @@ TEST(oCQ1RootSettingsGo, TheMenuPictureIsTheFirstItemsWhoseLevelIsLoaded)
     ASSERT_NE(pLevel, nullptr);
     pLevel->m_oKey = LevelRef("Loaded.level.ot");
     EXPECT_STREQ(oSettings.GetCurrentMenuPicture().GetPath().GetText(), "LoadedMenu");
-    oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
     oCQ1GameScene::SetCurrent(pWasCurrent);
 }
 

@@ -329,7 +329,7 @@ TEST(oQ1LightBridge, EnemiesTakeTheirKindsTemplateElseTheDefaultOne)
     rEnemies.m_pfnEntitySettings = nullptr;
     pLevel->m_oLevel.RemoveObject(pSettings);
     oDestroySerializable(pSettings);
-    oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
 }
 
 TEST(oCQ1EntityCpntCanopyLight, ANewCanopyIsBoundedAndWithoutASpawnerKeepsItsOwnValues)

@@ -56,7 +56,7 @@ struct oSStagedScene
     {
         m_oEntities.GetDefaultSpawner().DespawnAll();
         m_oScene.Stop();
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
         if (m_pTemplate->IsRegistered())
             m_pTemplate->GameUnregister();
         m_oScene.RemoveContext(&m_oEntities);

@@ -93,7 +93,7 @@ void BM_ScriptComponentsUpdate1000(benchmark::State& a_rState)
         if (pFirst->Sc_GetIntScriptValue("n") <= 0)
             a_rState.SkipWithError("GameUpdate did not run");
         oScene.Stop();
-        oScene.GetLevelManager().UnloadAll();
+        (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
     }
     oSResourceManager::Get().ReleaseEverything();
     rArchives.Shutdown();

@@ -102,7 +102,7 @@ static void BM_LogicGoTimersAndSignalsFrame(benchmark::State& a_rState)
         Frame();
     a_rState.counters["calls_per_frame"] =
         benchmark::Counter(double(s_uLogicBenchInvoked) / double(a_rState.iterations()));
-    oScene.GetLevelManager().UnloadAll();
+    (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
     oScene.Stop();
 }
 BENCHMARK(BM_LogicGoTimersAndSignalsFrame)->Unit(benchmark::kMicrosecond);

@@ -173,7 +173,7 @@ void CameraFuzzRun(oCGameObject* a_pObject)
             CameraFuzzDraw(*a_pObject, oCameras);
         }
         oScene.Stop();
-        oScene.GetLevelManager().UnloadAll();
+        (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
     }
     CameraFuzzCheck(oCameras.GetStagingCount() == 0 && oCameras.GetCurrentStaging() == nullptr &&
                     oCameras.GetPreviousStaging() == nullptr && oCameras.GetFrameCamera() == nullptr &&

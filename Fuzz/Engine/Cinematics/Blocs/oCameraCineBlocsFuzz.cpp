@@ -158,7 +158,7 @@ void Play(oCCinematic& a_rCinematic)
     a_rCinematic.GetPlayer().Reset();
     a_rCinematic.GetContext().m_pScene = nullptr;
     a_rCinematic.GetContext().m_pLevel = nullptr;
-    oScene.GetLevelManager().UnloadAll();
+    (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
     oScene.m_pPhysicWorld = nullptr;
     oScene.RemoveContext(&oCameras);
 }

@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             oScene.Frame(oSTime{0.1f, 0.1f * float(i + 1)});
         pGo->GameStop();
         TestGoFuzzCheck(pGo->GetPicture() == nullptr && pGo->GetTexture() == nullptr);
-        oScene.GetLevelManager().UnloadAll();
+        (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
     }
     oCVideo::GetLibrary().ReleaseAll();
     oCTexture::GetLibrary().ReleaseAll();

@@ -190,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         oSCheckReport oReport;
         oScene.CheckData(0, oReport);
         oScene.Stop();
-        oScene.GetLevelManager().UnloadAll();
+        (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
         FlareFuzzCheck(oCLightLensFlareGo::GetSharedLayer() == nullptr);
         FlareFuzzCheck(oGetSharedLensLayerCount() == 0);
     }

@@ -248,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         oScene.CheckData(0, oReport);
         oScene.Stop();
         // Stopped zones and unregistered objects leave nothing behind.
-        oScene.GetLevelManager().UnloadAll();
+        (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
         SettingsFuzzCheck(rStack.GetUsers().IsEmpty());
     }
     // The stock pipeline goes before the textures it holds are freed.

@@ -311,7 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             delete pWindow;
         }
         if (pAdded)
-            rManager.ReleaseLevel(pAdded);
+            UiFuzzCheck(rManager.ReleaseLevel(pAdded));
         UiFuzzCheck(rManager.GetLoadedLevels().IsEmpty());
         UiFuzzCheck(oScene.GetObjects().IsEmpty());
         UiFuzzCheck(oC2dElementStyleMgr::Get().GetStyles().IsEmpty());

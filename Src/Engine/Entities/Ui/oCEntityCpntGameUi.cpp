@@ -133,9 +133,12 @@ void oCEntityCpntGameUiSettings::ReleaseUiLevel()
     if (pScene == nullptr)
         return;
     m_oHeldUiLevel.m_pScene = nullptr;
-    // By its key: a record the manager dropped meanwhile is not touched.
-    pScene->GetLevelManager().UnloadLevel(m_oHeldUiLevel.m_oKey);
+    // By its key: a record the manager dropped meanwhile is not touched. The
+    // hold is given up before the unload, whose callbacks may end the scene
+    // and these settings with it.
+    const oCResourceRef oKey(m_oHeldUiLevel.m_oKey);
     m_oHeldUiLevel.m_oKey = oCResourceRef();
+    (void)pScene->GetLevelManager().UnloadLevel(oKey); // the last thing done
 }
 
 oCGameScene* oCEntityCpntGameUiSettings::FindOwnerScene() const

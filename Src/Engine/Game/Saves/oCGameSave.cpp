@@ -97,7 +97,10 @@ bool oCGameSave::ApplyToGameScene(bool a_bReloadLevels)
         // resolved again.
         oCTVector<oCResourceRef> vLevels(rvLoaded);
         vLevels[vLevels.Count() - 1] = m_vLevels[0];
-        m_pLevelManager->UnloadAll();
+        // False from either: their callbacks ended the scene, and its level
+        // manager with it; nothing of them is touched.
+        if (!m_pLevelManager->UnloadAll())
+            return false;
         oSResourceManager::Get().ReleaseAllUnused();
         if (!m_pLevelManager->SetLevelSet(vLevels))
             return false;

@@ -51,7 +51,8 @@ public:
     // to be reloaded and the save's level list or the scene's loaded levels
     // are empty (there is no level to put in place of another); false, with
     // the scene left stopped and no state applied, when the new levels do
-    // not load; false without a scene.
+    // not load, or when the unloads' or loads' callbacks ended the scene
+    // (nothing of it is touched then); false without a scene.
     virtual bool ApplyToGameScene(bool a_bReloadLevels);
     // The level list becomes the scene's most recently loaded level alone;
     // the state save gains entries for new stores and captures every state.

@@ -23,7 +23,7 @@ bool GameUiLoad(oCGameScene* a_pScene, const oCResourceRef& a_rLevel, oCUIWindow
     oC2dWindowDescGo* pObject = oC2dWindowDescGo::FindInLevel(pLevel->m_oLevel, oCString());
     if (!pObject)
     {
-        rManager.ReleaseLevel(pLevel);
+        (void)rManager.ReleaseLevel(pLevel); // a teardown goes on: the load fails either way
         return false;
     }
     // The toolkit's windows cost their depth in every change (each walks up
@@ -35,7 +35,7 @@ bool GameUiLoad(oCGameScene* a_pScene, const oCResourceRef& a_rLevel, oCUIWindow
                                   " nests its elements " + std::to_string(uDepth) + " deep (more than " +
                                   std::to_string(oC2dElementDesc::MaxShownDepth) + "); it is not shown\n";
         oConsolePrint(sLine.c_str());
-        rManager.ReleaseLevel(pLevel);
+        (void)rManager.ReleaseLevel(pLevel); // a teardown goes on: the load fails either way
         return false;
     }
     a_rpLevel = pLevel;
@@ -47,7 +47,7 @@ bool GameUiLoad(oCGameScene* a_pScene, const oCResourceRef& a_rLevel, oCUIWindow
 void GameUiRelease(oCGameScene* a_pScene, oSLoadedLevel* a_pLevel)
 {
     if (a_pScene && a_pLevel)
-        a_pScene->GetLevelManager().ReleaseLevel(a_pLevel);
+        (void)a_pScene->GetLevelManager().ReleaseLevel(a_pLevel); // the last thing done
 }
 
 const char* GameUiLevelPath(const oSLoadedLevel* a_pLevel)

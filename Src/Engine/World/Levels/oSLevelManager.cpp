@@ -488,44 +488,44 @@ bool oSLevelManager::LoadUiLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_
     return true;
 }
 
-void oSLevelManager::UnloadLevel(const oCResourceRef& a_rKey)
+bool oSLevelManager::UnloadLevel(const oCResourceRef& a_rKey)
 {
     oSLoadedLevel* pRecord = FindLevel(a_rKey);
     if (!pRecord)
-        return;
+        return true;
     std::uint32_t uIndex = 0;
     const bool bInOrder = m_vLoadOrder.Find(a_rKey, &uIndex);
     // A level held only through the links of others has no load to give.
     if (!bInOrder || pRecord->m_iLoadCount <= 0)
-        return;
+        return true;
     m_vLoadOrder.RemoveAt(uIndex);
-    ReleaseLevel(pRecord);
+    return ReleaseLevel(pRecord); // false: the manager went
 }
 
-void oSLevelManager::UnloadRecord(oSLoadedLevel* a_pRecord)
+bool oSLevelManager::UnloadRecord(oSLoadedLevel* a_pRecord)
 {
     if (!a_pRecord)
-        return;
+        return true;
     std::uint32_t uIndex = 0;
     if (m_vLoadOrder.Find(a_pRecord->m_oKey, &uIndex))
         m_vLoadOrder.RemoveAt(uIndex);
-    ReleaseLevel(a_pRecord);
+    return ReleaseLevel(a_pRecord); // false: the manager went
 }
 
-void oSLevelManager::UnloadLast()
+bool oSLevelManager::UnloadLast()
 {
-    if (!m_vLoadOrder.IsEmpty())
-        UnloadLevel(oCResourceRef(m_vLoadOrder[m_vLoadOrder.Count() - 1]));
+    if (m_vLoadOrder.IsEmpty())
+        return true;
+    return UnloadLevel(oCResourceRef(m_vLoadOrder[m_vLoadOrder.Count() - 1])); // false: the manager went
 }
 
-void oSLevelManager::UnloadAll()
+bool oSLevelManager::UnloadAll()
 {
     // The callbacks of each unload may load or unload levels (the loop goes
-    // on over what is left) or destroy the manager (it ends at once).
+    // on over what is left) or destroy the manager (it ends at once, false).
     // Whether the first key can be unloaded is decided before the call: a
     // count taken around it would be fooled by a callback that loads another
     // level, and drop a held key unreleased.
-    const oCLifeGuard oAlive(m_oLife);
     while (!m_vLoadOrder.IsEmpty())
     {
         const oCResourceRef oKey(m_vLoadOrder[0]);
@@ -536,28 +536,28 @@ void oSLevelManager::UnloadAll()
             m_vLoadOrder.RemoveAt(0);
             continue;
         }
-        UnloadLevel(oKey); // takes this first key out before any call out
-        if (!oAlive.IsAlive())
-            return;
+        // Takes this first key out before any call out.
+        if (!UnloadLevel(oKey))
+            return false;
     }
+    return true;
 }
 
-void oSLevelManager::ReleaseLevel(oSLoadedLevel* a_pRecord)
+bool oSLevelManager::ReleaseLevel(oSLoadedLevel* a_pRecord)
 {
     if (!a_pRecord || a_pRecord->m_iLoadCount <= 0)
-        return;
+        return true;
     oCBatchScope oScope(*this);
     if (--a_pRecord->m_iLoadCount == 0)
         a_pRecord->m_oLevel.SetLoaded(false);
     // Each step may destroy the manager (a listener, a callback, a stop
-    // ending the scene): the release ends there.
+    // ending the scene): the release ends there, false.
     if (!oScope.m_oBatch.ManagerAlive())
-        return;
+        return false;
     if (a_pRecord->IsUnheld() && !Drop(a_pRecord, oScope.m_oBatch))
-        return;
-    if (!ReleaseDependencies(a_pRecord, oScope.m_oBatch) || !ReleaseSubLevels(a_pRecord, true, oScope.m_oBatch)
-        || !FinishLoad(oScope.m_oBatch))
-        return; // the manager went
+        return false;
+    return ReleaseDependencies(a_pRecord, oScope.m_oBatch) && ReleaseSubLevels(a_pRecord, true, oScope.m_oBatch)
+        && FinishLoad(oScope.m_oBatch);
 }
 
 bool oSLevelManager::SetLevelSet(const oCTVector<oCResourceRef>& a_rvKeys)
@@ -602,8 +602,7 @@ bool oSLevelManager::SetLevelSet(const oCTVector<oCResourceRef>& a_rvKeys)
         if (pRecord->m_iLoadCount <= 0 || !m_vLoadOrder.Find(pRecord->m_oKey, &uIndex))
             continue;
         m_vLoadOrder.RemoveAt(uIndex);
-        ReleaseLevel(pRecord);
-        if (!oAlive.IsAlive())
+        if (!ReleaseLevel(pRecord))
             return false;
     }
     FlushAndPostRegister();

@@ -90,13 +90,20 @@ public:
     // without the scene's post-register pass (activation).
     bool LoadUiLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut);
     // Gives back one explicit load of the key; nothing when the key is not
-    // loaded or held only through links.
-    void UnloadLevel(const oCResourceRef& a_rKey);
-    void UnloadRecord(oSLoadedLevel* a_pRecord);
-    void UnloadLast();
-    void UnloadAll();
+    // loaded or held only through links. The unloads and the release answer
+    // false when a call out (a listener, a drop callback, a stop that ended
+    // the scene) destroyed the manager during the call: nothing of it is
+    // touched then, and the caller touches nothing of it either. True
+    // otherwise, also when there was nothing to give back.
+    [[nodiscard]] bool UnloadLevel(const oCResourceRef& a_rKey);
+    // The record's load order entry and one explicit load (nothing for null).
+    [[nodiscard]] bool UnloadRecord(oSLoadedLevel* a_pRecord);
+    // The newest key of the load order.
+    [[nodiscard]] bool UnloadLast();
+    // Every key of the load order, oldest first.
+    [[nodiscard]] bool UnloadAll();
     // Drops one explicit load of the record (none below 0).
-    void ReleaseLevel(oSLoadedLevel* a_pRecord);
+    [[nodiscard]] bool ReleaseLevel(oSLoadedLevel* a_pRecord);
     // Makes the explicit loads equal the set: loads the keys not loaded yet,
     // then unloads the old ones not in the set; the first failing load stops
     // with false (what loaded before it stays). The code it calls may load

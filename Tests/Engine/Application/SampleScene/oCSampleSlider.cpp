@@ -86,7 +86,7 @@ void oCSampleSlider::Release()
     {
         if (m_pScene->IsStarted())
             m_pScene->Stop();
-        m_pScene->GetLevelManager().UnloadAll();
+        (void)m_pScene->GetLevelManager().UnloadAll(); // a teardown goes on
         m_pScene->RemoveContext(m_pContext.get());
     }
     m_pScene.reset();

@@ -131,5 +131,5 @@ TEST(SampleLevelSounds, TheShippedLevelPlaysItsHumItsMusicAndItsHumEvent)
     oScene.Stop();
     oTree.Run(1);
     EXPECT_EQ(oFModTestPeak(oTree.Run(2)), 0.0f);
-    oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
 }

@@ -55,7 +55,7 @@ protected:
     {
         m_oTest.m_oScene.Stop();
         m_oTest.m_oScene.m_pPhysicWorld = nullptr;
-        m_oTest.m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oTest.m_oScene.GetLevelManager().UnloadAll());
         if (m_bContext)
             m_oTest.m_oScene.RemoveContext(&m_oCameras);
     }

@@ -150,7 +150,7 @@ protected:
     void TearDown() override
     {
         m_oTest.m_oScene.Stop();
-        m_oTest.m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oTest.m_oScene.GetLevelManager().UnloadAll());
         m_oTest.m_oScene.RemoveContext(&m_oCameras);
     }
     void SetCameraFlag(bool a_bOn) { m_oFlags.SetFlagEnabled(oCameraDebugDrawFlagId, a_bOn); }

@@ -41,7 +41,7 @@ protected:
         oInputResetKeys();
         m_oTest.m_oScene.Stop();
         m_oTest.m_oScene.m_pPhysicWorld = nullptr;
-        m_oTest.m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oTest.m_oScene.GetLevelManager().UnloadAll());
         m_oTest.m_oScene.RemoveContext(&m_oCameras);
     }
     // Looking at the origin from a_v3Eye; started.

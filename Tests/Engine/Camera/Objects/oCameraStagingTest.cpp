@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         m_oTest.m_oScene.Stop();
-        m_oTest.m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oTest.m_oScene.GetLevelManager().UnloadAll());
         m_oTest.m_oScene.RemoveContext(&m_oCameras);
     }
     oCTestCameraGo* Camera(const char* a_pszName, const oCVec3& a_v3Position)

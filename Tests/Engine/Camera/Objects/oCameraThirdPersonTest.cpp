@@ -64,7 +64,7 @@ protected:
     {
         m_oTest.m_oScene.Stop();
         m_oTest.m_oScene.m_pPhysicWorld = nullptr;
-        m_oTest.m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oTest.m_oScene.GetLevelManager().UnloadAll());
         m_oTest.m_oScene.RemoveContext(&m_oCameras);
     }
     // A camera on the hero, no smoothing unless a test sets it; started and placed.

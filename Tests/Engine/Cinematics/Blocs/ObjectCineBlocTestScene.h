@@ -29,7 +29,7 @@ struct oSObjectScene
         m_oCinematic.UnregisterAll();
         m_oCinematic.GetContext().m_pScene = nullptr;
         m_oCinematic.GetContext().m_pLevel = nullptr;
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
     }
     template <class T> T* Bloc()
     {

@@ -538,7 +538,7 @@ TEST(oCCineBlocCamAnim, ANamedCameraObjectOfTheLevelIsTheSink)
     EXPECT_EQ(pCamera->m_fRoll, 0.5f);
     EXPECT_EQ(oCameras.GetRootModifier().GetChildCount(), 0u);
     pGo->Sc_StopCinematic();
-    oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
     oScene.RemoveContext(&oCameras);
 }
 } // namespace oCameraAnimCineBlocTest

@@ -53,7 +53,7 @@ struct oSLitScene : oSObjectScene
     {
         m_oCinematic.UnregisterAll();
         m_oScene.Stop();
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
         m_oScene.RemoveContext(&m_oCameras);
     }
     oCOmniLightGo* Light(const char* a_pszName, bool a_bVisible = true)

@@ -131,7 +131,7 @@ struct oSRenderScene : oSObjectScene
     ~oSRenderScene()
     {
         m_oCinematic.UnregisterAll();
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
         oSetMainRenderView(nullptr);
         oCRefCountObject::ReleaseAndClear(&m_pView);
     }

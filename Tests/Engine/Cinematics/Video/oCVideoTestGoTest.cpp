@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
         oCVideo::GetLibrary().ReleaseAll();
         oCTexture::GetLibrary().ReleaseAll();
         oSArchiveManager::Get().RemoveArchive(m_pArchive);

@@ -403,7 +403,7 @@ TEST(oCEntityCpntCollisionVolume, ASpawnersTemplateIsCheckedOnItsEntityAndNotedO
         {
             if (m_oScene.IsStarted())
                 m_oScene.Stop();
-            m_oScene.GetLevelManager().UnloadAll();
+            EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
             m_oScene.RemoveContext(&m_oContext);
             m_oScene.m_pPhysicWorld = nullptr;
         }

@@ -120,7 +120,7 @@ struct oSSampleEntityLevel
     {
         if (m_oScene.IsStarted())
             m_oScene.Stop();
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
         m_oScene.RemoveContext(&m_oContext);
     }
     // Frames of 0.02 s up to the time.

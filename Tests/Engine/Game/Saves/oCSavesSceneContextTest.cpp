@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // A game's slot class.
@@ -318,7 +320,8 @@ protected:
     void TearDown() override
     {
         m_oSave.DetachFromScene();
-        m_pScene->GetLevelManager().UnloadAll();
+        if (m_pScene)
+            EXPECT_TRUE(m_pScene->GetLevelManager().UnloadAll());
         m_pScene.reset();
         oSResourceManager::Get().ReleaseEverything();
         oSArchiveManager::Get().Shutdown();
@@ -351,7 +354,7 @@ TEST_F(oCGameSaveLevelsTest, SynchroniseKeepsTheLastLoadedLevelAndApplyPutsItBac
     ASSERT_EQ(1u, m_oSave.GetLevels().Count());
     EXPECT_STREQ("B.level.ot", m_oSave.GetLevels()[0].GetPath().GetText());
 
-    m_pScene->GetLevelManager().UnloadLevel(LevelTestKey("B.level.ot"));
+    EXPECT_TRUE(m_pScene->GetLevelManager().UnloadLevel(LevelTestKey("B.level.ot")));
     ASSERT_TRUE(Load("C"));
     m_pScene->Start();
     EXPECT_TRUE(m_oSave.ApplyToGameScene(true));
@@ -373,7 +376,7 @@ TEST_F(oCGameSaveLevelsTest, ApplyWithAnEmptyLevelListOnEitherSideFailsAndChange
     // The scene holds no level.
     m_oSave.SynchroniseWithGameScene();
     m_pScene->Stop();
-    m_pScene->GetLevelManager().UnloadAll();
+    EXPECT_TRUE(m_pScene->GetLevelManager().UnloadAll());
     m_pScene->Start();
     EXPECT_FALSE(m_oSave.ApplyToGameScene(true));
     EXPECT_TRUE(m_pScene->IsStarted());
@@ -381,6 +384,51 @@ TEST_F(oCGameSaveLevelsTest, ApplyWithAnEmptyLevelListOnEitherSideFailsAndChange
     // Without reloading, the states are applied whatever the lists.
     EXPECT_TRUE(m_oSave.ApplyToGameScene(false));
     m_pScene->Stop();
+}
+
+// A level-dropped callback of the reload's unloads ends the scene (the
+// owner lets the save go of it first): the apply answers false and touches
+// nothing of the scene or its level manager after.
+TEST_F(oCGameSaveLevelsTest, ApplyWhoseUnloadsEndTheSceneFailsAndTouchesNothingOfIt)
+{
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSEnder
+    {
+        oCSelf* m_pTest = nullptr;
+        const char* m_pTrigger = nullptr;
+        std::vector<std::string> m_vsDropped;
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            auto* pSelf = static_cast<oSEnder*>(a_pUser);
+            pSelf->m_vsDropped.push_back(a_pRecord->m_oKey.GetPath().GetText());
+            if (pSelf->m_vsDropped.back() != pSelf->m_pTrigger)
+                return;
+            pSelf->m_pTest->m_oSave.DetachFromScene();
+            pSelf->m_pTest->m_pScene.reset();
+        }
+    };
+    // (the level whose drop ends the scene, the drops heard)
+    const std::pair<const char*, std::vector<std::string>> aCases[] = {
+        {"A.level.ot", {"A.level.ot"}},
+        {"B.level.ot", {"A.level.ot", "B.level.ot"}},
+    };
+    for (const auto& [pTrigger, vsDropped] : aCases)
+    {
+        SCOPED_TRACE(pTrigger);
+        if (!m_pScene)
+        {
+            m_pScene = std::make_unique<oCGameScene>();
+            m_oSave.AttachToScene(m_pScene.get());
+        }
+        ASSERT_TRUE(Load("A"));
+        ASSERT_TRUE(Load("B"));
+        m_oSave.SynchroniseWithGameScene();
+        oSEnder oEnder{this, pTrigger, {}};
+        m_pScene->GetLevelManager().AddLevelDroppedCallback(oSLevelManager::oSCallback{&oSEnder::Dropped, &oEnder});
+        EXPECT_FALSE(m_oSave.ApplyToGameScene(true));
+        EXPECT_EQ(nullptr, m_pScene);
+        EXPECT_EQ(vsDropped, oEnder.m_vsDropped);
+    }
 }
 
 TEST_F(oCGameSaveLevelsTest, ApplyWhoseLevelDoesNotLoadLeavesTheSceneStopped)
@@ -414,7 +462,7 @@ TEST_F(oCSavesContextTest, SlotKeepsTheSceneStatesThroughItsFileAndAppliesThemBa
     EXPECT_EQ(1u, pSlot->GetLevels().Count());
     EXPECT_TRUE(pSlot->ApplyToGameScene(false));
     EXPECT_EQ(2u, pSwitch->GetCurrentState());
-    m_oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
 }
 
 // After a load the context tends the files it read before its listeners

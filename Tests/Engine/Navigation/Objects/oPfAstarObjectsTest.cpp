@@ -50,7 +50,7 @@ struct oSAstarScene
     }
     ~oSAstarScene()
     {
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
         m_oScene.RemoveContext(&m_oContext);
     }
     template <class T> T* Add(const oCVec3& a_v3Position = oCVec3(0, 0, 0))

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
         oSetLensFlarePipelineOverride(nullptr);
         m_oPipeline.ClearLayers();
         m_rMaterial.Release();

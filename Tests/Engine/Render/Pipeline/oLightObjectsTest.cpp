@@ -99,7 +99,7 @@ protected:
     }
     void TearDown() override
     {
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
         oSRenderQuality::SetShadowLevel(oSRenderQuality::UnsetShadowLevel);
     }
     template <class T>

@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         oSetCurrentPlatformProfile(m_uProfile);
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
         oSetMainRenderView(nullptr);
         oCRefCountObject::ReleaseAndClear(&m_pView);
     }
@@ -372,7 +372,7 @@ TEST_F(oCRenderSettingsObjectsTest, AProfileChangeMovesObjectsInAndOutOfTheCurre
     EXPECT_EQ(pHigh->GetUser().GetStack(), &rOld);
     EXPECT_EQ(pMasked->GetUser().GetStack(), &pOther->GetPipeline()->GetSettingsStack());
     EXPECT_EQ(pLow->GetUser().GetStack(), nullptr);
-    m_oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
     EXPECT_TRUE(pOther->GetPipeline()->GetSettingsStack().GetUsers().IsEmpty());
     oSetMainRenderView(m_pView);
     oCRefCountObject::ReleaseAndClear(&pOther);

@@ -70,7 +70,7 @@ void oCScriptSceneTest::TearDown()
 {
     if (m_oTest.m_oScene.IsStarted())
         m_oTest.m_oScene.Stop();
-    m_oTest.m_oScene.GetLevelManager().UnloadAll();
+    (void)m_oTest.m_oScene.GetLevelManager().UnloadAll(); // a teardown goes on
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();
     EXPECT_EQ(oCScriptContext::GetMachineReferences(), 0) << "a script kept the machine";

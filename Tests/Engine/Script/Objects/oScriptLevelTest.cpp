@@ -251,7 +251,7 @@ TEST_F(oCScriptSceneTest, LevelsOfEveryScriptClassAndVersionLoadAndRun)
         }
         Advance(0.1f);
         EXPECT_EQ(pInt->Sc_GetCurrent(), -12);
-        m_oTest.m_oScene.GetLevelManager().UnloadLevel(pRecord->m_oKey);
+        EXPECT_TRUE(m_oTest.m_oScene.GetLevelManager().UnloadLevel(pRecord->m_oKey));
     }
 }
 
@@ -302,5 +302,5 @@ TEST_F(oCScriptSceneTest, TheSampleScriptLevelCountsReadsAndAnswersItsSignal)
         EXPECT_TRUE(pGo->GetComponent().HasLoadedScript()) << pName;
         EXPECT_FALSE(pGo->GetComponent().GetContext().HasFailed()) << pName;
     }
-    m_oTest.m_oScene.GetLevelManager().UnloadLevel(pRecord->m_oKey);
+    EXPECT_TRUE(m_oTest.m_oScene.GetLevelManager().UnloadLevel(pRecord->m_oKey));
 }

@@ -439,7 +439,7 @@ TEST_F(oCGameUiLevelsTest, TheWindowDescriptionObjectReadsItsStoredVersionsAndRu
     // Without a game the object has no desktop to build under by itself.
     pObject->Sc_Show();
     EXPECT_FALSE(pObject->IsBuilt());
-    m_pScene->GetLevelManager().ReleaseLevel(pRecord);
+    EXPECT_TRUE(m_pScene->GetLevelManager().ReleaseLevel(pRecord));
 }
 
 TEST(oC2dElementEditionParam, OlderVersionsReadWhatTheyStored)

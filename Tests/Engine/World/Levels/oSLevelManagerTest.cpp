@@ -66,7 +66,7 @@ protected:
         oSLoadedLevel* pRecord = nullptr;
         return Manager().LoadLevel(LevelTestKey(a_pPath), pRecord, true);
     }
-    void Unload(const char* a_pPath) { Manager().UnloadLevel(LevelTestKey(a_pPath)); }
+    void Unload(const char* a_pPath) { EXPECT_TRUE(Manager().UnloadLevel(LevelTestKey(a_pPath))); }
     // A new scene with P, Q and R loaded in that order; false when one failed.
     [[nodiscard]] bool NewSceneWithPQR()
     {
@@ -253,7 +253,7 @@ TEST_F(oCLevelManagerTest, SubLevelCycleAmongUnloadedLevelsFailsTheLoad)
     // Tolerant: the failing link is skipped and the rest loads.
     Manager().SetTolerant(true);
     EXPECT_TRUE(Load("X.level.ot"));
-    Manager().UnloadAll();
+    EXPECT_TRUE(Manager().UnloadAll());
     EXPECT_TRUE(Held().empty());
 }
 
@@ -289,7 +289,7 @@ TEST_F(oCLevelManagerTest, LoadedLevelsAreRegisteredAndPostRegisteredInTheScene)
     pRecord->m_oLevel.GetStreamPath(sPath);
     EXPECT_EQ(std::string(sPath.GetText()), "Menus\\MainMenu.level.ot");
 
-    Manager().UnloadAll();
+    EXPECT_TRUE(Manager().UnloadAll());
     EXPECT_TRUE(m_pScene->GetObjects().IsEmpty());
     EXPECT_EQ(LevelTestLog().back().substr(0, 10), "Unregister");
 }
@@ -371,7 +371,7 @@ TEST_F(oCLevelManagerTest, EmptyLevelsAndLevelsFromMemoryCountOneLoad)
     oSLoadedLevel* pRecord = nullptr;
     ASSERT_TRUE(Manager().AddLevelFromStream(LevelTestKey("Mem.level.ot"), oCopy, pRecord));
     EXPECT_EQ(Held(), (std::vector<std::string>{"Mem.level.ot:1/0/0", "Sub.level.ot:0/0/1", ":1/0/0"}));
-    Manager().UnloadAll();
+    EXPECT_TRUE(Manager().UnloadAll());
     EXPECT_TRUE(Held().empty());
 }
 
@@ -413,7 +413,7 @@ TEST_F(oCLevelManagerTest, ShippedSampleLevelLoadsWithItsSubLevel)
     EXPECT_EQ(Held(), (std::vector<std::string>{"Sample.level.ot:1/0/0", "SampleSub.level.ot:0/0/1"}));
     EXPECT_EQ(LevelTestNames(m_pScene->GetObjects()), (std::vector<std::string>{"Crate", "Prefab", "Door", "Lamp", "Hum", "Music", "HumEvent"}));
     EXPECT_NE(Manager().FindLevelByShortId(oCString("Sample")), nullptr);
-    Manager().UnloadAll();
+    EXPECT_TRUE(Manager().UnloadAll());
 }
 
 namespace
@@ -445,9 +445,9 @@ TEST_F(oCLevelManagerTest, UiLevelsLoadWithoutProgressAndAreShared)
     ASSERT_TRUE(Manager().LoadLevel(LevelTestKey("Menus\\Menu.level.ot"), pFull, true));
     EXPECT_EQ(std::count(g_viLevelManagerProgressKinds.begin(), g_viLevelManagerProgressKinds.end(), oEProgress_Begin), 1);
     oProgressSetCallback(nullptr);
-    Manager().ReleaseLevel(pFirst);
-    Manager().ReleaseLevel(pFirst);
-    Manager().ReleaseLevel(pFirst);
+    EXPECT_TRUE(Manager().ReleaseLevel(pFirst));
+    EXPECT_TRUE(Manager().ReleaseLevel(pFirst));
+    EXPECT_TRUE(Manager().ReleaseLevel(pFirst));
     EXPECT_TRUE(Manager().GetLoadedLevels().IsEmpty());
     EXPECT_FALSE(Manager().LoadUiLevel(LevelTestKey("Menus\\Missing.level.ot"), pFirst));
     EXPECT_EQ(pFirst, nullptr);
@@ -523,10 +523,10 @@ TEST_F(oCLevelManagerTest, LevelSetSurvivesCallbacksThatLoadUnloadOrEndTheScene)
             case EDeed::Nothing:
                 break;
             case EDeed::UnloadR:
-                rManager.UnloadLevel(LevelTestKey("R.level.ot"));
+                EXPECT_TRUE(rManager.UnloadLevel(LevelTestKey("R.level.ot")));
                 break;
             case EDeed::UnloadAndLoadR:
-                rManager.UnloadLevel(LevelTestKey("R.level.ot"));
+                EXPECT_TRUE(rManager.UnloadLevel(LevelTestKey("R.level.ot")));
                 m_bInnerAnswer = rManager.LoadLevel(LevelTestKey("R.level.ot"), pRecord, false);
                 break;
             case EDeed::LoadT:
@@ -567,16 +567,17 @@ TEST_F(oCLevelManagerTest, LevelSetSurvivesCallbacksThatLoadUnloadOrEndTheScene)
         EXPECT_EQ(rCase.m_vsHeld, Held());
         Manager().RemoveLevelLoadedCallback(oLoaded);
         Manager().RemoveLevelDroppedCallback(oDropped);
-        Manager().UnloadAll();
+        EXPECT_TRUE(Manager().UnloadAll());
         EXPECT_TRUE(Held().empty());
         m_pScene.reset();
     }
 }
 
-// Unloading all (or the last) of P, Q and R while a level-dropped callback,
-// once, when it hears the named level, unloads or loads another level or
-// ends the scene (and the manager with it): the unloads go on over what is
-// left, and end at once when the manager went.
+// Unloading all (or the last, or one by its key or record, or releasing one)
+// of P, Q and R while a level-dropped callback, once, when it hears the
+// named level, unloads or loads another level or ends the scene (and the
+// manager with it): the unloads go on over what is left, and end at once
+// when the manager went, answering false then (true else).
 TEST_F(oCLevelManagerTest, UnloadAllAndLastSurviveDropCallbacksThatEndTheScene)
 {
     enum class EDeed
@@ -586,10 +587,18 @@ TEST_F(oCLevelManagerTest, UnloadAllAndLastSurviveDropCallbacksThatEndTheScene)
         LoadT,
         EndScene,
     };
+    enum class ECall
+    {
+        All,
+        Last,
+        LevelR, // UnloadLevel of R's key
+        RecordR, // UnloadRecord of R's record
+        ReleaseR, // ReleaseLevel of R's record (its key stays in the load order)
+    };
     struct oSCase
     {
         const char* m_pName;
-        bool m_bAll; // UnloadAll, else UnloadLast
+        ECall m_eCall;
         const char* m_pTrigger;
         EDeed m_eDeed;
         std::vector<std::string> m_vsDropped;
@@ -597,17 +606,28 @@ TEST_F(oCLevelManagerTest, UnloadAllAndLastSurviveDropCallbacksThatEndTheScene)
         std::vector<std::string> m_vsHeld; // newest first
     };
     const oSCase aCases[] = {
-        {"all, nothing", true, "P.level.ot", EDeed::Nothing, {"P.level.ot", "Q.level.ot", "R.level.ot"}, true, {}},
-        {"all, a drop unloads a later level", true, "P.level.ot", EDeed::UnloadR,
-         {"P.level.ot", "R.level.ot", "Q.level.ot"}, true, {}},
-        {"all, a drop loads another level", true, "Q.level.ot", EDeed::LoadT,
-         {"P.level.ot", "Q.level.ot", "R.level.ot", "T.level.ot"}, true, {}},
-        {"all, the first drop ends the scene", true, "P.level.ot", EDeed::EndScene, {"P.level.ot"}, false, {}},
-        {"all, a middle drop ends the scene", true, "Q.level.ot", EDeed::EndScene, {"P.level.ot", "Q.level.ot"}, false,
+        {"all, nothing", ECall::All, "P.level.ot", EDeed::Nothing, {"P.level.ot", "Q.level.ot", "R.level.ot"}, true,
          {}},
-        {"last, nothing", false, "R.level.ot", EDeed::Nothing, {"R.level.ot"}, true,
+        {"all, a drop unloads a later level", ECall::All, "P.level.ot", EDeed::UnloadR,
+         {"P.level.ot", "R.level.ot", "Q.level.ot"}, true, {}},
+        {"all, a drop loads another level", ECall::All, "Q.level.ot", EDeed::LoadT,
+         {"P.level.ot", "Q.level.ot", "R.level.ot", "T.level.ot"}, true, {}},
+        {"all, the first drop ends the scene", ECall::All, "P.level.ot", EDeed::EndScene, {"P.level.ot"}, false, {}},
+        {"all, a middle drop ends the scene", ECall::All, "Q.level.ot", EDeed::EndScene, {"P.level.ot", "Q.level.ot"},
+         false, {}},
+        {"last, nothing", ECall::Last, "R.level.ot", EDeed::Nothing, {"R.level.ot"}, true,
          {"Q.level.ot:1/0/0", "P.level.ot:1/0/0"}},
-        {"last, the drop ends the scene", false, "R.level.ot", EDeed::EndScene, {"R.level.ot"}, false, {}},
+        {"last, the drop ends the scene", ECall::Last, "R.level.ot", EDeed::EndScene, {"R.level.ot"}, false, {}},
+        {"by key, a drop loads another level", ECall::LevelR, "R.level.ot", EDeed::LoadT, {"R.level.ot"}, true,
+         {"T.level.ot:1/0/0", "Q.level.ot:1/0/0", "P.level.ot:1/0/0"}},
+        {"by key, the drop ends the scene", ECall::LevelR, "R.level.ot", EDeed::EndScene, {"R.level.ot"}, false, {}},
+        {"by record, nothing", ECall::RecordR, "R.level.ot", EDeed::Nothing, {"R.level.ot"}, true,
+         {"Q.level.ot:1/0/0", "P.level.ot:1/0/0"}},
+        {"by record, the drop ends the scene", ECall::RecordR, "R.level.ot", EDeed::EndScene, {"R.level.ot"}, false,
+         {}},
+        {"release, nothing", ECall::ReleaseR, "R.level.ot", EDeed::Nothing, {"R.level.ot"}, true,
+         {"Q.level.ot:1/0/0", "P.level.ot:1/0/0"}},
+        {"release, the drop ends the scene", ECall::ReleaseR, "R.level.ot", EDeed::EndScene, {"R.level.ot"}, false, {}},
     };
     using oCSelf = std::remove_pointer_t<decltype(this)>;
     struct oSHandler
@@ -633,7 +653,7 @@ TEST_F(oCLevelManagerTest, UnloadAllAndLastSurviveDropCallbacksThatEndTheScene)
             case EDeed::Nothing:
                 break;
             case EDeed::UnloadR:
-                m_pTest->Manager().UnloadLevel(LevelTestKey("R.level.ot"));
+                EXPECT_TRUE(m_pTest->Manager().UnloadLevel(LevelTestKey("R.level.ot")));
                 break;
             case EDeed::LoadT:
                 EXPECT_TRUE(m_pTest->Manager().LoadLevel(LevelTestKey("T.level.ot"), pRecord, false));
@@ -651,18 +671,36 @@ TEST_F(oCLevelManagerTest, UnloadAllAndLastSurviveDropCallbacksThatEndTheScene)
         ASSERT_TRUE(NewSceneWithPQR());
         oSHandler oHandler{this, &rCase};
         Manager().AddLevelDroppedCallback(oSLevelManager::oSCallback{&oSHandler::Dropped, &oHandler});
-        if (rCase.m_bAll)
-            Manager().UnloadAll();
-        else
-            Manager().UnloadLast();
+        oSLoadedLevel* pR = Manager().FindLevel(LevelTestKey("R.level.ot"));
+        ASSERT_NE(pR, nullptr);
+        bool bAnswer = false;
+        switch (rCase.m_eCall)
+        {
+        case ECall::All:
+            bAnswer = Manager().UnloadAll();
+            break;
+        case ECall::Last:
+            bAnswer = Manager().UnloadLast();
+            break;
+        case ECall::LevelR:
+            bAnswer = Manager().UnloadLevel(LevelTestKey("R.level.ot"));
+            break;
+        case ECall::RecordR:
+            bAnswer = Manager().UnloadRecord(pR);
+            break;
+        case ECall::ReleaseR:
+            bAnswer = Manager().ReleaseLevel(pR);
+            break;
+        }
         EXPECT_TRUE(oHandler.m_bDone);
         EXPECT_EQ(rCase.m_vsDropped, oHandler.m_vsDropped);
         EXPECT_EQ(rCase.m_bSceneAfter, m_pScene != nullptr);
+        EXPECT_EQ(rCase.m_bSceneAfter, bAnswer);
         if (!m_pScene)
             continue;
         EXPECT_EQ(rCase.m_vsHeld, Held());
         Manager().RemoveLevelDroppedCallback(oSLevelManager::oSCallback{&oSHandler::Dropped, &oHandler});
-        Manager().UnloadAll();
+        EXPECT_TRUE(Manager().UnloadAll());
         m_pScene.reset();
     }
 }

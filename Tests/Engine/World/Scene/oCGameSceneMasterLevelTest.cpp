@@ -63,7 +63,7 @@ TEST(oCGameSceneMasterLevel, APendingMasterLevelReplacesTheLastExplicitLoad)
                 vsOrder.push_back(rKey.GetPath().GetText());
             EXPECT_EQ(vsOrder, rCase.m_vsOrderAfter) << rCase.m_pName;
             EXPECT_EQ(oScene.GetObjects().Count(), rCase.m_vsOrderAfter.size()) << rCase.m_pName;
-            oScene.GetLevelManager().UnloadAll();
+            EXPECT_TRUE(oScene.GetLevelManager().UnloadAll());
         }
     }
     oSResourceManager::Get().ReleaseEverything();

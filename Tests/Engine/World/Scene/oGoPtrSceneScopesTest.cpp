@@ -88,7 +88,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCRenamingGo, oCRenamingGo::ClassId, oCGameObject, o
     class oCScopesTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { m_oScene.GetLevelManager().UnloadAll(); }
+    void TearDown() override { EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll()); }
 
     // A new empty level of the scene named by its identifier's short id.
     oSLoadedLevel* NewLevel(const char* a_pszShortId)
@@ -200,7 +200,7 @@ TEST_F(oCScopesTest, PointersIntoALevelLoadedLaterResolveInThePostRegisterPass)
 
     // Unloading: the object's leaving made the pointer let it go already,
     // so the pass that follows changes nothing.
-    m_oScene.GetLevelManager().UnloadRecord(pForest);
+    EXPECT_TRUE(m_oScene.GetLevelManager().UnloadRecord(pForest));
     EXPECT_EQ(pToForest->m_oTarget.GetTarget(), nullptr);
     EXPECT_EQ(pToForest->m_iChanges, 1);
     // Reloaded: the pass finds the new object of the same name.
@@ -255,7 +255,7 @@ TEST_F(oCScopesTest, AnObjectThatLeavesTheSceneIsLetGoByThePointersOfOtherLevels
             EXPECT_EQ(pTree->GetGoPtrHolders().Count(), 0u);
             break;
         case oELeave::LevelUnloaded:
-            m_oScene.GetLevelManager().UnloadRecord(pForest);
+            EXPECT_TRUE(m_oScene.GetLevelManager().UnloadRecord(pForest));
             break;
         }
         for (oCPointingGo* p : {pByLevel, pByScene})
@@ -274,7 +274,7 @@ TEST_F(oCScopesTest, AnObjectThatLeavesTheSceneIsLetGoByThePointersOfOtherLevels
         }
         if (eLeave != oELeave::LevelUnloaded)
             EXPECT_EQ(pByLevel->m_oTarget.GetTarget(), pTree);
-        m_oScene.GetLevelManager().UnloadRecord(pMain);
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadRecord(pMain));
     }
 }
 

@@ -65,7 +65,10 @@ public:
 class oCGoStateTestScene
 {
 public:
-    ~oCGoStateTestScene() { m_oScene.GetLevelManager().UnloadAll(); }
+    ~oCGoStateTestScene()
+    {
+        (void)m_oScene.GetLevelManager().UnloadAll(); // a teardown goes on
+    }
 
     oSLoadedLevel* NewLevel(const char* a_pszShortId);
     // A new object of class C made through its meta class, named, added to

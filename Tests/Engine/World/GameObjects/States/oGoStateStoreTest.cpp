@@ -37,7 +37,7 @@ TEST(oGoStateStores, RegisteredStoresListNewestFirstAndLeaveOnUnregister)
     ASSERT_EQ(rScene.GetMonoStateStores().GetCount(), 1u);
     EXPECT_EQ(rScene.GetMonoStateStores().GetFirst(), pFirst);
     EXPECT_TRUE(rScene.GetMultiStateStores().IsEmpty());
-    oTest.m_oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(oTest.m_oScene.GetLevelManager().UnloadAll());
     EXPECT_TRUE(rScene.GetMonoStateStores().IsEmpty());
 }
 
