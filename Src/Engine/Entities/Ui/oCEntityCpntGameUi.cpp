@@ -133,12 +133,9 @@ void oCEntityCpntGameUiSettings::ReleaseUiLevel()
     if (pScene == nullptr)
         return;
     m_oHeldUiLevel.m_pScene = nullptr;
-    // By its key: a record the manager dropped meanwhile is not touched. The
-    // hold is given up before the unload, whose callbacks may end the scene
-    // and these settings with it.
-    const oCResourceRef oKey(m_oHeldUiLevel.m_oKey);
+    // By its key: a record the manager dropped meanwhile is not touched.
+    (void)pScene->GetLevelManager().UnloadLevel(m_oHeldUiLevel.m_oKey); // a teardown goes on
     m_oHeldUiLevel.m_oKey = oCResourceRef();
-    (void)pScene->GetLevelManager().UnloadLevel(oKey); // the last thing done
 }
 
 oCGameScene* oCEntityCpntGameUiSettings::FindOwnerScene() const
