@@ -462,13 +462,16 @@ void FuzzRunMeca(IKSerializable* a_pObject)
     if (auto* pCpnt = dynamic_cast<CKCrateCpnt*>(a_pObject))
     {
         pCpnt->RequestPlacement(3);
-        pCpnt->UpdatePlacement(3, &oTime);
+        // A pass that let the component go leaves nothing to drive.
+        if (!pCpnt->UpdatePlacement(3, &oTime))
+            return;
         for (int iMessage : {0x1002, 0x1003, 0x1004})
             pCpnt->OnMessage(iMessage, reinterpret_cast<void*>(std::uintptr_t(0x0301)));
         const KV3d vAt{1.0f, 2.0f, 3.0f};
         pCpnt->PlayBreak(vAt, &vAt);
         pCpnt->PlayBlast(vAt);
-        pCpnt->TriggerChain(vAt);
+        if (!pCpnt->TriggerChain(vAt))
+            return;
     }
     if (auto* pCrate = dynamic_cast<CKHkCrate*>(a_pObject))
     {

@@ -1,6 +1,8 @@
 #include "KCrateTestHelpers.h"
 
 #include <cmath>
+#include <new>
+#include <string>
 
 namespace
 {
@@ -260,7 +262,7 @@ TEST_F(KCrateTest, ChainsReachEveryPlacedStackWithinTheRadiusInclusive)
     for (int i = 0; i < 3; ++i)
         Stack(i).m_pNode->UpdateWorldMatrix();
     oSRand(7);
-    Cpnt().TriggerChain({0.0f, 0.5f, 0.0f});
+    EXPECT_TRUE(Cpnt().TriggerChain({0.0f, 0.5f, 0.0f}));
     EXPECT_TRUE(Stack(0).IsCollapsing());
     EXPECT_TRUE(Stack(1).IsCollapsing());
     EXPECT_FALSE(Stack(2).IsCollapsing());
@@ -555,4 +557,189 @@ TEST(KMecaCpntTorvik, TheRecordReadsAndWritesBackAndOtherKindsMoveNothing)
     KMemBytes oCut(std::vector<std::uint8_t>(vRecord.begin(), vRecord.end() - 1));
     CKGrpMecaCpntTorvik oCutCpnt;
     EXPECT_EQ(0, oCutCpnt.Load(&oCut.m_oFile, KSaveLevel));
+}
+
+namespace
+{
+// What a handler does at the first grounds notice of a pass (the first
+// stack walked, A, is placed or released then).
+enum class ECrateHandlerDoes
+{
+    Nothing,
+    LeavesItself,
+    TakesOutTheNext,
+    DestroysTheNext,
+    RebuildsTheNext,
+    AddsOne,
+    ReleasesTheGroup,
+    DestroysTheGroup,
+    DestroysTheComponent,
+};
+
+// A crate component, its group of stacks A B C (list order) and a spare D,
+// each of its own allocation so that a handler may destroy it; they stand on
+// the scene's beacons.
+struct SCrateWalkRig
+{
+    SCrateWalkRig()
+    {
+        m_pCpnt->m_pCrateGroup = m_pGroup.get();
+        m_pCpnt->m_fCrateHeight = 1.0f;
+        for (int i = 0; i < 4; ++i)
+        {
+            m_apStacks[i] = std::make_unique<CKHkCrate>();
+            Setup(i);
+        }
+        for (int i = 3; i-- > 0;)
+            m_pGroup->AddHook(m_apStacks[i].get());
+    }
+    ~SCrateWalkRig()
+    {
+        if (m_pGroup)
+            m_pGroup->Clear();
+    }
+    void Setup(int i)
+    {
+        m_apStacks[i]->m_pNode = &m_aoNodes[i];
+        m_apStacks[i]->m_pCpnt = m_pCpnt.get();
+    }
+    void Act(ECrateHandlerDoes a_eDoes, bool a_bPlaceTheRebuilt)
+    {
+        CKHkCrate* pNext = m_apStacks[1].get();
+        switch (a_eDoes)
+        {
+        case ECrateHandlerDoes::Nothing:
+            break;
+        case ECrateHandlerDoes::LeavesItself:
+            m_pGroup->RemoveHook(m_apStacks[0].get());
+            break;
+        case ECrateHandlerDoes::TakesOutTheNext:
+            m_pGroup->RemoveHook(pNext);
+            break;
+        case ECrateHandlerDoes::DestroysTheNext:
+            m_pGroup->RemoveHook(pNext);
+            m_apStacks[1].reset();
+            break;
+        case ECrateHandlerDoes::RebuildsTheNext:
+        {
+            const std::uint32_t uBeacon = pNext->m_u32BeaconId;
+            m_pGroup->RemoveHook(pNext);
+            pNext->~CKHkCrate();
+            new (pNext) CKHkCrate();
+            Setup(1);
+            if (a_bPlaceTheRebuilt && uBeacon != CKHkCrate::NoBeacon)
+                pNext->m_u32BeaconId = uBeacon;
+            m_pGroup->AddHook(pNext);
+            break;
+        }
+        case ECrateHandlerDoes::AddsOne:
+            m_pGroup->AddHook(m_apStacks[3].get());
+            break;
+        case ECrateHandlerDoes::ReleasesTheGroup:
+            m_pGroup->Clear();
+            break;
+        case ECrateHandlerDoes::DestroysTheGroup:
+            m_pGroup.reset();
+            m_pCpnt->m_pCrateGroup = nullptr;
+            break;
+        case ECrateHandlerDoes::DestroysTheComponent:
+            m_pCpnt.reset();
+            break;
+        }
+    }
+    // Per stack A B C D: the index of its beacon, '-' on none, 'x' when it
+    // was destroyed.
+    std::string Placed() const
+    {
+        std::string s;
+        for (const auto& p : m_apStacks)
+            s += !p ? 'x' : p->IsPlaced() ? char('0' + (p->m_u32BeaconId >> 24)) : '-';
+        return s;
+    }
+
+    CSGBranch m_aoNodes[4];
+    std::unique_ptr<CKCrateCpnt> m_pCpnt = std::make_unique<CKCrateCpnt>();
+    std::unique_ptr<CKGrpCrate> m_pGroup = std::make_unique<CKGrpCrate>();
+    std::unique_ptr<CKHkCrate> m_apStacks[4];
+};
+
+const std::vector<oSLegacyBeacon> s_vFourBeacons = {{{{0, 0, 0}}, KCrateTemplate(1, 0)},
+                                                    {{{100, 0, 0}}, KCrateTemplate(1, 0)},
+                                                    {{{200, 0, 0}}, KCrateTemplate(1, 0)},
+                                                    {{{300, 0, 0}}, KCrateTemplate(1, 0)}};
+
+struct SCrateWalkCase
+{
+    ECrateHandlerDoes m_eDoes;
+    const char* m_pPlaced; // A B C D after the pass
+    bool m_bStays;         // the pass's answer
+};
+} // namespace
+
+// The placement pass gives the free stacks the beacons in list order while
+// placing a stack tells the level and the handler there changes the group:
+// a stack that left it (or one built in a destroyed one's storage) gets no
+// beacon, one added waits for the next pass, and a group or component that
+// went ends the pass at once (false; nothing of them is touched after).
+TEST_F(KCrateTest, ThePlacementPassMeetsAPlacingThatChangesTheStacksTheGroupOrTheComponent)
+{
+    const SCrateWalkCase aCases[] = {
+        {ECrateHandlerDoes::Nothing, "012-", true},
+        {ECrateHandlerDoes::LeavesItself, "012-", true},
+        {ECrateHandlerDoes::TakesOutTheNext, "0-1-", true},
+        {ECrateHandlerDoes::DestroysTheNext, "0x1-", true},
+        {ECrateHandlerDoes::RebuildsTheNext, "0-1-", true},
+        {ECrateHandlerDoes::AddsOne, "012-", true},
+        {ECrateHandlerDoes::ReleasesTheGroup, "0---", false},
+        {ECrateHandlerDoes::DestroysTheGroup, "0---", false},
+        {ECrateHandlerDoes::DestroysTheComponent, "0---", false},
+    };
+    for (const SCrateWalkCase& rCase : aCases)
+    {
+        Build(s_vFourBeacons, 0, 0);
+        Refill();
+        SCrateWalkRig oRig;
+        oRig.m_pCpnt->RequestPlacement(KCrateScene::CrateKind);
+        m_pCrates->m_oLevel.m_fnOnChange = [&] { oRig.Act(rCase.m_eDoes, false); };
+        CKCrateCpnt* pCpnt = oRig.m_pCpnt.get();
+        const bool bStays = pCpnt->UpdatePlacement(KCrateScene::CrateKind, &m_oTime);
+        EXPECT_EQ(rCase.m_bStays, bStays) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_pPlaced, oRig.Placed()) << int(rCase.m_eDoes);
+        if (oRig.m_pCpnt)
+            EXPECT_EQ(!bStays, (oRig.m_pCpnt->m_u16Flags & CKCrateCpnt::FlagPlacement) != 0) << int(rCase.m_eDoes);
+    }
+}
+
+// Releasing the stacks (all, or a sector's) walks the group in list order
+// while each release's notice changes it: a stack that left is not released
+// (nor one built in its storage), one added waits, and a group or component
+// that went ends the walk at once (false).
+TEST_F(KCrateTest, ReleasingTheStacksMeetsAReleaseThatChangesTheStacksTheGroupOrTheComponent)
+{
+    const SCrateWalkCase aCases[] = {
+        {ECrateHandlerDoes::Nothing, "---3", true},
+        {ECrateHandlerDoes::LeavesItself, "---3", true},
+        {ECrateHandlerDoes::TakesOutTheNext, "-1-3", true},
+        {ECrateHandlerDoes::DestroysTheNext, "-x-3", true},
+        {ECrateHandlerDoes::RebuildsTheNext, "-1-3", true},
+        {ECrateHandlerDoes::AddsOne, "---3", true},
+        {ECrateHandlerDoes::ReleasesTheGroup, "-123", false},
+        {ECrateHandlerDoes::DestroysTheGroup, "-123", false},
+        {ECrateHandlerDoes::DestroysTheComponent, "-123", false},
+    };
+    for (const bool bSector : {false, true})
+        for (const SCrateWalkCase& rCase : aCases)
+        {
+            Build(s_vFourBeacons, 0, 0);
+            Refill();
+            SCrateWalkRig oRig;
+            ASSERT_TRUE(oRig.m_pCpnt->UpdatePlacement(KCrateScene::CrateKind, &m_oTime));
+            oRig.m_apStacks[3]->PlaceOnBeacon(Beacon(3));
+            ASSERT_EQ("0123", oRig.Placed());
+            m_pCrates->m_oLevel.m_fnOnChange = [&] { oRig.Act(rCase.m_eDoes, true); };
+            CKCrateCpnt* pCpnt = oRig.m_pCpnt.get();
+            const bool bStays = bSector ? pCpnt->ReleaseSector(CSBeaconHandle::SectorOf(Beacon(0))) : pCpnt->ReleaseAll();
+            EXPECT_EQ(rCase.m_bStays, bStays) << int(rCase.m_eDoes) << " sector " << bSector;
+            EXPECT_EQ(rCase.m_pPlaced, oRig.Placed()) << int(rCase.m_eDoes) << " sector " << bSector;
+        }
 }

@@ -21,7 +21,9 @@
 #include "Tools/LegacyRecords/oLegacyMecaRecords.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 
 // The template word of a crate beacon.
 constexpr std::uint16_t KCrateTemplate(int a_iCrates, int a_iBonuses, int a_iLayout = 0, int a_iBonusCode = 0,
@@ -29,6 +31,20 @@ constexpr std::uint16_t KCrateTemplate(int a_iCrates, int a_iBonuses, int a_iLay
 {
     return std::uint16_t(a_iCrates | a_iBonuses << 3 | a_iLayout << 6 | a_iBonusCode << 9 | a_iScore << 11);
 }
+
+// The level of the crate tests: a test may run code at the next call that
+// tells it the grounds changed (what a stack's placing and release do).
+class KCrateTestLevel : public KLevelSectorTable
+{
+public:
+    void SetUpdateFlags(std::uint8_t a_uFlags) override
+    {
+        KLevelSectorTable::SetUpdateFlags(a_uFlags);
+        if (m_fnOnChange)
+            std::exchange(m_fnOnChange, nullptr)();
+    }
+    std::function<void()> m_fnOnChange;
+};
 
 // What the crate tests stand on: a level of one sector (0) whose beacon
 // service has the crate kind 3 (slot 0, owned by the crate component) with
@@ -44,7 +60,7 @@ struct KCrateScene
     static constexpr int MaxStacks = 3;
     static constexpr int MaxPieces = 8;
 
-    KLevelSectorTable m_oLevel;
+    KCrateTestLevel m_oLevel;
     std::unique_ptr<CKSrvBeacon> m_pService;
     std::unique_ptr<CKBeaconKluster> m_pKluster;
     KTestReader m_oReader;
@@ -199,7 +215,7 @@ protected:
     void Frame(float a_fDt = 0.02f)
     {
         m_oTime.Step(a_fDt);
-        Cpnt().UpdatePlacement(KCrateScene::CrateKind, &m_oTime);
+        EXPECT_TRUE(Cpnt().UpdatePlacement(KCrateScene::CrateKind, &m_oTime));
         for (int i = 0; i < KCrateScene::MaxStacks; ++i)
             Stack(i).Update(&m_oTime);
     }

@@ -803,6 +803,10 @@ void CKGrpSquad::Update(IKTime* a_pTime)
         Activate();
         return;
     }
+    // The messages' responses, the spawns' notices and the choreography's
+    // events may let the squad go (released or destroyed): the update stops
+    // there.
+    const oCLifeGuard oSquad(m_oLife);
     if (m_fTimer > 0.0f)
     {
         m_fTimer -= fDelta;
@@ -810,19 +814,27 @@ void CKGrpSquad::Update(IKTime* a_pTime)
         {
             m_fTimer = 0.0f;
             OnMessage(MessageCountdown, nullptr);
+            if (!oSquad.IsAlive())
+                return;
         }
     }
     OnMessage(IsGoalInGoalZone() ? MessageGoalInside : MessageGoalOutside, nullptr);
-    if (!RecycleMembers())
+    if (!oSquad.IsAlive() || !RecycleMembers())
         return;
     ProcessSpawns();
-    if (!m_pFirstHook)
+    if (!oSquad.IsAlive() || !m_pFirstHook)
         return;
     const std::uint32_t uMembers = CountLive(-1);
     if (CKChoreoKey* pKey = GetCurrentKey(); pKey && uMembers > 0 &&
                                               pKey->m_fEndRatio <= float(m_uWordE) / float(uMembers))
+    {
         m_vChoreographies[m_uChoreo]->Advance(*pKey, fDelta);
+        if (!oSquad.IsAlive())
+            return;
+    }
     MoveAnchor(fDelta);
+    if (!oSquad.IsAlive())
+        return;
     AssignFormation();
 }
 
@@ -1115,13 +1127,25 @@ void CKGrpSquad::ReleaseMember(IKHook* a_pHook)
     for (std::size_t i = 0; i < vChain.size(); ++i)
         if (IKHkEnemy* p = SquadEnemy(vChain[i]))
             p->m_pNextMember = i + 1 < vChain.size() ? vChain[i + 1] : nullptr;
+    // The transfer's notices and OnMemberReleased may release or destroy
+    // the member or the squad, or change the slots: what is left is done on
+    // what stays, the slot read again by its index.
+    const oCLifeGuard oSquad(m_oLife);
+    const oCLifeGuard oMember(a_pHook->m_oAnchor);
+    const std::size_t uSlot = std::size_t(iSlot);
     if (r.m_pPool)
         MoveHookToGroup(a_pHook, r.m_pPool, this, nullptr);
-    OnMemberReleased(a_pHook);
-    if (IKHkEnemy* p = SquadEnemy(a_pHook))
-        p->m_pNextMember = nullptr;
-    if (r.m_u8InPlay > 0)
-        --r.m_u8InPlay;
+    if (!oSquad.IsAlive())
+        return;
+    if (oMember.IsAlive())
+        OnMemberReleased(a_pHook);
+    if (!oSquad.IsAlive())
+        return;
+    if (oMember.IsAlive())
+        if (IKHkEnemy* p = SquadEnemy(a_pHook))
+            p->m_pNextMember = nullptr;
+    if (uSlot < m_vPools.size() && m_vPools[uSlot].m_u8InPlay > 0)
+        --m_vPools[uSlot].m_u8InPlay;
 }
 
 bool CKGrpSquad::RecycleMembers()
@@ -2055,8 +2079,11 @@ bool CKGrpSquadEnemy::DoAction(const CKMsgAction::SResponse& a_rAction)
 
 void CKGrpSquadEnemy::Update(IKTime* a_pTime)
 {
+    // An update that let the squad go leaves no condition to check.
+    const oCLifeGuard oSquad(m_oLife);
     CKGrpSquad::Update(a_pTime);
-    CheckConditions();
+    if (oSquad.IsAlive())
+        CheckConditions();
 }
 
 int CKGrpSquadEnemy::EvaluateCondition(int a_iCondition)
@@ -2127,9 +2154,15 @@ void CKGrpSquadEnemy::CheckConditions()
         uSeen |= std::uint64_t(1) << iPairOf;
         aiConditions[iNamed++] = iPairOf;
     }
+    // A condition's message may let the squad go: the rest are not checked.
+    const oCLifeGuard oSquad(m_oLife);
     for (int i = 0; i < iNamed; ++i)
         if (const int iMessage = EvaluateCondition(aiConditions[i]))
+        {
             OnMessage(iMessage, nullptr);
+            if (!oSquad.IsAlive())
+                return;
+        }
 }
 
 // ------------------------------------------------------------ base squad of enemies

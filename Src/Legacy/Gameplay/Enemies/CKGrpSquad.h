@@ -326,6 +326,9 @@ public:
     // the limit reached.
     IKHook* SpawnMember(int a_iSlot);
     // The member back to its pool; the slot's last member takes its place.
+    // A transfer notice or OnMemberReleased that releases or destroys the
+    // squad ends it there; one that destroys the member leaves it untouched
+    // after (no OnMemberReleased then), the slot still counting it out.
     void ReleaseMember(IKHook* a_pHook);
     // Defeated members released; 0x0D16 when all are gone for good. False
     // when the squad went meanwhile (released or destroyed).

@@ -1,5 +1,6 @@
 #include "Legacy/Gameplay/Enemies/CKGrpSquadJetPack.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
@@ -83,7 +84,11 @@ int CKGrpSquadJetPack::Load(IKFile* a_pFile, int a_iKind)
 
 void CKGrpSquadJetPack::Update(IKTime* a_pTime)
 {
+    // An update that let the squad go leaves nothing to space or send.
+    const oCLifeGuard oSquad(m_oLife);
     CKGrpSquadEnemy::Update(a_pTime);
+    if (!oSquad.IsAlive())
+        return;
     Space();
     Send(KMecaFrameTime(a_pTime));
 }

@@ -165,8 +165,8 @@ void CKGrpMecaCpntTorvik::OnStart()
 void CKGrpMecaCpntTorvik::Update(IKTime* a_pTime)
 {
     for (int i = 0; i < CrateCpntCount; ++i)
-        if (m_apCrateCpnts[i])
-            m_apCrateCpnts[i]->UpdatePlacement(CrateBeaconKinds[i], a_pTime);
+        if (m_apCrateCpnts[i] && !m_apCrateCpnts[i]->UpdatePlacement(CrateBeaconKinds[i], a_pTime))
+            return;
 }
 
 void CKGrpMecaCpntTorvik::OnStop()

@@ -62,6 +62,8 @@ public:
     IKBaseClass* GetCpntObject() override { return nullptr; }
     void OnStart() override;
     void OnStop() override;
+    // Each crate component's placement pass; a pass that ended (its
+    // component or crate group went) ends the update.
     void Update(IKTime* a_pTime) override;
 
     // The burst effect gets the point as an emission point and starts at

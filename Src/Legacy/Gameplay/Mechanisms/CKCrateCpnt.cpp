@@ -23,6 +23,9 @@
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -39,16 +42,24 @@ void CrateShake(float a_fAmplitude, float a_fDuration)
         pCamera->RequestShake(a_fAmplitude, 0.0f, 1, a_fDuration, 6.0f);
 }
 
-// Every placed stack of the component's group.
+// Every stack of the component's group, in list order, as WalkHooks walks
+// them while the function calls out (a release's breaks, bonuses and
+// collision notices): a stack that left the group meanwhile is passed over
+// (also one built in its storage), one added waits. False when the group
+// (released or destroyed) or the component went: the walk ended and the
+// caller touches nothing of the component.
 template<class TFunction>
-void CrateForEachStack(CKGrpCrate* a_pGroup, TFunction&& a_rFunction)
+[[nodiscard]] bool CrateWalkStacks(CKGrpCrate* a_pGroup, const oCLifeAnchor& a_rCpnt, TFunction&& a_rFunction)
 {
     if (!a_pGroup)
-        return;
-    std::uint32_t uCount = 0;
-    for (IKHook* p = a_pGroup->GetFirstHook(); p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount)
-        if (auto* pCrate = KCastRef<CKHkCrate>(p))
+        return true;
+    const oCLifeGuard oCpnt(a_rCpnt);
+    const bool bGroupStays = a_pGroup->WalkHooks([&](IKHook& a_rHook) {
+        if (auto* pCrate = KCastRef<CKHkCrate>(&a_rHook))
             a_rFunction(*pCrate);
+        return oCpnt.IsAlive();
+    });
+    return bGroupStays && oCpnt.IsAlive();
 }
 
 // The beacons of a run of sets, each with its id, until the function
@@ -98,26 +109,53 @@ void CrateForEachBeaconState(const CKSrvBeacon& a_rService, CSBeaconSet* a_pSets
 
 // The first stack of a group that is not placed, from where the last
 // answer stood on (placing a stack frees no other, so the stacks before it
-// stay placed); the walk is bounded as CrateForEachStack's.
+// stay placed), while the placing calls out. The stacks are the group's
+// when the walk began, each held by its place in the list
+// (IKHook::m_oGroupPlace), so that one that left the group meanwhile (or
+// was destroyed, or one built in its storage) is passed over and one added
+// waits for the next pass; at most KMaxFrameworkList of them (a list linked
+// since Prepare may loop). The group released or destroyed ends the walk:
+// Gone says so.
 class KCrateFreeStacks
 {
 public:
-    explicit KCrateFreeStacks(CKGrpCrate* a_pGroup)
-        : m_pHook(a_pGroup ? a_pGroup->GetFirstHook() : nullptr)
-    {
-    }
-    CKHkCrate* First()
-    {
-        for (; m_pHook && m_uCount < KMaxFrameworkList; m_pHook = m_pHook->m_pNextHook, ++m_uCount)
-            if (auto* pCrate = KCastRef<CKHkCrate>(m_pHook); pCrate && !pCrate->IsPlaced())
-                return pCrate;
-        return nullptr;
-    }
+    explicit KCrateFreeStacks(CKGrpCrate* a_pGroup);
+    CKHkCrate* First();
+    bool Gone() const { return m_oGroup && !m_oGroup->IsAlive(); }
 
 private:
-    IKHook* m_pHook;
-    std::uint32_t m_uCount = 0;
+    std::vector<IKHook*> m_vpStacks;
+    std::unique_ptr<std::optional<oCLifeGuard>[]> m_pPlaces;
+    std::optional<oCLifeGuard> m_oGroup;
+    std::size_t m_uNext = 0;
 };
+
+KCrateFreeStacks::KCrateFreeStacks(CKGrpCrate* a_pGroup)
+{
+    if (!a_pGroup)
+        return;
+    m_oGroup.emplace(a_pGroup->m_oLife);
+    for (IKHook* p = a_pGroup->GetFirstHook(); p && m_vpStacks.size() < KMaxFrameworkList; p = p->m_pNextHook)
+        m_vpStacks.push_back(p);
+    m_pPlaces = std::make_unique<std::optional<oCLifeGuard>[]>(m_vpStacks.size());
+    for (std::size_t i = 0; i < m_vpStacks.size(); ++i)
+        m_pPlaces[i].emplace(m_vpStacks[i]->m_oGroupPlace);
+}
+
+CKHkCrate* KCrateFreeStacks::First()
+{
+    if (Gone())
+        return nullptr;
+    for (; m_uNext < m_vpStacks.size(); ++m_uNext)
+    {
+        const std::optional<oCLifeGuard>& rPlace = m_pPlaces[m_uNext];
+        if (!rPlace->IsAlive())
+            continue;
+        if (auto* pCrate = KCastRef<CKHkCrate>(m_vpStacks[m_uNext]); pCrate && !pCrate->IsPlaced())
+            return pCrate;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -303,13 +341,15 @@ int CKCrateCpnt::OnMessage(int a_iMessage, void* a_pParameter)
     case CKSrvBeacon::MessageFirstLoad:
         if (m_u16Flags & FlagRefill)
         {
-            ReleaseAll();
+            if (!ReleaseAll())
+                return 0;
             RefillBeacons(iValue >> 8, iValue & 0xFF);
         }
         m_u16Flags |= FlagPlacement;
         return 0;
     case CKSrvBeacon::MessageUnloading:
-        ReleaseSector(iValue & 0xFF);
+        if (!ReleaseSector(iValue & 0xFF))
+            return 0;
         m_u16Flags |= FlagPlacement;
         return 0;
     default:
@@ -344,17 +384,17 @@ void CKCrateCpnt::ReleaseStack(CKHkCrate* a_pCrate)
     a_pCrate->LeaveBeacon();
 }
 
-void CKCrateCpnt::ReleaseSector(int a_iSectorSlot)
+bool CKCrateCpnt::ReleaseSector(int a_iSectorSlot)
 {
-    CrateForEachStack(m_pCrateGroup, [&](CKHkCrate& r) {
+    return CrateWalkStacks(m_pCrateGroup, m_oAnchor, [&](CKHkCrate& r) {
         if (r.IsPlaced() && CSBeaconHandle::SectorOf(r.m_u32BeaconId) == a_iSectorSlot)
             ReleaseStack(&r);
     });
 }
 
-void CKCrateCpnt::ReleaseAll()
+bool CKCrateCpnt::ReleaseAll()
 {
-    CrateForEachStack(m_pCrateGroup, [&](CKHkCrate& r) {
+    return CrateWalkStacks(m_pCrateGroup, m_oAnchor, [&](CKHkCrate& r) {
         if (r.IsPlaced())
             ReleaseStack(&r);
     });
@@ -395,7 +435,7 @@ void CKCrateCpnt::BlockPaths(int a_iBeaconKind)
     });
 }
 
-void CKCrateCpnt::UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime)
+bool CKCrateCpnt::UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime)
 {
     (void)a_pTime;
     CKSrvBeacon* pService = KGetBeaconService();
@@ -404,10 +444,7 @@ void CKCrateCpnt::UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime)
         CSBeaconSet* pLeaving = nullptr;
         CSBeaconSet* pEntering = pService->FindBeacons(std::uint8_t(a_iBeaconKind), 7, &pLeaving, nullptr);
         if (m_u16Flags & FlagCratesOff)
-        {
-            ReleaseAll();
-            return;
-        }
+            return ReleaseAll();
         bool bChanged = false;
         CrateForEachBeacon(pLeaving, [&](std::uint32_t a_uId) {
             if (KCrateBeaconOccupied(a_uId))
@@ -417,13 +454,15 @@ void CKCrateCpnt::UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime)
             }
             return true;
         });
-        if (bChanged)
-            CrateForEachStack(m_pCrateGroup, [&](CKHkCrate& r) {
+        if (bChanged && !CrateWalkStacks(m_pCrateGroup, m_oAnchor, [&](CKHkCrate& r) {
                 if (r.IsPlaced() && !KCrateBeaconOccupied(r.m_u32BeaconId))
                     ReleaseStack(&r);
-            });
+            }))
+            return false;
         // Placing stops with the first beacon that finds no free stack (with
-        // none free, the walk would change nothing).
+        // none free, the walk would change nothing); a placing that lets the
+        // group or the component go ends the pass.
+        const oCLifeGuard oCpnt(m_oAnchor);
         KCrateFreeStacks oFree(m_pCrateGroup);
         if (oFree.First())
             CrateForEachBeaconState(*pService, pEntering, [&](std::uint32_t a_uId, bool a_bOccupied,
@@ -434,8 +473,10 @@ void CKCrateCpnt::UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime)
                 if (!pFree)
                     return false;
                 pFree->PlaceOnBeacon(a_uId);
-                return true;
+                return oCpnt.IsAlive() && !oFree.Gone();
             });
+        if (!oCpnt.IsAlive() || oFree.Gone())
+            return false;
     }
     if (m_u16Flags & FlagPlacement)
     {
@@ -443,6 +484,7 @@ void CKCrateCpnt::UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime)
         m_u16Flags &= std::uint16_t(~FlagPlacement);
     }
     m_u8BreakCount = 0;
+    return true;
 }
 
 CSGLeaf* CKCrateCpnt::TakePiece()
@@ -479,9 +521,9 @@ void CKCrateCpnt::ReturnPieces(CSGLeaf** a_ppPieces, int a_iCount)
     }
 }
 
-void CKCrateCpnt::TriggerChain(const KV3d& a_rPosition)
+bool CKCrateCpnt::TriggerChain(const KV3d& a_rPosition)
 {
-    CrateForEachStack(m_pCrateGroup, [&](CKHkCrate& r) {
+    return CrateWalkStacks(m_pCrateGroup, m_oAnchor, [&](CKHkCrate& r) {
         if (r.IsPlaced() && !r.IsCollapsing() && KCrateWithin(KMecaNodePosition(r.m_pNode), a_rPosition, m_fChainRadius))
             r.StartCollapse(KCrateFraction() * m_fChainMaxDelay);
     });

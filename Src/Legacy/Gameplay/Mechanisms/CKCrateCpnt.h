@@ -78,8 +78,11 @@ public:
 
     // A placement pass is due; the break count starts again.
     virtual void RequestPlacement(int a_iBeaconKind);
-    // The placement pass over the beacons of the kind (each frame).
-    virtual void UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime);
+    // The placement pass over the beacons of the kind (each frame). False
+    // when a stack's release or placing let the crate group (released or
+    // destroyed) or the component go: the pass ended there, and the caller
+    // touches nothing of the component.
+    [[nodiscard]] virtual bool UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime);
     // One piece's break effect at a position, in a direction or none: the
     // effect's emission point, the scraps, one of sounds 0-3 at pitch 0.8 to
     // 1.8, the shake when flag bit 2 asks.
@@ -95,10 +98,14 @@ public:
     CSGLeaf* TakePiece();
     // Every placed stack not collapsing within the chain radius of the
     // point starts collapsing after a random delay.
-    void TriggerChain(const KV3d& a_rPosition);
-    // Every placed stack (of sector slot s) is emptied and freed.
-    void ReleaseSector(int a_iSectorSlot);
-    void ReleaseAll();
+    [[nodiscard]] bool TriggerChain(const KV3d& a_rPosition);
+    // Every placed stack (of sector slot s) is emptied and freed, in the
+    // group's list order; a stack that left the group meanwhile is passed
+    // over, one added waits. False when a release let the crate group or the
+    // component go (the walk ended): the caller touches nothing of the
+    // component then. TriggerChain answers alike.
+    [[nodiscard]] bool ReleaseSector(int a_iSectorSlot);
+    [[nodiscard]] bool ReleaseAll();
     // Every beacon of the kind in the sector: not occupied, the template's
     // crate and bonus counts again.
     void RefillBeacons(int a_iBeaconKind, int a_iSector);
@@ -135,7 +142,8 @@ private:
     // Empties a placed stack and frees its beacon.
     void ReleaseStack(CKHkCrate* a_pCrate);
     // Ends with the component: its walk of a contact list (KWalkContacts)
-    // stops when a crate's hit destroyed it.
+    // and of the crate group's stacks stop when a crate's hit, release or
+    // placing destroyed it.
     oCLifeAnchor m_oAnchor;
 };
 

@@ -344,8 +344,10 @@ void CKHkCrate::OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall)
         {
             const KV3d vPiece = KMecaNodePosition(m_apPiece[i]);
             BreakPiece(i, &vDirection);
-            if (m_pCpnt && (m_pCpnt->m_u16Flags & CKCrateCpnt::FlagChain))
-                m_pCpnt->TriggerChain(vPiece);
+            // The chain is the hit's last step: the hit ends there whether or
+            // not the component and its group stayed (false).
+            if (m_pCpnt && (m_pCpnt->m_u16Flags & CKCrateCpnt::FlagChain) && !m_pCpnt->TriggerChain(vPiece))
+                return;
             return;
         }
 }

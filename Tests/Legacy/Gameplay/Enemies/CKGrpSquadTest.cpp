@@ -33,6 +33,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -107,8 +108,17 @@ public:
     int OnMessage(int a_iMessage, void* a_pParameter) override
     {
         m_vMessages.push_back(a_iMessage);
+        if (m_fnOnMessage && a_iMessage == m_iActOn)
+        {
+            // The handler may destroy the squad: nothing of it after.
+            std::exchange(m_fnOnMessage, nullptr)();
+            return 0;
+        }
         return CKGrpSquadEnemy::OnMessage(a_iMessage, a_pParameter);
     }
+    // Run once, in place of the answer to the next message m_iActOn.
+    std::function<void()> m_fnOnMessage;
+    int m_iActOn = -1;
     bool DoAction(const CKMsgAction::SResponse& a_rAction) override
     {
         const bool bAnswer = CKGrpSquadEnemy::DoAction(a_rAction);
@@ -1775,5 +1785,197 @@ TEST_F(KSquadTest, ASquadWhoseZoneLeavesTheCamerasViewGoesOutOfPlayAndGivesBackI
         EXPECT_EQ(PoolSize - (r.m_bSeen ? 1 : 0), InPool()) << r.m_pName;
         m_oSquad.Deactivate();
         m_oSquad.m_vPools[0].m_u16Taken = 0;
+    }
+}
+
+namespace
+{
+// What a handler does while the squad releases a member or updates.
+enum class ESquadHandlerDoes
+{
+    Nothing,
+    ReleasesAnother,
+    DestroysTheMember,
+    RebuildsTheMember,
+    AddsOne,
+    EmptiesTheSlots,
+    ReleasesTheSquad,
+    DestroysTheSquad,
+};
+
+// A squad in play, and enemies, each of its own allocation so that a
+// handler may destroy them: slot 0 draws from a pool of A B C D, A B C are
+// spawned (chain A B C).
+struct SSquadRig
+{
+    SSquadRig()
+    {
+        m_pSquad->m_pFrameB = GfxMatrixCreate();
+        *m_pSquad->m_pFrameB = GfxMatrix{{1, 0, 0}, 0, {0, 1, 0}, 0, {0, 0, 1}, 0, {10, 0, 0}, 0};
+        for (int i = 4; i-- > 0;)
+        {
+            m_apEnemies[i] = std::make_unique<CKHkBasicEnemy>();
+            Setup(i);
+            m_oPool.AddHook(m_apEnemies[i].get());
+        }
+        CSSquadPool oEntry;
+        oEntry.m_pPool = &m_oPool;
+        oEntry.m_pCpnt = &m_oCpnt;
+        oEntry.m_i16Max = -1;
+        m_pSquad->m_vPools = {oEntry};
+        m_pSquad->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        for (int i = 0; i < 3; ++i)
+            m_pSquad->SpawnMember(0);
+    }
+    ~SSquadRig()
+    {
+        if (m_pSquad)
+        {
+            m_pSquad->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+            m_pSquad->Deactivate();
+            m_pSquad->Clear();
+        }
+        m_oPool.Clear();
+        for (auto& p : m_apEnemies)
+            if (p)
+                p->m_pNode = nullptr;
+    }
+    void Setup(int i)
+    {
+        m_apEnemies[i]->m_pNode = &m_aoNodes[i];
+        m_apEnemies[i]->Init(0);
+    }
+    // B, out of the squad by then, leaves the pool before it is destroyed.
+    void Act(ESquadHandlerDoes a_eDoes)
+    {
+        CKHkBasicEnemy* pB = m_apEnemies[1].get();
+        switch (a_eDoes)
+        {
+        case ESquadHandlerDoes::Nothing:
+            break;
+        case ESquadHandlerDoes::ReleasesAnother:
+            m_pSquad->ReleaseMember(m_apEnemies[0].get());
+            break;
+        case ESquadHandlerDoes::DestroysTheMember:
+            m_oPool.RemoveHook(pB);
+            pB->m_pNode = nullptr;
+            m_apEnemies[1].reset();
+            break;
+        case ESquadHandlerDoes::RebuildsTheMember:
+            m_oPool.RemoveHook(pB);
+            pB->m_pNode = nullptr;
+            pB->~CKHkBasicEnemy();
+            new (pB) CKHkBasicEnemy();
+            Setup(1);
+            m_oPool.AddHook(pB);
+            break;
+        case ESquadHandlerDoes::AddsOne:
+            m_pSquad->SpawnMember(0);
+            break;
+        case ESquadHandlerDoes::EmptiesTheSlots:
+            m_pSquad->m_vPools.clear();
+            m_pSquad->m_vPools.shrink_to_fit();
+            break;
+        case ESquadHandlerDoes::ReleasesTheSquad:
+            m_pSquad->Clear();
+            break;
+        case ESquadHandlerDoes::DestroysTheSquad:
+            m_pSquad.reset();
+            break;
+        }
+    }
+    // Slot 0's members in chain order, and how many it counts in play.
+    std::string Chain() const
+    {
+        if (m_pSquad->m_vPools.empty())
+            return "no slot";
+        std::string s;
+        m_pSquad->ForSlotMembers(m_pSquad->m_vPools[0], [&](IKHook* p) {
+            for (int i = 0; i < 4; ++i)
+                if (m_apEnemies[i].get() == p)
+                    s += char('A' + i);
+        });
+        return s + ' ' + std::to_string(m_pSquad->m_vPools[0].m_u8InPlay);
+    }
+
+    CSGLeaf m_aoNodes[4];
+    CKGrpPoolSquad m_oPool;
+    CKBasicEnemyCpnt m_oCpnt;
+    std::unique_ptr<CKHkBasicEnemy> m_apEnemies[4];
+    std::unique_ptr<KSquadRecorder> m_pSquad = std::make_unique<KSquadRecorder>();
+};
+} // namespace
+
+// B's release tells the squad (OnMemberReleased) and the handler there
+// changes the squad: the release finishes on what stays (the slot counts B
+// out, read again; a B spawned again meanwhile stays in play), touches
+// nothing of B once it was destroyed (nor of one built in its storage), and
+// nothing of a squad that went.
+TEST_F(KSquadTest, AMembersReleaseMeetsANoticeThatChangesTheMemberTheSlotsOrTheSquad)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        const char* m_pChain; // null: the squad went
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, "AC 2"},
+        {ESquadHandlerDoes::ReleasesAnother, "C 1"},
+        {ESquadHandlerDoes::DestroysTheMember, "AC 2"},
+        {ESquadHandlerDoes::RebuildsTheMember, "AC 2"},
+        {ESquadHandlerDoes::AddsOne, "ACB 3"}, // the pool gives B back first
+        {ESquadHandlerDoes::EmptiesTheSlots, "no slot"},
+        {ESquadHandlerDoes::ReleasesTheSquad, "AC 3"},
+        {ESquadHandlerDoes::DestroysTheSquad, nullptr},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SSquadRig oRig;
+        ASSERT_EQ("ABC 3", oRig.Chain());
+        oRig.m_pSquad->m_fnOnReleased = [&] { oRig.Act(rCase.m_eDoes); };
+        CKHkBasicEnemy* pB = oRig.m_apEnemies[1].get();
+        oRig.m_pSquad->ReleaseMember(pB);
+        ASSERT_EQ(rCase.m_pChain == nullptr, oRig.m_pSquad == nullptr) << int(rCase.m_eDoes);
+        if (!oRig.m_pSquad)
+            continue;
+        EXPECT_EQ(rCase.m_pChain, oRig.Chain()) << int(rCase.m_eDoes);
+        // B is off the chain, unless the squad let go of everything first.
+        if (oRig.m_apEnemies[1] && rCase.m_eDoes != ESquadHandlerDoes::ReleasesTheSquad)
+            EXPECT_EQ(nullptr, oRig.m_apEnemies[1]->m_pNextMember) << int(rCase.m_eDoes);
+    }
+}
+
+// The countdown's report changes the squad: the update goes on after a
+// change of its members (the goal is reported, the defeated C is recycled)
+// and stops at once when the squad went.
+TEST_F(KSquadTest, AnUpdateStopsOnceAReportLetTheSquadGo)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        bool m_bGoesOn;
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, true},          {ESquadHandlerDoes::ReleasesAnother, true},
+        {ESquadHandlerDoes::AddsOne, true},          {ESquadHandlerDoes::ReleasesTheSquad, false},
+        {ESquadHandlerDoes::DestroysTheSquad, false},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SSquadRig oRig;
+        KSquadRecorder& rSquad = *oRig.m_pSquad;
+        rSquad.SetCountdown(0.01f);
+        oRig.m_apEnemies[2]->m_u32Flags |= 1u;
+        rSquad.m_iActOn = CKGrpSquad::MessageCountdown;
+        rSquad.m_fnOnMessage = [&] { oRig.Act(rCase.m_eDoes); };
+        rSquad.Update(&m_oTime.Step(0.02f));
+        oRig.m_apEnemies[2]->m_u32Flags &= ~1u;
+        ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr);
+        if (!oRig.m_pSquad)
+            continue;
+        EXPECT_EQ(rCase.m_bGoesOn ? 1 : 0, rSquad.Count(CKGrpSquad::MessageGoalOutside) +
+                                               rSquad.Count(CKGrpSquad::MessageGoalInside))
+            << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_bGoesOn, oRig.m_apEnemies[2]->m_pCpnt == nullptr) << int(rCase.m_eDoes);
     }
 }
