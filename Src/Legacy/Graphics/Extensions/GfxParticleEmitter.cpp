@@ -134,16 +134,26 @@ void GfxOffsetsClearParticle()
     return GfxBatchCall(a_pBatch, a_iSlot, a_pEmitter, a_pArgument, bBatchWent);
 }
 
-// The walk of a ring kept by its last entry, as GfxGuardedWalk walks lists:
-// every entry's life guarded from the start, the owner's guard ending it.
-template <typename T, typename FVisit>
-[[nodiscard]] bool GfxRingWalk(const oCLifeAnchor& a_rOwner, T* a_pLast, FVisit&& a_fnVisit)
+// What GfxGuardedWalk needs of a ring kept by its last entry (emitters,
+// batches): its first entry, the next one (null after the last) and each
+// entry's life, which the walk guards from the start.
+template <typename T>
+T* GfxRingFirst(T* a_pLast)
 {
-    if (!a_pLast)
-        return true;
-    return GfxGuardedWalk(
-        a_rOwner, a_pLast->m_pNext, [a_pLast](T* a_p) { return a_p == a_pLast ? nullptr : a_p->m_pNext; },
-        [](T& a_r) -> const oCLifeAnchor& { return a_r.m_oLife; }, a_fnVisit);
+    return a_pLast ? a_pLast->m_pNext : nullptr;
+}
+
+template <typename T>
+struct SGfxRingNext
+{
+    T* m_pLast;
+    T* operator()(T* a_p) const { return a_p == m_pLast ? nullptr : a_p->m_pNext; }
+};
+
+template <typename T>
+const oCLifeAnchor& GfxRingEntry(T& a_r)
+{
+    return a_r.m_oLife;
 }
 
 // Circular lists kept by their last entry.
@@ -380,11 +390,16 @@ GfxAtomic* GfxAtomicRunPass(GfxAtomic* a_pAtomic, float* a_pfTimeStep, std::uint
     }
     const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
     bool bFailed = false;
-    const bool bRing = GfxRingWalk(GfxEmitterSlotOf(a_pAtomic).m_oRing, GfxEmitterSlot(a_pAtomic), [&](GfxEmitter& a_rEmitter) {
-        // An emitter that went in its own steps is passed over.
-        bFailed = GfxEmitterRunSteps(a_pAtomic, &a_rEmitter, a_pfTimeStep, a_uSteps) == EGfxCallEnd::Stopped;
-        return !bFailed;
-    });
+    const bool bRing =
+        GfxGuardedWalk(GfxEmitterSlotOf(a_pAtomic).m_oRing, GfxRingFirst(GfxEmitterSlot(a_pAtomic)),
+                       SGfxRingNext<GfxEmitter>{GfxEmitterSlot(a_pAtomic)}, &GfxRingEntry<GfxEmitter>,
+                       [&](GfxEmitter& a_rEmitter)
+                       {
+                           // An emitter that went in its own steps is passed over.
+                           bFailed = GfxEmitterRunSteps(a_pAtomic, &a_rEmitter, a_pfTimeStep, a_uSteps) ==
+                                     EGfxCallEnd::Stopped;
+                           return !bFailed;
+                       });
     if (!oAtomic.IsAlive())
         return nullptr;
     if (!a_bKeysFirst && (a_pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere))
@@ -408,10 +423,15 @@ GfxAtomic* GfxAtomicRunPass(GfxAtomic* a_pAtomic, float* a_pfTimeStep, std::uint
     {
         // The batches active at the start; one that went is passed over.
         bool bFailed = false;
-        if (!GfxRingWalk(a_pEmitter->m_oLife, a_pEmitter->m_pActive, [&](GfxParticleBatch& a_rBatch) {
-                bFailed = GfxBatchCall(&a_rBatch, GfxParticleSlotRender, a_pEmitter, nullptr) == EGfxCallEnd::Stopped;
-                return !bFailed;
-            }))
+        if (!GfxGuardedWalk(a_pEmitter->m_oLife, GfxRingFirst(a_pEmitter->m_pActive),
+                            SGfxRingNext<GfxParticleBatch>{a_pEmitter->m_pActive},
+                            &GfxRingEntry<GfxParticleBatch>,
+                            [&](GfxParticleBatch& a_rBatch)
+                            {
+                                bFailed = GfxBatchCall(&a_rBatch, GfxParticleSlotRender, a_pEmitter,
+                                                       nullptr) == EGfxCallEnd::Stopped;
+                                return !bFailed;
+                            }))
             return EGfxCallEnd::Gone;
         if (bFailed)
             return EGfxCallEnd::Stopped;
@@ -451,20 +471,24 @@ void* GfxEmitterAtomicCopy(void* a_pDest, const void* a_pSource, std::int32_t, s
     const auto* pSource = static_cast<const GfxAtomic*>(a_pSource);
     const oCLifeGuard oDest(pDest->m_oLife);
     bool bFailed = false;
-    const bool bRing = GfxRingWalk(GfxEmitterSlotOf(pSource).m_oRing, GfxEmitterSlot(pSource), [&](GfxEmitter& a_rEmitter) {
-        GfxEmitter* pClone = GfxEmitterCreate(a_rEmitter.m_pClass, nullptr);
-        bFailed = !pClone || !oDest.IsAlive();
-        if (bFailed)
+    const bool bRing = GfxGuardedWalk(
+        GfxEmitterSlotOf(pSource).m_oRing, GfxRingFirst(GfxEmitterSlot(pSource)),
+        SGfxRingNext<GfxEmitter>{GfxEmitterSlot(pSource)}, &GfxRingEntry<GfxEmitter>,
+        [&](GfxEmitter& a_rEmitter)
         {
-            GfxEmitterDestroy(pClone);
-            return false;
-        }
-        pClone->m_uFlags = a_rEmitter.m_uFlags;
-        GfxEmitterSetParticleClass(pClone, a_rEmitter.m_pParticleClass, a_rEmitter.m_iBatchCapacity);
-        GfxAtomicAddEmitter(pDest, pClone);
-        bFailed = !GfxEmitterClone(pClone, &a_rEmitter) || !oDest.IsAlive();
-        return !bFailed;
-    });
+            GfxEmitter* pClone = GfxEmitterCreate(a_rEmitter.m_pClass, nullptr);
+            bFailed = !pClone || !oDest.IsAlive();
+            if (bFailed)
+            {
+                GfxEmitterDestroy(pClone);
+                return false;
+            }
+            pClone->m_uFlags = a_rEmitter.m_uFlags;
+            GfxEmitterSetParticleClass(pClone, a_rEmitter.m_pParticleClass, a_rEmitter.m_iBatchCapacity);
+            GfxAtomicAddEmitter(pDest, pClone);
+            bFailed = !GfxEmitterClone(pClone, &a_rEmitter) || !oDest.IsAlive();
+            return !bFailed;
+        });
     return bRing && !bFailed ? a_pDest : nullptr;
 }
 
@@ -957,10 +981,14 @@ GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatc
 GfxEmitter* GfxEmitterForAllBatches(GfxEmitter* a_pEmitter, GfxBatchCallbackFn a_pfnCallback, void* a_pData)
 {
     bool bStopped = false;
-    if (!GfxRingWalk(a_pEmitter->m_oLife, a_pEmitter->m_pActive, [&](GfxParticleBatch& a_rBatch) {
-            bStopped = a_pfnCallback(a_pEmitter, &a_rBatch, a_pData) != &a_rBatch;
-            return !bStopped;
-        }))
+    if (!GfxGuardedWalk(a_pEmitter->m_oLife, GfxRingFirst(a_pEmitter->m_pActive),
+                        SGfxRingNext<GfxParticleBatch>{a_pEmitter->m_pActive},
+                        &GfxRingEntry<GfxParticleBatch>,
+                        [&](GfxParticleBatch& a_rBatch)
+                        {
+                            bStopped = a_pfnCallback(a_pEmitter, &a_rBatch, a_pData) != &a_rBatch;
+                            return !bStopped;
+                        }))
         return nullptr;
     return bStopped ? nullptr : a_pEmitter;
 }
@@ -1011,10 +1039,13 @@ GfxAtomic* GfxAtomicForAllEmitters(GfxAtomic* a_pAtomic, GfxEmitterCallbackOnAto
     if (!pLast)
         return a_pAtomic;
     bool bStopped = false;
-    if (!GfxRingWalk(GfxEmitterSlotOf(a_pAtomic).m_oRing, pLast, [&](GfxEmitter& a_rEmitter) {
-            bStopped = a_pfnCallback(a_pAtomic, &a_rEmitter, a_pData) != &a_rEmitter;
-            return !bStopped;
-        }))
+    if (!GfxGuardedWalk(GfxEmitterSlotOf(a_pAtomic).m_oRing, GfxRingFirst(pLast),
+                        SGfxRingNext<GfxEmitter>{pLast}, &GfxRingEntry<GfxEmitter>,
+                        [&](GfxEmitter& a_rEmitter)
+                        {
+                            bStopped = a_pfnCallback(a_pAtomic, &a_rEmitter, a_pData) != &a_rEmitter;
+                            return !bStopped;
+                        }))
         return nullptr;
     return bStopped ? nullptr : a_pAtomic;
 }
@@ -1022,8 +1053,8 @@ GfxAtomic* GfxAtomicForAllEmitters(GfxAtomic* a_pAtomic, GfxEmitterCallbackOnAto
 GfxEmitter* GfxEmitterUpdate(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, float* a_pfTimeStep)
 {
     return GfxEmitterRunSteps(a_pAtomic, a_pEmitter, a_pfTimeStep,
-                              GfxStepBeforeUpdate | GfxStepParticles | GfxStepEmit | GfxStepHandOver | GfxStepAfterUpdate | GfxStepRoot)
-                   == EGfxCallEnd::Done
+                              GfxStepBeforeUpdate | GfxStepParticles | GfxStepEmit | GfxStepHandOver |
+                                  GfxStepAfterUpdate | GfxStepRoot) == EGfxCallEnd::Done
                ? a_pEmitter
                : nullptr;
 }
@@ -1052,10 +1083,13 @@ GfxAtomic* GfxAtomicRenderEmitters(GfxAtomic* a_pAtomic)
         return a_pAtomic;
     bool bFailed = false;
     // An emitter that went while it rendered is passed over.
-    if (!GfxRingWalk(GfxEmitterSlotOf(a_pAtomic).m_oRing, pLast, [&](GfxEmitter& a_rEmitter) {
-            bFailed = GfxEmitterRender(a_pAtomic, &a_rEmitter) == EGfxCallEnd::Stopped;
-            return !bFailed;
-        }))
+    if (!GfxGuardedWalk(GfxEmitterSlotOf(a_pAtomic).m_oRing, GfxRingFirst(pLast),
+                        SGfxRingNext<GfxEmitter>{pLast}, &GfxRingEntry<GfxEmitter>,
+                        [&](GfxEmitter& a_rEmitter)
+                        {
+                            bFailed = GfxEmitterRender(a_pAtomic, &a_rEmitter) == EGfxCallEnd::Stopped;
+                            return !bFailed;
+                        }))
         return nullptr;
     return bFailed ? nullptr : a_pAtomic;
 }
@@ -1302,25 +1336,31 @@ GfxStream* GfxAtomicEmittersStreamWrite(GfxStream* a_pStream, std::int32_t, void
     // write (the count word would no longer tell what follows).
     bool bFailed = false;
     std::uint32_t uWritten = 0;
-    const bool bRing = GfxRingWalk(GfxEmitterSlotOf(pAtomic).m_oRing, pLast, [&](GfxEmitter& a_rEmitter) {
-        GfxEmitter* const pEmitter = &a_rEmitter;
-        GfxParticleClass* pParticles = pEmitter->m_pParticleClass;
-        if (!pParticles || !pParticles->m_pTable || !pEmitter->m_pClass->m_pTable)
-            return !(bFailed = true);
-        const std::uint32_t uTables = GfxParticleGetWriteTables() ? 1u : 0u;
-        const std::uint32_t auWords[5] = {std::uint32_t(pEmitter->m_pClass->m_iFlags), pEmitter->m_uFlags,
-                                          std::uint32_t(pParticles->m_iFlags), std::uint32_t(pEmitter->m_iBatchCapacity), uTables};
-        if (!GfxStreamWriteWords(a_pStream, auWords, sizeof(auWords)))
-            return !(bFailed = true);
-        if (uTables
-            && (!GfxPropertyTableStreamWrite(pParticles->m_pTable, a_pStream) || !GfxPropertyTableStreamWrite(pEmitter->m_pClass->m_pTable, a_pStream)
-                || !GfxParticleClassStreamWrite(pParticles, a_pStream) || !GfxEmitterClassStreamWrite(pEmitter->m_pClass, a_pStream)))
-            return !(bFailed = true);
-        GfxEmitterPrepareOffsets(pEmitter);
-        bFailed = GfxEmitterCall(pEmitter, GfxEmitterSlotWrite, pAtomic, a_pStream) != EGfxCallEnd::Done;
-        ++uWritten;
-        return !bFailed;
-    });
+    const bool bRing = GfxGuardedWalk(
+        GfxEmitterSlotOf(pAtomic).m_oRing, GfxRingFirst(pLast), SGfxRingNext<GfxEmitter>{pLast},
+        &GfxRingEntry<GfxEmitter>,
+        [&](GfxEmitter& a_rEmitter)
+        {
+            GfxEmitter* const pEmitter = &a_rEmitter;
+            GfxParticleClass* pParticles = pEmitter->m_pParticleClass;
+            if (!pParticles || !pParticles->m_pTable || !pEmitter->m_pClass->m_pTable)
+                return !(bFailed = true);
+            const std::uint32_t uTables = GfxParticleGetWriteTables() ? 1u : 0u;
+            const std::uint32_t auWords[5] = {std::uint32_t(pEmitter->m_pClass->m_iFlags), pEmitter->m_uFlags,
+                                              std::uint32_t(pParticles->m_iFlags),
+                                              std::uint32_t(pEmitter->m_iBatchCapacity), uTables};
+            if (!GfxStreamWriteWords(a_pStream, auWords, sizeof(auWords)))
+                return !(bFailed = true);
+            if (uTables && (!GfxPropertyTableStreamWrite(pParticles->m_pTable, a_pStream) ||
+                            !GfxPropertyTableStreamWrite(pEmitter->m_pClass->m_pTable, a_pStream) ||
+                            !GfxParticleClassStreamWrite(pParticles, a_pStream) ||
+                            !GfxEmitterClassStreamWrite(pEmitter->m_pClass, a_pStream)))
+                return !(bFailed = true);
+            GfxEmitterPrepareOffsets(pEmitter);
+            bFailed = GfxEmitterCall(pEmitter, GfxEmitterSlotWrite, pAtomic, a_pStream) != EGfxCallEnd::Done;
+            ++uWritten;
+            return !bFailed;
+        });
     return bRing && !bFailed && uWritten == uCount ? a_pStream : nullptr;
 }
 
@@ -1334,12 +1374,15 @@ std::int32_t GfxAtomicEmittersStreamSize(const void* a_pAtomic, std::int32_t, st
     // A size callback that destroys an emitter or the atomic leaves nothing
     // sure to write: 0.
     bool bGone = false;
-    if (!GfxRingWalk(GfxEmitterSlotOf(pAtomic).m_oRing, pLast, [&](GfxEmitter& a_rEmitter) {
-            GfxEmitterPrepareOffsets(&a_rEmitter);
-            bGone = !GfxEmitterStoredSize(&a_rEmitter, uSize);
-            return !bGone;
-        })
-        || bGone)
+    if (!GfxGuardedWalk(GfxEmitterSlotOf(pAtomic).m_oRing, GfxRingFirst(pLast),
+                        SGfxRingNext<GfxEmitter>{pLast}, &GfxRingEntry<GfxEmitter>,
+                        [&](GfxEmitter& a_rEmitter)
+                        {
+                            GfxEmitterPrepareOffsets(&a_rEmitter);
+                            bGone = !GfxEmitterStoredSize(&a_rEmitter, uSize);
+                            return !bGone;
+                        }) ||
+        bGone)
         return 0;
     return std::int32_t(uSize);
 }
