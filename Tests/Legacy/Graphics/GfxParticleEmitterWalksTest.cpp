@@ -1,5 +1,7 @@
 #include "GfxParticleTestEngine.h"
 
+#include "Legacy/Graphics/Core/GfxMemory.h"
+#include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +9,9 @@
 #include <vector>
 
 // The emitter walks with callbacks that change the ring they walk: the
-// emitters of an atomic (the for-all walk, the passes, the render) and the
-// batches of an emitter (the for-all walk, the render's batch loop).
+// emitters of an atomic (the for-all walk, the passes, the render, the
+// stream size and write, the copy) and the batches of an emitter (the
+// for-all walk, the render's batch loop).
 
 namespace
 {
@@ -32,6 +35,9 @@ enum class EGfxHostileSlot
     RenderBegin,    // GfxAtomicRenderEmitters
     ForAllBatches,
     BatchRender, // GfxAtomicRenderEmitters, the emitter's batches
+    StreamSize,  // GfxAtomicEmittersStreamSize
+    StreamWrite, // GfxAtomicEmittersStreamWrite
+    Clone,       // GfxAtomicClone, the source's emitters
 };
 
 struct SGfxHostile
@@ -187,6 +193,19 @@ void* GfxHostileRenderBegin(void*, void* a_pEmitter, void*)
 {
     return GfxHostileEmitterSlot(EGfxHostileSlot::RenderBegin, a_pEmitter);
 }
+void* GfxHostileSize(void*, void* a_pEmitter, void*)
+{
+    return GfxHostileEmitterSlot(EGfxHostileSlot::StreamSize, a_pEmitter);
+}
+void* GfxHostileWrite(void*, void* a_pEmitter, void*)
+{
+    return GfxHostileEmitterSlot(EGfxHostileSlot::StreamWrite, a_pEmitter);
+}
+void* GfxHostileClone(void*, void* a_pSource, void* a_pDest)
+{
+    GfxHostileEmitterSlot(EGfxHostileSlot::Clone, a_pSource);
+    return a_pDest;
+}
 void* GfxHostileCreate(void*, void* a_pEmitter, void*)
 {
     static_cast<GfxEmitter*>(a_pEmitter)->m_uFlags =
@@ -261,6 +280,9 @@ protected:
         oEmitter.m_apfnSlots[GfxEmitterSlotBeforeUpdate] = &GfxHostileBeforeUpdate;
         oEmitter.m_apfnSlots[GfxEmitterSlotRenderBegin] = &GfxHostileRenderBegin;
         oEmitter.m_apfnSlots[GfxEmitterSlotCreate] = &GfxHostileCreate;
+        oEmitter.m_apfnSlots[GfxEmitterSlotSize] = &GfxHostileSize;
+        oEmitter.m_apfnSlots[GfxEmitterSlotWrite] = &GfxHostileWrite;
+        oEmitter.m_apfnSlots[GfxEmitterSlotClone] = &GfxHostileClone;
         GfxEmitterClassSetCallbacks(m_oHostile.m_pEmitterClass, 1, &oEmitter);
         m_oHostile.m_pParticleClass = GfxParticleClassCreate();
         GfxParticleClassSetTable(m_oHostile.m_pParticleClass, pParticleTable);
@@ -328,11 +350,32 @@ protected:
             return GfxAtomicRenderEmitters(r.m_pAtomic) != nullptr;
         case EGfxHostileSlot::ForAllBatches:
             return GfxEmitterForAllBatches(r.m_pEmitter, &GfxHostileForBatch, nullptr) != nullptr;
+        case EGfxHostileSlot::StreamSize:
+            return GfxAtomicEmittersStreamSize(r.m_pAtomic, 0, 0) > 0;
+        case EGfxHostileSlot::StreamWrite:
+        {
+            GfxStream* pWrite = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr);
+            const bool bWritten = GfxAtomicEmittersStreamWrite(pWrite, 0, r.m_pAtomic, 0, 0) != nullptr;
+            GfxStreamMemory oOut{nullptr, 0};
+            GfxStreamClose(pWrite, &oOut);
+            GfxFree(oOut.m_pBuffer);
+            return bWritten;
+        }
+        case EGfxHostileSlot::Clone:
+        {
+            GfxAtomic* pCopy = GfxAtomicClone(r.m_pAtomic);
+            GfxAtomicDestroy(pCopy);
+            return pCopy != nullptr;
+        }
         }
         return false;
     }
 
-    void Run(EGfxHostileSlot a_eSlot, const SGfxHostileCase& a_rCase)
+    void Run(EGfxHostileSlot a_eSlot, const SGfxHostileCase& a_rCase) { Run(a_eSlot, a_rCase, a_rCase.m_viVisited, -1); }
+
+    // a_iAnswered: 1 or 0 where the walk answers other than the shared cases
+    // say (-1: as they say).
+    void Run(EGfxHostileSlot a_eSlot, const SGfxHostileCase& a_rCase, const std::vector<int>& a_rviVisited, int a_iAnswered)
     {
         SGfxHostile& r = m_oHostile;
         r.m_eSlot = a_eSlot;
@@ -342,8 +385,11 @@ protected:
         // The emitters' walks answer null once the atomic went or handed
         // its emitters out; the render passes over an emitter that went.
         const bool bGoneOwner = a_rCase.m_eAct == EGfxHostileAct::DestroyOwner || a_rCase.m_eAct == EGfxHostileAct::TakeOut;
-        EXPECT_EQ(!bGoneOwner || a_eSlot == EGfxHostileSlot::BatchRender, bAnswered);
-        EXPECT_EQ(a_rCase.m_viVisited, r.m_viVisited);
+        if (a_iAnswered < 0)
+            EXPECT_EQ(!bGoneOwner || a_eSlot == EGfxHostileSlot::BatchRender, bAnswered);
+        else
+            EXPECT_EQ(a_iAnswered == 1, bAnswered);
+        EXPECT_EQ(a_rviVisited, r.m_viVisited);
         // The next walk sees the ring as the callback left it.
         std::vector<void*> vpHandedOut;
         if (a_rCase.m_eAct == EGfxHostileAct::TakeOut)
@@ -396,6 +442,42 @@ TEST_F(GfxParticleEmitterWalksTest, TheBatchWalksSurviveCallbacksThatChangeTheBa
                 continue; // emitters only
             SCOPED_TRACE(rCase.m_pszName);
             Run(aeSlots[s], rCase);
+        }
+    }
+}
+
+// The walks that answer for the whole ring: the size and the write fail
+// once an emitter they would reach went (the count word would be wrong);
+// the copy stops at a source emitter that went while it was cloned.
+TEST_F(GfxParticleEmitterWalksTest, TheStreamAndCopyWalksSurviveCallbacksThatChangeTheEmitters)
+{
+    struct SWalkAnswers
+    {
+        EGfxHostileSlot m_eSlot;
+        const char* m_pszName;
+        std::vector<int> m_viDestroySelfVisited;
+        int m_aiAnswered[7]; // by case: nothing, destroy self, destroy next, add, rebuild, hand out, destroy the owner
+    };
+    const SWalkAnswers aWalks[] = {
+        {EGfxHostileSlot::StreamSize, "stream size", {0}, {1, 0, 1, 1, 1, 0, 0}},
+        {EGfxHostileSlot::StreamWrite, "stream write", {0}, {1, 0, 0, 1, 0, 0, 0}},
+        // The library answers the copy whatever its extensions' copies say.
+        {EGfxHostileSlot::Clone, "copy", {0}, {1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const SWalkAnswers& rWalk : aWalks)
+    {
+        SCOPED_TRACE(rWalk.m_pszName);
+        for (std::size_t c = 0; c < GfxHostileCases().size(); ++c)
+        {
+            const SGfxHostileCase& rCase = GfxHostileCases()[c];
+            // The copy's source destroyed: the registry's other copies would
+            // still read it (not the emitters' to answer).
+            if (rWalk.m_eSlot == EGfxHostileSlot::Clone && rCase.m_eAct == EGfxHostileAct::DestroyOwner)
+                continue;
+            SCOPED_TRACE(rCase.m_pszName);
+            const std::vector<int>& rviVisited =
+                rCase.m_eAct == EGfxHostileAct::DestroySelf ? rWalk.m_viDestroySelfVisited : rCase.m_viVisited;
+            Run(rWalk.m_eSlot, rCase, rviVisited, rWalk.m_aiAnswered[c]);
         }
     }
 }

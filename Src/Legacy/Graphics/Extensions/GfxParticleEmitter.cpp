@@ -889,9 +889,13 @@ GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass*
 GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource)
 {
     const GfxEmitterClass* pClass = a_pSource->m_pClass;
-    for (std::int32_t r = 0; pClass && r < pClass->m_iCallbackCount; ++r)
+    if (!pClass || pClass->m_iCallbackCount <= 0)
+        return a_pDest;
+    // A clone callback that destroys the source or the copy ends the clone.
+    const oCLifeGuard oSource(a_pSource->m_oLife), oDest(a_pDest->m_oLife);
+    for (std::int32_t r = 0; r < pClass->m_iCallbackCount; ++r)
         if (GfxEmitterCallbackFn pfn = pClass->m_pCallbacks[r].m_apfnSlots[GfxEmitterSlotClone])
-            if (pfn(a_pSource->m_pAtomic, a_pSource, a_pDest) != a_pDest)
+            if (pfn(a_pSource->m_pAtomic, a_pSource, a_pDest) != a_pDest || !oSource.IsAlive() || !oDest.IsAlive())
                 return nullptr;
     return a_pDest;
 }
@@ -1308,10 +1312,15 @@ GfxStream* GfxAtomicEmittersStreamRead(GfxStream* a_pStream, std::int32_t a_iLen
     }
     GfxParticleSetDataVersion(std::int32_t(uWord >> 24));
     bool bRead = true;
-    // A failed record leaves the stream at an unknown place: the read stops there.
+    // A failed record leaves the stream at an unknown place: the read stops
+    // there. A read callback that destroys the atomic fails the read (its
+    // record fails with its emitter) and the atomic is not touched again.
+    const oCLifeGuard oAtomic(pAtomic->m_oLife);
     for (std::uint32_t i = 0; bRead && i < uCount; ++i)
         bRead = GfxEmitterStreamReadOne(a_pStream, pAtomic, uEnd);
     GfxParticleSetDataVersion(0);
+    if (!oAtomic.IsAlive())
+        return nullptr;
     pAtomic->m_pfnRender = &GfxAtomicRenderEmitters;
     return bRead ? a_pStream : nullptr;
 }

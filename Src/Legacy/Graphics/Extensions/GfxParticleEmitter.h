@@ -159,7 +159,8 @@ GfxEmitter* GfxEmitterDestroyContents(GfxEmitter* a_pEmitter);
 int GfxEmitterDestroy(GfxEmitter* a_pEmitter);
 GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity);
 GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass** a_ppClass, std::int32_t* a_piBatchCapacity);
-GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource);
+// Null when a clone callback failed or destroyed either emitter.
+[[nodiscard]] GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource);
 GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter);
 // Null for a batch that would pass 16 MiB.
 GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_t a_iCapacity);
