@@ -58,7 +58,8 @@ GfxAtomic* GfxBenchParticleAtomic()
     }
     *GfxEmitterProperty<GfxStdSizeRanges>(pEmitter, 5) = GfxStdSizeRanges{{1.0f, 1.0f}, {0.5f, 0.5f}, {2.0f, 2.0f}, {0.0f, 0.0f}};
     float fStep = GfxBenchFrame;
-    GfxAtomicUpdateEmitters(pAtomic, &fStep);
+    if (!GfxAtomicUpdateEmitters(pAtomic, &fStep))
+        return pAtomic; // the caller sees too few particles and skips
     // Emission off: the frames only step the particles.
     pEmitter->m_uFlags &= ~GfxEmitterEmits;
     return pAtomic;
@@ -133,7 +134,11 @@ void BM_GfxParticleTankUpdate10k(benchmark::State& a_rState)
     float fStep = GfxBenchFrame;
     for (auto _ : a_rState)
     {
-        GfxAtomicUpdateParticles(pAtomic, &fStep);
+        if (!GfxAtomicUpdateParticles(pAtomic, &fStep))
+        {
+            a_rState.SkipWithError("the update failed");
+            break;
+        }
         benchmark::DoNotOptimize(pEmitter->m_iLive);
     }
     a_rState.SetItemsProcessed(a_rState.iterations() * GfxBenchParticles);

@@ -116,13 +116,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     if (pAtomic)
     {
         SGfxEmitterFuzzTweak oTweak{a_pData + 2 + 64, uSize > 64 ? uSize - 64 : 0, a_pData[1] % 4};
-        GfxAtomicForAllEmitters(pAtomic, &GfxEmitterFuzzSet, &oTweak);
+        // The tweak answers every emitter it is handed: the walk reaches them all.
+        if (GfxAtomicForAllEmitters(pAtomic, &GfxEmitterFuzzSet, &oTweak) != pAtomic)
+            __builtin_trap();
         float fStep = float(a_pData[0] % 16) / 32.0f;
+        // A pass that fails (a tank that cannot be made, a class callback
+        // refusing) leaves the atomic as it is and the frames go on; one
+        // whose atomic went is a finding (none of the library's callbacks
+        // destroys it).
+        const oCLifeGuard oAtomic(pAtomic->m_oLife);
         for (int i = 0; i < 3; ++i)
         {
-            GfxAtomicUpdateEmitters(pAtomic, &fStep);
-            GfxAtomicEmitParticles(pAtomic, &fStep);
-            GfxAtomicUpdateParticles(pAtomic, &fStep);
+            if (!GfxAtomicUpdateEmitters(pAtomic, &fStep) && !oAtomic.IsAlive())
+                __builtin_trap();
+            if (!GfxAtomicEmitParticles(pAtomic, &fStep) && !oAtomic.IsAlive())
+                __builtin_trap();
+            if (!GfxAtomicUpdateParticles(pAtomic, &fStep) && !oAtomic.IsAlive())
+                __builtin_trap();
             pAtomic->m_pfnRender(pAtomic);
         }
         if (GfxAtomic* pCopy = GfxAtomicClone(pAtomic))

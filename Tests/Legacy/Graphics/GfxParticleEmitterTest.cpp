@@ -384,13 +384,15 @@ TEST(GfxParticleEmitter, EmitterChunksRoundTripWithAndWithoutTables)
         {
             ASSERT_NE(nullptr, pResult) << c.m_pName;
             std::int32_t iCount = 0;
-            GfxAtomicForAllEmitters(
-                pRead, [](GfxAtomic*, GfxEmitter* a_pEmitter, void* a_pCount) {
-                    ++*static_cast<std::int32_t*>(a_pCount);
-                    EXPECT_NE(0u, a_pEmitter->m_uFlags & GfxEmitterFromStream);
-                    return a_pEmitter;
-                },
-                &iCount);
+            EXPECT_EQ(pRead, GfxAtomicForAllEmitters(
+                                 pRead,
+                                 [](GfxAtomic*, GfxEmitter* a_pEmitter, void* a_pCount) {
+                                     ++*static_cast<std::int32_t*>(a_pCount);
+                                     EXPECT_NE(0u, a_pEmitter->m_uFlags & GfxEmitterFromStream);
+                                     return a_pEmitter;
+                                 },
+                                 &iCount))
+                << c.m_pName;
             EXPECT_EQ(c.m_iEmitters, iCount) << c.m_pName;
             GfxEmitter* pFirst = GfxAtomicGetEmitters(pRead)->m_pNext;
             EXPECT_EQ(oClasses.m_pEmitter, pFirst->m_pClass) << c.m_pName;

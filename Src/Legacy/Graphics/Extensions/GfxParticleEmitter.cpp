@@ -2,6 +2,7 @@
 
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxGuardedWalk.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Extensions/GfxParticleEx.h"
@@ -38,11 +39,34 @@ constexpr std::int32_t s_aiGfxEmitterNative[9] = {std::int32_t(sizeof(GfxEmitter
                                                    std::int32_t(sizeof(GfxEmitterTankLink)), 0, 116};
 constexpr std::int32_t s_aiGfxParticleNative[8] = {16, 12, 32, 32, 8, 32, 12, 64};
 
-GfxEmitter*& GfxEmitterSlot(const GfxAtomic* a_pAtomic)
+// The atomic's extension: its emitter ring (by the last emitter) and an
+// anchor that ends when the emitters are taken out or the atomic destroyed,
+// the owner of the walks of the ring.
+struct SGfxEmitterSlot
+{
+    GfxEmitter* m_pLast;
+    oCLifeAnchor m_oRing;
+};
+
+SGfxEmitterSlot& GfxEmitterSlotOf(const GfxAtomic* a_pAtomic)
 {
     auto* pBytes = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(a_pAtomic));
-    return *reinterpret_cast<GfxEmitter**>(pBytes + s_iGfxEmitterAtomicOffset);
+    return *std::launder(reinterpret_cast<SGfxEmitterSlot*>(pBytes + s_iGfxEmitterAtomicOffset));
 }
+
+GfxEmitter*& GfxEmitterSlot(const GfxAtomic* a_pAtomic)
+{
+    return GfxEmitterSlotOf(a_pAtomic).m_pLast;
+}
+
+// What a call out left: done, stopped by a result other than the object
+// handed, or the object the code stands on went.
+enum class EGfxCallEnd
+{
+    Done,
+    Stopped,
+    Gone,
+};
 
 void GfxOffsetsClearEmitter()
 {
@@ -58,26 +82,78 @@ void GfxOffsetsClearParticle()
         s_oGfxParticleOffsets.m_aiParticle[i] = s_oGfxParticleOffsets.m_aiParticleIndex[i] = -1;
 }
 
-// Calls a slot of every callback record of the emitter's class; false when
-// one does not return the emitter.
-bool GfxEmitterCall(GfxEmitter* a_pEmitter, int a_iSlot, void* a_pAtomic, void* a_pArgument)
+// Calls a slot of every callback record of the emitter's class; Stopped
+// when one does not return the emitter, Gone when the emitter went (its
+// class may have gone with it: nothing more is read).
+[[nodiscard]] EGfxCallEnd GfxEmitterCall(GfxEmitter* a_pEmitter, int a_iSlot, void* a_pAtomic, void* a_pArgument)
 {
     const GfxEmitterClass* pClass = a_pEmitter->m_pClass;
-    for (std::int32_t r = 0; pClass && r < pClass->m_iCallbackCount; ++r)
+    if (!pClass || pClass->m_iCallbackCount <= 0)
+        return EGfxCallEnd::Done;
+    const oCLifeGuard oEmitter(a_pEmitter->m_oLife);
+    for (std::int32_t r = 0; r < pClass->m_iCallbackCount; ++r)
         if (GfxEmitterCallbackFn pfn = pClass->m_pCallbacks[r].m_apfnSlots[a_iSlot])
-            if (pfn(a_pAtomic, a_pEmitter, a_pArgument) != a_pEmitter)
-                return false;
-    return true;
+        {
+            void* pAnswer = pfn(a_pAtomic, a_pEmitter, a_pArgument);
+            if (!oEmitter.IsAlive())
+                return EGfxCallEnd::Gone;
+            if (pAnswer != a_pEmitter)
+                return EGfxCallEnd::Stopped;
+        }
+    return EGfxCallEnd::Done;
 }
 
-bool GfxBatchCall(GfxParticleBatch* a_pBatch, int a_iSlot, void* a_pEmitter, void* a_pArgument)
+// The same for a batch's particle class; Gone when the batch or the emitter
+// (when one is given) went, a_rbBatchWent telling which.
+[[nodiscard]] EGfxCallEnd GfxBatchCall(GfxParticleBatch* a_pBatch, int a_iSlot, GfxEmitter* a_pEmitter, void* a_pArgument,
+                                       bool& a_rbBatchWent)
 {
+    a_rbBatchWent = false;
     const GfxParticleClass* pClass = a_pBatch->m_pClass;
-    for (std::int32_t r = 0; pClass && r < pClass->m_iCallbackCount; ++r)
+    if (!pClass || pClass->m_iCallbackCount <= 0)
+        return EGfxCallEnd::Done;
+    const oCLifeGuard oBatch(a_pBatch->m_oLife);
+    static oCLifeAnchor s_oNoEmitter;
+    const oCLifeGuard oEmitter(a_pEmitter ? a_pEmitter->m_oLife : s_oNoEmitter);
+    for (std::int32_t r = 0; r < pClass->m_iCallbackCount; ++r)
         if (GfxParticleCallbackFn pfn = pClass->m_pCallbacks[r].m_apfnSlots[a_iSlot])
-            if (pfn(a_pEmitter, a_pBatch, a_pArgument) != a_pBatch)
-                return false;
-    return true;
+        {
+            void* pAnswer = pfn(a_pEmitter, a_pBatch, a_pArgument);
+            a_rbBatchWent = !oBatch.IsAlive();
+            if (a_rbBatchWent || !oEmitter.IsAlive())
+                return EGfxCallEnd::Gone;
+            if (pAnswer != a_pBatch)
+                return EGfxCallEnd::Stopped;
+        }
+    return EGfxCallEnd::Done;
+}
+
+[[nodiscard]] EGfxCallEnd GfxBatchCall(GfxParticleBatch* a_pBatch, int a_iSlot, GfxEmitter* a_pEmitter, void* a_pArgument)
+{
+    bool bBatchWent = false;
+    return GfxBatchCall(a_pBatch, a_iSlot, a_pEmitter, a_pArgument, bBatchWent);
+}
+
+// What GfxGuardedWalk needs of a ring kept by its last entry (emitters,
+// batches): its first entry, the next one (null after the last) and each
+// entry's life, which the walk guards from the start.
+template <typename T>
+T* GfxRingFirst(T* a_pLast)
+{
+    return a_pLast ? a_pLast->m_pNext : nullptr;
+}
+
+template <typename T>
+struct SGfxRingNext
+{
+    T* m_pLast;
+    T* operator()(T* a_p) const { return a_p == m_pLast ? nullptr : a_p->m_pNext; }
+};
+
+template <typename T>
+const oCLifeAnchor& GfxRingEntry(T& a_r)
+{
+    return a_r.m_oLife;
 }
 
 // Circular lists kept by their last entry.
@@ -182,10 +258,12 @@ enum EGfxEmitterStep : std::uint32_t
     GfxStepRoot = 0x20,
 };
 
-GfxEmitter* GfxEmitterRunSteps(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, float* a_pfTimeStep, std::uint32_t a_uSteps)
+// Gone when the emitter or the atomic went: nothing of either is touched
+// after that.
+[[nodiscard]] EGfxCallEnd GfxEmitterRunSteps(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, float* a_pfTimeStep, std::uint32_t a_uSteps)
 {
     if (!(a_pEmitter->m_uFlags & GfxEmitterActive))
-        return a_pEmitter;
+        return EGfxCallEnd::Done;
     GfxEmitterPrepareOffsets(a_pEmitter);
     // An emitter whose class has no tank link feeds no tank whatever its flags.
     GfxEmitterTankLink* pLink = (a_pEmitter->m_uFlags & GfxEmitterFeedsTank) ? GfxEmitterLink(a_pEmitter) : nullptr;
@@ -194,11 +272,18 @@ GfxEmitter* GfxEmitterRunSteps(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, flo
         if (!pLink->m_pTank)
             GfxEmitterCreateTank(a_pEmitter);
         if (!pLink->m_pTank)
-            return nullptr;
+            return EGfxCallEnd::Stopped;
     }
-    if ((a_uSteps & GfxStepBeforeUpdate) && (a_pEmitter->m_uFlags & GfxEmitterUpdates)
-        && !GfxEmitterCall(a_pEmitter, GfxEmitterSlotBeforeUpdate, a_pAtomic, a_pfTimeStep))
-        return nullptr;
+    static oCLifeAnchor s_oNoAtomic;
+    const oCLifeGuard oAtomic(a_pAtomic ? a_pAtomic->m_oLife : s_oNoAtomic);
+    const oCLifeGuard oEmitter(a_pEmitter->m_oLife);
+    const auto Step = [&](int a_iSlot) {
+        const EGfxCallEnd eEnd = GfxEmitterCall(a_pEmitter, a_iSlot, a_pAtomic, a_pfTimeStep);
+        return oAtomic.IsAlive() ? eEnd : EGfxCallEnd::Gone;
+    };
+    if ((a_uSteps & GfxStepBeforeUpdate) && (a_pEmitter->m_uFlags & GfxEmitterUpdates))
+        if (const EGfxCallEnd eEnd = Step(GfxEmitterSlotBeforeUpdate); eEnd != EGfxCallEnd::Done)
+            return eEnd;
     if (a_pAtomic && (a_pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere))
         GfxInterpolateKeys(a_pAtomic);
     if (a_uSteps & GfxStepParticles)
@@ -213,8 +298,16 @@ GfxEmitter* GfxEmitterRunSteps(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, flo
                 pLink->m_iCount = 0;
                 bLocked = true;
             }
+            // The batches are taken out one by one and put back on the
+            // active ring (or the free one, empty) as their callbacks run, so
+            // the ring walked is this one, out of the callbacks' reach. The
+            // particle class is held across it: batches left over when the
+            // emitter goes are destroyed with it.
             GfxParticleBatch* pBatches = a_pEmitter->m_pActive;
             a_pEmitter->m_pActive = nullptr;
+            GfxParticleClass* pHeld = a_pEmitter->m_pParticleClass;
+            if (pHeld)
+                ++pHeld->m_iRefCount;
             std::int32_t iTotal = 0;
             bool bFailed = false;
             while (GfxParticleBatch* pBatch = GfxRingTakeFirst(pBatches))
@@ -225,39 +318,66 @@ GfxEmitter* GfxEmitterRunSteps(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, flo
                     continue;
                 }
                 pBatch->m_iFirstNew = -1;
-                if (pBatch->m_iCount == 0)
+                const bool bEmpty = pBatch->m_iCount == 0;
+                bool bBatchWent = false;
+                const EGfxCallEnd eBatch =
+                    GfxBatchCall(pBatch, bEmpty ? GfxParticleSlotEmpty : GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep, bBatchWent);
+                if (eBatch == EGfxCallEnd::Gone && !bBatchWent)
                 {
-                    bFailed = !GfxBatchCall(pBatch, GfxParticleSlotEmpty, a_pEmitter, a_pfTimeStep);
+                    // The emitter went, its rings with it: the batches still
+                    // out go now.
+                    GfxParticleBatchDestroy(pBatch);
+                    while (GfxParticleBatch* pLeft = GfxRingTakeFirst(pBatches))
+                        GfxParticleBatchDestroy(pLeft);
+                    GfxParticleClassRelease(pHeld);
+                    return EGfxCallEnd::Gone;
+                }
+                if (eBatch == EGfxCallEnd::Gone)
+                {
+                    // The batch went (the emitter too, perhaps).
+                    if (oEmitter.IsAlive())
+                        continue;
+                    while (GfxParticleBatch* pLeft = GfxRingTakeFirst(pBatches))
+                        GfxParticleBatchDestroy(pLeft);
+                    GfxParticleClassRelease(pHeld);
+                    return EGfxCallEnd::Gone;
+                }
+                bFailed = eBatch == EGfxCallEnd::Stopped;
+                if (bEmpty)
+                {
+                    pBatch->m_oLife.Invalidate(); // set aside: walks of the active ring pass it over
                     GfxRingAppend(a_pEmitter->m_pFree, pBatch);
                     continue;
                 }
-                bFailed = !GfxBatchCall(pBatch, GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep);
                 GfxRingAppend(a_pEmitter->m_pActive, pBatch);
                 iTotal += pBatch->m_iCount;
             }
             a_pEmitter->m_iLive = iTotal;
+            GfxParticleClassRelease(pHeld);
+            if (!oAtomic.IsAlive())
+                return EGfxCallEnd::Gone;
             if (bFailed)
-                return nullptr;
+                return EGfxCallEnd::Stopped;
         }
         if (pLink && !bLocked)
             GfxLinkLockAfterWritten(pLink);
     }
-    if ((a_uSteps & GfxStepEmit) && (a_pEmitter->m_uFlags & GfxEmitterEmits)
-        && !GfxEmitterCall(a_pEmitter, GfxEmitterSlotEmit, a_pAtomic, a_pfTimeStep))
-        return nullptr;
+    if ((a_uSteps & GfxStepEmit) && (a_pEmitter->m_uFlags & GfxEmitterEmits))
+        if (const EGfxCallEnd eEnd = Step(GfxEmitterSlotEmit); eEnd != EGfxCallEnd::Done)
+            return eEnd;
     if ((a_uSteps & GfxStepHandOver) && pLink)
         GfxLinkHandOver(pLink);
-    if ((a_uSteps & GfxStepAfterUpdate) && (a_pEmitter->m_uFlags & GfxEmitterUpdates)
-        && !GfxEmitterCall(a_pEmitter, GfxEmitterSlotAfterUpdate, a_pAtomic, a_pfTimeStep))
-        return nullptr;
+    if ((a_uSteps & GfxStepAfterUpdate) && (a_pEmitter->m_uFlags & GfxEmitterUpdates))
+        if (const EGfxCallEnd eEnd = Step(GfxEmitterSlotAfterUpdate); eEnd != EGfxCallEnd::Done)
+            return eEnd;
     if ((a_uSteps & GfxStepRoot) && a_pEmitter->m_fRadius > 0.0f)
         a_pEmitter->m_fRadius = GfxSqrt(a_pEmitter->m_fRadius);
     GfxAtomicWidenRadius(a_pAtomic, a_pEmitter->m_fRadius);
-    return a_pEmitter;
+    return EGfxCallEnd::Done;
 }
-
 // Runs the steps on every emitter of the atomic (stopping at the first
-// failure) and hands the bounding sphere to the geometry.
+// failure) and hands the bounding sphere to the geometry. Null when a step
+// failed, the atomic was destroyed or its emitters taken out.
 GfxAtomic* GfxAtomicRunPass(GfxAtomic* a_pAtomic, float* a_pfTimeStep, std::uint32_t a_uSteps, bool a_bKeysFirst)
 {
     if (!GfxAtomicHasEmitters(a_pAtomic))
@@ -268,97 +388,108 @@ GfxAtomic* GfxAtomicRunPass(GfxAtomic* a_pAtomic, float* a_pfTimeStep, std::uint
             GfxInterpolateKeys(a_pAtomic);
         a_pAtomic->m_oBoundingSphere.m_fRadius = 0.0f;
     }
-    GfxAtomic* pResult = a_pAtomic;
-    GfxEmitter* pLast = GfxEmitterSlot(a_pAtomic);
-    GfxEmitter* pEmitter = pLast->m_pNext;
-    for (;;)
-    {
-        GfxEmitter* pNext = pEmitter->m_pNext;
-        if (!GfxEmitterRunSteps(a_pAtomic, pEmitter, a_pfTimeStep, a_uSteps))
-        {
-            pResult = nullptr;
-            break;
-        }
-        if (pEmitter == pLast)
-            break;
-        pEmitter = pNext;
-    }
+    const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
+    bool bFailed = false;
+    const bool bRing =
+        GfxGuardedWalk(GfxEmitterSlotOf(a_pAtomic).m_oRing, GfxRingFirst(GfxEmitterSlot(a_pAtomic)),
+                       SGfxRingNext<GfxEmitter>{GfxEmitterSlot(a_pAtomic)}, &GfxRingEntry<GfxEmitter>,
+                       [&](GfxEmitter& a_rEmitter)
+                       {
+                           // An emitter that went in its own steps is passed over.
+                           bFailed = GfxEmitterRunSteps(a_pAtomic, &a_rEmitter, a_pfTimeStep, a_uSteps) ==
+                                     EGfxCallEnd::Stopped;
+                           return !bFailed;
+                       });
+    if (!oAtomic.IsAlive())
+        return nullptr;
     if (!a_bKeysFirst && (a_pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere))
         GfxInterpolateKeys(a_pAtomic);
     if (VoRovorive* pGeometry = a_pAtomic->m_pGeometry; pGeometry && pGeometry->m_pMorphTargets)
         pGeometry->m_pMorphTargets[0].m_oSphere = a_pAtomic->m_oBoundingSphere;
     GfxAtomicMarkWorldSphere(a_pAtomic);
-    return pResult;
+    return bRing && !bFailed ? a_pAtomic : nullptr;
 }
 
-GfxEmitter* GfxEmitterRender(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter)
+[[nodiscard]] EGfxCallEnd GfxEmitterRender(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter)
 {
     if (!(a_pEmitter->m_uFlags & GfxEmitterActive))
-        return a_pEmitter;
+        return EGfxCallEnd::Done;
     GfxEmitterPrepareOffsets(a_pEmitter);
     const bool bBeginEnd = (a_pEmitter->m_uFlags & GfxEmitterRenderBeginEnd) != 0;
-    if (bBeginEnd && !GfxEmitterCall(a_pEmitter, GfxEmitterSlotRenderBegin, a_pAtomic, nullptr))
-        return nullptr;
+    if (bBeginEnd)
+        if (const EGfxCallEnd eEnd = GfxEmitterCall(a_pEmitter, GfxEmitterSlotRenderBegin, a_pAtomic, nullptr); eEnd != EGfxCallEnd::Done)
+            return eEnd;
     if (a_pEmitter->m_pActive && (a_pEmitter->m_uFlags & GfxEmitterRendersBatches))
     {
-        GfxParticleBatch* pBatch = a_pEmitter->m_pActive->m_pNext;
-        for (;;)
-        {
-            if (!GfxBatchCall(pBatch, GfxParticleSlotRender, a_pEmitter, nullptr))
-                return nullptr;
-            if (pBatch == a_pEmitter->m_pActive)
-                break;
-            pBatch = pBatch->m_pNext;
-        }
+        // The batches active at the start; one that went is passed over.
+        bool bFailed = false;
+        if (!GfxGuardedWalk(a_pEmitter->m_oLife, GfxRingFirst(a_pEmitter->m_pActive),
+                            SGfxRingNext<GfxParticleBatch>{a_pEmitter->m_pActive},
+                            &GfxRingEntry<GfxParticleBatch>,
+                            [&](GfxParticleBatch& a_rBatch)
+                            {
+                                bFailed = GfxBatchCall(&a_rBatch, GfxParticleSlotRender, a_pEmitter,
+                                                       nullptr) == EGfxCallEnd::Stopped;
+                                return !bFailed;
+                            }))
+            return EGfxCallEnd::Gone;
+        if (bFailed)
+            return EGfxCallEnd::Stopped;
     }
-    if (bBeginEnd && !GfxEmitterCall(a_pEmitter, GfxEmitterSlotRenderEnd, a_pAtomic, nullptr))
-        return nullptr;
-    return a_pEmitter;
+    if (bBeginEnd)
+        return GfxEmitterCall(a_pEmitter, GfxEmitterSlotRenderEnd, a_pAtomic, nullptr);
+    return EGfxCallEnd::Done;
 }
 
 void* GfxEmitterAtomicConstruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t)
 {
-    *reinterpret_cast<GfxEmitter**>(static_cast<unsigned char*>(a_pObject) + a_iOffset) = nullptr;
+    new (static_cast<unsigned char*>(a_pObject) + a_iOffset) SGfxEmitterSlot{nullptr, {}};
     return a_pObject;
 }
 
 void GfxAtomicDestroyEmitters(GfxAtomic* a_pAtomic)
 {
-    GfxEmitter*& rLast = GfxEmitterSlot(a_pAtomic);
-    while (GfxEmitter* pEmitter = GfxRingTakeFirst(rLast))
+    SGfxEmitterSlot& rSlot = GfxEmitterSlotOf(a_pAtomic);
+    rSlot.m_oRing.Invalidate(); // walks of the ring under way end at once
+    while (GfxEmitter* pEmitter = GfxRingTakeFirst(rSlot.m_pLast))
         GfxEmitterDestroy(pEmitter);
 }
 
 void* GfxEmitterAtomicDestruct(void* a_pObject, std::int32_t, std::int32_t)
 {
     GfxAtomicDestroyEmitters(static_cast<GfxAtomic*>(a_pObject));
+    GfxEmitterSlotOf(static_cast<GfxAtomic*>(a_pObject)).~SGfxEmitterSlot();
     return a_pObject;
 }
 
-// A copy of an atomic gets clones of the source's emitters, in order.
+// A copy of an atomic gets clones of the source's emitters, in order (the
+// source's clone callbacks may change its ring: an emitter that went is
+// passed over; the source or the copy destroyed ends the copy, null).
 void* GfxEmitterAtomicCopy(void* a_pDest, const void* a_pSource, std::int32_t, std::int32_t)
 {
     auto* pDest = static_cast<GfxAtomic*>(a_pDest);
     const auto* pSource = static_cast<const GfxAtomic*>(a_pSource);
-    GfxEmitter* pLast = GfxEmitterSlot(pSource);
-    if (!pLast)
-        return a_pDest;
-    GfxEmitter* pEmitter = pLast->m_pNext;
-    for (;;)
-    {
-        GfxEmitter* pClone = GfxEmitterCreate(pEmitter->m_pClass, nullptr);
-        if (!pClone)
-            return nullptr;
-        pClone->m_uFlags = pEmitter->m_uFlags;
-        GfxEmitterSetParticleClass(pClone, pEmitter->m_pParticleClass, pEmitter->m_iBatchCapacity);
-        GfxAtomicAddEmitter(pDest, pClone);
-        if (!GfxEmitterClone(pClone, pEmitter))
-            return nullptr;
-        if (pEmitter == pLast)
-            break;
-        pEmitter = pEmitter->m_pNext;
-    }
-    return a_pDest;
+    const oCLifeGuard oDest(pDest->m_oLife);
+    bool bFailed = false;
+    const bool bRing = GfxGuardedWalk(
+        GfxEmitterSlotOf(pSource).m_oRing, GfxRingFirst(GfxEmitterSlot(pSource)),
+        SGfxRingNext<GfxEmitter>{GfxEmitterSlot(pSource)}, &GfxRingEntry<GfxEmitter>,
+        [&](GfxEmitter& a_rEmitter)
+        {
+            GfxEmitter* pClone = GfxEmitterCreate(a_rEmitter.m_pClass, nullptr);
+            bFailed = !pClone || !oDest.IsAlive();
+            if (bFailed)
+            {
+                GfxEmitterDestroy(pClone);
+                return false;
+            }
+            pClone->m_uFlags = a_rEmitter.m_uFlags;
+            GfxEmitterSetParticleClass(pClone, a_rEmitter.m_pParticleClass, a_rEmitter.m_iBatchCapacity);
+            GfxAtomicAddEmitter(pDest, pClone);
+            bFailed = !GfxEmitterClone(pClone, &a_rEmitter) || !oDest.IsAlive();
+            return !bFailed;
+        });
+    return bRing && !bFailed ? a_pDest : nullptr;
 }
 
 void* GfxParticleModuleClose(void* a_pInstance, std::int32_t, std::int32_t)
@@ -496,7 +627,9 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
         pEmitter->m_uFlags = auWords[1] | GfxEmitterFromStream;
         GfxEmitterSetParticleClass(pEmitter, pParticleClass, iBatchCapacity);
         GfxAtomicAddEmitter(a_pAtomic, pEmitter);
-        bRead = GfxEmitterCall(pEmitter, GfxEmitterSlotRead, a_pAtomic, a_pStream) && a_pStream->m_uConsumed <= a_uEnd;
+        // A read callback that destroys the emitter (or the atomic) fails the read.
+        bRead = GfxEmitterCall(pEmitter, GfxEmitterSlotRead, a_pAtomic, a_pStream) == EGfxCallEnd::Done
+                && a_pStream->m_uConsumed <= a_uEnd;
     }
     else
         GfxErrorSetCode(E_GFX_READ);
@@ -506,21 +639,88 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
     return bRead;
 }
 
-std::uint32_t GfxEmitterStoredSize(GfxEmitter* a_pEmitter)
+// Takes the emitter out of the ring of the atomic it names (when it is on
+// it): its predecessor is found by following the ring round.
+void GfxEmitterLeaveAtomic(GfxEmitter* a_pEmitter)
+{
+    GfxAtomic* pAtomic = a_pEmitter->m_pAtomic;
+    if (!pAtomic || s_iGfxEmitterAtomicOffset < 0)
+        return;
+    GfxEmitter*& rLast = GfxEmitterSlot(pAtomic);
+    if (a_pEmitter->m_pNext == a_pEmitter)
+    {
+        if (rLast == a_pEmitter)
+            rLast = nullptr;
+        return;
+    }
+    GfxEmitter* pBefore = a_pEmitter->m_pNext;
+    while (pBefore->m_pNext != a_pEmitter)
+        pBefore = pBefore->m_pNext;
+    pBefore->m_pNext = a_pEmitter->m_pNext;
+    if (rLast == a_pEmitter)
+        rLast = pBefore;
+    a_pEmitter->m_pNext = a_pEmitter;
+}
+
+// GfxEmitterInit's work: Gone when a create callback destroyed the emitter.
+[[nodiscard]] EGfxCallEnd GfxEmitterInitCall(GfxEmitter* a_pEmitter, void* a_pArgument)
+{
+    // Another emitter from here on: guards on the old one end before the
+    // header is wiped.
+    a_pEmitter->m_oLife.Invalidate();
+    GfxEmitterClass* pClass = a_pEmitter->m_pClass;
+    std::memset(static_cast<void*>(a_pEmitter), 0, sizeof(GfxEmitter));
+    a_pEmitter->m_pClass = pClass;
+    a_pEmitter->m_pNext = a_pEmitter;
+    if (pClass && pClass->m_iRecordSize > std::int32_t(sizeof(GfxEmitter)))
+        std::memset(reinterpret_cast<unsigned char*>(a_pEmitter) + sizeof(GfxEmitter), 0,
+                    std::size_t(pClass->m_iRecordSize) - sizeof(GfxEmitter));
+    if (GfxEmitterTankLink* pLink = GfxEmitterOwnLink(a_pEmitter))
+        GfxTankLinkInit(pLink);
+    return GfxEmitterCall(a_pEmitter, GfxEmitterSlotCreate, nullptr, a_pArgument);
+}
+
+// GfxEmitterDestroyContents' work: the emitter's life ends first (walks pass
+// it over, code standing on it stops), then it leaves its atomic. Gone when
+// a destroy callback destroyed the emitter (again).
+[[nodiscard]] EGfxCallEnd GfxEmitterDestroyCall(GfxEmitter* a_pEmitter)
+{
+    a_pEmitter->m_oLife.Invalidate();
+    GfxEmitterLeaveAtomic(a_pEmitter);
+    GfxEmitterReleaseBatches(a_pEmitter);
+    const EGfxCallEnd eDestroyed = GfxEmitterCall(a_pEmitter, GfxEmitterSlotDestroy, nullptr, nullptr);
+    if (eDestroyed == EGfxCallEnd::Gone)
+        return eDestroyed;
+    GfxEmitterReleaseTank(a_pEmitter);
+    GfxEmitterClass* pClass = a_pEmitter->m_pClass;
+    GfxParticleClass* pParticles = a_pEmitter->m_pParticleClass;
+    a_pEmitter->m_oLife.Invalidate(); // guards the destroy callbacks stood on it
+    std::memset(static_cast<void*>(a_pEmitter), 0, sizeof(GfxEmitter));
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pParticles);
+    return eDestroyed;
+}
+
+// Gone (false) when a size callback destroyed the emitter.
+[[nodiscard]] bool GfxEmitterStoredSize(GfxEmitter* a_pEmitter, std::uint32_t& a_ruSize)
 {
     std::uint32_t uSize = GfxEmitterRecordMin;
     if (GfxParticleGetWriteTables() && a_pEmitter->m_pParticleClass)
         uSize += 12 + GfxPropertyTableStreamSize(a_pEmitter->m_pParticleClass->m_pTable) + 12
                  + GfxPropertyTableStreamSize(a_pEmitter->m_pClass->m_pTable) + 40;
     const GfxEmitterClass* pClass = a_pEmitter->m_pClass;
+    const oCLifeGuard oEmitter(a_pEmitter->m_oLife);
     for (std::int32_t r = 0; r < pClass->m_iCallbackCount; ++r)
         if (GfxEmitterCallbackFn pfn = pClass->m_pCallbacks[r].m_apfnSlots[GfxEmitterSlotSize])
         {
             std::int32_t iBytes = 0;
             pfn(a_pEmitter->m_pAtomic, a_pEmitter, &iBytes);
+            if (!oEmitter.IsAlive())
+                return false;
             uSize += std::uint32_t(std::max(iBytes, 0));
         }
-    return uSize;
+    a_ruSize += uSize;
+    return true;
 }
 } // namespace
 
@@ -600,7 +800,7 @@ int GfxParticlesAttach()
 {
     if (GfxEngineRegisterModule(0, GfxParticleModuleId, nullptr, &GfxParticleModuleClose) < 0)
         return 0;
-    s_iGfxEmitterAtomicOffset = GfxAtomicRegisterExtension(sizeof(GfxEmitter*), GfxParticleModuleId, &GfxEmitterAtomicConstruct,
+    s_iGfxEmitterAtomicOffset = GfxAtomicRegisterExtension(sizeof(SGfxEmitterSlot), GfxParticleModuleId, &GfxEmitterAtomicConstruct,
                                                            &GfxEmitterAtomicDestruct, &GfxEmitterAtomicCopy);
     if (s_iGfxEmitterAtomicOffset < 0
         || GfxAtomicSetStreamCallbacks(GfxParticleModuleId, &GfxAtomicEmittersStreamRead, &GfxAtomicEmittersStreamWrite,
@@ -629,10 +829,13 @@ GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument)
         GfxErrorSetCode(E_GFX_NOMEM);
         return nullptr;
     }
-    std::memset(static_cast<void*>(pEmitter), 0, sizeof(GfxEmitter));
+    std::memset(static_cast<void*>(pEmitter), 0, sizeof(GfxEmitter)); // a null anchor: no guard on it
     ++a_pClass->m_iRefCount;
     pEmitter->m_pClass = a_pClass;
-    if (!GfxEmitterInit(pEmitter, a_pArgument))
+    const EGfxCallEnd eInit = GfxEmitterInitCall(pEmitter, a_pArgument);
+    if (eInit == EGfxCallEnd::Gone)
+        return nullptr; // a create callback destroyed it
+    if (eInit != EGfxCallEnd::Done)
     {
         GfxEmitterDestroy(pEmitter);
         return nullptr;
@@ -642,37 +845,21 @@ GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument)
 
 GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument)
 {
-    GfxEmitterClass* pClass = a_pEmitter->m_pClass;
-    std::memset(static_cast<void*>(a_pEmitter), 0, sizeof(GfxEmitter));
-    a_pEmitter->m_pClass = pClass;
-    a_pEmitter->m_pNext = a_pEmitter;
-    if (pClass && pClass->m_iRecordSize > std::int32_t(sizeof(GfxEmitter)))
-        std::memset(reinterpret_cast<unsigned char*>(a_pEmitter) + sizeof(GfxEmitter), 0,
-                    std::size_t(pClass->m_iRecordSize) - sizeof(GfxEmitter));
-    if (GfxEmitterTankLink* pLink = GfxEmitterOwnLink(a_pEmitter))
-        GfxTankLinkInit(pLink);
-    return GfxEmitterCall(a_pEmitter, GfxEmitterSlotCreate, nullptr, a_pArgument) ? a_pEmitter : nullptr;
+    return GfxEmitterInitCall(a_pEmitter, a_pArgument) == EGfxCallEnd::Done ? a_pEmitter : nullptr;
 }
 
 GfxEmitter* GfxEmitterDestroyContents(GfxEmitter* a_pEmitter)
 {
-    GfxEmitterReleaseBatches(a_pEmitter);
-    const bool bDestroyed = GfxEmitterCall(a_pEmitter, GfxEmitterSlotDestroy, nullptr, nullptr);
-    GfxEmitterReleaseTank(a_pEmitter);
-    GfxEmitterClass* pClass = a_pEmitter->m_pClass;
-    GfxParticleClass* pParticles = a_pEmitter->m_pParticleClass;
-    std::memset(static_cast<void*>(a_pEmitter), 0, sizeof(GfxEmitter));
-    GfxEmitterClassRelease(pClass);
-    GfxParticleClassRelease(pParticles);
-    return bDestroyed ? a_pEmitter : nullptr;
+    return GfxEmitterDestroyCall(a_pEmitter) == EGfxCallEnd::Done ? a_pEmitter : nullptr;
 }
 
 int GfxEmitterDestroy(GfxEmitter* a_pEmitter)
 {
     if (!a_pEmitter)
         return 0;
-    GfxEmitterDestroyContents(a_pEmitter);
-    GfxFree(a_pEmitter);
+    // A destroy callback that destroyed the emitter itself freed it.
+    if (GfxEmitterDestroyCall(a_pEmitter) != EGfxCallEnd::Gone)
+        GfxFree(a_pEmitter);
     return 1;
 }
 
@@ -702,9 +889,13 @@ GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass*
 GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource)
 {
     const GfxEmitterClass* pClass = a_pSource->m_pClass;
-    for (std::int32_t r = 0; pClass && r < pClass->m_iCallbackCount; ++r)
+    if (!pClass || pClass->m_iCallbackCount <= 0)
+        return a_pDest;
+    // A clone callback that destroys the source or the copy ends the clone.
+    const oCLifeGuard oSource(a_pSource->m_oLife), oDest(a_pDest->m_oLife);
+    for (std::int32_t r = 0; r < pClass->m_iCallbackCount; ++r)
         if (GfxEmitterCallbackFn pfn = pClass->m_pCallbacks[r].m_apfnSlots[GfxEmitterSlotClone])
-            if (pfn(a_pSource->m_pAtomic, a_pSource, a_pDest) != a_pDest)
+            if (pfn(a_pSource->m_pAtomic, a_pSource, a_pDest) != a_pDest || !oSource.IsAlive() || !oDest.IsAlive())
                 return nullptr;
     return a_pDest;
 }
@@ -734,16 +925,19 @@ GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_
 
 GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch)
 {
+    a_pBatch->m_oLife.Invalidate(); // another batch from here on
     a_pBatch->m_iCount = 0;
     a_pBatch->m_iFirstNew = 0;
     a_pBatch->m_pNext = a_pBatch;
-    GfxBatchCall(a_pBatch, GfxParticleSlotInit, nullptr, nullptr);
-    return a_pBatch;
+    // The init slot's answer is not the library's to act on: the batch is
+    // handed back whatever it says, and one destroyed by it is not.
+    return GfxBatchCall(a_pBatch, GfxParticleSlotInit, nullptr, nullptr) == EGfxCallEnd::Gone ? nullptr : a_pBatch;
 }
 
 GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch)
 {
-    GfxBatchCall(a_pBatch, GfxParticleSlotEmpty, nullptr, nullptr);
+    if (GfxBatchCall(a_pBatch, GfxParticleSlotEmpty, nullptr, nullptr) == EGfxCallEnd::Gone)
+        return nullptr;
     a_pBatch->m_iCount = 0;
     a_pBatch->m_iFirstNew = 0;
     return a_pBatch;
@@ -753,15 +947,16 @@ void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch)
 {
     if (!a_pBatch)
         return;
-    GfxParticleBatchEmpty(a_pBatch);
-    GfxFree(a_pBatch);
+    a_pBatch->m_oLife.Invalidate();
+    if (GfxParticleBatchEmpty(a_pBatch)) // an empty callback that destroyed it freed it
+        GfxFree(a_pBatch);
 }
 
 GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
 {
     GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree);
     if (pBatch)
-        GfxParticleBatchInit(pBatch);
+        pBatch = GfxParticleBatchInit(pBatch);
     else
         pBatch = GfxParticleBatchCreate(a_pEmitter->m_pParticleClass, a_pEmitter->m_iBatchCapacity);
     if (pBatch)
@@ -774,7 +969,10 @@ void GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pActive))
         GfxParticleBatchDestroy(pBatch);
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree))
+    {
+        pBatch->m_oLife.Invalidate();
         GfxFree(pBatch);
+    }
     a_pEmitter->m_iLive = 0;
 }
 
@@ -786,20 +984,17 @@ GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatc
 
 GfxEmitter* GfxEmitterForAllBatches(GfxEmitter* a_pEmitter, GfxBatchCallbackFn a_pfnCallback, void* a_pData)
 {
-    GfxParticleBatch* pLast = a_pEmitter->m_pActive;
-    if (!pLast)
-        return a_pEmitter;
-    GfxParticleBatch* pBatch = pLast->m_pNext;
-    for (;;)
-    {
-        GfxParticleBatch* pNext = pBatch->m_pNext;
-        const bool bLast = pBatch == pLast;
-        if (a_pfnCallback(a_pEmitter, pBatch, a_pData) != pBatch)
-            return nullptr;
-        if (bLast)
-            return a_pEmitter;
-        pBatch = pNext;
-    }
+    bool bStopped = false;
+    if (!GfxGuardedWalk(a_pEmitter->m_oLife, GfxRingFirst(a_pEmitter->m_pActive),
+                        SGfxRingNext<GfxParticleBatch>{a_pEmitter->m_pActive},
+                        &GfxRingEntry<GfxParticleBatch>,
+                        [&](GfxParticleBatch& a_rBatch)
+                        {
+                            bStopped = a_pfnCallback(a_pEmitter, &a_rBatch, a_pData) != &a_rBatch;
+                            return !bStopped;
+                        }))
+        return nullptr;
+    return bStopped ? nullptr : a_pEmitter;
 }
 
 GfxAtomic* GfxAtomicAddEmitter(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter)
@@ -815,9 +1010,20 @@ GfxAtomic* GfxAtomicSetEmitter(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter)
 {
     if (!a_pAtomic || !a_pEmitter || s_iGfxEmitterAtomicOffset < 0)
         return nullptr;
+    SGfxEmitterSlot& rSlot = GfxEmitterSlotOf(a_pAtomic);
+    rSlot.m_oRing.Invalidate(); // walks of the ring handed over end
+    if (GfxEmitter* pLast = rSlot.m_pLast)
+    {
+        GfxEmitter* pEmitter = pLast;
+        do
+        {
+            pEmitter->m_pAtomic = nullptr;
+            pEmitter = pEmitter->m_pNext;
+        } while (pEmitter != pLast);
+    }
     a_pEmitter->m_pNext = a_pEmitter;
     a_pEmitter->m_pAtomic = a_pAtomic;
-    GfxEmitterSlot(a_pAtomic) = a_pEmitter;
+    rSlot.m_pLast = a_pEmitter;
     return a_pAtomic;
 }
 
@@ -836,23 +1042,25 @@ GfxAtomic* GfxAtomicForAllEmitters(GfxAtomic* a_pAtomic, GfxEmitterCallbackOnAto
     GfxEmitter* pLast = GfxAtomicGetEmitters(a_pAtomic);
     if (!pLast)
         return a_pAtomic;
-    GfxEmitter* pEmitter = pLast->m_pNext;
-    for (;;)
-    {
-        GfxEmitter* pNext = pEmitter->m_pNext;
-        const bool bLast = pEmitter == pLast;
-        if (a_pfnCallback(a_pAtomic, pEmitter, a_pData) != pEmitter)
-            return nullptr;
-        if (bLast)
-            return a_pAtomic;
-        pEmitter = pNext;
-    }
+    bool bStopped = false;
+    if (!GfxGuardedWalk(GfxEmitterSlotOf(a_pAtomic).m_oRing, GfxRingFirst(pLast),
+                        SGfxRingNext<GfxEmitter>{pLast}, &GfxRingEntry<GfxEmitter>,
+                        [&](GfxEmitter& a_rEmitter)
+                        {
+                            bStopped = a_pfnCallback(a_pAtomic, &a_rEmitter, a_pData) != &a_rEmitter;
+                            return !bStopped;
+                        }))
+        return nullptr;
+    return bStopped ? nullptr : a_pAtomic;
 }
 
 GfxEmitter* GfxEmitterUpdate(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, float* a_pfTimeStep)
 {
     return GfxEmitterRunSteps(a_pAtomic, a_pEmitter, a_pfTimeStep,
-                              GfxStepBeforeUpdate | GfxStepParticles | GfxStepEmit | GfxStepHandOver | GfxStepAfterUpdate | GfxStepRoot);
+                              GfxStepBeforeUpdate | GfxStepParticles | GfxStepEmit | GfxStepHandOver |
+                                  GfxStepAfterUpdate | GfxStepRoot) == EGfxCallEnd::Done
+               ? a_pEmitter
+               : nullptr;
 }
 
 GfxAtomic* GfxAtomicUpdateEmitters(GfxAtomic* a_pAtomic, float* a_pfTimeStep)
@@ -877,15 +1085,17 @@ GfxAtomic* GfxAtomicRenderEmitters(GfxAtomic* a_pAtomic)
     GfxEmitter* pLast = GfxAtomicGetEmitters(a_pAtomic);
     if (!pLast)
         return a_pAtomic;
-    GfxEmitter* pEmitter = pLast->m_pNext;
-    for (;;)
-    {
-        if (!GfxEmitterRender(a_pAtomic, pEmitter))
-            return nullptr;
-        if (pEmitter == pLast)
-            return a_pAtomic;
-        pEmitter = pEmitter->m_pNext;
-    }
+    bool bFailed = false;
+    // An emitter that went while it rendered is passed over.
+    if (!GfxGuardedWalk(GfxEmitterSlotOf(a_pAtomic).m_oRing, GfxRingFirst(pLast),
+                        SGfxRingNext<GfxEmitter>{pLast}, &GfxRingEntry<GfxEmitter>,
+                        [&](GfxEmitter& a_rEmitter)
+                        {
+                            bFailed = GfxEmitterRender(a_pAtomic, &a_rEmitter) == EGfxCallEnd::Stopped;
+                            return !bFailed;
+                        }))
+        return nullptr;
+    return bFailed ? nullptr : a_pAtomic;
 }
 
 GfxAtomic* GfxParticleAtomicCreate(GfxEmitterClass* a_pClass, void* a_pArgument)
@@ -1102,10 +1312,15 @@ GfxStream* GfxAtomicEmittersStreamRead(GfxStream* a_pStream, std::int32_t a_iLen
     }
     GfxParticleSetDataVersion(std::int32_t(uWord >> 24));
     bool bRead = true;
-    // A failed record leaves the stream at an unknown place: the read stops there.
+    // A failed record leaves the stream at an unknown place: the read stops
+    // there. A read callback that destroys the atomic fails the read (its
+    // record fails with its emitter) and the atomic is not touched again.
+    const oCLifeGuard oAtomic(pAtomic->m_oLife);
     for (std::uint32_t i = 0; bRead && i < uCount; ++i)
         bRead = GfxEmitterStreamReadOne(a_pStream, pAtomic, uEnd);
     GfxParticleSetDataVersion(0);
+    if (!oAtomic.IsAlive())
+        return nullptr;
     pAtomic->m_pfnRender = &GfxAtomicRenderEmitters;
     return bRead ? a_pStream : nullptr;
 }
@@ -1126,28 +1341,36 @@ GfxStream* GfxAtomicEmittersStreamWrite(GfxStream* a_pStream, std::int32_t, void
     const std::uint32_t uWord = uCount | (GfxEmitterDataVersion << 24);
     if (!GfxStreamWriteWords(a_pStream, &uWord, 4))
         return nullptr;
-    pEmitter = pLast->m_pNext;
-    for (;;)
-    {
-        GfxParticleClass* pParticles = pEmitter->m_pParticleClass;
-        if (!pParticles || !pParticles->m_pTable || !pEmitter->m_pClass->m_pTable)
-            return nullptr;
-        const std::uint32_t uTables = GfxParticleGetWriteTables() ? 1u : 0u;
-        const std::uint32_t auWords[5] = {std::uint32_t(pEmitter->m_pClass->m_iFlags), pEmitter->m_uFlags,
-                                          std::uint32_t(pParticles->m_iFlags), std::uint32_t(pEmitter->m_iBatchCapacity), uTables};
-        if (!GfxStreamWriteWords(a_pStream, auWords, sizeof(auWords)))
-            return nullptr;
-        if (uTables
-            && (!GfxPropertyTableStreamWrite(pParticles->m_pTable, a_pStream) || !GfxPropertyTableStreamWrite(pEmitter->m_pClass->m_pTable, a_pStream)
-                || !GfxParticleClassStreamWrite(pParticles, a_pStream) || !GfxEmitterClassStreamWrite(pEmitter->m_pClass, a_pStream)))
-            return nullptr;
-        GfxEmitterPrepareOffsets(pEmitter);
-        if (!GfxEmitterCall(pEmitter, GfxEmitterSlotWrite, pAtomic, a_pStream))
-            return nullptr;
-        if (pEmitter == pLast)
-            return a_pStream;
-        pEmitter = pEmitter->m_pNext;
-    }
+    // A write callback that destroys an emitter not written yet fails the
+    // write (the count word would no longer tell what follows).
+    bool bFailed = false;
+    std::uint32_t uWritten = 0;
+    const bool bRing = GfxGuardedWalk(
+        GfxEmitterSlotOf(pAtomic).m_oRing, GfxRingFirst(pLast), SGfxRingNext<GfxEmitter>{pLast},
+        &GfxRingEntry<GfxEmitter>,
+        [&](GfxEmitter& a_rEmitter)
+        {
+            GfxEmitter* const pEmitter = &a_rEmitter;
+            GfxParticleClass* pParticles = pEmitter->m_pParticleClass;
+            if (!pParticles || !pParticles->m_pTable || !pEmitter->m_pClass->m_pTable)
+                return !(bFailed = true);
+            const std::uint32_t uTables = GfxParticleGetWriteTables() ? 1u : 0u;
+            const std::uint32_t auWords[5] = {std::uint32_t(pEmitter->m_pClass->m_iFlags), pEmitter->m_uFlags,
+                                              std::uint32_t(pParticles->m_iFlags),
+                                              std::uint32_t(pEmitter->m_iBatchCapacity), uTables};
+            if (!GfxStreamWriteWords(a_pStream, auWords, sizeof(auWords)))
+                return !(bFailed = true);
+            if (uTables && (!GfxPropertyTableStreamWrite(pParticles->m_pTable, a_pStream) ||
+                            !GfxPropertyTableStreamWrite(pEmitter->m_pClass->m_pTable, a_pStream) ||
+                            !GfxParticleClassStreamWrite(pParticles, a_pStream) ||
+                            !GfxEmitterClassStreamWrite(pEmitter->m_pClass, a_pStream)))
+                return !(bFailed = true);
+            GfxEmitterPrepareOffsets(pEmitter);
+            bFailed = GfxEmitterCall(pEmitter, GfxEmitterSlotWrite, pAtomic, a_pStream) != EGfxCallEnd::Done;
+            ++uWritten;
+            return !bFailed;
+        });
+    return bRing && !bFailed && uWritten == uCount ? a_pStream : nullptr;
 }
 
 std::int32_t GfxAtomicEmittersStreamSize(const void* a_pAtomic, std::int32_t, std::int32_t)
@@ -1156,13 +1379,19 @@ std::int32_t GfxAtomicEmittersStreamSize(const void* a_pAtomic, std::int32_t, st
     if (!pLast)
         return 0;
     std::uint32_t uSize = 4;
-    GfxEmitter* pEmitter = pLast->m_pNext;
-    for (;;)
-    {
-        GfxEmitterPrepareOffsets(pEmitter);
-        uSize += GfxEmitterStoredSize(pEmitter);
-        if (pEmitter == pLast)
-            return std::int32_t(uSize);
-        pEmitter = pEmitter->m_pNext;
-    }
+    const GfxAtomic* pAtomic = static_cast<const GfxAtomic*>(a_pAtomic);
+    // A size callback that destroys an emitter or the atomic leaves nothing
+    // sure to write: 0.
+    bool bGone = false;
+    if (!GfxGuardedWalk(GfxEmitterSlotOf(pAtomic).m_oRing, GfxRingFirst(pLast),
+                        SGfxRingNext<GfxEmitter>{pLast}, &GfxRingEntry<GfxEmitter>,
+                        [&](GfxEmitter& a_rEmitter)
+                        {
+                            GfxEmitterPrepareOffsets(&a_rEmitter);
+                            bGone = !GfxEmitterStoredSize(&a_rEmitter, uSize);
+                            return !bGone;
+                        }) ||
+        bGone)
+        return 0;
+    return std::int32_t(uSize);
 }

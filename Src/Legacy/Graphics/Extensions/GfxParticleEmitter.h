@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Graphics/Extensions/GfxParticleClass.h"
 
 #include <cstdint>
@@ -11,6 +12,15 @@
 // 6), and is saved with its atomic as an extension chunk. Every pass walks
 // the emitters and calls the class callbacks: update before emitting, update
 // the particles, emit, update after, render.
+//
+// The walks (the passes, the render, the for-all functions, the copy, the
+// stream size and write) hold a guard on every emitter (or batch) of the
+// ring they walk before the first call, and one on the ring's owner: a
+// callback may destroy any emitter or batch (GfxEmitterDestroy takes an
+// emitter out of its atomic), build another in its storage, add emitters or
+// batches, take the emitters out (GfxAtomicSetEmitter) or destroy the
+// atomic. One that went is passed over, one added waits for the next walk,
+// and the walk ends at once when its owner went.
 //
 // The module state (class and table lists, offsets cache, data version) is
 // global and unguarded: all particle work runs on one thread.
@@ -54,15 +64,17 @@ enum EGfxParticleSlot : int
 struct GfxEmitter
 {
     GfxEmitter* m_pNext; // circular list of the atomic's emitters
-    std::uint32_t m_uFlags;
     GfxAtomic* m_pAtomic;
     GfxEmitterClass* m_pClass; // one reference held
-    std::int32_t m_iLive;
-    std::int32_t m_iBatchCapacity;
     GfxParticleClass* m_pParticleClass; // one reference held, or null
     GfxParticleBatch* m_pFree;   // last batch of the circular list kept for reuse
     GfxParticleBatch* m_pActive; // last batch of the circular list in use
+    std::uint32_t m_uFlags;
+    std::int32_t m_iLive;
+    std::int32_t m_iBatchCapacity;
     float m_fRadius; // squared while particles are updated
+    // Ends when the emitter is destroyed or built again (GfxEmitterInit).
+    oCLifeAnchor m_oLife;
 };
 
 // A batch header; capacity particle records follow at the data offset.
@@ -74,7 +86,9 @@ struct GfxParticleBatch
     std::int32_t m_iCapacity;
     std::int32_t m_iFirstNew; // first particle of the last emit call; -1 after an update
     std::int32_t m_iDataOffset;
-    std::int32_t m_aiUnused[2];
+    // Ends when the batch is destroyed, built again (GfxParticleBatchInit)
+    // or set aside on its emitter's free ring.
+    oCLifeAnchor m_oLife;
 };
 
 inline unsigned char* GfxBatchParticle(GfxParticleBatch* a_pBatch, std::int32_t a_iIndex)
@@ -141,10 +155,12 @@ int GfxParticlesAttach();
 GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument);
 GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument);
 GfxEmitter* GfxEmitterDestroyContents(GfxEmitter* a_pEmitter);
+// Takes the emitter out of its atomic first.
 int GfxEmitterDestroy(GfxEmitter* a_pEmitter);
 GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity);
 GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass** a_ppClass, std::int32_t* a_piBatchCapacity);
-GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource);
+// Null when a clone callback failed or destroyed either emitter.
+[[nodiscard]] GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource);
 GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter);
 // Null for a batch that would pass 16 MiB.
 GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_t a_iCapacity);
@@ -153,30 +169,36 @@ GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch);
 void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch);
 void GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter);
 GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch);
-// The emitter walks read the next link before each call: a callback may
-// take out or destroy the batch (or emitter) it is handed, and nothing else
-// of the ring walked, nor the atomic; a result other than the object handed
-// stops the walk (the answer is null then). The class callbacks an update
-// pass runs keep to the same: they change their own emitter's batches, and
-// a sub-emission runs its target emitter's emission (batches of that
-// emitter), never an emitter ring.
+// The active batches in ring order, as they were at the start: a callback
+// may destroy or add batches (one added waits), build one in a destroyed
+// one's storage (another batch: passed over), walk again or destroy the
+// emitter (the walk ends). A result other than the batch handed stops the
+// walk. Null when a callback stopped it or the emitter went.
 using GfxBatchCallbackFn = GfxParticleBatch* (*)(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch, void* a_pData);
-GfxEmitter* GfxEmitterForAllBatches(GfxEmitter* a_pEmitter, GfxBatchCallbackFn a_pfnCallback, void* a_pData);
+[[nodiscard]] GfxEmitter* GfxEmitterForAllBatches(GfxEmitter* a_pEmitter, GfxBatchCallbackFn a_pfnCallback, void* a_pData);
 void GfxEmitterPrepareOffsets(GfxEmitter* a_pEmitter);
 
 GfxAtomic* GfxAtomicAddEmitter(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter);
+// The emitters the atomic had are handed to the caller (still linked to one
+// another, naming no atomic); walks of them under way end.
 GfxAtomic* GfxAtomicSetEmitter(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter);
 GfxEmitter* GfxAtomicGetEmitters(const GfxAtomic* a_pAtomic);
 int GfxAtomicHasEmitters(const GfxAtomic* a_pAtomic);
+// The emitters in ring order, as they were at the start (see the walks
+// above). Null when a callback stopped the walk (a result other than the
+// emitter handed), the atomic was destroyed or its emitters taken out.
 using GfxEmitterCallbackOnAtomicFn = GfxEmitter* (*)(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, void* a_pData);
-GfxAtomic* GfxAtomicForAllEmitters(GfxAtomic* a_pAtomic, GfxEmitterCallbackOnAtomicFn a_pfnCallback, void* a_pData);
-GfxAtomic* GfxAtomicUpdateEmitters(GfxAtomic* a_pAtomic, float* a_pfTimeStep);
-GfxAtomic* GfxAtomicEmitParticles(GfxAtomic* a_pAtomic, float* a_pfTimeStep);
-GfxAtomic* GfxAtomicUpdateParticles(GfxAtomic* a_pAtomic, float* a_pfTimeStep);
+[[nodiscard]] GfxAtomic* GfxAtomicForAllEmitters(GfxAtomic* a_pAtomic, GfxEmitterCallbackOnAtomicFn a_pfnCallback, void* a_pData);
+// The passes: null when a class callback failed, the atomic was destroyed
+// or its emitters taken out; an emitter that went is passed over.
+[[nodiscard]] GfxAtomic* GfxAtomicUpdateEmitters(GfxAtomic* a_pAtomic, float* a_pfTimeStep);
+[[nodiscard]] GfxAtomic* GfxAtomicEmitParticles(GfxAtomic* a_pAtomic, float* a_pfTimeStep);
+[[nodiscard]] GfxAtomic* GfxAtomicUpdateParticles(GfxAtomic* a_pAtomic, float* a_pfTimeStep);
 // The render callback of atomics that carry emitters.
 GfxAtomic* GfxAtomicRenderEmitters(GfxAtomic* a_pAtomic);
 // The full update of one emitter (what GfxAtomicUpdateEmitters runs on each).
-GfxEmitter* GfxEmitterUpdate(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, float* a_pfTimeStep);
+// Null when a class callback failed or the emitter went.
+[[nodiscard]] GfxEmitter* GfxEmitterUpdate(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, float* a_pfTimeStep);
 // An atomic with a geometry of no vertices carrying one emitter of the class.
 GfxAtomic* GfxParticleAtomicCreate(GfxEmitterClass* a_pClass, void* a_pArgument);
 

@@ -648,7 +648,14 @@ void* GfxExSubEmissionUpdate(void* a_pEmitter, void* a_pBatch, void* a_pTimeStep
         pTargetStd->m_fClock = pHeader->m_fAge;
         pTargetStd->m_fNextEmission = pHeader->m_fAge;
         pTarget->m_uFlags = (pTarget->m_uFlags & ~GfxEmitterUpdatesParticles) | 0x108u;
-        GfxEmitterUpdate(pEmitter->m_pAtomic, pTarget, pfStep);
+        // The target's callbacks may destroy the target, this emitter, its
+        // batch or the atomic: the emission stops when any went (a failed
+        // update of the target alone does not stop it).
+        const oCLifeGuard oTarget(pTarget->m_oLife), oSelf(pEmitter->m_oLife), oBatch(pBatch->m_oLife);
+        if (!GfxEmitterUpdate(pEmitter->m_pAtomic, pTarget, pfStep) && !oTarget.IsAlive())
+            return nullptr;
+        if (!oSelf.IsAlive() || !oBatch.IsAlive())
+            return nullptr;
         pTarget->m_uFlags = (pTarget->m_uFlags | GfxEmitterUpdatesParticles) & ~0x108u;
         GfxEmitterPrepareOffsets(pTarget);
         pTargetStd->m_fClock = fClock;

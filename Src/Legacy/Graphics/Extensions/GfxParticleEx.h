@@ -50,10 +50,11 @@ struct GfxParticleExDescriptor
 // (or when their own creation fails, before they join an atomic); a copied
 // atomic's emitters start with it null (no clone callback copies it), so they
 // take their own atomic's emitters, never the original's; the stream reader
-// skips the stored values. GfxAtomicSetEmitter, the one call that takes
-// emitters out of an atomic (handing them to the caller), is used only on a
-// new atomic. A caller that takes emitters out that way, or sets m_pEmitter
-// itself, must set it back to null before destroying the emitter it names.
+// skips the stored values. GfxAtomicSetEmitter, the one call of the library
+// that takes emitters out of an atomic (handing them to the caller), is used
+// only on a new atomic. A caller that takes emitters out that way, destroys
+// one of an atomic (GfxEmitterDestroy takes it out) or sets m_pEmitter itself
+// must set m_pEmitter back to null before the emitter it names is destroyed.
 struct GfxExSubEmitter
 {
     float m_afValues[4]; // carried and streamed
