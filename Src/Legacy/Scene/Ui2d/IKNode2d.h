@@ -227,9 +227,11 @@ public:
     // ends and answers false (touch nothing of the list).
     template <class F>
     [[nodiscard]] bool WalkNode2dList(F&& a_fnVisit);
-    // Destroys every unlocked node through the factory; the locked ones stay
-    // in order.
-    bool PurgeNode2dList();
+    // Destroys every unlocked node through the factory, in list order; the
+    // locked ones stay in order. A node's destruction may change the list as
+    // a visit of WalkNode2dList may (a node added meanwhile stays); false
+    // when it cleared or destroyed the list: touch nothing of it then.
+    [[nodiscard]] bool PurgeNode2dList();
 
     bool IsEnabled() const { return m_uEnabled != 0; }
     void Enable() { m_uEnabled = 1; }
