@@ -23,6 +23,11 @@ bool KUi2dToolkitOpen()
 
 // ---------------------------------------------------------------- node
 
+IKNode2d::~IKNode2d()
+{
+    CManager2d::ForgetInRegistry(this);
+}
+
 void IKNode2d::ClearNodeFields()
 {
     m_uKind = m_uFlags = m_uHorizontalAlign = m_uVerticalAlign = 0;

@@ -53,6 +53,11 @@ public:
     static constexpr std::uint8_t KindSecondScene = 1;
     static constexpr std::uint8_t KindButton = 2;
 
+    IKNode2d() = default;
+    // The 2D manager forgets a node that goes (the menus' message box: see
+    // CManager2d::Forget).
+    ~IKNode2d() override;
+
     // Notification codes (Notify): the layout changed (0), a font went (1:
     // parameter word 0 the font index), a text went (2: word 0 the text id),
     // a localised text changed (3), font query (4: word 0 result flags, word
