@@ -763,7 +763,7 @@ TEST_F(IKHkTrioFightTest, HitsHurtOnlyTheLeaderOncePerAttackerWithinItsMemoryAnd
         h.m_u8Control = c.m_bFollower ? 1 : 0;
         h.m_u32Fight = 0;
         e.m_u8LeaderSeen = 255;
-        EXPECT_TRUE(h.HitBy(&e, {}, c.m_iObject < 0 ? nullptr : apObjects[c.m_iObject].get(), c.m_bGuard)) << c.m_pName;
+        EXPECT_EQ(IKHkTrio::EHitAnswer::Taken, h.HitBy(&e, {}, c.m_iObject < 0 ? nullptr : apObjects[c.m_iObject].get(), c.m_bGuard)) << c.m_pName;
         EXPECT_EQ(30 - c.m_iLost, int(pPlayer->m_u8Health)) << c.m_pName;
         EXPECT_EQ(c.m_bFollower ? 0 : 1, int(e.m_u8LeaderSeen)) << c.m_pName;
         const bool bMarked = !c.m_bFollower && c.m_iLost + int(c.m_fCooldownBefore == 0.0f) > 0;
@@ -776,18 +776,18 @@ TEST_F(IKHkTrioFightTest, HitsHurtOnlyTheLeaderOncePerAttackerWithinItsMemoryAnd
     auto pMarked = FightVolume(&e, 1, 1u << 8);
     h.m_fDamageCooldown = -1.0f;
     h.m_u32Move = 1u << 7;
-    EXPECT_FALSE(h.HitBy(&e, {}, nullptr, false));
+    EXPECT_EQ(IKHkTrio::EHitAnswer::Refused, h.HitBy(&e, {}, nullptr, false));
     h.m_u32Move = 1u << 12;
-    EXPECT_FALSE(h.HitBy(&e, {}, nullptr, false));
+    EXPECT_EQ(IKHkTrio::EHitAnswer::Refused, h.HitBy(&e, {}, nullptr, false));
     h.m_u32Move = 0;
-    EXPECT_FALSE(h.HitBy(&e, {}, pBody.get(), false));
-    EXPECT_TRUE(h.HitBy(&e, {}, pMarked.get(), false));
+    EXPECT_EQ(IKHkTrio::EHitAnswer::Refused, h.HitBy(&e, {}, pBody.get(), false));
+    EXPECT_EQ(IKHkTrio::EHitAnswer::Taken, h.HitBy(&e, {}, pMarked.get(), false));
     // A push knocks any hero back from the point.
     e.m_u8Damage = 0;
     e.m_u32Push = 3;
     h.m_u8Control = 1;
     h.m_vPosition = {};
-    EXPECT_TRUE(h.HitBy(&e, {0.0f, 0.0f, 1.0f}, nullptr, false));
+    EXPECT_EQ(IKHkTrio::EHitAnswer::Taken, h.HitBy(&e, {0.0f, 0.0f, 1.0f}, nullptr, false));
     EXPECT_EQ(3u, (h.m_u32Move >> 17) & 7u);
     EXPECT_FLOAT_EQ(-1.0f, h.m_vPushDir.z);
     EXPECT_FLOAT_EQ(30.0f, h.m_fPushSpeed);
