@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,8 @@ public:
     int Load(IKFile*, int) override { return 1; }
     int OnMessage(int a_iMessage, void* a_pParameter) override
     {
+        if (m_fnOnMessage)
+            m_fnOnMessage(a_iMessage);
         std::uint32_t uWord = 0;
         switch (a_iMessage)
         {
@@ -123,6 +126,8 @@ public:
     std::uint32_t m_uBurns = 0;
     float m_fLastStep = 0.0f;
     CSGLeaf* m_apSeats[3] = {};
+    // What the double does first when a message comes (a test's action).
+    std::function<void(int)> m_fnOnMessage;
 };
 
 // The trio group with the whirl's effects recorded (kind, hero, value) and
@@ -711,6 +716,41 @@ std::unique_ptr<CKBoundingSphere> FightVolume(IKBaseClass* a_pOwner, std::uint8_
     return p;
 }
 } // namespace
+
+// The attacker's answer to the damage query (a call of the hit, inside the
+// contact walk) destroys the hero: the hit touches nothing of it after and
+// says so, so that the walk ends; an answer that leaves it takes the hit.
+TEST_F(IKHkTrioFightTest, AnAttackersAnswerThatDestroysTheHeroEndsTheHit)
+{
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    KFightEnemy& e = m_aEnemies[0];
+    e.m_u8Damage = 2;
+    for (const bool bDestroy : {false, true})
+    {
+        SCOPED_TRACE(bDestroy ? "destroyed" : "kept");
+        pPlayer->m_u8Health = 30;
+        pPlayer->m_u8Hearts = 6;
+        IKHkTrio* pHero = m_pHero;
+        pHero->m_fDamageCooldown = -1.0f;
+        e.m_fnOnMessage = [&](int a_iMessage)
+        {
+            if (a_iMessage != 0x0C0A || !bDestroy)
+                return;
+            m_oTrio.m_apHero[0] = nullptr;
+            m_pHero = nullptr;
+            pHero->m_pGroup = nullptr;
+            pHero->m_pNode = nullptr;
+            pHero->Clear();
+            oGetLegacyFactory()->Destroy(pHero);
+        };
+        EXPECT_EQ(bDestroy ? IKHkTrio::EHitAnswer::HeroGone : IKHkTrio::EHitAnswer::Taken,
+                  pHero->HitBy(&e, {}, nullptr, false));
+        // Destroyed: the damage was not dealt.
+        EXPECT_EQ(bDestroy ? 30 : 28, int(pPlayer->m_u8Health));
+        e.m_fnOnMessage = nullptr;
+    }
+}
 
 TEST_F(IKHkTrioFightTest, HitsHurtOnlyTheLeaderOncePerAttackerWithinItsMemoryAndOutsideTheCooldown)
 {
