@@ -40,6 +40,7 @@ WAYS = {
     "IKBaseGroup::WalkHooks": re.compile(r"\bWalkHooks\s*\("),
     "IKBaseGroup::WalkChildren": re.compile(r"\bWalkChildren\s*\("),
     "KWalkContacts": re.compile(r"\bKWalkContacts\s*\("),
+    "KWalkBeaconSets": re.compile(r"\bKWalkBeaconSets\s*\("),
 }
 
 # Thin wrappers over a way, by the way they stand for: a body in one of the

@@ -36,7 +36,8 @@ inline void KFuzzRunScrews(IKBaseClass* a_pObject)
         pZone->OnMessage(0x0301, nullptr);
         for (int iFrame = 0; iFrame < 3; ++iFrame)
         {
-            pZone->HitBy(pZone);
+            if (!pZone->HitBy(pZone))
+                return; // the zone went
             pZone->Update(nullptr);
         }
         pZone->OnMessage(0x5196, nullptr);

@@ -571,7 +571,8 @@ void FuzzRunMeca(IKSerializable* a_pObject)
         pCage->Activate();
         float afOut[4] = {};
         pCage->OnMessage(0x0906, afOut);
-        pCage->Hit(pCage->m_pWall, pCage->m_pBrokenWall);
+        if (!pCage->Hit(pCage->m_pWall, pCage->m_pBrokenWall))
+            return; // the cage went
         pCage->UpdateBy(0.5f);
         pCage->OnMessage(0x5196, nullptr);
         pCage->UpdateBy(0.5f);

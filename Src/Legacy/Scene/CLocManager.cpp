@@ -224,7 +224,8 @@ std::int32_t CLocManager::FindVariable(const char* a_pName) const
 void CLocManager::Announce()
 {
     if (CManager2d* pManager = KGetManager2d())
-        pManager->NotifyAll(IKNode2d::NotifyTextChanged);
+        if (!pManager->NotifyAll(IKNode2d::NotifyTextChanged))
+            return; // the 2D manager went
 }
 
 bool CLocManager::SetVariable(std::uint32_t a_uIndex, std::int32_t a_iValue)

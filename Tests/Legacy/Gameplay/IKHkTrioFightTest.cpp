@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,8 @@ public:
     int Load(IKFile*, int) override { return 1; }
     int OnMessage(int a_iMessage, void* a_pParameter) override
     {
+        if (m_fnOnMessage)
+            m_fnOnMessage(a_iMessage);
         std::uint32_t uWord = 0;
         switch (a_iMessage)
         {
@@ -123,6 +126,8 @@ public:
     std::uint32_t m_uBurns = 0;
     float m_fLastStep = 0.0f;
     CSGLeaf* m_apSeats[3] = {};
+    // What the double does first when a message comes (a test's action).
+    std::function<void(int)> m_fnOnMessage;
 };
 
 // The trio group with the whirl's effects recorded (kind, hero, value) and
@@ -712,6 +717,41 @@ std::unique_ptr<CKBoundingSphere> FightVolume(IKBaseClass* a_pOwner, std::uint8_
 }
 } // namespace
 
+// The attacker's answer to the damage query (a call of the hit, inside the
+// contact walk) destroys the hero: the hit touches nothing of it after and
+// says so, so that the walk ends; an answer that leaves it takes the hit.
+TEST_F(IKHkTrioFightTest, AnAttackersAnswerThatDestroysTheHeroEndsTheHit)
+{
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    KFightEnemy& e = m_aEnemies[0];
+    e.m_u8Damage = 2;
+    for (const bool bDestroy : {false, true})
+    {
+        SCOPED_TRACE(bDestroy ? "destroyed" : "kept");
+        pPlayer->m_u8Health = 30;
+        pPlayer->m_u8Hearts = 6;
+        IKHkTrio* pHero = m_pHero;
+        pHero->m_fDamageCooldown = -1.0f;
+        e.m_fnOnMessage = [&](int a_iMessage)
+        {
+            if (a_iMessage != 0x0C0A || !bDestroy)
+                return;
+            m_oTrio.m_apHero[0] = nullptr;
+            m_pHero = nullptr;
+            pHero->m_pGroup = nullptr;
+            pHero->m_pNode = nullptr;
+            pHero->Clear();
+            oGetLegacyFactory()->Destroy(pHero);
+        };
+        EXPECT_EQ(bDestroy ? IKHkTrio::EHitAnswer::HeroGone : IKHkTrio::EHitAnswer::Taken,
+                  pHero->HitBy(&e, {}, nullptr, false));
+        // Destroyed: the damage was not dealt.
+        EXPECT_EQ(bDestroy ? 30 : 28, int(pPlayer->m_u8Health));
+        e.m_fnOnMessage = nullptr;
+    }
+}
+
 TEST_F(IKHkTrioFightTest, HitsHurtOnlyTheLeaderOncePerAttackerWithinItsMemoryAndOutsideTheCooldown)
 {
     KGetSceneGameLayer().m_pfnHeroDamageFactor = [] { return s_fFightTestFactor; };
@@ -763,7 +803,7 @@ TEST_F(IKHkTrioFightTest, HitsHurtOnlyTheLeaderOncePerAttackerWithinItsMemoryAnd
         h.m_u8Control = c.m_bFollower ? 1 : 0;
         h.m_u32Fight = 0;
         e.m_u8LeaderSeen = 255;
-        EXPECT_TRUE(h.HitBy(&e, {}, c.m_iObject < 0 ? nullptr : apObjects[c.m_iObject].get(), c.m_bGuard)) << c.m_pName;
+        EXPECT_EQ(IKHkTrio::EHitAnswer::Taken, h.HitBy(&e, {}, c.m_iObject < 0 ? nullptr : apObjects[c.m_iObject].get(), c.m_bGuard)) << c.m_pName;
         EXPECT_EQ(30 - c.m_iLost, int(pPlayer->m_u8Health)) << c.m_pName;
         EXPECT_EQ(c.m_bFollower ? 0 : 1, int(e.m_u8LeaderSeen)) << c.m_pName;
         const bool bMarked = !c.m_bFollower && c.m_iLost + int(c.m_fCooldownBefore == 0.0f) > 0;
@@ -776,18 +816,18 @@ TEST_F(IKHkTrioFightTest, HitsHurtOnlyTheLeaderOncePerAttackerWithinItsMemoryAnd
     auto pMarked = FightVolume(&e, 1, 1u << 8);
     h.m_fDamageCooldown = -1.0f;
     h.m_u32Move = 1u << 7;
-    EXPECT_FALSE(h.HitBy(&e, {}, nullptr, false));
+    EXPECT_EQ(IKHkTrio::EHitAnswer::Refused, h.HitBy(&e, {}, nullptr, false));
     h.m_u32Move = 1u << 12;
-    EXPECT_FALSE(h.HitBy(&e, {}, nullptr, false));
+    EXPECT_EQ(IKHkTrio::EHitAnswer::Refused, h.HitBy(&e, {}, nullptr, false));
     h.m_u32Move = 0;
-    EXPECT_FALSE(h.HitBy(&e, {}, pBody.get(), false));
-    EXPECT_TRUE(h.HitBy(&e, {}, pMarked.get(), false));
+    EXPECT_EQ(IKHkTrio::EHitAnswer::Refused, h.HitBy(&e, {}, pBody.get(), false));
+    EXPECT_EQ(IKHkTrio::EHitAnswer::Taken, h.HitBy(&e, {}, pMarked.get(), false));
     // A push knocks any hero back from the point.
     e.m_u8Damage = 0;
     e.m_u32Push = 3;
     h.m_u8Control = 1;
     h.m_vPosition = {};
-    EXPECT_TRUE(h.HitBy(&e, {0.0f, 0.0f, 1.0f}, nullptr, false));
+    EXPECT_EQ(IKHkTrio::EHitAnswer::Taken, h.HitBy(&e, {0.0f, 0.0f, 1.0f}, nullptr, false));
     EXPECT_EQ(3u, (h.m_u32Move >> 17) & 7u);
     EXPECT_FLOAT_EQ(-1.0f, h.m_vPushDir.z);
     EXPECT_FLOAT_EQ(30.0f, h.m_fPushSpeed);

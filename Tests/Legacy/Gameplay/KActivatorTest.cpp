@@ -16,6 +16,8 @@
 #include "Tools/LegacyRecords/oLegacySwitchRecords.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -33,6 +35,20 @@ KStrings ActivatorCalls()
     return v;
 }
 } // namespace
+
+// The heroes' group, whose answer to a message may run a test's action
+// first.
+class KActivatorHeroes : public CKGrpTrio
+{
+public:
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (m_fnOnMessage)
+            m_fnOnMessage(a_iMessage);
+        return CKGrpTrio::OnMessage(a_iMessage, a_pParameter);
+    }
+    std::function<void(int)> m_fnOnMessage;
+};
 
 // An activator on an animated node (no skeleton: the button wall hangs
 // under the node itself) with a one-second animation, a sound list, a
@@ -124,7 +140,7 @@ protected:
         CKBoundingSphere m_oBase;
         CKBoundingSphere m_oHitter;
         CKBoundingSphere m_oStranger;
-        CKGrpTrio m_oTrio;
+        KActivatorHeroes m_oTrio;
         KTestMeca m_oLeader;
         KSwitchEvents m_oEvents;
     };
@@ -434,4 +450,51 @@ TEST_F(KActivatorTest, RecordsSavedStatesAndRequiredReferences)
     EXPECT_GE(uLevel, 2u);
     EXPECT_EQ(&oLoaded, oWriter.m_vRegistered.front().first);
     EXPECT_EQ(uLevel + 1, oWriter.m_vRegistered.size());
+}
+
+// The heroes' answer to the leader's press (a call of the hit, inside the
+// contact walk) destroys the activator: the hit touches nothing of it after
+// and the walk ends; an answer that leaves it goes on as before.
+TEST_F(KActivatorTest, AHeroesAnswerThatDestroysTheActivatorEndsTheHit)
+{
+    for (const bool bDestroy : {false, true})
+    {
+        SCOPED_TRACE(bDestroy ? "destroyed" : "kept");
+        SParts& r = *m_pParts;
+        auto pActivator = std::make_unique<CKHkActivator>();
+        pActivator->m_pNode = &r.m_oNode;
+        pActivator->m_pAnim = &r.m_oAnim;
+        pActivator->m_pSounds = &r.m_oSounds;
+        pActivator->m_pButtonWall = &r.m_oButton;
+        pActivator->m_pBaseWall = &r.m_oBase;
+        pActivator->m_fSize = 1.0f;
+        pActivator->Activate();
+        ASSERT_TRUE(ButtonOn());
+        int iAsked = 0;
+        r.m_oTrio.m_fnOnMessage = [&](int a_iMessage)
+        {
+            if (a_iMessage != 0x0907)
+                return;
+            ++iAsked;
+            if (bDestroy)
+                pActivator.reset();
+        };
+        // Two contacts: the second is not walked once the activator went.
+        CSCollisionPair oPair;
+        oPair.m_pFirst = &r.m_oHitter;
+        oPair.m_pSecond = &r.m_oButton;
+        CSPairContactLink aLinks[2];
+        aLinks[0].m_pPair = aLinks[1].m_pPair = &oPair;
+        aLinks[0].m_pNext = &aLinks[1];
+        CKHkActivator* pRaw = pActivator.get();
+        EXPECT_EQ(0, pRaw->OnMessage(0x0300, &aLinks[0]));
+        EXPECT_EQ(1, iAsked);
+        EXPECT_EQ(!bDestroy, pActivator != nullptr);
+        // Kept: the press turned the button wall off; destroyed: nothing of
+        // the activator switched it after the heroes' answer.
+        EXPECT_EQ(bDestroy, ButtonOn());
+        r.m_oTrio.m_fnOnMessage = nullptr;
+        KMecaSwitchVolume(&r.m_oButton, true);
+        KTakeRecordedCalls();
+    }
 }

@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -27,6 +29,20 @@ class KCheckpointManager : public CKTorvikGameManager
 public:
     void SetLevelNumber(int a_iLevel) { m_i32NumLevel = a_iLevel; }
     void SetLevelObject(int a_iIndex, IKBaseClass* a_pObject) { m_apLevelObjects[a_iIndex] = a_pObject; }
+};
+
+// The heroes' group, whose answer to a message may run a test's action
+// first.
+class KCheckpointTrio : public CKGrpTrio
+{
+public:
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (m_fnOnMessage)
+            m_fnOnMessage(a_iMessage);
+        return CKGrpTrio::OnMessage(a_iMessage, a_pParameter);
+    }
+    std::function<void(int)> m_fnOnMessage;
 };
 
 struct KKindBeacons
@@ -133,7 +149,7 @@ protected:
 
     KLevelSectorTable m_oLevel;
     KCheckpointManager m_oManager;
-    CKGrpTrio m_oTrio;
+    KCheckpointTrio m_oTrio;
     KBonusLeader m_oLeader;
     std::unique_ptr<CSGLeaf> m_pLeaderNode;
     KMecaTestTime m_oTime;
@@ -299,6 +315,92 @@ TEST_F(KStoneTest, SectorNoticesSkipStoneSetsLargerThanTheChapterCount)
     m_oGroup.OnMessage(CKSrvBeacon::MessageFirstLoad, nullptr);
     EXPECT_EQ(m_oStone.m_u8CheckpointId, 0);
     EXPECT_EQ(Player().m_u8CheckpointNumber, 2);
+}
+
+// A sector notice walks the group's stones, each its stone sets; the
+// heroes' answer to the first touch destroys the stone told (its walk ends,
+// the next stones are told) or the next one (passed over).
+TEST_F(KStoneTest, ASectorNoticeSurvivesATouchThatDestroysAStone)
+{
+    LoadBeacons(&m_oGroup, {{21, 0, {Beacon(10.0f, 0.0f, 10.0f, 1, 3)}}, {22, 0, {}}, {23, 0, {}}});
+    MoveLeader({10.0f, 0.0f, 10.5f});
+    enum class EDo
+    {
+        Nothing,
+        DestroyTold,
+        DestroyNext,
+    };
+    const struct
+    {
+        const char* m_pName;
+        EDo m_eDo;
+        int m_iTouches;
+        bool m_bFirstKept, m_bSecondKept;
+    } aCases[] = {
+        {"nothing", EDo::Nothing, 3, true, true},
+        {"the stone told destroyed", EDo::DestroyTold, 3, false, true},
+        {"the next stone destroyed", EDo::DestroyNext, 2, true, false},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        // Two stones of their own ahead of the fixture's.
+        std::unique_ptr<CSGLeaf> apNodes[2];
+        CKHkTorvikCheckpoint* apStones[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            apStones[i] = new CKHkTorvikCheckpoint;
+            std::vector<std::uint8_t> vRecord(IKHook::RecordSize + 9 * 4, 0xFF);
+            std::fill(vRecord.begin() + 4, vRecord.begin() + 8, 0);
+            vRecord.resize(vRecord.size() + 12, 0);
+            KMemBytes oBytes(vRecord);
+            ASSERT_EQ(1, apStones[i]->Load(&oBytes.m_oFile, KSaveLevel));
+            apNodes[i] = std::make_unique<CSGLeaf>();
+            apStones[i]->m_pNode = apNodes[i].get();
+            apStones[i]->m_pCheckpointGroup = &m_oGroup;
+            apStones[i]->m_fTouchRadius = 1.0f;
+            apStones[i]->OnLifeStart();
+        }
+        m_oGroup.m_pFirstHook = apStones[0];
+        apStones[0]->m_pNextHook = apStones[1];
+        apStones[1]->m_pNextHook = &m_oStone;
+        m_oStone.m_u8CheckpointId = CKHkTorvikCheckpoint::NoCheckpoint;
+        auto Destroy = [&](int a_iStone)
+        {
+            CKHkTorvikCheckpoint*& rp = apStones[a_iStone];
+            if (a_iStone == 0)
+                m_oGroup.m_pFirstHook = rp->m_pNextHook;
+            else
+                apStones[0]->m_pNextHook = rp->m_pNextHook;
+            rp->m_pNode = nullptr;
+            delete std::exchange(rp, nullptr);
+        };
+        int iTouches = 0;
+        m_oTrio.m_fnOnMessage = [&](int a_iMessage)
+        {
+            if (a_iMessage != CKHkTorvikCheckpoint::MessageTouched || ++iTouches != 1)
+                return;
+            if (rCase.m_eDo == EDo::DestroyTold)
+                Destroy(0);
+            else if (rCase.m_eDo == EDo::DestroyNext)
+                Destroy(1);
+        };
+        EXPECT_EQ(0, m_oGroup.OnMessage(CKSrvBeacon::MessageRestored, nullptr));
+        m_oTrio.m_fnOnMessage = nullptr;
+        EXPECT_EQ(rCase.m_iTouches, iTouches);
+        EXPECT_EQ(rCase.m_bFirstKept, apStones[0] != nullptr);
+        EXPECT_EQ(rCase.m_bSecondKept, apStones[1] != nullptr);
+        EXPECT_EQ(1, m_oStone.m_u8CheckpointId);
+        EXPECT_EQ(3, Player().m_u8CheckpointNumber);
+        for (int i = 0; i < 2; ++i)
+            if (apStones[i])
+            {
+                apStones[i]->m_pNode = nullptr;
+                delete apStones[i];
+            }
+        m_oGroup.m_pFirstHook = &m_oStone;
+        m_oStone.m_pNextHook = nullptr;
+    }
 }
 
 TEST(KCheckpointNumbers, ANumberPastTheEventTableRaisesNothing)

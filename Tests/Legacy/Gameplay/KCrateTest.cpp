@@ -214,7 +214,7 @@ TEST_F(KCrateTest, HitsBreakOnlyTheirOwnPiecesThroughTheFilter)
     EXPECT_EQ(2, Stack(0).GetCount());
     EXPECT_EQ(2u, Crates(0));
     // A wall that is not one of the stack's pieces breaks nothing.
-    Stack(0).OnHit(&r.m_oHitter, Stack(1).m_apPiece[0] ? dynamic_cast<IKBoundingVolume*>(Stack(1).m_apPiece[0]) : nullptr);
+    EXPECT_TRUE(Stack(0).OnHit(&r.m_oHitter, Stack(1).m_apPiece[0] ? dynamic_cast<IKBoundingVolume*>(Stack(1).m_apPiece[0]) : nullptr));
     EXPECT_EQ(2, Stack(0).GetCount());
     EXPECT_EQ(1, Stack(1).GetCount());
     // A stack on no beacon answers 1 to every message; 0x0906 answers the node.
@@ -244,7 +244,7 @@ TEST_F(KCrateTest, TheLeaderInActionIsToldOfTheCrateItHit)
         oLeader.m_bPropAShown = bInAction;
         oLeader.SetFightPhase(bInAction ? 1 : 0);
         KTakeRecordedCalls();
-        Stack(0).OnHit(&m_pCrates->m_oHitter, pPiece = dynamic_cast<IKBoundingVolume*>(Stack(0).m_apPiece[0]));
+        EXPECT_TRUE(Stack(0).OnHit(&m_pCrates->m_oHitter, pPiece = dynamic_cast<IKBoundingVolume*>(Stack(0).m_apPiece[0])));
         EXPECT_EQ(bInAction ? KStrings({"Trio.OnMessage(0x0907)"}) : KStrings(), Calls("Trio"));
     }
     m_pScene->m_oManager.SetLevelObject(1, nullptr);

@@ -413,6 +413,6 @@ TEST_F(KPowderKegTest, TheExplosionTakesTheComponentsKegBlastAndBreaksAZoneThatK
     CKHkCrumblyZone oZone;
     oZone.m_u32Flags = CKHkCrumblyZone::FlagPowderKeg;
     oZone.SetHitsLeft(3);
-    oZone.HitBy(&Keg());
+    EXPECT_TRUE(oZone.HitBy(&Keg()));
     EXPECT_EQ(0, oZone.GetHitsLeft());
 }

@@ -586,7 +586,8 @@ int CKHkBoss::OnMessage(int a_iMessage, void* a_pParameter)
         if (!bOver)
         {
             for (int i = 0; i < WeakPointCount; ++i)
-                DestroyWeakPoint(i);
+                if (!DestroyWeakPoint(i))
+                    return 0; // the boss went
             if (GetState() != StateDefeated && GetState() != StateDone)
                 SetState(StateDefeated);
         }
@@ -681,19 +682,21 @@ bool CKHkBoss::TakeHit(IKBoundingVolume* a_pOwn, IKBoundingVolume* a_pAttacker)
         const KV3d vAt = KMecaNodePosition(r.m_pNode);
         KMecaPlaySound(m_pSounds, SoundWeakHit, &vAt, 1.0f - 0.3f * BossUnit(oRand()));
         if (r.m_u8Hits == 0)
-            DestroyWeakPoint(i);
+            return DestroyWeakPoint(i);
         return true;
     }
     return true;
 }
 
-void CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)
+bool CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)
 {
     const int k = a_iWeakPoint / 2;
     SSide& rSide = m_oSides[std::size_t(k)];
     SWeakPoint& r = m_oWeakPoints[std::size_t(a_iWeakPoint)];
     if (!rSide.m_pNode || (rSide.m_pNode->m_uFlags & CSGLeaf::FlagHidden))
-        return;
+        return true;
+    // The shot kinds' launches (another party's code) may destroy the boss.
+    const oCLifeGuard oAlive(m_oAnchor);
     r.m_u8Hits = 0;
     KMecaShowNode(r.m_pSecondNode, false);
     if (const SShot& rA = m_oShots[1]; rA.m_pKind)
@@ -710,13 +713,15 @@ void CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)
             V3dNormalize(d);
             const float fSpeed = rA.m_fMinSpeed + BossUnit(oRand()) * (rA.m_fMaxSpeed - rA.m_fMinSpeed);
             rA.m_pKind->Launch(vFrom, d, fSpeed, nullptr);
+            if (!oAlive.IsAlive())
+                return false;
         }
     }
     KMecaSwitchVolume(r.m_pHitVolume, false);
     KMecaSwitchVolume(r.m_pSecondVolume, false);
     const SWeakPoint& rOther = m_oWeakPoints[std::size_t(a_iWeakPoint ^ 1)];
     if (rOther.m_u8Hits > 0)
-        return;
+        return true;
     // The side falls.
     const float fCap = Phase().m_fVentThreshold;
     for (SSide& rEach : m_oSides)
@@ -758,13 +763,15 @@ void CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)
         const float fSpeed =
             a_rShot.m_fMinSpeed + BossUnit(oRand()) * (a_rShot.m_fMaxSpeed - a_rShot.m_fMinSpeed);
         a_rShot.m_pKind->Launch(a_rFrom, d, fSpeed, nullptr);
+        return oAlive.IsAlive();
     };
     if (const SShot& rC = m_oShots[3]; rC.m_pKind)
     {
         KV3d vFrom = BossAdd(BossAdd(m_v3Position, BossScale(D, rSide.m_fSlide + m_afTuning[4])),
                              BossScale(T, -m_afTuning[0]));
         for (int n = 0; n < 6; ++n, vFrom = BossAdd(vFrom, BossScale(T, m_afTuning[0] * 2.0f / 6.0f)))
-            Debris(rC, vFrom);
+            if (!Debris(rC, vFrom))
+                return false;
     }
     if (const SShot& rB = m_oShots[2]; rB.m_pKind)
     {
@@ -774,11 +781,13 @@ void CKHkBoss::DestroyWeakPoint(int a_iWeakPoint)
             KV3d vFrom = BossAdd(BossAdd(m_v3Position, BossScale(D, rSide.m_fSlide)),
                                  BossScale(T, fSide * m_afTuning[5]));
             for (int n = 0; n < 5; ++n, vFrom = BossAdd(vFrom, BossScale(D, fStep)))
-                Debris(rB, vFrom);
+                if (!Debris(rB, vFrom))
+                    return false;
         }
     }
     if (m_i8Phase >= PresentSides() && GetState() != StateDone && GetState() != StateDefeated)
         SetState(StateDefeated);
+    return true;
 }
 
 // --- Attacks ----------------------------------------------------------------

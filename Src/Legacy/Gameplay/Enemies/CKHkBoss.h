@@ -235,7 +235,10 @@ public:
     // state 4.
     // False when the attacker's answer destroyed the boss.
     [[nodiscard]] bool TakeHit(IKBoundingVolume* a_pOwn, IKBoundingVolume* a_pAttacker);
-    void DestroyWeakPoint(int a_iWeakPoint);
+    // The weak point goes (and its side with the second): shots launched,
+    // volumes off. False when a shot kind's launch destroyed the boss (touch
+    // nothing of it then).
+    [[nodiscard]] bool DestroyWeakPoint(int a_iWeakPoint);
     void FireShot();
     void ProximityShake(float a_fFactor);
 

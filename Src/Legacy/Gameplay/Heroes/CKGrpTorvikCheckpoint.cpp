@@ -102,8 +102,13 @@ int CKGrpTorvikCheckpoint::OnMessage(int a_iMessage, void* a_pParameter)
     }
     case CKSrvBeacon::MessageRestored:
     case CKSrvBeacon::MessageFirstLoad:
-        for (IKHook* p = m_pFirstHook; p; p = p->m_pNextHook)
-            p->OnMessage(a_iMessage, a_pParameter);
+        // A stone's answer may take stones out of the group, destroy them
+        // or the group.
+        if (!WalkHooks([&](IKHook& a_rHook) {
+                a_rHook.OnMessage(a_iMessage, a_pParameter);
+                return true;
+            }))
+            return 0; // the group went
         return 0;
     default: return 1;
     }
@@ -157,20 +162,29 @@ void CKGrpTorvikCheckpoint::Update(IKTime* a_pTime)
                 pPlayer->m_u8CheckpointNumber = u6;
                 pManager->RaiseCheckpointEvent(u6);
             }
-            StoreRestartState();
+            (void)StoreRestartState(); // the update ends here either way
             return;
         }
 }
 
-void CKGrpTorvikCheckpoint::StoreRestartState()
+bool CKGrpTorvikCheckpoint::StoreRestartState()
 {
     CKTorvikGameManager* pManager = CheckpointManager();
     CKTorvikPlayer* pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
     if (!pPlayer)
-        return;
+        return true;
     pPlayer->m_u8CheckpointLevel = std::uint8_t(pManager->GetLevelNumber());
     if (IKBaseGroup* pBoats = CheckpointBoatGroup(pManager))
+    {
+        const oCLifeGuard oGroup(m_oLife);
         pBoats->OnMessage(0x490F, nullptr);
+        if (!oGroup.IsAlive())
+            return false;
+        pManager = CheckpointManager();
+        pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
+        if (!pPlayer)
+            return true;
+    }
     if (auto* pTrio = dynamic_cast<CKGrpTrio*>(KMecaHeroesGroup()))
         for (int i = 0; i < CKTorvikPlayer::HeroCount; ++i)
         {
@@ -182,7 +196,7 @@ void CKGrpTorvikCheckpoint::StoreRestartState()
         }
     CKSrvBeacon* pBeacons = KGetBeaconService();
     if (!pBeacons)
-        return;
+        return true;
     float afBest[RestartSlots] = {KFloatMax, KFloatMax, KFloatMax, KFloatMax};
     bool abFound[RestartSlots] = {};
     KV3d avPosition[RestartSlots] = {};
@@ -214,6 +228,7 @@ void CKGrpTorvikCheckpoint::StoreRestartState()
         if (iSlot < CKTorvikPlayer::HeroCount)
             pPlayer->m_afRestartHeading[iSlot] = afHeading[iSlot];
     }
+    return true;
 }
 
 // --- the life ------------------------------------------------------------------

@@ -52,8 +52,9 @@ public:
     void Update(IKTime* a_pTime);
     // The restart state into the player record (see the class comment);
     // slots without a restart beacon keep their values, slot 3 has no
-    // heading.
-    void StoreRestartState();
+    // heading. False when the boats' answer released or destroyed the group
+    // (nothing more is stored; touch nothing of it then).
+    [[nodiscard]] bool StoreRestartState();
     // Whether a point lies within the zone radius of another (box test,
     // then the squared distance).
     static bool Within(const KV3d& a_rA, const KV3d& a_rB, float a_fRadius);

@@ -617,9 +617,17 @@ int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
         auto* pArea = static_cast<IKHkTrio::KAreaHit*>(a_pParameter);
         if (!pArea)
             return 2;
-        for (IKHkTrio* pHero : {pLeader, pTracker})
+        // A hit's calls (the source's answer, the group's) may destroy a hero
+        // or the group: a hero gone is not hit, the group gone ends it.
+        const oCLifeAnchor oNoHero;
+        IKHkTrio* const apHeroes[2] = {pLeader, pTracker};
+        const oCLifeGuard aoHeroes[2] = {oCLifeGuard(pLeader ? pLeader->m_oAnchor : oNoHero),
+                                         oCLifeGuard(pTracker ? pTracker->m_oAnchor : oNoHero)};
+        const oCLifeGuard oGroup(m_oLife);
+        for (int i = 0; i < 2; ++i)
         {
-            if (!pHero)
+            IKHkTrio* pHero = apHeroes[i];
+            if (!pHero || !aoHeroes[i].IsAlive())
                 continue;
             const KV3d& p = pHero->m_vPosition;
             const float dx = pArea->m_vPoint.x - p.x, dz = pArea->m_vPoint.z - p.z;
@@ -627,9 +635,12 @@ int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
                                  dx * dx + dz * dz < pArea->m_fRadius * pArea->m_fRadius;
             if (!bInside)
                 continue;
-            const bool bHit = pHero->HitBy(pArea->m_pSource, pArea->m_vPoint, nullptr, false);
+            const bool bHit =
+                pHero->HitBy(pArea->m_pSource, pArea->m_vPoint, nullptr, false) != IKHkTrio::EHitAnswer::Refused;
             if (pHero == pLeader)
                 pArea->m_u8Answer = bHit ? 1 : 0;
+            if (!oGroup.IsAlive())
+                return 0;
         }
         return 0;
     }

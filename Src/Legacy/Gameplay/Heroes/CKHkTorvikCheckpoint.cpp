@@ -407,12 +407,19 @@ void CKHkTorvikCheckpoint::Update(IKTime* a_pTime)
             if (CKGrpTorvikCheckpoint::Within(m_vTouchPoint, vLeader, m_fTouchRadius + TouchMargin))
                 s_bCheckpointTouched = true;
             TakeCheckpointNumber(u7);
-            if (m_pCheckpointGroup)
-                m_pCheckpointGroup->StoreRestartState();
+            // The boats' message may destroy the stone or its group.
+            const oCLifeGuard oSelf(m_oAnchor);
+            if (m_pCheckpointGroup && (!m_pCheckpointGroup->StoreRestartState() || !oSelf.IsAlive()))
+                return;
         }
     }
     if (s_bCheckpointTouched && pHeroes)
+    {
+        const oCLifeGuard oSelf(m_oAnchor);
         pHeroes->OnMessage(MessageTouched, nullptr);
+        if (!oSelf.IsAlive())
+            return;
+    }
     if (GetState() != StateActivating && m_u8CheckpointId != NoCheckpoint)
     {
         CKTorvikGameManager* pManager = StoneManager();
@@ -456,26 +463,40 @@ int CKHkTorvikCheckpoint::OnMessage(int a_iMessage, void* a_pParameter)
         IKGrpLeader* pHeroes = KMecaHeroesGroup();
         const int iCount = pManager ? pManager->CheckpointCount() : 0;
         const KV3d vLeader = pHeroes ? pHeroes->GetLeaderPosition() : KV3d{};
-        for (CSBeaconSet* pSet = pBeacons ? pBeacons->FindBeacons(StoneBeaconKind, 2, nullptr, nullptr) : nullptr; pSet;
-             pSet = pSet->m_pNext)
-        {
-            KV3d vStone;
-            std::uint8_t u6 = 0, u7 = 0;
-            if (pSet->m_uCount < 1 || pSet->m_uCount > std::uint32_t(iCount)
-                || !KReadCheckpointBeacon(pSet, 0, vStone, u6, u7))
-                continue;
-            m_u8CheckpointId = u6;
-            MoveTo(vStone);
-            const float x = vStone.x - vLeader.x, y = vStone.y - vLeader.y, z = vStone.z - vLeader.z;
-            const float d = std::sqrt(x * x + y * y + z * z);
-            if (!m_pCheckpointGroup || !(d < m_pCheckpointGroup->m_fZoneRadius))
-                continue;
-            if (d < m_fTouchRadius + 1.0f && pHeroes)
-                pHeroes->OnMessage(MessageTouched, nullptr);
-            m_pCheckpointGroup->m_vLastPosition = vStone;
-            TakeCheckpointNumber(u7);
-            m_pCheckpointGroup->StoreRestartState();
-        }
+        // The leader's touch and the restart state (the boats' message, the
+        // restart beacons' query) may destroy the stone or its group, or
+        // link the stone sets again (the restart kind sharing their slot):
+        // the list ends then.
+        CSBeaconSet* pFirst = pBeacons ? pBeacons->FindBeacons(StoneBeaconKind, 2, nullptr, nullptr) : nullptr;
+        if (!KWalkBeaconSets(pFirst, m_oAnchor,
+                             [&](CSBeaconSet& r)
+                             {
+                                 CSBeaconSet* pSet = &r;
+                                 KV3d vStone;
+                                 std::uint8_t u6 = 0, u7 = 0;
+                                 if (pSet->m_uCount < 1 || pSet->m_uCount > std::uint32_t(iCount)
+                                     || !KReadCheckpointBeacon(pSet, 0, vStone, u6, u7))
+                                     return true;
+                                 m_u8CheckpointId = u6;
+                                 MoveTo(vStone);
+                                 const float x = vStone.x - vLeader.x, y = vStone.y - vLeader.y,
+                                             z = vStone.z - vLeader.z;
+                                 const float d = std::sqrt(x * x + y * y + z * z);
+                                 if (!m_pCheckpointGroup || !(d < m_pCheckpointGroup->m_fZoneRadius))
+                                     return true;
+                                 const oCLifeGuard oGroup(m_pCheckpointGroup->m_oLife);
+                                 if (d < m_fTouchRadius + 1.0f && pHeroes)
+                                 {
+                                     const oCLifeGuard oSelf(m_oAnchor);
+                                     pHeroes->OnMessage(MessageTouched, nullptr);
+                                     if (!oSelf.IsAlive() || !oGroup.IsAlive())
+                                         return false;
+                                 }
+                                 m_pCheckpointGroup->m_vLastPosition = vStone;
+                                 TakeCheckpointNumber(u7);
+                                 return m_pCheckpointGroup->StoreRestartState();
+                             }))
+            return 0; // the stone went
         return 0;
     }
     case MessageActivate: SetState(StateActivating); return 1;

@@ -485,10 +485,19 @@ public:
     // Messages and hits.
     int OnMessage(int a_iMessage, void* a_pParameter) override;
     // A hit by an attacker (its hook, where it stands, its collision
-    // object; a_bGuard: through a hit record): false when refused.
-    bool HitBy(IKHook* a_pAttacker, const KV3d& a_rPoint, IKBoundingVolume* a_pObject, bool a_bGuard);
-    // A pair of the hero's body with another body: pushes by relation.
-    void BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther, IKBaseClass* a_pOwner,
+    // object; a_bGuard: through a hit record): refused, taken, or taken and
+    // the attacker's answer to the damage query or the group's to the hit
+    // destroyed the hero (touch nothing of it then).
+    enum class EHitAnswer : std::uint8_t
+    {
+        Refused,
+        Taken,
+        HeroGone,
+    };
+    [[nodiscard]] EHitAnswer HitBy(IKHook* a_pAttacker, const KV3d& a_rPoint, IKBoundingVolume* a_pObject, bool a_bGuard);
+    // A pair of the hero's body with another body: pushes by relation. The
+    // other's answer to the status query may destroy the hero: false then.
+    [[nodiscard]] bool BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther, IKBaseClass* a_pOwner,
                      const struct CSPairContact* a_pContact, bool a_bFirstMine, const IKBaseClass* a_pCamera);
 
     // The whirl attack of fight states 9 and 10 (the group's tuning and

@@ -62,21 +62,21 @@ bool MessagesMotion(const IKBoundingVolume* a_pVolume, KV3d& a_rMotion)
 
 // ------------------------------------------------------------ hits
 
-bool IKHkTrio::HitBy(IKHook* a_pAttacker, const KV3d& a_rPoint, IKBoundingVolume* a_pObject, bool a_bGuard)
+IKHkTrio::EHitAnswer IKHkTrio::HitBy(IKHook* a_pAttacker, const KV3d& a_rPoint, IKBoundingVolume* a_pObject, bool a_bGuard)
 {
     if (m_u32Move & (MessagesBit(7) | MessagesBit(12)))
-        return false;
+        return EHitAnswer::Refused;
     if (a_pObject)
     {
         const std::uint8_t k = a_pObject->m_uKindCode;
         if (k != 2 && k != 6 && k != 8 && !(a_pObject->m_uKindMask & (MessagesBit(7) | MessagesBit(8))))
-            return false;
+            return EHitAnswer::Refused;
     }
     const bool bLeader = !IsFollower();
     KHeroDamageAsk oAsk;
     oAsk.m_u8Leader = bLeader ? 1 : 0;
-    if (a_pAttacker)
-        a_pAttacker->OnMessage(0x0C0A, &oAsk);
+    if (!TellOther(a_pAttacker, 0x0C0A, &oAsk))
+        return EHitAnswer::HeroGone;
     if (bLeader && oAsk.m_u8Damage != 0)
     {
         bool bDamage = true;
@@ -117,9 +117,9 @@ bool IKHkTrio::HitBy(IKHook* a_pAttacker, const KV3d& a_rPoint, IKBoundingVolume
     }
     if (oAsk.m_u32Push != 0)
         KnockBack(int(oAsk.m_u32Push > 4u ? 0u : oAsk.m_u32Push), a_rPoint);
-    if (GetControlMode() == 4 && m_pGroup)
-        m_pGroup->OnMessage(0x4806, nullptr);
-    return true;
+    if (GetControlMode() == 4 && m_pGroup && !TellOther(m_pGroup, 0x4806, nullptr))
+        return EHitAnswer::HeroGone;
+    return EHitAnswer::Taken;
 }
 
 // ------------------------------------------------------------ messages
@@ -158,8 +158,8 @@ int IKHkTrio::OnMessage(int a_iMessage, void* a_pParameter)
                 switch (pMine->m_uKindCode)
                 {
                 case MessagesBody:
-                    if (GetHeroIndex() < 2)
-                        BodyContact(pMine, pOther, pOwner, pContact, bFirstMine, pCamera);
+                    if (GetHeroIndex() < 2 && !BodyContact(pMine, pOther, pOwner, pContact, bFirstMine, pCamera))
+                        return false;
                     break;
                 case MessagesPunchZone:
                 {
@@ -171,7 +171,9 @@ int IKHkTrio::OnMessage(int a_iMessage, void* a_pParameter)
                     break;
                 }
                 case MessagesHitReceiver:
-                    HitBy(dynamic_cast<IKHook*>(pOwner), MessagesOwnerPosition(pOwner), pOther, false);
+                    if (HitBy(dynamic_cast<IKHook*>(pOwner), MessagesOwnerPosition(pOwner), pOther, false)
+                        == EHitAnswer::HeroGone)
+                        return false;
                     break;
                 default:
                     break;
@@ -193,8 +195,9 @@ int IKHkTrio::OnMessage(int a_iMessage, void* a_pParameter)
                                 if (pObject->m_uKindCode == 7)
                                     return false;
                                 if (pObject->m_pOwner)
-                                    HitBy(dynamic_cast<IKHook*>(pObject->m_pOwner),
-                                          MessagesOwnerPosition(pObject->m_pOwner), pObject, true);
+                                    return HitBy(dynamic_cast<IKHook*>(pObject->m_pOwner),
+                                                 MessagesOwnerPosition(pObject->m_pOwner), pObject, true)
+                                           != EHitAnswer::HeroGone;
                                 return true;
                             });
         return 0;
@@ -282,15 +285,15 @@ int IKHkTrio::OnMessage(int a_iMessage, void* a_pParameter)
     }
 }
 
-void IKHkTrio::BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther, IKBaseClass* a_pOwner,
+bool IKHkTrio::BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther, IKBaseClass* a_pOwner,
                            const CSPairContact* a_pContact, bool a_bFirstMine, const IKBaseClass* a_pCamera)
 {
     const std::uint8_t uTracker = m_oTrackerStates.m_uCurrent;
     if (uTracker == 3 || uTracker == 9 || !a_pOwner || a_pOwner == a_pCamera)
-        return;
+        return true;
     const bool bOtherBody = a_pOther->m_uKindCode == MessagesBody || (a_pOther->m_uKindMask & MessagesBit(6));
     if (!bOtherBody || !m_pGroup)
-        return;
+        return true;
     auto* pOwnerHook = dynamic_cast<IKHook*>(a_pOwner);
     const bool bLeader = !IsFollower();
     // How much of the push applies: 0 none, 1 half, 2 full.
@@ -304,12 +307,15 @@ void IKHkTrio::BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther
         if (a_pOther->m_uKindCode == MessagesBody && pOwnerHook)
         {
             std::uint32_t uStatus = 0;
+            const oCLifeGuard oAlive(m_oAnchor);
             bAnswered = pOwnerHook->OnMessage(0x4C01, &uStatus) == 0;
+            if (!oAlive.IsAlive())
+                return false;
             if (bAnswered && (uStatus & 1u) && (IsFollower() || GetFightPhase() == 8))
                 bCounts = (uStatus & MessagesBit(14)) != 0;
         }
         if (!bCounts)
-            return;
+            return true;
         if (bAnswered)
         {
             m_pBlocker = pOwnerHook;
@@ -320,7 +326,7 @@ void IKHkTrio::BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther
         else if (!(bLeader && (m_u32Fight & MessagesBit(14))))
         {
             if (GetControlMode() == 6)
-                return; // the slide's bump is the slide's own
+                return true; // the slide's bump is the slide's own
             iShare = 2;
         }
     }
@@ -328,11 +334,11 @@ void IKHkTrio::BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther
     {
         const int iOther = m_pGroup->GetHeroIndex(pOwnerHook);
         if (iOther >= CKGrpTrio::HeroCount || iOther == 2)
-            return;
+            return true;
         m_u32Air |= MessagesBit(24);
         const auto* pOtherHero = dynamic_cast<const IKHkTrio*>(pOwnerHook);
         if (!pOtherHero)
-            return;
+            return true;
         const std::uint8_t uOtherTracker = pOtherHero->m_oTrackerStates.m_uCurrent;
         if (!pOtherHero->IsFollower())
         {
@@ -345,7 +351,7 @@ void IKHkTrio::BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther
             iShare = 1;
     }
     if (iShare == 0)
-        return;
+        return true;
     const float fShare = iShare == 2 ? 1.1f : 0.55f;
     KV3d vPush{};
     KV3d vMotion{};
@@ -392,4 +398,5 @@ void IKHkTrio::BodyContact(IKBoundingVolume* a_pMine, IKBoundingVolume* a_pOther
         if (bAgainst && bStandingOrFalling)
             Jump();
     }
+    return true;
 }

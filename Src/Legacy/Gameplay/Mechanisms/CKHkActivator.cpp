@@ -76,15 +76,17 @@ void CKHkActivator::Press()
     KSetEventFlag(m_u16PressEvent);
 }
 
-void CKHkActivator::OnHit(IKBoundingVolume* a_pHitting)
+bool CKHkActivator::OnHit(IKBoundingVolume* a_pHitting)
 {
     if (!a_pHitting || !(a_pHitting->m_uKindMask & KindPresses))
-        return;
+        return true;
     Press();
     if (IKGrpLeader* pHeroes = KMecaHeroesGroup())
         if (IKHook* pLeader = pHeroes->GetLeader(); pLeader && a_pHitting->m_pOwner == pLeader)
-            pHeroes->OnMessage(0x0907, this);
+            if (!TellOther(pHeroes, 0x0907, this))
+                return false;
     KMecaSwitchVolume(m_pButtonWall, false);
+    return true;
 }
 
 int CKHkActivator::OnMessage(int a_iMessage, void* a_pParameter)
@@ -103,9 +105,9 @@ int CKHkActivator::OnMessage(int a_iMessage, void* a_pParameter)
                                 IKBoundingVolume* pFirst = r.m_pPair ? r.m_pPair->m_pFirst : nullptr;
                                 IKBoundingVolume* pSecond = r.m_pPair ? r.m_pPair->m_pSecond : nullptr;
                                 if (m_pButtonWall && pFirst == m_pButtonWall)
-                                    OnHit(pSecond);
-                                else if (m_pButtonWall && pSecond == m_pButtonWall)
-                                    OnHit(pFirst);
+                                    return OnHit(pSecond);
+                                if (m_pButtonWall && pSecond == m_pButtonWall)
+                                    return OnHit(pFirst);
                                 return true;
                             });
         return 0;
@@ -119,7 +121,7 @@ int CKHkActivator::OnMessage(int a_iMessage, void* a_pParameter)
                                     return false;
                                 IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
                                 if (KMecaReportVolumes(r, pHitting, pWall) && pWall == m_pButtonWall)
-                                    OnHit(pHitting);
+                                    return OnHit(pHitting);
                                 return true;
                             });
         return 0;

@@ -85,8 +85,9 @@ public:
     // event.
     void Press();
     // A hit from a volume: one that may press presses (the heroes hear of
-    // it when it is the leader's) and the button wall goes off.
-    void OnHit(IKBoundingVolume* a_pHitting);
+    // it when it is the leader's) and the button wall goes off. The heroes'
+    // answer may destroy the activator: false then (touch nothing of it).
+    [[nodiscard]] bool OnHit(IKBoundingVolume* a_pHitting);
     // One frame of a_fDt seconds.
     void UpdateBy(float a_fDt);
 

@@ -106,7 +106,7 @@ int CKHkCrate::OnMessage(int a_iMessage, void* a_pParameter)
                                 IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
                                 if (KMecaReportVolumes(r, pHitting, pWall) && pWall->m_pOwner == this &&
                                     (!m_pCpnt || m_pCpnt->AdmitsHit(pHitting, pWall)))
-                                    OnHit(pHitting, pWall);
+                                    return OnHit(pHitting, pWall);
                                 return true;
                             });
         return 0;
@@ -328,14 +328,14 @@ void CKHkCrate::BreakAll()
     GroundEnable(false);
 }
 
-void CKHkCrate::OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall)
+bool CKHkCrate::OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall)
 {
     if (!IsPlaced() || GetCount() == 0 || !a_pWall)
-        return;
+        return true;
     if (IKGrpLeader* pHeroes = KMecaHeroesGroup())
         if (a_pHitting && a_pHitting->m_pOwner && a_pHitting->m_pOwner == pHeroes->GetLeader()
-            && pHeroes->IsLeaderInAction())
-            pHeroes->OnMessage(0x0907, this);
+            && pHeroes->IsLeaderInAction() && !TellOther(pHeroes, 0x0907, this))
+            return false;
     const KV3d vWall = KMecaNodePosition(a_pWall);
     const KV3d vHitting = KMecaNodePosition(a_pHitting);
     const KV3d vDirection{vWall.x - vHitting.x, vWall.y - vHitting.y, vWall.z - vHitting.z};
@@ -344,12 +344,13 @@ void CKHkCrate::OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall)
         {
             const KV3d vPiece = KMecaNodePosition(m_apPiece[i]);
             BreakPiece(i, &vDirection);
-            // The chain is the hit's last step: the hit ends there whether or
-            // not the component and its group stayed (false).
+            // The chain is the hit's last step; when the component or its
+            // group went with it the crate may have gone too (false).
             if (m_pCpnt && (m_pCpnt->m_u16Flags & CKCrateCpnt::FlagChain) && !m_pCpnt->TriggerChain(vPiece))
-                return;
-            return;
+                return false;
+            return true;
         }
+    return true;
 }
 
 void CKHkCrate::Grow()

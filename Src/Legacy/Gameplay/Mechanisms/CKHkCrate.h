@@ -53,8 +53,9 @@ public:
     // Breaks piece i, hit from a direction (or none).
     void BreakPiece(int a_iIndex, const KV3d* a_pDirection);
     void BreakAll();
-    // A hit from a_pHitting on the piece volume a_pWall.
-    void OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall);
+    // A hit from a_pHitting on the piece volume a_pWall. The heroes' answer
+    // may destroy the crate: false then (touch nothing of it).
+    [[nodiscard]] bool OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall);
     // The ground's vertices at -h (second and third coordinates).
     void SetGroundTop(float a_fHeight);
 

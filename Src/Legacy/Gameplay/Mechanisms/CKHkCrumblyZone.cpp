@@ -163,8 +163,7 @@ int CKHkCrumblyZone::OnMessage(int a_iMessage, void* a_pParameter)
                                     return true;
                                 const bool bFirstIsOurs = pPair->m_pFirst == m_pCollision ||
                                                           (pPair->m_pFirst && pPair->m_pFirst->m_pOwner == this);
-                                HitBy(CrumblyOwnerHook(bFirstIsOurs ? pPair->m_pSecond : pPair->m_pFirst));
-                                return true;
+                                return HitBy(CrumblyOwnerHook(bFirstIsOurs ? pPair->m_pSecond : pPair->m_pFirst));
                             });
         return 0;
     }
@@ -173,16 +172,15 @@ int CKHkCrumblyZone::OnMessage(int a_iMessage, void* a_pParameter)
                         {
                             if (IsBroken())
                                 return false;
-                            HitBy(CrumblyOwnerHook(KMecaContactSphere(r)));
-                            return true;
+                            return HitBy(CrumblyOwnerHook(KMecaContactSphere(r)));
                         });
     return 0;
 }
 
-void CKHkCrumblyZone::HitBy(IKHook* a_pHook)
+bool CKHkCrumblyZone::HitBy(IKHook* a_pHook)
 {
     if (!a_pHook || (m_u32Flags & FlagHitNow) || IsBroken())
-        return;
+        return true;
     switch (a_pHook->GetClassId())
     {
     case CrumblyFirstHero:
@@ -191,16 +189,16 @@ void CKHkCrumblyZone::HitBy(IKHook* a_pHook)
             auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
             const CKTorvikPlayer* pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
             if (pPlayer && pPlayer->m_fPowerUpTime > 0.0f)
-                Hit(true, a_pHook);
+                return Hit(true, a_pHook);
         }
         break;
     case CrumblySecondHero:
         if (m_u32Flags & FlagSecondHero)
-            Hit(true, a_pHook);
+            return Hit(true, a_pHook);
         break;
     case CrumblyMachineGun:
         if (m_u32Flags & FlagMachineGun)
-            Hit(false, a_pHook);
+            return Hit(false, a_pHook);
         break;
     case CrumblyPowderKeg:
         if (m_u32Flags & FlagPowderKeg)
@@ -216,25 +214,27 @@ void CKHkCrumblyZone::HitBy(IKHook* a_pHook)
     default:
         break;
     }
+    return true;
 }
 
-void CKHkCrumblyZone::Hit(bool a_bHero, IKHook* a_pHook)
+bool CKHkCrumblyZone::Hit(bool a_bHero, IKHook* a_pHook)
 {
     m_u32Flags |= FlagHitNow;
     if (m_u32Flags & FlagHitBefore)
-        return;
+        return true;
     const int iLeft = GetHitsLeft();
     if (iLeft > 1)
     {
         SetHitsLeft(iLeft - 1);
         KMecaRestartFx(m_pDebrisFx);
-        return;
+        return true;
     }
     SetHitsLeft(0);
     Break();
     IKGrpLeader* pHeroes = KMecaHeroesGroup();
     if (a_bHero && pHeroes && pHeroes->GetLeader() == a_pHook)
-        pHeroes->OnMessage(0x0907, this);
+        return TellOther(pHeroes, 0x0907, this);
+    return true;
 }
 
 void CKHkCrumblyZone::Break()

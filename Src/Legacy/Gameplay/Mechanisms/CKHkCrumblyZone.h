@@ -76,8 +76,9 @@ public:
     {
         m_u32Flags = (m_u32Flags & ~HitsLeftMask) | ((std::uint32_t(a_iHits) << HitsLeftShift) & HitsLeftMask);
     }
-    // The hit test of a colliding hook (see the class comment).
-    void HitBy(IKHook* a_pHook);
+    // The hit test of a colliding hook (see the class comment): false when
+    // the heroes' answer to the zone's break destroyed it.
+    [[nodiscard]] bool HitBy(IKHook* a_pHook);
     void Break();
 
     CKSoundDictionaryID* m_pSounds = nullptr;
@@ -97,5 +98,6 @@ private:
     void SwitchWall(bool a_bOn);
     void SwitchCollision(bool a_bOn);
     void MarkPathCells(bool a_bBlocked);
-    void Hit(bool a_bHero, IKHook* a_pHook);
+    // The heroes' answer may destroy the zone: false then.
+    [[nodiscard]] bool Hit(bool a_bHero, IKHook* a_pHook);
 };

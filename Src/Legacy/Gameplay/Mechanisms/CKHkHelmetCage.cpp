@@ -183,8 +183,7 @@ int CKHkHelmetCage::OnMessage(int a_iMessage, void* a_pParameter)
                 // A partner without an owner counts no hit, nor do the camera's.
                 if (!pPartner || !pPartner->m_pOwner || pPartner->m_pOwner->IsKindOf(CameraServiceWord))
                     return true;
-                Hit(pWall, pPartner);
-                return true;
+                return Hit(pWall, pPartner);
             });
         return 0;
     }
@@ -200,7 +199,7 @@ int CKHkHelmetCage::OnMessage(int a_iMessage, void* a_pParameter)
                                                              : pWall == m_pBrokenWall ? m_pBrokenWall
                                                                                       : nullptr;
                                 if (pTouched && pHitting)
-                                    Hit(pTouched, pHitting);
+                                    return Hit(pTouched, pHitting);
                                 return true;
                             });
         return 0;
@@ -233,15 +232,15 @@ int CKHkHelmetCage::OnMessage(int a_iMessage, void* a_pParameter)
     }
 }
 
-void CKHkHelmetCage::Hit(IKBoundingVolume* a_pWall, IKBoundingVolume* a_pPartner)
+bool CKHkHelmetCage::Hit(IKBoundingVolume* a_pWall, IKBoundingVolume* a_pPartner)
 {
     if (!a_pWall || !a_pPartner)
-        return;
+        return true;
     const bool bAttack = (a_pPartner->m_uKindMask & CageAttackKind) != 0;
     if (bAttack && (m_u32Flags & FlagHitBefore))
     {
         m_u32Flags |= FlagHitNow;
-        return;
+        return true;
     }
     // The push along the wall's forward and right rows, from the partner
     // towards the wall, on the ground plane.
@@ -281,7 +280,8 @@ void CKHkHelmetCage::Hit(IKBoundingVolume* a_pWall, IKBoundingVolume* a_pPartner
                 uDamage = 3;
                 uCount = uMultiplied * uCoins;
             }
-            pHeroes->OnMessage(MessageAttacked, this);
+            if (!TellOther(pHeroes, MessageAttacked, this))
+                return false;
         }
         if (const std::uint32_t uLeft = std::uint32_t(GetHitsLeft()))
         {
@@ -312,6 +312,7 @@ void CKHkHelmetCage::Hit(IKBoundingVolume* a_pWall, IKBoundingVolume* a_pPartner
     }
     m_fSpeedZ += fT;
     m_fSpeedX -= fO;
+    return true;
 }
 
 void CKHkHelmetCage::Break(std::uint32_t a_uCoins)

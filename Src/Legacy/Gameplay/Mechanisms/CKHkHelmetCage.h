@@ -64,8 +64,10 @@ public:
     void Activate() override;
     void Deactivate() override;
 
-    // A hit of the partner volume on one of the cage's walls.
-    void Hit(IKBoundingVolume* a_pWall, IKBoundingVolume* a_pPartner);
+    // A hit of the partner volume on one of the cage's walls. The heroes'
+    // answer to the attack may destroy the cage: false then (nothing more
+    // of the hit is done).
+    [[nodiscard]] bool Hit(IKBoundingVolume* a_pWall, IKBoundingVolume* a_pPartner);
     // Broken with a number of coins (one with bit 7 takes bits 8-11).
     void Break(std::uint32_t a_uCoins);
 

@@ -86,7 +86,8 @@ int CKHkTurnstile::OnMessage(int a_iMessage, void* a_pParameter)
                                 if ((m_u32Flags & FlagSelected) || PushedThisFrame())
                                     return false;
                                 if (const CSCollisionPair* pPair = r.m_pPair)
-                                    OnContact(pPair->m_pFirst == m_pCollision ? pPair->m_pSecond : pPair->m_pFirst);
+                                    return OnContact(pPair->m_pFirst == m_pCollision ? pPair->m_pSecond
+                                                                                     : pPair->m_pFirst);
                                 return true;
                             });
         return 0;
@@ -101,7 +102,7 @@ int CKHkTurnstile::OnMessage(int a_iMessage, void* a_pParameter)
                                     if ((m_u32Flags & FlagSelected) || PushedThisFrame())
                                         return false;
                                     if (r.m_uSlot < CKSrvCollision::ProjectileCount)
-                                        OnContact(pCollision->GetProjectileSlot(r.m_uSlot).m_pSphere);
+                                        return OnContact(pCollision->GetProjectileSlot(r.m_uSlot).m_pSphere);
                                     return true;
                                 });
         return 0;
@@ -136,15 +137,16 @@ void CKHkTurnstile::StartPush()
     KMecaPlaySound(m_pSound, 0, &v, 1.0f);
 }
 
-void CKHkTurnstile::OnContact(IKBoundingVolume* a_pOther)
+bool CKHkTurnstile::OnContact(IKBoundingVolume* a_pOther)
 {
     if (!a_pOther || !(a_pOther->m_uVolumeFlags & IKBoundingVolume::FlagPairs))
-        return;
+        return true;
     m_u32Flags |= FlagPushed;
     if (!(m_u32Flags & FlagPushedBefore))
         StartPush();
     if (IKGrpLeader* pHeroes = KMecaHeroesGroup(); pHeroes && a_pOther->m_pOwner && a_pOther->m_pOwner == pHeroes->GetLeader())
-        pHeroes->OnMessage(MessagePushedByLeader, this);
+        return TellOther(pHeroes, MessagePushedByLeader, this);
+    return true;
 }
 
 void CKHkTurnstile::Update(IKTime* a_pTime)

@@ -64,8 +64,9 @@ public:
     // is raised and the push sound plays; nothing while the amount already
     // equals it.
     void StartPush();
-    // A collision object touched the turnstile.
-    void OnContact(IKBoundingVolume* a_pOther);
+    // A collision object touched the turnstile. The heroes' answer to the
+    // leader's push may destroy it: false then.
+    [[nodiscard]] bool OnContact(IKBoundingVolume* a_pOther);
     // The rotating part shows the angle.
     void ApplyRotation();
     // Whether the contacts of this frame already pushed.

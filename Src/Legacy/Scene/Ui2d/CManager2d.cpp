@@ -67,12 +67,18 @@ bool CMenuManager::Render(IKTime* a_pTime)
     return IsActive() && m_pMenuScene && m_pMenuScene->RenderNode2dList(a_pTime);
 }
 
-void CMenuManager::NotifyAll(int a_iCode)
+bool CMenuManager::NotifyAll(int a_iCode)
 {
+    // A node's notice may destroy the menu manager; the menu scene or the
+    // box it destroys is forgotten (the registry's manager's Forget).
+    const oCLifeGuard oAlive(m_oLife);
     if (m_pMenuScene)
         m_pMenuScene->NotifyNode2dList(a_iCode, nullptr);
+    if (!oAlive.IsAlive())
+        return false;
     if (m_pMessageBox)
         m_pMessageBox->Notify(a_iCode, nullptr);
+    return oAlive.IsAlive();
 }
 
 int CMenuManager::AddNode(IKNode2d* a_pNode)
@@ -203,8 +209,10 @@ void CManager2d::Shutdown()
 
 void CManager2d::OnFontsChanged()
 {
-    NotifyAll(IKNode2d::NotifyFontsReloaded);
-    NotifyAll(IKNode2d::NotifyTextChanged);
+    if (!NotifyAll(IKNode2d::NotifyFontsReloaded))
+        return; // the manager went
+    if (!NotifyAll(IKNode2d::NotifyTextChanged))
+        return;
 }
 
 void CManager2d::ClearFonts()
@@ -213,18 +221,29 @@ void CManager2d::ClearFonts()
     {
         if (!m_apFonts[i])
             continue;
-        // No node keeps a font that is about to go.
+        // No node keeps a font that is about to go. A node's notice may
+        // destroy what NotifyAll's may: each is read as it is reached, and
+        // the manager gone ends the clearing.
         std::uint32_t auWords[2] = {i, 0};
-        for (CScene2d* pScene : {m_pMainScene, m_pSecondScene})
-            if (pScene)
-                pScene->NotifyNode2dList(IKNode2d::NotifyFontRemoved, auWords);
+        const oCLifeGuard oAlive(m_oLife);
+        if (m_pMainScene)
+            m_pMainScene->NotifyNode2dList(IKNode2d::NotifyFontRemoved, auWords);
+        if (!oAlive.IsAlive())
+            return;
+        if (m_pSecondScene)
+            m_pSecondScene->NotifyNode2dList(IKNode2d::NotifyFontRemoved, auWords);
+        if (!oAlive.IsAlive())
+            return;
         if (m_pMenuManager)
-        {
             if (CScene2d* pMenus = m_pMenuManager->GetMenuScene())
                 pMenus->NotifyNode2dList(IKNode2d::NotifyFontRemoved, auWords);
+        if (!oAlive.IsAlive())
+            return;
+        if (m_pMenuManager)
             if (IKNode2d* pBox = m_pMenuManager->GetMessageBox())
                 pBox->Notify(IKNode2d::NotifyFontRemoved, auWords);
-        }
+        if (!oAlive.IsAlive())
+            return;
         DropFont(i);
     }
 }
@@ -261,23 +280,43 @@ bool CManager2d::UpdateViewport()
     Gfx2dSetWindow(0.0f, 0.0f, m_fAspect, 1.0f);
     Gfx2dPop();
     m_uViewportDirty = 0;
-    NotifyAll(IKNode2d::NotifyLayout);
+    // The manager gone: the callers' guards see it.
+    if (!NotifyAll(IKNode2d::NotifyLayout))
+        return true;
     return true;
 }
 
-void CManager2d::NotifyAll(int a_iCode)
+bool CManager2d::NotifyAll(int a_iCode)
 {
-    for (CScene2d* pScene : {m_pMainScene, m_pSecondScene})
-        if (pScene)
-            pScene->NotifyNode2dList(a_iCode, nullptr);
-    if (m_pMenuManager)
-        m_pMenuManager->NotifyAll(a_iCode);
+    // Each scene is read as it is reached (one destroyed meanwhile is
+    // forgotten); the manager gone ends the walk.
+    const oCLifeGuard oAlive(m_oLife);
+    if (m_pMainScene)
+        m_pMainScene->NotifyNode2dList(a_iCode, nullptr);
+    if (!oAlive.IsAlive())
+        return false;
+    if (m_pSecondScene)
+        m_pSecondScene->NotifyNode2dList(a_iCode, nullptr);
+    if (!oAlive.IsAlive())
+        return false;
+    // The menu manager gone is no matter here.
+    if (m_pMenuManager && !m_pMenuManager->NotifyAll(a_iCode))
+        return oAlive.IsAlive(); // the menus went; the manager may stand
+    return oAlive.IsAlive();
 }
 
 bool CManager2d::Render(IKTime* a_pTime)
 {
+    // A node's layout notice or drawing may destroy what NotifyAll's
+    // notices may: each part is read as it is reached, and the manager gone
+    // ends the pass (false).
+    const oCLifeGuard oAlive(m_oLife);
     if (m_uViewportDirty)
+    {
         UpdateViewport();
+        if (!oAlive.IsAlive())
+            return false;
+    }
     Gfx2dSetRenderState(6, 0);
     Gfx2dSetRenderState(8, 0);
     Gfx2dSetRenderState(20, 1);
@@ -285,8 +324,14 @@ bool CManager2d::Render(IKTime* a_pTime)
     Gfx2dSetRenderState(11, 6);
     Gfx2dSetRenderState(7, 2);
     const bool bMenus = m_pMenuManager && m_pMenuManager->Render(a_pTime);
+    if (!oAlive.IsAlive())
+        return false;
     const bool bMain = m_pMainScene && m_pMainScene->RenderNode2dList(a_pTime);
+    if (!oAlive.IsAlive())
+        return false;
     const bool bSecond = m_pSecondScene && m_pSecondScene->RenderNode2dList(a_pTime);
+    if (!oAlive.IsAlive())
+        return false;
     IKNode2d* pBox = m_pMenuManager ? m_pMenuManager->GetMessageBox() : nullptr;
     const bool bBox = pBox && pBox->Render(a_pTime);
     return bMenus && bMain && bSecond && bBox;
@@ -323,6 +368,8 @@ void CManager2d::Forget(const IKBaseClass* a_pObject)
         m_pMenuManager = nullptr;
     if (m_pMenuManager && m_pMenuManager->GetMenuScene() == a_pObject)
         m_pMenuManager->SetMenuScene(nullptr);
+    if (m_pMenuManager && m_pMenuManager->GetMessageBox() == a_pObject)
+        m_pMenuManager->SetMessageBox(nullptr);
 }
 
 void CManager2d::ForgetInRegistry(const IKBaseClass* a_pObject)

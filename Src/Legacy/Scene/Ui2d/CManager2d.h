@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/IKBaseClass.h"
 
 #include <cstdint>
@@ -45,8 +46,10 @@ public:
 
     void Activate() { m_uActive = 1; }
     bool IsActive() const { return m_uActive != 0; }
-    // The menu scene's nodes and the message box, with (code, null).
-    void NotifyAll(int a_iCode);
+    // The menu scene's nodes and the message box, with (code, null). A
+    // node's notice may destroy nodes, the box or the menu scene (forgotten:
+    // not told) or the menu manager: false then (touch nothing of it).
+    [[nodiscard]] bool NotifyAll(int a_iCode);
     int AddNode(IKNode2d* a_pNode);
     IKNode2d* RemoveNode(IKNode2d* a_pNode);
     IKNode2d* RemoveNodeAt(std::uint32_t a_uIndex);
@@ -62,10 +65,15 @@ public:
     IKNode2d* GetMessageBox() const { return m_pMessageBox; }
     void SetMessageBox(IKNode2d* a_pBox) { m_pMessageBox = a_pBox; }
 
+    // Ends with the menu manager: what stands on it across a call out holds
+    // a guard on it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
 private:
     CScene2d* m_pMenuScene = nullptr;
     IKNode2d* m_pMessageBox = nullptr;
     std::uint8_t m_uActive = 0;
+    oCLifeAnchor m_oLife;
 };
 
 // The legacy 2D manager (13, 16), one instance kept in the registry: the ten
@@ -126,10 +134,14 @@ public:
     // raster, device rectangle (0, 0, aspect, 1), notification 0 to every
     // node; true then.
     bool UpdateViewport();
-    // Every node of both scenes and of the menus, with (code, null).
-    void NotifyAll(int a_iCode);
+    // Every node of both scenes and of the menus, with (code, null). A
+    // node's notice may destroy nodes, a scene, the menus or the box (each
+    // forgotten as it goes: one not reached yet is not told) or the
+    // manager: false then (touch nothing of it).
+    [[nodiscard]] bool NotifyAll(int a_iCode);
     // One pass: viewport, render states, menus, main scene, second scene,
-    // message box; true when all four drew.
+    // message box; true when all four drew. A drawing may destroy what
+    // NotifyAll's notices may: false when the manager went.
     bool Render(IKTime* a_pTime);
     Gfx2dFont* GetFont(std::uint32_t a_uIndex) const { return a_uIndex < FontCount ? m_apFonts[a_uIndex] : nullptr; }
     // Gives a font to a slot (tools, tests): the manager destroys it as it
@@ -151,9 +163,10 @@ public:
     int SetFontMetric(std::uint32_t a_uIndex, float a_fValue);
     // Closes the 2D toolkit.
     void Close();
-    // The scenes and the menu manager are level objects the level's
-    // teardown destroys: as each goes, the registry's manager (and its menu
-    // manager) stop naming it, so that no later notification reaches it.
+    // The scenes, the menu manager and the nodes (the message box) are level
+    // objects the level's teardown destroys: as each goes, the registry's
+    // manager (and its menu manager) stop naming it, so that no later
+    // notification reaches it.
     void Forget(const IKBaseClass* a_pObject);
     static void ForgetInRegistry(const IKBaseClass* a_pObject);
 
@@ -251,6 +264,9 @@ private:
     CScene2d* m_pSecondScene = nullptr;
     CMenuManager* m_pMenuManager = nullptr;
     std::uint8_t m_uViewportDirty = 0;
+    // Ends with the manager: its walks of the scenes stop when a node's call
+    // destroyed it.
+    oCLifeAnchor m_oLife;
 
     // What the message part was asked.
     std::vector<oSMessage> m_vShown;

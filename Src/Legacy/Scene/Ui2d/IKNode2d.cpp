@@ -23,6 +23,11 @@ bool KUi2dToolkitOpen()
 
 // ---------------------------------------------------------------- node
 
+IKNode2d::~IKNode2d()
+{
+    CManager2d::ForgetInRegistry(this);
+}
+
 void IKNode2d::ClearNodeFields()
 {
     m_uKind = m_uFlags = m_uHorizontalAlign = m_uVerticalAlign = 0;
@@ -295,39 +300,19 @@ void CScene2d::NotifyNode2dList(int a_iCode, void* a_pParameter)
 bool CScene2d::PurgeNode2dList()
 {
     const CKCoreFactory* pFactory = oGetLegacyFactory();
-    IKNode2d* p = m_pFirst;
-    std::uint32_t uLeft = m_uCount;
-    IKNode2d* pKept = nullptr;
-    m_pFirst = nullptr;
-    while (p && uLeft > 0)
-    {
-        IKNode2d* pNext = p->GetNext();
-        --uLeft;
-        if (p->IsLocked() || !pFactory)
-        {
-            p->SetPrevious(pKept);
-            if (pKept)
-                pKept->SetNext(p);
-            else
-                m_pFirst = p;
-            pKept = p;
-        }
-        else
-        {
-            // Out of the list first: the node's own release must not walk it.
-            p->EndListed();
-            p->SetPrevious(nullptr);
-            p->SetNext(nullptr);
-            p->SetParent(nullptr);
-            --m_uCount;
-            pFactory->Destroy(p);
-        }
-        p = pNext;
-    }
-    if (pKept)
-        pKept->SetNext(nullptr);
-    m_pLast = pKept;
-    return true;
+    if (!pFactory)
+        return true;
+    // A node's destruction may remove, destroy or add nodes (see
+    // WalkNode2dList), or clear or destroy the list (false).
+    return WalkNode2dList([this, pFactory](IKNode2d& a_rNode) {
+        if (a_rNode.IsLocked())
+            return;
+        // Out of the list first: the node's own release must not walk it
+        // (one the list cannot take out, linked against its own links, is
+        // left alone).
+        if (RemoveNode2d(&a_rNode))
+            pFactory->Destroy(&a_rNode);
+    });
 }
 
 KRect2d KAlignedRect2d(const float* a_pfPosition, float a_fWidth, float a_fHeight, std::uint8_t a_uHAlign,

@@ -53,6 +53,11 @@ public:
     static constexpr std::uint8_t KindSecondScene = 1;
     static constexpr std::uint8_t KindButton = 2;
 
+    IKNode2d() = default;
+    // The 2D manager forgets a node that goes (the menus' message box: see
+    // CManager2d::Forget).
+    ~IKNode2d() override;
+
     // Notification codes (Notify): the layout changed (0), a font went (1:
     // parameter word 0 the font index), a text went (2: word 0 the text id),
     // a localised text changed (3), font query (4: word 0 result flags, word
@@ -227,9 +232,11 @@ public:
     // ends and answers false (touch nothing of the list).
     template <class F>
     [[nodiscard]] bool WalkNode2dList(F&& a_fnVisit);
-    // Destroys every unlocked node through the factory; the locked ones stay
-    // in order.
-    bool PurgeNode2dList();
+    // Destroys every unlocked node through the factory, in list order; the
+    // locked ones stay in order. A node's destruction may change the list as
+    // a visit of WalkNode2dList may (a node added meanwhile stays); false
+    // when it cleared or destroyed the list: touch nothing of it then.
+    [[nodiscard]] bool PurgeNode2dList();
 
     bool IsEnabled() const { return m_uEnabled != 0; }
     void Enable() { m_uEnabled = 1; }

@@ -31,7 +31,9 @@ bool BeaconSetLoad(IKFile* a_pFile, CSBeaconSet& a_rSet, CKSrvBeacon& a_rService
         || !KReadValue(a_pFile, o.m_uSector) || !KReadValue(a_pFile, o.m_uKluster)
         || !KReadValue(a_pFile, o.m_uKindSlot) || !KReadValue(a_pFile, o.m_uBitOffset))
         return false;
+    // The set is built again in its place: a walk standing on it ends.
     a_rSet = o;
+    a_rSet.m_oLink.Invalidate();
     if (o.m_uCount == 0)
         return true;
     // The set's state bits lie within the live bits of the sector it names.

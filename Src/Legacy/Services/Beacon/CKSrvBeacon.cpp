@@ -70,7 +70,7 @@ std::uint32_t BeaconKey(const CKBeaconKluster& a_rKluster, const GfxVector3& a_r
 // Inserts a set at the head of a result list.
 void BeaconInsert(CSBeaconSet*& a_rpHead, CSBeaconSet* a_pSet)
 {
-    a_pSet->m_pNext = a_rpHead;
+    a_pSet->Link(a_rpHead);
     a_rpHead = a_pSet;
 }
 
@@ -420,7 +420,7 @@ CSBeaconSet* CKSrvBeacon::FindBeacons(std::uint8_t a_uKindId, int a_iFlags, CSBe
             CSBeaconSet* pSet = pKluster->GetSet(pKind->m_uSlot);
             if (!pSet)
                 continue;
-            pSet->m_pNext = nullptr;
+            pSet->Link(nullptr);
             if (bKey)
                 pSet->m_uKey = BeaconKey(*pKluster, vPoint);
             const std::uint64_t uEntry = std::uint64_t(pSet->m_uKey) << 32 | std::uint64_t(m_vFound.size());

@@ -317,3 +317,36 @@ private:
 
 // The registry's beacon service, or null.
 CKSrvBeacon* KGetBeaconService();
+
+// Walks a result list of a query (FindBeacons, GetSectorSets), in list
+// order, while a_fnVisit calls out (messages, events, another query: calls
+// that may do anything). The list is threaded through the sets' own next
+// links, so the walk stands on the set it visits and on the next one: it
+// ends before the next set is reached when a call linked either of them
+// again (a second query of a kind sharing their slot, or of any kind whose
+// klusters name the same set), read a set's record into it again, or freed
+// it (its sector's arenas given back, the service cleared, loaded again or
+// destroyed); sets linked into the list meanwhile are not reached. It also
+// ends when a call ended the owner the visit stands on (a_rOwner: the
+// owner's life anchor). a_fnVisit takes the set and answers true to go on,
+// false to end the list there. Answers false when the owner went (touch
+// nothing of it then), true otherwise.
+template<class TVisit>
+[[nodiscard]] bool KWalkBeaconSets(CSBeaconSet* a_pFirst, const oCLifeAnchor& a_rOwner, TVisit&& a_fnVisit)
+{
+    const oCLifeGuard oOwner(a_rOwner);
+    const oCLifeAnchor oNoNext; // the end of the list
+    for (CSBeaconSet* pSet = a_pFirst; pSet;)
+    {
+        CSBeaconSet* const pNext = pSet->m_pNext;
+        const oCLifeGuard oLink(pSet->m_oLink);
+        const oCLifeGuard oNextLink(pNext ? pNext->m_oLink : oNoNext);
+        const bool bGoOn = a_fnVisit(*pSet);
+        if (!oOwner.IsAlive())
+            return false;
+        if (!bGoOn || !oLink.IsAlive() || !oNextLink.IsAlive())
+            break;
+        pSet = pNext;
+    }
+    return true;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -122,6 +124,12 @@ struct CSBeaconBits
 struct CSBeaconSet
 {
     CSBeaconSet* m_pNext = nullptr;
+    // The next link as the last query wrote it: ended when a query links
+    // the set again (Link), when its record is read into it and with the
+    // set (its arena freed), so that a walk of a result list standing on
+    // the set learns that the list it walks is no longer there
+    // (KWalkBeaconSets).
+    oCLifeAnchor m_oLink;
     std::uint32_t m_uKey = 0;
     std::uint8_t* m_pData = nullptr;
     std::uint32_t m_uCount = 0;
@@ -133,6 +141,12 @@ struct CSBeaconSet
     std::uint8_t m_uKindSlot = 0;
     std::uint16_t m_uBitOffset = 0;
 
+    // A query threads the set into its result list.
+    void Link(CSBeaconSet* a_pNext)
+    {
+        m_oLink.Invalidate();
+        m_pNext = a_pNext;
+    }
     int GetSector() const { return m_uSector & 63; }
     int GetKluster() const { return int(m_uKluster & 1023u); }
     // The first record, this set's place and beacon index 255.

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -200,4 +202,191 @@ TEST_F(CManager2dTest, TheSecondSceneTakesKindOneAndGoneScenesAreForgotten)
     EXPECT_TRUE(m_pModule->QueryObject(13, 17, 1, &pFound));
     EXPECT_EQ(&m_oMenus, pFound);
 }
+enum class EManager2dAct
+{
+    Nothing,
+    RemoveSecondsNode,
+    AddToSecond,
+    DestroySecondScene,
+    RebuildSecondScene, // destroyed and another built in its storage
+    DestroyMenus,
+    DestroyBox,
+    DestroyManager,
+};
+
+// A node that logs its name at each notice and drawing; the first one
+// logged runs the case's action (once).
+class KManager2dNode : public KNode2dProbe
+{
+public:
+    struct SPass
+    {
+        EManager2dAct m_eAct = EManager2dAct::Nothing;
+        std::vector<std::string> m_vLog;
+        bool m_bActed = false;
+        CManager2d* m_pManager = nullptr;
+        CScene2d* m_pSecond = nullptr;
+        CMenuManager* m_pMenus = nullptr;
+        KManager2dNode* m_pSecondsNode = nullptr;
+        KManager2dNode* m_pBox = nullptr;
+        KManager2dNode* m_pAdded = nullptr;
+    };
+    KManager2dNode(SPass* a_pPass, const char* a_pName) : m_pPass(a_pPass), m_pName(a_pName) {}
+    void Notify(int a_iCode, void* a_pParameter) override
+    {
+        KNode2dProbe::Notify(a_iCode, a_pParameter);
+        Act();
+    }
+    bool Render(IKTime* a_pTime) override
+    {
+        const bool bDrew = KNode2dProbe::Render(a_pTime);
+        Act();
+        return bDrew;
+    }
+
+private:
+    void Act()
+    {
+        SPass& r = *m_pPass;
+        r.m_vLog.push_back(m_pName);
+        if (std::exchange(r.m_bActed, true))
+            return;
+        switch (r.m_eAct)
+        {
+        case EManager2dAct::Nothing: break;
+        case EManager2dAct::RemoveSecondsNode: r.m_pSecond->RemoveNode2d(r.m_pSecondsNode); break;
+        case EManager2dAct::AddToSecond:
+            r.m_pAdded = new KManager2dNode(m_pPass, "N");
+            r.m_pSecond->AppendNode2d(r.m_pAdded);
+            break;
+        case EManager2dAct::DestroySecondScene:
+            r.m_pSecond->RemoveNode2d(r.m_pSecondsNode);
+            delete std::exchange(r.m_pSecond, nullptr);
+            break;
+        case EManager2dAct::RebuildSecondScene:
+            r.m_pSecond->RemoveNode2d(r.m_pSecondsNode);
+            r.m_pSecond->~CScene2d();
+            new (r.m_pSecond) CScene2d;
+            r.m_pSecond->Enable();
+            r.m_pAdded = new KManager2dNode(m_pPass, "N");
+            r.m_pSecond->AppendNode2d(r.m_pAdded);
+            break;
+        case EManager2dAct::DestroyMenus: delete std::exchange(r.m_pMenus, nullptr); break;
+        case EManager2dAct::DestroyBox: delete std::exchange(r.m_pBox, nullptr); break;
+        case EManager2dAct::DestroyManager: delete std::exchange(r.m_pManager, nullptr); break;
+        }
+    }
+
+    SPass* m_pPass;
+    const char* m_pName;
+};
 } // namespace
+
+// The manager's walks over its scenes, one after the other, while the first
+// node reached (the main scene's) changes the others or ends the manager:
+// each part is read as it is reached (what went is forgotten and not told),
+// and the manager gone ends the walk.
+TEST_F(CManager2dTest, TheWalksOfTheScenesSurviveNodesThatChangeOrEndThem)
+{
+    const struct
+    {
+        const char* m_pName;
+        EManager2dAct m_eAct;
+        std::vector<std::string> m_vLog; // one pass
+    } aCases[] = {
+        {"nothing", EManager2dAct::Nothing, {"H", "S", "B"}},
+        {"remove the second scene's node", EManager2dAct::RemoveSecondsNode, {"H", "B"}},
+        // The second scene is walked as it stands when it is reached.
+        {"add a node to the second scene", EManager2dAct::AddToSecond, {"H", "S", "N", "B"}},
+        {"destroy the second scene", EManager2dAct::DestroySecondScene, {"H", "B"}},
+        // The manager forgot it: the one built in its storage is not its own.
+        {"rebuild the second scene in its storage", EManager2dAct::RebuildSecondScene, {"H", "B"}},
+        {"destroy the menus", EManager2dAct::DestroyMenus, {"H", "S"}},
+        {"destroy the message box", EManager2dAct::DestroyBox, {"H", "S"}},
+        {"destroy the manager", EManager2dAct::DestroyManager, {"H"}},
+    };
+    enum class EWalk
+    {
+        Notice,
+        Render,
+        ClearFonts,
+        FontsChanged,
+    };
+    const struct
+    {
+        const char* m_pName;
+        EWalk m_eWalk;
+    } aWalks[] = {
+        {"notice", EWalk::Notice},
+        {"render", EWalk::Render},
+        {"fonts cleared", EWalk::ClearFonts},
+        {"fonts changed", EWalk::FontsChanged},
+    };
+    for (const auto& rWalk : aWalks)
+        for (const auto& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rWalk.m_pName) + ": " + rCase.m_pName);
+            const bool bManagerGoes = rCase.m_eAct == EManager2dAct::DestroyManager;
+            KManager2dNode::SPass oPass;
+            oPass.m_eAct = rCase.m_eAct;
+            // The registry's manager forgets what goes; one of the test's own
+            // is the one destroyed.
+            oPass.m_pManager = bManagerGoes ? new CManager2d : m_pManager;
+            auto* pMain = new CScene2d;
+            oPass.m_pSecond = new CScene2d;
+            auto* pMenuScene = new CScene2d;
+            oPass.m_pMenus = new CMenuManager;
+            auto* pFirst = new KManager2dNode(&oPass, "H");
+            oPass.m_pSecondsNode = new KManager2dNode(&oPass, "S");
+            oPass.m_pBox = new KManager2dNode(&oPass, "B");
+            pMain->AppendNode2d(pFirst);
+            oPass.m_pSecond->AppendNode2d(oPass.m_pSecondsNode);
+            for (CScene2d* p : {pMain, oPass.m_pSecond, pMenuScene})
+                p->Enable();
+            oPass.m_pMenus->SetMenuScene(pMenuScene);
+            oPass.m_pMenus->SetMessageBox(oPass.m_pBox);
+            oPass.m_pMenus->Activate();
+            oPass.m_pManager->SetScenes(pMain, oPass.m_pSecond, oPass.m_pMenus);
+            (void)oPass.m_pManager->TakeViewportDirty();
+            CManager2d* pManager = oPass.m_pManager;
+            std::vector<std::string> vExpected = rCase.m_vLog;
+            switch (rWalk.m_eWalk)
+            {
+            case EWalk::Notice: EXPECT_EQ(!bManagerGoes, pManager->NotifyAll(IKNode2d::NotifyTextChanged)); break;
+            case EWalk::Render:
+            {
+                const bool bDrew = pManager->Render(nullptr);
+                if (bManagerGoes)
+                    EXPECT_FALSE(bDrew);
+                break;
+            }
+            case EWalk::ClearFonts:
+                pManager->SetFont(3, Gfx2dFontCreate());
+                pManager->ClearFonts();
+                if (!bManagerGoes)
+                    EXPECT_EQ(nullptr, pManager->GetFont(3));
+                break;
+            case EWalk::FontsChanged:
+                pManager->OnFontsChanged();
+                if (!bManagerGoes)
+                    vExpected.insert(vExpected.end(), rCase.m_vLog.begin(), rCase.m_vLog.end());
+                break;
+            }
+            EXPECT_EQ(vExpected, oPass.m_vLog);
+            if (oPass.m_pManager)
+                oPass.m_pManager->SetScenes(nullptr, nullptr, nullptr);
+            if (oPass.m_pManager && oPass.m_pManager != m_pManager)
+                delete oPass.m_pManager;
+            for (KManager2dNode* p : {pFirst, oPass.m_pSecondsNode, oPass.m_pBox, oPass.m_pAdded})
+                if (p)
+                {
+                    if (CScene2d* pParent = p->GetParent())
+                        pParent->RemoveNode2d(p);
+                    delete p;
+                }
+            delete oPass.m_pMenus;
+            delete pMenuScene;
+            delete oPass.m_pSecond;
+            delete pMain;
+        }
+}

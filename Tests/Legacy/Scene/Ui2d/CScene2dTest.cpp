@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -358,4 +359,126 @@ TEST_F(CScene2dTest, TheNoticeWalkSurvivesNodesThatChangeTheList)
             }
             delete oWalk.m_pList;
         }
+}
+
+namespace
+{
+// A node whose destruction runs the case's action once, at the first node
+// destroyed; it keeps the order of the destructions.
+class KPurgedNode2d : public KNode2dProbe
+{
+public:
+    struct SPurge
+    {
+        EScene2dWalkAct m_eAct = EScene2dWalkAct::Nothing;
+        CScene2d* m_pList = nullptr;
+        std::vector<KPurgedNode2d*> m_vpNodes; // by index; null once destroyed
+        std::vector<int> m_viDestroyed;
+        bool m_bActed = false;
+    };
+
+    explicit KPurgedNode2d(SPurge* a_pPurge) : m_pPurge(a_pPurge) {}
+    ~KPurgedNode2d() override
+    {
+        SPurge& r = *m_pPurge;
+        for (std::size_t u = 0; u < r.m_vpNodes.size(); ++u)
+            if (r.m_vpNodes[u] == this)
+            {
+                r.m_viDestroyed.push_back(int(u));
+                r.m_vpNodes[u] = nullptr;
+            }
+        if (std::exchange(r.m_bActed, true))
+            return;
+        KPurgedNode2d* pNext = r.m_vpNodes[1];
+        switch (r.m_eAct)
+        {
+        case EScene2dWalkAct::RemoveNext: r.m_pList->RemoveNode2d(pNext); break;
+        case EScene2dWalkAct::DestroyNext:
+            r.m_pList->RemoveNode2d(pNext);
+            delete pNext;
+            break;
+        case EScene2dWalkAct::RelinkNext:
+            r.m_pList->RemoveNode2d(pNext);
+            r.m_pList->AppendNode2d(pNext);
+            break;
+        case EScene2dWalkAct::AddOne:
+            r.m_vpNodes.push_back(new KPurgedNode2d(m_pPurge));
+            r.m_pList->AppendNode2d(r.m_vpNodes.back());
+            break;
+        case EScene2dWalkAct::ClearList:
+            r.m_pList->Clear();
+            for (KPurgedNode2d* p : r.m_vpNodes)
+                if (p)
+                    p->SetParent(nullptr); // the list forgot them
+            break;
+        case EScene2dWalkAct::DestroyList:
+            for (KPurgedNode2d* p : r.m_vpNodes)
+                if (p)
+                    r.m_pList->RemoveNode2d(p);
+            delete r.m_pList;
+            r.m_pList = nullptr;
+            break;
+        default: break;
+        }
+    }
+
+private:
+    SPurge* m_pPurge;
+};
+} // namespace
+
+// The purge destroys the unlocked nodes, and a node's destruction (its
+// destructor: listeners, containers that let go of other nodes) changes the
+// list: three unlocked nodes, the case's action at the first destruction.
+TEST_F(CScene2dTest, ThePurgeSurvivesDestructionsThatChangeTheList)
+{
+    (void)Node(); // the probes' class is registered with the factory
+    const struct
+    {
+        const char* m_pszName;
+        EScene2dWalkAct m_eAct;
+        std::vector<int> m_viDestroyed;
+        bool m_bAnswer;
+        std::vector<int> m_viLeft; // the list after the purge (when it stays)
+    } aCases[] = {
+        {"nothing", EScene2dWalkAct::Nothing, {0, 1, 2}, true, {}},
+        {"remove the next", EScene2dWalkAct::RemoveNext, {0, 2}, true, {}},
+        {"destroy the next", EScene2dWalkAct::DestroyNext, {0, 1, 2}, true, {}},
+        // Taken out and appended again: passed over, it waits.
+        {"take the next out and append it again", EScene2dWalkAct::RelinkNext, {0, 2}, true, {1}},
+        {"append one", EScene2dWalkAct::AddOne, {0, 1, 2}, true, {3}},
+        {"clear the list", EScene2dWalkAct::ClearList, {0}, false, {}},
+        {"destroy the list", EScene2dWalkAct::DestroyList, {0}, false, {}},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        KPurgedNode2d::SPurge oPurge;
+        oPurge.m_eAct = rCase.m_eAct;
+        oPurge.m_pList = new CScene2d;
+        for (int i = 0; i < 3; ++i)
+        {
+            oPurge.m_vpNodes.push_back(new KPurgedNode2d(&oPurge));
+            ASSERT_EQ(i, oPurge.m_pList->AppendNode2d(oPurge.m_vpNodes.back()));
+        }
+        EXPECT_EQ(rCase.m_bAnswer, oPurge.m_pList->PurgeNode2dList());
+        EXPECT_EQ(rCase.m_viDestroyed, oPurge.m_viDestroyed);
+        if (oPurge.m_pList && rCase.m_bAnswer)
+        {
+            std::vector<int> viLeft;
+            for (IKNode2d* p : Order(*oPurge.m_pList))
+                for (std::size_t u = 0; u < oPurge.m_vpNodes.size(); ++u)
+                    if (oPurge.m_vpNodes[u] == p)
+                        viLeft.push_back(int(u));
+            EXPECT_EQ(rCase.m_viLeft, viLeft);
+        }
+        const std::vector<KPurgedNode2d*> vpLeft = oPurge.m_vpNodes;
+        for (KPurgedNode2d* p : vpLeft)
+        {
+            if (p && oPurge.m_pList)
+                oPurge.m_pList->RemoveNode2d(p);
+            delete p;
+        }
+        delete oPurge.m_pList;
+    }
 }

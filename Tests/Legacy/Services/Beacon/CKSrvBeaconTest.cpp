@@ -862,3 +862,100 @@ TEST_F(CKSrvBeaconTest, AnOwnerThatLetsTheKindsGoEndsTheNotice)
         m_oOwnerA.m_fnOnHeard = nullptr;
     }
 }
+
+// A walk of a result list whose visit calls out: at the first set (kluster
+// 2, nearest the point) the visit changes the service, the sectors or the
+// owner it stands on. A kind 6 shares slot 0 with kind 5, so that its query
+// links the same sets again, in another order.
+TEST_F(CKSrvBeaconTest, AWalkOfAResultListEndsWhenAVisitLinksOrFreesItsSets)
+{
+    struct KOwner
+    {
+        oCLifeAnchor m_oLife;
+    };
+    enum class EDo
+    {
+        Nothing,
+        StopHere,
+        QueryAnotherSlot,
+        QuerySharingTheSlot,
+        LoadAnotherSector,
+        ReloadTheSector,
+        ClearTheService,
+        DestroyTheOwner,
+        DestroyTheService,
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        EDo m_eDo;
+        std::vector<int> m_vVisited;
+        bool m_bOwnerKept;
+    };
+    const SCase aCases[] = {
+        {"nothing", EDo::Nothing, {2, 1, 0}, true},
+        {"the visit stops the walk", EDo::StopHere, {2}, true},
+        // Another slot's sets: the list stands.
+        {"a query of a kind in another slot", EDo::QueryAnotherSlot, {2, 1, 0}, true},
+        // The second query threads kluster 2's set to kluster 1's and
+        // leaves kluster 0's out: the list the walk stood on went.
+        {"a query of a kind sharing the slot", EDo::QuerySharingTheSlot, {2}, true},
+        // Klusters linked meanwhile are not reached.
+        {"another sector loaded", EDo::LoadAnotherSector, {2, 1, 0}, true},
+        // Its sets freed and read again (also where the freed ones lay).
+        {"the sector unloaded and loaded again", EDo::ReloadTheSector, {2}, true},
+        {"the service cleared", EDo::ClearTheService, {2}, true},
+        {"the owner destroyed", EDo::DestroyTheOwner, {2}, false},
+        {"the service destroyed", EDo::DestroyTheService, {2}, true},
+    };
+    m_oRecord.m_vKinds.push_back({0, 6, 0, RefService});
+    const GfxVector3 vNearTwenty{19.0f, 0.0f, 0.0f};
+    bool bLoaded = false;
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        if (std::exchange(bLoaded, true))
+        {
+            UnloadSector(2);
+            UnloadSector(1);
+            UnloadSector(0);
+        }
+        ASSERT_NE(nullptr, m_pService);
+        LoadLevel();
+        auto pOwner = std::make_unique<KOwner>();
+        std::vector<int> vVisited;
+        bool bDone = false;
+        CSBeaconSet* pFirst = m_pService->FindBeacons(5, CKSrvBeacon::FlagSortMain, nullptr, &vNearTwenty);
+        ASSERT_EQ((std::vector<int>{2, 1, 0}), Klusters(pFirst));
+        const bool bOwnerKept = KWalkBeaconSets(pFirst, pOwner->m_oLife,
+                                                [&](CSBeaconSet& a_rSet)
+                                                {
+                                                    vVisited.push_back(Klusters(&a_rSet).front());
+                                                    if (std::exchange(bDone, true))
+                                                        return true;
+                                                    switch (rCase.m_eDo)
+                                                    {
+                                                    case EDo::Nothing: break;
+                                                    case EDo::StopHere: return false;
+                                                    case EDo::QueryAnotherSlot:
+                                                        EXPECT_NE(nullptr, m_pService->FindBeacons(9, 0, nullptr, nullptr));
+                                                        break;
+                                                    case EDo::QuerySharingTheSlot:
+                                                        EXPECT_EQ((std::vector<int>{0, 2, 1}),
+                                                                  Klusters(m_pService->FindBeacons(6, 0, nullptr, nullptr)));
+                                                        break;
+                                                    case EDo::LoadAnotherSector: LoadSector(2); break;
+                                                    case EDo::ReloadTheSector:
+                                                        UnloadSector(1);
+                                                        LoadSector(1);
+                                                        break;
+                                                    case EDo::ClearTheService: m_pService->Clear(); break;
+                                                    case EDo::DestroyTheOwner: pOwner.reset(); break;
+                                                    case EDo::DestroyTheService: m_pService.reset(); break;
+                                                    }
+                                                    return true;
+                                                });
+        EXPECT_EQ(rCase.m_bOwnerKept, bOwnerKept);
+        EXPECT_EQ(rCase.m_vVisited, vVisited);
+    }
+}
