@@ -499,7 +499,13 @@ GfxWorldSector* GfxWorldSectorRenderAtomics(GfxWorldSector* a_pSector)
                 }
             }
         if (!bOutside && pAtomic->m_pfnRender)
+        {
+            // The render callback may destroy the atomic: its frame is then not marked.
+            const oCLifeGuard oAtomic(pAtomic->m_oLife);
             pAtomic->m_pfnRender(pAtomic);
+            if (!oAtomic.IsAlive())
+                return true;
+        }
         pAtomic->m_uRenderFrame = uFrame;
         return true;
     }));
