@@ -1151,3 +1151,178 @@ TEST_F(GfxWorldObjectsTest, TheListWalksSurviveCallbacksThatChangeTheListWalked)
         RunWorldWalk<SAtomicsInView>(*this, "GfxCameraForAllAtomicsInView", rCase);
     }
 }
+
+namespace
+{
+// A walk of the sectors a local light or an atomic is tied to (all three),
+// whose callback acts once, at the first sector it gets.
+enum class ETiesAct
+{
+    Nothing,
+    UntieSelf,  // the tie to the sector it is on
+    UntieNext,  // the tie to the next sector
+    TieAgain,   // untie everywhere and tie again: new ties, in the old ones' storage where the pool gives it back
+    TieMore,    // tie to every sector once more
+    WalkAgain,
+    Stop,
+};
+
+struct SObjectTies
+{
+    GfxLight* m_pLight = nullptr;
+    GfxAtomic* m_pAtomic = nullptr;
+    GfxWorld* m_pWorld = nullptr;
+    ETiesAct m_eAct = ETiesAct::Nothing;
+    std::vector<GfxWorldSector*> m_vOrder; // as a plain walk meets them
+    std::vector<int> m_viVisited;
+    std::int32_t m_iInner = 0;
+    bool m_bActed = false;
+
+    GfxLink* Ties() const { return m_pLight ? &m_pLight->m_oSectors : &m_pAtomic->m_oSectors; }
+    void Untie(const GfxWorldSector* a_pSector) const
+    {
+        for (GfxLink* p = Ties()->m_pNext; p != Ties(); p = p->m_pNext)
+            if (GfxWorldTieOfObjectLink(p)->m_pSector == a_pSector)
+            {
+                if (m_pLight)
+                    GfxWorldTieRemoveLight(GfxWorldTieOfObjectLink(p));
+                else
+                    GfxWorldTieRemoveAtomic(GfxWorldTieOfObjectLink(p));
+                return;
+            }
+    }
+    void Tie() const
+    {
+        if (m_pLight)
+            GfxWorldTieLight(m_pWorld, m_pLight);
+        else
+            GfxWorldTieAtomic(m_pWorld, m_pAtomic);
+    }
+    void Walk(GfxWorldSector* (*a_pfnVisit)(GfxWorldSector*, void*))
+    {
+        if (m_pLight)
+            EXPECT_EQ(m_pLight, GfxLightForAllSectors(m_pLight, a_pfnVisit, this));
+        else
+            EXPECT_EQ(m_pAtomic, GfxAtomicForAllWorldSectors(m_pAtomic, a_pfnVisit, this));
+    }
+    static GfxWorldSector* Order(GfxWorldSector* a_pSector, void* a_pData)
+    {
+        static_cast<SObjectTies*>(a_pData)->m_vOrder.push_back(a_pSector);
+        return a_pSector;
+    }
+    static GfxWorldSector* Count(GfxWorldSector* a_pSector, void* a_pData)
+    {
+        ++static_cast<SObjectTies*>(a_pData)->m_iInner;
+        return a_pSector;
+    }
+    static GfxWorldSector* Act(GfxWorldSector* a_pSector, void* a_pData)
+    {
+        auto& r = *static_cast<SObjectTies*>(a_pData);
+        int iIndex = -1;
+        for (std::size_t u = 0; u < r.m_vOrder.size(); ++u)
+            if (r.m_vOrder[u] == a_pSector)
+                iIndex = int(u);
+        r.m_viVisited.push_back(iIndex);
+        if (r.m_bActed)
+            return a_pSector;
+        r.m_bActed = true;
+        switch (r.m_eAct)
+        {
+        case ETiesAct::Nothing:
+            break;
+        case ETiesAct::UntieSelf:
+            r.Untie(a_pSector);
+            break;
+        case ETiesAct::UntieNext:
+            r.Untie(r.m_vOrder[1]);
+            break;
+        case ETiesAct::TieAgain:
+            if (r.m_pLight)
+                GfxWorldUntieLight(r.m_pLight);
+            else
+                GfxWorldUntieAtomic(r.m_pAtomic);
+            r.Tie();
+            break;
+        case ETiesAct::TieMore:
+            r.Tie();
+            break;
+        case ETiesAct::WalkAgain:
+            r.Walk(&Count);
+            EXPECT_EQ(r.m_iInner, 3);
+            break;
+        case ETiesAct::Stop:
+            return nullptr;
+        }
+        return a_pSector;
+    }
+};
+} // namespace
+
+// The walks of a light's or an atomic's ties hold the ties linked when they
+// begin (a tie taken out, also one built again in its storage, is passed
+// over; one made meanwhile waits). A callback that destroys the light or the
+// atomic: AVisitorThatDestroysTheLightOrAtomicEndsTheWalkOfItsSectorsAtOnce.
+TEST_F(GfxWorldObjectsTest, TheWalksOfAnObjectsSectorsSurviveCallbacksThatChangeItsTies)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        ETiesAct m_eAct;
+        std::vector<int> m_viVisited;
+        std::vector<int> m_viNextWalk;
+    };
+    const SCase aCases[] = {
+        {"nothing", ETiesAct::Nothing, {0, 1, 2}, {0, 1, 2}},
+        {"untie from the sector it is on", ETiesAct::UntieSelf, {0, 1, 2}, {1, 2}},
+        {"untie from the next sector", ETiesAct::UntieNext, {0, 2}, {0, 2}},
+        {"untie everywhere and tie again", ETiesAct::TieAgain, {0}, {0, 1, 2}},
+        {"tie once more", ETiesAct::TieMore, {0, 1, 2}, {0, 1, 2, 0, 1, 2}},
+        {"walk again", ETiesAct::WalkAgain, {0, 1, 2}, {0, 1, 2}},
+        {"stop", ETiesAct::Stop, {0}, {0, 1, 2}},
+    };
+    for (const SCase& rCase : aCases)
+        for (const bool bLight : {true, false})
+        {
+            SCOPED_TRACE(rCase.m_pszName);
+            SCOPED_TRACE(bLight ? "GfxLightForAllSectors" : "GfxAtomicForAllWorldSectors");
+            SObjectTies oTies;
+            oTies.m_pWorld = m_pWorld;
+            oTies.m_eAct = rCase.m_eAct;
+            GfxFrame* pFrame = nullptr;
+            if (bLight)
+            {
+                oTies.m_pLight = GfxLightCreate(0x80);
+                pFrame = GfxFrameCreate();
+                const GfxVector3 vAt{-5, 0, 0};
+                GfxFrameTranslate(pFrame, &vAt);
+                GfxLightSetFrame(oTies.m_pLight, pFrame);
+                GfxLightSetRadius(oTies.m_pLight, 20); // in all three sectors
+                GfxLightAddToWorld(m_pWorld, oTies.m_pLight);
+            }
+            else
+            {
+                oTies.m_pAtomic = Atomic(-5, 20); // in all three sectors
+                GfxAtomicAddToWorld(m_pWorld, oTies.m_pAtomic);
+            }
+            GfxFrameSyncDirty();
+            oTies.Walk(&SObjectTies::Order);
+            ASSERT_EQ(oTies.m_vOrder.size(), 3u);
+            oTies.Walk(&SObjectTies::Act);
+            EXPECT_EQ(rCase.m_viVisited, oTies.m_viVisited);
+            oTies.m_viVisited.clear();
+            oTies.Walk(&SObjectTies::Act);
+            EXPECT_EQ(rCase.m_viNextWalk, oTies.m_viVisited);
+            if (bLight)
+            {
+                GfxLightDestroy(oTies.m_pLight);
+                GfxFrameDestroy(pFrame);
+            }
+            else
+                DestroyAtomic(oTies.m_pAtomic);
+            for (GfxWorldSector* pSector : m_vSectors)
+            {
+                EXPECT_EQ(ObjectsTestCount(&pSector->m_oAtomicTies), 0);
+                EXPECT_EQ(ObjectsTestCount(&pSector->m_oLightTies), 0);
+            }
+        }
+}
