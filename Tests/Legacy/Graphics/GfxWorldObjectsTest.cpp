@@ -1326,3 +1326,41 @@ TEST_F(GfxWorldObjectsTest, TheWalksOfAnObjectsSectorsSurviveCallbacksThatChange
             }
         }
 }
+
+namespace
+{
+struct SCameraTeardownProbe
+{
+    GfxCamera* m_pCamera = nullptr;
+    std::int32_t m_iVisits = 0;
+};
+
+GfxAtomic* CameraTeardownAtomic(GfxAtomic* a_pAtomic, void* a_pData)
+{
+    auto& rProbe = *static_cast<SCameraTeardownProbe*>(a_pData);
+    ++rProbe.m_iVisits;
+    if (rProbe.m_pCamera)
+        GfxWorldObjectsTest::DestroyCamera(rProbe.m_pCamera);
+    rProbe.m_pCamera = nullptr;
+    return a_pAtomic;
+}
+} // namespace
+
+// A visitor of the atomics a camera sees that destroys the camera ends the
+// walk at once: the sectors left of the camera's list went with it.
+TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheCameraEndsTheWalkOfItsViewAtOnce)
+{
+    SCameraTeardownProbe oProbe;
+    oProbe.m_pCamera = Camera(5);
+    GfxCameraAddToWorld(m_pWorld, oProbe.m_pCamera);
+    std::vector<GfxAtomic*> vAtomics = {Atomic(-20, 1, 29), Atomic(-5, 1, 29), Atomic(20, 1, 29)}; // L1, L2, R: in view
+    for (GfxAtomic* pAtomic : vAtomics)
+        GfxAtomicAddToWorld(m_pWorld, pAtomic);
+    ASSERT_TRUE(GfxCameraBeginUpdate(oProbe.m_pCamera));
+    GfxCameraEndUpdate(oProbe.m_pCamera);
+    ASSERT_GE(GfxCameraGetWorldData(oProbe.m_pCamera)->m_iCount, 2);
+    GfxCameraForAllAtomicsInView(oProbe.m_pCamera, &CameraTeardownAtomic, &oProbe);
+    EXPECT_EQ(oProbe.m_iVisits, 1);
+    for (GfxAtomic* pAtomic : vAtomics)
+        DestroyAtomic(pAtomic);
+}

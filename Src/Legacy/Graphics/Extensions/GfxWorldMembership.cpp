@@ -93,7 +93,9 @@ void GfxMemberWalkInView(GfxCamera* a_pCamera, TVisit a_fnVisit)
     const std::int32_t iStamp = GfxMemberRaiseStamp();
     const std::uint16_t uStamp = std::uint16_t(iStamp);
     GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
-    for (std::int32_t i = 0; i < pData->m_iCount; ++i)
+    // A visitor that destroyed the camera also freed its list of sectors.
+    const oCLifeGuard oCamera(a_pCamera->m_oLife);
+    for (std::int32_t i = 0; oCamera.IsAlive() && i < pData->m_iCount; ++i)
     {
         GfxWorldSector* pSector = pData->m_ppSectors[i];
         if (!pSector)

@@ -383,7 +383,7 @@ const oCLifeAnchor& GfxLightInWorld(GfxLink* a_pLink)
 }
 
 // The world's lights of a_pHead, then of a_pThenHead (null: none), as one walk.
-GfxWorldWalkEnd GfxWorldWalkLights(GfxWorld* a_pWorld, GfxLink* a_pHead, GfxLink* a_pThenHead, GfxWorldLightCallback a_pfnCallback,
+[[nodiscard]] GfxWorldWalkEnd GfxWorldWalkLights(GfxWorld* a_pWorld, GfxLink* a_pHead, GfxLink* a_pThenHead, GfxWorldLightCallback a_pfnCallback,
                                    void* a_pData)
 {
     return GfxWorldLinkWalkTwoOwned(a_pWorld->m_oLife, a_pHead, a_pThenHead, &GfxLightInWorld, [&](GfxLink* a_pLink) {
