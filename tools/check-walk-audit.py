@@ -48,6 +48,22 @@ WAYS = {
 # wrapper's own file still builds it on the way (every pattern holds there).
 # (files where calls count, the call, the wrapper's file, what must hold in it)
 WRAPPERS = {
+    "GfxGuardedWalk": [
+        (
+            (
+                "Src/Legacy/Graphics/Extensions/GfxWorldMembership.cpp",
+                "Src/Legacy/Graphics/World/GfxWorldLibrary.h",
+                "Src/Legacy/Graphics/World/GfxWorldUpkeep.cpp",
+            ),
+            re.compile(r"\bGfxWorldLinkWalk(?:Two)?Owned\s*\("),
+            "Src/Legacy/Graphics/World/GfxWorldLibrary.h",
+            (
+                # the body, up to the brace that closes it at the line's start
+                re.compile(r"\bGfxWorldLinkWalkTwoOwned\s*\([^;{]*\)\s*\{(?:(?!\n\}).)*?\bGfxGuardedWalk\s*\(", re.S),
+                re.compile(r"\bGfxWorldLinkWalkOwned\s*\([^;{]*\)\s*\{\s*return\s+GfxWorldLinkWalkTwoOwned\s*\("),
+            ),
+        ),
+    ],
     "oCLifeGuard": [
         (
             ("Src/Engine/World/Levels/oSLevelManager.cpp",),
@@ -230,6 +246,22 @@ SELF_WRAPPER = """struct oSHold
 """
 
 SELF_WRAPPERS = {
+    "GfxGuardedWalk": [
+        (
+            (
+                "Src/Legacy/Graphics/Extensions/GfxWorldMembership.cpp",
+                "Src/Legacy/Graphics/World/GfxWorldLibrary.h",
+                "Src/Legacy/Graphics/World/GfxWorldUpkeep.cpp",
+            ),
+            re.compile(r"\bGfxWorldLinkWalk(?:Two)?Owned\s*\("),
+            "Src/Legacy/Graphics/World/GfxWorldLibrary.h",
+            (
+                # the body, up to the brace that closes it at the line's start
+                re.compile(r"\bGfxWorldLinkWalkTwoOwned\s*\([^;{]*\)\s*\{(?:(?!\n\}).)*?\bGfxGuardedWalk\s*\(", re.S),
+                re.compile(r"\bGfxWorldLinkWalkOwned\s*\([^;{]*\)\s*\{\s*return\s+GfxWorldLinkWalkTwoOwned\s*\("),
+            ),
+        ),
+    ],
     "oCLifeGuard": [
         (("Src/oCPanel.cpp",), re.compile(r"\.Alive\s*\("), "Src/oSHold.h",
          (re.compile(r"\boCLifeGuard\s+m_oGuard\s*;"),

@@ -669,3 +669,698 @@ TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheLightOrAtomicEndsTheWalkOfIts
         g_pElementTeardownProbe = nullptr;
     }
 }
+
+namespace
+{
+// The world's list walks with callbacks that change the list walked: the
+// elements are made 0, 1, 2 in walk order (each linked at the front), and the
+// callback acts once, at the first element it gets.
+enum class EWorldWalkAct
+{
+    Nothing,
+    RemoveSelf,  // take it out and destroy it
+    RemoveNext,  // take the next out and destroy it
+    DestroyNext, // destroy the next, which leaves the list as it goes
+    RebuildNext, // destroy the next, build another in its storage, link it
+    RelinkNext,  // take the next out and link it again
+    AddOne,
+    AddToTheListAfter, // link one to the list the same call walks after this one
+    WalkAgain,
+    DestroyOwner,
+    Stop,
+};
+
+struct SWorldWalkCase
+{
+    const char* m_pszName;
+    EWorldWalkAct m_eAct;
+    std::vector<int> m_viVisited;  // the elements the walk reached, -1 for one linked during it
+    std::vector<int> m_viNextWalk; // those the next walk reaches
+};
+
+const std::vector<SWorldWalkCase>& WorldWalkCases()
+{
+    static const std::vector<SWorldWalkCase> s_vCases = {
+        {"nothing", EWorldWalkAct::Nothing, {0, 1, 2}, {0, 1, 2}},
+        {"remove itself", EWorldWalkAct::RemoveSelf, {0, 1, 2}, {1, 2}},
+        {"remove the next", EWorldWalkAct::RemoveNext, {0, 2}, {0, 2}},
+        {"destroy the next", EWorldWalkAct::DestroyNext, {0, 2}, {0, 2}},
+        {"rebuild the next in its storage", EWorldWalkAct::RebuildNext, {0, 2}, {-1, 0, 2}},
+        {"take the next out and link it again", EWorldWalkAct::RelinkNext, {0, 2}, {1, 0, 2}},
+        {"link one", EWorldWalkAct::AddOne, {0, 1, 2}, {-1, 0, 1, 2}},
+        {"link one to the list walked after", EWorldWalkAct::AddToTheListAfter, {0, 1, 2}, {0, 1, 2, -1}},
+        {"walk again", EWorldWalkAct::WalkAgain, {0, 1, 2}, {0, 1, 2}},
+        {"destroy the owner", EWorldWalkAct::DestroyOwner, {0}, {}},
+        {"stop", EWorldWalkAct::Stop, {0}, {0, 1, 2}},
+    };
+    return s_vCases;
+}
+
+// One walk under test, described by K: K::T the element the callback gets;
+// Make(fixture) links a new element at the walk's front (MakeAfter: one in
+// the list walked after, where K::HasListAfter; K::CanStop where the callback
+// can stop the walk); Unlink, Relink and Destroy
+// an element; Walk(fixture, callback) the public walk (the callback answers
+// false to stop); DestroyOwner(fixture, elements), which destroys the world
+// (taking out of it what would outlive it).
+struct GfxWorldWalkHarness
+{
+    GfxWorldObjectsTest* m_pFixture = nullptr;
+    const SWorldWalkCase* m_pCase = nullptr;
+    std::vector<void*> m_vpElements; // the first three by index, then the ones linked; null once destroyed
+    std::vector<int> m_viVisited;
+    std::size_t m_uInner = 0;
+    bool m_bActed = false;
+    bool m_bOwnerGone = false;
+    bool (*m_pfnAct)(GfxWorldWalkHarness&, void*) = nullptr;
+
+    int IndexOf(const void* a_p) const
+    {
+        for (std::size_t u = 0; u < 3; ++u)
+            if (m_vpElements[u] == a_p)
+                return int(u);
+        return -1;
+    }
+};
+GfxWorldWalkHarness* g_pWorldWalk = nullptr;
+
+template <typename K>
+struct SWorldWalk
+{
+    using T = typename K::T;
+
+    static bool Count(T*)
+    {
+        ++g_pWorldWalk->m_uInner;
+        return true;
+    }
+
+    static bool Act(T* a_pElement)
+    {
+        GfxWorldWalkHarness& rWalk = *g_pWorldWalk;
+        GfxWorldObjectsTest& rFixture = *rWalk.m_pFixture;
+        rWalk.m_viVisited.push_back(rWalk.IndexOf(a_pElement));
+        if (rWalk.m_bActed)
+            return true;
+        rWalk.m_bActed = true;
+        T* pNext = static_cast<T*>(rWalk.m_vpElements[1]);
+        switch (rWalk.m_pCase->m_eAct)
+        {
+        case EWorldWalkAct::Nothing:
+            break;
+        case EWorldWalkAct::RemoveSelf:
+            K::Unlink(rFixture, a_pElement);
+            K::Destroy(rFixture, a_pElement);
+            rWalk.m_vpElements[0] = nullptr;
+            break;
+        case EWorldWalkAct::RemoveNext:
+            K::Unlink(rFixture, pNext);
+            K::Destroy(rFixture, pNext);
+            rWalk.m_vpElements[1] = nullptr;
+            break;
+        case EWorldWalkAct::DestroyNext:
+            K::Destroy(rFixture, pNext);
+            rWalk.m_vpElements[1] = nullptr;
+            break;
+        case EWorldWalkAct::RebuildNext:
+        {
+            K::Destroy(rFixture, pNext);
+            rWalk.m_vpElements[1] = nullptr;
+            // In the same storage where the engine's pools give it back
+            // first (the plain allocation of this test build may not).
+            rWalk.m_vpElements.push_back(K::Make(rFixture));
+            break;
+        }
+        case EWorldWalkAct::RelinkNext:
+            K::Relink(rFixture, pNext);
+            break;
+        case EWorldWalkAct::AddOne:
+            rWalk.m_vpElements.push_back(K::Make(rFixture));
+            break;
+        case EWorldWalkAct::AddToTheListAfter:
+            rWalk.m_vpElements.push_back(K::MakeAfter(rFixture));
+            break;
+        case EWorldWalkAct::WalkAgain:
+            K::Walk(rFixture, &Count);
+            EXPECT_EQ(3u, rWalk.m_uInner);
+            break;
+        case EWorldWalkAct::DestroyOwner:
+            K::DestroyOwner(rFixture, rWalk.m_vpElements);
+            rWalk.m_bOwnerGone = true;
+            break;
+        case EWorldWalkAct::Stop:
+            return false;
+        }
+        return true;
+    }
+
+    static void Run(GfxWorldObjectsTest& a_rFixture, const SWorldWalkCase& a_rCase)
+    {
+        if ((a_rCase.m_eAct == EWorldWalkAct::AddToTheListAfter && !K::HasListAfter)
+            || (a_rCase.m_eAct == EWorldWalkAct::Stop && !K::CanStop))
+            return;
+        GfxWorldWalkHarness oWalk;
+        oWalk.m_pFixture = &a_rFixture;
+        oWalk.m_pCase = &a_rCase;
+        g_pWorldWalk = &oWalk;
+        for (int i = 0; i < 3; ++i)
+            oWalk.m_vpElements.push_back(K::Make(a_rFixture));
+        std::swap(oWalk.m_vpElements[0], oWalk.m_vpElements[2]); // the last linked is met first
+        K::Walk(a_rFixture, &Act);
+        // One built in a destroyed one's storage is another one: not reached.
+        EXPECT_EQ(a_rCase.m_viVisited, oWalk.m_viVisited);
+        if (!oWalk.m_bOwnerGone)
+        {
+            oWalk.m_viVisited.clear();
+            oWalk.m_bActed = true;
+            K::Walk(a_rFixture, &Act);
+            EXPECT_EQ(a_rCase.m_viNextWalk, oWalk.m_viVisited);
+        }
+        for (void* p : oWalk.m_vpElements)
+            if (p)
+                K::Destroy(a_rFixture, static_cast<T*>(p));
+        K::Finish(a_rFixture);
+        g_pWorldWalk = nullptr;
+    }
+};
+
+// What most walks share: the callback can stop them, there is no list walked
+// after, nothing to end after a case.
+struct SWorldWalkKind
+{
+    static constexpr bool CanStop = true;
+    static constexpr bool HasListAfter = false;
+    static void Finish(GfxWorldObjectsTest&) {}
+};
+
+// Callbacks of the walks' own signatures.
+template <bool (*Visit)(GfxLight*)>
+GfxLight* WorldWalkLight(GfxLight* a_pLight, void*)
+{
+    return Visit(a_pLight) ? a_pLight : nullptr;
+}
+template <bool (*Visit)(GfxAtomic*)>
+GfxAtomic* WorldWalkAtomic(GfxAtomic* a_pAtomic, void*)
+{
+    return Visit(a_pAtomic) ? a_pAtomic : nullptr;
+}
+template <bool (*Visit)(GfxModel*)>
+GfxModel* WorldWalkModel(GfxModel* a_pModel, void*)
+{
+    return Visit(a_pModel) ? a_pModel : nullptr;
+}
+bool (*g_pfnWorldWalkRender)(GfxAtomic*) = nullptr;
+GfxAtomic* WorldWalkRender(GfxAtomic* a_pAtomic)
+{
+    static_cast<void>(g_pfnWorldWalkRender(a_pAtomic)); // a render callback cannot stop the walk
+    return a_pAtomic;
+}
+
+void WorldWalkDestroyWorld(GfxWorldObjectsTest& a_rFixture)
+{
+    if (GfxWorldGetCurrent() == a_rFixture.m_pWorld)
+        GfxWorldSetCurrent(nullptr);
+    GfxWorldDestroy(a_rFixture.m_pWorld);
+    a_rFixture.m_pWorld = nullptr;
+}
+
+// The world's global lights (GfxWorldForAllLights walks its local ones after).
+struct SWorldLights : SWorldWalkKind
+{
+    using T = GfxLight;
+    static constexpr bool HasListAfter = true;
+    static GfxLight* Make(GfxWorldObjectsTest& a_rFixture)
+    {
+        GfxLight* pLight = GfxLightCreate(1);
+        GfxLightAddToWorld(a_rFixture.m_pWorld, pLight);
+        return pLight;
+    }
+    static GfxLight* MakeAfter(GfxWorldObjectsTest& a_rFixture)
+    {
+        GfxLight* pLight = GfxLightCreate(0x80); // a local light without a frame: tied nowhere
+        GfxLightAddToWorld(a_rFixture.m_pWorld, pLight);
+        return pLight;
+    }
+    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxLight* a_pLight) { GfxWorldRemoveLight(a_pLight, a_rFixture.m_pWorld); }
+    static void Relink(GfxWorldObjectsTest& a_rFixture, GfxLight* a_pLight)
+    {
+        GfxWorldRemoveLight(a_pLight, a_rFixture.m_pWorld);
+        GfxLightAddToWorld(a_rFixture.m_pWorld, a_pLight);
+    }
+    static void Destroy(GfxWorldObjectsTest&, GfxLight* a_pLight) { GfxLightDestroy(a_pLight); }
+    static void DestroyOwner(GfxWorldObjectsTest& a_rFixture, const std::vector<void*>& a_vpElements)
+    {
+        for (void* p : a_vpElements)
+            if (p)
+                GfxWorldRemoveLight(static_cast<GfxLight*>(p), a_rFixture.m_pWorld);
+        WorldWalkDestroyWorld(a_rFixture);
+    }
+    static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxLight*))
+    {
+        GfxWorld* pWorld = a_rFixture.m_pWorld;
+        GfxWorld* pAnswer = a_pfnVisit == &SWorldWalk<SWorldLights>::Act
+                                ? GfxWorldForAllLights(pWorld, &WorldWalkLight<&SWorldWalk<SWorldLights>::Act>, nullptr)
+                                : GfxWorldForAllLights(pWorld, &WorldWalkLight<&SWorldWalk<SWorldLights>::Count>, nullptr);
+        EXPECT_EQ(pWorld, pAnswer);
+    }
+};
+
+// The engine's current world's global lights.
+struct SCurrentWorldGlobalLights : SWorldLights
+{
+    static constexpr bool HasListAfter = false;
+    static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxLight*))
+    {
+        GfxWorldSetCurrent(a_rFixture.m_pWorld);
+        const int iAnswer = a_pfnVisit == &SWorldWalk<SCurrentWorldGlobalLights>::Act
+                                ? GfxWorldForAllGlobalLightsOfCurrentWorld(&WorldWalkLight<&SWorldWalk<SCurrentWorldGlobalLights>::Act>, nullptr)
+                                : GfxWorldForAllGlobalLightsOfCurrentWorld(&WorldWalkLight<&SWorldWalk<SCurrentWorldGlobalLights>::Count>, nullptr);
+        EXPECT_EQ(1, iAnswer);
+        if (a_rFixture.m_pWorld)
+            GfxWorldSetCurrent(nullptr);
+    }
+};
+
+struct SWorldModels : SWorldWalkKind
+{
+    using T = GfxModel;
+    static GfxModel* Make(GfxWorldObjectsTest& a_rFixture)
+    {
+        GfxModel* pModel = GfxModelCreate();
+        GfxModelAddToWorld(a_rFixture.m_pWorld, pModel);
+        return pModel;
+    }
+    static GfxModel* MakeAfter(GfxWorldObjectsTest&) { return nullptr; }
+    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxModel* a_pModel) { GfxModelRemoveFromWorld(a_rFixture.m_pWorld, a_pModel); }
+    static void Relink(GfxWorldObjectsTest& a_rFixture, GfxModel* a_pModel)
+    {
+        GfxModelRemoveFromWorld(a_rFixture.m_pWorld, a_pModel);
+        GfxModelAddToWorld(a_rFixture.m_pWorld, a_pModel);
+    }
+    static void Destroy(GfxWorldObjectsTest&, GfxModel* a_pModel) { GfxModelDestroy(a_pModel); }
+    static void DestroyOwner(GfxWorldObjectsTest& a_rFixture, const std::vector<void*>& a_vpElements)
+    {
+        for (void* p : a_vpElements)
+            if (p)
+                GfxModelRemoveFromWorld(a_rFixture.m_pWorld, static_cast<GfxModel*>(p));
+        WorldWalkDestroyWorld(a_rFixture);
+    }
+    static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxModel*))
+    {
+        GfxWorld* pWorld = a_rFixture.m_pWorld;
+        GfxWorld* pAnswer = a_pfnVisit == &SWorldWalk<SWorldModels>::Act
+                                ? GfxWorldForAllModels(pWorld, &WorldWalkModel<&SWorldWalk<SWorldModels>::Act>, nullptr)
+                                : GfxWorldForAllModels(pWorld, &WorldWalkModel<&SWorldWalk<SWorldModels>::Count>, nullptr);
+        EXPECT_EQ(pWorld, pAnswer);
+    }
+};
+
+// The atomics tied to the right sector R (each at x 20, radius 1: R only).
+struct SSectorAtomics : SWorldWalkKind
+{
+    using T = GfxAtomic;
+    static GfxAtomic* Make(GfxWorldObjectsTest& a_rFixture)
+    {
+        GfxAtomic* pAtomic = a_rFixture.Atomic(20, 1);
+        GfxAtomicAddToWorld(a_rFixture.m_pWorld, pAtomic);
+        GfxFrameSyncDirty(); // ties it: its frame is the only dirty one
+        return pAtomic;
+    }
+    static GfxAtomic* MakeAfter(GfxWorldObjectsTest&) { return nullptr; }
+    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxAtomic* a_pAtomic) { GfxAtomicRemoveFromWorld(a_rFixture.m_pWorld, a_pAtomic); }
+    static void Relink(GfxWorldObjectsTest& a_rFixture, GfxAtomic* a_pAtomic)
+    {
+        GfxWorldUntieAtomic(a_pAtomic);
+        GfxWorldTieAtomic(a_rFixture.m_pWorld, a_pAtomic);
+    }
+    static void Destroy(GfxWorldObjectsTest&, GfxAtomic* a_pAtomic) { GfxWorldObjectsTest::DestroyAtomic(a_pAtomic); }
+    static void DestroyOwner(GfxWorldObjectsTest& a_rFixture, const std::vector<void*>&) { WorldWalkDestroyWorld(a_rFixture); }
+    static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxAtomic*))
+    {
+        GfxWorldSector* pRight = a_rFixture.m_vSectors.back();
+        GfxWorldSector* pAnswer = a_pfnVisit == &SWorldWalk<SSectorAtomics>::Act
+                                      ? GfxWorldSectorForAllAtomics(pRight, &WorldWalkAtomic<&SWorldWalk<SSectorAtomics>::Act>, nullptr)
+                                      : GfxWorldSectorForAllAtomics(pRight, &WorldWalkAtomic<&SWorldWalk<SSectorAtomics>::Count>, nullptr);
+        EXPECT_EQ(pRight, pAnswer);
+    }
+};
+
+// The same atomics drawn: each one's render callback is the visit.
+struct SSectorAtomicsDrawn : SSectorAtomics
+{
+    static constexpr bool CanStop = false;
+    static GfxAtomic* Make(GfxWorldObjectsTest& a_rFixture)
+    {
+        GfxAtomic* pAtomic = SSectorAtomics::Make(a_rFixture);
+        pAtomic->m_pfnRender = &WorldWalkRender;
+        return pAtomic;
+    }
+    static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxAtomic*))
+    {
+        bool (*const pfnOuter)(GfxAtomic*) = g_pfnWorldWalkRender;
+        g_pfnWorldWalkRender = a_pfnVisit;
+        GfxWorldSetRenderFrame(std::uint16_t(GfxWorldGetRenderFrame() + 1)); // every atomic is drawn once a frame
+        GfxWorldSector* pRight = a_rFixture.m_vSectors.back();
+        EXPECT_EQ(pRight, GfxWorldSectorRenderAtomics(pRight));
+        g_pfnWorldWalkRender = pfnOuter;
+    }
+};
+
+// The local lights tied to R (each at x 20, radius 1).
+struct SSectorLights : SWorldWalkKind
+{
+    using T = GfxLight;
+    static GfxLight* Make(GfxWorldObjectsTest& a_rFixture)
+    {
+        GfxLight* pLight = GfxLightCreate(0x80);
+        GfxFrame* pFrame = GfxFrameCreate();
+        const GfxVector3 vAt{20, 0, 0};
+        GfxFrameTranslate(pFrame, &vAt);
+        GfxLightSetFrame(pLight, pFrame);
+        GfxLightSetRadius(pLight, 1);
+        GfxLightAddToWorld(a_rFixture.m_pWorld, pLight);
+        GfxFrameSyncDirty(); // ties it
+        return pLight;
+    }
+    static GfxLight* MakeAfter(GfxWorldObjectsTest& a_rFixture) { return SWorldLights::Make(a_rFixture); }
+    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxLight* a_pLight) { GfxWorldRemoveLight(a_pLight, a_rFixture.m_pWorld); }
+    static void Relink(GfxWorldObjectsTest& a_rFixture, GfxLight* a_pLight)
+    {
+        GfxWorldUntieLight(a_pLight);
+        GfxWorldTieLight(a_rFixture.m_pWorld, a_pLight);
+    }
+    static void Destroy(GfxWorldObjectsTest&, GfxLight* a_pLight)
+    {
+        GfxFrame* pFrame = GfxLightGetFrame(a_pLight);
+        GfxLightDestroy(a_pLight);
+        if (pFrame)
+            GfxFrameDestroy(pFrame);
+    }
+    static void DestroyOwner(GfxWorldObjectsTest& a_rFixture, const std::vector<void*>& a_vpElements)
+    {
+        SWorldLights::DestroyOwner(a_rFixture, a_vpElements);
+    }
+    static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxLight*))
+    {
+        GfxWorldSector* pRight = a_rFixture.m_vSectors.back();
+        GfxWorldSector* pAnswer = a_pfnVisit == &SWorldWalk<SSectorLights>::Act
+                                      ? GfxWorldSectorForAllLights(pRight, &WorldWalkLight<&SWorldWalk<SSectorLights>::Act>, nullptr)
+                                      : GfxWorldSectorForAllLights(pRight, &WorldWalkLight<&SWorldWalk<SSectorLights>::Count>, nullptr);
+        EXPECT_EQ(pRight, pAnswer);
+    }
+};
+
+// The lights affecting R: its tied lights, then the world's global ones.
+struct SAffectingLights : SSectorLights
+{
+    static constexpr bool HasListAfter = true;
+    static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxLight*))
+    {
+        GfxWorldSector* pRight = a_rFixture.m_vSectors.back();
+        GfxWorldSector* pAnswer =
+            a_pfnVisit == &SWorldWalk<SAffectingLights>::Act
+                ? GfxWorldSectorForAllAffectingLights(pRight, &WorldWalkLight<&SWorldWalk<SAffectingLights>::Act>, nullptr)
+                : GfxWorldSectorForAllAffectingLights(pRight, &WorldWalkLight<&SWorldWalk<SAffectingLights>::Count>, nullptr);
+        EXPECT_EQ(pRight, pAnswer);
+    }
+};
+
+// The atomics a camera at x 20 sees (each at x 20, z 29, radius 1: R only).
+struct SAtomicsInView : SSectorAtomics
+{
+    static GfxCamera*& Camera()
+    {
+        static GfxCamera* s_pCamera = nullptr;
+        return s_pCamera;
+    }
+    static GfxAtomic* Make(GfxWorldObjectsTest& a_rFixture)
+    {
+        if (!Camera())
+        {
+            Camera() = a_rFixture.Camera(20);
+            GfxCameraAddToWorld(a_rFixture.m_pWorld, Camera());
+        }
+        GfxAtomic* pAtomic = a_rFixture.Atomic(20, 1, 29);
+        // The walk's stamp shares the atomic's frame word: an older stamp,
+        // neither the one of a walk under way nor the next walk's.
+        pAtomic->m_uRenderFrame = std::uint16_t(GfxWorldModuleGet()->m_iEnumerationStamp - 1);
+        GfxAtomicAddToWorld(a_rFixture.m_pWorld, pAtomic);
+        GfxFrameSyncDirty(); // ties it (and has the camera collect its sectors)
+        return pAtomic;
+    }
+    static void Finish(GfxWorldObjectsTest&)
+    {
+        GfxWorldObjectsTest::DestroyCamera(Camera());
+        Camera() = nullptr;
+    }
+    static void Walk(GfxWorldObjectsTest&, bool (*a_pfnVisit)(GfxAtomic*))
+    {
+        GfxCamera* pAnswer = a_pfnVisit == &SWorldWalk<SAtomicsInView>::Act
+                                 ? GfxCameraForAllAtomicsInView(Camera(), &WorldWalkAtomic<&SWorldWalk<SAtomicsInView>::Act>, nullptr)
+                                 : GfxCameraForAllAtomicsInView(Camera(), &WorldWalkAtomic<&SWorldWalk<SAtomicsInView>::Count>, nullptr);
+        EXPECT_EQ(Camera(), pAnswer);
+    }
+};
+
+template <typename K>
+void RunWorldWalk(GfxWorldObjectsTest& a_rFixture, const char* a_pszWalk, const SWorldWalkCase& a_rCase)
+{
+    SCOPED_TRACE(a_pszWalk);
+    if (!a_rFixture.m_pWorld)
+    {
+        a_rFixture.m_vSectors.clear();
+        a_rFixture.SetUp();
+    }
+    SWorldWalk<K>::Run(a_rFixture, a_rCase);
+    GfxTakeError();
+}
+} // namespace
+
+TEST_F(GfxWorldObjectsTest, TheListWalksSurviveCallbacksThatChangeTheListWalked)
+{
+    for (const SWorldWalkCase& rCase : WorldWalkCases())
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        RunWorldWalk<SWorldLights>(*this, "GfxWorldForAllLights", rCase);
+        RunWorldWalk<SCurrentWorldGlobalLights>(*this, "GfxWorldForAllGlobalLightsOfCurrentWorld", rCase);
+        RunWorldWalk<SWorldModels>(*this, "GfxWorldForAllModels", rCase);
+        RunWorldWalk<SSectorAtomics>(*this, "GfxWorldSectorForAllAtomics", rCase);
+        RunWorldWalk<SSectorAtomicsDrawn>(*this, "GfxWorldSectorRenderAtomics", rCase);
+        RunWorldWalk<SSectorLights>(*this, "GfxWorldSectorForAllLights", rCase);
+        RunWorldWalk<SAffectingLights>(*this, "GfxWorldSectorForAllAffectingLights", rCase);
+        RunWorldWalk<SAtomicsInView>(*this, "GfxCameraForAllAtomicsInView", rCase);
+    }
+}
+
+namespace
+{
+// A walk of the sectors a local light or an atomic is tied to (all three),
+// whose callback acts once, at the first sector it gets.
+enum class ETiesAct
+{
+    Nothing,
+    UntieSelf,  // the tie to the sector it is on
+    UntieNext,  // the tie to the next sector
+    TieAgain,   // untie everywhere and tie again: new ties, in the old ones' storage where the pool gives it back
+    TieMore,    // tie to every sector once more
+    WalkAgain,
+    Stop,
+};
+
+struct SObjectTies
+{
+    GfxLight* m_pLight = nullptr;
+    GfxAtomic* m_pAtomic = nullptr;
+    GfxWorld* m_pWorld = nullptr;
+    ETiesAct m_eAct = ETiesAct::Nothing;
+    std::vector<GfxWorldSector*> m_vOrder; // as a plain walk meets them
+    std::vector<int> m_viVisited;
+    std::int32_t m_iInner = 0;
+    bool m_bActed = false;
+
+    GfxLink* Ties() const { return m_pLight ? &m_pLight->m_oSectors : &m_pAtomic->m_oSectors; }
+    void Untie(const GfxWorldSector* a_pSector) const
+    {
+        for (GfxLink* p = Ties()->m_pNext; p != Ties(); p = p->m_pNext)
+            if (GfxWorldTieOfObjectLink(p)->m_pSector == a_pSector)
+            {
+                if (m_pLight)
+                    GfxWorldTieRemoveLight(GfxWorldTieOfObjectLink(p));
+                else
+                    GfxWorldTieRemoveAtomic(GfxWorldTieOfObjectLink(p));
+                return;
+            }
+    }
+    void Tie() const
+    {
+        if (m_pLight)
+            GfxWorldTieLight(m_pWorld, m_pLight);
+        else
+            GfxWorldTieAtomic(m_pWorld, m_pAtomic);
+    }
+    void Walk(GfxWorldSector* (*a_pfnVisit)(GfxWorldSector*, void*))
+    {
+        if (m_pLight)
+            EXPECT_EQ(m_pLight, GfxLightForAllSectors(m_pLight, a_pfnVisit, this));
+        else
+            EXPECT_EQ(m_pAtomic, GfxAtomicForAllWorldSectors(m_pAtomic, a_pfnVisit, this));
+    }
+    static GfxWorldSector* Order(GfxWorldSector* a_pSector, void* a_pData)
+    {
+        static_cast<SObjectTies*>(a_pData)->m_vOrder.push_back(a_pSector);
+        return a_pSector;
+    }
+    static GfxWorldSector* Count(GfxWorldSector* a_pSector, void* a_pData)
+    {
+        ++static_cast<SObjectTies*>(a_pData)->m_iInner;
+        return a_pSector;
+    }
+    static GfxWorldSector* Act(GfxWorldSector* a_pSector, void* a_pData)
+    {
+        auto& r = *static_cast<SObjectTies*>(a_pData);
+        int iIndex = -1;
+        for (std::size_t u = 0; u < r.m_vOrder.size(); ++u)
+            if (r.m_vOrder[u] == a_pSector)
+                iIndex = int(u);
+        r.m_viVisited.push_back(iIndex);
+        if (r.m_bActed)
+            return a_pSector;
+        r.m_bActed = true;
+        switch (r.m_eAct)
+        {
+        case ETiesAct::Nothing:
+            break;
+        case ETiesAct::UntieSelf:
+            r.Untie(a_pSector);
+            break;
+        case ETiesAct::UntieNext:
+            r.Untie(r.m_vOrder[1]);
+            break;
+        case ETiesAct::TieAgain:
+            if (r.m_pLight)
+                GfxWorldUntieLight(r.m_pLight);
+            else
+                GfxWorldUntieAtomic(r.m_pAtomic);
+            r.Tie();
+            break;
+        case ETiesAct::TieMore:
+            r.Tie();
+            break;
+        case ETiesAct::WalkAgain:
+            r.Walk(&Count);
+            EXPECT_EQ(r.m_iInner, 3);
+            break;
+        case ETiesAct::Stop:
+            return nullptr;
+        }
+        return a_pSector;
+    }
+};
+} // namespace
+
+// The walks of a light's or an atomic's ties hold the ties linked when they
+// begin (a tie taken out, also one built again in its storage, is passed
+// over; one made meanwhile waits). A callback that destroys the light or the
+// atomic: AVisitorThatDestroysTheLightOrAtomicEndsTheWalkOfItsSectorsAtOnce.
+TEST_F(GfxWorldObjectsTest, TheWalksOfAnObjectsSectorsSurviveCallbacksThatChangeItsTies)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        ETiesAct m_eAct;
+        std::vector<int> m_viVisited;
+        std::vector<int> m_viNextWalk;
+    };
+    const SCase aCases[] = {
+        {"nothing", ETiesAct::Nothing, {0, 1, 2}, {0, 1, 2}},
+        {"untie from the sector it is on", ETiesAct::UntieSelf, {0, 1, 2}, {1, 2}},
+        {"untie from the next sector", ETiesAct::UntieNext, {0, 2}, {0, 2}},
+        {"untie everywhere and tie again", ETiesAct::TieAgain, {0}, {0, 1, 2}},
+        {"tie once more", ETiesAct::TieMore, {0, 1, 2}, {0, 1, 2, 0, 1, 2}},
+        {"walk again", ETiesAct::WalkAgain, {0, 1, 2}, {0, 1, 2}},
+        {"stop", ETiesAct::Stop, {0}, {0, 1, 2}},
+    };
+    for (const SCase& rCase : aCases)
+        for (const bool bLight : {true, false})
+        {
+            SCOPED_TRACE(rCase.m_pszName);
+            SCOPED_TRACE(bLight ? "GfxLightForAllSectors" : "GfxAtomicForAllWorldSectors");
+            SObjectTies oTies;
+            oTies.m_pWorld = m_pWorld;
+            oTies.m_eAct = rCase.m_eAct;
+            GfxFrame* pFrame = nullptr;
+            if (bLight)
+            {
+                oTies.m_pLight = GfxLightCreate(0x80);
+                pFrame = GfxFrameCreate();
+                const GfxVector3 vAt{-5, 0, 0};
+                GfxFrameTranslate(pFrame, &vAt);
+                GfxLightSetFrame(oTies.m_pLight, pFrame);
+                GfxLightSetRadius(oTies.m_pLight, 20); // in all three sectors
+                GfxLightAddToWorld(m_pWorld, oTies.m_pLight);
+            }
+            else
+            {
+                oTies.m_pAtomic = Atomic(-5, 20); // in all three sectors
+                GfxAtomicAddToWorld(m_pWorld, oTies.m_pAtomic);
+            }
+            GfxFrameSyncDirty();
+            oTies.Walk(&SObjectTies::Order);
+            ASSERT_EQ(oTies.m_vOrder.size(), 3u);
+            oTies.Walk(&SObjectTies::Act);
+            EXPECT_EQ(rCase.m_viVisited, oTies.m_viVisited);
+            oTies.m_viVisited.clear();
+            oTies.Walk(&SObjectTies::Act);
+            EXPECT_EQ(rCase.m_viNextWalk, oTies.m_viVisited);
+            if (bLight)
+            {
+                GfxLightDestroy(oTies.m_pLight);
+                GfxFrameDestroy(pFrame);
+            }
+            else
+                DestroyAtomic(oTies.m_pAtomic);
+            for (GfxWorldSector* pSector : m_vSectors)
+            {
+                EXPECT_EQ(ObjectsTestCount(&pSector->m_oAtomicTies), 0);
+                EXPECT_EQ(ObjectsTestCount(&pSector->m_oLightTies), 0);
+            }
+        }
+}
+
+namespace
+{
+struct SCameraTeardownProbe
+{
+    GfxCamera* m_pCamera = nullptr;
+    std::int32_t m_iVisits = 0;
+};
+
+GfxAtomic* CameraTeardownAtomic(GfxAtomic* a_pAtomic, void* a_pData)
+{
+    auto& rProbe = *static_cast<SCameraTeardownProbe*>(a_pData);
+    ++rProbe.m_iVisits;
+    if (rProbe.m_pCamera)
+        GfxWorldObjectsTest::DestroyCamera(rProbe.m_pCamera);
+    rProbe.m_pCamera = nullptr;
+    return a_pAtomic;
+}
+} // namespace
+
+// A visitor of the atomics a camera sees that destroys the camera ends the
+// walk at once: the sectors left of the camera's list went with it.
+TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheCameraEndsTheWalkOfItsViewAtOnce)
+{
+    SCameraTeardownProbe oProbe;
+    oProbe.m_pCamera = Camera(5);
+    GfxCameraAddToWorld(m_pWorld, oProbe.m_pCamera);
+    std::vector<GfxAtomic*> vAtomics = {Atomic(-20, 1, 29), Atomic(-5, 1, 29), Atomic(20, 1, 29)}; // L1, L2, R: in view
+    for (GfxAtomic* pAtomic : vAtomics)
+        GfxAtomicAddToWorld(m_pWorld, pAtomic);
+    ASSERT_TRUE(GfxCameraBeginUpdate(oProbe.m_pCamera));
+    GfxCameraEndUpdate(oProbe.m_pCamera);
+    ASSERT_GE(GfxCameraGetWorldData(oProbe.m_pCamera)->m_iCount, 2);
+    GfxCameraForAllAtomicsInView(oProbe.m_pCamera, &CameraTeardownAtomic, &oProbe);
+    EXPECT_EQ(oProbe.m_iVisits, 1);
+    for (GfxAtomic* pAtomic : vAtomics)
+        DestroyAtomic(pAtomic);
+}

@@ -1,6 +1,7 @@
 #include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
 
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxGuardedWalk.h"
 #include "Legacy/Graphics/Core/GfxPipeline.h"
 #include "Legacy/Graphics/Core/GfxResArena.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
@@ -11,6 +12,7 @@
 #include "Legacy/Graphics/World/GfxWorldObjects.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace
 {
@@ -21,6 +23,25 @@ constexpr std::int32_t GfxWorldPipelineDefaultSlot = 6;
 GfxAtomic* GfxAtomicOfModelLink(GfxLink* a_pLink)
 {
     return reinterpret_cast<GfxAtomic*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxAtomic, m_oModelLink));
+}
+
+GfxLight* GfxLightOfWorldLink(GfxLink* a_pLink)
+{
+    return reinterpret_cast<GfxLight*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxLight, m_oWorldLink));
+}
+
+// The entry anchors of the walked lists' elements.
+const oCLifeAnchor& GfxTieOfSectorLinked(GfxLink* a_pLink)
+{
+    return GfxWorldTieOfSectorLink(a_pLink)->m_oLinked;
+}
+const oCLifeAnchor& GfxTieOfObjectLinked(GfxLink* a_pLink)
+{
+    return GfxWorldTieOfObjectLink(a_pLink)->m_oLinked;
+}
+const oCLifeAnchor& GfxAtomicInModel(GfxLink* a_pLink)
+{
+    return GfxAtomicOfModelLink(a_pLink)->m_oInModel;
 }
 
 void GfxMemberMarkFrame(GfxObject* a_pFrame)
@@ -35,8 +56,10 @@ GfxLink* GfxMemberLightList(GfxWorld* a_pWorld, const GfxLight* a_pLight)
     return GfxLightIsLocal(a_pLight->m_oHead.m_oObject.m_uSubType) ? &a_pWorld->m_oLocalLights : &a_pWorld->m_oGlobalLights;
 }
 
-void GfxMemberUnlinkWorldLink(GfxLink* a_pLink)
+// Out of the world's list: the walks under way pass it over.
+void GfxMemberUnlinkWorldLink(GfxLink* a_pLink, oCLifeAnchor& a_rInWorld)
 {
+    a_rInWorld.Invalidate();
     if (a_pLink->m_pNext)
     {
         GfxLinkRemove(a_pLink);
@@ -70,12 +93,14 @@ void GfxMemberWalkInView(GfxCamera* a_pCamera, TVisit a_fnVisit)
     const std::int32_t iStamp = GfxMemberRaiseStamp();
     const std::uint16_t uStamp = std::uint16_t(iStamp);
     GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
-    for (std::int32_t i = 0; i < pData->m_iCount; ++i)
+    // A visitor that destroyed the camera also freed its list of sectors.
+    const oCLifeGuard oCamera(a_pCamera->m_oLife);
+    for (std::int32_t i = 0; oCamera.IsAlive() && i < pData->m_iCount; ++i)
     {
         GfxWorldSector* pSector = pData->m_ppSectors[i];
         if (!pSector)
             break;
-        const GfxWorldWalkEnd eEnd = GfxWorldLinkWalkOwned(pSector->m_oLife, &pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
+        const GfxWorldWalkEnd eEnd = GfxWorldLinkWalkOwned(pSector->m_oLife, &pSector->m_oAtomicTies, &GfxTieOfSectorLinked, [&](GfxLink* a_pLink) {
             auto* pAtomic = static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject);
             if (pAtomic->m_uRenderFrame == uStamp)
                 return true;
@@ -145,6 +170,8 @@ GfxWorld* GfxLightAddToWorld(GfxWorld* a_pWorld, GfxLight* a_pLight)
     pData->m_pWorld = a_pWorld;
     if (GfxLightIsLocal(a_pLight->m_oHead.m_oObject.m_uSubType))
         GfxMemberMarkFrame(a_pLight->m_oHead.m_oObject.m_pParent);
+    // Linked again, it is another entry: walks under way pass it over.
+    a_pLight->m_oInWorld.Invalidate();
     GfxLinkAddFront(GfxMemberLightList(a_pWorld, a_pLight), &a_pLight->m_oWorldLink);
     return a_pWorld;
 }
@@ -153,7 +180,7 @@ GfxWorld* GfxLightRemoveFromWorld(GfxWorld* a_pWorld, GfxLight* a_pLight)
 {
     GfxLightGetWorldData(a_pLight)->m_pWorld = nullptr;
     GfxWorldUntieLight(a_pLight);
-    GfxMemberUnlinkWorldLink(&a_pLight->m_oWorldLink);
+    GfxMemberUnlinkWorldLink(&a_pLight->m_oWorldLink, a_pLight->m_oInWorld);
     return a_pWorld;
 }
 
@@ -189,13 +216,19 @@ GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
     // A model already in a world leaves it first, so it sits in one list.
     if (pData->m_pWorld)
         GfxModelRemoveFromWorld(pData->m_pWorld, a_pModel);
+    // Linked again, it is another entry: walks under way pass it over.
+    a_pModel->m_oInWorld.Invalidate();
     GfxLinkAddFront(&a_pWorld->m_oModels, &a_pModel->m_oWorldLink);
     ++a_pWorld->m_iModelCount;
     pData->m_pWorld = a_pWorld;
-    GfxWorldLinkWalk(&a_pModel->m_oAtomics, [a_pWorld](GfxLink* a_pLink) {
-        GfxWorldAddAtomic(GfxAtomicOfModelLink(a_pLink), a_pWorld);
-        return true;
-    });
+    // Adding an atomic calls out to nothing (it marks the atomic's frame
+    // dirty), yet the walk is the model's guarded one: were the model to go,
+    // nothing of it is touched again.
+    if (GfxWorldLinkWalkOwned(a_pModel->m_oLife, &a_pModel->m_oAtomics, &GfxAtomicInModel, [a_pWorld](GfxLink* a_pLink) {
+            GfxWorldAddAtomic(GfxAtomicOfModelLink(a_pLink), a_pWorld);
+            return true;
+        }) == GfxWorldWalkEnd::OwnerGone)
+        return a_pWorld;
     // The world's own callbacks never destroy the model; were one to, nothing
     // of it is touched again.
     if (!GfxModelForAllLights(
@@ -230,11 +263,14 @@ GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
     --pWorld->m_iModelCount;
     if (pWorld->m_pCurrentModelLink == &a_pModel->m_oWorldLink)
         pWorld->m_pCurrentModelLink = a_pModel->m_oWorldLink.m_pNext;
-    GfxMemberUnlinkWorldLink(&a_pModel->m_oWorldLink);
-    GfxWorldLinkWalk(&a_pModel->m_oAtomics, [pWorld](GfxLink* a_pLink) {
-        GfxAtomicRemoveFromWorld(pWorld, GfxAtomicOfModelLink(a_pLink));
-        return true;
-    });
+    GfxMemberUnlinkWorldLink(&a_pModel->m_oWorldLink, a_pModel->m_oInWorld);
+    // Taking an atomic out frees its instance data, whose resource entry may
+    // hold a destroy callback: the model's guarded walk.
+    if (GfxWorldLinkWalkOwned(a_pModel->m_oLife, &a_pModel->m_oAtomics, &GfxAtomicInModel, [pWorld](GfxLink* a_pLink) {
+            GfxAtomicRemoveFromWorld(pWorld, GfxAtomicOfModelLink(a_pLink));
+            return true;
+        }) == GfxWorldWalkEnd::OwnerGone)
+        return a_pWorld ? a_pWorld : pWorld;
     if (!GfxModelForAllLights(
             a_pModel, [](GfxLight* a_pLight, void* a_pWorldData) { return GfxWorldRemoveLight(a_pLight, static_cast<GfxWorld*>(a_pWorldData)); },
             pWorld)
@@ -281,7 +317,7 @@ GfxLight* GfxLightForAllSectors(GfxLight* a_pLight, GfxMemberSectorCallback a_pf
 {
     if (GfxLightIsLocal(a_pLight->m_oHead.m_oObject.m_uSubType))
         // Nothing of the light is touched after the walk.
-        static_cast<void>(GfxWorldLinkWalkOwned(a_pLight->m_oLife, &a_pLight->m_oSectors, [&](GfxLink* a_pLink) {
+        static_cast<void>(GfxWorldLinkWalkOwned(a_pLight->m_oLife, &a_pLight->m_oSectors, &GfxTieOfObjectLinked, [&](GfxLink* a_pLink) {
             return a_pfnCallback(GfxWorldTieOfObjectLink(a_pLink)->m_pSector, a_pData) != nullptr;
         }));
     else if (GfxWorld* pWorld = GfxLightGetWorld(a_pLight))
@@ -291,15 +327,33 @@ GfxLight* GfxLightForAllSectors(GfxLight* a_pLight, GfxMemberSectorCallback a_pf
 
 GfxWorldSector* GfxWorldSectorForAllAffectingLights(GfxWorldSector* a_pSector, GfxMemberLightCallback a_pfnCallback, void* a_pData)
 {
-    const GfxWorldWalkEnd eEnd = GfxWorldLinkWalkOwned(a_pSector->m_oLife, &a_pSector->m_oLightTies, [&](GfxLink* a_pLink) {
-        return a_pfnCallback(static_cast<GfxLight*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject), a_pData) != nullptr;
-    });
-    if (eEnd != GfxWorldWalkEnd::Finished)
-        return a_pSector;
-    // Nothing is touched after the second walk.
+    // The sector's light ties, then the world's global lights, as one walk:
+    // both lists are held at the start (a light tied or linked meanwhile
+    // waits). The world goes only with its sectors, whose contents are
+    // released first, so the sector's life ends the walk for both.
+    struct SAffecting
+    {
+        GfxLink* m_pLink;
+        bool m_bGlobal; // a global light's world link, else a tie's sector link
+    };
+    std::vector<SAffecting> vHeld;
+    for (GfxLink* pLink = a_pSector->m_oLightTies.m_pNext; pLink != &a_pSector->m_oLightTies; pLink = pLink->m_pNext)
+        vHeld.push_back({pLink, false});
     if (GfxWorld* pWorld = GfxWorldSectorGetWorld(a_pSector))
-        static_cast<void>(GfxWorldLinkWalkOwned(pWorld->m_oLife, &pWorld->m_oGlobalLights, [&](GfxLink* a_pLink) {
-            auto* pLight = reinterpret_cast<GfxLight*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxLight, m_oWorldLink));
+        for (GfxLink* pLink = pWorld->m_oGlobalLights.m_pNext; pLink != &pWorld->m_oGlobalLights; pLink = pLink->m_pNext)
+            vHeld.push_back({pLink, true});
+    if (vHeld.empty())
+        return a_pSector;
+    SAffecting* const pEnd = vHeld.data() + vHeld.size();
+    // Nothing of the sector is touched after the walk.
+    static_cast<void>(GfxGuardedWalk(
+        a_pSector->m_oLife, vHeld.data(), [pEnd](SAffecting* a_pHeld) { return a_pHeld + 1 != pEnd ? a_pHeld + 1 : nullptr; },
+        [](SAffecting& a_rHeld) -> const oCLifeAnchor& {
+            return a_rHeld.m_bGlobal ? GfxLightOfWorldLink(a_rHeld.m_pLink)->m_oInWorld : GfxTieOfSectorLinked(a_rHeld.m_pLink);
+        },
+        [&](SAffecting& a_rHeld) {
+            GfxLight* pLight = a_rHeld.m_bGlobal ? GfxLightOfWorldLink(a_rHeld.m_pLink)
+                                                 : static_cast<GfxLight*>(GfxWorldTieOfSectorLink(a_rHeld.m_pLink)->m_pObject);
             return a_pfnCallback(pLight, a_pData) != nullptr;
         }));
     return a_pSector;
@@ -308,7 +362,7 @@ GfxWorldSector* GfxWorldSectorForAllAffectingLights(GfxWorldSector* a_pSector, G
 GfxWorldSector* GfxWorldSectorForAllAtomics(GfxWorldSector* a_pSector, GfxMemberAtomicCallback a_pfnCallback, void* a_pData)
 {
     // Nothing of the sector is touched after the walk.
-    static_cast<void>(GfxWorldLinkWalkOwned(a_pSector->m_oLife, &a_pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
+    static_cast<void>(GfxWorldLinkWalkOwned(a_pSector->m_oLife, &a_pSector->m_oAtomicTies, &GfxTieOfSectorLinked, [&](GfxLink* a_pLink) {
         return a_pfnCallback(static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject), a_pData) != nullptr;
     }));
     return a_pSector;
@@ -317,7 +371,7 @@ GfxWorldSector* GfxWorldSectorForAllAtomics(GfxWorldSector* a_pSector, GfxMember
 GfxAtomic* GfxAtomicForAllWorldSectors(GfxAtomic* a_pAtomic, GfxMemberSectorCallback a_pfnCallback, void* a_pData)
 {
     // Nothing of the atomic is touched after the walk.
-    static_cast<void>(GfxWorldLinkWalkOwned(a_pAtomic->m_oLife, &a_pAtomic->m_oSectors, [&](GfxLink* a_pLink) {
+    static_cast<void>(GfxWorldLinkWalkOwned(a_pAtomic->m_oLife, &a_pAtomic->m_oSectors, &GfxTieOfObjectLinked, [&](GfxLink* a_pLink) {
         return a_pfnCallback(GfxWorldTieOfObjectLink(a_pLink)->m_pSector, a_pData) != nullptr;
     }));
     return a_pAtomic;

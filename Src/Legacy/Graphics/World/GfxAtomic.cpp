@@ -484,6 +484,7 @@ GfxModel* GfxModelCreate()
     GfxLinkInit(&pModel->m_oLights);
     GfxLinkInit(&pModel->m_oCameras);
     pModel->m_pfnCallback = &GfxModelDefaultCallback;
+    new (&pModel->m_oInWorld) oCLifeAnchor;
     if (!GfxRegistryConstruct(&g_oGfxModelRegistry, pModel))
     {
         GfxFreeListFree(pModule->m_pModels, pModel);
@@ -508,6 +509,7 @@ int GfxModelDestroy(GfxModel* a_pModel)
     if (!a_pModel)
         return 0;
     a_pModel->m_oLife.Invalidate();
+    a_pModel->m_oInWorld.Invalidate();
     GfxRegistryDestruct(&g_oGfxModelRegistry, a_pModel);
     while (a_pModel->m_oAtomics.m_pNext != &a_pModel->m_oAtomics)
         GfxAtomicDestroy(GfxAtomicOfLink(a_pModel->m_oAtomics.m_pNext));

@@ -90,6 +90,9 @@ struct GfxModel
     GfxLink m_oWorldLink; // null links while in no world
     GfxModelCallbackFn m_pfnCallback;
     oCLifeAnchor m_oLife; // ends when the model is destroyed
+    // Ends when the model leaves its world's list (also to be linked again)
+    // and when it is destroyed: the world's model walk's entry anchor.
+    oCLifeAnchor m_oInWorld;
     // extension slots of the model registry follow
 };
 

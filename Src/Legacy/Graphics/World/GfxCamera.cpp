@@ -128,6 +128,7 @@ int GfxCameraDestroy(GfxCamera* a_pCamera)
 {
     if (!a_pCamera)
         return 0;
+    a_pCamera->m_oLife.Invalidate(); // walks of its view under way end at once
     GfxRegistryDestruct(&g_oGfxCameraRegistry, a_pCamera);
     GfxObjectUnlinkFromFrame(&a_pCamera->m_oHead);
     if (g_pGfxEngine && g_pGfxEngine->m_pCurrentCamera == a_pCamera)

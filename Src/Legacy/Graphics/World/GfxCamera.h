@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 
@@ -52,6 +53,7 @@ struct GfxCamera
     GfxFrustumPlane m_aPlanes[6];
     GfxBBox m_oFrustumBox;
     GfxVector3 m_avCorners[8];
+    oCLifeAnchor m_oLife; // ends when the camera is destroyed
     // extension slots of the camera registry follow
 };
 

@@ -54,6 +54,7 @@ GfxLight* GfxLightCreate(std::uint8_t a_uType)
     pLight->m_oColour = GfxRGBAReal{1.0f, 1.0f, 1.0f, 1.0f};
     pLight->m_oSectors = GfxLink{&pLight->m_oSectors, &pLight->m_oSectors};
     new (&pLight->m_oLife) oCLifeAnchor;
+    new (&pLight->m_oInWorld) oCLifeAnchor;
     pLight->m_uLightFrame = std::uint16_t(GfxLightWorldFrame() - 1);
     if (!GfxRegistryConstruct(&g_oGfxLightRegistry, pLight))
     {
@@ -68,6 +69,7 @@ int GfxLightDestroy(GfxLight* a_pLight)
     if (!a_pLight)
         return 0;
     a_pLight->m_oLife.Invalidate(); // walks of its sectors under way end at once
+    a_pLight->m_oInWorld.Invalidate();
     GfxRegistryDestruct(&g_oGfxLightRegistry, a_pLight);
     GfxObjectUnlinkFromFrame(&a_pLight->m_oHead);
     if (GfxFreeList* pPool = GfxLightPool())

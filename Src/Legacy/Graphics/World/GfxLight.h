@@ -25,6 +25,9 @@ struct GfxLight
     GfxLink m_oWorldLink; // null links while in no world
     std::uint16_t m_uLightFrame;
     oCLifeAnchor m_oLife; // ends when the light is destroyed
+    // Ends when the light leaves its world's list (also to be linked again)
+    // and when it is destroyed: the world's light walks' entry anchor.
+    oCLifeAnchor m_oInWorld;
     // extension slots of the light registry follow
 };
 

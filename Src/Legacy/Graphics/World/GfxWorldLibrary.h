@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Memory/oCLifeGuard.h"
+#include "Legacy/Graphics/Core/GfxGuardedWalk.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 
 #include <cstdint>
@@ -28,6 +29,10 @@ struct GfxWorldTie
     void* m_pObject; // GfxAtomic or GfxLight
     GfxLink m_oObjectLink;
     GfxWorldSector* m_pSector;
+    // Built when the tie is made, ended when it leaves its two lists (and
+    // goes back to its pool): the entry anchor of the walks of a sector's or
+    // an object's ties.
+    oCLifeAnchor m_oLinked;
 };
 
 // The world module's slot (0x509).
@@ -75,33 +80,6 @@ struct GfxWorldSlotOffsets
 };
 const GfxWorldSlotOffsets& GfxWorldGetSlotOffsets();
 
-// A walk's marker link, chained to the markers of the walks under way on this
-// thread when it began: a walk nested in a visitor (of the same list or
-// another) meets those markers and passes over them instead of handing them
-// on as elements.
-struct GfxWorldLinkWalkMarker
-{
-    GfxLink m_oLink;
-    const GfxWorldLinkWalkMarker* m_pOuter;
-};
-inline thread_local const GfxWorldLinkWalkMarker* g_pGfxWorldLinkWalkInnermost = nullptr;
-
-// The first link from a_pLink on that is the head or an element, not the
-// marker of a walk that a_pOuter chains.
-inline GfxLink* GfxWorldLinkWalkSkipMarkers(GfxLink* a_pLink, const GfxLink* a_pHead, const GfxWorldLinkWalkMarker* a_pOuter)
-{
-    while (a_pOuter && a_pLink != a_pHead)
-    {
-        const GfxWorldLinkWalkMarker* pMarker = a_pOuter;
-        while (pMarker && &pMarker->m_oLink != a_pLink)
-            pMarker = pMarker->m_pOuter;
-        if (!pMarker)
-            break;
-        a_pLink = a_pLink->m_pNext;
-    }
-    return a_pLink;
-}
-
 // How a walk of a list held by an owner that a visitor may destroy ended.
 enum class GfxWorldWalkEnd
 {
@@ -110,62 +88,47 @@ enum class GfxWorldWalkEnd
     OwnerGone, // a visitor destroyed the list's owner: touch neither it nor the list
 };
 
-// Calls a_fnVisit(link) for every element of the list from the front; a
-// marker after the current element keeps the place, so the visitor may
-// remove the element it gets, and may walk the same list again (each walk
-// passes over the others' markers). a_rOwner is the life anchor of the
-// object that holds the list: when a visit destroys it, the walk ends at once
-// without touching its marker (it lay in the freed storage) and says so.
-// The visitor must not throw: the marker would stay in the list and in the
-// chain.
-template <typename TVisit>
-[[nodiscard]] GfxWorldWalkEnd GfxWorldLinkWalkOwned(const oCLifeAnchor& a_rOwner, GfxLink* a_pHead, TVisit a_fnVisit)
+// Calls a_fnVisit(link) for every element of the list a_pHead, then (when
+// a_pThenHead is not null) of the list a_pThenHead, in list order, as one
+// GfxGuardedWalk: the elements linked in both lists when the walk begins are
+// held by their entry anchors, a_fnEntry(link) (ended when the element leaves
+// its list and when it is destroyed). So a visit may unlink or destroy any
+// element (one not reached is passed over, also when another was built in
+// its storage), link elements (they wait for the next walk), walk a list
+// again (walks nest), or destroy a_rOwner's object, which holds the lists:
+// the walk ends at once, touching nothing more, and says so.
+template <typename TEntry, typename TVisit>
+[[nodiscard]] GfxWorldWalkEnd GfxWorldLinkWalkTwoOwned(const oCLifeAnchor& a_rOwner, GfxLink* a_pHead, GfxLink* a_pThenHead,
+                                                       TEntry a_fnEntry, TVisit a_fnVisit)
 {
-    oCLifeGuard oOwner(a_rOwner);
-    GfxWorldLinkWalkMarker oMarker;
-    oMarker.m_pOuter = g_pGfxWorldLinkWalkInnermost;
-    g_pGfxWorldLinkWalkInnermost = &oMarker;
-    GfxLink* const pMark = &oMarker.m_oLink;
-    for (GfxLink* pLink = GfxWorldLinkWalkSkipMarkers(a_pHead->m_pNext, a_pHead, oMarker.m_pOuter); pLink != a_pHead;)
-    {
-        pMark->m_pPrev = pLink;
-        pMark->m_pNext = pLink->m_pNext;
-        pLink->m_pNext->m_pPrev = pMark;
-        pLink->m_pNext = pMark;
-        const bool bGoOn = a_fnVisit(pLink);
-        if (!oOwner.IsAlive())
-        {
-            g_pGfxWorldLinkWalkInnermost = oMarker.m_pOuter;
-            return GfxWorldWalkEnd::OwnerGone;
-        }
-        GfxLink* pNext = pMark->m_pNext;
-        pMark->m_pPrev->m_pNext = pMark->m_pNext;
-        pMark->m_pNext->m_pPrev = pMark->m_pPrev;
-        if (!bGoOn)
-        {
-            g_pGfxWorldLinkWalkInnermost = oMarker.m_pOuter;
-            return GfxWorldWalkEnd::Stopped;
-        }
-        pLink = GfxWorldLinkWalkSkipMarkers(pNext, a_pHead, oMarker.m_pOuter);
-    }
-    g_pGfxWorldLinkWalkInnermost = oMarker.m_pOuter;
-    return GfxWorldWalkEnd::Finished;
+    const auto fnFirstOf = [](GfxLink* a_pList) { return a_pList && a_pList->m_pNext != a_pList ? a_pList->m_pNext : nullptr; };
+    GfxLink* pFirst = fnFirstOf(a_pHead);
+    if (!pFirst)
+        pFirst = fnFirstOf(a_pThenHead);
+    bool bStopped = false;
+    const bool bOwnerAlive = GfxGuardedWalk(
+        a_rOwner, pFirst,
+        [a_pHead, a_pThenHead, fnFirstOf](GfxLink* a_pLink) -> GfxLink* {
+            GfxLink* pNext = a_pLink->m_pNext;
+            if (pNext == a_pHead)
+                return fnFirstOf(a_pThenHead);
+            return pNext == a_pThenHead ? nullptr : pNext;
+        },
+        [&a_fnEntry](GfxLink& a_rLink) -> const oCLifeAnchor& { return a_fnEntry(&a_rLink); },
+        [&a_fnVisit, &bStopped](GfxLink& a_rLink) {
+            if (a_fnVisit(&a_rLink))
+                return true;
+            bStopped = true;
+            return false;
+        });
+    if (!bOwnerAlive)
+        return GfxWorldWalkEnd::OwnerGone;
+    return bStopped ? GfxWorldWalkEnd::Stopped : GfxWorldWalkEnd::Finished;
 }
 
-// The same walk of a list whose owner outlives every visit (the visitor must
-// not destroy it). Stops when the visitor returns false; true when the walk
-// reached the end.
-template <typename TVisit>
-bool GfxWorldLinkWalk(GfxLink* a_pHead, TVisit a_fnVisit)
+// The walk of one list.
+template <typename TEntry, typename TVisit>
+[[nodiscard]] GfxWorldWalkEnd GfxWorldLinkWalkOwned(const oCLifeAnchor& a_rOwner, GfxLink* a_pHead, TEntry a_fnEntry, TVisit a_fnVisit)
 {
-    const oCLifeAnchor oNoOwner;
-    return GfxWorldLinkWalkOwned(oNoOwner, a_pHead, a_fnVisit) == GfxWorldWalkEnd::Finished;
-}
-
-// The first element of the list that is not the marker of a walk under way
-// on this thread; the head when there is none. For code that empties a list
-// while walks of it may be under way (an owner destroyed from a visitor).
-inline GfxLink* GfxWorldLinkFirstElement(GfxLink* a_pHead)
-{
-    return GfxWorldLinkWalkSkipMarkers(a_pHead->m_pNext, a_pHead, g_pGfxWorldLinkWalkInnermost);
+    return GfxWorldLinkWalkTwoOwned(a_rOwner, a_pHead, nullptr, a_fnEntry, a_fnVisit);
 }

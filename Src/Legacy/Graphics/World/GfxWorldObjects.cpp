@@ -10,6 +10,7 @@
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 #include <cstddef>
+#include <new>
 
 namespace
 {
@@ -60,6 +61,7 @@ void GfxWorldTieBox(GfxWorld* a_pWorld, const GfxBBox& a_rBox, GfxFreeList* a_pP
             auto* pTie = static_cast<GfxWorldTie*>(GfxFreeListAlloc(a_pPool, GfxWorldTieAllocHint));
             if (!pTie)
                 return; // an exhausted pool ties the object to fewer sectors
+            new (&pTie->m_oLinked) oCLifeAnchor;
             pTie->m_pObject = a_pObject;
             pTie->m_pSector = pWorldSector;
             GfxLinkAddFront(a_bLights ? &pWorldSector->m_oLightTies : &pWorldSector->m_oAtomicTies, &pTie->m_oSectorLink);
@@ -112,6 +114,7 @@ int GfxWorldTieRemoveAtomic(GfxWorldTie* a_pTie)
     GfxWorldModule* pModule = GfxWorldModuleGet();
     if (a_pTie->m_pObject && a_pTie->m_pSector)
     {
+        a_pTie->m_oLinked.Invalidate(); // walks of either list pass it over
         GfxLinkRemove(&a_pTie->m_oSectorLink);
         GfxLinkRemove(&a_pTie->m_oObjectLink);
         if (pModule)
@@ -123,6 +126,7 @@ int GfxWorldTieRemoveAtomic(GfxWorldTie* a_pTie)
 int GfxWorldTieRemoveLight(GfxWorldTie* a_pTie)
 {
     GfxWorldModule* pModule = GfxWorldModuleGet();
+    a_pTie->m_oLinked.Invalidate(); // walks of either list pass it over
     GfxLinkRemove(&a_pTie->m_oSectorLink);
     GfxLinkRemove(&a_pTie->m_oObjectLink);
     if (pModule)
@@ -183,12 +187,18 @@ void GfxWorldTieAtomic(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic)
     GfxWorldTieBox(a_pWorld, oBox, pModule->m_pAtomicTies, a_pAtomic, &a_pAtomic->m_oSectors, false);
 }
 
+// A plain loop that takes the next link first: removing a tie calls out to
+// nothing (it unlinks the tie from its two lists and gives it back to its
+// pool), so nothing can reach the list while it is walked.
 void GfxWorldUntieAtomic(GfxAtomic* a_pAtomic)
 {
-    GfxWorldLinkWalk(&a_pAtomic->m_oSectors, [](GfxLink* a_pLink) {
-        GfxWorldTieRemoveAtomic(GfxWorldTieOfObjectLink(a_pLink));
-        return true;
-    });
+    GfxLink* const pHead = &a_pAtomic->m_oSectors;
+    for (GfxLink* pLink = pHead->m_pNext; pLink != pHead;)
+    {
+        GfxLink* const pNext = pLink->m_pNext;
+        GfxWorldTieRemoveAtomic(GfxWorldTieOfObjectLink(pLink));
+        pLink = pNext;
+    }
 }
 
 GfxAtomic* GfxWorldAddAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld)
@@ -273,12 +283,16 @@ void GfxWorldTieLight(GfxWorld* a_pWorld, GfxLight* a_pLight)
     GfxWorldTieBox(a_pWorld, oBox, pModule->m_pLightTies, a_pLight, &a_pLight->m_oSectors, true);
 }
 
+// The same plain loop as GfxWorldUntieAtomic's.
 void GfxWorldUntieLight(GfxLight* a_pLight)
 {
-    GfxWorldLinkWalk(&a_pLight->m_oSectors, [](GfxLink* a_pLink) {
-        GfxWorldTieRemoveLight(GfxWorldTieOfObjectLink(a_pLink));
-        return true;
-    });
+    GfxLink* const pHead = &a_pLight->m_oSectors;
+    for (GfxLink* pLink = pHead->m_pNext; pLink != pHead;)
+    {
+        GfxLink* const pNext = pLink->m_pNext;
+        GfxWorldTieRemoveLight(GfxWorldTieOfObjectLink(pLink));
+        pLink = pNext;
+    }
 }
 
 GfxLight* GfxWorldAddLightCallback(GfxLight* a_pLight, GfxWorld* a_pWorld)
@@ -294,6 +308,7 @@ GfxLight* GfxWorldRemoveLight(GfxLight* a_pLight, GfxWorld* a_pWorld)
     {
         pData->m_pWorld = nullptr;
         GfxWorldUntieLight(a_pLight);
+        a_pLight->m_oInWorld.Invalidate(); // walks of the world's lights under way pass it over
         if (a_pLight->m_oWorldLink.m_pNext)
         {
             GfxLinkRemove(&a_pLight->m_oWorldLink);

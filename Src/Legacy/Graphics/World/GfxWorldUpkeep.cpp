@@ -195,14 +195,14 @@ void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructe
         GfxResArenaFree(a_pSector->m_pInstanceData);
     a_pSector->m_pInstanceData = nullptr;
     // Walks of the sector's lists under way in a visitor that got here end
-    // at once; their markers stay in the lists and are passed over.
+    // at once; walks of the objects' ties pass the ties removed here over.
     a_pSector->m_oLife.Invalidate();
     if (a_pSector->m_oAtomicTies.m_pNext)
     {
-        for (GfxLink* pLink; (pLink = GfxWorldLinkFirstElement(&a_pSector->m_oAtomicTies)) != &a_pSector->m_oAtomicTies;)
-            GfxWorldTieRemoveAtomic(GfxWorldTieOfSectorLink(pLink));
-        for (GfxLink* pLink; (pLink = GfxWorldLinkFirstElement(&a_pSector->m_oLightTies)) != &a_pSector->m_oLightTies;)
-            GfxWorldTieRemoveLight(GfxWorldTieOfSectorLink(pLink));
+        while (!GfxLinkIsEmpty(&a_pSector->m_oAtomicTies))
+            GfxWorldTieRemoveAtomic(GfxWorldTieOfSectorLink(a_pSector->m_oAtomicTies.m_pNext));
+        while (!GfxLinkIsEmpty(&a_pSector->m_oLightTies))
+            GfxWorldTieRemoveLight(GfxWorldTieOfSectorLink(a_pSector->m_oLightTies.m_pNext));
     }
     if (a_bConstructed)
         GfxRegistryDestruct(&g_oGfxWorldSectorRegistry, a_pSector);
@@ -377,24 +377,39 @@ GfxLight* GfxLightOfWorldLink(GfxLink* a_pLink)
     return reinterpret_cast<GfxLight*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxLight, m_oWorldLink));
 }
 
-GfxWorldWalkEnd GfxWorldWalkLights(GfxWorld* a_pWorld, GfxLink* a_pHead, GfxWorldLightCallback a_pfnCallback, void* a_pData)
+const oCLifeAnchor& GfxLightInWorld(GfxLink* a_pLink)
 {
-    return GfxWorldLinkWalkOwned(a_pWorld->m_oLife, a_pHead, [&](GfxLink* a_pLink) { return a_pfnCallback(GfxLightOfWorldLink(a_pLink), a_pData) != nullptr; });
+    return GfxLightOfWorldLink(a_pLink)->m_oInWorld;
+}
+
+// The world's lights of a_pHead, then of a_pThenHead (null: none), as one walk.
+[[nodiscard]] GfxWorldWalkEnd GfxWorldWalkLights(GfxWorld* a_pWorld, GfxLink* a_pHead, GfxLink* a_pThenHead, GfxWorldLightCallback a_pfnCallback,
+                                   void* a_pData)
+{
+    return GfxWorldLinkWalkTwoOwned(a_pWorld->m_oLife, a_pHead, a_pThenHead, &GfxLightInWorld, [&](GfxLink* a_pLink) {
+        return a_pfnCallback(GfxLightOfWorldLink(a_pLink), a_pData) != nullptr;
+    });
 }
 } // namespace
 
 GfxWorld* GfxWorldForAllLights(GfxWorld* a_pWorld, GfxWorldLightCallback a_pfnCallback, void* a_pData)
 {
-    // The world is not touched once a callback destroyed it.
-    if (GfxWorldWalkLights(a_pWorld, &a_pWorld->m_oGlobalLights, a_pfnCallback, a_pData) == GfxWorldWalkEnd::Finished)
-        static_cast<void>(GfxWorldWalkLights(a_pWorld, &a_pWorld->m_oLocalLights, a_pfnCallback, a_pData));
+    // The global lights, then the local ones, held at the start: a light
+    // linked to either list meanwhile waits. Nothing of the world is touched
+    // after the walk, so how it ended does not matter.
+    static_cast<void>(GfxWorldWalkLights(a_pWorld, &a_pWorld->m_oGlobalLights, &a_pWorld->m_oLocalLights, a_pfnCallback, a_pData));
     return a_pWorld;
 }
 
 GfxWorld* GfxWorldForAllModels(GfxWorld* a_pWorld, GfxWorldModelCallback a_pfnCallback, void* a_pData)
 {
     // Nothing of the world is touched after the walk, so how it ended does not matter.
-    static_cast<void>(GfxWorldLinkWalkOwned(a_pWorld->m_oLife, &a_pWorld->m_oModels, [&](GfxLink* a_pLink) {
+    static_cast<void>(GfxWorldLinkWalkOwned(
+        a_pWorld->m_oLife, &a_pWorld->m_oModels,
+        [](GfxLink* a_pLink) -> const oCLifeAnchor& {
+            return reinterpret_cast<GfxModel*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxModel, m_oWorldLink))->m_oInWorld;
+        },
+        [&](GfxLink* a_pLink) {
         auto* pModel = reinterpret_cast<GfxModel*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxModel, m_oWorldLink));
         return a_pfnCallback(pModel, a_pData) != nullptr;
     }));
@@ -412,7 +427,9 @@ GfxWorld* GfxWorldForAllMaterials(GfxWorld* a_pWorld, GfxWorldMaterialCallback a
 GfxWorldSector* GfxWorldSectorForAllLights(GfxWorldSector* a_pSector, GfxWorldLightCallback a_pfnCallback, void* a_pData)
 {
     // Nothing of the sector is touched after the walk.
-    static_cast<void>(GfxWorldLinkWalkOwned(a_pSector->m_oLife, &a_pSector->m_oLightTies, [&](GfxLink* a_pLink) {
+    static_cast<void>(GfxWorldLinkWalkOwned(
+        a_pSector->m_oLife, &a_pSector->m_oLightTies,
+        [](GfxLink* a_pLink) -> const oCLifeAnchor& { return GfxWorldTieOfSectorLink(a_pLink)->m_oLinked; }, [&](GfxLink* a_pLink) {
         return a_pfnCallback(static_cast<GfxLight*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject), a_pData) != nullptr;
     }));
     return a_pSector;
@@ -421,7 +438,7 @@ GfxWorldSector* GfxWorldSectorForAllLights(GfxWorldSector* a_pSector, GfxWorldLi
 int GfxWorldForAllGlobalLightsOfCurrentWorld(GfxWorldLightCallback a_pfnCallback, void* a_pData)
 {
     if (GfxWorld* pWorld = GfxWorldGetCurrent())
-        static_cast<void>(GfxWorldWalkLights(pWorld, &pWorld->m_oGlobalLights, a_pfnCallback, a_pData));
+        static_cast<void>(GfxWorldWalkLights(pWorld, &pWorld->m_oGlobalLights, nullptr, a_pfnCallback, a_pData));
     return 1;
 }
 
@@ -462,7 +479,9 @@ GfxWorldSector* GfxWorldSectorRenderAtomics(GfxWorldSector* a_pSector)
     const std::uint16_t uFrame = GfxWorldGetRenderFrame();
     const GfxCamera* pCamera = GfxCameraGetCurrent();
     // Nothing of the sector is touched after the walk.
-    static_cast<void>(GfxWorldLinkWalkOwned(a_pSector->m_oLife, &a_pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
+    static_cast<void>(GfxWorldLinkWalkOwned(
+        a_pSector->m_oLife, &a_pSector->m_oAtomicTies,
+        [](GfxLink* a_pLink) -> const oCLifeAnchor& { return GfxWorldTieOfSectorLink(a_pLink)->m_oLinked; }, [&](GfxLink* a_pLink) {
         auto* pAtomic = static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject);
         if (!(pAtomic->m_oHead.m_oObject.m_uFlags & GfxAtomicDraw) || pAtomic->m_uRenderFrame == uFrame)
             return true;
@@ -480,7 +499,13 @@ GfxWorldSector* GfxWorldSectorRenderAtomics(GfxWorldSector* a_pSector)
                 }
             }
         if (!bOutside && pAtomic->m_pfnRender)
+        {
+            // The render callback may destroy the atomic: its frame is then not marked.
+            const oCLifeGuard oAtomic(pAtomic->m_oLife);
             pAtomic->m_pfnRender(pAtomic);
+            if (!oAtomic.IsAlive())
+                return true;
+        }
         pAtomic->m_uRenderFrame = uFrame;
         return true;
     }));
