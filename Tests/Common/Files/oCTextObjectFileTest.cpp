@@ -178,6 +178,9 @@ enum class oEPostLoadDeed
     RebuildNext, // destroys the next child and builds another in its storage
     DestroyLoader,
     NestedLoad, // loads another crowd from the same text
+    DestroyPrevious,
+    RebuildPrevious, // destroys the previous child and builds another in its storage
+    DestroyRoot,     // the crowd, with its children (it must be on the heap: s_pRoot)
 };
 
 class oCPostLoadCrowd;
@@ -189,7 +192,8 @@ class oCPostLoadDoer : public oISerializable
 
 public:
     oMETA_CLASS_VIRTUALS()
-    bool Serialize(oISerializer& a_rSerializer) override { return a_rSerializer.SerializeInt32(&m_iId, "m_iId"); }
+        // While read, the child whose id is s_iReadActor does s_eReadDeed once.
+        bool Serialize(oISerializer& a_rSerializer) override;
     bool NeedsPostLoad() const override { return true; }
     void OnPostLoad(oISerializerPostLoad&) override;
 
@@ -241,8 +245,19 @@ public:
     {
         const oEPostLoadDeed eDeed = s_eDeed;
         s_eDeed = oEPostLoadDeed::Nothing;
+        Do(a_iAt, eDeed);
+    }
+    void ActOnRead(int a_iAt)
+    {
+        const oEPostLoadDeed eDeed = s_eReadDeed;
+        s_eReadDeed = oEPostLoadDeed::Nothing;
+        Do(a_iAt, eDeed);
+    }
+    void Do(int a_iAt, oEPostLoadDeed a_eDeed)
+    {
         const int iNext = a_iAt + 1;
-        switch (eDeed)
+        const int iPrevious = a_iAt - 1;
+        switch (a_eDeed)
         {
         case oEPostLoadDeed::Nothing:
             break;
@@ -273,6 +288,24 @@ public:
             s_bNestedLoaded = oLoadText(*s_pText, &oInner);
             break;
         }
+        case oEPostLoadDeed::DestroyPrevious:
+            delete m_apChildren[iPrevious];
+            m_apChildren[iPrevious] = nullptr;
+            break;
+        case oEPostLoadDeed::RebuildPrevious:
+        {
+            oCPostLoadDoer* pPrevious = m_apChildren[iPrevious];
+            pPrevious->~oCPostLoadDoer();
+            ::new (pPrevious) oCPostLoadDoer;
+            pPrevious->m_iId = 20 + iPrevious;
+            pPrevious->m_pCrowd = this;
+            break;
+        }
+        case oEPostLoadDeed::DestroyRoot:
+            // this is s_pRoot: nothing of it is touched after.
+            delete s_pRoot;
+            s_pRoot = nullptr;
+            break;
         }
     }
 
@@ -283,7 +316,18 @@ public:
     static inline oCTextLoader* s_pLoader = nullptr;
     static inline const std::string* s_pText = nullptr;
     static inline bool s_bNestedLoaded = false;
+    static inline int s_iReadActor = -100;
+    static inline oEPostLoadDeed s_eReadDeed = oEPostLoadDeed::Nothing;
+    static inline oCPostLoadCrowd* s_pRoot = nullptr;
 };
+
+bool oCPostLoadDoer::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bRead = a_rSerializer.SerializeInt32(&m_iId, "m_iId");
+    if (!a_rSerializer.IsWriting() && m_iId == oCPostLoadCrowd::s_iReadActor)
+        m_pCrowd->ActOnRead(m_iId);
+    return bRead;
+}
 
 void oCPostLoadDoer::OnPostLoad(oISerializerPostLoad&)
 {
@@ -346,6 +390,82 @@ TEST(oCTextObjectFileTest, PostLoadPassSurvivesHooksThatDestroyWhatItWalks)
         EXPECT_EQ(rCase.m_eDeed == D::NestedLoad, oCPostLoadCrowd::s_bNestedLoaded);
     }
     oCPostLoadCrowd::s_pText = nullptr;
+}
+
+// Objects of a load destroyed while the file is read (by a Serialize body, a
+// setter) are not called after the read, nor is one built in a destroyed
+// one's storage; a root destroyed by the read or by a hook fails the load.
+// Both readers, each case on a new crowd on the heap.
+TEST(oCTextObjectFileTest, PostLoadPassesOverWhatTheReadOrAHookDestroyed)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iReadActor; // whose read acts (-100: none)
+        oEPostLoadDeed m_eReadDeed;
+        int m_iActor; // whose hook acts
+        oEPostLoadDeed m_eDeed;
+        std::vector<int> m_viCalled;
+        bool m_bLoaded;
+    };
+    using D = oEPostLoadDeed;
+    const oSCase aCases[] = {
+        {"a child's read destroys one read before",
+         2,
+         D::DestroyPrevious,
+         0,
+         D::Nothing,
+         {-1, 0, 2, 3},
+         true},
+        {"the last child's read destroys the root", 3, D::DestroyRoot, 0, D::Nothing, {}, false},
+        {"a child's read rebuilds one read before in its storage",
+         2,
+         D::RebuildPrevious,
+         0,
+         D::Nothing,
+         {-1, 0, 2, 3},
+         true},
+        {"a child's read destroys itself", 1, D::DestroySelf, 0, D::Nothing, {-1, 0, 2, 3}, true},
+        {"the root's hook destroys the root", -100, D::Nothing, -1, D::DestroyRoot, {-1}, false},
+        {"a child's hook destroys the root", -100, D::Nothing, 1, D::DestroyRoot, {-1, 0, 1}, false},
+        {"a child's read destroys one read before, a hook destroys the next",
+         2,
+         D::DestroyPrevious,
+         2,
+         D::DestroyNext,
+         {-1, 0, 2},
+         true},
+    };
+    std::string sText;
+    std::vector<uint8_t> vBytes;
+    {
+        oCPostLoadCrowd oSaved;
+        sText = oSaveText(&oSaved);
+        vBytes = oSaveBinary(&oSaved);
+    }
+    ASSERT_FALSE(vBytes.empty());
+    for (const bool bBinary : {false, true})
+        for (const oSCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bBinary ? " (binary)" : " (text)"));
+            oCPostLoadCrowd::s_viCalled.clear();
+            oCPostLoadCrowd::s_iReadActor = rCase.m_iReadActor;
+            oCPostLoadCrowd::s_eReadDeed = rCase.m_eReadDeed;
+            oCPostLoadCrowd::s_iActor = rCase.m_iActor;
+            oCPostLoadCrowd::s_eDeed = rCase.m_eDeed;
+            oCPostLoadCrowd::s_pRoot = new oCPostLoadCrowd;
+            const bool bLoaded = bBinary ? oLoadBinary(vBytes, oCPostLoadCrowd::s_pRoot)
+                                         : oLoadText(sText, oCPostLoadCrowd::s_pRoot);
+            EXPECT_EQ(rCase.m_bLoaded, bLoaded);
+            EXPECT_EQ(rCase.m_viCalled, oCPostLoadCrowd::s_viCalled);
+            EXPECT_EQ(rCase.m_eReadDeed != D::DestroyRoot && rCase.m_eDeed != D::DestroyRoot,
+                      oCPostLoadCrowd::s_pRoot != nullptr);
+            delete oCPostLoadCrowd::s_pRoot;
+            oCPostLoadCrowd::s_pRoot = nullptr;
+        }
+    oCPostLoadCrowd::s_iReadActor = -100;
+    oCPostLoadCrowd::s_eReadDeed = D::Nothing;
+    oCPostLoadCrowd::s_eDeed = D::Nothing;
 }
 
 TEST(oCTextObjectFileTest, CookedFlagIsWrittenAndReadBack)
