@@ -468,6 +468,169 @@ TEST(oCTextObjectFileTest, PostLoadPassesOverWhatTheReadOrAHookDestroyed)
     oCPostLoadCrowd::s_eDeed = D::Nothing;
 }
 
+// What the read of a stored object of the table below does, once.
+enum class oETableDeed
+{
+    Nothing,
+    Destroy, // destroys the object built s_iTarget-th
+    Rebuild, // destroys it and builds another in its storage (s_pRebuilt)
+    DestroyRoot,
+};
+
+// An object of the object table: a chain, each naming the next by a weak
+// reference; built (by the loader) in table order, the chain's order.
+class oCTableDoer : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCTableDoer);
+
+public:
+    oMETA_CLASS_VIRTUALS() oCTableDoer()
+    {
+        ++s_iLive;
+        s_vpBuilt.push_back(this);
+    }
+    oCTableDoer(const oCTableDoer&) = delete;
+    ~oCTableDoer() override { --s_iLive; }
+    bool Serialize(oISerializer& a_rSerializer) override;
+    bool NeedsPostLoad() const override { return true; }
+    void OnPostLoad(oISerializerPostLoad&) override { s_viCalled.push_back(m_iId); }
+
+    std::int32_t m_iId = 0;
+    oISerializable* m_pNext = nullptr; // weak
+
+    static inline int s_iLive = 0;
+    static inline std::vector<oCTableDoer*> s_vpBuilt;
+    static inline std::vector<int> s_viCalled;
+    static inline int s_iActor = -1;
+    static inline int s_iTarget = -1;
+    static inline oETableDeed s_eDeed = oETableDeed::Nothing;
+    static inline oCTableDoer* s_pRebuilt = nullptr;
+    static inline oISerializable* s_pRoot = nullptr;
+};
+
+// The root names the chain's head and gives the reference back when read:
+// after a load it holds nothing, so the end of a good load destroys every
+// stored object that still lives.
+class oCTableHolder : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCTableHolder);
+
+public:
+    oMETA_CLASS_VIRTUALS() bool Serialize(oISerializer& a_rSerializer) override
+    {
+        if (!a_rSerializer.SerializeReference(&m_pHead, "m_pHead"))
+            return false;
+        if (!a_rSerializer.IsWriting())
+        {
+            a_rSerializer.ReturnReference(m_pHead);
+            m_pHead = nullptr;
+        }
+        return true;
+    }
+
+    oISerializable* m_pHead = nullptr; // weak
+};
+
+bool oCTableDoer::Serialize(oISerializer& a_rSerializer)
+{
+    if (!a_rSerializer.SerializeInt32(&m_iId, "m_iId"))
+        return false;
+    if (!a_rSerializer.IsWriting() && m_iId == s_iActor)
+    {
+        const oETableDeed eDeed = s_eDeed;
+        s_eDeed = oETableDeed::Nothing;
+        oCTableDoer* pTarget =
+            s_iTarget >= 0 && s_iTarget < int(s_vpBuilt.size()) ? s_vpBuilt[s_iTarget] : nullptr;
+        switch (eDeed)
+        {
+        case oETableDeed::Nothing:
+            break;
+        case oETableDeed::Destroy:
+            oDestroySerializable(pTarget);
+            break;
+        case oETableDeed::Rebuild:
+            pTarget->~oCTableDoer();
+            s_pRebuilt = ::new (pTarget) oCTableDoer;
+            s_pRebuilt->m_iId = 99;
+            break;
+        case oETableDeed::DestroyRoot:
+            delete s_pRoot;
+            s_pRoot = nullptr;
+            break;
+        }
+    }
+    return a_rSerializer.SerializeReference(&m_pNext, "m_pNext");
+}
+
+oMETA_CLASS_DEFINE_CONCRETE(oCTableDoer, 0x7E5A0216, oISerializable, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oCTableHolder, 0x7E5A0217, oISerializable, oEMetaRoute::Virtual)
+
+    // Stored objects of the table destroyed by the read of another (one read
+    // before, one not read yet, one built again in its storage, the root) are
+    // neither read, called, handed out nor destroyed again; both readers.
+    TEST(oCTextObjectFileTest, ObjectTableSurvivesReadsThatDestroyItsObjects)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iActor;
+        oETableDeed m_eDeed;
+        int m_iTarget;
+        bool m_bLoaded;
+        std::vector<int> m_viCalled; // the post-load hooks, in order
+        bool m_bRebuiltLives;        // the rebuilt object outlives the load
+    };
+    using D = oETableDeed;
+    const oSCase aCases[] = {
+        {"nothing", 2, D::Nothing, -1, true, {0, 1, 2}, false},
+        {"the last destroys one read before", 2, D::Destroy, 1, true, {0, 2}, false},
+        {"the last rebuilds one read before in its storage", 2, D::Rebuild, 1, true, {0, 2}, true},
+        {"the first destroys one not read yet", 0, D::Destroy, 2, false, {}, false},
+        {"the last destroys the head the root names", 2, D::Destroy, 0, false, {}, false},
+        {"the second destroys the root", 1, D::DestroyRoot, -1, false, {}, false},
+    };
+    std::string sText;
+    std::vector<uint8_t> vBytes;
+    {
+        oCTableDoer aSaved[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            aSaved[i].m_iId = i;
+            aSaved[i].m_pNext = i + 1 < 3 ? &aSaved[i + 1] : nullptr;
+        }
+        oCTableHolder oHolder;
+        oHolder.m_pHead = &aSaved[0];
+        sText = oSaveText(&oHolder);
+        vBytes = oSaveBinary(&oHolder);
+    }
+    ASSERT_EQ(0, oCTableDoer::s_iLive);
+    ASSERT_FALSE(vBytes.empty());
+    for (const bool bBinary : {false, true})
+        for (const oSCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bBinary ? " (binary)" : " (text)"));
+            oCTableDoer::s_vpBuilt.clear();
+            oCTableDoer::s_viCalled.clear();
+            oCTableDoer::s_iActor = rCase.m_iActor;
+            oCTableDoer::s_iTarget = rCase.m_iTarget;
+            oCTableDoer::s_eDeed = rCase.m_eDeed;
+            oCTableDoer::s_pRebuilt = nullptr;
+            oCTableDoer::s_pRoot = new oCTableHolder;
+            const bool bLoaded =
+                bBinary ? oLoadBinary(vBytes, oCTableDoer::s_pRoot) : oLoadText(sText, oCTableDoer::s_pRoot);
+            EXPECT_EQ(rCase.m_bLoaded, bLoaded);
+            EXPECT_EQ(rCase.m_viCalled, oCTableDoer::s_viCalled);
+            EXPECT_EQ(rCase.m_bRebuiltLives ? 1 : 0, oCTableDoer::s_iLive);
+            if (rCase.m_bRebuiltLives && oCTableDoer::s_iLive == 1)
+                oDestroySerializable(oCTableDoer::s_pRebuilt);
+            EXPECT_EQ(rCase.m_eDeed != D::DestroyRoot, oCTableDoer::s_pRoot != nullptr);
+            delete oCTableDoer::s_pRoot;
+            oCTableDoer::s_pRoot = nullptr;
+        }
+    oCTableDoer::s_iActor = -1;
+    oCTableDoer::s_eDeed = oETableDeed::Nothing;
+}
+
 TEST(oCTextObjectFileTest, CookedFlagIsWrittenAndReadBack)
 {
     oISerializable oRoot;
