@@ -77,7 +77,7 @@ bool oISerializer::RunPostLoad()
     if (m_pRoot && IsRootAlive() && m_pRoot->NeedsPostLoad())
         vpObjects.push_back(m_pRoot);
     for (uint32_t i = 0; i < m_vpPostLoad.Count(); ++i)
-        if (m_oLives.m_voPostLoad[i].IsAlive())
+        if (m_oLives.m_oPostLoad.IsAlive(i))
             vpObjects.push_back(m_vpPostLoad[i]);
     return oWalkLifeGuarded(
         vpObjects.data(), uint32_t(vpObjects.size()), m_oLife,
@@ -233,7 +233,7 @@ void oISerializer::NotePostLoad(oISerializable* a_pObject)
         m_uPostLoadStamp = s_uPostLoadStamps.fetch_add(1, std::memory_order_relaxed) + 1;
     a_pObject->m_oLoadMarks.m_uPostLoadStamp = m_uPostLoadStamp;
     m_vpPostLoad.Add(a_pObject);
-    m_oLives.m_voPostLoad.emplace_back(a_pObject->m_oLoadMarks.m_oLife);
+    m_oLives.m_oPostLoad.Add(a_pObject->m_oLoadMarks.m_oLife);
 }
 
 bool oISerializer::IsListedForPostLoad(const oISerializable* a_pObject) const
@@ -285,7 +285,7 @@ oISerializable* oISerializer::CreateTableObject(oIMetaClass* a_pClass)
     pObject->m_oLoadMarks.m_uTableEntry = m_vpObjects.Count();
     m_vpObjects.Add(pObject);
     m_vuOwners.Add(NotOwned);
-    m_oLives.m_voObjects.emplace_back(pObject->m_oLoadMarks.m_oLife);
+    m_oLives.m_oObjects.Add(pObject->m_oLoadMarks.m_oLife);
     return pObject;
 }
 

@@ -8,7 +8,7 @@
 #include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
-#include <deque>
+#include <new>
 #include <optional>
 
 class oIMetaClass;
@@ -314,10 +314,7 @@ protected:
     static const oCLifeAnchor& LoadLife(const oISerializable& a_rObject);
     // Whether the object-table entry's object still lives (false past the
     // end, for an entry a loader did not create, and once it was destroyed).
-    bool IsTableObjectAlive(uint32_t a_uIndex) const
-    {
-        return a_uIndex < m_oLives.m_voObjects.size() && m_oLives.m_voObjects[a_uIndex].IsAlive();
-    }
+    bool IsTableObjectAlive(uint32_t a_uIndex) const { return m_oLives.m_oObjects.IsAlive(a_uIndex); }
     // Whether the object is listed for OnPostLoad and has lived since: a
     // scan by address over the live entries (one built in a listed object's
     // storage is not the listed one: its own mark says so first, see
@@ -325,8 +322,7 @@ protected:
     bool ScanPostLoadList(const oISerializable* a_pObject) const
     {
         for (uint32_t i = 0; i < m_vpPostLoad.Count(); ++i)
-            if (m_vpPostLoad[i] == a_pObject && i < m_oLives.m_voPostLoad.size() &&
-                m_oLives.m_voPostLoad[i].IsAlive())
+            if (m_vpPostLoad[i] == a_pObject && m_oLives.m_oPostLoad.IsAlive(i))
                 return true;
         return false;
     }
@@ -412,18 +408,70 @@ protected:
     uint32_t m_uReadingTop = NoTableObject;
     oISerializable* m_pRoot = nullptr;
     oCTVector<oISerializable*> m_vpPostLoad;
+    // Guards built one after the other and dropped all at once, in blocks
+    // of 256 that never move (a guard is linked by its address); the blocks
+    // stay for the next load. Indexed by shift and mask.
+    class oCGuardRun
+    {
+    public:
+        oCGuardRun() = default;
+        oCGuardRun(const oCGuardRun&) = delete;
+        oCGuardRun& operator=(const oCGuardRun&) = delete;
+        ~oCGuardRun() { Free(); }
+        uint32_t Count() const { return m_uCount; }
+        void Add(const oCLifeAnchor& a_rAnchor)
+        {
+            if ((m_uCount >> Shift) == m_vpBlocks.Count())
+                m_vpBlocks.Add(static_cast<oSBlock*>(::operator new(sizeof(oSBlock))));
+            ::new (Slot(m_uCount)) oCLifeGuard(a_rAnchor);
+            ++m_uCount;
+        }
+        bool IsAlive(uint32_t a_uIndex) const
+        {
+            return a_uIndex < m_uCount && reinterpret_cast<const oCLifeGuard*>(Slot(a_uIndex))->IsAlive();
+        }
+        void Clear()
+        {
+            for (uint32_t i = 0; i < m_uCount; ++i)
+                reinterpret_cast<oCLifeGuard*>(Slot(i))->~oCLifeGuard();
+            m_uCount = 0;
+        }
+        // Clear, and the blocks freed.
+        void Free()
+        {
+            Clear();
+            for (uint32_t i = 0; i < m_vpBlocks.Count(); ++i)
+                ::operator delete(m_vpBlocks[i]);
+            m_vpBlocks.Clear();
+        }
+
+    private:
+        static constexpr uint32_t Shift = 8;
+        static constexpr uint32_t Mask = (1u << Shift) - 1;
+        struct oSBlock
+        {
+            alignas(oCLifeGuard) unsigned char m_aaSlots[Mask + 1][sizeof(oCLifeGuard)];
+        };
+        void* Slot(uint32_t a_uIndex) const
+        {
+            return m_vpBlocks[a_uIndex >> Shift]->m_aaSlots[a_uIndex & Mask];
+        }
+
+        oCTVector<oSBlock*> m_vpBlocks;
+        uint32_t m_uCount = 0;
+    };
     // While loading, a guard on each object's load-marks anchor, parallel to
     // the post-load list and to the object table, and one on the root's: an
     // object destroyed while the load still runs (by a Serialize body, a
     // setter, a hook) says so at once, with no search of the lists, and its
     // entries are passed over (by identity: one built in its storage is
-    // another object). Deques, so that growing never moves a guard. A copy
-    // of a serializer (or one assigned) holds none: a load is not copied,
-    // and an entry without its guard counts as destroyed.
+    // another object). A copy of a serializer (or one assigned) holds none:
+    // a load is not copied, and an entry without its guard counts as
+    // destroyed.
     struct oSLoadLives
     {
-        std::deque<oCLifeGuard> m_voPostLoad;
-        std::deque<oCLifeGuard> m_voObjects;
+        oCGuardRun m_oPostLoad;
+        oCGuardRun m_oObjects;
         std::optional<oCLifeGuard> m_oRoot;
 
         oSLoadLives() = default;
@@ -435,8 +483,8 @@ protected:
         }
         void Clear()
         {
-            m_voPostLoad.clear();
-            m_voObjects.clear();
+            m_oPostLoad.Clear();
+            m_oObjects.Clear();
             m_oRoot.reset();
         }
     };
