@@ -533,7 +533,10 @@ public:
 
 bool oCTableDoer::Serialize(oISerializer& a_rSerializer)
 {
-    if (!a_rSerializer.SerializeInt32(&m_iId, "m_iId"))
+    // The deed comes last: an object that destroys itself touches nothing
+    // of it after.
+    if (!a_rSerializer.SerializeInt32(&m_iId, "m_iId") ||
+        !a_rSerializer.SerializeReference(&m_pNext, "m_pNext"))
         return false;
     if (!a_rSerializer.IsWriting() && m_iId == s_iActor)
     {
@@ -559,7 +562,7 @@ bool oCTableDoer::Serialize(oISerializer& a_rSerializer)
             break;
         }
     }
-    return a_rSerializer.SerializeReference(&m_pNext, "m_pNext");
+    return true;
 }
 
 oMETA_CLASS_DEFINE_CONCRETE(oCTableDoer, 0x7E5A0216, oISerializable, oEMetaRoute::Virtual)
@@ -627,6 +630,29 @@ oMETA_CLASS_DEFINE_CONCRETE(oCTableDoer, 0x7E5A0216, oISerializable, oEMetaRoute
             delete oCTableDoer::s_pRoot;
             oCTableDoer::s_pRoot = nullptr;
         }
+    oCTableDoer::s_iActor = -1;
+    oCTableDoer::s_eDeed = oETableDeed::Nothing;
+}
+
+// An object an old file builds inline whose own read destroys it is not
+// handed out, nor destroyed a second time.
+TEST(oCTextObjectFileTest, OldFileObjectThatItsReadDestroysIsNotHandedOut)
+{
+    oCMemoryTextStream oStream;
+    oStream.Text.AssignCStr("//HALBERON oCTextSaver\n//V1.9\n//FLAGS=0\n"
+                            "Item=oCTableDoer(1.0),oISerializable(1.0)\n{\ni|m_iId=7\nm_pNext=NULL\n}\n");
+    oCTableDoer::s_vpBuilt.clear();
+    oCTableDoer::s_iActor = 7;
+    oCTableDoer::s_iTarget = 0; // itself, the first built
+    oCTableDoer::s_eDeed = oETableDeed::Destroy;
+    oCTextLoader oLoader;
+    ASSERT_TRUE(oLoader.ReadHeader(oStream));
+    oISerializable* pObject = nullptr;
+    EXPECT_FALSE(oLoader.ReadNewObject(&pObject, "Item"));
+    EXPECT_EQ(nullptr, pObject);
+    EXPECT_EQ(1u, oCTableDoer::s_vpBuilt.size());
+    EXPECT_EQ(0, oCTableDoer::s_iLive);
+    EXPECT_EQ(oETableDeed::Nothing, oCTableDoer::s_eDeed); // the deed was done
     oCTableDoer::s_iActor = -1;
     oCTableDoer::s_eDeed = oETableDeed::Nothing;
 }
