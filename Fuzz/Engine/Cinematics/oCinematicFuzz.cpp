@@ -224,7 +224,10 @@ private:
                     pCine->AddBloc(pNew);
                 }
                 break;
-            case oEAction::Reset: rPlayer.Reset(); break;
+            case oEAction::Reset:
+                // The handler touches nothing after a reset, kept or gone.
+                (void)rPlayer.Reset();
+                break;
             case oEAction::Play: rPlayer.Play(CineFuzzTime(m_u8Argument), (m_u8Argument & 1) != 0, (m_u8Argument & 2) != 0); break;
             case oEAction::Skip: rPlayer.SkipTo(CineFuzzTime(m_u8Argument)); break;
             case oEAction::SetTime: rPlayer.SetTime(CineFuzzTime(m_u8Argument), 0.1f); break;
@@ -269,7 +272,13 @@ void CineFuzzPlayer(const std::uint8_t* a_pData, std::size_t a_uSize)
             case 1: rPlayer.SkipTo(fTime); break;
             case 2: rPlayer.SetTime(fTime, 0.1f); break;
             case 3: rPlayer.Play(fTime, (u8Call & 8) != 0, (u8Call & 16) != 0); break;
-            case 4: rPlayer.Reset(); break;
+            case 4:
+            {
+                // False exactly when a stop's handler destroyed the cinematic.
+                const bool bKept = rPlayer.Reset();
+                CineFuzzCheck(bKept == (oWorld.m_pCinematic != nullptr));
+                break;
+            }
             case 5: rPlayer.Pause(); break;
             case 6: rPlayer.Resume(); break;
             default: rPlayer.OnNamedEvent(oCGameNamedEvent(oCString("E"))); break;
@@ -287,7 +296,7 @@ void CineFuzzPlayer(const std::uint8_t* a_pData, std::size_t a_uSize)
             // A stop's handler may have started blocs again; a second reset
             // with the handlers spent settles them.
             oWorld.m_iActions = 1000;
-            oWorld.m_pCinematic->GetPlayer().Reset();
+            CineFuzzCheck(oWorld.m_pCinematic->GetPlayer().Reset());
             for (const oICineBloc* pBloc : oWorld.m_pCinematic->GetBlocs())
                 CineFuzzCheck(!pBloc->IsRunning());
         }

@@ -225,6 +225,9 @@ bool oCBinaryLoader::ReadObject(oISerializable* a_pObject, const char*)
 {
     if (!a_pObject || !ReadMarker(Begin) || !PushClassVersionLevel())
         return false;
+    // The class check (a renaming hook) and the object's own Serialize may
+    // destroy it: it is not listed for OnPostLoad then.
+    const oCLifeGuard oAlive(LoadLife(*a_pObject));
     bool bRead;
     if (m_oVersion.m_u16Minor >= 10)
     {
@@ -237,10 +240,10 @@ bool oCBinaryLoader::ReadObject(oISerializable* a_pObject, const char*)
         oCBinaryLoaderHarvester oHarvester(*this, a_pObject);
         bRead = oHarvestClassChain(a_pObject, oHarvester);
     }
-    bRead = bRead && a_pObject->Serialize(*this);
+    bRead = bRead && oAlive.IsAlive() && a_pObject->Serialize(*this);
     PopClassVersionLevel();
     bRead = bRead && ReadMarker(End);
-    if (bRead)
+    if (bRead && oAlive.IsAlive())
         NotePostLoad(a_pObject);
     return bRead;
 }

@@ -5,16 +5,24 @@
 bool oCObjectFileLoader::Process(oISerializable* a_pRoot, const char* a_pName)
 {
     oUpdateMetaRegistry();
-    m_pRoot = a_pRoot;
-    if (!a_pRoot || !HasStream() || !ReadTables() || !ReadObject(a_pRoot, a_pName))
+    BeginLoad(a_pRoot);
+    // An object read before the root may destroy it (a reference hands the
+    // root out): the root is not read then, the load fails.
+    if (!a_pRoot || !HasStream() || !ReadTables() || !IsRootAlive() || !ReadObject(a_pRoot, a_pName) ||
+        !IsRootAlive())
     {
         FailLoad();
         return false;
     }
     // A hook that destroyed the loader ends the load here: nothing of it is
-    // touched again.
+    // touched again. One that destroyed the root fails it.
     if (!RunPostLoad())
         return false;
+    if (!IsRootAlive())
+    {
+        FailLoad();
+        return false;
+    }
     return FinishLoad();
 }
 
@@ -28,7 +36,9 @@ bool oCObjectFileLoader::ReadTableObjects()
     for (uint32_t i = 0; i < m_vpObjects.Count(); ++i)
     {
         SetReadingTableObject(i);
-        if (!ReadObject(m_vpObjects[i], ""))
+        // An object destroyed before its turn leaves its data unread: the
+        // load fails.
+        if (!IsTableObjectAlive(i) || !ReadObject(m_vpObjects[i], ""))
             return false;
     }
     SetReadingTableObject(NoTableObject);

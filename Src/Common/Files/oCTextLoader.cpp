@@ -417,9 +417,12 @@ bool oCTextLoader::ReadNewObject(oISerializable** a_ppObject, const char*)
     oISerializable* pObject = oCreateSerializable(oLookupMetaClassByName(m_sScratch.c_str(), false));
     if (!pObject)
         return false;
-    if (!ReadObjectBlock(pObject, oValue))
+    // Its read may destroy it: nothing is handed out then.
+    const oCLifeGuard oAlive(LoadLife(*pObject));
+    if (!ReadObjectBlock(pObject, oValue) || !oAlive.IsAlive())
     {
-        oDestroySerializable(pObject);
+        if (oAlive.IsAlive())
+            oDestroySerializable(pObject);
         return false;
     }
     *a_ppObject = pObject;
@@ -431,6 +434,9 @@ bool oCTextLoader::ReadObjectBlock(oISerializable* a_pObject, const oSText& a_rV
     const oSText oValue = a_rValue;
     if (!PushClassVersionLevel())
         return false;
+    // The class check (a renaming hook) and the object's own Serialize may
+    // destroy it: it is not listed for OnPostLoad then.
+    const oCLifeGuard oAlive(LoadLife(*a_pObject));
     bool bRead;
     if (m_oVersion.m_u16Minor >= 10)
     {
@@ -449,8 +455,8 @@ bool oCTextLoader::ReadObjectBlock(oISerializable* a_pObject, const oSText& a_rV
         oCTextLoaderHarvester oHarvester(*this, a_pObject, sChain.GetText(), sChain.GetText() + sChain.Length());
         bRead = oHarvestClassChain(a_pObject, oHarvester);
     }
-    bRead = bRead && a_pObject->Serialize(*this);
-    if (bRead)
+    bRead = bRead && oAlive.IsAlive() && a_pObject->Serialize(*this);
+    if (bRead && oAlive.IsAlive())
         NotePostLoad(a_pObject);
     PopClassVersionLevel();
     return bRead;

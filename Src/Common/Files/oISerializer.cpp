@@ -70,17 +70,39 @@ bool oISerializer::RunPostLoad()
     // Each object is listed once (NotePostLoad), so every object gets the
     // hook once per load, those of the object table included. Every object
     // is guarded before the root's hook runs: that one may destroy listed
-    // objects too.
+    // objects too. What the read destroyed is left out: its guard, stood
+    // when it was listed, died with it.
     std::vector<oISerializable*> vpObjects;
     vpObjects.reserve(size_t(m_vpPostLoad.Count()) + 1);
-    if (m_pRoot && m_pRoot->NeedsPostLoad())
+    if (m_pRoot && IsRootAlive() && m_pRoot->NeedsPostLoad())
         vpObjects.push_back(m_pRoot);
     for (uint32_t i = 0; i < m_vpPostLoad.Count(); ++i)
-        vpObjects.push_back(m_vpPostLoad[i]);
+        if (m_oLives.m_oPostLoad.IsAlive(i))
+            vpObjects.push_back(m_vpPostLoad[i]);
     return oWalkLifeGuarded(
         vpObjects.data(), uint32_t(vpObjects.size()), m_oLife,
         [](oISerializable& a_rObject) -> const oCLifeAnchor& { return a_rObject.m_oLoadMarks.m_oLife; },
-        [this](oISerializable& a_rObject) { a_rObject.OnPostLoad(*this); });
+        [this](oISerializable& a_rObject) -> bool
+        {
+            // A hook that destroyed the root ends the pass (the load fails);
+            // one that destroyed the serializer is seen by the walk.
+            const oCLifeGuard oSelf(m_oLife);
+            a_rObject.OnPostLoad(*this);
+            return !oSelf.IsAlive() || IsRootAlive();
+        });
+}
+
+void oISerializer::BeginLoad(oISerializable* a_pRoot)
+{
+    m_pRoot = a_pRoot;
+    m_oLives.m_oRoot.reset();
+    if (a_pRoot)
+        m_oLives.m_oRoot.emplace(LoadLife(*a_pRoot));
+}
+
+const oCLifeAnchor& oISerializer::LoadLife(const oISerializable& a_rObject)
+{
+    return a_rObject.m_oLoadMarks.m_oLife;
 }
 
 void oISerializer::DestroyAdoptedObjects()
@@ -99,6 +121,7 @@ void oISerializer::EndLoad()
     m_vHandOuts.Clear();
     m_uReadingTop = NoTableObject;
     m_vpPostLoad.Clear();
+    m_oLives.Clear();
     m_uPostLoadStamp = 0;
     while (m_uClassVersionDepth != 0)
         PopClassVersionLevel();
@@ -107,9 +130,10 @@ void oISerializer::EndLoad()
 void oISerializer::FailLoad()
 {
     // A taken object goes with its owner: the caller's root, or an object
-    // destroyed here (directly or through its own owner).
+    // destroyed here (directly or through its own owner). One a Serialize
+    // body or a hook destroyed is gone already.
     for (uint32_t i = 0; i < m_vpObjects.Count(); ++i)
-        if (i >= m_vuOwners.Count() || m_vuOwners[i] == NotOwned)
+        if ((i >= m_vuOwners.Count() || m_vuOwners[i] == NotOwned) && IsTableObjectAlive(i))
             oDestroySerializable(m_vpObjects[i]);
     EndLoad();
 }
@@ -188,7 +212,7 @@ bool oISerializer::FinishLoad()
             return false;
         }
     for (uint32_t i = 0; i < uCount; ++i)
-        if (!vbReached[i] && (i >= m_vuOwners.Count() || m_vuOwners[i] == NotOwned))
+        if (!vbReached[i] && (i >= m_vuOwners.Count() || m_vuOwners[i] == NotOwned) && IsTableObjectAlive(i))
             oDestroySerializable(m_vpObjects[i]);
     EndLoad();
     return true;
@@ -209,6 +233,7 @@ void oISerializer::NotePostLoad(oISerializable* a_pObject)
         m_uPostLoadStamp = s_uPostLoadStamps.fetch_add(1, std::memory_order_relaxed) + 1;
     a_pObject->m_oLoadMarks.m_uPostLoadStamp = m_uPostLoadStamp;
     m_vpPostLoad.Add(a_pObject);
+    m_oLives.m_oPostLoad.Add(a_pObject->m_oLoadMarks.m_oLife);
 }
 
 bool oISerializer::IsListedForPostLoad(const oISerializable* a_pObject) const
@@ -221,7 +246,7 @@ bool oISerializer::IsListedForPostLoad(const oISerializable* a_pObject) const
     // Stamps older than this load's are marks of finished loads.
     if (uStamp == 0 || int32_t(uStamp - m_uPostLoadStamp) < 0)
         return false;
-    return m_vpPostLoad.Find(const_cast<oISerializable*>(a_pObject));
+    return ScanPostLoadList(a_pObject);
 }
 
 bool oISerializer::TakeReference(oISerializable* a_pObject)
@@ -247,7 +272,9 @@ bool oISerializer::TakeReference(oISerializable* a_pObject)
 uint32_t oISerializer::FindTableEntry(const oISerializable* a_pObject) const
 {
     const uint32_t uEntry = a_pObject->m_oLoadMarks.m_uTableEntry;
-    return uEntry < m_vpObjects.Count() && m_vpObjects[uEntry] == a_pObject ? uEntry : NoTableObject;
+    return uEntry < m_vpObjects.Count() && m_vpObjects[uEntry] == a_pObject && IsTableObjectAlive(uEntry)
+               ? uEntry
+               : NoTableObject;
 }
 
 oISerializable* oISerializer::CreateTableObject(oIMetaClass* a_pClass)
@@ -258,12 +285,15 @@ oISerializable* oISerializer::CreateTableObject(oIMetaClass* a_pClass)
     pObject->m_oLoadMarks.m_uTableEntry = m_vpObjects.Count();
     m_vpObjects.Add(pObject);
     m_vuOwners.Add(NotOwned);
+    m_oLives.m_oObjects.Add(pObject->m_oLoadMarks.m_oLife);
     return pObject;
 }
 
 bool oISerializer::ResolveTableReference(uint32_t a_uIndex, oISerializable** a_ppObject)
 {
-    if (a_uIndex >= m_vpObjects.Count())
+    // An object of the table that a Serialize body or a hook destroyed
+    // cannot be handed out: the file's reference to it fails the load.
+    if (a_uIndex >= m_vpObjects.Count() || !IsTableObjectAlive(a_uIndex))
         return false;
     *a_ppObject = m_vpObjects[a_uIndex];
     if (m_uReadingTop != a_uIndex)

@@ -8,6 +8,8 @@
 #include "Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
+#include <new>
+#include <optional>
 
 class oIMetaClass;
 class oCDependencyParser;
@@ -63,11 +65,12 @@ public:
         if (a_pObject)
             m_vpAdopted.Add(a_pObject);
     }
-    // A scan of the list here; the object-file loaders answer from the
-    // object's own mark (IsListedForPostLoad).
+    // A scan of the list here (an object destroyed since it was listed no
+    // longer counts); the object-file loaders answer from the object's own
+    // mark (IsListedForPostLoad).
     bool IsInPostLoadList(const oISerializable* a_pObject) const override
     {
-        return m_vpPostLoad.Find(const_cast<oISerializable*>(a_pObject));
+        return ScanPostLoadList(a_pObject);
     }
     // "<Unknown>" here; loaders answer the name of their stream.
     oCTString<char> GetStreamName() const override { return oCTString<char>("<Unknown>"); }
@@ -139,7 +142,7 @@ public:
     void ReturnReference(const oISerializable* a_pObject)
     {
         for (uint32_t i = m_vHandOuts.Count(); i-- > 0;)
-            if (m_vHandOuts[i].m_uHolder == m_uReadingTop && m_vHandOuts[i].m_uTarget < m_vpObjects.Count() &&
+            if (m_vHandOuts[i].m_uHolder == m_uReadingTop && IsTableObjectAlive(m_vHandOuts[i].m_uTarget) &&
                 m_vpObjects[m_vHandOuts[i].m_uTarget] == a_pObject)
             {
                 // The later ones move down and the block stays: a load
@@ -290,25 +293,52 @@ protected:
     // Appends the class chain of a_pClass (each id once).
     void AddClassChain(oIMetaClass* a_pClass);
     // Runs OnPostLoad once on the root (when it needs it) and on every object
-    // of the post-load list, in list order. A hook may destroy other objects
-    // of the load (one not reached yet is passed over, also when another was
-    // built in its storage) or the serializer: then the pass ends at once and
-    // the answer is false (touch nothing of the serializer). Hooks cannot list
-    // objects (the post-load view does not), so the pass is over the list as
-    // it stood when the pass began.
+    // of the post-load list, in list order. An object destroyed while the
+    // load read the file is not called (nor one built in its storage since).
+    // A hook may destroy other objects of the load (one not reached yet is
+    // passed over, also when another was built in its storage), the root
+    // (the pass ends after that hook: IsRootAlive answers false) or the
+    // serializer: then the pass ends at once and the answer is false (touch
+    // nothing of the serializer). Hooks cannot list objects (the post-load
+    // view does not), so the pass is over the list as it stood when the pass
+    // began.
     [[nodiscard]] bool RunPostLoad();
+    // The start of every load: a_pRoot becomes the root, guarded for the
+    // whole load (the read or the hooks may destroy it).
+    void BeginLoad(oISerializable* a_pRoot);
+    // False once the root of the load begun was destroyed: the load cannot
+    // end well then (FailLoad). True when no root was guarded.
+    [[nodiscard]] bool IsRootAlive() const { return !m_oLives.m_oRoot || m_oLives.m_oRoot->IsAlive(); }
+    // The anchor that ends with the object (in its load marks), for a loader
+    // that stands on an object across a call into it.
+    static const oCLifeAnchor& LoadLife(const oISerializable& a_rObject);
+    // Whether the object-table entry's object still lives (false past the
+    // end, for an entry a loader did not create, and once it was destroyed).
+    bool IsTableObjectAlive(uint32_t a_uIndex) const { return m_oLives.m_oObjects.IsAlive(a_uIndex); }
+    // Whether the object is listed for OnPostLoad and has lived since: a
+    // scan by address over the live entries (one built in a listed object's
+    // storage is not the listed one: its own mark says so first, see
+    // IsListedForPostLoad; the scan serves the cases the mark cannot settle).
+    bool ScanPostLoadList(const oISerializable* a_pObject) const
+    {
+        for (uint32_t i = 0; i < m_vpPostLoad.Count(); ++i)
+            if (m_vpPostLoad[i] == a_pObject && m_oLives.m_oPostLoad.IsAlive(i))
+                return true;
+        return false;
+    }
     // The end of every load: adopted objects destroyed, the object table and
-    // the post-load list emptied.
+    // the post-load list emptied, the root no longer guarded.
     void EndLoad();
     void DestroyAdoptedObjects();
     // After a failed load: destroys the objects of the object table that no
-    // field took (TakeReference), then ends the load.
+    // field took (TakeReference) and that still live, then ends the load.
     void FailLoad();
     // After a successful load: destroys the objects of the object table that
     // no field took and that the root cannot reach through the references
     // handed out while reading (the others belong to the fields that hold
-    // them), then ends the load. A load in which the root reaches an object
-    // whose owner would be destroyed that way fails instead (FailLoad; false).
+    // them; one already destroyed is left alone), then ends the load. A load
+    // in which the root reaches an object whose owner would be destroyed
+    // that way fails instead (FailLoad; false).
     bool FinishLoad();
     // Which stored object is being read at the top level: an index of the
     // object table, or NoTableObject for the root.
@@ -378,6 +408,87 @@ protected:
     uint32_t m_uReadingTop = NoTableObject;
     oISerializable* m_pRoot = nullptr;
     oCTVector<oISerializable*> m_vpPostLoad;
+    // Guards built one after the other and dropped all at once, in blocks
+    // of 256 that never move (a guard is linked by its address); the blocks
+    // stay for the next load. Indexed by shift and mask.
+    class oCGuardRun
+    {
+    public:
+        oCGuardRun() = default;
+        oCGuardRun(const oCGuardRun&) = delete;
+        oCGuardRun& operator=(const oCGuardRun&) = delete;
+        ~oCGuardRun() { Free(); }
+        uint32_t Count() const { return m_uCount; }
+        void Add(const oCLifeAnchor& a_rAnchor)
+        {
+            if ((m_uCount >> Shift) == m_vpBlocks.Count())
+                m_vpBlocks.Add(static_cast<oSBlock*>(::operator new(sizeof(oSBlock))));
+            ::new (Slot(m_uCount)) oCLifeGuard(a_rAnchor);
+            ++m_uCount;
+        }
+        bool IsAlive(uint32_t a_uIndex) const
+        {
+            return a_uIndex < m_uCount && reinterpret_cast<const oCLifeGuard*>(Slot(a_uIndex))->IsAlive();
+        }
+        void Clear()
+        {
+            for (uint32_t i = 0; i < m_uCount; ++i)
+                reinterpret_cast<oCLifeGuard*>(Slot(i))->~oCLifeGuard();
+            m_uCount = 0;
+        }
+        // Clear, and the blocks freed.
+        void Free()
+        {
+            Clear();
+            for (uint32_t i = 0; i < m_vpBlocks.Count(); ++i)
+                ::operator delete(m_vpBlocks[i]);
+            m_vpBlocks.Clear();
+        }
+
+    private:
+        static constexpr uint32_t Shift = 8;
+        static constexpr uint32_t Mask = (1u << Shift) - 1;
+        struct oSBlock
+        {
+            alignas(oCLifeGuard) unsigned char m_aaSlots[Mask + 1][sizeof(oCLifeGuard)];
+        };
+        void* Slot(uint32_t a_uIndex) const
+        {
+            return m_vpBlocks[a_uIndex >> Shift]->m_aaSlots[a_uIndex & Mask];
+        }
+
+        oCTVector<oSBlock*> m_vpBlocks;
+        uint32_t m_uCount = 0;
+    };
+    // While loading, a guard on each object's load-marks anchor, parallel to
+    // the post-load list and to the object table, and one on the root's: an
+    // object destroyed while the load still runs (by a Serialize body, a
+    // setter, a hook) says so at once, with no search of the lists, and its
+    // entries are passed over (by identity: one built in its storage is
+    // another object). A copy of a serializer (or one assigned) holds none:
+    // a load is not copied, and an entry without its guard counts as
+    // destroyed.
+    struct oSLoadLives
+    {
+        oCGuardRun m_oPostLoad;
+        oCGuardRun m_oObjects;
+        std::optional<oCLifeGuard> m_oRoot;
+
+        oSLoadLives() = default;
+        oSLoadLives(const oSLoadLives&) {}
+        oSLoadLives& operator=(const oSLoadLives&)
+        {
+            Clear();
+            return *this;
+        }
+        void Clear()
+        {
+            m_oPostLoad.Clear();
+            m_oObjects.Clear();
+            m_oRoot.reset();
+        }
+    };
+    oSLoadLives m_oLives;
     // This load's stamp on the objects it lists (0 until it lists one).
     uint32_t m_uPostLoadStamp = 0;
     oCTVector<oISerializable*> m_vpAdopted;

@@ -178,6 +178,9 @@ enum class oEPostLoadDeed
     RebuildNext, // destroys the next child and builds another in its storage
     DestroyLoader,
     NestedLoad, // loads another crowd from the same text
+    DestroyPrevious,
+    RebuildPrevious, // destroys the previous child and builds another in its storage
+    DestroyRoot,     // the crowd, with its children (it must be on the heap: s_pRoot)
 };
 
 class oCPostLoadCrowd;
@@ -189,7 +192,8 @@ class oCPostLoadDoer : public oISerializable
 
 public:
     oMETA_CLASS_VIRTUALS()
-    bool Serialize(oISerializer& a_rSerializer) override { return a_rSerializer.SerializeInt32(&m_iId, "m_iId"); }
+        // While read, the child whose id is s_iReadActor does s_eReadDeed once.
+        bool Serialize(oISerializer& a_rSerializer) override;
     bool NeedsPostLoad() const override { return true; }
     void OnPostLoad(oISerializerPostLoad&) override;
 
@@ -241,8 +245,19 @@ public:
     {
         const oEPostLoadDeed eDeed = s_eDeed;
         s_eDeed = oEPostLoadDeed::Nothing;
+        Do(a_iAt, eDeed);
+    }
+    void ActOnRead(int a_iAt)
+    {
+        const oEPostLoadDeed eDeed = s_eReadDeed;
+        s_eReadDeed = oEPostLoadDeed::Nothing;
+        Do(a_iAt, eDeed);
+    }
+    void Do(int a_iAt, oEPostLoadDeed a_eDeed)
+    {
         const int iNext = a_iAt + 1;
-        switch (eDeed)
+        const int iPrevious = a_iAt - 1;
+        switch (a_eDeed)
         {
         case oEPostLoadDeed::Nothing:
             break;
@@ -273,6 +288,24 @@ public:
             s_bNestedLoaded = oLoadText(*s_pText, &oInner);
             break;
         }
+        case oEPostLoadDeed::DestroyPrevious:
+            delete m_apChildren[iPrevious];
+            m_apChildren[iPrevious] = nullptr;
+            break;
+        case oEPostLoadDeed::RebuildPrevious:
+        {
+            oCPostLoadDoer* pPrevious = m_apChildren[iPrevious];
+            pPrevious->~oCPostLoadDoer();
+            ::new (pPrevious) oCPostLoadDoer;
+            pPrevious->m_iId = 20 + iPrevious;
+            pPrevious->m_pCrowd = this;
+            break;
+        }
+        case oEPostLoadDeed::DestroyRoot:
+            // this is s_pRoot: nothing of it is touched after.
+            delete s_pRoot;
+            s_pRoot = nullptr;
+            break;
         }
     }
 
@@ -283,7 +316,18 @@ public:
     static inline oCTextLoader* s_pLoader = nullptr;
     static inline const std::string* s_pText = nullptr;
     static inline bool s_bNestedLoaded = false;
+    static inline int s_iReadActor = -100;
+    static inline oEPostLoadDeed s_eReadDeed = oEPostLoadDeed::Nothing;
+    static inline oCPostLoadCrowd* s_pRoot = nullptr;
 };
+
+bool oCPostLoadDoer::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bRead = a_rSerializer.SerializeInt32(&m_iId, "m_iId");
+    if (!a_rSerializer.IsWriting() && m_iId == oCPostLoadCrowd::s_iReadActor)
+        m_pCrowd->ActOnRead(m_iId);
+    return bRead;
+}
 
 void oCPostLoadDoer::OnPostLoad(oISerializerPostLoad&)
 {
@@ -346,6 +390,271 @@ TEST(oCTextObjectFileTest, PostLoadPassSurvivesHooksThatDestroyWhatItWalks)
         EXPECT_EQ(rCase.m_eDeed == D::NestedLoad, oCPostLoadCrowd::s_bNestedLoaded);
     }
     oCPostLoadCrowd::s_pText = nullptr;
+}
+
+// Objects of a load destroyed while the file is read (by a Serialize body, a
+// setter) are not called after the read, nor is one built in a destroyed
+// one's storage; a root destroyed by the read or by a hook fails the load.
+// Both readers, each case on a new crowd on the heap.
+TEST(oCTextObjectFileTest, PostLoadPassesOverWhatTheReadOrAHookDestroyed)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iReadActor; // whose read acts (-100: none)
+        oEPostLoadDeed m_eReadDeed;
+        int m_iActor; // whose hook acts
+        oEPostLoadDeed m_eDeed;
+        std::vector<int> m_viCalled;
+        bool m_bLoaded;
+    };
+    using D = oEPostLoadDeed;
+    const oSCase aCases[] = {
+        {"a child's read destroys one read before",
+         2,
+         D::DestroyPrevious,
+         0,
+         D::Nothing,
+         {-1, 0, 2, 3},
+         true},
+        {"the last child's read destroys the root", 3, D::DestroyRoot, 0, D::Nothing, {}, false},
+        {"a child's read rebuilds one read before in its storage",
+         2,
+         D::RebuildPrevious,
+         0,
+         D::Nothing,
+         {-1, 0, 2, 3},
+         true},
+        {"a child's read destroys itself", 1, D::DestroySelf, 0, D::Nothing, {-1, 0, 2, 3}, true},
+        {"the root's hook destroys the root", -100, D::Nothing, -1, D::DestroyRoot, {-1}, false},
+        {"a child's hook destroys the root", -100, D::Nothing, 1, D::DestroyRoot, {-1, 0, 1}, false},
+        {"a child's read destroys one read before, a hook destroys the next",
+         2,
+         D::DestroyPrevious,
+         2,
+         D::DestroyNext,
+         {-1, 0, 2},
+         true},
+    };
+    std::string sText;
+    std::vector<uint8_t> vBytes;
+    {
+        oCPostLoadCrowd oSaved;
+        sText = oSaveText(&oSaved);
+        vBytes = oSaveBinary(&oSaved);
+    }
+    ASSERT_FALSE(vBytes.empty());
+    for (const bool bBinary : {false, true})
+        for (const oSCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bBinary ? " (binary)" : " (text)"));
+            oCPostLoadCrowd::s_viCalled.clear();
+            oCPostLoadCrowd::s_iReadActor = rCase.m_iReadActor;
+            oCPostLoadCrowd::s_eReadDeed = rCase.m_eReadDeed;
+            oCPostLoadCrowd::s_iActor = rCase.m_iActor;
+            oCPostLoadCrowd::s_eDeed = rCase.m_eDeed;
+            oCPostLoadCrowd::s_pRoot = new oCPostLoadCrowd;
+            const bool bLoaded = bBinary ? oLoadBinary(vBytes, oCPostLoadCrowd::s_pRoot)
+                                         : oLoadText(sText, oCPostLoadCrowd::s_pRoot);
+            EXPECT_EQ(rCase.m_bLoaded, bLoaded);
+            EXPECT_EQ(rCase.m_viCalled, oCPostLoadCrowd::s_viCalled);
+            EXPECT_EQ(rCase.m_eReadDeed != D::DestroyRoot && rCase.m_eDeed != D::DestroyRoot,
+                      oCPostLoadCrowd::s_pRoot != nullptr);
+            delete oCPostLoadCrowd::s_pRoot;
+            oCPostLoadCrowd::s_pRoot = nullptr;
+        }
+    oCPostLoadCrowd::s_iReadActor = -100;
+    oCPostLoadCrowd::s_eReadDeed = D::Nothing;
+    oCPostLoadCrowd::s_eDeed = D::Nothing;
+}
+
+// What the read of a stored object of the table below does, once.
+enum class oETableDeed
+{
+    Nothing,
+    Destroy, // destroys the object built s_iTarget-th
+    Rebuild, // destroys it and builds another in its storage (s_pRebuilt)
+    DestroyRoot,
+};
+
+// An object of the object table: a chain, each naming the next by a weak
+// reference; built (by the loader) in table order, the chain's order.
+class oCTableDoer : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCTableDoer);
+
+public:
+    oMETA_CLASS_VIRTUALS() oCTableDoer()
+    {
+        ++s_iLive;
+        s_vpBuilt.push_back(this);
+    }
+    oCTableDoer(const oCTableDoer&) = delete;
+    ~oCTableDoer() override { --s_iLive; }
+    bool Serialize(oISerializer& a_rSerializer) override;
+    bool NeedsPostLoad() const override { return true; }
+    void OnPostLoad(oISerializerPostLoad&) override { s_viCalled.push_back(m_iId); }
+
+    std::int32_t m_iId = 0;
+    oISerializable* m_pNext = nullptr; // weak
+
+    static inline int s_iLive = 0;
+    static inline std::vector<oCTableDoer*> s_vpBuilt;
+    static inline std::vector<int> s_viCalled;
+    static inline int s_iActor = -1;
+    static inline int s_iTarget = -1;
+    static inline oETableDeed s_eDeed = oETableDeed::Nothing;
+    static inline oCTableDoer* s_pRebuilt = nullptr;
+    static inline oISerializable* s_pRoot = nullptr;
+};
+
+// The root names the chain's head and gives the reference back when read:
+// after a load it holds nothing, so the end of a good load destroys every
+// stored object that still lives.
+class oCTableHolder : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCTableHolder);
+
+public:
+    oMETA_CLASS_VIRTUALS() bool Serialize(oISerializer& a_rSerializer) override
+    {
+        if (!a_rSerializer.SerializeReference(&m_pHead, "m_pHead"))
+            return false;
+        if (!a_rSerializer.IsWriting())
+        {
+            a_rSerializer.ReturnReference(m_pHead);
+            m_pHead = nullptr;
+        }
+        return true;
+    }
+
+    oISerializable* m_pHead = nullptr; // weak
+};
+
+bool oCTableDoer::Serialize(oISerializer& a_rSerializer)
+{
+    // The deed comes last: an object that destroys itself touches nothing
+    // of it after.
+    if (!a_rSerializer.SerializeInt32(&m_iId, "m_iId") ||
+        !a_rSerializer.SerializeReference(&m_pNext, "m_pNext"))
+        return false;
+    if (!a_rSerializer.IsWriting() && m_iId == s_iActor)
+    {
+        const oETableDeed eDeed = s_eDeed;
+        s_eDeed = oETableDeed::Nothing;
+        oCTableDoer* pTarget =
+            s_iTarget >= 0 && s_iTarget < int(s_vpBuilt.size()) ? s_vpBuilt[s_iTarget] : nullptr;
+        switch (eDeed)
+        {
+        case oETableDeed::Nothing:
+            break;
+        case oETableDeed::Destroy:
+            oDestroySerializable(pTarget);
+            break;
+        case oETableDeed::Rebuild:
+            pTarget->~oCTableDoer();
+            s_pRebuilt = ::new (pTarget) oCTableDoer;
+            s_pRebuilt->m_iId = 99;
+            break;
+        case oETableDeed::DestroyRoot:
+            delete s_pRoot;
+            s_pRoot = nullptr;
+            break;
+        }
+    }
+    return true;
+}
+
+oMETA_CLASS_DEFINE_CONCRETE(oCTableDoer, 0x7E5A0216, oISerializable, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oCTableHolder, 0x7E5A0217, oISerializable, oEMetaRoute::Virtual)
+
+    // Stored objects of the table destroyed by the read of another (one read
+    // before, one not read yet, one built again in its storage, the root) are
+    // neither read, called, handed out nor destroyed again; both readers.
+    TEST(oCTextObjectFileTest, ObjectTableSurvivesReadsThatDestroyItsObjects)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iActor;
+        oETableDeed m_eDeed;
+        int m_iTarget;
+        bool m_bLoaded;
+        std::vector<int> m_viCalled; // the post-load hooks, in order
+        bool m_bRebuiltLives;        // the rebuilt object outlives the load
+    };
+    using D = oETableDeed;
+    const oSCase aCases[] = {
+        {"nothing", 2, D::Nothing, -1, true, {0, 1, 2}, false},
+        {"the last destroys one read before", 2, D::Destroy, 1, true, {0, 2}, false},
+        {"the last rebuilds one read before in its storage", 2, D::Rebuild, 1, true, {0, 2}, true},
+        {"the first destroys one not read yet", 0, D::Destroy, 2, false, {}, false},
+        {"the last destroys the head the root names", 2, D::Destroy, 0, false, {}, false},
+        {"the second destroys the root", 1, D::DestroyRoot, -1, false, {}, false},
+    };
+    std::string sText;
+    std::vector<uint8_t> vBytes;
+    {
+        oCTableDoer aSaved[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            aSaved[i].m_iId = i;
+            aSaved[i].m_pNext = i + 1 < 3 ? &aSaved[i + 1] : nullptr;
+        }
+        oCTableHolder oHolder;
+        oHolder.m_pHead = &aSaved[0];
+        sText = oSaveText(&oHolder);
+        vBytes = oSaveBinary(&oHolder);
+    }
+    ASSERT_EQ(0, oCTableDoer::s_iLive);
+    ASSERT_FALSE(vBytes.empty());
+    for (const bool bBinary : {false, true})
+        for (const oSCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bBinary ? " (binary)" : " (text)"));
+            oCTableDoer::s_vpBuilt.clear();
+            oCTableDoer::s_viCalled.clear();
+            oCTableDoer::s_iActor = rCase.m_iActor;
+            oCTableDoer::s_iTarget = rCase.m_iTarget;
+            oCTableDoer::s_eDeed = rCase.m_eDeed;
+            oCTableDoer::s_pRebuilt = nullptr;
+            oCTableDoer::s_pRoot = new oCTableHolder;
+            const bool bLoaded =
+                bBinary ? oLoadBinary(vBytes, oCTableDoer::s_pRoot) : oLoadText(sText, oCTableDoer::s_pRoot);
+            EXPECT_EQ(rCase.m_bLoaded, bLoaded);
+            EXPECT_EQ(rCase.m_viCalled, oCTableDoer::s_viCalled);
+            EXPECT_EQ(rCase.m_bRebuiltLives ? 1 : 0, oCTableDoer::s_iLive);
+            if (rCase.m_bRebuiltLives && oCTableDoer::s_iLive == 1)
+                oDestroySerializable(oCTableDoer::s_pRebuilt);
+            EXPECT_EQ(rCase.m_eDeed != D::DestroyRoot, oCTableDoer::s_pRoot != nullptr);
+            delete oCTableDoer::s_pRoot;
+            oCTableDoer::s_pRoot = nullptr;
+        }
+    oCTableDoer::s_iActor = -1;
+    oCTableDoer::s_eDeed = oETableDeed::Nothing;
+}
+
+// An object an old file builds inline whose own read destroys it is not
+// handed out, nor destroyed a second time.
+TEST(oCTextObjectFileTest, OldFileObjectThatItsReadDestroysIsNotHandedOut)
+{
+    oCMemoryTextStream oStream;
+    oStream.Text.AssignCStr("//HALBERON oCTextSaver\n//V1.9\n//FLAGS=0\n"
+                            "Item=oCTableDoer(1.0),oISerializable(1.0)\n{\ni|m_iId=7\nm_pNext=NULL\n}\n");
+    oCTableDoer::s_vpBuilt.clear();
+    oCTableDoer::s_iActor = 7;
+    oCTableDoer::s_iTarget = 0; // itself, the first built
+    oCTableDoer::s_eDeed = oETableDeed::Destroy;
+    oCTextLoader oLoader;
+    ASSERT_TRUE(oLoader.ReadHeader(oStream));
+    oISerializable* pObject = nullptr;
+    EXPECT_FALSE(oLoader.ReadNewObject(&pObject, "Item"));
+    EXPECT_EQ(nullptr, pObject);
+    EXPECT_EQ(1u, oCTableDoer::s_vpBuilt.size());
+    EXPECT_EQ(0, oCTableDoer::s_iLive);
+    EXPECT_EQ(oETableDeed::Nothing, oCTableDoer::s_eDeed); // the deed was done
+    oCTableDoer::s_iActor = -1;
+    oCTableDoer::s_eDeed = oETableDeed::Nothing;
 }
 
 TEST(oCTextObjectFileTest, CookedFlagIsWrittenAndReadBack)

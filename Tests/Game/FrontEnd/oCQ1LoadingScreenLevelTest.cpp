@@ -182,7 +182,7 @@ TEST(oCQ1LoadingScreenLevel, ShowingAScreenMovesTheMenuMusicToItsLoadingSequence
         oMusic.SetName(oCString("MAINMENU"));
         oMusic.m_oEvent.SetProject(oEventTestMainRef());
         oMusic.m_oEvent.SetId(oTestEventId(7));
-        pRoot->GetScene().AddObject(&oMusic);
+        ASSERT_TRUE(pRoot->GetScene().AddObject(&oMusic));
         oMusic.GameRegister();
         oMusic.Start();
         ASSERT_EQ(oMusic.GetPlaying().Count(), 1u);

@@ -155,7 +155,8 @@ void Play(oCCinematic& a_rCinematic)
     CameraFuzzCheck(oScene.GetSceneGraph().GetRoot().GetChildren().GetCount() == uRootChildren);
     CameraFuzzCheck(pSpot->m_oLight.GetOverrides().Count() == 0);
     CameraFuzzCheck(pUiRoot->GetChildCount() == uUiWindows);
-    a_rCinematic.GetPlayer().Reset();
+    // The stops of the camera blocs leave the cinematic alone.
+    CameraFuzzCheck(a_rCinematic.GetPlayer().Reset());
     a_rCinematic.GetContext().m_pScene = nullptr;
     a_rCinematic.GetContext().m_pLevel = nullptr;
     (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on

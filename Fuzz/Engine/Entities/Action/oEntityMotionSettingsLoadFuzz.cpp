@@ -85,8 +85,9 @@ template <class TSettings> int MotionFuzzRun(bool a_bBinary, const uint8_t* a_pF
                     oEntity.ApplyImpulse(oCVec3(1.0f, 0.0f, 0.0f), oEntity.GetPosition());
                 if (i == 2)
                     oEntity.Teleport(oCVec3(2.0f, 0.0f, 1.0f), oHeadingToQuaternion(1.0f));
-                if (pGraphic != nullptr)
-                    pGraphic->SendRootMotion(m4);
+                // The root motion moves the entity, never ends it.
+                if (pGraphic != nullptr && !pGraphic->SendRootMotion(m4))
+                    __builtin_trap();
                 oContext.RunDeferredCalls();
                 const oSTime oTime{0.25f, fTotal};
                 oScene.GetUnscaledScheduler().Run(oTime);

@@ -186,7 +186,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oHost.Run(oTime);
             oVfxEffectsFuzz::CheckTanks(oPool);
         }
-        rCine.GetPlayer().Reset();
+        // The stops of these blocs reach effects and the receiver only: a
+        // cinematic that went with them is a finding.
+        if (!rCine.GetPlayer().Reset())
+            __builtin_trap();
         rCine.UnregisterAll();
         for (oICineBloc* pBloc : rCine.GetBlocs())
             if (pBloc && pBloc->GetMetaClass() == oCVfxControlCineBloc::GetStaticMetaClass())

@@ -110,20 +110,20 @@ TEST(oCEntityCpntRootMotion, MovesAndTurnsTheEntityInItsFrame)
     rEntity.SetOrientation(oHeadingToQuaternion(oSteeringPi * 0.5f));
     oCMatrix4 m4;
     m4.SetRotationTranslation(oCVec3(0.0f, 0.0f, 1.0f), oCQuaternion());
-    pGfx->SendRootMotion(m4);
+    ASSERT_TRUE(pGfx->SendRootMotion(m4));
     EXPECT_NEAR(rEntity.GetPosition().m_fX, 1.0f, 1e-6f);
     EXPECT_NEAR(rEntity.GetPosition().m_fZ, 0.0f, 1e-6f);
     EXPECT_EQ(oRotations.m_iCalls, 0);
     // A turn of the root turns the entity by it.
     m4.SetRotationTranslation(oCVec3(), oHeadingToQuaternion(0.5f));
-    pGfx->SendRootMotion(m4);
+    ASSERT_TRUE(pGfx->SendRootMotion(m4));
     EXPECT_EQ(oRotations.m_iCalls, 1);
     ExpectYaw(rEntity, oSteeringPi * 0.5f + 0.5f, "turned");
     // Deactivated: the root motion no longer reaches it.
     pRoot->RequestDeactivate();
     EXPECT_FALSE(pRoot->IsListening());
     m4.SetRotationTranslation(oCVec3(0.0f, 0.0f, 1.0f), oCQuaternion());
-    pGfx->SendRootMotion(m4);
+    ASSERT_TRUE(pGfx->SendRootMotion(m4));
     EXPECT_NEAR(rEntity.GetPosition().m_fX, 1.0f, 1e-6f);
     rEntity.m_oRotationListeners.Disconnect(&oRotations, &oSRotations::On);
     (void)pGraphic;
@@ -145,7 +145,7 @@ TEST(oCEntityCpntRootMotion, DirectionRatioAndScaleShapeTheStep)
     o.Named("Root")->RequestActivate();
     oCMatrix4 m4;
     m4.SetRotationTranslation(oCVec3(1.0f, 0.0f, 2.0f), oCQuaternion());
-    o.Named<oCEntityCpnt3dGraphicObject>("Gfx")->SendRootMotion(m4);
+    ASSERT_TRUE(o.Named<oCEntityCpnt3dGraphicObject>("Gfx")->SendRootMotion(m4));
     // forward 2 x 0.5 = 1, side 1 x 0.5, along (0, 0, 1), times 2.
     EXPECT_NEAR(rEntity.GetPosition().m_fX, 1.0f, 1e-6f);
     EXPECT_NEAR(rEntity.GetPosition().m_fY, 0.0f, 1e-6f);

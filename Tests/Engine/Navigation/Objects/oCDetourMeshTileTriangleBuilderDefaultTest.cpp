@@ -217,7 +217,7 @@ TEST(DetourTriangleBuilderDefault, ShapeListsWalkOrCarveByTheirObjectsName)
         oCGameObject oObject;
         oObject.SetName(oCString(rCase.m_pName));
         oObject.AddComponent(&oList, oCString("Shapes"));
-        o.m_oScene.AddObject(&oObject);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oObject));
         oSDetourTileSources oSources;
         o.m_oContext.GetWorld().GetTriangleBuilder()->CollectTileSources(
             oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile), oSources);
@@ -461,7 +461,7 @@ TEST(DetourTriangleBuilderDefault, ShownGeometryGivesThePartsNearTheTileWithItsN
         ASSERT_NE(oGeometry.m_pNode, nullptr);
         oGeometry.m_pNode->SetTranslation(oCVec3(rCase.m_fX, 0, 3));
         oGeometry.m_pNode->UpdateWorldTransform();
-        o.m_oScene.AddObject(&oObject);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oObject));
 
         oSDetourTileSources oSources;
         o.m_oContext.GetWorld().GetTriangleBuilder()->CollectTileSources(
@@ -511,7 +511,7 @@ TEST(DetourTriangleBuilderDefault, GeometryWithoutFlagNamesCarvesItsBounds)
         oCGameObject oObject;
         oObject.SetName(oCString(rCase.m_pName));
         oObject.AddComponent(&oGeometry, oCString("Geometry"));
-        o.m_oScene.AddObject(&oObject);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oObject));
         oSDetourTileSources oSources;
         o.m_oContext.GetWorld().GetTriangleBuilder()->CollectTileSources(
             oSDetourTileBuildInput::For(o.m_oMesh, o.m_oTile), oSources);

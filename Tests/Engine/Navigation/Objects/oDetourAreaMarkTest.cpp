@@ -45,7 +45,7 @@ struct oSMarkScene
     {
         m_oScene.AddContext(&m_oContext);
         EXPECT_TRUE(oSetUpNavigationTestFloorMesh(*m_oMeshGo.GetNavMesh(), m_oFloor));
-        m_oScene.AddObject(&m_oMeshGo);
+        EXPECT_TRUE(m_oScene.AddObject(&m_oMeshGo));
         m_oMeshGo.GameRegister();
         for (int z = 0; z < 2; ++z)
             for (int x = 0; x < 2; ++x)
@@ -76,7 +76,7 @@ struct oSMarkScene
     }
     void Add(oCGameObject& a_rObject)
     {
-        m_oScene.AddObject(&a_rObject);
+        ASSERT_TRUE(m_oScene.AddObject(&a_rObject));
         a_rObject.GameRegister();
         a_rObject.GameStart();
     }

@@ -35,7 +35,7 @@ struct oSLinkScene
         m_oScene.AddContext(&m_oContext);
         EXPECT_TRUE(oSetUpNavigationTestFloorMesh(*m_oMeshGo.GetNavMesh(), oSNavigationTestFloor()));
         m_oMeshGo.SetName(oCString("Floor"));
-        m_oScene.AddObject(&m_oMeshGo);
+        EXPECT_TRUE(m_oScene.AddObject(&m_oMeshGo));
         m_oMeshGo.GameRegister();
     }
     ~oSLinkScene()
@@ -46,7 +46,7 @@ struct oSLinkScene
     }
     void Add(oCGameObject& a_rObject)
     {
-        m_oScene.AddObject(&a_rObject);
+        ASSERT_TRUE(m_oScene.AddObject(&a_rObject));
         a_rObject.GameRegister();
         a_rObject.OnPostGameRegister();
         a_rObject.GameStart();
@@ -91,7 +91,7 @@ TEST(DetourOffMeshLinkObjects, LinkEntersItsMeshAtRegistration)
         oCPosRotGo oLanding;
         oLanding.SetName(oCString("Landing"));
         oLanding.SetPosition(oCVec3(6, 0, 6));
-        o.m_oScene.AddObject(&oLanding);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oLanding));
         oCBasicDetourOffMeshLinkGo oLinkGo;
         oLinkGo.SetPosition(oCVec3(1, 0, 1));
         oCDetourOffMeshLinkGoCpt& rCpt = oLinkGo.GetLinkComponent();

@@ -46,7 +46,7 @@ struct oSFloorScene
         m_oScene.AddContext(&m_oContext);
         EXPECT_TRUE(oSetUpNavigationTestFloorMesh(*m_oMeshGo.GetNavMesh(), m_oFloor));
         m_oMeshGo.SetName(oCString("Floor"));
-        m_oScene.AddObject(&m_oMeshGo);
+        EXPECT_TRUE(m_oScene.AddObject(&m_oMeshGo));
         m_oMeshGo.GameRegister();
         for (const auto& [x, z] : a_lCells)
             AddTile(x, z);
@@ -75,7 +75,7 @@ struct oSFloorScene
     // Registers the object in the scene (its destructor leaves it).
     template <class T> void Add(T& a_rObject)
     {
-        m_oScene.AddObject(&a_rObject);
+        ASSERT_TRUE(m_oScene.AddObject(&a_rObject));
         a_rObject.GameRegister();
         a_rObject.OnPostGameRegister();
     }

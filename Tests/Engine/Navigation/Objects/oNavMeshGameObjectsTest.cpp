@@ -105,7 +105,7 @@ TEST(NavMeshGameObjects, TiledMeshJoinsAndLeavesTheWorld)
         oSNavigationTestFloor oFloor;
         ASSERT_TRUE(oSetUpNavigationTestFloorMesh(*oMeshGo.GetNavMesh(), oFloor));
         oMeshGo.m_v3Offset.Set(10, 0, 20);
-        o.m_oScene.AddObject(&oMeshGo);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oMeshGo));
         oMeshGo.GameRegister();
         EXPECT_EQ(o.World().GetNavMeshCount(), bContext ? 1u : 0u);
         EXPECT_EQ(oGetDetourWorldOf(*oMeshGo.GetNavMesh()), bContext ? &o.World() : nullptr);
@@ -182,8 +182,8 @@ TEST(NavMeshGameObjects, TileAttachesToItsMeshInEveryRegistrationOrder)
         unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, 1, 0, iSize);
         ASSERT_TRUE(oTileGo.m_oTile.SetData(pData, iSize));
         oTileGo.m_oNavMeshGo.SetPath(oSStringRef(rCase.m_pszPath));
-        o.m_oScene.AddObject(&oMeshGo);
-        o.m_oScene.AddObject(&oTileGo);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oMeshGo));
+        ASSERT_TRUE(o.m_oScene.AddObject(&oTileGo));
 
         EXPECT_EQ(Label(oTileGo), "");
         if (rCase.m_bTileFirst)
@@ -244,14 +244,14 @@ TEST(NavMeshGameObjects, UnresolvedTileIsReportedByTheDataCheck)
     oSScene o;
     oCBasicDetourNavMeshByTilesGo oMeshGo;
     oMeshGo.SetName(oCString("Floor"));
-    o.m_oScene.AddObject(&oMeshGo);
+    ASSERT_TRUE(o.m_oScene.AddObject(&oMeshGo));
     oMeshGo.GameRegister();
     for (const char* pszPath : {"scene:Nowhere", "scene:Floor"})
     {
         SCOPED_TRACE(pszPath);
         oCBasicDetourMeshTileGo oTileGo;
         oTileGo.m_oNavMeshGo.SetPath(oSStringRef(pszPath));
-        o.m_oScene.AddObject(&oTileGo);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oTileGo));
         oTileGo.GameRegister();
         oTileGo.OnPostGameRegister();
         oSCheckReport oReport;
@@ -276,7 +276,7 @@ TEST(NavMeshGameObjects, DestroyedTileLeavesItsMesh)
     oCBasicDetourNavMeshByTilesGo oMeshGo;
     oMeshGo.SetName(oCString("Floor"));
     ASSERT_TRUE(oSetUpNavigationTestFloorMesh(*oMeshGo.GetNavMesh(), oFloor));
-    o.m_oScene.AddObject(&oMeshGo);
+    ASSERT_TRUE(o.m_oScene.AddObject(&oMeshGo));
     oMeshGo.GameRegister();
     {
         oCBasicDetourMeshTileGo oTileGo;
@@ -284,7 +284,7 @@ TEST(NavMeshGameObjects, DestroyedTileLeavesItsMesh)
         unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, 0, 0, iSize);
         ASSERT_TRUE(oTileGo.m_oTile.SetData(pData, iSize));
         oTileGo.m_oNavMeshGo.SetPath(oSStringRef("scene:Floor"));
-        o.m_oScene.AddObject(&oTileGo);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oTileGo));
         oTileGo.GameRegister();
         oTileGo.OnPostGameRegister();
         ASSERT_EQ(oMeshGo.GetNavMesh()->GetTilesAdded(), 1);
@@ -307,8 +307,8 @@ TEST(NavMeshGameObjects, FirstSingleTileObjectOwnsTheSceneMeshAndCrowd)
         oCBasicDetourNavMeshGo oFirst;
         oCBasicDetourNavMeshGo oSecond;
         EXPECT_TRUE(oFirst.WantsGameUpdate());
-        o.m_oScene.AddObject(&oFirst);
-        o.m_oScene.AddObject(&oSecond);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oFirst));
+        ASSERT_TRUE(o.m_oScene.AddObject(&oSecond));
         oFirst.GameRegister();
         oSecond.GameRegister();
         EXPECT_EQ(o.World().GetMainNavMesh(), &oFirst.m_oNavMesh);
@@ -338,7 +338,7 @@ TEST(NavMeshGameObjects, FirstSingleTileObjectOwnsTheSceneMeshAndCrowd)
     {
         oSScene o(false);
         oCBasicDetourNavMeshGo oAlone;
-        o.m_oScene.AddObject(&oAlone);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oAlone));
         oAlone.GameRegister();
         EXPECT_EQ(oAlone.m_pCrowd, nullptr);
         oAlone.GameUnregister();
@@ -370,11 +370,11 @@ TEST(NavMeshGameObjects, BuildMakesTheTileFromTheScene)
         oFloor.SetPosition(oCVec3(0, -0.25f, 0));
         oFloor.GetShapeList().m_eShape = oEPhysicShapeKind::ManualBox;
         oFloor.GetShapeList().m_v3HalfExtent = oCVec3(5, 0.25f, 5);
-        o.m_oScene.AddObject(&oFloor);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oFloor));
         oFloor.GameRegister();
         oCBasicDetourNavMeshGo oMeshGo;
         oMeshGo.m_oExtent.SetBox(oCVec3(4, 2, 4));
-        o.m_oScene.AddObject(&oMeshGo);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oMeshGo));
         oMeshGo.GameRegister();
         ASSERT_NE(oMeshGo.GetCrowd(), nullptr);
         EXPECT_EQ(oMeshGo.BuildFromScene(), bFloor);
@@ -576,7 +576,7 @@ TEST(NavMeshGameObjects, MultiTileObjectRegistersEveryTile)
         oSScene o(rCase.m_bContext);
         oCBasicDetourMultiTileNavMeshGo oObject;
         SetUpMultiTile(oObject, rCase.m_bAllData);
-        o.m_oScene.AddObject(&oObject);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oObject));
         oObject.GameRegister();
         oCDetourNavMeshByTiles& rMesh = *oObject.GetNavMesh();
         EXPECT_EQ(o.World().GetNavMeshCount(), rCase.m_bContext ? 1u : 0u);
@@ -758,7 +758,7 @@ TEST(NavMeshGameObjects, DestroyedMultiTileObjectLeavesTheWorld)
     {
         oCBasicDetourMultiTileNavMeshGo oObject;
         SetUpMultiTile(oObject);
-        o.m_oScene.AddObject(&oObject);
+        ASSERT_TRUE(o.m_oScene.AddObject(&oObject));
         oObject.GameRegister();
         ASSERT_EQ(o.World().GetNavMeshCount(), 1u);
         o.m_oScene.RemoveObject(&oObject);

@@ -505,7 +505,7 @@ TEST(oCGoCptStaticShapeList, TheSharedListGoesWithAMeshReloadAndComesBackAsThePl
 
     oCCollisionMesh* pMesh = rShape.GetCollisionMesh().GetResource();
     ASSERT_NE(pMesh, nullptr);
-    oCCollisionMesh::GetLibrary().Reload(pMesh);
+    ASSERT_TRUE(oCCollisionMesh::GetLibrary().Reload(pMesh));
     ASSERT_NE(rShape.GetPhysicObject(), nullptr);
     EXPECT_EQ(oScene.ObjectsInBullet(), 2);
     // The attach point names the new object, placed where the old one was.
@@ -556,7 +556,7 @@ TEST(oCGoCptStaticShapeList, ADestroyedComponentLeavesItsMeshsListeners)
     delete pShape;
     EXPECT_EQ(oScene.ObjectsInBullet(), 0);
     // A reload tells its listeners: none is left.
-    oCCollisionMesh::GetLibrary().Reload(pMesh);
+    ASSERT_TRUE(oCCollisionMesh::GetLibrary().Reload(pMesh));
     EXPECT_EQ(oScene.ObjectsInBullet(), 0);
 }
 

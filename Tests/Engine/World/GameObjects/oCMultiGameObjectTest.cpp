@@ -383,7 +383,7 @@ TEST_F(oCPrefabFixture, ReloadedStreamRebuildsThePrefab)
     oCGameLevel oSmaller;
     AddTo(oSmaller, "C", oCVec3(0.0f, 0.0f, 3.0f), false);
     Save(oSmaller, "Box");
-    oGetGameStreamLibrary().Reload(pPrefab->m_oPrefab.GetResource());
+    ASSERT_TRUE(oGetGameStreamLibrary().Reload(pPrefab->m_oPrefab.GetResource()));
     EXPECT_TRUE(pPrefab->IsListening());
     EXPECT_EQ(Child(pPrefab, "A"), nullptr);
     ASSERT_NE(Child(pPrefab, "C"), nullptr);

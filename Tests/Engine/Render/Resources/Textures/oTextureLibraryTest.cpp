@@ -66,7 +66,7 @@ TEST_F(oCTextureLibraryTest, ReloadRetriesAPlaceholder)
     oCTexture oSource;
     oFillTestTexture(oSource, 4, 2);
     Cook("Later_NOR.png", oSource);
-    Library().Reload(pTexture);
+    ASSERT_TRUE(Library().Reload(pTexture));
     EXPECT_FALSE(pTexture->m_bDefaultContent);
     EXPECT_EQ(4u, pTexture->m_uWidth);
     EXPECT_EQ(1u, pTexture->m_uApiObjectCreated);

@@ -514,7 +514,7 @@ TEST(oCSpatiatializedEventGameCall, ReachesExactReceiversAroundThePointOrTheForc
     for (oCSpatiatializedEventReceiverGo* pReceiver : {pNear, pFar})
     {
         pReceiver->SetScene(&oTest.m_oScene);
-        oTest.m_oScene.AddObject(pReceiver);
+        ASSERT_TRUE(oTest.m_oScene.AddObject(pReceiver));
         pReceiver->GameRegister();
     }
     oTest.m_oSignal.SetOwner(&oWorld.m_oOwner);
