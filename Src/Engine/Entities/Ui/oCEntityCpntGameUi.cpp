@@ -112,8 +112,10 @@ void oCEntityCpntGameUiSettings::SetOwner(oCEntitySettings* a_pOwner)
     m_oDesc.Load();
     m_bDescLoaded = true;
     // The level as the reference names it now; a hold of another owner (or
-    // of an older reference) is given back first.
-    ReleaseUiLevel();
+    // of an older reference) is given back first. Its drop callbacks may
+    // have destroyed these settings: nothing more of them is touched then.
+    if (!ReleaseUiLevel())
+        return;
     if (m_rWindowDesc.IsEmpty())
         return;
     if (oCGameScene* pScene = FindOwnerScene())
@@ -127,15 +129,22 @@ void oCEntityCpntGameUiSettings::SetOwner(oCEntitySettings* a_pOwner)
     }
 }
 
-void oCEntityCpntGameUiSettings::ReleaseUiLevel()
+bool oCEntityCpntGameUiSettings::ReleaseUiLevel()
 {
     oCGameScene* pScene = m_oHeldUiLevel.m_pScene;
     if (pScene == nullptr)
-        return;
+        return true;
     m_oHeldUiLevel.m_pScene = nullptr;
-    // By its key: a record the manager dropped meanwhile is not touched.
-    (void)pScene->GetLevelManager().UnloadLevel(m_oHeldUiLevel.m_oKey); // a teardown goes on
+    // The hold is let go before the unload, whose callbacks may destroy
+    // these settings: the key the manager reads is the call's own.
+    const oCResourceRef oKey = m_oHeldUiLevel.m_oKey;
     m_oHeldUiLevel.m_oKey = oCResourceRef();
+    const oCLifeGuard oAlive(m_oLife);
+    // By its key: a record the manager dropped meanwhile is not touched.
+    // Nothing of the scene is touched after it, whether the manager lived
+    // through the unload or not.
+    (void)pScene->GetLevelManager().UnloadLevel(oKey); // a teardown goes on
+    return oAlive.IsAlive();
 }
 
 oCGameScene* oCEntityCpntGameUiSettings::FindOwnerScene() const
@@ -152,7 +161,10 @@ void oCEntityCpntGameUiSettings::ClearOwner(oCEntitySettings* a_pOwner)
         m_oDesc.Unload();
         m_bDescLoaded = false;
     }
-    ReleaseUiLevel();
+    // The unload's drop callbacks may have destroyed these settings (or
+    // their template): nothing more of them is touched then.
+    if (!ReleaseUiLevel())
+        return;
     m_oLocator.ReleaseRefs();
     oIEntityCpntSettings::ClearOwner(a_pOwner);
 }

@@ -59,7 +59,8 @@ public:
     // outside a scene or when the level cannot be loaded.
     void SetOwner(oCEntitySettings* a_pOwner) override;
     // The embedded description unloaded, the held UI level given back, then
-    // the base.
+    // the base. The UI level's drop callbacks may destroy these settings (or
+    // the template that holds them): SetOwner and ClearOwner then end there.
     void ClearOwner(oCEntitySettings* a_pOwner) override;
     // The base notes, then (only without a game object) severity 1 notes:
     // a UI level that names no file, "<full name> : <reference's message>";
@@ -98,10 +99,14 @@ private:
         oCResourceRef m_oKey;
         oCGameScene* m_pScene = nullptr;
     };
-    void ReleaseUiLevel();
+    // Gives the held UI level back (nothing when none is held). False when
+    // the unload's callbacks destroyed these settings.
+    [[nodiscard]] bool ReleaseUiLevel();
 
     bool m_bDescLoaded = false;
     oSHeldUiLevel m_oHeldUiLevel;
+    // The UI level's unload calls out while these settings stand on it.
+    oCLifeAnchor m_oLife;
 };
 
 // The runtime (class 0x0F9C72D3). Spawn builds the tree hidden in its

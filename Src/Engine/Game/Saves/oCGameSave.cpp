@@ -2,6 +2,7 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Reflection/oCMetaClass.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
@@ -82,6 +83,13 @@ bool oCGameSave::ApplyToGameScene(bool a_bReloadLevels)
 {
     if (!m_pScene || !m_pLevelManager)
         return false;
+    // The stop, the unloads and loads, the start and the states' apply call
+    // out: a handler may end the scene, or this save (its owner, the saves
+    // context, destroys it as it leaves the scene). Nothing of either is
+    // touched then.
+    const oCLifeGuard oAlive(m_oLife);
+    const oCLifeGuard oSceneAlive(m_pScene->GetLife());
+    const auto BothLive = [&oAlive, &oSceneAlive] { return oAlive.IsAlive() && oSceneAlive.IsAlive(); };
     if (a_bReloadLevels)
     {
         // The save's first level takes the place of the scene's last one:
@@ -91,23 +99,32 @@ bool oCGameSave::ApplyToGameScene(bool a_bReloadLevels)
             return false;
         const bool bWasStarted = m_pScene->IsStarted();
         if (bWasStarted)
+        {
             m_pScene->Stop();
+            if (!BothLive())
+                return false;
+        }
         // Unloading and loading the levels tells the scene's level-change
         // listeners, among them the state save, whose pointers are then
-        // resolved again.
+        // resolved again. False from either: their callbacks ended the
+        // scene, and its level manager with it.
         oCTVector<oCResourceRef> vLevels(rvLoaded);
         vLevels[vLevels.Count() - 1] = m_vLevels[0];
-        // False from either: their callbacks ended the scene, and its level
-        // manager with it; nothing of them is touched.
-        if (!m_pLevelManager->UnloadAll())
+        if (!m_pLevelManager->UnloadAll() || !BothLive())
             return false;
         oSResourceManager::Get().ReleaseAllUnused();
-        if (!m_pLevelManager->SetLevelSet(vLevels))
+        if (!m_pLevelManager->SetLevelSet(vLevels) || !BothLive())
             return false;
         if (bWasStarted)
+        {
             m_pScene->Start();
+            if (!BothLive())
+                return false;
+        }
     }
     m_oStateSave.Apply(oCString());
+    if (!BothLive())
+        return false;
     m_pScene->GetSceneGraph().OnContentChanged();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Containers/oSContainerElement.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/World/GameObjects/States/oCStateSave.h"
 #include "Engine/Resources/oCResourceRef.h"
 
@@ -51,8 +52,9 @@ public:
     // to be reloaded and the save's level list or the scene's loaded levels
     // are empty (there is no level to put in place of another); false, with
     // the scene left stopped and no state applied, when the new levels do
-    // not load, or when the unloads' or loads' callbacks ended the scene
-    // (nothing of it is touched then); false without a scene.
+    // not load, or when a handler of the stop, the unloads, the loads, the
+    // start or the states' apply ended the scene or destroyed this save
+    // (nothing of either is touched then); false without a scene.
     virtual bool ApplyToGameScene(bool a_bReloadLevels);
     // The level list becomes the scene's most recently loaded level alone;
     // the state save gains entries for new stores and captures every state.
@@ -74,6 +76,8 @@ private:
     oCTVector<oCResourceRef> m_vLevels;
     oSLevelManager* m_pLevelManager = nullptr;
     oCGameScene* m_pScene = nullptr;
+    // ApplyToGameScene calls out while it stands on this save.
+    oCLifeAnchor m_oLife;
 };
 
 // Levels are stored in the reference's own form.

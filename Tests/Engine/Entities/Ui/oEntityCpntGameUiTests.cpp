@@ -14,6 +14,7 @@
 #include "Engine/World/Levels/oCGameStream.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 
+#include <new>
 #include <string>
 
 // The kit's recording kind, defined once per test program.
@@ -308,6 +309,171 @@ TEST(oCEntityCpntGameUiSettings, TheUiLevelStaysLoadedWhileTheSettingsHaveAnOwne
         pSettings->ClearOwner(&rOwner);
         EXPECT_EQ(rLevels.GetLoadedLevels().Count(), 0u);
         o.m_pGo->SetScene(nullptr);
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+}
+
+// The held UI level's drop callbacks may unload or load another level,
+// destroy the settings that held it or the template that holds them, or
+// build other settings in the storage of destroyed ones: SetOwner and
+// ClearOwner end where the settings went and touch nothing of settings
+// built in their place.
+TEST(oCEntityCpntGameUiSettings, TheHeldLevelsDropCallbacksMayEndTheSettings)
+{
+    using oCSettings = oCEntityCpntGameUiSettings;
+    enum class ECall { SetOwner, ClearOwner };
+    enum class EDrop { UnloadOther, LoadOther, DestroySettings, DestroyTemplate, RebuildSettings };
+    struct SCase
+    {
+        const char* m_pName;
+        ECall m_eCall;
+        EDrop m_eDrop;
+    };
+    const SCase aCases[] = {
+        {"set owner, a drop unloads another level", ECall::SetOwner, EDrop::UnloadOther},
+        {"set owner, a drop loads another level", ECall::SetOwner, EDrop::LoadOther},
+        {"set owner, a drop destroys the settings", ECall::SetOwner, EDrop::DestroySettings},
+        {"set owner, a drop destroys the template", ECall::SetOwner, EDrop::DestroyTemplate},
+        {"set owner, a drop rebuilds the settings in place", ECall::SetOwner, EDrop::RebuildSettings},
+        {"clear owner, a drop unloads another level", ECall::ClearOwner, EDrop::UnloadOther},
+        {"clear owner, a drop loads another level", ECall::ClearOwner, EDrop::LoadOther},
+        {"clear owner, a drop destroys the settings", ECall::ClearOwner, EDrop::DestroySettings},
+        {"clear owner, a drop destroys the template", ECall::ClearOwner, EDrop::DestroyTemplate},
+        {"clear owner, a drop rebuilds the settings in place", ECall::ClearOwner, EDrop::RebuildSettings},
+    };
+    oCResourcesTestTree oTree;
+    oTree.MakeFolder("Ui/Hud");
+    ASSERT_TRUE(oWriteGameUiTestLevel(oTree, "Ui/Hud/Held.level.ot"));
+    ASSERT_TRUE(oWriteGameUiTestLevel(oTree, "Ui/Hud/Other.level.ot"));
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    const oCResourceRef oKey(oSStringRef("Ui"), oSStringRef("Hud\\Held.level.ot"), oCGameStream::GetStaticMetaClass());
+    const oCResourceRef oOther(oSStringRef("Ui"), oSStringRef("Hud\\Other.level.ot"),
+                               oCGameStream::GetStaticMetaClass());
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        oSUiEntity o;
+        o.m_pGo->SetScene(&o.m_oScene);
+        oSLevelManager& rLevels = o.m_oScene.GetLevelManager();
+        oCEntitySettings& rOwner = o.m_pGo->GetSettings();
+        // The template's own settings go with the template; those the test
+        // owns are deleted, or others are built in their storage.
+        const bool bInTemplate = c.m_eDrop == EDrop::DestroyTemplate;
+        oCSettings* pSettings = bInTemplate ? o.AddPlate("Plate") : new oCSettings();
+        pSettings->SetGo(o.m_pGo);
+        pSettings->m_rWindowDesc = oKey;
+        pSettings->SetOwner(&rOwner);
+        ASSERT_EQ(pSettings->GetUiLevelHolder(), &o.m_oScene);
+        oSLoadedLevel* pOther = nullptr;
+        if (c.m_eDrop == EDrop::UnloadOther)
+            ASSERT_TRUE(rLevels.LoadUiLevel(oOther, pOther) && pOther != nullptr);
+
+        struct SDrop
+        {
+            const SCase* m_pCase;
+            oSUiEntity* m_pEntity;
+            const oCResourceRef* m_pOther;
+            oCSettings* m_pSettings;
+            oCSettings* m_pRebuilt = nullptr;
+            int m_iDrops = 0;
+            bool m_bGone = false;
+            bool m_bOk = true;
+        } oDrop{&c, &o, &oOther, pSettings};
+        const oSLevelManager::oSCallback oCallback{
+            [](void* a_pUser, oSLoadedLevel*) {
+                auto& r = *static_cast<SDrop*>(a_pUser);
+                if (++r.m_iDrops != 1)
+                    return;
+                oSLevelManager& rManager = r.m_pEntity->m_oScene.GetLevelManager();
+                switch (r.m_pCase->m_eDrop)
+                {
+                case EDrop::UnloadOther:
+                    r.m_bOk = rManager.UnloadLevel(*r.m_pOther);
+                    break;
+                case EDrop::LoadOther:
+                {
+                    oSLoadedLevel* p = nullptr;
+                    r.m_bOk = rManager.LoadUiLevel(*r.m_pOther, p) && p != nullptr;
+                    break;
+                }
+                case EDrop::DestroySettings:
+                    delete r.m_pSettings;
+                    r.m_bGone = true;
+                    break;
+                case EDrop::DestroyTemplate:
+                    r.m_pEntity->m_pGo->SetScene(nullptr);
+                    r.m_pEntity->m_oWorld.m_mGos.erase("Ui");
+                    r.m_pEntity->m_pGo = nullptr;
+                    r.m_bGone = true;
+                    break;
+                case EDrop::RebuildSettings:
+                {
+                    oCEntitySettings& rTemplate = r.m_pEntity->m_pGo->GetSettings();
+                    r.m_pSettings->~oCSettings();
+                    r.m_bGone = true;
+                    // Other settings in the same storage, holding the other
+                    // level for the same template.
+                    r.m_pRebuilt = new (r.m_pSettings) oCSettings();
+                    r.m_pRebuilt->SetGo(r.m_pEntity->m_pGo);
+                    r.m_pRebuilt->m_rWindowDesc = *r.m_pOther;
+                    r.m_pRebuilt->SetOwner(&rTemplate);
+                    break;
+                }
+                }
+            },
+            &oDrop};
+        rLevels.AddLevelDroppedCallback(oCallback);
+        if (c.m_eCall == ECall::SetOwner)
+            pSettings->SetOwner(&rOwner);
+        else
+            pSettings->ClearOwner(&rOwner);
+        rLevels.RemoveLevelDroppedCallback(oCallback);
+        EXPECT_TRUE(oDrop.m_bOk);
+        EXPECT_GE(oDrop.m_iDrops, 1);
+        if (!oDrop.m_bGone)
+        {
+            // The settings lived: the call went on to its end.
+            if (c.m_eCall == ECall::SetOwner)
+            {
+                ASSERT_NE(rLevels.FindLevel(oKey), nullptr);
+                EXPECT_EQ(rLevels.FindLevel(oKey)->m_iLoadCount, 1);
+                EXPECT_EQ(pSettings->GetUiLevelHolder(), &o.m_oScene);
+                pSettings->ClearOwner(&rOwner);
+            }
+            EXPECT_EQ(pSettings->GetUiLevelHolder(), nullptr);
+            EXPECT_EQ(pSettings->GetOwner(), nullptr);
+            EXPECT_EQ(rLevels.FindLevel(oKey), nullptr);
+            delete pSettings;
+            if (c.m_eDrop == EDrop::UnloadOther)
+                EXPECT_EQ(rLevels.FindLevel(oOther), nullptr);
+            else
+            {
+                ASSERT_NE(rLevels.FindLevel(oOther), nullptr);
+                EXPECT_EQ(rLevels.FindLevel(oOther)->m_iLoadCount, 1);
+                EXPECT_TRUE(rLevels.UnloadLevel(oOther));
+            }
+        }
+        else if (oDrop.m_pRebuilt != nullptr)
+        {
+            // The settings built in the storage keep their owner and their
+            // one hold: the call did not go on with them.
+            oCSettings* pRebuilt = oDrop.m_pRebuilt;
+            EXPECT_EQ(pRebuilt->GetOwner(), &rOwner);
+            EXPECT_EQ(pRebuilt->GetUiLevelHolder(), &o.m_oScene);
+            EXPECT_EQ(rLevels.FindLevel(oKey), nullptr);
+            ASSERT_NE(rLevels.FindLevel(oOther), nullptr);
+            EXPECT_EQ(rLevels.FindLevel(oOther)->m_iLoadCount, 1);
+            pRebuilt->ClearOwner(&rOwner);
+            delete pRebuilt;
+        }
+        else
+            // The settings went with the hold already given back.
+            EXPECT_EQ(rLevels.FindLevel(oKey), nullptr);
+        EXPECT_EQ(rLevels.GetLoadedLevels().Count(), 0u);
+        if (o.m_pGo != nullptr)
+            o.m_pGo->SetScene(nullptr);
     }
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -428,6 +429,137 @@ TEST_F(oCGameSaveLevelsTest, ApplyWhoseUnloadsEndTheSceneFailsAndTouchesNothingO
         EXPECT_FALSE(m_oSave.ApplyToGameScene(true));
         EXPECT_EQ(nullptr, m_pScene);
         EXPECT_EQ(vsDropped, oEnder.m_vsDropped);
+    }
+}
+
+namespace
+{
+// A context that runs a hook once when the scene has stopped or started.
+class oCSaveHookContext : public oIGameSceneContext
+{
+public:
+    void OnSceneStopped() override
+    {
+        if (auto fn = std::exchange(m_fnStopped, nullptr))
+            fn();
+    }
+    void OnSceneStarted() override
+    {
+        if (auto fn = std::exchange(m_fnStarted, nullptr))
+            fn();
+    }
+    std::function<void()> m_fnStopped;
+    std::function<void()> m_fnStarted;
+};
+} // namespace
+
+// A handler of the reload (the stop, a level's drop, the start) destroys the
+// save, builds another save in its storage, or ends the scene and the save
+// with it, as the saves context does when it leaves the scene: the apply
+// answers false and touches nothing of the save, of one built in its place
+// or of the scene after.
+TEST_F(oCGameSaveLevelsTest, ApplyWhoseHandlersEndTheSaveFailsAndTouchesNothingOfIt)
+{
+    enum class EWhen { Stop, Drop, Start };
+    enum class EDoes { DestroySave, RebuildSave, EndSceneAndSave };
+    struct SCase
+    {
+        const char* m_pName;
+        EWhen m_eWhen;
+        EDoes m_eDoes;
+        // The levels in the scene after the apply (when it lives): the
+        // unloads go on to their end whatever their drops did.
+        std::vector<std::string> m_vsOrder;
+    };
+    const SCase aCases[] = {
+        {"the stop destroys the save", EWhen::Stop, EDoes::DestroySave, {"A.level.ot", "C.level.ot"}},
+        {"the stop rebuilds the save in place", EWhen::Stop, EDoes::RebuildSave, {"A.level.ot", "C.level.ot"}},
+        {"the stop ends the scene", EWhen::Stop, EDoes::EndSceneAndSave, {}},
+        {"a drop destroys the save", EWhen::Drop, EDoes::DestroySave, {}},
+        {"a drop rebuilds the save in place", EWhen::Drop, EDoes::RebuildSave, {}},
+        {"the start destroys the save", EWhen::Start, EDoes::DestroySave, {"A.level.ot", "B.level.ot"}},
+        {"the start rebuilds the save in place", EWhen::Start, EDoes::RebuildSave, {"A.level.ot", "B.level.ot"}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        if (!m_pScene)
+        {
+            m_pScene = std::make_unique<oCGameScene>();
+            m_oSave.AttachToScene(m_pScene.get());
+        }
+        ASSERT_TRUE(Load("A"));
+        ASSERT_TRUE(Load("B"));
+        // The save names B; the scene then holds A and C.
+        void* pStorage = ::operator new(sizeof(oCGameSave));
+        oCGameSave* pSave = new (pStorage) oCGameSave();
+        pSave->AttachToScene(m_pScene.get());
+        pSave->SynchroniseWithGameScene();
+        EXPECT_TRUE(m_pScene->GetLevelManager().UnloadLevel(LevelTestKey("B.level.ot")));
+        ASSERT_TRUE(Load("C"));
+        oCGameSave* pRebuilt = nullptr;
+        bool bSaveGone = false;
+        int iDrops = 0;
+        const std::function<void()> fnAct = [&] {
+            pSave->~oCGameSave();
+            bSaveGone = true;
+            if (c.m_eDoes == EDoes::RebuildSave)
+            {
+                // Another save in the same storage, with levels of its own.
+                pRebuilt = new (pStorage) oCGameSave();
+                pRebuilt->AttachToScene(m_pScene.get());
+                pRebuilt->GetLevels().Add(LevelTestKey("A.level.ot"));
+            }
+            else if (c.m_eDoes == EDoes::EndSceneAndSave)
+            {
+                m_oSave.DetachFromScene();
+                m_pScene.reset();
+            }
+        };
+        m_pScene->Start();
+        oCSaveHookContext oHooks;
+        m_pScene->AddContext(&oHooks);
+        if (c.m_eWhen == EWhen::Stop)
+            oHooks.m_fnStopped = fnAct;
+        else if (c.m_eWhen == EWhen::Start)
+            oHooks.m_fnStarted = fnAct;
+        struct SDrop
+        {
+            const std::function<void()>* m_pfnAct;
+            int* m_piDrops;
+        } oDrop{&fnAct, &iDrops};
+        const oSLevelManager::oSCallback oCallback{[](void* a_pUser, oSLoadedLevel*) {
+                                                       auto& r = *static_cast<SDrop*>(a_pUser);
+                                                       if (++*r.m_piDrops == 1)
+                                                           (*r.m_pfnAct)();
+                                                   },
+                                                   &oDrop};
+        if (c.m_eWhen == EWhen::Drop)
+            m_pScene->GetLevelManager().AddLevelDroppedCallback(oCallback);
+        EXPECT_FALSE(pSave->ApplyToGameScene(true));
+        EXPECT_TRUE(bSaveGone);
+        if (c.m_eDoes == EDoes::EndSceneAndSave)
+        {
+            EXPECT_EQ(nullptr, m_pScene);
+            ::operator delete(pStorage);
+            continue;
+        }
+        ASSERT_NE(nullptr, m_pScene);
+        m_pScene->GetLevelManager().RemoveLevelDroppedCallback(oCallback);
+        m_pScene->RemoveContext(&oHooks);
+        EXPECT_EQ(c.m_vsOrder, Order());
+        if (pRebuilt != nullptr)
+        {
+            // The save built in the storage keeps its scene and its levels.
+            EXPECT_EQ(m_pScene.get(), pRebuilt->GetGameScene());
+            ASSERT_EQ(1u, pRebuilt->GetLevels().Count());
+            EXPECT_STREQ("A.level.ot", pRebuilt->GetLevels()[0].GetPath().GetText());
+            pRebuilt->~oCGameSave();
+        }
+        ::operator delete(pStorage);
+        if (m_pScene->IsStarted())
+            m_pScene->Stop();
+        EXPECT_TRUE(m_pScene->GetLevelManager().UnloadAll());
     }
 }
 
