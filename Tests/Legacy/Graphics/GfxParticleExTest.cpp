@@ -203,6 +203,52 @@ TEST(GfxParticleEx, OlderTablesConvertTheExtendedSizes)
     }
 }
 
+TEST(GfxParticleEx, EmitterTablesLaidOutAsParticleRecordsAreRefused)
+{
+    GfxParticleExEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    // A keyed emitter whose table's first property rounds to the 16-byte
+    // particle header would be laid out at the stored widths: its key
+    // headers' pointers and keys would not fit the record.
+    struct SCase
+    {
+        std::int32_t m_iHeaderSize;
+        bool m_bRead;
+    };
+    std::vector<std::uint8_t> vData = oGfxStandardEmitterData();
+    vData.resize(vData.size() + 16, 0); // the key counts: none
+    for (const SCase& c : {SCase{40, true}, SCase{16, false}, SCase{14, false}})
+    {
+        const GfxParticleExDescriptor oKeys{0, 0, 1, 1, 1};
+        SGfxExTestEmitter oLive(0x1E03, 0x1E4E, oKeys);
+        const std::int32_t iSize = GfxAtomicEmittersStreamSize(oLive.m_pAtomic, 0, 0);
+        const std::vector<oSGfxPropertyRecord> vEmitterTable = {
+            {0, c.m_iHeaderSize}, {1, 172}, {GfxExColourKeys, 60}, {GfxExTexCoordKeys, 68}, {GfxExTextureSteps, 68}, {GfxExSizeKeys, 44}};
+        const std::vector<std::uint8_t> vChunk =
+            oGfxEmitterChunk({{0x1E03, 0x12, 0x42, 4, true, {0x22, {{0, 16}, {6, 12}, {1, 12}}}, {0x33, vEmitterTable}, vData}});
+        GfxReadStream oIn(vChunk);
+        const bool bRead = GfxAtomicEmittersStreamRead(oIn.Get(), std::int32_t(vChunk.size()), oLive.m_pAtomic, 0, 0) != nullptr;
+        const GfxError oError = GfxTakeError();
+        EXPECT_EQ(c.m_bRead, bRead) << c.m_iHeaderSize;
+        GfxEmitter* pLast = GfxAtomicGetEmitters(oLive.m_pAtomic);
+        if (!c.m_bRead)
+        {
+            // Refused with the read error; the atomic keeps its one emitter.
+            EXPECT_EQ(E_GFX_READ, oError.m_uCode) << c.m_iHeaderSize;
+            EXPECT_EQ(oLive.m_pEmitter, pLast) << c.m_iHeaderSize;
+            EXPECT_EQ(pLast, pLast->m_pNext) << c.m_iHeaderSize;
+            EXPECT_EQ(iSize, GfxAtomicEmittersStreamSize(oLive.m_pAtomic, 0, 0)) << c.m_iHeaderSize;
+        }
+        else
+            EXPECT_EQ(oLive.m_pEmitter, pLast->m_pNext) << c.m_iHeaderSize;
+        // What the atomic holds writes out whole.
+        const std::int32_t iNow = GfxAtomicEmittersStreamSize(oLive.m_pAtomic, 0, 0);
+        GfxWriteStream oOut;
+        EXPECT_NE(nullptr, GfxAtomicEmittersStreamWrite(oOut.Get(), iNow, oLive.m_pAtomic, 0, 0)) << c.m_iHeaderSize;
+        EXPECT_EQ(std::size_t(iNow), oOut.Take().size()) << c.m_iHeaderSize;
+    }
+}
+
 TEST(GfxParticleEx, PathsEmitFromTheirPointsInTurn)
 {
     GfxParticleExEngine oEngine;
