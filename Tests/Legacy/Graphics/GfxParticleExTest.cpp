@@ -385,6 +385,112 @@ TEST(GfxParticleEx, SubEmissionMakesTheNextEmitterEmitButNeverItself)
     GfxFrameDestroy(pFrame);
 }
 
+// The target is held from frame to frame through its life: between two
+// updates the caller destroys it, ends it and builds another in its
+// storage, adds another emitter or names the target again (null).
+TEST(GfxParticleEx, ASubEmissionStopsOnceItsTargetWent)
+{
+    GfxParticleExEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    enum class EAct
+    {
+        Nothing,
+        Destroy,
+        Rebuild,
+        AddOne,
+        DestroyThenChooseAgain,
+    };
+    struct SCase
+    {
+        const char* m_pszName;
+        EAct m_eAct;
+        bool m_bEmitted;     // the sub-emission ran (its state moved on)
+        int m_iTargetLive;   // what the rebuilt storage holds after (-1: not checked)
+        int m_iThirdLive;    // what the added or remaining emitter holds after (-1: not checked)
+    };
+    const SCase aCases[] = {
+        {"nothing", EAct::Nothing, true, -1, -1},
+        {"destroy the target", EAct::Destroy, false, -1, -1},
+        {"rebuild the target in its storage", EAct::Rebuild, false, 0, -1},
+        {"add an emitter", EAct::AddOne, true, -1, 0},
+        {"destroy the target, then choose again", EAct::DestroyThenChooseAgain, true, -1, 1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        SGfxExTestEmitter oTest(0x121, 0x142, GfxParticleExDescriptor{});
+        oTest.m_pStd->m_iTankCapacity = 8;
+        oTest.m_pStd->m_fSpeed = 1.0f;
+        oTest.m_pStd->m_vDirectionCentre = GfxVector3{1.0f, 0.0f, 0.0f};
+        GfxFrame* pFrame = GfxFrameCreate();
+        GfxAtomicSetFrame(oTest.m_pAtomic, pFrame);
+        float fStep = 1.0f / 1024.0f;
+        ASSERT_EQ(oTest.m_pAtomic, GfxAtomicUpdateEmitters(oTest.m_pAtomic, &fStep));
+        ASSERT_EQ(1, oTest.m_pEmitter->m_iLive);
+        oTest.m_pEmitter->m_uFlags &= ~GfxEmitterEmits;
+        GfxEmitter* pSecond = GfxExNewSubTarget();
+        GfxAtomicAddEmitter(oTest.m_pAtomic, pSecond);
+        auto* pSub = oTest.Property<GfxExSubEmitter>(GfxExSubEmission);
+        ASSERT_EQ(nullptr, pSub->m_pEmitter);
+        GfxEmitterPrepareOffsets(oTest.m_pEmitter);
+        GfxParticleBatch* pBatch = oTest.m_pEmitter->m_pActive;
+        GfxParticleCallbackFn pfnSub = oTest.m_pEmitter->m_pParticleClass->m_pCallbacks[1].m_apfnSlots[GfxParticleSlotUpdate];
+        ASSERT_NE(nullptr, pfnSub);
+        auto* pfSub = reinterpret_cast<float*>(oTest.Particle(0, GfxExSubEmission));
+        // The first use takes the next emitter, which makes one particle.
+        pfSub[0] = -1.0f;
+        pfSub[1] = 100.0f;
+        EXPECT_EQ(pBatch, pfnSub(oTest.m_pEmitter, pBatch, &fStep));
+        ASSERT_EQ(pSecond, pSub->m_pEmitter);
+        ASSERT_EQ(1, pSecond->m_iLive);
+
+        GfxEmitter* pThird = nullptr;
+        switch (c.m_eAct)
+        {
+        case EAct::Nothing: break;
+        case EAct::Destroy:
+        case EAct::DestroyThenChooseAgain:
+            EXPECT_EQ(1, GfxEmitterDestroy(pSecond));
+            pSecond = nullptr;
+            if (c.m_eAct == EAct::DestroyThenChooseAgain)
+            {
+                pThird = GfxExNewSubTarget();
+                GfxAtomicAddEmitter(oTest.m_pAtomic, pThird);
+                pSub->m_pEmitter = nullptr;
+            }
+            break;
+        case EAct::Rebuild:
+        {
+            GfxEmitterClass* pClass = pSecond->m_pClass;
+            GfxParticleClass* pParticles = pSecond->m_pParticleClass;
+            ++pClass->m_iRefCount;
+            ++pParticles->m_iRefCount;
+            GfxEmitterDestroyContents(pSecond); // out of the atomic, the storage kept
+            pSecond->m_pClass = pClass;
+            ASSERT_EQ(pSecond, GfxEmitterInit(pSecond, nullptr));
+            GfxEmitterSetParticleClass(pSecond, pParticles, 8);
+            GfxParticleClassRelease(pParticles);
+            GfxAtomicAddEmitter(oTest.m_pAtomic, pSecond);
+            break;
+        }
+        case EAct::AddOne:
+            pThird = GfxExNewSubTarget();
+            GfxAtomicAddEmitter(oTest.m_pAtomic, pThird);
+            break;
+        }
+        GfxEmitterPrepareOffsets(oTest.m_pEmitter);
+        pfSub[0] = -1.0f; // due again
+        EXPECT_EQ(pBatch, pfnSub(oTest.m_pEmitter, pBatch, &fStep));
+        EXPECT_EQ(c.m_bEmitted ? 99.0f : -1.0f, pfSub[0]);
+        if (c.m_iTargetLive >= 0)
+            EXPECT_EQ(c.m_iTargetLive, pSecond->m_iLive);
+        if (c.m_iThirdLive >= 0)
+            EXPECT_EQ(c.m_iThirdLive, pThird->m_iLive);
+        GfxAtomicSetFrame(oTest.m_pAtomic, nullptr);
+        GfxFrameDestroy(pFrame);
+    }
+}
+
 // A copied atomic's emitters choose their sub-emitter among their own
 // atomic's emitters: the copy works on after the original, whose emitter
 // its source had taken, is destroyed.
