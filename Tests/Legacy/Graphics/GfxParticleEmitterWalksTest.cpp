@@ -448,7 +448,8 @@ TEST_F(GfxParticleEmitterWalksTest, TheBatchWalksSurviveCallbacksThatChangeTheBa
 
 // The walks that answer for the whole ring: the size and the write fail
 // once an emitter they would reach went (the count word would be wrong);
-// the copy stops at a source emitter that went while it was cloned.
+// the copy stops at a source emitter that went while it was cloned, and
+// the atomic's copy with it.
 TEST_F(GfxParticleEmitterWalksTest, TheStreamAndCopyWalksSurviveCallbacksThatChangeTheEmitters)
 {
     struct SWalkAnswers
@@ -461,8 +462,10 @@ TEST_F(GfxParticleEmitterWalksTest, TheStreamAndCopyWalksSurviveCallbacksThatCha
     const SWalkAnswers aWalks[] = {
         {EGfxHostileSlot::StreamSize, "stream size", {0}, {1, 0, 1, 1, 1, 0, 0}},
         {EGfxHostileSlot::StreamWrite, "stream write", {0}, {1, 0, 0, 1, 0, 0, 0}},
-        // The library answers the copy whatever its extensions' copies say.
-        {EGfxHostileSlot::Clone, "copy", {0}, {1, 1, 1, 1, 1, 1, 1}},
+        // The atomic's copy fails when the emitters' copy fails (a source
+        // emitter went while it was cloned, the ring was handed out) and when
+        // the source atomic went: the registry reads it no further.
+        {EGfxHostileSlot::Clone, "copy", {0}, {1, 0, 1, 1, 1, 0, 0}},
     };
     for (const SWalkAnswers& rWalk : aWalks)
     {
@@ -470,10 +473,6 @@ TEST_F(GfxParticleEmitterWalksTest, TheStreamAndCopyWalksSurviveCallbacksThatCha
         for (std::size_t c = 0; c < GfxHostileCases().size(); ++c)
         {
             const SGfxHostileCase& rCase = GfxHostileCases()[c];
-            // The copy's source destroyed: the registry's other copies would
-            // still read it (not the emitters' to answer).
-            if (rWalk.m_eSlot == EGfxHostileSlot::Clone && rCase.m_eAct == EGfxHostileAct::DestroyOwner)
-                continue;
             SCOPED_TRACE(rCase.m_pszName);
             const std::vector<int>& rviVisited =
                 rCase.m_eAct == EGfxHostileAct::DestroySelf ? rWalk.m_viDestroySelfVisited : rCase.m_viVisited;

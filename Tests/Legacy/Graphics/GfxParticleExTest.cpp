@@ -203,6 +203,52 @@ TEST(GfxParticleEx, OlderTablesConvertTheExtendedSizes)
     }
 }
 
+TEST(GfxParticleEx, EmitterTablesLaidOutAsParticleRecordsAreRefused)
+{
+    GfxParticleExEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    // A keyed emitter whose table's first property rounds to the 16-byte
+    // particle header would be laid out at the stored widths: its key
+    // headers' pointers and keys would not fit the record.
+    struct SCase
+    {
+        std::int32_t m_iHeaderSize;
+        bool m_bRead;
+    };
+    std::vector<std::uint8_t> vData = oGfxStandardEmitterData();
+    vData.resize(vData.size() + 16, 0); // the key counts: none
+    for (const SCase& c : {SCase{40, true}, SCase{16, false}, SCase{14, false}})
+    {
+        const GfxParticleExDescriptor oKeys{0, 0, 1, 1, 1};
+        SGfxExTestEmitter oLive(0x1E03, 0x1E4E, oKeys);
+        const std::int32_t iSize = GfxAtomicEmittersStreamSize(oLive.m_pAtomic, 0, 0);
+        const std::vector<oSGfxPropertyRecord> vEmitterTable = {
+            {0, c.m_iHeaderSize}, {1, 172}, {GfxExColourKeys, 60}, {GfxExTexCoordKeys, 68}, {GfxExTextureSteps, 68}, {GfxExSizeKeys, 44}};
+        const std::vector<std::uint8_t> vChunk =
+            oGfxEmitterChunk({{0x1E03, 0x12, 0x42, 4, true, {0x22, {{0, 16}, {6, 12}, {1, 12}}}, {0x33, vEmitterTable}, vData}});
+        GfxReadStream oIn(vChunk);
+        const bool bRead = GfxAtomicEmittersStreamRead(oIn.Get(), std::int32_t(vChunk.size()), oLive.m_pAtomic, 0, 0) != nullptr;
+        const GfxError oError = GfxTakeError();
+        EXPECT_EQ(c.m_bRead, bRead) << c.m_iHeaderSize;
+        GfxEmitter* pLast = GfxAtomicGetEmitters(oLive.m_pAtomic);
+        if (!c.m_bRead)
+        {
+            // Refused with the read error; the atomic keeps its one emitter.
+            EXPECT_EQ(E_GFX_READ, oError.m_uCode) << c.m_iHeaderSize;
+            EXPECT_EQ(oLive.m_pEmitter, pLast) << c.m_iHeaderSize;
+            EXPECT_EQ(pLast, pLast->m_pNext) << c.m_iHeaderSize;
+            EXPECT_EQ(iSize, GfxAtomicEmittersStreamSize(oLive.m_pAtomic, 0, 0)) << c.m_iHeaderSize;
+        }
+        else
+            EXPECT_EQ(oLive.m_pEmitter, pLast->m_pNext) << c.m_iHeaderSize;
+        // What the atomic holds writes out whole.
+        const std::int32_t iNow = GfxAtomicEmittersStreamSize(oLive.m_pAtomic, 0, 0);
+        GfxWriteStream oOut;
+        EXPECT_NE(nullptr, GfxAtomicEmittersStreamWrite(oOut.Get(), iNow, oLive.m_pAtomic, 0, 0)) << c.m_iHeaderSize;
+        EXPECT_EQ(std::size_t(iNow), oOut.Take().size()) << c.m_iHeaderSize;
+    }
+}
+
 TEST(GfxParticleEx, PathsEmitFromTheirPointsInTurn)
 {
     GfxParticleExEngine oEngine;
@@ -337,6 +383,112 @@ TEST(GfxParticleEx, SubEmissionMakesTheNextEmitterEmitButNeverItself)
     EXPECT_EQ(0.0f, pFrame->m_oModel.m_vPos.x);
     GfxAtomicSetFrame(oTest.m_pAtomic, nullptr);
     GfxFrameDestroy(pFrame);
+}
+
+// The target is held from frame to frame through its life: between two
+// updates the caller destroys it, ends it and builds another in its
+// storage, adds another emitter or names the target again (null).
+TEST(GfxParticleEx, ASubEmissionStopsOnceItsTargetWent)
+{
+    GfxParticleExEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    enum class EAct
+    {
+        Nothing,
+        Destroy,
+        Rebuild,
+        AddOne,
+        DestroyThenChooseAgain,
+    };
+    struct SCase
+    {
+        const char* m_pszName;
+        EAct m_eAct;
+        bool m_bEmitted;     // the sub-emission ran (its state moved on)
+        int m_iTargetLive;   // what the rebuilt storage holds after (-1: not checked)
+        int m_iThirdLive;    // what the added or remaining emitter holds after (-1: not checked)
+    };
+    const SCase aCases[] = {
+        {"nothing", EAct::Nothing, true, -1, -1},
+        {"destroy the target", EAct::Destroy, false, -1, -1},
+        {"rebuild the target in its storage", EAct::Rebuild, false, 0, -1},
+        {"add an emitter", EAct::AddOne, true, -1, 0},
+        {"destroy the target, then choose again", EAct::DestroyThenChooseAgain, true, -1, 1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        SGfxExTestEmitter oTest(0x121, 0x142, GfxParticleExDescriptor{});
+        oTest.m_pStd->m_iTankCapacity = 8;
+        oTest.m_pStd->m_fSpeed = 1.0f;
+        oTest.m_pStd->m_vDirectionCentre = GfxVector3{1.0f, 0.0f, 0.0f};
+        GfxFrame* pFrame = GfxFrameCreate();
+        GfxAtomicSetFrame(oTest.m_pAtomic, pFrame);
+        float fStep = 1.0f / 1024.0f;
+        ASSERT_EQ(oTest.m_pAtomic, GfxAtomicUpdateEmitters(oTest.m_pAtomic, &fStep));
+        ASSERT_EQ(1, oTest.m_pEmitter->m_iLive);
+        oTest.m_pEmitter->m_uFlags &= ~GfxEmitterEmits;
+        GfxEmitter* pSecond = GfxExNewSubTarget();
+        GfxAtomicAddEmitter(oTest.m_pAtomic, pSecond);
+        auto* pSub = oTest.Property<GfxExSubEmitter>(GfxExSubEmission);
+        ASSERT_EQ(nullptr, pSub->m_pEmitter);
+        GfxEmitterPrepareOffsets(oTest.m_pEmitter);
+        GfxParticleBatch* pBatch = oTest.m_pEmitter->m_pActive;
+        GfxParticleCallbackFn pfnSub = oTest.m_pEmitter->m_pParticleClass->m_pCallbacks[1].m_apfnSlots[GfxParticleSlotUpdate];
+        ASSERT_NE(nullptr, pfnSub);
+        auto* pfSub = reinterpret_cast<float*>(oTest.Particle(0, GfxExSubEmission));
+        // The first use takes the next emitter, which makes one particle.
+        pfSub[0] = -1.0f;
+        pfSub[1] = 100.0f;
+        EXPECT_EQ(pBatch, pfnSub(oTest.m_pEmitter, pBatch, &fStep));
+        ASSERT_EQ(pSecond, pSub->m_pEmitter);
+        ASSERT_EQ(1, pSecond->m_iLive);
+
+        GfxEmitter* pThird = nullptr;
+        switch (c.m_eAct)
+        {
+        case EAct::Nothing: break;
+        case EAct::Destroy:
+        case EAct::DestroyThenChooseAgain:
+            EXPECT_EQ(1, GfxEmitterDestroy(pSecond));
+            pSecond = nullptr;
+            if (c.m_eAct == EAct::DestroyThenChooseAgain)
+            {
+                pThird = GfxExNewSubTarget();
+                GfxAtomicAddEmitter(oTest.m_pAtomic, pThird);
+                pSub->m_pEmitter = nullptr;
+            }
+            break;
+        case EAct::Rebuild:
+        {
+            GfxEmitterClass* pClass = pSecond->m_pClass;
+            GfxParticleClass* pParticles = pSecond->m_pParticleClass;
+            ++pClass->m_iRefCount;
+            ++pParticles->m_iRefCount;
+            GfxEmitterDestroyContents(pSecond); // out of the atomic, the storage kept
+            pSecond->m_pClass = pClass;
+            ASSERT_EQ(pSecond, GfxEmitterInit(pSecond, nullptr));
+            GfxEmitterSetParticleClass(pSecond, pParticles, 8);
+            GfxParticleClassRelease(pParticles);
+            GfxAtomicAddEmitter(oTest.m_pAtomic, pSecond);
+            break;
+        }
+        case EAct::AddOne:
+            pThird = GfxExNewSubTarget();
+            GfxAtomicAddEmitter(oTest.m_pAtomic, pThird);
+            break;
+        }
+        GfxEmitterPrepareOffsets(oTest.m_pEmitter);
+        pfSub[0] = -1.0f; // due again
+        EXPECT_EQ(pBatch, pfnSub(oTest.m_pEmitter, pBatch, &fStep));
+        EXPECT_EQ(c.m_bEmitted ? 99.0f : -1.0f, pfSub[0]);
+        if (c.m_iTargetLive >= 0)
+            EXPECT_EQ(c.m_iTargetLive, pSecond->m_iLive);
+        if (c.m_iThirdLive >= 0)
+            EXPECT_EQ(c.m_iThirdLive, pThird->m_iLive);
+        GfxAtomicSetFrame(oTest.m_pAtomic, nullptr);
+        GfxFrameDestroy(pFrame);
+    }
 }
 
 // A copied atomic's emitters choose their sub-emitter among their own

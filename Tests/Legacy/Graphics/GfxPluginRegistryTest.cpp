@@ -3,7 +3,12 @@
 #include "GfxTestEngine.h"
 #include "Tools/LegacyRecords/oCGfxChunkBuilder.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
 
 #include <string>
 #include <vector>
@@ -114,6 +119,109 @@ TEST(GfxPluginRegistry, AFailingConstructorUndoesTheEarlierSlots)
     GfxRegistryDestruct(&oRegistry, aObject);
     EXPECT_EQ((std::vector<std::string>{"destruct 5", "destruct 4", "destruct 3", "destruct 2", "destruct 1"}),
               s_vGfxRegistryCalls);
+}
+
+namespace
+{
+// Objects of a kind whose base record is a life anchor, on the heap (so a
+// copy that reads one after it went is seen).
+enum class EGfxCopyAct
+{
+    Nothing,
+    Fail,          // the second copy answers null
+    DestroySource, // it destroys the source
+    DestroyDest,   // it destroys the copy
+    RebuildSource, // it ends the source and builds another in its storage
+};
+EGfxCopyAct s_eGfxCopyAct = EGfxCopyAct::Nothing;
+std::uint8_t* s_apGfxCopyObjects[2] = {}; // source, destination
+
+std::uint8_t* GfxCopyObjectNew(std::int32_t a_iSize, std::uint8_t a_uFill)
+{
+    auto* pObject = static_cast<std::uint8_t*>(::operator new(std::size_t(a_iSize)));
+    std::memset(pObject, a_uFill, std::size_t(a_iSize));
+    new (pObject) oCLifeAnchor;
+    return pObject;
+}
+void GfxCopyObjectDelete(std::uint8_t*& a_rpObject)
+{
+    if (!a_rpObject)
+        return;
+    reinterpret_cast<oCLifeAnchor*>(a_rpObject)->~oCLifeAnchor();
+    ::operator delete(a_rpObject);
+    a_rpObject = nullptr;
+}
+
+template <int Index>
+void* GfxTestCopy(void* a_pDest, const void* a_pSource, std::int32_t a_iOffset, std::int32_t a_iSize)
+{
+    s_vGfxRegistryCalls.push_back("copy " + std::to_string(Index));
+    std::memcpy(static_cast<std::uint8_t*>(a_pDest) + a_iOffset, static_cast<const std::uint8_t*>(a_pSource) + a_iOffset, std::size_t(a_iSize));
+    if (Index != 2)
+        return a_pDest;
+    switch (s_eGfxCopyAct)
+    {
+    case EGfxCopyAct::Nothing: break;
+    case EGfxCopyAct::Fail: return nullptr;
+    case EGfxCopyAct::DestroySource: GfxCopyObjectDelete(s_apGfxCopyObjects[0]); break;
+    case EGfxCopyAct::DestroyDest: GfxCopyObjectDelete(s_apGfxCopyObjects[1]); break;
+    case EGfxCopyAct::RebuildSource:
+    {
+        auto* pAnchor = reinterpret_cast<oCLifeAnchor*>(s_apGfxCopyObjects[0]);
+        pAnchor->~oCLifeAnchor();
+        new (pAnchor) oCLifeAnchor;
+        break;
+    }
+    }
+    return a_pDest;
+}
+} // namespace
+
+// The copy walks the slots in registration order; a callback that fails,
+// or ends the source or the copy (or rebuilds the source in its storage),
+// stops it there and the copy answers null.
+TEST(GfxPluginRegistry, ACopyStopsWhenACallbackFailsOrEndsWhatItCopies)
+{
+    GfxPluginRegistry oRegistry = GfxPluginRegistryOfSize(std::int32_t(sizeof(oCLifeAnchor)));
+    GfxStartedEngine oEngine;
+    GfxEngineStop();
+    GfxEngineClose();
+    GfxRegistryRegisterExtension(&oRegistry, 4, 1, nullptr, nullptr, &GfxTestCopy<1>);
+    GfxRegistryRegisterExtension(&oRegistry, 4, 2, nullptr, nullptr, &GfxTestCopy<2>);
+    GfxRegistryRegisterExtension(&oRegistry, 4, 3, nullptr, nullptr, &GfxTestCopy<3>);
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxCopyAct m_eAct;
+        bool m_bCopied;
+        std::vector<std::string> m_vCalls;
+    };
+    const std::vector<std::string> vAll = {"copy 1", "copy 2", "copy 3"}, vTwo = {"copy 1", "copy 2"};
+    const SCase aCases[] = {
+        {"nothing", EGfxCopyAct::Nothing, true, vAll},
+        {"fail", EGfxCopyAct::Fail, false, vTwo},
+        {"destroy the source", EGfxCopyAct::DestroySource, false, vTwo},
+        {"destroy the copy", EGfxCopyAct::DestroyDest, false, vTwo},
+        {"rebuild the source in its storage", EGfxCopyAct::RebuildSource, false, vTwo},
+    };
+    for (const SCase& c : aCases)
+    {
+        s_eGfxCopyAct = c.m_eAct;
+        s_apGfxCopyObjects[0] = GfxCopyObjectNew(oRegistry.m_iSize, 0x5A);
+        s_apGfxCopyObjects[1] = GfxCopyObjectNew(oRegistry.m_iSize, 0);
+        std::uint8_t* pDest = s_apGfxCopyObjects[1];
+        s_vGfxRegistryCalls.clear();
+        const GfxPluginRegistry* pCopied = GfxRegistryCopy(&oRegistry, pDest, s_apGfxCopyObjects[0],
+                                                           reinterpret_cast<const oCLifeAnchor*>(pDest),
+                                                           reinterpret_cast<const oCLifeAnchor*>(s_apGfxCopyObjects[0]));
+        EXPECT_EQ(c.m_bCopied, pCopied == &oRegistry) << c.m_pszName;
+        EXPECT_EQ(c.m_vCalls, s_vGfxRegistryCalls) << c.m_pszName;
+        if (c.m_bCopied)
+            EXPECT_EQ(0x5A, pDest[oRegistry.m_iSize - 1]) << c.m_pszName;
+        GfxCopyObjectDelete(s_apGfxCopyObjects[0]);
+        GfxCopyObjectDelete(s_apGfxCopyObjects[1]);
+    }
+    s_eGfxCopyAct = EGfxCopyAct::Nothing;
 }
 
 namespace

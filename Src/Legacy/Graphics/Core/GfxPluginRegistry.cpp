@@ -5,7 +5,10 @@
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -159,10 +162,22 @@ GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_p
     return a_pRegistry;
 }
 
-GfxPluginRegistry* GfxRegistryCopy(GfxPluginRegistry* a_pRegistry, void* a_pDest, const void* a_pSource)
+GfxPluginRegistry* GfxRegistryCopy(GfxPluginRegistry* a_pRegistry, void* a_pDest, const void* a_pSource,
+                                   const oCLifeAnchor* a_pDestLife, const oCLifeAnchor* a_pSourceLife)
 {
+    // The entries are fixed while an engine instance is open; the objects
+    // are what a callback can end.
+    std::optional<oCLifeGuard> oDest, oSource;
+    if (a_pDestLife)
+        oDest.emplace(*a_pDestLife);
+    if (a_pSourceLife)
+        oSource.emplace(*a_pSourceLife);
     for (GfxPluginEntry* pEntry = a_pRegistry->m_pFirst; pEntry; pEntry = pEntry->m_pNext)
-        pEntry->m_pfnCopy(a_pDest, a_pSource, pEntry->m_iOffset, pEntry->m_iSize);
+    {
+        const bool bCopied = pEntry->m_pfnCopy(a_pDest, a_pSource, pEntry->m_iOffset, pEntry->m_iSize) != nullptr;
+        if (!bCopied || (oDest && !oDest->IsAlive()) || (oSource && !oSource->IsAlive()))
+            return nullptr;
+    }
     return a_pRegistry;
 }
 

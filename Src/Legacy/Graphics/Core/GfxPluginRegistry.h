@@ -13,6 +13,7 @@
 // Slots take their size rounded up to 4; a slot whose size is a multiple of 8
 // (it holds pointers) is also placed at an offset that is a multiple of 8.
 
+class oCLifeAnchor;
 struct GfxStream;
 struct GfxPluginRegistry;
 
@@ -77,7 +78,13 @@ std::int32_t GfxRegistryGetOffset(const GfxPluginRegistry* a_pRegistry, std::uin
 // entries before it run (nearest first) and the result is null.
 GfxPluginRegistry* GfxRegistryConstruct(GfxPluginRegistry* a_pRegistry, void* a_pObject);
 GfxPluginRegistry* GfxRegistryDestruct(GfxPluginRegistry* a_pRegistry, void* a_pObject);
-GfxPluginRegistry* GfxRegistryCopy(GfxPluginRegistry* a_pRegistry, void* a_pDest, const void* a_pSource);
+// Copies the slots in registration order. A copy callback may destroy the
+// destination or the source: with their anchors given (either may be null)
+// the copy stops once one of them ended, and it stops at a callback that
+// answers null. Null then (the rest of the slots are not copied); the caller
+// checks its own guard on the destination before it tears the copy down.
+[[nodiscard]] GfxPluginRegistry* GfxRegistryCopy(GfxPluginRegistry* a_pRegistry, void* a_pDest, const void* a_pSource,
+                                                 const oCLifeAnchor* a_pDestLife = nullptr, const oCLifeAnchor* a_pSourceLife = nullptr);
 
 // The object's extension chunk: a header {3, payload, stamp}, then per entry
 // whose size callback gives n > 0 a sub-chunk {id, n, stamp} with n bytes.

@@ -524,6 +524,16 @@ TClass* GfxClassOnTable(GfxParticlePropertyTable* a_pTable, std::uint32_t a_uFla
     return pClass;
 }
 
+// A table whose first property is the 16-byte particle header is laid out
+// as a particle record: its properties keep their stored widths, too narrow
+// for the pointers and keys an emitter class's callbacks keep in them. An
+// emitter class read on one is refused.
+bool GfxEmitterClassLaidOut(const GfxEmitterClass* a_pClass)
+{
+    const GfxParticlePropertyTable* pTable = a_pClass->m_pTable;
+    return !pTable || pTable->m_iCount == 0 || pTable->m_piSizes[0] != 16;
+}
+
 // Reads one stored emitter into the atomic; false on any failure.
 bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::uint64_t a_uEnd)
 {
@@ -620,7 +630,7 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
         if (pParticleClass)
             ++pParticleClass->m_iRefCount;
     }
-    GfxEmitter* pEmitter = pEmitterClass && pParticleClass ? GfxEmitterCreate(pEmitterClass, nullptr) : nullptr;
+    GfxEmitter* pEmitter = pEmitterClass && pParticleClass && GfxEmitterClassLaidOut(pEmitterClass) ? GfxEmitterCreate(pEmitterClass, nullptr) : nullptr;
     bool bRead = pEmitter != nullptr;
     if (pEmitter)
     {

@@ -17,6 +17,16 @@
 #include <type_traits>
 #include <vector>
 
+// A sub-emission's hold on its target: the emitter named when it was taken
+// and a guard on its life.
+struct GfxExSubTarget
+{
+    explicit GfxExSubTarget(GfxEmitter* a_pEmitter) : m_pEmitter(a_pEmitter), m_oLife(a_pEmitter->m_oLife) {}
+
+    GfxEmitter* m_pEmitter;
+    oCLifeGuard m_oLife;
+};
+
 namespace
 {
 constexpr std::int32_t GfxExFirstId = 0x1000000;
@@ -602,6 +612,29 @@ GfxMatrix GfxExFrameAlong(const GfxVector3& a_rDirection, const GfxVector3& a_rP
     return oMatrix;
 }
 
+// The sub-emission record's destroy slot: the guard on the target goes with
+// the emitter.
+void* GfxExSubDestroy(void*, void* a_pEmitter, void*)
+{
+    auto* pEmitter = static_cast<GfxEmitter*>(a_pEmitter);
+    GfxExPrepare(pEmitter);
+    if (auto* pSub = GfxExEmitterProperty<GfxExSubEmitter>(pEmitter, GfxExSubEmission))
+    {
+        delete pSub->m_pTarget;
+        pSub->m_pTarget = nullptr;
+    }
+    return a_pEmitter;
+}
+
+// Whether the class's records free a sub-emission's guard.
+bool GfxExFreesSubTarget(const GfxEmitterClass* a_pClass)
+{
+    for (std::int32_t r = 0; a_pClass && r < a_pClass->m_iCallbackCount; ++r)
+        if (a_pClass->m_pCallbacks[r].m_apfnSlots[GfxEmitterSlotDestroy] == &GfxExSubDestroy)
+            return true;
+    return false;
+}
+
 void* GfxExSubEmissionUpdate(void* a_pEmitter, void* a_pBatch, void* a_pTimeStep)
 {
     auto* pEmitter = static_cast<GfxEmitter*>(a_pEmitter);
@@ -613,8 +646,19 @@ void* GfxExSubEmissionUpdate(void* a_pEmitter, void* a_pBatch, void* a_pTimeStep
     GfxFrame* pFrame = pEmitter->m_pAtomic ? GfxAtomicGetFrame(pEmitter->m_pAtomic) : nullptr;
     if (!pSub || iState < 0 || oOffsets.m_aiParticle[0] < 0 || oOffsets.m_aiEmitter[6] < 0 || !pFrame)
         return a_pBatch;
+    if (!GfxExFreesSubTarget(pEmitter->m_pClass))
+        return a_pBatch; // nothing would free the guard
     if (!pSub->m_pEmitter)
         pSub->m_pEmitter = pEmitter->m_pNext;
+    // The target held from frame to frame: one destroyed (or rebuilt in its
+    // storage) since it was taken is gone, and nothing is emitted for it.
+    if (!pSub->m_pTarget || pSub->m_pTarget->m_pEmitter != pSub->m_pEmitter)
+    {
+        delete pSub->m_pTarget;
+        pSub->m_pTarget = new GfxExSubTarget(pSub->m_pEmitter);
+    }
+    if (!pSub->m_pTarget->m_oLife.IsAlive())
+        return a_pBatch;
     GfxEmitter* pTarget = pSub->m_pEmitter;
     // An emitter that would emit for itself would run its own update inside this one.
     if (pTarget == pEmitter)
@@ -716,6 +760,7 @@ GfxEmitterCallbacks GfxExEmitterRecord(std::int32_t a_iFlags, int a_iRecord, boo
             o.m_apfnSlots[GfxEmitterSlotRead] = &GfxExPlainRead<GfxExSubEmission>;
             o.m_apfnSlots[GfxEmitterSlotWrite] = &GfxExPlainWrite<GfxExSubEmission>;
             o.m_apfnSlots[GfxEmitterSlotSize] = &GfxExPlainSize<GfxExSubEmission>;
+            o.m_apfnSlots[GfxEmitterSlotDestroy] = &GfxExSubDestroy;
             *a_pbPresent = true;
         }
         break;

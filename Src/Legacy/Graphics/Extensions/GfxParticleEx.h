@@ -44,21 +44,23 @@ struct GfxParticleExDescriptor
 
 // Emitter property 0x1000001 in memory (20 bytes stored).
 //
-// m_pEmitter is kept from frame to frame unguarded. Nothing in the library
-// destroys it while the emitter that holds it lives: emitters are destroyed
-// only with their atomic, every one of them at once with no update between
-// (or when their own creation fails, before they join an atomic); a copied
-// atomic's emitters start with it null (no clone callback copies it), so they
-// take their own atomic's emitters, never the original's; the stream reader
-// skips the stored values. GfxAtomicSetEmitter, the one call of the library
-// that takes emitters out of an atomic (handing them to the caller), is used
-// only on a new atomic. A caller that takes emitters out that way, destroys
-// one of an atomic (GfxEmitterDestroy takes it out) or sets m_pEmitter itself
-// must set m_pEmitter back to null before the emitter it names is destroyed.
+// m_pEmitter is kept from frame to frame and held through the target's life
+// anchor: the first update that uses it takes a guard on it (m_pTarget, the
+// library's), and once that emitter is destroyed (GfxEmitterDestroy, its
+// atomic's end) or ended and rebuilt in its storage, it is gone and the
+// sub-emission stops. Setting m_pEmitter to another emitter takes that one at
+// the next update; setting it to null chooses the next emitter again. A copied
+// atomic's emitters start with both null (no clone callback copies them), so
+// they take their own atomic's emitters, never the original's; the stream
+// reader skips the stored values. The guard is freed with the emitter by the
+// sub-emission record's destroy slot: an emitter whose class lacks that
+// record does not sub-emit.
+struct GfxExSubTarget;
 struct GfxExSubEmitter
 {
     float m_afValues[4]; // carried and streamed
     GfxEmitter* m_pEmitter; // null: the emitter's next emitter, which it becomes on first use
+    GfxExSubTarget* m_pTarget; // the guard on m_pEmitter's life (null until the first use)
 };
 
 // The header of emitter properties 0x1000002 to 0x1000005 in memory; the

@@ -319,7 +319,15 @@ GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
         GfxFreeListFree(pPool, pCopy);
         return nullptr;
     }
-    GfxRegistryCopy(&g_oGfxFrameRegistry, pCopy, a_pSource);
+    // A copy callback that fails, or destroys the copy or the source, fails
+    // the copy.
+    const oCLifeGuard oCopy(pCopy->m_oLife);
+    if (!GfxRegistryCopy(&g_oGfxFrameRegistry, pCopy, a_pSource, &pCopy->m_oLife, &a_pSource->m_oLife))
+    {
+        if (oCopy.IsAlive())
+            GfxFrameDestroy(pCopy);
+        return nullptr;
+    }
     a_pSource->m_pRoot = pCopy;
     return pCopy;
 }

@@ -269,9 +269,12 @@ GfxAtomic* GfxAtomicClone(GfxAtomic* a_pAtomic)
     pClone->m_pPipeline = a_pAtomic->m_pPipeline;
     pClone->m_oInterpolator = a_pAtomic->m_oInterpolator;
     GfxBoundsChanged();
-    if (!GfxRegistryCopy(&g_oGfxAtomicRegistry, pClone, a_pAtomic))
+    // A copy callback may destroy the copy or the source: the copy fails.
+    const oCLifeGuard oClone(pClone->m_oLife);
+    if (!GfxRegistryCopy(&g_oGfxAtomicRegistry, pClone, a_pAtomic, &pClone->m_oLife, &a_pAtomic->m_oLife))
     {
-        GfxAtomicDestroy(pClone);
+        if (oClone.IsAlive())
+            GfxAtomicDestroy(pClone);
         return nullptr;
     }
     return pClone;
@@ -727,9 +730,12 @@ GfxModel* GfxModelClone(GfxModel* a_pModel)
         return nullptr;
     }
     pClone->m_pfnCallback = a_pModel->m_pfnCallback;
-    if (!GfxRegistryCopy(&g_oGfxModelRegistry, pClone, a_pModel))
+    // A copy callback may destroy the copy or the source: the copy fails.
+    const oCLifeGuard oClone(pClone->m_oLife);
+    if (!GfxRegistryCopy(&g_oGfxModelRegistry, pClone, a_pModel, &pClone->m_oLife, &a_pModel->m_oLife))
     {
-        GfxModelDestroy(pClone);
+        if (oClone.IsAlive())
+            GfxModelDestroy(pClone);
         return nullptr;
     }
     return pClone;
