@@ -743,3 +743,86 @@ TEST_F(KCrateTest, ReleasingTheStacksMeetsAReleaseThatChangesTheStacksTheGroupOr
             EXPECT_EQ(rCase.m_pPlaced, oRig.Placed()) << int(rCase.m_eDoes) << " sector " << bSector;
         }
 }
+
+namespace
+{
+// A crate component whose pass counts itself and runs a one-shot handler.
+class KCountedCrateCpnt : public CKCrateCpnt
+{
+public:
+    bool UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime) override
+    {
+        (void)a_iBeaconKind;
+        (void)a_pTime;
+        ++m_iPasses;
+        if (m_fnOnPass)
+            std::exchange(m_fnOnPass, nullptr)();
+        return true;
+    }
+    std::function<void()> m_fnOnPass;
+    int m_iPasses = 0;
+};
+
+enum class ETorvikHandlerDoes
+{
+    Nothing,
+    TakesOutTheSecond,
+    PutsAnotherSecond,
+    DestroysTheComponent,
+    RebuildsTheComponent,
+};
+} // namespace
+
+// The mechanism component updates its crate components in slot order while
+// the first one's pass changes it: a crate component taken out of a slot
+// is not updated, one put in a slot later on is, and a mechanism component
+// destroyed (also one built anew in its storage) ends the update at once.
+TEST(KMecaCpntTorvik, TheUpdateMeetsACratePassThatChangesTheSlotsOrDestroysTheComponent)
+{
+    struct SCase
+    {
+        ETorvikHandlerDoes m_eDoes;
+        int m_iSecond, m_iOther; // the passes of the second and of another
+    };
+    const SCase aCases[] = {
+        {ETorvikHandlerDoes::Nothing, 1, 0},
+        {ETorvikHandlerDoes::TakesOutTheSecond, 0, 0},
+        {ETorvikHandlerDoes::PutsAnotherSecond, 0, 1},
+        {ETorvikHandlerDoes::DestroysTheComponent, 0, 0},
+        {ETorvikHandlerDoes::RebuildsTheComponent, 0, 0},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        KCountedCrateCpnt oFirst, oSecond, oOther;
+        auto pCpnt = std::make_unique<CKGrpMecaCpntTorvik>();
+        pCpnt->m_apCrateCpnts[0] = &oFirst;
+        pCpnt->m_apCrateCpnts[1] = &oSecond;
+        CKGrpMecaCpntTorvik* p = pCpnt.get();
+        oFirst.m_fnOnPass = [&] {
+            switch (rCase.m_eDoes)
+            {
+            case ETorvikHandlerDoes::Nothing:
+                break;
+            case ETorvikHandlerDoes::TakesOutTheSecond:
+                p->m_apCrateCpnts[1] = nullptr;
+                break;
+            case ETorvikHandlerDoes::PutsAnotherSecond:
+                p->m_apCrateCpnts[1] = &oOther;
+                break;
+            case ETorvikHandlerDoes::DestroysTheComponent:
+                pCpnt.reset();
+                break;
+            case ETorvikHandlerDoes::RebuildsTheComponent:
+                p->~CKGrpMecaCpntTorvik();
+                new (p) CKGrpMecaCpntTorvik();
+                p->m_apCrateCpnts[1] = &oSecond;
+                break;
+            }
+        };
+        KMecaTestTime oTime;
+        p->Update(&oTime.Step(0.02f));
+        EXPECT_EQ(1, oFirst.m_iPasses) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_iSecond, oSecond.m_iPasses) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_iOther, oOther.m_iPasses) << int(rCase.m_eDoes);
+    }
+}
