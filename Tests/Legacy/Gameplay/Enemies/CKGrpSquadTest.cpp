@@ -2145,3 +2145,46 @@ TEST_F(KSquadTest, AnActivationMeetsAPlacingThatChangesTheMembersOrTheSquad)
             EXPECT_EQ(rCase.m_bStays ? 1 : 0, pSquad->Count(CKGrpSquad::MessageActivated)) << iCase;
     }
 }
+
+// Pending members spawn at a spawn point, each placed there
+// (OnMemberPlaced); the first placing changes the squad: one spawned by the
+// handler is not placed, and a squad that went ends the spawns at once
+// (false: the pending count is not touched again).
+TEST_F(KSquadTest, PendingSpawnsStopOnceAPlacingLetTheSquadGo)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        bool m_bStays;
+        int m_iPlaced, m_iMembers, m_iPending;
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, true, 2, 2, 0},
+        {ESquadHandlerDoes::AddsOne, true, 2, 3, 0},
+        {ESquadHandlerDoes::ReleasesTheSquad, false, 1, 0, 2},
+        {ESquadHandlerDoes::DestroysTheSquad, false, 1, 0, 0},
+    };
+    const CSMarker oPoint = Marker({10, 0, 0}, 0);
+    for (const SCase& rCase : aCases)
+    {
+        SSquadRig oRig;
+        KSquadRecorder* pSquad = oRig.m_pSquad.get();
+        ASSERT_TRUE(pSquad->Deactivate());
+        pSquad->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        pSquad->m_bView = true;
+        pSquad->m_oView.m_v3Direction = {0, 0, 1};
+        pSquad->m_oView.m_fFov = 60.0f;
+        pSquad->m_vMarkersB = {{&oPoint, 0}};
+        pSquad->m_vPools[0].m_au8Counters[0] = 2;
+        pSquad->m_fnOnPlaced = [&] { oRig.Act(rCase.m_eDoes); };
+        const bool bStays = pSquad->ProcessSpawns();
+        const int iCase = int(rCase.m_eDoes);
+        ASSERT_EQ(rCase.m_bStays, bStays) << iCase;
+        ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << iCase;
+        if (!oRig.m_pSquad)
+            continue;
+        EXPECT_EQ(rCase.m_iPlaced, int(pSquad->m_vPlaced.size())) << iCase;
+        EXPECT_EQ(rCase.m_iMembers, SSquadRig::Count(*pSquad)) << iCase;
+        EXPECT_EQ(rCase.m_iPending, pSquad->m_vPools[0].m_au8Counters[0]) << iCase;
+    }
+}
