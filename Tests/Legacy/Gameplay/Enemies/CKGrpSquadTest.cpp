@@ -2188,3 +2188,128 @@ TEST_F(KSquadTest, PendingSpawnsStopOnceAPlacingLetTheSquadGo)
         EXPECT_EQ(rCase.m_iPending, pSquad->m_vPools[0].m_au8Counters[0]) << iCase;
     }
 }
+
+namespace
+{
+// A squad that counts its deactivations and runs a one-shot handler after
+// the first (the handler may destroy it).
+class KSiblingSquad : public CKGrpSquad
+{
+public:
+    bool Deactivate() override
+    {
+        const bool bStays = CKGrpSquad::Deactivate();
+        ++m_iDeactivations;
+        if (!m_fnOnDeactivate)
+            return bStays;
+        const oCLifeGuard oSelf(m_oLife);
+        std::exchange(m_fnOnDeactivate, nullptr)();
+        return bStays && oSelf.IsAlive();
+    }
+    std::function<void()> m_fnOnDeactivate;
+    int m_iDeactivations = 0;
+};
+
+enum class ESiblingHandlerDoes
+{
+    Nothing,
+    DestroysItself,
+    ReleasesAnother,
+    RebuildsAnother,
+    AddsOne,
+    ReleasesTheParent,
+    DestroysTheCaller,
+};
+} // namespace
+
+// A squad dismisses its active siblings (S1, itself, S2, S3 under one
+// parent); S1's deactivation changes them: S1 destroyed does not end the
+// walk, S2 released or built anew in its storage is passed over, a sibling
+// added meanwhile waits, a parent released ends the walk, and the calling
+// squad destroyed ends it with false.
+TEST_F(KSquadTest, DismissingTheSiblingsMeetsADeactivationThatChangesThem)
+{
+    struct SCase
+    {
+        ESiblingHandlerDoes m_eDoes;
+        bool m_bStays;
+        const char* m_pActive; // S2 S3 S4 after: 1 active, 0 not
+    };
+    const SCase aCases[] = {
+        {ESiblingHandlerDoes::Nothing, true, "001"},
+        {ESiblingHandlerDoes::DestroysItself, true, "001"},
+        {ESiblingHandlerDoes::ReleasesAnother, true, "101"},
+        {ESiblingHandlerDoes::RebuildsAnother, true, "101"},
+        {ESiblingHandlerDoes::AddsOne, true, "001"},
+        {ESiblingHandlerDoes::ReleasesTheParent, true, "111"},
+        {ESiblingHandlerDoes::DestroysTheCaller, false, "111"},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        KFwGroup oParent;
+        std::unique_ptr<KSiblingSquad> apSquads[5]; // S1, the caller, S2, S3, S4
+        for (auto& p : apSquads)
+        {
+            p = std::make_unique<KSiblingSquad>();
+            p->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+            p->m_pParent = &oParent;
+        }
+        oParent.m_pFirstChild = apSquads[0].get();
+        for (int i = 0; i < 3; ++i)
+            apSquads[i]->m_pNextGroup = apSquads[i + 1].get();
+        KSiblingSquad* pCaller = apSquads[1].get();
+        KSiblingSquad* pS2 = apSquads[2].get();
+        apSquads[0]->m_fnOnDeactivate = [&] {
+            switch (rCase.m_eDoes)
+            {
+            case ESiblingHandlerDoes::Nothing:
+                break;
+            case ESiblingHandlerDoes::DestroysItself:
+                oParent.m_pFirstChild = apSquads[0]->m_pNextGroup;
+                apSquads[0].reset();
+                break;
+            case ESiblingHandlerDoes::ReleasesAnother:
+                pS2->Clear();
+                break;
+            case ESiblingHandlerDoes::RebuildsAnother:
+            {
+                IKBaseGroup* pNext = pS2->m_pNextGroup;
+                pS2->m_pNextGroup = nullptr;
+                pS2->m_pParent = nullptr;
+                pS2->~KSiblingSquad();
+                new (pS2) KSiblingSquad();
+                pS2->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+                pS2->m_pParent = &oParent;
+                pS2->m_pNextGroup = pNext;
+                break;
+            }
+            case ESiblingHandlerDoes::AddsOne:
+                apSquads[3]->m_pNextGroup = apSquads[4].get();
+                break;
+            case ESiblingHandlerDoes::ReleasesTheParent:
+                oParent.Clear();
+                break;
+            case ESiblingHandlerDoes::DestroysTheCaller:
+                apSquads[0]->m_pNextGroup = apSquads[2].get();
+                apSquads[1].reset();
+                break;
+            }
+        };
+        const bool bStays = pCaller->DeactivateOthers();
+        const int iCase = int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_bStays, bStays) << iCase;
+        std::string sActive;
+        for (int i = 2; i < 5; ++i)
+            sActive += apSquads[i]->IsActive() ? '1' : '0';
+        EXPECT_EQ(rCase.m_pActive, sActive) << iCase;
+        if (apSquads[1])
+            EXPECT_TRUE(apSquads[1]->IsActive()) << iCase;
+        for (auto& p : apSquads)
+            if (p)
+            {
+                p->m_pNextGroup = nullptr;
+                p->m_pParent = nullptr;
+            }
+        oParent.m_pFirstChild = nullptr;
+    }
+}
