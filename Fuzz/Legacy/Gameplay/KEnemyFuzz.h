@@ -150,11 +150,11 @@ inline void KFuzzRunSquads(IKBaseClass* a_pObject)
         pSquad->QueueSpawns(2, iPool);
         pSquad->TopUp(3, iPool);
         pSquad->SpawnNow(2, KFuzzMarker(), iPool);
-        pSquad->SpawnAtPoints(2, iPool);
+        if (!pSquad->SpawnAtPoints(2, iPool))
+            return; // the squad went: nothing of it is touched again
         pSquad->DefeatUnspawned(2, iPool, &vPoint);
     }
-    pSquad->ProcessSpawns();
-    if (!pSquad->RecycleMembers())
+    if (!pSquad->ProcessSpawns() || !pSquad->RecycleMembers())
         return; // the squad went: nothing of it is touched again
     (void)CKGrpEnemy::RemainingEnemies(*pSquad);
     (void)pSquad->GetCurrentKey();

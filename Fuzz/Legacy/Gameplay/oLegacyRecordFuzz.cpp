@@ -476,12 +476,13 @@ void FuzzRunMeca(IKSerializable* a_pObject)
     if (auto* pCrate = dynamic_cast<CKHkCrate*>(a_pObject))
     {
         pCrate->OnStart();
-        pCrate->PlaceOnBeacon(0x01000000u);
+        if (!pCrate->PlaceOnBeacon(0x01000000u))
+            return; // the crate went: nothing of it is touched again
         pCrate->Update(&oTime);
         float afOut[4] = {};
         pCrate->OnMessage(0x0906, afOut);
-        pCrate->BreakAll();
-        pCrate->ClearStack();
+        if (!pCrate->BreakAll() || !pCrate->ClearStack())
+            return;
         pCrate->LeaveBeacon();
     }
     if (auto* pHearth = dynamic_cast<CKHkHearth*>(a_pObject))

@@ -177,7 +177,7 @@ TEST_F(KCrateTest, ABeaconWithNoCrateIsNeverGrownAndItsGroundStaysOff)
     Frame();
     ASSERT_TRUE(Stack(0).IsPlaced());
     KCrateSetBeaconState(Beacon(0), CKCrateCpnt::StateCrates, 0);
-    Stack(0).ClearStack();
+    EXPECT_TRUE(Stack(0).ClearStack());
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_EQ(0, Stack(0).GetCount());
@@ -567,6 +567,7 @@ enum class ECrateHandlerDoes
 {
     Nothing,
     LeavesItself,
+    DestroysItself,
     TakesOutTheNext,
     DestroysTheNext,
     RebuildsTheNext,
@@ -612,6 +613,10 @@ struct SCrateWalkRig
             break;
         case ECrateHandlerDoes::LeavesItself:
             m_pGroup->RemoveHook(m_apStacks[0].get());
+            break;
+        case ECrateHandlerDoes::DestroysItself:
+            m_pGroup->RemoveHook(m_apStacks[0].get());
+            m_apStacks[0].reset();
             break;
         case ECrateHandlerDoes::TakesOutTheNext:
             m_pGroup->RemoveHook(pNext);
@@ -686,6 +691,7 @@ TEST_F(KCrateTest, ThePlacementPassMeetsAPlacingThatChangesTheStacksTheGroupOrTh
     const SCrateWalkCase aCases[] = {
         {ECrateHandlerDoes::Nothing, "012-", true},
         {ECrateHandlerDoes::LeavesItself, "012-", true},
+        {ECrateHandlerDoes::DestroysItself, "x12-", true}, // its beacon stays taken
         {ECrateHandlerDoes::TakesOutTheNext, "0-1-", true},
         {ECrateHandlerDoes::DestroysTheNext, "0x1-", true},
         {ECrateHandlerDoes::RebuildsTheNext, "0-1-", true},
@@ -719,6 +725,7 @@ TEST_F(KCrateTest, ReleasingTheStacksMeetsAReleaseThatChangesTheStacksTheGroupOr
     const SCrateWalkCase aCases[] = {
         {ECrateHandlerDoes::Nothing, "---3", true},
         {ECrateHandlerDoes::LeavesItself, "---3", true},
+        {ECrateHandlerDoes::DestroysItself, "x--3", true},
         {ECrateHandlerDoes::TakesOutTheNext, "-1-3", true},
         {ECrateHandlerDoes::DestroysTheNext, "-x-3", true},
         {ECrateHandlerDoes::RebuildsTheNext, "-1-3", true},
@@ -727,19 +734,110 @@ TEST_F(KCrateTest, ReleasingTheStacksMeetsAReleaseThatChangesTheStacksTheGroupOr
         {ECrateHandlerDoes::DestroysTheGroup, "-123", false},
         {ECrateHandlerDoes::DestroysTheComponent, "-123", false},
     };
-    for (const bool bSector : {false, true})
-        for (const SCrateWalkCase& rCase : aCases)
-        {
-            Build(s_vFourBeacons, 0, 0);
-            Refill();
-            SCrateWalkRig oRig;
-            ASSERT_TRUE(oRig.m_pCpnt->UpdatePlacement(KCrateScene::CrateKind, &m_oTime));
-            oRig.m_apStacks[3]->PlaceOnBeacon(Beacon(3));
-            ASSERT_EQ("0123", oRig.Placed());
-            m_pCrates->m_oLevel.m_fnOnChange = [&] { oRig.Act(rCase.m_eDoes, true); };
-            CKCrateCpnt* pCpnt = oRig.m_pCpnt.get();
-            const bool bStays = bSector ? pCpnt->ReleaseSector(CSBeaconHandle::SectorOf(Beacon(0))) : pCpnt->ReleaseAll();
-            EXPECT_EQ(rCase.m_bStays, bStays) << int(rCase.m_eDoes) << " sector " << bSector;
-            EXPECT_EQ(rCase.m_pPlaced, oRig.Placed()) << int(rCase.m_eDoes) << " sector " << bSector;
-        }
+    // Collapsing stacks are broken (BreakAll) rather than emptied.
+    for (const bool bCollapsing : {false, true})
+        for (const bool bSector : {false, true})
+            for (const SCrateWalkCase& rCase : aCases)
+            {
+                Build(s_vFourBeacons, 0, 0);
+                Refill();
+                SCrateWalkRig oRig;
+                ASSERT_TRUE(oRig.m_pCpnt->UpdatePlacement(KCrateScene::CrateKind, &m_oTime));
+                ASSERT_TRUE(oRig.m_apStacks[3]->PlaceOnBeacon(Beacon(3)));
+                ASSERT_EQ("0123", oRig.Placed());
+                if (bCollapsing)
+                    for (const auto& p : oRig.m_apStacks)
+                        p->m_u32Flags |= CKHkCrate::FlagCollapsing;
+                m_pCrates->m_oLevel.m_fnOnChange = [&] { oRig.Act(rCase.m_eDoes, true); };
+                CKCrateCpnt* pCpnt = oRig.m_pCpnt.get();
+                const bool bStays =
+                    bSector ? pCpnt->ReleaseSector(CSBeaconHandle::SectorOf(Beacon(0))) : pCpnt->ReleaseAll();
+                const std::string sCase = std::to_string(int(rCase.m_eDoes)) + (bSector ? " sector" : " all") +
+                                          (bCollapsing ? " collapsing" : "");
+                EXPECT_EQ(rCase.m_bStays, bStays) << sCase;
+                EXPECT_EQ(rCase.m_pPlaced, oRig.Placed()) << sCase;
+            }
+}
+
+namespace
+{
+// A crate component whose pass counts itself and runs a one-shot handler.
+class KCountedCrateCpnt : public CKCrateCpnt
+{
+public:
+    bool UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime) override
+    {
+        (void)a_iBeaconKind;
+        (void)a_pTime;
+        ++m_iPasses;
+        if (m_fnOnPass)
+            std::exchange(m_fnOnPass, nullptr)();
+        return true;
+    }
+    std::function<void()> m_fnOnPass;
+    int m_iPasses = 0;
+};
+
+enum class ETorvikHandlerDoes
+{
+    Nothing,
+    TakesOutTheSecond,
+    PutsAnotherSecond,
+    DestroysTheComponent,
+    RebuildsTheComponent,
+};
+} // namespace
+
+// The mechanism component updates its crate components in slot order while
+// the first one's pass changes it: a crate component taken out of a slot
+// is not updated, one put in a slot later on is, and a mechanism component
+// destroyed (also one built anew in its storage) ends the update at once.
+TEST(KMecaCpntTorvik, TheUpdateMeetsACratePassThatChangesTheSlotsOrDestroysTheComponent)
+{
+    struct SCase
+    {
+        ETorvikHandlerDoes m_eDoes;
+        int m_iSecond, m_iOther; // the passes of the second and of another
+    };
+    const SCase aCases[] = {
+        {ETorvikHandlerDoes::Nothing, 1, 0},
+        {ETorvikHandlerDoes::TakesOutTheSecond, 0, 0},
+        {ETorvikHandlerDoes::PutsAnotherSecond, 0, 1},
+        {ETorvikHandlerDoes::DestroysTheComponent, 0, 0},
+        {ETorvikHandlerDoes::RebuildsTheComponent, 0, 0},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        KCountedCrateCpnt oFirst, oSecond, oOther;
+        auto pCpnt = std::make_unique<CKGrpMecaCpntTorvik>();
+        pCpnt->m_apCrateCpnts[0] = &oFirst;
+        pCpnt->m_apCrateCpnts[1] = &oSecond;
+        CKGrpMecaCpntTorvik* p = pCpnt.get();
+        oFirst.m_fnOnPass = [&] {
+            switch (rCase.m_eDoes)
+            {
+            case ETorvikHandlerDoes::Nothing:
+                break;
+            case ETorvikHandlerDoes::TakesOutTheSecond:
+                p->m_apCrateCpnts[1] = nullptr;
+                break;
+            case ETorvikHandlerDoes::PutsAnotherSecond:
+                p->m_apCrateCpnts[1] = &oOther;
+                break;
+            case ETorvikHandlerDoes::DestroysTheComponent:
+                pCpnt.reset();
+                break;
+            case ETorvikHandlerDoes::RebuildsTheComponent:
+                p->~CKGrpMecaCpntTorvik();
+                new (p) CKGrpMecaCpntTorvik();
+                p->m_apCrateCpnts[1] = &oSecond;
+                break;
+            }
+        };
+        KMecaTestTime oTime;
+        p->Update(&oTime.Step(0.02f));
+        EXPECT_EQ(1, oFirst.m_iPasses) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_iSecond, oSecond.m_iPasses) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_iOther, oOther.m_iPasses) << int(rCase.m_eDoes);
+    }
 }

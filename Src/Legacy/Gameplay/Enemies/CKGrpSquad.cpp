@@ -614,7 +614,8 @@ int CKGrpSquad::OnMessage(int a_iMessage, void* a_pParameter)
     case MessageExhaust:
         if (!IsFrozen())
         {
-            Deactivate();
+            if (!Deactivate())
+                return 0;
             for (CSSquadPool& r : m_vPools)
             {
                 r.m_u8InPlay = 0;
@@ -626,7 +627,8 @@ int CKGrpSquad::OnMessage(int a_iMessage, void* a_pParameter)
     case MessageReset:
         if (!IsFrozen())
         {
-            Deactivate();
+            if (!Deactivate())
+                return 0;
             ResetSlotCounters();
             ClearEvents();
         }
@@ -634,7 +636,8 @@ int CKGrpSquad::OnMessage(int a_iMessage, void* a_pParameter)
     case MessageResetIfLeft:
         if (!IsFrozen() && HasSlotLeft())
         {
-            Deactivate();
+            if (!Deactivate())
+                return 0;
             ResetSlotCounters();
             ClearEvents();
             if (m_u16SquadWord2 < NoEventBit)
@@ -708,14 +711,16 @@ void CKGrpSquad::Start()
 
 void CKGrpSquad::Stop()
 {
-    Deactivate();
+    if (!Deactivate())
+        return;
     ResetSlotCounters();
     ClearEvents();
 }
 
 void CKGrpSquad::Restart()
 {
-    Deactivate();
+    if (!Deactivate())
+        return;
     m_u8SquadState = CountNoSlot;
     if (m_fStartTime >= 0.0f)
     {
@@ -795,12 +800,12 @@ void CKGrpSquad::Update(IKTime* a_pTime)
     m_fLastDelta = fDelta;
     if (m_u8PendingStart)
     {
-        Deactivate();
+        (void)Deactivate(); // the update ends here either way
         return;
     }
     if (!IsActive())
     {
-        Activate();
+        (void)Activate(); // the update ends here either way
         return;
     }
     // The messages' responses, the spawns' notices and the choreography's
@@ -821,8 +826,7 @@ void CKGrpSquad::Update(IKTime* a_pTime)
     OnMessage(IsGoalInGoalZone() ? MessageGoalInside : MessageGoalOutside, nullptr);
     if (!oSquad.IsAlive() || !RecycleMembers())
         return;
-    ProcessSpawns();
-    if (!oSquad.IsAlive() || !m_pFirstHook)
+    if (!ProcessSpawns() || !m_pFirstHook)
         return;
     const std::uint32_t uMembers = CountLive(-1);
     if (CKChoreoKey* pKey = GetCurrentKey(); pKey && uMembers > 0 &&
@@ -840,7 +844,7 @@ void CKGrpSquad::Update(IKTime* a_pTime)
 
 // ---- activation
 
-void CKGrpSquad::Activate()
+bool CKGrpSquad::Activate()
 {
     const float fDelay = m_fStartTime;
     if (fDelay >= 0.0f && m_fIdleTime >= fDelay)
@@ -865,17 +869,25 @@ void CKGrpSquad::Activate()
         const CSGroundThresholds oProbe{0.5f, 0.5f, 0};
         KProbeMecaGround(nullptr, oProbe, m_oGround, GetCentre());
     }
+    // The spawns' transfer notices, the siblings' deactivations, the
+    // placings' notices and the message may let the squad go: it stops
+    // there. The slot is read again by its index after each of them.
+    const oCLifeGuard oSquad(m_oLife);
     bool bRetried = false;
     for (std::size_t s = m_vPools.size(); s-- > 0;)
     {
-        CSSquadPool& r = m_vPools[s];
-        const int iWanted = r.m_u8InPlay;
-        r.m_pFirstInPlay = nullptr;
-        r.m_u8InPlay = 0;
+        if (s >= m_vPools.size())
+            continue;
+        const int iWanted = m_vPools[s].m_u8InPlay;
+        m_vPools[s].m_pFirstInPlay = nullptr;
+        m_vPools[s].m_u8InPlay = 0;
         int iSpawned = 0;
         while (iSpawned < iWanted)
         {
-            if (SpawnMember(int(s)))
+            const bool bSpawned = SpawnMember(int(s)) != nullptr;
+            if (!oSquad.IsAlive())
+                return false;
+            if (bSpawned)
             {
                 ++iSpawned;
                 continue;
@@ -883,23 +895,33 @@ void CKGrpSquad::Activate()
             if (!bRetried)
             {
                 bRetried = true;
-                DeactivateOthers();
-                if (SpawnMember(int(s)))
+                if (!DeactivateOthers())
+                    return false;
+                const bool bRetry = SpawnMember(int(s)) != nullptr;
+                if (!oSquad.IsAlive())
+                    return false;
+                if (bRetry)
                 {
                     ++iSpawned;
                     continue;
                 }
             }
-            const int iPending = int(r.m_au8Counters[0]) + (iWanted - iSpawned);
-            r.m_au8Counters[0] = std::uint8_t(iPending < 255 ? iPending : 255);
+            if (s < m_vPools.size())
+            {
+                CSSquadPool& r = m_vPools[s];
+                const int iPending = int(r.m_au8Counters[0]) + (iWanted - iSpawned);
+                r.m_au8Counters[0] = std::uint8_t(iPending < 255 ? iPending : 255);
+            }
             break;
         }
-        r.m_u8InPlay = std::uint8_t(iSpawned);
+        if (s < m_vPools.size())
+            m_vPools[s].m_u8InPlay = std::uint8_t(iSpawned);
     }
-    if (m_pFirstHook)
-        PlaceAtActivation();
+    if (m_pFirstHook && !PlaceAtActivation())
+        return false;
     m_u16SquadFlags |= FlagInPlay;
     OnMessage(MessageActivated, nullptr);
+    return oSquad.IsAlive();
 }
 
 void CKGrpSquad::StandMember(IKHook* a_pHook, const KV3d& a_rAt, const KV3d& a_rFacing)
@@ -913,19 +935,27 @@ void CKGrpSquad::StandMember(IKHook* a_pHook, const KV3d& a_rAt, const KV3d& a_r
     OnMemberPlaced(a_pHook);
 }
 
-void CKGrpSquad::PlaceAtActivation()
+bool CKGrpSquad::PlaceAtActivation()
 {
     const CKChoreoKey* pKey = GetCurrentKey();
     const GfxMatrix* pAnchor = m_pFrameB;
     const KV3d vAnchor = GetCentre();
     const KV3d vAt = pAnchor ? KV3d{pAnchor->m_vAt.x, pAnchor->m_vAt.y, pAnchor->m_vAt.z} : KV3d{0.0f, 0.0f, 1.0f};
     std::size_t uShared = 0;
+    // A placing (OnMemberPlaced: the member restarts) may take members out,
+    // destroy them or build others in their storage (passed over: each is
+    // held by its place in the squad), add some (placed by their own spawn)
+    // or let the squad go (the placing ends).
     for (std::size_t s = 0; s < m_vPools.size(); ++s)
     {
-        const CSSquadPool& rSlot = m_vPools[s];
         std::size_t uOwn = 0;
-        int iLeft = rSlot.m_u8InPlay;
-        ForSlotMembers(rSlot, [&](IKHook* pHook) {
+        int iLeft = m_vPools[s].m_u8InPlay;
+        std::vector<IKHook*> vMembers;
+        ForSlotMembers(m_vPools[s], [&](IKHook* p) { vMembers.push_back(p); });
+        const bool bStays = oWalkLifeGuarded(vMembers.data(), std::uint32_t(vMembers.size()), m_oLife,
+                                             [](IKHook& a_rHook) -> const oCLifeAnchor& { return a_rHook.m_oGroupPlace; },
+                                             [&](IKHook& a_rMember) {
+            IKHook* pHook = &a_rMember;
             // The k-th entry point of this slot takes the member when k
             // members are left to place.
             const CSSquadMarker* pEntry = nullptr;
@@ -968,34 +998,59 @@ void CKGrpSquad::PlaceAtActivation()
             else
                 StandMember(pHook, vAnchor, vAt);
         });
+        if (!bStays)
+            return false;
     }
+    return true;
 }
 
-void CKGrpSquad::Deactivate()
+bool CKGrpSquad::Deactivate()
 {
     if (!IsActive())
-        return;
+        return true;
     m_u16SquadFlags &= std::uint16_t(~FlagInPlay);
-    for (CSSquadPool& r : m_vPools)
+    // A release's notices (the transfer's, OnMemberReleased) may take other
+    // members out, destroy them or build others in their storage (passed
+    // over: each is held by its place in the squad), destroy the member
+    // being released (nothing more of it) or let the squad go (it ends
+    // there). The slot is read again by its index.
+    const oCLifeGuard oSquad(m_oLife);
+    for (std::size_t s = 0; s < m_vPools.size(); ++s)
     {
         std::vector<IKHook*> vMembers;
-        ForSlotMembers(r, [&](IKHook* p) { vMembers.push_back(p); });
-        for (IKHook* p : vMembers)
-        {
-            if (r.m_pPool)
-                MoveHookToGroup(p, r.m_pPool, this, nullptr);
-            OnMemberReleased(p);
-            if (IKHkEnemy* pEnemy = SquadEnemy(p))
-                pEnemy->m_pNextMember = nullptr;
-            if (r.m_u16Taken > 0)
-                --r.m_u16Taken;
-        }
+        ForSlotMembers(m_vPools[s], [&](IKHook* p) { vMembers.push_back(p); });
+        const bool bStays = oWalkLifeGuarded(
+            vMembers.data(), std::uint32_t(vMembers.size()), m_oLife,
+            [](IKHook& a_rHook) -> const oCLifeAnchor& { return a_rHook.m_oGroupPlace; },
+            [&](IKHook& a_rMember) {
+                IKHook* p = &a_rMember;
+                const oCLifeGuard oMember(p->m_oAnchor);
+                if (s < m_vPools.size() && m_vPools[s].m_pPool)
+                    MoveHookToGroup(p, m_vPools[s].m_pPool, this, nullptr);
+                if (!oSquad.IsAlive())
+                    return;
+                if (oMember.IsAlive())
+                    OnMemberReleased(p);
+                if (!oSquad.IsAlive())
+                    return;
+                if (oMember.IsAlive())
+                    if (IKHkEnemy* pEnemy = SquadEnemy(p))
+                        pEnemy->m_pNextMember = nullptr;
+                if (s < m_vPools.size() && m_vPools[s].m_u16Taken > 0)
+                    --m_vPools[s].m_u16Taken;
+            });
+        if (!bStays)
+            return false;
+        if (s >= m_vPools.size())
+            break;
+        CSSquadPool& r = m_vPools[s];
         r.m_pFirstInPlay = nullptr;
         const int iLive = int(r.m_u8InPlay) + r.m_au8Counters[0] + r.m_au8Counters[1];
         r.m_u8InPlay = std::uint8_t(iLive < 255 ? iLive : 255);
         r.m_au8Counters[0] = r.m_au8Counters[1] = 0;
     }
     RestartAnchor();
+    return true;
 }
 
 bool CKGrpSquad::GetView(CSSquadView& a_rView)
@@ -1037,27 +1092,31 @@ bool CKGrpSquad::CheckVisibility()
     for (const auto& p : oView.m_afPlanes)
         if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] > fRadius)
         {
-            Deactivate();
+            (void)Deactivate(); // not seen, whether the squad stayed or went
             return false;
         }
     return true;
 }
 
-void CKGrpSquad::DeactivateOthers()
+bool CKGrpSquad::DeactivateOthers()
 {
     if (!m_pParent)
-        return;
+        return true;
     CSSquadView oView;
     const bool bView = GetView(oView);
-    std::uint32_t uGuard = 0;
-    for (IKBaseGroup* p = m_pParent->m_pFirstChild; p && uGuard < 0x10000u; p = p->m_pNextGroup, ++uGuard)
-    {
-        if (p == this || !p->IsKindOf(ClassWord))
-            continue;
-        auto* pSquad = dynamic_cast<CKGrpSquad*>(p);
+    // A sibling's deactivation may release or destroy siblings (passed
+    // over), add some (they wait), let the parent go (the walk ends) or let
+    // this squad go (false).
+    const oCLifeGuard oSquad(m_oLife);
+    (void)m_pParent->WalkChildren([&](IKBaseGroup& a_rChild) {
+        if (&a_rChild == this || !a_rChild.IsKindOf(ClassWord))
+            return true;
+        auto* pSquad = dynamic_cast<CKGrpSquad*>(&a_rChild);
         if (pSquad && pSquad->IsActive() && !(bView && InsideBox(pSquad->m_oZone2, oView.m_v3Target)))
-            pSquad->Deactivate();
-    }
+            (void)pSquad->Deactivate(); // a sibling that went is passed over
+        return oSquad.IsAlive();
+    });
+    return oSquad.IsAlive();
 }
 
 // ---- spawning
@@ -1086,24 +1145,32 @@ IKHook* CKGrpSquad::SpawnMember(int a_iSlot)
         return nullptr;
     IKHook* pHook = r.m_pPool->GetFirstHook();
     IKHkEnemy* pEnemy = SquadEnemy(pHook);
-    // Members chain through the enemy's next-member field.
-    if (!pEnemy || !MoveHookToGroup(pHook, this, r.m_pPool, nullptr))
+    if (!pEnemy)
         return nullptr;
-    ++r.m_u16Taken;
-    pEnemy->m_pCpnt = r.m_pCpnt;
+    // The transfer's notices may let the squad or the member go, or change
+    // the slots: none is spawned then, the slot read again by its index.
+    const oCLifeGuard oSquad(m_oLife);
+    const oCLifeGuard oMember(pHook->m_oAnchor);
+    // Members chain through the enemy's next-member field.
+    if (!MoveHookToGroup(pHook, this, r.m_pPool, nullptr) || !oSquad.IsAlive() || !oMember.IsAlive() ||
+        !IsPool(a_iSlot))
+        return nullptr;
+    CSSquadPool& rSlot = m_vPools[std::size_t(a_iSlot)];
+    ++rSlot.m_u16Taken;
+    pEnemy->m_pCpnt = rSlot.m_pCpnt;
     pEnemy->m_pGroup = this;
     pEnemy->m_pNextMember = nullptr;
     KMecaShowNode(pEnemy->m_pNode, true);
-    if (!r.m_pFirstInPlay || r.m_u8InPlay == 0)
-        r.m_pFirstInPlay = pHook;
+    if (!rSlot.m_pFirstInPlay || rSlot.m_u8InPlay == 0)
+        rSlot.m_pFirstInPlay = pHook;
     else
     {
         IKHook* pLast = nullptr;
-        ForSlotMembers(r, [&](IKHook* p) { pLast = p; });
+        ForSlotMembers(rSlot, [&](IKHook* p) { pLast = p; });
         if (IKHkEnemy* pLastEnemy = SquadEnemy(pLast))
             pLastEnemy->m_pNextMember = pHook;
     }
-    ++r.m_u8InPlay;
+    ++rSlot.m_u8InPlay;
     return pHook;
 }
 
@@ -1174,20 +1241,26 @@ bool CKGrpSquad::RecycleMembers()
     return oSquad.IsAlive();
 }
 
-void CKGrpSquad::ProcessSpawns()
+bool CKGrpSquad::ProcessSpawns()
 {
     for (CSSquadPool& r : m_vPools)
         if (r.m_i16Max >= 0 && int(r.m_u16Taken) >= int(r.m_i16Max))
             r.m_au8Counters[0] = r.m_au8Counters[1] = 0;
     if (!IsActive())
-        return;
+        return true;
+    // The spawns' transfer notices and the placings' notices may let the
+    // squad go: it stops there.
+    const oCLifeGuard oSquad(m_oLife);
     for (std::size_t s = 0; s < m_vPools.size(); ++s)
     {
         CSSquadPool& r = m_vPools[s];
         if (!r.m_au8Counters[CSSquadPool::Pending])
             continue;
         if (!m_vMarkersB.empty())
-            SpawnAtPoints(r.m_au8Counters[CSSquadPool::Pending], int(s));
+        {
+            if (!SpawnAtPoints(r.m_au8Counters[CSSquadPool::Pending], int(s)))
+                return false;
+        }
         else
         {
             const int iQueued = int(r.m_au8Counters[1]) + r.m_au8Counters[0];
@@ -1200,13 +1273,13 @@ void CKGrpSquad::ProcessSpawns()
         if (r.m_au8Counters[CSSquadPool::Queued] && r.m_pPool && r.m_pPool->GetFirstHook())
             bWaiting = true;
     if (!bWaiting)
-        return;
+        return true;
     // A random point just off camera, on walkable ground in the zone that
     // the anchor can reach.
     CSSquadView oView;
     CKSrvPathFinding* pPaths = SquadPaths();
     if (!GetView(oView) || !pPaths)
-        return;
+        return true;
     const float r = 2.0f * (1.0f - 2.0f * float(oRand()) / 32767.0f);
     const KV3d vProbe = {oView.m_v3Eye.x - oView.m_v3Right.x + r * oView.m_v3Up.x,
                          oView.m_v3Eye.y - oView.m_v3Right.y + r * oView.m_v3Up.y,
@@ -1215,39 +1288,43 @@ void CKGrpSquad::ProcessSpawns()
     const CSGroundThresholds oProbe{0.3f, 2.0f, 0};
     const int iState = KProbeMecaGround(nullptr, oProbe, oContact, vProbe);
     if (iState >= CSGroundContact::NotProbed)
-        return;
+        return true;
     const KV3d vPoint = KMecaContactPoint(oContact);
     if (!InsideBox(m_oZone2, vPoint))
-        return;
+        return true;
     CSPFLocation oAt{vPoint, 0xFFFF};
     CSPFLocation oFrom{GetCentre(), std::uint16_t(m_i16GoalNode)};
     if (!pPaths->FindCell(oAt) || !pPaths->IsOnWalkableCell(oAt, 2) || !pPaths->FindCell(oFrom) ||
         !pPaths->IsReachable(oFrom, oAt, 2))
-        return;
+        return true;
     const KV3d vAnchor = GetCentre();
     KV3d vFacing = {vAnchor.x - vPoint.x, vAnchor.y - vPoint.y, vAnchor.z - vPoint.z};
     V3dNormalize(vFacing);
     for (std::size_t s = 0; s < m_vPools.size(); ++s)
-    {
-        CSSquadPool& rSlot = m_vPools[s];
-        while (rSlot.m_au8Counters[CSSquadPool::Queued] > 0)
+        while (m_vPools[s].m_au8Counters[CSSquadPool::Queued] > 0)
         {
             IKHook* pHook = SpawnMember(int(s));
-            if (!pHook)
+            if (!oSquad.IsAlive())
+                return false;
+            if (!pHook || s >= m_vPools.size())
                 break;
-            --rSlot.m_au8Counters[CSSquadPool::Queued];
+            --m_vPools[s].m_au8Counters[CSSquadPool::Queued];
             StandMember(pHook, vPoint, vFacing);
+            if (!oSquad.IsAlive())
+                return false;
+            if (s >= m_vPools.size())
+                break;
         }
-    }
+    return true;
 }
 
-void CKGrpSquad::SpawnAtPoints(int a_iCount, int a_iSlot)
+bool CKGrpSquad::SpawnAtPoints(int a_iCount, int a_iSlot)
 {
     if (!IsActive() || m_vMarkersB.empty())
-        return;
+        return true;
     CSSquadView oView;
     if (!GetView(oView))
-        return;
+        return true;
     const float c = std::cos(0.75f * oView.m_fFov * 3.14159265f / 180.0f);
     std::size_t uChoice = m_vMarkersB.size(), uOutside = m_vMarkersB.size();
     for (std::size_t i = 0; i < m_vMarkersB.size(); ++i)
@@ -1277,26 +1354,34 @@ void CKGrpSquad::SpawnAtPoints(int a_iCount, int a_iSlot)
     if (uChoice == m_vMarkersB.size())
         uChoice = uOutside;
     if (uChoice == m_vMarkersB.size())
-        return;
+        return true;
     std::swap(m_vMarkersB[uChoice], m_vMarkersB.back());
-    const CSMarker& m = *m_vMarkersB.back().m_pMarker;
+    // The marker is copied: a spawn's notices may change the markers.
+    const CSMarker m = *m_vMarkersB.back().m_pMarker;
     const KV3d vFacing = DecodeByteAngles(m.m_iHeading, m.m_iElevation);
+    // A spawn's or placing's notices may let the squad go (it stops there)
+    // or change the slots (read again by index).
+    const oCLifeGuard oSquad(m_oLife);
     for (int i = 0; i < a_iCount; ++i)
     {
         const int iSlot = a_iSlot >= 0 ? a_iSlot : RandomSlot();
         if (!IsPool(iSlot))
             continue;
-        CSSquadPool& r = m_vPools[std::size_t(iSlot)];
-        if (r.RoomAfter(r.m_au8Counters[CSSquadPool::Queued]) <= 0)
+        if (m_vPools[std::size_t(iSlot)].RoomAfter(m_vPools[std::size_t(iSlot)].m_au8Counters[CSSquadPool::Queued]) <= 0)
             continue;
         IKHook* pHook = SpawnMember(iSlot);
+        if (!oSquad.IsAlive())
+            return false;
         if (!pHook)
             continue;
         const float fX = float(oRand()) / 32767.0f - 0.5f, fZ = float(oRand()) / 32767.0f - 0.5f;
         StandMember(pHook, {m.m_afPosition[0] + fX, m.m_afPosition[1], m.m_afPosition[2] + fZ}, vFacing);
-        if (r.m_au8Counters[CSSquadPool::Pending] > 0)
-            --r.m_au8Counters[CSSquadPool::Pending];
+        if (!oSquad.IsAlive())
+            return false;
+        if (IsPool(iSlot) && m_vPools[std::size_t(iSlot)].m_au8Counters[CSSquadPool::Pending] > 0)
+            --m_vPools[std::size_t(iSlot)].m_au8Counters[CSSquadPool::Pending];
     }
+    return true;
 }
 
 void CKGrpSquad::SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot)

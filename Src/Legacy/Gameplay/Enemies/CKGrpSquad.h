@@ -250,19 +250,26 @@ public:
     // recycles its defeated members, spawns, and moves its anchor and
     // members.
     virtual void Update(IKTime* a_pTime);
-    // Members spawned and placed; the active bit; 0x0D13.
-    virtual void Activate();
+    // Members spawned and placed; the active bit; 0x0D13. False when a
+    // spawn's or placing's notice, a sibling's deactivation or the message
+    // let the squad go (released or destroyed): nothing of it after.
+    [[nodiscard]] virtual bool Activate();
     // Every member back to its pool; the counts of the members not in play
-    // kept for the next activation. Only while active.
-    virtual void Deactivate();
+    // kept for the next activation. Only while active. A release's notices
+    // may take members out (they are passed over) or let the squad go:
+    // false then, nothing of it touched after.
+    [[nodiscard]] virtual bool Deactivate();
     // Deactivated when the zone's bounding sphere is out of the camera's
     // view. True when still seen.
     virtual bool CheckVisibility();
     // Every active sibling squad whose zone does not hold the camera's
-    // target deactivated.
-    virtual void DeactivateOthers();
-    virtual void ProcessSpawns();
-    virtual void SpawnAtPoints(int a_iCount, int a_iSlot);
+    // target deactivated. False when a deactivation let this squad go.
+    [[nodiscard]] virtual bool DeactivateOthers();
+    // The pending and queued members spawned. False when a spawn's notice
+    // let the squad go.
+    [[nodiscard]] virtual bool ProcessSpawns();
+    // False when a spawn's notice let the squad go.
+    [[nodiscard]] virtual bool SpawnAtPoints(int a_iCount, int a_iSlot);
     // The member's node shown, its order flags cleared; it restarts.
     virtual void OnMemberPlaced(IKHook* a_pHook);
     // The member's node hidden, its component cleared, its enemy
@@ -323,7 +330,8 @@ public:
     // One member from slot s: the pool's first free hook moved into the
     // squad, lent the slot's component, shown and chained at the end of the
     // slot's members. None (nothing changes) without a free hook or with
-    // the limit reached.
+    // the limit reached, and none when the transfer's notices let the squad
+    // or the member go (the caller's guard on the squad tells which).
     IKHook* SpawnMember(int a_iSlot);
     // The member back to its pool; the slot's last member takes its place.
     // A transfer notice or OnMemberReleased that releases or destroys the
@@ -417,8 +425,10 @@ protected:
     int SlotOf(const IKHook* a_pHook) const;
     // A member stood at a point facing a direction, then OnMemberPlaced.
     void StandMember(IKHook* a_pHook, const KV3d& a_rAt, const KV3d& a_rFacing);
-    // The members placed at activation (key positions, entry points).
-    void PlaceAtActivation();
+    // The members placed at activation (key positions, entry points). A
+    // placing's notice may take members out (passed over) or let the squad
+    // go (false).
+    [[nodiscard]] bool PlaceAtActivation();
     // Whether a slot can still produce members.
     bool CanProduce(const CSSquadPool& a_rSlot) const;
     // Whether some slot is not exhausted (0x0D23, 0x0D25).

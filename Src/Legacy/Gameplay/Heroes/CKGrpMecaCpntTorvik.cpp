@@ -164,8 +164,13 @@ void CKGrpMecaCpntTorvik::OnStart()
 
 void CKGrpMecaCpntTorvik::Update(IKTime* a_pTime)
 {
+    // A crate component's pass (its placings' and releases' notices) may
+    // destroy this component: the update stops there, as it does when the
+    // crate component went.
+    const oCLifeGuard oSelf(m_oAnchor);
     for (int i = 0; i < CrateCpntCount; ++i)
-        if (m_apCrateCpnts[i] && !m_apCrateCpnts[i]->UpdatePlacement(CrateBeaconKinds[i], a_pTime))
+        if (m_apCrateCpnts[i] &&
+            (!m_apCrateCpnts[i]->UpdatePlacement(CrateBeaconKinds[i], a_pTime) || !oSelf.IsAlive()))
             return;
 }
 

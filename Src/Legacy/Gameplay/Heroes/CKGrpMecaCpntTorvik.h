@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Scene/Shadows/CKShadowSpot.h"
@@ -110,6 +111,9 @@ public:
     CAnimationDictionary* GetNodeAnimations() const;
 
     CKCrateCpnt* m_apCrateCpnts[CrateCpntCount] = {};
+    // Ends with the component: its update stops when a crate component's
+    // pass destroyed it.
+    oCLifeAnchor m_oAnchor;
     // The burst effect, the debris kind and the word handed to every
     // debris launch.
     IKBaseClass* m_pRefA = nullptr;

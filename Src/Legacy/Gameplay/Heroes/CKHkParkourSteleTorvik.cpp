@@ -624,7 +624,7 @@ void KSetSquadsForChallenge(bool a_bOn)
             KClearEventFlag(pSquad->m_u16EventBit);
             KClearEventFlag(pSquad->m_u16SquadWord2);
         }
-        if (pSquad->m_u8PendingStart)
-            pSquad->Deactivate();
+        if (pSquad->m_u8PendingStart && !pSquad->Deactivate())
+            return; // the squad went: its link to the next group with it
     }
 }

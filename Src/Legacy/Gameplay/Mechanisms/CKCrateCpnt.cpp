@@ -375,20 +375,19 @@ void CKCrateCpnt::RequestPlacement(int a_iBeaconKind)
     m_u8BreakCount = 0;
 }
 
-void CKCrateCpnt::ReleaseStack(CKHkCrate* a_pCrate)
+bool CKCrateCpnt::ReleaseStack(CKHkCrate* a_pCrate)
 {
-    if (a_pCrate->IsCollapsing())
-        a_pCrate->BreakAll();
-    else
-        a_pCrate->ClearStack();
+    if (!(a_pCrate->IsCollapsing() ? a_pCrate->BreakAll() : a_pCrate->ClearStack()))
+        return false;
     a_pCrate->LeaveBeacon();
+    return true;
 }
 
 bool CKCrateCpnt::ReleaseSector(int a_iSectorSlot)
 {
     return CrateWalkStacks(m_pCrateGroup, m_oAnchor, [&](CKHkCrate& r) {
         if (r.IsPlaced() && CSBeaconHandle::SectorOf(r.m_u32BeaconId) == a_iSectorSlot)
-            ReleaseStack(&r);
+            (void)ReleaseStack(&r); // the walk passes over a stack that went
     });
 }
 
@@ -396,7 +395,7 @@ bool CKCrateCpnt::ReleaseAll()
 {
     return CrateWalkStacks(m_pCrateGroup, m_oAnchor, [&](CKHkCrate& r) {
         if (r.IsPlaced())
-            ReleaseStack(&r);
+            (void)ReleaseStack(&r); // the walk passes over a stack that went
     });
 }
 
@@ -456,7 +455,7 @@ bool CKCrateCpnt::UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime)
         });
         if (bChanged && !CrateWalkStacks(m_pCrateGroup, m_oAnchor, [&](CKHkCrate& r) {
                 if (r.IsPlaced() && !KCrateBeaconOccupied(r.m_u32BeaconId))
-                    ReleaseStack(&r);
+                    (void)ReleaseStack(&r); // the walk passes over a stack that went
             }))
             return false;
         // Placing stops with the first beacon that finds no free stack (with
@@ -472,7 +471,8 @@ bool CKCrateCpnt::UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime)
                 CKHkCrate* pFree = oFree.First();
                 if (!pFree)
                     return false;
-                pFree->PlaceOnBeacon(a_uId);
+                // A stack that went is passed over by the free stacks.
+                (void)pFree->PlaceOnBeacon(a_uId);
                 return oCpnt.IsAlive() && !oFree.Gone();
             });
         if (!oCpnt.IsAlive() || oFree.Gone())

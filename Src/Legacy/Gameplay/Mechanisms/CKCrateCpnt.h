@@ -83,6 +83,8 @@ public:
     // destroyed) or the component go: the pass ended there, and the caller
     // touches nothing of the component.
     [[nodiscard]] virtual bool UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime);
+    // Ends with the component: a stack's break stands a guard on it.
+    const oCLifeAnchor& Life() const { return m_oAnchor; }
     // One piece's break effect at a position, in a direction or none: the
     // effect's emission point, the scraps, one of sounds 0-3 at pitch 0.8 to
     // 1.8, the shake when flag bit 2 asks.
@@ -139,8 +141,9 @@ public:
 private:
     // The stack a pair or report names as hit, by its crate volume's owner.
     void HitStack(CKHkCrate* a_pCrate, IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pPiece);
-    // Empties a placed stack and frees its beacon.
-    void ReleaseStack(CKHkCrate* a_pCrate);
+    // Empties a placed stack and frees its beacon. False when the stack or
+    // this component went meanwhile (the beacon is left as it is then).
+    [[nodiscard]] bool ReleaseStack(CKHkCrate* a_pCrate);
     // Ends with the component: its walk of a contact list (KWalkContacts)
     // and of the crate group's stacks stop when a crate's hit, release or
     // placing destroyed it.

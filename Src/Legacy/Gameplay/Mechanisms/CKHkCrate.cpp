@@ -173,7 +173,7 @@ void CKHkCrate::OnStart()
     GroundEnable(false);
 }
 
-void CKHkCrate::PlaceOnBeacon(std::uint32_t a_uBeaconId)
+bool CKHkCrate::PlaceOnBeacon(std::uint32_t a_uBeaconId)
 {
     m_u32BeaconId = a_uBeaconId;
     KCrateSetBeaconOccupied(a_uBeaconId, true);
@@ -184,9 +184,15 @@ void CKHkCrate::PlaceOnBeacon(std::uint32_t a_uBeaconId)
         SetNodeMatrixPosition(m_pNode, GfxVector3{v.x, v.y + fHeight * 0.5f, v.z});
     }
     KMecaShowNode(m_pNode, true);
+    const oCLifeGuard oCrate(m_oAnchor);
     CrateCollisionChanged();
+    if (!oCrate.IsAlive())
+        return false;
     GroundEnable(false);
+    if (!oCrate.IsAlive())
+        return false;
     m_u32Flags &= ~FlagCollapsing;
+    return true;
 }
 
 void CKHkCrate::LeaveBeacon()
@@ -197,7 +203,7 @@ void CKHkCrate::LeaveBeacon()
     KMecaShowNode(m_pNode, false);
 }
 
-void CKHkCrate::ClearStack()
+bool CKHkCrate::ClearStack()
 {
     const int iCount = GetCount();
     for (int i = 0; i < iCount; ++i)
@@ -205,8 +211,12 @@ void CKHkCrate::ClearStack()
     if (m_pCpnt)
         m_pCpnt->ReturnPieces(m_apPiece, iCount);
     SetCount(0);
+    const oCLifeGuard oCrate(m_oAnchor);
     GroundFollow(m_pNode);
+    if (!oCrate.IsAlive())
+        return false;
     GroundEnable(false);
+    return oCrate.IsAlive();
 }
 
 int CKHkCrate::BonusKind() const
@@ -299,8 +309,8 @@ void CKHkCrate::BreakPiece(int a_iIndex, const KV3d* a_pDirection)
             CKHkParkourSteleTorvik::AddFreezeTime(float(CrateFreezeSeconds[(pBeacon->m_uParameter >> 11) & 3u]));
     if (c == 1)
     {
-        if (GetCount() > 0)
-            ClearStack();
+        if (GetCount() > 0 && !ClearStack())
+            return; // the crate went: nothing of it after
         FreePathBox();
         LeaveBeacon();
         m_pCpnt->m_u16Flags |= CKCrateCpnt::FlagPlacement;
@@ -308,24 +318,36 @@ void CKHkCrate::BreakPiece(int a_iIndex, const KV3d* a_pDirection)
     m_pCpnt->PlayBreak(vPosition, a_pDirection);
 }
 
-void CKHkCrate::BreakAll()
+bool CKHkCrate::BreakAll()
 {
     if (!m_pCpnt)
-        return;
+        return true;
     const std::uint32_t b = KCrateBeaconState(m_u32BeaconId, CKCrateCpnt::StateBonuses);
     KCrateSetBeaconState(m_u32BeaconId, CKCrateCpnt::StateBonuses, 0);
     KCrateSetBeaconState(m_u32BeaconId, CKCrateCpnt::StateCrates, 0);
     const int n = GetCount();
     const KV3d vPosition = KMecaNodePosition(n > 0 ? m_apPiece[0] : m_pNode);
+    const oCLifeGuard oCrate(m_oAnchor);
+    const oCLifeGuard oCpnt(m_pCpnt->Life());
+    const auto Stays = [&] { return oCrate.IsAlive() && oCpnt.IsAlive(); };
     if (KGetBonusGroup())
+    {
         SpillBonuses(BonusKind(), int(b), vPosition, 2.0f * m_pCpnt->m_fCrateHeight);
+        if (!Stays())
+            return false;
+    }
     m_pCpnt->PlayBreak(vPosition, nullptr);
+    if (!Stays())
+        return false;
     for (int i = 0; i < n; ++i)
         CrateDetach(m_apPiece[i]);
     m_pCpnt->ReturnPieces(m_apPiece, n);
     SetCount(0);
     GroundFollow(m_pNode);
+    if (!oCrate.IsAlive())
+        return false;
     GroundEnable(false);
+    return oCrate.IsAlive();
 }
 
 bool CKHkCrate::OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall)

@@ -48,11 +48,17 @@ public:
     void OnStart() override;
     void Update(IKTime* a_pTime) override;
 
-    void PlaceOnBeacon(std::uint32_t a_uBeaconId);
-    void ClearStack();
+    // The collision notices (the level's grounds changed) may destroy the
+    // crate: false then, nothing of it touched after.
+    [[nodiscard]] bool PlaceOnBeacon(std::uint32_t a_uBeaconId);
+    // As PlaceOnBeacon: false when the crate went.
+    [[nodiscard]] bool ClearStack();
     // Breaks piece i, hit from a direction (or none).
     void BreakPiece(int a_iIndex, const KV3d* a_pDirection);
-    void BreakAll();
+    // The bonuses spilled, the break's effects and the collision notices may
+    // destroy the crate or its component: false then, nothing of them
+    // touched after.
+    [[nodiscard]] bool BreakAll();
     // A hit from a_pHitting on the piece volume a_pWall. The heroes' answer
     // may destroy the crate: false then (touch nothing of it).
     [[nodiscard]] bool OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall);

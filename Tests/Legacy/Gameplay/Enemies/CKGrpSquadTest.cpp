@@ -105,6 +105,16 @@ public:
     }
     // Run once, at the next member's release.
     std::function<void()> m_fnOnReleased;
+    void OnMemberPlaced(IKHook* a_pHook) override
+    {
+        m_vPlaced.push_back(a_pHook);
+        CKGrpSquadEnemy::OnMemberPlaced(a_pHook);
+        if (m_fnOnPlaced)
+            std::exchange(m_fnOnPlaced, nullptr)();
+    }
+    // Run once, at the next member's placing.
+    std::function<void()> m_fnOnPlaced;
+    std::vector<IKHook*> m_vPlaced;
     int OnMessage(int a_iMessage, void* a_pParameter) override
     {
         m_vMessages.push_back(a_iMessage);
@@ -179,7 +189,7 @@ protected:
     {
         m_oSquad.m_pMsgActions = nullptr;
         m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
-        m_oSquad.Deactivate();
+        EXPECT_TRUE(m_oSquad.Deactivate());
         m_oSquad.Clear();
         for (CKHkBasicEnemy& r : m_aoEnemies)
             r.m_pNode = nullptr;
@@ -518,7 +528,7 @@ TEST_F(KSquadTest, SpawningFromAPoolLendsItsComponentUntilTheLimitAndChainsTheSl
     for (const SCase& r : aCases)
     {
         m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
-        m_oSquad.Deactivate();
+        EXPECT_TRUE(m_oSquad.Deactivate());
         m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
         m_oSquad.m_vPools[0].m_i16Max = r.m_iMax;
         m_oSquad.m_vPools[0].m_u16Taken = 0;
@@ -544,7 +554,7 @@ TEST_F(KSquadTest, SpawningFromAPoolLendsItsComponentUntilTheLimitAndChainsTheSl
     }
     // Given back, the members lose their component and return to the pool;
     // the live count is kept for the next activation, spawned drops.
-    m_oSquad.Deactivate();
+    EXPECT_TRUE(m_oSquad.Deactivate());
     EXPECT_EQ(0, Members());
     EXPECT_EQ(nullptr, m_aoEnemies[0].m_pCpnt);
     EXPECT_EQ(0u, m_oSquad.CountLive(0));
@@ -685,7 +695,7 @@ TEST_F(KSquadTest, ActivationSpawnsEveryLiveCountRetriesOnceAfterDismissingOther
     oParent.m_pFirstChild = &oOther;
     oOther.m_pNextGroup = &m_oSquad;
     oOther.m_pParent = m_oSquad.m_pParent = &oParent;
-    oOther.Activate();
+    EXPECT_TRUE(oOther.Activate());
     ASSERT_EQ(1, InPool());
     struct SCase
     {
@@ -700,7 +710,7 @@ TEST_F(KSquadTest, ActivationSpawnsEveryLiveCountRetriesOnceAfterDismissingOther
     for (const SCase& r : aCases)
     {
         m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
-        m_oSquad.Deactivate();
+        EXPECT_TRUE(m_oSquad.Deactivate());
         m_oSquad.m_fStartTime = -1.0f;
         m_oSquad.m_vPools[0] = oOther.m_vPools[0];
         m_oSquad.m_vPools[0].m_pFirstInPlay = nullptr;
@@ -742,7 +752,7 @@ TEST_F(KSquadTest, ActivatedMembersStandAtTheKeyThroughTheAnchorAndTheLastAtTheS
     m_oSquad.m_vPools[0].m_i16Max = -1;
     m_oSquad.m_vPools[0].m_u8InPlay = 4;
     m_oSquad.m_fStartTime = -1.0f;
-    m_oSquad.Activate();
+    EXPECT_TRUE(m_oSquad.Activate());
     ASSERT_EQ(4, Members());
     // Spawned 0-3 in slot order: 0 at its own position, 1 at the shared
     // one, 2 at the anchor, 3 (the last, one left to place) at the entry.
@@ -780,7 +790,7 @@ TEST_F(KSquadTest, DefeatedMembersGoBackAndTheSquadReportsItsEndOnlyWhenNoSlotCa
     for (const SCase& r : aCases)
     {
         m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
-        m_oSquad.Deactivate();
+        EXPECT_TRUE(m_oSquad.Deactivate());
         m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
         CSSquadPool& rSlot = m_oSquad.m_vPools[0];
         rSlot.m_i16Max = r.m_iMax;
@@ -818,7 +828,7 @@ TEST_F(KSquadTest, DefeatedMembersGoBackAndTheSquadReportsItsEndOnlyWhenNoSlotCa
 TEST_F(KSquadTest, AReleaseThatLetsTheSquadGoEndsTheRecycling)
 {
     m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
-    m_oSquad.Deactivate();
+    EXPECT_TRUE(m_oSquad.Deactivate());
     m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
     CSSquadPool& rSlot = m_oSquad.m_vPools[0];
     rSlot.m_i16Max = 2;
@@ -944,13 +954,13 @@ TEST_F(KSquadTest, SpawnPointsAreChosenAgainstTheCameraAndTheListRotates)
                             {"again", {&oLeft, &oRight}, &oLeft, {&oRight, &oLeft}}};
     for (const SCase& r : aCases)
     {
-        m_oSquad.Deactivate();
+        EXPECT_TRUE(m_oSquad.Deactivate());
         m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
         m_oSquad.m_vMarkersB.clear();
         for (const CSMarker* p : r.m_vPoints)
             m_oSquad.m_vMarkersB.push_back({p, 0});
         m_oSquad.m_vPools[0].m_au8Counters[0] = 2;
-        m_oSquad.ProcessSpawns();
+        EXPECT_TRUE(m_oSquad.ProcessSpawns());
         EXPECT_EQ(2, Members()) << r.m_pName;
         EXPECT_EQ(0, m_oSquad.m_vPools[0].m_au8Counters[0]) << r.m_pName;
         for (IKHook* p = m_oSquad.m_pFirstHook; p; p = p->m_pNextHook)
@@ -965,11 +975,11 @@ TEST_F(KSquadTest, SpawnPointsAreChosenAgainstTheCameraAndTheListRotates)
         EXPECT_EQ(r.m_vAfter, vAfter) << r.m_pName;
     }
     // A spawn point naming a slot past the slots is never used.
-    m_oSquad.Deactivate();
+    EXPECT_TRUE(m_oSquad.Deactivate());
     m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
     m_oSquad.m_vMarkersB = {{&oToward, 3}};
     m_oSquad.m_vPools[0].m_au8Counters[0] = 2;
-    m_oSquad.ProcessSpawns();
+    EXPECT_TRUE(m_oSquad.ProcessSpawns());
     EXPECT_EQ(0, Members());
     m_oSquad.m_vMarkersB.clear();
 }
@@ -1702,14 +1712,14 @@ TEST_F(KSquadTest, QueuedMembersComeInBesideTheCameraOnlyOnReachableWalkableGrou
                             {"past the ground", true, 10.0f, -8.0f, 0}};
     for (const SCase& r : aCases)
     {
-        m_oSquad.Deactivate();
+        EXPECT_TRUE(m_oSquad.Deactivate());
         m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
         m_oSquad.m_bView = r.m_bView;
         m_oSquad.m_oView.m_v3Eye = {r.m_fEyeX, 0.5f, 0.0f};
         m_oSquad.m_oZone2.SetFromCentre({(r.m_fZoneMinX + 12.0f) * 0.5f, 0, 0}, {(12.0f - r.m_fZoneMinX) * 0.5f, 2, 4});
         // Pending members without spawn points join the queue.
         m_oSquad.m_vPools[0].m_au8Counters[0] = 2;
-        m_oSquad.ProcessSpawns();
+        EXPECT_TRUE(m_oSquad.ProcessSpawns());
         EXPECT_EQ(0, m_oSquad.m_vPools[0].m_au8Counters[0]) << r.m_pName;
         EXPECT_EQ(2 - r.m_iMembers, m_oSquad.m_vPools[0].m_au8Counters[1]) << r.m_pName;
         ASSERT_EQ(r.m_iMembers, Members()) << r.m_pName;
@@ -1783,7 +1793,7 @@ TEST_F(KSquadTest, ASquadWhoseZoneLeavesTheCamerasViewGoesOutOfPlayAndGivesBackI
         EXPECT_EQ(r.m_bSeen, m_oSquad.IsActive()) << r.m_pName;
         EXPECT_EQ(r.m_bSeen ? 1 : 0, Members()) << r.m_pName;
         EXPECT_EQ(PoolSize - (r.m_bSeen ? 1 : 0), InPool()) << r.m_pName;
-        m_oSquad.Deactivate();
+        EXPECT_TRUE(m_oSquad.Deactivate());
         m_oSquad.m_vPools[0].m_u16Taken = 0;
     }
 }
@@ -1832,7 +1842,7 @@ struct SSquadRig
         if (m_pSquad)
         {
             m_pSquad->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
-            m_pSquad->Deactivate();
+            (void)m_pSquad->Deactivate(); // a teardown goes on
             m_pSquad->Clear();
         }
         m_oPool.Clear();
@@ -1883,6 +1893,64 @@ struct SSquadRig
             m_pSquad.reset();
             break;
         }
+    }
+    // What a handler does to one member given by its index (the one being
+    // released or placed, or another), or to the squad. A member of the
+    // squad is released before it is destroyed; one built anew goes back
+    // where it was, out of the chain.
+    void ActOn(ESquadHandlerDoes a_eDoes, int a_iMember)
+    {
+        CKHkBasicEnemy* p = m_apEnemies[a_iMember].get();
+        const bool bInSquad = Holds(*m_pSquad, p);
+        switch (a_eDoes)
+        {
+        case ESquadHandlerDoes::ReleasesAnother:
+            m_pSquad->ReleaseMember(p);
+            break;
+        case ESquadHandlerDoes::DestroysTheMember:
+        case ESquadHandlerDoes::RebuildsTheMember:
+            if (bInSquad)
+                m_pSquad->ReleaseMember(p);
+            m_oPool.RemoveHook(p);
+            p->m_pNode = nullptr;
+            if (a_eDoes == ESquadHandlerDoes::DestroysTheMember)
+            {
+                m_apEnemies[a_iMember].reset();
+                break;
+            }
+            p->~CKHkBasicEnemy();
+            new (p) CKHkBasicEnemy();
+            Setup(a_iMember);
+            if (bInSquad)
+                m_pSquad->AddHook(p);
+            else
+                m_oPool.AddHook(p);
+            break;
+        default:
+            Act(a_eDoes);
+            break;
+        }
+    }
+    int Index(const IKHook* a_pHook) const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (m_apEnemies[i].get() == a_pHook)
+                return i;
+        return -1;
+    }
+    static bool Holds(IKBaseGroup& a_rGroup, const IKHook* a_pHook)
+    {
+        for (IKHook* p = a_rGroup.GetFirstHook(); p; p = p->m_pNextHook)
+            if (p == a_pHook)
+                return true;
+        return false;
+    }
+    static int Count(IKBaseGroup& a_rGroup)
+    {
+        int i = 0;
+        for (IKHook* p = a_rGroup.GetFirstHook(); p; p = p->m_pNextHook)
+            ++i;
+        return i;
     }
     // Slot 0's members in chain order, and how many it counts in play.
     std::string Chain() const
@@ -1977,5 +2045,271 @@ TEST_F(KSquadTest, AnUpdateStopsOnceAReportLetTheSquadGo)
                                                rSquad.Count(CKGrpSquad::MessageGoalInside))
             << int(rCase.m_eDoes);
         EXPECT_EQ(rCase.m_bGoesOn, oRig.m_apEnemies[2]->m_pCpnt == nullptr) << int(rCase.m_eDoes);
+    }
+}
+
+// A's release at the squad's deactivation tells the squad
+// (OnMemberReleased) and the handler there changes the members or the
+// squad: a member taken out, destroyed or built anew in its storage
+// meanwhile is passed over (it is not handed back, nor counted back), one
+// spawned meanwhile waits in the squad, A destroyed is left alone, and a
+// squad that went ends the deactivation (false).
+TEST_F(KSquadTest, ADeactivationMeetsAReleaseThatChangesTheMembersOrTheSquad)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        int m_iOn; // A (0) or C (2)
+        bool m_bStays;
+        int m_iInSquad, m_iInPool, m_iTaken;
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, 0, true, 0, 4, 0},
+        {ESquadHandlerDoes::ReleasesAnother, 2, true, 0, 4, 1}, // C's own release keeps its count
+        {ESquadHandlerDoes::DestroysTheMember, 2, true, 0, 3, 1},
+        {ESquadHandlerDoes::RebuildsTheMember, 2, true, 1, 3, 1},
+        {ESquadHandlerDoes::AddsOne, 0, true, 1, 3, 1},
+        {ESquadHandlerDoes::DestroysTheMember, 0, true, 0, 3, 0}, // A itself, in the pool by then
+        {ESquadHandlerDoes::ReleasesTheSquad, 0, false, 0, 0, 0},
+        {ESquadHandlerDoes::DestroysTheSquad, 0, false, 0, 0, 0},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SSquadRig oRig;
+        ASSERT_EQ("ABC 3", oRig.Chain());
+        oRig.m_pSquad->m_fnOnReleased = [&] { oRig.ActOn(rCase.m_eDoes, rCase.m_iOn); };
+        KSquadRecorder* pSquad = oRig.m_pSquad.get();
+        const bool bStays = pSquad->Deactivate();
+        const std::string sCase = std::to_string(int(rCase.m_eDoes)) + " on " + std::to_string(rCase.m_iOn);
+        ASSERT_EQ(rCase.m_bStays, bStays) << sCase;
+        ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << sCase;
+        if (!bStays)
+            continue;
+        EXPECT_FALSE(pSquad->IsActive()) << sCase;
+        EXPECT_EQ(rCase.m_iInSquad, SSquadRig::Count(*pSquad)) << sCase;
+        EXPECT_EQ(rCase.m_iInPool, SSquadRig::Count(oRig.m_oPool)) << sCase;
+        EXPECT_EQ(rCase.m_iTaken, pSquad->m_vPools[0].m_u16Taken) << sCase;
+    }
+}
+
+// The squad's activation spawns three members again and places them in
+// chain order; the first placing (OnMemberPlaced) changes the members or
+// the squad: the second member taken out, destroyed or built anew in its
+// storage is not placed (the third still is), one spawned meanwhile waits,
+// and a squad that went ends the activation (false: no activation message).
+TEST_F(KSquadTest, AnActivationMeetsAPlacingThatChangesTheMembersOrTheSquad)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        bool m_bStays;
+        const char* m_pPlaced; // by their places in the chain at the first placing, x for another
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, true, "012"},
+        {ESquadHandlerDoes::ReleasesAnother, true, "02"},
+        {ESquadHandlerDoes::DestroysTheMember, true, "02"},
+        {ESquadHandlerDoes::RebuildsTheMember, true, "02"},
+        {ESquadHandlerDoes::AddsOne, true, "012"},
+        {ESquadHandlerDoes::ReleasesTheSquad, false, "0"},
+        {ESquadHandlerDoes::DestroysTheSquad, false, "0"},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SSquadRig oRig;
+        KSquadRecorder* pSquad = oRig.m_pSquad.get();
+        ASSERT_TRUE(pSquad->Deactivate());
+        pSquad->m_fStartTime = -1.0f;
+        std::vector<IKHook*> vChain;
+        std::vector<IKHook*> vPlaced;
+        pSquad->m_fnOnPlaced = [&] {
+            pSquad->ForSlotMembers(pSquad->m_vPools[0], [&](IKHook* p) { vChain.push_back(p); });
+            vPlaced = pSquad->m_vPlaced;
+            oRig.ActOn(rCase.m_eDoes, oRig.Index(vChain[1]));
+        };
+        const bool bStays = pSquad->Activate();
+        const int iCase = int(rCase.m_eDoes);
+        ASSERT_EQ(rCase.m_bStays, bStays) << iCase;
+        ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << iCase;
+        if (oRig.m_pSquad)
+            vPlaced = pSquad->m_vPlaced;
+        ASSERT_EQ(3u, vChain.size()) << iCase;
+        std::string sPlaced;
+        for (IKHook* p : vPlaced)
+        {
+            const auto it = std::find(vChain.begin(), vChain.end(), p);
+            sPlaced += it == vChain.end() ? 'x' : char('0' + (it - vChain.begin()));
+        }
+        EXPECT_EQ(rCase.m_pPlaced, sPlaced) << iCase;
+        if (oRig.m_pSquad)
+            EXPECT_EQ(rCase.m_bStays ? 1 : 0, pSquad->Count(CKGrpSquad::MessageActivated)) << iCase;
+    }
+}
+
+// Pending members spawn at a spawn point, each placed there
+// (OnMemberPlaced); the first placing changes the squad: one spawned by the
+// handler is not placed, and a squad that went ends the spawns at once
+// (false: the pending count is not touched again).
+TEST_F(KSquadTest, PendingSpawnsStopOnceAPlacingLetTheSquadGo)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        bool m_bStays;
+        int m_iPlaced, m_iMembers, m_iPending;
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, true, 2, 2, 0},
+        {ESquadHandlerDoes::AddsOne, true, 2, 3, 0},
+        {ESquadHandlerDoes::ReleasesTheSquad, false, 1, 0, 2},
+        {ESquadHandlerDoes::DestroysTheSquad, false, 1, 0, 0},
+    };
+    const CSMarker oPoint = Marker({10, 0, 0}, 0);
+    for (const SCase& rCase : aCases)
+    {
+        SSquadRig oRig;
+        KSquadRecorder* pSquad = oRig.m_pSquad.get();
+        ASSERT_TRUE(pSquad->Deactivate());
+        pSquad->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+        pSquad->m_bView = true;
+        pSquad->m_oView.m_v3Direction = {0, 0, 1};
+        pSquad->m_oView.m_fFov = 60.0f;
+        pSquad->m_vMarkersB = {{&oPoint, 0}};
+        pSquad->m_vPools[0].m_au8Counters[0] = 2;
+        pSquad->m_fnOnPlaced = [&] { oRig.Act(rCase.m_eDoes); };
+        const bool bStays = pSquad->ProcessSpawns();
+        const int iCase = int(rCase.m_eDoes);
+        ASSERT_EQ(rCase.m_bStays, bStays) << iCase;
+        ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << iCase;
+        if (!oRig.m_pSquad)
+            continue;
+        EXPECT_EQ(rCase.m_iPlaced, int(pSquad->m_vPlaced.size())) << iCase;
+        EXPECT_EQ(rCase.m_iMembers, SSquadRig::Count(*pSquad)) << iCase;
+        EXPECT_EQ(rCase.m_iPending, pSquad->m_vPools[0].m_au8Counters[0]) << iCase;
+    }
+}
+
+namespace
+{
+// A squad that counts its deactivations and runs a one-shot handler after
+// the first (the handler may destroy it).
+class KSiblingSquad : public CKGrpSquad
+{
+public:
+    bool Deactivate() override
+    {
+        const bool bStays = CKGrpSquad::Deactivate();
+        ++m_iDeactivations;
+        if (!m_fnOnDeactivate)
+            return bStays;
+        const oCLifeGuard oSelf(m_oLife);
+        std::exchange(m_fnOnDeactivate, nullptr)();
+        return bStays && oSelf.IsAlive();
+    }
+    std::function<void()> m_fnOnDeactivate;
+    int m_iDeactivations = 0;
+};
+
+enum class ESiblingHandlerDoes
+{
+    Nothing,
+    DestroysItself,
+    ReleasesAnother,
+    RebuildsAnother,
+    AddsOne,
+    ReleasesTheParent,
+    DestroysTheCaller,
+};
+} // namespace
+
+// A squad dismisses its active siblings (S1, itself, S2, S3 under one
+// parent); S1's deactivation changes them: S1 destroyed does not end the
+// walk, S2 released or built anew in its storage is passed over, a sibling
+// added meanwhile waits, a parent released ends the walk, and the calling
+// squad destroyed ends it with false.
+TEST_F(KSquadTest, DismissingTheSiblingsMeetsADeactivationThatChangesThem)
+{
+    struct SCase
+    {
+        ESiblingHandlerDoes m_eDoes;
+        bool m_bStays;
+        const char* m_pActive; // S2 S3 S4 after: 1 active, 0 not
+    };
+    const SCase aCases[] = {
+        {ESiblingHandlerDoes::Nothing, true, "001"},
+        {ESiblingHandlerDoes::DestroysItself, true, "001"},
+        {ESiblingHandlerDoes::ReleasesAnother, true, "101"},
+        {ESiblingHandlerDoes::RebuildsAnother, true, "101"},
+        {ESiblingHandlerDoes::AddsOne, true, "001"},
+        {ESiblingHandlerDoes::ReleasesTheParent, true, "111"},
+        {ESiblingHandlerDoes::DestroysTheCaller, false, "111"},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        KFwGroup oParent;
+        std::unique_ptr<KSiblingSquad> apSquads[5]; // S1, the caller, S2, S3, S4
+        for (auto& p : apSquads)
+        {
+            p = std::make_unique<KSiblingSquad>();
+            p->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+            p->m_pParent = &oParent;
+        }
+        oParent.m_pFirstChild = apSquads[0].get();
+        for (int i = 0; i < 3; ++i)
+            apSquads[i]->m_pNextGroup = apSquads[i + 1].get();
+        KSiblingSquad* pCaller = apSquads[1].get();
+        KSiblingSquad* pS2 = apSquads[2].get();
+        apSquads[0]->m_fnOnDeactivate = [&] {
+            switch (rCase.m_eDoes)
+            {
+            case ESiblingHandlerDoes::Nothing:
+                break;
+            case ESiblingHandlerDoes::DestroysItself:
+                oParent.m_pFirstChild = apSquads[0]->m_pNextGroup;
+                apSquads[0].reset();
+                break;
+            case ESiblingHandlerDoes::ReleasesAnother:
+                pS2->Clear();
+                break;
+            case ESiblingHandlerDoes::RebuildsAnother:
+            {
+                IKBaseGroup* pNext = pS2->m_pNextGroup;
+                pS2->m_pNextGroup = nullptr;
+                pS2->m_pParent = nullptr;
+                pS2->~KSiblingSquad();
+                new (pS2) KSiblingSquad();
+                pS2->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+                pS2->m_pParent = &oParent;
+                pS2->m_pNextGroup = pNext;
+                break;
+            }
+            case ESiblingHandlerDoes::AddsOne:
+                apSquads[3]->m_pNextGroup = apSquads[4].get();
+                break;
+            case ESiblingHandlerDoes::ReleasesTheParent:
+                oParent.Clear();
+                break;
+            case ESiblingHandlerDoes::DestroysTheCaller:
+                apSquads[0]->m_pNextGroup = apSquads[2].get();
+                apSquads[1].reset();
+                break;
+            }
+        };
+        const bool bStays = pCaller->DeactivateOthers();
+        const int iCase = int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_bStays, bStays) << iCase;
+        std::string sActive;
+        for (int i = 2; i < 5; ++i)
+            sActive += apSquads[i]->IsActive() ? '1' : '0';
+        EXPECT_EQ(rCase.m_pActive, sActive) << iCase;
+        if (apSquads[1])
+            EXPECT_TRUE(apSquads[1]->IsActive()) << iCase;
+        for (auto& p : apSquads)
+            if (p)
+            {
+                p->m_pNextGroup = nullptr;
+                p->m_pParent = nullptr;
+            }
+        oParent.m_pFirstChild = nullptr;
     }
 }
