@@ -1,6 +1,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkHelmetCage.h"
 
 #include "Kernel/Math/oRandom.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
@@ -294,8 +295,13 @@ bool CKHkHelmetCage::Hit(IKBoundingVolume* a_pWall, IKBoundingVolume* a_pPartner
             }
             else
             {
+                // The break throws debris and spills bonuses (their kinds'
+                // code), which may destroy the cage.
+                const oCLifeGuard oSelf(m_oAnchor);
                 SetHitsLeft(0);
                 Break(uCount);
+                if (!oSelf.IsAlive())
+                    return false;
             }
         }
         const KV3d vAt = CageWorld(m_pNode);
