@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace
 {
@@ -772,5 +774,118 @@ TEST(CKGrpBonusPoolPassTest, TheMovingPassKeepsTheListsWholeWhileUpdatesChangeTh
             continue;
         EXPECT_EQ(rCase.m_pMoving, SPoolPassRig::Names(oRig.m_pPool->m_pMoving)) << sWhat;
         EXPECT_EQ(rCase.m_pFree, SPoolPassRig::Names(oRig.m_pPool->m_pFree)) << sWhat;
+    }
+}
+
+namespace
+{
+// A bonus placed by the pool's beacon walk: it notes its beacon and, in its
+// first update, runs the test's call.
+class KBeaconWalkBonus : public IKHkBonus
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 113; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    void Update(IKTime*) override
+    {
+        if (m_fnCall)
+            std::exchange(m_fnCall, nullptr)();
+    }
+    void Pick() override {}
+    void Spawn(const KV3d&, float) override {}
+    void Attract(IKHook*, std::uint32_t) override {}
+    bool IsAttracted() const override { return false; }
+    void PlaceAt(const KV3d&) override {}
+    void PlaceOnBeacon(std::uint32_t a_uBeacon) override { m_pPlaced->push_back(a_uBeacon); }
+    void Hide() override {}
+    void ResetState() override {}
+
+    std::vector<std::uint32_t>* m_pPlaced = nullptr;
+    std::function<void()> m_fnCall;
+};
+} // namespace
+
+// The pool's placement walks the result list of its beacon query while a
+// placed bonus's update may query the beacons again (linking the pool's
+// sets again), let the sets go (the service cleared or destroyed) or
+// destroy the pool: the set's records are not read after such a call, the
+// walk ends there and the beacons left wait for the next frame; a pool that
+// went is not touched again.
+TEST_F(KBonusTest, ThePoolsBeaconWalkEndsWhenAnUpdateLinksOrFreesTheSetsOrDestroysThePool)
+{
+    enum class EDo
+    {
+        Nothing,
+        QueriesTheKindAgain,
+        ClearsTheService,
+        DestroysTheService,
+        DestroysThePool,
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        EDo m_eDo;
+        std::size_t m_uPlaced;
+    };
+    const SCase aCases[] = {
+        {"nothing", EDo::Nothing, 3},
+        {"the pool's kind queried again", EDo::QueriesTheKindAgain, 1},
+        {"the service cleared", EDo::ClearsTheService, 1},
+        {"the service destroyed", EDo::DestroysTheService, 1},
+        {"the pool destroyed", EDo::DestroysThePool, 1},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        if (m_pKluster)
+        {
+            m_oLevel.m_iReleasing = 0;
+            m_pKluster->Clear();
+            m_oLevel.m_iReleasing = -2;
+            oGetLegacyFactory()->Destroy(std::exchange(m_pKluster, nullptr));
+        }
+        if (m_pBeacons)
+            oGetLegacyFactory()->Destroy(std::exchange(m_pBeacons, nullptr));
+        std::vector<oSLegacyBeacon> vBeacons;
+        for (int i = 0; i < 6; ++i)
+            vBeacons.push_back({{std::int16_t(100 * i), 0, 0}, 0});
+        LoadBeacons(vBeacons);
+        auto pPool = std::make_unique<KBonusTestPool>();
+        pPool->m_u32BeaconKind = BeaconKind;
+        pPool->m_u32MaxPlaced = 100;
+        std::vector<std::uint32_t> vPlaced;
+        KBeaconWalkBonus aoBonuses[3];
+        for (int i = 3; i-- > 0;)
+        {
+            aoBonuses[i].m_pPlaced = &vPlaced;
+            pPool->AddHook(&aoBonuses[i]);
+            aoBonuses[i].m_pNextPooled = i < 2 ? &aoBonuses[i + 1] : nullptr;
+        }
+        pPool->m_pFree = &aoBonuses[0];
+        aoBonuses[0].m_fnCall = [&]
+        {
+            switch (rCase.m_eDo)
+            {
+            case EDo::Nothing: break;
+            case EDo::QueriesTheKindAgain:
+                EXPECT_NE(nullptr, m_pBeacons->FindBeacons(BeaconKind, 0, nullptr, nullptr));
+                break;
+            case EDo::ClearsTheService: m_pBeacons->Clear(); break;
+            case EDo::DestroysTheService:
+                oGetLegacyYellowPages()->SetBeaconService(nullptr);
+                oGetLegacyFactory()->Destroy(std::exchange(m_pBeacons, nullptr));
+                break;
+            case EDo::DestroysThePool: pPool.reset(); break;
+            }
+        };
+        if (pPool)
+            pPool->Update(&m_oTime.Step(0.02f));
+        EXPECT_EQ(rCase.m_uPlaced, vPlaced.size());
+        EXPECT_EQ(rCase.m_eDo != EDo::DestroysThePool, pPool != nullptr);
+        if (pPool)
+            pPool->Clear();
     }
 }

@@ -1,6 +1,7 @@
 #include "KCrateTestHelpers.h"
 
 #include <cmath>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -839,5 +840,65 @@ TEST(KMecaCpntTorvik, TheUpdateMeetsACratePassThatChangesTheSlotsOrDestroysTheCo
         EXPECT_EQ(1, oFirst.m_iPasses) << int(rCase.m_eDoes);
         EXPECT_EQ(rCase.m_iSecond, oSecond.m_iPasses) << int(rCase.m_eDoes);
         EXPECT_EQ(rCase.m_iOther, oOther.m_iPasses) << int(rCase.m_eDoes);
+    }
+}
+
+namespace
+{
+// A scrap kind whose launch runs the test's call once.
+class KCallingScrapKind : public KTestProjectileKind
+{
+public:
+    void Launch(const KV3d& a_rStart, const KV3d& a_rDirection, float a_fSpeed, IKBaseClass* a_pOwner) override
+    {
+        KTestProjectileKind::Launch(a_rStart, a_rDirection, a_fSpeed, a_pOwner);
+        if (m_fnCall)
+            std::exchange(m_fnCall, nullptr)();
+    }
+    std::function<void()> m_fnCall;
+};
+} // namespace
+
+// A hit's break throws scraps through their kind's code, which may destroy
+// the stack hit (or a new one may be built in its storage): the hit then
+// answers that the stack went, and nothing of it (its component, its chain)
+// is touched after the break.
+TEST_F(KCrateTest, AScrapLaunchThatDestroysTheStackEndsTheHit)
+{
+    enum class EDo
+    {
+        Nothing,
+        DestroysTheStack,
+        RebuildsTheStackInPlace,
+    };
+    for (const EDo eDo : {EDo::Nothing, EDo::DestroysTheStack, EDo::RebuildsTheStackInPlace})
+    {
+        SCOPED_TRACE(int(eDo));
+        Build(s_vThreeBeacons, 1, 4);
+        Refill();
+        Frame();
+        ASSERT_EQ(3, Stack(0).GetCount());
+        KCallingScrapKind oScrap;
+        Cpnt().m_pScrap = &oScrap;
+        Cpnt().m_u16Flags |= CKCrateCpnt::FlagChain;
+        bool bDestroyed = false;
+        oScrap.m_fnCall = [&]
+        {
+            if (eDo == EDo::Nothing)
+                return;
+            Stack(0).~CKHkCrate();
+            bDestroyed = true;
+            if (eDo == EDo::RebuildsTheStackInPlace)
+                new (&Stack(0)) CKHkCrate();
+        };
+        auto* pPiece = dynamic_cast<IKBoundingVolume*>(Stack(0).m_apPiece[2]);
+        const bool bKept = Stack(0).OnHit(&m_pCrates->m_oHitter, pPiece);
+        EXPECT_EQ(eDo == EDo::Nothing, bKept);
+        EXPECT_EQ(2u, oScrap.m_uLaunches); // the component throws its scraps whatever the stack does
+        if (bDestroyed && eDo == EDo::DestroysTheStack)
+            new (&Stack(0)) CKHkCrate();
+        if (eDo == EDo::Nothing)
+            EXPECT_EQ(2, Stack(0).GetCount());
+        Cpnt().m_pScrap = &m_pCrates->m_oScrap;
     }
 }

@@ -6,7 +6,10 @@
 #include "Tools/LegacyRecords/oLegacyFireRecords.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 
 namespace
 {
@@ -357,4 +360,97 @@ TEST_F(KHelmetCageTest, TheCageSwaysAndSwingsOnDampedSpringsThatSettle)
     EXPECT_EQ(0.0f, m_oCage.m_fSpeedZ);
     m_pCrates->m_oTrio.m_apHero[0] = nullptr;
     oPusher.m_pNode = nullptr;
+}
+
+namespace
+{
+// A debris kind whose launch runs the test's call once.
+class KCallingDebrisKind : public KTestProjectileKind
+{
+public:
+    void Launch(const KV3d& a_rStart, const KV3d& a_rDirection, float a_fSpeed, IKBaseClass* a_pOwner) override
+    {
+        KTestProjectileKind::Launch(a_rStart, a_rDirection, a_fSpeed, a_pOwner);
+        if (m_fnCall)
+            std::exchange(m_fnCall, nullptr)();
+    }
+    std::function<void()> m_fnCall;
+};
+} // namespace
+
+// The last hit's break throws the mechanisms' debris through its kind's
+// code, which may destroy the cage (or a new one may be built in its
+// storage): the break and the hit touch nothing of the cage after it, and
+// the contact walk ends.
+TEST_F(KHelmetCageTest, ADebrisLaunchThatDestroysTheCageEndsTheBreakAndTheHit)
+{
+    SParts& r = *m_pParts;
+    enum class EDo
+    {
+        Nothing,
+        DestroysTheCage,
+        RebuildsTheCageInPlace,
+    };
+    for (const EDo eDo : {EDo::Nothing, EDo::DestroysTheCage, EDo::RebuildsTheCageInPlace})
+    {
+        SCOPED_TRACE(int(eDo));
+        Build({}, 0, 0);
+        AddBonuses(1, {0.0f, 0.0f, 10.0f});
+        // The cage of the set-up (a cage rebuilt by the row before takes its
+        // parts again).
+        oSLegacyHelmetCageRecord oRecord;
+        oRecord.m_oHook.m_uFlags = Flags;
+        KMemBytes oBytes(oLegacyHelmetCageData(oRecord));
+        ASSERT_EQ(1, m_oCage.Load(&oBytes.m_oFile, KSaveLevel));
+        m_oCage.m_pNode = &r.m_oNode;
+        m_oCage.m_pRope = &r.m_oRope;
+        m_oCage.m_pCage = &r.m_oCage;
+        m_oCage.m_pBrokenCage = &r.m_oBroken;
+        m_oCage.m_pFloorGround = &r.m_oFloor;
+        m_oCage.m_pTopGround = &r.m_oTop;
+        m_oCage.m_pWall = &r.m_oWall;
+        m_oCage.m_pBrokenWall = &r.m_oBrokenWall;
+        m_oCage.m_pSounds = &m_oSounds;
+        r.m_oFloor.SetActive(true);
+        m_pCrates->m_oTrio.m_apHero[1] = &m_pCrates->m_oLeader;
+        r.m_oAttack.m_pOwner = &m_pCrates->m_oLeader;
+        m_pCrates->m_oTrio.m_u8Leader = 0;
+        m_oCage.m_u32Flags = (Flags & ~CKHkHelmetCage::HitsMask) | 1u;
+        m_oCage.OnStart();
+        m_oCage.Activate();
+        KCallingDebrisKind oDebris;
+        CKGrpMecaCpntTorvik oCpnt;
+        oCpnt.m_pRefB = &oDebris;
+        Group().m_apCpnt[1] = &oCpnt;
+        oDebris.m_fnCall = [&]
+        {
+            if (eDo == EDo::Nothing)
+                return;
+            m_oCage.~CKHkHelmetCage();
+            if (eDo == EDo::RebuildsTheCageInPlace)
+                new (&m_oCage) CKHkHelmetCage();
+        };
+        KTakeRecordedCalls();
+        // Two contacts: the second is not walked once the cage went.
+        CSCollisionPair oPair;
+        oPair.m_pFirst = &r.m_oAttack;
+        oPair.m_pSecond = &r.m_oWall;
+        CSPairContactLink aLinks[2];
+        aLinks[0].m_pPair = aLinks[1].m_pPair = &oPair;
+        aLinks[0].m_pNext = &aLinks[1];
+        EXPECT_EQ(0, m_oCage.OnMessage(0x0300, &aLinks[0]));
+        EXPECT_EQ(8u, oDebris.m_uLaunches); // the component throws its debris whatever the cage does
+        if (eDo == EDo::DestroysTheCage)
+            new (&m_oCage) CKHkHelmetCage();
+        // Kept: broken, with the break's and the hits' sounds; gone: no
+        // sound of the cage after the debris.
+        if (eDo == EDo::Nothing)
+        {
+            EXPECT_TRUE(m_oCage.IsBroken());
+            EXPECT_FALSE(Sounds().empty());
+        }
+        else
+            EXPECT_EQ(KStrings(), Sounds());
+        Group().m_apCpnt[1] = nullptr;
+    }
 }

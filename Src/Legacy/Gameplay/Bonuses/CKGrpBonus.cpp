@@ -376,71 +376,80 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
     // again when a bonus rests with another component (the pool's other
     // one, after a switch).
     SBonusRestingFrame oResting(KCastRef<CKBonusCpnt>(m_pCpnt), this, fDt);
-    // A placed bonus's update or attraction may release or destroy the pool.
-    const oCLifeGuard oAlive(m_oLife);
+    // A placed bonus's update or attraction may release or destroy the pool
+    // (the update ends), or link the sets of the walk again or free them (a
+    // second query of a kind sharing their slot, a sector let go, the
+    // service cleared or destroyed): the set's records are not read again
+    // and the walk ends; the beacons left are placed the next frame.
     std::uint32_t uPlaced = 0;
-    for (CSBeaconSet* pSet = pBeacons->FindBeacons(std::uint8_t(m_u32BeaconKind), 3, nullptr, nullptr); pSet;
-         pSet = pSet->m_pNext)
-    {
-        if (!pSet->m_pData || pSet->m_uBytesPerBeacon < sizeof(CSBeacon))
-            continue;
-        // The taken bits (0 and 1) of each beacon.
-        const CSBeaconStateReader oStates(*pSet, pBeacons->GetStateBits(pSet));
-        const std::uint32_t uTakenBits = std::min<std::uint32_t>(pSet->m_uStateBits, 2);
-        // Whether the set's handles name the set itself (asked once, at its
-        // first placement): then a handle whose index is the walk's names
-        // the record the walk holds.
-        int iNamesSet = -1;
-        // The beacons' words and records as the set's iteration answers
-        // them, step by step.
-        const std::uint32_t uFirstWord = pSet->FirstWord();
-        const std::uint32_t uCount = pSet->m_uCount;
-        const std::size_t uStride = pSet->m_uBytesPerBeacon;
-        std::uint8_t* const pRecords = pSet->m_pData;
-        for (std::uint32_t i = 0; i < uCount; ++i)
+    if (!KWalkBeaconSets(
+        pBeacons->FindBeacons(std::uint8_t(m_u32BeaconKind), 3, nullptr, nullptr), m_oLife,
+        [&](CSBeaconSet& a_rSet)
         {
-            std::uint8_t* const pData = pRecords + std::size_t(i) * uStride;
-            const std::uint32_t uBeacon = CSBeaconSet::WordAt(uFirstWord, i);
-            if (oStates.Read(std::uint32_t(CSBeaconHandle::BeaconOf(uBeacon)), 0, uTakenBits) != 0)
-                continue;
-            if (!m_pFree || uPlaced >= m_u32MaxPlaced)
-                return;
-            IKHkBonus* p = TakeFree();
-            p->m_pNextPooled = m_pPlaced;
-            m_pPlaced = p;
-            ++uPlaced;
-            if (auto* pBasic = typeid(*p) == typeid(CKHkBasicBonus) ? static_cast<CKHkBasicBonus*>(p)
-                                                                    : KCastRef<CKHkBasicBonus>(p))
+            CSBeaconSet* const pSet = &a_rSet;
+            if (!pSet->m_pData || pSet->m_uBytesPerBeacon < sizeof(CSBeacon))
+                return true;
+            const oCLifeGuard oAlive(m_oLife);
+            const oCLifeGuard oSet(pSet->m_oLink);
+            // The taken bits (0 and 1) of each beacon.
+            const CSBeaconStateReader oStates(*pSet, pBeacons->GetStateBits(pSet));
+            const std::uint32_t uTakenBits = std::min<std::uint32_t>(pSet->m_uStateBits, 2);
+            // Whether the set's handles name the set itself (asked once, at
+            // its first placement): then a handle whose index is the walk's
+            // names the record the walk holds.
+            int iNamesSet = -1;
+            // The beacons' words and records as the set's iteration answers
+            // them, step by step.
+            const std::uint32_t uFirstWord = pSet->FirstWord();
+            const std::uint32_t uCount = pSet->m_uCount;
+            const std::size_t uStride = pSet->m_uBytesPerBeacon;
+            std::uint8_t* const pRecords = pSet->m_pData;
+            for (std::uint32_t i = 0; i < uCount; ++i)
             {
-                if (iNamesSet < 0)
-                    iNamesSet = pBeacons->SetNamesItself(pSet) ? 1 : 0;
-                const bool bHeld = iNamesSet == 1 && std::uint32_t(CSBeaconHandle::BeaconOf(uBeacon)) == i;
-                oEpoch.m_bMarked = true;
-                if (bHeld && pBasic->m_pCpnt != oResting.m_pCpnt && pBasic->m_pCpnt)
-                    oResting = SBonusRestingFrame(pBasic->m_pCpnt, this, fDt);
-                if (!bHeld || !pBasic->PlaceResting(oResting, pData))
-                    pBasic->PlaceOnBeaconAndUpdateBy(uBeacon, a_pTime, fDt, bHeld ? pData : nullptr);
+                std::uint8_t* const pData = pRecords + std::size_t(i) * uStride;
+                const std::uint32_t uBeacon = CSBeaconSet::WordAt(uFirstWord, i);
+                if (oStates.Read(std::uint32_t(CSBeaconHandle::BeaconOf(uBeacon)), 0, uTakenBits) != 0)
+                    continue;
+                if (!m_pFree || uPlaced >= m_u32MaxPlaced)
+                    return false;
+                IKHkBonus* p = TakeFree();
+                p->m_pNextPooled = m_pPlaced;
+                m_pPlaced = p;
+                ++uPlaced;
+                if (auto* pBasic = typeid(*p) == typeid(CKHkBasicBonus) ? static_cast<CKHkBasicBonus*>(p)
+                                                                        : KCastRef<CKHkBasicBonus>(p))
+                {
+                    if (iNamesSet < 0)
+                        iNamesSet = pBeacons->SetNamesItself(pSet) ? 1 : 0;
+                    const bool bHeld = iNamesSet == 1 && std::uint32_t(CSBeaconHandle::BeaconOf(uBeacon)) == i;
+                    oEpoch.m_bMarked = true;
+                    if (bHeld && pBasic->m_pCpnt != oResting.m_pCpnt && pBasic->m_pCpnt)
+                        oResting = SBonusRestingFrame(pBasic->m_pCpnt, this, fDt);
+                    if (!bHeld || !pBasic->PlaceResting(oResting, pData))
+                        pBasic->PlaceOnBeaconAndUpdateBy(uBeacon, a_pTime, fDt, bHeld ? pData : nullptr);
+                }
+                else
+                {
+                    p->PlaceOnBeacon(uBeacon);
+                    p->Update(a_pTime);
+                }
+                if (!oAlive.IsAlive() || !oSet.IsAlive())
+                    return false;
+                CSBeacon oBeacon;
+                std::memcpy(&oBeacon, pData, sizeof(oBeacon));
+                const KV3d vBeacon = {oBeacon.m_aiPosition[0] * CSBeacon::PositionUnit,
+                                      oBeacon.m_aiPosition[1] * CSBeacon::PositionUnit,
+                                      oBeacon.m_aiPosition[2] * CSBeacon::PositionUnit};
+                if (bAttract && fRange >= BonusDistance2(vBeacon, vLeader))
+                {
+                    p->Attract(pLeader, uBeacon);
+                    if (!oAlive.IsAlive() || !oSet.IsAlive())
+                        return false;
+                }
             }
-            else
-            {
-                p->PlaceOnBeacon(uBeacon);
-                p->Update(a_pTime);
-            }
-            if (!oAlive.IsAlive())
-                return;
-            CSBeacon oBeacon;
-            std::memcpy(&oBeacon, pData, sizeof(oBeacon));
-            const KV3d vBeacon = {oBeacon.m_aiPosition[0] * CSBeacon::PositionUnit,
-                                  oBeacon.m_aiPosition[1] * CSBeacon::PositionUnit,
-                                  oBeacon.m_aiPosition[2] * CSBeacon::PositionUnit};
-            if (bAttract && fRange >= BonusDistance2(vBeacon, vLeader))
-            {
-                p->Attract(pLeader, uBeacon);
-                if (!oAlive.IsAlive())
-                    return;
-            }
-        }
-    }
+            return true;
+        }))
+        return; // the pool went: nothing of it is touched again
 }
 
 // --- the group of pools -------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
 
 #include "Kernel/Math/oRandom.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
@@ -300,7 +301,10 @@ void CKHkCrate::BreakPiece(int a_iIndex, const KV3d* a_pDirection)
             k = int((b * std::uint32_t(oRand())) >> 15);
             KCrateSetBeaconState(m_u32BeaconId, CKCrateCpnt::StateBonuses, b - std::uint32_t(k));
         }
+        const oCLifeGuard oSelf(m_oAnchor);
         SpillBonuses(iKind, k, vPosition, 2.0f * m_pCpnt->m_fCrateHeight);
+        if (!oSelf.IsAlive())
+            return; // a spilled bonus's spawn destroyed the stack
     }
     // A crate of an enabled component freezes the clock of a running time
     // attack by the seconds its beacon names.
@@ -365,7 +369,12 @@ bool CKHkCrate::OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall)
         if (m_apPiece[i] && (m_apPiece[i] == a_pWall || m_apPiece[i] == a_pWall->m_pParent))
         {
             const KV3d vPiece = KMecaNodePosition(m_apPiece[i]);
+            // The break spills bonuses and throws scraps (their kinds'
+            // code), which may destroy the stack.
+            const oCLifeGuard oSelf(m_oAnchor);
             BreakPiece(i, &vDirection);
+            if (!oSelf.IsAlive())
+                return false;
             // The chain is the hit's last step; when the component or its
             // group went with it the crate may have gone too (false).
             if (m_pCpnt && (m_pCpnt->m_u16Flags & CKCrateCpnt::FlagChain) && !m_pCpnt->TriggerChain(vPiece))

@@ -1,6 +1,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkHelmetCage.h"
 
 #include "Kernel/Math/oRandom.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
@@ -294,8 +295,13 @@ bool CKHkHelmetCage::Hit(IKBoundingVolume* a_pWall, IKBoundingVolume* a_pPartner
             }
             else
             {
+                // The break throws debris and spills bonuses (their kinds'
+                // code), which may destroy the cage.
+                const oCLifeGuard oSelf(m_oAnchor);
                 SetHitsLeft(0);
                 Break(uCount);
+                if (!oSelf.IsAlive())
+                    return false;
             }
         }
         const KV3d vAt = CageWorld(m_pNode);
@@ -324,11 +330,19 @@ void CKHkHelmetCage::Break(std::uint32_t a_uCoins)
     KMecaSetCollision(m_pFloorGround, false);
     KV3d vAt = CageWorld(m_pBrokenCage);
     vAt.y -= CageBreakDrop;
+    // The debris thrown and the coins spilled run their kinds' code, which
+    // may destroy the cage: nothing of it is touched then (the callers see
+    // it on their own guards).
+    const oCLifeGuard oSelf(m_oAnchor);
     if (CKGrpMecaCpntTorvik* pCpnt = CKGrpMecaCpntTorvik::FromLevel())
         pCpnt->BreakBurstAt(vAt, nullptr);
+    if (!oSelf.IsAlive())
+        return;
     SwitchWall(m_pWall, false);
     SwitchWall(m_pBrokenWall, true);
     KSpillBonusRing(1, int(uCoins), vAt, CageRingRadius, CageRingHeight);
+    if (!oSelf.IsAlive())
+        return;
     const KV3d vNode = CageWorld(m_pNode);
     KMecaPlaySound(m_pSounds, CageSoundBreak, &vNode, 1.0f);
 }
