@@ -224,8 +224,7 @@ void DriveMesh(oCBasicAnimaticMeshSettings& a_rSettings, const uint8_t* a_pOps, 
     a_rSettings.m_rFirstMaterialRef.Clear();
     a_rSettings.m_rSecondMaterialRef.Clear();
     std::unique_ptr<oCBasicAnimaticMesh> pMesh(a_rSettings.CreateMesh());
-    pMesh->Create(nullptr, nullptr);
-    if (!pMesh->IsAnimated() || !dynamic_cast<oCAnimGraphic3dObject*>(pMesh->GetGraphicObject()))
+    if (!pMesh->Create(nullptr, nullptr) || !pMesh->IsAnimated() || !dynamic_cast<oCAnimGraphic3dObject*>(pMesh->GetGraphicObject()))
         std::abort();
     oCExternalAnimaticsGroup oGroup;
     oGroup.AddAlternate();

@@ -106,7 +106,7 @@ const oCSkeleton* oCBasicAnimaticMesh::GetSkeleton() const
     return pAnimated ? pAnimated->GetSkeleton() : nullptr;
 }
 
-void oCBasicAnimaticMesh::Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
+bool oCBasicAnimaticMesh::Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
 {
     m_pOwnerScene = a_pScene;
     oCAnimaticsSet& rSet = m_oPlayer.GetSet();
@@ -116,11 +116,11 @@ void oCBasicAnimaticMesh::Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
     rSet.SetNamedEventCallback(oForward);
 
     if (!m_oRootNode.AddChild(&m_oMeshNode))
-        return;
+        return false;
     // Written even when it is 1: the node is marked either way.
     m_oMeshNode.SetUniformScale(m_pSettings ? m_pSettings->m_fUniformScale : 1.0f);
     if (!m_pSettings)
-        return;
+        return true;
     const oCBasicAnimaticMeshSettings& rSettings = *m_pSettings;
 
     oCGeometry* pGeometry = rSettings.m_rGeometryRef.IsEmpty() ? nullptr : rSettings.m_rGeometryRef.GetResource();
@@ -153,7 +153,7 @@ void oCBasicAnimaticMesh::Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
     }
     if (m_pObject)
         if (!m_oMeshNode.AttachObject(m_pObject.get()))
-            return;
+            return false;
 
     m_oFirstOverride.SetMaterial(rSettings.m_rFirstMaterialRef.IsEmpty() ? nullptr
                                                                          : rSettings.m_rFirstMaterialRef.GetResource());
@@ -178,6 +178,7 @@ void oCBasicAnimaticMesh::Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
     m_pColorParam->SetKey(oCHashId("u_color"));
     m_pColorParam->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
     m_oFirstOverride.m_oPxParams.AddParam(m_pColorParam);
+    return true;
 }
 
 void oCBasicAnimaticMesh::Release()
@@ -203,14 +204,15 @@ void oCBasicAnimaticMesh::Release()
     m_pOwnerScene = nullptr;
 }
 
-void oCBasicAnimaticMesh::Attach()
+bool oCBasicAnimaticMesh::Attach()
 {
     if (!m_pOwnerScene)
-        return;
+        return true;
     if (!m_pOwnerScene->GetSceneGraph().AddNode(&m_oRootNode))
-        return;
+        return false;
     m_oRootNode.UpdateWorldTransform();
     m_oMeshNode.UpdateWorldTransform();
+    return true;
 }
 
 void oCBasicAnimaticMesh::Detach()

@@ -91,14 +91,20 @@ public:
     // Gives the player's set the context (scene, level) and routes its named
     // events to the listeners; builds the sub-tree, the shown object, the
     // overrides, the tint (1, 1, 1, 1) and, for a skinned geometry, the
-    // skeleton's rest pose (the bones' local bind transforms).
-    virtual void Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel);
+    // skeleton's rest pose (the bones' local bind transforms). False when a
+    // node hook or a graph listener destroyed this mesh (or a graph its root
+    // stands in) while the sub-tree was built: Create stopped at once, and
+    // the caller touches the mesh no more.
+    [[nodiscard]] virtual bool Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel);
     // Undoes Create (the tint, the set's context and callback, the object,
     // the sub-tree); the root node stays where Attach put it.
     virtual void Release();
 
-    // Under the owner scene's root node, world transforms brought up to date.
-    void Attach();
+    // Under the owner scene's root node, world transforms brought up to date
+    // (nothing without an owner scene). False when a node hook or a graph
+    // listener destroyed this mesh or the scene's graph as the root entered
+    // it: the caller touches the mesh no more.
+    [[nodiscard]] bool Attach();
     void Detach();
     void SetEnabled(bool a_bEnabled);
     bool IsEnabled() const;

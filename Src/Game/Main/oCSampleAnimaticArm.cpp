@@ -74,7 +74,11 @@ void oCSampleAnimaticArm::OnFrame(const oSTime& a_rTime)
     if (m_pMesh && (pScene != m_pScene || pLevel != m_pLevel))
         Release();
     if (!m_pMesh && pLevel && !m_bFailed && !Build(*pScene, *pLevel))
+    {
+        // Not placed, or the mesh went while it was placed: not tried again.
         m_bFailed = true;
+        return;
+    }
     if (!m_pMesh)
         return;
     m_pMesh->Update(a_rTime.m_fDelta);
@@ -107,9 +111,13 @@ bool oCSampleAnimaticArm::Build(oCGameScene& a_rScene, oCGameLevel& a_rLevel)
     m_pScene = &a_rScene;
     m_pLevel = &a_rLevel;
     a_rScene.AddContext(this);
-    m_pMesh->Create(&a_rScene, &a_rLevel);
+    // A graph listener or a node hook may destroy the mesh (through this
+    // module's release) while it is built or enters the scene's graph.
+    if (!m_pMesh->Create(&a_rScene, &a_rLevel))
+        return false;
     m_pMesh->GetRootNode().SetTranslation(oCVec3(kafPlace[0], kafPlace[1], kafPlace[2]));
-    m_pMesh->Attach();
+    if (!m_pMesh->Attach())
+        return false;
     oCAnimaticsPlayer& rPlayer = m_pMesh->GetPlayer();
     rPlayer.Activate();
     oSAnimaticPlayParams oLoop;

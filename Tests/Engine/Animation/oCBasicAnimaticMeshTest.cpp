@@ -160,7 +160,7 @@ using BasicAnimaticMeshTest::oAnimaticsSeed;
 TEST_F(oBasicAnimaticMesh, ASkinnedMeshShowsTheRestPoseOfTheLocalBinds)
 {
     oCBasicAnimaticMesh oMesh(&m_oSettings);
-    oMesh.Create(nullptr, nullptr);
+    ASSERT_TRUE(oMesh.Create(nullptr, nullptr));
     ASSERT_TRUE(oMesh.IsAnimated());
     auto* pObject = dynamic_cast<oCAnimGraphic3dObject*>(oMesh.GetGraphicObject());
     ASSERT_NE(pObject, nullptr);
@@ -208,7 +208,7 @@ TEST_F(oBasicAnimaticMesh, APlainOrEmptyMeshIgnoresApplyPose)
         else
             m_pSkeleton->ResetContent();
         oCBasicAnimaticMesh oMesh(&m_oSettings);
-        oMesh.Create(nullptr, nullptr);
+        ASSERT_TRUE(oMesh.Create(nullptr, nullptr));
         EXPECT_FALSE(oMesh.IsAnimated());
         EXPECT_EQ(oMesh.GetGraphicObject() == nullptr, bEmpty);
         EXPECT_EQ(dynamic_cast<oCAnimGraphic3dObject*>(oMesh.GetGraphicObject()), nullptr);
@@ -217,7 +217,7 @@ TEST_F(oBasicAnimaticMesh, APlainOrEmptyMeshIgnoresApplyPose)
         EXPECT_TRUE(oMesh.GetModelPose().m_vBoneMatrices.IsEmpty());
         oMesh.ApplyMaterialOverride();
         oMesh.SetColor(0.5f, 0.5f, 0.5f, 1.0f);
-        oMesh.Attach();
+        ASSERT_TRUE(oMesh.Attach());
         oMesh.Detach();
         oMesh.Release();
     }
@@ -243,7 +243,7 @@ TEST_F(oBasicAnimaticMesh, ScalesAreWrittenAndClamped)
         SCOPED_TRACE(std::string(c.m_pCall) + " " + std::to_string(c.m_fValue));
         m_oSettings.m_fUniformScale = c.m_fSettings;
         oCBasicAnimaticMesh oMesh(&m_oSettings);
-        oMesh.Create(nullptr, nullptr);
+        ASSERT_TRUE(oMesh.Create(nullptr, nullptr));
         EXPECT_TRUE(oMesh.GetMeshNode().IsDirty());
         EXPECT_EQ(oMesh.GetMeshNode().GetParent(), &oMesh.GetRootNode());
         if (std::string(c.m_pCall) == "relative")
@@ -270,7 +270,7 @@ TEST_F(oBasicAnimaticMesh, OverridesCarryTheMaterialsAndTheTint)
             m_oSettings.m_rSecondMaterialRef.HoldResource(pSecond.Get());
         }
         oCBasicAnimaticMesh oMesh(&m_oSettings);
-        oMesh.Create(nullptr, nullptr);
+        ASSERT_TRUE(oMesh.Create(nullptr, nullptr));
         oCGraphic3dObject* pObject = oMesh.GetGraphicObject();
         ASSERT_NE(pObject, nullptr);
         EXPECT_EQ(oMesh.GetFirstOverride().GetMaterial(), pFirst.Get());
@@ -316,7 +316,7 @@ TEST_F(oBasicAnimaticMesh, DebugTextShowsTheClipsAndTheFade)
     oCAnimation* pA = MakeClip("A", 2.0f);
     oCAnimation* pB = MakeClip("B", 1.0f);
     oCBasicAnimaticMesh oMesh(&m_oSettings);
-    oMesh.Create(nullptr, nullptr);
+    ASSERT_TRUE(oMesh.Create(nullptr, nullptr));
     oCLabelRecorder oDrawer;
     oMesh.DrawDebugText(oDrawer);
     EXPECT_TRUE(oDrawer.m_vsTexts.empty()) << "nothing without a current clip";
@@ -363,13 +363,13 @@ TEST_F(oBasicAnimaticMesh, CreateGivesTheSetItsContextAndReleaseTakesItBack)
     oCBasicAnimaticMesh oMesh(&m_oSettings);
     oCAnimaticsGroup* pGroup = oMesh.GetPlayer().GetSet().AppendGroup();
     oMesh.GetPlayer().Activate();
-    oMesh.Create(&oScene, pLevel);
+    ASSERT_TRUE(oMesh.Create(&oScene, pLevel));
     EXPECT_EQ(oMesh.GetOwnerScene(), &oScene);
     const oCCinematic& rCinematic = pGroup->m_vpAlternates[0]->m_oCinematic;
     EXPECT_EQ(rCinematic.GetContext().m_pScene, &oScene);
     EXPECT_EQ(rCinematic.GetContext().m_pLevel, pLevel);
     EXPECT_TRUE(oMesh.GetPlayer().GetSet().m_oNamedEventCallback.IsSet());
-    oMesh.Attach();
+    ASSERT_TRUE(oMesh.Attach());
     EXPECT_EQ(oMesh.GetRootNode().GetParent(), &oScene.GetSceneGraph().GetRoot());
     oMesh.SetEnabled(false);
     EXPECT_FALSE(oMesh.IsEnabled());
@@ -417,7 +417,7 @@ TEST_F(oBasicAnimaticMesh, NamedEventsReachEveryListenerWhileListenersChange)
 {
     using BasicAnimaticMeshTest::oSListener;
     std::unique_ptr<oCBasicAnimaticMesh> pMesh(m_oSettings.CreateMesh());
-    pMesh->Create(nullptr, nullptr);
+    ASSERT_TRUE(pMesh->Create(nullptr, nullptr));
     std::vector<std::string> vsCalls;
     oSListener a, b, c, d;
     for (oSListener* p : {&a, &b, &c, &d})
@@ -453,7 +453,7 @@ TEST_F(oBasicAnimaticMesh, ExternalGroupsPlayAndTellTheirEnd)
 {
     oCAnimation* pClip = MakeClip("wave", 1.0f);
     oCBasicAnimaticMesh oMesh(&m_oSettings);
-    oMesh.Create(nullptr, nullptr);
+    ASSERT_TRUE(oMesh.Create(nullptr, nullptr));
     oCExternalAnimaticsGroup oEmpty, oWave, oOther;
     ASSERT_EQ(oEmpty.GetAlternateCount(), 0u);
     oWave.AddAlternate();

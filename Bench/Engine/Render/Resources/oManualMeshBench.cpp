@@ -24,7 +24,11 @@ void BM_ManualMeshBuildFan256(benchmark::State& a_rState)
     oCSceneGraph oGraph;
     oC3dRootNode& oRoot = oGraph.GetRoot();
     oCManualMesh oMesh;
-    oMesh.Create(&oRoot, nullptr);
+    if (!oMesh.Create(&oRoot, nullptr))
+    {
+        a_rState.SkipWithError("the mesh was not created");
+        return;
+    }
     oMesh.Show();
     const std::vector<oCVec2> v2Points = oFanBenchPoints(kFanBenchPoints, 0);
     for (auto _ : a_rState)

@@ -28,7 +28,8 @@ oCManualMesh& ShapeFuzzMesh()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oMeshFuzzStart();
-    ShapeFuzzMesh().Create(nullptr, nullptr);
+    if (!ShapeFuzzMesh().Create(nullptr, nullptr))
+        std::abort();
     ShapeFuzzMesh().Show();
     // The libraries are static objects of several files, ended in no fixed
     // order: the mesh and its resources go before any of them.

@@ -161,7 +161,8 @@ void oCEntityCpntLineOfSight::_OnSpawn(oCEntity& a_rEntity)
         pRoot && !m_pNode->GetParent())
         if (!pRoot->AddChild(m_pNode))
             return;
-    m_oMesh.Create(m_pNode, Settings().m_rMaterial.GetResource());
+    if (!m_oMesh.Create(m_pNode, Settings().m_rMaterial.GetResource()))
+        return;
     m_pNode->SetTranslation(a_rEntity.GetPosition());
 }
 

@@ -67,13 +67,22 @@ void oCGoComponent::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
         m_pOwnerObject->ListContexts(a_rLister);
 }
 
-void oCGoComponent::ReRegisterOwner()
+bool oCGoComponent::ReRegisterOwner()
 {
     oCGameObject* pOwner = m_pOwnerObject;
     if (!pOwner || !pOwner->GetLevel())
-        return;
+        return true;
+    // The owner's registration calls out (its components, hooks, the
+    // scene's listeners): any of them may destroy the owner, and this
+    // component with it.
+    const oCLifeGuard oOwner(pOwner->GetObjectLife());
     pOwner->GameUnregister();
+    if (!oOwner.IsAlive())
+        return false;
     pOwner->GameRegister();
+    if (!oOwner.IsAlive())
+        return false;
     // The level's objects changed as a whole (the level event 1).
     oNotifyGoLevelListeners(pOwner->GetLevel(), 1);
+    return true;
 }

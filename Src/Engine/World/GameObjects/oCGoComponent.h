@@ -73,8 +73,11 @@ public:
     // After a change that its owner must see again from the start: when the
     // owner belongs to a level, the owner unregisters and registers again,
     // then the level's change listeners are told that its objects changed
-    // (event 1). Nothing without an owner in a level.
-    void ReRegisterOwner();
+    // (event 1). Nothing without an owner in a level. False when the
+    // owner's unregistration or registration destroyed the owner (this
+    // component may have gone with it; the level is not told): touch
+    // neither after it.
+    [[nodiscard]] bool ReRegisterOwner();
     // Enters (a_bAdd) or removes two listeners of this component in its
     // owner: a_rTransform among the transform listeners, a_rMove among the
     // move listeners. Nothing without an owner.

@@ -85,6 +85,31 @@ public:
 
 oMETA_CLASS_DEFINE_CONCRETE(oCRenamingGo, oCRenamingGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
+// A component that runs a test's handler once, the next time its owner
+// registers.
+class oCRegisterHandlerCpt : public oCGoComponent
+{
+    oMETA_CLASS_DECLARE(oCRegisterHandlerCpt);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E57B003;
+    oMETA_CLASS_VIRTUALS()
+
+    void GameRegister() override
+    {
+        oCGoComponent::GameRegister();
+        if (!m_fnOnRegister)
+            return;
+        const std::function<void()> fnHandler = std::move(m_fnOnRegister);
+        m_fnOnRegister = nullptr;
+        fnHandler(); // may destroy this component's owner, and this with it
+    }
+
+    std::function<void()> m_fnOnRegister;
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCRegisterHandlerCpt, oCRegisterHandlerCpt::ClassId, oCGoComponent, oEMetaRoute::Virtual)
+
     class oCScopesTest : public ::testing::Test
 {
 protected:
@@ -118,6 +143,7 @@ protected:
 } // namespace oGoPtrSceneScopesTest
 
 using oGoPtrSceneScopesTest::oCPointingGo;
+using oGoPtrSceneScopesTest::oCRegisterHandlerCpt;
 using oGoPtrSceneScopesTest::oCRenamingGo;
 using oGoPtrSceneScopesTest::oCScopesTest;
 
@@ -527,7 +553,7 @@ TEST_F(oCScopesTest, ReRegisteringAComponentsOwnerRunsItsRegistrationAgainAndTel
     vEvents.clear();
     pPointing->m_oTarget.SetPath(oSStringRef("level:Gate"));
     EXPECT_EQ(pPointing->m_oTarget.GetTarget(), nullptr);
-    pComponent->ReRegisterOwner();
+    EXPECT_TRUE(pComponent->ReRegisterOwner());
     EXPECT_TRUE(pPointing->IsRegistered());
     EXPECT_TRUE(pComponent->IsRegistered());
     ASSERT_NE(pPointing->m_oTarget.GetTarget(), nullptr);
@@ -540,6 +566,74 @@ TEST_F(oCScopesTest, ReRegisteringAComponentsOwnerRunsItsRegistrationAgainAndTel
     oCGameObject oLoose;
     auto* pLooseComponent = static_cast<oCGoComponent*>(oCreateSerializable(oCGoComponent::GetStaticMetaClass()));
     oLoose.AddComponent(pLooseComponent, oCString("Part"), true);
-    pLooseComponent->ReRegisterOwner();
+    EXPECT_TRUE(pLooseComponent->ReRegisterOwner());
     EXPECT_FALSE(oLoose.IsRegistered());
+}
+
+// The owner's registration calls its components: one may add an object to
+// the level, remove its own owner from it, or destroy the owner (and itself
+// with it). The re-registration answers false only for the owner that went,
+// and then tells the level nothing.
+TEST_F(oCScopesTest, ReRegisteringAnOwnerThatAComponentDestroysAnswersItWent)
+{
+    enum class oEDo
+    {
+        Nothing,
+        AddObject,
+        RemoveOwner,
+        DestroyOwner,
+    };
+    struct oSCase
+    {
+        oEDo m_eDo;
+        bool m_bAnswer;
+        std::vector<oELevelEvent> m_vEvents;
+    };
+    const oSCase aCases[] = {
+        {oEDo::Nothing, true, {oELevelEvent::ObjectsDestroyed}},
+        {oEDo::AddObject, true, {oELevelEvent::ObjectAdded, oELevelEvent::ObjectsDestroyed}},
+        {oEDo::RemoveOwner, true, {oELevelEvent::ObjectRemoved}},
+        {oEDo::DestroyOwner, false, {oELevelEvent::ObjectRemoved}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(static_cast<int>(rCase.m_eDo));
+        oSLoadedLevel* pMain = NewLevel("Main");
+        oCGameObject* pOwner = AddPlain(pMain, "Owner");
+        auto* pComponent =
+            static_cast<oCRegisterHandlerCpt*>(oCreateSerializable(oCRegisterHandlerCpt::GetStaticMetaClass()));
+        pOwner->AddComponent(pComponent, oCString("Part"), true);
+        ASSERT_TRUE(pComponent->IsRegistered());
+        std::vector<oELevelEvent> vEvents;
+        const oCGameLevel::oSListener oListener{
+            &vEvents, [](void* a_pUser, oCGameLevel*, oELevelEvent a_eEvent)
+            { static_cast<std::vector<oELevelEvent>*>(a_pUser)->push_back(a_eEvent); }};
+        pMain->m_oLevel.AddListener(oListener);
+        pComponent->m_fnOnRegister = [&, pOwner]
+        {
+            switch (rCase.m_eDo)
+            {
+            case oEDo::Nothing:
+                break;
+            case oEDo::AddObject:
+                AddPlain(pMain, "Added");
+                break;
+            case oEDo::RemoveOwner:
+            case oEDo::DestroyOwner:
+                pMain->m_oLevel.RemoveObject(pOwner);
+                if (rCase.m_eDo == oEDo::DestroyOwner)
+                    oDestroySerializable(pOwner);
+                break;
+            }
+        };
+        vEvents.clear();
+        EXPECT_EQ(pComponent->ReRegisterOwner(), rCase.m_bAnswer);
+        // What the level heard from the handler's edit, then from the
+        // re-registration.
+        EXPECT_EQ(vEvents, rCase.m_vEvents);
+        pMain->m_oLevel.RemoveListener(oListener);
+        if (rCase.m_eDo == oEDo::RemoveOwner)
+            oDestroySerializable(pOwner);
+        m_oScene.GetLevelManager().UnloadAll();
+    }
 }

@@ -21,14 +21,14 @@ oCManualMesh::~oCManualMesh()
     Destroy();
 }
 
-void oCManualMesh::Create(oI3dGraphNode* a_pParent, oCMaterial* a_pMaterial)
+bool oCManualMesh::Create(oI3dGraphNode* a_pParent, oCMaterial* a_pMaterial)
 {
     Destroy();
     m_pMeshBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), oRESOURCE_CREATE_API_OBJECT | oRESOURCE_KEEP_SOURCE);
     m_pNode = new oCBasic3dGraphNode();
     if (a_pParent)
         if (!a_pParent->AddChild(m_pNode))
-            return;
+            return false;
     if (m_pNode->IsEnabled())
         m_pNode->SetEnabled(false);
     m_pMesh = oNewDynamicResource(oCMesh::GetLibrary(), oRESOURCE_CREATE_API_OBJECT);
@@ -48,8 +48,9 @@ void oCManualMesh::Create(oI3dGraphNode* a_pParent, oCMaterial* a_pMaterial)
     }
     m_pGraphicObject = new oCGraphic3dObject();
     if (!m_pNode->AttachObject(m_pGraphicObject))
-        return;
+        return false;
     m_pGraphicObject->SetGeometry(m_pGeometry.Get());
+    return true;
 }
 
 void oCManualMesh::Destroy()

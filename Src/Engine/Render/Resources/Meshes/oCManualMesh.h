@@ -42,8 +42,11 @@ public:
     virtual ~oCManualMesh();
 
     // a_pMaterial: the material of the owner's settings record (null: the
-    // mesh has none).
-    void Create(oI3dGraphNode* a_pParent, oCMaterial* a_pMaterial);
+    // mesh has none). False when a node hook or a graph listener destroyed
+    // a_pParent, the mesh's node or object, a graph they were in, or this
+    // mesh (with its holder) during the edits: Create then stopped at once,
+    // and the caller touches none of them.
+    [[nodiscard]] bool Create(oI3dGraphNode* a_pParent, oCMaterial* a_pMaterial);
     void Destroy();
     void Show();
     void Hide();

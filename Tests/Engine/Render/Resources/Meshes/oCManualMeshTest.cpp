@@ -25,7 +25,7 @@ protected:
     {
         oSetMainThreadId(oGetCurrentThreadId());
         oSResourceManager::Get().Start();
-        m_oMesh.Create(&m_oRoot, nullptr);
+        ASSERT_TRUE(m_oMesh.Create(&m_oRoot, nullptr));
     }
     void TearDown() override
     {
@@ -443,7 +443,8 @@ void oManualMeshLeftAtExit()
     oC3dRootNode& s_oRoot = s_oGraph.GetRoot();
     static oCManualMesh s_oMesh;
     oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
-    s_oMesh.Create(&s_oRoot, pMaterial.Get());
+    if (!s_oMesh.Create(&s_oRoot, pMaterial.Get()))
+        std::exit(1);
     const oCVec2 av2Points[3] = {{1.0f, 0.0f}, {0.0f, 2.0f}, {-1.0f, 0.0f}};
     s_oMesh.BuildFan(av2Points, 3, 2.0f);
     std::exit(0);
