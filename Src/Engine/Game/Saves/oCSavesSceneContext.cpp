@@ -387,7 +387,13 @@ void oCSavesSceneContext::FinishCurrent(bool a_bResult)
     if (!pRequest)
         return;
     pRequest->m_bDone = a_bResult;
+    // A finished listener may detach the context (which deletes the current
+    // request) or destroy it: nothing of either is touched then.
+    const oCLifeGuard oAlive(m_oLife);
+    const uint32_t uDetaches = m_uDetachCount;
     oSavesContextDetail::Call(m_vRequestFinished, pRequest);
+    if (!oAlive.IsAlive() || uDetaches != m_uDetachCount)
+        return;
     delete pRequest;
     m_pCurrent = nullptr;
 }

@@ -305,6 +305,49 @@ TEST_F(oCSavesContextTest, ApplyWhoseHandlerEndsTheContextTellsNoFinishedListene
     }
 }
 
+// A finished listener of a request that ran through the save system
+// detaches the context from the scene or destroys it: the request ends
+// once, and nothing of the context is touched after.
+TEST_F(oCSavesContextTest, FinishedListenerThatEndsTheContextEndsTheRequestOnce)
+{
+    enum class EDoes { Nothing, DetachTheContext, DestroyTheContext };
+    for (const EDoes eDoes : {EDoes::Nothing, EDoes::DetachTheContext, EDoes::DestroyTheContext})
+    {
+        SCOPED_TRACE(static_cast<int>(eDoes));
+        auto* pContext = new oCSaveTestContext;
+        pContext->SetSaveSystem(&m_oFolder.m_oSystem);
+        m_oScene.AddContext(pContext);
+        struct SEnder
+        {
+            std::function<void()> m_fn;
+            void OnFinished(oSSaveRequest*)
+            {
+                if (auto fn = std::exchange(m_fn, nullptr))
+                    fn();
+            }
+        } oEnder;
+        oEnder.m_fn = [&, eDoes = eDoes] {
+            if (eDoes == EDoes::Nothing)
+                return;
+            m_oScene.RemoveContext(pContext);
+            if (eDoes == EDoes::DestroyTheContext)
+            {
+                delete pContext;
+                pContext = nullptr;
+            }
+        };
+        oSubscribeCallback(pContext->m_vRequestFinished, &oEnder, &oSCallback::CallMethod<&SEnder::OnFinished, SEnder>);
+        EXPECT_TRUE(pContext->SaveSettings());
+        EXPECT_EQ(nullptr, oEnder.m_fn);
+        if (pContext != nullptr)
+        {
+            EXPECT_EQ(nullptr, pContext->GetCurrentRequest());
+            m_oScene.RemoveContext(pContext);
+            delete pContext;
+        }
+    }
+}
+
 namespace
 {
 std::string GameSaveText(oISerializable* a_pObject)
