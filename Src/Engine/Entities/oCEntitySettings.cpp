@@ -6,6 +6,7 @@
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Kernel/Text/oFormat.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntitySettingsGo.h"
@@ -24,6 +25,12 @@ void oCEntitySettings::RegisterMembers(oCMetaClass* a_pClass)
 namespace
 {
 // The bound and registered model template a reference leads to, or null.
+namespace
+{
+// A component settings' place among its template's components.
+const oCLifeAnchor& oCpntPlace(oIEntityCpntSettings& a_rSettings) { return a_rSettings.GetPlace(); }
+} // namespace
+
 oCEntitySettings* oRegisteredModel(const oCEntitySettingsGoPtr* a_pModel)
 {
     oCEntitySettingsGo* pGo = a_pModel != nullptr ? a_pModel->GetSettingsGo() : nullptr;
@@ -135,13 +142,19 @@ void oCEntitySettings::SetOwner(oCGameObject* a_pOwner)
     oCSpawnableSettings::SetOwner(a_pOwner);
     for (oCEntitySettingsGoPtr* p : m_vpModels)
         p->SetRelayTarget(m_pRelayOwner);
-    for (oIEntityCpntSettings* p : m_vpCpnts)
-    {
-        p->SetGo(a_pOwner);
-        p->SetOwner(this);
-        if (a_pOwner != nullptr)
-            p->ResolveOwnerLinks(this);
-    }
+    // A component's calls may destroy it or this template, or rebuild or
+    // add components: one that went is passed over, added ones wait.
+    if (!oWalkLifeGuarded(m_vpCpnts.Data(), m_vpCpnts.Count(), m_oTemplateLife, oCpntPlace,
+                          [this, a_pOwner](oIEntityCpntSettings& r) {
+                              const oCLifeGuard oCpnt(r.GetPlace());
+                              r.SetGo(a_pOwner);
+                              if (!oCpnt.IsAlive())
+                                  return;
+                              r.SetOwner(this);
+                              if (a_pOwner != nullptr && oCpnt.IsAlive())
+                                  r.ResolveOwnerLinks(this);
+                          }))
+        return; // the template went
 }
 
 oCSpawnable* oCEntitySettings::CreateSpawnable() { return oMetaNew<oCEntity>(this); }
@@ -171,8 +184,9 @@ void oCEntitySettings::Register()
             m_bDirty = true;
             FollowModel(p->GetSettings());
         }
-    for (oIEntityCpntSettings* p : m_vpCpnts)
-        p->SetOwner(this);
+    if (!oWalkLifeGuarded(m_vpCpnts.Data(), m_vpCpnts.Count(), m_oTemplateLife, oCpntPlace,
+                          [this](oIEntityCpntSettings& r) { r.SetOwner(this); }))
+        return; // a component's call destroyed the template
     // A callback may remove or add callbacks (the added ones wait for the
     // next registration) or destroy this template, which ends the register.
     if (!m_vRegistered.ForEach([this](const oSRegisteredCallback& r) {
@@ -205,8 +219,9 @@ void oCEntitySettings::Unregister()
     LeaveModels();
     for (oCEntitySettingsGoPtr* p : m_vpModels)
         p->Unresolve();
-    for (oIEntityCpntSettings* p : m_vpCpnts)
-        p->ClearOwner(this);
+    if (!oWalkLifeGuarded(m_vpCpnts.Data(), m_vpCpnts.Count(), m_oTemplateLife, oCpntPlace,
+                          [this](oIEntityCpntSettings& r) { r.ClearOwner(this); }))
+        return; // a component's call destroyed the template
     m_bDirty = true;
 }
 

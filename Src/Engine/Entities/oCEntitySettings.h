@@ -198,4 +198,7 @@ private:
     oCTVector<oCEntitySettings*> m_vpFollowed;
     bool m_bResolved = false;
     bool m_bDirty = false;
+    // A component's owner calls (SetOwner, ClearOwner, ResolveOwnerLinks)
+    // may destroy this template, or rebuild or add components.
+    oCLifeAnchor m_oTemplateLife;
 };

@@ -4,6 +4,7 @@
 #include "Kernel/Containers/oSContainerElement.h"
 #include "Kernel/Hash/oCHashId.h"
 #include "Kernel/Math/oCQuaternion.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Engine/Entities/oCEntityCpntPicker.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
@@ -150,6 +151,9 @@ public:
 
     // The template that holds the settings.
     oCEntitySettings* GetOwner() const { return m_pOwner; }
+    // Ends with these settings, which leave their template only by being
+    // destroyed: the template's walks of its components stand on it.
+    const oCLifeAnchor& GetPlace() const { return m_oPlace; }
 
     // Draws the component's debug shapes even when its kind's switch is
     // off. Not saved.
@@ -175,5 +179,6 @@ public:
 private:
     oCEntitySettings* m_pOwner = nullptr;
     oCHashId m_sName;
+    oCLifeAnchor m_oPlace;
 };
 oCONTAINER_OBJECT_POINTER(oIEntityCpntSettings);

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include <string>
 #include <utility>
@@ -443,4 +444,117 @@ TEST(oCEntitySettings, ResolvedListenersChangingTheTemplateWhileTold)
         EXPECT_TRUE(pSettings->SetResolved(false));
         EXPECT_EQ(oHeard.m_oHeard, "AB");
     }
+}
+
+namespace oOwnerCallTest
+{
+// Component settings whose owner calls are journalled ("owner A", "clear
+// A"), then run the hook.
+class oCOwnerCallSettings : public oCTestCpntSettings
+{
+    oMETA_CLASS_DECLARE(oCOwnerCallSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5E7150;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
+    static inline std::function<void(oCOwnerCallSettings&)> s_fnHook;
+
+    void SetOwner(oCEntitySettings* a_pOwner) override
+    {
+        oCTestCpntSettings::SetOwner(a_pOwner);
+        Heard("owner");
+    }
+    void ClearOwner(oCEntitySettings* a_pOwner) override
+    {
+        oCTestCpntSettings::ClearOwner(a_pOwner);
+        Heard("clear");
+    }
+
+private:
+    void Heard(const char* a_pCall)
+    {
+        Journal().push_back(std::string(a_pCall) + " " + GetName().GetText());
+        if (s_fnHook)
+            s_fnHook(*this);
+    }
+};
+} // namespace oOwnerCallTest
+
+oMETA_CLASS_DEFINE_CONCRETE(oOwnerCallTest::oCOwnerCallSettings, oOwnerCallTest::oCOwnerCallSettings::ClassId,
+                            oEntityTestKit::oCTestCpntSettings, oEMetaRoute::Virtual)
+
+// The first component's owner call (in Register, Unregister or SetOwner)
+// adds a component, rebuilds another settings in the storage of the second
+// one, or destroys the template: the one rebuilt is not the old one and is
+// passed over, the one added waits, and nothing is touched of a template
+// that went.
+TEST(oCEntitySettings, OwnerCallsOfItsComponentsChangingTheTemplate)
+{
+    using oOwnerCallTest::oCOwnerCallSettings;
+    enum class EWalk { Register, Unregister, SetOwner };
+    enum class EDoes { Nothing, AddsOne, RebuildsTheSecondInPlace, DestroysTheTemplate };
+    struct SCase
+    {
+        EDoes m_eDoes;
+        // The calls heard, "*" standing for the walk's own call.
+        oVs m_vsHeard;
+    };
+    const SCase aCases[] = {
+        {EDoes::Nothing, {"* A", "* B", "* C"}},
+        {EDoes::AddsOne, {"* A", "owner D", "* B", "* C"}},
+        {EDoes::RebuildsTheSecondInPlace, {"* A", "* C"}},
+        {EDoes::DestroysTheTemplate, {"* A"}},
+    };
+    for (const EWalk eWalk : {EWalk::Register, EWalk::Unregister, EWalk::SetOwner})
+        for (const SCase& c : aCases)
+        {
+            SCOPED_TRACE(std::to_string(int(eWalk)) + " " + std::to_string(int(c.m_eDoes)));
+            auto pSettings = std::make_unique<oCEntitySettings>();
+            std::vector<oCOwnerCallSettings*> vpCpnts;
+            for (const char* pName : {"A", "B", "C"})
+            {
+                vpCpnts.push_back(oMetaNew<oCOwnerCallSettings>());
+                vpCpnts.back()->SetName(oCString(pName));
+                pSettings->AddCpntSettings(vpCpnts.back());
+            }
+            ASSERT_EQ(3u, pSettings->GetCpntSettings().Count());
+            ASSERT_EQ(vpCpnts[0], pSettings->GetCpntSettings()[0]);
+            ASSERT_EQ(vpCpnts[1], pSettings->GetCpntSettings()[1]);
+            Journal().clear();
+            bool bActed = false;
+            oCOwnerCallSettings::s_fnHook = [&](oCOwnerCallSettings& r) {
+                if (std::string(r.GetName().GetText()) != "A" || std::exchange(bActed, true))
+                    return;
+                if (c.m_eDoes == EDoes::AddsOne)
+                {
+                    auto* pAdded = oMetaNew<oCOwnerCallSettings>();
+                    pAdded->SetName(oCString("D"));
+                    pSettings->AddCpntSettings(pAdded);
+                }
+                else if (c.m_eDoes == EDoes::RebuildsTheSecondInPlace)
+                {
+                    // The template still lists the storage; what is in it
+                    // now is another component.
+                    vpCpnts[1]->~oCOwnerCallSettings();
+                    new (vpCpnts[1]) oCOwnerCallSettings();
+                    vpCpnts[1]->SetName(oCString("B2"));
+                }
+                else if (c.m_eDoes == EDoes::DestroysTheTemplate)
+                    pSettings.reset();
+            };
+            const char* pCall = eWalk == EWalk::Unregister ? "clear" : "owner";
+            if (eWalk == EWalk::Register)
+                pSettings->Register();
+            else if (eWalk == EWalk::Unregister)
+                pSettings->Unregister();
+            else
+                pSettings->SetOwner(nullptr);
+            oCOwnerCallSettings::s_fnHook = nullptr;
+            oVs vsExpected;
+            for (const std::string& s : c.m_vsHeard)
+                vsExpected.push_back(s[0] == '*' ? pCall + s.substr(1) : s);
+            EXPECT_EQ(vsExpected, Journal());
+            EXPECT_EQ(c.m_eDoes == EDoes::DestroysTheTemplate, pSettings == nullptr);
+        }
 }

@@ -108,8 +108,18 @@ bool oCGameSave::ApplyToGameScene(bool a_bReloadLevels)
         // listeners, among them the state save, whose pointers are then
         // resolved again. False from either: their callbacks ended the
         // scene, and its level manager with it.
-        oCTVector<oCResourceRef> vLevels(rvLoaded);
-        vLevels[vLevels.Count() - 1] = m_vLevels[0];
+        // The stop's handlers may have changed both lists: the set is built
+        // from what is there now (the save's level is added when the scene
+        // holds none any more; what is loaded is reloaded when the save
+        // names none any more).
+        oCTVector<oCResourceRef> vLevels(m_pLevelManager->GetLoadOrder());
+        if (!m_vLevels.IsEmpty())
+        {
+            if (vLevels.IsEmpty())
+                vLevels.Add(m_vLevels[0]);
+            else
+                vLevels[vLevels.Count() - 1] = m_vLevels[0];
+        }
         if (!m_pLevelManager->UnloadAll() || !BothLive())
             return false;
         oSResourceManager::Get().ReleaseAllUnused();

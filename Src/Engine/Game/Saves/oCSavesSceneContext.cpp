@@ -8,6 +8,8 @@
 #include "Engine/Game/Saves/oSaveCopies.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
+#include <memory>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCSavesSceneContext, oCSavesSceneContext::ClassId, oIGameSceneContext, oEMetaRoute::Virtual)
 
 namespace oSavesContextDetail
@@ -244,8 +246,11 @@ bool oCSavesSceneContext::Request(oESaveTarget a_eTarget, oESaveRequestKind a_eK
     pRequest->m_bArgument = true;
     if (bSlotOperation)
     {
-        RunSlotOperation(*pRequest);
-        delete pRequest;
+        // The request is this call's own, and it was taken and run whether
+        // or not the context lived through it.
+        const std::unique_ptr<oSSaveRequest> pOwned(pRequest);
+        if (!RunSlotOperation(*pOwned))
+            return true; // the context went: nothing of it is touched
         return true;
     }
     for (uint32_t i = 0; i < m_vpQueue.Count(); ++i)
@@ -265,9 +270,10 @@ bool oCSavesSceneContext::Request(oESaveTarget a_eTarget, oESaveRequestKind a_eK
 
 bool oCSavesSceneContext::TellStarted(oSSaveRequest& a_rRequest)
 {
+    const oCLifeGuard oAlive(m_oLife);
     const uint32_t uDetaches = m_uDetachCount;
     oSavesContextDetail::Call(m_vRequestStarted, &a_rRequest);
-    return uDetaches == m_uDetachCount;
+    return oAlive.IsAlive() && uDetaches == m_uDetachCount;
 }
 
 bool oCSavesSceneContext::RunSlotOperation(oSSaveRequest& a_rRequest)
@@ -276,10 +282,16 @@ bool oCSavesSceneContext::RunSlotOperation(oSSaveRequest& a_rRequest)
         return false;
     oCGameSave* pSlot = GetSlot(uint32_t(a_rRequest.m_iSlot));
     bool bResult = pSlot != nullptr;
+    // The slot's operation calls out: a handler may detach the context
+    // (which ends the current request and the slot with it) or destroy it.
+    const oCLifeGuard oAlive(m_oLife);
+    const uint32_t uDetaches = m_uDetachCount;
     if (pSlot && a_rRequest.m_eKind == oESaveRequestKind::Synchronise)
         bResult = pSlot->SynchroniseWithGameScene();
     else if (pSlot)
         bResult = pSlot->ApplyToGameScene(a_rRequest.m_bArgument);
+    if (!oAlive.IsAlive() || uDetaches != m_uDetachCount)
+        return false;
     a_rRequest.m_bDone = bResult;
     oSavesContextDetail::Call(m_vRequestFinished, &a_rRequest);
     return true;
@@ -375,7 +387,13 @@ void oCSavesSceneContext::FinishCurrent(bool a_bResult)
     if (!pRequest)
         return;
     pRequest->m_bDone = a_bResult;
+    // A finished listener may detach the context (which deletes the current
+    // request) or destroy it: nothing of either is touched then.
+    const oCLifeGuard oAlive(m_oLife);
+    const uint32_t uDetaches = m_uDetachCount;
     oSavesContextDetail::Call(m_vRequestFinished, pRequest);
+    if (!oAlive.IsAlive() || uDetaches != m_uDetachCount)
+        return;
     delete pRequest;
     m_pCurrent = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Kernel/Threads/oSCallbackVector.h"
 #include "Engine/Game/Saves/oSSaveRecord.h"
@@ -170,11 +171,13 @@ private:
     // Ends the current request with a_bResult.
     void FinishCurrent(bool a_bResult);
     // Runs "Synchronise" or "Apply" on the slot at once; false when a
-    // listener detached the context meanwhile (the request is then gone).
-    bool RunSlotOperation(oSSaveRequest& a_rRequest);
-    // Tells the started listeners; false when one of them detached the
-    // context, which ends the request without running it.
-    bool TellStarted(oSSaveRequest& a_rRequest);
+    // listener or a handler of the slot's operation detached or destroyed
+    // the context meanwhile (the request is then gone, and the finished
+    // listeners are not told): nothing of the context is touched then.
+    [[nodiscard]] bool RunSlotOperation(oSSaveRequest& a_rRequest);
+    // Tells the started listeners; false when one of them detached or
+    // destroyed the context, which ends the request without running it.
+    [[nodiscard]] bool TellStarted(oSSaveRequest& a_rRequest);
     oSSaveRecord* RecordOf(const oSSaveRequest& a_rRequest) const;
     void RemovePendingCallbacks();
     void DropWaiting();
@@ -194,4 +197,5 @@ private:
     oCCallScheduleStep m_oStep;
     oSSaveSystem* m_pSystem = nullptr;
     uint32_t m_uDetachCount = 0;
+    oCLifeAnchor m_oLife; // a request's listeners or a slot's handlers may destroy the context
 };

@@ -30,6 +30,16 @@ class oCSaveTestSlot : public oCGameSave
 public:
     static constexpr std::uint32_t ClassId = 0x7E5A0302;
     oMETA_CLASS_VIRTUALS()
+    // Run once after the next apply, as a handler of the apply would: it may
+    // end the slot, so nothing of it is touched after.
+    static inline std::function<void()> s_fnAfterApply;
+    bool ApplyToGameScene(bool a_bReloadLevels) override
+    {
+        const bool bResult = oCGameSave::ApplyToGameScene(a_bReloadLevels);
+        if (auto fn = std::exchange(s_fnAfterApply, nullptr))
+            fn();
+        return bResult;
+    }
 };
 
 // A game's context: a profile and settings of the test data class and three
@@ -253,6 +263,89 @@ TEST_F(oCSavesContextTest, DetachingWhileARequestRunsLeavesNoCallbackInTheSaveSy
     EXPECT_TRUE(m_oFolder.m_oSystem.m_vWriteFinished.m_aEntries.IsEmpty());
     EXPECT_TRUE(m_oFolder.m_oSystem.m_vDeleteFinished.m_aEntries.IsEmpty());
     m_oScene.AddContext(&m_oContext);
+}
+
+// A handler of a slot's apply detaches the saves context from the scene
+// or destroys it: the finished listeners are not told, and nothing of the
+// context is touched after.
+TEST_F(oCSavesContextTest, ApplyWhoseHandlerEndsTheContextTellsNoFinishedListener)
+{
+    enum class EDoes { Nothing, DetachTheContext, DestroyTheContext };
+    // (what the apply's handler does, the requests the listener saw)
+    const std::pair<EDoes, std::vector<std::string>> aCases[] = {
+        {EDoes::Nothing, {"Apply to GameScene Slot 0", "Apply to GameScene Slot 0=0"}},
+        {EDoes::DetachTheContext, {"Apply to GameScene Slot 0"}},
+        {EDoes::DestroyTheContext, {"Apply to GameScene Slot 0"}},
+    };
+    for (const auto& [eDoes, vsSeen] : aCases)
+    {
+        SCOPED_TRACE(static_cast<int>(eDoes));
+        auto* pContext = new oCSaveTestContext;
+        pContext->SetSaveSystem(&m_oFolder.m_oSystem);
+        m_oScene.AddContext(pContext);
+        oSRequestLog oLog;
+        oLog.Listen(*pContext);
+        oCSaveTestSlot::s_fnAfterApply = [&, eDoes = eDoes] {
+            if (eDoes == EDoes::Nothing)
+                return;
+            m_oScene.RemoveContext(pContext);
+            if (eDoes == EDoes::DestroyTheContext)
+            {
+                delete pContext;
+                pContext = nullptr;
+            }
+        };
+        EXPECT_TRUE(pContext->ApplySlot(0));
+        EXPECT_EQ(vsSeen, oLog.m_vs);
+        if (pContext != nullptr)
+        {
+            m_oScene.RemoveContext(pContext);
+            delete pContext;
+        }
+    }
+}
+
+// A finished listener of a request that ran through the save system
+// detaches the context from the scene or destroys it: the request ends
+// once, and nothing of the context is touched after.
+TEST_F(oCSavesContextTest, FinishedListenerThatEndsTheContextEndsTheRequestOnce)
+{
+    enum class EDoes { Nothing, DetachTheContext, DestroyTheContext };
+    for (const EDoes eDoes : {EDoes::Nothing, EDoes::DetachTheContext, EDoes::DestroyTheContext})
+    {
+        SCOPED_TRACE(static_cast<int>(eDoes));
+        auto* pContext = new oCSaveTestContext;
+        pContext->SetSaveSystem(&m_oFolder.m_oSystem);
+        m_oScene.AddContext(pContext);
+        struct SEnder
+        {
+            std::function<void()> m_fn;
+            void OnFinished(oSSaveRequest*)
+            {
+                if (auto fn = std::exchange(m_fn, nullptr))
+                    fn();
+            }
+        } oEnder;
+        oEnder.m_fn = [&, eDoes = eDoes] {
+            if (eDoes == EDoes::Nothing)
+                return;
+            m_oScene.RemoveContext(pContext);
+            if (eDoes == EDoes::DestroyTheContext)
+            {
+                delete pContext;
+                pContext = nullptr;
+            }
+        };
+        oSubscribeCallback(pContext->m_vRequestFinished, &oEnder, &oSCallback::CallMethod<&SEnder::OnFinished, SEnder>);
+        EXPECT_TRUE(pContext->SaveSettings());
+        EXPECT_EQ(nullptr, oEnder.m_fn);
+        if (pContext != nullptr)
+        {
+            EXPECT_EQ(nullptr, pContext->GetCurrentRequest());
+            m_oScene.RemoveContext(pContext);
+            delete pContext;
+        }
+    }
 }
 
 namespace
@@ -560,6 +653,48 @@ TEST_F(oCGameSaveLevelsTest, ApplyWhoseHandlersEndTheSaveFailsAndTouchesNothingO
         if (m_pScene->IsStarted())
             m_pScene->Stop();
         EXPECT_TRUE(m_pScene->GetLevelManager().UnloadAll());
+    }
+}
+
+// A handler of the stop changes the levels the scene holds or the save
+// names while both live: the reload builds its set from what is there then.
+TEST_F(oCGameSaveLevelsTest, ApplyWhoseStopChangesTheLevelsReloadsFromWhatIsThere)
+{
+    enum class EDoes { Nothing, UnloadEveryLevel, UnloadTheLastLevel, ForgetTheSavesLevels };
+    // (what the stop's handler does, the levels in the scene after the apply)
+    const std::pair<EDoes, std::vector<std::string>> aCases[] = {
+        {EDoes::Nothing, {"A.level.ot", "B.level.ot"}},
+        {EDoes::UnloadEveryLevel, {"B.level.ot"}},
+        {EDoes::UnloadTheLastLevel, {"B.level.ot"}},
+        {EDoes::ForgetTheSavesLevels, {"A.level.ot", "C.level.ot"}},
+    };
+    for (const auto& [eDoes, vsOrder] : aCases)
+    {
+        SCOPED_TRACE(static_cast<int>(eDoes));
+        ASSERT_TRUE(Load("A"));
+        ASSERT_TRUE(Load("B"));
+        // The save names B; the scene then holds A and C.
+        m_oSave.SynchroniseWithGameScene();
+        EXPECT_TRUE(m_pScene->GetLevelManager().UnloadLevel(LevelTestKey("B.level.ot")));
+        ASSERT_TRUE(Load("C"));
+        m_pScene->Start();
+        oCSaveHookContext oHooks;
+        m_pScene->AddContext(&oHooks);
+        oHooks.m_fnStopped = [this, eDoes = eDoes] {
+            if (eDoes == EDoes::UnloadEveryLevel)
+                EXPECT_TRUE(m_pScene->GetLevelManager().UnloadAll());
+            else if (eDoes == EDoes::UnloadTheLastLevel)
+                EXPECT_TRUE(m_pScene->GetLevelManager().UnloadLevel(LevelTestKey("C.level.ot")));
+            else if (eDoes == EDoes::ForgetTheSavesLevels)
+                m_oSave.GetLevels().Clear();
+        };
+        EXPECT_TRUE(m_oSave.ApplyToGameScene(true));
+        m_pScene->RemoveContext(&oHooks);
+        EXPECT_EQ(vsOrder, Order());
+        EXPECT_TRUE(m_pScene->IsStarted());
+        m_pScene->Stop();
+        EXPECT_TRUE(m_pScene->GetLevelManager().UnloadAll());
+        m_oSave.GetLevels().Clear();
     }
 }
 
