@@ -18,11 +18,16 @@
 
 namespace
 {
-// Checks every table; true when none can merge with another on a read.
+// Checks every table; true when none can merge with another on a read and
+// no two share a key (a class read by key takes the first table of its key,
+// and an emitter class is refused on a table laid out as particles').
 bool GfxFuzzCheckTables()
 {
     bool bDistinct = true;
     GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pTable) {
+        GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pOther) {
+            bDistinct = bDistinct && (a_pOther == a_pTable || a_pOther->m_uKey != a_pTable->m_uKey);
+        });
         for (std::int32_t i = 0; i < a_pTable->m_iCount; ++i)
         {
             bDistinct = bDistinct && a_pTable->m_piDeclared[i] % 4 == 0;

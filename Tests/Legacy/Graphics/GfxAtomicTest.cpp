@@ -365,3 +365,114 @@ TEST_F(GfxAtomicTest, LightsConesColoursAndChunks)
         GfxLightDestroy(pRead);
     }
 }
+
+namespace
+{
+// What an atomic copy callback does when the atomic it copies is
+// s_pGfxModelCloneAt.
+enum class EGfxModelCloneAct
+{
+    Nothing,
+    TakeOut,      // takes s_pGfxModelCloneOther out of the model
+    Destroy,      // destroys s_pGfxModelCloneOther
+    Rebuild,      // destroys it and adds a new atomic on its frame to the model
+    Add,          // adds a new atomic on s_pGfxModelCloneFrame to the model
+    DestroyModel, // destroys the source model
+};
+EGfxModelCloneAct s_eGfxModelCloneAct = EGfxModelCloneAct::Nothing;
+const void* s_pGfxModelCloneAt = nullptr;
+GfxAtomic* s_pGfxModelCloneOther = nullptr;
+GfxModel* s_pGfxModelCloneModel = nullptr;
+GfxFrame* s_pGfxModelCloneFrame = nullptr;
+
+GfxAtomic* GfxModelCloneNewAtomic()
+{
+    GfxAtomic* pAtomic = GfxAtomicCreate();
+    GfxAtomicSetFrame(pAtomic, s_pGfxModelCloneFrame);
+    GfxModelAddAtomic(s_pGfxModelCloneModel, pAtomic);
+    return pAtomic;
+}
+
+void* GfxModelCloneActCopy(void* a_pDest, const void* a_pSource, std::int32_t, std::int32_t)
+{
+    if (a_pSource != s_pGfxModelCloneAt)
+        return a_pDest;
+    s_pGfxModelCloneAt = nullptr;
+    switch (s_eGfxModelCloneAct)
+    {
+    case EGfxModelCloneAct::Nothing: break;
+    case EGfxModelCloneAct::TakeOut: GfxModelRemoveAtomic(s_pGfxModelCloneModel, s_pGfxModelCloneOther); break;
+    case EGfxModelCloneAct::Destroy: GfxAtomicDestroy(s_pGfxModelCloneOther); break;
+    case EGfxModelCloneAct::Rebuild:
+        GfxAtomicDestroy(s_pGfxModelCloneOther);
+        GfxModelCloneNewAtomic();
+        break;
+    case EGfxModelCloneAct::Add: GfxModelCloneNewAtomic(); break;
+    case EGfxModelCloneAct::DestroyModel: GfxModelDestroy(s_pGfxModelCloneModel); break;
+    }
+    return a_pDest;
+}
+int GfxAttachModelCloneAct()
+{
+    return GfxWorldLibraryAttach() && GfxAtomicRegisterExtension(4, 0xF2, nullptr, nullptr, &GfxModelCloneActCopy) >= 0 ? 1 : 0;
+}
+} // namespace
+
+// The model's atomics X, Y, Z are cloned in list order; a callback acts on Y
+// while X is copied. Y taken out, destroyed or rebuilt is passed over; an
+// atomic added waits; the source model destroyed fails the clone.
+TEST(GfxModelCloneWalk, AtomicCopyCallbacksThatChangeTheSourceModel)
+{
+    GfxStartedEngine oEngine(&GfxAttachModelCloneAct);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxModelCloneAct m_eAct;
+        std::int32_t m_iCloned; // atomics of the clone; -1: no clone
+    };
+    const SCase aCases[] = {
+        {"nothing", EGfxModelCloneAct::Nothing, 3},   {"take out Y", EGfxModelCloneAct::TakeOut, 2},
+        {"destroy Y", EGfxModelCloneAct::Destroy, 2}, {"rebuild Y", EGfxModelCloneAct::Rebuild, 2},
+        {"add one", EGfxModelCloneAct::Add, 3},       {"destroy the model", EGfxModelCloneAct::DestroyModel, -1},
+    };
+    for (const SCase& c : aCases)
+    {
+        GfxModel* pModel = GfxModelCreate();
+        GfxFrame* pRoot = GfxFrameCreate();
+        GfxModelSetFrame(pModel, pRoot);
+        GfxAtomic* apAtomics[3] = {};
+        for (int i = 2; i >= 0; --i) // prepended: the list reads X, Y, Z
+        {
+            GfxFrame* pFrame = GfxFrameCreate();
+            GfxFrameAddChild(pRoot, pFrame);
+            apAtomics[i] = GfxAtomicCreate();
+            GfxAtomicSetFrame(apAtomics[i], pFrame);
+            GfxModelAddAtomic(pModel, apAtomics[i]);
+        }
+        s_eGfxModelCloneAct = c.m_eAct;
+        s_pGfxModelCloneAt = apAtomics[0];
+        s_pGfxModelCloneOther = apAtomics[1];
+        s_pGfxModelCloneModel = pModel;
+        s_pGfxModelCloneFrame = GfxAtomicGetFrame(apAtomics[1]);
+        GfxModel* pClone = GfxModelClone(pModel);
+        EXPECT_EQ(nullptr, s_pGfxModelCloneAt) << c.m_pszName; // the callback acted
+        EXPECT_EQ(c.m_iCloned, pClone ? GfxModelCountAtomics(pClone) : -1) << c.m_pszName;
+        if (pClone)
+        {
+            std::vector<GfxAtomic*> vCloned;
+            EXPECT_EQ(pClone, GfxModelForAllAtomics(pClone, &AtomicTestCollect, &vCloned));
+            for (GfxAtomic* pAtomic : vCloned)
+                EXPECT_EQ(GfxModelGetFrame(pClone), GfxFrameGetRoot(GfxAtomicGetFrame(pAtomic))) << c.m_pszName;
+            GfxModelDestroy(pClone);
+        }
+        if (c.m_eAct == EGfxModelCloneAct::TakeOut)
+            GfxAtomicDestroy(apAtomics[1]); // before the frame it hangs on
+        if (c.m_eAct != EGfxModelCloneAct::DestroyModel)
+        {
+            EXPECT_EQ(pRoot, GfxFrameGetRoot(GfxAtomicGetFrame(apAtomics[0]))) << c.m_pszName;
+            GfxModelDestroy(pModel);
+        }
+    }
+    s_eGfxModelCloneAct = EGfxModelCloneAct::Nothing;
+}

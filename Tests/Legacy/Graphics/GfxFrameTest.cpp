@@ -211,6 +211,137 @@ TEST_F(GfxFrameTest, ClonesReverseChildOrderAndRestoreTheSourceRoots)
         GfxFrameDestroyHierarchy(pFrame);
 }
 
+namespace
+{
+// What a frame copy callback does when the frame it copies is s_pGfxCloneAt.
+enum class EGfxCloneAct
+{
+    Nothing,
+    TakeOut,       // takes s_pGfxCloneOther out of its parent
+    Destroy,       // destroys s_pGfxCloneOther
+    LinkNew,       // links a new frame (s_pGfxCloneNew) under s_pGfxCloneOther
+    Rebuild,       // destroys s_pGfxCloneOther and makes s_pGfxCloneNew, in its storage when the pool gives it back
+    DestroyCopy,   // destroys the copy of the source root (the source root's root during the clone)
+};
+EGfxCloneAct s_eGfxCloneAct = EGfxCloneAct::Nothing;
+const void* s_pGfxCloneAt = nullptr;
+GfxFrame* s_pGfxCloneOther = nullptr;
+GfxFrame* s_pGfxCloneNew = nullptr;
+
+void* GfxCloneActCopy(void* a_pDest, const void* a_pSource, std::int32_t, std::int32_t)
+{
+    if (a_pSource != s_pGfxCloneAt)
+        return a_pDest;
+    s_pGfxCloneAt = nullptr;
+    switch (s_eGfxCloneAct)
+    {
+    case EGfxCloneAct::Nothing: break;
+    case EGfxCloneAct::TakeOut: GfxFrameRemoveChild(s_pGfxCloneOther); break;
+    case EGfxCloneAct::Destroy: GfxFrameDestroy(s_pGfxCloneOther); break;
+    case EGfxCloneAct::LinkNew:
+        s_pGfxCloneNew = GfxFrameCreate();
+        GfxFrameAddChild(s_pGfxCloneOther, s_pGfxCloneNew);
+        break;
+    case EGfxCloneAct::Rebuild:
+        GfxFrameDestroy(s_pGfxCloneOther);
+        s_pGfxCloneNew = GfxFrameCreate();
+        break;
+    case EGfxCloneAct::DestroyCopy: GfxFrameDestroy(GfxFrameGetRoot(s_pGfxCloneOther)); break;
+    }
+    return a_pDest;
+}
+int GfxAttachCloneAct()
+{
+    return GfxFrameRegisterExtension(4, 0xF1, nullptr, nullptr, &GfxCloneActCopy) >= 0 ? 1 : 0;
+}
+} // namespace
+
+// The clone copies R, A, A1, then B; a callback acts while A is copied. A
+// frame taken out, destroyed or rebuilt before it is reached is passed over;
+// one linked under a frame already copied waits; the source root or the
+// copy destroyed fails the clone.
+TEST(GfxFrameClone, CopyCallbacksThatChangeTheSourceOrTheCopy)
+{
+    GfxStartedEngine oEngine(&GfxAttachCloneAct);
+    ASSERT_TRUE(oEngine.Started());
+    enum class EOther
+    {
+        A1,
+        B,
+        Root,
+    };
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxCloneAct m_eAct;
+        EOther m_eOther;
+        bool m_bCopied;
+        std::size_t m_uRootChildren; // of the copy
+        bool m_bA1Copied;
+    };
+    const SCase aCases[] = {
+        {"nothing", EGfxCloneAct::Nothing, EOther::B, true, 2, true},
+        {"take out B", EGfxCloneAct::TakeOut, EOther::B, true, 1, true},
+        {"destroy B", EGfxCloneAct::Destroy, EOther::B, true, 1, true},
+        {"link a new frame under the root", EGfxCloneAct::LinkNew, EOther::Root, true, 2, true},
+        {"rebuild A1", EGfxCloneAct::Rebuild, EOther::A1, true, 2, false},
+        {"destroy the source root", EGfxCloneAct::Destroy, EOther::Root, false, 0, false},
+        {"destroy the copy", EGfxCloneAct::DestroyCopy, EOther::Root, false, 0, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        GfxFrame* pRoot = GfxFrameCreate();
+        GfxFrame* pA = GfxFrameAt({1, 0, 0});
+        GfxFrame* pB = GfxFrameAt({2, 0, 0});
+        GfxFrame* pA1 = GfxFrameAt({3, 0, 0});
+        GfxFrameAddChild(pRoot, pB);
+        GfxFrameAddChild(pRoot, pA);
+        GfxFrameAddChild(pA, pA1);
+        GfxFrame* apOther[] = {pA1, pB, pRoot};
+        s_eGfxCloneAct = c.m_eAct;
+        s_pGfxCloneAt = pA;
+        s_pGfxCloneOther = apOther[int(c.m_eOther)];
+        s_pGfxCloneNew = nullptr;
+        GfxFrame* pCopy = GfxFrameCloneHierarchy(pRoot);
+        EXPECT_EQ(nullptr, s_pGfxCloneAt) << c.m_pszName; // the callback acted
+        EXPECT_EQ(c.m_bCopied, pCopy != nullptr) << c.m_pszName;
+        const bool bRootGone = c.m_eAct == EGfxCloneAct::Destroy && c.m_eOther == EOther::Root;
+        if (pCopy)
+        {
+            const std::vector<GfxFrame*> vCopies = GfxChildren(pCopy);
+            EXPECT_EQ(c.m_uRootChildren, vCopies.size()) << c.m_pszName;
+            if (!vCopies.empty())
+            {
+                GfxFrame* pACopy = vCopies.back();
+                EXPECT_EQ(1.0f, pACopy->m_oModel.m_vPos.x) << c.m_pszName;
+                EXPECT_EQ(c.m_bA1Copied, pACopy->m_pChild != nullptr) << c.m_pszName;
+                if (vCopies.size() == 2)
+                    EXPECT_EQ(2.0f, vCopies[0]->m_oModel.m_vPos.x) << c.m_pszName;
+            }
+            GfxFrameDestroyHierarchy(pCopy);
+        }
+        // The source frames still there have their own roots again.
+        if (!bRootGone)
+        {
+            EXPECT_EQ(pRoot, GfxFrameGetRoot(pA)) << c.m_pszName;
+            if (c.m_bA1Copied)
+                EXPECT_EQ(pRoot, GfxFrameGetRoot(pA1)) << c.m_pszName;
+            GfxFrameDestroyHierarchy(pRoot);
+        }
+        else
+        {
+            EXPECT_EQ(pA, GfxFrameGetRoot(pA1)) << c.m_pszName;
+            GfxFrameDestroyHierarchy(pA);
+            GfxFrameDestroyHierarchy(pB);
+        }
+        if (c.m_eAct == EGfxCloneAct::TakeOut)
+            GfxFrameDestroyHierarchy(pB);
+        if (c.m_eAct == EGfxCloneAct::Rebuild)
+            GfxFrameDestroyHierarchy(s_pGfxCloneNew);
+    }
+    s_eGfxCloneAct = EGfxCloneAct::Nothing;
+}
+
 TEST_F(GfxFrameTest, FrameListsPutEveryFrameAfterItsParent)
 {
     GfxFrame* pRoot = GfxFrameCreate();

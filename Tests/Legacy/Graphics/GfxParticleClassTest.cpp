@@ -1,4 +1,5 @@
 #include "Legacy/Graphics/Extensions/GfxParticleClass.h"
+#include "Legacy/Graphics/Extensions/GfxParticleEmitter.h"
 
 #include "GfxTestEngine.h"
 #include "Tools/LegacyRecords/oGfxParticleRecords.h"
@@ -257,6 +258,50 @@ TEST_F(GfxParticleClassTest, ClassRecordsReadTheExistingClassOrOneOnTheKeyedTabl
     aRecords[1].m_apfnSlots[5] = nullptr;
     EXPECT_NE(nullptr, pRead->m_pCallbacks[1].m_apfnSlots[5]);
     EXPECT_EQ(2, pRead->m_iCallbackCount);
+}
+
+TEST_F(GfxParticleClassTest, EmitterClassesOnTablesLaidOutAsParticleRecordsAreRefused)
+{
+    // A table whose first property is (or rounds to) the 16-byte particle
+    // header keeps its stored widths: an emitter's callbacks would keep
+    // pointers and keys past them.
+    struct SCase
+    {
+        std::int32_t m_iHeaderSize;
+        bool m_bTaken;
+    };
+    for (const SCase& c : {SCase{40, true}, SCase{16, false}, SCase{14, false}})
+    {
+        GfxEmitterClass* pLive = GfxEmitterClassGetByFlags(0x01);
+        ASSERT_NE(nullptr, pLive);
+        // The class on the table, then one on the standard emitter's table.
+        const std::vector<oSGfxClassLibraryTable> vTables{{0x51, {{0, c.m_iHeaderSize}, {1, 12}}}};
+        const std::vector<std::uint8_t> vBytes =
+            oGfxClassLibrary(3, vTables, {}, {{0x100, 0x51}, {0x200, pLive->m_pTable->m_uKey}});
+        GfxTakeError();
+        EXPECT_EQ(c.m_bTaken ? 1 : 0, GfxReadLibrary(vBytes)) << c.m_iHeaderSize;
+        EXPECT_EQ(c.m_bTaken ? E_GFX_NOERROR : E_GFX_READ, GfxTakeError().m_uCode) << c.m_iHeaderSize;
+        EXPECT_EQ(c.m_bTaken, GfxEmitterClassFindByFlags(0x100) != nullptr) << c.m_iHeaderSize;
+        EXPECT_EQ(c.m_bTaken, GfxEmitterClassFindByFlags(0x200) != nullptr) << c.m_iHeaderSize;
+        // The live class is as it was.
+        EXPECT_EQ(pLive, GfxEmitterClassFindByFlags(0x01)) << c.m_iHeaderSize;
+        EXPECT_EQ(1, pLive->m_iRefCount) << c.m_iHeaderSize;
+
+        // Made in code on such a table, the class makes no emitter.
+        GfxParticlePropertyTable* pTable = GfxPropertyTableFindByKey(0x51);
+        ASSERT_NE(nullptr, pTable) << c.m_iHeaderSize;
+        GfxEmitterClass* pMade = GfxEmitterClassCreate();
+        ASSERT_NE(nullptr, pMade);
+        GfxEmitterClassSetTable(pMade, pTable);
+        GfxEmitter* pEmitter = GfxEmitterCreate(pMade, nullptr);
+        EXPECT_EQ(c.m_bTaken, pEmitter != nullptr) << c.m_iHeaderSize;
+        EXPECT_EQ(c.m_bTaken ? E_GFX_NOERROR : E_GFX_BADPARAM, GfxTakeError().m_uCode) << c.m_iHeaderSize;
+        EXPECT_EQ(c.m_bTaken ? 2 : 1, pMade->m_iRefCount) << c.m_iHeaderSize;
+        if (pEmitter)
+            EXPECT_EQ(1, GfxEmitterDestroy(pEmitter));
+        GfxEmitterClassRelease(pMade);
+        GfxParticleClassesShutdown();
+    }
 }
 
 TEST_F(GfxParticleClassTest, TheClassLibraryWritesAndReadsEveryTableAndClass)

@@ -180,18 +180,17 @@ TEST(GfxParticleEmitter, EmitterRecordsHoldTheirPointersInAWiderLayout)
     EXPECT_EQ(nullptr, GfxParticleBatchCreate(pParticles, 0x100000));
     GfxTakeError();
     // A table laid out as particles' (first property 16 bytes) puts the
-    // standard emitter at a 4-aligned offset: it counts as absent.
+    // standard emitter at a 4-aligned offset, too narrow for its pointers:
+    // such a class makes no emitter.
     const std::int32_t aiOddIds[3] = {0, 9, 1}, aiOddSizes[3] = {16, 60, 200};
     GfxEmitterClass* pOdd = GfxEmitterClassCreate();
     GfxParticlePropertyTable* pOddTable = GfxPropertyTableCreate(3, aiOddIds, aiOddSizes);
     EXPECT_EQ(76, GfxLookupEntryById(pOddTable, 1));
     GfxEmitterClassSetTable(pOdd, pOddTable);
     GfxPropertyTableRelease(pOddTable);
-    GfxEmitter* pOddEmitter = GfxEmitterCreate(pOdd, nullptr);
-    ASSERT_NE(nullptr, pOddEmitter);
-    GfxEmitterPrepareOffsets(pOddEmitter);
-    EXPECT_EQ(nullptr, GfxEmitterProperty<GfxStdEmitter>(pOddEmitter, 1));
-    GfxEmitterDestroy(pOddEmitter);
+    EXPECT_EQ(nullptr, GfxEmitterCreate(pOdd, nullptr));
+    EXPECT_EQ(E_GFX_BADPARAM, GfxTakeError().m_uCode);
+    EXPECT_EQ(1, pOdd->m_iRefCount);
     GfxEmitterClassRelease(pOdd);
     GfxEmitterClassRelease(pClass);
     GfxParticleClassRelease(pParticles);

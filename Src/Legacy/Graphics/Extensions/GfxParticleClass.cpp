@@ -7,6 +7,7 @@
 #include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -232,6 +233,12 @@ TClass* GfxClassStreamRead(GfxStream* a_pStream)
     GfxParticlePropertyTable* pTable = GfxPropertyTableFindByKey(std::uint32_t(aiRecord[1]));
     if (!pTable)
         return nullptr;
+    if constexpr (std::is_same_v<TClass, GfxEmitterClass>)
+        if (!GfxEmitterTableLaidOut(pTable))
+        {
+            GfxErrorSetCode(E_GFX_READ);
+            return nullptr;
+        }
     TClass* pClass = GfxClassCreate<TClass>();
     if (!pClass)
         return nullptr;
@@ -354,6 +361,10 @@ GfxEmitterClass* GfxEmitterClassSetTable(GfxEmitterClass* a_pClass, GfxParticleP
 GfxParticleClass* GfxParticleClassSetTable(GfxParticleClass* a_pClass, GfxParticlePropertyTable* a_pTable)
 {
     return GfxClassSetTable(a_pClass, a_pTable);
+}
+bool GfxEmitterTableLaidOut(const GfxParticlePropertyTable* a_pTable)
+{
+    return !a_pTable || a_pTable->m_iCount == 0 || a_pTable->m_piSizes[0] != 16;
 }
 GfxEmitterClass* GfxEmitterClassGetTable(GfxEmitterClass* a_pClass, GfxParticlePropertyTable** a_ppTable)
 {

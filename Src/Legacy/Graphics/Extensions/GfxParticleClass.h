@@ -76,6 +76,11 @@ GfxEmitterClass* GfxEmitterClassSetTable(GfxEmitterClass* a_pClass, GfxParticleP
 GfxParticleClass* GfxParticleClassSetTable(GfxParticleClass* a_pClass, GfxParticlePropertyTable* a_pTable);
 GfxEmitterClass* GfxEmitterClassGetTable(GfxEmitterClass* a_pClass, GfxParticlePropertyTable** a_ppTable);
 GfxParticleClass* GfxParticleClassGetTable(GfxParticleClass* a_pClass, GfxParticlePropertyTable** a_ppTable);
+// False for a table laid out as a particle record (its first property the
+// 16-byte particle header): its properties keep their stored widths, too
+// narrow for the pointers and keys an emitter class's callbacks keep in them.
+// A read refuses an emitter class on such a table; no emitter is made of one.
+bool GfxEmitterTableLaidOut(const GfxParticlePropertyTable* a_pTable);
 // Copies the records into a new array; null (class unchanged) when it cannot be made.
 GfxEmitterClass* GfxEmitterClassSetCallbacks(GfxEmitterClass* a_pClass, std::int32_t a_iCount, const GfxEmitterCallbacks* a_pCallbacks);
 GfxParticleClass* GfxParticleClassSetCallbacks(GfxParticleClass* a_pClass, std::int32_t a_iCount,

@@ -524,14 +524,10 @@ TClass* GfxClassOnTable(GfxParticlePropertyTable* a_pTable, std::uint32_t a_uFla
     return pClass;
 }
 
-// A table whose first property is the 16-byte particle header is laid out
-// as a particle record: its properties keep their stored widths, too narrow
-// for the pointers and keys an emitter class's callbacks keep in them. An
-// emitter class read on one is refused.
+// An emitter class read on a table laid out as a particle record is refused.
 bool GfxEmitterClassLaidOut(const GfxEmitterClass* a_pClass)
 {
-    const GfxParticlePropertyTable* pTable = a_pClass->m_pTable;
-    return !pTable || pTable->m_iCount == 0 || pTable->m_piSizes[0] != 16;
+    return GfxEmitterTableLaidOut(a_pClass->m_pTable);
 }
 
 // Reads one stored emitter into the atomic; false on any failure.
@@ -830,6 +826,11 @@ GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument)
     if (a_pClass->m_iRecordSize > GfxEmitterMaxRecord)
     {
         GfxErrorSetCode(E_GFX_RANGE);
+        return nullptr;
+    }
+    if (!GfxEmitterClassLaidOut(a_pClass))
+    {
+        GfxErrorSetCode(E_GFX_BADPARAM);
         return nullptr;
     }
     const std::size_t uSize = std::max<std::size_t>(std::size_t(std::max(a_pClass->m_iRecordSize, 0)), sizeof(GfxEmitter));

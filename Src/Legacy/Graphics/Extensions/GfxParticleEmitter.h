@@ -151,7 +151,8 @@ std::int32_t GfxEmitterPropertyMemorySize(std::int32_t a_iId, std::int32_t a_iRo
 // Registers 0x130 on the engine and atomic registries (while no engine is open).
 int GfxParticlesAttach();
 
-// Null (E_GFX_RANGE) for a class whose records pass 1 MiB.
+// Null (E_GFX_RANGE) for a class whose records pass 1 MiB, and (E_GFX_BADPARAM)
+// for a class on a table laid out as a particle record.
 GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument);
 GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument);
 GfxEmitter* GfxEmitterDestroyContents(GfxEmitter* a_pEmitter);

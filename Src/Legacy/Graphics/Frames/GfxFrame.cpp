@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -332,32 +333,78 @@ GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
     return pCopy;
 }
 
+// A copy callback may take out, destroy or rebuild source frames, link new
+// ones, or destroy the source root or a copy. A source frame taken out or
+// destroyed before it is reached (its entry anchor ended: one rebuilt in its
+// storage is another frame) is passed over with what hangs below it; frames
+// linked under one already copied wait for the next clone. The source root,
+// the copy's root or the copy of the parent destroyed fails the clone (null):
+// the copies still there are destroyed, the source's roots restored when the
+// source root is still there.
 GfxFrame* GfxFrameCloneCore(GfxFrame* a_pRoot)
 {
+    const oCLifeGuard oRoot(a_pRoot->m_oLife);
     GfxFrame* pCopyRoot = GfxFrameCopyOne(a_pRoot, nullptr);
     if (!pCopyRoot)
         return nullptr;
+    const oCLifeGuard oCopyRoot(pCopyRoot->m_oLife);
+    struct SCopy
+    {
+        GfxFrame* m_pCopy;
+        oCLifeGuard m_oLife;
+    };
+    std::vector<std::unique_ptr<SCopy>> vCopies; // the copies below the root, in the order made
+    // a_pLoose: a copy made but not linked yet (its root may be gone).
+    const auto Fail = [&](GfxFrame* a_pLoose) -> GfxFrame* {
+        if (a_pLoose)
+        {
+            a_pLoose->m_pRoot = a_pLoose;
+            GfxFrameDestroy(a_pLoose);
+        }
+        if (oCopyRoot.IsAlive())
+            GfxFrameDestroyHierarchy(pCopyRoot);
+        for (auto it = vCopies.rbegin(); it != vCopies.rend(); ++it)
+            if ((*it)->m_oLife.IsAlive())
+                GfxFrameDestroy((*it)->m_pCopy);
+        if (oRoot.IsAlive())
+            GfxFrameRestoreRoots(a_pRoot);
+        return nullptr;
+    };
+    if (!oRoot.IsAlive())
+        return Fail(nullptr);
     // (source, copy of its parent); siblings leave the stack in list order, so
     // prepending gives each copy's children in reverse order.
-    std::vector<std::pair<GfxFrame*, GfxFrame*>> vStack;
+    struct SPending
+    {
+        GfxFrame* m_pSource;
+        oCLifeGuard m_oEntry;
+        GfxFrame* m_pParentCopy;
+        oCLifeGuard m_oParentCopy;
+    };
+    std::vector<std::unique_ptr<SPending>> vStack;
     const auto PushChildren = [&vStack](GfxFrame* a_pSource, GfxFrame* a_pCopy) {
         const std::size_t uFirst = vStack.size();
         for (GfxFrame* c = a_pSource->m_pChild; c; c = c->m_pNext)
-            vStack.emplace_back(c, a_pCopy);
+            vStack.push_back(std::unique_ptr<SPending>(new SPending{c, oCLifeGuard(c->m_oLinks), a_pCopy, oCLifeGuard(a_pCopy->m_oLife)}));
         std::reverse(vStack.begin() + std::ptrdiff_t(uFirst), vStack.end());
     };
     PushChildren(a_pRoot, pCopyRoot);
     while (!vStack.empty())
     {
-        const auto [pSource, pParentCopy] = vStack.back();
+        const std::unique_ptr<SPending> pPending = std::move(vStack.back());
         vStack.pop_back();
+        if (!pPending->m_oEntry.IsAlive())
+            continue; // taken out or destroyed: passed over
+        if (!pPending->m_oParentCopy.IsAlive())
+            return Fail(nullptr);
+        GfxFrame* pSource = pPending->m_pSource;
+        GfxFrame* pParentCopy = pPending->m_pParentCopy;
         GfxFrame* pCopy = GfxFrameCopyOne(pSource, pCopyRoot);
         if (!pCopy)
-        {
-            GfxFrameDestroyHierarchy(pCopyRoot);
-            GfxFrameRestoreRoots(a_pRoot);
-            return nullptr;
-        }
+            return Fail(nullptr);
+        if (!oRoot.IsAlive() || !oCopyRoot.IsAlive() || !pPending->m_oParentCopy.IsAlive())
+            return Fail(pCopy);
+        vCopies.push_back(std::unique_ptr<SCopy>(new SCopy{pCopy, oCLifeGuard(pCopy->m_oLife)}));
         pCopy->m_pNext = pParentCopy->m_pChild;
         pParentCopy->m_pChild = pCopy;
         pCopy->m_oObject.m_pParent = &pParentCopy->m_oObject;

@@ -701,32 +701,51 @@ GfxModel* GfxModelClone(GfxModel* a_pModel)
         return nullptr;
     }
     GfxModelSetFrame(pClone, pCloneRoot);
+    // An atomic copy callback may take out, destroy or rebuild the source's
+    // atomics (one not reached yet is passed over), add atomics (they wait),
+    // or destroy the source model, an atomic's frame, the source's root frame
+    // or the clone: the clone fails (null).
+    const oCLifeGuard oRoot(pRoot->m_oLife);
+    const oCLifeGuard oCloneLife(pClone->m_oLife);
     bool bFailed = false;
-    for (GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics; p = p->m_pNext)
+    const bool bModel = GfxGuardedWalk(
+        a_pModel->m_oLife, a_pModel->m_oAtomics.m_pNext != &a_pModel->m_oAtomics ? a_pModel->m_oAtomics.m_pNext : nullptr,
+        [a_pModel](GfxLink* a_pLink) { return a_pLink->m_pNext != &a_pModel->m_oAtomics ? a_pLink->m_pNext : nullptr; },
+        [](GfxLink& a_rLink) -> const oCLifeAnchor& { return GfxAtomicOfLink(&a_rLink)->m_oInModel; },
+        [&](GfxLink& a_rLink) {
+            GfxAtomic* pSource = GfxAtomicOfLink(&a_rLink);
+            GfxFrame* pFrame = GfxAtomicGetFrame(pSource);
+            if (!pFrame)
+            {
+                const GfxError oError{GfxWorldPluginId, GfxErrAtomicWithoutFrame};
+                GfxErrorSet(&oError);
+                bFailed = true;
+                return false;
+            }
+            const oCLifeGuard oFrame(pFrame->m_oLife);
+            GfxAtomic* pAtomic = GfxAtomicClone(pSource);
+            if (!pAtomic)
+            {
+                bFailed = true;
+                return false;
+            }
+            if (!oFrame.IsAlive() || !oRoot.IsAlive() || !oCloneLife.IsAlive())
+            {
+                GfxAtomicDestroy(pAtomic);
+                bFailed = true;
+                return false;
+            }
+            // The hierarchy clone leaves each source frame's root naming its copy.
+            GfxAtomicSetFrame(pAtomic, pFrame->m_pRoot);
+            GfxModelAddAtomic(pClone, pAtomic);
+            return true;
+        });
+    if (oRoot.IsAlive())
+        GfxFrameRestoreRoots(pRoot);
+    if (bFailed || !bModel)
     {
-        GfxAtomic* pSource = GfxAtomicOfLink(p);
-        GfxFrame* pFrame = GfxAtomicGetFrame(pSource);
-        if (!pFrame)
-        {
-            const GfxError oError{GfxWorldPluginId, GfxErrAtomicWithoutFrame};
-            GfxErrorSet(&oError);
-            bFailed = true;
-            break;
-        }
-        GfxAtomic* pAtomic = GfxAtomicClone(pSource);
-        if (!pAtomic)
-        {
-            bFailed = true;
-            break;
-        }
-        // The hierarchy clone leaves each source frame's root naming its copy.
-        GfxAtomicSetFrame(pAtomic, pFrame->m_pRoot);
-        GfxModelAddAtomic(pClone, pAtomic);
-    }
-    GfxFrameRestoreRoots(pRoot);
-    if (bFailed)
-    {
-        GfxModelDestroy(pClone);
+        if (oCloneLife.IsAlive())
+            GfxModelDestroy(pClone);
         return nullptr;
     }
     pClone->m_pfnCallback = a_pModel->m_pfnCallback;
