@@ -261,11 +261,14 @@ struct SPoolBenchWorld
         }
         m_bStarted = m_bStarted && LoadBeacons();
     }
-    // Every stack free, every crate beacon free and full again.
-    void ResetCrates()
+    // Every stack free, every crate beacon free and full again; false when
+    // the release let the crates' group or component go.
+    [[nodiscard]] bool ResetCrates()
     {
-        m_oCrates.ReleaseAll();
+        if (!m_oCrates.ReleaseAll())
+            return false;
         m_oCrates.RefillBeacons(s_uPoolBenchCrateKind, 0);
+        return true;
     }
     std::vector<KV3d> PlacedStacks() const
     {
@@ -373,8 +376,7 @@ struct SPoolBenchWorld
                 return false;
         m_oLevel.m_iLoading = -2;
         m_oLevel.m_vSectors[0].m_pFirstBeacon = m_vKlusters.front();
-        ResetCrates();
-        return true;
+        return ResetCrates();
     }
     void MoveLeader(const KV3d& a_rAt)
     {
@@ -419,14 +421,23 @@ void BM_LegacyBonusPoolFrames(benchmark::State& a_rState)
         a_rState.PauseTiming();
         oWorld.m_oPool.RestoreBeacons(0);
         oWorld.m_oPool.OnLifeStart();
-        oWorld.ResetCrates();
+        const bool bReset = oWorld.ResetCrates();
         a_rState.ResumeTiming();
+        if (!bReset)
+        {
+            a_rState.SkipWithError("the crates' release let their group go");
+            return;
+        }
         for (int iFrame = 0; iFrame < s_iPoolBenchFrames; ++iFrame)
         {
             oWorld.MoveLeader(PoolBenchLeader(iFrame));
             oTime.Update();
             oWorld.m_oPool.Update(&oTime);
-            oWorld.m_oCrates.UpdatePlacement(s_uPoolBenchCrateKind, &oTime);
+            if (!oWorld.m_oCrates.UpdatePlacement(s_uPoolBenchCrateKind, &oTime))
+            {
+                a_rState.SkipWithError("a placing let the crates' group go");
+                return;
+            }
         }
         benchmark::DoNotOptimize(oWorld.m_oPool.m_pFree);
     }
