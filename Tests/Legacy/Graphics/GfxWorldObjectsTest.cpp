@@ -615,11 +615,11 @@ void WorldGoneVisit()
 }
 } // namespace
 
-// A world destroyed with lights and models in it takes each out of its lists
+// A world destroyed with lights, models and atomics in it takes each out
 // first, as their removal does: each is in no world and tied nowhere, and
-// can be destroyed, taken out or put into another world afterwards without
-// touching the freed world (ASan holds the test to that). The same when the
-// world goes in a visitor of its lights or models.
+// can be moved, destroyed, taken out or put into another world afterwards
+// without touching the freed world (ASan holds the test to that). The same
+// when the world goes in a visitor of its lights or models.
 TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNoWorld)
 {
     struct SObjects
@@ -628,6 +628,7 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
         GfxLight* m_pLocal;
         GfxModel* m_pModel;
         GfxAtomic* m_pAtomic; // the model's
+        GfxAtomic* m_pLone;   // in the world on its own
     };
     struct SAfter
     {
@@ -636,6 +637,16 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
     };
     const SAfter aAfters[] = {
         {"destroyed", [](const SObjects&) {}},
+        {"moved",
+         [](const SObjects& a_rObjects) {
+             const GfxVector3 vBy{1, 0, 0};
+             for (GfxAtomic* pAtomic : {a_rObjects.m_pAtomic, a_rObjects.m_pLone})
+                 GfxFrameTranslate(GfxAtomicGetFrame(pAtomic), &vBy);
+             GfxFrameTranslate(GfxLightGetFrame(a_rObjects.m_pLocal), &vBy);
+             GfxFrameSyncDirty();
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLone->m_oSectors), 0);
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLocal->m_oSectors), 0);
+         }},
         {"taken out of their world",
          [](const SObjects& a_rObjects) {
              EXPECT_EQ(GfxLightRemoveFromWorld(GfxLightGetWorld(a_rObjects.m_pGlobal), a_rObjects.m_pGlobal), nullptr);
@@ -643,6 +654,7 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
              GfxTakeError();
              EXPECT_EQ(GfxModelRemoveFromWorld(GfxModelGetWorld(a_rObjects.m_pModel), a_rObjects.m_pModel), nullptr);
              EXPECT_EQ(GfxTakeError().m_uCode, GfxErrModelInNoWorld);
+             GfxAtomicRemoveFromWorld(GfxAtomicGetWorld(a_rObjects.m_pLone), a_rObjects.m_pLone);
          }},
         {"put into another world, which is destroyed too",
          [](const SObjects& a_rObjects) {
@@ -651,6 +663,7 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
              GfxLightAddToWorld(pOther, a_rObjects.m_pGlobal);
              GfxLightAddToWorld(pOther, a_rObjects.m_pLocal);
              GfxModelAddToWorld(pOther, a_rObjects.m_pModel);
+             GfxAtomicAddToWorld(pOther, a_rObjects.m_pLone);
              GfxFrameSyncDirty();
              EXPECT_EQ(ObjectsTestCount(&pOther->m_oGlobalLights), 1);
              EXPECT_EQ(ObjectsTestCount(&pOther->m_oLocalLights), 1);
@@ -658,10 +671,13 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
              EXPECT_EQ(GfxAtomicGetWorld(a_rObjects.m_pAtomic), pOther);
              EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLocal->m_oSectors), 1);
              EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pAtomic->m_oSectors), 1);
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLone->m_oSectors), 1);
              GfxWorldDestroy(pOther);
              EXPECT_EQ(GfxLightGetWorld(a_rObjects.m_pLocal), nullptr);
              EXPECT_EQ(GfxModelGetWorld(a_rObjects.m_pModel), nullptr);
+             EXPECT_EQ(GfxAtomicGetWorld(a_rObjects.m_pLone), nullptr);
              EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pAtomic->m_oSectors), 0);
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLone->m_oSectors), 0);
          }},
     };
     struct SGone
@@ -689,7 +705,7 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
             const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
             GfxWorld* pWorld = GfxWorldCreate(&oBox);
             ASSERT_NE(pWorld, nullptr);
-            SObjects oObjects{GfxLightCreate(1), GfxLightCreate(0x80), GfxModelCreate(), Atomic(5, 1)};
+            SObjects oObjects{GfxLightCreate(1), GfxLightCreate(0x80), GfxModelCreate(), Atomic(5, 1), Atomic(-5, 1)};
             GfxFrame* pLightFrame = GfxFrameCreate();
             GfxLightSetFrame(oObjects.m_pLocal, pLightFrame);
             GfxFrame* pAtomicFrame = GfxAtomicGetFrame(oObjects.m_pAtomic);
@@ -697,7 +713,9 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
             GfxLightAddToWorld(pWorld, oObjects.m_pGlobal);
             GfxLightAddToWorld(pWorld, oObjects.m_pLocal);
             GfxModelAddToWorld(pWorld, oObjects.m_pModel);
+            GfxAtomicAddToWorld(pWorld, oObjects.m_pLone);
             GfxFrameSyncDirty();
+            ASSERT_EQ(ObjectsTestCount(&oObjects.m_pLone->m_oSectors), 1);
             ASSERT_EQ(ObjectsTestCount(&oObjects.m_pLocal->m_oSectors), 1);
             ASSERT_EQ(ObjectsTestCount(&oObjects.m_pAtomic->m_oSectors), 1);
 
@@ -709,6 +727,8 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
             EXPECT_EQ(GfxLightGetWorld(oObjects.m_pLocal), nullptr);
             EXPECT_EQ(GfxModelGetWorld(oObjects.m_pModel), nullptr);
             EXPECT_EQ(GfxAtomicGetWorld(oObjects.m_pAtomic), nullptr);
+            EXPECT_EQ(GfxAtomicGetWorld(oObjects.m_pLone), nullptr);
+            EXPECT_EQ(ObjectsTestCount(&oObjects.m_pLone->m_oSectors), 0);
             EXPECT_EQ(ObjectsTestCount(&oObjects.m_pLocal->m_oSectors), 0);
             EXPECT_EQ(ObjectsTestCount(&oObjects.m_pAtomic->m_oSectors), 0);
             rAfter.m_pfnAfter(oObjects);
@@ -718,6 +738,7 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
             GfxModelDestroy(oObjects.m_pModel);
             GfxFrameDestroy(pLightFrame);
             GfxFrameDestroy(pAtomicFrame);
+            DestroyAtomic(oObjects.m_pLone);
             GfxTakeError();
         }
 }

@@ -223,11 +223,12 @@ void GfxWorldUnlinkListed(GfxLink* a_pLink, oCLifeAnchor& a_rInWorld)
 }
 
 // Before a world goes, its models and lights leave its lists as their removal
-// does (a model with its atomics, lights and cameras): none is left in a
-// freed list or naming the freed world. A model's removal may call out (an
-// atomic's instance data has a destroy callback), so each round takes
-// whatever is first now; every round takes that link out.
-void GfxWorldTakeOutLightsAndModels(GfxWorld* a_pWorld)
+// does (a model with its atomics, lights and cameras), and so do the atomics
+// tied to its sectors: none is left in a freed list or naming the freed
+// world. A removal may call out (an atomic's instance data has a destroy
+// callback), so each round takes whatever is first now; every round takes
+// that link out.
+void GfxWorldTakeOutObjects(GfxWorld* a_pWorld)
 {
     while (!GfxLinkIsEmpty(&a_pWorld->m_oModels))
     {
@@ -248,6 +249,21 @@ void GfxWorldTakeOutLightsAndModels(GfxWorld* a_pWorld)
             else
                 GfxWorldUnlinkListed(pLink, pLight->m_oInWorld);
         }
+    // An atomic on its own is in no list of the world; one tied to its
+    // sectors is found by its ties (one never tied cannot be).
+    GfxSectorWalk(a_pWorld->m_pRoot, [a_pWorld](GfxWorldSector* a_pSector) {
+        GfxLink* const pHead = &a_pSector->m_oAtomicTies;
+        while (pHead->m_pNext && !GfxLinkIsEmpty(pHead))
+        {
+            GfxWorldTie* const pTie = GfxWorldTieOfSectorLink(pHead->m_pNext);
+            auto* pAtomic = static_cast<GfxAtomic*>(pTie->m_pObject);
+            if (GfxAtomicGetWorldData(pAtomic)->m_pWorld == a_pWorld)
+                GfxWorldRemoveAtomic(pAtomic, a_pWorld); // unties it everywhere, from this tie too
+            else
+                GfxWorldTieRemoveAtomic(pTie);
+        }
+        return true;
+    });
 }
 } // namespace
 
@@ -256,7 +272,7 @@ int GfxWorldDestroy(GfxWorld* a_pWorld)
     if (!a_pWorld)
         return 0;
     a_pWorld->m_oLife.Invalidate(); // walks of its lists under way end at once
-    GfxWorldTakeOutLightsAndModels(a_pWorld);
+    GfxWorldTakeOutObjects(a_pWorld);
     GfxWorldUnregister(a_pWorld);
     GfxWorldFreeSectorMeshes(a_pWorld);
     GfxMaterialListDestroy(&a_pWorld->m_oMaterials);
