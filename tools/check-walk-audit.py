@@ -245,23 +245,37 @@ SELF_WRAPPER = """struct oSHold
 };
 """
 
+SELF_WORLD_SOURCE = """GfxWorld* GfxWorldForAllModels(GfxWorld* a_pWorld)
+{
+    static_cast<void>(GfxWorldLinkWalkOwned(a_pWorld->m_oLife, &a_pWorld->m_oModels, &ModelInWorld, &VisitModel));
+    return a_pWorld;
+}
+"""
+
+SELF_WORLD_LIBRARY = """template <typename TEntry, typename TVisit>
+[[nodiscard]] GfxWorldWalkEnd GfxWorldLinkWalkTwoOwned(const oCLifeAnchor& a_rOwner, GfxLink* a_pHead, GfxLink* a_pThenHead,
+                                                       TEntry a_fnEntry, TVisit a_fnVisit)
+{
+    bool bStopped = false;
+    const bool bOwnerAlive = GfxGuardedWalk(a_rOwner, a_pHead->m_pNext, &NextOf, a_fnEntry, a_fnVisit);
+    if (!bOwnerAlive)
+        return GfxWorldWalkEnd::OwnerGone;
+    return bStopped ? GfxWorldWalkEnd::Stopped : GfxWorldWalkEnd::Finished;
+}
+
+template <typename TEntry, typename TVisit>
+[[nodiscard]] GfxWorldWalkEnd GfxWorldLinkWalkOwned(const oCLifeAnchor& a_rOwner, GfxLink* a_pHead, TEntry a_fnEntry, TVisit a_fnVisit)
+{
+    return GfxWorldLinkWalkTwoOwned(a_rOwner, a_pHead, nullptr, a_fnEntry, a_fnVisit);
+}
+"""
+
+SELF_WORLD_PATHS = ("Src/Legacy/Graphics/World/GfxWorldUpkeep.cpp", "Src/Legacy/Graphics/World/GfxWorldLibrary.h")
+
+# The world wrapper's own entry, so that the self-test breaks the condition
+# the check holds the code to; the guard's wrapper is one of the self-test's.
 SELF_WRAPPERS = {
-    "GfxGuardedWalk": [
-        (
-            (
-                "Src/Legacy/Graphics/Extensions/GfxWorldMembership.cpp",
-                "Src/Legacy/Graphics/World/GfxWorldLibrary.h",
-                "Src/Legacy/Graphics/World/GfxWorldUpkeep.cpp",
-            ),
-            re.compile(r"\bGfxWorldLinkWalk(?:Two)?Owned\s*\("),
-            "Src/Legacy/Graphics/World/GfxWorldLibrary.h",
-            (
-                # the body, up to the brace that closes it at the line's start
-                re.compile(r"\bGfxWorldLinkWalkTwoOwned\s*\([^;{]*\)\s*\{(?:(?!\n\}).)*?\bGfxGuardedWalk\s*\(", re.S),
-                re.compile(r"\bGfxWorldLinkWalkOwned\s*\([^;{]*\)\s*\{\s*return\s+GfxWorldLinkWalkTwoOwned\s*\("),
-            ),
-        ),
-    ],
+    "GfxGuardedWalk": WRAPPERS["GfxGuardedWalk"],
     "oCLifeGuard": [
         (("Src/oCPanel.cpp",), re.compile(r"\.Alive\s*\("), "Src/oSHold.h",
          (re.compile(r"\boCLifeGuard\s+m_oGuard\s*;"),
@@ -303,16 +317,44 @@ def self_test():
         ("the row names no way", SELF_SOURCE, row.replace("`oCLifeGuard`", "a guard"), "names no way"),
         ("the file is gone", SELF_SOURCE, row.replace("oCPanel.cpp", "oCDialog.cpp"), "no such file"),
     ]
+    # The world's list walks through GfxWorldLinkWalkOwned / TwoOwned:
+    # (what, source, row, expected, the library header, source path, header path)
+    world_row = "| `Src/Legacy/Graphics/World/GfxWorldUpkeep.cpp:GfxWorldForAllModels` | remove models | `GfxGuardedWalk` |"
+    world_gone = "no longer stands on GfxGuardedWalk"
+    cases += [
+        ("the world's walk wrapper holds", SELF_WORLD_SOURCE, world_row, None, SELF_WORLD_LIBRARY) + SELF_WORLD_PATHS,
+        ("the two-list walk no longer calls the guarded walk", SELF_WORLD_SOURCE, world_row, world_gone,
+         SELF_WORLD_LIBRARY.replace("GfxGuardedWalk(", "GfxPlainWalk(")) + SELF_WORLD_PATHS,
+        ("the guarded walk is only named in the two-list walk's comment", SELF_WORLD_SOURCE, world_row, world_gone,
+         SELF_WORLD_LIBRARY.replace("GfxGuardedWalk(", "/* GfxGuardedWalk( */ GfxPlainWalk(")) + SELF_WORLD_PATHS,
+        ("the guarded walk is called after the two-list walk's body only", SELF_WORLD_SOURCE, world_row, world_gone,
+         SELF_WORLD_LIBRARY.replace("GfxGuardedWalk(", "GfxPlainWalk(")
+         + "\nbool GfxOther(const oCLifeAnchor& a_rOwner)\n{\n    return GfxGuardedWalk(a_rOwner, nullptr, &NextOf, &Entry, &Visit);\n}\n")
+        + SELF_WORLD_PATHS,
+        ("the one-list walk no longer returns the two-list walk", SELF_WORLD_SOURCE, world_row, world_gone,
+         SELF_WORLD_LIBRARY.replace("return GfxWorldLinkWalkTwoOwned(", "return GfxWorldLinkWalkPlain(")) + SELF_WORLD_PATHS,
+        ("the one-list walk calls the two-list walk without returning its answer", SELF_WORLD_SOURCE, world_row, world_gone,
+         SELF_WORLD_LIBRARY.replace(
+             "return GfxWorldLinkWalkTwoOwned(a_rOwner, a_pHead, nullptr, a_fnEntry, a_fnVisit);",
+             "static_cast<void>(GfxWorldLinkWalkTwoOwned(a_rOwner, a_pHead, nullptr, a_fnEntry, a_fnVisit));\n"
+             "    return GfxWorldWalkEnd::Finished;")) + SELF_WORLD_PATHS,
+        ("the world's library header is gone", SELF_WORLD_SOURCE, world_row, world_gone, None) + SELF_WORLD_PATHS,
+        ("the world's walk wrapper counts only in its files",
+         SELF_WORLD_SOURCE, world_row.replace("World/GfxWorldUpkeep.cpp", "Scene/GfxScene.cpp"), "no longer uses GfxGuardedWalk",
+         SELF_WORLD_LIBRARY, "Src/Legacy/Graphics/Scene/GfxScene.cpp", SELF_WORLD_PATHS[1]),
+    ]
     failures = []
     for what, source, line, expected, *wrapped in cases:
         header = wrapped[0] if wrapped else None
         source_path = wrapped[1] if len(wrapped) > 1 else "Src/oCPanel.cpp"
+        header_path = wrapped[2] if len(wrapped) > 2 else "Src/oSHold.h"
         with tempfile.TemporaryDirectory() as scratch:
             root = Path(scratch)
-            (root / "Src").mkdir()
+            for path in (source_path, header_path):
+                (root / path).parent.mkdir(parents=True, exist_ok=True)
             (root / source_path).write_text(source, encoding="utf-8")
             if header is not None:
-                (root / "Src/oSHold.h").write_text(header, encoding="utf-8")
+                (root / header_path).write_text(header, encoding="utf-8")
             (root / "WalkAudit.md").write_text(
                 "# Walks\n\n## Walks\n\n| site | what | way |\n|---|---|---|\n" + line + "\n", encoding="utf-8")
             errors, _ = check(root, "WalkAudit.md", SELF_WRAPPERS)

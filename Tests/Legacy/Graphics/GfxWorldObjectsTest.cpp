@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -595,6 +596,151 @@ TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheWorldEndsTheWalkOfItsListsAtO
         m_vSectors.clear();
         GfxTakeError();
     }
+}
+
+namespace
+{
+// The world a visitor destroys on its first visit.
+GfxWorld* g_pWorldGoneInVisit = nullptr;
+std::int32_t g_iWorldGoneVisits = 0;
+
+void WorldGoneVisit()
+{
+    ++g_iWorldGoneVisits;
+    if (GfxWorld* pWorld = g_pWorldGoneInVisit)
+    {
+        g_pWorldGoneInVisit = nullptr;
+        GfxWorldDestroy(pWorld);
+    }
+}
+} // namespace
+
+// A world destroyed with lights, models and atomics in it takes each out
+// first, as their removal does: each is in no world and tied nowhere, and
+// can be moved, destroyed, taken out or put into another world afterwards
+// without touching the freed world (ASan holds the test to that). The same
+// when the world goes in a visitor of its lights or models.
+TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNoWorld)
+{
+    struct SObjects
+    {
+        GfxLight* m_pGlobal;
+        GfxLight* m_pLocal;
+        GfxModel* m_pModel;
+        GfxAtomic* m_pAtomic; // the model's
+        GfxAtomic* m_pLone;   // in the world on its own
+    };
+    struct SAfter
+    {
+        const char* m_pName;
+        void (*m_pfnAfter)(const SObjects& a_rObjects);
+    };
+    const SAfter aAfters[] = {
+        {"destroyed", [](const SObjects&) {}},
+        {"moved",
+         [](const SObjects& a_rObjects) {
+             const GfxVector3 vBy{1, 0, 0};
+             for (GfxAtomic* pAtomic : {a_rObjects.m_pAtomic, a_rObjects.m_pLone})
+                 GfxFrameTranslate(GfxAtomicGetFrame(pAtomic), &vBy);
+             GfxFrameTranslate(GfxLightGetFrame(a_rObjects.m_pLocal), &vBy);
+             GfxFrameSyncDirty();
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLone->m_oSectors), 0);
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLocal->m_oSectors), 0);
+         }},
+        {"taken out of their world",
+         [](const SObjects& a_rObjects) {
+             EXPECT_EQ(GfxLightRemoveFromWorld(GfxLightGetWorld(a_rObjects.m_pGlobal), a_rObjects.m_pGlobal), nullptr);
+             EXPECT_EQ(GfxLightRemoveFromWorld(GfxLightGetWorld(a_rObjects.m_pLocal), a_rObjects.m_pLocal), nullptr);
+             GfxTakeError();
+             EXPECT_EQ(GfxModelRemoveFromWorld(GfxModelGetWorld(a_rObjects.m_pModel), a_rObjects.m_pModel), nullptr);
+             EXPECT_EQ(GfxTakeError().m_uCode, GfxErrModelInNoWorld);
+             GfxAtomicRemoveFromWorld(GfxAtomicGetWorld(a_rObjects.m_pLone), a_rObjects.m_pLone);
+         }},
+        {"put into another world, which is destroyed too",
+         [](const SObjects& a_rObjects) {
+             const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
+             GfxWorld* pOther = GfxWorldCreate(&oBox);
+             GfxLightAddToWorld(pOther, a_rObjects.m_pGlobal);
+             GfxLightAddToWorld(pOther, a_rObjects.m_pLocal);
+             GfxModelAddToWorld(pOther, a_rObjects.m_pModel);
+             GfxAtomicAddToWorld(pOther, a_rObjects.m_pLone);
+             GfxFrameSyncDirty();
+             EXPECT_EQ(ObjectsTestCount(&pOther->m_oGlobalLights), 1);
+             EXPECT_EQ(ObjectsTestCount(&pOther->m_oLocalLights), 1);
+             EXPECT_EQ(ObjectsTestCount(&pOther->m_oModels), 1);
+             EXPECT_EQ(GfxAtomicGetWorld(a_rObjects.m_pAtomic), pOther);
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLocal->m_oSectors), 1);
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pAtomic->m_oSectors), 1);
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLone->m_oSectors), 1);
+             GfxWorldDestroy(pOther);
+             EXPECT_EQ(GfxLightGetWorld(a_rObjects.m_pLocal), nullptr);
+             EXPECT_EQ(GfxModelGetWorld(a_rObjects.m_pModel), nullptr);
+             EXPECT_EQ(GfxAtomicGetWorld(a_rObjects.m_pLone), nullptr);
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pAtomic->m_oSectors), 0);
+             EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLone->m_oSectors), 0);
+         }},
+    };
+    struct SGone
+    {
+        const char* m_pName;
+        void (*m_pfnDestroy)(GfxWorld* a_pWorld);
+    };
+    const SGone aGones[] = {
+        {"destroyed", [](GfxWorld* a_pWorld) { GfxWorldDestroy(a_pWorld); }},
+        {"destroyed by a visitor of its lights",
+         [](GfxWorld* a_pWorld) {
+             g_pWorldGoneInVisit = a_pWorld;
+             GfxWorldForAllLights(a_pWorld, [](GfxLight* a_pLight, void*) { return WorldGoneVisit(), a_pLight; }, nullptr);
+         }},
+        {"destroyed by a visitor of its models",
+         [](GfxWorld* a_pWorld) {
+             g_pWorldGoneInVisit = a_pWorld;
+             GfxWorldForAllModels(a_pWorld, [](GfxModel* a_pModel, void*) { return WorldGoneVisit(), a_pModel; }, nullptr);
+         }},
+    };
+    for (const SGone& rGone : aGones)
+        for (const SAfter& rAfter : aAfters)
+        {
+            SCOPED_TRACE(std::string(rGone.m_pName) + ", then " + rAfter.m_pName);
+            const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
+            GfxWorld* pWorld = GfxWorldCreate(&oBox);
+            ASSERT_NE(pWorld, nullptr);
+            SObjects oObjects{GfxLightCreate(1), GfxLightCreate(0x80), GfxModelCreate(), Atomic(5, 1), Atomic(-5, 1)};
+            GfxFrame* pLightFrame = GfxFrameCreate();
+            GfxLightSetFrame(oObjects.m_pLocal, pLightFrame);
+            GfxFrame* pAtomicFrame = GfxAtomicGetFrame(oObjects.m_pAtomic);
+            GfxModelAddAtomic(oObjects.m_pModel, oObjects.m_pAtomic);
+            GfxLightAddToWorld(pWorld, oObjects.m_pGlobal);
+            GfxLightAddToWorld(pWorld, oObjects.m_pLocal);
+            GfxModelAddToWorld(pWorld, oObjects.m_pModel);
+            GfxAtomicAddToWorld(pWorld, oObjects.m_pLone);
+            GfxFrameSyncDirty();
+            ASSERT_EQ(ObjectsTestCount(&oObjects.m_pLone->m_oSectors), 1);
+            ASSERT_EQ(ObjectsTestCount(&oObjects.m_pLocal->m_oSectors), 1);
+            ASSERT_EQ(ObjectsTestCount(&oObjects.m_pAtomic->m_oSectors), 1);
+
+            g_iWorldGoneVisits = 0;
+            rGone.m_pfnDestroy(pWorld);
+            EXPECT_EQ(g_pWorldGoneInVisit, nullptr);
+            EXPECT_LE(g_iWorldGoneVisits, 1); // the walk ends with its world
+            EXPECT_EQ(GfxLightGetWorld(oObjects.m_pGlobal), nullptr);
+            EXPECT_EQ(GfxLightGetWorld(oObjects.m_pLocal), nullptr);
+            EXPECT_EQ(GfxModelGetWorld(oObjects.m_pModel), nullptr);
+            EXPECT_EQ(GfxAtomicGetWorld(oObjects.m_pAtomic), nullptr);
+            EXPECT_EQ(GfxAtomicGetWorld(oObjects.m_pLone), nullptr);
+            EXPECT_EQ(ObjectsTestCount(&oObjects.m_pLone->m_oSectors), 0);
+            EXPECT_EQ(ObjectsTestCount(&oObjects.m_pLocal->m_oSectors), 0);
+            EXPECT_EQ(ObjectsTestCount(&oObjects.m_pAtomic->m_oSectors), 0);
+            rAfter.m_pfnAfter(oObjects);
+
+            GfxLightDestroy(oObjects.m_pGlobal);
+            GfxLightDestroy(oObjects.m_pLocal);
+            GfxModelDestroy(oObjects.m_pModel);
+            GfxFrameDestroy(pLightFrame);
+            GfxFrameDestroy(pAtomicFrame);
+            DestroyAtomic(oObjects.m_pLone);
+            GfxTakeError();
+        }
 }
 
 namespace

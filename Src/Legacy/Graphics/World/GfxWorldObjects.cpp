@@ -109,17 +109,16 @@ GfxCameraWorldData* GfxCameraGetWorldData(const GfxCamera* a_pCamera)
 
 // --- Ties -------------------------------------------------------------------------------
 
+// Every tie leaves both lists, whatever it names: the loops that empty a
+// sector's or an object's ties by taking the first one always get on.
 int GfxWorldTieRemoveAtomic(GfxWorldTie* a_pTie)
 {
     GfxWorldModule* pModule = GfxWorldModuleGet();
-    if (a_pTie->m_pObject && a_pTie->m_pSector)
-    {
-        a_pTie->m_oLinked.Invalidate(); // walks of either list pass it over
-        GfxLinkRemove(&a_pTie->m_oSectorLink);
-        GfxLinkRemove(&a_pTie->m_oObjectLink);
-        if (pModule)
-            GfxFreeListFree(pModule->m_pAtomicTies, a_pTie);
-    }
+    a_pTie->m_oLinked.Invalidate(); // walks of either list pass it over
+    GfxLinkRemove(&a_pTie->m_oSectorLink);
+    GfxLinkRemove(&a_pTie->m_oObjectLink);
+    if (pModule)
+        GfxFreeListFree(pModule->m_pAtomicTies, a_pTie);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/Core/GfxResArena.h"
+#include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Graphics/World/GfxLight.h"
@@ -210,11 +211,68 @@ void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructe
     a_pSector->m_pMeshHeader = nullptr;
 }
 
+namespace
+{
+// Takes a link out of the world's list whatever its object says of its world,
+// so that an emptying loop always gets on.
+void GfxWorldUnlinkListed(GfxLink* a_pLink, oCLifeAnchor& a_rInWorld)
+{
+    a_rInWorld.Invalidate();
+    GfxLinkRemove(a_pLink);
+    *a_pLink = GfxLink{nullptr, nullptr};
+}
+
+// Before a world goes, its models and lights leave its lists as their removal
+// does (a model with its atomics, lights and cameras), and so do the atomics
+// tied to its sectors: none is left in a freed list or naming the freed
+// world. A removal may call out (an atomic's instance data has a destroy
+// callback), so each round takes whatever is first now; every round takes
+// that link out.
+void GfxWorldTakeOutObjects(GfxWorld* a_pWorld)
+{
+    while (!GfxLinkIsEmpty(&a_pWorld->m_oModels))
+    {
+        GfxLink* const pLink = a_pWorld->m_oModels.m_pNext;
+        auto* pModel = reinterpret_cast<GfxModel*>(reinterpret_cast<unsigned char*>(pLink) - offsetof(GfxModel, m_oWorldLink));
+        if (GfxModelGetWorldData(pModel)->m_pWorld == a_pWorld)
+            GfxModelRemoveFromWorld(a_pWorld, pModel); // takes its link out first
+        else
+            GfxWorldUnlinkListed(pLink, pModel->m_oInWorld);
+    }
+    for (GfxLink* pHead : {&a_pWorld->m_oGlobalLights, &a_pWorld->m_oLocalLights})
+        while (!GfxLinkIsEmpty(pHead))
+        {
+            GfxLink* const pLink = pHead->m_pNext;
+            auto* pLight = reinterpret_cast<GfxLight*>(reinterpret_cast<unsigned char*>(pLink) - offsetof(GfxLight, m_oWorldLink));
+            if (GfxLightGetWorldData(pLight)->m_pWorld == a_pWorld)
+                GfxWorldRemoveLight(pLight, a_pWorld); // takes its link out
+            else
+                GfxWorldUnlinkListed(pLink, pLight->m_oInWorld);
+        }
+    // An atomic on its own is in no list of the world; one tied to its
+    // sectors is found by its ties (one never tied cannot be).
+    GfxSectorWalk(a_pWorld->m_pRoot, [a_pWorld](GfxWorldSector* a_pSector) {
+        GfxLink* const pHead = &a_pSector->m_oAtomicTies;
+        while (pHead->m_pNext && !GfxLinkIsEmpty(pHead))
+        {
+            GfxWorldTie* const pTie = GfxWorldTieOfSectorLink(pHead->m_pNext);
+            auto* pAtomic = static_cast<GfxAtomic*>(pTie->m_pObject);
+            if (GfxAtomicGetWorldData(pAtomic)->m_pWorld == a_pWorld)
+                GfxWorldRemoveAtomic(pAtomic, a_pWorld); // unties it everywhere, from this tie too
+            else
+                GfxWorldTieRemoveAtomic(pTie);
+        }
+        return true;
+    });
+}
+} // namespace
+
 int GfxWorldDestroy(GfxWorld* a_pWorld)
 {
     if (!a_pWorld)
         return 0;
     a_pWorld->m_oLife.Invalidate(); // walks of its lists under way end at once
+    GfxWorldTakeOutObjects(a_pWorld);
     GfxWorldUnregister(a_pWorld);
     GfxWorldFreeSectorMeshes(a_pWorld);
     GfxMaterialListDestroy(&a_pWorld->m_oMaterials);
