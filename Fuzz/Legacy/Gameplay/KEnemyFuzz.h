@@ -149,8 +149,7 @@ inline void KFuzzRunSquads(IKBaseClass* a_pObject)
         pSquad->AddPending(2, iPool);
         pSquad->QueueSpawns(2, iPool);
         pSquad->TopUp(3, iPool);
-        pSquad->SpawnNow(2, KFuzzMarker(), iPool);
-        if (!pSquad->SpawnAtPoints(2, iPool))
+        if (!pSquad->SpawnNow(2, KFuzzMarker(), iPool) || !pSquad->SpawnAtPoints(2, iPool))
             return; // the squad went: nothing of it is touched again
         pSquad->DefeatUnspawned(2, iPool, &vPoint);
     }

@@ -1384,10 +1384,10 @@ bool CKGrpSquad::SpawnAtPoints(int a_iCount, int a_iSlot)
     return true;
 }
 
-void CKGrpSquad::SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot)
+bool CKGrpSquad::SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot)
 {
     if (a_iCount <= 0)
-        return;
+        return true;
     const int iCount = a_iCount < 255 ? a_iCount : 255;
     if (!IsActive() || IsFrozen())
     {
@@ -1398,29 +1398,41 @@ void CKGrpSquad::SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot)
             const int iPending = int(r.m_au8Counters[0]) + iCount;
             r.m_au8Counters[0] = std::uint8_t(iPending < 255 ? iPending : 255);
         }
-        return;
+        return true;
     }
     if (!a_pMarker)
-        return;
-    const KV3d vFacing = DecodeByteAngles(a_pMarker->m_iHeading, a_pMarker->m_iElevation);
+        return true;
+    // The marker is copied: a spawn's or a placing's notices may release or
+    // destroy the squad (the spawns stop, false), its members or what holds
+    // the marker, or change the slots (each is read again by its index).
+    const CSMarker oMarker = *a_pMarker;
+    const KV3d vFacing = DecodeByteAngles(oMarker.m_iHeading, oMarker.m_iElevation);
+    const oCLifeGuard oSquad(m_oLife);
     for (int i = 0; i < iCount; ++i)
     {
         const int iSlot = a_iSlot >= 0 ? a_iSlot : RandomSlot();
         if (!IsPool(iSlot))
             continue;
-        CSSquadPool& r = m_vPools[std::size_t(iSlot)];
-        if (r.RoomAfter(int(r.m_au8Counters[0]) + r.m_au8Counters[1]) <= 0)
-            continue;
-        if (IKHook* pHook = SpawnMember(iSlot))
+        {
+            const CSSquadPool& r = m_vPools[std::size_t(iSlot)];
+            if (r.RoomAfter(int(r.m_au8Counters[0]) + r.m_au8Counters[1]) <= 0)
+                continue;
+        }
+        IKHook* pHook = SpawnMember(iSlot);
+        if (!oSquad.IsAlive())
+            return false;
+        if (pHook)
         {
             const float fX = float(oRand()) / 32767.0f - 0.5f, fZ = float(oRand()) / 32767.0f - 0.5f;
-            StandMember(pHook, {a_pMarker->m_afPosition[0] + fX, a_pMarker->m_afPosition[1],
-                                a_pMarker->m_afPosition[2] + fZ},
+            StandMember(pHook, {oMarker.m_afPosition[0] + fX, oMarker.m_afPosition[1], oMarker.m_afPosition[2] + fZ},
                         vFacing);
+            if (!oSquad.IsAlive())
+                return false;
         }
-        else if (r.m_au8Counters[0] < 255)
-            ++r.m_au8Counters[0];
+        else if (IsPool(iSlot) && m_vPools[std::size_t(iSlot)].m_au8Counters[0] < 255)
+            ++m_vPools[std::size_t(iSlot)].m_au8Counters[0];
     }
+    return true;
 }
 
 void CKGrpSquad::AddPending(int a_iCount, int a_iSlot)
@@ -2132,8 +2144,8 @@ bool CKGrpSquadEnemy::DoAction(const CKMsgAction::SResponse& a_rAction)
         SetSpeeds(std::uint32_t(fnInt(0)), std::uint32_t(fnInt(1)));
         return true;
     case 12:
-        SpawnNow(fnInt(0), fnMarker(1), fnInt(2));
-        return true;
+        // False (the response stops) when the squad went.
+        return SpawnNow(fnInt(0), fnMarker(1), fnInt(2));
     case 13:
         PlaceAnchor(fnMarker(0));
         return true;

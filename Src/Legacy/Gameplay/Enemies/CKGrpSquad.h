@@ -305,7 +305,7 @@ public:
     void GoToMarker(const CSMarker* a_pMarker);
     void AddPending(int a_iCount, int a_iSlot);
     void TopUp(int a_iCount, int a_iSlot);
-    void SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot);
+    [[nodiscard]] bool SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot);
     void LookAtHook(IKHook* a_pHook);
     void LookAtMarker(const CSMarker* a_pMarker);
     void SetSpeeds(std::uint32_t a_uMove, std::uint32_t a_uTurn);

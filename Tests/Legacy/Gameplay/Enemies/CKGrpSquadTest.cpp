@@ -1015,12 +1015,12 @@ TEST_F(KSquadTest, PendingQueuedAndImmediateSpawnsTakeOnlyTheRoomLeft)
     rSlot.m_i16Max = 2;
     rSlot.m_u16Taken = 0;
     rSlot.m_au8Counters[0] = rSlot.m_au8Counters[1] = 0;
-    m_oSquad.SpawnNow(2, &oAt, 0);
+    EXPECT_TRUE(m_oSquad.SpawnNow(2, &oAt, 0));
     EXPECT_EQ(2, rSlot.m_au8Counters[0]);
     EXPECT_EQ(0, Members());
     rSlot.m_au8Counters[0] = 0;
     m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
-    m_oSquad.SpawnNow(3, &oAt, 0);
+    EXPECT_TRUE(m_oSquad.SpawnNow(3, &oAt, 0));
     EXPECT_EQ(2, Members());
     EXPECT_EQ(2, rSlot.m_u8InPlay);
     EXPECT_LE(std::fabs(m_aoEnemies[0].m_pNode->GetFrame()->m_oModel.m_vPos.x - 3.0f), 0.5f);
@@ -2178,6 +2178,48 @@ TEST_F(KSquadTest, PendingSpawnsStopOnceAPlacingLetTheSquadGo)
         pSquad->m_vPools[0].m_au8Counters[0] = 2;
         pSquad->m_fnOnPlaced = [&] { oRig.Act(rCase.m_eDoes); };
         const bool bStays = pSquad->ProcessSpawns();
+        const int iCase = int(rCase.m_eDoes);
+        ASSERT_EQ(rCase.m_bStays, bStays) << iCase;
+        ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << iCase;
+        if (!oRig.m_pSquad)
+            continue;
+        EXPECT_EQ(rCase.m_iPlaced, int(pSquad->m_vPlaced.size())) << iCase;
+        EXPECT_EQ(rCase.m_iMembers, SSquadRig::Count(*pSquad)) << iCase;
+        EXPECT_EQ(rCase.m_iPending, pSquad->m_vPools[0].m_au8Counters[0]) << iCase;
+    }
+}
+
+// An immediate spawn of two at a marker: D, the pool's last, is placed
+// (OnMemberPlaced) and the handler there changes the members or the squad:
+// a member released meanwhile is spawned again, a pool left empty makes the
+// second wait (pending), and a squad that went ends the spawns at once
+// (false: the pending count is not touched, no second member).
+TEST_F(KSquadTest, AnImmediateSpawnStopsOnceAPlacingLetTheSquadGo)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        int m_iOn; // A (0) or D (3)
+        bool m_bStays;
+        int m_iPlaced, m_iMembers, m_iPending;
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, 3, true, 1, 4, 1},
+        {ESquadHandlerDoes::ReleasesAnother, 0, true, 2, 4, 0},
+        {ESquadHandlerDoes::DestroysTheMember, 3, true, 1, 3, 1},
+        {ESquadHandlerDoes::RebuildsTheMember, 3, true, 1, 4, 1},
+        {ESquadHandlerDoes::AddsOne, 3, true, 1, 4, 1}, // the pool is empty by then
+        {ESquadHandlerDoes::ReleasesTheSquad, 3, false, 1, 0, 0},
+        {ESquadHandlerDoes::DestroysTheSquad, 3, false, 1, 0, 0},
+    };
+    const CSMarker oAt = Marker({3, 0, 3}, 0);
+    for (const SCase& rCase : aCases)
+    {
+        SSquadRig oRig;
+        KSquadRecorder* pSquad = oRig.m_pSquad.get();
+        ASSERT_EQ("ABC 3", oRig.Chain());
+        pSquad->m_fnOnPlaced = [&] { oRig.ActOn(rCase.m_eDoes, rCase.m_iOn); };
+        const bool bStays = pSquad->SpawnNow(2, &oAt, 0);
         const int iCase = int(rCase.m_eDoes);
         ASSERT_EQ(rCase.m_bStays, bStays) << iCase;
         ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << iCase;
