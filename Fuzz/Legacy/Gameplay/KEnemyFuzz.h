@@ -159,8 +159,8 @@ inline void KFuzzRunSquads(IKBaseClass* a_pObject)
     (void)pSquad->GetCurrentKey();
     (void)pSquad->GetLeader();
     pSquad->CheckVisibility();
-    pSquad->Stop();
-    pSquad->Restart();
+    if (pSquad->Stop())
+        (void)pSquad->Restart(); // the last call: a squad that went is not touched after
 }
 
 inline void KFuzzRunEnemies(IKBaseClass* a_pObject)

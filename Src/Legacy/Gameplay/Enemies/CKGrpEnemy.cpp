@@ -106,13 +106,17 @@ void CKGrpEnemyLife::Start()
 void CKGrpEnemyLife::Restart()
 {
     if (CKGrpEnemy* pGroup = GetEnemyGroup())
-        (void)pGroup->ForSquads([](CKGrpSquad& r) { r.Restart(); });
+        (void)pGroup->ForSquads([](CKGrpSquad& r) {
+            (void)r.Restart(); // a squad that went is passed over
+        });
 }
 
 void CKGrpEnemyLife::Stop()
 {
     if (CKGrpEnemy* pGroup = GetEnemyGroup())
-        (void)pGroup->ForSquads([](CKGrpSquad& r) { r.Stop(); });
+        (void)pGroup->ForSquads([](CKGrpSquad& r) {
+            (void)r.Stop(); // a teardown goes on
+        });
 }
 
 void CKGrpEnemyLife::Update(IKTime* a_pTime)

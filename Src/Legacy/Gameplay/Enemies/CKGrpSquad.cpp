@@ -709,24 +709,26 @@ void CKGrpSquad::Start()
     m_u8PendingStart = m_u8StartByte;
 }
 
-void CKGrpSquad::Stop()
+bool CKGrpSquad::Stop()
 {
     if (!Deactivate())
-        return;
+        return false;
     ResetSlotCounters();
     ClearEvents();
+    return true;
 }
 
-void CKGrpSquad::Restart()
+bool CKGrpSquad::Restart()
 {
     if (!Deactivate())
-        return;
+        return false;
     m_u8SquadState = CountNoSlot;
     if (m_fStartTime >= 0.0f)
     {
         ResetSlotCounters();
         ClearEvents();
     }
+    return true;
 }
 
 void CKGrpSquad::ResetSlotCounters()

@@ -240,11 +240,12 @@ public:
     // Event flags cleared, no slot counted, the freeze request the initial
     // freeze.
     virtual void Start();
-    // Deactivated, slot counters reset, event flags cleared.
-    virtual void Stop();
+    // Deactivated, slot counters reset, event flags cleared. False when the
+    // deactivation let the squad go (nothing of it is touched then).
+    [[nodiscard]] virtual bool Stop();
     // Deactivated, no slot counted; with a reset delay (not negative) the
-    // slot counters reset and the event flags cleared.
-    virtual void Restart();
+    // slot counters reset and the event flags cleared. False as Stop.
+    [[nodiscard]] virtual bool Restart();
     // One legacy frame: a freeze request deactivates, an inactive squad
     // activates; an active one runs its countdown, reports its goal,
     // recycles its defeated members, spawns, and moves its anchor and

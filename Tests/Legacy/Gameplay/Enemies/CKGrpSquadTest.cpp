@@ -15,6 +15,7 @@
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
 #include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Services/CKServiceLife.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
@@ -2353,5 +2354,123 @@ TEST_F(KSquadTest, DismissingTheSiblingsMeetsADeactivationThatChangesThem)
                 p->m_pParent = nullptr;
             }
         oParent.m_pFirstChild = nullptr;
+    }
+}
+
+// A squad's stop or restart deactivates it first; a release there that lets
+// the squad go makes the answer false (nothing more of it is done), else
+// the slots' counters are reset.
+TEST_F(KSquadTest, AStopOrARestartSaysWhenItsDeactivationLetTheSquadGo)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        bool m_bStays;
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, true},
+        {ESquadHandlerDoes::ReleasesAnother, true},
+        {ESquadHandlerDoes::ReleasesTheSquad, false},
+        {ESquadHandlerDoes::DestroysTheSquad, false},
+    };
+    for (const bool bRestart : {false, true})
+        for (const SCase& rCase : aCases)
+        {
+            SSquadRig oRig;
+            KSquadRecorder* pSquad = oRig.m_pSquad.get();
+            pSquad->m_fStartTime = 0.0f;
+            pSquad->m_fnOnReleased = [&] { oRig.Act(rCase.m_eDoes); };
+            const bool bStays = bRestart ? pSquad->Restart() : pSquad->Stop();
+            const std::string sCase = std::to_string(int(rCase.m_eDoes)) + (bRestart ? " restart" : " stop");
+            ASSERT_EQ(rCase.m_bStays, bStays) << sCase;
+            ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << sCase;
+            if (!bStays)
+                continue;
+            EXPECT_FALSE(pSquad->IsActive()) << sCase;
+            EXPECT_EQ(0, pSquad->m_vPools[0].m_u16Taken) << sCase;
+        }
+}
+
+// A time attack sets the enemy group's squads (S1, S2, S3 and S4 once
+// linked): S1, with a start byte, is restarted, the others deactivated.
+// S1's deactivation changes them: S1 destroyed is passed over (nothing more
+// of it), S2 released or built anew in its storage is passed over, S4
+// linked meanwhile waits, and a group released ends the walk.
+TEST_F(KSquadTest, ATimeAttacksSquadsMeetARestartThatChangesThem)
+{
+    struct SCase
+    {
+        ESiblingHandlerDoes m_eDoes;
+        const char* m_pActive; // S2 S3 S4 after: 1 active, 0 not
+    };
+    const SCase aCases[] = {
+        {ESiblingHandlerDoes::Nothing, "001"},         {ESiblingHandlerDoes::DestroysItself, "001"},
+        {ESiblingHandlerDoes::ReleasesAnother, "101"}, {ESiblingHandlerDoes::RebuildsAnother, "101"},
+        {ESiblingHandlerDoes::AddsOne, "001"},         {ESiblingHandlerDoes::ReleasesTheParent, "111"},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        KFwGroup oGroup;
+        std::unique_ptr<KSiblingSquad> apSquads[4];
+        for (auto& p : apSquads)
+        {
+            p = std::make_unique<KSiblingSquad>();
+            p->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+            p->m_pParent = &oGroup;
+        }
+        oGroup.m_pFirstChild = apSquads[0].get();
+        for (int i = 0; i < 2; ++i)
+            apSquads[i]->m_pNextGroup = apSquads[i + 1].get();
+        apSquads[0]->m_u8StartByte = 1;
+        apSquads[0]->m_fStartTime = 0.0f;
+        KSiblingSquad* pS2 = apSquads[1].get();
+        apSquads[0]->m_fnOnDeactivate = [&] {
+            switch (rCase.m_eDoes)
+            {
+            case ESiblingHandlerDoes::Nothing:
+            case ESiblingHandlerDoes::DestroysTheCaller:
+                break;
+            case ESiblingHandlerDoes::DestroysItself:
+                oGroup.m_pFirstChild = apSquads[0]->m_pNextGroup;
+                apSquads[0].reset();
+                break;
+            case ESiblingHandlerDoes::ReleasesAnother:
+                pS2->Clear();
+                break;
+            case ESiblingHandlerDoes::RebuildsAnother:
+            {
+                IKBaseGroup* pNext = pS2->m_pNextGroup;
+                pS2->m_pNextGroup = nullptr;
+                pS2->m_pParent = nullptr;
+                pS2->~KSiblingSquad();
+                new (pS2) KSiblingSquad();
+                pS2->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+                pS2->m_pParent = &oGroup;
+                pS2->m_pNextGroup = pNext;
+                break;
+            }
+            case ESiblingHandlerDoes::AddsOne:
+                apSquads[2]->m_pNextGroup = apSquads[3].get();
+                break;
+            case ESiblingHandlerDoes::ReleasesTheParent:
+                oGroup.Clear();
+                break;
+            }
+        };
+        KSetSquadsForChallenge(oGroup, true);
+        const int iCase = int(rCase.m_eDoes);
+        std::string sActive;
+        for (int i = 1; i < 4; ++i)
+            sActive += apSquads[i]->IsActive() ? '1' : '0';
+        EXPECT_EQ(rCase.m_pActive, sActive) << iCase;
+        if (apSquads[0])
+            EXPECT_FALSE(apSquads[0]->IsActive()) << iCase;
+        for (auto& p : apSquads)
+            if (p)
+            {
+                p->m_pNextGroup = nullptr;
+                p->m_pParent = nullptr;
+            }
+        oGroup.m_pFirstChild = nullptr;
     }
 }
