@@ -158,7 +158,8 @@ inline void KFuzzRunSquads(IKBaseClass* a_pObject)
     (void)CKGrpEnemy::RemainingEnemies(*pSquad);
     (void)pSquad->GetCurrentKey();
     (void)pSquad->GetLeader();
-    pSquad->CheckVisibility();
+    if (pSquad->CheckVisibility() == CKGrpSquad::ESight::Gone)
+        return; // the squad went: nothing of it is touched again
     if (pSquad->Stop())
         (void)pSquad->Restart(); // the last call: a squad that went is not touched after
 }

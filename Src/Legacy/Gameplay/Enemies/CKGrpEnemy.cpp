@@ -143,7 +143,7 @@ void CKGrpEnemyLife::Update(IKTime* a_pTime)
             const oCLifeGuard oSquad(r.m_oLife);
             r.Update(a_pTime);
             if (oSquad.IsAlive())
-                r.CheckVisibility();
+                (void)r.CheckVisibility(); // the squad's last call: one that went is passed over
         }
         else
             r.m_fIdleTime += fDelta;

@@ -1081,11 +1081,11 @@ bool CKGrpSquad::GetView(CSSquadView& a_rView)
     return true;
 }
 
-bool CKGrpSquad::CheckVisibility()
+CKGrpSquad::ESight CKGrpSquad::CheckVisibility()
 {
     CSSquadView oView;
     if (!GetView(oView) || !oView.m_bPlanes)
-        return true;
+        return ESight::Seen;
     const CSBox& b = m_oZone2;
     const KV3d c = {(b.m_v3Max.x + b.m_v3Min.x) * 0.5f, (b.m_v3Max.y + b.m_v3Min.y) * 0.5f,
                     (b.m_v3Max.z + b.m_v3Min.z) * 0.5f};
@@ -1093,11 +1093,8 @@ bool CKGrpSquad::CheckVisibility()
     const float fRadius = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
     for (const auto& p : oView.m_afPlanes)
         if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] > fRadius)
-        {
-            (void)Deactivate(); // not seen, whether the squad stayed or went
-            return false;
-        }
-    return true;
+            return Deactivate() ? ESight::OutOfView : ESight::Gone;
+    return ESight::Seen;
 }
 
 bool CKGrpSquad::DeactivateOthers()

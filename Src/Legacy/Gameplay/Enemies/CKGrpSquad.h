@@ -260,9 +260,18 @@ public:
     // may take members out (they are passed over) or let the squad go:
     // false then, nothing of it touched after.
     [[nodiscard]] virtual bool Deactivate();
+    // What CheckVisibility found: the squad still seen, out of view (it was
+    // deactivated) or let go by that deactivation (nothing of it is touched
+    // then).
+    enum class ESight : std::uint8_t
+    {
+        Seen,
+        OutOfView,
+        Gone,
+    };
     // Deactivated when the zone's bounding sphere is out of the camera's
-    // view. True when still seen.
-    virtual bool CheckVisibility();
+    // view.
+    [[nodiscard]] virtual ESight CheckVisibility();
     // Every active sibling squad whose zone does not hold the camera's
     // target deactivated. False when a deactivation let this squad go.
     [[nodiscard]] virtual bool DeactivateOthers();

@@ -1790,7 +1790,8 @@ TEST_F(KSquadTest, ASquadWhoseZoneLeavesTheCamerasViewGoesOutOfPlayAndGivesBackI
         }
         m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
         ASSERT_NE(nullptr, m_oSquad.SpawnMember(0)) << r.m_pName;
-        EXPECT_EQ(r.m_bSeen, m_oSquad.CheckVisibility()) << r.m_pName;
+        EXPECT_EQ(r.m_bSeen ? CKGrpSquad::ESight::Seen : CKGrpSquad::ESight::OutOfView, m_oSquad.CheckVisibility())
+            << r.m_pName;
         EXPECT_EQ(r.m_bSeen, m_oSquad.IsActive()) << r.m_pName;
         EXPECT_EQ(r.m_bSeen ? 1 : 0, Members()) << r.m_pName;
         EXPECT_EQ(PoolSize - (r.m_bSeen ? 1 : 0), InPool()) << r.m_pName;
@@ -2229,6 +2230,43 @@ TEST_F(KSquadTest, AnImmediateSpawnStopsOnceAPlacingLetTheSquadGo)
         EXPECT_EQ(rCase.m_iPlaced, int(pSquad->m_vPlaced.size())) << iCase;
         EXPECT_EQ(rCase.m_iMembers, SSquadRig::Count(*pSquad)) << iCase;
         EXPECT_EQ(rCase.m_iPending, pSquad->m_vPools[0].m_au8Counters[0]) << iCase;
+    }
+}
+
+// A squad out of the camera's view is deactivated; A's release there
+// (OnMemberReleased) changes the members or the squad: the answer tells a
+// squad out of view that stays from one that went.
+TEST_F(KSquadTest, AVisibilityCheckTellsASquadOutOfViewFromOneThatWent)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        CKGrpSquad::ESight m_eSight;
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, CKGrpSquad::ESight::OutOfView},
+        {ESquadHandlerDoes::ReleasesAnother, CKGrpSquad::ESight::OutOfView},
+        {ESquadHandlerDoes::DestroysTheMember, CKGrpSquad::ESight::OutOfView},
+        {ESquadHandlerDoes::AddsOne, CKGrpSquad::ESight::OutOfView},
+        {ESquadHandlerDoes::ReleasesTheSquad, CKGrpSquad::ESight::Gone},
+        {ESquadHandlerDoes::DestroysTheSquad, CKGrpSquad::ESight::Gone},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SSquadRig oRig;
+        KSquadRecorder* pSquad = oRig.m_pSquad.get();
+        pSquad->m_bView = true;
+        pSquad->m_oView = CSSquadView{};
+        pSquad->m_oView.m_bPlanes = true;
+        pSquad->m_oView.m_afPlanes[2][0] = 1.0f;
+        pSquad->m_oZone2.SetFromCentre({10, 0, 0}, {2, 2, 2});
+        pSquad->m_fnOnReleased = [&] { oRig.Act(rCase.m_eDoes); };
+        const CKGrpSquad::ESight eSight = pSquad->CheckVisibility();
+        const int iCase = int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_eSight, eSight) << iCase;
+        ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << iCase;
+        if (eSight == CKGrpSquad::ESight::OutOfView)
+            EXPECT_FALSE(pSquad->IsActive()) << iCase;
     }
 }
 
