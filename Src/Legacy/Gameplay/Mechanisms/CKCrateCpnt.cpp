@@ -365,7 +365,7 @@ bool CKCrateCpnt::AdmitsHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pP
 void CKCrateCpnt::HitStack(CKHkCrate* a_pCrate, IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pPiece)
 {
     if (AdmitsHit(a_pHitting, a_pPiece))
-        a_pCrate->OnHit(a_pHitting, a_pPiece);
+        (void)a_pCrate->OnHit(a_pHitting, a_pPiece); // the contacts' walk meets a component that went
 }
 
 void CKCrateCpnt::RequestPlacement(int a_iBeaconKind)
