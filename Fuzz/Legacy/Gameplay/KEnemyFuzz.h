@@ -149,8 +149,7 @@ inline void KFuzzRunSquads(IKBaseClass* a_pObject)
         pSquad->AddPending(2, iPool);
         pSquad->QueueSpawns(2, iPool);
         pSquad->TopUp(3, iPool);
-        pSquad->SpawnNow(2, KFuzzMarker(), iPool);
-        if (!pSquad->SpawnAtPoints(2, iPool))
+        if (!pSquad->SpawnNow(2, KFuzzMarker(), iPool) || !pSquad->SpawnAtPoints(2, iPool))
             return; // the squad went: nothing of it is touched again
         pSquad->DefeatUnspawned(2, iPool, &vPoint);
     }
@@ -159,9 +158,10 @@ inline void KFuzzRunSquads(IKBaseClass* a_pObject)
     (void)CKGrpEnemy::RemainingEnemies(*pSquad);
     (void)pSquad->GetCurrentKey();
     (void)pSquad->GetLeader();
-    pSquad->CheckVisibility();
-    pSquad->Stop();
-    pSquad->Restart();
+    if (pSquad->CheckVisibility() == CKGrpSquad::ESight::Gone)
+        return; // the squad went: nothing of it is touched again
+    if (pSquad->Stop())
+        (void)pSquad->Restart(); // the last call: a squad that went is not touched after
 }
 
 inline void KFuzzRunEnemies(IKBaseClass* a_pObject)

@@ -72,7 +72,7 @@ TEST_F(KCrateTest, SurplusBeaconsWaitForAStackFreedByTheLastBreak)
     EXPECT_FALSE(KCrateBeaconOccupied(Beacon(2)));
     // The last crate of beacon 0 breaks: the stack leaves it, asks for a pass
     // and is free for beacon 2 on the next frame.
-    Stack(0).BreakPiece(0, nullptr);
+    EXPECT_TRUE(Stack(0).BreakPiece(0, nullptr));
     EXPECT_FALSE(Stack(0).IsPlaced());
     EXPECT_FALSE(KCrateBeaconOccupied(Beacon(0)));
     EXPECT_EQ(0u, Crates(0));
@@ -102,7 +102,7 @@ TEST_F(KCrateTest, BreakingTheMiddleTopOrLastPieceLeavesTheRightPiecesThatFallAn
         ASSERT_EQ(3, Stack(0).GetCount());
         CSGLeaf* apOriginal[3] = {Stack(0).m_apPiece[0], Stack(0).m_apPiece[1], Stack(0).m_apPiece[2]};
         KTakeRecordedCalls();
-        Stack(0).BreakPiece(c.m_iBreak, nullptr);
+        EXPECT_TRUE(Stack(0).BreakPiece(c.m_iBreak, nullptr));
         ASSERT_EQ(2, Stack(0).GetCount()) << c.m_iBreak;
         EXPECT_EQ(2u, Crates(0));
         for (int i = 0; i < 2; ++i)
@@ -143,7 +143,7 @@ TEST_F(KCrateTest, AFallingPieceTakesTheLandingSpeedWhenItLands)
     Build(s_vThreeBeacons, 1, 4);
     Refill();
     Frame();
-    Stack(0).BreakPiece(0, nullptr);
+    EXPECT_TRUE(Stack(0).BreakPiece(0, nullptr));
     // Frame by frame: speed v - g dt, height y + v dt, until it reaches the support.
     float fSpeed = 0.0f, fY1 = 1.0f;
     for (int iFrame = 0; iFrame < 50; ++iFrame)
@@ -215,7 +215,8 @@ TEST_F(KCrateTest, HitsBreakOnlyTheirOwnPiecesThroughTheFilter)
     EXPECT_EQ(2, Stack(0).GetCount());
     EXPECT_EQ(2u, Crates(0));
     // A wall that is not one of the stack's pieces breaks nothing.
-    EXPECT_TRUE(Stack(0).OnHit(&r.m_oHitter, Stack(1).m_apPiece[0] ? dynamic_cast<IKBoundingVolume*>(Stack(1).m_apPiece[0]) : nullptr));
+    EXPECT_TRUE(Stack(0).OnHit(&r.m_oHitter,
+                               Stack(1).m_apPiece[0] ? dynamic_cast<IKBoundingVolume*>(Stack(1).m_apPiece[0]) : nullptr));
     EXPECT_EQ(2, Stack(0).GetCount());
     EXPECT_EQ(1, Stack(1).GetCount());
     // A stack on no beacon answers 1 to every message; 0x0906 answers the node.
@@ -312,7 +313,7 @@ TEST_F(KCrateTest, SectorMessagesReleaseAndRefillOnlyUnderTheirRules)
     Frame();
     ASSERT_TRUE(Stack(0).IsPlaced());
     // Without the refill flag 0x1003 only asks for a pass.
-    Stack(0).BreakPiece(2, nullptr);
+    EXPECT_TRUE(Stack(0).BreakPiece(2, nullptr));
     EXPECT_EQ(2u, Crates(0));
     EXPECT_EQ(0, Cpnt().OnMessage(0x1003, reinterpret_cast<void*>(std::uintptr_t(KCrateScene::CrateKind << 8))));
     EXPECT_EQ(2u, Crates(0));
@@ -410,6 +411,81 @@ TEST(KCrateRing, OffsetsAdvanceOneStepPerBonusFromTheStartAngle)
     }
 }
 
+// A hit breaks the top crate of a stack of two; the ground then follows the
+// crate below, and the level's notice of it changes the stack or the
+// component: one built anew in the stack's storage, or in the component's,
+// is not the one being broken (false: the break and the hit stop there,
+// the new one keeps nothing of the old), and another stack or nothing
+// changed lets the break finish (the piece goes back to the component).
+TEST_F(KCrateTest, ABreakStopsOnceTheGroundsNoticeRebuiltTheStackOrItsComponent)
+{
+    enum class EDoes
+    {
+        Nothing,
+        RebuildsAnother,
+        RebuildsTheStack,
+        RebuildsTheComponent,
+    };
+    struct SCase
+    {
+        EDoes m_eDoes;
+        bool m_bStays;
+        int m_iFree; // the component's free pieces after
+    };
+    const SCase aCases[] = {
+        {EDoes::Nothing, true, 1},
+        {EDoes::RebuildsAnother, true, 1},
+        {EDoes::RebuildsTheStack, false, 0},
+        {EDoes::RebuildsTheComponent, false, 0},
+    };
+    for (const bool bHit : {false, true})
+        for (const SCase& rCase : aCases)
+        {
+            Build({{{{0, 0, 0}}, KCrateTemplate(2, 0)}, {{{100, 0, 0}}, KCrateTemplate(1, 0)}}, 2, 3);
+            Refill();
+            Frame();
+            ASSERT_EQ(2, Stack(0).GetCount());
+            ASSERT_EQ(nullptr, Cpnt().m_pFreePieces);
+            const std::string sCase = std::to_string(int(rCase.m_eDoes)) + (bHit ? " hit" : " break");
+            m_pCrates->m_oLevel.m_fnOnChange = [&] {
+                switch (rCase.m_eDoes)
+                {
+                case EDoes::Nothing:
+                    break;
+                case EDoes::RebuildsAnother:
+                case EDoes::RebuildsTheStack:
+                {
+                    CKHkCrate& rStack = Stack(rCase.m_eDoes == EDoes::RebuildsTheStack ? 0 : 1);
+                    m_pCrates->m_oGroup.RemoveHook(&rStack);
+                    rStack.~CKHkCrate();
+                    new (&rStack) CKHkCrate();
+                    break;
+                }
+                case EDoes::RebuildsTheComponent:
+                    for (int i = 0; i < 2; ++i)
+                        Stack(i).m_pCpnt = nullptr;
+                    Cpnt().~CKCrateCpnt();
+                    new (&Cpnt()) CKCrateCpnt();
+                    break;
+                }
+            };
+            auto* pTop = dynamic_cast<IKBoundingVolume*>(Stack(0).m_apPiece[1]);
+            const bool bStays = bHit ? Stack(0).OnHit(&m_pCrates->m_oHitter, pTop) : Stack(0).BreakPiece(1, nullptr);
+            EXPECT_EQ(rCase.m_bStays, bStays) << sCase;
+            int iFree = 0;
+            for (auto* p = Cpnt().m_pFreePieces; p; p = p->m_pNext)
+                ++iFree;
+            EXPECT_EQ(rCase.m_iFree, iFree) << sCase;
+            if (rCase.m_eDoes == EDoes::RebuildsTheStack)
+                EXPECT_EQ(0, Stack(0).GetCount()) << sCase;
+            else if (rCase.m_eDoes != EDoes::RebuildsTheComponent)
+                EXPECT_EQ(1, Stack(0).GetCount()) << sCase;
+            Cpnt().m_pFreePieces = nullptr;
+            TearDown();
+            KMecaTest::SetUp();
+        }
+}
+
 TEST_F(KCrateTest, BreaksSpillARandomShareOfTheBonusesAndTheLastCrateAllThatAreLeft)
 {
     // 3 crates, 5 bonuses of code 1 (kind 5).
@@ -427,14 +503,14 @@ TEST_F(KCrateTest, BreaksSpillARandomShareOfTheBonusesAndTheLastCrateAllThatAreL
     for (int iBreak = 0; iBreak < 2; ++iBreak)
     {
         const std::uint32_t b = Bonuses(0);
-        Stack(0).BreakPiece(0, nullptr);
+        EXPECT_TRUE(Stack(0).BreakPiece(0, nullptr));
         const int k = MovingBonuses() - iSpawned;
         iSpawned += k;
         EXPECT_LT(std::uint32_t(k), b) << iBreak;
         EXPECT_EQ(b - std::uint32_t(k), Bonuses(0)) << iBreak;
     }
     const std::uint32_t uLeft = Bonuses(0);
-    Stack(0).BreakPiece(0, nullptr);
+    EXPECT_TRUE(Stack(0).BreakPiece(0, nullptr));
     EXPECT_EQ(0u, Bonuses(0));
     EXPECT_EQ(0u, Crates(0));
     EXPECT_EQ(std::min(4, iSpawned + int(uLeft)), MovingBonuses());
@@ -460,7 +536,7 @@ TEST_F(KCrateTest, NoBonusIsSpilledWithoutTheGroupOrForANegativeKindAndTheBeacon
         Refill();
         Frame();
         ASSERT_EQ(1, Stack(0).GetCount());
-        Stack(0).BreakPiece(0, nullptr);
+        EXPECT_TRUE(Stack(0).BreakPiece(0, nullptr));
         EXPECT_EQ(c.m_uBonusesAfter, Bonuses(0)) << c.m_bGroup << " " << c.m_iKind;
         EXPECT_EQ(c.m_iSpawned, c.m_bGroup ? MovingBonuses() : 0) << c.m_iKind;
         TearDown();

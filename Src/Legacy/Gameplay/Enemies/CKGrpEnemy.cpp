@@ -106,13 +106,17 @@ void CKGrpEnemyLife::Start()
 void CKGrpEnemyLife::Restart()
 {
     if (CKGrpEnemy* pGroup = GetEnemyGroup())
-        (void)pGroup->ForSquads([](CKGrpSquad& r) { r.Restart(); });
+        (void)pGroup->ForSquads([](CKGrpSquad& r) {
+            (void)r.Restart(); // a squad that went is passed over
+        });
 }
 
 void CKGrpEnemyLife::Stop()
 {
     if (CKGrpEnemy* pGroup = GetEnemyGroup())
-        (void)pGroup->ForSquads([](CKGrpSquad& r) { r.Stop(); });
+        (void)pGroup->ForSquads([](CKGrpSquad& r) {
+            (void)r.Stop(); // a teardown goes on
+        });
 }
 
 void CKGrpEnemyLife::Update(IKTime* a_pTime)
@@ -139,7 +143,7 @@ void CKGrpEnemyLife::Update(IKTime* a_pTime)
             const oCLifeGuard oSquad(r.m_oLife);
             r.Update(a_pTime);
             if (oSquad.IsAlive())
-                r.CheckVisibility();
+                (void)r.CheckVisibility(); // the squad's last call: one that went is passed over
         }
         else
             r.m_fIdleTime += fDelta;

@@ -709,24 +709,26 @@ void CKGrpSquad::Start()
     m_u8PendingStart = m_u8StartByte;
 }
 
-void CKGrpSquad::Stop()
+bool CKGrpSquad::Stop()
 {
     if (!Deactivate())
-        return;
+        return false;
     ResetSlotCounters();
     ClearEvents();
+    return true;
 }
 
-void CKGrpSquad::Restart()
+bool CKGrpSquad::Restart()
 {
     if (!Deactivate())
-        return;
+        return false;
     m_u8SquadState = CountNoSlot;
     if (m_fStartTime >= 0.0f)
     {
         ResetSlotCounters();
         ClearEvents();
     }
+    return true;
 }
 
 void CKGrpSquad::ResetSlotCounters()
@@ -1079,11 +1081,11 @@ bool CKGrpSquad::GetView(CSSquadView& a_rView)
     return true;
 }
 
-bool CKGrpSquad::CheckVisibility()
+CKGrpSquad::ESight CKGrpSquad::CheckVisibility()
 {
     CSSquadView oView;
     if (!GetView(oView) || !oView.m_bPlanes)
-        return true;
+        return ESight::Seen;
     const CSBox& b = m_oZone2;
     const KV3d c = {(b.m_v3Max.x + b.m_v3Min.x) * 0.5f, (b.m_v3Max.y + b.m_v3Min.y) * 0.5f,
                     (b.m_v3Max.z + b.m_v3Min.z) * 0.5f};
@@ -1091,11 +1093,8 @@ bool CKGrpSquad::CheckVisibility()
     const float fRadius = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
     for (const auto& p : oView.m_afPlanes)
         if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] > fRadius)
-        {
-            (void)Deactivate(); // not seen, whether the squad stayed or went
-            return false;
-        }
-    return true;
+            return Deactivate() ? ESight::OutOfView : ESight::Gone;
+    return ESight::Seen;
 }
 
 bool CKGrpSquad::DeactivateOthers()
@@ -1384,10 +1383,10 @@ bool CKGrpSquad::SpawnAtPoints(int a_iCount, int a_iSlot)
     return true;
 }
 
-void CKGrpSquad::SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot)
+bool CKGrpSquad::SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot)
 {
     if (a_iCount <= 0)
-        return;
+        return true;
     const int iCount = a_iCount < 255 ? a_iCount : 255;
     if (!IsActive() || IsFrozen())
     {
@@ -1398,29 +1397,41 @@ void CKGrpSquad::SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot)
             const int iPending = int(r.m_au8Counters[0]) + iCount;
             r.m_au8Counters[0] = std::uint8_t(iPending < 255 ? iPending : 255);
         }
-        return;
+        return true;
     }
     if (!a_pMarker)
-        return;
-    const KV3d vFacing = DecodeByteAngles(a_pMarker->m_iHeading, a_pMarker->m_iElevation);
+        return true;
+    // The marker is copied: a spawn's or a placing's notices may release or
+    // destroy the squad (the spawns stop, false), its members or what holds
+    // the marker, or change the slots (each is read again by its index).
+    const CSMarker oMarker = *a_pMarker;
+    const KV3d vFacing = DecodeByteAngles(oMarker.m_iHeading, oMarker.m_iElevation);
+    const oCLifeGuard oSquad(m_oLife);
     for (int i = 0; i < iCount; ++i)
     {
         const int iSlot = a_iSlot >= 0 ? a_iSlot : RandomSlot();
         if (!IsPool(iSlot))
             continue;
-        CSSquadPool& r = m_vPools[std::size_t(iSlot)];
-        if (r.RoomAfter(int(r.m_au8Counters[0]) + r.m_au8Counters[1]) <= 0)
-            continue;
-        if (IKHook* pHook = SpawnMember(iSlot))
+        {
+            const CSSquadPool& r = m_vPools[std::size_t(iSlot)];
+            if (r.RoomAfter(int(r.m_au8Counters[0]) + r.m_au8Counters[1]) <= 0)
+                continue;
+        }
+        IKHook* pHook = SpawnMember(iSlot);
+        if (!oSquad.IsAlive())
+            return false;
+        if (pHook)
         {
             const float fX = float(oRand()) / 32767.0f - 0.5f, fZ = float(oRand()) / 32767.0f - 0.5f;
-            StandMember(pHook, {a_pMarker->m_afPosition[0] + fX, a_pMarker->m_afPosition[1],
-                                a_pMarker->m_afPosition[2] + fZ},
+            StandMember(pHook, {oMarker.m_afPosition[0] + fX, oMarker.m_afPosition[1], oMarker.m_afPosition[2] + fZ},
                         vFacing);
+            if (!oSquad.IsAlive())
+                return false;
         }
-        else if (r.m_au8Counters[0] < 255)
-            ++r.m_au8Counters[0];
+        else if (IsPool(iSlot) && m_vPools[std::size_t(iSlot)].m_au8Counters[0] < 255)
+            ++m_vPools[std::size_t(iSlot)].m_au8Counters[0];
     }
+    return true;
 }
 
 void CKGrpSquad::AddPending(int a_iCount, int a_iSlot)
@@ -2132,8 +2143,8 @@ bool CKGrpSquadEnemy::DoAction(const CKMsgAction::SResponse& a_rAction)
         SetSpeeds(std::uint32_t(fnInt(0)), std::uint32_t(fnInt(1)));
         return true;
     case 12:
-        SpawnNow(fnInt(0), fnMarker(1), fnInt(2));
-        return true;
+        // False (the response stops) when the squad went.
+        return SpawnNow(fnInt(0), fnMarker(1), fnInt(2));
     case 13:
         PlaceAnchor(fnMarker(0));
         return true;

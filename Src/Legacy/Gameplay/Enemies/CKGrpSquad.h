@@ -240,11 +240,12 @@ public:
     // Event flags cleared, no slot counted, the freeze request the initial
     // freeze.
     virtual void Start();
-    // Deactivated, slot counters reset, event flags cleared.
-    virtual void Stop();
+    // Deactivated, slot counters reset, event flags cleared. False when the
+    // deactivation let the squad go (nothing of it is touched then).
+    [[nodiscard]] virtual bool Stop();
     // Deactivated, no slot counted; with a reset delay (not negative) the
-    // slot counters reset and the event flags cleared.
-    virtual void Restart();
+    // slot counters reset and the event flags cleared. False as Stop.
+    [[nodiscard]] virtual bool Restart();
     // One legacy frame: a freeze request deactivates, an inactive squad
     // activates; an active one runs its countdown, reports its goal,
     // recycles its defeated members, spawns, and moves its anchor and
@@ -259,9 +260,18 @@ public:
     // may take members out (they are passed over) or let the squad go:
     // false then, nothing of it touched after.
     [[nodiscard]] virtual bool Deactivate();
+    // What CheckVisibility found: the squad still seen, out of view (it was
+    // deactivated) or let go by that deactivation (nothing of it is touched
+    // then).
+    enum class ESight : std::uint8_t
+    {
+        Seen,
+        OutOfView,
+        Gone,
+    };
     // Deactivated when the zone's bounding sphere is out of the camera's
-    // view. True when still seen.
-    virtual bool CheckVisibility();
+    // view.
+    [[nodiscard]] virtual ESight CheckVisibility();
     // Every active sibling squad whose zone does not hold the camera's
     // target deactivated. False when a deactivation let this squad go.
     [[nodiscard]] virtual bool DeactivateOthers();
@@ -305,7 +315,7 @@ public:
     void GoToMarker(const CSMarker* a_pMarker);
     void AddPending(int a_iCount, int a_iSlot);
     void TopUp(int a_iCount, int a_iSlot);
-    void SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot);
+    [[nodiscard]] bool SpawnNow(int a_iCount, const CSMarker* a_pMarker, int a_iSlot);
     void LookAtHook(IKHook* a_pHook);
     void LookAtMarker(const CSMarker* a_pMarker);
     void SetSpeeds(std::uint32_t a_uMove, std::uint32_t a_uTurn);

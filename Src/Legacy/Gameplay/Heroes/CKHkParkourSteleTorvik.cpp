@@ -610,21 +610,29 @@ void KSetSquadsForChallenge(bool a_bOn)
             pGroup = p;
             break;
         }
-    uSteps = 0;
-    for (IKBaseGroup* p = pGroup ? pGroup->m_pFirstChild : nullptr; p && uSteps < KMaxFrameworkList;
-         p = p->m_pNextGroup, ++uSteps)
-    {
-        if (!p->IsKindOf(CKGrpSquad::ClassWord))
-            continue;
-        auto* pSquad = static_cast<CKGrpSquad*>(p);
+    if (pGroup)
+        KSetSquadsForChallenge(*pGroup, a_bOn);
+}
+
+void KSetSquadsForChallenge(IKBaseGroup& a_rEnemyGroup, bool a_bOn)
+{
+    // A squad's restart or deactivation may release or destroy squads
+    // (passed over, itself too: nothing more of it), add some (they wait)
+    // or let the group go (the walk ends).
+    (void)a_rEnemyGroup.WalkChildren([a_bOn](IKBaseGroup& a_rChild) {
+        if (!a_rChild.IsKindOf(CKGrpSquad::ClassWord))
+            return true;
+        auto* pSquad = static_cast<CKGrpSquad*>(&a_rChild);
         pSquad->m_u8PendingStart = a_bOn != (pSquad->m_u8StartByte != 0) ? 1 : 0;
         if (pSquad->m_u8StartByte != 0)
         {
-            pSquad->Restart();
+            if (!pSquad->Restart())
+                return true;
             KClearEventFlag(pSquad->m_u16EventBit);
             KClearEventFlag(pSquad->m_u16SquadWord2);
         }
-        if (pSquad->m_u8PendingStart && !pSquad->Deactivate())
-            return; // the squad went: its link to the next group with it
-    }
+        if (pSquad->m_u8PendingStart)
+            (void)pSquad->Deactivate(); // a squad that went is passed over
+        return true;
+    });
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class IKBaseGroup;
 class INodeFx;
 
 // A parkour stele (2, 214; class words 13698, 3458, 2 and 12): a timed
@@ -182,5 +183,9 @@ private:
 // with a start byte is restarted and its two event bits cleared; a pending
 // one releases its members.
 void KSetSquadsForChallenge(bool a_bOn);
+// The same on the squads under a given enemy group: a restart or a
+// deactivation that lets squads or the group go is met (squads that went
+// are passed over, a group that went ends the walk).
+void KSetSquadsForChallenge(IKBaseGroup& a_rEnemyGroup, bool a_bOn);
 
 static_assert(CKHkParkourSteleTorvik::ClassWord == 13698u);

@@ -365,7 +365,7 @@ bool CKCrateCpnt::AdmitsHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pP
 void CKCrateCpnt::HitStack(CKHkCrate* a_pCrate, IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pPiece)
 {
     if (AdmitsHit(a_pHitting, a_pPiece) && !a_pCrate->OnHit(a_pHitting, a_pPiece))
-        return; // the crate went; the component's walk reads its own life
+        return; // the crate or the component went; the contacts' walk reads the component's life
 }
 
 void CKCrateCpnt::RequestPlacement(int a_iBeaconKind)

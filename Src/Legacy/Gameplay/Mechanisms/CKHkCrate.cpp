@@ -107,7 +107,7 @@ int CKHkCrate::OnMessage(int a_iMessage, void* a_pParameter)
                                 IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
                                 if (KMecaReportVolumes(r, pHitting, pWall) && pWall->m_pOwner == this &&
                                     (!m_pCpnt || m_pCpnt->AdmitsHit(pHitting, pWall)))
-                                    return OnHit(pHitting, pWall);
+                                    return OnHit(pHitting, pWall); // false: the component went
                                 return true;
                             });
         return 0;
@@ -255,11 +255,18 @@ void CKHkCrate::FreePathBox()
     KMarkPathBox(v, {v.x - fHalf, v.y, v.z - fHalf}, {v.x + fHalf, v.y, v.z + fHalf}, false);
 }
 
-void CKHkCrate::BreakPiece(int a_iIndex, const KV3d* a_pDirection)
+bool CKHkCrate::BreakPiece(int a_iIndex, const KV3d* a_pDirection)
 {
     const int n = GetCount();
     if (a_iIndex < 0 || a_iIndex >= n || !m_pCpnt)
-        return;
+        return true;
+    // The ground's notices, the bonuses spilled, the time attack's clock
+    // and the break's effects may destroy the crate or its component (one
+    // may be built in the other's storage): false then, nothing of them
+    // touched after.
+    const oCLifeGuard oCrate(m_oAnchor);
+    const oCLifeGuard oCpnt(m_pCpnt->Life());
+    const auto Stays = [&] { return oCrate.IsAlive() && oCpnt.IsAlive(); };
     CSGLeaf* pBroken = m_apPiece[a_iIndex];
     const KV3d vPosition = KMecaNodePosition(pBroken);
     CrateDetach(pBroken);
@@ -271,8 +278,12 @@ void CKHkCrate::BreakPiece(int a_iIndex, const KV3d* a_pDirection)
         else
         {
             GroundFollow(m_pNode);
+            if (!Stays())
+                return false;
             GroundEnable(false);
         }
+        if (!Stays())
+            return false;
     }
     else
     {
@@ -301,25 +312,31 @@ void CKHkCrate::BreakPiece(int a_iIndex, const KV3d* a_pDirection)
             k = int((b * std::uint32_t(oRand())) >> 15);
             KCrateSetBeaconState(m_u32BeaconId, CKCrateCpnt::StateBonuses, b - std::uint32_t(k));
         }
-        const oCLifeGuard oSelf(m_oAnchor);
         SpillBonuses(iKind, k, vPosition, 2.0f * m_pCpnt->m_fCrateHeight);
-        if (!oSelf.IsAlive())
-            return; // a spilled bonus's spawn destroyed the stack
+        if (!Stays())
+            return false;
     }
     // A crate of an enabled component freezes the clock of a running time
     // attack by the seconds its beacon names.
     if (!(m_pCpnt->m_u16Flags & CKCrateCpnt::FlagCratesOff) && CKHkParkourSteleTorvik::GetActiveStele())
         if (const CSBeacon* pBeacon = KCrateBeacon(m_u32BeaconId))
+        {
             CKHkParkourSteleTorvik::AddFreezeTime(float(CrateFreezeSeconds[(pBeacon->m_uParameter >> 11) & 3u]));
+            if (!Stays())
+                return false;
+        }
     if (c == 1)
     {
-        if (GetCount() > 0 && !ClearStack())
-            return; // the crate went: nothing of it after
+        if (GetCount() > 0 && (!ClearStack() || !oCpnt.IsAlive()))
+            return false; // the crate or its component went: nothing of them after
         FreePathBox();
         LeaveBeacon();
+        if (!Stays())
+            return false;
         m_pCpnt->m_u16Flags |= CKCrateCpnt::FlagPlacement;
     }
     m_pCpnt->PlayBreak(vPosition, a_pDirection);
+    return Stays();
 }
 
 bool CKHkCrate::BreakAll()
@@ -369,11 +386,10 @@ bool CKHkCrate::OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall)
         if (m_apPiece[i] && (m_apPiece[i] == a_pWall || m_apPiece[i] == a_pWall->m_pParent))
         {
             const KV3d vPiece = KMecaNodePosition(m_apPiece[i]);
-            // The break spills bonuses and throws scraps (their kinds'
-            // code), which may destroy the stack.
-            const oCLifeGuard oSelf(m_oAnchor);
-            BreakPiece(i, &vDirection);
-            if (!oSelf.IsAlive())
+            // The break spills bonuses, throws scraps (their kinds' code)
+            // and tells the grounds, which may destroy the stack or its
+            // component (false).
+            if (!BreakPiece(i, &vDirection))
                 return false;
             // The chain is the hit's last step; when the component or its
             // group went with it the crate may have gone too (false).
@@ -482,7 +498,9 @@ void CKHkCrate::Update(IKTime* a_pTime)
         if (m_fCollapseTimer <= 0.0f)
         {
             m_fCollapseTimer = KCrateFraction() * m_pCpnt->m_fChainMaxDelay;
-            BreakPiece(int((std::uint32_t(GetCount()) * std::uint32_t(oRand())) >> 15), nullptr);
+            // The break is the update's last step: a crate that went is not
+            // touched after.
+            (void)BreakPiece(int((std::uint32_t(GetCount()) * std::uint32_t(oRand())) >> 15), nullptr);
         }
     }
 }

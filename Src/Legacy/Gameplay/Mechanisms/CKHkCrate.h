@@ -53,14 +53,16 @@ public:
     [[nodiscard]] bool PlaceOnBeacon(std::uint32_t a_uBeaconId);
     // As PlaceOnBeacon: false when the crate went.
     [[nodiscard]] bool ClearStack();
-    // Breaks piece i, hit from a direction (or none).
-    void BreakPiece(int a_iIndex, const KV3d* a_pDirection);
+    // Breaks piece i, hit from a direction (or none). As BreakAll: false
+    // when the crate or its component went.
+    [[nodiscard]] bool BreakPiece(int a_iIndex, const KV3d* a_pDirection);
     // The bonuses spilled, the break's effects and the collision notices may
     // destroy the crate or its component: false then, nothing of them
     // touched after.
     [[nodiscard]] bool BreakAll();
-    // A hit from a_pHitting on the piece volume a_pWall. The heroes' answer
-    // may destroy the crate: false then (touch nothing of it).
+    // A hit from a_pHitting on the piece volume a_pWall. False when the
+    // heroes' answer or its break let the crate or its component go
+    // (touch nothing of them then).
     [[nodiscard]] bool OnHit(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pWall);
     // The ground's vertices at -h (second and third coordinates).
     void SetGroundTop(float a_fHeight);

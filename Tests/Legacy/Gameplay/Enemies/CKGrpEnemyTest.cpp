@@ -35,7 +35,7 @@ public:
         ++m_iUpdates;
         CKGrpSquad::Update(a_pTime);
     }
-    bool CheckVisibility() override
+    ESight CheckVisibility() override
     {
         ++m_iZoneTests;
         return CKGrpSquad::CheckVisibility();
@@ -175,10 +175,10 @@ struct SEnemySquadsRig
             if (m_cName == 'B')
                 m_pRig->Act();
         }
-        bool CheckVisibility() override
+        ESight CheckVisibility() override
         {
             m_pRig->m_sChecked += m_cName;
-            return true;
+            return ESight::Seen;
         }
         SEnemySquadsRig* m_pRig = nullptr;
         char m_cName = '?';

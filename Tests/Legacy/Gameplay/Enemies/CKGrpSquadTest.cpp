@@ -15,6 +15,7 @@
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKHkParkourSteleTorvik.h"
 #include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Services/CKServiceLife.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
@@ -1015,12 +1016,12 @@ TEST_F(KSquadTest, PendingQueuedAndImmediateSpawnsTakeOnlyTheRoomLeft)
     rSlot.m_i16Max = 2;
     rSlot.m_u16Taken = 0;
     rSlot.m_au8Counters[0] = rSlot.m_au8Counters[1] = 0;
-    m_oSquad.SpawnNow(2, &oAt, 0);
+    EXPECT_TRUE(m_oSquad.SpawnNow(2, &oAt, 0));
     EXPECT_EQ(2, rSlot.m_au8Counters[0]);
     EXPECT_EQ(0, Members());
     rSlot.m_au8Counters[0] = 0;
     m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
-    m_oSquad.SpawnNow(3, &oAt, 0);
+    EXPECT_TRUE(m_oSquad.SpawnNow(3, &oAt, 0));
     EXPECT_EQ(2, Members());
     EXPECT_EQ(2, rSlot.m_u8InPlay);
     EXPECT_LE(std::fabs(m_aoEnemies[0].m_pNode->GetFrame()->m_oModel.m_vPos.x - 3.0f), 0.5f);
@@ -1789,7 +1790,8 @@ TEST_F(KSquadTest, ASquadWhoseZoneLeavesTheCamerasViewGoesOutOfPlayAndGivesBackI
         }
         m_oSquad.m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
         ASSERT_NE(nullptr, m_oSquad.SpawnMember(0)) << r.m_pName;
-        EXPECT_EQ(r.m_bSeen, m_oSquad.CheckVisibility()) << r.m_pName;
+        EXPECT_EQ(r.m_bSeen ? CKGrpSquad::ESight::Seen : CKGrpSquad::ESight::OutOfView, m_oSquad.CheckVisibility())
+            << r.m_pName;
         EXPECT_EQ(r.m_bSeen, m_oSquad.IsActive()) << r.m_pName;
         EXPECT_EQ(r.m_bSeen ? 1 : 0, Members()) << r.m_pName;
         EXPECT_EQ(PoolSize - (r.m_bSeen ? 1 : 0), InPool()) << r.m_pName;
@@ -2189,6 +2191,85 @@ TEST_F(KSquadTest, PendingSpawnsStopOnceAPlacingLetTheSquadGo)
     }
 }
 
+// An immediate spawn of two at a marker: D, the pool's last, is placed
+// (OnMemberPlaced) and the handler there changes the members or the squad:
+// a member released meanwhile is spawned again, a pool left empty makes the
+// second wait (pending), and a squad that went ends the spawns at once
+// (false: the pending count is not touched, no second member).
+TEST_F(KSquadTest, AnImmediateSpawnStopsOnceAPlacingLetTheSquadGo)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        int m_iOn; // A (0) or D (3)
+        bool m_bStays;
+        int m_iPlaced, m_iMembers, m_iPending;
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, 3, true, 1, 4, 1},
+        {ESquadHandlerDoes::ReleasesAnother, 0, true, 2, 4, 0},
+        {ESquadHandlerDoes::DestroysTheMember, 3, true, 1, 3, 1},
+        {ESquadHandlerDoes::RebuildsTheMember, 3, true, 1, 4, 1},
+        {ESquadHandlerDoes::AddsOne, 3, true, 1, 4, 1}, // the pool is empty by then
+        {ESquadHandlerDoes::ReleasesTheSquad, 3, false, 1, 0, 0},
+        {ESquadHandlerDoes::DestroysTheSquad, 3, false, 1, 0, 0},
+    };
+    const CSMarker oAt = Marker({3, 0, 3}, 0);
+    for (const SCase& rCase : aCases)
+    {
+        SSquadRig oRig;
+        KSquadRecorder* pSquad = oRig.m_pSquad.get();
+        ASSERT_EQ("ABC 3", oRig.Chain());
+        pSquad->m_fnOnPlaced = [&] { oRig.ActOn(rCase.m_eDoes, rCase.m_iOn); };
+        const bool bStays = pSquad->SpawnNow(2, &oAt, 0);
+        const int iCase = int(rCase.m_eDoes);
+        ASSERT_EQ(rCase.m_bStays, bStays) << iCase;
+        ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << iCase;
+        if (!oRig.m_pSquad)
+            continue;
+        EXPECT_EQ(rCase.m_iPlaced, int(pSquad->m_vPlaced.size())) << iCase;
+        EXPECT_EQ(rCase.m_iMembers, SSquadRig::Count(*pSquad)) << iCase;
+        EXPECT_EQ(rCase.m_iPending, pSquad->m_vPools[0].m_au8Counters[0]) << iCase;
+    }
+}
+
+// A squad out of the camera's view is deactivated; A's release there
+// (OnMemberReleased) changes the members or the squad: the answer tells a
+// squad out of view that stays from one that went.
+TEST_F(KSquadTest, AVisibilityCheckTellsASquadOutOfViewFromOneThatWent)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        CKGrpSquad::ESight m_eSight;
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, CKGrpSquad::ESight::OutOfView},
+        {ESquadHandlerDoes::ReleasesAnother, CKGrpSquad::ESight::OutOfView},
+        {ESquadHandlerDoes::DestroysTheMember, CKGrpSquad::ESight::OutOfView},
+        {ESquadHandlerDoes::AddsOne, CKGrpSquad::ESight::OutOfView},
+        {ESquadHandlerDoes::ReleasesTheSquad, CKGrpSquad::ESight::Gone},
+        {ESquadHandlerDoes::DestroysTheSquad, CKGrpSquad::ESight::Gone},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SSquadRig oRig;
+        KSquadRecorder* pSquad = oRig.m_pSquad.get();
+        pSquad->m_bView = true;
+        pSquad->m_oView = CSSquadView{};
+        pSquad->m_oView.m_bPlanes = true;
+        pSquad->m_oView.m_afPlanes[2][0] = 1.0f;
+        pSquad->m_oZone2.SetFromCentre({10, 0, 0}, {2, 2, 2});
+        pSquad->m_fnOnReleased = [&] { oRig.Act(rCase.m_eDoes); };
+        const CKGrpSquad::ESight eSight = pSquad->CheckVisibility();
+        const int iCase = int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_eSight, eSight) << iCase;
+        ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << iCase;
+        if (eSight == CKGrpSquad::ESight::OutOfView)
+            EXPECT_FALSE(pSquad->IsActive()) << iCase;
+    }
+}
+
 namespace
 {
 // A squad that counts its deactivations and runs a one-shot handler after
@@ -2311,5 +2392,123 @@ TEST_F(KSquadTest, DismissingTheSiblingsMeetsADeactivationThatChangesThem)
                 p->m_pParent = nullptr;
             }
         oParent.m_pFirstChild = nullptr;
+    }
+}
+
+// A squad's stop or restart deactivates it first; a release there that lets
+// the squad go makes the answer false (nothing more of it is done), else
+// the slots' counters are reset.
+TEST_F(KSquadTest, AStopOrARestartSaysWhenItsDeactivationLetTheSquadGo)
+{
+    struct SCase
+    {
+        ESquadHandlerDoes m_eDoes;
+        bool m_bStays;
+    };
+    const SCase aCases[] = {
+        {ESquadHandlerDoes::Nothing, true},
+        {ESquadHandlerDoes::ReleasesAnother, true},
+        {ESquadHandlerDoes::ReleasesTheSquad, false},
+        {ESquadHandlerDoes::DestroysTheSquad, false},
+    };
+    for (const bool bRestart : {false, true})
+        for (const SCase& rCase : aCases)
+        {
+            SSquadRig oRig;
+            KSquadRecorder* pSquad = oRig.m_pSquad.get();
+            pSquad->m_fStartTime = 0.0f;
+            pSquad->m_fnOnReleased = [&] { oRig.Act(rCase.m_eDoes); };
+            const bool bStays = bRestart ? pSquad->Restart() : pSquad->Stop();
+            const std::string sCase = std::to_string(int(rCase.m_eDoes)) + (bRestart ? " restart" : " stop");
+            ASSERT_EQ(rCase.m_bStays, bStays) << sCase;
+            ASSERT_EQ(rCase.m_eDoes == ESquadHandlerDoes::DestroysTheSquad, oRig.m_pSquad == nullptr) << sCase;
+            if (!bStays)
+                continue;
+            EXPECT_FALSE(pSquad->IsActive()) << sCase;
+            EXPECT_EQ(0, pSquad->m_vPools[0].m_u16Taken) << sCase;
+        }
+}
+
+// A time attack sets the enemy group's squads (S1, S2, S3 and S4 once
+// linked): S1, with a start byte, is restarted, the others deactivated.
+// S1's deactivation changes them: S1 destroyed is passed over (nothing more
+// of it), S2 released or built anew in its storage is passed over, S4
+// linked meanwhile waits, and a group released ends the walk.
+TEST_F(KSquadTest, ATimeAttacksSquadsMeetARestartThatChangesThem)
+{
+    struct SCase
+    {
+        ESiblingHandlerDoes m_eDoes;
+        const char* m_pActive; // S2 S3 S4 after: 1 active, 0 not
+    };
+    const SCase aCases[] = {
+        {ESiblingHandlerDoes::Nothing, "001"},         {ESiblingHandlerDoes::DestroysItself, "001"},
+        {ESiblingHandlerDoes::ReleasesAnother, "101"}, {ESiblingHandlerDoes::RebuildsAnother, "101"},
+        {ESiblingHandlerDoes::AddsOne, "001"},         {ESiblingHandlerDoes::ReleasesTheParent, "111"},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        KFwGroup oGroup;
+        std::unique_ptr<KSiblingSquad> apSquads[4];
+        for (auto& p : apSquads)
+        {
+            p = std::make_unique<KSiblingSquad>();
+            p->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+            p->m_pParent = &oGroup;
+        }
+        oGroup.m_pFirstChild = apSquads[0].get();
+        for (int i = 0; i < 2; ++i)
+            apSquads[i]->m_pNextGroup = apSquads[i + 1].get();
+        apSquads[0]->m_u8StartByte = 1;
+        apSquads[0]->m_fStartTime = 0.0f;
+        KSiblingSquad* pS2 = apSquads[1].get();
+        apSquads[0]->m_fnOnDeactivate = [&] {
+            switch (rCase.m_eDoes)
+            {
+            case ESiblingHandlerDoes::Nothing:
+            case ESiblingHandlerDoes::DestroysTheCaller:
+                break;
+            case ESiblingHandlerDoes::DestroysItself:
+                oGroup.m_pFirstChild = apSquads[0]->m_pNextGroup;
+                apSquads[0].reset();
+                break;
+            case ESiblingHandlerDoes::ReleasesAnother:
+                pS2->Clear();
+                break;
+            case ESiblingHandlerDoes::RebuildsAnother:
+            {
+                IKBaseGroup* pNext = pS2->m_pNextGroup;
+                pS2->m_pNextGroup = nullptr;
+                pS2->m_pParent = nullptr;
+                pS2->~KSiblingSquad();
+                new (pS2) KSiblingSquad();
+                pS2->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+                pS2->m_pParent = &oGroup;
+                pS2->m_pNextGroup = pNext;
+                break;
+            }
+            case ESiblingHandlerDoes::AddsOne:
+                apSquads[2]->m_pNextGroup = apSquads[3].get();
+                break;
+            case ESiblingHandlerDoes::ReleasesTheParent:
+                oGroup.Clear();
+                break;
+            }
+        };
+        KSetSquadsForChallenge(oGroup, true);
+        const int iCase = int(rCase.m_eDoes);
+        std::string sActive;
+        for (int i = 1; i < 4; ++i)
+            sActive += apSquads[i]->IsActive() ? '1' : '0';
+        EXPECT_EQ(rCase.m_pActive, sActive) << iCase;
+        if (apSquads[0])
+            EXPECT_FALSE(apSquads[0]->IsActive()) << iCase;
+        for (auto& p : apSquads)
+            if (p)
+            {
+                p->m_pNextGroup = nullptr;
+                p->m_pParent = nullptr;
+            }
+        oGroup.m_pFirstChild = nullptr;
     }
 }
