@@ -634,6 +634,6 @@ TEST_F(oCScopesTest, ReRegisteringAnOwnerThatAComponentDestroysAnswersItWent)
         pMain->m_oLevel.RemoveListener(oListener);
         if (rCase.m_eDo == oEDo::RemoveOwner)
             oDestroySerializable(pOwner);
-        m_oScene.GetLevelManager().UnloadAll();
+        EXPECT_TRUE(m_oScene.GetLevelManager().UnloadAll());
     }
 }
