@@ -111,8 +111,11 @@ bool oCEntitySettings::Serialize(oISerializer& a_rSerializer)
     if (!bWriting)
     {
         oDropNulls(m_vpCpnts);
-        for (oIEntityCpntSettings* p : m_vpCpnts)
-            p->SetOwner(this);
+        // A component's SetOwner may destroy it or this template, or rebuild
+        // or add components: one that went is passed over, added ones wait.
+        if (!oWalkLifeGuarded(m_vpCpnts.Data(), m_vpCpnts.Count(), m_oTemplateLife, oCpntPlace,
+                              [this](oIEntityCpntSettings& r) { r.SetOwner(this); }))
+            return false; // the template went: nothing of it is touched
     }
     if (!bCpnts)
         return false;
@@ -206,9 +209,12 @@ void oCEntitySettings::LateRegister()
             m_bDirty = true;
             FollowModel(p->GetSettings());
         }
-    for (oIEntityCpntSettings* p : m_vpCpnts)
-        if (p->GetOwner() != nullptr)
-            p->LateResolveLinks();
+    if (!oWalkLifeGuarded(m_vpCpnts.Data(), m_vpCpnts.Count(), m_oTemplateLife, oCpntPlace,
+                          [](oIEntityCpntSettings& r) {
+                              if (r.GetOwner() != nullptr)
+                                  r.LateResolveLinks();
+                          }))
+        return; // a component's call destroyed the template
     (void)SetResolved(ComputeResolved()); // the last step: nothing to skip
 }
 
@@ -469,11 +475,20 @@ oIEntityCpntSettings* oCEntitySettings::AddCpntSettings(oIEntityCpntSettings* a_
 {
     if (a_pSettings == nullptr)
         return nullptr;
+    // The new settings' calls may destroy this template; they are not in it
+    // yet, so the template's end leaves them to be destroyed here.
+    const oCLifeGuard oTemplate(m_oTemplateLife);
     if (m_pOwnerGo != nullptr)
         a_pSettings->SetGo(m_pOwnerGo);
-    a_pSettings->SetOwner(this);
-    if (m_pOwnerGo != nullptr)
+    if (oTemplate.IsAlive())
+        a_pSettings->SetOwner(this);
+    if (oTemplate.IsAlive() && m_pOwnerGo != nullptr)
         a_pSettings->ResolveOwnerLinks(this);
+    if (!oTemplate.IsAlive())
+    {
+        oDestroySerializable(a_pSettings);
+        return nullptr; // the template went
+    }
     // A copy: the name is cleared before the search.
     const oCString sRequested = a_pSettings->GetName();
     a_pSettings->SetUniqueName(sRequested);

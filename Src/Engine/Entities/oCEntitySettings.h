@@ -116,6 +116,8 @@ public:
     // game object and this template, names them uniquely from their manual
     // name (oIEntityCpntSettings::SetUniqueName), sorts the own settings
     // (oIEntityCpntSettings::SortsBefore) and marks the template dirty.
+    // Null for null settings, or when their SetGo, SetOwner or
+    // ResolveOwnerLinks destroyed this template (they are destroyed then).
     oIEntityCpntSettings* AddCpntSettings(oIEntityCpntSettings* a_pSettings);
     // A new settings of the class (null for a class that is not a creatable
     // component settings) with its class defaults, named from the class

@@ -470,6 +470,11 @@ public:
         oCTestCpntSettings::ClearOwner(a_pOwner);
         Heard("clear");
     }
+    void LateResolveLinks() override
+    {
+        oCTestCpntSettings::LateResolveLinks();
+        Heard("late");
+    }
 
 private:
     void Heard(const char* a_pCall)
@@ -484,7 +489,8 @@ private:
 oMETA_CLASS_DEFINE_CONCRETE(oOwnerCallTest::oCOwnerCallSettings, oOwnerCallTest::oCOwnerCallSettings::ClassId,
                             oEntityTestKit::oCTestCpntSettings, oEMetaRoute::Virtual)
 
-// The first component's owner call (in Register, Unregister or SetOwner)
+// The first component's owner call (in Register, Unregister, SetOwner, the
+// read of the template, LateRegister, or AddCpntSettings of a new "A")
 // adds a component, rebuilds another settings in the storage of the second
 // one, or destroys the template: the one rebuilt is not the old one and is
 // passed over, the one added waits, and nothing is touched of a template
@@ -492,21 +498,26 @@ oMETA_CLASS_DEFINE_CONCRETE(oOwnerCallTest::oCOwnerCallSettings, oOwnerCallTest:
 TEST(oCEntitySettings, OwnerCallsOfItsComponentsChangingTheTemplate)
 {
     using oOwnerCallTest::oCOwnerCallSettings;
-    enum class EWalk { Register, Unregister, SetOwner };
+    enum class EWalk { Register, Unregister, SetOwner, Read, LateRegister, AddsANewA };
     enum class EDoes { Nothing, AddsOne, RebuildsTheSecondInPlace, DestroysTheTemplate };
     struct SCase
     {
         EDoes m_eDoes;
         // The calls heard, "*" standing for the walk's own call.
         oVs m_vsHeard;
+        // Those heard when a new "A" is added instead, and the count of
+        // components after (without the template, none).
+        oVs m_vsHeardAdding;
+        std::uint32_t m_uCountAdding;
     };
     const SCase aCases[] = {
-        {EDoes::Nothing, {"* A", "* B", "* C"}},
-        {EDoes::AddsOne, {"* A", "owner D", "* B", "* C"}},
-        {EDoes::RebuildsTheSecondInPlace, {"* A", "* C"}},
-        {EDoes::DestroysTheTemplate, {"* A"}},
+        {EDoes::Nothing, {"* A", "* B", "* C"}, {"owner A"}, 4},
+        {EDoes::AddsOne, {"* A", "owner D", "* B", "* C"}, {"owner A", "owner D"}, 5},
+        {EDoes::RebuildsTheSecondInPlace, {"* A", "* C"}, {"owner A"}, 4},
+        {EDoes::DestroysTheTemplate, {"* A"}, {"owner A"}, 0},
     };
-    for (const EWalk eWalk : {EWalk::Register, EWalk::Unregister, EWalk::SetOwner})
+    for (const EWalk eWalk : {EWalk::Register, EWalk::Unregister, EWalk::SetOwner, EWalk::Read,
+                              EWalk::LateRegister, EWalk::AddsANewA})
         for (const SCase& c : aCases)
         {
             SCOPED_TRACE(std::to_string(int(eWalk)) + " " + std::to_string(int(c.m_eDoes)));
@@ -521,6 +532,7 @@ TEST(oCEntitySettings, OwnerCallsOfItsComponentsChangingTheTemplate)
             ASSERT_EQ(3u, pSettings->GetCpntSettings().Count());
             ASSERT_EQ(vpCpnts[0], pSettings->GetCpntSettings()[0]);
             ASSERT_EQ(vpCpnts[1], pSettings->GetCpntSettings()[1]);
+            const std::string sSaved = eWalk == EWalk::Read ? Save<oCBinarySaver>(*pSettings) : std::string();
             Journal().clear();
             bool bActed = false;
             oCOwnerCallSettings::s_fnHook = [&](oCOwnerCallSettings& r) {
@@ -536,25 +548,46 @@ TEST(oCEntitySettings, OwnerCallsOfItsComponentsChangingTheTemplate)
                 {
                     // The template still lists the storage; what is in it
                     // now is another component.
-                    vpCpnts[1]->~oCOwnerCallSettings();
-                    new (vpCpnts[1]) oCOwnerCallSettings();
-                    vpCpnts[1]->SetName(oCString("B2"));
+                    // (The read made new ones: the second is taken from
+                    // the template.)
+                    auto* pSecond = static_cast<oCOwnerCallSettings*>(pSettings->GetCpntSettings()[1]);
+                    pSecond->~oCOwnerCallSettings();
+                    new (pSecond) oCOwnerCallSettings();
+                    pSecond->SetName(oCString("B2"));
                 }
                 else if (c.m_eDoes == EDoes::DestroysTheTemplate)
                     pSettings.reset();
             };
-            const char* pCall = eWalk == EWalk::Unregister ? "clear" : "owner";
-            if (eWalk == EWalk::Register)
-                pSettings->Register();
-            else if (eWalk == EWalk::Unregister)
-                pSettings->Unregister();
-            else
-                pSettings->SetOwner(nullptr);
+            const char* pCall = eWalk == EWalk::Unregister ? "clear" : eWalk == EWalk::LateRegister ? "late" : "owner";
+            oIEntityCpntSettings* pNewA = nullptr;
+            oIEntityCpntSettings* pAdded = nullptr;
+            bool bRead = false;
+            switch (eWalk)
+            {
+            case EWalk::Register: pSettings->Register(); break;
+            case EWalk::Unregister: pSettings->Unregister(); break;
+            case EWalk::SetOwner: pSettings->SetOwner(nullptr); break;
+            case EWalk::Read: bRead = SettingsLoadBinary(sSaved, *pSettings); break;
+            case EWalk::LateRegister: pSettings->LateRegister(); break;
+            case EWalk::AddsANewA:
+                pNewA = oMetaNew<oCOwnerCallSettings>();
+                pNewA->SetName(oCString("A"));
+                pAdded = pSettings->AddCpntSettings(pNewA);
+                break;
+            }
             oCOwnerCallSettings::s_fnHook = nullptr;
             oVs vsExpected;
-            for (const std::string& s : c.m_vsHeard)
+            for (const std::string& s : eWalk == EWalk::AddsANewA ? c.m_vsHeardAdding : c.m_vsHeard)
                 vsExpected.push_back(s[0] == '*' ? pCall + s.substr(1) : s);
             EXPECT_EQ(vsExpected, Journal());
             EXPECT_EQ(c.m_eDoes == EDoes::DestroysTheTemplate, pSettings == nullptr);
+            // The read fails only when the template went.
+            if (eWalk == EWalk::Read)
+                EXPECT_EQ(bRead, pSettings != nullptr);
+            if (eWalk == EWalk::AddsANewA)
+            {
+                EXPECT_EQ(pAdded, pSettings ? pNewA : nullptr);
+                EXPECT_EQ(c.m_uCountAdding, pSettings ? pSettings->GetCpntSettings().Count() : 0u);
+            }
         }
 }
