@@ -1016,7 +1016,6 @@ bool CKGrpSquad::Deactivate()
     // over: each is held by its place in the squad), destroy the member
     // being released (nothing more of it) or let the squad go (it ends
     // there). The slot is read again by its index.
-    const oCLifeGuard oSquad(m_oLife);
     for (std::size_t s = 0; s < m_vPools.size(); ++s)
     {
         std::vector<IKHook*> vMembers;
@@ -1025,20 +1024,7 @@ bool CKGrpSquad::Deactivate()
             vMembers.data(), std::uint32_t(vMembers.size()), m_oLife,
             [](IKHook& a_rHook) -> const oCLifeAnchor& { return a_rHook.m_oGroupPlace; },
             [&](IKHook& a_rMember) {
-                IKHook* p = &a_rMember;
-                const oCLifeGuard oMember(p->m_oAnchor);
-                if (s < m_vPools.size() && m_vPools[s].m_pPool)
-                    MoveHookToGroup(p, m_vPools[s].m_pPool, this, nullptr);
-                if (!oSquad.IsAlive())
-                    return;
-                if (oMember.IsAlive())
-                    OnMemberReleased(p);
-                if (!oSquad.IsAlive())
-                    return;
-                if (oMember.IsAlive())
-                    if (IKHkEnemy* pEnemy = SquadEnemy(p))
-                        pEnemy->m_pNextMember = nullptr;
-                if (s < m_vPools.size() && m_vPools[s].m_u16Taken > 0)
+                if (GiveBackMember(&a_rMember, s) && s < m_vPools.size() && m_vPools[s].m_u16Taken > 0)
                     --m_vPools[s].m_u16Taken;
             });
         if (!bStays)
@@ -1196,22 +1182,29 @@ void CKGrpSquad::ReleaseMember(IKHook* a_pHook)
     // The transfer's notices and OnMemberReleased may release or destroy
     // the member or the squad, or change the slots: what is left is done on
     // what stays, the slot read again by its index.
+    const std::size_t uSlot = std::size_t(iSlot);
+    if (!GiveBackMember(a_pHook, uSlot))
+        return;
+    if (uSlot < m_vPools.size() && m_vPools[uSlot].m_u8InPlay > 0)
+        --m_vPools[uSlot].m_u8InPlay;
+}
+
+bool CKGrpSquad::GiveBackMember(IKHook* a_pHook, std::size_t a_uSlot)
+{
     const oCLifeGuard oSquad(m_oLife);
     const oCLifeGuard oMember(a_pHook->m_oAnchor);
-    const std::size_t uSlot = std::size_t(iSlot);
-    if (r.m_pPool)
-        MoveHookToGroup(a_pHook, r.m_pPool, this, nullptr);
+    if (a_uSlot < m_vPools.size() && m_vPools[a_uSlot].m_pPool)
+        MoveHookToGroup(a_pHook, m_vPools[a_uSlot].m_pPool, this, nullptr);
     if (!oSquad.IsAlive())
-        return;
+        return false;
     if (oMember.IsAlive())
         OnMemberReleased(a_pHook);
     if (!oSquad.IsAlive())
-        return;
+        return false;
     if (oMember.IsAlive())
         if (IKHkEnemy* p = SquadEnemy(a_pHook))
             p->m_pNextMember = nullptr;
-    if (uSlot < m_vPools.size() && m_vPools[uSlot].m_u8InPlay > 0)
-        --m_vPools[uSlot].m_u8InPlay;
+    return true;
 }
 
 bool CKGrpSquad::RecycleMembers()

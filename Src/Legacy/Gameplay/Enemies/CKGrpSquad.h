@@ -348,6 +348,11 @@ public:
     // squad ends it there; one that destroys the member leaves it untouched
     // after (no OnMemberReleased then), the slot still counting it out.
     void ReleaseMember(IKHook* a_pHook);
+    // The steps a release and a deactivation share: the member moved to slot
+    // a_uSlot's pool (when the slot still has one), told by OnMemberReleased
+    // and unchained, each step left out for a member its notices destroyed.
+    // False when the notices let the squad go (nothing of it touched after).
+    [[nodiscard]] bool GiveBackMember(IKHook* a_pHook, std::size_t a_uSlot);
     // Defeated members released; 0x0D16 when all are gone for good. False
     // when the squad went meanwhile (released or destroyed).
     [[nodiscard]] bool RecycleMembers();
