@@ -92,8 +92,8 @@ public:
     // events to the listeners; builds the sub-tree, the shown object, the
     // overrides, the tint (1, 1, 1, 1) and, for a skinned geometry, the
     // skeleton's rest pose (the bones' local bind transforms). False when a
-    // node hook or a graph listener destroyed this mesh (or a graph its root
-    // stands in) while the sub-tree was built: Create stopped at once, and
+    // node hook or a graph listener destroyed this mesh (or the graph its root
+    // is in) while the sub-tree was built: Create stopped at once, and
     // the caller touches the mesh no more.
     [[nodiscard]] virtual bool Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel);
     // Undoes Create (the tint, the set's context and callback, the object,

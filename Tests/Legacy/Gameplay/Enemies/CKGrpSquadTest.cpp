@@ -2291,6 +2291,20 @@ public:
     int m_iDeactivations = 0;
 };
 
+// A squad in play under a_pParent destroyed and built again in its own
+// storage, kept at its place among the siblings (a new squad to any guard).
+void RebuildSiblingInPlace(KSiblingSquad* a_pSquad, IKBaseGroup* a_pParent)
+{
+    IKBaseGroup* pNext = a_pSquad->m_pNextGroup;
+    a_pSquad->m_pNextGroup = nullptr;
+    a_pSquad->m_pParent = nullptr;
+    a_pSquad->~KSiblingSquad();
+    new (a_pSquad) KSiblingSquad();
+    a_pSquad->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
+    a_pSquad->m_pParent = a_pParent;
+    a_pSquad->m_pNextGroup = pNext;
+}
+
 enum class ESiblingHandlerDoes
 {
     Nothing,
@@ -2353,17 +2367,8 @@ TEST_F(KSquadTest, DismissingTheSiblingsMeetsADeactivationThatChangesThem)
                 pS2->Clear();
                 break;
             case ESiblingHandlerDoes::RebuildsAnother:
-            {
-                IKBaseGroup* pNext = pS2->m_pNextGroup;
-                pS2->m_pNextGroup = nullptr;
-                pS2->m_pParent = nullptr;
-                pS2->~KSiblingSquad();
-                new (pS2) KSiblingSquad();
-                pS2->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
-                pS2->m_pParent = &oParent;
-                pS2->m_pNextGroup = pNext;
+                RebuildSiblingInPlace(pS2, &oParent);
                 break;
-            }
             case ESiblingHandlerDoes::AddsOne:
                 apSquads[3]->m_pNextGroup = apSquads[4].get();
                 break;
@@ -2476,17 +2481,8 @@ TEST_F(KSquadTest, ATimeAttacksSquadsMeetARestartThatChangesThem)
                 pS2->Clear();
                 break;
             case ESiblingHandlerDoes::RebuildsAnother:
-            {
-                IKBaseGroup* pNext = pS2->m_pNextGroup;
-                pS2->m_pNextGroup = nullptr;
-                pS2->m_pParent = nullptr;
-                pS2->~KSiblingSquad();
-                new (pS2) KSiblingSquad();
-                pS2->m_u16SquadFlags |= CKGrpSquad::FlagInPlay;
-                pS2->m_pParent = &oGroup;
-                pS2->m_pNextGroup = pNext;
+                RebuildSiblingInPlace(pS2, &oGroup);
                 break;
-            }
             case ESiblingHandlerDoes::AddsOne:
                 apSquads[2]->m_pNextGroup = apSquads[3].get();
                 break;
