@@ -163,7 +163,7 @@ TEST_F(GfxWorldObjectsTest, AStraddlingAtomicIsTiedToBothSidesAndRetiedWhenItMov
     EXPECT_EQ(ObjectsTestCount(&m_vSectors[0]->m_oAtomicTies), 0);
     EXPECT_EQ(ObjectsTestCount(&m_vSectors[2]->m_oAtomicTies), 1);
 
-    GfxAtomicRemoveFromWorld(m_pWorld, pAtomic);
+    EXPECT_EQ(GfxAtomicRemoveFromWorld(m_pWorld, pAtomic), m_pWorld);
     EXPECT_EQ(ObjectsTestCount(&pAtomic->m_oSectors), 0);
     EXPECT_EQ(GfxAtomicGetWorld(pAtomic), nullptr);
     // Destroying an atomic in a world unties it.
@@ -312,7 +312,7 @@ TEST_F(GfxWorldObjectsTest, VisibleAtomicsAndModelsAreVisitedOncePerWalk)
     GfxAtomic* pSecond = Atomic(-5, 1, 29); // L2, in view
     GfxModelAddAtomic(pModel, pFirst);
     GfxModelAddAtomic(pModel, pSecond);
-    GfxModelAddToWorld(m_pWorld, pModel);
+    EXPECT_EQ(GfxModelAddToWorld(m_pWorld, pModel), m_pWorld);
     EXPECT_EQ(m_pWorld->m_iModelCount, 1);
     EXPECT_EQ(GfxAtomicGetWorld(pFirst), m_pWorld);
     GfxFrameSyncDirty();
@@ -323,7 +323,7 @@ TEST_F(GfxWorldObjectsTest, VisibleAtomicsAndModelsAreVisitedOncePerWalk)
 
     // Removing the world's current model moves the link on.
     GfxModel* pOther = GfxModelCreate();
-    GfxModelAddToWorld(m_pWorld, pOther); // at the front: pOther, pModel
+    EXPECT_EQ(GfxModelAddToWorld(m_pWorld, pOther), m_pWorld); // at the front: pOther, pModel
     m_pWorld->m_pCurrentModelLink = &pOther->m_oWorldLink;
     EXPECT_EQ(GfxModelRemoveFromWorld(m_pWorld, pOther), m_pWorld);
     EXPECT_EQ(m_pWorld->m_pCurrentModelLink, &pModel->m_oWorldLink);
@@ -488,7 +488,7 @@ void WorldTeardownVisit()
     for (GfxLight* pLight : rProbe.m_vLights)
         GfxWorldRemoveLight(pLight, pWorld);
     for (GfxModel* pModel : rProbe.m_vModels)
-        GfxModelRemoveFromWorld(pWorld, pModel);
+        EXPECT_EQ(GfxModelRemoveFromWorld(pWorld, pModel), pWorld);
     if (GfxWorldGetCurrent() == pWorld)
         GfxWorldSetCurrent(nullptr);
     GfxWorldDestroy(pWorld);
@@ -571,7 +571,7 @@ TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheWorldEndsTheWalkOfItsListsAtO
             oProbe.m_vLights.push_back(GfxLightCreate(1));
             GfxLightAddToWorld(m_pWorld, oProbe.m_vLights.back());
             oProbe.m_vModels.push_back(GfxModelCreate());
-            GfxModelAddToWorld(m_pWorld, oProbe.m_vModels.back());
+            EXPECT_EQ(GfxModelAddToWorld(m_pWorld, oProbe.m_vModels.back()), m_pWorld);
         }
         std::vector<GfxAtomic*> vAtomics = {Atomic(20, 1), Atomic(25, 1)}; // both in R only
         for (GfxAtomic* pAtomic : vAtomics)
@@ -654,7 +654,7 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
              GfxTakeError();
              EXPECT_EQ(GfxModelRemoveFromWorld(GfxModelGetWorld(a_rObjects.m_pModel), a_rObjects.m_pModel), nullptr);
              EXPECT_EQ(GfxTakeError().m_uCode, GfxErrModelInNoWorld);
-             GfxAtomicRemoveFromWorld(GfxAtomicGetWorld(a_rObjects.m_pLone), a_rObjects.m_pLone);
+             EXPECT_EQ(GfxAtomicRemoveFromWorld(GfxAtomicGetWorld(a_rObjects.m_pLone), a_rObjects.m_pLone), nullptr); // in no world
          }},
         {"put into another world, which is destroyed too",
          [](const SObjects& a_rObjects) {
@@ -662,7 +662,7 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
              GfxWorld* pOther = GfxWorldCreate(&oBox);
              GfxLightAddToWorld(pOther, a_rObjects.m_pGlobal);
              GfxLightAddToWorld(pOther, a_rObjects.m_pLocal);
-             GfxModelAddToWorld(pOther, a_rObjects.m_pModel);
+             EXPECT_EQ(GfxModelAddToWorld(pOther, a_rObjects.m_pModel), pOther);
              GfxAtomicAddToWorld(pOther, a_rObjects.m_pLone);
              GfxFrameSyncDirty();
              EXPECT_EQ(ObjectsTestCount(&pOther->m_oGlobalLights), 1);
@@ -712,7 +712,7 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
             GfxModelAddAtomic(oObjects.m_pModel, oObjects.m_pAtomic);
             GfxLightAddToWorld(pWorld, oObjects.m_pGlobal);
             GfxLightAddToWorld(pWorld, oObjects.m_pLocal);
-            GfxModelAddToWorld(pWorld, oObjects.m_pModel);
+            EXPECT_EQ(GfxModelAddToWorld(pWorld, oObjects.m_pModel), pWorld);
             GfxAtomicAddToWorld(pWorld, oObjects.m_pLone);
             GfxFrameSyncDirty();
             ASSERT_EQ(ObjectsTestCount(&oObjects.m_pLone->m_oSectors), 1);
@@ -1093,22 +1093,22 @@ struct SWorldModels : SWorldWalkKind
     static GfxModel* Make(GfxWorldObjectsTest& a_rFixture)
     {
         GfxModel* pModel = GfxModelCreate();
-        GfxModelAddToWorld(a_rFixture.m_pWorld, pModel);
+        EXPECT_EQ(GfxModelAddToWorld(a_rFixture.m_pWorld, pModel), a_rFixture.m_pWorld);
         return pModel;
     }
     static GfxModel* MakeAfter(GfxWorldObjectsTest&) { return nullptr; }
-    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxModel* a_pModel) { GfxModelRemoveFromWorld(a_rFixture.m_pWorld, a_pModel); }
+    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxModel* a_pModel) { EXPECT_EQ(GfxModelRemoveFromWorld(a_rFixture.m_pWorld, a_pModel), a_rFixture.m_pWorld); }
     static void Relink(GfxWorldObjectsTest& a_rFixture, GfxModel* a_pModel)
     {
-        GfxModelRemoveFromWorld(a_rFixture.m_pWorld, a_pModel);
-        GfxModelAddToWorld(a_rFixture.m_pWorld, a_pModel);
+        EXPECT_EQ(GfxModelRemoveFromWorld(a_rFixture.m_pWorld, a_pModel), a_rFixture.m_pWorld);
+        EXPECT_EQ(GfxModelAddToWorld(a_rFixture.m_pWorld, a_pModel), a_rFixture.m_pWorld);
     }
     static void Destroy(GfxWorldObjectsTest&, GfxModel* a_pModel) { GfxModelDestroy(a_pModel); }
     static void DestroyOwner(GfxWorldObjectsTest& a_rFixture, const std::vector<void*>& a_vpElements)
     {
         for (void* p : a_vpElements)
             if (p)
-                GfxModelRemoveFromWorld(a_rFixture.m_pWorld, static_cast<GfxModel*>(p));
+                EXPECT_EQ(GfxModelRemoveFromWorld(a_rFixture.m_pWorld, static_cast<GfxModel*>(p)), a_rFixture.m_pWorld);
         WorldWalkDestroyWorld(a_rFixture);
     }
     static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxModel*))
@@ -1133,7 +1133,7 @@ struct SSectorAtomics : SWorldWalkKind
         return pAtomic;
     }
     static GfxAtomic* MakeAfter(GfxWorldObjectsTest&) { return nullptr; }
-    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxAtomic* a_pAtomic) { GfxAtomicRemoveFromWorld(a_rFixture.m_pWorld, a_pAtomic); }
+    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxAtomic* a_pAtomic) { EXPECT_EQ(GfxAtomicRemoveFromWorld(a_rFixture.m_pWorld, a_pAtomic), a_rFixture.m_pWorld); }
     static void Relink(GfxWorldObjectsTest& a_rFixture, GfxAtomic* a_pAtomic)
     {
         GfxWorldUntieAtomic(a_pAtomic);

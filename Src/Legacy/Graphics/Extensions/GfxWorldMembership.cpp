@@ -87,33 +87,43 @@ bool GfxMemberSphereInside(const GfxCamera* a_pCamera, const GfxSphere* a_pSpher
 
 // Each visible atomic of the camera's sectors not yet visited by this walk
 // (stamp c, as 16 bits): a_fnVisit(atomic) returns false to end the walk.
+// The ties of every sector in view are held at the start, as one walk: an
+// atomic tied meanwhile (to any of these sectors) waits for the next walk, one
+// untied or destroyed is passed over (also all of them, when a visitor
+// destroys the world and its sectors), and the camera's list of sectors,
+// which a visitor may collect again or free with the camera, is not read
+// again. A visitor that destroyed the camera ends the walk.
 template <typename TVisit>
 void GfxMemberWalkInView(GfxCamera* a_pCamera, TVisit a_fnVisit)
 {
     const std::int32_t iStamp = GfxMemberRaiseStamp();
     const std::uint16_t uStamp = std::uint16_t(iStamp);
-    GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
-    // A visitor that destroyed the camera also freed its list of sectors.
-    const oCLifeGuard oCamera(a_pCamera->m_oLife);
-    for (std::int32_t i = 0; oCamera.IsAlive() && i < pData->m_iCount; ++i)
+    const GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
+    std::vector<GfxLink*> vHeld;
+    for (std::int32_t i = 0; i < pData->m_iCount; ++i)
     {
         GfxWorldSector* pSector = pData->m_ppSectors[i];
         if (!pSector)
             break;
-        const GfxWorldWalkEnd eEnd = GfxWorldLinkWalkOwned(pSector->m_oLife, &pSector->m_oAtomicTies, &GfxTieOfSectorLinked, [&](GfxLink* a_pLink) {
-            auto* pAtomic = static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject);
+        for (GfxLink* pLink = pSector->m_oAtomicTies.m_pNext; pLink != &pSector->m_oAtomicTies; pLink = pLink->m_pNext)
+            vHeld.push_back(pLink);
+    }
+    if (vHeld.empty())
+        return;
+    GfxLink** const ppEnd = vHeld.data() + vHeld.size();
+    // Nothing of the camera is touched after the walk.
+    static_cast<void>(GfxGuardedWalk(
+        a_pCamera->m_oLife, vHeld.data(), [ppEnd](GfxLink** a_ppHeld) { return a_ppHeld + 1 != ppEnd ? a_ppHeld + 1 : nullptr; },
+        [](GfxLink*& a_rpLink) -> const oCLifeAnchor& { return GfxTieOfSectorLinked(a_rpLink); },
+        [&](GfxLink*& a_rpLink) {
+            auto* pAtomic = static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_rpLink)->m_pObject);
             if (pAtomic->m_uRenderFrame == uStamp)
                 return true;
             if (!GfxMemberSphereInside(a_pCamera, GfxAtomicGetWorldBoundingSphere(pAtomic)))
                 return true;
             pAtomic->m_uRenderFrame = uStamp;
             return a_fnVisit(pAtomic, iStamp);
-        });
-        // A visitor that destroyed the world also freed the sectors the
-        // camera's list still names.
-        if (eEnd != GfxWorldWalkEnd::Finished)
-            return;
-    }
+        }));
 }
 
 ZoVararaze*& GfxWorldPipelineWord(std::int32_t a_iSlot)
@@ -199,7 +209,8 @@ GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic)
 
 GfxWorld* GfxAtomicRemoveFromWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic)
 {
-    GfxWorldRemoveAtomic(a_pAtomic, GfxAtomicGetWorld(a_pAtomic));
+    if (!GfxWorldRemoveAtomic(a_pAtomic, GfxAtomicGetWorld(a_pAtomic)))
+        return nullptr; // its instance data's destroy callback destroyed it
     return a_pWorld;
 }
 
@@ -213,9 +224,10 @@ GfxWorld* GfxAtomicGetWorld(const GfxAtomic* a_pAtomic)
 GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
 {
     GfxModelWorldData* pData = GfxModelGetWorldData(a_pModel);
-    // A model already in a world leaves it first, so it sits in one list.
-    if (pData->m_pWorld)
-        GfxModelRemoveFromWorld(pData->m_pWorld, a_pModel);
+    // A model already in a world leaves it first, so it sits in one list
+    // (gone if a destroy callback of its atomics' data destroyed it).
+    if (pData->m_pWorld && !GfxModelRemoveFromWorld(pData->m_pWorld, a_pModel))
+        return nullptr;
     // Linked again, it is another entry: walks under way pass it over.
     a_pModel->m_oInWorld.Invalidate();
     GfxLinkAddFront(&a_pWorld->m_oModels, &a_pModel->m_oWorldLink);
@@ -228,7 +240,7 @@ GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
             GfxWorldAddAtomic(GfxAtomicOfModelLink(a_pLink), a_pWorld);
             return true;
         }) == GfxWorldWalkEnd::OwnerGone)
-        return a_pWorld;
+        return nullptr;
     // The world's own callbacks never destroy the model; were one to, nothing
     // of it is touched again.
     if (!GfxModelForAllLights(
@@ -239,7 +251,7 @@ GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
             a_pModel,
             [](GfxCamera* a_pCamera, void* a_pWorldData) { return GfxWorldAddCamera(a_pCamera, static_cast<GfxWorld*>(a_pWorldData)); },
             a_pWorld))
-        return a_pWorld;
+        return nullptr;
     if (GfxFrame* pFrame = GfxModelGetFrame(a_pModel))
     {
         GfxMatrixUpdateFlags(&pFrame->m_oModel);
@@ -260,17 +272,21 @@ GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
         GfxErrorSet(&oError);
         return nullptr;
     }
+    // In no world from here on: a model destroyed during its removal is not
+    // taken out a second time by its destruction.
+    pData->m_pWorld = nullptr;
     --pWorld->m_iModelCount;
     if (pWorld->m_pCurrentModelLink == &a_pModel->m_oWorldLink)
         pWorld->m_pCurrentModelLink = a_pModel->m_oWorldLink.m_pNext;
     GfxMemberUnlinkWorldLink(&a_pModel->m_oWorldLink, a_pModel->m_oInWorld);
     // Taking an atomic out frees its instance data, whose resource entry may
-    // hold a destroy callback: the model's guarded walk.
+    // hold a destroy callback: the model's guarded walk. An atomic the
+    // callback destroyed is gone from the model's list too; the walk goes on.
     if (GfxWorldLinkWalkOwned(a_pModel->m_oLife, &a_pModel->m_oAtomics, &GfxAtomicInModel, [pWorld](GfxLink* a_pLink) {
-            GfxAtomicRemoveFromWorld(pWorld, GfxAtomicOfModelLink(a_pLink));
+            static_cast<void>(GfxAtomicRemoveFromWorld(pWorld, GfxAtomicOfModelLink(a_pLink)));
             return true;
         }) == GfxWorldWalkEnd::OwnerGone)
-        return a_pWorld ? a_pWorld : pWorld;
+        return nullptr;
     if (!GfxModelForAllLights(
             a_pModel, [](GfxLight* a_pLight, void* a_pWorldData) { return GfxWorldRemoveLight(a_pLight, static_cast<GfxWorld*>(a_pWorldData)); },
             pWorld)
@@ -278,8 +294,7 @@ GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
             a_pModel,
             [](GfxCamera* a_pCamera, void* a_pWorldData) { return GfxWorldRemoveCamera(a_pCamera, static_cast<GfxWorld*>(a_pWorldData)); },
             pWorld))
-        return a_pWorld ? a_pWorld : pWorld;
-    pData->m_pWorld = nullptr;
+        return nullptr;
     return a_pWorld ? a_pWorld : pWorld;
 }
 
@@ -301,8 +316,7 @@ GfxWorld* GfxCameraRemoveFromWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera)
     GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
     if (!pData->m_pWorld)
         return nullptr;
-    pData->m_pWorld = nullptr;
-    pData->m_iCount = 0;
+    GfxWorldRemoveCamera(a_pCamera, pData->m_pWorld);
     return a_pWorld;
 }
 

@@ -27,11 +27,16 @@ GfxWorld* GfxLightAddToWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
 GfxWorld* GfxLightRemoveFromWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
 GfxWorld* GfxLightGetWorld(const GfxLight* a_pLight);
 GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
-GfxWorld* GfxAtomicRemoveFromWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
+// Null when the atomic is gone: its instance data's destroy callback destroyed it.
+[[nodiscard]] GfxWorld* GfxAtomicRemoveFromWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 GfxWorld* GfxAtomicGetWorld(const GfxAtomic* a_pAtomic);
-GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
-// Null (world library code 4) when the model is in no world.
-GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
+// Null when the model is gone: it was in another world, and a destroy callback
+// of its atomics' instance data destroyed it while it left that world.
+[[nodiscard]] GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
+// Null (world library code 4) when the model is in no world, and null (no
+// code) when it is gone: a destroy callback of its atomics' instance data
+// destroyed it during its removal. In no world from the start of its removal.
+[[nodiscard]] GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
 GfxWorld* GfxModelGetWorld(const GfxModel* a_pModel);
 GfxWorld* GfxCameraAddToWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera);
 GfxWorld* GfxCameraRemoveFromWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera);

@@ -522,6 +522,8 @@ GfxWorld* GfxWorldStreamRead(GfxStream* a_pStream)
     GfxLinkInit(&pWorld->m_oModels);
     GfxLinkInit(&pWorld->m_oLocalLights);
     GfxLinkInit(&pWorld->m_oGlobalLights);
+    GfxLinkInit(&pWorld->m_oAtomics);
+    GfxLinkInit(&pWorld->m_oCameras);
     pWorld->m_pCurrentModelLink = &pWorld->m_oModels;
     pWorld->m_iTexCoordSetCount = iSets;
     GfxWorldRegister(pWorld, std::uint32_t(uBlock));

@@ -88,6 +88,10 @@ struct GfxWorld
     GfxLink m_oModels;
     GfxLink m_oLocalLights;
     GfxLink m_oGlobalLights;
+    // The atomics and cameras added to it, tied or not (linked by their world
+    // data): what its destruction takes out besides its models and lights.
+    GfxLink m_oAtomics;
+    GfxLink m_oCameras;
     GfxVector3 m_vOrigin;
     GfxBBox m_oBox;
     GfxWorldSectorRenderFn m_pfnRender;

@@ -78,6 +78,23 @@ void GfxWorldMarkFrame(GfxObject* a_pFrame)
     if (a_pFrame)
         GfxFrameMarkDirty(reinterpret_cast<GfxFrame*>(a_pFrame));
 }
+
+// An atomic's or camera's link in its world's list: into a_pHead (out of the
+// list it was in first; a null head leaves it in none), and out again.
+void GfxWorldListUnlink(GfxLink* a_pLink)
+{
+    if (a_pLink->m_pNext)
+    {
+        GfxLinkRemove(a_pLink);
+        *a_pLink = GfxLink{nullptr, nullptr};
+    }
+}
+void GfxWorldListLink(GfxLink* a_pHead, GfxLink* a_pLink)
+{
+    GfxWorldListUnlink(a_pLink);
+    if (a_pHead)
+        GfxLinkAddFront(a_pHead, a_pLink);
+}
 } // namespace
 
 GfxWorldTie* GfxWorldTieOfSectorLink(GfxLink* a_pLink)
@@ -105,6 +122,15 @@ GfxModelWorldData* GfxModelGetWorldData(const GfxModel* a_pModel)
 GfxCameraWorldData* GfxCameraGetWorldData(const GfxCamera* a_pCamera)
 {
     return GfxWorldSlot<GfxCameraWorldData>(a_pCamera, GfxWorldGetSlotOffsets().m_iCamera);
+}
+
+GfxAtomic* GfxAtomicOfWorldLink(GfxLink* a_pLink)
+{
+    return GfxWorldSlot<GfxAtomic>(a_pLink, -std::int32_t(offsetof(GfxAtomicWorldData, m_oWorldLink)) - GfxWorldGetSlotOffsets().m_iAtomic);
+}
+GfxCamera* GfxCameraOfWorldLink(GfxLink* a_pLink)
+{
+    return GfxWorldSlot<GfxCamera>(a_pLink, -std::int32_t(offsetof(GfxCameraWorldData, m_oWorldLink)) - GfxWorldGetSlotOffsets().m_iCamera);
 }
 
 // --- Ties -------------------------------------------------------------------------------
@@ -140,6 +166,7 @@ void* GfxWorldAtomicDataConstruct(void* a_pObject, std::int32_t a_iOffset, std::
     auto* pAtomic = static_cast<GfxAtomic*>(a_pObject);
     auto* pData = GfxWorldSlot<GfxAtomicWorldData>(a_pObject, a_iOffset);
     pData->m_pWorld = nullptr;
+    pData->m_oWorldLink = GfxLink{nullptr, nullptr};
     pAtomic->m_uRenderFrame = std::uint16_t(GfxWorldGetRenderFrame() - 1);
     pData->m_pfnSavedSync = pAtomic->m_oHead.m_pfnSync;
     pAtomic->m_oHead.m_pfnSync = &GfxWorldAtomicSync;
@@ -150,6 +177,10 @@ void* GfxWorldAtomicDataDestruct(void* a_pObject, std::int32_t a_iOffset, std::i
 {
     auto* pAtomic = static_cast<GfxAtomic*>(a_pObject);
     auto* pData = GfxWorldSlot<GfxAtomicWorldData>(a_pObject, a_iOffset);
+    // A destroyed atomic leaves its world's list too, so the world keeps no
+    // link to freed memory.
+    GfxWorldListUnlink(&pData->m_oWorldLink);
+    pData->m_pWorld = nullptr;
     GfxWorldUntieAtomic(pAtomic);
     pAtomic->m_oHead.m_pfnSync = pData->m_pfnSavedSync;
     return a_pObject;
@@ -203,21 +234,33 @@ void GfxWorldUntieAtomic(GfxAtomic* a_pAtomic)
 GfxAtomic* GfxWorldAddAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld)
 {
     GfxWorldMarkFrame(a_pAtomic->m_oHead.m_oObject.m_pParent);
-    GfxAtomicGetWorldData(a_pAtomic)->m_pWorld = a_pWorld;
+    GfxAtomicWorldData* pData = GfxAtomicGetWorldData(a_pAtomic);
+    pData->m_pWorld = a_pWorld;
+    GfxWorldListLink(a_pWorld ? &a_pWorld->m_oAtomics : nullptr, &pData->m_oWorldLink);
     return a_pAtomic;
 }
 
 GfxAtomic* GfxWorldRemoveAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld)
 {
-    GfxAtomicWorldData* pData = GfxAtomicGetWorldData(a_pAtomic);
-    if (pData->m_pWorld == a_pWorld)
+    if (GfxAtomicGetWorldData(a_pAtomic)->m_pWorld != a_pWorld)
+        return a_pAtomic;
+    if (GfxResEntry* pInstance = a_pAtomic->m_pInstanceData)
     {
-        if (a_pAtomic->m_pInstanceData)
-            GfxResArenaFree(a_pAtomic->m_pInstanceData);
+        // The atomic lets its instance data go before the entry's destroy
+        // callback runs: a callback that destroys the atomic finds no data to
+        // free a second time, and the arena writes nothing to it afterwards.
         a_pAtomic->m_pInstanceData = nullptr;
-        GfxWorldUntieAtomic(a_pAtomic);
-        pData->m_pWorld = nullptr;
+        if (pInstance->m_ppOwner == &a_pAtomic->m_pInstanceData)
+            pInstance->m_ppOwner = nullptr;
+        const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
+        GfxResArenaFree(pInstance);
+        if (!oAtomic.IsAlive())
+            return nullptr;
     }
+    GfxWorldUntieAtomic(a_pAtomic);
+    GfxAtomicWorldData* pData = GfxAtomicGetWorldData(a_pAtomic);
+    GfxWorldListUnlink(&pData->m_oWorldLink);
+    pData->m_pWorld = nullptr;
     return a_pAtomic;
 }
 
@@ -333,14 +376,15 @@ void* GfxWorldModelDataDestruct(void* a_pObject, std::int32_t a_iOffset, std::in
     // A model destroyed in a world leaves it first, so the world keeps no
     // link to freed memory.
     if (GfxWorld* pWorld = GfxWorldSlot<GfxModelWorldData>(a_pObject, a_iOffset)->m_pWorld)
-        GfxModelRemoveFromWorld(pWorld, static_cast<GfxModel*>(a_pObject));
+        (void)GfxModelRemoveFromWorld(pWorld, static_cast<GfxModel*>(a_pObject)); // a teardown goes on
     return a_pObject;
 }
 
 void* GfxWorldModelDataCopy(void* a_pDest, const void* a_pSource, std::int32_t a_iOffset, std::int32_t)
 {
     if (GfxWorld* pWorld = GfxWorldSlot<GfxModelWorldData>(a_pSource, a_iOffset)->m_pWorld)
-        GfxModelAddToWorld(pWorld, static_cast<GfxModel*>(a_pDest));
+        if (!GfxModelAddToWorld(pWorld, static_cast<GfxModel*>(a_pDest)))
+            return nullptr; // the copy is gone: the copy fails
     return a_pDest;
 }
 
@@ -354,6 +398,7 @@ void* GfxWorldCameraDataConstruct(void* a_pObject, std::int32_t a_iOffset, std::
     pData->m_iCapacity = 0;
     pData->m_iCount = 0;
     pData->m_pWorld = nullptr;
+    pData->m_oWorldLink = GfxLink{nullptr, nullptr};
     pData->m_pfnSavedBeginUpdate = pCamera->m_pfnBeginUpdate;
     pData->m_pfnSavedEndUpdate = pCamera->m_pfnEndUpdate;
     pData->m_pfnSavedSync = pCamera->m_oHead.m_pfnSync;
@@ -367,6 +412,9 @@ void* GfxWorldCameraDataDestruct(void* a_pObject, std::int32_t a_iOffset, std::i
 {
     auto* pCamera = static_cast<GfxCamera*>(a_pObject);
     auto* pData = GfxWorldSlot<GfxCameraWorldData>(a_pObject, a_iOffset);
+    // A destroyed camera leaves its world's list too.
+    GfxWorldListUnlink(&pData->m_oWorldLink);
+    pData->m_pWorld = nullptr;
     GfxCameraSectorListDeinit(pData);
     pCamera->m_pfnBeginUpdate = pData->m_pfnSavedBeginUpdate;
     pCamera->m_pfnEndUpdate = pData->m_pfnSavedEndUpdate;
@@ -383,6 +431,7 @@ void* GfxWorldCameraDataCopy(void* a_pDest, const void* a_pSource, std::int32_t 
     {
         GfxWorldMarkFrame(pCopy->m_oHead.m_oObject.m_pParent);
         pData->m_pWorld = pWorld;
+        GfxWorldListLink(&pWorld->m_oCameras, &pData->m_oWorldLink);
     }
     return a_pDest;
 }
@@ -420,7 +469,9 @@ void* GfxWorldCameraSync(GfxFramedObject* a_pObject)
 GfxCamera* GfxWorldAddCamera(GfxCamera* a_pCamera, GfxWorld* a_pWorld)
 {
     GfxWorldMarkFrame(a_pCamera->m_oHead.m_oObject.m_pParent);
-    GfxCameraGetWorldData(a_pCamera)->m_pWorld = a_pWorld;
+    GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
+    pData->m_pWorld = a_pWorld;
+    GfxWorldListLink(a_pWorld ? &a_pWorld->m_oCameras : nullptr, &pData->m_oWorldLink);
     return a_pCamera;
 }
 
@@ -429,6 +480,7 @@ GfxCamera* GfxWorldRemoveCamera(GfxCamera* a_pCamera, GfxWorld* a_pWorld)
     GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
     if (pData->m_pWorld == a_pWorld)
     {
+        GfxWorldListUnlink(&pData->m_oWorldLink);
         pData->m_pWorld = nullptr;
         pData->m_iCount = 0;
     }

@@ -26,6 +26,7 @@ struct GfxAtomicWorldData
 {
     GfxWorld* m_pWorld;
     GfxObjectSyncFn m_pfnSavedSync;
+    GfxLink m_oWorldLink; // in m_pWorld's list of atomics; null links while in no world
 };
 struct GfxLightWorldData
 {
@@ -43,6 +44,7 @@ struct GfxCameraWorldData
     std::int32_t m_iCapacity;
     std::int32_t m_iCount; // sectors found by the last collection
     GfxWorld* m_pWorld;
+    GfxLink m_oWorldLink; // in m_pWorld's list of cameras; null links while in no world
     GfxCameraUpdateFn m_pfnSavedBeginUpdate;
     GfxCameraUpdateFn m_pfnSavedEndUpdate;
     GfxObjectSyncFn m_pfnSavedSync;
@@ -73,7 +75,11 @@ void* GfxWorldAtomicSync(GfxFramedObject* a_pObject);
 void GfxWorldTieAtomic(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 void GfxWorldUntieAtomic(GfxAtomic* a_pAtomic);
 GfxAtomic* GfxWorldAddAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld);
-GfxAtomic* GfxWorldRemoveAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld);
+// Takes the atomic out when it is in a_pWorld: frees its instance data (whose
+// resource entry's destroy callback may destroy the atomic), unties it.
+// Answer: the atomic, or null when that callback destroyed it (then nothing
+// of it is touched again).
+[[nodiscard]] GfxAtomic* GfxWorldRemoveAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld);
 
 // Lights (a light whose subtype is 0x80 or more is local and tied to sectors).
 void* GfxWorldLightSync(GfxFramedObject* a_pObject);
@@ -101,6 +107,9 @@ void GfxCameraSectorListDeinit(GfxCameraWorldData* a_pData);
 // Ties back to their pools.
 int GfxWorldTieRemoveAtomic(GfxWorldTie* a_pTie);
 int GfxWorldTieRemoveLight(GfxWorldTie* a_pTie);
+// The atomic or camera of a link in a world's list of atomics or cameras.
+GfxAtomic* GfxAtomicOfWorldLink(GfxLink* a_pLink);
+GfxCamera* GfxCameraOfWorldLink(GfxLink* a_pLink);
 // The tie of a link in a sector's list, and of a link in an object's list.
 GfxWorldTie* GfxWorldTieOfSectorLink(GfxLink* a_pLink);
 GfxWorldTie* GfxWorldTieOfObjectLink(GfxLink* a_pLink);

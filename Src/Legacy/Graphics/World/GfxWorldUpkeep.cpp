@@ -150,6 +150,8 @@ GfxWorld* GfxWorldCreate(const GfxBBox* a_pBox)
     GfxLinkInit(&pWorld->m_oModels);
     GfxLinkInit(&pWorld->m_oLocalLights);
     GfxLinkInit(&pWorld->m_oGlobalLights);
+    GfxLinkInit(&pWorld->m_oAtomics);
+    GfxLinkInit(&pWorld->m_oCameras);
     pWorld->m_pCurrentModelLink = &pWorld->m_oModels;
     pWorld->m_oBox = *a_pBox;
     GfxWorldSetDefaultRenderCallback(pWorld);
@@ -222,12 +224,12 @@ void GfxWorldUnlinkListed(GfxLink* a_pLink, oCLifeAnchor& a_rInWorld)
     *a_pLink = GfxLink{nullptr, nullptr};
 }
 
-// Before a world goes, its models and lights leave its lists as their removal
-// does (a model with its atomics, lights and cameras), and so do the atomics
-// tied to its sectors: none is left in a freed list or naming the freed
-// world. A removal may call out (an atomic's instance data has a destroy
-// callback), so each round takes whatever is first now; every round takes
-// that link out.
+// Before a world goes, every member leaves it as its removal does: its models
+// (each with its atomics, lights and cameras), lights, atomics and cameras,
+// and the atomics still tied to its sectors: none is left in a freed list or
+// naming the freed world. A removal may call out (an atomic's instance data
+// has a destroy callback), so each round takes whatever is first now; every
+// round takes that link out.
 void GfxWorldTakeOutObjects(GfxWorld* a_pWorld)
 {
     while (!GfxLinkIsEmpty(&a_pWorld->m_oModels))
@@ -235,7 +237,7 @@ void GfxWorldTakeOutObjects(GfxWorld* a_pWorld)
         GfxLink* const pLink = a_pWorld->m_oModels.m_pNext;
         auto* pModel = reinterpret_cast<GfxModel*>(reinterpret_cast<unsigned char*>(pLink) - offsetof(GfxModel, m_oWorldLink));
         if (GfxModelGetWorldData(pModel)->m_pWorld == a_pWorld)
-            GfxModelRemoveFromWorld(a_pWorld, pModel); // takes its link out first
+            (void)GfxModelRemoveFromWorld(a_pWorld, pModel); // a teardown goes on; it takes the link out first
         else
             GfxWorldUnlinkListed(pLink, pModel->m_oInWorld);
     }
@@ -249,8 +251,35 @@ void GfxWorldTakeOutObjects(GfxWorld* a_pWorld)
             else
                 GfxWorldUnlinkListed(pLink, pLight->m_oInWorld);
         }
-    // An atomic on its own is in no list of the world; one tied to its
-    // sectors is found by its ties (one never tied cannot be).
+    // The atomics and cameras added on their own, tied or not. An atomic's
+    // removal takes its link out, and so does its destruction (its instance
+    // data's destroy callback may destroy it).
+    while (!GfxLinkIsEmpty(&a_pWorld->m_oAtomics))
+    {
+        GfxLink* const pLink = a_pWorld->m_oAtomics.m_pNext;
+        GfxAtomic* const pAtomic = GfxAtomicOfWorldLink(pLink);
+        if (GfxAtomicGetWorldData(pAtomic)->m_pWorld == a_pWorld)
+            (void)GfxWorldRemoveAtomic(pAtomic, a_pWorld); // a teardown goes on
+        else
+        {
+            GfxLinkRemove(pLink);
+            *pLink = GfxLink{nullptr, nullptr};
+        }
+    }
+    while (!GfxLinkIsEmpty(&a_pWorld->m_oCameras))
+    {
+        GfxLink* const pLink = a_pWorld->m_oCameras.m_pNext;
+        GfxCamera* const pCamera = GfxCameraOfWorldLink(pLink);
+        if (GfxCameraGetWorldData(pCamera)->m_pWorld == a_pWorld)
+            GfxWorldRemoveCamera(pCamera, a_pWorld); // takes its link out
+        else
+        {
+            GfxLinkRemove(pLink);
+            *pLink = GfxLink{nullptr, nullptr};
+        }
+    }
+    // What is still tied to its sectors is an atomic of another world (or of
+    // none) not synced since it left this one: only the ties go.
     GfxSectorWalk(a_pWorld->m_pRoot, [a_pWorld](GfxWorldSector* a_pSector) {
         GfxLink* const pHead = &a_pSector->m_oAtomicTies;
         while (pHead->m_pNext && !GfxLinkIsEmpty(pHead))
@@ -258,7 +287,7 @@ void GfxWorldTakeOutObjects(GfxWorld* a_pWorld)
             GfxWorldTie* const pTie = GfxWorldTieOfSectorLink(pHead->m_pNext);
             auto* pAtomic = static_cast<GfxAtomic*>(pTie->m_pObject);
             if (GfxAtomicGetWorldData(pAtomic)->m_pWorld == a_pWorld)
-                GfxWorldRemoveAtomic(pAtomic, a_pWorld); // unties it everywhere, from this tie too
+                (void)GfxWorldRemoveAtomic(pAtomic, a_pWorld); // a teardown goes on; it unties it everywhere
             else
                 GfxWorldTieRemoveAtomic(pTie);
         }
