@@ -1,6 +1,7 @@
 #include "GfxWorldTestEngine.h"
 
 #include "Legacy/Graphics/Core/GfxPipeline.h"
+#include "Legacy/Graphics/Core/GfxResArena.h"
 #include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -1231,29 +1233,35 @@ struct SAffectingLights : SSectorLights
     }
 };
 
-// The atomics a camera at x 20 sees (each at x 20, z 29, radius 1: R only).
+// The atomics a camera at x -1 sees in R (each at x 20, z 29, radius 1: R
+// only). The camera sees R, L1, then L2 (back to front); the list walked
+// after is L2's (an atomic at x -5).
 struct SAtomicsInView : SSectorAtomics
 {
+    static constexpr bool HasListAfter = true;
     static GfxCamera*& Camera()
     {
         static GfxCamera* s_pCamera = nullptr;
         return s_pCamera;
     }
-    static GfxAtomic* Make(GfxWorldObjectsTest& a_rFixture)
+    static GfxAtomic* MakeAt(GfxWorldObjectsTest& a_rFixture, float a_fX)
     {
         if (!Camera())
         {
-            Camera() = a_rFixture.Camera(20);
-            GfxCameraAddToWorld(a_rFixture.m_pWorld, Camera());
+            Camera() = a_rFixture.Camera(-1);
+            EXPECT_EQ(GfxCameraAddToWorld(a_rFixture.m_pWorld, Camera()), a_rFixture.m_pWorld);
         }
-        GfxAtomic* pAtomic = a_rFixture.Atomic(20, 1, 29);
+        GfxAtomic* pAtomic = a_rFixture.Atomic(a_fX, 1, 29);
         // The walk's stamp shares the atomic's frame word: an older stamp,
         // neither the one of a walk under way nor the next walk's.
         pAtomic->m_uRenderFrame = std::uint16_t(GfxWorldModuleGet()->m_iEnumerationStamp - 1);
         GfxAtomicAddToWorld(a_rFixture.m_pWorld, pAtomic);
         GfxFrameSyncDirty(); // ties it (and has the camera collect its sectors)
+        EXPECT_EQ(a_rFixture.Seen(Camera()), (std::vector<std::int32_t>{2, 0, 1}));
         return pAtomic;
     }
+    static GfxAtomic* Make(GfxWorldObjectsTest& a_rFixture) { return MakeAt(a_rFixture, 20); }
+    static GfxAtomic* MakeAfter(GfxWorldObjectsTest& a_rFixture) { return MakeAt(a_rFixture, -5); }
     static void Finish(GfxWorldObjectsTest&)
     {
         GfxWorldObjectsTest::DestroyCamera(Camera());
@@ -1509,4 +1517,364 @@ TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheCameraEndsTheWalkOfItsViewAtO
     EXPECT_EQ(oProbe.m_iVisits, 1);
     for (GfxAtomic* pAtomic : vAtomics)
         DestroyAtomic(pAtomic);
+}
+
+namespace
+{
+// Instance data whose resource entry's destroy callback records the entry's
+// value and, at the first entry it gets, does what the case says.
+enum class EInstanceAct
+{
+    Nothing,
+    DestroyItsAtomic,
+    DestroyTheModel,
+    TakeTheNextOutOfTheModel,
+    DestroyTheNext,
+    RebuildTheNext, // destroy the next, build another in its storage and put it in the model and the world
+    AddOne,         // one more atomic in the model and the world
+};
+
+struct SInstanceProbe
+{
+    GfxWorldObjectsTest* m_pFixture = nullptr;
+    EInstanceAct m_eAct = EInstanceAct::Nothing;
+    bool m_bActed = false;
+    GfxModel* m_pModel = nullptr;
+    std::vector<GfxAtomic*> m_vpAtomics; // by value: 0, 1, 2 in the model's walk order, then the ones built; null once destroyed
+    std::vector<std::uint32_t> m_vuFreed;
+};
+SInstanceProbe* g_pInstanceProbe = nullptr;
+
+void InstanceProbeFreed(GfxResEntry* a_pEntry);
+
+void InstanceProbeGive(GfxAtomic* a_pAtomic, std::uint32_t a_uValue)
+{
+    ASSERT_NE(GfxResArenaAlloc(&a_pAtomic->m_pInstanceData, a_uValue, 16, &InstanceProbeFreed), nullptr);
+}
+
+GfxAtomic* InstanceProbeBuild(SInstanceProbe& a_rProbe)
+{
+    GfxAtomic* pAtomic = a_rProbe.m_pFixture->Atomic(20, 1);
+    InstanceProbeGive(pAtomic, std::uint32_t(a_rProbe.m_vpAtomics.size()));
+    a_rProbe.m_vpAtomics.push_back(pAtomic);
+    if (a_rProbe.m_pModel)
+        GfxModelAddAtomic(a_rProbe.m_pModel, pAtomic);
+    return pAtomic;
+}
+
+void InstanceProbeFreed(GfxResEntry* a_pEntry)
+{
+    SInstanceProbe* pProbe = g_pInstanceProbe;
+    if (!pProbe)
+        return;
+    const std::uint32_t uValue = a_pEntry->m_uUserValue;
+    pProbe->m_vuFreed.push_back(uValue);
+    if (pProbe->m_bActed)
+        return;
+    pProbe->m_bActed = true;
+    GfxWorld* pWorld = pProbe->m_pFixture->m_pWorld;
+    GfxAtomic* pNext = pProbe->m_vpAtomics.size() > 1 ? pProbe->m_vpAtomics[1] : nullptr;
+    switch (pProbe->m_eAct)
+    {
+    case EInstanceAct::Nothing:
+        break;
+    case EInstanceAct::DestroyItsAtomic:
+        GfxWorldObjectsTest::DestroyAtomic(pProbe->m_vpAtomics[uValue]);
+        pProbe->m_vpAtomics[uValue] = nullptr;
+        break;
+    case EInstanceAct::DestroyTheModel:
+    {
+        std::vector<GfxFrame*> vpFrames;
+        for (GfxAtomic*& rpAtomic : pProbe->m_vpAtomics)
+        {
+            vpFrames.push_back(GfxAtomicGetFrame(rpAtomic));
+            rpAtomic = nullptr;
+        }
+        GfxModelDestroy(pProbe->m_pModel); // with its atomics
+        pProbe->m_pModel = nullptr;
+        for (GfxFrame* pFrame : vpFrames)
+            GfxFrameDestroy(pFrame);
+        break;
+    }
+    case EInstanceAct::TakeTheNextOutOfTheModel:
+        EXPECT_EQ(GfxModelRemoveAtomic(pProbe->m_pModel, pNext), pProbe->m_pModel);
+        break;
+    case EInstanceAct::DestroyTheNext:
+        GfxWorldObjectsTest::DestroyAtomic(pNext);
+        pProbe->m_vpAtomics[1] = nullptr;
+        break;
+    case EInstanceAct::RebuildTheNext:
+        GfxWorldObjectsTest::DestroyAtomic(pNext);
+        pProbe->m_vpAtomics[1] = nullptr;
+        GfxAtomicAddToWorld(pWorld, InstanceProbeBuild(*pProbe));
+        break;
+    case EInstanceAct::AddOne:
+        GfxAtomicAddToWorld(pWorld, InstanceProbeBuild(*pProbe));
+        break;
+    }
+}
+} // namespace
+
+// Taking a model out of its world frees its atomics' instance data, whose
+// destroy callbacks may change the model's atomics or destroy the model: an
+// atomic taken out or destroyed is passed over, one added waits (it stays in
+// the world), each entry is freed once, and a model destroyed ends the
+// removal, which answers it gone and has taken it out of the world once.
+TEST_F(GfxWorldObjectsTest, ACallbackOfAnAtomicsDataThatChangesTheModelDuringItsRemovalIsMet)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EInstanceAct m_eAct;
+        std::vector<std::uint32_t> m_vuFreed; // the entries freed during the removal
+        bool m_bModelGone;
+        std::vector<bool> m_vbStaysInWorld; // by value, for the atomics left
+    };
+    const SCase aCases[] = {
+        {"nothing", EInstanceAct::Nothing, {0, 1, 2}, false, {false, false, false}},
+        {"destroy its atomic", EInstanceAct::DestroyItsAtomic, {0, 1, 2}, false, {false, false, false}},
+        // The model's destruction destroys its atomics, freeing their data.
+        {"destroy the model", EInstanceAct::DestroyTheModel, {0, 1, 2}, true, {}},
+        {"take the next out of the model", EInstanceAct::TakeTheNextOutOfTheModel, {0, 2}, false, {false, true, false}},
+        {"destroy the next", EInstanceAct::DestroyTheNext, {0, 1, 2}, false, {false, false, false}},
+        {"rebuild the next in its storage", EInstanceAct::RebuildTheNext, {0, 1, 2}, false, {false, false, false, true}},
+        {"add one", EInstanceAct::AddOne, {0, 1, 2}, false, {false, false, false, true}},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SInstanceProbe oProbe;
+        oProbe.m_pFixture = this;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pModel = GfxModelCreate();
+        for (int i = 0; i < 3; ++i)
+            InstanceProbeBuild(oProbe);
+        std::swap(oProbe.m_vpAtomics[0], oProbe.m_vpAtomics[2]); // the model walks the last added first
+        for (std::uint32_t u = 0; u < 3; ++u)
+            oProbe.m_vpAtomics[u]->m_pInstanceData->m_uUserValue = u;
+        ASSERT_EQ(GfxModelAddToWorld(m_pWorld, oProbe.m_pModel), m_pWorld);
+        GfxFrameSyncDirty();
+        ASSERT_EQ(m_pWorld->m_iModelCount, 1);
+        GfxModel* const pModel = oProbe.m_pModel;
+
+        g_pInstanceProbe = &oProbe;
+        GfxWorld* const pAnswer = GfxModelRemoveFromWorld(m_pWorld, pModel);
+        g_pInstanceProbe = nullptr;
+        EXPECT_EQ(pAnswer, rCase.m_bModelGone ? nullptr : m_pWorld);
+        EXPECT_EQ(oProbe.m_vuFreed, rCase.m_vuFreed);
+        EXPECT_EQ(m_pWorld->m_iModelCount, 0);
+        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oModels), 0);
+        EXPECT_EQ(oProbe.m_pModel == nullptr, rCase.m_bModelGone);
+        if (oProbe.m_pModel)
+            EXPECT_EQ(GfxModelGetWorld(oProbe.m_pModel), nullptr);
+        std::size_t uLeft = 0;
+        for (std::size_t u = 0; u < oProbe.m_vpAtomics.size(); ++u)
+            if (GfxAtomic* pAtomic = oProbe.m_vpAtomics[u])
+            {
+                ASSERT_LT(u, rCase.m_vbStaysInWorld.size());
+                EXPECT_EQ(GfxAtomicGetWorld(pAtomic), rCase.m_vbStaysInWorld[u] ? m_pWorld : nullptr) << u;
+                ++uLeft;
+            }
+        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), std::int32_t(std::count(rCase.m_vbStaysInWorld.begin(), rCase.m_vbStaysInWorld.end(), true)));
+        EXPECT_EQ(uLeft == 0, rCase.m_bModelGone);
+
+        std::vector<GfxFrame*> vpModelFrames;
+        for (GfxAtomic*& rpAtomic : oProbe.m_vpAtomics)
+            if (rpAtomic)
+            {
+                if (rpAtomic->m_pModel)
+                    vpModelFrames.push_back(GfxAtomicGetFrame(rpAtomic));
+                else
+                    DestroyAtomic(rpAtomic);
+                rpAtomic = nullptr;
+            }
+        if (oProbe.m_pModel)
+            GfxModelDestroy(oProbe.m_pModel); // with its atomics
+        for (GfxFrame* pFrame : vpModelFrames)
+            GfxFrameDestroy(pFrame);
+        GfxTakeError();
+    }
+}
+
+// The other ways an atomic's or a model's data is freed in a removal: the
+// callback destroys the atomic (taken out on its own, or as the world goes)
+// or the model (moved to another world, or as the world goes).
+TEST_F(GfxWorldObjectsTest, ACallbackOfAnAtomicsDataThatDestroysItsOwnerEndsTheRemoval)
+{
+    struct SWay
+    {
+        const char* m_pName;
+        EInstanceAct m_eAct;
+        bool m_bInModel;
+        void (*m_pfnLeave)(GfxWorldObjectsTest& a_rFixture, SInstanceProbe& a_rProbe);
+    };
+    const SWay aWays[] = {
+        {"an atomic taken out on its own", EInstanceAct::DestroyItsAtomic, false,
+         [](GfxWorldObjectsTest& a_rFixture, SInstanceProbe& a_rProbe) {
+             GfxAtomic* pAtomic = a_rProbe.m_vpAtomics[0];
+             EXPECT_EQ(GfxAtomicRemoveFromWorld(a_rFixture.m_pWorld, pAtomic), nullptr); // gone
+         }},
+        {"an atomic of a world destroyed", EInstanceAct::DestroyItsAtomic, false,
+         [](GfxWorldObjectsTest& a_rFixture, SInstanceProbe&) { WorldWalkDestroyWorld(a_rFixture); }},
+        {"a model moved to another world", EInstanceAct::DestroyTheModel, true,
+         [](GfxWorldObjectsTest& a_rFixture, SInstanceProbe& a_rProbe) {
+             const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
+             GfxWorld* pOther = GfxWorldCreate(&oBox);
+             EXPECT_EQ(GfxModelAddToWorld(pOther, a_rProbe.m_pModel), nullptr); // gone
+             EXPECT_EQ(a_rFixture.m_pWorld->m_iModelCount, 0);
+             EXPECT_EQ(pOther->m_iModelCount, 0);
+             EXPECT_EQ(ObjectsTestCount(&pOther->m_oModels), 0);
+             GfxWorldDestroy(pOther);
+         }},
+        {"a model of a world destroyed", EInstanceAct::DestroyTheModel, true,
+         [](GfxWorldObjectsTest& a_rFixture, SInstanceProbe&) { WorldWalkDestroyWorld(a_rFixture); }},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SWay& rWay : aWays)
+    {
+        SCOPED_TRACE(rWay.m_pName);
+        if (!m_pWorld)
+        {
+            m_vSectors.clear();
+            SetUp();
+        }
+        SInstanceProbe oProbe;
+        oProbe.m_pFixture = this;
+        oProbe.m_eAct = rWay.m_eAct;
+        if (rWay.m_bInModel)
+            oProbe.m_pModel = GfxModelCreate();
+        GfxAtomic* pAtomic = InstanceProbeBuild(oProbe);
+        if (oProbe.m_pModel)
+            ASSERT_EQ(GfxModelAddToWorld(m_pWorld, oProbe.m_pModel), m_pWorld);
+        else
+            GfxAtomicAddToWorld(m_pWorld, pAtomic);
+        GfxFrameSyncDirty();
+        ASSERT_EQ(ObjectsTestCount(&pAtomic->m_oSectors), 1);
+
+        g_pInstanceProbe = &oProbe;
+        rWay.m_pfnLeave(*this, oProbe);
+        g_pInstanceProbe = nullptr;
+        EXPECT_EQ(oProbe.m_vuFreed, std::vector<std::uint32_t>{0});
+        EXPECT_EQ(oProbe.m_vpAtomics[0], nullptr);
+        EXPECT_EQ(oProbe.m_pModel, nullptr);
+        if (m_pWorld)
+        {
+            EXPECT_EQ(m_pWorld->m_iModelCount, 0);
+            EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), 0);
+            for (GfxWorldSector* pSector : m_vSectors)
+                EXPECT_EQ(ObjectsTestCount(&pSector->m_oAtomicTies), 0);
+        }
+        GfxTakeError();
+    }
+}
+
+// A destroyed world lets every member go, also a camera (collected or not)
+// and an atomic it never tied (not synced yet, or out of every sector): each
+// is in no world, as one never added, and can be synced, drawn, put into
+// another world and destroyed without touching the freed world (ASan holds
+// the test to that).
+TEST_F(GfxWorldObjectsTest, AWorldDestroyedLetsItsCamerasAndUntiedAtomicsGo)
+{
+    struct SAfter
+    {
+        const char* m_pName;
+        void (*m_pfnAfter)(GfxCamera* const (&a_apCameras)[3], GfxAtomic* const (&a_apAtomics)[2]);
+    };
+    const SAfter aAfters[] = {
+        {"destroyed", [](GfxCamera* const (&)[3], GfxAtomic* const (&)[2]) {}},
+        {"moved and synced",
+         [](GfxCamera* const (&a_apCameras)[3], GfxAtomic* const (&a_apAtomics)[2]) {
+             const GfxVector3 vBy{1, 0, 0};
+             for (GfxAtomic* pAtomic : a_apAtomics)
+                 if (GfxFrame* pFrame = GfxAtomicGetFrame(pAtomic))
+                     GfxFrameTranslate(pFrame, &vBy);
+             for (GfxCamera* pCamera : a_apCameras)
+                 GfxFrameTranslate(GfxCameraGetFrame(pCamera), &vBy);
+             GfxFrameSyncDirty();
+             for (GfxCamera* pCamera : a_apCameras)
+             {
+                 ASSERT_TRUE(GfxCameraBeginUpdate(pCamera));
+                 EXPECT_EQ(GfxWorldGetCurrent(), nullptr);
+                 GfxCameraEndUpdate(pCamera);
+                 EXPECT_EQ(GfxCameraGetWorldData(pCamera)->m_iCount, 0);
+                 EXPECT_EQ(GfxCameraForAllAtomicsInView(pCamera, [](GfxAtomic* a_pAtomic, void*) { return a_pAtomic; }, nullptr), pCamera);
+             }
+             for (GfxAtomic* pAtomic : a_apAtomics)
+                 EXPECT_EQ(ObjectsTestCount(&pAtomic->m_oSectors), 0);
+         }},
+        {"taken out of their world",
+         [](GfxCamera* const (&a_apCameras)[3], GfxAtomic* const (&a_apAtomics)[2]) {
+             for (GfxCamera* pCamera : a_apCameras)
+                 EXPECT_EQ(GfxCameraRemoveFromWorld(GfxCameraGetWorld(pCamera), pCamera), nullptr); // in no world
+             for (GfxAtomic* pAtomic : a_apAtomics)
+                 EXPECT_EQ(GfxAtomicRemoveFromWorld(GfxAtomicGetWorld(pAtomic), pAtomic), nullptr);
+         }},
+        {"put into another world, which is destroyed too",
+         [](GfxCamera* const (&a_apCameras)[3], GfxAtomic* const (&a_apAtomics)[2]) {
+             const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
+             GfxWorld* pOther = GfxWorldCreate(&oBox);
+             for (GfxCamera* pCamera : a_apCameras)
+                 EXPECT_EQ(GfxCameraAddToWorld(pOther, pCamera), pOther);
+             for (GfxAtomic* pAtomic : a_apAtomics)
+                 EXPECT_EQ(GfxAtomicAddToWorld(pOther, pAtomic), pOther);
+             EXPECT_EQ(ObjectsTestCount(&pOther->m_oCameras), 3);
+             EXPECT_EQ(ObjectsTestCount(&pOther->m_oAtomics), 2);
+             GfxWorldDestroy(pOther);
+             for (GfxCamera* pCamera : a_apCameras)
+                 EXPECT_EQ(GfxCameraGetWorld(pCamera), nullptr);
+             for (GfxAtomic* pAtomic : a_apAtomics)
+                 EXPECT_EQ(GfxAtomicGetWorld(pAtomic), nullptr);
+             GfxFrameSyncDirty();
+         }},
+    };
+    for (const SAfter& rAfter : aAfters)
+    {
+        SCOPED_TRACE(rAfter.m_pName);
+        const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
+        GfxWorld* pWorld = GfxWorldCreate(&oBox);
+        ASSERT_NE(pWorld, nullptr);
+        // A camera that collected its sectors, one added but never synced, and
+        // a copy of the first (in the same world).
+        GfxCamera* pCollected = Camera(0);
+        EXPECT_EQ(GfxCameraAddToWorld(pWorld, pCollected), pWorld);
+        GfxFrameSyncDirty();
+        ASSERT_GT(GfxCameraGetWorldData(pCollected)->m_iCount, 0);
+        GfxCamera* pCopy = GfxCameraClone(pCollected);
+        ASSERT_NE(pCopy, nullptr);
+        GfxFrame* pCopyFrame = GfxFrameCreate();
+        GfxCameraSetFrame(pCopy, pCopyFrame);
+        GfxCamera* pUnsynced = Camera(0);
+        EXPECT_EQ(GfxCameraAddToWorld(pWorld, pUnsynced), pWorld);
+        // Two atomics it never tied: one on no frame (nothing syncs it) and
+        // one not synced yet.
+        GfxAtomic* pFrameless = GfxAtomicCreate();
+        GfxAtomicAddToWorld(pWorld, pFrameless);
+        GfxFrameSyncDirty();
+        GfxAtomic* pUnsyncedAtomic = Atomic(0, 1);
+        GfxAtomicAddToWorld(pWorld, pUnsyncedAtomic);
+        GfxCamera* const apCameras[3] = {pCollected, pCopy, pUnsynced};
+        GfxAtomic* const apAtomics[2] = {pFrameless, pUnsyncedAtomic};
+        for (GfxAtomic* pAtomic : apAtomics)
+            ASSERT_EQ(ObjectsTestCount(&pAtomic->m_oSectors), 0);
+        for (GfxCamera* pCamera : apCameras)
+            ASSERT_EQ(GfxCameraGetWorld(pCamera), pWorld);
+
+        GfxWorldDestroy(pWorld);
+        for (GfxCamera* pCamera : apCameras)
+        {
+            EXPECT_EQ(GfxCameraGetWorld(pCamera), nullptr);
+            EXPECT_EQ(GfxCameraGetWorldData(pCamera)->m_iCount, 0);
+        }
+        for (GfxAtomic* pAtomic : apAtomics)
+            EXPECT_EQ(GfxAtomicGetWorld(pAtomic), nullptr);
+        rAfter.m_pfnAfter(apCameras, apAtomics);
+
+        DestroyCamera(pCollected);
+        DestroyCamera(pCopy);
+        DestroyCamera(pUnsynced);
+        for (GfxAtomic* pAtomic : apAtomics)
+            DestroyAtomic(pAtomic);
+        GfxTakeError();
+    }
 }
