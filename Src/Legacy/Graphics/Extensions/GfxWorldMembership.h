@@ -9,8 +9,9 @@
 //
 // Walks over a camera's view raise the world module's enumeration stamp, so
 // an atomic or a model lying in several visible sectors is visited once per
-// walk. Every walk keeps its place behind a marker, so a callback may remove
-// the element it gets.
+// walk. Every walk holds the elements there at its start (GfxGuardedWalk), so
+// a callback may remove or destroy the element it gets or others; elements
+// added meanwhile wait for the next walk.
 
 struct GfxAtomic;
 struct GfxCamera;
