@@ -229,7 +229,7 @@ public:
     // is nobody to ask: 0.
     //
     // The check callback (and the test's entry source) may clear or replace
-    // the check callback (the new one is the one asked next), ask or show
+    // the check callback (the new one is called at the next poll), ask or show
     // again, or destroy the box (also when another is built in its storage:
     // the question is closed, the value) or the manager: QuestionManagerGone
     // then (touch nothing of the manager).
