@@ -126,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         const bool abPressed[5] = {false, true, false, false, false};
         (void)pBox->HandleEntries(abPressed);
         pBox->ShowMessage(nullptr, 0, 1.0f);
-        pBox->WaitAndClose(nullptr);
+        if (!pBox->WaitAndClose(nullptr))
+            return 0; // the box went (no poll here can do that)
         (void)pBox->Prepare(0);
         Ui2dFuzzRoundTrip(*pBox);
     }

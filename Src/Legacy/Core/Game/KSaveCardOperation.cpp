@@ -421,8 +421,7 @@ int KSaveCardOperation::Error()
     {
         m_iResult = 303;
         m_iOutcome = CardProblem;
-        if (m_pDisplay)
-            m_pDisplay->CloseMessage();
+        CloseDisplay();
         bShow = true;
     }
     else
@@ -454,8 +453,7 @@ int KSaveCardOperation::Error()
             if (bMissing)
             {
                 m_iResult += 3;
-                if (m_pDisplay)
-                    m_pDisplay->CloseMessage();
+                CloseDisplay();
             }
             m_iOutcome = TransferFailed;
             bShow = !m_uSilent;
@@ -492,8 +490,20 @@ int KSaveCardOperation::Ask(int a_iTextId, bool a_bCardCheck)
 {
     if (!m_pDisplay)
         return KSaveCardFile::ChoiceAccept;
-    return m_pDisplay->AskQuestion(a_iTextId | TextBit, KSaveCardFile::ChoiceAccept, KSaveCardFile::ChoiceRefuse,
-                                   AnswerInterrupted, a_bCardCheck ? &KSaveCardFile::CardChanged : nullptr, this);
+    const int iAnswer =
+        m_pDisplay->AskQuestion(a_iTextId | TextBit, KSaveCardFile::ChoiceAccept, KSaveCardFile::ChoiceRefuse,
+                                AnswerInterrupted, a_bCardCheck ? &KSaveCardFile::CardChanged : nullptr, this);
+    if (iAnswer != CManager2d::QuestionManagerGone)
+        return iAnswer;
+    // The display went while it asked: nothing more is shown or asked.
+    m_pDisplay = nullptr;
+    return AnswerInterrupted;
+}
+
+void KSaveCardOperation::CloseDisplay()
+{
+    if (m_pDisplay && !m_pDisplay->CloseMessage())
+        m_pDisplay = nullptr; // the display went while it waited
 }
 
 void KSaveCardOperation::Show(int a_iTextId)

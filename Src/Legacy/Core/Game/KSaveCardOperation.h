@@ -114,7 +114,12 @@ private:
     int End();
     void EnterStart();
     void EnterError();
+    // The display's answer; interrupted when there is no display any more
+    // (the question's check destroyed it: it is forgotten).
     int Ask(int a_iTextId, bool a_bCardCheck);
+    // Closes the display's message; a display destroyed by its wait's check
+    // is forgotten.
+    void CloseDisplay();
     void Show(int a_iTextId);
     void SetHold(bool a_bEnabled);
     bool CardMissing();

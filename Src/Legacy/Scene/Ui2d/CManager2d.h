@@ -227,7 +227,15 @@ public:
     // choice A, the second choice B), checked again every 10 ms while the
     // player has not answered. Without a "MessageBox" action (or a box) there
     // is nobody to ask: 0.
-    int AskQuestion(int a_iTextId, int a_iChoiceA, int a_iChoiceB, int a_iValue, oFnCheck a_pfnCheck, void* a_pContext);
+    //
+    // The check callback (and the test's entry source) may clear or replace
+    // the check callback (the new one is called at the next poll), ask or show
+    // again, or destroy the box (also when another is built in its storage:
+    // the question is closed, the value) or the manager: QuestionManagerGone
+    // then (touch nothing of the manager).
+    static constexpr int QuestionManagerGone = -0x7FFFFFFF - 1;
+    [[nodiscard]] int AskQuestion(int a_iTextId, int a_iChoiceA, int a_iChoiceB, int a_iValue, oFnCheck a_pfnCheck,
+                                  void* a_pContext);
     // Clears (null) or sets the display's callback.
     void SetCheckCallback(oFnCheck a_pfnCheck, void* a_pContext)
     {
@@ -237,8 +245,11 @@ public:
     oFnCheck GetCheckCallback() const { return m_pfnCheck; }
     void* GetCheckContext() const { return m_pCheckContext; }
     // Closes the message or question shown; a message stays on screen until
-    // it was shown a second (the check callback polled meanwhile).
-    void CloseMessage();
+    // it was shown a second (the check callback polled meanwhile, as long as
+    // there is one: a callback that clears itself lets the second run out).
+    // The callback may destroy the box (the wait ends, it is not hidden) or
+    // the manager: false then (touch nothing of the manager).
+    [[nodiscard]] bool CloseMessage();
     void ScriptAnswers(std::deque<int> a_dAnswers) { m_dAnswers = std::move(a_dAnswers); }
     // Test hook: fills the five "MessageBox" entries' pressed states of one
     // poll of a question in place of the input module (null: the module).

@@ -357,8 +357,9 @@ bool CMessageBox2d::HandleEntries(const bool* a_pbPressed)
     return a_pbPressed[2];
 }
 
-void CMessageBox2d::WaitAndClose(oFnPoll a_pfnPoll, void* a_pContext)
+bool CMessageBox2d::WaitAndClose(oFnPoll a_pfnPoll, void* a_pContext)
 {
+    const oCLifeGuard oAlive(m_oLife);
     if (IsVisible() && m_fShownAt != 0.0f)
     {
         const float fElapsed = (KUi2dLegacyTime() - m_fShownAt) * 1000.0f;
@@ -373,13 +374,17 @@ void CMessageBox2d::WaitAndClose(oFnPoll a_pfnPoll, void* a_pContext)
             else
                 for (iRemaining -= PollMilliseconds; iRemaining > 0; iRemaining -= PollMilliseconds)
                 {
-                    if (a_pfnPoll(a_pContext) == 1)
+                    const int iPoll = a_pfnPoll(a_pContext);
+                    if (!oAlive.IsAlive())
+                        return false; // the poll destroyed the box
+                    if (iPoll == 1)
                         break;
                     MessageBoxSleep(PollMilliseconds);
                 }
         }
     }
     IKNode2d::Hide();
+    return true;
 }
 
 std::uint32_t CMessageBox2d::GetTextColour() const

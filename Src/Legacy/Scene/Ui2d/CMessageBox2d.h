@@ -76,8 +76,10 @@ public:
     // Waits until the box was shown a second (WaitMilliseconds) since
     // ShowMessage, sleeping on the kernel clock; with a poll, 10 ms at a time
     // until the poll answers 1. Then the box is hidden. A hidden box, or one
-    // shown by a question, is hidden at once.
-    virtual void WaitAndClose(oFnPoll a_pfnPoll, void* a_pContext = nullptr);
+    // shown by a question, is hidden at once. The poll may destroy the box
+    // (also when another is built in its storage): the wait ends and the
+    // answer is false (touch nothing of the box then).
+    [[nodiscard]] virtual bool WaitAndClose(oFnPoll a_pfnPoll, void* a_pContext = nullptr);
     // The screens' yes/no question (text id, button set, default answer, a
     // count-down callback that answers true once the question timed out,
     // factor); its callers take 5 as yes, 6 as no and 7 as timed out. The
@@ -113,6 +115,10 @@ public:
     void SetParts(CContainer2d* a_pRoot, CText2d* a_pMessage, CBillboard2d* a_pBackground, CColorTextButton2d* a_pAnswer1,
                   CColorTextButton2d* a_pAnswer2, CColorTextButton2d* a_pAnswer3);
 
+    // Ends with the box: what stands on it across a call out (a question's
+    // wait, a message's poll) holds a guard on it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
+
 private:
     // Shows box and root, sets the time shown and the answer count, prepares
     // the message and the first a_uAnswers answers (the font given to the
@@ -127,6 +133,7 @@ private:
     CColorTextButton2d* m_apAnswers[3] = {};
     std::uint32_t m_uAnswerCount = 0;
     float m_fShownAt = 0.0f;
+    oCLifeAnchor m_oLife;
 };
 
 // The legacy time in seconds (the game loop's time), 0 without one.

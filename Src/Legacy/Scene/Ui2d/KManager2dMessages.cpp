@@ -10,6 +10,7 @@
 #include "Legacy/Core/IKTime.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The message part of the 2D manager: the menus' message box shows the
@@ -51,10 +52,25 @@ bool Manager2dHasMessageBoxActions(CKInput* a_pInput)
     return a_pInput && a_pInput->GetCell(a_pInput->FindActionByName("MessageBox"), 0) != nullptr;
 }
 
-int Manager2dPollCheck(void* a_pManager)
+// The poll of a message's wait: the manager's check callback as it is at
+// each poll (none left: the wait runs out), with a guard on the manager (the
+// callback destroying it ends the wait).
+struct SManager2dPoll
 {
-    const CManager2d* pManager = static_cast<const CManager2d*>(a_pManager);
-    return pManager->GetCheckCallback()(pManager->GetCheckContext()) ? 1 : 0;
+    const CManager2d* m_pManager;
+    const oCLifeGuard* m_pAlive;
+};
+
+int Manager2dPollCheck(void* a_pPoll)
+{
+    const SManager2dPoll* pPoll = static_cast<const SManager2dPoll*>(a_pPoll);
+    if (!pPoll->m_pAlive->IsAlive())
+        return 1;
+    const CManager2d::oFnCheck pfnCheck = pPoll->m_pManager->GetCheckCallback();
+    if (!pfnCheck)
+        return 0;
+    const bool bClose = pfnCheck(pPoll->m_pManager->GetCheckContext());
+    return bClose || !pPoll->m_pAlive->IsAlive() ? 1 : 0;
 }
 } // namespace
 
@@ -93,8 +109,21 @@ int CManager2d::AskQuestion(int a_iTextId, int a_iChoiceA, int a_iChoiceB, int a
         pBox->SelectAnswer(0);
     }
     SetCheckCallback(a_pfnCheck, a_pContext);
-    if (a_pfnCheck && a_pfnCheck(a_pContext))
-        return a_iValue;
+    // The check callback and the entry source may destroy the manager or the
+    // box: the box is told apart by its life, not by the menus' pointer.
+    const oCLifeGuard oAlive(m_oLife);
+    std::optional<oCLifeGuard> oBoxAlive;
+    if (pBox)
+        oBoxAlive.emplace(pBox->GetLife());
+    const auto BoxWent = [&oBoxAlive]() { return oBoxAlive && !oBoxAlive->IsAlive(); };
+    if (a_pfnCheck)
+    {
+        const bool bClose = a_pfnCheck(a_pContext);
+        if (!oAlive.IsAlive())
+            return QuestionManagerGone;
+        if (bClose || BoxWent())
+            return a_iValue;
+    }
     if (!m_dAnswers.empty())
     {
         const int iAnswer = m_dAnswers.front();
@@ -114,6 +143,10 @@ int CManager2d::AskQuestion(int a_iTextId, int a_iChoiceA, int a_iChoiceB, int a
         {
             bool abPressed[5] = {};
             m_pfnEntries(m_pEntryContext, abPressed);
+            if (!oAlive.IsAlive())
+                return QuestionManagerGone;
+            if (BoxWent())
+                return a_iValue;
             bConfirmed = pBox->HandleEntries(abPressed);
         }
         else
@@ -129,17 +162,29 @@ int CManager2d::AskQuestion(int a_iTextId, int a_iChoiceA, int a_iChoiceB, int a
                 return iSelected == 0 ? a_iChoiceA : a_iChoiceB;
         }
         oGetClock().SleepMicroseconds(std::int64_t(QuestionPollMilliseconds) * 1000);
-        if (m_pfnCheck && m_pfnCheck(m_pCheckContext))
-            return a_iValue;
+        if (m_pfnCheck)
+        {
+            const bool bClose = m_pfnCheck(m_pCheckContext);
+            if (!oAlive.IsAlive())
+                return QuestionManagerGone;
+            if (bClose || BoxWent())
+                return a_iValue;
+        }
     }
 }
 
-void CManager2d::CloseMessage()
+bool CManager2d::CloseMessage()
 {
     ++m_iCloses;
     KRecordCall("Message.Close");
     // A message stays on screen a second; the check callback may end the
     // wait. A question's box closes at once.
-    if (CMessageBox2d* pBox = Manager2dMessageBox(m_pMenuManager))
-        pBox->WaitAndClose(m_pfnCheck ? &Manager2dPollCheck : nullptr, this);
+    CMessageBox2d* pBox = Manager2dMessageBox(m_pMenuManager);
+    if (!pBox)
+        return true;
+    const oCLifeGuard oAlive(m_oLife);
+    SManager2dPoll oPoll{this, &oAlive};
+    if (!pBox->WaitAndClose(m_pfnCheck ? &Manager2dPollCheck : nullptr, &oPoll))
+        return oAlive.IsAlive(); // the box went: nothing more of it
+    return oAlive.IsAlive();
 }

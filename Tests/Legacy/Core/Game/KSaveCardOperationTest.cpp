@@ -36,7 +36,17 @@ class KScriptedCard : public CIMCManager
 {
 public:
     bool Query0(int) override { return true; }
-    bool IsCardMissing() override { return m_bMissing; }
+    bool IsCardMissing() override
+    {
+        // A display a test gives is destroyed by one of the queries (the
+        // card check of a question makes them too).
+        if (++m_iMissingQueries == m_iDestroyDisplayAt && m_pDisplayToDestroy)
+        {
+            delete m_pDisplayToDestroy;
+            m_pDisplayToDestroy = nullptr;
+        }
+        return m_bMissing;
+    }
     bool Query2() override { return false; }
     bool IsCardUsable() override
     {
@@ -104,6 +114,9 @@ public:
     int m_iFree = 1000;
     int m_iStatus = 0;
     int m_iRefreshes = 0, m_iCreates = 0, m_iRepairs = 0, m_iMounts = 0, m_iCommits = 0, m_iOpens = 0;
+    int m_iMissingQueries = 0;
+    int m_iDestroyDisplayAt = 0;
+    CManager2d* m_pDisplayToDestroy = nullptr;
 };
 
 int KCardMemFile::Write(const void* a_pBuffer, int a_iCount)
@@ -452,6 +465,24 @@ TEST_F(KSaveCardTest, QuestionsStopWhenRefusedOrWhenTheCardGoes)
     oMissing.m_uTransferProfile = 1;
     EXPECT_EQ(3, Run(oMissing, KSaveCardOperation::Save));
     EXPECT_EQ(303, oMissing.m_iResult);
+}
+
+// The card check of the overwrite question (the second query of the card)
+// destroys the display: the question reads as interrupted and the run shows
+// and asks nothing more of it.
+TEST_F(KSaveCardTest, ADisplayDestroyedByAQuestionsCardCheckIsForgotten)
+{
+    m_oCard.m_iStatus = 1;
+    m_oCard.m_pDisplayToDestroy = new CManager2d;
+    m_oCard.m_iDestroyDisplayAt = 2;
+    KSaveCardOperation oOperation;
+    oOperation.m_uTransferProfile = 1;
+    oOperation.m_pDisplay = m_oCard.m_pDisplayToDestroy;
+    EXPECT_EQ(KSaveCardOperation::Running, Run(oOperation, KSaveCardOperation::Save));
+    EXPECT_EQ(nullptr, m_oCard.m_pDisplayToDestroy);
+    EXPECT_EQ(nullptr, oOperation.m_pDisplay);
+    EXPECT_EQ(0, m_oCard.m_iOpens);
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(KSaveCardTest, LoadSavedGameRunsTheChooserBetweenItsTwoRuns)

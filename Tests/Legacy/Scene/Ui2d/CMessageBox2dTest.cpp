@@ -19,6 +19,7 @@
 #include "Tools/LegacyRecords/oLegacyUi2dRecords.h"
 
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -218,7 +219,7 @@ TEST_F(CMessageBox2dTest, AMessageAloneIsCentredAndStaysUpASecond)
             SPoll* p = static_cast<SPoll*>(a_p);
             return ++p->m_iCalls == p->m_iDoneAt ? 1 : 0;
         };
-        m_oBox.WaitAndClose(c.m_bPoll ? pfnPoll : nullptr, &oPoll);
+        EXPECT_TRUE(m_oBox.WaitAndClose(c.m_bPoll ? pfnPoll : nullptr, &oPoll));
         int64_t iSlept = 0;
         for (int64_t i : m_oClock.m_vSleeps)
             iSlept += i;
@@ -229,7 +230,7 @@ TEST_F(CMessageBox2dTest, AMessageAloneIsCentredAndStaysUpASecond)
     // A question's box closes at once.
     m_oBox.AskOne(0, 0, 1.0f);
     m_oClock.m_vSleeps.clear();
-    m_oBox.WaitAndClose(nullptr);
+    EXPECT_TRUE(m_oBox.WaitAndClose(nullptr));
     EXPECT_TRUE(m_oClock.m_vSleeps.empty());
     EXPECT_FALSE(m_oBox.IsVisible());
 }
@@ -329,7 +330,7 @@ TEST_F(CMessageBox2dTest, TheManagersMessagesAndQuestionsShowInTheMenusBox)
     EXPECT_TRUE(m_oBox.IsVisible());
     EXPECT_EQ(2u, m_oBox.GetAnswerCount());
     EXPECT_EQ(0, m_oBox.GetSelectedIndex());
-    m_pManager->CloseMessage();
+    EXPECT_TRUE(m_pManager->CloseMessage());
     EXPECT_FALSE(m_oBox.IsVisible());
     ASSERT_EQ(1u, m_pManager->GetShownMessages().size());
     ASSERT_EQ(1u, m_pManager->GetQuestions().size());
@@ -370,7 +371,7 @@ TEST_F(CMessageBox2dTest, TheManagersBoxTakesItsWordsAndWaitsForTheAnswer)
     EXPECT_GT(m_oPanel.GetWidth(), 0.0f);
     Advance(0.4f);
     m_oClock.m_vSleeps.clear();
-    m_pManager->CloseMessage();
+    EXPECT_TRUE(m_pManager->CloseMessage());
     int64_t iSlept = 0;
     for (int64_t i : m_oClock.m_vSleeps)
         iSlept += i;
@@ -425,7 +426,7 @@ TEST_F(CMessageBox2dTest, TheManagersBoxTakesItsWordsAndWaitsForTheAnswer)
         ASSERT_EQ(c.m_uSleeps, m_oClock.m_vSleeps.size());
         for (int64_t i : m_oClock.m_vSleeps)
             EXPECT_EQ(10000, i);
-        m_pManager->CloseMessage();
+        EXPECT_TRUE(m_pManager->CloseMessage());
         EXPECT_FALSE(m_oBox.IsVisible());
     }
     // Without the input module's "MessageBox" actions nobody can answer: 0.
@@ -436,6 +437,201 @@ TEST_F(CMessageBox2dTest, TheManagersBoxTakesItsWordsAndWaitsForTheAnswer)
     EXPECT_TRUE(m_oClock.m_vSleeps.empty());
     m_pManager->SetScenes(nullptr, nullptr, nullptr);
     oGetLegacyYellowPages()->SetLocManager(nullptr);
+}
+
+// What the check callback of a question or of a message's wait does on its
+// a_iActAt-th call.
+enum class EMessageAct
+{
+    Nothing,
+    ClearCheck,     // the callback takes itself out
+    AskAgain,       // a question asked from it (it replaces the callback)
+    TakeBoxOut,     // the menus no longer name the box: it still stands
+    DestroyMenus,
+    DestroyBox,
+    RebuildBox,     // the box destroyed and another built in its storage
+    DestroyManager,
+};
+
+struct SMessagePass
+{
+    EMessageAct m_eAct = EMessageAct::Nothing;
+    int m_iActAt = 0;
+    int m_iCloseAt = 3;   // the callback asks to close on this call
+    int m_iConfirmAt = 4; // the entry source confirms on this poll
+    int m_iChecks = 0;
+    int m_iEntries = 0;
+    int m_iNestedAnswer = 0;
+    CManager2d* m_pManager = nullptr;
+    CMenuManager* m_pMenus = nullptr;
+    CMessageBox2d* m_pBox = nullptr;
+    CContainer2d* m_pRoot = nullptr;
+    CText2d* m_pMessage = nullptr;
+    CBillboard2d* m_pPanel = nullptr;
+    CColorTextButton2d* m_pAnswers = nullptr;
+
+    void GiveParts(CMessageBox2d& a_rBox) const
+    {
+        a_rBox.SetParts(m_pRoot, m_pMessage, m_pPanel, &m_pAnswers[0], &m_pAnswers[1], &m_pAnswers[2]);
+        a_rBox.SetFont(0);
+    }
+    void Act()
+    {
+        switch (m_eAct)
+        {
+        case EMessageAct::Nothing: break;
+        case EMessageAct::ClearCheck: m_pManager->SetCheckCallback(nullptr, nullptr); break;
+        case EMessageAct::AskAgain:
+            m_pManager->ScriptAnswers({7});
+            m_iNestedAnswer = m_pManager->AskQuestion(9 | (1 << 30), 1, 7, 6, nullptr, nullptr);
+            break;
+        case EMessageAct::TakeBoxOut: m_pMenus->SetMessageBox(nullptr); break;
+        case EMessageAct::DestroyMenus:
+            delete m_pMenus;
+            m_pMenus = nullptr;
+            break;
+        case EMessageAct::DestroyBox:
+            delete m_pBox;
+            m_pBox = nullptr;
+            break;
+        case EMessageAct::RebuildBox:
+            // Its destruction makes the registry's manager forget it.
+            m_pBox->~CMessageBox2d();
+            new (m_pBox) CMessageBox2d;
+            GiveParts(*m_pBox);
+            m_pMenus->SetMessageBox(m_pBox);
+            m_pBox->Show();
+            break;
+        case EMessageAct::DestroyManager:
+            delete m_pManager;
+            m_pManager = nullptr;
+            break;
+        }
+    }
+    static bool Check(void* a_pPass)
+    {
+        SMessagePass* p = static_cast<SMessagePass*>(a_pPass);
+        ++p->m_iChecks;
+        if (p->m_iChecks == p->m_iActAt)
+            p->Act();
+        return p->m_iChecks == p->m_iCloseAt;
+    }
+    static void Entries(void* a_pPass, bool* a_pbPressed)
+    {
+        SMessagePass* p = static_cast<SMessagePass*>(a_pPass);
+        a_pbPressed[2] = ++p->m_iEntries == p->m_iConfirmAt;
+    }
+};
+
+// A question waits (check, then presses and checks in turn) and a message's
+// close waits (a check every 10 ms) while the check callback changes what
+// they stand on: a callback that went is not called, a box that went ends
+// the wait (a question is closed: its value), the manager gone is said.
+TEST_F(CMessageBox2dTest, TheWaitsOfTheMessageBoxSurviveAChecksChangesAndEnds)
+{
+    const struct
+    {
+        const char* m_pName;
+        EMessageAct m_eAct;
+        bool m_bChecksEnd; // no callback is left after the act
+        bool m_bWaitEnds;  // the box or the manager went
+        int m_iAnswer;     // of the question
+    } aCases[] = {
+        // Closed by the check's third call.
+        {"nothing", EMessageAct::Nothing, false, false, 6},
+        // The player's confirmation (the fourth poll) answers.
+        {"the check takes itself out", EMessageAct::ClearCheck, true, false, 1},
+        {"a question asked from the check", EMessageAct::AskAgain, true, false, 1},
+        {"the box taken out of the menus", EMessageAct::TakeBoxOut, false, false, 6},
+        {"the menus destroyed", EMessageAct::DestroyMenus, false, false, 6},
+        {"the box destroyed", EMessageAct::DestroyBox, false, true, 6},
+        {"the box rebuilt in its storage", EMessageAct::RebuildBox, false, true, 6},
+        {"the manager destroyed", EMessageAct::DestroyManager, false, true, CManager2d::QuestionManagerGone},
+    };
+    enum class EWait
+    {
+        Question,
+        Close,
+    };
+    const struct
+    {
+        const char* m_pName;
+        EWait m_eWait;
+        int m_iActAt;
+    } aWaits[] = {
+        {"the question's first check", EWait::Question, 1},
+        {"a check of the question's wait", EWait::Question, 2},
+        {"a check of the message's wait", EWait::Close, 2},
+    };
+    for (const auto& rWait : aWaits)
+        for (const auto& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rWait.m_pName) + ": " + rCase.m_pName);
+            const bool bManagerGoes = rCase.m_eAct == EMessageAct::DestroyManager;
+            SMessagePass oPass;
+            oPass.m_eAct = rCase.m_eAct;
+            oPass.m_iActAt = rWait.m_iActAt;
+            oPass.m_pRoot = &m_oRoot;
+            oPass.m_pMessage = &m_oMessage;
+            oPass.m_pPanel = &m_oPanel;
+            oPass.m_pAnswers = m_aAnswers;
+            // The registry's manager forgets what goes; one of the test's own
+            // is the one destroyed.
+            oPass.m_pManager = bManagerGoes ? new CManager2d : m_pManager;
+            oPass.m_pMenus = new CMenuManager;
+            oPass.m_pBox = new CMessageBox2d;
+            oPass.GiveParts(*oPass.m_pBox);
+            oPass.m_pMenus->SetMessageBox(oPass.m_pBox);
+            CManager2d* pManager = oPass.m_pManager;
+            const std::size_t uQuestions = pManager->GetQuestions().size();
+            pManager->SetScenes(nullptr, nullptr, oPass.m_pMenus);
+            pManager->SetEntrySource(&SMessagePass::Entries, &oPass);
+            const int iChecks = rCase.m_bChecksEnd || rCase.m_bWaitEnds ? rWait.m_iActAt : oPass.m_iCloseAt;
+            if (rWait.m_eWait == EWait::Question)
+            {
+                EXPECT_EQ(rCase.m_iAnswer,
+                          pManager->AskQuestion(8 | (1 << 30), 1, 7, 6, &SMessagePass::Check, &oPass));
+                EXPECT_EQ(iChecks, oPass.m_iChecks);
+                EXPECT_EQ(rCase.m_bChecksEnd ? oPass.m_iConfirmAt : oPass.m_iChecks - 1, oPass.m_iEntries);
+            }
+            else
+            {
+                Advance(0.1f); // a time of 0 reads as "not shown by ShowMessage"
+                pManager->ShowMessage(7 | (1 << 30), 0, 1.0f);
+                Advance(0.4f);
+                pManager->SetCheckCallback(&SMessagePass::Check, &oPass);
+                m_oClock.m_vSleeps.clear();
+                EXPECT_EQ(!bManagerGoes, pManager->CloseMessage());
+                EXPECT_EQ(iChecks, oPass.m_iChecks);
+                if (rCase.m_bChecksEnd)
+                {
+                    // The second runs out.
+                    int64_t iSlept = 0;
+                    for (int64_t i : m_oClock.m_vSleeps)
+                        iSlept += i;
+                    EXPECT_NEAR(600000.0, double(iSlept), 10000.0);
+                }
+                // One built in the box's storage is not closed by the wait.
+                if (oPass.m_pBox)
+                    EXPECT_EQ(rCase.m_eAct == EMessageAct::RebuildBox, oPass.m_pBox->IsVisible());
+            }
+            if (rCase.m_eAct == EMessageAct::AskAgain)
+            {
+                EXPECT_EQ(7, oPass.m_iNestedAnswer);
+                EXPECT_EQ(rWait.m_eWait == EWait::Question ? 2u : 1u, pManager->GetQuestions().size() - uQuestions);
+            }
+            if (oPass.m_pManager)
+            {
+                oPass.m_pManager->SetScenes(nullptr, nullptr, nullptr);
+                oPass.m_pManager->SetEntrySource(nullptr, nullptr);
+                oPass.m_pManager->SetCheckCallback(nullptr, nullptr);
+                oPass.m_pManager->ScriptAnswers({});
+            }
+            if (oPass.m_pManager && oPass.m_pManager != m_pManager)
+                delete oPass.m_pManager;
+            delete oPass.m_pBox;
+            delete oPass.m_pMenus;
+        }
 }
 
 TEST_F(CMessageBox2dTest, ATextButtonsRecordIsItsTextAndItsSelectedColour)
