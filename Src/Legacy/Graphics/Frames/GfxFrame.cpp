@@ -71,6 +71,22 @@ GfxFrame* GfxParentOf(const GfxFrame* a_pFrame)
     return reinterpret_cast<GfxFrame*>(a_pFrame->m_oObject.m_pParent);
 }
 
+// Takes every object off a frame that goes: each is left frameless, as one
+// never set on a frame is, and leaves the walks of the frame's objects.
+void GfxFrameDropObjects(GfxFrame* a_pFrame)
+{
+    GfxLink* pHead = &a_pFrame->m_oObjects;
+    if (pHead->m_pNext == pHead)
+        return;
+    while (pHead->m_pNext != pHead)
+    {
+        GfxFramedObject* pObject = GfxObjectOfLink(pHead->m_pNext);
+        pObject->m_oOnFrame.Invalidate();
+        GfxLinkRemove(&pObject->m_oLink);
+        pObject->m_oObject.m_pParent = nullptr;
+    }
+    GfxBoundsChanged();
+}
 
 // Takes a root off the dirty-frame list (under the lock) and clears its root bits.
 void GfxFrameOffDirtyList(GfxFrame* a_pFrame)
@@ -478,6 +494,7 @@ void GfxFrameDestruct(GfxFrame* a_pFrame)
         pChild = pNext;
     }
     a_pFrame->m_pChild = nullptr;
+    GfxFrameDropObjects(a_pFrame);
 }
 
 void GfxFrameFree(GfxFrame* a_pFrame)
@@ -517,6 +534,7 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
     {
         GfxFrame* pFrame = *it;
         GfxRegistryDestruct(&g_oGfxFrameRegistry, pFrame);
+        GfxFrameDropObjects(pFrame);
         GfxFrameFree(pFrame);
     }
     return 1;

@@ -108,6 +108,8 @@ extern GfxPluginRegistry g_oGfxFrameRegistry;
 GfxFrame* GfxFrameCreate();
 GfxFrame* GfxFrameInit(GfxFrame* a_pFrame);
 int GfxFrameInitStatic(GfxFrame* a_pFrame);
+// The objects still hanging on a frame that is destructed or destroyed (here
+// and in GfxFrameDestroyHierarchy) are taken off it: they are left frameless.
 void GfxFrameDestruct(GfxFrame* a_pFrame);
 int GfxFrameDestroy(GfxFrame* a_pFrame);
 // Takes the frame off the dirty-frame list and gives it back to the frame pool
