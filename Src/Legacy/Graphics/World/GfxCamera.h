@@ -66,7 +66,7 @@ GfxCamera* GfxCameraCreate();
 // A copy of the camera on the same frame. A slot's copy callback that fails,
 // or destroys the source or the copy, fails the clone: null, and the copy is
 // destroyed when it is still there.
-GfxCamera* GfxCameraClone(GfxCamera* a_pCamera);
+[[nodiscard]] GfxCamera* GfxCameraClone(GfxCamera* a_pCamera);
 int GfxCameraDestroy(GfxCamera* a_pCamera);
 GfxCamera* GfxCameraSetViewWindow(GfxCamera* a_pCamera, const GfxVector2* a_pWindow);
 GfxCamera* GfxCameraSetViewOffset(GfxCamera* a_pCamera, const GfxVector2* a_pOffset);

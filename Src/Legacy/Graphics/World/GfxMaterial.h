@@ -57,7 +57,7 @@ GfxMaterial* GfxMaterialCreate();
 // A copy of the material (its texture referenced once more). A slot's copy
 // callback that fails, or destroys the source or the copy, fails the clone:
 // null, and the copy is destroyed when it is still there.
-GfxMaterial* GfxMaterialClone(const GfxMaterial* a_pMaterial);
+[[nodiscard]] GfxMaterial* GfxMaterialClone(const GfxMaterial* a_pMaterial);
 // Drops one reference; the last one destroys the material.
 int GfxMaterialDestroy(GfxMaterial* a_pMaterial);
 // A material shared by as many references as its count can hold takes no more.
