@@ -4,8 +4,9 @@
 // emitter class record, or a whole class library; the byte after it the data
 // version. Tables must keep their offsets and classes their record sizes.
 // Whatever was read is written as a class library, everything is freed, and
-// the library must read back; read and written once more (equal tables may
-// merge on the first pass) it writes as many bytes again.
+// the library must read back, each class on a table like its own; read and
+// written once more (equal tables may merge on the first pass) it writes as
+// many bytes again.
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
@@ -15,19 +16,16 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace
 {
-// Checks every table; true when none can merge with another on a read and
-// no two share a key (a class read by key takes the first table of its key,
-// and an emitter class is refused on a table laid out as particles').
+// Checks every table; true when none can merge with another on a read.
+// Tables may share a key: the library names each by a key of its own.
 bool GfxFuzzCheckTables()
 {
     bool bDistinct = true;
     GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pTable) {
-        GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pOther) {
-            bDistinct = bDistinct && (a_pOther == a_pTable || a_pOther->m_uKey != a_pTable->m_uKey);
-        });
         for (std::int32_t i = 0; i < a_pTable->m_iCount; ++i)
         {
             bDistinct = bDistinct && a_pTable->m_piDeclared[i] % 4 == 0;
@@ -41,6 +39,30 @@ bool GfxFuzzCheckTables()
                 __builtin_trap();
     });
     return bDistinct;
+}
+
+// Every class of flags below 0x100 (kind, flags) with its table's ids and
+// stored sizes, in order: each must read back on a table like its own.
+std::vector<std::vector<std::int32_t>> GfxFuzzClassTables()
+{
+    std::vector<std::vector<std::int32_t>> vClasses;
+    const auto Add = [&](std::int32_t a_iKind, std::int32_t a_iFlags, const GfxParticlePropertyTable* a_pTable) {
+        std::vector<std::int32_t> v{a_iKind, a_iFlags};
+        if (a_pTable)
+        {
+            v.insert(v.end(), a_pTable->m_piIds, a_pTable->m_piIds + a_pTable->m_iCount);
+            v.insert(v.end(), a_pTable->m_piDeclared, a_pTable->m_piDeclared + a_pTable->m_iCount);
+        }
+        vClasses.push_back(v);
+    };
+    for (std::int32_t iFlags = 0; iFlags < 0x100; ++iFlags)
+    {
+        if (const GfxEmitterClass* pClass = GfxEmitterClassFindByFlags(iFlags))
+            Add(0, iFlags, pClass->m_pTable);
+        if (const GfxParticleClass* pClass = GfxParticleClassFindByFlags(iFlags))
+            Add(1, iFlags, pClass->m_pTable);
+    }
+    return vClasses;
 }
 
 GfxStreamMemory GfxFuzzWriteLibrary()
@@ -90,12 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         if (GfxEmitterClass* pClass = GfxEmitterClassFindByFlags(iFlags))
             if (pClass->m_iRecordSize != pClass->m_pTable->m_piOffsets[pClass->m_pTable->m_iCount])
                 __builtin_trap();
+    const std::vector<std::vector<std::int32_t>> vClasses = GfxFuzzClassTables();
     GfxStreamMemory oFirst = GfxFuzzWriteLibrary();
     GfxParticleClassesShutdown();
     const int iRead = GfxFuzzReadLibrary(oFirst);
     GfxFuzzCheckTables();
     GfxStreamMemory oSecond = GfxFuzzWriteLibrary();
-    if (bDistinct && (!iRead || oSecond.m_uLength != oFirst.m_uLength))
+    if (bDistinct && (!iRead || oSecond.m_uLength != oFirst.m_uLength || GfxFuzzClassTables() != vClasses))
         __builtin_trap();
     GfxFree(oFirst.m_pBuffer);
     GfxFree(oSecond.m_pBuffer);

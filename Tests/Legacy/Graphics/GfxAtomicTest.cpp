@@ -4,12 +4,15 @@
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Graphics/World/GfxLight.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
 
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -475,4 +478,261 @@ TEST(GfxModelCloneWalk, AtomicCopyCallbacksThatChangeTheSourceModel)
         }
     }
     s_eGfxModelCloneAct = EGfxModelCloneAct::Nothing;
+}
+
+namespace
+{
+GfxFramedObject* AtomicTestCountObjects(GfxFramedObject* a_pObject, void* a_pData)
+{
+    ++*static_cast<std::int32_t*>(a_pData);
+    return a_pObject;
+}
+} // namespace
+
+// A frame that goes takes the atomics, lights and cameras hanging on it off
+// it: they are frameless, a new frame (the pool may build it in the freed
+// one's storage) starts with none of them, and they can be set on it again
+// or destroyed without touching the frame that went.
+TEST_F(GfxAtomicTest, ObjectsOfAFrameThatGoesAreLeftFrameless)
+{
+    enum class EGoes
+    {
+        Destroy,          // GfxFrameDestroy of the frame
+        DestroyHierarchy, // GfxFrameDestroyHierarchy of its root
+    };
+    for (const EGoes eGoes : {EGoes::Destroy, EGoes::DestroyHierarchy})
+    {
+        const char* pszName = eGoes == EGoes::Destroy ? "destroy" : "destroy the hierarchy";
+        GfxFrame* pRoot = GfxFrameCreate();
+        GfxFrame* pFrame = GfxFrameCreate();
+        GfxFrameAddChild(pRoot, pFrame);
+        GfxAtomic* pAtomic = GfxAtomicCreate();
+        GfxLight* pLight = GfxLightCreate(2);
+        GfxCamera* pCamera = GfxCameraCreate();
+        ASSERT_TRUE(pAtomic && pLight && pCamera);
+        GfxAtomicSetFrame(pAtomic, pFrame);
+        GfxLightSetFrame(pLight, pFrame);
+        GfxCameraSetFrame(pCamera, pFrame);
+        if (eGoes == EGoes::Destroy)
+            GfxFrameDestroy(pFrame);
+        else
+            GfxFrameDestroyHierarchy(pRoot);
+        EXPECT_EQ(nullptr, GfxAtomicGetFrame(pAtomic)) << pszName;
+        EXPECT_EQ(nullptr, GfxLightGetFrame(pLight)) << pszName;
+        EXPECT_EQ(nullptr, GfxCameraGetFrame(pCamera)) << pszName;
+        // A new frame with an atomic of its own; the light moves onto it.
+        GfxFrame* pNew = GfxFrameCreate();
+        GfxAtomic* pOwn = GfxAtomicCreate();
+        GfxAtomicSetFrame(pOwn, pNew);
+        GfxAtomicDestroy(pAtomic);
+        GfxLightSetFrame(pLight, pNew);
+        GfxCameraDestroy(pCamera);
+        std::int32_t iObjects = 0;
+        EXPECT_EQ(pNew, GfxFrameForAllObjects(pNew, &AtomicTestCountObjects, &iObjects)) << pszName;
+        EXPECT_EQ(2, iObjects) << pszName;
+        EXPECT_EQ(pNew, GfxLightGetFrame(pLight)) << pszName;
+        EXPECT_EQ(pNew, GfxAtomicGetFrame(pOwn)) << pszName;
+        GfxLightDestroy(pLight);
+        GfxAtomicDestroy(pOwn);
+        GfxFrameDestroy(pNew);
+        if (eGoes == EGoes::Destroy)
+            GfxFrameDestroy(pRoot);
+    }
+}
+
+namespace
+{
+// What a slot's copy callback does to a material or camera clone.
+enum class EGfxObjectCloneAct
+{
+    Nothing,
+    Add,     // makes another object of the kind
+    TakeOut, // a material: drops a second reference to the source; a camera: takes the source off its frame
+    DestroySource, // destroys the source
+    RebuildSource, // destroys the source and makes another (in its storage when the pool gives it back)
+    DestroyCopy,   // destroys the copy
+    RebuildCopy,   // destroys the copy and makes another
+};
+struct SGfxObjectCloneKind
+{
+    const char* m_pszName;
+    void* (*m_pfnCreate)();
+    void* (*m_pfnClone)(void* a_pObject);
+    void (*m_pfnDestroy)(void* a_pObject);
+    void (*m_pfnTakeOut)(void* a_pObject);
+    void (*m_pfnBeforeTakeOut)(void* a_pObject); // null: nothing
+    bool m_bFramed;                              // the clone is on the source's frame
+};
+EGfxObjectCloneAct s_eGfxObjectCloneAct = EGfxObjectCloneAct::Nothing;
+const SGfxObjectCloneKind* s_pGfxObjectCloneKind = nullptr;
+bool s_bGfxObjectCloneActed = false;
+bool s_bGfxObjectCloneSameStorage = false; // a rebuilt object took the storage of the one destroyed
+std::vector<void*> s_vGfxObjectCloneMade;  // objects the callback made
+std::int32_t s_iGfxObjectCloneLive = 0;    // constructed minus destructed, of both kinds
+
+void* GfxObjectCloneActCopy(void* a_pDest, const void* a_pSource, std::int32_t, std::int32_t)
+{
+    if (s_bGfxObjectCloneActed)
+        return a_pDest;
+    s_bGfxObjectCloneActed = true;
+    const SGfxObjectCloneKind& k = *s_pGfxObjectCloneKind;
+    void* pSource = const_cast<void*>(a_pSource);
+    switch (s_eGfxObjectCloneAct)
+    {
+    case EGfxObjectCloneAct::Nothing:
+        break;
+    case EGfxObjectCloneAct::Add:
+        s_vGfxObjectCloneMade.push_back(k.m_pfnCreate());
+        break;
+    case EGfxObjectCloneAct::TakeOut:
+        k.m_pfnTakeOut(pSource);
+        break;
+    case EGfxObjectCloneAct::DestroySource:
+        k.m_pfnDestroy(pSource);
+        break;
+    case EGfxObjectCloneAct::RebuildSource:
+        k.m_pfnDestroy(pSource);
+        s_vGfxObjectCloneMade.push_back(k.m_pfnCreate());
+        s_bGfxObjectCloneSameStorage = s_vGfxObjectCloneMade.back() == pSource;
+        break;
+    case EGfxObjectCloneAct::DestroyCopy:
+        k.m_pfnDestroy(a_pDest);
+        break;
+    case EGfxObjectCloneAct::RebuildCopy:
+        k.m_pfnDestroy(a_pDest);
+        s_vGfxObjectCloneMade.push_back(k.m_pfnCreate());
+        s_bGfxObjectCloneSameStorage = s_vGfxObjectCloneMade.back() == a_pDest;
+        break;
+    }
+    return a_pDest;
+}
+void* GfxObjectCloneConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    ++s_iGfxObjectCloneLive;
+    return a_pObject;
+}
+void* GfxObjectCloneDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    --s_iGfxObjectCloneLive;
+    return a_pObject;
+}
+// The engine's free lists: plain (each object its own allocation) or pooled
+// (a destroyed object's storage is the next one made). The pooled pair is
+// installed after the engine's init made entries the plain way: those are
+// still given back that way.
+bool s_bGfxObjectClonePooled = false;
+GfxFreeList* GfxObjectCloneFreeEither(GfxFreeList* a_pList, void* a_pEntry)
+{
+    if (!GfxFreeListFreePooled(a_pList, a_pEntry))
+        GfxFree(a_pEntry);
+    return a_pList;
+}
+int GfxAttachObjectCloneAct()
+{
+    if (s_bGfxObjectClonePooled)
+    {
+        g_pGfxEngine->m_pfnFreeListAlloc = &GfxFreeListAllocPooled;
+        g_pGfxEngine->m_pfnFreeListFree = &GfxObjectCloneFreeEither;
+    }
+    return GfxWorldLibraryAttach() &&
+                   GfxMaterialRegisterExtension(4, 0xF3, &GfxObjectCloneConstruct, &GfxObjectCloneDestruct,
+                                                &GfxObjectCloneActCopy) >= 0 &&
+                   GfxCameraRegisterExtension(4, 0xF3, &GfxObjectCloneConstruct, &GfxObjectCloneDestruct,
+                                              &GfxObjectCloneActCopy) >= 0
+               ? 1
+               : 0;
+}
+
+GfxFrame* s_pGfxObjectCloneFrame = nullptr;     // the cameras' frame
+GfxTexture* s_pGfxObjectCloneTexture = nullptr; // the source material's texture
+} // namespace
+
+// A material or a camera is cloned while its one slot's copy callback acts.
+// Made objects and a source reference dropped leave the clone alone; the
+// source or the copy destroyed (also with another built in its storage)
+// fails it: null, the copy destroyed once, the new objects untouched.
+TEST(GfxObjectClone, CopyCallbacksThatDestroyTheSourceOrTheCopyFailTheClone)
+{
+    for (const bool bPooled : {false, true})
+    {
+        s_bGfxObjectClonePooled = bPooled;
+        GfxStartedEngine oEngine(&GfxAttachObjectCloneAct);
+        ASSERT_TRUE(oEngine.Started());
+        s_pGfxObjectCloneFrame = GfxFrameCreate();
+        s_pGfxObjectCloneTexture = GfxTextureCreate(nullptr);
+        ASSERT_TRUE(s_pGfxObjectCloneFrame && s_pGfxObjectCloneTexture);
+        const SGfxObjectCloneKind aKinds[] = {
+            {"material",
+             []() -> void*
+             {
+                 GfxMaterial* pMaterial = GfxMaterialCreate();
+                 return GfxMaterialSetTexture(pMaterial, s_pGfxObjectCloneTexture);
+             },
+             [](void* a_p) -> void* { return GfxMaterialClone(static_cast<GfxMaterial*>(a_p)); },
+             [](void* a_p) { GfxMaterialDestroy(static_cast<GfxMaterial*>(a_p)); },
+             [](void* a_p) { GfxMaterialDestroy(static_cast<GfxMaterial*>(a_p)); },
+             [](void* a_p) { GfxMaterialAddRef(static_cast<GfxMaterial*>(a_p)); }, // the reference dropped
+             false},
+            {"camera", []() -> void* { return GfxCameraSetFrame(GfxCameraCreate(), s_pGfxObjectCloneFrame); },
+             [](void* a_p) -> void* { return GfxCameraClone(static_cast<GfxCamera*>(a_p)); },
+             [](void* a_p) { GfxCameraDestroy(static_cast<GfxCamera*>(a_p)); },
+             [](void* a_p) { GfxCameraSetFrame(static_cast<GfxCamera*>(a_p), nullptr); }, nullptr, true},
+        };
+        struct SCase
+        {
+            const char* m_pszName;
+            EGfxObjectCloneAct m_eAct;
+            bool m_bCloned;
+        };
+        const SCase aCases[] = {
+            {"nothing", EGfxObjectCloneAct::Nothing, true},
+            {"add one", EGfxObjectCloneAct::Add, true},
+            {"take out", EGfxObjectCloneAct::TakeOut, true},
+            {"destroy the source", EGfxObjectCloneAct::DestroySource, false},
+            {"rebuild the source", EGfxObjectCloneAct::RebuildSource, false},
+            {"destroy the copy", EGfxObjectCloneAct::DestroyCopy, false},
+            {"rebuild the copy", EGfxObjectCloneAct::RebuildCopy, false},
+        };
+        for (const SGfxObjectCloneKind& k : aKinds)
+            for (const SCase& c : aCases)
+            {
+                const std::string sName =
+                    std::string(bPooled ? "pooled " : "") + k.m_pszName + ": " + c.m_pszName;
+                void* pSource = k.m_pfnCreate();
+                ASSERT_NE(nullptr, pSource) << sName;
+                if (c.m_eAct == EGfxObjectCloneAct::TakeOut && k.m_pfnBeforeTakeOut)
+                    k.m_pfnBeforeTakeOut(pSource);
+                s_eGfxObjectCloneAct = c.m_eAct;
+                s_pGfxObjectCloneKind = &k;
+                s_bGfxObjectCloneActed = false;
+                s_bGfxObjectCloneSameStorage = false;
+                s_vGfxObjectCloneMade.clear();
+                void* pClone = k.m_pfnClone(pSource);
+                EXPECT_TRUE(s_bGfxObjectCloneActed) << sName;
+                EXPECT_EQ(c.m_bCloned, pClone != nullptr) << sName;
+                const bool bRebuilt = c.m_eAct == EGfxObjectCloneAct::RebuildSource ||
+                                      c.m_eAct == EGfxObjectCloneAct::RebuildCopy;
+                if (bPooled && bRebuilt)
+                    EXPECT_TRUE(s_bGfxObjectCloneSameStorage) << sName; // the case is what it says
+                if (pClone && k.m_bFramed)
+                    EXPECT_EQ(s_pGfxObjectCloneFrame, GfxCameraGetFrame(static_cast<GfxCamera*>(pClone)))
+                        << sName;
+                if (pClone)
+                    k.m_pfnDestroy(pClone);
+                const bool bSourceGone = c.m_eAct == EGfxObjectCloneAct::DestroySource ||
+                                         c.m_eAct == EGfxObjectCloneAct::RebuildSource;
+                if (!bSourceGone)
+                    k.m_pfnDestroy(pSource);
+                for (void* pMade : s_vGfxObjectCloneMade)
+                    k.m_pfnDestroy(pMade);
+                // Every object built was destroyed once; the texture is the test's alone again.
+                EXPECT_EQ(0, s_iGfxObjectCloneLive) << sName;
+                EXPECT_EQ(1, s_pGfxObjectCloneTexture->m_iRefCount) << sName;
+            }
+        s_eGfxObjectCloneAct = EGfxObjectCloneAct::Nothing;
+        s_vGfxObjectCloneMade.clear();
+        GfxTextureRelease(s_pGfxObjectCloneTexture);
+        GfxFrameDestroy(s_pGfxObjectCloneFrame);
+    }
+    s_bGfxObjectClonePooled = false;
 }

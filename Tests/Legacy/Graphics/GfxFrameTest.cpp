@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <cstring>
@@ -340,6 +341,122 @@ TEST(GfxFrameClone, CopyCallbacksThatChangeTheSourceOrTheCopy)
             GfxFrameDestroyHierarchy(s_pGfxCloneNew);
     }
     s_eGfxCloneAct = EGfxCloneAct::Nothing;
+}
+
+namespace
+{
+// The frames of the roots test: the source R{A{A1}, B} and P outside it.
+enum class EGfxRootsFrame
+{
+    R,
+    A,
+    A1,
+    B,
+    P,
+};
+enum class EGfxRootsAct
+{
+    TakeOut,       // takes the frame out of its parent
+    LinkUnderP,    // links the frame under P
+    DestroyRootOf, // destroys the frame's root (a copy while the clone runs)
+};
+struct SGfxRootsStep
+{
+    EGfxRootsFrame m_eAt; // the step runs while this frame is copied
+    EGfxRootsAct m_eAct;
+    EGfxRootsFrame m_eOn;
+};
+GfxFrame* s_apGfxRootsFrames[5] = {};
+std::vector<SGfxRootsStep> s_vGfxRootsSteps;
+
+void* GfxRootsActCopy(void* a_pDest, const void* a_pSource, std::int32_t, std::int32_t)
+{
+    for (auto it = s_vGfxRootsSteps.begin(); it != s_vGfxRootsSteps.end(); ++it)
+    {
+        if (s_apGfxRootsFrames[int(it->m_eAt)] != a_pSource)
+            continue;
+        GfxFrame* pOn = s_apGfxRootsFrames[int(it->m_eOn)];
+        const EGfxRootsAct eAct = it->m_eAct;
+        s_vGfxRootsSteps.erase(it);
+        switch (eAct)
+        {
+        case EGfxRootsAct::TakeOut: GfxFrameRemoveChild(pOn); break;
+        case EGfxRootsAct::LinkUnderP: GfxFrameAddChild(s_apGfxRootsFrames[int(EGfxRootsFrame::P)], pOn); break;
+        case EGfxRootsAct::DestroyRootOf: GfxFrameDestroy(GfxFrameGetRoot(pOn)); break;
+        }
+        break;
+    }
+    return a_pDest;
+}
+int GfxAttachRootsAct()
+{
+    return GfxFrameRegisterExtension(4, 0xF4, nullptr, nullptr, &GfxRootsActCopy) >= 0 ? 1 : 0;
+}
+} // namespace
+
+// The clone copies R, A, A1, then B. A frame a callback takes out or links
+// elsewhere while it is copied is passed over (with what hangs below it) and
+// names no copy as its root, whether the clone answers or fails; a copy
+// destroyed once its frames are copied fails the clone, and every source
+// frame has its own root again.
+TEST(GfxFrameClone, NoSourceFrameNamesACopyThatIsNotItsRoot)
+{
+    GfxStartedEngine oEngine(&GfxAttachRootsAct);
+    ASSERT_TRUE(oEngine.Started());
+    using F = EGfxRootsFrame;
+    struct SCase
+    {
+        const char* m_pszName;
+        std::vector<SGfxRootsStep> m_vSteps;
+        bool m_bKeepLinks;
+        std::int32_t m_iCopied; // frames of the copy; -1: no copy
+        F m_eRootOfA;           // A's (and A1's) root afterwards
+    };
+    const SCase aCases[] = {
+        {"take A out while it is copied", {{F::A, EGfxRootsAct::TakeOut, F::A}}, false, 2, F::A},
+        {"take A out while it is copied, keep links", {{F::A, EGfxRootsAct::TakeOut, F::A}}, true, 2, F::A},
+        {"link A under P while it is copied", {{F::A, EGfxRootsAct::LinkUnderP, F::A}}, false, 2, F::P},
+        {"take A out, then destroy the copy",
+         {{F::A, EGfxRootsAct::TakeOut, F::A}, {F::B, EGfxRootsAct::DestroyRootOf, F::R}},
+         false,
+         -1,
+         F::A},
+        {"destroy A's copy once A1 is copied", {{F::B, EGfxRootsAct::DestroyRootOf, F::A}}, false, -1, F::R},
+    };
+    for (const SCase& c : aCases)
+    {
+        GfxFrame* pR = GfxFrameCreate();
+        GfxFrame* pA = GfxFrameAt({1, 0, 0});
+        GfxFrame* pB = GfxFrameAt({2, 0, 0});
+        GfxFrame* pA1 = GfxFrameAt({3, 0, 0});
+        GfxFrame* pP = GfxFrameCreate();
+        GfxFrameAddChild(pR, pB);
+        GfxFrameAddChild(pR, pA);
+        GfxFrameAddChild(pA, pA1);
+        GfxFrame* const apFrames[] = {pR, pA, pA1, pB, pP};
+        std::copy(std::begin(apFrames), std::end(apFrames), s_apGfxRootsFrames);
+        s_vGfxRootsSteps = c.m_vSteps;
+        GfxFrame* pCopy = c.m_bKeepLinks ? GfxFrameCloneHierarchyKeepLinks(pR) : GfxFrameCloneHierarchy(pR);
+        EXPECT_TRUE(s_vGfxRootsSteps.empty()) << c.m_pszName; // every step ran
+        EXPECT_EQ(c.m_iCopied, pCopy ? GfxFrameCount(pCopy) : -1) << c.m_pszName;
+        GfxFrame* pRootOfA = apFrames[int(c.m_eRootOfA)];
+        EXPECT_EQ(pRootOfA, GfxFrameGetRoot(pA)) << c.m_pszName;
+        EXPECT_EQ(pRootOfA, GfxFrameGetRoot(pA1)) << c.m_pszName;
+        if (!c.m_bKeepLinks)
+            for (GfxFrame* pFrame : {pR, pB})
+                EXPECT_EQ(pR, GfxFrameGetRoot(pFrame)) << c.m_pszName;
+        if (c.m_bKeepLinks)
+            GfxFrameRestoreRoots(pR);
+        GfxFrameDestroyHierarchy(pCopy);
+        // The frames left are whole: marking them reads their roots.
+        for (GfxFrame* pFrame : apFrames)
+            EXPECT_EQ(pFrame, GfxFrameMarkDirty(pFrame)) << c.m_pszName;
+        if (GfxFrameGetRoot(pA) == pA)
+            GfxFrameDestroyHierarchy(pA);
+        GfxFrameDestroyHierarchy(pP); // with A when A hangs on it
+        GfxFrameDestroyHierarchy(pR);
+    }
+    s_vGfxRootsSteps.clear();
 }
 
 TEST_F(GfxFrameTest, FrameListsPutEveryFrameAfterItsParent)

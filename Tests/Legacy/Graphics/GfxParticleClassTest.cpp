@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace
@@ -338,6 +339,109 @@ TEST_F(GfxParticleClassTest, TheClassLibraryWritesAndReadsEveryTableAndClass)
     ASSERT_NE(nullptr, GfxEmitterClassFindByFlags(0x01));
     EXPECT_EQ(12 + 172, GfxPropertyTableStoredSize(GfxEmitterClassFindByFlags(0x01)->m_pTable));
     EXPECT_EQ(40, GfxParticleClassFindByFlags(0x42)->m_iRecordSize);
+}
+
+// Classes name their tables by key in a class library, and keys are not
+// unique (the standard emitter table of 0x20 and particle table of 0x40
+// share one; a table read keeps the key it was read with). Each case makes
+// classes on tables sharing a key; the library written names every table by
+// a key of its own, reads back with each class on its own table, and the
+// live tables kept their keys.
+TEST_F(GfxParticleClassTest, TheClassLibraryNamesEachTableByAKeyOfItsOwn)
+{
+    struct SClass
+    {
+        bool m_bEmitter;
+        std::int32_t m_iFlags;
+        std::vector<std::int32_t> m_vIds, m_vSizes; // empty: the standard class of the flags
+        std::int32_t m_iKey;                        // -1: the table's own
+    };
+    struct SCase
+    {
+        const char* m_pszName;
+        std::vector<SClass> m_vClasses;
+    };
+    const SCase aCases[] = {
+        {"the standard emitter 0x20 and particle 0x40", {{true, 0x20, {}, {}, -1}, {false, 0x40, {}, {}, -1}}},
+        {"two emitter tables of the same ids",
+         {{true, 0x1000, {0, 1}, {40, 172}, -1}, {true, 0x2000, {0, 1}, {40, 200}, -1}}},
+        {"three tables of one key and one of the next",
+         {{true, 0x1000, {0, 1}, {40, 172}, 0x500},
+          {true, 0x2000, {0, 2}, {40, 64}, 0x500},
+          {false, 0x4000, {0, 1}, {16, 12}, 0x500},
+          {false, 0x8000, {0, 2}, {16, 32}, 0x501}}},
+    };
+    for (const SCase& c : aCases)
+    {
+        std::vector<std::int32_t> vStored; // each class's table's stored size
+        for (const SClass& k : c.m_vClasses)
+        {
+            GfxParticlePropertyTable* pTable = nullptr;
+            if (k.m_vIds.empty())
+                pTable = k.m_bEmitter ? GfxEmitterClassGetByFlags(k.m_iFlags)->m_pTable
+                                      : GfxParticleClassGetByFlags(k.m_iFlags)->m_pTable;
+            else
+            {
+                pTable = GfxPropertyTableCreate(std::int32_t(k.m_vIds.size()), k.m_vIds.data(), k.m_vSizes.data());
+                ASSERT_NE(nullptr, pTable) << c.m_pszName;
+                if (k.m_bEmitter)
+                {
+                    GfxEmitterClass* pClass = GfxEmitterClassCreate();
+                    GfxEmitterClassSetTable(pClass, pTable);
+                    pClass->m_iFlags = k.m_iFlags;
+                }
+                else
+                {
+                    GfxParticleClass* pClass = GfxParticleClassCreate();
+                    GfxParticleClassSetTable(pClass, pTable);
+                    pClass->m_iFlags = k.m_iFlags;
+                }
+                GfxPropertyTableRelease(pTable); // the class holds it
+            }
+            if (k.m_iKey >= 0)
+                pTable->m_uKey = std::uint32_t(k.m_iKey);
+            vStored.push_back(GfxPropertyTableStoredSize(pTable));
+        }
+        std::vector<std::uint32_t> vKeys;
+        GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pTable) { vKeys.push_back(a_pTable->m_uKey); });
+        EXPECT_NE(std::set<std::uint32_t>(vKeys.begin(), vKeys.end()).size(), vKeys.size()) << c.m_pszName; // keys shared
+        GfxWriteStream oOut;
+        ASSERT_EQ(1, GfxParticleClassLibraryStreamWrite(oOut.Get())) << c.m_pszName;
+        const std::vector<std::uint8_t> vLibrary = oOut.Take();
+        EXPECT_EQ(12 + GfxParticleClassLibraryStreamSize(), vLibrary.size()) << c.m_pszName;
+        std::vector<std::uint32_t> vKept;
+        GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pTable) { vKept.push_back(a_pTable->m_uKey); });
+        EXPECT_EQ(vKeys, vKept) << c.m_pszName;
+        GfxParticleClassesShutdown();
+
+        ASSERT_EQ(1, GfxReadLibrary(vLibrary)) << c.m_pszName;
+        for (std::size_t i = 0; i < c.m_vClasses.size(); ++i)
+        {
+            const SClass& k = c.m_vClasses[i];
+            const GfxParticlePropertyTable* pTable = nullptr;
+            if (k.m_bEmitter)
+            {
+                const GfxEmitterClass* pClass = GfxEmitterClassFindByFlags(k.m_iFlags);
+                pTable = pClass ? pClass->m_pTable : nullptr;
+            }
+            else
+            {
+                const GfxParticleClass* pClass = GfxParticleClassFindByFlags(k.m_iFlags);
+                pTable = pClass ? pClass->m_pTable : nullptr;
+            }
+            ASSERT_NE(nullptr, pTable) << c.m_pszName << ", class " << k.m_iFlags;
+            EXPECT_EQ(vStored[i], GfxPropertyTableStoredSize(pTable)) << c.m_pszName << ", class " << k.m_iFlags;
+        }
+        std::vector<std::uint32_t> vRead;
+        GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pTable) { vRead.push_back(a_pTable->m_uKey); });
+        EXPECT_EQ(vKeys.size(), vRead.size()) << c.m_pszName;
+        EXPECT_EQ(std::set<std::uint32_t>(vRead.begin(), vRead.end()).size(), vRead.size()) << c.m_pszName;
+        // Written again (now with keys of their own): as many bytes.
+        GfxWriteStream oAgain;
+        ASSERT_EQ(1, GfxParticleClassLibraryStreamWrite(oAgain.Get())) << c.m_pszName;
+        EXPECT_EQ(vLibrary.size(), oAgain.Take().size()) << c.m_pszName;
+        GfxParticleClassesShutdown();
+    }
 }
 
 TEST_F(GfxParticleClassTest, HooksSeeTablesReadAndTablesFreed)

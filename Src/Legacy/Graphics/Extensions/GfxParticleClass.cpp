@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <type_traits>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -209,14 +211,56 @@ TClass* GfxClassGetByFlags(std::int32_t a_iFlags)
     return pClass;
 }
 
+// A class's chunk naming its table by a_uKey.
 template <typename TClass>
-TClass* GfxClassStreamWrite(TClass* a_pClass, GfxStream* a_pStream)
+TClass* GfxClassStreamWriteAs(TClass* a_pClass, std::uint32_t a_uKey, GfxStream* a_pStream)
 {
-    const std::uint32_t auRecord[2] = {std::uint32_t(a_pClass->m_iFlags), a_pClass->m_pTable ? a_pClass->m_pTable->m_uKey : 0u};
+    const std::uint32_t auRecord[2] = {std::uint32_t(a_pClass->m_iFlags), a_uKey};
     if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkParticle, GfxClassChunkSize, GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, auRecord, sizeof(auRecord)))
         return nullptr;
     return a_pClass;
+}
+
+template <typename TClass>
+TClass* GfxClassStreamWrite(TClass* a_pClass, GfxStream* a_pStream)
+{
+    return GfxClassStreamWriteAs(a_pClass, a_pClass->m_pTable ? a_pClass->m_pTable->m_uKey : 0u, a_pStream);
+}
+
+// The keys the class library names its tables by, in the tables' order:
+// classes find their table by key, so no two may share one. A table keeps
+// its own key unless an earlier table has it; such a table is given the
+// next key after its own that no table has (nor 0, the key of no table).
+// The live tables keep their keys.
+std::vector<std::pair<const GfxParticlePropertyTable*, std::uint32_t>> GfxLibraryTableKeys()
+{
+    std::vector<std::pair<const GfxParticlePropertyTable*, std::uint32_t>> vKeys;
+    std::unordered_set<std::uint32_t> oTaken;
+    GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pTable) { oTaken.insert(a_pTable->m_uKey); });
+    std::unordered_set<std::uint32_t> oWritten;
+    GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pTable) {
+        std::uint32_t uKey = a_pTable->m_uKey;
+        if (oWritten.count(uKey))
+        {
+            do
+                ++uKey;
+            while (uKey == 0 || oTaken.count(uKey));
+            oTaken.insert(uKey);
+        }
+        oWritten.insert(uKey);
+        vKeys.emplace_back(a_pTable, uKey);
+    });
+    return vKeys;
+}
+
+std::uint32_t GfxLibraryKeyOf(const std::vector<std::pair<const GfxParticlePropertyTable*, std::uint32_t>>& a_rKeys,
+                              const GfxParticlePropertyTable* a_pTable)
+{
+    for (const auto& rKey : a_rKeys)
+        if (rKey.first == a_pTable)
+            return rKey.second;
+    return 0;
 }
 
 template <typename TClass>
@@ -520,13 +564,19 @@ int GfxParticleClassLibraryStreamWrite(GfxStream* a_pStream)
         || !GfxStreamWriteWords(a_pStream, auHead, sizeof(auHead)))
         return 0;
     bool bWritten = true;
-    GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pTable) { bWritten = bWritten && GfxPropertyTableStreamWrite(a_pTable, a_pStream); });
+    const auto vKeys = GfxLibraryTableKeys();
+    for (const auto& rKey : vKeys)
+        bWritten = bWritten
+                   && GfxPropertyTableStreamWriteAs(const_cast<GfxParticlePropertyTable*>(rKey.first), rKey.second, a_pStream);
+    const auto WriteClass = [&](auto* a_pClass) {
+        bWritten = bWritten && GfxClassStreamWriteAs(a_pClass, GfxLibraryKeyOf(vKeys, a_pClass->m_pTable), a_pStream);
+    };
     const std::uint32_t uParticles = std::uint32_t(GfxClassCount<GfxParticleClass>());
     bWritten = bWritten && GfxStreamWriteWords(a_pStream, &uParticles, 4);
-    GfxClassForEach<GfxParticleClass>([&](GfxParticleClass* p) { bWritten = bWritten && GfxClassStreamWrite(p, a_pStream); });
+    GfxClassForEach<GfxParticleClass>(WriteClass);
     const std::uint32_t uEmitters = std::uint32_t(GfxClassCount<GfxEmitterClass>());
     bWritten = bWritten && GfxStreamWriteWords(a_pStream, &uEmitters, 4);
-    GfxClassForEach<GfxEmitterClass>([&](GfxEmitterClass* p) { bWritten = bWritten && GfxClassStreamWrite(p, a_pStream); });
+    GfxClassForEach<GfxEmitterClass>(WriteClass);
     return bWritten ? 1 : 0;
 }
 

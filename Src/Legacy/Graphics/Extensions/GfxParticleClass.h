@@ -116,6 +116,11 @@ void GfxParticleSetWriteTables();
 
 // The class library (chunk 0x25): version 3, every table, every particle
 // class, every emitter class, each a chunk of its own, in search order.
+// Classes name their tables by key, so the library names each table by a key
+// of its own: a table whose key an earlier table has (keys are not unique:
+// the standard emitter table of 0x20 and particle table of 0x40 share one)
+// is written with the next key no table has, and its classes with it. The
+// live tables keep their keys.
 std::uint32_t GfxParticleClassLibraryStreamSize();
 int GfxParticleClassLibraryStreamWrite(GfxStream* a_pStream);
 // Reads the library's content (the caller found its header) of a_uLength

@@ -212,7 +212,13 @@ std::uint32_t GfxPropertyTableStreamSize(const GfxParticlePropertyTable* a_pTabl
 
 GfxParticlePropertyTable* GfxPropertyTableStreamWrite(GfxParticlePropertyTable* a_pTable, GfxStream* a_pStream)
 {
-    const std::uint32_t auHead[2] = {a_pTable->m_uKey, std::uint32_t(a_pTable->m_iCount)};
+    return GfxPropertyTableStreamWriteAs(a_pTable, a_pTable->m_uKey, a_pStream);
+}
+
+GfxParticlePropertyTable* GfxPropertyTableStreamWriteAs(GfxParticlePropertyTable* a_pTable, std::uint32_t a_uKey,
+                                                        GfxStream* a_pStream)
+{
+    const std::uint32_t auHead[2] = {a_uKey, std::uint32_t(a_pTable->m_iCount)};
     if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkParticle, GfxPropertyTableStreamSize(a_pTable), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, auHead, sizeof(auHead)))
         return nullptr;

@@ -58,6 +58,9 @@ GfxParticlePropertyTable* GfxPropertyTableGetSizes(GfxParticlePropertyTable* a_p
 // Chunk 0x25 {key, count, ids, declared sizes}: 8 x count + 8 bytes.
 std::uint32_t GfxPropertyTableStreamSize(const GfxParticlePropertyTable* a_pTable);
 GfxParticlePropertyTable* GfxPropertyTableStreamWrite(GfxParticlePropertyTable* a_pTable, GfxStream* a_pStream);
+// The same chunk naming the table by a_uKey (the class library's unique keys).
+GfxParticlePropertyTable* GfxPropertyTableStreamWriteAs(GfxParticlePropertyTable* a_pTable, std::uint32_t a_uKey,
+                                                        GfxStream* a_pStream);
 // Reads the content of a 0x25 chunk (the caller found its header) of
 // a_uLength bytes, or of what the stream holds; a count the bytes cannot
 // hold fails (E_GFX_READ). The table comes with one reference. Data below

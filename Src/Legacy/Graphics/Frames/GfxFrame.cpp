@@ -71,6 +71,22 @@ GfxFrame* GfxParentOf(const GfxFrame* a_pFrame)
     return reinterpret_cast<GfxFrame*>(a_pFrame->m_oObject.m_pParent);
 }
 
+// Takes every object off a frame that goes: each is left frameless, as one
+// never set on a frame is, and leaves the walks of the frame's objects.
+void GfxFrameDropObjects(GfxFrame* a_pFrame)
+{
+    GfxLink* pHead = &a_pFrame->m_oObjects;
+    if (pHead->m_pNext == pHead)
+        return;
+    while (pHead->m_pNext != pHead)
+    {
+        GfxFramedObject* pObject = GfxObjectOfLink(pHead->m_pNext);
+        pObject->m_oOnFrame.Invalidate();
+        GfxLinkRemove(&pObject->m_oLink);
+        pObject->m_oObject.m_pParent = nullptr;
+    }
+    GfxBoundsChanged();
+}
 
 // Takes a root off the dirty-frame list (under the lock) and clears its root bits.
 void GfxFrameOffDirtyList(GfxFrame* a_pFrame)
@@ -329,7 +345,6 @@ GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
             GfxFrameDestroy(pCopy);
         return nullptr;
     }
-    a_pSource->m_pRoot = pCopy;
     return pCopy;
 }
 
@@ -340,7 +355,12 @@ GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
 // linked under one already copied wait for the next clone. The source root,
 // the copy's root or the copy of the parent destroyed fails the clone (null):
 // the copies still there are destroyed, the source's roots restored when the
-// source root is still there.
+// source root is still there. So does a copy destroyed after it was made
+// (the clone would miss it). Each source frame copied names its copy as its
+// root (the keep-links clone's links) once the copy stands; a frame a callback
+// takes out or links elsewhere while it is copied is passed over as one taken
+// out before it is reached (its copy destroyed), so no frame outside the
+// source's tree names a copy.
 GfxFrame* GfxFrameCloneCore(GfxFrame* a_pRoot)
 {
     const oCLifeGuard oRoot(a_pRoot->m_oLife);
@@ -348,6 +368,8 @@ GfxFrame* GfxFrameCloneCore(GfxFrame* a_pRoot)
     if (!pCopyRoot)
         return nullptr;
     const oCLifeGuard oCopyRoot(pCopyRoot->m_oLife);
+    if (oRoot.IsAlive())
+        a_pRoot->m_pRoot = pCopyRoot;
     struct SCopy
     {
         GfxFrame* m_pCopy;
@@ -404,12 +426,25 @@ GfxFrame* GfxFrameCloneCore(GfxFrame* a_pRoot)
             return Fail(nullptr);
         if (!oRoot.IsAlive() || !oCopyRoot.IsAlive() || !pPending->m_oParentCopy.IsAlive())
             return Fail(pCopy);
+        if (!pPending->m_oEntry.IsAlive())
+        {
+            // Taken out or linked elsewhere while it was copied: passed over.
+            pCopy->m_pRoot = pCopy;
+            GfxFrameDestroy(pCopy);
+            if (!oRoot.IsAlive() || !oCopyRoot.IsAlive())
+                return Fail(nullptr);
+            continue;
+        }
+        pSource->m_pRoot = pCopy;
         vCopies.push_back(std::unique_ptr<SCopy>(new SCopy{pCopy, oCLifeGuard(pCopy->m_oLife)}));
         pCopy->m_pNext = pParentCopy->m_pChild;
         pParentCopy->m_pChild = pCopy;
         pCopy->m_oObject.m_pParent = &pParentCopy->m_oObject;
         PushChildren(pSource, pCopy);
     }
+    for (const std::unique_ptr<SCopy>& pMade : vCopies)
+        if (!pMade->m_oLife.IsAlive())
+            return Fail(nullptr);
     return pCopyRoot;
 }
 } // namespace
@@ -478,6 +513,7 @@ void GfxFrameDestruct(GfxFrame* a_pFrame)
         pChild = pNext;
     }
     a_pFrame->m_pChild = nullptr;
+    GfxFrameDropObjects(a_pFrame);
 }
 
 void GfxFrameFree(GfxFrame* a_pFrame)
@@ -517,6 +553,7 @@ int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
     {
         GfxFrame* pFrame = *it;
         GfxRegistryDestruct(&g_oGfxFrameRegistry, pFrame);
+        GfxFrameDropObjects(pFrame);
         GfxFrameFree(pFrame);
     }
     return 1;

@@ -108,6 +108,8 @@ extern GfxPluginRegistry g_oGfxFrameRegistry;
 GfxFrame* GfxFrameCreate();
 GfxFrame* GfxFrameInit(GfxFrame* a_pFrame);
 int GfxFrameInitStatic(GfxFrame* a_pFrame);
+// The objects still hanging on a frame that is destructed or destroyed (here
+// and in GfxFrameDestroyHierarchy) are taken off it: they are left frameless.
 void GfxFrameDestruct(GfxFrame* a_pFrame);
 int GfxFrameDestroy(GfxFrame* a_pFrame);
 // Takes the frame off the dirty-frame list and gives it back to the frame pool
@@ -137,8 +139,12 @@ std::int32_t GfxFrameCount(const GfxFrame* a_pFrame);
                                               GfxFramedObject* (*a_pfnCallback)(GfxFramedObject* a_pObject,
                                                                                 void* a_pData),
                                               void* a_pData);
-GfxFrame* GfxFrameCloneHierarchy(GfxFrame* a_pRoot);
-GfxFrame* GfxFrameCloneHierarchyKeepLinks(GfxFrame* a_pRoot);
+// A copy of the hierarchy below a root, or null when a frame slot's copy
+// callback fails, destroys the source root or a copy made (what a callback
+// may do: the clone's walk). The keep-links copy leaves each source frame
+// copied naming its copy as its root until GfxFrameRestoreRoots.
+[[nodiscard]] GfxFrame* GfxFrameCloneHierarchy(GfxFrame* a_pRoot);
+[[nodiscard]] GfxFrame* GfxFrameCloneHierarchyKeepLinks(GfxFrame* a_pRoot);
 GfxFrame* GfxFrameRestoreRoots(GfxFrame* a_pRoot);
 
 GfxFrame* GfxFrameSetIdentity(GfxFrame* a_pFrame);

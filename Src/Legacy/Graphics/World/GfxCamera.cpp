@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 GfxPluginRegistry g_oGfxCameraRegistry = GfxPluginRegistryOfSize(sizeof(GfxCamera));
 
@@ -90,6 +91,7 @@ GfxCamera* GfxCameraCreate()
     pCamera->m_fFarPlane = 10.0f;
     pCamera->m_fFogPlane = 5.0f;
     GfxCameraUpdateDepthConstants(pCamera);
+    new (&pCamera->m_oLife) oCLifeAnchor;
     if (!GfxRegistryConstruct(&g_oGfxCameraRegistry, pCamera))
     {
         GfxFreeListFree(pPool, pCamera);
@@ -116,9 +118,12 @@ GfxCamera* GfxCameraClone(GfxCamera* a_pCamera)
     pClone->m_pDepthBuffer = a_pCamera->m_pDepthBuffer;
     pClone->m_iProjection = a_pCamera->m_iProjection;
     GfxCameraUpdateDepthConstants(pClone);
-    if (!GfxRegistryCopy(&g_oGfxCameraRegistry, pClone, a_pCamera))
+    // A copy callback may destroy the copy or the source: the copy fails.
+    const oCLifeGuard oClone(pClone->m_oLife);
+    if (!GfxRegistryCopy(&g_oGfxCameraRegistry, pClone, a_pCamera, &pClone->m_oLife, &a_pCamera->m_oLife))
     {
-        GfxCameraDestroy(pClone);
+        if (oClone.IsAlive())
+            GfxCameraDestroy(pClone);
         return nullptr;
     }
     return pClone;

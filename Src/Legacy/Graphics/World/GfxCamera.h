@@ -63,7 +63,10 @@ inline constexpr std::uint32_t GfxChunkCamera = 0x05;
 extern GfxPluginRegistry g_oGfxCameraRegistry;
 
 GfxCamera* GfxCameraCreate();
-GfxCamera* GfxCameraClone(GfxCamera* a_pCamera);
+// A copy of the camera on the same frame. A slot's copy callback that fails,
+// or destroys the source or the copy, fails the clone: null, and the copy is
+// destroyed when it is still there.
+[[nodiscard]] GfxCamera* GfxCameraClone(GfxCamera* a_pCamera);
 int GfxCameraDestroy(GfxCamera* a_pCamera);
 GfxCamera* GfxCameraSetViewWindow(GfxCamera* a_pCamera, const GfxVector2* a_pWindow);
 GfxCamera* GfxCameraSetViewOffset(GfxCamera* a_pCamera, const GfxVector2* a_pOffset);

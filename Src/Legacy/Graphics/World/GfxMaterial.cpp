@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 GfxPluginRegistry g_oGfxMaterialRegistry = GfxPluginRegistryOfSize(sizeof(GfxMaterial));
@@ -117,6 +118,7 @@ GfxMaterial* GfxMaterialCreate()
     pMaterial->m_oColour = GfxRGBA{255, 255, 255, 255};
     pMaterial->m_oSurface = s_oGfxDefaultSurface;
     pMaterial->m_iRefCount = 1;
+    new (&pMaterial->m_oLife) oCLifeAnchor;
     if (!GfxRegistryConstruct(&g_oGfxMaterialRegistry, pMaterial))
     {
         GfxFreeListFree(pPool, pMaterial);
@@ -136,9 +138,13 @@ GfxMaterial* GfxMaterialClone(const GfxMaterial* a_pMaterial)
     pClone->m_oColour = a_pMaterial->m_oColour;
     pClone->m_pPipeline = a_pMaterial->m_pPipeline;
     pClone->m_oSurface = a_pMaterial->m_oSurface;
-    if (!GfxRegistryCopy(&g_oGfxMaterialRegistry, pClone, a_pMaterial))
+    // A copy callback may destroy the copy or the source: the copy fails.
+    const oCLifeGuard oClone(pClone->m_oLife);
+    if (!GfxRegistryCopy(&g_oGfxMaterialRegistry, pClone, a_pMaterial, &pClone->m_oLife,
+                         &a_pMaterial->m_oLife))
     {
-        GfxMaterialDestroy(pClone);
+        if (oClone.IsAlive())
+            GfxMaterialDestroy(pClone);
         return nullptr;
     }
     return pClone;
@@ -153,6 +159,7 @@ int GfxMaterialDestroy(GfxMaterial* a_pMaterial)
         --a_pMaterial->m_iRefCount;
         return 1;
     }
+    a_pMaterial->m_oLife.Invalidate(); // clones under way stop
     GfxRegistryDestruct(&g_oGfxMaterialRegistry, a_pMaterial);
     GfxMaterialReleaseTexture(a_pMaterial->m_pTexture);
     a_pMaterial->m_pTexture = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Graphics/Core/GfxPluginRegistry.h"
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
@@ -34,6 +35,7 @@ struct GfxMaterial
     ZoVararaze* m_pPipeline;
     GfxSurfaceProperties m_oSurface;
     std::int16_t m_iRefCount;
+    oCLifeAnchor m_oLife; // ends when the last reference destroys the material
     // extension slots of the material registry follow
 };
 
@@ -52,7 +54,10 @@ inline constexpr std::uint32_t GfxPipelineExtensionId = 0x1F;
 inline constexpr std::uint32_t GfxWorldPluginId = 0x180;
 
 GfxMaterial* GfxMaterialCreate();
-GfxMaterial* GfxMaterialClone(const GfxMaterial* a_pMaterial);
+// A copy of the material (its texture referenced once more). A slot's copy
+// callback that fails, or destroys the source or the copy, fails the clone:
+// null, and the copy is destroyed when it is still there.
+[[nodiscard]] GfxMaterial* GfxMaterialClone(const GfxMaterial* a_pMaterial);
 // Drops one reference; the last one destroys the material.
 int GfxMaterialDestroy(GfxMaterial* a_pMaterial);
 // A material shared by as many references as its count can hold takes no more.
