@@ -65,6 +65,23 @@ WRAPPERS = {
         ),
     ],
     "oCLifeGuard": [
+        # A scene node's or a node object's ref: a body that sets or reads
+        # one of these owners' refs, while the ref still answers through the
+        # guard it holds on the node's (or object's) life.
+        (
+            (
+                "Src/Engine/Entities/Perception/oCEntityCpntLineOfSight.cpp",
+                "Src/Engine/Render/Resources/Meshes/oCManualMesh.cpp",
+                "Src/Engine/Terrain/oCGrassField.cpp",
+                "Src/Engine/Vfx/Effects/oCGoCptParticleEffect.cpp",
+            ),
+            re.compile(r"\bm_o(?:Node|GraphicObject|Object)\.(?:Get|Set)\s*\("),
+            "Src/Engine/Scene/oCTGraphNodeRef.h",
+            (
+                re.compile(r"\bstd::optional<oCLifeGuard>\s+m_oAlive\s*;"),
+                re.compile(r"\bGet\s*\(\s*\)\s*const\s*\{\s*return\s+m_oAlive\s*&&\s*m_oAlive->IsAlive\s*\(\s*\)"),
+            ),
+        ),
         (
             ("Src/Engine/World/Levels/oSLevelManager.cpp",),
             re.compile(r"\bManagerAlive\s*\("),

@@ -6,8 +6,11 @@
 #include <optional>
 
 // A pointer to a scene node that something hangs on without owning it (an
-// effect, a camera, a bone attachment, a bloc): once the node is deleted,
-// Get answers null and IsGone true. This is how a node tells what hangs on
+// effect, a camera, a bone attachment, a bloc), or owns while others may
+// delete it (a graph's end deletes the nodes still in its tree, a handler may
+// delete a node or an object it is told of): once the node is deleted, Get
+// answers null and IsGone true. An object a node carries (oI3dObject) gives
+// the same anchor, so TNode may be an object class too. This is how a node tells what hangs on
 // it that it went: the node's life anchor dies first thing in its
 // destructor, and the guard held here goes dead with it. Nothing is called
 // back: the holder learns it at its next use of the node (a frame step, a

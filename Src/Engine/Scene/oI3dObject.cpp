@@ -10,7 +10,9 @@ oI3dObject::~oI3dObject()
     // Deleted while attached: leave the node (and its graph) first, so that
     // no list keeps a freed object. Again while a listener ended the detach
     // early (it destroyed another graph after moving the node into this
-    // one's, say) and left the object on its node.
+    // one's, say) and left the object on its node. What holds the object
+    // learns first that it goes, as a node's holders do.
+    m_oObjectLife.Invalidate();
     m_bDeleting = true;
     while (m_pNode)
         (void)m_pNode->DetachObject(this);

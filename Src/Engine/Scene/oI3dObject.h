@@ -68,6 +68,11 @@ public:
     // attach is another place) and with the object. The node's walks and
     // the graph's notices stand on it while they call out.
     const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
+    // What code that holds the object, or hangs on it, builds its guards on:
+    // they go dead first thing when the object is deleted (by its owner, by
+    // its node's end, by a handler), not when it is detached
+    // (oCTGraphNodeRef wraps one).
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oObjectLife; }
     bool HasBounds() const { return !m_bNoBounds; }
     const oCBox3& GetLocalBounds() const { return m_b3LocalBounds; }
     const oCBox3& GetWorldBounds() const { return m_b3WorldBounds; }
@@ -89,6 +94,7 @@ public:
 private:
     friend class oI3dGraphNode; // ends the place when the object leaves
     oCLifeAnchor m_oListEntry;
+    oCLifeAnchor m_oObjectLife;
     // Set by the destructor: a node deleted while the object's leaving tells
     // whoever listens unlinks it without deleting it again.
     bool m_bDeleting = false;

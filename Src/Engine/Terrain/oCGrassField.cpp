@@ -37,8 +37,12 @@ void oCGrassField::Create(oIGameScene* a_pScene)
 {
     Release();
     m_pScene = a_pScene;
-    m_pNode = new oCBasic3dGraphNode();
-    m_pObject = new oCGraphic3dObject();
+    // Held through refs: what a listener of the graph deletes later is
+    // forgotten (see GetNode).
+    auto* pNode = new oCBasic3dGraphNode();
+    m_oNode.Set(pNode);
+    auto* pObject = new oCGraphic3dObject();
+    m_oObject.Set(pObject);
     // Uploaded at creation; the points stay readable.
     m_pMeshBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 0x01);
     m_pMesh = oNewDynamicResource(oCMesh::GetLibrary(), oRESOURCE_CREATE_API_OBJECT);
@@ -54,31 +58,39 @@ void oCGrassField::Create(oIGameScene* a_pScene)
         m_pGeometry->AddMesh(m_pMesh.Get());
         m_pGeometry->UpdateBoundingBox();
     }
-    m_pObject->SetGeometry(m_pGeometry.Get());
-    if (!m_pNode->AttachObject(m_pObject))
+    pObject->SetGeometry(m_pGeometry.Get());
+    if (!pNode->AttachObject(pObject))
         return;
-    m_pNode->SetEnabled(true);
+    pNode->SetEnabled(true);
     MakeDrawnMaterial();
     m_bPointsDirty = true;
 }
 
 void oCGrassField::Release()
 {
-    if (m_pNode)
+    // Either may be gone already (see GetNode), and a listener told of the
+    // detach or the removal may delete either: each is deleted only while it
+    // still stands.
+    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
     {
-        if (m_pObject && m_pObject->GetNode() == m_pNode)
-            (void)m_pNode->DetachObject(m_pObject); // a teardown goes on
-        if (oI3dGraphNode* pParent = m_pNode->GetParent())
-            (void)pParent->RemoveChild(m_pNode); // a teardown goes on
-        delete m_pNode;
-        m_pNode = nullptr;
+        m_oNode.Reset();
+        const oCLifeGuard oNode(pNode->GetLifeAnchor());
+        if (oCGraphic3dObject* pObject = m_oObject.Get(); pObject && pObject->GetNode() == pNode)
+            (void)pNode->DetachObject(pObject); // a teardown goes on
+        if (oNode.IsAlive())
+            if (oI3dGraphNode* pParent = pNode->GetParent())
+                (void)pParent->RemoveChild(pNode); // a teardown goes on
+        if (oNode.IsAlive())
+            delete pNode;
     }
-    if (m_pObject)
+    m_oNode.Reset();
+    if (oCGraphic3dObject* pObject = m_oObject.Get())
     {
-        m_pObject->ClearGeometry();
-        delete m_pObject;
-        m_pObject = nullptr;
+        m_oObject.Reset();
+        pObject->ClearGeometry();
+        delete pObject;
     }
+    m_oObject.Reset();
     m_pGeometry.Release();
     m_pMesh.Release();
     m_pMeshBuffer.Release();
@@ -160,7 +172,7 @@ void oCGrassField::SetMaterial(const oCTResourceRef<oCMaterial>& a_rMaterial)
     m_rMaterial = a_rMaterial;
     if (!m_rMaterial.IsEmpty())
         m_rMaterial.Resolve();
-    if (m_pNode)
+    if (m_oNode.Get())
         MakeDrawnMaterial();
 }
 
@@ -230,7 +242,7 @@ void oCGrassField::ClearChanged()
 void oCGrassField::RebuildPoints(const oCGrassFieldSettings& a_rSettings)
 {
     RebuildPoints(a_rSettings, m_pScene ? m_pScene->m_pPhysicWorld : nullptr,
-                  m_pNode ? m_pNode->GetTranslation() : oCVec3(0.0f, 0.0f, 0.0f));
+                  m_oNode.Get() ? m_oNode.Get()->GetTranslation() : oCVec3(0.0f, 0.0f, 0.0f));
 }
 
 void oCGrassField::RebuildPoints(const oCGrassFieldSettings& a_rSettings, oIPhysicWorld* a_pWorld,
@@ -329,7 +341,7 @@ void oCGrassField::UpdateBounds(const oCGrassFieldSettings& a_rSettings)
         m_pMeshBuffer->m_b3Bounds = oCBox3(m_v3BoxMin, m_v3BoxMax);
     if (m_pGeometry)
         m_pGeometry->UpdateBoundingBox();
-    if (m_pObject)
-        m_pObject->RefreshBounds();
+    if (oCGraphic3dObject* pObject = m_oObject.Get())
+        pObject->RefreshBounds();
     m_bBoundsDirty = false;
 }

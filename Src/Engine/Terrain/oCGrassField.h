@@ -9,6 +9,7 @@
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oCTResourcePtr.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cstdint>
 
@@ -69,8 +70,11 @@ public:
     // Drops the node (taken out of its parent), the object, the resources,
     // the material and the scene.
     void Release();
-    oCBasic3dGraphNode* GetNode() const { return m_pNode; }
-    oCGraphic3dObject* GetObject() const { return m_pObject; }
+    // Null once deleted by something else (a listener of the graph the node
+    // hangs in, that graph's end): the field then neither uses nor deletes
+    // it again.
+    oCBasic3dGraphNode* GetNode() const { return m_oNode.Get(); }
+    oCGraphic3dObject* GetObject() const { return m_oObject.Get(); }
     oCMeshBuffer* GetMeshBuffer() const { return m_pMeshBuffer.Get(); }
     oCMesh* GetMesh() const { return m_pMesh.Get(); }
     // The copy of the material that is drawn, with the grass parameters.
@@ -136,8 +140,8 @@ private:
     void WriteParams();
 
     oIGameScene* m_pScene = nullptr;
-    oCBasic3dGraphNode* m_pNode = nullptr;
-    oCGraphic3dObject* m_pObject = nullptr;
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
+    oCTGraphNodeRef<oCGraphic3dObject> m_oObject;
     oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer;
     oCTResourcePtr<oCMesh> m_pMesh;
     oCTResourcePtr<oCGeometry> m_pGeometry;

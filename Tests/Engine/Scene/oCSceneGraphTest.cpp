@@ -1,6 +1,7 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCNodeListUpdaterTaskSet.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Scene/oSceneInserterTaskSets.h"
 
 #include "Kernel/Memory/oSNodePool.h"
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1035,4 +1037,70 @@ TEST(oSceneInserterTaskSets, TheObjectTaskVisitsTheObjectsInOrderOnce)
     oCObjectInserterTaskSet oNone(nullptr, 0, oHandler);
     oNone.Execute(0, 1, 0);
     EXPECT_EQ(vpVisits.size(), vpOrder.size());
+}
+
+// A ref to an object a node carries goes dead when the object is deleted
+// (by its holder, by its node's end, by the graph's end), not when it only
+// leaves its node; an object built in a deleted one's storage is another.
+TEST(oCSceneGraph, AnObjectRefEndsWithTheObjectAndNotWithItsPlace)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bStands;
+    };
+    const oSCase aCases[] = {
+        {"detached from its node", true},
+        {"attached to another node", true},
+        {"deleted", false},
+        {"deleted with its node", false},
+        {"deleted with the graph", false},
+        {"rebuilt in its storage", false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sWhat = rCase.m_pWhat;
+        auto* pGraph = new oCSceneGraph();
+        auto* pNode = new oCBasic3dGraphNode();
+        ASSERT_TRUE(pGraph->AddNode(pNode));
+        auto* pObject = new oCSgObject();
+        ASSERT_NE(pNode->AttachObject(pObject), nullptr);
+        oCTGraphNodeRef<oCSgObject> oRef(pObject);
+        ASSERT_EQ(oRef.Get(), pObject);
+        oCBasic3dGraphNode oOther;
+        if (sWhat == "detached from its node")
+            EXPECT_TRUE(pNode->DetachObject(pObject));
+        else if (sWhat == "attached to another node")
+        {
+            EXPECT_TRUE(pNode->DetachObject(pObject));
+            EXPECT_NE(oOther.AttachObject(pObject), nullptr);
+        }
+        else if (sWhat == "deleted")
+            delete pObject;
+        else if (sWhat == "deleted with its node")
+        {
+            delete pNode;
+            pNode = nullptr;
+        }
+        else if (sWhat == "deleted with the graph")
+        {
+            delete pGraph;
+            pGraph = nullptr;
+            pNode = nullptr;
+        }
+        else
+        {
+            EXPECT_TRUE(pNode->DetachObject(pObject));
+            pObject->~oCSgObject();
+            new (pObject) oCSgObject();
+        }
+        EXPECT_EQ(oRef.Get() != nullptr, rCase.m_bStands) << sWhat;
+        EXPECT_EQ(oRef.IsGone(), !rCase.m_bStands) << sWhat;
+        if (sWhat == "rebuilt in its storage")
+            delete pObject;
+        else if (rCase.m_bStands)
+            delete oRef.Get();
+        delete pNode;
+        delete pGraph;
+    }
 }

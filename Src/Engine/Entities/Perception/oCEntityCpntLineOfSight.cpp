@@ -135,11 +135,16 @@ oCEntityCpntLineOfSight::~oCEntityCpntLineOfSight()
     m_oRayTraverser.DetachFromTree();
     m_oRadiusListener.Unbind();
     m_oMesh.Destroy();
-    if (m_pNode)
+    // The node is gone already when the graph it hung in ended first (it
+    // deletes the nodes of its tree), or a handler deleted it.
+    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
     {
-        if (oI3dGraphNode* pParent = m_pNode->GetParent())
-            (void)pParent->RemoveChild(m_pNode); // a teardown goes on
-        delete m_pNode;
+        m_oNode.Reset();
+        const oCLifeGuard oNode(pNode->GetLifeAnchor());
+        if (oI3dGraphNode* pParent = pNode->GetParent())
+            (void)pParent->RemoveChild(pNode); // a teardown goes on
+        if (oNode.IsAlive())
+            delete pNode;
     }
 }
 
@@ -155,23 +160,27 @@ oCLosSceneContext* oCEntityCpntLineOfSight::FindContext() const
 void oCEntityCpntLineOfSight::_OnSpawn(oCEntity& a_rEntity)
 {
     oIEntityCpnt::_OnSpawn(a_rEntity);
-    if (!m_pNode)
-        m_pNode = new oCBasic3dGraphNode();
+    oCBasic3dGraphNode* pNode = m_oNode.Get();
+    if (!pNode)
+    {
+        pNode = new oCBasic3dGraphNode();
+        m_oNode.Set(pNode);
+    }
     if (oI3dGraphNode* pRoot = a_rEntity.m_pSceneContext ? a_rEntity.m_pSceneContext->GetRootNode() : nullptr;
-        pRoot && !m_pNode->GetParent())
-        if (!pRoot->AddChild(m_pNode))
+        pRoot && !pNode->GetParent())
+        if (!pRoot->AddChild(pNode))
             return;
-    if (!m_oMesh.Create(m_pNode, Settings().m_rMaterial.GetResource()))
+    if (!m_oMesh.Create(pNode, Settings().m_rMaterial.GetResource()))
         return;
-    m_pNode->SetTranslation(a_rEntity.GetPosition());
+    pNode->SetTranslation(a_rEntity.GetPosition());
 }
 
 void oCEntityCpntLineOfSight::_OnDespawn()
 {
     m_oMesh.Destroy();
-    if (m_pNode)
-        if (oI3dGraphNode* pParent = m_pNode->GetParent())
-            (void)pParent->RemoveChild(m_pNode); // a teardown goes on
+    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
+        if (oI3dGraphNode* pParent = pNode->GetParent())
+            (void)pParent->RemoveChild(pNode); // a teardown goes on
     oIEntityCpnt::_OnDespawn();
 }
 
@@ -255,8 +264,8 @@ void oCEntityCpntLineOfSight::Rebuild()
 {
     m_v3Viewpoint = m_oLocator.IsBound() ? m_oLocator.GetWorldPosition()
                                          : (m_pEntity ? m_pEntity->GetPosition() : oCVec3());
-    if (m_pNode)
-        m_pNode->SetTranslation(m_v3Viewpoint);
+    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
+        pNode->SetTranslation(m_v3Viewpoint);
     m_vv2Area.Clear();
     const float fRadius = m_fRadius;
     if (m_bAttached)

@@ -12,10 +12,11 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCManualMesh.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cstdint>
 
-class oCBasic3dGraphNode;
 class oCLosSceneContext;
 
 // The settings of a line-of-sight area (class 0xFB7207D, version 1.7,
@@ -79,7 +80,9 @@ public:
     const oCTVector<oCVec2>& GetAreaPoints() const { return m_vv2Area; }
     const oCTVector<oSLosSegment>& GetSegments() const { return m_vSegments; }
     const oCManualMesh& GetMesh() const { return m_oMesh; }
-    oCBasic3dGraphNode* GetNode() const { return m_pNode; }
+    // Null before the first spawn, and once deleted by the end of the graph
+    // it hangs in (or a handler): the next spawn makes another.
+    oCBasic3dGraphNode* GetNode() const { return m_oNode.Get(); }
     bool AreTraversersAttached() const { return m_bAttached; }
     void Rebuild();
     // With the "Line Of Sight" switch (either option) or the settings' own:
@@ -134,7 +137,7 @@ private:
     oCTVector<std::uint64_t> m_vu64Keys;
     oCTVector<std::uint32_t> m_vuKeyOrder;
     oCTVector<bool> m_vbKeep;
-    oCBasic3dGraphNode* m_pNode = nullptr;
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
     oCManualMesh m_oMesh;
     oCVec3 m_v3Viewpoint;
     float m_fCachedDelta = 0.0f, m_fCosDelta = 1.0f, m_fSinDelta = 0.0f;

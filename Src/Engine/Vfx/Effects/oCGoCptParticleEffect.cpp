@@ -20,7 +20,7 @@ void oCGoCptParticleEffect::RegisterMembers(oCMetaClass* a_pClass)
 
 oCGoCptParticleEffect::~oCGoCptParticleEffect()
 {
-    if (m_pEffect || m_pNode)
+    if (m_pEffect || m_oNode.Get())
         GameUnregister();
 }
 
@@ -43,12 +43,19 @@ void oCGoCptParticleEffect::GameRegister()
     oCGoComponent::GameRegister();
     if (m_pEffect)
         return;
-    m_pNode = new oCBasic3dGraphNode();
-    if (oCGameScene* pScene = GetScene())
-        if (!pScene->GetSceneGraph().AddNode(m_pNode))
+    // A node left by a registration that stopped (its node went into no
+    // graph) is used again.
+    oCBasic3dGraphNode* pNode = m_oNode.Get();
+    if (!pNode)
+    {
+        pNode = new oCBasic3dGraphNode();
+        m_oNode.Set(pNode);
+    }
+    if (oCGameScene* pScene = GetScene(); pScene && !pNode->GetParent())
+        if (!pScene->GetSceneGraph().AddNode(pNode))
             return;
     m_pEffect = new oC3dParticleEffect();
-    m_pEffect->Attach(m_pNode);
+    m_pEffect->Attach(pNode);
     m_pEffect->ApplySettings(&m_oParticleSetting);
     m_pEffect->SetEmitting(false);
     m_pEffect->m_pScene = GetScene();
@@ -62,12 +69,17 @@ void oCGoCptParticleEffect::GameUnregister()
         delete m_pEffect;
         m_pEffect = nullptr;
     }
-    if (m_pNode)
+    // The node is gone already when a listener of the graph, or the graph's
+    // end, deleted it; a listener told of its removal may delete it too.
+    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
     {
-        (void)m_pNode->RemoveFromParent(); // a teardown goes on
-        delete m_pNode;
-        m_pNode = nullptr;
+        m_oNode.Reset();
+        const oCLifeGuard oNode(pNode->GetLifeAnchor());
+        (void)pNode->RemoveFromParent(); // a teardown goes on
+        if (oNode.IsAlive())
+            delete pNode;
     }
+    m_oNode.Reset();
     oCGoComponent::GameUnregister();
 }
 
@@ -79,13 +91,14 @@ void oCGoCptParticleEffect::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDra
 
 void oCGoCptParticleEffect::UiTestEmitOneFrame()
 {
-    if (!m_pEffect || !m_pNode)
+    oCBasic3dGraphNode* pNode = m_oNode.Get();
+    if (!m_pEffect || !pNode)
         return;
     if (oCGameObject* pOwner = GetOwnerObject())
     {
-        if (!m_pNode->m_v3Translation.Equals(pOwner->GetPosition()))
-            m_pNode->SetTranslation(pOwner->GetPosition());
-        m_pNode->SetRotation(pOwner->GetRotation());
+        if (!pNode->m_v3Translation.Equals(pOwner->GetPosition()))
+            pNode->SetTranslation(pOwner->GetPosition());
+        pNode->SetRotation(pOwner->GetRotation());
     }
     oSTime oTime;
     if (oCGameScene* pScene = GetScene())

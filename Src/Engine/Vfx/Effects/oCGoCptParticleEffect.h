@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
@@ -12,7 +13,9 @@ class oC3dParticleEffect;
 // 97598990, version 1.1): while registered, one effect of its setting on a
 // node of its own below the scene graph's root, not emitting. It neither
 // starts by itself nor follows its owner: the editor's "Emit one" places
-// it at the owner and runs one frame of it.
+// it at the owner and runs one frame of it. A node that something else
+// deleted (a listener of the graph, the graph's end) is forgotten: it is not
+// used or deleted again.
 //
 // Stored form (keyless): the component's; 1.0 files then hold a flag and a
 // float, read and dropped; then the setting.
@@ -41,11 +44,11 @@ public:
     void UiTestEmitOneFrame();
 
     oC3dParticleEffect* GetEffect() const { return m_pEffect; }
-    oCBasic3dGraphNode* GetNode() const { return m_pNode; }
+    oCBasic3dGraphNode* GetNode() const { return m_oNode.Get(); }
 
     oC3dParticleEffectSetting m_oParticleSetting;
 
 private:
-    oCBasic3dGraphNode* m_pNode = nullptr;
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
     oC3dParticleEffect* m_pEffect = nullptr;
 };

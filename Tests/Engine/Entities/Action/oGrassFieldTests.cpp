@@ -7,12 +7,16 @@
 #include "Common/Files/ObjectFileTestHelpers.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Entities/Action/oCEntityCpntGrassField.h"
+#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -251,4 +255,97 @@ TEST(oCEntityCpntGrassField, TheSampleGrassReadsBackAndThinsTowardsItsEdge)
     EXPECT_LT(rField.GetPoints().Count(), 288u);
     EXPECT_EQ(rField.GetBoxMax().m_fY, 0.6f);
     EXPECT_EQ(rField.GetNode()->GetTranslation().m_fY, 2.0f);
+}
+
+// A listener of the scene's graph told of the grass object as the spawn
+// hangs the field's node in the graph acts on that node, its object or the
+// graph: the field forgets what went (also a node built in a deleted one's
+// storage), and neither a frame nor the despawn uses or deletes it again, nor
+// leaves behind what still stands.
+TEST(oCGrassField, WhatAListenerDeletesAsTheNodeEntersTheGraphIsForgotten)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bNodeStands;
+        bool m_bObjectStands;
+    };
+    const oSCase aCases[] = {
+        {"takes the node out of the tree", true, true},
+        {"adds a node under it", true, true},
+        {"deletes the object", true, false},
+        {"deletes the node", false, false},
+        {"rebuilds the node in its storage", false, false},
+        {"destroys the graph", false, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sWhat = rCase.m_pWhat;
+        auto* pGraph = new oCSceneGraph();
+        oCBasic3dGraphNode* pRebuilt = nullptr;
+        struct oSListener
+        {
+            static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+            {
+                auto* pThis = static_cast<oSListener*>(a_pThis);
+                if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+                    return;
+                const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+                pThis->m_fnAct = nullptr;
+                fnAct(*a_rEvent.m_pObject);
+            }
+            std::function<void(oI3dObject&)> m_fnAct;
+        } oListener;
+        oListener.m_fnAct = [&](oI3dObject& a_rObject)
+        {
+            auto* pNode = static_cast<oCBasic3dGraphNode*>(a_rObject.GetNode());
+            if (sWhat == "takes the node out of the tree")
+                EXPECT_TRUE(pNode->RemoveFromParent());
+            else if (sWhat == "adds a node under it")
+                EXPECT_TRUE(pNode->AddChild(new oCBasic3dGraphNode()));
+            else if (sWhat == "deletes the object")
+                delete &a_rObject;
+            else if (sWhat == "deletes the node")
+                delete pNode;
+            else if (sWhat == "rebuilds the node in its storage")
+            {
+                pNode->~oCBasic3dGraphNode();
+                pRebuilt = new (pNode) oCBasic3dGraphNode();
+            }
+            else
+            {
+                // The entity's own node (a member of it, which no graph may
+                // delete) leaves first.
+                std::vector<oI3dGraphNode*> vpOthers;
+                for (oI3dGraphNode* pChild : pGraph->GetRoot().GetChildren())
+                    if (pChild != pNode)
+                        vpOthers.push_back(pChild);
+                for (oI3dGraphNode* pOther : vpOthers)
+                    EXPECT_TRUE(pOther->RemoveFromParent());
+                delete pGraph;
+                pGraph = nullptr;
+            }
+        };
+        pGraph->AddListener(&oListener, &oSListener::Hear);
+        {
+            oSScene oScene;
+            oScene.m_oEntities.SetRootNode(&pGraph->GetRoot());
+            oScene.Template("Lawn");
+            oScene.Add<oCEntityCpntGrassFieldSettings>("Lawn", "Grass")->m_bActivatedOnStart = true;
+            oScene.SpawnAll("Lawn", oCVec3(2.0f, 0.0f, 3.0f));
+            if (!pGraph)
+                oScene.m_oEntities.SetRootNode(nullptr);
+            EXPECT_FALSE(oListener.m_fnAct) << sWhat;
+            oCGrassField& rField = oScene.Named<oCEntityCpntGrassField>("Lawn", "Grass")->GetGrassField();
+            EXPECT_EQ(rField.GetNode() != nullptr, rCase.m_bNodeStands) << sWhat;
+            EXPECT_EQ(rField.GetObject() != nullptr, rCase.m_bObjectStands) << sWhat;
+            if (pRebuilt)
+                EXPECT_NE(rField.GetNode(), pRebuilt) << sWhat;
+            oScene.Frame(0.1f);
+        }
+        if (pGraph)
+            EXPECT_TRUE(pGraph->GetRoot().GetChildren().IsEmpty()) << sWhat;
+        delete pRebuilt;
+        delete pGraph;
+    }
 }

@@ -8,6 +8,8 @@
 #include "Engine/Entities/Perception/oCEntityCpntLineOfSight.h"
 #include "Engine/Entities/Perception/oCEntityCpntLosOccluder.h"
 #include "Engine/Entities/oLocatorStoredForm.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -568,4 +572,148 @@ TEST(oCEntityCpntLineOfSight, TheSamplePillarHidesWhatIsBehindItFromTheSampleSig
             EXPECT_LT(rv[i].m_fY, 3.0f) << Points(rv);
         }
     EXPECT_TRUE(bBehind) << Points(rv);
+}
+
+namespace
+{
+// A graph listener that acts once, at the first object attached.
+struct oSLosActAtAttach
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSLosActAtAttach*>(a_pThis);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct(*a_rEvent.m_pObject);
+    }
+    std::function<void(oI3dObject&)> m_fnAct;
+};
+} // namespace
+
+TEST(oCEntityCpntLineOfSight, AGraphThatEndsFirstTakesTheAreasNodesAndTheAreaForgetsThem)
+{
+    // The area's node and its mesh hang in the scene's graph, which deletes
+    // them when it ends: the area then neither uses nor deletes them again,
+    // whether it is destroyed next or spawned again under another graph.
+    for (const bool bSpawnAgain : {false, true})
+    {
+        const char* const pWhat = bSpawnAgain ? "spawned again" : "destroyed";
+        auto* pGraph = new oCSceneGraph();
+        oCSceneGraph oOther;
+        {
+            oSScene oScene;
+            oScene.m_oEntities.SetRootNode(&pGraph->GetRoot());
+            AddArea(oScene, "Eye", 4.0f);
+            oCEntity* pEntity = oScene.SpawnAll("Eye", oCVec3(1.0f, 0.0f, 2.0f));
+            auto* pArea = oScene.Named<oCEntityCpntLineOfSight>("Eye", "Sight");
+            ASSERT_NE(pArea->GetNode(), nullptr) << pWhat;
+            ASSERT_EQ(pArea->GetNode()->GetParent(), &pGraph->GetRoot()) << pWhat;
+            ASSERT_NE(pArea->GetMesh().GetGraphicObject(), nullptr) << pWhat;
+            // The entity's own node is a member of it, which no graph may
+            // delete: it leaves first.
+            ASSERT_TRUE(pEntity->GetNode().RemoveFromParent()) << pWhat;
+            delete pGraph;
+            oScene.m_oEntities.SetRootNode(nullptr);
+            EXPECT_EQ(pArea->GetNode(), nullptr) << pWhat;
+            EXPECT_EQ(pArea->GetMesh().GetNode(), nullptr) << pWhat;
+            EXPECT_EQ(pArea->GetMesh().GetGraphicObject(), nullptr) << pWhat;
+            // A teleport rebuilds the area and its mesh without a node.
+            pEntity->Teleport(oCVec3(2.0f, 0.0f, 2.0f), oCQuaternion());
+            EXPECT_EQ(pArea->GetAreaPoints().Count(), 4u) << pWhat;
+            if (bSpawnAgain)
+            {
+                pEntity->Despawn();
+                oScene.m_oEntities.SetRootNode(&oOther.GetRoot());
+                pEntity->Spawn(nullptr);
+                pArea = oScene.Named<oCEntityCpntLineOfSight>("Eye", "Sight");
+                ASSERT_NE(pArea->GetNode(), nullptr) << pWhat;
+                EXPECT_EQ(pArea->GetNode()->GetParent(), &oOther.GetRoot()) << pWhat;
+                ASSERT_NE(pArea->GetMesh().GetNode(), nullptr) << pWhat;
+                EXPECT_EQ(pArea->GetMesh().GetNode()->GetParent(), pArea->GetNode()) << pWhat;
+            }
+        }
+        EXPECT_TRUE(oOther.GetRoot().GetChildren().IsEmpty()) << pWhat;
+    }
+}
+
+TEST(oCEntityCpntLineOfSight, ASpawnWhoseMeshAListenerUndidStopsThere)
+{
+    // A listener told of the area mesh's object acts on the area's node, or
+    // on the graph, while the spawn creates the mesh: when that says the mesh
+    // went, the spawn touches nothing of it after (the node stays where the
+    // listener left it); otherwise the node is placed at the entity.
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bNodeStands;
+    };
+    const oSCase aCases[] = {
+        {"takes the area's node out of the tree", true},
+        {"adds a node under the area's node", true},
+        {"deletes the area's node", false},
+        {"rebuilds the area's node in its storage", false},
+        {"destroys the graph", false},
+    };
+    const oCVec3 v3At(1.0f, 0.0f, 2.0f);
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sWhat = rCase.m_pWhat;
+        auto* pGraph = new oCSceneGraph();
+        oCBasic3dGraphNode* pRebuilt = nullptr;
+        oSLosActAtAttach oListener;
+        oListener.m_fnAct = [&](oI3dObject& a_rObject)
+        {
+            oI3dGraphNode* pAreaNode = a_rObject.GetNode()->GetParent();
+            if (sWhat == "takes the area's node out of the tree")
+                EXPECT_TRUE(pAreaNode->RemoveFromParent());
+            else if (sWhat == "adds a node under the area's node")
+                EXPECT_TRUE(pAreaNode->AddChild(new oCBasic3dGraphNode()));
+            else if (sWhat == "deletes the area's node")
+                delete pAreaNode;
+            else if (sWhat == "rebuilds the area's node in its storage")
+            {
+                auto* pBasic = static_cast<oCBasic3dGraphNode*>(pAreaNode);
+                pBasic->~oCBasic3dGraphNode();
+                pRebuilt = new (pBasic) oCBasic3dGraphNode();
+            }
+            else
+            {
+                // The entity's own node (a member of it, which no graph may
+                // delete) leaves first.
+                std::vector<oI3dGraphNode*> vpOthers;
+                for (oI3dGraphNode* pChild : pGraph->GetRoot().GetChildren())
+                    if (pChild != pAreaNode)
+                        vpOthers.push_back(pChild);
+                for (oI3dGraphNode* pOther : vpOthers)
+                    EXPECT_TRUE(pOther->RemoveFromParent());
+                delete pGraph;
+                pGraph = nullptr;
+            }
+        };
+        pGraph->AddListener(&oListener, &oSLosActAtAttach::Hear);
+        {
+            oSScene oScene;
+            oScene.m_oEntities.SetRootNode(&pGraph->GetRoot());
+            AddArea(oScene, "Eye", 4.0f);
+            oScene.SpawnAll("Eye", v3At);
+            if (!pGraph)
+                oScene.m_oEntities.SetRootNode(nullptr);
+            auto* pArea = oScene.Named<oCEntityCpntLineOfSight>("Eye", "Sight");
+            EXPECT_FALSE(oListener.m_fnAct) << sWhat;
+            EXPECT_EQ(pArea->GetNode() != nullptr, rCase.m_bNodeStands) << sWhat;
+            if (pRebuilt)
+            {
+                EXPECT_NE(pArea->GetNode(), pRebuilt) << sWhat;
+                EXPECT_TRUE(pRebuilt->GetTranslation().Equals(oCVec3())) << sWhat;
+            }
+            if (oCBasic3dGraphNode* pNode = pArea->GetNode())
+                EXPECT_TRUE(pNode->GetTranslation().Equals(v3At)) << sWhat;
+        }
+        if (pGraph)
+            EXPECT_TRUE(pGraph->GetRoot().GetChildren().IsEmpty()) << sWhat;
+        delete pRebuilt;
+        delete pGraph;
+    }
 }

@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -371,4 +373,75 @@ TEST(oCGoCptParticleEffect, EmitsOneFrameOnlyWhileRegisteredAndStoresItsSetting)
     oCGoCptParticleEffect oRead;
     EXPECT_TRUE(FromBinary(sCurrent, oRead));
     EXPECT_EQ(oRead.m_oParticleSetting.m_oEmitters.GetCount(), 1u);
+}
+
+// A graph listener told of the effect's holder while the component
+// registers acts on the component's node: the component forgets a node the
+// listener deleted (also one built in its storage since), and unregistering
+// neither uses nor deletes it again, nor leaves behind one that stands.
+TEST(oCGoCptParticleEffect, ANodeAListenerDeletedWhileItRegistersIsForgotten)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bNodeStands;
+    };
+    const oSCase aCases[] = {
+        {"takes the node out of the tree", true},
+        {"adds a node under it", true},
+        {"deletes the node", false},
+        {"rebuilds the node in its storage", false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sWhat = rCase.m_pWhat;
+        oCGameScene oScene;
+        oCBasicParticleHolderGo oOwner;
+        oCGoCptParticleEffect oComponent;
+        oComponent.SetOwnerObject(&oOwner);
+        oComponent.SetContext(nullptr, &oScene);
+        oCBasic3dGraphNode* pRebuilt = nullptr;
+        struct oSListener
+        {
+            static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+            {
+                auto* pThis = static_cast<oSListener*>(a_pThis);
+                if (a_rEvent.m_uAttached && pThis->m_fnAct)
+                {
+                    const std::function<void()> fnAct = std::move(pThis->m_fnAct);
+                    pThis->m_fnAct = nullptr;
+                    fnAct();
+                }
+            }
+            std::function<void()> m_fnAct;
+        } oListener;
+        oListener.m_fnAct = [&]
+        {
+            oCBasic3dGraphNode* pNode = oComponent.GetNode();
+            ASSERT_NE(pNode, nullptr) << sWhat;
+            if (sWhat == "takes the node out of the tree")
+                EXPECT_TRUE(pNode->RemoveFromParent());
+            else if (sWhat == "adds a node under it")
+                EXPECT_TRUE(pNode->AddChild(new oCBasic3dGraphNode()));
+            else if (sWhat == "deletes the node")
+                delete pNode;
+            else
+            {
+                pNode->~oCBasic3dGraphNode();
+                pRebuilt = new (pNode) oCBasic3dGraphNode();
+            }
+        };
+        oScene.GetSceneGraph().AddListener(&oListener, &oSListener::Hear);
+        oComponent.GameRegister();
+        EXPECT_FALSE(oListener.m_fnAct) << sWhat;
+        EXPECT_EQ(oComponent.GetNode() != nullptr, rCase.m_bNodeStands) << sWhat;
+        if (pRebuilt)
+            EXPECT_NE(oComponent.GetNode(), pRebuilt) << sWhat;
+        oComponent.UiTestEmitOneFrame();
+        oComponent.GameUnregister();
+        EXPECT_EQ(oComponent.GetNode(), nullptr) << sWhat;
+        EXPECT_TRUE(oScene.GetSceneGraph().GetRoot().GetChildren().IsEmpty()) << sWhat;
+        oScene.GetSceneGraph().RemoveListener(&oListener, &oSListener::Hear);
+        delete pRebuilt;
+    }
 }

@@ -25,12 +25,15 @@ bool oCManualMesh::Create(oI3dGraphNode* a_pParent, oCMaterial* a_pMaterial)
 {
     Destroy();
     m_pMeshBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), oRESOURCE_CREATE_API_OBJECT | oRESOURCE_KEEP_SOURCE);
-    m_pNode = new oCBasic3dGraphNode();
+    // Held through refs from the start: a hook or listener that deletes the
+    // node or the object leaves nothing here for Destroy to delete again.
+    auto* pNode = new oCBasic3dGraphNode();
+    m_oNode.Set(pNode);
     if (a_pParent)
-        if (!a_pParent->AddChild(m_pNode))
+        if (!a_pParent->AddChild(pNode))
             return false;
-    if (m_pNode->IsEnabled())
-        m_pNode->SetEnabled(false);
+    if (pNode->IsEnabled())
+        pNode->SetEnabled(false);
     m_pMesh = oNewDynamicResource(oCMesh::GetLibrary(), oRESOURCE_CREATE_API_OBJECT);
     m_pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), oRESOURCE_CREATE_API_OBJECT);
     if (m_pMesh)
@@ -46,29 +49,39 @@ bool oCManualMesh::Create(oI3dGraphNode* a_pParent, oCMaterial* a_pMaterial)
         m_pGeometry->AddMesh(m_pMesh.Get());
         m_pGeometry->UpdateBoundingBox();
     }
-    m_pGraphicObject = new oCGraphic3dObject();
-    if (!m_pNode->AttachObject(m_pGraphicObject))
+    auto* pObject = new oCGraphic3dObject();
+    m_oGraphicObject.Set(pObject);
+    if (!pNode->AttachObject(pObject))
         return false;
-    m_pGraphicObject->SetGeometry(m_pGeometry.Get());
+    pObject->SetGeometry(m_pGeometry.Get());
     return true;
 }
 
 void oCManualMesh::Destroy()
 {
-    if (m_pGraphicObject)
+    // Either may have been deleted by another (see the class comment): the
+    // refs then answer null. A listener told of the detach or the removal
+    // may delete them too: each is deleted only while it still stands.
+    if (oCGraphic3dObject* pObject = m_oGraphicObject.Get())
     {
-        if (oI3dGraphNode* pNode = m_pGraphicObject->GetNode())
-            (void)pNode->DetachObject(m_pGraphicObject); // a teardown goes on
-        delete m_pGraphicObject;
-        m_pGraphicObject = nullptr;
+        m_oGraphicObject.Reset();
+        const oCLifeGuard oObject(pObject->GetLifeAnchor());
+        if (oI3dGraphNode* pNode = pObject->GetNode())
+            (void)pNode->DetachObject(pObject); // a teardown goes on
+        if (oObject.IsAlive())
+            delete pObject;
     }
-    if (m_pNode)
+    m_oGraphicObject.Reset();
+    if (oI3dGraphNode* pNode = m_oNode.Get())
     {
-        if (oI3dGraphNode* pParent = m_pNode->GetParent())
-            (void)pParent->RemoveChild(m_pNode); // a teardown goes on
-        delete m_pNode;
-        m_pNode = nullptr;
+        m_oNode.Reset();
+        const oCLifeGuard oNode(pNode->GetLifeAnchor());
+        if (oI3dGraphNode* pParent = pNode->GetParent())
+            (void)pParent->RemoveChild(pNode); // a teardown goes on
+        if (oNode.IsAlive())
+            delete pNode;
     }
+    m_oNode.Reset();
     m_pMeshBuffer.Release();
     m_pMesh.Release();
     m_pGeometry.Release();
@@ -76,32 +89,35 @@ void oCManualMesh::Destroy()
 
 void oCManualMesh::Show()
 {
-    if (!m_pNode || m_pNode->IsEnabled())
+    oI3dGraphNode* pNode = m_oNode.Get();
+    if (!pNode || pNode->IsEnabled())
         return;
     if (m_pGeometry)
         m_pGeometry->UpdateBoundingBox();
-    if (m_pGraphicObject)
-        m_pGraphicObject->RefreshBounds();
-    m_pNode->SetEnabled(true);
+    if (oCGraphic3dObject* pObject = m_oGraphicObject.Get())
+        pObject->RefreshBounds();
+    pNode->SetEnabled(true);
 }
 
 void oCManualMesh::Hide()
 {
-    if (!m_pNode)
+    oI3dGraphNode* pNode = m_oNode.Get();
+    if (!pNode)
         return;
-    m_pNode->OnTreeEdit();
-    m_pNode->SetEnabled(false);
-    m_pNode->OnTreeEdit();
+    pNode->OnTreeEdit();
+    pNode->SetEnabled(false);
+    pNode->OnTreeEdit();
 }
 
 void oCManualMesh::RefreshBounds()
 {
-    if (!m_pNode || !m_pNode->IsEnabled())
+    oI3dGraphNode* pNode = m_oNode.Get();
+    if (!pNode || !pNode->IsEnabled())
         return;
     if (m_pGeometry)
         m_pGeometry->UpdateBoundingBox();
-    if (m_pGraphicObject)
-        m_pGraphicObject->RefreshBounds();
+    if (oCGraphic3dObject* pObject = m_oGraphicObject.Get())
+        pObject->RefreshBounds();
 }
 
 void oCManualMesh::SetMaterial(oCMaterial* a_pMaterial)

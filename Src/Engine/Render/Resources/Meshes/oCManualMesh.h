@@ -7,10 +7,10 @@
 #include "Kernel/Math/oCVec2.h"
 #include "Kernel/Math/oCVec3.h"
 #include "Engine/Resources/oCTResourcePtr.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cstdint>
 
-class oI3dGraphNode;
 class oCGraphic3dObject;
 
 // Geometry that code computes at run time, drawn under a node of its owner:
@@ -18,7 +18,9 @@ class oCGraphic3dObject;
 // (disabled: nothing is drawn until Show) and a graphic object on it. The
 // owner fills the mesh buffer (Lock, GetMesh, Unlock) or calls one of the
 // shape operations, then RefreshBounds or Show. Destroy (also run by the
-// destructor) is safe twice and on a mesh never created.
+// destructor) is safe twice and on a mesh never created. The mesh forgets a
+// node or object that something else deleted (a handler during Create, the
+// end of the graph the node is in): Destroy then leaves it alone.
 //
 // The shapes lie in the horizontal plane and replace the first part of the
 // mesh buffer (fields a shape does not write keep what reused vertices
@@ -91,8 +93,9 @@ public:
     void BuildArcWithBorder(const oCVec3& a_v3Centre, float a_fStartAngle, float a_fEndAngle,
                             const oCArcMeshWithBorderSettings& a_rSettings, float a_fRadius, float a_fBorderRadius);
 
-    oI3dGraphNode* GetNode() const { return m_pNode; }
-    oCGraphic3dObject* GetGraphicObject() const { return m_pGraphicObject; }
+    // Null once deleted (see the class comment).
+    oI3dGraphNode* GetNode() const { return m_oNode.Get(); }
+    oCGraphic3dObject* GetGraphicObject() const { return m_oGraphicObject.Get(); }
     oCMeshBuffer* GetMeshBuffer() const { return m_pMeshBuffer.Get(); }
     oCGeometry* GetGeometry() const { return m_pGeometry.Get(); }
     oCMesh* GetMesh() const { return m_pMesh.Get(); }
@@ -106,8 +109,8 @@ private:
     // Empties the shape and prints why.
     void EmptyShape(struct oSTriangleMesh* a_pMesh, const char* a_pWhy);
 
-    oI3dGraphNode* m_pNode = nullptr;
-    oCGraphic3dObject* m_pGraphicObject = nullptr;
+    oCGraphNodeRef m_oNode;
+    oCTGraphNodeRef<oCGraphic3dObject> m_oGraphicObject;
     oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer;
     oCTResourcePtr<oCGeometry> m_pGeometry;
     oCTResourcePtr<oCMesh> m_pMesh;

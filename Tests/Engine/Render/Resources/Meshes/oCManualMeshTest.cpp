@@ -6,6 +6,7 @@
 #include "Kernel/Math/oSUnit.h"
 #include "Kernel/Threads/oThread.h"
 #include "Common/Reflection/oIMetaAttribute.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,90 @@ TEST_F(oCManualMeshTest, DestroyIsSafeTwiceAndBeforeCreate)
     oNever.Show();
     oNever.RefreshBounds();
     EXPECT_EQ(nullptr, oNever.GetNode());
+}
+
+namespace
+{
+// A graph listener that acts once, at the first object attached.
+struct oSActAtAttach
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSActAtAttach*>(a_pThis);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct(*a_rEvent.m_pObject);
+    }
+    std::function<void(oI3dObject&)> m_fnAct;
+};
+} // namespace
+
+TEST_F(oCManualMeshTest, CreateForgetsWhatAListenerDeletedAndDestroyLeavesItAlone)
+{
+    // A listener told of the mesh's object acts on it, on its node or on the
+    // graph while Create runs; Destroy after it must neither use nor delete
+    // a second time what went, nor leave behind what still stands.
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bAnswer;
+        bool m_bNodeStands;
+        bool m_bObjectStands;
+    };
+    const oSCase aCases[] = {
+        {"removes the node from its parent", true, true, true},
+        {"adds another object to the node", true, true, true},
+        {"deletes the object", false, true, false},
+        {"deletes the node", false, false, false},
+        {"rebuilds the node in its storage", false, false, false},
+        {"destroys the graph", false, false, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sWhat = rCase.m_pWhat;
+        auto* pGraph = new oCSceneGraph();
+        oI3dGraphNode* pRebuilt = nullptr;
+        oSActAtAttach oListener;
+        oListener.m_fnAct = [&](oI3dObject& a_rObject)
+        {
+            oI3dGraphNode* pNode = a_rObject.GetNode();
+            if (sWhat == "removes the node from its parent")
+                EXPECT_TRUE(pNode->RemoveFromParent());
+            else if (sWhat == "adds another object to the node")
+                EXPECT_NE(nullptr, pNode->AttachObject(new oCGraphic3dObject()));
+            else if (sWhat == "deletes the object")
+                delete &a_rObject;
+            else if (sWhat == "deletes the node")
+                delete pNode;
+            else if (sWhat == "rebuilds the node in its storage")
+            {
+                auto* pBasic = static_cast<oCBasic3dGraphNode*>(pNode);
+                pBasic->~oCBasic3dGraphNode();
+                pRebuilt = new (pBasic) oCBasic3dGraphNode();
+            }
+            else
+            {
+                delete pGraph;
+                pGraph = nullptr;
+            }
+        };
+        pGraph->AddListener(&oListener, &oSActAtAttach::Hear);
+        oCManualMesh oMesh;
+        EXPECT_EQ(rCase.m_bAnswer, oMesh.Create(&pGraph->GetRoot(), nullptr)) << sWhat;
+        EXPECT_EQ(rCase.m_bNodeStands, oMesh.GetNode() != nullptr) << sWhat;
+        EXPECT_EQ(rCase.m_bObjectStands, oMesh.GetGraphicObject() != nullptr) << sWhat;
+        if (pRebuilt)
+            EXPECT_NE(pRebuilt, oMesh.GetNode()) << sWhat;
+        oMesh.Destroy();
+        oMesh.Destroy();
+        EXPECT_EQ(nullptr, oMesh.GetNode()) << sWhat;
+        if (pGraph)
+            EXPECT_TRUE(pGraph->GetRoot().GetChildren().IsEmpty()) << sWhat;
+        delete pRebuilt;
+        delete pGraph;
+    }
 }
 
 TEST_F(oCManualMeshTest, FanOfThreePoints)
