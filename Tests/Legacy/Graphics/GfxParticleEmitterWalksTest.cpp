@@ -287,12 +287,14 @@ const std::vector<SGfxHostileCase>& GfxHostileCases()
 }
 
 // The particle class's init slot, run for a batch the standard emission
-// makes: it destroys the batch, adds another, destroys the emitter or its
-// atomic, or builds another emitter in the emitter's storage.
+// makes: it destroys the batch or builds another in its storage, adds
+// another, destroys the emitter or its atomic, or builds another emitter in
+// the emitter's storage.
 enum class EGfxInitAct
 {
     Nothing,
     DestroyBatch,
+    RebuildBatch, // another built in its storage
     AddBatch,
     DestroyEmitter,
     RebuildEmitter,
@@ -321,6 +323,9 @@ void* GfxInitHostileInit(void*, void* a_pBatch, void*)
         break;
     case EGfxInitAct::DestroyBatch: // out of every ring while it is built
         GfxParticleBatchDestroy(static_cast<GfxParticleBatch*>(a_pBatch));
+        break;
+    case EGfxInitAct::RebuildBatch:
+        EXPECT_EQ(a_pBatch, GfxParticleBatchInit(static_cast<GfxParticleBatch*>(a_pBatch)));
         break;
     case EGfxInitAct::AddBatch:
         EXPECT_NE(nullptr, GfxEmitterNewBatch(r.m_pEmitter));
@@ -689,6 +694,7 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionSurvivesAnInitSlotThatEnd
     const SInitCase aCases[] = {
         {"nothing", EGfxInitAct::Nothing, true, 1, 1},
         {"destroy the batch", EGfxInitAct::DestroyBatch, false, 0, 0},
+        {"rebuild the batch in its storage", EGfxInitAct::RebuildBatch, true, 1, 1}, // that one is made
         {"add a batch", EGfxInitAct::AddBatch, true, 2, 1},
         {"destroy the emitter", EGfxInitAct::DestroyEmitter, true, -1, 0}, // passed over
         {"rebuild the emitter in its storage", EGfxInitAct::RebuildEmitter, true, -1, 0},

@@ -1031,19 +1031,26 @@ GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
         pBatch = GfxBatchAllocate(a_pEmitter->m_pParticleClass, a_pEmitter->m_iBatchCapacity);
     if (!pBatch)
         return nullptr;
-    // The init slot may destroy the batch, the emitter (its atomic with it)
+    // The init slot may destroy the batch or build another in its storage
+    // (that one is made instead), destroy the emitter (its atomic with it)
     // or build another emitter in its storage: the batch's class is held
     // across it, and a batch whose emitter went goes too, out of any ring.
     GfxParticleClass* pHeld = pBatch->m_pClass;
     if (pHeld)
         ++pHeld->m_iRefCount;
+    const oCLifeGuard oEmitter(a_pEmitter->m_oLife), oStorage(pBatch->m_oStorage);
     bool bBatchWent = false;
-    if (GfxBatchInitCall(pBatch, a_pEmitter->m_oLife, bBatchWent) == EGfxCallEnd::Gone)
+    const EGfxCallEnd eInit = GfxBatchInitCall(pBatch, a_pEmitter->m_oLife, bBatchWent);
+    // What is left: the batch, or another built in its storage and linked nowhere.
+    const bool bLeft = !bBatchWent || (oStorage.IsAlive() && pBatch->m_pNext == pBatch);
+    if (!oEmitter.IsAlive())
     {
-        if (!bBatchWent)
+        if (bLeft)
             GfxParticleBatchDestroy(pBatch);
         pBatch = nullptr;
     }
+    else if (eInit == EGfxCallEnd::Gone && !bLeft)
+        pBatch = nullptr; // the init slot destroyed it (or linked the one it built)
     else
         GfxRingAppend(a_pEmitter->m_pActive, pBatch);
     GfxParticleClassRelease(pHeld);
