@@ -294,7 +294,8 @@ enum class EGfxInitAct
 {
     Nothing,
     DestroyBatch,
-    RebuildBatch, // another built in its storage
+    RebuildBatch,        // another built in its storage
+    RebuildAndLinkBatch, // the same, linked on the emitter's active ring by the slot
     AddBatch,
     DestroyEmitter,
     RebuildEmitter,
@@ -325,7 +326,10 @@ void* GfxInitHostileInit(void*, void* a_pBatch, void*)
         GfxParticleBatchDestroy(static_cast<GfxParticleBatch*>(a_pBatch));
         break;
     case EGfxInitAct::RebuildBatch:
+    case EGfxInitAct::RebuildAndLinkBatch:
         EXPECT_EQ(a_pBatch, GfxParticleBatchInit(static_cast<GfxParticleBatch*>(a_pBatch)));
+        if (r.m_eAct == EGfxInitAct::RebuildAndLinkBatch)
+            GfxEmitterAddBatch(r.m_pEmitter, static_cast<GfxParticleBatch*>(a_pBatch));
         break;
     case EGfxInitAct::AddBatch:
         EXPECT_NE(nullptr, GfxEmitterNewBatch(r.m_pEmitter));
@@ -695,6 +699,7 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionSurvivesAnInitSlotThatEnd
         {"nothing", EGfxInitAct::Nothing, true, 1, 1},
         {"destroy the batch", EGfxInitAct::DestroyBatch, false, 0, 0},
         {"rebuild the batch in its storage", EGfxInitAct::RebuildBatch, true, 1, 1}, // that one is made
+        {"rebuild the batch and link it", EGfxInitAct::RebuildAndLinkBatch, false, 1, 0}, // where the slot put it, once
         {"add a batch", EGfxInitAct::AddBatch, true, 2, 1},
         {"destroy the emitter", EGfxInitAct::DestroyEmitter, true, -1, 0}, // passed over
         {"rebuild the emitter in its storage", EGfxInitAct::RebuildEmitter, true, -1, 0},

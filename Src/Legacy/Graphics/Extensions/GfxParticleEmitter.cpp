@@ -179,6 +179,13 @@ GfxParticleBatch* GfxBatchAllocate(GfxParticleClass* a_pClass, std::int32_t a_iC
     return pBatch;
 }
 
+// Whether a batch built again in its storage by a callback is linked
+// nowhere (not even alone on a ring of the emitter, when it is still there).
+bool GfxBatchLinkedNowhere(const GfxParticleBatch* a_pBatch, const GfxEmitter* a_pEmitter)
+{
+    return a_pBatch->m_pNext == a_pBatch && (!a_pEmitter || (a_pEmitter->m_pActive != a_pBatch && a_pEmitter->m_pFree != a_pBatch));
+}
+
 // The storage of a batch goes (its guards end first).
 void GfxBatchFree(GfxParticleBatch* a_pBatch)
 {
@@ -386,8 +393,7 @@ enum EGfxEmitterStep : std::uint32_t
                     GfxParticleBatch* pLeft = nullptr;
                     if (!bBatchWent)
                         pLeft = pBatch;
-                    else if (oStorage.IsAlive() && pBatch->m_pNext == pBatch
-                             && (!bEmitterAlive || (a_pEmitter->m_pActive != pBatch && a_pEmitter->m_pFree != pBatch)))
+                    else if (oStorage.IsAlive() && GfxBatchLinkedNowhere(pBatch, bEmitterAlive ? a_pEmitter : nullptr))
                         pLeft = pBatch;
                     if (bEmitterAlive)
                     {
@@ -1042,7 +1048,8 @@ GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
     bool bBatchWent = false;
     const EGfxCallEnd eInit = GfxBatchInitCall(pBatch, a_pEmitter->m_oLife, bBatchWent);
     // What is left: the batch, or another built in its storage and linked nowhere.
-    const bool bLeft = !bBatchWent || (oStorage.IsAlive() && pBatch->m_pNext == pBatch);
+    const bool bLeft =
+        !bBatchWent || (oStorage.IsAlive() && GfxBatchLinkedNowhere(pBatch, oEmitter.IsAlive() ? a_pEmitter : nullptr));
     if (!oEmitter.IsAlive())
     {
         if (bLeft)

@@ -20,7 +20,10 @@
 // emitter out of its atomic), build another in its storage, add emitters or
 // batches, take the emitters out (GfxAtomicSetEmitter) or destroy the
 // atomic. One that went is passed over, one added waits for the next walk,
-// and the walk ends at once when its owner went.
+// and the walk ends at once when its owner went. The particle update takes
+// the batches out of the ring one by one: a batch its callback builds again
+// in its storage (GfxParticleBatchInit) is a new one, put back on the active
+// ring to wait for the next pass.
 //
 // The module state (class and table lists, offsets cache, data version) is
 // global and unguarded: all particle work runs on one thread.
