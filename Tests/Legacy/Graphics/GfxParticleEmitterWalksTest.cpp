@@ -24,6 +24,8 @@ enum class EGfxHostileAct
     RebuildNext, // destroy the next one, build another in its storage, add it
     TakeOut,     // the atomic's emitters handed out for a new one
     DestroyOwner,
+    RebuildSelf,        // a batch out of its ring for its update built again in its storage
+    RebuildSelfAndLink, // the same, linked on the active ring by the callback
 };
 
 // Where the act runs: the callback of a walk, or a class slot a walk calls.
@@ -35,9 +37,11 @@ enum class EGfxHostileSlot
     RenderBegin,    // GfxAtomicRenderEmitters
     ForAllBatches,
     BatchRender, // GfxAtomicRenderEmitters, the emitter's batches
+    BatchUpdate, // GfxAtomicUpdateParticles, the emitter's batches
     StreamSize,  // GfxAtomicEmittersStreamSize
     StreamWrite, // GfxAtomicEmittersStreamWrite
     Clone,       // GfxAtomicClone, the source's emitters
+    StreamRead,  // GfxAtomicEmittersStreamRead, the emitters as they are read
 };
 
 struct SGfxHostile
@@ -51,6 +55,7 @@ struct SGfxHostile
     GfxEmitter* m_pEmitter = nullptr; // the batches' emitter; null once destroyed
     std::vector<void*> m_vpMembers;   // the first three by index, then the ones added; null once destroyed
     std::vector<int> m_viVisited;
+    std::size_t m_uRead = 0; // the emitters read so far (the members they become)
 };
 SGfxHostile* s_pGfxHostile = nullptr;
 
@@ -96,7 +101,8 @@ void GfxHostileTakeOutBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch)
 
 bool GfxHostileOnBatches()
 {
-    return s_pGfxHostile->m_eSlot == EGfxHostileSlot::ForAllBatches || s_pGfxHostile->m_eSlot == EGfxHostileSlot::BatchRender;
+    return s_pGfxHostile->m_eSlot == EGfxHostileSlot::ForAllBatches || s_pGfxHostile->m_eSlot == EGfxHostileSlot::BatchRender ||
+           s_pGfxHostile->m_eSlot == EGfxHostileSlot::BatchUpdate;
 }
 
 // Records the member reached and acts once, at the first one.
@@ -158,6 +164,18 @@ void GfxHostileVisit(void* a_pMember)
             EXPECT_EQ(r.m_pAtomic, GfxAtomicAddEmitter(r.m_pAtomic, pEmitter));
         }
         break;
+    case EGfxHostileAct::RebuildSelf:
+    case EGfxHostileAct::RebuildSelfAndLink:
+    {
+        auto* pBatch = static_cast<GfxParticleBatch*>(a_pMember);
+        r.m_vpMembers[std::size_t(GfxHostileIndex(pBatch))] = nullptr;
+        r.m_vpMembers.push_back(pBatch);
+        ASSERT_EQ(pBatch, GfxParticleBatchInit(pBatch));
+        pBatch->m_iCount = 1;
+        if (r.m_eAct == EGfxHostileAct::RebuildSelfAndLink)
+            GfxEmitterAddBatch(r.m_pEmitter, pBatch);
+        break;
+    }
     case EGfxHostileAct::TakeOut:
         r.m_vpMembers.push_back(GfxHostileNewEmitter());
         EXPECT_EQ(r.m_pAtomic, GfxAtomicSetEmitter(r.m_pAtomic, static_cast<GfxEmitter*>(r.m_vpMembers.back())));
@@ -201,6 +219,13 @@ void* GfxHostileWrite(void*, void* a_pEmitter, void*)
 {
     return GfxHostileEmitterSlot(EGfxHostileSlot::StreamWrite, a_pEmitter);
 }
+// The emitter read becomes the next member first.
+void* GfxHostileRead(void*, void* a_pEmitter, void*)
+{
+    if (s_pGfxHostile && s_pGfxHostile->m_eSlot == EGfxHostileSlot::StreamRead && s_pGfxHostile->m_uRead < 3)
+        s_pGfxHostile->m_vpMembers[s_pGfxHostile->m_uRead++] = a_pEmitter;
+    return GfxHostileEmitterSlot(EGfxHostileSlot::StreamRead, a_pEmitter);
+}
 void* GfxHostileClone(void*, void* a_pSource, void* a_pDest)
 {
     GfxHostileEmitterSlot(EGfxHostileSlot::Clone, a_pSource);
@@ -217,6 +242,8 @@ void* GfxHostileParticleUpdate(void* a_pEmitter, void* a_pBatch, void*)
 {
     if (s_pGfxHostile && s_pGfxHostile->m_eSlot == EGfxHostileSlot::ParticleUpdate)
         GfxHostileVisit(a_pEmitter);
+    else if (s_pGfxHostile && s_pGfxHostile->m_eSlot == EGfxHostileSlot::BatchUpdate)
+        GfxHostileVisit(a_pBatch);
     return a_pBatch;
 }
 void* GfxHostileBatchRender(void*, void* a_pBatch, void*)
@@ -259,6 +286,86 @@ const std::vector<SGfxHostileCase>& GfxHostileCases()
     return s_vCases;
 }
 
+// The particle class's init slot, run for a batch the standard emission
+// makes: it destroys the batch or builds another in its storage, adds
+// another, destroys the emitter or its atomic, or builds another emitter in
+// the emitter's storage.
+enum class EGfxInitAct
+{
+    Nothing,
+    DestroyBatch,
+    RebuildBatch,        // another built in its storage
+    RebuildAndLinkBatch, // the same, linked on the emitter's active ring by the slot
+    AddBatch,
+    DestroyEmitter,
+    RebuildEmitter,
+    DestroyAtomic,
+};
+
+struct SGfxInitHostile
+{
+    EGfxInitAct m_eAct = EGfxInitAct::Nothing;
+    bool m_bArmed = false;              // acts at the next init, once
+    GfxAtomic* m_pAtomic = nullptr;     // null once destroyed
+    GfxEmitter* m_pEmitter = nullptr;   // null once destroyed or rebuilt
+    GfxEmitter* m_pRebuilt = nullptr;   // the emitter built in its storage (off the atomic)
+};
+SGfxInitHostile* s_pGfxInitHostile = nullptr;
+
+void* GfxInitHostileInit(void*, void* a_pBatch, void*)
+{
+    if (!s_pGfxInitHostile || !s_pGfxInitHostile->m_bArmed)
+        return a_pBatch;
+    SGfxInitHostile& r = *s_pGfxInitHostile;
+    r.m_bArmed = false;
+    switch (r.m_eAct)
+    {
+    case EGfxInitAct::Nothing:
+        break;
+    case EGfxInitAct::DestroyBatch: // out of every ring while it is built
+        GfxParticleBatchDestroy(static_cast<GfxParticleBatch*>(a_pBatch));
+        break;
+    case EGfxInitAct::RebuildBatch:
+    case EGfxInitAct::RebuildAndLinkBatch:
+        EXPECT_EQ(a_pBatch, GfxParticleBatchInit(static_cast<GfxParticleBatch*>(a_pBatch)));
+        if (r.m_eAct == EGfxInitAct::RebuildAndLinkBatch)
+            GfxEmitterAddBatch(r.m_pEmitter, static_cast<GfxParticleBatch*>(a_pBatch));
+        break;
+    case EGfxInitAct::AddBatch:
+        EXPECT_NE(nullptr, GfxEmitterNewBatch(r.m_pEmitter));
+        break;
+    case EGfxInitAct::DestroyEmitter:
+        EXPECT_EQ(1, GfxEmitterDestroy(r.m_pEmitter)); // it leaves the atomic
+        r.m_pEmitter = nullptr;
+        break;
+    case EGfxInitAct::RebuildEmitter:
+    {
+        GfxEmitterClass* pClass = r.m_pEmitter->m_pClass;
+        ++pClass->m_iRefCount;
+        GfxEmitterDestroyContents(r.m_pEmitter); // out of the atomic, the storage kept
+        r.m_pEmitter->m_pClass = pClass;
+        EXPECT_EQ(r.m_pEmitter, GfxEmitterInit(r.m_pEmitter, nullptr));
+        r.m_pRebuilt = r.m_pEmitter;
+        r.m_pEmitter = nullptr;
+        break;
+    }
+    case EGfxInitAct::DestroyAtomic:
+        GfxAtomicDestroy(r.m_pAtomic); // its emitter with it
+        r.m_pAtomic = nullptr;
+        r.m_pEmitter = nullptr;
+        break;
+    }
+    return a_pBatch;
+}
+
+int GfxTestRingLength(const GfxParticleBatch* a_pLast)
+{
+    int iLength = 0;
+    for (const GfxParticleBatch* p = a_pLast; p && (iLength == 0 || p != a_pLast); p = p->m_pNext)
+        ++iLength;
+    return iLength;
+}
+
 } // namespace
 
 class GfxParticleEmitterWalksTest : public ::testing::Test
@@ -282,6 +389,7 @@ protected:
         oEmitter.m_apfnSlots[GfxEmitterSlotCreate] = &GfxHostileCreate;
         oEmitter.m_apfnSlots[GfxEmitterSlotSize] = &GfxHostileSize;
         oEmitter.m_apfnSlots[GfxEmitterSlotWrite] = &GfxHostileWrite;
+        oEmitter.m_apfnSlots[GfxEmitterSlotRead] = &GfxHostileRead;
         oEmitter.m_apfnSlots[GfxEmitterSlotClone] = &GfxHostileClone;
         GfxEmitterClassSetCallbacks(m_oHostile.m_pEmitterClass, 1, &oEmitter);
         m_oHostile.m_pParticleClass = GfxParticleClassCreate();
@@ -344,6 +452,7 @@ protected:
         case EGfxHostileSlot::BeforeUpdate:
             return GfxAtomicUpdateEmitters(r.m_pAtomic, &fStep) != nullptr;
         case EGfxHostileSlot::ParticleUpdate:
+        case EGfxHostileSlot::BatchUpdate:
             return GfxAtomicUpdateParticles(r.m_pAtomic, &fStep) != nullptr;
         case EGfxHostileSlot::RenderBegin:
         case EGfxHostileSlot::BatchRender:
@@ -367,8 +476,31 @@ protected:
             GfxAtomicDestroy(pCopy);
             return pCopy != nullptr;
         }
+        case EGfxHostileSlot::StreamRead:
+            return ReadBack();
         }
         return false;
+    }
+
+    // The atomic built is written and destroyed; a new one reads its
+    // emitters back, each becoming a member as its read callback runs.
+    bool ReadBack()
+    {
+        SGfxHostile& r = m_oHostile;
+        GfxStream* pWrite = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr);
+        const std::int32_t iSize = GfxAtomicEmittersStreamSize(r.m_pAtomic, 0, 0);
+        EXPECT_EQ(pWrite, GfxAtomicEmittersStreamWrite(pWrite, iSize, r.m_pAtomic, 0, 0));
+        GfxStreamMemory oOut{nullptr, 0};
+        GfxStreamClose(pWrite, &oOut);
+        GfxAtomicDestroy(r.m_pAtomic);
+        r.m_vpMembers.assign(3, nullptr);
+        r.m_uRead = 0;
+        r.m_pAtomic = GfxAtomicCreate();
+        GfxStream* pRead = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oOut);
+        const bool bRead = GfxAtomicEmittersStreamRead(pRead, iSize, r.m_pAtomic, 0, 0) != nullptr;
+        GfxStreamClose(pRead, nullptr);
+        GfxFree(oOut.m_pBuffer);
+        return bRead;
     }
 
     void Run(EGfxHostileSlot a_eSlot, const SGfxHostileCase& a_rCase) { Run(a_eSlot, a_rCase, a_rCase.m_viVisited, -1); }
@@ -479,4 +611,169 @@ TEST_F(GfxParticleEmitterWalksTest, TheStreamAndCopyWalksSurviveCallbacksThatCha
             Run(rWalk.m_eSlot, rCase, rviVisited, rWalk.m_aiAnswered[c]);
         }
     }
+}
+
+// The particle update pass takes an emitter's batches out one by one and
+// puts each back as its callback returns: a callback may destroy the batch
+// it is handed, build another in its storage (a new batch: it waits on the
+// active ring for the next pass, whether or not the callback linked it),
+// rebuild or destroy the next, add one (it waits) or destroy the emitter
+// (the batches still out go with it). Nothing leaks.
+TEST_F(GfxParticleEmitterWalksTest, TheParticleUpdateSurvivesCallbacksThatChangeTheBatches)
+{
+    const SGfxHostileCase aCases[] = {
+        {"nothing", EGfxHostileAct::Nothing, {0, 1, 2}, {0, 1, 2}},
+        {"destroy the one handed", EGfxHostileAct::DestroySelf, {0, 1, 2}, {1, 2}},
+        {"destroy the next", EGfxHostileAct::DestroyNext, {0, 2}, {0, 2}},
+        {"add one", EGfxHostileAct::AddOne, {0, 1, 2}, {-1, 0, 1, 2}},
+        {"rebuild the next in its storage", EGfxHostileAct::RebuildNext, {0, 2}, {-1, 0, 2}},
+        {"rebuild the one handed in its storage", EGfxHostileAct::RebuildSelf, {0, 1, 2}, {-1, 1, 2}},
+        {"rebuild the one handed and link it", EGfxHostileAct::RebuildSelfAndLink, {0, 1, 2}, {-1, 1, 2}},
+        {"destroy the owner", EGfxHostileAct::DestroyOwner, {0}, {}},
+    };
+    for (const SGfxHostileCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        Run(EGfxHostileSlot::BatchUpdate, rCase, rCase.m_viVisited, 1); // an emitter that went is passed over
+    }
+}
+
+// The read builds the atomic's emitters one by one, each becoming a member
+// as its read callback runs: a callback that destroys its emitter fails the
+// read there; one that adds an emitter or hands the emitters out leaves the
+// later ones to be read onto the atomic as it then is; one that destroys
+// the atomic fails the read, and the atomic is not touched again.
+TEST_F(GfxParticleEmitterWalksTest, TheStreamReadSurvivesReadCallbacksThatChangeTheEmitters)
+{
+    struct SReadCase
+    {
+        const char* m_pszName;
+        EGfxHostileAct m_eAct;
+        bool m_bRead;
+        std::vector<int> m_viVisited;
+        std::vector<int> m_viNextWalk;
+    };
+    const SReadCase aCases[] = {
+        {"nothing", EGfxHostileAct::Nothing, true, {0, 1, 2}, {0, 1, 2}},
+        {"destroy the one read", EGfxHostileAct::DestroySelf, false, {0}, {}},
+        {"add one", EGfxHostileAct::AddOne, true, {0, 1, 2}, {0, -1, 1, 2}},
+        {"hand the emitters out", EGfxHostileAct::TakeOut, true, {0, 1, 2}, {-1, 1, 2}},
+        {"destroy the owner", EGfxHostileAct::DestroyOwner, false, {0}, {}},
+    };
+    SGfxHostile& r = m_oHostile;
+    for (const SReadCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        r.m_eSlot = EGfxHostileSlot::StreamRead;
+        r.m_eAct = rCase.m_eAct;
+        Build();
+        EXPECT_EQ(rCase.m_bRead, Walk());
+        EXPECT_EQ(rCase.m_viVisited, r.m_viVisited);
+        auto* pHandedOut = rCase.m_eAct == EGfxHostileAct::TakeOut ? static_cast<GfxEmitter*>(r.m_vpMembers[0]) : nullptr;
+        r.m_viVisited.clear();
+        if (r.m_pAtomic)
+            EXPECT_EQ(r.m_pAtomic, GfxAtomicForAllEmitters(r.m_pAtomic, &GfxHostileForEmitter, nullptr));
+        EXPECT_EQ(rCase.m_viNextWalk, r.m_viVisited);
+        if (pHandedOut)
+            EXPECT_EQ(1, GfxEmitterDestroy(pHandedOut)); // it names no atomic
+        if (r.m_pAtomic)
+            GfxAtomicDestroy(r.m_pAtomic);
+    }
+}
+
+// The standard emission makes its batches with GfxEmitterNewBatch, whose
+// init slot (acting at the first batch: new storage, or one set aside on
+// the free ring) may end what the batch is made for. A batch whose emitter
+// went goes too; the emission stops at once.
+TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionSurvivesAnInitSlotThatEndsWhatItIsMadeFor)
+{
+    struct SInitCase
+    {
+        const char* m_pszName;
+        EGfxInitAct m_eAct;
+        bool m_bAnswered;
+        int m_iBatches; // the emitter's active batches after; -1: the emitter went
+        int m_iLive;
+    };
+    const SInitCase aCases[] = {
+        {"nothing", EGfxInitAct::Nothing, true, 1, 1},
+        {"destroy the batch", EGfxInitAct::DestroyBatch, false, 0, 0},
+        {"rebuild the batch in its storage", EGfxInitAct::RebuildBatch, true, 1, 1}, // that one is made
+        {"rebuild the batch and link it", EGfxInitAct::RebuildAndLinkBatch, false, 1, 0}, // where the slot put it, once
+        {"add a batch", EGfxInitAct::AddBatch, true, 2, 1},
+        {"destroy the emitter", EGfxInitAct::DestroyEmitter, true, -1, 0}, // passed over
+        {"rebuild the emitter in its storage", EGfxInitAct::RebuildEmitter, true, -1, 0},
+        {"destroy the atomic", EGfxInitAct::DestroyAtomic, false, -1, 0},
+    };
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pParticles = GfxParticleClassGetByFlags(0x42);
+    ASSERT_NE(nullptr, pClass);
+    ASSERT_NE(nullptr, pParticles);
+    // The standard records, then one with the init slot.
+    std::int32_t iRecords = 0;
+    GfxParticleCallbacks* pRecords = nullptr;
+    GfxParticleClassGetCallbacks(pParticles, &iRecords, &pRecords);
+    std::vector<GfxParticleCallbacks> vRecords(pRecords, pRecords + iRecords);
+    GfxParticleCallbacks oInit{};
+    oInit.m_apfnSlots[GfxParticleSlotInit] = &GfxInitHostileInit;
+    vRecords.push_back(oInit);
+    ASSERT_EQ(pParticles, GfxParticleClassSetCallbacks(pParticles, std::int32_t(vRecords.size()), vRecords.data()));
+    SGfxInitHostile oHostile;
+    s_pGfxInitHostile = &oHostile;
+    for (const bool bFromFree : {false, true})
+    {
+        SCOPED_TRACE(bFromFree ? "a batch from the free ring" : "new storage");
+        for (const SInitCase& rCase : aCases)
+        {
+            SCOPED_TRACE(rCase.m_pszName);
+            oHostile = SGfxInitHostile{};
+            oHostile.m_eAct = rCase.m_eAct;
+            oHostile.m_pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+            ASSERT_NE(nullptr, oHostile.m_pAtomic);
+            GfxEmitter* pEmitter = oHostile.m_pEmitter = GfxAtomicGetEmitters(oHostile.m_pAtomic);
+            GfxEmitterSetParticleClass(pEmitter, pParticles, 4);
+            pEmitter->m_uFlags = GfxEmitterActive | GfxEmitterEmits | GfxEmitterUpdatesParticles;
+            float fStep = 0.1f;
+            if (bFromFree)
+            {
+                // A batch made and left empty: the update sets it aside.
+                ASSERT_NE(nullptr, GfxEmitterNewBatch(pEmitter));
+                ASSERT_EQ(oHostile.m_pAtomic, GfxAtomicUpdateParticles(oHostile.m_pAtomic, &fStep));
+                ASSERT_EQ(nullptr, pEmitter->m_pActive);
+                ASSERT_EQ(1, GfxTestRingLength(pEmitter->m_pFree));
+            }
+            GfxEmitterPrepareOffsets(pEmitter);
+            GfxStdEmitter* pStd = GfxEmitterProperty<GfxStdEmitter>(pEmitter, 1);
+            ASSERT_NE(nullptr, pStd);
+            pStd->m_iPerEmission = 1;
+            pStd->m_fLifetime = 1.0f;
+            pStd->m_fGap = 1.0f;
+            pStd->m_fClock = 0.5f; // one emission due
+            pStd->m_fLastEmission = 0.0f;
+            pStd->m_fNextEmission = 0.0f;
+            oHostile.m_bArmed = true;
+            EXPECT_EQ(rCase.m_bAnswered, GfxAtomicEmitParticles(oHostile.m_pAtomic, &fStep) != nullptr);
+            EXPECT_FALSE(oHostile.m_bArmed); // the init slot ran
+            if (rCase.m_iBatches >= 0)
+            {
+                ASSERT_EQ(pEmitter, oHostile.m_pEmitter);
+                EXPECT_EQ(rCase.m_iBatches, GfxTestRingLength(pEmitter->m_pActive));
+                EXPECT_EQ(rCase.m_iLive, pEmitter->m_iLive);
+            }
+            else if (oHostile.m_pAtomic)
+                EXPECT_EQ(nullptr, GfxAtomicGetEmitters(oHostile.m_pAtomic)); // it left the atomic
+            if (oHostile.m_pRebuilt)
+            {
+                // The batch made for the emitter that ended went with it.
+                EXPECT_EQ(nullptr, oHostile.m_pRebuilt->m_pActive);
+                EXPECT_EQ(nullptr, oHostile.m_pRebuilt->m_pFree);
+                EXPECT_EQ(1, GfxEmitterDestroy(oHostile.m_pRebuilt));
+            }
+            if (oHostile.m_pAtomic)
+                GfxAtomicDestroy(oHostile.m_pAtomic);
+        }
+    }
+    s_pGfxInitHostile = nullptr;
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pParticles);
 }

@@ -5,6 +5,8 @@
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Tools/LegacyRecords/oGfxParticleRecords.h"
 
+#include <utility>
+
 namespace
 {
 int GfxParticleExTestAttach()
@@ -486,6 +488,91 @@ TEST(GfxParticleEx, ASubEmissionStopsOnceItsTargetWent)
             EXPECT_EQ(c.m_iTargetLive, pSecond->m_iLive);
         if (c.m_iThirdLive >= 0)
             EXPECT_EQ(c.m_iThirdLive, pThird->m_iLive);
+        GfxAtomicSetFrame(oTest.m_pAtomic, nullptr);
+        GfxFrameDestroy(pFrame);
+    }
+}
+
+// GfxEmitterInit builds an emitter again in its storage. A live one ends
+// first as its contents' destruction would end it (its batches, its
+// particle class, the guard on its sub-emission target, its place on its
+// atomic), its class kept: nothing it held leaks and its atomic's ring
+// stays whole. Storage whose contents were destroyed is built as it is.
+TEST(GfxParticleEx, AnEmitterBuiltAgainInItsStorageLetsGoOfWhatItHeld)
+{
+    GfxParticleExEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    enum class EStorage
+    {
+        ContentsDestroyed,
+        LiveOnNoAtomic,   // holding batches
+        LiveSubEmitting, // on an atomic, holding batches and its target
+    };
+    const std::pair<const char*, EStorage> aCases[] = {
+        {"its contents destroyed first", EStorage::ContentsDestroyed},
+        {"live, on no atomic", EStorage::LiveOnNoAtomic},
+        {"live, sub-emitting on its atomic", EStorage::LiveSubEmitting},
+    };
+    for (const auto& [pszName, eStorage] : aCases)
+    {
+        SCOPED_TRACE(pszName);
+        SGfxExTestEmitter oTest(0x121, 0x142, GfxParticleExDescriptor{});
+        oTest.m_pStd->m_iTankCapacity = 8;
+        oTest.m_pStd->m_fSpeed = 1.0f;
+        oTest.m_pStd->m_vDirectionCentre = GfxVector3{1.0f, 0.0f, 0.0f};
+        GfxFrame* pFrame = GfxFrameCreate();
+        GfxAtomicSetFrame(oTest.m_pAtomic, pFrame);
+        float fStep = 1.0f / 1024.0f;
+        ASSERT_EQ(oTest.m_pAtomic, GfxAtomicUpdateEmitters(oTest.m_pAtomic, &fStep));
+        ASSERT_EQ(1, oTest.m_pEmitter->m_iLive);
+        oTest.m_pEmitter->m_uFlags &= ~GfxEmitterEmits;
+        GfxEmitter* pSecond = GfxExNewSubTarget();
+        GfxAtomicAddEmitter(oTest.m_pAtomic, pSecond);
+        auto* pSub = oTest.Property<GfxExSubEmitter>(GfxExSubEmission);
+        // The source takes its target, which makes one particle.
+        GfxEmitterPrepareOffsets(oTest.m_pEmitter);
+        GfxParticleBatch* pBatch = oTest.m_pEmitter->m_pActive;
+        GfxParticleCallbackFn pfnSub = oTest.m_pEmitter->m_pParticleClass->m_pCallbacks[1].m_apfnSlots[GfxParticleSlotUpdate];
+        ASSERT_NE(nullptr, pfnSub);
+        auto* pfSub = reinterpret_cast<float*>(oTest.Particle(0, GfxExSubEmission));
+        pfSub[0] = -1.0f;
+        pfSub[1] = 100.0f;
+        EXPECT_EQ(pBatch, pfnSub(oTest.m_pEmitter, pBatch, &fStep));
+        ASSERT_EQ(pSecond, pSub->m_pEmitter);
+        ASSERT_NE(nullptr, pSub->m_pTarget);
+
+        GfxEmitter* pBuilt = oTest.m_pEmitter;
+        GfxEmitterClass* pClass = pBuilt->m_pClass;
+        if (eStorage == EStorage::LiveOnNoAtomic)
+        {
+            pBuilt = GfxEmitterCreate(pClass, nullptr);
+            ASSERT_NE(nullptr, pBuilt);
+            GfxEmitterSetParticleClass(pBuilt, oTest.m_pEmitter->m_pParticleClass, 4);
+            ASSERT_NE(nullptr, GfxEmitterNewBatch(pBuilt));
+        }
+        else if (eStorage == EStorage::ContentsDestroyed)
+        {
+            ++pClass->m_iRefCount;
+            GfxEmitterDestroyContents(pBuilt); // out of the atomic, the storage kept
+            pBuilt->m_pClass = pClass;
+        }
+        ASSERT_EQ(pBuilt, GfxEmitterInit(pBuilt, nullptr));
+        EXPECT_EQ(pClass, pBuilt->m_pClass);
+        EXPECT_EQ(nullptr, pBuilt->m_pAtomic);
+        EXPECT_EQ(pBuilt, pBuilt->m_pNext);
+        EXPECT_EQ(nullptr, pBuilt->m_pActive);
+        EXPECT_EQ(nullptr, pBuilt->m_pParticleClass);
+        if (eStorage != EStorage::LiveOnNoAtomic)
+        {
+            EXPECT_EQ(nullptr, pSub->m_pTarget);
+            // The atomic holds the target alone, and updates it.
+            ASSERT_EQ(pSecond, GfxAtomicGetEmitters(oTest.m_pAtomic));
+            ASSERT_EQ(pSecond, pSecond->m_pNext);
+            EXPECT_EQ(oTest.m_pAtomic, GfxAtomicUpdateParticles(oTest.m_pAtomic, &fStep));
+        }
+        EXPECT_EQ(1, GfxEmitterDestroy(pBuilt));
+        if (pBuilt == oTest.m_pEmitter)
+            oTest.m_pEmitter = pSecond;
         GfxAtomicSetFrame(oTest.m_pAtomic, nullptr);
         GfxFrameDestroy(pFrame);
     }

@@ -103,18 +103,21 @@ void GfxOffsetsClearParticle()
     return EGfxCallEnd::Done;
 }
 
-// The same for a batch's particle class; Gone when the batch or the emitter
-// (when one is given) went, a_rbBatchWent telling which.
-[[nodiscard]] EGfxCallEnd GfxBatchCall(GfxParticleBatch* a_pBatch, int a_iSlot, GfxEmitter* a_pEmitter, void* a_pArgument,
-                                       bool& a_rbBatchWent)
+// The owner of a call out that has none: no guard on it ever ends.
+oCLifeAnchor s_oGfxNoOwner;
+
+// The same for a batch's particle class; Gone when the batch or its owner
+// (the emitter handed, or the one the batch is made for) went, a_rbBatchWent
+// telling which.
+[[nodiscard]] EGfxCallEnd GfxBatchCallOwned(GfxParticleBatch* a_pBatch, int a_iSlot, GfxEmitter* a_pEmitter,
+                                            const oCLifeAnchor& a_rOwner, void* a_pArgument, bool& a_rbBatchWent)
 {
     a_rbBatchWent = false;
     const GfxParticleClass* pClass = a_pBatch->m_pClass;
     if (!pClass || pClass->m_iCallbackCount <= 0)
         return EGfxCallEnd::Done;
     const oCLifeGuard oBatch(a_pBatch->m_oLife);
-    static oCLifeAnchor s_oNoEmitter;
-    const oCLifeGuard oEmitter(a_pEmitter ? a_pEmitter->m_oLife : s_oNoEmitter);
+    const oCLifeGuard oEmitter(a_rOwner);
     for (std::int32_t r = 0; r < pClass->m_iCallbackCount; ++r)
         if (GfxParticleCallbackFn pfn = pClass->m_pCallbacks[r].m_apfnSlots[a_iSlot])
         {
@@ -128,10 +131,67 @@ void GfxOffsetsClearParticle()
     return EGfxCallEnd::Done;
 }
 
+[[nodiscard]] EGfxCallEnd GfxBatchCall(GfxParticleBatch* a_pBatch, int a_iSlot, GfxEmitter* a_pEmitter, void* a_pArgument,
+                                       bool& a_rbBatchWent)
+{
+    return GfxBatchCallOwned(a_pBatch, a_iSlot, a_pEmitter, a_pEmitter ? a_pEmitter->m_oLife : s_oGfxNoOwner, a_pArgument,
+                             a_rbBatchWent);
+}
+
 [[nodiscard]] EGfxCallEnd GfxBatchCall(GfxParticleBatch* a_pBatch, int a_iSlot, GfxEmitter* a_pEmitter, void* a_pArgument)
 {
     bool bBatchWent = false;
     return GfxBatchCall(a_pBatch, a_iSlot, a_pEmitter, a_pArgument, bBatchWent);
+}
+
+// GfxParticleBatchInit's work, for the owner given (the init slot is handed
+// no emitter): Gone when the init slot destroyed the batch or its owner.
+[[nodiscard]] EGfxCallEnd GfxBatchInitCall(GfxParticleBatch* a_pBatch, const oCLifeAnchor& a_rOwner, bool& a_rbBatchWent)
+{
+    a_pBatch->m_oLife.Invalidate(); // another batch from here on
+    a_pBatch->m_iCount = 0;
+    a_pBatch->m_iFirstNew = 0;
+    a_pBatch->m_pNext = a_pBatch;
+    return GfxBatchCallOwned(a_pBatch, GfxParticleSlotInit, nullptr, a_rOwner, nullptr, a_rbBatchWent);
+}
+
+// A batch's storage and header, not yet built (GfxBatchInitCall).
+GfxParticleBatch* GfxBatchAllocate(GfxParticleClass* a_pClass, std::int32_t a_iCapacity)
+{
+    if (!a_pClass || a_iCapacity < 0)
+        return nullptr;
+    const std::size_t uBytes = std::size_t(a_iCapacity) * std::size_t(std::max(a_pClass->m_iRecordSize, 0)) + sizeof(GfxParticleBatch);
+    if (uBytes > GfxBatchMaxBytes)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    auto* pBatch = static_cast<GfxParticleBatch*>(GfxMalloc(uBytes, GfxEmitterHint));
+    if (!pBatch)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    std::memset(static_cast<void*>(pBatch), 0, sizeof(GfxParticleBatch));
+    pBatch->m_pClass = a_pClass;
+    pBatch->m_iCapacity = a_iCapacity;
+    pBatch->m_iDataOffset = std::int32_t(sizeof(GfxParticleBatch));
+    return pBatch;
+}
+
+// Whether a batch built again in its storage by a callback is linked
+// nowhere (not even alone on a ring of the emitter, when it is still there).
+bool GfxBatchLinkedNowhere(const GfxParticleBatch* a_pBatch, const GfxEmitter* a_pEmitter)
+{
+    return a_pBatch->m_pNext == a_pBatch && (!a_pEmitter || (a_pEmitter->m_pActive != a_pBatch && a_pEmitter->m_pFree != a_pBatch));
+}
+
+// The storage of a batch goes (its guards end first).
+void GfxBatchFree(GfxParticleBatch* a_pBatch)
+{
+    a_pBatch->m_oLife.Invalidate();
+    a_pBatch->m_oStorage.Invalidate();
+    GfxFree(a_pBatch);
 }
 
 // What GfxGuardedWalk needs of a ring kept by its last entry (emitters,
@@ -320,25 +380,37 @@ enum EGfxEmitterStep : std::uint32_t
                 pBatch->m_iFirstNew = -1;
                 const bool bEmpty = pBatch->m_iCount == 0;
                 bool bBatchWent = false;
+                const oCLifeGuard oStorage(pBatch->m_oStorage);
                 const EGfxCallEnd eBatch =
                     GfxBatchCall(pBatch, bEmpty ? GfxParticleSlotEmpty : GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep, bBatchWent);
-                if (eBatch == EGfxCallEnd::Gone && !bBatchWent)
-                {
-                    // The emitter went, its rings with it: the batches still
-                    // out go now.
-                    GfxParticleBatchDestroy(pBatch);
-                    while (GfxParticleBatch* pLeft = GfxRingTakeFirst(pBatches))
-                        GfxParticleBatchDestroy(pLeft);
-                    GfxParticleClassRelease(pHeld);
-                    return EGfxCallEnd::Gone;
-                }
                 if (eBatch == EGfxCallEnd::Gone)
                 {
-                    // The batch went (the emitter too, perhaps).
-                    if (oEmitter.IsAlive())
+                    // The batch went, the emitter, or both. What is left of
+                    // the batch: itself when only the emitter went, or
+                    // another batch built in its storage (GfxParticleBatchInit)
+                    // and not linked anywhere by the callback.
+                    const bool bEmitterAlive = oEmitter.IsAlive();
+                    GfxParticleBatch* pLeft = nullptr;
+                    if (!bBatchWent)
+                        pLeft = pBatch;
+                    else if (oStorage.IsAlive() && GfxBatchLinkedNowhere(pBatch, bEmitterAlive ? a_pEmitter : nullptr))
+                        pLeft = pBatch;
+                    if (bEmitterAlive)
+                    {
+                        // A batch built again is another one: it waits on the
+                        // active ring for the next pass.
+                        if (pLeft)
+                        {
+                            GfxRingAppend(a_pEmitter->m_pActive, pLeft);
+                            iTotal += pLeft->m_iCount;
+                        }
                         continue;
-                    while (GfxParticleBatch* pLeft = GfxRingTakeFirst(pBatches))
-                        GfxParticleBatchDestroy(pLeft);
+                    }
+                    // The emitter went, its rings with it: the batches still
+                    // out go now.
+                    GfxParticleBatchDestroy(pLeft);
+                    while (GfxParticleBatch* pOut = GfxRingTakeFirst(pBatches))
+                        GfxParticleBatchDestroy(pOut);
                     GfxParticleClassRelease(pHeld);
                     return EGfxCallEnd::Gone;
                 }
@@ -856,6 +928,21 @@ GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument)
 
 GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument)
 {
+    // A live emitter (every built one links to itself or its ring; destroyed
+    // contents leave the header zero) ends first, or what it holds would be
+    // lost to the wipe and its atomic's ring would run through it.
+    if (a_pEmitter->m_pNext)
+    {
+        GfxEmitterClass* pClass = a_pEmitter->m_pClass;
+        if (pClass)
+            ++pClass->m_iRefCount;
+        if (GfxEmitterDestroyCall(a_pEmitter) == EGfxCallEnd::Gone)
+        {
+            GfxEmitterClassRelease(pClass); // a destroy callback destroyed it
+            return nullptr;
+        }
+        a_pEmitter->m_pClass = pClass;
+    }
     return GfxEmitterInitCall(a_pEmitter, a_pArgument) == EGfxCallEnd::Done ? a_pEmitter : nullptr;
 }
 
@@ -913,36 +1000,16 @@ GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource)
 
 GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_t a_iCapacity)
 {
-    if (!a_pClass || a_iCapacity < 0)
-        return nullptr;
-    const std::size_t uBytes = std::size_t(a_iCapacity) * std::size_t(std::max(a_pClass->m_iRecordSize, 0)) + sizeof(GfxParticleBatch);
-    if (uBytes > GfxBatchMaxBytes)
-    {
-        GfxErrorSetCode(E_GFX_NOMEM);
-        return nullptr;
-    }
-    auto* pBatch = static_cast<GfxParticleBatch*>(GfxMalloc(uBytes, GfxEmitterHint));
-    if (!pBatch)
-    {
-        GfxErrorSetCode(E_GFX_NOMEM);
-        return nullptr;
-    }
-    std::memset(static_cast<void*>(pBatch), 0, sizeof(GfxParticleBatch));
-    pBatch->m_pClass = a_pClass;
-    pBatch->m_iCapacity = a_iCapacity;
-    pBatch->m_iDataOffset = std::int32_t(sizeof(GfxParticleBatch));
-    return GfxParticleBatchInit(pBatch);
+    GfxParticleBatch* pBatch = GfxBatchAllocate(a_pClass, a_iCapacity);
+    return pBatch ? GfxParticleBatchInit(pBatch) : nullptr;
 }
 
 GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch)
 {
-    a_pBatch->m_oLife.Invalidate(); // another batch from here on
-    a_pBatch->m_iCount = 0;
-    a_pBatch->m_iFirstNew = 0;
-    a_pBatch->m_pNext = a_pBatch;
     // The init slot's answer is not the library's to act on: the batch is
     // handed back whatever it says, and one destroyed by it is not.
-    return GfxBatchCall(a_pBatch, GfxParticleSlotInit, nullptr, nullptr) == EGfxCallEnd::Gone ? nullptr : a_pBatch;
+    bool bBatchWent = false;
+    return GfxBatchInitCall(a_pBatch, s_oGfxNoOwner, bBatchWent) == EGfxCallEnd::Gone ? nullptr : a_pBatch;
 }
 
 GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch)
@@ -960,18 +1027,40 @@ void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch)
         return;
     a_pBatch->m_oLife.Invalidate();
     if (GfxParticleBatchEmpty(a_pBatch)) // an empty callback that destroyed it freed it
-        GfxFree(a_pBatch);
+        GfxBatchFree(a_pBatch);
 }
 
 GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
 {
     GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree);
-    if (pBatch)
-        pBatch = GfxParticleBatchInit(pBatch);
+    if (!pBatch)
+        pBatch = GfxBatchAllocate(a_pEmitter->m_pParticleClass, a_pEmitter->m_iBatchCapacity);
+    if (!pBatch)
+        return nullptr;
+    // The init slot may destroy the batch or build another in its storage
+    // (that one is made instead), destroy the emitter (its atomic with it)
+    // or build another emitter in its storage: the batch's class is held
+    // across it, and a batch whose emitter went goes too, out of any ring.
+    GfxParticleClass* pHeld = pBatch->m_pClass;
+    if (pHeld)
+        ++pHeld->m_iRefCount;
+    const oCLifeGuard oEmitter(a_pEmitter->m_oLife), oStorage(pBatch->m_oStorage);
+    bool bBatchWent = false;
+    const EGfxCallEnd eInit = GfxBatchInitCall(pBatch, a_pEmitter->m_oLife, bBatchWent);
+    // What is left: the batch, or another built in its storage and linked nowhere.
+    const bool bLeft =
+        !bBatchWent || (oStorage.IsAlive() && GfxBatchLinkedNowhere(pBatch, oEmitter.IsAlive() ? a_pEmitter : nullptr));
+    if (!oEmitter.IsAlive())
+    {
+        if (bLeft)
+            GfxParticleBatchDestroy(pBatch);
+        pBatch = nullptr;
+    }
+    else if (eInit == EGfxCallEnd::Gone && !bLeft)
+        pBatch = nullptr; // the init slot destroyed it (or linked the one it built)
     else
-        pBatch = GfxParticleBatchCreate(a_pEmitter->m_pParticleClass, a_pEmitter->m_iBatchCapacity);
-    if (pBatch)
         GfxRingAppend(a_pEmitter->m_pActive, pBatch);
+    GfxParticleClassRelease(pHeld);
     return pBatch;
 }
 
@@ -980,10 +1069,7 @@ void GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pActive))
         GfxParticleBatchDestroy(pBatch);
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree))
-    {
-        pBatch->m_oLife.Invalidate();
-        GfxFree(pBatch);
-    }
+        GfxBatchFree(pBatch);
     a_pEmitter->m_iLive = 0;
 }
 

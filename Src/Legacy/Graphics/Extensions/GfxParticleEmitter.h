@@ -20,7 +20,10 @@
 // emitter out of its atomic), build another in its storage, add emitters or
 // batches, take the emitters out (GfxAtomicSetEmitter) or destroy the
 // atomic. One that went is passed over, one added waits for the next walk,
-// and the walk ends at once when its owner went.
+// and the walk ends at once when its owner went. The particle update takes
+// the batches out of the ring one by one: a batch its callback builds again
+// in its storage (GfxParticleBatchInit) is a new one, put back on the active
+// ring to wait for the next pass.
 //
 // The module state (class and table lists, offsets cache, data version) is
 // global and unguarded: all particle work runs on one thread.
@@ -89,6 +92,10 @@ struct GfxParticleBatch
     // Ends when the batch is destroyed, built again (GfxParticleBatchInit)
     // or set aside on its emitter's free ring.
     oCLifeAnchor m_oLife;
+    // Ends only when the batch's storage is freed: code that took the batch
+    // out of its ring tells one built again in its storage (still to be
+    // linked or freed) from one destroyed.
+    oCLifeAnchor m_oStorage;
 };
 
 inline unsigned char* GfxBatchParticle(GfxParticleBatch* a_pBatch, std::int32_t a_iIndex)
@@ -154,6 +161,11 @@ int GfxParticlesAttach();
 // Null (E_GFX_RANGE) for a class whose records pass 1 MiB, and (E_GFX_BADPARAM)
 // for a class on a table laid out as a particle record.
 GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument);
+// Builds an emitter of the class it names in its storage: the storage of
+// one whose contents were destroyed, or a live emitter, which ends first as
+// GfxEmitterDestroyContents ends it (its batches, tank, particle class and
+// place on its atomic go, its destroy callbacks run), its class kept. Null
+// when a create callback failed or a callback destroyed the emitter.
 GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument);
 GfxEmitter* GfxEmitterDestroyContents(GfxEmitter* a_pEmitter);
 // Takes the emitter out of its atomic first.
@@ -162,10 +174,17 @@ GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass*
 GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass** a_ppClass, std::int32_t* a_piBatchCapacity);
 // Null when a clone callback failed or destroyed either emitter.
 [[nodiscard]] GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource);
-GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter);
-// Null for a batch that would pass 16 MiB.
-GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_t a_iCapacity);
-GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch);
+// A batch from the free ring (built again) or a new one, on the active ring.
+// Null when none could be made or the particle class's init slot destroyed
+// it, the emitter or its atomic, or built another emitter in its storage (a
+// batch whose emitter went goes too): a caller touches the emitter only
+// after checking its life.
+[[nodiscard]] GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter);
+// Null for a batch that would pass 16 MiB, and when the init slot destroyed it.
+[[nodiscard]] GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_t a_iCapacity);
+// Builds another batch in the storage of one out of every ring; null when
+// the init slot destroyed it.
+[[nodiscard]] GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch);
 GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch);
 void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch);
 void GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter);

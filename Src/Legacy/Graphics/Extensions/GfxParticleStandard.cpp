@@ -467,6 +467,9 @@ void* GfxStdEmitterEmit(void*, void* a_pEmitter, void*)
         GfxParticleBatch* pBatch = pEmitter->m_pActive;
         if (!pBatch || pBatch->m_iCount + iCount > pBatch->m_iCapacity)
         {
+            // Null also when the particle class's init slot destroyed the
+            // emitter (or built another in its storage): nothing of it is
+            // touched then.
             pBatch = GfxEmitterNewBatch(pEmitter);
             if (!pBatch)
                 return nullptr;
