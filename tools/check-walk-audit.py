@@ -91,6 +91,19 @@ WRAPPERS = {
                 re.compile(r"\bManagerAlive\s*\(\s*\)\s*const\s*\{\s*return\s+m_oManager\.IsAlive\s*\(\s*\)\s*;\s*\}"),
             ),
         ),
+        # An entity signal's Emit answers its vector's guard: false when a
+        # slot destroyed the signal, and with it the component that owns it.
+        (
+            ("Src/Engine/Entities/Ui/oCEntityCpntButtonUi.cpp",),
+            re.compile(r"\bm_oClickedCallbacks\.Emit\s*\("),
+            "Src/Engine/Entities/oCEntity.h",
+            (
+                re.compile(r"^template <class\.\.\. A> bool oCTEntitySignal<A\.\.\.>::Emit\s*\([^)]*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\bconst oCLifeGuard oAlive\(m_oSlots\.m_oLife\);"
+                           r"(?:(?!\n\}).)*?\boCallAllReentrant\s*\(m_oSlots,"
+                           r"(?:(?!\n\}).)*?\breturn oAlive\.IsAlive\(\);", re.S | re.M),
+            ),
+        ),
         # The manager's unloads pass on the release's answer, which its
         # batch's guard gives: while the release still answers through
         # ManagerAlive and UnloadLevel still passes the release's answer on.
@@ -246,6 +259,42 @@ void oCPanel::Close()
 """
 
 
+SELF_IN_CLASS = """class oCPanel
+{
+public:
+    void Close()
+    {
+        const oCLifeGuard oAlive(m_oLife);
+        m_fnClosed();
+    }
+};
+"""
+
+SELF_TEMPLATE = """template <class... A> class oCTPanel
+{
+public:
+    void Close(A... a_Args);
+};
+
+template <class... A> void oCTPanel<A...>::Close(A... a_Args)
+{
+    const oCLifeGuard oAlive(m_oLife);
+    m_fnClosed(a_Args...);
+}
+"""
+
+SELF_TEMPLATE_IN_CLASS = """template <class... A> class oCTPanel
+{
+public:
+    void Close(A... a_Args)
+    {
+        const oCLifeGuard oAlive(m_oLife);
+        m_fnClosed(a_Args...);
+    }
+};
+"""
+
+
 SELF_WRAPPED = """void oCPanel::Close()
 {
     oSHold oHold(m_oLife);
@@ -333,6 +382,13 @@ def self_test():
         ("the row names an unknown way", SELF_SOURCE, row.replace("oCLifeGuard", "oCCopyThenFind"), "unknown way"),
         ("the row names no way", SELF_SOURCE, row.replace("`oCLifeGuard`", "a guard"), "names no way"),
         ("the file is gone", SELF_SOURCE, row.replace("oCPanel.cpp", "oCDialog.cpp"), "no such file"),
+        # A body written inside its class is never matched: the row fails
+        # until the body is defined below the class.
+        ("the body is written inside its class", SELF_IN_CLASS, row, "no definition"),
+        ("a template's member defined below its class holds", SELF_TEMPLATE,
+         row.replace("oCPanel::Close", "oCTPanel<A...>::Close"), None),
+        ("a template's member still inside its class", SELF_TEMPLATE_IN_CLASS,
+         row.replace("oCPanel::Close", "oCTPanel<A...>::Close"), "no definition"),
     ]
     # The world's list walks through GfxWorldLinkWalkOwned / TwoOwned:
     # (what, source, row, expected, the library header, source path, header path)

@@ -136,7 +136,11 @@ struct oSSignalWorld
         ++m_iDepth;
         switch (m_eSource)
         {
-        case oESource::Signal: m_pSource->m_oSignal.Emit(int(Next())); break;
+        case oESource::Signal:
+            // The emission's answer says whether a slot destroyed the source.
+            if (m_pSource->m_oSignal.Emit(int(Next())) != (m_pSource != nullptr))
+                __builtin_trap();
+            break;
         case oESource::NamedEvents: m_pSource->m_oContext.SendNamedEvent(oCString("Fuzz")); break;
         case oESource::Pause: m_pSource->m_oContext.SetPaused((Next() & 1) != 0); break;
         case oESource::CallbackVector: oCallAllReentrant(m_pSource->m_oCallbacks, nullptr); break;

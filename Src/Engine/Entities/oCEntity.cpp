@@ -588,7 +588,7 @@ void oCEntity::_StateRunning(std::int32_t a_iEvent, std::int32_t)
             return;
         ResumeAll();
         if (oAlive.IsAlive())
-            m_oEnabledSignal.Emit(*this);
+            (void)m_oEnabledSignal.Emit(*this); // the last step: nothing follows
     }
     else if (a_iEvent == EventLeave)
     {
@@ -720,7 +720,7 @@ void oCEntity::Suspend()
     const oCLifeGuard oAlive(m_oLife);
     SuspendAll();
     if (oAlive.IsAlive())
-        m_oDisabledSignal.Emit(*this);
+        (void)m_oDisabledSignal.Emit(*this); // the last step: nothing follows
 }
 
 void oCEntity::Resume()
@@ -728,7 +728,7 @@ void oCEntity::Resume()
     const oCLifeGuard oAlive(m_oLife);
     ResumeAll();
     if (oAlive.IsAlive())
-        m_oEnabledSignal.Emit(*this);
+        (void)m_oEnabledSignal.Emit(*this); // the last step: nothing follows
 }
 
 oCEntityCpntPersistentData* oCEntity::FindPersistentData(oIMetaClass* a_pClass, std::uint32_t a_uNameId) const
@@ -828,7 +828,7 @@ void oCEntity::SendNamedEvent(const oCString& a_rsName)
 void oCEntity::EmitHit(const oSEntityHit& a_rHit)
 {
     if (!m_oHitSignal.IsEmitting())
-        m_oHitSignal.Emit(a_rHit);
+        (void)m_oHitSignal.Emit(a_rHit); // the last step: nothing follows
 }
 
 void oCEntity::SetParentEntity(oCEntity* a_pParent)
@@ -870,7 +870,7 @@ void oCEntity::SetPosition(const oCVec3& a_v3Position, const char*)
     m_v3Position = a_v3Position;
     if (!oSameVec3(m_oNode.GetTranslation(), a_v3Position))
         m_oNode.SetTranslation(a_v3Position);
-    m_oPositionListeners.Emit(m_v3Position);
+    (void)m_oPositionListeners.Emit(m_v3Position); // the last step: nothing follows
 }
 
 void oCEntity::SetOrientation(const oCQuaternion& a_qOrientation)
@@ -879,7 +879,7 @@ void oCEntity::SetOrientation(const oCQuaternion& a_qOrientation)
         return;
     m_qOrientation = a_qOrientation;
     m_oNode.SetRotation(a_qOrientation);
-    m_oOrientationListeners.Emit(m_qOrientation);
+    (void)m_oOrientationListeners.Emit(m_qOrientation); // the last step: nothing follows
 }
 
 void oCEntity::SetScale(const oCVec3& a_v3Scale)
@@ -892,7 +892,7 @@ void oCEntity::SetScale(const oCVec3& a_v3Scale)
         m_oNode.m_v3Scale = a_v3Scale;
         m_oNode.MarkDirty();
     }
-    m_oScaleListeners.Emit(m_v3Scale);
+    (void)m_oScaleListeners.Emit(m_v3Scale); // the last step: nothing follows
 }
 
 void oCEntity::Translate(const oCVec3& a_v3Delta, const char* a_pLabel)
@@ -938,7 +938,7 @@ void oCEntity::Rotate(const oCQuaternion& a_qDelta)
     const oCLifeGuard oAlive(m_oLife);
     SetOrientation(qNew);
     if (oAlive.IsAlive())
-        m_oRotationListeners.Emit(qDelta);
+        (void)m_oRotationListeners.Emit(qDelta); // the last step: nothing follows
 }
 
 void oCEntity::Teleport(const oCVec3& a_v3Position, const oCQuaternion& a_qOrientation)
@@ -950,18 +950,18 @@ void oCEntity::Teleport(const oCVec3& a_v3Position, const oCQuaternion& a_qOrien
         return;
     SetOrientation(a_qOrientation);
     if (oAlive.IsAlive())
-        m_oTeleportListeners.Emit(*this);
+        (void)m_oTeleportListeners.Emit(*this); // the last step: nothing follows
 }
 
 void oCEntity::ApplyImpulse(const oCVec3& a_v3Velocity, const oCVec3& a_v3Origin)
 {
-    m_oImpulseListeners.Emit(a_v3Velocity, a_v3Origin);
+    (void)m_oImpulseListeners.Emit(a_v3Velocity, a_v3Origin); // the last step: nothing follows
 }
 
 void oCEntity::SetVisible(bool a_bVisible)
 {
     m_oNode.SetEnabled(a_bVisible);
-    m_oVisibilityListeners.Emit(a_bVisible);
+    (void)m_oVisibilityListeners.Emit(a_bVisible); // the last step: nothing follows
 }
 
 void oCEntity::_VelocityUpdate(const oSTime& a_rTime)

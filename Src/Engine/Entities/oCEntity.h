@@ -4,6 +4,7 @@
 #include "Kernel/Diagnostics/oLiveCounts.h"
 #include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Math/oCVec3.h"
 #include "Engine/Entities/oCEntityCpntPersistentData.h"
@@ -19,6 +20,7 @@
 #include "Kernel/Math/oCQuaternion.h"
 
 #include <cstdint>
+#include <tuple>
 
 // The spawned entity (oCEntity), the run-time component base it creates
 // from its template (activation, its request counters, links, outputs and
@@ -35,84 +37,122 @@ class oI3dGraphNode;
 class oIDebugDrawer;
 
 // A signal: {user, function(user, arguments)} slots called in connection
-// order. A slot may disconnect itself or others while it is called (every
-// running emission, nested ones too, keeps its place); a slot connected
-// meanwhile is called by the emissions already running, after the others.
+// order, on the kernel's re-entrant callback vector. A slot may disconnect
+// itself or others while it is called (every running emission, nested ones
+// too, keeps its place; a slot disconnected before its turn is not called);
+// a slot connected meanwhile is called by the emissions already running,
+// after the others (so a slot that connects again from its own call makes
+// the emission endless). Each connection is a slot of its own: a user
+// rebuilt in a disconnected one's storage and connected again is a new slot.
 // A slot may destroy the signal (its owner): every running emission stops
 // at once. Emit returns false then, and the caller, standing on that
-// owner, returns too.
+// owner, returns too. A slot that throws ends the emissions it runs in.
 template <class... A> class oCTEntitySignal
 {
 public:
     using oFn = void (*)(void* a_pUser, A... a_Args);
-    struct oSSlot
-    {
-        void* m_pUser = nullptr;
-        oFn m_pfn = nullptr;
-        bool operator==(const oSSlot&) const = default;
-    };
 
     oCTEntitySignal() = default;
     oCTEntitySignal(const oCTEntitySignal&) = delete;
     oCTEntitySignal& operator=(const oCTEntitySignal&) = delete;
+    ~oCTEntitySignal();
 
-    void Connect(void* a_pUser, oFn a_pfn) { m_vSlots.Add(oSSlot{a_pUser, a_pfn}); }
-    // The first equal slot; nothing when there is none.
-    void Disconnect(void* a_pUser, oFn a_pfn)
-    {
-        std::uint32_t uIndex = 0;
-        if (!m_vSlots.Find(oSSlot{a_pUser, a_pfn}, &uIndex))
-            return;
-        m_vSlots.RemoveAt(uIndex);
-        for (oSEmission* p = m_pEmission; p != nullptr; p = p->m_pOuter)
-            if (p->m_uNext > uIndex)
-                --p->m_uNext;
-    }
-    bool Emit(A... a_Args)
-    {
-        if (m_vSlots.IsEmpty())
-            return true;
-        const oCLifeGuard oAlive(m_oLife);
-        oSEmission oEmission{0, m_pEmission};
-        m_pEmission = &oEmission;
-        while (oEmission.m_uNext < m_vSlots.Count())
-        {
-            const oSSlot oSlot = m_vSlots[oEmission.m_uNext++];
-            oSlot.m_pfn(oSlot.m_pUser, a_Args...);
-            if (!oAlive.IsAlive())
-                return false;
-        }
-        m_pEmission = oEmission.m_pOuter;
-        return true;
-    }
+    void Connect(void* a_pUser, oFn a_pfn);
+    // Of the slots connected under {user, fn} and still connected, the one
+    // connected first; nothing when there is none.
+    void Disconnect(void* a_pUser, oFn a_pfn);
+    // Every slot in order (see the class comment for changes meanwhile);
+    // false when a slot destroyed the signal.
+    [[nodiscard]] bool Emit(A... a_Args);
     // Disconnects every slot of the function (running emissions keep their
     // place), then hands each one's user to a_fnVisit, which must not reach
     // the signal.
-    template <class V> void DisconnectAllOf(oFn a_pfn, V&& a_fnVisit)
-    {
-        oCTVector<void*> vpUsers;
-        for (const oSSlot& rSlot : m_vSlots)
-            if (rSlot.m_pfn == a_pfn)
-                vpUsers.Add(rSlot.m_pUser);
-        for (void* pUser : vpUsers)
-            Disconnect(pUser, a_pfn);
-        for (void* pUser : vpUsers)
-            a_fnVisit(pUser);
-    }
-    bool IsEmitting() const { return m_pEmission != nullptr; }
-    std::uint32_t Count() const { return m_vSlots.Count(); }
-    bool IsConnected(void* a_pUser, oFn a_pfn) const { return m_vSlots.Find(oSSlot{a_pUser, a_pfn}); }
+    template <class V> void DisconnectAllOf(oFn a_pfn, V&& a_fnVisit);
+    bool IsEmitting() const { return m_oSlots.m_pPass != nullptr; }
+    std::uint32_t Count() const { return m_oSlots.m_aEntries.Count(); }
+    bool IsConnected(void* a_pUser, oFn a_pfn) const { return Find(a_pUser, a_pfn) != nullptr; }
 
 private:
-    struct oSEmission
+    // A connection; the vector's entry is {the slot, CallSlot}, so entries
+    // are told apart by the slot, never by the pair.
+    struct oSSlot
     {
-        std::uint32_t m_uNext;
-        oSEmission* m_pOuter;
+        void* m_pUser;
+        oFn m_pfn;
     };
-    oCTVector<oSSlot> m_vSlots;
-    oSEmission* m_pEmission = nullptr;
-    oCLifeAnchor m_oLife;
+    using oArgs = std::tuple<A&...>;
+    static std::intptr_t CallSlot(void* a_pSlot, void* a_pArgs);
+    const oSCallback* Find(void* a_pUser, oFn a_pfn) const;
+
+    oSCallbackVector m_oSlots; // each entry's object an oSSlot the signal owns
 };
+
+template <class... A> oCTEntitySignal<A...>::~oCTEntitySignal()
+{
+    for (const oSCallback& rEntry : m_oSlots.m_aEntries)
+        delete static_cast<oSSlot*>(rEntry.m_pObject);
+}
+
+template <class... A> void oCTEntitySignal<A...>::Connect(void* a_pUser, oFn a_pfn)
+{
+    oSubscribeCallback(m_oSlots, new oSSlot{a_pUser, a_pfn}, &CallSlot);
+}
+
+template <class... A> void oCTEntitySignal<A...>::Disconnect(void* a_pUser, oFn a_pfn)
+{
+    const oSCallback* pEntry = Find(a_pUser, a_pfn);
+    if (pEntry == nullptr)
+        return;
+    const oSCallback oEntry = *pEntry;
+    oRemoveCallback(m_oSlots, oEntry);
+    // A slot being called copied itself first: nothing reads it any more.
+    delete static_cast<oSSlot*>(oEntry.m_pObject);
+}
+
+template <class... A> bool oCTEntitySignal<A...>::Emit(A... a_Args)
+{
+    if (m_oSlots.m_aEntries.IsEmpty())
+        return true;
+    // The vector dies with the signal: its guard answers for the owner.
+    const oCLifeGuard oAlive(m_oSlots.m_oLife);
+    oArgs oArguments(a_Args...);
+    oCallAllReentrant(m_oSlots, &oArguments);
+    return oAlive.IsAlive();
+}
+
+template <class... A>
+template <class V>
+void oCTEntitySignal<A...>::DisconnectAllOf(oFn a_pfn, V&& a_fnVisit)
+{
+    oCTVector<void*> vpUsers;
+    for (const oSCallback& rEntry : m_oSlots.m_aEntries)
+        if (static_cast<const oSSlot*>(rEntry.m_pObject)->m_pfn == a_pfn)
+            vpUsers.Add(static_cast<const oSSlot*>(rEntry.m_pObject)->m_pUser);
+    for (void* pUser : vpUsers)
+        Disconnect(pUser, a_pfn);
+    for (void* pUser : vpUsers)
+        a_fnVisit(pUser);
+}
+
+template <class... A> std::intptr_t oCTEntitySignal<A...>::CallSlot(void* a_pSlot, void* a_pArgs)
+{
+    // A copy: the call may disconnect the slot (and free it).
+    const oSSlot oSlot = *static_cast<const oSSlot*>(a_pSlot);
+    std::apply([&oSlot](A&... a_rArgs) { oSlot.m_pfn(oSlot.m_pUser, a_rArgs...); },
+               *static_cast<oArgs*>(a_pArgs));
+    return 0;
+}
+
+template <class... A> const oSCallback* oCTEntitySignal<A...>::Find(void* a_pUser, oFn a_pfn) const
+{
+    for (const oSCallback& rEntry : m_oSlots.m_aEntries)
+    {
+        const oSSlot& rSlot = *static_cast<const oSSlot*>(rEntry.m_pObject);
+        if (rSlot.m_pUser == a_pUser && rSlot.m_pfn == a_pfn)
+            return &rEntry;
+    }
+    return nullptr;
+}
 
 // One receiver of a component output: called with every value published.
 struct oSEntityCpntOutputReceiver
@@ -145,15 +185,7 @@ public:
     bool Contains(const oSEntityCpntOutputReceiver& a_rReceiver) const { return m_vReceivers.Contains(a_rReceiver); }
     // Every receiver in order (see the class comment for changes meanwhile);
     // false when a receiver destroyed the output.
-    bool Publish(const oCEntityValueUnion& a_rValue) const
-    {
-        // The list dies with the output: its walk's guard answers for both.
-        return m_vReceivers.ForEach([&a_rValue](const oSEntityCpntOutputReceiver& a_rReceiver) {
-            // A copy: the pair stays valid, but the call may unbind it.
-            const oSEntityCpntOutputReceiver oReceiver = a_rReceiver;
-            oReceiver.m_pfn(oReceiver.m_pUser, a_rValue);
-        });
-    }
+    bool Publish(const oCEntityValueUnion& a_rValue) const;
     // Nothing but the test when nobody listens (outputs without receivers
     // are the common case in a frame's steps); the value is built out of line.
     bool PublishBool(bool a_bValue) const { return m_vReceivers.IsEmpty() || PublishNew(a_bValue); }
@@ -170,6 +202,16 @@ private:
     // Mutable: a publication marks and compacts, the receivers stay the same.
     mutable oCTReentrantList<oSEntityCpntOutputReceiver> m_vReceivers;
 };
+
+inline bool oCEntityCpntOutput::Publish(const oCEntityValueUnion& a_rValue) const
+{
+    // The list dies with the output: its walk's guard answers for both.
+    return m_vReceivers.ForEach([&a_rValue](const oSEntityCpntOutputReceiver& a_rReceiver) {
+        // A copy: the pair stays valid, but the call may unbind it.
+        const oSEntityCpntOutputReceiver oReceiver = a_rReceiver;
+        oReceiver.m_pfn(oReceiver.m_pUser, a_rValue);
+    });
+}
 
 // The flat forward direction of a direction: (x, 0, z) normalised, or
 // (0, 0, 1) when x² + z² is not above 0.000003.

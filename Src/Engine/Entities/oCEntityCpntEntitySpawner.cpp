@@ -406,13 +406,17 @@ void oCEntityCpntEntitySpawner::Spawn()
 void oCEntityCpntEntitySpawner::OnEntityCreated(void* a_pThis, oCEntity& a_rEntity)
 {
     auto* pThis = static_cast<oCEntityCpntEntitySpawner*>(a_pThis);
-    pThis->m_oCreatedRelays.Emit(a_rEntity);
-    a_rEntity.SetParentEntity(pThis->m_pEntity);
+    // A relay may destroy the spawner (its entity despawned) or despawn the
+    // new entity: the link is not made then.
+    const oCLifeGuard oCreatedAlive(a_rEntity.GetLife());
+    if (pThis->m_oCreatedRelays.Emit(a_rEntity) && oCreatedAlive.IsAlive())
+        a_rEntity.SetParentEntity(pThis->m_pEntity);
 }
 
 void oCEntityCpntEntitySpawner::OnEntitySpawned(void* a_pThis, oCEntity& a_rEntity)
 {
-    static_cast<oCEntityCpntEntitySpawner*>(a_pThis)->m_oSpawnedRelays.Emit(a_rEntity);
+    auto* pThis = static_cast<oCEntityCpntEntitySpawner*>(a_pThis);
+    (void)pThis->m_oSpawnedRelays.Emit(a_rEntity); // the last step: nothing follows
 }
 
 void oCEntityCpntEntitySpawner::OnTrackedDespawned(void* a_pThis, oCEntity& a_rEntity)

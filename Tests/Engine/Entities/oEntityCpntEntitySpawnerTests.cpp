@@ -701,6 +701,46 @@ TEST(oCEntityCpntEntitySpawner, ChildActingOnItsSpawnerDuringStartUp)
     }
 }
 
+// A created relay that removes the spawning entity (the spawner goes with
+// it) or the new entity: the new entity is not linked to a freed parent,
+// nor a freed entity to its parent.
+TEST(oCEntityCpntEntitySpawner, ACreatedRelayThatRemovesTheSpawnerOrTheNewEntity)
+{
+    struct oSRelay
+    {
+        oCEntity* m_pFlow = nullptr;
+        bool m_bNew = false; // removes the new entity, else the spawning one
+        oCEntity* m_pCreated = nullptr;
+        static void Created(void* a_pThis, oCEntity& a_rEntity)
+        {
+            oSRelay* pThis = static_cast<oSRelay*>(a_pThis);
+            pThis->m_pCreated = &a_rEntity;
+            (pThis->m_bNew ? &a_rEntity : pThis->m_pFlow)->RemoveFromSpawner();
+        }
+    };
+    for (const bool bNew : {false, true})
+    {
+        SCOPED_TRACE(bNew ? "the new entity" : "the spawning entity");
+        oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::WorldSpawn, true);
+        o.Spawn();
+        oSRelay oRelay{o.m_pEntity.get(), bNew};
+        o.Spawner().m_oCreatedRelays.Connect(&oRelay, &oSRelay::Created);
+        o.Spawner().RequestActivate();
+        ASSERT_NE(oRelay.m_pCreated, nullptr);
+        oCSpawner& rScene = o.m_oContext.GetDefaultSpawner();
+        if (bNew)
+        {
+            EXPECT_TRUE(o.Spawner().GetTrackedEntities().IsEmpty());
+            EXPECT_EQ(rScene.GetCount(), 1u); // the spawning entity alone
+            o.Spawner().m_oCreatedRelays.Disconnect(&oRelay, &oSRelay::Created);
+            continue;
+        }
+        EXPECT_EQ(rScene.GetCount(), 1u); // the new entity alone
+        EXPECT_EQ(oRelay.m_pCreated->GetParentEntity(), nullptr);
+        (void)o.m_pEntity.release(); // its removal deleted it
+    }
+}
+
 // A resume whose activation removes the entity from its spawner: the enabled
 // signal that follows the resume pass is not sent on the freed entity.
 TEST(oCEntityCpntEntitySpawner, ResumeWhoseActivationRemovesTheEntity)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -359,10 +361,168 @@ TEST(oCTEntitySignal, SlotsMayDisconnectThemselvesOrOthersDuringAnEmission)
             vSlots.push_back({&oSignal, &vSlots, i, i == rCase.m_iRemover ? rCase.m_iRemoved : -1, &vsCalled});
         for (oSSlot& r : vSlots)
             oSignal.Connect(&r, &oSSlot::Call);
-        oSignal.Emit(0);
+        EXPECT_TRUE(oSignal.Emit(0));
         EXPECT_EQ(vsCalled, rCase.m_vsCalled);
         EXPECT_EQ(oSignal.Count(), 2u);
     }
+}
+
+namespace
+{
+// Three users A, B and C on a signal; B acts once, in the first emission.
+// A user disconnects when it is destroyed; a rebuilt one is named anew.
+enum class oESlotAct
+{
+    Nothing,
+    DisconnectSelf,
+    DisconnectNext,
+    ConnectOne,
+    RebuildInPlace,
+    DestroyOwner,
+    NestedEmit,
+    Throw,
+};
+
+struct oSSignalTable
+{
+    struct oSUser
+    {
+        oSSignalTable* m_pTable;
+        std::string m_sName;
+        oSUser(oSSignalTable* a_pTable, std::string a_sName) : m_pTable(a_pTable), m_sName(std::move(a_sName))
+        {
+            m_pTable->m_oSignal->Connect(this, &Call);
+        }
+        oSUser(const oSUser&) = delete;
+        oSUser& operator=(const oSUser&) = delete;
+        ~oSUser()
+        {
+            if (m_pTable->m_oSignal)
+                m_pTable->m_oSignal->Disconnect(this, &Call);
+        }
+        static void Call(void* a_pThis, int a_iDepth)
+        {
+            static_cast<oSUser*>(a_pThis)->m_pTable->Heard(*static_cast<oSUser*>(a_pThis), a_iDepth);
+        }
+    };
+
+    oESlotAct m_eAct = oESlotAct::Nothing;
+    bool m_bActed = false;
+    bool m_bNestedAnswer = false;
+    oVs m_vsCalls;
+    std::optional<oCTEntitySignal<int>> m_oSignal{std::in_place};
+    std::optional<oSUser> m_aoUsers[4];
+
+    void Heard(oSUser& a_rUser, int a_iDepth)
+    {
+        m_vsCalls.push_back(a_rUser.m_sName + (a_iDepth > 0 ? "'" : ""));
+        if (a_rUser.m_sName != "B" || m_bActed)
+            return;
+        m_bActed = true;
+        switch (m_eAct)
+        {
+        case oESlotAct::Nothing: break;
+        case oESlotAct::DisconnectSelf: m_oSignal->Disconnect(&a_rUser, &oSUser::Call); break;
+        case oESlotAct::DisconnectNext: m_aoUsers[2].reset(); break;
+        case oESlotAct::ConnectOne: m_aoUsers[3].emplace(this, "D"); break;
+        case oESlotAct::RebuildInPlace:
+            m_aoUsers[0].reset();
+            m_aoUsers[0].emplace(this, "A2");
+            break;
+        case oESlotAct::DestroyOwner: m_oSignal.reset(); break;
+        case oESlotAct::NestedEmit: m_bNestedAnswer = m_oSignal->Emit(a_iDepth + 1); break;
+        case oESlotAct::Throw: throw std::runtime_error("slot");
+        }
+    }
+};
+} // namespace
+
+// Each way a slot may change the signal while it is called: disconnected
+// slots are not called, one connected meanwhile is called in the same
+// emission after the others (a user rebuilt in place is a new slot), a
+// destroyed owner ends the emission with false, a nested emission runs
+// whole, and a slot that throws leaves the signal idle and usable.
+TEST(oCTEntitySignal, SlotsChangingTheSignalWhileItEmits)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oESlotAct m_eAct;
+        bool m_bAnswer; // of the first emission
+        oVs m_vsFirst;
+        oVs m_vsSecond; // nothing when the owner went
+    };
+    const oSCase aCases[] = {
+        {"nothing", oESlotAct::Nothing, true, {"A", "B", "C"}, {"A", "B", "C"}},
+        {"disconnects itself", oESlotAct::DisconnectSelf, true, {"A", "B", "C"}, {"A", "C"}},
+        {"destroys the next user", oESlotAct::DisconnectNext, true, {"A", "B"}, {"A", "B"}},
+        {"connects one", oESlotAct::ConnectOne, true, {"A", "B", "C", "D"}, {"A", "B", "C", "D"}},
+        {"rebuilds a called user in place", oESlotAct::RebuildInPlace, true, {"A", "B", "C", "A2"},
+         {"B", "C", "A2"}},
+        {"destroys the owner", oESlotAct::DestroyOwner, false, {"A", "B"}, {}},
+        {"emits again", oESlotAct::NestedEmit, true, {"A", "B", "A'", "B'", "C'", "C"}, {"A", "B", "C"}},
+        {"throws", oESlotAct::Throw, true, {"A", "B"}, {"A", "B", "C"}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSSignalTable o;
+        o.m_eAct = r.m_eAct;
+        o.m_aoUsers[0].emplace(&o, "A");
+        o.m_aoUsers[1].emplace(&o, "B");
+        o.m_aoUsers[2].emplace(&o, "C");
+        bool bAnswer = true;
+        if (r.m_eAct == oESlotAct::Throw)
+            EXPECT_THROW((void)o.m_oSignal->Emit(0), std::runtime_error);
+        else
+            bAnswer = o.m_oSignal->Emit(0);
+        EXPECT_EQ(bAnswer, r.m_bAnswer);
+        EXPECT_EQ(o.m_vsCalls, r.m_vsFirst);
+        if (r.m_eAct == oESlotAct::NestedEmit)
+            EXPECT_TRUE(o.m_bNestedAnswer);
+        if (!o.m_oSignal)
+        {
+            EXPECT_TRUE(r.m_vsSecond.empty());
+            continue;
+        }
+        EXPECT_FALSE(o.m_oSignal->IsEmitting());
+        EXPECT_EQ(o.m_oSignal->Count(), std::uint32_t(r.m_vsSecond.size()));
+        o.m_vsCalls.clear();
+        EXPECT_TRUE(o.m_oSignal->Emit(0));
+        EXPECT_EQ(o.m_vsCalls, r.m_vsSecond);
+    }
+}
+
+// Two connections under one {user, function}: a disconnection takes the one
+// connected first, also while the second is being called.
+TEST(oCTEntitySignal, OfTwoEqualConnectionsTheFirstConnectedGoes)
+{
+    struct oSTwice
+    {
+        oCTEntitySignal<int>* m_pSignal;
+        std::vector<int> m_viHeard;
+        static void Call(void* a_pThis, int a_iValue)
+        {
+            oSTwice* pThis = static_cast<oSTwice*>(a_pThis);
+            pThis->m_viHeard.push_back(a_iValue);
+            if (pThis->m_viHeard.size() == 2)
+                pThis->m_pSignal->Disconnect(pThis, &Call);
+        }
+    };
+    oCTEntitySignal<int> oSignal;
+    oSTwice oTwice{&oSignal, {}};
+    int iOther = 0;
+    oSignal.Connect(&oTwice, &oSTwice::Call);
+    oSignal.Connect(&iOther, [](void* a_p, int) { ++*static_cast<int*>(a_p); });
+    oSignal.Connect(&oTwice, &oSTwice::Call);
+    EXPECT_TRUE(oSignal.Emit(1));
+    EXPECT_EQ(oTwice.m_viHeard, (std::vector<int>{1, 1}));
+    EXPECT_EQ(iOther, 1);
+    EXPECT_EQ(oSignal.Count(), 2u);
+    EXPECT_TRUE(oSignal.IsConnected(&oTwice, &oSTwice::Call));
+    EXPECT_TRUE(oSignal.Emit(2));
+    EXPECT_EQ(oTwice.m_viHeard, (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(iOther, 2);
 }
 
 TEST(oCEntity, AHitEmittedWhileTheHitSignalRunsIsDropped)

@@ -182,13 +182,15 @@ void oCEntityCpntButtonUi::OnButtonStateChanged(oCUIGameButton* a_pButton)
     if (Publish(Hovered, uState == oCUIGameButton::Hovered) && Publish(Pressed, uState == oCUIGameButton::Pressed) &&
         Publish(Active, uState == oCUIGameButton::Active) && Publish(Enabled, uState != oCUIGameButton::Disabled) &&
         Publish(Disabled, uState == oCUIGameButton::Disabled))
-        m_oStateChangedCallbacks.Emit(a_pButton);
+        (void)m_oStateChangedCallbacks.Emit(a_pButton); // the last step: nothing follows
 }
 
 void oCEntityCpntButtonUi::OnButtonClicked(void*)
 {
-    m_oClickedCallbacks.Emit(m_pButton);
-    oRequestEntityCpntActivate(m_pClickedTarget);
+    // A clicked callback may destroy the component (a button that closes
+    // its menu): the target is not asked then.
+    if (m_oClickedCallbacks.Emit(m_pButton))
+        oRequestEntityCpntActivate(m_pClickedTarget);
 }
 
 void oCEntityCpntButtonUi::SetButtonEnabled(bool a_bEnabled)

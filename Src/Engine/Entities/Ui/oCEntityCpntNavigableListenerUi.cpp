@@ -138,7 +138,7 @@ void oCEntityCpntNavigableListenerUi::OnListenerHovered(const oSNavigableListene
     const oCLifeGuard oAlive(GetLife());
     oSetEntityCpntActive(m_pHoveredTarget, bHovered);
     if (oAlive.IsAlive() && bHovered)
-        m_oHoveredCallbacks.Emit(m_pListener);
+        (void)m_oHoveredCallbacks.Emit(m_pListener); // the last step: nothing follows
 }
 
 void oCEntityCpntNavigableListenerUi::OnListenerFocused(const oSNavigableListenerEvent* a_pEvent)
@@ -149,11 +149,15 @@ void oCEntityCpntNavigableListenerUi::OnListenerFocused(const oSNavigableListene
     const oCLifeGuard oAlive(GetLife());
     oSetEntityCpntActive(m_pFocusedTarget, bFocused);
     if (oAlive.IsAlive() && bFocused)
-        m_oFocusedCallbacks.Emit(m_pListener);
+        (void)m_oFocusedCallbacks.Emit(m_pListener); // the last step: nothing follows
 }
 
 void oCEntityCpntNavigableListenerUi::OnListenerValidated(const oSNavigableListenerEvent*)
 {
+    // The validated target's activation may destroy the component (an entry
+    // that closes its menu).
+    const oCLifeGuard oAlive(GetLife());
     oRequestEntityCpntActivate(m_pValidatedTarget);
-    m_oValidatedCallbacks.Emit(m_pListener);
+    if (oAlive.IsAlive())
+        (void)m_oValidatedCallbacks.Emit(m_pListener); // the last step: nothing follows
 }

@@ -132,7 +132,7 @@ void oCEntityCpntNavigableZoneUi::OnZoneFocusChanged(oCUINavigable* a_pNavigable
     const oCLifeGuard oAlive(GetLife());
     oRequestEntityCpntActivate(m_pFocusTarget);
     if (oAlive.IsAlive() && PublishMoves())
-        m_oFocusChangedCallbacks.Emit(a_pNavigable);
+        (void)m_oFocusChangedCallbacks.Emit(a_pNavigable); // the last step: nothing follows
 }
 
 void oCEntityCpntNavigableZoneUi::ResetFocus(bool a_bClickToFocus, oCUINavigable* a_pNavigable)

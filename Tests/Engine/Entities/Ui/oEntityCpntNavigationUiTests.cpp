@@ -201,6 +201,41 @@ TEST(oCEntityCpntButtonUi, PressesClickAndUnresolvedComponentsHearNothing)
     EXPECT_FALSE(m.IsOn("Active"));
 }
 
+// A clicked callback that despawns the entity (a button that closes its
+// menu): the clicked target is not asked of the freed component.
+TEST(oCEntityCpntButtonUi, AClickedCallbackThatDespawnsTheEntityEndsTheClick)
+{
+    oSMenuEntity m;
+    m.o.Spawn();
+    oCEntityCpntButtonUi* pUi = m.Button();
+    ASSERT_NE(pUi->GetButton(), nullptr);
+    pUi->m_oClickedCallbacks.Connect(&m, [](void* a_p, oCUIGameButton*) {
+        static_cast<oSMenuEntity*>(a_p)->o.Despawn(); // the menu closes with it
+    });
+    pUi->PressButton();
+    EXPECT_EQ(m.o.m_pEntity, nullptr);
+}
+
+// A validated target whose activation despawns the entity (an entry that
+// closes its menu): the validated callbacks are not called on the freed
+// component.
+TEST(oCEntityCpntNavigableListenerUi, AValidatedTargetThatDespawnsTheEntityEndsTheValidation)
+{
+    oSMenuEntity m;
+    m.o.Spawn();
+    oCEntityCpntNavigableListenerUi* pUi = m.Listener();
+    ASSERT_NE(pUi->GetListenerWindow(), nullptr);
+    int iValidated = 0;
+    pUi->m_oValidatedCallbacks.Connect(&iValidated,
+                                       [](void* p, oCUINavigableListener*) { ++*static_cast<int*>(p); });
+    m.o.Named<oIEntityCpnt>("EarValidated")->m_oActivatedCallbacks.Connect(&m, [](void* a_p, oIEntityCpnt&) {
+        static_cast<oSMenuEntity*>(a_p)->o.Despawn(); // the menu closes with it
+    });
+    pUi->GetListenerWindow()->OnNavigableValidated();
+    EXPECT_EQ(m.o.m_pEntity, nullptr);
+    EXPECT_EQ(iValidated, 0);
+}
+
 // With their switches the text and colour values drive the button while
 // the component is active; without them the button keeps its own.
 TEST(oCEntityCpntButtonUi, TextAndColourFollowTheirValuesWhileActive)
