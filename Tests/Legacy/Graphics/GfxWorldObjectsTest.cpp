@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -1909,6 +1910,126 @@ TEST_F(GfxWorldObjectsTest, AWorldBeingDestroyedRefusesAdditionsAndASecondDestro
         DestroyAtomic(pAtomic);
         GfxTakeError();
     }
+}
+
+namespace
+{
+// Instance data whose destroy callback counts its calls and, the first time
+// and when asked, destroys the data's owner (or its world).
+struct SOwnerGoneProbe
+{
+    int m_iFrees = 0;
+    void (*m_pfnDestroy)(void* a_pWhat) = nullptr;
+    void* m_pWhat = nullptr;
+};
+SOwnerGoneProbe* g_pOwnerGoneProbe = nullptr;
+
+void OwnerGoneFreed(GfxResEntry*)
+{
+    SOwnerGoneProbe* pProbe = g_pOwnerGoneProbe;
+    if (!pProbe)
+        return;
+    ++pProbe->m_iFrees;
+    if (auto pfnDestroy = std::exchange(pProbe->m_pfnDestroy, nullptr))
+        pfnDestroy(pProbe->m_pWhat);
+}
+} // namespace
+
+// An owner whose instance data is freed by its destruction, its instancing or
+// its world's stops when the data's destroy callback destroys it (or its
+// world): the data is freed once and nothing of the owner is touched after.
+TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsThere)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        void (*m_pfnRun)(GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy);
+    };
+    const SCase aCases[] = {
+        {"an atomic destroyed, destroyed again",
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+             GfxAtomic* const pAtomic = a_rFixture.Atomic(20, 1);
+             GfxFrame* const pFrame = GfxAtomicGetFrame(pAtomic);
+             ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             if (a_bDestroy)
+             {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pWhat)), 1); };
+                 a_rProbe.m_pWhat = pAtomic;
+             }
+             EXPECT_EQ(GfxAtomicDestroy(pAtomic), 1);
+             GfxFrameDestroy(pFrame);
+         }},
+        {"an atomic instanced, its geometry's data frees destroy it",
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+             GfxAtomic* const pAtomic = a_rFixture.Atomic(20, 1);
+             GfxFrame* const pFrame = GfxAtomicGetFrame(pAtomic);
+             VoRovorive* const pGeometry = pAtomic->m_pGeometry;
+             ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             if (a_bDestroy)
+             {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pWhat)), 1); };
+                 a_rProbe.m_pWhat = pAtomic;
+             }
+             EXPECT_EQ(GfxAtomicPreInstance(pAtomic), !a_bDestroy);
+             if (!a_bDestroy)
+                 GfxAtomicDestroy(pAtomic);
+             GfxFrameDestroy(pFrame);
+         }},
+        {"a geometry destroyed, destroyed again",
+         [](GfxWorldObjectsTest&, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+             VoRovorive* const pGeometry = GfxGeometryCreate(0, 0, 0);
+             ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             if (a_bDestroy)
+             {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxGeometryDestroy(static_cast<VoRovorive*>(a_pWhat)), 1); };
+                 a_rProbe.m_pWhat = pGeometry;
+             }
+             EXPECT_EQ(GfxGeometryDestroy(pGeometry), 1);
+         }},
+        {"a world instanced, a sector's data frees destroy it",
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+             ASSERT_NE(GfxResArenaAlloc(&a_rFixture.m_vSectors[0]->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             GfxWorld* const pWorld = a_rFixture.m_pWorld;
+             if (a_bDestroy)
+             {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { WorldWalkDestroyWorld(*static_cast<GfxWorldObjectsTest*>(a_pWhat)); };
+                 a_rProbe.m_pWhat = &a_rFixture;
+             }
+             EXPECT_EQ(GfxWorldInstance(pWorld), a_bDestroy ? 0 : 1);
+             EXPECT_EQ(a_rFixture.m_pWorld == nullptr, a_bDestroy);
+         }},
+        {"a world destroyed, a sector's data frees destroy it again",
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+             ASSERT_NE(GfxResArenaAlloc(&a_rFixture.m_vSectors[0]->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             if (a_bDestroy)
+             {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) {
+                     EXPECT_EQ(GfxWorldDestroy(static_cast<GfxWorld*>(a_pWhat)), 0); // refused
+                     EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
+                 };
+                 a_rProbe.m_pWhat = a_rFixture.m_pWorld;
+             }
+             WorldWalkDestroyWorld(a_rFixture);
+         }},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const bool bDestroy : {false, true})
+        for (const SCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bDestroy ? "" : ": the callback does nothing"));
+            if (!m_pWorld)
+            {
+                m_vSectors.clear();
+                SetUp();
+            }
+            SOwnerGoneProbe oProbe;
+            g_pOwnerGoneProbe = &oProbe;
+            rCase.m_pfnRun(*this, oProbe, bDestroy);
+            g_pOwnerGoneProbe = nullptr;
+            EXPECT_EQ(oProbe.m_iFrees, 1);
+            EXPECT_EQ(oProbe.m_pfnDestroy, nullptr); // it ran
+            GfxTakeError();
+        }
 }
 
 // A destroyed world lets every member go, also a camera (collected or not)
