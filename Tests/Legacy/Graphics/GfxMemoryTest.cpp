@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 TEST(GfxError, TheFirstErrorWinsUntilRead)
@@ -115,6 +116,126 @@ TEST(GfxResArena, EvictsTheOldestEntriesFirst)
     GfxEngineStop();
     GfxEngineClose();
     GfxEngineTerm();
+}
+
+namespace
+{
+// What the destroy callback of the first entry does while it is freed or
+// evicted.
+enum class EArenaCallback
+{
+    Nothing,
+    FreeItAgain,
+    DestroyItsOwner,
+    FreeAnother,
+    AddOne,
+    RebuildAnotherInItsSlot,
+};
+
+struct SArenaOwner
+{
+    GfxResEntry* m_pSlot = nullptr;
+};
+
+struct SArenaCallbackCase
+{
+    const char* m_pName;
+    EArenaCallback m_eCallback;
+    std::vector<std::uint32_t> m_vFreed; // user values, in the order the callbacks ran
+};
+
+struct SArenaCallbackState
+{
+    EArenaCallback m_eCallback = EArenaCallback::Nothing;
+    bool m_bDone = false;
+    SArenaOwner* m_pFirst = nullptr;
+    SArenaOwner* m_pSecond = nullptr;
+    SArenaOwner m_oAdded;
+    std::vector<std::uint32_t> m_vFreed;
+};
+SArenaCallbackState* s_pArenaState = nullptr;
+
+void GfxArenaCallback(GfxResEntry* a_pEntry)
+{
+    SArenaCallbackState& rState = *s_pArenaState;
+    rState.m_vFreed.push_back(a_pEntry->m_uUserValue);
+    if (a_pEntry->m_uUserValue != 1 || rState.m_bDone)
+        return;
+    rState.m_bDone = true;
+    switch (rState.m_eCallback)
+    {
+    case EArenaCallback::Nothing:
+        break;
+    case EArenaCallback::FreeItAgain:
+        EXPECT_EQ(1, GfxResArenaFree(a_pEntry));
+        break;
+    case EArenaCallback::DestroyItsOwner:
+        delete rState.m_pFirst;
+        rState.m_pFirst = nullptr;
+        break;
+    case EArenaCallback::FreeAnother:
+        EXPECT_EQ(1, GfxResArenaFree(rState.m_pSecond->m_pSlot));
+        break;
+    case EArenaCallback::AddOne:
+        EXPECT_NE(nullptr, GfxResArenaAlloc(&rState.m_oAdded.m_pSlot, 4, 16, &GfxArenaCallback));
+        break;
+    case EArenaCallback::RebuildAnotherInItsSlot:
+        EXPECT_EQ(1, GfxResArenaFree(rState.m_pSecond->m_pSlot));
+        EXPECT_NE(nullptr, GfxResArenaAlloc(&rState.m_pSecond->m_pSlot, 3, 16, &GfxArenaCallback));
+        break;
+    }
+}
+} // namespace
+
+TEST(GfxResArena, ADestroyCallbackThatChangesTheArenaOrDestroysTheOwnerIsMet)
+{
+    const SArenaCallbackCase aCases[] = {
+        {"does nothing", EArenaCallback::Nothing, {1, 2}},
+        {"frees the same entry again", EArenaCallback::FreeItAgain, {1, 2}},
+        {"destroys the entry's owner", EArenaCallback::DestroyItsOwner, {1, 2}},
+        {"frees another entry", EArenaCallback::FreeAnother, {1, 2}},
+        {"adds an entry", EArenaCallback::AddOne, {1, 2, 4}},
+        {"frees another entry and allocates one in its slot", EArenaCallback::RebuildAnotherInItsSlot, {1, 2, 3}},
+    };
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    ASSERT_EQ(1, GfxResArenaSetSize(1 << 12));
+    for (const bool bEvicted : {false, true})
+        for (const SArenaCallbackCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bEvicted ? ", evicted" : ", freed"));
+            SArenaCallbackState oState;
+            oState.m_eCallback = rCase.m_eCallback;
+            s_pArenaState = &oState;
+            oState.m_pFirst = new SArenaOwner;
+            oState.m_pSecond = new SArenaOwner;
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_pFirst->m_pSlot, 1, 16, &GfxArenaCallback));
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_pSecond->m_pSlot, 2, 16, &GfxArenaCallback));
+            if (!bEvicted)
+            {
+                SArenaOwner* const pFirst = oState.m_pFirst;
+                EXPECT_EQ(1, GfxResArenaFree(pFirst->m_pSlot));
+                if (oState.m_pFirst)
+                    EXPECT_EQ(nullptr, oState.m_pFirst->m_pSlot);
+            }
+            EXPECT_EQ(1, GfxResArenaEmpty()); // the oldest, the first entry, goes first
+            EXPECT_EQ(rCase.m_vFreed, oState.m_vFreed);
+            EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
+            if (oState.m_pFirst)
+                EXPECT_EQ(nullptr, oState.m_pFirst->m_pSlot);
+            EXPECT_EQ(nullptr, oState.m_pSecond->m_pSlot);
+            EXPECT_EQ(nullptr, oState.m_oAdded.m_pSlot);
+            // The arena is whole: an entry allocated now is freed alone.
+            SArenaOwner oAfter;
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oAfter.m_pSlot, 5, 16, &GfxArenaCallback));
+            EXPECT_EQ(16u, GfxResArenaGetWorkingSize());
+            EXPECT_EQ(1, GfxResArenaFree(oAfter.m_pSlot));
+            EXPECT_EQ(rCase.m_vFreed.size() + 1, oState.m_vFreed.size());
+            EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
+            delete oState.m_pFirst;
+            delete oState.m_pSecond;
+            s_pArenaState = nullptr;
+        }
 }
 
 TEST(GfxFreeList, PooledEntriesAreReusedAndForeignAddressesRefused)

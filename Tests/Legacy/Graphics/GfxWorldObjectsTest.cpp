@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -1532,6 +1533,7 @@ enum class EInstanceAct
     DestroyTheNext,
     RebuildTheNext, // destroy the next, build another in its storage and put it in the model and the world
     AddOne,         // one more atomic in the model and the world
+    MoveTheModel,   // put the model into the other world
 };
 
 struct SInstanceProbe
@@ -1540,6 +1542,7 @@ struct SInstanceProbe
     EInstanceAct m_eAct = EInstanceAct::Nothing;
     bool m_bActed = false;
     GfxModel* m_pModel = nullptr;
+    GfxWorld* m_pOther = nullptr; // where MoveTheModel puts the model
     std::vector<GfxAtomic*> m_vpAtomics; // by value: 0, 1, 2 in the model's walk order, then the ones built; null once destroyed
     std::vector<std::uint32_t> m_vuFreed;
 };
@@ -1610,6 +1613,9 @@ void InstanceProbeFreed(GfxResEntry* a_pEntry)
         break;
     case EInstanceAct::AddOne:
         GfxAtomicAddToWorld(pWorld, InstanceProbeBuild(*pProbe));
+        break;
+    case EInstanceAct::MoveTheModel:
+        EXPECT_EQ(GfxModelAddToWorld(pProbe->m_pOther, pProbe->m_pModel), pProbe->m_pOther);
         break;
     }
 }
@@ -1767,6 +1773,263 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfAnAtomicsDataThatDestroysItsOwnerEndsTheR
         }
         GfxTakeError();
     }
+}
+
+// Taking an atomic out of a world leaves one in another world alone: so a
+// model whose removal's destroy callback moved it to another world keeps the
+// rest of its atomics there.
+TEST_F(GfxWorldObjectsTest, TakingAnAtomicOutOfAWorldLeavesOneInAnotherAlone)
+{
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    const GfxBBox oBox{{60, 60, 60}, {-60, -60, -60}};
+    GfxWorld* const pOther = GfxWorldCreate(&oBox);
+    ASSERT_NE(pOther, nullptr);
+
+    GfxAtomic* const pAtomic = Atomic(20, 1);
+    InstanceProbeGive(pAtomic, 9);
+    EXPECT_EQ(GfxAtomicAddToWorld(pOther, pAtomic), pOther);
+    EXPECT_EQ(GfxAtomicRemoveFromWorld(m_pWorld, pAtomic), m_pWorld);
+    EXPECT_EQ(GfxAtomicGetWorld(pAtomic), pOther);
+    EXPECT_EQ(ObjectsTestCount(&pOther->m_oAtomics), 1);
+    EXPECT_NE(pAtomic->m_pInstanceData, nullptr);
+    DestroyAtomic(pAtomic);
+
+    SInstanceProbe oProbe;
+    oProbe.m_pFixture = this;
+    oProbe.m_eAct = EInstanceAct::MoveTheModel;
+    oProbe.m_pOther = pOther;
+    oProbe.m_pModel = GfxModelCreate();
+    for (int i = 0; i < 3; ++i)
+        InstanceProbeBuild(oProbe);
+    std::swap(oProbe.m_vpAtomics[0], oProbe.m_vpAtomics[2]); // the model walks the last added first
+    for (std::uint32_t u = 0; u < 3; ++u)
+        oProbe.m_vpAtomics[u]->m_pInstanceData->m_uUserValue = u;
+    ASSERT_EQ(GfxModelAddToWorld(m_pWorld, oProbe.m_pModel), m_pWorld);
+    GfxFrameSyncDirty();
+    g_pInstanceProbe = &oProbe;
+    EXPECT_EQ(GfxModelRemoveFromWorld(m_pWorld, oProbe.m_pModel), m_pWorld);
+    g_pInstanceProbe = nullptr;
+    EXPECT_EQ(oProbe.m_vuFreed, std::vector<std::uint32_t>{0}); // the others were not taken out
+    EXPECT_EQ(GfxModelGetWorld(oProbe.m_pModel), pOther);
+    EXPECT_EQ(GfxAtomicGetWorld(oProbe.m_vpAtomics[1]), pOther);
+    EXPECT_EQ(GfxAtomicGetWorld(oProbe.m_vpAtomics[2]), pOther);
+    EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), 0);
+    EXPECT_EQ(pOther->m_iModelCount, 1);
+    std::vector<GfxFrame*> vpFrames;
+    for (GfxAtomic* pModelAtomic : oProbe.m_vpAtomics)
+        vpFrames.push_back(GfxAtomicGetFrame(pModelAtomic));
+    GfxModelDestroy(oProbe.m_pModel); // with its atomics
+    for (GfxFrame* pFrame : vpFrames)
+        GfxFrameDestroy(pFrame);
+    EXPECT_EQ(GfxWorldDestroy(pOther), 1);
+    GfxTakeError();
+}
+
+namespace
+{
+// A destroy callback of an atomic's instance data run while its world is
+// destroyed: it adds a new atomic to that world (at most 8 times: every
+// added one has the same callback), or destroys the world again.
+struct SDyingWorldProbe
+{
+    GfxWorldObjectsTest* m_pFixture = nullptr;
+    GfxWorld* m_pWorld = nullptr;
+    bool m_bDestroyAgain = false;
+    std::vector<GfxAtomic*> m_vpBuilt;
+    std::vector<GfxWorld*> m_vpAddAnswers;
+    std::vector<int> m_viDestroyAnswers;
+    std::vector<std::uint32_t> m_vuErrors;
+};
+SDyingWorldProbe* g_pDyingWorldProbe = nullptr;
+
+void DyingWorldFreed(GfxResEntry*)
+{
+    SDyingWorldProbe* pProbe = g_pDyingWorldProbe;
+    if (!pProbe)
+        return;
+    if (pProbe->m_bDestroyAgain)
+    {
+        pProbe->m_viDestroyAnswers.push_back(GfxWorldDestroy(pProbe->m_pWorld));
+        pProbe->m_vuErrors.push_back(GfxTakeError().m_uCode);
+        return;
+    }
+    if (pProbe->m_vpBuilt.size() >= 8)
+        return;
+    GfxAtomic* pAtomic = pProbe->m_pFixture->Atomic(20, 1);
+    pProbe->m_vpBuilt.push_back(pAtomic);
+    EXPECT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, 0, 16, &DyingWorldFreed), nullptr);
+    pProbe->m_vpAddAnswers.push_back(GfxAtomicAddToWorld(pProbe->m_pWorld, pAtomic));
+}
+} // namespace
+
+// A world being destroyed takes no new member (the add answers null and the
+// atomic is in no world), and a second destroy of it from a callback is
+// refused with the world library's code 7: the destruction ends once.
+TEST_F(GfxWorldObjectsTest, AWorldBeingDestroyedRefusesAdditionsAndASecondDestroy)
+{
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const bool bDestroyAgain : {false, true})
+    {
+        SCOPED_TRACE(bDestroyAgain ? "destroy it again" : "add to it");
+        if (!m_pWorld)
+        {
+            m_vSectors.clear();
+            SetUp();
+        }
+        SDyingWorldProbe oProbe;
+        oProbe.m_pFixture = this;
+        oProbe.m_pWorld = m_pWorld;
+        oProbe.m_bDestroyAgain = bDestroyAgain;
+        GfxAtomic* const pAtomic = Atomic(-20, 1);
+        ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, 0, 16, &DyingWorldFreed), nullptr);
+        EXPECT_EQ(GfxAtomicAddToWorld(m_pWorld, pAtomic), m_pWorld);
+        GfxFrameSyncDirty();
+        GfxTakeError();
+
+        g_pDyingWorldProbe = &oProbe;
+        WorldWalkDestroyWorld(*this);
+        g_pDyingWorldProbe = nullptr;
+        EXPECT_EQ(GfxAtomicGetWorld(pAtomic), nullptr);
+        if (bDestroyAgain)
+        {
+            EXPECT_EQ(oProbe.m_viDestroyAnswers, std::vector<int>{0});
+            EXPECT_EQ(oProbe.m_vuErrors, std::vector<std::uint32_t>{GfxErrWorldBeingDestroyed});
+        }
+        else
+        {
+            EXPECT_EQ(oProbe.m_vpAddAnswers, std::vector<GfxWorld*>{nullptr});
+            EXPECT_EQ(oProbe.m_vpBuilt.size(), 1u);
+            for (GfxAtomic* pBuilt : oProbe.m_vpBuilt)
+            {
+                EXPECT_EQ(GfxAtomicGetWorld(pBuilt), nullptr);
+                EXPECT_NE(pBuilt->m_pInstanceData, nullptr); // never in the world, never taken out
+            }
+        }
+        for (GfxAtomic* pBuilt : oProbe.m_vpBuilt)
+            DestroyAtomic(pBuilt);
+        DestroyAtomic(pAtomic);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+// Instance data whose destroy callback counts its calls and, the first time
+// and when asked, destroys the data's owner (or its world).
+struct SOwnerGoneProbe
+{
+    int m_iFrees = 0;
+    void (*m_pfnDestroy)(void* a_pWhat) = nullptr;
+    void* m_pWhat = nullptr;
+};
+SOwnerGoneProbe* g_pOwnerGoneProbe = nullptr;
+
+void OwnerGoneFreed(GfxResEntry*)
+{
+    SOwnerGoneProbe* pProbe = g_pOwnerGoneProbe;
+    if (!pProbe)
+        return;
+    ++pProbe->m_iFrees;
+    if (auto pfnDestroy = std::exchange(pProbe->m_pfnDestroy, nullptr))
+        pfnDestroy(pProbe->m_pWhat);
+}
+} // namespace
+
+// An owner whose instance data is freed by its destruction, its instancing or
+// its world's stops when the data's destroy callback destroys it (or its
+// world): the data is freed once and nothing of the owner is touched after.
+TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsThere)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        void (*m_pfnRun)(GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy);
+    };
+    const SCase aCases[] = {
+        {"an atomic destroyed, destroyed again",
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+             GfxAtomic* const pAtomic = a_rFixture.Atomic(20, 1);
+             GfxFrame* const pFrame = GfxAtomicGetFrame(pAtomic);
+             ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             if (a_bDestroy)
+             {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pWhat)), 1); };
+                 a_rProbe.m_pWhat = pAtomic;
+             }
+             EXPECT_EQ(GfxAtomicDestroy(pAtomic), 1);
+             GfxFrameDestroy(pFrame);
+         }},
+        {"an atomic instanced, its geometry's data frees destroy it",
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+             GfxAtomic* const pAtomic = a_rFixture.Atomic(20, 1);
+             GfxFrame* const pFrame = GfxAtomicGetFrame(pAtomic);
+             VoRovorive* const pGeometry = pAtomic->m_pGeometry;
+             ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             if (a_bDestroy)
+             {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pWhat)), 1); };
+                 a_rProbe.m_pWhat = pAtomic;
+             }
+             EXPECT_EQ(GfxAtomicPreInstance(pAtomic), !a_bDestroy);
+             if (!a_bDestroy)
+                 GfxAtomicDestroy(pAtomic);
+             GfxFrameDestroy(pFrame);
+         }},
+        {"a geometry destroyed, destroyed again",
+         [](GfxWorldObjectsTest&, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+             VoRovorive* const pGeometry = GfxGeometryCreate(0, 0, 0);
+             ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             if (a_bDestroy)
+             {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxGeometryDestroy(static_cast<VoRovorive*>(a_pWhat)), 1); };
+                 a_rProbe.m_pWhat = pGeometry;
+             }
+             EXPECT_EQ(GfxGeometryDestroy(pGeometry), 1);
+         }},
+        {"a world instanced, a sector's data frees destroy it",
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+             ASSERT_NE(GfxResArenaAlloc(&a_rFixture.m_vSectors[0]->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             GfxWorld* const pWorld = a_rFixture.m_pWorld;
+             if (a_bDestroy)
+             {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { WorldWalkDestroyWorld(*static_cast<GfxWorldObjectsTest*>(a_pWhat)); };
+                 a_rProbe.m_pWhat = &a_rFixture;
+             }
+             EXPECT_EQ(GfxWorldInstance(pWorld), a_bDestroy ? 0 : 1);
+             EXPECT_EQ(a_rFixture.m_pWorld == nullptr, a_bDestroy);
+         }},
+        {"a world destroyed, a sector's data frees destroy it again",
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+             ASSERT_NE(GfxResArenaAlloc(&a_rFixture.m_vSectors[0]->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             if (a_bDestroy)
+             {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) {
+                     EXPECT_EQ(GfxWorldDestroy(static_cast<GfxWorld*>(a_pWhat)), 0); // refused
+                     EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
+                 };
+                 a_rProbe.m_pWhat = a_rFixture.m_pWorld;
+             }
+             WorldWalkDestroyWorld(a_rFixture);
+         }},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const bool bDestroy : {false, true})
+        for (const SCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bDestroy ? "" : ": the callback does nothing"));
+            if (!m_pWorld)
+            {
+                m_vSectors.clear();
+                SetUp();
+            }
+            SOwnerGoneProbe oProbe;
+            g_pOwnerGoneProbe = &oProbe;
+            rCase.m_pfnRun(*this, oProbe, bDestroy);
+            g_pOwnerGoneProbe = nullptr;
+            EXPECT_EQ(oProbe.m_iFrees, 1);
+            EXPECT_EQ(oProbe.m_pfnDestroy, nullptr); // it ran
+            GfxTakeError();
+        }
 }
 
 // A destroyed world lets every member go, also a camera (collected or not)

@@ -29,15 +29,21 @@ void GfxResUnlink(GfxResEntry* a_pEntry)
     a_pEntry->m_pNext->m_pPrev = a_pEntry->m_pPrev;
 }
 
-// Destroys the entry: callback, owner cleared, unlinked, its bytes given back.
+// Destroys the entry. It leaves its list and its owner's slot is cleared
+// before the destroy callback runs, so the callback may free or evict other
+// entries, free this one again (it finds nothing to do) or destroy the owner:
+// nothing of the owner is written after the call, and the entry's bytes are
+// given back last.
 void GfxResDiscard(GfxResArena* a_pArena, GfxResEntry* a_pEntry)
 {
-    if (a_pEntry->m_pfnDestroy)
-        a_pEntry->m_pfnDestroy(a_pEntry);
+    GfxResUnlink(a_pEntry);
+    a_pEntry->m_pNext = nullptr; // being discarded: a second free leaves it alone
+    a_pEntry->m_pPrev = nullptr;
+    a_pArena->m_uInUse -= a_pEntry->m_uSize;
     if (a_pEntry->m_ppOwner)
         *a_pEntry->m_ppOwner = nullptr;
-    GfxResUnlink(a_pEntry);
-    a_pArena->m_uInUse -= a_pEntry->m_uSize;
+    if (a_pEntry->m_pfnDestroy)
+        a_pEntry->m_pfnDestroy(a_pEntry);
     GfxFree(a_pEntry);
 }
 
@@ -101,7 +107,7 @@ GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, std::uint32_t a_uUserValu
 
 int GfxResArenaFree(GfxResEntry* a_pEntry)
 {
-    if (GfxResArena* pArena = GfxArena(); pArena && a_pEntry)
+    if (GfxResArena* pArena = GfxArena(); pArena && a_pEntry && a_pEntry->m_pNext)
         GfxResDiscard(pArena, a_pEntry);
     return 1;
 }

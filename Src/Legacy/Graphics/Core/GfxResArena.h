@@ -6,15 +6,17 @@
 // under a byte budget with least-recently-used eviction. Entries of the
 // current frame sit in one list, older ones in the other; a frame flush moves
 // the current frame's entries behind the older ones. Allocation evicts the
-// oldest entries (the older list first) until the new one fits; eviction calls
-// the entry's destroy callback and clears its owner reference.
+// oldest entries (the older list first) until the new one fits. Freeing or
+// evicting an entry takes it out of its list and clears its owner reference,
+// then calls its destroy callback (which may free the same entry again: that
+// free does nothing), then gives its bytes back.
 struct GfxResEntry
 {
     GfxResEntry* m_pNext;
     GfxResEntry* m_pPrev;
     std::uint32_t m_uSize; // bytes of data
     std::uint32_t m_uUserValue;
-    GfxResEntry** m_ppOwner; // cleared on eviction
+    GfxResEntry** m_ppOwner; // the slot cleared on eviction (before the destroy callback)
     void (*m_pfnDestroy)(GfxResEntry* a_pEntry);
     // the data follows
 };

@@ -173,6 +173,8 @@ ZoVararaze* GfxWorldResetPipeline(std::int32_t a_iKind)
 
 GfxWorld* GfxLightAddToWorld(GfxWorld* a_pWorld, GfxLight* a_pLight)
 {
+    if (GfxWorldIsBeingDestroyed(a_pWorld))
+        return nullptr; // refused: the light stays where it is
     GfxLightWorldData* pData = GfxLightGetWorldData(a_pLight);
     // A light in another world (or twice in this one) leaves its list first.
     if (pData->m_pWorld)
@@ -203,13 +205,14 @@ GfxWorld* GfxLightGetWorld(const GfxLight* a_pLight)
 
 GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic)
 {
-    GfxWorldAddAtomic(a_pAtomic, a_pWorld);
-    return a_pWorld;
+    return GfxWorldAddAtomic(a_pAtomic, a_pWorld) ? a_pWorld : nullptr;
 }
 
 GfxWorld* GfxAtomicRemoveFromWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic)
 {
-    if (!GfxWorldRemoveAtomic(a_pAtomic, GfxAtomicGetWorld(a_pAtomic)))
+    // Only from the world named: an atomic that a callback moved to another
+    // world stays there.
+    if (!GfxWorldRemoveAtomic(a_pAtomic, a_pWorld))
         return nullptr; // its instance data's destroy callback destroyed it
     return a_pWorld;
 }
@@ -223,6 +226,8 @@ GfxWorld* GfxAtomicGetWorld(const GfxAtomic* a_pAtomic)
 
 GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
 {
+    if (GfxWorldIsBeingDestroyed(a_pWorld))
+        return nullptr; // refused: the model stays where it is
     GfxModelWorldData* pData = GfxModelGetWorldData(a_pModel);
     // A model already in a world leaves it first, so it sits in one list
     // (gone if a destroy callback of its atomics' data destroyed it).
@@ -307,8 +312,7 @@ GfxWorld* GfxModelGetWorld(const GfxModel* a_pModel)
 
 GfxWorld* GfxCameraAddToWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera)
 {
-    GfxWorldAddCamera(a_pCamera, a_pWorld);
-    return a_pWorld;
+    return GfxWorldAddCamera(a_pCamera, a_pWorld) ? a_pWorld : nullptr;
 }
 
 GfxWorld* GfxCameraRemoveFromWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera)

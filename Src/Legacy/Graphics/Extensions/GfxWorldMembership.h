@@ -23,16 +23,24 @@ struct ZoVararaze;
 
 // Module-local code of the world library: the model is in no world.
 inline constexpr std::uint32_t GfxErrModelInNoWorld = 4;
+// Module-local code of the world library: the world is being destroyed.
+inline constexpr std::uint32_t GfxErrWorldBeingDestroyed = 7;
+
+// Adding to a world being destroyed (from a callback its destruction runs) is
+// refused: the add answers null and the member stays where it is.
 
 GfxWorld* GfxLightAddToWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
 GfxWorld* GfxLightRemoveFromWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
 GfxWorld* GfxLightGetWorld(const GfxLight* a_pLight);
 GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
-// Null when the atomic is gone: its instance data's destroy callback destroyed it.
+// Takes the atomic out of the world named only (one in another world is left
+// as it is). Null when the atomic is gone: its instance data's destroy
+// callback destroyed it.
 [[nodiscard]] GfxWorld* GfxAtomicRemoveFromWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 GfxWorld* GfxAtomicGetWorld(const GfxAtomic* a_pAtomic);
 // Null when the model is gone: it was in another world, and a destroy callback
-// of its atomics' instance data destroyed it while it left that world.
+// of its atomics' instance data destroyed it while it left that world. Null
+// too when the world is being destroyed (refused, the model left as it is).
 [[nodiscard]] GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
 // Null (world library code 4) when the model is in no world, and null (no
 // code) when it is gone: a destroy callback of its atomics' instance data

@@ -208,10 +208,17 @@ int GfxAtomicDestroy(GfxAtomic* a_pAtomic)
 {
     if (!a_pAtomic)
         return 0;
+    // The instance data goes first: its destroy callback may destroy the
+    // atomic (which then finds no data), and that destruction did the rest.
+    if (GfxResEntry* pInstance = a_pAtomic->m_pInstanceData)
+    {
+        const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
+        GfxResArenaFree(pInstance);
+        if (!oAtomic.IsAlive())
+            return 1;
+    }
     a_pAtomic->m_oLife.Invalidate(); // walks of its sectors under way end at once
     GfxRegistryDestruct(&g_oGfxAtomicRegistry, a_pAtomic);
-    if (a_pAtomic->m_pInstanceData)
-        GfxResArenaFree(a_pAtomic->m_pInstanceData);
     GfxGeometryDestroy(a_pAtomic->m_pGeometry);
     a_pAtomic->m_pGeometry = nullptr;
     GfxObjectUnlinkFromFrame(&a_pAtomic->m_oHead);
@@ -337,9 +344,14 @@ bool GfxAtomicPreInstance(GfxAtomic* a_pAtomic)
         return false;
     if (pGeometry->m_uFlags & GfxGeometryNative)
         return true;
-    if (pGeometry->m_pInstanceData)
-        GfxResArenaFree(pGeometry->m_pInstanceData);
-    pGeometry->m_pInstanceData = nullptr;
+    if (GfxResEntry* pInstance = pGeometry->m_pInstanceData)
+    {
+        // The entry's destroy callback may destroy the atomic.
+        const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
+        GfxResArenaFree(pInstance);
+        if (!oAtomic.IsAlive())
+            return false;
+    }
     pGeometry->m_uFlags |= GfxGeometryPreInstancing;
     if (a_pAtomic->m_pfnRender)
         a_pAtomic->m_pfnRender(a_pAtomic);

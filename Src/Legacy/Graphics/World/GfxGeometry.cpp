@@ -249,11 +249,12 @@ int GfxGeometryDestroy(VoRovorive* a_pGeometry)
 {
     if (!a_pGeometry)
         return 1;
-    if (--a_pGeometry->m_iRefCount > 0)
+    // A count already at 0 is a geometry being destroyed (its instance data's
+    // destroy callback destroyed it again, or an owner of it): nothing more.
+    if (a_pGeometry->m_iRefCount <= 0 || --a_pGeometry->m_iRefCount > 0)
         return 1;
     if (a_pGeometry->m_pInstanceData)
         GfxResArenaFree(a_pGeometry->m_pInstanceData);
-    a_pGeometry->m_pInstanceData = nullptr;
     a_pGeometry->m_uChanged = GfxGeometryChangedAll;
     a_pGeometry->m_iRefCount = 1;
     GfxGeometryFreeMeshes(a_pGeometry);

@@ -102,6 +102,13 @@ struct GfxWorld
 
 inline constexpr std::uint8_t GfxObjectTypeWorld = 7;
 inline constexpr std::uint8_t GfxWorldPrivateOneBlock = 0x01;
+// Set while GfxWorldDestroy runs: the world takes no new member and a second
+// destroy is refused.
+inline constexpr std::uint8_t GfxWorldPrivateBeingDestroyed = 0x02;
+inline bool GfxWorldIsBeingDestroyed(const GfxWorld* a_pWorld)
+{
+    return a_pWorld && (a_pWorld->m_oObject.m_uPrivateFlags & GfxWorldPrivateBeingDestroyed);
+}
 inline constexpr std::uint32_t GfxWorldSplitValues = 0x40000000;
 inline constexpr std::uint32_t GfxWorldInstancing = 0x02000000;
 inline constexpr std::uint32_t GfxChunkWorldSector = 0x09;
@@ -161,7 +168,9 @@ void GfxWorldFreeSectorMeshes(GfxWorld* a_pWorld);
 // sector has none, else the sector.
 GfxWorldSector* GfxWorldSectorForAllMeshes(GfxWorldSector* a_pSector,
                                            GfxMesh* (*a_pfnCallback)(GfxMesh*, GfxMeshHeader*, void*), void* a_pData);
-int GfxWorldInstance(GfxWorld* a_pWorld);
+// 0 when the world is gone: a destroy callback of a sector's instance data
+// (or the sector render callback) destroyed it.
+[[nodiscard]] int GfxWorldInstance(GfxWorld* a_pWorld);
 // Releases what a world sector holds besides its arrays: instance data, ties
 // to atomics and lights, extension slots (when constructed) and mesh header.
 void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructed);

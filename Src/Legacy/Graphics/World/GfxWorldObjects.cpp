@@ -233,6 +233,8 @@ void GfxWorldUntieAtomic(GfxAtomic* a_pAtomic)
 
 GfxAtomic* GfxWorldAddAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld)
 {
+    if (GfxWorldIsBeingDestroyed(a_pWorld))
+        return nullptr; // refused: the atomic stays where it is
     GfxWorldMarkFrame(a_pAtomic->m_oHead.m_oObject.m_pParent);
     GfxAtomicWorldData* pData = GfxAtomicGetWorldData(a_pAtomic);
     pData->m_pWorld = a_pWorld;
@@ -339,8 +341,7 @@ void GfxWorldUntieLight(GfxLight* a_pLight)
 
 GfxLight* GfxWorldAddLightCallback(GfxLight* a_pLight, GfxWorld* a_pWorld)
 {
-    GfxLightAddToWorld(a_pWorld, a_pLight);
-    return a_pLight;
+    return GfxLightAddToWorld(a_pWorld, a_pLight) ? a_pLight : nullptr;
 }
 
 GfxLight* GfxWorldRemoveLight(GfxLight* a_pLight, GfxWorld* a_pWorld)
@@ -468,6 +469,8 @@ void* GfxWorldCameraSync(GfxFramedObject* a_pObject)
 
 GfxCamera* GfxWorldAddCamera(GfxCamera* a_pCamera, GfxWorld* a_pWorld)
 {
+    if (GfxWorldIsBeingDestroyed(a_pWorld))
+        return nullptr; // refused: the camera stays where it is
     GfxWorldMarkFrame(a_pCamera->m_oHead.m_oObject.m_pParent);
     GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
     pData->m_pWorld = a_pWorld;

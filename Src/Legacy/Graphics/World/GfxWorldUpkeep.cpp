@@ -194,9 +194,15 @@ GfxWorld* GfxWorldCreate(const GfxBBox* a_pBox)
 
 void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructed)
 {
-    if (a_pSector->m_pInstanceData)
-        GfxResArenaFree(a_pSector->m_pInstanceData);
-    a_pSector->m_pInstanceData = nullptr;
+    if (GfxResEntry* pInstance = a_pSector->m_pInstanceData)
+    {
+        // The entry's destroy callback may release this sector again: that
+        // release did the rest.
+        const oCLifeGuard oSector(a_pSector->m_oLife);
+        GfxResArenaFree(pInstance);
+        if (!oSector.IsAlive())
+            return;
+    }
     // Walks of the sector's lists under way in a visitor that got here end
     // at once; walks of the objects' ties pass the ties removed here over.
     a_pSector->m_oLife.Invalidate();
@@ -300,6 +306,15 @@ int GfxWorldDestroy(GfxWorld* a_pWorld)
 {
     if (!a_pWorld)
         return 0;
+    // A destroy callback run while its members are taken out may destroy it
+    // again: refused, the destruction under way goes on.
+    if (GfxWorldIsBeingDestroyed(a_pWorld))
+    {
+        const GfxError oError{GfxWorldPluginId, GfxErrWorldBeingDestroyed};
+        GfxErrorSet(&oError);
+        return 0;
+    }
+    a_pWorld->m_oObject.m_uPrivateFlags |= GfxWorldPrivateBeingDestroyed; // it takes no new member
     a_pWorld->m_oLife.Invalidate(); // walks of its lists under way end at once
     GfxWorldTakeOutObjects(a_pWorld);
     GfxWorldUnregister(a_pWorld);
@@ -422,14 +437,20 @@ int GfxWorldInstance(GfxWorld* a_pWorld)
     GfxWorld* pCurrent = GfxWorldGetCurrent();
     a_pWorld->m_uFlags |= GfxWorldInstancing;
     GfxWorldSectorRenderFn pfnRender = pCurrent ? pCurrent->m_pfnRender : nullptr;
-    GfxSectorWalk(a_pWorld->m_pRoot, [pfnRender](GfxWorldSector* a_pSector) {
+    // A sector's instance data has a destroy callback, which may destroy the
+    // world: the walk stops and the world is not touched again.
+    const oCLifeGuard oWorld(a_pWorld->m_oLife);
+    GfxSectorWalk(a_pWorld->m_pRoot, [pfnRender, &oWorld](GfxWorldSector* a_pSector) {
         if (a_pSector->m_pInstanceData)
             GfxResArenaFree(a_pSector->m_pInstanceData);
-        a_pSector->m_pInstanceData = nullptr;
+        if (!oWorld.IsAlive())
+            return false;
         if (pfnRender)
             pfnRender(a_pSector);
-        return true;
+        return oWorld.IsAlive();
     });
+    if (!oWorld.IsAlive())
+        return 0;
     a_pWorld->m_uFlags = (a_pWorld->m_uFlags & ~GfxWorldInstancing) | GfxGeometryNative;
     return 1;
 }
