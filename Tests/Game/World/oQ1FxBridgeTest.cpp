@@ -332,7 +332,7 @@ TEST(oCQ1EntityCpntKFxUpdate, FiringsNeedTheEffectComponentAndActivationReachesI
     auto* pWithoutCpnt = oWorld.Named<oCQ1EntityCpntKFxUpdate>(pEntity, "Without");
     // No legacy effect: not registered for the post-update.
     EXPECT_FALSE(pWithCpnt->IsRegistered());
-    pWithoutCpnt->FireKFxUpdate();
+    EXPECT_TRUE(pWithoutCpnt->FireKFxUpdate());
     EXPECT_EQ(pWithoutCpnt->GetFirings(), 0u);
     EXPECT_FALSE(pWithoutCpnt->IsFiredByLegacy());
     // The effect's activations, heard on its activated output (an Fx
@@ -355,8 +355,8 @@ TEST(oCQ1EntityCpntKFxUpdate, FiringsNeedTheEffectComponentAndActivationReachesI
     EXPECT_EQ(oActivations.m_iCount, 1);
     pWithCpnt->RequestDeactivate();
     EXPECT_FALSE(oWorld.Named(pEntity, "Effect")->IsActive());
-    pWithCpnt->FireKFxUpdate();
-    pWithCpnt->FireKFxUpdate();
+    EXPECT_TRUE(pWithCpnt->FireKFxUpdate());
+    EXPECT_TRUE(pWithCpnt->FireKFxUpdate());
     EXPECT_EQ(pWithCpnt->GetFirings(), 2u);
     // Fired by the legacy effect, its activation leaves the effect alone.
     pWithCpnt->RequestActivate();
@@ -393,7 +393,7 @@ TEST(oCQ1EntityCpntKFxUpdate, AFiringKeepsTheRealTimeOfThePagesTimeManager)
             pPages->SetTimeManager(&oManager);
             oManager.SetTime(bTime ? &oTime : nullptr);
             const std::int32_t iBefore = std::int32_t(oTime.GetRealTime() * 1000.0f);
-            pUpdate->FireKFxUpdate();
+            EXPECT_TRUE(pUpdate->FireKFxUpdate());
             const std::int32_t iAfter = std::int32_t(oTime.GetRealTime() * 1000.0f);
             EXPECT_EQ(pUpdate->GetFirings(), bTime ? 1u : 2u);
             if (bTime)
@@ -443,7 +443,7 @@ TEST(oCQ1EntityCpntKFxUpdate, EachFiringStartsANewEmissionButOfTheInstancesKeptP
         ASSERT_EQ(&e.Fx(), e.Update().GetFxCpnt());
         ASSERT_EQ(e.Fx().GetSetupRtCount(), 3u);
         e.m_pEntity->SetPosition(oCVec3(1, 2, 3));
-        e.Update().FireKFxUpdate();
+        EXPECT_TRUE(e.Update().FireKFxUpdate());
         for (int i = 0; i < 3; ++i)
         {
             ASSERT_EQ(e.Playing(i).Count(), 1u) << i;
@@ -457,7 +457,7 @@ TEST(oCQ1EntityCpntKFxUpdate, EachFiringStartsANewEmissionButOfTheInstancesKeptP
         if (r.m_bFirstEndsBetween)
             e.Playing(0)[0]->End();
         e.m_pEntity->SetPosition(oCVec3(4, 5, 6));
-        e.Update().FireKFxUpdate();
+        EXPECT_TRUE(e.Update().FireKFxUpdate());
         int iTotal = 0;
         for (int i = 0; i < 3; ++i)
         {
@@ -494,8 +494,8 @@ TEST(oCQ1EntityCpntKFxUpdate, ADueStopClearsEveryEmissionAtOnceAndAnEndWithoutSt
         oSEmittingEntity e;
         e.m_pSettings->m_fStopDelay = r.m_fDelay;
         e.Spawn();
-        e.Update().FireKFxUpdate();
-        e.Update().FireKFxUpdate();
+        EXPECT_TRUE(e.Update().FireKFxUpdate());
+        EXPECT_TRUE(e.Update().FireKFxUpdate());
         oSScheduler& rPost = e.m_oWorld.m_oContext.m_oPostScheduler;
         rPost.Run(oSTime{0.02f, 2.0f});
         e.Update().QueueKFxStop(r.m_bStop);
@@ -523,8 +523,8 @@ TEST(oCQ1EntityCpntKFxUpdate, ADueStopWhoseKillDestroysTheEntityEndsWithIt)
 {
     oSEmittingEntity e;
     e.Spawn();
-    e.Update().FireKFxUpdate();
-    e.Update().FireKFxUpdate();
+    EXPECT_TRUE(e.Update().FireKFxUpdate());
+    EXPECT_TRUE(e.Update().FireKFxUpdate());
     oSScheduler& rPost = e.m_oWorld.m_oContext.m_oPostScheduler;
     rPost.Run(oSTime{0.02f, 2.0f});
     e.Update().QueueKFxStop(true);

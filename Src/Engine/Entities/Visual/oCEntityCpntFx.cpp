@@ -1,6 +1,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
@@ -147,8 +148,19 @@ void oCEntityCpntFx::OnLastUpdate(const oSTime&)
 
 void oCEntityCpntFx::_OnActivate()
 {
-    for (oCEntityCpntFxSetupRt* p : m_vpSetupRts)
-        p->Spawn();
+    // A spawn's handlers may unresolve this component or resolve it again
+    // (its runtimes go: the walk stops there, and runtimes built meanwhile
+    // wait), or destroy it with its entity: nothing of it is touched then.
+    bool bGone = false;
+    if (!oWalkLifeGuarded(
+            m_vpSetupRts.Data(), m_vpSetupRts.Count(), GetLife(),
+            [](oCEntityCpntFxSetupRt& a_rRt) -> const oCLifeAnchor& { return a_rRt.GetLife(); },
+            [&bGone](oCEntityCpntFxSetupRt& a_rRt) -> bool {
+                bGone = a_rRt.Spawn() == oCEntityCpntFxSetupRt::oESpawn::Gone;
+                return !bGone;
+            }) ||
+        bGone)
+        return;
     EnsureRegistered();
 }
 
