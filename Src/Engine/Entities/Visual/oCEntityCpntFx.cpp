@@ -123,13 +123,18 @@ void oCEntityCpntFx::_UnresolveLinks()
     const bool bKill = Settings().m_bKillOnUnresolve;
     // A kill's end callbacks may unresolve or destroy this component: its
     // runtimes then went, and the unresolving that did it finished the job.
-    for (std::uint32_t u = 0; u < m_vpSetupRts.Count(); ++u)
-    {
-        oCEntityCpntFxSetupRt* p = m_vpSetupRts[u];
-        if (bKill && !p->StopAll(true))
-            return;
-        p->Unbind();
-    }
+    bool bGone = false;
+    if (!oWalkLifeGuarded(
+            m_vpSetupRts.Data(), m_vpSetupRts.Count(), GetLife(),
+            [](oCEntityCpntFxSetupRt& a_rRt) -> const oCLifeAnchor& { return a_rRt.GetLife(); },
+            [bKill, &bGone](oCEntityCpntFxSetupRt& a_rRt) -> bool {
+                bGone = bKill && !a_rRt.StopAll(true);
+                if (!bGone)
+                    a_rRt.Unbind();
+                return !bGone;
+            }) ||
+        bGone)
+        return;
     DestroySetupRts();
     oIEntityCpnt::_UnresolveLinks();
 }
@@ -171,9 +176,10 @@ void oCEntityCpntFx::_OnDeactivate()
     const bool bKill = Settings().m_bKillOnDeactivate;
     // The stops may unresolve or destroy this component (its runtimes go
     // with either): nothing of it is touched then.
-    for (std::uint32_t u = 0; u < m_vpSetupRts.Count(); ++u)
-        if (!m_vpSetupRts[u]->StopAll(bKill))
-            return;
+    (void)oWalkLifeGuarded( // the last step: nothing of the component follows
+        m_vpSetupRts.Data(), m_vpSetupRts.Count(), GetLife(),
+        [](oCEntityCpntFxSetupRt& a_rRt) -> const oCLifeAnchor& { return a_rRt.GetLife(); },
+        [bKill](oCEntityCpntFxSetupRt& a_rRt) -> bool { return a_rRt.StopAll(bKill); });
 }
 
 void oCEntityCpntFx::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)
