@@ -137,7 +137,8 @@ void oCEntityModifiersHolder::_TempModUpdate(const oSTime& a_rTime)
     for (std::uint32_t u = uCount; u-- > 0;)
         vpWalk.Add(m_vpTemporary[u]);
     (void)oWalkLifeGuarded( // the last step: nothing of the holder follows
-        vpWalk.Data(), vpWalk.Count(), m_oLife, [](oSTemporary& a_rEntry) -> const oCLifeAnchor& { return a_rEntry.m_oPlace; },
+        vpWalk.Data(), vpWalk.Count(), m_oLife,
+        [](oSTemporary& a_rEntry) -> const oCLifeAnchor& { return a_rEntry.m_oPlace; },
         [this, &a_rTime](oSTemporary& a_rEntry) -> bool {
             a_rEntry.m_fRemaining -= a_rTime.m_fDelta;
             if (a_rEntry.m_fRemaining > 0.0f)

@@ -111,7 +111,10 @@ private:
     // A temporary entry as the holder keeps it: its place ends when it goes.
     struct oSTemporary : oCEntityTempModifier
     {
-        oSTemporary(oIEntityModifier* a_pModifier, float a_fRemaining) : oCEntityTempModifier{a_pModifier, a_fRemaining} {}
+        oSTemporary(oIEntityModifier* a_pModifier, float a_fRemaining)
+            : oCEntityTempModifier{a_pModifier, a_fRemaining}
+        {
+        }
         oCLifeAnchor m_oPlace;
     };
 

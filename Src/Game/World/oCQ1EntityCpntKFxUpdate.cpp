@@ -111,15 +111,17 @@ bool oCQ1EntityCpntKFxUpdate::FireKFxUpdate()
                 if (bKeep && a_rAt.m_pRt->HasPlayingInstance())
                     return true;
                 const oCEntityCpntFxSetupRt::oESpawn eSpawn = a_rAt.m_pRt->Spawn();
-                bGone = eSpawn == oCEntityCpntFxSetupRt::oESpawn::Gone;
+                bGone = eSpawn == oCEntityCpntFxSetupRt::oESpawn::Gone || !oAlive.IsAlive();
+                if (bGone)
+                    return false;
                 if (eSpawn == oCEntityCpntFxSetupRt::oESpawn::Spawned)
                 {
                     ++m_uEmissions;
                     bStarted = true;
                 }
-                return !bGone && oAlive.IsAlive();
+                return true;
             }) ||
-        bGone || !oAlive.IsAlive())
+        bGone)
         return oAlive.IsAlive();
     // The effect component follows the new emissions (and lets itself be
     // deactivated once they have all ended), also when it was not activated.
