@@ -1,6 +1,7 @@
 #include "Engine/Entities/oCEntityModifiersHolder.h"
 
 #include "Kernel/Diagnostics/oAssertion.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Engine/Entities/oCEntityModifiers.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Scheduling/oSScheduler.h"
@@ -19,7 +20,7 @@ oCEntityModifiersHolder::~oCEntityModifiersHolder()
 {
     // Owners clear their temporaries when they despawn; one that did not
     // must neither leak its entries nor leave the step calling it.
-    for (oCEntityTempModifier* p : m_vpTemporary)
+    for (oSTemporary* p : m_vpTemporary)
         delete p;
     m_vpTemporary.Clear();
     m_iTemporaryCount = 0;
@@ -57,7 +58,7 @@ bool oCEntityModifiersHolder::HasPermanentModifier(const oIEntityModifier* a_pMo
 
 void oCEntityModifiersHolder::AddTemporaryModifier(oIEntityModifier* a_pModifier, float a_fDuration)
 {
-    m_vpTemporary.Add(new oCEntityTempModifier{a_pModifier, a_fDuration});
+    m_vpTemporary.Add(new oSTemporary(a_pModifier, a_fDuration));
     if (m_iTemporaryCount == 0)
         Register();
     ++m_iTemporaryCount;
@@ -127,26 +128,37 @@ void oCEntityModifiersHolder::RemoveListener(void* a_pListener, oFnChanged a_pfn
 
 void oCEntityModifiersHolder::_TempModUpdate(const oSTime& a_rTime)
 {
-    for (std::uint32_t u = m_vpTemporary.Count(); u-- > 0;)
-    {
-        // A listener told of an earlier expiry may have removed entries.
-        if (u >= m_vpTemporary.Count())
-            continue;
-        oCEntityTempModifier* p = m_vpTemporary[u];
-        p->m_fRemaining -= a_rTime.m_fDelta;
-        if (p->m_fRemaining > 0.0f)
-            continue;
-        DropTemporary(u);
-        if (!Notify())
-            return;
-        if (m_iTemporaryCount == 0)
-        {
+    // Last to first, each entry held now counted down once: a listener told
+    // of an expiry may remove entries (passed over), add some (they wait)
+    // or destroy the holder.
+    const std::uint32_t uCount = m_vpTemporary.Count();
+    oCTVector<oSTemporary*> vpWalk;
+    vpWalk.SetCapacity(uCount);
+    for (std::uint32_t u = uCount; u-- > 0;)
+        vpWalk.Add(m_vpTemporary[u]);
+    (void)oWalkLifeGuarded( // the last step: nothing of the holder follows
+        vpWalk.Data(), vpWalk.Count(), m_oLife,
+        [](oSTemporary& a_rEntry) -> const oCLifeAnchor& { return a_rEntry.m_oPlace; },
+        [this, &a_rTime](oSTemporary& a_rEntry) -> bool {
+            a_rEntry.m_fRemaining -= a_rTime.m_fDelta;
+            if (a_rEntry.m_fRemaining > 0.0f)
+                return true;
+            // Still held (its guard says so): its place is where it is now.
+            for (std::uint32_t u = 0; u < m_vpTemporary.Count(); ++u)
+                if (m_vpTemporary[u] == &a_rEntry)
+                {
+                    DropTemporary(u);
+                    break;
+                }
+            if (!Notify())
+                return false;
+            if (m_iTemporaryCount != 0)
+                return true;
             m_vpTemporary.Clear();
             if (m_bRegistered)
                 Unregister();
-            return;
-        }
-    }
+            return false;
+        });
 }
 
 bool oCEntityModifiersHolder::Notify()

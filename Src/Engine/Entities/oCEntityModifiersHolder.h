@@ -2,6 +2,7 @@
 
 #include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Kernel/Time/oSTime.h"
 #include "Common/Reflection/oMetaClassGlue.h"
@@ -88,8 +89,12 @@ public:
     // The first equal pair.
     void RemoveListener(void* a_pListener, oFnChanged a_pfnChanged);
 
-    // The countdown: every entry, last to first, loses the frame time; one at
-    // 0 or below goes and the listeners are told (one notification each).
+    // The countdown: every entry held when it starts, last to first, loses
+    // the frame time once; one at 0 or below goes and the listeners are told
+    // (one notification each). A listener may remove entries (one not
+    // reached yet is passed over), add some (they wait for the next frame,
+    // also one built in a removed one's storage) or destroy the holder (the
+    // countdown ends there).
     void _TempModUpdate(const oSTime& a_rTime);
 
     bool IsRegistered() const { return m_bRegistered; }
@@ -101,6 +106,16 @@ private:
         void* m_pListener = nullptr;
         oFnChanged m_pfnChanged = nullptr;
         bool operator==(const oSListener&) const = default;
+    };
+
+    // A temporary entry as the holder keeps it: its place ends when it goes.
+    struct oSTemporary : oCEntityTempModifier
+    {
+        oSTemporary(oIEntityModifier* a_pModifier, float a_fRemaining)
+            : oCEntityTempModifier{a_pModifier, a_fRemaining}
+        {
+        }
+        oCLifeAnchor m_oPlace;
     };
 
     // False when a listener destroyed the holder (return at once then).
@@ -115,7 +130,9 @@ private:
     std::int32_t m_iPriority = 0;
     bool m_bRegistered = false;
     oCTReentrantList<oSListener> m_vListeners;
-    oCTVector<oCEntityTempModifier*> m_vpTemporary;
+    oCTVector<oSTemporary*> m_vpTemporary;
     std::int32_t m_iTemporaryCount = 0;
     oCTVector<oIEntityModifier*> m_vpPermanent;
+    // The countdown calls out, and a listener may destroy the holder.
+    oCLifeAnchor m_oLife;
 };

@@ -1,5 +1,6 @@
 #include "Game/World/oCQ1EntityCpntKFxUpdate.h"
 
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1EntityCpntKFxUpdateSettings, oCQ1EntityCpntKFxUpdateSettings::ClassId,
                             oIEntityCpntSettings, oEMetaRoute::Virtual)
@@ -71,28 +73,56 @@ std::int32_t oCQ1EntityCpntKFxUpdate::LegacyClock()
     return std::isfinite(fMilliseconds) && std::fabs(fMilliseconds) < 2.0e9f ? std::int32_t(fMilliseconds) : 0;
 }
 
-void oCQ1EntityCpntKFxUpdate::FireKFxUpdate()
+bool oCQ1EntityCpntKFxUpdate::FireKFxUpdate()
 {
     if (m_pFxCpnt == nullptr)
-        return;
+        return true;
     m_bFiredByLegacy = 1;
     SyncFromLegacyFx();
     if (m_pEntity && m_pEntity->GetNode().IsDirty())
         m_pEntity->GetNode().RefreshDirtyChain();
     ++m_uFirings;
-    bool bStarted = false;
-    for (std::uint32_t i = 0; i < m_pFxCpnt->GetSetupRtCount(); ++i)
+    // A spawn's handlers may unresolve the effect component or resolve it
+    // again (its set-ups go: the firing stops there, and set-ups built
+    // meanwhile wait for the next one), or destroy the entity with both
+    // components. Each set-up keeps its place of the firing's start.
+    struct oSSetupAt
     {
-        oCEntityCpntFxSetupRt* pInstance = m_pFxCpnt->GetSetupRt(i);
-        const bool bKeep = (i == 0 && Settings().m_bKeepPlayingFirst) || (i == 1 && Settings().m_bKeepPlayingSecond);
-        if (bKeep && pInstance->HasPlayingInstance())
-            continue;
-        if (pInstance->Spawn() != nullptr)
-        {
-            ++m_uEmissions;
-            bStarted = true;
-        }
-    }
+        oCEntityCpntFxSetupRt* m_pRt;
+        std::uint32_t m_uIndex;
+    };
+    std::vector<oSSetupAt> vSetups;
+    std::vector<oSSetupAt*> vpSetups;
+    vSetups.reserve(m_pFxCpnt->GetSetupRtCount());
+    for (std::uint32_t i = 0; i < m_pFxCpnt->GetSetupRtCount(); ++i)
+        vSetups.push_back(oSSetupAt{m_pFxCpnt->GetSetupRt(i), i});
+    for (oSSetupAt& r : vSetups)
+        vpSetups.push_back(&r);
+    const oCLifeGuard oAlive(GetLife());
+    const bool bKeepFirst = Settings().m_bKeepPlayingFirst;
+    const bool bKeepSecond = Settings().m_bKeepPlayingSecond;
+    bool bStarted = false;
+    bool bGone = false;
+    if (!oWalkLifeGuarded(
+            vpSetups.data(), std::uint32_t(vpSetups.size()), m_pFxCpnt->GetLife(),
+            [](oSSetupAt& a_rAt) -> const oCLifeAnchor& { return a_rAt.m_pRt->GetLife(); },
+            [&](oSSetupAt& a_rAt) -> bool {
+                const bool bKeep = (a_rAt.m_uIndex == 0 && bKeepFirst) || (a_rAt.m_uIndex == 1 && bKeepSecond);
+                if (bKeep && a_rAt.m_pRt->HasPlayingInstance())
+                    return true;
+                const oCEntityCpntFxSetupRt::oESpawn eSpawn = a_rAt.m_pRt->Spawn();
+                bGone = eSpawn == oCEntityCpntFxSetupRt::oESpawn::Gone || !oAlive.IsAlive();
+                if (bGone)
+                    return false;
+                if (eSpawn == oCEntityCpntFxSetupRt::oESpawn::Spawned)
+                {
+                    ++m_uEmissions;
+                    bStarted = true;
+                }
+                return true;
+            }) ||
+        bGone)
+        return oAlive.IsAlive();
     // The effect component follows the new emissions (and lets itself be
     // deactivated once they have all ended), also when it was not activated.
     if (bStarted)
@@ -101,6 +131,7 @@ void oCQ1EntityCpntKFxUpdate::FireKFxUpdate()
         LogStart();
     }
     m_iLastLegacyTime = LegacyClock();
+    return true;
 }
 
 void oCQ1EntityCpntKFxUpdate::LogStart() const

@@ -75,8 +75,10 @@ public:
     // A firing legacy effect: nothing without an effect component; else
     // fired by the legacy effect, the entity follows the effect, every
     // set-up not kept playing starts a new emission at its locator and the
-    // legacy clock is kept.
-    void FireKFxUpdate();
+    // legacy clock is kept. False when a spawn's call out destroyed this
+    // component (with its entity): touch nothing of it then. A spawn that
+    // unresolved the effect component (its set-ups went) ends the firing.
+    [[nodiscard]] bool FireKFxUpdate();
     // A legacy node effect ends a firing: the stop (or not) is due once the
     // stop delay has passed from the entity scene's current time.
     void QueueKFxStop(bool a_bStop);

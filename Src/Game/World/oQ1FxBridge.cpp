@@ -119,7 +119,7 @@ void FxRequestActivate(KFxEntity* a_pEntity)
 void FxRestartNow(KFxEntity* a_pEntity)
 {
     if (oCQ1EntityCpntKFxUpdate* p = UpdateCpntOf(a_pEntity))
-        p->FireKFxUpdate();
+        (void)p->FireKFxUpdate(); // the last call: nothing of it follows
 }
 
 void FxSetFollowStrip(KFxEntity* a_pEntity, bool a_bOn)

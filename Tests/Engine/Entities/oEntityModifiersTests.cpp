@@ -365,3 +365,89 @@ TEST(oCEntityModifiersHolder, ListenersMayChangeWhileTheyAreTold)
         EXPECT_EQ(w.Change(), r.m_pszSecond);
     }
 }
+
+// A listener told of an expiry during the countdown removes an entry not
+// reached yet, adds one, does both (the new entry may take the removed one's
+// storage) or destroys the holder: every entry held at the frame's start
+// loses the frame's time once, one removed is passed over, one added waits
+// for the next frame, and nothing freed is touched.
+TEST(oCEntityModifiersHolder, ACountdownWhoseListenerChangesTheEntriesCountsEachDownOnce)
+{
+    enum : int
+    {
+        Gone = -1,
+    };
+    struct oSRow
+    {
+        const char* m_pszWhat;
+        bool m_bRemoveFirst;
+        bool m_bAdd;
+        bool m_bDestroy;
+        // After one frame of 0.25 s, in hundredths: the first, second and
+        // last entries' and the added one's time left (Gone: not held).
+        int m_aiLeft[4];
+    };
+    const oSRow aRows[] = {
+        {"nothing", false, false, false, {75, 75, 75, Gone}},
+        {"removes the first", true, false, false, {Gone, 75, 75, Gone}},
+        {"adds one", false, true, false, {75, 75, 75, 100}},
+        {"removes the first and adds one", true, true, false, {Gone, 75, 75, 100}},
+        {"destroys the holder", false, false, true, {Gone, Gone, Gone, Gone}},
+    };
+    for (const oSRow& r : aRows)
+    {
+        SCOPED_TRACE(r.m_pszWhat);
+        oSScheduler oScheduler;
+        auto pHolder = std::make_unique<oCEntityModifiersHolder>();
+        pHolder->Init(&oScheduler, oSStringRef("Velocity"), 0);
+        // Held in this order; the countdown goes from the last: the third
+        // expires after the last was counted down, the first two wait.
+        oCEntityFloatModifier aModifiers[5];
+        pHolder->AddTemporaryModifier(&aModifiers[0], 1.0f);
+        pHolder->AddTemporaryModifier(&aModifiers[1], 1.0f);
+        pHolder->AddTemporaryModifier(&aModifiers[2], 0.1f);
+        pHolder->AddTemporaryModifier(&aModifiers[3], 1.0f);
+        struct oSActor
+        {
+            const oSRow* m_pRow;
+            std::unique_ptr<oCEntityModifiersHolder>* m_ppHolder;
+            oCEntityFloatModifier* m_pModifiers;
+            int m_iCalls = 0;
+            static void Call(void* a_p, oCEntityModifiersHolder& a_rHolder)
+            {
+                oSActor& rActor = *static_cast<oSActor*>(a_p);
+                if (rActor.m_iCalls++ != 0)
+                    return;
+                if (rActor.m_pRow->m_bRemoveFirst)
+                    a_rHolder.RemoveTemporaryModifier(&rActor.m_pModifiers[0]);
+                if (rActor.m_pRow->m_bAdd)
+                    a_rHolder.AddTemporaryModifier(&rActor.m_pModifiers[4], 1.0f);
+                if (rActor.m_pRow->m_bDestroy)
+                    rActor.m_ppHolder->reset();
+            }
+        } oActor{&r, &pHolder, aModifiers};
+        pHolder->AddListener(&oActor, &oSActor::Call);
+        oScheduler.Run(oFrame(0.25f));
+        EXPECT_GE(oActor.m_iCalls, 1);
+        const int aiEntries[4] = {0, 1, 3, 4};
+        for (int i = 0; i < 4; ++i)
+        {
+            const oCEntityFloatModifier* pModifier = &aModifiers[aiEntries[i]];
+            if (r.m_aiLeft[i] == Gone)
+            {
+                EXPECT_TRUE(!pHolder || !pHolder->HasTemporaryModifier(pModifier)) << "entry " << aiEntries[i];
+                continue;
+            }
+            ASSERT_TRUE(pHolder);
+            ASSERT_TRUE(pHolder->HasTemporaryModifier(pModifier)) << "entry " << aiEntries[i];
+            EXPECT_EQ(int(std::lround(pHolder->GetTemporaryModifierTime(pModifier) * 100.0f)), r.m_aiLeft[i])
+                << "entry " << aiEntries[i];
+        }
+        if (pHolder)
+        {
+            EXPECT_FALSE(pHolder->HasTemporaryModifier(&aModifiers[2])) << "the expired one went";
+            pHolder->ClearTemporaryModifiers();
+        }
+        EXPECT_EQ(oScheduler.GetStepCount(), 0u);
+    }
+}

@@ -43,8 +43,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace oQ1EntityTestKit;
@@ -103,6 +105,8 @@ public:
         int m_iStarts = 0;
         int m_iSoftStops = 0;
         int m_iKills = 0;
+        // Run once, at the next start.
+        std::function<void()> m_fnOnStart;
     };
     class oCRuntime : public oIScheduledVfxRuntime
     {
@@ -110,7 +114,12 @@ public:
         explicit oCRuntime(oSCounts* a_p) : m_p(a_p) {}
         void AttachToNode(oCBasic3dGraphNode*) override {}
         void DetachFromNode() override {}
-        void Start() override { ++m_p->m_iStarts; }
+        void Start() override
+        {
+            ++m_p->m_iStarts;
+            if (std::function<void()> fn = std::exchange(m_p->m_fnOnStart, nullptr))
+                fn();
+        }
         void Stop(bool a_bImmediate) override { ++(a_bImmediate ? m_p->m_iKills : m_p->m_iSoftStops); }
         oSCounts* m_p;
     };
@@ -131,6 +140,7 @@ struct oSEmittingEntity
     oCLegacyTestObject m_oFx{oCQ1EntityCpntKFxUpdate::FxObjectClassWord};
     oSQ1EntityWorld m_oWorld;
     oCQ1EntityCpntKFxUpdateSettings* m_pSettings = nullptr;
+    oCEntityCpntFxSettings* m_pFxSettings = nullptr;
     oCQ1Entity* m_pEntity = nullptr;
 
     oSEmittingEntity()
@@ -138,6 +148,7 @@ struct oSEmittingEntity
         m_pSettings = m_oWorld.Add<oCQ1EntityCpntKFxUpdateSettings>("Update");
         m_pSettings->m_oFxPicker.m_sSelection = oCHashId(oSStringRef("Effect"));
         auto* pFx = m_oWorld.Add<oCEntityCpntFxSettings>("Effect");
+        m_pFxSettings = pFx;
         pFx->m_bActivatedOnStart = false;
         for (int i = 0; i < 3; ++i)
         {
@@ -332,7 +343,7 @@ TEST(oCQ1EntityCpntKFxUpdate, FiringsNeedTheEffectComponentAndActivationReachesI
     auto* pWithoutCpnt = oWorld.Named<oCQ1EntityCpntKFxUpdate>(pEntity, "Without");
     // No legacy effect: not registered for the post-update.
     EXPECT_FALSE(pWithCpnt->IsRegistered());
-    pWithoutCpnt->FireKFxUpdate();
+    EXPECT_TRUE(pWithoutCpnt->FireKFxUpdate());
     EXPECT_EQ(pWithoutCpnt->GetFirings(), 0u);
     EXPECT_FALSE(pWithoutCpnt->IsFiredByLegacy());
     // The effect's activations, heard on its activated output (an Fx
@@ -355,8 +366,8 @@ TEST(oCQ1EntityCpntKFxUpdate, FiringsNeedTheEffectComponentAndActivationReachesI
     EXPECT_EQ(oActivations.m_iCount, 1);
     pWithCpnt->RequestDeactivate();
     EXPECT_FALSE(oWorld.Named(pEntity, "Effect")->IsActive());
-    pWithCpnt->FireKFxUpdate();
-    pWithCpnt->FireKFxUpdate();
+    EXPECT_TRUE(pWithCpnt->FireKFxUpdate());
+    EXPECT_TRUE(pWithCpnt->FireKFxUpdate());
     EXPECT_EQ(pWithCpnt->GetFirings(), 2u);
     // Fired by the legacy effect, its activation leaves the effect alone.
     pWithCpnt->RequestActivate();
@@ -393,7 +404,7 @@ TEST(oCQ1EntityCpntKFxUpdate, AFiringKeepsTheRealTimeOfThePagesTimeManager)
             pPages->SetTimeManager(&oManager);
             oManager.SetTime(bTime ? &oTime : nullptr);
             const std::int32_t iBefore = std::int32_t(oTime.GetRealTime() * 1000.0f);
-            pUpdate->FireKFxUpdate();
+            EXPECT_TRUE(pUpdate->FireKFxUpdate());
             const std::int32_t iAfter = std::int32_t(oTime.GetRealTime() * 1000.0f);
             EXPECT_EQ(pUpdate->GetFirings(), bTime ? 1u : 2u);
             if (bTime)
@@ -443,7 +454,7 @@ TEST(oCQ1EntityCpntKFxUpdate, EachFiringStartsANewEmissionButOfTheInstancesKeptP
         ASSERT_EQ(&e.Fx(), e.Update().GetFxCpnt());
         ASSERT_EQ(e.Fx().GetSetupRtCount(), 3u);
         e.m_pEntity->SetPosition(oCVec3(1, 2, 3));
-        e.Update().FireKFxUpdate();
+        EXPECT_TRUE(e.Update().FireKFxUpdate());
         for (int i = 0; i < 3; ++i)
         {
             ASSERT_EQ(e.Playing(i).Count(), 1u) << i;
@@ -457,7 +468,7 @@ TEST(oCQ1EntityCpntKFxUpdate, EachFiringStartsANewEmissionButOfTheInstancesKeptP
         if (r.m_bFirstEndsBetween)
             e.Playing(0)[0]->End();
         e.m_pEntity->SetPosition(oCVec3(4, 5, 6));
-        e.Update().FireKFxUpdate();
+        EXPECT_TRUE(e.Update().FireKFxUpdate());
         int iTotal = 0;
         for (int i = 0; i < 3; ++i)
         {
@@ -494,8 +505,8 @@ TEST(oCQ1EntityCpntKFxUpdate, ADueStopClearsEveryEmissionAtOnceAndAnEndWithoutSt
         oSEmittingEntity e;
         e.m_pSettings->m_fStopDelay = r.m_fDelay;
         e.Spawn();
-        e.Update().FireKFxUpdate();
-        e.Update().FireKFxUpdate();
+        EXPECT_TRUE(e.Update().FireKFxUpdate());
+        EXPECT_TRUE(e.Update().FireKFxUpdate());
         oSScheduler& rPost = e.m_oWorld.m_oContext.m_oPostScheduler;
         rPost.Run(oSTime{0.02f, 2.0f});
         e.Update().QueueKFxStop(r.m_bStop);
@@ -523,8 +534,8 @@ TEST(oCQ1EntityCpntKFxUpdate, ADueStopWhoseKillDestroysTheEntityEndsWithIt)
 {
     oSEmittingEntity e;
     e.Spawn();
-    e.Update().FireKFxUpdate();
-    e.Update().FireKFxUpdate();
+    EXPECT_TRUE(e.Update().FireKFxUpdate());
+    EXPECT_TRUE(e.Update().FireKFxUpdate());
     oSScheduler& rPost = e.m_oWorld.m_oContext.m_oPostScheduler;
     rPost.Run(oSTime{0.02f, 2.0f});
     e.Update().QueueKFxStop(true);
@@ -541,6 +552,102 @@ TEST(oCQ1EntityCpntKFxUpdate, ADueStopWhoseKillDestroysTheEntityEndsWithIt)
     EXPECT_EQ(e.m_aoDescriptions[2].m_oCounts.m_iKills, 0);
     EXPECT_TRUE(pWaiting->IsPlaying());
     EXPECT_EQ(pWaiting->GetInstanceOwner(), nullptr);
+}
+
+// A firing whose first spawn's runtime (at its start) clears that set-up's
+// pool, builds the effect component's set-ups again (one fewer, the same,
+// one more), or destroys the components or the entity: the set-ups left go
+// on emitting, those built meanwhile wait for the next firing, the firing
+// ends when the set-ups went, and it answers false when this component went
+// (AddressSanitizer: nothing freed is touched).
+TEST(oCQ1EntityCpntKFxUpdate, AFiringWhoseSpawnChangesTheSetupsOrEndsTheEntityGoesOnOrStops)
+{
+    enum class oEAct
+    {
+        Nothing,
+        ClearPool,
+        Rebuild,
+        DestroyCpnts,
+        DestroyEntity,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        int m_iSetupsChange; // Rebuild: the second set-up taken out (-1) or one added (1)
+        bool m_bAlive;       // the firing's answer
+        std::vector<int> m_viStarts;
+        // After, while alive: the set-ups and the instances each tracks,
+        // the emissions counted.
+        std::vector<std::uint32_t> m_vuPlaying;
+        std::uint32_t m_uEmissions;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, 0, true, {1, 1, 1}, {1, 1, 1}, 3},
+        {"the first set-up's pool cleared and let go", oEAct::ClearPool, 0, true, {1, 1, 1}, {0, 1, 1}, 2},
+        {"the next set-up removed", oEAct::Rebuild, -1, true, {1, 0, 0}, {0, 0}, 0},
+        {"the set-ups rebuilt in place", oEAct::Rebuild, 0, true, {1, 0, 0}, {0, 0, 0}, 0},
+        {"a set-up added", oEAct::Rebuild, 1, true, {1, 0, 0}, {0, 0, 0, 0}, 0},
+        {"the components destroyed", oEAct::DestroyCpnts, 0, false, {1, 0, 0}, {}, 0},
+        {"the entity destroyed", oEAct::DestroyEntity, 0, false, {1, 0, 0}, {}, 0},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        oSEmittingEntity e;
+        e.Spawn();
+        ASSERT_EQ(e.Fx().GetSetupRtCount(), 3u);
+        e.m_aoDescriptions[0].m_oCounts.m_fnOnStart = [&e, &c] {
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::ClearPool:
+                e.m_aoEffects[0].GameUnregister();
+                break;
+            case oEAct::Rebuild:
+            {
+                oCEntityCpntFxSetup* pTaken = nullptr;
+                if (c.m_iSetupsChange < 0)
+                {
+                    pTaken = e.m_pFxSettings->m_vpSetups[1];
+                    e.m_pFxSettings->m_vpSetups.RemoveAt(1);
+                }
+                else if (c.m_iSetupsChange > 0)
+                {
+                    auto* pAdded = oMetaNew<oCEntityCpntFxSetup>();
+                    pAdded->m_oEffect.SetPath(oSStringRef("Fx1"));
+                    e.m_pFxSettings->AddSetup(pAdded);
+                    pAdded->Attach(e.m_pFxSettings);
+                    pAdded->ResolvePointers();
+                }
+                e.Fx().UnresolveLinks();
+                e.Fx().ResolveLinks(e.m_pEntity);
+                if (pTaken)
+                    oDestroySerializable(pTaken);
+                break;
+            }
+            case oEAct::DestroyCpnts:
+                EXPECT_TRUE(e.m_oWorld.m_pGo->GetSettings().SetResolved(false));
+                break;
+            case oEAct::DestroyEntity:
+                e.m_oWorld.m_oContext.GetDefaultSpawner().DespawnAll();
+                e.m_pEntity = nullptr;
+                break;
+            }
+        };
+        oCQ1EntityCpntKFxUpdate* pUpdate = &e.Update();
+        EXPECT_EQ(pUpdate->FireKFxUpdate(), c.m_bAlive);
+        EXPECT_FALSE(e.m_aoDescriptions[0].m_oCounts.m_fnOnStart) << "the first spawn acted";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(e.Starts(i), c.m_viStarts[i]) << i;
+        if (!c.m_bAlive)
+            continue;
+        EXPECT_EQ(pUpdate->GetEmissions(), c.m_uEmissions);
+        ASSERT_EQ(e.Fx().GetSetupRtCount(), std::uint32_t(c.m_vuPlaying.size()));
+        for (std::uint32_t u = 0; u < c.m_vuPlaying.size(); ++u)
+            EXPECT_EQ(e.Playing(int(u)).Count(), c.m_vuPlaying[u]) << u;
+    }
 }
 
 TEST(oCQ1EntityCpntKFxUpdate, TwoPointsPlaceTheEntityBetweenThemTurnedTowardTheEnd)

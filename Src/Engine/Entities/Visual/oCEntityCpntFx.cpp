@@ -1,6 +1,7 @@
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 
 #include "Common/Files/oCDebugDrawFlagsMgr.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
@@ -122,13 +123,18 @@ void oCEntityCpntFx::_UnresolveLinks()
     const bool bKill = Settings().m_bKillOnUnresolve;
     // A kill's end callbacks may unresolve or destroy this component: its
     // runtimes then went, and the unresolving that did it finished the job.
-    for (std::uint32_t u = 0; u < m_vpSetupRts.Count(); ++u)
-    {
-        oCEntityCpntFxSetupRt* p = m_vpSetupRts[u];
-        if (bKill && !p->StopAll(true))
-            return;
-        p->Unbind();
-    }
+    bool bGone = false;
+    if (!oWalkLifeGuarded(
+            m_vpSetupRts.Data(), m_vpSetupRts.Count(), GetLife(),
+            [](oCEntityCpntFxSetupRt& a_rRt) -> const oCLifeAnchor& { return a_rRt.GetLife(); },
+            [bKill, &bGone](oCEntityCpntFxSetupRt& a_rRt) -> bool {
+                bGone = bKill && !a_rRt.StopAll(true);
+                if (!bGone)
+                    a_rRt.Unbind();
+                return !bGone;
+            }) ||
+        bGone)
+        return;
     DestroySetupRts();
     oIEntityCpnt::_UnresolveLinks();
 }
@@ -147,8 +153,19 @@ void oCEntityCpntFx::OnLastUpdate(const oSTime&)
 
 void oCEntityCpntFx::_OnActivate()
 {
-    for (oCEntityCpntFxSetupRt* p : m_vpSetupRts)
-        p->Spawn();
+    // A spawn's handlers may unresolve this component or resolve it again
+    // (its runtimes go: the walk stops there, and runtimes built meanwhile
+    // wait), or destroy it with its entity: nothing of it is touched then.
+    bool bGone = false;
+    if (!oWalkLifeGuarded(
+            m_vpSetupRts.Data(), m_vpSetupRts.Count(), GetLife(),
+            [](oCEntityCpntFxSetupRt& a_rRt) -> const oCLifeAnchor& { return a_rRt.GetLife(); },
+            [&bGone](oCEntityCpntFxSetupRt& a_rRt) -> bool {
+                bGone = a_rRt.Spawn() == oCEntityCpntFxSetupRt::oESpawn::Gone;
+                return !bGone;
+            }) ||
+        bGone)
+        return;
     EnsureRegistered();
 }
 
@@ -159,9 +176,10 @@ void oCEntityCpntFx::_OnDeactivate()
     const bool bKill = Settings().m_bKillOnDeactivate;
     // The stops may unresolve or destroy this component (its runtimes go
     // with either): nothing of it is touched then.
-    for (std::uint32_t u = 0; u < m_vpSetupRts.Count(); ++u)
-        if (!m_vpSetupRts[u]->StopAll(bKill))
-            return;
+    (void)oWalkLifeGuarded( // the last step: nothing of the component follows
+        m_vpSetupRts.Data(), m_vpSetupRts.Count(), GetLife(),
+        [](oCEntityCpntFxSetupRt& a_rRt) -> const oCLifeAnchor& { return a_rRt.GetLife(); },
+        [bKill](oCEntityCpntFxSetupRt& a_rRt) -> bool { return a_rRt.StopAll(bKill); });
 }
 
 void oCEntityCpntFx::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)

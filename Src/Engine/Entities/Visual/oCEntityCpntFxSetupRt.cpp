@@ -100,13 +100,13 @@ void oCEntityCpntFxSetupRt::Decompose(const oCMatrix4& a_rm4, oCVec3& a_rv3Posit
         a_rqRotation.SetIdentity();
 }
 
-oCScheduledVfx* oCEntityCpntFxSetupRt::Spawn()
+oCEntityCpntFxSetupRt::oESpawn oCEntityCpntFxSetupRt::Spawn()
 {
     if (m_pSetup == nullptr)
-        return nullptr;
+        return oESpawn::NotSpawned;
     oCVFxSettingsGo* pEffect = m_pSetup->m_oEffect.Get();
     if (pEffect == nullptr || !pEffect->IsRegistered())
-        return nullptr;
+        return oESpawn::NotSpawned;
     oCMatrix4 m4Source, m4Target;
     ComputeTransforms(m4Source, m4Target);
     oCScheduledVfxParam oSpawn;
@@ -114,9 +114,15 @@ oCScheduledVfx* oCEntityCpntFxSetupRt::Spawn()
     oSpawn.m_v3Target = m4Target.GetTranslation();
     oSpawn.m_pAttachment = nullptr;
     oSpawn.m_iStartMode = 2;
+    // The spawn's handlers may end this runtime: nothing of it is touched then.
+    const oCLifeGuard oAlive(m_oLife);
     oCScheduledVfx* pInstance = pEffect->GetPool().Spawn(oSpawn);
+    if (!oAlive.IsAlive())
+        return oESpawn::Gone;
+    if (pInstance == nullptr)
+        return oESpawn::NotSpawned;
     Track(pInstance);
-    return pInstance;
+    return oESpawn::Spawned;
 }
 
 bool oCEntityCpntFxSetupRt::HasPlayingInstance() const

@@ -31,10 +31,20 @@ public:
     // Every instance let go of (last first), the locators reset, set-up
     // and component forgotten. The instances play on, unfollowed.
     void Unbind();
+    // What a spawn came to.
+    enum class oESpawn : std::uint8_t
+    {
+        NotSpawned, // no set-up, no registered effect object, or its pool gave none
+        Spawned,    // the new instance is tracked
+        Gone,       // a call out destroyed this runtime: touch nothing of it
+    };
     // One instance of the set-up's effect at the source locator, when the
-    // effect object is found and registered: the new instance (tracked), or
-    // null. Earlier instances play on; each call is a new emission.
-    oCScheduledVfx* Spawn();
+    // effect object is found and registered. Earlier instances play on; each
+    // call is a new emission. The pool's spawn calls out (the instance's
+    // runtimes, blocs and handlers): they may clear or destroy the pool (no
+    // instance), unresolve this runtime's component, resolve it again or
+    // destroy it with its entity (this runtime goes: Gone).
+    [[nodiscard]] oESpawn Spawn();
     // Whether a tracked instance still plays (one that ended or was let go
     // of no longer counts).
     bool HasPlayingInstance() const;
@@ -68,6 +78,9 @@ public:
     const oCTVector<oCScheduledVfx*>& GetInstances() const { return m_vpInstances; }
     const oCEntityCpntFxSetup* GetSetup() const { return m_pSetup; }
     oCEntityCpntFx* GetCpnt() const { return m_pCpnt; }
+    // Ends with this runtime (its component unresolved, resolved again or
+    // destroyed): walks over a component's runtimes guard on it.
+    const oCLifeAnchor& GetLife() const { return m_oLife; }
 
 private:
     static void OnInstanceEnded(void* a_pThis, oCScheduledVfx& a_rInstance);
@@ -80,6 +93,6 @@ private:
     oCEntity3dLocator m_oLocator;
     oCEntity3dLocator m_oTargetLocator;
     oCTVector<oCScheduledVfx*> m_vpInstances;
-    // StopAll calls out, and the code called may destroy this runtime.
+    // Spawn and StopAll call out, and the code called may destroy this runtime.
     oCLifeAnchor m_oLife;
 };

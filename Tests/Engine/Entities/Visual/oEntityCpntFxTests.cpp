@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -26,6 +28,8 @@ struct oSFxLog
 {
     std::vector<std::string> m_vs;
     oCVec3 m_v3Target;
+    // Run once, at the next start.
+    std::function<void()> m_fnOnStart;
 };
 
 class oCFxTestRuntime : public oIScheduledVfxRuntime
@@ -34,7 +38,12 @@ public:
     explicit oCFxTestRuntime(oSFxLog* a_pLog) : m_pLog(a_pLog) {}
     void AttachToNode(oCBasic3dGraphNode*) override {}
     void DetachFromNode() override {}
-    void Start() override { m_pLog->m_vs.push_back("start"); }
+    void Start() override
+    {
+        m_pLog->m_vs.push_back("start");
+        if (std::function<void()> fn = std::exchange(m_pLog->m_fnOnStart, nullptr))
+            fn();
+    }
     void Stop(bool a_bImmediate) override
     {
         m_pLog->m_vs.push_back(a_bImmediate ? "kill" : "soft stop");
@@ -83,6 +92,8 @@ struct oSFxEntity
     oCEntitySceneContext m_oEntities;
     oCFxTemplateGo m_oTemplate;
     oCVFxSettingsGo m_oEffect;
+    // A second effect object, "Spark", registered with the first.
+    oCVFxSettingsGo m_oSpark;
     oCFxTestDescription m_oDescription;
     std::unique_ptr<oCEntity> m_pEntity;
     oCEntityCpntFxSettings* m_pSettings = nullptr;
@@ -95,6 +106,9 @@ struct oSFxEntity
         m_oEffect.SetName(oCString("Torch"));
         m_oEffect.SetVfxSettings(&m_oDescription);
         m_oTemplate.m_vpEffects.push_back(&m_oEffect);
+        m_oSpark.SetName(oCString("Spark"));
+        m_oSpark.SetVfxSettings(&m_oDescription);
+        m_oTemplate.m_vpEffects.push_back(&m_oSpark);
         m_oTemplate.SetName(oCString("Template"));
         m_oTemplate.GetSettings().SetOwner(&m_oTemplate);
         m_pSettings = oMetaNew<oCEntityCpntFxSettings>();
@@ -111,6 +125,8 @@ struct oSFxEntity
             m_oTemplate.GameUnregister();
         if (m_oEffect.IsRegistered())
             m_oEffect.GameUnregister();
+        if (m_oSpark.IsRegistered())
+            m_oSpark.GameUnregister();
         m_oEntities.OnSceneStopping();
         m_oEntities.OnSceneStopped();
         m_oScene.RemoveContext(&m_oEntities);
@@ -125,7 +141,10 @@ struct oSFxEntity
     void Spawn(bool a_bRegisterEffect = true)
     {
         if (a_bRegisterEffect)
+        {
             m_oEffect.GameRegister();
+            m_oSpark.GameRegister();
+        }
         m_oTemplate.GameRegister();
         m_oTemplate.OnPostGameRegister();
         m_pEntity = std::make_unique<oCEntity>(&m_oTemplate.GetSettings());
@@ -495,6 +514,105 @@ TEST(oCEntityCpntFx, AStopWalkWhoseHandlerEndsTheEntityOrTheSetupsEndsWithThem)
         EXPECT_TRUE(pLast->IsPlaying());
         EXPECT_EQ(pLast->GetInstanceOwner(), e.Fx().GetSetupRt(0));
         EXPECT_EQ(e.Live(1), 0u);
+    }
+}
+
+// An activation whose first spawn's runtime (at its start) clears that
+// set-up's pool, builds the component's set-ups again (one fewer, the same,
+// one more), or destroys the component or its entity: the set-ups left go on
+// spawning, those built meanwhile wait for the next activation, and nothing
+// freed is touched (AddressSanitizer).
+TEST(oCEntityCpntFx, AnActivationWhoseSpawnChangesTheSetupsOrEndsTheComponentGoesOnOrStops)
+{
+    enum class oEAct
+    {
+        Nothing,
+        ClearPool,
+        Rebuild,
+        DestroyCpnt,
+        DestroyEntity,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        int m_iSetupsChange; // Rebuild: set-ups taken out (-1) or added (1)
+        // After: the set-ups and the instances each tracks (-1: no
+        // component), the Spark instances playing, the component registered.
+        int m_iSetups;
+        std::vector<std::uint32_t> m_vuLive;
+        std::uint32_t m_uSparks;
+        bool m_bRegistered;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, 0, 2, {1, 1}, 1, true},
+        {"the first set-up's pool cleared and let go", oEAct::ClearPool, 0, 2, {0, 1}, 1, true},
+        {"the next set-up removed", oEAct::Rebuild, -1, 1, {0}, 0, false},
+        {"the set-ups rebuilt in place", oEAct::Rebuild, 0, 2, {0, 0}, 0, false},
+        {"a set-up added", oEAct::Rebuild, 1, 3, {0, 0, 0}, 0, false},
+        {"the component destroyed", oEAct::DestroyCpnt, 0, -1, {}, 0, false},
+        {"the entity destroyed", oEAct::DestroyEntity, 0, -1, {}, 0, false},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        oSFxEntity e;
+        e.AddSetup("Torch");
+        e.AddSetup("Spark");
+        e.Spawn();
+        e.m_oDescription.m_oLog.m_fnOnStart = [&e, &c] {
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::ClearPool:
+                e.m_oEffect.GameUnregister();
+                break;
+            case oEAct::Rebuild:
+            {
+                oCEntityCpntFxSetup* pTaken = nullptr;
+                if (c.m_iSetupsChange < 0)
+                {
+                    pTaken = e.m_pSettings->m_vpSetups[1];
+                    e.m_pSettings->m_vpSetups.RemoveAt(1);
+                }
+                else if (c.m_iSetupsChange > 0)
+                {
+                    oCEntityCpntFxSetup* pAdded = e.AddSetup("Spark");
+                    pAdded->Attach(e.m_pSettings);
+                    pAdded->ResolvePointers();
+                }
+                e.Fx().UnresolveLinks();
+                e.Fx().ResolveLinks(e.m_pEntity.get());
+                if (pTaken)
+                    oDestroySerializable(pTaken);
+                break;
+            }
+            case oEAct::DestroyCpnt:
+                EXPECT_TRUE(e.m_oTemplate.GetSettings().SetResolved(false));
+                break;
+            case oEAct::DestroyEntity:
+                e.m_pEntity->Despawn();
+                e.m_pEntity.reset();
+                break;
+            }
+        };
+        e.Fx().RequestActivate();
+        EXPECT_FALSE(e.m_oDescription.m_oLog.m_fnOnStart) << "the first spawn acted";
+        std::uint32_t uSparks = 0;
+        for (std::uint32_t i = 0; i < e.m_oSpark.GetPool().GetInstanceCount(); ++i)
+            uSparks += e.m_oSpark.GetPool().GetInstance(i)->IsPlaying() ? 1 : 0;
+        EXPECT_EQ(uSparks, c.m_uSparks);
+        if (c.m_iSetups < 0)
+        {
+            if (e.m_pEntity)
+                EXPECT_EQ(e.m_pEntity->FindCpntByName(oCHashId(oSStringRef("Fx")).GetHash()), nullptr);
+            continue;
+        }
+        ASSERT_EQ(int(e.Fx().GetSetupRtCount()), c.m_iSetups);
+        for (std::uint32_t u = 0; u < c.m_vuLive.size(); ++u)
+            EXPECT_EQ(e.Live(u), c.m_vuLive[u]) << "set-up " << u;
+        EXPECT_EQ(e.Fx().IsRegistered(), c.m_bRegistered);
     }
 }
 
