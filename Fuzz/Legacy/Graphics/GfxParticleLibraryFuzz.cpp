@@ -2,7 +2,8 @@
 // chunk, the length being the input's size), after a fixed set of standard
 // classes exists. The first byte picks the reader: a table, a particle or an
 // emitter class record, or a whole class library; the byte after it the data
-// version. Tables must keep their offsets and classes their record sizes.
+// version. Tables must keep their offsets and classes their record sizes,
+// and the live tables their keys.
 // Whatever was read is written as a class library, everything is freed, and
 // the library must read back, each class on a table like its own; read and
 // written once more (equal tables may merge on the first pass) it writes as
@@ -93,9 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         __builtin_trap();
     if (a_uSize < 2)
         return 0;
-    GfxEmitterClassGetByFlags(0x01);
-    GfxEmitterClassGetByFlags(0x23);
-    GfxParticleClassGetByFlags(0x42);
+    // The live tables keep their keys whatever is read.
+    const GfxParticlePropertyTable* apLive[3] = {GfxEmitterClassGetByFlags(0x01)->m_pTable, GfxEmitterClassGetByFlags(0x23)->m_pTable,
+                                                 GfxParticleClassGetByFlags(0x42)->m_pTable};
+    const std::uint32_t auLiveKeys[3] = {apLive[0]->m_uKey, apLive[1]->m_uKey, apLive[2]->m_uKey};
     GfxParticleSetDataVersion(a_pData[1]);
     GfxStreamMemory oInput{const_cast<std::uint8_t*>(a_pData + 2), std::uint32_t(a_uSize - 2)};
     GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oInput);
@@ -107,6 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     default: GfxParticleClassLibraryStreamReadSized(pStream, oInput.m_uLength); break;
     }
     GfxStreamClose(pStream, nullptr);
+    for (int i = 0; i < 3; ++i)
+        if (apLive[i]->m_uKey != auLiveKeys[i])
+            __builtin_trap();
     const bool bDistinct = GfxFuzzCheckTables();
     for (std::int32_t iFlags : {0x01, 0x23})
         if (GfxEmitterClass* pClass = GfxEmitterClassFindByFlags(iFlags))

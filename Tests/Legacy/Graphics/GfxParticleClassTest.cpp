@@ -1,6 +1,7 @@
 #include "Legacy/Graphics/Extensions/GfxParticleClass.h"
 #include "Legacy/Graphics/Extensions/GfxParticleEmitter.h"
 
+#include "GfxTableReadHooks.h"
 #include "GfxTestEngine.h"
 #include "Tools/LegacyRecords/oGfxParticleRecords.h"
 
@@ -459,7 +460,7 @@ TEST_F(GfxParticleClassTest, HooksSeeTablesReadAndTablesFreed)
     GfxParticleSetDataVersion(3);
     EXPECT_EQ(pMade, GfxReadTable(oChunk.Bytes()));
     EXPECT_EQ(std::vector<GfxParticlePropertyTable*>{pMade}, s_vCreated);
-    EXPECT_EQ(0x77u, pMade->m_uKey); // an equal table takes the key read
+    EXPECT_EQ(0x20u, pMade->m_uKey); // an equal live table keeps its own key
     GfxPropertyTableRelease(pMade);
     EXPECT_TRUE(s_vReleased.empty());
     GfxPropertyTableRelease(pMade);
@@ -469,4 +470,108 @@ TEST_F(GfxParticleClassTest, HooksSeeTablesReadAndTablesFreed)
     EXPECT_NE(nullptr, pfnHook);
     GfxPropertyTableSetCreateHook(nullptr);
     GfxPropertyTableSetReleaseHook(nullptr);
+}
+
+// A library read into a state whose live tables share keys with the file's:
+// a table the file holds and the state has already keeps its live key, and
+// each class lands on the file's table of its key, not on a live table that
+// has the key too. A refused file renames nothing either.
+TEST_F(GfxParticleClassTest, ALibraryNamesItsOwnTablesBeforeLiveOnes)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        std::vector<oSGfxClassLibraryTable> m_vTables;
+        bool m_bRefused; // a last class names a key no table has
+    };
+    const oSGfxClassLibraryTable oKnown{0x600, {{0, 16}, {1, 12}}}; // equal to the live table of 0x700
+    const oSGfxClassLibraryTable oShared{0x800, {{0, 16}, {3, 32}}}; // the key of the live table {0, 2}
+    const oSGfxClassLibraryTable oLast{0x900, {{0, 16}, {4, 8}}};
+    const SCase aCases[] = {
+        {"the table of the shared key read before the last", {oKnown, oShared, oLast}, false},
+        {"the table of the shared key read first", {oShared, oLast, oKnown}, false},
+        {"the table of the shared key read last", {oKnown, oLast, oShared}, false},
+        {"a refused file", {oKnown, oShared, oLast}, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        const std::int32_t aiKnownIds[2] = {0, 1}, aiKnownSizes[2] = {16, 12};
+        const std::int32_t aiOtherIds[2] = {0, 2}, aiOtherSizes[2] = {16, 32};
+        GfxParticlePropertyTable* pKnown = GfxPropertyTableCreate(2, aiKnownIds, aiKnownSizes);
+        GfxParticlePropertyTable* pOther = GfxPropertyTableCreate(2, aiOtherIds, aiOtherSizes);
+        pKnown->m_uKey = 0x700;
+        pOther->m_uKey = 0x800;
+        std::vector<oSGfxClassRecord> vParticles{{0x1000, 0x600}, {0x2000, 0x800}, {0x4000, 0x900}};
+        if (c.m_bRefused)
+            vParticles.push_back({0x8000, 0xDEAD});
+        GfxTakeError();
+        EXPECT_EQ(c.m_bRefused ? 0 : 1, GfxReadLibrary(oGfxClassLibrary(3, c.m_vTables, vParticles, {}))) << c.m_pszName;
+        // The live tables keep their keys, and the one not in the file its references.
+        EXPECT_EQ(0x700u, pKnown->m_uKey) << c.m_pszName;
+        EXPECT_EQ(0x800u, pOther->m_uKey) << c.m_pszName;
+        EXPECT_EQ(1, pOther->m_iRefCount) << c.m_pszName;
+        EXPECT_EQ(pKnown, GfxPropertyTableFindByKey(0x700)) << c.m_pszName;
+        const struct
+        {
+            std::int32_t m_iFlags;
+            std::vector<std::int32_t> m_vIds;
+        } aClasses[] = {{0x1000, {0, 1}}, {0x2000, {0, 3}}, {0x4000, {0, 4}}};
+        for (const auto& k : aClasses)
+        {
+            const GfxParticleClass* pClass = GfxParticleClassFindByFlags(k.m_iFlags);
+            ASSERT_NE(nullptr, pClass) << c.m_pszName << ", class " << k.m_iFlags;
+            EXPECT_EQ(k.m_vIds, GfxTableIds(pClass->m_pTable)) << c.m_pszName << ", class " << k.m_iFlags;
+        }
+        EXPECT_EQ(pKnown, GfxParticleClassFindByFlags(0x1000)->m_pTable) << c.m_pszName;
+        EXPECT_EQ(nullptr, GfxParticleClassFindByFlags(0x8000)) << c.m_pszName;
+        GfxParticleClassesShutdown();
+    }
+}
+
+
+// The read hook, called as each table of a library is read, changes the
+// tables read before: a class names the library's table of its key as long
+// as that table lives (renamed, or with a live table of its key added), and
+// the library is refused once that table was freed, also when another was
+// built in its storage; a hook that frees the table it is handed refuses it.
+TEST_F(GfxParticleClassTest, ReadHooksThatChangeTheTablesReadLeaveNoClassOnAnotherTable)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxTableHook m_eHook;
+        bool m_bRead;
+    };
+    const SCase aCases[] = {
+        {"nothing", EGfxTableHook::Nothing, true},
+        {"renames the first table", EGfxTableHook::Rename, true},
+        {"adds a table of its key", EGfxTableHook::AddSameKey, true},
+        {"frees the first table", EGfxTableHook::Free, false},
+        {"frees it and rebuilds it in its storage", EGfxTableHook::FreeAndRebuild, false},
+        {"frees the table it is handed", EGfxTableHook::FreeHanded, false},
+    };
+    const std::vector<oSGfxClassLibraryTable> vTables{{0x600, {{0, 16}, {1, 12}}}, {0x900, {{0, 16}, {4, 8}}}};
+    const std::vector<std::uint8_t> vLibrary = oGfxClassLibrary(3, vTables, {{0x1000, 0x600}}, {});
+    for (const SCase& c : aCases)
+    {
+        const SGfxReusedMemory oMemory;
+        s_eGfxTableHook = c.m_eHook;
+        s_pGfxFirstRead = s_pGfxRebuilt = nullptr;
+        s_pGfxFreedStorage = nullptr;
+        GfxPropertyTableSetCreateHook(&GfxActOnTables);
+        GfxTakeError();
+        EXPECT_EQ(c.m_bRead ? 1 : 0, GfxReadLibrary(vLibrary)) << c.m_pszName;
+        EXPECT_EQ(c.m_bRead ? E_GFX_NOERROR : E_GFX_READ, GfxTakeError().m_uCode) << c.m_pszName;
+        GfxPropertyTableSetCreateHook(nullptr);
+        if (c.m_eHook == EGfxTableHook::FreeAndRebuild)
+            EXPECT_EQ(s_pGfxFreedStorage, static_cast<void*>(s_pGfxRebuilt)) << c.m_pszName;
+        const GfxParticleClass* pClass = GfxParticleClassFindByFlags(0x1000);
+        EXPECT_EQ(c.m_bRead, pClass != nullptr) << c.m_pszName;
+        if (pClass)
+        {
+            EXPECT_EQ(s_pGfxFirstRead, pClass->m_pTable) << c.m_pszName;
+            EXPECT_EQ((std::vector<std::int32_t>{0, 1}), GfxTableIds(pClass->m_pTable)) << c.m_pszName;
+        }
+        GfxParticleClassesShutdown();
+    }
 }

@@ -1,4 +1,5 @@
 #include "GfxParticleTestEngine.h"
+#include "GfxTableReadHooks.h"
 
 #include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
@@ -6,6 +7,7 @@
 #include "Tools/LegacyRecords/oGfxParticleRecords.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace
@@ -349,9 +351,16 @@ TEST(GfxParticleEmitter, EmitterChunksRoundTripWithAndWithoutTables)
     const std::vector<std::uint8_t> vChunk = oOut.Take();
     ASSERT_EQ(std::size_t(iSize), vChunk.size());
     EXPECT_EQ(0x03000002u, vChunk[0] | vChunk[1] << 8 | vChunk[2] << 16 | std::uint32_t(vChunk[3]) << 24);
+    // The one-property tables share the key 0x20: the chunk names them as
+    // the class library does, each by a key of its own.
+    EXPECT_EQ(0x20u, oClasses.m_pParticle->m_pTable->m_uKey);
+    EXPECT_EQ(0x20u, oClasses.m_pEmitter->m_pTable->m_uKey);
+    const std::uint32_t uParticleKey = GfxParticleLibraryKeyOf(oClasses.m_pParticle->m_pTable);
+    const std::uint32_t uEmitterKey = GfxParticleLibraryKeyOf(oClasses.m_pEmitter->m_pTable);
+    EXPECT_EQ((std::set<std::uint32_t>{0x20, 0x21}), (std::set<std::uint32_t>{uParticleKey, uEmitterKey}));
     const std::vector<std::uint8_t> vExpected = oGfxEmitterChunk(
-        {{0x1000, 0xFB, 0x1000, 6, true, {oClasses.m_pParticle->m_pTable->m_uKey, {{0, 16}}}, {oClasses.m_pEmitter->m_pTable->m_uKey, {{0, 40}}}, {}},
-         {0x1000, 0x12, 0x1000, 9, true, {oClasses.m_pParticle->m_pTable->m_uKey, {{0, 16}}}, {oClasses.m_pEmitter->m_pTable->m_uKey, {{0, 40}}}, {}}});
+        {{0x1000, 0xFB, 0x1000, 6, true, {uParticleKey, {{0, 16}}}, {uEmitterKey, {{0, 40}}}, {}},
+         {0x1000, 0x12, 0x1000, 9, true, {uParticleKey, {{0, 16}}}, {uEmitterKey, {{0, 40}}}, {}}});
     EXPECT_EQ(vExpected, vChunk);
 
     struct SCase
@@ -405,6 +414,130 @@ TEST(GfxParticleEmitter, EmitterChunksRoundTripWithAndWithoutTables)
     EXPECT_EQ(3, oClasses.m_pParticle->m_iRefCount);
     GfxAtomicDestroy(pAtomic);
     GfxReleaseLogClasses(oClasses);
+}
+
+namespace
+{
+// Each class a read makes, by kind and its table's first stored size.
+std::vector<std::string> s_vGfxInstalled;
+GfxEmitterClass* GfxRecordEmitterInstall(GfxEmitterClass* a_pClass)
+{
+    s_vGfxInstalled.push_back("emitter " + std::to_string(a_pClass->m_pTable->m_piSizes[0]));
+    return a_pClass;
+}
+GfxParticleClass* GfxRecordParticleInstall(GfxParticleClass* a_pClass)
+{
+    s_vGfxInstalled.push_back("particle " + std::to_string(a_pClass->m_pTable->m_piSizes[0]));
+    return a_pClass;
+}
+} // namespace
+
+// The particle table {0: 16} and the emitter table {0: 40} share the key
+// 0x20. An emitter written with them names each by a key of its own, so a
+// read whose classes are not found by flags makes each class on its own
+// table, and once: the class on the table read is the one the emitter takes.
+TEST(GfxParticleEmitter, EmittersNameTheirTablesApartWhenTheTablesShareAKey)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pszName;
+        bool m_bFresh; // the classes and tables written are gone before the read
+    };
+    for (const SCase& c : {SCase{"into the state that wrote it, its classes' flags changed", false}, SCase{"into a fresh state", true}})
+    {
+        const SGfxLogClasses oClasses = GfxLogClasses();
+        ASSERT_EQ(oClasses.m_pParticle->m_pTable->m_uKey, oClasses.m_pEmitter->m_pTable->m_uKey);
+        GfxAtomic* pAtomic = GfxLogAtomic(oClasses, 6);
+        ASSERT_NE(nullptr, pAtomic);
+        const std::int32_t iSize = GfxAtomicEmittersStreamSize(pAtomic, 0, 0);
+        GfxWriteStream oOut;
+        ASSERT_NE(nullptr, GfxAtomicEmittersStreamWrite(oOut.Get(), iSize, pAtomic, 0, 0)) << c.m_pszName;
+        const std::vector<std::uint8_t> vChunk = oOut.Take();
+        GfxAtomicDestroy(pAtomic);
+        if (c.m_bFresh)
+            GfxReleaseLogClasses(oClasses);
+        else
+            oClasses.m_pEmitter->m_iFlags = oClasses.m_pParticle->m_iFlags = 0x3000;
+        s_vGfxInstalled.clear();
+        GfxEmitterClassSetInstaller(&GfxRecordEmitterInstall);
+        GfxParticleClassSetInstaller(&GfxRecordParticleInstall);
+        GfxAtomic* pRead = GfxAtomicCreate();
+        GfxReadStream oIn(vChunk);
+        GfxTakeError();
+        ASSERT_NE(nullptr, GfxAtomicEmittersStreamRead(oIn.Get(), std::int32_t(vChunk.size()), pRead, 0, 0)) << c.m_pszName;
+        EXPECT_EQ(E_GFX_NOERROR, GfxTakeError().m_uCode) << c.m_pszName;
+        const GfxEmitter* pEmitter = GfxAtomicGetEmitters(pRead);
+        ASSERT_NE(nullptr, pEmitter) << c.m_pszName;
+        EXPECT_EQ(40, pEmitter->m_pClass->m_pTable->m_piSizes[0]) << c.m_pszName;
+        EXPECT_EQ(16, pEmitter->m_pParticleClass->m_pTable->m_piSizes[0]) << c.m_pszName;
+        EXPECT_EQ((std::vector<std::string>{"particle 16", "emitter 40"}), s_vGfxInstalled) << c.m_pszName;
+        GfxAtomicDestroy(pRead);
+        if (!c.m_bFresh)
+            GfxReleaseLogClasses(oClasses);
+        GfxParticleClassesShutdown();
+    }
+}
+
+// The read hook, called as each of a stored emitter's two tables is read,
+// changes the particle table read first: its class is made on it as long
+// as it lives (renamed, or with a live table of its key added); the record
+// fails once it was freed, also when another was built in its storage, and
+// when the hook frees the emitter table it is handed. Nothing the read
+// took is let go twice.
+TEST(GfxParticleEmitter, ReadHooksThatChangeTheTablesReadLeaveNoClassOnAnotherTable)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxTableHook m_eHook;
+        bool m_bRead;
+    };
+    const SCase aCases[] = {
+        {"nothing", EGfxTableHook::Nothing, true},
+        {"renames the particle table", EGfxTableHook::Rename, true},
+        {"adds a table of its key", EGfxTableHook::AddSameKey, true},
+        {"frees the particle table", EGfxTableHook::Free, false},
+        {"frees it and rebuilds it in its storage", EGfxTableHook::FreeAndRebuild, false},
+        {"frees the emitter table it is handed", EGfxTableHook::FreeHanded, false},
+    };
+    const std::vector<std::uint8_t> vChunk = oGfxEmitterChunk(
+        {{0x2000, 0x12, 0x1000, 4, true, {0x600, {{0, 16}, {1, 12}}}, {0x900, {{0, 40}, {4, 16}}}, {}}});
+    for (const SCase& c : aCases)
+    {
+        const SGfxReusedMemory oMemory;
+        s_eGfxTableHook = c.m_eHook;
+        s_pGfxFirstRead = s_pGfxRebuilt = nullptr;
+        s_pGfxFreedStorage = nullptr;
+        GfxEmitterClassSetInstaller(nullptr);
+        GfxParticleClassSetInstaller(nullptr);
+        GfxPropertyTableSetCreateHook(&GfxActOnTables);
+        GfxAtomic* pRead = GfxAtomicCreate();
+        GfxReadStream oIn(vChunk);
+        GfxTakeError();
+        GfxStream* pResult = GfxAtomicEmittersStreamRead(oIn.Get(), std::int32_t(vChunk.size()), pRead, 0, 0);
+        EXPECT_EQ(c.m_bRead, pResult != nullptr) << c.m_pszName;
+        EXPECT_EQ(c.m_bRead ? E_GFX_NOERROR : E_GFX_READ, GfxTakeError().m_uCode) << c.m_pszName;
+        GfxPropertyTableSetCreateHook(nullptr);
+        if (c.m_eHook == EGfxTableHook::FreeAndRebuild)
+            EXPECT_EQ(s_pGfxFreedStorage, static_cast<void*>(s_pGfxRebuilt)) << c.m_pszName;
+        const GfxEmitter* pEmitter = GfxAtomicGetEmitters(pRead);
+        EXPECT_EQ(c.m_bRead, pEmitter != nullptr) << c.m_pszName;
+        if (pEmitter)
+        {
+            EXPECT_EQ(s_pGfxFirstRead, pEmitter->m_pParticleClass->m_pTable) << c.m_pszName;
+            EXPECT_EQ(0x1000, pEmitter->m_pParticleClass->m_iFlags) << c.m_pszName;
+        }
+        // No class is left on a table other than the one read.
+        const GfxParticleClass* pClass = GfxParticleClassFindByFlags(0x1000);
+        if (pClass)
+            EXPECT_EQ(s_pGfxFirstRead, pClass->m_pTable) << c.m_pszName;
+        GfxAtomicDestroy(pRead);
+        GfxParticleClassesShutdown();
+    }
 }
 
 TEST(GfxParticleEmitter, TablesReadWithAnEmitterMakeClassesOnThem)

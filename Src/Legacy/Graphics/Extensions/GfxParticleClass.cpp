@@ -264,7 +264,7 @@ std::uint32_t GfxLibraryKeyOf(const std::vector<std::pair<const GfxParticlePrope
 }
 
 template <typename TClass>
-TClass* GfxClassStreamRead(GfxStream* a_pStream)
+TClass* GfxClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys)
 {
     std::int32_t aiRecord[2];
     if (!GfxStreamReadExact(a_pStream, aiRecord, sizeof(aiRecord)))
@@ -274,7 +274,17 @@ TClass* GfxClassStreamRead(GfxStream* a_pStream)
         ++pFound->m_iRefCount;
         return pFound;
     }
-    GfxParticlePropertyTable* pTable = GfxPropertyTableFindByKey(std::uint32_t(aiRecord[1]));
+    GfxParticlePropertyTable* pTable = nullptr;
+    if (a_pKeys && a_pKeys->Find(std::uint32_t(aiRecord[1]), &pTable))
+    {
+        if (!pTable)
+        {
+            GfxErrorSetCode(E_GFX_READ);
+            return nullptr;
+        }
+    }
+    else
+        pTable = GfxPropertyTableFindByKey(std::uint32_t(aiRecord[1]));
     if (!pTable)
         return nullptr;
     if constexpr (std::is_same_v<TClass, GfxEmitterClass>)
@@ -498,13 +508,35 @@ GfxParticleClass* GfxParticleClassStreamWrite(GfxParticleClass* a_pClass, GfxStr
 {
     return GfxClassStreamWrite(a_pClass, a_pStream);
 }
-GfxEmitterClass* GfxEmitterClassStreamRead(GfxStream* a_pStream)
+GfxEmitterClass* GfxEmitterClassStreamWriteAs(GfxEmitterClass* a_pClass, std::uint32_t a_uKey, GfxStream* a_pStream)
 {
-    return GfxClassStreamRead<GfxEmitterClass>(a_pStream);
+    return GfxClassStreamWriteAs(a_pClass, a_uKey, a_pStream);
 }
-GfxParticleClass* GfxParticleClassStreamRead(GfxStream* a_pStream)
+GfxParticleClass* GfxParticleClassStreamWriteAs(GfxParticleClass* a_pClass, std::uint32_t a_uKey, GfxStream* a_pStream)
 {
-    return GfxClassStreamRead<GfxParticleClass>(a_pStream);
+    return GfxClassStreamWriteAs(a_pClass, a_uKey, a_pStream);
+}
+void GfxTableKeysRead::Add(std::uint32_t a_uIndex, std::uint32_t a_uKey, GfxParticlePropertyTable* a_pTable)
+{
+    m_vMet.push_back({a_uIndex, a_uKey, a_pTable});
+}
+bool GfxTableKeysRead::Find(std::uint32_t a_uKey, GfxParticlePropertyTable** a_ppTable) const
+{
+    for (std::size_t i = m_vMet.size(); i-- > 0;)
+        if (m_vMet[i].m_uKey == a_uKey)
+        {
+            *a_ppTable = m_rAlive.IsAlive(m_vMet[i].m_uIndex) ? m_vMet[i].m_pTable : nullptr;
+            return true;
+        }
+    return false;
+}
+GfxEmitterClass* GfxEmitterClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys)
+{
+    return GfxClassStreamRead<GfxEmitterClass>(a_pStream, a_pKeys);
+}
+GfxParticleClass* GfxParticleClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys)
+{
+    return GfxClassStreamRead<GfxParticleClass>(a_pStream, a_pKeys);
 }
 int GfxEmitterClassGetInstaller(GfxEmitterClassInstallerFn* a_ppfnInstaller)
 {
@@ -546,6 +578,14 @@ std::int32_t GfxParticleGetWriteTables()
 void GfxParticleSetWriteTables()
 {
     s_iGfxWriteTables = 1;
+}
+
+std::uint32_t GfxParticleLibraryKeyOf(const GfxParticlePropertyTable* a_pTable)
+{
+    for (const auto& rKey : GfxLibraryTableKeys())
+        if (rKey.first == a_pTable)
+            return rKey.second;
+    return a_pTable->m_uKey;
 }
 
 std::uint32_t GfxParticleClassLibraryStreamSize()
@@ -597,14 +637,22 @@ int GfxParticleClassLibraryStreamReadSized(GfxStream* a_pStream, std::uint32_t a
     std::uint32_t uCount = 0;
     if (!GfxLibraryCount(a_pStream, Left(), &uCount))
         return 0;
+    // The classes name the library's tables by the keys read: a read hook or
+    // an installer that frees one of them fails the class naming it.
+    oCLifeGuardArray oTables(uCount);
+    GfxTableKeysRead oKeys(oTables);
     for (std::uint32_t i = 0; i < uCount; ++i)
     {
         std::uint32_t uLength = 0;
         if (!GfxParticleFindChunkWithin(a_pStream, GfxChunkParticle, Left(), &uLength))
             return 0;
         const std::uint64_t uEntryStart = a_pStream->m_uConsumed;
-        if (!GfxPropertyTableStreamReadSized(a_pStream, uLength))
+        std::uint32_t uKey = 0;
+        GfxParticlePropertyTable* pTable = GfxPropertyTableStreamReadSized(a_pStream, uLength, &uKey);
+        if (!pTable)
             return 0;
+        oTables.Guard(i, pTable->m_oLife);
+        oKeys.Add(i, uKey, pTable);
         // The reference read stays with the table; what the entry holds past the table is skipped.
         const std::uint64_t uUsed = a_pStream->m_uConsumed - uEntryStart;
         if (uUsed < uLength && !GfxStreamSkip(a_pStream, std::uint32_t(uLength - uUsed)))
@@ -619,8 +667,8 @@ int GfxParticleClassLibraryStreamReadSized(GfxStream* a_pStream, std::uint32_t a
             std::uint32_t uLength = 0;
             if (!GfxParticleFindChunkWithin(a_pStream, GfxChunkParticle, Left(), &uLength) || uLength < GfxClassChunkSize)
                 return 0;
-            if (!(iKind == 0 ? static_cast<void*>(GfxParticleClassStreamRead(a_pStream))
-                             : static_cast<void*>(GfxEmitterClassStreamRead(a_pStream))))
+            if (!(iKind == 0 ? static_cast<void*>(GfxParticleClassStreamRead(a_pStream, &oKeys))
+                             : static_cast<void*>(GfxEmitterClassStreamRead(a_pStream, &oKeys))))
                 return 0;
             if (uLength > GfxClassChunkSize && !GfxStreamSkip(a_pStream, uLength - GfxClassChunkSize))
                 return 0;

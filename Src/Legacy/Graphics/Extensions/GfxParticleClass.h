@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuardArray.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTable.h"
 
 #include <cstdint>
+#include <vector>
 
 // Emitter and particle classes: a property table (the layout and size of an
 // emitter or particle record) joined with an array of callback records that
@@ -100,10 +102,40 @@ std::uint32_t GfxEmitterClassStreamSize(const GfxEmitterClass* a_pClass);
 std::uint32_t GfxParticleClassStreamSize(const GfxParticleClass* a_pClass);
 GfxEmitterClass* GfxEmitterClassStreamWrite(GfxEmitterClass* a_pClass, GfxStream* a_pStream);
 GfxParticleClass* GfxParticleClassStreamWrite(GfxParticleClass* a_pClass, GfxStream* a_pStream);
+// The same chunk naming the class's table by a_uKey.
+GfxEmitterClass* GfxEmitterClassStreamWriteAs(GfxEmitterClass* a_pClass, std::uint32_t a_uKey, GfxStream* a_pStream);
+GfxParticleClass* GfxParticleClassStreamWriteAs(GfxParticleClass* a_pClass, std::uint32_t a_uKey, GfxStream* a_pStream);
+// The tables one read met, each by the key its data names it by (a table the
+// read found live keeps its own key), for the classes read after them. The
+// last table met with a key stands for it. The read guards each table's life
+// in its own array: a table freed since (by a read hook or an installer),
+// also one built in its storage, no longer stands for its key.
+class GfxTableKeysRead
+{
+public:
+    explicit GfxTableKeysRead(const oCLifeGuardArray& a_rAlive) : m_rAlive(a_rAlive) {}
+    // The table the read guards at a_uIndex, met with the key.
+    void Add(std::uint32_t a_uIndex, std::uint32_t a_uKey, GfxParticlePropertyTable* a_pTable);
+    // Whether a table was met with the key; a_ppTable gets it, or null when
+    // it went since.
+    bool Find(std::uint32_t a_uKey, GfxParticlePropertyTable** a_ppTable) const;
+
+private:
+    struct SMet
+    {
+        std::uint32_t m_uIndex;
+        std::uint32_t m_uKey;
+        GfxParticlePropertyTable* m_pTable;
+    };
+    const oCLifeGuardArray& m_rAlive;
+    std::vector<SMet> m_vMet;
+};
 // The existing class of the flags read, or a new one on the table of the key
-// read with the kind's installer; null when no table has the key.
-GfxEmitterClass* GfxEmitterClassStreamRead(GfxStream* a_pStream);
-GfxParticleClass* GfxParticleClassStreamRead(GfxStream* a_pStream);
+// read with the kind's installer. The key names a table a_pKeys met, else a
+// live one; null when no table has it, and (E_GFX_READ) when the table met
+// with it went.
+GfxEmitterClass* GfxEmitterClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys = nullptr);
+GfxParticleClass* GfxParticleClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys = nullptr);
 int GfxEmitterClassGetInstaller(GfxEmitterClassInstallerFn* a_ppfnInstaller);
 int GfxEmitterClassSetInstaller(GfxEmitterClassInstallerFn a_pfnInstaller);
 int GfxParticleClassGetInstaller(GfxParticleClassInstallerFn* a_ppfnInstaller);
@@ -121,12 +153,17 @@ void GfxParticleSetWriteTables();
 // the standard emitter table of 0x20 and particle table of 0x40 share one)
 // is written with the next key no table has, and its classes with it. The
 // live tables keep their keys.
+// The key the class library names the live table by now (its own for a
+// table not in the list); other writers of tables and classes use it too.
+std::uint32_t GfxParticleLibraryKeyOf(const GfxParticlePropertyTable* a_pTable);
 std::uint32_t GfxParticleClassLibraryStreamSize();
 int GfxParticleClassLibraryStreamWrite(GfxStream* a_pStream);
 // Reads the library's content (the caller found its header) of a_uLength
 // bytes, or of what the stream holds; counts the bytes cannot hold and
 // entries that run past the library fail (E_GFX_READ). The version read
-// stays the data version.
+// stays the data version. A class's key names the library's table of that
+// key first (the writer gives each its own), then a live table; a table the
+// library finds live keeps its key.
 int GfxParticleClassLibraryStreamRead(GfxStream* a_pStream);
 int GfxParticleClassLibraryStreamReadSized(GfxStream* a_pStream, std::uint32_t a_uLength);
 

@@ -619,13 +619,20 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
         return false;
     }
     GfxParticlePropertyTable* apTables[2] = {nullptr, nullptr}; // particle, emitter
+    // The classes name the two tables read by the keys they were written
+    // with. A read hook or an installer that frees a table read (also one
+    // that builds another in its storage) fails the record; the reference
+    // the read took went with it.
+    oCLifeGuardArray oTables(2);
+    GfxTableKeysRead oKeys(oTables);
     GfxParticleClass* pReadParticle = nullptr;
     GfxEmitterClass* pReadEmitter = nullptr;
     GfxEmitterClass* pEmitterClass = nullptr;
     GfxParticleClass* pParticleClass = nullptr;
     const auto Drop = [&]() {
-        GfxPropertyTableRelease(apTables[0]);
-        GfxPropertyTableRelease(apTables[1]);
+        for (std::uint32_t t = 0; t < 2; ++t)
+            if (oTables.IsAlive(t))
+                GfxPropertyTableRelease(apTables[t]);
         GfxParticleClassRelease(pReadParticle);
         GfxEmitterClassRelease(pReadEmitter);
     };
@@ -640,7 +647,13 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
                 return false;
             }
             const std::uint64_t uStart = a_pStream->m_uConsumed;
-            apTables[t] = GfxPropertyTableStreamReadSized(a_pStream, uLength);
+            std::uint32_t uKey = 0;
+            apTables[t] = GfxPropertyTableStreamReadSized(a_pStream, uLength, &uKey);
+            if (apTables[t])
+            {
+                oTables.Guard(std::uint32_t(t), apTables[t]->m_oLife);
+                oKeys.Add(std::uint32_t(t), uKey, apTables[t]);
+            }
             const std::uint64_t uUsed = a_pStream->m_uConsumed - uStart;
             if (uUsed < uLength && !GfxStreamSkip(a_pStream, std::uint32_t(uLength - uUsed)))
             {
@@ -656,15 +669,22 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
                 return false;
             }
             if (c == 0)
-                pReadParticle = GfxParticleClassStreamRead(a_pStream);
+                pReadParticle = GfxParticleClassStreamRead(a_pStream, &oKeys);
             else
-                pReadEmitter = GfxEmitterClassStreamRead(a_pStream);
+                pReadEmitter = GfxEmitterClassStreamRead(a_pStream, &oKeys);
             if (uLength > 8 && !GfxStreamSkip(a_pStream, uLength - 8))
             {
                 Drop();
                 return false;
             }
         }
+        for (std::uint32_t t = 0; t < 2; ++t)
+            if (apTables[t] && !oTables.IsAlive(t))
+            {
+                GfxErrorSetCode(E_GFX_READ);
+                Drop();
+                return false;
+            }
         // Classes follow the tables read: the first class on each table, or
         // a new one on it with the flags read.
         pEmitterClass = pReadEmitter;
@@ -1457,11 +1477,19 @@ GfxStream* GfxAtomicEmittersStreamWrite(GfxStream* a_pStream, std::int32_t, void
                                               std::uint32_t(pEmitter->m_iBatchCapacity), uTables};
             if (!GfxStreamWriteWords(a_pStream, auWords, sizeof(auWords)))
                 return !(bFailed = true);
-            if (uTables && (!GfxPropertyTableStreamWrite(pParticles->m_pTable, a_pStream) ||
-                            !GfxPropertyTableStreamWrite(pEmitter->m_pClass->m_pTable, a_pStream) ||
-                            !GfxParticleClassStreamWrite(pParticles, a_pStream) ||
-                            !GfxEmitterClassStreamWrite(pEmitter->m_pClass, a_pStream)))
-                return !(bFailed = true);
+            // The tables are written with the keys the class library gives
+            // them (no two alike), so a read whose classes are not found by
+            // flags finds each on its own table by key.
+            if (uTables)
+            {
+                const std::uint32_t uParticleKey = GfxParticleLibraryKeyOf(pParticles->m_pTable);
+                const std::uint32_t uEmitterKey = GfxParticleLibraryKeyOf(pEmitter->m_pClass->m_pTable);
+                if (!GfxPropertyTableStreamWriteAs(pParticles->m_pTable, uParticleKey, a_pStream) ||
+                    !GfxPropertyTableStreamWriteAs(pEmitter->m_pClass->m_pTable, uEmitterKey, a_pStream) ||
+                    !GfxParticleClassStreamWriteAs(pParticles, uParticleKey, a_pStream) ||
+                    !GfxEmitterClassStreamWriteAs(pEmitter->m_pClass, uEmitterKey, a_pStream))
+                    return !(bFailed = true);
+            }
             GfxEmitterPrepareOffsets(pEmitter);
             bFailed = GfxEmitterCall(pEmitter, GfxEmitterSlotWrite, pAtomic, a_pStream) != EGfxCallEnd::Done;
             ++uWritten;

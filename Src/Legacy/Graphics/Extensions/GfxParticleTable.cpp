@@ -7,6 +7,7 @@
 #include "Legacy/Graphics/Extensions/GfxParticleEmitter.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -62,6 +63,7 @@ void GfxTableFree(GfxParticlePropertyTable* a_pTable)
     GfxParticleOffsetsForget(a_pTable);
     if (s_pfnGfxTableReleaseHook)
         s_pfnGfxTableReleaseHook(a_pTable);
+    a_pTable->m_oLife.~oCLifeAnchor(); // reads standing on the table let go of it
     GfxFree(a_pTable->m_pBlock);
 }
 } // namespace
@@ -137,6 +139,7 @@ GfxParticlePropertyTable* GfxPropertyTableCreate(std::int32_t a_iCount, const st
         iTotal += pTable->m_piMemorySizes[i];
     }
     pTable->m_piOffsets[a_iCount] = iTotal;
+    new (&pTable->m_oLife) oCLifeAnchor;
     if (s_pGfxTableHead)
     {
         pTable->m_pNext = s_pGfxTableHead->m_pNext;
@@ -235,7 +238,7 @@ GfxParticlePropertyTable* GfxPropertyTableStreamRead(GfxStream* a_pStream)
     return GfxPropertyTableStreamReadSized(a_pStream, uLeft < 0xFFFFFFFFu ? std::uint32_t(uLeft) : 0xFFFFFFFFu);
 }
 
-GfxParticlePropertyTable* GfxPropertyTableStreamReadSized(GfxStream* a_pStream, std::uint32_t a_uLength)
+GfxParticlePropertyTable* GfxPropertyTableStreamReadSized(GfxStream* a_pStream, std::uint32_t a_uLength, std::uint32_t* a_puKeyRead)
 {
     std::uint32_t uKey = 0;
     std::int32_t iCount = 0;
@@ -264,15 +267,28 @@ GfxParticlePropertyTable* GfxPropertyTableStreamReadSized(GfxStream* a_pStream, 
                 vSizes[std::size_t(i)] += 4;
     if (s_iGfxParticleDataVersion < 3 && iCount > 0 && s_pfnGfxTableReadConversion)
         s_pfnGfxTableReadConversion(iCount, vIds.data(), vSizes.data());
+    const bool bLive = GfxPropertyTableFind(iCount, vIds.data(), vSizes.data()) != nullptr;
     GfxParticlePropertyTable* pTable = GfxPropertyTableCreate(iCount, vIds.data(), vSizes.data());
     if (!pTable)
     {
         GfxErrorSetCode(E_GFX_READ);
         return nullptr;
     }
-    pTable->m_uKey = uKey;
+    if (!bLive)
+        pTable->m_uKey = uKey;
+    if (a_puKeyRead)
+        *a_puKeyRead = uKey;
     if (s_pfnGfxTableCreateHook)
+    {
+        // A hook that frees the table leaves nothing read.
+        const oCLifeGuard oTable(pTable->m_oLife);
         s_pfnGfxTableCreateHook(pTable);
+        if (!oTable.IsAlive())
+        {
+            GfxErrorSetCode(E_GFX_READ);
+            return nullptr;
+        }
+    }
     return pTable;
 }
 

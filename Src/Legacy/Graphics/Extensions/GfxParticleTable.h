@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <cstdint>
 
 // Particle property tables. A property is a block of bytes named by a 32-bit
@@ -31,6 +33,7 @@ struct GfxParticlePropertyTable
     std::int32_t* m_piSizes;       // stored sizes rounded up to 4
     std::int32_t* m_piDeclared;    // stored sizes as declared
     std::int32_t* m_piMemorySizes; // in-memory sizes
+    oCLifeAnchor m_oLife;          // ends when the table is freed
 };
 
 inline constexpr std::uint32_t GfxParticleModuleId = 0x130;
@@ -65,9 +68,14 @@ GfxParticlePropertyTable* GfxPropertyTableStreamWriteAs(GfxParticlePropertyTable
 // a_uLength bytes, or of what the stream holds; a count the bytes cannot
 // hold fails (E_GFX_READ). The table comes with one reference. Data below
 // version 3 whose first property is not 16 bytes grows every later property
-// of id 1 by 4 bytes before the table is found or made.
+// of id 1 by 4 bytes before the table is found or made. A table made by the
+// read takes the key read; an equal live table it finds keeps its own (it
+// is shared: renaming it would change what other data names it by), and the
+// key read is handed to a_puKeyRead for the caller to map to it. Null
+// (E_GFX_READ) when the create hook frees the table.
 GfxParticlePropertyTable* GfxPropertyTableStreamRead(GfxStream* a_pStream);
-GfxParticlePropertyTable* GfxPropertyTableStreamReadSized(GfxStream* a_pStream, std::uint32_t a_uLength);
+GfxParticlePropertyTable* GfxPropertyTableStreamReadSized(GfxStream* a_pStream, std::uint32_t a_uLength,
+                                                          std::uint32_t* a_puKeyRead = nullptr);
 // Converts the sizes of a table read from data older than version 3 before
 // the table is looked for (the extended properties' older sizes).
 using GfxPropertyTableConversionFn = void (*)(std::int32_t a_iCount, const std::int32_t* a_piIds, std::int32_t* a_piSizes);
