@@ -114,7 +114,7 @@ protected:
         oDesc.m_bLoop = true;
         oDesc.m_fSpeed = a_fSpeed;
         oDesc.m_ppClip = &s_pRequested;
-        a_rMesh.GetPlayer().GetBlendNode().Play(a_fBlend, oDesc);
+        EXPECT_TRUE(a_rMesh.GetPlayer().GetBlendNode().Play(a_fBlend, oDesc));
     }
     static oCVec3 Where(const oSAnimModelPose& a_rPose, std::uint32_t a_uBone)
     {
@@ -349,7 +349,7 @@ TEST_F(oBasicAnimaticMesh, DebugTextShowsTheClipsAndTheFade)
         s_pRequested = pA;
         oSAnimClipDesc oDesc;
         oDesc.m_ppClip = &s_pRequested;
-        oMesh.GetPlayer().GetBlendNode().PlayFromFrozenPose(0.5f, oDesc);
+        EXPECT_TRUE(oMesh.GetPlayer().GetBlendNode().PlayFromFrozenPose(0.5f, oDesc));
     }
     oMesh.BuildDebugText(sText);
     EXPECT_EQ(std::string(sText.GetText()).rfind("Blended Pose > 0.00/0.50 > A : ", 0), 0u) << sText.GetText();
