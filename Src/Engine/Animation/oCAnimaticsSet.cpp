@@ -186,7 +186,14 @@ oCAnimaticsGroup* oCAnimaticsSet::AddGroup(std::uint32_t a_uPosition)
     if (!p)
         return nullptr;
     p->m_pSet = this;
-    p->AddAlternate();
+    // The group is not active: its first alternate is not activated and no
+    // handler runs, so null only says the alternate could not be made. A
+    // group of one alternate is what is asked: none is made then.
+    if (!p->AddAlternate())
+    {
+        oDestroySerializable(p);
+        return nullptr;
+    }
     m_vpInternalGroups.Insert(a_uPosition < m_vpInternalGroups.Count() ? a_uPosition : m_vpInternalGroups.Count(), p);
     if (m_pScene)
         ApplyCinematicsContext();

@@ -82,7 +82,7 @@ TEST(oCAnimaticsSet, BlocsStoppedByTheDeactivationThatChangeOrDestroyTheSet)
         std::vector<std::string> vLog;
         auto* pSet = oTCreateSerializable<oCAnimaticsSet>();
         oCAnimaticsGroup* pFirst = pSet->AppendGroup();
-        pFirst->AddAlternate();
+        EXPECT_NE(pFirst->AddAlternate(), nullptr);
         oCAnimaticsGroup* pSecond = pSet->AppendGroup();
         pSet->Activate();
         oCHandlerBloc* pA = PlayWithBloc(*pFirst->GetAlternate(0), vLog, "A");
@@ -151,7 +151,7 @@ TEST(oCAnimaticsSet, BlocsRegisteredByTheActivationThatDestroyTheirAlternateOrTh
         std::vector<std::string> vLog;
         auto* pSet = oTCreateSerializable<oCAnimaticsSet>();
         oCAnimaticsGroup* pGroup = pSet->AppendGroup();
-        pGroup->AddAlternate();
+        EXPECT_NE(pGroup->AddAlternate(), nullptr);
         auto* pA = NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 1.0f);
         pGroup->GetAlternate(0)->m_oCinematic.AddBloc(pA);
         pGroup->GetAlternate(1)->m_oCinematic.AddBloc(NewTimelineBloc<oCHandlerBloc>(vLog, "B", 0.0f, 1.0f));
@@ -293,11 +293,11 @@ TEST(oCAnimaticsSet, AlternateLeavingHandlersThatChangeTheGroupOrDestroyTheSet)
             switch (rCase.m_eDo)
             {
             case eDo::RemoveAnother: pGroup->RemoveAlternate(0); break;
-            case eDo::Add: pGroup->AddAlternate(); break;
+            case eDo::Add: EXPECT_NE(pGroup->AddAlternate(), nullptr); break;
             case eDo::RebuildInPlace:
                 pGroup->Clear();
-                pGroup->AddAlternate();
-                pGroup->AddAlternate();
+                EXPECT_NE(pGroup->AddAlternate(), nullptr);
+                EXPECT_NE(pGroup->AddAlternate(), nullptr);
                 break;
             case eDo::DestroyALaterOne: oDestroySerializable(apAlternates[1]); break;
             case eDo::DestroyTheSet:

@@ -456,9 +456,9 @@ TEST_F(oBasicAnimaticMesh, ExternalGroupsPlayAndTellTheirEnd)
     ASSERT_TRUE(oMesh.Create(nullptr, nullptr));
     oCExternalAnimaticsGroup oEmpty, oWave, oOther;
     ASSERT_EQ(oEmpty.GetAlternateCount(), 0u);
-    oWave.AddAlternate();
+    EXPECT_NE(oWave.AddAlternate(), nullptr);
     oWave.m_fBlendInDuration = 0.25f;
-    oOther.AddAlternate();
+    EXPECT_NE(oOther.AddAlternate(), nullptr);
     const std::int32_t iEmpty = oMesh.AddExternalGroup(&oEmpty);
     const std::int32_t iWave = oMesh.AddExternalGroup(&oWave);
     oMesh.AddExternalGroup(&oOther);
