@@ -119,6 +119,15 @@ void oCAnimaticsSet::Clear()
         p->m_oPlace.Invalidate();
     for (oCAnimaticsGroup* p : vpTaken)
     {
+        // The set went with an earlier group's deactivation (another may
+        // stand in its storage): the groups left name it no more, and their
+        // blocs' stops reach neither it nor its timeline list. DestroyGroup
+        // is static: it reads nothing of the set.
+        if (!oAlive.IsAlive())
+        {
+            p->m_pSet = nullptr;
+            p->SetCinematicsContext(nullptr, nullptr, nullptr);
+        }
         oCLifeGuard oGroup(p->GetLife());
         if (p->IsActive())
             p->Deactivate();
