@@ -141,7 +141,8 @@ TEST(oCAnimaticsSet, BlocsStoppedByTheDeactivationThatChangeOrDestroyTheSet)
 }
 
 // An active set of two groups cleared: the stop of the first group's bloc
-// adds a group, destroys the set or builds another set in its storage, and
+// removes the second group (taken already: nothing to remove), adds a
+// group, destroys the set or builds another set in its storage, and
 // the second group's bloc, stopped after, reads its group's set. A set that
 // went is not reached through the groups it took (nor is the one built in
 // its storage), and a group added meanwhile stays.
@@ -150,6 +151,7 @@ TEST(oCAnimaticsSet, BlocsStoppedByAClearThatAddGroupsOrDestroyOrRebuildTheSet)
     enum class oEAction
     {
         Nothing,
+        RemoveOtherGroup,
         AddGroup,
         DestroySet,
         RebuildSetInPlace,
@@ -161,6 +163,7 @@ TEST(oCAnimaticsSet, BlocsStoppedByAClearThatAddGroupsOrDestroyOrRebuildTheSet)
         std::uint32_t m_uGroupsLeft;
     } aCases[] = {
         {oEAction::Nothing, true, 0},
+        {oEAction::RemoveOtherGroup, true, 0},
         {oEAction::AddGroup, true, 1},
         {oEAction::DestroySet, false, 0},
         {oEAction::RebuildSetInPlace, false, 0},
@@ -183,6 +186,9 @@ TEST(oCAnimaticsSet, BlocsStoppedByAClearThatAddGroupsOrDestroyOrRebuildTheSet)
             switch (r.m_eAction)
             {
                 case oEAction::Nothing:
+                    break;
+                case oEAction::RemoveOtherGroup:
+                    pSet->RemoveGroup(pSecond);
                     break;
                 case oEAction::AddGroup:
                     EXPECT_NE(pSet->AppendGroup(), nullptr);
