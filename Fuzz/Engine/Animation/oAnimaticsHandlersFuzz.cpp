@@ -238,7 +238,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         if (oCAnimaticsGroup* pGroup = oState.m_pSet->AppendGroup())
         {
             if (oState.Byte() & 1)
-                pGroup->AddAlternate();
+                if (!pGroup->AddAlternate())
+                    std::abort();
             for (oCAlternateAnimatic* pAlternate : pGroup->m_vpAlternates)
                 AddBlocs(*pAlternate);
         }

@@ -74,7 +74,8 @@ void CheckSet(oCAnimaticsSet& a_rSet)
         CheckGroup(*p);
     }
     oCExternalAnimaticsGroup oExternal;
-    oExternal.AddAlternate();
+    if (!oExternal.AddAlternate())
+        std::abort();
     oExternal.m_iExternalId = a_rSet.AddExternalGroup(&oExternal);
     if (oExternal.m_iExternalId != -2 || a_rSet.GroupAt(-2) != &oExternal)
         std::abort();
@@ -123,7 +124,8 @@ void Play(oCAnimaticsPlayer& a_rPlayer, const uint8_t* a_pOps, size_t a_uOps)
     oCAnimaticsSet& rSet = a_rPlayer.GetSet();
     a_rPlayer.GetBlendNode().SetSkeleton(s_pSkeleton);
     oCExternalAnimaticsGroup oExternal;
-    oExternal.AddAlternate();
+    if (!oExternal.AddAlternate())
+        std::abort();
     a_rPlayer.Activate();
     // Activation found no clip library: every alternate gets a clip.
     std::uint32_t uClip = 0;
@@ -227,7 +229,8 @@ void DriveMesh(oCBasicAnimaticMeshSettings& a_rSettings, const uint8_t* a_pOps, 
     if (!pMesh->Create(nullptr, nullptr) || !pMesh->IsAnimated() || !dynamic_cast<oCAnimGraphic3dObject*>(pMesh->GetGraphicObject()))
         std::abort();
     oCExternalAnimaticsGroup oGroup;
-    oGroup.AddAlternate();
+    if (!oGroup.AddAlternate())
+        std::abort();
     oGroup.m_vpAlternates[0]->m_rAnimation.HoldResource(&s_oClip);
     pMesh->AddExternalGroup(&oGroup);
     oCString sText;

@@ -103,7 +103,9 @@ void PlayClip(oCAnimation& a_rClip)
             oDesc.m_eRootMotion = oSRootMotion(uMode);
             oDesc.m_fSpeed = uMode == 1 ? -1.0f : 1.0f;
             oDesc.m_fNotifyTime = uMode == 2 ? -0.1f : 0.2f;
-            oPlayer.Play(0.0f, oDesc);
+            // No end delegate: the player cannot go.
+            if (!oPlayer.Play(0.0f, oDesc))
+                std::abort();
             oSAnimPose oPose;
             for (uint32_t i = 0; i < 8; ++i)
             {
@@ -120,14 +122,15 @@ void PlayClip(oCAnimation& a_rClip)
                 const float fTime = oPlayer.GetCurrentTime();
                 if (std::isfinite(fDuration) && fDuration > 1e-7f && !(fTime >= 0.0f && fTime <= fDuration))
                     std::abort();
-                if (i == 3)
-                    oPlayer.Play(0.25f, oDesc);
-                if (i == 5)
-                    oPlayer.PlayFromFrozenPose(0.25f, oDesc);
+                if (i == 3 && !oPlayer.Play(0.25f, oDesc))
+                    std::abort();
+                if (i == 5 && !oPlayer.PlayFromFrozenPose(0.25f, oDesc))
+                    std::abort();
             }
             oSAnimModelPose oModel;
             oSAnimPose::ToModelSpace(oPose, oSkeleton, oModel);
-            oPlayer.Stop();
+            if (!oPlayer.Stop())
+                std::abort();
         }
     // Direct mode: one entry per track.
     oCAnimPlayNode oDirect;

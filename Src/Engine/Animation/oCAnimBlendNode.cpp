@@ -107,7 +107,7 @@ bool oCAnimBlendNode::TellEnd(const oCAnimation* a_pClip, float a_fTime, oEAnimE
     return oAlive.IsAlive();
 }
 
-void oCAnimBlendNode::Play(float a_fBlendTime, const oSAnimClipDesc& a_rDesc)
+bool oCAnimBlendNode::Play(float a_fBlendTime, const oSAnimClipDesc& a_rDesc)
 {
     m_bUpdateRequested = true;
     m_oRequest.Invalidate();
@@ -132,19 +132,16 @@ void oCAnimBlendNode::Play(float a_fBlendTime, const oSAnimClipDesc& a_rDesc)
                 const float w = m_fBlendDuration > 0.0f ? m_fBlendElapsed / m_fBlendDuration : 0.0f;
                 m_fBlendDuration = a_fBlendTime;
                 m_fBlendElapsed = (1.0f - w) * a_fBlendTime;
-                TellEnd(pOld, fOldTime, oEAnimEndReason::Replaced);
-                return;
+                return TellEnd(pOld, fOldTime, oEAnimEndReason::Replaced);
             }
-            PlayFromFrozenPose(a_fBlendTime, a_rDesc);
-            return;
+            return PlayFromFrozenPose(a_fBlendTime, a_rDesc);
         }
         oTAnimScopedHold<oCAnimation> oOld(m_oCurrent.m_pClip);
         MoveSlot(m_oPrevious, m_oCurrent);
         SetSlot(m_oCurrent, a_rDesc);
         m_fBlendDuration = a_fBlendTime;
         m_fBlendElapsed = 0.0f;
-        TellEnd(m_oPrevious.m_pClip, m_oPrevious.m_fTime, oEAnimEndReason::Replaced);
-        return;
+        return TellEnd(m_oPrevious.m_pClip, m_oPrevious.m_fTime, oEAnimEndReason::Replaced);
     }
     m_bFrozen = false;
     ReleaseSlot(m_oPrevious);
@@ -153,10 +150,10 @@ void oCAnimBlendNode::Play(float a_fBlendTime, const oSAnimClipDesc& a_rDesc)
     const oCAnimation* pOld = m_oCurrent.m_pClip;
     const float fOldTime = m_oCurrent.m_fTime;
     SetSlot(m_oCurrent, a_rDesc);
-    TellEnd(pOld, fOldTime, oEAnimEndReason::Replaced);
+    return TellEnd(pOld, fOldTime, oEAnimEndReason::Replaced);
 }
 
-void oCAnimBlendNode::PlayFromFrozenPose(float a_fBlendTime, const oSAnimClipDesc& a_rDesc)
+bool oCAnimBlendNode::PlayFromFrozenPose(float a_fBlendTime, const oSAnimClipDesc& a_rDesc)
 {
     m_bUpdateRequested = true;
     m_oRequest.Invalidate();
@@ -168,7 +165,7 @@ void oCAnimBlendNode::PlayFromFrozenPose(float a_fBlendTime, const oSAnimClipDes
     SetSlot(m_oCurrent, a_rDesc);
     m_fBlendDuration = a_fBlendTime;
     m_fBlendElapsed = 0.0f;
-    TellEnd(pOld, fOldTime, oEAnimEndReason::Replaced);
+    return TellEnd(pOld, fOldTime, oEAnimEndReason::Replaced);
 }
 
 void oCAnimBlendNode::AdvanceSlot(oSSlot& a_rSlot, float a_fDelta, std::int32_t& a_riWraps)
@@ -280,8 +277,9 @@ bool oCAnimBlendNode::Advance(const oSTime& a_rTime, std::int32_t& a_riWraps)
         if (!oAlive.IsAlive())
             return bResult;
     }
-    if (bEnded && oRequest.IsAlive())
-        TellEnd(pClip, pClip->GetDuration(), oEAnimEndReason::Reached);
+    // The last step: the player may go with it, and nothing of it follows.
+    if (bEnded && oRequest.IsAlive() && !TellEnd(pClip, pClip->GetDuration(), oEAnimEndReason::Reached))
+        return bResult;
     return bResult;
 }
 
@@ -297,7 +295,7 @@ void oCAnimBlendNode::Evaluate(oSAnimPose& a_rPose)
         oSAnimPose::Assign(a_rPose, *m_pResult);
 }
 
-void oCAnimBlendNode::Stop()
+bool oCAnimBlendNode::Stop()
 {
     m_oRequest.Invalidate();
     oTAnimScopedHold<oCAnimation> oOld(m_oCurrent.m_pClip);
@@ -307,7 +305,7 @@ void oCAnimBlendNode::Stop()
         m_bUpdateRequested = true;
     ReleaseSlot(m_oCurrent);
     ReleaseSlot(m_oPrevious);
-    TellEnd(pOld, fOldTime, oEAnimEndReason::Stopped);
+    return TellEnd(pOld, fOldTime, oEAnimEndReason::Stopped);
 }
 
 bool oCAnimBlendNode::WillReachEnd(float a_fStep) const

@@ -85,8 +85,11 @@ public:
 
     void SetSkeleton(const oCSkeleton* a_pSkeleton);
     const oCSkeleton* GetSkeleton() const { return m_pSkeleton; }
-    void Play(float a_fBlendTime, const oSAnimClipDesc& a_rDesc);
-    void PlayFromFrozenPose(float a_fBlendTime, const oSAnimClipDesc& a_rDesc);
+    // Play and PlayFromFrozenPose tell the end delegate of the clip they
+    // replace; false when that call destroyed the player (nothing of it is
+    // touched then).
+    [[nodiscard]] bool Play(float a_fBlendTime, const oSAnimClipDesc& a_rDesc);
+    [[nodiscard]] bool PlayFromFrozenPose(float a_fBlendTime, const oSAnimClipDesc& a_rDesc);
     // Advances both slots, tells the delegates (notify before end) and
     // forms the result; true when this call produced a result pose. The
     // wrap count is the current slot's (-1 per wrap past the end, +1 per
@@ -94,8 +97,8 @@ public:
     // and without a pending request it does nothing.
     bool Advance(const oSTime& a_rTime, std::int32_t& a_riWraps);
     // Ends the current clip (reason 2) and empties both slots; the last
-    // result stays.
-    void Stop();
+    // result stays. False when the end delegate destroyed the player.
+    [[nodiscard]] bool Stop();
     bool IsBlending() const { return m_fBlendDuration > m_fBlendElapsed; }
     bool WillReachEnd(float a_fStep) const;
     // The clip's time in the current slot, else in the previous one, else -1.
@@ -130,7 +133,7 @@ private:
     static void MoveSlot(oSSlot& a_rTo, const oSSlot& a_rFrom);
     static void ReleaseSlot(oSSlot& a_rSlot);
     // Calls the end delegate; false when the call destroyed the player.
-    bool TellEnd(const oCAnimation* a_pClip, float a_fTime, oEAnimEndReason a_eReason);
+    [[nodiscard]] bool TellEnd(const oCAnimation* a_pClip, float a_fTime, oEAnimEndReason a_eReason);
 
     const oCSkeleton* m_pSkeleton = nullptr;
     oSSlot m_oPrevious;

@@ -54,7 +54,7 @@ public:
     // Arms the timeline's blocs when they are not, then loads the clip with
     // the load flags; false when no clip is referenced, or when a bloc's
     // registration destroyed the animatic (which is touched no more).
-    bool Activate(const std::uint32_t* a_puLoadFlags = nullptr);
+    [[nodiscard]] bool Activate(const std::uint32_t* a_puLoadFlags = nullptr);
     // Releases the clip, stops the timeline and disarms the blocs. False
     // when a bloc's stop destroyed the animatic: the caller touches it no
     // more.

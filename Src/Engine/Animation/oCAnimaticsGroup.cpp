@@ -88,9 +88,12 @@ bool oCAnimaticsGroup::WalkAlternates(F&& a_fnVisit)
 oCAlternateAnimatic* oCAnimaticsGroup::ActivateNew(oCAlternateAnimatic* a_pAlternate)
 {
     // Its blocs' registration may take it out again (or destroy the group).
+    // Its false also says it has no clip (a new one has none): the guard
+    // tells whether it went.
     oCLifeGuard oAlive(a_pAlternate->m_oCinematic.GetLife());
-    a_pAlternate->Activate();
-    return oAlive.IsAlive() ? a_pAlternate : nullptr;
+    if (!a_pAlternate->Activate() && !oAlive.IsAlive())
+        return nullptr;
+    return a_pAlternate;
 }
 
 bool oCAnimaticsGroup::DropAlternates(oCTVector<oCAlternateAnimatic*>& a_rvpTaken, bool a_bDeactivate)
@@ -274,14 +277,17 @@ void oCAnimaticsGroup::CopyAlternatesFrom(const oCAnimaticsGroup& a_rSource, con
         *p = *pSource;
     }
     if (m_bActive)
-        (void)WalkAlternates([a_puLoadFlags](oCAlternateAnimatic& a_rAlternate) { a_rAlternate.Activate(a_puLoadFlags); });
+        // One whose activation destroyed it is passed over by the walk.
+        (void)WalkAlternates(
+            [a_puLoadFlags](oCAlternateAnimatic& a_rAlternate) { (void)a_rAlternate.Activate(a_puLoadFlags); });
 }
 
 void oCAnimaticsGroup::Activate()
 {
     m_bActive = true;
-    // The last call here and below: nothing is touched after it.
-    (void)WalkAlternates([](oCAlternateAnimatic& a_rAlternate) { a_rAlternate.Activate(); });
+    // The last call here and below: nothing is touched after it. An
+    // alternate whose activation destroyed it is passed over by the walk.
+    (void)WalkAlternates([](oCAlternateAnimatic& a_rAlternate) { (void)a_rAlternate.Activate(); });
 }
 
 void oCAnimaticsGroup::Deactivate()

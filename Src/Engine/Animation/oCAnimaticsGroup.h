@@ -80,7 +80,7 @@ public:
     std::int32_t Pick() const;
 
     // Null also when its activation (in an active group) destroyed it.
-    oCAlternateAnimatic* AddAlternate();
+    [[nodiscard]] oCAlternateAnimatic* AddAlternate();
     // A copy of the alternate at the index inserted after it with its
     // probabilities; null for an index out of range (or as AddAlternate).
     oCAlternateAnimatic* DuplicateAlternate(std::uint32_t a_uIndex);

@@ -204,9 +204,12 @@ void oCAnimaticsPlayer::CrossFadeToAnimatic(oCAnimatic* a_pAnimatic, float a_fBl
     }
     m_pRequestClip = a_pAnimatic->GetClip();
     oCLifeGuard oAlive(m_oLife);
-    m_oBlendNode.Play(a_fBlendTime, a_oRequest);
+    // The end delegate (the owner's) may destroy this player, the blend node
+    // with it: nothing of it is written then.
+    if (!m_oBlendNode.Play(a_fBlendTime, a_oRequest) || !oAlive.IsAlive())
+        return;
     m_pRequestClip = nullptr;
-    if (!oAlive.IsAlive() || m_pCurrentAnimatic != a_pAnimatic)
+    if (m_pCurrentAnimatic != a_pAnimatic)
         return;
     a_pAnimatic->m_oCinematic.GetPlayer().Play(fStart, a_oRequest.m_bLoop, false);
 }
@@ -218,10 +221,9 @@ void oCAnimaticsPlayer::FreezeAndFadeToAnimatic(oCAnimatic* a_pAnimatic, float a
         return;
     m_pRequestClip = a_pAnimatic->GetClip();
     oCLifeGuard oAlive(m_oLife);
-    m_oBlendNode.PlayFromFrozenPose(a_fBlendTime, a_rRequest);
-    m_pRequestClip = nullptr;
-    if (!oAlive.IsAlive())
+    if (!m_oBlendNode.PlayFromFrozenPose(a_fBlendTime, a_rRequest) || !oAlive.IsAlive())
         return;
+    m_pRequestClip = nullptr;
     // The frozen pose stands where the new clip's origin will: the recorded
     // root motion comes out of it.
     oSAnimPose& rFrozen = m_oBlendNode.GetFrozenPose();
@@ -344,9 +346,10 @@ void oCAnimaticsPlayer::SetAnimaticNow(oCAlternateAnimatic* a_pAlternate, const 
     }
     m_pRequestClip = a_pAlternate->GetClip();
     oCLifeGuard oAlive(m_oLife);
-    m_oBlendNode.Play(0.0f, oRequest);
+    if (!m_oBlendNode.Play(0.0f, oRequest) || !oAlive.IsAlive())
+        return;
     m_pRequestClip = nullptr;
-    if (!oAlive.IsAlive() || m_pCurrentAnimatic != a_pAlternate)
+    if (m_pCurrentAnimatic != a_pAlternate)
         return;
     a_pAlternate->m_oCinematic.GetPlayer().SetTime(fStart, 0.0f);
     if (!oAlive.IsAlive())
@@ -365,9 +368,10 @@ void oCAnimaticsPlayer::StartAnimaticNow(oCAlternateAnimatic* a_pAlternate, cons
         return;
     m_pRequestClip = a_pAlternate->GetClip();
     oCLifeGuard oAlive(m_oLife);
-    m_oBlendNode.Play(0.0f, oRequest);
+    if (!m_oBlendNode.Play(0.0f, oRequest) || !oAlive.IsAlive())
+        return;
     m_pRequestClip = nullptr;
-    if (!oAlive.IsAlive() || m_pCurrentAnimatic != a_pAlternate)
+    if (m_pCurrentAnimatic != a_pAlternate)
         return;
     a_pAlternate->m_oCinematic.GetPlayer().Play(0.0f, oRequest.m_bLoop, false);
 }
@@ -379,8 +383,7 @@ void oCAnimaticsPlayer::StopCurrent()
         return;
     m_pCurrentAnimatic = m_pPreviousAnimatic = nullptr;
     oCLifeGuard oAlive(m_oLife);
-    m_oBlendNode.Stop();
-    if (!oAlive.IsAlive())
+    if (!m_oBlendNode.Stop() || !oAlive.IsAlive())
         return;
     // The last call: nothing is touched after it.
     (void)p->m_oCinematic.GetPlayer().Reset();

@@ -119,6 +119,15 @@ void oCAnimaticsSet::Clear()
         p->m_oPlace.Invalidate();
     for (oCAnimaticsGroup* p : vpTaken)
     {
+        // The set went with an earlier group's deactivation (another may
+        // stand in its storage): the groups left name it no more, and their
+        // blocs' stops reach neither it nor its timeline list. DestroyGroup
+        // is static: it reads nothing of the set.
+        if (!oAlive.IsAlive())
+        {
+            p->m_pSet = nullptr;
+            p->SetCinematicsContext(nullptr, nullptr, nullptr);
+        }
         oCLifeGuard oGroup(p->GetLife());
         if (p->IsActive())
             p->Deactivate();
@@ -186,7 +195,14 @@ oCAnimaticsGroup* oCAnimaticsSet::AddGroup(std::uint32_t a_uPosition)
     if (!p)
         return nullptr;
     p->m_pSet = this;
-    p->AddAlternate();
+    // The group is not active: its first alternate is not activated and no
+    // handler runs, so null only says the alternate could not be made. A
+    // group of one alternate is what is asked: none is made then.
+    if (!p->AddAlternate())
+    {
+        oDestroySerializable(p);
+        return nullptr;
+    }
     m_vpInternalGroups.Insert(a_uPosition < m_vpInternalGroups.Count() ? a_uPosition : m_vpInternalGroups.Count(), p);
     if (m_pScene)
         ApplyCinematicsContext();

@@ -59,7 +59,9 @@ public:
     void ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent) override;
 
     // Own groups are deactivated, unlinked and destroyed; external groups
-    // are forgotten (unlinked, their id -1).
+    // are forgotten (unlinked, their id -1). The own groups are taken out
+    // first (groups added meanwhile stay); when a deactivation destroys the
+    // set, the groups not yet deactivated are unlinked before theirs.
     void Clear();
     // Rebuilds the timeline list, applies the context, activates the own
     // groups in order (external ones are their owners' to activate).

@@ -240,7 +240,10 @@ void oCBasicAnimatedMesh::Play(oCAnimation* a_pClip, float a_fBlendTime, float a
     oDesc.m_bLoop = true;
     oDesc.m_fSpeed = a_fSpeed;
     oDesc.m_ppClip = &m_pRequested;
-    m_oPlayer.Play(a_fBlendTime, oDesc);
+    // An end delegate set on the player may destroy this mesh: nothing of it
+    // is written then.
+    if (!m_oPlayer.Play(a_fBlendTime, oDesc))
+        return;
     m_pRequested = nullptr;
 }
 

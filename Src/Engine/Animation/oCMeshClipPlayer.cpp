@@ -24,18 +24,22 @@ void oCMeshClipPlayer::Play(oIResource* a_pClip, const oSMeshClipRequest& a_rReq
     oDesc.m_fSpeed = a_rRequest.m_fSpeed;
     oDesc.m_fNotifyTime = a_rRequest.m_fNotifyTime;
     oDesc.m_ppClip = &pClip;
-    m_oPlayer.Play(a_fBlendTime, oDesc);
+    // The last step: nothing of this player is touched after it.
+    if (!m_oPlayer.Play(a_fBlendTime, oDesc))
+        return;
 }
 
 void oCMeshClipPlayer::Stop()
 {
-    m_oPlayer.Stop();
+    // The last step, as in Play.
+    if (!m_oPlayer.Stop())
+        return;
 }
 
 void oCMeshClipPlayer::Clear()
 {
     // No end delegate is set on a mesh's player: stopping tells nobody.
-    m_oPlayer.Stop();
+    (void)m_oPlayer.Stop(); // a teardown goes on
 }
 
 void oCMeshClipPlayer::Advance(const oSTime& a_rTime, oCAnimGraphic3dObject& a_rObject)

@@ -86,7 +86,7 @@ public:
     // it then); false when it was not here, or when its stop or
     // unregistration took it out already (or destroyed the cinematic): the
     // bloc is not touched after that.
-    bool RemoveBloc(oICineBloc* a_pBloc);
+    [[nodiscard]] bool RemoveBloc(oICineBloc* a_pBloc);
     // Takes the bloc out as it is, running or registered (the caller owns
     // it then and stops it); false when it was not here.
     bool TakeBloc(oICineBloc* a_pBloc);

@@ -76,7 +76,7 @@ oCAnimTesterGO::~oCAnimTesterGO()
     if (oCAnimGraphic3dObject* pObject = GetAnimatedObject(); pObject && pObject == m_pPosedObject)
         pObject->SetAnimSource(nullptr);
     m_pPosedObject = nullptr;
-    m_oPlayer.Stop();
+    (void)m_oPlayer.Stop(); // a teardown goes on
     RemoveComponent(&m_oGeometry);
 }
 
@@ -142,7 +142,7 @@ void oCAnimTesterGO::GameUnregister()
     m_pPosedObject = nullptr;
     // The clip and skeleton go with the shown object; the next registration
     // prepares them again.
-    m_oPlayer.Stop();
+    (void)m_oPlayer.Stop(); // a teardown goes on
     m_oPlayer.SetSkeleton(nullptr);
     m_pClip = nullptr;
     oCGameObject::GameUnregister();
@@ -193,7 +193,9 @@ void oCAnimTesterGO::PrepareAnimation()
         oDesc.m_bLoop = !m_bUseFixedTime;
         oDesc.m_fSpeed = m_fPlaySpeed;
         oDesc.m_ppClip = &m_pClip;
-        m_oPlayer.Play(0.0f, oDesc);
+        // An end delegate set on the player may destroy this tester.
+        if (!m_oPlayer.Play(0.0f, oDesc))
+            return;
     }
     if (m_bUseFixedTime)
     {

@@ -52,7 +52,7 @@ private:
     // False, nothing kept, when the component's file does not load; false
     // too when a graph listener or a node hook destroyed the mesh while it
     // was created or attached (then nothing of it is touched).
-    bool Build(oCGameScene& a_rScene, oCGameLevel& a_rLevel);
+    [[nodiscard]] bool Build(oCGameScene& a_rScene, oCGameLevel& a_rLevel);
     // The component file at a_rsPath gave no arm: said through the run's
     // fault report (the run ends with its fault code).
     static void SayNotShown(const oCString& a_rsPath);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ TEST(oCAnimaticsSet, BlocsStoppedByTheDeactivationThatChangeOrDestroyTheSet)
         std::vector<std::string> vLog;
         auto* pSet = oTCreateSerializable<oCAnimaticsSet>();
         oCAnimaticsGroup* pFirst = pSet->AppendGroup();
-        pFirst->AddAlternate();
+        EXPECT_NE(pFirst->AddAlternate(), nullptr);
         oCAnimaticsGroup* pSecond = pSet->AppendGroup();
         pSet->Activate();
         oCHandlerBloc* pA = PlayWithBloc(*pFirst->GetAlternate(0), vLog, "A");
@@ -139,6 +140,92 @@ TEST(oCAnimaticsSet, BlocsStoppedByTheDeactivationThatChangeOrDestroyTheSet)
     }
 }
 
+// An active set of two groups cleared: the stop of the first group's bloc
+// removes the second group (taken already: nothing to remove), adds a
+// group, destroys the set or builds another set in its storage, and
+// the second group's bloc, stopped after, reads its group's set. A set that
+// went is not reached through the groups it took (nor is the one built in
+// its storage), and a group added meanwhile stays.
+TEST(oCAnimaticsSet, BlocsStoppedByAClearThatAddGroupsOrDestroyOrRebuildTheSet)
+{
+    enum class oEAction
+    {
+        Nothing,
+        RemoveOtherGroup,
+        AddGroup,
+        DestroySet,
+        RebuildSetInPlace,
+    };
+    const struct
+    {
+        oEAction m_eAction;
+        bool m_bSecondSeesTheSet;
+        std::uint32_t m_uGroupsLeft;
+    } aCases[] = {
+        {oEAction::Nothing, true, 0},
+        {oEAction::RemoveOtherGroup, true, 0},
+        {oEAction::AddGroup, true, 1},
+        {oEAction::DestroySet, false, 0},
+        {oEAction::RebuildSetInPlace, false, 0},
+    };
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(static_cast<int>(r.m_eAction));
+        std::vector<std::string> vLog;
+        auto* pSet = oTCreateSerializable<oCAnimaticsSet>();
+        oCAnimaticsGroup* pFirst = pSet->AppendGroup();
+        oCAnimaticsGroup* pSecond = pSet->AppendGroup();
+        pSet->Activate();
+        oCHandlerBloc* pA = PlayWithBloc(*pFirst->GetAlternate(0), vLog, "A");
+        oCHandlerBloc* pB = PlayWithBloc(*pSecond->GetAlternate(0), vLog, "B");
+        bool bSetGone = false;
+        pA->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+            if (std::string(a_pszWhat) != "stop")
+                return;
+            a_rSelf.m_fnHandler = nullptr;
+            switch (r.m_eAction)
+            {
+                case oEAction::Nothing:
+                    break;
+                case oEAction::RemoveOtherGroup:
+                    pSet->RemoveGroup(pSecond);
+                    break;
+                case oEAction::AddGroup:
+                    EXPECT_NE(pSet->AppendGroup(), nullptr);
+                    break;
+                case oEAction::DestroySet:
+                    oDestroySerializable(pSet);
+                    bSetGone = true;
+                    break;
+                case oEAction::RebuildSetInPlace:
+                    pSet->~oCAnimaticsSet();
+                    new (pSet) oCAnimaticsSet();
+                    break;
+            }
+        };
+        int iSecondStops = 0;
+        bool bSawTheSet = false;
+        pB->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+            if (std::string(a_pszWhat) != "stop")
+                return;
+            a_rSelf.m_fnHandler = nullptr;
+            ++iSecondStops;
+            // What a bloc would reach: the group's set and the timeline's
+            // named-event receiver (the set).
+            if (oCAnimaticsSet* pOwner = pSecond->m_pSet)
+                bSawTheSet = pOwner == pSet && pOwner->m_vpInternalGroups.Count() == r.m_uGroupsLeft;
+            EXPECT_EQ(a_rSelf.m_pCinematic->GetContext().m_pNamedEventReceiver != nullptr, pSecond->m_pSet != nullptr);
+        };
+        pSet->Clear();
+        EXPECT_EQ(iSecondStops, 1);
+        EXPECT_EQ(bSawTheSet, r.m_bSecondSeesTheSet);
+        if (bSetGone)
+            continue;
+        EXPECT_EQ(pSet->m_vpInternalGroups.Count(), r.m_uGroupsLeft);
+        oDestroySerializable(pSet);
+    }
+}
+
 // The activation registers the timelines' blocs: one whose registration
 // takes its own alternate out, or destroys the set, ends the activation of
 // that alternate (its clip reference is not read afterwards) and of the
@@ -151,7 +238,7 @@ TEST(oCAnimaticsSet, BlocsRegisteredByTheActivationThatDestroyTheirAlternateOrTh
         std::vector<std::string> vLog;
         auto* pSet = oTCreateSerializable<oCAnimaticsSet>();
         oCAnimaticsGroup* pGroup = pSet->AppendGroup();
-        pGroup->AddAlternate();
+        EXPECT_NE(pGroup->AddAlternate(), nullptr);
         auto* pA = NewTimelineBloc<oCHandlerBloc>(vLog, "A", 0.0f, 1.0f);
         pGroup->GetAlternate(0)->m_oCinematic.AddBloc(pA);
         pGroup->GetAlternate(1)->m_oCinematic.AddBloc(NewTimelineBloc<oCHandlerBloc>(vLog, "B", 0.0f, 1.0f));
@@ -293,11 +380,11 @@ TEST(oCAnimaticsSet, AlternateLeavingHandlersThatChangeTheGroupOrDestroyTheSet)
             switch (rCase.m_eDo)
             {
             case eDo::RemoveAnother: pGroup->RemoveAlternate(0); break;
-            case eDo::Add: pGroup->AddAlternate(); break;
+            case eDo::Add: EXPECT_NE(pGroup->AddAlternate(), nullptr); break;
             case eDo::RebuildInPlace:
                 pGroup->Clear();
-                pGroup->AddAlternate();
-                pGroup->AddAlternate();
+                EXPECT_NE(pGroup->AddAlternate(), nullptr);
+                EXPECT_NE(pGroup->AddAlternate(), nullptr);
                 break;
             case eDo::DestroyALaterOne: oDestroySerializable(apAlternates[1]); break;
             case eDo::DestroyTheSet:

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace AnimaticsPlayerTest
@@ -442,5 +444,113 @@ TEST(oCAnimaticsPlayer, AWrapPlaysTheTimelineToItsEndThenFromTheStart)
     // The clip wrapped at 1 s: the timeline restarted and follows it.
     EXPECT_NEAR(f.m_pPlayer->GetCurrentTime(), 4.0f * s_fFrame, 1e-5f);
     EXPECT_NEAR(rCine.GetPlayer().GetTime(), 4.0f * s_fFrame, 1e-5f);
+}
+
+// The blend node's end delegate is the owner's: told of the clip a play or a
+// stop replaces, it may stop the player, start another animatic, destroy the
+// player or build another one in its storage. Nothing of the player is
+// written after it went.
+TEST(oCAnimaticsPlayer, AnEndHandlerMayStopReplayOrDestroyThePlayerAPlayReplacesTheClipOf)
+{
+    enum class eOp
+    {
+        CrossFade,
+        FreezeAndFade,
+        SetNow,
+        StartNow,
+        Stop
+    };
+    enum class eAct
+    {
+        Stop,
+        Replay,
+        Destroy,
+        RebuildInPlace
+    };
+    struct oSEnd
+    {
+        std::function<void()> m_fn;
+        static void Call(void* a_p, const oCAnimation*, float, oEAnimEndReason)
+        {
+            static_cast<oSEnd*>(a_p)->m_fn();
+        }
+    };
+    for (const eOp eOperation : {eOp::CrossFade, eOp::FreezeAndFade, eOp::SetNow, eOp::StartNow, eOp::Stop})
+        for (const eAct eAction : {eAct::Stop, eAct::Replay, eAct::Destroy, eAct::RebuildInPlace})
+        {
+            SCOPED_TRACE(std::to_string(int(eOperation)) + "/" + std::to_string(int(eAction)));
+            oSPlayerFixture f({1.0f, 1.0f});
+            oCAlternateAnimatic* pFirst = f.Alternate(0);
+            oCAlternateAnimatic* pNext = f.Alternate(1);
+            f.m_pPlayer->SetAnimaticNow(pFirst, oSAnimaticPlayParams());
+            oSEnd oEnd;
+            int iCalls = 0;
+            bool bRebuilt = false;
+            oEnd.m_fn = [&] {
+                if (++iCalls > 1)
+                    return;
+                switch (eAction)
+                {
+                case eAct::Stop:
+                    f.m_pPlayer->Stop();
+                    break;
+                case eAct::Replay:
+                    f.m_pPlayer->StartAnimaticNow(pFirst, oSAnimaticPlayParams());
+                    break;
+                case eAct::Destroy:
+                    f.m_pPlayer.reset();
+                    break;
+                case eAct::RebuildInPlace:
+                {
+                    oCAnimaticsPlayer* p = f.m_pPlayer.get();
+                    p->~oCAnimaticsPlayer();
+                    new (p) oCAnimaticsPlayer();
+                    bRebuilt = true;
+                    break;
+                }
+                }
+            };
+            f.m_pPlayer->GetBlendNode().m_oEnd = {&oEnd, &oSEnd::Call};
+            oSAnimaticPlayParams oParams;
+            switch (eOperation)
+            {
+            case eOp::CrossFade:
+                f.m_pPlayer->StartAnimatic(pNext, 0.3f);
+                break;
+            case eOp::FreezeAndFade:
+                // A root offset to hand over: the fade starts from a frozen pose.
+                oParams.m_v3RootOffset = oCVec3(1.0f, 0.0f, 0.0f);
+                f.m_pPlayer->SetPlayParams(oParams);
+                f.m_pPlayer->StartAnimatic(pNext, 0.3f);
+                break;
+            case eOp::SetNow:
+                f.m_pPlayer->SetAnimaticNow(pNext, oParams);
+                break;
+            case eOp::StartNow:
+                f.m_pPlayer->StartAnimaticNow(pNext, oParams);
+                break;
+            case eOp::Stop:
+                f.m_pPlayer->Stop();
+                break;
+            }
+            EXPECT_GE(iCalls, 1);
+            if (eAction == eAct::Destroy)
+            {
+                EXPECT_EQ(f.m_pPlayer, nullptr);
+                continue;
+            }
+            ASSERT_NE(f.m_pPlayer, nullptr);
+            if (bRebuilt)
+                // The new player took nothing of the request.
+                EXPECT_EQ(f.m_pPlayer->GetCurrentAnimatic(), nullptr);
+            else if (eAction == eAct::Stop)
+                EXPECT_EQ(f.m_pPlayer->GetCurrentAnimatic(), nullptr);
+            else if (eOperation != eOp::Stop)
+                // The replay's animatic plays, or the request's after it.
+                EXPECT_NE(f.m_pPlayer->GetCurrentAnimatic(), nullptr);
+            f.m_pPlayer->GetBlendNode().m_oEnd = {};
+            for (int i = 0; i < 8; ++i)
+                f.m_pPlayer->Advance(Step(s_fFrame));
+        }
 }
 } // namespace AnimaticsPlayerTest

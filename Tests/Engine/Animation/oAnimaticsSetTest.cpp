@@ -217,8 +217,8 @@ TEST(oCAnimaticsGroup, NotFiniteStoredValuesFailTheRead)
     // Binary: the quiet and signalling NaN words and an infinity over a
     // group's default, an alternate's weight and a probability record.
     oCAnimaticsGroup oGroup;
-    oGroup.AddAlternate();
-    oGroup.AddAlternate();
+    EXPECT_NE(oGroup.AddAlternate(), nullptr);
+    EXPECT_NE(oGroup.AddAlternate(), nullptr);
     oGroup.SetDefaultProbability(0, 1234.5f);
     oGroup.m_vpAlternates[1]->m_fAlternateProbability = 2345.5f;
     oCTVector<std::uint8_t> vGroup;
@@ -336,7 +336,7 @@ TEST(oCAnimaticsGroup, PickDrawsByWeight)
     {
         oCAnimaticsGroup oGroup;
         for (std::size_t i = 0; i < c.m_vfWeights.size(); ++i)
-            oGroup.AddAlternate();
+            EXPECT_NE(oGroup.AddAlternate(), nullptr);
         oCTVector<float> vfWeights;
         for (float f : c.m_vfWeights)
             vfWeights.Add(f);
@@ -347,7 +347,7 @@ TEST(oCAnimaticsGroup, PickDrawsByWeight)
     }
     // One alternate: 0 without drawing; none: -1.
     oCAnimaticsGroup oOne;
-    oOne.AddAlternate();
+    EXPECT_NE(oOne.AddAlternate(), nullptr);
     oSRand(uOther);
     EXPECT_EQ(oOne.Pick(), 0);
     EXPECT_EQ(std::uint32_t(oRand()), Draws(uOther, 1)[0]);
@@ -356,8 +356,8 @@ TEST(oCAnimaticsGroup, PickDrawsByWeight)
     oCTVector<float> vfShort;
     vfShort.Add(1.0f);
     oCAnimaticsGroup oTwo;
-    oTwo.AddAlternate();
-    oTwo.AddAlternate();
+    EXPECT_NE(oTwo.AddAlternate(), nullptr);
+    EXPECT_NE(oTwo.AddAlternate(), nullptr);
     EXPECT_FALSE(oTwo.SetProbabilities(vfShort));
     EXPECT_EQ(oTwo.m_vfProbabilities.Count(), 2u);
 }
@@ -367,7 +367,7 @@ TEST(oCAnimaticsGroup, AlternatesKeepTheirProbabilitiesInStepAndCopiesStartAtOne
     oCAnimaticsGroup oGroup;
     oGroup.m_sName.AssignCStr("G");
     oGroup.AddAlternate()->m_rAnimation.Set(oSStringRef("A"), oSStringRef("a.oanim"));
-    oGroup.AddAlternate();
+    EXPECT_NE(oGroup.AddAlternate(), nullptr);
     oGroup.SetDefaultProbability(0, 4.0f);
     oGroup.SetProbability(0, 5.0f);
     oCAlternateAnimatic* pCopy = oGroup.DuplicateAlternate(0);
@@ -415,8 +415,8 @@ TEST(oCAnimaticsGroup, LabelsAndNamesShowTheGroupAndTheClip)
 TEST(oCAnimaticsGroupProbabilities, RecordsApplyNormaliseAndUnlinkWithTheirGroup)
 {
     auto* pGroup = new oCAnimaticsGroup;
-    pGroup->AddAlternate();
-    pGroup->AddAlternate();
+    EXPECT_NE(pGroup->AddAlternate(), nullptr);
+    EXPECT_NE(pGroup->AddAlternate(), nullptr);
     pGroup->SetDefaultProbability(1, 3.0f);
     oCAnimaticsGroupProbabilities oRecord;
     oRecord.AttachToGroupWithDefaults(pGroup);
@@ -452,7 +452,7 @@ TEST(oCAnimaticsSet, ExternalIdsRunDownAndAreNeverReused)
 {
     oCExternalAnimaticsGroup aoGroups[3];
     for (oCExternalAnimaticsGroup& r : aoGroups)
-        r.AddAlternate();
+        EXPECT_NE(r.AddAlternate(), nullptr);
     auto* pSet = new oCAnimaticsSet;
     pSet->AppendGroup();
     EXPECT_EQ(pSet->AddExternalGroup(&aoGroups[0]), -2);
@@ -491,7 +491,7 @@ TEST(oCAnimaticsSet, ActivationArmsTheTimelinesAndTheContextReachesThem)
     oCAnimaticsSet oSet;
     oCAnimaticsGroup* pGroup = oSet.AppendGroup();
     oCExternalAnimaticsGroup oExternal;
-    oExternal.AddAlternate();
+    EXPECT_NE(oExternal.AddAlternate(), nullptr);
     oSet.AddExternalGroup(&oExternal);
     auto* pScene = reinterpret_cast<oCGameScene*>(std::uintptr_t(0x1000));
     auto* pLevel = reinterpret_cast<oCGameLevel*>(std::uintptr_t(0x2000));
@@ -547,7 +547,7 @@ TEST(oCAnimaticsSet, EveryTimelineListsTheSetsTimelinesAsSiblings)
     pSet->AppendGroup();
     pSet->AppendGroup();
     oCExternalAnimaticsGroup oExternal;
-    oExternal.AddAlternate();
+    EXPECT_NE(oExternal.AddAlternate(), nullptr);
     pSet->AddExternalGroup(&oExternal);
     pSet->Activate();
     oCCinematic& rFirst = pSet->m_vpInternalGroups[0]->m_vpAlternates[0]->m_oCinematic;
@@ -606,7 +606,7 @@ TEST(oCAnimatic, FormerClassNamesLoadAsTheClassTheReaderExpects)
     {
         oCAnimaticsGroup oSource;
         oSource.m_sName.AssignCStr("Ext");
-        oSource.AddAlternate();
+        EXPECT_NE(oSource.AddAlternate(), nullptr);
         oCString sGroup;
         ASSERT_TRUE(SaveToText(&oSource, sGroup));
         std::string sOld = sGroup.GetText();

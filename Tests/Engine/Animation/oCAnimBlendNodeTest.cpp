@@ -109,16 +109,16 @@ TEST(oCAnimBlendNode, RequestingTheFadingClipAgainTurnsTheFadeRound)
         oNode.SetSkeleton(&o.m_oSkeleton);
         oLog.Listen(oNode);
         std::int32_t iWraps = 0;
-        oNode.Play(0.0f, Desc(&o.m_pA));
+        EXPECT_TRUE(oNode.Play(0.0f, Desc(&o.m_pA)));
         oNode.Advance(Frame(0.2f), iWraps);
-        oNode.Play(0.4f, Desc(&o.m_pB));
+        EXPECT_TRUE(oNode.Play(0.4f, Desc(&o.m_pB)));
         oNode.Advance(Frame(0.1f), iWraps);
         EXPECT_TRUE(oNode.IsBlending());
         const float fFadingX = RootX(oNode);
         oLog.m_vEvents.clear();
         oSAnimClipDesc oAgain = Desc(&o.m_pA, bLoop);
         oAgain.m_fStartTime = 0.05f;
-        oNode.Play(0.4f, oAgain);
+        EXPECT_TRUE(oNode.Play(0.4f, oAgain));
         ASSERT_EQ(oLog.m_vEvents.size(), 1u) << bLoop;
         EXPECT_EQ(oLog.m_vEvents[0].m_pClip, &o.m_oB);
         EXPECT_EQ(oLog.m_vEvents[0].m_iReason, 1);
@@ -152,11 +152,11 @@ TEST(oCAnimBlendNode, AFadeOfNoTimeDropsTheFadeAtOnce)
     oCAnimBlendNode oNode;
     oNode.SetSkeleton(&o.m_oSkeleton);
     std::int32_t iWraps = 0;
-    oNode.Play(0.0f, Desc(&o.m_pA));
+    EXPECT_TRUE(oNode.Play(0.0f, Desc(&o.m_pA)));
     oNode.Advance(Frame(0.5f), iWraps);
-    oNode.Play(0.4f, Desc(&o.m_pB));
+    EXPECT_TRUE(oNode.Play(0.4f, Desc(&o.m_pB)));
     oNode.Advance(Frame(0.1f), iWraps);
-    oNode.Play(0.0f, Desc(&o.m_pA));
+    EXPECT_TRUE(oNode.Play(0.0f, Desc(&o.m_pA)));
     EXPECT_EQ(oNode.GetPreviousSlot().m_pClip, nullptr);
     EXPECT_FALSE(oNode.IsBlending());
     EXPECT_TRUE(oNode.Advance(Frame(0.25f), iWraps));
@@ -183,7 +183,7 @@ TEST(oCAnimBlendNode, NotifiesAtItsTimeBothWaysAndBeforeTheEnd)
         oLog.Listen(oNode);
         oSAnimClipDesc oDesc = Desc(&o.m_pA, false, c.m_fSpeed, c.m_fNotify);
         oDesc.m_fStartTime = c.m_fSpeed < 0.0f ? 1.0f : 0.0f;
-        oNode.Play(0.0f, oDesc);
+        EXPECT_TRUE(oNode.Play(0.0f, oDesc));
         std::int32_t iWraps = 0;
         float fNotifiedAt = -1.0f;
         for (int i = 0; i < 12; ++i)
@@ -221,7 +221,7 @@ TEST(oCAnimBlendNode, ALoopingClipEndsEachWrapAndCountsIt)
     oLog.Listen(oNode);
     oSAnimClipDesc oDesc = Desc(&o.m_pA);
     oDesc.m_fStartTime = 0.9f;
-    oNode.Play(0.0f, oDesc);
+    EXPECT_TRUE(oNode.Play(0.0f, oDesc));
     std::int32_t iWraps = 7;
     oNode.Advance(Frame(0.25f), iWraps);
     EXPECT_EQ(iWraps, -1);
@@ -245,7 +245,7 @@ TEST(oCAnimBlendNode, AdvancesWithoutTimeOnlyWhenAsked)
     oNode.SetSkeleton(&o.m_oSkeleton);
     std::int32_t iWraps = 0;
     EXPECT_FALSE(oNode.Advance(Frame(0.1f), iWraps)) << "nothing to show";
-    oNode.Play(0.0f, Desc(&o.m_pA));
+    EXPECT_TRUE(oNode.Play(0.0f, Desc(&o.m_pA)));
     EXPECT_TRUE(oNode.Advance(Frame(0.0f), iWraps));
     oNode.SetTime(0.5f);
     EXPECT_TRUE(oNode.Advance(Frame(0.0f), iWraps));
@@ -258,7 +258,7 @@ TEST(oCAnimBlendNode, AdvancesWithoutTimeOnlyWhenAsked)
 
     // A clip that is not loaded (or invalidated) is not advanced.
     o.m_oB.m_bDefaultContent = true;
-    oNode.Play(0.0f, Desc(&o.m_pB));
+    EXPECT_TRUE(oNode.Play(0.0f, Desc(&o.m_pB)));
     oNode.Advance(Frame(0.3f), iWraps);
     EXPECT_EQ(oNode.GetCurrentTime(), 0.0f);
     o.m_oB.m_bDefaultContent = false;
@@ -280,15 +280,15 @@ TEST(oCAnimBlendNode, StopDuringAFadeKeepsTheLastResultAndLetsGoOfTheClips)
         oCAnimBlendNode oNode;
         oNode.SetSkeleton(&o.m_oSkeleton);
         oLog.Listen(oNode);
-        oNode.Play(0.0f, Desc(&o.m_pA));
+        EXPECT_TRUE(oNode.Play(0.0f, Desc(&o.m_pA)));
         oNode.Advance(Frame(0.5f), iWraps);
-        oNode.Play(0.4f, Desc(&o.m_pB));
+        EXPECT_TRUE(oNode.Play(0.4f, Desc(&o.m_pB)));
         oNode.Advance(Frame(0.2f), iWraps);
         const float fShown = RootX(oNode);
         // Halfway from A at 0.7 to B at 0.2.
         EXPECT_NEAR(fShown, 0.5f * 0.7f + 0.5f * 2.0f, 1e-4f);
         oLog.m_vEvents.clear();
-        oNode.Stop();
+        EXPECT_TRUE(oNode.Stop());
         ASSERT_EQ(oLog.m_vEvents.size(), 1u);
         EXPECT_EQ(oLog.m_vEvents[0].m_pClip, &o.m_oB);
         EXPECT_EQ(oLog.m_vEvents[0].m_iReason, 2);
@@ -297,7 +297,7 @@ TEST(oCAnimBlendNode, StopDuringAFadeKeepsTheLastResultAndLetsGoOfTheClips)
         EXPECT_EQ(o.m_oB.GetRefCount(), 0);
         oNode.Advance(Frame(0.1f), iWraps);
         EXPECT_NEAR(RootX(oNode), fShown, 1e-6f);
-        oNode.Play(0.0f, Desc(&o.m_pA));
+        EXPECT_TRUE(oNode.Play(0.0f, Desc(&o.m_pA)));
     }
     EXPECT_EQ(o.m_oA.GetRefCount(), 0) << "the player let go when destroyed";
     EXPECT_EQ(o.m_oSkeleton.GetRefCount(), 0);
@@ -312,7 +312,7 @@ TEST(oCAnimBlendNode, ANewOrWrappedClipStartsItsRootMotionAfresh)
     oSAnimClipDesc oDesc = Desc(&o.m_pA);
     oDesc.m_eRootMotion = oSRootMotion::TranslationXZNoRotation;
     std::int32_t iWraps = 0;
-    oNode.Play(0.0f, oDesc);
+    EXPECT_TRUE(oNode.Play(0.0f, oDesc));
     const float aSteps[] = {0.5f, 0.25f, 0.5f, 0.25f};
     const float aExpected[] = {0.0f, 0.25f, 0.0f, 0.25f};
     for (int i = 0; i < 4; ++i)
@@ -322,7 +322,7 @@ TEST(oCAnimBlendNode, ANewOrWrappedClipStartsItsRootMotionAfresh)
     }
     // B replaces A at its own start: no step measured across the change.
     oDesc.m_ppClip = &o.m_pB;
-    oNode.Play(0.0f, oDesc);
+    EXPECT_TRUE(oNode.Play(0.0f, oDesc));
     oNode.Advance(Frame(0.1f), iWraps);
     EXPECT_NEAR(oNode.GetResult().m_v3RootTranslationDelta.m_fX, 0.0f, 1e-5f);
     oNode.Advance(Frame(0.1f), iWraps);
@@ -354,7 +354,7 @@ TEST(oCAnimBlendNode, HandlersMayStopReplaceOrDestroyThePlayer)
         oCAnimation* pClip = pOwned.get();
         oSAnimClipDesc oDesc = Desc(&pClip, true, 1.0f, -0.05f);
         oDesc.m_fStartTime = 0.9f;
-        pNode->Play(0.0f, oDesc);
+        EXPECT_TRUE(pNode->Play(0.0f, oDesc));
         int iCalls = 0;
         const auto fnAct = [&] {
             if (++iCalls > 1)
@@ -362,23 +362,23 @@ TEST(oCAnimBlendNode, HandlersMayStopReplaceOrDestroyThePlayer)
             switch (e)
             {
             case eAction::Stop:
-                pNode->Stop();
+                EXPECT_TRUE(pNode->Stop());
                 break;
             case eAction::Replace:
-                pNode->Play(0.2f, Desc(&o.m_pB));
+                EXPECT_TRUE(pNode->Play(0.2f, Desc(&o.m_pB)));
                 break;
             case eAction::Destroy:
             case eAction::DestroyOnNotify:
                 pNode.reset();
                 break;
             case eAction::ReleaseClip:
-                pNode->Stop();
+                EXPECT_TRUE(pNode->Stop());
                 EXPECT_GT(pClip->GetRefCount(), 0) << "held across the call";
                 break;
             case eAction::ReplaySameClip:
                 // Another request of the same clip: the wrap that follows
                 // was reached by the play before it.
-                pNode->Play(0.0f, Desc(&pClip, false));
+                EXPECT_TRUE(pNode->Play(0.0f, Desc(&pClip, false)));
                 break;
             }
         };
@@ -412,10 +412,10 @@ TEST(oCAnimBlendNode, HandlersMayStopReplaceOrDestroyThePlayer)
         auto pOther = std::make_unique<oCAnimBlendNode>();
         oSLog oEndLog;
         oEndLog.Listen(*pOther);
-        pOther->Play(0.0f, Desc(&o.m_pA));
+        EXPECT_TRUE(pOther->Play(0.0f, Desc(&o.m_pA)));
         oCAnimBlendNode* pRaw = pOther.get();
         oEndLog.m_fnOnEnd = [&] { pOther.reset(); };
-        pRaw->Play(0.3f, Desc(&o.m_pB));
+        EXPECT_FALSE(pRaw->Play(0.3f, Desc(&o.m_pB))) << "the end handler destroyed it";
         EXPECT_EQ(pOther, nullptr);
         EXPECT_EQ(o.m_oA.GetRefCount(), 0);
         EXPECT_EQ(o.m_oB.GetRefCount(), 0);

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <new>
 
 namespace BasicAnimatedMeshTest
 {
@@ -216,6 +218,67 @@ TEST_F(oBasicAnimatedMesh, TheStaticClipPlaysFromTimeZeroAndAdvancesWithItsSpeed
         EXPECT_FALSE(oMesh.WillAnimReachEnd(nullptr, rCase.m_fStep));
     }
     oMesh.Release();
+}
+
+// An end delegate set on the mesh's player, told of the clip a play
+// replaces, may stop the player, play again, destroy the mesh or build
+// another mesh in its storage: nothing of the mesh is written after it went.
+TEST_F(oBasicAnimatedMesh, AnEndDelegateMayStopReplayOrDestroyTheMeshAPlayReplacesTheClipOf)
+{
+    AddClip("Lift");
+    enum class oEAction
+    {
+        Stop,
+        Replay,
+        Destroy,
+        RebuildInPlace
+    };
+    struct oSEnd
+    {
+        std::function<void()> m_fn;
+        static void Call(void* a_p, const oCAnimation*, float, oEAnimEndReason) { static_cast<oSEnd*>(a_p)->m_fn(); }
+    };
+    for (const oEAction e : {oEAction::Stop, oEAction::Replay, oEAction::Destroy, oEAction::RebuildInPlace})
+    {
+        SCOPED_TRACE(static_cast<int>(e));
+        auto pMesh = std::make_unique<oCBasicAnimatedMesh>(&m_oSettings);
+        pMesh->Play(m_pClip.Get());
+        ASSERT_EQ(pMesh->GetPlayer().GetCurrentClip(), m_pClip.Get());
+        oSEnd oEnd;
+        int iCalls = 0;
+        oEnd.m_fn = [&] {
+            if (++iCalls > 1)
+                return;
+            switch (e)
+            {
+            case oEAction::Stop: EXPECT_TRUE(pMesh->GetPlayer().Stop()); break;
+            case oEAction::Replay: pMesh->Play(m_pClip.Get(), 0.0f, 2.0f); break;
+            case oEAction::Destroy: pMesh.reset(); break;
+            case oEAction::RebuildInPlace:
+            {
+                oCBasicAnimatedMesh* p = pMesh.get();
+                p->~oCBasicAnimatedMesh();
+                new (p) oCBasicAnimatedMesh(&m_oSettings);
+                break;
+            }
+            }
+        };
+        pMesh->GetPlayer().m_oEnd = {&oEnd, &oSEnd::Call};
+        pMesh->Play(m_pClip.Get(), 0.0f, 1.0f);
+        // A stop or a replay in the handler tells the end of the clip it
+        // replaced in turn.
+        EXPECT_EQ(iCalls, e == oEAction::Stop || e == oEAction::Replay ? 2 : 1);
+        if (e == oEAction::Destroy)
+        {
+            EXPECT_EQ(pMesh, nullptr);
+            continue;
+        }
+        ASSERT_NE(pMesh, nullptr);
+        const bool bPlays = e == oEAction::Replay;
+        EXPECT_EQ(pMesh->GetPlayer().GetCurrentClip() == m_pClip.Get(), bPlays);
+        pMesh->GetPlayer().m_oEnd = {};
+        pMesh.reset();
+    }
 }
 
 TEST_F(oBasicAnimatedMesh, AttachPutsTheSubTreeUnderTheGraphAndAPlainGeometryNeedsNoPose)

@@ -114,7 +114,7 @@ protected:
         oDesc.m_bLoop = true;
         oDesc.m_fSpeed = a_fSpeed;
         oDesc.m_ppClip = &s_pRequested;
-        a_rMesh.GetPlayer().GetBlendNode().Play(a_fBlend, oDesc);
+        EXPECT_TRUE(a_rMesh.GetPlayer().GetBlendNode().Play(a_fBlend, oDesc));
     }
     static oCVec3 Where(const oSAnimModelPose& a_rPose, std::uint32_t a_uBone)
     {
@@ -349,7 +349,7 @@ TEST_F(oBasicAnimaticMesh, DebugTextShowsTheClipsAndTheFade)
         s_pRequested = pA;
         oSAnimClipDesc oDesc;
         oDesc.m_ppClip = &s_pRequested;
-        oMesh.GetPlayer().GetBlendNode().PlayFromFrozenPose(0.5f, oDesc);
+        EXPECT_TRUE(oMesh.GetPlayer().GetBlendNode().PlayFromFrozenPose(0.5f, oDesc));
     }
     oMesh.BuildDebugText(sText);
     EXPECT_EQ(std::string(sText.GetText()).rfind("Blended Pose > 0.00/0.50 > A : ", 0), 0u) << sText.GetText();
@@ -456,9 +456,9 @@ TEST_F(oBasicAnimaticMesh, ExternalGroupsPlayAndTellTheirEnd)
     ASSERT_TRUE(oMesh.Create(nullptr, nullptr));
     oCExternalAnimaticsGroup oEmpty, oWave, oOther;
     ASSERT_EQ(oEmpty.GetAlternateCount(), 0u);
-    oWave.AddAlternate();
+    EXPECT_NE(oWave.AddAlternate(), nullptr);
     oWave.m_fBlendInDuration = 0.25f;
-    oOther.AddAlternate();
+    EXPECT_NE(oOther.AddAlternate(), nullptr);
     const std::int32_t iEmpty = oMesh.AddExternalGroup(&oEmpty);
     const std::int32_t iWave = oMesh.AddExternalGroup(&oWave);
     oMesh.AddExternalGroup(&oOther);

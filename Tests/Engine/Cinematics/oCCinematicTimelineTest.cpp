@@ -348,16 +348,16 @@ TEST(oCCinematicPlayer, BlocsThatChangeTheCinematicFromTheirCalls)
             switch (r.m_eAction)
             {
                 case oEAction::RemoveSelf:
-                    pCine->RemoveBloc(&a_rSelf);
+                    EXPECT_TRUE(pCine->RemoveBloc(&a_rSelf));
                     oDestroySerializable(&a_rSelf);
                     break;
                 case oEAction::RemoveNext:
-                    pCine->RemoveBloc(pC);
+                    EXPECT_TRUE(pCine->RemoveBloc(pC));
                     oDestroySerializable(pC);
                     pC = nullptr;
                     break;
                 case oEAction::RemovePrevious:
-                    pCine->RemoveBloc(pA);
+                    EXPECT_TRUE(pCine->RemoveBloc(pA));
                     oDestroySerializable(pA);
                     pA = nullptr;
                     break;
@@ -366,7 +366,7 @@ TEST(oCCinematicPlayer, BlocsThatChangeTheCinematicFromTheirCalls)
                     pCine->AddBloc(pAdded);
                     break;
                 case oEAction::RebuildNextInPlace:
-                    pCine->RemoveBloc(pC);
+                    EXPECT_TRUE(pCine->RemoveBloc(pC));
                     pC->~oCHandlerBloc();
                     pAdded = new (pC) oCHandlerBloc(vLog, "D", 0.0f, 5.0f);
                     pAdded->m_uTrack = 2;
@@ -540,7 +540,7 @@ TEST(oCCinematicPlayer, ASkipPassesOverABlocRebuiltInPlace)
         if (bDone || std::string(a_pszWhat) != "start")
             return;
         bDone = true;
-        oCine.RemoveBloc(pB);
+        EXPECT_TRUE(oCine.RemoveBloc(pB));
         pB->~oCHandlerBloc();
         auto* pD = new (pB) oCHandlerBloc(vLog, "D", 2.0f, 1.0f);
         pD->m_uTrack = 1;

@@ -217,7 +217,7 @@ TEST_F(oAnimTester, PlaysOrHoldsTheClipAtTheClampedFixedTime)
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(std::to_string(c.m_fFixedTime) + (c.m_bFixed ? " held" : " playing"));
-        m_oTester.GetPlayer().Stop();
+        EXPECT_TRUE(m_oTester.GetPlayer().Stop());
         m_oTester.m_bUseFixedTime = c.m_bFixed;
         m_oTester.m_fFixedTime = c.m_fFixedTime;
         m_oTester.m_fPlaySpeed = c.m_fSpeed;

@@ -706,10 +706,16 @@ void oCCamAnimPointsCineBloc::CopyPointsToObjects()
     if (!oAskYesNo("The V3 positions will be set on the assigned game objects, are you sure?", "Confirm", "Yes", "No", 3))
         return;
     const oCVec3 av3[4] = {m_v3StartEye, m_v3StartTarget, m_v3EndEye, m_v3EndTarget};
+    // The listeners may destroy objects (a pointer to one gone names none)
+    // or this bloc (another may be built in its storage): the copy ends.
+    oCLifeGuard oAlive(m_oLife);
     for (int i = 0; i < 4; ++i)
         if (oCGameObject* pObject = m_apPoints[i].GetTarget())
         {
             pObject->SetPosition(av3[i]);
-            (void)pObject->NotifyTransformListeners(7); // nothing of it follows
+            // The object's answer: nothing of it follows.
+            (void)pObject->NotifyTransformListeners(7);
+            if (!oAlive.IsAlive())
+                return;
         }
 }

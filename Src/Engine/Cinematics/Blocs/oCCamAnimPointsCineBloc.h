@@ -174,4 +174,7 @@ private:
     oCVec3 m_v3CapturedEye{0.0f, 0.0f, 0.0f};
     oCVec3 m_v3CapturedTarget{0.0f, 0.0f, 0.0f};
     float m_fCapturedFieldOfView = 0.0f;
+    // Ends with the bloc: the copy of the points onto their objects stands
+    // on it while their listeners run.
+    oCLifeAnchor m_oLife;
 };

@@ -244,7 +244,9 @@ void oCStopFModEventCineBloc::Start(const oSCineBlocTime& a_rTime)
             auto* pPlay = static_cast<oCPlayFModEventCineBloc*>(a_pBloc);
             if (!(pPlay->m_sInstanceIdentifier == sIdentifier))
                 return true;
-            pPlay->StopInstances(bForce);
+            // A play bloc its holders' listeners destroyed is passed over by
+            // the walk, as any bloc that went.
+            (void)pPlay->StopInstances(bForce);
             return oSelf.IsAlive();
         });
         if (!oSelf.IsAlive())

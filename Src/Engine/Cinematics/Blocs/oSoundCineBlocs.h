@@ -69,7 +69,7 @@ public:
     // Stops every held instance: at once and released when forced, else
     // with fade-out (kept). Releasing tells the holders' listeners, which
     // may destroy the bloc: false then, and the caller touches it no more.
-    bool StopInstances(bool a_bForce);
+    [[nodiscard]] bool StopInstances(bool a_bForce);
     oCVec3 PlayPosition() const;
 
     oSFModEventInstance& Get2dHolder() { return m_o2dHolder; }

@@ -4,12 +4,16 @@
 // stop, the main camera record without a tree, and the stored forms.
 
 #include "CameraCineBlocTestScene.h"
+#include "ObjectCineBlocTestScene.h"
+#include "Engine/Application/oSystemServices.h"
 #include "Engine/Cinematics/Blocs/oCCamAnimPointsCineBloc.h"
 #include "Engine/Cinematics/Blocs/oCCamRootCineBloc.h"
 #include "Engine/Game/oIGame.h"
 #include "Kernel/Math/oCQuaternion.h"
 
 #include <cmath>
+#include <functional>
+#include <new>
 #include <string>
 
 namespace oCameraPointsCineBlocTest
@@ -374,5 +378,104 @@ TEST(oCCamAnimPointsCineBloc, StoredFormsOfOldVersions)
             ExpectNear(oTarget.m_v3StartEye, oCVec3(5, 0, 0), "kept");
         }
     }
+}
+// Copying the points onto their objects tells each object's transform
+// listeners. A listener of the first object destroys the next object (not
+// moved), points the next pointer at another object (moved in its turn),
+// destroys the bloc or builds another bloc in its storage: the copy ends
+// then, and the other objects stay where they were.
+TEST(oCCamAnimPointsCineBloc, CopyingThePointsMeetsListenersThatDestroyObjectsOrTheBloc)
+{
+    enum class oEAction
+    {
+        Nothing,
+        DestroyNextObject,
+        RetargetNextPointer,
+        DestroyBloc,
+        RebuildBlocInPlace,
+    };
+    const struct
+    {
+        oEAction m_eAction;
+        bool m_bOthersMoved;
+    } aCases[] = {
+        {oEAction::Nothing, true},
+        {oEAction::DestroyNextObject, true},
+        {oEAction::RetargetNextPointer, true},
+        {oEAction::DestroyBloc, false},
+        {oEAction::RebuildBlocInPlace, false},
+    };
+    struct oSListener
+    {
+        std::function<void()> m_fn;
+        static void Changed(void* a_p, std::uint32_t) { static_cast<oSListener*>(a_p)->m_fn(); }
+    };
+    const bool bWasUnattended = oIsUnattended();
+    // The confirmation answers yes.
+    oSetUnattended(true);
+    for (const auto& r : aCases)
+    {
+        SCOPED_TRACE(static_cast<int>(r.m_eAction));
+        oObjectCineBlocTest::oSObjectScene s;
+        const oCVec3 v3Away(100.0f, 100.0f, 100.0f);
+        oCGameObject* apObjects[4] = {};
+        for (int i = 0; i < 4; ++i)
+            apObjects[i] = s.Placed(("P" + std::to_string(i)).c_str(), v3Away);
+        oCGameObject* pSpare = s.Placed("Spare", v3Away);
+        auto* pBloc = s.Bloc<oCCamAnimPointsCineBloc>();
+        for (int i = 0; i < 4; ++i)
+            pBloc->m_apPoints[i].SetPath(oSStringRef(("scene:P" + std::to_string(i)).c_str()));
+        s.m_oCinematic.RegisterAll();
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(pBloc->m_apPoints[i].GetTarget(), apObjects[i]);
+        oSListener oListener;
+        bool bActed = false;
+        oListener.m_fn = [&] {
+            if (bActed)
+                return;
+            bActed = true;
+            switch (r.m_eAction)
+            {
+            case oEAction::Nothing:
+                break;
+            case oEAction::DestroyNextObject:
+                s.Destroy(apObjects[1]);
+                apObjects[1] = nullptr;
+                break;
+            case oEAction::RetargetNextPointer:
+                pBloc->m_apPoints[1].SetPath(oSStringRef("scene:Spare"));
+                EXPECT_TRUE(pBloc->m_apPoints[1].Resolve());
+                apObjects[1] = pSpare;
+                break;
+            case oEAction::DestroyBloc:
+                EXPECT_TRUE(s.m_oCinematic.RemoveBloc(pBloc));
+                oDestroySerializable(pBloc);
+                pBloc = nullptr;
+                break;
+            case oEAction::RebuildBlocInPlace:
+                EXPECT_TRUE(s.m_oCinematic.RemoveBloc(pBloc));
+                pBloc->~oCCamAnimPointsCineBloc();
+                new (pBloc) oCCamAnimPointsCineBloc();
+                break;
+            }
+        };
+        const oSGoTransformListener oEntry{&oListener, &oSListener::Changed};
+        apObjects[0]->SetTransformListener(oEntry, oSGoTransformListener(), true);
+        pBloc->CopyPointsToObjects();
+        EXPECT_TRUE(bActed);
+        ExpectNear(apObjects[0]->GetWorldPosition(), oCVec3(5, 0, 0), "the first point");
+        const oCVec3 av3Stored[4] = {oCVec3(5, 0, 0), oCVec3(0, 0, 0), oCVec3(0, 0, 5), oCVec3(0, 0, 0)};
+        for (int i = 1; i < 4; ++i)
+            if (apObjects[i])
+                ExpectNear(apObjects[i]->GetWorldPosition(), r.m_bOthersMoved ? av3Stored[i] : v3Away,
+                           ("point " + std::to_string(i)).c_str());
+        if (apObjects[1] != pSpare)
+            ExpectNear(pSpare->GetWorldPosition(), v3Away, "the spare");
+        if (r.m_eAction == oEAction::RebuildBlocInPlace)
+            oDestroySerializable(pBloc);
+        if (oCGameObject* pFirst = apObjects[0])
+            pFirst->SetTransformListener(oEntry, oSGoTransformListener(), false);
+    }
+    oSetUnattended(bWasUnattended);
 }
 } // namespace oCameraPointsCineBlocTest

@@ -170,7 +170,7 @@ TEST(oCAnimatedMeshGoControllerCineBloc, ANewTargetUnregisteringAndDestroyingRel
     f.m_oCinematic.RegisterAll();
     pBloc->Start(At(0.0f));
     ASSERT_EQ(pOther->GetCurrentController(), pBloc);
-    f.m_oCinematic.RemoveBloc(pBloc);
+    ASSERT_TRUE(f.m_oCinematic.RemoveBloc(pBloc));
     oDestroySerializable(pBloc);
     EXPECT_EQ(pOther->GetCurrentController(), nullptr);
 

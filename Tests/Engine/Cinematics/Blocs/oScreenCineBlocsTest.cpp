@@ -297,7 +297,7 @@ TEST_F(oScreenCineBlocTest, TextShowsItsLabelAndFitsAWideTextToItsParent)
     EXPECT_STREQ(sLabel.GetText(), "Title");
     // Destroying a running bloc closes its window.
     const std::uint32_t uChildren = Root()->GetChildCount();
-    m_oCinematic.RemoveBloc(pText);
+    ASSERT_TRUE(m_oCinematic.RemoveBloc(pText));
     oDestroySerializable(pText);
     EXPECT_EQ(Root()->GetChildCount(), uChildren - 1);
 }
@@ -395,7 +395,7 @@ TEST_F(oScreenCineBlocTest, TheShownCountFollowsTheBlocsHoldingBars)
     pFirst->Stop(At(2.0f));
     EXPECT_EQ(oCCineBlocBlackBars::GetShownCount(), uBefore + 1) << "a second stop closes nothing";
     // Destroyed while its bars show.
-    m_oCinematic.RemoveBloc(pSecond);
+    ASSERT_TRUE(m_oCinematic.RemoveBloc(pSecond));
     oDestroySerializable(pSecond);
     EXPECT_EQ(oCCineBlocBlackBars::GetShownCount(), uBefore);
     // Without a game there is no parent and no bar.
