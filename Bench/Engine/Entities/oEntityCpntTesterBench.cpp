@@ -42,6 +42,8 @@ void BM_EntityCpntTester(benchmark::State& a_rState)
     oCEntitySettings oTemplate;
     auto* pTester = static_cast<oCEntityCpntTesterSettings*>(
         oTemplate.CreateCpntSettings(oCEntityCpntTesterSettings::GetStaticMetaClass()));
+    if (pTester == nullptr)
+        return a_rState.SkipWithError("the tester was not added");
     pTester->SetUniqueName(oCString("Tester"));
     pTester->m_bAutoDeactivate = false;
     pTester->m_oTest.m_bAll = true;
@@ -52,6 +54,8 @@ void BM_EntityCpntTester(benchmark::State& a_rState)
         const std::string sName = "Value" + std::to_string(i);
         auto* pValue = static_cast<oCEntityCpntConstantValueSettings*>(
             oTemplate.CreateCpntSettings(oCEntityCpntConstantValueSettings::GetStaticMetaClass()));
+        if (pValue == nullptr)
+            return a_rState.SkipWithError("a value was not added");
         pValue->SetUniqueName(oCString(sName.c_str()));
         auto* pTest = oTCreateSerializable<oCEntityCpntFloatTestSettings>();
         pTest->m_oLeftValue.SetSource(oCHashId(oSStringRef(sName.c_str())), std::int32_t(oEntityValueOutputId));
@@ -60,6 +64,8 @@ void BM_EntityCpntTester(benchmark::State& a_rState)
         pTester->m_oTest.AddTest(pTest);
     }
     oIEntityCpntSettings* pTarget = oTemplate.CreateCpntSettings(oCEntityCpntConstantValueSettings::GetStaticMetaClass());
+    if (pTarget == nullptr)
+        return a_rState.SkipWithError("the target was not added");
     pTarget->SetUniqueName(oCString("Target"));
     pTarget->m_bActivatedOnStart = false;
     oTemplate.Register();

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         {
             oCNamingFuzzCpntSettings* p = oMetaNew<oCNamingFuzzCpntSettings>();
             p->SetName(sName);
-            oTemplate.AddCpntSettings(p);
+            if (oTemplate.AddCpntSettings(p) == nullptr)
+                return 0; // the settings went: nothing left to name
         }
         ++uLine;
         uStart = uEnd + 1;

@@ -115,19 +115,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     auto pWorld = std::make_unique<oSSpawnerWorld>();
     oSSpawnerWorld& rW = *pWorld;
     rW.m_oBytes = oSSpawnerBytes{a_pData + 1, a_uSize > 2048 ? 2047 : a_uSize - 1};
-    rW.m_oScene.AddContext(&rW.m_oContext);
+    // The templates first: a settings not added stops the run with nothing
+    // to undo.
     oCTemplateGo& rChild = rW.m_oWorld.Add("Child");
-    oSWorld::AddCpnt(rChild, "C")->m_bActivatedOnStart = true;
-    oSWorld::AddCpnt(rChild, "D")->m_bActivatedOnStart = true;
+    for (const char* pName : {"C", "D"})
+    {
+        oCTestCpntSettings* pCpnt = oSWorld::AddCpnt(rChild, pName);
+        if (pCpnt == nullptr)
+            return 0;
+        pCpnt->m_bActivatedOnStart = true;
+    }
     oCTemplateGo& rFlow = rW.m_oWorld.Add("Flow");
     auto* pSettings = static_cast<oCEntityCpntEntitySpawnerSettings*>(
         rFlow.GetSettings().CreateCpntSettings(oCEntityCpntEntitySpawnerSettings::GetStaticMetaClass()));
+    if (pSettings == nullptr)
+        return 0;
     pSettings->SetUniqueName(oCString("Spawner"));
     pSettings->m_oEntitySettingsGo.SetPath(oSStringRef((a_pData[0] & 4) != 0 ? "Flow" : "Child"));
     pSettings->m_eSpawnMode = (a_pData[0] & 1) != 0 ? oSEntityCpntEntitySpawnerMode::LocalSpawn
                                                     : oSEntityCpntEntitySpawnerMode::WorldSpawn;
     pSettings->m_bAutoDeactivate = (a_pData[0] & 2) != 0;
-    oSWorld::AddCpnt(rFlow, "T")->m_bActivatedOnStart = (a_pData[0] & 8) != 0;
+    oCTestCpntSettings* pTimed = oSWorld::AddCpnt(rFlow, "T");
+    if (pTimed == nullptr)
+        return 0;
+    pTimed->m_bActivatedOnStart = (a_pData[0] & 8) != 0;
+    rW.m_oScene.AddContext(&rW.m_oContext);
     rW.m_oWorld.RegisterAll();
     ActivateHook() = [&rW](oCTestCpnt& a_rCpnt) { rW.Act(a_rCpnt); };
     DespawnHook() = [&rW](oCTestCpnt& a_rCpnt) { rW.Act(a_rCpnt); };

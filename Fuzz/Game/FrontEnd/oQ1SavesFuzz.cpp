@@ -359,7 +359,8 @@ std::vector<std::uint8_t> FilterChoicesSlot()
     return SpawnerStatesSlot(
         [](oCEntitySettings& a_rSettings) {
             auto* pFilter = oTCreateSerializable<oCEntityCpntFilterSettings>();
-            a_rSettings.AddCpntSettings(pFilter);
+            if (a_rSettings.AddCpntSettings(pFilter) == nullptr)
+                return;
             pFilter->SetName(oCString("Filter"));
             pFilter->m_bPersistent = true;
             pFilter->AddItem(oCString("G"), oCString("A"));
@@ -386,15 +387,18 @@ std::vector<std::uint8_t> RandomSeedsSlot()
     return SpawnerStatesSlot(
         [](oCEntitySettings& a_rSettings) {
             auto* pBasic = oTCreateSerializable<oCEntityCpntBasicRandomSettings>();
-            a_rSettings.AddCpntSettings(pBasic);
+            if (a_rSettings.AddCpntSettings(pBasic) == nullptr)
+                return;
             pBasic->SetName(oCString("Coin"));
             pBasic->m_bPersistent = true;
             auto* pRanged = oTCreateSerializable<oCEntityCpntRangedRandomSettings>();
-            a_rSettings.AddCpntSettings(pRanged);
+            if (a_rSettings.AddCpntSettings(pRanged) == nullptr)
+                return;
             pRanged->SetName(oCString("Roll"));
             pRanged->m_bPersistent = true;
             auto* pWeighted = oTCreateSerializable<oCEntityCpntWeightedRandomSettings>();
-            a_rSettings.AddCpntSettings(pWeighted);
+            if (a_rSettings.AddCpntSettings(pWeighted) == nullptr)
+                return;
             pWeighted->SetName(oCString("Pick"));
             pWeighted->m_bPersistent = true;
         },

@@ -227,12 +227,16 @@ bool CloneObject(oISerializable* a_pSource, oISerializable** a_ppClone)
     if (!pClone)
         return false;
     *a_ppClone = pClone;
+    // The clone's read may destroy it (the load fails then): it is not
+    // destroyed again.
+    const oCLifeGuard oClone(oISerializer::LoadLife(*pClone));
     if (!oLoader.Process(pClone, kRootKey))
     {
         // A half-read clone is of no use to anyone: it goes, with whatever
         // its fields took over from the load.
         *a_ppClone = nullptr;
-        oDestroySerializable(pClone);
+        if (oClone.IsAlive())
+            oDestroySerializable(pClone);
         return false;
     }
     return true;
@@ -256,7 +260,12 @@ bool CopyObjectState(oISerializable* a_pTarget, oISerializable* a_pSource)
     oCBinaryLoader oLoader;
     if (!oLoader.ReadHeader(oStream))
         return false;
+    // The target's read may destroy it (the load fails then): nothing of it
+    // is touched after.
+    const oCLifeGuard oTarget(oISerializer::LoadLife(*a_pTarget));
     const bool bLoaded = oLoader.Process(a_pTarget, kRootKey);
+    if (!oTarget.IsAlive())
+        return false;
     if (a_pTarget->NeedsPostLoad())
         a_pTarget->OnPostLoad(oLoader);
     return bLoaded;

@@ -475,15 +475,21 @@ oIEntityCpntSettings* oCEntitySettings::AddCpntSettings(oIEntityCpntSettings* a_
 {
     if (a_pSettings == nullptr)
         return nullptr;
-    // The new settings' calls may destroy this template; they are not in it
-    // yet, so the template's end leaves them to be destroyed here.
+    // The new settings' calls may destroy this template or the settings
+    // themselves; they are not in the template yet, so the template's end
+    // leaves them to be destroyed here. Each later call is made only while
+    // both stand.
     const oCLifeGuard oTemplate(m_oTemplateLife);
+    const oCLifeGuard oSettings(a_pSettings->GetPlace());
+    const auto BothStand = [&oTemplate, &oSettings] { return oTemplate.IsAlive() && oSettings.IsAlive(); };
     if (m_pOwnerGo != nullptr)
         a_pSettings->SetGo(m_pOwnerGo);
-    if (oTemplate.IsAlive())
+    if (BothStand())
         a_pSettings->SetOwner(this);
-    if (oTemplate.IsAlive() && m_pOwnerGo != nullptr)
+    if (BothStand() && m_pOwnerGo != nullptr)
         a_pSettings->ResolveOwnerLinks(this);
+    if (!oSettings.IsAlive())
+        return nullptr; // the settings went (and perhaps the template too)
     if (!oTemplate.IsAlive())
     {
         oDestroySerializable(a_pSettings);
@@ -525,9 +531,13 @@ oIEntityCpntSettings* oCEntitySettings::AddCpntSettingsCopy(const oIEntityCpntSe
     if (pCopy == nullptr)
         return nullptr;
     oCBinaryLoader oLoader;
+    // The copy's read may destroy it (the load fails then): it is not
+    // destroyed again.
+    const oCLifeGuard oCopy(oISerializer::LoadLife(*pCopy));
     if (!oLoader.ReadHeader(oStream) || !oLoader.Process(pCopy, "Object"))
     {
-        oDestroySerializable(pCopy);
+        if (oCopy.IsAlive())
+            oDestroySerializable(pCopy);
         return nullptr;
     }
     return AddCpntSettings(pCopy);

@@ -117,16 +117,18 @@ public:
     // name (oIEntityCpntSettings::SetUniqueName), sorts the own settings
     // (oIEntityCpntSettings::SortsBefore) and marks the template dirty.
     // Null for null settings, or when their SetGo, SetOwner or
-    // ResolveOwnerLinks destroyed this template (they are destroyed then).
-    oIEntityCpntSettings* AddCpntSettings(oIEntityCpntSettings* a_pSettings);
+    // ResolveOwnerLinks destroyed this template (they are destroyed then)
+    // or the settings themselves; no later call is made after either went.
+    // After null the settings are gone: the caller touches them no more.
+    [[nodiscard]] oIEntityCpntSettings* AddCpntSettings(oIEntityCpntSettings* a_pSettings);
     // A new settings of the class (null for a class that is not a creatable
     // component settings) with its class defaults, named from the class
-    // label and added.
-    oIEntityCpntSettings* CreateCpntSettings(oIMetaClass* a_pClass);
+    // label and added; null too when AddCpntSettings answers null.
+    [[nodiscard]] oIEntityCpntSettings* CreateCpntSettings(oIMetaClass* a_pClass);
     // A deep copy of the settings (through the binary saver and loader),
     // added; null when an own settings of any kind has the source's name
-    // id or the copy fails.
-    oIEntityCpntSettings* AddCpntSettingsCopy(const oIEntityCpntSettings& a_rSource);
+    // id, the copy fails or AddCpntSettings answers null.
+    [[nodiscard]] oIEntityCpntSettings* AddCpntSettingsCopy(const oIEntityCpntSettings& a_rSource);
     // The first own settings of the class (or derived; any class for null)
     // with the name id (any name for 0), in sorted order; then, when asked,
     // the first such inherited one (the lists rebuilt first when dirty).

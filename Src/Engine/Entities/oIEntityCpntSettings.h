@@ -152,7 +152,8 @@ public:
     // The template that holds the settings.
     oCEntitySettings* GetOwner() const { return m_pOwner; }
     // Ends with these settings, which leave their template only by being
-    // destroyed: the template's walks of its components stand on it.
+    // destroyed: the template's walks of its components stand on it, and so
+    // does the template's AddCpntSettings across the new settings' calls.
     const oCLifeAnchor& GetPlace() const { return m_oPlace; }
 
     // Draws the component's debug shapes even when its kind's switch is

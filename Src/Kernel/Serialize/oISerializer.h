@@ -81,8 +81,15 @@ public:
     // For a load the root is an already constructed object of the right class;
     // after a failed load it is partly read and should be discarded: the
     // stored objects nobody took (TakeReference) are destroyed by then, so
-    // the references it holds to them dangle.
+    // the references it holds to them dangle. The read may also have
+    // destroyed the root (the load fails then): a caller that discards or
+    // touches the root after a failed load guards it across the call
+    // (LoadLife).
     virtual bool Process(oISerializable* a_pRoot, const char* a_pName) = 0;
+    // The anchor that ends with the object (in its load marks), for code
+    // that stands on an object across a call into it: a loader, or the
+    // caller of Process.
+    static const oCLifeAnchor& LoadLife(const oISerializable& a_rObject);
     // A comment line for human readers; only the text writer writes it.
     virtual void Comment(const char* a_pText) = 0;
     // A raw block of a_uSize bytes. A reader may find fewer bytes stored and
@@ -309,9 +316,6 @@ protected:
     // False once the root of the load begun was destroyed: the load cannot
     // end well then (FailLoad). True when no root was guarded.
     [[nodiscard]] bool IsRootAlive() const { return !m_oLives.m_oRoot || m_oLives.m_oRoot->IsAlive(); }
-    // The anchor that ends with the object (in its load marks), for a loader
-    // that stands on an object across a call into it.
-    static const oCLifeAnchor& LoadLife(const oISerializable& a_rObject);
     // Whether the object-table entry's object still lives (false past the
     // end, for an entry a loader did not create, and once it was destroyed).
     bool IsTableObjectAlive(uint32_t a_uIndex) const { return m_oLives.m_oObjects.IsAlive(a_uIndex); }

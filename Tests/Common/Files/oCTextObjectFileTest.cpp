@@ -1,6 +1,7 @@
 #include "ObjectFileTestHelpers.h"
 
 #include "Common/Files/oCFileTextStream.h"
+#include "Common/Files/oObjectLoadSave.h"
 #include "oFilesTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -654,6 +655,74 @@ TEST(oCTextObjectFileTest, OldFileObjectThatItsReadDestroysIsNotHandedOut)
     EXPECT_EQ(0, oCTableDoer::s_iLive);
     EXPECT_EQ(oETableDeed::Nothing, oCTableDoer::s_eDeed); // the deed was done
     oCTableDoer::s_iActor = -1;
+    oCTableDoer::s_eDeed = oETableDeed::Nothing;
+}
+
+// A clone, a state copy or a text load whose object's own read destroys it,
+// or builds another object in its storage: the call fails, the object is
+// neither touched nor destroyed again, and the one built in its storage is
+// left to whoever built it.
+TEST(oCTextObjectFileTest, LoadsWhoseObjectItsReadDestroysLeaveItAlone)
+{
+    enum class ECall { Clone, CopyState, TextVector };
+    struct oSCase
+    {
+        ECall m_eCall;
+        oETableDeed m_eDeed;
+        bool m_bDone;
+    };
+    using D = oETableDeed;
+    const oSCase aCases[] = {
+        {ECall::Clone, D::Nothing, true},         {ECall::Clone, D::Destroy, false},
+        {ECall::Clone, D::Rebuild, false},        {ECall::CopyState, D::Nothing, true},
+        {ECall::CopyState, D::Destroy, false},    {ECall::CopyState, D::Rebuild, false},
+        {ECall::TextVector, D::Nothing, true},    {ECall::TextVector, D::Destroy, false},
+        {ECall::TextVector, D::Rebuild, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::to_string(int(rCase.m_eCall)) + " " + std::to_string(int(rCase.m_eDeed)));
+        oCTableDoer::s_vpBuilt.clear();
+        oCTableDoer::s_pRebuilt = nullptr;
+        auto* pSource = static_cast<oCTableDoer*>(oCreateSerializable(oCTableDoer::GetStaticMetaClass()));
+        ASSERT_NE(nullptr, pSource);
+        pSource->m_iId = 7;
+        oCString sText;
+        ASSERT_TRUE(SaveObjectToText(pSource, sText));
+        // The object read is the second built (the source is the first).
+        oCTableDoer::s_iActor = 7;
+        oCTableDoer::s_iTarget = 1;
+        oCTableDoer::s_eDeed = rCase.m_eDeed;
+        bool bDone = false;
+        oISerializable* pMade = nullptr;
+        switch (rCase.m_eCall)
+        {
+        case ECall::Clone: bDone = CloneObject(pSource, &pMade); break;
+        case ECall::CopyState:
+        {
+            // The target is built for the copy: the one its read acts on.
+            auto* pSecond = static_cast<oCTableDoer*>(oCreateSerializable(oCTableDoer::GetStaticMetaClass()));
+            bDone = CopyObjectState(pSecond, pSource);
+            if (rCase.m_eDeed == D::Nothing)
+                pMade = pSecond;
+            break;
+        }
+        case ECall::TextVector: bDone = LoadObjectFromText(sText, &pMade); break;
+        }
+        oCTableDoer::s_iActor = -1;
+        EXPECT_EQ(oETableDeed::Nothing, oCTableDoer::s_eDeed); // the deed was done
+        EXPECT_EQ(rCase.m_bDone, bDone);
+        EXPECT_EQ(rCase.m_bDone, pMade != nullptr);
+        // The source, what the call made, and the object built in the
+        // storage of the one read.
+        const int iExpected = 1 + (pMade != nullptr ? 1 : 0) + (rCase.m_eDeed == D::Rebuild ? 1 : 0);
+        EXPECT_EQ(iExpected, oCTableDoer::s_iLive);
+        oDestroySerializable(pMade);
+        if (oCTableDoer::s_pRebuilt != nullptr)
+            oDestroySerializable(oCTableDoer::s_pRebuilt);
+        oDestroySerializable(pSource);
+        EXPECT_EQ(0, oCTableDoer::s_iLive);
+    }
     oCTableDoer::s_eDeed = oETableDeed::Nothing;
 }
 

@@ -1,4 +1,5 @@
 #include "oEntitySettingsTestKit.h"
+#include "oAddedCpntSettings.h"
 
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
@@ -366,8 +367,10 @@ struct oSLampEntity
         const char* apNames[3] = {"B1", "L1", "L2"};
         for (int i = 0; i < 3; ++i)
         {
-            m_apLamps[i] = static_cast<oCLampSettings*>(
+            m_apLamps[i] = oEntityTestKit::Added<oCLampSettings>(
                 rGo.GetSettings().CreateCpntSettings(oCLampSettings::GetStaticMetaClass()));
+            if (m_apLamps[i] == nullptr)
+                return;
             m_apLamps[i]->SetUniqueName(oCString(apNames[i]));
         }
         m_apLamps[0]->m_bBright = true;
@@ -616,8 +619,13 @@ TEST(oCEntityCpntPicker, EditionNotesNameWhatThePickerCannotFindOrWouldTake)
 {
     oCEntitySettings oTemplate;
     for (const char* p : {"L1", "L2"})
-        oTemplate.CreateCpntSettings(oCLampSettings::GetStaticMetaClass())->SetUniqueName(oCString(p));
+    {
+        oIEntityCpntSettings* pLamp = oTemplate.CreateCpntSettings(oCLampSettings::GetStaticMetaClass());
+        ASSERT_NE(pLamp, nullptr);
+        pLamp->SetUniqueName(oCString(p));
+    }
     oIEntityCpntSettings* pOwner = oTemplate.CreateCpntSettings(oCTestCpntSettings::GetStaticMetaClass());
+    ASSERT_NE(pOwner, nullptr);
     pOwner->SetUniqueName(oCString("P"));
     oCString sFull;
     pOwner->GetFullName(sFull, true);
@@ -701,7 +709,9 @@ TEST(oCEntityCpntPicker, EditionNotesNameWhatThePickerCannotFindOrWouldTake)
 TEST(oCEntityCpntPicker, TheDropDownSetterFillsTheManualNameAndFindsSettingsByTheSameRule)
 {
     oCEntitySettings oTemplate;
-    oTemplate.CreateCpntSettings(oCLampSettings::GetStaticMetaClass())->SetUniqueName(oCString("L1"));
+    oIEntityCpntSettings* pLamp = oTemplate.CreateCpntSettings(oCLampSettings::GetStaticMetaClass());
+    ASSERT_NE(pLamp, nullptr);
+    pLamp->SetUniqueName(oCString("L1"));
     oCEntityCpntPicker oPicker(nullptr, oCLampSettings::GetStaticMetaClass());
     oCString sLabel;
     oPicker.GetDisplayName(sLabel);

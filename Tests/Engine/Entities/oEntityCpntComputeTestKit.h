@@ -5,6 +5,7 @@
 // component outputs publish.
 
 #include "oEntitySettingsTestKit.h"
+#include "oAddedCpntSettings.h"
 
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
@@ -118,8 +119,9 @@ struct oSComputeEntity
     }
     template <class T> T* Add(const char* a_pName)
     {
-        T* p = static_cast<T*>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     // A recording test component (oCTestCpnt) of that name.

@@ -520,6 +520,7 @@ TEST(oCEntityCpntEntitySpawnerSettings, TheUpgradeWithoutTheNodeKindOnlySwitches
     oCTemplateGo& rGo = oWorld.Add("T");
     auto* pSpawner = static_cast<oCEntityCpntEntitySpawnerSettings*>(
         rGo.GetSettings().AddCpntSettings(oTCreateSerializable<oCEntityCpntEntitySpawnerSettings>()));
+    ASSERT_NE(pSpawner, nullptr);
     ASSERT_TRUE(LoadText(oForm.Text(8, true), *pSpawner));
     EXPECT_TRUE(pSpawner->IsLocalNodeUpgradePending());
     oWorld.RegisterAll();

@@ -139,6 +139,7 @@ TEST(oCEntityCpntGameCall, WithoutAnOwnerGameObjectNothingRunsAndANoteSaysSo)
     oCEntitySettings oTemplate;
     auto* p = static_cast<oCEntityCpntGameCallSettings*>(
         oTemplate.CreateCpntSettings(oCEntityCpntGameCallSettings::GetStaticMetaClass()));
+    ASSERT_NE(p, nullptr);
     p->m_oCallSignal.AddCall(NewCall("G", 0.0f));
     oTemplate.Register();
     {

@@ -75,7 +75,7 @@ TEST(oIEntityCpntSettings, AddedSettingsAreNamedUniquelyAmongTheTemplatesOwn)
             oSWorld::AddCpnt(rGo, s.c_str());
         oCTestCpntSettings* p = oMetaNew<oCTestCpntSettings>();
         p->SetName(oCString(c.m_sRequested.c_str()));
-        rGo.GetSettings().AddCpntSettings(p);
+        ASSERT_EQ(rGo.GetSettings().AddCpntSettings(p), p);
         EXPECT_EQ(std::string(p->GetName().GetText()), c.m_sExpected);
         EXPECT_EQ(p->GetNameId(), NamingId(c.m_sExpected.c_str()));
         EXPECT_FALSE(rGo.GetSettings().HasNameConflict(*p));
@@ -142,7 +142,7 @@ TEST(oCEntitySettings, OwnSettingsAreSortedByPriorityThenClassIdThenDisplayName)
     {
         oCRankedCpntSettings* p = oMetaNew<oCRankedCpntSettings>(r.m_iPriority, r.m_uClassId);
         p->SetName(oCString(r.m_pName));
-        rSettings.AddCpntSettings(p);
+        ASSERT_EQ(rSettings.AddCpntSettings(p), p);
     }
     EXPECT_EQ(Names(rSettings.GetCpntSettings()),
               (std::vector<std::string>{"first", "mid", "big class", "Beta", "Zeta", "alpha", "low"}));
@@ -156,7 +156,7 @@ TEST(oCEntitySettings, FindsOwnSettingsInSortedOrderThenInheritedOnes)
     {
         oCTestCpntSettings* p = oMetaNew<oCTestCpntSettings>();
         p->SetName(oCString(pName));
-        rGoA.GetSettings().AddCpntSettings(p);
+        ASSERT_EQ(rGoA.GetSettings().AddCpntSettings(p), p);
     }
     oWorld.Add("M", {"m"});
     oWorld.Model("A", "M");
@@ -184,7 +184,7 @@ TEST(oCEntitySettings, ComponentSettingsAskTheTemplateOwnersGameObject)
     // A template given an owner later hands it to the settings it holds.
     oCEntitySettings oLoose;
     oCTestCpntSettings* p = oMetaNew<oCTestCpntSettings>();
-    oLoose.AddCpntSettings(p);
+    ASSERT_EQ(oLoose.AddCpntSettings(p), p);
     EXPECT_EQ(p->GetGo(), nullptr);
     EXPECT_EQ(p->FindGo(oSStringRef("Target"), oSStringRef("level")), nullptr);
     oLoose.SetOwner(&rGo);

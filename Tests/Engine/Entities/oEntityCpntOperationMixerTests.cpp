@@ -262,6 +262,7 @@ TEST(oCEntityCpntValueMixerSettings, OlderFilesAndStoredWeightsKeepTheirNumbers)
     oCEntitySettings oTemplate;
     auto* p = static_cast<oCEntityCpntValueMixerSettings*>(
         oTemplate.AddCpntSettings(oTCreateSerializable<oCEntityCpntValueMixerSettings>()));
+    ASSERT_NE(p, nullptr);
     oCMixerValue oIntWeight;
     oIntWeight.m_oWeight.m_oDefaultValue.SetInt(2);
     oIntWeight.m_oValue.m_oDefaultValue.SetInt(4);

@@ -59,6 +59,7 @@ TEST(oCEntityCpntSpawnerValue, PushesItsValueIntoTheNamedConstantOfEachNewEntity
         oCTemplateGo& rChild = o.m_oWorld.Add("Child");
         auto* pConstant = static_cast<oCEntityCpntConstantValueSettings*>(
             rChild.GetSettings().CreateCpntSettings(oCEntityCpntConstantValueSettings::GetStaticMetaClass()));
+        ASSERT_NE(pConstant, nullptr);
         pConstant->SetUniqueName(oCString(r.m_pConstant));
         pConstant->m_oValue = r.m_oConstant;
         pConstant->m_bActivatedOnStart = false;

@@ -1,4 +1,5 @@
 #include "oEntitySettingsTestKit.h"
+#include "oAddedCpntSettings.h"
 #include "oSampleEntityTemplates.h"
 
 #include "Common/Files/oCMemoryTextStream.h"
@@ -101,8 +102,9 @@ struct oSValueEntity
     oSValueEntity() { m_pGo = &m_oWorld.Add("Values"); }
     template <class T> T* Add(const char* a_pName)
     {
-        T* p = static_cast<T*>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     oCEntityCpntConstantValueSettings* AddConstant(const char* a_pName, const oCEntityValueUnion& a_rValue,

@@ -5,6 +5,7 @@
 // context whose deferred queue the tests run, with text load and save.
 
 #include "oEntitySettingsTestKit.h"
+#include "oAddedCpntSettings.h"
 
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
@@ -68,8 +69,9 @@ struct oSFlowEntity
     }
     template <class T> T* Add(const char* a_pName)
     {
-        T* p = static_cast<T*>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     // A recording component (oCTestCpnt).

@@ -5,6 +5,7 @@
 // targets.
 
 #include "oEntitySettingsTestKit.h"
+#include "oAddedCpntSettings.h"
 
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
@@ -72,8 +73,10 @@ struct oSLevelScene
         p->m_bSpawnAtStart = a_bAtStart;
         if (a_pSectorPath != nullptr)
             p->GetSectorPointer().SetPath(oSStringRef(a_pSectorPath));
-        oCTestCpntSettings* pCpnt = oMetaNew<oCTestCpntSettings>();
-        p->GetSettings().AddCpntSettings(pCpnt);
+        auto* pCpnt = oEntityTestKit::Added<oCTestCpntSettings>(
+            p->GetSettings().AddCpntSettings(oMetaNew<oCTestCpntSettings>()));
+        if (pCpnt == nullptr)
+            return p;
         pCpnt->SetName(oCString("Cpnt"));
         pCpnt->m_bPersistent = true;
         return p;
@@ -625,7 +628,7 @@ TEST(oCEntitySpawnerGo, FilterChoicesSurviveASaveSlotFile)
     } oDetach{oScene.m_oScene, oSaves};
     oCEntitySpawnerGo* pSpawner = oScene.Add<oCEntitySpawnerGo>("Spawner");
     auto* pFilter = oMetaNew<oCEntityCpntFilterSettings>();
-    pSpawner->GetSettings().AddCpntSettings(pFilter);
+    ASSERT_EQ(pSpawner->GetSettings().AddCpntSettings(pFilter), pFilter);
     pFilter->SetName(oCString("Filter"));
     pFilter->m_bPersistent = true;
     for (const char* pItem : {"A", "B"})
@@ -637,7 +640,7 @@ TEST(oCEntitySpawnerGo, FilterChoicesSurviveASaveSlotFile)
     for (const char* pName : {"A1", "B1", "Free"})
     {
         oCTestCpntSettings* pCpnt = oMetaNew<oCTestCpntSettings>();
-        pSpawner->GetSettings().AddCpntSettings(pCpnt);
+        ASSERT_EQ(pSpawner->GetSettings().AddCpntSettings(pCpnt), pCpnt);
         pCpnt->SetName(oCString(pName));
     }
     // The level's own choice: G|A.
@@ -1070,7 +1073,7 @@ TEST(oCEntitySpawnerGo, ARandomSeedSurvivesASaveSlotFile)
     } oDetach{oScene.m_oScene, oSaves};
     oCEntitySpawnerGo* pSpawner = oScene.Add<oCEntitySpawnerGo>("Spawner");
     auto* pRoll = oMetaNew<oCEntityCpntRangedRandomSettings>();
-    pSpawner->GetSettings().AddCpntSettings(pRoll);
+    ASSERT_EQ(pSpawner->GetSettings().AddCpntSettings(pRoll), pRoll);
     pRoll->SetName(oCString("Roll"));
     pRoll->m_bPersistent = true;
     pRoll->m_eValueType = oEEntityRandomValueType_Int;

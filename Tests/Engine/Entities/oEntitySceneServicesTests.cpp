@@ -269,8 +269,8 @@ TEST(oCEntityGameUiSpawner, SpawnsItsTemplateAtTheOriginAndHandsTheWindowToTheFi
     oCTemplateGo& rGo = oWorld.Add("Hud", {"plain"});
     auto* pFirstUi = oMetaNew<oCUiCpntSettings>();
     auto* pSecondUi = oMetaNew<oCUiCpntSettings>();
-    rGo.GetSettings().AddCpntSettings(pFirstUi);
-    rGo.GetSettings().AddCpntSettings(pSecondUi);
+    ASSERT_EQ(rGo.GetSettings().AddCpntSettings(pFirstUi), pFirstUi);
+    ASSERT_EQ(rGo.GetSettings().AddCpntSettings(pSecondUi), pSecondUi);
     oWorld.RegisterAll();
     oSAttached oAttached;
     oCSpawner& rSpawner = oAttached.m_oContext.GetDefaultSpawner();

@@ -120,10 +120,12 @@ struct oSWorld
     static oCTestCpntSettings* AddCpnt(oCEntitySettingsGo& a_rGo, const char* a_pName)
     {
         // Added (so named uniquely and sorted), then given the name as a
-        // stored template may hold it: unnamed, or sharing its name.
-        oCTestCpntSettings* p = oMetaNew<oCTestCpntSettings>();
-        a_rGo.GetSettings().AddCpntSettings(p);
-        p->SetName(oCString(a_pName));
+        // stored template may hold it: unnamed, or sharing its name. Null
+        // when the settings were not added.
+        auto* p = static_cast<oCTestCpntSettings*>(
+            a_rGo.GetSettings().AddCpntSettings(oMetaNew<oCTestCpntSettings>()));
+        if (p != nullptr)
+            p->SetName(oCString(a_pName));
         return p;
     }
     void RegisterAll()

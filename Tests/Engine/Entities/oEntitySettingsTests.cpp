@@ -476,7 +476,8 @@ public:
         Heard("late");
     }
 
-private:
+protected:
+    // The hook runs last: it may destroy these settings.
     void Heard(const char* a_pCall)
     {
         Journal().push_back(std::string(a_pCall) + " " + GetName().GetText());
@@ -484,10 +485,35 @@ private:
             s_fnHook(*this);
     }
 };
+
+// The same, with the two calls a template that belongs to a game object
+// makes around SetOwner journalled too ("go A", "links A").
+class oCGoOwnerCallSettings : public oCOwnerCallSettings
+{
+    oMETA_CLASS_DECLARE(oCGoOwnerCallSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5E7151;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
+
+    void SetGo(oCGameObject* a_pObject) override
+    {
+        oCOwnerCallSettings::SetGo(a_pObject);
+        Heard("go");
+    }
+    void ResolveOwnerLinks(oCEntitySettings* a_pOwner) override
+    {
+        oCOwnerCallSettings::ResolveOwnerLinks(a_pOwner);
+        Heard("links");
+    }
+};
 } // namespace oOwnerCallTest
 
 oMETA_CLASS_DEFINE_CONCRETE(oOwnerCallTest::oCOwnerCallSettings, oOwnerCallTest::oCOwnerCallSettings::ClassId,
                             oEntityTestKit::oCTestCpntSettings, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oOwnerCallTest::oCGoOwnerCallSettings, oOwnerCallTest::oCGoOwnerCallSettings::ClassId,
+                            oOwnerCallTest::oCOwnerCallSettings, oEMetaRoute::Virtual)
 
 // The first component's owner call (in Register, Unregister, SetOwner, the
 // read of the template, LateRegister, or AddCpntSettings of a new "A")
@@ -527,7 +553,7 @@ TEST(oCEntitySettings, OwnerCallsOfItsComponentsChangingTheTemplate)
             {
                 vpCpnts.push_back(oMetaNew<oCOwnerCallSettings>());
                 vpCpnts.back()->SetName(oCString(pName));
-                pSettings->AddCpntSettings(vpCpnts.back());
+                ASSERT_EQ(pSettings->AddCpntSettings(vpCpnts.back()), vpCpnts.back());
             }
             ASSERT_EQ(3u, pSettings->GetCpntSettings().Count());
             ASSERT_EQ(vpCpnts[0], pSettings->GetCpntSettings()[0]);
@@ -542,7 +568,7 @@ TEST(oCEntitySettings, OwnerCallsOfItsComponentsChangingTheTemplate)
                 {
                     auto* pAdded = oMetaNew<oCOwnerCallSettings>();
                     pAdded->SetName(oCString("D"));
-                    pSettings->AddCpntSettings(pAdded);
+                    EXPECT_EQ(pSettings->AddCpntSettings(pAdded), pAdded);
                 }
                 else if (c.m_eDoes == EDoes::RebuildsTheSecondInPlace)
                 {
@@ -589,5 +615,160 @@ TEST(oCEntitySettings, OwnerCallsOfItsComponentsChangingTheTemplate)
                 EXPECT_EQ(pAdded, pSettings ? pNewA : nullptr);
                 EXPECT_EQ(c.m_uCountAdding, pSettings ? pSettings->GetCpntSettings().Count() : 0u);
             }
+        }
+}
+
+namespace oCopyReadTest
+{
+enum class EDeed { Nothing, Destroy, Rebuild };
+// Component settings whose read (once armed) destroys them or builds other
+// settings in their storage.
+class oCReadEndingSettings : public oCTestCpntSettings
+{
+    oMETA_CLASS_DECLARE(oCReadEndingSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5E7152;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass*) {}
+    static inline EDeed s_eDeed = EDeed::Nothing;
+    static inline oCReadEndingSettings* s_pRebuilt = nullptr;
+
+    // The deed comes last: settings that end touch nothing of them after.
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        if (!oCTestCpntSettings::Serialize(a_rSerializer))
+            return false;
+        if (!a_rSerializer.IsWriting())
+            switch (std::exchange(s_eDeed, EDeed::Nothing))
+            {
+            case EDeed::Nothing: break;
+            case EDeed::Destroy: oDestroySerializable(this); break;
+            case EDeed::Rebuild:
+                this->~oCReadEndingSettings();
+                s_pRebuilt = new (this) oCReadEndingSettings();
+                break;
+            }
+        return true;
+    }
+};
+} // namespace oCopyReadTest
+
+oMETA_CLASS_DEFINE_CONCRETE(oCopyReadTest::oCReadEndingSettings, oCopyReadTest::oCReadEndingSettings::ClassId,
+                            oEntityTestKit::oCTestCpntSettings, oEMetaRoute::Virtual)
+
+// A copy whose own read destroys it, or builds other settings in its
+// storage: the copy fails (null), the template is left as it was, and what
+// the read ended is not destroyed again (the settings built in the storage
+// are left to the one who built them).
+TEST(oCEntitySettings, ACopyWhoseReadEndsItIsNotAdded)
+{
+    using oCopyReadTest::EDeed;
+    using oCopyReadTest::oCReadEndingSettings;
+    for (const EDeed eDeed : {EDeed::Nothing, EDeed::Destroy, EDeed::Rebuild})
+    {
+        SCOPED_TRACE(int(eDeed));
+        oCEntitySettings oTemplate;
+        auto* pSource = oMetaNew<oCReadEndingSettings>();
+        pSource->SetName(oCString("S"));
+        oCReadEndingSettings::s_pRebuilt = nullptr;
+        oCReadEndingSettings::s_eDeed = eDeed;
+        oIEntityCpntSettings* pCopy = oTemplate.AddCpntSettingsCopy(*pSource);
+        EXPECT_EQ(EDeed::Nothing, oCReadEndingSettings::s_eDeed); // the deed was done
+        EXPECT_EQ(eDeed == EDeed::Nothing, pCopy != nullptr);
+        EXPECT_EQ(eDeed == EDeed::Nothing ? 1u : 0u, oTemplate.GetCpntSettings().Count());
+        EXPECT_EQ(eDeed == EDeed::Rebuild, oCReadEndingSettings::s_pRebuilt != nullptr);
+        oDestroySerializable(oCReadEndingSettings::s_pRebuilt);
+        oDestroySerializable(pSource);
+    }
+}
+
+// New settings "A" added to a template of a game object: one of their own
+// calls (SetGo, SetOwner, ResolveOwnerLinks) adds another component, builds
+// other settings in their storage, destroys them, destroys the template or
+// both. Once the new settings or the template went no later call is made,
+// the answer is null and nothing of either is touched; settings rebuilt in
+// the storage are not the new ones, and are neither called again nor added.
+TEST(oCEntitySettings, AddingSettingsWhoseOwnCallsEndThemOrTheTemplate)
+{
+    using oOwnerCallTest::oCGoOwnerCallSettings;
+    using oOwnerCallTest::oCOwnerCallSettings;
+    enum class EDoes { Nothing, AddsOne, RebuildsItInPlace, DestroysIt, DestroysTheTemplate, DestroysBoth };
+    struct SCase
+    {
+        EDoes m_eDoes;
+        // Heard when the call acting is made, "*" standing for it.
+        oVs m_vsHeard;
+        // Whether A is answered, and the template's count of components
+        // after (when it stands).
+        bool m_bAnswered;
+        std::uint32_t m_uCount;
+    };
+    const SCase aCases[] = {
+        {EDoes::Nothing, {"*"}, true, 1},
+        {EDoes::AddsOne, {"*", "go D", "owner D", "links D"}, true, 2},
+        {EDoes::RebuildsItInPlace, {"*"}, false, 0},
+        {EDoes::DestroysIt, {"*"}, false, 0},
+        {EDoes::DestroysTheTemplate, {"*"}, false, 0},
+        {EDoes::DestroysBoth, {"*"}, false, 0},
+    };
+    const oVs vsCalls = {"go A", "owner A", "links A"};
+    for (std::size_t uActing = 0; uActing < vsCalls.size(); ++uActing)
+        for (const SCase& c : aCases)
+        {
+            SCOPED_TRACE(vsCalls[uActing] + " " + std::to_string(int(c.m_eDoes)));
+            oSWorld oWorld;
+            oWorld.Add("T");
+            oCEntitySettings* pTemplate = &oWorld.Settings("T");
+            auto* pNewA = oMetaNew<oCGoOwnerCallSettings>();
+            pNewA->SetName(oCString("A"));
+            Journal().clear();
+            bool bActed = false;
+            bool bRebuilt = false;
+            oCOwnerCallSettings::s_fnHook = [&](oCOwnerCallSettings& r) {
+                if (Journal().back() != vsCalls[uActing] || std::exchange(bActed, true))
+                    return;
+                if (c.m_eDoes == EDoes::AddsOne)
+                {
+                    auto* pD = oMetaNew<oCGoOwnerCallSettings>();
+                    pD->SetName(oCString("D"));
+                    EXPECT_EQ(pTemplate->AddCpntSettings(pD), pD);
+                }
+                else if (c.m_eDoes == EDoes::RebuildsItInPlace)
+                {
+                    auto& rA = static_cast<oCGoOwnerCallSettings&>(r);
+                    rA.~oCGoOwnerCallSettings();
+                    new (&rA) oCGoOwnerCallSettings();
+                    rA.SetName(oCString("A2"));
+                    bRebuilt = true;
+                }
+                if (c.m_eDoes == EDoes::DestroysIt || c.m_eDoes == EDoes::DestroysBoth)
+                    oDestroySerializable(&r);
+                if (c.m_eDoes == EDoes::DestroysTheTemplate || c.m_eDoes == EDoes::DestroysBoth)
+                {
+                    oWorld.m_mGos.erase("T");
+                    pTemplate = nullptr;
+                }
+            };
+            oIEntityCpntSettings* pAnswer = pTemplate->AddCpntSettings(pNewA);
+            oCOwnerCallSettings::s_fnHook = nullptr;
+            // What was heard: the calls up to the acting one, what it
+            // caused, then the calls after it when A and the template stand.
+            oVs vsExpected(vsCalls.begin(), vsCalls.begin() + std::ptrdiff_t(uActing));
+            for (const std::string& s : c.m_vsHeard)
+                vsExpected.push_back(s == "*" ? vsCalls[uActing] : s);
+            if (c.m_bAnswered)
+                vsExpected.insert(vsExpected.end(), vsCalls.begin() + std::ptrdiff_t(uActing) + 1, vsCalls.end());
+            EXPECT_EQ(vsExpected, Journal());
+            EXPECT_EQ(pAnswer, c.m_bAnswered ? pNewA : nullptr);
+            if (pTemplate != nullptr)
+            {
+                EXPECT_EQ(c.m_uCount, pTemplate->GetCpntSettings().Count());
+                if (c.m_bAnswered)
+                    EXPECT_TRUE(pTemplate->GetCpntSettings().Find(pNewA));
+            }
+            // The settings rebuilt in A's storage were handed to nobody.
+            if (bRebuilt)
+                oDestroySerializable(pNewA);
         }
 }

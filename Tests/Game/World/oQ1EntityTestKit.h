@@ -6,6 +6,7 @@
 // records the legacy object its entity shows it.
 
 #include "Engine/Entities/oEntitySettingsTestKit.h"
+#include "Engine/Entities/oAddedCpntSettings.h"
 
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/World/Scene/oIGameScene.h"
@@ -112,8 +113,9 @@ struct oSQ1EntityWorld
 
     template <class T> T* Add(const char* a_pName)
     {
-        T* p = static_cast<T*>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     oCLegacyProbeCpntSettings* AddProbe(const char* a_pName) { return Add<oCLegacyProbeCpntSettings>(a_pName); }

@@ -11,6 +11,7 @@
 #include "Game/World/oCQ1GraphicSynchronisation.h"
 
 #include "Engine/Entities/oEntitySettingsTestKit.h"
+#include "Engine/Entities/oAddedCpntSettings.h"
 #include "Tools/SampleData/oSampleRemasterEntities.h"
 
 #include "Common/Files/oObjectLoadSave.h"
@@ -158,9 +159,9 @@ struct oSSkyScene
     }
     template <class T> T* Add(const char* a_pName)
     {
-        T* p = oMetaNew<T>();
-        m_pGo->GetSettings().AddCpntSettings(p);
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pGo->GetSettings().AddCpntSettings(oMetaNew<T>()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     // A graphic object of the two-part geometry: its two overrides take

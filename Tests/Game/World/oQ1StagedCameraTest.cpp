@@ -71,8 +71,9 @@ struct oSStagedScene
     }
     template <class T> T* AddCpnt(const char* a_pName)
     {
-        T* p = static_cast<T*>(m_pTemplate->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pTemplate->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     oCEntity* Spawn()

@@ -56,6 +56,19 @@ void BM_BasicDynamic1000Entities(benchmark::State& a_rState)
         return true;
     }();
     (void)s_bHooks;
+    // The template is built before the world and the scene, so that a
+    // settings not added stops the benchmark with nothing to undo.
+    oCEntitySettings oTemplate;
+    auto* pBody = static_cast<oCEntityCpntBasicDynamicSettings*>(
+        oTemplate.CreateCpntSettings(oCEntityCpntBasicDynamicSettings::GetStaticMetaClass()));
+    if (pBody == nullptr)
+        return a_rState.SkipWithError("the body was not added");
+    pBody->SetUniqueName(oCString("Body"));
+    pBody->m_fWeight = kfBdWeight;
+    pBody->m_fGravity = kfBdGravity;
+    pBody->m_oColliderFilter = oPhysicFilterAll;
+    oTemplate.Register();
+    oTemplate.LateRegister();
     oCBulletWorld oWorld3d;
     oIStaticBox* pGround = oWorld3d.CreateStaticBox(oPhysicFilterAll, oCVec3(40.0f, 0.5f, 40.0f), nullptr);
     pGround->SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
@@ -68,15 +81,6 @@ void BM_BasicDynamic1000Entities(benchmark::State& a_rState)
     oScene.AddContext(&oEntities);
     oEntities.OnSceneStarting();
 
-    oCEntitySettings oTemplate;
-    auto* pBody = static_cast<oCEntityCpntBasicDynamicSettings*>(
-        oTemplate.CreateCpntSettings(oCEntityCpntBasicDynamicSettings::GetStaticMetaClass()));
-    pBody->SetUniqueName(oCString("Body"));
-    pBody->m_fWeight = kfBdWeight;
-    pBody->m_fGravity = kfBdGravity;
-    pBody->m_oColliderFilter = oPhysicFilterAll;
-    oTemplate.Register();
-    oTemplate.LateRegister();
     std::vector<oCEntity*> vpEntities;
     std::vector<oCEntityCpntBasicDynamic*> vpBodies;
     for (std::uint32_t i = 0; i < kuBdBodies; ++i)

@@ -51,10 +51,15 @@ struct oSVolumeBenchScene
         {
             auto* p = static_cast<oCEntityCpntCollisionVolumeSettings*>(
                 pTemplate->CreateCpntSettings(oCEntityCpntCollisionVolumeSettings::GetStaticMetaClass()));
-            p->m_oColliderFilter = oPhysicFilterAll;
-            p->m_oShape.m_v3BoxHalfExtents = oCVec3(0.5f, 0.5f, 0.5f);
-            p->m_bGhost = bGhost;
-            p->m_bActivatedOnStart = true;
+            // Settings not added leave the template without a volume: the
+            // benchmark counts the volumes found.
+            if (p != nullptr)
+            {
+                p->m_oColliderFilter = oPhysicFilterAll;
+                p->m_oShape.m_v3BoxHalfExtents = oCVec3(0.5f, 0.5f, 0.5f);
+                p->m_bGhost = bGhost;
+                p->m_bActivatedOnStart = true;
+            }
             pTemplate->Register();
             pTemplate->LateRegister();
         }
@@ -68,8 +73,8 @@ struct oSVolumeBenchScene
                 p->m_pSceneContext = &m_oContext;
                 p->SetPosition(bGhost ? GhostPlace(i) : SolidPlace(i));
                 p->Spawn(nullptr);
-                if (bGhost)
-                    m_vpVolumes.push_back(p->FindCpnt<oCEntityCpntCollisionVolume>());
+                if (auto* pVolume = bGhost ? p->FindCpnt<oCEntityCpntCollisionVolume>() : nullptr)
+                    m_vpVolumes.push_back(pVolume);
                 m_vpEntities.push_back(std::move(p));
             }
         m_oWorld.Step(1.0f / 60.0f);
@@ -97,6 +102,8 @@ struct oSVolumeBenchScene
 void BM_CollisionVolumeRefreshAndGroup(benchmark::State& a_rState)
 {
     oSVolumeBenchScene oScene;
+    if (oScene.m_vpVolumes.size() != std::size_t(kiVolumes))
+        return a_rState.SkipWithError("the sensors have no volume");
     oCTVector<oSCollisionVolumeContactGroup> vGroups;
     std::size_t uGroups = 0;
     for (auto _ : a_rState)

@@ -91,9 +91,12 @@ struct oSCameraBenchScene
         m_oEntities.SetRootNode(&m_oRoot);
         m_oScene.AddContext(&m_oEntities);
         m_oScene.AddContext(&m_oCameras);
-        m_oBasic.CreateCpntSettings(oCEntityCpntBasicCameraSettings::GetStaticMetaClass());
         auto* pTopDown = static_cast<oCEntityCpntTopDownCameraSettings*>(
             m_oTopDown.CreateCpntSettings(oCEntityCpntTopDownCameraSettings::GetStaticMetaClass()));
+        // Without both cameras no entity is made: the benchmark counts them.
+        if (m_oBasic.CreateCpntSettings(oCEntityCpntBasicCameraSettings::GetStaticMetaClass()) == nullptr ||
+            pTopDown == nullptr)
+            return;
         pTopDown->m_fLookAhead = 2.0f;
         m_oBasic.Register();
         m_oBasic.LateRegister();
@@ -130,6 +133,8 @@ struct oSCameraBenchScene
 void BM_EntityCameraCompute1000(benchmark::State& a_rState)
 {
     oSCameraBenchScene o;
+    if (o.m_vpEntities.size() != std::size_t(s_iCameras))
+        return a_rState.SkipWithError("the cameras were not added");
     const oCUInt2 oViewport{1024u, 768u};
     oCCamera oCamera;
     oCMatrix4 m4View, m4Projection;

@@ -156,6 +156,8 @@ void BM_CharacterLocomotionStep(benchmark::State& a_rState)
     oCEntitySettings oTemplate;
     auto* pSettings = static_cast<oCEntityCpntCharacterLocomotionSettings*>(
         oTemplate.CreateCpntSettings(oCEntityCpntCharacterLocomotionSettings::GetStaticMetaClass()));
+    if (pSettings == nullptr)
+        return a_rState.SkipWithError("the locomotion was not added");
     pSettings->SetUniqueName(oCString("Move"));
     pSettings->m_oMaxMoveSpeed.m_oDefaultValue.SetFloat(3.0f);
     pSettings->m_oMoveAcceleration.m_oDefaultValue.SetFloat(2.0f);

@@ -92,11 +92,18 @@ void BM_GoToSteering200Agents(benchmark::State& a_rState)
         oCEntitySettings& rTemplate = *vpTemplates.back();
         auto* pProfile = static_cast<oCEntityCpntPathfindingProfileSettings*>(
             rTemplate.CreateCpntSettings(oCEntityCpntPathfindingProfileSettings::GetStaticMetaClass()));
+        auto* pGoTo = static_cast<oCEntityCpntGoToSteeringSettings*>(
+            rTemplate.CreateCpntSettings(oCEntityCpntGoToSteeringSettings::GetStaticMetaClass()));
+        if (pProfile == nullptr || pGoTo == nullptr)
+        {
+            // The agents made so far are let go below; the timed loop
+            // does not run.
+            a_rState.SkipWithError("a component was not added");
+            break;
+        }
         pProfile->SetUniqueName(oCString("Profile"));
         pProfile->m_oAgentSizePicker.m_oDefaultValue.SetFloat(0.5f);
         pProfile->m_fSearchExtent = 2.0f;
-        auto* pGoTo = static_cast<oCEntityCpntGoToSteeringSettings*>(
-            rTemplate.CreateCpntSettings(oCEntityCpntGoToSteeringSettings::GetStaticMetaClass()));
         pGoTo->SetUniqueName(oCString("GoTo"));
         pGoTo->m_oSpeedPicker.m_oDefaultValue.SetFloat(kfGtSpeed);
         pGoTo->m_oTargetPicker.m_oDefaultValue.SetVec3(GtGoal(i));

@@ -116,23 +116,30 @@ void BM_GpnTargetComputer5000Nodes(benchmark::State& a_rState)
     oCEntitySettings oTemplate;
     auto* pTraverser = static_cast<oCEntityCpntGpnTraverserSettings*>(
         oTemplate.CreateCpntSettings(oCEntityCpntGpnTraverserSettings::GetStaticMetaClass()));
-    pTraverser->SetUniqueName(oCString("Traverser"));
-    auto* pAround = oTCreateSerializable<oCEntityGpnAroundPositionTraverserSettings>();
-    pAround->m_oMaxRadius = TcFloat(kfTcAround);
-    pTraverser->AddTraverser(pAround);
-    auto* pClosest = oTCreateSerializable<oCEntityGpnClosestTraverserSettings>();
-    pClosest->m_oMaxDistance = TcFloat(kfTcClosest);
-    pTraverser->AddTraverser(pClosest);
     auto* pTargets = static_cast<oCEntityCpntGpnTargetComputerSettings*>(
         oTemplate.CreateCpntSettings(oCEntityCpntGpnTargetComputerSettings::GetStaticMetaClass()));
-    pTargets->SetUniqueName(oCString("Targets"));
-    pTargets->m_oGpnTraverserCpnt.SetSelectionText(oCString("Traverser"));
-    auto* pScore = oTCreateSerializable<oCEntityGpnDistanceScoreComputerSettings>();
-    pScore->m_oFullScoreDistance = TcFloat(0.0f);
-    pScore->m_oZeroScoreDistance = TcFloat(kfTcFullScore);
-    pTargets->AddScoreComputer(pScore);
+    const bool bAdded = pTraverser != nullptr && pTargets != nullptr;
+    if (!bAdded)
+        a_rState.SkipWithError("a component was not added"); // the scene is still undone below
+    else
+    {
+        pTraverser->SetUniqueName(oCString("Traverser"));
+        auto* pAround = oTCreateSerializable<oCEntityGpnAroundPositionTraverserSettings>();
+        pAround->m_oMaxRadius = TcFloat(kfTcAround);
+        pTraverser->AddTraverser(pAround);
+        auto* pClosest = oTCreateSerializable<oCEntityGpnClosestTraverserSettings>();
+        pClosest->m_oMaxDistance = TcFloat(kfTcClosest);
+        pTraverser->AddTraverser(pClosest);
+        pTargets->SetUniqueName(oCString("Targets"));
+        pTargets->m_oGpnTraverserCpnt.SetSelectionText(oCString("Traverser"));
+        auto* pScore = oTCreateSerializable<oCEntityGpnDistanceScoreComputerSettings>();
+        pScore->m_oFullScoreDistance = TcFloat(0.0f);
+        pScore->m_oZeroScoreDistance = TcFloat(kfTcFullScore);
+        pTargets->AddScoreComputer(pScore);
+    }
     oTemplate.Register();
     oTemplate.LateRegister();
+    if (bAdded)
     {
         oCEntity oGuard(&oTemplate);
         oGuard.m_pSceneContext = &oEntities;

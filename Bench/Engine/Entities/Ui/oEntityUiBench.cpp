@@ -74,11 +74,16 @@ struct oSBenchEntity
         m_oGame.SetDesktop(m_pDesktop);
         auto* pPlate = static_cast<oCEntityCpntGameUiSettings*>(
             m_oTemplate.CreateCpntSettings(oCEntityCpntGameUiSettings::GetStaticMetaClass()));
-        pPlate->SetUniqueName(oCString("Plate"));
-        pPlate->m_bActivatedOnStart = true;
-        pPlate->m_bFollowEntity = false;
-        pPlate->m_oDesc.m_sName = oCString("PLATE");
-        for (int i = 0; i < s_iWindows; ++i)
+        // Settings not added leave windows out: the benchmarks count the
+        // windows found.
+        if (pPlate != nullptr)
+        {
+            pPlate->SetUniqueName(oCString("Plate"));
+            pPlate->m_bActivatedOnStart = true;
+            pPlate->m_bFollowEntity = false;
+            pPlate->m_oDesc.m_sName = oCString("PLATE");
+        }
+        for (int i = 0; pPlate != nullptr && i < s_iWindows; ++i)
         {
             oC2dElementDesc* pChild = pPlate->m_oDesc.AddNewChild(oC2dElementDesc::GetStaticMetaClass());
             pChild->m_sName = oCString(("W" + std::to_string(i)).c_str());
@@ -88,6 +93,8 @@ struct oSBenchEntity
             pChild->m_fAnchorY = float(i / 40) / 25.0f;
             auto* pWindow = static_cast<oCEntityCpntWindowUiSettings*>(
                 m_oTemplate.CreateCpntSettings(oCEntityCpntWindowUiSettings::GetStaticMetaClass()));
+            if (pWindow == nullptr)
+                continue;
             pWindow->SetUniqueName(oCString("Window"));
             pWindow->m_bActivatedOnStart = true;
             pWindow->m_sWindowName = pChild->m_sName;

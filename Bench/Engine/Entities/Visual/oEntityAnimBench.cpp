@@ -148,7 +148,8 @@ struct oSEntityAnimResources
 template <class T> T* AddCpnt(oCEntitySettings& a_rTemplate, const char* a_pName)
 {
     auto* p = static_cast<T*>(a_rTemplate.CreateCpntSettings(T::GetStaticMetaClass()));
-    p->SetUniqueName(oCString(a_pName));
+    if (p != nullptr)
+        p->SetUniqueName(oCString(a_pName));
     return p;
 }
 
@@ -163,27 +164,26 @@ void BM_EntityAnimFrame(benchmark::State& a_rState)
 {
     StartMetaClasses();
     static oSEntityAnimResources s_oResources;
-    oCSceneGraph oGraph;
-    oIGameScene oScene;
-    oCEntitySceneContext oEntities;
-    oScene.AddContext(&oEntities);
-    oEntities.SetRootNode(&oGraph.GetRoot());
-    oEntities.OnSceneStarting();
-
+    // The template is built before the scene, so that a settings not added
+    // stops the benchmark with nothing to undo.
     oCEntitySettings oTemplate;
     auto* pMesh = AddCpnt<oCEntityCpnt3dGraphicObjectSettings>(oTemplate, "Mesh");
+    auto* pLayer = AddCpnt<oCEntityCpntAnimLayerNodeSettings>(oTemplate, "Layer");
+    if (pMesh == nullptr || pLayer == nullptr ||
+        AddCpnt<oCEntityCpntAnimPlayerSettings>(oTemplate, "Player") == nullptr)
+        return a_rState.SkipWithError("a component was not added");
     pMesh->m_rGeometry = s_oResources.m_oGeometryRef;
     pMesh->m_oAnimNodePicker.m_sSelection = oCHashId(oSStringRef("Layer"));
-    auto* pLayer = AddCpnt<oCEntityCpntAnimLayerNodeSettings>(oTemplate, "Layer");
     Pick(pLayer->m_oBaseNode, "Player");
     Pick(pLayer->m_oLayerNode, "Arm");
     pLayer->m_bWeightFromBool = false;
     pLayer->m_oWeightFloat.m_oDefaultValue = oCEntityValueUnion(0.5f);
-    AddCpnt<oCEntityCpntAnimPlayerSettings>(oTemplate, "Player");
     const char* const apAnimatics[3] = {"Walk", "Run", "Arm"};
     for (int c = 0; c < 3; ++c)
     {
         auto* p = AddCpnt<oCEntityCpntAnimaticSettings>(oTemplate, apAnimatics[c]);
+        if (p == nullptr)
+            return a_rState.SkipWithError("an animatic was not added");
         p->m_rAnimation = s_oResources.m_aoClipRefs[c];
         if (c < 2)
             Pick(p->m_oAnimaticPlayer, "Player");
@@ -191,6 +191,13 @@ void BM_EntityAnimFrame(benchmark::State& a_rState)
     }
     oTemplate.Register();
     oTemplate.LateRegister();
+    oCSceneGraph oGraph;
+    oIGameScene oScene;
+    oCEntitySceneContext oEntities;
+    oScene.AddContext(&oEntities);
+    oEntities.SetRootNode(&oGraph.GetRoot());
+    oEntities.OnSceneStarting();
+
 
     std::vector<std::unique_ptr<oCEntity>> vpEntities;
     std::vector<oCEntityCpnt3dGraphicObject*> vpMeshes;

@@ -50,6 +50,8 @@ void BM_NodeUpdateTransform(benchmark::State& a_rState)
     oCEntitySettings oTemplate;
     auto* pSettings = static_cast<oCEntityCpnt3dNodeSettings*>(
         oTemplate.CreateCpntSettings(oCEntityCpnt3dNodeSettings::GetStaticMetaClass()));
+    if (pSettings == nullptr)
+        return a_rState.SkipWithError("the node was not added");
     pSettings->SetUniqueName(oCString("Node"));
     pSettings->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
     oTemplate.Register();

@@ -102,7 +102,8 @@ int ActionFuzzCamera(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
     if (!oFuzzLoadObject(a_bBinary, a_pFile, a_uFile, oSettings))
         return 0;
     oCEntitySettings oTemplate;
-    oTemplate.AddCpntSettingsCopy(oSettings);
+    if (oTemplate.AddCpntSettingsCopy(oSettings) == nullptr)
+        return 0;
     oTemplate.Register();
     oTemplate.LateRegister();
     {
@@ -183,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             return 0;
         oCEntitySettings oTemplate;
-        oTemplate.AddCpntSettingsCopy(oSettings);
+        if (oTemplate.AddCpntSettingsCopy(oSettings) == nullptr)
+            return 0;
         if (auto* pProfile = static_cast<oCEntityCpntPathfindingProfileSettings*>(
                 oTemplate.CreateCpntSettings(oCEntityCpntPathfindingProfileSettings::GetStaticMetaClass())))
             pProfile->SetUniqueName(oCString("Profile"));
@@ -220,7 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         if (!oFuzzLoadObject(bBinary, pFile, uFile, oSettings))
             return 0;
         oCEntitySettings oTemplate;
-        oTemplate.AddCpntSettingsCopy(oSettings);
+        if (oTemplate.AddCpntSettingsCopy(oSettings) == nullptr)
+            return 0;
         if (auto* pProfile = static_cast<oCEntityCpntPathfindingProfileSettings*>(
                 oTemplate.CreateCpntSettings(oCEntityCpntPathfindingProfileSettings::GetStaticMetaClass())))
             pProfile->SetUniqueName(oCString("Profile"));

@@ -115,8 +115,8 @@ void CollisionFuzzRun(const oIEntityCpntSettings* a_pLoaded, const oCEntityGpnAt
 {
     oCEntitySettings oSelf;
     oCEntitySettings oOther;
-    if (a_pLoaded != nullptr)
-        (a_bLoadedOnOther ? oOther : oSelf).AddCpntSettingsCopy(*a_pLoaded);
+    if (a_pLoaded != nullptr && (a_bLoadedOnOther ? oOther : oSelf).AddCpntSettingsCopy(*a_pLoaded) == nullptr)
+        return;
     CollisionFuzzHelpers(oSelf, a_pSource);
     CollisionFuzzVolume(oOther, "Solid", false);
     CollisionFuzzVolume(oOther, "Sensor", true);

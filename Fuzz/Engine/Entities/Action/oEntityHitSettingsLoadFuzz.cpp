@@ -86,8 +86,8 @@ void HitFuzzRun(const oIEntityCpntSettings* a_pLoaded, oCEntityCpntPersistentDat
                 const oIEntityGpnFilterSettings* a_pFilter, const oIEntityGpnScoreComputerSettings* a_pScore)
 {
     oCEntitySettings oTemplate;
-    if (a_pLoaded != nullptr)
-        oTemplate.AddCpntSettingsCopy(*a_pLoaded);
+    if (a_pLoaded != nullptr && oTemplate.AddCpntSettingsCopy(*a_pLoaded) == nullptr)
+        return;
     auto* pBody = HitFuzzAdd<oCEntityCpntHittableSettings>(oTemplate, "Body");
     auto* pLife = HitFuzzAdd<oCEntityCpntHitPointSettings>(oTemplate, "Life");
     auto* pDamage = HitFuzzAdd<oCEntityCpntBasicDamageSettings>(oTemplate, "Damage");
@@ -174,7 +174,8 @@ void HitFuzzRun(const oIEntityCpntSettings* a_pLoaded, oCEntityCpntPersistentDat
 void HitFuzzPhysics(const oIEntityCpntSettings& a_rLoaded)
 {
     oCEntitySettings oTemplate;
-    oTemplate.AddCpntSettingsCopy(a_rLoaded);
+    if (oTemplate.AddCpntSettingsCopy(a_rLoaded) == nullptr)
+        return;
     HitFuzzAdd<oCEntityCpntHitPointSettings>(oTemplate, "Life");
     HitFuzzAdd<oCEntityCpntHittableSettings>(oTemplate, "Body");
     oTemplate.Register();

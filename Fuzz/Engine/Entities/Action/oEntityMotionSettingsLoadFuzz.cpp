@@ -58,7 +58,8 @@ template <class TSettings> int MotionFuzzRun(bool a_bBinary, const uint8_t* a_pF
                 pNode->SetUniqueName(oCString(bLoop ? "Loop" : "Once"));
                 pNode->m_bLoop = bLoop;
             }
-    oTemplate.AddCpntSettingsCopy(oSettings);
+    if (oTemplate.AddCpntSettingsCopy(oSettings) == nullptr)
+        return 0;
     oTemplate.Register();
     oTemplate.LateRegister();
     {

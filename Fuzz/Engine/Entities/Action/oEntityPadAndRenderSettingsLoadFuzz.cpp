@@ -41,7 +41,8 @@ void PadFuzzTakeVec3(void* a_pOut, const oCEntityValueUnion& a_rValue)
 template <class TCpnt, class TSettings, class TRun> void PadFuzzSpawn(const TSettings& a_rSettings, TRun a_fnRun)
 {
     oCEntitySettings oTemplate;
-    oTemplate.AddCpntSettingsCopy(a_rSettings);
+    if (oTemplate.AddCpntSettingsCopy(a_rSettings) == nullptr)
+        return;
     oTemplate.Register();
     oTemplate.LateRegister();
     {

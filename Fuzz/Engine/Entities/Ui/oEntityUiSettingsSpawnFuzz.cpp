@@ -161,9 +161,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         pLow->m_sUpName = oCString("TOP");
         pLow->AddNewChild(oCUINavigableListenerDesc::GetStaticMetaClass())->m_sName = oCString("EAR");
         pPlate->m_bActivatedOnStart = true;
-        oTemplate.AddCpntSettings(pPlate);
+        if (oTemplate.AddCpntSettings(pPlate) == nullptr)
+            __builtin_trap();
         pPlate->SetUniqueName(oCString("Plate"));
-        oTemplate.AddCpntSettings(pLoaded);
+        if (oTemplate.AddCpntSettings(pLoaded) == nullptr)
+            __builtin_trap();
         pLoaded->m_bActivatedOnStart = true;
         for (oIMetaClass* pClass :
              {oCEntityCpntLabelUiSettings::GetStaticMetaClass(), oCEntityCpntGaugeUiSettings::GetStaticMetaClass()})

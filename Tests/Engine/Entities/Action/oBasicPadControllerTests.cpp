@@ -72,8 +72,9 @@ struct oSPadEntity
     }
     template <class T> T* Add(const char* a_pName)
     {
-        T* p = static_cast<T*>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     oCEntity& Spawn()

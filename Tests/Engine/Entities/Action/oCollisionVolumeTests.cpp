@@ -62,7 +62,9 @@ struct oSCollisionScene
     oCEntitySettings& Template(const char* a_pName) { return m_oWorld.Add(a_pName).GetSettings(); }
     template <class T> T* Add(const char* a_pTemplate, const char* a_pName)
     {
-        T* p = static_cast<T*>(m_oWorld.Settings(a_pTemplate).CreateCpntSettings(T::GetStaticMetaClass()));
+        T* p = oEntityTestKit::Added<T>(m_oWorld.Settings(a_pTemplate).CreateCpntSettings(T::GetStaticMetaClass()));
+        if (p == nullptr)
+            return nullptr;
         p->SetUniqueName(oCString(a_pName));
         p->m_bActivatedOnStart = false;
         return p;
@@ -419,6 +421,7 @@ TEST(oCEntityCpntCollisionVolume, ASpawnersTemplateIsCheckedOnItsEntityAndNotedO
     pSpawner->m_bSpawnAtStart = false;
     auto* pSettings = static_cast<oCEntityCpntCollisionVolumeSettings*>(
         pSpawner->GetSettings().CreateCpntSettings(oCEntityCpntCollisionVolumeSettings::GetStaticMetaClass()));
+    ASSERT_NE(pSettings, nullptr);
     pSettings->m_oShape.m_v3BoxHalfExtents = oCVec3(0.5f, 0.5f, 0.5f);
     pSettings->m_bGhost = true;
     pSettings->m_oLocator.m_oLocalTransform.m_oAngleY.m_oDefaultValue.SetFloat(0.6f);

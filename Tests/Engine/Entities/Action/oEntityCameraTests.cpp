@@ -96,9 +96,9 @@ struct oSCameraScene
     }
     template <class T> T* Add(const char* a_pName)
     {
-        T* p = oMetaNew<T>();
-        m_pGo->GetSettings().AddCpntSettings(p);
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pGo->GetSettings().AddCpntSettings(oMetaNew<T>()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     void Spawn(const oCVec3& a_v3Position = oCVec3())

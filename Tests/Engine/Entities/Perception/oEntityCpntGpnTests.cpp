@@ -1,4 +1,5 @@
 #include "Engine/Entities/oEntitySettingsTestKit.h"
+#include "Engine/Entities/oAddedCpntSettings.h"
 #include "oSampleGpnTemplates.h"
 
 #include "Common/Files/ObjectFileTestHelpers.h"
@@ -67,8 +68,9 @@ struct oSGpnEntity
     }
     template <class T> T* Add(const char* a_pName)
     {
-        T* p = static_cast<T*>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pGo->GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     void AddConstant(const char* a_pName, const oCEntityValueUnion& a_rValue)

@@ -525,10 +525,12 @@ TEST(oCEntityCpntGpnTraverserSettings, ATemplateWithThePerceptionKindsReadsBackF
 {
     oCEntitySettings oTemplate;
     auto* pNode = static_cast<oCEntityCpntGpnSettings*>(oTemplate.CreateCpntSettings(oCEntityCpntGpnSettings::GetStaticMetaClass()));
+    ASSERT_NE(pNode, nullptr);
     pNode->SetUniqueName(oCString("Node"));
     pNode->m_bActivatedOnStart = true;
     auto* pTraverser = static_cast<oCEntityCpntGpnTraverserSettings*>(
         oTemplate.CreateCpntSettings(oCEntityCpntGpnTraverserSettings::GetStaticMetaClass()));
+    ASSERT_NE(pTraverser, nullptr);
     pTraverser->SetUniqueName(oCString("Traverser"));
     pTraverser->m_bActivatedOnStart = true;
     pTraverser->m_oCommon.m_bIgnoreOwnEntity = false;
@@ -537,12 +539,14 @@ TEST(oCEntityCpntGpnTraverserSettings, ATemplateWithThePerceptionKindsReadsBackF
     pTraverser->AddFilter(oTCreateSerializable<oCEntityGpnLosFilterSettings>());
     auto* pTargets = static_cast<oCEntityCpntGpnTargetComputerSettings*>(
         oTemplate.CreateCpntSettings(oCEntityCpntGpnTargetComputerSettings::GetStaticMetaClass()));
+    ASSERT_NE(pTargets, nullptr);
     pTargets->SetUniqueName(oCString("Targets"));
     pTargets->m_bActivatedOnStart = true;
     PickCpnt(pTargets->m_oGpnTraverserCpnt, "Traverser");
     pTargets->AddScoreComputer(oTCreateSerializable<oCEntityGpnDistanceScoreComputerSettings>());
     auto* pDetector = static_cast<oCEntityCpntGpnDetectorSettings*>(
         oTemplate.CreateCpntSettings(oCEntityCpntGpnDetectorSettings::GetStaticMetaClass()));
+    ASSERT_NE(pDetector, nullptr);
     pDetector->SetUniqueName(oCString("Detector"));
     pDetector->m_bActivatedOnStart = true;
     PickCpnt(pDetector->m_oGpnTraverserCpnt, "Traverser");

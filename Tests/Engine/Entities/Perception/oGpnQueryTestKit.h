@@ -87,9 +87,10 @@ struct oSScene
     oCTemplateGo& Template(const char* a_pName) { return m_oWorld.Add(a_pName); }
     template <class T> T* Add(const char* a_pTemplate, const char* a_pName)
     {
-        T* p = static_cast<T*>(
+        T* p = oEntityTestKit::Added<T>(
             m_oWorld.Go(a_pTemplate).GetSettings().CreateCpntSettings(T::GetStaticMetaClass()));
-        p->SetUniqueName(oCString(a_pName));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     // A target: a template whose GPN component "Node" (radius r) is active

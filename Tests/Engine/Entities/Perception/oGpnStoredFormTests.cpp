@@ -169,7 +169,7 @@ TEST(oCEntityCpntGpnSettings, ATemplateInALevelOfASceneSizesItsBitPickersByTheSc
     oCEntitySettingsGo oObject;
     auto* pSettings = oMetaNew<oCEntityCpntGpnSettings>();
     pSettings->m_iGpnId = 5;
-    oObject.GetSettings().AddCpntSettings(pSettings);
+    ASSERT_EQ(oObject.GetSettings().AddCpntSettings(pSettings), pSettings);
     // Outside a level the stored count stays.
     oObject.GetSettings().SetOwner(&oObject);
     EXPECT_TRUE(pSettings->m_vCustomFlags.IsEmpty());

@@ -5,6 +5,7 @@
 // the screens' level road installed, for the entity UI components' tests.
 
 #include "Engine/Entities/oEntitySettingsTestKit.h"
+#include "Engine/Entities/oAddedCpntSettings.h"
 
 #include "Engine/Entities/Ui/oCEntityCpntGameUi.h"
 #include "Engine/Entities/Ui/oCEntityCpntGaugeUi.h"
@@ -109,9 +110,9 @@ struct oSUiEntity
     }
     template <class T> T* Add(const char* a_pName)
     {
-        T* p = oMetaNew<T>();
-        m_pGo->GetSettings().AddCpntSettings(p);
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pGo->GetSettings().AddCpntSettings(oMetaNew<T>()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     // A game-UI component with the plate embedded, activated on start.

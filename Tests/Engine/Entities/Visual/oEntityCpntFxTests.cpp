@@ -111,8 +111,10 @@ struct oSFxEntity
         m_oTemplate.m_vpEffects.push_back(&m_oSpark);
         m_oTemplate.SetName(oCString("Template"));
         m_oTemplate.GetSettings().SetOwner(&m_oTemplate);
-        m_pSettings = oMetaNew<oCEntityCpntFxSettings>();
-        m_oTemplate.GetSettings().AddCpntSettings(m_pSettings);
+        m_pSettings = oEntityTestKit::Added<oCEntityCpntFxSettings>(
+            m_oTemplate.GetSettings().AddCpntSettings(oMetaNew<oCEntityCpntFxSettings>()));
+        if (m_pSettings == nullptr)
+            return;
         m_pSettings->SetUniqueName(oCString("Fx"));
         m_pSettings->m_bActivatedOnStart = false;
     }

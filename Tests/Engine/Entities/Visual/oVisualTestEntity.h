@@ -4,6 +4,7 @@
 // scene graph and an entity context, for the display components' tests.
 
 #include "Engine/Entities/oEntitySettingsTestKit.h"
+#include "Engine/Entities/oAddedCpntSettings.h"
 
 #include "Engine/Entities/oCEntityCpntConstantValue.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -66,9 +67,9 @@ struct oSVisualEntity
     }
     template <class T> T* Add(const char* a_pName)
     {
-        T* p = oMetaNew<T>();
-        m_pGo->GetSettings().AddCpntSettings(p);
-        p->SetUniqueName(oCString(a_pName));
+        T* p = oEntityTestKit::Added<T>(m_pGo->GetSettings().AddCpntSettings(oMetaNew<T>()));
+        if (p != nullptr)
+            p->SetUniqueName(oCString(a_pName));
         return p;
     }
     void AddConstant(const char* a_pName, const oCEntityValueUnion& a_rValue)

@@ -89,11 +89,17 @@ void SightAreaRebuild(benchmark::State& a_rState, bool a_bInTree)
     oCEntitySettings oTemplate;
     auto* pSettings = static_cast<oCEntityCpntLineOfSightSettings*>(
         oTemplate.CreateCpntSettings(oCEntityCpntLineOfSightSettings::GetStaticMetaClass()));
-    pSettings->SetUniqueName(oCString("Sight"));
-    pSettings->m_oRadius.m_oDefaultValue.SetFloat(kfSightRange);
-    pSettings->m_bCastInTree = a_bInTree;
+    if (pSettings == nullptr)
+        a_rState.SkipWithError("the sight was not added"); // the scene is still undone below
+    else
+    {
+        pSettings->SetUniqueName(oCString("Sight"));
+        pSettings->m_oRadius.m_oDefaultValue.SetFloat(kfSightRange);
+        pSettings->m_bCastInTree = a_bInTree;
+    }
     oTemplate.Register();
     oTemplate.LateRegister();
+    if (pSettings != nullptr)
     {
         oCEntity oEye(&oTemplate);
         oEye.m_pSceneContext = &oEntities;
