@@ -359,10 +359,10 @@ TEST_F(oSContextFixture, AContextMenuLetsGoOfItsGroupsOnceClosedTwiceOrDeletedOp
         oContext.Fill(oCollected);
         oCUIMenu* pMenu = oContext.m_pMenu;
         int iGone = 0;
-        pMenu->m_voClosedCallbacks.Add(oSCallback{&iGone, [](void* a_pCount, void*) -> intptr_t {
-                                                      ++*static_cast<int*>(a_pCount);
-                                                      return 0;
-                                                  }});
+        (void)oSubscribeCallback(pMenu->m_voClosedCallbacks, &iGone, +[](void* a_pCount, void*) -> intptr_t {
+            ++*static_cast<int*>(a_pCount);
+            return 0;
+        });
         oContext.Show(&m_oDesktop, nullptr);
         if (bDelete)
             delete pMenu;
