@@ -92,7 +92,7 @@ public:
     // Flashes the highlighted row, then runs its chosen handlers.
     // False when a chosen handler deleted the menu (the caller returns at
     // once).
-    bool Run();
+    [[nodiscard]] bool Run();
     void Close(bool a_bRunHandlers);
     // Closes the topmost parent menu, with handlers.
     void CloseAll();
