@@ -320,7 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             break;
         case 9:
             if (pTab)
-                rManager.FloatWindow(pTab, 300, 200);
+                (void)rManager.FloatWindow(pTab, 300, 200); // the step ends here
             break;
         case 10:
             if (pTab)
@@ -333,7 +333,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 NewDock((uArg & 4) != 0);
             break;
         case 12:
-            rManager.OpenWindow(s_apKinds[uArg % 3]);
+            (void)rManager.OpenWindow(s_apKinds[uArg % 3]); // the step ends here
             break;
         case 13:
             if (pDock && oFuzz.m_uCreated < 64)

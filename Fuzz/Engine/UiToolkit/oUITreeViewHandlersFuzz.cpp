@@ -371,7 +371,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             if (oCUIMenu* pMenu = oFuzz.LiveMenu(); pMenu && pMenu->IsVisible() && pMenu->GetRowCount() != 0)
             {
                 pMenu->SetHighlight(int32_t(uArg % pMenu->GetRowCount()));
-                pMenu->Run();
+                (void)pMenu->Run(); // the step ends here
             }
             break;
         case 13:

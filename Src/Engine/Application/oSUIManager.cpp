@@ -510,7 +510,10 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
     m_pFocusWindow = a_pWindow;
 }
 
-void oSUIManager::PopModal(oCUIWindow* a_pWindow) { PopModalKept(a_pWindow); }
+void oSUIManager::PopModal(oCUIWindow* a_pWindow)
+{
+    (void)PopModalKept(a_pWindow); // nothing follows
+}
 
 void oSUIManager::CloseTopModal()
 {

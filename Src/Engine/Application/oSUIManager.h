@@ -198,7 +198,7 @@ private:
     // The "Ok" of ShowMessage.
     void OnMessageOk(oSUIMouseEvent* a_pEvent);
     // PopModal; false when the window was destroyed by a handler its hiding ran.
-    bool PopModalKept(oCUIWindow* a_pWindow);
+    [[nodiscard]] bool PopModalKept(oCUIWindow* a_pWindow);
     // RouteMouse's test of a resting pointer: true while it still rests.
     bool PointerStillRests(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
     // A queued window's place in the release walks: its life.

@@ -51,9 +51,11 @@ void oCLocalStoreClient::RunCallbacks(oIStoreCallbacks& a_rCallbacks)
 {
     std::vector<EEvent> vEvents;
     vEvents.swap(m_vQueued);
+    // A callback may shut the client down or destroy it: the run ends.
+    oCLifeGuard oAlive(m_oLife);
     for (EEvent eEvent : vEvents)
     {
-        if (!m_bRunning)
+        if (!oAlive.IsAlive() || !m_bRunning)
             break;
         switch (eEvent)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Store/oStoreFile.h"
 
 #include <cstdint>
@@ -70,7 +71,8 @@ public:
     virtual void Shutdown();
     bool IsRunning() const { return m_bRunning; }
     // Hands every queued callback, in the order queued, to a_rCallbacks;
-    // callbacks queued meanwhile wait for the next run.
+    // callbacks queued meanwhile wait for the next run. A callback that
+    // shuts the client down or destroys it ends the run.
     virtual void RunCallbacks(oIStoreCallbacks& a_rCallbacks);
 
     // --- User and application ----------------------------------------------------
@@ -197,6 +199,7 @@ protected:
 
     bool m_bRunning = false;
     bool m_bScreenshotsHooked = false;
+    oCLifeAnchor m_oLife; // ends with the client: a run of the callbacks stops
     std::vector<oSStoreAchievementDef> m_vDefinitions;
     std::vector<oSAchievement> m_vAchievements;
     std::vector<oSStoreFileStat> m_vStats;

@@ -44,7 +44,7 @@ public:
     // Calls every listener present when the call begins and still listening
     // when its turn comes, in order. False when a listener destroyed the
     // element (the caller returns at once).
-    bool NotifyChanged();
+    [[nodiscard]] bool NotifyChanged();
     bool NotifyEdited();
 
     oCUIGameButton* m_pMainButton = nullptr;

@@ -135,7 +135,7 @@ void oCUIGameButton::RequestState(std::uint32_t a_uState)
     case Active:
         PlaySound(m_pActivationSound);
         if (Tell(m_vActivated))
-            RunActions(Active);
+            (void)RunActions(Active); // nothing follows
         break;
     case Hovered:
         if (uOld != Active)
@@ -144,15 +144,15 @@ void oCUIGameButton::RequestState(std::uint32_t a_uState)
             if (!RunActions(Hovered))
                 return;
         }
-        Tell(m_vHovered);
+        (void)Tell(m_vHovered); // nothing follows
         break;
     case Standard:
         if (Tell(m_vStandard))
-            RunActions(Standard);
+            (void)RunActions(Standard); // nothing follows
         break;
     case Pressed:
         if (Tell(m_vPressed))
-            RunActions(Pressed);
+            (void)RunActions(Pressed); // nothing follows
         break;
     default:
         break;
@@ -166,7 +166,7 @@ void oCUIGameButton::Enable()
     oCLifeGuard oAlive(GetLifeAnchor());
     SetState(Standard, true);
     if (oAlive.IsAlive())
-        Tell(m_vEnabled);
+        (void)Tell(m_vEnabled); // nothing follows
 }
 
 void oCUIGameButton::Disable()
@@ -176,7 +176,7 @@ void oCUIGameButton::Disable()
     oCLifeGuard oAlive(GetLifeAnchor());
     SetState(Disabled, false);
     if (oAlive.IsAlive())
-        Tell(m_vDisabled);
+        (void)Tell(m_vDisabled); // nothing follows
 }
 
 void oCUIGameButton::Validate()

@@ -139,7 +139,7 @@ public:
     void AddAction(oIUIGameButtonAction* a_pAction) { m_vpActions.Add(a_pAction); }
     // The actions of the style whose trigger is the state, in order; an
     // action that destroys the button ends the run (false then).
-    bool RunActions(std::uint32_t a_uState);
+    [[nodiscard]] bool RunActions(std::uint32_t a_uState);
     const oCTVector<oIUIGameButtonAction*>& GetActions() const { return m_vpActions; }
 
     // --- Listeners ---------------------------------------------------------------------
@@ -220,7 +220,7 @@ private:
                     std::int32_t a_iWidth, std::int32_t a_iHeight, const oCColor& a_rTint) const;
     // Each listener with the button; false when one destroyed the button
     // (the caller returns at once).
-    bool Tell(oCTReentrantList<oSCallback>& a_rvListeners);
+    [[nodiscard]] bool Tell(oCTReentrantList<oSCallback>& a_rvListeners);
     // Parent absent or shown in the tree.
     bool IsParentShown() const;
     static intptr_t FrameUpdate(void* a_pButton, void* a_pTime);

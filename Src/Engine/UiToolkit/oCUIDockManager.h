@@ -75,7 +75,7 @@ public:
     // The existing window of the kind brought to the front, else a new one
     // in its home dock or floating; null for an unknown kind, or when a
     // handler run meanwhile destroyed the window.
-    oCUIWindow* OpenWindow(const char* a_pKindName);
+    [[nodiscard]] oCUIWindow* OpenWindow(const char* a_pKindName);
     void BringToFront(oCUIWindow* a_pWindow);
     bool CloseWindow(oCUIWindow* a_pWindow);
     // Every tab of every dock agrees to be destroyed.
@@ -85,7 +85,7 @@ public:
     oCUIDockTabWindow* CreateFloatingDock(void* a_pOwner, int32_t a_iWidth, int32_t a_iHeight);
     // The window moved into a new floating dock (answered; null without one,
     // or when a handler destroyed the dock meanwhile).
-    oCUIDockTabWindow* FloatWindow(oCUIWindow* a_pWindow, int32_t a_iWidth, int32_t a_iHeight);
+    [[nodiscard]] oCUIDockTabWindow* FloatWindow(oCUIWindow* a_pWindow, int32_t a_iWidth, int32_t a_iHeight);
     // The render window's notices for its floating dock: a close request
     // (false when a tab refuses), the closing (every tab closed), and the
     // third notice (the dock's desktop change).

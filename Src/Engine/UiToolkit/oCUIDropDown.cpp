@@ -44,7 +44,7 @@ oCUIDropDown::~oCUIDropDown()
         oCUIMenu* pMenu = m_pMenu;
         m_pMenu = nullptr;
         pMenu->m_voClosedHandlers.Clear();
-        pMenu->m_voClosedCallbacks.Clear();
+        (void)oUnsubscribeCallback(pMenu->m_voClosedCallbacks, this, &ListGone);
         for (uint32_t i = 0; i < pMenu->GetRowCount(); ++i)
             pMenu->GetRow(i)->m_voChosenHandlers.Clear();
         pMenu->Close(false);
@@ -277,7 +277,7 @@ void oCUIDropDown::OpenList()
         pRow->m_bDisabled = !rItem.m_bEnabled;
     }
     pMenu->m_voClosedHandlers.Add(oSCallback{this, &ListClosed});
-    pMenu->m_voClosedCallbacks.Add(oSCallback{this, &ListGone});
+    (void)oSubscribeCallback(pMenu->m_voClosedCallbacks, this, &ListGone);
     if (m_pEdit)
         SetFocus(m_pEdit);
     m_pMenu = pMenu;

@@ -7,6 +7,7 @@
 #include "Engine/UiToolkit/oSUIKeyEvent.h"
 #include "Engine/UiToolkit/oUIShellCalls.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,14 +55,11 @@ oCUIMenu::~oCUIMenu()
 {
     // A menu deleted before any close told its callbacks tells them now, so
     // that what they let go (a context menu's groups and targets) is not
-    // lost. A menu that goes with its close told them then.
-    if (m_bDeleteOnClose && m_voClosedCallbacks.Count() != 0)
-    {
-        const oCTVector<oSCallback> voCallbacks = m_voClosedCallbacks;
-        m_voClosedCallbacks.Clear();
-        for (const oSCallback& rCallback : voCallbacks)
-            rCallback.Invoke(nullptr);
-    }
+    // lost. A menu that goes with its close told them then. They are called
+    // in place: one whose user a callback destroyed (its entry removed then)
+    // is not called, one added meanwhile is.
+    if (m_bDeleteOnClose && m_voClosedCallbacks.m_aEntries.Count() != 0)
+        oCallAllReentrant(m_voClosedCallbacks, nullptr);
     if (m_pParentMenu)
     {
         for (oSUIMenuItem* pRow : m_pParentMenu->m_vpRows)
@@ -70,20 +68,23 @@ oCUIMenu::~oCUIMenu()
         if (m_pParentMenu->m_pOpenSubMenu == this)
             m_pParentMenu->m_pOpenSubMenu = nullptr;
     }
-    for (oSUIMenuItem* pRow : m_vpRows)
+    // A sub-menu's deletion tells its own callbacks, which may add, remove
+    // or destroy rows here: each row is taken out, in order, before its
+    // sub-menu goes.
+    while (m_vpRows.Count() != 0)
     {
-        oCUIMenu* pSubMenu = pRow->m_pSubMenu;
-        if (!pSubMenu)
-            continue;
-        pRow->m_pSubMenu = nullptr;
-        pSubMenu->m_pParentMenu = nullptr;
-        // A sub-menu in a tree belongs to it; one queued goes with the queue.
-        if (!pSubMenu->GetParent() && !pSubMenu->m_bClosingQueued)
-            delete pSubMenu;
-    }
-    for (oSUIMenuItem* pRow : m_vpRows)
+        oSUIMenuItem* pRow = m_vpRows[0];
+        m_vpRows.RemoveAt(0);
+        if (oCUIMenu* pSubMenu = pRow->m_pSubMenu)
+        {
+            pRow->m_pSubMenu = nullptr;
+            pSubMenu->m_pParentMenu = nullptr;
+            // A sub-menu in a tree belongs to it; one queued goes with the queue.
+            if (!pSubMenu->GetParent() && !pSubMenu->m_bClosingQueued)
+                delete pSubMenu;
+        }
         delete pRow;
-    m_vpRows.Clear();
+    }
 }
 
 // --- Rows -------------------------------------------------------------------
@@ -202,8 +203,16 @@ void oCUIMenu::ClearRows()
         if (oCUIMenu* pSubMenu = pRow->m_pSubMenu)
         {
             pSubMenu->m_pParentMenu = nullptr;
+            // The sub-menu's close and deletion handlers may delete this
+            // menu: the rows left went with it.
+            oCLifeGuard oAlive(GetLifeAnchor());
             if (!pSubMenu->m_bClosingQueued)
                 pSubMenu->CloseAndDelete();
+            if (!oAlive.IsAlive())
+            {
+                delete pRow;
+                return;
+            }
         }
         delete pRow;
     }
@@ -503,11 +512,11 @@ void oCUIMenu::Close(bool a_bRunHandlers)
     m_iHighlight = -1;
     m_dHighlightTime = 0.0;
     oCUIMenu* pParent = m_pParentMenu;
-    const oCTVector<oSCallback> voCallbacks = m_voClosedCallbacks;
+    const oCTVector<oSCallback> voCallbacks = m_voClosedCallbacks.m_aEntries;
     // A menu that goes with its close tells its callbacks once: a second
     // close before the deletion (or the deletion) tells none.
     if (m_bDeleteOnClose)
-        m_voClosedCallbacks.Clear();
+        m_voClosedCallbacks = oSCallbackVector();
     m_pOwner = nullptr;
     // Without a manager the deletion is at once: nothing of the menu is
     // touched after it.
@@ -562,9 +571,15 @@ void oCUIMenu::OnParentChanged()
     }
     // Sub-menus, down the rows, join the same desktop (the depth is bounded
     // by the menus that exist: a sub-menu already there is not walked again).
-    for (oSUIMenuItem* pRow : m_vpRows)
-        if (pRow->m_pSubMenu && m_pDesktop && pRow->m_pSubMenu->GetParent() != m_pDesktop)
-            m_pDesktop->AddChild(pRow->m_pSubMenu);
+    // The tree's handlers may add, remove or destroy rows or delete this
+    // menu: a row gone is passed over, one added waits.
+    (void)oWalkLifeGuarded(
+        m_vpRows.Data(), m_vpRows.Count(), GetLifeAnchor(),
+        [](oSUIMenuItem& a_rRow) -> const oCLifeAnchor& { return a_rRow.m_oPlace; },
+        [this](oSUIMenuItem& a_rRow) {
+            if (a_rRow.m_pSubMenu && m_pDesktop && a_rRow.m_pSubMenu->GetParent() != m_pDesktop)
+                m_pDesktop->AddChild(a_rRow.m_pSubMenu);
+        }); // the last step: nothing follows
 }
 
 void oCUIMenu::OnVisibilityChanged()

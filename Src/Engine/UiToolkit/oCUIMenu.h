@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Engine/UiToolkit/oCUIScrollWindow.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/UiToolkit/oSUIItem.h"
@@ -18,6 +20,9 @@ struct oSUIMenuItem : oSUIItem
     int32_t m_iReserved = 0;
     int32_t m_iIndent = 0;
     oCUIMenu* m_pSubMenu = nullptr;
+    // Ends with the row (rows leave their menu only to be destroyed): walks
+    // over the rows that call out pass over one gone meanwhile.
+    oCLifeAnchor m_oPlace;
 };
 
 // What the chosen handlers of a row receive.
@@ -87,7 +92,7 @@ public:
     // Flashes the highlighted row, then runs its chosen handlers.
     // False when a chosen handler deleted the menu (the caller returns at
     // once).
-    bool Run();
+    [[nodiscard]] bool Run();
     void Close(bool a_bRunHandlers);
     // Closes the topmost parent menu, with handlers.
     void CloseAll();
@@ -110,8 +115,12 @@ public:
     // Called with an oSUIPopupCloseEvent when the menu closes with handlers.
     oCTVector<oSCallback> m_voClosedHandlers;
     // Called with null after every close; for a menu deleted on close, once:
-    // at its first close, or at its deletion when it never closed.
-    oCTVector<oSCallback> m_voClosedCallbacks;
+    // at its first close, or at its deletion when it never closed. One that
+    // goes before its call removes its entry (oUnsubscribeCallback): at the
+    // deletion the entries are called in place, so a callback that destroys
+    // a later one's user (which removes that entry) keeps it from being
+    // called.
+    oSCallbackVector m_voClosedCallbacks;
     bool m_bDeleteOnClose = true;
 
 private:

@@ -804,7 +804,7 @@ bool oCUIWindow::RemoveChild(oCUIWindow* a_pChild)
     if (oAlive.IsAlive() && m_pParent)
         m_pParent->OnSubtreeChanged();
     if (oAlive.IsAlive())
-        TellChildrenSiblingsChanged();
+        (void)TellChildrenSiblingsChanged(); // the child's leaving goes on
     // The child leaves the desktop even when this window went meanwhile;
     // when a handler of a propagation removed it, its subtree may be partly
     // changed whatever its own desktop is.
@@ -2568,7 +2568,10 @@ void oCUIWindow::OnSubtreeChanged()
         m_pParent->OnSubtreeChanged();
 }
 
-void oCUIWindow::OnSiblingsChanged() { TellChildrenSiblingsChanged(); }
+void oCUIWindow::OnSiblingsChanged()
+{
+    (void)TellChildrenSiblingsChanged(); // nothing follows
+}
 
 namespace
 {

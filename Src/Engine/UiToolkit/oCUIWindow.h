@@ -976,7 +976,7 @@ private:
     friend class oCUIWindowHold;
     // Tells every child OnSiblingsChanged (a child walk: see VisitDescendants);
     // false when this window was destroyed meanwhile.
-    bool TellChildrenSiblingsChanged();
+    [[nodiscard]] bool TellChildrenSiblingsChanged();
     // Detaches every updater attached to the window.
     void DetachUpdaters();
 

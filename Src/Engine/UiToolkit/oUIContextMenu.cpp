@@ -137,7 +137,7 @@ void oSUIContextMenu::Begin()
     m_pMenu = new oCUIMenu;
     m_pGroups = new oCTVector<oSUIPopupCommandGroup*>;
     m_pMenu->m_pUserData = m_pGroups;
-    m_pMenu->m_voClosedCallbacks.Add(oSCallback{m_pGroups, &ContextMenuFreeGroups});
+    (void)oSubscribeCallback(m_pMenu->m_voClosedCallbacks, m_pGroups, &ContextMenuFreeGroups);
 }
 
 void oSUIContextMenu::Fill(const _oCPopupMenu& a_rCollected)
@@ -148,7 +148,7 @@ void oSUIContextMenu::Fill(const _oCPopupMenu& a_rCollected)
     {
         auto* pTaken = new oCTVector<oSUIElementCommandTarget*>(*a_rCollected.m_pTargets);
         a_rCollected.m_pTargets->Clear();
-        m_pMenu->m_voClosedCallbacks.Add(oSCallback{pTaken, &ContextMenuFreeTargets});
+        (void)oSubscribeCallback(m_pMenu->m_voClosedCallbacks, pTaken, &ContextMenuFreeTargets);
     }
     if (a_rCollected.m_pCategories)
         for (const oSUIPopupCategory& rCategory : *a_rCollected.m_pCategories)

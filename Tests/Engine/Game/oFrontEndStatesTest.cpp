@@ -786,7 +786,7 @@ TEST_F(oFrontEndStatesTest, OptionsMenuClicksTheFocusedElementsButtonsAndMarksCh
         {
             int m_iLeft = 0, m_iRight = 0;
             oCOptionsMenuElementGameUi* m_pElement = nullptr;
-            void Left(oCUIGameButton*) { ++m_iLeft; m_pElement->NotifyChanged(); }
+            void Left(oCUIGameButton*) { ++m_iLeft; (void)m_pElement->NotifyChanged(); /* the listener ends here */ }
             void Right(oCUIGameButton*) { ++m_iRight; }
         } oClicks;
         oClicks.m_pElement = pElement;

@@ -226,7 +226,7 @@ TEST_F(oSDropFixture, ThePressOpensTheListAndAChosenRowSelects)
     EXPECT_EQ(m_pBox->GetMenu(), pMenu);
     // A disabled row changes nothing.
     pMenu->SetHighlight(3);
-    pMenu->Run();
+    ASSERT_TRUE(pMenu->Run());
     EXPECT_EQ(m_pBox->GetSelectedIndex(), -16);
     pMenu->SetHighlight(1);
     oSUIKeyEvent oReturn;

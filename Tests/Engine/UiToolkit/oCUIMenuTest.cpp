@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -491,4 +492,310 @@ TEST_F(oSMenuFixture, AChosenHandlerThatDeletesTheMenuEndsTheRun)
     Mouse(pMenu, 5, 5, true);
     Mouse(pMenu, 5, 5, false, true);
     EXPECT_EQ(oHandlers.m_iLater, 0);
+}
+
+namespace
+{
+// A desktop child that runs a hook when told its siblings changed (each
+// window added to the desktop tells it), once, when the hook says so.
+struct oCSiblingHookWindow : oCUIWindow
+{
+    std::function<bool()> m_fnHook; // true: done, not called again
+    void OnSiblingsChanged() override
+    {
+        if (m_fnHook && m_fnHook())
+            m_fnHook = nullptr;
+    }
+};
+
+enum class eMenuWalkCase
+{
+    Nothing,
+    RemoveSelf,
+    RemoveNext,
+    AddSome,
+    RebuildInPlace,
+    DestroyOwner,
+};
+
+struct oSMenuWalkCase
+{
+    const char* m_pName;
+    eMenuWalkCase m_eCase;
+    const char* m_pExpected; // each row, "+" when its sub-menu is on the desktop; "gone" for a deleted menu
+};
+
+// The row is destroyed and another built in its storage, holding a fresh
+// sub-menu: it is another row.
+void RebuildRowInPlace(oCUIMenu& a_rMenu, oSUIMenuItem* a_pRow, const char* a_pText)
+{
+    oCUIMenu* pOld = a_pRow->m_pSubMenu;
+    a_pRow->~oSUIMenuItem();
+    new (a_pRow) oSUIMenuItem;
+    a_pRow->m_sText.AssignCStr(a_pText);
+    a_rMenu.CreateSubMenu(a_pRow);
+    delete pOld;
+}
+
+std::string RowsOnDesktop(const oCUIMenu& a_rMenu, const oCUIDesktop& a_rDesktop)
+{
+    std::string s;
+    for (uint32_t i = 0; i < a_rMenu.GetRowCount(); ++i)
+    {
+        const oSUIMenuItem& rRow = *a_rMenu.GetRow(i);
+        s += (s.empty() ? "" : ",") + std::string(rRow.m_sText.GetText());
+        if (rRow.m_pSubMenu && rRow.m_pSubMenu->GetParent() == &a_rDesktop)
+            s += "+";
+    }
+    return s;
+}
+} // namespace
+
+// A menu joining the desktop brings its sub-menus: a handler run while row
+// a's sub-menu is added (a sibling told of it) changes the rows or deletes
+// the menu. A row gone is passed over, rows added (or one rebuilt in a gone
+// one's storage) wait, and the walk ends with the menu.
+TEST_F(oSMenuFixture, SubMenusJoinTheDesktopWhileHandlersChangeTheRows)
+{
+    const oSMenuWalkCase aCases[] = {
+        {"nothing", eMenuWalkCase::Nothing, "a+,b+,c+"},
+        {"remove self", eMenuWalkCase::RemoveSelf, "b+,c+"},
+        {"remove next", eMenuWalkCase::RemoveNext, "a+,c+"},
+        {"add some", eMenuWalkCase::AddSome, "a+,b+,c+,n,n,n,n,n,n,n,n,n,n,n,n,n,n,n,n"},
+        {"rebuild in place", eMenuWalkCase::RebuildInPlace, "a+,b2,c+"},
+        {"destroy the owner", eMenuWalkCase::DestroyOwner, "gone"},
+    };
+    for (const oSMenuWalkCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCUIMenu* pMenu = new oCUIMenu;
+        pMenu->m_bDeleteOnClose = false;
+        oSUIMenuItem* apRows[3] = {pMenu->AddItem("a"), pMenu->AddItem("b"), pMenu->AddItem("c")};
+        for (oSUIMenuItem* pRow : apRows)
+            pMenu->CreateSubMenu(pRow)->m_bDeleteOnClose = false;
+        oCUIMenu* pSubA = apRows[0]->m_pSubMenu;
+        oCLifeGuard oMenuAlive(pMenu->GetLifeAnchor());
+        oCSiblingHookWindow* pHook = m_oDesktop.CreateChild<oCSiblingHookWindow>();
+        pHook->m_fnHook = [&]() {
+            if (pSubA->GetParent() != &m_oDesktop)
+                return false;
+            switch (rCase.m_eCase)
+            {
+                case eMenuWalkCase::Nothing:
+                    break;
+                case eMenuWalkCase::RemoveSelf:
+                    pMenu->RemoveRow(apRows[0]);
+                    break;
+                case eMenuWalkCase::RemoveNext:
+                    pMenu->RemoveRow(apRows[1]);
+                    break;
+                case eMenuWalkCase::AddSome:
+                    // Enough rows for the vector to move its storage.
+                    for (int i = 0; i < 16; ++i)
+                        pMenu->CreateSubMenu(pMenu->AddItem("n"))->m_bDeleteOnClose = false;
+                    break;
+                case eMenuWalkCase::RebuildInPlace:
+                    RebuildRowInPlace(*pMenu, apRows[1], "b2");
+                    pMenu->GetRow(1)->m_pSubMenu->m_bDeleteOnClose = false;
+                    break;
+                case eMenuWalkCase::DestroyOwner:
+                    pMenu->CloseAndDelete();
+                    break;
+            }
+            return true;
+        };
+        m_oDesktop.AddChild(pMenu);
+        if (oMenuAlive.IsAlive())
+        {
+            EXPECT_EQ(RowsOnDesktop(*pMenu, m_oDesktop), rCase.m_pExpected);
+            pMenu->CloseAndDelete();
+        }
+        else
+            EXPECT_STREQ("gone", rCase.m_pExpected);
+        pHook->CloseAndDelete();
+        m_oDesktop.DeleteAllChildren();
+    }
+}
+
+// Clearing the rows closes and deletes each sub-menu, last row first; the
+// sub-menu's deletion tells its closed callbacks, which change the rows of
+// the menu cleared or delete it: every row still there goes, the clear ends
+// with the menu.
+TEST_F(oSMenuFixture, ClearingTheRowsWhileASubMenuCallbackChangesThem)
+{
+    const oSMenuWalkCase aCases[] = {
+        {"nothing", eMenuWalkCase::Nothing, ""},
+        {"remove self", eMenuWalkCase::RemoveSelf, ""},
+        {"remove next", eMenuWalkCase::RemoveNext, ""},
+        {"add some", eMenuWalkCase::AddSome, ""},
+        {"rebuild in place", eMenuWalkCase::RebuildInPlace, ""},
+        {"destroy the owner", eMenuWalkCase::DestroyOwner, "gone"},
+    };
+    struct oSHook
+    {
+        std::function<void()> m_fn;
+        static intptr_t Run(void* a_pHook, void*)
+        {
+            oSHook& rHook = *static_cast<oSHook*>(a_pHook);
+            if (rHook.m_fn)
+            {
+                const std::function<void()> fn = std::move(rHook.m_fn);
+                rHook.m_fn = nullptr;
+                fn();
+            }
+            return 0;
+        }
+    };
+    for (const oSMenuWalkCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCUIMenu* pMenu = new oCUIMenu;
+        oSUIMenuItem* apRows[3] = {pMenu->AddItem("a"), pMenu->AddItem("b"), pMenu->AddItem("c")};
+        for (oSUIMenuItem* pRow : apRows)
+            pMenu->CreateSubMenu(pRow);
+        oSHook oHook;
+        // The last row's sub-menu goes first.
+        (void)oSubscribeCallback(apRows[2]->m_pSubMenu->m_voClosedCallbacks, &oHook, &oSHook::Run);
+        oCLifeGuard oMenuAlive(pMenu->GetLifeAnchor());
+        oHook.m_fn = [&]() {
+            switch (rCase.m_eCase)
+            {
+                case eMenuWalkCase::Nothing:
+                    break;
+                case eMenuWalkCase::RemoveSelf:
+                    pMenu->RemoveRow(apRows[2]); // taken out already: not a row
+                    break;
+                case eMenuWalkCase::RemoveNext:
+                    pMenu->RemoveRow(apRows[1]);
+                    break;
+                case eMenuWalkCase::AddSome:
+                    for (int i = 0; i < 16; ++i)
+                        pMenu->CreateSubMenu(pMenu->AddItem("n"));
+                    break;
+                case eMenuWalkCase::RebuildInPlace:
+                    RebuildRowInPlace(*pMenu, apRows[1], "b2");
+                    break;
+                case eMenuWalkCase::DestroyOwner:
+                    delete pMenu;
+                    break;
+            }
+        };
+        pMenu->ClearRows();
+        if (oMenuAlive.IsAlive())
+        {
+            EXPECT_EQ(RowsOnDesktop(*pMenu, m_oDesktop), rCase.m_pExpected);
+            delete pMenu;
+        }
+        else
+            EXPECT_STREQ("gone", rCase.m_pExpected);
+    }
+}
+
+// A menu deleted before any close tells its closed callbacks in place: a
+// callback that destroys a later one's user (which removes its entry) keeps
+// that one from being called, one added is called too; a sub-menu deleted
+// with the menu tells its own callbacks, which may change the rows left.
+TEST_F(oSMenuFixture, ADeletedMenuTellsItsClosedCallbacksWhileTheyChange)
+{
+    struct oSUser
+    {
+        oCUIMenu* m_pMenu = nullptr;
+        std::string* m_pLog = nullptr;
+        std::string m_sName;
+        ~oSUser()
+        {
+            if (m_pMenu)
+                oUnsubscribeCallback(m_pMenu->m_voClosedCallbacks, this, &oSUser::Told);
+        }
+        static intptr_t Told(void* a_pUser, void*)
+        {
+            oSUser& rUser = *static_cast<oSUser*>(a_pUser);
+            *rUser.m_pLog += rUser.m_sName;
+            return 0;
+        }
+    };
+    struct oSHook
+    {
+        std::function<void()> m_fn;
+        static intptr_t Run(void* a_pHook, void*)
+        {
+            oSHook& rHook = *static_cast<oSHook*>(a_pHook);
+            if (rHook.m_fn)
+            {
+                const std::function<void()> fn = std::move(rHook.m_fn);
+                rHook.m_fn = nullptr;
+                fn();
+            }
+            return 0;
+        }
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iCase;
+        const char* m_pExpected;
+    };
+    const oSCase aCases[] = {
+        {"nothing", 0, "ab"},
+        {"remove self", 1, "ab"},
+        {"remove next", 2, "b"},
+        {"add one", 3, "abz"},
+        {"destroy a later user", 4, "b"},
+        {"a sub-menu's callback adds and removes rows", 5, "ab"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::string sLog;
+        oCUIMenu* pMenu = new oCUIMenu;
+        oSUIMenuItem* apRows[3] = {pMenu->AddItem("x"), pMenu->AddItem("y"), pMenu->AddItem("z")};
+        for (oSUIMenuItem* pRow : apRows)
+            pMenu->CreateSubMenu(pRow);
+        oSHook oHook;
+        (void)oSubscribeCallback(pMenu->m_voClosedCallbacks, &oHook, &oSHook::Run);
+        oSUser* pA = new oSUser{pMenu, &sLog, "a"};
+        (void)oSubscribeCallback(pMenu->m_voClosedCallbacks, pA, &oSUser::Told);
+        oSUser* pB = new oSUser{pMenu, &sLog, "b"};
+        (void)oSubscribeCallback(pMenu->m_voClosedCallbacks, pB, &oSUser::Told);
+        oSUser oZ{pMenu, &sLog, "z"};
+        oSHook oSubHook;
+        (void)oSubscribeCallback(apRows[0]->m_pSubMenu->m_voClosedCallbacks, &oSubHook, &oSHook::Run);
+        oHook.m_fn = [&]() {
+            switch (rCase.m_iCase)
+            {
+                case 1:
+                    oUnsubscribeCallback(pMenu->m_voClosedCallbacks, &oHook, &oSHook::Run);
+                    break;
+                case 2:
+                    oUnsubscribeCallback(pMenu->m_voClosedCallbacks, pA, &oSUser::Told);
+                    break;
+                case 4:
+                    delete pA;
+                    pA = nullptr;
+                    break;
+                case 3:
+                    (void)oSubscribeCallback(pMenu->m_voClosedCallbacks, &oZ, &oSUser::Told);
+                    break;
+                default:
+                    break;
+            }
+        };
+        if (rCase.m_iCase == 5)
+            oSubHook.m_fn = [&]() {
+                for (int i = 0; i < 16; ++i)
+                    pMenu->CreateSubMenu(pMenu->AddItem("n"));
+                pMenu->RemoveRow(apRows[2]);
+            };
+        delete pMenu;
+        EXPECT_EQ(sLog, rCase.m_pExpected);
+        // The menu is gone: the users left must not reach it.
+        oZ.m_pMenu = nullptr;
+        for (oSUser* pUser : {pA, pB})
+            if (pUser)
+            {
+                pUser->m_pMenu = nullptr;
+                delete pUser;
+            }
+        oZ.m_sName.clear();
+    }
 }

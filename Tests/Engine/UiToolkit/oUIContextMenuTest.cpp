@@ -122,7 +122,7 @@ TEST_F(oSContextFixture, CommandsOfSeveralObjectsShareARow)
     pTools->SetHighlight(0);
     pTools->GetRow(0)->m_bDisabled = false;
     pTools->SetHighlight(0);
-    pTools->Run();
+    EXPECT_TRUE(pTools->Run());
     ASSERT_EQ(m_vpRuns.size(), 2u);
     EXPECT_EQ(m_vpRuns[0], &aiObjects[0]);
     EXPECT_EQ(m_vpRuns[1], &aiObjects[2]);
@@ -331,7 +331,7 @@ TEST_F(oSContextFixture, ACommandThatClosesTheMenuEndsTheRunOfItsRow)
     oCloser.m_pMenu = pMenu;
     oContext.Show(&m_oDesktop, nullptr);
     pMenu->SetHighlight(0);
-    pMenu->Run();
+    EXPECT_TRUE(pMenu->Run());
     ASSERT_EQ(m_vpRuns.size(), 1u);
     EXPECT_EQ(m_vpRuns[0], &aiObjects[0]);
     EXPECT_FALSE(pMenu->IsVisible());
@@ -359,10 +359,10 @@ TEST_F(oSContextFixture, AContextMenuLetsGoOfItsGroupsOnceClosedTwiceOrDeletedOp
         oContext.Fill(oCollected);
         oCUIMenu* pMenu = oContext.m_pMenu;
         int iGone = 0;
-        pMenu->m_voClosedCallbacks.Add(oSCallback{&iGone, [](void* a_pCount, void*) -> intptr_t {
-                                                      ++*static_cast<int*>(a_pCount);
-                                                      return 0;
-                                                  }});
+        (void)oSubscribeCallback(pMenu->m_voClosedCallbacks, &iGone, +[](void* a_pCount, void*) -> intptr_t {
+            ++*static_cast<int*>(a_pCount);
+            return 0;
+        });
         oContext.Show(&m_oDesktop, nullptr);
         if (bDelete)
             delete pMenu;

@@ -215,7 +215,7 @@ private:
     void ResolveClick(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2dGraphPanelKeys& a_rKeys);
     // Moves or resizes what the press took; false when a listener destroyed
     // the panel (touch nothing of it then).
-    bool Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2& a_v2Delta);
+    [[nodiscard]] bool Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2& a_v2Delta);
     // Drops the selection's places whose node died.
     void ForgetDeadNodes();
     struct oSSelected;

@@ -170,7 +170,7 @@ void oCUINavigable::DispatchMouse(std::int32_t a_iX, std::int32_t a_iY, const oS
         return;
     const oSUIMouseButton& rLeft = a_rMouse.m_aButtons[oSUIMouseState::Left];
     if (m_bClickOnPress ? rLeft.m_bPressed : rLeft.m_bReleased)
-        Call(m_vClick);
+        (void)Call(m_vClick); // nothing follows
 }
 
 void oCUINavigable::OnMouseLeave()
@@ -178,5 +178,5 @@ void oCUINavigable::OnMouseLeave()
     oCUIWindowHold oHold(*this);
     oCUIWindow::OnMouseLeave();
     if (oHold.Stands())
-        Call(m_vMouseLeave);
+        (void)Call(m_vMouseLeave); // nothing follows
 }

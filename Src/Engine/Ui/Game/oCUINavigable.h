@@ -140,7 +140,7 @@ public:
 private:
     friend class oCUINavigableZone;
     // Each delegate with this navigable; false when a delegate destroyed it.
-    bool Call(oCTReentrantList<oSCallback>& a_rvDelegates);
+    [[nodiscard]] bool Call(oCTReentrantList<oSCallback>& a_rvDelegates);
 
     oCUINavigableZone* m_pZone = nullptr;
     oCTReentrantList<oINavigableListener*> m_vpListeners;
