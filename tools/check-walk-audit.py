@@ -48,6 +48,35 @@ WAYS = {
 # wrapper's own file still builds it on the way (every pattern holds there).
 # (files where calls count, the call, the wrapper's file, what must hold in it)
 WRAPPERS = {
+    # A component output's publishers answer its receiver list's walk: false
+    # when a receiver destroyed the output, and with it its component. A
+    # smooth value's step passes the answers of its publications on.
+    "oCTReentrantList": [
+        (
+            (
+                "Src/Engine/Entities/Perception/oCEntityCpntGpnDetector.cpp",
+                "Src/Engine/Entities/oCEntityCpntSmoothValue.cpp",
+            ),
+            re.compile(r"\bm_o\w*Output\.Publish(?:Bool|Float|Int|Vec3)?\s*\("),
+            "Src/Engine/Entities/oCEntity.h",
+            (
+                re.compile(r"^inline bool oCEntityCpntOutput::Publish\s*\([^)]*\)\s*const\s*\n\{"
+                           r"(?:(?!\n\}).)*?\breturn m_vReceivers\.ForEach\s*\(", re.S | re.M),
+                re.compile(r"\bPublishInt\s*\([^)]*\)\s*const\s*\{\s*return m_vReceivers\.IsEmpty\(\)\s*\|\|\s*"
+                           r"PublishNew\s*\("),
+            ),
+        ),
+        (
+            ("Src/Engine/Entities/oCEntityCpntSmoothValue.cpp",),
+            re.compile(r"\bStep\s*\("),
+            "Src/Engine/Entities/oCEntityCpntSmoothValue.cpp",
+            (
+                re.compile(r"^bool\s+oCEntityCpntSmoothValue::Step\s*\([^)]*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\breturn m_oValueOutput\.PublishFloat\s*\(m_fCurrent\)\s*&&"
+                           r"(?:(?!\n\}).)*?\breturn m_oReachedOutput\.PublishBool\s*\(", re.S | re.M),
+            ),
+        ),
+    ],
     "GfxGuardedWalk": [
         (
             (
@@ -80,6 +109,19 @@ WRAPPERS = {
             (
                 re.compile(r"\bstd::optional<oCLifeGuard>\s+m_oAlive\s*;"),
                 re.compile(r"\bGet\s*\(\s*\)\s*const\s*\{\s*return\s+m_oAlive\s*&&\s*m_oAlive->IsAlive\s*\(\s*\)"),
+            ),
+        ),
+        # A spawner's restart answers its guard: false when a spawn callback
+        # destroyed the spawner.
+        (
+            ("Src/Engine/Entities/oCEntitySpawnerGo.cpp",),
+            re.compile(r"\bRestart\s*\("),
+            "Src/Engine/Entities/oCEntitySpawnerGo.cpp",
+            (
+                re.compile(r"^bool\s+oCEntitySpawnerGo::Restart\s*\([^)]*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\bconst oCLifeGuard oAlive\(GetObjectLife\(\)\);"
+                           r"(?:(?!\n\}).)*?\breturn EnsureSpawned\(\) != nullptr \|\| oAlive\.IsAlive\(\);",
+                           re.S | re.M),
             ),
         ),
         (

@@ -92,8 +92,13 @@ struct oSOutputWorld
     }
     void Publish(std::int32_t a_iValue)
     {
-        if (m_pOwner)
-            m_pOwner->m_oOutput.PublishInt(a_iValue);
+        if (!m_pOwner)
+            return;
+        // The answer says whether the owner went (it is rebuilt only
+        // between operations, never by a handler).
+        const oSOutputOwner* pOwner = m_pOwner.get();
+        if (m_pOwner->m_oOutput.PublishInt(a_iValue) != (m_pOwner.get() == pOwner))
+            __builtin_trap();
     }
     void Check() const
     {

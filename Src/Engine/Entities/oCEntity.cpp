@@ -312,7 +312,7 @@ bool oIEntityCpnt::IsActiveAtStart() const
 void oIEntityCpnt::EmitActivationState()
 {
     if (m_oActivatedOutput.PublishBool(m_bActive))
-        m_oDeactivatedOutput.PublishBool(!m_bActive);
+        (void)m_oDeactivatedOutput.PublishBool(!m_bActive); // nothing follows
 }
 
 oCEntityCpntOutput* oIEntityCpnt::GetOutput(std::uint32_t a_uId)

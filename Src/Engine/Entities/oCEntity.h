@@ -185,19 +185,25 @@ public:
     bool Contains(const oSEntityCpntOutputReceiver& a_rReceiver) const { return m_vReceivers.Contains(a_rReceiver); }
     // Every receiver in order (see the class comment for changes meanwhile);
     // false when a receiver destroyed the output.
-    bool Publish(const oCEntityValueUnion& a_rValue) const;
+    [[nodiscard]] bool Publish(const oCEntityValueUnion& a_rValue) const;
     // Nothing but the test when nobody listens (outputs without receivers
     // are the common case in a frame's steps); the value is built out of line.
-    bool PublishBool(bool a_bValue) const { return m_vReceivers.IsEmpty() || PublishNew(a_bValue); }
-    bool PublishFloat(float a_fValue) const { return m_vReceivers.IsEmpty() || PublishNew(a_fValue); }
-    bool PublishInt(std::int32_t a_iValue) const { return m_vReceivers.IsEmpty() || PublishNew(a_iValue); }
-    bool PublishVec3(const oCVec3& a_v3Value) const { return m_vReceivers.IsEmpty() || PublishNew(a_v3Value); }
+    [[nodiscard]] bool PublishBool(bool a_bValue) const { return m_vReceivers.IsEmpty() || PublishNew(a_bValue); }
+    [[nodiscard]] bool PublishFloat(float a_fValue) const { return m_vReceivers.IsEmpty() || PublishNew(a_fValue); }
+    [[nodiscard]] bool PublishInt(std::int32_t a_iValue) const
+    {
+        return m_vReceivers.IsEmpty() || PublishNew(a_iValue);
+    }
+    [[nodiscard]] bool PublishVec3(const oCVec3& a_v3Value) const
+    {
+        return m_vReceivers.IsEmpty() || PublishNew(a_v3Value);
+    }
 
 private:
-    bool PublishNew(bool a_bValue) const;
-    bool PublishNew(float a_fValue) const;
-    bool PublishNew(std::int32_t a_iValue) const;
-    bool PublishNew(const oCVec3& a_v3Value) const;
+    [[nodiscard]] bool PublishNew(bool a_bValue) const;
+    [[nodiscard]] bool PublishNew(float a_fValue) const;
+    [[nodiscard]] bool PublishNew(std::int32_t a_iValue) const;
+    [[nodiscard]] bool PublishNew(const oCVec3& a_v3Value) const;
 
     // Mutable: a publication marks and compacts, the receivers stay the same.
     mutable oCTReentrantList<oSEntityCpntOutputReceiver> m_vReceivers;

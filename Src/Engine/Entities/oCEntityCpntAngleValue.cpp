@@ -114,7 +114,7 @@ float oCEntityCpntAngleValue::WrapAngle(float a_fAngle)
 void oCEntityCpntAngleValue::Step(float a_fDelta)
 {
     m_fAngle = WrapAngle(m_fAngle + m_oSpeed.GetFloat() * a_fDelta);
-    Publish();
+    (void)Publish(); // nothing follows
 }
 
 bool oCEntityCpntAngleValue::Publish()

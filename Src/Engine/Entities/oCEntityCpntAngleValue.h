@@ -86,7 +86,7 @@ private:
         return *static_cast<const oCEntityCpntAngleValueSettings*>(m_pSettings);
     }
     // False when a receiver destroyed the component.
-    bool Publish();
+    [[nodiscard]] bool Publish();
 
     oCEntityCpntValueListener m_oStart;
     oCEntityCpntValueListener m_oSpeed;

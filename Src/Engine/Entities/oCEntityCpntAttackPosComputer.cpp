@@ -140,7 +140,7 @@ void oCEntityCpntAttackPosComputer::OnNavMeshChanged(void* a_pThis, oCDetourNavM
     if (a_pMesh == nullptr)
         return;
     r.m_oRequest.Attach(a_pMesh);
-    r.Compute();
+    (void)r.Compute(); // nothing follows
 }
 
 void oCEntityCpntAttackPosComputer::_OnActivate()

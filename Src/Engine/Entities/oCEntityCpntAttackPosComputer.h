@@ -78,11 +78,11 @@ public:
     ~oCEntityCpntAttackPosComputer() override;
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
-    void OnStepUpdate(const oSTime&) override { Compute(); }
+    void OnStepUpdate(const oSTime&) override { (void)Compute(); } // nothing follows
     void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
 
     // False when a receiver destroyed the component.
-    bool Compute();
+    [[nodiscard]] bool Compute();
     // A path from a_v3From to a_v3To on the attached mesh that reaches the
     // end or ends near it; true without a mesh.
     bool IsReachable(const oCVec3& a_v3From, const oCVec3& a_v3To);

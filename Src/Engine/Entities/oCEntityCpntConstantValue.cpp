@@ -54,11 +54,11 @@ oCEntityCpntOutput* oCEntityCpntConstantValue::GetOutput(std::uint32_t a_uId)
 void oCEntityCpntConstantValue::PushValue(const oCEntityValueUnion& a_rValue)
 {
     if (m_pSettings != nullptr && a_rValue.GetTag() == GetValue().GetTag())
-        m_oValueOutput.Publish(a_rValue);
+        (void)m_oValueOutput.Publish(a_rValue); // nothing follows
 }
 
 void oCEntityCpntConstantValue::_OnActivate()
 {
     if (m_pSettings != nullptr)
-        m_oValueOutput.Publish(GetValue());
+        (void)m_oValueOutput.Publish(GetValue()); // nothing follows
 }

@@ -190,13 +190,13 @@ void oCEntityCpntCounter::OnNamedEvent(const oCGameNamedEvent& a_rEvent)
     else
         return;
     if (oAlive.IsAlive())
-        EmitValues();
+        (void)EmitValues(); // nothing follows
 }
 
 void oCEntityCpntCounter::OnMaxChanged(const oCEntityValueUnion& a_rValue)
 {
     m_iValue = m_iValue > 0 ? std::min(m_iValue, a_rValue.AsInt()) : 0;
-    EmitValues();
+    (void)EmitValues(); // nothing follows
 }
 
 void oCEntityCpntCounter::OnNamedEventThunk(void* a_pCounter, const oCGameNamedEvent& a_rEvent)

@@ -80,7 +80,7 @@ public:
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
     // False when a receiver destroyed the component.
-    bool EmitValues();
+    [[nodiscard]] bool EmitValues();
     void OnNamedEvent(const oCGameNamedEvent& a_rEvent);
     void OnMaxChanged(const oCEntityValueUnion& a_rValue);
 

@@ -160,7 +160,7 @@ void oCEntityCpntDetourMarkArea::UpdateToggle(bool a_bValue, bool a_bForce)
     const std::uint8_t u8InvertMask = m_pSettings != nullptr ? Settings().m_oInvertMaskFlags.m_u8Value : 0;
     ApplyMark(oCDetourFlagSet(a_bValue ? std::uint8_t(~u8Flags & oCDetourFlagSet::AllFlags) : u8Flags),
               oCDetourFlagSet(std::uint8_t(u8InvertMask & m_oMark.m_oMask.m_u8Value)));
-    m_oStateOutput.PublishBool(a_bValue);
+    (void)m_oStateOutput.PublishBool(a_bValue); // nothing follows
 }
 
 void oCEntityCpntDetourMarkArea::ListenToEntity(bool a_bListen)
@@ -250,7 +250,7 @@ void oCEntityCpntDetourMarkArea::_OnActivate()
     Refresh();
     m_bToggleState = false;
     ApplyMark(m_oMark.m_oValue, m_oMark.m_oMask);
-    m_oStateOutput.PublishBool(false);
+    (void)m_oStateOutput.PublishBool(false); // nothing follows
 }
 
 void oCEntityCpntDetourMarkArea::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)

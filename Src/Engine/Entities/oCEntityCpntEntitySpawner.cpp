@@ -400,7 +400,7 @@ void oCEntityCpntEntitySpawner::Spawn()
     }
     pNew->m_oDespawnedSignal.Connect(this, &OnTrackedDespawned);
     m_vpTracked.Add(pNew);
-    m_oCountOutput.PublishInt(std::int32_t(m_vpTracked.Count()));
+    (void)m_oCountOutput.PublishInt(std::int32_t(m_vpTracked.Count())); // nothing follows
 }
 
 void oCEntityCpntEntitySpawner::OnEntityCreated(void* a_pThis, oCEntity& a_rEntity)
@@ -431,7 +431,7 @@ void oCEntityCpntEntitySpawner::Untrack(oCEntity& a_rEntity)
     if (!m_vpTracked.Find(&a_rEntity, &uIndex))
         return;
     m_vpTracked.RemoveAt(uIndex);
-    m_oCountOutput.PublishInt(std::int32_t(m_vpTracked.Count()));
+    (void)m_oCountOutput.PublishInt(std::int32_t(m_vpTracked.Count())); // nothing follows
 }
 
 void oCEntityCpntEntitySpawner::ForgetTracked()

@@ -121,7 +121,7 @@ void oCEntityCpntPadSteering::Step()
     m_v3Steering = oCVec3(v3Wanted.m_fX - v3Velocity.m_fX, 0.0f, v3Wanted.m_fZ - v3Velocity.m_fZ);
     if (fSpeed > 0.0000001f)
         m_v3Steering /= fSpeed;
-    m_oSteeringOutput.PublishVec3(m_v3Steering);
+    (void)m_oSteeringOutput.PublishVec3(m_v3Steering); // nothing follows
 }
 
 void oCEntityCpntPadSteering::DebugDraw(oIDebugDrawer& a_rDrawer, bool, bool)

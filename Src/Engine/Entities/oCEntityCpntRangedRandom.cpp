@@ -173,5 +173,5 @@ void oCEntityCpntRangedRandom::Draw()
         const std::int64_t iSample = oEntityRandomStep(m_uState);
         m_oValue.SetInt(std::int32_t(iMin + iSample % (iMax - iMin + 1)));
     }
-    m_oValueOutput.Publish(m_oValue);
+    (void)m_oValueOutput.Publish(m_oValue); // nothing follows
 }

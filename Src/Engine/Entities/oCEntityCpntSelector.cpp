@@ -272,7 +272,10 @@ void oCEntityCpntSwitchSelector::_OnActivate()
     // The chosen component's activation may destroy the selector.
     const oCLifeGuard oAlive(GetLife());
     if (!IsAutoDeactivate())
-        _Select(pEntry);
+    {
+        if (!_Select(pEntry))
+            return;
+    }
     else if (pEntry != nullptr)
         oRequestEntityCpntActivate(pEntry->m_pCpnt);
     if (!oAlive.IsAlive())

@@ -123,7 +123,9 @@ void oCEntityCpntSmoothValue::_OnActivate()
         m_fCurrent = m_oStart.GetFloat();
     else
         m_oCurrentColor = m_oStart.GetValue().AsColor();
-    Step(0.0f);
+    // A receiver may destroy the component.
+    if (!Step(0.0f))
+        return;
     if (Settings().m_bUnscaledTime)
         _RegisterUnscaledUpdate(UnscaledPriority);
     else
@@ -136,7 +138,7 @@ void oCEntityCpntSmoothValue::_OnDeactivate()
     _UnregisterUnscaledUpdate();
 }
 
-void oCEntityCpntSmoothValue::Step(float a_fDelta)
+bool oCEntityCpntSmoothValue::Step(float a_fDelta)
 {
     m_fLastSpeed = m_oSpeed.GetFloat();
     const float fStep = m_fLastSpeed * a_fDelta;
@@ -145,9 +147,7 @@ void oCEntityCpntSmoothValue::Step(float a_fDelta)
         m_fLastTarget = m_oTarget.GetFloat();
         m_fCurrent = oSmoothToward(m_fCurrent, m_fLastTarget, fStep);
         // A receiver may destroy the component.
-        if (m_oValueOutput.PublishFloat(m_fCurrent))
-            m_oReachedOutput.PublishBool(m_fCurrent == m_fLastTarget);
-        return;
+        return m_oValueOutput.PublishFloat(m_fCurrent) && m_oReachedOutput.PublishBool(m_fCurrent == m_fLastTarget);
     }
     const oCColor& rTarget = m_oTarget.GetValue().AsColor();
     oCColor& rCurrent = m_oCurrentColor;
@@ -160,8 +160,8 @@ void oCEntityCpntSmoothValue::Step(float a_fDelta)
         oCEntityValueUnion oValue;
         oValue.SetColor(rCurrent);
         if (!m_oValueOutput.Publish(oValue))
-            return;
+            return false;
     }
-    m_oReachedOutput.PublishBool(rCurrent.m_fR == rTarget.m_fR && rCurrent.m_fG == rTarget.m_fG &&
-                                 rCurrent.m_fB == rTarget.m_fB && rCurrent.m_fA == rTarget.m_fA);
+    return m_oReachedOutput.PublishBool(rCurrent.m_fR == rTarget.m_fR && rCurrent.m_fG == rTarget.m_fG &&
+                                        rCurrent.m_fB == rTarget.m_fB && rCurrent.m_fA == rTarget.m_fA);
 }

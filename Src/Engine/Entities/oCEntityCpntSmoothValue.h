@@ -72,7 +72,9 @@ public:
     }
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
-    void Step(float a_fDelta);
+    // One step toward the target, published; false when a receiver
+    // destroyed the component.
+    [[nodiscard]] bool Step(float a_fDelta);
     float GetCurrentFloat() const { return m_fCurrent; }
     const oCColor& GetCurrentColor() const { return m_oCurrentColor; }
 
@@ -84,8 +86,8 @@ protected:
     void _UnresolveLinks() override;
     void _OnActivate() override;
     void _OnDeactivate() override;
-    void OnPostUpdate(const oSTime& a_rTime) override { Step(a_rTime.m_fDelta); }
-    void OnUnscaledUpdate(const oSTime& a_rTime) override { Step(a_rTime.m_fDelta); }
+    void OnPostUpdate(const oSTime& a_rTime) override { (void)Step(a_rTime.m_fDelta); } // nothing follows
+    void OnUnscaledUpdate(const oSTime& a_rTime) override { (void)Step(a_rTime.m_fDelta); } // nothing follows
 
 private:
     const oCEntityCpntSmoothValueSettings& Settings() const

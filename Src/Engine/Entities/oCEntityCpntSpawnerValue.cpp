@@ -94,5 +94,5 @@ void oCEntityCpntSpawnerValue::PushInto(oCEntity& a_rEntity) const
     if (pConstant == nullptr || pConstant->GetValue().GetTag() != rSettings.m_oValue.m_oDefaultValue.GetTag())
         return;
     if (oCEntityCpntOutput* pOutput = pConstant->GetOutput(oEntityValueOutputIdOf(pConstant->GetValue().GetTag())))
-        pOutput->Publish(m_oValue.GetValue());
+        (void)pOutput->Publish(m_oValue.GetValue()); // nothing follows
 }

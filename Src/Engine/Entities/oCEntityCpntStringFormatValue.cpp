@@ -149,5 +149,5 @@ void oCEntityCpntStringFormatValue::Recompute()
                 m_asTexts[5]);
     }
     const oCEntityValueUnion oValue{oSStringRef(m_sText)};
-    m_oTextOutput.Publish(oValue);
+    (void)m_oTextOutput.Publish(oValue); // nothing follows
 }

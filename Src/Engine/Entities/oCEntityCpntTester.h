@@ -79,7 +79,7 @@ public:
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
     // False when a receiver or a switched component destroyed this one.
-    bool EmitResult(bool a_bResult);
+    [[nodiscard]] bool EmitResult(bool a_bResult);
     bool ApplyResult(bool a_bResult);
     void OnTestChanged(bool a_bChanged);
     void OnRelayMessage();

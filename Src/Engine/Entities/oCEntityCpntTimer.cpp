@@ -239,7 +239,7 @@ void oCEntityCpntTimer::Tick(float a_fDelta)
         }
     }
     if (PublishFractions())
-        PublishText();
+        (void)PublishText(); // nothing follows
 }
 
 bool oCEntityCpntTimer::PublishFractions()

@@ -120,7 +120,7 @@ private:
         return *static_cast<const oCEntityCpntTimerSettings*>(m_pSettings);
     }
     // False when a receiver destroyed the component.
-    bool PublishText();
+    [[nodiscard]] bool PublishText();
     bool PublishFractions();
     float PhaseDelta(const oSTime& a_rTime) const;
 

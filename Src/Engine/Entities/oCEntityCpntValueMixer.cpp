@@ -189,11 +189,11 @@ void oCEntityCpntValueMixer::Recompute()
             fMix /= float(m_uCount);
         if (!bInt)
         {
-            m_oValueOutput.PublishFloat(fMix);
+            (void)m_oValueOutput.PublishFloat(fMix); // nothing follows
             return;
         }
         const float fRounded = fMix - std::trunc(fMix) > 0.5f ? std::ceil(fMix) : std::floor(fMix);
-        m_oValueOutput.PublishInt(oEntityCpntSaturatingInt(fRounded));
+        (void)m_oValueOutput.PublishInt(oEntityCpntSaturatingInt(fRounded)); // nothing follows
         return;
     }
     oCVec3 v3Mix(fStart, fStart, fStart);
@@ -221,5 +221,5 @@ void oCEntityCpntValueMixer::Recompute()
     }
     if (eOp == oEMixerOperation_Average && m_uCount > 0)
         v3Mix = v3Mix * (1.0f / float(m_uCount));
-    m_oValueOutput.PublishVec3(v3Mix);
+    (void)m_oValueOutput.PublishVec3(v3Mix); // nothing follows
 }

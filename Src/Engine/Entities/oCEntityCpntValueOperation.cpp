@@ -176,5 +176,5 @@ void oCEntityCpntValueOperation::Recompute()
     const float fResult = oEntityCpntValueOperate(rSettings.m_eOperation, fA, fB);
     // A receiver may destroy the component.
     if (m_oFloatOutput.PublishFloat(fResult))
-        m_oIntOutput.PublishInt(oEntityCpntSaturatingInt(fResult));
+        (void)m_oIntOutput.PublishInt(oEntityCpntSaturatingInt(fResult)); // nothing follows
 }

@@ -178,7 +178,7 @@ public:
     }
 
     oSEntityCpntValueSelectorEntry* _FindEntry();
-    void OnConditionChanged(const oCEntityValueUnion&) { _Select(_FindEntry()); }
+    void OnConditionChanged(const oCEntityValueUnion&) { (void)_Select(_FindEntry()); } // nothing follows
 
 protected:
     void _ResolveLinks() override;
@@ -213,7 +213,7 @@ public:
     }
 
     oSEntityCpntValueSwitchSelectorEntry* _FindEntry();
-    void OnInputChanged(const oCEntityValueUnion&) { _Select(_FindEntry()); }
+    void OnInputChanged(const oCEntityValueUnion&) { (void)_Select(_FindEntry()); } // nothing follows
 
 protected:
     void _ResolveLinks() override;

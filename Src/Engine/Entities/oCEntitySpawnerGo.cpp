@@ -263,7 +263,7 @@ void oCEntitySpawnerGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rRepo
 void oCEntitySpawnerGo::GameStart()
 {
     oCPosRotGo::GameStart();
-    Restart(nullptr);
+    (void)Restart(nullptr); // nothing follows
 }
 
 void oCEntitySpawnerGo::GameStop()
@@ -317,9 +317,11 @@ void oCEntitySpawnerGo::Sc_Spawn()
 {
     if (m_bSpawned)
         return;
-    Restart(nullptr);
+    // A spawn callback of the restart may destroy this spawner.
+    if (!Restart(nullptr))
+        return;
     m_bSpawned = true;
-    EnsureSpawned();
+    (void)EnsureSpawned(); // nothing follows
 }
 
 void oCEntitySpawnerGo::Sc_Despawn()
@@ -335,7 +337,7 @@ void oCEntitySpawnerGo::OnSectorEnabled()
 {
     if (m_pEntity == nullptr)
     {
-        EnsureSpawned();
+        (void)EnsureSpawned(); // nothing follows
         return;
     }
     // Last: a resume may destroy this spawner.
@@ -427,15 +429,18 @@ void oCEntitySpawnerGo::Forget()
     m_pEntity = nullptr;
 }
 
-void oCEntitySpawnerGo::Restart(const oCEntitySpawnerGoState* a_pState)
+bool oCEntitySpawnerGo::Restart(const oCEntitySpawnerGoState* a_pState)
 {
     Forget();
     if (a_pState != nullptr)
         ApplyState(*a_pState);
     else
         Reset();
-    if (m_bSpawned && m_bSectorEnabled)
-        EnsureSpawned();
+    if (!m_bSpawned || !m_bSectorEnabled)
+        return true;
+    // Null from a spawner gone or from nothing spawned: the guard tells.
+    const oCLifeGuard oAlive(GetObjectLife());
+    return EnsureSpawned() != nullptr || oAlive.IsAlive();
 }
 
 void oCEntitySpawnerGo::Reset()
@@ -531,7 +536,7 @@ void oCEntitySpawnerGo::LoadState(oIGoState* a_pState)
 {
     if (m_vpLiveData.IsEmpty() && m_oSettings.IsResolved())
         BuildPersistentData();
-    Restart(static_cast<const oCEntitySpawnerGoState*>(a_pState));
+    (void)Restart(static_cast<const oCEntitySpawnerGoState*>(a_pState)); // nothing follows
 }
 
 const oCEntityCpntPersistentDataList* oCEntitySpawnerGo::LiveData(void* a_pThis)

@@ -190,10 +190,11 @@ public:
 private:
     // Null also when a spawn callback destroyed this spawner (nothing of it
     // is touched then); their callers call them last.
-    oCEntity* EnsureSpawned();
+    [[nodiscard]] oCEntity* EnsureSpawned();
     oCEntity* SpawnEntity();
     void Forget();
-    void Restart(const oCEntitySpawnerGoState* a_pState);
+    // False when a spawn callback destroyed this spawner.
+    [[nodiscard]] bool Restart(const oCEntitySpawnerGoState* a_pState);
     void Reset();
     void ApplyState(const oCEntitySpawnerGoState& a_rState);
     void BuildPersistentData();

@@ -31,7 +31,7 @@ public:
     // deactivated before the new one is watched and activated. False when
     // one of the two switches destroyed the selector (its entity despawned):
     // the caller returns at once.
-    bool _Select(tEntry* a_pEntry)
+    [[nodiscard]] bool _Select(tEntry* a_pEntry)
     {
         if (a_pEntry == m_pSelected)
             return true;
@@ -51,7 +51,7 @@ public:
         return oAlive.IsAlive();
     }
 
-    void OnRelayMessage() { _Select(static_cast<tDerived*>(this)->_FindEntry()); }
+    void OnRelayMessage() { (void)_Select(static_cast<tDerived*>(this)->_FindEntry()); } // nothing follows
 
     void OnSelectedDeactivated(oIEntityCpnt&)
     {

@@ -28,7 +28,7 @@ public:
     }
 
     // False when a receiver destroyed the selector: the caller returns at once.
-    bool _Select(tEntry* a_pEntry)
+    [[nodiscard]] bool _Select(tEntry* a_pEntry)
     {
         if (a_pEntry == m_pSelected)
             return true;
@@ -41,7 +41,10 @@ public:
         return m_vValueOutput.Publish(a_pEntry->m_oValueListener.GetValue());
     }
 
-    void OnValueChanged(const oCEntityValueUnion& a_rValue) { m_vValueOutput.Publish(a_rValue); }
+    void OnValueChanged(const oCEntityValueUnion& a_rValue)
+    {
+        (void)m_vValueOutput.Publish(a_rValue); // nothing follows
+    }
 
     const tEntry* GetSelected() const { return m_pSelected; }
 

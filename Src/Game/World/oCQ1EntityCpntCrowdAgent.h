@@ -98,7 +98,7 @@ private:
     oCDetourCrowd* FindCrowd() const;
     void LeaveCrowd();
     // False when a receiver destroyed the component.
-    bool PublishInCrowd(bool a_bIn);
+    [[nodiscard]] bool PublishInCrowd(bool a_bIn);
 
     oCEntityCpntValueListener m_oTarget;
     oSDetourCrowdAgentHandle m_oHandle;

@@ -48,7 +48,10 @@ oIEntityCpnt* oCQ1EntityCpntEnemySettings::CreateCpnt() const { return new oCQ1E
 
 // --- runtime -----------------------------------------------------------------
 
-void oCQ1EntityCpntEnemy::EmitLevel(std::int32_t a_iLevel) { m_oLevelOutput.PublishInt(a_iLevel); }
+void oCQ1EntityCpntEnemy::EmitLevel(std::int32_t a_iLevel)
+{
+    (void)m_oLevelOutput.PublishInt(a_iLevel); // nothing follows
+}
 
 void oCQ1EntityCpntEnemy::ActivatePickedCpnt(std::int32_t a_iNumber)
 {
@@ -166,5 +169,6 @@ void oCQ1EntityCpntEnemy::OnPostUpdate(const oSTime&)
         return;
     GfxMatrix oBoneWorld;
     GfxMatrixMultiply(&oBoneWorld, pBone, pWorld);
-    m_oBonePositionOutput.PublishVec3(oCVec3(oBoneWorld.m_vPos.x, oBoneWorld.m_vPos.y, oBoneWorld.m_vPos.z));
+    const oCVec3 v3Bone(oBoneWorld.m_vPos.x, oBoneWorld.m_vPos.y, oBoneWorld.m_vPos.z);
+    (void)m_oBonePositionOutput.PublishVec3(v3Bone); // nothing follows
 }

@@ -84,12 +84,12 @@ void oCQ1EntityCpntHero::DeactivateExtraCpnt() { oRequestEntityCpntDeactivate(m_
 
 void oCQ1EntityCpntHero::EmitFirstVector(float a_fX, float a_fY, float a_fZ)
 {
-    m_oFirstVectorOutput.PublishVec3(oCVec3(a_fX, a_fY, a_fZ));
+    (void)m_oFirstVectorOutput.PublishVec3(oCVec3(a_fX, a_fY, a_fZ)); // nothing follows
 }
 
 void oCQ1EntityCpntHero::EmitSecondVector(float a_fX, float a_fY, float a_fZ)
 {
-    m_oSecondVectorOutput.PublishVec3(oCVec3(a_fX, a_fY, a_fZ));
+    (void)m_oSecondVectorOutput.PublishVec3(oCVec3(a_fX, a_fY, a_fZ)); // nothing follows
 }
 
 oCEntityCpntOutput* oCQ1EntityCpntHero::GetOutput(std::uint32_t a_uId)

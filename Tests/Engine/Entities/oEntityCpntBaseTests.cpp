@@ -585,11 +585,11 @@ TEST(oCEntityCpntOutput, TypedValuesReachEveryReceiverAndFlatForwardDropsTheHeig
                                                    static_cast<std::vector<std::string>*>(a_p)->push_back(
                                                        s.GetText());
                                                }};
-    oOutput.PublishFloat(1.0f); // nobody listens
+    EXPECT_TRUE(oOutput.PublishFloat(1.0f)); // nobody listens
     oOutput.Add(oReceiver);
     oOutput.Add(oReceiver);
-    oOutput.PublishInt(-3);
-    oOutput.PublishVec3(oCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(oOutput.PublishInt(-3));
+    EXPECT_TRUE(oOutput.PublishVec3(oCVec3(1.0f, 2.0f, 3.0f)));
     ASSERT_EQ(vs.size(), 4u);
     EXPECT_EQ(vs[0], vs[1]);
     EXPECT_EQ(vs[2], vs[3]);

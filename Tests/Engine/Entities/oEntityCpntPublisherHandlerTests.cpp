@@ -9,6 +9,7 @@
 #include "Engine/Entities/oCEntityCpntCounter.h"
 #include "Engine/Entities/oCEntityCpntHitPoint.h"
 #include "Engine/Entities/oCEntityCpntHittable.h"
+#include "Engine/Entities/oCEntityCpntSmoothValue.h"
 #include "Engine/Entities/oCEntityCpntTester.h"
 #include "Engine/Entities/oCEntityCpntTimer.h"
 #include "Engine/Entities/oCEntityCpntValueAnim.h"
@@ -97,6 +98,9 @@ const std::vector<oSPublisher>& Publishers()
          oCEntityCpntValueOperation::IntOutputId, &Activate},
         {"tester", Adds<oCEntityCpntTesterSettings>(), oCEntityCpntTester::ResultOutputId,
          oCEntityCpntTester::NegatedResultOutputId, &Activate},
+        // Its activation publishes, then registers its update.
+        {"smooth value", Adds<oCEntityCpntSmoothValueSettings>(), oCEntityCpntSmoothValue::ValueOutputId,
+         oCEntityCpntSmoothValue::ReachedOutputId, &Activate},
         {"value animation",
          [](oSComputeEntity& a_r) {
              oCEntityCpntValueAnimSettings* p = a_r.Add<oCEntityCpntValueAnimSettings>("P");

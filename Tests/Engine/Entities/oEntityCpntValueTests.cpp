@@ -68,7 +68,7 @@ private:
     {
         oCEchoCpnt* pThis = static_cast<oCEchoCpnt*>(a_pThis);
         ++pThis->m_iHeard;
-        pThis->m_oOutput.PublishFloat(a_rValue.AsFloat() + 1.0f);
+        (void)pThis->m_oOutput.PublishFloat(a_rValue.AsFloat() + 1.0f); // nothing follows
     }
 };
 
@@ -305,12 +305,12 @@ TEST(oCEntityCpntValueListener, ComponentsFeedingEachOtherStopAtTheNotificationB
     oCEchoCpnt* pEchoB = o.Named<oCEchoCpnt>("B");
     ASSERT_TRUE(pEchoA->m_oInput.IsBound() && pEchoB->m_oInput.IsBound());
     const std::uint32_t uDropped = oCEntityCpntValueListener::GetDroppedNotificationCount();
-    pEchoA->m_oOutput.PublishFloat(1.0f);
+    EXPECT_TRUE(pEchoA->m_oOutput.PublishFloat(1.0f));
     EXPECT_EQ(pEchoA->m_iHeard + pEchoB->m_iHeard, int(oCEntityCpntValueListener::MaxNotificationDepth));
     EXPECT_EQ(oCEntityCpntValueListener::GetDroppedNotificationCount(), uDropped + 1);
     EXPECT_FALSE(pEchoA->m_oInput.IsNotifying() || pEchoB->m_oInput.IsNotifying());
     // The next publication starts a fresh chain.
-    pEchoA->m_oOutput.PublishFloat(1000.0f);
+    EXPECT_TRUE(pEchoA->m_oOutput.PublishFloat(1000.0f));
     EXPECT_EQ(pEchoA->m_iHeard + pEchoB->m_iHeard, 2 * int(oCEntityCpntValueListener::MaxNotificationDepth));
 }
 

@@ -1125,50 +1125,53 @@ TEST(oCEntitySpawnerGo, ARandomSeedSurvivesASaveSlotFile)
 // destroys the spawner: a callback removed before its turn is not called,
 // one added (or added again) is called from the next spawn on, and a
 // destroyed spawner ends the spawn, nothing of it touched (an entity made
-// for it goes too).
+// for it goes too). A spawner that spawns at start spawns from within the
+// restart a script spawn begins with: the callbacks run there.
 TEST(oCEntitySpawnerGo, SpawnCallbacksMayRemoveAddOrDestroyTheSpawner)
 {
     std::vector<oSListenerWalkCase> vCases(std::begin(g_aListenerWalkCases), std::end(g_aListenerWalkCases));
     vCases.push_back({"A destroys the spawner", oEListenerAct::Custom, "A"});
-    for (const bool bPre : {true, false})
-        for (const oSListenerWalkCase& r : vCases)
-        {
-            SCOPED_TRACE(std::string(bPre ? "pre-spawn: " : "post-spawn: ") + r.m_pName);
-            oSLevelScene oScene;
-            oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", nullptr, false);
-            oScene.Start();
-            const auto fnCallback = [](oSListenerCell& a_rCell) {
-                return oCEntitySpawnerGo::oSSpawnCallback{&a_rCell, [](void* a_p, oCEntitySpawnerGo&) {
-                                                              static_cast<oSListenerCell*>(a_p)->Heard();
-                                                          }};
-            };
-            const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell) {
-                if (bPre)
-                    pSpawner->AddPreSpawnCallback(fnCallback(a_rCell));
-                else
-                    pSpawner->AddPostSpawnCallback(fnCallback(a_rCell));
-            };
-            const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell) {
-                if (bPre)
-                    pSpawner->RemovePreSpawnCallback(fnCallback(a_rCell));
-                else
-                    pSpawner->RemovePostSpawnCallback(fnCallback(a_rCell));
-            };
-            const oCLifeGuard oSpawnerAlive(pSpawner->GetObjectLife());
-            int iSpawns = 0;
-            const auto fnSpawn = [&] {
-                if (iSpawns++ != 0)
-                    pSpawner->Sc_Despawn();
-                pSpawner->Sc_Spawn();
-                if (!oSpawnerAlive.IsAlive())
-                    return false;
-                EXPECT_NE(pSpawner->GetEntity(), nullptr);
-                return true;
-            };
-            const std::function<void()> fnDestroySpawner = [&] {
-                oScene.m_pLevel->m_oLevel.RemoveObject(pSpawner);
-                oDestroySerializable(pSpawner);
-            };
-            EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnSpawn, fnDestroySpawner), r.m_pHeard);
-        }
+    for (const bool bAtStart : {false, true})
+        for (const bool bPre : {true, false})
+            for (const oSListenerWalkCase& r : vCases)
+            {
+                SCOPED_TRACE(std::string(bAtStart ? "spawns at start, " : "") +
+                             (bPre ? "pre-spawn: " : "post-spawn: ") + r.m_pName);
+                oSLevelScene oScene;
+                oCEntitySpawnerGo* pSpawner = oScene.AddSpawner("Spawner", nullptr, bAtStart);
+                oScene.Start();
+                const auto fnCallback = [](oSListenerCell& a_rCell) {
+                    return oCEntitySpawnerGo::oSSpawnCallback{&a_rCell, [](void* a_p, oCEntitySpawnerGo&) {
+                                                                  static_cast<oSListenerCell*>(a_p)->Heard();
+                                                              }};
+                };
+                const std::function<void(oSListenerCell&)> fnAdd = [&](oSListenerCell& a_rCell) {
+                    if (bPre)
+                        pSpawner->AddPreSpawnCallback(fnCallback(a_rCell));
+                    else
+                        pSpawner->AddPostSpawnCallback(fnCallback(a_rCell));
+                };
+                const std::function<void(oSListenerCell&)> fnRemove = [&](oSListenerCell& a_rCell) {
+                    if (bPre)
+                        pSpawner->RemovePreSpawnCallback(fnCallback(a_rCell));
+                    else
+                        pSpawner->RemovePostSpawnCallback(fnCallback(a_rCell));
+                };
+                const oCLifeGuard oSpawnerAlive(pSpawner->GetObjectLife());
+                int iSpawns = 0;
+                const auto fnSpawn = [&] {
+                    if (iSpawns++ != 0 || bAtStart)
+                        pSpawner->Sc_Despawn();
+                    pSpawner->Sc_Spawn();
+                    if (!oSpawnerAlive.IsAlive())
+                        return false;
+                    EXPECT_NE(pSpawner->GetEntity(), nullptr);
+                    return true;
+                };
+                const std::function<void()> fnDestroySpawner = [&] {
+                    oScene.m_pLevel->m_oLevel.RemoveObject(pSpawner);
+                    oDestroySerializable(pSpawner);
+                };
+                EXPECT_EQ(oRunListenerWalkCase(r.m_eAct, fnAdd, fnRemove, fnSpawn, fnDestroySpawner), r.m_pHeard);
+            }
 }

@@ -149,13 +149,21 @@ void BM_GpnTargetComputer5000Nodes(benchmark::State& a_rState)
         pTraverserCpnt->RequestActivate();
         pComputer->RequestActivate();
         float fSum = 0.0f;
+        bool bStays = true;
         for (auto _ : a_rState)
-            for (uint32_t q = 0; q < kuTcQueries; ++q)
+            for (uint32_t q = 0; q < kuTcQueries && bStays; ++q)
             {
                 oGuard.SetPosition(oCVec3(oLayout.m_vfQx[q], 0.0f, oLayout.m_vfQz[q]));
-                pComputer->Update(true);
-                fSum += pComputer->GetTargetPosition().m_fX + float(pComputer->GetTargets().GetCount());
+                // No receiver is bound: the computer stays.
+                bStays = pComputer->Update(true);
+                if (bStays)
+                    fSum += pComputer->GetTargetPosition().m_fX + float(pComputer->GetTargets().GetCount());
             }
+        if (!bStays)
+        {
+            a_rState.SkipWithError("the target computer went");
+            return;
+        }
         benchmark::DoNotOptimize(fSum);
         pComputer->RequestDeactivate();
         pTraverserCpnt->RequestDeactivate();

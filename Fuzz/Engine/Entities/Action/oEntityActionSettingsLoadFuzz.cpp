@@ -202,7 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 for (int i = 0; i < 3; ++i)
                 {
                     oEntity.SetPosition(oCVec3(float(i), 0.0f, 1.0f - float(i)));
-                    pAttack->Compute();
+                    // No receiver is bound: the component stays.
+                    if (!pAttack->Compute())
+                        __builtin_trap();
                     // Without a mesh every position is reachable.
                     if (!pAttack->IsReachable())
                         __builtin_trap();

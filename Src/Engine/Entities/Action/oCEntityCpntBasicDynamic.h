@@ -30,7 +30,7 @@ struct oSEntityMotionOutputs
     oCEntityCpntOutput* Find(std::uint32_t a_uId);
     // False when a receiver destroyed the outputs (their component): the
     // caller returns at once.
-    bool Emit(const oCVec3& a_v3Velocity, const oCEntity* a_pEntity);
+    [[nodiscard]] bool Emit(const oCVec3& a_v3Velocity, const oCEntity* a_pEntity);
 
     oCEntityCpntOutput m_oVelocity;
     oCEntityCpntOutput m_oDirection;

@@ -94,7 +94,7 @@ void oCEntityCpntBasicMove::_OnActivate()
     }
     m_oVelocity.m_v3Value = v3Velocity;
     _RegisterStepUpdate(700);
-    m_oOutputs.Emit(m_oVelocity.m_v3Value, m_pEntity); // the last call: it may destroy the component
+    (void)m_oOutputs.Emit(m_oVelocity.m_v3Value, m_pEntity); // nothing follows
 }
 
 void oCEntityCpntBasicMove::_OnDeactivate()
@@ -108,5 +108,5 @@ void oCEntityCpntBasicMove::_OnDeactivate()
 void oCEntityCpntBasicMove::OnStepUpdate(const oSTime&)
 {
     m_oVelocity.m_v3Value = ComputeVelocity(nullptr);
-    m_oOutputs.Emit(m_oVelocity.m_v3Value, m_pEntity);
+    (void)m_oOutputs.Emit(m_oVelocity.m_v3Value, m_pEntity); // nothing follows
 }

@@ -176,5 +176,5 @@ void oCEntityCpntBasicPadController::OnPreUpdate(const oSTime&)
     if (!m_oFirstStickOutput.PublishVec3(ComputeGroundDirection(pCamera, fX, fY)))
         return;
     m_oSecondStick.GetValue(fX, fY);
-    m_oSecondStickOutput.PublishVec3(ComputeGroundDirection(pCamera, fX, fY));
+    (void)m_oSecondStickOutput.PublishVec3(ComputeGroundDirection(pCamera, fX, fY)); // nothing follows
 }

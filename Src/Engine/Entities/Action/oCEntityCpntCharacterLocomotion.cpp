@@ -253,7 +253,7 @@ void oCEntityCpntCharacterLocomotion::OnSpeedChanged(void* a_pThis, const oCEnti
     if (pThis->m_oInputs.m_fMinSpeed != fMin && !pThis->m_oMinSpeedOutput.PublishFloat(pThis->m_oInputs.m_fMinSpeed))
         return;
     if (pThis->m_oInputs.m_fMaxSpeed != fMax)
-        pThis->m_oMaxSpeedOutput.PublishFloat(pThis->m_oInputs.m_fMaxSpeed);
+        (void)pThis->m_oMaxSpeedOutput.PublishFloat(pThis->m_oInputs.m_fMaxSpeed); // nothing follows
 }
 
 void oCEntityCpntCharacterLocomotion::OnImpulse(void* a_pThis, const oCVec3& a_rImpulse, const oCVec3&)
@@ -471,7 +471,7 @@ void oCEntityCpntCharacterLocomotion::_StateMoving(std::int32_t a_iEvent, const 
         const oCLifeGuard oAlive(GetLife());
         oRequestEntityCpntDeactivate(m_pMoveLink);
         if (oAlive.IsAlive() && m_oAnimRateOutput.PublishFloat(1.0f))
-            m_oSpeedRatioOutput.PublishFloat(0.0f);
+            (void)m_oSpeedRatioOutput.PublishFloat(0.0f); // nothing follows
         return;
     }
     default:

@@ -205,7 +205,7 @@ private:
     // else 0.
     float MoveAngle() const;
     // False when the entity's rotation listeners destroyed the component.
-    bool FaceHeading(float a_fDelta);
+    [[nodiscard]] bool FaceHeading(float a_fDelta);
 
     // What a step reads stands together, ahead of the listeners.
     oCEntityVec3Modifier m_oMove;

@@ -175,7 +175,7 @@ void oCEntityCpntCollisionAttack::Check()
         {
             oCEntityValueUnion oEntityValue;
             oEntityValue.SetObjectPointer(pTarget, pTarget->GetMetaClass());
-            m_oHitEntityOutput.Publish(oEntityValue);
+            (void)m_oHitEntityOutput.Publish(oEntityValue); // oAlive below sees the component gone
         }
         if (oCEntityCpntBasicDamage* pCpnt = oDamage.Cpnt())
             pCpnt->OnHitFeedback(pTarget, oHit);

@@ -147,7 +147,7 @@ void oCEntityCpntGoToSteering::_OnDeactivate()
         m_pProfile->RemoveChangeListener(oCEntityCpntPathfindingProfile::oSChangeListener{this, &OnNavMeshChanged});
     m_bListening = false;
     m_v3Steering = oCVec3();
-    m_oSteeringOutput.PublishVec3(m_v3Steering);
+    (void)m_oSteeringOutput.PublishVec3(m_v3Steering); // nothing follows
 }
 
 bool oCEntityCpntGoToSteering::Publish()

@@ -107,7 +107,7 @@ private:
     }
     static void OnNavMeshChanged(void* a_pThis, oCDetourNavMeshByTiles* a_pMesh);
     // False when a receiver destroyed the component.
-    bool Publish();
+    [[nodiscard]] bool Publish();
 
     oCEntityCpntPathfindingProfile* m_pProfile = nullptr;
     oCEntityCpntValueListener m_oSpeed;

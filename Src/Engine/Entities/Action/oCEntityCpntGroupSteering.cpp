@@ -310,7 +310,7 @@ void oCEntityCpntGroupSteering::_OnDeactivate()
 {
     _UnregisterStepUpdate();
     m_v3Steering = oCVec3();
-    m_oSteeringOutput.PublishVec3(m_v3Steering);
+    (void)m_oSteeringOutput.PublishVec3(m_v3Steering); // nothing follows
 }
 
 void oCEntityCpntGroupSteering::OnStepUpdate(const oSTime&)
@@ -326,7 +326,7 @@ void oCEntityCpntGroupSteering::OnStepUpdate(const oSTime&)
         m_v3Steering = ComputeSteering(r.m_iBehaviour, r.m_oSteeringDef, m_pGpn->GetNode(), vpNodes.Data(),
                                        vpNodes.Count(), m_oSpeed.GetFloat(), m_oTargetVelocity.GetValue().AsVec3());
     }
-    m_oSteeringOutput.PublishVec3(m_v3Steering);
+    (void)m_oSteeringOutput.PublishVec3(m_v3Steering); // nothing follows
 }
 
 void oCEntityCpntGroupSteering::DebugDraw(oIDebugDrawer& a_rDrawer, bool, bool)

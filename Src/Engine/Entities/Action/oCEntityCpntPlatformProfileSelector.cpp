@@ -152,8 +152,8 @@ std::int32_t oCEntityCpntPlatformProfileSelector::ChooseEntry(std::uint32_t a_uP
 void oCEntityCpntPlatformProfileSelector::SelectAndEmit()
 {
     const std::int32_t iEntry = ChooseEntry(oGetCurrentPlatformProfile());
-    m_oValueOutput.Publish(iEntry < 0 ? m_oDefaultListener.GetValue()
-                                      : m_vEntryListeners[std::uint32_t(iEntry)].GetValue());
+    (void)m_oValueOutput.Publish(iEntry < 0 ? m_oDefaultListener.GetValue()
+                                            : m_vEntryListeners[std::uint32_t(iEntry)].GetValue()); // nothing follows
 }
 
 void oCEntityCpntPlatformProfileSelector::_ResolveLinks()

@@ -202,7 +202,10 @@ void oCEntityCpntZoneAttack::_OnActivate()
 
 void oCEntityCpntZoneAttack::_OnDeactivate() { _UnregisterStepUpdate(); }
 
-void oCEntityCpntZoneAttack::OnStepUpdate(const oSTime&) { Check(false); }
+void oCEntityCpntZoneAttack::OnStepUpdate(const oSTime&)
+{
+    (void)Check(false); // nothing follows
+}
 
 bool oCEntityCpntZoneAttack::Check(bool a_bAtActivation)
 {

@@ -89,7 +89,7 @@ public:
     void DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB) override;
     void OnStepUpdate(const oSTime& a_rTime) override;
     // False when a hit or a started component destroyed this component.
-    bool Check(bool a_bAtActivation);
+    [[nodiscard]] bool Check(bool a_bAtActivation);
     const oCEntityHitList& GetHitList() const { return m_oHitList; }
 
     oCEntityCpntOutput m_oHitPositionOutput;
@@ -110,7 +110,8 @@ private:
     // may destroy this component, the damage component, other targets or
     // their nodes: a dead node is skipped, a dead damage component ends the
     // walk, and false says this component died (the caller returns at once).
-    bool HitTargets(const oCGpnNodeArray& a_rvpNodes, oCEntityCpntBasicDamage& a_rDamage, const oCMatrix4& a_rm4Origin,
+    [[nodiscard]] bool HitTargets(const oCGpnNodeArray& a_rvpNodes, oCEntityCpntBasicDamage& a_rDamage,
+                                  const oCMatrix4& a_rm4Origin,
                     oCEntityHitList* a_pSeen);
 
     oIEntityCpnt* m_pOnHit = nullptr;

@@ -112,8 +112,9 @@ void oCEntityCpntGpnDetector::_OnDeactivate()
     _UnregisterStepUpdate();
     oRequestEntityCpntDeactivate(m_pActiveWhileDetected);
     m_uDetectedCount = 0;
-    m_oDetectedCountOutput.PublishInt(0);
-    m_oDetectedOutput.PublishBool(false);
+    // A count receiver may destroy the component.
+    if (m_oDetectedCountOutput.PublishInt(0))
+        (void)m_oDetectedOutput.PublishBool(false); // nothing follows
 }
 
 void oCEntityCpntGpnDetector::OnStepUpdate(const oSTime& a_rTime)

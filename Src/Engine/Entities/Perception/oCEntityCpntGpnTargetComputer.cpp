@@ -351,7 +351,7 @@ void oCEntityCpntGpnTargetComputer::Clear()
         return;
     if (m_oTargetDirectionOutput.PublishVec3(v3Forward) &&
         m_oTargetFlatDirectionOutput.PublishVec3(oEntityFlatForward(v3Forward)))
-        m_oTargetRadiusOutput.PublishFloat(0.0f);
+        (void)m_oTargetRadiusOutput.PublishFloat(0.0f); // nothing follows
 }
 
 void oCEntityCpntGpnTargetComputer::DebugDraw(oIDebugDrawer& a_rDrawer, bool a_bOptionA, bool a_bOptionB)

@@ -117,7 +117,7 @@ public:
     // Recomputes the list when asked (and a traverser component is
     // resolved), then publishes.
     // False when a receiver destroyed the component.
-    bool Update(bool a_bRecompute);
+    [[nodiscard]] bool Update(bool a_bRecompute);
 
     const oCTNodeList<oCEntityGpnTarget, 0>& GetTargets() const { return m_lTargets; }
     oCEntityCpntGpnTraverser* GetTraverserCpnt() const { return m_pTraverser; }
@@ -137,7 +137,10 @@ protected:
     void _UnresolveLinks() override;
     void _OnActivate() override;
     void _OnDeactivate() override;
-    void OnStepUpdate(const oSTime&) override { Update(!Settings().m_bComputeOnActivation); }
+    void OnStepUpdate(const oSTime&) override
+    {
+        (void)Update(!Settings().m_bComputeOnActivation); // nothing follows
+    }
 
 private:
     const oCEntityCpntGpnTargetComputerSettings& Settings() const

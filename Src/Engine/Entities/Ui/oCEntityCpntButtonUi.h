@@ -119,7 +119,7 @@ private:
     void SetButtonText(const oCEntityValueUnion& a_rValue);
     void SetButtonColor(const oCEntityValueUnion& a_rValue);
     // False when a receiver or the state target destroyed the component.
-    bool Publish(std::uint32_t a_uOutput, bool a_bValue);
+    [[nodiscard]] bool Publish(std::uint32_t a_uOutput, bool a_bValue);
 
     oCUIGameButton* m_pButton = nullptr;
     oCEntityCpntValueListener m_oTextListener;

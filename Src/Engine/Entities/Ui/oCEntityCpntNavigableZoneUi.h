@@ -68,7 +68,7 @@ public:
     void ResetFocus(bool a_bClickToFocus, oCUINavigable* a_pNavigable);
     // The four outputs from the zone's move queries (false without a zone).
     // False when a receiver destroyed the component.
-    bool PublishMoves();
+    [[nodiscard]] bool PublishMoves();
     oCUINavigableZone* GetZone() const { return m_pZone; }
 
     void OnZoneFocusChanged(oCUINavigable* a_pNavigable);

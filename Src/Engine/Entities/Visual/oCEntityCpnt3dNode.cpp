@@ -228,7 +228,7 @@ void oCEntityCpnt3dNode::UpdateTransform()
     if (!m_oWorldPositionOutput.PublishVec3(m4World.GetTranslation()) ||
         !m_oWorldForwardOutput.PublishVec3(m4World.GetRow(2)))
         return;
-    m_oHorizontalForwardOutput.PublishVec3(oEntityFlatForward(m4World.GetRow(2)));
+    (void)m_oHorizontalForwardOutput.PublishVec3(oEntityFlatForward(m4World.GetRow(2))); // nothing follows
 }
 
 void oCEntityCpnt3dNode::ResolveAttachRef()

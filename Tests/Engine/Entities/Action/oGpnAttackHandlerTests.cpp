@@ -310,3 +310,135 @@ TEST(oCEntityCpntGpnDetector, ADetectedNodesListenerThatDestroysADetectedEntity)
     ExpectVec3(oPosition.Last().AsVec3(), oCVec3(2.0f, 0.0f, 0.0f), "the next checks find A alone");
     pCpnt->m_oDetectedNodesListeners.Disconnect(&oVictim, &oSDestroyOnHear::Detected);
 }
+
+namespace oDetectorDeactivationTest
+{
+enum class oEDeactivationAct
+{
+    None,
+    UnbindSelf,
+    BindOnDetected,  // binds a new receiver on the detected output
+    RebuildInPlace,  // the second count receiver is rebuilt in its storage and bound again
+    DestroyEntity,   // despawns the detector's entity
+};
+
+struct oSDeactivationCase;
+
+// A receiver: counts what it hears; the first one acts once.
+struct oSCountReceiver
+{
+    oSDeactivationCase* m_pCase = nullptr;
+    int m_iHeard = 0;
+    static void Heard(void* a_p, const oCEntityValueUnion&);
+};
+
+struct oSDeactivationCase
+{
+    oSScene* m_pScene = nullptr;
+    oCEntityCpntGpnDetector* m_pDetector = nullptr;
+    oEDeactivationAct m_eAct = oEDeactivationAct::None;
+    bool m_bActed = false;
+    oSCountReceiver m_aCount[2];
+    oSCountReceiver m_oDetected;
+    oSCountReceiver m_oAdded;
+
+    oCEntityCpntOutput& Count() { return *m_pDetector->GetOutput(oCEntityCpntGpnDetector::DetectedCountOutputId); }
+    oCEntityCpntOutput& Detected() { return *m_pDetector->GetOutput(oCEntityCpntGpnDetector::DetectedOutputId); }
+    void Act()
+    {
+        if (m_bActed)
+            return;
+        m_bActed = true;
+        switch (m_eAct)
+        {
+        case oEDeactivationAct::None: break;
+        case oEDeactivationAct::UnbindSelf: Count().Remove(oSEntityCpntOutputReceiver{&m_aCount[0], &oSCountReceiver::Heard}); break;
+        case oEDeactivationAct::BindOnDetected: Detected().Add(oSEntityCpntOutputReceiver{&m_oAdded, &oSCountReceiver::Heard}); break;
+        case oEDeactivationAct::RebuildInPlace:
+            Count().Remove(oSEntityCpntOutputReceiver{&m_aCount[1], &oSCountReceiver::Heard});
+            m_aCount[1].~oSCountReceiver();
+            new (&m_aCount[1]) oSCountReceiver{this};
+            Count().Add(oSEntityCpntOutputReceiver{&m_aCount[1], &oSCountReceiver::Heard});
+            break;
+        case oEDeactivationAct::DestroyEntity:
+        {
+            auto it = m_pScene->m_mEntities.find("Guard");
+            it->second->Despawn();
+            m_pScene->m_mEntities.erase(it);
+            m_pDetector = nullptr;
+            break;
+        }
+        }
+    }
+};
+
+void oSCountReceiver::Heard(void* a_p, const oCEntityValueUnion&)
+{
+    oSCountReceiver& r = *static_cast<oSCountReceiver*>(a_p);
+    ++r.m_iHeard;
+    if (&r == &r.m_pCase->m_aCount[0])
+        r.m_pCase->Act();
+}
+} // namespace oDetectorDeactivationTest
+
+// A detector going inactive publishes no count, then not detected. The
+// first count receiver unbinds itself, binds a receiver on the detected
+// output (it hears that publication), rebuilds the second count receiver
+// in place (bound meanwhile: it waits for the next count) or despawns the
+// detector's entity (nothing more is published on the freed component).
+TEST(oCEntityCpntGpnDetector, CountReceiversChangingTheDetectorAsItDeactivates)
+{
+    using namespace oDetectorDeactivationTest;
+    struct oSRow
+    {
+        const char* m_pName;
+        oEDeactivationAct m_eAct;
+        int m_iSecondCount; // what the second count receiver heard
+        int m_iDetected;
+        int m_iAdded;
+    };
+    const oSRow aRows[] = {
+        {"nothing", oEDeactivationAct::None, 1, 1, 0},
+        {"unbinds itself", oEDeactivationAct::UnbindSelf, 1, 1, 0},
+        {"binds on detected", oEDeactivationAct::BindOnDetected, 1, 1, 1},
+        {"rebuilds the next in place", oEDeactivationAct::RebuildInPlace, 0, 1, 0},
+        {"despawns the entity", oEDeactivationAct::DestroyEntity, 0, 0, 0},
+    };
+    for (const oSRow& r : aRows)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSDeactivationCase oCase; // outlives the scene: its receivers hear the last despawn
+        oSScene oScene(false);
+        oScene.Template("Guard");
+        oScene.Add<oCEntityCpntGpnDetectorSettings>("Guard", "Detector")->m_bActivatedOnStart = true;
+        oScene.SpawnAll("Guard", oCVec3());
+        oCase.m_pScene = &oScene;
+        oCase.m_pDetector = oScene.Named<oCEntityCpntGpnDetector>("Guard", "Detector");
+        oCase.m_eAct = r.m_eAct;
+        ASSERT_NE(oCase.m_pDetector, nullptr);
+        ASSERT_TRUE(oCase.m_pDetector->IsActive());
+        for (oSCountReceiver* p : {&oCase.m_aCount[0], &oCase.m_aCount[1], &oCase.m_oDetected, &oCase.m_oAdded})
+            p->m_pCase = &oCase;
+        for (oSCountReceiver& rCount : oCase.m_aCount)
+            oCase.Count().Add(oSEntityCpntOutputReceiver{&rCount, &oSCountReceiver::Heard});
+        oCase.Detected().Add(oSEntityCpntOutputReceiver{&oCase.m_oDetected, &oSCountReceiver::Heard});
+        oCase.m_pDetector->RequestDeactivate();
+        EXPECT_TRUE(oCase.m_bActed);
+        EXPECT_EQ(oCase.m_aCount[0].m_iHeard, 1);
+        EXPECT_EQ(oCase.m_aCount[1].m_iHeard, r.m_iSecondCount);
+        EXPECT_EQ(oCase.m_oDetected.m_iHeard, r.m_iDetected);
+        EXPECT_EQ(oCase.m_oAdded.m_iHeard, r.m_iAdded);
+        if (r.m_eAct == oEDeactivationAct::DestroyEntity)
+        {
+            EXPECT_EQ(oScene.m_mEntities.count("Guard"), 0u);
+            continue;
+        }
+        EXPECT_FALSE(oCase.m_pDetector->IsActive());
+        if (r.m_eAct == oEDeactivationAct::RebuildInPlace)
+        {
+            // The rebuilt receiver hears the next count.
+            oCase.m_pDetector->RequestActivate();
+            EXPECT_EQ(oCase.m_aCount[1].m_iHeard, 1);
+        }
+    }
+}

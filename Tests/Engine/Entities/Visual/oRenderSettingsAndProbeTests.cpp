@@ -177,19 +177,19 @@ TEST(oCEntityCpntRenderSettings, FollowsThePickedWeightWhileActiveAndBlendsTheRe
     oCEntityCpntOutput* pWeight = o.Named("Weight")->GetOutput(oEntityFlowTestKit::FloatOutput);
     ASSERT_NE(pWeight, nullptr);
     // Inactive: the weight is followed, not applied.
-    pWeight->PublishFloat(0.8f);
+    EXPECT_TRUE(pWeight->PublishFloat(0.8f));
     EXPECT_EQ(pCpnt->GetUser().m_fWeight, 0.0f);
     pCpnt->RequestActivate();
     EXPECT_FLOAT_EQ(pCpnt->GetUser().m_fWeight, 0.8f);
     EXPECT_FLOAT_EQ(o.BlendedFogStart(), 0.8f * 40.0f + 0.2f * oCDepthFogSettings::DefaultStart);
-    pWeight->PublishFloat(1.0f);
+    EXPECT_TRUE(pWeight->PublishFloat(1.0f));
     EXPECT_FLOAT_EQ(pCpnt->GetUser().m_fWeight, 1.0f);
     EXPECT_TRUE(o.Stack().IsDirty());
     EXPECT_FLOAT_EQ(o.BlendedFogStart(), 40.0f);
-    pWeight->PublishFloat(3.0f);
+    EXPECT_TRUE(pWeight->PublishFloat(3.0f));
     EXPECT_FALSE(o.Stack().IsDirty()) << "a clamped weight that stays 1 changes nothing";
     pCpnt->RequestDeactivate();
-    pWeight->PublishFloat(0.1f);
+    EXPECT_TRUE(pWeight->PublishFloat(0.1f));
     EXPECT_FLOAT_EQ(pCpnt->GetUser().m_fWeight, 1.0f);
     EXPECT_FLOAT_EQ(o.BlendedFogStart(), oCDepthFogSettings::DefaultStart);
     // Active when the entity goes: despawning takes the user off the stack.
