@@ -4,6 +4,7 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -753,16 +754,29 @@ void oCMergeMeshCookConfigGo::MergeClusters(const oCString& a_rsFolder)
     oCTVector<oCGameObject*> vpGone;
     for (std::uint32_t u : vuRemove)
         vpGone.Add(m_vCollected[u].m_pObject);
+    // The stops the scene calls as they leave may destroy any of them, this
+    // object or the level: each is read only while its guard stands.
+    const oCLifeGuard oAlive(m_oLife);
+    oCLifeGuardArray oGone(vpGone.Count());
+    for (std::uint32_t u = 0; u < vpGone.Count(); ++u)
+        oGone.Guard(u, vpGone[u]->GetObjectLife());
     pLevel->RemoveObjects(vpGone, false);
-    for (oCGameObject* pObject : vpGone)
-        if (!pObject->GetLevel())
-            oDestroySerializable(pObject);
+    for (std::uint32_t u = 0; u < vpGone.Count(); ++u)
+        if (oGone.IsAlive(u) && !vpGone[u]->GetLevel())
+            oDestroySerializable(vpGone[u]);
+    if (!oAlive.IsAlive())
+    {
+        // Nothing of this object is touched; the new objects were never added.
+        for (oCStaticMeshGO* pNew : vpNew)
+            oDestroySerializable(pNew);
+        return;
+    }
     for (std::uint32_t u : vuKeep)
-        m_vCollected[u].m_pObject->GetGeometry().m_rGeometry = oCResourceRef(oCGeometry::GetStaticMetaClass());
+        if (m_vCollected[u].IsAlive())
+            m_vCollected[u].m_pObject->GetGeometry().m_rGeometry = oCResourceRef(oCGeometry::GetStaticMetaClass());
     ClearCollectionKeepingPrefabs();
     // From here on the listeners hear of the changes (the prefabs' unloading
     // first), and any of them may destroy this object.
-    oCLifeGuard oAlive(m_oLife);
     UnloadPrefabs();
     if (oAlive.IsAlive() && !vpGone.IsEmpty() && GetLevel() == pLevel)
         pLevel->NotifyListeners(oELevelEvent::ObjectRemoved);

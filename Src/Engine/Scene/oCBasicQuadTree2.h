@@ -201,7 +201,7 @@ public:
 
 private:
     // False when the callback destroyed the tree or this traverser.
-    bool VisitCell(oSBasicQuadTree2Cell& a_rCell, const oCLifeGuard& a_rTreeAlive);
+    [[nodiscard]] bool VisitCell(oSBasicQuadTree2Cell& a_rCell, const oCLifeGuard& a_rTreeAlive);
 
     oCLifeAnchor m_oLife;
 };

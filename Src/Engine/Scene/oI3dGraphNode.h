@@ -222,7 +222,7 @@ private:
     // object's leaving itself or deleted this node (so an object it answers
     // for is off the node and left to the caller, whatever became of the
     // graph).
-    oI3dObject* TakeObject(oI3dObject* a_pObject);
+    [[nodiscard]] oI3dObject* TakeObject(oI3dObject* a_pObject);
     void LinkChild(oI3dGraphNode* a_pChild);
     void UnlinkChild(oI3dGraphNode* a_pChild);
     // Update states of the child's subtree from a_pParent's.

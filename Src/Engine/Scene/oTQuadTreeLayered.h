@@ -4,6 +4,7 @@
 #include "Engine/Scene/oTQuadTreeCore.h"
 
 #include "Kernel/Containers/oCTSafeNodeList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Memory/oSNodePool.h"
 
 #include <cstdint>
@@ -80,6 +81,14 @@ public:
     Cell* m_pCell = nullptr; // null while unplaced
     Box m_oBox = Traits::ResetBox();
     bool m_bEnabled = false;
+    // The tree's stamp when the agent last joined a list of a cell: a walk
+    // passes over agents that joined after it began (moved, enabled or made).
+    uint64_t m_uJoined = 0;
+
+    // Ends with the agent: a walk of its cell's list passes it over then, and
+    // an agent made in its storage is another one (oWalkLinkedElements).
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
+    oCLifeAnchor m_oListEntry;
 
     oTCQuadTreeAgentList<Traits>& ListIn(Cell& a_rCell) const
     {
@@ -98,6 +107,13 @@ class oTCQuadTreeTraverser : public oIPartitioningTraverser
 public:
     using Box = typename Traits::Box;
 
+    // The callback may also destroy, add, move, enable or disable other
+    // agents, destroy this traverser or the tree (the walk ends at once),
+    // rebalance (nothing happens while walks run) or walk with another
+    // traverser. Each cell's agents are walked with oWalkLinkedElements: an
+    // agent destroyed or gone from the cell before its turn is passed over,
+    // and one that joined a cell since the walk began (added, moved, enabled,
+    // or made in a destroyed one's storage) waits for the next walk.
     void TraverseAround(Callback a_pCallback, oIPartitioningAgent* a_pAgent, uint32_t a_uUserValue) override;
 
     oTCQuadTree<Traits>* m_pTree = nullptr;
@@ -105,7 +121,10 @@ public:
     const oTCQuadTreeAgent<Traits>* m_pExcluded = nullptr;
 
 private:
-    void VisitCell(oTSQuadTreeCell<Traits>& a_rCell);
+    // False when the callback destroyed the tree or this traverser.
+    [[nodiscard]] bool VisitCell(oTSQuadTreeCell<Traits>& a_rCell, const oCLifeGuard& a_rAlive, uint64_t a_uStart);
+
+    oCLifeAnchor m_oLife;
 };
 
 // The tree. A leaf splits in Rebalance when it holds more than 8 agents
@@ -133,7 +152,8 @@ public:
     void DestroyAgent(oIPartitioningAgent* a_pAgent) override;
     oIPartitioningTraverser* CreateTraverser() override;
     void DestroyTraverser(oIPartitioningTraverser* a_pTraverser) override;
-    uint32_t Rebalance() override { return Rebalance(m_oRoot, 0); }
+    // While a traversal runs the cells stay as they are (the count only).
+    uint32_t Rebalance() override { return m_uTraversals != 0 ? m_oRoot.m_uSubtreeCount : Rebalance(m_oRoot, 0); }
     // Every cell, then every placed agent.
     void DebugDraw(oIDebugDrawer& a_rDrawer) override;
 
@@ -146,6 +166,11 @@ public:
     uint32_t m_uAgentCount = 0;
     uint32_t m_uLayerCount;
     oTCQuadTreeAgentList<Traits> m_lUnplaced;
+    // Counts joins and walk starts (see oTCQuadTreeAgent::m_uJoined).
+    uint64_t m_uStamp = 0;
+    // Traversals running now, nested.
+    uint32_t m_uTraversals = 0;
+    oCLifeAnchor m_oLife;
 
 private:
     friend class oTCQuadTreeAgent<Traits>;

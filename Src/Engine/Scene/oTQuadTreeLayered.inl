@@ -4,6 +4,7 @@
 // instantiate them (oCQuadTree2.cpp, oCQuadTree3.cpp).
 #include "Engine/Scene/oTQuadTreeLayered.h"
 
+#include "Kernel/Containers/oNodeListWalk.h"
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 
 #include <algorithm>
@@ -44,7 +45,10 @@ void oTCQuadTreeAgent<Traits>::Enable()
         m_pCell->m_lInactive.Remove(this);
     m_bEnabled = true;
     if (m_pCell)
+    {
+        m_uJoined = ++m_pTree->m_uStamp;
         ListIn(*m_pCell).PushFront(this);
+    }
 }
 
 template <class Traits>
@@ -56,7 +60,10 @@ void oTCQuadTreeAgent<Traits>::Disable()
         ListIn(*m_pCell).Remove(this);
     m_bEnabled = false;
     if (m_pCell)
+    {
+        m_uJoined = ++m_pTree->m_uStamp;
         m_pCell->m_lInactive.PushFront(this);
+    }
 }
 
 template <class Traits>
@@ -234,6 +241,7 @@ template <class Traits>
 void oTCQuadTree<Traits>::Place(Agent& a_rAgent, Cell& a_rCell)
 {
     a_rAgent.m_pCell = &a_rCell;
+    a_rAgent.m_uJoined = ++m_uStamp;
     a_rAgent.ListIn(a_rCell).PushFront(&a_rAgent);
     oTQuadCells<Cell>::Reach(a_rCell, a_rAgent.m_oBox);
     if constexpr (Traits::HasHeights)
@@ -453,30 +461,41 @@ void oTCQuadTree<Traits>::DebugDraw(oIDebugDrawer& a_rDrawer)
 }
 
 template <class Traits>
-void oTCQuadTreeTraverser<Traits>::VisitCell(oTSQuadTreeCell<Traits>& a_rCell)
+bool oTCQuadTreeTraverser<Traits>::VisitCell(oTSQuadTreeCell<Traits>& a_rCell, const oCLifeGuard& a_rAlive,
+                                             uint64_t a_uStart)
 {
     using Agent = oTCQuadTreeAgent<Traits>;
+    oTCQuadTree<Traits>& rTree = *a_rCell.m_pTree;
+    // Cells stay while traversals run (Rebalance waits), so the cell and its
+    // layer lists outlive every callback but the tree's destruction.
+    auto fnVisit = [&](Agent& a_rAgent)
+    {
+        if (!a_rAlive.IsAlive() || a_rAgent.m_uJoined > a_uStart)
+            return;
+        if (&a_rAgent != m_pExcluded && Traits::Overlaps(m_oQueryBox, a_rAgent.m_oBox))
+            m_pCallback(*this, a_rAgent);
+    };
     auto VisitLayer = [&](uint32_t a_uLayer)
     {
         if (a_uLayer >= a_rCell.m_uLayerCount)
-            return;
-        oTCQuadTreeAgentList<Traits>& rList = a_rCell.m_plLayers[a_uLayer];
-        if (rList.IsEmpty())
-            return;
-        oCTSafeIterator<Agent> it(rList);
-        while (Agent* pAgent = it.Get())
-        {
-            if (pAgent != m_pExcluded && Traits::Overlaps(m_oQueryBox, pAgent->m_oBox))
-                m_pCallback(*this, *pAgent);
-            it.Next();
-        }
+            return true;
+        const oTCQuadTreeAgentList<Traits>& rList = a_rCell.m_plLayers[a_uLayer];
+        return oWalkLinkedElements(rList.GetNodes(), rTree.m_oLife, fnVisit) && a_rAlive.IsAlive();
     };
+    // The filter is read again after each layer: a callback may change it.
     if (m_vLayerFilter.Count() == 0)
+    {
         for (uint32_t l = 0; l < a_rCell.m_uLayerCount; ++l)
-            VisitLayer(l);
+            if (!VisitLayer(l))
+                return false;
+    }
     else
-        for (uint32_t uLayer : m_vLayerFilter)
-            VisitLayer(uLayer);
+    {
+        for (uint32_t u = 0; u < m_vLayerFilter.Count(); ++u)
+            if (!VisitLayer(m_vLayerFilter[u]))
+                return false;
+    }
+    return true;
 }
 
 template <class Traits>
@@ -490,8 +509,17 @@ void oTCQuadTreeTraverser<Traits>::TraverseAround(Callback a_pCallback, oIPartit
     m_pExcluded = pAgent;
     if (pAgent->m_pCell && a_pCallback)
     {
-        auto fnVisit = [this](oTSQuadTreeCell<Traits>& a_rCell) { VisitCell(a_rCell); };
+        oTCQuadTree<Traits>* pTree = pAgent->m_pTree;
+        const oCLifeGuard oTreeAlive(pTree->m_oLife);
+        const oCLifeGuard oAlive(m_oLife);
+        const uint64_t uStart = ++pTree->m_uStamp;
+        ++pTree->m_uTraversals;
+        auto fnVisit = [&](oTSQuadTreeCell<Traits>& a_rCell) { return VisitCell(a_rCell, oAlive, uStart); };
         oTQuadCells<oTSQuadTreeCell<Traits>>::VisitAround(pAgent->m_pCell, oQuadPlaneBox(m_oQueryBox), fnVisit);
+        if (oTreeAlive.IsAlive())
+            --pTree->m_uTraversals;
+        if (!oAlive.IsAlive())
+            return;
     }
     m_oQueryBox = Traits::ResetBox();
     m_pExcluded = nullptr;

@@ -4,9 +4,12 @@
 
 // An intrusive list (oCTNodeList, list number 7 of the element) that knows
 // the iterators walking it: removing an element through the list moves every
-// iterator standing on it to the element that followed it. So code called
-// from inside a walk may unlink the element it was handed, or any other,
-// and the walk goes on with the element after it, without copying the list.
+// iterator standing on it to the element that followed it. So a walk may
+// unlink the element in hand, or any other, and go on with the element after
+// it, without copying the list. It does not follow an element destroyed
+// without Remove, nor the list's own end: a walk whose visits call out (a
+// callback that may destroy elements or the list's owner) goes through
+// GetNodes() with oWalkLinkedElements instead.
 // Elements must be linked and unlinked through the list's own operations.
 // No lock: one thread at a time.
 
@@ -89,6 +92,10 @@ public:
         oUnlinkListNode<7>(m_oHead, a_pElement);
     }
     bool Holds(const T* a_pElement) const { return oListNodeOf<7>(const_cast<T*>(a_pElement)).m_pList == &m_oHead; }
+    // The list itself, for a walk whose visits call out (oWalkLinkedElements
+    // in oNodeListWalk.h): the iterators here only follow removals through
+    // Remove, not elements destroyed or the list freed by a call.
+    const oCTNodeList<T, 7>& GetNodes() const { return m_oHead; }
 
 private:
     friend class oCTSafeIterator<T>;

@@ -3,6 +3,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Kernel/Diagnostics/oRunFault.h"
+#include "Kernel/Memory/oMemoryManager.h"
 #include "Kernel/Threads/oThread.h"
 #include "Engine/Editor/oCGeometryFileExporter.h"
 #include "Engine/Editor/oCMergeMeshCookConfigGo.h"
@@ -21,10 +22,12 @@
 #include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/World/GameObjects/oCMultiGameObject.h"
 #include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -422,6 +425,73 @@ TEST_F(oMergeMeshOutputTest, AListenerThatRemovesAddsAndDestroysDuringTheMergeIs
         }
         else
             EXPECT_EQ(Names(), (std::vector<std::string>{"", "Added", "", "", ""}));
+    }
+}
+
+namespace
+{
+// A merged mesh whose stop, as the merge takes it out of a started scene,
+// runs a test's function.
+class oCStoppingMeshGo : public oCStaticMeshGO
+{
+public:
+    void GameStop() override
+    {
+        oCStaticMeshGO::GameStop();
+        if (m_fnOnStop)
+        {
+            const std::function<void()> fnOnStop = m_fnOnStop;
+            m_fnOnStop = nullptr;
+            fnOnStop();
+        }
+    }
+    std::function<void()> m_fnOnStop;
+};
+} // namespace
+
+TEST_F(oMergeMeshOutputTest, AStopThatDestroysAMergedObjectOrTheConfigurationEndsTheMergeSafely)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bDestroyConfig;
+        std::vector<std::string> m_vsLeft;
+    };
+    const oSCase aCases[] = {
+        {"the stop destroys the other merged object", false, {""}},
+        {"the stop destroys the configuration", true, {}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        m_oLevel.DestroyObjects();
+        m_pConfig = oTCreateSerializable<oCMergeMeshCookConfigGo>();
+        m_pConfig->m_uMaxGameObjectVertex = 1000;
+        m_pConfig->m_uMaxVertexCluster = 1000;
+        m_pConfig->m_sDirectoryName = oCString("MergedMesh\\Test");
+        m_oLevel.AddObject(m_pConfig);
+        // From the aligned heap, as the level destroys it.
+        auto* pFirst = new (oAlignedMalloc(sizeof(oCStoppingMeshGo), alignof(oCStoppingMeshGo))) oCStoppingMeshGo();
+        pFirst->SetName(oCString("First"));
+        pFirst->GetGeometry().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Merge\\one.ogeo"));
+        m_oLevel.AddObject(pFirst);
+        oCStaticMeshGO* pSecond = Add("Second", "one.ogeo", oCVec3(1, 0, 0));
+        oCGameScene oScene;
+        oScene.RegisterLevel(&m_oLevel, true);
+        oScene.Start();
+        pFirst->m_fnOnStop = [&]
+        {
+            oCGameObject* pVictim = rCase.m_bDestroyConfig ? static_cast<oCGameObject*>(m_pConfig) : pSecond;
+            m_oLevel.RemoveObject(pVictim);
+            oDestroySerializable(pVictim);
+        };
+        m_pConfig->BuildClusters();
+        m_pConfig->MergeClusters(m_pConfig->GetOutputDirectory());
+        if (rCase.m_bDestroyConfig)
+            m_pConfig = nullptr;
+        EXPECT_EQ(Names(), rCase.m_vsLeft);
+        oScene.Stop();
+        EXPECT_TRUE(oScene.UnregisterLevel(&m_oLevel));
     }
 }
 

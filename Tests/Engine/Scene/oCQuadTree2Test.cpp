@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -123,6 +124,160 @@ TEST(oCQuadTree2, CallbacksMayDestroyTheAgentTheyAreHanded)
     EXPECT_EQ(std::set<oIPartitioningAgent*>(vFound.begin(), vFound.end()).size(), 6u);
     EXPECT_EQ(oTree.GetAgentCount(), 1u);
     EXPECT_EQ(oAround(oTree, pQuery).size(), 0u);
+}
+
+namespace
+{
+// What a hostile callback does when it is handed its first agent.
+enum class eLayeredHandler
+{
+    RemovesItself,
+    DestroysTheNext,
+    MovesItToALaterCell,
+    AddsOneInALaterCell,
+    RebuildsOneInPlace,
+    AddsACrowdAndRebalances,
+    DestroysTheTraverser,
+    DestroysTheTree,
+};
+
+struct oSLayeredHostileWalk
+{
+    eLayeredHandler m_eHandler = eLayeredHandler::RemovesItself;
+    oCQuadTree2* m_pTree = nullptr;
+    oIPartitioningTraverser* m_pTraverser = nullptr;
+    oIPartitioningAgent* m_pNext = nullptr;   // the second one a calm walk reports
+    oIPartitioningAgent* m_pRooted = nullptr; // kept by the root, whose agents come last
+    oIPartitioningAgent* m_pMade = nullptr;
+    oSQuadTree2Cell* m_pFar = nullptr; // a leaf far from the query, which a crowd would split
+    std::vector<oIPartitioningAgent*> m_vReported;
+};
+
+oSLayeredHostileWalk* g_pLayeredHostileWalk = nullptr;
+
+oIPartitioningAgent* oPlacedLayered(oCQuadTree2& a_rTree, float a_fX, float a_fZ, float a_fRadius)
+{
+    oIPartitioningAgent* pAgent = a_rTree.CreateAgent(0, nullptr);
+    pAgent->SetSphere(oCVec3(a_fX, 0, a_fZ), a_fRadius);
+    pAgent->Enable();
+    return pAgent;
+}
+
+void oLayeredHostile(oIPartitioningTraverser&, oIPartitioningAgent& a_rAgent)
+{
+    oSLayeredHostileWalk& rWalk = *g_pLayeredHostileWalk;
+    rWalk.m_vReported.push_back(&a_rAgent);
+    if (rWalk.m_vReported.size() != 1)
+        return;
+    switch (rWalk.m_eHandler)
+    {
+    case eLayeredHandler::RemovesItself: rWalk.m_pTree->DestroyAgent(&a_rAgent); break;
+    case eLayeredHandler::DestroysTheNext: rWalk.m_pTree->DestroyAgent(rWalk.m_pNext); break;
+    case eLayeredHandler::MovesItToALaterCell: a_rAgent.SetSphere(oCVec3(0, 0, 0), 60.0f); break;
+    case eLayeredHandler::AddsOneInALaterCell: rWalk.m_pMade = oPlacedLayered(*rWalk.m_pTree, 0, 0, 60.0f); break;
+    case eLayeredHandler::RebuildsOneInPlace:
+        rWalk.m_pTree->DestroyAgent(rWalk.m_pRooted);
+        rWalk.m_pMade = oPlacedLayered(*rWalk.m_pTree, 0, 0, 60.0f);
+        break;
+    case eLayeredHandler::AddsACrowdAndRebalances:
+        for (int i = 0; i < 12; ++i)
+            oPlacedLayered(*rWalk.m_pTree, -50.0f - 0.1f * float(i), -50, 0.5f);
+        rWalk.m_pTree->Rebalance(); // the cells stay while the walk runs
+        EXPECT_EQ(rWalk.m_pFar->m_pChildren, nullptr);
+        break;
+    case eLayeredHandler::DestroysTheTraverser:
+        rWalk.m_pTree->DestroyTraverser(rWalk.m_pTraverser);
+        rWalk.m_pTraverser = nullptr;
+        break;
+    case eLayeredHandler::DestroysTheTree:
+        delete rWalk.m_pTraverser; // made by the tree, given back without it
+        rWalk.m_pTraverser = nullptr;
+        delete rWalk.m_pTree;
+        rWalk.m_pTree = nullptr;
+        break;
+    }
+}
+} // namespace
+
+TEST(oCQuadTree2, HostileCallbacksSeeEachAgentHeldAtTheStartOnceAndNoneAddedMeanwhile)
+{
+    struct oSCase
+    {
+        eLayeredHandler m_eHandler;
+        const char* m_pName;
+    };
+    const oSCase aCases[] = {
+        {eLayeredHandler::RemovesItself, "removes itself"},
+        {eLayeredHandler::DestroysTheNext, "destroys the next"},
+        {eLayeredHandler::MovesItToALaterCell, "moves itself to a cell walked later"},
+        {eLayeredHandler::AddsOneInALaterCell, "adds one in a cell walked later"},
+        {eLayeredHandler::RebuildsOneInPlace, "destroys one and builds another in its storage"},
+        {eLayeredHandler::AddsACrowdAndRebalances, "adds a crowd far away and rebalances"},
+        {eLayeredHandler::DestroysTheTraverser, "destroys the traverser"},
+        {eLayeredHandler::DestroysTheTree, "destroys the tree"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        // The query and its neighbours sit in a leaf; one big agent crossing
+        // the centre stays in the root, which the walk reaches last.
+        oCQuadTree2* pTree = new oCQuadTree2(1);
+        pTree->SetRootBounds(oSQuadBox2{-100, -100, 100, 100});
+        oIPartitioningAgent* pQuery = oPlacedLayered(*pTree, 50, 50, 1.0f);
+        for (int i = 0; i < 9; ++i)
+            oPlacedLayered(*pTree, 50.0f + 0.1f * float(i), 50, 1.0f);
+        oIPartitioningAgent* pRooted = oPlacedLayered(*pTree, 0, 0, 60.0f);
+        pTree->Rebalance();
+        ASSERT_NE(static_cast<oCQuadTree2Agent*>(pQuery)->m_pCell, &pTree->m_oRoot);
+        ASSERT_EQ(static_cast<oCQuadTree2Agent*>(pRooted)->m_pCell, &pTree->m_oRoot);
+        const std::vector<oIPartitioningAgent*> vCalm = oAround(*pTree, pQuery);
+        ASSERT_EQ(vCalm.size(), 10u);
+        ASSERT_EQ(vCalm.back(), pRooted);
+
+        oSLayeredHostileWalk oWalk;
+        oWalk.m_eHandler = rCase.m_eHandler;
+        oWalk.m_pTree = pTree;
+        oWalk.m_pTraverser = pTree->CreateTraverser();
+        oWalk.m_pNext = vCalm[1];
+        oWalk.m_pRooted = pRooted;
+        oWalk.m_pFar = pTree->m_oRoot.FindCell(oSQuadBox2{-52, -52, -48, -48});
+        ASSERT_EQ(oWalk.m_pFar->m_pChildren, nullptr);
+        g_pLayeredHostileWalk = &oWalk;
+        oWalk.m_pTraverser->TraverseAround(&oLayeredHostile, pQuery, 3);
+        g_pLayeredHostileWalk = nullptr;
+
+        std::vector<oIPartitioningAgent*> vExpected = vCalm;
+        if (rCase.m_eHandler == eLayeredHandler::DestroysTheNext)
+            vExpected.erase(vExpected.begin() + 1);
+        if (rCase.m_eHandler == eLayeredHandler::RebuildsOneInPlace)
+        {
+            EXPECT_EQ(oWalk.m_pMade, pRooted); // the pool gave the freed block back
+            vExpected.pop_back();
+        }
+        if (rCase.m_eHandler == eLayeredHandler::DestroysTheTraverser ||
+            rCase.m_eHandler == eLayeredHandler::DestroysTheTree)
+            vExpected.resize(1);
+        EXPECT_EQ(oWalk.m_vReported, vExpected);
+        if (!oWalk.m_pTree)
+            continue;
+        if (oWalk.m_pTraverser)
+        {
+            EXPECT_EQ(oWalk.m_pTraverser->m_pCallback, nullptr);
+            pTree->DestroyTraverser(oWalk.m_pTraverser);
+        }
+        if (rCase.m_eHandler == eLayeredHandler::AddsACrowdAndRebalances)
+        {
+            pTree->Rebalance();
+            EXPECT_NE(oWalk.m_pFar->m_pChildren, nullptr); // once the walk ended
+        }
+        // What joined meanwhile is reported by the next walk.
+        if (oWalk.m_pMade)
+        {
+            const std::vector<oIPartitioningAgent*> vNext = oAround(*pTree, pQuery);
+            EXPECT_NE(std::find(vNext.begin(), vNext.end(), oWalk.m_pMade), vNext.end());
+        }
+        delete pTree;
+    }
 }
 
 TEST(oCQuadTree2, DestroyingTheTreeGivesItsLiveAgentsAndCellsBackToThePools)

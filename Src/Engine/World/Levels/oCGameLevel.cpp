@@ -231,12 +231,35 @@ void oCGameLevel::RemoveObjects(const oCTVector<oCGameObject*>& a_rvpObjects, bo
 
 void oCGameLevel::DestroyTransientObjects()
 {
+    // The transient objects as they stand, last to first, each guarded: a
+    // removal's stops and listeners may destroy objects (one not reached is
+    // passed over), add some (they wait), take one back (it stays) or
+    // destroy this level (the walk ends).
+    oCTVector<oCGameObject*> vpTransient;
     for (std::uint32_t i = m_vpObjects.Count(); i-- > 0;)
+        if (m_vpObjects[i]->IsTransient())
+            vpTransient.Add(m_vpObjects[i]);
+    if (vpTransient.IsEmpty())
+        return;
+    const oCLifeGuard oAlive(m_oLife);
+    oCLifeGuardArray oObjects(vpTransient.Count());
+    for (std::uint32_t u = 0; u < vpTransient.Count(); ++u)
+        oObjects.Guard(u, vpTransient[u]->GetObjectLife());
+    for (std::uint32_t u = 0; u < vpTransient.Count(); ++u)
     {
-        oCGameObject* pObject = m_vpObjects[i];
-        if (!pObject->IsTransient())
+        oCGameObject* pObject = vpTransient[u];
+        if (!oObjects.IsAlive(u) || pObject->GetLevel() != this)
             continue;
         RemoveObject(pObject);
+        if (!oAlive.IsAlive())
+        {
+            // The level went with its graph; the object it let go is still ours.
+            if (oObjects.IsAlive(u) && !pObject->GetLevel())
+                oDestroySerializable(pObject);
+            return;
+        }
+        if (!oObjects.IsAlive(u) || pObject->GetLevel())
+            continue;
         if (m_pGraph)
             m_pGraph->RemoveNodeOf(pObject);
         oDestroySerializable(pObject);

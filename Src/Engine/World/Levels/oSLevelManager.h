@@ -115,7 +115,7 @@ public:
     [[nodiscard]] bool SetLevelSet(const oCTVector<oCResourceRef>& a_rvKeys);
     // A new empty level, loaded once, registered in the scene (null when a
     // call out destroyed the manager).
-    oSLoadedLevel* CreateEmptyLevel();
+    [[nodiscard]] oSLoadedLevel* CreateEmptyLevel();
     // A level read from a binary copy in memory (the word 16, then a binary
     // object file) instead of its game stream.
     bool AddLevelFromStream(const oCResourceRef& a_rKey, oCMemoryBinaryStream& a_rStream, oSLoadedLevel*& a_rpOut);
@@ -179,8 +179,11 @@ private:
     oSLoadedLevel* ReadNewRecord(const oCResourceRef& a_rKey);
     bool CreateLevelEntry(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut, bool a_bWithLinks, bool a_bActivated,
                           oSLoadBatch& a_rBatch);
-    bool LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
-    bool LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch);
+    // The record's dependencies or sub-levels taken. False when one could not
+    // be loaded and also when a call out destroyed the manager: every caller
+    // asks the batch's ManagerAlive() first, so one answer serves both.
+    [[nodiscard]] bool LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
+    [[nodiscard]] bool LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch);
     // LoadSubLevels, and when it fails (unless tolerant) the release of what
     // it took, with a_rbOk set false. False when a call out destroyed the
     // manager (nothing of it touched).

@@ -143,6 +143,69 @@ TEST(oCGameLevel, LoadedListenersMayRemoveAddAndDestroy)
     }
 }
 
+// Each removal tells the level's listeners; the first one told acts, while
+// the transient objects are destroyed last to first.
+TEST(oCGameLevel, DestroyingTransientObjectsSurvivesListenersThatChangeTheLevel)
+{
+    enum class eAct
+    {
+        DestroysTheNext,
+        AddsATransientOne,
+        RebuildsTheNextAsANewOne,
+        DestroysTheLevel,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        eAct m_eAct;
+        std::vector<std::string> m_vsLeft;
+    };
+    const oSCase aCases[] = {
+        {"a listener destroys the next transient object", eAct::DestroysTheNext, {"Kept"}},
+        {"a listener adds a transient object: it waits", eAct::AddsATransientOne, {"Kept", "Late"}},
+        {"a listener destroys the next one and adds another", eAct::RebuildsTheNextAsANewOne, {"Kept", "Late"}},
+        {"a listener destroys the level", eAct::DestroysTheLevel, {}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        auto pLevel = std::make_unique<oCGameLevel>();
+        AddLevelTestObject(*pLevel, "Kept");
+        for (const char* pszName : {"T0", "T1", "T2"})
+            AddLevelTestObject(*pLevel, pszName)->SetTransient(true);
+        oCGameObject* pNext = pLevel->GetObjects()[2]; // T1: T2 goes first
+        std::string sLog;
+        oSLoadedProbe oProbe;
+        oProbe.m_psLog = &sLog;
+        oProbe.m_bEvents = true;
+        oProbe.Listen(*pLevel);
+        oProbe.m_fnAct = [&]
+        {
+            if (rCase.m_eAct == eAct::DestroysTheNext || rCase.m_eAct == eAct::RebuildsTheNextAsANewOne)
+            {
+                pLevel->RemoveObject(pNext);
+                oDestroySerializable(pNext);
+            }
+            if (rCase.m_eAct == eAct::AddsATransientOne || rCase.m_eAct == eAct::RebuildsTheNextAsANewOne)
+                AddLevelTestObject(*pLevel, "Late")->SetTransient(true);
+            if (rCase.m_eAct == eAct::DestroysTheLevel)
+            {
+                oProbe.m_pLevel = nullptr;
+                pLevel.reset();
+            }
+        };
+        pLevel->DestroyTransientObjects();
+        if (!pLevel)
+        {
+            EXPECT_TRUE(rCase.m_vsLeft.empty());
+            continue;
+        }
+        EXPECT_EQ(LevelTestNames(pLevel->GetObjects()), rCase.m_vsLeft);
+        oProbe.Unlisten();
+        pLevel->DestroyObjects();
+    }
+}
+
 TEST(oCGameLevel, RenameObjectCountsUpTheTrailingNumberUntilTheNameIsFree)
 {
     struct oSCase

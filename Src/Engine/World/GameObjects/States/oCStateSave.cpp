@@ -1,5 +1,6 @@
 #include "Engine/World/GameObjects/States/oCStateSave.h"
 
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
 #include "Kernel/Text/oFormat.h"
@@ -218,12 +219,16 @@ void oCMonoStateSaveEntry::Store(const oCString& a_rsLevel)
 
 void oCMonoStateSaveEntry::Apply(const oCString& a_rsLevel)
 {
-    for (oCMonoStateSaveEntryItem* pItem : oCTVector<oCMonoStateSaveEntryItem*>(m_vpItems))
-    {
-        if (!pItem || !pItem->m_pState || !oStateSaveDetail::InLevel(pItem->m_pObject.GetPath(), a_rsLevel))
-            continue;
-        oLoadGoStateChecked(pItem->m_pObject.LookUp(), pItem->m_pState);
-    }
+    // The level name is the caller's, which may be a store's own: copied.
+    const oCString sLevel(a_rsLevel);
+    (void)oWalkLifeGuarded( // the entry went: nothing of it is touched
+        m_vpItems.Data(), m_vpItems.Count(), m_oPlace,
+        [](oCMonoStateSaveEntryItem& a_rItem) -> const oCLifeAnchor& { return a_rItem.m_oPlace; },
+        [&sLevel](oCMonoStateSaveEntryItem& a_rItem)
+        {
+            if (a_rItem.m_pState && oStateSaveDetail::InLevel(a_rItem.m_pObject.GetPath(), sLevel))
+                oLoadGoStateChecked(a_rItem.m_pObject.LookUp(), a_rItem.m_pState);
+        });
 }
 
 void oCMonoStateSaveEntry::Check(oSCheckReport& a_rReport)
@@ -307,6 +312,7 @@ void oCStateSave::DropDuplicateMonoEntries(oISerializer& a_rSerializer)
         if (!bLater)
             continue;
         m_vpMonoEntries.RemoveAt(i);
+        pEntry->m_oPlace.Invalidate();
         pEntry->SetOwner(nullptr);
         a_rSerializer.AdoptObject(pEntry);
     }
@@ -412,16 +418,26 @@ void oCStateSave::Store(const oCString& a_rsLevel)
 
 void oCStateSave::Apply(const oCString& a_rsLevel)
 {
-    for (oCMultiStateSaveEntry* pEntry : oCTVector<oCMultiStateSaveEntry*>(m_vpMultiEntries))
-        if (pEntry)
-            if (auto* pStore = dynamic_cast<oCMultiStateStoreGo*>(pEntry->m_pStore.LookUp()))
-            {
-                pStore->Select(pEntry->m_uState);
-                pStore->Apply(pEntry->m_uState);
-            }
-    for (oCMonoStateSaveEntry* pEntry : oCTVector<oCMonoStateSaveEntry*>(m_vpMonoEntries))
-        if (pEntry)
-            pEntry->Apply(a_rsLevel);
+    const oCString sLevel(a_rsLevel);
+    const bool bStands = oWalkLifeGuarded(
+        m_vpMultiEntries.Data(), m_vpMultiEntries.Count(), m_oLife,
+        [](oCMultiStateSaveEntry& a_rEntry) -> const oCLifeAnchor& { return a_rEntry.m_oPlace; },
+        [](oCMultiStateSaveEntry& a_rEntry)
+        {
+            auto* pStore = dynamic_cast<oCMultiStateStoreGo*>(a_rEntry.m_pStore.LookUp());
+            if (!pStore)
+                return;
+            // Read before the store calls out: the entry may go meanwhile.
+            const std::uint32_t uState = a_rEntry.m_uState;
+            pStore->Select(uState);
+            pStore->Apply(uState);
+        });
+    if (!bStands)
+        return; // the save went
+    (void)oWalkLifeGuarded( // the save went: nothing of it is touched
+        m_vpMonoEntries.Data(), m_vpMonoEntries.Count(), m_oLife,
+        [](oCMonoStateSaveEntry& a_rEntry) -> const oCLifeAnchor& { return a_rEntry.m_oPlace; },
+        [&sLevel](oCMonoStateSaveEntry& a_rEntry) { a_rEntry.Apply(sLevel); });
 }
 
 void oCStateSave::CheckData(oSCheckReport& a_rReport)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Math/oContainerElements.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 #include "Common/Files/oISerializable.h"
@@ -42,6 +43,8 @@ public:
 
     oCTGoPtrImpl<oCMultiStateStoreGo> m_pStore;
     std::uint32_t m_uState = 0;
+    // Its place in the save: ends with the entry (oCStateSave::Apply's walk).
+    oCLifeAnchor m_oPlace;
 
 private:
     oCStateSave* m_pOwner = nullptr;
@@ -76,6 +79,8 @@ public:
 
     oCTGoPtrImpl<oCGameObject> m_pObject;
     oIGoState* m_pState = nullptr;
+    // Its place in the entry: ends with the item (oCMonoStateSaveEntry::Apply's walk).
+    oCLifeAnchor m_oPlace;
 
 private:
     oCMonoStateSaveEntry* m_pEntry = nullptr;
@@ -118,7 +123,10 @@ public:
     void Store(const oCString& a_rsLevel);
     // Restores every item's object from its state when the object is found
     // (and, with a_rsLevel, its path starts with "<a_rsLevel>:") and the
-    // state is of the object's state class or derived from it.
+    // state is of the object's state class or derived from it. A state's
+    // load may destroy items (one not reached is passed over, also one built
+    // in its storage), store again (items added wait for the next Apply) or
+    // destroy the entry or its save (the walk ends).
     void Apply(const oCString& a_rsLevel);
     void ClearItems();
     // Severity 2 for items in the "scene" scope, severity 0 for every
@@ -130,6 +138,9 @@ public:
     const oCTVector<oCMonoStateSaveEntryItem*>& GetItems() const { return m_vpItems; }
 
     oCTGoPtrImpl<oCMonoStateStoreGo> m_pStore;
+    // Its place in the save: ends with the entry, and when the save drops it
+    // (oCStateSave::Apply's walk; also the life its own item walk stands on).
+    oCLifeAnchor m_oPlace;
 
 private:
     void AdoptItems();
@@ -188,7 +199,10 @@ public:
     // level name means every level (oCMonoStateSaveEntry::Store).
     void Store(const oCString& a_rsLevel);
     // Gives every found multi store its saved position and applies it, then
-    // restores the mono stores' objects.
+    // restores the mono stores' objects. What the stores and states call may
+    // clear or destroy entries (one not reached is passed over, also one
+    // built in its storage), add entries (they wait for the next Apply) or
+    // destroy this save (the walk ends, nothing of it is touched).
     void Apply(const oCString& a_rsLevel);
     void ClearEntries();
     // Multi entries' pointers (scene-scope note), then every mono entry's
@@ -215,4 +229,5 @@ private:
     oCTVector<oCMonoStateSaveEntry*> m_vpMonoEntries;
     oCGameScene* m_pScene = nullptr;
     bool m_bReResolve = false;
+    oCLifeAnchor m_oLife;
 };

@@ -85,6 +85,87 @@ TEST_F(oCStateSaveFixture, StoreThenApplyRestoresObjectsAndSwitchAfterAFileRound
     }
 }
 
+// The door's state is applied first; what its load does to the save, the
+// entry or their items decides what else this Apply reaches.
+TEST_F(oCStateSaveFixture, AStateAppliedMayChangeOrDestroyTheSaveItIsAppliedFrom)
+{
+    enum class eOnLoad
+    {
+        ClearsTheItems,
+        StoresAgain,
+        RebuildsTheItemsInPlace,
+        ClearsTheEntries,
+        DestroysTheSave,
+    };
+    struct oSCase
+    {
+        eOnLoad m_eOnLoad;
+        const char* m_pName;
+        bool m_bLampLoaded;
+    };
+    const oSCase aCases[] = {
+        {eOnLoad::ClearsTheItems, "clears the entry's items", false},
+        {eOnLoad::StoresAgain, "stores again (the items stay, one is added)", true},
+        {eOnLoad::RebuildsTheItemsInPlace, "clears the items and stores new ones", false},
+        {eOnLoad::ClearsTheEntries, "clears the save's entries", false},
+        {eOnLoad::DestroysTheSave, "destroys the save", false},
+    };
+    int iCase = 0;
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCStateSave* pSave = new oCStateSave();
+        pSave->AttachToScene(&m_oTest.m_oScene);
+        pSave->Collect();
+        pSave->Store(oCString());
+        // An object the store lists from now on: the save has no item of it.
+        const std::string sBell = "Bell" + std::to_string(iCase++);
+        oCGoTestStateObject* pBell = oCGoStateTestScene::AddValue(m_pLevel, sBell.c_str(), 3);
+        m_pStore->AddEntry(oSStringRef(("L1:" + sBell).c_str()));
+        ASSERT_EQ(pSave->GetMonoEntries().Count(), 1u);
+        const oCTVector<oCMonoStateSaveEntryItem*>& rvItems = pSave->GetMonoEntries()[0]->GetItems();
+        ASSERT_GE(rvItems.Count(), 2u);
+        ASSERT_STREQ(rvItems[0]->m_pObject.GetPath().GetText(), "L1:Door");
+        ASSERT_STREQ(rvItems[1]->m_pObject.GetPath().GetText(), "L1:Lamp");
+        const std::int32_t iLampLoads = m_pLamp->m_iLoads, iBellLoads = pBell->m_iLoads;
+        m_pDoor->m_fnOnLoad = [&](oCGoTestStateObject&)
+        {
+            m_pDoor->m_fnOnLoad = nullptr;
+            oCMonoStateSaveEntry* pEntry = pSave->GetMonoEntries()[0];
+            switch (rCase.m_eOnLoad)
+            {
+            case eOnLoad::ClearsTheItems: pEntry->ClearItems(); break;
+            case eOnLoad::StoresAgain: pSave->Store(oCString()); break;
+            case eOnLoad::RebuildsTheItemsInPlace:
+                pEntry->ClearItems();
+                pSave->Store(oCString());
+                break;
+            case eOnLoad::ClearsTheEntries: pSave->ClearEntries(); break;
+            case eOnLoad::DestroysTheSave:
+                pSave->DetachFromScene();
+                delete pSave;
+                pSave = nullptr;
+                break;
+            }
+        };
+        const std::int32_t iDoorLoads = m_pDoor->m_iLoads;
+        pSave->Apply(oCString());
+        m_pDoor->m_fnOnLoad = nullptr;
+        EXPECT_EQ(m_pDoor->m_iLoads, iDoorLoads + 1);
+        EXPECT_EQ(m_pLamp->m_iLoads, iLampLoads + (rCase.m_bLampLoaded ? 1 : 0));
+        EXPECT_EQ(pBell->m_iLoads, iBellLoads); // an item added meanwhile waits
+        if (!pSave)
+            continue;
+        if (rCase.m_eOnLoad != eOnLoad::ClearsTheItems && rCase.m_eOnLoad != eOnLoad::ClearsTheEntries)
+        {
+            pSave->Apply(oCString());
+            EXPECT_EQ(pBell->m_iLoads, iBellLoads + 1);
+        }
+        pSave->DetachFromScene();
+        delete pSave;
+    }
+}
+
 TEST_F(oCStateSaveFixture, ObjectsListedByAMonoStoreAreAddedForSave)
 {
     // Same name in another level: the entry "L1:Door" resolves to L1's door.
