@@ -82,8 +82,9 @@ public:
     // Null also when its activation (in an active group) destroyed it.
     [[nodiscard]] oCAlternateAnimatic* AddAlternate();
     // A copy of the alternate at the index inserted after it with its
-    // probabilities; null for an index out of range (or as AddAlternate).
-    oCAlternateAnimatic* DuplicateAlternate(std::uint32_t a_uIndex);
+    // probabilities; null for an index out of range (or as AddAlternate:
+    // also when its activation, in an active group, destroyed it).
+    [[nodiscard]] oCAlternateAnimatic* DuplicateAlternate(std::uint32_t a_uIndex);
     void RemoveAlternate(std::uint32_t a_uIndex);
     // This group's alternates become copies of the source's (probabilities
     // 1), activated again with the load flags when the group is active.

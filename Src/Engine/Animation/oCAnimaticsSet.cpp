@@ -23,7 +23,13 @@ void oCAnimaticsSet::RegisterMembers(oCMetaClass* a_pClass)
         ->SetLabel("Internal groups");
 }
 
-oCAnimaticsSet::~oCAnimaticsSet() { Clear(); }
+oCAnimaticsSet::~oCAnimaticsSet()
+{
+    // The groups' deactivations run inside: what they would add here would
+    // outlive the set.
+    m_bDestroying = true;
+    Clear();
+}
 
 template<class F>
 void oCAnimaticsSet::ForEachGroup(F&& a_fnVisit) const
@@ -191,6 +197,8 @@ void oCAnimaticsSet::ApplyCinematicsContext()
 
 oCAnimaticsGroup* oCAnimaticsSet::AddGroup(std::uint32_t a_uPosition)
 {
+    if (m_bDestroying)
+        return nullptr;
     oCAnimaticsGroup* p = oTCreateSerializable<oCAnimaticsGroup>();
     if (!p)
         return nullptr;

@@ -89,7 +89,8 @@ public:
     void ClearNamedEventCallback() { m_oNamedEventCallback = oSCallback(); }
 
     // A new group of one alternate, at the position (clamped) or at the end;
-    // not activated.
+    // not activated. Null when it could not be made, and while the set is
+    // being destroyed (a deactivation its destructor runs adds nothing).
     oCAnimaticsGroup* AddGroup(std::uint32_t a_uPosition);
     oCAnimaticsGroup* AppendGroup();
     void ResizeGroups(std::uint32_t a_uCount);
@@ -128,6 +129,8 @@ public:
 
 private:
     oCLifeAnchor m_oLife;
+    // Set by the destructor: a deactivation that runs meanwhile adds no group.
+    bool m_bDestroying = false;
     // False when the callback destroyed the set.
     [[nodiscard]] bool TellGroupLeaving(oCAnimaticsGroup* a_pGroup);
     // Calls a_fnVisit(group) for each own group held when the walk begins

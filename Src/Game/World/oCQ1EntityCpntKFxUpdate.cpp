@@ -78,7 +78,8 @@ bool oCQ1EntityCpntKFxUpdate::FireKFxUpdate()
     if (m_pFxCpnt == nullptr)
         return true;
     m_bFiredByLegacy = 1;
-    SyncFromLegacyFx();
+    if (!SyncFromLegacyFx())
+        return false;
     if (m_pEntity && m_pEntity->GetNode().IsDirty())
         m_pEntity->GetNode().RefreshDirtyChain();
     ++m_uFirings;
@@ -167,24 +168,27 @@ void oCQ1EntityCpntKFxUpdate::QueueKFxStop(bool a_bStop)
     m_fFireTime = SceneTime();
 }
 
-void oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
+bool oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
 {
     if (m_pLegacyFx == nullptr || m_pEntity == nullptr)
-        return;
+        return true;
+    // Each setter tells the entity's listeners, which may destroy the entity
+    // (and this component with it) or this component alone.
+    const oCLifeGuard oAlive(GetLife());
     const auto* pHandle = reinterpret_cast<const KFxEntity*>(m_pEntity);
     // The class words name the family; the casts are checked all the same.
     if (auto* pFx = m_pLegacyFx->IsKindOf(NodeFxClassWord) ? dynamic_cast<INodeFx*>(m_pLegacyFx) : nullptr)
     {
         if (!pFx->HasFxEntity(pHandle))
-            return;
+            return true;
         // Two-point mode: a trail's strip points for this entity.
         auto* pTrail = pFx->IsKindOf(CTrailNodeFx::ClassWord) ? dynamic_cast<CTrailNodeFx*>(pFx) : nullptr;
         if (m_bActivatedByLegacy && pTrail && IsActive())
         {
             const GfxVector3 vStart = pTrail->GetStripPointA(pHandle);
             const GfxVector3 vEnd = pTrail->GetStripPointB(pHandle);
-            PlaceBetween(*m_pEntity, oCVec3(vStart.x, vStart.y, vStart.z), oCVec3(vEnd.x, vEnd.y, vEnd.z));
-            return;
+            return PlaceBetween(*m_pEntity, oCVec3(vStart.x, vStart.y, vStart.z), oCVec3(vEnd.x, vEnd.y, vEnd.z)) &&
+                   oAlive.IsAlive();
         }
         const GfxMatrix oWorld = pFx->GetFxTransform(pHandle);
         const oCVec3 av3Rows[3] = {oCVec3(oWorld.m_vRight.x, oWorld.m_vRight.y, oWorld.m_vRight.z),
@@ -192,20 +196,26 @@ void oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
                                    oCVec3(oWorld.m_vAt.x, oWorld.m_vAt.y, oWorld.m_vAt.z)};
         const oCVec3 v3Scale(av3Rows[0].Length(), av3Rows[1].Length(), av3Rows[2].Length());
         m_pEntity->SetPosition(oCVec3(oWorld.m_vPos.x, oWorld.m_vPos.y, oWorld.m_vPos.z), "");
+        if (!oAlive.IsAlive())
+            return false;
         if (v3Scale.m_fX > 0.0f && v3Scale.m_fY > 0.0f && v3Scale.m_fZ > 0.0f)
         {
             oCQuaternion qOrientation;
             qOrientation.SetFromRows(av3Rows[0] / v3Scale.m_fX, av3Rows[1] / v3Scale.m_fY, av3Rows[2] / v3Scale.m_fZ);
             m_pEntity->SetOrientation(qOrientation);
+            if (!oAlive.IsAlive())
+                return false;
         }
         m_pEntity->SetScale(v3Scale);
-        return;
+        return oAlive.IsAlive();
     }
     if (auto* pFx = m_pLegacyFx->IsKindOf(FxObjectClassWord) ? dynamic_cast<IKNodeFx*>(m_pLegacyFx) : nullptr)
     {
         if (pFx->GetFxEntity() != pHandle)
-            return;
+            return true;
         m_pEntity->SetPosition(pFx->GetFxPosition(), "");
+        if (!oAlive.IsAlive())
+            return false;
         const oCVec3 v3Direction = pFx->GetFxDirection();
         if (oCVec3::Dot(v3Direction, v3Direction) > 3e-6f)
         {
@@ -216,9 +226,10 @@ void oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
             m_pEntity->SetOrientation(qOrientation);
         }
     }
+    return oAlive.IsAlive();
 }
 
-void oCQ1EntityCpntKFxUpdate::PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_v3Start, const oCVec3& a_v3End)
+bool oCQ1EntityCpntKFxUpdate::PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_v3Start, const oCVec3& a_v3End)
 {
     const oCVec3 v3Middle = (a_v3Start + a_v3End) * 0.5f;
     oCVec3 v3Direction = a_v3End - a_v3Start;
@@ -226,8 +237,11 @@ void oCQ1EntityCpntKFxUpdate::PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_
     // Points that are not numbers (or too far apart for a float) move nothing.
     if (!std::isfinite(v3Middle.m_fX) || !std::isfinite(v3Middle.m_fY) || !std::isfinite(v3Middle.m_fZ) ||
         !std::isfinite(fLength2))
-        return;
+        return true;
+    const oCLifeGuard oAlive(a_rEntity.GetLife());
     a_rEntity.SetPosition(v3Middle, "");
+    if (!oAlive.IsAlive())
+        return false;
     oCQuaternion qOrientation;
     qOrientation.SetIdentity();
     if (fLength2 > 3e-6f)
@@ -236,6 +250,7 @@ void oCQ1EntityCpntKFxUpdate::PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_
         qOrientation.SetShortestArc(oCVec3(0.0f, 1.0f, 0.0f), v3Direction, oCVec3(1.0f, 0.0f, 0.0f));
     }
     a_rEntity.SetOrientation(qOrientation);
+    return oAlive.IsAlive();
 }
 
 void oCQ1EntityCpntKFxUpdate::_OnSpawn(oCEntity& a_rEntity)
@@ -293,7 +308,8 @@ void oCQ1EntityCpntKFxUpdate::_OnDeactivate()
 
 void oCQ1EntityCpntKFxUpdate::OnPostUpdate(const oSTime& a_rTime)
 {
-    SyncFromLegacyFx();
+    if (!SyncFromLegacyFx())
+        return;
     if (!m_bPending || !(a_rTime.m_fTotal - m_fFireTime > Settings().m_fStopDelay))
         return;
     if (m_bStopWhenDue)

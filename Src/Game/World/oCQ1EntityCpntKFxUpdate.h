@@ -93,12 +93,15 @@ public:
     // The legacy effect forgets the entity: the component no longer follows it.
     void ClearLegacyFx() { m_pLegacyFx = nullptr; }
     // The entity follows the legacy effect's transform for this entity.
-    void SyncFromLegacyFx();
+    // False when a listener of the entity's placement destroyed this
+    // component (with the entity, or alone): nothing of it is touched then.
+    [[nodiscard]] bool SyncFromLegacyFx();
     // Two-point placement: the entity at the middle of the points, turned
     // from the up axis toward the end (the identity when the points are
     // within about 1.7e-3 of each other); nothing for points that are not
-    // finite.
-    static void PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_v3Start, const oCVec3& a_v3End);
+    // finite. False when a position listener destroyed the entity (it is
+    // not turned then).
+    [[nodiscard]] static bool PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_v3Start, const oCVec3& a_v3End);
 
     IKBaseClass* GetLegacyFx() const { return m_pLegacyFx; }
     oCEntityCpntFx* GetFxCpnt() const { return m_pFxCpnt; }

@@ -226,6 +226,53 @@ TEST(oCAnimaticsSet, BlocsStoppedByAClearThatAddGroupsOrDestroyOrRebuildTheSet)
     }
 }
 
+// The destructor's Clear stops the first group's bloc, whose stop does
+// nothing, removes the other (already taken) group, adds a group or adds a
+// group and removes the other: a set being destroyed adds no group (under
+// LeakSanitizer nothing is left behind), and the second group is still
+// stopped once.
+TEST(oCAnimaticsSet, BlocsStoppedByTheSetsDestructionAddNoGroup)
+{
+    enum class oEAction
+    {
+        Nothing,
+        RemoveOtherGroup,
+        AddGroup,
+        AddGroupAndRemoveOther,
+    };
+    for (const oEAction eAction :
+         {oEAction::Nothing, oEAction::RemoveOtherGroup, oEAction::AddGroup, oEAction::AddGroupAndRemoveOther})
+    {
+        SCOPED_TRACE(static_cast<int>(eAction));
+        std::vector<std::string> vLog;
+        auto* pSet = oTCreateSerializable<oCAnimaticsSet>();
+        oCAnimaticsGroup* pFirst = pSet->AppendGroup();
+        oCAnimaticsGroup* pSecond = pSet->AppendGroup();
+        pSet->Activate();
+        oCHandlerBloc* pA = PlayWithBloc(*pFirst->GetAlternate(0), vLog, "A");
+        oCHandlerBloc* pB = PlayWithBloc(*pSecond->GetAlternate(0), vLog, "B");
+        pA->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+            if (std::string(a_pszWhat) != "stop")
+                return;
+            a_rSelf.m_fnHandler = nullptr;
+            if (eAction == oEAction::AddGroup || eAction == oEAction::AddGroupAndRemoveOther)
+                EXPECT_EQ(pSet->AppendGroup(), nullptr) << "a set being destroyed adds no group";
+            if (eAction == oEAction::RemoveOtherGroup || eAction == oEAction::AddGroupAndRemoveOther)
+                pSet->RemoveGroup(pSecond);
+            EXPECT_EQ(pSet->m_vpInternalGroups.Count(), 0u);
+        };
+        int iSecondStops = 0;
+        pB->m_fnHandler = [&](oCHandlerBloc& a_rSelf, const char* a_pszWhat) {
+            if (std::string(a_pszWhat) != "stop")
+                return;
+            a_rSelf.m_fnHandler = nullptr;
+            ++iSecondStops;
+        };
+        oDestroySerializable(pSet);
+        EXPECT_EQ(iSecondStops, 1);
+    }
+}
+
 // The activation registers the timelines' blocs: one whose registration
 // takes its own alternate out, or destroys the set, ends the activation of
 // that alternate (its clip reference is not read afterwards) and of the

@@ -680,7 +680,7 @@ TEST(oCQ1EntityCpntKFxUpdate, TwoPointsPlaceTheEntityBetweenThemTurnedTowardTheE
         oCQuaternion qTurned;
         qTurned.SetShortestArc(oCVec3(0, 1, 0), oCVec3(0, 0, 1), oCVec3(1, 0, 0));
         pEntity->SetOrientation(qTurned);
-        oCQ1EntityCpntKFxUpdate::PlaceBetween(*pEntity, r.m_v3Start, r.m_v3End);
+        EXPECT_TRUE(oCQ1EntityCpntKFxUpdate::PlaceBetween(*pEntity, r.m_v3Start, r.m_v3End));
         const oCVec3& v3At = pEntity->GetPosition();
         EXPECT_NEAR(v3At.m_fX, r.m_v3Position.m_fX, 1e-5f);
         EXPECT_NEAR(v3At.m_fY, r.m_v3Position.m_fY, 1e-5f);
@@ -689,6 +689,82 @@ TEST(oCQ1EntityCpntKFxUpdate, TwoPointsPlaceTheEntityBetweenThemTurnedTowardTheE
         EXPECT_NEAR(v3Up.m_fX, r.m_v3Up.m_fX, 1e-5f);
         EXPECT_NEAR(v3Up.m_fY, r.m_v3Up.m_fY, 1e-5f);
         EXPECT_NEAR(v3Up.m_fZ, r.m_v3Up.m_fZ, 1e-5f);
+    }
+}
+
+// A position listener told by the two-point placement moves the entity
+// again, disconnects itself or destroys the entity: the placement answers
+// false then and does not turn what was freed.
+TEST(oCQ1EntityCpntKFxUpdate, APlacementWhosePositionListenerDestroysTheEntityAnswersFalse)
+{
+    enum class oEAct
+    {
+        Nothing,
+        MovesAgain,
+        Disconnects,
+        DestroysTheEntity
+    };
+    struct oSHandler
+    {
+        oEAct m_eAct;
+        oSQ1EntityWorld* m_pWorld;
+        oCQ1Entity* m_pEntity;
+        int m_iCalls = 0;
+        static void OnMoved(void* a_pThis, const oCVec3&)
+        {
+            auto* pThis = static_cast<oSHandler*>(a_pThis);
+            if (pThis->m_iCalls++ > 0)
+                return;
+            switch (pThis->m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::MovesAgain:
+                pThis->m_pEntity->SetPosition(oCVec3(5, 5, 5));
+                break;
+            case oEAct::Disconnects:
+                pThis->m_pEntity->m_oPositionListeners.Disconnect(pThis, &OnMoved);
+                break;
+            case oEAct::DestroysTheEntity:
+                pThis->m_pWorld->m_oContext.GetDefaultSpawner().DespawnAll();
+                pThis->m_pEntity = nullptr;
+                break;
+            }
+        }
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        bool m_bAnswer;
+        oCVec3 m_v3Position; // expected, while the entity lives
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, true, {2, 0, 0}},
+        {"moves it again", oEAct::MovesAgain, true, {5, 5, 5}},
+        {"disconnects itself", oEAct::Disconnects, true, {2, 0, 0}},
+        {"destroys the entity", oEAct::DestroysTheEntity, false, {}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pWhat);
+        oSQ1EntityWorld oWorld;
+        oCQ1EntitySpawnData oData;
+        oCQ1Entity* pEntity = oWorld.Spawn(&oData);
+        ASSERT_NE(pEntity, nullptr);
+        oSHandler oHandler{r.m_eAct, &oWorld, pEntity};
+        pEntity->m_oPositionListeners.Connect(&oHandler, &oSHandler::OnMoved);
+        EXPECT_EQ(oCQ1EntityCpntKFxUpdate::PlaceBetween(*pEntity, oCVec3(0, 0, 0), oCVec3(4, 0, 0)), r.m_bAnswer);
+        if (!oHandler.m_pEntity)
+            continue;
+        const oCVec3& v3At = pEntity->GetPosition();
+        EXPECT_NEAR(v3At.m_fX, r.m_v3Position.m_fX, 1e-5f);
+        EXPECT_NEAR(v3At.m_fY, r.m_v3Position.m_fY, 1e-5f);
+        EXPECT_NEAR(v3At.m_fZ, r.m_v3Position.m_fZ, 1e-5f);
+        const oCVec3 v3Up = pEntity->GetOrientation().Rotate(oCVec3(0, 1, 0));
+        EXPECT_NEAR(v3Up.m_fX, 1.0f, 1e-5f) << "turned toward the end";
+        if (r.m_eAct != oEAct::Disconnects)
+            pEntity->m_oPositionListeners.Disconnect(&oHandler, &oSHandler::OnMoved);
     }
 }
 

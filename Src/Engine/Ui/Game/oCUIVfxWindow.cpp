@@ -52,8 +52,9 @@ void oCUIVfxWindow::Play()
         return;
     if (m_oVfx.GetSettings() != m_pVfxSettings)
         m_oVfx.SetSettings(m_pVfxSettings);
-    m_oVfx.SyncPool();
-    m_oVfx.Play(&m_oSceneGraph);
+    // A runtime that destroyed the effect destroyed this window with it.
+    if (!m_oVfx.SyncPool() || !m_oVfx.Play(&m_oSceneGraph))
+        return;
     if (!m_pVfxUpdateList && m_pDesktop)
     {
         m_pDesktop->Register(oSCallback::Bind<&oCUIVfxWindow::UpdateVfx>(this));

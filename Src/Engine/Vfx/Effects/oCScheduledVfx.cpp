@@ -20,10 +20,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace
 {
 using oCVfxStep = oCTArrayScheduleStep<oCScheduledVfx, &oCScheduledVfx::_UpdateStep>;
+
+const oCLifeAnchor& RuntimeLife(oIScheduledVfxRuntime& a_rRuntime)
+{
+    return a_rRuntime.GetRuntimeLife();
+}
 
 bool SameText(const oCString& a_rsA, const oCString& a_rsB)
 {
@@ -47,17 +53,27 @@ oCScheduledVfx::~oCScheduledVfx()
         delete pRuntime;
 }
 
-void oCScheduledVfx::Attach(oCBasic3dGraphNode* a_pNode)
+bool oCScheduledVfx::Attach(oCBasic3dGraphNode* a_pNode)
 {
+    const oCLifeGuard oAlive(m_oLife);
     if (m_oNode.Get() || m_oNode.IsGone() || m_pContext)
         Detach();
+    if (!oAlive.IsAlive())
+        return false;
     m_oNode.Set(a_pNode);
-    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
-        pRuntime->AttachToNode(a_pNode);
+    // The runtimes of now: one freed meanwhile (the pool made again) is
+    // passed over, also when another is built in its storage; one added
+    // waits (a pool made meanwhile was attached by the SyncPool that made
+    // it); a runtime that destroys the effect ends it here.
+    if (!oWalkLifeGuarded(m_vpRuntimes.Data(), m_vpRuntimes.Count(), m_oLife, RuntimeLife,
+                          [a_pNode](oIScheduledVfxRuntime& a_rRuntime) { a_rRuntime.AttachToNode(a_pNode); }))
+        return false;
     oCGameScene* pScene = m_pOwner ? m_pOwner->GetScene() : nullptr;
     m_oCine.GetContext().m_pScene = pScene;
     m_oEffects.SetScene(pScene);
     m_oEffects.AttachToNode(a_pNode);
+    if (!oAlive.IsAlive())
+        return false;
     if (a_pNode)
     {
         m_v3Position = a_pNode->m_v3Translation;
@@ -69,6 +85,7 @@ void oCScheduledVfx::Attach(oCBasic3dGraphNode* a_pNode)
         oPushListNodeFront<0>(pContext->GetEffects(), this);
         m_pContext = pContext;
     }
+    return true;
 }
 
 void oCScheduledVfx::Detach()
@@ -157,46 +174,76 @@ bool oCScheduledVfx::HasLiveRuntime() const
     return false;
 }
 
-void oCScheduledVfx::SyncPool()
+bool oCScheduledVfx::SyncPool()
 {
     if (m_bPoolMade && m_pPoolSettings == m_pSettings)
-        return;
-    for (oIScheduledVfxRuntime* pRuntime : m_vpPool)
-    {
-        pRuntime->Stop(true);
-        pRuntime->SetSceneGraph(nullptr);
-        if (m_oNode.Get() || m_oNode.IsGone())
-            pRuntime->DetachFromNode();
+        return true;
+    // The old pool leaves the effect before any runtime of it is called, so
+    // that nothing a handler runs (a play, a walk, a nested SyncPool) meets
+    // a runtime being freed. A handler that makes the pool again meanwhile
+    // has made it: this one then makes none.
+    m_oPoolMaking.Invalidate();
+    const oCLifeGuard oMaking(m_oPoolMaking);
+    const oCLifeGuard oAlive(m_oLife);
+    const bool bDetach = m_oNode.Get() || m_oNode.IsGone();
+    oCTVector<oIScheduledVfxRuntime*> vpOld(std::move(m_vpPool));
+    m_vpPool.Clear();
+    for (oIScheduledVfxRuntime* pRuntime : vpOld)
         for (uint32_t i = 0; i < m_vpRuntimes.Count(); ++i)
             if (m_vpRuntimes[i] == pRuntime)
             {
                 m_vpRuntimes.RemoveAt(i);
                 break;
             }
+    // Out of every handler's reach now: freed even when a call destroyed the
+    // effect (a teardown goes on).
+    for (oIScheduledVfxRuntime* pRuntime : vpOld)
+    {
+        pRuntime->Stop(true);
+        pRuntime->SetSceneGraph(nullptr);
+        if (bDetach)
+            pRuntime->DetachFromNode();
         delete pRuntime;
     }
-    m_vpPool.Clear();
+    if (!oAlive.IsAlive())
+        return false;
+    if (!oMaking.IsAlive())
+        return true;
     m_pPoolSettings = m_pSettings;
     m_bPoolMade = true;
     if (!m_pSettings)
-        return;
-    m_pSettings->CreateRuntimes(m_vpPool);
-    for (oIScheduledVfxRuntime* pRuntime : m_vpPool)
+        return true;
+    oCTVector<oIScheduledVfxRuntime*> vpNew;
+    m_pSettings->CreateRuntimes(vpNew);
+    for (oIScheduledVfxRuntime* pRuntime : vpNew)
     {
-        if (oCBasic3dGraphNode* pNode = m_oNode.Get())
-            pRuntime->AttachToNode(pNode);
+        m_vpPool.Add(pRuntime);
         m_vpRuntimes.Add(pRuntime);
     }
+    // Each new runtime is attached to the node the effect has when its turn
+    // comes; one freed meanwhile (the pool made again) is passed over.
+    return oWalkLifeGuarded(vpNew.Data(), vpNew.Count(), m_oLife, RuntimeLife,
+                            [this](oIScheduledVfxRuntime& a_rRuntime) {
+                                if (oCBasic3dGraphNode* pNode = m_oNode.Get())
+                                    a_rRuntime.AttachToNode(pNode);
+                            });
 }
 
-void oCScheduledVfx::Play(oCSceneGraph* a_pGraph)
+bool oCScheduledVfx::Play(oCSceneGraph* a_pGraph)
 {
-    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
-    {
-        pRuntime->SetSceneGraph(a_pGraph);
-        pRuntime->Start();
-    }
+    // The runtimes of now (see Attach); a runtime whose scene graph call
+    // freed it is not started, nor is any when the effect went.
+    const oCLifeGuard oAlive(m_oLife);
+    if (!oWalkLifeGuarded(m_vpRuntimes.Data(), m_vpRuntimes.Count(), m_oLife, RuntimeLife,
+                          [a_pGraph, &oAlive](oIScheduledVfxRuntime& a_rRuntime) {
+                              const oCLifeGuard oRuntime(a_rRuntime.GetRuntimeLife());
+                              a_rRuntime.SetSceneGraph(a_pGraph);
+                              if (oRuntime.IsAlive() && oAlive.IsAlive())
+                                  a_rRuntime.Start();
+                          }))
+        return false;
     m_bPlaying = true;
+    return true;
 }
 
 void oCScheduledVfx::Update(float a_fFrameTime)

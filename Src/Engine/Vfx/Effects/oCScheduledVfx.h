@@ -74,7 +74,9 @@ public:
     // Stores the node, attaches every runtime to it, copies the node's
     // placement and, when the owner's scene has a scheduled-effect context,
     // goes first in its list. Attaching while attached detaches first.
-    void Attach(oCBasic3dGraphNode* a_pNode);
+    // False when a call out (the detach's end callbacks, a runtime, an
+    // effect) destroyed the effect: nothing of it is touched then.
+    [[nodiscard]] bool Attach(oCBasic3dGraphNode* a_pNode);
     // Leaves the context's list, stops immediately, detaches every runtime
     // and forgets the node.
     void Detach();
@@ -140,14 +142,17 @@ public:
     // Brings the pool in step with the settings: when they are not those the
     // pool was made from, the old pool is stopped at once and freed, and the
     // settings make the new one (none without settings), attached to the
-    // effect's node when it has one.
-    void SyncPool();
+    // effect's node when it has one. The old runtimes leave the effect
+    // before they are stopped and freed. False when a runtime destroyed the
+    // effect (the old pool is freed all the same).
+    [[nodiscard]] bool SyncPool();
     // The next SyncPool makes the pool again even from the same settings
     // (they changed in place, or new ones took the old ones' address).
     void InvalidatePool() { m_bPoolMade = false; }
     // Hands every runtime the scene graph, starts them and marks the effect
-    // playing.
-    void Play(oCSceneGraph* a_pGraph);
+    // playing. A runtime added meanwhile waits for the next play. False when
+    // a runtime destroyed the effect.
+    [[nodiscard]] bool Play(oCSceneGraph* a_pGraph);
     // Advances every runtime by the frame time while the effect plays.
     void Update(float a_fFrameTime);
     // The first runtime (pool or added) whose class is a_pClass; null when
@@ -262,4 +267,6 @@ private:
     std::uintptr_t m_uTag = 0;
     oCLifeAnchor m_oLife;
     oCLifeAnchor m_oPlay;
+    // Ends when a SyncPool begins to make the pool again.
+    oCLifeAnchor m_oPoolMaking;
 };

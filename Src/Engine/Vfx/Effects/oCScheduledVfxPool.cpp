@@ -158,11 +158,10 @@ oCScheduledVfx* oCScheduledVfxPool::Spawn(const oCScheduledVfxParam& a_rSpawn)
         const oCLifeGuard oAlive(m_oLife);
         const oSCallOut oCall(*this, oAlive);
         rInstance.SetSettings(m_pSettings);
-        rInstance.SyncPool();
-        if (!oAlive.IsAlive())
+        if (!rInstance.SyncPool() || !oAlive.IsAlive())
             return nullptr;
-        if (rInstance.GetNode() != &rNode)
-            rInstance.Attach(&rNode);
+        if (rInstance.GetNode() != &rNode && !rInstance.Attach(&rNode))
+            return nullptr;
         if (!oAlive.IsAlive())
             return nullptr;
         rInstance.SetTargetPosition(a_rSpawn.m_v3Target);
@@ -172,8 +171,7 @@ oCScheduledVfx* oCScheduledVfxPool::Spawn(const oCScheduledVfxParam& a_rSpawn)
         if (!oAlive.IsAlive())
             return nullptr;
         rInstance.GetEffects().SetTarget(a_rSpawn.m_v3Target);
-        rInstance.Play(m_pGraph);
-        if (!oAlive.IsAlive())
+        if (!rInstance.Play(m_pGraph) || !oAlive.IsAlive())
             return nullptr;
         if (rInstance.GetScheduleSettings())
             rInstance.Play();

@@ -44,7 +44,7 @@ void oCVFxGo::GameRegister()
     m_oNode.m_v3Translation = m_v3Position;
     m_oNode.m_qRotation = m_qRotation;
     m_oNode.MarkDirty();
-    m_oVfx.Attach(&m_oNode);
+    (void)m_oVfx.Attach(&m_oNode); // the last step: nothing of this object follows
 }
 
 void oCVFxGo::OnPostGameRegister()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 class oCBasic3dGraphNode;
 class oCSceneGraph;
 class oCVec3;
@@ -30,4 +32,11 @@ public:
     virtual bool IsAlive() const { return false; }
     // The effect's second point (where emitters aim), in world space.
     virtual void SetTargetPosition(const oCVec3& /*a_v3Target*/) {}
+    // Ends with the runtime. An effect lets a runtime go only by freeing it
+    // (its pool made again), so this is also its place in the effect's list:
+    // the effect's walks over its runtimes guard it.
+    const oCLifeAnchor& GetRuntimeLife() const { return m_oRuntimeLife; }
+
+private:
+    oCLifeAnchor m_oRuntimeLife;
 };

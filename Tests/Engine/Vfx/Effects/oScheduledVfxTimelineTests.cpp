@@ -151,7 +151,7 @@ protected:
 TEST_F(ScheduledVfxTimeline, BlocsDriveTheirEffectsAndTheEndEndsTheCopyOnce)
 {
     oCScheduledVfx oCopy;
-    oCopy.Attach(m_pNode);
+    ASSERT_TRUE(oCopy.Attach(m_pNode));
     oCopy.ApplyScheduleSettings(&m_oSettings, 2);
     ASSERT_EQ(oCopy.GetEffects().GetCount(), 2u);
     oSCallbacks oEnds;
@@ -191,7 +191,7 @@ TEST_F(ScheduledVfxTimeline, LoopModesOverrideTheDescription)
     {
         m_oSettings.m_bLoop = r.m_bDescribed;
         oCScheduledVfx oCopy;
-        oCopy.Attach(m_pNode);
+        ASSERT_TRUE(oCopy.Attach(m_pNode));
         oCopy.ApplyScheduleSettings(&m_oSettings, r.m_iMode);
         EXPECT_EQ(oCopy.GetLoop(), r.m_bLoop) << r.m_iMode;
         oCopy.Play();
@@ -210,7 +210,7 @@ TEST_F(ScheduledVfxTimeline, PlaysDrawTheirDurationWithinTheRandomisation)
     {
         m_oSettings.m_fRandBetweenLoop = fRand;
         oCScheduledVfx oCopy;
-        oCopy.Attach(m_pNode);
+        ASSERT_TRUE(oCopy.Attach(m_pNode));
         oCopy.ApplyScheduleSettings(&m_oSettings, 0);
         EXPECT_FLOAT_EQ(oCopy.GetBaseDuration(), 1.0f);
         bool bChanged = false;
@@ -246,7 +246,7 @@ TEST_F(ScheduledVfxTimeline, ACopyPlayedWithoutANodeStopsWithoutAStep)
     EXPECT_EQ(oEnds.m_vpEnded.size(), 1u);
 
     // With a node it plays in the node's graph.
-    oCopy.Attach(m_pNode);
+    ASSERT_TRUE(oCopy.Attach(m_pNode));
     oCopy.Play();
     EXPECT_TRUE(InStep());
     oCopy.Detach();
@@ -298,7 +298,7 @@ TEST_F(ScheduledVfxTimeline, EventsAndTheEndHoldAreFoundByClassAndName)
 TEST_F(ScheduledVfxTimeline, HandlersMayPlayAgainOrDestroyTheCopy)
 {
     auto pCopy = std::make_unique<oCScheduledVfx>();
-    pCopy->Attach(m_pNode);
+    ASSERT_TRUE(pCopy->Attach(m_pNode));
     pCopy->ApplyScheduleSettings(&m_oSettings, 0);
     oSCallbacks oAgain, oLater;
     oAgain.m_fnThen = [&](oCScheduledVfx& a_rCopy) {
@@ -327,7 +327,7 @@ TEST_F(ScheduledVfxTimeline, HandlersMayPlayAgainOrDestroyTheCopy)
     // The first of three end callbacks takes the second out and adds a
     // fourth: the second is not called, the fourth waits for the next end.
     pCopy = std::make_unique<oCScheduledVfx>();
-    pCopy->Attach(m_pNode);
+    ASSERT_TRUE(pCopy->Attach(m_pNode));
     pCopy->ApplyScheduleSettings(&m_oSettings, 0);
     oSCallbacks oFirstEnd, oTaken, oThird, oAdded;
     oFirstEnd.m_fnThen = [&](oCScheduledVfx& a_rCopy) {
