@@ -71,11 +71,12 @@ WRAPPERS = {
         (
             (
                 "Src/Engine/Entities/Perception/oCEntityCpntLineOfSight.cpp",
+                "Src/Engine/Render/Resources/Meshes/oCGoCptGeometry.cpp",
                 "Src/Engine/Render/Resources/Meshes/oCManualMesh.cpp",
                 "Src/Engine/Terrain/oCGrassField.cpp",
                 "Src/Engine/Vfx/Effects/oCGoCptParticleEffect.cpp",
             ),
-            re.compile(r"\bm_o(?:Node|GraphicObject|Object)\.(?:Get|Set)\s*\("),
+            re.compile(r"\bm_o(?:Own)?(?:Node|GraphicObject|Object)\.(?:Get|Set)\s*\("),
             "Src/Engine/Scene/oCTGraphNodeRef.h",
             (
                 re.compile(r"\bstd::optional<oCLifeGuard>\s+m_oAlive\s*;"),
