@@ -100,11 +100,13 @@ WRAPPERS = {
         (
             (
                 "Src/Engine/Entities/Perception/oCEntityCpntLineOfSight.cpp",
+                "Src/Engine/Render/Resources/Meshes/oCGoCptGeometry.cpp",
                 "Src/Engine/Render/Resources/Meshes/oCManualMesh.cpp",
                 "Src/Engine/Terrain/oCGrassField.cpp",
                 "Src/Engine/Vfx/Effects/oCGoCptParticleEffect.cpp",
+                "Src/Game/Main/oCSampleParticles.cpp",
             ),
-            re.compile(r"\bm_o(?:Node|GraphicObject|Object)\.(?:Get|Set)\s*\("),
+            re.compile(r"\bm_o(?:Own)?(?:Node|GraphicObject|Object|Parent|Starter)\.(?:Get|Set)\s*\("),
             "Src/Engine/Scene/oCTGraphNodeRef.h",
             (
                 re.compile(r"\bstd::optional<oCLifeGuard>\s+m_oAlive\s*;"),

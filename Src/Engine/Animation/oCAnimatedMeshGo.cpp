@@ -88,7 +88,7 @@ void oCAnimatedMeshGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawCont
     const oCAnimation* pClip = m_rAnimation.GetResource();
     if (!a_rOptions.m_u8Selected || !pObject || !pObject->GetSkeleton() || !pClip)
         return;
-    const oCBasic3dGraphNode* pNode = GetGeometry().m_pNode;
+    const oCBasic3dGraphNode* pNode = GetGeometry().GetNode();
     const oCMatrix4 m4World = pNode ? pNode->GetWorldTransform() : oCMatrix4();
     oSkeletonDrawClipTrajectories(*pObject->GetSkeleton(), a_rDrawer, m4World, *pClip, 0.0f, pClip->GetDuration());
 }

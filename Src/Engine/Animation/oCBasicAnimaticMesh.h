@@ -172,8 +172,8 @@ private:
 
     oCGameScene* m_pOwnerScene = nullptr;
     oCBasicAnimaticMeshSettings* m_pSettings = nullptr;
-    oCBasic3dGraphNode m_oRootNode;
-    oCBasic3dGraphNode m_oMeshNode;
+    oCBasic3dGraphNode m_oRootNode{oCBasic3dGraphNode::Member};
+    oCBasic3dGraphNode m_oMeshNode{oCBasic3dGraphNode::Member};
     bool m_bAnimated = false;
     std::unique_ptr<oCGraphic3dObject> m_pObject;
     oCMaterialOverride m_oFirstOverride;

@@ -252,7 +252,7 @@ void oCAnimTesterGO::SetVisible(bool a_bVisible)
     oCGameObject::SetVisible(a_bVisible);
     if (a_bVisible == m_bAppliedVisible)
         return;
-    if (oCBasic3dGraphNode* pNode = m_oGeometry.m_pNode)
+    if (oCBasic3dGraphNode* pNode = m_oGeometry.GetNode())
         pNode->SetEnabled(a_bVisible);
     m_bAppliedVisible = a_bVisible;
 }
@@ -284,7 +284,7 @@ void oCAnimTesterGO::SetWorldPosition(const oCVec3& a_rPosition)
 void oCAnimTesterGO::SetWorldRotation(const oCQuaternion& a_rRotation)
 {
     m_qRotation = a_rRotation;
-    if (oCBasic3dGraphNode* pNode = m_oGeometry.m_pNode)
+    if (oCBasic3dGraphNode* pNode = m_oGeometry.GetNode())
         pNode->SetRotation(a_rRotation);
 }
 
@@ -310,7 +310,7 @@ void oCAnimTesterGO::DebugDraw(oIDebugDrawer& a_rDrawer, const oSDebugDrawContex
     pSkeleton.Assign(pAnimated ? pAnimated->GetSkeleton() : nullptr);
     oCTResourcePtr<oCAnimation> pClip;
     pClip.Assign(m_rAnimation.GetResource());
-    const oCBasic3dGraphNode* pNode = m_oGeometry.m_pNode;
+    const oCBasic3dGraphNode* pNode = m_oGeometry.GetNode();
     const oCMatrix4 m4Node = pNode ? pNode->GetWorldTransform() : oCMatrix4();
     const oCBox3 b3Object = pObject->GetWorldBounds();
     const oCGeometry* pGeometry = m_oGeometry.m_rGeometry.GetResource();

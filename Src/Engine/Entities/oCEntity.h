@@ -698,7 +698,7 @@ private:
     oCEntitySpawnData::oFnPersistentData m_pfnPersistentData = nullptr;
     oCQuaternion m_qOrientation;
     oCVec3 m_v3Scale{0.0f, 0.0f, 0.0f};
-    oCBasic3dGraphNode m_oNode;
+    oCBasic3dGraphNode m_oNode{oCBasic3dGraphNode::Member};
     oCEntityModifiersHolder m_oVelocityModifiers;
     oCMessageRelay m_oRelay;
     // Walked while listeners run (MoveTo): removed ones are passed over,

@@ -16,6 +16,13 @@ public:
     static void RegisterMembers(oCMetaClass*) {}
 
     oCBasic3dGraphNode() = default;
+    // For a node that is a member of its owner: `oCBasic3dGraphNode m_oNode{oCBasic3dGraphNode::Member};`
+    // (see SetOwnedByMember).
+    struct oSMember
+    {
+    };
+    static constexpr oSMember Member{};
+    explicit oCBasic3dGraphNode(oSMember) { SetOwnedByMember(); }
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     uint32_t GetClassHash() const override { return StaticClassId; }
     void UpdateWorldTransform() override;

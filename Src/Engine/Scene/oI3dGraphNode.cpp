@@ -378,12 +378,12 @@ bool oI3dGraphNode::DeleteAllChildren()
 {
     const oCGraphEditWatch oWatch(this, nullptr);
     // Each leaf is deleted (its objects, then its leaving) once its children
-    // are gone.
+    // are gone; one its owner holds as a member is only taken out.
     oTakeLeavesOf(this,
                   [](oI3dGraphNode* a_pLeaf)
                   {
-                      if (a_pLeaf->m_bDeleting)
-                          (void)a_pLeaf->m_pParent->RemoveChild(a_pLeaf); // its own end is under way further up
+                      if (a_pLeaf->m_bDeleting || a_pLeaf->m_bOwnedByMember)
+                          (void)a_pLeaf->m_pParent->RemoveChild(a_pLeaf); // its own end is under way, or its owner's
                       else
                           delete a_pLeaf;
                   });

@@ -86,7 +86,8 @@ public:
     oI3dGraphNode(const oI3dGraphNode&) = delete;
     oI3dGraphNode& operator=(const oI3dGraphNode&) = delete;
     // First tells whatever hangs on it that it goes (its life anchor dies:
-    // see oCTGraphNodeRef), then deletes every descendant with its objects,
+    // see oCTGraphNodeRef), then deletes every descendant with its objects
+    // (takes out those owned by a member: SetOwnedByMember),
     // then its own objects, then leaves its parent (so the subtree leaves its
     // graph).
     virtual ~oI3dGraphNode();
@@ -126,8 +127,9 @@ public:
     // Removes every descendant, bottom-up, without deleting them (false:
     // this node or its graph went).
     [[nodiscard]] bool RemoveAllChildren();
-    // Deletes every descendant with its objects (false: this node or its
-    // graph went).
+    // Deletes every descendant with its objects, bottom-up; a descendant
+    // owned by a member is taken out instead (false: this node or its graph
+    // went).
     [[nodiscard]] bool DeleteAllChildren();
 
     // --- objects (a node owns what is attached to it)
@@ -184,6 +186,13 @@ public:
     const oCTNodeList<oI3dGraphNode, 0>& GetChildren() const { return m_lChildren; }
     const oCTNodeList<oI3dObject, 0>& GetObjects() const { return m_lObjects; }
     int32_t GetUpdateState() const { return m_iUpdateState; }
+    // A node that is a member of another object (not made with new): a tree
+    // that ends (its graph's, or an ancestor's destructor) takes it out
+    // instead of deleting it, after deleting the nodes below it as it does
+    // everywhere. Its owner sets this once, before the node enters a tree;
+    // the node is then left without parent or graph, as one never added.
+    void SetOwnedByMember() { m_bOwnedByMember = true; }
+    bool IsOwnedByMember() const { return m_bOwnedByMember; }
     // What code that hangs on the node without owning it builds its guards
     // on: they go dead when the node is deleted (oCTGraphNodeRef wraps one).
     const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
@@ -208,6 +217,7 @@ protected:
     // Set by the destructor: an ancestor deleted meanwhile (by a hook the
     // node's end runs) unlinks the node without deleting it again.
     bool m_bDeleting = false;
+    bool m_bOwnedByMember = false;
 
     // Whether the graph is inside its update (then transforms do not mark).
     bool IsGraphUpdating() const;

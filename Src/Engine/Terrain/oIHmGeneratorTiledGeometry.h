@@ -39,7 +39,7 @@ struct alignas(16) oSHmGeneratorTile
     float m_fPosZ = 0.0f;
     float m_fSizeX = 0.0f;
     float m_fSizeZ = 0.0f;
-    oCBasic3dGraphNode m_oNode;
+    oCBasic3dGraphNode m_oNode{oCBasic3dGraphNode::Member};
     oCGraphic3dObject m_oObject;
     oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer;
     oCTResourcePtr<oCMesh> m_pMesh;

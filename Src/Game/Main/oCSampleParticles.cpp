@@ -195,7 +195,7 @@ void oCSampleParticles::Build(oCBasic3dGraphNode* a_pParent, bool a_bShown)
     Release();
     if (a_pParent == nullptr)
         return;
-    m_pParent = a_pParent;
+    m_oParent.Set(a_pParent);
     Place(m_oDots, MakeDots(), kafPlace);
     Place(m_oSparks, MakeSparks(), kafSparksPlace);
     Place(m_oSmoke, MakeSmoke(), kafSmokePlace);
@@ -206,18 +206,21 @@ void oCSampleParticles::Show(bool a_bShown)
 {
     for (oSPlaced* p : {&m_oDots, &m_oSparks, &m_oSmoke})
     {
-        if (!p->m_pNode || !m_pParent)
+        // A node a graph's end or a listener deleted is passed over.
+        oCBasic3dGraphNode* const pNode = p->m_oNode.Get();
+        oCBasic3dGraphNode* const pParent = m_oParent.Get();
+        if (!pNode || !pParent)
             continue;
-        const bool bHung = p->m_pNode->GetParent() != nullptr;
+        const bool bHung = pNode->GetParent() != nullptr;
         // A handler that destroyed the level's graph ends the showing.
         if (a_bShown && !bHung)
         {
-            if (!m_pParent->AddChild(p->m_pNode))
+            if (!pParent->AddChild(pNode))
                 return;
         }
         else if (!a_bShown && bHung)
         {
-            if (!p->m_pNode->RemoveFromParent())
+            if (!pNode->RemoveFromParent())
                 return;
             // Back in the level, the effect starts anew: nothing of the
             // particles it had when it left is kept.
@@ -233,18 +236,20 @@ void oCSampleParticles::Show(bool a_bShown)
 void oCSampleParticles::Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_pSetting, const float (&a_afPlace)[3])
 {
     a_rPlaced.m_pSetting = a_pSetting;
-    a_rPlaced.m_pNode = new oCBasic3dGraphNode();
-    a_rPlaced.m_pNode->SetTranslation(oCVec3(a_afPlace[0], a_afPlace[1], a_afPlace[2]));
+    auto* const pNode = new oCBasic3dGraphNode();
+    a_rPlaced.m_oNode.Set(pNode);
+    pNode->SetTranslation(oCVec3(a_afPlace[0], a_afPlace[1], a_afPlace[2]));
     // A node's objects hear of its graph newest first: the starter goes on
     // before the effect's holder, so that the holder is in the graph when
     // the starter starts the effect.
-    a_rPlaced.m_pStarter = new oCStarter(a_rPlaced);
+    auto* const pStarter = new oCStarter(a_rPlaced);
+    a_rPlaced.m_oStarter.Set(pStarter);
     // A free node: no graph hears of it, the starter's own hook only.
-    if (!a_rPlaced.m_pNode->AttachObject(a_rPlaced.m_pStarter))
+    if (!pNode->AttachObject(pStarter))
         return;
     a_rPlaced.m_pEffect = new oC3dParticleEffect();
     a_rPlaced.m_pEffect->ApplySettings(a_pSetting);
-    a_rPlaced.m_pEffect->Attach(a_rPlaced.m_pNode);
+    a_rPlaced.m_pEffect->Attach(pNode);
     a_rPlaced.m_pEffect->SetEmitting(true);
 }
 
@@ -253,28 +258,38 @@ void oCSampleParticles::Release()
     Release(m_oSmoke);
     Release(m_oSparks);
     Release(m_oDots);
-    m_pParent = nullptr;
+    m_oParent.Reset();
 }
 
 void oCSampleParticles::Release(oSPlaced& a_rPlaced)
 {
-    if (a_rPlaced.m_pNode != nullptr)
-        (void)a_rPlaced.m_pNode->RemoveFromParent(); // a teardown goes on
+    // The node and the starter may have gone before (the end of the graph
+    // the node hung in deletes both), and the listeners told of the removal
+    // and the detaches may delete them: each is used and deleted only while
+    // its ref stands.
+    if (oCBasic3dGraphNode* pNode = a_rPlaced.m_oNode.Get())
+        (void)pNode->RemoveFromParent(); // a teardown goes on
     if (a_rPlaced.m_pEffect != nullptr)
     {
         a_rPlaced.m_pEffect->Detach();
         delete a_rPlaced.m_pEffect;
         a_rPlaced.m_pEffect = nullptr;
     }
-    if (a_rPlaced.m_pStarter != nullptr)
+    if (oCStarter* pStarter = a_rPlaced.m_oStarter.Get())
     {
-        if (a_rPlaced.m_pNode != nullptr)
-            (void)a_rPlaced.m_pNode->DetachObject(a_rPlaced.m_pStarter); // a teardown goes on
-        delete a_rPlaced.m_pStarter;
-        a_rPlaced.m_pStarter = nullptr;
+        const oCLifeGuard oStarter(pStarter->GetLifeAnchor());
+        if (oCBasic3dGraphNode* pNode = a_rPlaced.m_oNode.Get())
+            (void)pNode->DetachObject(pStarter); // a teardown goes on
+        if (oStarter.IsAlive())
+            delete pStarter;
     }
-    delete a_rPlaced.m_pNode;
-    a_rPlaced.m_pNode = nullptr;
+    a_rPlaced.m_oStarter.Reset();
+    if (oCBasic3dGraphNode* pNode = a_rPlaced.m_oNode.Get())
+    {
+        a_rPlaced.m_oNode.Reset();
+        delete pNode;
+    }
+    a_rPlaced.m_oNode.Reset();
     if (a_rPlaced.m_pSetting != nullptr)
     {
         oDestroySerializable(a_rPlaced.m_pSetting);

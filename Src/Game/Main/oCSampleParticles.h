@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Engine/Application/oIEngineModule.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Scene/oI3dObject.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
 
 #include <cstdint>
 
 class oC3dParticleEffectSetting;
-class oCBasic3dGraphNode;
 
 // The sample's particles until levels can store effects, each effect on a
 // node of its own under the legacy synchronisation's anchor, right of level
@@ -80,13 +81,16 @@ private:
     private:
         oSPlaced& m_rPlaced;
     };
-    // One effect, its setting and its node.
+    // One effect, its setting and its node. The node and the starter on it
+    // are held by refs: the graph they hang in deletes them when it ends
+    // (and a graph listener may delete them), which Show and Release then
+    // leave alone.
     struct oSPlaced
     {
         oC3dParticleEffectSetting* m_pSetting = nullptr;
         oC3dParticleEffect* m_pEffect = nullptr;
-        oCBasic3dGraphNode* m_pNode = nullptr;
-        oCStarter* m_pStarter = nullptr;
+        oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
+        oCTGraphNodeRef<oCStarter> m_oStarter;
     };
 
     static void Place(oSPlaced& a_rPlaced, oC3dParticleEffectSetting* a_pSetting, const float (&a_afPlace)[3]);
@@ -94,7 +98,8 @@ private:
     // The level flow's level-changed listener: shown in the sample level only.
     static void OnLevelChanged(void* a_pUser, std::int32_t a_iLevel);
 
-    oCBasic3dGraphNode* m_pParent = nullptr;
+    // A node of another (the synchronisation's anchor), which may go first.
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oParent;
     bool m_bListening = false;
     oSPlaced m_oDots;
     oSPlaced m_oSparks;

@@ -208,8 +208,8 @@ private:
     oSQueries m_oQueries;
     oCCamera* m_pCamera = nullptr;
     oCQ1GameScene* m_pScene = nullptr;
-    oCBasic3dGraphNode m_oAnchorNode;
-    oCBasic3dGraphNode m_oPrivateNode;
+    oCBasic3dGraphNode m_oAnchorNode{oCBasic3dGraphNode::Member};
+    oCBasic3dGraphNode m_oPrivateNode{oCBasic3dGraphNode::Member};
     float m_fOriginalFarDistance = 100.0f;
     float m_fRemasterFarDistance = 100.0f;
     float m_fCloudScroll = 0.0f;

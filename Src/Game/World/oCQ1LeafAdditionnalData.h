@@ -46,7 +46,7 @@ public:
     // it of every leaf).
     virtual oCQ1NodeAdditionnalData* AsNodeData() { return nullptr; }
 
-    oCBasic3dGraphNode m_oNode;
+    oCBasic3dGraphNode m_oNode{oCBasic3dGraphNode::Member};
     std::int32_t m_iBoneIndex = NoBone;
     void* m_pLegacyNode = nullptr;
     // The next synchronisation leaves the node disabled, then clears this.

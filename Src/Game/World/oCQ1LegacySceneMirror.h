@@ -110,7 +110,7 @@ private:
     void OnGeometryReleased(CGeometry* a_pGeometry) override;
 
     oCQ1LegacySceneChanges m_oChanges;
-    oCBasic3dGraphNode m_oRoot;
+    oCBasic3dGraphNode m_oRoot{oCBasic3dGraphNode::Member};
     // Every data made (main thread).
     std::unordered_set<oCQ1LeafAdditionnalData*> m_oData;
     // Data of leaves released on another thread, freed by Apply.

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -1102,5 +1103,145 @@ TEST(oCSceneGraph, AnObjectRefEndsWithTheObjectAndNotWithItsPlace)
             delete oRef.Get();
         delete pNode;
         delete pGraph;
+    }
+}
+
+namespace
+{
+// An owner that holds its node as a member, with an object on it whose
+// leaving of the graph runs a chosen handler.
+class oCSgHookedObject : public oCSgObject
+{
+public:
+    void OnDetachFromGraph() override
+    {
+        oCSgObject::OnDetachFromGraph();
+        // Once, and from a copy: the handler may delete this object.
+        const std::function<void()> fnOnLeave = std::move(m_fnOnLeave);
+        m_fnOnLeave = nullptr;
+        if (fnOnLeave)
+            fnOnLeave();
+    }
+    std::function<void()> m_fnOnLeave;
+};
+
+struct oSSgMemberOwner
+{
+    oCBasic3dGraphNode m_oNode{oCBasic3dGraphNode::Member};
+};
+
+void oSgExpectFrameless(const oI3dGraphNode& a_rNode, const std::string& a_sWhat)
+{
+    EXPECT_EQ(a_rNode.GetParent(), nullptr) << a_sWhat;
+    EXPECT_EQ(a_rNode.GetGraph(), nullptr) << a_sWhat;
+    EXPECT_EQ(a_rNode.GetUpdateState(), oI3dGraphNode::StateDetached) << a_sWhat;
+    EXPECT_FALSE(a_rNode.IsInScene()) << a_sWhat;
+}
+} // namespace
+
+TEST(oCSceneGraph, AGraphThatEndsTakesOutTheNodesOwnedByMembersAndDeletesTheRest)
+{
+    // root - owner A's node - heap node H1 - owner B's node - heap node H2
+    //      - heap node H3 - owner C's node
+    oSSgMemberOwner oA, oB, oC;
+    int iDeleted = 0;
+    auto* pGraph = new oCSceneGraph();
+    auto* pH1 = new oCSgCountingNode(&iDeleted);
+    auto* pH2 = new oCSgCountingNode(&iDeleted);
+    auto* pH3 = new oCSgCountingNode(&iDeleted);
+    ASSERT_TRUE(pGraph->AddNode(&oA.m_oNode));
+    ASSERT_TRUE(oA.m_oNode.AddChild(pH1));
+    ASSERT_TRUE(pH1->AddChild(&oB.m_oNode));
+    ASSERT_TRUE(oB.m_oNode.AddChild(pH2));
+    ASSERT_TRUE(pGraph->AddNode(pH3));
+    ASSERT_TRUE(pH3->AddChild(&oC.m_oNode));
+    auto* pObject = new oCSgObject();
+    ASSERT_NE(oB.m_oNode.AttachObject(pObject), nullptr);
+    const oCTGraphNodeRef<oCSgObject> oObject(pObject);
+    delete pGraph;
+    EXPECT_EQ(iDeleted, 3);
+    oSgExpectFrameless(oA.m_oNode, "A");
+    oSgExpectFrameless(oB.m_oNode, "B");
+    oSgExpectFrameless(oC.m_oNode, "C");
+    EXPECT_EQ(oA.m_oNode.GetChildren().m_uCount, 0u);
+    EXPECT_EQ(oB.m_oNode.GetChildren().m_uCount, 0u);
+    // The owner keeps what is attached to its node, out of the graph.
+    ASSERT_EQ(oObject.Get(), pObject);
+    EXPECT_EQ(pObject->GetNode(), &oB.m_oNode);
+    EXPECT_EQ(pObject->GetGraph(), nullptr);
+    // A heap node deleted with a member below it takes it out too.
+    auto* pH4 = new oCSgCountingNode(&iDeleted);
+    ASSERT_TRUE(pH4->AddChild(&oC.m_oNode));
+    delete pH4;
+    oSgExpectFrameless(oC.m_oNode, "C under a deleted node");
+}
+
+TEST(oCSceneGraph, WhatAHandlerDoesAsAMemberNodeLeavesTheEndingGraphIsWeighed)
+{
+    // Owner A's node carries the hooked object; sibling S (a member, or a heap
+    // node to rebuild) hangs under the root too.
+    const char* const apWhat[] = {"removes the sibling", "adds a node below", "rebuilds a heap node in place",
+                                  "destroys the owner"};
+    for (const char* pWhat : apWhat)
+    {
+        const std::string sWhat = pWhat;
+        int iDeleted = 0;
+        auto* pGraph = new oCSceneGraph();
+        auto* pA = new oSSgMemberOwner();
+        oSSgMemberOwner oSibling;
+        auto* pHeap = new oCSgCountingNode(&iDeleted);
+        ASSERT_TRUE(pGraph->AddNode(pHeap));
+        ASSERT_TRUE(pGraph->AddNode(&oSibling.m_oNode));
+        ASSERT_TRUE(pGraph->AddNode(&pA->m_oNode));
+        auto* pObject = new oCSgHookedObject();
+        ASSERT_NE(pA->m_oNode.AttachObject(pObject), nullptr);
+        const oCTGraphNodeRef<oCSgCountingNode> oHeap(pHeap);
+        oCSgCountingNode* pAdded = nullptr;
+        bool bOwnerGone = false;
+        pObject->m_fnOnLeave = [&]
+        {
+            if (sWhat == "removes the sibling")
+                (void)oSibling.m_oNode.RemoveFromParent();
+            else if (sWhat == "adds a node below")
+            {
+                pAdded = new oCSgCountingNode(&iDeleted);
+                (void)pA->m_oNode.AddChild(pAdded);
+            }
+            else if (sWhat == "rebuilds a heap node in place")
+            {
+                oI3dGraphNode* const pParent = pHeap->GetParent();
+                if (pParent)
+                    (void)pParent->RemoveChild(pHeap);
+                pHeap->~oCSgCountingNode();
+                new (pHeap) oCSgCountingNode(&iDeleted);
+            }
+            else
+            {
+                delete pA;
+                bOwnerGone = true;
+            }
+        };
+        delete pGraph;
+        oSgExpectFrameless(oSibling.m_oNode, sWhat);
+        if (!bOwnerGone)
+        {
+            oSgExpectFrameless(pA->m_oNode, sWhat);
+            EXPECT_EQ(pObject->GetGraph(), nullptr) << sWhat;
+        }
+        if (sWhat == "adds a node below")
+        {
+            // Linked once the node had left: it is the owner's now.
+            ASSERT_NE(pAdded, nullptr);
+            EXPECT_EQ(pAdded->GetParent(), &pA->m_oNode) << sWhat;
+        }
+        if (sWhat == "rebuilds a heap node in place")
+        {
+            // The rebuilt node is another, outside the tree: the graph leaves it.
+            EXPECT_TRUE(oHeap.IsGone()) << sWhat;
+            EXPECT_EQ(pHeap->GetParent(), nullptr) << sWhat;
+            delete pHeap;
+        }
+        if (!bOwnerGone)
+            delete pA;
     }
 }

@@ -187,7 +187,7 @@ private:
     void ApplyPose();
     void ApplyMaterials(std::uint32_t a_uParts);
 
-    oCBasic3dGraphNode m_oMeshNode;
+    oCBasic3dGraphNode m_oMeshNode{oCBasic3dGraphNode::Member};
     bool m_bAnimated = false;
     bool m_bRootDriven = false;
     oCGraphic3dObject* m_pGraphicObject = nullptr;

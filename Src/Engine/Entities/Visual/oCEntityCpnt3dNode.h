@@ -165,7 +165,7 @@ protected:
     void DisableNode() { m_oNode.SetEnabled(false); }
 
     oI3dGraphNode* m_pWorldParent = nullptr;
-    oCBasic3dGraphNode m_oNode;
+    oCBasic3dGraphNode m_oNode{oCBasic3dGraphNode::Member};
     oCEntity3dLocator m_oLocator;
     oSEntityCpnt3dNodeAttachRef m_oAttachRef;
     oCEntity3dTransformListener m_oTransformListener;

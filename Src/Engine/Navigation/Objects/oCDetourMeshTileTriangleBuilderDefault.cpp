@@ -131,7 +131,7 @@ void oCDetourMeshTileTriangleBuilderDefault::CollectTileSources(const oSDetourTi
                 if (u8Area != 0)
                     AddGeometry(a_rInput, b3Wide, rGeometry, u8Area, a_rSources);
                 else
-                    a_rSources.AddMarkCopy(DetourCarvingMark(rGeometry.m_pObject ? rGeometry.GetWorldBounds()
+                    a_rSources.AddMarkCopy(DetourCarvingMark(rGeometry.GetGraphicObject() ? rGeometry.GetWorldBounds()
                                                                                  : oCBox3::Empty()));
             }
             else if (uClass == oCGoCptStaticShapeList::ClassId && (bUseCollision || bSolid || bHole))
@@ -152,10 +152,10 @@ void oCDetourMeshTileTriangleBuilderDefault::AddGeometry(const oSDetourTileBuild
                                                           oSDetourTileSources& a_rSources) const
 {
     oCGeometry* pGeometry = a_rGeometry.m_rGeometry.GetResource();
-    if (!pGeometry || !a_rGeometry.m_pNode || !a_rGeometry.m_pObject ||
+    if (!pGeometry || !a_rGeometry.GetNode() || !a_rGeometry.GetGraphicObject() ||
         !DetourBoxesOverlap(a_rGeometry.GetWorldBounds(), a_rWide))
         return;
-    const oCMatrix4& rWorld = a_rGeometry.m_pNode->GetWorldTransform();
+    const oCMatrix4& rWorld = a_rGeometry.GetNode()->GetWorldTransform();
     for (const auto& rpMesh : pGeometry->m_vpMeshes)
     {
         oCMesh* pMesh = rpMesh.Get();

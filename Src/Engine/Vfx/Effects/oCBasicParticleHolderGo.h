@@ -50,7 +50,7 @@ public:
 private:
     void WritePlacement();
 
-    oCBasic3dGraphNode m_oNode;
+    oCBasic3dGraphNode m_oNode{oCBasic3dGraphNode::Member};
     // On the heap: a node that goes deletes what hangs on it.
     oCPartHolder3dObject* m_pHolder;
     bool m_bAttached = false;

@@ -64,6 +64,6 @@ public:
     bool m_bPlayOnStart = false;
 
 private:
-    oCBasic3dGraphNode m_oNode;
+    oCBasic3dGraphNode m_oNode{oCBasic3dGraphNode::Member};
     oCScheduledVfx m_oVfx;
 };

@@ -59,7 +59,7 @@ public:
     oCScheduledVfxSettings m_oVfxSettings;
 
 private:
-    oCBasic3dGraphNode m_oNode;
+    oCBasic3dGraphNode m_oNode{oCBasic3dGraphNode::Member};
     oCScheduledVfxPool m_oPool;
     const oIScheduledVfxSettings* m_pVfxSettings = nullptr;
 };

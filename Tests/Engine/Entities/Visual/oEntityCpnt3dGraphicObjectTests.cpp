@@ -12,6 +12,7 @@
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <gtest/gtest.h>
 
@@ -1024,4 +1025,36 @@ TEST(oCEntityCpntShaderParam, TheFirstOfOneNameSuppliesItAndAnEmptyNameIsEmpty)
     EXPECT_EQ(pD->GetFloatParam(), nullptr);
     pD->RequestActivate();
     pD->SetColor(1, 1, 1, 1);
+}
+
+TEST(oCEntityCpnt3dGraphicObject, AGraphThatEndsBeforeTheEntityLeavesItsNodesToItAndDeletesWhatItOwns)
+{
+    // The entity's node, the component's node and its mesh node are members
+    // of their owners: the graph's end takes them out of its tree, deletes a
+    // node made on the heap below them, and the entity then ends as one
+    // never added.
+    for (const bool bActive : {false, true})
+    {
+        oSGraphicEntity e(nullptr);
+        e.Spawn();
+        oCEntityCpnt3dGraphicObject* p = e.Mesh();
+        if (bActive)
+            p->RequestActivate();
+        oCEntity& rEntity = *e.m_pEntity;
+        ASSERT_EQ(rEntity.GetNode().GetGraph(), &e.m_oGraph) << bActive;
+        auto* pHeap = new oCBasic3dGraphNode();
+        ASSERT_TRUE(p->GetNode().AddChild(pHeap)) << bActive;
+        const oCGraphNodeRef oHeap(pHeap);
+        e.EndGraph();
+        EXPECT_TRUE(oHeap.IsGone()) << bActive;
+        for (const oCBasic3dGraphNode* pNode : {&rEntity.GetNode(), &p->GetNode(), &p->GetMeshNode()})
+        {
+            EXPECT_EQ(pNode->GetGraph(), nullptr) << bActive;
+            EXPECT_EQ(pNode->GetParent(), nullptr) << bActive;
+            EXPECT_EQ(pNode->GetUpdateState(), oI3dGraphNode::StateDetached) << bActive;
+        }
+        e.Frame(0.02f);
+        rEntity.Despawn();
+        e.m_pEntity.reset();
+    }
 }

@@ -43,7 +43,9 @@ struct oSVec3Log
 struct oSVisualEntity
 {
     oSWorld m_oWorld;
-    oCSceneGraph m_oGraph;
+    // On the heap, so that a test can end it before the entity (EndGraph).
+    std::unique_ptr<oCSceneGraph> m_pGraph = std::make_unique<oCSceneGraph>();
+    oCSceneGraph& m_oGraph = *m_pGraph;
     oIGameScene m_oScene;
     oCEntitySceneContext m_oEntities;
     std::unique_ptr<oCEntity> m_pEntity;
@@ -64,6 +66,12 @@ struct oSVisualEntity
         m_oEntities.OnSceneStopping();
         m_oEntities.OnSceneStopped();
         m_oScene.RemoveContext(&m_oEntities);
+    }
+    // The graph ends while the entity stands (m_oGraph is not used after).
+    void EndGraph()
+    {
+        m_oEntities.SetRootNode(nullptr);
+        m_pGraph.reset();
     }
     template <class T> T* Add(const char* a_pName)
     {

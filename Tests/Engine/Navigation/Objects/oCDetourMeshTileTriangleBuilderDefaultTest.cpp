@@ -458,9 +458,9 @@ TEST(DetourTriangleBuilderDefault, ShownGeometryGivesThePartsNearTheTileWithItsN
         oObject.SetName(oCString("Detour_Flag 1"));
         oObject.AddComponent(&oGeometry, oCString("Geometry"));
         oGeometry.GameRegister();
-        ASSERT_NE(oGeometry.m_pNode, nullptr);
-        oGeometry.m_pNode->SetTranslation(oCVec3(rCase.m_fX, 0, 3));
-        oGeometry.m_pNode->UpdateWorldTransform();
+        ASSERT_NE(oGeometry.GetNode(), nullptr);
+        oGeometry.GetNode()->SetTranslation(oCVec3(rCase.m_fX, 0, 3));
+        oGeometry.GetNode()->UpdateWorldTransform();
         ASSERT_TRUE(o.m_oScene.AddObject(&oObject));
 
         oSDetourTileSources oSources;
@@ -475,7 +475,7 @@ TEST(DetourTriangleBuilderDefault, ShownGeometryGivesThePartsNearTheTileWithItsN
             EXPECT_EQ(rEntry.m_pMesh, apParts[0]);
             EXPECT_EQ(rEntry.m_u8Area, 0x02);
             EXPECT_FALSE(rEntry.m_bOwnsMesh || rEntry.m_bOwnsTransform);
-            EXPECT_EQ(rEntry.m_pTransform, &oGeometry.m_pNode->GetWorldTransform());
+            EXPECT_EQ(rEntry.m_pTransform, &oGeometry.GetNode()->GetWorldTransform());
             EXPECT_TRUE(SameBox(EntryBox(rEntry), oCBox3(oCVec3(rCase.m_fX, 0.5f, 3), oCVec3(rCase.m_fX + 2, 0.5f, 5))));
         }
         o.m_oScene.RemoveObject(&oObject);

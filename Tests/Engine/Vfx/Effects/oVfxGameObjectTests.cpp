@@ -314,6 +314,26 @@ TEST(oCBasicParticleHolderGo, PlacesItsNodeOnlyWhileRegistered)
     EXPECT_EQ(oObject.GetNode().GetParent(), nullptr);
 }
 
+// The holder's node is a member of it: a scene whose graph ends first
+// takes the node out (its particle holder stays on it), and the object
+// then unregisters and ends as one never added.
+TEST(oCBasicParticleHolderGo, ASceneThatEndsFirstLeavesItsNodeToIt)
+{
+    auto* pScene = new oCGameScene();
+    oCBasicParticleHolderGo oObject;
+    oObject.SetScene(pScene);
+    oObject.GameRegister();
+    ASSERT_EQ(oObject.GetNode().GetGraph(), &pScene->GetSceneGraph());
+    ASSERT_EQ(oObject.GetNode().GetObjects().m_uCount, 1u);
+    delete pScene;
+    oObject.SetScene(nullptr);
+    EXPECT_EQ(oObject.GetNode().GetParent(), nullptr);
+    EXPECT_EQ(oObject.GetNode().GetGraph(), nullptr);
+    EXPECT_EQ(oObject.GetNode().GetObjects().m_uCount, 1u);
+    oObject.GameUnregister();
+    EXPECT_EQ(oObject.GetNode().GetParent(), nullptr);
+}
+
 // The stored form carries the particles and the node's transform; a
 // transform value that is no finite number fails the read.
 TEST(oCBasicParticleHolderGo, StoresItsParticlesAndItsNodesTransform)

@@ -229,53 +229,68 @@ void oCGoCptGeometry::GameUnregister()
 
 void oCGoCptGeometry::BuildShownObject(oCGeometry& a_rGeometry)
 {
+    DestroyShownObject();
     m_bAnimated = a_rGeometry.m_pSkeleton.Get() != nullptr;
-    if (m_bAnimated)
-        m_pOwnObject = std::make_unique<oCAnimGraphic3dObject>();
-    else
-        m_pOwnObject = std::make_unique<oCGraphic3dObject>();
-    m_pOwnNode = std::make_unique<oCBasic3dGraphNode>();
-    m_pNode = m_pOwnNode.get();
-    m_pObject = m_pOwnObject.get();
+    // Both are held by refs from the start: the graph's listeners, told of
+    // the edits below, may delete them (or destroy the graph with them).
+    oCGraphic3dObject* const pObject = m_bAnimated ? new oCAnimGraphic3dObject() : new oCGraphic3dObject();
+    m_oOwnObject.Set(pObject);
+    auto* const pNode = new oCBasic3dGraphNode();
+    m_oOwnNode.Set(pNode);
     if (oCGameScene* pScene = GetScene())
-        if (!pScene->GetSceneGraph().AddNode(m_pNode))
+        if (!pScene->GetSceneGraph().AddNode(pNode))
             return;
-    m_pNode->m_v3Scale = m_v3Scale;
-    m_pObject->SetGeometry(&a_rGeometry);
-    m_pObject->m_bDecalReceiver = m_bDecalReceiver;
-    if (!m_pNode->AttachObject(m_pObject))
+    pNode->m_v3Scale = m_v3Scale;
+    pObject->SetGeometry(&a_rGeometry);
+    pObject->m_bDecalReceiver = m_bDecalReceiver;
+    if (!pNode->AttachObject(pObject) || !m_oOwnNode.Get())
         return;
-    m_pNode->SetEnabled(m_bVisible);
+    pNode->SetEnabled(m_bVisible);
     ApplyNodeFlags();
     if (const oCGameObject* pOwner = GetOwnerObject())
     {
-        m_pNode->SetTranslation(pOwner->GetPosition());
-        m_pNode->SetRotation(pOwner->GetRotation());
+        pNode->SetTranslation(pOwner->GetPosition());
+        pNode->SetRotation(pOwner->GetRotation());
     }
-    m_pNode->MarkDirtyNode();
+    pNode->MarkDirtyNode();
     m_bReady = true;
 }
 
 void oCGoCptGeometry::DestroyShownObject()
 {
-    if (!m_pOwnNode)
-        return;
-    if (m_pOwnNode->GetParent())
-        (void)m_pOwnNode->GetParent()->RemoveChild(m_pOwnNode.get()); // a teardown goes on
-    (void)m_pOwnNode->DetachAllObjects(); // a teardown goes on
-    m_pOwnObject.reset();
-    m_pOwnNode.reset();
-    m_pNode = nullptr;
-    m_pObject = nullptr;
+    // Either may have been deleted by another (a graph that ended, a
+    // listener): the refs then answer null. The listeners told of the
+    // removal and the detach may delete them too: each is deleted only
+    // while it still stands.
+    if (oCBasic3dGraphNode* pNode = m_oOwnNode.Get())
+    {
+        const oCLifeGuard oNode(pNode->GetLifeAnchor());
+        (void)pNode->RemoveFromParent(); // a teardown goes on
+        if (oNode.IsAlive())
+            (void)pNode->DetachAllObjects(); // a teardown goes on
+    }
+    if (oCGraphic3dObject* pObject = m_oOwnObject.Get())
+    {
+        m_oOwnObject.Reset();
+        delete pObject;
+    }
+    m_oOwnObject.Reset();
+    if (oCBasic3dGraphNode* pNode = m_oOwnNode.Get())
+    {
+        m_oOwnNode.Reset();
+        delete pNode;
+    }
+    m_oOwnNode.Reset();
     m_bReady = false;
 }
 
 void oCGoCptGeometry::ApplyNodeFlags()
 {
-    if (!m_pNode)
+    oCBasic3dGraphNode* const pNode = GetNode();
+    if (!pNode)
         return;
-    auto Set = [this](std::uint8_t a_uBit, bool a_bOn) {
-        m_pNode->m_uFlags = std::uint8_t(a_bOn ? (m_pNode->m_uFlags | a_uBit) : (m_pNode->m_uFlags & ~a_uBit));
+    auto Set = [pNode](std::uint8_t a_uBit, bool a_bOn) {
+        pNode->m_uFlags = std::uint8_t(a_bOn ? (pNode->m_uFlags | a_uBit) : (pNode->m_uFlags & ~a_uBit));
     };
     Set(oI3dGraphNode::FlagUnlit, m_bSelfIllum);
     Set(oI3dGraphNode::FlagCastsShadows, m_bNodeFlag4);
@@ -287,10 +302,10 @@ void oCGoCptGeometry::SetScale(const oCVec3& a_v3Scale)
     if (!IsFinite(a_v3Scale) || !Differs(a_v3Scale, m_v3Scale))
         return;
     m_v3Scale = a_v3Scale;
-    if (m_pNode)
+    if (oCBasic3dGraphNode* const pNode = GetNode())
     {
-        m_pNode->m_v3Scale = m_v3Scale;
-        m_pNode->MarkDirtyNode();
+        pNode->m_v3Scale = m_v3Scale;
+        pNode->MarkDirtyNode();
     }
     if (!m_pfnScaleChanged || m_bInScaleCallback)
         return;
@@ -301,9 +316,10 @@ void oCGoCptGeometry::SetScale(const oCVec3& a_v3Scale)
 
 void oCGoCptGeometry::PlaceNode(const oCVec3& a_v3Position)
 {
-    if (!m_pNode || !Differs(a_v3Position, m_pNode->GetTranslation()))
+    oCBasic3dGraphNode* const pNode = GetNode();
+    if (!pNode || !Differs(a_v3Position, pNode->GetTranslation()))
         return;
-    m_pNode->SetTranslation(a_v3Position);
+    pNode->SetTranslation(a_v3Position);
 }
 
 void oCGoCptGeometry::SetFollowOwner(bool a_bFollow)
@@ -331,8 +347,8 @@ void oCGoCptGeometry::FollowTransform(const oCVec3& a_v3Position, const oCQuater
 {
     PlaceNode(a_v3Position);
     // The node marks itself only when the rotation changes.
-    if (m_pNode)
-        m_pNode->SetRotation(a_qRotation);
+    if (oCBasic3dGraphNode* const pNode = GetNode())
+        pNode->SetRotation(a_qRotation);
 }
 
 void oCGoCptGeometry::OnOwnerWorldTransform(void* a_pContext, std::uint32_t)
@@ -378,46 +394,47 @@ void oCGoCptGeometry::ClearNodeFlag5()
 void oCGoCptGeometry::SetDecalReceiver(bool a_bReceiver)
 {
     m_bDecalReceiver = a_bReceiver;
-    if (m_pObject)
-        m_pObject->m_bDecalReceiver = a_bReceiver;
+    if (oCGraphic3dObject* const pObject = GetGraphicObject())
+        pObject->m_bDecalReceiver = a_bReceiver;
 }
 
 void oCGoCptGeometry::SetVisible(bool a_bVisible)
 {
     if (a_bVisible == m_bVisible)
         return;
-    if (m_pNode)
-        m_pNode->SetEnabled(a_bVisible);
+    if (oCBasic3dGraphNode* const pNode = GetNode())
+        pNode->SetEnabled(a_bVisible);
     m_bVisible = a_bVisible;
 }
 
 oCBox3 oCGoCptGeometry::GetWorldBounds() const
 {
-    if (!m_pObject)
+    const oCGraphic3dObject* const pObject = GetGraphicObject();
+    if (!pObject)
         return oCBox3::Empty();
     oCMatrix4 m4World;
     m4World.SetIdentity();
-    if (m_pNode)
+    if (oCBasic3dGraphNode* const pNode = GetNode())
     {
-        if (m_pNode->IsDirty())
-            m_pNode->RefreshDirtyChain();
-        m4World = m_pNode->GetWorldTransform();
+        if (pNode->IsDirty())
+            pNode->RefreshDirtyChain();
+        m4World = pNode->GetWorldTransform();
     }
     oCBox3 b3World;
-    b3World.Transform(m_pObject->GetLocalBounds(), m4World);
+    b3World.Transform(pObject->GetLocalBounds(), m4World);
     return b3World;
 }
 
 bool oCGoCptGeometry::HasContent() const
 {
-    return m_pNode != nullptr || m_rGeometry.GetResource() != nullptr;
+    return GetNode() != nullptr || m_rGeometry.GetResource() != nullptr;
 }
 
 bool oCGoCptGeometry::GetBoneMatrix(const oCString& a_rsBone, oCMatrix4& a_rOut) const
 {
     if (!m_bReady)
         return false;
-    const auto* pAnimated = dynamic_cast<const oCAnimGraphic3dObject*>(m_pObject);
+    const auto* pAnimated = dynamic_cast<const oCAnimGraphic3dObject*>(GetGraphicObject());
     const oCSkeleton* pSkeleton = pAnimated ? pAnimated->GetSkeleton() : nullptr;
     if (!pSkeleton)
         return false;
@@ -431,18 +448,19 @@ bool oCGoCptGeometry::GetBoneMatrix(const oCString& a_rsBone, oCMatrix4& a_rOut)
 
 bool oCGoCptGeometry::GetBoneWorldMatrix(const oCString& a_rsBone, oCMatrix4& a_rOut) const
 {
-    if (!m_pNode)
+    const oCBasic3dGraphNode* const pNode = GetNode();
+    if (!pNode)
         return false;
     oCMatrix4 m4Bone;
     if (!GetBoneMatrix(a_rsBone, m4Bone))
         return false;
-    a_rOut.Multiply(m_pNode->GetWorldTransform(), m4Bone);
+    a_rOut.Multiply(pNode->GetWorldTransform(), m4Bone);
     return true;
 }
 
 oIGoBoneHolder* oCGoCptGeometry::GetActiveBoneHolder() const
 {
-    const auto* pAnimated = dynamic_cast<const oCAnimGraphic3dObject*>(m_pObject);
+    const auto* pAnimated = dynamic_cast<const oCAnimGraphic3dObject*>(GetGraphicObject());
     return pAnimated && pAnimated->GetSkeleton() ? &m_oBoneHolder : nullptr;
 }
 
@@ -485,7 +503,8 @@ bool oCGoCptGeometry::oCBoneHolder::GetBonePose(std::int32_t a_iIndex, oCMatrix4
 
 oCMatrix4 oCGoCptGeometry::oCBoneHolder::GetNodeWorldMatrix() const
 {
-    return m_rOwner.m_pNode ? m_rOwner.m_pNode->GetWorldTransform() : oCMatrix4();
+    const oCBasic3dGraphNode* const pNode = m_rOwner.GetNode();
+    return pNode ? pNode->GetWorldTransform() : oCMatrix4();
 }
 
 void oCGoCptGeometryAnim::RegisterMembers(oCMetaClass* a_pClass)

@@ -9,6 +9,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/World/GameObjects/Periphery/oIGoBoneHolder.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
@@ -108,7 +109,13 @@ public:
     // Whether a node or a loaded geometry exists.
     bool HasContent() const;
 
-    oCGraphic3dObject* GetGraphicObject() const { return m_pObject; }
+    // The node and the object shown on: those set from outside (m_pNode,
+    // m_pObject) when set, else the component's own while they stand. A
+    // graph that ends deletes the nodes still in its tree, and a handler told
+    // of an edit may delete the node or the object: the own ones then answer
+    // null.
+    oCBasic3dGraphNode* GetNode() const { return m_pNode ? m_pNode : m_oOwnNode.Get(); }
+    oCGraphic3dObject* GetGraphicObject() const { return m_pObject ? m_pObject : m_oOwnObject.Get(); }
     // The named bone's matrix among those in use (the animation source's,
     // else the object's own). False, a_rOut untouched, unless the component
     // is ready, its object is animated with a skeleton, the skeleton knows
@@ -135,8 +142,8 @@ public:
     oCVec2 m_v2UvSlideSpeed{0.0f, 0.0f};
     oCTVector<oCMaterialRef> m_vrMaterials;
 
-    // Run time. A node and object set from outside (tests) are not the
-    // component's to destroy.
+    // Run time. A node and object set from outside (tests), shown on instead
+    // of the component's own; not the component's to destroy.
     oCBasic3dGraphNode* m_pNode = nullptr;
     oCGraphic3dObject* m_pObject = nullptr;
     bool m_bReady = false;
@@ -165,8 +172,10 @@ private:
     void ListenToOwner(bool a_bListen);
     void FollowTransform(const oCVec3& a_v3Position, const oCQuaternion& a_qRotation);
 
-    std::unique_ptr<oCBasic3dGraphNode> m_pOwnNode;
-    std::unique_ptr<oCGraphic3dObject> m_pOwnObject;
+    // Made on the heap by BuildShownObject, deleted by DestroyShownObject
+    // while they stand.
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oOwnNode;
+    oCTGraphNodeRef<oCGraphic3dObject> m_oOwnObject;
     oFnScaleChanged m_pfnScaleChanged = nullptr;
     void* m_pScaleContext = nullptr;
     bool m_bVisible = true;

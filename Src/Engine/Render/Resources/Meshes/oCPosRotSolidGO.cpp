@@ -52,7 +52,7 @@ void oCPosRotSolidGO::SetPosition(const oCVec3& a_rv3Position)
 void oCPosRotSolidGO::PushTransform(bool a_bRotation)
 {
     m_oMainMesh.PlaceNode(m_v3Current);
-    oCBasic3dGraphNode* pNode = m_oMainMesh.m_pNode;
+    oCBasic3dGraphNode* pNode = m_oMainMesh.GetNode();
     if (!a_bRotation || !pNode)
         return;
     const oCQuaternion& qNode = pNode->GetRotation();

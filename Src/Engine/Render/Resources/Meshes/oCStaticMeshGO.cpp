@@ -245,7 +245,7 @@ void oCStaticMeshGO::SetWorldPosition(const oCVec3& a_rPosition)
 void oCStaticMeshGO::SetWorldRotation(const oCQuaternion& a_rRotation)
 {
     m_qWorldRotation = a_rRotation;
-    if (oCBasic3dGraphNode* pNode = m_oGeometry.m_pNode)
+    if (oCBasic3dGraphNode* pNode = m_oGeometry.GetNode())
         pNode->SetRotation(a_rRotation);
 }
 

@@ -7,11 +7,14 @@
 #include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -376,7 +379,7 @@ TEST_F(oCGoCptGeometryTest, RegistrationBuildsTheNodeOnlyForALoadedGeometry)
     oCGoCptGeometry oMissing;
     oMissing.m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("NoSuchMesh.ogeo"));
     oMissing.GameRegister();
-    EXPECT_EQ(nullptr, oMissing.m_pNode);
+    EXPECT_EQ(nullptr, oMissing.GetNode());
     EXPECT_FALSE(oMissing.HasContent());
     oMissing.GameUnregister();
 }
@@ -396,21 +399,21 @@ TEST_F(oCGoCptGeometryTest, RegistrationShowsALoadedGeometryWithTheStoredLook)
     oComponent.m_vrMaterials[2].Set(oSStringRef("Materials"), oSStringRef("beyond"));
     oComponent.SetVisible(false);
     oComponent.GameRegister();
-    ASSERT_NE(nullptr, oComponent.m_pNode);
+    ASSERT_NE(nullptr, oComponent.GetNode());
     ASSERT_NE(nullptr, oComponent.GetGraphicObject());
     EXPECT_EQ(pGeometry, oComponent.GetGraphicObject()->GetGeometry());
-    EXPECT_EQ(2.0f, oComponent.m_pNode->GetScale()[1]);
-    EXPECT_FALSE(oComponent.m_pNode->IsEnabled());
-    EXPECT_NE(0, oComponent.m_pNode->m_uFlags & oI3dGraphNode::FlagUnlit);
-    EXPECT_NE(0, oComponent.m_pNode->m_uFlags & oI3dGraphNode::FlagCastsShadows);
-    EXPECT_EQ(0, oComponent.m_pNode->m_uFlags & oI3dGraphNode::FlagReceivesShadows);
+    EXPECT_EQ(2.0f, oComponent.GetNode()->GetScale()[1]);
+    EXPECT_FALSE(oComponent.GetNode()->IsEnabled());
+    EXPECT_NE(0, oComponent.GetNode()->m_uFlags & oI3dGraphNode::FlagUnlit);
+    EXPECT_NE(0, oComponent.GetNode()->m_uFlags & oI3dGraphNode::FlagCastsShadows);
+    EXPECT_EQ(0, oComponent.GetNode()->m_uFlags & oI3dGraphNode::FlagReceivesShadows);
     // The material list matches the one mesh: entries beyond it are emptied.
     ASSERT_EQ(3u, oComponent.m_vrMaterials.Count());
     EXPECT_TRUE(oComponent.m_vrMaterials[2].IsEmpty());
     EXPECT_TRUE(oComponent.HasContent());
 
     oComponent.GameUnregister();
-    EXPECT_EQ(nullptr, oComponent.m_pNode);
+    EXPECT_EQ(nullptr, oComponent.GetNode());
     EXPECT_EQ(nullptr, oComponent.GetGraphicObject());
     EXPECT_FALSE(oComponent.HasContent());
 }
@@ -429,7 +432,7 @@ TEST_F(oCGoCptGeometryTest, PositionRotationSolidPlacesItsMainMesh)
     // Before registration: stored, nothing to place.
     oSolid.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
     oSolid.GameRegister();
-    oCBasic3dGraphNode* pNode = oSolid.GetMainMesh().m_pNode;
+    oCBasic3dGraphNode* pNode = oSolid.GetMainMesh().GetNode();
     ASSERT_NE(nullptr, pNode);
     EXPECT_EQ(2.0f, pNode->GetTranslation()[1]);
     EXPECT_EQ(qTurn.m_fZ, pNode->GetRotation().m_fZ);
@@ -442,7 +445,7 @@ TEST_F(oCGoCptGeometryTest, PositionRotationSolidPlacesItsMainMesh)
     EXPECT_EQ(qTurn.m_fZ, pNode->GetRotation().m_fZ);
     EXPECT_EQ(1.0f, oSolid.GetRotation().m_fW);
     oSolid.GameUnregister();
-    EXPECT_EQ(nullptr, oSolid.GetMainMesh().m_pNode);
+    EXPECT_EQ(nullptr, oSolid.GetMainMesh().GetNode());
 
     // Stored: the placed object's fields, then the mesh.
     oSolid.GetMainMesh().m_v3Scale = oCVec3(3.0f, 3.0f, 3.0f);
@@ -459,7 +462,7 @@ TEST_F(oCGoCptGeometryTest, PositionRotationSolidPlacesItsMainMesh)
     oEmpty.GameRegister();
     oEmpty.SetPosition(oCVec3(1.0f, 1.0f, 1.0f));
     oEmpty.GameUpdate(oSTime());
-    EXPECT_EQ(nullptr, oEmpty.GetMainMesh().m_pNode);
+    EXPECT_EQ(nullptr, oEmpty.GetMainMesh().GetNode());
     oEmpty.GameUnregister();
 }
 
@@ -700,4 +703,115 @@ TEST_F(oCGoCptGeometryTest, OwnerListenersMayRemoveAddAndDestroyWhileTheyAreTold
         delete pOwner;
     }
     g_pWalkHandlers = nullptr;
+}
+
+namespace
+{
+// A graph listener that acts once, at the first object attached.
+struct oSGeometryActAtAttach
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSGeometryActAtAttach*>(a_pThis);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct(*a_rEvent.m_pObject);
+    }
+    std::function<void(oI3dObject&)> m_fnAct;
+};
+} // namespace
+
+// The shown node and object hang in the scene's graph, whose listeners may
+// delete them as the object is attached, and whose end deletes them: the
+// component then forgets them, and its unregistration (run twice) neither
+// uses nor deletes again what went, nor leaves behind what stands.
+TEST_F(oCGoCptGeometryTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bReady;
+        bool m_bNodeStands;
+        bool m_bObjectStands;
+    };
+    const oSCase aCases[] = {
+        {"removes the node from its parent", true, true, true},
+        {"adds another object to the node", true, true, true},
+        {"deletes the object", false, true, false},
+        {"deletes the node", false, false, false},
+        {"rebuilds the node in its storage", false, false, false},
+        {"destroys the scene", false, false, false},
+        {"the scene ends after the registration", true, false, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sWhat = rCase.m_pWhat;
+        auto* pScene = new oCGameScene();
+        oCBasic3dGraphNode* pRebuilt = nullptr;
+        oCGraphic3dObject* pAdded = nullptr;
+        oSGeometryActAtAttach oListener;
+        oListener.m_fnAct = [&](oI3dObject& a_rObject)
+        {
+            oI3dGraphNode* pNode = a_rObject.GetNode();
+            if (sWhat == "removes the node from its parent")
+                EXPECT_TRUE(pNode->RemoveFromParent());
+            else if (sWhat == "adds another object to the node")
+            {
+                pAdded = new oCGraphic3dObject();
+                EXPECT_NE(nullptr, pNode->AttachObject(pAdded));
+            }
+            else if (sWhat == "deletes the object")
+                delete &a_rObject;
+            else if (sWhat == "deletes the node")
+                delete pNode;
+            else if (sWhat == "rebuilds the node in its storage")
+            {
+                auto* pBasic = static_cast<oCBasic3dGraphNode*>(pNode);
+                pBasic->~oCBasic3dGraphNode();
+                pRebuilt = new (pBasic) oCBasic3dGraphNode();
+            }
+            else if (sWhat == "destroys the scene")
+            {
+                delete pScene;
+                pScene = nullptr;
+            }
+        };
+        pScene->GetSceneGraph().AddListener(&oListener, &oSGeometryActAtAttach::Hear);
+        auto* pComponent = new oCGoCptGeometry();
+        pComponent->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Held\\Listened.ogeo"));
+        const oCTResourcePtr<oIResource> pHolder = HoldGeometry(pComponent->m_rGeometry);
+        pComponent->SetContext(nullptr, pScene);
+        pComponent->GameRegister();
+        EXPECT_EQ(rCase.m_bReady, pComponent->m_bReady) << sWhat;
+        if (sWhat == "the scene ends after the registration")
+        {
+            ASSERT_NE(nullptr, pComponent->GetNode()) << sWhat;
+            delete pScene;
+            pScene = nullptr;
+        }
+        EXPECT_EQ(rCase.m_bNodeStands, pComponent->GetNode() != nullptr) << sWhat;
+        EXPECT_EQ(rCase.m_bObjectStands, pComponent->GetGraphicObject() != nullptr) << sWhat;
+        if (pRebuilt)
+            EXPECT_NE(pRebuilt, pComponent->GetNode()) << sWhat;
+        // What stands is still placed and shown through the component.
+        pComponent->PlaceNode(oCVec3(1.0f, 2.0f, 3.0f));
+        pComponent->SetVisible(false);
+        (void)pComponent->GetWorldBounds();
+        pComponent->GameUnregister();
+        pComponent->GameUnregister();
+        EXPECT_EQ(nullptr, pComponent->GetNode()) << sWhat;
+        EXPECT_EQ(nullptr, pComponent->GetGraphicObject()) << sWhat;
+        if (pScene)
+            EXPECT_TRUE(pScene->GetSceneGraph().GetRoot().GetChildren().IsEmpty()) << sWhat;
+        delete pComponent;
+        delete pRebuilt;
+        delete pScene;
+        // The unregistration detaches every object of its node: one another
+        // attached is left to it.
+        if (pAdded)
+            EXPECT_EQ(nullptr, pAdded->GetNode()) << sWhat;
+        delete pAdded;
+    }
 }

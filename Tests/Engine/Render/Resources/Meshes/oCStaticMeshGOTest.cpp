@@ -269,7 +269,7 @@ TEST_F(oCStaticMeshGOTest, NodeFollowsPlacementVisibilityAndSelfIllumination)
     oMesh.SetRotation(qTurn);
     oMesh.GetGeometry().SetDecalReceiver(false);
     oMesh.GameRegister();
-    oCBasic3dGraphNode* pNode = oMesh.GetGeometry().m_pNode;
+    oCBasic3dGraphNode* pNode = oMesh.GetGeometry().GetNode();
     ASSERT_NE(nullptr, pNode);
     // The switch set before the object existed reached it.
     ASSERT_NE(nullptr, oMesh.GetGeometry().GetGraphicObject());
