@@ -245,7 +245,8 @@ bool CloneObject(oISerializable* a_pSource, oISerializable** a_ppClone)
 oISerializable* DuplicateObject(oISerializable* a_pSource)
 {
     oISerializable* pClone = nullptr;
-    CloneObject(a_pSource, &pClone);
+    if (!CloneObject(a_pSource, &pClone))
+        return nullptr;
     return pClone;
 }
 

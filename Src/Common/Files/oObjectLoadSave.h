@@ -57,11 +57,11 @@ bool LoadObjectFromText(const oCString& a_rsText, oISerializable** a_ppObject);
 // A new object of the source's class, filled from the source's saved state;
 // on failure it is destroyed (unless its own read destroyed it already) and
 // *a_ppClone is null.
-bool CloneObject(oISerializable* a_pSource, oISerializable** a_ppClone);
+[[nodiscard]] bool CloneObject(oISerializable* a_pSource, oISerializable** a_ppClone);
 // CloneObject's result, or null when it fails.
 oISerializable* DuplicateObject(oISerializable* a_pSource);
 // Loads the source's saved state into the existing target. Whatever the
 // result, a target that wants the post-load hook receives it once more
 // afterwards (so twice in all on success); a target that its read destroyed
 // is touched no more (false).
-bool CopyObjectState(oISerializable* a_pTarget, oISerializable* a_pSource);
+[[nodiscard]] bool CopyObjectState(oISerializable* a_pTarget, oISerializable* a_pSource);

@@ -12,6 +12,7 @@
 #include "Legacy/Core/IKGameManager.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -85,14 +86,24 @@ void oCQ1GameSaveSlot::OnPostLoad(oISerializerPostLoad&)
     std::unique_ptr<oCQ1GameSaveSlot> pRead = m_oPendingRead.Take();
     if (!pRead)
         return;
-    TakeRecordOf(*pRead);
-    // The loader still runs the post-load of the game save's objects it
+    // A record that cannot be taken leaves this slot as it was.
+    const bool bTaken = TakeRecordOf(*pRead);
+    (void)bTaken;
+    // Taken or not, the loader still runs the post-load of the game save's objects it
     // read into the copy: the copy stays until the next read.
     m_pTakenRead = std::move(pRead);
 }
 
-void oCQ1GameSaveSlot::TakeRecordOf(oCQ1GameSaveSlot& a_rRead)
+bool oCQ1GameSaveSlot::TakeRecordOf(oCQ1GameSaveSlot& a_rRead)
 {
+    // The state save is copied into a scratch one first: a copy that fails
+    // leaves this slot as it was.
+    oCStateSave oState;
+    if (!CopyObjectState(&oState, &a_rRead.GetStateSave()))
+    {
+        std::fprintf(stderr, "Save slot: the read state save cannot be copied; the slot is left as it was\n");
+        return false;
+    }
     if (a_rRead.m_oLegacyImage.m_pData && EnsureImage())
         std::memcpy(m_oLegacyImage.m_pData, a_rRead.m_oLegacyImage.m_pData, ImageSize);
     else if (m_oLegacyImage.m_pData)
@@ -107,7 +118,12 @@ void oCQ1GameSaveSlot::TakeRecordOf(oCQ1GameSaveSlot& a_rRead)
     m_fCompletion = a_rRead.m_fCompletion;
     m_oSteles.CopyResultsFrom(a_rRead.m_oSteles);
     GetLevels() = a_rRead.GetLevels();
-    CopyObjectState(&GetStateSave(), &a_rRead.GetStateSave());
+    if (!CopyObjectState(&GetStateSave(), &oState))
+    {
+        std::fprintf(stderr, "Save slot: the read state save cannot be copied again; the slot's state save may be incomplete\n");
+        return false;
+    }
+    return true;
 }
 
 void oCQ1GameSaveSlot::Clear()

@@ -54,8 +54,9 @@ public:
     void OnPostLoad(oISerializerPostLoad& a_rSerializer) override;
     // What a slot read from a file holds (image, values, the game save's
     // levels and states) replaces this slot's; a_rRead is left without
-    // its image.
-    void TakeRecordOf(oCQ1GameSaveSlot& a_rRead);
+    // its image. False, said on stderr, when the read state save cannot be
+    // copied: the slot is then left as it was.
+    [[nodiscard]] bool TakeRecordOf(oCQ1GameSaveSlot& a_rRead);
     // The reset values: zeroed image, chapter 1, difficulties 3 (extreme),
     // no times, flags or medals.
     void Clear() override;

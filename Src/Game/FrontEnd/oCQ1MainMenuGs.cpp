@@ -566,7 +566,8 @@ bool oCQ1MainMenuGs::StartFromChapter(const oCResourceRef& a_rSave)
         std::fprintf(stderr, "Main menu: the chapter save %.200s cannot be loaded; nothing starts\n", sShown.GetText());
         return false;
     }
-    pSlot->TakeRecordOf(oRead);
+    if (!pSlot->TakeRecordOf(oRead))
+        return false;
     m_bLaunchLoad = false;
     m_bLaunchContinue = true;
     Launch();
