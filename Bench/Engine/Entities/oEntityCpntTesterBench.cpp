@@ -92,7 +92,8 @@ void BM_EntityCpntTester(benchmark::State& a_rState)
             for (int i = 0; i < s_iChanges; ++i, ++iChange)
             {
                 apValues[iChange % s_iTests]->PushValue(aSent[iChange % 3]);
-                oContext.RunDeferredCalls();
+                if (!oContext.RunDeferredCalls())
+                    __builtin_trap();
             }
             benchmark::DoNotOptimize(uSum);
         }

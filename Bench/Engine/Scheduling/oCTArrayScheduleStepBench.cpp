@@ -83,7 +83,8 @@ void BM_SerialArrayStep(benchmark::State& a_rState)
     oSArrayBenchData oData(false);
     for (auto _ : a_rState)
     {
-        oData.m_oScheduler.Run(g_oArrayBenchTime);
+        if (!oData.m_oScheduler.Run(g_oArrayBenchTime))
+            __builtin_trap();
         benchmark::ClobberMemory();
     }
     a_rState.SetItemsProcessed(a_rState.iterations() * ArrayBenchItems);
@@ -104,7 +105,8 @@ void BM_ParallelArrayStep(benchmark::State& a_rState)
         oSArrayBenchData oData(true);
         for (auto _ : a_rState)
         {
-            oData.m_oScheduler.Run(g_oArrayBenchTime);
+            if (!oData.m_oScheduler.Run(g_oArrayBenchTime))
+                __builtin_trap();
             benchmark::ClobberMemory();
         }
         a_rState.counters["workers"] = double(rMain.GetWorkerCount());

@@ -93,7 +93,8 @@ struct oSBurstScene
     {
         m_oTime.m_fDelta = BurstDelta;
         m_oTime.m_fTotal += BurstDelta;
-        m_oHost.Run(m_oTime);
+        if (!m_oHost.Run(m_oTime))
+            __builtin_trap();
         int iPlayed = 0;
         for (std::uint32_t i = 0; i < m_oPool.GetInstanceCount(); ++i)
             if (!m_oPool.GetInstance(i)->IsActive())
@@ -134,7 +135,8 @@ void BM_ScheduledVfxBurstCopiesReused(benchmark::State& a_rState)
             return;
         }
     for (int i = 0; i < 60; ++i)
-        oScene.m_oHost.Run(oSTime{BurstDelta, 0.0f});
+        if (!oScene.m_oHost.Run(oSTime{BurstDelta, 0.0f}))
+            __builtin_trap();
     int64_t iPlayed = 0;
     int64_t iLive = 0;
     for (auto _ : a_rState)
@@ -145,7 +147,8 @@ void BM_ScheduledVfxBurstCopiesReused(benchmark::State& a_rState)
         iLive += oScene.LiveParticles();
         // Finished again before the next iteration, as the peer's are.
         for (int i = 0; i < 60; ++i)
-            oScene.m_oHost.Run(oSTime{BurstDelta, 0.0f});
+            if (!oScene.m_oHost.Run(oSTime{BurstDelta, 0.0f}))
+                __builtin_trap();
         a_rState.ResumeTiming();
     }
     if (oScene.m_oPool.GetInstanceCount() != BurstCopies)

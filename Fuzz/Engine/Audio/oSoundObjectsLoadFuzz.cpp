@@ -338,7 +338,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             pCpnt->Activate();
             oCEntityCpntValueListener::OnValueChanged(&pCpnt->GetVolumeListener(), oCEntityValueUnion(0.5f));
             oContext.SetPaused(true);
-            oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
+            if (!oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f}))
+                __builtin_trap();
             oContext.SetPaused(false);
             pCpnt->Deactivate();
             pCpnt->Activate();

@@ -94,8 +94,10 @@ struct oSSpawnerWorld
     void Frame(float& a_rfTotal)
     {
         const oSTime oTime{0.02f, a_rfTotal};
-        m_oScene.GetUnscaledScheduler().Run(oTime);
-        m_oScene.GetMainScheduler().Run(oTime);
+        if (!m_oScene.GetUnscaledScheduler().Run(oTime))
+            __builtin_trap();
+        if (!m_oScene.GetMainScheduler().Run(oTime))
+            __builtin_trap();
         a_rfTotal += 0.02f;
     }
 };

@@ -32,8 +32,10 @@ namespace
 void TemplateFuzzFrame(oIGameScene& a_rScene, float a_fDelta, float& a_rfTotal)
 {
     const oSTime oTime{a_fDelta, a_rfTotal};
-    a_rScene.GetUnscaledScheduler().Run(oTime);
-    a_rScene.GetMainScheduler().Run(oTime);
+    if (!a_rScene.GetUnscaledScheduler().Run(oTime))
+        __builtin_trap();
+    if (!a_rScene.GetMainScheduler().Run(oTime))
+        __builtin_trap();
     a_rfTotal += a_fDelta;
 }
 

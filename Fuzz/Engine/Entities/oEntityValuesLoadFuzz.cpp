@@ -198,8 +198,10 @@ void EntityFuzzSpawn(const oIEntityCpntSettings& a_rSettings, const oCEntityCpnt
         for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
         {
             p->RequestActivate();
-            oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
-            oContext.RunDeferredCalls();
+            if (!oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f}))
+                __builtin_trap();
+            if (!oContext.RunDeferredCalls())
+                __builtin_trap();
             p->RequestDeactivate();
         }
         // Three frames with every component active, the constants sent again.
@@ -207,11 +209,14 @@ void EntityFuzzSpawn(const oIEntityCpntSettings& a_rSettings, const oCEntityCpnt
         {
             for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
                 p->RequestActivate();
-            oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
-            oContext.RunDeferredCalls();
+            if (!oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f}))
+                __builtin_trap();
+            if (!oContext.RunDeferredCalls())
+                __builtin_trap();
             for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
                 p->RequestDeactivate();
-            oContext.RunDeferredCalls();
+            if (!oContext.RunDeferredCalls())
+                __builtin_trap();
         }
         oEntity.FindCpnt(nullptr, a_rSettings.GetNameId(), true);
         oEntity.Despawn();
@@ -348,7 +353,8 @@ void EntityFuzzUseFilterData(oCEntityCpntFilterPersistentData& a_rData)
         oEntity.Spawn(&oData);
         for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
             p->RequestActivate();
-        oContext.RunDeferredCalls();
+        if (!oContext.RunDeferredCalls())
+            __builtin_trap();
         oEntity.Despawn();
     }
     oTemplate.Unregister();

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         auto pLevel = std::make_unique<oCGameLevel>();
         pLevel->AddObject(pSettings);
         oScene.RegisterLevel(pLevel.get(), true);
-        oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
+        if (!oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f}))
+            __builtin_trap();
         if (oWeather.m_bWindEnabled != pSettings->m_bWindEnabled ||
             oWeather.m_fWindForce != pSettings->m_fWindForce / 100.0f)
             __builtin_trap();

@@ -256,7 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 oEffect.Start(oTime);
             oTime.m_fDelta = 1.0f / 30.0f;
             oTime.m_fTotal += oTime.m_fDelta;
-            oHost.Run(oTime);
+            if (!oHost.Run(oTime))
+                __builtin_trap();
             oCamera.SetPositionTarget(oPositions.NextVec(), oPositions.NextVec());
             CheckBeamsFinite(oEffect.GetGraphicObject());
             oEffect.GetGraphicObject().Render(oView);

@@ -230,7 +230,8 @@ struct oSNodeWorld
     {
         m_oTime.m_fDelta = float(a_uStep % 6) * 0.05f;
         m_oTime.m_fTotal += m_oTime.m_fDelta;
-        m_oHost.Run(m_oTime);
+        if (!m_oHost.Run(m_oTime))
+            __builtin_trap();
         for (int i = 0; i < 2; ++i)
         {
             if (m_apParticles[i])

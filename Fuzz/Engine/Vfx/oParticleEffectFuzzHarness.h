@@ -266,7 +266,8 @@ inline int Run(const uint8_t* a_pData, size_t a_uSize)
         {
             oTime.m_fDelta = 1.0f / 30.0f;
             oTime.m_fTotal += oTime.m_fDelta;
-            oHost.Run(oTime);
+            if (!oHost.Run(oTime))
+                __builtin_trap();
             CheckEffectTank(oEffect.GetHolder().GetTank());
         }
         oEffect.Stop(true);

@@ -204,7 +204,8 @@ void RunOne(const std::string& sInput, bool bText)
         oTraverser.Visit(pRenderer);
         for (int iFrame = 0; iFrame < 3; ++iFrame)
         {
-            oHost.Run(oSTime());
+            if (!oHost.Run(oSTime()))
+                __builtin_trap();
             oGraph.RunOwned(oSTime());
             oGraph.ResetPrimitiveBatches();
             pRenderer->m_bMergeable = (iFrame & 1) != 0;
@@ -219,7 +220,8 @@ void RunOne(const std::string& sInput, bool bText)
         }
         pRenderer->OnEffectStop(true);
         oDestroyRsRuntime(pRenderer);
-        oHost.Run(oSTime());
+        if (!oHost.Run(oSTime()))
+            __builtin_trap();
     }
     oGraph.ClearPrimitiveBatches();
     if (!oGraph.GetRoot().DeleteAllChildren())

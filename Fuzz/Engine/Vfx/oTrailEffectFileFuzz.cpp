@@ -283,7 +283,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oTime.m_fTotal += oTime.m_fDelta;
             if (i == 30)
                 oEffect.Stop(false);
-            oHost.Run(oTime);
+            if (!oHost.Run(oTime))
+                __builtin_trap();
             const oCTrailGraphic3dObject& rObject = oEffect.GetTrailObject();
             TrapOnUnboundedNodes(rObject.GetTank());
             if (rObject.GetMeshBuffer() && !rObject.GetMeshBuffer()->m_oParts.m_vpMeshes.IsEmpty())

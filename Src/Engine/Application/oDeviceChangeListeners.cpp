@@ -1,14 +1,15 @@
 #include "Engine/Application/oDeviceChangeListeners.h"
 
-#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 
 namespace
 {
-oCTVector<oSCallback>& DeviceChangeList()
+// Walked while the listeners unregister or register listeners.
+oCTReentrantList<oSCallback>& DeviceChangeList()
 {
     // Built on first use and never destroyed: registrations may come from
     // static objects in any order.
-    static oCTVector<oSCallback>* s_pList = new oCTVector<oSCallback>();
+    static oCTReentrantList<oSCallback>* s_pList = new oCTReentrantList<oSCallback>();
     return *s_pList;
 }
 
@@ -52,23 +53,26 @@ bool oUnregisterDeviceChangeFunction(oFnDeviceChange a_pfnFunction)
 void oBroadcastDeviceChange(uintptr_t a_uEvent, intptr_t a_iData)
 {
     oSDeviceChange oChange{a_uEvent, a_iData};
-    oCTVector<oSCallback>& rList = DeviceChangeList();
-    const uint32_t uCount = rList.Count();
-    // The count is read once; a listener that unregisters itself or another
-    // shortens the list, so the index is checked again before each call.
-    for (uint32_t i = 0; i < uCount && i < rList.Count(); ++i)
-    {
-        const oSCallback oEntry = rList[i];
+    // The list is never destroyed (a Clear during the walk ends it), so the
+    // walk's answer says nothing here.
+    (void)DeviceChangeList().ForEach([&oChange](const oSCallback& a_rEntry) {
+        // A copy: the entry is the listener's own, which it may unregister.
+        const oSCallback oEntry = a_rEntry;
         oEntry.Invoke(&oChange);
-    }
+    });
 }
 
 void oClearDeviceChangeListeners()
 {
-    DeviceChangeList().Clear();
+    oCTReentrantList<oSCallback>& rList = DeviceChangeList();
+    // The storage goes too, unless a broadcast is walking the list.
+    if (rList.IsWalking())
+        rList.Clear();
+    else
+        rList = oCTReentrantList<oSCallback>();
 }
 
 uint32_t oGetDeviceChangeListenerCount()
 {
-    return DeviceChangeList().Count();
+    return DeviceChangeList().Size();
 }

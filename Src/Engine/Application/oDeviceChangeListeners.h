@@ -24,12 +24,15 @@ void oRegisterDeviceChangeListener(void* a_pObject, oFnCallback a_pfnFunction, i
 // A plain function of the event and data, kept through a forwarding entry.
 typedef void (*oFnDeviceChange)(uintptr_t a_uEvent, intptr_t a_iData);
 void oRegisterDeviceChangeFunction(oFnDeviceChange a_pfnFunction);
-// Removes the first entry equal to the pair; the others keep their order.
+// Removes the first live entry equal to the pair; the others keep their order.
 // False when it is not registered.
 bool oUnregisterDeviceChangeListener(const oSCallback& a_rEntry);
 bool oUnregisterDeviceChangeFunction(oFnDeviceChange a_pfnFunction);
 // Calls every entry present when the broadcast begins, in registration
-// order; entries added meanwhile wait for the next broadcast.
+// order, while the listeners may unregister or register listeners: one
+// unregistered before its turn is not called, none other misses its call,
+// and entries added meanwhile (one unregistered and registered again too)
+// wait for the next broadcast; a Clear ends the broadcast.
 void oBroadcastDeviceChange(uintptr_t a_uEvent, intptr_t a_iData);
 // Frees the list.
 void oClearDeviceChangeListeners();

@@ -241,8 +241,9 @@ void oIEngine::AppendBuildText(oCString& a_rsOut) const
 
 void oIEngine::RunFrameScheduler(const oSTime& a_rTime)
 {
+    // The last step: nothing of the engine follows a frame step that ended the scheduler.
     if (oSScheduler* pScheduler = *oGetFrameScheduler())
-        pScheduler->Run(a_rTime);
+        (void)pScheduler->Run(a_rTime);
 }
 
 // --- Start and shutdown -----------------------------------------------------------------

@@ -184,10 +184,14 @@ void oCEntitySceneContext::AddSpawner(oCSpawner* a_pSpawner)
         m_vpSpawners.Add(a_pSpawner);
 }
 
+// Each phase's scheduler and the deferred calls are members: a step or a call
+// that destroyed the context ends the phase.
 void oCEntitySceneContext::RunPre(const oSTime& a_rTime)
 {
-    m_oPreScheduler.Run(a_rTime);
-    RunDeferredCalls();
+    if (!m_oPreScheduler.Run(a_rTime))
+        return;
+    // The last step: nothing of the context follows.
+    (void)RunDeferredCalls();
 }
 
 void oCEntitySceneContext::RunStep(const oSTime& a_rTime)
@@ -196,39 +200,41 @@ void oCEntitySceneContext::RunStep(const oSTime& a_rTime)
     oSTime oSlice{StepSlice, a_rTime.m_fTotal};
     while (fRemaining > StepSlice)
     {
-        m_oStepScheduler.Run(oSlice);
-        RunDeferredCalls();
+        if (!m_oStepScheduler.Run(oSlice) || !RunDeferredCalls())
+            return;
         fRemaining -= StepSlice;
         oSlice.m_fTotal += StepSlice;
     }
     oSlice.m_fDelta = fRemaining;
-    m_oStepScheduler.Run(oSlice);
-    RunDeferredCalls();
+    if (!m_oStepScheduler.Run(oSlice))
+        return;
+    // The last step: nothing of the context follows.
+    (void)RunDeferredCalls();
 }
 
 void oCEntitySceneContext::RunPost(const oSTime& a_rTime)
 {
-    m_oPostScheduler.Run(a_rTime);
-    RunDeferredCalls();
+    if (!m_oPostScheduler.Run(a_rTime))
+        return;
+    // The last step: nothing of the context follows.
+    (void)RunDeferredCalls();
 }
 
 void oCEntitySceneContext::RunLast(const oSTime& a_rTime)
 {
-    m_oLastScheduler.Run(a_rTime);
-    RunDeferredCalls();
-    DestroyPending();
+    if (!m_oLastScheduler.Run(a_rTime) || !RunDeferredCalls() || !DestroyPending())
+        return;
     m_oBudgetQueue.Run();
 }
 
 void oCEntitySceneContext::RunUnscaled(const oSTime& a_rTime)
 {
-    m_oUnscaledScheduler.Run(a_rTime);
-    RunDeferredCalls();
-    DestroyPending();
+    if (!m_oUnscaledScheduler.Run(a_rTime) || !RunDeferredCalls() || !DestroyPending())
+        return;
     UpdateTimeFactor();
 }
 
-void oCEntitySceneContext::DestroyPending()
+bool oCEntitySceneContext::DestroyPending()
 {
     // A spawner may leave the list while its spawnables go (the index is
     // checked again), and a despawn may end the context.
@@ -237,8 +243,9 @@ void oCEntitySceneContext::DestroyPending()
     {
         m_vpSpawners[u]->DestroyPending();
         if (!oAlive.IsAlive())
-            return;
+            return false;
     }
+    return true;
 }
 
 void oCEntitySceneContext::UpdateTimeFactor()
@@ -309,11 +316,11 @@ void oCEntitySceneContext::RemoveNamedEventListener(void* a_pUser, oFnNamedEvent
     }
 }
 
-void oCEntitySceneContext::RunDeferredCalls()
+bool oCEntitySceneContext::RunDeferredCalls()
 {
     oCMessageRelay::oCMessageList& rList = m_oDeferredCalls;
     if (rList.m_oList.m_uCount == 0)
-        return;
+        return true;
     // A receiver can reach its share only after MaxCallsPerReceiver
     // deliveries in all: until then the receivers are only noted, in order;
     // from then on each delivery is counted per receiver.
@@ -330,6 +337,10 @@ void oCEntitySceneContext::RunDeferredCalls()
     // every call left is such a one (as many moved in a row as are queued).
     bool bHeld = false;
     std::uint32_t uMoved = 0;
+    // A call may destroy the context, whose member the queue is: the node
+    // it runs in then goes straight back to its pool (pools outlive lists).
+    const oCLifeGuard oAlive(m_oLife);
+    oSNodePool* const pPool = rList.m_oAllocator.m_pPool;
     while (rList.m_oList.m_uCount != 0 && uMoved < rList.m_oList.m_uCount)
     {
         oCMessageRelay::oSMessage* pMessage = oPopListNodeFront(rList.m_oList);
@@ -376,11 +387,18 @@ void oCEntitySceneContext::RunDeferredCalls()
         // copying the call out first reads it in wider pieces than the
         // sender wrote it, which costs a stall per call.
         pMessage->m_oCall.Run();
+        if (!oAlive.IsAlive())
+        {
+            pMessage->~oSMessage();
+            oNodePoolRelease(pPool, pMessage);
+            return false;
+        }
         rList.DeleteNode(pMessage);
     }
     if (!bHeld)
-        return;
+        return true;
     oCMessageRelay::oSMessage* p = rList.m_oList.m_pFirst;
     for (std::uint32_t u = 0; u < rList.m_oList.m_uCount; ++u, p = p->m_pNext)
         p->m_uWord = 0;
+    return true;
 }

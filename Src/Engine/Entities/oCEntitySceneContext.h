@@ -201,9 +201,10 @@ public:
     // tester whose condition keeps flipping) wait, in their order, for the
     // next run, so that no frame hangs on them. They wait in the queue
     // itself, so RemoveReceiver during the run takes them too; a run started
-    // from inside a call leaves them waiting.
+    // from inside a call leaves them waiting. False when a call destroyed
+    // the context (the run ends there).
     static constexpr std::uint32_t MaxCallsPerReceiver = 16;
-    void RunDeferredCalls();
+    [[nodiscard]] bool RunDeferredCalls();
     oCMessageRelay::oCMessageList& GetDeferredCalls() { return m_oDeferredCalls; }
     // Spawners whose pending destructions the last and unscaled phases run.
     void AddSpawner(oCSpawner* a_pSpawner);
@@ -255,7 +256,8 @@ private:
     void RunPost(const oSTime& a_rTime);
     void RunLast(const oSTime& a_rTime);
     void RunUnscaled(const oSTime& a_rTime);
-    void DestroyPending();
+    // False when a despawn destroyed the context.
+    [[nodiscard]] bool DestroyPending();
     void UpdateTimeFactor();
     // False when a callback destroyed the context.
     [[nodiscard]] bool Call(oCTReentrantList<oSContextCallback>& a_rCallbacks);

@@ -101,8 +101,9 @@ void oCSceneGraph::ClearPrimitiveBatches()
 
 void oCSceneGraph::Run(const oSTime& a_rTime)
 {
-    if (m_pStepHost == &m_oNestedScheduler)
-        m_oNestedScheduler.Run(a_rTime);
+    // A nested step that destroyed the graph (its scheduler a member) ends the run.
+    if (m_pStepHost == &m_oNestedScheduler && !m_oNestedScheduler.Run(a_rTime))
+        return;
     ApplySwitchRequests();
     m_bUpdating = true;
     ProcessPending();
@@ -111,7 +112,8 @@ void oCSceneGraph::Run(const oSTime& a_rTime)
 
 void oCSceneGraph::RunOwned(const oSTime& a_rTime)
 {
-    m_oNestedScheduler.Run(a_rTime);
+    if (!m_oNestedScheduler.Run(a_rTime))
+        return;
     ApplySwitchRequests();
     m_bUpdating = true;
     ProcessPending();

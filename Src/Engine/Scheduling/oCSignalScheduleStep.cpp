@@ -7,36 +7,23 @@
 
 void oCSignalScheduleStep::Run(const oSTime& a_rTime)
 {
-    assert(m_uRunEnd == 0 && "a signal step does not run inside its own run");
-    m_uRunNext = 0;
-    m_uRunEnd = m_voCallbacks.Count();
-    while (m_uRunNext < m_uRunEnd)
-    {
-        // A copy: the call may remove entries and move the storage.
-        const oSCallback oEntry = m_voCallbacks[m_uRunNext++];
+    assert(!m_oCallbacks.IsWalking() && "a signal step does not run inside its own run");
+    // The last step: a callback that destroyed the step ended the run.
+    (void)m_oCallbacks.ForEach([&a_rTime](const oSCallback& a_rEntry) {
+        // A copy: the entry is the callback's own, which it may remove.
+        const oSCallback oEntry = a_rEntry;
         oEntry.Invoke(const_cast<oSTime*>(&a_rTime));
-    }
-    m_uRunNext = 0;
-    m_uRunEnd = 0;
+    });
 }
 
 void oCSignalScheduleStep::AddCallback(const oSCallback& a_rCallback)
 {
-    m_voCallbacks.Add(a_rCallback);
+    m_oCallbacks.Add(a_rCallback);
 }
 
 void oCSignalScheduleStep::RemoveCallback(const oSCallback& a_rCallback)
 {
-    uint32_t uIndex;
-    if (m_voCallbacks.IsEmpty() || !m_voCallbacks.Find(a_rCallback, &uIndex))
-        return;
-    if (uIndex < m_uRunEnd)
-    {
-        --m_uRunEnd;
-        if (uIndex < m_uRunNext)
-            --m_uRunNext;
-    }
-    m_voCallbacks.RemoveAt(uIndex);
+    (void)m_oCallbacks.Remove(a_rCallback);
 }
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Threads/oSCallback.h"
 #include "Engine/Scheduling/oIScheduleStep.h"
 
@@ -14,7 +14,8 @@
 // A run calls the callbacks that were registered when it began: one added
 // during the run is first called in the next run, and one removed during the
 // run (itself or another) is not called afterwards, without any other
-// callback missing its call. Main thread only.
+// callback missing its call; one removed and added again is a new entry (it
+// waits). A callback may destroy the step: the run ends. Main thread only.
 class oCSignalScheduleStep : public oIScheduleStep
 {
 public:
@@ -26,8 +27,8 @@ public:
 
     // Appends an entry (no duplicate check).
     void AddCallback(const oSCallback& a_rCallback);
-    // Removes the first entry equal to the given one, keeping the order of
-    // the others; nothing when there is none.
+    // Removes the first live entry equal to the given one, keeping the order
+    // of the others; nothing when there is none.
     void RemoveCallback(const oSCallback& a_rCallback);
 
     // The same for member function TMethod (taking const oSTime&) of a_pObject.
@@ -42,15 +43,9 @@ public:
         RemoveCallback(oSCallback::Bind<TMethod>(a_pObject));
     }
 
-    uint32_t GetCallbackCount() const { return m_voCallbacks.Count(); }
+    uint32_t GetCallbackCount() const { return m_oCallbacks.Size(); }
 
-    oCTVector<oSCallback> m_voCallbacks;
-
-private:
-    // During a run: the index of the next entry to call, and one past the
-    // last entry that was registered when the run began. Removals move both.
-    uint32_t m_uRunNext = 0;
-    uint32_t m_uRunEnd = 0;
+    oCTReentrantList<oSCallback> m_oCallbacks;
 };
 
 // The global signal step: null before its start hook ran and after it stopped.

@@ -50,7 +50,7 @@ void oSScheduler::RemoveCurrentStep(bool a_bDeleteIt)
     m_bDeleteCurrent = a_bDeleteIt;
 }
 
-void oSScheduler::Run(const oSTime& a_rTime)
+bool oSScheduler::Run(const oSTime& a_rTime)
 {
     ++m_uRunSerial;
     oIScheduleStep* pStep = m_oSteps.GetCount() ? m_oSteps.GetFirst() : oListEnd<oIScheduleStep>();
@@ -62,7 +62,7 @@ void oSScheduler::Run(const oSTime& a_rTime)
         pStep->Run(a_rTime);
         // The scheduler went with the step's owner; the step went with it.
         if (!oAlive.IsAlive())
-            return;
+            return false;
         // Read after Run: steps it added or removed are seen.
         oIScheduleStep* pNext = pStep->GetNext();
         pStep->m_bRunning = false;
@@ -88,6 +88,7 @@ void oSScheduler::Run(const oSTime& a_rTime)
         pStep = pNext;
     }
     m_pCurrent = nullptr;
+    return true;
 }
 
 oIScheduleStep* oSScheduler::FindStep(int32_t a_iPriority, uint32_t a_uId) const

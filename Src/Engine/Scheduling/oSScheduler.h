@@ -37,7 +37,9 @@ public:
     void AddStep(oIScheduleStep* a_pStep);
     // Unlinks at once, then calls OnRemoved. Never destroys the step.
     void RemoveStep(oIScheduleStep* a_pStep);
-    void Run(const oSTime& a_rTime);
+    // False when a step destroyed the scheduler (its owner went): nothing of
+    // it is read after, and the caller stops too.
+    [[nodiscard]] bool Run(const oSTime& a_rTime);
     // Counts the runs begun (wrapping): members of a step that must act at
     // most once a run tell a second call in the same run by it.
     uint32_t GetRunSerial() const { return m_uRunSerial; }

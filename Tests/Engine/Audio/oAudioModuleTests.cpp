@@ -237,10 +237,10 @@ TEST(AudioModule, FrameListenersRunAfterTheUpdateAndMayRemoveThemselves)
     auto fnCall = &oSListener::Call;
     for (int& r : s_aiIds)
         oModule.AddFrameListener({&r, fnCall});
-    oScope.m_oScheduler.Run(oSTime{0.5f, 1.0f});
+    EXPECT_TRUE(oScope.m_oScheduler.Run(oSTime{0.5f, 1.0f}));
     EXPECT_EQ(s_aiCalls, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(oModule.GetLastFrameTime().m_fTotal, 1.0f);
-    oScope.m_oScheduler.Run(oSTime{0.5f, 1.5f});
+    EXPECT_TRUE(oScope.m_oScheduler.Run(oSTime{0.5f, 1.5f}));
     EXPECT_EQ(s_aiCalls, (std::vector<int>{0, 1, 2, 0, 2}));
     oModule.Shutdown();
 
@@ -361,7 +361,7 @@ TEST(AudioModule, CompressorFromTheIniLowersALoudTone)
         oModule.GetCoreSystem()->CreateSoundFromPcm(oMakeTone(1000.0f, 1.0f, 48000, 1, 48000), kuAudioMode2d, &pSound);
         oModule.GetCoreSystem()->PlaySound(pSound, nullptr, false, nullptr);
         oSAudioCapture::RunFrames(oModule.GetCoreSystem(), 8 * kuAudioPeriodFrames,
-                                  [&oScope] { oScope.m_oScheduler.Run(oSTime{0.016f, 1.0f}); });
+                                  [&oScope] { EXPECT_TRUE(oScope.m_oScheduler.Run(oSTime{0.016f, 1.0f})); });
         float afBands[32] = {};
         ASSERT_TRUE(oModule.GetSpectrum(afBands) || true);
         oModule.Shutdown();
@@ -392,7 +392,7 @@ TEST(AudioModule, SpectrumBandsOfAToneAndTooFewBins)
     oModule.GetCoreSystem()->CreateSoundFromPcm(oMakeTone(1000.0f, 1.0f, 48000, 1, 48000), kuAudioMode2d, &pSound);
     oModule.GetCoreSystem()->PlaySound(pSound, nullptr, false, nullptr);
     oSAudioCapture::RunFrames(oModule.GetCoreSystem(), 4 * kuAudioPeriodFrames,
-                              [&oScope] { oScope.m_oScheduler.Run(oSTime{0.016f, 1.0f}); });
+                              [&oScope] { EXPECT_TRUE(oScope.m_oScheduler.Run(oSTime{0.016f, 1.0f})); });
     // 2048 bins: 1 kHz (bin 42.7) falls in band 1 (bins 32 to 63).
     ASSERT_TRUE(oModule.GetSpectrum(afBands));
     for (int k = 0; k < 32; ++k)
@@ -407,7 +407,7 @@ TEST(AudioModule, SpectrumBandsOfAToneAndTooFewBins)
     // division by zero).
     oModule.GetSpectrumAnalyser()->SetParameterFloat(kiAudioFftWindowSize, 32.0f);
     oSAudioCapture::RunFrames(oModule.GetCoreSystem(), 2 * kuAudioPeriodFrames,
-                              [&oScope] { oScope.m_oScheduler.Run(oSTime{0.016f, 1.0f}); });
+                              [&oScope] { EXPECT_TRUE(oScope.m_oScheduler.Run(oSTime{0.016f, 1.0f})); });
     for (float& f : afBands)
         f = -1.0f;
     EXPECT_FALSE(oModule.GetSpectrum(afBands));

@@ -138,7 +138,7 @@ struct oSFModEventTestTree
         for (uint32_t i = 0; i < a_uUpdates; ++i)
         {
             m_fTotal += fStep;
-            m_oScope.m_oScheduler.Run(oSTime{fStep, m_fTotal});
+            EXPECT_TRUE(m_oScope.m_oScheduler.Run(oSTime{fStep, m_fTotal}));
         }
         return std::vector<float>(oSFakeAudio::s_afQueued.begin() + static_cast<long>(uStart), oSFakeAudio::s_afQueued.end());
     }

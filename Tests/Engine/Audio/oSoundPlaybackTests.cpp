@@ -51,7 +51,7 @@ struct oSPlaybackScope
         for (uint32_t i = 0; i < a_uUpdates; ++i)
         {
             m_fTotal += s_fPlaybackUpdateSeconds;
-            m_oScope.m_oScheduler.Run(oSTime{s_fPlaybackUpdateSeconds, m_fTotal});
+            EXPECT_TRUE(m_oScope.m_oScheduler.Run(oSTime{s_fPlaybackUpdateSeconds, m_fTotal}));
         }
         return std::vector<float>(oSFakeAudio::s_afQueued.begin() + static_cast<long>(uStart),
                                   oSFakeAudio::s_afQueued.end());

@@ -46,10 +46,10 @@ TEST(oCInputPadVibrationCineBloc, DefaultPriorityWritesItselfOtherwiseAStepDoes)
         oBloc.Start(oSCineBlocTime{0.0f, 1.0f});
         EXPECT_TRUE(oBloc.IsRunning());
         EXPECT_EQ(oBloc.GetStep() != nullptr, iPriority != oCInputPadVibrationCineBloc::DefaultPriority);
-        oScheduler.Run(oSTime{0.016f, 1.0f});
+        EXPECT_TRUE(oScheduler.Run(oSTime{0.016f, 1.0f}));
         EXPECT_NEAR(CineBlocMotor(), 0.25f, 1e-3f);
         oBloc.Update(oSCineBlocTime{1.0f, 2.0f});
-        oScheduler.Run(oSTime{0.016f, 2.0f});
+        EXPECT_TRUE(oScheduler.Run(oSTime{0.016f, 2.0f}));
         EXPECT_NEAR(CineBlocMotor(), 0.5f, 1e-3f);
         oBloc.Stop(oSCineBlocTime{});
         EXPECT_FALSE(oBloc.IsRunning());
@@ -137,7 +137,7 @@ TEST(oCInputPadVibrationCineBloc, TheStepWritesWhenTheSchedulerRunsIt)
     EXPECT_EQ(oBloc.GetStep()->m_iPriority, 5);
     oBloc.Update(oSCineBlocTime{0.016f, 0.5f});
     EXPECT_FLOAT_EQ(CineBlocMotor(), 0.0f) << "nothing until the step runs";
-    oScheduler.Run(oSTime{0.016f, 1.0f});
+    EXPECT_TRUE(oScheduler.Run(oSTime{0.016f, 1.0f}));
     ASSERT_EQ(oBefore.m_vfSeen.size(), 1u);
     EXPECT_FLOAT_EQ(oBefore.m_vfSeen[0], 0.0f) << "a higher priority runs before the step";
     ASSERT_EQ(oAfter.m_vfSeen.size(), 1u);
@@ -157,7 +157,7 @@ TEST(oCInputPadVibrationCineBloc, TheStepWritesWhenTheSchedulerRunsIt)
         oRunning.Start(oSCineBlocTime{});
         ASSERT_NE(oRunning.GetStep(), nullptr);
     }
-    oScheduler.Run(oSTime{0.016f, 2.0f});
+    EXPECT_TRUE(oScheduler.Run(oSTime{0.016f, 2.0f}));
     EXPECT_EQ(CineBlocMotor(), 0.0f);
 }
 

@@ -299,13 +299,13 @@ TEST_F(oAnimTester, IsAStepOfItsScenesSchedulerWhileRegistered)
     EXPECT_EQ(m_oTester.m_iPriority, 0);
     EXPECT_EQ(m_oTester.GetWorldPosition(), oCVec3(1.0f, 2.0f, 3.0f)) << "the stored position applied";
     EXPECT_EQ(m_oTester.GetPlayer().GetCurrentClip(), m_pClip.Get());
-    oScene.GetMainScheduler().Run(Frame(0.5f));
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(Frame(0.5f)));
     EXPECT_NEAR(BoneAt(0).m_fX, 0.5f, 1e-5f);
     m_oTester.GameUnregister();
     EXPECT_EQ(m_oTester.GetScheduler(), nullptr);
     EXPECT_FALSE(m_oTester.IsStepScheduled());
     EXPECT_NE(&m_oObject.GetPoseInUse(), &m_oTester.GetSkinning()) << "the object back on its own pose";
-    oScene.GetMainScheduler().Run(Frame(0.5f));
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(Frame(0.5f)));
     m_oTester.SetScene(nullptr);
 }
 

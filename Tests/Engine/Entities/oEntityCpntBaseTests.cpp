@@ -509,8 +509,8 @@ TEST(oIEntityCpnt, PhasesShareOneStepPerPriorityScaleTheDeltaAndAreLeftWhenTheCo
     EXPECT_FALSE(pL1->IsInPhase(oIEntityCpnt::oEPhase::Pre));
     EXPECT_EQ(o.m_oContext.m_oLastScheduler.GetStepCount(), 1u);
     EXPECT_NE(o.m_oContext.m_oLastScheduler.FindStep(5, oCEntitySceneContext::CpntStepId), nullptr);
-    o.m_oContext.m_oLastScheduler.Run(oSTime{0.1f, 1.0f});
-    o.m_oContext.m_oUnscaledScheduler.Run(oSTime{0.1f, 1.0f});
+    EXPECT_TRUE(o.m_oContext.m_oLastScheduler.Run(oSTime{0.1f, 1.0f}));
+    EXPECT_TRUE(o.m_oContext.m_oUnscaledScheduler.Run(oSTime{0.1f, 1.0f}));
     ASSERT_EQ(pL1->m_vLast.size(), 1u);
     EXPECT_FLOAT_EQ(pL1->m_vLast[0].m_fDelta, 0.2f);
     EXPECT_FLOAT_EQ(pL1->m_vLast[0].m_fTotal, 1.0f);
@@ -527,7 +527,7 @@ TEST(oIEntityCpnt, PhasesShareOneStepPerPriorityScaleTheDeltaAndAreLeftWhenTheCo
     o.m_pEntity->Despawn();
     EXPECT_EQ(o.m_oContext.m_oLastScheduler.GetStepCount(), 0u);
     EXPECT_EQ(o.m_oContext.m_oUnscaledScheduler.GetStepCount(), 0u);
-    o.m_oContext.m_oLastScheduler.Run(oSTime{0.1f, 1.1f});
+    EXPECT_TRUE(o.m_oContext.m_oLastScheduler.Run(oSTime{0.1f, 1.1f}));
 }
 
 TEST(oCEntitySettings, CopiesOfSettingsAreDeepAndNameConflictsAreFoundThroughTheModels)

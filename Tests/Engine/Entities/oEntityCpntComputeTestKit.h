@@ -147,8 +147,8 @@ struct oSComputeEntity
     {
         m_fTotal += a_fDelta;
         const oSTime oTime{a_fDelta, m_fTotal};
-        m_oScene.GetUnscaledScheduler().Run(oTime);
-        m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oTime));
     }
     template <class T = oIEntityCpnt> T* Named(const char* a_pName) const
     {

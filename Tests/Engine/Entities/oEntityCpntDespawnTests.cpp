@@ -36,7 +36,7 @@ TEST(oCEntityCpntDespawn, TheEntityGoesOnlyWhenTheQueueRunsNeverInsideTheActivat
     oEntity.Named("Go")->RequestActivate();
     EXPECT_EQ(oEntity.Queued(), 2u);
 
-    oEntity.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oEntity.m_oContext.RunDeferredCalls());
     EXPECT_TRUE(oEntity.m_pEntity->IsDespawning());
     EXPECT_EQ(rSpawner.GetPendingCount(), 1u);
     rSpawner.DestroyPending();

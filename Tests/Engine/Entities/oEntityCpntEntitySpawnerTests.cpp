@@ -612,7 +612,7 @@ TEST(oCEntityCpntEntitySpawner, AChildWhoseDespawnRemovesTheDespawningParent)
     };
     Journal().clear();
     pFlow->RequestDespawn();
-    o.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
     DespawnHook() = nullptr;
     (void)o.m_pEntity.release(); // its removal deleted it
     EXPECT_TRUE(bDone);

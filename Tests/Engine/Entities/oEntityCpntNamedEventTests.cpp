@@ -68,7 +68,7 @@ TEST(oCEntityCpntNamedEventListener, BothScopesReactOnceEachAfterTheDeliveryNeve
     // Both events delivered, both reactions waiting for the queue.
     EXPECT_TRUE(Journal().empty());
     EXPECT_EQ(oEntity.Queued(), 2u);
-    oEntity.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oEntity.m_oContext.RunDeferredCalls());
     EXPECT_EQ(Count("activate A"), 1u);
     EXPECT_EQ(Count("activate B"), 1u);
     EXPECT_EQ(Count("deactivate Door"), 1u);
@@ -93,7 +93,7 @@ TEST(oCEntityCpntNamedEventListener, NamesMatchExactlyAndEveryListenerOfTheNameR
     {
         Journal().clear();
         oEntity.m_pEntity->SendNamedEvent(oCString(c.m_pSent));
-        oEntity.m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(oEntity.m_oContext.RunDeferredCalls());
         EXPECT_EQ(Count("activate A"), c.m_uReactions) << c.m_pSent;
     }
 }
@@ -109,7 +109,7 @@ TEST(oCEntityCpntNamedEventListener, AMessageQueuedBeforeDeactivationOrUnresolvi
     oEntity.m_pEntity->SendNamedEvent(oCString("OPEN"));
     EXPECT_EQ(oEntity.Queued(), 1u);
     pListener->RequestDeactivate();
-    oEntity.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oEntity.m_oContext.RunDeferredCalls());
     EXPECT_EQ(Count("activate A"), 0u);
     // Inactive: the events are lost.
     oEntity.m_pEntity->SendNamedEvent(oCString("OPEN"));
@@ -120,7 +120,7 @@ TEST(oCEntityCpntNamedEventListener, AMessageQueuedBeforeDeactivationOrUnresolvi
     EXPECT_EQ(oEntity.Queued(), 1u);
     pListener->UnresolveLinks();
     EXPECT_EQ(oEntity.Queued(), 0u) << "unresolving withdraws the queued message";
-    oEntity.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oEntity.m_oContext.RunDeferredCalls());
     EXPECT_EQ(Count("activate A"), 0u);
 }
 
@@ -134,12 +134,12 @@ TEST(oCEntityCpntNamedEventListener, AListenerThatMakesItsOwnEventKeepsTheQueues
     AddListener(oEntity, "Counter", "PING", oEEntityNamedEventScope_Entity, "Count");
     oEntity.Spawn();
     oEntity.m_pEntity->SendNamedEvent(oCString("PING"));
-    oEntity.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oEntity.m_oContext.RunDeferredCalls());
     // The run ends; the listeners' later messages wait for the next one.
     EXPECT_EQ(Count("activate Count"), oCEntitySceneContext::MaxCallsPerReceiver);
     EXPECT_EQ(oEntity.Queued(), 2u);
     Journal().clear();
-    oEntity.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oEntity.m_oContext.RunDeferredCalls());
     EXPECT_EQ(Count("activate Count"), oCEntitySceneContext::MaxCallsPerReceiver);
 }
 

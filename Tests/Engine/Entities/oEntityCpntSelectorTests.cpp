@@ -82,11 +82,11 @@ TEST(oCEntityCpntSelector, ChangesChooseAgainAtTheNextDeliveryAndTheOldComponent
         o.Named("Sel")->RequestActivate();
         o.Push("CA", oCEntityValueUnion(true));
         EXPECT_EQ(o.Queued(), 1u);
-        o.m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
         EXPECT_EQ(o.ActiveSet(2), "B");
         o.Named("B")->RequestDeactivate();
         EXPECT_EQ(o.ActiveSet(2), "");
-        o.m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
         EXPECT_EQ(o.ActiveSet(2), "A");
     }
     {
@@ -99,16 +99,16 @@ TEST(oCEntityCpntSelector, ChangesChooseAgainAtTheNextDeliveryAndTheOldComponent
         Journal().clear();
         o.Push("CB", oCEntityValueUnion(false));
         EXPECT_EQ(o.ActiveSet(3), "B"); // until the delivery
-        o.m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
         EXPECT_EQ(Journal(), (std::vector<std::string>{"deactivate B", "activate C"}));
         o.Push("CC", oCEntityValueUnion(false));
-        o.m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
         EXPECT_EQ(o.ActiveSet(3), "");
         // Two changes before a delivery make two re-evaluations.
         o.Push("CA", oCEntityValueUnion(true));
         o.Push("CB", oCEntityValueUnion(true));
         EXPECT_EQ(o.Queued(), 2u);
-        o.m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
         EXPECT_EQ(o.ActiveSet(3), "A");
     }
     {
@@ -119,7 +119,7 @@ TEST(oCEntityCpntSelector, ChangesChooseAgainAtTheNextDeliveryAndTheOldComponent
         o.Named("Sel")->RequestActivate();
         o.Named("A")->RequestDeactivate();
         EXPECT_EQ(o.Queued(), 1u);
-        o.m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
         EXPECT_TRUE(o.Active("A"));
         o.Named("Sel")->RequestDeactivate();
         EXPECT_FALSE(o.Active("A"));
@@ -167,12 +167,12 @@ TEST(oCEntityCpntSelector, AComponentThatStopsAsItStartsIsRetriedABoundedNumberO
     for (int iFrame = 0; iFrame < 3; ++iFrame)
     {
         Journal().clear();
-        o.m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
         EXPECT_EQ(Journal().size(), 2u * oCEntitySceneContext::MaxCallsPerReceiver) << iFrame;
         EXPECT_EQ(o.Queued(), 1u);
     }
     o.Named("Sel")->RequestDeactivate();
-    o.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
     EXPECT_EQ(o.Queued(), 0u);
 }
 
@@ -279,12 +279,12 @@ TEST(oCEntityCpntSwitchSelector, ASwitchChangeChoosesAgainAtTheNextDelivery)
     EXPECT_TRUE(o.Active("B"));
     o.Push("S", oCEntityValueUnion(std::int32_t(0)));
     EXPECT_TRUE(o.Active("B"));
-    o.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
     EXPECT_TRUE(o.Active("A"));
     EXPECT_FALSE(o.Active("B"));
     // A case value change is watched too: k = 0 makes neither pass.
     o.Push("K", oCEntityValueUnion(std::int32_t(0)));
-    o.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
     EXPECT_FALSE(o.Active("A"));
     EXPECT_TRUE(o.Active("B"));
 }

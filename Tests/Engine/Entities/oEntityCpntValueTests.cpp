@@ -648,7 +648,7 @@ TEST(oCEntityCpntTester, OneShotTestersApplyOncePerActivationAndFollowersThrough
         EXPECT_EQ(o.Queued(), 2u);
         EXPECT_FALSE(o.Named("A")->IsActive());
         pLevel->PushValue(oCEntityValueUnion(2.0f));
-        o.m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
         EXPECT_EQ(o.Queued(), 0u);
         EXPECT_TRUE(o.Named("A")->IsActive());
         // Inactive, it no longer follows; unresolving withdraws its messages.
@@ -683,10 +683,10 @@ TEST(oCEntityCpntTester, AFlippingConditionIsDeliveredAtMostSixteenTimesPerRun)
     o.Named("A")->RequestDeactivate();
     EXPECT_EQ(o.Queued(), 1u);
     o.m_vsOutputs.clear();
-    o.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
     EXPECT_EQ(o.Queued(), 1u);
     EXPECT_EQ(o.m_vsOutputs.size(), 2u * oCEntitySceneContext::MaxCallsPerReceiver);
-    o.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
     EXPECT_EQ(o.Queued(), 1u);
     EXPECT_EQ(o.m_vsOutputs.size(), 4u * oCEntitySceneContext::MaxCallsPerReceiver);
 }
@@ -822,12 +822,12 @@ TEST(oCEntityCpntTester, TheSampleTemplatesTesterSwitchesItsTwoConstantsByTheThi
         EXPECT_TRUE(Named("Tester")->IsActive());
         EXPECT_TRUE(Named("Off")->IsActive());
         EXPECT_FALSE(Named("On")->IsActive());
-        oContext.RunDeferredCalls();
+        EXPECT_TRUE(oContext.RunDeferredCalls());
         EXPECT_TRUE(Named("On")->IsActive());
         EXPECT_FALSE(Named("Off")->IsActive());
         static_cast<oCEntityCpntConstantValue*>(Named("Switch"))->PushValue(oCEntityValueUnion(false));
         EXPECT_TRUE(Named("On")->IsActive()); // until the queue runs
-        oContext.RunDeferredCalls();
+        EXPECT_TRUE(oContext.RunDeferredCalls());
         EXPECT_FALSE(Named("On")->IsActive());
         EXPECT_TRUE(Named("Off")->IsActive());
         oEntity.Despawn();

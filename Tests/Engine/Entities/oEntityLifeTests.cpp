@@ -44,8 +44,8 @@ struct oSScene
     void Frame(float a_fDelta = 0.02f)
     {
         const oSTime oTime{a_fDelta, 0.0f};
-        m_oScene.GetUnscaledScheduler().Run(oTime);
-        m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oTime));
     }
     oCBasic3dGraphNode m_oRoot;
     oIGameScene m_oScene;
@@ -158,7 +158,7 @@ TEST(oCEntity, WaitsForItsTemplateAndFollowsItsResolution)
     TakeJournal();
     // A despawning entity ignores its template.
     pEntity->RequestDespawn();
-    oScene.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oScene.m_oContext.RunDeferredCalls());
     EXPECT_TRUE(pEntity->IsDespawning());
     TakeJournal();
     EXPECT_TRUE(oWorld.Settings("T").SetResolved(false));
@@ -180,11 +180,11 @@ TEST(oCEntity, TwoDespawnRequestsDestroyItOnceAndAWaitingEntityDespawnsToo)
     EXPECT_TRUE(pRunning->IsRunning());
     for (oCEntity* p : {pWaiting, pRunning, pWaiting, pRunning})
         p->RequestDespawn();
-    oScene.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oScene.m_oContext.RunDeferredCalls());
     EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetPendingCount(), 2u);
     // Requests after the switch reach an unbound relay.
     pRunning->RequestDespawn();
-    oScene.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oScene.m_oContext.RunDeferredCalls());
     EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetPendingCount(), 2u);
     oScene.Frame();
     EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetCount(), 0u);

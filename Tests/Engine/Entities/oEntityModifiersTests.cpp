@@ -192,7 +192,7 @@ TEST(oCEntityModifiersHolder, CountsDownInItsScheduleStep)
         while (oHolder.HasTemporaryModifier(&oModifier) && iFrame < 10)
         {
             ++iFrame;
-            oScheduler.Run(oFrame(0.02f));
+            EXPECT_TRUE(oScheduler.Run(oFrame(0.02f)));
         }
         EXPECT_EQ(iFrame, rCase.m_iExpiringFrame) << rCase.m_fDuration;
         EXPECT_FALSE(oHolder.IsRegistered());
@@ -221,7 +221,7 @@ TEST(oCEntityModifiersHolder, EntriesExpiringInOneFrameNotifyLatestFirstAndHolde
         }
     } oLog;
     oFirst.AddListener(&oLog, &oSLog::Note);
-    oScheduler.Run(oFrame(0.02f));
+    EXPECT_TRUE(oScheduler.Run(oFrame(0.02f)));
     EXPECT_EQ(oLog.m_v, (std::vector<int>{2, 1}));
     EXPECT_TRUE(oFirst.HasTemporaryModifier(&oC));
     EXPECT_FLOAT_EQ(oSecond.GetTemporaryModifierTime(&oA), 0.98f);
@@ -245,7 +245,7 @@ TEST(oCEntityModifiersHolder, AHolderDestroyedWithTemporariesLeavesItsStepAndFre
     }
     // The step still runs the kept holder and never the destroyed one
     // (AddressSanitizer reports a use after free, LeakSanitizer the entries).
-    oScheduler.Run(oFrame(0.5f));
+    EXPECT_TRUE(oScheduler.Run(oFrame(0.5f)));
     EXPECT_FLOAT_EQ(oKept.GetTemporaryModifierTime(&oModifier), 0.5f);
     oKept.ClearTemporaryModifiers();
     EXPECT_EQ(oScheduler.GetStepCount(), 0u);

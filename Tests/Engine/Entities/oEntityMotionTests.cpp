@@ -35,8 +35,8 @@ struct oSSceneFixture
     void Frame(float a_fDelta)
     {
         const oSTime oTime{a_fDelta, 0.0f};
-        m_oScene.GetUnscaledScheduler().Run(oTime);
-        m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oTime));
     }
     oIGameScene m_oScene;
     oCEntitySceneContext m_oContext;

@@ -75,8 +75,8 @@ struct oSContextFixture
     void Frame(float a_fDelta)
     {
         const oSTime oTime{a_fDelta, m_fTotal};
-        m_oScene.GetUnscaledScheduler().Run(oTime);
-        m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oTime));
         m_fTotal += a_fDelta;
     }
     oIGameScene m_oScene;
@@ -331,11 +331,11 @@ TEST(oCEntitySceneContext, AHeldCallIsWithdrawnWithItsReceiverDuringTheRun)
     oSRepostingReceiver oReceiver;
     oReceiver.m_pContext = &oContext;
     oReceiver.m_oRelay.Send(oContext.GetDeferredCalls());
-    oContext.RunDeferredCalls();
+    EXPECT_TRUE(oContext.RunDeferredCalls());
     EXPECT_EQ(oReceiver.m_uDeliveries, oCEntitySceneContext::MaxCallsPerReceiver);
     EXPECT_TRUE(oReceiver.m_bGone);
     EXPECT_EQ(oContext.GetDeferredCalls().m_oList.m_uCount, 0u);
-    oContext.RunDeferredCalls();
+    EXPECT_TRUE(oContext.RunDeferredCalls());
     EXPECT_EQ(oReceiver.m_uDeliveriesWhileGone, 0u);
 }
 
@@ -374,7 +374,7 @@ TEST(oCEntitySceneContext, HeldCallsWaitInTheirOrderWhileOthersPostedMeanwhileRu
     }
     const std::uint32_t auArguments[3] = {7, 0, 0};
     aLoggers[1].m_oRelay.Send(oContext.GetDeferredCalls(), auArguments);
-    oContext.RunDeferredCalls();
+    EXPECT_TRUE(oContext.RunDeferredCalls());
     std::vector<int> viExpected;
     for (int i = 0; i < 16; ++i)
         viExpected.push_back(100 + i);
@@ -382,7 +382,7 @@ TEST(oCEntitySceneContext, HeldCallsWaitInTheirOrderWhileOthersPostedMeanwhileRu
     EXPECT_EQ(viLog, viExpected);
     EXPECT_EQ(oContext.GetDeferredCalls().m_oList.m_uCount, 4u);
     viLog.clear();
-    oContext.RunDeferredCalls();
+    EXPECT_TRUE(oContext.RunDeferredCalls());
     EXPECT_EQ(viLog, (std::vector<int>{116, 117, 118, 119}));
     EXPECT_EQ(oContext.GetDeferredCalls().m_oList.m_uCount, 0u);
 }
@@ -529,4 +529,112 @@ TEST(oCEntitySceneContext, ListenersChangingTheContextWhileTold)
         o.Tell();
         EXPECT_EQ(o.m_oHeard, r.m_pSecond);
     }
+}
+
+namespace
+{
+// A context on the heap in a scene, whose phase steps the test runs by hand
+// (as the scene's scheduler would, but outside its run, so that the context
+// may leave the scene from inside). A probe step in the phase's scheduler and
+// a deferred call may each destroy the context.
+struct oSEndingContext
+{
+    enum class oEBy
+    {
+        Nothing,
+        Step, // a step of the phase's scheduler destroys the context
+        Call, // a deferred call destroys it
+    };
+    oIGameScene m_oScene;
+    oCEntitySceneContext* m_pContext = new oCEntitySceneContext;
+    oSPhaseProbe m_oProbe;
+    oCMessageRelay m_oRelay;
+    std::vector<std::string> m_vsLog;
+    oEBy m_eBy = oEBy::Nothing;
+
+    oSEndingContext()
+    {
+        m_oScene.AddContext(m_pContext);
+        m_oProbe.m_pName = "step";
+        m_oProbe.m_pLog = &m_vsLog;
+        m_oProbe.m_pUser = this;
+        m_oProbe.m_pfnOnRun = [](oSPhaseProbe& a_rProbe) {
+            auto* p = static_cast<oSEndingContext*>(a_rProbe.m_pUser);
+            if (p->m_eBy == oEBy::Step)
+                p->End();
+        };
+        m_oRelay.SetCallback(this, [](void* a_p, void*) -> intptr_t {
+            auto* p = static_cast<oSEndingContext*>(a_p);
+            p->m_vsLog.push_back("call");
+            if (p->m_eBy == oEBy::Call)
+                p->End();
+            return 0;
+        });
+    }
+    ~oSEndingContext() { End(); }
+    void End()
+    {
+        if (!m_pContext)
+            return;
+        m_oScene.RemoveContext(m_pContext);
+        delete m_pContext;
+        m_pContext = nullptr;
+    }
+    // The context's step of a_iPriority, run once with a_fDelta.
+    void RunPhase(oSScheduler& a_rOuter, std::int32_t a_iPriority, float a_fDelta)
+    {
+        oIScheduleStep* pStep = a_rOuter.FindStep(a_iPriority, 0);
+        ASSERT_NE(pStep, nullptr);
+        pStep->Run(oSTime{a_fDelta, 1.0f});
+    }
+};
+} // namespace
+
+// A step of a phase or a deferred call run after it destroys the context: the
+// phase ends there (no later slice, no deferred call, no pending destruction,
+// no budget turn or time factor) without touching the freed context.
+TEST(oCEntitySceneContext, APhaseEndsWhenAStepOrADeferredCallDestroysTheContext)
+{
+    using oEBy = oSEndingContext::oEBy;
+    struct oSPhase
+    {
+        const char* m_pName;
+        oSScheduler oCEntitySceneContext::*m_pScheduler;
+        std::int32_t m_iPriority;
+        bool m_bUnscaled;
+    };
+    const oSPhase aPhases[] = {
+        {"pre", &oCEntitySceneContext::m_oPreScheduler, oCEntitySceneContext::PrePriority, false},
+        {"step", &oCEntitySceneContext::m_oStepScheduler, oCEntitySceneContext::StepPriority, false},
+        {"post", &oCEntitySceneContext::m_oPostScheduler, oCEntitySceneContext::PostPriority, false},
+        {"last", &oCEntitySceneContext::m_oLastScheduler, oCEntitySceneContext::LastPriority, false},
+        {"unscaled", &oCEntitySceneContext::m_oUnscaledScheduler, oCEntitySceneContext::UnscaledPriority, true},
+    };
+    struct oSCase
+    {
+        oEBy m_eBy;
+        std::vector<std::string> m_vsPlain; // a phase run once
+        std::vector<std::string> m_vsSliced; // the step phase over three slices
+    };
+    const oSCase aCases[] = {
+        {oEBy::Nothing, {"step", "call"}, {"step", "call", "step", "step"}},
+        {oEBy::Step, {"step"}, {"step"}},
+        {oEBy::Call, {"step", "call"}, {"step", "call"}},
+    };
+    for (const oSPhase& rPhase : aPhases)
+        for (const oSCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(rPhase.m_pName) + " " + std::to_string(int(rCase.m_eBy)));
+            oSEndingContext o;
+            o.m_eBy = rCase.m_eBy;
+            o.m_oProbe.AddTo(o.m_pContext->*rPhase.m_pScheduler);
+            o.m_oRelay.Send(o.m_pContext->GetDeferredCalls());
+            oSScheduler& rOuter = rPhase.m_bUnscaled ? o.m_oScene.GetUnscaledScheduler() : o.m_oScene.GetMainScheduler();
+            o.RunPhase(rOuter, rPhase.m_iPriority, 0.1f);
+            const bool bSliced = rPhase.m_iPriority == oCEntitySceneContext::StepPriority;
+            EXPECT_EQ(o.m_vsLog, bSliced ? rCase.m_vsSliced : rCase.m_vsPlain);
+            EXPECT_EQ(o.m_pContext != nullptr, rCase.m_eBy == oEBy::Nothing);
+            if (o.m_pContext)
+                (o.m_pContext->*rPhase.m_pScheduler).RemoveStep(&o.m_oProbe.m_oStep);
+        }
 }

@@ -235,14 +235,14 @@ TEST(oCMessageRelay, TwoRelaysOfOneObjectPostInOrderAndAreWithdrawnApart)
     oBloc.m_oStart.Send(rQueue);
     oBloc.m_oStop.Send(rQueue);
     oBloc.m_oStart.Send(rQueue);
-    oAttached.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oAttached.m_oContext.RunDeferredCalls());
     EXPECT_EQ(oBloc.m_vs, (std::vector<std::string>{"start", "stop", "start"}));
     // Withdrawing one relay's calls leaves the other's.
     oBloc.m_vs.clear();
     oBloc.m_oStart.Send(rQueue);
     oBloc.m_oStop.Send(rQueue);
     oCMessageRelay::RemoveReceiver(rQueue, &oBloc.m_oStart);
-    oAttached.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(oAttached.m_oContext.RunDeferredCalls());
     EXPECT_EQ(oBloc.m_vs, (std::vector<std::string>{"stop"}));
 }
 

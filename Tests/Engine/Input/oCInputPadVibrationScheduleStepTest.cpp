@@ -42,7 +42,7 @@ TEST(oCInputPadVibrationScheduleStep, GainTimesTheCurveClampedIntoBothMotors)
         const oSInputPadVibration oVibration = VibrationTestCurve(rCase.m_fGain);
         oCInputPadVibrationScheduleStep oStep(&oVibration, rCase.m_fTime, 10);
         oScheduler.AddStep(&oStep);
-        oScheduler.Run(oSTime{0.016f, 1.0f});
+        EXPECT_TRUE(oScheduler.Run(oSTime{0.016f, 1.0f}));
         // No pad connected: the shared neutral state takes the value.
         EXPECT_FLOAT_EQ(oGetSharedNeutralPadState().GetMotor(0), rCase.m_fExpected);
         EXPECT_FLOAT_EQ(oGetSharedNeutralPadState().GetMotor(1), rCase.m_fExpected);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -41,8 +42,8 @@ TEST(oCCallScheduleStep, CallsItsBoundMemberWithTheFrameTime)
     oStep.Bind<&oSSignalTestListener::OnFrame>(&oListener);
     oSScheduler oScheduler;
     oScheduler.AddStep(&oStep);
-    oScheduler.Run(g_oSignalTestTime);
-    oScheduler.Run(g_oSignalTestTime);
+    EXPECT_TRUE(oScheduler.Run(g_oSignalTestTime));
+    EXPECT_TRUE(oScheduler.Run(g_oSignalTestTime));
     EXPECT_EQ(viLog, (std::vector<int>{7, 7}));
     EXPECT_EQ(oListener.m_fLastTotal, 3.5f);
     EXPECT_TRUE(oStep.IsLinked()); // never finishes by itself
@@ -82,6 +83,8 @@ TEST(oCSignalScheduleStep, ChangesDuringARunMakeNoOtherCallbackMissItsCall)
         bool m_bAdd5;                    // listener 2 adds listener 5
         std::vector<int> m_viFirstRun;
         std::vector<int> m_viSecondRun;
+        bool m_bReadd = false;   // listener 2 adds the ones it removed again (rebuilt in place)
+        bool m_bDestroy = false; // listener 2 destroys the step
     };
     const Case aCases[] = {
         {"itself", {2}, false, {1, 2, 3, 4}, {1, 3, 4}},
@@ -92,15 +95,19 @@ TEST(oCSignalScheduleStep, ChangesDuringARunMakeNoOtherCallbackMissItsCall)
         {"every one", {1, 2, 3, 4}, false, {1, 2}, {}},
         {"adds one", {}, true, {1, 2, 3, 4}, {1, 2, 3, 4, 5}},
         {"adds one and removes itself", {2}, true, {1, 2, 3, 4}, {1, 3, 4, 5}},
+        // Removed and added again: a new entry, which waits for the next run.
+        {"the next one rebuilt in place", {3}, false, {1, 2, 4}, {1, 2, 4, 3}, true},
+        {"itself rebuilt in place", {2}, false, {1, 2, 3, 4}, {1, 3, 4, 2}, true},
+        {"destroys the step", {}, false, {1, 2}, {}, false, true},
     };
     for (const Case& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_pName);
         std::vector<int> viLog;
         oSSignalTestListener aListeners[5] = {{&viLog, 1}, {&viLog, 2}, {&viLog, 3}, {&viLog, 4}, {&viLog, 5}};
-        oCSignalScheduleStep oStep;
+        auto pStep = std::make_unique<oCSignalScheduleStep>();
         for (int i = 0; i < 4; ++i)
-            oStep.Add<&oSSignalTestListener::OnFrame>(&aListeners[i]);
+            pStep->Add<&oSSignalTestListener::OnFrame>(&aListeners[i]);
         bool bDone = false;
         aListeners[1].m_fnAction = [&]
         {
@@ -108,14 +115,21 @@ TEST(oCSignalScheduleStep, ChangesDuringARunMakeNoOtherCallbackMissItsCall)
                 return;
             bDone = true;
             for (int iTag : rCase.m_viRemovedBy2)
-                oStep.Remove<&oSSignalTestListener::OnFrame>(&aListeners[iTag - 1]);
+                pStep->Remove<&oSSignalTestListener::OnFrame>(&aListeners[iTag - 1]);
+            if (rCase.m_bReadd)
+                for (int iTag : rCase.m_viRemovedBy2)
+                    pStep->Add<&oSSignalTestListener::OnFrame>(&aListeners[iTag - 1]);
             if (rCase.m_bAdd5)
-                oStep.Add<&oSSignalTestListener::OnFrame>(&aListeners[4]);
+                pStep->Add<&oSSignalTestListener::OnFrame>(&aListeners[4]);
+            if (rCase.m_bDestroy)
+                pStep.reset();
         };
-        oStep.Run(g_oSignalTestTime);
+        pStep->Run(g_oSignalTestTime);
         EXPECT_EQ(viLog, rCase.m_viFirstRun);
+        if (!pStep)
+            continue;
         viLog.clear();
-        oStep.Run(g_oSignalTestTime);
+        pStep->Run(g_oSignalTestTime);
         EXPECT_EQ(viLog, rCase.m_viSecondRun);
     }
 }
@@ -135,7 +149,7 @@ TEST(oCSignalScheduleStep, HookAddsTheGlobalStepToTheFrameSchedulerAndFreesItOnS
     std::vector<int> viLog;
     oSSignalTestListener oListener{&viLog, 1};
     pStep->Add<&oSSignalTestListener::OnFrame>(&oListener);
-    rFrame.Run(g_oSignalTestTime);
+    EXPECT_TRUE(rFrame.Run(g_oSignalTestTime));
     EXPECT_EQ(viLog, (std::vector<int>{1}));
 
     oFrameSignalStepHook(false);

@@ -121,7 +121,7 @@ TEST(oCTArrayScheduleStep, FirstObjectCreatesTheStepLastOneFreesIt)
     EXPECT_NE(pOther, pStep);
     EXPECT_EQ(oScheduler.GetFirstStep(), pStep);
 
-    oScheduler.Run(g_oArrayTestTime);
+    EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
     EXPECT_EQ(oA.m_iCalls.load() + oB.m_iCalls.load() + oC.m_iCalls.load(), 3);
 
     oCArrayTestStep::Unschedule(oScheduler, &oA, ArrayTestPriority, ArrayTestId);
@@ -185,10 +185,10 @@ TEST(oCTArrayScheduleStep, SerialRunHandlesRemovalsAndAdditionsDuringThePass)
             bDone = true;
             rCase.m_fnAction(oScheduler, aItems);
         };
-        oScheduler.Run(g_oArrayTestTime);
+        EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
         EXPECT_EQ(viLog, rCase.m_viFirstPass);
         viLog.clear();
-        oScheduler.Run(g_oArrayTestTime);
+        EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
         EXPECT_EQ(viLog, rCase.m_viSecondPass);
         for (oCArrayTestItem& rItem : aItems)
             fnUnschedule(oScheduler, &rItem);
@@ -210,7 +210,7 @@ TEST(oCTArrayScheduleStep, LastObjectLeavingDuringItsOwnRunFreesTheStepAfterTheR
     };
     oCArrayTestStep::Schedule(oScheduler, &oItem, ArrayTestPriority, ArrayTestId);
     oCArrayTestStep::Schedule(oScheduler, &oLater, ArrayTestPriority - 1, ArrayTestId);
-    oScheduler.Run(g_oArrayTestTime);
+    EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
     EXPECT_EQ(viLog, (std::vector<int>{1, 2}));
     EXPECT_EQ(oScheduler.FindStep(ArrayTestPriority, ArrayTestId), nullptr);
     oCArrayTestStep::Unschedule(oScheduler, &oLater, ArrayTestPriority - 1, ArrayTestId);
@@ -237,7 +237,7 @@ TEST(oCTArrayScheduleStep, ParallelStepRunsEveryObjectOnceOnTheMainTaskScheduler
         oCArrayTestItem oSerial;
         EXPECT_NE(oCArrayTestStep::Schedule(oScheduler, &oSerial, ArrayTestPriority, ArrayTestId, false), pStep);
 
-        oScheduler.Run(g_oArrayTestTime);
+        EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
         for (const oCArrayTestItem& rItem : voItems)
             ASSERT_EQ(rItem.m_iCalls.load(), 1);
         EXPECT_EQ(oExtra.m_iCalls.load(), 1);
@@ -296,7 +296,7 @@ TEST(oCTArrayScheduleStep, ParallelRunQueuesRemovalsAndAppliesThemAfterTheLastCh
         oCArrayTestStep* pStep = static_cast<oCArrayTestStep*>(oScheduler.FindStep(ArrayTestPriority, ArrayTestId));
         ASSERT_NE(pStep, nullptr);
 
-        oScheduler.Run(g_oArrayTestTime);
+        EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
         // Every held occurrence ran exactly once, removed or not.
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(aItems[i].m_iCalls.load(), viCallsExpected[i]) << "item " << i;
@@ -370,7 +370,7 @@ TEST(oCTArrayScheduleStep, ParallelRunPreparesEveryObjectOnTheStepsThreadFirstEv
             bDone = true;
             rCase.m_fnAction(oScheduler, apItems);
         };
-        oScheduler.Run(g_oArrayTestTime);
+        EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
         EXPECT_EQ(viPrepared, rCase.m_viPrepared);
         std::vector<int> viRan;
         for (const auto& p : apItems)
@@ -394,7 +394,7 @@ TEST(oCTArrayScheduleStep, ParallelRunPreparesEveryObjectOnTheStepsThreadFirstEv
     oSScheduler oScheduler;
     oCArrayTestItem oSerial;
     oCPreparedTestStep::Schedule(oScheduler, &oSerial, 0, 1, false);
-    oScheduler.Run(g_oArrayTestTime);
+    EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
     EXPECT_EQ(oSerial.m_iCalls.load(), 1);
     EXPECT_EQ(oSerial.m_iPrepares, 0);
     oCPreparedTestStep::Unschedule(oScheduler, &oSerial, 0, 1);
@@ -418,7 +418,7 @@ TEST(oCTArrayScheduleStep, ParallelStepEmptiedDuringItsRunReportsFinishedButStay
         bFinishedAfterBoth = pStep->IsFinished();
         bHeld = oScheduler.FindStep(0, 1) == pStep && pStep->m_vpItems.Count() == 2;
     };
-    oScheduler.Run(g_oArrayTestTime);
+    EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
     EXPECT_FALSE(bFinishedAfterOne);
     EXPECT_TRUE(bFinishedAfterBoth);
     EXPECT_TRUE(bHeld);
@@ -436,7 +436,7 @@ TEST(oCTArrayScheduleStep, ParallelRunWithNoWorkersRunsOnTheCallingThread)
     oCArrayTestItem aItems[3];
     for (oCArrayTestItem& rItem : aItems)
         oCArrayTestStep::Schedule(oScheduler, &rItem, 0, 1, true);
-    oScheduler.Run(g_oArrayTestTime);
+    EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
     for (oCArrayTestItem& rItem : aItems)
     {
         EXPECT_EQ(rItem.m_iCalls.load(), 1);
@@ -476,8 +476,8 @@ TEST(oCTGameAtomArrayScheduleStep, AtomsScheduleWithTheirClassIdentifierAndFixed
     EXPECT_EQ(oScheduler.GetStepCount(), 1u);
 
     oFirst.m_bStopSelf = true; // leaves from inside its own update
-    oScheduler.Run(g_oArrayTestTime);
-    oScheduler.Run(g_oArrayTestTime);
+    EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
+    EXPECT_TRUE(oScheduler.Run(g_oArrayTestTime));
     EXPECT_EQ(oFirst.m_iUpdates, 1);
     EXPECT_EQ(oSecond.m_iUpdates, 2);
 

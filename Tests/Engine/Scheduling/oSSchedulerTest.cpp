@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -51,7 +52,7 @@ const oSTime g_oSchedTestTime{0.016f, 1.0f};
 TEST(oSScheduler, EmptyRunLeavesNoCurrentStep)
 {
     oSScheduler oScheduler;
-    oScheduler.Run(g_oSchedTestTime);
+    EXPECT_TRUE(oScheduler.Run(g_oSchedTestTime));
     EXPECT_EQ(oScheduler.m_pCurrent, nullptr);
     EXPECT_EQ(oScheduler.GetStepCount(), 0u);
 }
@@ -79,7 +80,7 @@ TEST(oSScheduler, HigherPriorityFirstEqualPrioritiesInInsertionOrder)
             voSteps.emplace_back(&viLog, int(i + 1), rCase.m_viPriorities[i]);
         for (oCSchedTestStep& rStep : voSteps)
             oScheduler.AddStep(&rStep);
-        oScheduler.Run(g_oSchedTestTime);
+        EXPECT_TRUE(oScheduler.Run(g_oSchedTestTime));
         EXPECT_EQ(viLog, rCase.m_viExpected);
         for (oCSchedTestStep& rStep : voSteps)
             oScheduler.RemoveStep(&rStep);
@@ -153,7 +154,7 @@ TEST(oSScheduler, ChangesDuringARun)
             case EAction::RemoveCurrentDelete: oScheduler.RemoveCurrentStep(true); break;
             }
         };
-        oScheduler.Run(g_oSchedTestTime);
+        EXPECT_TRUE(oScheduler.Run(g_oSchedTestTime));
         EXPECT_EQ(viLog, rCase.m_viFirstPass);
         EXPECT_EQ(iBDestroyed, rCase.m_iBDestroyed);
         EXPECT_EQ(oScheduler.m_pCurrent, nullptr);
@@ -168,7 +169,7 @@ TEST(oSScheduler, ChangesDuringARun)
         viLog.clear();
         if (!rCase.m_bBHeld && rCase.m_iBDestroyed == 0)
             pB->m_bFinished = false;
-        oScheduler.Run(g_oSchedTestTime);
+        EXPECT_TRUE(oScheduler.Run(g_oSchedTestTime));
         EXPECT_EQ(viLog, rCase.m_viSecondPass);
 
         // A finished step that was not freed is still its owner's, and may
@@ -177,7 +178,7 @@ TEST(oSScheduler, ChangesDuringARun)
         {
             oScheduler.AddStep(pB);
             viLog.clear();
-            oScheduler.Run(g_oSchedTestTime);
+            EXPECT_TRUE(oScheduler.Run(g_oSchedTestTime));
             EXPECT_EQ(std::count(viLog.begin(), viLog.end(), 2), 1);
         }
         for (oCSchedTestStep* pStep : {&oA, pB, &oC, &oD})
@@ -236,12 +237,12 @@ TEST(oSScheduler, NestedSchedulersKeepTheirOwnCurrentStep)
     oInnerStep.m_fnAction = [&] { oInner.RemoveCurrentStep(false); };
     oOuterStep.m_fnAction = [&]
     {
-        oInner.Run(g_oSchedTestTime);
+        EXPECT_TRUE(oInner.Run(g_oSchedTestTime));
         EXPECT_EQ(oOuter.m_pCurrent, &oOuterStep);
     };
     oOuter.AddStep(&oOuterStep);
     oInner.AddStep(&oInnerStep);
-    oOuter.Run(g_oSchedTestTime);
+    EXPECT_TRUE(oOuter.Run(g_oSchedTestTime));
     EXPECT_EQ(viLog, (std::vector<int>{1, 2}));
     EXPECT_TRUE(oOuterStep.IsLinked());
     EXPECT_FALSE(oInnerStep.IsLinked());
@@ -260,4 +261,63 @@ TEST(oSScheduler, FrameSchedulerPointerDesignatesOneGlobalScheduler)
     *ppCurrent = &oOther;
     EXPECT_EQ(*oGetFrameScheduler(), &oOther);
     *ppCurrent = pGlobal;
+}
+
+// A step that destroys its scheduler (its owner going) ends the run, and the
+// run says so; the steps after it do not run. A step that only leaves or
+// removes another does not end the run.
+TEST(oSScheduler, RunSaysWhetherTheSchedulerOutlivedItsSteps)
+{
+    enum class oEAct
+    {
+        Nothing,
+        RemoveNext,
+        LeaveAndDelete,
+        DestroyScheduler,
+    };
+    struct oSCase
+    {
+        oEAct m_eAct;
+        bool m_bAlive;
+        std::vector<int> m_viRan;
+    };
+    const oSCase aCases[] = {
+        {oEAct::Nothing, true, {1, 2, 3}},
+        {oEAct::RemoveNext, true, {1, 3}},
+        {oEAct::LeaveAndDelete, true, {1, 2, 3}},
+        {oEAct::DestroyScheduler, false, {1}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(int(rCase.m_eAct));
+        std::vector<int> viLog;
+        auto pScheduler = std::make_unique<oSScheduler>();
+        oCSchedTestStep oA(&viLog, 1, 3), oB(&viLog, 2, 2), oC(&viLog, 3, 1);
+        for (oCSchedTestStep* p : {&oA, &oB, &oC})
+            pScheduler->AddStep(p);
+        oA.m_fnAction = [&] {
+            switch (rCase.m_eAct)
+            {
+            case oEAct::Nothing: break;
+            case oEAct::RemoveNext: pScheduler->RemoveStep(&oB); break;
+            case oEAct::LeaveAndDelete: break;
+            case oEAct::DestroyScheduler: pScheduler.reset(); break;
+            }
+        };
+        oCSchedTestStep* pLeaving = nullptr;
+        if (rCase.m_eAct == oEAct::LeaveAndDelete)
+        {
+            pLeaving = oNewScheduleStep<oCSchedTestStep>(&viLog, 2, 2);
+            pScheduler->RemoveStep(&oB);
+            pScheduler->AddStep(pLeaving);
+            pLeaving->m_fnAction = [&] { pScheduler->RemoveCurrentStep(true); };
+        }
+        EXPECT_EQ(pScheduler->Run(g_oSchedTestTime), rCase.m_bAlive);
+        EXPECT_EQ(viLog, rCase.m_viRan);
+        EXPECT_EQ(pScheduler != nullptr, rCase.m_bAlive);
+        if (pScheduler)
+            for (oCSchedTestStep* p : {&oA, &oB, &oC})
+                if (p->GetScheduler() == pScheduler.get())
+                    pScheduler->RemoveStep(p);
+    }
 }

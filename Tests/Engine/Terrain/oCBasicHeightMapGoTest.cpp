@@ -248,7 +248,7 @@ TEST(oCBasicHeightMapGo, DrivesItsGeneratorsThroughTheirLifeAndEveryFrame)
               nullptr);
     pOn->m_sJournal.clear();
     pOff->m_sJournal.clear();
-    oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f}));
     EXPECT_EQ(pOn->m_sJournal, "upd ");
     EXPECT_EQ(pOff->m_sJournal, "upd ");
     pOn->m_sJournal.clear();

@@ -161,7 +161,7 @@ TEST(oSampleTerrainLevel, HillsLayersMaterialAndAHoleOneTileWide)
     EXPECT_NEAR(100.0f - 200.0f * oHit.m_fBest, oSampleTerrainHeight(100, 30), 0.05f);
     // Its weather blows half force at pi radians a second.
     ASSERT_NE(dynamic_cast<oCWeatherSettingsGo*>(oLevel.FindGoByName(oCString("Weather"))), nullptr);
-    oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f}));
     EXPECT_TRUE(oWeather.m_bWindEnabled);
     EXPECT_EQ(oWeather.m_fWindForce, 0.5f);
     EXPECT_EQ(oWeather.m_fWindFrequency, 3.1415927f);

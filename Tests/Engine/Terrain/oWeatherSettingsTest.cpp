@@ -34,7 +34,7 @@ TEST(oCWeatherSettingsGo, CopiesItsWindEveryFrameAndLeavesNoWindBehind)
               nullptr);
     // Nothing before the first frame.
     EXPECT_FALSE(oWeather.m_bWindEnabled);
-    oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f}));
     EXPECT_TRUE(oWeather.m_bWindEnabled);
     EXPECT_EQ(oWeather.m_fWindForce, 0.5f);
     EXPECT_EQ(oWeather.m_fWindFrequency, 3.1415927f);
@@ -46,7 +46,7 @@ TEST(oCWeatherSettingsGo, CopiesItsWindEveryFrameAndLeavesNoWindBehind)
     pSecond->m_v3WindDirection = oCVec3(0.0f, 0.0f, -1.0f);
     pLevel->AddObject(pSecond);
     pSecond->GameRegister();
-    oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f}));
     EXPECT_FALSE(oWeather.m_bWindEnabled);
     EXPECT_EQ(oWeather.m_fWindForce, 2.0f);
     EXPECT_EQ(oWeather.m_fWindFrequency, 2.0f * 6.2831855f);
@@ -58,7 +58,7 @@ TEST(oCWeatherSettingsGo, CopiesItsWindEveryFrameAndLeavesNoWindBehind)
     EXPECT_FALSE(oWeather.m_bWindEnabled);
     EXPECT_EQ(oWeather.m_fWindForce, 0.0f);
     EXPECT_EQ(oWeather.m_v3WindDirection, oCVec3(0.0f, 0.0f, 0.0f));
-    oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oSTime{0.1f, 0.1f}));
     EXPECT_EQ(oWeather.m_fWindForce, 0.5f);
     EXPECT_TRUE(oScene.UnregisterLevel(pLevel.get()));
     EXPECT_FALSE(oWeather.m_bWindEnabled);
@@ -75,7 +75,7 @@ TEST(oCWeatherSettingsGo, CopiesItsWindEveryFrameAndLeavesNoWindBehind)
     pAlone->m_fWindForce = 30.0f;
     pBareLevel->AddObject(pAlone);
     oBare.RegisterLevel(pBareLevel.get(), true);
-    oBare.GetMainScheduler().Run(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(oBare.GetMainScheduler().Run(oSTime{0.1f, 0.1f}));
     EXPECT_EQ(pAlone->m_fRuntimeForce, 0.3f);
     EXPECT_EQ(oFindWeatherContext(&oBare), nullptr);
     EXPECT_TRUE(oBare.UnregisterLevel(pBareLevel.get()));

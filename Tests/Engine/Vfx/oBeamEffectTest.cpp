@@ -197,7 +197,7 @@ protected:
     {
         m_oTime.m_fDelta = a_fDelta;
         m_oTime.m_fTotal += a_fDelta;
-        m_oHost.Run(m_oTime);
+        EXPECT_TRUE(m_oHost.Run(m_oTime));
     }
     bool InStep(oC3dBeamEffect& a_rEffect)
     {

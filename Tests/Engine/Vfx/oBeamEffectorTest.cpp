@@ -486,7 +486,7 @@ TEST(BeamEffectWithItsParts, ADirectBeamFadesOutAfterAStopAndTheTubeBoundsIt)
         oSTime oTime;
         oEffect.Start(oTime);
         oTime.m_fDelta = 0.1f;
-        oHost.Run(oTime);
+        EXPECT_TRUE(oHost.Run(oTime));
         const oSBeam& rBeam = oEffect.GetGraphicObject().GetBeam(0);
         ASSERT_EQ(rBeam.m_voPoints.Count(), 15u);
         EXPECT_FLOAT_EQ(rBeam.m_voPoints[0].m_afColour[3], 0.4f);
@@ -501,12 +501,12 @@ TEST(BeamEffectWithItsParts, ADirectBeamFadesOutAfterAStopAndTheTubeBoundsIt)
         EXPECT_NEAR(rBounds.m_v3Min.m_fY, -0.4330127f, 1e-3f);
 
         oEffect.Stop(false);
-        oHost.Run(oTime);
+        EXPECT_TRUE(oHost.Run(oTime));
         EXPECT_TRUE(oEffect.IsScheduled());
         EXPECT_FLOAT_EQ(oEffect.GetGraphicObject().GetBeam(0).m_voPoints[7].m_afColour[3], 0.6f);
-        oHost.Run(oTime);
+        EXPECT_TRUE(oHost.Run(oTime));
         EXPECT_TRUE(oEffect.IsScheduled());
-        oHost.Run(oTime); // 0.3 s after the stop: ended
+        EXPECT_TRUE(oHost.Run(oTime)); // 0.3 s after the stop: ended
         EXPECT_FALSE(oEffect.IsScheduled());
         EXPECT_EQ(oEffect.GetGraphicObject().GetBeamCount(), 0u);
         EXPECT_EQ(oEffect.GetEmitters().Get(0)->GetBeam(), nullptr);
@@ -697,7 +697,7 @@ TEST(BeamEffectWithItsParts, StoredValuesPastTheBoundAreRefusedAndValuesAtItStay
                 if (i == 40)
                     oEffect.Stop(false);
                 oTime.m_fTotal += oTime.m_fDelta;
-                oHost.Run(oTime);
+                EXPECT_TRUE(oHost.Run(oTime));
                 sFault = FirstNonFiniteBeamValue(oEffect.GetGraphicObject());
                 if (!sFault.empty())
                     sFault += " at frame " + std::to_string(i);

@@ -145,7 +145,7 @@ TEST(EffectNodeEnd, ANodeDeletedWhileEachFamilyRunsIsNeverTouchedAgain)
         oEffect.m_fnStart();
         oSTime oTime;
         oTime.m_fDelta = 0.1f;
-        oHost.Run(oTime);
+        EXPECT_TRUE(oHost.Run(oTime));
         ASSERT_EQ(oEffect.m_fnGetNode(), pNode);
         ASSERT_TRUE(oEffect.m_fnIsScheduled());
 
@@ -154,7 +154,7 @@ TEST(EffectNodeEnd, ANodeDeletedWhileEachFamilyRunsIsNeverTouchedAgain)
         for (int i = 0; i < 3; ++i)
         {
             oTime.m_fTotal += oTime.m_fDelta;
-            oHost.Run(oTime);
+            EXPECT_TRUE(oHost.Run(oTime));
         }
         EXPECT_FALSE(oEffect.m_fnIsScheduled()) << "a frame lets the effect go of its node";
 
@@ -163,7 +163,7 @@ TEST(EffectNodeEnd, ANodeDeletedWhileEachFamilyRunsIsNeverTouchedAgain)
         ASSERT_TRUE(oGraph.AddNode(pOther));
         oEffect.m_fnAttach(pOther);
         oEffect.m_fnStart();
-        oHost.Run(oTime);
+        EXPECT_TRUE(oHost.Run(oTime));
         EXPECT_EQ(oEffect.m_fnGetNode(), pOther);
         pHold.reset();
     }

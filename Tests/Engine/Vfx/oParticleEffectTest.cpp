@@ -287,7 +287,7 @@ TEST_F(ParticleEffect, AnOwnerTakesItOutOfTheStepBeforeTheGraphGoes)
         pEffect->SetEmitting(true);
         pEffect->Start(Frame(0.0f));
         ASSERT_TRUE(pEffect->IsScheduled());
-        oHost.Run(Frame(0.1f, 0.1f));
+        EXPECT_TRUE(oHost.Run(Frame(0.1f, 0.1f)));
         const int iSteps = g_oLog.m_iStepsDone.load();
         ASSERT_GT(iSteps, 0);
 
@@ -295,13 +295,13 @@ TEST_F(ParticleEffect, AnOwnerTakesItOutOfTheStepBeforeTheGraphGoes)
         EXPECT_FALSE(pEffect->IsScheduled());
         EXPECT_EQ(oHost.FindStep(oC3dParticleEffect::StepPriority, oC3dParticleEffect::ParallelStepId), nullptr);
         pEffect->Unschedule(); // a second call: nothing
-        oHost.Run(Frame(0.1f, 0.2f));
+        EXPECT_TRUE(oHost.Run(Frame(0.1f, 0.2f)));
         EXPECT_EQ(g_oLog.m_iStepsDone.load(), iSteps) << "out of the step";
         EXPECT_EQ(pEffect->GetHolder().GetLiveCount(), 3u) << "the particles stay";
         // Scheduled again, it runs again.
         pEffect->Schedule(Frame(0.0f));
         EXPECT_TRUE(pEffect->IsScheduled());
-        oHost.Run(Frame(0.1f, 0.3f));
+        EXPECT_TRUE(oHost.Run(Frame(0.1f, 0.3f)));
         EXPECT_GT(g_oLog.m_iStepsDone.load(), iSteps);
         // The node leaves the graph: its owner takes the effect out of the
         // step.
@@ -335,7 +335,7 @@ TEST_F(ParticleEffect, RunsFromBurstToFinishAndLeavesItsStepOnItsOwn)
     EXPECT_TRUE(oEffect.IsParallel());
     EXPECT_TRUE(InStep(oC3dParticleEffect::ParallelStepId));
 
-    m_oHost.Run(Frame(0.2f, 0.2f));
+    EXPECT_TRUE(m_oHost.Run(Frame(0.2f, 0.2f)));
     // Bounds follow the step: the moved particles widened by the extent.
     EXPECT_TRUE(oEffect.GetHolder().HasBounds());
     EXPECT_FLOAT_EQ(oEffect.GetHolder().GetLocalBounds().m_v3Min.m_fX, 0.2f - 2.0f);
@@ -343,7 +343,7 @@ TEST_F(ParticleEffect, RunsFromBurstToFinishAndLeavesItsStepOnItsOwn)
     EXPECT_EQ(g_oLog.m_iApplies, 1);
     EXPECT_EQ(g_oLog.m_iStepsDone, 1);
     EXPECT_FLOAT_EQ(oEffect.GetHolder().GetParticle(0)->m_v3Position.m_fX, 0.2f);
-    m_oHost.Run(Frame(0.4f, 0.6f));
+    EXPECT_TRUE(m_oHost.Run(Frame(0.4f, 0.6f)));
     EXPECT_EQ(oEffect.GetHolder().GetLiveCount(), 0u);
     EXPECT_FALSE(oEffect.IsScheduled());
     EXPECT_FALSE(InStep(oC3dParticleEffect::ParallelStepId));
@@ -383,12 +383,12 @@ TEST_F(ParticleEffect, PausingKeepsEveryParticleInPlace)
     oEffect.Start(Frame(0.0f));
     oEffect.SetPaused(true);
     for (int i = 0; i < 5; ++i)
-        m_oHost.Run(Frame(0.5f));
+        EXPECT_TRUE(m_oHost.Run(Frame(0.5f)));
     ASSERT_EQ(oEffect.GetHolder().GetLiveCount(), 2u);
     EXPECT_EQ(oEffect.GetHolder().GetParticle(0)->m_v3Position, oCVec3(0, 0, 0));
     EXPECT_EQ(oEffect.GetHolder().GetParticle(0)->m_fLife, 1.0f);
     oEffect.SetPaused(false);
-    m_oHost.Run(Frame(0.5f));
+    EXPECT_TRUE(m_oHost.Run(Frame(0.5f)));
     EXPECT_FLOAT_EQ(oEffect.GetHolder().GetParticle(0)->m_fLife, 0.5f);
 }
 
@@ -440,7 +440,7 @@ TEST_F(ParticleEffect, ChangingOnlyTheTargetKeepsTheEffectRunning)
     EXPECT_EQ(oEffect.GetEmitters().Get(0), pEmitterBefore);
     EXPECT_EQ(pEmitterBefore->GetSettings(), pMoved->m_oEmitters.GetSettings(0));
     m_vSettings.erase(m_vSettings.begin()); // the first setting goes
-    m_oHost.Run(Frame(0.1f));
+    EXPECT_TRUE(m_oHost.Run(Frame(0.1f)));
     EXPECT_EQ(oEffect.GetHolder().GetLiveCount(), 3u);
 }
 
@@ -485,7 +485,7 @@ TEST_F(ParticleEffect, ReapplyingKeepsMatchingRuntimesAndReplacesOthers)
     EXPECT_EQ(oEffect.GetEmitters().GetCount(), 0u);
     EXPECT_EQ(oEffect.GetEffectors().GetCount(), 0u);
     oEffect.Start(Frame(0.0f));
-    m_oHost.Run(Frame(0.1f));
+    EXPECT_TRUE(m_oHost.Run(Frame(0.1f)));
 }
 
 TEST_F(ParticleEffect, PrewarmRunsTheMeanLifeAheadWithinLimits)
@@ -545,7 +545,7 @@ TEST_F(ParticleEffect, EffectorsThatRebuildOrDestroyTheEffectStopTheWalkSafely)
             g_oLog.m_fnOnApply = nullptr;
             oEffect.ApplySettings(pOther);
         };
-        m_oHost.Run(Frame(0.1f));
+        EXPECT_TRUE(m_oHost.Run(Frame(0.1f)));
         EXPECT_EQ(g_oLog.m_iApplies, 1); // the second effector was gone before its turn
         EXPECT_EQ(oEffect.GetEffectors().GetCount(), 0u);
         EXPECT_FALSE(oEffect.IsScheduled());
@@ -563,7 +563,7 @@ TEST_F(ParticleEffect, EffectorsThatRebuildOrDestroyTheEffectStopTheWalkSafely)
             g_oLog.m_fnOnApply = nullptr;
             delete pEffect;
         };
-        m_oHost.Run(Frame(0.1f));
+        EXPECT_TRUE(m_oHost.Run(Frame(0.1f)));
         EXPECT_EQ(g_oLog.m_iApplies, 1);
         EXPECT_FALSE(InStep(oC3dParticleEffect::ParallelStepId));
         EXPECT_EQ(m_pNode->GetObjects().m_uCount, 0u);
@@ -674,7 +674,7 @@ TEST_F(ParticleEffect, ANodeDeletedUnderTheEffectLeavesItDetached)
     delete pNode; // deletes the objects it carries, the holder among them
     EXPECT_FALSE(oEffect.IsScheduled());
     EXPECT_EQ(oEffect.GetNode(), nullptr);
-    m_oHost.Run(Frame(0.1f));
+    EXPECT_TRUE(m_oHost.Run(Frame(0.1f)));
     // A fresh holder serves the next attachment.
     oEffect.Attach(m_pNode);
     oEffect.Start(Frame(0.0f));
@@ -1054,7 +1054,7 @@ TEST_F(ParticleEffect, ParallelEffectsSharingAMovingNodeRefreshItOnlyOnTheStepsT
             oTime.m_fDelta = 1.0f / 30.0f;
             oTime.m_fTotal += oTime.m_fDelta;
             pParent->SetTranslation(oCVec3(float(iFrame + 1), 0.0f, 0.0f));
-            m_oHost.Run(oTime);
+            EXPECT_TRUE(m_oHost.Run(oTime));
             EXPECT_EQ(pShared->GetWorldTransform().GetTranslation().m_fX, float(iFrame + 1)) << iFrame;
         }
         EXPECT_EQ(pParent->m_iElsewhere.load(), 0);
@@ -1093,7 +1093,7 @@ TEST_F(ParticleEffect, ParallelEffectsRunOnWorkersAndLeaveTheStepFromThere)
             if (iFrame == 10)
                 for (auto& p : vEffects)
                     p->SetEmitting(false); // from here on each finishes on its worker
-            m_oHost.Run(oTime);
+            EXPECT_TRUE(m_oHost.Run(oTime));
         }
         for (auto& p : vEffects)
         {

@@ -342,8 +342,8 @@ TEST_F(ParticleEffectorStep, NewParticlesAreInitialisedThenEveryEffectorAppliesI
     oEffect.Start(Tick(0.0f));
     ASSERT_EQ(oEffect.GetHolder().GetLiveCount(), 1u);
     const std::string sId = std::to_string(oEffect.GetHolder().GetParticle(0)->m_uId);
-    m_oHost.Run(Tick(0.5f, 0.5f));
-    m_oHost.Run(Tick(0.25f, 0.75f));
+    EXPECT_TRUE(m_oHost.Run(Tick(0.5f, 0.5f)));
+    EXPECT_TRUE(m_oHost.Run(Tick(0.25f, 0.75f)));
     // Birth: A and B see the new particle once; the inactive one never runs.
     // Step 1: the particle is new (age 0), A sees the reset factor 1, B sees
     // A's factor and speed of the same step. Step 2: aged by the tank only
@@ -399,7 +399,7 @@ TEST_F(ParticleEffectorStep, SeededEffectsDrawTheSameRandomForcesAndOrientations
         pEffect->Attach(m_pNode);
         pEffect->Start(Tick(0.0f));
         for (int i = 0; i < 3; ++i)
-            m_oHost.Run(Tick(0.05f, 0.05f * float(i + 1)));
+            EXPECT_TRUE(m_oHost.Run(Tick(0.05f, 0.05f * float(i + 1))));
         std::vector<float> v;
         for (uint32_t u = 0; u < pEffect->GetHolder().GetLiveCount(); ++u)
         {

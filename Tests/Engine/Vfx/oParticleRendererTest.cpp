@@ -1023,7 +1023,7 @@ protected:
     void TearDown() override
     {
         m_vRenderers.clear();
-        m_oHost.Run(oSTime());
+        EXPECT_TRUE(m_oHost.Run(oSTime()));
         BillboardRenderer::TearDown();
     }
     oC3dSubParticleRenderer* Subs(bool a_bClear = false, oC3dSubParticleRendererSettings** a_ppSetting = nullptr)
@@ -1092,7 +1092,7 @@ TEST_F(SubRenderer, EveryParticleCarriesAnEffectThatStopsWithItAndIsReused)
 
     // The stopped effects finish and leave their step: a new particle takes
     // the last free entry at or after its slot, started afresh.
-    m_oHost.Run(oSTime());
+    EXPECT_TRUE(m_oHost.Run(oSTime()));
     const uint32_t uNew = rTank.AddParticleAt(oCVec3(9.0f, 0.0f, 0.0f), 0.5f);
     ASSERT_EQ(uNew, 3u);
     const oCSubParticleEmitter* pLastFree = pRenderer->GetSubEffects()[4];

@@ -127,7 +127,7 @@ protected:
     void MoveAndRun(oC3dTrailEffectSetting* a_pSetting, float a_fStep, float a_fDt)
     {
         EmitterSetting(a_pSetting)->m_v3LocalOffset.m_fX += a_fStep;
-        m_oHost.Run(EffectFrame(a_fDt));
+        EXPECT_TRUE(m_oHost.Run(EffectFrame(a_fDt)));
     }
 
     oSScheduler m_oHost;
@@ -262,7 +262,7 @@ TEST_F(TrailEffect, ReapplyingStopsItAndSpaceChoosesWhereTheTrailsHang)
     EXPECT_EQ(oEffect.GetTrailObject().GetEmitPointCount(), 0u);
     EXPECT_EQ(oEffect.GetNode(), m_pNode);
     EXPECT_EQ(oEffect.GetTrailObject().GetNode(), m_pNode);
-    m_oHost.Run(EffectFrame(0.1f));
+    EXPECT_TRUE(m_oHost.Run(EffectFrame(0.1f)));
     EXPECT_FALSE(oEffect.IsScheduled()); // not restarted by itself
     oEffect.Start(EffectFrame(0.0f));
     // Local: at the origin of the node's space.
@@ -340,7 +340,7 @@ TEST_F(TrailEffect, HandlersMayRemoveAddAndDestroyWhileTheEffectWalks)
     };
     MoveAndRun(pSetting, 0.5f, 0.1f);
     EXPECT_EQ(pEffect, nullptr);
-    m_oHost.Run(EffectFrame(0.1f));
+    EXPECT_TRUE(m_oHost.Run(EffectFrame(0.1f)));
     EXPECT_FALSE(InStep());
 }
 

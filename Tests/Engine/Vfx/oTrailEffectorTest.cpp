@@ -993,7 +993,7 @@ protected:
         for (int i = 0; i < a_iFrames; ++i)
         {
             m_pNode->SetTranslation(m_pNode->GetTranslation() + oCVec3(0.2f, 0, 0));
-            m_oHost.Run(EffectorFrame(0.05f));
+            EXPECT_TRUE(m_oHost.Run(EffectorFrame(0.05f)));
         }
         (void)a_rEffect;
     }

@@ -252,7 +252,7 @@ TEST_F(TrailObject, ItsStepAgesCommitsAndRebuildsUntilNothingIsLeft)
     pHead->m_fSegmentLength = 1.0f;
     pHead->MoveTo(oCVec3(0, 0, 0));
     pHead->MoveTo(oCVec3(3, 0, 0));
-    m_oHost.Run(TrailFrame(0.1f));
+    EXPECT_TRUE(m_oHost.Run(TrailFrame(0.1f)));
     ASSERT_EQ(pHead->m_pTrail->m_vNodes.Count(), 2u);
     EXPECT_EQ(pObject->GetMeshBuffer()->m_oParts.GetVertexCount(), 4u);
     EXPECT_FALSE(pObject->GetLocalBounds().IsInverted());
@@ -271,7 +271,7 @@ TEST_F(TrailObject, ItsStepAgesCommitsAndRebuildsUntilNothingIsLeft)
     pObject->ReleaseEmitPoint(pHead);
     EXPECT_EQ(pObject->GetEmitPointCount(), 0u);
     EXPECT_EQ(pObject->GetTank().GetPoolCount(), 1u);
-    m_oHost.Run(TrailFrame(1.0f));
+    EXPECT_TRUE(m_oHost.Run(TrailFrame(1.0f)));
     EXPECT_TRUE(pObject->IsMeshEmpty());
     EXPECT_TRUE(pObject->GetLocalBounds().IsInverted());
     oHandler.m_vPrimitives.Clear();
@@ -281,7 +281,7 @@ TEST_F(TrailObject, ItsStepAgesCommitsAndRebuildsUntilNothingIsLeft)
     // Without any trail and with the mesh empty the bounds are emptied and
     // nothing is rebuilt.
     pObject->GetTank().Clear();
-    m_oHost.Run(TrailFrame(0.1f));
+    EXPECT_TRUE(m_oHost.Run(TrailFrame(0.1f)));
     EXPECT_TRUE(pObject->GetLocalBounds().IsInverted());
 
     // Off the node: out of the step, which goes once empty.
@@ -305,7 +305,7 @@ TEST_F(TrailObject, ObjectsOfOneSceneShareOneStepAndDeletedOnesLeaveIt)
     }
     // Deleted while attached (the node detaches it): it leaves the step.
     delete pA;
-    m_oHost.Run(TrailFrame(0.1f));
+    EXPECT_TRUE(m_oHost.Run(TrailFrame(0.1f)));
     EXPECT_TRUE(InStep());
     EXPECT_EQ(pB->GetMeshBuffer()->m_oParts.GetVertexCount(), 4u);
     pB->ClearAll();
@@ -333,11 +333,11 @@ TEST_F(TrailObject, RopesRelaxBetweenTheirEndsAndDrawWithTheirSides)
     EXPECT_EQ(rv[3].GetLife(), 1.0f);
     // Stretched to its length (r = 1) at dt 0.02: e = 1, each inner node
     // moves to the midpoint of its neighbours (the one before already moved).
-    m_oHost.Run(TrailFrame(0.02f));
+    EXPECT_TRUE(m_oHost.Run(TrailFrame(0.02f)));
     EXPECT_FLOAT_EQ(rv[1].GetPosition().m_fX, (0.0f + 7.5f) * 0.5f);
     EXPECT_FLOAT_EQ(rv[2].GetPosition().m_fX, (3.75f + 10.0f) * 0.5f);
     for (int i = 0; i < 30; ++i)
-        m_oHost.Run(TrailFrame(0.02f));
+        EXPECT_TRUE(m_oHost.Run(TrailFrame(0.02f)));
     EXPECT_GT(rv[1].GetPosition().m_fX, 0.0f);
     EXPECT_LT(rv[1].GetPosition().m_fX, rv[2].GetPosition().m_fX);
     EXPECT_LT(rv[2].GetPosition().m_fX, 10.0f);
@@ -356,7 +356,7 @@ TEST_F(TrailObject, RopesRelaxBetweenTheirEndsAndDrawWithTheirSides)
     EXPECT_EQ(pNone->m_uNodeCount, 2u);
     // Along z: zero sides, no visible width.
     oSRope* pZ = pRopes->AddRope(oCVec3(0, 0, 0), oCVec3(0, 0, 10), 5);
-    m_oHost.Run(TrailFrame(0.02f));
+    EXPECT_TRUE(m_oHost.Run(TrailFrame(0.02f)));
     EXPECT_EQ(pTwo->m_pTrail->m_vNodes[0].GetPosition(), oCVec3(0, 0, 5));
     EXPECT_EQ(pTwo->m_pTrail->m_vNodes[1].GetPosition(), oCVec3(0, 3, 5));
     for (const oSTrailNode& r : pZ->m_pTrail->m_vNodes)

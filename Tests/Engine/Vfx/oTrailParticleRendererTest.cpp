@@ -270,7 +270,7 @@ TEST_F(TrailParticleRenderer, TheTrailsAgeOnceAFrameByTheRendererAloneNotAlsoInT
     ASSERT_GE(rTrail.m_vNodes.Count(), 1u);
     const float fLife = rTrail.m_vNodes[0].GetLife();
     // The scene's frame runs its steps: none of them ages this trail.
-    m_oHost.Run(RendererFrame(0.1f));
+    EXPECT_TRUE(m_oHost.Run(RendererFrame(0.1f)));
     EXPECT_EQ(rTrail.m_vNodes[0].GetLife(), fLife);
     p->OnStep(m_pHolder->GetTank(), RendererFrame(0.1f));
     EXPECT_NEAR(rTrail.m_vNodes[0].GetLife(), fLife - 0.1f, 1e-5f);

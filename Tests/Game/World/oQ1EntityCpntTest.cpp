@@ -57,7 +57,7 @@ oSTime CpntFrame(float a_fTotal) { return oSTime{0.02f, a_fTotal}; }
 // Runs the post phase of the world's context once.
 void CpntPostUpdate(oSQ1EntityWorld& a_rWorld, float a_fTotal)
 {
-    a_rWorld.m_oContext.m_oPostScheduler.Run(CpntFrame(a_fTotal));
+    EXPECT_TRUE(a_rWorld.m_oContext.m_oPostScheduler.Run(CpntFrame(a_fTotal)));
 }
 
 std::vector<oCVec3>& CpntHeardVec3()

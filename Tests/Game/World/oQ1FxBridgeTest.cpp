@@ -317,12 +317,12 @@ TEST(oCQ1EntityCpntKFxUpdate, APendingStopEndsOnceItsDelayHasPassed)
         ASSERT_TRUE(pUpdate->IsRegistered());
         EXPECT_EQ(pUpdate->GetLegacyFx(), &oFx);
         EXPECT_EQ(pUpdate->GetFxCpnt(), oWorld.Named(pEntity, "Effect"));
-        oWorld.m_oContext.m_oPostScheduler.Run(oSTime{0.02f, r.m_fQueuedAt});
+        EXPECT_TRUE(oWorld.m_oContext.m_oPostScheduler.Run(oSTime{0.02f, r.m_fQueuedAt}));
         pUpdate->QueueKFxStop(true);
         EXPECT_EQ(pUpdate->GetFireTime(), r.m_fQueuedAt);
         for (std::size_t u = 0; u < r.m_vfUpdates.size(); ++u)
         {
-            oWorld.m_oContext.m_oPostScheduler.Run(oSTime{0.02f, r.m_vfUpdates[u]});
+            EXPECT_TRUE(oWorld.m_oContext.m_oPostScheduler.Run(oSTime{0.02f, r.m_vfUpdates[u]}));
             EXPECT_EQ(pUpdate->IsPending(), u < r.m_uEndsAt) << u;
         }
         EXPECT_EQ(pUpdate->GetStops(), r.m_uEndsAt < r.m_vfUpdates.size() ? 1u : 0u);
@@ -508,14 +508,14 @@ TEST(oCQ1EntityCpntKFxUpdate, ADueStopClearsEveryEmissionAtOnceAndAnEndWithoutSt
         EXPECT_TRUE(e.Update().FireKFxUpdate());
         EXPECT_TRUE(e.Update().FireKFxUpdate());
         oSScheduler& rPost = e.m_oWorld.m_oContext.m_oPostScheduler;
-        rPost.Run(oSTime{0.02f, 2.0f});
+        EXPECT_TRUE(rPost.Run(oSTime{0.02f, 2.0f}));
         e.Update().QueueKFxStop(r.m_bStop);
         // Not yet due: at the firing time itself, and before the delay.
-        rPost.Run(oSTime{0.02f, 2.0f});
-        rPost.Run(oSTime{0.02f, 2.0f + r.m_fDelay});
+        EXPECT_TRUE(rPost.Run(oSTime{0.02f, 2.0f}));
+        EXPECT_TRUE(rPost.Run(oSTime{0.02f, 2.0f + r.m_fDelay}));
         EXPECT_TRUE(e.Update().IsPending());
         EXPECT_EQ(e.Playing(1).Count(), 2u);
-        rPost.Run(oSTime{0.02f, 2.02f + r.m_fDelay});
+        EXPECT_TRUE(rPost.Run(oSTime{0.02f, 2.02f + r.m_fDelay}));
         EXPECT_FALSE(e.Update().IsPending());
         for (int i = 0; i < 3; ++i)
         {
@@ -537,7 +537,7 @@ TEST(oCQ1EntityCpntKFxUpdate, ADueStopWhoseKillDestroysTheEntityEndsWithIt)
     EXPECT_TRUE(e.Update().FireKFxUpdate());
     EXPECT_TRUE(e.Update().FireKFxUpdate());
     oSScheduler& rPost = e.m_oWorld.m_oContext.m_oPostScheduler;
-    rPost.Run(oSTime{0.02f, 2.0f});
+    EXPECT_TRUE(rPost.Run(oSTime{0.02f, 2.0f}));
     e.Update().QueueKFxStop(true);
     ASSERT_EQ(e.Playing(0).Count(), 2u);
     // The walk goes from the last instance of the first set-up.
@@ -546,7 +546,7 @@ TEST(oCQ1EntityCpntKFxUpdate, ADueStopWhoseKillDestroysTheEntityEndsWithIt)
     pKilled->AddEndCallback(&e.m_oWorld, [](void* a_pWorld, oCScheduledVfx&) {
         static_cast<oSQ1EntityWorld*>(a_pWorld)->m_oContext.GetDefaultSpawner().DespawnAll();
     });
-    rPost.Run(oSTime{0.02f, 2.02f});
+    EXPECT_TRUE(rPost.Run(oSTime{0.02f, 2.02f}));
     EXPECT_EQ(e.m_aoDescriptions[0].m_oCounts.m_iKills, 1);
     EXPECT_EQ(e.m_aoDescriptions[1].m_oCounts.m_iKills, 0);
     EXPECT_EQ(e.m_aoDescriptions[2].m_oCounts.m_iKills, 0);

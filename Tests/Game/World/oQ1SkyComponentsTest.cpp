@@ -205,8 +205,8 @@ struct oSSkyScene
         m_oSync.BeginSynchronisation();
         m_oSync.EndSynchronisation(oSTime{a_fDelta, 0.0f});
         const oSTime oTime{a_fDelta, 0.0f};
-        m_oScene.GetUnscaledScheduler().Run(oTime);
-        m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oTime));
     }
     bool OnStack(const oCRenderPipelineSettingsUser& a_rUser) const
     {

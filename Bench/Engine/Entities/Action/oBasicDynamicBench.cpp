@@ -110,8 +110,10 @@ void BM_BasicDynamic1000Entities(benchmark::State& a_rState)
         {
             fTotal += kfBdFrame;
             const oSTime oTime{kfBdFrame, fTotal};
-            oScene.GetUnscaledScheduler().Run(oTime);
-            oScene.GetMainScheduler().Run(oTime);
+            if (!oScene.GetUnscaledScheduler().Run(oTime))
+                __builtin_trap();
+            if (!oScene.GetMainScheduler().Run(oTime))
+                __builtin_trap();
         }
         for (const oCEntityCpntBasicDynamic* p : vpBodies)
         {

@@ -131,8 +131,10 @@ void BM_GoToSteering200Agents(benchmark::State& a_rState)
         {
             fTotal += kfGtFrame;
             const oSTime oTime{kfGtFrame, fTotal};
-            oScene.GetUnscaledScheduler().Run(oTime);
-            oScene.GetMainScheduler().Run(oTime);
+            if (!oScene.GetUnscaledScheduler().Run(oTime))
+                __builtin_trap();
+            if (!oScene.GetMainScheduler().Run(oTime))
+                __builtin_trap();
             for (std::uint32_t i = 0; i < kuGtAgents; ++i)
                 vpEntities[i]->SetPosition(vpEntities[i]->GetPosition() +
                                                vpSteerings[i]->GetSteering() * (kfGtSpeed * kfGtFrame),

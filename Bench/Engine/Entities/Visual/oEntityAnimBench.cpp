@@ -228,8 +228,10 @@ void BM_EntityAnimFrame(benchmark::State& a_rState)
     std::uint64_t uAnimated = 0;
     for (auto _ : a_rState)
     {
-        oScene.GetUnscaledScheduler().Run(oFrame);
-        oScene.GetMainScheduler().Run(oFrame);
+        if (!oScene.GetUnscaledScheduler().Run(oFrame))
+            __builtin_trap();
+        if (!oScene.GetMainScheduler().Run(oFrame))
+            __builtin_trap();
         benchmark::DoNotOptimize(vpMeshes.back()->GetEvaluation());
     }
     for (const oCEntityCpnt3dGraphicObject* p : vpMeshes)

@@ -211,7 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 }
                 pAttack->RequestDeactivate();
             }
-            oContext.RunDeferredCalls();
+            if (!oContext.RunDeferredCalls())
+                __builtin_trap();
             oEntity.Despawn();
         }
         oTemplate.Unregister();
@@ -249,7 +250,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 (void)pSteering->GetTarget(v3Target);
                 pSteering->RequestDeactivate();
             }
-            oContext.RunDeferredCalls();
+            if (!oContext.RunDeferredCalls())
+                __builtin_trap();
             oEntity.Despawn();
         }
         oTemplate.Unregister();

@@ -156,8 +156,10 @@ void CollisionFuzzRun(const oIEntityCpntSettings* a_pLoaded, const oCEntityGpnAt
                 oWorld.Step(1.0f / 60.0f);
                 fTotal += 1.0f / 60.0f;
                 const oSTime oTime{1.0f / 60.0f, fTotal};
-                oScene.GetUnscaledScheduler().Run(oTime);
-                oScene.GetMainScheduler().Run(oTime);
+                if (!oScene.GetUnscaledScheduler().Run(oTime))
+                    __builtin_trap();
+                if (!oScene.GetMainScheduler().Run(oTime))
+                    __builtin_trap();
                 oEntity.MoveTo(oCVec3(0.3f * float(i), 0.1f, 0.2f));
                 oEntity.SetScale(oCVec3(1.0f, 1.0f + float(i), 1.0f));
                 oUnder.Translate(oCVec3(0.0f, 0.0f, 0.25f));
@@ -168,10 +170,12 @@ void CollisionFuzzRun(const oIEntityCpntSettings* a_pLoaded, const oCEntityGpnAt
             for (oIEntityCpnt* p : oEntity.GetCpnts())
                 if (p->GetSettings() != nullptr)
                     p->GetSettings()->CollectEditionNotes(0, oReport, nullptr);
-            oContext.RunDeferredCalls();
+            if (!oContext.RunDeferredCalls())
+                __builtin_trap();
             for (oCEntity* p : apEntities)
                 CollisionFuzzActivateAll(*p, false);
-            oContext.RunDeferredCalls();
+            if (!oContext.RunDeferredCalls())
+                __builtin_trap();
             oEntity.Despawn();
             oUnder.Despawn();
             oNear.Despawn();

@@ -116,7 +116,8 @@ void HitFuzzRun(const oIEntityCpntSettings* a_pLoaded, oCEntityCpntPersistentDat
         oEntity.Spawn(&oData);
         for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
             p->RequestActivate();
-        oContext.RunDeferredCalls();
+        if (!oContext.RunDeferredCalls())
+            __builtin_trap();
         auto* pLifeCpnt = oEntity.FindCpnt<oCEntityCpntHitPoint>();
         auto* pDamageCpnt = oEntity.FindCpnt<oCEntityCpntBasicDamage>();
         for (int i = 0; i < 3 && pDamageCpnt != nullptr; ++i)
@@ -155,10 +156,12 @@ void HitFuzzRun(const oIEntityCpntSettings* a_pLoaded, oCEntityCpntPersistentDat
                 __builtin_trap();
             p->Unbind();
         }
-        oContext.RunDeferredCalls();
+        if (!oContext.RunDeferredCalls())
+            __builtin_trap();
         for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
             p->RequestDeactivate();
-        oContext.RunDeferredCalls();
+        if (!oContext.RunDeferredCalls())
+            __builtin_trap();
         if (auto* pRecord = dynamic_cast<oCEntityCpntHitPointPersistentData*>(a_pRecord))
         {
             pRecord->Sc_ResetHitPoint();
@@ -203,8 +206,10 @@ void HitFuzzPhysics(const oIEntityCpntSettings& a_rLoaded)
                 oWorld.Step(1.0f / 60.0f);
                 fTotal += 1.0f / 60.0f;
                 const oSTime oTime{1.0f / 60.0f, fTotal};
-                oScene.GetUnscaledScheduler().Run(oTime);
-                oScene.GetMainScheduler().Run(oTime);
+                if (!oScene.GetUnscaledScheduler().Run(oTime))
+                    __builtin_trap();
+                if (!oScene.GetMainScheduler().Run(oTime))
+                    __builtin_trap();
                 oEntity.MoveTo(oCVec3(0.0f, -1.0f + float(i), 0.5f));
                 oEntity.ApplyImpulse(oCVec3(1.0f, 2.0f, 0.0f), oCVec3(0.0f, 1.0f, 0.0f));
                 oCBasicDamage oPush;
@@ -218,10 +223,12 @@ void HitFuzzPhysics(const oIEntityCpntSettings& a_rLoaded)
                 oHit.m_v3Normal = oCVec3(0.0f, 0.0f, 1.0f);
                 oEntity.EmitHit(oHit);
             }
-            oContext.RunDeferredCalls();
+            if (!oContext.RunDeferredCalls())
+                __builtin_trap();
             for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
                 p->RequestDeactivate();
-            oContext.RunDeferredCalls();
+            if (!oContext.RunDeferredCalls())
+                __builtin_trap();
             oEntity.Despawn();
         }
         oContext.OnSceneStopping();

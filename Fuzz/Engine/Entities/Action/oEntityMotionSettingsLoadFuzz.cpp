@@ -89,14 +89,18 @@ template <class TSettings> int MotionFuzzRun(bool a_bBinary, const uint8_t* a_pF
                 // The root motion moves the entity, never ends it.
                 if (pGraphic != nullptr && !pGraphic->SendRootMotion(m4))
                     __builtin_trap();
-                oContext.RunDeferredCalls();
+                if (!oContext.RunDeferredCalls())
+                    __builtin_trap();
                 const oSTime oTime{0.25f, fTotal};
-                oScene.GetUnscaledScheduler().Run(oTime);
-                oScene.GetMainScheduler().Run(oTime);
+                if (!oScene.GetUnscaledScheduler().Run(oTime))
+                    __builtin_trap();
+                if (!oScene.GetMainScheduler().Run(oTime))
+                    __builtin_trap();
             }
             for (oIEntityCpnt* p : oEntity.GetCpnts())
                 oSetEntityCpntActive(p, false);
-            oContext.RunDeferredCalls();
+            if (!oContext.RunDeferredCalls())
+                __builtin_trap();
             if (oEntity.m_oImpulseListeners.Count() != 0 || oEntity.m_oTeleportListeners.Count() != 0 ||
                 oEntity.GetVelocityModifiers().GetPermanentCount() != 0)
                 __builtin_trap();

@@ -56,7 +56,8 @@ template <class TCpnt, class TSettings, class TRun> void PadFuzzSpawn(const TSet
             a_fnRun(oEntity, *pCpnt);
             pCpnt->RequestDeactivate();
         }
-        oContext.RunDeferredCalls();
+        if (!oContext.RunDeferredCalls())
+            __builtin_trap();
         oEntity.Despawn();
     }
     oTemplate.Unregister();

@@ -62,8 +62,10 @@ public:
 void EntityUiFuzzFrame(oCGameScene& a_rScene)
 {
     const oSTime oTime{0.02f, 0.0f};
-    a_rScene.GetUnscaledScheduler().Run(oTime);
-    a_rScene.GetMainScheduler().Run(oTime);
+    if (!a_rScene.GetUnscaledScheduler().Run(oTime))
+        __builtin_trap();
+    if (!a_rScene.GetMainScheduler().Run(oTime))
+        __builtin_trap();
 }
 
 oIEntityCpntSettings* EntityUiFuzzNew(std::uint32_t a_uKind)

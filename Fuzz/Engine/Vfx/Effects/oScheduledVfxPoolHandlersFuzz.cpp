@@ -120,7 +120,8 @@ struct oSPoolWorld
     {
         m_oTime.m_fDelta = float(a_uStep % 8) * 0.05f;
         m_oTime.m_fTotal += m_oTime.m_fDelta;
-        m_oHost.Run(m_oTime);
+        if (!m_oHost.Run(m_oTime))
+            __builtin_trap();
     }
     void Check() const
     {

@@ -183,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oTime.m_fDelta = 1.0f / 30.0f;
             oTime.m_fTotal += oTime.m_fDelta;
             rCine.GetPlayer().Update(oTime.m_fDelta);
-            oHost.Run(oTime);
+            if (!oHost.Run(oTime))
+                __builtin_trap();
             oVfxEffectsFuzz::CheckTanks(oPool);
         }
         // The stops of these blocs reach effects and the receiver only: a

@@ -147,6 +147,16 @@ void oCSavesSceneContext::OnDetach(oIGameScene* a_pScene)
     DropWaiting();
     delete m_pCurrent;
     m_pCurrent = nullptr;
+    // A batch waiting for its delay, or queued behind one, must not reach
+    // records that go now (the slots' are deleted, the others are reset and
+    // go with the context).
+    if (m_pSystem)
+    {
+        m_pSystem->Forget(&m_oProfileRecord);
+        m_pSystem->Forget(&m_oSettingsRecord);
+        for (oSSaveRecord* pRecord : m_vpSlotRecords)
+            m_pSystem->Forget(pRecord);
+    }
 
     m_oProfileRecord.Reset();
     oDestroySerializable(m_pProfile);

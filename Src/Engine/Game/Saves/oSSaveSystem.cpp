@@ -482,6 +482,18 @@ void oSSaveSystem::Update(float a_fDeltaSeconds)
         m_fDelay -= a_fDeltaSeconds;
 }
 
+void oSSaveSystem::Forget(const oSSaveRecord* a_pRecord)
+{
+    const auto Drop = [a_pRecord](oCTVector<oSSaveRecord*>& a_rvpRecords) {
+        for (uint32_t i = a_rvpRecords.Count(); i-- > 0;)
+            if (a_rvpRecords[i] == a_pRecord)
+                a_rvpRecords.RemoveAt(i);
+    };
+    Drop(m_vpRecords);
+    for (oSQueuedBatch& rBatch : m_vQueued)
+        Drop(rBatch.m_vpRecords);
+}
+
 bool oInitSaveSystem(const oCString& a_rsAppFolder)
 {
     oCString sFolder;

@@ -113,6 +113,11 @@ public:
     // The per-frame step: counts the delay down, starts a delayed batch
     // whose delay has passed.
     void Update(float a_fDeltaSeconds);
+    // Takes a record that is about to be deleted out of the batch waiting
+    // for its delay and out of the queued batches (they run without it; a
+    // batch left empty still runs and tells its listeners). Not to be called
+    // while a batch walks its records (from a record's own callbacks).
+    void Forget(const oSSaveRecord* a_pRecord);
 
     oEBatchStatus GetWriteStatus() const { return m_eWriteStatus; }
     oEBatchStatus GetReadStatus() const { return m_eReadStatus; }

@@ -48,35 +48,13 @@ void oCImRenderModule::AdvanceAnimatedSpheres(float a_fDelta)
     }
 }
 
-void oCImRenderModule::RemoveDrawCallback(const oSCallback& a_rCallback)
+bool oCImRenderModule::CallDrawCallbacks(void* a_pArgument) const
 {
-    for (uint32_t u = 0; u < m_vCallbacks.Count(); ++u)
-        if (m_vCallbacks[u] == a_rCallback)
-        {
-            m_vCallbacks.RemoveAt(u);
-            // The walks under way keep their place (see CallDrawCallbacks).
-            for (oSCallWalk* pWalk = m_pCallWalks; pWalk; pWalk = pWalk->m_pOuter)
-            {
-                if (u < pWalk->m_uNext)
-                    --pWalk->m_uNext;
-                if (u < pWalk->m_uEnd)
-                    --pWalk->m_uEnd;
-            }
-            return;
-        }
-}
-
-void oCImRenderModule::CallDrawCallbacks(void* a_pArgument) const
-{
-    oSCallWalk oWalk{0, m_vCallbacks.Count(), m_pCallWalks};
-    m_pCallWalks = &oWalk;
-    while (oWalk.m_uNext < oWalk.m_uEnd)
-    {
-        // A copy: the callback may grow the array, moving its entries.
-        const oSCallback oCallback = m_vCallbacks[oWalk.m_uNext++];
+    return m_vCallbacks.ForEach([a_pArgument](const oSCallback& a_rCallback) {
+        // A copy: the entry is the callback's own, which it may remove.
+        const oSCallback oCallback = a_rCallback;
         oCallback.Invoke(a_pArgument);
-    }
-    m_pCallWalks = oWalk.m_pOuter;
+    });
 }
 
 oCNullImRenderer& oCImRenderModule::GetNullRenderer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Math/oCColor.h"
 #include "Kernel/Math/oCVec3.h"
@@ -46,29 +47,21 @@ public:
     const oCTVector<oSImAnimatedSphere>& GetAnimatedSpheres() const { return m_vSpheres; }
 
     void AddDrawCallback(const oSCallback& a_rCallback) { m_vCallbacks.Add(a_rCallback); }
-    // Removes the first equal entry (nothing when absent).
-    void RemoveDrawCallback(const oSCallback& a_rCallback);
+    // Removes the first live equal entry (nothing when absent).
+    void RemoveDrawCallback(const oSCallback& a_rCallback) { (void)m_vCallbacks.Remove(a_rCallback); }
     // Every callback in list order, with the argument (the UI pass's 2D drawer).
     // Walk rule: a callback may add and remove callbacks while they are
     // called. One removed before its turn is not called, removing the
-    // running one or an earlier one skips no other, and one added waits for
-    // the next call.
-    void CallDrawCallbacks(void* a_pArgument) const;
-    uint32_t GetDrawCallbackCount() const { return m_vCallbacks.Count(); }
+    // running one or an earlier one skips no other, and one added (also one
+    // removed and added again) waits for the next call. False when a
+    // callback destroyed the module (nothing of it is read after).
+    [[nodiscard]] bool CallDrawCallbacks(void* a_pArgument) const;
+    uint32_t GetDrawCallbackCount() const { return m_vCallbacks.Size(); }
 
     static oCNullImRenderer& GetNullRenderer();
 
 private:
-    // A CallDrawCallbacks under way: the index of the next callback and the
-    // end of the ones it calls, which a removal moves down.
-    struct oSCallWalk
-    {
-        uint32_t m_uNext = 0;
-        uint32_t m_uEnd = 0;
-        oSCallWalk* m_pOuter = nullptr;
-    };
-
-    oCTVector<oSCallback> m_vCallbacks;
-    mutable oSCallWalk* m_pCallWalks = nullptr;
+    // Walked by the const CallDrawCallbacks while the callbacks change it.
+    mutable oCTReentrantList<oSCallback> m_vCallbacks;
     oCTVector<oSImAnimatedSphere> m_vSpheres;
 };

@@ -67,8 +67,10 @@ bool oCUIDesktop::RunOverlayDrawers(oIUIDrawer& a_rUiDrawer)
     oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
     if (!m_oOverlayDrawers.ForEach([&a_rDrawer](const oSCallback& a_rCallback) { a_rCallback.Invoke(&a_rDrawer); }))
         return false;
+    // The last step: nothing of the module follows (false: a callback destroyed
+    // it), and the answer is about the desktop, which is not the module's.
     if (oCImRenderModule* pIm = oCImRenderModule::GetInstance())
-        pIm->CallDrawCallbacks(&a_rDrawer);
+        (void)pIm->CallDrawCallbacks(&a_rDrawer);
     return true;
 }
 

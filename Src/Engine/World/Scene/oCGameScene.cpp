@@ -143,8 +143,7 @@ void oCGameScene::Frame(const oSTime& a_rRealTime, const oSStepFlags& a_rFlags)
     m_oUnscaledTime = a_rRealTime;
     // An unscaled step may end the scene: the frame ends with it.
     const oCLifeGuard oAlive(m_oLife);
-    m_oUnscaledScheduler.Run(m_oUnscaledTime);
-    if (oAlive.IsAlive())
+    if (m_oUnscaledScheduler.Run(m_oUnscaledTime) && oAlive.IsAlive())
         Update(oSTime{fScaled, a_rRealTime.m_fTotal});
 }
 
@@ -210,7 +209,8 @@ void oCGameScene::Update(const oSTime& a_rTime)
         return;
     m_oGameTime.m_fDelta = a_rTime.m_fDelta;
     m_oGameTime.m_fTotal += a_rTime.m_fDelta;
-    m_oMainScheduler.Run(m_oGameTime);
+    // The last step: nothing of the scene follows a step that ended it.
+    (void)m_oMainScheduler.Run(m_oGameTime);
 }
 
 namespace

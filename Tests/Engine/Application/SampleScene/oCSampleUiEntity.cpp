@@ -36,8 +36,10 @@ void oCSampleUiEntity::Frame(const oSTime& a_rTime)
 {
     if (!m_pScene)
         return;
-    m_pScene->GetUnscaledScheduler().Run(a_rTime);
-    m_pScene->GetMainScheduler().Run(a_rTime);
+    // A step that ended the scene ends the frame; the main run is the last step.
+    if (!m_pScene->GetUnscaledScheduler().Run(a_rTime))
+        return;
+    (void)m_pScene->GetMainScheduler().Run(a_rTime);
 }
 
 void oCSampleUiEntity::Release()

@@ -95,7 +95,7 @@ TEST(EntityCpntFModEvent, FollowsItsLocatorWithTheEntitysVelocityAndPickedValues
     oTree.m_oEntity.SetPosition(oCVec3(2.0f, 0.0f, 0.0f));
     oCEntityCpntValueListener::OnValueChanged(&rCpnt.GetVolumeListener(), oCEntityValueUnion(0.25f));
     EXPECT_FLOAT_EQ(rCpnt.GetTracked()[0]->GetVolume(), 0.25f); // at once
-    oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
+    EXPECT_TRUE(oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f}));
     EXPECT_EQ(oEntitySoundPosition(rCpnt.GetTracked()[0]), oCVec3(2.0f, 1.0f, 0.0f));
     EXPECT_FLOAT_EQ(rCpnt.GetTracked()[0]->GetVolume(), 0.25f);
     oTree.m_oTree.Run(1);
@@ -147,7 +147,7 @@ TEST(EntityCpntFModEvent, OneShotRestartAndFailedStart)
         else
             for (int i = 0; i < 400 && rCpnt.GetTracked().Count() == 1 && rCpnt.GetTracked()[0] == pFirst; ++i)
                 oTree.m_oTree.Run(1);
-        oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
+        EXPECT_TRUE(oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f}));
         EXPECT_EQ(rCpnt.IsActive(), r.m_bActiveAfter);
         ASSERT_EQ(rCpnt.GetTracked().Count(), r.m_uTrackedAfter);
         EXPECT_EQ(oTree.PoolB(), r.m_uTrackedAfter);
@@ -165,7 +165,7 @@ TEST(EntityCpntFModEvent, OneShotRestartAndFailedStart)
     ASSERT_EQ(oTree.PoolB(), 1u);
     oSFModEventInstance* pHolder = &oTree.m_oSettings.m_oEvent.GetProject()->GetPool(1).m_lNodes.GetFirst()->m_oHolder;
     oTree.m_oEntity.SetPosition(oCVec3(2.0f, 0.0f, 0.0f));
-    oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f});
+    EXPECT_TRUE(oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f}));
     EXPECT_EQ(oEntitySoundPosition(pHolder), oCVec3(-2.0f, 0.0f, 0.0f));
     rCpnt.UnresolveLinks();
     std::vector<float> af = oTree.m_oTree.Run(2);

@@ -81,7 +81,7 @@ struct oSCineEntity : oSFlowEntity
     void RunQueues()
     {
         m_oScene.RunDeferredCalls();
-        m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(m_oContext.RunDeferredCalls());
     }
 };
 
@@ -730,15 +730,15 @@ TEST(oEntityActionCineBlocs, ATemplatesCinematicOfEveryEntityBlocPlaysOnItsEntit
     // output queued and run after the update.
     const auto Frame = [&](float a_fDelta) {
         const oSTime oTime{a_fDelta, 0.0f};
-        e.m_oScene.GetUnscaledScheduler().Run(oTime);
-        e.m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(e.m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(e.m_oScene.GetMainScheduler().Run(oTime));
     };
     Frame(0.1f);
-    e.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(e.m_oContext.RunDeferredCalls());
     EXPECT_TRUE(e.Active("Heard"));
     EXPECT_FALSE(e.Active("Lit")) << "no game scene: the activation has nowhere to wait";
     Frame(0.5f);
-    e.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(e.m_oContext.RunDeferredCalls());
     EXPECT_FALSE(e.Active("Lit"));
     EXPECT_EQ(e.m_pEntity->GetPosition(), oCVec3()) << "no mark";
 }

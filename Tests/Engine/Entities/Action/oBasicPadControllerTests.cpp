@@ -95,8 +95,8 @@ struct oSPadEntity
         m_rPads.UpdatePadKeys(0.02f, m_fTotal);
         oGetActiveInputActions().Update(0.02f, m_fTotal);
         const oSTime oTime{0.02f, m_fTotal};
-        m_oScene.GetUnscaledScheduler().Run(oTime);
-        m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oTime));
     }
     template <class T = oIEntityCpnt> T* Named(const char* a_pName) const
     {

@@ -98,8 +98,8 @@ struct oSCollisionScene
         m_oBullet.Step(a_fDelta);
         m_fTotal += a_fDelta;
         const oSTime oTime{a_fDelta, m_fTotal};
-        m_oScene.GetUnscaledScheduler().Run(oTime);
-        m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oTime));
     }
     template <class T> static T* Named(const oCEntity& a_rEntity, const char* a_pName)
     {

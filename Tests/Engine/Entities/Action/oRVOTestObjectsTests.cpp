@@ -233,7 +233,7 @@ TEST(RVOTestObjects, AgentsShareOneStepPerPriorityAndStoppingRemovesThem)
     EXPECT_FLOAT_EQ(pA->GetSolver()->GetMaxSpeed(), pScene->m_fVelocityMax);
 
     for (int i = 0; i < 10; ++i)
-        o.Scheduler().Run(RvoFrame(1.0f / 60.0f));
+        EXPECT_TRUE(o.Scheduler().Run(RvoFrame(1.0f / 60.0f)));
     EXPECT_FALSE(pA->IsStopped());
     EXPECT_TRUE(pA->GetNode().m_bReciprocal);
     EXPECT_GT(pA->GetAgentPosition().m_fX, -5.0f);
@@ -273,7 +273,7 @@ TEST(RVOTestObjects, CrossingAgentsReachTheirGoalsWithoutOverlapping)
     float fClosest = 1e9f;
     for (int iFrame = 0; iFrame < 60 * 30; ++iFrame)
     {
-        o.Scheduler().Run(RvoFrame(1.0f / 60.0f));
+        EXPECT_TRUE(o.Scheduler().Run(RvoFrame(1.0f / 60.0f)));
         for (int i = 0; i < iCount; ++i)
             for (int j = i + 1; j < iCount; ++j)
             {

@@ -182,7 +182,7 @@ TEST(SampleAgentsLevel, ThePathGoesRoundTheCratesAndTheAgentsCrossWithoutOverlap
     float fClosest = 1e9f;
     for (int iFrame = 0; iFrame < 60 * 30; ++iFrame)
     {
-        oScene.GetMainScheduler().Run(AgentsFrame());
+        EXPECT_TRUE(oScene.GetMainScheduler().Run(AgentsFrame()));
         for (int i = 0; i < oSampleAgentsCount; ++i)
             for (int j = i + 1; j < oSampleAgentsCount; ++j)
                 fClosest = std::min(fClosest, Horizontal(vpAgents[i]->GetAgentPosition() -

@@ -357,7 +357,7 @@ TEST(oCGpnSceneContext, AttachedItIsTheScenesContextWithItsRebalanceStepAndSwitc
         std::vector<std::unique_ptr<oSGpnNode>> vNodes;
         for (int i = 0; i < 9; ++i)
             vNodes.push_back(GpnWorldNode(*oContext.GetWorld(4), 10.0f + float(i), 10.0f, 0.1f));
-        oScene.GetMainScheduler().Run(oSTime{0.016f, 0.0f});
+        EXPECT_TRUE(oScene.GetMainScheduler().Run(oSTime{0.016f, 0.0f}));
         EXPECT_NE(oContext.GetWorld(4)->m_oRoot.m_pChildren, nullptr);
         oScene.RemoveContext(&oContext);
         EXPECT_EQ(oScene.m_pGpnContext, nullptr);

@@ -241,7 +241,7 @@ TEST(oCLosSceneContext, AttachedItRebalancesAtNinetyNineHundredAndRegistersItsSw
     std::vector<std::unique_ptr<oSLosWall>> vWalls;
     for (int i = 0; i < 9; ++i)
         vWalls.push_back(std::make_unique<oSLosWall>(pContext->GetTree(), 1.0f + float(i), 1.0f, 1.5f + float(i), 2.0f));
-    oScene.GetMainScheduler().Run(oSTime{0.016f, 0.0f});
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oSTime{0.016f, 0.0f}));
     EXPECT_NE(pContext->GetTree().m_oRoot.m_pChildren, nullptr);
     // The walls outlive the context: the tree leaves them unfiled.
     oScene.RemoveContext(pContext.get());

@@ -148,8 +148,8 @@ struct oSUiEntity
     void Frame(float a_fDelta = 0.016f)
     {
         const oSTime oTime{a_fDelta, 0.0f};
-        m_oScene.GetUnscaledScheduler().Run(oTime);
-        m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oTime));
     }
     oCUIWindow* Layer() const { return m_pDesktop->GetLayerWindow(HudLayer); }
     oCUIWindow* Content() const { return m_pDesktop->GetContentWindow(); }

@@ -46,14 +46,14 @@ struct oSClipEntity : oSComputeEntity
         Spawn();
         m_pClip = Named<oCEntityCpntAnimClip>("Clip");
         m_pClip->RequestActivate();
-        m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(m_oContext.RunDeferredCalls());
         return m_pClip;
     }
     void Frames(int a_iCount, float a_fDelta = 0.25f)
     {
         for (int i = 0; i < a_iCount; ++i)
             Frame(a_fDelta);
-        m_oContext.RunDeferredCalls();
+        EXPECT_TRUE(m_oContext.RunDeferredCalls());
     }
     bool Done() const { return Named("Done")->IsActive(); }
 

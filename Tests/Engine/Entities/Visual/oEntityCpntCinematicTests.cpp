@@ -75,7 +75,7 @@ TEST(oCEntityCpntCinematic, PlaysOncePerActivationAndStopsItself)
         o.Frame(1.0f);
     EXPECT_TRUE(pCine->IsActive());
     o.Frame(3.0f);
-    o.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
     EXPECT_FALSE(pCine->IsActive());
     EXPECT_FALSE(pCine->GetPlayer().IsPlaying());
 }
@@ -86,7 +86,7 @@ TEST(oCEntityCpntCinematic, ATimelineOfDurationZeroEndsOnItsFirstFrame)
     oCEntityCpntCinematic* pCine = o.Start();
     ASSERT_TRUE(pCine->IsActive());
     o.Frame(0.25f);
-    o.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
     EXPECT_FALSE(pCine->IsActive());
     EXPECT_FALSE(pCine->GetPlayer().IsPlaying());
     EXPECT_FALSE(o.Bloc()->IsRunning());
@@ -207,7 +207,7 @@ TEST(oCEntityCpntCinematic, ABlocsStopDuringTheTimelinesResetMayChangeOrDestroyI
             // A despawned entity's components are gone with it.
             if (eWhere != EWhere::Despawn)
             {
-                o.m_oContext.RunDeferredCalls();
+                EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
                 EXPECT_FALSE(pCine->IsActive());
                 EXPECT_FALSE(pCine->GetPlayer().IsPlaying());
                 for (oICineBloc* pBloc : rTimeline.GetBlocs())

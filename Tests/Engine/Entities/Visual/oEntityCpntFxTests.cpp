@@ -160,7 +160,7 @@ struct oSFxEntity
     void Frame()
     {
         const oSTime oTime{1.0f / 30.0f, 0.0f};
-        m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oTime));
     }
     // Three instances spawned from the effect's pool, each adopted by the
     // first setup.

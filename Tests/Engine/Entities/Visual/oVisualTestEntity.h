@@ -101,8 +101,8 @@ struct oSVisualEntity
     void Frame(float a_fDelta)
     {
         const oSTime oTime{a_fDelta, 0.0f};
-        m_oScene.GetUnscaledScheduler().Run(oTime);
-        m_oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(m_oScene.GetUnscaledScheduler().Run(oTime));
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oTime));
     }
     void Push(const char* a_pConstant, const oCEntityValueUnion& a_rValue)
     {

@@ -179,7 +179,7 @@ TEST_F(oCSavesContextTest, RequestsWaitAndRunInTheOrderMadeWithoutDuplicates)
     EXPECT_EQ(nullptr, m_oContext.GetCurrentRequest());
     // The step starts the next one each frame.
     for (int i = 0; i < 3; ++i)
-        m_oScene.GetMainScheduler().Run(oSTime());
+        EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oSTime()));
     EXPECT_EQ((std::vector<std::string>{"Load Profile -1", "Load Profile -1=0", "Save Slot 0", "Save Slot 0=1",
                                         "Save Slot 1", "Save Slot 1=1", "Save Settings -1", "Save Settings -1=1"}),
               m_oLog.m_vs);
@@ -248,7 +248,7 @@ TEST_F(oCSavesContextTest, StoppingTheSceneDropsWaitingRequests)
     EXPECT_EQ(2u, m_oContext.GetWaitingCount());
     m_oScene.Stop();
     EXPECT_EQ(0u, m_oContext.GetWaitingCount());
-    m_oScene.GetMainScheduler().Run(oSTime());
+    EXPECT_TRUE(m_oScene.GetMainScheduler().Run(oSTime()));
     EXPECT_FALSE(m_oFolder.Exists("GameSlot_0.ob"));
 }
 
@@ -803,4 +803,45 @@ TEST_F(oCSavesContextTest, ALoadTendsDamagedFilesBeforeAListenerCanWriteOverThem
     };
     EXPECT_EQ(1u, Count("Settings.ob\" is damaged; it was read from")) << sSaid;
     EXPECT_EQ(1u, Count("PlayerProfile.ob\" is damaged and has no backup that reads; kept as")) << sSaid;
+}
+
+// A context whose records wait in the save system (queued behind a delayed
+// write, or in the delayed batch itself) is detached and destroyed before
+// their turn: the batches run without them and nothing of the freed records
+// is read; the other client's write still lands.
+TEST_F(oCSavesContextTest, RecordsOfAContextThatGoesAreTakenOutOfTheWaitingBatches)
+{
+    enum class EWaits { SlotQueued, ProfileQueued, SlotDelayed };
+    for (const EWaits eWaits : {EWaits::SlotQueued, EWaits::ProfileQueued, EWaits::SlotDelayed})
+    {
+        SCOPED_TRACE(static_cast<int>(eWaits));
+        oSSaveSystem& rSystem = m_oFolder.m_oSystem;
+        auto* pContext = new oCSaveTestContext;
+        pContext->SetSaveSystem(&rSystem);
+        m_oScene.AddContext(pContext);
+        oCSaveTestData oOtherData;
+        oSSaveRecord oOther;
+        oOther.Setup(&oOtherData, oCString("Outside"), rSystem);
+        if (eWaits == EWaits::SlotDelayed)
+        {
+            rSystem.Write(pContext->GetSlotRecord(0), 0.2f);
+            rSystem.Write(&oOther, 0.0f);
+        }
+        else
+        {
+            rSystem.Write(&oOther, 0.2f);
+            EXPECT_TRUE(eWaits == EWaits::SlotQueued ? pContext->SaveSlot(0) : pContext->SaveProfile());
+        }
+        EXPECT_TRUE(rSystem.HasDelayedStart());
+        EXPECT_EQ(1u, rSystem.GetQueuedBatchCount());
+        m_oScene.RemoveContext(pContext);
+        delete pContext;
+        for (int i = 0; i < 8; ++i)
+            rSystem.Update(0.1f);
+        EXPECT_FALSE(rSystem.HasDelayedStart());
+        EXPECT_EQ(0u, rSystem.GetQueuedBatchCount());
+        EXPECT_TRUE(rSystem.IsIdle());
+        EXPECT_TRUE(oOther.m_bOk);
+        EXPECT_TRUE(m_oFolder.Exists("Outside.ob"));
+    }
 }

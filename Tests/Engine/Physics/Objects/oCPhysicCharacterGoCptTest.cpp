@@ -55,7 +55,7 @@ struct oSCharacterScene
         for (int i = 0; i < a_iFrames; ++i)
         {
             fTime += a_fDelta;
-            oScene.GetMainScheduler().Run(oSTime{a_fDelta, fTime});
+            EXPECT_TRUE(oScene.GetMainScheduler().Run(oSTime{a_fDelta, fTime}));
         }
     }
 

@@ -56,7 +56,7 @@ TEST(oCBulletSceneContext, AttachedItHandsTheSceneItsWorldAndStepsItEveryFrame)
     oContext.GetBulletWorld().GetDynamicsWorld().setInternalTickCallback(&PhysicContextTick, &vfSteps);
     oSTime oTime;
     oTime.m_fDelta = 0.05f;
-    oScene.GetMainScheduler().Run(oTime);
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oTime));
     ASSERT_EQ(vfSteps.size(), 1u);
     EXPECT_FLOAT_EQ(vfSteps[0], 0.05f);
 
@@ -64,7 +64,7 @@ TEST(oCBulletSceneContext, AttachedItHandsTheSceneItsWorldAndStepsItEveryFrame)
     EXPECT_EQ(oScene.m_pPhysicContext, nullptr);
     EXPECT_EQ(oScene.m_pPhysicWorld, nullptr);
     EXPECT_EQ(oScene.GetMainScheduler().GetStepCount(), 0u);
-    oScene.GetMainScheduler().Run(oTime);
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oTime));
     EXPECT_EQ(vfSteps.size(), 1u);
 }
 
@@ -136,7 +136,7 @@ TEST(oCBulletPhysicModule, IsThePhysicsSingletonAndDestroysAttachedContextsSafel
     EXPECT_EQ(oScene.GetContexts().GetCount(), 0u);
     oSTime oTime;
     oTime.m_fDelta = 0.1f;
-    oScene.GetMainScheduler().Run(oTime);
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oTime));
 
     oSBulletShapeList* pList = new oSBulletShapeList();
     pList->m_vpShapes.Add(new btBoxShape(btVector3(1, 1, 1)));

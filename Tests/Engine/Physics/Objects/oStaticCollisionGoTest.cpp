@@ -441,7 +441,7 @@ TEST(oPhysicLevel, TheSampleLevelsBoxesComeToRestOnItsFloor)
     oTime.m_fDelta = 1.0f / 60.0f;
     for (int i = 0; i < 300; ++i)
     {
-        oPhysics.oScene.GetMainScheduler().Run(oTime);
+        EXPECT_TRUE(oPhysics.oScene.GetMainScheduler().Run(oTime));
         if (i < 100)
             pPlatform->SetPosition(pPlatform->GetPosition() + oCVec3(0.01f, 0.0f, 0.0f));
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 TEST(oCImRenderModule, OneInstanceExistsBeforeMain)
@@ -94,18 +95,19 @@ TEST_F(oCImRenderModuleTest, DrawCallbacksRunInOrderUntilRemoved)
     oModule.AddDrawCallback(oA);
     oModule.AddDrawCallback(oB);
     std::string sArgument = "!";
-    oModule.CallDrawCallbacks(&sArgument);
+    EXPECT_TRUE(oModule.CallDrawCallbacks(&sArgument));
     EXPECT_EQ("a!b", oLog.m_s);
     oModule.RemoveDrawCallback(oA);
     oModule.RemoveDrawCallback(oA);
-    oModule.CallDrawCallbacks(&sArgument);
+    EXPECT_TRUE(oModule.CallDrawCallbacks(&sArgument));
     EXPECT_EQ("a!bb", oLog.m_s);
     EXPECT_EQ(1u, oModule.GetDrawCallbackCount());
 }
 
 // Callbacks that add and remove callbacks while they are called: the others
 // run exactly once each, in order; removed ones before their turn do not run
-// and added ones wait for the next call.
+// and added ones (also one removed and added again) wait for the next call;
+// a callback that destroys the module ends the call.
 TEST_F(oCImRenderModuleTest, DrawCallbacksChangedDuringTheWalkSkipNoOther)
 {
     struct oSEntry
@@ -133,41 +135,53 @@ TEST_F(oCImRenderModuleTest, DrawCallbacksChangedDuringTheWalkSkipNoOther)
     {
         const char* m_szName;
         // Sets the actions of a, b, c (d is added by an action only).
-        void (*m_pfnArrange)(oCImRenderModule&, oSEntry (&)[4]);
+        void (*m_pfnArrange)(std::unique_ptr<oCImRenderModule>&, oSEntry (&)[4]);
         const char* m_szFirst;
         const char* m_szSecond;
     };
     const oSCase aCases[] = {
         {"b removes itself",
-         [](oCImRenderModule& m, oSEntry(&e)[4]) { e[1].m_fnAction = [&] { m.RemoveDrawCallback(e[1].Callback()); }; },
+         [](std::unique_ptr<oCImRenderModule>& m, oSEntry(&e)[4]) { e[1].m_fnAction = [&] { m->RemoveDrawCallback(e[1].Callback()); }; },
          "abc", "ac"},
         {"a removes b",
-         [](oCImRenderModule& m, oSEntry(&e)[4]) { e[0].m_fnAction = [&] { m.RemoveDrawCallback(e[1].Callback()); }; },
+         [](std::unique_ptr<oCImRenderModule>& m, oSEntry(&e)[4]) { e[0].m_fnAction = [&] { m->RemoveDrawCallback(e[1].Callback()); }; },
          "ac", "ac"},
         {"b removes a, before it",
-         [](oCImRenderModule& m, oSEntry(&e)[4]) { e[1].m_fnAction = [&] { m.RemoveDrawCallback(e[0].Callback()); }; },
+         [](std::unique_ptr<oCImRenderModule>& m, oSEntry(&e)[4]) { e[1].m_fnAction = [&] { m->RemoveDrawCallback(e[0].Callback()); }; },
          "abc", "bc"},
         {"b removes itself and c",
-         [](oCImRenderModule& m, oSEntry(&e)[4]) {
+         [](std::unique_ptr<oCImRenderModule>& m, oSEntry(&e)[4]) {
              e[1].m_fnAction = [&] {
-                 m.RemoveDrawCallback(e[1].Callback());
-                 m.RemoveDrawCallback(e[2].Callback());
+                 m->RemoveDrawCallback(e[1].Callback());
+                 m->RemoveDrawCallback(e[2].Callback());
              };
          },
          "ab", "a"},
         {"a adds d",
-         [](oCImRenderModule& m, oSEntry(&e)[4]) {
+         [](std::unique_ptr<oCImRenderModule>& m, oSEntry(&e)[4]) {
              e[0].m_fnAction = [&] {
                  e[0].m_fnAction = nullptr;
-                 m.AddDrawCallback(e[3].Callback());
+                 m->AddDrawCallback(e[3].Callback());
              };
          },
          "abc", "abcd"},
+        {"a rebuilds b in place",
+         [](std::unique_ptr<oCImRenderModule>& m, oSEntry(&e)[4]) {
+             e[0].m_fnAction = [&] {
+                 e[0].m_fnAction = nullptr;
+                 m->RemoveDrawCallback(e[1].Callback());
+                 m->AddDrawCallback(e[1].Callback());
+             };
+         },
+         "ac", "acb"},
+        {"b destroys the module",
+         [](std::unique_ptr<oCImRenderModule>& m, oSEntry(&e)[4]) { e[1].m_fnAction = [&] { m.reset(); }; }, "ab",
+         nullptr},
     };
     for (const oSCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_szName);
-        oCImRenderModule oModule;
+        auto pModule = std::make_unique<oCImRenderModule>();
         std::string sLog;
         oSEntry aEntries[4];
         for (int i = 0; i < 4; ++i)
@@ -176,14 +190,16 @@ TEST_F(oCImRenderModuleTest, DrawCallbacksChangedDuringTheWalkSkipNoOther)
             aEntries[i].m_cName = static_cast<char>('a' + i);
         }
         for (int i = 0; i < 3; ++i)
-            oModule.AddDrawCallback(aEntries[i].Callback());
-        rCase.m_pfnArrange(oModule, aEntries);
-        oModule.CallDrawCallbacks(nullptr);
+            pModule->AddDrawCallback(aEntries[i].Callback());
+        rCase.m_pfnArrange(pModule, aEntries);
+        EXPECT_EQ(pModule->CallDrawCallbacks(nullptr), rCase.m_szSecond != nullptr);
         EXPECT_EQ(sLog, rCase.m_szFirst);
+        if (!rCase.m_szSecond)
+            continue;
         for (oSEntry& rEntry : aEntries)
             rEntry.m_fnAction = nullptr;
         sLog.clear();
-        oModule.CallDrawCallbacks(nullptr);
+        EXPECT_TRUE(pModule->CallDrawCallbacks(nullptr));
         EXPECT_EQ(sLog, rCase.m_szSecond);
     }
 }

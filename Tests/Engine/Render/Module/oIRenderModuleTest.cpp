@@ -198,7 +198,7 @@ TEST(oIRenderModule, StepFollowsTheClockOnlyWhileRendering)
         oModule.OnRenderingStarted();
         EXPECT_EQ(&oScheduler, oModule.GetScheduler());
         EXPECT_EQ(200, oModule.m_iPriority);
-        oScheduler.Run(oSTime{0.25f, 12.5f});
+        EXPECT_TRUE(oScheduler.Run(oSTime{0.25f, 12.5f}));
         EXPECT_FLOAT_EQ(12.5f, fTime);
         EXPECT_EQ(1, u8Active);
 
@@ -206,7 +206,7 @@ TEST(oIRenderModule, StepFollowsTheClockOnlyWhileRendering)
         EXPECT_EQ(nullptr, oModule.GetScheduler());
         EXPECT_EQ(1, iDestroyed);
         EXPECT_EQ(0u, oModule.GetOwnedObjectCount());
-        oScheduler.Run(oSTime{0.25f, 20.0f});
+        EXPECT_TRUE(oScheduler.Run(oSTime{0.25f, 20.0f}));
         EXPECT_FLOAT_EQ(12.5f, fTime);
 
         // Objects added later go with the module.

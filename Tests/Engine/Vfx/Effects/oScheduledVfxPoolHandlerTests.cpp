@@ -51,7 +51,7 @@ struct oSPoolRig
     {
         m_oTime.m_fDelta = 0.1f;
         m_oTime.m_fTotal += 0.1f;
-        m_oHost.Run(m_oTime);
+        EXPECT_TRUE(m_oHost.Run(m_oTime));
     }
 
     oSScheduler m_oHost;

@@ -133,7 +133,7 @@ protected:
     void Run(oCScheduledVfx& a_rCopy, int a_iFrames, float a_fDelta = 0.1f)
     {
         for (int i = 0; i < a_iFrames; ++i)
-            m_oHost.Run(Frame(a_fDelta));
+            EXPECT_TRUE(m_oHost.Run(Frame(a_fDelta)));
         (void)a_rCopy;
     }
 

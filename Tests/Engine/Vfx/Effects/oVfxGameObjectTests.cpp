@@ -225,7 +225,7 @@ TEST(oCScheduledVfxPool, ReusesFinishedCopiesOfItsDescription)
     oSTime oTime;
     oTime.m_fDelta = 0.1f;
     for (int i = 0; i < 10; ++i)
-        oHost.Run(oTime);
+        EXPECT_TRUE(oHost.Run(oTime));
     EXPECT_FALSE(pFirst->IsActive());
     EXPECT_EQ(oPool.Spawn(oSpawn), pFirst);
     EXPECT_EQ(oPool.GetInstanceCount(), 2u);

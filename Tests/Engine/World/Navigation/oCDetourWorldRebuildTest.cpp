@@ -433,16 +433,16 @@ TEST(oCDetourSceneContext, FirstFrameBuildsHereAndTheNextCommits)
     }
     oSTime oTime;
     oTime.m_fDelta = 0.05f;
-    oScene.GetMainScheduler().Run(oTime);
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oTime));
     EXPECT_EQ(iPasses, 1);
     EXPECT_EQ(oMesh.GetTilesAdded(), 0);
-    oScene.GetMainScheduler().Run(oTime);
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oTime));
     EXPECT_EQ(iPasses, 2);
     EXPECT_EQ(oMesh.GetTilesAdded(), 2);
 
     // Later passes go to the scheduler; stopping the scene drops them.
     rWorld.QueueTile(&aTiles[0]);
-    oScene.GetMainScheduler().Run(oTime);
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oTime));
     EXPECT_TRUE(rWorld.IsRebuilding());
     oContext.OnSceneStopping();
     EXPECT_FALSE(rWorld.IsRebuilding());

@@ -68,11 +68,11 @@ TEST(oCDetourSceneContext, AttachedItRegistersBothDrawFlagsAndStepsAtMinus4800)
     EXPECT_FALSE(oContext.IsRebuildAsync());
     oSTime oTime;
     oTime.m_fDelta = 0.05f;
-    oScene.GetMainScheduler().Run(oTime);
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oTime));
     EXPECT_TRUE(oContext.IsRebuildAsync());
     oContext.OnSceneStarting();
     EXPECT_FALSE(oContext.IsRebuildAsync());
-    oScene.GetMainScheduler().Run(oTime);
+    EXPECT_TRUE(oScene.GetMainScheduler().Run(oTime));
     oContext.OnSceneStopping();
     EXPECT_FALSE(oContext.IsRebuildAsync());
 

@@ -291,14 +291,14 @@ TEST_F(oCGraphicObjectTest, SkinnedObjectsShareOneAnimationStepOnTheHost)
     const oSTime oFrame{1.0f / 30.0f, 1.0f / 30.0f};
     pFirst->m_oModelPose.m_vBoneMatrices.Resize(5);
     pSecond->m_oModelPose.m_vBoneMatrices.Resize(5);
-    oHost.Run(oFrame);
+    EXPECT_TRUE(oHost.Run(oFrame));
     EXPECT_EQ(pFirst->m_oModelPose.m_vBoneMatrices.Count(), 2u);
     EXPECT_EQ(pSecond->m_oModelPose.m_vBoneMatrices.Count(), 2u);
     oSAnimModelPose oSource;
     pFirst->SetAnimSource(&oSource);
     EXPECT_FALSE(pFirst->IsAnimStepRegistered());
     pFirst->m_oModelPose.m_vBoneMatrices.Resize(5);
-    oHost.Run(oFrame);
+    EXPECT_TRUE(oHost.Run(oFrame));
     EXPECT_EQ(pFirst->m_oModelPose.m_vBoneMatrices.Count(), 5u) << "a sourced object no longer updates itself";
     ASSERT_TRUE(m_pNode->DetachObject(pSecond));
     EXPECT_EQ(oHost.GetStepCount(), 0u) << "the last one takes the step away";
@@ -467,10 +467,10 @@ TEST_F(oCGraphicObjectTest, TheAnimationStepFollowsTheExternalPoseOnlyWhenTimePa
     const oCBox3 b3Before = pObject->GetLocalBounds();
     // Attached with no pose handed over: the bind pose, the bounds kept.
     pObject->m_oModelPose.m_vBoneMatrices[1].SetTranslation(oCVec3(9.0f, 0.0f, 0.0f));
-    oHost.Run(oSTime{0.0f, 0.0f});
+    EXPECT_TRUE(oHost.Run(oSTime{0.0f, 0.0f}));
     EXPECT_EQ(pObject->m_oModelPose.m_vBoneMatrices[1].GetTranslation(), oCVec3(9.0f, 0.0f, 0.0f))
         << "a paused frame changes nothing";
-    oHost.Run(oSTime{0.1f, 0.1f});
+    EXPECT_TRUE(oHost.Run(oSTime{0.1f, 0.1f}));
     EXPECT_EQ(pObject->m_oModelPose.m_vBoneMatrices[1].GetTranslation(), oCVec3(1.0f, 0.0f, 0.0f));
     EXPECT_EQ(pObject->GetLocalBounds().m_v3Min, b3Before.m_v3Min);
 
@@ -480,9 +480,9 @@ TEST_F(oCGraphicObjectTest, TheAnimationStepFollowsTheExternalPoseOnlyWhenTimePa
     pObject->SetAnimSource(&oExternal);
     pObject->RegisterAnimStep();
     oExternal.m_b3Bounds = oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
-    oHost.Run(oSTime{0.0f, 0.1f});
+    EXPECT_TRUE(oHost.Run(oSTime{0.0f, 0.1f}));
     EXPECT_EQ(pObject->GetLocalBounds().m_v3Min, b3Before.m_v3Min);
-    oHost.Run(oSTime{0.1f, 0.2f});
+    EXPECT_TRUE(oHost.Run(oSTime{0.1f, 0.2f}));
     // Geometry box [-1, 1]: largest side 2, centre 0.
     EXPECT_EQ(pObject->GetLocalBounds().m_v3Min, oCVec3(-3.0f, -3.0f, -3.0f));
     EXPECT_EQ(pObject->GetLocalBounds().m_v3Max, oCVec3(3.0f, 3.0f, 3.0f));
