@@ -300,12 +300,15 @@ enum class EGfxInitAct
     DestroyEmitter,
     RebuildEmitter,
     DestroyAtomic,
+    ChangeClass, // the emitter's particle class set to m_pTo
 };
 
 struct SGfxInitHostile
 {
     EGfxInitAct m_eAct = EGfxInitAct::Nothing;
     bool m_bArmed = false;              // acts at the next init, once
+    GfxParticleBatch* m_pTarget = nullptr; // the batch acted on instead of the one handed (on the active ring)
+    GfxParticleClass* m_pTo = nullptr;
     GfxAtomic* m_pAtomic = nullptr;     // null once destroyed
     GfxEmitter* m_pEmitter = nullptr;   // null once destroyed or rebuilt
     GfxEmitter* m_pRebuilt = nullptr;   // the emitter built in its storage (off the atomic)
@@ -318,18 +321,26 @@ void* GfxInitHostileInit(void*, void* a_pBatch, void*)
         return a_pBatch;
     SGfxInitHostile& r = *s_pGfxInitHostile;
     r.m_bArmed = false;
+    // The batch handed is out of every ring while it is built; a target is
+    // taken out of the active ring first.
+    auto* pBatch = static_cast<GfxParticleBatch*>(r.m_pTarget ? r.m_pTarget : a_pBatch);
+    if (r.m_pTarget && (r.m_eAct == EGfxInitAct::DestroyBatch || r.m_eAct == EGfxInitAct::RebuildAndLinkBatch))
+        GfxHostileTakeOutBatch(r.m_pEmitter, pBatch);
     switch (r.m_eAct)
     {
     case EGfxInitAct::Nothing:
         break;
-    case EGfxInitAct::DestroyBatch: // out of every ring while it is built
-        GfxParticleBatchDestroy(static_cast<GfxParticleBatch*>(a_pBatch));
+    case EGfxInitAct::DestroyBatch:
+        GfxParticleBatchDestroy(pBatch);
         break;
     case EGfxInitAct::RebuildBatch:
     case EGfxInitAct::RebuildAndLinkBatch:
-        EXPECT_EQ(a_pBatch, GfxParticleBatchInit(static_cast<GfxParticleBatch*>(a_pBatch)));
+        EXPECT_EQ(pBatch, GfxParticleBatchInit(pBatch));
         if (r.m_eAct == EGfxInitAct::RebuildAndLinkBatch)
-            GfxEmitterAddBatch(r.m_pEmitter, static_cast<GfxParticleBatch*>(a_pBatch));
+            GfxEmitterAddBatch(r.m_pEmitter, pBatch);
+        break;
+    case EGfxInitAct::ChangeClass:
+        GfxEmitterSetParticleClass(r.m_pEmitter, r.m_pTo, 4);
         break;
     case EGfxInitAct::AddBatch:
         EXPECT_NE(nullptr, GfxEmitterNewBatch(r.m_pEmitter));
@@ -704,6 +715,8 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionSurvivesAnInitSlotThatEnd
         {"destroy the emitter", EGfxInitAct::DestroyEmitter, true, -1, 0}, // passed over
         {"rebuild the emitter in its storage", EGfxInitAct::RebuildEmitter, true, -1, 0},
         {"destroy the atomic", EGfxInitAct::DestroyAtomic, false, -1, 0},
+        // The batches of the old class go, as the change lets go of those on the rings.
+        {"change the particle class", EGfxInitAct::ChangeClass, false, 0, 0},
     };
     GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
     GfxParticleClass* pParticles = GfxParticleClassGetByFlags(0x42);
@@ -728,6 +741,7 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionSurvivesAnInitSlotThatEnd
             SCOPED_TRACE(rCase.m_pszName);
             oHostile = SGfxInitHostile{};
             oHostile.m_eAct = rCase.m_eAct;
+            oHostile.m_pTo = m_oHostile.m_pParticleClass;
             oHostile.m_pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
             ASSERT_NE(nullptr, oHostile.m_pAtomic);
             GfxEmitter* pEmitter = oHostile.m_pEmitter = GfxAtomicGetEmitters(oHostile.m_pAtomic);
@@ -776,4 +790,248 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionSurvivesAnInitSlotThatEnd
     s_pGfxInitHostile = nullptr;
     GfxEmitterClassRelease(pClass);
     GfxParticleClassRelease(pParticles);
+}
+
+// A later round of the standard emission needs a new batch, of no room: the
+// emission ends there, after its init slot acted on the batch written in the
+// round before. One destroyed or built again in its storage is not written
+// to again.
+TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionWritesNoBatchAnInitSlotEnded)
+{
+    struct SWrittenCase
+    {
+        const char* m_pszName;
+        EGfxInitAct m_eAct;
+        bool m_bAnswered;
+        int m_iBatches;       // the emitter's active batches after; -1: the emitter went
+        int m_iWrittenFirstNew; // the written batch's first new particle after; -1: it went
+    };
+    const SWrittenCase aCases[] = {
+        {"nothing", EGfxInitAct::Nothing, true, 2, 1},
+        {"destroy the batch written", EGfxInitAct::DestroyBatch, true, 1, -1},
+        {"rebuild the batch written and link it", EGfxInitAct::RebuildAndLinkBatch, true, 2, 0}, // another batch
+        {"add a batch", EGfxInitAct::AddBatch, true, 3, 1},
+        {"destroy the emitter", EGfxInitAct::DestroyEmitter, true, -1, -1},
+        {"destroy the atomic", EGfxInitAct::DestroyAtomic, false, -1, -1},
+    };
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pParticles = GfxParticleClassGetByFlags(0x42);
+    ASSERT_NE(nullptr, pClass);
+    ASSERT_NE(nullptr, pParticles);
+    std::int32_t iRecords = 0;
+    GfxParticleCallbacks* pRecords = nullptr;
+    GfxParticleClassGetCallbacks(pParticles, &iRecords, &pRecords);
+    std::vector<GfxParticleCallbacks> vRecords(pRecords, pRecords + iRecords);
+    GfxParticleCallbacks oInit{};
+    oInit.m_apfnSlots[GfxParticleSlotInit] = &GfxInitHostileInit;
+    vRecords.push_back(oInit);
+    ASSERT_EQ(pParticles, GfxParticleClassSetCallbacks(pParticles, std::int32_t(vRecords.size()), vRecords.data()));
+    SGfxInitHostile oHostile;
+    s_pGfxInitHostile = &oHostile;
+    for (const SWrittenCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        oHostile = SGfxInitHostile{};
+        oHostile.m_eAct = rCase.m_eAct;
+        oHostile.m_pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+        ASSERT_NE(nullptr, oHostile.m_pAtomic);
+        GfxEmitter* pEmitter = oHostile.m_pEmitter = GfxAtomicGetEmitters(oHostile.m_pAtomic);
+        GfxEmitterSetParticleClass(pEmitter, pParticles, 2);
+        pEmitter->m_uFlags = GfxEmitterActive | GfxEmitterEmits;
+        // One batch with room for one particle; the batches made after it have none.
+        GfxParticleBatch* pWritten = GfxEmitterNewBatch(pEmitter);
+        ASSERT_NE(nullptr, pWritten);
+        pWritten->m_iCount = 1;
+        pEmitter->m_iLive = 1;
+        pEmitter->m_iBatchCapacity = 0;
+        oHostile.m_pTarget = pWritten;
+        const oCLifeGuard oStorage(pWritten->m_oStorage);
+        GfxEmitterPrepareOffsets(pEmitter);
+        GfxStdEmitter* pStd = GfxEmitterProperty<GfxStdEmitter>(pEmitter, 1);
+        ASSERT_NE(nullptr, pStd);
+        pStd->m_iPerEmission = 1;
+        pStd->m_fLifetime = 1.0f;
+        pStd->m_fGap = 1.0f;
+        pStd->m_fClock = 1.5f; // two rounds due
+        pStd->m_fLastEmission = 0.0f;
+        pStd->m_fNextEmission = 0.0f;
+        oHostile.m_bArmed = true;
+        float fStep = 0.1f;
+        EXPECT_EQ(rCase.m_bAnswered, GfxAtomicEmitParticles(oHostile.m_pAtomic, &fStep) != nullptr);
+        EXPECT_FALSE(oHostile.m_bArmed); // the init slot ran
+        if (rCase.m_iBatches >= 0)
+        {
+            ASSERT_EQ(pEmitter, oHostile.m_pEmitter);
+            EXPECT_EQ(rCase.m_iBatches, GfxTestRingLength(pEmitter->m_pActive));
+        }
+        if (rCase.m_iWrittenFirstNew >= 0)
+        {
+            ASSERT_TRUE(oStorage.IsAlive());
+            EXPECT_EQ(rCase.m_iWrittenFirstNew, pWritten->m_iFirstNew);
+        }
+        if (oHostile.m_pAtomic)
+            GfxAtomicDestroy(oHostile.m_pAtomic);
+    }
+    s_pGfxInitHostile = nullptr;
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pParticles);
+}
+
+namespace
+{
+// A particle slot that sets its emitter's particle class to another, which
+// lets go of the batches of the class it had on the emitter's rings; it may
+// then make a batch of the new class.
+struct SGfxClassChange
+{
+    int m_iSlot = -1; // the slot that acts, once, after passing m_iSkip calls
+    int m_iSkip = 0;
+    bool m_bMakeOne = false;
+    GfxEmitter* m_pEmitter = nullptr;
+    GfxParticleClass* m_pTo = nullptr;
+};
+SGfxClassChange* s_pGfxClassChange = nullptr;
+
+void* GfxClassChangeSlot(int a_iSlot, void* a_pBatch)
+{
+    SGfxClassChange* p = s_pGfxClassChange;
+    if (!p || p->m_iSlot != a_iSlot || p->m_iSkip-- > 0)
+        return a_pBatch;
+    p->m_iSlot = -1;
+    GfxEmitterSetParticleClass(p->m_pEmitter, p->m_pTo, 4);
+    if (p->m_bMakeOne)
+        EXPECT_NE(nullptr, GfxEmitterNewBatch(p->m_pEmitter));
+    return a_pBatch;
+}
+void* GfxClassChangeInit(void*, void* a_pBatch, void*)
+{
+    return GfxClassChangeSlot(GfxParticleSlotInit, a_pBatch);
+}
+void* GfxClassChangeUpdate(void*, void* a_pBatch, void*)
+{
+    return GfxClassChangeSlot(GfxParticleSlotUpdate, a_pBatch);
+}
+void* GfxClassChangeEmpty(void*, void* a_pBatch, void*)
+{
+    return GfxClassChangeSlot(GfxParticleSlotEmpty, a_pBatch);
+}
+} // namespace
+
+// An emitter's particle class changed by a slot of a batch out of every
+// ring (the one being made, or the ones the update pass took out): those
+// batches name a class the emitter no longer holds, freed once the pass or
+// the making lets go of it. They are destroyed, as the change destroys the
+// batches on the rings; a batch of the new class made by the slot stays.
+TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBatchOfTheOldClass)
+{
+    struct SChangeCase
+    {
+        const char* m_pszName;
+        int m_iSlot;
+        int m_iSkip;
+        bool m_bMakeOne;
+        bool m_bFromFree; // the batch made comes from the free ring
+        int m_iBatches;   // the emitter's active batches after
+    };
+    const SChangeCase aCases[] = {
+        {"the init slot of a new batch", GfxParticleSlotInit, 0, false, false, 0},
+        {"the init slot of a batch from the free ring", GfxParticleSlotInit, 0, false, true, 0},
+        {"the init slot, making a batch of the new class", GfxParticleSlotInit, 0, true, false, 1},
+        {"the update slot of the first batch", GfxParticleSlotUpdate, 0, false, false, 0},
+        {"the update slot of the last batch", GfxParticleSlotUpdate, 2, false, false, 0},
+        {"the update slot, making a batch of the new class", GfxParticleSlotUpdate, 1, true, false, 1},
+        {"the empty slot", GfxParticleSlotEmpty, 0, false, false, 0},
+    };
+    SGfxClassChange oChange;
+    s_pGfxClassChange = &oChange;
+    for (const SChangeCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        // A class only the emitter holds, on the hostile class's table.
+        GfxParticleClass* pFrom = GfxParticleClassCreate();
+        GfxParticleClassSetTable(pFrom, m_oHostile.m_pParticleClass->m_pTable);
+        GfxParticleCallbacks oSlots{};
+        oSlots.m_apfnSlots[GfxParticleSlotInit] = &GfxClassChangeInit;
+        oSlots.m_apfnSlots[GfxParticleSlotUpdate] = &GfxClassChangeUpdate;
+        oSlots.m_apfnSlots[GfxParticleSlotEmpty] = &GfxClassChangeEmpty;
+        GfxParticleClassSetCallbacks(pFrom, 1, &oSlots);
+        oChange = SGfxClassChange{};
+        oChange.m_pTo = m_oHostile.m_pParticleClass;
+        GfxAtomic* pAtomic = GfxAtomicCreate();
+        GfxEmitter* pEmitter = oChange.m_pEmitter = GfxEmitterCreate(m_oHostile.m_pEmitterClass, nullptr);
+        ASSERT_EQ(pAtomic, GfxAtomicAddEmitter(pAtomic, pEmitter));
+        GfxEmitterSetParticleClass(pEmitter, pFrom, 4);
+        GfxParticleClassRelease(pFrom);
+        // Three batches of one particle, then an empty one.
+        for (int b = 0; b < 4; ++b)
+        {
+            GfxParticleBatch* pBatch = GfxEmitterNewBatch(pEmitter);
+            ASSERT_NE(nullptr, pBatch);
+            pBatch->m_iCount = b < 3 ? 1 : 0;
+        }
+        float fStep = 0.1f;
+        if (rCase.m_bFromFree)
+        {
+            ASSERT_EQ(pAtomic, GfxAtomicUpdateParticles(pAtomic, &fStep)); // the empty one is set aside
+            ASSERT_EQ(1, GfxTestRingLength(pEmitter->m_pFree));
+        }
+        oChange.m_iSlot = rCase.m_iSlot;
+        oChange.m_iSkip = rCase.m_iSkip;
+        oChange.m_bMakeOne = rCase.m_bMakeOne;
+        if (rCase.m_iSlot == GfxParticleSlotInit)
+            EXPECT_EQ(nullptr, GfxEmitterNewBatch(pEmitter)); // it went
+        else
+            EXPECT_EQ(pAtomic, GfxAtomicUpdateParticles(pAtomic, &fStep));
+        EXPECT_EQ(-1, oChange.m_iSlot); // the slot acted
+        ASSERT_EQ(m_oHostile.m_pParticleClass, pEmitter->m_pParticleClass);
+        EXPECT_EQ(rCase.m_iBatches, GfxTestRingLength(pEmitter->m_pActive));
+        std::int32_t iCount = 0;
+        for (GfxParticleBatch* pLast : {pEmitter->m_pActive, pEmitter->m_pFree})
+            for (GfxParticleBatch* p = pLast ? pLast->m_pNext : nullptr; p; p = p == pLast ? nullptr : p->m_pNext)
+            {
+                EXPECT_EQ(m_oHostile.m_pParticleClass, p->m_pClass);
+                iCount += pLast == pEmitter->m_pActive ? p->m_iCount : 0;
+            }
+        EXPECT_EQ(iCount, pEmitter->m_iLive);
+        // The emitter goes on with the new class.
+        EXPECT_EQ(pAtomic, GfxAtomicUpdateParticles(pAtomic, &fStep));
+        GfxParticleBatch* pNew = GfxEmitterNewBatch(pEmitter);
+        ASSERT_NE(nullptr, pNew);
+        EXPECT_EQ(m_oHostile.m_pParticleClass, pNew->m_pClass);
+        GfxAtomicDestroy(pAtomic);
+    }
+    s_pGfxClassChange = nullptr;
+}
+
+// Building a batch again in its storage is for a batch out of every ring:
+// one still linked to others is refused, and nothing of it or its ring
+// changes.
+TEST_F(GfxParticleEmitterWalksTest, ABatchStillLinkedIsNotBuiltAgain)
+{
+    m_oHostile.m_eSlot = EGfxHostileSlot::ForAllBatches;
+    m_oHostile.m_eAct = EGfxHostileAct::Nothing;
+    for (std::size_t u = 0; u < 3; ++u)
+    {
+        SCOPED_TRACE(u == 0 ? "the first" : u == 1 ? "the middle one" : "the last");
+        Build();
+        SGfxHostile& r = m_oHostile;
+        auto* pBatch = static_cast<GfxParticleBatch*>(r.m_vpMembers[u]);
+        GfxParticleBatch* pNext = pBatch->m_pNext;
+        const oCLifeGuard oLife(pBatch->m_oLife);
+        EXPECT_EQ(nullptr, GfxParticleBatchInit(pBatch));
+        EXPECT_TRUE(oLife.IsAlive());
+        EXPECT_EQ(1, pBatch->m_iCount);
+        EXPECT_EQ(pNext, pBatch->m_pNext);
+        EXPECT_EQ(r.m_vpMembers[2], r.m_pEmitter->m_pActive);
+        r.m_bActed = true;
+        EXPECT_EQ(r.m_pEmitter, GfxEmitterForAllBatches(r.m_pEmitter, &GfxHostileForBatch, nullptr));
+        EXPECT_EQ((std::vector<int>{0, 1, 2}), r.m_viVisited);
+        // Taken out, it is built again.
+        GfxHostileTakeOutBatch(r.m_pEmitter, pBatch);
+        EXPECT_EQ(pBatch, GfxParticleBatchInit(pBatch));
+        EXPECT_FALSE(oLife.IsAlive());
+        EXPECT_EQ(0, pBatch->m_iCount);
+        GfxEmitterAddBatch(r.m_pEmitter, pBatch);
+        GfxAtomicDestroy(r.m_pAtomic);
+    }
 }

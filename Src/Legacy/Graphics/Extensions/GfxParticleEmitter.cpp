@@ -383,18 +383,38 @@ enum EGfxEmitterStep : std::uint32_t
                 const oCLifeGuard oStorage(pBatch->m_oStorage);
                 const EGfxCallEnd eBatch =
                     GfxBatchCall(pBatch, bEmpty ? GfxParticleSlotEmpty : GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep, bBatchWent);
+                // What is left of the batch: itself, or (when it went)
+                // another batch built in its storage (GfxParticleBatchInit)
+                // and not linked anywhere by the callback.
+                const bool bEmitterAlive = oEmitter.IsAlive();
+                GfxParticleBatch* pLeft = nullptr;
+                if (!bBatchWent)
+                    pLeft = pBatch;
+                else if (oStorage.IsAlive() && GfxBatchLinkedNowhere(pBatch, bEmitterAlive ? a_pEmitter : nullptr))
+                    pLeft = pBatch;
+                if (bEmitterAlive && a_pEmitter->m_pParticleClass != pHeld)
+                {
+                    // The callback changed the emitter's particle class,
+                    // which let go of the batches of the old one on the
+                    // rings (those put back in this pass too): the ones
+                    // still out go the same way, while the old class is held.
+                    // A destroy's empty slot may end the emitter: the batches
+                    // out are this pass's own and go all the same.
+                    GfxParticleBatchDestroy(pLeft);
+                    while (GfxParticleBatch* pOut = GfxRingTakeFirst(pBatches))
+                        GfxParticleBatchDestroy(pOut);
+                    iTotal = 0;
+                    if (!oEmitter.IsAlive())
+                    {
+                        GfxParticleClassRelease(pHeld);
+                        return EGfxCallEnd::Gone;
+                    }
+                    bFailed = eBatch == EGfxCallEnd::Stopped;
+                    break;
+                }
                 if (eBatch == EGfxCallEnd::Gone)
                 {
-                    // The batch went, the emitter, or both. What is left of
-                    // the batch: itself when only the emitter went, or
-                    // another batch built in its storage (GfxParticleBatchInit)
-                    // and not linked anywhere by the callback.
-                    const bool bEmitterAlive = oEmitter.IsAlive();
-                    GfxParticleBatch* pLeft = nullptr;
-                    if (!bBatchWent)
-                        pLeft = pBatch;
-                    else if (oStorage.IsAlive() && GfxBatchLinkedNowhere(pBatch, bEmitterAlive ? a_pEmitter : nullptr))
-                        pLeft = pBatch;
+                    // The batch went, the emitter, or both.
                     if (bEmitterAlive)
                     {
                         // A batch built again is another one: it waits on the
@@ -1026,6 +1046,9 @@ GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_
 
 GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch)
 {
+    // A batch linked to others would leave its ring broken.
+    if (a_pBatch->m_pNext && a_pBatch->m_pNext != a_pBatch)
+        return nullptr;
     // The init slot's answer is not the library's to act on: the batch is
     // handed back whatever it says, and one destroyed by it is not.
     bool bBatchWent = false;
@@ -1078,6 +1101,14 @@ GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
     }
     else if (eInit == EGfxCallEnd::Gone && !bLeft)
         pBatch = nullptr; // the init slot destroyed it (or linked the one it built)
+    else if (pBatch->m_pClass != a_pEmitter->m_pParticleClass)
+    {
+        // The init slot changed the emitter's particle class, which let go
+        // of the batches of the old one on the rings: this one goes too
+        // (while its class is held), and none is made.
+        GfxParticleBatchDestroy(pBatch);
+        pBatch = nullptr;
+    }
     else
         GfxRingAppend(a_pEmitter->m_pActive, pBatch);
     GfxParticleClassRelease(pHeld);

@@ -23,7 +23,9 @@
 // and the walk ends at once when its owner went. The particle update takes
 // the batches out of the ring one by one: a batch its callback builds again
 // in its storage (GfxParticleBatchInit) is a new one, put back on the active
-// ring to wait for the next pass.
+// ring to wait for the next pass. A callback that changes the emitter's
+// particle class (which destroys the batches on its rings) has the batches
+// still out destroyed too.
 //
 // The module state (class and table lists, offsets cache, data version) is
 // global and unguarded: all particle work runs on one thread.
@@ -178,12 +180,15 @@ GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass*
 // Null when none could be made or the particle class's init slot destroyed
 // it, the emitter or its atomic, or built another emitter in its storage (a
 // batch whose emitter went goes too): a caller touches the emitter only
-// after checking its life.
+// after checking its life. Null too when the slot changed the emitter's
+// particle class: the batch, of the old class, is destroyed.
 [[nodiscard]] GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter);
 // Null for a batch that would pass 16 MiB, and when the init slot destroyed it.
 [[nodiscard]] GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_t a_iCapacity);
 // Builds another batch in the storage of one out of every ring; null when
-// the init slot destroyed it.
+// the init slot destroyed it, and (nothing changed) for one still linked to
+// other batches. One alone on a ring cannot be told from one out of every
+// ring: it is built again where it is.
 [[nodiscard]] GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch);
 GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch);
 void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch);

@@ -469,10 +469,16 @@ void* GfxStdEmitterEmit(void*, void* a_pEmitter, void*)
         {
             // Null also when the particle class's init slot destroyed the
             // emitter (or built another in its storage): nothing of it is
-            // touched then.
+            // touched then. The slot may destroy the batch written in an
+            // earlier round or build another in its storage: that one is
+            // not written to again.
+            static const oCLifeAnchor s_oNoneWritten;
+            const oCLifeGuard oWritten(pWritten ? pWritten->m_oLife : s_oNoneWritten);
             pBatch = GfxEmitterNewBatch(pEmitter);
             if (!pBatch)
                 return nullptr;
+            if (!oWritten.IsAlive())
+                pWritten = nullptr;
             iCount = std::min<std::int64_t>(iCount, pBatch->m_iCapacity);
             if (iCount < 1)
                 break;
