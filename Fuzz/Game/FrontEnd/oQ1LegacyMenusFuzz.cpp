@@ -591,7 +591,9 @@ void RunShop(oCQ1Game& a_rGame, oSTime& a_rTime, oSMenuReader& a_rReader)
         }
         if (uStep & 4u)
             oShop.m_u8Cursor = a_rReader.Byte();
-        pMenu->Follow((uStep & 8u) != 0, std::int32_t(a_rReader.Word()));
+        // False when a handler ended the menu: nothing of it is touched then.
+        if (!pMenu->Follow((uStep & 8u) != 0, std::int32_t(a_rReader.Word())))
+            break;
         CheckRows();
         if (uStep & 16u)
             oQ1HudFeed::NotifyShop();

@@ -44,7 +44,7 @@ oCUIDropDown::~oCUIDropDown()
         oCUIMenu* pMenu = m_pMenu;
         m_pMenu = nullptr;
         pMenu->m_voClosedHandlers.Clear();
-        (void)oUnsubscribeCallback(pMenu->m_voClosedCallbacks, this, &ListGone);
+        pMenu->UnsubscribeClosedCallback(this, &ListGone);
         for (uint32_t i = 0; i < pMenu->GetRowCount(); ++i)
             pMenu->GetRow(i)->m_voChosenHandlers.Clear();
         pMenu->Close(false);

@@ -512,23 +512,48 @@ void oCUIMenu::Close(bool a_bRunHandlers)
     m_iHighlight = -1;
     m_dHighlightTime = 0.0;
     oCUIMenu* pParent = m_pParentMenu;
-    const oCTVector<oSCallback> voCallbacks = m_voClosedCallbacks.m_aEntries;
-    // A menu that goes with its close tells its callbacks once: a second
-    // close before the deletion (or the deletion) tells none.
+    // The close calls a vector of its own, which the menu points to while
+    // both live: a callback that unsubscribes another through the menu takes
+    // it out of this pass too. A menu that goes with its close tells its
+    // callbacks once: a second close before the deletion (or the deletion)
+    // tells none.
+    oSClosingPass oPass;
+    oPass.m_oCallbacks = m_voClosedCallbacks;
     if (m_bDeleteOnClose)
         m_voClosedCallbacks = oSCallbackVector();
+    oPass.m_pOuter = m_pClosingPass;
+    m_pClosingPass = &oPass;
     m_pOwner = nullptr;
-    // Without a manager the deletion is at once: nothing of the menu is
-    // touched after it.
+    // A manager deletes the menu later; without one the deletion waits for
+    // the callbacks, so that they can still reach the menu. A parent that
+    // goes meanwhile leaves a queued sub-menu alone.
+    bool bDeleteAfter = false;
     if (m_bDeleteOnClose && !m_bClosingQueued)
     {
         m_bClosingQueued = true;
-        DeleteLater();
+        if (oGetUIWindowManagerCalls().m_pfnQueueDelete)
+            DeleteLater();
+        else
+            bDeleteAfter = true;
     }
+    oCLifeGuard oAlive(GetLifeAnchor());
     if (pParent)
         pParent->Close(true);
-    for (const oSCallback& rCallback : voCallbacks)
-        rCallback.Invoke(nullptr);
+    // A menu gone meanwhile still tells its callbacks; only the menu's
+    // pointer to the pass went with it.
+    oCallAllReentrant(oPass.m_oCallbacks, nullptr);
+    if (!oAlive.IsAlive())
+        return;
+    m_pClosingPass = oPass.m_pOuter;
+    if (bDeleteAfter)
+        DeleteLater();
+}
+
+void oCUIMenu::UnsubscribeClosedCallback(void* a_pObject, oFnCallback a_pfnFunction, intptr_t a_iOffset)
+{
+    oUnsubscribeCallback(m_voClosedCallbacks, a_pObject, a_pfnFunction, a_iOffset);
+    for (oSClosingPass* pPass = m_pClosingPass; pPass; pPass = pPass->m_pOuter)
+        oUnsubscribeCallback(pPass->m_oCallbacks, a_pObject, a_pfnFunction, a_iOffset);
 }
 
 void oCUIMenu::CloseAll()

@@ -116,11 +116,15 @@ public:
     oCTVector<oSCallback> m_voClosedHandlers;
     // Called with null after every close; for a menu deleted on close, once:
     // at its first close, or at its deletion when it never closed. One that
-    // goes before its call removes its entry (oUnsubscribeCallback): at the
-    // deletion the entries are called in place, so a callback that destroys
-    // a later one's user (which removes that entry) keeps it from being
-    // called.
+    // goes before its call removes its entry with UnsubscribeClosedCallback:
+    // the entries are called in place (oCallAllReentrant), and a close calls
+    // its own vector of them, which that removal also reaches while the menu
+    // lives, so a callback that destroys a later one's user keeps it from
+    // being called.
     oSCallbackVector m_voClosedCallbacks;
+    // Removes the entry from m_voClosedCallbacks and from every close's pass
+    // running on this menu.
+    void UnsubscribeClosedCallback(void* a_pObject, oFnCallback a_pfnFunction, intptr_t a_iOffset = 0);
     bool m_bDeleteOnClose = true;
 
 private:
@@ -141,6 +145,13 @@ private:
     int32_t m_iHighlight = -1;
     double m_dHighlightTime = 0.0;
     bool m_bClosingQueued = false;
+    // The closes' passes over their closed callbacks, innermost first.
+    struct oSClosingPass
+    {
+        oSCallbackVector m_oCallbacks;
+        oSClosingPass* m_pOuter = nullptr;
+    };
+    oSClosingPass* m_pClosingPass = nullptr;
     bool m_bPressed = false;
     oCUIMenu* m_pParentMenu = nullptr;
     oCUIMenu* m_pOpenSubMenu = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <cstdint>
 
 class oCUIGameButton;
@@ -30,6 +32,9 @@ public:
     // The item kind of the legacy shop's entry (-1 until filled).
     std::int32_t m_iKind = -1;
 
+    // Its place in the menu's list: rows leave the list only to be deleted,
+    // so it ends with the row.
+    oCLifeAnchor m_oPlace;
     oCUIWindow* m_pRoot = nullptr;
     oCUIWindow* m_pRootWindow = nullptr;
     oCUIGameButton* m_pButton = nullptr;

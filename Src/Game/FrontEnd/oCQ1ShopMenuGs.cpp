@@ -22,6 +22,7 @@
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1LegacyInputBridge.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvikShop.h"
@@ -228,7 +229,8 @@ void oCQ1ShopMenuGs::Enter(const oSTime& a_rTime)
     const oCUIWindow* pTemplateWindow = oQ1Menu::FindMenuElement(pRoot, "SHOP_ELEMENT_TEMPLATE");
     m_iRowHeight = pTemplateWindow ? pTemplateWindow->m_iHeight : 0;
     m_iItemCount = GetShopCount();
-    BuildList();
+    if (!BuildList())
+        return;
     if (oCUIWindow* pContent = oQ1Menu::FindMenuElement(pRoot, "CONTENT_FRAME"))
     {
         pContent->SetVisible(false, true);
@@ -281,13 +283,14 @@ oCQ1ShopMenuElementGameUi* oCQ1ShopMenuGs::ElementAt(std::int32_t a_iIndex) cons
                                                                           : nullptr;
 }
 
-void oCQ1ShopMenuGs::BuildList()
+bool oCQ1ShopMenuGs::BuildList()
 {
-    ClearList();
+    if (!ClearList())
+        return false;
     if (!m_pListZone || !m_pElementTemplate)
     {
         RefreshSelection();
-        return;
+        return true;
     }
     // The rows are laid out in the zone at the size of the panel's view.
     if (const oCUIWindow* pView = m_pScrollPanel ? m_pScrollPanel->GetMaskLayer() : m_pListPanel)
@@ -321,23 +324,40 @@ void oCQ1ShopMenuGs::BuildList()
     FitList();
     m_pSelectedElement = nullptr;
     RefreshSelection();
+    return true;
 }
 
-void oCQ1ShopMenuGs::ClearList()
+bool oCQ1ShopMenuGs::ClearList()
 {
-    for (oCQ1ShopMenuElementGameUi* pElement : m_vpElements)
-    {
-        if (pElement->m_pButton)
-            pElement->m_pButton->RemoveHoveredListener(oSCallback::Bind<&oCQ1ShopMenuGs::OnRowFocused>(this));
-        if (m_pListZone)
-            if (auto* pNavigable = dynamic_cast<oCUINavigable*>(pElement->m_pRootWindow))
-                m_pListZone->RemoveNavigable(pNavigable);
-        if (pElement->m_pRootWindow)
-            pElement->m_pRootWindow->CloseAndDelete();
-        delete pElement;
-    }
-    m_vpElements.Clear();
+    // A row's leaving moves the zone's focus and closes its window, whose
+    // handlers (a row's focus delegate, OnRowFocused, reads the list) run
+    // here: each row is taken out of the list before it goes, so the list
+    // holds only rows still there. A row a handler removed is passed over,
+    // rows added meanwhile (a rebuild) stay, and a handler that ends the menu
+    // ends the clear.
+    const bool bAlive = oWalkLifeGuarded(
+        m_vpElements.Data(), m_vpElements.Count(), m_oLife,
+        [](oCQ1ShopMenuElementGameUi& a_rElement) -> const oCLifeAnchor& { return a_rElement.m_oPlace; },
+        [this](oCQ1ShopMenuElementGameUi& a_rElement) -> bool {
+            // Guarded, so still in the list: its address is its identity.
+            (void)m_vpElements.Remove(&a_rElement);
+            oCLifeGuard oAlive(m_oLife);
+            if (a_rElement.m_pButton)
+                a_rElement.m_pButton->RemoveHoveredListener(oSCallback::Bind<&oCQ1ShopMenuGs::OnRowFocused>(this));
+            if (m_pListZone)
+                if (auto* pNavigable = dynamic_cast<oCUINavigable*>(a_rElement.m_pRootWindow))
+                    m_pListZone->RemoveNavigable(pNavigable);
+            // A menu that went took its tree, the row's windows with it.
+            if (oAlive.IsAlive() && a_rElement.m_pRootWindow)
+                a_rElement.m_pRootWindow->CloseAndDelete();
+            const bool bGoOn = oAlive.IsAlive();
+            delete &a_rElement;
+            return bGoOn;
+        });
+    if (!bAlive)
+        return false;
     m_pSelectedElement = nullptr;
+    return true;
 }
 
 void oCQ1ShopMenuGs::FillElement(oCQ1ShopMenuElementGameUi& a_rElement, std::int32_t a_iIndex)
@@ -478,17 +498,14 @@ void oCQ1ShopMenuGs::OnRowFocused(oCUIGameButton* a_pButton)
         }
 }
 
-void oCQ1ShopMenuGs::RemoveSelectedElement()
+bool oCQ1ShopMenuGs::RemoveSelectedElement()
 {
     oCQ1ShopMenuElementGameUi* pBought = m_pSelectedElement;
     std::uint32_t uAt = 0;
     while (uAt < m_vpElements.Count() && m_vpElements[uAt] != pBought)
         ++uAt;
     if (!pBought || uAt == m_vpElements.Count())
-    {
-        BuildList();
-        return;
-    }
+        return BuildList();
     for (std::uint32_t i = uAt + 1; i < m_vpElements.Count(); ++i)
     {
         oCQ1ShopMenuElementGameUi* pElement = m_vpElements[i];
@@ -500,15 +517,20 @@ void oCQ1ShopMenuGs::RemoveSelectedElement()
                                                  pElement->m_pRootWindow->m_iY - m_iRowHeight);
         }
     }
+    // Out of the list before its leaving runs handlers (which read the
+    // list); one that ends the menu ends this.
+    m_vpElements.RemoveAt(uAt);
+    oCLifeGuard oAlive(m_oLife);
     if (pBought->m_pButton)
         pBought->m_pButton->RemoveHoveredListener(oSCallback::Bind<&oCQ1ShopMenuGs::OnRowFocused>(this));
     if (m_pListZone)
         if (auto* pNavigable = dynamic_cast<oCUINavigable*>(pBought->m_pRootWindow))
             m_pListZone->RemoveNavigable(pNavigable);
-    if (pBought->m_pRootWindow)
+    if (oAlive.IsAlive() && pBought->m_pRootWindow)
         pBought->m_pRootWindow->CloseAndDelete();
-    m_vpElements.RemoveAt(uAt);
     delete pBought;
+    if (!oAlive.IsAlive())
+        return false;
     m_pSelectedElement = nullptr;
     if (m_pListZone)
     {
@@ -521,6 +543,7 @@ void oCQ1ShopMenuGs::RemoveSelectedElement()
     if (m_pSelectedElement)
         DrawElement(*m_pSelectedElement, true);
     RefreshSelection();
+    return true;
 }
 
 void oCQ1ShopMenuGs::Update(const oSTime& a_rTime)
@@ -535,10 +558,10 @@ void oCQ1ShopMenuGs::Update(const oSTime& a_rTime)
     }
     std::int32_t iMoney = m_iMoney;
     const bool bHasMoney = ShopReadMoney(iMoney);
-    Follow(bHasMoney, iMoney);
+    (void)Follow(bHasMoney, iMoney); // the last step: nothing follows
 }
 
-void oCQ1ShopMenuGs::Follow(bool a_bHasMoney, std::int32_t a_iMoney)
+bool oCQ1ShopMenuGs::Follow(bool a_bHasMoney, std::int32_t a_iMoney)
 {
     const std::int32_t iCount = GetShopCount();
     if (iCount != m_iItemCount)
@@ -546,10 +569,8 @@ void oCQ1ShopMenuGs::Follow(bool a_bHasMoney, std::int32_t a_iMoney)
         const bool bOneBought = iCount == m_iItemCount - 1 && m_pSelectedElement
                                 && std::int32_t(m_vpElements.Count()) == m_iItemCount;
         m_iItemCount = iCount;
-        if (bOneBought)
-            RemoveSelectedElement();
-        else
-            BuildList();
+        if (!(bOneBought ? RemoveSelectedElement() : BuildList()))
+            return false;
     }
     const std::int32_t iLegacy = m_pShop ? std::int32_t(m_pShop->m_u8Cursor) : -1;
     if (m_pSelectedElement && iLegacy != m_pSelectedElement->m_iIndex)
@@ -565,6 +586,7 @@ void oCQ1ShopMenuGs::Follow(bool a_bHasMoney, std::int32_t a_iMoney)
         if (m_pSelectedElement)
             FillRightPanel(*m_pSelectedElement);
     }
+    return true;
 }
 
 void oCQ1ShopMenuGs::OnChildPushed(const oSTime& a_rTime)
@@ -593,7 +615,8 @@ void oCQ1ShopMenuGs::Leave(const oSTime& a_rTime)
     m_pLargePicture = m_pComboPicture = nullptr;
     m_pShop = nullptr;
     SetShopInput(false);
-    ClearList();
+    if (!ClearList())
+        return;
     m_pListZone = nullptr;
     m_pListPanel = nullptr;
     m_pScrollPanel = nullptr;

@@ -78,7 +78,8 @@ public:
 
     // Update's steps after the first frame: the goods bought, the
     // selection, and the money (when a_bHasMoney) against the last seen.
-    void Follow(bool a_bHasMoney, std::int32_t a_iMoney);
+    // False when a handler run by the list's rebuild ended the menu.
+    [[nodiscard]] bool Follow(bool a_bHasMoney, std::int32_t a_iMoney);
 
     // The legacy shop shown (null: an empty list).
     CKHkTorvikShop* m_pShop = nullptr;
@@ -127,19 +128,23 @@ private:
     void OnRowFocused(oCUIGameButton* a_pButton);
     void SetShopInput(bool a_bOn);
     void FindWindows();
-    void BuildList();
-    void ClearList();
+    // False when a handler ended the menu (nothing of it is touched then).
+    [[nodiscard]] bool BuildList();
+    [[nodiscard]] bool ClearList();
     void FillElement(oCQ1ShopMenuElementGameUi& a_rElement, std::int32_t a_iIndex);
     void DrawElement(oCQ1ShopMenuElementGameUi& a_rElement, bool a_bSelected);
     void FitList();
     void RefreshSelection();
     void FillRightPanel(const oCQ1ShopMenuElementGameUi& a_rElement);
-    void RemoveSelectedElement();
+    [[nodiscard]] bool RemoveSelectedElement();
     oCUIWindow* FindDescription(std::int32_t a_iKind) const;
     oCQ1ShopMenuElementGameUi* ElementAt(std::int32_t a_iIndex) const;
 
     oCTVector<oCQ1ShopMenuElementGameUi*> m_vpElements;
     oCQ1ShopMenuElementGameUi* m_pSelectedElement = nullptr;
+    // Ends with the menu: a clear of the list learns through it that a
+    // handler ended the menu.
+    oCLifeAnchor m_oLife;
     std::int32_t m_iRowHeight = 0;
     oCUIWindow* m_pRightFrame = nullptr;
     oCUIWindow* m_pPricePanel = nullptr;

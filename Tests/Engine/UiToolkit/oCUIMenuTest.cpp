@@ -705,7 +705,7 @@ TEST_F(oSMenuFixture, ADeletedMenuTellsItsClosedCallbacksWhileTheyChange)
         ~oSUser()
         {
             if (m_pMenu)
-                oUnsubscribeCallback(m_pMenu->m_voClosedCallbacks, this, &oSUser::Told);
+                m_pMenu->UnsubscribeClosedCallback(this, &oSUser::Told);
         }
         static intptr_t Told(void* a_pUser, void*)
         {
@@ -743,8 +743,18 @@ TEST_F(oSMenuFixture, ADeletedMenuTellsItsClosedCallbacksWhileTheyChange)
         {"destroy a later user", 4, "b"},
         {"a sub-menu's callback adds and removes rows", 5, "ab"},
     };
+    // The menu ends deleted, closed with a manager (which deletes it later)
+    // or closed without one (which deletes it after its callbacks).
+    enum class oEEnd
+    {
+        Delete,
+        CloseQueued,
+        CloseAtOnce,
+    };
+    for (const oEEnd eEnd : {oEEnd::Delete, oEEnd::CloseQueued, oEEnd::CloseAtOnce})
     for (const oSCase& rCase : aCases)
     {
+        SCOPED_TRACE(eEnd == oEEnd::Delete ? "delete" : eEnd == oEEnd::CloseQueued ? "close queued" : "close at once");
         SCOPED_TRACE(rCase.m_pName);
         std::string sLog;
         oCUIMenu* pMenu = new oCUIMenu;
@@ -764,10 +774,10 @@ TEST_F(oSMenuFixture, ADeletedMenuTellsItsClosedCallbacksWhileTheyChange)
             switch (rCase.m_iCase)
             {
                 case 1:
-                    oUnsubscribeCallback(pMenu->m_voClosedCallbacks, &oHook, &oSHook::Run);
+                    pMenu->UnsubscribeClosedCallback(&oHook, &oSHook::Run);
                     break;
                 case 2:
-                    oUnsubscribeCallback(pMenu->m_voClosedCallbacks, pA, &oSUser::Told);
+                    pMenu->UnsubscribeClosedCallback(pA, &oSUser::Told);
                     break;
                 case 4:
                     delete pA;
@@ -786,7 +796,23 @@ TEST_F(oSMenuFixture, ADeletedMenuTellsItsClosedCallbacksWhileTheyChange)
                     pMenu->CreateSubMenu(pMenu->AddItem("n"));
                 pMenu->RemoveRow(apRows[2]);
             };
-        delete pMenu;
+        if (eEnd == oEEnd::Delete)
+            delete pMenu;
+        else if (eEnd == oEEnd::CloseQueued)
+        {
+            pMenu->Close(true);
+            ASSERT_EQ(m_vpQueue.size(), 1u);
+            m_vpQueue.clear();
+            delete pMenu;
+        }
+        else
+        {
+            oSetUIWindowManagerCalls(nullptr);
+            pMenu->Close(true);
+            oSUIWindowManagerCalls oManager;
+            oManager.m_pfnQueueDelete = &MenuQueueDelete;
+            oSetUIWindowManagerCalls(&oManager);
+        }
         EXPECT_EQ(sLog, rCase.m_pExpected);
         // The menu is gone: the users left must not reach it.
         oZ.m_pMenu = nullptr;

@@ -106,7 +106,7 @@ protected:
         auto* pMenu = oMetaNew<oCQ1ShopMenuGs>();
         pMenu->m_pShop = &m_oShop;
         EXPECT_TRUE(m_pGame->PushState(m_oTime, pMenu));
-        pMenu->Follow(true, a_iMoney);
+        EXPECT_TRUE(pMenu->Follow(true, a_iMoney));
         return pMenu;
     }
     static std::string Text(const oCUIWindow* a_pWindow)
@@ -159,14 +159,14 @@ TEST_F(oQ1SampleShopMenuTest, TheRowsAndTheRightPanelFollowTheLegacyShop)
     EXPECT_EQ(Text(pMenu->GetHolder().FindElement("DESC_OBJECT")->FindDescendant("DESC_LABEL")), "Fills the heroes' health.");
     // The legacy cursor on the combo: the combo panel shows.
     m_oShop.m_u8Cursor = 2;
-    pMenu->Follow(false, 0);
+    EXPECT_TRUE(pMenu->Follow(false, 0));
     EXPECT_EQ(pMenu->GetSelectedElement()->m_iIndex, 2);
     EXPECT_EQ(Text(pRight->FindDescendant("PRICE_LABEL")), "100");
     EXPECT_TRUE(pMenu->GetHolder().FindElement("DESC_COMBO")->IsVisible());
     EXPECT_EQ(Text(pMenu->GetHolder().FindElement("DESC_COMBO")->FindDescendant("DESC_LABEL")), "One heavy blow that stuns.");
     // A cursor past the list changes nothing.
     m_oShop.m_u8Cursor = 9;
-    pMenu->Follow(false, 0);
+    EXPECT_TRUE(pMenu->Follow(false, 0));
     EXPECT_EQ(pMenu->GetSelectedElement()->m_iIndex, 2);
     // The pointer on a row asks the legacy shop to select it.
     m_oShop.m_u8Cursor = 2;
@@ -202,14 +202,14 @@ TEST_F(oQ1SampleShopMenuTest, BuyingRemovesTheSelectedRowAndMoneyRecolours)
         ResetShop();
         oCQ1ShopMenuGs* pMenu = PushShop(500);
         m_oShop.m_u8Cursor = rCase.m_uBought;
-        pMenu->Follow(false, 0);
+        EXPECT_TRUE(pMenu->Follow(false, 0));
         // The legacy shop takes the entry out and its cursor to 0.
         for (int i = rCase.m_uBought; i < 3; ++i)
             m_oShop.m_ai8Items[i] = m_oShop.m_ai8Items[i + 1];
         m_oShop.m_ai8Items[3] = -1;
         m_oShop.m_u8ItemCount = 3;
         m_oShop.m_u8Cursor = 0;
-        pMenu->Follow(true, 500 - m_oShop.m_aiPrices[0]);
+        EXPECT_TRUE(pMenu->Follow(true, 500 - m_oShop.m_aiPrices[0]));
         EXPECT_EQ(RowNames(*pMenu), rCase.m_vRowsAfter);
         std::vector<std::int32_t> vPrices;
         for (const oCQ1ShopMenuElementGameUi* pElement : pMenu->GetElements())
@@ -223,11 +223,11 @@ TEST_F(oQ1SampleShopMenuTest, BuyingRemovesTheSelectedRowAndMoneyRecolours)
     ResetShop();
     oCQ1ShopMenuGs* pMenu = PushShop(300);
     m_oShop.m_u8Cursor = 1;
-    pMenu->Follow(false, 0);
+    EXPECT_TRUE(pMenu->Follow(false, 0));
     const oCQ1ShopMenuElementGameUi* pCombo = pMenu->GetElements()[3];
     EXPECT_TRUE(pCombo->m_bEnoughMoney);
     const oCColor oBefore = pCombo->m_pPrice->m_oTextColor;
-    pMenu->Follow(true, 200);
+    EXPECT_TRUE(pMenu->Follow(true, 200));
     EXPECT_FALSE(pCombo->m_bEnoughMoney);
     EXPECT_TRUE(pMenu->GetElements()[2]->m_bEnoughMoney);
     EXPECT_NE(pCombo->m_pPrice->m_oTextColor, oBefore);
@@ -258,12 +258,12 @@ TEST_F(oQ1SampleShopMenuTest, KindsAndCountsPastTheTablesReadNothing)
     EXPECT_EQ(pMenu->GetKindPrice(-1), -1);
     // A count past the legacy table of twelve.
     m_oShop.m_u8ItemCount = 200;
-    pMenu->Follow(false, 0);
+    EXPECT_TRUE(pMenu->Follow(false, 0));
     EXPECT_EQ(pMenu->GetElements().Count(), 12u);
     EXPECT_EQ(pMenu->GetShopKind(12), -1);
     // Empty.
     m_oShop.m_u8ItemCount = 0;
-    pMenu->Follow(false, 0);
+    EXPECT_TRUE(pMenu->Follow(false, 0));
     EXPECT_EQ(pMenu->GetElements().Count(), 0u);
     EXPECT_EQ(pMenu->GetSelectedElement(), nullptr);
     EXPECT_FALSE(pMenu->GetHolder().FindElement("RIGHT_FRAME")->IsVisible());
@@ -274,7 +274,7 @@ TEST_F(oQ1SampleShopMenuTest, KindsAndCountsPastTheTablesReadNothing)
     pMenu = PushShop(1000);
     ASSERT_EQ(pMenu->GetElements().Count(), 1u);
     m_oShop.m_u8ItemCount = 0;
-    pMenu->Follow(false, 0);
+    EXPECT_TRUE(pMenu->Follow(false, 0));
     EXPECT_EQ(pMenu->GetElements().Count(), 0u);
     EXPECT_EQ(pMenu->GetSelectedElement(), nullptr);
     EXPECT_FALSE(pMenu->GetHolder().FindElement("RIGHT_FRAME")->IsVisible());
@@ -350,13 +350,13 @@ TEST_F(oQ1SampleShopMenuTest, TheListScrollsToTheSelectedRowAndTheComboInputShow
     // The legacy cursor on the last row: the layer moves up until the row's
     // bottom is the view's bottom.
     m_oShop.m_u8Cursor = 11;
-    pMenu->Follow(false, 0);
+    EXPECT_TRUE(pMenu->Follow(false, 0));
     Frame();
     ASSERT_EQ(pMenu->GetSelectedElement()->m_iIndex, 11);
     const oCUIWindow* pLast = pMenu->GetElements()[11]->m_pRootWindow;
     EXPECT_EQ(pLayer->m_iY + pLast->m_iY + pLast->m_iHeight, pMask->m_iHeight);
     m_oShop.m_u8Cursor = 0;
-    pMenu->Follow(false, 0);
+    EXPECT_TRUE(pMenu->Follow(false, 0));
     Frame();
     EXPECT_EQ(pLayer->m_iY, 0);
 
@@ -364,4 +364,61 @@ TEST_F(oQ1SampleShopMenuTest, TheListScrollsToTheSelectedRowAndTheComboInputShow
     ASSERT_NE(pInput, nullptr);
     EXPECT_EQ(pInput->m_pCharFilter, &pMenu->GetTextHooks());
     m_pGame->PopAllStates(m_oTime);
+}
+
+// A clear of the list moves the zone's focus as each focused row leaves;
+// the focus handlers (as the rows' own focus delegate does) read the list:
+// it holds only rows still there, and a handler that ends the menu ends
+// the clear.
+TEST_F(oQ1SampleShopMenuTest, ClearingTheListWhileTheFocusHandlersReadIt)
+{
+    struct oSReader
+    {
+        oCQ1ShopMenuGs* m_pMenu = nullptr;
+        oCQ1Game* m_pGame = nullptr;
+        oSTime* m_pTime = nullptr;
+        bool m_bEnd = false;
+        int m_iCalls = 0;
+        std::int32_t m_iIndexSum = 0;
+        static intptr_t Focused(void* a_pReader, void*)
+        {
+            oSReader& rReader = *static_cast<oSReader*>(a_pReader);
+            if (!rReader.m_pMenu)
+                return 0;
+            ++rReader.m_iCalls;
+            for (const oCQ1ShopMenuElementGameUi* pElement : rReader.m_pMenu->GetElements())
+                rReader.m_iIndexSum += pElement->m_iIndex + (pElement->m_pButton ? 0 : 100);
+            if (rReader.m_bEnd)
+            {
+                rReader.m_pMenu = nullptr;
+                rReader.m_pGame->PopAllStates(*rReader.m_pTime);
+            }
+            return 0;
+        }
+    };
+    for (const bool bEnd : {false, true})
+    {
+        SCOPED_TRACE(bEnd ? "ends the menu" : "reads the rows");
+        ResetShop();
+        oCQ1ShopMenuGs* pMenu = PushShop(1000);
+        ASSERT_EQ(pMenu->GetElements().Count(), 4u);
+        auto* pZone = dynamic_cast<oCUINavigableZone*>(pMenu->GetHolder().FindElement("NAVIGATION_ZONE"));
+        ASSERT_NE(pZone, nullptr);
+        auto* pFirst = dynamic_cast<oCUINavigable*>(pMenu->GetElements()[0]->m_pRootWindow);
+        ASSERT_NE(pFirst, nullptr);
+        pZone->SetFocus(pFirst, oINavigableListener::ReasonProgram);
+        ASSERT_EQ(pZone->GetFocus(), pFirst);
+        oSReader oReader{pMenu, m_pGame.get(), &m_oTime, bEnd};
+        pZone->AddFocusChangedDelegate(oSCallback{&oReader, &oSReader::Focused});
+        // Fewer goods: the list is built again; false when the menu went.
+        m_oShop.m_u8ItemCount = 2;
+        EXPECT_EQ(pMenu->Follow(false, 0), !bEnd);
+        EXPECT_GE(oReader.m_iCalls, 1);
+        if (!bEnd)
+        {
+            EXPECT_EQ(pMenu->GetElements().Count(), 2u);
+            pZone->RemoveFocusChangedDelegate(oSCallback{&oReader, &oSReader::Focused});
+        }
+        m_pGame->PopAllStates(m_oTime);
+    }
 }
