@@ -124,6 +124,18 @@ WRAPPERS = {
                            re.S | re.M),
             ),
         ),
+        # A collision attack's check answers its guard: false when a handler
+        # destroyed the attack component.
+        (
+            ("Src/Engine/Entities/Action/oCEntityCpntCollisionAttack.cpp",),
+            re.compile(r"\bCheck\s*\("),
+            "Src/Engine/Entities/Action/oCEntityCpntCollisionAttack.cpp",
+            (
+                re.compile(r"^bool\s+oCEntityCpntCollisionAttack::Check\s*\([^)]*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\bconst oCLifeGuard oAlive\(GetLife\(\)\);"
+                           r"(?:(?!\n\}).)*?\breturn oAlive\.IsAlive\(\);", re.S | re.M),
+            ),
+        ),
         (
             ("Src/Engine/World/Levels/oSLevelManager.cpp",),
             re.compile(r"\bManagerAlive\s*\("),
