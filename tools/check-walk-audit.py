@@ -126,6 +126,31 @@ WRAPPERS = {
                            re.S | re.M),
             ),
         ),
+        # A collision attack's check answers its guard: false when a handler
+        # destroyed the attack component.
+        (
+            ("Src/Engine/Entities/Action/oCEntityCpntCollisionAttack.cpp",),
+            re.compile(r"\bCheck\s*\("),
+            "Src/Engine/Entities/Action/oCEntityCpntCollisionAttack.cpp",
+            (
+                re.compile(r"^bool\s+oCEntityCpntCollisionAttack::Check\s*\([^)]*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\bconst oCLifeGuard oAlive\(GetLife\(\)\);"
+                           r"(?:(?!\n\}).)*?\breturn oAlive\.IsAlive\(\);", re.S | re.M),
+            ),
+        ),
+        # A node's transform update answers its guard: false when a callback
+        # or a receiver destroyed the node component.
+        (
+            ("Src/Engine/Entities/Visual/oCEntityCpnt3dNode.cpp",),
+            re.compile(r"\bUpdateTransform\s*\("),
+            "Src/Engine/Entities/Visual/oCEntityCpnt3dNode.cpp",
+            (
+                re.compile(r"^bool\s+oCEntityCpnt3dNode::UpdateTransform\s*\(\s*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\bconst oCLifeGuard oAlive\(GetLife\(\)\);"
+                           r"(?:(?!\n\}).)*?!oAlive\.IsAlive\(\)\)\s*return false;"
+                           r"(?:(?!\n\}).)*?\breturn m_oWorldPositionOutput\.PublishVec3\(", re.S | re.M),
+            ),
+        ),
         (
             ("Src/Engine/World/Levels/oSLevelManager.cpp",),
             re.compile(r"\bManagerAlive\s*\("),

@@ -81,7 +81,8 @@ public:
     virtual void DestroyDamage(oCBasicDamage* a_pDamage) const;
     virtual void DestroyFeedback(oCBasicDamageFeedback* a_pFeedback) const;
     // A hit with feedback that dealt damage starts the damage component,
-    // then, when it killed, the kill component.
+    // then, when it killed, the kill component. The target is null when it
+    // was destroyed while its hit was delivered or told.
     virtual void OnHitFeedback(oCEntity* a_pTarget, const oSEntityHit& a_rHit);
 
 protected:

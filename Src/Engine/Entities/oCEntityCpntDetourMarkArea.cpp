@@ -151,16 +151,16 @@ void oCEntityCpntDetourMarkArea::ApplyMark(oCDetourFlagSet a_oFlags, oCDetourFla
     m_bMarked = true;
 }
 
-void oCEntityCpntDetourMarkArea::UpdateToggle(bool a_bValue, bool a_bForce)
+bool oCEntityCpntDetourMarkArea::UpdateToggle(bool a_bValue, bool a_bForce)
 {
     if (a_bValue == m_bToggleState && !a_bForce)
-        return;
+        return true;
     m_bToggleState = a_bValue;
     const std::uint8_t u8Flags = m_oMark.m_oValue.m_u8Value;
     const std::uint8_t u8InvertMask = m_pSettings != nullptr ? Settings().m_oInvertMaskFlags.m_u8Value : 0;
     ApplyMark(oCDetourFlagSet(a_bValue ? std::uint8_t(~u8Flags & oCDetourFlagSet::AllFlags) : u8Flags),
               oCDetourFlagSet(std::uint8_t(u8InvertMask & m_oMark.m_oMask.m_u8Value)));
-    (void)m_oStateOutput.PublishBool(a_bValue); // nothing follows
+    return m_oStateOutput.PublishBool(a_bValue);
 }
 
 void oCEntityCpntDetourMarkArea::ListenToEntity(bool a_bListen)
@@ -196,7 +196,7 @@ void oCEntityCpntDetourMarkArea::OnRebuilt(void* a_pUser, oCDetourNavMeshByTiles
     // Rebuilt tiles come back with their built flags: the current marking
     // goes on them again.
     if (pThis->m_bMarked)
-        pThis->UpdateToggle(pThis->m_bToggleState, true);
+        (void)pThis->UpdateToggle(pThis->m_bToggleState, true); // nothing follows
 }
 
 void oCEntityCpntDetourMarkArea::_ResolveLinks()

@@ -99,7 +99,8 @@ public:
     void ApplyMark(oCDetourFlagSet a_oFlags, oCDetourFlagSet a_oMask);
     // Nothing when the value is the state and the call is not forced;
     // otherwise the state takes it, the marking follows and is published.
-    void UpdateToggle(bool a_bValue, bool a_bForce);
+    // False when a receiver of the state destroyed this component.
+    [[nodiscard]] bool UpdateToggle(bool a_bValue, bool a_bForce);
 
     bool GetToggleState() const { return m_bToggleState; }
     bool IsInWorld() const { return m_pContext != nullptr; }
@@ -113,7 +114,7 @@ protected:
     void _UnresolveLinks() override;
     void _OnActivate() override;
     void _OnDeactivate() override { _UnregisterPostUpdate(); }
-    void OnPostUpdate(const oSTime&) override { UpdateToggle(m_oInvert.GetBool(), false); }
+    void OnPostUpdate(const oSTime&) override { (void)UpdateToggle(m_oInvert.GetBool(), false); } // nothing follows
 
 private:
     const oCEntityCpntDetourMarkAreaSettings& Settings() const

@@ -48,9 +48,9 @@ oIEntityCpnt* oCQ1EntityCpntEnemySettings::CreateCpnt() const { return new oCQ1E
 
 // --- runtime -----------------------------------------------------------------
 
-void oCQ1EntityCpntEnemy::EmitLevel(std::int32_t a_iLevel)
+bool oCQ1EntityCpntEnemy::EmitLevel(std::int32_t a_iLevel)
 {
-    (void)m_oLevelOutput.PublishInt(a_iLevel); // nothing follows
+    return m_oLevelOutput.PublishInt(a_iLevel);
 }
 
 void oCQ1EntityCpntEnemy::ActivatePickedCpnt(std::int32_t a_iNumber)

@@ -64,8 +64,9 @@ public:
 
     explicit oCQ1EntityCpntEnemy(const oCQ1EntityCpntEnemySettings* a_pSettings) : oIEntityCpnt(a_pSettings) {}
 
-    // An Int value to every receiver of the level output.
-    void EmitLevel(std::int32_t a_iLevel);
+    // An Int value to every receiver of the level output; false when a
+    // receiver destroyed this component.
+    [[nodiscard]] bool EmitLevel(std::int32_t a_iLevel);
     // 1 to 4: an activation request to that picked component; any other
     // number does nothing.
     void ActivatePickedCpnt(std::int32_t a_iNumber);

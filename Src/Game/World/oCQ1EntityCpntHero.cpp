@@ -82,14 +82,14 @@ void oCQ1EntityCpntHero::ActivateExtraCpnt() { oRequestEntityCpntActivate(m_pExt
 
 void oCQ1EntityCpntHero::DeactivateExtraCpnt() { oRequestEntityCpntDeactivate(m_pExtraCpnt); }
 
-void oCQ1EntityCpntHero::EmitFirstVector(float a_fX, float a_fY, float a_fZ)
+bool oCQ1EntityCpntHero::EmitFirstVector(float a_fX, float a_fY, float a_fZ)
 {
-    (void)m_oFirstVectorOutput.PublishVec3(oCVec3(a_fX, a_fY, a_fZ)); // nothing follows
+    return m_oFirstVectorOutput.PublishVec3(oCVec3(a_fX, a_fY, a_fZ));
 }
 
-void oCQ1EntityCpntHero::EmitSecondVector(float a_fX, float a_fY, float a_fZ)
+bool oCQ1EntityCpntHero::EmitSecondVector(float a_fX, float a_fY, float a_fZ)
 {
-    (void)m_oSecondVectorOutput.PublishVec3(oCVec3(a_fX, a_fY, a_fZ)); // nothing follows
+    return m_oSecondVectorOutput.PublishVec3(oCVec3(a_fX, a_fY, a_fZ));
 }
 
 oCEntityCpntOutput* oCQ1EntityCpntHero::GetOutput(std::uint32_t a_uId)

@@ -77,9 +77,10 @@ public:
     // Called in this order to pulse the extra component.
     void ActivateExtraCpnt();
     void DeactivateExtraCpnt();
-    // A Vec3 to every receiver of the first or second vector output.
-    void EmitFirstVector(float a_fX, float a_fY, float a_fZ);
-    void EmitSecondVector(float a_fX, float a_fY, float a_fZ);
+    // A Vec3 to every receiver of the first or second vector output; false
+    // when a receiver destroyed this component.
+    [[nodiscard]] bool EmitFirstVector(float a_fX, float a_fY, float a_fZ);
+    [[nodiscard]] bool EmitSecondVector(float a_fX, float a_fY, float a_fZ);
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
 

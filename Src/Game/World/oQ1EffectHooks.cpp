@@ -23,7 +23,7 @@ void oQ1HeroFx(void* a_pHeroCpnt, int a_iFx, bool a_bOn)
 void oQ1EnemyChargeLevel(void* a_pEnemyCpnt, int a_iLevel)
 {
     if (auto* pEnemy = static_cast<oCQ1EntityCpntEnemy*>(a_pEnemyCpnt); pEnemy && a_iLevel >= 0 && a_iLevel <= 4)
-        pEnemy->EmitLevel(a_iLevel);
+        (void)pEnemy->EmitLevel(a_iLevel); // nothing follows
 }
 
 void oQ1EnemyHitStarts(void* a_pEnemyCpnt, int a_iHit)

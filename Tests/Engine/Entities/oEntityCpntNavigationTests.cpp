@@ -198,7 +198,7 @@ TEST(oCEntityCpntDetourMarkArea, MarksItsBoxAndFollowsTheInvertInputUnderBothMas
     o.Frame(0.1f);
     EXPECT_EQ(o.Flags(0, 0, 0), 0x3F);
     // Forced, it marks again.
-    pMark->UpdateToggle(true, true);
+    EXPECT_TRUE(pMark->UpdateToggle(true, true));
     EXPECT_EQ(o.Flags(0, 0, 0), 0x3A);
     o.Push("Invert", oCEntityValueUnion(false));
     o.Frame(0.1f);
@@ -226,7 +226,7 @@ TEST(oCEntityCpntDetourMarkArea, ARebuildPassMarksAgainAndTheRecordFollowsTheEnt
     auto* pMark = o.Named<oCEntityCpntDetourMarkArea>("Mark");
     o.m_pEntity->SetPosition(oCVec3(3.0f, 0.0f, 2.0f));
     EXPECT_EQ(pMark->GetWorldTransform().GetRow(3), oCVec3(3.0f, 0.0f, 2.0f));
-    pMark->UpdateToggle(false, true);
+    EXPECT_TRUE(pMark->UpdateToggle(false, true));
     EXPECT_EQ(o.Flags(0, 0, 1), 0x3E);
 
     // Deactivated, the polygons keep their marking; despawned, the record
@@ -249,7 +249,7 @@ TEST(oCEntityCpntDetourMarkArea, WithoutANavigationContextNothingIsMarked)
     auto* pMark = o.Named<oCEntityCpntDetourMarkArea>("Mark");
     EXPECT_TRUE(pMark->IsActive());
     EXPECT_FALSE(pMark->IsInWorld());
-    pMark->UpdateToggle(true, false);
+    EXPECT_TRUE(pMark->UpdateToggle(true, false));
     EXPECT_TRUE(pMark->GetToggleState());
 }
 

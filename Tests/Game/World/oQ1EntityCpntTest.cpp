@@ -181,8 +181,8 @@ TEST_F(oCQ1LegacyCpntTest, TheHeroFollowsItsHeroAndMovesTheMarkerOnlyWhileItIsIn
     pTorvikCpnt->ActivateThirdFx();
     CpntHeardVec3().clear();
     pTorvikCpnt->GetOutput(oCQ1EntityCpntHero::SecondVectorOutputId)->Add({nullptr, &CpntHearVec3});
-    pTorvikCpnt->EmitSecondVector(1.0f, 2.0f, 3.0f);
-    pTorvikCpnt->EmitFirstVector(9.0f, 9.0f, 9.0f);
+    EXPECT_TRUE(pTorvikCpnt->EmitSecondVector(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(pTorvikCpnt->EmitFirstVector(9.0f, 9.0f, 9.0f));
     ASSERT_EQ(CpntHeardVec3().size(), 1u);
     EXPECT_EQ(CpntHeardVec3()[0], oCVec3(1.0f, 2.0f, 3.0f));
 
@@ -310,7 +310,7 @@ TEST_F(oCQ1LegacyCpntTest, TheEnemyPublishesItsBonesWorldPositionAndNothingWitho
         EXPECT_TRUE(oWorld.Named(pEntity, "Second")->IsActive());
         CpntHeardInt().clear();
         pCpnt->GetOutput(oCQ1EntityCpntEnemy::LevelOutputId)->Add({nullptr, &CpntHearInt});
-        pCpnt->EmitLevel(3);
+        EXPECT_TRUE(pCpnt->EmitLevel(3));
         EXPECT_EQ(CpntHeardInt(), (std::vector<std::int32_t>{3}));
 
         pEntity->RemoveFromSpawner();

@@ -86,8 +86,13 @@ void BM_NodeUpdateTransform(benchmark::State& a_rState)
                     oCQuaternion(0.0f, std::sin(fYaw * 0.5f), 0.0f, std::cos(fYaw * 0.5f)));
             }
             a_rState.ResumeTiming();
+            // No receiver is bound: every node stays.
             for (oCEntityCpnt3dNode* p : vpNodes)
-                p->UpdateTransform();
+                if (!p->UpdateTransform())
+                {
+                    a_rState.SkipWithError("a node went");
+                    return;
+                }
             benchmark::DoNotOptimize(vpNodes.data());
         }
         for (auto& rp : vpEntities)

@@ -104,20 +104,24 @@ void oCEntityCpntCollisionAttack::_OnActivate()
 {
     m_oHitList.Clear();
     m_bDone = false;
-    Check();
+    if (!Check())
+        return;
     if (!Settings().m_bAutoDeactivate)
         _RegisterStepUpdate(StepOrder);
 }
 
 void oCEntityCpntCollisionAttack::_OnDeactivate() { _UnregisterStepUpdate(); }
 
-void oCEntityCpntCollisionAttack::OnStepUpdate(const oSTime&) { Check(); }
+void oCEntityCpntCollisionAttack::OnStepUpdate(const oSTime&)
+{
+    (void)Check(); // nothing follows
+}
 
-void oCEntityCpntCollisionAttack::Check()
+bool oCEntityCpntCollisionAttack::Check()
 {
     const bool bStopAtFirst = Settings().m_bStopAtFirstHit;
     if ((bStopAtFirst && m_bDone) || m_pDamage == nullptr || m_pVolume == nullptr || !m_pVolume->IsActive())
-        return;
+        return true;
     m_pVolume->RefreshContacts();
     oCTVector<oSCollisionVolumeContactGroup> vGroups;
     m_pVolume->GetContactsByOwner(vGroups);
@@ -159,7 +163,7 @@ void oCEntityCpntCollisionAttack::Check()
         if (!oAlive.IsAlive() || !oVolumeAlive.IsAlive() || oDamage.Cpnt() == nullptr)
         {
             oDamage.DestroyFeedback(pFeedback);
-            return;
+            return oAlive.IsAlive();
         }
         oSEntityHit oHit;
         oHit.m_pDamage = oDamage.Get();
@@ -168,27 +172,31 @@ void oCEntityCpntCollisionAttack::Check()
         oHit.m_v3Position = v3Point;
         oHit.m_v3Normal = v3Normal;
         pVolume->GetLocator().ApplyTransform(oHit.m_m4AttackerTransform, true);
-        // The target may go with its hit: its pointer is published only
-        // while its entity lives (guarded through the owner component).
+        // The target may go with its hit, or with a receiver of its
+        // publication: its pointer is published, and handed to the damage
+        // component's feedback, only while its entity lives. The feedback
+        // of a target that went is given with no target.
+        const oCLifeGuard oTargetAlive(pTarget->GetLife());
         pTarget->EmitHit(oHit);
-        if (oAlive.IsAlive() && oOwners.IsAlive(u))
+        if (oAlive.IsAlive() && oOwners.IsAlive(u) && oTargetAlive.IsAlive())
         {
             oCEntityValueUnion oEntityValue;
             oEntityValue.SetObjectPointer(pTarget, pTarget->GetMetaClass());
             (void)m_oHitEntityOutput.Publish(oEntityValue); // oAlive below sees the component gone
         }
         if (oCEntityCpntBasicDamage* pCpnt = oDamage.Cpnt())
-            pCpnt->OnHitFeedback(pTarget, oHit);
+            pCpnt->OnHitFeedback(oTargetAlive.IsAlive() ? pTarget : nullptr, oHit);
         const bool bHit = pFeedback != nullptr && pFeedback->m_bHit;
         if (bHit && oAlive.IsAlive())
             oRequestEntityCpntActivate(m_pOnHit);
         oDamage.DestroyFeedback(pFeedback);
         if (!oAlive.IsAlive() || !oVolumeAlive.IsAlive() || oDamage.Cpnt() == nullptr)
-            return;
+            return oAlive.IsAlive();
         if (bStopAtFirst && bHit)
         {
             m_bDone = true;
             break;
         }
     }
+    return true;
 }

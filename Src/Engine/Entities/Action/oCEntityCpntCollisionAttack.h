@@ -74,7 +74,9 @@ public:
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
     void OnStepUpdate(const oSTime& a_rTime) override;
-    void Check();
+    // Hits the targets touched now; false when a handler destroyed this
+    // component.
+    [[nodiscard]] bool Check();
     const oCEntityHitList& GetHitList() const { return m_oHitList; }
     bool IsDone() const { return m_bDone; }
 

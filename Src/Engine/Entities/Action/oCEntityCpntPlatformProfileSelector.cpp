@@ -149,11 +149,11 @@ std::int32_t oCEntityCpntPlatformProfileSelector::ChooseEntry(std::uint32_t a_uP
     return -1;
 }
 
-void oCEntityCpntPlatformProfileSelector::SelectAndEmit()
+bool oCEntityCpntPlatformProfileSelector::SelectAndEmit()
 {
     const std::int32_t iEntry = ChooseEntry(oGetCurrentPlatformProfile());
-    (void)m_oValueOutput.Publish(iEntry < 0 ? m_oDefaultListener.GetValue()
-                                            : m_vEntryListeners[std::uint32_t(iEntry)].GetValue()); // nothing follows
+    return m_oValueOutput.Publish(iEntry < 0 ? m_oDefaultListener.GetValue()
+                                             : m_vEntryListeners[std::uint32_t(iEntry)].GetValue());
 }
 
 void oCEntityCpntPlatformProfileSelector::_ResolveLinks()
@@ -168,7 +168,7 @@ void oCEntityCpntPlatformProfileSelector::_ResolveLinks()
     for (std::uint32_t i = 0; i < m_vEntryListeners.Count(); ++i)
         m_vEntryListeners[i].BindWithHandler(m_pEntity, this, &oCEntityCpntPlatformProfileSelector::OnInputChanged,
                                              rSettings.m_vEntries[i].m_oValuePicker);
-    SelectAndEmit();
+    (void)SelectAndEmit(); // nothing follows
 }
 
 void oCEntityCpntPlatformProfileSelector::_UnresolveLinks()
@@ -182,5 +182,5 @@ void oCEntityCpntPlatformProfileSelector::_UnresolveLinks()
 
 void oCEntityCpntPlatformProfileSelector::OnInputChanged(void* a_pThis, const oCEntityValueUnion&)
 {
-    static_cast<oCEntityCpntPlatformProfileSelector*>(a_pThis)->SelectAndEmit();
+    (void)static_cast<oCEntityCpntPlatformProfileSelector*>(a_pThis)->SelectAndEmit(); // nothing follows
 }

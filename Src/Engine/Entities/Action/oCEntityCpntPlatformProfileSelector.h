@@ -144,7 +144,8 @@ public:
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
     // The entry chosen for the profile (-1: the default).
     std::int32_t ChooseEntry(std::uint32_t a_uProfile) const;
-    void SelectAndEmit();
+    // False when a receiver destroyed this component.
+    [[nodiscard]] bool SelectAndEmit();
 
 protected:
     void _ResolveLinks() override;

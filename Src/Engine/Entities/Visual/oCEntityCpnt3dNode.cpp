@@ -184,7 +184,7 @@ void oCEntityCpnt3dNode::ComputeLocalMatrix(oCMatrix4& a_rm4Out) const
     a_rm4Out.Multiply(m4Reference, rm4Picked);
 }
 
-void oCEntityCpnt3dNode::UpdateTransform()
+bool oCEntityCpnt3dNode::UpdateTransform()
 {
     oCMatrix4 m4Local;
     switch (NodeSettings().m_eAttachMode)
@@ -223,12 +223,11 @@ void oCEntityCpnt3dNode::UpdateTransform()
         oCallback.m_pfn(oCallback.m_pUser, *this);
     });
     if (!bListAlive || !oAlive.IsAlive())
-        return;
+        return false; // the callback list is the component's own
     const oCMatrix4 m4World = m_oNode.GetWorldTransform();
-    if (!m_oWorldPositionOutput.PublishVec3(m4World.GetTranslation()) ||
-        !m_oWorldForwardOutput.PublishVec3(m4World.GetRow(2)))
-        return;
-    (void)m_oHorizontalForwardOutput.PublishVec3(oEntityFlatForward(m4World.GetRow(2))); // nothing follows
+    return m_oWorldPositionOutput.PublishVec3(m4World.GetTranslation()) &&
+           m_oWorldForwardOutput.PublishVec3(m4World.GetRow(2)) &&
+           m_oHorizontalForwardOutput.PublishVec3(oEntityFlatForward(m4World.GetRow(2)));
 }
 
 void oCEntityCpnt3dNode::ResolveAttachRef()
@@ -317,7 +316,7 @@ void oCEntityCpnt3dNode::_UnresolveLinks()
 
 void oCEntityCpnt3dNode::OnPostUpdate(const oSTime&)
 {
-    UpdateTransform();
+    (void)UpdateTransform(); // nothing follows
 }
 
 void oCEntityCpnt3dNode::_OnActivate()
@@ -328,7 +327,8 @@ void oCEntityCpnt3dNode::_OnActivate()
         m_pEntity->m_oEnabledSignal.Connect(this, &OnEntityEnabledChanged);
         m_pEntity->m_oDisabledSignal.Connect(this, &OnEntityEnabledChanged);
     }
-    UpdateTransform();
+    if (!UpdateTransform())
+        return;
     ApplyVisibility();
     if (NodeSettings().m_eAttachMode == oSEntityCpnt3dNodeAttachMode::LocalAttach)
         m_oTransformListener.SetChangeCallback(this, &OnPickedTransformChanged);
@@ -364,7 +364,7 @@ void oCEntityCpnt3dNode::OnVisibilityChanged(void* a_pThis, const oCEntityValueU
 
 void oCEntityCpnt3dNode::OnPickedTransformChanged(void* a_pThis, const oCMatrix4&)
 {
-    static_cast<oCEntityCpnt3dNode*>(a_pThis)->UpdateTransform();
+    (void)static_cast<oCEntityCpnt3dNode*>(a_pThis)->UpdateTransform(); // nothing follows
 }
 
 void oCEntityCpnt3dNode::OnEntityEnabledChanged(void* a_pThis, oCEntity&)

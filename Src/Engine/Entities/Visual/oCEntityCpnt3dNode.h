@@ -117,8 +117,9 @@ public:
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
     oI3dGraphNode* GetLocatorNode() override { return &m_oNode; }
-    // Recomputes the node's transform now (also the post-update body).
-    void UpdateTransform();
+    // Recomputes the node's transform now (also the post-update body);
+    // false when a transform callback or a receiver destroyed this component.
+    [[nodiscard]] bool UpdateTransform();
     // Whether the transform must be recomputed every frame: World attach,
     // or Local attach to a bone.
     virtual bool NeedsTransformUpdate() const;

@@ -23,10 +23,12 @@
 #include "oSampleAttackTemplates.h"
 #include "oPlacedShapeRecorder.h"
 #include "Engine/Resources/ResourcesTestHolder.h"
+#include "Kernel/Memory/oMemoryManager.h"
 #include "Kernel/Threads/oThread.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -737,6 +739,192 @@ TEST(oCEntityCpntCollisionAttack, StopAtFirstHitEndsTheActivationOnlyForAnAccept
     EXPECT_TRUE(o.Attack(rAttacker)->IsDone());
     EXPECT_EQ(oFirst.m_iHits + oSecond.m_iHits, 1) << "the second is not hit in this activation";
     (void)rPlain;
+}
+
+namespace oHitEntityReceiversTest
+{
+// What the damage feedback was handed: the target's place, read through the
+// pointer (NaN for no target).
+struct oSFeedbackLog
+{
+    std::vector<float> m_vTargetX;
+};
+
+class oCTargetReadingDamage : public oCEntityCpntBasicDamage
+{
+public:
+    oCTargetReadingDamage(const oCEntityCpntBasicDamageSettings* a_pSettings, oSFeedbackLog* a_pLog)
+        : oCEntityCpntBasicDamage(a_pSettings), m_pLog(a_pLog)
+    {
+    }
+    void OnHitFeedback(oCEntity* a_pTarget, const oSEntityHit& a_rHit) override
+    {
+        m_pLog->m_vTargetX.push_back(a_pTarget != nullptr ? a_pTarget->GetPosition().m_fX
+                                                          : std::numeric_limits<float>::quiet_NaN());
+        oCEntityCpntBasicDamage::OnHitFeedback(a_pTarget, a_rHit);
+    }
+
+private:
+    oSFeedbackLog* m_pLog;
+};
+
+// Built in an aligned block, as the template frees its settings.
+class oCTargetReadingDamageSettings : public oCEntityCpntBasicDamageSettings
+{
+public:
+    oIEntityCpnt* CreateCpnt() const override { return new oCTargetReadingDamage(this, m_pLog); }
+    oSFeedbackLog* m_pLog = nullptr;
+};
+
+enum class oEAct
+{
+    Nothing,
+    RemoveNext,     // A removes B
+    AddNew,         // A adds D
+    RebuildInPlace, // A removes B, rebuilds it in its storage and adds it again
+    DestroyTarget,  // A destroys the target's entity
+    DestroyAttacker // A destroys the attacker's entity (the attack component with it)
+};
+
+struct oSCase;
+
+struct oSReceiver
+{
+    oSCase* m_pCase = nullptr;
+    char m_cName = '?';
+    static void Heard(void* a_p, const oCEntityValueUnion&);
+};
+
+struct oSCase
+{
+    oSCollisionScene* m_pScene = nullptr;
+    oCEntityCpntOutput* m_pOutput = nullptr;
+    oCEntity* m_pTarget = nullptr;
+    oCEntity* m_pAttacker = nullptr;
+    oEAct m_eAct = oEAct::Nothing;
+    oSReceiver m_aReceivers[4];
+    std::string m_sHeard;
+    bool m_bActed = false;
+
+    void Add(oSReceiver& r) { m_pOutput->Add(oSEntityCpntOutputReceiver{&r, &oSReceiver::Heard}); }
+    void Remove(oSReceiver& r) { m_pOutput->Remove(oSEntityCpntOutputReceiver{&r, &oSReceiver::Heard}); }
+    void Destroy(oCEntity*& a_rpEntity)
+    {
+        auto& v = m_pScene->m_vpEntities;
+        v.erase(std::remove(v.begin(), v.end(), a_rpEntity), v.end());
+        oCSpawner& rSpawner = m_pScene->m_oContext.GetDefaultSpawner();
+        rSpawner.QueueDestroy(a_rpEntity);
+        rSpawner.DestroyPending();
+        a_rpEntity = nullptr;
+    }
+    void Act()
+    {
+        switch (m_eAct)
+        {
+        case oEAct::Nothing: break;
+        case oEAct::RemoveNext: Remove(m_aReceivers[1]); break;
+        case oEAct::AddNew: Add(m_aReceivers[3]); break;
+        case oEAct::RebuildInPlace:
+            Remove(m_aReceivers[1]);
+            m_aReceivers[1].~oSReceiver();
+            new (&m_aReceivers[1]) oSReceiver{this, 'B'};
+            Add(m_aReceivers[1]);
+            break;
+        case oEAct::DestroyTarget: Destroy(m_pTarget); break;
+        case oEAct::DestroyAttacker:
+            Destroy(m_pAttacker);
+            m_pOutput = nullptr;
+            break;
+        }
+    }
+};
+
+void oSReceiver::Heard(void* a_p, const oCEntityValueUnion&)
+{
+    auto& r = *static_cast<oSReceiver*>(a_p);
+    r.m_pCase->m_sHeard += r.m_cName;
+    if (!std::exchange(r.m_pCase->m_bActed, true))
+        r.m_pCase->Act();
+}
+} // namespace oHitEntityReceiversTest
+
+TEST(oCEntityCpntCollisionAttack, HitEntityReceiversChangingTheReceiversTheTargetOrTheAttacker)
+{
+    using namespace oHitEntityReceiversTest;
+    struct oSRow
+    {
+        const char* m_pName;
+        oEAct m_eAct;
+        const char* m_pHeard;
+        int m_iFeedbacks;
+        bool m_bTargetHanded; // the feedback read the target
+    };
+    const oSRow aRows[] = {
+        {"nothing", oEAct::Nothing, "ABC", 1, true},
+        {"removes the next", oEAct::RemoveNext, "AC", 1, true},
+        {"adds one", oEAct::AddNew, "ABC", 1, true},
+        {"rebuilds the next in place", oEAct::RebuildInPlace, "AC", 1, true},
+        {"destroys the target", oEAct::DestroyTarget, "ABC", 1, false},
+        {"destroys the attacker", oEAct::DestroyAttacker, "A", 0, false},
+    };
+    for (const oSRow& r : aRows)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSFeedbackLog oLog;
+        oSCase oCase;
+        oSCollisionScene o;
+        o.Template("Attacker");
+        o.AddVolume("Attacker", 0x1, 0x2, true);
+        auto* pDamage = oEntityTestKit::Added<oCTargetReadingDamageSettings>(
+            o.m_oWorld.Settings("Attacker").AddCpntSettings(new (oAlignedMalloc(
+                std::uint32_t(sizeof(oCTargetReadingDamageSettings)),
+                std::uint32_t(alignof(oCTargetReadingDamageSettings)))) oCTargetReadingDamageSettings()));
+        ASSERT_NE(pDamage, nullptr);
+        pDamage->SetUniqueName(oCString("Damage"));
+        pDamage->m_bActivatedOnStart = false;
+        pDamage->m_fDamage = 10.0f;
+        pDamage->m_pLog = &oLog;
+        o.Add<oCEntityCpntCollisionAttackSettings>("Attacker", "Attack");
+        o.Template("Target");
+        o.AddVolume("Target", 0x2, 0x1, false);
+        o.Add<oCEntityCpntHittableSettings>("Target", "Body")->m_bActivatedOnStart = true;
+        oCase.m_pScene = &o;
+        oCase.m_eAct = r.m_eAct;
+        oCase.m_pAttacker = &o.Spawn("Attacker", oCVec3());
+        oCase.m_pTarget = &o.Spawn("Target", oCVec3(0.9f, 0.0f, 0.0f));
+        auto* pAttack = o.Named<oCEntityCpntCollisionAttack>(*oCase.m_pAttacker, "Attack");
+        ASSERT_NE(pAttack, nullptr);
+        oCase.m_pOutput = pAttack->GetOutput(oCEntityCpntCollisionAttack::HitEntityOutputId);
+        for (int i = 0; i < 4; ++i)
+            oCase.m_aReceivers[i] = oSReceiver{&oCase, char('A' + i)};
+        for (int i = 0; i < 3; ++i)
+            oCase.Add(oCase.m_aReceivers[i]);
+        o.Frame();
+        pAttack->RequestActivate();
+        for (int i = 0; i < 3; ++i)
+            o.Frame();
+        EXPECT_TRUE(oCase.m_bActed);
+        EXPECT_EQ(oCase.m_sHeard, r.m_pHeard);
+        ASSERT_EQ(int(oLog.m_vTargetX.size()), r.m_iFeedbacks);
+        if (r.m_iFeedbacks > 0)
+            EXPECT_EQ(!std::isnan(oLog.m_vTargetX[0]), r.m_bTargetHanded);
+        if (oCase.m_pOutput == nullptr)
+            continue;
+        // The next activation: a receiver added or rebuilt hears it.
+        oCase.m_sHeard.clear();
+        pAttack->RequestDeactivate();
+        pAttack->RequestActivate();
+        o.Frame();
+        for (int i = 0; i < 4; ++i)
+            oCase.Remove(oCase.m_aReceivers[i]);
+        if (oCase.m_pTarget == nullptr)
+            EXPECT_EQ(oCase.m_sHeard, "") << "no target is left";
+        else
+            EXPECT_EQ(oCase.m_sHeard, r.m_eAct == oEAct::AddNew           ? "ABCD"
+                                      : r.m_eAct == oEAct::RemoveNext     ? "AC"
+                                      : r.m_eAct == oEAct::RebuildInPlace ? "ACB"
+                                                                          : "ABC");
+    }
 }
 
 TEST(oCEntityCpntCollisionAttackSettings, StoredFormsReadBackAndAVersionZeroFileSetsAutoDeactivate)

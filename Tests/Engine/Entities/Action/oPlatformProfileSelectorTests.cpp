@@ -83,7 +83,7 @@ TEST(oCEntityCpntPlatformProfileSelector, TheFirstEntryWhoseMaskHoldsTheProfileW
             oSValues oValues;
             pSelector->GetOutput(oCEntityCpntPlatformProfileSelector::ValueOutputId)
                 ->Add(oSEntityCpntOutputReceiver{&oValues, &oSValues::On});
-            pSelector->SelectAndEmit();
+            EXPECT_TRUE(pSelector->SelectAndEmit());
             ASSERT_EQ(oValues.m_vfValues.size(), 1u);
             EXPECT_EQ(oValues.m_vfValues[0], r.m_iChosen < 0 ? -1.0f : float(r.m_iChosen + 1)) << r.m_uProfile;
         }

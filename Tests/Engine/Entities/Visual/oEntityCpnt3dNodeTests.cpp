@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace oEntityTestKit;
@@ -416,11 +417,129 @@ TEST(oCEntityCpnt3dNode, TransformCallbacksThatRemoveOrAddCallbacksWhileCalled)
         aCells[0].m_pOther = r.m_eAct == oEAct::AddNew ? &aCells[3] : &aCells[1];
         for (int i = 0; i < 3; ++i)
             pNode->AddTransformChangedCallback(&aCells[i], &oSCell::On);
-        pNode->UpdateTransform();
-        pNode->UpdateTransform();
+        EXPECT_TRUE(pNode->UpdateTransform());
+        EXPECT_TRUE(pNode->UpdateTransform());
         EXPECT_EQ(sCalls, r.m_pCalls) << r.m_pName;
         for (oSCell& rCell : aCells)
             pNode->RemoveTransformChangedCallback(&rCell, &oSCell::On);
+    }
+}
+
+namespace oNodeActivationReceiversTest
+{
+enum class oENodeAct
+{
+    Nothing,
+    UnbindSelf,
+    BindOnHorizontal, // binds a new receiver on the horizontal forward output
+    RebuildInPlace,   // rebuilds the horizontal receiver in its storage and binds it again
+    DestroyEntity,
+};
+
+struct oSNodeCase;
+
+struct oSNodeReceiver
+{
+    oSNodeCase* m_pCase = nullptr;
+    int m_iHeard = 0;
+    static void Heard(void* a_p, const oCEntityValueUnion&) { ++static_cast<oSNodeReceiver*>(a_p)->m_iHeard; }
+    static void First(void* a_p, const oCEntityValueUnion&);
+};
+
+struct oSNodeCase
+{
+    oSNodeEntity* m_pEntity = nullptr;
+    oCEntityCpnt3dNode* m_pNode = nullptr;
+    oENodeAct m_eAct = oENodeAct::Nothing;
+    bool m_bActed = false;
+    oSNodeReceiver m_oFirst, m_oHorizontal, m_oAdded;
+    oCEntityCpntOutput& Output(std::uint32_t a_uId) { return *m_pNode->GetOutput(a_uId); }
+    void Act()
+    {
+        oCEntityCpntOutput& rHorizontal = Output(oCEntityCpnt3dNode::HorizontalForwardOutputId);
+        switch (m_eAct)
+        {
+        case oENodeAct::Nothing: break;
+        case oENodeAct::UnbindSelf:
+            Output(oCEntityCpnt3dNode::WorldPositionOutputId).Remove({&m_oFirst, &oSNodeReceiver::First});
+            break;
+        case oENodeAct::BindOnHorizontal: rHorizontal.Add({&m_oAdded, &oSNodeReceiver::Heard}); break;
+        case oENodeAct::RebuildInPlace:
+            rHorizontal.Remove({&m_oHorizontal, &oSNodeReceiver::Heard});
+            m_oHorizontal.~oSNodeReceiver();
+            new (&m_oHorizontal) oSNodeReceiver{this};
+            rHorizontal.Add({&m_oHorizontal, &oSNodeReceiver::Heard});
+            break;
+        case oENodeAct::DestroyEntity:
+            m_pEntity->m_pEntity->Despawn();
+            m_pEntity->m_pEntity.reset();
+            m_pNode = nullptr;
+            break;
+        }
+    }
+};
+
+void oSNodeReceiver::First(void* a_p, const oCEntityValueUnion&)
+{
+    oSNodeReceiver& r = *static_cast<oSNodeReceiver*>(a_p);
+    ++r.m_iHeard;
+    if (!std::exchange(r.m_pCase->m_bActed, true))
+        r.m_pCase->Act();
+}
+} // namespace oNodeActivationReceiversTest
+
+// The activation publishes the node's axes, then shows the node and
+// registers its update: a receiver of the first axis may change the
+// receivers or destroy the component.
+TEST(oCEntityCpnt3dNode, ActivationReceiversChangingTheReceiversOrDestroyingTheNode)
+{
+    using oNodeActivationReceiversTest::oENodeAct;
+    using oNodeActivationReceiversTest::oSNodeCase;
+    using oNodeActivationReceiversTest::oSNodeReceiver;
+    struct oSRow
+    {
+        const char* m_pName;
+        oENodeAct m_eAct;
+        int m_iHorizontal; // what the horizontal receiver heard
+        int m_iAdded;
+    };
+    const oSRow aRows[] = {
+        {"nothing", oENodeAct::Nothing, 1, 0},
+        {"unbinds itself", oENodeAct::UnbindSelf, 1, 0},
+        {"binds on the horizontal forward", oENodeAct::BindOnHorizontal, 1, 1},
+        {"rebuilds the horizontal receiver in place", oENodeAct::RebuildInPlace, 1, 0},
+        {"destroys the entity", oENodeAct::DestroyEntity, 0, 0},
+    };
+    for (const oSRow& r : aRows)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSNodeCase oCase; // outlives the entity
+        oSNodeEntity e;
+        e.Add("Node")->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
+        e.Spawn();
+        oCase.m_pEntity = &e;
+        oCase.m_pNode = e.Named("Node");
+        oCase.m_eAct = r.m_eAct;
+        oCase.m_oFirst.m_pCase = oCase.m_oHorizontal.m_pCase = oCase.m_oAdded.m_pCase = &oCase;
+        oCase.Output(oCEntityCpnt3dNode::WorldPositionOutputId).Add({&oCase.m_oFirst, &oSNodeReceiver::First});
+        oCase.Output(oCEntityCpnt3dNode::HorizontalForwardOutputId).Add({&oCase.m_oHorizontal, &oSNodeReceiver::Heard});
+        oCase.m_pNode->RequestActivate();
+        EXPECT_TRUE(oCase.m_bActed);
+        EXPECT_EQ(oCase.m_oFirst.m_iHeard, 1);
+        EXPECT_EQ(oCase.m_oHorizontal.m_iHeard, r.m_iHorizontal);
+        EXPECT_EQ(oCase.m_oAdded.m_iHeard, r.m_iAdded);
+        if (r.m_eAct == oENodeAct::DestroyEntity)
+        {
+            EXPECT_EQ(e.m_pEntity, nullptr);
+            continue;
+        }
+        EXPECT_TRUE(oCase.m_pNode->IsActive());
+        // World attach: the node follows the entity each frame, the
+        // receivers still bound hear it.
+        e.Frame(0.1f);
+        EXPECT_EQ(oCase.m_oFirst.m_iHeard, r.m_eAct == oENodeAct::UnbindSelf ? 1 : 2);
+        EXPECT_EQ(oCase.m_oHorizontal.m_iHeard, r.m_iHorizontal + 1);
+        oCase.m_pNode->RequestDeactivate();
     }
 }
 
