@@ -114,7 +114,7 @@ struct oSPoolWorld
         oSpawn.m_v3Position = oCVec3(float(a_uMode & 7), 0.0f, 0.0f);
         // Null when a handler reached from the start cleared or destroyed it.
         if (oCScheduledVfx* pInstance = m_pPool->Spawn(oSpawn))
-            pInstance->SetTargetPosition(oCVec3(0.0f, 1.0f, 0.0f));
+            (void)pInstance->SetTargetPosition(oCVec3(0.0f, 1.0f, 0.0f)); // the last step
     }
     void Frame(std::uint8_t a_uStep)
     {

@@ -230,7 +230,10 @@ bool oCEntityCpntFxSetupRt::Follow()
         for (std::uint32_t i = m_vpInstances.Count(); i > 0; --i)
         {
             oCScheduledVfx& rInstance = *m_vpInstances[i - 1];
-            rInstance.SetTargetPosition(v3Target);
+            // A runtime that destroyed the instance ends this frame's
+            // placing: nothing of it is touched.
+            if (!rInstance.SetTargetPosition(v3Target))
+                return true;
             oCBasic3dGraphNode* pNode = rInstance.GetNode();
             if (pNode == nullptr)
                 continue;

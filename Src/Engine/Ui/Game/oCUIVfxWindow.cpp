@@ -82,7 +82,9 @@ void oCUIVfxWindow::Unregister()
 
 void oCUIVfxWindow::UpdateVfx(const oSTime& a_rTime)
 {
-    m_oVfx.Update(a_rTime.m_fDelta);
+    // The effect is a member: a runtime that destroyed it closed this.
+    if (!m_oVfx.Update(a_rTime.m_fDelta))
+        return;
     m_oSceneGraph.RunOwned(a_rTime);
 }
 

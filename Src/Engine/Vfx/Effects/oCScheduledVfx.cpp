@@ -55,25 +55,39 @@ oCScheduledVfx::~oCScheduledVfx()
 
 bool oCScheduledVfx::Attach(oCBasic3dGraphNode* a_pNode)
 {
+    // An attach or detach that a call out runs meanwhile (a nested one) has
+    // the last word: this one ends after it, so that the effect is never
+    // linked into the context's list twice.
+    m_oAttaching.Invalidate();
+    const oCLifeGuard oMine(m_oAttaching);
     const oCLifeGuard oAlive(m_oLife);
     if (m_oNode.Get() || m_oNode.IsGone() || m_pContext)
-        Detach();
+        DetachNow();
     if (!oAlive.IsAlive())
         return false;
+    if (!oMine.IsAlive())
+        return true;
     m_oNode.Set(a_pNode);
     // The runtimes of now: one freed meanwhile (the pool made again) is
     // passed over, also when another is built in its storage; one added
     // waits (a pool made meanwhile was attached by the SyncPool that made
     // it); a runtime that destroys the effect ends it here.
     if (!oWalkLifeGuarded(m_vpRuntimes.Data(), m_vpRuntimes.Count(), m_oLife, RuntimeLife,
-                          [a_pNode](oIScheduledVfxRuntime& a_rRuntime) { a_rRuntime.AttachToNode(a_pNode); }))
+                          [a_pNode, &oMine](oIScheduledVfxRuntime& a_rRuntime) {
+                              a_rRuntime.AttachToNode(a_pNode);
+                              return oMine.IsAlive();
+                          }))
         return false;
+    if (!oMine.IsAlive())
+        return true;
     oCGameScene* pScene = m_pOwner ? m_pOwner->GetScene() : nullptr;
     m_oCine.GetContext().m_pScene = pScene;
     m_oEffects.SetScene(pScene);
     m_oEffects.AttachToNode(a_pNode);
     if (!oAlive.IsAlive())
         return false;
+    if (!oMine.IsAlive())
+        return true;
     if (a_pNode)
     {
         m_v3Position = a_pNode->m_v3Translation;
@@ -90,31 +104,56 @@ bool oCScheduledVfx::Attach(oCBasic3dGraphNode* a_pNode)
 
 void oCScheduledVfx::Detach()
 {
+    // An attach running now ends after this detach.
+    m_oAttaching.Invalidate();
+    DetachNow();
+}
+
+void oCScheduledVfx::DetachNow()
+{
     if (m_pContext)
     {
         oUnlinkListNode<0>(m_pContext->GetEffects(), this);
         m_pContext = nullptr;
     }
+    // An attach or detach that a call out runs meanwhile stands: this one
+    // ends after it. Nothing of the effect is touched once it went.
+    const oCLifeGuard oMine(m_oAttaching);
+    const oCLifeGuard oAlive(m_oLife);
     Stop(true);
-    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
-        pRuntime->DetachFromNode();
+    if (!oMine.IsAlive())
+        return;
+    // The runtimes of now (see Attach).
+    if (!oWalkLifeGuarded(m_vpRuntimes.Data(), m_vpRuntimes.Count(), m_oLife, RuntimeLife,
+                          [&oMine](oIScheduledVfxRuntime& a_rRuntime) {
+                              a_rRuntime.DetachFromNode();
+                              return oMine.IsAlive();
+                          }) ||
+        !oMine.IsAlive())
+        return;
     m_oEffects.DetachFromNode();
+    if (!oMine.IsAlive())
+        return;
     m_oNode.Reset();
     m_oCine.UnregisterAll();
 }
 
-void oCScheduledVfx::Start()
+bool oCScheduledVfx::Start()
 {
-    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
-        pRuntime->Start();
+    // The runtimes of now (see Attach).
+    return oWalkLifeGuarded(m_vpRuntimes.Data(), m_vpRuntimes.Count(), m_oLife, RuntimeLife,
+                            [](oIScheduledVfxRuntime& a_rRuntime) { a_rRuntime.Start(); });
 }
 
 void oCScheduledVfx::Stop(bool a_bImmediate)
 {
     const bool bWasPlaying = m_bPlaying;
     m_bPlaying = false;
-    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
-        pRuntime->Stop(a_bImmediate);
+    // The runtimes of now (see Attach); nothing more once one destroyed the
+    // effect.
+    if (!oWalkLifeGuarded(m_vpRuntimes.Data(), m_vpRuntimes.Count(), m_oLife, RuntimeLife,
+                          [a_bImmediate](oIScheduledVfxRuntime& a_rRuntime) { a_rRuntime.Stop(a_bImmediate); }))
+        return;
     // An end callback may destroy the copy, or stop it and spawn it again:
     // that is another play, which this stop leaves be.
     oCLifeGuard oPlay(m_oPlay);
@@ -160,10 +199,11 @@ bool oCScheduledVfx::HasTimelineEvent(const oCString& a_rsName) const
     return false;
 }
 
-void oCScheduledVfx::SetTargetPosition(const oCVec3& a_v3Target)
+bool oCScheduledVfx::SetTargetPosition(const oCVec3& a_v3Target)
 {
-    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
-        pRuntime->SetTargetPosition(a_v3Target);
+    // The runtimes of now (see Attach).
+    return oWalkLifeGuarded(m_vpRuntimes.Data(), m_vpRuntimes.Count(), m_oLife, RuntimeLife,
+                            [&a_v3Target](oIScheduledVfxRuntime& a_rRuntime) { a_rRuntime.SetTargetPosition(a_v3Target); });
 }
 
 bool oCScheduledVfx::HasLiveRuntime() const
@@ -246,12 +286,13 @@ bool oCScheduledVfx::Play(oCSceneGraph* a_pGraph)
     return true;
 }
 
-void oCScheduledVfx::Update(float a_fFrameTime)
+bool oCScheduledVfx::Update(float a_fFrameTime)
 {
     if (!m_bPlaying)
-        return;
-    for (oIScheduledVfxRuntime* pRuntime : m_vpRuntimes)
-        pRuntime->Update(a_fFrameTime);
+        return true;
+    // The runtimes of now (see Attach).
+    return oWalkLifeGuarded(m_vpRuntimes.Data(), m_vpRuntimes.Count(), m_oLife, RuntimeLife,
+                            [a_fFrameTime](oIScheduledVfxRuntime& a_rRuntime) { a_rRuntime.Update(a_fFrameTime); });
 }
 
 oIScheduledVfxRuntime* oCScheduledVfx::FindRuntimeByType(const oIMetaClass* a_pClass) const

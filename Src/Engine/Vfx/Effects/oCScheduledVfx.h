@@ -73,16 +73,20 @@ public:
 
     // Stores the node, attaches every runtime to it, copies the node's
     // placement and, when the owner's scene has a scheduled-effect context,
-    // goes first in its list. Attaching while attached detaches first.
-    // False when a call out (the detach's end callbacks, a runtime, an
+    // goes first in its list. Attaching while attached detaches first. An
+    // attach or detach run by a call out meanwhile stands: this one ends
+    // after it (answering true). False when a call out (the detach's end callbacks, a runtime, an
     // effect) destroyed the effect: nothing of it is touched then.
     [[nodiscard]] bool Attach(oCBasic3dGraphNode* a_pNode);
     // Leaves the context's list, stops immediately, detaches every runtime
-    // and forgets the node.
+    // and forgets the node. An attach running now ends after it. Nothing of
+    // the effect is touched once a call out destroyed it.
     void Detach();
-    void Start();
+    // Starts every runtime. False when a runtime destroyed the effect.
+    [[nodiscard]] bool Start();
     // Stops every runtime; the effect no longer plays. Stopping a playing
-    // instance ends it (its end callbacks run).
+    // instance ends it (its end callbacks run). Nothing of the effect is
+    // touched once a call out destroyed it.
     void Stop(bool a_bImmediate);
     // The instance has played to its end: it no longer plays and its end
     // callbacks run. Nothing when it does not play.
@@ -126,8 +130,9 @@ public:
     void AddEventReceiver(oIGameNamedEventReceiver* a_pReceiver);
     // May still hold receivers destroyed since the last event.
     const oCTVector<oIGameNamedEventReceiver*>& GetEventReceivers() const { return m_vpEventReceivers; }
-    // Hands the target point to every runtime.
-    void SetTargetPosition(const oCVec3& a_v3Target);
+    // Hands the target point to every runtime. False when a runtime
+    // destroyed the effect.
+    [[nodiscard]] bool SetTargetPosition(const oCVec3& a_v3Target);
     // Whether a runtime still shows something.
     bool HasLiveRuntime() const;
     // The loop mode it was started with: 0 never loops, 1 always, 2 as the
@@ -153,8 +158,9 @@ public:
     // playing. A runtime added meanwhile waits for the next play. False when
     // a runtime destroyed the effect.
     [[nodiscard]] bool Play(oCSceneGraph* a_pGraph);
-    // Advances every runtime by the frame time while the effect plays.
-    void Update(float a_fFrameTime);
+    // Advances every runtime by the frame time while the effect plays. False
+    // when a runtime destroyed the effect.
+    [[nodiscard]] bool Update(float a_fFrameTime);
     // The first runtime (pool or added) whose class is a_pClass; null when
     // none is.
     oIScheduledVfxRuntime* FindRuntimeByType(const oIMetaClass* a_pClass) const;
@@ -231,6 +237,8 @@ public:
 
 private:
     void RunEndCallbacks();
+    // Detach's work, within the attach or detach that called it.
+    void DetachNow();
     void StartPass();
     void LeaveStep();
     void ResolveBlocs();
@@ -269,4 +277,6 @@ private:
     oCLifeAnchor m_oPlay;
     // Ends when a SyncPool begins to make the pool again.
     oCLifeAnchor m_oPoolMaking;
+    // Ends when an attach or detach starts: an attach running meanwhile ends.
+    oCLifeAnchor m_oAttaching;
 };

@@ -164,7 +164,8 @@ oCScheduledVfx* oCScheduledVfxPool::Spawn(const oCScheduledVfxParam& a_rSpawn)
             return nullptr;
         if (!oAlive.IsAlive())
             return nullptr;
-        rInstance.SetTargetPosition(a_rSpawn.m_v3Target);
+        if (!rInstance.SetTargetPosition(a_rSpawn.m_v3Target) || !oAlive.IsAlive())
+            return nullptr;
         rInstance.SetLoopMode(a_rSpawn.m_iStartMode);
         if (bMade && m_pSchedule)
             rInstance.ApplyScheduleSettings(m_pSchedule, a_rSpawn.m_iStartMode);

@@ -111,7 +111,9 @@ void oCVFxGo::ReceiveNamedEvent(const oCGameNamedEvent& a_rEvent)
 
 void oCVFxGo::Sc_Start()
 {
-    m_oVfx.Start();
+    // The effect is a member: a runtime that destroyed it destroyed this.
+    if (!m_oVfx.Start())
+        return;
     m_oVfx.Play();
 }
 

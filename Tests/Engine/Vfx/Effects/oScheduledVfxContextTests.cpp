@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,11 +150,11 @@ TEST(oCScheduledVfx, ThePoolFollowsItsSettingsAndFramesAdvanceItWhilePlaying)
     EXPECT_TRUE(oVfx.SyncPool());
     EXPECT_TRUE(oVfx.SyncPool());
     EXPECT_EQ(oVfx.GetPoolSize(), 2u);
-    oVfx.Update(0.5f);
+    EXPECT_TRUE(oVfx.Update(0.5f));
     EXPECT_TRUE(vLog.empty()) << "not playing";
     EXPECT_TRUE(oVfx.Play(nullptr));
     EXPECT_TRUE(oVfx.IsPlaying());
-    oVfx.Update(0.5f);
+    EXPECT_TRUE(oVfx.Update(0.5f));
     EXPECT_EQ(vLog, (std::vector<std::string>{"update 1 5", "update 2 5"}));
     vLog.clear();
     oVfx.SetSettings(&oSecond);
@@ -169,4 +171,79 @@ TEST(oCScheduledVfx, ThePoolFollowsItsSettingsAndFramesAdvanceItWhilePlaying)
     EXPECT_EQ(oKept.m_vsLog, (std::vector<std::string>{"start", "kill"}));
     EXPECT_EQ(oVfx.FindRuntimeByType(nullptr), nullptr);
     vLog.clear();
+}
+
+namespace
+{
+// Its first attach runs the hook once.
+class oCAttachHookRuntime : public oIScheduledVfxRuntime
+{
+public:
+    void AttachToNode(oCBasic3dGraphNode*) override
+    {
+        if (!m_fnHook)
+            return;
+        const std::function<void()> fnHook = m_fnHook;
+        m_fnHook = nullptr;
+        fnHook();
+    }
+    void DetachFromNode() override {}
+    void Start() override {}
+    void Stop(bool) override {}
+    std::function<void()> m_fnHook;
+};
+} // namespace
+
+// A runtime whose attach attaches the effect again or detaches it: that
+// nested call stands and the outer attach ends after it, so that the effect
+// is listed in its scene's context once at most.
+TEST(oCScheduledVfx, ANestedAttachOrDetachStandsAndTheEffectIsListedOnce)
+{
+    enum class oENested
+    {
+        Nothing,
+        AttachElsewhere,
+        Detach
+    };
+    struct oSCase
+    {
+        const char* m_szName;
+        oENested m_eNested;
+        bool m_bOnOther;
+        std::uint32_t m_uListed;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oENested::Nothing, false, 1},
+        {"attaches elsewhere", oENested::AttachElsewhere, true, 1},
+        {"detaches", oENested::Detach, false, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oCGameScene oScene;
+        oCScheduledVfxSceneContext oContext;
+        oScene.AddContext(&oContext);
+        {
+            oCVFxGo oObject;
+            oCBasic3dGraphNode oMine;
+            oCBasic3dGraphNode oOther;
+            oCAttachHookRuntime oRuntime;
+            oCScheduledVfx& rVfx = oObject.GetScheduledVfx();
+            rVfx.AddRuntime(&oRuntime);
+            oObject.SetScene(&oScene);
+            if (rCase.m_eNested == oENested::AttachElsewhere)
+                oRuntime.m_fnHook = [&rVfx, &oOther] { EXPECT_TRUE(rVfx.Attach(&oOther)); };
+            else if (rCase.m_eNested == oENested::Detach)
+                oRuntime.m_fnHook = [&rVfx] { rVfx.Detach(); };
+            EXPECT_TRUE(rVfx.Attach(&oMine));
+            EXPECT_EQ(oContext.GetEffects().GetCount(), rCase.m_uListed);
+            oCBasic3dGraphNode* pExpected =
+                rCase.m_uListed == 0 ? nullptr : rCase.m_bOnOther ? &oOther : &oMine;
+            EXPECT_EQ(rVfx.GetNode(), pExpected);
+            EXPECT_EQ(rVfx.GetContext(), rCase.m_uListed == 0 ? nullptr : &oContext);
+            rVfx.Detach();
+            EXPECT_EQ(oContext.GetEffects().GetCount(), 0u);
+        }
+        oScene.RemoveContext(&oContext);
+    }
 }

@@ -31,6 +31,8 @@ public:
     void DetachFromNode() override { Call("detach"); }
     void Start() override { Call("start"); }
     void Stop(bool) override { Call("kill"); }
+    void Update(float) override { Call("update"); }
+    void SetTargetPosition(const oCVec3&) override { Call("target"); }
 
 private:
     void Call(const std::string& a_rsCall)
@@ -85,7 +87,12 @@ enum class oECall
 {
     Play,
     Attach,
-    SyncPool
+    SyncPool,
+    Start,
+    Stop,
+    Detach,
+    Update,
+    Target
 };
 
 struct oSRig
@@ -168,14 +175,60 @@ TEST(oCScheduledVfx, RuntimesThatFreeMakeAgainAddOrDestroyWhileTheEffectWalksThe
         {"sync, adds a runtime", oECall::SyncPool, AddARuntime, true, V{"kill 1", "free 1", "kill 2", "free 2"}, 2},
         {"sync, destroys the effect", oECall::SyncPool, DestroyTheEffect, false,
          V{"kill 1", "free 1", "kill 2", "free 2"}, 0},
+        {"start, nothing", oECall::Start, nullptr, true, V{"start 1", "start 2"}, 2},
+        {"start, frees the pool", oECall::Start, FreeThePool, true, V{"start 1", "kill 1", "free 1", "kill 2", "free 2"}, 0},
+        {"start, makes the pool again", oECall::Start, MakeThePoolAgain, true,
+         V{"start 1", "kill 1", "free 1", "kill 2", "free 2"}, 2},
+        {"start, adds a runtime", oECall::Start, AddARuntime, true, V{"start 1", "start 2"}, 2},
+        {"start, destroys the effect", oECall::Start, DestroyTheEffect, false, V{"start 1", "free 1", "free 2"}, 0},
+        {"stop, nothing", oECall::Stop, nullptr, true, V{"kill 1", "kill 2"}, 2},
+        {"stop, frees the pool", oECall::Stop, FreeThePool, true, V{"kill 1", "kill 1", "free 1", "kill 2", "free 2"}, 0},
+        {"stop, makes the pool again", oECall::Stop, MakeThePoolAgain, true,
+         V{"kill 1", "kill 1", "free 1", "kill 2", "free 2"}, 2},
+        {"stop, adds a runtime", oECall::Stop, AddARuntime, true, V{"kill 1", "kill 2"}, 2},
+        {"stop, destroys the effect", oECall::Stop, DestroyTheEffect, false, V{"kill 1", "free 1", "free 2"}, 0},
+        {"detach, nothing", oECall::Detach, nullptr, true, V{"kill 1", "kill 2", "detach 1", "detach 2"}, 2},
+        {"detach, frees the pool", oECall::Detach, FreeThePool, true,
+         V{"kill 1", "kill 2", "detach 1", "kill 1", "free 1", "kill 2", "free 2"}, 0},
+        {"detach, makes the pool again", oECall::Detach, MakeThePoolAgain, true,
+         V{"kill 1", "kill 2", "detach 1", "kill 1", "free 1", "kill 2", "free 2"}, 2},
+        {"detach, adds a runtime", oECall::Detach, AddARuntime, true, V{"kill 1", "kill 2", "detach 1", "detach 2"}, 2},
+        {"detach, destroys the effect", oECall::Detach, DestroyTheEffect, false,
+         V{"kill 1", "kill 2", "detach 1", "free 1", "free 2"}, 0},
+        {"update, nothing", oECall::Update, nullptr, true, V{"update 1", "update 2"}, 2},
+        {"update, frees the pool", oECall::Update, FreeThePool, true,
+         V{"update 1", "kill 1", "free 1", "kill 2", "free 2"}, 0},
+        {"update, makes the pool again", oECall::Update, MakeThePoolAgain, true,
+         V{"update 1", "kill 1", "free 1", "kill 2", "free 2"}, 2},
+        {"update, adds a runtime", oECall::Update, AddARuntime, true, V{"update 1", "update 2"}, 2},
+        {"update, destroys the effect", oECall::Update, DestroyTheEffect, false, V{"update 1", "free 1", "free 2"}, 0},
+        {"target, nothing", oECall::Target, nullptr, true, V{"target 1", "target 2"}, 2},
+        {"target, frees the pool", oECall::Target, FreeThePool, true,
+         V{"target 1", "kill 1", "free 1", "kill 2", "free 2"}, 0},
+        {"target, makes the pool again", oECall::Target, MakeThePoolAgain, true,
+         V{"target 1", "kill 1", "free 1", "kill 2", "free 2"}, 2},
+        {"target, adds a runtime", oECall::Target, AddARuntime, true, V{"target 1", "target 2"}, 2},
+        {"target, destroys the effect", oECall::Target, DestroyTheEffect, false, V{"target 1", "free 1", "free 2"}, 0},
     };
     for (const oSRuntimeCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_szName);
-        const char* szHookOn = rCase.m_eCall == oECall::Play ? "start" : rCase.m_eCall == oECall::Attach ? "attach" : "kill";
+        const char* szHookOn = "kill";
+        switch (rCase.m_eCall)
+        {
+        case oECall::Play:
+        case oECall::Start: szHookOn = "start"; break;
+        case oECall::Attach: szHookOn = "attach"; break;
+        case oECall::Detach: szHookOn = "detach"; break;
+        case oECall::Update: szHookOn = "update"; break;
+        case oECall::Target: szHookOn = "target"; break;
+        default: break;
+        }
         oSRig oRig(szHookOn);
         oRig.m_pVfx->SetSettings(&oRig.m_oSettings);
         ASSERT_TRUE(oRig.m_pVfx->SyncPool());
+        if (rCase.m_eCall == oECall::Update)
+            ASSERT_TRUE(oRig.m_pVfx->Play(nullptr));
         oRig.m_vsLog.clear();
         if (rCase.m_fnAct)
             oRig.m_fnHook = [&oRig, &rCase] { rCase.m_fnAct(oRig); };
@@ -192,6 +245,24 @@ TEST(oCScheduledVfx, RuntimesThatFreeMakeAgainAddOrDestroyWhileTheEffectWalksThe
             oRig.m_pVfx->InvalidatePool();
             bAnswer = oRig.m_pVfx->SyncPool();
             break;
+        case oECall::Start:
+            bAnswer = oRig.m_pVfx->Start();
+            break;
+        case oECall::Stop:
+            // No answer: the effect lives when the hook did not destroy it.
+            oRig.m_pVfx->Stop(true);
+            bAnswer = oRig.m_pVfx != nullptr;
+            break;
+        case oECall::Detach:
+            oRig.m_pVfx->Detach();
+            bAnswer = oRig.m_pVfx != nullptr;
+            break;
+        case oECall::Update:
+            bAnswer = oRig.m_pVfx->Update(0.1f);
+            break;
+        case oECall::Target:
+            bAnswer = oRig.m_pVfx->SetTargetPosition(oCVec3(0.0f, 1.0f, 0.0f));
+            break;
         }
         EXPECT_EQ(bAnswer, rCase.m_bAnswer);
         EXPECT_EQ(oRig.m_vsLog, rCase.m_vsLog);
@@ -200,7 +271,7 @@ TEST(oCScheduledVfx, RuntimesThatFreeMakeAgainAddOrDestroyWhileTheEffectWalksThe
         if (!oRig.m_pVfx)
             continue;
         EXPECT_EQ(oRig.m_pVfx->GetPoolSize(), rCase.m_uPoolAfter);
-        EXPECT_EQ(oRig.m_pVfx->IsPlaying(), rCase.m_eCall == oECall::Play);
+        EXPECT_EQ(oRig.m_pVfx->IsPlaying(), rCase.m_eCall == oECall::Play || rCase.m_eCall == oECall::Update);
         if (rCase.m_eCall == oECall::Attach)
             EXPECT_EQ(oRig.m_pVfx->GetNode(), &oRig.m_oNode);
         // The next walk meets the runtimes the effect holds now.
@@ -231,6 +302,6 @@ TEST(oCScheduledVfxPool, ASpawnWhoseRuntimeDestroysThePoolAnswersNull)
     EXPECT_EQ(pPool, nullptr);
     // The pool's clear stops the copy, then detaches it (which stops it
     // again) and frees it.
-    EXPECT_EQ(vsLog, (std::vector<std::string>{"attach 1", "attach 2", "start 1", "kill 1", "kill 2", "kill 1", "kill 2",
+    EXPECT_EQ(vsLog, (std::vector<std::string>{"attach 1", "attach 2", "target 1", "target 2", "start 1", "kill 1", "kill 2", "kill 1", "kill 2",
                                                "detach 1", "detach 2", "free 1", "free 2"}));
 }
