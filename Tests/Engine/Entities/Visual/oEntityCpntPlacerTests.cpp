@@ -506,8 +506,20 @@ TEST_F(oPlacerTest, FuzzFieldForgetsWhatTheGraphsEndOrAListenerDeleted)
                 sWhat == "deletes the object" || sWhat == "rebuilds the object in its storage";
             EXPECT_EQ(uGone, bOneGone ? 1u : 0u) << sWhat;
         }
-        // The cells made again on what stands, a frame, then the entity ends.
+        // The cells made again on what stands, the listener told again (when
+        // the node is still in the graph), a frame, then the entity ends.
+        oCGraphic3dObject* pAddedFirst = pAdded;
+        if (sWhat != "the graph ends after the spawn")
+            oListener.m_fnAct = [&](oI3dObject& a_rObject)
+            { PlacerActOn(sWhat, a_rObject, e, pRebuilt, pAdded, pRebuiltObject); };
+        oCGraphic3dObject* const pRebuiltFirst = pRebuiltObject;
+        const bool bInGraph = rField.GetNode() && rField.GetNode()->GetGraph();
         rField.Rebuild(pPlacer->GetRecords());
+        if (bInGraph)
+            EXPECT_FALSE(oListener.m_fnAct) << sWhat << ": the listener was told again";
+        if (pRebuiltFirst && pRebuiltObject != pRebuiltFirst)
+            delete pRebuiltFirst;
+        const oCTGraphNodeRef<oCGraphic3dObject> oAddedFirst(pAddedFirst != pAdded ? pAddedFirst : nullptr);
         e.Frame(1.0f / 30.0f);
         const oCTGraphNodeRef<oCGraphic3dObject> oAdded(pAdded);
         e.m_pEntity->Despawn();
@@ -516,6 +528,8 @@ TEST_F(oPlacerTest, FuzzFieldForgetsWhatTheGraphsEndOrAListenerDeleted)
         delete pRebuiltObject;
         // An object another attached goes with the node that holds it.
         if (oCGraphic3dObject* pStanding = oAdded.Get())
+            delete pStanding;
+        if (oCGraphic3dObject* pStanding = oAddedFirst.Get())
             delete pStanding;
         p->m_rPlacementGeometry.ReleaseResource();
     }
