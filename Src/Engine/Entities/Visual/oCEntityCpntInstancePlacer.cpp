@@ -73,12 +73,16 @@ oCEntityCpntInstancePlacer::~oCEntityCpntInstancePlacer() { DestroyObject(); }
 
 void oCEntityCpntInstancePlacer::DestroyObject()
 {
-    if (m_pObject)
+    // A listener told of the detach may delete the object: it is deleted
+    // only while it stands.
+    if (oCGraphicInstance3dObject* pObject = m_oObject.Get())
     {
-        if (oI3dGraphNode* pNode = m_pObject->GetNode())
-            (void)pNode->DetachObject(m_pObject.get()); // a teardown goes on
-        m_pObject.reset();
+        if (oI3dGraphNode* pNode = pObject->GetNode())
+            (void)pNode->DetachObject(pObject); // a teardown goes on
+        if (m_oObject.Get())
+            delete pObject;
     }
+    m_oObject.Reset();
     m_pOverrides.reset();
     m_uOverrides = 0;
 }
@@ -89,17 +93,20 @@ void oCEntityCpntInstancePlacer::OnPlaced()
     DestroyObject();
     if (!rSettings.m_rInstanceGeometry.IsEmpty() || rSettings.m_rInstanceGeometry.GetResource() != nullptr)
     {
-        m_pObject = std::make_unique<oCGraphicInstance3dObject>();
+        auto* const pObject = new oCGraphicInstance3dObject();
+        m_oObject.Set(pObject);
         if (oCGeometry* pGeometry = rSettings.m_rInstanceGeometry.GetResource())
-            m_pObject->SetGeometry(pGeometry);
-        m_pObject->m_fInstanceMaxDistance = rSettings.m_bUseMaxDistance ? rSettings.m_fMaxDistance : 3.4028235e38f;
+            pObject->SetGeometry(pGeometry);
+        pObject->m_fInstanceMaxDistance = rSettings.m_bUseMaxDistance ? rSettings.m_fMaxDistance : 3.4028235e38f;
         oCMatrix4 m4Local;
         m4Local.SetRotationTranslation(rSettings.m_v3Offset, rSettings.m_qRotation);
         for (int i = 0; i < 3; ++i)
             m4Local.SetRow(i, m4Local.GetRow(i) * rSettings.m_fScale);
-        m_pObject->m_m4InstanceLocal = m4Local;
+        pObject->m_m4InstanceLocal = m4Local;
+        // A listener told of the attach may delete the object: the placing
+        // stops then.
         if (m_pEntity)
-            if (!m_pEntity->GetNode().AttachObject(m_pObject.get()))
+            if (!m_pEntity->GetNode().AttachObject(pObject) || !m_oObject.Get())
                 return;
     }
     m_uOverrides = rSettings.m_vrPartMaterials.Count();
@@ -108,18 +115,20 @@ void oCEntityCpntInstancePlacer::OnPlaced()
     {
         const oCMaterialRef& r = rSettings.m_vrPartMaterials[i];
         m_pOverrides[i].SetMaterial(r.IsEmpty() ? nullptr : r.GetResource());
-        if (m_pObject && i < oSMaterialOverrideTable::PartCount)
-            m_pObject->m_oOverrides.m_apOverrides[i] = &m_pOverrides[i];
+        oCGraphicInstance3dObject* const pObject = m_oObject.Get();
+        if (pObject && i < oSMaterialOverrideTable::PartCount)
+            pObject->m_oOverrides.m_apOverrides[i] = &m_pOverrides[i];
     }
 }
 
 void oCEntityCpntInstancePlacer::OnKindUpdate()
 {
-    if (!m_bChanged || !m_pObject)
+    oCGraphicInstance3dObject* const pObject = m_oObject.Get();
+    if (!m_bChanged || !pObject)
         return;
     m_oSource.m_pInstances = reinterpret_cast<const oSGraphicInstanceRecord*>(m_vRecords.Data());
-    m_pObject->m_pInstanceSource = &m_oSource;
-    m_pObject->m_uInstanceCount = m_vRecords.Count();
+    pObject->m_pInstanceSource = &m_oSource;
+    pObject->m_uInstanceCount = m_vRecords.Count();
     m_bChanged = false;
 }
 

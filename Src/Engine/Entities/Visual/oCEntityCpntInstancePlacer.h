@@ -4,6 +4,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCGraphicInstance3dObject.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,7 +65,8 @@ public:
     }
     ~oCEntityCpntInstancePlacer() override;
 
-    oCGraphicInstance3dObject* GetInstancedObject() const { return m_pObject.get(); }
+    // Null once another deleted it (a listener told of its attach).
+    oCGraphicInstance3dObject* GetInstancedObject() const { return m_oObject.Get(); }
     std::uint32_t GetOverrideCount() const { return m_uOverrides; }
     const oCMaterialOverride& GetOverride(std::uint32_t a_uIndex) const { return m_pOverrides[a_uIndex]; }
 
@@ -80,7 +82,9 @@ private:
     }
     void DestroyObject();
 
-    std::unique_ptr<oCGraphicInstance3dObject> m_pObject;
+    // Owned, but it hangs on the entity's node, in a graph whose listeners
+    // may delete it: held by a ref, deleted only while it stands.
+    oCTGraphNodeRef<oCGraphicInstance3dObject> m_oObject;
     // Fixed in place once made: the object's table points into it.
     std::unique_ptr<oCMaterialOverride[]> m_pOverrides;
     std::uint32_t m_uOverrides = 0;

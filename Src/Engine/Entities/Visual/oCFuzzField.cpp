@@ -54,10 +54,11 @@ bool oCFuzzField::CellOf(const oCVec3& a_v3Position, std::int32_t& a_riX, std::i
 
 void oCFuzzField::Init()
 {
-    if (!m_pNode)
+    if (!m_oNode.Get())
     {
-        m_pNode = std::make_unique<oCBasic3dGraphNode>();
-        m_pNode->SetEnabled(true);
+        auto* const pNode = new oCBasic3dGraphNode();
+        m_oNode.Set(pNode);
+        pNode->SetEnabled(true);
     }
     oCShaderParamSet& rSet = m_oOverride.m_oVxParams;
     m_pHeightParam = FuzzFieldFindOrAdd(rSet, "_grassHeight", &oCShaderParamSet::AddFloatParam, m_fHeight);
@@ -152,36 +153,51 @@ void oCFuzzField::Rebuild(const oCTVector<oSPlacementRecord>& a_rvRecords)
         // empty and the cell would never be drawn.
         pGeometry->UpdateBoundingBox();
         pObject->SetGeometry(pGeometry.Get());
-        if (m_pNode)
-            if (!m_pNode->AttachObject(pObject))
+        // Held from the start: a hook or a listener told of the attach may
+        // delete it, or the node.
+        m_voObjects.emplace_back(pObject);
+        m_vpGeometries.push_back(pGeometry);
+        if (oCBasic3dGraphNode* pNode = m_oNode.Get())
+            if (!pNode->AttachObject(pObject) || !m_voObjects.back().Get())
                 return;
         pObject->RefreshBounds();
         pObject->m_oOverrides.m_apOverrides[0] = &m_oOverride;
-        m_vpObjects.Add(pObject);
-        m_vpGeometries.push_back(pGeometry);
     }
 }
 
 void oCFuzzField::Release()
 {
-    for (oCGraphic3dObject* pObject : m_vpObjects)
+    // A cell deleted before (by a listener, or with its node at the end of
+    // the graph) is passed over; one a listener told of the detach deletes
+    // is not deleted again.
+    for (const oCTGraphNodeRef<oCGraphic3dObject>& rObject : m_voObjects)
     {
-        if (m_pNode && pObject->GetNode() == m_pNode.get())
-            (void)m_pNode->DetachObject(pObject); // a teardown goes on
-        pObject->ClearGeometry();
-        delete pObject;
+        oCGraphic3dObject* pObject = rObject.Get();
+        if (!pObject)
+            continue;
+        if (oCBasic3dGraphNode* pNode = m_oNode.Get(); pNode && pObject->GetNode() == pNode)
+            (void)pNode->DetachObject(pObject); // a teardown goes on
+        if (rObject.Get())
+        {
+            pObject->ClearGeometry();
+            delete pObject;
+        }
     }
-    m_vpObjects.Clear();
+    m_voObjects.clear();
     m_vpGeometries.clear();
 }
 
 void oCFuzzField::Destroy()
 {
-    if (m_pNode)
+    // A listener told of the removal may delete the node (the cells, which
+    // Release took off it, are not on it then).
+    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
     {
-        (void)m_pNode->RemoveFromParent(); // a teardown goes on
-        m_pNode.reset();
+        (void)pNode->RemoveFromParent(); // a teardown goes on
+        if (m_oNode.Get())
+            delete pNode;
     }
+    m_oNode.Reset();
     m_oOverride.Reset();
     m_pHeightParam = nullptr;
     m_pWidthRatioParam = nullptr;

@@ -6,6 +6,9 @@
 #include "Engine/Entities/Visual/oIEntityCpntGraphicObjectPlacer.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,10 +62,14 @@ public:
     // The cell of a position (false: none, see Rebuild).
     static bool CellOf(const oCVec3& a_v3Position, std::int32_t& a_riX, std::int32_t& a_riZ);
 
-    oCBasic3dGraphNode* GetNode() const { return m_pNode.get(); }
+    // Null before Init, after Destroy, and once another deleted the node (a
+    // listener, the end of the graph it hangs in, which deletes the cells
+    // with it).
+    oCBasic3dGraphNode* GetNode() const { return m_oNode.Get(); }
     oCMaterialOverride& GetOverride() { return m_oOverride; }
-    std::uint32_t GetCellCount() const { return m_vpObjects.Count(); }
-    oCGraphic3dObject* GetCellObject(std::uint32_t a_uIndex) const { return m_vpObjects[a_uIndex]; }
+    std::uint32_t GetCellCount() const { return std::uint32_t(m_voObjects.size()); }
+    // Null once another deleted the cell (or its node).
+    oCGraphic3dObject* GetCellObject(std::uint32_t a_uIndex) const { return m_voObjects[a_uIndex].Get(); }
     oCMaterial* GetMaterial() const { return m_rMaterial.GetResource(); }
 
     // The cached settings values and the parameters they are written to.
@@ -82,7 +89,10 @@ public:
 private:
     oCMaterialOverride m_oOverride;
     oCMaterialRef m_rMaterial;
-    std::unique_ptr<oCBasic3dGraphNode> m_pNode;
-    oCTVector<oCGraphic3dObject*> m_vpObjects;
+    // The field owns the node and the cells, but they hang in a graph whose
+    // end, or whose listeners, may delete them: held by refs, deleted only
+    // while they stand.
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
+    std::vector<oCTGraphNodeRef<oCGraphic3dObject>> m_voObjects;
     std::vector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
 };

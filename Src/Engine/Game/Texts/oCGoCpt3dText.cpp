@@ -206,31 +206,49 @@ void oCGoCpt3dText::BuildText()
         m_pGeometry->m_b3Bounds = m_pBuffer->m_b3Bounds;
     }
 
-    m_pNode = std::make_unique<oCMatrix3dGraphNode>();
-    m_pObject = std::make_unique<oCGraphic3dObject>();
-    m_pObject->m_bDecalReceiver = false;
+    // Both are held by refs from the start: the graph's listeners, told of
+    // the edits below, may delete them (or destroy the graph with them).
+    auto* const pNode = new oCMatrix3dGraphNode();
+    m_oNode.Set(pNode);
+    auto* const pObject = new oCGraphic3dObject();
+    m_oObject.Set(pObject);
+    pObject->m_bDecalReceiver = false;
     if (m_pGeometry)
-        m_pObject->SetGeometry(m_pGeometry.Get());
+        pObject->SetGeometry(m_pGeometry.Get());
     if (oCGameScene* pScene = GetScene())
-        if (!pScene->GetSceneGraph().AddNode(m_pNode.get()))
+        if (!pScene->GetSceneGraph().AddNode(pNode))
             return;
-    if (!m_pNode->AttachObject(m_pObject.get()))
+    if (!pNode->AttachObject(pObject) || !m_oNode.Get())
         return;
-    m_pNode->SetEnabled(m_bNodeVisible);
+    pNode->SetEnabled(m_bNodeVisible);
     m_bBuilt = true;
     ++m_uBuilds;
 }
 
 void oCGoCpt3dText::ReleaseText()
 {
-    if (m_pNode)
+    // Either may have been deleted by another (a listener, the end of the
+    // scene's graph); the listeners told of the removal and the detach may
+    // delete them too: each is deleted only while it still stands.
+    if (oCMatrix3dGraphNode* pNode = m_oNode.Get())
     {
-        if (m_pNode->GetParent())
-            (void)m_pNode->GetParent()->RemoveChild(m_pNode.get()); // a teardown goes on
-        (void)m_pNode->DetachAllObjects(); // a teardown goes on
+        if (pNode->GetParent())
+            (void)pNode->GetParent()->RemoveChild(pNode); // a teardown goes on
+        if (m_oNode.Get())
+            (void)pNode->DetachAllObjects(); // a teardown goes on
     }
-    m_pObject.reset();
-    m_pNode.reset();
+    if (oCGraphic3dObject* pObject = m_oObject.Get())
+    {
+        m_oObject.Reset();
+        delete pObject;
+    }
+    m_oObject.Reset();
+    if (oCMatrix3dGraphNode* pNode = m_oNode.Get())
+    {
+        m_oNode.Reset();
+        delete pNode;
+    }
+    m_oNode.Reset();
     m_pGeometry.Release();
     m_pMesh.Release();
     m_pBuffer.Release();
@@ -247,18 +265,19 @@ const oSTriangleMesh* oCGoCpt3dText::GetTextMesh() const
 void oCGoCpt3dText::SetNodeVisible(bool a_bVisible)
 {
     m_bNodeVisible = a_bVisible;
-    if (m_pNode)
-        m_pNode->SetEnabled(a_bVisible);
+    if (oCMatrix3dGraphNode* pNode = GetNode())
+        pNode->SetEnabled(a_bVisible);
 }
 
 void oCGoCpt3dText::SetTransform(const oCMatrix4& a_rm4)
 {
-    if (!m_bBuilt || !m_pNode)
+    oCMatrix3dGraphNode* const pNode = GetNode();
+    if (!m_bBuilt || !pNode)
         return;
     const float fScale = m_fSize / 100.0f;
     const oCVec3 v3Row0 = a_rm4.GetRow(0);
     const oCVec3 v3Row1 = a_rm4.GetRow(1);
-    oCMatrix4& rm4 = m_pNode->EditRotation();
+    oCMatrix4& rm4 = pNode->EditRotation();
     rm4 = a_rm4;
     for (int i = 0; i < 3; ++i)
         rm4.SetRow(i, a_rm4.GetRow(i) * fScale);
@@ -271,9 +290,9 @@ void oCGoCpt3dText::SetTransform(const oCMatrix4& a_rm4)
 
 void oCGoCpt3dText::GetBounds(oCBox3& a_rOut) const
 {
-    if (m_bBuilt && m_pNode && m_pGeometry)
+    if (const oCMatrix3dGraphNode* pNode = GetNode(); m_bBuilt && pNode && m_pGeometry)
     {
-        a_rOut.Transform(m_pGeometry->m_b3Bounds, m_pNode->GetLocalMatrix());
+        a_rOut.Transform(m_pGeometry->m_b3Bounds, pNode->GetLocalMatrix());
         return;
     }
     const oCGameObject* pOwner = GetOwnerObject();

@@ -11,6 +11,7 @@
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
 #include <cstdint>
@@ -85,7 +86,8 @@ public:
 
     bool IsBuilt() const { return m_bBuilt; }
     void SetNodeVisible(bool a_bVisible);
-    oCMatrix3dGraphNode* GetNode() const { return m_pNode.get(); }
+    // Null once another deleted it (a listener, the end of the scene's graph).
+    oCMatrix3dGraphNode* GetNode() const { return m_oNode.Get(); }
     const oSTriangleMesh* GetTextMesh() const;
     oCMaterial* GetMaterial() const { return m_pMaterial.Get(); }
     std::uint32_t GetBuildCount() const { return m_uBuilds; }
@@ -112,7 +114,9 @@ private:
     oCTResourcePtr<oCMeshBuffer> m_pBuffer;
     oCTResourcePtr<oCMesh> m_pMesh;
     oCTResourcePtr<oCGeometry> m_pGeometry;
-    std::unique_ptr<oCGraphic3dObject> m_pObject;
-    std::unique_ptr<oCMatrix3dGraphNode> m_pNode;
+    // Owned, but they hang in the scene's graph, whose end or listeners may
+    // delete them: held by refs, deleted only while they stand.
+    oCTGraphNodeRef<oCGraphic3dObject> m_oObject;
+    oCTGraphNodeRef<oCMatrix3dGraphNode> m_oNode;
     mutable oCTResourcePtr<oIResource> m_pDefaultFont;
 };

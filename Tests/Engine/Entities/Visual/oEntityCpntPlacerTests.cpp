@@ -6,12 +6,16 @@
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -379,6 +383,217 @@ TEST_F(oPlacerTest, FuzzPlacerFeedsTheFieldAndRewritesOnlyChangedValues)
     e.m_pEntity->Despawn();
     e.m_pEntity.reset();
     p->m_rPlacementGeometry.ReleaseResource();
+}
+
+namespace
+{
+// A graph listener that acts once, at the first object that enters the graph.
+struct oSPlacerActAtAttach
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSPlacerActAtAttach*>(a_pThis);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct(*a_rEvent.m_pObject);
+    }
+    std::function<void(oI3dObject&)> m_fnAct;
+};
+
+// What a listener does to the object it is told of, or to its node (the
+// graph's end, asked after the spawn, is done by the test).
+void PlacerActOn(const std::string& a_sWhat, oI3dObject& a_rObject, oSVisualEntity& a_rEntity,
+                 oCBasic3dGraphNode*& a_rpRebuiltNode, oCGraphic3dObject*& a_rpAdded,
+                 oCGraphic3dObject*& a_rpRebuiltObject)
+{
+    oI3dGraphNode* pNode = a_rObject.GetNode();
+    if (a_sWhat == "removes the node from its parent")
+        EXPECT_TRUE(pNode->RemoveFromParent()) << a_sWhat;
+    else if (a_sWhat == "adds another object to the node")
+    {
+        a_rpAdded = new oCGraphic3dObject();
+        EXPECT_NE(nullptr, pNode->AttachObject(a_rpAdded)) << a_sWhat;
+    }
+    else if (a_sWhat == "deletes the object")
+        delete &a_rObject;
+    else if (a_sWhat == "deletes the node")
+        delete pNode;
+    else if (a_sWhat == "rebuilds the node in its storage")
+    {
+        auto* pBasic = static_cast<oCBasic3dGraphNode*>(pNode);
+        pBasic->~oCBasic3dGraphNode();
+        a_rpRebuiltNode = new (pBasic) oCBasic3dGraphNode();
+    }
+    else if (a_sWhat == "rebuilds the object in its storage")
+    {
+        // Of its own class, off any node: another object, left to the test.
+        if (auto* pInstanced = dynamic_cast<oCGraphicInstance3dObject*>(&a_rObject))
+        {
+            pInstanced->~oCGraphicInstance3dObject();
+            a_rpRebuiltObject = new (pInstanced) oCGraphicInstance3dObject();
+        }
+        else
+        {
+            auto* pGraphic = static_cast<oCGraphic3dObject*>(&a_rObject);
+            pGraphic->~oCGraphic3dObject();
+            a_rpRebuiltObject = new (pGraphic) oCGraphic3dObject();
+        }
+    }
+    else if (a_sWhat == "destroys the graph")
+        a_rEntity.EndGraph();
+}
+} // namespace
+
+// The field's node and cells hang below the entity's node, in a graph whose
+// end deletes them and whose listeners may delete them as they enter: the
+// field forgets what went (a node rebuilt in the storage of its own is
+// another), and its frames, despawn and end neither use nor delete it again.
+TEST_F(oPlacerTest, FuzzFieldForgetsWhatTheGraphsEndOrAListenerDeleted)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bNodeStands;
+    };
+    const oSCase aCases[] = {
+        {"the graph ends after the spawn", false},    {"removes the node from its parent", true},
+        {"adds another object to the node", true},    {"deletes the object", true},
+        {"rebuilds the object in its storage", true}, {"deletes the node", false},
+        {"rebuilds the node in its storage", false},  {"destroys the graph", false},
+    };
+    for (const oSCase& c : aCases)
+    {
+        const std::string sWhat = c.m_pWhat;
+        oSVisualEntity e;
+        auto* p = e.Add<oCEntityCpntFuzzPlacerSettings>("Grass");
+        p->m_bActivatedOnStart = true;
+        p->m_fDensity = 1.0f;
+        oCGeometry* pSurface = MakeGeometry({Triangle(150.0f, 150.0f, 1.0f)});
+        e.m_oWorld.RegisterAll();
+        p->m_rPlacementGeometry.HoldResource(pSurface);
+        oCBasic3dGraphNode* pRebuilt = nullptr;
+        oCGraphic3dObject* pAdded = nullptr;
+        oCGraphic3dObject* pRebuiltObject = nullptr;
+        oSPlacerActAtAttach oListener;
+        if (sWhat != "the graph ends after the spawn")
+            oListener.m_fnAct = [&](oI3dObject& a_rObject)
+            { PlacerActOn(sWhat, a_rObject, e, pRebuilt, pAdded, pRebuiltObject); };
+        e.m_oGraph.AddListener(&oListener, &oSPlacerActAtAttach::Hear);
+        e.m_pEntity = std::make_unique<oCEntity>(&e.m_pGo->GetSettings());
+        e.m_pEntity->m_pSceneContext = &e.m_oEntities;
+        e.m_pEntity->Spawn(nullptr);
+        auto* pPlacer = e.Named<oCEntityCpntFuzzPlacer>("Grass");
+        ASSERT_NE(pPlacer, nullptr) << sWhat;
+        EXPECT_FALSE(oListener.m_fnAct) << sWhat << ": the listener was told";
+        oCFuzzField& rField = pPlacer->GetField();
+        ASSERT_GE(rField.GetCellCount(), 1u) << sWhat;
+        if (sWhat == "the graph ends after the spawn")
+        {
+            ASSERT_NE(rField.GetNode(), nullptr) << sWhat;
+            e.EndGraph();
+        }
+        EXPECT_EQ(c.m_bNodeStands, rField.GetNode() != nullptr) << sWhat;
+        if (pRebuilt)
+            EXPECT_NE(static_cast<oI3dGraphNode*>(pRebuilt), rField.GetNode()) << sWhat;
+        if (c.m_bNodeStands)
+        {
+            std::uint32_t uGone = 0;
+            for (std::uint32_t i = 0; i < rField.GetCellCount(); ++i)
+                uGone += rField.GetCellObject(i) == nullptr ? 1u : 0u;
+            const bool bOneGone =
+                sWhat == "deletes the object" || sWhat == "rebuilds the object in its storage";
+            EXPECT_EQ(uGone, bOneGone ? 1u : 0u) << sWhat;
+        }
+        // The cells made again on what stands, the listener told again (when
+        // the node is still in the graph), a frame, then the entity ends.
+        oCGraphic3dObject* pAddedFirst = pAdded;
+        if (sWhat != "the graph ends after the spawn")
+            oListener.m_fnAct = [&](oI3dObject& a_rObject)
+            { PlacerActOn(sWhat, a_rObject, e, pRebuilt, pAdded, pRebuiltObject); };
+        oCGraphic3dObject* const pRebuiltFirst = pRebuiltObject;
+        const bool bInGraph = rField.GetNode() && rField.GetNode()->GetGraph();
+        rField.Rebuild(pPlacer->GetRecords());
+        if (bInGraph)
+            EXPECT_FALSE(oListener.m_fnAct) << sWhat << ": the listener was told again";
+        if (pRebuiltFirst && pRebuiltObject != pRebuiltFirst)
+            delete pRebuiltFirst;
+        const oCTGraphNodeRef<oCGraphic3dObject> oAddedFirst(pAddedFirst != pAdded ? pAddedFirst : nullptr);
+        e.Frame(1.0f / 30.0f);
+        const oCTGraphNodeRef<oCGraphic3dObject> oAdded(pAdded);
+        e.m_pEntity->Despawn();
+        e.m_pEntity.reset();
+        delete pRebuilt;
+        delete pRebuiltObject;
+        // An object another attached goes with the node that holds it.
+        if (oCGraphic3dObject* pStanding = oAdded.Get())
+            delete pStanding;
+        if (oCGraphic3dObject* pStanding = oAddedFirst.Get())
+            delete pStanding;
+        p->m_rPlacementGeometry.ReleaseResource();
+    }
+}
+
+// The instanced object hangs on the entity's node: a listener told of its
+// attach may delete it, and the graph may end first; the placer forgets
+// what went and neither uses nor deletes it again.
+TEST_F(oPlacerTest, InstancePlacerForgetsWhatAListenerDeleted)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bObjectStands;
+    };
+    const oSCase aCases[] = {
+        {"the graph ends after the spawn", true},      {"removes the node from its parent", true},
+        {"adds another object to the node", true},     {"deletes the object", false},
+        {"rebuilds the object in its storage", false}, {"destroys the graph", true},
+    };
+    for (const oSCase& c : aCases)
+    {
+        const std::string sWhat = c.m_pWhat;
+        oSVisualEntity e;
+        auto* p = e.Add<oCEntityCpntInstancePlacerSettings>("Placer");
+        p->m_bActivatedOnStart = true;
+        p->m_fDensity = 4.0f;
+        p->m_vrPartMaterials.InsertDefault(0, 2);
+        oCGeometry* pSurface = MakeGeometry({Triangle(3.0f, 3.0f, 1.0f)});
+        oCGeometry* pInstance = MakeGeometry({nullptr, nullptr});
+        e.m_oWorld.RegisterAll();
+        p->m_rPlacementGeometry.HoldResource(pSurface);
+        p->m_rInstanceGeometry.HoldResource(pInstance);
+        oCBasic3dGraphNode* pRebuilt = nullptr;
+        oCGraphic3dObject* pAdded = nullptr;
+        oCGraphic3dObject* pRebuiltObject = nullptr;
+        oSPlacerActAtAttach oListener;
+        if (sWhat != "the graph ends after the spawn")
+            oListener.m_fnAct = [&](oI3dObject& a_rObject)
+            { PlacerActOn(sWhat, a_rObject, e, pRebuilt, pAdded, pRebuiltObject); };
+        e.m_oGraph.AddListener(&oListener, &oSPlacerActAtAttach::Hear);
+        e.m_pEntity = std::make_unique<oCEntity>(&e.m_pGo->GetSettings());
+        e.m_pEntity->m_pSceneContext = &e.m_oEntities;
+        e.m_pEntity->Spawn(nullptr);
+        auto* pPlacer = e.Named<oCEntityCpntInstancePlacer>("Placer");
+        ASSERT_NE(pPlacer, nullptr) << sWhat;
+        EXPECT_FALSE(oListener.m_fnAct) << sWhat << ": the listener was told";
+        if (sWhat == "the graph ends after the spawn")
+        {
+            ASSERT_NE(pPlacer->GetInstancedObject(), nullptr) << sWhat;
+            e.EndGraph();
+        }
+        EXPECT_EQ(c.m_bObjectStands, pPlacer->GetInstancedObject() != nullptr) << sWhat;
+        e.Frame(1.0f / 30.0f);
+        const oCTGraphNodeRef<oCGraphic3dObject> oAdded(pAdded);
+        e.m_pEntity->Despawn();
+        e.m_pEntity.reset();
+        delete pRebuiltObject;
+        // An object another attached goes with the node that holds it.
+        if (oCGraphic3dObject* pStanding = oAdded.Get())
+            delete pStanding;
+        p->m_rPlacementGeometry.ReleaseResource();
+        p->m_rInstanceGeometry.ReleaseResource();
+    }
 }
 
 TEST(oCEntityCpntFuzzPlacerSettings, StoredFormReadsBackInBothForms)

@@ -4,7 +4,10 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Kernel/Threads/oThread.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace
@@ -427,4 +431,114 @@ TEST_F(oC3dTextGoTest, ALevelFileKeepsItsTexts)
     EXPECT_EQ(pPlain, pPlain->GetText().GetOwnerObject());
     EXPECT_TRUE(pFacing->m_bFaceCamera);
     EXPECT_EQ(0.5f, pFacing->GetText().m_v3Offset.m_fY);
+}
+
+namespace
+{
+// A graph listener that acts once, at the first object attached.
+struct oSTextActAtAttach
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSTextActAtAttach*>(a_pThis);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct(*a_rEvent.m_pObject);
+    }
+    std::function<void(oI3dObject&)> m_fnAct;
+};
+} // namespace
+
+// The text's node and object hang in the scene's graph, whose listeners may
+// delete them as the object is attached, and whose end deletes them: the
+// text forgets them, and what follows (shown, bounds, released twice)
+// neither uses nor deletes again what went.
+TEST_F(oC3dTextGoTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bBuilt;
+        bool m_bNodeStands;
+    };
+    const oSCase aCases[] = {
+        {"removes the node from its parent", true, true},
+        {"adds another object to the node", true, true},
+        {"deletes the object", false, true},
+        {"deletes the node", false, false},
+        {"rebuilds the node in its storage", false, false},
+        {"destroys the scene", false, false},
+        {"the scene ends after the registration", true, false},
+    };
+    for (const oSCase& c : aCases)
+    {
+        const std::string sWhat = c.m_pWhat;
+        auto* pScene = new oCGameScene();
+        oCMatrix3dGraphNode* pRebuilt = nullptr;
+        oCGraphic3dObject* pAdded = nullptr;
+        oSTextActAtAttach oListener;
+        if (sWhat != "the scene ends after the registration")
+            oListener.m_fnAct = [&](oI3dObject& a_rObject)
+            {
+                oI3dGraphNode* pNode = a_rObject.GetNode();
+                if (sWhat == "removes the node from its parent")
+                    EXPECT_TRUE(pNode->RemoveFromParent());
+                else if (sWhat == "adds another object to the node")
+                {
+                    pAdded = new oCGraphic3dObject();
+                    EXPECT_NE(nullptr, pNode->AttachObject(pAdded));
+                }
+                else if (sWhat == "deletes the object")
+                    delete &a_rObject;
+                else if (sWhat == "deletes the node")
+                    delete pNode;
+                else if (sWhat == "rebuilds the node in its storage")
+                {
+                    auto* pMatrix = static_cast<oCMatrix3dGraphNode*>(pNode);
+                    pMatrix->~oCMatrix3dGraphNode();
+                    pRebuilt = new (pMatrix) oCMatrix3dGraphNode();
+                }
+                else if (sWhat == "destroys the scene")
+                {
+                    delete pScene;
+                    pScene = nullptr;
+                }
+            };
+        pScene->GetSceneGraph().AddListener(&oListener, &oSTextActAtAttach::Hear);
+        {
+            oC3dTextGo oGo;
+            oGo.GetText().m_sText = oCString("AB");
+            oGo.GetText().m_rFont.HoldResource(m_pFont.Get());
+            oGo.SetScene(pScene);
+            oGo.GameRegister();
+            EXPECT_FALSE(oListener.m_fnAct) << sWhat << ": the listener was told";
+            EXPECT_EQ(c.m_bBuilt, oGo.GetText().IsBuilt()) << sWhat;
+            if (sWhat == "the scene ends after the registration")
+            {
+                ASSERT_NE(nullptr, oGo.GetText().GetNode()) << sWhat;
+                delete pScene;
+                pScene = nullptr;
+            }
+            EXPECT_EQ(c.m_bNodeStands, oGo.GetText().GetNode() != nullptr) << sWhat;
+            if (pRebuilt)
+                EXPECT_NE(pRebuilt, oGo.GetText().GetNode()) << sWhat;
+            oGo.SetVisible(false);
+            oCBox3 b3;
+            oGo.GetBounds(b3);
+            if (!pScene)
+                oGo.SetScene(nullptr);
+            oGo.GameUnregister();
+            EXPECT_EQ(nullptr, oGo.GetText().GetNode()) << sWhat;
+            oGo.GameUnregister();
+        }
+        if (pScene)
+            EXPECT_EQ(0u, pScene->GetSceneGraph().GetRoot().GetChildren().GetCount()) << sWhat;
+        delete pRebuilt;
+        delete pScene;
+        // The release detaches every object of its node: one another
+        // attached is left to it.
+        delete pAdded;
+    }
 }
