@@ -3,11 +3,11 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oI3dObject.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -30,6 +30,29 @@ struct oSActAtDetach
 
 const char* const g_apWhat[] = {"does nothing",       "adds an object to the node",       "deletes the object",
                                 "deletes the node",   "rebuilds the node in its storage", "destroys the graph"};
+// The case's act on the object leaving, its node or the graph: what it adds
+// is held by a_rAdded, a node built in a deleted one's storage is a_rpRebuilt.
+void Act(const std::string& a_sWhat, oI3dObject& a_rObject, oCTGraphNodeRef<oI3dObject>& a_rAdded,
+         oCBasic3dGraphNode*& a_rpRebuilt, oCSceneGraph*& a_rpGraph)
+{
+    oI3dGraphNode* pAt = a_rObject.GetNode();
+    if (a_sWhat == "adds an object to the node")
+    {
+        a_rAdded.Set(new oI3dObject());
+        EXPECT_NE(pAt->AttachObject(a_rAdded.Get()), nullptr) << a_sWhat;
+    }
+    else if (a_sWhat == "deletes the object")
+        delete &a_rObject;
+    else if (a_sWhat == "deletes the node")
+        delete pAt;
+    else if (a_sWhat == "rebuilds the node in its storage")
+        a_rpRebuilt = oRebuildNodeInItsStorage(pAt);
+    else if (a_sWhat == "destroys the graph")
+    {
+        delete a_rpGraph;
+        a_rpGraph = nullptr;
+    }
+}
 } // namespace
 
 // An owned node with an object on it, in a graph: the graph's listener, told
@@ -49,30 +72,7 @@ TEST(oOwnedNodeDelete, ANodeAListenerDeletesAsItLeavesIsNotDeletedAgain)
         oCTGraphNodeRef<oI3dObject> oAdded;
         oCBasic3dGraphNode* pRebuilt = nullptr;
         oSActAtDetach oListener;
-        oListener.m_fnAct = [&](oI3dObject& a_rObject)
-        {
-            oI3dGraphNode* pAt = a_rObject.GetNode();
-            if (sWhat == "adds an object to the node")
-            {
-                oAdded.Set(new oI3dObject());
-                EXPECT_NE(pAt->AttachObject(oAdded.Get()), nullptr) << sWhat;
-            }
-            else if (sWhat == "deletes the object")
-                delete &a_rObject;
-            else if (sWhat == "deletes the node")
-                delete pAt;
-            else if (sWhat == "rebuilds the node in its storage")
-            {
-                auto* pBasic = static_cast<oCBasic3dGraphNode*>(pAt);
-                pBasic->~oCBasic3dGraphNode();
-                pRebuilt = new (pBasic) oCBasic3dGraphNode();
-            }
-            else if (sWhat == "destroys the graph")
-            {
-                delete pGraph;
-                pGraph = nullptr;
-            }
-        };
+        oListener.m_fnAct = [&](oI3dObject& a_rObject) { Act(sWhat, a_rObject, oAdded, pRebuilt, pGraph); };
         pGraph->AddListener(&oListener, &oSActAtDetach::Hear);
         oCTGraphNodeRef<oCBasic3dGraphNode> oNode(pNode);
         oDeleteOwnedNode(oNode);
@@ -113,30 +113,7 @@ TEST(oOwnedNodeDelete, AnObjectAListenerDeletesAsItIsDetachedIsNotDeletedAgain)
         oCTGraphNodeRef<oI3dObject> oAdded;
         oCBasic3dGraphNode* pRebuilt = nullptr;
         oSActAtDetach oListener;
-        oListener.m_fnAct = [&](oI3dObject& a_rObject)
-        {
-            oI3dGraphNode* pAt = a_rObject.GetNode();
-            if (sWhat == "adds an object to the node")
-            {
-                oAdded.Set(new oI3dObject());
-                EXPECT_NE(pAt->AttachObject(oAdded.Get()), nullptr) << sWhat;
-            }
-            else if (sWhat == "deletes the object")
-                delete &a_rObject;
-            else if (sWhat == "deletes the node")
-                delete pAt;
-            else if (sWhat == "rebuilds the node in its storage")
-            {
-                auto* pBasic = static_cast<oCBasic3dGraphNode*>(pAt);
-                pBasic->~oCBasic3dGraphNode();
-                pRebuilt = new (pBasic) oCBasic3dGraphNode();
-            }
-            else if (sWhat == "destroys the graph")
-            {
-                delete pGraph;
-                pGraph = nullptr;
-            }
-        };
+        oListener.m_fnAct = [&](oI3dObject& a_rObject) { Act(sWhat, a_rObject, oAdded, pRebuilt, pGraph); };
         pGraph->AddListener(&oListener, &oSActAtDetach::Hear);
         oDeleteOwnedObject(oObject);
         EXPECT_EQ(oObject.Get(), nullptr) << sWhat;
