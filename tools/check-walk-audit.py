@@ -116,6 +116,28 @@ WRAPPERS = {
                 re.compile(r"\bGet\s*\(\s*\)\s*const\s*\{\s*return\s+m_oAlive\s*&&\s*m_oAlive->IsAlive\s*\(\s*\)"),
             ),
         ),
+        # The owned node's (object's) teardown: the ref is cleared, the node
+        # leaves its parent (the object its node) and is deleted only while
+        # the guard taken on it before the removal says it stands.
+        (
+            (
+                "Src/Engine/Entities/Perception/oCEntityCpntLineOfSight.cpp",
+                "Src/Engine/Render/Resources/Meshes/oCManualMesh.cpp",
+                "Src/Engine/Vfx/Effects/oCGoCptParticleEffect.cpp",
+            ),
+            re.compile(r"\boDeleteOwned(?:Node|Object)\s*\(\s*m_o\w+\s*\)"),
+            "Src/Engine/Scene/oOwnedNodeDelete.h",
+            (
+                re.compile(r"\boDeleteOwnedNode\s*\([^)]*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\bconst oCLifeGuard oNode\(pNode->GetLifeAnchor\(\)\);"
+                           r"(?:(?!\n\}).)*?\bRemoveFromParent\(\);"
+                           r"(?:(?!\n\}).)*?\bif \(oNode\.IsAlive\(\)\)\s*delete pNode;", re.S),
+                re.compile(r"\boDeleteOwnedObject\s*\([^)]*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\bconst oCLifeGuard oObject\(pObject->GetLifeAnchor\(\)\);"
+                           r"(?:(?!\n\}).)*?\bDetachObject\(pObject\);"
+                           r"(?:(?!\n\}).)*?\bif \(oObject\.IsAlive\(\)\)\s*delete pObject;", re.S),
+            ),
+        ),
         # A spawner's restart answers its guard: false when a spawn callback
         # destroyed the spawner.
         (

@@ -3,6 +3,7 @@
 #include "Kernel/Time/oSTime.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oOwnedNodeDelete.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
 #include "Engine/Vfx/Particles/oC3dParticleEmitter.h"
@@ -284,12 +285,7 @@ void oCSampleParticles::Release(oSPlaced& a_rPlaced)
             delete pStarter;
     }
     a_rPlaced.m_oStarter.Reset();
-    if (oCBasic3dGraphNode* pNode = a_rPlaced.m_oNode.Get())
-    {
-        a_rPlaced.m_oNode.Reset();
-        delete pNode;
-    }
-    a_rPlaced.m_oNode.Reset();
+    oDeleteStanding(a_rPlaced.m_oNode);
     if (a_rPlaced.m_pSetting != nullptr)
     {
         oDestroySerializable(a_rPlaced.m_pSetting);

@@ -2,30 +2,13 @@
 
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <new>
 #include <string>
-
-namespace
-{
-// A graph listener that acts once, at the first object that enters.
-struct oSParticlesActAtAttach
-{
-    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSParticlesActAtAttach*>(a_pThis);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-        pThis->m_fnAct = nullptr;
-        fnAct(*a_rEvent.m_pObject);
-    }
-    std::function<void(oI3dObject&)> m_fnAct;
-};
-} // namespace
 
 // The effects' nodes hang under an anchor of another in a graph, whose
 // listeners may act on a node as it enters and whose end deletes the nodes
@@ -42,7 +25,7 @@ TEST(oCSampleParticles, WhatAListenerOrTheGraphsEndDeletedIsLeftAlone)
         oCBasic3dGraphNode oAnchor{oCBasic3dGraphNode::Member};
         ASSERT_TRUE(pGraph->AddNode(&oAnchor)) << sWhat;
         oCBasic3dGraphNode* pRebuilt = nullptr;
-        oSParticlesActAtAttach oListener;
+        oSActAtAttach oListener;
         oListener.m_fnAct = [&](oI3dObject& a_rObject)
         {
             oI3dGraphNode* pNode = a_rObject.GetNode();
@@ -53,11 +36,7 @@ TEST(oCSampleParticles, WhatAListenerOrTheGraphsEndDeletedIsLeftAlone)
             else if (sWhat == "deletes the node")
                 delete pNode;
             else if (sWhat == "rebuilds the node in its storage")
-            {
-                auto* pBasic = static_cast<oCBasic3dGraphNode*>(pNode);
-                pBasic->~oCBasic3dGraphNode();
-                pRebuilt = new (pBasic) oCBasic3dGraphNode();
-            }
+                pRebuilt = oRebuildNodeInItsStorage(pNode);
             else if (sWhat == "destroys the graph")
             {
                 delete pGraph;
@@ -65,7 +44,7 @@ TEST(oCSampleParticles, WhatAListenerOrTheGraphsEndDeletedIsLeftAlone)
             }
         };
         if (sWhat != "the graph ends")
-            pGraph->AddListener(&oListener, &oSParticlesActAtAttach::Hear);
+            pGraph->AddListener(&oListener, &oSActAtAttach::Hear);
         {
             oCSampleParticles oParticles;
             oParticles.Build(&oAnchor, true);

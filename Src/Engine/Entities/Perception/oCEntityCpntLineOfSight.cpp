@@ -7,6 +7,7 @@
 #include "Engine/Entities/Perception/oCLosSceneContext.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oOwnedNodeDelete.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
 #include <algorithm>
@@ -137,15 +138,7 @@ oCEntityCpntLineOfSight::~oCEntityCpntLineOfSight()
     m_oMesh.Destroy();
     // The node is gone already when the graph it hung in ended first (it
     // deletes the nodes of its tree), or a handler deleted it.
-    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
-    {
-        m_oNode.Reset();
-        const oCLifeGuard oNode(pNode->GetLifeAnchor());
-        if (oI3dGraphNode* pParent = pNode->GetParent())
-            (void)pParent->RemoveChild(pNode); // a teardown goes on
-        if (oNode.IsAlive())
-            delete pNode;
-    }
+    oDeleteOwnedNode(m_oNode);
 }
 
 oCLosSceneContext* oCEntityCpntLineOfSight::FindContext() const

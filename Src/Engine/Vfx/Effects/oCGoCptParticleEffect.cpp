@@ -3,6 +3,7 @@
 #include "Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oOwnedNodeDelete.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/World/Scene/oCGameScene.h"
@@ -71,15 +72,7 @@ void oCGoCptParticleEffect::GameUnregister()
     }
     // The node is gone already when a listener of the graph, or the graph's
     // end, deleted it; a listener told of its removal may delete it too.
-    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
-    {
-        m_oNode.Reset();
-        const oCLifeGuard oNode(pNode->GetLifeAnchor());
-        (void)pNode->RemoveFromParent(); // a teardown goes on
-        if (oNode.IsAlive())
-            delete pNode;
-    }
-    m_oNode.Reset();
+    oDeleteOwnedNode(m_oNode);
     oCGoComponent::GameUnregister();
 }
 

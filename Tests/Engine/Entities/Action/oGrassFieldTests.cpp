@@ -10,6 +10,7 @@
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 #include "Engine/Terrain/oCWeatherSceneContext.h"
 
 #include <gtest/gtest.h>
@@ -283,19 +284,7 @@ TEST(oCGrassField, WhatAListenerDeletesAsTheNodeEntersTheGraphIsForgotten)
         const std::string sWhat = rCase.m_pWhat;
         auto* pGraph = new oCSceneGraph();
         oCBasic3dGraphNode* pRebuilt = nullptr;
-        struct oSListener
-        {
-            static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-            {
-                auto* pThis = static_cast<oSListener*>(a_pThis);
-                if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-                    return;
-                const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-                pThis->m_fnAct = nullptr;
-                fnAct(*a_rEvent.m_pObject);
-            }
-            std::function<void(oI3dObject&)> m_fnAct;
-        } oListener;
+        oSActAtAttach oListener;
         oListener.m_fnAct = [&](oI3dObject& a_rObject)
         {
             auto* pNode = static_cast<oCBasic3dGraphNode*>(a_rObject.GetNode());
@@ -308,25 +297,11 @@ TEST(oCGrassField, WhatAListenerDeletesAsTheNodeEntersTheGraphIsForgotten)
             else if (sWhat == "deletes the node")
                 delete pNode;
             else if (sWhat == "rebuilds the node in its storage")
-            {
-                pNode->~oCBasic3dGraphNode();
-                pRebuilt = new (pNode) oCBasic3dGraphNode();
-            }
+                pRebuilt = oRebuildNodeInItsStorage(pNode);
             else
-            {
-                // The entity's own node (a member of it, which no graph may
-                // delete) leaves first.
-                std::vector<oI3dGraphNode*> vpOthers;
-                for (oI3dGraphNode* pChild : pGraph->GetRoot().GetChildren())
-                    if (pChild != pNode)
-                        vpOthers.push_back(pChild);
-                for (oI3dGraphNode* pOther : vpOthers)
-                    EXPECT_TRUE(pOther->RemoveFromParent());
-                delete pGraph;
-                pGraph = nullptr;
-            }
+                oDeleteGraphWith(pGraph, pNode);
         };
-        pGraph->AddListener(&oListener, &oSListener::Hear);
+        pGraph->AddListener(&oListener, &oSActAtAttach::Hear);
         {
             oSScene oScene;
             oScene.m_oEntities.SetRootNode(&pGraph->GetRoot());

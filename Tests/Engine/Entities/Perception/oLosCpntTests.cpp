@@ -10,6 +10,7 @@
 #include "Engine/Entities/oLocatorStoredForm.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -574,24 +575,6 @@ TEST(oCEntityCpntLineOfSight, TheSamplePillarHidesWhatIsBehindItFromTheSampleSig
     EXPECT_TRUE(bBehind) << Points(rv);
 }
 
-namespace
-{
-// A graph listener that acts once, at the first object attached.
-struct oSLosActAtAttach
-{
-    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSLosActAtAttach*>(a_pThis);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-        pThis->m_fnAct = nullptr;
-        fnAct(*a_rEvent.m_pObject);
-    }
-    std::function<void(oI3dObject&)> m_fnAct;
-};
-} // namespace
-
 TEST(oCEntityCpntLineOfSight, AGraphThatEndsFirstTakesTheAreasNodesAndTheAreaForgetsThem)
 {
     // The area's node and its mesh hang in the scene's graph, which deletes
@@ -662,7 +645,7 @@ TEST(oCEntityCpntLineOfSight, ASpawnWhoseMeshAListenerUndidStopsThere)
         const std::string sWhat = rCase.m_pWhat;
         auto* pGraph = new oCSceneGraph();
         oCBasic3dGraphNode* pRebuilt = nullptr;
-        oSLosActAtAttach oListener;
+        oSActAtAttach oListener;
         oListener.m_fnAct = [&](oI3dObject& a_rObject)
         {
             oI3dGraphNode* pAreaNode = a_rObject.GetNode()->GetParent();
@@ -673,26 +656,11 @@ TEST(oCEntityCpntLineOfSight, ASpawnWhoseMeshAListenerUndidStopsThere)
             else if (sWhat == "deletes the area's node")
                 delete pAreaNode;
             else if (sWhat == "rebuilds the area's node in its storage")
-            {
-                auto* pBasic = static_cast<oCBasic3dGraphNode*>(pAreaNode);
-                pBasic->~oCBasic3dGraphNode();
-                pRebuilt = new (pBasic) oCBasic3dGraphNode();
-            }
+                pRebuilt = oRebuildNodeInItsStorage(pAreaNode);
             else
-            {
-                // The entity's own node (a member of it, which no graph may
-                // delete) leaves first.
-                std::vector<oI3dGraphNode*> vpOthers;
-                for (oI3dGraphNode* pChild : pGraph->GetRoot().GetChildren())
-                    if (pChild != pAreaNode)
-                        vpOthers.push_back(pChild);
-                for (oI3dGraphNode* pOther : vpOthers)
-                    EXPECT_TRUE(pOther->RemoveFromParent());
-                delete pGraph;
-                pGraph = nullptr;
-            }
+                oDeleteGraphWith(pGraph, pAreaNode);
         };
-        pGraph->AddListener(&oListener, &oSLosActAtAttach::Hear);
+        pGraph->AddListener(&oListener, &oSActAtAttach::Hear);
         {
             oSScene oScene;
             oScene.m_oEntities.SetRootNode(&pGraph->GetRoot());

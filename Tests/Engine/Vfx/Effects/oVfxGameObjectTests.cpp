@@ -1,6 +1,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Vfx/Effects/oCBasicParticleHolderGo.h"
 #include "Engine/Vfx/Effects/oCGoCptParticleEffect.h"
@@ -421,21 +422,8 @@ TEST(oCGoCptParticleEffect, ANodeAListenerDeletedWhileItRegistersIsForgotten)
         oComponent.SetOwnerObject(&oOwner);
         oComponent.SetContext(nullptr, &oScene);
         oCBasic3dGraphNode* pRebuilt = nullptr;
-        struct oSListener
-        {
-            static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-            {
-                auto* pThis = static_cast<oSListener*>(a_pThis);
-                if (a_rEvent.m_uAttached && pThis->m_fnAct)
-                {
-                    const std::function<void()> fnAct = std::move(pThis->m_fnAct);
-                    pThis->m_fnAct = nullptr;
-                    fnAct();
-                }
-            }
-            std::function<void()> m_fnAct;
-        } oListener;
-        oListener.m_fnAct = [&]
+        oSActAtAttach oListener;
+        oListener.m_fnAct = [&](oI3dObject&)
         {
             oCBasic3dGraphNode* pNode = oComponent.GetNode();
             ASSERT_NE(pNode, nullptr) << sWhat;
@@ -446,12 +434,9 @@ TEST(oCGoCptParticleEffect, ANodeAListenerDeletedWhileItRegistersIsForgotten)
             else if (sWhat == "deletes the node")
                 delete pNode;
             else
-            {
-                pNode->~oCBasic3dGraphNode();
-                pRebuilt = new (pNode) oCBasic3dGraphNode();
-            }
+                pRebuilt = oRebuildNodeInItsStorage(pNode);
         };
-        oScene.GetSceneGraph().AddListener(&oListener, &oSListener::Hear);
+        oScene.GetSceneGraph().AddListener(&oListener, &oSActAtAttach::Hear);
         oComponent.GameRegister();
         EXPECT_FALSE(oListener.m_fnAct) << sWhat;
         EXPECT_EQ(oComponent.GetNode() != nullptr, rCase.m_bNodeStands) << sWhat;
@@ -461,7 +446,7 @@ TEST(oCGoCptParticleEffect, ANodeAListenerDeletedWhileItRegistersIsForgotten)
         oComponent.GameUnregister();
         EXPECT_EQ(oComponent.GetNode(), nullptr) << sWhat;
         EXPECT_TRUE(oScene.GetSceneGraph().GetRoot().GetChildren().IsEmpty()) << sWhat;
-        oScene.GetSceneGraph().RemoveListener(&oListener, &oSListener::Hear);
+        oScene.GetSceneGraph().RemoveListener(&oListener, &oSActAtAttach::Hear);
         delete pRebuilt;
     }
 }

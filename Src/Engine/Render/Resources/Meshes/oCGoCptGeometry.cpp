@@ -8,6 +8,7 @@
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oOwnedNodeDelete.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
@@ -269,18 +270,8 @@ void oCGoCptGeometry::DestroyShownObject()
         if (oNode.IsAlive())
             (void)pNode->DetachAllObjects(); // a teardown goes on
     }
-    if (oCGraphic3dObject* pObject = m_oOwnObject.Get())
-    {
-        m_oOwnObject.Reset();
-        delete pObject;
-    }
-    m_oOwnObject.Reset();
-    if (oCBasic3dGraphNode* pNode = m_oOwnNode.Get())
-    {
-        m_oOwnNode.Reset();
-        delete pNode;
-    }
-    m_oOwnNode.Reset();
+    oDeleteStanding(m_oOwnObject);
+    oDeleteStanding(m_oOwnNode);
     m_bReady = false;
 }
 

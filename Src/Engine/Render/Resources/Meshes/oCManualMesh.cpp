@@ -4,6 +4,7 @@
 
 #include "Kernel/Diagnostics/oConsole.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oOwnedNodeDelete.h"
 
 #include <cmath>
 #include <string>
@@ -62,26 +63,8 @@ void oCManualMesh::Destroy()
     // Either may have been deleted by another (see the class comment): the
     // refs then answer null. A listener told of the detach or the removal
     // may delete them too: each is deleted only while it still stands.
-    if (oCGraphic3dObject* pObject = m_oGraphicObject.Get())
-    {
-        m_oGraphicObject.Reset();
-        const oCLifeGuard oObject(pObject->GetLifeAnchor());
-        if (oI3dGraphNode* pNode = pObject->GetNode())
-            (void)pNode->DetachObject(pObject); // a teardown goes on
-        if (oObject.IsAlive())
-            delete pObject;
-    }
-    m_oGraphicObject.Reset();
-    if (oI3dGraphNode* pNode = m_oNode.Get())
-    {
-        m_oNode.Reset();
-        const oCLifeGuard oNode(pNode->GetLifeAnchor());
-        if (oI3dGraphNode* pParent = pNode->GetParent())
-            (void)pParent->RemoveChild(pNode); // a teardown goes on
-        if (oNode.IsAlive())
-            delete pNode;
-    }
-    m_oNode.Reset();
+    oDeleteOwnedObject(m_oGraphicObject);
+    oDeleteOwnedNode(m_oNode);
     m_pMeshBuffer.Release();
     m_pMesh.Release();
     m_pGeometry.Release();

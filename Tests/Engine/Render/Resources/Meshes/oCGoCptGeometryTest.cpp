@@ -8,6 +8,7 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
@@ -705,24 +706,6 @@ TEST_F(oCGoCptGeometryTest, OwnerListenersMayRemoveAddAndDestroyWhileTheyAreTold
     g_pWalkHandlers = nullptr;
 }
 
-namespace
-{
-// A graph listener that acts once, at the first object attached.
-struct oSGeometryActAtAttach
-{
-    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSGeometryActAtAttach*>(a_pThis);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-        pThis->m_fnAct = nullptr;
-        fnAct(*a_rEvent.m_pObject);
-    }
-    std::function<void(oI3dObject&)> m_fnAct;
-};
-} // namespace
-
 // The shown node and object hang in the scene's graph, whose listeners may
 // delete them as the object is attached, and whose end deletes them: the
 // component then forgets them, and its unregistration (run twice) neither
@@ -751,7 +734,7 @@ TEST_F(oCGoCptGeometryTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
         auto* pScene = new oCGameScene();
         oCBasic3dGraphNode* pRebuilt = nullptr;
         oCGraphic3dObject* pAdded = nullptr;
-        oSGeometryActAtAttach oListener;
+        oSActAtAttach oListener;
         oListener.m_fnAct = [&](oI3dObject& a_rObject)
         {
             oI3dGraphNode* pNode = a_rObject.GetNode();
@@ -767,18 +750,14 @@ TEST_F(oCGoCptGeometryTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
             else if (sWhat == "deletes the node")
                 delete pNode;
             else if (sWhat == "rebuilds the node in its storage")
-            {
-                auto* pBasic = static_cast<oCBasic3dGraphNode*>(pNode);
-                pBasic->~oCBasic3dGraphNode();
-                pRebuilt = new (pBasic) oCBasic3dGraphNode();
-            }
+                pRebuilt = oRebuildNodeInItsStorage(pNode);
             else if (sWhat == "destroys the scene")
             {
                 delete pScene;
                 pScene = nullptr;
             }
         };
-        pScene->GetSceneGraph().AddListener(&oListener, &oSGeometryActAtAttach::Hear);
+        pScene->GetSceneGraph().AddListener(&oListener, &oSActAtAttach::Hear);
         auto* pComponent = new oCGoCptGeometry();
         pComponent->m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Held\\Listened.ogeo"));
         const oCTResourcePtr<oIResource> pHolder = HoldGeometry(pComponent->m_rGeometry);

@@ -8,6 +8,7 @@
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -120,24 +121,6 @@ TEST_F(oCManualMeshTest, DestroyIsSafeTwiceAndBeforeCreate)
     EXPECT_EQ(nullptr, oNever.GetNode());
 }
 
-namespace
-{
-// A graph listener that acts once, at the first object attached.
-struct oSActAtAttach
-{
-    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSActAtAttach*>(a_pThis);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-        pThis->m_fnAct = nullptr;
-        fnAct(*a_rEvent.m_pObject);
-    }
-    std::function<void(oI3dObject&)> m_fnAct;
-};
-} // namespace
-
 TEST_F(oCManualMeshTest, CreateForgetsWhatAListenerDeletedAndDestroyLeavesItAlone)
 {
     // A listener told of the mesh's object acts on it, on its node or on the
@@ -176,11 +159,7 @@ TEST_F(oCManualMeshTest, CreateForgetsWhatAListenerDeletedAndDestroyLeavesItAlon
             else if (sWhat == "deletes the node")
                 delete pNode;
             else if (sWhat == "rebuilds the node in its storage")
-            {
-                auto* pBasic = static_cast<oCBasic3dGraphNode*>(pNode);
-                pBasic->~oCBasic3dGraphNode();
-                pRebuilt = new (pBasic) oCBasic3dGraphNode();
-            }
+                pRebuilt = oRebuildNodeInItsStorage(pNode);
             else
             {
                 delete pGraph;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <utility>
+#include <vector>
+
+// What tests of a node's holder use to act on the node, its objects or its
+// graph while the graph tells of an object attached to it.
+
+// A graph listener that acts once, at the first object attached (the act is
+// taken before it runs, so what it attaches is not acted on again).
+struct oSActAtAttach
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSActAtAttach*>(a_pThis);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct(*a_rEvent.m_pObject);
+    }
+    std::function<void(oI3dObject&)> m_fnAct;
+};
+
+// Ends the node and builds another in its storage: the answer, at the same
+// address, is not the node that was.
+inline oCBasic3dGraphNode* oRebuildNodeInItsStorage(oI3dGraphNode* a_pNode)
+{
+    auto* pBasic = static_cast<oCBasic3dGraphNode*>(a_pNode);
+    pBasic->~oCBasic3dGraphNode();
+    return new (pBasic) oCBasic3dGraphNode();
+}
+
+// Deletes the graph, and with it a_pKept's tree: the root's other children
+// (an entity's own node, a member of it, which no graph may delete) leave it
+// first. a_rpGraph is null after.
+inline void oDeleteGraphWith(oCSceneGraph*& a_rpGraph, const oI3dGraphNode* a_pKept)
+{
+    std::vector<oI3dGraphNode*> vpOthers;
+    for (oI3dGraphNode* pChild : a_rpGraph->GetRoot().GetChildren())
+        if (pChild != a_pKept)
+            vpOthers.push_back(pChild);
+    for (oI3dGraphNode* pOther : vpOthers)
+        EXPECT_TRUE(pOther->RemoveFromParent());
+    delete a_rpGraph;
+    a_rpGraph = nullptr;
+}
