@@ -224,6 +224,8 @@ bool oCBasicQuadTree2Traverser::VisitCell(oSBasicQuadTree2Cell& a_rCell, const o
 void oCBasicQuadTree2Traverser::TraverseAround(const oSBasicQuadTree2Delegate& a_rDelegate,
                                                const oSBasicQuadTree2Item* a_pItem)
 {
+    if (m_bTraversing)
+        return;
     m_pDelegate = &a_rDelegate;
     m_oQueryBox = a_pItem->m_oBox;
     m_pExcluded = a_pItem;
@@ -234,11 +236,13 @@ void oCBasicQuadTree2Traverser::TraverseAround(const oSBasicQuadTree2Delegate& a
         const oCLifeGuard oAlive(m_oLife);
         auto fnVisit = [this, &oTreeAlive](oSBasicQuadTree2Cell& a_rCell) { return VisitCell(a_rCell, oTreeAlive); };
         ++pTree->m_uTraversals;
+        m_bTraversing = true;
         oTQuadCells<oSBasicQuadTree2Cell>::VisitAround(a_pItem->m_pCell, m_oQueryBox, fnVisit);
         if (oTreeAlive.IsAlive() && --pTree->m_uTraversals == 0)
             pTree->m_vpChangedInTraversal.SetCount(0);
         if (!oAlive.IsAlive())
             return;
+        m_bTraversing = false;
     }
     m_oQueryBox = oSQuadBox2::Reset();
     m_pExcluded = nullptr;

@@ -192,6 +192,7 @@ public:
     // descendants depth first, then its ancestors up to the root. Cells that
     // hold nothing to find (across a centre line from the query box, or
     // whose items' reach it misses) are skipped.
+    // A call on this traverser while it walks does nothing (a nested walk needs its own traverser).
     void TraverseAround(const oSBasicQuadTree2Delegate& a_rDelegate, const oSBasicQuadTree2Item* a_pItem);
 
     const oSBasicQuadTree2Delegate* m_pDelegate = nullptr;
@@ -204,4 +205,6 @@ private:
     [[nodiscard]] bool VisitCell(oSBasicQuadTree2Cell& a_rCell, const oCLifeGuard& a_rTreeAlive);
 
     oCLifeAnchor m_oLife;
+    // True while TraverseAround walks.
+    bool m_bTraversing = false;
 };

@@ -114,6 +114,7 @@ public:
     // agent destroyed or gone from the cell before its turn is passed over,
     // and one that joined a cell since the walk began (added, moved, enabled,
     // or made in a destroyed one's storage) waits for the next walk.
+    // A call on this traverser while it walks does nothing (a nested walk needs its own traverser).
     void TraverseAround(Callback a_pCallback, oIPartitioningAgent* a_pAgent, uint32_t a_uUserValue) override;
 
     oTCQuadTree<Traits>* m_pTree = nullptr;
@@ -125,6 +126,8 @@ private:
     [[nodiscard]] bool VisitCell(oTSQuadTreeCell<Traits>& a_rCell, const oCLifeGuard& a_rAlive, uint64_t a_uStart);
 
     oCLifeAnchor m_oLife;
+    // True while TraverseAround walks.
+    bool m_bTraversing = false;
 };
 
 // The tree. A leaf splits in Rebalance when it holds more than 8 agents

@@ -502,6 +502,8 @@ template <class Traits>
 void oTCQuadTreeTraverser<Traits>::TraverseAround(Callback a_pCallback, oIPartitioningAgent* a_pAgent,
                                                   uint32_t a_uUserValue)
 {
+    if (m_bTraversing)
+        return;
     const oTCQuadTreeAgent<Traits>* pAgent = static_cast<const oTCQuadTreeAgent<Traits>*>(a_pAgent);
     m_pCallback = a_pCallback;
     m_uUserValue = a_uUserValue;
@@ -514,12 +516,14 @@ void oTCQuadTreeTraverser<Traits>::TraverseAround(Callback a_pCallback, oIPartit
         const oCLifeGuard oAlive(m_oLife);
         const uint64_t uStart = ++pTree->m_uStamp;
         ++pTree->m_uTraversals;
+        m_bTraversing = true;
         auto fnVisit = [&](oTSQuadTreeCell<Traits>& a_rCell) { return VisitCell(a_rCell, oAlive, uStart); };
         oTQuadCells<oTSQuadTreeCell<Traits>>::VisitAround(pAgent->m_pCell, oQuadPlaneBox(m_oQueryBox), fnVisit);
         if (oTreeAlive.IsAlive())
             --pTree->m_uTraversals;
         if (!oAlive.IsAlive())
             return;
+        m_bTraversing = false;
     }
     m_oQueryBox = Traits::ResetBox();
     m_pExcluded = nullptr;

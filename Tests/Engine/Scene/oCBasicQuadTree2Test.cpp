@@ -142,6 +142,44 @@ TEST(oCBasicQuadTree2, QueriesReportOverlapsOnlyOfActiveOthers)
     EXPECT_EQ(f.m_oTree.Rebalance(), f.m_oTree.m_uItemCount);
 }
 
+TEST(oCBasicQuadTree2, AWalkOnATraverserThatIsWalkingDoesNothing)
+{
+    oSQuadFixture f;
+    oSBasicQuadTree2Item* pQuery = f.Add(oSQuadBox2{0, 0, 10, 10});
+    std::vector<const oSBasicQuadTree2Item*> vOthers;
+    for (int i = 1; i <= 3; ++i)
+        vOthers.push_back(f.Add(oQuadPoint(float(i), 5.0f)));
+    struct oSNested
+    {
+        std::vector<const oSBasicQuadTree2Item*> m_vReports;
+        const oSBasicQuadTree2Item* m_pNestedQuery = nullptr;
+        oSBasicQuadTree2Delegate m_oDelegate;
+    } oNested;
+    oNested.m_pNestedQuery = vOthers[0];
+    oNested.m_oDelegate.m_pObject = &oNested;
+    oNested.m_oDelegate.m_pFunction =
+        [](void* a_pObject, oCBasicQuadTree2Traverser& a_rTraverser, oSBasicQuadTree2Item& a_rItem)
+    {
+        auto* pNested = static_cast<oSNested*>(a_pObject);
+        pNested->m_vReports.push_back(&a_rItem);
+        if (pNested->m_vReports.size() == 1)
+            a_rTraverser.TraverseAround(pNested->m_oDelegate, pNested->m_pNestedQuery);
+    };
+    oCBasicQuadTree2Traverser oTraverser;
+    oTraverser.m_pTree = &f.m_oTree;
+    oTraverser.TraverseAround(oNested.m_oDelegate, pQuery);
+    // The outer walk kept its delegate, box and excluded item.
+    EXPECT_EQ(oNested.m_vReports.size(), 3u);
+    EXPECT_EQ(std::set<const oSBasicQuadTree2Item*>(oNested.m_vReports.begin(), oNested.m_vReports.end()),
+              std::set<const oSBasicQuadTree2Item*>(vOthers.begin(), vOthers.end()));
+    EXPECT_EQ(oTraverser.m_pDelegate, nullptr);
+    EXPECT_EQ(oTraverser.m_pExcluded, nullptr);
+    // Done walking, the traverser walks again.
+    oNested.m_vReports.clear();
+    oTraverser.TraverseAround(oNested.m_oDelegate, pQuery);
+    EXPECT_EQ(oNested.m_vReports.size(), 3u);
+}
+
 TEST(oCBasicQuadTree2, SettingTheSameBoxDoesNotRelocate)
 {
     oSQuadFixture f;

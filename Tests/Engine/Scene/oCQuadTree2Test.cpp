@@ -128,6 +128,54 @@ TEST(oCQuadTree2, CallbacksMayDestroyTheAgentTheyAreHanded)
 
 namespace
 {
+// Each report (agent and user value); on the first one, the callback walks
+// again on the traverser that is running.
+struct oSNestedOnTheSameTraverser
+{
+    std::vector<std::pair<oIPartitioningAgent*, uint32_t>> m_vReports;
+    oIPartitioningAgent* m_pNestedQuery = nullptr;
+};
+oSNestedOnTheSameTraverser* g_pNested = nullptr;
+
+void oNestedRecord(oIPartitioningTraverser& a_rTraverser, oIPartitioningAgent& a_rAgent)
+{
+    g_pNested->m_vReports.emplace_back(&a_rAgent, a_rTraverser.m_uUserValue);
+    if (g_pNested->m_vReports.size() == 1)
+        a_rTraverser.TraverseAround(&oNestedRecord, g_pNested->m_pNestedQuery, 9);
+}
+} // namespace
+
+TEST(oCQuadTree2, AWalkOnATraverserThatIsWalkingDoesNothing)
+{
+    oCQuadTree2 oTree(1);
+    oTree.SetRootBounds(oSQuadBox2{-100, -100, 100, 100});
+    oIPartitioningAgent* pQuery = oPlaced(oTree, 0, 0, 0);
+    std::vector<oIPartitioningAgent*> vOthers;
+    for (int i = 1; i <= 3; ++i)
+        vOthers.push_back(oPlaced(oTree, 0, 0.5f * float(i), 0));
+    oSNestedOnTheSameTraverser oNested;
+    oNested.m_pNestedQuery = vOthers[0];
+    g_pNested = &oNested;
+    oIPartitioningTraverser* pTraverser = oTree.CreateTraverser();
+    pTraverser->TraverseAround(&oNestedRecord, pQuery, 7);
+    g_pNested = nullptr;
+    // The outer walk kept its callback, box, excluded agent and user value.
+    std::set<oIPartitioningAgent*> oSeen;
+    for (const auto& [pAgent, uValue] : oNested.m_vReports)
+    {
+        EXPECT_EQ(uValue, 7u);
+        oSeen.insert(pAgent);
+    }
+    EXPECT_EQ(oNested.m_vReports.size(), 3u);
+    EXPECT_EQ(oSeen, std::set<oIPartitioningAgent*>(vOthers.begin(), vOthers.end()));
+    EXPECT_EQ(pTraverser->m_pCallback, nullptr);
+    // Done walking, the traverser walks again.
+    EXPECT_EQ(oAround(oTree, pQuery).size(), 3u);
+    oTree.DestroyTraverser(pTraverser);
+}
+
+namespace
+{
 // What a hostile callback does when it is handed its first agent.
 enum class eLayeredHandler
 {
