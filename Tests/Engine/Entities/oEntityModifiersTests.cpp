@@ -427,7 +427,7 @@ TEST(oCEntityModifiersHolder, ACountdownWhoseListenerChangesTheEntriesCountsEach
             }
         } oActor{&r, &pHolder, aModifiers};
         pHolder->AddListener(&oActor, &oSActor::Call);
-        oScheduler.Run(oFrame(0.25f));
+        EXPECT_TRUE(oScheduler.Run(oFrame(0.25f)));
         EXPECT_GE(oActor.m_iCalls, 1);
         const int aiEntries[4] = {0, 1, 3, 4};
         for (int i = 0; i < 4; ++i)
