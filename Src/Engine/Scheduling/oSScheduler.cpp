@@ -67,23 +67,30 @@ bool oSScheduler::Run(const oSTime& a_rTime)
         oIScheduleStep* pNext = pStep->GetNext();
         pStep->m_bRunning = false;
 
+        // A leaving step's OnRemoved or destructor may destroy the scheduler
+        // too: nothing of it is read after that (a step it was to delete,
+        // unlinked and nobody's now, is still deleted).
         if (m_bRemoveCurrent)
         {
             m_bRemoveCurrent = false;
             m_pCurrent = nullptr;
+            const bool bDelete = m_bDeleteCurrent;
+            m_bDeleteCurrent = false;
             Detach(pStep);
-            if (m_bDeleteCurrent)
-            {
-                m_bDeleteCurrent = false;
+            if (bDelete)
                 oDeleteScheduleStep(pStep);
-            }
+            if (!oAlive.IsAlive())
+                return false;
         }
         else if (pStep->IsFinished())
         {
             m_pCurrent = nullptr;
+            const bool bDelete = pStep->m_bAutoDelete;
             Detach(pStep);
-            if (pStep->m_bAutoDelete)
+            if (bDelete)
                 oDeleteScheduleStep(pStep);
+            if (!oAlive.IsAlive())
+                return false;
         }
         pStep = pNext;
     }

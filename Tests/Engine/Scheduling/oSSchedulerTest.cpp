@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -21,6 +22,8 @@ public:
     {
         if (m_piDestroyed)
             ++*m_piDestroyed;
+        if (m_fnOnDestroyed)
+            m_fnOnDestroyed();
     }
     void Run(const oSTime&) override
     {
@@ -33,6 +36,8 @@ public:
     {
         ++m_iRemovedCalls;
         m_bListSeenOnRemove = GetList() != nullptr;
+        if (m_fnOnRemoved)
+            std::exchange(m_fnOnRemoved, nullptr)();
     }
     bool IsFinished() override { return m_bFinished; }
 
@@ -40,6 +45,8 @@ public:
     int m_iTag;
     int* m_piDestroyed;
     std::function<void()> m_fnAction;
+    std::function<void()> m_fnOnRemoved;   // called at the first OnRemoved only
+    std::function<void()> m_fnOnDestroyed;
     bool m_bFinished = false;
     bool m_bListSeenOnAdd = true;
     bool m_bListSeenOnRemove = true;
@@ -274,6 +281,10 @@ TEST(oSScheduler, RunSaysWhetherTheSchedulerOutlivedItsSteps)
         RemoveNext,
         LeaveAndDelete,
         DestroyScheduler,
+        LeaveAndDestroyOnRemoved,
+        FinishAndDestroyOnRemoved,
+        LeaveAndDestroyInDestructor,
+        FinishAndDestroyInDestructor,
     };
     struct oSCase
     {
@@ -286,6 +297,10 @@ TEST(oSScheduler, RunSaysWhetherTheSchedulerOutlivedItsSteps)
         {oEAct::RemoveNext, true, {1, 3}},
         {oEAct::LeaveAndDelete, true, {1, 2, 3}},
         {oEAct::DestroyScheduler, false, {1}},
+        {oEAct::LeaveAndDestroyOnRemoved, false, {1}},
+        {oEAct::FinishAndDestroyOnRemoved, false, {1}},
+        {oEAct::LeaveAndDestroyInDestructor, false, {1, 2}},
+        {oEAct::FinishAndDestroyInDestructor, false, {1, 2}},
     };
     for (const oSCase& rCase : aCases)
     {
@@ -302,15 +317,33 @@ TEST(oSScheduler, RunSaysWhetherTheSchedulerOutlivedItsSteps)
             case oEAct::RemoveNext: pScheduler->RemoveStep(&oB); break;
             case oEAct::LeaveAndDelete: break;
             case oEAct::DestroyScheduler: pScheduler.reset(); break;
+            case oEAct::LeaveAndDestroyOnRemoved:
+                oA.m_fnOnRemoved = [&] { pScheduler.reset(); };
+                pScheduler->RemoveCurrentStep(false);
+                break;
+            case oEAct::FinishAndDestroyOnRemoved:
+                oA.m_fnOnRemoved = [&] { pScheduler.reset(); };
+                oA.m_bFinished = true;
+                break;
+            default: break;
             }
         };
         oCSchedTestStep* pLeaving = nullptr;
-        if (rCase.m_eAct == oEAct::LeaveAndDelete)
+        if (rCase.m_eAct == oEAct::LeaveAndDelete || rCase.m_eAct == oEAct::LeaveAndDestroyInDestructor ||
+            rCase.m_eAct == oEAct::FinishAndDestroyInDestructor)
         {
             pLeaving = oNewScheduleStep<oCSchedTestStep>(&viLog, 2, 2);
             pScheduler->RemoveStep(&oB);
             pScheduler->AddStep(pLeaving);
-            pLeaving->m_fnAction = [&] { pScheduler->RemoveCurrentStep(true); };
+            if (rCase.m_eAct == oEAct::FinishAndDestroyInDestructor)
+            {
+                pLeaving->SetAutoDelete(true);
+                pLeaving->m_bFinished = true;
+            }
+            else
+                pLeaving->m_fnAction = [&] { pScheduler->RemoveCurrentStep(true); };
+            if (rCase.m_eAct != oEAct::LeaveAndDelete)
+                pLeaving->m_fnOnDestroyed = [&] { pScheduler.reset(); };
         }
         EXPECT_EQ(pScheduler->Run(g_oSchedTestTime), rCase.m_bAlive);
         EXPECT_EQ(viLog, rCase.m_viRan);

@@ -117,7 +117,7 @@ void oSSaveSystem::Write(oSSaveRecord* a_pRecord, float a_fDelay)
 void oSSaveSystem::Write(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay)
 {
     if (!Queue(oESaveOperation::Write, a_rvpRecords, nullptr, a_fDelay))
-        RunWrite(a_rvpRecords, nullptr, a_fDelay);
+        (void)RunWrite(a_rvpRecords, nullptr, a_fDelay); // the call's last work
 }
 
 void oSSaveSystem::WriteResource(oSSaveRecord* a_pRecord, const oCResourceRef& a_rResource, float a_fDelay)
@@ -125,7 +125,7 @@ void oSSaveSystem::WriteResource(oSSaveRecord* a_pRecord, const oCResourceRef& a
     oCTVector<oSSaveRecord*> vpRecords;
     vpRecords.Add(a_pRecord);
     if (!Queue(oESaveOperation::Write, vpRecords, &a_rResource, a_fDelay))
-        RunWrite(vpRecords, &a_rResource, a_fDelay);
+        (void)RunWrite(vpRecords, &a_rResource, a_fDelay); // the call's last work
 }
 
 // --- Queue -----------------------------------------------------------------------
@@ -148,27 +148,33 @@ bool oSSaveSystem::Queue(oESaveOperation a_eOperation, const oCTVector<oSSaveRec
     return true;
 }
 
-void oSSaveSystem::StartQueued()
+bool oSSaveSystem::StartQueued()
 {
     // A batch started here that finishes at once comes back here: the loop
     // below goes on with the next, so the depth stays one. The batches are
     // started through the Run functions, never queued again; a batch asked
     // for by a callback meanwhile queues behind the others.
+    // A batch's listener may destroy the system: the loop ends with it.
     if (m_bStartingQueued)
-        return;
+        return true;
     m_bStartingQueued = true;
+    const oCLifeGuard oAlive(m_oLife);
     while (!m_vQueued.empty() && !m_bDelayedStart && m_eOperation == oESaveOperation::Idle)
     {
         const oSQueuedBatch oBatch = std::move(m_vQueued.front());
         m_vQueued.pop_front();
+        bool bStays = true;
         if (oBatch.m_eOperation == oESaveOperation::Read)
-            RunRead(oBatch.m_vpRecords);
+            bStays = RunRead(oBatch.m_vpRecords);
         else if (oBatch.m_eOperation == oESaveOperation::Write)
-            RunWrite(oBatch.m_vpRecords, oBatch.m_pResource.get(), oBatch.m_fDelay);
+            bStays = RunWrite(oBatch.m_vpRecords, oBatch.m_pResource.get(), oBatch.m_fDelay);
         else
-            RunDelete(oBatch.m_vpRecords, oBatch.m_fDelay);
+            bStays = RunDelete(oBatch.m_vpRecords, oBatch.m_fDelay);
+        if (!bStays || !oAlive.IsAlive())
+            return false;
     }
     m_bStartingQueued = false;
+    return true;
 }
 
 namespace oSaveSystemDetail
@@ -186,9 +192,10 @@ bool FillImage(oSSaveRecord& a_rRecord, const oCResourceRef* a_pResource)
 }
 } // namespace oSaveSystemDetail
 
-void oSSaveSystem::RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const oCResourceRef* a_pResource,
+bool oSSaveSystem::RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const oCResourceRef* a_pResource,
                             float a_fDelay)
 {
+    const oCLifeGuard oAlive(m_oLife);
     for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
         m_vpRecords.Add(a_rvpRecords[i]);
     m_eWriteStatus = oEBatchStatus::Running;
@@ -204,20 +211,23 @@ void oSSaveSystem::RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const 
             m_eWriteStatus = oEBatchStatus::Failed;
             for (uint32_t j = 0; j < m_vpRecords.Count(); ++j)
                 m_vpRecords[j]->m_eStatus = oESaveStatus::NotWritten;
-            FinishWrite(false);
-            return;
+            return FinishWrite(false);
         }
         oCallAllReentrant(rRecord.m_vAfterSerialise, &rRecord);
+        if (!oAlive.IsAlive())
+            return false;
     }
     oCallAllReentrant(m_vBeforeWrite, oSaveSystemDetail::AsArgument(true));
+    if (!oAlive.IsAlive())
+        return false;
 
     m_fDelay = a_fDelay;
     if (a_fDelay > 0.0f)
     {
         m_bDelayedStart = true;
-        return;
+        return true;
     }
-    FinishWrite(true);
+    return FinishWrite(true);
 }
 
 bool oSSaveSystem::WritePass(bool a_bBackup)
@@ -246,8 +256,9 @@ bool oSSaveSystem::WritePass(bool a_bBackup)
     return bAll;
 }
 
-void oSSaveSystem::FinishWrite(bool a_bSerialised)
+bool oSSaveSystem::FinishWrite(bool a_bSerialised)
 {
+    const oCLifeGuard oAlive(m_oLife);
     bool bResult = false;
     if (a_bSerialised)
     {
@@ -262,12 +273,16 @@ void oSSaveSystem::FinishWrite(bool a_bSerialised)
         oSSaveRecord& rRecord = *m_vpRecords[i];
         rRecord.m_bOk = bResult;
         oCallAllReentrant(rRecord.m_vWriteDone, oSaveSystemDetail::AsArgument(bResult));
+        if (!oAlive.IsAlive())
+            return false;
     }
     m_vpRecords.Clear();
     m_eWriteStatus = oEBatchStatus::None;
     m_eOperation = oESaveOperation::Idle;
     oCallAllReentrant(m_vWriteFinished, oSaveSystemDetail::AsArgument(bResult));
-    StartQueued();
+    if (!oAlive.IsAlive())
+        return false;
+    return StartQueued();
 }
 
 // --- Read ------------------------------------------------------------------------
@@ -283,7 +298,7 @@ void oSSaveSystem::Read(const oCTVector<oSSaveRecord*>& a_rvpRecords)
 {
     if (!Queue(oESaveOperation::Read, a_rvpRecords, nullptr, 0.0f))
     {
-        RunRead(a_rvpRecords);
+        (void)RunRead(a_rvpRecords); // the call's last work
         return;
     }
     // Until the read runs, ok must not answer for it.
@@ -294,8 +309,9 @@ void oSSaveSystem::Read(const oCTVector<oSSaveRecord*>& a_rvpRecords)
     }
 }
 
-void oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
+bool oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
 {
+    const oCLifeGuard oAlive(m_oLife);
     for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
         m_vpRecords.Add(a_rvpRecords[i]);
     m_eReadStatus = oEBatchStatus::Running;
@@ -304,8 +320,12 @@ void oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
     {
         m_vpRecords[i]->m_oImage.Clear();
         oCallAllReentrant(m_vpRecords[i]->m_vBeforeRead, m_vpRecords[i]);
+        if (!oAlive.IsAlive())
+            return false;
     }
     oCallAllReentrant(m_vBeforeRead, oSaveSystemDetail::AsArgument(true));
+    if (!oAlive.IsAlive())
+        return false;
     m_eReadStatus = oEBatchStatus::Succeeded;
 
     bool bAll = true;
@@ -319,16 +339,20 @@ void oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
         rRecord.m_bOk = bRead;
         bAll = bAll && bRead;
         oCallAllReentrant(rRecord.m_vReadDone, oSaveSystemDetail::AsArgument(bRead));
+        if (!oAlive.IsAlive())
+            return false;
     }
     // A main file that failed marked the batch failed; when the backup then
     // served, the save is there and is reported so (the record's status 2
     // tells that the backup was used).
     m_eReadStatus = bAll ? oEBatchStatus::Succeeded : oEBatchStatus::Failed;
     oCallAllReentrant(m_vReadFinished, oSaveSystemDetail::AsArgument(bAll));
+    if (!oAlive.IsAlive())
+        return false;
     m_vpRecords.Clear();
     m_eOperation = oESaveOperation::Idle;
     m_eReadStatus = oEBatchStatus::None;
-    StartQueued();
+    return StartQueued();
 }
 
 bool oSSaveSystem::ReadFile(oSSaveRecord& a_rRecord, bool a_bBackup)
@@ -390,32 +414,38 @@ void oSSaveSystem::Delete(oSSaveRecord* a_pRecord, float a_fDelay)
 void oSSaveSystem::Delete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay)
 {
     if (!Queue(oESaveOperation::Delete, a_rvpRecords, nullptr, a_fDelay))
-        RunDelete(a_rvpRecords, a_fDelay);
+        (void)RunDelete(a_rvpRecords, a_fDelay); // the call's last work
 }
 
-void oSSaveSystem::RunDelete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay)
+bool oSSaveSystem::RunDelete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay)
 {
+    const oCLifeGuard oAlive(m_oLife);
     for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
         m_vpRecords.Add(a_rvpRecords[i]);
     for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
     {
         m_vpRecords[i]->m_oImage.Clear();
         oCallAllReentrant(m_vpRecords[i]->m_vBeforeDelete, m_vpRecords[i]);
+        if (!oAlive.IsAlive())
+            return false;
     }
     oCallAllReentrant(m_vBeforeDelete, oSaveSystemDetail::AsArgument(true));
+    if (!oAlive.IsAlive())
+        return false;
     m_eWriteStatus = oEBatchStatus::Running;
     m_eOperation = oESaveOperation::Delete;
     m_fDelay = a_fDelay;
     if (a_fDelay > 0.0f)
     {
         m_bDelayedStart = true;
-        return;
+        return true;
     }
-    RunDeletion();
+    return RunDeletion();
 }
 
-void oSSaveSystem::RunDeletion()
+bool oSSaveSystem::RunDeletion()
 {
+    const oCLifeGuard oAlive(m_oLife);
     m_eWriteStatus = oEBatchStatus::Succeeded;
     for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
     {
@@ -456,30 +486,37 @@ void oSSaveSystem::RunDeletion()
         }
         rRecord.m_bOk = false;
         oCallAllReentrant(rRecord.m_vDeleteDone, oSaveSystemDetail::AsArgument(bDeleted));
+        if (!oAlive.IsAlive())
+            return false;
     }
     const bool bResult = m_eWriteStatus == oEBatchStatus::Succeeded;
     oCallAllReentrant(m_vDeleteFinished, oSaveSystemDetail::AsArgument(bResult));
+    if (!oAlive.IsAlive())
+        return false;
     m_vpRecords.Clear();
     m_eOperation = oESaveOperation::Idle;
     m_eWriteStatus = oEBatchStatus::None;
-    StartQueued();
+    return StartQueued();
 }
 
 // --- Frame -----------------------------------------------------------------------
 
 void oSSaveSystem::Update(float a_fDeltaSeconds)
 {
-    oCScopedLock oLock(m_oLock);
+    // A listener of the batch started here may destroy the system, its
+    // lock with it: the lock is left only by a system that stayed.
+    const oCLifeGuard oAlive(m_oLife);
+    m_oLock.Enter();
     if (m_bDelayedStart && m_fDelay < 0.0f)
     {
         m_bDelayedStart = false;
-        if (m_eOperation == oESaveOperation::Write)
-            FinishWrite(true);
-        else
-            RunDeletion();
+        const bool bStays = m_eOperation == oESaveOperation::Write ? FinishWrite(true) : RunDeletion();
+        if (!bStays || !oAlive.IsAlive())
+            return;
     }
     else if (m_bDelayedStart)
         m_fDelay -= a_fDeltaSeconds;
+    m_oLock.Leave();
 }
 
 void oSSaveSystem::Forget(const oSSaveRecord* a_pRecord)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Kernel/Threads/oCCriticalSection.h"
 #include "Kernel/Threads/oSCallbackVector.h"
@@ -155,15 +156,18 @@ private:
     // when it may run now.
     bool Queue(oESaveOperation a_eOperation, const oCTVector<oSSaveRecord*>& a_rvpRecords,
                const oCResourceRef* a_pResource, float a_fDelay);
-    // Starts the queued batches, in order, while the system is idle.
-    void StartQueued();
-    void RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords);
-    void RunDelete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay);
+    // Starts the queued batches, in order, while the system is idle. This
+    // and the Run functions below answer false when a callback destroyed the
+    // system (nothing of it is read after that call).
+    [[nodiscard]] bool StartQueued();
+    [[nodiscard]] bool RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords);
+    [[nodiscard]] bool RunDelete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay);
     // Write's body: each record's image from a_pResource's file when given,
     // else from the record's object.
-    void RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const oCResourceRef* a_pResource, float a_fDelay);
-    void FinishWrite(bool a_bSerialised);
-    void RunDeletion();
+    [[nodiscard]] bool RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const oCResourceRef* a_pResource,
+                                float a_fDelay);
+    [[nodiscard]] bool FinishWrite(bool a_bSerialised);
+    [[nodiscard]] bool RunDeletion();
     // One pass over the batch (main or backup files); keeps going after a
     // failure and answers whether every record was written.
     bool WritePass(bool a_bBackup);
@@ -183,6 +187,7 @@ private:
     std::deque<oSQueuedBatch> m_vQueued;
     bool m_bStartingQueued = false;
     oCCriticalSection m_oLock;
+    oCLifeAnchor m_oLife; // a callback may destroy the system
 };
 
 // Sets the process-wide save folder: the user's data folder (oGetUserFolder)

@@ -314,7 +314,7 @@ void oCGameScene::RunUpdateStep(const oSTime& a_rTime)
 
 void oCGameScene::RunDeferredCallStep(const oSTime&)
 {
-    RunDeferredCalls();
+    (void)RunDeferredCalls(); // the step's last work: nothing of the scene is read after it
 }
 
 void oCGameScene::RegisterObject(oCGameObject* a_pObject)

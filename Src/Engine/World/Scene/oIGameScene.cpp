@@ -55,14 +55,20 @@ bool oIGameScene::QueueDeferredCall(oFnDeferredCall a_pfnCall, void* a_pObject, 
     return true;
 }
 
-void oIGameScene::RunDeferredCalls()
+bool oIGameScene::RunDeferredCalls()
 {
+    // The queue is read afresh after each call: one it cleared or cancelled
+    // is not run, one it queued runs in this run. A call may end the scene.
+    const oCLifeGuard oAlive(m_oDeferredCallsLife);
     while (!m_vDeferredCalls.IsEmpty())
     {
         const oSDeferredCall oCall = m_vDeferredCalls[0];
         m_vDeferredCalls.RemoveAt(0);
         oCall.m_pfnCall(oCall.m_pObject, oCall.m_au8Args);
+        if (!oAlive.IsAlive())
+            return false;
     }
+    return true;
 }
 
 void oIGameScene::CancelDeferredCalls(const void* a_pObject)

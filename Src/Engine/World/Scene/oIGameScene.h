@@ -5,6 +5,7 @@
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 #include "Engine/Scheduling/oSScheduler.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -55,8 +56,9 @@ public:
     bool QueueDeferredCall(oFnDeferredCall a_pfnCall, void* a_pObject, const void* a_pArgs = nullptr,
                            std::uint32_t a_uArgBytes = 0);
     // Runs and removes every queued call in FIFO order, those queued by the
-    // calls it runs included.
-    void RunDeferredCalls();
+    // calls it runs included. False when a call destroyed the scene (nothing
+    // of it is read after that call).
+    [[nodiscard]] bool RunDeferredCalls();
     // Drops the calls aimed at the object without running them.
     void CancelDeferredCalls(const void* a_pObject);
     void ClearDeferredCalls() { m_vDeferredCalls.Clear(); }
@@ -90,6 +92,7 @@ protected:
 
     oCTNodeList<oIGameSceneContext, 0> m_lContexts;
     oCTVector<oSDeferredCall> m_vDeferredCalls;
+    oCLifeAnchor m_oDeferredCallsLife; // a deferred call may end the scene
     oSScheduler m_oMainScheduler;
     oSScheduler m_oUnscaledScheduler;
 };

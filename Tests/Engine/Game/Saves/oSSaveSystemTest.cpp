@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -747,4 +748,109 @@ TEST(oSSaveSystem, AFileThatIsRefusedLeavesTheObjectExactlyAsItWas)
     EXPECT_TRUE(oSlot.m_oRecord.m_bOk);
     EXPECT_EQ(99, oSlot.m_oData.m_iScore);
     EXPECT_STREQ("from the file", oSlot.m_oData.m_sName.GetText());
+}
+
+namespace
+{
+// A listener that destroys the save system it listens to (a system of the
+// test's own, on the heap), once.
+struct oSSystemDestroyer
+{
+    std::unique_ptr<oSSaveSystem>* m_ppSystem = nullptr;
+    int m_iCalls = 0;
+    void OnResult(bool)
+    {
+        ++m_iCalls;
+        m_ppSystem->reset();
+    }
+    void Subscribe(oSCallbackVector& a_rVector)
+    {
+        oSubscribeCallback(a_rVector, this, &oSCallback::CallMethod<&oSSystemDestroyer::OnResult, oSSystemDestroyer>);
+    }
+};
+} // namespace
+
+// A batch's finished listener may destroy the system: nothing of it is read
+// afterwards (the batches queued behind are not started, the update that ran
+// the batch does not leave the freed lock).
+TEST(oSSaveSystem, AFinishedListenerMayDestroyTheSystem)
+{
+    enum class eBatch
+    {
+        Read,
+        Write,
+        DelayedWrite,
+        Delete,
+        DelayedDelete,
+        ReadQueuedBehindADelayedWrite,
+        WriteFinishesWithAReadQueued,
+    };
+    const eBatch aCases[] = {eBatch::Read,   eBatch::Write,         eBatch::DelayedWrite,
+                             eBatch::Delete, eBatch::DelayedDelete, eBatch::ReadQueuedBehindADelayedWrite,
+                             eBatch::WriteFinishesWithAReadQueued};
+    for (const eBatch eCase : aCases)
+    {
+        SCOPED_TRACE(int(eCase));
+        oCFilesTestFolder oFolder;
+        auto pSystem = std::make_unique<oSSaveSystem>();
+        pSystem->SetSaveFolder(oCString(oFolder.Engine().c_str()));
+        oCSaveTestData oData;
+        oSSaveRecord oRecord;
+        oRecord.Setup(&oData, oCString("Slot"), *pSystem);
+        pSystem->Write(&oRecord, 0.0f); // a save to read and delete
+        oSSystemDestroyer oDestroyer;
+        oDestroyer.m_ppSystem = &pSystem;
+        oSSaveTestListener oOther; // subscribed after the destroyer: not called once the system went
+        switch (eCase)
+        {
+            case eBatch::Read:
+                oDestroyer.Subscribe(pSystem->m_vReadFinished);
+                oOther.Subscribe(pSystem->m_vReadFinished);
+                pSystem->Read(&oRecord);
+                break;
+            case eBatch::Write:
+                oDestroyer.Subscribe(pSystem->m_vWriteFinished);
+                oOther.Subscribe(pSystem->m_vWriteFinished);
+                pSystem->Write(&oRecord, 0.0f);
+                break;
+            case eBatch::DelayedWrite:
+                oDestroyer.Subscribe(pSystem->m_vWriteFinished);
+                oOther.Subscribe(pSystem->m_vWriteFinished);
+                pSystem->Write(&oRecord, 0.1f);
+                pSystem->Update(0.25f);
+                pSystem->Update(0.25f);
+                break;
+            case eBatch::Delete:
+                oDestroyer.Subscribe(pSystem->m_vDeleteFinished);
+                oOther.Subscribe(pSystem->m_vDeleteFinished);
+                pSystem->Delete(&oRecord, 0.0f);
+                break;
+            case eBatch::DelayedDelete:
+                oDestroyer.Subscribe(pSystem->m_vDeleteFinished);
+                oOther.Subscribe(pSystem->m_vDeleteFinished);
+                pSystem->Delete(&oRecord, 0.1f);
+                pSystem->Update(0.25f);
+                pSystem->Update(0.25f);
+                break;
+            case eBatch::ReadQueuedBehindADelayedWrite:
+                oDestroyer.Subscribe(pSystem->m_vReadFinished);
+                oOther.Subscribe(pSystem->m_vReadFinished);
+                pSystem->Write(&oRecord, 0.1f);
+                pSystem->Read(&oRecord);
+                pSystem->Update(0.25f);
+                pSystem->Update(0.25f);
+                break;
+            case eBatch::WriteFinishesWithAReadQueued:
+                oDestroyer.Subscribe(pSystem->m_vWriteFinished);
+                oOther.Subscribe(pSystem->m_vReadFinished);
+                pSystem->Write(&oRecord, 0.1f);
+                pSystem->Read(&oRecord);
+                pSystem->Update(0.25f);
+                pSystem->Update(0.25f);
+                break;
+        }
+        EXPECT_EQ(oDestroyer.m_iCalls, 1);
+        EXPECT_EQ(oOther.m_iCalls, 0);
+        EXPECT_EQ(pSystem, nullptr);
+    }
 }

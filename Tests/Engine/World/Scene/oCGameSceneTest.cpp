@@ -229,6 +229,109 @@ TEST_F(oCGameSceneTest, DeferredCallsRunInQueueOrderUnlessCancelled)
     m_oScene.Stop();
 }
 
+namespace
+{
+// What the first of three queued calls does to the scene that runs them.
+enum class eDeferredChange
+{
+    Nothing,
+    CancelNext,
+    QueueOne,
+    ClearAll,
+    RebuildScene,
+    DestroyScene,
+};
+
+struct oSDeferredRun
+{
+    oIGameScene* m_pScene = nullptr;
+    eDeferredChange m_eChange = eDeferredChange::Nothing;
+    std::string m_oCalled;
+    bool m_bSceneGone = false;
+};
+oSDeferredRun* s_pDeferredRun = nullptr;
+
+void ChangingDeferredCall(void* a_pObject, const std::uint8_t* a_pu8Args)
+{
+    oSDeferredRun& rRun = *s_pDeferredRun;
+    rRun.m_oCalled += char(a_pu8Args[0]);
+    if (a_pu8Args[0] != 'a')
+        return;
+    switch (rRun.m_eChange)
+    {
+        case eDeferredChange::Nothing:
+            break;
+        case eDeferredChange::CancelNext:
+            rRun.m_pScene->CancelDeferredCalls(reinterpret_cast<void*>(std::intptr_t(2)));
+            break;
+        case eDeferredChange::QueueOne:
+        {
+            const std::uint8_t u8 = 'd';
+            EXPECT_TRUE(rRun.m_pScene->QueueDeferredCall(&ChangingDeferredCall, a_pObject, &u8, 1));
+            break;
+        }
+        case eDeferredChange::ClearAll:
+            rRun.m_pScene->ClearDeferredCalls();
+            break;
+        case eDeferredChange::RebuildScene:
+        {
+            // Another scene in the same storage, with a call of its own that
+            // the run must not take for the old scene's.
+            rRun.m_pScene->~oIGameScene();
+            oIGameScene* pNew = new (rRun.m_pScene) oIGameScene;
+            const std::uint8_t u8 = 'z';
+            EXPECT_TRUE(pNew->QueueDeferredCall(&ChangingDeferredCall, nullptr, &u8, 1));
+            break;
+        }
+        case eDeferredChange::DestroyScene:
+            delete rRun.m_pScene;
+            rRun.m_bSceneGone = true;
+            break;
+    }
+}
+} // namespace
+
+TEST(oIGameSceneDeferredCalls, ACallMayChangeTheQueueOrEndTheScene)
+{
+    struct oSCase
+    {
+        eDeferredChange m_eChange;
+        const char* m_pszCalled;
+        bool m_bAnswer;
+        std::uint32_t m_uLeft;
+    };
+    const oSCase aCases[] = {
+        {eDeferredChange::Nothing, "abc", true, 0},
+        {eDeferredChange::CancelNext, "ac", true, 0},
+        {eDeferredChange::QueueOne, "abcd", true, 0},
+        {eDeferredChange::ClearAll, "a", true, 0},
+        {eDeferredChange::RebuildScene, "a", false, 1},
+        {eDeferredChange::DestroyScene, "a", false, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(int(rCase.m_eChange));
+        oSDeferredRun oRun;
+        oRun.m_pScene = new oIGameScene;
+        oRun.m_eChange = rCase.m_eChange;
+        s_pDeferredRun = &oRun;
+        for (const char c : {'a', 'b', 'c'})
+        {
+            const std::uint8_t u8 = std::uint8_t(c);
+            EXPECT_TRUE(oRun.m_pScene->QueueDeferredCall(&ChangingDeferredCall,
+                                                         reinterpret_cast<void*>(std::intptr_t(c - 'a' + 1)), &u8, 1));
+        }
+        EXPECT_EQ(oRun.m_pScene->RunDeferredCalls(), rCase.m_bAnswer);
+        EXPECT_EQ(oRun.m_oCalled, rCase.m_pszCalled);
+        if (!oRun.m_bSceneGone)
+        {
+            EXPECT_EQ(oRun.m_pScene->GetDeferredCallCount(), rCase.m_uLeft);
+            delete oRun.m_pScene;
+        }
+        s_pDeferredRun = nullptr;
+    }
+}
+
 TEST_F(oCGameSceneTest, ContextsHearStartAndStopNewestFirst)
 {
     oCLevelTestContextA oA("A");
