@@ -185,6 +185,20 @@ WRAPPERS = {
                 re.compile(r"\bManagerAlive\s*\(\s*\)\s*const\s*\{\s*return\s+m_oManager\.IsAlive\s*\(\s*\)\s*;\s*\}"),
             ),
         ),
+        # A loader's table object answers the guard its load put on it when
+        # it was listed: false once the object was destroyed (by identity).
+        (
+            ("Src/Common/Files/oCObjectFileLoader.cpp", "Src/Common/Files/oISerializer.cpp"),
+            re.compile(r"\bIsTableObjectAlive\s*\("),
+            "Src/Kernel/Serialize/oISerializer.h",
+            (
+                re.compile(r"\bIsTableObjectAlive\s*\(\s*uint32_t\s+a_uIndex\s*\)\s*const\s*\{\s*"
+                           r"return\s+m_oLives\.m_oObjects\.IsAlive\s*\(\s*a_uIndex\s*\)\s*;\s*\}"),
+                re.compile(r"\boCGuardRun\s+m_oObjects\s*;"),
+                re.compile(r"\bbool\s+IsAlive\s*\(\s*uint32_t\s+a_uIndex\s*\)\s*const\s*\{\s*return\s+a_uIndex\s*<\s*m_uCount\s*&&\s*"
+                           r"reinterpret_cast<const\s+oCLifeGuard\s*\*>\s*\(\s*Slot\s*\(\s*a_uIndex\s*\)\s*\)\s*->\s*IsAlive\s*\(\s*\)\s*;"),
+            ),
+        ),
         # An entity signal's Emit answers its vector's guard: false when a
         # slot destroyed the signal, and with it the component that owns it.
         (

@@ -29,13 +29,18 @@ void oCEventRelay::AddListener(void* a_pUserData, oFnCallback a_pfnFunction)
 
 bool oCEventRelay::RemoveListener(void* a_pUserData, oFnCallback a_pfnFunction)
 {
-    return oUnsubscribeCallback(m_vListeners, a_pUserData, a_pfnFunction);
+    const uint32_t uCount = m_vListeners.m_aEntries.Count();
+    oUnsubscribeCallback(m_vListeners, a_pUserData, a_pfnFunction);
+    return m_vListeners.m_aEntries.Count() != uCount;
 }
 
 intptr_t oCEventRelay::Relay(void* a_pRelay, void* a_pArgument)
 {
     oCEventRelay* pRelay = static_cast<oCEventRelay*>(a_pRelay);
-    oCallAll(pRelay->m_vListeners, a_pArgument);
+    const oCLifeGuard oAlive(pRelay->m_oLife);
+    oCallAllReentrant(pRelay->m_vListeners, a_pArgument);
+    if (!oAlive.IsAlive())
+        return 1;
     pRelay->OnRelayed(a_pArgument);
-    return 0;
+    return oAlive.IsAlive() ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Threads/oSCallback.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 
 #include <cstdint>
 
@@ -15,6 +17,10 @@
 // destroyed, so the source must outlive the connection. Not locked: it
 // belongs to the thread of its source. The relay is address-bound (its
 // address is in the source's entry): it is neither copied nor moved.
+//
+// A listener may remove listeners, add listeners (called in the same event,
+// after the others, as oCallAllReentrant calls them), or destroy the relay:
+// the event then ends at once and OnRelayed is not raised.
 class oCEventRelay
 {
 public:
@@ -33,15 +39,17 @@ public:
     bool IsConnected() const { return m_pvSource != nullptr; }
 
     // The relay's own listeners, called as a_pfnFunction(a_pUserData,
-    // argument) in the order they were added (no duplicate check).
+    // argument) in the order they were added (no duplicate check). Also
+    // from a listener's call.
     void AddListener(void* a_pUserData, oFnCallback a_pfnFunction);
     // Removes the first equal listener; false when there is none.
     bool RemoveListener(void* a_pUserData, oFnCallback a_pfnFunction);
-    const oCTVector<oSCallback>& GetListeners() const { return m_vListeners; }
+    const oCTVector<oSCallback>& GetListeners() const { return m_vListeners.m_aEntries; }
 
     // The relay function the source calls: a_pRelay is the relay. Calls the
-    // listeners, then OnRelayed; returns 0.
-    static intptr_t Relay(void* a_pRelay, void* a_pArgument);
+    // listeners, then OnRelayed; returns 0, or 1 when a listener (or
+    // OnRelayed) destroyed the relay (its source must then not touch it).
+    [[nodiscard]] static intptr_t Relay(void* a_pRelay, void* a_pArgument);
 
 protected:
     // Raised after the listeners of one event were called; does nothing here.
@@ -49,5 +57,6 @@ protected:
 
 private:
     oCTVector<oSCallback>* m_pvSource = nullptr;
-    oCTVector<oSCallback> m_vListeners;
+    oSCallbackVector m_vListeners;
+    oCLifeAnchor m_oLife; // tells a running event that a listener destroyed the relay
 };

@@ -5,6 +5,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 #include "Kernel/Memory/oLifeGuardedWalk.h"
 
 #include <atomic>
@@ -108,9 +109,17 @@ const oCLifeAnchor& oISerializer::LoadLife(const oISerializable& a_rObject)
 void oISerializer::DestroyAdoptedObjects()
 {
     // A destructor may adopt nothing, but take the list first all the same.
+    // One may destroy objects adopted later (an owner taking its part with
+    // it) or build another in one's storage: each is guarded before the
+    // first goes, and only those still standing are destroyed (an object
+    // adopted twice once).
     oCTVector<oISerializable*> vpAdopted(std::move(m_vpAdopted));
+    oCLifeGuardArray oAlive(vpAdopted.Count());
     for (uint32_t i = 0; i < vpAdopted.Count(); ++i)
-        oDestroySerializable(vpAdopted[i]);
+        oAlive.Guard(i, LoadLife(*vpAdopted[i]));
+    for (uint32_t i = 0; i < vpAdopted.Count(); ++i)
+        if (oAlive.IsAlive(i))
+            oDestroySerializable(vpAdopted[i]);
 }
 
 void oISerializer::EndLoad()

@@ -10,6 +10,7 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Files/oISerializable.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,21 +46,21 @@ bool FlushFile(FILE* a_pFile)
     return a_pFile && std::fflush(a_pFile) == 0 && !std::ferror(a_pFile);
 }
 
-// Destroys every distinct object of the list once (the list may name an
-// object twice); null entries and a_pKeep are skipped.
+// Destroys every object of the list once (the list may name an object
+// twice); null entries and a_pKeep are skipped. A destructor may destroy
+// objects listed later (an owner taking its part with it), or build another
+// object in one's storage: each is guarded (its load life) before the first
+// goes, and only those still standing are destroyed.
 void DestroyLoadedObjects(const oCTVector<oISerializable*>& a_rvpObjects, const oISerializable* a_pKeep)
 {
-    for (uint32_t i = 0; i < a_rvpObjects.Count(); ++i)
-    {
-        oISerializable* pObject = a_rvpObjects[i];
-        if (!pObject || pObject == a_pKeep)
-            continue;
-        bool bSeen = false;
-        for (uint32_t j = 0; j < i && !bSeen; ++j)
-            bSeen = a_rvpObjects[j] == pObject;
-        if (!bSeen)
-            oDestroySerializable(pObject);
-    }
+    const uint32_t uCount = a_rvpObjects.Count();
+    oCLifeGuardArray oAlive(uCount);
+    for (uint32_t i = 0; i < uCount; ++i)
+        if (a_rvpObjects[i] && a_rvpObjects[i] != a_pKeep)
+            oAlive.Guard(i, oISerializer::LoadLife(*a_rvpObjects[i]));
+    for (uint32_t i = 0; i < uCount; ++i)
+        if (oAlive.IsAlive(i))
+            oDestroySerializable(a_rvpObjects[i]);
 }
 } // namespace
 

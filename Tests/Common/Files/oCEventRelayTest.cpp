@@ -77,3 +77,104 @@ TEST(oCEventRelay, ReconnectingOrDestroyingLeavesTheSource)
     }
     EXPECT_EQ(0u, vSecond.Count());
 }
+
+namespace
+{
+enum class eRelayChange
+{
+    RemoveItself,
+    RemoveLater,
+    Add,
+    RebuildRelay,
+    DestroyRelay,
+};
+
+// The first listener: changes the relay the event runs on.
+struct oSHostileRelayListener
+{
+    eRelayChange m_eChange;
+    oCJournalRelay* m_pRelay;
+    oSRelayJournal* m_pJournal;
+    oCTVector<oSCallback>* m_pvSource;
+    bool m_bRelayDestroyed = false;
+};
+
+intptr_t HostileRelayListener(void* a_pUserData, void* /*a_pArgument*/)
+{
+    oSHostileRelayListener& rListener = *static_cast<oSHostileRelayListener*>(a_pUserData);
+    rListener.m_pJournal->m_sText += "H";
+    oCJournalRelay* pRelay = rListener.m_pRelay;
+    switch (rListener.m_eChange)
+    {
+    case eRelayChange::RemoveItself:
+        EXPECT_TRUE(pRelay->RemoveListener(&rListener, &HostileRelayListener));
+        break;
+    case eRelayChange::RemoveLater:
+        EXPECT_TRUE(pRelay->RemoveListener(rListener.m_pJournal, &RelayListenerB));
+        break;
+    case eRelayChange::Add:
+        pRelay->AddListener(rListener.m_pJournal, &RelayListenerA);
+        break;
+    case eRelayChange::RebuildRelay:
+        // Another relay in the same storage, with a listener of its own.
+        pRelay->~oCJournalRelay();
+        new (pRelay) oCJournalRelay(*rListener.m_pJournal);
+        pRelay->AddListener(rListener.m_pJournal, &RelayListenerB);
+        pRelay->Connect(*rListener.m_pvSource);
+        break;
+    case eRelayChange::DestroyRelay:
+        delete pRelay;
+        rListener.m_pRelay = nullptr;
+        rListener.m_bRelayDestroyed = true;
+        break;
+    }
+    return 0;
+}
+} // namespace
+
+TEST(oCEventRelay, AListenerThatChangesTheRelayMeetsTheListenersAsTheyStand)
+{
+    struct oSCase
+    {
+        eRelayChange m_eChange;
+        const char* m_pExpected; // the journal after one event with argument 7
+        intptr_t m_iAnswer;
+        const char* m_pNext;     // what an event with argument 8 adds
+    };
+    const oSCase aCases[] = {
+        {eRelayChange::RemoveItself, "HA7B7!7", 0, "A8B8!8"},
+        {eRelayChange::RemoveLater, "HA7!7", 0, "HA8A8!8"},
+        // Added during the event: called in it, after the others.
+        {eRelayChange::Add, "HA7B7A7!7", 0, "HA8B8A8A8!8"},
+        // The relay built in the old one's storage is another: its listener
+        // waits for the next event.
+        {eRelayChange::RebuildRelay, "H", 1, "B8!8"},
+        {eRelayChange::DestroyRelay, "H", 1, ""},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(static_cast<int>(rCase.m_eChange));
+        oCTVector<oSCallback> vSource;
+        oSRelayJournal oJournal;
+        oCJournalRelay* pRelay = new oCJournalRelay(oJournal);
+        oSHostileRelayListener oHostile{rCase.m_eChange, pRelay, &oJournal, &vSource};
+        pRelay->AddListener(&oHostile, &HostileRelayListener);
+        pRelay->AddListener(&oJournal, &RelayListenerA);
+        pRelay->AddListener(&oJournal, &RelayListenerB);
+        pRelay->Connect(vSource);
+
+        int iValue = 7;
+        EXPECT_EQ(rCase.m_iAnswer, oCEventRelay::Relay(pRelay, &iValue));
+        EXPECT_EQ(rCase.m_pExpected, oJournal.m_sText);
+
+        // The source reaches what stands now.
+        if (rCase.m_eChange != eRelayChange::DestroyRelay)
+            oHostile.m_eChange = eRelayChange::Add;
+        oJournal.m_sText.clear();
+        iValue = 8;
+        oCallAll(vSource, &iValue);
+        EXPECT_EQ(rCase.m_pNext, oJournal.m_sText);
+        EXPECT_EQ(rCase.m_eChange == eRelayChange::DestroyRelay ? 0u : 1u, vSource.Count());
+        delete oHostile.m_pRelay;
+    }
+}

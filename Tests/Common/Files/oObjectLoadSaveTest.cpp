@@ -1,7 +1,9 @@
 #include "Common/Files/oObjectLoadSave.h"
 
+#include "Common/Files/oCGameObjectVectorSerializable.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
 #include "ObjectFileTestClasses.h"
 #include "ObjectFileTestHelpers.h"
 
@@ -445,4 +447,131 @@ TEST(oObjectLoadSaveTest, CopyObjectStateBetweenDifferentClassesFails)
     EXPECT_FALSE(CopyObjectState(&oTarget, &oSource));
     EXPECT_FALSE(CopyObjectState(nullptr, &oSource));
     EXPECT_FALSE(CopyObjectState(&oTarget, nullptr));
+}
+
+// Its first instance built since Reset (the owner) changes the second (its
+// part) from its destructor, as the test asks.
+class oCTestTakesPart : public oISerializable, public oSTestObjectCounter
+{
+    oMETA_CLASS_DECLARE(oCTestTakesPart);
+
+public:
+    enum class eChange
+    {
+        None,
+        DestroyPart,
+        RebuildPart,
+        AddObject,
+    };
+
+    oMETA_CLASS_VIRTUALS()
+    oCTestTakesPart()
+    {
+        ++s_iLive;
+        if (s_uBuilt < 2)
+            s_apBuilt[s_uBuilt++] = this;
+    }
+    oCTestTakesPart(const oCTestTakesPart&) = delete;
+    ~oCTestTakesPart() override
+    {
+        --s_iLive;
+        if (this != s_apBuilt[0] || s_eChange == eChange::None)
+            return;
+        const eChange eWhat = s_eChange;
+        s_eChange = eChange::None;
+        oCTestTakesPart* pPart = s_apBuilt[1];
+        switch (eWhat)
+        {
+        case eChange::DestroyPart:
+            oDestroySerializable(pPart);
+            break;
+        case eChange::RebuildPart:
+            pPart->~oCTestTakesPart();
+            s_pLeft = new (pPart) oCTestTakesPart();
+            break;
+        case eChange::AddObject:
+            s_pLeft = oCreateSerializable(GetStaticMetaClass());
+            break;
+        case eChange::None:
+            break;
+        }
+    }
+    static void Reset(eChange a_eChange)
+    {
+        s_apBuilt[0] = s_apBuilt[1] = nullptr;
+        s_uBuilt = 0;
+        s_eChange = a_eChange;
+        s_pLeft = nullptr;
+    }
+    bool Serialize(oISerializer& a_rSerializer) override { return a_rSerializer.SerializeInt32(&m_iValue, "m_iValue"); }
+
+    std::int32_t m_iValue = 3;
+    static inline oCTestTakesPart* s_apBuilt[2] = {};
+    static inline uint32_t s_uBuilt = 0;
+    static inline eChange s_eChange = eChange::None;
+    static inline oISerializable* s_pLeft = nullptr; // built by a destructor: not the load's to destroy
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCTestTakesPart, 0x7E590002, oISerializable, oEMetaRoute::Virtual)
+
+TEST(oObjectLoadSaveTest, ADestructorThatChangesLaterObjectsMeetsThemAsTheyStand)
+{
+    using eChange = oCTestTakesPart::eChange;
+    enum class eList
+    {
+        Loaded,  // a text of two objects read as one object
+        Adopted, // objects a load adopted
+    };
+    const eChange aeChanges[] = {eChange::None, eChange::DestroyPart, eChange::RebuildPart, eChange::AddObject};
+    for (eList eWhich : {eList::Loaded, eList::Adopted})
+        for (eChange eWhat : aeChanges)
+        {
+            SCOPED_TRACE(static_cast<int>(eWhich) * 10 + static_cast<int>(eWhat));
+            oCString sText;
+            {
+                oCTestTakesPart oFirst, oSecond;
+                oCTVector<oISerializable*> vpSaved;
+                vpSaved.Add(&oFirst);
+                vpSaved.Add(&oSecond);
+                ASSERT_TRUE(SaveObjectVectorToText(vpSaved, sText));
+            }
+            const int iLiveBefore = oSTestObjectCounter::s_iLive;
+            oCTestTakesPart::Reset(eWhat);
+            if (eWhich == eList::Loaded)
+            {
+                oISerializable* pLoaded = nullptr;
+                EXPECT_FALSE(LoadObjectFromText(sText, &pLoaded));
+            }
+            else
+            {
+                oCString sRoot;
+                {
+                    oCTestPoint oPoint;
+                    ASSERT_TRUE(SaveObjectToText(&oPoint, sRoot));
+                }
+                oCGameObjectVectorSerializable oRoot;
+                const int iRootLive = oSTestObjectCounter::s_iLive;
+                auto* pOwner = static_cast<oCTestTakesPart*>(oCreateSerializable(oCTestTakesPart::GetStaticMetaClass()));
+                auto* pPart = static_cast<oCTestTakesPart*>(oCreateSerializable(oCTestTakesPart::GetStaticMetaClass()));
+                oCTextLoader oLoader;
+                oLoader.AdoptObject(pOwner);
+                oLoader.AdoptObject(pPart);
+                oLoader.AdoptObject(pOwner); // twice: destroyed once
+                oCMemoryTextStream oStream;
+                oStream.Text = sRoot;
+                ASSERT_TRUE(oLoader.ReadHeader(oStream));
+                EXPECT_TRUE(oLoader.Process(&oRoot, "Object Vector"));
+                ASSERT_EQ(1u, oRoot.m_vpObjects.Count());
+                EXPECT_EQ(iRootLive + 1 + (oCTestTakesPart::s_pLeft ? 1 : 0), oSTestObjectCounter::s_iLive);
+                oDestroySerializable(oRoot.m_vpObjects[0]);
+                oRoot.m_vpObjects.Clear();
+            }
+            // What a destructor built stands, and is the test's.
+            EXPECT_EQ(iLiveBefore + (oCTestTakesPart::s_pLeft ? 1 : 0), oSTestObjectCounter::s_iLive);
+            EXPECT_EQ(eWhat == eChange::RebuildPart || eWhat == eChange::AddObject, oCTestTakesPart::s_pLeft != nullptr);
+            oISerializable* pLeft = oCTestTakesPart::s_pLeft;
+            oCTestTakesPart::Reset(eChange::None);
+            if (pLeft)
+                oDestroySerializable(pLeft);
+        }
 }
