@@ -1,5 +1,7 @@
 #include "Kernel/Diagnostics/oAssertion.h"
 
+#include "Kernel/Containers/oNodeListWalk.h"
+
 #include "Kernel/Text/oCTString.h"
 #include "Kernel/Diagnostics/oConsole.h"
 #include "Kernel/Threads/oSInitHook.h"
@@ -159,6 +161,7 @@ void oIAssertionHandler::Link()
 void oIAssertionHandler::Unlink()
 {
     oUnlinkListNode(GetList(), this);
+    m_oListEntry.Invalidate();
 }
 
 bool oCDefaultAssertionHandler::OnAssertion(const oSAssertionFailure& a_rFailure, const char* a_pcTitle,
@@ -181,12 +184,16 @@ oCDefaultAssertionHandler& oCDefaultAssertionHandler::GetInstance()
 bool oDispatchAssertionHandlers(const oSAssertionFailure& a_rFailure, const char* a_pcTitle, const char* a_pcMessage,
                                 const char* a_pcDetails)
 {
-    for (oIAssertionHandler* pHandler : oIAssertionHandler::GetList())
-    {
-        if (!pHandler->OnAssertion(a_rFailure, a_pcTitle, a_pcMessage, a_pcDetails))
-            return false;
-    }
-    return true;
+    // A handler may unlink, destroy or link handlers (itself too): one that
+    // went before its turn is not called, one linked waits for the next
+    // failure. The list lives as long as the program.
+    static const oCLifeAnchor s_oListLife;
+    bool bContinue = true;
+    (void)oWalkLinkedElements(oIAssertionHandler::GetList(), s_oListLife, [&](oIAssertionHandler& a_rHandler) {
+        if (bContinue && !a_rHandler.OnAssertion(a_rFailure, a_pcTitle, a_pcMessage, a_pcDetails))
+            bContinue = false;
+    }); // the list is never destroyed
+    return bContinue;
 }
 
 void oFailAssertion(const oSAssertionFailure& a_rFailure, const char* a_pcWhere)

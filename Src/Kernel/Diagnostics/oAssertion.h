@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oSStringRef.h"
 
 #include <cstdint>
@@ -88,8 +89,15 @@ public:
         return a_rA.m_iPriority > a_rB.m_iPriority;
     }
     static oCTNodeList<oIAssertionHandler>& GetList();
+    // Ends when the handler is unlinked or destroyed: a dispatch running
+    // meanwhile does not call it (also when it is linked again before its
+    // turn).
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
 
     int32_t m_iPriority;
+
+private:
+    oCLifeAnchor m_oListEntry;
 };
 
 // The handler every other one stands ahead of (priority -100000), linked by

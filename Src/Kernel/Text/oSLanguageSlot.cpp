@@ -4,21 +4,25 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace
 {
-oCTVector<oSLanguageSlot>& Slots()
+// Each slot has storage of its own, so that registering or unregistering
+// other slots while a slot's listeners are told moves nothing being walked.
+std::vector<std::unique_ptr<oSLanguageSlot>>& Slots()
 {
-    static oCTVector<oSLanguageSlot> s_aSlots;
-    return s_aSlots;
+    static std::vector<std::unique_ptr<oSLanguageSlot>> s_apSlots;
+    return s_apSlots;
 }
 
 int32_t FindIndex(const oSStringRef& a_sName)
 {
-    oCTVector<oSLanguageSlot>& rSlots = Slots();
-    for (uint32_t u = 0; u < rSlots.Count(); ++u)
+    std::vector<std::unique_ptr<oSLanguageSlot>>& rSlots = Slots();
+    for (uint32_t u = 0; u < rSlots.size(); ++u)
     {
-        const oCTString<char>& rsName = rSlots[u].m_sName;
+        const oCTString<char>& rsName = rSlots[u]->m_sName;
         if (rsName.Length() == a_sName.Length() && std::memcmp(rsName.GetText(), a_sName.GetText(), rsName.Length()) == 0)
             return int32_t(u);
     }
@@ -48,7 +52,7 @@ oFnPlatformLanguage s_pfnPlatformLanguage = nullptr;
 oSLanguageSlot* oFindLanguage(const oSStringRef& a_sName)
 {
     const int32_t iIndex = FindIndex(a_sName);
-    return iIndex < 0 ? nullptr : &Slots()[uint32_t(iIndex)];
+    return iIndex < 0 ? nullptr : Slots()[uint32_t(iIndex)].get();
 }
 
 oSLanguageSlot* oRegisterLanguageSlot(const oSStringRef& a_sName, const uint32_t* a_puAvailable, uint32_t a_uCount,
@@ -57,7 +61,7 @@ oSLanguageSlot* oRegisterLanguageSlot(const oSStringRef& a_sName, const uint32_t
     oSLanguageSlot* pSlot = oFindLanguage(a_sName);
     if (!pSlot)
     {
-        pSlot = Slots().Add(oSLanguageSlot());
+        pSlot = Slots().emplace_back(std::make_unique<oSLanguageSlot>()).get();
         pSlot->m_sName = oCTString<char>(a_sName);
     }
     pSlot->m_auAvailable.Assign(a_puAvailable, a_uCount);
@@ -69,7 +73,7 @@ void oUnregisterLanguageSlot(const oSStringRef& a_sName)
 {
     const int32_t iIndex = FindIndex(a_sName);
     if (iIndex >= 0)
-        Slots().RemoveAt(uint32_t(iIndex));
+        Slots().erase(Slots().begin() + iIndex);
 }
 
 uint32_t oGetSystemLanguage()
@@ -145,28 +149,20 @@ void oSetLanguage(const oSStringRef& a_sSlot, uint32_t a_uLanguage)
     const int32_t iIndex = FindIndex(a_sSlot);
     if (iIndex < 0)
         return;
-    oSLanguageSlot* pSlot = &Slots()[uint32_t(iIndex)];
+    oSLanguageSlot* pSlot = Slots()[uint32_t(iIndex)].get();
     const uint32_t uOld = pSlot->m_uSelected;
     if (uOld == a_uLanguage)
         return;
     pSlot->m_uSelected = a_uLanguage;
-    // Listeners may add or remove listeners or slots while being told: the
-    // count is taken first, and the slot and the list are looked up again
-    // before each call.
-    const uint32_t uCount = pSlot->m_aListeners.Count();
-    for (uint32_t u = 0; u < uCount; ++u)
-    {
-        const int32_t iNow = FindIndex(a_sSlot);
-        if (iNow < 0)
-            return;
-        oSLanguageSlot& rSlot = Slots()[uint32_t(iNow)];
-        if (u >= rSlot.m_aListeners.Count())
-            return;
-        const oSLanguageListener oListener = rSlot.m_aListeners[u];
-        const oCTString<char> sName(rSlot.m_sName);
-        if (oListener.m_pfnFunction)
-            oListener.m_pfnFunction(oListener.m_pObject, sName, uOld, a_uLanguage);
-    }
+    // Listeners may add or remove listeners, unregister the slot or register
+    // it again while being told: one removed before its turn is not called,
+    // one added waits for the next change, and the walk ends with the slot
+    // (a slot registered again under its name is another one).
+    const oCTString<char> sName(pSlot->m_sName);
+    (void)pSlot->m_aListeners.ForEach([&](const oSLanguageListener& a_rListener) {
+        if (a_rListener.m_pfnFunction)
+            a_rListener.m_pfnFunction(a_rListener.m_pObject, sName, uOld, a_uLanguage);
+    }); // false: the slot went, nothing of it is touched afterwards
 }
 
 uint32_t oGetLanguageSlotSelection(const oSStringRef& a_sSlot)
@@ -264,12 +260,12 @@ int32_t oGetPlatformLanguageMode()
 
 uint32_t oGetLanguageSlotCount()
 {
-    return Slots().Count();
+    return uint32_t(Slots().size());
 }
 
 oSLanguageSlot* oGetLanguageSlotAt(uint32_t a_uPosition)
 {
-    return a_uPosition < Slots().Count() ? &Slots()[a_uPosition] : nullptr;
+    return a_uPosition < Slots().size() ? Slots()[a_uPosition].get() : nullptr;
 }
 
 int32_t oFindLanguageSlotPosition(const oSStringRef& a_sName)

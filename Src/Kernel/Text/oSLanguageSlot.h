@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Text/oCTString.h"
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Text/oLanguage.h"
 
@@ -26,11 +27,13 @@ struct oSLanguageSlot
     oCTString<char> m_sName;
     uint32_t m_uSelected = kNoLanguage;
     oCTVector<uint32_t> m_auAvailable;
-    oCTVector<oSLanguageListener> m_aListeners;
+    // Walked by oSetLanguage while the listeners add, remove, unregister the
+    // slot or register it again.
+    oCTReentrantList<oSLanguageListener> m_aListeners;
 };
 
 // The slot of that exact name, null when none. The pointer is valid until
-// the next slot is registered.
+// that slot is unregistered.
 oSLanguageSlot* oFindLanguage(const oSStringRef& a_sName);
 // Adds a slot (replacing the offer and selection of an existing one of that name).
 oSLanguageSlot* oRegisterLanguageSlot(const oSStringRef& a_sName, const uint32_t* a_puAvailable, uint32_t a_uCount,

@@ -1,5 +1,7 @@
 #include "Kernel/Threads/oSThreadHook.h"
 
+#include "Kernel/Containers/oNodeListWalk.h"
+
 #include <atomic>
 
 namespace
@@ -26,10 +28,14 @@ uint32_t oRunThreadHooks(bool a_bStart)
     oSThreadHookList* pList = oGetThreadHookList();
     if (!pList || pList->IsEmpty())
         return 0;
+    // A hook may destroy hooks (itself too) or build new ones: one destroyed
+    // before its turn is not called, one built waits for the next pass.
+    static const oCLifeAnchor s_oListLife;
     uint32_t uCalled = 0;
-    for (oSThreadHook* pHook : *pList)
-        if (pHook->Call(a_bStart))
+    (void)oWalkLinkedElements(*pList, s_oListLife, [&](oSThreadHook& a_rHook) {
+        if (a_rHook.Call(a_bStart))
             ++uCalled;
+    }); // the list's head is never destroyed
     return uCalled;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTGlobalListNode.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 // Per-thread start and end hooks. Engine threads started with "run thread
 // hooks" call every hook with true before their entry function and with
@@ -15,8 +16,11 @@ struct oSThreadHook : public oCTGlobalListNode<oSThreadHook, 0>
 
     // Calls a set callback with a_bStart; returns whether it did.
     bool Call(bool a_bStart) const;
+    // Ends with the hook: a pass running meanwhile does not call it.
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
 
     oFnThreadHook m_pfnHook;
+    oCLifeAnchor m_oListEntry;
 };
 
 // The list of every live thread hook (null while none exists).

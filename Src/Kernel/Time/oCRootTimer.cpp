@@ -26,7 +26,7 @@ oCRootTimer::oCRootTimer() : oCTimer2(oCString("Root"))
 oCRootTimer::~oCRootTimer()
 {
     // Children leave while this root can still tell its listeners.
-    DetachChildren();
+    (void)DetachChildren(); // a teardown goes on
     RemoveFromRootList(this);
 }
 

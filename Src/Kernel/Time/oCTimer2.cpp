@@ -2,20 +2,70 @@
 
 #include "Kernel/Time/oCRootTimer.h"
 
+#include "Kernel/Memory/oCLifeGuard.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
+
 #include <cstring>
+#include <vector>
 
 namespace
 {
-// Announces a_pTimer and its subtree (pre-order) to a_pRoot's listeners.
-// False once a listener destroyed the root: nothing more is announced.
+// A subtree in pre-order as it stood when a walk began: for each timer the
+// position of its parent (the top's is its own) and the end of its own
+// subtree.
+struct oSSubtree
+{
+    std::vector<oCTimer2*> m_vpTimers;
+    std::vector<uint32_t> m_vuParent;
+    std::vector<uint32_t> m_vuEnd;
+};
+
+void Collect(oSSubtree& a_rTree, oCTimer2* a_pTimer, uint32_t a_uParent)
+{
+    const uint32_t uAt = uint32_t(a_rTree.m_vpTimers.size());
+    a_rTree.m_vpTimers.push_back(a_pTimer);
+    a_rTree.m_vuParent.push_back(a_uParent);
+    a_rTree.m_vuEnd.push_back(0);
+    for (oCTimer2* pChild : a_pTimer->GetChildren())
+        Collect(a_rTree, pChild, uAt);
+    a_rTree.m_vuEnd[uAt] = uint32_t(a_rTree.m_vpTimers.size());
+}
+
+// Whether a_uAt still stands where it stood: neither it nor a timer above it
+// up to the top was destroyed or unlinked since (each entry is guarded on
+// the timer's place under its parent, the top's on what the walk needs of it).
+bool StillThere(const oSSubtree& a_rTree, const oCLifeGuardArray& a_rEntries, uint32_t a_uAt)
+{
+    for (uint32_t u = a_uAt;; u = a_rTree.m_vuParent[u])
+    {
+        if (!a_rEntries.IsAlive(u))
+            return false;
+        if (u == 0)
+            return true;
+    }
+}
+
+// Announces a_pTimer and its subtree (pre-order) to a_pRoot's listeners,
+// the subtree as it stood when the announce began: a timer a listener
+// destroys, unlinks or links again (its own link announces it), or one
+// below such a timer, is passed over, and one a listener links waits (its
+// link announces it). False once a listener destroyed the root: nothing
+// more is announced.
 [[nodiscard]] bool Announce(oCRootTimer* a_pRoot, oCTimer2* a_pTimer, bool a_bAdded)
 {
-    const bool bRootAlive = a_bAdded ? a_pRoot->NotifyAdded(a_pTimer) : a_pRoot->NotifyRemoved(a_pTimer);
-    if (!bRootAlive)
-        return false;
-    for (oCTimer2* pChild : a_pTimer->GetChildren())
-        if (!Announce(a_pRoot, pChild, a_bAdded))
+    oSSubtree oTree;
+    Collect(oTree, a_pTimer, 0);
+    oCLifeGuardArray oEntries(uint32_t(oTree.m_vpTimers.size()));
+    for (uint32_t u = 0; u < oEntries.Count(); ++u)
+        oEntries.Guard(u, oTree.m_vpTimers[u]->GetPlace());
+    for (uint32_t u = 0; u < oEntries.Count(); ++u)
+    {
+        if (!StillThere(oTree, oEntries, u))
+            continue;
+        oCTimer2* pTimer = oTree.m_vpTimers[u];
+        if (!(a_bAdded ? a_pRoot->NotifyAdded(pTimer) : a_pRoot->NotifyRemoved(pTimer)))
             return false;
+    }
     return true;
 }
 } // namespace
@@ -32,14 +82,22 @@ oCTimer2::oCTimer2(const oCString& a_sName, oCTimer2* a_pParent) : oCTimer2(a_sN
 oCTimer2::~oCTimer2()
 {
     if (m_pParent)
-        m_pParent->RemoveChild(this);
-    DetachChildren();
+        (void)m_pParent->RemoveChild(this); // a teardown goes on
+    (void)DetachChildren();                 // a teardown goes on
 }
 
-void oCTimer2::DetachChildren()
+bool oCTimer2::DetachChildren()
 {
+    // The children are read again after each removal: a listener may link or
+    // take out others meanwhile.
+    const oCLifeGuard oThis(m_oLife);
     while (!m_oChildren.IsEmpty())
-        RemoveChild(m_oChildren.GetFirst());
+    {
+        (void)RemoveChild(m_oChildren.GetFirst()); // its answer is this guard's
+        if (!oThis.IsAlive())
+            return false;
+    }
+    return true;
 }
 
 void oCTimer2::AddChild(oCTimer2* a_pChild)
@@ -49,18 +107,22 @@ void oCTimer2::AddChild(oCTimer2* a_pChild)
         (void)Announce(pRoot, a_pChild, true); // the last step: nothing follows to skip
 }
 
-void oCTimer2::RemoveChild(oCTimer2* a_pChild)
+bool oCTimer2::RemoveChild(oCTimer2* a_pChild)
 {
+    const oCLifeGuard oThis(m_oLife);
+    const oCLifeGuard oChildPlace(a_pChild->m_oPlace);
     if (oCRootTimer* pRoot = GetRoot())
+        (void)Announce(pRoot, a_pChild, false); // what went is read from the guards
+    if (!oThis.IsAlive())
+        return false;
+    // A listener that destroyed the child, or took it out (also to link it
+    // again), removed it already.
+    if (oChildPlace.IsAlive())
     {
-        // A listener that destroyed the root ends the announce: when this
-        // timer was the root it is gone; below the root it lives on, and
-        // the child still hangs under it.
-        const bool bThisIsRoot = pRoot == this;
-        if (!Announce(pRoot, a_pChild, false) && bThisIsRoot)
-            return;
+        oRemoveHierarchyChild(this, a_pChild);
+        a_pChild->m_oPlace.Invalidate();
     }
-    oRemoveHierarchyChild(this, a_pChild);
+    return true;
 }
 
 oCRootTimer* oCTimer2::GetRoot() const
@@ -89,14 +151,27 @@ oCTimer2* oCTimer2::FindByName(const oSStringRef& a_Name)
 
 int oCTimer2::Visit(oFnVisitor a_pfnVisitor, void* a_pContext)
 {
-    const int iResult = a_pfnVisitor(this, a_pContext);
-    if (iResult == 1)
-        return 0;
-    if (iResult != 0)
-        return 2;
-    for (oCTimer2* pChild : m_oChildren)
-        if (pChild->Visit(a_pfnVisitor, a_pContext) == 2)
+    oSSubtree oTree;
+    Collect(oTree, this, 0);
+    oCLifeGuardArray oEntries(uint32_t(oTree.m_vpTimers.size()));
+    oEntries.Guard(0, m_oLife); // the top may leave its parent: its subtree is walked all the same
+    for (uint32_t u = 1; u < oEntries.Count(); ++u)
+        oEntries.Guard(u, oTree.m_vpTimers[u]->GetPlace());
+    for (uint32_t u = 0; u < oEntries.Count();)
+    {
+        if (!StillThere(oTree, oEntries, u))
+        {
+            u = oTree.m_vuEnd[u];
+            continue;
+        }
+        const int iResult = a_pfnVisitor(oTree.m_vpTimers[u], a_pContext);
+        if (iResult == 1)
+            u = oTree.m_vuEnd[u];
+        else if (iResult != 0)
             return 2;
+        else
+            ++u;
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTHierarchyNode.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Kernel/Time/oCycleCounter.h"
 #include "Kernel/Time/oITimer.h"
@@ -34,8 +35,10 @@ public:
     // hears of every timer of the child's subtree.
     void AddChild(oCTimer2* a_pChild);
     // Unlinks a_pChild (a child of this timer) without destroying it; a root
-    // above hears of every timer of its subtree first.
-    void RemoveChild(oCTimer2* a_pChild);
+    // above hears of every timer of its subtree first. A listener may destroy
+    // or take out the child meanwhile (then nothing more is done to it), or
+    // destroy this timer (the root): false, this timer is gone.
+    [[nodiscard]] bool RemoveChild(oCTimer2* a_pChild);
 
     // The top of the tree when it is a root timer, else null.
     oCRootTimer* GetRoot() const;
@@ -50,7 +53,11 @@ public:
 
     // Visitor result: 0 go on into the children, 1 skip them, other values
     // stop the walk. Returns 0 when the walk completed or was only pruned, 2
-    // when it was stopped.
+    // when it was stopped. The subtree is walked as it stood at the start:
+    // a visitor may destroy, unlink or link timers (this one too); a timer
+    // that went or left its parent is passed over with what lay below it, one
+    // linked waits for the next walk, and the walk ends when this timer is
+    // destroyed.
     typedef int (*oFnVisitor)(oCTimer2* a_pTimer, void* a_pContext);
     int Visit(oFnVisitor a_pfnVisitor, void* a_pContext);
 
@@ -79,8 +86,14 @@ public:
     uint64_t GetMaximum() const { return m_uMaximum; }
     uint64_t GetSampleLimit() const { return m_uSampleLimit; }
 
+    // Ends with the timer's place under its parent: when it is unlinked from
+    // it (RemoveChild) and when it is destroyed.
+    const oCLifeAnchor& GetPlace() const { return m_oPlace; }
+
 protected:
-    void DetachChildren();
+    // Removes every child (RemoveChild); false when a listener destroyed
+    // this timer meanwhile.
+    [[nodiscard]] bool DetachChildren();
 
 private:
     void DumpLevel(oCString& a_rsOut, bool a_bCsv, uint32_t a_uReference, uint32_t a_uDepth) const;
@@ -99,4 +112,6 @@ protected:
 
 private:
     uint64_t m_uSampleLimit = 1000;
+    oCLifeAnchor m_oLife;  // this timer's life
+    oCLifeAnchor m_oPlace; // see GetPlace
 };

@@ -9,7 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -217,6 +221,91 @@ TEST_F(oAssertionTest, DispatchStopsAtTheFirstHandlerThatDoesNotContinue)
     EXPECT_FALSE(oDispatchAssertionHandlers(MakeFailure(0), "t", "m", "d"));
     EXPECT_EQ(aCalls, (std::vector<int32_t>{10, 5}));
     // Handlers unlink themselves when destroyed.
+}
+
+enum class oEHandlerAct
+{
+    Nothing,
+    UnlinkSelf,
+    UnlinkNext,
+    DestroySelf,
+    DestroyNext,
+    LinkNew,            // priority 2, behind the next
+    RebuildNextInPlace, // destroys the next and builds another in its storage, linked again
+};
+
+// Four handlers (10, 5, 3, 1); the one of priority 5 acts on the first
+// failure. Each handler has storage of its own on the heap, so that a
+// dispatch reading a destroyed one is caught.
+TEST_F(oAssertionTest, HandlerChangingTheHandlersWhileDispatchedKeepsTheDispatchOnTrack)
+{
+    struct oCActing : oCRecordingHandler
+    {
+        using oCRecordingHandler::oCRecordingHandler;
+        std::function<void()> m_fnOnce;
+        bool OnAssertion(const oSAssertionFailure& a_rFailure, const char* a_pcTitle, const char* a_pcMessage,
+                         const char* a_pcDetails) override
+        {
+            const bool bContinue = oCRecordingHandler::OnAssertion(a_rFailure, a_pcTitle, a_pcMessage, a_pcDetails);
+            if (auto fn = std::exchange(m_fnOnce, nullptr))
+                fn();
+            return bContinue;
+        }
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEHandlerAct m_eAct;
+        std::vector<int32_t> m_aiFirst;
+        std::vector<int32_t> m_aiSecond;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEHandlerAct::Nothing, {10, 5, 3, 1}, {10, 5, 3, 1}},
+        {"unlink self", oEHandlerAct::UnlinkSelf, {10, 5, 3, 1}, {10, 3, 1}},
+        {"unlink the next", oEHandlerAct::UnlinkNext, {10, 5, 1}, {10, 5, 1}},
+        {"destroy self", oEHandlerAct::DestroySelf, {10, 5, 3, 1}, {10, 3, 1}},
+        {"destroy the next", oEHandlerAct::DestroyNext, {10, 5, 1}, {10, 5, 1}},
+        {"link a new one", oEHandlerAct::LinkNew, {10, 5, 3, 1}, {10, 5, 3, 2, 1}},
+        {"rebuild the next in place", oEHandlerAct::RebuildNextInPlace, {10, 5, 1}, {30, 10, 5, 1}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::vector<int32_t> aCalls;
+        std::vector<std::unique_ptr<std::optional<oCActing>>> apHandlers;
+        for (int32_t iPriority : {10, 5, 3, 1})
+        {
+            apHandlers.push_back(std::make_unique<std::optional<oCActing>>());
+            apHandlers.back()->emplace(iPriority, &aCalls);
+            (*apHandlers.back())->Link();
+        }
+        std::optional<oCActing> oNew;
+        (*apHandlers[1])->m_fnOnce = [&, eAct = rCase.m_eAct] {
+            switch (eAct)
+            {
+            case oEHandlerAct::Nothing: break;
+            case oEHandlerAct::UnlinkSelf: (*apHandlers[1])->Unlink(); break;
+            case oEHandlerAct::UnlinkNext: (*apHandlers[2])->Unlink(); break;
+            case oEHandlerAct::DestroySelf: apHandlers[1].reset(); break;
+            case oEHandlerAct::DestroyNext: apHandlers[2].reset(); break;
+            case oEHandlerAct::LinkNew:
+                oNew.emplace(2, &aCalls);
+                oNew->Link();
+                break;
+            case oEHandlerAct::RebuildNextInPlace:
+                apHandlers[2]->reset();
+                apHandlers[2]->emplace(30, &aCalls);
+                (*apHandlers[2])->Link();
+                break;
+            }
+        };
+        EXPECT_TRUE(oDispatchAssertionHandlers(MakeFailure(0), "t", "m", "d"));
+        EXPECT_EQ(aCalls, rCase.m_aiFirst);
+        aCalls.clear();
+        EXPECT_TRUE(oDispatchAssertionHandlers(MakeFailure(0), "t", "m", "d"));
+        EXPECT_EQ(aCalls, rCase.m_aiSecond);
+    }
+    EXPECT_TRUE(oIAssertionHandler::GetList().IsEmpty());
 }
 
 TEST_F(oAssertionTest, DefaultHandlerShowsWarningsAndAbortsOnAssertions)

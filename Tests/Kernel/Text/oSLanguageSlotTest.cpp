@@ -79,7 +79,101 @@ TEST_F(oSLanguageSlotTest, ListenerMayRemoveItselfWhileCalled)
     oAddLanguageListener("TST", {&iOther, &Record});
     oSetLanguage("TST", 1);
     EXPECT_EQ(iCalls, 1);
-    EXPECT_EQ(oFindLanguage("TST")->m_aListeners.Count(), 1u);
+    EXPECT_EQ(oFindLanguage("TST")->m_aListeners.Size(), 1u);
+    EXPECT_EQ(g_aCalls, (std::vector<oSCall>{{"TST", 0, 1, 7}})); // the next one is not skipped
+}
+
+// What the second of four listeners does while it is told, once.
+enum class oEChange
+{
+    Nothing,
+    RemoveSelf,
+    RemoveEarlier,
+    RemoveNext,
+    AddOne,
+    RebuildInPlace,
+    Destroy,
+};
+struct oSChangeCase
+{
+    oEChange m_eChange;
+    std::vector<int> m_aiFirst;  // listeners told of the change, in order
+    std::vector<int> m_aiSecond; // then of the next change
+};
+int g_aiListener[5] = {1, 2, 3, 4, 5};
+oEChange g_eChange = oEChange::Nothing;
+
+void Change(void* a_pObject, const oSStringRef& a_sSlot, uint32_t a_uOld, uint32_t a_uNew)
+{
+    Record(a_pObject, a_sSlot, a_uOld, a_uNew);
+    const oEChange eChange = g_eChange;
+    g_eChange = oEChange::Nothing;
+    switch (eChange)
+    {
+    case oEChange::Nothing:
+        break;
+    case oEChange::RemoveSelf:
+        oRemoveLanguageListener("TST", {&g_aiListener[1], &Change});
+        break;
+    case oEChange::RemoveEarlier:
+        oRemoveLanguageListener("TST", {&g_aiListener[0], &Record});
+        break;
+    case oEChange::RemoveNext:
+        oRemoveLanguageListener("TST", {&g_aiListener[2], &Record});
+        break;
+    case oEChange::AddOne:
+        oAddLanguageListener("TST", {&g_aiListener[4], &Record});
+        break;
+    case oEChange::RebuildInPlace:
+    case oEChange::Destroy:
+        oUnregisterLanguageSlot("TST");
+        if (eChange == oEChange::RebuildInPlace)
+        {
+            const uint32_t auLanguages[] = {0, 1, 2};
+            oRegisterLanguageSlot("TST", auLanguages, 3, 1);
+            for (int u = 0; u < 4; ++u)
+                oAddLanguageListener("TST", {&g_aiListener[u], &Record});
+        }
+        break;
+    }
+}
+
+TEST_F(oSLanguageSlotTest, ListenersChangingTheSlotWhileTold)
+{
+    const oSChangeCase aCases[] = {
+        {oEChange::Nothing, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {oEChange::RemoveSelf, {1, 2, 3, 4}, {1, 3, 4}},
+        {oEChange::RemoveEarlier, {1, 2, 3, 4}, {2, 3, 4}},
+        {oEChange::RemoveNext, {1, 2, 4}, {1, 2, 4}},
+        {oEChange::AddOne, {1, 2, 3, 4}, {1, 2, 3, 4, 5}},
+        // The slot registered again is another one: its listeners are not
+        // told of a change made to the old slot.
+        {oEChange::RebuildInPlace, {1, 2}, {1, 2, 3, 4}},
+        {oEChange::Destroy, {1, 2}, {}},
+    };
+    for (const oSChangeCase& rCase : aCases)
+    {
+        SCOPED_TRACE(int(rCase.m_eChange));
+        oUnregisterLanguageSlot("TST");
+        Offer("TST", {0, 1, 2}, 0);
+        oAddLanguageListener("TST", {&g_aiListener[0], &Record});
+        oAddLanguageListener("TST", {&g_aiListener[1], &Change});
+        for (int u = 2; u < 4; ++u)
+            oAddLanguageListener("TST", {&g_aiListener[u], &Record});
+        g_eChange = rCase.m_eChange;
+        std::vector<int> aiTold;
+        g_aCalls.clear();
+        oSetLanguage("TST", 2);
+        for (const oSCall& rCall : g_aCalls)
+            aiTold.push_back(rCall.m_iListener);
+        EXPECT_EQ(aiTold, rCase.m_aiFirst);
+        aiTold.clear();
+        g_aCalls.clear();
+        oSetLanguage("TST", oGetLanguageSlotSelection("TST") == 0 ? 1 : 0);
+        for (const oSCall& rCall : g_aCalls)
+            aiTold.push_back(rCall.m_iListener);
+        EXPECT_EQ(aiTold, rCase.m_aiSecond);
+    }
 }
 
 TEST_F(oSLanguageSlotTest, UnknownSlotsSelectNoLanguage)

@@ -9,9 +9,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <pthread.h>
 #include <sched.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -251,6 +254,85 @@ TEST(oStartThread, RunsThreadHooksAroundEntryWhenAsked)
     EXPECT_EQ(oRunThreadHooks(true), 1u);
     EXPECT_TRUE(oGetThreadHookState());
     oRunThreadHooks(false);
+}
+
+namespace
+{
+enum class oEHookAct
+{
+    Nothing,
+    DestroySelf,
+    DestroyNext,
+    AddOne,
+    RebuildNextInPlace, // destroys the next hook and builds another in its storage
+};
+// Four hooks (1, 2, 3, 4 in list order) on the heap; the second acts once.
+std::vector<int> g_aiHooksCalled;
+std::unique_ptr<std::optional<oSThreadHook>> g_apHooks[4];
+std::optional<oSThreadHook> g_oAddedHook;
+oEHookAct g_eHookAct = oEHookAct::Nothing;
+template <int I> void NumberedHook(bool)
+{
+    g_aiHooksCalled.push_back(I);
+}
+void ActingHook(bool)
+{
+    g_aiHooksCalled.push_back(2);
+    switch (std::exchange(g_eHookAct, oEHookAct::Nothing))
+    {
+    case oEHookAct::Nothing: break;
+    case oEHookAct::DestroySelf: g_apHooks[1].reset(); break;
+    case oEHookAct::DestroyNext: g_apHooks[2].reset(); break;
+    case oEHookAct::AddOne: g_oAddedHook.emplace(&NumberedHook<5>); break;
+    case oEHookAct::RebuildNextInPlace:
+        g_apHooks[2]->reset();
+        g_apHooks[2]->emplace(&NumberedHook<30>);
+        break;
+    }
+}
+} // namespace
+
+// What the hooks called see when a hook destroys or builds hooks: one
+// destroyed before its turn is not called, one built waits for the next pass
+// (the list runs newest first). Other hooks of the process call nothing here.
+TEST(oRunThreadHooks, HookChangingTheHooksWhileCalledKeepsThePassOnTrack)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEHookAct m_eAct;
+        std::vector<int> m_aiFirst;
+        std::vector<int> m_aiSecond;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEHookAct::Nothing, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"destroy self", oEHookAct::DestroySelf, {1, 2, 3, 4}, {1, 3, 4}},
+        {"destroy the next", oEHookAct::DestroyNext, {1, 2, 4}, {1, 2, 4}},
+        {"add one", oEHookAct::AddOne, {1, 2, 3, 4}, {5, 1, 2, 3, 4}},
+        {"rebuild the next in place", oEHookAct::RebuildNextInPlace, {1, 2, 4}, {30, 1, 2, 4}},
+    };
+    const oFnThreadHook apfnHooks[4] = {&NumberedHook<1>, &ActingHook, &NumberedHook<3>, &NumberedHook<4>};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        // Built last to first: each goes in front.
+        for (int i = 3; i >= 0; --i)
+        {
+            g_apHooks[i] = std::make_unique<std::optional<oSThreadHook>>();
+            g_apHooks[i]->emplace(apfnHooks[i]);
+        }
+        g_eHookAct = rCase.m_eAct;
+        g_aiHooksCalled.clear();
+        (void)oRunThreadHooks(true);
+        EXPECT_EQ(g_aiHooksCalled, rCase.m_aiFirst);
+        g_aiHooksCalled.clear();
+        (void)oRunThreadHooks(true);
+        EXPECT_EQ(g_aiHooksCalled, rCase.m_aiSecond);
+        (void)oRunThreadHooks(false);
+        for (auto& rp : g_apHooks)
+            rp.reset();
+        g_oAddedHook.reset();
+    }
 }
 
 TEST(oStartThread, SettingsMayGoOnceStarted)

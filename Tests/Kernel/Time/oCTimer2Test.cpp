@@ -83,7 +83,7 @@ TEST(oCTimer2, ListenersHearAdditionRemovalAndRenameOnce)
         oCTimer2 oLoose("Loose");
         oCTimer2 oLooseChild("LooseChild", &oLoose);
         oRoot.AddChild(&oLoose);
-        oRoot.RemoveChild(&oLoose);
+        EXPECT_TRUE(oRoot.RemoveChild(&oLoose));
     }
     EXPECT_EQ(oListener.m_aEvents,
               (std::vector<std::string>{"+Render", "+Draw", "~Paint", "+Loose", "+LooseChild", "-Loose", "-LooseChild",
@@ -271,7 +271,7 @@ TEST(oCTimer2, DestroyedParentLeavesChildrenAsTops)
         oParent.AddChild(&oB);
         oCTimer2 oGrandChild("C", &oB);
         EXPECT_EQ(ChildNames(oParent), (std::vector<std::string>{"B", "A"}));
-        oParent.RemoveChild(&oA);
+        EXPECT_TRUE(oParent.RemoveChild(&oA));
         EXPECT_EQ(oA.GetParent(), nullptr);
         EXPECT_EQ(ChildNames(oParent), (std::vector<std::string>{"B"}));
     }
@@ -468,4 +468,172 @@ TEST(oCycleCounter, CountsAtKnownFrequencyWithoutMeasuring)
     const uint64_t uB = oReadCycleCounter();
     EXPECT_LE(uA, uB);
     EXPECT_GE(oMeasureCyclesForTicks(1000), 1000u);
+}
+
+namespace
+{
+enum class oETreeAct
+{
+    None,
+    UnlinkSelf,
+    UnlinkNext,
+    DestroySelf,
+    DestroyNext,
+    LinkNew,            // under C3, not reached yet
+    RebuildNextInPlace, // destroys C2 and builds R in its storage, linked under P
+    DestroyRoot,
+};
+
+// Root > P > (C1, C2 > G, C3); what happens to the tree once C1 is heard of
+// (an announce) or visited (a walk). Each timer has storage of its own on
+// the heap, so that a walk reading a destroyed one is caught.
+struct oSTreeWalkFixture
+{
+    struct oCActing : oCRecordingListener
+    {
+        std::function<void()> m_fnOnC1;
+        void OnTimerAdded(oCTimer2* a_pTimer) override
+        {
+            oCRecordingListener::OnTimerAdded(a_pTimer);
+            OnTimer(a_pTimer);
+        }
+        void OnTimerRemoved(oCTimer2* a_pTimer) override
+        {
+            oCRecordingListener::OnTimerRemoved(a_pTimer);
+            OnTimer(a_pTimer);
+        }
+        void OnTimer(oCTimer2* a_pTimer)
+        {
+            if (std::string(a_pTimer->GetName().GetText()) == "C1")
+                if (auto fn = std::exchange(m_fnOnC1, nullptr))
+                    fn();
+        }
+    };
+    using oPTimer = std::unique_ptr<std::optional<oCTimer2>>;
+    std::unique_ptr<oCRootTimer> m_pRoot = std::make_unique<oCRootTimer>();
+    oPTimer m_pP, m_pC1, m_pC2, m_pC3, m_pG, m_pN;
+    oCActing m_oListener;
+
+    static oPTimer Make(const char* a_pName, oCTimer2* a_pParent)
+    {
+        oPTimer p = std::make_unique<std::optional<oCTimer2>>();
+        if (a_pParent)
+            p->emplace(oCString(a_pName), a_pParent);
+        else
+            p->emplace(oCString(a_pName));
+        return p;
+    }
+    void Build(bool a_bUnderRoot)
+    {
+        m_pP = Make("P", a_bUnderRoot ? m_pRoot.get() : nullptr);
+        m_pC3 = Make("C3", &**m_pP);
+        m_pC2 = Make("C2", &**m_pP);
+        m_pG = Make("G", &**m_pC2);
+        m_pC1 = Make("C1", &**m_pP);
+    }
+    void Act(oETreeAct a_eAct)
+    {
+        switch (a_eAct)
+        {
+        case oETreeAct::None: break;
+        case oETreeAct::UnlinkSelf: EXPECT_TRUE((*m_pP)->RemoveChild(&**m_pC1)); break;
+        case oETreeAct::UnlinkNext: EXPECT_TRUE((*m_pP)->RemoveChild(&**m_pC2)); break;
+        case oETreeAct::DestroySelf: m_pC1.reset(); break;
+        case oETreeAct::DestroyNext: m_pC2.reset(); break;
+        case oETreeAct::LinkNew: m_pN = Make("N", &**m_pC3); break;
+        case oETreeAct::RebuildNextInPlace:
+            m_pC2->reset();
+            m_pC2->emplace(oCString("R"), &**m_pP);
+            break;
+        case oETreeAct::DestroyRoot: m_pRoot.reset(); break;
+        }
+    }
+    std::string Heard()
+    {
+        std::string s;
+        for (const std::string& r : m_oListener.m_aEvents)
+            s += r;
+        if (m_pRoot)
+            m_pRoot->RemoveListener(&m_oListener);
+        return s;
+    }
+    // P and its subtree are linked under the root.
+    std::string Announce(oETreeAct a_eAct)
+    {
+        Build(false);
+        m_pRoot->AddListener(&m_oListener);
+        m_oListener.m_fnOnC1 = [this, a_eAct] { Act(a_eAct); };
+        m_pRoot->AddChild(&**m_pP);
+        return Heard();
+    }
+    // P and its subtree are unlinked from the root.
+    std::string AnnounceRemoval(oETreeAct a_eAct)
+    {
+        Build(true);
+        m_pRoot->AddListener(&m_oListener);
+        m_oListener.m_fnOnC1 = [this, a_eAct] { Act(a_eAct); };
+        const bool bRootAlive = m_pRoot->RemoveChild(&**m_pP);
+        EXPECT_EQ(bRootAlive, a_eAct != oETreeAct::DestroyRoot);
+        return Heard();
+    }
+    // The root's tree is visited; the answer, then the names visited.
+    std::string Visit(oETreeAct a_eAct)
+    {
+        Build(true);
+        struct oSContext
+        {
+            oSTreeWalkFixture* m_pFixture;
+            oETreeAct m_eAct;
+            std::string m_sSeen;
+        } oContext{this, a_eAct, ""};
+        auto Visitor = [](oCTimer2* a_pTimer, void* a_pContext) -> int {
+            oSContext& r = *static_cast<oSContext*>(a_pContext);
+            const std::string sName = a_pTimer->GetName().GetText();
+            r.m_sSeen += " " + sName;
+            if (sName == "C1")
+                r.m_pFixture->Act(std::exchange(r.m_eAct, oETreeAct::None));
+            return 0;
+        };
+        oCTimer2* pTop = m_pRoot.get();
+        const int iResult = pTop->Visit(Visitor, &oContext);
+        return std::to_string(iResult) + ":" + oContext.m_sSeen;
+    }
+};
+} // namespace
+
+// A listener or a visitor changes the tree while it is announced or walked:
+// a timer destroyed, unlinked (its own removal is announced) or built in a
+// destroyed one's storage is passed over with what lay below it, one linked
+// waits (its own link is announced; one linked while its subtree is
+// announced removed is not heard of again), and a destroyed root ends the
+// walk (its destructor announces the removal of its tree).
+TEST(oCTimer2, ListenerOrVisitorChangingTheTreeKeepsTheWalkOnTrack)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oETreeAct m_eAct;
+        const char* m_pAdded;
+        const char* m_pRemoved;
+        const char* m_pVisited;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oETreeAct::None, "+P+C1+C2+G+C3", "-P-C1-C2-G-C3", "0: Root P C1 C2 G C3"},
+        {"unlink self", oETreeAct::UnlinkSelf, "+P+C1-C1+C2+G+C3", "-P-C1-C1-C2-G-C3", "0: Root P C1 C2 G C3"},
+        {"unlink the next", oETreeAct::UnlinkNext, "+P+C1-C2-G+C3", "-P-C1-C2-G-C3", "0: Root P C1 C3"},
+        {"destroy self", oETreeAct::DestroySelf, "+P+C1-C1+C2+G+C3", "-P-C1-C1-C2-G-C3", "0: Root P C1 C2 G C3"},
+        {"destroy the next", oETreeAct::DestroyNext, "+P+C1-C2-G+C3", "-P-C1-C2-G-C3", "0: Root P C1 C3"},
+        {"link a new one", oETreeAct::LinkNew, "+P+C1+N+C2+G+C3", "-P-C1+N-C2-G-C3", "0: Root P C1 C2 G C3"},
+        {"rebuild the next in place", oETreeAct::RebuildNextInPlace, "+P+C1-C2-G+R+C3", "-P-C1-C2-G+R-C3",
+         "0: Root P C1 C3"},
+        {"destroy the root", oETreeAct::DestroyRoot, "+P+C1-P-C1-C2-G-C3", "-P-C1-P-C1-C2-G-C3",
+         "0: Root P C1"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        EXPECT_EQ(oSTreeWalkFixture().Announce(rCase.m_eAct), rCase.m_pAdded);
+        EXPECT_EQ(oSTreeWalkFixture().AnnounceRemoval(rCase.m_eAct), rCase.m_pRemoved);
+        EXPECT_EQ(oSTreeWalkFixture().Visit(rCase.m_eAct), rCase.m_pVisited);
+    }
 }
