@@ -80,7 +80,7 @@ struct oSCineEntity : oSFlowEntity
     }
     void RunQueues()
     {
-        m_oScene.RunDeferredCalls();
+        EXPECT_TRUE(m_oScene.RunDeferredCalls());
         EXPECT_TRUE(m_oContext.RunDeferredCalls());
     }
 };
@@ -230,7 +230,7 @@ TEST(oCActivateEntityCpntCineBloc, ACallThatMeetsAComponentMidTransitionCountsIt
     ASSERT_EQ(e.m_oScene.GetDeferredCallCount(), 1u);
     std::uint32_t uPendingInside = 0;
     ActivateHook() = [&](oCTestCpnt& a_rCpnt) {
-        e.m_oScene.RunDeferredCalls();
+        EXPECT_TRUE(e.m_oScene.RunDeferredCalls());
         uPendingInside = a_rCpnt.GetPendingDeactivations();
     };
     e.Named("Door")->RequestActivate();
