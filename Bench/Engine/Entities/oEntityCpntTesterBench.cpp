@@ -87,13 +87,19 @@ void BM_EntityCpntTester(benchmark::State& a_rState)
         const oCEntityValueUnion aSent[3] = {oCEntityValueUnion(0.0f), oCEntityValueUnion(0.5f),
                                              oCEntityValueUnion(1.0f)};
         int iChange = 0;
+        bool bGone = false;
         for (auto _ : a_rState)
         {
-            for (int i = 0; i < s_iChanges; ++i, ++iChange)
+            for (int i = 0; i < s_iChanges && !bGone; ++i, ++iChange)
             {
-                apValues[iChange % s_iTests]->PushValue(aSent[iChange % 3]);
+                bGone = !apValues[iChange % s_iTests]->PushValue(aSent[iChange % 3]);
                 if (!oContext.RunDeferredCalls())
                     __builtin_trap();
+            }
+            if (bGone)
+            {
+                a_rState.SkipWithError("a receiver destroyed a value");
+                break;
             }
             benchmark::DoNotOptimize(uSum);
         }

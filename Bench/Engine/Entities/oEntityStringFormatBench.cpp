@@ -51,7 +51,11 @@ void BM_EntityStringFormatRecompute(benchmark::State& a_rState)
     pFormat->ResolveLinks(&oEntity);
     for (auto _ : a_rState)
     {
-        pFormat->Recompute();
+        if (!pFormat->Recompute())
+        {
+            a_rState.SkipWithError("a receiver destroyed the component");
+            break;
+        }
         benchmark::DoNotOptimize(uLength);
     }
     a_rState.SetItemsProcessed(a_rState.iterations());

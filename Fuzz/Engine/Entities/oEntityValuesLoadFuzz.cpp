@@ -269,7 +269,8 @@ void EntityFuzzBindPicker(const oCEntityCpntValuePicker& a_rPicker)
         for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
         {
             p->RequestActivate();
-            static_cast<oCEntityCpntConstantValue*>(p)->PushValue(a_rPicker.m_oDefaultValue);
+            if (!static_cast<oCEntityCpntConstantValue*>(p)->PushValue(a_rPicker.m_oDefaultValue))
+                break; // a receiver destroyed the component
         }
         oListener.Unbind();
         oEntity.Despawn();

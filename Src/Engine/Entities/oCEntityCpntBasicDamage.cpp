@@ -177,8 +177,11 @@ void oCEntityDamageRecord::DeliverHit(oCEntity* a_pTarget, oIEntityCpnt* a_pAtta
     oHit.m_v3Position = a_v3Position;
     oHit.m_v3Normal = a_v3Normal;
     oHit.m_m4AttackerTransform = a_rm4Attacker;
+    // The target's hit handlers may destroy it (a death that despawns it at
+    // once): the feedback of a target that went is given with no target.
+    const oCLifeGuard oTargetAlive(a_pTarget->GetLife());
     a_pTarget->EmitHit(oHit);
     if (oCEntityCpntBasicDamage* pCpnt = Cpnt())
-        pCpnt->OnHitFeedback(a_pTarget, oHit);
+        pCpnt->OnHitFeedback(oTargetAlive.IsAlive() ? a_pTarget : nullptr, oHit);
     DestroyFeedback(pFeedback);
 }

@@ -124,7 +124,8 @@ public:
     // record emitted on a_pTarget; the damage component (when it still
     // lives) is given the filled feedback, which is then freed. The target's
     // handlers may destroy the attacker or the damage component: the caller
-    // checks its own guards after.
+    // checks its own guards after. They may destroy the target: the feedback
+    // is then given with no target.
     void DeliverHit(oCEntity* a_pTarget, oIEntityCpnt* a_pAttacker, const oCVec3& a_v3Position,
                     const oCVec3& a_v3Normal, const oCMatrix4& a_rm4Attacker) const;
 

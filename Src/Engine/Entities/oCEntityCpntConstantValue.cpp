@@ -51,10 +51,11 @@ oCEntityCpntOutput* oCEntityCpntConstantValue::GetOutput(std::uint32_t a_uId)
     return oIEntityCpnt::GetOutput(a_uId);
 }
 
-void oCEntityCpntConstantValue::PushValue(const oCEntityValueUnion& a_rValue)
+bool oCEntityCpntConstantValue::PushValue(const oCEntityValueUnion& a_rValue)
 {
     if (m_pSettings != nullptr && a_rValue.GetTag() == GetValue().GetTag())
-        (void)m_oValueOutput.Publish(a_rValue); // nothing follows
+        return m_oValueOutput.Publish(a_rValue);
+    return true;
 }
 
 void oCEntityCpntConstantValue::_OnActivate()

@@ -61,8 +61,9 @@ public:
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
     // Sends a_rValue to the value output when its type is the constant's;
-    // otherwise nothing. The constant itself does not change.
-    void PushValue(const oCEntityValueUnion& a_rValue);
+    // otherwise nothing. The constant itself does not change. False when a
+    // receiver destroyed the component.
+    [[nodiscard]] bool PushValue(const oCEntityValueUnion& a_rValue);
     const oCEntityValueUnion& GetValue() const;
 
 protected:

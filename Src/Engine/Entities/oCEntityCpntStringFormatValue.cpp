@@ -114,7 +114,7 @@ void oCEntityCpntStringFormatValue::_OnActivate()
 {
     for (oCStringFormatEntryListener& rSlot : m_aSlots)
         rSlot.m_oValueListener.SetHandler(this, &OnEntryChanged);
-    Recompute();
+    (void)Recompute(); // nothing follows
 }
 
 void oCEntityCpntStringFormatValue::_OnDeactivate()
@@ -125,13 +125,13 @@ void oCEntityCpntStringFormatValue::_OnDeactivate()
 
 void oCEntityCpntStringFormatValue::OnEntryChanged(void* a_pThis, const oCEntityValueUnion&)
 {
-    static_cast<oCEntityCpntStringFormatValue*>(a_pThis)->Recompute();
+    (void)static_cast<oCEntityCpntStringFormatValue*>(a_pThis)->Recompute(); // nothing follows
 }
 
-void oCEntityCpntStringFormatValue::Recompute()
+bool oCEntityCpntStringFormatValue::Recompute()
 {
     if (m_oTextOutput.Count() == 0)
-        return;
+        return true;
     // The texts are built in buffers the component keeps, so that a
     // recompute allocates only when a text outgrows its buffer.
     for (std::uint32_t i = oCEntityCpntStringFormatValueSettings::EntryCount; i-- > 0;)
@@ -149,5 +149,5 @@ void oCEntityCpntStringFormatValue::Recompute()
                 m_asTexts[5]);
     }
     const oCEntityValueUnion oValue{oSStringRef(m_sText)};
-    (void)m_oTextOutput.Publish(oValue); // nothing follows
+    return m_oTextOutput.Publish(oValue);
 }

@@ -91,8 +91,9 @@ public:
     }
 
     oCEntityCpntOutput* GetOutput(std::uint32_t a_uId) override;
-    // Formats and sends the text.
-    void Recompute();
+    // Formats and sends the text; false when a receiver destroyed the
+    // component.
+    [[nodiscard]] bool Recompute();
     const oCStringFormatEntryListener& GetSlot(std::uint32_t a_uIndex) const { return m_aSlots[a_uIndex]; }
 
     oCEntityCpntOutput m_oTextOutput;

@@ -124,7 +124,7 @@ void oQ1EntitySetValue(void* a_pEntity, const float* a_pafValue)
             continue;
         oCEntityValueUnion oValue;
         oValue.SetVec3(oCVec3(a_pafValue[0], a_pafValue[1], a_pafValue[2]));
-        pConstant->PushValue(oValue);
+        (void)pConstant->PushValue(oValue); // nothing follows
         return;
     }
 }

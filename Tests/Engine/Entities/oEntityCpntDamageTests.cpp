@@ -347,7 +347,7 @@ TEST(oCEntityCpntHitPoint, AChangeOfMaximumFollowsItsRuleAndClamps)
     pLife->RequestActivate();
     EXPECT_EQ(pLife->GetMaxHitPoint(), 80.0f);
     EXPECT_EQ(pLife->GetHitPoint(), 80.0f);
-    o.Named<oCEntityCpntConstantValue>("Max")->PushValue(oCEntityValueUnion(160.0f));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Max")->PushValue(oCEntityValueUnion(160.0f)));
     EXPECT_EQ(pLife->GetMaxHitPoint(), 160.0f);
     EXPECT_EQ(pLife->GetHitPoint(), 160.0f) << "Fix Ratio";
 }

@@ -93,7 +93,7 @@ struct oSNavigationEntity : oSNavigationWorld, oSComputeEntity
     }
     void Push(const char* a_pConstant, const oCEntityValueUnion& a_rValue)
     {
-        Named<oCEntityCpntConstantValue>(a_pConstant)->PushValue(a_rValue);
+        EXPECT_TRUE(Named<oCEntityCpntConstantValue>(a_pConstant)->PushValue(a_rValue));
     }
 };
 

@@ -110,10 +110,10 @@ TEST(oCEntityCpntStringFormatValue, FollowsItsInputsWhileActiveOnlyAndTakesTheSe
     EXPECT_EQ(oText.Count(), 0u);
     pText->RequestActivate();
     EXPECT_EQ(oText.Strings(), (std::vector<std::string>{"3/10"}));
-    pScore->PushValue(oCEntityValueUnion(std::int32_t(4)));
+    EXPECT_TRUE(pScore->PushValue(oCEntityValueUnion(std::int32_t(4))));
     EXPECT_EQ(oText.Strings(), (std::vector<std::string>{"3/10", "4/10"}));
     pText->RequestDeactivate();
-    pScore->PushValue(oCEntityValueUnion(std::int32_t(5)));
+    EXPECT_TRUE(pScore->PushValue(oCEntityValueUnion(std::int32_t(5))));
     EXPECT_EQ(oText.Count(), 2u);
     // A sentence naming a table: the empty text for index -1, else the
     // placeholder of a table that is not loaded.
@@ -202,7 +202,7 @@ TEST(oCEntityCpntTimer, APeriodOfZeroTicksEveryUpdateWithFractionsZeroAndOne)
     oCount.Listen(pTimer->m_oTickCountOutput);
     TakeProbeJournal();
     pTimer->RequestActivate();
-    o.Named<oCEntityCpntConstantValue>("Duration")->PushValue(oCEntityValueUnion(0.0f));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Duration")->PushValue(oCEntityValueUnion(0.0f)));
     o.Frame(0.25f);
     EXPECT_EQ(TakeProbeJournal().size(), 0u);
     int iTicks = 0;
@@ -257,7 +257,7 @@ TEST(oCEntityCpntTimer, DeviationDrawsFromTheEngineGeneratorAndPauseHoldsEveryth
     o.Frame(1.0f);
     EXPECT_EQ(pTimer->GetRemaining(), fRemaining);
     EXPECT_EQ(oRemaining.Count(), 0u);
-    o.Named<oCEntityCpntConstantValue>("Pause")->PushValue(oCEntityValueUnion(false));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Pause")->PushValue(oCEntityValueUnion(false)));
     o.Frame(1.0f);
     EXPECT_FLOAT_EQ(pTimer->GetRemaining(), fRemaining - 1.0f);
     EXPECT_EQ(oRemaining.Count(), 1u);

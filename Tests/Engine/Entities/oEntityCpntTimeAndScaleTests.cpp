@@ -37,11 +37,11 @@ TEST(oCEntityCpntEntityScaleModifier, TheFactorScalesTheCapturedScaleWhileActive
     pFactor->RequestActivate();
     pScale->RequestActivate();
     EXPECT_EQ(o.m_pEntity->GetScale(), oCVec3(2.0f, 4.0f, 6.0f));
-    pFactor->PushValue(oCEntityValueUnion(0.5f));
+    EXPECT_TRUE(pFactor->PushValue(oCEntityValueUnion(0.5f)));
     EXPECT_EQ(o.m_pEntity->GetScale(), oCVec3(0.5f, 1.0f, 1.5f));
     pScale->RequestDeactivate();
     EXPECT_EQ(o.m_pEntity->GetScale(), oCVec3(1.0f, 2.0f, 3.0f));
-    pFactor->PushValue(oCEntityValueUnion(3.0f));
+    EXPECT_TRUE(pFactor->PushValue(oCEntityValueUnion(3.0f)));
     EXPECT_EQ(o.m_pEntity->GetScale(), oCVec3(1.0f, 2.0f, 3.0f));
     pScale->RequestActivate();
     EXPECT_EQ(o.m_pEntity->GetScale(), oCVec3(3.0f, 6.0f, 9.0f));

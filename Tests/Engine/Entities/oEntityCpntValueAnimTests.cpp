@@ -120,7 +120,7 @@ TEST(oCEntityCpntValueAnim, BadTimesAndDurationsNeitherHangNorPublishNonsense)
         oCEntityCpntValueAnim* p = o.Start(false);
         o.m_pTimes->Clear();
         // Inactive: the seek still evaluates.
-        o.Named<oCEntityCpntConstantValue>("Seek")->PushValue(oCEntityValueUnion(r.m_fSeek));
+        EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Seek")->PushValue(oCEntityValueUnion(r.m_fSeek)));
         EXPECT_EQ(o.m_pTimes->Floats(), r.m_vTimes) << r.m_pName;
         EXPECT_FALSE(p->IsActive());
     }

@@ -248,7 +248,7 @@ TEST(oCEntityCpntValueListener, StartsFromTheDefaultAndHearsEachChangeOnce)
         EXPECT_TRUE(oListener.IsBound());
         EXPECT_EQ(oListener.GetValue().AsFloat(), c.m_oDefault.AsFloat());
         for (const oCEntityValueUnion& r : c.m_vPushed)
-            o.Named<oCEntityCpntConstantValue>("Source")->PushValue(r);
+            EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Source")->PushValue(r));
         EXPECT_EQ(oHeard.m_vFloats, c.m_vHeardFloats);
         EXPECT_EQ(oHeard.m_vBools, c.m_vHeardBools);
         oListener.Unbind();
@@ -270,7 +270,7 @@ TEST(oCEntityCpntValueListener, StartsFromTheDefaultAndHearsEachChangeOnce)
         oCEntityCpntValueListener oListener;
         oListener.BindWithHandler(o.m_pEntity.get(), &oHeard, &oSHeard::On, r);
         EXPECT_FALSE(oListener.IsBound());
-        pSource->PushValue(oCEntityValueUnion(9.0f));
+        EXPECT_TRUE(pSource->PushValue(oCEntityValueUnion(9.0f)));
         EXPECT_EQ(oListener.GetFloat(), 4.0f);
         EXPECT_TRUE(oHeard.m_vFloats.empty());
     }
@@ -282,10 +282,10 @@ TEST(oCEntityCpntValueListener, StartsFromTheDefaultAndHearsEachChangeOnce)
     for (oCEntityCpntValueListener& r : aListeners)
         r.BindWithHandler(o.m_pEntity.get(), &oHeard, &oSHeard::On,
                           Picker("Source", oEntityValueOutputId, oCEntityValueUnion(0.0f)));
-    pSource->PushValue(oCEntityValueUnion(5.0f));
+    EXPECT_TRUE(pSource->PushValue(oCEntityValueUnion(5.0f)));
     EXPECT_EQ(oHeard.m_vFloats, (std::vector<float>{5.0f, 5.0f}));
     aListeners[0].Unbind();
-    pSource->PushValue(oCEntityValueUnion(6.0f));
+    EXPECT_TRUE(pSource->PushValue(oCEntityValueUnion(6.0f)));
     EXPECT_EQ(oHeard.m_vFloats, (std::vector<float>{5.0f, 5.0f, 6.0f}));
     EXPECT_EQ(aListeners[0].GetFloat(), 5.0f);
     EXPECT_FALSE(aListeners[0].IsBound());
@@ -343,9 +343,9 @@ TEST(oCEntityCpntConstantValue, SendsItsValueOnTheOutputOfItsTypeAtEachActivatio
     pText->RequestActivate();
     EXPECT_EQ(vsHeard, (std::vector<std::string>{"hello", "hello"}));
     // A push of another type reaches nobody; one of its type does.
-    pText->PushValue(oCEntityValueUnion(1.0f));
+    EXPECT_TRUE(pText->PushValue(oCEntityValueUnion(1.0f)));
     EXPECT_EQ(vsHeard.size(), 2u);
-    pText->PushValue(oCEntityValueUnion(oSStringRef("pushed")));
+    EXPECT_TRUE(pText->PushValue(oCEntityValueUnion(oSStringRef("pushed"))));
     EXPECT_EQ(vsHeard.back(), "pushed");
     EXPECT_EQ(pText->GetValue().AsString(), oSStringRef("hello"));
     pText->GetOutput(oEntityValueOutputId + 5)->Remove({&vsHeard, &oSTexts::On});
@@ -642,22 +642,22 @@ TEST(oCEntityCpntTester, OneShotTestersApplyOncePerActivationAndFollowersThrough
         EXPECT_TRUE(pTester->IsActive());
         // Two changes before the queue runs: outputs at once, two messages,
         // each applying the last result.
-        pLevel->PushValue(oCEntityValueUnion(1.0f));
-        pLevel->PushValue(oCEntityValueUnion(0.25f));
+        EXPECT_TRUE(pLevel->PushValue(oCEntityValueUnion(1.0f)));
+        EXPECT_TRUE(pLevel->PushValue(oCEntityValueUnion(0.25f)));
         EXPECT_EQ(o.m_vsOutputs, (std::vector<std::string>{"r0", "n1", "r1", "n0", "r0", "n1"}));
         EXPECT_EQ(o.Queued(), 2u);
         EXPECT_FALSE(o.Named("A")->IsActive());
-        pLevel->PushValue(oCEntityValueUnion(2.0f));
+        EXPECT_TRUE(pLevel->PushValue(oCEntityValueUnion(2.0f)));
         EXPECT_TRUE(o.m_oContext.RunDeferredCalls());
         EXPECT_EQ(o.Queued(), 0u);
         EXPECT_TRUE(o.Named("A")->IsActive());
         // Inactive, it no longer follows; unresolving withdraws its messages.
         pTester->RequestDeactivate();
         o.m_vsOutputs.clear();
-        pLevel->PushValue(oCEntityValueUnion(0.0f));
+        EXPECT_TRUE(pLevel->PushValue(oCEntityValueUnion(0.0f)));
         EXPECT_TRUE(o.m_vsOutputs.empty());
         pTester->RequestActivate();
-        pLevel->PushValue(oCEntityValueUnion(3.0f));
+        EXPECT_TRUE(pLevel->PushValue(oCEntityValueUnion(3.0f)));
         EXPECT_EQ(o.Queued(), 1u);
         o.m_pEntity->Despawn();
         EXPECT_EQ(o.Queued(), 0u);
@@ -825,7 +825,7 @@ TEST(oCEntityCpntTester, TheSampleTemplatesTesterSwitchesItsTwoConstantsByTheThi
         EXPECT_TRUE(oContext.RunDeferredCalls());
         EXPECT_TRUE(Named("On")->IsActive());
         EXPECT_FALSE(Named("Off")->IsActive());
-        static_cast<oCEntityCpntConstantValue*>(Named("Switch"))->PushValue(oCEntityValueUnion(false));
+        EXPECT_TRUE(static_cast<oCEntityCpntConstantValue*>(Named("Switch"))->PushValue(oCEntityValueUnion(false)));
         EXPECT_TRUE(Named("On")->IsActive()); // until the queue runs
         EXPECT_TRUE(oContext.RunDeferredCalls());
         EXPECT_FALSE(Named("On")->IsActive());

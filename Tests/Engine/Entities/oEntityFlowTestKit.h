@@ -109,7 +109,7 @@ struct oSFlowEntity
     // Sends a value on a constant's output.
     void Push(const char* a_pConstant, const oCEntityValueUnion& a_rValue)
     {
-        Named<oCEntityCpntConstantValue>(a_pConstant)->PushValue(a_rValue);
+        EXPECT_TRUE(Named<oCEntityCpntConstantValue>(a_pConstant)->PushValue(a_rValue));
     }
     std::uint32_t Queued() { return m_oContext.GetDeferredCalls().m_oList.m_uCount; }
 };

@@ -320,10 +320,13 @@ void oCEntityCpntProjectile::DeliverDamage(oCEntity* a_pTarget, const oCVec3& a_
     // The hit handlers may destroy the damage component (or this one): the
     // records are then freed as the damage base class frees them.
     oCEntityCpntBasicDamage* pDamageCpnt = m_pDamage;
+    // They may destroy the target too: its feedback is then given with no
+    // target.
     const oCLifeGuard oDamageAlive(pDamageCpnt->GetLife());
+    const oCLifeGuard oTargetAlive(a_pTarget->GetLife());
     a_pTarget->EmitHit(oHit);
     if (oDamageAlive.IsAlive())
-        pDamageCpnt->OnHitFeedback(a_pTarget, oHit);
+        pDamageCpnt->OnHitFeedback(oTargetAlive.IsAlive() ? a_pTarget : nullptr, oHit);
     if (!oDamageAlive.IsAlive())
     {
         delete pFeedback;

@@ -45,7 +45,7 @@ struct oSCharacter : oSComputeEntity
     }
     void Stick(float a_fX, float a_fZ)
     {
-        Named<oCEntityCpntConstantValue>("Stick")->PushValue(oCEntityValueUnion(a_fX, 0.0f, a_fZ));
+        EXPECT_TRUE(Named<oCEntityCpntConstantValue>("Stick")->PushValue(oCEntityValueUnion(a_fX, 0.0f, a_fZ)));
     }
 
     oCEntityCpntCharacterLocomotionSettings* m_pSettings = nullptr;
@@ -170,7 +170,7 @@ TEST(oCEntityCpntCharacterLocomotion, TurnsTowardTheStickAndStrafesAgainstTheLoo
     oCEntityCpntCharacterLocomotion* pMove = o.Start();
     // Moving along +x while looking along +z: the move angle is pi/2, the
     // facing turns to the look-at (yaw 0), not the movement.
-    o.Named<oCEntityCpntConstantValue>("Look")->PushValue(oCEntityValueUnion(0.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Look")->PushValue(oCEntityValueUnion(0.0f, 0.0f, 1.0f)));
     o.Stick(1.0f, 0.0f);
     for (int i = 0; i < 120; ++i)
         o.Frame(Frame);
@@ -178,7 +178,7 @@ TEST(oCEntityCpntCharacterLocomotion, TurnsTowardTheStickAndStrafesAgainstTheLoo
     EXPECT_NEAR(o.m_oAngle.Last().AsFloat(), oSteeringPi * 0.5f, 1e-4f);
     EXPECT_NEAR(pMove->GetSteeringAngle().GetHeading(), 0.0f, 1e-4f);
     // Without the look-at the facing follows the movement.
-    o.Named<oCEntityCpntConstantValue>("Look")->PushValue(oCEntityValueUnion(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Look")->PushValue(oCEntityValueUnion(0.0f, 0.0f, 0.0f)));
     o.m_pSettings->m_bStrafe = false;
     // Braking within pi/2, the facing closes in on it.
     for (int i = 0; i < 360; ++i)
@@ -309,7 +309,7 @@ TEST(oCEntityCpntCharacterLocomotion, HeadingsAlongTheSideAxisAndLookAtTargets)
     o.Frame(Frame);
     EXPECT_TRUE(pMove->HasTarget());
     EXPECT_EQ(pMove->GetSteeringAngle().GetTarget(), oSteeringPi * 0.5f);
-    o.Named<oCEntityCpntConstantValue>("Look")->PushValue(oCEntityValueUnion(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Look")->PushValue(oCEntityValueUnion(0.0f, 0.0f, 0.0f)));
     o.Frame(Frame);
     EXPECT_FALSE(pMove->HasTarget());
 }
@@ -381,11 +381,11 @@ TEST(oCEntityCpntCharacterLocomotion, PublishesItsSpeedsAndDividesTheRateByTheGr
     EXPECT_EQ(o.m_oRatio.Last().AsFloat(), 1.0f);
     EXPECT_FLOAT_EQ(o.m_oRate.Last().AsFloat(), 0.25f);
     // A change of the minimum is re-sent; none after deactivation.
-    o.Named<oCEntityCpntConstantValue>("Min")->PushValue(oCEntityValueUnion(1.5f));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Min")->PushValue(oCEntityValueUnion(1.5f)));
     EXPECT_EQ(oMin.Floats(), (std::vector<float>{2.0f, 1.5f}));
     EXPECT_EQ(oMax.Floats(), std::vector<float>{2.0f});
     pMove->RequestDeactivate();
-    o.Named<oCEntityCpntConstantValue>("Min")->PushValue(oCEntityValueUnion(1.0f));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Min")->PushValue(oCEntityValueUnion(1.0f)));
     EXPECT_EQ(oMin.Floats(), (std::vector<float>{2.0f, 1.5f}));
 }
 

@@ -500,14 +500,14 @@ TEST(oCEntityCpntCollisionVolume, ARadiusChangeRebuildsTheObjectAndTinyRadiiAreR
     ASSERT_NE(pSphere, nullptr);
     EXPECT_FLOAT_EQ(pSphere->GetRadius(), 0.25f) << "the picker's default until the source sends";
     auto* pSource = o.Named<oCEntityCpntConstantValue>(rE, "Size");
-    pSource->PushValue(oCEntityValueUnion(0.75f));
+    EXPECT_TRUE(pSource->PushValue(oCEntityValueUnion(0.75f)));
     pSphere = dynamic_cast<oIGhostSphere*>(pVolume->GetObject());
     ASSERT_NE(pSphere, nullptr);
     EXPECT_FLOAT_EQ(pSphere->GetRadius(), 0.75f);
     EXPECT_TRUE(pSphere->IsEnabled());
     for (float f : {0.0f, -2.0f})
     {
-        pSource->PushValue(oCEntityValueUnion(f));
+        EXPECT_TRUE(pSource->PushValue(oCEntityValueUnion(f)));
         pSphere = dynamic_cast<oIGhostSphere*>(pVolume->GetObject());
         ASSERT_NE(pSphere, nullptr);
         EXPECT_FLOAT_EQ(pSphere->GetRadius(), 1e-7f);
@@ -1499,5 +1499,117 @@ TEST(oCEntityCpntCollisionVolumeDetector, ContactListenersChangingTheListenersWh
         o.Frame();
         EXPECT_EQ(oActs.m_oHeard, r.m_pSecond);
         oActs.RemoveAll();
+    }
+}
+
+namespace oHitDeliveryTest
+{
+using oHitEntityReceiversTest::oCTargetReadingDamageSettings;
+using oHitEntityReceiversTest::oSFeedbackLog;
+
+enum class oEAct
+{
+    Nothing,
+    DestroyTarget,  // the target's hit handler destroys the target's entity
+    DestroyAttacker // it destroys the attacker's entity (the damage component with it)
+};
+
+struct oSHandler
+{
+    oSCollisionScene* m_pScene = nullptr;
+    oCEntity* m_pTarget = nullptr;
+    oCEntity* m_pAttacker = nullptr;
+    oEAct m_eAct = oEAct::Nothing;
+    int m_iHits = 0;
+
+    void Destroy(oCEntity*& a_rpEntity)
+    {
+        auto& v = m_pScene->m_vpEntities;
+        v.erase(std::remove(v.begin(), v.end(), a_rpEntity), v.end());
+        oCSpawner& rSpawner = m_pScene->m_oContext.GetDefaultSpawner();
+        rSpawner.QueueDestroy(a_rpEntity);
+        rSpawner.DestroyPending();
+        a_rpEntity = nullptr;
+    }
+    static void On(void* a_p, const oSEntityHit&)
+    {
+        auto& r = *static_cast<oSHandler*>(a_p);
+        if (++r.m_iHits != 1)
+            return;
+        if (r.m_eAct == oEAct::DestroyTarget)
+            r.Destroy(r.m_pTarget);
+        else if (r.m_eAct == oEAct::DestroyAttacker)
+            r.Destroy(r.m_pAttacker);
+    }
+};
+} // namespace oHitDeliveryTest
+
+// A damage record's hit and a projectile's damage: the target's hit handler
+// may destroy the target or the attacker; the feedback is then given with no
+// target, or not at all.
+TEST(oCEntityDamageRecord, HitHandlersDestroyingTheTargetOrTheAttacker)
+{
+    using namespace oHitDeliveryTest;
+    struct oSRow
+    {
+        const char* m_pName;
+        bool m_bProjectile; // else a damage record's DeliverHit
+        oEAct m_eAct;
+        int m_iFeedbacks;
+        bool m_bTargetHanded;
+    };
+    const oSRow aRows[] = {
+        {"record, nothing", false, oEAct::Nothing, 1, true},
+        {"record, destroys the target", false, oEAct::DestroyTarget, 1, false},
+        {"record, destroys the attacker", false, oEAct::DestroyAttacker, 0, false},
+        {"projectile, nothing", true, oEAct::Nothing, 1, true},
+        {"projectile, destroys the target", true, oEAct::DestroyTarget, 1, false},
+        {"projectile, destroys the attacker", true, oEAct::DestroyAttacker, 0, false},
+    };
+    for (const oSRow& r : aRows)
+    {
+        SCOPED_TRACE(r.m_pName);
+        oSFeedbackLog oLog;
+        oSCollisionScene o;
+        o.Template("Arrow");
+        auto* pDamage = oEntityTestKit::Added<oCTargetReadingDamageSettings>(
+            o.m_oWorld.Settings("Arrow").AddCpntSettings(new (oAlignedMalloc(
+                std::uint32_t(sizeof(oCTargetReadingDamageSettings)),
+                std::uint32_t(alignof(oCTargetReadingDamageSettings)))) oCTargetReadingDamageSettings()));
+        ASSERT_NE(pDamage, nullptr);
+        pDamage->SetUniqueName(oCString("Damage"));
+        pDamage->m_bActivatedOnStart = false;
+        pDamage->m_fDamage = 10.0f;
+        pDamage->m_pLog = &oLog;
+        auto* pFlight = o.Add<oCEntityCpntProjectileSettings>("Arrow", "Flight");
+        PickCpnt(pFlight->m_oDamageSettingsCpnt, "Damage");
+        o.Template("Target");
+        o.Add<oCEntityCpntHittableSettings>("Target", "Body")->m_bActivatedOnStart = true;
+        oSHandler oHandler;
+        oHandler.m_pScene = &o;
+        oHandler.m_eAct = r.m_eAct;
+        oHandler.m_pAttacker = &o.Spawn("Arrow", oCVec3());
+        oHandler.m_pTarget = &o.Spawn("Target", oCVec3(2.0f, 0.0f, 0.0f));
+        o.Frame();
+        oHandler.m_pTarget->m_oHitSignal.Connect(&oHandler, &oSHandler::On);
+        auto* pDamageCpnt = o.Named<oCEntityCpntBasicDamage>(*oHandler.m_pAttacker, "Damage");
+        auto* pProjectile = o.Named<oCEntityCpntProjectile>(*oHandler.m_pAttacker, "Flight");
+        ASSERT_NE(pDamageCpnt, nullptr);
+        ASSERT_NE(pProjectile, nullptr);
+        const oCVec3 v3At(1.5f, 0.0f, 0.0f);
+        const oCVec3 v3Normal(-1.0f, 0.0f, 0.0f);
+        if (r.m_bProjectile)
+            pProjectile->DeliverDamage(oHandler.m_pTarget, v3At, v3Normal);
+        else
+        {
+            const oCEntityDamageRecord oRecord(pDamageCpnt);
+            oRecord.DeliverHit(oHandler.m_pTarget, pDamageCpnt, v3At, v3Normal, oCMatrix4());
+        }
+        EXPECT_EQ(oHandler.m_iHits, 1);
+        ASSERT_EQ(int(oLog.m_vTargetX.size()), r.m_iFeedbacks);
+        if (r.m_iFeedbacks > 0)
+            EXPECT_EQ(!std::isnan(oLog.m_vTargetX[0]), r.m_bTargetHanded);
+        if (oHandler.m_pTarget != nullptr)
+            oHandler.m_pTarget->m_oHitSignal.Disconnect(&oHandler, &oSHandler::On);
     }
 }

@@ -57,13 +57,13 @@ TEST(oCEntityCpntLookAt, FacesTheDirectionOrTheTargetPosition)
     ExpectYaw(rEntity, oSteeringPi * 0.5f, "immediate");
     EXPECT_EQ(pLook->GetSteeringAngle().GetSpeed(), 0.0f);
     // Straight up: no horizontal part, the target stays.
-    o.Named<oCEntityCpntConstantValue>("Dir")->PushValue(oCEntityValueUnion(0.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Dir")->PushValue(oCEntityValueUnion(0.0f, 1.0f, 0.0f)));
     o.Frame(StepSeconds);
     EXPECT_EQ(pLook->GetSteeringAngle().GetTarget(), oSteeringPi * 0.5f);
     ExpectYaw(rEntity, oSteeringPi * 0.5f, "kept");
     // Turning: towards -z (yaw -pi) a step at a time.
-    o.Named<oCEntityCpntConstantValue>("Instant")->PushValue(oCEntityValueUnion(false));
-    o.Named<oCEntityCpntConstantValue>("Dir")->PushValue(oCEntityValueUnion(0.0f, 0.0f, -1.0f));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Instant")->PushValue(oCEntityValueUnion(false)));
+    EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Dir")->PushValue(oCEntityValueUnion(0.0f, 0.0f, -1.0f)));
     o.Frame(StepSeconds);
     EXPECT_EQ(pLook->GetSteeringAngle().GetTarget(), -oSteeringPi);
     const float fHeading = pLook->GetSteeringAngle().GetHeading();

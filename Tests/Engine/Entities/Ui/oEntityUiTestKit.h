@@ -143,7 +143,7 @@ struct oSUiEntity
     }
     void Push(const char* a_pConstant, const oCEntityValueUnion& a_rValue)
     {
-        Named<oCEntityCpntConstantValue>(a_pConstant)->PushValue(a_rValue);
+        EXPECT_TRUE(Named<oCEntityCpntConstantValue>(a_pConstant)->PushValue(a_rValue));
     }
     void Frame(float a_fDelta = 0.016f)
     {

@@ -139,7 +139,7 @@ TEST(oCEntityCpntAnimClip, LoopTimeByDurationCyclesOrTheStopValue)
             continue;
         // Without a limit the stop value ends the loop; no end node: done.
         EXPECT_EQ(pClip->GetLoopTimer(), 0.0f);
-        o.Named<oCEntityCpntConstantValue>("Stop")->PushValue(oCEntityValueUnion(true));
+        EXPECT_TRUE(o.Named<oCEntityCpntConstantValue>("Stop")->PushValue(oCEntityValueUnion(true)));
         o.Frames(1);
         EXPECT_FALSE(pClip->IsActive());
         EXPECT_TRUE(o.Done());

@@ -106,7 +106,7 @@ struct oSVisualEntity
     }
     void Push(const char* a_pConstant, const oCEntityValueUnion& a_rValue)
     {
-        Named<oCEntityCpntConstantValue>(a_pConstant)->PushValue(a_rValue);
+        EXPECT_TRUE(Named<oCEntityCpntConstantValue>(a_pConstant)->PushValue(a_rValue));
     }
 };
 
