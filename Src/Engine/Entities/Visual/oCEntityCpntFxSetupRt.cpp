@@ -188,9 +188,15 @@ bool oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
             continue;
         if (a_bKill)
         {
-            pInstance->Stop(true);
+            const bool bStays = pInstance->Stop(true);
             if (!oAlive.IsAlive())
                 return false;
+            if (!bStays)
+            {
+                // A runtime destroyed it: nothing of it is touched.
+                m_vpInstances.Remove(pInstance);
+                continue;
+            }
             // One that was not playing ran no callback: it leaves all the
             // same. One spawned again in its storage meanwhile is another
             // play, and stays.
@@ -209,7 +215,8 @@ bool oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
         {
             LetGo(*pInstance);
             m_vpInstances.Remove(pInstance);
-            pInstance->Stop(false);
+            // Let go already: whether it went with its stop changes nothing here.
+            (void)pInstance->Stop(false);
             if (!oAlive.IsAlive())
                 return false;
         }

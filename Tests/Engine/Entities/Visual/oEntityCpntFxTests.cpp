@@ -351,9 +351,9 @@ TEST(oCEntityCpntFx, AStopWalkVisitsEachInstanceOnceWhenAnEndCallbackEndsAnother
     oCScheduledVfx* ap[3];
     e.AdoptThree(ap);
     EXPECT_TRUE(e.Fx().IsRegistered()) << "adopting joins the last-update phase";
-    ap[2]->AddEndCallback(ap[0], [](void* a_pOther, oCScheduledVfx&) { static_cast<oCScheduledVfx*>(a_pOther)->Stop(true); });
+    ap[2]->AddEndCallback(ap[0], [](void* a_pOther, oCScheduledVfx&) { EXPECT_TRUE(static_cast<oCScheduledVfx*>(a_pOther)->Stop(true)); });
     // One that does not play runs no callback when stopped: it leaves all the same.
-    ap[1]->Stop(true);
+    EXPECT_TRUE(ap[1]->Stop(true));
     ASSERT_EQ(rRt.GetInstances().Count(), 2u);
     rRt.AdoptInstance(ap[1]);
     ASSERT_EQ(rRt.GetInstances().Count(), 3u);
@@ -393,7 +393,7 @@ TEST(oCEntityCpntFx, AnInstanceSpawnedAgainDuringAStopWalkIsAnotherPlayAndWaits)
     } oRespawn{&rRt, &rPool, ap[0]};
     ap[2]->AddEndCallback(&oRespawn, [](void* a_pRespawn, oCScheduledVfx&) {
         oSRespawn& r = *static_cast<oSRespawn*>(a_pRespawn);
-        r.m_pFirst->Stop(true);
+        EXPECT_TRUE(r.m_pFirst->Stop(true));
         r.m_pSpawned = r.m_pPool->Spawn(oCScheduledVfxParam{});
         r.m_pRt->AdoptInstance(r.m_pSpawned);
     });
@@ -475,7 +475,7 @@ TEST(oCEntityCpntFx, AStopWalkWhoseHandlerEndsTheEntityOrTheSetupsEndsWithThem)
                     break;
                 case oEAct::SpawnAgain:
                     // Stopped again, its timeline too: the pool may take it.
-                    m_pKilled->Stop(true);
+                    EXPECT_TRUE(m_pKilled->Stop(true));
                     m_pSpawned = m_pEntity->m_oEffect.GetPool().Spawn(oCScheduledVfxParam{});
                     m_pEntity->Fx().GetSetupRt(0)->AdoptInstance(m_pSpawned);
                     break;
