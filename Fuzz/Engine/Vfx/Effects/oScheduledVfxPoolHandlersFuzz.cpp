@@ -153,10 +153,10 @@ void oSPoolHandler::OnEnded(void* a_pThis, oCScheduledVfx& a_rInstance)
             rW.m_pPool->Clear();
         break;
     case 5: rW.m_pPool.reset(); break;
-    case 6: a_rInstance.Stop((uArg & 1) != 0); break;
+    case 6: (void)a_rInstance.Stop((uArg & 1) != 0); break; // the handler's last step
     case 7:
         if (oCScheduledVfx* p = rW.Instance(uArg))
-            p->Stop(true);
+            (void)p->Stop(true); // the handler's last step
         break;
     case 8: rW.DeleteParent(); break;
     case 9: a_rInstance.End(); break;
@@ -203,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             break;
         case 6:
             if (oCScheduledVfx* p = oW.Instance(uArg))
-                p->Stop((uArg & 0x80) != 0);
+                (void)p->Stop((uArg & 0x80) != 0); // the step's last call
             break;
         case 7:
             if (oCScheduledVfx* p = oW.Instance(uArg))

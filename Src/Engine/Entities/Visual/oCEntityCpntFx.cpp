@@ -141,10 +141,22 @@ void oCEntityCpntFx::_UnresolveLinks()
 
 void oCEntityCpntFx::OnLastUpdate(const oSTime&)
 {
+    // A target's runtimes may unresolve this component or resolve it again
+    // (its set-ups go: the walk stops, and this frame ends there; set-ups
+    // built meanwhile wait), or destroy it with its entity: nothing of it is
+    // touched then.
     bool bAny = false;
-    for (oCEntityCpntFxSetupRt* p : m_vpSetupRts)
-        bAny = p->Follow() || bAny;
-    if (bAny)
+    bool bGone = false;
+    if (!oWalkLifeGuarded(
+            m_vpSetupRts.Data(), m_vpSetupRts.Count(), GetLife(),
+            [](oCEntityCpntFxSetupRt& a_rRt) -> const oCLifeAnchor& { return a_rRt.GetLife(); },
+            [&bAny, &bGone](oCEntityCpntFxSetupRt& a_rRt) -> bool {
+                const oCEntityCpntFxSetupRt::oEFollow eFollow = a_rRt.Follow();
+                bGone = eFollow == oCEntityCpntFxSetupRt::oEFollow::Gone;
+                bAny = bAny || eFollow == oCEntityCpntFxSetupRt::oEFollow::Tracking;
+                return !bGone;
+            }) ||
+        bGone || bAny)
         return;
     RequestDeactivate();
     m_bRegistered = false;

@@ -2,6 +2,7 @@
 
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Memory/oCLifeGuardArray.h"
+#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Engine/Entities/Visual/oCEntityCpntFxSetup.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
@@ -11,6 +12,7 @@
 #include "Engine/World/GameObjects/oIGameNamedEventReceiver.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -188,9 +190,15 @@ bool oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
             continue;
         if (a_bKill)
         {
-            pInstance->Stop(true);
+            const bool bStays = pInstance->Stop(true);
             if (!oAlive.IsAlive())
                 return false;
+            if (!bStays)
+            {
+                // A runtime destroyed it: nothing of it is touched.
+                m_vpInstances.Remove(pInstance);
+                continue;
+            }
             // One that was not playing ran no callback: it leaves all the
             // same. One spawned again in its storage meanwhile is another
             // play, and stays.
@@ -209,7 +217,8 @@ bool oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
         {
             LetGo(*pInstance);
             m_vpInstances.Remove(pInstance);
-            pInstance->Stop(false);
+            // Let go already: whether it went with its stop changes nothing here.
+            (void)pInstance->Stop(false);
             if (!oAlive.IsAlive())
                 return false;
         }
@@ -217,7 +226,7 @@ bool oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
     return true;
 }
 
-bool oCEntityCpntFxSetupRt::Follow()
+oCEntityCpntFxSetupRt::oEFollow oCEntityCpntFxSetupRt::Follow()
 {
     if (m_pSetup != nullptr && !m_pSetup->m_bDetached && !m_vpInstances.IsEmpty())
     {
@@ -227,39 +236,58 @@ bool oCEntityCpntFxSetupRt::Follow()
         oCQuaternion qRotation;
         Decompose(m4Source, v3Position, qRotation, v3Scale);
         const oCVec3 v3Target = m4Target.GetTranslation();
-        for (std::uint32_t i = m_vpInstances.Count(); i > 0; --i)
-        {
-            oCScheduledVfx& rInstance = *m_vpInstances[i - 1];
-            // A runtime that destroyed the instance ends this frame's
-            // placing: nothing of it is touched.
-            if (!rInstance.SetTargetPosition(v3Target))
-                return true;
-            oCBasic3dGraphNode* pNode = rInstance.GetNode();
-            if (pNode == nullptr)
-                continue;
-            bool bDirty = false;
-            if (!FxSame(pNode->m_v3Translation, v3Position))
-            {
-                pNode->m_v3Translation = v3Position;
-                bDirty = true;
-            }
-            const oCQuaternion& q = pNode->m_qRotation;
-            if (q.m_fX != qRotation.m_fX || q.m_fY != qRotation.m_fY || q.m_fZ != qRotation.m_fZ ||
-                q.m_fW != qRotation.m_fW)
-            {
-                pNode->m_qRotation = qRotation;
-                bDirty = true;
-            }
-            if (!FxSame(pNode->m_v3Scale, v3Scale))
-            {
-                pNode->m_v3Scale = v3Scale;
-                bDirty = true;
-            }
-            if (bDirty)
-                pNode->MarkDirty();
-        }
+        // The instances of now, last first, each by its play: a target's
+        // runtimes may end, let go or destroy other instances (passed over,
+        // also when another play was spawned in one's storage), track new
+        // ones (they wait for the next frame), or end this runtime (the walk
+        // ends and says so).
+        std::vector<oCScheduledVfx*> vpWalk(m_vpInstances.Count());
+        for (std::uint32_t i = 0; i < m_vpInstances.Count(); ++i)
+            vpWalk[m_vpInstances.Count() - 1 - i] = m_vpInstances[i];
+        if (!oWalkLifeGuarded(
+                vpWalk.data(), std::uint32_t(vpWalk.size()), m_oLife,
+                [](oCScheduledVfx& a_rInstance) -> const oCLifeAnchor& { return a_rInstance.GetPlayLife(); },
+                [&](oCScheduledVfx& a_rInstance) {
+                    // One let go meanwhile is no longer placed.
+                    if (!m_vpInstances.Find(&a_rInstance))
+                        return;
+                    // A runtime that destroyed the instance: nothing of it
+                    // is touched.
+                    if (!a_rInstance.SetTargetPosition(v3Target))
+                        return;
+                    Place(a_rInstance, v3Position, qRotation, v3Scale);
+                }))
+            return oEFollow::Gone;
     }
-    return !m_vpInstances.IsEmpty();
+    return m_vpInstances.IsEmpty() ? oEFollow::NoInstance : oEFollow::Tracking;
+}
+
+void oCEntityCpntFxSetupRt::Place(oCScheduledVfx& a_rInstance, const oCVec3& a_rv3Position,
+                                  const oCQuaternion& a_rqRotation, const oCVec3& a_rv3Scale)
+{
+    oCBasic3dGraphNode* pNode = a_rInstance.GetNode();
+    if (pNode == nullptr)
+        return;
+    bool bDirty = false;
+    if (!FxSame(pNode->m_v3Translation, a_rv3Position))
+    {
+        pNode->m_v3Translation = a_rv3Position;
+        bDirty = true;
+    }
+    const oCQuaternion& q = pNode->m_qRotation;
+    if (q.m_fX != a_rqRotation.m_fX || q.m_fY != a_rqRotation.m_fY || q.m_fZ != a_rqRotation.m_fZ ||
+        q.m_fW != a_rqRotation.m_fW)
+    {
+        pNode->m_qRotation = a_rqRotation;
+        bDirty = true;
+    }
+    if (!FxSame(pNode->m_v3Scale, a_rv3Scale))
+    {
+        pNode->m_v3Scale = a_rv3Scale;
+        bDirty = true;
+    }
+    if (bDirty)
+        pNode->MarkDirty();
 }
 
 void oCEntityCpntFxSetupRt::DebugDraw(oIDebugDrawer& a_rDrawer) const

@@ -62,8 +62,17 @@ public:
     // tracked.
     void AdoptInstance(oCScheduledVfx* a_pInstance);
     // Unless detached, every instance placed at the source locator and its
-    // emitters given the target's position. Whether an instance is tracked.
-    bool Follow();
+    // emitters given the target's position. Whether an instance is tracked
+    // after, or Gone when a runtime called ended this runtime (its component
+    // unresolved, resolved again or destroyed with its entity): nothing of
+    // it is touched then.
+    enum class oEFollow
+    {
+        NoInstance,
+        Tracking,
+        Gone
+    };
+    [[nodiscard]] oEFollow Follow();
     // The source and target locators' world transforms.
     void ComputeTransforms(oCMatrix4& a_rm4Source, oCMatrix4& a_rm4Target) const;
     // The placement of a transform: its translation, the lengths of its
@@ -87,6 +96,9 @@ private:
     void Track(oCScheduledVfx* a_pInstance);
     // The end callback and the owner taken off the instance.
     void LetGo(oCScheduledVfx& a_rInstance);
+    // The instance's node put at the placement, marked dirty when it moved.
+    static void Place(oCScheduledVfx& a_rInstance, const oCVec3& a_rv3Position, const oCQuaternion& a_rqRotation,
+                      const oCVec3& a_rv3Scale);
 
     oCEntityCpntFx* m_pCpnt = nullptr;
     const oCEntityCpntFxSetup* m_pSetup = nullptr;

@@ -66,7 +66,8 @@ void oCUIVfxWindow::Stop()
 {
     if (m_oVfx.IsPlaying())
     {
-        m_oVfx.Stop(true);
+        if (!m_oVfx.Stop(true))
+            return;
         m_oSceneGraph.ProcessPending();
     }
     Unregister();

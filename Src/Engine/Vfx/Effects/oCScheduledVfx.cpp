@@ -61,9 +61,7 @@ bool oCScheduledVfx::Attach(oCBasic3dGraphNode* a_pNode)
     m_oAttaching.Invalidate();
     const oCLifeGuard oMine(m_oAttaching);
     const oCLifeGuard oAlive(m_oLife);
-    if (m_oNode.Get() || m_oNode.IsGone() || m_pContext)
-        DetachNow();
-    if (!oAlive.IsAlive())
+    if ((m_oNode.Get() || m_oNode.IsGone() || m_pContext) && !DetachNow())
         return false;
     if (!oMine.IsAlive())
         return true;
@@ -102,14 +100,14 @@ bool oCScheduledVfx::Attach(oCBasic3dGraphNode* a_pNode)
     return true;
 }
 
-void oCScheduledVfx::Detach()
+bool oCScheduledVfx::Detach()
 {
     // An attach running now ends after this detach.
     m_oAttaching.Invalidate();
-    DetachNow();
+    return DetachNow();
 }
 
-void oCScheduledVfx::DetachNow()
+bool oCScheduledVfx::DetachNow()
 {
     if (m_pContext)
     {
@@ -120,22 +118,27 @@ void oCScheduledVfx::DetachNow()
     // ends after it. Nothing of the effect is touched once it went.
     const oCLifeGuard oMine(m_oAttaching);
     const oCLifeGuard oAlive(m_oLife);
-    Stop(true);
+    if (!Stop(true))
+        return false;
     if (!oMine.IsAlive())
-        return;
+        return true;
     // The runtimes of now (see Attach).
     if (!oWalkLifeGuarded(m_vpRuntimes.Data(), m_vpRuntimes.Count(), m_oLife, RuntimeLife,
                           [&oMine](oIScheduledVfxRuntime& a_rRuntime) {
                               a_rRuntime.DetachFromNode();
                               return oMine.IsAlive();
-                          }) ||
-        !oMine.IsAlive())
-        return;
-    m_oEffects.DetachFromNode();
+                          }))
+        return oAlive.IsAlive();
     if (!oMine.IsAlive())
-        return;
+        return true;
+    m_oEffects.DetachFromNode();
+    if (!oAlive.IsAlive())
+        return false;
+    if (!oMine.IsAlive())
+        return true;
     m_oNode.Reset();
     m_oCine.UnregisterAll();
+    return true;
 }
 
 bool oCScheduledVfx::Start()
@@ -145,7 +148,7 @@ bool oCScheduledVfx::Start()
                             [](oIScheduledVfxRuntime& a_rRuntime) { a_rRuntime.Start(); });
 }
 
-void oCScheduledVfx::Stop(bool a_bImmediate)
+bool oCScheduledVfx::Stop(bool a_bImmediate)
 {
     const bool bWasPlaying = m_bPlaying;
     m_bPlaying = false;
@@ -153,14 +156,18 @@ void oCScheduledVfx::Stop(bool a_bImmediate)
     // effect.
     if (!oWalkLifeGuarded(m_vpRuntimes.Data(), m_vpRuntimes.Count(), m_oLife, RuntimeLife,
                           [a_bImmediate](oIScheduledVfxRuntime& a_rRuntime) { a_rRuntime.Stop(a_bImmediate); }))
-        return;
+        return false;
     // An end callback may destroy the copy, or stop it and spawn it again:
     // that is another play, which this stop leaves be.
+    const oCLifeGuard oAlive(m_oLife);
     oCLifeGuard oPlay(m_oPlay);
     if (bWasPlaying)
         RunEndCallbacks();
+    if (!oAlive.IsAlive())
+        return false;
     if (oPlay.IsAlive())
         StopTimeline(a_bImmediate);
+    return oAlive.IsAlive();
 }
 
 void oCScheduledVfx::End()

@@ -80,14 +80,14 @@ public:
     [[nodiscard]] bool Attach(oCBasic3dGraphNode* a_pNode);
     // Leaves the context's list, stops immediately, detaches every runtime
     // and forgets the node. An attach running now ends after it. Nothing of
-    // the effect is touched once a call out destroyed it.
-    void Detach();
+    // the effect is touched once a call out destroyed it. False then.
+    [[nodiscard]] bool Detach();
     // Starts every runtime. False when a runtime destroyed the effect.
     [[nodiscard]] bool Start();
     // Stops every runtime; the effect no longer plays. Stopping a playing
     // instance ends it (its end callbacks run). Nothing of the effect is
-    // touched once a call out destroyed it.
-    void Stop(bool a_bImmediate);
+    // touched once a call out destroyed it: false then.
+    [[nodiscard]] bool Stop(bool a_bImmediate);
     // The instance has played to its end: it no longer plays and its end
     // callbacks run. Nothing when it does not play.
     void End();
@@ -238,7 +238,7 @@ public:
 private:
     void RunEndCallbacks();
     // Detach's work, within the attach or detach that called it.
-    void DetachNow();
+    [[nodiscard]] bool DetachNow();
     void StartPass();
     void LeaveStep();
     void ResolveBlocs();

@@ -74,8 +74,10 @@ bool oCScheduledVfxPool::WalkCopies(F&& a_fnVisit)
 void oCScheduledVfxPool::Stop(bool a_bAll, std::uintptr_t a_uTag, bool a_bImmediate)
 {
     if (!WalkCopies([&](oCScheduledVfx& a_rCopy) {
+            // A copy that went stops nothing more of it; the walk goes on
+            // while the pool lives.
             if (a_bAll || a_rCopy.GetTag() == a_uTag)
-                a_rCopy.Stop(a_bImmediate);
+                (void)a_rCopy.Stop(a_bImmediate);
         }))
         return;
     if (m_uCallDepth == 0 && m_bClearDeferred)
@@ -212,8 +214,10 @@ bool oCScheduledVfxPool::ClearNow()
     const oCLifeGuard oAlive(m_oLife);
     const oSCallOut oCall(*this, oAlive);
     // Stopped first, all of them: an end callback may ask about the others.
-    for (const oSEntry& r : vGoing)
-        r.m_pInstance->Stop(true);
+    // One that a runtime destroyed meanwhile is not freed again.
+    for (oSEntry& r : vGoing)
+        if (!r.m_pInstance->Stop(true))
+            r.m_pInstance = nullptr;
     Free(vGoing);
     return oAlive.IsAlive();
 }
@@ -222,8 +226,9 @@ void oCScheduledVfxPool::Free(std::vector<oSEntry>& a_rvEntries)
 {
     for (oSEntry& r : a_rvEntries)
     {
-        r.m_pInstance->Detach();
-        delete r.m_pInstance;
+        // One that a runtime destroyed meanwhile is not freed again.
+        if (r.m_pInstance && r.m_pInstance->Detach())
+            delete r.m_pInstance;
         // Gone already when a handler deleted the parent.
         if (oCBasic3dGraphNode* pNode = r.m_oNode.Get())
         {

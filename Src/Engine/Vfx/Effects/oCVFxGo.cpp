@@ -67,13 +67,15 @@ void oCVFxGo::GameStart()
 
 void oCVFxGo::GameStop()
 {
-    m_oVfx.Stop(true);
+    if (!m_oVfx.Stop(true))
+        return;
     oCPosRotGo::GameStop();
 }
 
 void oCVFxGo::GameUnregister()
 {
-    m_oVfx.Detach();
+    if (!m_oVfx.Detach())
+        return;
     m_oVfx.ClearSettings();
     (void)m_oNode.RemoveFromParent(); // a teardown goes on
     m_pSettings.Unlink();
@@ -87,7 +89,8 @@ void oCVFxGo::OnGoPtrUnlinked(oEGoPtrLinkReason a_eReason, oIGoPtr* a_pPointer)
     // any more.
     if (a_pPointer == &m_pSettings && m_oVfx.GetScheduleSettings())
     {
-        m_oVfx.Stop(true);
+        if (!m_oVfx.Stop(true))
+            return;
         m_oVfx.ClearSettings();
     }
 }
@@ -117,6 +120,6 @@ void oCVFxGo::Sc_Start()
     m_oVfx.Play();
 }
 
-void oCVFxGo::Sc_Stop() { m_oVfx.Stop(false); }
+void oCVFxGo::Sc_Stop() { (void)m_oVfx.Stop(false); } // the last step
 
-void oCVFxGo::Sc_StopImmediate() { m_oVfx.Stop(true); }
+void oCVFxGo::Sc_StopImmediate() { (void)m_oVfx.Stop(true); } // the last step

@@ -30,6 +30,9 @@ struct oSFxLog
     oCVec3 m_v3Target;
     // Run once, at the next start.
     std::function<void()> m_fnOnStart;
+    // Targets handed out, and what runs once at the next one.
+    int m_iTargets = 0;
+    std::function<void()> m_fnOnTarget;
 };
 
 class oCFxTestRuntime : public oIScheduledVfxRuntime
@@ -48,7 +51,13 @@ public:
     {
         m_pLog->m_vs.push_back(a_bImmediate ? "kill" : "soft stop");
     }
-    void SetTargetPosition(const oCVec3& a_v3) override { m_pLog->m_v3Target = a_v3; }
+    void SetTargetPosition(const oCVec3& a_v3) override
+    {
+        m_pLog->m_v3Target = a_v3;
+        ++m_pLog->m_iTargets;
+        if (std::function<void()> fn = std::exchange(m_pLog->m_fnOnTarget, nullptr))
+            fn();
+    }
 
     oSFxLog* m_pLog;
 };
@@ -351,9 +360,9 @@ TEST(oCEntityCpntFx, AStopWalkVisitsEachInstanceOnceWhenAnEndCallbackEndsAnother
     oCScheduledVfx* ap[3];
     e.AdoptThree(ap);
     EXPECT_TRUE(e.Fx().IsRegistered()) << "adopting joins the last-update phase";
-    ap[2]->AddEndCallback(ap[0], [](void* a_pOther, oCScheduledVfx&) { static_cast<oCScheduledVfx*>(a_pOther)->Stop(true); });
+    ap[2]->AddEndCallback(ap[0], [](void* a_pOther, oCScheduledVfx&) { EXPECT_TRUE(static_cast<oCScheduledVfx*>(a_pOther)->Stop(true)); });
     // One that does not play runs no callback when stopped: it leaves all the same.
-    ap[1]->Stop(true);
+    EXPECT_TRUE(ap[1]->Stop(true));
     ASSERT_EQ(rRt.GetInstances().Count(), 2u);
     rRt.AdoptInstance(ap[1]);
     ASSERT_EQ(rRt.GetInstances().Count(), 3u);
@@ -393,7 +402,7 @@ TEST(oCEntityCpntFx, AnInstanceSpawnedAgainDuringAStopWalkIsAnotherPlayAndWaits)
     } oRespawn{&rRt, &rPool, ap[0]};
     ap[2]->AddEndCallback(&oRespawn, [](void* a_pRespawn, oCScheduledVfx&) {
         oSRespawn& r = *static_cast<oSRespawn*>(a_pRespawn);
-        r.m_pFirst->Stop(true);
+        EXPECT_TRUE(r.m_pFirst->Stop(true));
         r.m_pSpawned = r.m_pPool->Spawn(oCScheduledVfxParam{});
         r.m_pRt->AdoptInstance(r.m_pSpawned);
     });
@@ -475,7 +484,7 @@ TEST(oCEntityCpntFx, AStopWalkWhoseHandlerEndsTheEntityOrTheSetupsEndsWithThem)
                     break;
                 case oEAct::SpawnAgain:
                     // Stopped again, its timeline too: the pool may take it.
-                    m_pKilled->Stop(true);
+                    EXPECT_TRUE(m_pKilled->Stop(true));
                     m_pSpawned = m_pEntity->m_oEffect.GetPool().Spawn(oCScheduledVfxParam{});
                     m_pEntity->Fx().GetSetupRt(0)->AdoptInstance(m_pSpawned);
                     break;
@@ -615,6 +624,102 @@ TEST(oCEntityCpntFx, AnActivationWhoseSpawnChangesTheSetupsOrEndsTheComponentGoe
         for (std::uint32_t u = 0; u < c.m_vuLive.size(); ++u)
             EXPECT_EQ(e.Live(u), c.m_vuLive[u]) << "set-up " << u;
         EXPECT_EQ(e.Fx().IsRegistered(), c.m_bRegistered);
+    }
+}
+
+// A frame's following whose first target (the first set-up's last
+// instance) runs a runtime that lets the first set-up's other instance go,
+// stops it and spawns another play into its storage, adopts a new instance,
+// unresolves the component or destroys it with its entity: the instance let
+// go or played again is passed over, the one added waits for the next
+// frame, and the following ends with the set-ups or the entity, touching
+// nothing freed (AddressSanitizer).
+TEST(oCEntityCpntFx, AFollowWhoseTargetChangesTheInstancesOrEndsTheComponentGoesOnOrStops)
+{
+    enum class oEAct
+    {
+        Nothing,
+        LetGo,
+        SpawnAgain,
+        Add,
+        Unresolve,
+        DestroyEntity,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        int m_iTargets;          // handed out in the frame, a spawn's own included
+        std::uint32_t m_uLive0;  // the first set-up's instances after
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, 3, 2},
+        {"lets the other instance go", oEAct::LetGo, 2, 1},
+        {"spawns another play into the other's storage", oEAct::SpawnAgain, 3, 2},
+        {"adopts a new instance", oEAct::Add, 4, 3},
+        {"unresolves the component", oEAct::Unresolve, 1, 0},
+        {"destroys the entity", oEAct::DestroyEntity, 1, 0},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        oSFxEntity e;
+        e.AddSetup();
+        e.AddSetup();
+        e.m_pSettings->m_bAutoDeactivate = false;
+        e.Spawn();
+        e.Fx().RequestActivate();
+        ASSERT_EQ(e.Live(0), 1u);
+        ASSERT_EQ(e.Live(1), 1u);
+        oCScheduledVfx* pFirst = e.Instance(0, 0);
+        oCScheduledVfx* pLast = e.m_oEffect.GetPool().Spawn(oCScheduledVfxParam{});
+        e.Fx().GetSetupRt(0)->AdoptInstance(pLast);
+        oCScheduledVfx* pSpawned = nullptr;
+        oSFxLog& rLog = e.m_oDescription.m_oLog;
+        rLog.m_iTargets = 0;
+        rLog.m_fnOnTarget = [&] {
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::LetGo:
+                EXPECT_TRUE(pFirst->Stop(true));
+                break;
+            case oEAct::SpawnAgain:
+            case oEAct::Add:
+                if (c.m_eAct == oEAct::SpawnAgain)
+                    EXPECT_TRUE(pFirst->Stop(true));
+                pSpawned = e.m_oEffect.GetPool().Spawn(oCScheduledVfxParam{});
+                e.Fx().GetSetupRt(0)->AdoptInstance(pSpawned);
+                break;
+            case oEAct::Unresolve:
+                e.Fx().UnresolveLinks();
+                break;
+            case oEAct::DestroyEntity:
+                e.m_pEntity->Despawn();
+                e.m_pEntity.reset();
+                break;
+            }
+        };
+        e.Frame();
+        EXPECT_EQ(rLog.m_iTargets, c.m_iTargets);
+        if (c.m_eAct == oEAct::DestroyEntity)
+        {
+            EXPECT_EQ(e.m_pEntity, nullptr);
+            continue;
+        }
+        if (c.m_eAct == oEAct::Unresolve)
+        {
+            EXPECT_EQ(e.Fx().GetSetupRtCount(), 0u);
+            continue;
+        }
+        ASSERT_EQ(e.Live(0), c.m_uLive0);
+        if (c.m_eAct == oEAct::SpawnAgain)
+            EXPECT_EQ(pSpawned, pFirst) << "the pool reuses the stopped one's storage";
+        // The next frame places every instance tracked now.
+        rLog.m_iTargets = 0;
+        e.Frame();
+        EXPECT_EQ(rLog.m_iTargets, int(c.m_uLive0) + 1);
     }
 }
 

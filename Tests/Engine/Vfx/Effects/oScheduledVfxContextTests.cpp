@@ -2,6 +2,7 @@
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Engine/Vfx/Effects/oCScheduledVfxSceneContext.h"
 #include "Engine/Vfx/Effects/oCVFxGo.h"
+#include "Engine/Vfx/Effects/oCVFxSettingsGo.h"
 #include "Engine/Vfx/Effects/oIScheduledVfxRuntime.h"
 #include "Engine/Vfx/Effects/oIScheduledVfxSettings.h"
 
@@ -165,7 +166,7 @@ TEST(oCScheduledVfx, ThePoolFollowsItsSettingsAndFramesAdvanceItWhilePlaying)
     oVfx.InvalidatePool();
     EXPECT_TRUE(oVfx.SyncPool());
     EXPECT_EQ(vLog, (std::vector<std::string>{"free 3"}));
-    oVfx.Stop(true);
+    EXPECT_TRUE(oVfx.Stop(true));
     EXPECT_FALSE(oVfx.IsPlaying());
     // The hand-added runtime saw every start and stop; it is never freed.
     EXPECT_EQ(oKept.m_vsLog, (std::vector<std::string>{"start", "kill"}));
@@ -234,16 +235,101 @@ TEST(oCScheduledVfx, ANestedAttachOrDetachStandsAndTheEffectIsListedOnce)
             if (rCase.m_eNested == oENested::AttachElsewhere)
                 oRuntime.m_fnHook = [&rVfx, &oOther] { EXPECT_TRUE(rVfx.Attach(&oOther)); };
             else if (rCase.m_eNested == oENested::Detach)
-                oRuntime.m_fnHook = [&rVfx] { rVfx.Detach(); };
+                oRuntime.m_fnHook = [&rVfx] { EXPECT_TRUE(rVfx.Detach()); };
             EXPECT_TRUE(rVfx.Attach(&oMine));
             EXPECT_EQ(oContext.GetEffects().GetCount(), rCase.m_uListed);
             oCBasic3dGraphNode* pExpected =
                 rCase.m_uListed == 0 ? nullptr : rCase.m_bOnOther ? &oOther : &oMine;
             EXPECT_EQ(rVfx.GetNode(), pExpected);
             EXPECT_EQ(rVfx.GetContext(), rCase.m_uListed == 0 ? nullptr : &oContext);
-            rVfx.Detach();
+            EXPECT_TRUE(rVfx.Detach());
             EXPECT_EQ(oContext.GetEffects().GetCount(), 0u);
         }
         oScene.RemoveContext(&oContext);
+    }
+}
+
+namespace
+{
+// A runtime whose first stop runs its hook.
+class oCStopHookRuntime : public oIScheduledVfxRuntime
+{
+public:
+    void AttachToNode(oCBasic3dGraphNode*) override {}
+    void DetachFromNode() override {}
+    void Start() override {}
+    void Stop(bool) override
+    {
+        ++m_iStops;
+        if (!m_fnHook)
+            return;
+        const std::function<void()> fnHook = m_fnHook;
+        m_fnHook = nullptr;
+        fnHook();
+    }
+    std::function<void()> m_fnHook;
+    int m_iStops = 0;
+};
+} // namespace
+
+// A runtime whose stop destroys the placed object that holds the effect:
+// the object's stop, its unregister and the loss of its settings object end
+// there, touching nothing of it. A runtime that does nothing lets each go on.
+TEST(oCVFxGo, ARuntimeThatDestroysTheObjectWhileItsEffectStopsEndsTheCall)
+{
+    enum class oECall
+    {
+        GameStop,
+        GameUnregister,
+        SettingsLost
+    };
+    struct oSCase
+    {
+        const char* m_szName;
+        oECall m_eCall;
+        bool m_bDestroy;
+    };
+    const oSCase aCases[] = {
+        {"stop, nothing", oECall::GameStop, false},
+        {"stop, destroyed", oECall::GameStop, true},
+        {"unregister, nothing", oECall::GameUnregister, false},
+        {"unregister, destroyed", oECall::GameUnregister, true},
+        {"settings lost, nothing", oECall::SettingsLost, false},
+        {"settings lost, destroyed", oECall::SettingsLost, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oCVFxSettingsGo oSettings;
+        oSettings.InitDefault();
+        oCStopHookRuntime oRuntime;
+        auto* pObject = new oCVFxGo();
+        oCScheduledVfx& rVfx = pObject->GetScheduledVfx();
+        rVfx.ApplyScheduleSettings(&oSettings.m_oVfxSettings, 1);
+        rVfx.AddRuntime(&oRuntime);
+        if (rCase.m_bDestroy)
+            oRuntime.m_fnHook = [&pObject] {
+                delete pObject;
+                pObject = nullptr;
+            };
+        switch (rCase.m_eCall)
+        {
+        case oECall::GameStop:
+            pObject->GameStop();
+            break;
+        case oECall::GameUnregister:
+            pObject->GameUnregister();
+            break;
+        case oECall::SettingsLost:
+            pObject->OnGoPtrUnlinked(oEGoPtrLinkReason::Link, &pObject->m_pSettings);
+            break;
+        }
+        EXPECT_EQ(pObject == nullptr, rCase.m_bDestroy);
+        EXPECT_GE(oRuntime.m_iStops, 1);
+        if (!pObject)
+            continue;
+        if (rCase.m_eCall != oECall::GameStop)
+            EXPECT_EQ(rVfx.GetScheduleSettings(), nullptr);
+        delete pObject;
     }
 }

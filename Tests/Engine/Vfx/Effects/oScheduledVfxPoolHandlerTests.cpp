@@ -103,7 +103,7 @@ TEST(oCScheduledVfxPool, EndCallbacksThatSpawnClearOrDestroyWhileItClearsTouchNo
              a_rRig.m_pPool->Clear();
          },
          0, 0},
-        {"stop itself again", [](oSPoolRig&, oCScheduledVfx& a_rInstance) { a_rInstance.Stop(true); }, 0, 0},
+        {"stop itself again", [](oSPoolRig&, oCScheduledVfx& a_rInstance) { EXPECT_TRUE(a_rInstance.Stop(true)); }, 0, 0},
         {"destroy the pool", [](oSPoolRig& a_rRig, oCScheduledVfx&) { a_rRig.m_pPool.reset(); }, -1, 0},
         {"delete the parent node",
          [](oSPoolRig& a_rRig, oCScheduledVfx&) {
@@ -189,11 +189,11 @@ TEST(oCScheduledVfxPool, StopAllStopsEveryCopyOrThoseOfATagAndSurvivesItsHandler
         {"spawn from a callback", false,
          [](oSPoolRig& a_rRig, oCScheduledVfx&) { EXPECT_NE(a_rRig.Spawn(), nullptr); }, 4, 5},
         {"clear from a callback", false, [](oSPoolRig& a_rRig, oCScheduledVfx&) { a_rRig.m_pPool->Clear(); }, 0, 0},
-        {"the copy stops itself again", false, [](oSPoolRig&, oCScheduledVfx& a_rCopy) { a_rCopy.Stop(true); }, 0, 4},
+        {"the copy stops itself again", false, [](oSPoolRig&, oCScheduledVfx& a_rCopy) { EXPECT_TRUE(a_rCopy.Stop(true)); }, 0, 4},
         {"stop every other copy", false,
          [](oSPoolRig& a_rRig, oCScheduledVfx&) {
              for (std::uint32_t i = 0; i < a_rRig.m_pPool->GetInstanceCount(); ++i)
-                 a_rRig.m_pPool->GetInstance(i)->Stop(true);
+                 EXPECT_TRUE(a_rRig.m_pPool->GetInstance(i)->Stop(true));
          },
          0, 4},
         // The first copy's callback stops the second and spawns it again (the
@@ -203,7 +203,7 @@ TEST(oCScheduledVfxPool, StopAllStopsEveryCopyOrThoseOfATagAndSurvivesItsHandler
              if (&a_rCopy != a_rRig.m_pPool->GetInstance(0))
                  return;
              oCScheduledVfx* pNext = a_rRig.m_pPool->GetInstance(1);
-             pNext->Stop(true);
+             EXPECT_TRUE(pNext->Stop(true));
              EXPECT_EQ(a_rRig.Spawn(), pNext);
          },
          1, 4},
@@ -373,13 +373,13 @@ TEST(oCScheduledVfx, AStopWhoseEndCallbackSpawnsTheCopyAgainLeavesTheNewPlayBe)
     int iNewEnds = 0;
     oSHandler oCountEnds{[&iNewEnds](oSPoolRig&, oCScheduledVfx&) { ++iNewEnds; }, &oRig};
     oSHandler oRespawn{[&pSpawned, &oCountEnds](oSPoolRig& a_rRig, oCScheduledVfx& a_rCopy) {
-                           a_rCopy.Stop(true);
+                           EXPECT_TRUE(a_rCopy.Stop(true));
                            pSpawned = a_rRig.Spawn();
                            pSpawned->AddEndCallback(&oCountEnds, &oSHandler::OnEnded);
                        },
                        &oRig};
     pCopy->AddEndCallback(&oRespawn, &oSHandler::OnEnded);
-    pCopy->Stop(true);
+    EXPECT_TRUE(pCopy->Stop(true));
     ASSERT_EQ(pSpawned, pCopy) << "the pool reuses the stopped copy";
     EXPECT_TRUE(pCopy->IsPlaying());
     EXPECT_EQ(iNewEnds, 0) << "the new play was ended by the stop that ran before it";

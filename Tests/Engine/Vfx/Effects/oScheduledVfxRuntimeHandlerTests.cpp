@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -249,13 +250,10 @@ TEST(oCScheduledVfx, RuntimesThatFreeMakeAgainAddOrDestroyWhileTheEffectWalksThe
             bAnswer = oRig.m_pVfx->Start();
             break;
         case oECall::Stop:
-            // No answer: the effect lives when the hook did not destroy it.
-            oRig.m_pVfx->Stop(true);
-            bAnswer = oRig.m_pVfx != nullptr;
+            bAnswer = oRig.m_pVfx->Stop(true);
             break;
         case oECall::Detach:
-            oRig.m_pVfx->Detach();
-            bAnswer = oRig.m_pVfx != nullptr;
+            bAnswer = oRig.m_pVfx->Detach();
             break;
         case oECall::Update:
             bAnswer = oRig.m_pVfx->Update(0.1f);
@@ -276,7 +274,7 @@ TEST(oCScheduledVfx, RuntimesThatFreeMakeAgainAddOrDestroyWhileTheEffectWalksThe
             EXPECT_EQ(oRig.m_pVfx->GetNode(), &oRig.m_oNode);
         // The next walk meets the runtimes the effect holds now.
         oRig.m_vsLog.clear();
-        oRig.m_pVfx->Stop(true);
+        EXPECT_TRUE(oRig.m_pVfx->Stop(true));
         EXPECT_EQ(oRig.m_vsLog.size(), rCase.m_uPoolAfter);
         if (rCase.m_fnAct && rCase.m_fnAct.target<void (*)(oSRig&)>() &&
             *rCase.m_fnAct.target<void (*)(oSRig&)>() == &AddARuntime)
@@ -304,4 +302,44 @@ TEST(oCScheduledVfxPool, ASpawnWhoseRuntimeDestroysThePoolAnswersNull)
     // again) and frees it.
     EXPECT_EQ(vsLog, (std::vector<std::string>{"attach 1", "attach 2", "target 1", "target 2", "start 1", "kill 1", "kill 2", "kill 1", "kill 2",
                                                "detach 1", "detach 2", "free 1", "free 2"}));
+}
+
+// A runtime stopped by the pool's clear destroys its own copy, or the pool:
+// the clear frees nothing twice and the pool (when it lives) spawns again.
+TEST(oCScheduledVfxPool, AClearWhoseRuntimeDestroysItsCopyOrThePoolFreesNothingTwice)
+{
+    struct oSCase
+    {
+        const char* m_szName;
+        bool m_bPool;
+    };
+    const oSCase aCases[] = {{"destroys its copy", false}, {"destroys the pool", true}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        std::vector<std::string> vsLog;
+        oFnHook fnHook;
+        oCHookSettings oSettings(vsLog, "kill", fnHook, 2);
+        auto* pPool = new oCScheduledVfxPool();
+        pPool->SetSettings(&oSettings);
+        oCScheduledVfx* pCopy = pPool->Spawn(oCScheduledVfxParam());
+        ASSERT_NE(pCopy, nullptr);
+        vsLog.clear();
+        if (rCase.m_bPool)
+            fnHook = [&pPool] {
+                delete pPool;
+                pPool = nullptr;
+            };
+        else
+            fnHook = [pCopy] { delete pCopy; };
+        pPool->Clear();
+        EXPECT_EQ(pPool == nullptr, rCase.m_bPool);
+        EXPECT_EQ(std::count(vsLog.begin(), vsLog.end(), "free 1"), 1);
+        EXPECT_EQ(std::count(vsLog.begin(), vsLog.end(), "free 2"), 1);
+        if (!pPool)
+            continue;
+        EXPECT_EQ(pPool->GetInstanceCount(), 0u);
+        EXPECT_NE(pPool->Spawn(oCScheduledVfxParam()), nullptr);
+        delete pPool;
+    }
 }

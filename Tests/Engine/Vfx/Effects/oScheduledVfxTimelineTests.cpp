@@ -174,7 +174,7 @@ TEST_F(ScheduledVfxTimeline, BlocsDriveTheirEffectsAndTheEndEndsTheCopyOnce)
     oCopy.StopTimeline(false);
     EXPECT_EQ(oEnds.m_vpEnded.size(), 1u) << "stopping again calls nothing";
     EXPECT_EQ(g_vsTimelineLog, (std::vector<std::string>{"A stop", "B stop"})) << "the effects are asked to stop anyway";
-    oCopy.Detach();
+    EXPECT_TRUE(oCopy.Detach());
 }
 
 // Loop mode 0 or 1 overrides the description's flag, any other keeps it.
@@ -197,7 +197,7 @@ TEST_F(ScheduledVfxTimeline, LoopModesOverrideTheDescription)
         oCopy.Play();
         Run(oCopy, 25);
         EXPECT_EQ(oCopy.IsTimelinePlaying(), r.m_bLoop) << "a looping timeline plays on";
-        oCopy.Detach();
+        EXPECT_TRUE(oCopy.Detach());
         EXPECT_FALSE(InStep());
     }
 }
@@ -225,7 +225,7 @@ TEST_F(ScheduledVfxTimeline, PlaysDrawTheirDurationWithinTheRandomisation)
             oCopy.StopTimeline(true);
         }
         EXPECT_EQ(bChanged, fRand > 0.0f);
-        oCopy.Detach();
+        EXPECT_TRUE(oCopy.Detach());
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(ScheduledVfxTimeline, ACopyPlayedWithoutANodeStopsWithoutAStep)
     EXPECT_TRUE(oCopy.IsRegistered());
     EXPECT_EQ(oCopy.GetUpdateScheduler(), nullptr);
     EXPECT_FALSE(InStep());
-    oCopy.Stop(true);
+    EXPECT_TRUE(oCopy.Stop(true));
     EXPECT_FALSE(oCopy.IsRegistered());
     EXPECT_EQ(oEnds.m_vpEnded.size(), 1u);
 
@@ -249,7 +249,7 @@ TEST_F(ScheduledVfxTimeline, ACopyPlayedWithoutANodeStopsWithoutAStep)
     ASSERT_TRUE(oCopy.Attach(m_pNode));
     oCopy.Play();
     EXPECT_TRUE(InStep());
-    oCopy.Detach();
+    EXPECT_TRUE(oCopy.Detach());
     EXPECT_FALSE(InStep());
 }
 
