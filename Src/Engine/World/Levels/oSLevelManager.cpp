@@ -202,6 +202,13 @@ bool oSLevelManager::CreateLevelEntry(const oCResourceRef& a_rKey, oSLoadedLevel
             return false;
     }
     a_rBatch.m_vpVisited.Add(pRecord);
+    // A found record that a drop's callback unloads meanwhile is not
+    // touched again: the entry fails.
+    const oCLifeGuard oHeld(pRecord->m_oHeld);
+    const auto fnDropped = [&] {
+        a_rBatch.m_vpVisited.Remove(pRecord);
+        return false;
+    };
     // A record read here is in no list of the manager yet: when a call out
     // destroys the manager it goes here.
     const auto fnGone = [&] {
@@ -217,11 +224,15 @@ bool oSLevelManager::CreateLevelEntry(const oCResourceRef& a_rKey, oSLoadedLevel
         const bool bDependencies = LoadDependencies(pRecord, a_rBatch);
         if (!a_rBatch.ManagerAlive())
             return fnGone();
+        if (!oHeld.IsAlive())
+            return fnDropped();
         if (!bDependencies && !m_bTolerant)
             bOk = false;
     }
     if (bOk && !TakeSubLevels(pRecord, a_bActivated, a_rBatch, bOk))
         return fnGone();
+    if (!oHeld.IsAlive())
+        return fnDropped();
     if (!bOk && bDependenciesTaken && !ReleaseDependencies(pRecord, a_rBatch))
         return fnGone();
     a_rBatch.m_vpVisited.Remove(pRecord);
@@ -244,6 +255,9 @@ bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_r
 {
     if (!a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::DependenciesTaken, oSLoadBatch::DependenciesReleased))
         return true;
+    // A drop's callback may unload the record: its links go with it, and
+    // the walk ends.
+    const oCLifeGuard oHeld(a_pRecord->m_oHeld);
     bool bAllOk = true;
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vDependencies)
     {
@@ -275,6 +289,21 @@ bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_r
                 delete pLinked;
             return false;
         }
+        if (!oHeld.IsAlive())
+        {
+            // Nothing holds a record read here now.
+            a_rBatch.m_vpVisited.Remove(pLinked);
+            if (bCreated)
+            {
+                if (bSubLevels && !ReleaseSubLevels(pLinked, false, a_rBatch))
+                {
+                    delete pLinked;
+                    return false;
+                }
+                DestroyRecord(pLinked);
+            }
+            return false;
+        }
         if (!bSubLevels)
         {
             a_rBatch.m_vpVisited.Remove(pLinked);
@@ -296,9 +325,16 @@ bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_r
 
 bool oSLevelManager::TakeSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch, bool& a_rbOk)
 {
+    const oCLifeGuard oHeld(a_pRecord->m_oHeld);
     const bool bSubLevels = LoadSubLevels(a_pRecord, a_bActivated, a_rBatch);
     if (!a_rBatch.ManagerAlive())
         return false;
+    if (!oHeld.IsAlive())
+    {
+        // Unloaded by a drop's callback: nothing of it is released here.
+        a_rbOk = false;
+        return true;
+    }
     if (bSubLevels || m_bTolerant)
         return true;
     a_rbOk = false;
@@ -309,11 +345,16 @@ bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, 
 {
     if (!a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::SubLevelsTaken, oSLoadBatch::SubLevelsReleased))
         return true;
+    // As for dependencies: a record unloaded meanwhile ends the walk.
+    const oCLifeGuard oHeld(a_pRecord->m_oHeld);
     bool bAllOk = true;
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vSubLevels)
     {
         oSLoadedLevel* pLinked = nullptr;
-        if (!CreateLevelEntry(rLink.m_oRef, pLinked, true, a_bActivated, a_rBatch))
+        const bool bCreated = CreateLevelEntry(rLink.m_oRef, pLinked, true, a_bActivated, a_rBatch);
+        if (!oHeld.IsAlive())
+            return false;
+        if (!bCreated)
         {
             if (!a_rBatch.ManagerAlive())
                 return false;

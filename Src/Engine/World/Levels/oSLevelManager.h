@@ -185,8 +185,9 @@ private:
     [[nodiscard]] bool LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
     [[nodiscard]] bool LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch);
     // LoadSubLevels, and when it fails (unless tolerant) the release of what
-    // it took, with a_rbOk set false. False when a call out destroyed the
-    // manager (nothing of it touched).
+    // it took, with a_rbOk set false. a_rbOk is also set false, and nothing of
+    // the record released, when a drop's callback unloaded it. False when a
+    // call out destroyed the manager (nothing of it touched).
     [[nodiscard]] bool TakeSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch, bool& a_rbOk);
     // These four answer false when a call out destroyed the manager (the
     // batch's guard): the caller touches nothing of it then.
