@@ -103,6 +103,7 @@ WRAPPERS = {
                 "Src/Engine/Entities/Visual/oCEntityCpntInstancePlacer.cpp",
                 "Src/Engine/Entities/Visual/oCFuzzField.cpp",
                 "Src/Engine/Game/Texts/oCGoCpt3dText.cpp",
+                "Src/Engine/Render/Resources/Meshes/oCDecalGo.cpp",
                 "Src/Engine/Render/Resources/Meshes/oCGoCptGeometry.cpp",
                 "Src/Engine/Render/Resources/Meshes/oCManualMesh.cpp",
                 "Src/Engine/Terrain/oCGrassField.cpp",
