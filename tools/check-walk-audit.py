@@ -99,6 +99,7 @@ WRAPPERS = {
         # guard it holds on the node's (or object's) life.
         (
             (
+                "Src/Engine/Animation/oCBasicAnimatedMesh.cpp",
                 "Src/Engine/Entities/Perception/oCEntityCpntLineOfSight.cpp",
                 "Src/Engine/Entities/Visual/oCEntityCpntInstancePlacer.cpp",
                 "Src/Engine/Entities/Visual/oCFuzzField.cpp",
