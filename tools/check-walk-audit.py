@@ -100,6 +100,7 @@ WRAPPERS = {
         (
             (
                 "Src/Engine/Animation/oCBasicAnimatedMesh.cpp",
+                "Src/Engine/Animation/oCBasicAnimaticMesh.cpp",
                 "Src/Engine/Entities/Perception/oCEntityCpntLineOfSight.cpp",
                 "Src/Engine/Entities/Visual/oCEntityCpntInstancePlacer.cpp",
                 "Src/Engine/Entities/Visual/oCFuzzField.cpp",
