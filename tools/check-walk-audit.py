@@ -99,10 +99,13 @@ WRAPPERS = {
         # guard it holds on the node's (or object's) life.
         (
             (
+                "Src/Engine/Animation/oCBasicAnimatedMesh.cpp",
+                "Src/Engine/Animation/oCBasicAnimaticMesh.cpp",
                 "Src/Engine/Entities/Perception/oCEntityCpntLineOfSight.cpp",
                 "Src/Engine/Entities/Visual/oCEntityCpntInstancePlacer.cpp",
                 "Src/Engine/Entities/Visual/oCFuzzField.cpp",
                 "Src/Engine/Game/Texts/oCGoCpt3dText.cpp",
+                "Src/Engine/Render/Resources/Meshes/oCDecalGo.cpp",
                 "Src/Engine/Render/Resources/Meshes/oCGoCptGeometry.cpp",
                 "Src/Engine/Render/Resources/Meshes/oCManualMesh.cpp",
                 "Src/Engine/Terrain/oCGrassField.cpp",

@@ -89,29 +89,33 @@ oCBasicAnimatedMesh::oCBasicAnimatedMesh(oCBasicAnimatedMeshSettings* a_pSetting
 
 oCBasicAnimatedMesh::~oCBasicAnimatedMesh()
 {
-    if (m_pRootNode)
+    if (m_oRootNode.Get() || m_oMeshNode.Get() || m_oObject.Get())
         Release();
     m_pDefaultAnim.Release();
 }
 
 const oCSkeleton* oCBasicAnimatedMesh::GetSkeleton() const
 {
-    const auto* pAnimated = m_bAnimated ? static_cast<const oCAnimGraphic3dObject*>(m_pObject.get()) : nullptr;
+    const auto* pAnimated = m_bAnimated ? static_cast<const oCAnimGraphic3dObject*>(m_oObject.Get()) : nullptr;
     return pAnimated ? pAnimated->GetSkeleton() : nullptr;
 }
 
 void oCBasicAnimatedMesh::Create(oCSceneGraph* a_pOwner)
 {
     m_pOwner = a_pOwner;
-    m_pRootNode = std::make_unique<oCBasic3dGraphNode>();
-    m_pMeshNode = std::make_unique<oCBasic3dGraphNode>();
-    if (!m_pRootNode->AddChild(m_pMeshNode.get()))
+    // All three are held by refs from the start: they hang in the owner's
+    // graph once attached, whose end or listeners may delete them.
+    auto* const pRoot = new oCBasic3dGraphNode();
+    m_oRootNode.Set(pRoot);
+    auto* const pMeshNode = new oCBasic3dGraphNode();
+    m_oMeshNode.Set(pMeshNode);
+    if (!pRoot->AddChild(pMeshNode))
         return;
     if (!m_pSettings)
         return;
     const oCBasicAnimatedMeshSettings& rSettings = *m_pSettings;
     if (rSettings.m_fUniformScale != 1.0f)
-        m_pMeshNode->SetUniformScale(rSettings.m_fUniformScale);
+        pMeshNode->SetUniformScale(rSettings.m_fUniformScale);
 
     oCGeometry* pGeometry = rSettings.m_rGeometryRef.IsEmpty() ? nullptr : rSettings.m_rGeometryRef.GetResource();
     if (pGeometry)
@@ -120,9 +124,9 @@ void oCBasicAnimatedMesh::Create(oCSceneGraph* a_pOwner)
         m_bAnimated = pGeometrySkeleton && pGeometrySkeleton->GetBoneCount() > 0;
         if (m_bAnimated)
         {
-            auto pAnimated = std::make_unique<oCAnimGraphic3dObject>();
+            auto* const pAnimated = new oCAnimGraphic3dObject();
             oCAnimGraphic3dObject& rAnimated = *pAnimated;
-            m_pObject = std::move(pAnimated);
+            m_oObject.Set(pAnimated);
             rAnimated.SetGeometry(pGeometry);
             m_pDefaultAnim.Release();
             // The settings' own resources leave the dictionary unresolved: the
@@ -161,68 +165,93 @@ void oCBasicAnimatedMesh::Create(oCSceneGraph* a_pOwner)
         }
         else
         {
-            m_pObject = std::make_unique<oCGraphic3dObject>();
-            m_pObject->SetGeometry(pGeometry);
+            auto* const pObject = new oCGraphic3dObject();
+            m_oObject.Set(pObject);
+            pObject->SetGeometry(pGeometry);
         }
     }
     m_oMaterialOverride.SetMaterial(rSettings.m_rMaterialRef.IsEmpty() ? nullptr
                                                                         : rSettings.m_rMaterialRef.GetResource());
-    if (m_pObject)
+    if (m_oObject.Get())
         ApplyMaterialOverride();
 }
 
 void oCBasicAnimatedMesh::Release()
 {
-    if (m_pRootNode && m_pRootNode->IsEnabled())
-        m_pRootNode->SetEnabled(false);
+    // Any may have been deleted by another (a listener, the end of the
+    // owner's graph), and the listeners told below may delete them too: each
+    // is deleted only while it still stands.
+    if (oCBasic3dGraphNode* pRoot = m_oRootNode.Get(); pRoot && pRoot->IsEnabled())
+        pRoot->SetEnabled(false);
     Detach();
-    m_pObject.reset();
-    if (m_pMeshNode && m_pMeshNode->GetParent())
-        (void)m_pMeshNode->GetParent()->RemoveChild(m_pMeshNode.get()); // a teardown goes on
-    m_pMeshNode.reset();
-    m_pRootNode.reset();
+    if (oCGraphic3dObject* pObject = m_oObject.Get())
+    {
+        m_oObject.Reset();
+        delete pObject;
+    }
+    m_oObject.Reset();
+    if (oCBasic3dGraphNode* pMeshNode = m_oMeshNode.Get(); pMeshNode && pMeshNode->GetParent())
+        (void)pMeshNode->GetParent()->RemoveChild(pMeshNode); // a teardown goes on
+    if (oCBasic3dGraphNode* pMeshNode = m_oMeshNode.Get())
+    {
+        m_oMeshNode.Reset();
+        delete pMeshNode;
+    }
+    m_oMeshNode.Reset();
+    if (oCBasic3dGraphNode* pRoot = m_oRootNode.Get())
+    {
+        m_oRootNode.Reset();
+        delete pRoot;
+    }
+    m_oRootNode.Reset();
     m_pOwner = nullptr;
 }
 
 void oCBasicAnimatedMesh::Attach()
 {
-    if (!m_pOwner || !m_pRootNode)
+    oCBasic3dGraphNode* const pRoot = m_oRootNode.Get();
+    if (!m_pOwner || !pRoot)
         return;
-    if (!m_pOwner->AddNode(m_pRootNode.get()))
+    if (!m_pOwner->AddNode(pRoot) || !m_oRootNode.Get())
         return;
-    m_pRootNode->UpdateWorldTransform();
-    if (m_pObject)
+    pRoot->UpdateWorldTransform();
+    oCBasic3dGraphNode* const pMeshNode = m_oMeshNode.Get();
+    if (oCGraphic3dObject* pObject = m_oObject.Get(); pObject && pMeshNode)
     {
-        m_pMeshNode->UpdateWorldTransform();
-        if (!m_pMeshNode->AttachObject(m_pObject.get()))
+        pMeshNode->UpdateWorldTransform();
+        if (!pMeshNode->AttachObject(pObject))
             return;
     }
 }
 
 void oCBasicAnimatedMesh::Detach()
 {
-    if (m_pObject && m_pMeshNode && m_pObject->GetNode() == m_pMeshNode.get())
-        (void)m_pMeshNode->DetachObject(m_pObject.get()); // a teardown goes on
-    if (m_pRootNode && m_pRootNode->GetParent())
-        (void)m_pRootNode->GetParent()->RemoveChild(m_pRootNode.get()); // a teardown goes on
+    oCGraphic3dObject* const pObject = m_oObject.Get();
+    oCBasic3dGraphNode* const pMeshNode = m_oMeshNode.Get();
+    if (pObject && pMeshNode && pObject->GetNode() == pMeshNode)
+        (void)pMeshNode->DetachObject(pObject); // a teardown goes on
+    if (oCBasic3dGraphNode* pRoot = m_oRootNode.Get(); pRoot && pRoot->GetParent())
+        (void)pRoot->GetParent()->RemoveChild(pRoot); // a teardown goes on
 }
 
 void oCBasicAnimatedMesh::SetEnabled(bool a_bEnabled)
 {
-    if (m_pRootNode)
-        m_pRootNode->SetEnabled(a_bEnabled);
+    if (oCBasic3dGraphNode* pRoot = m_oRootNode.Get())
+        pRoot->SetEnabled(a_bEnabled);
 }
 
 bool oCBasicAnimatedMesh::IsEnabled() const
 {
-    return m_pRootNode && m_pRootNode->IsEnabled();
+    const oCBasic3dGraphNode* pRoot = m_oRootNode.Get();
+    return pRoot && pRoot->IsEnabled();
 }
 
 void oCBasicAnimatedMesh::ApplyMaterialOverride()
 {
-    if (!m_pObject)
+    oCGraphic3dObject* const pObject = m_oObject.Get();
+    if (!pObject)
         return;
-    for (oCMaterialOverride*& rpOverride : m_pObject->m_oOverrides.m_apOverrides)
+    for (oCMaterialOverride*& rpOverride : pObject->m_oOverrides.m_apOverrides)
         rpOverride = &m_oMaterialOverride;
 }
 
@@ -319,7 +348,7 @@ void oCBasicAnimatedMesh::ApplyPose()
         return;
     oSAnimPose::ToModelSpace(m_oLocalPose, *pSkeleton, m_oModelPose);
     // The object leaves its own step: the mesh's pose is the one it shows.
-    static_cast<oCAnimGraphic3dObject*>(m_pObject.get())->SetAnimSource(&m_oModelPose);
+    static_cast<oCAnimGraphic3dObject*>(m_oObject.Get())->SetAnimSource(&m_oModelPose);
 }
 
 void oCBasicAnimatedMesh::BuildDebugText(oCString& a_rsOut) const
@@ -333,8 +362,9 @@ void oCBasicAnimatedMesh::DrawDebugText(oIDebugDrawer& a_rDrawer) const
 {
     oCString sText;
     BuildDebugText(sText);
-    if (sText.IsEmpty() || !m_pRootNode)
+    const oCBasic3dGraphNode* pRoot = m_oRootNode.Get();
+    if (sText.IsEmpty() || !pRoot)
         return;
-    a_rDrawer.DrawLabel(sText.GetText(), m_pRootNode->GetWorldTransform().GetTranslation(), 0.2f,
+    a_rDrawer.DrawLabel(sText.GetText(), pRoot->GetWorldTransform().GetTranslation(), 0.2f,
                         oCColor(1.0f, 1.0f, 1.0f, 1.0f));
 }

@@ -9,6 +9,7 @@
 #include "Engine/Render/Resources/Meshes/oSAnimModelPose.h"
 #include "Engine/Render/Resources/Meshes/oSAnimPose.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Animation/oCAnimDictionnary.h"
 
 #include <cstdint>
@@ -126,9 +127,10 @@ public:
     void BuildDebugText(oCString& a_rsOut) const;
 
     oCSceneGraph* GetOwner() const { return m_pOwner; }
-    oCBasic3dGraphNode* GetRootNode() const { return m_pRootNode.get(); }
-    oCBasic3dGraphNode* GetMeshNode() const { return m_pMeshNode.get(); }
-    oCGraphic3dObject* GetGraphicObject() const { return m_pObject.get(); }
+    // Each null once another deleted it (a listener, the end of the owner's graph).
+    oCBasic3dGraphNode* GetRootNode() const { return m_oRootNode.Get(); }
+    oCBasic3dGraphNode* GetMeshNode() const { return m_oMeshNode.Get(); }
+    oCGraphic3dObject* GetGraphicObject() const { return m_oObject.Get(); }
     bool IsAnimated() const { return m_bAnimated; }
     oCAnimation* GetDefaultAnim() const { return m_pDefaultAnim.Get(); }
     const oSAnimPose& GetLocalPose() const { return m_oLocalPose; }
@@ -145,10 +147,12 @@ private:
 
     oCSceneGraph* m_pOwner = nullptr;
     oCBasicAnimatedMeshSettings* m_pSettings = nullptr;
-    std::unique_ptr<oCBasic3dGraphNode> m_pRootNode;
-    std::unique_ptr<oCBasic3dGraphNode> m_pMeshNode;
+    // Owned, but they hang in the owner's graph once attached, whose end or
+    // listeners may delete them: held by refs, deleted only while they stand.
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oRootNode;
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oMeshNode;
     bool m_bAnimated = false;
-    std::unique_ptr<oCGraphic3dObject> m_pObject;
+    oCTGraphNodeRef<oCGraphic3dObject> m_oObject;
     oCMaterialOverride m_oMaterialOverride;
     oCAnimBlendNode m_oPlayer;
     oSAnimPose m_oLocalPose;

@@ -89,7 +89,7 @@ oCBasicAnimaticMesh::oCBasicAnimaticMesh(oCBasicAnimaticMeshSettings* a_pSetting
 
 oCBasicAnimaticMesh::~oCBasicAnimaticMesh()
 {
-    if (m_pColorParam || m_pObject || m_oMeshNode.GetParent())
+    if (m_pColorParam || m_oObject.Get() || m_oMeshNode.GetParent())
         Release();
     Detach();
 }
@@ -102,7 +102,7 @@ intptr_t oCBasicAnimaticMesh::NamedEventThunk(void* a_pObject, void* a_pEvent)
 
 const oCSkeleton* oCBasicAnimaticMesh::GetSkeleton() const
 {
-    const auto* pAnimated = m_bAnimated ? static_cast<const oCAnimGraphic3dObject*>(m_pObject.get()) : nullptr;
+    const auto* pAnimated = m_bAnimated ? static_cast<const oCAnimGraphic3dObject*>(m_oObject.Get()) : nullptr;
     return pAnimated ? pAnimated->GetSkeleton() : nullptr;
 }
 
@@ -130,9 +130,9 @@ bool oCBasicAnimaticMesh::Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
         m_bAnimated = pGeometrySkeleton && pGeometrySkeleton->GetBoneCount() > 0;
         if (m_bAnimated)
         {
-            auto pAnimated = std::make_unique<oCAnimGraphic3dObject>();
+            auto* const pAnimated = new oCAnimGraphic3dObject();
             oCAnimGraphic3dObject& rAnimated = *pAnimated;
-            m_pObject = std::move(pAnimated);
+            m_oObject.Set(pAnimated);
             rAnimated.SetGeometry(pGeometry);
             const oCSkeleton* pSkeleton = rAnimated.GetSkeleton();
             m_oPlayer.GetBlendNode().SetSkeleton(pSkeleton);
@@ -147,28 +147,29 @@ bool oCBasicAnimaticMesh::Create(oCGameScene* a_pScene, oCGameLevel* a_pLevel)
         }
         else
         {
-            m_pObject = std::make_unique<oCGraphic3dObject>();
-            m_pObject->SetGeometry(pGeometry);
+            auto* const pPlain = new oCGraphic3dObject();
+            m_oObject.Set(pPlain);
+            pPlain->SetGeometry(pGeometry);
         }
     }
-    if (m_pObject)
-        if (!m_oMeshNode.AttachObject(m_pObject.get()))
+    if (oCGraphic3dObject* pObject = m_oObject.Get())
+        if (!m_oMeshNode.AttachObject(pObject))
             return false;
 
     m_oFirstOverride.SetMaterial(rSettings.m_rFirstMaterialRef.IsEmpty() ? nullptr
                                                                          : rSettings.m_rFirstMaterialRef.GetResource());
-    if (m_pObject)
-        for (oCMaterialOverride*& rpOverride : m_pObject->m_oOverrides.m_apOverrides)
+    if (oCGraphic3dObject* pObject = m_oObject.Get())
+        for (oCMaterialOverride*& rpOverride : pObject->m_oOverrides.m_apOverrides)
             rpOverride = &m_oFirstOverride;
     if (rSettings.m_rSecondMaterialRef.IsEmpty())
         m_oSecondOverride.SetMaterial(nullptr);
     else
     {
         m_oSecondOverride.SetMaterial(rSettings.m_rSecondMaterialRef.GetResource());
-        if (m_pObject)
+        if (oCGraphic3dObject* pObject = m_oObject.Get())
         {
             oSMaterialOverrideTable& rTable =
-                m_pObject->m_vExtraOverrides.IsEmpty() ? m_pObject->AddOverrideTable() : m_pObject->m_vExtraOverrides[0];
+                pObject->m_vExtraOverrides.IsEmpty() ? pObject->AddOverrideTable() : pObject->m_vExtraOverrides[0];
             for (oCMaterialOverride*& rpOverride : rTable.m_apOverrides)
                 rpOverride = &m_oSecondOverride;
         }
@@ -192,12 +193,20 @@ void oCBasicAnimaticMesh::Release()
     oCAnimaticsSet& rSet = m_oPlayer.GetSet();
     rSet.ClearNamedEventCallback();
     rSet.ClearContext();
-    if (m_pObject)
+    // The object may have been deleted by another (a listener told as it
+    // entered the scene's graph), and a listener told of the detach may
+    // delete it too: it is deleted only while it still stands.
+    if (oCGraphic3dObject* pObject = m_oObject.Get())
     {
-        if (m_pObject->GetNode() == &m_oMeshNode)
-            (void)m_oMeshNode.DetachObject(m_pObject.get()); // a teardown goes on
-        m_pObject.reset();
+        if (pObject->GetNode() == &m_oMeshNode)
+            (void)m_oMeshNode.DetachObject(pObject); // a teardown goes on
+        if (m_oObject.Get())
+        {
+            m_oObject.Reset();
+            delete pObject;
+        }
     }
+    m_oObject.Reset();
     m_bAnimated = false;
     if (m_oMeshNode.GetParent())
         (void)m_oMeshNode.GetParent()->RemoveChild(&m_oMeshNode); // a teardown goes on
@@ -244,8 +253,8 @@ void oCBasicAnimaticMesh::SetRelativeScale(float a_fFactor)
 
 void oCBasicAnimaticMesh::ApplyMaterialOverride()
 {
-    if (m_pObject)
-        m_pObject->m_oOverrides.m_apOverrides[0] = &m_oFirstOverride;
+    if (oCGraphic3dObject* pObject = m_oObject.Get())
+        pObject->m_oOverrides.m_apOverrides[0] = &m_oFirstOverride;
 }
 
 void oCBasicAnimaticMesh::SetColor(float a_fRed, float a_fGreen, float a_fBlue, float a_fAlpha)
@@ -274,7 +283,7 @@ void oCBasicAnimaticMesh::ApplyPose()
     if (!pSkeleton)
         return;
     oSAnimPose::ToModelSpace(m_oLocalPose, *pSkeleton, m_oModelPose);
-    static_cast<oCAnimGraphic3dObject*>(m_pObject.get())->SetAnimSource(&m_oModelPose);
+    static_cast<oCAnimGraphic3dObject*>(m_oObject.Get())->SetAnimSource(&m_oModelPose);
 }
 
 void oCBasicAnimaticMesh::ForwardNamedEvent(const oCGameNamedEvent& a_rEvent)

@@ -10,6 +10,7 @@
 #include "Engine/Render/Resources/Meshes/oSAnimPose.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cstdint>
 #include <memory>
@@ -117,7 +118,8 @@ public:
     void ApplyMaterialOverride();
     // The tint; nothing outside Create/Release.
     void SetColor(float a_fRed, float a_fGreen, float a_fBlue, float a_fAlpha);
-    oCGraphic3dObject* GetGraphicObject() const { return m_pObject.get(); }
+    // Null once another deleted it (a listener of the scene's graph).
+    oCGraphic3dObject* GetGraphicObject() const { return m_oObject.Get(); }
 
     // Advances the player and evaluates it into the local pose.
     void Update(float a_fStep);
@@ -175,7 +177,9 @@ private:
     oCBasic3dGraphNode m_oRootNode{oCBasic3dGraphNode::Member};
     oCBasic3dGraphNode m_oMeshNode{oCBasic3dGraphNode::Member};
     bool m_bAnimated = false;
-    std::unique_ptr<oCGraphic3dObject> m_pObject;
+    // Owned, but it hangs in the scene's graph once attached, whose
+    // listeners may delete it: held by a ref, deleted only while it stands.
+    oCTGraphNodeRef<oCGraphic3dObject> m_oObject;
     oCMaterialOverride m_oFirstOverride;
     oCMaterialOverride m_oSecondOverride;
     // Owned by the first override's pixel parameters while it exists.

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace BasicAnimatedMeshTest
 {
@@ -348,5 +349,111 @@ TEST_F(oBasicAnimatedMesh, SettingsStoreTheirReferencesDictionaryAndScaleInOrder
         EXPECT_EQ(oRead.m_oAnimDictionary.m_vEntries[0].m_rAnimation.GetPath(), oSStringRef("Samples\\wave.oanim"));
         EXPECT_EQ(oRead.m_oAnimDictionary.m_vEntries[1].m_sName, oSStringRef("Wave"));
         EXPECT_EQ(oRead.m_fUniformScale, 0.5f);
+    }
+}
+
+namespace
+{
+// A graph listener that acts once, at the first object attached.
+struct oSMeshActAtAttach
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSMeshActAtAttach*>(a_pThis);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct(*a_rEvent.m_pObject);
+    }
+    std::function<void(oI3dObject&)> m_fnAct;
+};
+} // namespace
+
+// The mesh's nodes and object hang in the owner's graph once attached, whose
+// listeners may delete them as the object is attached, and whose end deletes
+// them: the mesh forgets them, and what follows (shown, posed, detached,
+// released twice, destroyed) neither uses nor deletes again what went.
+TEST_F(oBasicAnimatedMesh, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bObjectStands;
+        bool m_bRootStands;
+    };
+    const oSCase aCases[] = {
+        {"removes the root from its parent", true, true},
+        {"adds another object to the mesh node", true, true},
+        {"deletes the object", false, true},
+        {"deletes the mesh node", false, true},
+        {"deletes the root", false, false},
+        {"rebuilds the mesh node in its storage", false, true},
+        {"destroys the graph", false, false},
+        {"the graph ends after the attach", false, false},
+    };
+    for (const oSCase& c : aCases)
+    {
+        const std::string sWhat = c.m_pWhat;
+        auto* pGraph = new oCSceneGraph();
+        oCBasic3dGraphNode* pRebuilt = nullptr;
+        oSMeshActAtAttach oListener;
+        if (sWhat != "the graph ends after the attach")
+            oListener.m_fnAct = [&](oI3dObject& a_rObject)
+            {
+                oI3dGraphNode* pNode = a_rObject.GetNode();
+                if (sWhat == "removes the root from its parent")
+                    EXPECT_TRUE(pNode->GetParent()->RemoveFromParent());
+                else if (sWhat == "adds another object to the mesh node")
+                    // Deleted with the mesh node, which owns what hangs on it.
+                    EXPECT_NE(nullptr, pNode->AttachObject(new oCGraphic3dObject()));
+                else if (sWhat == "deletes the object")
+                    delete &a_rObject;
+                else if (sWhat == "deletes the mesh node")
+                    delete pNode;
+                else if (sWhat == "deletes the root")
+                    delete pNode->GetParent();
+                else if (sWhat == "rebuilds the mesh node in its storage")
+                {
+                    auto* pBasic = static_cast<oCBasic3dGraphNode*>(pNode);
+                    pBasic->~oCBasic3dGraphNode();
+                    pRebuilt = new (pBasic) oCBasic3dGraphNode();
+                }
+                else if (sWhat == "destroys the graph")
+                {
+                    delete pGraph;
+                    pGraph = nullptr;
+                }
+            };
+        pGraph->AddListener(&oListener, &oSMeshActAtAttach::Hear);
+        {
+            oCBasicAnimatedMesh oMesh(&m_oSettings);
+            oMesh.Create(pGraph);
+            oMesh.Attach();
+            EXPECT_FALSE(oListener.m_fnAct) << sWhat << ": the listener was told";
+            if (sWhat == "the graph ends after the attach")
+            {
+                ASSERT_NE(nullptr, oMesh.GetGraphicObject()) << sWhat;
+                delete pGraph;
+                pGraph = nullptr;
+            }
+            EXPECT_EQ(c.m_bObjectStands, oMesh.GetGraphicObject() != nullptr) << sWhat;
+            EXPECT_EQ(c.m_bRootStands, oMesh.GetRootNode() != nullptr) << sWhat;
+            if (pRebuilt)
+                EXPECT_NE(pRebuilt, oMesh.GetMeshNode()) << sWhat;
+            oMesh.SetEnabled(false);
+            EXPECT_FALSE(oMesh.IsEnabled()) << sWhat;
+            oMesh.Update(0.5f);
+            oMesh.ApplyPose();
+            oMesh.Detach();
+            oMesh.Release();
+            EXPECT_EQ(nullptr, oMesh.GetRootNode()) << sWhat;
+            EXPECT_EQ(nullptr, oMesh.GetGraphicObject()) << sWhat;
+            oMesh.Release();
+        }
+        if (pGraph)
+            EXPECT_EQ(0u, pGraph->GetRoot().GetChildren().GetCount()) << sWhat;
+        delete pRebuilt;
+        delete pGraph;
     }
 }

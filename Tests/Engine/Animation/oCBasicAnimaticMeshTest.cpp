@@ -13,6 +13,7 @@
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Animation/oCAnimDictionnary.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/Scene/oCGameScene.h"
@@ -23,7 +24,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -612,5 +615,109 @@ TEST_F(oBasicAnimaticMesh, SettingsReadEveryStoredVersion)
         vCut.resize(vCut.size() - 4 - (c.m_bFlag ? 1 : 0) - 4);
         oCBasicAnimaticMeshSettings oCut;
         EXPECT_FALSE(oLoadBinary(vCut, &oCut));
+    }
+}
+
+namespace
+{
+// A graph listener that acts once, at the first object that enters.
+struct oSAnimaticActAtAttach
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSAnimaticActAtAttach*>(a_pThis);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct(*a_rEvent.m_pObject);
+    }
+    std::function<void(oI3dObject&)> m_fnAct;
+};
+} // namespace
+
+// The mesh's object enters the scene's graph with its member nodes, and the
+// graph's listeners may delete it then: the mesh forgets it, and what follows
+// (posed, overridden, released twice, destroyed) neither uses nor deletes
+// again what went.
+TEST_F(oBasicAnimaticMesh, WhatAGraphListenerDeletedIsForgotten)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bObjectStands;
+    };
+    const oSCase aCases[] = {
+        {"removes the root from its parent", true},
+        {"adds another object to the mesh node", true},
+        {"deletes the object", false},
+        {"rebuilds the object in its storage", false},
+        {"destroys the scene", true},
+        {"the scene ends after the attach", true},
+    };
+    for (const oSCase& c : aCases)
+    {
+        const std::string sWhat = c.m_pWhat;
+        auto* pScene = new oCGameScene();
+        oCGraphic3dObject* pAdded = nullptr;
+        oCAnimGraphic3dObject* pRebuilt = nullptr;
+        oSAnimaticActAtAttach oListener;
+        if (sWhat != "the scene ends after the attach")
+            oListener.m_fnAct = [&](oI3dObject& a_rObject)
+            {
+                oI3dGraphNode* pNode = a_rObject.GetNode();
+                if (sWhat == "removes the root from its parent")
+                    EXPECT_TRUE(pNode->GetParent()->RemoveFromParent());
+                else if (sWhat == "adds another object to the mesh node")
+                {
+                    pAdded = new oCGraphic3dObject();
+                    EXPECT_NE(nullptr, pNode->AttachObject(pAdded));
+                }
+                else if (sWhat == "deletes the object")
+                    delete &a_rObject;
+                else if (sWhat == "rebuilds the object in its storage")
+                {
+                    auto* pAnimated = dynamic_cast<oCAnimGraphic3dObject*>(&a_rObject);
+                    ASSERT_NE(nullptr, pAnimated);
+                    pAnimated->~oCAnimGraphic3dObject();
+                    pRebuilt = new (pAnimated) oCAnimGraphic3dObject();
+                }
+                else if (sWhat == "destroys the scene")
+                {
+                    delete pScene;
+                    pScene = nullptr;
+                }
+            };
+        pScene->GetSceneGraph().AddListener(&oListener, &oSAnimaticActAtAttach::Hear);
+        {
+            oCBasicAnimaticMesh oMesh(&m_oSettings);
+            ASSERT_TRUE(oMesh.Create(pScene, nullptr)) << sWhat;
+            ASSERT_TRUE(oMesh.IsAnimated()) << sWhat;
+            (void)oMesh.Attach();
+            EXPECT_FALSE(oListener.m_fnAct) << sWhat << ": the listener was told";
+            if (sWhat == "the scene ends after the attach")
+            {
+                delete pScene;
+                pScene = nullptr;
+            }
+            EXPECT_EQ(c.m_bObjectStands, oMesh.GetGraphicObject() != nullptr) << sWhat;
+            if (pRebuilt)
+                EXPECT_NE(pRebuilt, oMesh.GetGraphicObject()) << sWhat;
+            oMesh.Update(0.5f);
+            oMesh.ApplyPose();
+            oMesh.ApplyMaterialOverride();
+            oMesh.SetColor(0.5f, 0.5f, 0.5f, 1.0f);
+            oMesh.Detach();
+            oMesh.Release();
+            EXPECT_EQ(nullptr, oMesh.GetGraphicObject()) << sWhat;
+            oMesh.Release();
+            if (pAdded)
+                EXPECT_TRUE(oMesh.GetMeshNode().DetachObject(pAdded)) << sWhat;
+        }
+        if (pScene)
+            EXPECT_EQ(0u, pScene->GetSceneGraph().GetRoot().GetChildren().GetCount()) << sWhat;
+        delete pAdded;
+        delete pRebuilt;
+        delete pScene;
     }
 }

@@ -292,26 +292,33 @@ void oCDecalGo::GameRegister()
         m_pGeometry->m_b3Bounds = m_pBuffer->m_b3Bounds;
     }
 
-    m_pObject = std::make_unique<oCGraphic3dObject>();
-    m_pObject->m_bDecalReceiver = false; // the decal is never laid on itself
-    m_pNode = std::make_unique<oCBasic3dGraphNode>();
+    // Both are held by refs from the start: the node hangs in the scene's
+    // graph, whose listeners (told as it enters) and whose end may delete
+    // them.
+    auto* const pObject = new oCGraphic3dObject();
+    m_oObject.Set(pObject);
+    pObject->m_bDecalReceiver = false; // the decal is never laid on itself
+    auto* const pNode = new oCBasic3dGraphNode();
+    m_oNode.Set(pNode);
     if (m_pGeometry)
-        m_pObject->SetGeometry(m_pGeometry.Get());
-    if (!m_pNode->AttachObject(m_pObject.get()))
+        pObject->SetGeometry(m_pGeometry.Get());
+    if (!pNode->AttachObject(pObject))
         return;
-    auto Set = [this](std::uint8_t a_uBit, bool a_bOn) {
-        m_pNode->m_uFlags = std::uint8_t(a_bOn ? (m_pNode->m_uFlags | a_uBit) : (m_pNode->m_uFlags & ~a_uBit));
+    auto Set = [pNode](std::uint8_t a_uBit, bool a_bOn) {
+        pNode->m_uFlags = std::uint8_t(a_bOn ? (pNode->m_uFlags | a_uBit) : (pNode->m_uFlags & ~a_uBit));
     };
     Set(oI3dGraphNode::FlagCastsShadows, m_bNodeFlag4);
     Set(oI3dGraphNode::FlagReceivesShadows, m_bNodeFlag5);
     Set(oI3dGraphNode::FlagUnlit, m_bSelfIllum);
-    m_pNode->SetEnabled(false);
+    pNode->SetEnabled(false);
 
     oCGameObject::GameRegister();
     m_bRegistered = true;
     if (oCGameScene* pScene = GetScene())
-        if (!pScene->GetSceneGraph().AddNode(m_pNode.get()))
+        if (!pScene->GetSceneGraph().AddNode(pNode))
             return;
+    if (!m_oNode.Get() || !m_oObject.Get())
+        return;
 
     // A named layer of the current pipeline draws it through the override;
     // the override also hands the texture to a material and texture pair.
@@ -326,7 +333,7 @@ void oCDecalGo::GameRegister()
             m_pOverride->m_oPxParams.FindOrAddTextureParam(oCHashId("u_diffuse"));
             m_pOverride->m_oPxParams.SetTextureParam(oCHashId("u_diffuse"), pTexture);
         }
-        m_pObject->m_oOverrides.m_apOverrides[0] = m_pOverride.get();
+        pObject->m_oOverrides.m_apOverrides[0] = m_pOverride.get();
     }
 }
 
@@ -339,14 +346,28 @@ void oCDecalGo::OnPostGameRegister()
 
 void oCDecalGo::DestroyShown()
 {
-    if (m_pNode)
+    // Either may have been deleted by another (a listener, the end of the
+    // scene's graph); the listeners told of the removal and the detach may
+    // delete them too: each is deleted only while it still stands.
+    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
     {
-        if (m_pNode->GetParent())
-            (void)m_pNode->GetParent()->RemoveChild(m_pNode.get()); // a teardown goes on
-        (void)m_pNode->DetachAllObjects(); // a teardown goes on
+        if (pNode->GetParent())
+            (void)pNode->GetParent()->RemoveChild(pNode); // a teardown goes on
+        if (m_oNode.Get())
+            (void)pNode->DetachAllObjects(); // a teardown goes on
     }
-    m_pObject.reset();
-    m_pNode.reset();
+    if (oCGraphic3dObject* pObject = m_oObject.Get())
+    {
+        m_oObject.Reset();
+        delete pObject;
+    }
+    m_oObject.Reset();
+    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
+    {
+        m_oNode.Reset();
+        delete pNode;
+    }
+    m_oNode.Reset();
     m_pOverride.reset();
     m_pGeometry.Release();
     m_pBuffer.Release();
@@ -383,8 +404,8 @@ void oCDecalGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 void oCDecalGo::SetVisible(bool a_bVisible)
 {
     oCGameObject::SetVisible(a_bVisible);
-    if (m_pNode)
-        m_pNode->SetEnabled(a_bVisible && m_pBuffer && m_pBuffer->GetMesh() &&
+    if (oCBasic3dGraphNode* pNode = GetNode())
+        pNode->SetEnabled(a_bVisible && m_pBuffer && m_pBuffer->GetMesh() &&
                             m_pBuffer->GetMesh()->GetNbTriangles() != 0);
 }
 
@@ -513,17 +534,17 @@ void oCDecalGo::Rebuild()
     }
     m_pBuffer->Unlock();
     const bool bShown = pMesh && pMesh->GetNbTriangles() != 0;
-    if (m_pNode)
-        m_pNode->SetEnabled(bShown && IsVisible());
+    if (oCBasic3dGraphNode* pNode = GetNode())
+        pNode->SetEnabled(bShown && IsVisible());
     if (bShown)
     {
         m_pBuffer->UpdateBounds();
         if (m_pGeometry)
             m_pGeometry->m_b3Bounds = m_pBuffer->m_b3Bounds;
-        if (m_pObject)
-            m_pObject->RefreshBounds();
-        if (m_pNode)
-            m_pNode->MarkDirtyNode();
+        if (oCGraphic3dObject* pObject = m_oObject.Get())
+            pObject->RefreshBounds();
+        if (oCBasic3dGraphNode* pNode = GetNode())
+            pNode->MarkDirtyNode();
     }
     ++m_uBuilds;
 }

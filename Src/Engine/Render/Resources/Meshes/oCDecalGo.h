@@ -12,6 +12,7 @@
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 
@@ -103,7 +104,8 @@ public:
     const oSTriangleMesh& GetStoredMesh() const { return m_oStoredMesh; }
     // The shown mesh (null while not registered).
     const oSTriangleMesh* GetShownMesh() const;
-    oCBasic3dGraphNode* GetNode() const { return m_pNode.get(); }
+    // Null once another deleted it (a listener, the end of the scene's graph).
+    oCBasic3dGraphNode* GetNode() const { return m_oNode.Get(); }
     oCMaterial* GetMaterial() const { return m_pMaterial.Get(); }
 
     // --- Script methods ---------------------------------------------------------
@@ -155,8 +157,10 @@ private:
     bool m_bHasStoredMesh = false;
     std::uint32_t m_uBuilds = 0;
     bool m_bRegistered = false;
-    std::unique_ptr<oCBasic3dGraphNode> m_pNode;
-    std::unique_ptr<oCGraphic3dObject> m_pObject;
+    // Owned, but they hang in the scene's graph, whose end or listeners may
+    // delete them: held by refs, deleted only while they stand.
+    oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
+    oCTGraphNodeRef<oCGraphic3dObject> m_oObject;
     // Its graphic object's override of part 0: the pass of its named layer,
     // the texture for a material and texture pair (null: none needed).
     std::unique_ptr<oCMaterialOverride> m_pOverride;

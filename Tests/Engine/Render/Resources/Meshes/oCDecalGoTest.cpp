@@ -694,3 +694,110 @@ TEST_F(oCDecalGoTest, EditorDrawingByFlags)
     ASSERT_EQ(7u, oRecorder.m_vsCalls.size());
     EXPECT_EQ("label 0 tris at y 1.25 size 1.00 white", oRecorder.m_vsCalls.back());
 }
+
+namespace
+{
+// A graph listener that acts once, at the first object that enters.
+struct oSDecalActAtAttach
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSDecalActAtAttach*>(a_pThis);
+        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct(*a_rEvent.m_pObject);
+    }
+    std::function<void(oI3dObject&)> m_fnAct;
+};
+} // namespace
+
+// The decal's node and object hang in the scene's graph, whose listeners may
+// delete them as they enter it, and whose end deletes them: the decal forgets
+// them, and what follows (built, shown, unregistered twice) neither uses nor
+// deletes again what went.
+TEST_F(oCDecalGoTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        bool m_bNodeStands;
+    };
+    const oSCase aCases[] = {
+        {"removes the node from its parent", true},
+        {"adds another object to the node", true},
+        {"deletes the object", true},
+        {"deletes the node", false},
+        {"rebuilds the node in its storage", false},
+        {"destroys the scene", false},
+        {"the scene ends after the registration", false},
+    };
+    for (const oSCase& c : aCases)
+    {
+        const std::string sWhat = c.m_pWhat;
+        auto* pScene = new oCGameScene();
+        oCBasic3dGraphNode* pRebuilt = nullptr;
+        oCGraphic3dObject* pAdded = nullptr;
+        oSDecalActAtAttach oListener;
+        if (sWhat != "the scene ends after the registration")
+            oListener.m_fnAct = [&](oI3dObject& a_rObject)
+            {
+                oI3dGraphNode* pNode = a_rObject.GetNode();
+                if (sWhat == "removes the node from its parent")
+                    EXPECT_TRUE(pNode->RemoveFromParent());
+                else if (sWhat == "adds another object to the node")
+                {
+                    pAdded = new oCGraphic3dObject();
+                    EXPECT_NE(nullptr, pNode->AttachObject(pAdded));
+                }
+                else if (sWhat == "deletes the object")
+                    delete &a_rObject;
+                else if (sWhat == "deletes the node")
+                    delete pNode;
+                else if (sWhat == "rebuilds the node in its storage")
+                {
+                    auto* pBasic = static_cast<oCBasic3dGraphNode*>(pNode);
+                    pBasic->~oCBasic3dGraphNode();
+                    pRebuilt = new (pBasic) oCBasic3dGraphNode();
+                }
+                else if (sWhat == "destroys the scene")
+                {
+                    delete pScene;
+                    pScene = nullptr;
+                }
+            };
+        pScene->GetSceneGraph().AddListener(&oListener, &oSDecalActAtAttach::Hear);
+        {
+            oCDecalGo oDecal;
+            PlaceAbove(oDecal);
+            oDecal.SetScene(pScene);
+            oDecal.GameRegister();
+            EXPECT_FALSE(oListener.m_fnAct) << sWhat << ": the listener was told";
+            if (sWhat == "the scene ends after the registration")
+            {
+                ASSERT_NE(nullptr, oDecal.GetNode()) << sWhat;
+                delete pScene;
+                pScene = nullptr;
+            }
+            if (!pScene)
+                oDecal.SetScene(nullptr);
+            EXPECT_EQ(c.m_bNodeStands, oDecal.GetNode() != nullptr) << sWhat;
+            if (pRebuilt)
+                EXPECT_NE(pRebuilt, oDecal.GetNode()) << sWhat;
+            oDecal.OnPostGameRegister();
+            oDecal.Sc_HideDecal();
+            oDecal.Sc_ShowDecal();
+            oDecal.GameUnregister();
+            EXPECT_EQ(nullptr, oDecal.GetNode()) << sWhat;
+            oDecal.GameUnregister();
+        }
+        if (pScene)
+            EXPECT_EQ(0u, pScene->GetSceneGraph().GetRoot().GetChildren().GetCount()) << sWhat;
+        delete pRebuilt;
+        delete pScene;
+        // The teardown detaches every object of its node: one another
+        // attached is left to it.
+        delete pAdded;
+    }
+}
