@@ -141,6 +141,23 @@ WRAPPERS = {
                            r"(?:(?!\n\}).)*?\bif \(oObject\.IsAlive\(\)\)\s*delete pObject;", re.S),
             ),
         ),
+        # A shown node and its object, owned: the teardown helper guards the
+        # node across its removal before it lets go of the objects on it.
+        (
+            (
+                "Src/Engine/Game/Texts/oCGoCpt3dText.cpp",
+                "Src/Engine/Render/Resources/Meshes/oCDecalGo.cpp",
+                "Src/Engine/Render/Resources/Meshes/oCGoCptGeometry.cpp",
+            ),
+            re.compile(r"\boDeleteShownNode\s*\(\s*m_o\w+\s*,\s*m_o\w+\s*\)"),
+            "Src/Engine/Scene/oOwnedNodeDelete.h",
+            (
+                re.compile(r"\boDeleteShownNode\s*\([^)]*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\bconst oCLifeGuard oNode\(pNode->GetLifeAnchor\(\)\);"
+                           r"(?:(?!\n\}).)*?\bRemoveFromParent\(\);"
+                           r"(?:(?!\n\}).)*?\bif \(oNode\.IsAlive\(\)\)\s*\(void\)pNode->DetachAllObjects\(\);", re.S),
+            ),
+        ),
         # A spawner's restart answers its guard: false when a spawn callback
         # destroyed the spawner.
         (

@@ -47,3 +47,21 @@ template <class TNode> void oDeleteStanding(oCTGraphNodeRef<TNode>& a_rRef)
     a_rRef.Reset();
     delete pNode;
 }
+
+// The teardown of a shown node and the object on it, both owned: the node
+// leaves its parent and, while it still stands, lets go of every object on it
+// (a listener told of the removal may delete it); then the object and the node
+// are deleted while they still stand.
+template <class TNode, class TObject>
+void oDeleteShownNode(oCTGraphNodeRef<TNode>& a_rNode, oCTGraphNodeRef<TObject>& a_rObject)
+{
+    if (TNode* const pNode = a_rNode.Get())
+    {
+        const oCLifeGuard oNode(pNode->GetLifeAnchor());
+        (void)pNode->RemoveFromParent(); // a teardown goes on
+        if (oNode.IsAlive())
+            (void)pNode->DetachAllObjects(); // a teardown goes on
+    }
+    oDeleteStanding(a_rObject);
+    oDeleteStanding(a_rNode);
+}

@@ -9,6 +9,7 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 
 #include <gtest/gtest.h>
@@ -352,24 +353,6 @@ TEST_F(oBasicAnimatedMesh, SettingsStoreTheirReferencesDictionaryAndScaleInOrder
     }
 }
 
-namespace
-{
-// A graph listener that acts once, at the first object attached.
-struct oSMeshActAtAttach
-{
-    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSMeshActAtAttach*>(a_pThis);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-        pThis->m_fnAct = nullptr;
-        fnAct(*a_rEvent.m_pObject);
-    }
-    std::function<void(oI3dObject&)> m_fnAct;
-};
-} // namespace
-
 // The mesh's nodes and object hang in the owner's graph once attached, whose
 // listeners may delete them as the object is attached, and whose end deletes
 // them: the mesh forgets them, and what follows (shown, posed, detached,
@@ -397,7 +380,7 @@ TEST_F(oBasicAnimatedMesh, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
         const std::string sWhat = c.m_pWhat;
         auto* pGraph = new oCSceneGraph();
         oCBasic3dGraphNode* pRebuilt = nullptr;
-        oSMeshActAtAttach oListener;
+        oSActAtAttach oListener;
         if (sWhat != "the graph ends after the attach")
             oListener.m_fnAct = [&](oI3dObject& a_rObject)
             {
@@ -425,7 +408,7 @@ TEST_F(oBasicAnimatedMesh, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
                     pGraph = nullptr;
                 }
             };
-        pGraph->AddListener(&oListener, &oSMeshActAtAttach::Hear);
+        pGraph->AddListener(&oListener, &oSActAtAttach::Hear);
         {
             oCBasicAnimatedMesh oMesh(&m_oSettings);
             oMesh.Create(pGraph);

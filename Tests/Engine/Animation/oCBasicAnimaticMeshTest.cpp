@@ -17,6 +17,7 @@
 #include "Engine/Animation/oCAnimDictionnary.h"
 #include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -618,24 +619,6 @@ TEST_F(oBasicAnimaticMesh, SettingsReadEveryStoredVersion)
     }
 }
 
-namespace
-{
-// A graph listener that acts once, at the first object that enters.
-struct oSAnimaticActAtAttach
-{
-    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSAnimaticActAtAttach*>(a_pThis);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-        pThis->m_fnAct = nullptr;
-        fnAct(*a_rEvent.m_pObject);
-    }
-    std::function<void(oI3dObject&)> m_fnAct;
-};
-} // namespace
-
 // The mesh's object enters the scene's graph with its member nodes, and the
 // graph's listeners may delete it then: the mesh forgets it, and what follows
 // (posed, overridden, released twice, destroyed) neither uses nor deletes
@@ -661,7 +644,7 @@ TEST_F(oBasicAnimaticMesh, WhatAGraphListenerDeletedIsForgotten)
         auto* pScene = new oCGameScene();
         oCGraphic3dObject* pAdded = nullptr;
         oCAnimGraphic3dObject* pRebuilt = nullptr;
-        oSAnimaticActAtAttach oListener;
+        oSActAtAttach oListener;
         if (sWhat != "the scene ends after the attach")
             oListener.m_fnAct = [&](oI3dObject& a_rObject)
             {
@@ -688,7 +671,7 @@ TEST_F(oBasicAnimaticMesh, WhatAGraphListenerDeletedIsForgotten)
                     pScene = nullptr;
                 }
             };
-        pScene->GetSceneGraph().AddListener(&oListener, &oSAnimaticActAtAttach::Hear);
+        pScene->GetSceneGraph().AddListener(&oListener, &oSActAtAttach::Hear);
         {
             oCBasicAnimaticMesh oMesh(&m_oSettings);
             ASSERT_TRUE(oMesh.Create(pScene, nullptr)) << sWhat;

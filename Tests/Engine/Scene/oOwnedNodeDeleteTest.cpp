@@ -133,3 +133,39 @@ TEST(oOwnedNodeDelete, AnObjectAListenerDeletesAsItIsDetachedIsNotDeletedAgain)
         delete pGraph;
     }
 }
+
+// A shown node with its owned object on it, in a graph: the graph's listener,
+// told of the object leaving as the node is taken out, acts on the node, the
+// object or the graph. The node lets go of its objects only while it stands,
+// each of the two is deleted only while it stands, and both refs are cleared.
+TEST(oOwnedNodeDelete, AShownNodeAndItsObjectAListenerChangesAsTheNodeLeavesAreDeletedOnce)
+{
+    for (const char* pWhat : g_apWhat)
+    {
+        const std::string sWhat = pWhat;
+        auto* pGraph = new oCSceneGraph();
+        oCTGraphNodeRef<oCBasic3dGraphNode> oNode(new oCBasic3dGraphNode());
+        oCTGraphNodeRef<oI3dObject> oObject(new oI3dObject());
+        ASSERT_NE(oNode.Get()->AttachObject(oObject.Get()), nullptr) << sWhat;
+        ASSERT_TRUE(pGraph->AddNode(oNode.Get())) << sWhat;
+        oCTGraphNodeRef<oI3dObject> oAdded;
+        oCBasic3dGraphNode* pRebuilt = nullptr;
+        oSActAtDetach oListener;
+        oListener.m_fnAct = [&](oI3dObject& a_rObject) { Act(sWhat, a_rObject, oAdded, pRebuilt, pGraph); };
+        pGraph->AddListener(&oListener, &oSActAtDetach::Hear);
+        oDeleteShownNode(oNode, oObject);
+        EXPECT_EQ(oNode.Get(), nullptr) << sWhat;
+        EXPECT_EQ(oObject.Get(), nullptr) << sWhat;
+        EXPECT_FALSE(oListener.m_fnAct) << sWhat;
+        if (pGraph)
+            EXPECT_TRUE(pGraph->GetRoot().GetChildren().IsEmpty()) << sWhat;
+        // An object the listener added is let go of with the node's others.
+        if (oI3dObject* pLeft = oAdded.Get())
+        {
+            EXPECT_EQ(pLeft->GetNode(), nullptr) << sWhat;
+            delete pLeft;
+        }
+        delete pRebuilt;
+        delete pGraph;
+    }
+}

@@ -10,6 +10,7 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oCTGraphNodeRef.h"
 #include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -387,20 +388,6 @@ TEST_F(oPlacerTest, FuzzPlacerFeedsTheFieldAndRewritesOnlyChangedValues)
 
 namespace
 {
-// A graph listener that acts once, at the first object that enters the graph.
-struct oSPlacerActAtAttach
-{
-    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSPlacerActAtAttach*>(a_pThis);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-        pThis->m_fnAct = nullptr;
-        fnAct(*a_rEvent.m_pObject);
-    }
-    std::function<void(oI3dObject&)> m_fnAct;
-};
 
 // What a listener does to the object it is told of, or to its node (the
 // graph's end, asked after the spawn, is done by the test).
@@ -476,11 +463,11 @@ TEST_F(oPlacerTest, FuzzFieldForgetsWhatTheGraphsEndOrAListenerDeleted)
         oCBasic3dGraphNode* pRebuilt = nullptr;
         oCGraphic3dObject* pAdded = nullptr;
         oCGraphic3dObject* pRebuiltObject = nullptr;
-        oSPlacerActAtAttach oListener;
+        oSActAtAttach oListener;
         if (sWhat != "the graph ends after the spawn")
             oListener.m_fnAct = [&](oI3dObject& a_rObject)
             { PlacerActOn(sWhat, a_rObject, e, pRebuilt, pAdded, pRebuiltObject); };
-        e.m_oGraph.AddListener(&oListener, &oSPlacerActAtAttach::Hear);
+        e.m_oGraph.AddListener(&oListener, &oSActAtAttach::Hear);
         e.m_pEntity = std::make_unique<oCEntity>(&e.m_pGo->GetSettings());
         e.m_pEntity->m_pSceneContext = &e.m_oEntities;
         e.m_pEntity->Spawn(nullptr);
@@ -566,11 +553,11 @@ TEST_F(oPlacerTest, InstancePlacerForgetsWhatAListenerDeleted)
         oCBasic3dGraphNode* pRebuilt = nullptr;
         oCGraphic3dObject* pAdded = nullptr;
         oCGraphic3dObject* pRebuiltObject = nullptr;
-        oSPlacerActAtAttach oListener;
+        oSActAtAttach oListener;
         if (sWhat != "the graph ends after the spawn")
             oListener.m_fnAct = [&](oI3dObject& a_rObject)
             { PlacerActOn(sWhat, a_rObject, e, pRebuilt, pAdded, pRebuiltObject); };
-        e.m_oGraph.AddListener(&oListener, &oSPlacerActAtAttach::Hear);
+        e.m_oGraph.AddListener(&oListener, &oSActAtAttach::Hear);
         e.m_pEntity = std::make_unique<oCEntity>(&e.m_pGo->GetSettings());
         e.m_pEntity->m_pSceneContext = &e.m_oEntities;
         e.m_pEntity->Spawn(nullptr);

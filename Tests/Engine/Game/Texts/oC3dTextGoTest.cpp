@@ -16,6 +16,7 @@
 
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -433,24 +434,6 @@ TEST_F(oC3dTextGoTest, ALevelFileKeepsItsTexts)
     EXPECT_EQ(0.5f, pFacing->GetText().m_v3Offset.m_fY);
 }
 
-namespace
-{
-// A graph listener that acts once, at the first object attached.
-struct oSTextActAtAttach
-{
-    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSTextActAtAttach*>(a_pThis);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-        pThis->m_fnAct = nullptr;
-        fnAct(*a_rEvent.m_pObject);
-    }
-    std::function<void(oI3dObject&)> m_fnAct;
-};
-} // namespace
-
 // The text's node and object hang in the scene's graph, whose listeners may
 // delete them as the object is attached, and whose end deletes them: the
 // text forgets them, and what follows (shown, bounds, released twice)
@@ -478,7 +461,7 @@ TEST_F(oC3dTextGoTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
         auto* pScene = new oCGameScene();
         oCMatrix3dGraphNode* pRebuilt = nullptr;
         oCGraphic3dObject* pAdded = nullptr;
-        oSTextActAtAttach oListener;
+        oSActAtAttach oListener;
         if (sWhat != "the scene ends after the registration")
             oListener.m_fnAct = [&](oI3dObject& a_rObject)
             {
@@ -506,7 +489,7 @@ TEST_F(oC3dTextGoTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
                     pScene = nullptr;
                 }
             };
-        pScene->GetSceneGraph().AddListener(&oListener, &oSTextActAtAttach::Hear);
+        pScene->GetSceneGraph().AddListener(&oListener, &oSActAtAttach::Hear);
         {
             oC3dTextGo oGo;
             oGo.GetText().m_sText = oCString("AB");

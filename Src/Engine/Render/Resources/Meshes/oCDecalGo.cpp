@@ -13,6 +13,7 @@
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oOwnedNodeDelete.h"
 #include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
@@ -349,25 +350,7 @@ void oCDecalGo::DestroyShown()
     // Either may have been deleted by another (a listener, the end of the
     // scene's graph); the listeners told of the removal and the detach may
     // delete them too: each is deleted only while it still stands.
-    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
-    {
-        if (pNode->GetParent())
-            (void)pNode->GetParent()->RemoveChild(pNode); // a teardown goes on
-        if (m_oNode.Get())
-            (void)pNode->DetachAllObjects(); // a teardown goes on
-    }
-    if (oCGraphic3dObject* pObject = m_oObject.Get())
-    {
-        m_oObject.Reset();
-        delete pObject;
-    }
-    m_oObject.Reset();
-    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
-    {
-        m_oNode.Reset();
-        delete pNode;
-    }
-    m_oNode.Reset();
+    oDeleteShownNode(m_oNode, m_oObject);
     m_pOverride.reset();
     m_pGeometry.Release();
     m_pBuffer.Release();

@@ -263,15 +263,7 @@ void oCGoCptGeometry::DestroyShownObject()
     // listener): the refs then answer null. The listeners told of the
     // removal and the detach may delete them too: each is deleted only
     // while it still stands.
-    if (oCBasic3dGraphNode* pNode = m_oOwnNode.Get())
-    {
-        const oCLifeGuard oNode(pNode->GetLifeAnchor());
-        (void)pNode->RemoveFromParent(); // a teardown goes on
-        if (oNode.IsAlive())
-            (void)pNode->DetachAllObjects(); // a teardown goes on
-    }
-    oDeleteStanding(m_oOwnObject);
-    oDeleteStanding(m_oOwnNode);
+    oDeleteShownNode(m_oOwnNode, m_oOwnObject);
     m_bReady = false;
 }
 

@@ -15,6 +15,7 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -695,24 +696,6 @@ TEST_F(oCDecalGoTest, EditorDrawingByFlags)
     EXPECT_EQ("label 0 tris at y 1.25 size 1.00 white", oRecorder.m_vsCalls.back());
 }
 
-namespace
-{
-// A graph listener that acts once, at the first object that enters.
-struct oSDecalActAtAttach
-{
-    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSDecalActAtAttach*>(a_pThis);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-        pThis->m_fnAct = nullptr;
-        fnAct(*a_rEvent.m_pObject);
-    }
-    std::function<void(oI3dObject&)> m_fnAct;
-};
-} // namespace
-
 // The decal's node and object hang in the scene's graph, whose listeners may
 // delete them as they enter it, and whose end deletes them: the decal forgets
 // them, and what follows (built, shown, unregistered twice) neither uses nor
@@ -739,7 +722,7 @@ TEST_F(oCDecalGoTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
         auto* pScene = new oCGameScene();
         oCBasic3dGraphNode* pRebuilt = nullptr;
         oCGraphic3dObject* pAdded = nullptr;
-        oSDecalActAtAttach oListener;
+        oSActAtAttach oListener;
         if (sWhat != "the scene ends after the registration")
             oListener.m_fnAct = [&](oI3dObject& a_rObject)
             {
@@ -767,7 +750,7 @@ TEST_F(oCDecalGoTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
                     pScene = nullptr;
                 }
             };
-        pScene->GetSceneGraph().AddListener(&oListener, &oSDecalActAtAttach::Hear);
+        pScene->GetSceneGraph().AddListener(&oListener, &oSActAtAttach::Hear);
         {
             oCDecalGo oDecal;
             PlaceAbove(oDecal);
