@@ -124,6 +124,17 @@ TEST(GfxParticleStandard, EmissionRoundsFollowTheGap)
         EXPECT_EQ(4096, oTest.m_pEmitter->m_iLive);
     }
     {
+        // Batches of 4 MB filled by each round: the rounds stop before the
+        // emitter's particles would pass 64 MB (sixteen batches, not thirty-two).
+        GfxParticleClass* pParticles = GfxParticleClassGetByFlags(0x42);
+        const std::int32_t iBatch = std::int32_t((std::int64_t(4) << 20) / pParticles->m_iRecordSize);
+        GfxParticleClassRelease(pParticles);
+        SGfxStdTestEmitter oTest(0x01, 0x42, iBatch);
+        oTest.m_pStd->m_iPerEmission = iBatch;
+        oTest.EmitAt(0.0315f);
+        EXPECT_EQ(16 * iBatch, oTest.m_pEmitter->m_iLive);
+    }
+    {
         // A tank of 100 holding 98 takes 2 of a round of 5; then no more.
         SGfxStdTestEmitter oTest(0x21, 0x42, 128);
         oTest.MakeTank(100);

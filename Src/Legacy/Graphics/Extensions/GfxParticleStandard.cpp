@@ -147,6 +147,10 @@ SGfxStdEmitterParts GfxStdParts(GfxEmitter* a_pEmitter)
 
 // Rounds are bounded without a tank (a tank bounds them by its room).
 constexpr std::int64_t GfxStdMaxRounds = 4096;
+// No new batch is made once the emitter's live particles and a full new batch
+// would pass this many bytes: batch capacities and record sizes come from
+// outside data, and every round can fill a batch of megabytes.
+constexpr std::int64_t GfxStdMaxLiveBytes = std::int64_t(64) << 20;
 
 // Writes one new particle (and its tank entries) from the emitter's ranges.
 void GfxStdEmitOne(const SGfxStdEmitterParts& a_rParts, unsigned char* a_pParticle, CGfxStdRandom& a_rRandom, float a_fAdvance,
@@ -472,6 +476,11 @@ void* GfxStdEmitterEmit(void*, void* a_pEmitter, void*)
             // touched then. The slot may destroy the batch written in an
             // earlier round or build another in its storage: that one is
             // not written to again.
+            // The rounds stop once the live particles and a new batch would
+            // pass the bound (a first batch too large fails as it did).
+            const std::int64_t iRecord = pEmitter->m_pParticleClass ? std::max(pEmitter->m_pParticleClass->m_iRecordSize, 0) : 0;
+            if (pEmitter->m_iLive > 0 && (std::int64_t(pEmitter->m_iLive) + pEmitter->m_iBatchCapacity) * iRecord > GfxStdMaxLiveBytes)
+                break;
             static const oCLifeAnchor s_oNoneWritten;
             const oCLifeGuard oWritten(pWritten ? pWritten->m_oLife : s_oNoneWritten);
             pBatch = GfxEmitterNewBatch(pEmitter);

@@ -132,7 +132,8 @@ float GfxParticleRandomSigned(std::uint32_t a_uState);
 // The standard callbacks (emitter slots 0 to 10 but 4; particle slot 0).
 // Emission runs in rounds: those r with r x gap (at least 1 ms) below the
 // time since the last emission, at most the tank's room with a tank and a
-// fixed bound without one.
+// fixed bound without one. The rounds also stop when a new batch would take
+// the emitter's live particles past 64 MB of records.
 void* GfxStdEmitterEmit(void* a_pAtomic, void* a_pEmitter, void* a_pTimeStep);
 void* GfxStdEmitterBeforeUpdate(void* a_pAtomic, void* a_pEmitter, void* a_pTimeStep);
 void* GfxStdEmitterAfterUpdate(void* a_pAtomic, void* a_pEmitter, void* a_pTimeStep);
