@@ -213,6 +213,29 @@ TEST(BeamEffectors, TheOscillationAddsOneOffsetToEveryBeamOnTheChosenEndAndAxis)
     }
 }
 
+// Keys within the stored bound but placed close around the first sample
+// (as a damaged file can hold them) make the curve's blend reach far past
+// the keys' values just after the range start: the offset added stays
+// within the bound every stored value is held to.
+TEST(BeamEffectors, TheOscillationOffsetStaysWithinTheBoundOfItsCurvesKeys)
+{
+    oSOscillationRig o;
+    oCControlPointCurve& rCurve = o.m_oSetting.m_oOffsetOverPeriod;
+    const oCVec2 av2Ramp[] = {oCVec2(0, 0), oCVec2(1, 1)};
+    rCurve.SetFromPoints(av2Ramp, 2);
+    const float fFirst = rCurve.GetSamples()[1].m_fX;
+    const float fMax = oI3dParticleEffectorSetting::MaxValue;
+    const oCVec2 av2Keys[] = {oCVec2(fFirst - 1e-6f, fMax), oCVec2(fFirst + 1e-6f, -fMax)};
+    rCurve.SetFromPoints(av2Keys, 2);
+    ASSERT_TRUE(oI3dParticleEffectorSetting::IsFiniteCurve(rCurve));
+    o.m_oSetting.m_fPeriod = 1.0f;
+    oSBeam& r = o.AddBeam({0, 1});
+    o.Start();
+    o.Apply(0.001f);
+    EXPECT_LE(std::fabs(r.m_v3StartOffset.m_fX), fMax);
+    EXPECT_TRUE(std::isfinite(r.m_v3StartOffset.m_fX));
+}
+
 TEST(BeamEffectors, TheOscillationPhaseWrapsInOneStepAndStopsAtThePeriod)
 {
     struct oSCase

@@ -309,7 +309,11 @@ void oC3dBeamEffectorOscillation::Apply(const oSBeamUpdateContext& a_rContext)
         m_fPhaseTime = fRest > 0.0f ? fRest : P;
     }
     const float u = m_fPhaseTime / P;
-    const float v = rSetting.m_oOffsetOverPeriod.Evaluate(u).m_fY;
+    // Keys out of order (a damaged file's) make the curve's blend reach far
+    // past their values; an offset past the bound, added to the next frame's
+    // tangents times the beam's length, would make its path's lengths
+    // infinite: the offset is held to the bound its keys are.
+    const float v = oBound::Bounded(rSetting.m_oOffsetOverPeriod.Evaluate(u).m_fY);
     const oCVec3 A = rSetting.m_eAxis == 0 ? oCVec3(1.0f, 0.0f, 0.0f)
                                            : (rSetting.m_eAxis == 1 ? oCVec3(0.0f, 1.0f, 0.0f) : oCVec3(0.0f, 0.0f, 1.0f));
     oCBeamGraphic3dObject& rObject = *a_rContext.m_pGraphicObject;
