@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1823,6 +1824,297 @@ TEST_F(GfxWorldObjectsTest, TakingAnAtomicOutOfAWorldLeavesOneInAnotherAlone)
         GfxFrameDestroy(pFrame);
     EXPECT_EQ(GfxWorldDestroy(pOther), 1);
     GfxTakeError();
+}
+
+namespace
+{
+// A world block kept back when it is freed and handed out again by the next
+// zeroed allocation of its size: a world built next is built in the storage
+// of the one destroyed.
+struct SWorldStorageReuse
+{
+    GfxMemoryFunctions m_oSaved{};
+    void* m_pKeep = nullptr; // the block to keep back when it is freed
+    void* m_pKept = nullptr;
+    std::size_t m_uSize = 0;
+};
+SWorldStorageReuse* g_pWorldStorageReuse = nullptr;
+
+void WorldStorageReuseFree(void* a_pMemory)
+{
+    SWorldStorageReuse* pReuse = g_pWorldStorageReuse;
+    if (pReuse && a_pMemory && a_pMemory == pReuse->m_pKeep)
+    {
+        pReuse->m_pKept = std::exchange(pReuse->m_pKeep, nullptr);
+        return;
+    }
+    (pReuse ? pReuse->m_oSaved.m_pfnFree : GfxMemoryGetFunctions()->m_pfnFree)(a_pMemory);
+}
+
+void* WorldStorageReuseZeroAlloc(std::size_t a_uCount, std::size_t a_uSize, std::uint32_t a_uHint)
+{
+    SWorldStorageReuse* pReuse = g_pWorldStorageReuse;
+    if (pReuse->m_pKept && a_uCount * a_uSize == pReuse->m_uSize)
+        return std::memset(std::exchange(pReuse->m_pKept, nullptr), 0, pReuse->m_uSize);
+    return pReuse->m_oSaved.m_pfnZeroAlloc(a_uCount, a_uSize, a_uHint);
+}
+
+// What the destroy callback of a lone atomic's instance data does while the
+// atomic is taken out of its world.
+enum class EWorldLeaveAct
+{
+    Nothing,
+    TakeItOut,
+    TakeItOutAndPutItBack,
+    MoveIt,        // into the other world
+    MoveItAndSync, // into the other world, tied to its sectors there
+    DestroyTheWorld,
+    RebuildTheWorld, // destroy the world, build another in its storage and put the atomic in it
+    DestroyIt,
+};
+
+struct SWorldLeaveProbe
+{
+    EWorldLeaveAct m_eAct = EWorldLeaveAct::Nothing;
+    GfxWorld* m_pWorld = nullptr; // null once destroyed
+    GfxWorld* m_pOther = nullptr;
+    GfxWorld* m_pRebuilt = nullptr;
+    GfxAtomic* m_pAtomic = nullptr; // null once destroyed
+    GfxFrame* m_pFrame = nullptr;
+    SWorldStorageReuse* m_pReuse = nullptr;
+    int m_iFrees = 0;
+};
+SWorldLeaveProbe* g_pWorldLeaveProbe = nullptr;
+
+const GfxBBox s_oWorldLeaveBox{{30, 30, 30}, {-30, -30, -30}};
+
+void WorldLeaveFreed(GfxResEntry*)
+{
+    SWorldLeaveProbe* pProbe = g_pWorldLeaveProbe;
+    if (!pProbe || pProbe->m_iFrees++)
+        return;
+    GfxWorld* const pWorld = pProbe->m_pWorld;
+    GfxAtomic* const pAtomic = pProbe->m_pAtomic;
+    const auto fnDestroyTheWorld = [pProbe, pWorld] {
+        if (GfxWorldGetCurrent() == pWorld)
+            GfxWorldSetCurrent(nullptr);
+        EXPECT_EQ(GfxWorldDestroy(pWorld), 1);
+        pProbe->m_pWorld = nullptr;
+    };
+    switch (pProbe->m_eAct)
+    {
+    case EWorldLeaveAct::Nothing:
+        break;
+    case EWorldLeaveAct::TakeItOut:
+        EXPECT_EQ(GfxAtomicRemoveFromWorld(pWorld, pAtomic), pWorld);
+        break;
+    case EWorldLeaveAct::TakeItOutAndPutItBack:
+        EXPECT_EQ(GfxAtomicRemoveFromWorld(pWorld, pAtomic), pWorld);
+        EXPECT_EQ(GfxAtomicAddToWorld(pWorld, pAtomic), pWorld);
+        break;
+    case EWorldLeaveAct::MoveIt:
+        EXPECT_EQ(GfxAtomicAddToWorld(pProbe->m_pOther, pAtomic), pProbe->m_pOther);
+        break;
+    case EWorldLeaveAct::MoveItAndSync:
+        EXPECT_EQ(GfxAtomicAddToWorld(pProbe->m_pOther, pAtomic), pProbe->m_pOther);
+        GfxFrameSyncDirty();
+        break;
+    case EWorldLeaveAct::DestroyTheWorld:
+        fnDestroyTheWorld();
+        break;
+    case EWorldLeaveAct::RebuildTheWorld:
+        pProbe->m_pReuse->m_pKeep = pWorld;
+        fnDestroyTheWorld();
+        pProbe->m_pRebuilt = GfxWorldCreate(&s_oWorldLeaveBox);
+        EXPECT_EQ(pProbe->m_pRebuilt, pWorld); // in the storage of the one destroyed
+        EXPECT_EQ(GfxAtomicAddToWorld(pProbe->m_pRebuilt, pAtomic), pProbe->m_pRebuilt);
+        GfxFrameSyncDirty();
+        break;
+    case EWorldLeaveAct::DestroyIt:
+        GfxAtomicDestroy(pAtomic);
+        pProbe->m_pAtomic = nullptr;
+        break;
+    }
+}
+
+std::int32_t WorldLeaveTies(GfxWorld* a_pWorld)
+{
+    std::int32_t n = 0;
+    GfxWorldForAllWorldSectors(
+        a_pWorld,
+        [](GfxWorldSector* a_pSector, void* a_pCount) {
+            *static_cast<std::int32_t*>(a_pCount) += ObjectsTestCount(&a_pSector->m_oAtomicTies);
+            return a_pSector;
+        },
+        &n);
+    return n;
+}
+} // namespace
+
+// Taking an atomic out of a world frees its instance data, whose destroy
+// callback may take the atomic out, move it to another world, destroy the
+// world (also building another in its storage) or destroy the atomic: the
+// removal stops where the atomic is no longer in that world, leaving it where
+// the callback put it, and answers null when the atomic or the world went. It
+// keeps no tie to the world it left.
+TEST_F(GfxWorldObjectsTest, AnAtomicThatItsDataCallbackMovesIsLeftWhereTheCallbackPutIt)
+{
+    enum class EWhere
+    {
+        NoWorld,
+        Other,
+        Rebuilt,
+        Gone,
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        EWorldLeaveAct m_eAct;
+        bool m_bAnswersTheWorld;
+        EWhere m_eWhere;
+        std::int32_t m_iTiesThere; // in the sectors of the world it is in
+    };
+    const SCase aCases[] = {
+        {"nothing", EWorldLeaveAct::Nothing, true, EWhere::NoWorld, 0},
+        {"take it out", EWorldLeaveAct::TakeItOut, true, EWhere::NoWorld, 0},
+        // Back in the world as the removal goes on: the removal asked for is done.
+        {"take it out and put it back", EWorldLeaveAct::TakeItOutAndPutItBack, true, EWhere::NoWorld, 0},
+        {"move it to another world", EWorldLeaveAct::MoveIt, true, EWhere::Other, 0},
+        {"move it to another world and sync it", EWorldLeaveAct::MoveItAndSync, true, EWhere::Other, 1},
+        {"destroy the world", EWorldLeaveAct::DestroyTheWorld, false, EWhere::NoWorld, 0},
+        {"rebuild the world in its storage", EWorldLeaveAct::RebuildTheWorld, false, EWhere::Rebuilt, 1},
+        {"destroy it", EWorldLeaveAct::DestroyIt, false, EWhere::Gone, 0},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    SWorldStorageReuse oReuse;
+    oReuse.m_oSaved = *GfxMemoryGetFunctions();
+    oReuse.m_uSize = std::size_t(g_oGfxWorldRegistry.m_iSize);
+    GfxMemoryGetFunctions()->m_pfnFree = &WorldStorageReuseFree;
+    GfxMemoryGetFunctions()->m_pfnZeroAlloc = &WorldStorageReuseZeroAlloc;
+    g_pWorldStorageReuse = &oReuse;
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SWorldLeaveProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pReuse = &oReuse;
+        oProbe.m_pWorld = GfxWorldCreate(&s_oWorldLeaveBox);
+        oProbe.m_pOther = GfxWorldCreate(&s_oWorldLeaveBox);
+        ASSERT_NE(oProbe.m_pWorld, nullptr);
+        ASSERT_NE(oProbe.m_pOther, nullptr);
+        GfxWorld* const pWorld = oProbe.m_pWorld;
+        oProbe.m_pAtomic = Atomic(20, 1);
+        oProbe.m_pFrame = GfxAtomicGetFrame(oProbe.m_pAtomic);
+        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pAtomic->m_pInstanceData, 0, 16, &WorldLeaveFreed), nullptr);
+        ASSERT_EQ(GfxAtomicAddToWorld(pWorld, oProbe.m_pAtomic), pWorld);
+        GfxFrameSyncDirty();
+        ASSERT_EQ(WorldLeaveTies(pWorld), 1);
+
+        g_pWorldLeaveProbe = &oProbe;
+        GfxWorld* const pAnswer = GfxAtomicRemoveFromWorld(pWorld, oProbe.m_pAtomic);
+        g_pWorldLeaveProbe = nullptr;
+        EXPECT_EQ(pAnswer, rCase.m_bAnswersTheWorld ? pWorld : nullptr);
+        EXPECT_EQ(oProbe.m_iFrees, 1);
+        EXPECT_EQ(oProbe.m_pAtomic == nullptr, rCase.m_eWhere == EWhere::Gone);
+        GfxWorld* pThere = nullptr;
+        if (rCase.m_eWhere == EWhere::Other)
+            pThere = oProbe.m_pOther;
+        else if (rCase.m_eWhere == EWhere::Rebuilt)
+            pThere = oProbe.m_pRebuilt;
+        if (GfxAtomic* pAtomic = oProbe.m_pAtomic)
+        {
+            EXPECT_EQ(GfxAtomicGetWorld(pAtomic), pThere);
+            EXPECT_EQ(pAtomic->m_pInstanceData, nullptr);
+        }
+        for (GfxWorld* pLeft : {oProbe.m_pWorld, oProbe.m_pOther, oProbe.m_pRebuilt})
+            if (pLeft)
+            {
+                EXPECT_EQ(ObjectsTestCount(&pLeft->m_oAtomics), pLeft == pThere ? 1 : 0);
+                EXPECT_EQ(WorldLeaveTies(pLeft), pLeft == pThere ? rCase.m_iTiesThere : 0);
+            }
+
+        if (oProbe.m_pAtomic)
+            GfxAtomicDestroy(oProbe.m_pAtomic);
+        GfxFrameDestroy(oProbe.m_pFrame);
+        for (GfxWorld* pLeft : {oProbe.m_pWorld, oProbe.m_pOther, oProbe.m_pRebuilt})
+            if (pLeft)
+                EXPECT_EQ(GfxWorldDestroy(pLeft), 1);
+        GfxTakeError();
+    }
+    g_pWorldStorageReuse = nullptr;
+    GfxMemoryGetFunctions()->m_pfnFree = oReuse.m_oSaved.m_pfnFree;
+    GfxMemoryGetFunctions()->m_pfnZeroAlloc = oReuse.m_oSaved.m_pfnZeroAlloc;
+}
+
+namespace
+{
+// Frees an atomic's instance data once: the first time, destroys the world
+// it names.
+GfxWorld* g_pWorldToDestroy = nullptr;
+int g_iWorldDestroyingFrees = 0;
+void WorldDestroyingFreed(GfxResEntry*)
+{
+    ++g_iWorldDestroyingFrees;
+    if (GfxWorld* pWorld = std::exchange(g_pWorldToDestroy, nullptr))
+    {
+        if (GfxWorldGetCurrent() == pWorld)
+            GfxWorldSetCurrent(nullptr);
+        EXPECT_EQ(GfxWorldDestroy(pWorld), 1);
+    }
+}
+} // namespace
+
+// A model taken out of its world, or moved to another, whose first atomic's
+// data callback destroys the world it leaves or the one it goes to: the
+// removal or the move stops there (null), the model and its atomics in no
+// world, nothing of the world destroyed touched again.
+TEST_F(GfxWorldObjectsTest, AModelWhoseAtomicsDataCallbackDestroysAWorldStopsThere)
+{
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const bool bMove : {false, true})
+        for (const bool bDestroyTheTarget : {false, true})
+        {
+            if (!bMove && bDestroyTheTarget)
+                continue;
+            SCOPED_TRACE(!bMove ? "taken out, its world destroyed" : (bDestroyTheTarget ? "moved, the world it goes to destroyed" : "moved, the world it leaves destroyed"));
+            GfxWorld* pWorld = GfxWorldCreate(&s_oWorldLeaveBox);
+            GfxWorld* pOther = GfxWorldCreate(&s_oWorldLeaveBox);
+            GfxModel* const pModel = GfxModelCreate();
+            std::vector<GfxAtomic*> vpAtomics;
+            std::vector<GfxFrame*> vpFrames;
+            for (int i = 0; i < 3; ++i)
+            {
+                vpAtomics.push_back(Atomic(20, 1));
+                vpFrames.push_back(GfxAtomicGetFrame(vpAtomics.back()));
+                ASSERT_NE(GfxResArenaAlloc(&vpAtomics.back()->m_pInstanceData, 0, 16, &WorldDestroyingFreed), nullptr);
+                GfxModelAddAtomic(pModel, vpAtomics.back());
+            }
+            ASSERT_EQ(GfxModelAddToWorld(pWorld, pModel), pWorld);
+            GfxFrameSyncDirty();
+            g_iWorldDestroyingFrees = 0;
+            g_pWorldToDestroy = bDestroyTheTarget ? pOther : pWorld;
+            GfxWorld* const pAnswer = bMove ? GfxModelAddToWorld(pOther, pModel) : GfxModelRemoveFromWorld(pWorld, pModel);
+            EXPECT_EQ(g_pWorldToDestroy, nullptr); // it ran
+            EXPECT_EQ(pAnswer, nullptr);
+            (bDestroyTheTarget ? pOther : pWorld) = nullptr;
+            EXPECT_EQ(GfxModelGetWorld(pModel), nullptr);
+            for (GfxAtomic* pAtomic : vpAtomics)
+                EXPECT_EQ(GfxAtomicGetWorld(pAtomic), nullptr);
+            EXPECT_EQ(g_iWorldDestroyingFrees, 3); // each once
+            for (GfxWorld* pLeft : {pWorld, pOther})
+                if (pLeft)
+                {
+                    EXPECT_EQ(pLeft->m_iModelCount, 0);
+                    EXPECT_EQ(ObjectsTestCount(&pLeft->m_oModels), 0);
+                    EXPECT_EQ(ObjectsTestCount(&pLeft->m_oAtomics), 0);
+                    EXPECT_EQ(WorldLeaveTies(pLeft), 0);
+                    EXPECT_EQ(GfxWorldDestroy(pLeft), 1);
+                }
+            GfxModelDestroy(pModel); // with its atomics
+            for (GfxFrame* pFrame : vpFrames)
+                GfxFrameDestroy(pFrame);
+            GfxTakeError();
+        }
 }
 
 namespace

@@ -212,8 +212,12 @@ GfxWorld* GfxAtomicRemoveFromWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic)
 {
     // Only from the world named: an atomic that a callback moved to another
     // world stays there.
+    const oCLifeAnchor oNoWorld;
+    const oCLifeGuard oWorld(a_pWorld ? a_pWorld->m_oLife : oNoWorld);
     if (!GfxWorldRemoveAtomic(a_pAtomic, a_pWorld))
         return nullptr; // its instance data's destroy callback destroyed it
+    if (!oWorld.IsAlive())
+        return nullptr; // that callback destroyed the world
     return a_pWorld;
 }
 
@@ -230,9 +234,14 @@ GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
         return nullptr; // refused: the model stays where it is
     GfxModelWorldData* pData = GfxModelGetWorldData(a_pModel);
     // A model already in a world leaves it first, so it sits in one list
-    // (gone if a destroy callback of its atomics' data destroyed it).
-    if (pData->m_pWorld && !GfxModelRemoveFromWorld(pData->m_pWorld, a_pModel))
-        return nullptr;
+    // (gone if a destroy callback of its atomics' data destroyed it; the add
+    // stops too when such a callback destroyed either world).
+    if (pData->m_pWorld)
+    {
+        const oCLifeGuard oWorld(a_pWorld->m_oLife);
+        if (!GfxModelRemoveFromWorld(pData->m_pWorld, a_pModel) || !oWorld.IsAlive())
+            return nullptr;
+    }
     // Linked again, it is another entry: walks under way pass it over.
     a_pModel->m_oInWorld.Invalidate();
     GfxLinkAddFront(&a_pWorld->m_oModels, &a_pModel->m_oWorldLink);
@@ -287,10 +296,15 @@ GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
     // Taking an atomic out frees its instance data, whose resource entry may
     // hold a destroy callback: the model's guarded walk. An atomic the
     // callback destroyed is gone from the model's list too; the walk goes on.
-    if (GfxWorldLinkWalkOwned(a_pModel->m_oLife, &a_pModel->m_oAtomics, &GfxAtomicInModel, [pWorld](GfxLink* a_pLink) {
-            static_cast<void>(GfxAtomicRemoveFromWorld(pWorld, GfxAtomicOfModelLink(a_pLink)));
-            return true;
+    // A callback that destroyed the world ends it: the world's destruction
+    // took the model's other members out.
+    const oCLifeGuard oWorld(pWorld->m_oLife);
+    if (GfxWorldLinkWalkOwned(a_pModel->m_oLife, &a_pModel->m_oAtomics, &GfxAtomicInModel, [pWorld, &oWorld](GfxLink* a_pLink) {
+            static_cast<void>(GfxAtomicRemoveFromWorld(pWorld, GfxAtomicOfModelLink(a_pLink))); // gone or not, the walk tells
+            return oWorld.IsAlive();
         }) == GfxWorldWalkEnd::OwnerGone)
+        return nullptr;
+    if (!oWorld.IsAlive())
         return nullptr;
     if (!GfxModelForAllLights(
             a_pModel, [](GfxLight* a_pLight, void* a_pWorldData) { return GfxWorldRemoveLight(a_pLight, static_cast<GfxWorld*>(a_pWorldData)); },

@@ -34,17 +34,21 @@ GfxWorld* GfxLightRemoveFromWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
 GfxWorld* GfxLightGetWorld(const GfxLight* a_pLight);
 GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 // Takes the atomic out of the world named only (one in another world is left
-// as it is). Null when the atomic is gone: its instance data's destroy
-// callback destroyed it.
+// as it is, also one its instance data's destroy callback moved there). Null
+// when the atomic is gone (that callback destroyed it) or the world is (that
+// callback destroyed it: the atomic is left where the callback put it).
 [[nodiscard]] GfxWorld* GfxAtomicRemoveFromWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 GfxWorld* GfxAtomicGetWorld(const GfxAtomic* a_pAtomic);
 // Null when the model is gone: it was in another world, and a destroy callback
 // of its atomics' instance data destroyed it while it left that world. Null
-// too when the world is being destroyed (refused, the model left as it is).
+// too when the world is being destroyed (refused, the model left as it is),
+// and when such a callback destroyed either world (the model in no world).
 [[nodiscard]] GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
 // Null (world library code 4) when the model is in no world, and null (no
 // code) when it is gone: a destroy callback of its atomics' instance data
-// destroyed it during its removal. In no world from the start of its removal.
+// destroyed it during its removal. Null (no code) too when such a callback
+// destroyed the world: that destruction took the model's other members out.
+// In no world from the start of its removal.
 [[nodiscard]] GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
 GfxWorld* GfxModelGetWorld(const GfxModel* a_pModel);
 GfxWorld* GfxCameraAddToWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera);

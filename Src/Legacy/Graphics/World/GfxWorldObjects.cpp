@@ -246,6 +246,9 @@ GfxAtomic* GfxWorldRemoveAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld)
 {
     if (GfxAtomicGetWorldData(a_pAtomic)->m_pWorld != a_pWorld)
         return a_pAtomic;
+    // Out of the world's sectors before anything is called out: wherever the
+    // callback below puts the atomic, it keeps no tie to this world.
+    GfxWorldUntieAtomic(a_pAtomic);
     if (GfxResEntry* pInstance = a_pAtomic->m_pInstanceData)
     {
         // The atomic lets its instance data go before the entry's destroy
@@ -255,11 +258,18 @@ GfxAtomic* GfxWorldRemoveAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld)
         if (pInstance->m_ppOwner == &a_pAtomic->m_pInstanceData)
             pInstance->m_ppOwner = nullptr;
         const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
+        const oCLifeAnchor oNoWorld; // taken out of no world: only the atomic's own life counts
+        const oCLifeGuard oWorld(a_pWorld ? a_pWorld->m_oLife : oNoWorld);
         GfxResArenaFree(pInstance);
         if (!oAtomic.IsAlive())
             return nullptr;
+        // The callback took the atomic out, moved it to another world or
+        // destroyed the world (a world built in its storage since is another
+        // one): the atomic is where the callback left it.
+        if (!oWorld.IsAlive() || GfxAtomicGetWorldData(a_pAtomic)->m_pWorld != a_pWorld)
+            return a_pAtomic;
+        GfxWorldUntieAtomic(a_pAtomic); // a sync from the callback tied it again
     }
-    GfxWorldUntieAtomic(a_pAtomic);
     GfxAtomicWorldData* pData = GfxAtomicGetWorldData(a_pAtomic);
     GfxWorldListUnlink(&pData->m_oWorldLink);
     pData->m_pWorld = nullptr;

@@ -75,10 +75,13 @@ void* GfxWorldAtomicSync(GfxFramedObject* a_pObject);
 void GfxWorldTieAtomic(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 void GfxWorldUntieAtomic(GfxAtomic* a_pAtomic);
 GfxAtomic* GfxWorldAddAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld);
-// Takes the atomic out when it is in a_pWorld: frees its instance data (whose
-// resource entry's destroy callback may destroy the atomic), unties it.
-// Answer: the atomic, or null when that callback destroyed it (then nothing
-// of it is touched again).
+// Takes the atomic out when it is in a_pWorld: unties it, frees its instance
+// data (whose resource entry's destroy callback may destroy the atomic, take
+// it out, move it to another world or destroy a_pWorld), then takes it off
+// the world's list. Answer: the atomic, or null when that callback destroyed
+// it (then nothing of it is touched again). When the callback left it alive
+// but no longer in a_pWorld (the world itself gone, or one built in its
+// storage since), it is left where the callback put it.
 [[nodiscard]] GfxAtomic* GfxWorldRemoveAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld);
 
 // Lights (a light whose subtype is 0x80 or more is local and tied to sectors).
