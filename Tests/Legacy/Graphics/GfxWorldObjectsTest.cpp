@@ -1828,9 +1828,9 @@ TEST_F(GfxWorldObjectsTest, TakingAnAtomicOutOfAWorldLeavesOneInAnotherAlone)
 
 namespace
 {
-// A world block kept back when it is freed and handed out again by the next
-// zeroed allocation of its size: a world built next is built in the storage
-// of the one destroyed.
+// A block (a world's, a geometry's) kept back when it is freed and handed out
+// again by the next allocation of its size: an object built next is built in
+// the storage of the one destroyed.
 struct SWorldStorageReuse
 {
     GfxMemoryFunctions m_oSaved{};
@@ -1839,6 +1839,34 @@ struct SWorldStorageReuse
     std::size_t m_uSize = 0;
 };
 SWorldStorageReuse* g_pWorldStorageReuse = nullptr;
+
+void WorldStorageReuseFree(void* a_pMemory);
+void* WorldStorageReuseAlloc(std::size_t a_uSize, std::uint32_t a_uHint);
+void* WorldStorageReuseZeroAlloc(std::size_t a_uCount, std::size_t a_uSize, std::uint32_t a_uHint);
+
+// Puts the reuse in the engine's memory table while it stands.
+struct SWorldStorageReuseScope
+{
+    SWorldStorageReuse m_oReuse;
+    explicit SWorldStorageReuseScope(std::size_t a_uSize)
+    {
+        m_oReuse.m_oSaved = *GfxMemoryGetFunctions();
+        m_oReuse.m_uSize = a_uSize;
+        GfxMemoryGetFunctions()->m_pfnAlloc = &WorldStorageReuseAlloc;
+        GfxMemoryGetFunctions()->m_pfnFree = &WorldStorageReuseFree;
+        GfxMemoryGetFunctions()->m_pfnZeroAlloc = &WorldStorageReuseZeroAlloc;
+        g_pWorldStorageReuse = &m_oReuse;
+    }
+    ~SWorldStorageReuseScope()
+    {
+        g_pWorldStorageReuse = nullptr;
+        *GfxMemoryGetFunctions() = m_oReuse.m_oSaved;
+        if (m_oReuse.m_pKept)
+            m_oReuse.m_oSaved.m_pfnFree(m_oReuse.m_pKept);
+    }
+    SWorldStorageReuseScope(const SWorldStorageReuseScope&) = delete;
+    SWorldStorageReuseScope& operator=(const SWorldStorageReuseScope&) = delete;
+};
 
 void WorldStorageReuseFree(void* a_pMemory)
 {
@@ -1849,6 +1877,14 @@ void WorldStorageReuseFree(void* a_pMemory)
         return;
     }
     (pReuse ? pReuse->m_oSaved.m_pfnFree : GfxMemoryGetFunctions()->m_pfnFree)(a_pMemory);
+}
+
+void* WorldStorageReuseAlloc(std::size_t a_uSize, std::uint32_t a_uHint)
+{
+    SWorldStorageReuse* pReuse = g_pWorldStorageReuse;
+    if (pReuse->m_pKept && a_uSize == pReuse->m_uSize)
+        return std::exchange(pReuse->m_pKept, nullptr);
+    return pReuse->m_oSaved.m_pfnAlloc(a_uSize, a_uHint);
 }
 
 void* WorldStorageReuseZeroAlloc(std::size_t a_uCount, std::size_t a_uSize, std::uint32_t a_uHint)
@@ -1986,12 +2022,8 @@ TEST_F(GfxWorldObjectsTest, AnAtomicThatItsDataCallbackMovesIsLeftWhereTheCallba
         {"destroy it", EWorldLeaveAct::DestroyIt, false, EWhere::Gone, 0},
     };
     ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
-    SWorldStorageReuse oReuse;
-    oReuse.m_oSaved = *GfxMemoryGetFunctions();
-    oReuse.m_uSize = std::size_t(g_oGfxWorldRegistry.m_iSize);
-    GfxMemoryGetFunctions()->m_pfnFree = &WorldStorageReuseFree;
-    GfxMemoryGetFunctions()->m_pfnZeroAlloc = &WorldStorageReuseZeroAlloc;
-    g_pWorldStorageReuse = &oReuse;
+    SWorldStorageReuseScope oReuseScope(std::size_t(g_oGfxWorldRegistry.m_iSize));
+    SWorldStorageReuse& oReuse = oReuseScope.m_oReuse;
     for (const SCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.m_pName);
@@ -2041,9 +2073,6 @@ TEST_F(GfxWorldObjectsTest, AnAtomicThatItsDataCallbackMovesIsLeftWhereTheCallba
                 EXPECT_EQ(GfxWorldDestroy(pLeft), 1);
         GfxTakeError();
     }
-    g_pWorldStorageReuse = nullptr;
-    GfxMemoryGetFunctions()->m_pfnFree = oReuse.m_oSaved.m_pfnFree;
-    GfxMemoryGetFunctions()->m_pfnZeroAlloc = oReuse.m_oSaved.m_pfnZeroAlloc;
 }
 
 namespace
@@ -2322,6 +2351,262 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
             EXPECT_EQ(oProbe.m_pfnDestroy, nullptr); // it ran
             GfxTakeError();
         }
+}
+
+namespace
+{
+// What a callback run while an atomic is pre-instanced does: the destroy
+// callback of its geometry's old instance data, or its render callback.
+enum class EPreInstanceAct
+{
+    Nothing,
+    ReplaceTheGeometryKeepingTheOld, // another geometry set, the old one held by the probe
+    ReplaceTheGeometry,              // another geometry set, the old one destroyed
+    RebuildTheGeometry,              // the old one destroyed, another built in its storage and set
+    DestroyTheAtomic,                // with its geometry
+    DestroyTheAtomicKeepingTheGeometry,
+};
+
+struct SPreInstanceProbe
+{
+    EPreInstanceAct m_eAct = EPreInstanceAct::Nothing;
+    bool m_bInRender = false; // act in the render callback, not the data's
+    bool m_bActed = false;
+    GfxAtomic* m_pAtomic = nullptr; // null once destroyed
+    VoRovorive* m_pKept = nullptr;  // a geometry the probe holds a reference to
+    SWorldStorageReuse* m_pReuse = nullptr;
+    int m_iFrees = 0;
+};
+SPreInstanceProbe* g_pPreInstanceProbe = nullptr;
+
+void PreInstanceAct(SPreInstanceProbe& a_rProbe)
+{
+    if (std::exchange(a_rProbe.m_bActed, true))
+        return;
+    GfxAtomic* const pAtomic = a_rProbe.m_pAtomic;
+    VoRovorive* const pOld = pAtomic->m_pGeometry;
+    const auto fnSetNew = [pAtomic] {
+        VoRovorive* pNew = GfxGeometryCreate(0, 0, 0);
+        EXPECT_EQ(GfxAtomicSetGeometry(pAtomic, pNew), pAtomic);
+        GfxGeometryDestroy(pNew); // the atomic holds it
+        return pNew;
+    };
+    switch (a_rProbe.m_eAct)
+    {
+    case EPreInstanceAct::Nothing:
+        break;
+    case EPreInstanceAct::ReplaceTheGeometryKeepingTheOld:
+        a_rProbe.m_pKept = GfxGeometryAddRef(pOld);
+        fnSetNew();
+        break;
+    case EPreInstanceAct::ReplaceTheGeometry:
+        fnSetNew();
+        break;
+    case EPreInstanceAct::RebuildTheGeometry:
+        a_rProbe.m_pReuse->m_pKeep = pOld;
+        EXPECT_EQ(GfxAtomicSetGeometry(pAtomic, nullptr), pAtomic);
+        EXPECT_EQ(fnSetNew(), pOld); // in the storage of the one destroyed
+        break;
+    case EPreInstanceAct::DestroyTheAtomicKeepingTheGeometry:
+        a_rProbe.m_pKept = GfxGeometryAddRef(pOld);
+        [[fallthrough]];
+    case EPreInstanceAct::DestroyTheAtomic:
+        EXPECT_EQ(GfxAtomicDestroy(pAtomic), 1);
+        a_rProbe.m_pAtomic = nullptr;
+        break;
+    }
+}
+
+void PreInstanceFreed(GfxResEntry*)
+{
+    if (SPreInstanceProbe* pProbe = g_pPreInstanceProbe)
+    {
+        ++pProbe->m_iFrees;
+        if (!pProbe->m_bInRender)
+            PreInstanceAct(*pProbe);
+    }
+}
+
+GfxAtomic* PreInstanceRender(GfxAtomic* a_pAtomic)
+{
+    if (SPreInstanceProbe* pProbe = g_pPreInstanceProbe; pProbe && pProbe->m_bInRender)
+        PreInstanceAct(*pProbe);
+    return a_pAtomic;
+}
+} // namespace
+
+// Pre-instancing an atomic frees its geometry's old instance data and draws
+// it: a callback that destroys the atomic, or destroys or replaces its
+// geometry (also with one built in the old one's storage) makes it answer
+// false and touch nothing more; a geometry that was drawn and still stands is
+// instanced all the same, and nothing else is marked instanced.
+TEST_F(GfxWorldObjectsTest, APreInstanceWhoseCallbackDestroysOrReplacesTheGeometryStops)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EPreInstanceAct m_eAct;
+        bool m_bAnswer;
+        bool m_bKeptInstanced; // the old geometry the probe kept
+    };
+    const SCase aCases[] = {
+        {"nothing", EPreInstanceAct::Nothing, true, false},
+        {"replace the geometry, keeping the old", EPreInstanceAct::ReplaceTheGeometryKeepingTheOld, false, true},
+        {"replace the geometry", EPreInstanceAct::ReplaceTheGeometry, false, false},
+        {"rebuild the geometry in its storage", EPreInstanceAct::RebuildTheGeometry, false, false},
+        {"destroy the atomic", EPreInstanceAct::DestroyTheAtomic, false, false},
+        {"destroy the atomic, keeping the geometry", EPreInstanceAct::DestroyTheAtomicKeepingTheGeometry, false, true},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    SWorldStorageReuseScope oReuseScope(std::size_t(g_oGfxGeometryRegistry.m_iSize));
+    for (const bool bInRender : {false, true})
+        for (const SCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(bInRender ? "render callback: " : "data callback: ") + rCase.m_pName);
+            SPreInstanceProbe oProbe;
+            oProbe.m_eAct = rCase.m_eAct;
+            oProbe.m_bInRender = bInRender;
+            oProbe.m_pReuse = &oReuseScope.m_oReuse;
+            oProbe.m_pAtomic = Atomic(20, 1);
+            oProbe.m_pAtomic->m_pfnRender = &PreInstanceRender;
+            GfxFrame* const pFrame = GfxAtomicGetFrame(oProbe.m_pAtomic);
+            VoRovorive* const pOld = oProbe.m_pAtomic->m_pGeometry;
+            ASSERT_NE(GfxResArenaAlloc(&pOld->m_pInstanceData, 0, 16, &PreInstanceFreed), nullptr);
+
+            g_pPreInstanceProbe = &oProbe;
+            const bool bAnswer = GfxAtomicPreInstance(oProbe.m_pAtomic);
+            g_pPreInstanceProbe = nullptr;
+            EXPECT_EQ(bAnswer, rCase.m_bAnswer);
+            EXPECT_TRUE(oProbe.m_bActed || rCase.m_eAct == EPreInstanceAct::Nothing);
+            EXPECT_EQ(oProbe.m_iFrees, 1);
+            EXPECT_EQ(oProbe.m_pKept != nullptr, rCase.m_eAct == EPreInstanceAct::ReplaceTheGeometryKeepingTheOld
+                                                     || rCase.m_eAct == EPreInstanceAct::DestroyTheAtomicKeepingTheGeometry);
+            if (VoRovorive* pKept = oProbe.m_pKept)
+            {
+                EXPECT_EQ(pKept->m_pInstanceData, nullptr);
+                EXPECT_EQ(pKept->m_uFlags & GfxGeometryPreInstancing, 0u);
+                EXPECT_EQ((pKept->m_uFlags & GfxGeometryNative) != 0, bInRender && rCase.m_bKeptInstanced);
+                GfxGeometryDestroy(pKept);
+            }
+            if (GfxAtomic* pAtomic = oProbe.m_pAtomic)
+            {
+                VoRovorive* const pNow = pAtomic->m_pGeometry;
+                ASSERT_NE(pNow, nullptr);
+                EXPECT_EQ(pNow->m_uFlags & GfxGeometryPreInstancing, 0u);
+                // Only the geometry pre-instanced and drawn is instanced.
+                EXPECT_EQ((pNow->m_uFlags & GfxGeometryNative) != 0, rCase.m_bAnswer);
+                GfxAtomicDestroy(pAtomic);
+            }
+            GfxFrameDestroy(pFrame);
+            GfxTakeError();
+        }
+}
+
+namespace
+{
+// What the destroy callback of a geometry's instance data does to the
+// geometry while its last reference is dropped.
+enum class EGeometryDropAct
+{
+    Nothing,
+    DropItAgain,
+    TakeAReference,
+    TakeAReferenceAndDropIt,
+    TakeAReferenceDropItAndRebuildIt, // another geometry built in its storage
+};
+
+struct SGeometryDropProbe
+{
+    EGeometryDropAct m_eAct = EGeometryDropAct::Nothing;
+    VoRovorive* m_pGeometry = nullptr;
+    VoRovorive* m_pRebuilt = nullptr;
+    SWorldStorageReuse* m_pReuse = nullptr;
+    int m_iFrees = 0;
+};
+SGeometryDropProbe* g_pGeometryDropProbe = nullptr;
+
+void GeometryDropFreed(GfxResEntry*)
+{
+    SGeometryDropProbe* pProbe = g_pGeometryDropProbe;
+    if (!pProbe || pProbe->m_iFrees++)
+        return;
+    VoRovorive* const pGeometry = pProbe->m_pGeometry;
+    switch (pProbe->m_eAct)
+    {
+    case EGeometryDropAct::Nothing:
+        break;
+    case EGeometryDropAct::DropItAgain:
+        EXPECT_EQ(GfxGeometryDestroy(pGeometry), 1);
+        break;
+    case EGeometryDropAct::TakeAReference:
+        EXPECT_EQ(GfxGeometryAddRef(pGeometry), pGeometry);
+        break;
+    case EGeometryDropAct::TakeAReferenceAndDropIt:
+        EXPECT_EQ(GfxGeometryAddRef(pGeometry), pGeometry);
+        EXPECT_EQ(GfxGeometryDestroy(pGeometry), 1);
+        break;
+    case EGeometryDropAct::TakeAReferenceDropItAndRebuildIt:
+        EXPECT_EQ(GfxGeometryAddRef(pGeometry), pGeometry);
+        pProbe->m_pReuse->m_pKeep = pGeometry;
+        EXPECT_EQ(GfxGeometryDestroy(pGeometry), 1);
+        pProbe->m_pRebuilt = GfxGeometryCreate(0, 0, 0);
+        EXPECT_EQ(pProbe->m_pRebuilt, pGeometry); // in the storage of the one destroyed
+        break;
+    }
+}
+} // namespace
+
+// Dropping a geometry's last reference frees its instance data first: a
+// destroy callback that takes a reference keeps the geometry (without that
+// data); one that takes a reference and drops it again destroys it there,
+// also when it then builds another in its storage, which is left alone; the
+// geometry is destroyed once and its data freed once.
+TEST_F(GfxWorldObjectsTest, AGeometryWhoseDataCallbackTakesAReferenceIsDestroyedOnce)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EGeometryDropAct m_eAct;
+        bool m_bStays;
+    };
+    const SCase aCases[] = {
+        {"nothing", EGeometryDropAct::Nothing, false},
+        {"drop it again", EGeometryDropAct::DropItAgain, false},
+        {"take a reference", EGeometryDropAct::TakeAReference, true},
+        {"take a reference and drop it", EGeometryDropAct::TakeAReferenceAndDropIt, false},
+        {"take a reference, drop it and rebuild it in its storage", EGeometryDropAct::TakeAReferenceDropItAndRebuildIt, false},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    SWorldStorageReuseScope oReuseScope(std::size_t(g_oGfxGeometryRegistry.m_iSize));
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SGeometryDropProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pReuse = &oReuseScope.m_oReuse;
+        oProbe.m_pGeometry = GfxGeometryCreate(0, 0, 0);
+        ASSERT_NE(oProbe.m_pGeometry, nullptr);
+        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pGeometry->m_pInstanceData, 0, 16, &GeometryDropFreed), nullptr);
+
+        g_pGeometryDropProbe = &oProbe;
+        EXPECT_EQ(GfxGeometryDestroy(oProbe.m_pGeometry), 1);
+        g_pGeometryDropProbe = nullptr;
+        EXPECT_EQ(oProbe.m_iFrees, 1);
+        if (rCase.m_bStays)
+        {
+            EXPECT_EQ(oProbe.m_pGeometry->m_iRefCount, 1);
+            EXPECT_EQ(oProbe.m_pGeometry->m_pInstanceData, nullptr);
+            GfxGeometryDestroy(oProbe.m_pGeometry);
+        }
+        if (VoRovorive* pRebuilt = oProbe.m_pRebuilt)
+        {
+            EXPECT_EQ(pRebuilt->m_iRefCount, 1); // untouched by the first destruction
+            EXPECT_EQ(pRebuilt->m_iMorphTargetCount, 1);
+            GfxGeometryDestroy(pRebuilt);
+        }
+        EXPECT_EQ(oProbe.m_iFrees, 1);
+        GfxTakeError();
+    }
 }
 
 // A destroyed world lets every member go, also a camera (collected or not)

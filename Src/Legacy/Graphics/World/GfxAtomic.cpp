@@ -344,19 +344,26 @@ bool GfxAtomicPreInstance(GfxAtomic* a_pAtomic)
         return false;
     if (pGeometry->m_uFlags & GfxGeometryNative)
         return true;
+    // The old instance data's destroy callback and the render callback may
+    // destroy the atomic, or destroy or replace its geometry (one built in
+    // the old one's storage is another).
+    const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
+    const oCLifeGuard oGeometry(pGeometry->m_oLife);
+    const auto fnStands = [&] { return oAtomic.IsAlive() && oGeometry.IsAlive() && a_pAtomic->m_pGeometry == pGeometry; };
     if (GfxResEntry* pInstance = pGeometry->m_pInstanceData)
     {
-        // The entry's destroy callback may destroy the atomic.
-        const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
         GfxResArenaFree(pInstance);
-        if (!oAtomic.IsAlive())
+        if (!fnStands())
             return false;
     }
     pGeometry->m_uFlags |= GfxGeometryPreInstancing;
     if (a_pAtomic->m_pfnRender)
         a_pAtomic->m_pfnRender(a_pAtomic);
+    if (!oGeometry.IsAlive())
+        return false;
+    // The geometry drawn is instanced, whatever became of the atomic.
     pGeometry->m_uFlags = (pGeometry->m_uFlags & ~GfxGeometryPreInstancing) | GfxGeometryNative;
-    return true;
+    return fnStands();
 }
 
 std::uint32_t GfxAtomicStreamGetSize(const GfxAtomic* a_pAtomic, bool a_bWithLists)

@@ -132,8 +132,10 @@ GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry);
 GfxAtomic* GfxAtomicClone(GfxAtomic* a_pAtomic);
 const GfxSphere* GfxAtomicGetWorldBoundingSphere(GfxAtomic* a_pAtomic);
 void GfxInterpolateKeys(GfxAtomic* a_pAtomic);
-// False when the atomic cannot be instanced, or is gone: the destroy callback
-// of its geometry's old instance data destroyed it.
+// False when the atomic cannot be instanced, or when the destroy callback of
+// its geometry's old instance data or its render callback destroyed it, or
+// destroyed or replaced its geometry (then nothing more is done; a geometry
+// that was drawn and still stands is instanced all the same).
 [[nodiscard]] bool GfxAtomicPreInstance(GfxAtomic* a_pAtomic);
 GfxAtomic* GfxAtomicStreamRead(GfxStream* a_pStream, const GfxFrameList* a_pFrames, const GfxGeometryList* a_pGeometries);
 const GfxAtomic* GfxAtomicStreamWrite(const GfxAtomic* a_pAtomic, GfxAtomicWriteContext* a_pContext);

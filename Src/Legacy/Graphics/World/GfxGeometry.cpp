@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 GfxPluginRegistry g_oGfxGeometryRegistry = GfxPluginRegistryOfSize(sizeof(VoRovorive));
@@ -80,6 +81,7 @@ void GfxGeometryInitRecord(VoRovorive* a_pGeometry, std::int32_t a_iVertices, st
                            std::uint32_t a_uFlags, std::int32_t a_iSets)
 {
     std::memset(static_cast<void*>(a_pGeometry), 0, sizeof(VoRovorive));
+    new (&a_pGeometry->m_oLife) oCLifeAnchor;
     a_pGeometry->m_oObject.m_uType = GfxObjectTypeGeometry;
     a_pGeometry->m_uFlags = a_uFlags;
     a_pGeometry->m_iRefCount = 1;
@@ -253,8 +255,17 @@ int GfxGeometryDestroy(VoRovorive* a_pGeometry)
     // destroy callback destroyed it again, or an owner of it): nothing more.
     if (a_pGeometry->m_iRefCount <= 0 || --a_pGeometry->m_iRefCount > 0)
         return 1;
-    if (a_pGeometry->m_pInstanceData)
-        GfxResArenaFree(a_pGeometry->m_pInstanceData);
+    if (GfxResEntry* pInstance = a_pGeometry->m_pInstanceData)
+    {
+        // The entry's destroy callback may take a reference (the geometry
+        // then stays, without its instance data) or take one and let it go
+        // again (that destruction is the whole one: this one stops).
+        const oCLifeGuard oGeometry(a_pGeometry->m_oLife);
+        GfxResArenaFree(pInstance);
+        if (!oGeometry.IsAlive() || a_pGeometry->m_iRefCount > 0)
+            return 1;
+    }
+    a_pGeometry->m_oLife.Invalidate(); // guards standing on it see it gone
     a_pGeometry->m_uChanged = GfxGeometryChangedAll;
     a_pGeometry->m_iRefCount = 1;
     GfxGeometryFreeMeshes(a_pGeometry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
 #include "Legacy/Graphics/World/GfxMaterial.h"
@@ -55,6 +56,9 @@ struct VoRovorive
     GfxMeshHeader* m_pMeshHeader;
     GfxResEntry* m_pInstanceData;
     GfxMorphTarget* m_pMorphTargets;
+    // Ends when the last reference goes and the geometry is torn down. Last,
+    // so that the fields before it keep their offsets.
+    oCLifeAnchor m_oLife;
     // extension slots of the geometry registry follow, then the arrays
 };
 
@@ -84,7 +88,11 @@ extern GfxPluginRegistry g_oGfxGeometryRegistry;
 
 VoRovorive* GfxGeometryCreate(std::int32_t a_iVertexCount, std::int32_t a_iTriangleCount, std::uint32_t a_uFlags);
 VoRovorive* GfxGeometryCreateBounds(float a_fRadius);
-// Drops one reference; the last one destroys the geometry. True.
+// Drops one reference; the last one destroys the geometry. True. The last
+// one frees the instance data first: a destroy callback that takes a
+// reference keeps the geometry (without that data); one that takes a
+// reference and drops it again destroys it there, and the first destruction
+// stops. A drop while the count is 0 (during that callback) does nothing.
 int GfxGeometryDestroy(VoRovorive* a_pGeometry);
 // Null (E_GFX_RANGE) when the 16-bit count is full.
 VoRovorive* GfxGeometryAddRef(VoRovorive* a_pGeometry);
