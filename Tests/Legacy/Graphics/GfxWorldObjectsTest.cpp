@@ -351,6 +351,68 @@ TEST_F(GfxWorldObjectsTest, VisibleAtomicsAndModelsAreVisitedOncePerWalk)
     DestroyCamera(pCamera);
 }
 
+// An atomic or camera whose frame is destroyed is left frameless in its
+// world, where it was last placed: the atomic keeps its ties and its last
+// world sphere, so walks, draws and view tests reach it without a frame (ASan
+// holds the test to that), a camera without a frame looks from the origin,
+// and a new frame places the atomic again.
+TEST_F(GfxWorldObjectsTest, ObjectsWhoseFrameWentStayWhereTheyWereInTheirWorld)
+{
+    GfxCamera* const pCamera = Camera(5);
+    GfxCameraAddToWorld(m_pWorld, pCamera);
+    GfxAtomic* const pAtomic = Atomic(-5, 20); // in all three sectors
+    GfxAtomicAddToWorld(m_pWorld, pAtomic);
+    ASSERT_TRUE(GfxCameraBeginUpdate(pCamera));
+    GfxCameraRenderSectors(pCamera);
+    GfxCameraEndUpdate(pCamera);
+    ASSERT_EQ(s_iObjectsTestDraws, 1);
+    const GfxSphere oSphere = *GfxAtomicGetWorldBoundingSphere(pAtomic);
+
+    GfxFrameDestroy(GfxAtomicGetFrame(pAtomic));
+    ASSERT_EQ(GfxAtomicGetFrame(pAtomic), nullptr);
+    GfxFrameSyncDirty();
+    EXPECT_EQ(GfxAtomicGetWorld(pAtomic), m_pWorld);
+    EXPECT_EQ(ObjectsTestCount(&pAtomic->m_oSectors), 3);
+    const GfxSphere* pSphere = GfxAtomicGetWorldBoundingSphere(pAtomic);
+    EXPECT_EQ(pSphere->m_vCentre.x, oSphere.m_vCentre.x);
+    EXPECT_EQ(pSphere->m_fRadius, oSphere.m_fRadius);
+    ASSERT_TRUE(GfxCameraBeginUpdate(pCamera));
+    GfxCameraRenderSectors(pCamera);
+    GfxCameraEndUpdate(pCamera);
+    EXPECT_EQ(s_iObjectsTestDraws, 2);
+    std::int32_t iVisits = 0;
+    GfxCameraForAllAtomicsInView(
+        pCamera, [](GfxAtomic* a_pAtomic, void* a_pData) { return ++*static_cast<std::int32_t*>(a_pData), a_pAtomic; }, &iVisits);
+    EXPECT_EQ(iVisits, 1);
+
+    // The camera's frame goes too: it looks from the origin along +z, and
+    // still sees the atomic in all three sectors.
+    GfxFrameDestroy(GfxCameraGetFrame(pCamera));
+    ASSERT_EQ(GfxCameraGetFrame(pCamera), nullptr);
+    ASSERT_TRUE(GfxCameraBeginUpdate(pCamera));
+    GfxCameraRenderSectors(pCamera);
+    GfxCameraEndUpdate(pCamera);
+    EXPECT_EQ(s_iObjectsTestDraws, 3);
+    EXPECT_EQ(GfxCameraGetWorldData(pCamera)->m_iCount, 3);
+
+    // A new frame at x = 20 ties it to R only.
+    GfxFrame* const pFrame = GfxFrameCreate();
+    const GfxVector3 vAt{20, 0, 0};
+    GfxFrameTranslate(pFrame, &vAt);
+    GfxAtomicSetFrame(pAtomic, pFrame);
+    GfxFrameSyncDirty();
+    EXPECT_EQ(ObjectsTestCount(&pAtomic->m_oSectors), 1);
+    EXPECT_EQ(GfxAtomicGetWorldBoundingSphere(pAtomic)->m_vCentre.x, 20);
+
+    if (GfxWorldGetCurrent() == m_pWorld)
+        GfxWorldSetCurrent(nullptr);
+    EXPECT_EQ(GfxWorldDestroy(m_pWorld), 1); // with a frameless camera in it
+    m_pWorld = nullptr;
+    EXPECT_EQ(GfxCameraGetWorld(pCamera), nullptr);
+    GfxCameraDestroy(pCamera);
+    DestroyAtomic(pAtomic);
+}
+
 TEST_F(GfxWorldObjectsTest, DefaultPipelinesExistWhileTheEngineRuns)
 {
     for (std::int32_t iKind : {GfxWorldPipelineAtomic, GfxWorldPipelineSector, GfxWorldPipelineMaterial})
