@@ -611,8 +611,16 @@ TClass* GfxClassOnTable(GfxParticlePropertyTable* a_pTable, std::uint32_t a_uFla
     pClass->m_iFlags = std::int32_t(a_uFlags);
     TInstaller pfnInstaller = nullptr;
     a_pfnGetInstaller(&pfnInstaller);
+    // The installer may release or destroy the class (also build another in
+    // its storage): null (E_GFX_READ) then.
+    const oCLifeGuard oClass(pClass->m_oLife);
     if (pfnInstaller)
         pfnInstaller(pClass);
+    if (!oClass.IsAlive())
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return nullptr;
+    }
     return pClass;
 }
 
@@ -649,12 +657,53 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
     GfxEmitterClass* pReadEmitter = nullptr;
     GfxEmitterClass* pEmitterClass = nullptr;
     GfxParticleClass* pParticleClass = nullptr;
+    // The classes the read holds a reference on, each guarded on its life as
+    // it is taken (read particle, read emitter, emitter, particle): an
+    // installer that releases or destroys one (also one that builds another
+    // in its storage) fails the record, and the reference is not let go again.
+    enum : std::uint32_t
+    {
+        HeldReadParticle,
+        HeldReadEmitter,
+        HeldEmitter,
+        HeldParticle,
+    };
+    oCLifeGuardArray oClasses(4);
+    const auto Hold = [&](std::uint32_t a_uIndex, const auto* a_pClass) {
+        if (a_pClass)
+            oClasses.Guard(a_uIndex, a_pClass->m_oLife);
+    };
+    const auto Holds = [&](std::uint32_t a_uIndex, const void* a_pClass) { return a_pClass && oClasses.IsAlive(a_uIndex); };
+    // Whether a table or a class the read holds went in a call out.
+    const auto Lost = [&]() {
+        for (std::uint32_t t = 0; t < 2; ++t)
+            if (apTables[t] && !oTables.IsAlive(t))
+                return true;
+        return (pReadParticle && !Holds(HeldReadParticle, pReadParticle)) || (pReadEmitter && !Holds(HeldReadEmitter, pReadEmitter))
+               || (pEmitterClass && !Holds(HeldEmitter, pEmitterClass)) || (pParticleClass && !Holds(HeldParticle, pParticleClass));
+    };
     const auto Drop = [&]() {
         for (std::uint32_t t = 0; t < 2; ++t)
             if (oTables.IsAlive(t))
                 GfxPropertyTableRelease(apTables[t]);
-        GfxParticleClassRelease(pReadParticle);
-        GfxEmitterClassRelease(pReadEmitter);
+        if (Holds(HeldReadParticle, pReadParticle))
+            GfxParticleClassRelease(pReadParticle);
+        if (Holds(HeldReadEmitter, pReadEmitter))
+            GfxEmitterClassRelease(pReadEmitter);
+    };
+    // The classes this read took for the emitter, and what Drop lets go.
+    const auto DropAll = [&]() {
+        if (Holds(HeldEmitter, pEmitterClass))
+            GfxEmitterClassRelease(pEmitterClass);
+        if (Holds(HeldParticle, pParticleClass))
+            GfxParticleClassRelease(pParticleClass);
+        Drop();
+    };
+    // A table or a class the read holds went: the record fails.
+    const auto FailLost = [&]() {
+        GfxErrorSetCode(E_GFX_READ);
+        DropAll();
+        return false;
     };
     if (auWords[4])
     {
@@ -688,45 +737,57 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
                 Drop();
                 return false;
             }
+            bool bGone = false; // the installer destroyed the class read
             if (c == 0)
-                pReadParticle = GfxParticleClassStreamRead(a_pStream, &oKeys);
+            {
+                pReadParticle = GfxParticleClassStreamRead(a_pStream, &oKeys, &bGone);
+                Hold(HeldReadParticle, pReadParticle);
+            }
             else
-                pReadEmitter = GfxEmitterClassStreamRead(a_pStream, &oKeys);
+            {
+                pReadEmitter = GfxEmitterClassStreamRead(a_pStream, &oKeys, &bGone);
+                Hold(HeldReadEmitter, pReadEmitter);
+            }
+            if (bGone)
+                return FailLost();
             if (uLength > 8 && !GfxStreamSkip(a_pStream, uLength - 8))
             {
                 Drop();
                 return false;
             }
         }
-        for (std::uint32_t t = 0; t < 2; ++t)
-            if (apTables[t] && !oTables.IsAlive(t))
-            {
-                GfxErrorSetCode(E_GFX_READ);
-                Drop();
-                return false;
-            }
+        if (Lost())
+            return FailLost();
         // Classes follow the tables read: the first class on each table, or
         // a new one on it with the flags read.
-        pEmitterClass = pReadEmitter;
-        pParticleClass = pReadParticle;
+        // Each class is made with its kind's installer, which may free a
+        // table or release a class the read holds: the record fails then.
         if (apTables[1])
         {
             pEmitterClass = GfxClassOnTable(apTables[1], auWords[0], &GfxEmitterClassFindByTable, &GfxEmitterClassCreate,
                                             &GfxEmitterClassSetTable, &GfxEmitterClassGetInstaller);
+            Hold(HeldEmitter, pEmitterClass);
+            if (Lost())
+                return FailLost();
             if (apTables[0])
                 pParticleClass = GfxClassOnTable(apTables[0], auWords[2], &GfxParticleClassFindByTable, &GfxParticleClassCreate,
                                                  &GfxParticleClassSetTable, &GfxParticleClassGetInstaller);
-            else if (pParticleClass)
+            else if ((pParticleClass = pReadParticle))
                 ++pParticleClass->m_iRefCount;
+            Hold(HeldParticle, pParticleClass);
+            if (Lost())
+                return FailLost();
         }
         else
         {
             // The classes read are used as they are (their read references
             // stay until the end).
-            if (pEmitterClass)
+            if ((pEmitterClass = pReadEmitter))
                 ++pEmitterClass->m_iRefCount;
-            if (pParticleClass)
+            if ((pParticleClass = pReadParticle))
                 ++pParticleClass->m_iRefCount;
+            Hold(HeldEmitter, pEmitterClass);
+            Hold(HeldParticle, pParticleClass);
         }
     }
     else
@@ -737,8 +798,16 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
             ++pEmitterClass->m_iRefCount;
         if (pParticleClass)
             ++pParticleClass->m_iRefCount;
+        Hold(HeldEmitter, pEmitterClass);
+        Hold(HeldParticle, pParticleClass);
     }
     GfxEmitter* pEmitter = pEmitterClass && pParticleClass && GfxEmitterClassLaidOut(pEmitterClass) ? GfxEmitterCreate(pEmitterClass, nullptr) : nullptr;
+    if (pEmitter && !Holds(HeldParticle, pParticleClass))
+    {
+        // A create callback let the particle class go: the emitter is not kept.
+        GfxEmitterDestroy(pEmitter);
+        return FailLost();
+    }
     bool bRead = pEmitter != nullptr;
     if (pEmitter)
     {
@@ -751,9 +820,7 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
     }
     else
         GfxErrorSetCode(E_GFX_READ);
-    GfxEmitterClassRelease(pEmitterClass);
-    GfxParticleClassRelease(pParticleClass);
-    Drop();
+    DropAll();
     return bRead;
 }
 
