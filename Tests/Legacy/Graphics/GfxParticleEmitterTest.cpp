@@ -725,3 +725,35 @@ TEST(GfxParticleEmitter, TablesReadWithAnEmitterMakeClassesOnThem)
     GfxAtomicDestroy(pCopy);
     GfxAtomicDestroy(pRead);
 }
+
+// Setting the particle class the emitter holds alone (to let its batches go,
+// or to change the batch capacity) keeps the class.
+TEST(GfxParticleEmitter, SettingTheParticleClassTheEmitterHoldsAloneKeepsIt)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pParticles = GfxParticleClassGetByFlags(0x42);
+    ASSERT_NE(nullptr, pClass);
+    ASSERT_NE(nullptr, pParticles);
+    GfxAtomic* pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+    ASSERT_NE(nullptr, pAtomic);
+    GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
+    ASSERT_NE(nullptr, pEmitter);
+    GfxEmitterSetParticleClass(pEmitter, pParticles, 2);
+    ASSERT_NE(nullptr, GfxEmitterNewBatch(pEmitter));
+    GfxParticleClassRelease(pParticles); // the emitter's reference is the only one
+    ASSERT_EQ(1, pParticles->m_iRefCount);
+    EXPECT_EQ(pEmitter, GfxEmitterSetParticleClass(pEmitter, pEmitter->m_pParticleClass, 5));
+    EXPECT_EQ(pParticles, pEmitter->m_pParticleClass);
+    EXPECT_EQ(pParticles, GfxParticleClassFindByFlags(0x42));
+    EXPECT_EQ(1, pParticles->m_iRefCount);
+    EXPECT_EQ(5, pEmitter->m_iBatchCapacity);
+    EXPECT_EQ(nullptr, pEmitter->m_pActive); // its batches went
+    GfxParticleBatch* pBatch = GfxEmitterNewBatch(pEmitter);
+    ASSERT_NE(nullptr, pBatch);
+    EXPECT_EQ(pParticles, pBatch->m_pClass);
+    EXPECT_EQ(5, pBatch->m_iCapacity);
+    GfxAtomicDestroy(pAtomic);
+    GfxEmitterClassRelease(pClass);
+}

@@ -1070,13 +1070,15 @@ int GfxEmitterDestroy(GfxEmitter* a_pEmitter)
 
 GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity)
 {
+    // The new class's reference is taken first: setting the class the
+    // emitter holds alone (to drop its batches) keeps it.
+    if (a_pClass)
+        ++a_pClass->m_iRefCount;
     if (a_pEmitter->m_pParticleClass)
     {
         GfxEmitterReleaseBatches(a_pEmitter);
         GfxParticleClassRelease(a_pEmitter->m_pParticleClass);
     }
-    if (a_pClass)
-        ++a_pClass->m_iRefCount;
     a_pEmitter->m_pParticleClass = a_pClass;
     a_pEmitter->m_iBatchCapacity = std::max(a_iBatchCapacity, 0);
     return a_pEmitter;
