@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -119,7 +120,7 @@ GfxAtomic* GfxLogAtomic(const SGfxLogClasses& a_rClasses, std::int32_t a_iBatchC
 {
     GfxAtomic* pAtomic = GfxParticleAtomicCreate(a_rClasses.m_pEmitter, nullptr);
     if (pAtomic)
-        GfxEmitterSetParticleClass(GfxAtomicGetEmitters(pAtomic), a_rClasses.m_pParticle, a_iBatchCapacity);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(GfxAtomicGetEmitters(pAtomic), a_rClasses.m_pParticle, a_iBatchCapacity));
     return pAtomic;
 }
 
@@ -340,7 +341,7 @@ TEST(GfxParticleEmitter, EmitterChunksRoundTripWithAndWithoutTables)
     GfxAtomic* pAtomic = GfxLogAtomic(oClasses, 6);
     ASSERT_NE(nullptr, pAtomic);
     GfxEmitter* pSecond = GfxEmitterCreate(oClasses.m_pEmitter, nullptr);
-    GfxEmitterSetParticleClass(pSecond, oClasses.m_pParticle, 9);
+    EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pSecond, oClasses.m_pParticle, 9));
     pSecond->m_uFlags = 0x12;
     GfxAtomicAddEmitter(pAtomic, pSecond);
     // Two emitters with their one-property tables and class records.
@@ -740,7 +741,7 @@ TEST(GfxParticleEmitter, SettingTheParticleClassTheEmitterHoldsAloneKeepsIt)
     ASSERT_NE(nullptr, pAtomic);
     GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
     ASSERT_NE(nullptr, pEmitter);
-    GfxEmitterSetParticleClass(pEmitter, pParticles, 2);
+    EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pParticles, 2));
     ASSERT_NE(nullptr, GfxEmitterNewBatch(pEmitter));
     GfxParticleClassRelease(pParticles); // the emitter's reference is the only one
     ASSERT_EQ(1, pParticles->m_iRefCount);
@@ -756,4 +757,54 @@ TEST(GfxParticleEmitter, SettingTheParticleClassTheEmitterHoldsAloneKeepsIt)
     EXPECT_EQ(5, pBatch->m_iCapacity);
     GfxAtomicDestroy(pAtomic);
     GfxEmitterClassRelease(pClass);
+}
+
+namespace
+{
+// A particle class's empty slot that destroys the emitter named, once.
+GfxEmitter* s_pGfxEmptyDestroys = nullptr;
+void* GfxDestroyingEmpty(void*, void* a_pBatch, void*)
+{
+    if (GfxEmitter* pEmitter = std::exchange(s_pGfxEmptyDestroys, nullptr))
+        GfxEmitterDestroy(pEmitter);
+    return a_pBatch;
+}
+} // namespace
+
+// Changing an emitter's particle class lets its batches go, each through the
+// old class's empty slot: a slot that destroys the emitter ends the change
+// there (null), nothing more of the emitter touched.
+TEST(GfxParticleEmitter, AnEmptySlotThatDestroysTheEmitterEndsTheClassChange)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pFrom = GfxParticleClassGetByFlags(0x42);
+    GfxParticleClass* pTo = GfxParticleClassGetByFlags(0x02);
+    ASSERT_NE(nullptr, pClass);
+    ASSERT_NE(nullptr, pFrom);
+    ASSERT_NE(nullptr, pTo);
+    GfxParticleCallbacks oEmpty{};
+    oEmpty.m_apfnSlots[GfxParticleSlotEmpty] = &GfxDestroyingEmpty;
+    ASSERT_EQ(pFrom, GfxParticleClassSetCallbacks(pFrom, 1, &oEmpty));
+    for (const int iBatches : {1, 3})
+    {
+        SCOPED_TRACE(iBatches);
+        GfxAtomic* pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+        ASSERT_NE(nullptr, pAtomic);
+        GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
+        ASSERT_EQ(pEmitter, GfxEmitterSetParticleClass(pEmitter, pFrom, 2));
+        for (int b = 0; b < iBatches; ++b)
+            ASSERT_NE(nullptr, GfxEmitterNewBatch(pEmitter));
+        s_pGfxEmptyDestroys = pEmitter;
+        EXPECT_EQ(nullptr, GfxEmitterSetParticleClass(pEmitter, pTo, 4));
+        EXPECT_EQ(nullptr, s_pGfxEmptyDestroys); // the slot ran
+        EXPECT_EQ(nullptr, GfxAtomicGetEmitters(pAtomic));
+        EXPECT_EQ(1, pTo->m_iRefCount);   // the change's reference went back
+        EXPECT_EQ(1, pFrom->m_iRefCount); // the emitter's went with it
+        GfxAtomicDestroy(pAtomic);
+    }
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pFrom);
+    GfxParticleClassRelease(pTo);
 }

@@ -70,7 +70,7 @@ int GfxHostileIndex(const void* a_p)
 GfxEmitter* GfxHostileNewEmitter()
 {
     GfxEmitter* pEmitter = GfxEmitterCreate(s_pGfxHostile->m_pEmitterClass, nullptr);
-    GfxEmitterSetParticleClass(pEmitter, s_pGfxHostile->m_pParticleClass, 4);
+    EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, s_pGfxHostile->m_pParticleClass, 4));
     return pEmitter;
 }
 
@@ -160,7 +160,7 @@ void GfxHostileVisit(void* a_pMember)
             ++r.m_pEmitterClass->m_iRefCount;
             pEmitter->m_pClass = r.m_pEmitterClass;
             ASSERT_EQ(pEmitter, GfxEmitterInit(pEmitter, nullptr));
-            GfxEmitterSetParticleClass(pEmitter, r.m_pParticleClass, 4);
+            EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, r.m_pParticleClass, 4));
             EXPECT_EQ(r.m_pAtomic, GfxAtomicAddEmitter(r.m_pAtomic, pEmitter));
         }
         break;
@@ -340,7 +340,7 @@ void* GfxInitHostileInit(void*, void* a_pBatch, void*)
             GfxEmitterAddBatch(r.m_pEmitter, pBatch);
         break;
     case EGfxInitAct::ChangeClass:
-        GfxEmitterSetParticleClass(r.m_pEmitter, r.m_pTo, 4);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(r.m_pEmitter, r.m_pTo, 4)); // its batches' slots keep it
         break;
     case EGfxInitAct::AddBatch:
         EXPECT_NE(nullptr, GfxEmitterNewBatch(r.m_pEmitter));
@@ -745,7 +745,7 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionSurvivesAnInitSlotThatEnd
             oHostile.m_pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
             ASSERT_NE(nullptr, oHostile.m_pAtomic);
             GfxEmitter* pEmitter = oHostile.m_pEmitter = GfxAtomicGetEmitters(oHostile.m_pAtomic);
-            GfxEmitterSetParticleClass(pEmitter, pParticles, 4);
+            EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pParticles, 4));
             pEmitter->m_uFlags = GfxEmitterActive | GfxEmitterEmits | GfxEmitterUpdatesParticles;
             float fStep = 0.1f;
             if (bFromFree)
@@ -836,7 +836,7 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionWritesNoBatchAnInitSlotEn
         oHostile.m_pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
         ASSERT_NE(nullptr, oHostile.m_pAtomic);
         GfxEmitter* pEmitter = oHostile.m_pEmitter = GfxAtomicGetEmitters(oHostile.m_pAtomic);
-        GfxEmitterSetParticleClass(pEmitter, pParticles, 2);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pParticles, 2));
         pEmitter->m_uFlags = GfxEmitterActive | GfxEmitterEmits;
         // One batch with room for one particle; the batches made after it have none.
         GfxParticleBatch* pWritten = GfxEmitterNewBatch(pEmitter);
@@ -935,12 +935,12 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionWritesByItsOwnLayoutAfter
         oState.m_pOtherAtomic = GfxParticleAtomicCreate(pClass, nullptr);
         ASSERT_NE(nullptr, oState.m_pOtherAtomic);
         oState.m_pOther = GfxAtomicGetEmitters(oState.m_pOtherAtomic);
-        GfxEmitterSetParticleClass(oState.m_pOther, pWide, 4);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(oState.m_pOther, pWide, 4));
         oState.m_pOther->m_uFlags = GfxEmitterActive | GfxEmitterEmits;
         GfxAtomic* pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
         ASSERT_NE(nullptr, pAtomic);
         GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
-        GfxEmitterSetParticleClass(pEmitter, pNarrow, 1); // batches of one particle: it ends the block
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pNarrow, 1)); // batches of one particle: it ends the block
         pEmitter->m_uFlags = GfxEmitterActive | GfxEmitterEmits;
         GfxEmitterPrepareOffsets(pEmitter);
         GfxStdEmitter* pStd = GfxEmitterProperty<GfxStdEmitter>(pEmitter, 1);
@@ -1000,8 +1000,9 @@ void* GfxClassChangeSlot(int a_iSlot, void* a_pBatch)
     if (!p || p->m_iSlot != a_iSlot || p->m_iSkip-- > 0)
         return a_pBatch;
     p->m_iSlot = -1;
-    GfxEmitterSetParticleClass(p->m_pEmitter, p->m_pTo, 4);
-    if (p->m_bMakeOne)
+    const bool bKept = GfxEmitterSetParticleClass(p->m_pEmitter, p->m_pTo, 4) != nullptr;
+    EXPECT_TRUE(bKept); // its batches' slots keep it
+    if (bKept && p->m_bMakeOne)
         EXPECT_NE(nullptr, GfxEmitterNewBatch(p->m_pEmitter));
     return a_pBatch;
 }
@@ -1062,7 +1063,7 @@ TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBat
         GfxAtomic* pAtomic = GfxAtomicCreate();
         GfxEmitter* pEmitter = oChange.m_pEmitter = GfxEmitterCreate(m_oHostile.m_pEmitterClass, nullptr);
         ASSERT_EQ(pAtomic, GfxAtomicAddEmitter(pAtomic, pEmitter));
-        GfxEmitterSetParticleClass(pEmitter, pFrom, 4);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pFrom, 4));
         GfxParticleClassRelease(pFrom);
         // Three batches of one particle, then an empty one.
         for (int b = 0; b < 4; ++b)

@@ -576,7 +576,11 @@ void* GfxEmitterAtomicCopy(void* a_pDest, const void* a_pSource, std::int32_t, s
                 return false;
             }
             pClone->m_uFlags = a_rEmitter.m_uFlags;
-            GfxEmitterSetParticleClass(pClone, a_rEmitter.m_pParticleClass, a_rEmitter.m_iBatchCapacity);
+            if (!GfxEmitterSetParticleClass(pClone, a_rEmitter.m_pParticleClass, a_rEmitter.m_iBatchCapacity))
+            {
+                bFailed = true; // the clone went (it had no batch: not seen)
+                return false;
+            }
             GfxAtomicAddEmitter(pDest, pClone);
             bFailed = !GfxEmitterClone(pClone, &a_rEmitter) || !oDest.IsAlive();
             return !bFailed;
@@ -812,11 +816,17 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
     if (pEmitter)
     {
         pEmitter->m_uFlags = auWords[1] | GfxEmitterFromStream;
-        GfxEmitterSetParticleClass(pEmitter, pParticleClass, iBatchCapacity);
-        GfxAtomicAddEmitter(a_pAtomic, pEmitter);
-        // A read callback that destroys the emitter (or the atomic) fails the read.
-        bRead = GfxEmitterCall(pEmitter, GfxEmitterSlotRead, a_pAtomic, a_pStream) == EGfxCallEnd::Done
-                && a_pStream->m_uConsumed <= a_uEnd;
+        // A new emitter has no batch to let go: it stays.
+        bRead = GfxEmitterSetParticleClass(pEmitter, pParticleClass, iBatchCapacity) != nullptr;
+        if (bRead)
+        {
+            GfxAtomicAddEmitter(a_pAtomic, pEmitter);
+            // A read callback that destroys the emitter (or the atomic) fails the read.
+            bRead = GfxEmitterCall(pEmitter, GfxEmitterSlotRead, a_pAtomic, a_pStream) == EGfxCallEnd::Done
+                    && a_pStream->m_uConsumed <= a_uEnd;
+        }
+        else
+            GfxErrorSetCode(E_GFX_READ);
     }
     else
         GfxErrorSetCode(E_GFX_READ);
@@ -872,7 +882,8 @@ void GfxEmitterLeaveAtomic(GfxEmitter* a_pEmitter)
 {
     a_pEmitter->m_oLife.Invalidate();
     GfxEmitterLeaveAtomic(a_pEmitter);
-    GfxEmitterReleaseBatches(a_pEmitter);
+    if (!GfxEmitterReleaseBatches(a_pEmitter))
+        return EGfxCallEnd::Gone; // an empty slot destroyed it again
     const EGfxCallEnd eDestroyed = GfxEmitterCall(a_pEmitter, GfxEmitterSlotDestroy, nullptr, nullptr);
     if (eDestroyed == EGfxCallEnd::Gone)
         return eDestroyed;
@@ -1076,7 +1087,11 @@ GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass*
         ++a_pClass->m_iRefCount;
     if (a_pEmitter->m_pParticleClass)
     {
-        GfxEmitterReleaseBatches(a_pEmitter);
+        if (!GfxEmitterReleaseBatches(a_pEmitter))
+        {
+            GfxParticleClassRelease(a_pClass);
+            return nullptr;
+        }
         GfxParticleClassRelease(a_pEmitter->m_pParticleClass);
     }
     a_pEmitter->m_pParticleClass = a_pClass;
@@ -1184,13 +1199,22 @@ GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
     return pBatch;
 }
 
-void GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
+bool GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
 {
+    // Each batch leaves the ring before its empty slot runs; one a slot
+    // links there goes in its turn. A slot that destroys the emitter (or
+    // builds another in its storage) ends the release.
+    const oCLifeGuard oEmitter(a_pEmitter->m_oLife);
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pActive))
+    {
         GfxParticleBatchDestroy(pBatch);
+        if (!oEmitter.IsAlive())
+            return false;
+    }
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree))
         GfxBatchFree(pBatch);
     a_pEmitter->m_iLive = 0;
+    return true;
 }
 
 GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch)
