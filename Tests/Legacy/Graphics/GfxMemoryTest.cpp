@@ -194,10 +194,10 @@ void GfxArenaCallback(GfxResEntry* a_pEntry)
 TEST(GfxResArena, ADestroyCallbackThatChangesTheArenaOrDestroysTheOwnerIsMet)
 {
     const SArenaCallbackCase aCases[] = {
-        {"does nothing", EArenaCallback::Nothing, {1, 2}},
-        {"frees the same entry again", EArenaCallback::FreeItAgain, {1, 2}},
-        {"destroys the entry's owner", EArenaCallback::DestroyItsOwner, {1, 2}},
-        {"frees another entry", EArenaCallback::FreeAnother, {1, 2}},
+        {"does nothing", EArenaCallback::Nothing, {1, 2}, {}},
+        {"frees the same entry again", EArenaCallback::FreeItAgain, {1, 2}, {}},
+        {"destroys the entry's owner", EArenaCallback::DestroyItsOwner, {1, 2}, {}},
+        {"frees another entry", EArenaCallback::FreeAnother, {1, 2}, {}},
         {"adds an entry", EArenaCallback::AddOne, {1, 2, 4}, {4}},
         {"frees another entry and allocates one in its slot", EArenaCallback::RebuildAnotherInItsSlot, {1, 2, 3}, {3}},
     };
