@@ -38,9 +38,11 @@ GfxAtomic* GfxBenchParticleAtomic()
     GfxParticleClass* pParticles = GfxParticleClassGetByFlags(0x66);
     GfxAtomic* pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
     GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
-    GfxEmitterSetParticleClass(pEmitter, pParticles, GfxBenchParticles);
+    const bool bSet = GfxEmitterSetParticleClass(pEmitter, pParticles, GfxBenchParticles) != nullptr;
     GfxEmitterClassRelease(pClass);
     GfxParticleClassRelease(pParticles);
+    if (!bSet)
+        return pAtomic; // a new emitter has no batch to let go; the caller sees no particle and skips
     GfxEmitterPrepareOffsets(pEmitter);
     GfxStdEmitter* pStd = GfxEmitterProperty<GfxStdEmitter>(pEmitter, 1);
     pStd->m_iTankCapacity = GfxBenchParticles;

@@ -4,6 +4,7 @@
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/Core/GfxResArena.h"
 
+#include "GfxTableReadHooks.h"
 #include "GfxTestEngine.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,9 @@ struct SArenaCallbackCase
     const char* m_pName;
     EArenaCallback m_eCallback;
     std::vector<std::uint32_t> m_vFreed; // user values, in the order the callbacks ran
+    // Of those, the entries the callback allocated: when it ran in the
+    // emptying they wait for the next one.
+    std::vector<std::uint32_t> m_vWaiting;
 };
 
 struct SArenaCallbackState
@@ -190,12 +194,12 @@ void GfxArenaCallback(GfxResEntry* a_pEntry)
 TEST(GfxResArena, ADestroyCallbackThatChangesTheArenaOrDestroysTheOwnerIsMet)
 {
     const SArenaCallbackCase aCases[] = {
-        {"does nothing", EArenaCallback::Nothing, {1, 2}},
-        {"frees the same entry again", EArenaCallback::FreeItAgain, {1, 2}},
-        {"destroys the entry's owner", EArenaCallback::DestroyItsOwner, {1, 2}},
-        {"frees another entry", EArenaCallback::FreeAnother, {1, 2}},
-        {"adds an entry", EArenaCallback::AddOne, {1, 2, 4}},
-        {"frees another entry and allocates one in its slot", EArenaCallback::RebuildAnotherInItsSlot, {1, 2, 3}},
+        {"does nothing", EArenaCallback::Nothing, {1, 2}, {}},
+        {"frees the same entry again", EArenaCallback::FreeItAgain, {1, 2}, {}},
+        {"destroys the entry's owner", EArenaCallback::DestroyItsOwner, {1, 2}, {}},
+        {"frees another entry", EArenaCallback::FreeAnother, {1, 2}, {}},
+        {"adds an entry", EArenaCallback::AddOne, {1, 2, 4}, {4}},
+        {"frees another entry and allocates one in its slot", EArenaCallback::RebuildAnotherInItsSlot, {1, 2, 3}, {3}},
     };
     GfxStartedEngine oEngine;
     ASSERT_TRUE(oEngine.Started());
@@ -219,6 +223,14 @@ TEST(GfxResArena, ADestroyCallbackThatChangesTheArenaOrDestroysTheOwnerIsMet)
                     EXPECT_EQ(nullptr, oState.m_pFirst->m_pSlot);
             }
             EXPECT_EQ(1, GfxResArenaEmpty()); // the oldest, the first entry, goes first
+            if (bEvicted && !rCase.m_vWaiting.empty())
+            {
+                const std::vector<std::uint32_t> vFirst(rCase.m_vFreed.begin(),
+                                                        rCase.m_vFreed.end() - std::ptrdiff_t(rCase.m_vWaiting.size()));
+                EXPECT_EQ(vFirst, oState.m_vFreed);
+                EXPECT_EQ(16u * rCase.m_vWaiting.size(), GfxResArenaGetWorkingSize());
+                EXPECT_EQ(1, GfxResArenaEmpty()); // now the entries the callback allocated go
+            }
             EXPECT_EQ(rCase.m_vFreed, oState.m_vFreed);
             EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
             if (oState.m_pFirst)
@@ -236,6 +248,131 @@ TEST(GfxResArena, ADestroyCallbackThatChangesTheArenaOrDestroysTheOwnerIsMet)
             delete oState.m_pSecond;
             s_pArenaState = nullptr;
         }
+}
+
+namespace
+{
+// What the destroy callbacks do while the arena is emptied: entries 1 and 2
+// are older, 3 and 4 of the current frame, so 1, 2, 3, 4 is the order.
+enum class EEmptyingCallback
+{
+    AllocateEachTime,     // every callback allocates an entry
+    FreeOneNotReached,    // entry 1's frees entry 3
+    RebuildOneNotReached, // entry 1's frees entry 3 and allocates entry 5 in its storage
+    CloseTheArena,        // entry 1's stops the engine, which closes the arena
+};
+
+struct SEmptyingState
+{
+    EEmptyingCallback m_eCallback = EEmptyingCallback::AllocateEachTime;
+    SArenaOwner m_aOwners[4];
+    SArenaOwner m_aAdded[64]; // a bound for an emptying that would never end
+    std::uint32_t m_uAdded = 0;
+    void* m_pThirdStorage = nullptr;
+    void* m_pRebuiltStorage = nullptr;
+    std::vector<std::uint32_t> m_vFreed;
+};
+SEmptyingState* s_pEmptying = nullptr;
+
+void GfxEmptyingCallback(GfxResEntry* a_pEntry)
+{
+    SEmptyingState& rState = *s_pEmptying;
+    rState.m_vFreed.push_back(a_pEntry->m_uUserValue);
+    switch (rState.m_eCallback)
+    {
+    case EEmptyingCallback::AllocateEachTime:
+        if (rState.m_uAdded < std::size(rState.m_aAdded))
+        {
+            SArenaOwner& rAdded = rState.m_aAdded[rState.m_uAdded];
+            EXPECT_NE(nullptr, GfxResArenaAlloc(&rAdded.m_pSlot, 100 + rState.m_uAdded, 16, &GfxEmptyingCallback));
+            ++rState.m_uAdded;
+        }
+        break;
+    case EEmptyingCallback::FreeOneNotReached:
+        if (a_pEntry->m_uUserValue == 1)
+            EXPECT_EQ(1, GfxResArenaFree(rState.m_aOwners[2].m_pSlot));
+        break;
+    case EEmptyingCallback::RebuildOneNotReached:
+        if (a_pEntry->m_uUserValue == 1)
+        {
+            rState.m_pThirdStorage = rState.m_aOwners[2].m_pSlot;
+            SGfxReusedMemory::s_bKeepFreed = true;
+            EXPECT_EQ(1, GfxResArenaFree(rState.m_aOwners[2].m_pSlot));
+            SGfxReusedMemory::s_bKeepFreed = false;
+            rState.m_pRebuiltStorage =
+                GfxResArenaAlloc(&rState.m_aOwners[2].m_pSlot, 5, 16, &GfxEmptyingCallback);
+        }
+        break;
+    case EEmptyingCallback::CloseTheArena:
+        if (a_pEntry->m_uUserValue == 1)
+            EXPECT_EQ(1, GfxEngineStop());
+        break;
+    }
+}
+} // namespace
+
+TEST(GfxResArena, AnEmptyingGoesOverTheEntriesPresentAtItsStart)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EEmptyingCallback m_eCallback;
+        bool m_bSetSize; // GfxResArenaSetSize(0) empties instead of GfxResArenaEmpty
+        int m_iAnswer;
+        std::vector<std::uint32_t> m_vFreed;   // by the emptying
+        std::vector<std::uint32_t> m_vWaiting; // left for the next one
+        std::uint32_t m_uWorking;              // the working size then (SetSize counts this frame's evictions)
+    };
+    const SCase aCases[] = {
+        {"allocates each time, emptied", EEmptyingCallback::AllocateEachTime, false, 1, {1, 2, 3, 4}, {100, 101, 102, 103}, 64},
+        {"frees one not reached, emptied", EEmptyingCallback::FreeOneNotReached, false, 1, {1, 3, 2, 4}, {}, 0},
+        {"frees one not reached, set to 0", EEmptyingCallback::FreeOneNotReached, true, 1, {1, 3, 2, 4}, {}, 16},
+        {"rebuilds one not reached, emptied", EEmptyingCallback::RebuildOneNotReached, false, 1, {1, 3, 2, 4}, {5}, 16},
+        {"rebuilds one not reached, set to 16", EEmptyingCallback::RebuildOneNotReached, true, 1, {1, 3, 2, 4}, {5}, 32},
+        {"closes the arena, emptied", EEmptyingCallback::CloseTheArena, false, 1, {1, 2, 3, 4}, {}, 0},
+        {"closes the arena, set to 0", EEmptyingCallback::CloseTheArena, true, 0, {1, 2, 3, 4}, {}, 0},
+    };
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    SGfxReusedMemory oMemory;
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        ASSERT_EQ(GfxEngineStateStarted, GfxEngineGetState());
+        ASSERT_EQ(1, GfxResArenaSetSize(1 << 12));
+        SEmptyingState oState;
+        oState.m_eCallback = rCase.m_eCallback;
+        s_pEmptying = &oState;
+        for (std::uint32_t u = 0; u < 4; ++u)
+        {
+            if (u == 2)
+                GfxResArenaFlushFrame();
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_aOwners[u].m_pSlot, u + 1, 16, &GfxEmptyingCallback));
+        }
+        const std::uint32_t uLeft = rCase.m_eCallback == EEmptyingCallback::RebuildOneNotReached && rCase.m_bSetSize ? 16 : 0;
+        EXPECT_EQ(rCase.m_iAnswer, rCase.m_bSetSize ? GfxResArenaSetSize(uLeft) : GfxResArenaEmpty());
+        EXPECT_EQ(rCase.m_vFreed, oState.m_vFreed);
+        if (rCase.m_eCallback == EEmptyingCallback::RebuildOneNotReached)
+        {
+            EXPECT_EQ(oState.m_pThirdStorage, oState.m_pRebuiltStorage); // built in the freed one's storage
+            EXPECT_EQ(oState.m_pRebuiltStorage, oState.m_aOwners[2].m_pSlot);
+        }
+        if (rCase.m_eCallback == EEmptyingCallback::CloseTheArena)
+        {
+            ASSERT_EQ(1, GfxEngineStart()); // the engine (and an empty arena) again
+            EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
+            s_pEmptying = nullptr;
+            continue;
+        }
+        EXPECT_EQ(rCase.m_uWorking, GfxResArenaGetWorkingSize());
+        // The next emptying takes the entries left, the callbacks' own among them.
+        oState.m_eCallback = EEmptyingCallback::FreeOneNotReached;
+        oState.m_vFreed.clear();
+        EXPECT_EQ(1, GfxResArenaEmpty());
+        EXPECT_EQ(rCase.m_vWaiting, oState.m_vFreed);
+        EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
+        s_pEmptying = nullptr;
+    }
 }
 
 TEST(GfxFreeList, PooledEntriesAreReusedAndForeignAddressesRefused)

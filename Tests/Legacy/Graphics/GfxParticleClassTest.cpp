@@ -575,3 +575,71 @@ TEST_F(GfxParticleClassTest, ReadHooksThatChangeTheTablesReadLeaveNoClassOnAnoth
         GfxParticleClassesShutdown();
     }
 }
+
+namespace
+{
+// A particle class installer that releases the class it is handed, and
+// builds another in its storage when asked.
+bool s_bGfxRebuildReleased = false;
+GfxParticleClass* s_pGfxReleasedStorage = nullptr;
+GfxParticleClass* s_pGfxBuiltInIt = nullptr;
+GfxParticleClass* GfxReleasingInstall(GfxParticleClass* a_pClass)
+{
+    s_pGfxReleasedStorage = a_pClass;
+    SGfxReusedMemory::s_bKeepFreed = s_bGfxRebuildReleased;
+    GfxParticleClassRelease(a_pClass);
+    SGfxReusedMemory::s_bKeepFreed = false;
+    if (s_bGfxRebuildReleased)
+    {
+        s_pGfxBuiltInIt = GfxParticleClassCreate();
+        s_pGfxBuiltInIt->m_iFlags = 0x7000;
+    }
+    return a_pClass;
+}
+} // namespace
+
+// An installer that destroys the class a read made (also building another in
+// its storage) has nothing handed out: the class record reads null
+// (E_GFX_READ, and the caller is told it went) and a library naming it fails;
+// the class built in the storage is left alone.
+TEST_F(GfxParticleClassTest, AnInstallerThatDestroysTheClassItIsHandedFailsTheRead)
+{
+    const std::vector<oSGfxClassLibraryTable> vTables{{0x600, {{0, 16}, {1, 12}}}};
+    const std::vector<std::uint8_t> vLibrary = oGfxClassLibrary(3, vTables, {{0x1000, 0x600}}, {});
+    for (const bool bRebuild : {false, true})
+        for (const bool bLibrary : {false, true})
+        {
+            const std::string sName = std::string(bLibrary ? "a library" : "a class record") + (bRebuild ? ", rebuilt" : "");
+            const SGfxReusedMemory oMemory;
+            s_bGfxRebuildReleased = bRebuild;
+            s_pGfxReleasedStorage = s_pGfxBuiltInIt = nullptr;
+            const std::int32_t aiIds[2] = {0, 1}, aiSizes[2] = {16, 12};
+            GfxParticlePropertyTable* pTable = bLibrary ? nullptr : GfxPropertyTableCreate(2, aiIds, aiSizes);
+            GfxParticleClassSetInstaller(&GfxReleasingInstall);
+            GfxTakeError();
+            if (bLibrary)
+                EXPECT_EQ(0, GfxReadLibrary(vLibrary)) << sName;
+            else
+            {
+                oCGfxChunkBuilder oChunk;
+                oGfxWriteParticleClass(oChunk, 0x1000, pTable->m_uKey);
+                GfxReadStream oStream(oChunk.Bytes());
+                ASSERT_TRUE(GfxStreamFindChunk(oStream.Get(), GfxChunkParticle, nullptr, nullptr));
+                bool bGone = false;
+                EXPECT_EQ(nullptr, GfxParticleClassStreamRead(oStream.Get(), nullptr, &bGone)) << sName;
+                EXPECT_TRUE(bGone) << sName;
+                EXPECT_EQ(1, pTable->m_iRefCount) << sName; // the class's reference went with it
+            }
+            EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode) << sName;
+            GfxParticleClassSetInstaller(nullptr);
+            EXPECT_EQ(nullptr, GfxParticleClassFindByFlags(0x1000)) << sName;
+            if (bRebuild)
+            {
+                EXPECT_EQ(s_pGfxReleasedStorage, s_pGfxBuiltInIt) << sName;
+                ASSERT_EQ(s_pGfxBuiltInIt, GfxParticleClassFindByFlags(0x7000)) << sName;
+                EXPECT_EQ(1, s_pGfxBuiltInIt->m_iRefCount) << sName;
+            }
+            GfxPropertyTableRelease(pTable);
+            GfxParticleClassesShutdown();
+        }
+}

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -119,7 +120,7 @@ GfxAtomic* GfxLogAtomic(const SGfxLogClasses& a_rClasses, std::int32_t a_iBatchC
 {
     GfxAtomic* pAtomic = GfxParticleAtomicCreate(a_rClasses.m_pEmitter, nullptr);
     if (pAtomic)
-        GfxEmitterSetParticleClass(GfxAtomicGetEmitters(pAtomic), a_rClasses.m_pParticle, a_iBatchCapacity);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(GfxAtomicGetEmitters(pAtomic), a_rClasses.m_pParticle, a_iBatchCapacity));
     return pAtomic;
 }
 
@@ -340,7 +341,7 @@ TEST(GfxParticleEmitter, EmitterChunksRoundTripWithAndWithoutTables)
     GfxAtomic* pAtomic = GfxLogAtomic(oClasses, 6);
     ASSERT_NE(nullptr, pAtomic);
     GfxEmitter* pSecond = GfxEmitterCreate(oClasses.m_pEmitter, nullptr);
-    GfxEmitterSetParticleClass(pSecond, oClasses.m_pParticle, 9);
+    EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pSecond, oClasses.m_pParticle, 9));
     pSecond->m_uFlags = 0x12;
     GfxAtomicAddEmitter(pAtomic, pSecond);
     // Two emitters with their one-property tables and class records.
@@ -540,6 +541,156 @@ TEST(GfxParticleEmitter, ReadHooksThatChangeTheTablesReadLeaveNoClassOnAnotherTa
     }
 }
 
+namespace
+{
+// What an installer does while a stored emitter with its tables is read:
+// with the classes of the flags read already there (on other tables), the
+// read makes a class on each table read with the installers; without them,
+// the class reads make them.
+enum class EGfxInstall
+{
+    Nothing,
+    ParticleReadDestroysItself,      // the particle class read's installer releases it
+    EmitterReadDestroysReadParticle, // the emitter class read's installer releases the particle class read
+    EmitterMadeDestroysReadParticle, // the installer of the class made on the emitter table destroys the one found by flags
+    EmitterMadeRebuildsReadParticle, // ... and builds another particle class in its storage
+    EmitterMadeFreesParticleTable,   // ... frees the particle table read
+    ParticleMadeDestroysItself,      // the installer of the class made on the particle table releases it
+    ParticleMadeDestroysEmitter,     // ... releases the class made on the emitter table
+};
+struct SGfxInstallState
+{
+    EGfxInstall m_eInstall = EGfxInstall::Nothing;
+    GfxParticleClass* m_pFoundParticle = nullptr; // the class of the flags read, when there
+    void* m_pFreedStorage = nullptr;
+    GfxParticleClass* m_pRebuilt = nullptr;
+    bool m_bActed = false;
+};
+SGfxInstallState s_oGfxInstall;
+
+GfxEmitterClass* GfxActingEmitterInstall(GfxEmitterClass* a_pClass)
+{
+    SGfxInstallState& rState = s_oGfxInstall;
+    rState.m_bActed = true;
+    switch (rState.m_eInstall)
+    {
+    case EGfxInstall::EmitterReadDestroysReadParticle: GfxParticleClassRelease(GfxParticleClassFindByFlags(0x1000)); break;
+    case EGfxInstall::EmitterMadeDestroysReadParticle:
+        GfxParticleClassRelease(rState.m_pFoundParticle); // the read's reference
+        GfxParticleClassRelease(rState.m_pFoundParticle); // and the test's
+        break;
+    case EGfxInstall::EmitterMadeRebuildsReadParticle:
+        rState.m_pFreedStorage = rState.m_pFoundParticle;
+        GfxParticleClassRelease(rState.m_pFoundParticle);
+        SGfxReusedMemory::s_bKeepFreed = true;
+        GfxParticleClassRelease(rState.m_pFoundParticle);
+        SGfxReusedMemory::s_bKeepFreed = false;
+        rState.m_pRebuilt = GfxParticleClassCreate();
+        rState.m_pRebuilt->m_iFlags = 0x7000;
+        break;
+    case EGfxInstall::EmitterMadeFreesParticleTable: GfxPropertyTableRelease(GfxPropertyTableFindByKey(0x600)); break;
+    default: rState.m_bActed = false; break;
+    }
+    return a_pClass;
+}
+
+GfxParticleClass* GfxActingParticleInstall(GfxParticleClass* a_pClass)
+{
+    SGfxInstallState& rState = s_oGfxInstall;
+    rState.m_bActed = true;
+    switch (rState.m_eInstall)
+    {
+    case EGfxInstall::ParticleReadDestroysItself:
+    case EGfxInstall::ParticleMadeDestroysItself: GfxParticleClassRelease(a_pClass); break;
+    case EGfxInstall::ParticleMadeDestroysEmitter:
+        GfxEmitterClassRelease(GfxEmitterClassFindByTable(GfxPropertyTableFindByKey(0x900)));
+        break;
+    default: rState.m_bActed = false; break;
+    }
+    return a_pClass;
+}
+} // namespace
+
+// An installer run while a stored emitter is read releases or destroys a
+// class the read holds (the one it is handed too, also building another in
+// its storage) or frees the particle table the read is about to make a class
+// on: the record fails (E_GFX_READ), no emitter is made, and nothing the read
+// took is let go twice; a class built in a freed one's storage is left alone.
+TEST(GfxParticleEmitter, InstallersThatDestroyWhatTheReadHoldsFailTheRecord)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxInstall m_eInstall;
+        bool m_bByFlags; // the classes of the flags read are there
+        bool m_bRead;
+    };
+    const SCase aCases[] = {
+        {"nothing, the classes read", EGfxInstall::Nothing, false, true},
+        {"nothing, the classes there", EGfxInstall::Nothing, true, true},
+        {"the particle class read destroys itself", EGfxInstall::ParticleReadDestroysItself, false, false},
+        {"the emitter class read destroys the particle class read", EGfxInstall::EmitterReadDestroysReadParticle, false, false},
+        {"the emitter class made destroys the particle class found", EGfxInstall::EmitterMadeDestroysReadParticle, true, false},
+        {"the emitter class made rebuilds the particle class found in its storage", EGfxInstall::EmitterMadeRebuildsReadParticle, true, false},
+        {"the emitter class made frees the particle table", EGfxInstall::EmitterMadeFreesParticleTable, true, false},
+        {"the particle class made destroys itself", EGfxInstall::ParticleMadeDestroysItself, true, false},
+        {"the particle class made destroys the emitter class made", EGfxInstall::ParticleMadeDestroysEmitter, true, false},
+    };
+    const std::vector<std::uint8_t> vChunk = oGfxEmitterChunk(
+        {{0x2000, 0x12, 0x1000, 4, true, {0x600, {{0, 16}, {1, 12}}}, {0x900, {{0, 40}, {4, 16}}}, {}}});
+    for (const SCase& c : aCases)
+    {
+        const SGfxReusedMemory oMemory;
+        s_oGfxInstall = SGfxInstallState{};
+        s_oGfxInstall.m_eInstall = c.m_eInstall;
+        // The classes of the flags read, on tables of their own the test holds.
+        GfxParticlePropertyTable* pOwnTable = nullptr;
+        GfxEmitterClass* pFoundEmitter = nullptr;
+        if (c.m_bByFlags)
+        {
+            const std::int32_t aiIds[2] = {0, 4}, aiSizes[2] = {40, 24};
+            pOwnTable = GfxPropertyTableCreate(2, aiIds, aiSizes);
+            ASSERT_NE(nullptr, pOwnTable);
+            pOwnTable->m_uKey = 0x777;
+            s_oGfxInstall.m_pFoundParticle = GfxParticleClassCreate();
+            GfxParticleClassSetTable(s_oGfxInstall.m_pFoundParticle, pOwnTable);
+            s_oGfxInstall.m_pFoundParticle->m_iFlags = 0x1000;
+            pFoundEmitter = GfxEmitterClassCreate();
+            GfxEmitterClassSetTable(pFoundEmitter, pOwnTable);
+            pFoundEmitter->m_iFlags = 0x2000;
+        }
+        GfxEmitterClassSetInstaller(&GfxActingEmitterInstall);
+        GfxParticleClassSetInstaller(&GfxActingParticleInstall);
+        GfxAtomic* pRead = GfxAtomicCreate();
+        GfxReadStream oIn(vChunk);
+        GfxTakeError();
+        GfxStream* pResult = GfxAtomicEmittersStreamRead(oIn.Get(), std::int32_t(vChunk.size()), pRead, 0, 0);
+        EXPECT_EQ(c.m_bRead, pResult != nullptr) << c.m_pszName;
+        EXPECT_EQ(c.m_bRead ? E_GFX_NOERROR : E_GFX_READ, GfxTakeError().m_uCode) << c.m_pszName;
+        EXPECT_EQ(c.m_eInstall != EGfxInstall::Nothing, s_oGfxInstall.m_bActed) << c.m_pszName;
+        EXPECT_EQ(c.m_bRead, GfxAtomicGetEmitters(pRead) != nullptr) << c.m_pszName;
+        GfxEmitterClassSetInstaller(nullptr);
+        GfxParticleClassSetInstaller(nullptr);
+        if (c.m_eInstall == EGfxInstall::EmitterMadeRebuildsReadParticle)
+        {
+            EXPECT_EQ(s_oGfxInstall.m_pFreedStorage, static_cast<void*>(s_oGfxInstall.m_pRebuilt)) << c.m_pszName;
+            EXPECT_EQ(1, s_oGfxInstall.m_pRebuilt->m_iRefCount) << c.m_pszName; // not let go by the read
+            EXPECT_EQ(s_oGfxInstall.m_pRebuilt, GfxParticleClassFindByFlags(0x7000)) << c.m_pszName;
+        }
+        if (c.m_bByFlags && c.m_eInstall != EGfxInstall::EmitterMadeDestroysReadParticle
+            && c.m_eInstall != EGfxInstall::EmitterMadeRebuildsReadParticle)
+        {
+            EXPECT_EQ(1, s_oGfxInstall.m_pFoundParticle->m_iRefCount) << c.m_pszName; // the read's reference went back
+            EXPECT_EQ(1, pFoundEmitter->m_iRefCount) << c.m_pszName;
+        }
+        GfxAtomicDestroy(pRead);
+        GfxPropertyTableRelease(pOwnTable);
+        GfxParticleClassesShutdown();
+    }
+}
+
 TEST(GfxParticleEmitter, TablesReadWithAnEmitterMakeClassesOnThem)
 {
     GfxParticleEngine oEngine;
@@ -574,4 +725,86 @@ TEST(GfxParticleEmitter, TablesReadWithAnEmitterMakeClassesOnThem)
     EXPECT_EQ(2, pEmitter->m_pClass->m_iRefCount);
     GfxAtomicDestroy(pCopy);
     GfxAtomicDestroy(pRead);
+}
+
+// Setting the particle class the emitter holds alone (to let its batches go,
+// or to change the batch capacity) keeps the class.
+TEST(GfxParticleEmitter, SettingTheParticleClassTheEmitterHoldsAloneKeepsIt)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pParticles = GfxParticleClassGetByFlags(0x42);
+    ASSERT_NE(nullptr, pClass);
+    ASSERT_NE(nullptr, pParticles);
+    GfxAtomic* pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+    ASSERT_NE(nullptr, pAtomic);
+    GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
+    ASSERT_NE(nullptr, pEmitter);
+    EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pParticles, 2));
+    ASSERT_NE(nullptr, GfxEmitterNewBatch(pEmitter));
+    GfxParticleClassRelease(pParticles); // the emitter's reference is the only one
+    ASSERT_EQ(1, pParticles->m_iRefCount);
+    EXPECT_EQ(pEmitter, GfxEmitterSetParticleClass(pEmitter, pEmitter->m_pParticleClass, 5));
+    EXPECT_EQ(pParticles, pEmitter->m_pParticleClass);
+    EXPECT_EQ(pParticles, GfxParticleClassFindByFlags(0x42));
+    EXPECT_EQ(1, pParticles->m_iRefCount);
+    EXPECT_EQ(5, pEmitter->m_iBatchCapacity);
+    EXPECT_EQ(nullptr, pEmitter->m_pActive); // its batches went
+    GfxParticleBatch* pBatch = GfxEmitterNewBatch(pEmitter);
+    ASSERT_NE(nullptr, pBatch);
+    EXPECT_EQ(pParticles, pBatch->m_pClass);
+    EXPECT_EQ(5, pBatch->m_iCapacity);
+    GfxAtomicDestroy(pAtomic);
+    GfxEmitterClassRelease(pClass);
+}
+
+namespace
+{
+// A particle class's empty slot that destroys the emitter named, once.
+GfxEmitter* s_pGfxEmptyDestroys = nullptr;
+void* GfxDestroyingEmpty(void*, void* a_pBatch, void*)
+{
+    if (GfxEmitter* pEmitter = std::exchange(s_pGfxEmptyDestroys, nullptr))
+        GfxEmitterDestroy(pEmitter);
+    return a_pBatch;
+}
+} // namespace
+
+// Changing an emitter's particle class lets its batches go, each through the
+// old class's empty slot: a slot that destroys the emitter ends the change
+// there (null), nothing more of the emitter touched.
+TEST(GfxParticleEmitter, AnEmptySlotThatDestroysTheEmitterEndsTheClassChange)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pFrom = GfxParticleClassGetByFlags(0x42);
+    GfxParticleClass* pTo = GfxParticleClassGetByFlags(0x02);
+    ASSERT_NE(nullptr, pClass);
+    ASSERT_NE(nullptr, pFrom);
+    ASSERT_NE(nullptr, pTo);
+    GfxParticleCallbacks oEmpty{};
+    oEmpty.m_apfnSlots[GfxParticleSlotEmpty] = &GfxDestroyingEmpty;
+    ASSERT_EQ(pFrom, GfxParticleClassSetCallbacks(pFrom, 1, &oEmpty));
+    for (const int iBatches : {1, 3})
+    {
+        SCOPED_TRACE(iBatches);
+        GfxAtomic* pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+        ASSERT_NE(nullptr, pAtomic);
+        GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
+        ASSERT_EQ(pEmitter, GfxEmitterSetParticleClass(pEmitter, pFrom, 2));
+        for (int b = 0; b < iBatches; ++b)
+            ASSERT_NE(nullptr, GfxEmitterNewBatch(pEmitter));
+        s_pGfxEmptyDestroys = pEmitter;
+        EXPECT_EQ(nullptr, GfxEmitterSetParticleClass(pEmitter, pTo, 4));
+        EXPECT_EQ(nullptr, s_pGfxEmptyDestroys); // the slot ran
+        EXPECT_EQ(nullptr, GfxAtomicGetEmitters(pAtomic));
+        EXPECT_EQ(1, pTo->m_iRefCount);   // the change's reference went back
+        EXPECT_EQ(1, pFrom->m_iRefCount); // the emitter's went with it
+        GfxAtomicDestroy(pAtomic);
+    }
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pFrom);
+    GfxParticleClassRelease(pTo);
 }

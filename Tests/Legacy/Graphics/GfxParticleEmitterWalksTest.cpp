@@ -70,7 +70,7 @@ int GfxHostileIndex(const void* a_p)
 GfxEmitter* GfxHostileNewEmitter()
 {
     GfxEmitter* pEmitter = GfxEmitterCreate(s_pGfxHostile->m_pEmitterClass, nullptr);
-    GfxEmitterSetParticleClass(pEmitter, s_pGfxHostile->m_pParticleClass, 4);
+    EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, s_pGfxHostile->m_pParticleClass, 4));
     return pEmitter;
 }
 
@@ -160,7 +160,7 @@ void GfxHostileVisit(void* a_pMember)
             ++r.m_pEmitterClass->m_iRefCount;
             pEmitter->m_pClass = r.m_pEmitterClass;
             ASSERT_EQ(pEmitter, GfxEmitterInit(pEmitter, nullptr));
-            GfxEmitterSetParticleClass(pEmitter, r.m_pParticleClass, 4);
+            EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, r.m_pParticleClass, 4));
             EXPECT_EQ(r.m_pAtomic, GfxAtomicAddEmitter(r.m_pAtomic, pEmitter));
         }
         break;
@@ -340,7 +340,7 @@ void* GfxInitHostileInit(void*, void* a_pBatch, void*)
             GfxEmitterAddBatch(r.m_pEmitter, pBatch);
         break;
     case EGfxInitAct::ChangeClass:
-        GfxEmitterSetParticleClass(r.m_pEmitter, r.m_pTo, 4);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(r.m_pEmitter, r.m_pTo, 4)); // its batches' slots keep it
         break;
     case EGfxInitAct::AddBatch:
         EXPECT_NE(nullptr, GfxEmitterNewBatch(r.m_pEmitter));
@@ -745,7 +745,7 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionSurvivesAnInitSlotThatEnd
             oHostile.m_pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
             ASSERT_NE(nullptr, oHostile.m_pAtomic);
             GfxEmitter* pEmitter = oHostile.m_pEmitter = GfxAtomicGetEmitters(oHostile.m_pAtomic);
-            GfxEmitterSetParticleClass(pEmitter, pParticles, 4);
+            EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pParticles, 4));
             pEmitter->m_uFlags = GfxEmitterActive | GfxEmitterEmits | GfxEmitterUpdatesParticles;
             float fStep = 0.1f;
             if (bFromFree)
@@ -836,7 +836,7 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionWritesNoBatchAnInitSlotEn
         oHostile.m_pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
         ASSERT_NE(nullptr, oHostile.m_pAtomic);
         GfxEmitter* pEmitter = oHostile.m_pEmitter = GfxAtomicGetEmitters(oHostile.m_pAtomic);
-        GfxEmitterSetParticleClass(pEmitter, pParticles, 2);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pParticles, 2));
         pEmitter->m_uFlags = GfxEmitterActive | GfxEmitterEmits;
         // One batch with room for one particle; the batches made after it have none.
         GfxParticleBatch* pWritten = GfxEmitterNewBatch(pEmitter);
@@ -879,6 +879,108 @@ TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionWritesNoBatchAnInitSlotEn
 
 namespace
 {
+// An init slot that prepares another emitter (of another particle class),
+// directly or by running that emitter's emission.
+struct SGfxOtherPrepared
+{
+    GfxEmitter* m_pOther = nullptr;
+    GfxAtomic* m_pOtherAtomic = nullptr;
+    bool m_bByEmission = false;
+    int m_iInits = 0;
+};
+SGfxOtherPrepared* s_pGfxOtherPrepared = nullptr;
+
+void* GfxPrepareOtherInit(void*, void* a_pBatch, void*)
+{
+    if (SGfxOtherPrepared* pState = s_pGfxOtherPrepared; pState && pState->m_pOther)
+    {
+        ++pState->m_iInits;
+        if (pState->m_bByEmission)
+        {
+            float fStep = 0.1f;
+            EXPECT_NE(nullptr, GfxAtomicEmitParticles(pState->m_pOtherAtomic, &fStep));
+        }
+        else
+            GfxEmitterPrepareOffsets(pState->m_pOther);
+    }
+    return a_pBatch;
+}
+} // namespace
+
+// The particle offsets are the library's, of the classes prepared last. The
+// standard emission's init slot (for a batch it makes) prepares another
+// emitter with particles of a wider layout: the particles are written by the
+// emitter's own layout all the same, inside its batch.
+TEST_F(GfxParticleEmitterWalksTest, TheStandardEmissionWritesByItsOwnLayoutAfterAnInitSlotPreparedAnother)
+{
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pNarrow = GfxParticleClassGetByFlags(0x02); // position
+    GfxParticleClass* pWide = GfxParticleClassGetByFlags(0x7E);   // and more before it
+    ASSERT_NE(nullptr, pClass);
+    ASSERT_NE(nullptr, pNarrow);
+    ASSERT_NE(nullptr, pWide);
+    std::int32_t iRecords = 0;
+    GfxParticleCallbacks* pRecords = nullptr;
+    GfxParticleClassGetCallbacks(pNarrow, &iRecords, &pRecords);
+    std::vector<GfxParticleCallbacks> vRecords(pRecords, pRecords + iRecords);
+    GfxParticleCallbacks oInit{};
+    oInit.m_apfnSlots[GfxParticleSlotInit] = &GfxPrepareOtherInit;
+    vRecords.push_back(oInit);
+    ASSERT_EQ(pNarrow, GfxParticleClassSetCallbacks(pNarrow, std::int32_t(vRecords.size()), vRecords.data()));
+    for (const bool bByEmission : {false, true})
+    {
+        SCOPED_TRACE(bByEmission ? "by the other's emission" : "prepared directly");
+        SGfxOtherPrepared oState;
+        oState.m_bByEmission = bByEmission;
+        oState.m_pOtherAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+        ASSERT_NE(nullptr, oState.m_pOtherAtomic);
+        oState.m_pOther = GfxAtomicGetEmitters(oState.m_pOtherAtomic);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(oState.m_pOther, pWide, 4));
+        oState.m_pOther->m_uFlags = GfxEmitterActive | GfxEmitterEmits;
+        GfxAtomic* pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+        ASSERT_NE(nullptr, pAtomic);
+        GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pNarrow, 1)); // batches of one particle: it ends the block
+        pEmitter->m_uFlags = GfxEmitterActive | GfxEmitterEmits;
+        GfxEmitterPrepareOffsets(pEmitter);
+        GfxStdEmitter* pStd = GfxEmitterProperty<GfxStdEmitter>(pEmitter, 1);
+        ASSERT_NE(nullptr, pStd);
+        pStd->m_iPerEmission = 1;
+        pStd->m_fLifetime = 2.0f;
+        pStd->m_fGap = 1.0f;
+        pStd->m_fClock = 1.5f; // two rounds due
+        pStd->m_fLastEmission = 0.0f;
+        pStd->m_fNextEmission = 0.0f;
+        s_pGfxOtherPrepared = &oState;
+        float fStep = 0.1f;
+        EXPECT_NE(nullptr, GfxAtomicEmitParticles(pAtomic, &fStep));
+        s_pGfxOtherPrepared = nullptr;
+        EXPECT_EQ(2, oState.m_iInits);
+        ASSERT_EQ(2, GfxTestRingLength(pEmitter->m_pActive));
+        EXPECT_EQ(2, pEmitter->m_iLive);
+        // Each particle's header and position where the emitter's layout has them.
+        GfxEmitterPrepareOffsets(pEmitter);
+        const GfxParticleOffsets& rOffsets = *GfxParticleOffsetsGet();
+        ASSERT_EQ(pNarrow->m_pTable, rOffsets.m_pParticleTable);
+        ASSERT_GE(rOffsets.m_aiParticle[1], 0);
+        GfxParticleBatch* pBatch = pEmitter->m_pActive;
+        for (int b = 0; b < 2; ++b, pBatch = pBatch->m_pNext)
+        {
+            ASSERT_EQ(1, pBatch->m_iCount);
+            const auto* pHeader = reinterpret_cast<const GfxStdParticleHeader*>(GfxBatchParticle(pBatch, 0) + rOffsets.m_aiParticle[0]);
+            EXPECT_EQ(2.0f, pHeader->m_fLifetime);
+            EXPECT_EQ(0.5f, pHeader->m_fInverseLifetime);
+        }
+        GfxAtomicDestroy(pAtomic);
+        GfxAtomicDestroy(oState.m_pOtherAtomic);
+    }
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pNarrow);
+    GfxParticleClassRelease(pWide);
+}
+
+namespace
+{
 // A particle slot that sets its emitter's particle class to another, which
 // lets go of the batches of the class it had on the emitter's rings; it may
 // then make a batch of the new class.
@@ -898,8 +1000,9 @@ void* GfxClassChangeSlot(int a_iSlot, void* a_pBatch)
     if (!p || p->m_iSlot != a_iSlot || p->m_iSkip-- > 0)
         return a_pBatch;
     p->m_iSlot = -1;
-    GfxEmitterSetParticleClass(p->m_pEmitter, p->m_pTo, 4);
-    if (p->m_bMakeOne)
+    const bool bKept = GfxEmitterSetParticleClass(p->m_pEmitter, p->m_pTo, 4) != nullptr;
+    EXPECT_TRUE(bKept); // its batches' slots keep it
+    if (bKept && p->m_bMakeOne)
         EXPECT_NE(nullptr, GfxEmitterNewBatch(p->m_pEmitter));
     return a_pBatch;
 }
@@ -960,7 +1063,7 @@ TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBat
         GfxAtomic* pAtomic = GfxAtomicCreate();
         GfxEmitter* pEmitter = oChange.m_pEmitter = GfxEmitterCreate(m_oHostile.m_pEmitterClass, nullptr);
         ASSERT_EQ(pAtomic, GfxAtomicAddEmitter(pAtomic, pEmitter));
-        GfxEmitterSetParticleClass(pEmitter, pFrom, 4);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pFrom, 4));
         GfxParticleClassRelease(pFrom);
         // Three batches of one particle, then an empty one.
         for (int b = 0; b < 4; ++b)

@@ -33,7 +33,7 @@ struct SGfxExTestEmitter
         GfxParticleClass* pParticles = GfxParticleClassGetByExFlags(a_iParticleFlags, &a_rDescriptor);
         m_pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
         m_pEmitter = GfxAtomicGetEmitters(m_pAtomic);
-        GfxEmitterSetParticleClass(m_pEmitter, pParticles, 32);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(m_pEmitter, pParticles, 32));
         GfxEmitterClassRelease(pClass);
         GfxParticleClassRelease(pParticles);
         GfxEmitterPrepareOffsets(m_pEmitter);
@@ -65,7 +65,7 @@ GfxEmitter* GfxExNewSubTarget()
     GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
     GfxParticleClass* pParticles = GfxParticleClassGetByFlags(0x42);
     GfxEmitter* pEmitter = GfxEmitterCreate(pClass, nullptr);
-    GfxEmitterSetParticleClass(pEmitter, pParticles, 8);
+    EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pParticles, 8));
     GfxEmitterClassRelease(pClass);
     GfxParticleClassRelease(pParticles);
     GfxEmitterPrepareOffsets(pEmitter);
@@ -470,7 +470,7 @@ TEST(GfxParticleEx, ASubEmissionStopsOnceItsTargetWent)
             GfxEmitterDestroyContents(pSecond); // out of the atomic, the storage kept
             pSecond->m_pClass = pClass;
             ASSERT_EQ(pSecond, GfxEmitterInit(pSecond, nullptr));
-            GfxEmitterSetParticleClass(pSecond, pParticles, 8);
+            EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pSecond, pParticles, 8));
             GfxParticleClassRelease(pParticles);
             GfxAtomicAddEmitter(oTest.m_pAtomic, pSecond);
             break;
@@ -547,7 +547,7 @@ TEST(GfxParticleEx, AnEmitterBuiltAgainInItsStorageLetsGoOfWhatItHeld)
         {
             pBuilt = GfxEmitterCreate(pClass, nullptr);
             ASSERT_NE(nullptr, pBuilt);
-            GfxEmitterSetParticleClass(pBuilt, oTest.m_pEmitter->m_pParticleClass, 4);
+            EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pBuilt, oTest.m_pEmitter->m_pParticleClass, 4));
             ASSERT_NE(nullptr, GfxEmitterNewBatch(pBuilt));
         }
         else if (eStorage == EStorage::ContentsDestroyed)

@@ -22,7 +22,7 @@ struct SGfxStdTestEmitter
         GfxParticleClass* pParticles = GfxParticleClassGetByFlags(a_iParticleFlags);
         m_pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
         m_pEmitter = GfxAtomicGetEmitters(m_pAtomic);
-        GfxEmitterSetParticleClass(m_pEmitter, pParticles, a_iBatch);
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(m_pEmitter, pParticles, a_iBatch));
         GfxEmitterClassRelease(pClass);
         GfxParticleClassRelease(pParticles);
         GfxEmitterPrepareOffsets(m_pEmitter);

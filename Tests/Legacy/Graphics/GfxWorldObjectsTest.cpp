@@ -2212,12 +2212,16 @@ namespace
 {
 // A destroy callback of an atomic's instance data run while its world is
 // destroyed: it adds a new atomic to that world (at most 8 times: every
-// added one has the same callback), or destroys the world again.
+// added one has the same callback), destroys the world again, or clones a
+// camera of that world.
 struct SDyingWorldProbe
 {
     GfxWorldObjectsTest* m_pFixture = nullptr;
     GfxWorld* m_pWorld = nullptr;
     bool m_bDestroyAgain = false;
+    GfxCamera* m_pCloneOf = nullptr;
+    std::vector<GfxCamera*> m_vpClones;
+    std::vector<GfxWorld*> m_vpCloneWorlds; // each clone's world as it was made
     std::vector<GfxAtomic*> m_vpBuilt;
     std::vector<GfxWorld*> m_vpAddAnswers;
     std::vector<int> m_viDestroyAnswers;
@@ -2236,6 +2240,16 @@ void DyingWorldFreed(GfxResEntry*)
         pProbe->m_vuErrors.push_back(GfxTakeError().m_uCode);
         return;
     }
+    if (pProbe->m_pCloneOf)
+    {
+        GfxCamera* pClone = GfxCameraClone(pProbe->m_pCloneOf);
+        EXPECT_NE(pClone, nullptr);
+        if (!pClone)
+            return;
+        pProbe->m_vpClones.push_back(pClone);
+        pProbe->m_vpCloneWorlds.push_back(GfxCameraGetWorld(pClone));
+        return;
+    }
     if (pProbe->m_vpBuilt.size() >= 8)
         return;
     GfxAtomic* pAtomic = pProbe->m_pFixture->Atomic(20, 1);
@@ -2246,14 +2260,22 @@ void DyingWorldFreed(GfxResEntry*)
 } // namespace
 
 // A world being destroyed takes no new member (the add answers null and the
-// atomic is in no world), and a second destroy of it from a callback is
-// refused with the world library's code 7: the destruction ends once.
+// atomic is in no world; a copy of one of its cameras is made in no world),
+// and a second destroy of it from a callback is refused with the world
+// library's code 7: the destruction ends once.
 TEST_F(GfxWorldObjectsTest, AWorldBeingDestroyedRefusesAdditionsAndASecondDestroy)
 {
     ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
-    for (const bool bDestroyAgain : {false, true})
+    enum class EDoes
     {
-        SCOPED_TRACE(bDestroyAgain ? "destroy it again" : "add to it");
+        AddToIt,
+        DestroyItAgain,
+        CloneItsCamera,
+    };
+    for (const EDoes eDoes : {EDoes::AddToIt, EDoes::DestroyItAgain, EDoes::CloneItsCamera})
+    {
+        const bool bDestroyAgain = eDoes == EDoes::DestroyItAgain;
+        SCOPED_TRACE(bDestroyAgain ? "destroy it again" : eDoes == EDoes::AddToIt ? "add to it" : "clone its camera");
         if (!m_pWorld)
         {
             m_vSectors.clear();
@@ -2263,6 +2285,13 @@ TEST_F(GfxWorldObjectsTest, AWorldBeingDestroyedRefusesAdditionsAndASecondDestro
         oProbe.m_pFixture = this;
         oProbe.m_pWorld = m_pWorld;
         oProbe.m_bDestroyAgain = bDestroyAgain;
+        GfxCamera* pCamera = nullptr;
+        if (eDoes == EDoes::CloneItsCamera)
+        {
+            pCamera = Camera(0);
+            ASSERT_EQ(GfxCameraAddToWorld(m_pWorld, pCamera), m_pWorld);
+            oProbe.m_pCloneOf = pCamera;
+        }
         GfxAtomic* const pAtomic = Atomic(-20, 1);
         ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, 0, 16, &DyingWorldFreed), nullptr);
         EXPECT_EQ(GfxAtomicAddToWorld(m_pWorld, pAtomic), m_pWorld);
@@ -2277,6 +2306,25 @@ TEST_F(GfxWorldObjectsTest, AWorldBeingDestroyedRefusesAdditionsAndASecondDestro
         {
             EXPECT_EQ(oProbe.m_viDestroyAnswers, std::vector<int>{0});
             EXPECT_EQ(oProbe.m_vuErrors, std::vector<std::uint32_t>{GfxErrWorldBeingDestroyed});
+        }
+        else if (eDoes == EDoes::CloneItsCamera)
+        {
+            EXPECT_EQ(oProbe.m_vpCloneWorlds, std::vector<GfxWorld*>{nullptr});
+            EXPECT_EQ(GfxCameraGetWorld(pCamera), nullptr);
+            // The copy was in no list: it goes into a world and out again as any camera.
+            const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
+            GfxWorld* pOther = GfxWorldCreate(&oBox);
+            for (GfxCamera* pClone : oProbe.m_vpClones)
+            {
+                EXPECT_EQ(GfxCameraGetWorld(pClone), nullptr);
+                EXPECT_EQ(GfxCameraAddToWorld(pOther, pClone), pOther);
+            }
+            EXPECT_EQ(ObjectsTestCount(&pOther->m_oCameras), int(oProbe.m_vpClones.size()));
+            for (GfxCamera* pClone : oProbe.m_vpClones)
+                GfxCameraDestroy(pClone); // on the camera's frame
+            EXPECT_EQ(ObjectsTestCount(&pOther->m_oCameras), 0);
+            EXPECT_EQ(GfxWorldDestroy(pOther), 1);
+            DestroyCamera(pCamera);
         }
         else
         {

@@ -4,6 +4,10 @@
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 
+#include <memory>
+#include <new>
+#include <optional>
+
 namespace
 {
 std::int32_t s_iGfxArenaOffset = -1;
@@ -39,11 +43,13 @@ void GfxResDiscard(GfxResArena* a_pArena, GfxResEntry* a_pEntry)
     GfxResUnlink(a_pEntry);
     a_pEntry->m_pNext = nullptr; // being discarded: a second free leaves it alone
     a_pEntry->m_pPrev = nullptr;
+    a_pEntry->m_oEntry.Invalidate();
     a_pArena->m_uInUse -= a_pEntry->m_uSize;
     if (a_pEntry->m_ppOwner)
         *a_pEntry->m_ppOwner = nullptr;
     if (a_pEntry->m_pfnDestroy)
         a_pEntry->m_pfnDestroy(a_pEntry);
+    a_pEntry->~GfxResEntry();
     GfxFree(a_pEntry);
 }
 
@@ -63,6 +69,54 @@ bool GfxResEvictOne(GfxResArena* a_pArena)
         return true;
     }
     return false;
+}
+
+// Evicts the entries present now, oldest first (the older list, then the
+// current frame's), while a_fnGoOn() holds. Each is guarded on its entry
+// anchor before the first destroy callback runs, so one that a callback frees
+// or evicts is passed over (also one allocated in its storage since: it is
+// another), entries a callback allocates wait for the next call, and the
+// arena's guard ends the emptying when a callback closes it (false, nothing
+// more touched). An entry of the current frame's list counts as evicted this
+// frame unless a callback flushed the frame since the start.
+template <typename FGoOn>
+[[nodiscard]] bool GfxResEvictPresent(GfxResArena* a_pArena, FGoOn&& a_fnGoOn)
+{
+    struct SHeld
+    {
+        GfxResEntry* m_pEntry = nullptr;
+        bool m_bCurrent = false;
+        std::optional<oCLifeGuard> m_oGuard;
+    };
+    std::uint32_t uCount = 0;
+    for (GfxResEntry* pHead : {a_pArena->m_pOlder, a_pArena->m_pCurrent})
+        for (GfxResEntry* pEntry = pHead->m_pPrev; pEntry != pHead; pEntry = pEntry->m_pPrev)
+            ++uCount;
+    if (uCount == 0)
+        return true;
+    const std::unique_ptr<SHeld[]> pHeld(new SHeld[uCount]);
+    std::uint32_t uHeld = 0;
+    for (GfxResEntry* pHead : {a_pArena->m_pOlder, a_pArena->m_pCurrent})
+        for (GfxResEntry* pEntry = pHead->m_pPrev; pEntry != pHead; pEntry = pEntry->m_pPrev, ++uHeld)
+        {
+            pHeld[uHeld].m_pEntry = pEntry;
+            pHeld[uHeld].m_bCurrent = pHead == a_pArena->m_pCurrent;
+            pHeld[uHeld].m_oGuard.emplace(pEntry->m_oEntry);
+        }
+    const std::uint32_t uFlushes = a_pArena->m_uFlushes;
+    const oCLifeGuard oArena(a_pArena->m_oLife);
+    for (std::uint32_t u = 0; u < uHeld && a_fnGoOn(); ++u)
+    {
+        if (!pHeld[u].m_oGuard->IsAlive())
+            continue;
+        GfxResEntry* pEntry = pHeld[u].m_pEntry;
+        if (pHeld[u].m_bCurrent && a_pArena->m_uFlushes == uFlushes)
+            a_pArena->m_uEvictedThisFrame += pEntry->m_uSize;
+        GfxResDiscard(a_pArena, pEntry);
+        if (!oArena.IsAlive())
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -87,9 +141,10 @@ GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, std::uint32_t a_uUserValu
             return nullptr;
         }
     }
-    GfxResEntry* pEntry = static_cast<GfxResEntry*>(GfxMalloc(sizeof(GfxResEntry) + a_uSize, 0x3040B));
-    if (!pEntry)
+    void* pMemory = GfxMalloc(sizeof(GfxResEntry) + a_uSize, 0x3040B);
+    if (!pMemory)
         return nullptr;
+    GfxResEntry* pEntry = new (pMemory) GfxResEntry;
     pEntry->m_uSize = a_uSize;
     pEntry->m_uUserValue = a_uUserValue;
     pEntry->m_ppOwner = a_ppOwner;
@@ -133,6 +188,7 @@ void GfxResArenaFlushFrame()
     pArena->m_pOlder = pCurrent;
     pArena->m_pCurrent = pOlder;
     pArena->m_uEvictedThisFrame = 0;
+    ++pArena->m_uFlushes;
 }
 
 int GfxResArenaEmpty()
@@ -140,9 +196,8 @@ int GfxResArenaEmpty()
     GfxResArena* pArena = GfxArena();
     if (!pArena)
         return 1;
-    while (GfxResEvictOne(pArena))
-    {
-    }
+    if (!GfxResEvictPresent(pArena, [] { return true; }))
+        return 1; // a destroy callback closed the arena, which emptied it
     pArena->m_uEvictedThisFrame = 0;
     return 1;
 }
@@ -156,10 +211,9 @@ int GfxResArenaSetSize(std::uint32_t a_uBytes)
         return 1;
     }
     pArena->m_uCapacity = a_uBytes;
-    while (pArena->m_uInUse > pArena->m_uCapacity)
-        if (!GfxResEvictOne(pArena))
-            return 0;
-    return 1;
+    if (!GfxResEvictPresent(pArena, [pArena] { return pArena->m_uInUse > pArena->m_uCapacity; }))
+        return 0; // a destroy callback closed the arena
+    return pArena->m_uInUse > pArena->m_uCapacity ? 0 : 1;
 }
 
 std::uint32_t GfxResArenaGetSize()
@@ -188,6 +242,8 @@ void GfxResArenaInitRecord(GfxResArena* a_pArena, std::uint32_t a_uCapacity)
     GfxResListInit(&a_pArena->m_aHeads[1]);
     a_pArena->m_pOlder = &a_pArena->m_aHeads[0];
     a_pArena->m_pCurrent = &a_pArena->m_aHeads[1];
+    a_pArena->m_uFlushes = 0;
+    new (&a_pArena->m_oLife) oCLifeAnchor;
 }
 
 void* GfxResArenaModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
@@ -202,7 +258,10 @@ void* GfxResArenaModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int3
 
 void* GfxResArenaModuleClose(void* a_pInstance, std::int32_t, std::int32_t)
 {
+    GfxResArena* pArena = GfxArena();
     GfxResArenaEmpty();
+    if (pArena)
+        pArena->m_oLife.~oCLifeAnchor(); // an emptying the close met ends there
     if (s_iGfxArenaOpenCount > 0)
         --s_iGfxArenaOpenCount;
     return a_pInstance;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <cstdint>
 
 // The resource arena: renderer-side data that may be thrown away and rebuilt,
@@ -10,6 +12,13 @@
 // evicting an entry takes it out of its list and clears its owner reference,
 // then calls its destroy callback (which may free the same entry again: that
 // free does nothing), then gives its bytes back.
+//
+// Emptying the arena (GfxResArenaEmpty, or GfxResArenaSetSize shrinking it)
+// goes over the entries present when it starts, oldest first: a destroy
+// callback that frees or evicts entries not reached yet has them passed over
+// (also one allocated in a freed one's storage), one that allocates has the
+// new entries wait for the next call, and one that closes the arena (the
+// engine stops) ends the emptying there.
 struct GfxResEntry
 {
     GfxResEntry* m_pNext;
@@ -18,6 +27,7 @@ struct GfxResEntry
     std::uint32_t m_uUserValue;
     GfxResEntry** m_ppOwner; // the slot cleared on eviction (before the destroy callback)
     void (*m_pfnDestroy)(GfxResEntry* a_pEntry);
+    oCLifeAnchor m_oEntry; // ended when the entry leaves its list
     // the data follows
 };
 
@@ -29,6 +39,8 @@ struct GfxResArena
     GfxResEntry m_aHeads[2];            // the two circular lists (only the links are used)
     GfxResEntry* m_pOlder;              // head of the older entries
     GfxResEntry* m_pCurrent;            // head of the current frame's entries
+    std::uint32_t m_uFlushes;           // frame flushes since the arena opened
+    oCLifeAnchor m_oLife;               // ended when the arena closes
 };
 
 // The entry's data (behind its header).
@@ -40,9 +52,10 @@ int GfxResArenaFree(GfxResEntry* a_pEntry);
 void GfxResArenaFlushFrame();
 int GfxResArenaEmpty();
 // Before the arena module opens, stores the size for its next open; after,
-// sets the capacity and evicts until the bytes in use fit (0 when both lists
-// run empty first).
-int GfxResArenaSetSize(std::uint32_t a_uBytes);
+// sets the capacity and evicts the entries present, oldest first, until the
+// bytes in use fit (0 when they do not fit once those are gone, entries a
+// destroy callback allocated being left, or when a callback closed the arena).
+[[nodiscard]] int GfxResArenaSetSize(std::uint32_t a_uBytes);
 std::uint32_t GfxResArenaGetSize();
 std::uint32_t GfxResArenaGetWorkingSize();
 void GfxResArenaInitRecord(GfxResArena* a_pArena, std::uint32_t a_uCapacity);

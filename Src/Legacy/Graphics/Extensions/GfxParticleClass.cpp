@@ -7,6 +7,7 @@
 #include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
 
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
@@ -79,6 +80,7 @@ TClass* GfxClassCreate()
     if (!pClass)
         return nullptr;
     std::memset(static_cast<void*>(pClass), 0, sizeof(TClass));
+    new (&pClass->m_oLife) oCLifeAnchor;
     pClass->m_iRefCount = 1;
     TClass*& rHead = SGfxClassKind<TClass>::s_pHead;
     pClass->m_pNext = rHead ? rHead->m_pNext : pClass;
@@ -108,6 +110,7 @@ void GfxClassUnlink(TClass* a_pClass)
 template <typename TClass>
 TClass* GfxClassClear(TClass* a_pClass)
 {
+    a_pClass->m_oLife.Invalidate(); // guards on the class end before it is wiped
     GfxFree(a_pClass->m_pCallbacks);
     GfxPropertyTableRelease(a_pClass->m_pTable);
     std::memset(static_cast<void*>(a_pClass), 0, sizeof(TClass));
@@ -264,7 +267,7 @@ std::uint32_t GfxLibraryKeyOf(const std::vector<std::pair<const GfxParticlePrope
 }
 
 template <typename TClass>
-TClass* GfxClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys)
+TClass* GfxClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys, bool* a_pbGone)
 {
     std::int32_t aiRecord[2];
     if (!GfxStreamReadExact(a_pStream, aiRecord, sizeof(aiRecord)))
@@ -298,8 +301,18 @@ TClass* GfxClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys
         return nullptr;
     GfxClassSetTable(pClass, pTable);
     pClass->m_iFlags = aiRecord[0];
+    // The installer may release or destroy the class (also build another in
+    // its storage): nothing is handed out then.
+    const oCLifeGuard oClass(pClass->m_oLife);
     if (SGfxClassKind<TClass>::s_pfnInstaller)
         SGfxClassKind<TClass>::s_pfnInstaller(pClass);
+    if (!oClass.IsAlive())
+    {
+        if (a_pbGone)
+            *a_pbGone = true;
+        GfxErrorSetCode(E_GFX_READ);
+        return nullptr;
+    }
     return pClass;
 }
 
@@ -530,13 +543,13 @@ bool GfxTableKeysRead::Find(std::uint32_t a_uKey, GfxParticlePropertyTable** a_p
         }
     return false;
 }
-GfxEmitterClass* GfxEmitterClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys)
+GfxEmitterClass* GfxEmitterClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys, bool* a_pbGone)
 {
-    return GfxClassStreamRead<GfxEmitterClass>(a_pStream, a_pKeys);
+    return GfxClassStreamRead<GfxEmitterClass>(a_pStream, a_pKeys, a_pbGone);
 }
-GfxParticleClass* GfxParticleClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys)
+GfxParticleClass* GfxParticleClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys, bool* a_pbGone)
 {
-    return GfxClassStreamRead<GfxParticleClass>(a_pStream, a_pKeys);
+    return GfxClassStreamRead<GfxParticleClass>(a_pStream, a_pKeys, a_pbGone);
 }
 int GfxEmitterClassGetInstaller(GfxEmitterClassInstallerFn* a_ppfnInstaller)
 {

@@ -46,6 +46,7 @@ struct GfxEmitterClass
     GfxParticlePropertyTable* m_pTable; // one reference held
     std::int32_t m_iCallbackCount;
     GfxEmitterCallbacks* m_pCallbacks; // owned (hint 0x30130)
+    oCLifeAnchor m_oLife;              // ended when the class is cleared or freed
 };
 
 struct GfxParticleClass
@@ -57,9 +58,12 @@ struct GfxParticleClass
     GfxParticlePropertyTable* m_pTable;
     std::int32_t m_iCallbackCount;
     GfxParticleCallbacks* m_pCallbacks;
+    oCLifeAnchor m_oLife; // ended when the class is cleared or freed
 };
 
-// Give a class made by a stream read its callbacks (the class, or null).
+// Give a class made by a stream read its callbacks (the class, or null). An
+// installer may release or destroy classes: a read that holds one guards it
+// on the class's anchor.
 using GfxEmitterClassInstallerFn = GfxEmitterClass* (*)(GfxEmitterClass* a_pClass);
 using GfxParticleClassInstallerFn = GfxParticleClass* (*)(GfxParticleClass* a_pClass);
 
@@ -133,9 +137,12 @@ private:
 // The existing class of the flags read, or a new one on the table of the key
 // read with the kind's installer. The key names a table a_pKeys met, else a
 // live one; null when no table has it, and (E_GFX_READ) when the table met
-// with it went.
-GfxEmitterClass* GfxEmitterClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys = nullptr);
-GfxParticleClass* GfxParticleClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys = nullptr);
+// with it went or when the installer destroyed the new class (*a_pbGone is
+// then set, when given).
+GfxEmitterClass* GfxEmitterClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys = nullptr,
+                                           bool* a_pbGone = nullptr);
+GfxParticleClass* GfxParticleClassStreamRead(GfxStream* a_pStream, const GfxTableKeysRead* a_pKeys = nullptr,
+                                             bool* a_pbGone = nullptr);
 int GfxEmitterClassGetInstaller(GfxEmitterClassInstallerFn* a_ppfnInstaller);
 int GfxEmitterClassSetInstaller(GfxEmitterClassInstallerFn a_pfnInstaller);
 int GfxParticleClassGetInstaller(GfxParticleClassInstallerFn* a_ppfnInstaller);

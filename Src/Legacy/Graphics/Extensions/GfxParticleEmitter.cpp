@@ -576,7 +576,11 @@ void* GfxEmitterAtomicCopy(void* a_pDest, const void* a_pSource, std::int32_t, s
                 return false;
             }
             pClone->m_uFlags = a_rEmitter.m_uFlags;
-            GfxEmitterSetParticleClass(pClone, a_rEmitter.m_pParticleClass, a_rEmitter.m_iBatchCapacity);
+            if (!GfxEmitterSetParticleClass(pClone, a_rEmitter.m_pParticleClass, a_rEmitter.m_iBatchCapacity))
+            {
+                bFailed = true; // the clone went (it had no batch: not seen)
+                return false;
+            }
             GfxAtomicAddEmitter(pDest, pClone);
             bFailed = !GfxEmitterClone(pClone, &a_rEmitter) || !oDest.IsAlive();
             return !bFailed;
@@ -611,8 +615,16 @@ TClass* GfxClassOnTable(GfxParticlePropertyTable* a_pTable, std::uint32_t a_uFla
     pClass->m_iFlags = std::int32_t(a_uFlags);
     TInstaller pfnInstaller = nullptr;
     a_pfnGetInstaller(&pfnInstaller);
+    // The installer may release or destroy the class (also build another in
+    // its storage): null (E_GFX_READ) then.
+    const oCLifeGuard oClass(pClass->m_oLife);
     if (pfnInstaller)
         pfnInstaller(pClass);
+    if (!oClass.IsAlive())
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return nullptr;
+    }
     return pClass;
 }
 
@@ -649,12 +661,53 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
     GfxEmitterClass* pReadEmitter = nullptr;
     GfxEmitterClass* pEmitterClass = nullptr;
     GfxParticleClass* pParticleClass = nullptr;
+    // The classes the read holds a reference on, each guarded on its life as
+    // it is taken (read particle, read emitter, emitter, particle): an
+    // installer that releases or destroys one (also one that builds another
+    // in its storage) fails the record, and the reference is not let go again.
+    enum : std::uint32_t
+    {
+        HeldReadParticle,
+        HeldReadEmitter,
+        HeldEmitter,
+        HeldParticle,
+    };
+    oCLifeGuardArray oClasses(4);
+    const auto Hold = [&](std::uint32_t a_uIndex, const auto* a_pClass) {
+        if (a_pClass)
+            oClasses.Guard(a_uIndex, a_pClass->m_oLife);
+    };
+    const auto Holds = [&](std::uint32_t a_uIndex, const void* a_pClass) { return a_pClass && oClasses.IsAlive(a_uIndex); };
+    // Whether a table or a class the read holds went in a call out.
+    const auto Lost = [&]() {
+        for (std::uint32_t t = 0; t < 2; ++t)
+            if (apTables[t] && !oTables.IsAlive(t))
+                return true;
+        return (pReadParticle && !Holds(HeldReadParticle, pReadParticle)) || (pReadEmitter && !Holds(HeldReadEmitter, pReadEmitter))
+               || (pEmitterClass && !Holds(HeldEmitter, pEmitterClass)) || (pParticleClass && !Holds(HeldParticle, pParticleClass));
+    };
     const auto Drop = [&]() {
         for (std::uint32_t t = 0; t < 2; ++t)
             if (oTables.IsAlive(t))
                 GfxPropertyTableRelease(apTables[t]);
-        GfxParticleClassRelease(pReadParticle);
-        GfxEmitterClassRelease(pReadEmitter);
+        if (Holds(HeldReadParticle, pReadParticle))
+            GfxParticleClassRelease(pReadParticle);
+        if (Holds(HeldReadEmitter, pReadEmitter))
+            GfxEmitterClassRelease(pReadEmitter);
+    };
+    // The classes this read took for the emitter, and what Drop lets go.
+    const auto DropAll = [&]() {
+        if (Holds(HeldEmitter, pEmitterClass))
+            GfxEmitterClassRelease(pEmitterClass);
+        if (Holds(HeldParticle, pParticleClass))
+            GfxParticleClassRelease(pParticleClass);
+        Drop();
+    };
+    // A table or a class the read holds went: the record fails.
+    const auto FailLost = [&]() {
+        GfxErrorSetCode(E_GFX_READ);
+        DropAll();
+        return false;
     };
     if (auWords[4])
     {
@@ -688,45 +741,57 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
                 Drop();
                 return false;
             }
+            bool bGone = false; // the installer destroyed the class read
             if (c == 0)
-                pReadParticle = GfxParticleClassStreamRead(a_pStream, &oKeys);
+            {
+                pReadParticle = GfxParticleClassStreamRead(a_pStream, &oKeys, &bGone);
+                Hold(HeldReadParticle, pReadParticle);
+            }
             else
-                pReadEmitter = GfxEmitterClassStreamRead(a_pStream, &oKeys);
+            {
+                pReadEmitter = GfxEmitterClassStreamRead(a_pStream, &oKeys, &bGone);
+                Hold(HeldReadEmitter, pReadEmitter);
+            }
+            if (bGone)
+                return FailLost();
             if (uLength > 8 && !GfxStreamSkip(a_pStream, uLength - 8))
             {
                 Drop();
                 return false;
             }
         }
-        for (std::uint32_t t = 0; t < 2; ++t)
-            if (apTables[t] && !oTables.IsAlive(t))
-            {
-                GfxErrorSetCode(E_GFX_READ);
-                Drop();
-                return false;
-            }
+        if (Lost())
+            return FailLost();
         // Classes follow the tables read: the first class on each table, or
         // a new one on it with the flags read.
-        pEmitterClass = pReadEmitter;
-        pParticleClass = pReadParticle;
+        // Each class is made with its kind's installer, which may free a
+        // table or release a class the read holds: the record fails then.
         if (apTables[1])
         {
             pEmitterClass = GfxClassOnTable(apTables[1], auWords[0], &GfxEmitterClassFindByTable, &GfxEmitterClassCreate,
                                             &GfxEmitterClassSetTable, &GfxEmitterClassGetInstaller);
+            Hold(HeldEmitter, pEmitterClass);
+            if (Lost())
+                return FailLost();
             if (apTables[0])
                 pParticleClass = GfxClassOnTable(apTables[0], auWords[2], &GfxParticleClassFindByTable, &GfxParticleClassCreate,
                                                  &GfxParticleClassSetTable, &GfxParticleClassGetInstaller);
-            else if (pParticleClass)
+            else if ((pParticleClass = pReadParticle))
                 ++pParticleClass->m_iRefCount;
+            Hold(HeldParticle, pParticleClass);
+            if (Lost())
+                return FailLost();
         }
         else
         {
             // The classes read are used as they are (their read references
             // stay until the end).
-            if (pEmitterClass)
+            if ((pEmitterClass = pReadEmitter))
                 ++pEmitterClass->m_iRefCount;
-            if (pParticleClass)
+            if ((pParticleClass = pReadParticle))
                 ++pParticleClass->m_iRefCount;
+            Hold(HeldEmitter, pEmitterClass);
+            Hold(HeldParticle, pParticleClass);
         }
     }
     else
@@ -737,23 +802,35 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
             ++pEmitterClass->m_iRefCount;
         if (pParticleClass)
             ++pParticleClass->m_iRefCount;
+        Hold(HeldEmitter, pEmitterClass);
+        Hold(HeldParticle, pParticleClass);
     }
     GfxEmitter* pEmitter = pEmitterClass && pParticleClass && GfxEmitterClassLaidOut(pEmitterClass) ? GfxEmitterCreate(pEmitterClass, nullptr) : nullptr;
+    if (pEmitter && !Holds(HeldParticle, pParticleClass))
+    {
+        // A create callback let the particle class go: the emitter is not kept.
+        GfxEmitterDestroy(pEmitter);
+        return FailLost();
+    }
     bool bRead = pEmitter != nullptr;
     if (pEmitter)
     {
         pEmitter->m_uFlags = auWords[1] | GfxEmitterFromStream;
-        GfxEmitterSetParticleClass(pEmitter, pParticleClass, iBatchCapacity);
-        GfxAtomicAddEmitter(a_pAtomic, pEmitter);
-        // A read callback that destroys the emitter (or the atomic) fails the read.
-        bRead = GfxEmitterCall(pEmitter, GfxEmitterSlotRead, a_pAtomic, a_pStream) == EGfxCallEnd::Done
-                && a_pStream->m_uConsumed <= a_uEnd;
+        // A new emitter has no batch to let go: it stays.
+        bRead = GfxEmitterSetParticleClass(pEmitter, pParticleClass, iBatchCapacity) != nullptr;
+        if (bRead)
+        {
+            GfxAtomicAddEmitter(a_pAtomic, pEmitter);
+            // A read callback that destroys the emitter (or the atomic) fails the read.
+            bRead = GfxEmitterCall(pEmitter, GfxEmitterSlotRead, a_pAtomic, a_pStream) == EGfxCallEnd::Done
+                    && a_pStream->m_uConsumed <= a_uEnd;
+        }
+        else
+            GfxErrorSetCode(E_GFX_READ);
     }
     else
         GfxErrorSetCode(E_GFX_READ);
-    GfxEmitterClassRelease(pEmitterClass);
-    GfxParticleClassRelease(pParticleClass);
-    Drop();
+    DropAll();
     return bRead;
 }
 
@@ -805,7 +882,8 @@ void GfxEmitterLeaveAtomic(GfxEmitter* a_pEmitter)
 {
     a_pEmitter->m_oLife.Invalidate();
     GfxEmitterLeaveAtomic(a_pEmitter);
-    GfxEmitterReleaseBatches(a_pEmitter);
+    if (!GfxEmitterReleaseBatches(a_pEmitter))
+        return EGfxCallEnd::Gone; // an empty slot destroyed it again
     const EGfxCallEnd eDestroyed = GfxEmitterCall(a_pEmitter, GfxEmitterSlotDestroy, nullptr, nullptr);
     if (eDestroyed == EGfxCallEnd::Gone)
         return eDestroyed;
@@ -1003,13 +1081,19 @@ int GfxEmitterDestroy(GfxEmitter* a_pEmitter)
 
 GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity)
 {
-    if (a_pEmitter->m_pParticleClass)
-    {
-        GfxEmitterReleaseBatches(a_pEmitter);
-        GfxParticleClassRelease(a_pEmitter->m_pParticleClass);
-    }
+    // The new class's reference is taken first: setting the class the
+    // emitter holds alone (to drop its batches) keeps it.
     if (a_pClass)
         ++a_pClass->m_iRefCount;
+    if (a_pEmitter->m_pParticleClass)
+    {
+        if (!GfxEmitterReleaseBatches(a_pEmitter))
+        {
+            GfxParticleClassRelease(a_pClass);
+            return nullptr;
+        }
+        GfxParticleClassRelease(a_pEmitter->m_pParticleClass);
+    }
     a_pEmitter->m_pParticleClass = a_pClass;
     a_pEmitter->m_iBatchCapacity = std::max(a_iBatchCapacity, 0);
     return a_pEmitter;
@@ -1115,13 +1199,22 @@ GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
     return pBatch;
 }
 
-void GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
+bool GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
 {
+    // Each batch leaves the ring before its empty slot runs; one a slot
+    // links there goes in its turn. A slot that destroys the emitter (or
+    // builds another in its storage) ends the release.
+    const oCLifeGuard oEmitter(a_pEmitter->m_oLife);
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pActive))
+    {
         GfxParticleBatchDestroy(pBatch);
+        if (!oEmitter.IsAlive())
+            return false;
+    }
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree))
         GfxBatchFree(pBatch);
     a_pEmitter->m_iLive = 0;
+    return true;
 }
 
 GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch)

@@ -172,7 +172,10 @@ GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument);
 GfxEmitter* GfxEmitterDestroyContents(GfxEmitter* a_pEmitter);
 // Takes the emitter out of its atomic first.
 int GfxEmitterDestroy(GfxEmitter* a_pEmitter);
-GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity);
+// Lets the batches of the old class go (GfxEmitterReleaseBatches); null when
+// an empty slot of theirs destroyed the emitter (or built another in its
+// storage): nothing of it is touched then.
+[[nodiscard]] GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity);
 GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass** a_ppClass, std::int32_t* a_piBatchCapacity);
 // Null when a clone callback failed or destroyed either emitter.
 [[nodiscard]] GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource);
@@ -192,7 +195,10 @@ GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass*
 [[nodiscard]] GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch);
 GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch);
 void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch);
-void GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter);
+// Destroys the active batches (each through its class's empty slot) and frees
+// the free ones; false when a slot destroyed the emitter (or built another in
+// its storage): the release ends there, nothing of it touched.
+[[nodiscard]] bool GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter);
 GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch);
 // The active batches in ring order, as they were at the start: a callback
 // may destroy or add batches (one added waits), build one in a destroyed

@@ -486,6 +486,9 @@ void* GfxStdEmitterEmit(void*, void* a_pEmitter, void*)
             pBatch = GfxEmitterNewBatch(pEmitter);
             if (!pBatch)
                 return nullptr;
+            // The offsets are the library's, of the classes prepared last:
+            // an init slot that ran another emitter's pass left that one's.
+            GfxEmitterPrepareOffsets(pEmitter);
             if (!oWritten.IsAlive())
                 pWritten = nullptr;
             iCount = std::min<std::int64_t>(iCount, pBatch->m_iCapacity);

@@ -438,7 +438,10 @@ void* GfxWorldCameraDataCopy(void* a_pDest, const void* a_pSource, std::int32_t 
     auto* pCopy = static_cast<GfxCamera*>(a_pDest);
     auto* pData = GfxWorldSlot<GfxCameraWorldData>(a_pDest, a_iOffset);
     GfxCameraSectorListDeinit(pData);
-    if (GfxWorld* pWorld = GfxWorldSlot<GfxCameraWorldData>(a_pSource, a_iOffset)->m_pWorld)
+    // The copy goes into its source's world, unless that world is being
+    // destroyed (it takes no new member): then the copy is in no world.
+    GfxWorld* pWorld = GfxWorldSlot<GfxCameraWorldData>(a_pSource, a_iOffset)->m_pWorld;
+    if (pWorld && !GfxWorldIsBeingDestroyed(pWorld))
     {
         GfxWorldMarkFrame(pCopy->m_oHead.m_oObject.m_pParent);
         pData->m_pWorld = pWorld;
