@@ -266,15 +266,18 @@ void oCFModModule::Run(const oSTime& a_rTime)
         return;
     m_oLastFrameTime = a_rTime;
     const oCLifeGuard oAlive(m_oLife);
+    // A callback that shut the module down (or released its system) ends
+    // the frame here.
+    oEAudioResult eUpdate = oEAudioResult::Ok;
     if (m_pStudio != nullptr)
-        m_pStudio->Update();
+        eUpdate = m_pStudio->Update();
     else
     {
         int32_t iDrivers = 0;
         if (m_pCore->GetNumDrivers(&iDrivers) == oEAudioResult::Ok && iDrivers > 0)
-            m_pCore->Update();
+            eUpdate = m_pCore->Update();
     }
-    if (!oAlive.IsAlive())
+    if (!oAlive.IsAlive() || eUpdate == oEAudioResult::InvalidHandle)
         return;
     // Nothing of the module follows the walk: its answer (false: a listener
     // destroyed the module) asks for nothing more.

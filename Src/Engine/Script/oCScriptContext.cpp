@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCScriptContext, oCScriptContext::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -26,6 +27,24 @@ std::int32_t s_iScriptMachineReferences = 0;
 // nested in another (a native calling a script) is stopped by its own
 // context, and the outer one then does not take that refusal for its own.
 std::uint32_t s_uScriptRefusalsSeen = 0;
+// The machines a release let go of while they ran (a native of a run
+// released the last reference): each is freed once its run ends, by the
+// call of a context that ran it, or by the next acquire or release.
+std::vector<oCScriptVm*> s_vRetiredScriptMachines;
+
+// Frees the let-go machines of which nothing runs any more.
+void FreeRetiredScriptMachines()
+{
+    for (std::size_t i = s_vRetiredScriptMachines.size(); i-- > 0;)
+    {
+        oCScriptVm* pVm = s_vRetiredScriptMachines[i];
+        if (pVm->IsRunning())
+            continue;
+        s_vRetiredScriptMachines.erase(s_vRetiredScriptMachines.begin() + static_cast<std::ptrdiff_t>(i));
+        (void)pVm->Reset(); // nothing of it runs: it resets
+        delete pVm;
+    }
+}
 
 // Collection off for the length of a write: the key and the value are held
 // by nothing until the table holds them.
@@ -64,6 +83,7 @@ oCScriptContext::~oCScriptContext() { ReleaseMachine(); }
 
 void oCScriptContext::AcquireMachine()
 {
+    FreeRetiredScriptMachines();
     if (m_bAcquired)
         return;
     if (s_iScriptMachineReferences > 0 && s_pScriptMachine)
@@ -94,12 +114,18 @@ void oCScriptContext::ReleaseMachine()
         return;
     s_iScriptMachineReferences = 0;
     s_pScriptMachine = nullptr;
-    if (pVm)
+    if (!pVm)
+        return;
+    oUninstallScriptBridge(*pVm);
+    // A native of the machine's run released it: the run still stands on
+    // the machine, which is freed when that run ends.
+    if (!pVm->Reset())
     {
-        oUninstallScriptBridge(*pVm);
-        pVm->Reset();
-        delete pVm;
+        s_vRetiredScriptMachines.push_back(pVm);
+        return;
     }
+    delete pVm;
+    FreeRetiredScriptMachines();
 }
 
 void oCScriptContext::SetTable(oCScriptTable* a_pTable)
@@ -152,9 +178,22 @@ bool oCScriptContext::Compile(const oCString& a_rsSource, const oCString& a_rsFi
     m_sFileName = a_rsFileName;
     std::uint32_t uThread = 0;
     const std::uint32_t uRefusals = pVm->GetMemoryRefusalCount();
+    oCScriptTable* pTable = m_pTable;
+    oCLifeGuard oAlive(m_oLife);
     const int iErrors =
         pVm->Execute(std::string_view(a_rsSource.GetText(), a_rsSource.Length()), a_rsFileName.GetText(),
-                     oSScriptVar::Table(m_pTable), true, &uThread);
+                     oSScriptVar::Table(pTable), true, &uThread);
+    if (!oAlive.IsAlive() || pVm != s_pScriptMachine || !m_bAcquired || m_pTable != pTable)
+    {
+        // A native of the top level destroyed the context, released the
+        // machine (this context's reference, or the last one) or compiled
+        // the context again: the thread and the table went, and this
+        // compile did not take.
+        if (uThread != 0)
+            pVm->KillThread(uThread); // a let-go machine is freed below
+        FreeRetiredScriptMachines();
+        return false;
+    }
     m_uThread = uThread;
     StopWhenRefused(uRefusals);
     if (iErrors == 0)
@@ -175,6 +214,7 @@ bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
         bFound = true;
         std::uint32_t uId = 0;
         const std::uint32_t uRefusals = pVm->GetMemoryRefusalCount();
+        oCLifeGuard oAlive(m_oLife);
         oCScriptVmThread* pThread = pVm->CreateThread(&uId);
         pThread->Push(oSScriptVar::Table(m_pTable));
         pThread->Push(oFunction);
@@ -185,6 +225,14 @@ bool oCScriptContext::CallFunction(const char* a_pName, bool a_bReportMissing)
             pThread->Run();
         // A thread that suspended would wait for ever: nothing resumes it.
         pVm->KillThread(uId);
+        if (!oAlive.IsAlive() || pVm != s_pScriptMachine)
+        {
+            // A native of the call destroyed the context or released the
+            // machine: a let-go machine goes now that its outermost run
+            // ended, and nothing of either is read again.
+            FreeRetiredScriptMachines();
+            return true;
+        }
         StopWhenRefused(uRefusals);
     }
     else if (a_bReportMissing)

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oCVariant.h"
 
@@ -42,6 +43,12 @@ struct oSScriptNamedValue
 //
 // Calls run at once on a new thread of the machine. A function that suspends
 // (yield, sleep) is ended when the call returns: nothing would resume it.
+// A native that a compile or a call runs may release the machine (this
+// context's reference or another's), acquire it, compile this context again
+// or destroy it: the machine whose run it is stays until that run ends and
+// is freed then, and the compile or call touches nothing of what went (a
+// compile whose table or machine went answers false; a destroyed context is
+// not touched again).
 //
 // Memory. The machine collects its garbage by itself as scripts run; a
 // compile or call whose script reaches more than the machine's memory cap
@@ -131,4 +138,5 @@ private:
     bool m_bAcquired = false;
     bool m_bFailed = false;
     oCTVector<oCString> m_vMissingReport;
+    oCLifeAnchor m_oLife; // a native of a run may destroy the context
 };

@@ -273,7 +273,7 @@ void oCQ1LoadingScreen::Draw(std::int64_t a_iMicroseconds, float a_fProgress, st
         // Sound goes on playing while the load holds the frame loop.
         if (auto* pAudio = dynamic_cast<oCFModModule*>(oIAudioModule::GetInstance()))
             if (oCAudioStudioSystem* pStudio = pAudio->GetStudioSystem())
-                pStudio->Update();
+                (void)pStudio->Update(); // the screen is not the audio's: it goes on
     }
     ++m_uDrawCount;
     if (m_pGauge && m_bShowProgress)

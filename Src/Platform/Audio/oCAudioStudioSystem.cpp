@@ -669,13 +669,16 @@ oEAudioResult oCAudioStudioSystem::Update()
             Notify(pInstance.get(), kuAudioEventCallbackStopped);
         }
     }
-    m_pCore->Update();
+    // The core's end callbacks may release this system (and the core with
+    // it): nothing of it is touched then.
+    oCLifeGuard oAlive(m_oLife);
+    if (m_pCore->Update() == oEAudioResult::InvalidHandle || !oAlive.IsAlive())
+        return oEAudioResult::InvalidHandle;
     // Callbacks may create, start, stop, release or free instances: take the
     // list first; notices queued meanwhile wait for the next update.
     std::vector<oSPendingCallback> aDelivering;
     aDelivering.swap(m_aPending);
     m_apDelivering.push_back(&aDelivering);
-    oCLifeGuard oAlive(m_oLife);
     for (size_t u = 0; u < aDelivering.size(); ++u)
     {
         // Null once an earlier callback freed the instance (a bank unload).
@@ -685,7 +688,7 @@ oEAudioResult oCAudioStudioSystem::Update()
         {
             pInstance->m_pfnCallback(uType, pInstance, nullptr);
             if (!oAlive.IsAlive())
-                return oEAudioResult::Ok;
+                return oEAudioResult::InvalidHandle;
         }
     }
     m_apDelivering.pop_back();

@@ -232,7 +232,10 @@ public:
     oEAudioResult Initialize(int32_t a_iMaxChannels, uint32_t a_uStudioFlags, uint32_t a_uCoreFlags,
                              void* a_pExtraDriverData = nullptr);
     oEAudioResult GetCoreSystem(oCAudioSystem** a_ppCore) const;
-    oEAudioResult Update();
+    // Updates the core (its end callbacks), then tells the instances'
+    // callbacks. InvalidHandle when a callback released the system: it is
+    // gone.
+    [[nodiscard]] oEAudioResult Update();
     // Reads a bank text; its sound files are read from the bank's folder.
     // FileNotFound, FileBad (a_psError, when given, says why), AlreadyLoaded.
     oEAudioResult LoadBankFile(const char* a_pPath, uint32_t a_uFlags, oCAudioBank** a_ppBank,

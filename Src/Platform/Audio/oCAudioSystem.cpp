@@ -885,6 +885,7 @@ oEAudioResult oCAudioSystem::Close()
         if (m_aSlots[i].m_bActive)
             EndSlot(i);
     m_aPendingEnds.clear();
+    m_oPendingEnds.Invalidate();
     CloseDevice();
     m_aSlots.clear();
     m_iActiveSlots = 0;
@@ -903,8 +904,15 @@ oEAudioResult oCAudioSystem::Update()
         {
             if (!m_bDeviceLostReported && m_pfnCallback != nullptr &&
                 (m_uCallbackTypes & kuAudioSystemCallbackDeviceLost) != 0)
+            {
+                m_bDeviceLostReported = true;
+                const oCLifeGuard oAlive(m_oLife);
                 m_pfnCallback(this, kuAudioSystemCallbackDeviceLost, m_pCallbackUserData);
-            m_bDeviceLostReported = true;
+                if (!oAlive.IsAlive())
+                    return oEAudioResult::InvalidHandle;
+            }
+            else
+                m_bDeviceLostReported = true;
         }
         else
         {
@@ -921,11 +929,23 @@ oEAudioResult oCAudioSystem::Update()
             }
         }
     }
-    // A callback may start or stop channels (which may queue more ends).
+    // The ends are taken first: a callback may start or stop channels, whose
+    // ends wait for the next update. Each end names its channel with the
+    // slot's generation, so a sound started meanwhile on that slot is
+    // another channel. A Close drops the ends not yet told; a Release ends
+    // the update.
     std::vector<oSPendingEnd> aEnds;
     aEnds.swap(m_aPendingEnds);
+    const oCLifeGuard oAlive(m_oLife);
+    const oCLifeGuard oEndsKept(m_oPendingEnds);
     for (const oSPendingEnd& rEnd : aEnds)
+    {
         rEnd.m_pfnEnd(rEnd.m_oChannel, rEnd.m_pUserData);
+        if (!oAlive.IsAlive())
+            return oEAudioResult::InvalidHandle;
+        if (!oEndsKept.IsAlive())
+            break;
+    }
     return oEAudioResult::Ok;
 }
 

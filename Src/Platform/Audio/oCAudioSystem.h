@@ -4,6 +4,7 @@
 #include "Platform/Audio/oAudioStream.h"
 #include "Platform/Audio/oAudioTypes.h"
 #include "Platform/Audio/oCAudioReverb.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 #include <memory>
@@ -283,7 +284,13 @@ public:
     oEAudioResult Init(int32_t a_iMaxChannels, uint32_t a_uFlags);
     // Stops every channel and closes the device; Init may run again.
     oEAudioResult Close();
-    oEAudioResult Update();
+    // Mixes, then tells the device-lost callback and the end callbacks of
+    // the channels that ended since the last update, in the order they
+    // ended. A callback may start, stop or end channels (their ends wait for
+    // the next update), release sounds, Close (the ends still to be told are
+    // dropped, as Close drops the waiting ones) or Release the system:
+    // InvalidHandle then, nothing more is told and the system is gone.
+    [[nodiscard]] oEAudioResult Update();
     oEAudioResult Set3dSettings(float a_fDopplerScale, float a_fDistanceFactor, float a_fRolloffScale);
     oEAudioResult Get3dSettings(float* a_pfDopplerScale, float* a_pfDistanceFactor, float* a_pfRolloffScale) const;
     // Listener 0 only. Null arguments keep their value.
@@ -391,6 +398,8 @@ private:
     std::vector<std::unique_ptr<oCAudioChannelGroup>> m_apChannelGroups; // [0] is the master
     std::vector<std::unique_ptr<oCAudioDsp>> m_apDsps;
     std::vector<oSPendingEnd> m_aPendingEnds;
+    oCLifeAnchor m_oLife;       // an update learns that a callback released the system
+    oCLifeAnchor m_oPendingEnds; // ended by Close: the ends taken for telling are dropped
     std::vector<float> m_afPeriod;
     uint64_t m_uMixedFrames = 0;
 };

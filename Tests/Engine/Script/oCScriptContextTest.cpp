@@ -308,3 +308,128 @@ TEST(oCScriptContext, LoadFromFileReadsExistingFilesOnly)
     EXPECT_TRUE(oFresh.m_oContext.LoadFromFile(oCString(sEmpty.c_str())));
     EXPECT_EQ(oFresh.m_oContext.GetTable(), nullptr);
 }
+
+namespace
+{
+// What the native "Act" does to the context whose script calls it.
+enum class oEScriptNativeAct
+{
+    Nothing,
+    ReleaseOwn,        // its context's reference: the last one
+    ReleaseOwnShared,  // its context's reference while another context holds one
+    ReleaseAndAcquire, // the last reference, then a new machine for the context
+    CompileAgain,      // the context's table built again in place
+    DestroyContext,    // the context (the last reference) goes
+};
+
+struct oSScriptNativeActCase
+{
+    const char* m_pName;
+    oEScriptNativeAct m_eAct;
+    bool m_bMachineLeft; // a machine is held after the call
+};
+
+struct oSScriptNativeActRig
+{
+    oEScriptNativeAct m_eAct = oEScriptNativeAct::Nothing;
+    oCScriptContext* m_pContext = nullptr;
+    int m_iActs = 0;
+};
+
+int ScriptTestAct(oCScriptVmThread* a_pThread)
+{
+    oSScriptNativeActRig& rRig = *static_cast<oSScriptNativeActRig*>(a_pThread->GetUserData());
+    if (rRig.m_iActs++ != 0)
+        return 0; // once: a nested compile calls it again
+    switch (rRig.m_eAct)
+    {
+    case oEScriptNativeAct::Nothing: break;
+    case oEScriptNativeAct::ReleaseOwn:
+    case oEScriptNativeAct::ReleaseOwnShared: rRig.m_pContext->ReleaseMachine(); break;
+    case oEScriptNativeAct::ReleaseAndAcquire:
+        rRig.m_pContext->ReleaseMachine();
+        rRig.m_pContext->AcquireMachine();
+        break;
+    case oEScriptNativeAct::CompileAgain:
+        EXPECT_TRUE(rRig.m_pContext->Compile(oCString("this.again = 1;"), oCString("again.gm")));
+        break;
+    case oEScriptNativeAct::DestroyContext:
+        delete rRig.m_pContext;
+        rRig.m_pContext = nullptr;
+        break;
+    }
+    return 0;
+}
+} // namespace
+
+// Mended: a native that released the last reference had its machine reset
+// refused and then deleted under the run it was called from.
+TEST(oCScriptContext, ANativeChangingItsOwnContextOrMachineLeavesTheRunWhole)
+{
+    const oSScriptNativeActCase aCases[] = {
+        {"nothing", oEScriptNativeAct::Nothing, true},
+        {"release own", oEScriptNativeAct::ReleaseOwn, false},
+        {"release own, another holds", oEScriptNativeAct::ReleaseOwnShared, true},
+        {"release and acquire", oEScriptNativeAct::ReleaseAndAcquire, true},
+        {"compile again", oEScriptNativeAct::CompileAgain, true},
+        {"destroy the context", oEScriptNativeAct::DestroyContext, false},
+    };
+    for (const oSScriptNativeActCase& rCase : aCases)
+        for (const bool bFromCompile : {false, true})
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bFromCompile ? ", from the top level" : ", from a call"));
+            ASSERT_EQ(oCScriptContext::GetMachine(), nullptr);
+            oSScriptNativeActRig oRig;
+            oRig.m_eAct = rCase.m_eAct;
+            oRig.m_pContext = new oCScriptContext();
+            oRig.m_pContext->AcquireMachine();
+            oCScriptContext oOther;
+            if (rCase.m_eAct == oEScriptNativeAct::ReleaseOwnShared)
+                oOther.AcquireMachine();
+            oCScriptVm* pVm = oCScriptContext::GetMachine();
+            const oSScriptNativeEntry aNatives[] = {{"Act", &ScriptTestAct, &oRig}};
+            pVm->RegisterFunctions(aNatives, 1);
+            // The run goes on after the native: it makes and writes a table
+            // of the machine it runs on.
+            const char* pRest = "local t = { x = 1 }; this.after = t;";
+            bool bCompiled = false;
+            if (bFromCompile)
+                bCompiled = oRig.m_pContext->Compile(oCString((std::string("Act(); ") + pRest).c_str()),
+                                                     oCString("act.gm"));
+            else
+            {
+                ASSERT_TRUE(oRig.m_pContext->Compile(
+                    oCString((std::string("this.Run = function() { Act(); ") + pRest + " };").c_str()),
+                    oCString("act.gm")));
+                EXPECT_TRUE(oRig.m_pContext->CallFunction("Run"));
+            }
+            EXPECT_EQ(oRig.m_iActs, 1);
+            EXPECT_EQ(oCScriptContext::GetMachine() != nullptr, rCase.m_bMachineLeft);
+            if (oRig.m_pContext)
+            {
+                oCScriptContext& rContext = *oRig.m_pContext;
+                const bool bKept = rCase.m_eAct == oEScriptNativeAct::Nothing ||
+                                   rCase.m_eAct == oEScriptNativeAct::CompileAgain;
+                EXPECT_EQ(rContext.IsAcquired(), rCase.m_eAct != oEScriptNativeAct::ReleaseOwn &&
+                                                     rCase.m_eAct != oEScriptNativeAct::ReleaseOwnShared);
+                EXPECT_EQ(rContext.GetTable() != nullptr, bKept);
+                if (bFromCompile)
+                    EXPECT_EQ(bCompiled, rCase.m_eAct == oEScriptNativeAct::Nothing);
+                if (rCase.m_eAct == oEScriptNativeAct::CompileAgain)
+                    EXPECT_EQ(rContext.GetTable()->Get("again").m_iInt, 1);
+                if (rCase.m_eAct == oEScriptNativeAct::Nothing && !bFromCompile)
+                    EXPECT_TRUE(rContext.GetTable()->Get("after").IsTable());
+                // The context works on after it.
+                if (rContext.IsAcquired())
+                {
+                    EXPECT_TRUE(rContext.Compile(oCString("this.Later = function() { this.later = 2; };"),
+                                                 oCString("later.gm")));
+                    EXPECT_TRUE(rContext.CallFunction("Later"));
+                    EXPECT_EQ(rContext.GetTable()->Get("later").m_iInt, 2);
+                }
+                delete oRig.m_pContext;
+            }
+            oOther.ReleaseMachine();
+            EXPECT_EQ(oCScriptContext::GetMachineReferences(), 0);
+        }
+}

@@ -1,5 +1,6 @@
 #include "oAudioCapture.h"
 
+#include "Platform/Audio/oAudioOutput.h"
 #include "Platform/Audio/oCAudioDsp.h"
 #include "Platform/Audio/oCAudioStudioSystem.h"
 
@@ -24,7 +25,7 @@ std::vector<float> oMixTestCapture(const char* a_pName, const std::function<void
     EXPECT_EQ(oCAudioSystem::Create(&pCore), oEAudioResult::Ok);
     EXPECT_EQ(pCore->Init(32, kuAudioInit3dRightHanded), oEAudioResult::Ok);
     a_fnSetup(pCore);
-    oSAudioCapture::RunFrames(pCore, a_uFrames, [pCore] { pCore->Update(); });
+    oSAudioCapture::RunFrames(pCore, a_uFrames, [pCore] { EXPECT_EQ(pCore->Update(), oEAudioResult::Ok); });
     pCore->Release();
     return oCapture.Read();
 }
@@ -111,11 +112,11 @@ TEST(AudioMix, APauseInsideATonePlayedAtRealTimePaceIsAGap)
     ASSERT_EQ(pCore->Init(8, 0), oEAudioResult::Ok);
     oSAudioChannel oChannel;
     ASSERT_EQ(pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, false, &oChannel), oEAudioResult::Ok);
-    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { EXPECT_EQ(pCore->Update(), oEAudioResult::Ok); });
     oChannel.SetPaused(true);
-    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { EXPECT_EQ(pCore->Update(), oEAudioResult::Ok); });
     oChannel.SetPaused(false);
-    oSAudioCapture::RunFrames(pCore, 8 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    oSAudioCapture::RunFrames(pCore, 8 * kuAudioPeriodFrames, [pCore] { EXPECT_EQ(pCore->Update(), oEAudioResult::Ok); });
     pCore->Release();
     const std::vector<float> afSpan = oAudioSoundSpan(oCapture.Read(), 0);
     EXPECT_GE(oAudioLongestSilence(afSpan), 3 * kuAudioPeriodFrames);
@@ -132,14 +133,14 @@ TEST(AudioMix, StoppedChannelEndsItsSoundAndCallsBackInUpdate)
     oSAudioChannel oChannel;
     ASSERT_EQ(pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, false, &oChannel), oEAudioResult::Ok);
     oChannel.SetEndCallback([](oSAudioChannel, void*) { ++s_iEnds; });
-    oSAudioCapture::RunFrames(pCore, 2 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    oSAudioCapture::RunFrames(pCore, 2 * kuAudioPeriodFrames, [pCore] { EXPECT_EQ(pCore->Update(), oEAudioResult::Ok); });
     const uint64_t uPlayed = pCore->GetMixedFrames();
     EXPECT_EQ(oChannel.Stop(), oEAudioResult::Ok);
     EXPECT_EQ(s_iEnds, 0);
     bool bPlaying = true;
     EXPECT_EQ(oChannel.IsPlaying(&bPlaying), oEAudioResult::InvalidHandle);
     EXPECT_FALSE(bPlaying);
-    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { EXPECT_EQ(pCore->Update(), oEAudioResult::Ok); });
     EXPECT_EQ(s_iEnds, 1);
     pCore->Release();
     const std::vector<float> afLeft = oAudioSound(oCapture.Read(), 0);
@@ -217,7 +218,7 @@ TEST(AudioMix, FftFindsTheTonesBin)
     ASSERT_EQ(pFft->GetParameterData(kiAudioFftSpectrumData, &pData, nullptr), oEAudioResult::Ok);
     EXPECT_EQ(static_cast<oSAudioFftData*>(pData)->m_iChannelCount, 0);
     pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d, 1.0f), nullptr, false, nullptr);
-    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { EXPECT_EQ(pCore->Update(), oEAudioResult::Ok); });
     ASSERT_EQ(pFft->GetParameterData(kiAudioFftSpectrumData, &pData, nullptr), oEAudioResult::Ok);
     const oSAudioFftData& r = *static_cast<oSAudioFftData*>(pData);
     ASSERT_EQ(r.m_iLength, 2048);
@@ -383,7 +384,7 @@ TEST(AudioStudio, BusMuteVcaAndParametersShapeTheEvent)
         ASSERT_EQ(pInstance->Start(), oEAudioResult::Ok);
         oCAudioSystem* pCore = nullptr;
         pStudio->GetCoreSystem(&pCore);
-        oSAudioCapture::RunFrames(pCore, s_uMixTestFrames, [pStudio] { pStudio->Update(); });
+        oSAudioCapture::RunFrames(pCore, s_uMixTestFrames, [pStudio] { EXPECT_EQ(pStudio->Update(), oEAudioResult::Ok); });
         int32_t iTimeline = 0;
         pInstance->GetTimelinePosition(&iTimeline);
         EXPECT_GE(iTimeline, 50) << r.m_pName;
@@ -419,14 +420,14 @@ TEST(AudioStudio, FadeOutStopCallsBackStoppedAndReleasedInstancesGo)
     pInstance->Start();
     oCAudioSystem* pCore = nullptr;
     pStudio->GetCoreSystem(&pCore);
-    oSAudioCapture::RunFrames(pCore, 2 * kuAudioPeriodFrames, [pStudio] { pStudio->Update(); });
+    oSAudioCapture::RunFrames(pCore, 2 * kuAudioPeriodFrames, [pStudio] { EXPECT_EQ(pStudio->Update(), oEAudioResult::Ok); });
     pInstance->Stop(oEAudioStopMode::AllowFadeOut);
     oEAudioPlaybackState eState;
     pInstance->GetPlaybackState(&eState);
     EXPECT_EQ(eState, oEAudioPlaybackState::Stopping);
     pInstance->Release();
-    oSAudioCapture::RunFrames(pCore, 8 * kuAudioPeriodFrames, [pStudio] { pStudio->Update(); });
-    pStudio->Update();
+    oSAudioCapture::RunFrames(pCore, 8 * kuAudioPeriodFrames, [pStudio] { EXPECT_EQ(pStudio->Update(), oEAudioResult::Ok); });
+    EXPECT_EQ(pStudio->Update(), oEAudioResult::Ok);
     EXPECT_EQ(s_auTypes, (std::vector<uint32_t>{kuAudioEventCallbackStarted, kuAudioEventCallbackStopped}));
     int32_t iInstances = -1;
     pEvent->GetInstanceCount(&iInstances);
@@ -521,7 +522,9 @@ TEST(AudioStudio, CallbacksMayFreeAndReplaceInstancesOrReleaseTheSystem)
         pFirst->Start();
         pFirst->Stop(oEAudioStopMode::Immediate);
         pSecond->Start();
-        ASSERT_EQ(pStudio->Update(), oEAudioResult::Ok);
+        // A release says so: the system is gone.
+        ASSERT_EQ(pStudio->Update(), eAct == oSStudioCallbackLog::oEAct::ReleaseStudio ? oEAudioResult::InvalidHandle
+                                                                                      : oEAudioResult::Ok);
         const std::vector<std::pair<void*, uint32_t>> aFirstUpdate{{&s_cFirst, kuAudioEventCallbackStarted}};
         EXPECT_EQ(rLog.m_aSeen, aFirstUpdate) << pCase;
         if (eAct == oSStudioCallbackLog::oEAct::FreeAndReplace)
@@ -539,6 +542,28 @@ TEST(AudioStudio, CallbacksMayFreeAndReplaceInstancesOrReleaseTheSystem)
         oStudioTestRemove(sFirstBank);
         oStudioTestRemove(sOtherBank);
     }
+}
+
+// Mended: the studio's update went on over its own lists after the core's
+// update, in which a channel's end callback may have released the studio
+// (the audio module shutting down from a music's end delegate).
+TEST(AudioStudio, ACoreEndCallbackThatReleasesTheStudioEndsItsUpdate)
+{
+    static oCAudioStudioSystem* s_pStudio = nullptr;
+    ASSERT_EQ(oCAudioStudioSystem::Create(&s_pStudio), oEAudioResult::Ok);
+    oCAudioSystem* pCore = nullptr;
+    s_pStudio->GetCoreSystem(&pCore);
+    pCore->SetOutput(oEAudioOutputType::NoSound);
+    ASSERT_EQ(s_pStudio->Initialize(16, 0, 0), oEAudioResult::Ok);
+    oSAudioChannel oChannel;
+    ASSERT_EQ(pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, false, &oChannel), oEAudioResult::Ok);
+    oChannel.SetEndCallback([](oSAudioChannel, void*) {
+        s_pStudio->Release();
+        s_pStudio = nullptr;
+    });
+    EXPECT_EQ(oChannel.Stop(), oEAudioResult::Ok);
+    EXPECT_EQ(s_pStudio->Update(), oEAudioResult::InvalidHandle);
+    EXPECT_EQ(s_pStudio, nullptr);
 }
 
 namespace
@@ -691,4 +716,159 @@ TEST(AudioMix, ReverbLeavesATailAfterTheSoundEnds)
     EXPECT_EQ(adTail[0], 0.0);
     EXPECT_GT(adTail[1], 0.0);
     EXPECT_GT(adTail[2], 10.0 * adTail[1]); // a longer decay rings on
+}
+
+namespace
+{
+// What the first end callback of an update does.
+enum class oEEndAct
+{
+    Nothing,
+    StopAnother,    // a channel still playing: its end waits for the next update
+    StartOnItsSlot, // a new sound on the ended channel's slot (another channel)
+    Close,          // the ends not yet told are dropped
+    Release,        // the system goes
+};
+
+struct oSEndWalkLog
+{
+    oEEndAct m_eAct = oEEndAct::Nothing;
+    oCAudioSystem* m_pCore = nullptr;
+    oCAudioSound* m_pSound = nullptr;
+    oSAudioChannel m_oPlaying;
+    oSAudioChannel m_oStarted;
+    std::vector<int> m_aiTold;
+    bool m_bActed = false;
+};
+oSEndWalkLog s_oEndWalkLog;
+int s_aiEndNames[5] = {1, 2, 3, 4, 5};
+
+void oEndWalkCallback(oSAudioChannel a_oChannel, void* a_pUserData)
+{
+    oSEndWalkLog& rLog = s_oEndWalkLog;
+    bool bPlaying = true;
+    EXPECT_EQ(a_oChannel.IsPlaying(&bPlaying), oEAudioResult::InvalidHandle) << "an ended channel";
+    rLog.m_aiTold.push_back(*static_cast<int*>(a_pUserData));
+    if (rLog.m_bActed)
+        return;
+    rLog.m_bActed = true;
+    switch (rLog.m_eAct)
+    {
+    case oEEndAct::Nothing: break;
+    case oEEndAct::StopAnother: EXPECT_EQ(rLog.m_oPlaying.Stop(), oEAudioResult::Ok); break;
+    case oEEndAct::StartOnItsSlot:
+        EXPECT_EQ(rLog.m_pCore->PlaySound(rLog.m_pSound, nullptr, false, &rLog.m_oStarted), oEAudioResult::Ok);
+        EXPECT_EQ(rLog.m_oStarted.m_uIndex, a_oChannel.m_uIndex);
+        rLog.m_oStarted.SetEndCallback(&oEndWalkCallback);
+        rLog.m_oStarted.SetUserData(&s_aiEndNames[4]);
+        break;
+    case oEEndAct::Close: EXPECT_EQ(rLog.m_pCore->Close(), oEAudioResult::Ok); break;
+    case oEEndAct::Release:
+        rLog.m_pCore->Release();
+        rLog.m_pCore = nullptr;
+        break;
+    }
+}
+
+oEAudioResult oEndWalkDeviceLost(oCAudioSystem* a_pSystem, uint32_t, void*)
+{
+    s_oEndWalkLog.m_aiTold.push_back(0);
+    a_pSystem->Release();
+    s_oEndWalkLog.m_pCore = nullptr;
+    return oEAudioResult::Ok;
+}
+
+// A device that is lost from the start.
+bool oLostDeviceInit() { return true; }
+void oLostDeviceQuit() {}
+int oLostDeviceCount() { return 1; }
+const char* oLostDeviceName(int) { return "gone"; }
+uint32_t oLostDeviceOpen(const char*, int, int, int) { return 3; }
+void oLostDeviceClose(uint32_t) {}
+bool oLostDeviceQueue(uint32_t, const void*, uint32_t) { return true; }
+uint32_t oLostDeviceQueued(uint32_t) { return 0; }
+bool oLostDeviceLost(uint32_t) { return true; }
+} // namespace
+
+// Mended: the ends were told from a list taken first with nothing standing
+// on the system, so a callback that released it had the later callbacks
+// read it freed (and the device-lost callback's release had the update
+// write to it), and ends went on being told after a Close.
+TEST(AudioMix, EndCallbacksChangingTheChannelsOrTheSystemKeepTheUpdateOnTrack)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oEEndAct m_eAct;
+        std::vector<int> m_aiFirst; // told by the update
+        oEAudioResult m_eFirst;
+        std::vector<int> m_aiNext; // told by the next one
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEEndAct::Nothing, {1, 2, 3}, oEAudioResult::Ok, {}},
+        {"stop another", oEEndAct::StopAnother, {1, 2, 3}, oEAudioResult::Ok, {4}},
+        {"start on its slot", oEEndAct::StartOnItsSlot, {1, 2, 3}, oEAudioResult::Ok, {}},
+        {"close", oEEndAct::Close, {1}, oEAudioResult::Ok, {}},
+        {"release", oEEndAct::Release, {1}, oEAudioResult::InvalidHandle, {}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSEndWalkLog& rLog = s_oEndWalkLog;
+        rLog = oSEndWalkLog{};
+        rLog.m_eAct = rCase.m_eAct;
+        ASSERT_EQ(oCAudioSystem::Create(&rLog.m_pCore), oEAudioResult::Ok);
+        rLog.m_pCore->SetOutput(oEAudioOutputType::NoSound);
+        ASSERT_EQ(rLog.m_pCore->Init(8, 0), oEAudioResult::Ok);
+        rLog.m_pSound = oMixTestTone(rLog.m_pCore, kuAudioMode2d);
+        oSAudioChannel aoChannels[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            ASSERT_EQ(rLog.m_pCore->PlaySound(rLog.m_pSound, nullptr, false, &aoChannels[i]), oEAudioResult::Ok);
+            aoChannels[i].SetEndCallback(&oEndWalkCallback);
+            aoChannels[i].SetUserData(&s_aiEndNames[i]);
+        }
+        rLog.m_oPlaying = aoChannels[3];
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(aoChannels[i].Stop(), oEAudioResult::Ok);
+        EXPECT_EQ(rLog.m_pCore->Update(), rCase.m_eFirst);
+        EXPECT_EQ(rLog.m_aiTold, rCase.m_aiFirst);
+        if (rLog.m_pCore == nullptr)
+            continue;
+        if (rCase.m_eAct == oEEndAct::Close)
+            ASSERT_EQ(rLog.m_pCore->Init(8, 0), oEAudioResult::Ok);
+        bool bPlaying = false;
+        if (rCase.m_eAct == oEEndAct::StartOnItsSlot)
+        {
+            EXPECT_FALSE(rLog.m_oStarted == aoChannels[0]) << "another channel on the slot";
+            EXPECT_EQ(rLog.m_oStarted.IsPlaying(&bPlaying), oEAudioResult::Ok);
+            EXPECT_TRUE(bPlaying);
+        }
+        rLog.m_aiTold.clear();
+        EXPECT_EQ(rLog.m_pCore->Update(), oEAudioResult::Ok);
+        EXPECT_EQ(rLog.m_aiTold, rCase.m_aiNext);
+        rLog.m_pCore->Release();
+    }
+
+    // The device-lost callback releases the system: nothing more is told.
+    oSAudioOutputBackend oLost{&oLostDeviceInit,  &oLostDeviceQuit,   &oLostDeviceCount,
+                               &oLostDeviceName,  &oLostDeviceOpen,   &oLostDeviceClose,
+                               &oLostDeviceQueue, &oLostDeviceQueued, &oLostDeviceLost,
+                               kuAudioVersion};
+    const oSAudioOutputBackend* pOld = oSetAudioOutputBackend(&oLost);
+    oSEndWalkLog& rLog = s_oEndWalkLog;
+    rLog = oSEndWalkLog{};
+    ASSERT_EQ(oCAudioSystem::Create(&rLog.m_pCore), oEAudioResult::Ok);
+    ASSERT_EQ(rLog.m_pCore->Init(8, 0), oEAudioResult::Ok);
+    rLog.m_pCore->SetCallback(&oEndWalkDeviceLost, kuAudioSystemCallbackDeviceLost);
+    oSAudioChannel oChannel;
+    ASSERT_EQ(rLog.m_pCore->PlaySound(oMixTestTone(rLog.m_pCore, kuAudioMode2d), nullptr, false, &oChannel),
+              oEAudioResult::Ok);
+    oChannel.SetEndCallback(&oEndWalkCallback);
+    oChannel.SetUserData(&s_aiEndNames[0]);
+    EXPECT_EQ(oChannel.Stop(), oEAudioResult::Ok);
+    EXPECT_EQ(rLog.m_pCore->Update(), oEAudioResult::InvalidHandle);
+    EXPECT_EQ(rLog.m_aiTold, std::vector<int>{0});
+    EXPECT_EQ(rLog.m_pCore, nullptr);
+    oSetAudioOutputBackend(pOld);
 }

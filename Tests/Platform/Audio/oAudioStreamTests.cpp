@@ -187,7 +187,7 @@ TEST(AudioStream, AStreamPlaysOnOneChannelAndEndsWithItsCallback)
     std::vector<float> af(kuAudioPeriodFrames * 2);
     for (int i = 0; i < 6; ++i)
         oSystem.m_pCore->Mix(af.data(), kuAudioPeriodFrames); // 0.1 s of sound ends in the 5th period
-    oSystem.m_pCore->Update();
+    EXPECT_EQ(oSystem.m_pCore->Update(), oEAudioResult::Ok);
     EXPECT_EQ(s_iEnds, 1);
     oSecond.IsPlaying(&bPlaying);
     EXPECT_FALSE(bPlaying);
@@ -367,7 +367,7 @@ TEST(AudioStream, ADamagedStreamDoesNotLoop)
     for (int i = 0; i < 30; ++i) // 0.5 s of sound, half of it whole pages: 30 periods are 0.64 s
     {
         oSystem.m_pCore->Mix(af.data(), kuAudioPeriodFrames);
-        oSystem.m_pCore->Update();
+        EXPECT_EQ(oSystem.m_pCore->Update(), oEAudioResult::Ok);
     }
     EXPECT_TRUE(pStream->IsDamaged());
     EXPECT_EQ(s_iEnds, 1);

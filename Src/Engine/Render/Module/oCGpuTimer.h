@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTHierarchyNode.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Kernel/Time/oITimer.h"
 
@@ -18,6 +19,13 @@
 // Timers are owned by whoever made them; the tree only links them. A timer
 // is address-bound while it is in a tree. Main thread only, with the GL
 // context current whenever GPU timing is on.
+//
+// GetTime and ResetTree call the render module for each timer of the
+// subtree, and the module may change the tree meanwhile: they walk the
+// subtree as it stood when they began, in pre-order, so a timer destroyed,
+// unlinked or built in a destroyed one's storage is passed over with what
+// lay below it (what was summed before it went stays summed), one linked
+// waits for the next walk, and a destroyed top ends the walk.
 class oCGpuTimer : public oITimer, public oCTHierarchyNode<oCGpuTimer>
 {
 public:
@@ -41,7 +49,8 @@ public:
     void GetFullName(oCString& a_rsOut) const;
     // Milliseconds: the timer's own elapsed time when it is not 0, else the
     // sum of its children's. Resolves pending queries first (which waits for
-    // the graphics card to pass the end timestamp).
+    // the graphics card to pass the end timestamp). 0 when the module
+    // destroyed this timer while it was resolved.
     float GetTime();
 
     // The timer's own milliseconds (children not summed), resolving pending
@@ -67,6 +76,9 @@ public:
     const oCString& GetName() const { return m_sName; }
     void SetName(const oCString& a_rsName) { m_sName = a_rsName; }
     bool IsResolved() const { return m_bResolved; }
+    // Ends when the timer leaves its parent (RemoveChild) and when it is
+    // destroyed: a walk that guards it passes over a timer that left.
+    const oCLifeAnchor& GetPlace() const { return m_oPlace; }
 
     // Written by the render module.
     uint64_t m_uStartTimestamp = 0; // nanoseconds
@@ -78,4 +90,6 @@ public:
 
 private:
     oCString m_sName;
+    oCLifeAnchor m_oLife;  // this timer's life
+    oCLifeAnchor m_oPlace; // see GetPlace
 };
