@@ -2,6 +2,7 @@
 
 #include "Kernel/Math/oCControlPointCurve.h"
 
+#include <cmath>
 #include <cstdint>
 
 // A baked curve read for many evaluations in a row (a pass over every
@@ -19,19 +20,24 @@ struct oSControlPointCurveSampler
     {
         if (m_uKeys != 0)
         {
-            m_v2First = a_rCurve.m_vKeys[0].GetPosition();
-            m_v2Last = a_rCurve.m_vKeys[m_uKeys - 1].GetPosition();
+            m_v2First = Finite(a_rCurve.m_vKeys[0].GetPosition());
+            m_v2Last = Finite(a_rCurve.m_vKeys[m_uKeys - 1].GetPosition());
         }
     }
 
     // The (x, y) of the curve at x: (0, 0) without keys, the first key at or
-    // below lo (or for a single key, or a table of fewer than two samples),
-    // the last key at or above hi, else a blend of the two samples around x.
+    // below lo or for x not a number (or for a single key, or a table of fewer
+    // than two samples), the last key at or above hi, else a blend of the two
+    // samples around x that never leaves them: an x outside the two (a step
+    // changed since the bake, samples rounded apart) holds the nearer one.
+    // The answer is always finite: an end key's coordinate that is not reads
+    // as 0, and a blend that is not (samples of a file's keys far past what a
+    // float holds) gives the first key.
     oCVec2 Evaluate(float a_fX) const
     {
         if (m_uKeys == 0)
             return {0.0f, 0.0f};
-        if (a_fX <= m_fLo || m_uKeys == 1)
+        if (!(a_fX > m_fLo) || m_uKeys == 1)
             return m_v2First;
         if (a_fX >= m_fHi)
             return m_v2Last;
@@ -55,8 +61,21 @@ struct oSControlPointCurveSampler
         // Keys a file placed out of order or outside the range can bake
         // samples of one x: their blend is the later sample, not 0 / 0.
         const float fSpan = s1.m_fX - s0.m_fX;
-        const float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
-        return {s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+        float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
+        if (!(t > 0.0f))
+            t = 0.0f;
+        else if (t > 1.0f)
+            t = 1.0f;
+        const oCVec2 v2{s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+        if (!std::isfinite(v2.m_fX) || !std::isfinite(v2.m_fY))
+            return m_v2First;
+        return v2;
+    }
+
+    // A key's (x, y) with a coordinate that is not finite read as 0.
+    static oCVec2 Finite(const oCVec2& a_v2)
+    {
+        return {std::isfinite(a_v2.m_fX) ? a_v2.m_fX : 0.0f, std::isfinite(a_v2.m_fY) ? a_v2.m_fY : 0.0f};
     }
 
     uint32_t m_uKeys;
