@@ -28,8 +28,8 @@ struct oSControlPointCurveSampler
     // The (x, y) of the curve at x: (0, 0) without keys, the first key at or
     // below lo or for x not a number (or for a single key, or a table of fewer
     // than two samples), the last key at or above hi, else a blend of the two
-    // samples around x that never leaves them: an x outside the two (a step
-    // changed since the bake, samples rounded apart) holds the nearer one.
+    // samples around x, held to the values of the samples beside them when x
+    // lies outside the two.
     // The answer is always finite: an end key's coordinate that is not reads
     // as 0, and a blend that is not (samples of a file's keys far past what a
     // float holds) gives the first key.
@@ -61,15 +61,29 @@ struct oSControlPointCurveSampler
         // Keys a file placed out of order or outside the range can bake
         // samples of one x: their blend is the later sample, not 0 / 0.
         const float fSpan = s1.m_fX - s0.m_fX;
-        float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
-        if (!(t > 0.0f))
-            t = 0.0f;
-        else if (t > 1.0f)
-            t = 1.0f;
-        const oCVec2 v2{s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+        const float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
+        oCVec2 v2{s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+        if (t < 0.0f || t > 1.0f)
+        {
+            // x lies outside its two samples (rounded sample positions, a
+            // step changed since the bake): the line drawn on from them is
+            // held to the values of these two and the next one on x's side.
+            const oCVec2& sFar = t > 1.0f ? m_pv2Samples[d + 1 < m_uSamples ? d + 1 : d]
+                                          : m_pv2Samples[d >= 2 ? d - 2 : d - 1];
+            v2.m_fX = Held(v2.m_fX, s0.m_fX, s1.m_fX, sFar.m_fX);
+            v2.m_fY = Held(v2.m_fY, s0.m_fY, s1.m_fY, sFar.m_fY);
+        }
         if (!std::isfinite(v2.m_fX) || !std::isfinite(v2.m_fY))
             return m_v2First;
         return v2;
+    }
+
+    // a_f held to the range of the three values.
+    static float Held(float a_f, float a_fA, float a_fB, float a_fC)
+    {
+        const float fLow = std::fmin(a_fA, std::fmin(a_fB, a_fC));
+        const float fHigh = std::fmax(a_fA, std::fmax(a_fB, a_fC));
+        return a_f < fLow ? fLow : (a_f > fHigh ? fHigh : a_f);
     }
 
     // A key's (x, y) with a coordinate that is not finite read as 0.

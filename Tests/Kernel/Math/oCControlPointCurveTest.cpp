@@ -363,7 +363,8 @@ TEST(oCControlPointCurve, KeysOfOneXPastTheRangeStartBakeNumbers)
 namespace
 {
 // The blend of the two samples around x with the upper one found by
-// std::ceil, held to the two samples, x not a number read as the start.
+// std::ceil, held to them and the next sample on x's side when x lies outside
+// the two, x not a number read as the start.
 oCVec2 CeilingEvaluate(const oCControlPointCurve& a_rCurve, float a_fX)
 {
     const oCTVector<oCVec2>& rvSamples = a_rCurve.GetSamples();
@@ -381,8 +382,15 @@ oCVec2 CeilingEvaluate(const oCControlPointCurve& a_rCurve, float a_fX)
     const oCVec2& s0 = rvSamples[d - 1];
     const oCVec2& s1 = rvSamples[d];
     const float fSpan = s1.m_fX - s0.m_fX;
-    const float t = std::clamp(fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f, 0.0f, 1.0f);
-    return {s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+    const float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
+    oCVec2 v2{s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+    if (t < 0.0f || t > 1.0f)
+    {
+        const oCVec2& sFar = t > 1.0f ? rvSamples[std::min(d + 1, uSamples - 1)] : rvSamples[d >= 2 ? d - 2 : d - 1];
+        v2.m_fX = std::clamp(v2.m_fX, std::min({s0.m_fX, s1.m_fX, sFar.m_fX}), std::max({s0.m_fX, s1.m_fX, sFar.m_fX}));
+        v2.m_fY = std::clamp(v2.m_fY, std::min({s0.m_fY, s1.m_fY, sFar.m_fY}), std::max({s0.m_fY, s1.m_fY, sFar.m_fY}));
+    }
+    return v2;
 }
 
 bool SameBits(const oCVec2& a_v2A, const oCVec2& a_v2B)
