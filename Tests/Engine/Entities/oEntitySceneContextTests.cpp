@@ -534,10 +534,9 @@ TEST(oCEntitySceneContext, ListenersChangingTheContextWhileTold)
 
 namespace
 {
-// A context on the heap in a scene, whose phase steps the test runs by hand
-// (as the scene's scheduler would, but outside its run, so that the context
-// may leave the scene from inside). A probe step in the phase's scheduler and
-// a deferred call may each destroy the context.
+// A context on the heap in a scene, whose phase steps a test runs by hand (as
+// the scene's scheduler would) or through the scene's scheduler. A probe step
+// in the phase's scheduler and a deferred call may each destroy the context.
 struct oSEndingContext
 {
     enum class oEBy
