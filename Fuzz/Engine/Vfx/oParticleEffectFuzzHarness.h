@@ -11,6 +11,8 @@
 // with live counts that stay within the slots and the cap. The effect's tank
 // is held to FuzzTankLimit particles, so rates and bursts of any size run
 // (their particles stop at that limit as they would at the tank's cap).
+// Each run ends with the engine's release pass and must leave no tank behind.
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scheduling/oSScheduler.h"
@@ -129,6 +131,8 @@ inline void Initialize(void (*a_pfnMoreEmitters)(oC3dParticleEffectSetting&))
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    // The libraries, for the release pass that ends each run.
+    oSResourceManager::Get().Start();
     // The engine's crash reporter would take the fuzzer's signals: a failed
     // check would leave a report instead of a reproducer.
     oCrashHandlerHook(false);
@@ -220,15 +224,38 @@ inline void Initialize(void (*a_pfnMoreEmitters)(oC3dParticleEffectSetting&))
     }
 }
 
+// The tanks made or still waiting to be freed: a released tank waits in its
+// library's release queue until a release pass.
+inline size_t HeldTanks()
+{
+    const oILibrary& rTanks = oCParticleTank::GetLibrary();
+    return rTanks.GetDynamic().GetCount() + rTanks.GetReleaseQueue().GetCount();
+}
+
+inline void RunOnce(const uint8_t* a_pData, size_t a_uSize);
+
+// Each run ends with a release pass, as the engine's frame does: without
+// it every run's tanks (32 MB each for a file's reserve of a million slots)
+// would stay until the process ends. Nothing of the input stays.
 inline int Run(const uint8_t* a_pData, size_t a_uSize)
 {
+    const size_t uBefore = HeldTanks();
+    RunOnce(a_pData, a_uSize);
+    oSResourceManager::Get().ReleaseAllUnused();
+    if (HeldTanks() != uBefore)
+        __builtin_trap();
+    return 0;
+}
+
+inline void RunOnce(const uint8_t* a_pData, size_t a_uSize)
+{
     if (a_uSize == 0 || a_uSize > (1u << 20))
-        return 0;
+        return;
     const bool bText = (a_pData[0] & 1) != 0;
     const std::string sInput(reinterpret_cast<const char*>(a_pData + 1), a_uSize - 1);
     oCFuzzRoot oLoaded;
     if (!LoadBytes(sInput, bText, oLoaded))
-        return 0;
+        return;
     CheckTank(oLoaded.m_oHolder.GetTank());
     const std::string sFirst = Save(oLoaded, bText);
     {
@@ -247,7 +274,7 @@ inline int Run(const uint8_t* a_pData, size_t a_uSize)
 
     // The setting runs as an effect.
     if (!Affordable(oLoaded.m_oSetting))
-        return 0;
+        return;
     oSScheduler oHost;
     oCSceneGraph oGraph;
     oGraph.SetStepHost(&oHost);
@@ -273,6 +300,5 @@ inline int Run(const uint8_t* a_pData, size_t a_uSize)
         oEffect.Stop(true);
         oEffect.Detach();
     }
-    return 0;
 }
 } // namespace oParticleEffectFuzz

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Memory/oMemoryManager.h"
 #include "Kernel/Time/oSTime.h"
 
@@ -49,6 +50,8 @@ public:
     uint32_t m_uId = 0;         // finds the step again (array steps); 0 for plain steps
     bool m_bAutoDelete = false; // destroyed and freed when it leaves because it finished
     bool m_bRunning = false;    // true only while the scheduler is inside Run
+    uint32_t m_uRunMark = 0;    // the scheduler's run serial of the last pass that ran the step
+    oCLifeAnchor m_oPlace;      // ended whenever the step leaves its scheduler's list, and with the step
 };
 
 // Creates a step of class T on the aligned heap.

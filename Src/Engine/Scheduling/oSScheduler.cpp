@@ -18,6 +18,8 @@ void oSScheduler::AddStep(oIScheduleStep* a_pStep)
 {
     assert(a_pStep && !a_pStep->IsLinked() && "a step is in one scheduler at most");
     a_pStep->OnAdded();
+    // Not run in the pass running now, whatever it ran in before.
+    a_pStep->m_uRunMark = m_uRunSerial - 1u;
     oIScheduleStep* pPosition = oListEnd<oIScheduleStep>();
     for (oIScheduleStep* pStep : m_oSteps)
     {
@@ -33,14 +35,31 @@ void oSScheduler::AddStep(oIScheduleStep* a_pStep)
 void oSScheduler::Detach(oIScheduleStep* a_pStep)
 {
     oUnlinkListNode(m_oSteps, a_pStep);
+    a_pStep->m_oPlace.Invalidate();
+    if (a_pStep == m_pCurrent)
+    {
+        // Its owner took the running step out: it has left, and nothing of
+        // it is read after its Run (the owner may destroy it meanwhile).
+        m_pCurrent = nullptr;
+        m_bRemoveCurrent = false;
+        m_bDeleteCurrent = false;
+        a_pStep->m_bRunning = false;
+    }
     a_pStep->OnRemoved();
 }
 
 void oSScheduler::RemoveStep(oIScheduleStep* a_pStep)
 {
     assert(a_pStep && a_pStep->GetList() == &m_oSteps && "the step is held by this scheduler");
-    assert(!a_pStep->m_bRunning && "the running step leaves through RemoveCurrentStep");
     Detach(a_pStep);
+}
+
+oIScheduleStep* oSScheduler::FirstNotRun(uint32_t a_uRun, int32_t a_iPriority) const
+{
+    for (oIScheduleStep* pStep : m_oSteps)
+        if (pStep->m_iPriority <= a_iPriority && pStep->m_uRunMark != a_uRun)
+            return pStep;
+    return oListEnd<oIScheduleStep>();
 }
 
 void oSScheduler::RemoveCurrentStep(bool a_bDeleteIt)
@@ -52,20 +71,39 @@ void oSScheduler::RemoveCurrentStep(bool a_bDeleteIt)
 
 bool oSScheduler::Run(const oSTime& a_rTime)
 {
-    ++m_uRunSerial;
+    const uint32_t uRun = ++m_uRunSerial;
     oIScheduleStep* pStep = m_oSteps.GetCount() ? m_oSteps.GetFirst() : oListEnd<oIScheduleStep>();
     const oCLifeGuard oAlive(m_oLife);
     while (pStep != oListEnd<oIScheduleStep>())
     {
+        const int32_t iPriority = pStep->m_iPriority;
         m_pCurrent = pStep;
         pStep->m_bRunning = true;
-        pStep->Run(a_rTime);
-        // The scheduler went with the step's owner; the step went with it.
-        if (!oAlive.IsAlive())
-            return false;
+        pStep->m_uRunMark = uRun;
+        {
+            // Dead once the step left the list during its run: its owner
+            // removed it, or destroyed it (its context going, say).
+            const oCLifeGuard oPlace(pStep->m_oPlace);
+            pStep->Run(a_rTime);
+            // The scheduler went with the step's owner; the step went with it.
+            if (!oAlive.IsAlive())
+                return false;
+            if (!oPlace.IsAlive())
+            {
+                // Nothing of the step is read: the pass goes on after its
+                // place.
+                pStep = FirstNotRun(uRun, iPriority);
+                continue;
+            }
+        }
         // Read after Run: steps it added or removed are seen.
         oIScheduleStep* pNext = pStep->GetNext();
         pStep->m_bRunning = false;
+        // Dead once the next step leaves the list or is destroyed (a leaving
+        // step's OnRemoved or destructor may do either, or rebuild it in its
+        // storage): the pass then goes on after the leaving step's place.
+        const oCLifeAnchor oNoStep;
+        const oCLifeGuard oNextPlace(pNext != oListEnd<oIScheduleStep>() ? pNext->m_oPlace : oNoStep);
 
         // A leaving step's OnRemoved or destructor may destroy the scheduler
         // too: nothing of it is read after that (a step it was to delete,
@@ -92,6 +130,8 @@ bool oSScheduler::Run(const oSTime& a_rTime)
             if (!oAlive.IsAlive())
                 return false;
         }
+        if (pNext != oListEnd<oIScheduleStep>() && !oNextPlace.IsAlive())
+            pNext = FirstNotRun(uRun, iPriority);
         pStep = pNext;
     }
     m_pCurrent = nullptr;

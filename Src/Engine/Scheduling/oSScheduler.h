@@ -14,15 +14,21 @@
 // During a run (one pass):
 // - a step added with a lower or equal priority than the running one runs in
 //   the same pass; a higher one first runs in the next pass;
-// - any step but the running one may be removed (RemoveStep), including the
-//   one that would run next: the next link is read after Run returns;
+// - any step may be removed (RemoveStep), including the one that would run
+//   next: the next link is read after Run returns. The running step removed
+//   by its owner (who may then destroy it, its context going) has left at
+//   once: nothing of it is read after its Run, and the pass goes on with the
+//   steps after its place that have not run in it;
 // - the running step leaves through RemoveCurrentStep (freed when asked, even
 //   without auto-delete) or by answering true from IsFinished afterwards
-//   (freed only when auto-delete).
+//   (freed only when auto-delete). The OnRemoved or destructor of a step
+//   leaving so may remove, destroy, rebuild or add steps: the pass goes on
+//   with the steps after its place that have not run in it (one rebuilt in
+//   a destroyed one's storage is another step).
 //
 // Main thread only, no lock. Schedulers nest: a step may run a scheduler of
 // its own. Preconditions (asserted): a step is in one scheduler at most;
-// RemoveStep is given a held step that is not running.
+// RemoveStep is given a held step.
 class oSScheduler
 {
 public:
@@ -35,7 +41,8 @@ public:
     // Calls OnAdded, then links the step before the first step of strictly
     // lower priority (at the end when there is none).
     void AddStep(oIScheduleStep* a_pStep);
-    // Unlinks at once, then calls OnRemoved. Never destroys the step.
+    // Unlinks at once, then calls OnRemoved. Never destroys the step. The
+    // running step leaves at once too (its owner may destroy it next).
     void RemoveStep(oIScheduleStep* a_pStep);
     // False when a step destroyed the scheduler (its owner went): nothing of
     // it is read after, and the caller stops too.
@@ -68,6 +75,11 @@ public:
 private:
     // Unlinks and tells the step it left.
     void Detach(oIScheduleStep* a_pStep);
+    // The first step in run order of at most the priority that has not run
+    // in run a_uRun: where a pass goes on once the step it stood on or the
+    // next one left (steps of a higher priority than the last one run lie
+    // before its place).
+    oIScheduleStep* FirstNotRun(uint32_t a_uRun, int32_t a_iPriority) const;
 };
 
 // The address of the current frame-scheduler pointer: the scheduler that the

@@ -173,6 +173,16 @@ void oCControlPointCurve::BakeSamples()
             m_vSamples[k] = oCVec2(c, k1.m_fY);
             continue;
         }
+        const float u = (c - k0.m_fX) / (k1.m_fX - k0.m_fX);
+        if (!(u >= 0.0f) || u > 1.0f)
+        {
+            // Before the first key (a file's keys that start inside the
+            // range) or outside keys out of order: hold the segment's start,
+            // as past the last key its value holds; a line drawn on from a
+            // short segment would reach far past every key.
+            m_vSamples[k] = oCVec2(c, k0.m_fY);
+            continue;
+        }
         if (m_bClampHandles && k0.m_v2OutHandle.m_fX > k1.m_fX)
         {
             const float f = (k1.m_fX - k0.m_fX) / (k0.m_v2OutHandle.m_fX - k0.m_fX);
@@ -187,7 +197,7 @@ void oCControlPointCurve::BakeSamples()
             if (k1.m_bLinked)
                 k1.m_v2OutHandle.Set(2.0f * k1.m_fX - k1.m_v2InHandle.m_fX, 2.0f * k1.m_fY - k1.m_v2InHandle.m_fY);
         }
-        m_vSamples[k] = oCControlPoint::EvaluateSegment((c - k0.m_fX) / (k1.m_fX - k0.m_fX), k0, k1);
+        m_vSamples[k] = oCControlPoint::EvaluateSegment(u, k0, k1);
     }
     m_vSamples[n - 1] = m_vKeys[uLast].GetPosition();
 }

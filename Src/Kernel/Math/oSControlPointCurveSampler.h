@@ -2,6 +2,7 @@
 
 #include "Kernel/Math/oCControlPointCurve.h"
 
+#include <cmath>
 #include <cstdint>
 
 // A baked curve read for many evaluations in a row (a pass over every
@@ -19,19 +20,24 @@ struct oSControlPointCurveSampler
     {
         if (m_uKeys != 0)
         {
-            m_v2First = a_rCurve.m_vKeys[0].GetPosition();
-            m_v2Last = a_rCurve.m_vKeys[m_uKeys - 1].GetPosition();
+            m_v2First = Finite(a_rCurve.m_vKeys[0].GetPosition());
+            m_v2Last = Finite(a_rCurve.m_vKeys[m_uKeys - 1].GetPosition());
         }
     }
 
     // The (x, y) of the curve at x: (0, 0) without keys, the first key at or
-    // below lo (or for a single key, or a table of fewer than two samples),
-    // the last key at or above hi, else a blend of the two samples around x.
+    // below lo or for x not a number (or for a single key, or a table of fewer
+    // than two samples), the last key at or above hi, else a blend of the two
+    // samples around x, held to the values of the samples beside them when x
+    // lies outside the two.
+    // The answer is always finite: an end key's coordinate that is not reads
+    // as 0, and a blend that is not (samples of a file's keys far past what a
+    // float holds) gives the first key.
     oCVec2 Evaluate(float a_fX) const
     {
         if (m_uKeys == 0)
             return {0.0f, 0.0f};
-        if (a_fX <= m_fLo || m_uKeys == 1)
+        if (!(a_fX > m_fLo) || m_uKeys == 1)
             return m_v2First;
         if (a_fX >= m_fHi)
             return m_v2Last;
@@ -56,7 +62,34 @@ struct oSControlPointCurveSampler
         // samples of one x: their blend is the later sample, not 0 / 0.
         const float fSpan = s1.m_fX - s0.m_fX;
         const float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
-        return {s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+        oCVec2 v2{s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+        if (t < 0.0f || t > 1.0f)
+        {
+            // x lies outside its two samples (rounded sample positions, a
+            // step changed since the bake): the line drawn on from them is
+            // held to the values of these two and the next one on x's side.
+            const oCVec2& sFar = t > 1.0f ? m_pv2Samples[d + 1 < m_uSamples ? d + 1 : d]
+                                          : m_pv2Samples[d >= 2 ? d - 2 : d - 1];
+            v2.m_fX = Held(v2.m_fX, s0.m_fX, s1.m_fX, sFar.m_fX);
+            v2.m_fY = Held(v2.m_fY, s0.m_fY, s1.m_fY, sFar.m_fY);
+        }
+        if (!std::isfinite(v2.m_fX) || !std::isfinite(v2.m_fY))
+            return m_v2First;
+        return v2;
+    }
+
+    // a_f held to the range of the three values.
+    static float Held(float a_f, float a_fA, float a_fB, float a_fC)
+    {
+        const float fLow = std::fmin(a_fA, std::fmin(a_fB, a_fC));
+        const float fHigh = std::fmax(a_fA, std::fmax(a_fB, a_fC));
+        return a_f < fLow ? fLow : (a_f > fHigh ? fHigh : a_f);
+    }
+
+    // A key's (x, y) with a coordinate that is not finite read as 0.
+    static oCVec2 Finite(const oCVec2& a_v2)
+    {
+        return {std::isfinite(a_v2.m_fX) ? a_v2.m_fX : 0.0f, std::isfinite(a_v2.m_fY) ? a_v2.m_fY : 0.0f};
     }
 
     uint32_t m_uKeys;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -533,10 +534,9 @@ TEST(oCEntitySceneContext, ListenersChangingTheContextWhileTold)
 
 namespace
 {
-// A context on the heap in a scene, whose phase steps the test runs by hand
-// (as the scene's scheduler would, but outside its run, so that the context
-// may leave the scene from inside). A probe step in the phase's scheduler and
-// a deferred call may each destroy the context.
+// A context on the heap in a scene, whose phase steps a test runs by hand (as
+// the scene's scheduler would) or through the scene's scheduler. A probe step
+// in the phase's scheduler and a deferred call may each destroy the context.
 struct oSEndingContext
 {
     enum class oEBy
@@ -637,4 +637,44 @@ TEST(oCEntitySceneContext, APhaseEndsWhenAStepOrADeferredCallDestroysTheContext)
             if (o.m_pContext)
                 (o.m_pContext->*rPhase.m_pScheduler).RemoveStep(&o.m_oProbe.m_oStep);
         }
+}
+
+// The same inside the scene's own run: a step of a phase destroys the
+// context while the scene's scheduler runs that phase's step. The context
+// takes its phase steps out of the scene's schedulers as it goes, the running
+// one too; the scene's run goes on with the steps after it.
+TEST(oCEntitySceneContext, AStepEndsTheContextInsideTheScenesRun)
+{
+    struct oSPhase
+    {
+        const char* m_pName;
+        oSScheduler oCEntitySceneContext::*m_pScheduler;
+        bool m_bUnscaled;
+    };
+    const oSPhase aPhases[] = {
+        {"pre", &oCEntitySceneContext::m_oPreScheduler, false},
+        {"step", &oCEntitySceneContext::m_oStepScheduler, false},
+        {"post", &oCEntitySceneContext::m_oPostScheduler, false},
+        {"last", &oCEntitySceneContext::m_oLastScheduler, false},
+        {"unscaled", &oCEntitySceneContext::m_oUnscaledScheduler, true},
+    };
+    for (const oSPhase& rPhase : aPhases)
+    {
+        SCOPED_TRACE(rPhase.m_pName);
+        oSEndingContext o;
+        o.m_eBy = oSEndingContext::oEBy::Step;
+        o.m_oProbe.AddTo(o.m_pContext->*rPhase.m_pScheduler);
+        oSScheduler& rOuter = rPhase.m_bUnscaled ? o.m_oScene.GetUnscaledScheduler() : o.m_oScene.GetMainScheduler();
+        // A step of the scene after every phase of the context.
+        oSPhaseProbe oTail;
+        oTail.m_pName = "tail";
+        oTail.m_pLog = &o.m_vsLog;
+        oTail.m_oStep.SetPriority(std::numeric_limits<std::int32_t>::min());
+        oTail.AddTo(rOuter);
+        EXPECT_TRUE(rOuter.Run(oSTime{0.1f, 1.0f}));
+        EXPECT_EQ(o.m_vsLog, (std::vector<std::string>{"step", "tail"}));
+        EXPECT_EQ(o.m_pContext, nullptr);
+        EXPECT_EQ(rOuter.GetStepCount(), 1u);
+        rOuter.RemoveStep(&oTail.m_oStep);
+    }
 }

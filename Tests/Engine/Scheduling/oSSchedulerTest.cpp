@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -353,4 +355,124 @@ TEST(oSScheduler, RunSaysWhetherTheSchedulerOutlivedItsSteps)
                 if (p->GetScheduler() == pScheduler.get())
                     pScheduler->RemoveStep(p);
     }
+}
+
+// Steps A (tag 1, priority 10), B (2, 5), C (3, 0), E (5, -5). B leaves the
+// list while the pass stands on it, one of four ways, and from there the
+// next step C is removed, a step D (4, -1) added, C rebuilt in its storage as
+// another step (6, 0), or C destroyed. The pass goes on with the steps after
+// B's place that have not run in it, and touches neither B nor C once gone.
+TEST(oSScheduler, APassGoesOnAfterAStepThatLeftWhateverItsLeavingChanged)
+{
+    enum class oEWay
+    {
+        OwnerRemovesIt,   // B's owner takes it out during its run
+        OwnerDestroysIt,  // ... and destroys it, last thing in its run
+        OnRemoved,        // B leaves (RemoveCurrentStep(false)); its OnRemoved changes the list
+        Destructor,       // B leaves freed (RemoveCurrentStep(true)); its destructor changes it
+    };
+    enum class oEChange
+    {
+        RemoveNext,
+        AddLower,
+        RebuildNext,
+        DestroyNext,
+    };
+    struct oSChange
+    {
+        oEChange m_eChange;
+        std::vector<int> m_viFirstPass;
+        std::vector<int> m_viSecondPass;
+    };
+    const oSChange aChanges[] = {
+        {oEChange::RemoveNext, {1, 2, 5}, {1, 5}},
+        {oEChange::AddLower, {1, 2, 3, 4, 5}, {1, 3, 4, 5}},
+        {oEChange::RebuildNext, {1, 2, 6, 5}, {1, 6, 5}},
+        {oEChange::DestroyNext, {1, 2, 5}, {1, 5}},
+    };
+    for (oEWay eWay : {oEWay::OwnerRemovesIt, oEWay::OwnerDestroysIt, oEWay::OnRemoved, oEWay::Destructor})
+        for (const oSChange& rChange : aChanges)
+        {
+            SCOPED_TRACE(std::to_string(int(eWay)) + " " + std::to_string(int(rChange.m_eChange)));
+            std::vector<int> viLog;
+            int iBDestroyed = 0;
+            int iCDestroyed = 0;
+            oSScheduler oScheduler;
+            oCSchedTestStep oA(&viLog, 1, 10), oD(&viLog, 4, -1), oE(&viLog, 5, -5);
+            oCSchedTestStep* pB = oNewScheduleStep<oCSchedTestStep>(&viLog, 2, 5, &iBDestroyed);
+            oCSchedTestStep* pC = oNewScheduleStep<oCSchedTestStep>(&viLog, 3, 0, &iCDestroyed);
+            for (oCSchedTestStep* p : {&oA, pB, pC, &oE})
+                oScheduler.AddStep(p);
+            bool bCGone = false;
+            const auto fnChange = [&] {
+                switch (rChange.m_eChange)
+                {
+                case oEChange::RemoveNext: oScheduler.RemoveStep(pC); break;
+                case oEChange::AddLower: oScheduler.AddStep(&oD); break;
+                case oEChange::RebuildNext:
+                    oScheduler.RemoveStep(pC);
+                    pC->~oCSchedTestStep();
+                    ::new (static_cast<void*>(pC)) oCSchedTestStep(&viLog, 6, 0);
+                    oScheduler.AddStep(pC);
+                    break;
+                case oEChange::DestroyNext:
+                    oScheduler.RemoveStep(pC);
+                    oDeleteScheduleStep(pC);
+                    bCGone = true;
+                    break;
+                }
+            };
+            bool bDone = false; // B's action happens in the first pass only
+            pB->m_fnAction = [&, pB] {
+                if (std::exchange(bDone, true))
+                    return;
+                switch (eWay)
+                {
+                case oEWay::OwnerRemovesIt:
+                    oScheduler.RemoveStep(pB);
+                    fnChange();
+                    break;
+                case oEWay::OwnerDestroysIt:
+                    oScheduler.RemoveStep(pB);
+                    fnChange();
+                    oDeleteScheduleStep(pB);
+                    break;
+                case oEWay::OnRemoved:
+                    pB->m_fnOnRemoved = fnChange;
+                    oScheduler.RemoveCurrentStep(false);
+                    break;
+                case oEWay::Destructor:
+                    pB->m_fnOnDestroyed = fnChange;
+                    oScheduler.RemoveCurrentStep(true);
+                    break;
+                }
+            };
+            const bool bBFreed = eWay == oEWay::OwnerDestroysIt || eWay == oEWay::Destructor;
+            EXPECT_TRUE(oScheduler.Run(g_oSchedTestTime));
+            EXPECT_EQ(viLog, rChange.m_viFirstPass);
+            EXPECT_EQ(oScheduler.m_pCurrent, nullptr);
+            EXPECT_FALSE(oScheduler.m_bRemoveCurrent);
+            EXPECT_EQ(iBDestroyed, bBFreed ? 1 : 0);
+            if (!bBFreed)
+            {
+                EXPECT_FALSE(pB->IsLinked());
+                EXPECT_FALSE(pB->m_bRunning);
+                EXPECT_EQ(pB->m_iRemovedCalls, 1);
+            }
+            viLog.clear();
+            EXPECT_TRUE(oScheduler.Run(g_oSchedTestTime));
+            EXPECT_EQ(viLog, rChange.m_viSecondPass);
+
+            for (oCSchedTestStep* p : {&oA, &oD, &oE})
+                if (p->IsLinked())
+                    oScheduler.RemoveStep(p);
+            if (!bCGone)
+            {
+                if (pC->IsLinked())
+                    oScheduler.RemoveStep(pC);
+                oDeleteScheduleStep(pC);
+            }
+            if (!bBFreed)
+                oDeleteScheduleStep(pB);
+        }
 }

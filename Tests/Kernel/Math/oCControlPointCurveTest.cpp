@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -362,14 +363,15 @@ TEST(oCControlPointCurve, KeysOfOneXPastTheRangeStartBakeNumbers)
 namespace
 {
 // The blend of the two samples around x with the upper one found by
-// std::ceil, as the curve has always evaluated.
+// std::ceil, held to them and the next sample on x's side when x lies outside
+// the two, x not a number read as the start.
 oCVec2 CeilingEvaluate(const oCControlPointCurve& a_rCurve, float a_fX)
 {
     const oCTVector<oCVec2>& rvSamples = a_rCurve.GetSamples();
     const uint32_t uKeys = a_rCurve.GetKeyCount(), uSamples = rvSamples.Count();
     if (uKeys == 0)
         return {0.0f, 0.0f};
-    if (a_fX <= a_rCurve.m_fLo || uKeys == 1)
+    if (!(a_fX > a_rCurve.m_fLo) || uKeys == 1)
         return a_rCurve.GetKey(0).GetPosition();
     if (a_fX >= a_rCurve.m_fHi)
         return a_rCurve.GetKey(uKeys - 1).GetPosition();
@@ -381,7 +383,14 @@ oCVec2 CeilingEvaluate(const oCControlPointCurve& a_rCurve, float a_fX)
     const oCVec2& s1 = rvSamples[d];
     const float fSpan = s1.m_fX - s0.m_fX;
     const float t = fSpan > 0.0f ? (a_fX - s0.m_fX) / fSpan : 1.0f;
-    return {s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+    oCVec2 v2{s0.m_fX * (1.0f - t) + s1.m_fX * t, s0.m_fY * (1.0f - t) + s1.m_fY * t};
+    if (t < 0.0f || t > 1.0f)
+    {
+        const oCVec2& sFar = t > 1.0f ? rvSamples[std::min(d + 1, uSamples - 1)] : rvSamples[d >= 2 ? d - 2 : d - 1];
+        v2.m_fX = std::clamp(v2.m_fX, std::min({s0.m_fX, s1.m_fX, sFar.m_fX}), std::max({s0.m_fX, s1.m_fX, sFar.m_fX}));
+        v2.m_fY = std::clamp(v2.m_fY, std::min({s0.m_fY, s1.m_fY, sFar.m_fY}), std::max({s0.m_fY, s1.m_fY, sFar.m_fY}));
+    }
+    return v2;
 }
 
 bool SameBits(const oCVec2& a_v2A, const oCVec2& a_v2B)
@@ -438,6 +447,74 @@ TEST(oCControlPointCurve, EvaluateAndItsSamplerGiveTheCeilingBlendBitForBit)
             const oCVec2 v2Expected = CeilingEvaluate(oCurve, fX);
             EXPECT_TRUE(SameBits(oCurve.Evaluate(fX), v2Expected)) << fX;
             EXPECT_TRUE(SameBits(oSampler.Evaluate(fX), v2Expected)) << fX;
+        }
+    }
+}
+
+TEST(oCControlPointCurve, EvaluationHoldsTheEndsAndStaysFinite)
+{
+    // Keys as a file may hold them: inside the range, of one x, out of order,
+    // a short segment whose line drawn on would reach far past its keys, or
+    // values no float holds. Every answer lies between the lowest and the
+    // highest key value and is finite.
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fBig = std::numeric_limits<float>::max();
+    struct oSCase
+    {
+        const char* m_pName;
+        oCVec2 m_av2Points[3];
+        uint32_t m_uCount;
+        // The answer's y for x below the range, at 0.5, above it and not a
+        // number (a blend past what a float holds gives the first key).
+        float m_fBelow, m_fInside, m_fAbove, m_fNaN;
+    };
+    const oSCase aCases[] = {
+        {"keys spanning the range", {oCVec2(0.0f, 1.0f), oCVec2(1.0f, 3.0f)}, 2, 1.0f, 2.0f, 3.0f, 1.0f},
+        {"one key", {oCVec2(0.4f, 7.0f)}, 1, 7.0f, 7.0f, 7.0f, 7.0f},
+        {"two keys of one x", {oCVec2(0.5f, 2.0f), oCVec2(0.5f, 4.0f)}, 2, 2.0f, 4.0f, 4.0f, 2.0f},
+        {"keys inside the range", {oCVec2(0.6f, 2.0f), oCVec2(0.9f, 5.0f)}, 2, 2.0f, 2.0f, 5.0f, 2.0f},
+        {"short segment inside the range", {oCVec2(0.6f, 2.0f), oCVec2(0.6001f, 5.0f)}, 2, 2.0f, 2.0f, 5.0f, 2.0f},
+        {"keys out of order", {oCVec2(0.8f, 1.0f), oCVec2(0.6f, 4.0f), oCVec2(0.1f, 2.0f)}, 3, 1.0f, 2.0f, 2.0f,
+         1.0f},
+        {"key values past a float", {oCVec2(0.0f, fBig), oCVec2(0.5f, -fBig), oCVec2(1.0f, fBig)}, 3, fBig, fBig,
+         fBig, fBig},
+        {"keys not finite", {oCVec2(0.0f, fNaN), oCVec2(0.5f, fInf), oCVec2(1.0f, -fInf)}, 3, 0.0f, 0.0f, 0.0f, 0.0f}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCControlPointCurve oCurve;
+        oCurve.SetFromPoints(rCase.m_av2Points, rCase.m_uCount);
+        float fLow = fInf, fHigh = -fInf;
+        for (uint32_t i = 0; i < rCase.m_uCount; ++i)
+            if (std::isfinite(rCase.m_av2Points[i].m_fY))
+            {
+                fLow = std::min(fLow, rCase.m_av2Points[i].m_fY);
+                fHigh = std::max(fHigh, rCase.m_av2Points[i].m_fY);
+            }
+        if (fLow > fHigh)
+            fLow = fHigh = 0.0f;
+        const oSControlPointCurveSampler oSampler(oCurve);
+        EXPECT_FLOAT_EQ(oSampler.Evaluate(-5.0f).m_fY, rCase.m_fBelow);
+        EXPECT_FLOAT_EQ(oSampler.Evaluate(0.5f).m_fY, rCase.m_fInside);
+        EXPECT_FLOAT_EQ(oSampler.Evaluate(7.0f).m_fY, rCase.m_fAbove);
+        EXPECT_FLOAT_EQ(oSampler.Evaluate(fNaN).m_fY, rCase.m_fNaN);
+        // The whole range, with the step the curve was baked with and with
+        // one changed since the bake (an x then lies outside its samples).
+        for (float fStep : {oCurve.m_fStep, 0.25f, 0.0f})
+        {
+            oCControlPointCurve oChanged(oCurve);
+            oChanged.m_fStep = fStep;
+            const oSControlPointCurveSampler oStepped(oChanged);
+            for (int i = 0; i <= 400; ++i)
+            {
+                const float fX = -0.5f + float(i) / 200.0f;
+                const oCVec2 v2 = oStepped.Evaluate(fX);
+                ASSERT_TRUE(std::isfinite(v2.m_fX) && std::isfinite(v2.m_fY)) << fX << " step " << fStep;
+                ASSERT_GE(v2.m_fY, fLow) << fX << " step " << fStep;
+                ASSERT_LE(v2.m_fY, fHigh) << fX << " step " << fStep;
+                ASSERT_TRUE(SameBits(oChanged.Evaluate(fX), v2)) << fX;
+            }
         }
     }
 }
