@@ -310,7 +310,8 @@ TEST(oCEntity, ATransformListenerThatDestroysTheEntityMakesItsSetterAnswerFalse)
             pEntity->m_oPositionListeners.Connect(&oHeard, [](void* a_p, const oCVec3&) { oSHeard::Heard(a_p); });
             break;
         case oESignal::Orientation:
-            pEntity->m_oOrientationListeners.Connect(&oHeard, [](void* a_p, const oCQuaternion&) { oSHeard::Heard(a_p); });
+            pEntity->m_oOrientationListeners.Connect(&oHeard,
+                                                     [](void* a_p, const oCQuaternion&) { oSHeard::Heard(a_p); });
             break;
         case oESignal::Scale:
             pEntity->m_oScaleListeners.Connect(&oHeard, [](void* a_p, const oCVec3&) { oSHeard::Heard(a_p); });

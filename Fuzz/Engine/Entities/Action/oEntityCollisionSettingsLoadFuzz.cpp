@@ -168,7 +168,8 @@ void CollisionFuzzRun(const oIEntityCpntSettings* a_pLoaded, const oCEntityGpnAt
                     __builtin_trap();
                 oUnder.Translate(oCVec3(0.0f, 0.0f, 0.25f));
                 // The entity stands on the stack: no listener may destroy it.
-                if (!oUnder.SetOrientation(oCQuaternion(0.0f, std::sin(0.5f * float(i)), 0.0f, std::cos(0.5f * float(i)))))
+                if (!oUnder.SetOrientation(
+                        oCQuaternion(0.0f, std::sin(0.5f * float(i)), 0.0f, std::cos(0.5f * float(i)))))
                     __builtin_trap();
                 oNear.MoveTo(oCVec3(0.6f - 0.2f * float(i), 0.0f, 0.0f));
             }

@@ -447,7 +447,8 @@ TEST(oCEntityCpntFx, AKillWalkWhoseEndCallbackChangesTheTrackedInstancesPassesOv
                 break;
             }
         };
-        ap[2]->AddEndCallback(&fnAct, [](void* a_pAct, oCScheduledVfx&) { (*static_cast<std::function<void()>*>(a_pAct))(); });
+        ap[2]->AddEndCallback(&fnAct, [](void* a_pAct, oCScheduledVfx&)
+                              { (*static_cast<std::function<void()>*>(a_pAct))(); });
         e.m_oDescription.m_oLog.m_vs.clear();
         EXPECT_EQ(pRt->StopAll(true), c.m_bAnswer);
         EXPECT_EQ(e.m_oDescription.m_oLog.m_vs, c.m_vsLog);
