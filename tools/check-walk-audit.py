@@ -102,6 +102,7 @@ WRAPPERS = {
                 "Src/Engine/Animation/oCBasicAnimatedMesh.cpp",
                 "Src/Engine/Animation/oCBasicAnimaticMesh.cpp",
                 "Src/Engine/Entities/Perception/oCEntityCpntLineOfSight.cpp",
+                "Src/Engine/Entities/Visual/oCEntityCpnt3dGraphicObject.cpp",
                 "Src/Engine/Entities/Visual/oCEntityCpntInstancePlacer.cpp",
                 "Src/Engine/Entities/Visual/oCFuzzField.cpp",
                 "Src/Engine/Game/Texts/oCGoCpt3dText.cpp",
@@ -230,6 +231,27 @@ WRAPPERS = {
                            r"(?:(?!\n\}).)*?\bconst oCLifeGuard oAlive\(m_oSlots\.m_oLife\);"
                            r"(?:(?!\n\}).)*?\boCallAllReentrant\s*\(m_oSlots,"
                            r"(?:(?!\n\}).)*?\breturn oAlive\.IsAlive\(\);", re.S | re.M),
+            ),
+        ),
+        # An entity's transform setters answer their listeners' signal: false
+        # when a listener destroyed the entity (the signal went with it).
+        (
+            (
+                "Src/Engine/Entities/oCEntity.cpp",
+                "Src/Game/World/oCQ1Entity.cpp",
+                "Src/Game/World/oCQ1EntityCpntDirectionalLight.cpp",
+                "Src/Game/World/oCQ1EntityCpntKFxUpdate.cpp",
+                "Src/Game/World/oCQ1EntityCpntSky.cpp",
+            ),
+            re.compile(r"\bSet(?:Position|Orientation|Scale)\s*\("),
+            "Src/Engine/Entities/oCEntity.cpp",
+            (
+                re.compile(r"^bool oCEntity::SetPosition\s*\([^)]*\)\s*\n\{(?:(?!\n\}).)*?"
+                           r"\breturn m_oPositionListeners\.Emit\(", re.S | re.M),
+                re.compile(r"^bool oCEntity::SetOrientation\s*\([^)]*\)\s*\n\{(?:(?!\n\}).)*?"
+                           r"\breturn m_oOrientationListeners\.Emit\(", re.S | re.M),
+                re.compile(r"^bool oCEntity::SetScale\s*\([^)]*\)\s*\n\{(?:(?!\n\}).)*?"
+                           r"\breturn m_oScaleListeners\.Emit\(", re.S | re.M),
             ),
         ),
         # The manager's unloads pass on the release's answer, which its

@@ -484,9 +484,11 @@ void oCEntity::Spawn(const oCSpawnData* a_pData)
     if (a_pData && oIsKindOfMetaClass(a_pData->GetMetaClass(), oCEntitySpawnData::GetStaticMetaClass()))
     {
         const oCEntitySpawnData* pData = static_cast<const oCEntitySpawnData*>(a_pData);
-        SetOrientation(pData->m_qOrientation);
-        SetPosition(pData->m_v3Position);
-        SetScale(pData->m_v3Scale);
+        // Listeners connected before the spawn hear each step; one may
+        // destroy the entity.
+        if (!SetOrientation(pData->m_qOrientation) || !SetPosition(pData->m_v3Position) ||
+            !SetScale(pData->m_v3Scale))
+            return;
         m_pPersistentDataSource = pData->m_pPersistentDataSource;
         m_pfnPersistentData = pData->m_pfnPersistentData;
     }
@@ -863,36 +865,36 @@ void oCEntity::LeaveParentNodes()
             return;
 }
 
-void oCEntity::SetPosition(const oCVec3& a_v3Position, const char*)
+bool oCEntity::SetPosition(const oCVec3& a_v3Position, const char*)
 {
     if (oSameVec3(a_v3Position, m_v3Position))
-        return;
+        return true;
     m_v3Position = a_v3Position;
     if (!oSameVec3(m_oNode.GetTranslation(), a_v3Position))
         m_oNode.SetTranslation(a_v3Position);
-    (void)m_oPositionListeners.Emit(m_v3Position); // the last step: nothing follows
+    return m_oPositionListeners.Emit(m_v3Position);
 }
 
-void oCEntity::SetOrientation(const oCQuaternion& a_qOrientation)
+bool oCEntity::SetOrientation(const oCQuaternion& a_qOrientation)
 {
     if (oSameQuaternion(a_qOrientation, m_qOrientation))
-        return;
+        return true;
     m_qOrientation = a_qOrientation;
     m_oNode.SetRotation(a_qOrientation);
-    (void)m_oOrientationListeners.Emit(m_qOrientation); // the last step: nothing follows
+    return m_oOrientationListeners.Emit(m_qOrientation);
 }
 
-void oCEntity::SetScale(const oCVec3& a_v3Scale)
+bool oCEntity::SetScale(const oCVec3& a_v3Scale)
 {
     if (oSameVec3(a_v3Scale, m_v3Scale))
-        return;
+        return true;
     m_v3Scale = a_v3Scale;
     if (!oSameVec3(m_oNode.m_v3Scale, a_v3Scale))
     {
         m_oNode.m_v3Scale = a_v3Scale;
         m_oNode.MarkDirty();
     }
-    (void)m_oScaleListeners.Emit(m_v3Scale); // the last step: nothing follows
+    return m_oScaleListeners.Emit(m_v3Scale);
 }
 
 void oCEntity::Translate(const oCVec3& a_v3Delta, const char* a_pLabel)
@@ -908,12 +910,8 @@ void oCEntity::MoveTo(const oCVec3& a_v3Position, const char* a_pLabel)
     if (oSameVec3(a_v3Position, m_v3Position))
         return;
     const oCVec3 v3Old = m_v3Position;
-    {
-        const oCLifeGuard oAlive(m_oLife);
-        SetPosition(a_v3Position, a_pLabel);
-        if (!oAlive.IsAlive())
-            return;
-    }
+    if (!SetPosition(a_v3Position, a_pLabel))
+        return;
     const oCVec3 v3New = m_v3Position;
     // A listener may remove others, add some (they hear the next move) or
     // destroy the entity (the list goes with it and ends the walk): the
@@ -935,21 +933,14 @@ void oCEntity::Rotate(const oCQuaternion& a_qDelta)
                             c.m_fW * d.m_fZ + c.m_fX * d.m_fY - c.m_fY * d.m_fX + c.m_fZ * d.m_fW,
                             c.m_fW * d.m_fW - c.m_fX * d.m_fX - c.m_fY * d.m_fY - c.m_fZ * d.m_fZ);
     const oCQuaternion qDelta = a_qDelta;
-    const oCLifeGuard oAlive(m_oLife);
-    SetOrientation(qNew);
-    if (oAlive.IsAlive())
+    if (SetOrientation(qNew))
         (void)m_oRotationListeners.Emit(qDelta); // the last step: nothing follows
 }
 
 void oCEntity::Teleport(const oCVec3& a_v3Position, const oCQuaternion& a_qOrientation)
 {
-    // Each step tells listeners, which may despawn the entity.
-    const oCLifeGuard oAlive(m_oLife);
-    SetPosition(a_v3Position, "Entity::Teleport");
-    if (!oAlive.IsAlive())
-        return;
-    SetOrientation(a_qOrientation);
-    if (oAlive.IsAlive())
+    // Each step tells listeners, which may destroy the entity.
+    if (SetPosition(a_v3Position, "Entity::Teleport") && SetOrientation(a_qOrientation))
         (void)m_oTeleportListeners.Emit(*this); // the last step: nothing follows
 }
 

@@ -551,12 +551,14 @@ public:
     // Each setter does nothing when the value is the stored one (exact
     // comparison); otherwise it stores it, hands it to the node and calls
     // its listeners with it. The label names the caller in diagnostics.
+    // A listener may destroy the entity: each setter answers false then, and
+    // the caller, standing on the entity, stops.
     virtual const oCVec3& GetPosition() const { return m_v3Position; }
-    virtual void SetPosition(const oCVec3& a_v3Position, const char* a_pLabel = "");
+    [[nodiscard]] virtual bool SetPosition(const oCVec3& a_v3Position, const char* a_pLabel = "");
     virtual const oCQuaternion& GetOrientation() const { return m_qOrientation; }
-    virtual void SetOrientation(const oCQuaternion& a_qOrientation);
+    [[nodiscard]] virtual bool SetOrientation(const oCQuaternion& a_qOrientation);
     virtual const oCVec3& GetScale() const { return m_v3Scale; }
-    virtual void SetScale(const oCVec3& a_v3Scale);
+    [[nodiscard]] virtual bool SetScale(const oCVec3& a_v3Scale);
     // Moves by the delta; nothing when the position does not change. The
     // moved listeners hear (old, new).
     void Translate(const oCVec3& a_v3Delta, const char* a_pLabel = "");

@@ -69,7 +69,7 @@ void oCEntityCpntEntityScaleModifier::_OnDeactivate()
 {
     m_oFactor.ClearHandler();
     if (m_pEntity != nullptr)
-        m_pEntity->SetScale(m_v3BaseScale);
+        (void)m_pEntity->SetScale(m_v3BaseScale); // the last step: nothing follows
 }
 
 void oCEntityCpntEntityScaleModifier::OnFactorChanged(void* a_pThis, const oCEntityValueUnion& a_rValue)
@@ -80,5 +80,5 @@ void oCEntityCpntEntityScaleModifier::OnFactorChanged(void* a_pThis, const oCEnt
 void oCEntityCpntEntityScaleModifier::ApplyFactor(float a_fFactor)
 {
     if (m_pEntity != nullptr)
-        m_pEntity->SetScale(m_v3BaseScale * a_fFactor);
+        (void)m_pEntity->SetScale(m_v3BaseScale * a_fFactor); // the last step: nothing follows
 }

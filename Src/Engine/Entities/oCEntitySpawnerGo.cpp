@@ -306,7 +306,7 @@ oCQuaternion oCEntitySpawnerGo::GetWorldRotation() const
 void oCEntitySpawnerGo::SetWorldRotation(const oCQuaternion& a_rqRotation)
 {
     if (m_pEntity != nullptr)
-        m_pEntity->SetOrientation(a_rqRotation);
+        (void)m_pEntity->SetOrientation(a_rqRotation); // the last step: nothing follows
     else
         m_qRotation = a_rqRotation;
 }

@@ -38,16 +38,17 @@ IKBaseClass* oQ1LegacyObjectOfKind(const oCEntity* a_pEntity, std::uint32_t a_uC
     return pObject && pObject->IsKindOf(a_uClassWord) ? pObject : nullptr;
 }
 
-void oQ1PlaceOnLegacyNode(oCEntity& a_rEntity, const CSGMovable& a_rNode)
+bool oQ1PlaceOnLegacyNode(oCEntity& a_rEntity, const CSGMovable& a_rNode)
 {
     if (a_rNode.GetWorldMatrix() == nullptr)
-        return;
+        return true;
     const GfxVector3 vPosition = a_rNode.GetPosition();
     const GfxVector3 vAt = a_rNode.GetAt();
-    a_rEntity.SetPosition(oCVec3(vPosition.x, vPosition.y, vPosition.z), "");
+    if (!a_rEntity.SetPosition(oCVec3(vPosition.x, vPosition.y, vPosition.z), ""))
+        return false;
     oCQuaternion qOrientation;
     qOrientation.SetFromDirectionAndUp(oCVec3(vAt.x, vAt.y, vAt.z), oCVec3(0.0f, 1.0f, 0.0f));
-    a_rEntity.SetOrientation(qOrientation);
+    return a_rEntity.SetOrientation(qOrientation);
 }
 
 oIMetaClass* oQ1FxCpntClass() { return oCEntityCpntFx::GetStaticMetaClass(); }

@@ -47,8 +47,9 @@ IKBaseClass* oQ1LegacyObjectOfKind(const oCEntity* a_pEntity, std::uint32_t a_uC
 
 // Places the entity on a legacy node's world matrix: its position row, and
 // the orientation that faces the matrix's forward (at) row with (0, 1, 0) as
-// up. Nothing for a node without a frame.
-void oQ1PlaceOnLegacyNode(oCEntity& a_rEntity, const CSGMovable& a_rNode);
+// up. Nothing for a node without a frame. False when the entity's listeners
+// destroyed it (it is not turned then).
+[[nodiscard]] bool oQ1PlaceOnLegacyNode(oCEntity& a_rEntity, const CSGMovable& a_rNode);
 
 // The engine's effect component class and its settings class (pickers that
 // name an effect accept only that kind).

@@ -43,7 +43,10 @@ void oCQ1EntityCpntAmpoule::SetLit(bool a_bLit) { oSetEntityCpntActive(m_pLitCpn
 void oCQ1EntityCpntAmpoule::LeaveList()
 {
     if (oCTNodeList<oCQ1EntityCpntAmpoule, 0>* pList = GetList())
+    {
         oUnlinkListNode(*pList, this);
+        m_oListEntry.Invalidate();
+    }
 }
 
 void oCQ1EntityCpntAmpoule::_OnSpawn(oCEntity& a_rEntity)

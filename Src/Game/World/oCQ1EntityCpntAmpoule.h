@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Entities/oCEntity.h"
 
 #include <cstdint>
@@ -58,6 +59,10 @@ public:
 
     CKHkLight* GetLegacyLight() const { return m_pLegacyLight; }
     oIEntityCpnt* GetLitCpnt() const { return m_pLitCpnt; }
+    // The anchor of its place in the context's list, ended when it leaves
+    // the list (and with it): a walk of the list passes over an ampoule
+    // that left, even one that came back meanwhile.
+    const oCLifeAnchor& GetListEntry() const { return m_oListEntry; }
 
 protected:
     void _OnSpawn(oCEntity& a_rEntity) override;
@@ -72,4 +77,5 @@ private:
 
     oIEntityCpnt* m_pLitCpnt = nullptr;
     CKHkLight* m_pLegacyLight = nullptr;
+    oCLifeAnchor m_oListEntry;
 };

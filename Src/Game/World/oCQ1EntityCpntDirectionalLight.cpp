@@ -63,10 +63,11 @@ oIEntityCpnt* oCQ1EntityCpntDirectionalLightSettings::CreateCpnt() const
 void oCQ1EntityCpntDirectionalLight::OnPostUpdate(const oSTime& a_rTime)
 {
     oIEntityCpntLight::OnPostUpdate(a_rTime);
-    UpdateLight();
+    if (!UpdateLight())
+        return;
     const oCQ1EntityCpntDirectionalLightSettings& rSettings = SunSettings();
     if (rSettings.m_bFollowCamera || rSettings.m_bRefreshOrientation)
-        FollowCamera();
+        (void)FollowCamera(); // the last step: nothing follows
 }
 
 oCQ1EntityCpntDirectionalLight* oCQ1EntityCpntDirectionalLight::FindDirectionalLightCpnt(const oCEntity* a_pEntity,
@@ -75,7 +76,7 @@ oCQ1EntityCpntDirectionalLight* oCQ1EntityCpntDirectionalLight::FindDirectionalL
     return a_pEntity != nullptr ? a_pEntity->FindCpnt<oCQ1EntityCpntDirectionalLight>(a_uKey, false) : nullptr;
 }
 
-void oCQ1EntityCpntDirectionalLight::UpdateLight()
+bool oCQ1EntityCpntDirectionalLight::UpdateLight()
 {
     ApplyLightSettings();
     const oCQ1EntityCpntDirectionalLightSettings& rSettings = SunSettings();
@@ -87,15 +88,16 @@ void oCQ1EntityCpntDirectionalLight::UpdateLight()
     m_oLight.m_bFarOverrideEnabled = rSettings.m_bUseAlternateFar;
     const auto* pPipeline = dynamic_cast<const oCQ1RenderPipeline*>(oGetMainRenderPipeline());
     if (!pPipeline)
-        return;
+        return true;
     const oCQ1DirectionalParamValues oValues = pPipeline->GetDirectionalValues();
-    if (m_pEntity)
-        m_pEntity->SetOrientation(oValues.m_qRotation);
+    if (m_pEntity && !m_pEntity->SetOrientation(oValues.m_qRotation))
+        return false;
     m_oLight.m_cColor = oValues.m_cColor;
     m_oLight.m_fDiffuseIntensity = oValues.m_fIntensity;
     const float fSide = oValues.m_fExtent > 0.0f ? oValues.m_fExtent : 1.0f;
     m_oLight.m_fShadowWidth = fSide;
     m_oLight.m_fShadowHeight = fSide;
+    return true;
 }
 
 oCVec3 oCQ1EntityCpntDirectionalLight::PlaceForCamera(const oCCamera& a_rCamera, const oCQuaternion& a_qOrientation,
@@ -128,10 +130,10 @@ oCVec3 oCQ1EntityCpntDirectionalLight::PlaceForCamera(const oCCamera& a_rCamera,
     return v3Place;
 }
 
-void oCQ1EntityCpntDirectionalLight::FollowCamera()
+bool oCQ1EntityCpntDirectionalLight::FollowCamera()
 {
     if (!m_pEntity)
-        return;
+        return true;
     const oCQuaternion qOrientation = m_pEntity->GetOrientation();
     if (SunSettings().m_bFollowCamera)
     {
@@ -141,10 +143,11 @@ void oCQ1EntityCpntDirectionalLight::FollowCamera()
         {
             const float fMapSize =
                 float(m_oLight.m_uFurtherSetting) * float(oCEngineSettings::Get().GetValues().m_iShadowMapSize);
-            m_pEntity->SetPosition(PlaceForCamera(pGame->GetGameCamera(), qOrientation, m_oLight.m_fShadowWidth,
-                                                  m_oLight.m_fShadowHeight, fMapSize),
-                                   "");
+            if (!m_pEntity->SetPosition(PlaceForCamera(pGame->GetGameCamera(), qOrientation,
+                                                       m_oLight.m_fShadowWidth, m_oLight.m_fShadowHeight, fMapSize),
+                                        ""))
+                return false;
         }
     }
-    m_pEntity->SetOrientation(qOrientation);
+    return m_pEntity->SetOrientation(qOrientation);
 }

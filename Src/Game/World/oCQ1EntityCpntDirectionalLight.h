@@ -67,7 +67,9 @@ public:
     static oCQ1EntityCpntDirectionalLight* FindDirectionalLightCpnt(const oCEntity* a_pEntity,
                                                                     std::uint32_t a_uKey = 0);
 
-    void UpdateLight();
+    // False when the entity's orientation listeners destroyed the entity
+    // (and this component with it).
+    [[nodiscard]] bool UpdateLight();
     // The place of a light turned by a_qOrientation whose shadow box covers
     // what the camera sees ahead: the camera position, plus its horizontal
     // view direction times half the larger box side plus the near distance
@@ -85,8 +87,9 @@ public:
 protected:
     void OnPostUpdate(const oSTime& a_rTime) override;
     // The follow-camera step: the game camera, the map size of the light's
-    // size factor times the engine's "ShadowMapSize".
-    void FollowCamera();
+    // size factor times the engine's "ShadowMapSize". False when the entity's
+    // listeners destroyed it.
+    [[nodiscard]] bool FollowCamera();
 
     const oCQ1EntityCpntDirectionalLightSettings& SunSettings() const
     {

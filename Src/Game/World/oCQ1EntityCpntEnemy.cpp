@@ -150,7 +150,8 @@ void oCQ1EntityCpntEnemy::OnPostUpdate(const oSTime&)
     oQ1LogArcher(*m_pLegacyEnemy, m_oArcherLog);
     if (CSGLeaf* pLeaf = m_pLegacyEnemy->m_pNode)
     {
-        oQ1PlaceOnLegacyNode(*m_pEntity, *pLeaf);
+        if (!oQ1PlaceOnLegacyNode(*m_pEntity, *pLeaf))
+            return;
         // A pooled enemy waits hidden, a beaten one leaves the scene hidden:
         // the entity shows while the node does.
         const bool bShown = (pLeaf->m_uFlags & CSGLeaf::FlagHidden) == 0;

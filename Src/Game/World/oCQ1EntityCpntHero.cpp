@@ -147,8 +147,8 @@ void oCQ1EntityCpntHero::OnPostUpdate(const oSTime&)
 {
     if (m_pLegacyHero == nullptr || m_pEntity == nullptr)
         return;
-    if (m_pLegacyHero->m_pNode)
-        oQ1PlaceOnLegacyNode(*m_pEntity, *m_pLegacyHero->m_pNode);
+    if (m_pLegacyHero->m_pNode && !oQ1PlaceOnLegacyNode(*m_pEntity, *m_pLegacyHero->m_pNode))
+        return;
     const CKGrpTrio* pGroup = m_pLegacyHero->m_pGroup;
     if (m_pHeroMarker == nullptr || pGroup == nullptr || int(pGroup->m_u8Leader) != m_pLegacyHero->GetHeroIndex())
         return;

@@ -195,26 +195,23 @@ bool oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
                                    oCVec3(oWorld.m_vUp.x, oWorld.m_vUp.y, oWorld.m_vUp.z),
                                    oCVec3(oWorld.m_vAt.x, oWorld.m_vAt.y, oWorld.m_vAt.z)};
         const oCVec3 v3Scale(av3Rows[0].Length(), av3Rows[1].Length(), av3Rows[2].Length());
-        m_pEntity->SetPosition(oCVec3(oWorld.m_vPos.x, oWorld.m_vPos.y, oWorld.m_vPos.z), "");
-        if (!oAlive.IsAlive())
+        if (!m_pEntity->SetPosition(oCVec3(oWorld.m_vPos.x, oWorld.m_vPos.y, oWorld.m_vPos.z), "") ||
+            !oAlive.IsAlive())
             return false;
         if (v3Scale.m_fX > 0.0f && v3Scale.m_fY > 0.0f && v3Scale.m_fZ > 0.0f)
         {
             oCQuaternion qOrientation;
             qOrientation.SetFromRows(av3Rows[0] / v3Scale.m_fX, av3Rows[1] / v3Scale.m_fY, av3Rows[2] / v3Scale.m_fZ);
-            m_pEntity->SetOrientation(qOrientation);
-            if (!oAlive.IsAlive())
+            if (!m_pEntity->SetOrientation(qOrientation) || !oAlive.IsAlive())
                 return false;
         }
-        m_pEntity->SetScale(v3Scale);
-        return oAlive.IsAlive();
+        return m_pEntity->SetScale(v3Scale) && oAlive.IsAlive();
     }
     if (auto* pFx = m_pLegacyFx->IsKindOf(FxObjectClassWord) ? dynamic_cast<IKNodeFx*>(m_pLegacyFx) : nullptr)
     {
         if (pFx->GetFxEntity() != pHandle)
             return true;
-        m_pEntity->SetPosition(pFx->GetFxPosition(), "");
-        if (!oAlive.IsAlive())
+        if (!m_pEntity->SetPosition(pFx->GetFxPosition(), "") || !oAlive.IsAlive())
             return false;
         const oCVec3 v3Direction = pFx->GetFxDirection();
         if (oCVec3::Dot(v3Direction, v3Direction) > 3e-6f)
@@ -223,7 +220,8 @@ bool oCQ1EntityCpntKFxUpdate::SyncFromLegacyFx()
             v3Unit.Normalize();
             oCQuaternion qOrientation;
             qOrientation.SetShortestArc(oCVec3(0.0f, 1.0f, 0.0f), v3Unit, oCVec3(1.0f, 0.0f, 0.0f));
-            m_pEntity->SetOrientation(qOrientation);
+            if (!m_pEntity->SetOrientation(qOrientation))
+                return false;
         }
     }
     return oAlive.IsAlive();
@@ -238,9 +236,7 @@ bool oCQ1EntityCpntKFxUpdate::PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_
     if (!std::isfinite(v3Middle.m_fX) || !std::isfinite(v3Middle.m_fY) || !std::isfinite(v3Middle.m_fZ) ||
         !std::isfinite(fLength2))
         return true;
-    const oCLifeGuard oAlive(a_rEntity.GetLife());
-    a_rEntity.SetPosition(v3Middle, "");
-    if (!oAlive.IsAlive())
+    if (!a_rEntity.SetPosition(v3Middle, ""))
         return false;
     oCQuaternion qOrientation;
     qOrientation.SetIdentity();
@@ -249,8 +245,7 @@ bool oCQ1EntityCpntKFxUpdate::PlaceBetween(oCEntity& a_rEntity, const oCVec3& a_
         v3Direction.Normalize();
         qOrientation.SetShortestArc(oCVec3(0.0f, 1.0f, 0.0f), v3Direction, oCVec3(1.0f, 0.0f, 0.0f));
     }
-    a_rEntity.SetOrientation(qOrientation);
-    return oAlive.IsAlive();
+    return a_rEntity.SetOrientation(qOrientation);
 }
 
 void oCQ1EntityCpntKFxUpdate::_OnSpawn(oCEntity& a_rEntity)

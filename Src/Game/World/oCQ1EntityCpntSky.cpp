@@ -205,8 +205,7 @@ void oCQ1EntityCpntSky::OnPostUpdate(const oSTime& a_rTime)
     const float fPercent =
         pSync == nullptr ? 100.0f : bOriginal ? pSync->GetOriginalFarDistance() : pSync->GetRemasterFarDistance();
     const float fScale = 0.01f * fPercent;
-    m_pEntity->SetScale(oCVec3(fScale, fScale, fScale));
-    if (bOriginal)
+    if (!m_pEntity->SetScale(oCVec3(fScale, fScale, fScale)) || bOriginal)
         return;
     const float fPotion = pSync != nullptr ? pSync->GetPotionBlend() : 0.0f;
     const float fTwister = pSync != nullptr ? pSync->GetTwisterBlend() : 0.0f;

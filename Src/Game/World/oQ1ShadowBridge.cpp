@@ -62,8 +62,8 @@ void ShadowPlaceEntity(KFxEntity* a_pEntity, const oCVec3& a_rPosition, const oC
 {
     if (oCEntity* pEntity = LiveEntity(a_pEntity))
     {
-        pEntity->SetPosition(a_rPosition, "");
-        pEntity->SetOrientation(a_rRotation);
+        if (pEntity->SetPosition(a_rPosition, ""))
+            (void)pEntity->SetOrientation(a_rRotation); // the last step: nothing follows
     }
 }
 

@@ -186,7 +186,7 @@ TEST(oCEntityCpntEntitySpawner, PlacementAndLaunch)
         oSSpawnerEntity o(r.m_eMode, true);
         o.m_pSettings->m_oLaunchSpeedPicker.m_oDefaultValue.SetFloat(r.m_fSpeed);
         o.Spawn();
-        o.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+        EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f)));
         oSImpulse oImpulse;
         struct oSHook
         {
@@ -252,7 +252,7 @@ TEST(oCEntityCpntEntitySpawner, DebugDrawingShowsTheSpawnFrameWhenAsked)
         oSSpawnerEntity o(oSEntityCpntEntitySpawnerMode::WorldSpawn, true);
         o.m_pSettings->m_bDebugDraw = r.m_bOwnSwitch;
         o.Spawn();
-        o.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+        EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f)));
         oSArrows oDrawer;
         o.Spawner().DebugDraw(oDrawer, r.m_bOptionA, r.m_bOptionB);
         ASSERT_EQ(oDrawer.m_vArrows.size(), r.m_uArrows);

@@ -86,7 +86,7 @@ TEST(oCEntityCpntHitEjection, PushesWhatItsSpawnersSpawnWhileActive)
     Pick(pEjection->m_voEntitySpawners[0], "Spawner");
     Pick(pEjection->m_voEntitySpawners[1], "Nothing");
     o.Spawn();
-    o.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f)));
     auto* pRuntime = o.Named<oCEntityCpntHitEjection>("Ejection");
     ASSERT_EQ(pRuntime->GetSpawners().Count(), 2u);
     EXPECT_NE(pRuntime->GetSpawners()[0], nullptr);

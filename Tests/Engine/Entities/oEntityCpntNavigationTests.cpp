@@ -224,7 +224,7 @@ TEST(oCEntityCpntDetourMarkArea, ARebuildPassMarksAgainAndTheRecordFollowsTheEnt
 
     // A move places the box anew: the next marking covers the east quad.
     auto* pMark = o.Named<oCEntityCpntDetourMarkArea>("Mark");
-    o.m_pEntity->SetPosition(oCVec3(3.0f, 0.0f, 2.0f));
+    EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3(3.0f, 0.0f, 2.0f)));
     EXPECT_EQ(pMark->GetWorldTransform().GetRow(3), oCVec3(3.0f, 0.0f, 2.0f));
     EXPECT_TRUE(pMark->UpdateToggle(false, true));
     EXPECT_EQ(o.Flags(0, 0, 1), 0x3E);

@@ -244,6 +244,114 @@ TEST(oCEntity, DeliversANamedEventSentDuringDeliveryAfterTheCurrentOne)
     EXPECT_EQ(oSecond.m_vs, (oVs{"Open", "Close"}));
 }
 
+// A transform listener may destroy the entity: the setter answers false,
+// and the moves built on the setters stop there (the listeners of their
+// later steps hear nothing). A listener that does not, or a value that does
+// not change, answers true.
+TEST(oCEntity, ATransformListenerThatDestroysTheEntityMakesItsSetterAnswerFalse)
+{
+    enum class oESignal
+    {
+        Position,
+        Orientation,
+        Scale,
+    };
+    enum class oECall
+    {
+        SetPosition,
+        SetOrientation,
+        SetScale,
+        MoveTo,
+        Rotate,
+        Teleport,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oESignal m_eSignal;
+        oECall m_eCall;
+        bool m_bDestroys;
+    };
+    const oSCase aCases[] = {
+        {"position, kept", oESignal::Position, oECall::SetPosition, false},
+        {"position, destroyed", oESignal::Position, oECall::SetPosition, true},
+        {"orientation, destroyed", oESignal::Orientation, oECall::SetOrientation, true},
+        {"scale, kept", oESignal::Scale, oECall::SetScale, false},
+        {"scale, destroyed", oESignal::Scale, oECall::SetScale, true},
+        {"move, destroyed at its position", oESignal::Position, oECall::MoveTo, true},
+        {"rotation, destroyed at its orientation", oESignal::Orientation, oECall::Rotate, true},
+        {"teleport, destroyed at its position", oESignal::Position, oECall::Teleport, true},
+        {"teleport, destroyed at its orientation", oESignal::Orientation, oECall::Teleport, true},
+    };
+    const oCQuaternion qQuarter(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        oSScene oScene;
+        oCEntity* pEntity = oScene.Spawn(nullptr, oCVec3(1, 2, 3));
+        struct oSHeard
+        {
+            oCEntity* m_pEntity;
+            bool m_bDestroys;
+            int m_iTransform = 0, m_iLater = 0;
+            static void Heard(void* a_p)
+            {
+                auto& r = *static_cast<oSHeard*>(a_p);
+                ++r.m_iTransform;
+                if (r.m_bDestroys)
+                    r.m_pEntity->RemoveFromSpawner();
+            }
+            // What the moves tell after their transform steps.
+            static void Later(void* a_p) { ++static_cast<oSHeard*>(a_p)->m_iLater; }
+        } oHeard{pEntity, c.m_bDestroys};
+        switch (c.m_eSignal)
+        {
+        case oESignal::Position:
+            pEntity->m_oPositionListeners.Connect(&oHeard, [](void* a_p, const oCVec3&) { oSHeard::Heard(a_p); });
+            break;
+        case oESignal::Orientation:
+            pEntity->m_oOrientationListeners.Connect(&oHeard,
+                                                     [](void* a_p, const oCQuaternion&) { oSHeard::Heard(a_p); });
+            break;
+        case oESignal::Scale:
+            pEntity->m_oScaleListeners.Connect(&oHeard, [](void* a_p, const oCVec3&) { oSHeard::Heard(a_p); });
+            break;
+        }
+        pEntity->AddMovedListener({&oHeard, [](void* a_p, const oCVec3&, const oCVec3&) { oSHeard::Later(a_p); }});
+        pEntity->m_oRotationListeners.Connect(&oHeard, [](void* a_p, const oCQuaternion&) { oSHeard::Later(a_p); });
+        pEntity->m_oTeleportListeners.Connect(&oHeard, [](void* a_p, oCEntity&) { oSHeard::Later(a_p); });
+        if (c.m_eSignal == oESignal::Orientation)
+            pEntity->m_oPositionListeners.Connect(&oHeard, [](void* a_p, const oCVec3&) { oSHeard::Later(a_p); });
+        const oCLifeGuard oAlive(pEntity->GetLife());
+        switch (c.m_eCall)
+        {
+        case oECall::SetPosition:
+            EXPECT_TRUE(pEntity->SetPosition(oCVec3(1, 2, 3))) << "no change, no listener";
+            EXPECT_EQ(pEntity->SetPosition(oCVec3(4, 5, 6)), !c.m_bDestroys);
+            break;
+        case oECall::SetOrientation:
+            EXPECT_EQ(pEntity->SetOrientation(qQuarter), !c.m_bDestroys);
+            break;
+        case oECall::SetScale:
+            EXPECT_EQ(pEntity->SetScale(oCVec3(2, 2, 2)), !c.m_bDestroys);
+            break;
+        case oECall::MoveTo:
+            pEntity->MoveTo(oCVec3(4, 5, 6));
+            break;
+        case oECall::Rotate:
+            pEntity->Rotate(qQuarter);
+            break;
+        case oECall::Teleport:
+            pEntity->Teleport(oCVec3(4, 5, 6), qQuarter);
+            break;
+        }
+        EXPECT_EQ(oHeard.m_iTransform, 1);
+        EXPECT_EQ(oAlive.IsAlive(), !c.m_bDestroys);
+        if (c.m_bDestroys)
+            EXPECT_EQ(oHeard.m_iLater, c.m_eCall == oECall::Teleport && c.m_eSignal == oESignal::Orientation ? 1 : 0);
+    }
+}
+
 TEST(oCEntity, TransformSettersCallTheirListenersOnlyOnChangeAndTeleportIsNoMove)
 {
     oSScene oScene;
@@ -265,10 +373,10 @@ TEST(oCEntity, TransformSettersCallTheirListenersOnlyOnChangeAndTeleportIsNoMove
     });
     pEntity->AddMovedListener({&oCounts, [](void* a_p, const oCVec3&, const oCVec3&) { ++static_cast<oSCounts*>(a_p)->m_iMoved; }});
 
-    pEntity->SetPosition(oCVec3(1, 2, 3));
-    pEntity->SetScale(oCVec3(1, 1, 1));
+    EXPECT_TRUE(pEntity->SetPosition(oCVec3(1, 2, 3)));
+    EXPECT_TRUE(pEntity->SetScale(oCVec3(1, 1, 1)));
     EXPECT_EQ(oCounts.m_iPosition + oCounts.m_iScale, 0);
-    pEntity->SetScale(oCVec3(2, 2, 2));
+    EXPECT_TRUE(pEntity->SetScale(oCVec3(2, 2, 2)));
     EXPECT_EQ(oCounts.m_iScale, 1);
     EXPECT_EQ(pEntity->GetNode().GetScale().m_fZ, 2.0f);
 

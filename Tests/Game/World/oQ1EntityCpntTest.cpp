@@ -35,6 +35,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <functional>
 #include <vector>
 
 using namespace oQ1EntityTestKit;
@@ -202,7 +204,7 @@ TEST_F(oCQ1LegacyCpntTest, AHeroComponentWithoutAHeroOrOfAnotherKindStaysUnbound
     oCQ1Entity* pEntity = m_oWorld.Spawn(&oData);
     auto* pCpnt = m_oWorld.Named<oCQ1EntityCpntHero>(pEntity, "Hero");
     EXPECT_EQ(pCpnt->GetLegacyHero(), nullptr);
-    pEntity->SetPosition(oCVec3(5.0f, 5.0f, 5.0f));
+    EXPECT_TRUE(pEntity->SetPosition(oCVec3(5.0f, 5.0f, 5.0f)));
     CpntPostUpdate(m_oWorld, 1.0f);
     EXPECT_EQ(pEntity->GetPosition(), oCVec3(5.0f, 5.0f, 5.0f));
 }
@@ -354,6 +356,108 @@ TEST_F(oCQ1LegacyCpntTest, TheAmpouleLightsItsComponentInTheStatesThatShineAndJo
     }
 }
 
+// Facing the camera turns each listed ampoule's entity, and the entities'
+// orientation listeners may change the list meanwhile: the first turned
+// (the newest) deactivates another (passed over), spawns a new ampoule (it
+// waits for the next frame), deactivates and activates another again (a new
+// place in the list, which waits too), destroys another entity (passed
+// over) or its own (the others are still turned).
+TEST_F(oCQ1LegacyCpntTest, FacingTheCameraGoesOnWhileTheTurnsChangeTheAmpoules)
+{
+    enum class oEAct
+    {
+        Nothing,
+        DeactivatesTheMiddle,
+        SpawnsAnother,
+        DeactivatesAndActivatesTheMiddle,
+        DestroysTheMiddle,
+        DestroysItself,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        bool m_bMiddleTurned;
+        std::uint32_t m_uListed; // after the walk
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, true, 3},
+        {"deactivates the middle one", oEAct::DeactivatesTheMiddle, false, 2},
+        {"spawns another", oEAct::SpawnsAnother, true, 4},
+        {"deactivates and activates the middle one", oEAct::DeactivatesAndActivatesTheMiddle, false, 3},
+        {"destroys the middle one", oEAct::DestroysTheMiddle, false, 2},
+        {"destroys its own entity", oEAct::DestroysItself, true, 2},
+    };
+    const auto Turned = [](const oCEntity& a_rEntity) { return std::fabs(a_rEntity.GetOrientation().m_fW) < 0.999f; };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        oSQ1EntityWorld oWorld;
+        oWorld.Add<oCQ1EntityCpntAmpouleSettings>("Ampoule")->m_bActivatedOnStart = true;
+        const auto SpawnAt = [&oWorld](const oCVec3& a_v3Position) {
+            oCQ1EntitySpawnData oData;
+            oData.m_v3Position = a_v3Position;
+            return oWorld.Spawn(&oData);
+        };
+        // Listed newest first: the last spawned is turned first.
+        oCQ1Entity* pOldest = SpawnAt(oCVec3(-5.0f, 0.0f, 0.0f));
+        oCQ1Entity* pMiddle = SpawnAt(oCVec3(5.0f, 0.0f, 0.0f));
+        oCQ1Entity* pNewest = SpawnAt(oCVec3(0.0f, 0.0f, 5.0f));
+        ASSERT_EQ(oWorld.m_oContext.GetAmpoules().GetCount(), 3u);
+        const oCLifeGuard oMiddle(pMiddle->GetLife());
+        const oCLifeGuard oNewest(pNewest->GetLife());
+        oCQ1Entity* pSpawned = nullptr;
+        std::function<void()> fnAct = [&] {
+            auto* pAmpoule = oWorld.Named<oCQ1EntityCpntAmpoule>(pMiddle, "Ampoule");
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::DeactivatesTheMiddle:
+                pAmpoule->RequestDeactivate();
+                break;
+            case oEAct::SpawnsAnother:
+                pSpawned = SpawnAt(oCVec3(3.0f, 0.0f, -4.0f));
+                break;
+            case oEAct::DeactivatesAndActivatesTheMiddle:
+                pAmpoule->RequestDeactivate();
+                pAmpoule->RequestActivate();
+                break;
+            case oEAct::DestroysTheMiddle:
+                pMiddle->RemoveFromSpawner();
+                break;
+            case oEAct::DestroysItself:
+                pNewest->RemoveFromSpawner();
+                break;
+            }
+        };
+        pNewest->m_oOrientationListeners.Connect(&fnAct, [](void* a_pAct, const oCQuaternion&) {
+            if (auto* pAct = static_cast<std::function<void()>*>(a_pAct); *pAct)
+                std::exchange(*pAct, nullptr)();
+        });
+        oWorld.m_oContext.FaceAmpoules(oCVec3(0.0f, 0.0f, 0.0f));
+        EXPECT_FALSE(fnAct) << "the newest one's turn was heard";
+        EXPECT_EQ(oWorld.m_oContext.GetAmpoules().GetCount(), c.m_uListed);
+        EXPECT_TRUE(Turned(*pOldest));
+        if (oMiddle.IsAlive())
+            EXPECT_EQ(Turned(*pMiddle), c.m_bMiddleTurned);
+        else
+            EXPECT_FALSE(c.m_bMiddleTurned);
+        EXPECT_EQ(oNewest.IsAlive(), c.m_eAct != oEAct::DestroysItself);
+        if (pSpawned != nullptr)
+        {
+            EXPECT_FALSE(Turned(*pSpawned)) << "a new ampoule waits for the next frame";
+            oWorld.m_oContext.FaceAmpoules(oCVec3(0.0f, 0.0f, 0.0f));
+            EXPECT_TRUE(Turned(*pSpawned));
+        }
+        if (c.m_eAct == oEAct::DeactivatesAndActivatesTheMiddle)
+        {
+            oWorld.m_oContext.FaceAmpoules(oCVec3(0.0f, 0.0f, 0.0f));
+            EXPECT_TRUE(Turned(*pMiddle)) << "listed again, it is turned at the next frame";
+        }
+    }
+}
+
 // --- Box detectors --------------------------------------------------------------
 
 TEST(oSQ1EntityBox, HoldsItsFacesTurnsWithTheEntityAndAZeroAxisHoldsNothing)
@@ -388,9 +492,9 @@ TEST(oSQ1EntityBox, HoldsItsFacesTurnsWithTheEntityAndAZeroAxisHoldsNothing)
     {
         SCOPED_TRACE(r.m_pName);
         oCEntity oEntity;
-        oEntity.SetPosition(oCVec3(10.0f, 0.0f, 0.0f));
-        oEntity.SetOrientation(r.m_qOrientation);
-        oEntity.SetScale(r.m_v3Scale);
+        EXPECT_TRUE(oEntity.SetPosition(oCVec3(10.0f, 0.0f, 0.0f)));
+        EXPECT_TRUE(oEntity.SetOrientation(r.m_qOrientation));
+        EXPECT_TRUE(oEntity.SetScale(r.m_v3Scale));
         oSQ1EntityBox oBox;
         oBox.Take(oEntity, oSQ1EntityBox::DefaultBox());
         EXPECT_EQ(oBox.Contains(r.m_v3Point), r.m_bInside);
@@ -424,7 +528,7 @@ TEST(oCQ1EntityCpntGODetector, EntersAndLeavesByTheStateAtEachTestWithTheBoxTake
     CpntPostUpdate(oWorld, 2.0f);
     EXPECT_TRUE(pDoor->IsActive());
     // The entity moves: the box stays where the links found it.
-    pEntity->SetPosition(oCVec3(100.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(pEntity->SetPosition(oCVec3(100.0f, 0.0f, 0.0f)));
     CpntPostUpdate(oWorld, 3.0f);
     EXPECT_TRUE(pDetector->IsInside());
     oWatched.SetWorldPosition(oCVec3(3.0f, 0.0f, 0.0f));
@@ -467,7 +571,7 @@ TEST(oCQ1EntityCpntGODetector, DrawsItsBoxWhereTheEntityIsNowGreenInsideRedOutsi
     oCCpntBoxRecorder oDrawer;
     pDetector->DebugDraw(oDrawer, false, false);
     CpntPostUpdate(oWorld, 1.0f);
-    pEntity->SetPosition(oCVec3(5.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(pEntity->SetPosition(oCVec3(5.0f, 0.0f, 0.0f)));
     pDetector->DebugDraw(oDrawer, false, false);
     pDetector->RequestDeactivate();
     pDetector->DebugDraw(oDrawer, false, false);

@@ -453,7 +453,7 @@ TEST(oCQ1EntityCpntKFxUpdate, EachFiringStartsANewEmissionButOfTheInstancesKeptP
         e.Spawn();
         ASSERT_EQ(&e.Fx(), e.Update().GetFxCpnt());
         ASSERT_EQ(e.Fx().GetSetupRtCount(), 3u);
-        e.m_pEntity->SetPosition(oCVec3(1, 2, 3));
+        EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(1, 2, 3)));
         EXPECT_TRUE(e.Update().FireKFxUpdate());
         for (int i = 0; i < 3; ++i)
         {
@@ -467,7 +467,7 @@ TEST(oCQ1EntityCpntKFxUpdate, EachFiringStartsANewEmissionButOfTheInstancesKeptP
         EXPECT_TRUE(e.Fx().IsRegistered());
         if (r.m_bFirstEndsBetween)
             e.Playing(0)[0]->End();
-        e.m_pEntity->SetPosition(oCVec3(4, 5, 6));
+        EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(4, 5, 6)));
         EXPECT_TRUE(e.Update().FireKFxUpdate());
         int iTotal = 0;
         for (int i = 0; i < 3; ++i)
@@ -676,10 +676,10 @@ TEST(oCQ1EntityCpntKFxUpdate, TwoPointsPlaceTheEntityBetweenThemTurnedTowardTheE
         oSQ1EntityWorld oWorld;
         oCQ1EntitySpawnData oData;
         oCQ1Entity* pEntity = oWorld.Spawn(&oData);
-        pEntity->SetPosition(oCVec3(7, 8, 9));
+        EXPECT_TRUE(pEntity->SetPosition(oCVec3(7, 8, 9)));
         oCQuaternion qTurned;
         qTurned.SetShortestArc(oCVec3(0, 1, 0), oCVec3(0, 0, 1), oCVec3(1, 0, 0));
-        pEntity->SetOrientation(qTurned);
+        EXPECT_TRUE(pEntity->SetOrientation(qTurned));
         EXPECT_TRUE(oCQ1EntityCpntKFxUpdate::PlaceBetween(*pEntity, r.m_v3Start, r.m_v3End));
         const oCVec3& v3At = pEntity->GetPosition();
         EXPECT_NEAR(v3At.m_fX, r.m_v3Position.m_fX, 1e-5f);
@@ -720,7 +720,7 @@ TEST(oCQ1EntityCpntKFxUpdate, APlacementWhosePositionListenerDestroysTheEntityAn
             case oEAct::Nothing:
                 break;
             case oEAct::MovesAgain:
-                pThis->m_pEntity->SetPosition(oCVec3(5, 5, 5));
+                EXPECT_TRUE(pThis->m_pEntity->SetPosition(oCVec3(5, 5, 5)));
                 break;
             case oEAct::Disconnects:
                 pThis->m_pEntity->m_oPositionListeners.Disconnect(pThis, &OnMoved);

@@ -386,7 +386,7 @@ TEST(oSampleRemasterEntities, TheRootLampsBulbKeepsItsWorldPlaceWhileTheEntityFa
     const oCVec3 v3At(oSampleRootLampAt[0], oSampleRootLampAt[1], oSampleRootLampAt[2]);
     for (const oCVec3& v3Camera : {oCVec3(0.0f, 0.0f, -5.0f), oCVec3(1.0f, 6.0f, -8.0f), oCVec3(-6.0f, 3.0f, 2.0f)})
     {
-        oEntity.m_pEntity->SetOrientation(oQ1FaceRotation(oEntity.m_pEntity->GetPosition(), v3Camera));
+        EXPECT_TRUE(oEntity.m_pEntity->SetOrientation(oQ1FaceRotation(oEntity.m_pEntity->GetPosition(), v3Camera)));
         oEntity.Frame(0.1f);
         const std::string sWhat = "camera at " + std::to_string(v3Camera.m_fX) + ", " + std::to_string(v3Camera.m_fY) +
                                   ", " + std::to_string(v3Camera.m_fZ);

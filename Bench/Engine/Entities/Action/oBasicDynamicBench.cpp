@@ -103,7 +103,9 @@ void BM_BasicDynamic1000Entities(benchmark::State& a_rState)
         for (std::uint32_t i = 0; i < kuBdBodies; ++i)
         {
             vpBodies[i]->m_oVelocity.m_v3Value = oCVec3();
-            vpEntities[i]->SetPosition(BdStart(i), "");
+            // No listener is bound: the entity stays.
+            if (!vpEntities[i]->SetPosition(BdStart(i), ""))
+                __builtin_trap();
         }
         a_rState.ResumeTiming();
         for (std::uint32_t f = 0; f < kuBdFrames; ++f)

@@ -71,7 +71,9 @@ struct oSVolumeBenchScene
             {
                 auto p = std::make_unique<oCEntity>(bGhost ? &m_oSensor : &m_oSolid);
                 p->m_pSceneContext = &m_oContext;
-                p->SetPosition(bGhost ? GhostPlace(i) : SolidPlace(i));
+                // No listener is bound: the entity stays.
+                if (!p->SetPosition(bGhost ? GhostPlace(i) : SolidPlace(i)))
+                    __builtin_trap();
                 p->Spawn(nullptr);
                 if (auto* pVolume = bGhost ? p->FindCpnt<oCEntityCpntCollisionVolume>() : nullptr)
                     m_vpVolumes.push_back(pVolume);

@@ -146,8 +146,10 @@ void BM_EntityCameraCompute1000(benchmark::State& a_rState)
         // given too); their nodes' world matrices are refreshed inside it,
         // by the locators.
         a_rState.PauseTiming();
+        // No listener is bound: the entity stays.
         for (int i = 0; i < s_iCameras; ++i)
-            o.m_vpEntities[std::size_t(i)]->SetPosition(BenchPosition(i, iFrame));
+            if (!o.m_vpEntities[std::size_t(i)]->SetPosition(BenchPosition(i, iFrame)))
+                __builtin_trap();
         a_rState.ResumeTiming();
         for (int i = 0; i < s_iCameras; ++i)
         {

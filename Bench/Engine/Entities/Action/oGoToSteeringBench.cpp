@@ -124,8 +124,10 @@ void BM_GoToSteering200Agents(benchmark::State& a_rState)
     for (auto _ : a_rState)
     {
         a_rState.PauseTiming();
+        // No listener is bound: the entity stays.
         for (std::uint32_t i = 0; i < kuGtAgents; ++i)
-            vpEntities[i]->SetPosition(GtStart(i), "");
+            if (!vpEntities[i]->SetPosition(GtStart(i), ""))
+                __builtin_trap();
         a_rState.ResumeTiming();
         for (std::uint32_t f = 0; f < kuGtFrames; ++f)
         {
@@ -136,9 +138,9 @@ void BM_GoToSteering200Agents(benchmark::State& a_rState)
             if (!oScene.GetMainScheduler().Run(oTime))
                 __builtin_trap();
             for (std::uint32_t i = 0; i < kuGtAgents; ++i)
-                vpEntities[i]->SetPosition(vpEntities[i]->GetPosition() +
-                                               vpSteerings[i]->GetSteering() * (kfGtSpeed * kfGtFrame),
-                                           "");
+                if (!vpEntities[i]->SetPosition(
+                        vpEntities[i]->GetPosition() + vpSteerings[i]->GetSteering() * (kfGtSpeed * kfGtFrame), ""))
+                    __builtin_trap();
         }
         for (const oCEntityCpntGoToSteering* p : vpSteerings)
             uArrived += p->GetRequest().GetPointCount() >= 2 ? 1 : 0;

@@ -153,7 +153,9 @@ void BM_GpnTargetComputer5000Nodes(benchmark::State& a_rState)
         for (auto _ : a_rState)
             for (uint32_t q = 0; q < kuTcQueries && bStays; ++q)
             {
-                oGuard.SetPosition(oCVec3(oLayout.m_vfQx[q], 0.0f, oLayout.m_vfQz[q]));
+                // No listener is bound: the entity stays.
+                if (!oGuard.SetPosition(oCVec3(oLayout.m_vfQx[q], 0.0f, oLayout.m_vfQz[q])))
+                    __builtin_trap();
                 // No receiver is bound: the computer stays.
                 bStays = pComputer->Update(true);
                 if (bStays)

@@ -82,8 +82,10 @@ void BM_NodeUpdateTransform(benchmark::State& a_rState)
                 const glm::vec3 v3 = PositionOf(i, iFrame);
                 const float fYaw = YawOf(i, iFrame);
                 vpEntities[std::size_t(i)]->m_v3Position = oCVec3(v3.x, v3.y, v3.z);
-                vpEntities[std::size_t(i)]->SetOrientation(
-                    oCQuaternion(0.0f, std::sin(fYaw * 0.5f), 0.0f, std::cos(fYaw * 0.5f)));
+                // No listener is bound: the entity stays.
+                if (!vpEntities[std::size_t(i)]->SetOrientation(
+                        oCQuaternion(0.0f, std::sin(fYaw * 0.5f), 0.0f, std::cos(fYaw * 0.5f))))
+                    __builtin_trap();
             }
             a_rState.ResumeTiming();
             // No receiver is bound: every node stays.

@@ -127,7 +127,9 @@ int ActionFuzzCamera(bool a_bBinary, const uint8_t* a_pFile, size_t a_uFile)
                 for (int i = 0; i < 3; ++i)
                 {
                     fTotal += 0.25f;
-                    oEntity.SetPosition(oCVec3(float(i), 0.5f * float(iPass), 1.0f));
+                    // The entity stands on the stack: no listener may destroy it.
+                    if (!oEntity.SetPosition(oCVec3(float(i), 0.5f * float(iPass), 1.0f)))
+                        __builtin_trap();
                     oScene.Frame(oSTime{0.25f, fTotal});
                 }
             }
@@ -201,7 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 pAttack->RequestActivate();
                 for (int i = 0; i < 3; ++i)
                 {
-                    oEntity.SetPosition(oCVec3(float(i), 0.0f, 1.0f - float(i)));
+                    // The entity stands on the stack: no listener may destroy it.
+                    if (!oEntity.SetPosition(oCVec3(float(i), 0.0f, 1.0f - float(i))))
+                        __builtin_trap();
                     // No receiver is bound: the component stays.
                     if (!pAttack->Compute())
                         __builtin_trap();
@@ -244,7 +248,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 {
                     pSteering->OnPreUpdate(oFrame);
                     pSteering->OnStepUpdate(oFrame);
-                    oEntity.SetPosition(oEntity.GetPosition() + pSteering->GetSteering() * 0.1f);
+                    // The entity stands on the stack: no listener may destroy it.
+                    if (!oEntity.SetPosition(oEntity.GetPosition() + pSteering->GetSteering() * 0.1f))
+                        __builtin_trap();
                 }
                 oCVec3 v3Target;
                 (void)pSteering->GetTarget(v3Target);

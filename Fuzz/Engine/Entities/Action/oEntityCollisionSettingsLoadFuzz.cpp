@@ -146,7 +146,9 @@ void CollisionFuzzRun(const oIEntityCpntSettings* a_pLoaded, const oCEntityGpnAt
             for (int i = 0; i < 3; ++i)
             {
                 apEntities[i]->m_pSceneContext = &oContext;
-                apEntities[i]->SetPosition(av3Places[i]);
+                // The entity stands on the stack: no listener may destroy it.
+                if (!apEntities[i]->SetPosition(av3Places[i]))
+                    __builtin_trap();
                 apEntities[i]->Spawn(nullptr);
                 CollisionFuzzActivateAll(*apEntities[i], true);
             }
@@ -161,9 +163,14 @@ void CollisionFuzzRun(const oIEntityCpntSettings* a_pLoaded, const oCEntityGpnAt
                 if (!oScene.GetMainScheduler().Run(oTime))
                     __builtin_trap();
                 oEntity.MoveTo(oCVec3(0.3f * float(i), 0.1f, 0.2f));
-                oEntity.SetScale(oCVec3(1.0f, 1.0f + float(i), 1.0f));
+                // The entity stands on the stack: no listener may destroy it.
+                if (!oEntity.SetScale(oCVec3(1.0f, 1.0f + float(i), 1.0f)))
+                    __builtin_trap();
                 oUnder.Translate(oCVec3(0.0f, 0.0f, 0.25f));
-                oUnder.SetOrientation(oCQuaternion(0.0f, std::sin(0.5f * float(i)), 0.0f, std::cos(0.5f * float(i))));
+                // The entity stands on the stack: no listener may destroy it.
+                if (!oUnder.SetOrientation(
+                        oCQuaternion(0.0f, std::sin(0.5f * float(i)), 0.0f, std::cos(0.5f * float(i)))))
+                    __builtin_trap();
                 oNear.MoveTo(oCVec3(0.6f - 0.2f * float(i), 0.0f, 0.0f));
             }
             oSCheckReport oReport;

@@ -196,7 +196,9 @@ void HitFuzzPhysics(const oIEntityCpntSettings& a_rLoaded)
         {
             oCEntity oEntity(&oTemplate);
             oEntity.m_pSceneContext = &oContext;
-            oEntity.SetPosition(oCVec3(0.0f, 2.0f, 0.0f));
+            // The entity stands on the stack: no listener may destroy it.
+            if (!oEntity.SetPosition(oCVec3(0.0f, 2.0f, 0.0f)))
+                __builtin_trap();
             oEntity.Spawn(nullptr);
             for (oIEntityCpnt* p : oCTVector<oIEntityCpnt*>(oEntity.GetCpnts()))
                 p->RequestActivate();

@@ -245,8 +245,7 @@ void oCEntityCpntBasicDynamic::_OnActivate()
         OnEntityMove(v3Position + oCVec3(0.0f, 1000.0f, 0.0f), v3Position);
         if (!oAlive.IsAlive())
             return;
-        m_pEntity->SetPosition(v3Position, "");
-        if (!oAlive.IsAlive())
+        if (!m_pEntity->SetPosition(v3Position, "") || !oAlive.IsAlive())
             return;
     }
     if (EmitMotionOutputs())
@@ -355,8 +354,7 @@ oCVec3 oCEntityCpntBasicDynamic::OnEntityMove(const oCVec3& a_v3From, const oCVe
     }
     const oCLifeGuard oAlive(GetLife());
     m_bProbing = true;
-    m_pEntity->SetPosition(v3Destination, "CpntBasicDynamic::_OnEntityMove");
-    if (!oAlive.IsAlive())
+    if (!m_pEntity->SetPosition(v3Destination, "CpntBasicDynamic::_OnEntityMove") || !oAlive.IsAlive())
         return v3Destination;
     m_bProbing = false;
     SetGrounded(bGrounded);

@@ -411,8 +411,7 @@ bool oCEntityCpntCharacterLocomotion::FaceHeading(float a_fDelta)
     if (m_pEntity == nullptr)
         return true;
     const oCLifeGuard oAlive(GetLife());
-    m_pEntity->SetOrientation(oHeadingToQuaternion(fHeading));
-    return oAlive.IsAlive();
+    return m_pEntity->SetOrientation(oHeadingToQuaternion(fHeading)) && oAlive.IsAlive();
 }
 
 float oCEntityCpntCharacterLocomotion::MoveAngle() const

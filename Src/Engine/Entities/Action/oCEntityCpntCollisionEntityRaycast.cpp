@@ -85,8 +85,8 @@ oCVec3 oCEntityCpntCollisionEntityRaycast::OnEntityMove(const oCVec3& a_rFrom, c
     const oCVec3 v3Back = v3Hit - v3Direction * Settings().m_fBackOff;
     // The entity's move listeners may destroy the component.
     const oCLifeGuard oAlive(GetLife());
-    m_pEntity->SetPosition(v3Back, "CollisionEntityRaycast::_OnEntityMove - Raycast Collision");
-    if (oAlive.IsAlive())
+    if (m_pEntity->SetPosition(v3Back, "CollisionEntityRaycast::_OnEntityMove - Raycast Collision") &&
+        oAlive.IsAlive())
         oRequestEntityCpntActivate(m_pTarget);
     return v3Back;
 }

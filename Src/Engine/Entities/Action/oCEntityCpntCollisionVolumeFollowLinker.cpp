@@ -197,10 +197,14 @@ void oCEntityCpntCollisionVolumeFollowLinker::OnCarrierRotate(void* a_pThis, con
     if (std::fabs(fDelta) <= fPi * 0.25f)
     {
         const oCQuaternion qTurn(0.0f, std::sin(fDelta * 0.5f), 0.0f, std::cos(fDelta * 0.5f));
-        p->m_pEntity->SetOrientation(qTurn * p->m_pEntity->GetOrientation());
+        if (!p->m_pEntity->SetOrientation(qTurn * p->m_pEntity->GetOrientation()))
+            return;
     }
+    // The move's listeners may destroy the entity, this component with it.
+    const oCLifeGuard oAlive(p->GetLife());
     p->m_pEntity->Translate(v3Turned - v3Offset, "");
-    p->m_qCarrierOrientation = q1;
+    if (oAlive.IsAlive())
+        p->m_qCarrierOrientation = q1;
 }
 
 void oCEntityCpntCollisionVolumeFollowLinker::OnCarrierDespawn(void* a_pThis, oCEntity&)

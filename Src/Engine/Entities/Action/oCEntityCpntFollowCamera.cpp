@@ -66,5 +66,5 @@ void oCEntityCpntFollowCamera::PlaceAtGameCamera()
         v3Position = m4.GetTranslation() + m4.GetRow(0) * r.m_v3Offset.m_fX + m4.GetRow(1) * r.m_v3Offset.m_fY +
                      m4.GetRow(2) * r.m_v3Offset.m_fZ;
     }
-    m_pEntity->SetPosition(v3Position, "");
+    (void)m_pEntity->SetPosition(v3Position, ""); // the last step: nothing follows
 }

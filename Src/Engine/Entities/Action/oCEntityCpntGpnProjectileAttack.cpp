@@ -307,8 +307,9 @@ void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec
             if (bSameWorld && m_oCollisionTester.Test(*pNode))
             {
                 bStopped = true;
-                m_pEntity->SetPosition(v3Level, "CpntGpnProjectileAttack::_DamageAllHittableGpnInLine - Collide Gpn");
-                if (!oAlive.IsAlive())
+                if (!m_pEntity->SetPosition(v3Level,
+                                            "CpntGpnProjectileAttack::_DamageAllHittableGpnInLine - Collide Gpn") ||
+                    !oAlive.IsAlive())
                     return;
                 // The next step starts where the entity now is, not where it
                 // was stopped from (that would sweep back over the path).
@@ -336,8 +337,9 @@ void oCEntityCpntGpnProjectileAttack::Sweep(const oCVec3& a_v3Start, const oCVec
         return;
     if (!m_oHitPositionOutput.PublishVec3(v3Obstacle) || !m_oHitDirectionOutput.PublishVec3(v3ObstacleNormal))
         return;
-    m_pEntity->SetPosition(v3Obstacle, "CpntGpnProjectileAttack::_DamageAllHittableGpnInLine - Collide Physic Volume");
-    if (!oAlive.IsAlive())
+    if (!m_pEntity->SetPosition(v3Obstacle,
+                                "CpntGpnProjectileAttack::_DamageAllHittableGpnInLine - Collide Physic Volume") ||
+        !oAlive.IsAlive())
         return;
     m_oTraverser.m_v3End = v3Obstacle;
     m_v3PreviousEnd = v3Obstacle;

@@ -94,5 +94,5 @@ void oCEntityCpntLookAt::OnStepUpdate(const oSTime& a_rTime)
     }
     else
         fYaw = m_oSteering.Update(a_rTime.m_fDelta);
-    m_pEntity->SetOrientation(oHeadingToQuaternion(fYaw));
+    (void)m_pEntity->SetOrientation(oHeadingToQuaternion(fYaw)); // the last step: nothing follows
 }

@@ -181,8 +181,8 @@ void oCEntityCpntPhysicVolume::OnLastUpdate(const oSTime&)
     oSplitMatrixScale(m4Rotation, v3Scale);
     oCQuaternion qOrientation;
     qOrientation.SetFromMatrix(m4Rotation);
-    m_pEntity->SetPosition(m4Entity.GetTranslation(), "CpntPhysicVolume::PostUpdate");
-    m_pEntity->SetOrientation(qOrientation);
+    if (m_pEntity->SetPosition(m4Entity.GetTranslation(), "CpntPhysicVolume::PostUpdate"))
+        (void)m_pEntity->SetOrientation(qOrientation); // the last step: nothing follows
 }
 
 void oCEntityCpntPhysicVolume::DebugDraw(oIDebugDrawer& a_rDrawer, bool /*a_bOptionA*/, bool /*a_bOptionB*/)

@@ -185,7 +185,10 @@ void oCEntityCpntProjectile::OnStepUpdate(const oSTime& a_rTime)
     {
         oCQuaternion q;
         q.SetFromDirectionAndUp(v * (1.0f / std::sqrt(fSquared)), oCVec3(0.0f, 1.0f, 0.0f));
-        m_pEntity->SetOrientation(q);
+        // An orientation listener may destroy the entity, this component
+        // with it.
+        if (!m_pEntity->SetOrientation(q))
+            return;
     }
     if (r.m_fMaxLifeTime > 0.0f)
     {
@@ -286,8 +289,8 @@ void oCEntityCpntProjectile::OnMoved(void* a_pThis, const oCVec3& a_rFrom, const
                 return;
         }
     }
-    if (p->m_pEntity != nullptr)
-        p->m_pEntity->SetPosition(v3Position, "");
+    if (p->m_pEntity != nullptr && !p->m_pEntity->SetPosition(v3Position, ""))
+        return;
     if (oAlive.IsAlive())
         p->m_bInMove = false;
 }

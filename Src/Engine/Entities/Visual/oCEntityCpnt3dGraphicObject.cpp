@@ -239,12 +239,17 @@ oCEntityCpnt3dGraphicObject::~oCEntityCpnt3dGraphicObject()
             rOverride.m_oPxParams.DetachParam(rOverride.m_oPxParams.GetParams()[0]);
     if (m_pColorParam)
         oDestroyShaderParam(m_pColorParam);
-    if (m_pGraphicObject)
-    {
-        (void)m_oMeshNode.DetachObject(m_pGraphicObject); // a teardown goes on
-        delete m_pGraphicObject;
-    }
+    ReleaseGraphicObject();
     (void)m_oMeshNode.RemoveFromParent(); // a teardown goes on
+}
+
+void oCEntityCpnt3dGraphicObject::ReleaseGraphicObject()
+{
+    if (m_oGraphicObject.Get() == nullptr)
+        return;
+    (void)m_oMeshNode.DetachObject(m_oGraphicObject.Get()); // a teardown goes on
+    delete m_oGraphicObject.Get();
+    m_oGraphicObject.Reset();
 }
 
 void oCEntityCpnt3dGraphicObject::SetColor(float a_fR, float a_fG, float a_fB, float a_fA)
@@ -288,17 +293,18 @@ void oCEntityCpnt3dGraphicObject::ApplyMaterials(std::uint32_t a_uParts)
 {
     const oCEntityCpnt3dGraphicObjectSettings& rSettings = GraphicSettings();
     oSMaterialOverrideTable* pSecondTable = nullptr;
-    if (m_pGraphicObject)
+    oCGraphic3dObject* pObject = m_oGraphicObject.Get();
+    if (pObject)
     {
         bool bSecond = false;
         for (std::uint32_t i = 0; i < a_uParts && !bSecond; ++i)
             bSecond = i < rSettings.m_vrSecondMaterials.Count() && !rSettings.m_vrSecondMaterials[i].IsEmpty();
         if (!bSecond)
-            m_pGraphicObject->m_vExtraOverrides.Clear();
-        else if (m_pGraphicObject->m_vExtraOverrides.IsEmpty())
-            pSecondTable = &m_pGraphicObject->AddOverrideTable();
+            pObject->m_vExtraOverrides.Clear();
+        else if (pObject->m_vExtraOverrides.IsEmpty())
+            pSecondTable = &pObject->AddOverrideTable();
         else
-            pSecondTable = &m_pGraphicObject->m_vExtraOverrides[0];
+            pSecondTable = &pObject->m_vExtraOverrides[0];
     }
     ResizeOverrides(m_vFirstOverrides, a_uParts);
     ResizeOverrides(m_vSecondOverrides, a_uParts);
@@ -310,8 +316,8 @@ void oCEntityCpnt3dGraphicObject::ApplyMaterials(std::uint32_t a_uParts)
         // override.
         if (i >= oSMaterialOverrideTable::PartCount)
             continue;
-        if (m_pGraphicObject)
-            m_pGraphicObject->m_oOverrides.m_apOverrides[i] = &m_vFirstOverrides[i];
+        if (pObject)
+            pObject->m_oOverrides.m_apOverrides[i] = &m_vFirstOverrides[i];
         if (pSecondTable)
             pSecondTable->m_apOverrides[i] = &m_vSecondOverrides[i];
     }
@@ -353,25 +359,27 @@ void oCEntityCpnt3dGraphicObject::_OnSpawn(oCEntity& a_rEntity)
                 m_oPose.m_vBones[i].m_v3Translation = rBone.m_v3Translation;
             }
             oSAnimPose::ToModelSpace(m_oPose, *pSkeleton, m_oEvaluation);
-            m_pGraphicObject = pAnimated;
+            m_oGraphicObject.Set(pAnimated);
         }
         else
         {
-            m_pGraphicObject = new oCGraphic3dObject();
-            m_pGraphicObject->SetGeometry(pGeometry);
+            auto* pObject = new oCGraphic3dObject();
+            pObject->SetGeometry(pGeometry);
+            m_oGraphicObject.Set(pObject);
         }
     }
     else
         m_bAnimated = false;
-    if (m_pGraphicObject)
+    if (oCGraphic3dObject* pObject = m_oGraphicObject.Get())
     {
-        if (!m_oMeshNode.AttachObject(m_pGraphicObject))
+        // The graph's listeners told of the attach may delete the object.
+        if (!m_oMeshNode.AttachObject(pObject) || m_oGraphicObject.Get() == nullptr)
             return;
-        m_pGraphicObject->m_bDecalReceiver = rSettings.m_bReceiveDecals;
+        pObject->m_bDecalReceiver = rSettings.m_bReceiveDecals;
     }
     // The material lists never reach past the geometry's parts.
     std::uint32_t uCount = rSettings.m_vrMaterials.Count();
-    if (m_pGraphicObject)
+    if (m_oGraphicObject.Get())
         uCount = std::min(uCount, uParts);
     ApplyMaterials(uCount);
     m_pColorParam = oNewShaderParam<oCVec4ShaderParam>();
@@ -387,12 +395,7 @@ void oCEntityCpnt3dGraphicObject::_OnDespawn()
         RemoveSharedParam(m_vFirstOverrides, m_pColorParam);
         m_pColorParam = nullptr;
     }
-    if (m_pGraphicObject)
-    {
-        (void)m_oMeshNode.DetachObject(m_pGraphicObject); // a teardown goes on
-        delete m_pGraphicObject;
-        m_pGraphicObject = nullptr;
-    }
+    ReleaseGraphicObject();
     (void)m_oMeshNode.RemoveFromParent(); // a teardown goes on
     oCEntityCpnt3dNode::_OnDespawn();
 }
@@ -486,9 +489,9 @@ void oCEntityCpnt3dGraphicObject::ApplyPose()
         }
         return;
     }
-    if (!m_bAnimated || !m_pGraphicObject)
+    if (!m_bAnimated || !m_oGraphicObject.Get())
         return;
-    auto* pAnimated = static_cast<oCAnimGraphic3dObject*>(m_pGraphicObject);
+    auto* pAnimated = static_cast<oCAnimGraphic3dObject*>(m_oGraphicObject.Get());
     if (m_oPose.IsEmpty())
     {
         pAnimated->RegisterAnimStepAndRefresh();

@@ -11,6 +11,7 @@
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
 #include "Engine/Render/Resources/Meshes/oSAnimPose.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Scene/oCTGraphNodeRef.h"
 
 #include <cstdint>
 
@@ -145,14 +146,15 @@ public:
     // Takes the parameter out of every override, then destroys it.
     static void RemoveSharedParam(oCTVector<oCMaterialOverride>& a_rvOverrides, oIShaderParam* a_pParam);
 
-    oCGraphic3dObject* GetGraphicObject() const { return m_pGraphicObject; }
+    // Null once a graph listener told of its attach deleted it.
+    oCGraphic3dObject* GetGraphicObject() const { return m_oGraphicObject.Get(); }
     // The object on its mesh node.
     oCGraphic3dObject* GetLocatorGraphicObject(oI3dGraphNode*& a_rpNode) override
     {
         a_rpNode = &m_oMeshNode;
-        return m_pGraphicObject;
+        return m_oGraphicObject.Get();
     }
-    bool HasGraphicObject() const { return m_pGraphicObject != nullptr; }
+    bool HasGraphicObject() const { return m_oGraphicObject.Get() != nullptr; }
     // Skinned or root-driven, with an animation node linked.
     bool IsAnimReady() const { return (m_bAnimated || m_bRootDriven) && m_pAnimNode != nullptr; }
     oCTVector<oCMaterialOverride>& GetFirstOverrides() { return m_vFirstOverrides; }
@@ -190,7 +192,12 @@ private:
     oCBasic3dGraphNode m_oMeshNode{oCBasic3dGraphNode::Member};
     bool m_bAnimated = false;
     bool m_bRootDriven = false;
-    oCGraphic3dObject* m_pGraphicObject = nullptr;
+    // Owned, made at the spawn; the mesh node holds it once attached, and
+    // the graph's listeners told of the attach may delete it.
+    oCTGraphNodeRef<oCGraphic3dObject> m_oGraphicObject;
+    // The teardown of the object, when it still stands: off the mesh node,
+    // then deleted unless the detach's hooks deleted it.
+    void ReleaseGraphicObject();
     oCTVector<oCMaterialOverride> m_vFirstOverrides;
     oCTVector<oCMaterialOverride> m_vSecondOverrides;
     oCVec4ShaderParam* m_pColorParam = nullptr;

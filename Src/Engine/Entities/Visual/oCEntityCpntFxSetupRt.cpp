@@ -2,7 +2,6 @@
 
 #include "Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Kernel/Memory/oCLifeGuardArray.h"
-#include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Engine/Entities/Visual/oCEntityCpntFx.h"
 #include "Engine/Entities/Visual/oCEntityCpntFxSetup.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
@@ -50,6 +49,7 @@ void oCEntityCpntFxSetupRt::Unbind()
     for (std::uint32_t i = m_vpInstances.Count(); i > 0; --i)
         LetGo(*m_vpInstances[i - 1]);
     m_vpInstances.Clear();
+    m_vpEntries.clear();
     m_oLocator.Reset();
     m_oTargetLocator.Reset();
     m_pSetup = nullptr;
@@ -142,6 +142,18 @@ void oCEntityCpntFxSetupRt::Track(oCScheduledVfx* a_pInstance)
     a_pInstance->SetInstanceOwner(this);
     a_pInstance->AddEndCallback(this, &OnInstanceEnded);
     m_vpInstances.Add(a_pInstance);
+    m_vpEntries.push_back(std::make_unique<oCLifeAnchor>());
+}
+
+void oCEntityCpntFxSetupRt::Untrack(const oCLifeAnchor& a_rEntry)
+{
+    for (std::uint32_t i = 0; i < m_vpInstances.Count(); ++i)
+        if (m_vpEntries[i].get() == &a_rEntry)
+        {
+            m_vpInstances.RemoveAt(i);
+            m_vpEntries.erase(m_vpEntries.begin() + i);
+            return;
+        }
 }
 
 void oCEntityCpntFxSetupRt::LetGo(oCScheduledVfx& a_rInstance)
@@ -154,7 +166,12 @@ void oCEntityCpntFxSetupRt::LetGo(oCScheduledVfx& a_rInstance)
 void oCEntityCpntFxSetupRt::OnInstanceEnded(void* a_pThis, oCScheduledVfx& a_rInstance)
 {
     auto* pThis = static_cast<oCEntityCpntFxSetupRt*>(a_pThis);
-    pThis->m_vpInstances.Remove(&a_rInstance);
+    std::uint32_t uIndex;
+    if (pThis->m_vpInstances.Find(&a_rInstance, &uIndex))
+    {
+        pThis->m_vpInstances.RemoveAt(uIndex);
+        pThis->m_vpEntries.erase(pThis->m_vpEntries.begin() + uIndex);
+    }
     if (a_rInstance.GetInstanceOwner() == pThis)
         a_rInstance.SetInstanceOwner(nullptr);
 }
@@ -170,24 +187,33 @@ void oCEntityCpntFxSetupRt::AdoptInstance(oCScheduledVfx* a_pInstance)
 
 bool oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
 {
-    // A stop may end other tracked instances through their callbacks, and
-    // spawn again: the walk goes over the list as it was, each instance
-    // guarded on its play before any call, so one that ended and was
-    // spawned again (another play in its storage) waits, and one this setup
-    // let go is passed over. A callback or an end receiver may also end this
-    // runtime (its component unresolved, or destroyed with its entity): the
-    // walk ends at once.
+    // A stop may end other tracked instances through their callbacks, let
+    // them go, and spawn again: the walk goes over the instances tracked at
+    // its start, each guarded on its tracking and on its play before any
+    // call, so one that left the list (ended, let go, even if tracked again
+    // since) is passed over, and so is one that ended and was spawned again
+    // (another play in its storage). A callback or an end receiver may also
+    // end this runtime (its component unresolved, or destroyed with its
+    // entity): the walk ends at once.
     const oCLifeGuard oAlive(m_oLife);
-    const oCTVector<oCScheduledVfx*> vpWalk = m_vpInstances;
-    oCLifeGuardArray oPlays(vpWalk.Count());
-    for (std::uint32_t i = 0; i < vpWalk.Count(); ++i)
-        oPlays.Guard(i, vpWalk[i]->GetPlayLife());
-    const oCString sEnd("end");
-    for (std::uint32_t i = vpWalk.Count(); i > 0; --i)
+    const std::uint32_t uCount = m_vpInstances.Count();
+    std::vector<oCScheduledVfx*> vpWalk(uCount);
+    std::vector<const oCLifeAnchor*> vpEntries(uCount);
+    oCLifeGuardArray oTracked(uCount);
+    oCLifeGuardArray oPlays(uCount);
+    for (std::uint32_t i = 0; i < uCount; ++i)
     {
-        oCScheduledVfx* pInstance = vpWalk[i - 1];
-        if (!oPlays.IsAlive(i - 1) || !m_vpInstances.Find(pInstance))
+        vpWalk[i] = m_vpInstances[i];
+        vpEntries[i] = m_vpEntries[i].get();
+        oTracked.Guard(i, *vpEntries[i]);
+        oPlays.Guard(i, vpWalk[i]->GetPlayLife());
+    }
+    const oCString sEnd("end");
+    for (std::uint32_t i = uCount; i > 0; --i)
+    {
+        if (!oTracked.IsAlive(i - 1) || !oPlays.IsAlive(i - 1))
             continue;
+        oCScheduledVfx* pInstance = vpWalk[i - 1];
         if (a_bKill)
         {
             const bool bStays = pInstance->Stop(true);
@@ -196,14 +222,18 @@ bool oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
             if (!bStays)
             {
                 // A runtime destroyed it: nothing of it is touched.
-                m_vpInstances.Remove(pInstance);
+                if (oTracked.IsAlive(i - 1))
+                    Untrack(*vpEntries[i - 1]);
                 continue;
             }
             // One that was not playing ran no callback: it leaves all the
             // same. One spawned again in its storage meanwhile is another
             // play, and stays.
-            if (oPlays.IsAlive(i - 1) && m_vpInstances.Remove(pInstance))
+            if (oPlays.IsAlive(i - 1) && oTracked.IsAlive(i - 1))
+            {
+                Untrack(*vpEntries[i - 1]);
                 LetGo(*pInstance);
+            }
         }
         else if (pInstance->HasTimelineEvent(sEnd))
         {
@@ -216,7 +246,7 @@ bool oCEntityCpntFxSetupRt::StopAll(bool a_bKill)
         else
         {
             LetGo(*pInstance);
-            m_vpInstances.Remove(pInstance);
+            Untrack(*vpEntries[i - 1]);
             // Let go already: whether it went with its stop changes nothing here.
             (void)pInstance->Stop(false);
             if (!oAlive.IsAlive())
@@ -236,28 +266,36 @@ oCEntityCpntFxSetupRt::oEFollow oCEntityCpntFxSetupRt::Follow()
         oCQuaternion qRotation;
         Decompose(m4Source, v3Position, qRotation, v3Scale);
         const oCVec3 v3Target = m4Target.GetTranslation();
-        // The instances of now, last first, each by its play: a target's
-        // runtimes may end, let go or destroy other instances (passed over,
-        // also when another play was spawned in one's storage), track new
-        // ones (they wait for the next frame), or end this runtime (the walk
-        // ends and says so).
-        std::vector<oCScheduledVfx*> vpWalk(m_vpInstances.Count());
-        for (std::uint32_t i = 0; i < m_vpInstances.Count(); ++i)
-            vpWalk[m_vpInstances.Count() - 1 - i] = m_vpInstances[i];
-        if (!oWalkLifeGuarded(
-                vpWalk.data(), std::uint32_t(vpWalk.size()), m_oLife,
-                [](oCScheduledVfx& a_rInstance) -> const oCLifeAnchor& { return a_rInstance.GetPlayLife(); },
-                [&](oCScheduledVfx& a_rInstance) {
-                    // One let go meanwhile is no longer placed.
-                    if (!m_vpInstances.Find(&a_rInstance))
-                        return;
-                    // A runtime that destroyed the instance: nothing of it
-                    // is touched.
-                    if (!a_rInstance.SetTargetPosition(v3Target))
-                        return;
-                    Place(a_rInstance, v3Position, qRotation, v3Scale);
-                }))
-            return oEFollow::Gone;
+        // The instances of now, last first, each by its tracking and its
+        // play: a target's runtimes may end, let go or destroy other
+        // instances (passed over, also when one was tracked again since or
+        // another play was spawned in one's storage), track new ones (they
+        // wait for the next frame), or end this runtime (the walk ends and
+        // says so).
+        const oCLifeGuard oAlive(m_oLife);
+        const std::uint32_t uCount = m_vpInstances.Count();
+        std::vector<oCScheduledVfx*> vpWalk(uCount);
+        oCLifeGuardArray oTracked(uCount);
+        oCLifeGuardArray oPlays(uCount);
+        for (std::uint32_t i = 0; i < uCount; ++i)
+        {
+            const std::uint32_t uFrom = uCount - 1 - i;
+            vpWalk[i] = m_vpInstances[uFrom];
+            oTracked.Guard(i, *m_vpEntries[uFrom]);
+            oPlays.Guard(i, vpWalk[i]->GetPlayLife());
+        }
+        for (std::uint32_t i = 0; i < uCount; ++i)
+        {
+            if (!oTracked.IsAlive(i) || !oPlays.IsAlive(i))
+                continue;
+            // A runtime that destroyed the instance: nothing of it is
+            // touched.
+            const bool bStays = vpWalk[i]->SetTargetPosition(v3Target);
+            if (!oAlive.IsAlive())
+                return oEFollow::Gone;
+            if (bStays)
+                Place(*vpWalk[i], v3Position, qRotation, v3Scale);
+        }
     }
     return m_vpInstances.IsEmpty() ? oEFollow::NoInstance : oEFollow::Tracking;
 }

@@ -7,6 +7,9 @@
 #include "Kernel/Memory/oCLifeGuard.h"
 #include "Engine/Entities/oCEntity3dLocator.h"
 
+#include <memory>
+#include <vector>
+
 class oCEntityCpntFx;
 class oCEntityCpntFxSetup;
 class oCScheduledVfx;
@@ -94,6 +97,9 @@ public:
 private:
     static void OnInstanceEnded(void* a_pThis, oCScheduledVfx& a_rInstance);
     void Track(oCScheduledVfx* a_pInstance);
+    // The tracking of the entry: its instance off the list, its anchor
+    // ended. Nothing for an anchor no longer listed.
+    void Untrack(const oCLifeAnchor& a_rEntry);
     // The end callback and the owner taken off the instance.
     void LetGo(oCScheduledVfx& a_rInstance);
     // The instance's node put at the placement, marked dirty when it moved.
@@ -105,6 +111,10 @@ private:
     oCEntity3dLocator m_oLocator;
     oCEntity3dLocator m_oTargetLocator;
     oCTVector<oCScheduledVfx*> m_vpInstances;
+    // One anchor per tracking, beside its instance in m_vpInstances, ended
+    // when the instance leaves the list: the walks over the instances pass
+    // over one no longer tracked, also when it was tracked again since.
+    std::vector<std::unique_ptr<oCLifeAnchor>> m_vpEntries;
     // Spawn and StopAll call out, and the code called may destroy this runtime.
     oCLifeAnchor m_oLife;
 };

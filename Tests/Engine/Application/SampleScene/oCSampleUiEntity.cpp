@@ -28,7 +28,9 @@ void oCSampleUiEntity::Spawn(oIGame& a_rGame, const oCCamera& a_rCamera)
     m_pTemplate->LateRegister();
     m_pEntity = std::make_unique<oCEntity>(m_pTemplate.get());
     m_pEntity->m_pSceneContext = m_pContext.get();
-    m_pEntity->SetPosition(oCVec3(4.0f, 3.2f, -1.5f));
+    // No listener is bound before the spawn: the entity stays.
+    if (!m_pEntity->SetPosition(oCVec3(4.0f, 3.2f, -1.5f)))
+        return;
     m_pEntity->Spawn(nullptr);
 }
 

@@ -44,7 +44,7 @@ struct oSEntitySoundTree
     {
         oEventTestWriteMain(m_oTree, a_bLoop);
         m_oTree.m_pModule->SetListener(oCVec3(), oCVec3(0.0f, 0.0f, -1.0f), oCVec3(0.0f, 1.0f, 0.0f), oCVec3());
-        m_oEntity.SetPosition(oCVec3(-2.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(m_oEntity.SetPosition(oCVec3(-2.0f, 0.0f, 0.0f)));
         m_oEntity.m_pSceneContext = &m_oContext;
         m_oSettings.m_oEvent.SetProject(oEventTestMainRef());
         m_oSettings.m_oEvent.SetId(oTestEventId(2));
@@ -92,7 +92,7 @@ TEST(EntityCpntFModEvent, FollowsItsLocatorWithTheEntitysVelocityAndPickedValues
     EXPECT_GT(oAudioPeak(af, 0), 4.0f * oAudioPeak(af, 1));
 
     // The entity moves to the right and gets quieter: the last update follows.
-    oTree.m_oEntity.SetPosition(oCVec3(2.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(oTree.m_oEntity.SetPosition(oCVec3(2.0f, 0.0f, 0.0f)));
     oCEntityCpntValueListener::OnValueChanged(&rCpnt.GetVolumeListener(), oCEntityValueUnion(0.25f));
     EXPECT_FLOAT_EQ(rCpnt.GetTracked()[0]->GetVolume(), 0.25f); // at once
     EXPECT_TRUE(oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f}));
@@ -164,7 +164,7 @@ TEST(EntityCpntFModEvent, OneShotRestartAndFailedStart)
     EXPECT_TRUE(rCpnt.GetTracked().IsEmpty());
     ASSERT_EQ(oTree.PoolB(), 1u);
     oSFModEventInstance* pHolder = &oTree.m_oSettings.m_oEvent.GetProject()->GetPool(1).m_lNodes.GetFirst()->m_oHolder;
-    oTree.m_oEntity.SetPosition(oCVec3(2.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(oTree.m_oEntity.SetPosition(oCVec3(2.0f, 0.0f, 0.0f)));
     EXPECT_TRUE(oTree.m_oContext.m_oLastScheduler.Run(oSTime{0.02f, 0.02f}));
     EXPECT_EQ(oEntitySoundPosition(pHolder), oCVec3(-2.0f, 0.0f, 0.0f));
     rCpnt.UnresolveLinks();

@@ -152,7 +152,7 @@ TEST(oCEntityCpntCollisionEntityRaycast, StopsMovesShortOfWhatTheyHit)
     o.Spawn();
     o.m_pEntity->MoveTo(oCVec3(0.0f, 0.0f, 10.0f));
     ExpectVec3(o.m_pEntity->GetPosition(), oCVec3(0.0f, 0.0f, 10.0f), "inactive");
-    o.m_pEntity->SetPosition(oCVec3());
+    EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3()));
     o.Named("Guard")->RequestActivate();
     o.m_oScene.m_pPhysicWorld = nullptr;
     o.m_pEntity->MoveTo(oCVec3(0.0f, 0.0f, 10.0f));

@@ -198,7 +198,7 @@ TEST(oCEntityCpntCollisionVolume, GhostContactsAreFilteredByMasksAndGroupedByOwn
     EXPECT_TRUE(pSolid->GetContactList().IsEmpty());
     const std::uint32_t uBefore = pSensor->GetContactList().Count();
     pSensor->GetObject()->SetEnabled(false);
-    rA.SetPosition(oCVec3(10.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rA.SetPosition(oCVec3(10.0f, 0.0f, 0.0f)));
     pSensor->RefreshContacts();
     EXPECT_EQ(pSensor->GetContactList().Count(), uBefore);
     pSensor->GetObject()->SetEnabled(true);
@@ -222,8 +222,8 @@ TEST(oCEntityCpntCollisionVolume, PlacementFollowsTheEntityAndTheBasisIsNormalis
     oCMatrix4 m4;
     pVolume->GetObject()->GetTransform(m4);
     ExpectVec3(m4.GetTranslation(), oCVec3(1.0f, 2.0f, 3.0f), "placed at spawn");
-    rE.SetScale(oCVec3(2.0f, 1.0f, 1.0f));
-    rE.SetPosition(oCVec3(0.0f, 5.0f, 0.0f));
+    EXPECT_TRUE(rE.SetScale(oCVec3(2.0f, 1.0f, 1.0f)));
+    EXPECT_TRUE(rE.SetPosition(oCVec3(0.0f, 5.0f, 0.0f)));
     pVolume->GetObject()->GetTransform(m4);
     ExpectVec3(m4.GetTranslation(), oCVec3(0.0f, 5.0f, 0.0f), "follows a move");
     ExpectVec3(pVolume->GetObject()->m_v3Scale, oCVec3(2.0f, 1.0f, 1.0f), "the basis lengths become the scale");
@@ -291,8 +291,8 @@ TEST(oCEntityCpntCollisionVolume, HostilePlacesOfAnAnimatedEntityNeverReachTheLi
             oCEntity& rE = o.Spawn("E", oCVec3(4.0f, 5.0f, 6.0f));
             auto* pVolume = o.Named<oCEntityCpntCollisionVolume>(rE, "Volume");
             ASSERT_NE(pVolume->GetObject(), nullptr);
-            rE.SetScale(r.m_v3Scale);
-            rE.SetPosition(r.m_v3Position);
+            EXPECT_TRUE(rE.SetScale(r.m_v3Scale));
+            EXPECT_TRUE(rE.SetPosition(r.m_v3Position));
             o.Frame();
             const btTransform& rPlaced = pVolume->GetObject()->GetCollisionObject()->getWorldTransform();
             EXPECT_FLOAT_EQ(rPlaced.getOrigin().x(), 4.0f);
@@ -307,8 +307,8 @@ TEST(oCEntityCpntCollisionVolume, HostilePlacesOfAnAnimatedEntityNeverReachTheLi
                 EXPECT_TRUE(std::isfinite(rScale[i]));
                 EXPECT_LT(std::fabs(rScale[i]), 1e7f);
             }
-            rE.SetScale(oCVec3(1.0f, 1.0f, 1.0f));
-            rE.SetPosition(oCVec3(-1.0f, 0.5f, 2.0f));
+            EXPECT_TRUE(rE.SetScale(oCVec3(1.0f, 1.0f, 1.0f)));
+            EXPECT_TRUE(rE.SetPosition(oCVec3(-1.0f, 0.5f, 2.0f)));
             o.Frame();
             EXPECT_FLOAT_EQ(pVolume->GetObject()->GetCollisionObject()->getWorldTransform().getOrigin().x(), -1.0f)
                 << "the next good place moves it again";
@@ -339,7 +339,7 @@ TEST(oCEntityCpntCollisionVolume, AShapeListVolumeDrawsEachShapeOfItsList)
         pSettings->m_eType = oSCollisionVolumeType::ShapeList;
         pSettings->m_rShapeList.Set(oSStringRef("Collision"), oSStringRef("VolumeShapes.ot"));
         oCEntity& rE = o.Spawn("E", oCVec3(1.0f, 2.0f, 3.0f));
-        rE.SetScale(oCVec3(2.0f, 1.0f, 1.0f));
+        EXPECT_TRUE(rE.SetScale(oCVec3(2.0f, 1.0f, 1.0f)));
         auto* pVolume = o.Named<oCEntityCpntCollisionVolume>(rE, "Volume");
         ASSERT_EQ(pSettings->m_rShapeList.GetResource(), pMesh);
         oCPlacedShapeRecorder oOff;
@@ -372,7 +372,7 @@ TEST(oCEntityCpntCollisionVolume, ANonUniformScaleUnderATurnedLocatorIsNoted)
     auto* pSettings = o.AddVolume("E", 1, 1, true);
     pSettings->m_oLocator.m_oLocalTransform.m_oAngleY.m_oDefaultValue.SetFloat(0.6f);
     oCEntity& rE = o.Spawn("E", oCVec3());
-    rE.SetScale(oCVec3(1.0f, 1.0f, 3.0f));
+    EXPECT_TRUE(rE.SetScale(oCVec3(1.0f, 1.0f, 3.0f)));
     auto* pVolume = o.Named<oCEntityCpntCollisionVolume>(rE, "Volume");
     ASSERT_NE(pVolume->GetObject(), nullptr);
     oCMatrix4 m4;
@@ -382,7 +382,7 @@ TEST(oCEntityCpntCollisionVolume, ANonUniformScaleUnderATurnedLocatorIsNoted)
     pSettings->CollectEditionNotes(0, oReport, nullptr);
     EXPECT_TRUE(oReport.HasEntriesFrom(2));
     // A uniform scale keeps it orthogonal.
-    rE.SetScale(oCVec3(3.0f, 3.0f, 3.0f));
+    EXPECT_TRUE(rE.SetScale(oCVec3(3.0f, 3.0f, 3.0f)));
     oSCheckReport oUniform;
     pSettings->CollectEditionNotes(0, oUniform, nullptr);
     EXPECT_FALSE(oUniform.HasEntriesFrom(2));
@@ -449,7 +449,7 @@ TEST(oCEntityCpntCollisionVolume, ASpawnersTemplateIsCheckedOnItsEntityAndNotedO
     pSpawner->Sc_Spawn();
     oCEntity* pEntity = pSpawner->GetEntity();
     ASSERT_NE(pEntity, nullptr);
-    pEntity->SetScale(oCVec3(1.0f, 1.0f, 3.0f));
+    EXPECT_TRUE(pEntity->SetScale(oCVec3(1.0f, 1.0f, 3.0f)));
     // The spawner's template is checked whatever object is examined.
     for (oCGameObject* pExamined : {static_cast<oCGameObject*>(nullptr), static_cast<oCGameObject*>(pOther)})
     {
@@ -458,7 +458,7 @@ TEST(oCEntityCpntCollisionVolume, ASpawnersTemplateIsCheckedOnItsEntityAndNotedO
         EXPECT_NE(vNotes[0].first.find("on the entity [/Tower]"), std::string::npos) << vNotes[0].first;
         EXPECT_EQ(vNotes[0].second, pSpawner);
     }
-    pEntity->SetScale(oCVec3(3.0f, 3.0f, 3.0f));
+    EXPECT_TRUE(pEntity->SetScale(oCVec3(3.0f, 3.0f, 3.0f)));
     EXPECT_TRUE(Notes(nullptr).empty()) << "a uniform scale keeps the matrix orthogonal";
 
     // Settings of a template with no object, examined on a spawner without
@@ -467,7 +467,7 @@ TEST(oCEntityCpntCollisionVolume, ASpawnersTemplateIsCheckedOnItsEntityAndNotedO
     o.Template("E");
     auto* pLoose = o.AddVolume("E", 1, 1, true);
     pLoose->m_oLocator.m_oLocalTransform.m_oAngleY.m_oDefaultValue.SetFloat(0.6f);
-    o.Spawn("E", oCVec3()).SetScale(oCVec3(1.0f, 1.0f, 3.0f));
+    EXPECT_TRUE(o.Spawn("E", oCVec3()).SetScale(oCVec3(1.0f, 1.0f, 3.0f)));
     oSCheckReport oExamined;
     pLoose->CollectEditionNotes(0, oExamined, pOther);
     EXPECT_FALSE(oExamined.HasEntriesFrom(2));
@@ -1003,7 +1003,7 @@ TEST(oCEntityCpntCollisionVolumeDetector, KeepsItsTargetActiveWhileTouchedAndHan
     EXPECT_TRUE(o.Named<oIEntityCpnt>(rSensor, "Probe")->IsActive());
     EXPECT_EQ(oGroups.m_iGroups, 1);
     EXPECT_EQ(oGroups.m_pLastOwner, o.Named<oIEntityCpnt>(rBox, "Volume"));
-    rBox.SetPosition(oCVec3(5.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rBox.SetPosition(oCVec3(5.0f, 0.0f, 0.0f)));
     o.Frame();
     EXPECT_FALSE(o.Named<oIEntityCpnt>(rSensor, "Probe")->IsActive());
     EXPECT_EQ(oGroups.m_iGroups, 1);
@@ -1207,16 +1207,16 @@ TEST(oCEntityCpntCollisionVolumeFollowLinker, TheRiderFollowsWhatItStandsOn)
     } const aTurns[] = {{0.0f, 0.3f, 0.3f}, {0.3f, 1.5f, 0.0f}, {3.0f, -3.0f, 6.2831853f - 6.0f}};
     for (const oSTurn& r : aTurns)
     {
-        rPlatform.SetOrientation(YawQuaternion(r.m_fFrom));
-        rRider.SetOrientation(oCQuaternion());
+        EXPECT_TRUE(rPlatform.SetOrientation(YawQuaternion(r.m_fFrom)));
+        EXPECT_TRUE(rRider.SetOrientation(oCQuaternion()));
         const oCVec3 v3Before = rRider.GetPosition() - rPlatform.GetPosition();
-        rPlatform.SetOrientation(YawQuaternion(r.m_fTo));
+        EXPECT_TRUE(rPlatform.SetOrientation(YawQuaternion(r.m_fTo)));
         EXPECT_NEAR(Yaw(rRider.GetOrientation()), r.m_fRiderTurn, 1e-4f) << r.m_fFrom << " to " << r.m_fTo;
         const oCVec3 v3After = rRider.GetPosition() - rPlatform.GetPosition();
         EXPECT_NEAR(v3After.Length(), v3Before.Length(), 1e-4f) << "carried round the carrier";
     }
     // A step without standing contact unlinks it.
-    rRider.SetPosition(oCVec3(10.0f, 5.0f, 0.0f));
+    EXPECT_TRUE(rRider.SetPosition(oCVec3(10.0f, 5.0f, 0.0f)));
     o.Frame();
     o.Frame();
     EXPECT_EQ(o.Linker(rRider)->GetCarrier(), nullptr);
@@ -1237,7 +1237,7 @@ TEST(oCEntityCpntCollisionVolumeFollowLinker, ARiderThatDespawnsLeavesTheCarrier
     rRider.Despawn();
     EXPECT_EQ(rPlatform.m_oOrientationListeners.Count(), uListeners);
     rPlatform.Translate(oCVec3(1.0f, 0.0f, 0.0f));
-    rPlatform.SetOrientation(YawQuaternion(0.5f));
+    EXPECT_TRUE(rPlatform.SetOrientation(YawQuaternion(0.5f)));
 }
 
 namespace
@@ -1280,7 +1280,7 @@ TEST(oCEntityCpntProjectile, AHorizontalShotFollowsTheParabolaAndFacesItsVelocit
 {
     oSArcheryScene o;
     oCEntity& rArcher = o.Spawn("Archer", oCVec3(0.0f, 50.0f, 0.0f));
-    rArcher.SetOrientation(YawQuaternion(1.5707963f));
+    EXPECT_TRUE(rArcher.SetOrientation(YawQuaternion(1.5707963f)));
     oCEntity* pArrow = o.Shoot(rArcher);
     ASSERT_NE(pArrow, nullptr);
     auto* pFlight = o.Named<oCEntityCpntProjectile>(*pArrow, "Flight");
@@ -1297,6 +1297,35 @@ TEST(oCEntityCpntProjectile, AHorizontalShotFollowsTheParabolaAndFacesItsVelocit
     EXPECT_GT(pArrow->GetPosition().m_fX, 4.0f);
     EXPECT_LT(pArrow->GetPosition().m_fY, 50.0f);
     EXPECT_TRUE(pFlight->IsActive()) << "a life time of 0 never expires";
+}
+
+// Each step turns the arrow to face its velocity: an orientation listener
+// that destroys the arrow ends the step there (its life time is not counted
+// on what went), and the frames go on.
+TEST(oCEntityCpntProjectile, AnOrientationListenerThatDestroysTheArrowEndsItsStep)
+{
+    oSArcheryScene o;
+    o.m_pFlight->m_fMaxLifeTime = 5.0f;
+    oCEntity& rArcher = o.Spawn("Archer", oCVec3(0.0f, 50.0f, 0.0f));
+    EXPECT_TRUE(rArcher.SetOrientation(YawQuaternion(1.5707963f)));
+    oCEntity* pArrow = o.Shoot(rArcher);
+    ASSERT_NE(pArrow, nullptr);
+    std::erase(o.m_vpEntities, pArrow);
+    struct oSDestroy
+    {
+        oCEntity* m_pArrow;
+        int m_iHeard = 0;
+    } oDestroy{pArrow};
+    pArrow->m_oOrientationListeners.Connect(&oDestroy, [](void* a_p, const oCQuaternion&) {
+        auto& r = *static_cast<oSDestroy*>(a_p);
+        ++r.m_iHeard;
+        r.m_pArrow->RemoveFromSpawner();
+    });
+    const oCLifeGuard oArrow(pArrow->GetLife());
+    o.Frame();
+    EXPECT_EQ(oDestroy.m_iHeard, 1);
+    EXPECT_FALSE(oArrow.IsAlive());
+    o.Frame();
 }
 
 TEST(oCEntityCpntProjectile, StuckInTheGroundWithoutDurationItStopsAtOnce)
@@ -1449,8 +1478,8 @@ TEST(oCEntityCpntCollisionVolumeFollowLinker, ItSwitchesCarriersAndAThresholdOfO
         oCEntity& rRider = o.Spawn("Rider", oCVec3(1.0f, 0.4f, 0.0f));
         o.Frame();
         ASSERT_EQ(o.Linker(rRider)->GetCarrier(), &rFirst);
-        rFirst.SetPosition(oCVec3(-30.0f, -0.5f, 0.0f));
-        rSecond.SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
+        EXPECT_TRUE(rFirst.SetPosition(oCVec3(-30.0f, -0.5f, 0.0f)));
+        EXPECT_TRUE(rSecond.SetPosition(oCVec3(0.0f, -0.5f, 0.0f)));
         o.Frame();
         EXPECT_EQ(o.Linker(rRider)->GetCarrier(), &rSecond) << "the new carrier";
         EXPECT_EQ(rFirst.m_oOrientationListeners.Count(), uListeners) << "the old one is left";

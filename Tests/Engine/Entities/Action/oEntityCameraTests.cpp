@@ -318,7 +318,7 @@ TEST(oCEntityCpntTopDownCamera, LooksAtTheFollowedPointFromYawPitchAndDistance)
     EXPECT_EQ(o.m_oGame.GetGameCamera().m_fFar, 100.0f);
     // Look-ahead along the yaw; the followed point moves with the entity.
     p->m_fLookAhead = 2.0f;
-    o.m_pEntity->SetPosition(oCVec3(5.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3(5.0f, 0.0f, 0.0f)));
     o.Frame();
     ExpectVec3(pCamera->GetModifier().m_v3Target, oCVec3(5.0f + 2.0f * fS, 0.0f, 2.0f * fC), "ahead");
     // Unresolved: both modifiers leave the context.
@@ -367,7 +367,7 @@ TEST(oCEntityCpntTopDownCamera, EveryComputeFollowsTheYawAndPitchOfItsFrame)
         p->m_fYaw = r.m_fYaw;
         p->m_fPitch = r.m_fPitch;
         const oCVec3 v3Followed(1.0f + float(i), 0.5f, -2.0f);
-        o.m_pEntity->SetPosition(v3Followed);
+        EXPECT_TRUE(o.m_pEntity->SetPosition(v3Followed));
         o.Frame();
         oCVec3 v3Eye, v3Target;
         oCEntityCpntTopDownCamera::ComputeView(*p, v3Followed, v3Eye, v3Target);

@@ -175,7 +175,7 @@ TEST(oCEntityCpntGoToSteering, WithAProfileItFollowsTheCornersOfARealDetourPath)
     EXPECT_FALSE(pSteering->HasArrived());
 
     // Past the corner the last leg is slowed within 4 of the end.
-    o.m_pEntity->SetPosition(oCVec3(5.0f, 0.0f, 6.0f));
+    EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3(5.0f, 0.0f, 6.0f)));
     o.Frame(0.1f);
     ASSERT_EQ(rRequest.GetPointCount(), 2) << "asked again from the entity";
     const oCVec3 v3Leg = rRequest.GetPoints()[1] - o.m_pEntity->GetPosition();

@@ -218,7 +218,7 @@ TEST(oCEntityCpntGpnProjectileAttack, TargetsWhoseHitHandlersDestroyOrSpawnTarge
             oLog.Follow(p);
         oScene.Frame(0.1f);
         oScene.Named("Arrow", "Attack")->RequestActivate();
-        oScene.Entity("Arrow").SetPosition(oCVec3(10.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(oScene.Entity("Arrow").SetPosition(oCVec3(10.0f, 0.0f, 0.0f)));
         oScene.Frame(0.1f);
         EXPECT_EQ(oLog.m_vsHits.size(), r.m_uHits) << r.m_pName;
         EXPECT_EQ(oScene.m_mEntities.count("Arrow"), r.m_bAttackerStays ? 1u : 0u) << r.m_pName;

@@ -113,10 +113,10 @@ TEST(oCEntityCpntZoneAttack, WithoutHitOnceATargetIsHitAgainWhenItComesBack)
     o.m_oScene.Frame(0.1f);
     o.m_oScene.Frame(0.1f);
     EXPECT_EQ(o.m_oLog.m_vsHits.size(), 1u) << "standing in the zone";
-    o.m_oScene.Entity("Walker").SetPosition(oCVec3(30.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(o.m_oScene.Entity("Walker").SetPosition(oCVec3(30.0f, 0.0f, 0.0f)));
     o.m_oScene.Frame(0.1f);
     o.m_oScene.Frame(0.1f);
-    o.m_oScene.Entity("Walker").SetPosition(oCVec3(2.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(o.m_oScene.Entity("Walker").SetPosition(oCVec3(2.0f, 0.0f, 0.0f)));
     o.m_oScene.Frame(0.1f);
     o.m_oScene.Frame(0.1f);
     EXPECT_EQ(o.m_oLog.m_vsHits.size(), 2u) << "back in the zone";
@@ -271,7 +271,7 @@ struct oSArrow
     {
         m_oScene.Frame(0.1f);
         m_oScene.Named("Arrow", "Attack")->RequestActivate();
-        m_oScene.Entity("Arrow").SetPosition(a_v3To);
+        EXPECT_TRUE(m_oScene.Entity("Arrow").SetPosition(a_v3To));
         m_oScene.Frame(0.1f);
     }
     oCBulletWorld m_oBullet;

@@ -76,7 +76,7 @@ TEST(oCEntityCpntGrassField, EachFrameHandsOnlyChangedValuesAndBuildsThePointsOn
     const oCVec3 v3First = o.Field().GetPoints()[0];
     o.m_pSettings->m_fGrassHeight = 2.5f;
     o.m_pSettings->m_oGrass.m_uSeed = 99;
-    o.m_pEntity->SetPosition(oCVec3(-4.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3(-4.0f, 1.0f, 0.0f)));
     o.m_oScene.Frame(0.1f);
     EXPECT_TRUE(o.Field().m_oGrassHeight.m_bChanged);
     EXPECT_FALSE(o.Field().m_oWidthRatio.m_bChanged);

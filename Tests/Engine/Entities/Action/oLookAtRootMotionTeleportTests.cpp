@@ -47,7 +47,7 @@ TEST(oCEntityCpntLookAt, FacesTheDirectionOrTheTargetPosition)
         SourcePicker("Instant", oEntityValueOutputIdOf(oEType::Bool), oCEntityValueUnion(true));
     oCEntity& rEntity = o.Spawn();
     // Activation starts from the entity's yaw.
-    rEntity.SetOrientation(oHeadingToQuaternion(-1.0f));
+    EXPECT_TRUE(rEntity.SetOrientation(oHeadingToQuaternion(-1.0f)));
     auto* pLook = o.Named<oCEntityCpntLookAt>("Look");
     pLook->RequestActivate();
     EXPECT_NEAR(pLook->GetSteeringAngle().GetHeading(), -1.0f, 1e-5f);
@@ -86,7 +86,7 @@ TEST(oCEntityCpntLookAt, TheTargetPositionIsTakenFromTheEntity)
     o.Frame(StepSeconds);
     ExpectYaw(rEntity, oSteeringPi * 0.5f, "target on +x");
     // Standing on the target: the yaw stays.
-    rEntity.SetPosition(oCVec3(4.0f, 0.0f, 2.0f));
+    EXPECT_TRUE(rEntity.SetPosition(oCVec3(4.0f, 0.0f, 2.0f)));
     o.Frame(StepSeconds);
     ExpectYaw(rEntity, oSteeringPi * 0.5f, "on the target");
 }
@@ -107,7 +107,7 @@ TEST(oCEntityCpntRootMotion, MovesAndTurnsTheEntityInItsFrame)
     rEntity.m_oRotationListeners.Connect(&oRotations, &oSRotations::On);
     // Facing +x, a step of (0, 0, 1) moves by (1, 0, 0); the identity
     // rotation turns nothing.
-    rEntity.SetOrientation(oHeadingToQuaternion(oSteeringPi * 0.5f));
+    EXPECT_TRUE(rEntity.SetOrientation(oHeadingToQuaternion(oSteeringPi * 0.5f)));
     oCMatrix4 m4;
     m4.SetRotationTranslation(oCVec3(0.0f, 0.0f, 1.0f), oCQuaternion());
     ASSERT_TRUE(pGfx->SendRootMotion(m4));
@@ -141,7 +141,7 @@ TEST(oCEntityCpntRootMotion, DirectionRatioAndScaleShapeTheStep)
     pSettings->m_oRatioPicker.m_oDefaultValue.SetFloat(2.0f);
     oCEntity& rEntity = o.Spawn();
     // The entity's own facing does not count with a direction.
-    rEntity.SetOrientation(oHeadingToQuaternion(1.0f));
+    EXPECT_TRUE(rEntity.SetOrientation(oHeadingToQuaternion(1.0f)));
     o.Named("Root")->RequestActivate();
     oCMatrix4 m4;
     m4.SetRotationTranslation(oCVec3(1.0f, 0.0f, 2.0f), oCQuaternion());

@@ -84,7 +84,7 @@ struct oSGpnEntity
         m_oWorld.RegisterAll();
         m_pEntity = std::make_unique<oCEntity>(&m_pGo->GetSettings());
         m_pEntity->m_pSceneContext = &m_oEntities;
-        m_pEntity->SetPosition(a_v3Position);
+        EXPECT_TRUE(m_pEntity->SetPosition(a_v3Position));
         m_pEntity->Spawn(nullptr);
     }
     template <class T = oIEntityCpnt> T* Named(const char* a_pName) const
@@ -132,7 +132,7 @@ TEST(oCEntityCpntGpn, ActiveItsNodeIsFiledAndFollowsTheEntityEveryStepUnlessStat
         EXPECT_EQ(pGpn->GetNode().m_oBox, (oSQuadBox2{0.0f, 1.0f, 2.0f, 3.0f}));
         EXPECT_EQ(pGpn->GetNode().m_v3Direction, oCVec3(0.0f, 0.0f, 1.0f));
         EXPECT_EQ(pGpn->IsInPhase(oIEntityCpnt::oEPhase::Step), !bStatic);
-        e.m_pEntity->SetPosition(oCVec3(5.0f, 0.0f, 5.0f));
+        EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(5.0f, 0.0f, 5.0f)));
         e.m_pEntity->m_v3Velocity = oCVec3(1.0f, 0.0f, 0.0f);
         e.Frame(0.1f);
         const oCVec3 v3Expected = bStatic ? oCVec3(1.0f, 0.0f, 2.0f) : oCVec3(5.0f, 0.0f, 5.0f);

@@ -121,7 +121,7 @@ struct oSScene
     {
         auto p = std::make_unique<oCEntity>(&m_oWorld.Go(a_pTemplate).GetSettings());
         p->m_pSceneContext = &m_oEntities;
-        p->SetPosition(a_v3Position);
+        EXPECT_TRUE(p->SetPosition(a_v3Position));
         p->Spawn(nullptr);
         oCEntity* pEntity = p.get();
         m_mEntities[a_pTemplate] = std::move(p);

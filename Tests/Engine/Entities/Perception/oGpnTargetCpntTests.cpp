@@ -144,7 +144,7 @@ TEST(oCEntityCpntGpnTargetComputer, AveragePosAimsAtTheMeanOrAtTheOriginAndATarg
         oCQuaternion q;
         q.m_fY = std::sqrt(0.5f);
         q.m_fW = std::sqrt(0.5f);
-        o.m_oScene.Entity("Guard").SetOrientation(q);
+        EXPECT_TRUE(o.m_oScene.Entity("Guard").SetOrientation(q));
         oSRecorder oCount, oFlat, oRadius;
         oCount.Listen(p->m_oTargetCountOutput);
         oFlat.Listen(p->m_oTargetFlatDirectionOutput);
@@ -218,7 +218,7 @@ TEST(oCEntityCpntGpnTargetComputer, ComputedOnActivationOnlyANewNodeNeverJoinsBu
     o.m_oScene.Node("Late")->RequestDeactivate();
     p->RequestActivate();
     o.m_oScene.Node("Late")->RequestActivate();
-    o.m_oScene.Entity("First").SetPosition(oCVec3(6.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(o.m_oScene.Entity("First").SetPosition(oCVec3(6.0f, 0.0f, 0.0f)));
     o.m_oScene.Frame(0.1f);
     o.m_oScene.Frame(0.1f);
     EXPECT_EQ(o.Selected(), (std::vector<std::string>{"First"}));
@@ -489,12 +489,12 @@ TEST(oCEntityCpntGpnTargetComputer, TheSampleGuardDoesNotSeeATargetBehindAWallEn
     ASSERT_EQ(pTargets->GetTargets().GetCount(), 1u);
     ExpectVec3(pTargets->GetTargetPosition(), oCVec3(3.0f, 0.0f, 6.0f), "aim");
     // The wall moved aside hides nothing.
-    o.Entity("Wall").SetPosition(oCVec3(-3.5f, 0.0f, -20.0f));
+    EXPECT_TRUE(o.Entity("Wall").SetPosition(oCVec3(-3.5f, 0.0f, -20.0f)));
     o.Frame(0.1f);
     EXPECT_EQ(pDetector->GetDetectedCount(), 2u);
     ExpectVec3(pTargets->GetTargetPosition(), oCVec3(-3.0f, 0.0f, 5.0f), "nearer");
     // Back in place, then switched off: the occluder leaves the tree.
-    o.Entity("Wall").SetPosition(oCVec3(-3.5f, 0.0f, 3.0f));
+    EXPECT_TRUE(o.Entity("Wall").SetPosition(oCVec3(-3.5f, 0.0f, 3.0f)));
     o.Frame(0.1f);
     EXPECT_EQ(pDetector->GetDetectedCount(), 1u);
     o.Named<oCEntityCpntLosOccluder>("Wall", "Occluder")->Deactivate();

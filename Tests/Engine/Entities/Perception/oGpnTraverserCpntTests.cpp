@@ -154,7 +154,7 @@ TEST(oCEntityCpntGpnTraverser, TheOriginIsTheOnlyTraversersOrElseTheEntitysFrame
         oCQuaternion q;
         q.m_fY = std::sqrt(0.5f);
         q.m_fW = std::sqrt(0.5f);
-        pGuard->SetOrientation(q);
+        EXPECT_TRUE(pGuard->SetOrientation(q));
         oCMatrix4 m4;
         o.Traverser()->GetOriginTransform(m4);
         if (uTraversers == 1)
@@ -258,7 +258,7 @@ TEST(oCEntityGpnInBoxTraverser, FacingStraightUpFormsNoBoxAndKeepsThePreviousOne
     oCQuaternion q;
     q.m_fX = -std::sqrt(0.5f);
     q.m_fW = std::sqrt(0.5f);
-    o.m_oScene.Entity("Guard").SetOrientation(q);
+    EXPECT_TRUE(o.m_oScene.Entity("Guard").SetOrientation(q));
     EXPECT_FALSE(o.Traverser()->GetTraverser(0)->Prepare());
     EXPECT_TRUE(o.Found().empty());
     for (int i = 0; i < 4; ++i)

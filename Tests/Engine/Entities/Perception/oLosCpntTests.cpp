@@ -101,7 +101,7 @@ TEST(oCEntityCpntLosOccluder, TheShapeStandsAtTheLocatorTurnedToItsHeading)
         p->RebuildEdgeMesh();
         oCEntity* pEntity = oScene.SpawnAll("Wall", oCVec3(3.0f, 0.0f, 5.0f));
         // Turned after spawning: the occluder follows the orientation.
-        pEntity->SetOrientation(Yaw(r.m_fYaw));
+        EXPECT_TRUE(pEntity->SetOrientation(Yaw(r.m_fYaw)));
         const auto* pOccluder = oScene.Named<oCEntityCpntLosOccluder>("Wall", "Occluder");
         ASSERT_TRUE(pOccluder->IsActive());
         ASSERT_EQ(pOccluder->GetShape().GetEdges().Count(), 4u);
@@ -131,7 +131,7 @@ TEST(oCEntityCpntLosOccluder, MovesFollowTheEntityAndDeactivationLeavesTheTree)
         p->RebuildEdgeMesh();
         oCEntity* pEntity = oScene.SpawnAll("Post", oCVec3(0.0f, 0.0f, 0.0f));
         auto* pOccluder = oScene.Named<oCEntityCpntLosOccluder>("Post", "Occluder");
-        pEntity->SetPosition(oCVec3(10.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(pEntity->SetPosition(oCVec3(10.0f, 0.0f, 0.0f)));
         if (bDynamic)
             oScene.Frame(0.1f);
         EXPECT_NEAR(Bounds(pOccluder->GetShape())[0], 9.5f, 1e-4f) << bDynamic;
@@ -140,7 +140,7 @@ TEST(oCEntityCpntLosOccluder, MovesFollowTheEntityAndDeactivationLeavesTheTree)
         EXPECT_EQ(pOccluder->GetShape().GetTree(), nullptr);
         EXPECT_EQ(oScene.m_oLos.GetTree().m_uItemCount, 0u) << bDynamic;
         // Inactive, it no longer follows.
-        pEntity->SetPosition(oCVec3(20.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(pEntity->SetPosition(oCVec3(20.0f, 0.0f, 0.0f)));
         oScene.Frame(0.1f);
         EXPECT_NEAR(Bounds(pOccluder->GetShape())[0], 9.5f, 1e-4f) << bDynamic;
     }
@@ -367,7 +367,7 @@ TEST(oCEntityCpntLineOfSight, OnlyTeleportsRebuildUnlessItRebuildsEveryFrame)
         oCEntity* pEntity = oScene.SpawnAll("Eye", oCVec3(0.0f, 0.0f, 0.0f));
         auto* pArea = oScene.Named<oCEntityCpntLineOfSight>("Eye", "Sight");
         const std::string sBuilt = Points(pArea->GetAreaPoints());
-        pEntity->SetPosition(oCVec3(0.0f, 0.0f, -30.0f));
+        EXPECT_TRUE(pEntity->SetPosition(oCVec3(0.0f, 0.0f, -30.0f)));
         oScene.Frame(0.1f);
         if (bEachFrame)
             EXPECT_EQ(Points(pArea->GetAreaPoints()), "(-2.000 2.000)(2.000 2.000)(2.000 -2.000)(-2.000 -2.000)");

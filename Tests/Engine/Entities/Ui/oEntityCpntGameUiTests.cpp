@@ -93,7 +93,7 @@ TEST(oCEntityCpntGameUi, FollowsItsEntityOnScreenOnlyWhenAskedTo)
         auto* pUi = o.Named<oCEntityCpntGameUi>("Plate");
         ASSERT_TRUE(pUi->IsBuilt());
         const oSUIRect oBefore = pUi->GetRootWindow()->GetRect();
-        o.m_pEntity->SetPosition(oCVec3(3.0f, 2.0f, 0.0f));
+        EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3(3.0f, 2.0f, 0.0f)));
         o.Frame();
         const oSUIRect oAfter = pUi->GetRootWindow()->GetRect();
         EXPECT_EQ(pUi->IsInPhase(oIEntityCpnt::oEPhase::Last), bFollow);

@@ -13,6 +13,7 @@
 #include "Engine/Resources/ResourcesTestHolder.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCTGraphNodeRef.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -464,6 +465,100 @@ TEST(oCEntityCpnt3dGraphicObject, ScaleFloorAndPerAxisScale)
         EXPECT_EQ(e.Mesh()->GetUniformScale(), c.m_fUniform);
         EXPECT_EQ(e.Mesh()->GetMeshNode().GetParent(), &e.Mesh()->GetNode());
     }
+}
+
+// The mesh's object enters the scene's graph at the spawn, and the graph's
+// listeners may act then: a deleted object (or one rebuilt in its storage)
+// is forgotten, so no material is set on it and neither the activation, the
+// frames nor the despawn use or delete it again; other objects attached to
+// the mesh node, or the mesh node taken out of its tree, leave the object
+// to the component.
+TEST(oCEntityCpnt3dGraphicObject, WhatAGraphListenerDeletedAtTheSpawnIsForgotten)
+{
+    enum class oEAct
+    {
+        Nothing,
+        TakesTheMeshNodeOut,
+        AddsAnotherObject,
+        DeletesTheObject,
+        RebuildsTheObject,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        bool m_bObjectStands;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, true},
+        {"takes the mesh node out of its tree", oEAct::TakesTheMeshNodeOut, true},
+        {"adds another object to the mesh node", oEAct::AddsAnotherObject, true},
+        {"deletes the object", oEAct::DeletesTheObject, false},
+        {"rebuilds the object in its storage", oEAct::RebuildsTheObject, false},
+    };
+    oSHeldGeometry oPlain("Held\\Listened.ogeo", 2);
+    oSHeldGeometry oSkinned("Held\\ListenedSkin.ogeo", 2, 2);
+    for (const bool bSkinned : {false, true})
+        for (const oSCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(c.m_pWhat) + (bSkinned ? ", skinned" : ", plain"));
+            oSGraphicEntity e(bSkinned ? &oSkinned : &oPlain);
+            oI3dObject* pAdded = nullptr;
+            oI3dObject* pRebuilt = nullptr;
+            oSActAtAttach oListener;
+            oListener.m_fnAct = [&](oI3dObject& a_rObject) {
+                switch (c.m_eAct)
+                {
+                case oEAct::Nothing:
+                    break;
+                case oEAct::TakesTheMeshNodeOut:
+                    EXPECT_TRUE(a_rObject.GetNode()->RemoveFromParent());
+                    break;
+                case oEAct::AddsAnotherObject:
+                    pAdded = new oCGraphic3dObject();
+                    EXPECT_NE(a_rObject.GetNode()->AttachObject(pAdded), nullptr);
+                    break;
+                case oEAct::DeletesTheObject:
+                    delete &a_rObject;
+                    break;
+                case oEAct::RebuildsTheObject:
+                    if (auto* pAnimated = dynamic_cast<oCAnimGraphic3dObject*>(&a_rObject))
+                    {
+                        pAnimated->~oCAnimGraphic3dObject();
+                        pRebuilt = new (pAnimated) oCAnimGraphic3dObject();
+                    }
+                    else
+                    {
+                        auto* pPlain = dynamic_cast<oCGraphic3dObject*>(&a_rObject);
+                        ASSERT_NE(pPlain, nullptr);
+                        pPlain->~oCGraphic3dObject();
+                        pRebuilt = new (pPlain) oCGraphic3dObject();
+                    }
+                    break;
+                }
+            };
+            e.m_oGraph.AddListener(&oListener, &oSActAtAttach::Hear);
+            e.Spawn();
+            EXPECT_FALSE(oListener.m_fnAct) << "the listener was told";
+            oCEntityCpnt3dGraphicObject* pMesh = e.Mesh();
+            ASSERT_NE(pMesh, nullptr);
+            EXPECT_EQ(pMesh->GetGraphicObject() != nullptr, c.m_bObjectStands);
+            EXPECT_EQ(pMesh->HasGraphicObject(), c.m_bObjectStands);
+            if (pRebuilt)
+                EXPECT_NE(static_cast<oI3dObject*>(pMesh->GetGraphicObject()), pRebuilt);
+            if (c.m_bObjectStands)
+                EXPECT_EQ(pMesh->GetGraphicObject()->GetNode(), &pMesh->GetMeshNode());
+            pMesh->RequestActivate();
+            e.Frame(0.02f);
+            e.Frame(0.02f);
+            if (pAdded)
+                EXPECT_TRUE(pMesh->GetMeshNode().DetachObject(pAdded));
+            e.m_pEntity->Despawn();
+            e.m_pEntity.reset();
+            e.m_oGraph.RemoveListener(&oListener, &oSActAtAttach::Hear);
+            delete pAdded;
+            delete pRebuilt;
+        }
 }
 
 // Per part a first override with the part's material in the object's own

@@ -281,7 +281,7 @@ TEST(oCEntityCpnt3dNode, WorldAttachFollowsTheEntityAndPublishesItsAxes)
         oSNodeEntity e;
         e.Add("Node")->m_eAttachMode = oSEntityCpnt3dNodeAttachMode::WorldAttach;
         e.Spawn(oCVec3(1.0f, 2.0f, 3.0f));
-        e.m_pEntity->SetOrientation(c.m_qOrientation);
+        EXPECT_TRUE(e.m_pEntity->SetOrientation(c.m_qOrientation));
         oCEntityCpnt3dNode* pNode = e.Named("Node");
         oSVec3Log oPosition, oForward, oHorizontal;
         pNode->GetOutput(oCEntityCpnt3dNode::WorldPositionOutputId)->Add({&oPosition, &oSVec3Log::On});
@@ -293,7 +293,7 @@ TEST(oCEntityCpnt3dNode, WorldAttachFollowsTheEntityAndPublishesItsAxes)
         ExpectNear(oPosition.m_v[0], oCVec3(1.0f, 2.0f, 3.0f), c.m_pWhat);
         ExpectNear(oForward.m_v[0], c.m_v3Forward, c.m_pWhat);
         ExpectNear(oHorizontal.m_v[0], c.m_v3Horizontal, c.m_pWhat);
-        e.m_pEntity->SetPosition(oCVec3(4.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(4.0f, 0.0f, 0.0f)));
         e.Frame(0.1f);
         ASSERT_EQ(oPosition.m_v.size(), 2u) << c.m_pWhat;
         ExpectNear(oPosition.m_v[1], oCVec3(4.0f, 0.0f, 0.0f), c.m_pWhat);
@@ -324,7 +324,7 @@ TEST(oCEntityCpnt3dNode, LocalAttachUpdatesOnActivationAndPickedChangesOnly)
     auto* pSettings = e.Add("Node");
     pSettings->m_oTransformPicker.m_oPositionX = NodePicker("X", oCEntityValueUnion(0.0f));
     e.Spawn();
-    e.m_pEntity->SetPosition(oCVec3(10.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(10.0f, 0.0f, 0.0f)));
     oCEntityCpnt3dNode* pNode = e.Named("Node");
     oSTransformCount oCount;
     pNode->AddTransformChangedCallback(&oCount, &oSTransformCount::On);
@@ -339,7 +339,7 @@ TEST(oCEntityCpnt3dNode, LocalAttachUpdatesOnActivationAndPickedChangesOnly)
     const float fX = pNode->GetNode().GetTranslation().m_fX;
     ExpectNear(oPosition.m_v[0], oCVec3(10.0f + fX, 0.0f, 0.0f), "first");
     // The reference moving moves the node through the graph, without calls.
-    e.m_pEntity->SetPosition(oCVec3(20.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(20.0f, 0.0f, 0.0f)));
     e.Frame(0.1f);
     EXPECT_EQ(oCount.m_iCalls, 1);
     EXPECT_EQ(oPosition.m_v.size(), 1u);

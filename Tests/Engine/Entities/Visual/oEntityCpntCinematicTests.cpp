@@ -102,7 +102,7 @@ TEST(oCEntityCpntCinematic, UnscaledTimeAndPlacementFollowTheEntity)
         EXPECT_EQ(pCine->IsInPhase(oIEntityCpnt::oEPhase::Post), !bUnscaled);
         // A stopped entity clock: only the unscaled timeline moves on.
         o.m_pEntity->m_fTimeScale = 0.0f;
-        o.m_pEntity->SetPosition(oCVec3(3.0f, 0.0f, 4.0f));
+        EXPECT_TRUE(o.m_pEntity->SetPosition(oCVec3(3.0f, 0.0f, 4.0f)));
         o.Frame(0.5f);
         EXPECT_FLOAT_EQ(pCine->GetPlayer().GetTime(), bUnscaled ? 0.5f : 0.0f) << bUnscaled;
         EXPECT_EQ(pCine->GetTimeline().GetContext().m_m4Placement.GetTranslation(), oCVec3(3.0f, 0.0f, 4.0f));

@@ -232,7 +232,7 @@ TEST(oCEntityCpntFx, SpawnsOneInstancePerSetupAtTheLocatorAndFollowsIt)
     pSetup->m_oTargetLocator.m_oPositionValue.m_oDefaultValue.SetVec3(oCVec3(5, 6, 7));
     e.AddSetup("Missing");
     e.Spawn();
-    e.m_pEntity->SetPosition(oCVec3(1, 0, 0));
+    EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(1, 0, 0)));
     e.Fx().RequestActivate();
     ASSERT_EQ(e.Fx().GetSetupRtCount(), 2u);
     ASSERT_EQ(e.Live(0), 1u);
@@ -244,12 +244,12 @@ TEST(oCEntityCpntFx, SpawnsOneInstancePerSetupAtTheLocatorAndFollowsIt)
     ASSERT_NE(pInstance->GetNode(), nullptr);
     ExpectNear(pInstance->GetNode()->m_v3Scale, oCVec3(2, 2, 2), "scale from the axes' lengths");
     ExpectNear(e.m_oDescription.m_oLog.m_v3Target, oCVec3(5, 6, 7), "target at spawn");
-    e.m_pEntity->SetPosition(oCVec3(3, 0, 4));
+    EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(3, 0, 4)));
     e.Frame();
     ExpectNear(pInstance->GetNode()->m_v3Translation, oCVec3(3, 0, 4), "followed");
     // Detached instances keep their spawn placement.
     pSetup->m_bDetached = true;
-    e.m_pEntity->SetPosition(oCVec3(9, 0, 9));
+    EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(9, 0, 9)));
     e.Frame();
     ExpectNear(pInstance->GetNode()->m_v3Translation, oCVec3(3, 0, 4), "detached");
     EXPECT_EQ(e.Live(0), 1u);
@@ -377,6 +377,95 @@ TEST(oCEntityCpntFx, AStopWalkVisitsEachInstanceOnceWhenAnEndCallbackEndsAnother
     }
     // A stopped instance that shows nothing is reused.
     EXPECT_EQ(rPool.Spawn(oCScheduledVfxParam{}), ap[0]);
+}
+
+// A kill walk whose first end callback (the last instance's) changes the
+// tracked instances: one ended before its turn is passed over, one adopted
+// waits, a play spawned into an ended one's storage waits, one let go and
+// tracked again is a new tracking and waits, and a destroyed entity (the
+// runtime with it) ends the walk. Each instance is killed at most once.
+TEST(oCEntityCpntFx, AKillWalkWhoseEndCallbackChangesTheTrackedInstancesPassesOverWhatChanged)
+{
+    enum class oEAct
+    {
+        Nothing,
+        KillFirst,
+        AdoptNew,
+        SpawnIntoFirst,
+        TrackFirstAgain,
+        DestroyEntity,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        bool m_bAnswer;
+        std::vector<std::string> m_vsLog;
+        std::uint32_t m_uLive; // tracked after the walk
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, true, {"kill", "kill", "kill"}, 0},
+        {"kills the first", oEAct::KillFirst, true, {"kill", "kill", "kill"}, 0},
+        {"adopts a new one", oEAct::AdoptNew, true, {"kill", "start", "kill", "kill"}, 1},
+        {"spawns into the first's storage", oEAct::SpawnIntoFirst, true, {"kill", "kill", "start", "kill"}, 1},
+        {"lets all go and tracks the first again", oEAct::TrackFirstAgain, true,
+         {"kill", "soft stop", "soft stop"}, 1},
+        {"destroys the entity", oEAct::DestroyEntity, false, {"kill"}, 0},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        oSFxEntity e;
+        e.AddSetup();
+        e.Spawn();
+        oCEntityCpntFxSetupRt* pRt = e.Fx().GetSetupRt(0);
+        oCScheduledVfx* ap[3];
+        e.AdoptThree(ap);
+        oCScheduledVfx* pOther = nullptr;
+        std::function<void()> fnAct = [&] {
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::KillFirst:
+                EXPECT_TRUE(ap[0]->Stop(true));
+                break;
+            case oEAct::AdoptNew:
+            case oEAct::SpawnIntoFirst:
+                if (c.m_eAct == oEAct::SpawnIntoFirst)
+                    EXPECT_TRUE(ap[0]->Stop(true));
+                pOther = e.m_oEffect.GetPool().Spawn(oCScheduledVfxParam{});
+                pRt->AdoptInstance(pOther);
+                break;
+            case oEAct::TrackFirstAgain:
+                EXPECT_TRUE(pRt->StopAll(false));
+                pRt->AdoptInstance(ap[0]);
+                break;
+            case oEAct::DestroyEntity:
+                e.m_pEntity->Despawn();
+                e.m_pEntity.reset();
+                break;
+            }
+        };
+        ap[2]->AddEndCallback(&fnAct, [](void* a_pAct, oCScheduledVfx&)
+                              { (*static_cast<std::function<void()>*>(a_pAct))(); });
+        e.m_oDescription.m_oLog.m_vs.clear();
+        EXPECT_EQ(pRt->StopAll(true), c.m_bAnswer);
+        EXPECT_EQ(e.m_oDescription.m_oLog.m_vs, c.m_vsLog);
+        if (c.m_eAct == oEAct::DestroyEntity)
+            continue;
+        ASSERT_EQ(e.Live(), c.m_uLive);
+        if (c.m_eAct == oEAct::SpawnIntoFirst)
+            EXPECT_EQ(pOther, ap[0]) << "the pool reuses the first one's storage";
+        if (c.m_eAct == oEAct::TrackFirstAgain)
+        {
+            EXPECT_EQ(e.Instance(), ap[0]);
+            EXPECT_EQ(ap[0]->GetInstanceOwner(), pRt);
+        }
+        // What is tracked now is killed by the next walk.
+        EXPECT_TRUE(pRt->StopAll(true));
+        EXPECT_EQ(e.Live(), 0u);
+    }
 }
 
 // A stop walk whose end callback ends an instance not reached yet and spawns
@@ -642,6 +731,7 @@ TEST(oCEntityCpntFx, AFollowWhoseTargetChangesTheInstancesOrEndsTheComponentGoes
         LetGo,
         SpawnAgain,
         Add,
+        TrackAgain,
         Unresolve,
         DestroyEntity,
     };
@@ -657,6 +747,8 @@ TEST(oCEntityCpntFx, AFollowWhoseTargetChangesTheInstancesOrEndsTheComponentGoes
         {"lets the other instance go", oEAct::LetGo, 2, 1},
         {"spawns another play into the other's storage", oEAct::SpawnAgain, 3, 2},
         {"adopts a new instance", oEAct::Add, 4, 3},
+        // The same play, let go and tracked anew: a new tracking waits.
+        {"lets both go and tracks the other again", oEAct::TrackAgain, 2, 1},
         {"unresolves the component", oEAct::Unresolve, 1, 0},
         {"destroys the entity", oEAct::DestroyEntity, 1, 0},
     };
@@ -691,6 +783,10 @@ TEST(oCEntityCpntFx, AFollowWhoseTargetChangesTheInstancesOrEndsTheComponentGoes
                     EXPECT_TRUE(pFirst->Stop(true));
                 pSpawned = e.m_oEffect.GetPool().Spawn(oCScheduledVfxParam{});
                 e.Fx().GetSetupRt(0)->AdoptInstance(pSpawned);
+                break;
+            case oEAct::TrackAgain:
+                EXPECT_TRUE(e.Fx().GetSetupRt(0)->StopAll(false));
+                e.Fx().GetSetupRt(0)->AdoptInstance(pFirst);
                 break;
             case oEAct::Unresolve:
                 e.Fx().UnresolveLinks();

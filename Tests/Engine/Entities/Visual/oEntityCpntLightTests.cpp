@@ -559,11 +559,11 @@ TEST(oIEntityCpntLight, AWorldAttachedLightUpdatesEachFrameAndRegistersOnce)
         pLamp->RequestActivate();
         EXPECT_TRUE(pLamp->IsInPostUpdate()) << i;
         EXPECT_TRUE(pLamp->IsInPhase(oIEntityCpnt::oEPhase::Post)) << i;
-        e.m_pEntity->SetPosition(oCVec3(4.0f, 0.0f, 1.0f));
+        EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(4.0f, 0.0f, 1.0f)));
         e.Frame(0.1f);
         ExpectNear(pLamp->GetLight().GetWorldTransform().GetTranslation(), oCVec3(4.0f, 0.0f, 1.0f), "lamp");
         pLamp->RequestDeactivate();
         EXPECT_FALSE(pLamp->IsInPostUpdate()) << i;
-        e.m_pEntity->SetPosition(oCVec3());
+        EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3()));
     }
 }

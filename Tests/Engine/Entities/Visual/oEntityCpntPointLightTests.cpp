@@ -117,14 +117,14 @@ TEST(oCEntityCpntPointLight, TheLightFollowsItsEntityInTheSameFrameWhileActive)
     auto* p = e.Add<oCEntityCpntPointLightSettings>("Light");
     p->m_oRangePicker = NodePicker("Range", oCEntityValueUnion(1.0f));
     e.Spawn();
-    e.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f)));
     auto* pLight = e.Named<oCEntityCpntPointLight>("Light");
     for (int i = 0; i < 2; ++i)
     {
         pLight->RequestActivate();
         EXPECT_TRUE(pLight->IsInPhase(oIEntityCpnt::oEPhase::Last)) << i;
         ExpectNear(pLight->GetLight().GetTranslation(), oCVec3(1.0f, 2.0f, 3.0f), "activated");
-        e.m_pEntity->SetPosition(oCVec3(5.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(5.0f, 0.0f, 0.0f)));
         e.Push("Range", oCEntityValueUnion(6.0f));
         // The range is read when applied: in the frame, not at the change.
         EXPECT_EQ(pLight->GetLight().m_fDistMax, i == 0 ? 2.0f : 6.0f) << i;
@@ -135,7 +135,7 @@ TEST(oCEntityCpntPointLight, TheLightFollowsItsEntityInTheSameFrameWhileActive)
         EXPECT_FALSE(pLight->IsInLastUpdate()) << i;
         EXPECT_FALSE(pLight->GetLight().IsEnabled()) << i;
         EXPECT_EQ(pLight->GetLight().GetParent(), nullptr) << i;
-        e.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+        EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(1.0f, 2.0f, 3.0f)));
     }
 }
 
@@ -151,7 +151,7 @@ TEST(oCEntityCpntPointLight, TheSampleShownTemplateReadsBackAndLightsWhereItsEnt
     ASSERT_TRUE(oLoadTextBothForms(sText, &e.m_pGo->GetSettings())) << sText;
     e.m_pGo->GetSettings().SetOwner(e.m_pGo);
     e.Spawn();
-    e.m_pEntity->SetPosition(oCVec3(3.0f, 0.0f, 4.0f));
+    EXPECT_TRUE(e.m_pEntity->SetPosition(oCVec3(3.0f, 0.0f, 4.0f)));
     e.Frame(0.1f);
     auto* pNode = e.Named<oCEntityCpnt3dNode>("Node");
     auto* pLight = e.Named<oCEntityCpntPointLight>("Light");

@@ -91,7 +91,7 @@ struct oSVisualEntity
         m_oWorld.RegisterAll();
         m_pEntity = std::make_unique<oCEntity>(&m_pGo->GetSettings());
         m_pEntity->m_pSceneContext = &m_oEntities;
-        m_pEntity->SetPosition(a_v3Position);
+        EXPECT_TRUE(m_pEntity->SetPosition(a_v3Position));
         m_pEntity->Spawn(nullptr);
     }
     template <class T> T* Named(const char* a_pName) const
