@@ -384,7 +384,10 @@ bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, 
             {
                 if (pLinked->IsUnheld() && !Drop(pLinked, a_rBatch))
                     return false;
-                (void)(ReleaseDependencies(pLinked, a_rBatch) && ReleaseSubLevels(pLinked, a_bActivated, a_rBatch));
+                // The walk answers false either way; a release that says the
+                // manager went stops what follows.
+                if (ReleaseDependencies(pLinked, a_rBatch))
+                    (void)ReleaseSubLevels(pLinked, a_bActivated, a_rBatch);
             }
             return false;
         }
