@@ -936,3 +936,50 @@ TEST_F(oCLevelManagerTest, ASubLevelLinkedForAnOwnerThatWentIsGivenBack)
             Unload("V.level.ot");
     }
 }
+
+// A<n>'s dependency D is held by a load of its own, and names X (readable
+// from the start) and Y among its sub-levels. Y depends on Q, which names S
+// and a missing level; Y and Q were not readable at the first loads. In the
+// second, strict load of A, S's drop unloads A and lets the loads go on
+// tolerantly: the sub-levels that load took for D are given back with A, so
+// that D's own unload leaves nothing held.
+TEST_F(oCLevelManagerTest, TheSubLevelsTakenForAFoundDependencyGoBackWhenItsOwnerGoes)
+{
+    Mount({{"A.level.ot", LevelWith({"a"}, {}, {"D.level.ot"})},
+           {"D.level.ot", LevelWith({"d"}, {"X.level.ot", "Y.level.ot"})},
+           {"X.level.ot", LevelWith({"x"})},
+           {"S.level.ot", LevelWith({"s"})}});
+    Manager().SetTolerant(true);
+    ASSERT_TRUE(Load("D.level.ot"));
+    ASSERT_TRUE(Load("A.level.ot"));
+    oSResourceManager::Get().ReleaseEverything();
+    oSResourceManager::Get().Start();
+    ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/Y.level.ot"), LevelWith({"y"}, {}, {"Q.level.ot"})));
+    ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/Q.level.ot"),
+                                   LevelWith({"q"}, {"S.level.ot", "Missing.level.ot"})));
+    Remount();
+    Manager().SetTolerant(false);
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSHandler
+    {
+        oCSelf* m_pTest = nullptr;
+        std::vector<std::string> m_vsDropped;
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            auto* pSelf = static_cast<oSHandler*>(a_pUser);
+            pSelf->m_vsDropped.push_back(a_pRecord->m_oKey.GetPath().GetText());
+            if (pSelf->m_vsDropped.size() != 1)
+                return;
+            pSelf->m_pTest->Manager().SetTolerant(true);
+            EXPECT_TRUE(pSelf->m_pTest->Manager().UnloadLevel(LevelTestKey("A.level.ot")));
+        }
+    };
+    oSHandler oHandler{this, {}};
+    Manager().AddLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+    EXPECT_FALSE(Load("A.level.ot"));
+    EXPECT_EQ(oHandler.m_vsDropped, (std::vector<std::string>{"S.level.ot", "A.level.ot", "Y.level.ot"}));
+    EXPECT_EQ(Held(), (std::vector<std::string>{"D.level.ot:1/0/0", "X.level.ot:0/0/1"}));
+    Unload("D.level.ot");
+    EXPECT_EQ(Held(), std::vector<std::string>{});
+    Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+}
