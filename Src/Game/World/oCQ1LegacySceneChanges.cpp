@@ -168,6 +168,10 @@ void oCQ1LegacySceneChanges::Apply(oIQ1LegacySceneChangeSink& a_rSink)
         m_vReleases.clear();
     }
 
+    // Each entry is read under the lock when its turn comes, so one struck
+    // meanwhile is passed over; the guard ends the step when a change's
+    // sink destroyed these changes.
+    const oCLifeGuard oAlive(m_oLife);
     for (;;)
     {
         oSBatchEntry oEntry;
@@ -199,6 +203,8 @@ void oCQ1LegacySceneChanges::Apply(oIQ1LegacySceneChangeSink& a_rSink)
             a_rSink.OnGeometryReleased(static_cast<CGeometry*>(oEntry.m_pObject));
             break;
         }
+        if (!oAlive.IsAlive())
+            return;
     }
     std::lock_guard oLock(m_oMutex);
     m_vBatch.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kernel/Memory/oCLifeGuard.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -75,7 +77,13 @@ public:
 
     // Main thread, once a frame: up to LoadsPerFrame loads of each kind (from
     // the end), every removal, then every addition when no load is left
-    // queued, then every release; each in its queue's order.
+    // queued, then every release; each in its queue's order. What the sink
+    // calls may strike entries of the running step (PurgeNode,
+    // PurgeGeometryLoad, CancelAddition, Clear, ClearCloneLoads: passed
+    // over), queue changes (they wait for the next Apply), apply again (the
+    // nested call does nothing) or destroy these changes, also building
+    // others in their storage (the step ends at once, nothing of them is
+    // touched).
     void Apply(oIQ1LegacySceneChangeSink& a_rSink);
     // Empties every queue.
     void Clear();
@@ -118,4 +126,7 @@ private:
     std::vector<oSBatchEntry> m_vBatch;
     std::size_t m_uBatchNext = 0;
     bool m_bApplying = false;
+    // Ends with the changes: the apply step learns through it, on the main
+    // thread, that the sink destroyed them.
+    oCLifeAnchor m_oLife;
 };

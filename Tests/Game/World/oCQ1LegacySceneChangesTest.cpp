@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -152,6 +153,83 @@ TEST(oCQ1LegacySceneChanges, ANodeDestroyedDuringTheApplyIsNotHandedOnLater)
     };
     oChanges.Apply(oSink);
     EXPECT_EQ(oSink.m_vs, (std::vector<std::string>{"+ 1 2 b255"}));
+}
+
+// The sink's link of leaf 2, the first change of the step, acts on the
+// changes: what it struck is not handed on, what it queued waits for the next
+// step, and changes it destroyed (or rebuilt in their storage) end the step.
+TEST(oCQ1LegacySceneChanges, ASinkMayStrikeQueueApplyOrDestroyTheChangesItIsHandedFrom)
+{
+    enum class EDeed
+    {
+        StrikesALaterNode,
+        QueuesALink,
+        AppliesAgain,
+        RebuildsTheChangesInPlace,
+        DestroysTheChanges,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        EDeed m_eDeed;
+        std::vector<std::string> m_vsHanded;
+        std::vector<std::string> m_vsNext; // by the next step of the changes standing then
+    };
+    const oSCase aCases[] = {
+        {"strikes a later node", EDeed::StrikesALaterNode, {"+ 1 2 b255"}, {}},
+        {"queues a link", EDeed::QueuesALink, {"+ 1 2 b255", "+ 1 3 b255", "+ 3 4 b255"}, {"+ 5 6 b255"}},
+        {"applies again", EDeed::AppliesAgain, {"+ 1 2 b255", "+ 1 3 b255", "+ 3 4 b255"}, {}},
+        {"rebuilds the changes in place", EDeed::RebuildsTheChangesInPlace, {"+ 1 2 b255"}, {"+ 5 6 b255"}},
+        {"destroys the changes", EDeed::DestroysTheChanges, {"+ 1 2 b255"}, {}},
+    };
+    oSFakeObjects oObjects;
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        auto* pChanges = new oCQ1LegacySceneChanges;
+        pChanges->QueueAddition(oObjects.Branch(1), oObjects.Leaf(2), 255);
+        pChanges->QueueAddition(oObjects.Branch(1), oObjects.Leaf(3), 255);
+        pChanges->QueueAddition(oObjects.Branch(3), oObjects.Leaf(4), 255);
+        oCRecordingSink oSink(oObjects);
+        oSink.m_pfnOnAdded = [&](CSGLeaf* a_pChild) {
+            if (a_pChild != oObjects.Leaf(2))
+                return;
+            switch (rCase.m_eDeed)
+            {
+            case EDeed::StrikesALaterNode:
+                pChanges->PurgeNode(oObjects.Leaf(3));
+                break;
+            case EDeed::QueuesALink:
+                pChanges->QueueAddition(oObjects.Branch(5), oObjects.Leaf(6), 255);
+                break;
+            case EDeed::AppliesAgain:
+                pChanges->Apply(oSink);
+                break;
+            case EDeed::RebuildsTheChangesInPlace:
+            {
+                void* pStorage = pChanges;
+                pChanges->~oCQ1LegacySceneChanges();
+                auto* pRebuilt = new (pStorage) oCQ1LegacySceneChanges;
+                ASSERT_EQ(pRebuilt, pChanges);
+                pRebuilt->QueueAddition(oObjects.Branch(5), oObjects.Leaf(6), 255);
+                break;
+            }
+            case EDeed::DestroysTheChanges:
+                delete pChanges;
+                pChanges = nullptr;
+                break;
+            }
+        };
+        pChanges->Apply(oSink);
+        EXPECT_EQ(oSink.m_vs, rCase.m_vsHanded);
+        if (!pChanges)
+            continue;
+        oCRecordingSink oNext(oObjects);
+        pChanges->Apply(oNext);
+        EXPECT_EQ(oNext.m_vs, rCase.m_vsNext);
+        EXPECT_FALSE(pChanges->HasPending());
+        delete pChanges;
+    }
 }
 
 // The loader thread links 1,000 nodes (with a load each) while the main

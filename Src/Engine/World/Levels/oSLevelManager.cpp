@@ -98,10 +98,34 @@ void oSLevelManager::DestroyRecord(oSLoadedLevel* a_pRecord)
     delete a_pRecord;
 }
 
+oSLevelManager::oSLoadBatch::oSVisit::oSVisit(oSLoadBatch& a_rBatch, oSLoadedLevel* a_pRecord)
+    : m_rBatch(a_rBatch), m_pRecord(a_pRecord), m_oHeld(a_pRecord->m_oHeld)
+{
+    m_rBatch.m_vpVisited.Add(this);
+}
+
+void oSLevelManager::oSLoadBatch::oSVisit::Leave()
+{
+    if (!m_bIn)
+        return;
+    m_bIn = false;
+    m_rBatch.m_vpVisited.Remove(this);
+}
+
 bool oSLevelManager::IsVisited(const oSLoadBatch& a_rBatch, const oSLoadedLevel* a_pRecord)
 {
-    for (const oSLoadedLevel* pVisited : a_rBatch.m_vpVisited)
-        if (pVisited == a_pRecord)
+    // A visit whose record was dropped or destroyed is not it, even at the
+    // same address.
+    for (const oSLoadBatch::oSVisit* pVisit : a_rBatch.m_vpVisited)
+        if (pVisit->m_oHeld.IsAlive() && pVisit->m_pRecord == a_pRecord)
+            return true;
+    return false;
+}
+
+bool oSLevelManager::IsKeyVisited(const oSLoadBatch& a_rBatch, const oCResourceRef& a_rKey)
+{
+    for (const oSLoadBatch::oSVisit* pVisit : a_rBatch.m_vpVisited)
+        if (pVisit->m_oHeld.IsAlive() && pVisit->m_pRecord->m_oKey == a_rKey)
             return true;
     return false;
 }
@@ -109,7 +133,7 @@ bool oSLevelManager::IsVisited(const oSLoadBatch& a_rBatch, const oSLoadedLevel*
 oSLoadedLevel* oSLevelManager::FindLevel(const oCResourceRef& a_rKey) const
 {
     for (oSLoadedLevel* pRecord : m_vpLoaded)
-        if (pRecord->m_oKey == a_rKey)
+        if (!pRecord->m_bDropped && pRecord->m_oKey == a_rKey)
             return pRecord;
     return nullptr;
 }
@@ -194,19 +218,18 @@ bool oSLevelManager::CreateLevelEntry(const oCResourceRef& a_rKey, oSLoadedLevel
         // A record being linked is not in the loaded list yet: meeting its
         // key again means the links go round in a cycle, which would never
         // end. The link fails.
-        for (const oSLoadedLevel* pVisited : a_rBatch.m_vpVisited)
-            if (pVisited->m_oKey == a_rKey)
-                return false;
+        if (IsKeyVisited(a_rBatch, a_rKey))
+            return false;
         pRecord = ReadNewRecord(a_rKey);
         if (!pRecord)
             return false;
     }
-    a_rBatch.m_vpVisited.Add(pRecord);
     // A found record that a drop's callback unloads meanwhile is not
     // touched again: the entry fails.
-    const oCLifeGuard oHeld(pRecord->m_oHeld);
+    oSLoadBatch::oSVisit oVisit(a_rBatch, pRecord);
+    const oCLifeGuard& oHeld = oVisit.m_oHeld;
     const auto fnDropped = [&] {
-        a_rBatch.m_vpVisited.Remove(pRecord);
+        oVisit.Leave();
         return false;
     };
     // A record read here is in no list of the manager yet: when a call out
@@ -235,7 +258,7 @@ bool oSLevelManager::CreateLevelEntry(const oCResourceRef& a_rKey, oSLoadedLevel
         return fnDropped();
     if (!bOk && bDependenciesTaken && !ReleaseDependencies(pRecord, a_rBatch))
         return fnGone();
-    a_rBatch.m_vpVisited.Remove(pRecord);
+    oVisit.Leave();
     if (!bOk)
     {
         if (!bFound)
@@ -270,17 +293,14 @@ bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_r
         const bool bCreated = pLinked == nullptr;
         if (bCreated)
         {
-            bool bCycle = false;
-            for (const oSLoadedLevel* pVisited : a_rBatch.m_vpVisited)
-                bCycle = bCycle || pVisited->m_oKey == rLink.m_oRef;
-            pLinked = bCycle ? nullptr : ReadNewRecord(rLink.m_oRef);
+            pLinked = IsKeyVisited(a_rBatch, rLink.m_oRef) ? nullptr : ReadNewRecord(rLink.m_oRef);
             if (!pLinked)
             {
                 bAllOk = false;
                 continue;
             }
         }
-        a_rBatch.m_vpVisited.Add(pLinked);
+        oSLoadBatch::oSVisit oVisit(a_rBatch, pLinked);
         bool bSubLevels = true;
         if (!TakeSubLevels(pLinked, false, a_rBatch, bSubLevels))
         {
@@ -291,28 +311,29 @@ bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_r
         }
         if (!oHeld.IsAlive())
         {
-            // Nothing holds a record read here now.
-            a_rBatch.m_vpVisited.Remove(pLinked);
-            if (bCreated)
+            // Nothing holds a record read here now. The sub-levels taken
+            // for it are given back, also those of a found one (it keeps
+            // what held it before).
+            oVisit.Leave();
+            if (bSubLevels && !ReleaseSubLevels(pLinked, false, a_rBatch))
             {
-                if (bSubLevels && !ReleaseSubLevels(pLinked, false, a_rBatch))
-                {
+                if (bCreated)
                     delete pLinked;
-                    return false;
-                }
-                DestroyRecord(pLinked);
+                return false;
             }
+            if (bCreated)
+                DestroyRecord(pLinked);
             return false;
         }
         if (!bSubLevels)
         {
-            a_rBatch.m_vpVisited.Remove(pLinked);
+            oVisit.Leave();
             if (bCreated)
                 DestroyRecord(pLinked);
             bAllOk = false;
             continue;
         }
-        a_rBatch.m_vpVisited.Remove(pLinked);
+        oVisit.Leave();
         if (bCreated)
         {
             a_rBatch.m_vpNew.Add(pLinked);
@@ -353,7 +374,23 @@ bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, 
         oSLoadedLevel* pLinked = nullptr;
         const bool bCreated = CreateLevelEntry(rLink.m_oRef, pLinked, true, a_bActivated, a_rBatch);
         if (!oHeld.IsAlive())
+        {
+            // The owner went meanwhile: the sub-level taken for it is given
+            // back as its release would (one nothing else holds is dropped,
+            // the links taken for it released), so that it does not stay
+            // linked without a count. One an outer entry of this batch is
+            // linking is that entry's.
+            if (bCreated && !IsVisited(a_rBatch, pLinked))
+            {
+                if (pLinked->IsUnheld() && !Drop(pLinked, a_rBatch))
+                    return false;
+                // The walk answers false either way; a release that says the
+                // manager went stops what follows.
+                if (ReleaseDependencies(pLinked, a_rBatch))
+                    (void)ReleaseSubLevels(pLinked, a_bActivated, a_rBatch);
+            }
             return false;
+        }
         if (!bCreated)
         {
             if (!a_rBatch.ManagerAlive())
@@ -413,7 +450,10 @@ bool oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivate
 
 bool oSLevelManager::Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
 {
-    // Its explicit loads held by a walk (SetLevelSet) end here.
+    // Its explicit loads held by a walk (SetLevelSet) and its visits end
+    // here, and no key finds it from now on: a callback's load reads a
+    // record of its own, and none takes this one up again while it goes.
+    a_pRecord->m_bDropped = true;
     a_pRecord->m_oHeld.Invalidate();
     ++m_iDropDepth;
     // A callback may take out others (not called then) or add some (called
@@ -681,7 +721,7 @@ bool oSLevelManager::AddLevelFromStream(const oCResourceRef& a_rKey, oCMemoryBin
     }
     oCBatchScope oScope(*this);
     oSLoadBatch& rBatch = oScope.m_oBatch;
-    rBatch.m_vpVisited.Add(pRecord);
+    oSLoadBatch::oSVisit oVisit(rBatch, pRecord);
     // The record is in no list of the manager until it is linked: when a
     // call out destroys the manager before, it goes here.
     const auto fnGone = [pRecord] {
@@ -694,7 +734,7 @@ bool oSLevelManager::AddLevelFromStream(const oCResourceRef& a_rKey, oCMemoryBin
     bool bOk = bDependencies || m_bTolerant;
     if (bOk && !TakeSubLevels(pRecord, true, rBatch, bOk))
         return fnGone();
-    rBatch.m_vpVisited.Remove(pRecord);
+    oVisit.Leave();
     if (!bOk)
     {
         if (!ReleaseDependencies(pRecord, rBatch))

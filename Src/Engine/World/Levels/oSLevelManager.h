@@ -41,6 +41,10 @@ struct oSLoadedLevel
     // many of those came from activated loads.
     std::int32_t m_iSubLevelCount = 0;
     std::int32_t m_iActivatedSubLevelCount = 0;
+    // Set when its drop begins: from then on no key finds it (FindLevel),
+    // so that a load made by a drop's callback reads a record of its own
+    // instead of holding again the one going.
+    bool m_bDropped = false;
     // Ends when the record is dropped (and with it): a walk over the
     // explicit loads held at its start passes over one dropped meanwhile.
     oCLifeAnchor m_oHeld;
@@ -120,7 +124,7 @@ public:
     // object file) instead of its game stream.
     bool AddLevelFromStream(const oCResourceRef& a_rKey, oCMemoryBinaryStream& a_rStream, oSLoadedLevel*& a_rpOut);
 
-    // Newest first.
+    // Newest first; a record whose drop began is not found.
     oSLoadedLevel* FindLevel(const oCResourceRef& a_rKey) const;
     oSLoadedLevel* FindRecordOfLevel(const oCGameLevel* a_pLevel) const;
     oCGameLevel* FindLevelByShortId(const oCString& a_rsShortId) const;
@@ -167,7 +171,23 @@ private:
         // answers whether that walk is due: false when this batch did it
         // already since the opposite one.
         bool BeginWalk(const oSLoadedLevel* a_pRecord, std::uint8_t a_uKind, std::uint8_t a_uOpposite);
-        oCTVector<oSLoadedLevel*> m_vpVisited;
+        // The records being linked by this batch's frames, each with a
+        // guard on its hold: one dropped meanwhile (or one made in its freed
+        // storage) is no longer visited.
+        struct oSVisit
+        {
+            oSVisit(oSLoadBatch& a_rBatch, oSLoadedLevel* a_pRecord);
+            ~oSVisit() { Leave(); }
+            oSVisit(const oSVisit&) = delete;
+            oSVisit& operator=(const oSVisit&) = delete;
+            // Out of the batch's visits (also done by the destructor).
+            void Leave();
+            oSLoadBatch& m_rBatch;
+            oSLoadedLevel* const m_pRecord;
+            const oCLifeGuard m_oHeld;
+            bool m_bIn = true;
+        };
+        oCTVector<const oSVisit*> m_vpVisited;
         oCTVector<oSLoadedLevel*> m_vpNew;
         oCTVector<oSLoadedLevel*> m_vpDropped;
         // Records whose links are being released (guards the walk).
@@ -203,6 +223,8 @@ private:
     void FlushAndPostRegister();
     void DestroyRecord(oSLoadedLevel* a_pRecord);
     static bool IsVisited(const oSLoadBatch& a_rBatch, const oSLoadedLevel* a_pRecord);
+    // Whether a record this batch is linking has the key (a cycle).
+    static bool IsKeyVisited(const oSLoadBatch& a_rBatch, const oCResourceRef& a_rKey);
 
     bool m_bTolerant = false;
     oCGameScene* m_pScene = nullptr;

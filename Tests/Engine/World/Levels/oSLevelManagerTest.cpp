@@ -716,6 +716,7 @@ TEST_F(oCLevelManagerTest, ALoadWhoseDropCallbackUnloadsTheLevelBeingLinkedFails
         UnloadA,
         LoadT,
         UnloadAAndLoadT, // T's record may be made in A's freed storage
+        UnloadAAndLoadA, // the load meets S while S's drop is called
         EndScene,
     };
     struct oSCase
@@ -729,6 +730,7 @@ TEST_F(oCLevelManagerTest, ALoadWhoseDropCallbackUnloadsTheLevelBeingLinkedFails
         {"unload A", EDeed::UnloadA, {"S", "A", "E"}, {}},
         {"load another", EDeed::LoadT, {"S"}, {"T.level.ot:1/0/0", "A:1/0/0", "E:0/1/0"}},
         {"unload A and load another", EDeed::UnloadAAndLoadT, {"S", "A", "E"}, {"T.level.ot:1/0/0"}},
+        {"unload A and load it again", EDeed::UnloadAAndLoadA, {"S", "A", "E", "S", "E"}, {}},
         {"end the scene", EDeed::EndScene, {"S"}, {}},
     };
     std::map<std::string, oSLevelTestFile> mFiles{{"T.level.ot", LevelWith({"t"})}};
@@ -767,6 +769,12 @@ TEST_F(oCLevelManagerTest, ALoadWhoseDropCallbackUnloadsTheLevelBeingLinkedFails
                 case EDeed::UnloadAAndLoadT:
                     EXPECT_TRUE(pSelf->m_pTest->Manager().UnloadLevel(LevelTestKey(pSelf->m_sA.c_str())));
                     EXPECT_TRUE(pSelf->m_pTest->Load("T.level.ot"));
+                    break;
+                case EDeed::UnloadAAndLoadA:
+                    // The load of A fails as strictly as the outer one; S,
+                    // still being dropped, is not taken up again by it.
+                    EXPECT_TRUE(pSelf->m_pTest->Manager().UnloadLevel(LevelTestKey(pSelf->m_sA.c_str())));
+                    EXPECT_FALSE(pSelf->m_pTest->Load(pSelf->m_sA.c_str()));
                     break;
                 case EDeed::EndScene:
                     pSelf->m_pTest->m_pScene.reset();
@@ -810,4 +818,168 @@ TEST_F(oCLevelManagerTest, ALoadWhoseDropCallbackUnloadsTheLevelBeingLinkedFails
         if (rCase.m_eDeed == EDeed::LoadT || rCase.m_eDeed == EDeed::UnloadAAndLoadT)
             Unload("T.level.ot");
     }
+}
+
+TEST_F(oCLevelManagerTest, ASubLevelLinkedForAnOwnerThatWentIsGivenBack)
+{
+    // Each case's T<n> names A<n> among its sub-levels, A<n> names X<n>, X<n>
+    // depends on D<n> and F<n>, and D<n> names S<n> and a missing level. A<n>
+    // was loaded while X<n> and D<n> could not be read. In the strict load of
+    // T<n>, S<n>'s drop calls back while X<n> (new) is linked for A<n>; the
+    // callback lets the loads go on tolerantly, so X<n> is linked, and then
+    // finds A<n> gone (or still there).
+    enum class EDeed
+    {
+        UnloadA,
+        LoadV,
+        UnloadAAndLoadV, // V's record may be made in A's freed storage
+        EndScene,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        EDeed m_eDeed;
+        std::vector<std::string> m_vsDropped; // keys without the case's number
+        std::vector<std::string> m_vsHeld; // newest first
+    };
+    const oSCase aCases[] = {
+        {"unload A", EDeed::UnloadA, {"S", "A", "X", "F"}, {"T:1/0/0"}},
+        {"load another", EDeed::LoadV, {"S"},
+         {"T:1/0/0", "X:0/0/1", "F:0/1/0", "V.level.ot:1/0/0", "A:1/0/1"}},
+        {"unload A and load another", EDeed::UnloadAAndLoadV, {"S", "A", "X", "F"}, {"T:1/0/0", "V.level.ot:1/0/0"}},
+        {"end the scene", EDeed::EndScene, {"S"}, {}},
+    };
+    std::map<std::string, oSLevelTestFile> mFiles{{"V.level.ot", LevelWith({"v"})}};
+    const auto fnKey = [](char a_cLetter, std::size_t a_uCase) {
+        return std::string(1, a_cLetter) + std::to_string(a_uCase) + ".level.ot";
+    };
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        mFiles[fnKey('T', i)] = LevelWith({"t"}, {fnKey('A', i)});
+        mFiles[fnKey('A', i)] = LevelWith({"a"}, {fnKey('X', i)});
+        mFiles[fnKey('F', i)] = LevelWith({"f"});
+        mFiles[fnKey('S', i)] = LevelWith({"s"});
+    }
+    Mount(mFiles);
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSHandler
+    {
+        oCSelf* m_pTest = nullptr;
+        const oSCase* m_pCase = nullptr;
+        std::string m_sA;
+        std::vector<std::string> m_vsDropped;
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            auto* pSelf = static_cast<oSHandler*>(a_pUser);
+            const std::string sKey = a_pRecord->m_oKey.GetPath().GetText();
+            pSelf->m_vsDropped.push_back(sKey.substr(0, 1));
+            if (pSelf->m_vsDropped.size() != 1)
+                return;
+            oSLevelManager& rManager = pSelf->m_pTest->Manager();
+            rManager.SetTolerant(true);
+            switch (pSelf->m_pCase->m_eDeed)
+            {
+                case EDeed::UnloadA:
+                    EXPECT_TRUE(rManager.UnloadLevel(LevelTestKey(pSelf->m_sA.c_str())));
+                    break;
+                case EDeed::LoadV:
+                    EXPECT_TRUE(pSelf->m_pTest->Load("V.level.ot"));
+                    break;
+                case EDeed::UnloadAAndLoadV:
+                    EXPECT_TRUE(rManager.UnloadLevel(LevelTestKey(pSelf->m_sA.c_str())));
+                    EXPECT_TRUE(pSelf->m_pTest->Load("V.level.ot"));
+                    break;
+                case EDeed::EndScene:
+                    pSelf->m_pTest->m_pScene.reset();
+                    break;
+            }
+        }
+    };
+    Manager().SetTolerant(true);
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(Load(fnKey('A', i).c_str()));
+    // As in the test above: the library keeps no name of the first mount's
+    // files, and X<n> and D<n> are readable from now on.
+    oSResourceManager::Get().ReleaseEverything();
+    oSResourceManager::Get().Start();
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + fnKey('X', i)),
+                                       LevelWith({"x"}, {}, {fnKey('D', i), fnKey('F', i)})));
+        ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + fnKey('D', i)),
+                                       LevelWith({"d"}, {fnKey('S', i), "Missing.level.ot"})));
+    }
+    Remount();
+    // The end of the scene comes last: the other cases share it.
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        const oSCase& rCase = aCases[i];
+        SCOPED_TRACE(rCase.m_pName);
+        Manager().SetTolerant(false);
+        const std::string sNumber = std::to_string(i) + ".";
+        oSHandler oHandler{this, &rCase, fnKey('A', i), {}};
+        Manager().AddLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        EXPECT_EQ(Load(fnKey('T', i).c_str()), rCase.m_eDeed != EDeed::EndScene);
+        EXPECT_EQ(oHandler.m_vsDropped, rCase.m_vsDropped);
+        EXPECT_EQ(m_pScene != nullptr, rCase.m_eDeed != EDeed::EndScene);
+        if (!m_pScene)
+            continue;
+        std::vector<std::string> vsHeld, vsExpected;
+        for (const std::string& rsHeld : Held())
+            if (rsHeld[0] == 'V' || rsHeld.compare(1, sNumber.size(), sNumber) == 0)
+                vsHeld.push_back(rsHeld);
+        for (const std::string& rsHeld : rCase.m_vsHeld)
+            vsExpected.push_back(rsHeld[0] == 'V' ? rsHeld : fnKey(rsHeld[0], i) + rsHeld.substr(1));
+        EXPECT_EQ(vsHeld, vsExpected);
+        Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        if (rCase.m_eDeed == EDeed::LoadV || rCase.m_eDeed == EDeed::UnloadAAndLoadV)
+            Unload("V.level.ot");
+    }
+}
+
+// A<n>'s dependency D is held by a load of its own, and names X (readable
+// from the start) and Y among its sub-levels. Y depends on Q, which names S
+// and a missing level; Y and Q were not readable at the first loads. In the
+// second, strict load of A, S's drop unloads A and lets the loads go on
+// tolerantly: the sub-levels that load took for D are given back with A, so
+// that D's own unload leaves nothing held.
+TEST_F(oCLevelManagerTest, TheSubLevelsTakenForAFoundDependencyGoBackWhenItsOwnerGoes)
+{
+    Mount({{"A.level.ot", LevelWith({"a"}, {}, {"D.level.ot"})},
+           {"D.level.ot", LevelWith({"d"}, {"X.level.ot", "Y.level.ot"})},
+           {"X.level.ot", LevelWith({"x"})},
+           {"S.level.ot", LevelWith({"s"})}});
+    Manager().SetTolerant(true);
+    ASSERT_TRUE(Load("D.level.ot"));
+    ASSERT_TRUE(Load("A.level.ot"));
+    oSResourceManager::Get().ReleaseEverything();
+    oSResourceManager::Get().Start();
+    ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/Y.level.ot"), LevelWith({"y"}, {}, {"Q.level.ot"})));
+    ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/Q.level.ot"),
+                                   LevelWith({"q"}, {"S.level.ot", "Missing.level.ot"})));
+    Remount();
+    Manager().SetTolerant(false);
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSHandler
+    {
+        oCSelf* m_pTest = nullptr;
+        std::vector<std::string> m_vsDropped;
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            auto* pSelf = static_cast<oSHandler*>(a_pUser);
+            pSelf->m_vsDropped.push_back(a_pRecord->m_oKey.GetPath().GetText());
+            if (pSelf->m_vsDropped.size() != 1)
+                return;
+            pSelf->m_pTest->Manager().SetTolerant(true);
+            EXPECT_TRUE(pSelf->m_pTest->Manager().UnloadLevel(LevelTestKey("A.level.ot")));
+        }
+    };
+    oSHandler oHandler{this, {}};
+    Manager().AddLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+    EXPECT_FALSE(Load("A.level.ot"));
+    EXPECT_EQ(oHandler.m_vsDropped, (std::vector<std::string>{"S.level.ot", "A.level.ot", "Y.level.ot"}));
+    EXPECT_EQ(Held(), (std::vector<std::string>{"D.level.ot:1/0/0", "X.level.ot:0/0/1"}));
+    Unload("D.level.ot");
+    EXPECT_EQ(Held(), std::vector<std::string>{});
+    Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
 }

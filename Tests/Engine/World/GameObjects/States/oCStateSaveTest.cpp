@@ -1,5 +1,6 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/GameObjects/States/oCMonoStateStoreGo.h"
+#include "Engine/World/GameObjects/States/oCMultiStateApplyGo.h"
 #include "Engine/World/GameObjects/States/oCMultiStateStoreGo.h"
 #include "Engine/World/GameObjects/States/oCStateSave.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace oStateSaveTest
@@ -161,6 +163,112 @@ TEST_F(oCStateSaveFixture, AStateAppliedMayChangeOrDestroyTheSaveItIsAppliedFrom
             pSave->Apply(oCString());
             EXPECT_EQ(pBell->m_iLoads, iBellLoads + 1);
         }
+        pSave->DetachFromScene();
+        delete pSave;
+    }
+}
+
+// The switches' positions are applied first, the newest store's first: the
+// door's state, applied for "Switch2", is loaded first, and what its load
+// does to the save decides what else this Apply reaches ("Switch" applies
+// the lamp's, then the mono entry restores both).
+TEST_F(oCStateSaveFixture, AStoreAppliedMayChangeOrDestroyTheSaveItIsAppliedFrom)
+{
+    enum class eOnLoad
+    {
+        ClearsTheEntries,
+        CollectsANewStore,
+        RebuildsTheEntriesInPlace,
+        DestroysTheSave,
+    };
+    struct oSCase
+    {
+        eOnLoad m_eOnLoad;
+        const char* m_pName;
+        std::int32_t m_iLampLoads; // by this Apply
+        std::int32_t m_iDoorValue; // after it
+        std::uint32_t m_uEntriesAfter;
+    };
+    const oSCase aCases[] = {
+        {eOnLoad::ClearsTheEntries, "clears the save's entries", 0, 11, 0},
+        {eOnLoad::CollectsANewStore, "collects a new store (its entry waits)", 2, 1, 3},
+        {eOnLoad::RebuildsTheEntriesInPlace, "clears the entries and collects new ones", 0, 11, 2},
+        {eOnLoad::DestroysTheSave, "destroys the save", 0, 11, 0},
+    };
+    // An apply object on the switch: one target, state k gives it a_aiValues[k].
+    const auto fnAddApply = [this](const char* a_pStore, const char* a_pTarget, std::initializer_list<int> a_aiValues)
+    {
+        auto* pApply = static_cast<oCMultiStateApplyGo*>(oCreateSerializable(oCMultiStateApplyGo::GetStaticMetaClass()));
+        pApply->m_pStore.SetPath(oSStringRef(a_pStore));
+        auto* pTarget = static_cast<oCStateApplyTarget*>(oCreateSerializable(oCStateApplyTarget::GetStaticMetaClass()));
+        pTarget->m_pObject.SetPath(oSStringRef(a_pTarget));
+        pApply->AddTarget(pTarget);
+        for (const int iValue : a_aiValues)
+        {
+            auto* pState = static_cast<oCStateApplyState*>(oCreateSerializable(oCStateApplyState::GetStaticMetaClass()));
+            auto* pGoState = static_cast<oCGoTestState*>(oCreateGoState(oCGoTestState::GetStaticMetaClass()));
+            pGoState->m_iValue = iValue;
+            pState->m_oState.m_vpGoStates.Add(pGoState);
+            pApply->AddState(pState);
+        }
+        m_pLevel->m_oLevel.AddObject(pApply);
+    };
+    oCMultiStateStoreGo* pSwitch2 = oCGoStateTestScene::Add<oCMultiStateStoreGo>(m_pLevel, "Switch2");
+    fnAddApply("level:Switch2", "level:Door", {10, 11});
+    fnAddApply("level:Switch", "level:Lamp", {20, 21});
+    m_oTest.m_oScene.Start();
+    ASSERT_EQ(m_pSwitch->GetApplyObjects().GetCount(), 1u);
+    ASSERT_EQ(pSwitch2->GetApplyObjects().GetCount(), 1u);
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        m_pSwitch->Select(1);
+        pSwitch2->Select(1);
+        m_pDoor->m_iValue = 1;
+        m_pLamp->m_iValue = 2;
+        oCStateSave* pSave = new oCStateSave();
+        pSave->AttachToScene(&m_oTest.m_oScene);
+        pSave->Collect();
+        pSave->Store(oCString());
+        ASSERT_EQ(pSave->GetMultiEntries().Count(), 2u);
+        ASSERT_STREQ(pSave->GetMultiEntries()[0]->m_pStore.GetPath().GetText(), "scene:Switch2");
+        // A store the save has no entry of yet (it goes after the case).
+        oCMultiStateStoreGo* pNew = nullptr;
+        m_pDoor->m_fnOnLoad = [&](oCGoTestStateObject&)
+        {
+            m_pDoor->m_fnOnLoad = nullptr;
+            switch (rCase.m_eOnLoad)
+            {
+            case eOnLoad::ClearsTheEntries: pSave->ClearEntries(); break;
+            case eOnLoad::CollectsANewStore:
+                pNew = oCGoStateTestScene::Add<oCMultiStateStoreGo>(m_pLevel, "Switch3");
+                pSave->Collect();
+                break;
+            case eOnLoad::RebuildsTheEntriesInPlace:
+                pSave->ClearEntries();
+                pSave->Collect();
+                break;
+            case eOnLoad::DestroysTheSave:
+                pSave->DetachFromScene();
+                delete pSave;
+                pSave = nullptr;
+                break;
+            }
+        };
+        const std::int32_t iLampLoads = m_pLamp->m_iLoads;
+        pSave->Apply(oCString());
+        m_pDoor->m_fnOnLoad = nullptr;
+        if (pNew)
+        {
+            m_pLevel->m_oLevel.RemoveObject(pNew);
+            oDestroySerializable(pNew);
+        }
+        EXPECT_EQ(m_pLamp->m_iLoads - iLampLoads, rCase.m_iLampLoads);
+        EXPECT_EQ(m_pDoor->m_iValue, rCase.m_iDoorValue);
+        if (!pSave)
+            continue;
+        // What was added meanwhile is applied by the next Apply.
+        EXPECT_EQ(pSave->GetMultiEntries().Count(), rCase.m_uEntriesAfter);
         pSave->DetachFromScene();
         delete pSave;
     }
