@@ -888,6 +888,11 @@ void GfxEmitterLeaveAtomic(GfxEmitter* a_pEmitter)
     if (eDestroyed == EGfxCallEnd::Gone)
         return eDestroyed;
     GfxEmitterReleaseTank(a_pEmitter);
+    // Batches the slots linked to the dying emitter since the release began
+    // go with it, their slots not called (one could link another each time).
+    for (GfxParticleBatch** ppRing : {&a_pEmitter->m_pActive, &a_pEmitter->m_pFree})
+        while (GfxParticleBatch* pBatch = GfxRingTakeFirst(*ppRing))
+            GfxBatchFree(pBatch);
     GfxEmitterClass* pClass = a_pEmitter->m_pClass;
     GfxParticleClass* pParticles = a_pEmitter->m_pParticleClass;
     a_pEmitter->m_oLife.Invalidate(); // guards the destroy callbacks stood on it
@@ -1083,20 +1088,19 @@ GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass*
 {
     // The new class's reference is taken first: setting the class the
     // emitter holds alone (to drop its batches) keeps it.
+    // The emitter has the new class before the old one's batches go, so a
+    // batch an empty slot makes meanwhile is of the new class (it waits); the
+    // old class's reference is this call's until they went.
     if (a_pClass)
         ++a_pClass->m_iRefCount;
-    if (a_pEmitter->m_pParticleClass)
-    {
-        if (!GfxEmitterReleaseBatches(a_pEmitter))
-        {
-            GfxParticleClassRelease(a_pClass);
-            return nullptr;
-        }
-        GfxParticleClassRelease(a_pEmitter->m_pParticleClass);
-    }
+    GfxParticleClass* pOld = a_pEmitter->m_pParticleClass;
     a_pEmitter->m_pParticleClass = a_pClass;
     a_pEmitter->m_iBatchCapacity = std::max(a_iBatchCapacity, 0);
-    return a_pEmitter;
+    if (!pOld)
+        return a_pEmitter;
+    const bool bStays = GfxEmitterReleaseBatches(a_pEmitter);
+    GfxParticleClassRelease(pOld);
+    return bStays ? a_pEmitter : nullptr;
 }
 
 GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass** a_ppClass, std::int32_t* a_piBatchCapacity)
@@ -1201,19 +1205,37 @@ GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
 
 bool GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
 {
-    // Each batch leaves the ring before its empty slot runs; one a slot
-    // links there goes in its turn. A slot that destroys the emitter (or
-    // builds another in its storage) ends the release.
+    // The active batches present now are taken out of the emitter's reach and
+    // destroyed in ring order, each through its class's empty slot, the class
+    // held across them; a batch a slot links to the emitter meanwhile waits on
+    // the active ring. A slot that destroys the emitter (or builds another in
+    // its storage) ends the release: the batches still out go all the same.
+    GfxParticleBatch* pBatches = a_pEmitter->m_pActive;
+    a_pEmitter->m_pActive = nullptr;
+    GfxParticleClass* pHeld = pBatches ? pBatches->m_pClass : nullptr;
+    if (pHeld)
+        ++pHeld->m_iRefCount;
     const oCLifeGuard oEmitter(a_pEmitter->m_oLife);
-    while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pActive))
+    bool bStays = true;
+    while (GfxParticleBatch* pBatch = GfxRingTakeFirst(pBatches))
     {
         GfxParticleBatchDestroy(pBatch);
-        if (!oEmitter.IsAlive())
-            return false;
+        bStays = bStays && oEmitter.IsAlive();
     }
+    GfxParticleClassRelease(pHeld);
+    if (!bStays)
+        return false;
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree))
         GfxBatchFree(pBatch);
-    a_pEmitter->m_iLive = 0;
+    std::int32_t iLive = 0;
+    if (GfxParticleBatch* pLast = a_pEmitter->m_pActive)
+        for (GfxParticleBatch* pBatch = pLast->m_pNext;; pBatch = pBatch->m_pNext)
+        {
+            iLive += pBatch->m_iCount;
+            if (pBatch == pLast)
+                break;
+        }
+    a_pEmitter->m_iLive = iLive;
     return true;
 }
 
