@@ -888,14 +888,14 @@ TEST(GfxParticleEmitter, LettingTheBatchesGoTakesThosePresentAtItsStart)
         bool m_bStays;   // the class change answers the emitter
         int m_iWaiting;  // batches of class To on the active ring then
         std::int32_t m_iCapacity;
-        bool m_bDestroySlotMakes = false; // the emitter's destroy slot makes a batch too
+        bool m_bDestroySlotMakes; // the emitter's destroy slot makes a batch too
     };
     const SCase aCases[] = {
-        {"adds each time, class change", EReleaseEmpty::AddsEachTime, false, true, 3, 4},
-        {"adds each time, destruction", EReleaseEmpty::AddsEachTime, true, false, 0, 0},
-        {"sets the class again", EReleaseEmpty::ChangesTheClass, false, true, 0, 6},
-        {"rebuilds the emitter", EReleaseEmpty::RebuildsTheEmitter, false, false, 0, 0},
-        {"destroys the emitter", EReleaseEmpty::DestroysTheEmitter, false, false, 0, 0},
+        {"adds each time, class change", EReleaseEmpty::AddsEachTime, false, true, 3, 4, false},
+        {"adds each time, destruction", EReleaseEmpty::AddsEachTime, true, false, 0, 0, false},
+        {"sets the class again", EReleaseEmpty::ChangesTheClass, false, true, 0, 6, false},
+        {"rebuilds the emitter", EReleaseEmpty::RebuildsTheEmitter, false, false, 0, 0, false},
+        {"destroys the emitter", EReleaseEmpty::DestroysTheEmitter, false, false, 0, 0, false},
         {"the destroy slot makes a batch", EReleaseEmpty::Nothing, true, false, 0, 0, true},
     };
     GfxParticleEngine oEngine;

@@ -244,6 +244,20 @@ T* GfxRingTakeFirst(T*& a_rLast)
     return pFirst;
 }
 
+// The particles of the batches on a ring.
+std::int32_t GfxRingLiveCount(const GfxParticleBatch* a_pLast)
+{
+    std::int32_t iLive = 0;
+    if (a_pLast)
+        for (const GfxParticleBatch* pBatch = a_pLast->m_pNext;; pBatch = pBatch->m_pNext)
+        {
+            iLive += pBatch->m_iCount;
+            if (pBatch == a_pLast)
+                break;
+        }
+    return iLive;
+}
+
 GfxEmitterTankLink* GfxEmitterLink(GfxEmitter* a_pEmitter)
 {
     return GfxEmitterProperty<GfxEmitterTankLink>(a_pEmitter, 6);
@@ -381,6 +395,11 @@ enum EGfxEmitterStep : std::uint32_t
                 const bool bEmpty = pBatch->m_iCount == 0;
                 bool bBatchWent = false;
                 const oCLifeGuard oStorage(pBatch->m_oStorage);
+                // The batch put back last: when the slot lets it go (a class
+                // change and back, another pass setting it aside), the ring
+                // is counted again.
+                GfxParticleBatch* const pLastBack = a_pEmitter->m_pActive;
+                const oCLifeGuard oLastBack(pLastBack ? pLastBack->m_oLife : s_oGfxNoOwner);
                 const EGfxCallEnd eBatch =
                     GfxBatchCall(pBatch, bEmpty ? GfxParticleSlotEmpty : GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep, bBatchWent);
                 // What is left of the batch: itself, or (when it went)
@@ -412,6 +431,8 @@ enum EGfxEmitterStep : std::uint32_t
                     bFailed = eBatch == EGfxCallEnd::Stopped;
                     break;
                 }
+                if (bEmitterAlive && pLastBack && !oLastBack.IsAlive())
+                    iTotal = GfxRingLiveCount(a_pEmitter->m_pActive);
                 if (eBatch == EGfxCallEnd::Gone)
                 {
                     // The batch went, the emitter, or both.
@@ -1227,15 +1248,7 @@ bool GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
         return false;
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree))
         GfxBatchFree(pBatch);
-    std::int32_t iLive = 0;
-    if (GfxParticleBatch* pLast = a_pEmitter->m_pActive)
-        for (GfxParticleBatch* pBatch = pLast->m_pNext;; pBatch = pBatch->m_pNext)
-        {
-            iLive += pBatch->m_iCount;
-            if (pBatch == pLast)
-                break;
-        }
-    a_pEmitter->m_iLive = iLive;
+    a_pEmitter->m_iLive = GfxRingLiveCount(a_pEmitter->m_pActive);
     return true;
 }
 
