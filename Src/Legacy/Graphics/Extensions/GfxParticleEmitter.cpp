@@ -1108,10 +1108,10 @@ int GfxEmitterDestroy(GfxEmitter* a_pEmitter)
 GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity)
 {
     // The new class's reference is taken first: setting the class the
-    // emitter holds alone (to drop its batches) keeps it.
-    // The emitter has the new class before the old one's batches go, so a
-    // batch an empty slot makes meanwhile is of the new class (it waits); the
-    // old class's reference is this call's until they went.
+    // emitter holds alone (to drop its batches) keeps it. The emitter has the
+    // new class before the old one's batches go, so a batch an empty slot
+    // makes meanwhile is of the new class (it waits); the old class's
+    // reference is this call's until they went.
     if (a_pClass)
         ++a_pClass->m_iRefCount;
     GfxParticleClass* pOld = a_pEmitter->m_pParticleClass;
