@@ -375,6 +375,79 @@ TEST(GfxResArena, AnEmptyingGoesOverTheEntriesPresentAtItsStart)
     }
 }
 
+TEST(GfxResArena, AnAllocationMakesRoomFromTheEntriesPresentAtItsStart)
+{
+    // Four entries of 16 fill an arena of 64 (1 and 2 older, 3 and 4 of the
+    // current frame); the allocation makes room oldest first and fails, the
+    // owner cleared, when the entries its callbacks allocated keep it full.
+    struct SCase
+    {
+        const char* m_pName;
+        EEmptyingCallback m_eCallback;
+        std::uint32_t m_uSize;
+        bool m_bMade;                          // the allocation got its room
+        std::vector<std::uint32_t> m_vFreed;   // by the allocation
+        std::vector<std::uint32_t> m_vWaiting; // freed by the emptying after it (6 is the new entry)
+        std::uint32_t m_uWorking;              // this frame's bytes then, evictions of it counted
+    };
+    const SCase aCases[] = {
+        {"allocates each time", EEmptyingCallback::AllocateEachTime, 16, false, {1, 2, 3, 4}, {100, 101, 102, 103}, 96},
+        {"frees one not reached", EEmptyingCallback::FreeOneNotReached, 16, true, {1, 3}, {2, 4, 6}, 32},
+        {"frees one not reached, all of it", EEmptyingCallback::FreeOneNotReached, 64, true, {1, 3, 2, 4}, {6}, 80},
+        {"rebuilds one not reached", EEmptyingCallback::RebuildOneNotReached, 64, false, {1, 3, 2, 4}, {5}, 32},
+        {"closes the arena", EEmptyingCallback::CloseTheArena, 16, false, {1, 2, 3, 4}, {}, 0},
+    };
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    SGfxReusedMemory oMemory;
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        ASSERT_EQ(GfxEngineStateStarted, GfxEngineGetState());
+        ASSERT_EQ(1, GfxResArenaSetSize(64));
+        SEmptyingState oState;
+        oState.m_eCallback = rCase.m_eCallback;
+        s_pEmptying = &oState;
+        for (std::uint32_t u = 0; u < 4; ++u)
+        {
+            if (u == 2)
+                GfxResArenaFlushFrame();
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_aOwners[u].m_pSlot, u + 1, 16, &GfxEmptyingCallback));
+        }
+        (void)GfxTakeError();
+        SArenaOwner oNew;
+        oNew.m_pSlot = reinterpret_cast<GfxResEntry*>(1);
+        GfxResEntry* const pNew = GfxResArenaAlloc(&oNew.m_pSlot, 6, rCase.m_uSize, &GfxEmptyingCallback);
+        EXPECT_EQ(rCase.m_bMade, pNew != nullptr);
+        EXPECT_EQ(rCase.m_vFreed, oState.m_vFreed);
+        if (rCase.m_eCallback == EEmptyingCallback::RebuildOneNotReached)
+        {
+            EXPECT_EQ(oState.m_pThirdStorage, oState.m_pRebuiltStorage); // built in the freed one's storage
+            EXPECT_EQ(oState.m_pRebuiltStorage, oState.m_aOwners[2].m_pSlot);
+        }
+        if (rCase.m_eCallback == EEmptyingCallback::CloseTheArena)
+        {
+            // No arena any more: nothing was allocated, the owner left as it was.
+            EXPECT_EQ(reinterpret_cast<GfxResEntry*>(1), oNew.m_pSlot);
+            ASSERT_EQ(1, GfxEngineStart());
+            EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
+            s_pEmptying = nullptr;
+            continue;
+        }
+        EXPECT_EQ(pNew, oNew.m_pSlot);
+        if (!rCase.m_bMade)
+            EXPECT_EQ(std::uint32_t(GfxErrArenaFull), GfxTakeError().m_uCode);
+        EXPECT_EQ(rCase.m_uWorking, GfxResArenaGetWorkingSize());
+        // The emptying takes the entries left, the callbacks' own among them.
+        oState.m_eCallback = EEmptyingCallback::FreeOneNotReached;
+        oState.m_vFreed.clear();
+        EXPECT_EQ(1, GfxResArenaEmpty());
+        EXPECT_EQ(rCase.m_vWaiting, oState.m_vFreed);
+        EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
+        s_pEmptying = nullptr;
+    }
+}
+
 TEST(GfxFreeList, PooledEntriesAreReusedAndForeignAddressesRefused)
 {
     GfxStartedEngine oEngine;

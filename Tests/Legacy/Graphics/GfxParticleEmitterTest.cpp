@@ -808,3 +808,157 @@ TEST(GfxParticleEmitter, AnEmptySlotThatDestroysTheEmitterEndsTheClassChange)
     GfxParticleClassRelease(pFrom);
     GfxParticleClassRelease(pTo);
 }
+
+namespace
+{
+// What a particle class's empty slot does while the emitter's batches are let
+// go (the emitter is named in s_pGfxReleasing).
+enum class EReleaseEmpty
+{
+    Nothing,
+    AddsEachTime,       // makes a batch of the emitter every time it runs
+    ChangesTheClass,    // sets the class again (capacity 6), once: its release finds the ring taken
+    RebuildsTheEmitter, // builds another emitter in its storage, once
+    DestroysTheEmitter, // once
+};
+struct SReleaseState
+{
+    EReleaseEmpty m_eEmpty = EReleaseEmpty::AddsEachTime;
+    GfxEmitter* m_pEmitter = nullptr;
+    GfxParticleClass* m_pTo = nullptr;
+    int m_iEmpties = 0;
+    int m_iAdded = 0; // a bound for a release that would never end
+    bool m_bDone = false;
+};
+SReleaseState* s_pGfxReleasing = nullptr;
+
+void* GfxReleasingEmpty(void*, void* a_pBatch, void*)
+{
+    SReleaseState& rState = *s_pGfxReleasing;
+    ++rState.m_iEmpties;
+    if (rState.m_eEmpty == EReleaseEmpty::AddsEachTime)
+    {
+        if (rState.m_iAdded < 32)
+        {
+            ++rState.m_iAdded;
+            EXPECT_NE(nullptr, GfxEmitterNewBatch(rState.m_pEmitter));
+        }
+        return a_pBatch;
+    }
+    if (std::exchange(rState.m_bDone, true))
+        return a_pBatch;
+    switch (rState.m_eEmpty)
+    {
+    case EReleaseEmpty::ChangesTheClass:
+        EXPECT_EQ(rState.m_pEmitter, GfxEmitterSetParticleClass(rState.m_pEmitter, rState.m_pTo, 6));
+        break;
+    case EReleaseEmpty::RebuildsTheEmitter:
+        EXPECT_EQ(rState.m_pEmitter, GfxEmitterInit(rState.m_pEmitter, nullptr));
+        break;
+    case EReleaseEmpty::DestroysTheEmitter:
+        EXPECT_EQ(1, GfxEmitterDestroy(rState.m_pEmitter));
+        break;
+    case EReleaseEmpty::Nothing:
+    case EReleaseEmpty::AddsEachTime:
+        break;
+    }
+    return a_pBatch;
+}
+
+// An emitter destroy slot that makes a batch of the dying emitter.
+void* GfxBatchMakingDestroy(void*, void* a_pEmitter, void*)
+{
+    EXPECT_NE(nullptr, GfxEmitterNewBatch(static_cast<GfxEmitter*>(a_pEmitter)));
+    return a_pEmitter;
+}
+} // namespace
+
+// Letting an emitter's batches go (a class change, its destruction) destroys
+// the batches present at the start, each through its class's empty slot once:
+// a batch a slot makes meanwhile is of the new class and waits (the dying
+// emitter frees it, as one its destroy slot makes), a slot that sets the class again finds them taken, and
+// one that rebuilds or destroys the emitter ends the change (null).
+TEST(GfxParticleEmitter, LettingTheBatchesGoTakesThosePresentAtItsStart)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EReleaseEmpty m_eEmpty;
+        bool m_bDestroy; // the emitter is destroyed instead of given class To
+        bool m_bStays;   // the class change answers the emitter
+        int m_iWaiting;  // batches of class To on the active ring then
+        std::int32_t m_iCapacity;
+        bool m_bDestroySlotMakes; // the emitter's destroy slot makes a batch too
+    };
+    const SCase aCases[] = {
+        {"adds each time, class change", EReleaseEmpty::AddsEachTime, false, true, 3, 4, false},
+        {"adds each time, destruction", EReleaseEmpty::AddsEachTime, true, false, 0, 0, false},
+        {"sets the class again", EReleaseEmpty::ChangesTheClass, false, true, 0, 6, false},
+        {"rebuilds the emitter", EReleaseEmpty::RebuildsTheEmitter, false, false, 0, 0, false},
+        {"destroys the emitter", EReleaseEmpty::DestroysTheEmitter, false, false, 0, 0, false},
+        {"the destroy slot makes a batch", EReleaseEmpty::Nothing, true, false, 0, 0, true},
+    };
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pFrom = GfxParticleClassGetByFlags(0x42);
+    GfxParticleClass* pTo = GfxParticleClassGetByFlags(0x02);
+    ASSERT_NE(nullptr, pClass);
+    ASSERT_NE(nullptr, pFrom);
+    ASSERT_NE(nullptr, pTo);
+    GfxParticleCallbacks oEmpty{};
+    oEmpty.m_apfnSlots[GfxParticleSlotEmpty] = &GfxReleasingEmpty;
+    ASSERT_EQ(pFrom, GfxParticleClassSetCallbacks(pFrom, 1, &oEmpty));
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GfxAtomic* pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+        ASSERT_NE(nullptr, pAtomic);
+        GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
+        ASSERT_EQ(pEmitter, GfxEmitterSetParticleClass(pEmitter, pFrom, 2));
+        for (int b = 0; b < 3; ++b)
+            ASSERT_NE(nullptr, GfxEmitterNewBatch(pEmitter));
+        GfxEmitterCallbacks oDestroy{};
+        if (rCase.m_bDestroySlotMakes)
+            oDestroy.m_apfnSlots[GfxEmitterSlotDestroy] = &GfxBatchMakingDestroy;
+        ASSERT_EQ(pClass, GfxEmitterClassSetCallbacks(pClass, 1, &oDestroy));
+        SReleaseState oState;
+        oState.m_eEmpty = rCase.m_eEmpty;
+        oState.m_pEmitter = pEmitter;
+        oState.m_pTo = pTo;
+        s_pGfxReleasing = &oState;
+        if (rCase.m_bDestroy)
+            EXPECT_EQ(1, GfxEmitterDestroy(pEmitter));
+        else
+            EXPECT_EQ(rCase.m_bStays ? pEmitter : nullptr, GfxEmitterSetParticleClass(pEmitter, pTo, 4));
+        s_pGfxReleasing = nullptr;
+        EXPECT_EQ(3, oState.m_iEmpties); // each batch present at the start, once
+        if (rCase.m_bStays)
+        {
+            EXPECT_EQ(pTo, pEmitter->m_pParticleClass);
+            EXPECT_EQ(rCase.m_iCapacity, pEmitter->m_iBatchCapacity);
+            int iWaiting = 0;
+            for (GfxParticleBatch* pLast = pEmitter->m_pActive, *pBatch = pLast ? pLast->m_pNext : nullptr; pBatch;
+                 pBatch = pBatch == pLast ? nullptr : pBatch->m_pNext, ++iWaiting)
+                EXPECT_EQ(pTo, pBatch->m_pClass);
+            EXPECT_EQ(rCase.m_iWaiting, iWaiting);
+            EXPECT_EQ(2, pTo->m_iRefCount); // ours and the emitter's
+            GfxAtomicDestroy(pAtomic);
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, GfxAtomicGetEmitters(pAtomic)); // it left the atomic
+            if (rCase.m_eEmpty == EReleaseEmpty::RebuildsTheEmitter)
+            {
+                EXPECT_EQ(nullptr, pEmitter->m_pParticleClass); // another emitter, built afresh
+                EXPECT_EQ(1, GfxEmitterDestroy(pEmitter));
+            }
+            GfxAtomicDestroy(pAtomic);
+        }
+        EXPECT_EQ(1, pTo->m_iRefCount);
+        EXPECT_EQ(1, pFrom->m_iRefCount);
+    }
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pFrom);
+    GfxParticleClassRelease(pTo);
+}

@@ -989,8 +989,10 @@ struct SGfxClassChange
     int m_iSlot = -1; // the slot that acts, once, after passing m_iSkip calls
     int m_iSkip = 0;
     bool m_bMakeOne = false;
+    bool m_bBack = false; // then sets the class it had again
     GfxEmitter* m_pEmitter = nullptr;
     GfxParticleClass* m_pTo = nullptr;
+    GfxParticleClass* m_pFrom = nullptr;
 };
 SGfxClassChange* s_pGfxClassChange = nullptr;
 
@@ -1004,6 +1006,8 @@ void* GfxClassChangeSlot(int a_iSlot, void* a_pBatch)
     EXPECT_TRUE(bKept); // its batches' slots keep it
     if (bKept && p->m_bMakeOne)
         EXPECT_NE(nullptr, GfxEmitterNewBatch(p->m_pEmitter));
+    if (bKept && p->m_bBack)
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(p->m_pEmitter, p->m_pFrom, 4));
     return a_pBatch;
 }
 void* GfxClassChangeInit(void*, void* a_pBatch, void*)
@@ -1024,7 +1028,9 @@ void* GfxClassChangeEmpty(void*, void* a_pBatch, void*)
 // ring (the one being made, or the ones the update pass took out): those
 // batches name a class the emitter no longer holds, freed once the pass or
 // the making lets go of it. They are destroyed, as the change destroys the
-// batches on the rings; a batch of the new class made by the slot stays.
+// batches on the rings; a batch of the new class made by the slot stays. A
+// slot that changes the class and back keeps the batches out (of the class
+// again) and the live count is that of the batches left.
 TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBatchOfTheOldClass)
 {
     struct SChangeCase
@@ -1035,15 +1041,18 @@ TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBat
         bool m_bMakeOne;
         bool m_bFromFree; // the batch made comes from the free ring
         int m_iBatches;   // the emitter's active batches after
+        bool m_bBack;     // the slot sets the class it had again
     };
     const SChangeCase aCases[] = {
-        {"the init slot of a new batch", GfxParticleSlotInit, 0, false, false, 0},
-        {"the init slot of a batch from the free ring", GfxParticleSlotInit, 0, false, true, 0},
-        {"the init slot, making a batch of the new class", GfxParticleSlotInit, 0, true, false, 1},
-        {"the update slot of the first batch", GfxParticleSlotUpdate, 0, false, false, 0},
-        {"the update slot of the last batch", GfxParticleSlotUpdate, 2, false, false, 0},
-        {"the update slot, making a batch of the new class", GfxParticleSlotUpdate, 1, true, false, 1},
-        {"the empty slot", GfxParticleSlotEmpty, 0, false, false, 0},
+        {"the init slot of a new batch", GfxParticleSlotInit, 0, false, false, 0, false},
+        {"the init slot of a batch from the free ring", GfxParticleSlotInit, 0, false, true, 0, false},
+        {"the init slot, making a batch of the new class", GfxParticleSlotInit, 0, true, false, 1, false},
+        {"the update slot of the first batch", GfxParticleSlotUpdate, 0, false, false, 0, false},
+        {"the update slot of the last batch", GfxParticleSlotUpdate, 2, false, false, 0, false},
+        {"the update slot, making a batch of the new class", GfxParticleSlotUpdate, 1, true, false, 1, false},
+        {"the empty slot", GfxParticleSlotEmpty, 0, false, false, 0, false},
+        {"the update slot of the second batch, and back", GfxParticleSlotUpdate, 1, false, false, 2, true},
+        {"the update slot of the last batch, and back", GfxParticleSlotUpdate, 2, false, false, 1, true},
     };
     SGfxClassChange oChange;
     s_pGfxClassChange = &oChange;
@@ -1060,6 +1069,7 @@ TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBat
         GfxParticleClassSetCallbacks(pFrom, 1, &oSlots);
         oChange = SGfxClassChange{};
         oChange.m_pTo = m_oHostile.m_pParticleClass;
+        oChange.m_pFrom = pFrom;
         GfxAtomic* pAtomic = GfxAtomicCreate();
         GfxEmitter* pEmitter = oChange.m_pEmitter = GfxEmitterCreate(m_oHostile.m_pEmitterClass, nullptr);
         ASSERT_EQ(pAtomic, GfxAtomicAddEmitter(pAtomic, pEmitter));
@@ -1081,18 +1091,20 @@ TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBat
         oChange.m_iSlot = rCase.m_iSlot;
         oChange.m_iSkip = rCase.m_iSkip;
         oChange.m_bMakeOne = rCase.m_bMakeOne;
+        oChange.m_bBack = rCase.m_bBack;
+        GfxParticleClass* const pNow = rCase.m_bBack ? pFrom : m_oHostile.m_pParticleClass;
         if (rCase.m_iSlot == GfxParticleSlotInit)
             EXPECT_EQ(nullptr, GfxEmitterNewBatch(pEmitter)); // it went
         else
             EXPECT_EQ(pAtomic, GfxAtomicUpdateParticles(pAtomic, &fStep));
         EXPECT_EQ(-1, oChange.m_iSlot); // the slot acted
-        ASSERT_EQ(m_oHostile.m_pParticleClass, pEmitter->m_pParticleClass);
+        ASSERT_EQ(pNow, pEmitter->m_pParticleClass);
         EXPECT_EQ(rCase.m_iBatches, GfxTestRingLength(pEmitter->m_pActive));
         std::int32_t iCount = 0;
         for (GfxParticleBatch* pLast : {pEmitter->m_pActive, pEmitter->m_pFree})
             for (GfxParticleBatch* p = pLast ? pLast->m_pNext : nullptr; p; p = p == pLast ? nullptr : p->m_pNext)
             {
-                EXPECT_EQ(m_oHostile.m_pParticleClass, p->m_pClass);
+                EXPECT_EQ(pNow, p->m_pClass);
                 iCount += pLast == pEmitter->m_pActive ? p->m_iCount : 0;
             }
         EXPECT_EQ(iCount, pEmitter->m_iLive);
@@ -1100,7 +1112,7 @@ TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBat
         EXPECT_EQ(pAtomic, GfxAtomicUpdateParticles(pAtomic, &fStep));
         GfxParticleBatch* pNew = GfxEmitterNewBatch(pEmitter);
         ASSERT_NE(nullptr, pNew);
-        EXPECT_EQ(m_oHostile.m_pParticleClass, pNew->m_pClass);
+        EXPECT_EQ(pNow, pNew->m_pClass);
         GfxAtomicDestroy(pAtomic);
     }
     s_pGfxClassChange = nullptr;

@@ -244,6 +244,20 @@ T* GfxRingTakeFirst(T*& a_rLast)
     return pFirst;
 }
 
+// The particles of the batches on a ring.
+std::int32_t GfxRingLiveCount(const GfxParticleBatch* a_pLast)
+{
+    std::int32_t iLive = 0;
+    if (a_pLast)
+        for (const GfxParticleBatch* pBatch = a_pLast->m_pNext;; pBatch = pBatch->m_pNext)
+        {
+            iLive += pBatch->m_iCount;
+            if (pBatch == a_pLast)
+                break;
+        }
+    return iLive;
+}
+
 GfxEmitterTankLink* GfxEmitterLink(GfxEmitter* a_pEmitter)
 {
     return GfxEmitterProperty<GfxEmitterTankLink>(a_pEmitter, 6);
@@ -381,6 +395,11 @@ enum EGfxEmitterStep : std::uint32_t
                 const bool bEmpty = pBatch->m_iCount == 0;
                 bool bBatchWent = false;
                 const oCLifeGuard oStorage(pBatch->m_oStorage);
+                // The batch put back last: when the slot lets it go (a class
+                // change and back, another pass setting it aside), the ring
+                // is counted again.
+                GfxParticleBatch* const pLastBack = a_pEmitter->m_pActive;
+                const oCLifeGuard oLastBack(pLastBack ? pLastBack->m_oLife : s_oGfxNoOwner);
                 const EGfxCallEnd eBatch =
                     GfxBatchCall(pBatch, bEmpty ? GfxParticleSlotEmpty : GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep, bBatchWent);
                 // What is left of the batch: itself, or (when it went)
@@ -412,6 +431,8 @@ enum EGfxEmitterStep : std::uint32_t
                     bFailed = eBatch == EGfxCallEnd::Stopped;
                     break;
                 }
+                if (bEmitterAlive && pLastBack && !oLastBack.IsAlive())
+                    iTotal = GfxRingLiveCount(a_pEmitter->m_pActive);
                 if (eBatch == EGfxCallEnd::Gone)
                 {
                     // The batch went, the emitter, or both.
@@ -888,6 +909,11 @@ void GfxEmitterLeaveAtomic(GfxEmitter* a_pEmitter)
     if (eDestroyed == EGfxCallEnd::Gone)
         return eDestroyed;
     GfxEmitterReleaseTank(a_pEmitter);
+    // Batches the slots linked to the dying emitter since the release began
+    // go with it, their slots not called (one could link another each time).
+    for (GfxParticleBatch** ppRing : {&a_pEmitter->m_pActive, &a_pEmitter->m_pFree})
+        while (GfxParticleBatch* pBatch = GfxRingTakeFirst(*ppRing))
+            GfxBatchFree(pBatch);
     GfxEmitterClass* pClass = a_pEmitter->m_pClass;
     GfxParticleClass* pParticles = a_pEmitter->m_pParticleClass;
     a_pEmitter->m_oLife.Invalidate(); // guards the destroy callbacks stood on it
@@ -1082,21 +1108,20 @@ int GfxEmitterDestroy(GfxEmitter* a_pEmitter)
 GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity)
 {
     // The new class's reference is taken first: setting the class the
-    // emitter holds alone (to drop its batches) keeps it.
+    // emitter holds alone (to drop its batches) keeps it. The emitter has the
+    // new class before the old one's batches go, so a batch an empty slot
+    // makes meanwhile is of the new class (it waits); the old class's
+    // reference is this call's until they went.
     if (a_pClass)
         ++a_pClass->m_iRefCount;
-    if (a_pEmitter->m_pParticleClass)
-    {
-        if (!GfxEmitterReleaseBatches(a_pEmitter))
-        {
-            GfxParticleClassRelease(a_pClass);
-            return nullptr;
-        }
-        GfxParticleClassRelease(a_pEmitter->m_pParticleClass);
-    }
+    GfxParticleClass* pOld = a_pEmitter->m_pParticleClass;
     a_pEmitter->m_pParticleClass = a_pClass;
     a_pEmitter->m_iBatchCapacity = std::max(a_iBatchCapacity, 0);
-    return a_pEmitter;
+    if (!pOld)
+        return a_pEmitter;
+    const bool bStays = GfxEmitterReleaseBatches(a_pEmitter);
+    GfxParticleClassRelease(pOld);
+    return bStays ? a_pEmitter : nullptr;
 }
 
 GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass** a_ppClass, std::int32_t* a_piBatchCapacity)
@@ -1201,19 +1226,29 @@ GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
 
 bool GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
 {
-    // Each batch leaves the ring before its empty slot runs; one a slot
-    // links there goes in its turn. A slot that destroys the emitter (or
-    // builds another in its storage) ends the release.
+    // The active batches present now are taken out of the emitter's reach and
+    // destroyed in ring order, each through its class's empty slot, the class
+    // held across them; a batch a slot links to the emitter meanwhile waits on
+    // the active ring. A slot that destroys the emitter (or builds another in
+    // its storage) ends the release: the batches still out go all the same.
+    GfxParticleBatch* pBatches = a_pEmitter->m_pActive;
+    a_pEmitter->m_pActive = nullptr;
+    GfxParticleClass* pHeld = pBatches ? pBatches->m_pClass : nullptr;
+    if (pHeld)
+        ++pHeld->m_iRefCount;
     const oCLifeGuard oEmitter(a_pEmitter->m_oLife);
-    while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pActive))
+    bool bStays = true;
+    while (GfxParticleBatch* pBatch = GfxRingTakeFirst(pBatches))
     {
         GfxParticleBatchDestroy(pBatch);
-        if (!oEmitter.IsAlive())
-            return false;
+        bStays = bStays && oEmitter.IsAlive();
     }
+    GfxParticleClassRelease(pHeld);
+    if (!bStays)
+        return false;
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree))
         GfxBatchFree(pBatch);
-    a_pEmitter->m_iLive = 0;
+    a_pEmitter->m_iLive = GfxRingLiveCount(a_pEmitter->m_pActive);
     return true;
 }
 

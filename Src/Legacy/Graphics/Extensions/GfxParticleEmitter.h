@@ -172,9 +172,11 @@ GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument);
 GfxEmitter* GfxEmitterDestroyContents(GfxEmitter* a_pEmitter);
 // Takes the emitter out of its atomic first.
 int GfxEmitterDestroy(GfxEmitter* a_pEmitter);
-// Lets the batches of the old class go (GfxEmitterReleaseBatches); null when
-// an empty slot of theirs destroyed the emitter (or built another in its
-// storage): nothing of it is touched then.
+// Sets the class and capacity, then lets the batches of the old class go
+// (GfxEmitterReleaseBatches): a batch an empty slot makes meanwhile is of the
+// new class and stays, and a slot that sets the class again has the last
+// word. Null when an empty slot destroyed the emitter (or built another in
+// its storage): nothing of it is touched then.
 [[nodiscard]] GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity);
 GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass** a_ppClass, std::int32_t* a_piBatchCapacity);
 // Null when a clone callback failed or destroyed either emitter.
@@ -195,9 +197,10 @@ GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass*
 [[nodiscard]] GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch);
 GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch);
 void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch);
-// Destroys the active batches (each through its class's empty slot) and frees
-// the free ones; false when a slot destroyed the emitter (or built another in
-// its storage): the release ends there, nothing of it touched.
+// Destroys the active batches present at the start (each through its class's
+// empty slot) and frees the free ones; a batch a slot links meanwhile waits on
+// the active ring. False when a slot destroyed the emitter (or built another
+// in its storage): the batches taken still go, nothing of the emitter touched.
 [[nodiscard]] bool GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter);
 GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch);
 // The active batches in ring order, as they were at the start: a callback
