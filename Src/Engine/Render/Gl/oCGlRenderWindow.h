@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class oCGfxView;
-class oSUIManager;
+struct oSUIManager;
 
 // A top-level window the engine draws into with OpenGL. All render windows
 // share the one GL context of the platform layer; each keeps its own GL
