@@ -2566,6 +2566,121 @@ TEST_F(GfxWorldObjectsTest, APreInstanceWhoseCallbackDestroysOrReplacesTheGeomet
 
 namespace
 {
+// What the old geometry's instance data callback does while an atomic is
+// given a new geometry.
+enum class ESetGeometryAct
+{
+    Nothing,
+    SetAnother,
+    SetNone,
+    DestroyTheAtomic,
+    DestroyTheAtomicAndCreateAnother,
+};
+struct SSetGeometryProbe
+{
+    ESetGeometryAct m_eAct = ESetGeometryAct::Nothing;
+    GfxAtomic* m_pAtomic = nullptr;
+    VoRovorive* m_pNamedInCallback = nullptr; // the atomic's geometry as the callback saw it
+    VoRovorive* m_pAnother = nullptr;
+    GfxAtomic* m_pRebuilt = nullptr;
+    int m_iFrees = 0;
+};
+SSetGeometryProbe* g_pSetGeometryProbe = nullptr;
+
+void SetGeometryOldDataFreed(GfxResEntry*)
+{
+    SSetGeometryProbe* pProbe = g_pSetGeometryProbe;
+    if (!pProbe || pProbe->m_iFrees++)
+        return;
+    GfxAtomic* const pAtomic = pProbe->m_pAtomic;
+    pProbe->m_pNamedInCallback = pAtomic->m_pGeometry;
+    switch (pProbe->m_eAct)
+    {
+    case ESetGeometryAct::Nothing:
+        break;
+    case ESetGeometryAct::SetAnother:
+        EXPECT_EQ(GfxAtomicSetGeometry(pAtomic, pProbe->m_pAnother), pAtomic);
+        break;
+    case ESetGeometryAct::SetNone:
+        EXPECT_EQ(GfxAtomicSetGeometry(pAtomic, nullptr), pAtomic);
+        break;
+    case ESetGeometryAct::DestroyTheAtomic:
+        EXPECT_EQ(GfxAtomicDestroy(pAtomic), 1);
+        break;
+    case ESetGeometryAct::DestroyTheAtomicAndCreateAnother:
+        EXPECT_EQ(GfxAtomicDestroy(pAtomic), 1);
+        pProbe->m_pRebuilt = GfxAtomicCreate(); // from the atomics' free list
+        break;
+    }
+}
+} // namespace
+
+// Giving an atomic a new geometry drops the old one, whose instance data
+// callback then runs: it sees the atomic naming the new geometry; a geometry
+// it sets (or none) is the one the atomic keeps; an atomic it destroys (also
+// when it creates another) is not touched again and the answer is null.
+TEST_F(GfxWorldObjectsTest, AGeometrySetFromTheOldGeometrysDataCallbackStays)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        ESetGeometryAct m_eAct;
+        bool m_bAtomicStays;
+        int m_iKept; // 0: no geometry, 1: the new one, 2: the callback's
+    };
+    const SCase aCases[] = {
+        {"nothing", ESetGeometryAct::Nothing, true, 1},
+        {"set another", ESetGeometryAct::SetAnother, true, 2},
+        {"set none", ESetGeometryAct::SetNone, true, 0},
+        {"destroy the atomic", ESetGeometryAct::DestroyTheAtomic, false, 0},
+        {"destroy the atomic and create another", ESetGeometryAct::DestroyTheAtomicAndCreateAnother, false, 0},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SSetGeometryProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pAtomic = GfxAtomicCreate();
+        ASSERT_NE(oProbe.m_pAtomic, nullptr);
+        VoRovorive* pOld = GfxGeometryCreate(0, 0, 0);
+        VoRovorive* pNew = GfxGeometryCreate(0, 0, 0);
+        oProbe.m_pAnother = GfxGeometryCreate(0, 0, 0);
+        ASSERT_TRUE(pOld && pNew && oProbe.m_pAnother);
+        ASSERT_EQ(GfxAtomicSetGeometry(oProbe.m_pAtomic, pOld), oProbe.m_pAtomic);
+        GfxGeometryDestroy(pOld); // the atomic holds the one reference
+        ASSERT_NE(GfxResArenaAlloc(&pOld->m_pInstanceData, 0, 16, &SetGeometryOldDataFreed), nullptr);
+
+        g_pSetGeometryProbe = &oProbe;
+        GfxAtomic* const pAnswer = GfxAtomicSetGeometry(oProbe.m_pAtomic, pNew);
+        g_pSetGeometryProbe = nullptr;
+        EXPECT_EQ(oProbe.m_iFrees, 1);
+        EXPECT_EQ(oProbe.m_pNamedInCallback, pNew);
+        // The test's own references are all that is left of a geometry the atomic does not hold.
+        VoRovorive* const apKept[] = {nullptr, pNew, oProbe.m_pAnother};
+        EXPECT_EQ(pNew->m_iRefCount, rCase.m_bAtomicStays && rCase.m_iKept == 1 ? 2 : 1);
+        EXPECT_EQ(oProbe.m_pAnother->m_iRefCount, rCase.m_bAtomicStays && rCase.m_iKept == 2 ? 2 : 1);
+        if (rCase.m_bAtomicStays)
+        {
+            EXPECT_EQ(pAnswer, oProbe.m_pAtomic);
+            EXPECT_EQ(oProbe.m_pAtomic->m_pGeometry, apKept[rCase.m_iKept]);
+            EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pAtomic), 1);
+        }
+        else
+            EXPECT_EQ(pAnswer, nullptr);
+        if (GfxAtomic* pRebuilt = oProbe.m_pRebuilt)
+        {
+            EXPECT_EQ(pRebuilt->m_pGeometry, nullptr); // untouched by the outer set
+            EXPECT_EQ(GfxAtomicDestroy(pRebuilt), 1);
+        }
+        GfxGeometryDestroy(pNew);
+        GfxGeometryDestroy(oProbe.m_pAnother);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
 // What the destroy callback of a geometry's instance data does to the
 // geometry while its last reference is dropped.
 enum class EGeometryDropAct

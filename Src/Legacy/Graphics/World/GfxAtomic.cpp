@@ -248,10 +248,20 @@ GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry)
         return a_pAtomic;
     if (a_pGeometry && !GfxGeometryAddRef(a_pGeometry))
         return nullptr;
-    GfxGeometryDestroy(a_pAtomic->m_pGeometry);
+    // The atomic names the new geometry before the old one is dropped: the
+    // old one's instance data callback sees the atomic as it will be, and a
+    // geometry that callback sets on the atomic is the one it keeps.
+    VoRovorive* const pOld = a_pAtomic->m_pGeometry;
     a_pAtomic->m_pGeometry = a_pGeometry;
     if (a_pGeometry && a_pGeometry->m_iMorphTargetCount > 0)
         a_pAtomic->m_oBoundingSphere = a_pGeometry->m_pMorphTargets[0].m_oSphere;
+    if (pOld)
+    {
+        const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
+        GfxGeometryDestroy(pOld);
+        if (!oAtomic.IsAlive())
+            return nullptr; // that callback destroyed the atomic
+    }
     GfxBoundsChanged();
     return a_pAtomic;
 }
