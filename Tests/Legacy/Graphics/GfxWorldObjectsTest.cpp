@@ -93,7 +93,7 @@ struct GfxWorldObjectsTest : ::testing::Test
         VoRovorive* pGeometry = GfxGeometryCreate(0, 0, 0);
         pGeometry->m_pMorphTargets[0].m_oSphere = GfxSphere{{0, 0, 0}, a_fRadius};
         GfxAtomic* pAtomic = GfxAtomicCreate();
-        GfxAtomicSetGeometry(pAtomic, pGeometry);
+        EXPECT_EQ(GfxAtomicSetGeometry(pAtomic, pGeometry), pAtomic);
         GfxGeometryDestroy(pGeometry);
         GfxFrame* pFrame = GfxFrameCreate();
         const GfxVector3 vAt{a_fX, 0, a_fZ};

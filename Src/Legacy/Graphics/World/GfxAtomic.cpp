@@ -795,15 +795,17 @@ GfxModel* GfxModelCreateBounds(const GfxVector3* a_pPosition, float a_fRadius)
     GfxAtomic* pAtomic = pModel ? GfxAtomicCreate() : nullptr;
     VoRovorive* pGeometry = pAtomic ? GfxGeometryCreateBounds(a_fRadius) : nullptr;
     GfxFrame* pFrame = pGeometry ? GfxFrameCreate() : nullptr;
-    if (!pFrame)
+    // A new atomic holds no geometry whose callback could destroy it: the set
+    // fails only when the geometry takes no more references.
+    if (!pFrame || !GfxAtomicSetGeometry(pAtomic, pGeometry))
     {
+        GfxFrameDestroy(pFrame);
         GfxGeometryDestroy(pGeometry);
         GfxAtomicDestroy(pAtomic);
         GfxModelDestroy(pModel);
         return nullptr;
     }
     GfxFrameTranslate(pFrame, a_pPosition);
-    GfxAtomicSetGeometry(pAtomic, pGeometry);
     GfxGeometryDestroy(pGeometry);
     pAtomic->m_oHead.m_oObject.m_uFlags &= std::uint8_t(~GfxAtomicDraw);
     GfxAtomicSetFrame(pAtomic, pFrame);

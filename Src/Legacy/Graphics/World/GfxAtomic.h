@@ -131,7 +131,7 @@ GfxFrame* GfxAtomicGetFrame(const GfxAtomic* a_pAtomic);
 // when the old geometry's instance data callback destroyed the atomic. The
 // atomic names the new geometry before the old one is dropped, so that
 // callback sees it, and a geometry the callback sets stays set.
-GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry);
+[[nodiscard]] GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry);
 GfxAtomic* GfxAtomicClone(GfxAtomic* a_pAtomic);
 const GfxSphere* GfxAtomicGetWorldBoundingSphere(GfxAtomic* a_pAtomic);
 void GfxInterpolateKeys(GfxAtomic* a_pAtomic);
