@@ -1597,6 +1597,9 @@ enum class EInstanceAct
     RebuildTheNext, // destroy the next, build another in its storage and put it in the model and the world
     AddOne,         // one more atomic in the model and the world
     MoveTheModel,   // put the model into the other world
+    PutTheModelBack, // put the model into the fixture's world
+    PutTheModelBackAndTakeItOut,
+    PutTheModelBackAndDestroyIt,
 };
 
 struct SInstanceProbe
@@ -1680,6 +1683,28 @@ void InstanceProbeFreed(GfxResEntry* a_pEntry)
     case EInstanceAct::MoveTheModel:
         EXPECT_EQ(GfxModelAddToWorld(pProbe->m_pOther, pProbe->m_pModel), pProbe->m_pOther);
         break;
+    case EInstanceAct::PutTheModelBack:
+        EXPECT_EQ(GfxModelAddToWorld(pWorld, pProbe->m_pModel), pWorld);
+        break;
+    case EInstanceAct::PutTheModelBackAndTakeItOut:
+        EXPECT_EQ(GfxModelAddToWorld(pWorld, pProbe->m_pModel), pWorld);
+        EXPECT_EQ(GfxModelRemoveFromWorld(pWorld, pProbe->m_pModel), pWorld);
+        break;
+    case EInstanceAct::PutTheModelBackAndDestroyIt:
+    {
+        EXPECT_EQ(GfxModelAddToWorld(pWorld, pProbe->m_pModel), pWorld);
+        std::vector<GfxFrame*> vpFrames;
+        for (GfxAtomic*& rpAtomic : pProbe->m_vpAtomics)
+        {
+            vpFrames.push_back(GfxAtomicGetFrame(rpAtomic));
+            rpAtomic = nullptr;
+        }
+        GfxModelDestroy(pProbe->m_pModel); // with its atomics
+        pProbe->m_pModel = nullptr;
+        for (GfxFrame* pFrame : vpFrames)
+            GfxFrameDestroy(pFrame);
+        break;
+    }
     }
 }
 } // namespace
@@ -2206,6 +2231,125 @@ TEST_F(GfxWorldObjectsTest, AModelWhoseAtomicsDataCallbackDestroysAWorldStopsThe
                 GfxFrameDestroy(pFrame);
             GfxTakeError();
         }
+}
+
+// A callback of an atomic's data that puts the model into a world while the
+// model leaves its world (taken out, or moved to the other world) leaves it
+// there with all its atomics: the removal or the move stops, and the atomic
+// whose removal ran is put back with the others. Put back and taken out
+// again, the model is in no world (and a move goes on); put back and
+// destroyed, it is gone. A model being destroyed that such a callback puts
+// into a world is taken out again before it goes.
+TEST_F(GfxWorldObjectsTest, AModelThatItsAtomicsDataCallbackPutsIntoAWorldStaysThere)
+{
+    enum class EWhere
+    {
+        None,
+        Here,
+        Other,
+        Gone
+    };
+    enum class EHow
+    {
+        TakeOut,
+        Move, // to the other world
+        Destroy,
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        EHow m_eHow;
+        EInstanceAct m_eAct;
+        EWhere m_eAnswer;
+        EWhere m_eModel;
+    };
+    const SCase aCases[] = {
+        {"taken out: put back", EHow::TakeOut, EInstanceAct::PutTheModelBack, EWhere::Here, EWhere::Here},
+        {"taken out: moved to the other", EHow::TakeOut, EInstanceAct::MoveTheModel, EWhere::Here, EWhere::Other},
+        {"taken out: put back and taken out", EHow::TakeOut, EInstanceAct::PutTheModelBackAndTakeItOut, EWhere::Here, EWhere::None},
+        {"taken out: put back and destroyed", EHow::TakeOut, EInstanceAct::PutTheModelBackAndDestroyIt, EWhere::None, EWhere::Gone},
+        {"moved: put back", EHow::Move, EInstanceAct::PutTheModelBack, EWhere::None, EWhere::Here},
+        {"moved: moved to the other", EHow::Move, EInstanceAct::MoveTheModel, EWhere::Other, EWhere::Other},
+        {"moved: put back and taken out", EHow::Move, EInstanceAct::PutTheModelBackAndTakeItOut, EWhere::Other, EWhere::Other},
+        {"moved: put back and destroyed", EHow::Move, EInstanceAct::PutTheModelBackAndDestroyIt, EWhere::None, EWhere::Gone},
+        // The model's destruction takes it out of its world first.
+        {"destroyed: put back", EHow::Destroy, EInstanceAct::PutTheModelBack, EWhere::None, EWhere::Gone},
+        {"destroyed: moved to the other", EHow::Destroy, EInstanceAct::MoveTheModel, EWhere::None, EWhere::Gone},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    const GfxBBox oBox{{60, 60, 60}, {-60, -60, -60}};
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GfxWorld* const pOther = GfxWorldCreate(&oBox);
+        ASSERT_NE(pOther, nullptr);
+        const auto fnWorld = [this, pOther](EWhere a_eWhere) -> GfxWorld* {
+            return a_eWhere == EWhere::Here ? m_pWorld : (a_eWhere == EWhere::Other ? pOther : nullptr);
+        };
+        SInstanceProbe oProbe;
+        oProbe.m_pFixture = this;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pOther = pOther;
+        oProbe.m_pModel = GfxModelCreate();
+        for (int i = 0; i < 3; ++i)
+            InstanceProbeBuild(oProbe);
+        std::swap(oProbe.m_vpAtomics[0], oProbe.m_vpAtomics[2]); // the model walks the last added first
+        for (std::uint32_t u = 0; u < 3; ++u)
+            oProbe.m_vpAtomics[u]->m_pInstanceData->m_uUserValue = u;
+        ASSERT_EQ(GfxModelAddToWorld(m_pWorld, oProbe.m_pModel), m_pWorld);
+        GfxFrameSyncDirty();
+
+        std::vector<GfxFrame*> vpFrames; // of a model this test destroys
+        if (rCase.m_eHow == EHow::Destroy)
+            for (GfxAtomic* pAtomic : oProbe.m_vpAtomics)
+                vpFrames.push_back(GfxAtomicGetFrame(pAtomic));
+        g_pInstanceProbe = &oProbe;
+        GfxWorld* pAnswer = nullptr;
+        switch (rCase.m_eHow)
+        {
+        case EHow::TakeOut:
+            pAnswer = GfxModelRemoveFromWorld(m_pWorld, oProbe.m_pModel);
+            break;
+        case EHow::Move:
+            pAnswer = GfxModelAddToWorld(pOther, oProbe.m_pModel);
+            break;
+        case EHow::Destroy:
+            EXPECT_EQ(GfxModelDestroy(oProbe.m_pModel), 1); // with its atomics
+            oProbe.m_pModel = nullptr;
+            oProbe.m_vpAtomics.clear();
+            break;
+        }
+        g_pInstanceProbe = nullptr;
+        EXPECT_EQ(pAnswer, fnWorld(rCase.m_eAnswer));
+        EXPECT_EQ(oProbe.m_pModel == nullptr, rCase.m_eModel == EWhere::Gone);
+        GfxWorld* const pIn = fnWorld(rCase.m_eModel);
+        if (oProbe.m_pModel)
+        {
+            EXPECT_EQ(GfxModelGetWorld(oProbe.m_pModel), pIn);
+            for (std::size_t u = 0; u < oProbe.m_vpAtomics.size(); ++u)
+                EXPECT_EQ(GfxAtomicGetWorld(oProbe.m_vpAtomics[u]), pIn) << u;
+        }
+        GfxFrameSyncDirty();
+        for (GfxWorld* pWorld : {m_pWorld, pOther})
+        {
+            const bool bHolds = pWorld == pIn;
+            EXPECT_EQ(pWorld->m_iModelCount, bHolds ? 1 : 0);
+            EXPECT_EQ(ObjectsTestCount(&pWorld->m_oModels), bHolds ? 1 : 0);
+            EXPECT_EQ(ObjectsTestCount(&pWorld->m_oAtomics), bHolds ? 3 : 0);
+            if (!bHolds)
+                EXPECT_EQ(WorldLeaveTies(pWorld), 0);
+        }
+        for (GfxAtomic* pAtomic : oProbe.m_vpAtomics)
+            if (pAtomic)
+                vpFrames.push_back(GfxAtomicGetFrame(pAtomic));
+        GfxModelDestroy(oProbe.m_pModel); // with its atomics, out of its world
+        for (GfxFrame* pFrame : vpFrames)
+            GfxFrameDestroy(pFrame);
+        EXPECT_EQ(m_pWorld->m_iModelCount, 0);
+        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), 0);
+        EXPECT_EQ(GfxWorldDestroy(pOther), 1);
+        GfxTakeError();
+    }
 }
 
 namespace
