@@ -103,7 +103,13 @@ const std::vector<std::uint8_t>& GfxBenchModelBytes()
         GfxFrame* pFrame = GfxFrameCreate();
         GfxModelSetFrame(pModel, pFrame);
         GfxAtomic* pAtomic = GfxAtomicCreate();
-        GfxAtomicSetGeometry(pAtomic, pGeometry);
+        if (!GfxAtomicSetGeometry(pAtomic, pGeometry))
+        {
+            GfxAtomicDestroy(pAtomic); // a new atomic: refused, not destroyed
+            GfxGeometryDestroy(pGeometry);
+            GfxModelDestroy(pModel);
+            return std::vector<std::uint8_t>{};
+        }
         GfxGeometryDestroy(pGeometry);
         GfxAtomicSetFrame(pAtomic, pFrame);
         GfxModelAddAtomic(pModel, pAtomic);

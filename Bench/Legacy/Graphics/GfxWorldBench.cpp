@@ -96,7 +96,11 @@ const SGfxWorldBenchScene& GfxWorldBenchSetUp()
         for (int i = 0; i < GfxWorldBenchAtomics; ++i)
         {
             GfxAtomic* pAtomic = GfxAtomicCreate();
-            GfxAtomicSetGeometry(pAtomic, pGeometry);
+            if (!GfxAtomicSetGeometry(pAtomic, pGeometry))
+            {
+                GfxAtomicDestroy(pAtomic); // a new atomic: refused, not destroyed
+                break;
+            }
             GfxFrame* pFrame = GfxFrameCreate();
             const GfxVector3 vAt{Next() * 1000.0f, Next() * 50.0f, Next() * 1000.0f};
             GfxFrameTranslate(pFrame, &vAt);

@@ -101,7 +101,7 @@ TEST_F(GfxAtomicTest, WorldSpheresFollowTheFrame)
 {
     VoRovorive* pGeometry = AtomicTestTwoSpheres({{1, 0, 0}, 2}, {{0, 0, 0}, 1});
     GfxAtomic* pAtomic = GfxAtomicCreate();
-    GfxAtomicSetGeometry(pAtomic, pGeometry);
+    ASSERT_EQ(GfxAtomicSetGeometry(pAtomic, pGeometry), pAtomic);
     GfxGeometryDestroy(pGeometry);
     GfxFrame* pFrame = GfxFrameCreate();
     GfxAtomicSetFrame(pAtomic, pFrame);
@@ -288,7 +288,7 @@ TEST_F(GfxAtomicTest, WritesThatCannotBeMadeFailCleanly)
     EXPECT_EQ(GfxModelStreamGetSize(pModel), 0u);
     // A light on a frame outside the model's hierarchy.
     VoRovorive* pGeometry = GfxGeometryCreate(3, 1, 0x02);
-    GfxAtomicSetGeometry(pAtomic, pGeometry);
+    ASSERT_EQ(GfxAtomicSetGeometry(pAtomic, pGeometry), pAtomic);
     GfxGeometryDestroy(pGeometry);
     AtomicTestWriteModel(pModel, &bOk);
     EXPECT_TRUE(bOk);

@@ -64,7 +64,7 @@ struct SCloneTestAtomic
     {
         VoRovorive* pGeometry = GfxGeometryCreate(3, 1, GfxGeometryPositions);
         GfxMaterialListAppend(&pGeometry->m_oMaterials, m_pMaterial);
-        GfxAtomicSetGeometry(m_pAtomic, pGeometry);
+        EXPECT_EQ(GfxAtomicSetGeometry(m_pAtomic, pGeometry), m_pAtomic);
         GfxGeometryDestroy(pGeometry);
         GfxAtomicSetFrame(m_pAtomic, m_pFrame);
     }

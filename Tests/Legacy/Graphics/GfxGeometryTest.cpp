@@ -312,3 +312,108 @@ TEST_F(GfxGeometryTest, MalformedChunksAreRefused)
         GfxTakeError();
     }
 }
+
+namespace
+{
+// What a geometry extension's destructor does to the geometry being torn down.
+enum class EGeometryTeardownAct
+{
+    Nothing,
+    DropIt,
+    TakeAReference,
+    TakeAReferenceAndDropIt,
+    CreateAnother,
+};
+struct SGeometryTeardownProbe
+{
+    EGeometryTeardownAct m_eAct = EGeometryTeardownAct::Nothing;
+    VoRovorive* m_pGeometry = nullptr;
+    VoRovorive* m_pTaken = nullptr;
+    VoRovorive* m_pOther = nullptr;
+    int m_iDestructs = 0;
+};
+SGeometryTeardownProbe* g_pGeometryTeardownProbe = nullptr;
+constexpr std::uint32_t GeometryTeardownId = 0xF6;
+
+void* GeometryTeardownDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    SGeometryTeardownProbe* pProbe = g_pGeometryTeardownProbe;
+    if (!pProbe || a_pObject != pProbe->m_pGeometry)
+        return a_pObject;
+    if (pProbe->m_iDestructs++)
+        return a_pObject;
+    VoRovorive* const pGeometry = pProbe->m_pGeometry;
+    switch (pProbe->m_eAct)
+    {
+    case EGeometryTeardownAct::Nothing:
+        break;
+    case EGeometryTeardownAct::DropIt:
+        EXPECT_EQ(GfxGeometryDestroy(pGeometry), 1);
+        break;
+    case EGeometryTeardownAct::TakeAReference:
+        pProbe->m_pTaken = GfxGeometryAddRef(pGeometry);
+        break;
+    case EGeometryTeardownAct::TakeAReferenceAndDropIt:
+        pProbe->m_pTaken = GfxGeometryAddRef(pGeometry);
+        EXPECT_EQ(GfxGeometryDestroy(pProbe->m_pTaken), 1);
+        break;
+    case EGeometryTeardownAct::CreateAnother:
+        pProbe->m_pOther = GfxGeometryCreate(2, 1, 0x02);
+        break;
+    }
+    return a_pObject;
+}
+
+int GeometryTeardownAttach()
+{
+    return GfxWorldLibraryAttach()
+                   && GfxGeometryRegisterExtension(4, GeometryTeardownId, nullptr, &GeometryTeardownDestruct, nullptr) >= 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+// The extensions' destructors run on a geometry whose last reference went: a
+// destructor that drops it starts no second destruction, one that takes a
+// reference is refused (no reference outlives the geometry), and one that
+// creates another geometry leaves that one whole. Each destructor runs once.
+TEST(GfxGeometryTeardown, ExtensionDestructorsThatDropOrTakeTheGeometry)
+{
+    GfxStartedEngine oEngine(&GeometryTeardownAttach);
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        const char* m_pName;
+        EGeometryTeardownAct m_eAct;
+    };
+    const SCase aCases[] = {
+        {"nothing", EGeometryTeardownAct::Nothing},
+        {"drop it", EGeometryTeardownAct::DropIt},
+        {"take a reference", EGeometryTeardownAct::TakeAReference},
+        {"take a reference and drop it", EGeometryTeardownAct::TakeAReferenceAndDropIt},
+        {"create another", EGeometryTeardownAct::CreateAnother},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SGeometryTeardownProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pGeometry = GfxGeometryCreate(3, 1, 0x02);
+        ASSERT_NE(oProbe.m_pGeometry, nullptr);
+        ASSERT_EQ(GfxGeometryAddRef(oProbe.m_pGeometry), oProbe.m_pGeometry);
+        g_pGeometryTeardownProbe = &oProbe;
+        EXPECT_EQ(GfxGeometryDestroy(oProbe.m_pGeometry), 1); // one reference left: nothing torn down
+        EXPECT_EQ(oProbe.m_iDestructs, 0);
+        EXPECT_EQ(GfxGeometryDestroy(oProbe.m_pGeometry), 1);
+        g_pGeometryTeardownProbe = nullptr;
+        EXPECT_EQ(oProbe.m_iDestructs, 1);
+        EXPECT_EQ(oProbe.m_pTaken, nullptr);
+        if (VoRovorive* pOther = oProbe.m_pOther)
+        {
+            EXPECT_EQ(pOther->m_iRefCount, 1);
+            EXPECT_EQ(pOther->m_iVertexCount, 2);
+            EXPECT_EQ(GfxGeometryDestroy(pOther), 1);
+        }
+        GfxTakeError();
+    }
+}

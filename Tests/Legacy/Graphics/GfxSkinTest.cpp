@@ -341,7 +341,7 @@ TEST_F(GfxSkinTest, SkinnedAtomicsGetTheGenericSkinPipeline)
 
     GfxAtomic* pAtomic = GfxAtomicCreate();
     VoRovorive* pGeometry = GfxGeometryCreate(3, 1, GfxGeometryPositions);
-    GfxAtomicSetGeometry(pAtomic, pGeometry);
+    ASSERT_EQ(GfxAtomicSetGeometry(pAtomic, pGeometry), pAtomic);
     GfxAtomicAttachSkinPipeline(pAtomic); // no skin: unchanged
     EXPECT_EQ(0u, GfxAtomicGetSkinKind(pAtomic));
     const std::vector<float> vWeights = SkinTestWeights({{1.0f}, {1.0f}, {1.0f}});
@@ -466,7 +466,7 @@ struct SSkinSplitFixture
         for (std::uint32_t b = 0; b < a_uBones; ++b)
             m_pHierarchy->m_pNodes[b].m_iFlags = b + 1 == a_uBones ? GfxHierarchyPop : 0;
         m_pAtomic = GfxAtomicCreate();
-        GfxAtomicSetGeometry(m_pAtomic, m_pGeometry);
+        EXPECT_EQ(GfxAtomicSetGeometry(m_pAtomic, m_pGeometry), m_pAtomic);
         GfxAtomicSetSkinHierarchy(m_pAtomic, m_pHierarchy);
     }
     ~SSkinSplitFixture()

@@ -93,7 +93,7 @@ struct GfxWorldObjectsTest : ::testing::Test
         VoRovorive* pGeometry = GfxGeometryCreate(0, 0, 0);
         pGeometry->m_pMorphTargets[0].m_oSphere = GfxSphere{{0, 0, 0}, a_fRadius};
         GfxAtomic* pAtomic = GfxAtomicCreate();
-        GfxAtomicSetGeometry(pAtomic, pGeometry);
+        EXPECT_EQ(GfxAtomicSetGeometry(pAtomic, pGeometry), pAtomic);
         GfxGeometryDestroy(pGeometry);
         GfxFrame* pFrame = GfxFrameCreate();
         const GfxVector3 vAt{a_fX, 0, a_fZ};
@@ -1597,6 +1597,9 @@ enum class EInstanceAct
     RebuildTheNext, // destroy the next, build another in its storage and put it in the model and the world
     AddOne,         // one more atomic in the model and the world
     MoveTheModel,   // put the model into the other world
+    PutTheModelBack, // put the model into the fixture's world
+    PutTheModelBackAndTakeItOut,
+    PutTheModelBackAndDestroyIt,
 };
 
 struct SInstanceProbe
@@ -1680,6 +1683,28 @@ void InstanceProbeFreed(GfxResEntry* a_pEntry)
     case EInstanceAct::MoveTheModel:
         EXPECT_EQ(GfxModelAddToWorld(pProbe->m_pOther, pProbe->m_pModel), pProbe->m_pOther);
         break;
+    case EInstanceAct::PutTheModelBack:
+        EXPECT_EQ(GfxModelAddToWorld(pWorld, pProbe->m_pModel), pWorld);
+        break;
+    case EInstanceAct::PutTheModelBackAndTakeItOut:
+        EXPECT_EQ(GfxModelAddToWorld(pWorld, pProbe->m_pModel), pWorld);
+        EXPECT_EQ(GfxModelRemoveFromWorld(pWorld, pProbe->m_pModel), pWorld);
+        break;
+    case EInstanceAct::PutTheModelBackAndDestroyIt:
+    {
+        EXPECT_EQ(GfxModelAddToWorld(pWorld, pProbe->m_pModel), pWorld);
+        std::vector<GfxFrame*> vpFrames;
+        for (GfxAtomic*& rpAtomic : pProbe->m_vpAtomics)
+        {
+            vpFrames.push_back(GfxAtomicGetFrame(rpAtomic));
+            rpAtomic = nullptr;
+        }
+        GfxModelDestroy(pProbe->m_pModel); // with its atomics
+        pProbe->m_pModel = nullptr;
+        for (GfxFrame* pFrame : vpFrames)
+            GfxFrameDestroy(pFrame);
+        break;
+    }
     }
 }
 } // namespace
@@ -2208,6 +2233,125 @@ TEST_F(GfxWorldObjectsTest, AModelWhoseAtomicsDataCallbackDestroysAWorldStopsThe
         }
 }
 
+// A callback of an atomic's data that puts the model into a world while the
+// model leaves its world (taken out, or moved to the other world) leaves it
+// there with all its atomics: the removal or the move stops, and the atomic
+// whose removal ran is put back with the others. Put back and taken out
+// again, the model is in no world (and a move goes on); put back and
+// destroyed, it is gone. A model being destroyed that such a callback puts
+// into a world is taken out again before it goes.
+TEST_F(GfxWorldObjectsTest, AModelThatItsAtomicsDataCallbackPutsIntoAWorldStaysThere)
+{
+    enum class EWhere
+    {
+        None,
+        Here,
+        Other,
+        Gone
+    };
+    enum class EHow
+    {
+        TakeOut,
+        Move, // to the other world
+        Destroy,
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        EHow m_eHow;
+        EInstanceAct m_eAct;
+        EWhere m_eAnswer;
+        EWhere m_eModel;
+    };
+    const SCase aCases[] = {
+        {"taken out: put back", EHow::TakeOut, EInstanceAct::PutTheModelBack, EWhere::Here, EWhere::Here},
+        {"taken out: moved to the other", EHow::TakeOut, EInstanceAct::MoveTheModel, EWhere::Here, EWhere::Other},
+        {"taken out: put back and taken out", EHow::TakeOut, EInstanceAct::PutTheModelBackAndTakeItOut, EWhere::Here, EWhere::None},
+        {"taken out: put back and destroyed", EHow::TakeOut, EInstanceAct::PutTheModelBackAndDestroyIt, EWhere::None, EWhere::Gone},
+        {"moved: put back", EHow::Move, EInstanceAct::PutTheModelBack, EWhere::None, EWhere::Here},
+        {"moved: moved to the other", EHow::Move, EInstanceAct::MoveTheModel, EWhere::Other, EWhere::Other},
+        {"moved: put back and taken out", EHow::Move, EInstanceAct::PutTheModelBackAndTakeItOut, EWhere::Other, EWhere::Other},
+        {"moved: put back and destroyed", EHow::Move, EInstanceAct::PutTheModelBackAndDestroyIt, EWhere::None, EWhere::Gone},
+        // The model's destruction takes it out of its world first.
+        {"destroyed: put back", EHow::Destroy, EInstanceAct::PutTheModelBack, EWhere::None, EWhere::Gone},
+        {"destroyed: moved to the other", EHow::Destroy, EInstanceAct::MoveTheModel, EWhere::None, EWhere::Gone},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    const GfxBBox oBox{{60, 60, 60}, {-60, -60, -60}};
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GfxWorld* const pOther = GfxWorldCreate(&oBox);
+        ASSERT_NE(pOther, nullptr);
+        const auto fnWorld = [this, pOther](EWhere a_eWhere) -> GfxWorld* {
+            return a_eWhere == EWhere::Here ? m_pWorld : (a_eWhere == EWhere::Other ? pOther : nullptr);
+        };
+        SInstanceProbe oProbe;
+        oProbe.m_pFixture = this;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pOther = pOther;
+        oProbe.m_pModel = GfxModelCreate();
+        for (int i = 0; i < 3; ++i)
+            InstanceProbeBuild(oProbe);
+        std::swap(oProbe.m_vpAtomics[0], oProbe.m_vpAtomics[2]); // the model walks the last added first
+        for (std::uint32_t u = 0; u < 3; ++u)
+            oProbe.m_vpAtomics[u]->m_pInstanceData->m_uUserValue = u;
+        ASSERT_EQ(GfxModelAddToWorld(m_pWorld, oProbe.m_pModel), m_pWorld);
+        GfxFrameSyncDirty();
+
+        std::vector<GfxFrame*> vpFrames; // of a model this test destroys
+        if (rCase.m_eHow == EHow::Destroy)
+            for (GfxAtomic* pAtomic : oProbe.m_vpAtomics)
+                vpFrames.push_back(GfxAtomicGetFrame(pAtomic));
+        g_pInstanceProbe = &oProbe;
+        GfxWorld* pAnswer = nullptr;
+        switch (rCase.m_eHow)
+        {
+        case EHow::TakeOut:
+            pAnswer = GfxModelRemoveFromWorld(m_pWorld, oProbe.m_pModel);
+            break;
+        case EHow::Move:
+            pAnswer = GfxModelAddToWorld(pOther, oProbe.m_pModel);
+            break;
+        case EHow::Destroy:
+            EXPECT_EQ(GfxModelDestroy(oProbe.m_pModel), 1); // with its atomics
+            oProbe.m_pModel = nullptr;
+            oProbe.m_vpAtomics.clear();
+            break;
+        }
+        g_pInstanceProbe = nullptr;
+        EXPECT_EQ(pAnswer, fnWorld(rCase.m_eAnswer));
+        EXPECT_EQ(oProbe.m_pModel == nullptr, rCase.m_eModel == EWhere::Gone);
+        GfxWorld* const pIn = fnWorld(rCase.m_eModel);
+        if (oProbe.m_pModel)
+        {
+            EXPECT_EQ(GfxModelGetWorld(oProbe.m_pModel), pIn);
+            for (std::size_t u = 0; u < oProbe.m_vpAtomics.size(); ++u)
+                EXPECT_EQ(GfxAtomicGetWorld(oProbe.m_vpAtomics[u]), pIn) << u;
+        }
+        GfxFrameSyncDirty();
+        for (GfxWorld* pWorld : {m_pWorld, pOther})
+        {
+            const bool bHolds = pWorld == pIn;
+            EXPECT_EQ(pWorld->m_iModelCount, bHolds ? 1 : 0);
+            EXPECT_EQ(ObjectsTestCount(&pWorld->m_oModels), bHolds ? 1 : 0);
+            EXPECT_EQ(ObjectsTestCount(&pWorld->m_oAtomics), bHolds ? 3 : 0);
+            if (!bHolds)
+                EXPECT_EQ(WorldLeaveTies(pWorld), 0);
+        }
+        for (GfxAtomic* pAtomic : oProbe.m_vpAtomics)
+            if (pAtomic)
+                vpFrames.push_back(GfxAtomicGetFrame(pAtomic));
+        GfxModelDestroy(oProbe.m_pModel); // with its atomics, out of its world
+        for (GfxFrame* pFrame : vpFrames)
+            GfxFrameDestroy(pFrame);
+        EXPECT_EQ(m_pWorld->m_iModelCount, 0);
+        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), 0);
+        EXPECT_EQ(GfxWorldDestroy(pOther), 1);
+        GfxTakeError();
+    }
+}
+
 namespace
 {
 // A destroy callback of an atomic's instance data run while its world is
@@ -2610,6 +2754,121 @@ TEST_F(GfxWorldObjectsTest, APreInstanceWhoseCallbackDestroysOrReplacesTheGeomet
             GfxFrameDestroy(pFrame);
             GfxTakeError();
         }
+}
+
+namespace
+{
+// What the old geometry's instance data callback does while an atomic is
+// given a new geometry.
+enum class ESetGeometryAct
+{
+    Nothing,
+    SetAnother,
+    SetNone,
+    DestroyTheAtomic,
+    DestroyTheAtomicAndCreateAnother,
+};
+struct SSetGeometryProbe
+{
+    ESetGeometryAct m_eAct = ESetGeometryAct::Nothing;
+    GfxAtomic* m_pAtomic = nullptr;
+    VoRovorive* m_pNamedInCallback = nullptr; // the atomic's geometry as the callback saw it
+    VoRovorive* m_pAnother = nullptr;
+    GfxAtomic* m_pRebuilt = nullptr;
+    int m_iFrees = 0;
+};
+SSetGeometryProbe* g_pSetGeometryProbe = nullptr;
+
+void SetGeometryOldDataFreed(GfxResEntry*)
+{
+    SSetGeometryProbe* pProbe = g_pSetGeometryProbe;
+    if (!pProbe || pProbe->m_iFrees++)
+        return;
+    GfxAtomic* const pAtomic = pProbe->m_pAtomic;
+    pProbe->m_pNamedInCallback = pAtomic->m_pGeometry;
+    switch (pProbe->m_eAct)
+    {
+    case ESetGeometryAct::Nothing:
+        break;
+    case ESetGeometryAct::SetAnother:
+        EXPECT_EQ(GfxAtomicSetGeometry(pAtomic, pProbe->m_pAnother), pAtomic);
+        break;
+    case ESetGeometryAct::SetNone:
+        EXPECT_EQ(GfxAtomicSetGeometry(pAtomic, nullptr), pAtomic);
+        break;
+    case ESetGeometryAct::DestroyTheAtomic:
+        EXPECT_EQ(GfxAtomicDestroy(pAtomic), 1);
+        break;
+    case ESetGeometryAct::DestroyTheAtomicAndCreateAnother:
+        EXPECT_EQ(GfxAtomicDestroy(pAtomic), 1);
+        pProbe->m_pRebuilt = GfxAtomicCreate(); // from the atomics' free list
+        break;
+    }
+}
+} // namespace
+
+// Giving an atomic a new geometry drops the old one, whose instance data
+// callback then runs: it sees the atomic naming the new geometry; a geometry
+// it sets (or none) is the one the atomic keeps; an atomic it destroys (also
+// when it creates another) is not touched again and the answer is null.
+TEST_F(GfxWorldObjectsTest, AGeometrySetFromTheOldGeometrysDataCallbackStays)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        ESetGeometryAct m_eAct;
+        bool m_bAtomicStays;
+        int m_iKept; // 0: no geometry, 1: the new one, 2: the callback's
+    };
+    const SCase aCases[] = {
+        {"nothing", ESetGeometryAct::Nothing, true, 1},
+        {"set another", ESetGeometryAct::SetAnother, true, 2},
+        {"set none", ESetGeometryAct::SetNone, true, 0},
+        {"destroy the atomic", ESetGeometryAct::DestroyTheAtomic, false, 0},
+        {"destroy the atomic and create another", ESetGeometryAct::DestroyTheAtomicAndCreateAnother, false, 0},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SSetGeometryProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pAtomic = GfxAtomicCreate();
+        ASSERT_NE(oProbe.m_pAtomic, nullptr);
+        VoRovorive* pOld = GfxGeometryCreate(0, 0, 0);
+        VoRovorive* pNew = GfxGeometryCreate(0, 0, 0);
+        oProbe.m_pAnother = GfxGeometryCreate(0, 0, 0);
+        ASSERT_TRUE(pOld && pNew && oProbe.m_pAnother);
+        ASSERT_EQ(GfxAtomicSetGeometry(oProbe.m_pAtomic, pOld), oProbe.m_pAtomic);
+        GfxGeometryDestroy(pOld); // the atomic holds the one reference
+        ASSERT_NE(GfxResArenaAlloc(&pOld->m_pInstanceData, 0, 16, &SetGeometryOldDataFreed), nullptr);
+
+        g_pSetGeometryProbe = &oProbe;
+        GfxAtomic* const pAnswer = GfxAtomicSetGeometry(oProbe.m_pAtomic, pNew);
+        g_pSetGeometryProbe = nullptr;
+        EXPECT_EQ(oProbe.m_iFrees, 1);
+        EXPECT_EQ(oProbe.m_pNamedInCallback, pNew);
+        // The test's own references are all that is left of a geometry the atomic does not hold.
+        VoRovorive* const apKept[] = {nullptr, pNew, oProbe.m_pAnother};
+        EXPECT_EQ(pNew->m_iRefCount, rCase.m_bAtomicStays && rCase.m_iKept == 1 ? 2 : 1);
+        EXPECT_EQ(oProbe.m_pAnother->m_iRefCount, rCase.m_bAtomicStays && rCase.m_iKept == 2 ? 2 : 1);
+        if (rCase.m_bAtomicStays)
+        {
+            EXPECT_EQ(pAnswer, oProbe.m_pAtomic);
+            EXPECT_EQ(oProbe.m_pAtomic->m_pGeometry, apKept[rCase.m_iKept]);
+            EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pAtomic), 1);
+        }
+        else
+            EXPECT_EQ(pAnswer, nullptr);
+        if (GfxAtomic* pRebuilt = oProbe.m_pRebuilt)
+        {
+            EXPECT_EQ(pRebuilt->m_pGeometry, nullptr); // untouched by the outer set
+            EXPECT_EQ(GfxAtomicDestroy(pRebuilt), 1);
+        }
+        GfxGeometryDestroy(pNew);
+        GfxGeometryDestroy(oProbe.m_pAnother);
+        GfxTakeError();
+    }
 }
 
 namespace

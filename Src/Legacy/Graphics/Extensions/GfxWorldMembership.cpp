@@ -241,6 +241,9 @@ GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
         const oCLifeGuard oWorld(a_pWorld->m_oLife);
         if (!GfxModelRemoveFromWorld(pData->m_pWorld, a_pModel) || !oWorld.IsAlive())
             return nullptr;
+        // Such a callback put the model into a world again: it stays there.
+        if (pData->m_pWorld)
+            return pData->m_pWorld == a_pWorld ? a_pWorld : nullptr;
     }
     // Linked again, it is another entry: walks under way pass it over.
     a_pModel->m_oInWorld.Invalidate();
@@ -297,15 +300,31 @@ GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
     // hold a destroy callback: the model's guarded walk. An atomic the
     // callback destroyed is gone from the model's list too; the walk goes on.
     // A callback that destroyed the world ends it: the world's destruction
-    // took the model's other members out.
+    // took the model's other members out. A callback that put the model into
+    // a world again (this one or another) linked it anew, which ends the
+    // guard on its place: that add stands, with all the model's members, so
+    // the walk puts the atomic whose removal ran into it too and ends.
     const oCLifeGuard oWorld(pWorld->m_oLife);
-    if (GfxWorldLinkWalkOwned(a_pModel->m_oLife, &a_pModel->m_oAtomics, &GfxAtomicInModel, [pWorld, &oWorld](GfxLink* a_pLink) {
-            static_cast<void>(GfxAtomicRemoveFromWorld(pWorld, GfxAtomicOfModelLink(a_pLink))); // gone or not, the walk tells
-            return oWorld.IsAlive();
-        }) == GfxWorldWalkEnd::OwnerGone)
+    const oCLifeGuard oOut(a_pModel->m_oInWorld);
+    if (GfxWorldLinkWalkOwned(a_pModel->m_oLife, &a_pModel->m_oAtomics, &GfxAtomicInModel,
+                              [a_pModel, pData, pWorld, &oWorld, &oOut](GfxLink* a_pLink) {
+                                  GfxAtomic* const pAtomic = GfxAtomicOfModelLink(a_pLink);
+                                  const oCLifeGuard oAtomic(pAtomic->m_oLife);
+                                  const oCLifeGuard oModel(a_pModel->m_oLife);
+                                  static_cast<void>(GfxAtomicRemoveFromWorld(pWorld, pAtomic)); // gone or not, the guards tell
+                                  if (oOut.IsAlive())
+                                      return oWorld.IsAlive();
+                                  if (oModel.IsAlive() && oAtomic.IsAlive() && pAtomic->m_pModel == a_pModel && pData->m_pWorld
+                                      && !GfxAtomicGetWorld(pAtomic))
+                                      static_cast<void>(GfxWorldAddAtomic(pAtomic, pData->m_pWorld)); // no call out
+                                  return false;
+                              })
+        == GfxWorldWalkEnd::OwnerGone)
         return nullptr;
     if (!oWorld.IsAlive())
         return nullptr;
+    if (!oOut.IsAlive())
+        return a_pWorld ? a_pWorld : pWorld; // the model is where the callback put it
     if (!GfxModelForAllLights(
             a_pModel, [](GfxLight* a_pLight, void* a_pWorldData) { return GfxWorldRemoveLight(a_pLight, static_cast<GfxWorld*>(a_pWorldData)); },
             pWorld)

@@ -43,12 +43,17 @@ GfxWorld* GfxAtomicGetWorld(const GfxAtomic* a_pAtomic);
 // of its atomics' instance data destroyed it while it left that world. Null
 // too when the world is being destroyed (refused, the model left as it is),
 // and when such a callback destroyed either world (the model in no world).
+// Such a callback that put the model into a world leaves it there: the add
+// stops, and answers the world only when it is this one (one that put it in
+// and took it out again leaves the add to go on).
 [[nodiscard]] GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
 // Null (world library code 4) when the model is in no world, and null (no
 // code) when it is gone: a destroy callback of its atomics' instance data
 // destroyed it during its removal. Null (no code) too when such a callback
 // destroyed the world: that destruction took the model's other members out.
-// In no world from the start of its removal.
+// In no world from the start of its removal. Such a callback that put the
+// model into a world again (this one or another) ends the removal: the model
+// stays there with all its members (the atomic whose removal ran put back).
 [[nodiscard]] GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
 GfxWorld* GfxModelGetWorld(const GfxModel* a_pModel);
 GfxWorld* GfxCameraAddToWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera);

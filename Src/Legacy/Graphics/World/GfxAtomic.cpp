@@ -248,10 +248,20 @@ GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry)
         return a_pAtomic;
     if (a_pGeometry && !GfxGeometryAddRef(a_pGeometry))
         return nullptr;
-    GfxGeometryDestroy(a_pAtomic->m_pGeometry);
+    // The atomic names the new geometry before the old one is dropped: the
+    // old one's instance data callback sees the atomic as it will be, and a
+    // geometry that callback sets on the atomic is the one it keeps.
+    VoRovorive* const pOld = a_pAtomic->m_pGeometry;
     a_pAtomic->m_pGeometry = a_pGeometry;
     if (a_pGeometry && a_pGeometry->m_iMorphTargetCount > 0)
         a_pAtomic->m_oBoundingSphere = a_pGeometry->m_pMorphTargets[0].m_oSphere;
+    if (pOld)
+    {
+        const oCLifeGuard oAtomic(a_pAtomic->m_oLife);
+        GfxGeometryDestroy(pOld);
+        if (!oAtomic.IsAlive())
+            return nullptr; // that callback destroyed the atomic
+    }
     GfxBoundsChanged();
     return a_pAtomic;
 }
@@ -785,15 +795,17 @@ GfxModel* GfxModelCreateBounds(const GfxVector3* a_pPosition, float a_fRadius)
     GfxAtomic* pAtomic = pModel ? GfxAtomicCreate() : nullptr;
     VoRovorive* pGeometry = pAtomic ? GfxGeometryCreateBounds(a_fRadius) : nullptr;
     GfxFrame* pFrame = pGeometry ? GfxFrameCreate() : nullptr;
-    if (!pFrame)
+    // A new atomic holds no geometry whose callback could destroy it: the set
+    // fails only when the geometry takes no more references.
+    if (!pFrame || !GfxAtomicSetGeometry(pAtomic, pGeometry))
     {
+        GfxFrameDestroy(pFrame);
         GfxGeometryDestroy(pGeometry);
         GfxAtomicDestroy(pAtomic);
         GfxModelDestroy(pModel);
         return nullptr;
     }
     GfxFrameTranslate(pFrame, a_pPosition);
-    GfxAtomicSetGeometry(pAtomic, pGeometry);
     GfxGeometryDestroy(pGeometry);
     pAtomic->m_oHead.m_oObject.m_uFlags &= std::uint8_t(~GfxAtomicDraw);
     GfxAtomicSetFrame(pAtomic, pFrame);

@@ -127,8 +127,11 @@ GfxAtomic* GfxAtomicCreate();
 int GfxAtomicDestroy(GfxAtomic* a_pAtomic);
 GfxAtomic* GfxAtomicSetFrame(GfxAtomic* a_pAtomic, GfxFrame* a_pFrame);
 GfxFrame* GfxAtomicGetFrame(const GfxAtomic* a_pAtomic);
-// Null when the geometry can take no more references.
-GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry);
+// Null when the geometry can take no more references (nothing changes), or
+// when the old geometry's instance data callback destroyed the atomic. The
+// atomic names the new geometry before the old one is dropped, so that
+// callback sees it, and a geometry the callback sets stays set.
+[[nodiscard]] GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry);
 GfxAtomic* GfxAtomicClone(GfxAtomic* a_pAtomic);
 const GfxSphere* GfxAtomicGetWorldBoundingSphere(GfxAtomic* a_pAtomic);
 void GfxInterpolateKeys(GfxAtomic* a_pAtomic);

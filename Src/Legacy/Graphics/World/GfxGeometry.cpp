@@ -267,7 +267,10 @@ int GfxGeometryDestroy(VoRovorive* a_pGeometry)
     }
     a_pGeometry->m_oLife.Invalidate(); // guards standing on it see it gone
     a_pGeometry->m_uChanged = GfxGeometryChangedAll;
-    a_pGeometry->m_iRefCount = 1;
+    // Being torn down: an extension's destructor that drops the geometry
+    // drops nothing (no second destruction starts), and one that takes a
+    // reference is refused (it would hold a freed geometry).
+    a_pGeometry->m_iRefCount = GfxGeometryTornDown;
     GfxGeometryFreeMeshes(a_pGeometry);
     GfxRegistryDestruct(&g_oGfxGeometryRegistry, a_pGeometry);
     GfxFree(a_pGeometry->m_pMorphTargets);
@@ -279,7 +282,8 @@ int GfxGeometryDestroy(VoRovorive* a_pGeometry)
 
 VoRovorive* GfxGeometryAddRef(VoRovorive* a_pGeometry)
 {
-    if (!a_pGeometry || a_pGeometry->m_iRefCount >= std::numeric_limits<std::int16_t>::max())
+    if (!a_pGeometry || a_pGeometry->m_iRefCount >= std::numeric_limits<std::int16_t>::max()
+        || a_pGeometry->m_iRefCount == GfxGeometryTornDown)
     {
         GfxErrorSetCode(E_GFX_RANGE);
         return nullptr;

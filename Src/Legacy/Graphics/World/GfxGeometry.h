@@ -85,6 +85,9 @@ inline constexpr std::uint8_t GfxObjectTypeGeometry = 8;
 inline constexpr std::uint32_t GfxErrTooManyVertices = 6;
 
 extern GfxPluginRegistry g_oGfxGeometryRegistry;
+// The count of a geometry whose last reference went, while its meshes, its
+// extensions and its arrays are torn down.
+inline constexpr std::int16_t GfxGeometryTornDown = -1;
 
 VoRovorive* GfxGeometryCreate(std::int32_t a_iVertexCount, std::int32_t a_iTriangleCount, std::uint32_t a_uFlags);
 VoRovorive* GfxGeometryCreateBounds(float a_fRadius);
@@ -92,10 +95,13 @@ VoRovorive* GfxGeometryCreateBounds(float a_fRadius);
 // one frees the instance data first: a destroy callback that takes a
 // reference keeps the geometry (without that data); one that takes a
 // reference and drops it again destroys it there, and the first destruction
-// stops. A drop while the count is 0 (during that callback) does nothing.
+// stops. A drop while the count is 0 (during that callback) does nothing,
+// nor does one while the extensions' destructors run (the count is then
+// GfxGeometryTornDown).
 int GfxGeometryDestroy(VoRovorive* a_pGeometry);
-// Null (E_GFX_RANGE) when the 16-bit count is full.
-VoRovorive* GfxGeometryAddRef(VoRovorive* a_pGeometry);
+// Null (E_GFX_RANGE) when the 16-bit count is full, or while the geometry is
+// torn down (from an extension's destructor): no reference outlives it.
+[[nodiscard]] VoRovorive* GfxGeometryAddRef(VoRovorive* a_pGeometry);
 std::int32_t GfxGeometryAddMorphTargets(VoRovorive* a_pGeometry, std::int32_t a_iCount);
 std::int32_t GfxGeometryAddMorphTarget(VoRovorive* a_pGeometry);
 VoRovorive* GfxGeometryRemoveMorphTarget(VoRovorive* a_pGeometry, std::int32_t a_iIndex);
