@@ -40,7 +40,11 @@ void BM_RelayDeferredCalls1M(benchmark::State& a_rState)
     {
         for (int i = 0; i < CallCount; ++i)
             oRelay.Send(oList, auArguments);
-        oCMessageRelay::Dispatch(oList);
+        if (!oCMessageRelay::Dispatch(oList))
+        {
+            a_rState.SkipWithError("a call destroyed the list");
+            return;
+        }
     }
     benchmark::DoNotOptimize(oSink.m_uSum);
     a_rState.SetItemsProcessed(a_rState.iterations() * CallCount);
