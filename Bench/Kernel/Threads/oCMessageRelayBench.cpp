@@ -91,7 +91,11 @@ void BM_CallbackVectorSignal8(benchmark::State& a_rState)
     std::uint32_t uValue = 1;
     for (auto _ : a_rState)
     {
-        oCallAllReentrant(oSignal, &uValue);
+        if (!oCallAllReentrant(oSignal, &uValue))
+        {
+            a_rState.SkipWithError("a callback destroyed the vector");
+            return;
+        }
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(aSinks[0].m_uSum);
