@@ -40,7 +40,11 @@ void BM_RelayDeferredCalls1M(benchmark::State& a_rState)
     {
         for (int i = 0; i < CallCount; ++i)
             oRelay.Send(oList, auArguments);
-        oCMessageRelay::Dispatch(oList);
+        if (!oCMessageRelay::Dispatch(oList))
+        {
+            a_rState.SkipWithError("a call destroyed the list");
+            return;
+        }
     }
     benchmark::DoNotOptimize(oSink.m_uSum);
     a_rState.SetItemsProcessed(a_rState.iterations() * CallCount);
@@ -87,7 +91,11 @@ void BM_CallbackVectorSignal8(benchmark::State& a_rState)
     std::uint32_t uValue = 1;
     for (auto _ : a_rState)
     {
-        oCallAllReentrant(oSignal, &uValue);
+        if (!oCallAllReentrant(oSignal, &uValue))
+        {
+            a_rState.SkipWithError("a callback destroyed the vector");
+            return;
+        }
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(aSinks[0].m_uSum);

@@ -143,7 +143,11 @@ struct oSSignalWorld
             break;
         case oESource::NamedEvents: m_pSource->m_oContext.SendNamedEvent(oCString("Fuzz")); break;
         case oESource::Pause: m_pSource->m_oContext.SetPaused((Next() & 1) != 0); break;
-        case oESource::CallbackVector: oCallAllReentrant(m_pSource->m_oCallbacks, nullptr); break;
+        case oESource::CallbackVector:
+            // The pass's answer says whether a callback destroyed the source.
+            if (oCallAllReentrant(m_pSource->m_oCallbacks, nullptr) != (m_pSource != nullptr))
+                __builtin_trap();
+            break;
         case oESource::ReentrantList:
             // The walk's answer says whether a handler destroyed the source.
             if (m_pSource->m_oList.ForEach([](oSHandlerCell* a_pCell) { Heard(*a_pCell); }) != (m_pSource != nullptr))

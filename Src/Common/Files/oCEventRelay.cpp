@@ -7,7 +7,7 @@ oCEventRelay::~oCEventRelay()
     Disconnect();
 }
 
-void oCEventRelay::Connect(oCTVector<oSCallback>& a_rvSource)
+void oCEventRelay::Connect(oSCallbackVector& a_rvSource)
 {
     Disconnect();
     oSubscribeCallback(a_rvSource, this, &oCEventRelay::Relay);
@@ -38,8 +38,8 @@ intptr_t oCEventRelay::Relay(void* a_pRelay, void* a_pArgument)
 {
     oCEventRelay* pRelay = static_cast<oCEventRelay*>(a_pRelay);
     const oCLifeGuard oAlive(pRelay->m_oLife);
-    oCallAllReentrant(pRelay->m_vListeners, a_pArgument);
-    if (!oAlive.IsAlive())
+    // The listeners' vector goes with the relay.
+    if (!oCallAllReentrant(pRelay->m_vListeners, a_pArgument) || !oAlive.IsAlive())
         return 1;
     pRelay->OnRelayed(a_pArgument);
     return oAlive.IsAlive() ? 0 : 1;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // Passes the events of one source on to listeners of its own, as the
-// serialisable call signals use it: connected to a source (a plain callback
+// serialisable call signals use it: connected to a source (a callback
 // vector, oSCallbackVector.h), the relay adds its own entry there; when the
 // source fires with an argument, the relay calls each of its listeners in
 // order with its user data and that argument, then raises OnRelayed.
@@ -33,7 +33,7 @@ public:
     // Appends {this relay, its relay function} to the source's listeners and
     // remembers the source; a relay already connected leaves its old source
     // first.
-    void Connect(oCTVector<oSCallback>& a_rvSource);
+    void Connect(oSCallbackVector& a_rvSource);
     // Removes the relay's entry from its source; nothing when not connected.
     void Disconnect();
     bool IsConnected() const { return m_pvSource != nullptr; }
@@ -56,7 +56,7 @@ protected:
     virtual void OnRelayed(void* /*a_pArgument*/) {}
 
 private:
-    oCTVector<oSCallback>* m_pvSource = nullptr;
+    oSCallbackVector* m_pvSource = nullptr;
     oSCallbackVector m_vListeners;
     oCLifeAnchor m_oLife; // tells a running event that a listener destroyed the relay
 };

@@ -99,7 +99,12 @@ bool oCRecSubject::SetValue(const oCVariant& a_rIn)
         !m_pAccessMember->IsWritable())
         return false;
     oCRecSubject* pParent = m_pParent;
+    // The setter may destroy subjects, this one or the parent too: only a
+    // parent that stands is read after it.
+    const oCLifeGuard oParentAlive(pParent->m_oLife);
     m_pAccessMember->SetValueConstrained(pParent->m_oValue.GetValue(), a_rIn, m_iIndex, pParent->m_iContext);
+    if (!oParentAlive.IsAlive())
+        return true;
     // The nearest ancestor that holds an owned copy writes it back; its own
     // SetValue carries the change on up to the root, so the walk stops there
     // and every setter runs once.

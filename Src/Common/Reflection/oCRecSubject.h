@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTHierarchyNode.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCTMetaValueSupplier.h"
@@ -53,7 +54,10 @@ public:
     // ancestor holding an owned copy (a property getter's result) writes it
     // back into its own parent, up to the root. False, writing nothing, for
     // a subject without access member or parent, or whose member is Native
-    // or not writable, and for an empty a_rIn.
+    // or not writable, and for an empty a_rIn. A setter may destroy or
+    // rebuild subjects of the tree (an editor showing the value): the write
+    // stops at a parent that went (destroyed, also with another subject
+    // built in its storage), reading nothing of it.
     bool SetValue(const oCVariant& a_rIn);
     // The displayed member's GetArraySize on the parent's value; -1 without
     // displayed member, without parent or when the parent holds no value.
@@ -88,10 +92,13 @@ public:
     void OnRelocated()
     {
         assert(!oCSubject::IsLinked() && !oCTHierarchyNode<oCRecSubject>::IsLinked() && !m_pParent &&
-               m_oChildren.IsEmpty() && "a linked subject was moved by an engine vector");
+               m_oChildren.IsEmpty() && !m_oLife.IsGuarded() && "a linked subject was moved by an engine vector");
     }
 
     oIMetaField* m_pDisplayedMember = nullptr;
     oIMetaField* m_pAccessMember = nullptr;
     std::int32_t m_iIndex = -1;
+
+private:
+    oCLifeAnchor m_oLife; // a write learns through it that a setter destroyed this subject
 };

@@ -288,7 +288,8 @@ void oCBasicAnimaticMesh::ApplyPose()
 
 void oCBasicAnimaticMesh::ForwardNamedEvent(const oCGameNamedEvent& a_rEvent)
 {
-    oCallAllReentrant(m_oNamedEventListeners, const_cast<oCGameNamedEvent*>(&a_rEvent));
+    // The last step: nothing of the mesh follows.
+    (void)oCallAllReentrant(m_oNamedEventListeners, const_cast<oCGameNamedEvent*>(&a_rEvent));
 }
 
 oCAlternateAnimatic* oCBasicAnimaticMesh::PlayExternalGroup(oCExternalAnimaticsGroup* a_pGroup,

@@ -28,7 +28,8 @@ void oSetObservedValue(int32_t a_iValue)
         return;
     s_iObservedValue = a_iValue;
     int32_t iArgument = a_iValue;
-    oCallAllReentrant(ObservedValueListeners(), &iArgument);
+    // The last step; the listeners' vector is the process's.
+    (void)oCallAllReentrant(ObservedValueListeners(), &iArgument);
 }
 
 oSCallbackVector& oGetObservedValueListeners()

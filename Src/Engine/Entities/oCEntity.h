@@ -116,7 +116,8 @@ template <class... A> bool oCTEntitySignal<A...>::Emit(A... a_Args)
     // The vector dies with the signal: its guard answers for the owner.
     const oCLifeGuard oAlive(m_oSlots.m_oLife);
     oArgs oArguments(a_Args...);
-    oCallAllReentrant(m_oSlots, &oArguments);
+    if (!oCallAllReentrant(m_oSlots, &oArguments))
+        return false;
     return oAlive.IsAlive();
 }
 

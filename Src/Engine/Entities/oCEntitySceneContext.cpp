@@ -279,8 +279,7 @@ void oCEntitySceneContext::SendNamedEvent(const oCString& a_rsName)
     while (!m_vpPendingEvents.IsEmpty())
     {
         oCGameNamedEvent* pEvent = m_vpPendingEvents[0];
-        oCallAllReentrant(m_oNamedEventListeners, pEvent);
-        if (!oAlive.IsAlive())
+        if (!oCallAllReentrant(m_oNamedEventListeners, pEvent) || !oAlive.IsAlive())
             return;
         m_vpPendingEvents.RemoveAt(0);
         delete pEvent;

@@ -38,8 +38,7 @@ void oCUIDesktop::Update(const oSTime& a_rTime)
     // An update delegate or an updater may delete this desktop: the frame
     // ends there (the updaters' list goes with it).
     oCLifeGuard oAlive(GetLifeAnchor());
-    oCallAllReentrant(m_oUpdateList, const_cast<oSTime*>(&a_rTime));
-    if (!oAlive.IsAlive())
+    if (!oCallAllReentrant(m_oUpdateList, const_cast<oSTime*>(&a_rTime)) || !oAlive.IsAlive())
         return;
     (void)m_oUpdaters.ForEach([&a_rTime](oIUIWindowUpdater* a_pUpdater) { a_pUpdater->Tick(a_rTime); });
 }

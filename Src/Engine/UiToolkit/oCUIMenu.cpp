@@ -59,7 +59,7 @@ oCUIMenu::~oCUIMenu()
     // in place: one whose user a callback destroyed (its entry removed then)
     // is not called, one added meanwhile is.
     if (m_bDeleteOnClose && m_voClosedCallbacks.m_aEntries.Count() != 0)
-        oCallAllReentrant(m_voClosedCallbacks, nullptr);
+        (void)oCallAllReentrant(m_voClosedCallbacks, nullptr); // a teardown goes on
     if (m_pParentMenu)
     {
         for (oSUIMenuItem* pRow : m_pParentMenu->m_vpRows)
@@ -541,8 +541,7 @@ void oCUIMenu::Close(bool a_bRunHandlers)
         pParent->Close(true);
     // A menu gone meanwhile still tells its callbacks; only the menu's
     // pointer to the pass went with it.
-    oCallAllReentrant(oPass.m_oCallbacks, nullptr);
-    if (!oAlive.IsAlive())
+    if (!oCallAllReentrant(oPass.m_oCallbacks, nullptr) || !oAlive.IsAlive())
         return;
     m_pClosingPass = oPass.m_pOuter;
     if (bDeleteAfter)

@@ -69,15 +69,19 @@ oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList, const ui
     return pMessage;
 }
 
-void oCMessageRelay::Dispatch(oCMessageList& a_rList)
+bool oCMessageRelay::Dispatch(oCMessageList& a_rList)
 {
+    const oCLifeGuard oAlive(a_rList.GetLife());
     while (a_rList.m_oList.m_uCount != 0)
     {
         oSMessage* pMessage = oPopListNodeFront(a_rList.m_oList);
         oSDeferredCall oCall = pMessage->m_oCall;
         a_rList.DeleteNode(pMessage);
         oCall.Run();
+        if (!oAlive.IsAlive())
+            return false;
     }
+    return true;
 }
 
 void oCMessageRelay::RemoveReceiver(oCMessageList& a_rList, const void* a_pReceiver)

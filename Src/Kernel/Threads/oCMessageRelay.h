@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTPooledNodeList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Threads/oSCallback.h"
 #include "Kernel/Threads/oSDeferredCall.h"
 
@@ -72,6 +73,9 @@ public:
                 KeepBatch();
         }
         uint32_t GetSpareCount() const { return m_uSpareCount + (m_pReserve ? SpareBatch : 0); }
+        // Ends with the list: a dispatch learns through it that a call
+        // destroyed the list (or its owner).
+        const oCLifeAnchor& GetLife() const { return m_oLife; }
 
     private:
         // The chain in use is empty: the reserve, or a batch from the pool.
@@ -88,6 +92,7 @@ public:
         // A full batch of SpareBatch spares, or null.
         void* m_pReserve = nullptr;
         void* m_pReserveLast = nullptr;
+        oCLifeAnchor m_oLife;
     };
 
     oCMessageRelay() = default;
@@ -113,8 +118,13 @@ public:
     // Delivers every queued message, oldest first, until the list is empty
     // (messages queued meanwhile are delivered too). Each message leaves the
     // list before it is delivered, so a callback that removes receivers never
-    // takes the message being delivered, nor loses another.
-    static void Dispatch(oCMessageList& a_rList);
+    // takes the message being delivered, nor loses another. A callback may
+    // destroy its own relay or another one, also building another in its
+    // storage, once their messages are removed (RemoveReceiver: the queue
+    // knows receivers by address only). A callback that destroys the list
+    // (or its owner), also building another list in its storage, ends the
+    // dispatch at once, touching nothing of the list: false.
+    [[nodiscard]] static bool Dispatch(oCMessageList& a_rList);
 
     // Removes every queued message whose receiver is a_pReceiver and gives
     // its node back to the pool; the others keep their order.

@@ -13,9 +13,10 @@ oSCallback MakeEntry(void* a_pObject, oFnCallback a_pfnFunction, intptr_t a_iOff
 // left alone.
 struct oSPassScope
 {
-    explicit oSPassScope(oSCallbackVector& a_rVector) : m_rVector(a_rVector), m_oAlive(a_rVector.m_oLife)
+    oSPassScope(oSCallbackVector& a_rVector, int32_t a_iEnd) : m_rVector(a_rVector), m_oAlive(a_rVector.m_oLife)
     {
         m_oPass.m_iCursor = 1;
+        m_oPass.m_iEnd = a_iEnd;
         m_oPass.m_pOuter = a_rVector.m_pPass;
         a_rVector.m_pPass = &m_oPass;
         a_rVector.m_iCursor = 1;
@@ -42,8 +43,12 @@ void RemoveEntryAt(oSCallbackVector& a_rVector, uint32_t a_uIndex)
 {
     const int32_t iIndex = static_cast<int32_t>(a_uIndex);
     for (oSCallbackPass* pPass = a_rVector.m_pPass; pPass; pPass = pPass->m_pOuter)
+    {
         if (pPass->m_iCursor != -1 && pPass->m_iCursor > iIndex)
             --pPass->m_iCursor;
+        if (pPass->m_iEnd > iIndex)
+            --pPass->m_iEnd;
+    }
     if (a_rVector.m_pPass)
         a_rVector.m_iCursor = a_rVector.m_pPass->m_iCursor;
     if (IdsInStep(a_rVector))
@@ -76,30 +81,36 @@ oSCallback* oSubscribeCallback(oSCallbackVector& a_rVector, void* a_pObject, oFn
     return pEntry;
 }
 
-void oCallAll(const oCTVector<oSCallback>& a_rVector, void* a_pArgument)
+namespace
 {
-    const uint32_t uCount = a_rVector.Count();
-    for (uint32_t u = 0; u < uCount && u < a_rVector.Count(); ++u)
-    {
-        const oSCallback oEntry = a_rVector[u];
-        oEntry.Invoke(a_pArgument);
-    }
-}
-
-void oCallAllReentrant(oSCallbackVector& a_rVector, void* a_pArgument)
+// One pass; a_iEnd -1 also calls the entries appended meanwhile.
+bool RunPass(oSCallbackVector& a_rVector, void* a_pArgument, int32_t a_iEnd)
 {
-    oSPassScope oScope(a_rVector);
+    oSPassScope oScope(a_rVector, a_iEnd);
     oSCallbackPass& rPass = oScope.m_oPass;
-    while (a_rVector.m_aEntries.Count() >= static_cast<uint32_t>(rPass.m_iCursor))
+    while (a_rVector.m_aEntries.Count() >= static_cast<uint32_t>(rPass.m_iCursor) &&
+           (rPass.m_iEnd == -1 || rPass.m_iCursor <= rPass.m_iEnd))
     {
         // A copy: the call may remove entries and move the storage.
         const oSCallback oEntry = a_rVector.m_aEntries[static_cast<uint32_t>(rPass.m_iCursor - 1)];
         oEntry.Invoke(a_pArgument);
         if (!oScope.m_oAlive.IsAlive())
-            return;
+            return false;
         ++rPass.m_iCursor;
         a_rVector.m_iCursor = rPass.m_iCursor;
     }
+    return true;
+}
+} // namespace
+
+bool oCallAllReentrant(oSCallbackVector& a_rVector, void* a_pArgument)
+{
+    return RunPass(a_rVector, a_pArgument, -1);
+}
+
+bool oCallAll(oSCallbackVector& a_rVector, void* a_pArgument)
+{
+    return RunPass(a_rVector, a_pArgument, static_cast<int32_t>(a_rVector.m_aEntries.Count()));
 }
 
 void oRemoveCallback(oSCallbackVector& a_rVector, const oSCallback& a_rEntry)

@@ -7,13 +7,14 @@
 #include <cstdint>
 
 // Event sources keep their subscribers in callback vectors and call them all
-// with one argument. A plain vector (oCTVector<oSCallback>) is called with
-// oCallAll and must not change during the call. The re-entrant vector lets a
-// subscriber remove itself or others, add entries, or destroy the vector
-// (its event source) while it is being called (oCallAllReentrant). Its order
-// differs from oCTReentrantList's (Kernel/Containers), which new lists
-// of handlers use: an entry appended during a pass is called in that pass,
-// after the others. A subscriber that subscribes again from its own call
+// with one argument. The re-entrant vector lets a subscriber remove itself
+// or others, add entries, or destroy the vector (its event source) while it
+// is being called, by either pass: oCallAllReentrant, whose order differs
+// from oCTReentrantList's (Kernel/Containers), which new lists of handlers
+// use: an entry appended during a pass is called in that pass, after the
+// others; and oCallAll, which calls only the entries there when it starts.
+// A plain vector (oCTVector<oSCallback>) is only subscribed to and taken
+// from here; it has no pass. A subscriber that subscribes again from its own call
 // therefore makes the pass endless; subscribe from elsewhere, or use
 // oCTReentrantList. Neither vector is locked: they belong to the thread of
 // their event source. Subscribers remove themselves before they go: the
@@ -25,10 +26,12 @@
 // vector gave it when it subscribed, so that a handle never removes a twin
 // subscribed by someone else (that twin may not have been called yet).
 
-// One running oCallAllReentrant pass; passes on one vector may nest.
+// One running pass (oCallAllReentrant or oCallAll); passes on one vector
+// may nest.
 struct oSCallbackPass
 {
     int32_t m_iCursor;          // 1 + index of the entry being called
+    int32_t m_iEnd;             // oCallAll: 1 + index of the last entry it calls; -1: none (oCallAllReentrant)
     oSCallbackPass* m_pOuter;   // the pass this one runs inside, or null
 };
 
@@ -68,17 +71,22 @@ oSCallback* oSubscribeCallback(oCTVector<oSCallback>& a_rVector, void* a_pObject
 oSCallback* oSubscribeCallback(oSCallbackVector& a_rVector, void* a_pObject, oFnCallback a_pfnFunction,
                                intptr_t a_iOffset = 0);
 
-// Calls every entry once, in order; entries added meanwhile are not called.
-void oCallAll(const oCTVector<oSCallback>& a_rVector, void* a_pArgument);
-
 // Calls every entry in order, reading the count and the entries afresh
 // before each call: an entry that removes itself or an entry already called
 // does not make the pass skip one; a removed entry not yet called is not
 // called; entries appended meanwhile are called in this pass, after the
 // others. A pass may run inside another pass on the same vector; removals
-// keep every running pass on track. A callback that destroys the vector ends
-// every pass on it at once (nothing of the vector is touched afterwards).
-void oCallAllReentrant(oSCallbackVector& a_rVector, void* a_pArgument);
+// keep every running pass on track. A callback that destroys the vector
+// (also building another in its storage) ends every pass on it at once:
+// nothing of the vector is touched afterwards, and the answer is false (the
+// caller may stand on a destroyed owner too).
+[[nodiscard]] bool oCallAllReentrant(oSCallbackVector& a_rVector, void* a_pArgument);
+
+// The same pass over the entries there when it starts, once each, in order:
+// entries appended meanwhile are not called (they wait for the next pass);
+// removals keep it on track as they keep oCallAllReentrant; false when a
+// callback destroyed the vector.
+[[nodiscard]] bool oCallAll(oSCallbackVector& a_rVector, void* a_pArgument);
 
 // Removes the first entry equal to a_rEntry (nothing when there is none),
 // keeping running passes consistent.

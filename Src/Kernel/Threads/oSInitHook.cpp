@@ -38,15 +38,22 @@ void oSInitHookList::Register(oSInitHook& a_rHook)
         m_bInitialised = true;
     }
     oPushListNodeFront(m_oHooks, &a_rHook);
+    a_rHook.m_uReached = 0;
     if (m_bRunning)
     {
         oUnlinkListNode(m_oHooks, &a_rHook);
         InsertSorted(m_oHooks, &a_rHook);
+        // Behind the running pass when its neighbour on the pass's way on
+        // was reached already (all the pass reached lies on one side).
+        const oSInitHook* pBeyond = m_bStarting ? a_rHook.m_pNext : a_rHook.m_pPrevious;
+        if (pBeyond != nullptr && pBeyond != oListEnd<oSInitHook>() && pBeyond->m_uReached == m_uPass)
+            a_rHook.m_uReached = m_uPass;
     }
 }
 
 void oSInitHookList::Unregister(oSInitHook& a_rHook)
 {
+    a_rHook.m_oPlace.Invalidate();
     oUnlinkListNode(m_oHooks, &a_rHook);
     if (m_oHooks.m_uCount == 0)
         m_bInitialised = false;
@@ -72,45 +79,85 @@ void oSInitHookList::Sort()
     oSpliceListNodes(m_oHooks, oSorted);
 }
 
+// Marks the list running in one direction under a pass number of its own,
+// and puts back what an outer pass (a hook running a pass) had, also when a
+// hook throws.
+struct oSInitHookList::oSPassScope
+{
+    oSPassScope(oSInitHookList& a_rList, bool a_bStart)
+        : m_rList(a_rList), m_bWasRunning(a_rList.m_bRunning), m_bWasStarting(a_rList.m_bStarting),
+          m_uOuterPass(a_rList.m_uPass)
+    {
+        m_rList.m_bRunning = true;
+        m_rList.m_bStarting = a_bStart;
+        if (++m_rList.m_uPass == 0)
+            m_rList.m_uPass = 1;
+    }
+    ~oSPassScope()
+    {
+        m_rList.m_bRunning = m_bWasRunning;
+        m_rList.m_bStarting = m_bWasStarting;
+        if (m_bWasRunning)
+            m_rList.m_uPass = m_uOuterPass;
+    }
+    oSPassScope(const oSPassScope&) = delete;
+    oSPassScope& operator=(const oSPassScope&) = delete;
+
+    oSInitHookList& m_rList;
+    const bool m_bWasRunning;
+    const bool m_bWasStarting;
+    const uint32_t m_uOuterPass;
+};
+
+oSInitHook* oSInitHookList::FirstNotReached() const
+{
+    if (m_oHooks.m_uCount == 0)
+        return m_bStarting ? oListEnd<oSInitHook>() : nullptr;
+    oSInitHook* pHook = m_bStarting ? m_oHooks.m_pFirst : m_oHooks.m_pLast;
+    while (pHook != nullptr && pHook != oListEnd<oSInitHook>() && pHook->m_uReached == m_uPass)
+        pHook = m_bStarting ? pHook->m_pNext : pHook->m_pPrevious;
+    return pHook;
+}
+
 uint32_t oSInitHookList::Run(bool a_bStart)
 {
     if (!m_bInitialised || m_oHooks.m_uCount == 0)
         return 0;
-    struct oSRunning
-    {
-        explicit oSRunning(bool& a_rbFlag) : m_rbFlag(a_rbFlag) { m_rbFlag = true; }
-        ~oSRunning() { m_rbFlag = false; }
-        bool& m_rbFlag;
-    } oRunning(m_bRunning);
+    const oSPassScope oPass(*this, a_bStart);
+    const uint32_t uPass = m_uPass;
 
+    // Starting: first to last, ending at the end marker; stopping: last to
+    // first, ending at null.
     uint32_t uVisited = 0;
-    if (a_bStart)
+    oSInitHook* pHook = a_bStart ? m_oHooks.m_pFirst : m_oHooks.m_pLast;
+    while (pHook != nullptr && pHook != oListEnd<oSInitHook>())
     {
-        for (oSInitHook* pHook = m_oHooks.m_pFirst; pHook != oListEnd<oSInitHook>(); pHook = pHook->m_pNext)
+        oSInitHook* const pOn = a_bStart ? pHook->m_pNext : pHook->m_pPrevious;
+        if (pHook->m_uReached == uPass || !pHook->HasFunction())
         {
-            if (!pHook->HasFunction())
-                continue;
-            ++uVisited;
-            if (!pHook->m_bStarted)
-            {
-                pHook->m_pfnHook(true);
-                pHook->m_bStarted = true;
-            }
+            pHook->m_uReached = uPass;
+            pHook = pOn;
+            continue;
         }
-    }
-    else
-    {
-        for (oSInitHook* pHook = m_oHooks.m_pLast; pHook != nullptr; pHook = pHook->m_pPrevious)
+        pHook->m_uReached = uPass;
+        ++uVisited;
+        if (pHook->m_bStarted == a_bStart)
         {
-            if (!pHook->HasFunction())
-                continue;
-            ++uVisited;
-            if (pHook->m_bStarted)
-            {
-                pHook->m_pfnHook(false);
-                pHook->m_bStarted = false;
-            }
+            pHook = pOn;
+            continue;
         }
+        // The function may unregister, destroy or rebuild this hook or
+        // others: the pass goes on from the hook's place while it holds it,
+        // else with the first hook it has not reached.
+        const oCLifeGuard oAlive(pHook->m_oLife);
+        const oCLifeGuard oPlaced(pHook->m_oPlace);
+        pHook->m_pfnHook(a_bStart);
+        if (oAlive.IsAlive())
+            pHook->m_bStarted = a_bStart;
+        if (oPlaced.IsAlive())
+            pHook = a_bStart ? pHook->m_pNext : pHook->m_pPrevious;
+        else
+            pHook = FirstNotReached();
     }
     return uVisited;
 }

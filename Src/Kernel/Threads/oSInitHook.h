@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTNodeList.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 
 #include <cstdint>
 
@@ -16,6 +17,16 @@
 //
 // Registration happens during static construction on the process's first
 // thread and the passes run on the main thread: the list has no lock.
+//
+// A hook's function may register hooks, unregister or destroy hooks (itself
+// too), or destroy a hook and build another in its storage, while a pass
+// calls it. The pass goes on with the hooks it has not reached: a hook that
+// went before its turn is not called, and one built in a destroyed one's
+// storage is another hook (each hook has a life and a place of its own, and
+// the pass marks each hook it reaches). A hook registered during a pass
+// takes its sorted place: ahead of the pass it is reached in this pass,
+// behind it (a higher priority while starting) it waits for the next one.
+// The list itself outlives its hooks (they refer to it).
 
 // A hook function: true = start, false = stop.
 typedef void (*oFnInitHook)(bool a_bStart);
@@ -44,6 +55,12 @@ public:
     uint32_t m_uPriority;  // larger values start earlier and stop later
     bool m_bStarted;       // whether the function was last called with true
     oSInitHookList* m_pOwner; // the list the hook is registered in
+
+private:
+    friend class oSInitHookList;
+    oCLifeAnchor m_oLife;   // ends with the hook
+    oCLifeAnchor m_oPlace;  // ends when the hook leaves the list, and with it
+    uint32_t m_uReached = 0; // the pass that reached it last (0: none)
 };
 
 // A hook list {count; first; last; initialised; running}. Valid in static
@@ -71,7 +88,8 @@ public:
     // last, with true and marks it started. false: calls every started hook,
     // last to first, with false and marks it stopped. Returns the number of
     // hooks with a function that were visited. An exception thrown by a hook
-    // leaves the pass (the running flag is cleared).
+    // leaves the pass (the running flag is cleared). See the head of this
+    // file for what a hook may change while it is called.
     uint32_t Run(bool a_bStart);
 
     bool IsInitialised() const { return m_bInitialised; }
@@ -81,11 +99,18 @@ public:
     const oCTNodeList<oSInitHook, 0>& GetHooks() const;
 
 private:
+    struct oSPassScope;
+
     void InsertSorted(oCTNodeList<oSInitHook, 0>& a_rList, oSInitHook* a_pHook);
+    // The first hook, in the running pass's direction, that it has not
+    // reached (an end marker when there is none).
+    oSInitHook* FirstNotReached() const;
 
     oCTNodeList<oSInitHook, 0> m_oHooks;
     bool m_bInitialised = false;
     bool m_bRunning = false;
+    bool m_bStarting = false; // the direction of the running pass
+    uint32_t m_uPass = 0;     // the running (or last) pass, never 0 once one ran
 };
 
 // The process-wide hook list.

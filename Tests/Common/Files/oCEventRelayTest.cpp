@@ -39,7 +39,7 @@ private:
 
 TEST(oCEventRelay, SourceEventsReachTheListenersInOrderThenTheRelaysNotification)
 {
-    oCTVector<oSCallback> vSource;
+    oSCallbackVector vSource;
     oSRelayJournal oJournal;
     oSRelayJournal oOther;
     oCJournalRelay oRelay(oJournal);
@@ -47,35 +47,35 @@ TEST(oCEventRelay, SourceEventsReachTheListenersInOrderThenTheRelaysNotification
     oRelay.AddListener(&oOther, &RelayListenerB);
     oRelay.AddListener(&oJournal, &RelayListenerB);
     oRelay.Connect(vSource);
-    ASSERT_EQ(1u, vSource.Count());
-    EXPECT_EQ(&oRelay, vSource[0].m_pObject);
+    ASSERT_EQ(1u, vSource.m_aEntries.Count());
+    EXPECT_EQ(&oRelay, vSource.m_aEntries[0].m_pObject);
     EXPECT_TRUE(oRelay.IsConnected());
 
     int iValue = 7;
-    oCallAll(vSource, &iValue);
+    EXPECT_TRUE(oCallAll(vSource, &iValue));
     EXPECT_EQ("A7B7!7", oJournal.m_sText);
     EXPECT_EQ("B7", oOther.m_sText);
 
     EXPECT_TRUE(oRelay.RemoveListener(&oJournal, &RelayListenerA));
     EXPECT_FALSE(oRelay.RemoveListener(&oJournal, &RelayListenerA));
     iValue = 8;
-    oCallAll(vSource, &iValue);
+    EXPECT_TRUE(oCallAll(vSource, &iValue));
     EXPECT_EQ("A7B7!7B8!8", oJournal.m_sText);
 }
 
 TEST(oCEventRelay, ReconnectingOrDestroyingLeavesTheSource)
 {
-    oCTVector<oSCallback> vFirst;
-    oCTVector<oSCallback> vSecond;
+    oSCallbackVector vFirst;
+    oSCallbackVector vSecond;
     {
         oSRelayJournal oJournal;
         oCJournalRelay oRelay(oJournal);
         oRelay.Connect(vFirst);
         oRelay.Connect(vSecond);
-        EXPECT_EQ(0u, vFirst.Count());
-        EXPECT_EQ(1u, vSecond.Count());
+        EXPECT_EQ(0u, vFirst.m_aEntries.Count());
+        EXPECT_EQ(1u, vSecond.m_aEntries.Count());
     }
-    EXPECT_EQ(0u, vSecond.Count());
+    EXPECT_EQ(0u, vSecond.m_aEntries.Count());
 }
 
 namespace
@@ -95,7 +95,7 @@ struct oSHostileRelayListener
     eRelayChange m_eChange;
     oCJournalRelay* m_pRelay;
     oSRelayJournal* m_pJournal;
-    oCTVector<oSCallback>* m_pvSource;
+    oSCallbackVector* m_pvSource;
     bool m_bRelayDestroyed = false;
 };
 
@@ -154,7 +154,7 @@ TEST(oCEventRelay, AListenerThatChangesTheRelayMeetsTheListenersAsTheyStand)
     for (const oSCase& rCase : aCases)
     {
         SCOPED_TRACE(static_cast<int>(rCase.m_eChange));
-        oCTVector<oSCallback> vSource;
+        oSCallbackVector vSource;
         oSRelayJournal oJournal;
         oCJournalRelay* pRelay = new oCJournalRelay(oJournal);
         oSHostileRelayListener oHostile{rCase.m_eChange, pRelay, &oJournal, &vSource};
@@ -172,9 +172,9 @@ TEST(oCEventRelay, AListenerThatChangesTheRelayMeetsTheListenersAsTheyStand)
             oHostile.m_eChange = eRelayChange::Add;
         oJournal.m_sText.clear();
         iValue = 8;
-        oCallAll(vSource, &iValue);
+        EXPECT_TRUE(oCallAll(vSource, &iValue));
         EXPECT_EQ(rCase.m_pNext, oJournal.m_sText);
-        EXPECT_EQ(rCase.m_eChange == eRelayChange::DestroyRelay ? 0u : 1u, vSource.Count());
+        EXPECT_EQ(rCase.m_eChange == eRelayChange::DestroyRelay ? 0u : 1u, vSource.m_aEntries.Count());
         delete oHostile.m_pRelay;
     }
 }

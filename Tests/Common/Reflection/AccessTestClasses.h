@@ -8,6 +8,7 @@
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
+#include <functional>
 
 // Reflected classes of the adapter, subject and collection tests.
 //
@@ -94,6 +95,8 @@ public:
     {
         m_oCenter = a_rCenter;
         ++m_iCenterWrites;
+        if (m_fnOnCenterWrite)
+            m_fnOnCenterWrite();
     }
 
     float m_fValue = 2.0f;
@@ -104,6 +107,7 @@ public:
     oSMemberTestVec3 m_oCenter;
     int m_iSpeedWrites = 0;
     int m_iCenterWrites = 0;
+    std::function<void()> m_fnOnCenterWrite; // called by the setter, after the write
 };
 
 class oCAccessTestDerived : public oCAccessTestHost

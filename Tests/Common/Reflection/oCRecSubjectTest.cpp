@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -398,4 +401,82 @@ TEST(oCRecSubject, PathsOfAVeryDeepChainAreBuiltWithoutRecursion)
     oCTString<char> sAppended;
     vChain.back().AppendPath(sAppended, "/");
     EXPECT_EQ(sAppended.Length(), sName.size() + uDepth - 1);
+}
+
+// A setter that changes the subjects showing the value (an editor rebuilding
+// its tree): the write is made once, and a parent subject that went (also
+// one rebuilt in its storage) is not read afterwards.
+TEST(oCRecSubject, ASetterChangingTheSubjectsLeavesTheWriteOnTrack)
+{
+    enum class eAct
+    {
+        Nothing,
+        RemoveWritten,
+        AddChild,
+        DestroyWritten,
+        DestroyRoot,
+        RebuildRoot,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        eAct m_eAct;
+    };
+    const oSCase aCases[] = {
+        {"nothing", eAct::Nothing},
+        {"take the written subject out", eAct::RemoveWritten},
+        {"add a child to the root", eAct::AddChild},
+        {"destroy the written subject", eAct::DestroyWritten},
+        {"destroy the root", eAct::DestroyRoot},
+        {"rebuild the root in place", eAct::RebuildRoot},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCAccessTestHost oHost;
+        oHost.m_oCenter = oSMemberTestVec3(1.0f, 2.0f, 3.0f);
+        // Root > Center (a getter's copy) > Y, each in storage of its own.
+        auto pRoot = std::make_unique<std::optional<oCRecSubject>>(oRootSubject(oHost));
+        auto pCenter = std::make_unique<std::optional<oCRecSubject>>(std::in_place);
+        (*pCenter)->Init(oCVariant(), nullptr, oHostField(oAccessTestIds::Center), -1);
+        (*pRoot)->AddChild(&**pCenter);
+        oCTMetaAttribute<float> oY;
+        oY.SetValueType(oTMetaClassOf<float>::Get());
+        oY.m_uOffset = oMETA_OFFSETOF(oSMemberTestVec3, m_fY);
+        oCRecSubject oYSubject;
+        oYSubject.Init(oCVariant(), nullptr, &oY, -1);
+        (*pCenter)->AddChild(&oYSubject);
+        oCRecSubject oAdded;
+        oAdded.Init(oCVariant(), nullptr, oHostField(oAccessTestIds::Center), -1);
+
+        bool bActed = false;
+        oHost.m_fnOnCenterWrite = [&, eAct = rCase.m_eAct] {
+            if (std::exchange(bActed, true))
+                return;
+            switch (eAct)
+            {
+            case eAct::Nothing: break;
+            case eAct::RemoveWritten: oRemoveHierarchyChild(&**pRoot, &**pCenter); break;
+            case eAct::AddChild: (*pRoot)->AddChild(&oAdded); break;
+            case eAct::DestroyWritten: pCenter.reset(); break;
+            case eAct::DestroyRoot: pRoot.reset(); break;
+            case eAct::RebuildRoot:
+                pRoot->reset();
+                pRoot->emplace(oRootSubject(oHost));
+                break;
+            }
+        };
+        float fNew = 9.0f;
+        EXPECT_TRUE(oYSubject.SetValue(oCVariant(&fNew, oTMetaClassOf<float>::Get())));
+        EXPECT_EQ(oHost.m_oCenter.m_fY, 9.0f);
+        EXPECT_EQ(oHost.m_oCenter.m_fX, 1.0f);
+        EXPECT_EQ(oHost.m_iCenterWrites, 1);
+        // What stands is still linked as it should be.
+        if (pCenter && rCase.m_eAct != eAct::RemoveWritten && rCase.m_eAct != eAct::DestroyRoot &&
+            rCase.m_eAct != eAct::RebuildRoot)
+            EXPECT_EQ((*pCenter)->GetParent(), &**pRoot);
+        if (pCenter)
+            EXPECT_EQ(oYSubject.GetParent(), &**pCenter);
+        // The locals go children first, parents last.
+    }
 }

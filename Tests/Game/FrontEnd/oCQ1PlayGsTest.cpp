@@ -261,11 +261,11 @@ TEST(oCQ1PlayGs, TheEndOfGameSaveClosesThePlayState)
         // Another request's end does not close it; the save's does.
         oSSaveRequest oLoad;
         oLoad.m_eKind = oESaveRequestKind::Load;
-        oCallAllReentrant(oFixture.Saves()->m_vRequestFinished, &oLoad);
+        EXPECT_TRUE(oCallAllReentrant(oFixture.Saves()->m_vRequestFinished, &oLoad));
         EXPECT_FALSE(pPlay->IsFinished());
         oSSaveRequest oSave;
         oSave.m_eKind = oESaveRequestKind::Save;
-        oCallAllReentrant(oFixture.Saves()->m_vRequestFinished, &oSave);
+        EXPECT_TRUE(oCallAllReentrant(oFixture.Saves()->m_vRequestFinished, &oSave));
         EXPECT_TRUE(pPlay->IsFinished());
         EXPECT_FALSE(pPlay->IsWaitingForEndSave());
     }
@@ -284,8 +284,7 @@ TEST(oCQ1PlayGs, TheEndOfGameSaveHandlerGoesWithThePlayState)
     oFixture.m_oGame.PopAllStates(oFixture.m_oTime);
     oSSaveRequest oSave;
     oSave.m_eKind = oESaveRequestKind::Save;
-    oCallAllReentrant(oFixture.Saves()->m_vRequestFinished, &oSave);
-    SUCCEED();
+    EXPECT_TRUE(oCallAllReentrant(oFixture.Saves()->m_vRequestFinished, &oSave));
 }
 
 // The HUD forwarding reaches the HUD's calls only with a scene; the

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -61,7 +64,7 @@ TEST(oCMessageRelay, SentMessageIsForwardToRelayWithDefaultValue)
     EXPECT_EQ(pMessage->m_oCall.m_iAdjustment, 0);
     EXPECT_EQ(pMessage->m_oCall.m_auArguments[2], 13u);
     EXPECT_EQ(oF.m_oList.m_oList.m_pLast, pMessage);
-    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_TRUE(oCMessageRelay::Dispatch(oF.m_oList));
     EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r0"}));
 }
 
@@ -78,7 +81,7 @@ TEST(oCMessageRelay, RemoveReceiverTakesOnlyItsMessages)
     oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oR);
     EXPECT_EQ(oF.m_oList.m_oList.m_uCount, 2u);
     EXPECT_EQ(pPool->m_uFreeCount + oF.m_oList.GetSpareCount(), uFreeBefore + 3);
-    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_TRUE(oCMessageRelay::Dispatch(oF.m_oList));
     EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"s2", "s5"}));
 }
 
@@ -100,12 +103,12 @@ TEST(oCMessageRelay, AListKeepsAtMostTwoBatchesOfSpareNodesAndGivesThemBackWhenD
             oCList oList;
             oF.m_oR.Send(oList);
             pPool = oList.m_oAllocator.m_pPool;
-            oCMessageRelay::Dispatch(oList);
+            EXPECT_TRUE(oCMessageRelay::Dispatch(oList));
             uOthers = Others(oList);
             for (uint32_t u = 0; u < uBurst; ++u)
                 oF.m_oR.Send(oList);
             EXPECT_EQ(oList.m_oList.m_uCount, uBurst);
-            oCMessageRelay::Dispatch(oList);
+            EXPECT_TRUE(oCMessageRelay::Dispatch(oList));
             EXPECT_LT(oList.GetSpareCount(), 2 * oCList::SpareBatch);
             EXPECT_EQ(Others(oList), uOthers);
         }
@@ -140,7 +143,7 @@ TEST(oCMessageRelay, BurstsAcrossTheBatchEdgesReuseDistinctNodesAndLoseNone)
             oCList oList;
             oF.m_oR.Send(oList);
             pPool = oList.m_oAllocator.m_pPool;
-            oCMessageRelay::Dispatch(oList);
+            EXPECT_TRUE(oCMessageRelay::Dispatch(oList));
             uOthers = pPool->m_uTotal - pPool->m_uFreeCount - oList.GetSpareCount();
             for (uint32_t uBurst : vvuRows[uRow])
             {
@@ -155,7 +158,7 @@ TEST(oCMessageRelay, BurstsAcrossTheBatchEdgesReuseDistinctNodesAndLoseNone)
                 std::sort(vpNodes.begin(), vpNodes.end());
                 EXPECT_EQ(std::adjacent_find(vpNodes.begin(), vpNodes.end()), vpNodes.end());
                 g_aDelivered.clear();
-                oCMessageRelay::Dispatch(oList);
+                EXPECT_TRUE(oCMessageRelay::Dispatch(oList));
                 ASSERT_EQ(g_aDelivered.size(), std::size_t(uBurst));
                 EXPECT_EQ(g_aDelivered.back(), "r" + std::to_string(uBurst - 1));
                 EXPECT_LT(oList.GetSpareCount(), 2 * B);
@@ -188,7 +191,7 @@ TEST(oCMessageRelay, RemovalDuringDeliveryLosesNothing)
     oF.Send(oF.m_oR, 1);
     oF.Send(oF.m_oS, 2);
     oF.Send(oF.m_oR, 3);
-    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_TRUE(oCMessageRelay::Dispatch(oF.m_oList));
     EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r1", "s2"}));
     EXPECT_EQ(oF.m_oList.m_oList.m_uCount, 0u);
 }
@@ -247,7 +250,7 @@ TEST(oCMessageRelay, RelaysAndFunctorsShareTheQueueInPostingOrderAndWithdrawAlon
     oFunctor.Send(oF.m_oList, au3); // posted twice: runs twice
     oF.m_oR.Send(oF.m_oList, au2);
     oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oS);
-    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_TRUE(oCMessageRelay::Dispatch(oF.m_oList));
     EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r1", "f2", "f3", "r2"}));
     // Withdrawing the functor's calls keeps the others in order.
     g_aDelivered.clear();
@@ -255,6 +258,140 @@ TEST(oCMessageRelay, RelaysAndFunctorsShareTheQueueInPostingOrderAndWithdrawAlon
     oFunctor.Send(oF.m_oList);
     oF.m_oS.Send(oF.m_oList, au2);
     oCMessageRelay::RemoveReceiver(oF.m_oList, &oFunctor);
-    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_TRUE(oCMessageRelay::Dispatch(oF.m_oList));
     EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r1", "s2"}));
+}
+
+namespace
+{
+enum class eDeliveryAct
+{
+    Nothing,
+    RemoveOwn,
+    RemoveOther,
+    Post,
+    DestroyOwnRelay,
+    DestroyOtherRelay,
+    RebuildOtherRelay,
+    DestroyList,
+    RebuildList,
+};
+
+// The list and the relays H (hostile, "h") and S ("s") each in storage of
+// their own on the heap; H acts once, on its first delivery.
+struct oSHostileDelivery
+{
+    eDeliveryAct m_eAct = eDeliveryAct::Nothing;
+    std::unique_ptr<std::optional<oCMessageRelay::oCMessageList>> m_pList;
+    std::unique_ptr<std::optional<oCMessageRelay>> m_pH;
+    std::unique_ptr<std::optional<oCMessageRelay>> m_pS;
+    oSReceiver m_oReceiverS{"s"};
+    oSReceiver m_oReceiverT{"t"};
+
+    oCMessageRelay::oCMessageList& List() { return **m_pList; }
+    void RemoveAll()
+    {
+        oCMessageRelay::RemoveReceiver(List(), &**m_pH);
+        oCMessageRelay::RemoveReceiver(List(), &**m_pS);
+    }
+};
+
+intptr_t HostileDeliver(void* a_pUserData, void* a_pValue)
+{
+    oSHostileDelivery& rScene = *static_cast<oSHostileDelivery*>(a_pUserData);
+    g_aDelivered.push_back("h" + std::to_string(static_cast<uint32_t*>(a_pValue)[0]));
+    const uint32_t au5[3] = {5, 0, 13};
+    const uint32_t au6[3] = {6, 0, 13};
+    const uint32_t au7[3] = {7, 0, 13};
+    switch (std::exchange(rScene.m_eAct, eDeliveryAct::Nothing))
+    {
+    case eDeliveryAct::Nothing: break;
+    case eDeliveryAct::RemoveOwn: oCMessageRelay::RemoveReceiver(rScene.List(), &**rScene.m_pH); break;
+    case eDeliveryAct::RemoveOther: oCMessageRelay::RemoveReceiver(rScene.List(), &**rScene.m_pS); break;
+    case eDeliveryAct::Post: (*rScene.m_pS)->Send(rScene.List(), au5); break;
+    case eDeliveryAct::DestroyOwnRelay:
+        oCMessageRelay::RemoveReceiver(rScene.List(), &**rScene.m_pH);
+        rScene.m_pH.reset();
+        break;
+    case eDeliveryAct::DestroyOtherRelay:
+        oCMessageRelay::RemoveReceiver(rScene.List(), &**rScene.m_pS);
+        rScene.m_pS.reset();
+        break;
+    case eDeliveryAct::RebuildOtherRelay:
+        oCMessageRelay::RemoveReceiver(rScene.List(), &**rScene.m_pS);
+        rScene.m_pS->reset();
+        rScene.m_pS->emplace(&rScene.m_oReceiverT, &Deliver);
+        (*rScene.m_pS)->Send(rScene.List(), au6);
+        break;
+    case eDeliveryAct::DestroyList:
+        rScene.RemoveAll();
+        rScene.m_pList.reset();
+        break;
+    case eDeliveryAct::RebuildList:
+        rScene.RemoveAll();
+        rScene.m_pList->reset();
+        rScene.m_pList->emplace();
+        (*rScene.m_pH)->Send(rScene.List(), au7);
+        break;
+    }
+    return 0;
+}
+} // namespace
+
+// A delivery that changes the queue, its receivers or the list itself: the
+// dispatch delivers what stands, in order, and touches nothing of a list
+// that went (false).
+TEST(oCMessageRelay, ACallChangingTheQueueOrDestroyingTheListKeepsTheDispatchOnTrack)
+{
+    using oStrings = std::vector<std::string>;
+    struct oSCase
+    {
+        const char* m_pName;
+        eDeliveryAct m_eAct;
+        bool m_bAnswer;
+        oStrings m_asDelivered;
+        oStrings m_asNext; // by a dispatch after it, on the list that stands
+    };
+    const oSCase aCases[] = {
+        {"nothing", eDeliveryAct::Nothing, true, {"h1", "s2", "h3", "s4"}, {}},
+        {"remove its own", eDeliveryAct::RemoveOwn, true, {"h1", "s2", "s4"}, {}},
+        {"remove another's", eDeliveryAct::RemoveOther, true, {"h1", "h3"}, {}},
+        {"post one", eDeliveryAct::Post, true, {"h1", "s2", "h3", "s4", "s5"}, {}},
+        {"destroy its own relay", eDeliveryAct::DestroyOwnRelay, true, {"h1", "s2", "s4"}, {}},
+        {"destroy another relay", eDeliveryAct::DestroyOtherRelay, true, {"h1", "h3"}, {}},
+        {"rebuild another relay in place", eDeliveryAct::RebuildOtherRelay, true, {"h1", "h3", "t6"}, {}},
+        {"destroy the list", eDeliveryAct::DestroyList, false, {"h1"}, {}},
+        {"rebuild the list in place", eDeliveryAct::RebuildList, false, {"h1"}, {"h7"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        g_aDelivered.clear();
+        oSHostileDelivery oScene;
+        oScene.m_eAct = rCase.m_eAct;
+        oScene.m_pList = std::make_unique<std::optional<oCMessageRelay::oCMessageList>>();
+        oScene.m_pList->emplace();
+        oScene.m_pH = std::make_unique<std::optional<oCMessageRelay>>();
+        oScene.m_pH->emplace(&oScene, &HostileDeliver);
+        oScene.m_pS = std::make_unique<std::optional<oCMessageRelay>>();
+        oScene.m_pS->emplace(&oScene.m_oReceiverS, &Deliver);
+        const uint32_t au1[3] = {1, 0, 13};
+        const uint32_t au2[3] = {2, 0, 13};
+        const uint32_t au3[3] = {3, 0, 13};
+        const uint32_t au4[3] = {4, 0, 13};
+        (*oScene.m_pH)->Send(oScene.List(), au1);
+        (*oScene.m_pS)->Send(oScene.List(), au2);
+        (*oScene.m_pH)->Send(oScene.List(), au3);
+        (*oScene.m_pS)->Send(oScene.List(), au4);
+
+        EXPECT_EQ(oCMessageRelay::Dispatch(oScene.List()), rCase.m_bAnswer);
+        EXPECT_EQ(g_aDelivered, rCase.m_asDelivered);
+        g_aDelivered.clear();
+        if (oScene.m_pList)
+        {
+            EXPECT_TRUE(oCMessageRelay::Dispatch(oScene.List()));
+            EXPECT_EQ(oScene.List().m_oList.m_uCount, 0u);
+        }
+        EXPECT_EQ(g_aDelivered, rCase.m_asNext);
+    }
 }

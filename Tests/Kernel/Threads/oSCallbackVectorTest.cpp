@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -54,7 +56,7 @@ struct oSFixture
     void CallAll()
     {
         char cArgument = '1';
-        oCallAllReentrant(m_oVector, &cArgument);
+        EXPECT_TRUE(oCallAllReentrant(m_oVector, &cArgument));
     }
 
     oSCallbackVector m_oVector;
@@ -113,7 +115,7 @@ TEST(oSCallbackVector, EntryAddedDuringReentrantPassIsCalledInTheSamePass)
     oF.CallAll();
     EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1", "D1"}));
     char cArgument = '2';
-    oCallAllReentrant(oF.m_oVector, &cArgument);
+    EXPECT_TRUE(oCallAllReentrant(oF.m_oVector, &cArgument));
     EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1", "D1", "B2", "D2"}));
 }
 
@@ -165,7 +167,7 @@ TEST(oSCallbackVector, CallbackDestroyingTheVectorEndsThePass)
     };
     oSubscribeCallback(s_pSource->m_oEvent, nullptr, pfnDestroy);
     oSubscribeCallback(s_pSource->m_oEvent, nullptr, pfnDestroy);
-    oCallAllReentrant(s_pSource->m_oEvent, nullptr);
+    EXPECT_FALSE(oCallAllReentrant(s_pSource->m_oEvent, nullptr));
     EXPECT_EQ(s_iCalls, 1);
     EXPECT_EQ(s_pSource, nullptr);
 }
@@ -177,10 +179,10 @@ TEST(oSCallbackVector, EntryAddedDuringCallAllWaitsForNextPass)
     oF.Subscribe(1);
     oF.m_aListeners[0].m_pAdd = &oF.m_aListeners[3];
     char cArgument = '1';
-    oCallAll(oF.m_oVector.m_aEntries, &cArgument);
+    EXPECT_TRUE(oCallAll(oF.m_oVector, &cArgument));
     EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1"}));
     cArgument = '2';
-    oCallAll(oF.m_oVector.m_aEntries, &cArgument);
+    EXPECT_TRUE(oCallAll(oF.m_oVector, &cArgument));
     EXPECT_EQ(oF.m_aCalls, (oStrings{"A1", "B1", "A2", "B2", "D2"}));
 }
 
@@ -197,7 +199,7 @@ intptr_t NestedPass(void*, void* a_pArgument)
     s_bDone = true;
     char cInner = '2';
     g_pNested->m_aListeners[2].m_pRemove = &g_pNested->m_aListeners[0];
-    oCallAllReentrant(g_pNested->m_oVector, &cInner);
+    EXPECT_TRUE(oCallAllReentrant(g_pNested->m_oVector, &cInner));
     g_pNested->m_aListeners[2].m_pRemove = nullptr;
     return 0;
 }
@@ -223,7 +225,7 @@ TEST(oSCallbackVector, ThrowingCallbackEndsPass)
 {
     oSCallbackVector oVector;
     oSubscribeCallback(oVector, nullptr, [](void*, void*) -> intptr_t { throw 5; });
-    EXPECT_THROW(oCallAllReentrant(oVector, nullptr), int);
+    EXPECT_THROW((void)oCallAllReentrant(oVector, nullptr), int);
     EXPECT_EQ(oVector.m_iCursor, -1);
     EXPECT_EQ(oVector.m_pPass, nullptr);
 }
@@ -281,4 +283,105 @@ TEST(oSCallbackVector, CopyTakesEntriesAndCursor)
     EXPECT_EQ(oCopy.m_aEntries.Count(), 2u);
     EXPECT_EQ(oCopy.m_iCursor, -1);
     EXPECT_EQ(oCopy.m_aEntries[1], oF.m_oVector.m_aEntries[1]);
+}
+
+namespace
+{
+enum class eEntryAct
+{
+    Nothing,
+    RemoveSelf,
+    RemoveEarlier,
+    RemoveNext,
+    Add,
+    DestroyVector,
+    RebuildVector,
+};
+
+// Entries A, B, C of a vector in storage of its own on the heap; B acts
+// once, on its first call.
+struct oSHostileEntries
+{
+    eEntryAct m_eAct = eEntryAct::Nothing;
+    std::unique_ptr<std::optional<oSCallbackVector>> m_pVector;
+    std::string m_sCalls;
+
+    oSCallbackVector& Vector() { return **m_pVector; }
+};
+oSHostileEntries* g_pHostile = nullptr;
+
+intptr_t EntryA(void*, void*) { return g_pHostile->m_sCalls += 'A', 0; }
+intptr_t EntryC(void*, void*) { return g_pHostile->m_sCalls += 'C', 0; }
+intptr_t EntryD(void*, void*) { return g_pHostile->m_sCalls += 'D', 0; }
+intptr_t EntryB(void*, void*)
+{
+    oSHostileEntries& rHostile = *g_pHostile;
+    rHostile.m_sCalls += 'B';
+    switch (std::exchange(rHostile.m_eAct, eEntryAct::Nothing))
+    {
+    case eEntryAct::Nothing: break;
+    case eEntryAct::RemoveSelf: oUnsubscribeCallback(rHostile.Vector(), nullptr, &EntryB); break;
+    case eEntryAct::RemoveEarlier: oUnsubscribeCallback(rHostile.Vector(), nullptr, &EntryA); break;
+    case eEntryAct::RemoveNext: oUnsubscribeCallback(rHostile.Vector(), nullptr, &EntryC); break;
+    case eEntryAct::Add: oSubscribeCallback(rHostile.Vector(), nullptr, &EntryD); break;
+    case eEntryAct::DestroyVector: rHostile.m_pVector.reset(); break;
+    case eEntryAct::RebuildVector:
+        rHostile.m_pVector->reset();
+        rHostile.m_pVector->emplace();
+        oSubscribeCallback(rHostile.Vector(), nullptr, &EntryD);
+        break;
+    }
+    return 0;
+}
+} // namespace
+
+// Both passes while an entry changes the vector: removals keep them on
+// track, an entry appended is called by oCallAllReentrant in the same pass
+// and by oCallAll in the next one, and a vector destroyed (also with another
+// built in its storage) ends the pass untouched, answering false.
+TEST(oSCallbackVector, BothPassesMeetTheEntriesAsTheyStandWhileAnEntryChangesThem)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        eEntryAct m_eAct;
+        bool m_bAnswer;
+        const char* m_pReentrant; // the first pass, then the second
+        const char* m_pAll;
+    };
+    const oSCase aCases[] = {
+        {"nothing", eEntryAct::Nothing, true, "ABC|ABC", "ABC|ABC"},
+        {"remove self", eEntryAct::RemoveSelf, true, "ABC|AC", "ABC|AC"},
+        {"remove an earlier one", eEntryAct::RemoveEarlier, true, "ABC|BC", "ABC|BC"},
+        {"remove the next", eEntryAct::RemoveNext, true, "AB|AB", "AB|AB"},
+        {"add one", eEntryAct::Add, true, "ABCD|ABCD", "ABC|ABCD"},
+        {"destroy the vector", eEntryAct::DestroyVector, false, "AB|", "AB|"},
+        {"rebuild the vector in place", eEntryAct::RebuildVector, false, "AB|D", "AB|D"},
+    };
+    for (const oSCase& rCase : aCases)
+        for (const bool bAll : {false, true})
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bAll ? ", oCallAll" : ", oCallAllReentrant"));
+            oSHostileEntries oHostile;
+            g_pHostile = &oHostile;
+            oHostile.m_eAct = rCase.m_eAct;
+            oHostile.m_pVector = std::make_unique<std::optional<oSCallbackVector>>();
+            oHostile.m_pVector->emplace();
+            oSubscribeCallback(oHostile.Vector(), nullptr, &EntryA);
+            oSubscribeCallback(oHostile.Vector(), nullptr, &EntryB);
+            oSubscribeCallback(oHostile.Vector(), nullptr, &EntryC);
+            auto Pass = [&] {
+                return bAll ? oCallAll(oHostile.Vector(), nullptr) : oCallAllReentrant(oHostile.Vector(), nullptr);
+            };
+            EXPECT_EQ(Pass(), rCase.m_bAnswer);
+            oHostile.m_sCalls += '|';
+            if (oHostile.m_pVector)
+            {
+                EXPECT_EQ(oHostile.Vector().m_iCursor, -1);
+                EXPECT_EQ(oHostile.Vector().m_pPass, nullptr);
+                EXPECT_TRUE(Pass());
+            }
+            EXPECT_EQ(oHostile.m_sCalls, bAll ? rCase.m_pAll : rCase.m_pReentrant);
+            g_pHostile = nullptr;
+        }
 }

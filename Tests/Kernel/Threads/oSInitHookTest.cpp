@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -189,4 +191,134 @@ TEST(oSInitHookProcessList, HoldsHooksOfEveryFileOfTheTarget)
     // The COM apartment and the shared node pools.
     EXPECT_EQ(aKernelPriorities, (std::vector<uint32_t>{10000, 30000}));
     EXPECT_TRUE(bTestHookFound);
+}
+
+namespace
+{
+enum class eHookAct
+{
+    Nothing,
+    UnregisterSelf,
+    UnregisterNext,
+    DestroySelf,
+    DestroyNext,
+    AddLower,
+    RebuildSelf,
+    RebuildNext,
+};
+
+// Four hooks A 300, S 200, B 100, C 50, each in storage of its own on the
+// heap; S acts once, in the start pass or in the stop pass. "Next" is the
+// hook the pass reaches after S: B when starting, A when stopping.
+struct oSActingHooks
+{
+    oSInitHookList* m_pList = nullptr;
+    eHookAct m_eAct = eHookAct::Nothing;
+    bool m_bActOnStart = true;
+    std::unique_ptr<std::optional<oSInitHook>> m_apHooks[4]; // A, S, B, C
+    std::optional<oSInitHook> m_oAdded;
+};
+oSActingHooks* g_pActing = nullptr;
+
+void HookX(bool b) { Record("X", b); }
+void HookD(bool b) { Record("D", b); }
+
+void HookS(bool b)
+{
+    Record("S", b);
+    oSActingHooks& rHooks = *g_pActing;
+    if (b != rHooks.m_bActOnStart)
+        return;
+    const eHookAct eAct = std::exchange(rHooks.m_eAct, eHookAct::Nothing);
+    std::optional<oSInitHook>& rSelf = *rHooks.m_apHooks[1];
+    const int iNext = b ? 2 : 0;
+    std::optional<oSInitHook>& rNext = *rHooks.m_apHooks[iNext];
+    const uint32_t uNextPriority = b ? 100 : 300;
+    switch (eAct)
+    {
+    case eHookAct::Nothing: break;
+    case eHookAct::UnregisterSelf: rHooks.m_pList->Unregister(*rSelf); break;
+    case eHookAct::UnregisterNext: rHooks.m_pList->Unregister(*rNext); break;
+    case eHookAct::DestroySelf: rHooks.m_apHooks[1].reset(); break;
+    case eHookAct::DestroyNext: rHooks.m_apHooks[iNext].reset(); break;
+    case eHookAct::AddLower: rHooks.m_oAdded.emplace(*rHooks.m_pList, &HookD, 150); break;
+    case eHookAct::RebuildSelf:
+        rSelf.reset();
+        rSelf.emplace(*rHooks.m_pList, &HookX, 200);
+        break;
+    case eHookAct::RebuildNext:
+        rNext.reset();
+        rNext.emplace(*rHooks.m_pList, &HookX, uNextPriority);
+        break;
+    }
+}
+} // namespace
+
+// A hook that leaves the list, destroys or rebuilds a hook in its storage, or
+// registers one, while the pass calls it: the pass goes on with the hooks it
+// has not reached, each told apart by identity (one built in a destroyed
+// one's storage is another hook, started in this pass when it sits ahead of
+// the pass); a hook that went is not touched again.
+TEST_F(oSInitHookTest, HookChangingTheHooksWhileCalledKeepsThePassOnTrack)
+{
+    using oStrings = std::vector<std::string>;
+    struct oSCase
+    {
+        const char* m_pName;
+        eHookAct m_eAct;
+        bool m_bActOnStart;
+        uint32_t m_uStartVisits;
+        uint32_t m_uStopVisits;
+        oStrings m_asCalls;
+    };
+    const oSCase aCases[] = {
+        {"nothing", eHookAct::Nothing, true, 4, 4, {"+A", "+S", "+B", "+C", "-C", "-B", "-S", "-A"}},
+        {"start: unregister self", eHookAct::UnregisterSelf, true, 4, 3, {"+A", "+S", "+B", "+C", "-C", "-B", "-A"}},
+        {"start: unregister the next", eHookAct::UnregisterNext, true, 3, 3, {"+A", "+S", "+C", "-C", "-S", "-A"}},
+        {"start: destroy self", eHookAct::DestroySelf, true, 4, 3, {"+A", "+S", "+B", "+C", "-C", "-B", "-A"}},
+        {"start: destroy the next", eHookAct::DestroyNext, true, 3, 3, {"+A", "+S", "+C", "-C", "-S", "-A"}},
+        {"start: add a lower one", eHookAct::AddLower, true, 5, 5,
+         {"+A", "+S", "+D", "+B", "+C", "-C", "-B", "-D", "-S", "-A"}},
+        {"start: rebuild self in place", eHookAct::RebuildSelf, true, 5, 4,
+         {"+A", "+S", "+X", "+B", "+C", "-C", "-B", "-X", "-A"}},
+        {"start: rebuild the next in place", eHookAct::RebuildNext, true, 4, 4,
+         {"+A", "+S", "+X", "+C", "-C", "-X", "-S", "-A"}},
+        {"stop: unregister self", eHookAct::UnregisterSelf, false, 4, 4, {"+A", "+S", "+B", "+C", "-C", "-B", "-S", "-A"}},
+        {"stop: unregister the next", eHookAct::UnregisterNext, false, 4, 3, {"+A", "+S", "+B", "+C", "-C", "-B", "-S"}},
+        {"stop: destroy self", eHookAct::DestroySelf, false, 4, 4, {"+A", "+S", "+B", "+C", "-C", "-B", "-S", "-A"}},
+        {"stop: destroy the next", eHookAct::DestroyNext, false, 4, 3, {"+A", "+S", "+B", "+C", "-C", "-B", "-S"}},
+        // Registered behind the pass: not reached. Not started: not stopped.
+        {"stop: add a lower one", eHookAct::AddLower, false, 4, 4, {"+A", "+S", "+B", "+C", "-C", "-B", "-S", "-A"}},
+        // Registered ahead of the pass: reached, but it never started.
+        {"stop: rebuild self in place", eHookAct::RebuildSelf, false, 4, 5,
+         {"+A", "+S", "+B", "+C", "-C", "-B", "-S", "-A"}},
+        {"stop: rebuild the next in place", eHookAct::RebuildNext, false, 4, 4,
+         {"+A", "+S", "+B", "+C", "-C", "-B", "-S"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        g_aInitHookCalls.clear();
+        oSActingHooks oHooks;
+        oHooks.m_pList = &m_oList;
+        oHooks.m_eAct = rCase.m_eAct;
+        oHooks.m_bActOnStart = rCase.m_bActOnStart;
+        g_pActing = &oHooks;
+        const oFnInitHook apfnHooks[4] = {&HookA, &HookS, &HookB, &HookC};
+        const uint32_t auPriorities[4] = {300, 200, 100, 50};
+        for (int i = 0; i < 4; ++i)
+        {
+            oHooks.m_apHooks[i] = std::make_unique<std::optional<oSInitHook>>();
+            oHooks.m_apHooks[i]->emplace(m_oList, apfnHooks[i], auPriorities[i]);
+        }
+        m_oList.Sort();
+        EXPECT_EQ(m_oList.Run(true), rCase.m_uStartVisits);
+        EXPECT_EQ(m_oList.Run(false), rCase.m_uStopVisits);
+        EXPECT_EQ(g_aInitHookCalls, rCase.m_asCalls);
+        EXPECT_FALSE(m_oList.IsRunning());
+        for (const oSInitHook* pHook : m_oList.GetHooks())
+            EXPECT_FALSE(pHook->m_bStarted);
+        g_pActing = nullptr;
+    }
+    EXPECT_FALSE(m_oList.IsInitialised());
 }

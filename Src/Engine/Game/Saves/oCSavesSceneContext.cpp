@@ -25,9 +25,10 @@ bool IsNullClass(oIMetaClass* a_pClass)
     return !a_pClass || a_pClass == oGetNullMetaClass();
 }
 
-void Call(oSCallbackVector& a_rList, oSSaveRequest* a_pRequest)
+// False when a listener destroyed the list (with the context).
+[[nodiscard]] bool Call(oSCallbackVector& a_rList, oSSaveRequest* a_pRequest)
 {
-    oCallAllReentrant(a_rList, a_pRequest);
+    return oCallAllReentrant(a_rList, a_pRequest);
 }
 } // namespace oSavesContextDetail
 
@@ -282,8 +283,8 @@ bool oCSavesSceneContext::TellStarted(oSSaveRequest& a_rRequest)
 {
     const oCLifeGuard oAlive(m_oLife);
     const uint32_t uDetaches = m_uDetachCount;
-    oSavesContextDetail::Call(m_vRequestStarted, &a_rRequest);
-    return oAlive.IsAlive() && uDetaches == m_uDetachCount;
+    return oSavesContextDetail::Call(m_vRequestStarted, &a_rRequest) && oAlive.IsAlive() &&
+           uDetaches == m_uDetachCount;
 }
 
 bool oCSavesSceneContext::RunSlotOperation(oSSaveRequest& a_rRequest)
@@ -303,8 +304,7 @@ bool oCSavesSceneContext::RunSlotOperation(oSSaveRequest& a_rRequest)
     if (!oAlive.IsAlive() || uDetaches != m_uDetachCount)
         return false;
     a_rRequest.m_bDone = bResult;
-    oSavesContextDetail::Call(m_vRequestFinished, &a_rRequest);
-    return true;
+    return oSavesContextDetail::Call(m_vRequestFinished, &a_rRequest);
 }
 
 oSSaveRecord* oCSavesSceneContext::RecordOf(const oSSaveRequest& a_rRequest) const
@@ -401,8 +401,8 @@ void oCSavesSceneContext::FinishCurrent(bool a_bResult)
     // request) or destroy it: nothing of either is touched then.
     const oCLifeGuard oAlive(m_oLife);
     const uint32_t uDetaches = m_uDetachCount;
-    oSavesContextDetail::Call(m_vRequestFinished, pRequest);
-    if (!oAlive.IsAlive() || uDetaches != m_uDetachCount)
+    if (!oSavesContextDetail::Call(m_vRequestFinished, pRequest) || !oAlive.IsAlive() ||
+        uDetaches != m_uDetachCount)
         return;
     delete pRequest;
     m_pCurrent = nullptr;

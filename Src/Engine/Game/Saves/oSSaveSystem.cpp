@@ -2,7 +2,9 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
+#include "Kernel/Diagnostics/oAssertion.h"
 #include "Kernel/Threads/oCScopedLock.h"
+#include "Kernel/Threads/oSCallbackVector.h"
 #include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/Saves/oSaveImage.h"
 #include "Engine/Resources/oCResourceRef.h"
@@ -14,6 +16,15 @@ namespace oSaveSystemDetail
 void* AsArgument(bool a_bValue)
 {
     return reinterpret_cast<void*>(static_cast<intptr_t>(a_bValue ? 1 : 0));
+}
+
+// Calls a record's notice or result list. A record is address-bound while
+// a batch holds it, so its lists stand across their calls: a listener that
+// destroyed the record broke that, which is reported.
+void TellRecord(oSCallbackVector& a_rList, void* a_pArgument)
+{
+    const bool bRecordStands = oCallAllReentrant(a_rList, a_pArgument);
+    oASSERT(bRecordStands, "a save record was destroyed while its batch held it");
 }
 
 // The image is read first into a fresh object of the record's class, with
@@ -213,12 +224,11 @@ bool oSSaveSystem::RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const 
                 m_vpRecords[j]->m_eStatus = oESaveStatus::NotWritten;
             return FinishWrite(false);
         }
-        oCallAllReentrant(rRecord.m_vAfterSerialise, &rRecord);
+        oSaveSystemDetail::TellRecord(rRecord.m_vAfterSerialise, &rRecord);
         if (!oAlive.IsAlive())
             return false;
     }
-    oCallAllReentrant(m_vBeforeWrite, oSaveSystemDetail::AsArgument(true));
-    if (!oAlive.IsAlive())
+    if (!oCallAllReentrant(m_vBeforeWrite, oSaveSystemDetail::AsArgument(true)) || !oAlive.IsAlive())
         return false;
 
     m_fDelay = a_fDelay;
@@ -272,15 +282,14 @@ bool oSSaveSystem::FinishWrite(bool a_bSerialised)
     {
         oSSaveRecord& rRecord = *m_vpRecords[i];
         rRecord.m_bOk = bResult;
-        oCallAllReentrant(rRecord.m_vWriteDone, oSaveSystemDetail::AsArgument(bResult));
+        oSaveSystemDetail::TellRecord(rRecord.m_vWriteDone, oSaveSystemDetail::AsArgument(bResult));
         if (!oAlive.IsAlive())
             return false;
     }
     m_vpRecords.Clear();
     m_eWriteStatus = oEBatchStatus::None;
     m_eOperation = oESaveOperation::Idle;
-    oCallAllReentrant(m_vWriteFinished, oSaveSystemDetail::AsArgument(bResult));
-    if (!oAlive.IsAlive())
+    if (!oCallAllReentrant(m_vWriteFinished, oSaveSystemDetail::AsArgument(bResult)) || !oAlive.IsAlive())
         return false;
     return StartQueued();
 }
@@ -319,12 +328,11 @@ bool oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
     for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
     {
         m_vpRecords[i]->m_oImage.Clear();
-        oCallAllReentrant(m_vpRecords[i]->m_vBeforeRead, m_vpRecords[i]);
+        oSaveSystemDetail::TellRecord(m_vpRecords[i]->m_vBeforeRead, m_vpRecords[i]);
         if (!oAlive.IsAlive())
             return false;
     }
-    oCallAllReentrant(m_vBeforeRead, oSaveSystemDetail::AsArgument(true));
-    if (!oAlive.IsAlive())
+    if (!oCallAllReentrant(m_vBeforeRead, oSaveSystemDetail::AsArgument(true)) || !oAlive.IsAlive())
         return false;
     m_eReadStatus = oEBatchStatus::Succeeded;
 
@@ -338,7 +346,7 @@ bool oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
             bRead = ReadFile(rRecord, true);
         rRecord.m_bOk = bRead;
         bAll = bAll && bRead;
-        oCallAllReentrant(rRecord.m_vReadDone, oSaveSystemDetail::AsArgument(bRead));
+        oSaveSystemDetail::TellRecord(rRecord.m_vReadDone, oSaveSystemDetail::AsArgument(bRead));
         if (!oAlive.IsAlive())
             return false;
     }
@@ -346,8 +354,7 @@ bool oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
     // served, the save is there and is reported so (the record's status 2
     // tells that the backup was used).
     m_eReadStatus = bAll ? oEBatchStatus::Succeeded : oEBatchStatus::Failed;
-    oCallAllReentrant(m_vReadFinished, oSaveSystemDetail::AsArgument(bAll));
-    if (!oAlive.IsAlive())
+    if (!oCallAllReentrant(m_vReadFinished, oSaveSystemDetail::AsArgument(bAll)) || !oAlive.IsAlive())
         return false;
     m_vpRecords.Clear();
     m_eOperation = oESaveOperation::Idle;
@@ -425,12 +432,11 @@ bool oSSaveSystem::RunDelete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float
     for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
     {
         m_vpRecords[i]->m_oImage.Clear();
-        oCallAllReentrant(m_vpRecords[i]->m_vBeforeDelete, m_vpRecords[i]);
+        oSaveSystemDetail::TellRecord(m_vpRecords[i]->m_vBeforeDelete, m_vpRecords[i]);
         if (!oAlive.IsAlive())
             return false;
     }
-    oCallAllReentrant(m_vBeforeDelete, oSaveSystemDetail::AsArgument(true));
-    if (!oAlive.IsAlive())
+    if (!oCallAllReentrant(m_vBeforeDelete, oSaveSystemDetail::AsArgument(true)) || !oAlive.IsAlive())
         return false;
     m_eWriteStatus = oEBatchStatus::Running;
     m_eOperation = oESaveOperation::Delete;
@@ -485,13 +491,12 @@ bool oSSaveSystem::RunDeletion()
             bDeleted = false;
         }
         rRecord.m_bOk = false;
-        oCallAllReentrant(rRecord.m_vDeleteDone, oSaveSystemDetail::AsArgument(bDeleted));
+        oSaveSystemDetail::TellRecord(rRecord.m_vDeleteDone, oSaveSystemDetail::AsArgument(bDeleted));
         if (!oAlive.IsAlive())
             return false;
     }
     const bool bResult = m_eWriteStatus == oEBatchStatus::Succeeded;
-    oCallAllReentrant(m_vDeleteFinished, oSaveSystemDetail::AsArgument(bResult));
-    if (!oAlive.IsAlive())
+    if (!oCallAllReentrant(m_vDeleteFinished, oSaveSystemDetail::AsArgument(bResult)) || !oAlive.IsAlive())
         return false;
     m_vpRecords.Clear();
     m_eOperation = oESaveOperation::Idle;

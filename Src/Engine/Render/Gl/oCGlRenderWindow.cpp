@@ -130,7 +130,9 @@ void oCGlRenderWindow::DestroyNativeWindow()
 {
     if (!m_oNative.IsCreated())
         return;
-    oCallAllReentrant(m_oDestroyedEvent, this);
+    // The event goes with the window: a listener that destroyed it ends this.
+    if (!oCallAllReentrant(m_oDestroyedEvent, this))
+        return;
     m_oNative.Destroy();
     if (s_pCurrent == this)
         ForgetCurrent();
@@ -197,14 +199,16 @@ void oCGlRenderWindow::HandleEvent(const oSWindowEvent& a_rEvent)
         if (!m_bActive)
         {
             m_bActive = true;
-            oCallAllReentrant(m_oActivatedEvent, this);
+            if (!oCallAllReentrant(m_oActivatedEvent, this))
+                return;
         }
         break;
     case oEWindowEventKind::Deactivated:
         if (m_bActive)
         {
             m_bActive = false;
-            oCallAllReentrant(m_oDeactivatedEvent, this);
+            if (!oCallAllReentrant(m_oDeactivatedEvent, this))
+                return;
         }
         break;
     case oEWindowEventKind::FocusGained:
@@ -248,7 +252,8 @@ void oCGlRenderWindow::HandleEvent(const oSWindowEvent& a_rEvent)
         oDrop.m_iX = a_rEvent.m_iX;
         oDrop.m_iY = a_rEvent.m_iY < INT32_MIN + 20 ? INT32_MIN : a_rEvent.m_iY - 20;
         oDrop.m_sPath = a_rEvent.m_sPath.c_str();
-        oCallAllReentrant(m_oFileDropEvent, &oDrop);
+        if (!oCallAllReentrant(m_oFileDropEvent, &oDrop))
+            return;
         // The desktop's window at that point takes the file.
         if (m_pDesktop != nullptr)
         {
@@ -276,8 +281,7 @@ void oCGlRenderWindow::OnClose()
     {
         oSCloseRequest oRequest;
         oRequest.m_pWindow = this;
-        oCallAllReentrant(m_oCloseRequestEvent, &oRequest);
-        if (oRequest.m_bCancel)
+        if (!oCallAllReentrant(m_oCloseRequestEvent, &oRequest) || oRequest.m_bCancel)
             return;
     }
     oIEngine* pEngine = oGetEngine();
@@ -422,9 +426,11 @@ int32_t oCGlRenderWindow::DrawProgress(int32_t /*a_iKind*/, const oSProgressRepo
     oDraw.m_fTotal = a_rReport.m_fTotal;
     oDraw.m_iNow = iNow;
     oDraw.m_iElapsed = iElapsed;
-    oCallAllReentrant(m_oProgressDrawEvent, &oDraw);
+    const bool bWindowStands = oCallAllReentrant(m_oProgressDrawEvent, &oDraw);
     if (pModule != nullptr)
         pModule->End2d();
+    if (!bWindowStands)
+        return 0;
     Flush();
     oGlEngine* pEngine = dynamic_cast<oGlEngine*>(oGetEngine());
     if (pEngine != nullptr && pEngine->GetMainGlWindow() == this)
