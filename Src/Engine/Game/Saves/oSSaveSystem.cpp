@@ -357,11 +357,13 @@ bool oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
     // served, the save is there and is reported so (the record's status 2
     // tells that the backup was used).
     m_eReadStatus = bAll ? oEBatchStatus::Succeeded : oEBatchStatus::Failed;
+    // The batch is over before its listeners hear of it (they see its
+    // status): a batch one of them asks for runs alone.
+    m_vpRecords.Clear();
+    m_eOperation = oESaveOperation::Idle;
     oCallAllReentrant(m_vReadFinished, oSaveSystemDetail::AsArgument(bAll));
     if (!oAlive.IsAlive())
         return false;
-    m_vpRecords.Clear();
-    m_eOperation = oESaveOperation::Idle;
     m_eReadStatus = oEBatchStatus::None;
     return StartQueued();
 }
@@ -505,12 +507,14 @@ bool oSSaveSystem::RunDeletion()
     if (!bListStays || !oAlive.IsAlive())
         return false;
     const bool bResult = m_eWriteStatus == oEBatchStatus::Succeeded;
-    oCallAllReentrant(m_vDeleteFinished, oSaveSystemDetail::AsArgument(bResult));
-    if (!oAlive.IsAlive())
-        return false;
+    // The batch is over before its listeners hear of it, as a write's: a
+    // batch one of them asks for runs alone.
     m_vpRecords.Clear();
     m_eOperation = oESaveOperation::Idle;
     m_eWriteStatus = oEBatchStatus::None;
+    oCallAllReentrant(m_vDeleteFinished, oSaveSystemDetail::AsArgument(bResult));
+    if (!oAlive.IsAlive())
+        return false;
     return StartQueued();
 }
 

@@ -883,6 +883,7 @@ enum class eRecordChange
     RebuildsItselfInPlace, // B forgotten, destroyed, another record built in its storage
     DestroysItself,        // B forgotten and destroyed from its own callback
     DestroysTheSystem,     // nothing of the system is read afterwards
+    FinishedAsksForABatch, // the batch's finished listener asks for one for D: it runs alone
 };
 
 // Four records A, B, C (one batch) and D; each record's callback of the walk
@@ -894,7 +895,7 @@ struct oSHostileBatch
         oSHostileBatch* m_pOwner = nullptr;
         char m_cName = '?';
         void OnCall(void*) { m_pOwner->OnCall(m_cName); }
-        void OnFinished(bool) { m_pOwner->m_sLog += '|'; }
+        void OnFinished(bool) { m_pOwner->OnFinished(); }
     };
 
     oSHostileBatch(const oCFilesTestFolder& a_rFolder, eRecordWalk a_eWalk, eRecordChange a_eChange)
@@ -960,15 +961,27 @@ struct oSHostileBatch
         Ask(vpBatch);
     }
 
+    void OnFinished()
+    {
+        m_sLog += '|';
+        if (m_eChange != eRecordChange::FinishedAsksForABatch || m_bActed)
+            return;
+        m_bActed = true;
+        oCTVector<oSSaveRecord*> vpOther;
+        vpOther.Add(&*m_aoRecords[3]);
+        Ask(vpOther);
+    }
+
     void OnCall(char a_cName)
     {
         m_sLog += a_cName;
-        if (a_cName != 'B' || m_bActed)
+        if (a_cName != 'B' || m_bActed || m_eChange == eRecordChange::FinishedAsksForABatch)
             return;
         m_bActed = true;
         switch (m_eChange)
         {
-            case eRecordChange::Nothing: break;
+            case eRecordChange::Nothing:
+            case eRecordChange::FinishedAsksForABatch: break;
             case eRecordChange::ForgetsThePrevious: m_pSystem->Forget(&*m_aoRecords[0]); break;
             case eRecordChange::ForgetsItself: m_pSystem->Forget(&*m_aoRecords[1]); break;
             case eRecordChange::ForgetsTheNext: m_pSystem->Forget(&*m_aoRecords[2]); break;
@@ -1011,7 +1024,8 @@ struct oSHostileBatch
 // A record's own callback may change the batch that walks the records:
 // a record forgotten is passed over from then on and the others are not
 // (also when it was destroyed, or another record built in its storage, which
-// is not of the batch), a batch asked for waits for this one to be over, and
+// is not of the batch), a batch asked for waits for this one to be over (and
+// one asked for by the batch's finished listener runs alone), and
 // a destroyed system is not read again.
 TEST(oSSaveSystem, ARecordsCallbackMayChangeTheBatchItIsWalkedIn)
 {
@@ -1031,6 +1045,7 @@ TEST(oSSaveSystem, ARecordsCallbackMayChangeTheBatchItIsWalkedIn)
         {eRecordChange::RebuildsItselfInPlace, "ABC|"},
         {eRecordChange::DestroysItself, "ABC|"},
         {eRecordChange::DestroysTheSystem, "AB"},
+        {eRecordChange::FinishedAsksForABatch, "ABC|D|"},
     };
     for (const eRecordWalk eWalk : aWalks)
         for (const oSCase& rCase : aCases)
