@@ -135,9 +135,10 @@ bool oSSaveSystem::Queue(oESaveOperation a_eOperation, const oCTVector<oSSaveRec
 {
     // Merged into the waiting batch, the new records would be written (or
     // read over) with it, and the waiting batch's own results lost; the same
-    // holds for the batch whose records are being walked (a record's own
-    // callback asked): it is over before the new one starts.
-    if (!m_bDelayedStart && m_vQueued.empty() && !m_vpRecords.IsWalking())
+    // holds for the batch that runs (a record's callback or a listener of
+    // its start asked): it is over before the new one starts.
+    if (!m_bDelayedStart && m_vQueued.empty() && m_eOperation == oESaveOperation::Idle &&
+        !m_vpRecords.IsWalking())
         return false;
     oSQueuedBatch oBatch;
     oBatch.m_eOperation = a_eOperation;
@@ -435,6 +436,10 @@ bool oSSaveSystem::RunDelete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float
     const oCLifeGuard oAlive(m_oLife);
     for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
         m_vpRecords.Add(a_rvpRecords[i]);
+    // Running from the start, as a read or a write: a batch asked for from
+    // the callbacks below waits for this one.
+    m_eWriteStatus = oEBatchStatus::Running;
+    m_eOperation = oESaveOperation::Delete;
     // A record's callback may forget records (passed over from then on), ask
     // for batches (queued) or destroy the system.
     const bool bListStays = m_vpRecords.ForEach([&](oSSaveRecord* a_pRecord) {
@@ -447,8 +452,6 @@ bool oSSaveSystem::RunDelete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float
     oCallAllReentrant(m_vBeforeDelete, oSaveSystemDetail::AsArgument(true));
     if (!oAlive.IsAlive())
         return false;
-    m_eWriteStatus = oEBatchStatus::Running;
-    m_eOperation = oESaveOperation::Delete;
     m_fDelay = a_fDelay;
     if (a_fDelay > 0.0f)
     {

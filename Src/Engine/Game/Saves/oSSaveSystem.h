@@ -51,9 +51,10 @@ enum class oESaveOperation : uint32_t
 // callbacks come after those of the batches before it. So a queued read does
 // not finish within the call: until it runs, its records have ok false and
 // status Pending, and only its read-done and read-finished calls report it.
-// Batches are never merged: a batch asked for from a record's own callbacks
-// (while the running batch walks its records) is queued too and started once
-// the running one is over. Results come back through the records and the
+// Batches are never merged: a batch asked for while one runs (from a
+// record's own callbacks or a listener of its start) is queued too and
+// started once the running one is over; the lists told of a batch's end are
+// told once it is over, so a batch they ask for runs alone. Results come back through the records and the
 // lists below, which are called with a Boolean. Main thread only; Update
 // takes the system's lock while it reads and counts the delay, and leaves it
 // before the batch it starts calls out.

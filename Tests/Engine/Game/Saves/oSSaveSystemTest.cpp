@@ -884,6 +884,7 @@ enum class eRecordChange
     DestroysItself,        // B forgotten and destroyed from its own callback
     DestroysTheSystem,     // nothing of the system is read afterwards
     FinishedAsksForABatch, // the batch's finished listener asks for one for D: it runs alone
+    StartAsksForABatch,    // the batch's before-read, before-write or before-delete listener does: it waits
 };
 
 // Four records A, B, C (one batch) and D; each record's callback of the walk
@@ -896,6 +897,7 @@ struct oSHostileBatch
         char m_cName = '?';
         void OnCall(void*) { m_pOwner->OnCall(m_cName); }
         void OnFinished(bool) { m_pOwner->OnFinished(); }
+        void OnStarted(bool) { m_pOwner->OnStarted(); }
     };
 
     oSHostileBatch(const oCFilesTestFolder& a_rFolder, eRecordWalk a_eWalk, eRecordChange a_eChange)
@@ -908,6 +910,7 @@ struct oSHostileBatch
         m_oFinished.m_pOwner = this;
         oSubscribeCallback(Finished(), &m_oFinished,
                            &oSCallback::CallMethod<&oSLogger::OnFinished, oSLogger>);
+        oSubscribeCallback(Started(), &m_oFinished, &oSCallback::CallMethod<&oSLogger::OnStarted, oSLogger>);
     }
 
     void Build(int a_iIndex, char a_cName)
@@ -934,6 +937,14 @@ struct oSHostileBatch
             case eRecordWalk::DeleteDone: break;
         }
         return a_rRecord.m_vDeleteDone;
+    }
+    oSCallbackVector& Started() const
+    {
+        if (m_eWalk == eRecordWalk::BeforeRead || m_eWalk == eRecordWalk::ReadDone)
+            return m_pSystem->m_vBeforeRead;
+        if (m_eWalk == eRecordWalk::AfterSerialise || m_eWalk == eRecordWalk::WriteDone)
+            return m_pSystem->m_vBeforeWrite;
+        return m_pSystem->m_vBeforeDelete;
     }
     oSCallbackVector& Finished() const
     {
@@ -964,7 +975,12 @@ struct oSHostileBatch
     void OnFinished()
     {
         m_sLog += '|';
-        if (m_eChange != eRecordChange::FinishedAsksForABatch || m_bActed)
+        AskForD(eRecordChange::FinishedAsksForABatch);
+    }
+    void OnStarted() { AskForD(eRecordChange::StartAsksForABatch); }
+    void AskForD(eRecordChange a_eWhen)
+    {
+        if (m_eChange != a_eWhen || m_bActed)
             return;
         m_bActed = true;
         oCTVector<oSSaveRecord*> vpOther;
@@ -975,13 +991,15 @@ struct oSHostileBatch
     void OnCall(char a_cName)
     {
         m_sLog += a_cName;
-        if (a_cName != 'B' || m_bActed || m_eChange == eRecordChange::FinishedAsksForABatch)
+        if (a_cName != 'B' || m_bActed || m_eChange == eRecordChange::FinishedAsksForABatch ||
+            m_eChange == eRecordChange::StartAsksForABatch)
             return;
         m_bActed = true;
         switch (m_eChange)
         {
             case eRecordChange::Nothing:
-            case eRecordChange::FinishedAsksForABatch: break;
+            case eRecordChange::FinishedAsksForABatch:
+            case eRecordChange::StartAsksForABatch: break;
             case eRecordChange::ForgetsThePrevious: m_pSystem->Forget(&*m_aoRecords[0]); break;
             case eRecordChange::ForgetsItself: m_pSystem->Forget(&*m_aoRecords[1]); break;
             case eRecordChange::ForgetsTheNext: m_pSystem->Forget(&*m_aoRecords[2]); break;
@@ -1024,8 +1042,9 @@ struct oSHostileBatch
 // A record's own callback may change the batch that walks the records:
 // a record forgotten is passed over from then on and the others are not
 // (also when it was destroyed, or another record built in its storage, which
-// is not of the batch), a batch asked for waits for this one to be over (and
-// one asked for by the batch's finished listener runs alone), and
+// is not of the batch), a batch asked for (also by a listener of the batch's
+// start) waits for this one to be over (and one asked for by the batch's
+// finished listener runs alone), and
 // a destroyed system is not read again.
 TEST(oSSaveSystem, ARecordsCallbackMayChangeTheBatchItIsWalkedIn)
 {
@@ -1046,6 +1065,7 @@ TEST(oSSaveSystem, ARecordsCallbackMayChangeTheBatchItIsWalkedIn)
         {eRecordChange::DestroysItself, "ABC|"},
         {eRecordChange::DestroysTheSystem, "AB"},
         {eRecordChange::FinishedAsksForABatch, "ABC|D|"},
+        {eRecordChange::StartAsksForABatch, "ABC|D|"},
     };
     for (const eRecordWalk eWalk : aWalks)
         for (const oSCase& rCase : aCases)
