@@ -96,15 +96,21 @@ void oCQ1GameSaveSlot::OnPostLoad(oISerializerPostLoad&)
 
 bool oCQ1GameSaveSlot::TakeRecordOf(oCQ1GameSaveSlot& a_rRead)
 {
-    // The state save is copied into a scratch one first: a copy that fails
-    // leaves this slot as it was.
+    // Everything that can fail comes first, into scratch space: the state
+    // save is copied into a scratch one (whose entries are then swapped in)
+    // and the image made, so a refused take leaves this slot as it was.
     oCStateSave oState;
     if (!CopyObjectState(&oState, &a_rRead.GetStateSave()))
     {
         std::fprintf(stderr, "Save slot: the read state save cannot be copied; the slot is left as it was\n");
         return false;
     }
-    if (a_rRead.m_oLegacyImage.m_pData && EnsureImage())
+    if (a_rRead.m_oLegacyImage.m_pData && !EnsureImage())
+    {
+        std::fprintf(stderr, "Save slot: no memory for the read image; the slot is left as it was\n");
+        return false;
+    }
+    if (a_rRead.m_oLegacyImage.m_pData)
         std::memcpy(m_oLegacyImage.m_pData, a_rRead.m_oLegacyImage.m_pData, ImageSize);
     else if (m_oLegacyImage.m_pData)
         std::memset(m_oLegacyImage.m_pData, 0, ImageSize);
@@ -118,11 +124,7 @@ bool oCQ1GameSaveSlot::TakeRecordOf(oCQ1GameSaveSlot& a_rRead)
     m_fCompletion = a_rRead.m_fCompletion;
     m_oSteles.CopyResultsFrom(a_rRead.m_oSteles);
     GetLevels() = a_rRead.GetLevels();
-    if (!CopyObjectState(&GetStateSave(), &oState))
-    {
-        std::fprintf(stderr, "Save slot: the read state save cannot be copied again; the slot's state save may be incomplete\n");
-        return false;
-    }
+    GetStateSave().SwapEntries(oState);
     return true;
 }
 

@@ -285,8 +285,17 @@ oCQ1ShopMenuElementGameUi* oCQ1ShopMenuGs::ElementAt(std::int32_t a_iIndex) cons
 
 bool oCQ1ShopMenuGs::BuildList()
 {
+    const std::uint32_t uBuild = ++m_uBuilds;
     if (!ClearList())
         return false;
+    // A handler of the clear built the list again (the goods changed once
+    // more): its rows are the list's, from the count it read; they are not
+    // built twice. Only the selection its clear's end dropped is found again.
+    if (m_uBuilds != uBuild)
+    {
+        RefreshSelection();
+        return true;
+    }
     if (!m_pListZone || !m_pElementTemplate)
     {
         RefreshSelection();

@@ -142,6 +142,9 @@ private:
 
     oCTVector<oCQ1ShopMenuElementGameUi*> m_vpElements;
     oCQ1ShopMenuElementGameUi* m_pSelectedElement = nullptr;
+    // Counts the builds of the list, so that a build can tell that a handler
+    // of its clear built the list meanwhile.
+    std::uint32_t m_uBuilds = 0;
     // Ends with the menu: a clear of the list learns through it that a
     // handler ended the menu.
     oCLifeAnchor m_oLife;

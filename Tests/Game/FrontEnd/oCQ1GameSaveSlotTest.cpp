@@ -6,6 +6,13 @@
 #include "Engine/Game/Achievements/oSAchievementState.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveImage.h"
+#include "Engine/World/GameObjects/States/oCMonoStateStoreGo.h"
+#include "Engine/World/GameObjects/States/oCStateSave.h"
+#include "Engine/World/GameObjects/States/oIGoState.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Kernel/Serialize/oISerializer.h"
 #include "Game/FrontEnd/oCQ1PlayerProfile.h"
 #include "Game/FrontEnd/oCQ1SavesSceneContext.h"
 #include "Game/FrontEnd/oCQ1SettingsProfile.h"
@@ -170,6 +177,113 @@ TEST(oCQ1GameSaveSlot, AReadSlotClaimsItsImageOnlyOnceTheFileHoldsIt)
     ASSERT_TRUE(oQ1LoadFile(vFile, oRead));
     ASSERT_NE(std::as_const(oRead).GetImage(), nullptr);
     EXPECT_TRUE(SameSlot(oRead, oWritten));
+}
+
+namespace
+{
+// A state holding one number whose reads succeed only while reads are left.
+class oCTakeTestState : public oIGoState
+{
+    oMETA_CLASS_DECLARE(oCTakeTestState);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5A7A01;
+    oMETA_CLASS_VIRTUALS()
+
+    static int& ReadsLeft()
+    {
+        static int s_iLeft = 0;
+        return s_iLeft;
+    }
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        if (!a_rSerializer.IsWriting() && ReadsLeft()-- <= 0)
+            return false;
+        return a_rSerializer.SerializeInt32(&m_iValue, nullptr);
+    }
+    std::int32_t m_iValue = 0;
+};
+
+// An object saved in a oCTakeTestState.
+class oCTakeTestObject : public oCGameObject
+{
+    oMETA_CLASS_DECLARE(oCTakeTestObject);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5A7A02;
+    oMETA_CLASS_VIRTUALS()
+
+    oIMetaClass* GetSaveStateClass() const override { return oCTakeTestState::GetStaticMetaClass(); }
+    void SaveState(oIGoState* a_pState) override { static_cast<oCTakeTestState*>(a_pState)->m_iValue = 41; }
+};
+} // namespace
+
+oMETA_CLASS_DEFINE_CONCRETE(oCTakeTestState, oCTakeTestState::ClassId, oIGoState, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCTakeTestObject, oCTakeTestObject::ClassId, oCGameObject, oEMetaRoute::Virtual)
+
+// A take is all or nothing: when the read slot's states cannot be copied the
+// slot, and the read one, are left exactly as they were; when they can be
+// read once, the slot takes everything, its states too.
+TEST(oCQ1GameSaveSlot, ATakeOfAReadSlotIsAllOrNothing)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iReads;
+        bool m_bTaken;
+    };
+    const oSCase aCases[] = {
+        {"the states cannot be read", 0, false},
+        {"the states can be read once", 1, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        // A scene whose mono store lists one object saved in a test state;
+        // the read slot's state save holds it.
+        oCGameScene oScene;
+        oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+        pLevel->m_oIdentifier.UiSetShortId(oCString("L1"));
+        auto* pObject = static_cast<oCTakeTestObject*>(oCreateSerializable(oCTakeTestObject::GetStaticMetaClass()));
+        pObject->SetName(oCString("Door"));
+        pLevel->m_oLevel.AddObject(pObject);
+        auto* pStore = static_cast<oCMonoStateStoreGo*>(oCreateSerializable(oCMonoStateStoreGo::GetStaticMetaClass()));
+        pStore->SetName(oCString("Store"));
+        pLevel->m_oLevel.AddObject(pStore);
+        pStore->AddEntry(oSStringRef("L1:Door"));
+        oCQ1GameSaveSlot oRead;
+        FillSlot(oRead);
+        oRead.GetStateSave().AttachToScene(&oScene);
+        oRead.GetStateSave().Collect();
+        oRead.GetStateSave().Store(oCString());
+        oRead.GetStateSave().DetachFromScene();
+        ASSERT_EQ(1u, oRead.GetStateSave().GetMonoEntries().Count());
+        const std::vector<std::uint8_t> vRead = oQ1SavedFile(oRead);
+
+        oCQ1GameSaveSlot oSlot;
+        oSlot.Clear();
+        oSlot.m_uChapter = 2;
+        oSlot.GetLevels().Add(oCResourceRef());
+        const std::vector<std::uint8_t> vSlot = oQ1SavedFile(oSlot);
+
+        oCTakeTestState::ReadsLeft() = rCase.m_iReads;
+        EXPECT_EQ(rCase.m_bTaken, oSlot.TakeRecordOf(oRead));
+        oCTakeTestState::ReadsLeft() = 0;
+        if (rCase.m_bTaken)
+        {
+            EXPECT_TRUE(vRead == oQ1SavedFile(oSlot));
+            ASSERT_EQ(1u, oSlot.GetStateSave().GetMonoEntries().Count());
+            EXPECT_EQ(&oSlot.GetStateSave(), oSlot.GetStateSave().GetMonoEntries()[0]->GetOwner());
+            EXPECT_EQ(nullptr, static_cast<const oCQ1GameSaveSlot&>(oRead).GetImage());
+        }
+        else
+        {
+            EXPECT_TRUE(vSlot == oQ1SavedFile(oSlot));
+            EXPECT_EQ(2u, oSlot.m_uChapter);
+            EXPECT_TRUE(vRead == oQ1SavedFile(oRead));
+        }
+        (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
+    }
 }
 
 TEST(oCQ1GameSaveSlot, TheCheckRefusesValuesOutOfRange)

@@ -368,16 +368,24 @@ TEST_F(oQ1SampleShopMenuTest, TheListScrollsToTheSelectedRowAndTheComboInputShow
 
 // A clear of the list moves the zone's focus as each focused row leaves;
 // the focus handlers (as the rows' own focus delegate does) read the list:
-// it holds only rows still there, and a handler that ends the menu ends
-// the clear.
+// it holds only rows still there, a handler that builds the list again
+// (the goods changed once more) leaves the rows of that build alone, and a
+// handler that ends the menu ends the clear.
 TEST_F(oQ1SampleShopMenuTest, ClearingTheListWhileTheFocusHandlersReadIt)
 {
+    enum class eHandler
+    {
+        ReadsTheRows,
+        RebuildsTheList,
+        EndsTheMenu,
+    };
     struct oSReader
     {
         oCQ1ShopMenuGs* m_pMenu = nullptr;
         oCQ1Game* m_pGame = nullptr;
         oSTime* m_pTime = nullptr;
-        bool m_bEnd = false;
+        CKHkTorvikShop* m_pShop = nullptr;
+        eHandler m_eHandler = eHandler::ReadsTheRows;
         int m_iCalls = 0;
         std::int32_t m_iIndexSum = 0;
         static intptr_t Focused(void* a_pReader, void*)
@@ -388,17 +396,25 @@ TEST_F(oQ1SampleShopMenuTest, ClearingTheListWhileTheFocusHandlersReadIt)
             ++rReader.m_iCalls;
             for (const oCQ1ShopMenuElementGameUi* pElement : rReader.m_pMenu->GetElements())
                 rReader.m_iIndexSum += pElement->m_iIndex + (pElement->m_pButton ? 0 : 100);
-            if (rReader.m_bEnd)
+            if (rReader.m_eHandler == eHandler::EndsTheMenu)
             {
                 rReader.m_pMenu = nullptr;
                 rReader.m_pGame->PopAllStates(*rReader.m_pTime);
             }
+            else if (rReader.m_eHandler == eHandler::RebuildsTheList)
+            {
+                // Once: three goods now, built from inside the clear.
+                rReader.m_eHandler = eHandler::ReadsTheRows;
+                rReader.m_pShop->m_u8ItemCount = 3;
+                EXPECT_TRUE(rReader.m_pMenu->Follow(false, 0));
+            }
             return 0;
         }
     };
-    for (const bool bEnd : {false, true})
+    for (const eHandler eCase : {eHandler::ReadsTheRows, eHandler::RebuildsTheList, eHandler::EndsTheMenu})
     {
-        SCOPED_TRACE(bEnd ? "ends the menu" : "reads the rows");
+        SCOPED_TRACE(int(eCase));
+        const bool bEnd = eCase == eHandler::EndsTheMenu;
         ResetShop();
         oCQ1ShopMenuGs* pMenu = PushShop(1000);
         ASSERT_EQ(pMenu->GetElements().Count(), 4u);
@@ -408,7 +424,7 @@ TEST_F(oQ1SampleShopMenuTest, ClearingTheListWhileTheFocusHandlersReadIt)
         ASSERT_NE(pFirst, nullptr);
         pZone->SetFocus(pFirst, oINavigableListener::ReasonProgram);
         ASSERT_EQ(pZone->GetFocus(), pFirst);
-        oSReader oReader{pMenu, m_pGame.get(), &m_oTime, bEnd};
+        oSReader oReader{pMenu, m_pGame.get(), &m_oTime, &m_oShop, eCase};
         pZone->AddFocusChangedDelegate(oSCallback{&oReader, &oSReader::Focused});
         // Fewer goods: the list is built again; false when the menu went.
         m_oShop.m_u8ItemCount = 2;
@@ -416,7 +432,13 @@ TEST_F(oQ1SampleShopMenuTest, ClearingTheListWhileTheFocusHandlersReadIt)
         EXPECT_GE(oReader.m_iCalls, 1);
         if (!bEnd)
         {
-            EXPECT_EQ(pMenu->GetElements().Count(), 2u);
+            if (eCase == eHandler::RebuildsTheList)
+            {
+                EXPECT_EQ(RowNames(*pMenu), (std::vector<std::string>{"ELEM_0", "ELEM_1", "ELEM_2"}));
+                EXPECT_EQ(pMenu->GetSelectedElement(), pMenu->GetElements()[0]); // the legacy cursor's
+            }
+            else
+                EXPECT_EQ(pMenu->GetElements().Count(), 2u);
             pZone->RemoveFocusChangedDelegate(oSCallback{&oReader, &oSReader::Focused});
         }
         m_pGame->PopAllStates(m_oTime);

@@ -18,13 +18,12 @@ void* AsArgument(bool a_bValue)
     return reinterpret_cast<void*>(static_cast<intptr_t>(a_bValue ? 1 : 0));
 }
 
-// Calls a record's notice or result list. A record is address-bound while
-// a batch holds it, so its lists stand across their calls: a listener that
-// destroyed the record broke that, which is reported.
+// Calls a record's notice or result list. A callback may have the record
+// forgotten and destroyed (the batch passes over it from then on), so nothing
+// of the record is read after the call.
 void TellRecord(oSCallbackVector& a_rList, void* a_pArgument)
 {
-    const bool bRecordStands = oCallAllReentrant(a_rList, a_pArgument);
-    oASSERT(bRecordStands, "a save record was destroyed while its batch held it");
+    (void)oCallAllReentrant(a_rList, a_pArgument); // the record may have gone: nothing of it is read after
 }
 
 // The image is read first into a fresh object of the record's class, with
@@ -145,8 +144,11 @@ bool oSSaveSystem::Queue(oESaveOperation a_eOperation, const oCTVector<oSSaveRec
                          const oCResourceRef* a_pResource, float a_fDelay)
 {
     // Merged into the waiting batch, the new records would be written (or
-    // read over) with it, and the waiting batch's own results lost.
-    if (!m_bDelayedStart && m_vQueued.empty())
+    // read over) with it, and the waiting batch's own results lost; the same
+    // holds for the batch that runs (a record's callback or a listener of
+    // its start asked): it is over before the new one starts.
+    if (!m_bDelayedStart && m_vQueued.empty() && m_eOperation == oESaveOperation::Idle &&
+        !m_vpRecords.IsWalking())
         return false;
     oSQueuedBatch oBatch;
     oBatch.m_eOperation = a_eOperation;
@@ -212,21 +214,27 @@ bool oSSaveSystem::RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const 
     m_eWriteStatus = oEBatchStatus::Running;
     m_eOperation = oESaveOperation::Write;
 
-    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
-    {
-        oSSaveRecord& rRecord = *m_vpRecords[i];
-        rRecord.m_oImage.Clear();
-        if (!oSaveSystemDetail::FillImage(rRecord, a_pResource))
+    // A record's callback may forget records of the batch (passed over from
+    // then on), ask for batches (queued) or destroy the system.
+    bool bFilled = true;
+    const bool bListStays = m_vpRecords.ForEach([&](oSSaveRecord* a_pRecord) {
+        a_pRecord->m_oImage.Clear();
+        if (!oSaveSystemDetail::FillImage(*a_pRecord, a_pResource))
         {
-            rRecord.m_oImage.Clear();
-            m_eWriteStatus = oEBatchStatus::Failed;
-            for (uint32_t j = 0; j < m_vpRecords.Count(); ++j)
-                m_vpRecords[j]->m_eStatus = oESaveStatus::NotWritten;
-            return FinishWrite(false);
-        }
-        oSaveSystemDetail::TellRecord(rRecord.m_vAfterSerialise, &rRecord);
-        if (!oAlive.IsAlive())
+            a_pRecord->m_oImage.Clear();
+            bFilled = false;
             return false;
+        }
+        oSaveSystemDetail::TellRecord(a_pRecord->m_vAfterSerialise, a_pRecord);
+        return oAlive.IsAlive();
+    });
+    if (!bListStays || !oAlive.IsAlive())
+        return false;
+    if (!bFilled)
+    {
+        m_eWriteStatus = oEBatchStatus::Failed;
+        (void)m_vpRecords.ForEach([](oSSaveRecord* a_pRecord) { a_pRecord->m_eStatus = oESaveStatus::NotWritten; });
+        return FinishWrite(false);
     }
     if (!oCallAllReentrant(m_vBeforeWrite, oSaveSystemDetail::AsArgument(true)) || !oAlive.IsAlive())
         return false;
@@ -243,16 +251,16 @@ bool oSSaveSystem::RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const 
 bool oSSaveSystem::WritePass(bool a_bBackup)
 {
     bool bAll = true;
-    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
-    {
-        oSSaveRecord& rRecord = *m_vpRecords[i];
+    // Nothing is called out here.
+    (void)m_vpRecords.ForEach([&](oSSaveRecord* a_pRecord) {
+        oSSaveRecord& rRecord = *a_pRecord;
         if (rRecord.m_oImage.Bytes.Count() == 0)
-            continue;
+            return;
         if (rRecord.m_bWriteHeld)
         {
             rRecord.m_eStatus = oESaveStatus::NotWritten;
             bAll = false;
-            continue;
+            return;
         }
         const oCString sPath = a_bBackup ? rRecord.GetBackupPath(*this) : rRecord.GetMainPath(*this);
         if (oReplaceFileBytes(sPath.GetText(), rRecord.m_oImage.Bytes.Data(), rRecord.m_oImage.Bytes.Count()))
@@ -262,7 +270,7 @@ bool oSSaveSystem::WritePass(bool a_bBackup)
             rRecord.m_eStatus = a_bBackup ? oESaveStatus::BackupNotWritten : oESaveStatus::NotWritten;
             bAll = false;
         }
-    }
+    });
     return bAll;
 }
 
@@ -278,14 +286,15 @@ bool oSSaveSystem::FinishWrite(bool a_bSerialised)
         if (bResult && m_bBackupCopies)
             bResult = WritePass(true);
     }
-    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
-    {
-        oSSaveRecord& rRecord = *m_vpRecords[i];
-        rRecord.m_bOk = bResult;
-        oSaveSystemDetail::TellRecord(rRecord.m_vWriteDone, oSaveSystemDetail::AsArgument(bResult));
-        if (!oAlive.IsAlive())
-            return false;
-    }
+    // A record's callback may forget records (passed over from then on), ask
+    // for batches (queued) or destroy the system.
+    const bool bListStays = m_vpRecords.ForEach([&](oSSaveRecord* a_pRecord) {
+        a_pRecord->m_bOk = bResult;
+        oSaveSystemDetail::TellRecord(a_pRecord->m_vWriteDone, oSaveSystemDetail::AsArgument(bResult));
+        return oAlive.IsAlive();
+    });
+    if (!bListStays || !oAlive.IsAlive())
+        return false;
     m_vpRecords.Clear();
     m_eWriteStatus = oEBatchStatus::None;
     m_eOperation = oESaveOperation::Idle;
@@ -325,21 +334,22 @@ bool oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
         m_vpRecords.Add(a_rvpRecords[i]);
     m_eReadStatus = oEBatchStatus::Running;
     m_eOperation = oESaveOperation::Read;
-    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
-    {
-        m_vpRecords[i]->m_oImage.Clear();
-        oSaveSystemDetail::TellRecord(m_vpRecords[i]->m_vBeforeRead, m_vpRecords[i]);
-        if (!oAlive.IsAlive())
-            return false;
-    }
+    // In both walks a record's callback may forget records (passed over from
+    // then on), ask for batches (queued) or destroy the system.
+    bool bListStays = m_vpRecords.ForEach([&](oSSaveRecord* a_pRecord) {
+        a_pRecord->m_oImage.Clear();
+        oSaveSystemDetail::TellRecord(a_pRecord->m_vBeforeRead, a_pRecord);
+        return oAlive.IsAlive();
+    });
+    if (!bListStays || !oAlive.IsAlive())
+        return false;
     if (!oCallAllReentrant(m_vBeforeRead, oSaveSystemDetail::AsArgument(true)) || !oAlive.IsAlive())
         return false;
     m_eReadStatus = oEBatchStatus::Succeeded;
 
     bool bAll = true;
-    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
-    {
-        oSSaveRecord& rRecord = *m_vpRecords[i];
+    bListStays = m_vpRecords.ForEach([&](oSSaveRecord* a_pRecord) {
+        oSSaveRecord& rRecord = *a_pRecord;
         rRecord.m_eStatus = oESaveStatus::Ok;
         bool bRead = ReadFile(rRecord, false);
         if (!bRead && m_bBackupCopies)
@@ -347,17 +357,20 @@ bool oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
         rRecord.m_bOk = bRead;
         bAll = bAll && bRead;
         oSaveSystemDetail::TellRecord(rRecord.m_vReadDone, oSaveSystemDetail::AsArgument(bRead));
-        if (!oAlive.IsAlive())
-            return false;
-    }
+        return oAlive.IsAlive();
+    });
+    if (!bListStays || !oAlive.IsAlive())
+        return false;
     // A main file that failed marked the batch failed; when the backup then
     // served, the save is there and is reported so (the record's status 2
     // tells that the backup was used).
     m_eReadStatus = bAll ? oEBatchStatus::Succeeded : oEBatchStatus::Failed;
-    if (!oCallAllReentrant(m_vReadFinished, oSaveSystemDetail::AsArgument(bAll)) || !oAlive.IsAlive())
-        return false;
+    // The batch is over before its listeners hear of it (they see its
+    // status): a batch one of them asks for runs alone.
     m_vpRecords.Clear();
     m_eOperation = oESaveOperation::Idle;
+    if (!oCallAllReentrant(m_vReadFinished, oSaveSystemDetail::AsArgument(bAll)) || !oAlive.IsAlive())
+        return false;
     m_eReadStatus = oEBatchStatus::None;
     return StartQueued();
 }
@@ -429,17 +442,21 @@ bool oSSaveSystem::RunDelete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float
     const oCLifeGuard oAlive(m_oLife);
     for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
         m_vpRecords.Add(a_rvpRecords[i]);
-    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
-    {
-        m_vpRecords[i]->m_oImage.Clear();
-        oSaveSystemDetail::TellRecord(m_vpRecords[i]->m_vBeforeDelete, m_vpRecords[i]);
-        if (!oAlive.IsAlive())
-            return false;
-    }
-    if (!oCallAllReentrant(m_vBeforeDelete, oSaveSystemDetail::AsArgument(true)) || !oAlive.IsAlive())
-        return false;
+    // Running from the start, as a read or a write: a batch asked for from
+    // the callbacks below waits for this one.
     m_eWriteStatus = oEBatchStatus::Running;
     m_eOperation = oESaveOperation::Delete;
+    // A record's callback may forget records (passed over from then on), ask
+    // for batches (queued) or destroy the system.
+    const bool bListStays = m_vpRecords.ForEach([&](oSSaveRecord* a_pRecord) {
+        a_pRecord->m_oImage.Clear();
+        oSaveSystemDetail::TellRecord(a_pRecord->m_vBeforeDelete, a_pRecord);
+        return oAlive.IsAlive();
+    });
+    if (!bListStays || !oAlive.IsAlive())
+        return false;
+    if (!oCallAllReentrant(m_vBeforeDelete, oSaveSystemDetail::AsArgument(true)) || !oAlive.IsAlive())
+        return false;
     m_fDelay = a_fDelay;
     if (a_fDelay > 0.0f)
     {
@@ -453,9 +470,10 @@ bool oSSaveSystem::RunDeletion()
 {
     const oCLifeGuard oAlive(m_oLife);
     m_eWriteStatus = oEBatchStatus::Succeeded;
-    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
-    {
-        oSSaveRecord& rRecord = *m_vpRecords[i];
+    // A record's callback may forget records (passed over from then on), ask
+    // for batches (queued) or destroy the system.
+    const bool bListStays = m_vpRecords.ForEach([&](oSSaveRecord* a_pRecord) {
+        oSSaveRecord& rRecord = *a_pRecord;
         rRecord.m_eStatus = oESaveStatus::Ok;
         const oCString sMain = rRecord.GetMainPath(*this);
         const oCString sBackup = rRecord.GetBackupPath(*this);
@@ -492,15 +510,18 @@ bool oSSaveSystem::RunDeletion()
         }
         rRecord.m_bOk = false;
         oSaveSystemDetail::TellRecord(rRecord.m_vDeleteDone, oSaveSystemDetail::AsArgument(bDeleted));
-        if (!oAlive.IsAlive())
-            return false;
-    }
-    const bool bResult = m_eWriteStatus == oEBatchStatus::Succeeded;
-    if (!oCallAllReentrant(m_vDeleteFinished, oSaveSystemDetail::AsArgument(bResult)) || !oAlive.IsAlive())
+        return oAlive.IsAlive();
+    });
+    if (!bListStays || !oAlive.IsAlive())
         return false;
+    const bool bResult = m_eWriteStatus == oEBatchStatus::Succeeded;
+    // The batch is over before its listeners hear of it, as a write's: a
+    // batch one of them asks for runs alone.
     m_vpRecords.Clear();
     m_eOperation = oESaveOperation::Idle;
     m_eWriteStatus = oEBatchStatus::None;
+    if (!oCallAllReentrant(m_vDeleteFinished, oSaveSystemDetail::AsArgument(bResult)) || !oAlive.IsAlive())
+        return false;
     return StartQueued();
 }
 
@@ -508,20 +529,18 @@ bool oSSaveSystem::RunDeletion()
 
 void oSSaveSystem::Update(float a_fDeltaSeconds)
 {
-    // A listener of the batch started here may destroy the system, its
-    // lock with it: the lock is left only by a system that stayed.
-    const oCLifeGuard oAlive(m_oLife);
+    // The lock covers the delay and is left before the batch started here
+    // calls out: a listener of it may destroy the system, and a held lock
+    // must not go with it.
     m_oLock.Enter();
-    if (m_bDelayedStart && m_fDelay < 0.0f)
-    {
+    const bool bStart = m_bDelayedStart && m_fDelay < 0.0f;
+    if (bStart)
         m_bDelayedStart = false;
-        const bool bStays = m_eOperation == oESaveOperation::Write ? FinishWrite(true) : RunDeletion();
-        if (!bStays || !oAlive.IsAlive())
-            return;
-    }
     else if (m_bDelayedStart)
         m_fDelay -= a_fDeltaSeconds;
     m_oLock.Leave();
+    if (bStart)
+        (void)(m_eOperation == oESaveOperation::Write ? FinishWrite(true) : RunDeletion()); // the call's last work
 }
 
 void oSSaveSystem::Forget(const oSSaveRecord* a_pRecord)
@@ -531,7 +550,12 @@ void oSSaveSystem::Forget(const oSSaveRecord* a_pRecord)
             if (a_rvpRecords[i] == a_pRecord)
                 a_rvpRecords.RemoveAt(i);
     };
-    Drop(m_vpRecords);
+    // During a walk of the batch the entry is only marked: the walk passes
+    // it over.
+    oSSaveRecord* const pRecord = const_cast<oSSaveRecord*>(a_pRecord);
+    while (m_vpRecords.Remove(pRecord))
+    {
+    }
     for (oSQueuedBatch& rBatch : m_vQueued)
         Drop(rBatch.m_vpRecords);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kernel/Containers/oCTReentrantList.h"
 #include "Kernel/Containers/oCTVector.h"
 #include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
@@ -50,9 +51,13 @@ enum class oESaveOperation : uint32_t
 // callbacks come after those of the batches before it. So a queued read does
 // not finish within the call: until it runs, its records have ok false and
 // status Pending, and only its read-done and read-finished calls report it.
-// Batches are never merged. Results
-// come back through the records and the lists below, which are called with
-// a Boolean. Main thread only; Update takes the system's lock.
+// Batches are never merged: a batch asked for while one runs (from a
+// record's own callbacks or a listener of its start) is queued too and
+// started once the running one is over; the lists told of a batch's end are
+// told once it is over, so a batch they ask for runs alone. Results come back through the records and the
+// lists below, which are called with a Boolean. Main thread only; Update
+// takes the system's lock while it reads and counts the delay, and leaves it
+// before the batch it starts calls out.
 class oSSaveSystem
 {
 public:
@@ -116,8 +121,11 @@ public:
     void Update(float a_fDeltaSeconds);
     // Takes a record that is about to be deleted out of the batch waiting
     // for its delay and out of the queued batches (they run without it; a
-    // batch left empty still runs and tells its listeners). Not to be called
-    // while a batch walks its records (from a record's own callbacks).
+    // batch left empty still runs and tells its listeners). May be called
+    // from a record's own callbacks: the running batch then passes the record
+    // over from there on (the one whose callback runs is not touched after
+    // it), so its owner may destroy it, or build another in its storage,
+    // once it is forgotten.
     void Forget(const oSSaveRecord* a_pRecord);
 
     oEBatchStatus GetWriteStatus() const { return m_eWriteStatus; }
@@ -182,7 +190,8 @@ private:
     oEBatchStatus m_eReadStatus = oEBatchStatus::None;
     oESaveOperation m_eOperation = oESaveOperation::Idle;
     float m_fDelay = 0.0f;
-    oCTVector<oSSaveRecord*> m_vpRecords;
+    // The running batch's records, walked while their callbacks run.
+    oCTReentrantList<oSSaveRecord*> m_vpRecords;
     bool m_bBackupCopies = true;
     std::deque<oSQueuedBatch> m_vQueued;
     bool m_bStartingQueued = false;

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
+#include <pthread.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -852,5 +856,326 @@ TEST(oSSaveSystem, AFinishedListenerMayDestroyTheSystem)
         EXPECT_EQ(oDestroyer.m_iCalls, 1);
         EXPECT_EQ(oOther.m_iCalls, 0);
         EXPECT_EQ(pSystem, nullptr);
+    }
+}
+
+namespace
+{
+// Which walk of a batch over its records the hostile callback sits in.
+enum class eRecordWalk
+{
+    BeforeRead,
+    ReadDone,
+    AfterSerialise,
+    WriteDone,
+    BeforeDelete,
+    DeleteDone,
+};
+
+// What the middle record's (B's) callback does to the batch it is walked in.
+enum class eRecordChange
+{
+    Nothing,
+    ForgetsThePrevious,    // A, already called
+    ForgetsItself,         // C is still called
+    ForgetsTheNext,        // C is passed over
+    AsksForABatch,         // a batch of the same kind for D: it waits for this one
+    RebuildsItselfInPlace, // B forgotten, destroyed, another record built in its storage
+    DestroysItself,        // B forgotten and destroyed from its own callback
+    DestroysTheSystem,     // nothing of the system is read afterwards
+    FinishedAsksForABatch, // the batch's finished listener asks for one for D: it runs alone
+    StartAsksForABatch,    // the batch's before-read, before-write or before-delete listener does: it waits
+};
+
+// Four records A, B, C (one batch) and D; each record's callback of the walk
+// under test, and the batch's finished list, write to one log.
+struct oSHostileBatch
+{
+    struct oSLogger
+    {
+        oSHostileBatch* m_pOwner = nullptr;
+        char m_cName = '?';
+        void OnCall(void*) { m_pOwner->OnCall(m_cName); }
+        void OnFinished(bool) { m_pOwner->OnFinished(); }
+        void OnStarted(bool) { m_pOwner->OnStarted(); }
+    };
+
+    oSHostileBatch(const oCFilesTestFolder& a_rFolder, eRecordWalk a_eWalk, eRecordChange a_eChange)
+        : m_eWalk(a_eWalk), m_eChange(a_eChange), m_pSystem(std::make_unique<oSSaveSystem>())
+    {
+        m_pSystem->SetSaveFolder(oCString(a_rFolder.Engine().c_str()));
+        const char acNames[] = {'A', 'B', 'C', 'D'};
+        for (int i = 0; i < 4; ++i)
+            Build(i, acNames[i]);
+        m_oFinished.m_pOwner = this;
+        oSubscribeCallback(Finished(), &m_oFinished,
+                           &oSCallback::CallMethod<&oSLogger::OnFinished, oSLogger>);
+        oSubscribeCallback(Started(), &m_oFinished, &oSCallback::CallMethod<&oSLogger::OnStarted, oSLogger>);
+    }
+
+    void Build(int a_iIndex, char a_cName)
+    {
+        m_aoRecords[a_iIndex].emplace();
+        oSSaveRecord& rRecord = *m_aoRecords[a_iIndex];
+        const std::string sName(1, a_cName);
+        rRecord.Setup(&m_aoData[a_iIndex], oCString(sName.c_str()), *m_pSystem);
+        m_aoLoggers[a_iIndex].m_pOwner = this;
+        m_aoLoggers[a_iIndex].m_cName = a_cName;
+        oSubscribeCallback(Walked(rRecord), &m_aoLoggers[a_iIndex],
+                           &oSCallback::CallMethod<&oSLogger::OnCall, oSLogger>);
+    }
+
+    oSCallbackVector& Walked(oSSaveRecord& a_rRecord) const
+    {
+        switch (m_eWalk)
+        {
+            case eRecordWalk::BeforeRead: return a_rRecord.m_vBeforeRead;
+            case eRecordWalk::ReadDone: return a_rRecord.m_vReadDone;
+            case eRecordWalk::AfterSerialise: return a_rRecord.m_vAfterSerialise;
+            case eRecordWalk::WriteDone: return a_rRecord.m_vWriteDone;
+            case eRecordWalk::BeforeDelete: return a_rRecord.m_vBeforeDelete;
+            case eRecordWalk::DeleteDone: break;
+        }
+        return a_rRecord.m_vDeleteDone;
+    }
+    oSCallbackVector& Started() const
+    {
+        if (m_eWalk == eRecordWalk::BeforeRead || m_eWalk == eRecordWalk::ReadDone)
+            return m_pSystem->m_vBeforeRead;
+        if (m_eWalk == eRecordWalk::AfterSerialise || m_eWalk == eRecordWalk::WriteDone)
+            return m_pSystem->m_vBeforeWrite;
+        return m_pSystem->m_vBeforeDelete;
+    }
+    oSCallbackVector& Finished() const
+    {
+        if (m_eWalk == eRecordWalk::BeforeRead || m_eWalk == eRecordWalk::ReadDone)
+            return m_pSystem->m_vReadFinished;
+        if (m_eWalk == eRecordWalk::AfterSerialise || m_eWalk == eRecordWalk::WriteDone)
+            return m_pSystem->m_vWriteFinished;
+        return m_pSystem->m_vDeleteFinished;
+    }
+    // A batch of the walk's kind, at once.
+    void Ask(const oCTVector<oSSaveRecord*>& a_rvpRecords) const
+    {
+        if (m_eWalk == eRecordWalk::BeforeRead || m_eWalk == eRecordWalk::ReadDone)
+            m_pSystem->Read(a_rvpRecords);
+        else if (m_eWalk == eRecordWalk::AfterSerialise || m_eWalk == eRecordWalk::WriteDone)
+            m_pSystem->Write(a_rvpRecords, 0.0f);
+        else
+            m_pSystem->Delete(a_rvpRecords, 0.0f);
+    }
+    void Run()
+    {
+        oCTVector<oSSaveRecord*> vpBatch;
+        for (int i = 0; i < 3; ++i)
+            vpBatch.Add(&*m_aoRecords[i]);
+        Ask(vpBatch);
+    }
+
+    void OnFinished()
+    {
+        m_sLog += '|';
+        AskForD(eRecordChange::FinishedAsksForABatch);
+    }
+    void OnStarted() { AskForD(eRecordChange::StartAsksForABatch); }
+    void AskForD(eRecordChange a_eWhen)
+    {
+        if (m_eChange != a_eWhen || m_bActed)
+            return;
+        m_bActed = true;
+        oCTVector<oSSaveRecord*> vpOther;
+        vpOther.Add(&*m_aoRecords[3]);
+        Ask(vpOther);
+    }
+
+    void OnCall(char a_cName)
+    {
+        m_sLog += a_cName;
+        if (a_cName != 'B' || m_bActed || m_eChange == eRecordChange::FinishedAsksForABatch ||
+            m_eChange == eRecordChange::StartAsksForABatch)
+            return;
+        m_bActed = true;
+        switch (m_eChange)
+        {
+            case eRecordChange::Nothing:
+            case eRecordChange::FinishedAsksForABatch:
+            case eRecordChange::StartAsksForABatch: break;
+            case eRecordChange::ForgetsThePrevious: m_pSystem->Forget(&*m_aoRecords[0]); break;
+            case eRecordChange::ForgetsItself: m_pSystem->Forget(&*m_aoRecords[1]); break;
+            case eRecordChange::ForgetsTheNext: m_pSystem->Forget(&*m_aoRecords[2]); break;
+            case eRecordChange::AsksForABatch:
+            {
+                oCTVector<oSSaveRecord*> vpOther;
+                vpOther.Add(&*m_aoRecords[3]);
+                Ask(vpOther);
+                break;
+            }
+            case eRecordChange::RebuildsItselfInPlace:
+            {
+                const oSSaveRecord* pOld = &*m_aoRecords[1];
+                m_pSystem->Forget(pOld);
+                m_aoRecords[1].reset();
+                Build(1, 'b');
+                EXPECT_EQ(pOld, &*m_aoRecords[1]); // the same storage
+                break;
+            }
+            case eRecordChange::DestroysItself:
+                m_pSystem->Forget(&*m_aoRecords[1]);
+                m_aoRecords[1].reset();
+                break;
+            case eRecordChange::DestroysTheSystem: m_pSystem.reset(); break;
+        }
+    }
+
+    eRecordWalk m_eWalk;
+    eRecordChange m_eChange;
+    std::unique_ptr<oSSaveSystem> m_pSystem;
+    oCSaveTestData m_aoData[4];
+    std::optional<oSSaveRecord> m_aoRecords[4];
+    oSLogger m_aoLoggers[4];
+    oSLogger m_oFinished;
+    std::string m_sLog;
+    bool m_bActed = false;
+};
+} // namespace
+
+// A record's own callback may change the batch that walks the records:
+// a record forgotten is passed over from then on and the others are not
+// (also when it was destroyed, or another record built in its storage, which
+// is not of the batch), a batch asked for (also by a listener of the batch's
+// start) waits for this one to be over (and one asked for by the batch's
+// finished listener runs alone), and
+// a destroyed system is not read again.
+TEST(oSSaveSystem, ARecordsCallbackMayChangeTheBatchItIsWalkedIn)
+{
+    const eRecordWalk aWalks[] = {eRecordWalk::BeforeRead,   eRecordWalk::ReadDone,     eRecordWalk::AfterSerialise,
+                                  eRecordWalk::WriteDone,    eRecordWalk::BeforeDelete, eRecordWalk::DeleteDone};
+    struct oSCase
+    {
+        eRecordChange m_eChange;
+        const char* m_pLog;
+    };
+    const oSCase aCases[] = {
+        {eRecordChange::Nothing, "ABC|"},
+        {eRecordChange::ForgetsThePrevious, "ABC|"},
+        {eRecordChange::ForgetsItself, "ABC|"},
+        {eRecordChange::ForgetsTheNext, "AB|"},
+        {eRecordChange::AsksForABatch, "ABC|D|"},
+        {eRecordChange::RebuildsItselfInPlace, "ABC|"},
+        {eRecordChange::DestroysItself, "ABC|"},
+        {eRecordChange::DestroysTheSystem, "AB"},
+        {eRecordChange::FinishedAsksForABatch, "ABC|D|"},
+        {eRecordChange::StartAsksForABatch, "ABC|D|"},
+    };
+    for (const eRecordWalk eWalk : aWalks)
+        for (const oSCase& rCase : aCases)
+        {
+            SCOPED_TRACE(testing::Message() << "walk " << int(eWalk) << ", change " << int(rCase.m_eChange));
+            oCFilesTestFolder oFolder;
+            oSHostileBatch oBatch(oFolder, eWalk, rCase.m_eChange);
+            oBatch.Run();
+            EXPECT_EQ(rCase.m_pLog, oBatch.m_sLog);
+            if (rCase.m_eChange == eRecordChange::DestroysTheSystem)
+                EXPECT_EQ(nullptr, oBatch.m_pSystem);
+            else
+                EXPECT_TRUE(oBatch.m_pSystem->IsIdle());
+        }
+}
+
+namespace
+{
+// Mutexes destroyed while held (refused with EBUSY) in this executable.
+int g_iHeldMutexesDestroyed = 0;
+} // namespace
+
+// Every mutex of this executable is destroyed through here, so that a lock
+// that goes while it is held is seen (the C library refuses and says so only
+// in its answer).
+extern "C" int pthread_mutex_destroy(pthread_mutex_t* a_pMutex)
+{
+    using oFnDestroy = int (*)(pthread_mutex_t*);
+    static const oFnDestroy s_pfnNext = reinterpret_cast<oFnDestroy>(dlsym(RTLD_NEXT, "pthread_mutex_destroy"));
+    const int iResult = s_pfnNext(a_pMutex);
+    if (iResult == EBUSY)
+        ++g_iHeldMutexesDestroyed;
+    return iResult;
+}
+
+// Whatever Update did (counted down, started a delayed batch, had the system
+// destroyed by a listener of that batch or of a batch started after it), the
+// system's lock is not held when the system goes.
+TEST(oSSaveSystem, NoUpdateLeavesTheLockHeldWhenTheSystemGoes)
+{
+    enum class eUpdate
+    {
+        CountsDown,
+        StartsADelayedWrite,
+        WriteFinishedDestroys,
+        WriteDoneDestroys,
+        DeleteFinishedDestroys,
+        DeleteDoneDestroys,
+        QueuedReadFinishedDestroys,
+    };
+    const eUpdate aCases[] = {eUpdate::CountsDown,          eUpdate::StartsADelayedWrite,
+                              eUpdate::WriteFinishedDestroys, eUpdate::WriteDoneDestroys,
+                              eUpdate::DeleteFinishedDestroys, eUpdate::DeleteDoneDestroys,
+                              eUpdate::QueuedReadFinishedDestroys};
+    for (const eUpdate eCase : aCases)
+    {
+        SCOPED_TRACE(int(eCase));
+        oCFilesTestFolder oFolder;
+        auto pSystem = std::make_unique<oSSaveSystem>();
+        pSystem->SetSaveFolder(oCString(oFolder.Engine().c_str()));
+        oCSaveTestData oData;
+        oSSaveRecord oRecord;
+        oRecord.Setup(&oData, oCString("Slot"), *pSystem);
+        pSystem->Write(&oRecord, 0.0f); // a save to read and delete
+        oSSystemDestroyer oDestroyer;
+        oDestroyer.m_ppSystem = &pSystem;
+        bool bDestroyedByTheBatch = true;
+        switch (eCase)
+        {
+            case eUpdate::CountsDown:
+                bDestroyedByTheBatch = false;
+                pSystem->Write(&oRecord, 1.0f);
+                break;
+            case eUpdate::StartsADelayedWrite:
+                bDestroyedByTheBatch = false;
+                pSystem->Write(&oRecord, 0.1f);
+                break;
+            case eUpdate::WriteFinishedDestroys:
+                oDestroyer.Subscribe(pSystem->m_vWriteFinished);
+                pSystem->Write(&oRecord, 0.1f);
+                break;
+            case eUpdate::WriteDoneDestroys:
+                oDestroyer.Subscribe(oRecord.m_vWriteDone);
+                pSystem->Write(&oRecord, 0.1f);
+                break;
+            case eUpdate::DeleteFinishedDestroys:
+                oDestroyer.Subscribe(pSystem->m_vDeleteFinished);
+                pSystem->Delete(&oRecord, 0.1f);
+                break;
+            case eUpdate::DeleteDoneDestroys:
+                oDestroyer.Subscribe(oRecord.m_vDeleteDone);
+                pSystem->Delete(&oRecord, 0.1f);
+                break;
+            case eUpdate::QueuedReadFinishedDestroys:
+                oDestroyer.Subscribe(pSystem->m_vReadFinished);
+                pSystem->Write(&oRecord, 0.1f);
+                pSystem->Read(&oRecord);
+                break;
+        }
+        const int iHeldBefore = g_iHeldMutexesDestroyed;
+        pSystem->Update(0.25f);
+        if (pSystem)
+            pSystem->Update(0.25f);
+        EXPECT_EQ(bDestroyedByTheBatch, pSystem == nullptr);
+        if (eCase == eUpdate::StartsADelayedWrite)
+            EXPECT_TRUE(pSystem->IsIdle());
+        if (eCase == eUpdate::CountsDown)
+            EXPECT_TRUE(pSystem->HasDelayedStart());
+        pSystem.reset();
+        EXPECT_EQ(iHeldBefore, g_iHeldMutexesDestroyed);
+        oRecord.Reset();
     }
 }

@@ -7,6 +7,8 @@
 #include "Engine/World/GameObjects/Calls/oCGoDelegate.h"
 #include "Engine/World/GameObjects/Calls/oIGameTest.h"
 
+#include <cstdio>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCGameProbe, oCGameProbe::ClassId, oISerializable, oEMetaRoute::Virtual)
 
 void oCGameProbe::RegisterMembers(oCMetaClass* a_pClass)
@@ -42,6 +44,7 @@ bool oCGameProbe::Serialize(oISerializer& a_rSerializer)
         return a_rSerializer.SerializeReference(&pTest, nullptr);
     }
     DestroyTest();
+    m_bTestLost = false;
     if (a_rSerializer.GetClassVersion(ClassId).m_uMinor == 0)
     {
         // A probe of class version 1.0 held a method delegate: read and dropped.
@@ -74,7 +77,7 @@ void oCGameProbe::AppendLabel(oCString& a_rsOut) const
 bool oCGameProbe::IsTrue()
 {
     if (!m_pTest)
-        return true;
+        return !m_bTestLost;
     bool bResult = false;
     return m_pTest->EvaluateEffective(bResult) && bResult;
 }
@@ -119,10 +122,16 @@ void oCGameProbe::Assign(const oCGameProbe& a_rSource)
         return;
     oIGameTest* pCopy = a_rSource.m_pTest ? static_cast<oIGameTest*>(DuplicateObject(a_rSource.m_pTest)) : nullptr;
     SetTest(pCopy);
+    if (a_rSource.m_pTest && !pCopy)
+    {
+        std::fprintf(stderr, "Game probe: its test cannot be copied; the probe answers false until it gets a test\n");
+        m_bTestLost = true;
+    }
 }
 
 void oCGameProbe::SetTest(oIGameTest* a_pTest)
 {
+    m_bTestLost = false;
     if (a_pTest == m_pTest)
         return;
     if (m_pTest && m_bRegistered)

@@ -44,8 +44,9 @@ public:
     // The test's label, or "None".
     void AppendLabel(oCString& a_rsOut) const override;
 
-    // True without a test; otherwise whether the test could be evaluated
-    // and its effective result is true.
+    // True without a test (false when the test was lost, see Assign);
+    // otherwise whether the test could be evaluated and its effective result
+    // is true.
     bool IsTrue();
     // False without a test; otherwise the test's Evaluate, with the
     // effective result (raw xor m_bNegate) in a_rbResult.
@@ -56,10 +57,13 @@ public:
     void PostRegister();
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject);
     // Destroys the own test and takes a duplicate of the source's (none when
-    // the source has none or the copy fails).
+    // the source has none). When the source's test cannot be duplicated the
+    // probe holds none and, said on stderr, is lost: IsTrue answers false
+    // (a guarded call does not become unguarded) until the probe is given a
+    // test (SetTest, Assign, a read).
     void Assign(const oCGameProbe& a_rSource);
     // Takes the test over (the previous one is destroyed) and becomes its
-    // context; registers it when the probe is registered.
+    // context; registers it when the probe is registered. Ends a loss.
     void SetTest(oIGameTest* a_pTest);
 
     oIGameTest* GetTest() const { return m_pTest; }
@@ -73,4 +77,5 @@ private:
     oIGoPtrOwner* m_pOwner = nullptr;
     oIGameTest* m_pTest = nullptr;
     bool m_bRegistered = false;
+    bool m_bTestLost = false;
 };

@@ -3,6 +3,8 @@
 #include "Kernel/Memory/oLifeGuardedWalk.h"
 #include "Kernel/Serialize/oISerializer.h"
 #include "Kernel/Serialize/oTSerializeVector.h"
+
+#include <utility>
 #include "Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -342,6 +344,14 @@ void oCStateSave::ClearEntries()
     for (oCMonoStateSaveEntry* pEntry : m_vpMonoEntries)
         oDestroySerializable(pEntry);
     m_vpMonoEntries.Clear();
+}
+
+void oCStateSave::SwapEntries(oCStateSave& a_rOther)
+{
+    std::swap(m_vpMultiEntries, a_rOther.m_vpMultiEntries);
+    std::swap(m_vpMonoEntries, a_rOther.m_vpMonoEntries);
+    AdoptEntries();
+    a_rOther.AdoptEntries();
 }
 
 void oCStateSave::OnLevelChange(void* a_pUser)

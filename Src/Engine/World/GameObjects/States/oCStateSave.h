@@ -205,6 +205,11 @@ public:
     // destroy this save (the walk ends, nothing of it is touched).
     void Apply(const oCString& a_rsLevel);
     void ClearEntries();
+    // Gives this save a_rOther's entries and a_rOther this save's, each
+    // owned by its new save; the scenes stay where they are. Cannot fail,
+    // so a copy made ahead into a scratch save is taken whole. Not while
+    // either save is applied.
+    void SwapEntries(oCStateSave& a_rOther);
     // Multi entries' pointers (scene-scope note), then every mono entry's
     // Check.
     void CheckData(oSCheckReport& a_rReport);

@@ -40,7 +40,9 @@ void oCTestGameTest::RegisterMembers(oCMetaClass* a_pClass)
 
 bool oCTestGameTest::Serialize(oISerializer& a_rSerializer)
 {
+    // A test tagged "unreadable" cannot be read back (a copy of it fails).
     return oIGameTest::Serialize(a_rSerializer) && a_rSerializer.SerializeString(&m_sTag, nullptr) &&
+           (a_rSerializer.IsWriting() || !m_sTag.Equals(oSStringRef("unreadable"))) &&
            a_rSerializer.SerializeInt32(&m_iAnswer, nullptr);
 }
 

@@ -38,7 +38,8 @@ public:
 };
 
 // A test whose answer is set by the test: m_iAnswer -1 cannot be evaluated,
-// 0 false, 1 true. Each evaluation writes "eval<tag> " to the journal.
+// 0 false, 1 true. Each evaluation writes "eval<tag> " to the journal. One
+// tagged "unreadable" cannot be read back, so it cannot be copied.
 class oCTestGameTest : public oIGameTest
 {
     oMETA_CLASS_DECLARE(oCTestGameTest);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -221,6 +223,43 @@ TEST(oCGameProbe, EvaluatesItsTestWithNegation)
         if (rCase.m_bEvaluated)
             EXPECT_EQ(bResult, rCase.m_bTrue);
         EXPECT_EQ(oProbe.IsTrue(), rCase.m_bTrue);
+    }
+}
+
+// A probe whose source's test cannot be copied is not taken for a probe
+// without test: it answers false until it is given a test.
+TEST(oCGameProbe, AProbeWhoseTestCannotBeCopiedIsNotTrue)
+{
+    oCGameProbe oSource;
+    oSource.SetTest(NewTestTest("unreadable", 1));
+    ASSERT_TRUE(oSource.IsTrue());
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bAssigned; // else copied
+    };
+    for (const oSCase& rCase : {oSCase{"copied", false}, oSCase{"assigned over a test", true}})
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::unique_ptr<oCGameProbe> pProbe;
+        if (rCase.m_bAssigned)
+        {
+            pProbe = std::make_unique<oCGameProbe>();
+            pProbe->SetTest(NewTestTest("own", 1));
+            *pProbe = oSource;
+        }
+        else
+            pProbe = std::make_unique<oCGameProbe>(oSource);
+        EXPECT_EQ(pProbe->GetTest(), nullptr);
+        EXPECT_FALSE(pProbe->IsTrue());
+        bool bResult = true;
+        EXPECT_FALSE(pProbe->Evaluate(bResult));
+        // Given a test (none is one too), it answers again.
+        pProbe->SetTest(NewTestTest("given", 1));
+        EXPECT_TRUE(pProbe->IsTrue());
+        *pProbe = oSource;
+        pProbe->SetTest(nullptr);
+        EXPECT_TRUE(pProbe->IsTrue());
     }
 }
 
