@@ -132,8 +132,8 @@ bool oSScheduler::Run(const oSTime& a_rTime)
         else
         {
             // IsFinished may do what Run may: destroy the scheduler (false),
-            // or take the step out itself (it has left; nothing of it is
-            // read).
+            // or have its owner take the step out (it has left; nothing of it
+            // is read).
             const oCLifeGuard oPlace(pStep->m_oPlace);
             const bool bFinished = pStep->IsFinished();
             if (!oAlive.IsAlive())
@@ -144,10 +144,14 @@ bool oSScheduler::Run(const oSTime& a_rTime)
                 pStep = FirstNotRun(uRun, iPriority);
                 continue;
             }
-            if (bFinished)
+            // A step that asked from there to leave (RemoveCurrentStep)
+            // leaves as asked: the request is not left for the next step.
+            if (bFinished || m_bRemoveCurrent)
             {
                 m_pCurrent = nullptr;
-                const bool bDelete = pStep->m_bAutoDelete;
+                const bool bDelete = m_bRemoveCurrent ? m_bDeleteCurrent : pStep->m_bAutoDelete;
+                m_bRemoveCurrent = false;
+                m_bDeleteCurrent = false;
                 Detach(pStep);
                 if (bDelete)
                     oDeleteScheduleStep(pStep);

@@ -26,7 +26,8 @@
 //   with the steps after its place that have not run in it (one rebuilt in
 //   a destroyed one's storage is another step). IsFinished may remove steps
 //   (the asking one too: it has left), add, rebuild or destroy them, or
-//   destroy the scheduler, as Run may.
+//   destroy the scheduler, as Run may; the asking step may leave through
+//   RemoveCurrentStep from there too.
 //
 // Main thread only, no lock. Schedulers nest: a step may run a scheduler of
 // its own, but not its own again: that Run writes one error line and answers

@@ -488,8 +488,8 @@ TEST(oSScheduler, APassGoesOnAfterAStepThatLeftWhateverItsLeavingChanged)
 // Steps A (tag 1, priority 10), B (2, 5), C (3, 0), E (5, -5). B's first
 // IsFinished, answering either way, removes the next step C, adds a step D
 // (4, -1), rebuilds C in its storage as another step (6, 0), destroys C,
-// takes B itself out, takes it out and destroys it, or destroys the
-// scheduler. The pass goes on as after a step's Run changed the same, and
+// has B's owner take it out (and destroy it), has B leave through
+// RemoveCurrentStep (kept or freed), or destroys the scheduler. The pass goes on as after a step's Run changed the same, and
 // stops (false) once the scheduler is gone.
 TEST(oSScheduler, IsFinishedMayChangeTheListOrDestroyTheScheduler)
 {
@@ -501,6 +501,8 @@ TEST(oSScheduler, IsFinishedMayChangeTheListOrDestroyTheScheduler)
         DestroyNext,
         RemoveItself,
         DestroyItself,
+        LeaveKept,   // RemoveCurrentStep(false)
+        LeaveFreed,  // RemoveCurrentStep(true)
         DestroyScheduler,
     };
     struct oSCase
@@ -523,6 +525,10 @@ TEST(oSScheduler, IsFinishedMayChangeTheListOrDestroyTheScheduler)
         {oEChange::RemoveItself, true, {1, 2, 3, 5}, {1, 3, 5}},
         {oEChange::DestroyItself, false, {1, 2, 3, 5}, {1, 3, 5}},
         {oEChange::DestroyItself, true, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::LeaveKept, false, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::LeaveKept, true, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::LeaveFreed, false, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::LeaveFreed, true, {1, 2, 3, 5}, {1, 3, 5}},
         {oEChange::DestroyScheduler, false, {1, 2}, {}},
         {oEChange::DestroyScheduler, true, {1, 2}, {}},
     };
@@ -561,6 +567,11 @@ TEST(oSScheduler, IsFinishedMayChangeTheListOrDestroyTheScheduler)
                 oDeleteScheduleStep(pB);
                 bBGone = true;
                 break;
+            case oEChange::LeaveKept: pScheduler->RemoveCurrentStep(false); break;
+            case oEChange::LeaveFreed:
+                pScheduler->RemoveCurrentStep(true);
+                bBGone = true;
+                break;
             case oEChange::DestroyScheduler: pScheduler.reset(); break;
             }
             return rCase.m_bFinished;
@@ -575,7 +586,8 @@ TEST(oSScheduler, IsFinishedMayChangeTheListOrDestroyTheScheduler)
         {
             EXPECT_EQ(pScheduler->m_pCurrent, nullptr);
             if (!bBGone)
-                EXPECT_EQ(pB->IsLinked(), !rCase.m_bFinished && rCase.m_eChange != oEChange::RemoveItself);
+                EXPECT_EQ(pB->IsLinked(), !rCase.m_bFinished && rCase.m_eChange != oEChange::RemoveItself &&
+                                              rCase.m_eChange != oEChange::LeaveKept);
             viLog.clear();
             EXPECT_TRUE(pScheduler->Run(g_oSchedTestTime));
             EXPECT_EQ(viLog, rCase.m_viSecondPass);
