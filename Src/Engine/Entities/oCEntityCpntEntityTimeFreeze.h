@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct oSScheduler;
+class oSScheduler;
 
 // The settings of an entity time freeze (class 0x11088110, version 0,
 // "Entity Time Freeze", no editor category): while active, the entity's

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdio>
 
 oSScheduler::~oSScheduler()
 {
@@ -71,6 +72,14 @@ void oSScheduler::RemoveCurrentStep(bool a_bDeleteIt)
 
 bool oSScheduler::Run(const oSTime& a_rTime)
 {
+    // A pass's current step and run marks belong to that pass: a step that
+    // runs its own scheduler again gets no second pass inside the first.
+    if (m_bInPass)
+    {
+        std::fprintf(stderr, "Scheduler: a step ran its own scheduler again; the nested pass is refused\n");
+        return true;
+    }
+    m_bInPass = true;
     const uint32_t uRun = ++m_uRunSerial;
     oIScheduleStep* pStep = m_oSteps.GetCount() ? m_oSteps.GetFirst() : oListEnd<oIScheduleStep>();
     const oCLifeGuard oAlive(m_oLife);
@@ -120,21 +129,42 @@ bool oSScheduler::Run(const oSTime& a_rTime)
             if (!oAlive.IsAlive())
                 return false;
         }
-        else if (pStep->IsFinished())
+        else
         {
-            m_pCurrent = nullptr;
-            const bool bDelete = pStep->m_bAutoDelete;
-            Detach(pStep);
-            if (bDelete)
-                oDeleteScheduleStep(pStep);
+            // IsFinished may do what Run may: destroy the scheduler (false),
+            // or have its owner take the step out (it has left; nothing of it
+            // is read).
+            const oCLifeGuard oPlace(pStep->m_oPlace);
+            const bool bFinished = pStep->IsFinished();
             if (!oAlive.IsAlive())
                 return false;
+            if (!oPlace.IsAlive())
+            {
+                m_pCurrent = nullptr;
+                pStep = FirstNotRun(uRun, iPriority);
+                continue;
+            }
+            // A step that asked from there to leave (RemoveCurrentStep)
+            // leaves as asked: the request is not left for the next step.
+            if (bFinished || m_bRemoveCurrent)
+            {
+                m_pCurrent = nullptr;
+                const bool bDelete = m_bRemoveCurrent ? m_bDeleteCurrent : pStep->m_bAutoDelete;
+                m_bRemoveCurrent = false;
+                m_bDeleteCurrent = false;
+                Detach(pStep);
+                if (bDelete)
+                    oDeleteScheduleStep(pStep);
+                if (!oAlive.IsAlive())
+                    return false;
+            }
         }
         if (pNext != oListEnd<oIScheduleStep>() && !oNextPlace.IsAlive())
             pNext = FirstNotRun(uRun, iPriority);
         pStep = pNext;
     }
     m_pCurrent = nullptr;
+    m_bInPass = false;
     return true;
 }
 

@@ -24,10 +24,14 @@
 //   (freed only when auto-delete). The OnRemoved or destructor of a step
 //   leaving so may remove, destroy, rebuild or add steps: the pass goes on
 //   with the steps after its place that have not run in it (one rebuilt in
-//   a destroyed one's storage is another step).
+//   a destroyed one's storage is another step). IsFinished may remove steps
+//   (the asking one too: it has left), add, rebuild or destroy them, or
+//   destroy the scheduler, as Run may; the asking step may leave through
+//   RemoveCurrentStep from there too.
 //
 // Main thread only, no lock. Schedulers nest: a step may run a scheduler of
-// its own. Preconditions (asserted): a step is in one scheduler at most;
+// its own, but not its own again: that Run writes one error line and answers
+// true without running (the pass it stands in goes on). Preconditions (asserted): a step is in one scheduler at most;
 // RemoveStep is given a held step.
 class oSScheduler
 {
@@ -44,8 +48,9 @@ public:
     // Unlinks at once, then calls OnRemoved. Never destroys the step. The
     // running step leaves at once too (its owner may destroy it next).
     void RemoveStep(oIScheduleStep* a_pStep);
-    // False when a step destroyed the scheduler (its owner went): nothing of
-    // it is read after, and the caller stops too.
+    // False when a step (its Run, IsFinished, OnRemoved or destructor)
+    // destroyed the scheduler (its owner went): nothing of it is read after,
+    // and the caller stops too.
     [[nodiscard]] bool Run(const oSTime& a_rTime);
     // Counts the runs begun (wrapping): members of a step that must act at
     // most once a run tell a second call in the same run by it.
@@ -71,6 +76,7 @@ public:
     bool m_bDeleteCurrent = false;            // ... and to be destroyed and freed
     oCLifeAnchor m_oLife;                     // a step may destroy the scheduler (its scene going): Run stops
     uint32_t m_uRunSerial = 0;                // runs begun
+    bool m_bInPass = false;                   // inside Run: a nested Run of this scheduler is refused
 
 private:
     // Unlinks and tells the step it left.

@@ -144,6 +144,12 @@ bool oCControlPoint::Serialize(oISerializer& a_rSerializer)
         !a_rSerializer.SerializeFloat(&m_v2OutHandle.m_fX, nullptr) ||
         !a_rSerializer.SerializeFloat(&m_v2OutHandle.m_fY, nullptr) || !a_rSerializer.SerializeBool(&m_bLinked, nullptr))
         return false;
+    // Every evaluation and bake works on the coordinates: a key that is not
+    // a number, or at infinity, is bad data.
+    if (!a_rSerializer.IsWriting() &&
+        !(std::isfinite(m_fX) && std::isfinite(m_fY) && std::isfinite(m_v2InHandle.m_fX) &&
+          std::isfinite(m_v2InHandle.m_fY) && std::isfinite(m_v2OutHandle.m_fX) && std::isfinite(m_v2OutHandle.m_fY)))
+        return false;
     static_assert(oSControlPointControl::Count == 3, "the saved form holds a three-valued enumeration");
     return oSerializeEnum3(a_rSerializer, m_eControl);
 }

@@ -51,7 +51,8 @@ public:
     static oCControlPoint Interpolate(const oCControlPoint& a_rA, const oCControlPoint& a_rB, float a_fT);
 
     // x, y, in handle, out handle (floats), linked (bool), control (32-bit;
-    // only 0 to 2 are read). Segment cache and curve are not stored.
+    // only 0 to 2 are read). Segment cache and curve are not stored. A read
+    // coordinate that is not finite fails the load.
     bool Serialize(oISerializer& a_rSerializer);
 
     float m_fX = 0.0f;

@@ -6,6 +6,7 @@
 #include "Kernel/Math/oSControlPointCurveSampler.h"
 
 #include <cmath>
+#include <utility>
 
 oCControlPointCurve::oCControlPointCurve(const oCControlPointCurve& a_rOther)
     : m_fLo(a_rOther.m_fLo)
@@ -222,12 +223,12 @@ bool oCControlPointCurve::Serialize(oISerializer& a_rSerializer)
         if (!a_rSerializer.SerializeUInt32(&uFormat, nullptr))
             return false;
     }
-    if (!oTSerializeVector(a_rSerializer, m_vKeys, nullptr))
+    // Read into these first: a refused file leaves the curve as it was.
+    oCTVector<oCControlPoint> vReadKeys;
+    bool bClampHandles = m_bClampHandles, bLinkEnds = m_bLinkEnds;
+    if (!oTSerializeVector(a_rSerializer, bWriting ? m_vKeys : vReadKeys, nullptr))
         return false;
-    if (!bWriting)
-        for (uint32_t i = 0; i < m_vKeys.Count(); ++i)
-            m_vKeys[i].m_pCurve = this;
-    if (!a_rSerializer.SerializeBool(&m_bClampHandles, nullptr) || !a_rSerializer.SerializeBool(&m_bLinkEnds, nullptr))
+    if (!a_rSerializer.SerializeBool(&bClampHandles, nullptr) || !a_rSerializer.SerializeBool(&bLinkEnds, nullptr))
         return false;
     float fLo = m_fLo, fHi = m_fHi, fStep = m_fStep;
     if (uFormat >= 1 &&
@@ -243,6 +244,11 @@ bool oCControlPointCurve::Serialize(oISerializer& a_rSerializer)
         return false;
     if ((double(fHi) - double(fLo)) / double(fStep) > double(MaxSamples - 1))
         return false;
+    m_vKeys = std::move(vReadKeys);
+    for (uint32_t i = 0; i < m_vKeys.Count(); ++i)
+        m_vKeys[i].m_pCurve = this;
+    m_bClampHandles = bClampHandles;
+    m_bLinkEnds = bLinkEnds;
     m_fLo = fLo;
     m_fHi = fHi;
     m_fStep = fStep;

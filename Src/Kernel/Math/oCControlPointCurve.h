@@ -59,7 +59,9 @@ public:
     // later, older data being format 0), keys, clamp handles, link ends, then
     // range (format 1+) and step (format 2+). A loaded step that is not finite
     // or not positive, a non-finite range, or a range and step needing more
-    // than MaxSamples samples fail the load. Bakes after loading.
+    // than MaxSamples samples fail the load, as does a key that fails (one
+    // with a coordinate that is not finite, say). A failed load leaves the
+    // curve as it was. Bakes after loading.
     bool Serialize(oISerializer& a_rSerializer);
 
     float GetLo() const { return m_fLo; }

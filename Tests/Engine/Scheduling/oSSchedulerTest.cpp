@@ -41,7 +41,14 @@ public:
         if (m_fnOnRemoved)
             std::exchange(m_fnOnRemoved, nullptr)();
     }
-    bool IsFinished() override { return m_bFinished; }
+    bool IsFinished() override
+    {
+        // Called at the first IsFinished only; taken out first, as the call
+        // may destroy the step.
+        if (m_fnIsFinished)
+            return std::exchange(m_fnIsFinished, nullptr)();
+        return m_bFinished;
+    }
 
     std::vector<int>* m_pLog;
     int m_iTag;
@@ -49,6 +56,7 @@ public:
     std::function<void()> m_fnAction;
     std::function<void()> m_fnOnRemoved;   // called at the first OnRemoved only
     std::function<void()> m_fnOnDestroyed;
+    std::function<bool()> m_fnIsFinished;  // its answer is IsFinished's
     bool m_bFinished = false;
     bool m_bListSeenOnAdd = true;
     bool m_bListSeenOnRemove = true;
@@ -475,4 +483,172 @@ TEST(oSScheduler, APassGoesOnAfterAStepThatLeftWhateverItsLeavingChanged)
             if (!bBFreed)
                 oDeleteScheduleStep(pB);
         }
+}
+
+// Steps A (tag 1, priority 10), B (2, 5), C (3, 0), E (5, -5). B's first
+// IsFinished, answering either way, removes the next step C, adds a step D
+// (4, -1), rebuilds C in its storage as another step (6, 0), destroys C,
+// has B's owner take it out (and destroy it), has B leave through
+// RemoveCurrentStep (kept or freed), or destroys the scheduler. The pass goes on as after a step's Run changed the same, and
+// stops (false) once the scheduler is gone.
+TEST(oSScheduler, IsFinishedMayChangeTheListOrDestroyTheScheduler)
+{
+    enum class oEChange
+    {
+        RemoveNext,
+        AddLower,
+        RebuildNext,
+        DestroyNext,
+        RemoveItself,
+        DestroyItself,
+        LeaveKept,   // RemoveCurrentStep(false)
+        LeaveFreed,  // RemoveCurrentStep(true)
+        DestroyScheduler,
+    };
+    struct oSCase
+    {
+        oEChange m_eChange;
+        bool m_bFinished;                 // B's answer
+        std::vector<int> m_viFirstPass;
+        std::vector<int> m_viSecondPass;  // empty: the scheduler is gone
+    };
+    const oSCase aCases[] = {
+        {oEChange::RemoveNext, false, {1, 2, 5}, {1, 2, 5}},
+        {oEChange::RemoveNext, true, {1, 2, 5}, {1, 5}},
+        {oEChange::AddLower, false, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
+        {oEChange::AddLower, true, {1, 2, 3, 4, 5}, {1, 3, 4, 5}},
+        {oEChange::RebuildNext, false, {1, 2, 6, 5}, {1, 2, 6, 5}},
+        {oEChange::RebuildNext, true, {1, 2, 6, 5}, {1, 6, 5}},
+        {oEChange::DestroyNext, false, {1, 2, 5}, {1, 2, 5}},
+        {oEChange::DestroyNext, true, {1, 2, 5}, {1, 5}},
+        {oEChange::RemoveItself, false, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::RemoveItself, true, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::DestroyItself, false, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::DestroyItself, true, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::LeaveKept, false, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::LeaveKept, true, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::LeaveFreed, false, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::LeaveFreed, true, {1, 2, 3, 5}, {1, 3, 5}},
+        {oEChange::DestroyScheduler, false, {1, 2}, {}},
+        {oEChange::DestroyScheduler, true, {1, 2}, {}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::to_string(int(rCase.m_eChange)) + (rCase.m_bFinished ? " finished" : " not finished"));
+        std::vector<int> viLog;
+        int iBDestroyed = 0;
+        auto pScheduler = std::make_unique<oSScheduler>();
+        oCSchedTestStep oA(&viLog, 1, 10), oD(&viLog, 4, -1), oE(&viLog, 5, -5);
+        oCSchedTestStep* pB = oNewScheduleStep<oCSchedTestStep>(&viLog, 2, 5, &iBDestroyed);
+        oCSchedTestStep* pC = oNewScheduleStep<oCSchedTestStep>(&viLog, 3, 0);
+        for (oCSchedTestStep* p : {&oA, pB, pC, &oE})
+            pScheduler->AddStep(p);
+        bool bCGone = false;
+        bool bBGone = false;
+        pB->m_fnIsFinished = [&, pB] {
+            switch (rCase.m_eChange)
+            {
+            case oEChange::RemoveNext: pScheduler->RemoveStep(pC); break;
+            case oEChange::AddLower: pScheduler->AddStep(&oD); break;
+            case oEChange::RebuildNext:
+                pScheduler->RemoveStep(pC);
+                pC->~oCSchedTestStep();
+                ::new (static_cast<void*>(pC)) oCSchedTestStep(&viLog, 6, 0);
+                pScheduler->AddStep(pC);
+                break;
+            case oEChange::DestroyNext:
+                pScheduler->RemoveStep(pC);
+                oDeleteScheduleStep(pC);
+                bCGone = true;
+                break;
+            case oEChange::RemoveItself: pScheduler->RemoveStep(pB); break;
+            case oEChange::DestroyItself:
+                pScheduler->RemoveStep(pB);
+                oDeleteScheduleStep(pB);
+                bBGone = true;
+                break;
+            case oEChange::LeaveKept: pScheduler->RemoveCurrentStep(false); break;
+            case oEChange::LeaveFreed:
+                pScheduler->RemoveCurrentStep(true);
+                bBGone = true;
+                break;
+            case oEChange::DestroyScheduler: pScheduler.reset(); break;
+            }
+            return rCase.m_bFinished;
+        };
+        const bool bAlive = !rCase.m_viSecondPass.empty();
+        EXPECT_EQ(pScheduler->Run(g_oSchedTestTime), bAlive);
+        EXPECT_EQ(viLog, rCase.m_viFirstPass);
+        EXPECT_EQ(iBDestroyed, bBGone ? 1 : 0);
+        if (!bBGone)
+            EXPECT_FALSE(pB->m_bRunning);
+        if (bAlive)
+        {
+            EXPECT_EQ(pScheduler->m_pCurrent, nullptr);
+            if (!bBGone)
+                EXPECT_EQ(pB->IsLinked(), !rCase.m_bFinished && rCase.m_eChange != oEChange::RemoveItself &&
+                                              rCase.m_eChange != oEChange::LeaveKept);
+            viLog.clear();
+            EXPECT_TRUE(pScheduler->Run(g_oSchedTestTime));
+            EXPECT_EQ(viLog, rCase.m_viSecondPass);
+            for (oCSchedTestStep* p : {&oA, &oD, &oE})
+                if (p->IsLinked())
+                    pScheduler->RemoveStep(p);
+            if (!bBGone && pB->IsLinked())
+                pScheduler->RemoveStep(pB);
+            if (!bCGone && pC->IsLinked())
+                pScheduler->RemoveStep(pC);
+        }
+        if (!bCGone)
+            oDeleteScheduleStep(pC);
+        if (!bBGone)
+            oDeleteScheduleStep(pB);
+    }
+}
+
+// A step that runs its own scheduler again, from its Run or its IsFinished,
+// gets one error line and no nested pass: the nested Run answers true, and
+// the pass it stood in goes on (the step may still leave through
+// RemoveCurrentStep).
+TEST(oSScheduler, ANestedRunOfTheSameSchedulerIsRefused)
+{
+    for (const bool bFromIsFinished : {false, true})
+    {
+        SCOPED_TRACE(bFromIsFinished ? "from IsFinished" : "from Run");
+        std::vector<int> viLog;
+        oSScheduler oScheduler;
+        oCSchedTestStep oA(&viLog, 1, 10), oB(&viLog, 2, 5), oC(&viLog, 3, 0);
+        for (oCSchedTestStep* p : {&oA, &oB, &oC})
+            oScheduler.AddStep(p);
+        bool bNestedAnswer = false;
+        if (bFromIsFinished)
+            oB.m_fnIsFinished = [&] {
+                bNestedAnswer = oScheduler.Run(g_oSchedTestTime);
+                return true;
+            };
+        else
+            oB.m_fnAction = [&] {
+                if (oScheduler.GetRunSerial() != 1u)
+                    return;
+                bNestedAnswer = oScheduler.Run(g_oSchedTestTime);
+                EXPECT_EQ(oScheduler.m_pCurrent, &oB);
+                oScheduler.RemoveCurrentStep(false);
+            };
+        testing::internal::CaptureStderr();
+        const bool bAlive = oScheduler.Run(g_oSchedTestTime);
+        const std::string sErr = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(bAlive);
+        EXPECT_TRUE(bNestedAnswer);
+        EXPECT_EQ(sErr, "Scheduler: a step ran its own scheduler again; the nested pass is refused\n");
+        EXPECT_EQ(viLog, (std::vector<int>{1, 2, 3}));
+        EXPECT_FALSE(oB.IsLinked());
+        EXPECT_EQ(oB.m_iRemovedCalls, 1);
+        EXPECT_EQ(oScheduler.m_pCurrent, nullptr);
+        // The next pass runs as usual.
+        viLog.clear();
+        EXPECT_TRUE(oScheduler.Run(g_oSchedTestTime));
+        EXPECT_EQ(viLog, (std::vector<int>{1, 3}));
+        oScheduler.RemoveStep(&oA);
+        oScheduler.RemoveStep(&oC);
+    }
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -218,6 +219,79 @@ TEST(oCControlPointCurve, LoadRefusesBadControlAndBadStep)
         EXPECT_EQ(oCurve.GetStep(), oCControlPointCurve::DefaultStep) << fStep;
         (void)oCurve.Evaluate(0.5f);
     }
+}
+
+// A file whose key holds a coordinate that is not finite, or that another
+// check refuses (control, step, range), fails to load, and the live curve
+// (three keys, its own range, step, flags and samples) is left as it was.
+TEST(oCControlPointCurve, ARefusedLoadLeavesTheLiveCurveAsItWas)
+{
+    oCControlPointCurve oSource;
+    oSource.Reset();
+    oCTapeSerializer oGood;
+    FillTape(oGood, oSource);
+    // Format, count, two keys of 8 items (x, y, in x, in y, out x, out y,
+    // linked, control), clamp, link ends, lo, hi, step.
+    ASSERT_EQ(oGood.m_vTape.size(), 23u);
+    struct oSCase
+    {
+        uint32_t m_uItem;
+        double m_dValue;
+    };
+    std::vector<oSCase> vCases;
+    // Every coordinate of both keys, not a number and at either infinity.
+    for (uint32_t uKey = 0; uKey < 2; ++uKey)
+        for (uint32_t uField = 0; uField < 6; ++uField)
+            for (double dBad : {double(NAN), double(INFINITY), -double(INFINITY)})
+                vCases.push_back({2 + 8 * uKey + uField, dBad});
+    vCases.push_back({9, 3.0});    // a control past the three kinds
+    vCases.push_back({20, NAN});   // lo
+    vCases.push_back({21, INFINITY}); // hi
+    vCases.push_back({22, 0.0});   // step
+
+    const oCVec2 av2Points[] = {{0.0f, 0.3f}, {0.7f, 0.9f}, {2.0f, 0.1f}};
+    for (const oSCase& rCase : vCases)
+    {
+        SCOPED_TRACE(std::to_string(rCase.m_uItem) + " " + std::to_string(rCase.m_dValue));
+        oCControlPointCurve oLive;
+        oLive.m_fHi = 2.0f;
+        oLive.m_fStep = 0.05f;
+        oLive.m_bClampHandles = false;
+        oLive.m_bLinkEnds = true;
+        oLive.SetFromPoints(av2Points, 3);
+        const std::vector<oCVec2> vSamples(oLive.GetSamples().Data(),
+                                           oLive.GetSamples().Data() + oLive.GetSamples().Count());
+        const float fAtHalf = oLive.Evaluate(0.5f).m_fY;
+
+        oCTapeSerializer oTape = oGood;
+        oTape.m_vTape[rCase.m_uItem].m_dValue = rCase.m_dValue;
+        oTape.StartReading();
+        EXPECT_FALSE(oLive.Serialize(oTape));
+
+        ASSERT_EQ(oLive.GetKeyCount(), 3u);
+        for (uint32_t i = 0; i < 3; ++i)
+        {
+            EXPECT_TRUE(oLive.GetKey(i).GetPosition() == av2Points[i]) << i;
+            EXPECT_EQ(oLive.GetKey(i).m_pCurve, &oLive) << i;
+        }
+        EXPECT_EQ(oLive.GetLo(), 0.0f);
+        EXPECT_EQ(oLive.GetHi(), 2.0f);
+        EXPECT_EQ(oLive.GetStep(), 0.05f);
+        EXPECT_FALSE(oLive.m_bClampHandles);
+        EXPECT_TRUE(oLive.m_bLinkEnds);
+        ASSERT_EQ(oLive.GetSamples().Count(), vSamples.size());
+        for (uint32_t i = 0; i < vSamples.size(); ++i)
+            EXPECT_TRUE(oLive.GetSamples()[i] == vSamples[i]) << i;
+        EXPECT_EQ(oLive.Evaluate(0.5f).m_fY, fAtHalf);
+    }
+    // The good file loads into the same live curve.
+    oCControlPointCurve oLive;
+    oLive.SetFromPoints(av2Points, 3);
+    oGood.StartReading();
+    ASSERT_TRUE(oLive.Serialize(oGood));
+    EXPECT_EQ(oLive.GetKeyCount(), 2u);
+    EXPECT_EQ(oLive.GetKey(1).m_pCurve, &oLive);
+    EXPECT_NEAR(oLive.Evaluate(0.5f).m_fY, 0.5f, 1e-4f);
 }
 
 TEST(oCControlPointCurve, BakeNeverWritesPastTheTable)

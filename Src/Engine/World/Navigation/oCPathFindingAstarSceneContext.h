@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class oCGameObject;
-struct oSScheduler;
+class oSScheduler;
 struct oSTime;
 
 // The A* graphs of a scene: the world their graph components attach to and
