@@ -117,7 +117,8 @@ bool GfxResMakeRoom(GfxResArena* a_pArena, std::uint32_t a_uSize, bool* a_pbClos
     *a_pbClosed = false;
     if (GfxResFits(a_pArena, a_uSize))
         return true;
-    *a_pbClosed = !GfxResEvictPresent(a_pArena, [a_pArena, a_uSize] { return !GfxResFits(a_pArena, a_uSize); });
+    *a_pbClosed =
+        !GfxResEvictPresent(a_pArena, [a_pArena, a_uSize] { return !GfxResFits(a_pArena, a_uSize); });
     return !*a_pbClosed && GfxResFits(a_pArena, a_uSize);
 }
 } // namespace
@@ -133,14 +134,16 @@ GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, std::uint32_t a_uUserValu
     GfxResArena* pArena = GfxArena();
     if (!pArena)
         return nullptr;
+    // A destroy callback may delete what holds the owner slot, which has no
+    // life to guard: the slot is cleared before the first one runs and written
+    // after them only with the entry made.
+    if (a_ppOwner && !GfxResFits(pArena, a_uSize))
+        *a_ppOwner = nullptr;
     bool bClosed = false;
     if (!GfxResMakeRoom(pArena, a_uSize, &bClosed))
     {
-        if (bClosed)
-            return nullptr; // no arena any more, as before it opened
-        if (a_ppOwner)
-            *a_ppOwner = nullptr;
-        GfxErrorSetCoreLocal(GfxErrArenaFull);
+        if (!bClosed) // else no arena any more, as before it opened
+            GfxErrorSetCoreLocal(GfxErrArenaFull);
         return nullptr;
     }
     void* pMemory = GfxMalloc(sizeof(GfxResEntry) + a_uSize, 0x3040B);

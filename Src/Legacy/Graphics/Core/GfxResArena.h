@@ -11,12 +11,14 @@
 // oldest entries (the older list first) until the new one fits, as an
 // emptying does: only entries present at its start, so when the entries a
 // destroy callback allocates meanwhile keep the arena full, it fails as when
-// nothing is left to evict (null, the owner slot cleared, GfxErrArenaFull),
-// and when a callback closes the arena (the engine stops) it answers null and
-// touches nothing more. Freeing or evicting an entry takes it out of its list
-// and clears its owner reference, then calls its destroy callback (which may
-// free the same entry again: that free does nothing), then gives its bytes
-// back.
+// nothing is left to evict (null, GfxErrArenaFull), and when a callback
+// closes the arena (the engine stops) it answers null and touches nothing
+// more. An allocation that has to evict clears its owner slot before the
+// first destroy callback (one may delete what holds the slot) and writes it
+// after them only with the entry made. Freeing or evicting an entry takes it
+// out of its list and clears its owner reference, then calls its destroy
+// callback (which may free the same entry again: that free does nothing),
+// then gives its bytes back.
 //
 // Emptying the arena (GfxResArenaEmpty, or GfxResArenaSetSize shrinking it)
 // goes over the entries present when it starts, oldest first: a destroy
