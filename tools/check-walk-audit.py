@@ -159,6 +159,21 @@ WRAPPERS = {
                            r"(?:(?!\n\}).)*?\bif \(oNode\.IsAlive\(\)\)\s*\(void\)pNode->DetachAllObjects\(\);", re.S),
             ),
         ),
+        # The resource arena's allocation makes its room through the arena's
+        # eviction of the entries present, which guards each entry before the
+        # first destroy callback and the arena across them.
+        (
+            ("Src/Legacy/Graphics/Core/GfxResArena.cpp",),
+            re.compile(r"\bGfxResEvictPresent\s*\("),
+            "Src/Legacy/Graphics/Core/GfxResArena.cpp",
+            (
+                re.compile(r"^\[\[nodiscard\]\] bool GfxResEvictPresent\s*\([^)]*\)\s*\n\{"
+                           r"(?:(?!\n\}).)*?\bm_oGuard\.emplace\(pEntry->m_oEntry\);"
+                           r"(?:(?!\n\}).)*?\bconst oCLifeGuard oArena\(a_pArena->m_oLife\);"
+                           r"(?:(?!\n\}).)*?\bif \(!pHeld\[u\]\.m_oGuard->IsAlive\(\)\)\s*continue;"
+                           r"(?:(?!\n\}).)*?\bif \(!oArena\.IsAlive\(\)\)\s*return false;", re.S | re.M),
+            ),
+        ),
         # A spawner's restart answers its guard: false when a spawn callback
         # destroyed the spawner.
         (

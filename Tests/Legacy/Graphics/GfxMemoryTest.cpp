@@ -427,8 +427,9 @@ TEST(GfxResArena, AnAllocationMakesRoomFromTheEntriesPresentAtItsStart)
         }
         if (rCase.m_eCallback == EEmptyingCallback::CloseTheArena)
         {
-            // No arena any more: nothing was allocated, the owner left as it was.
-            EXPECT_EQ(reinterpret_cast<GfxResEntry*>(1), oNew.m_pSlot);
+            // No arena any more: nothing was allocated, the owner cleared
+            // before the first callback ran.
+            EXPECT_EQ(nullptr, oNew.m_pSlot);
             ASSERT_EQ(1, GfxEngineStart());
             EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
             s_pEmptying = nullptr;
@@ -445,6 +446,80 @@ TEST(GfxResArena, AnAllocationMakesRoomFromTheEntriesPresentAtItsStart)
         EXPECT_EQ(rCase.m_vWaiting, oState.m_vFreed);
         EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
         s_pEmptying = nullptr;
+    }
+}
+
+namespace
+{
+// The allocation's owner slot sits in a holder that entry 1's destroy
+// callback deletes; the callback then allocates an entry of its own (7) that
+// keeps the arena full, or stops the engine.
+struct SFreedHolderState
+{
+    bool m_bClose = false;
+    SArenaOwner* m_pHolder = nullptr;
+    SArenaOwner m_aOwners[4];
+    SArenaOwner m_oAdded;
+    std::vector<std::uint32_t> m_vFreed;
+};
+SFreedHolderState* s_pFreedHolder = nullptr;
+
+void GfxFreedHolderCallback(GfxResEntry* a_pEntry)
+{
+    SFreedHolderState& rState = *s_pFreedHolder;
+    rState.m_vFreed.push_back(a_pEntry->m_uUserValue);
+    if (a_pEntry->m_uUserValue != 1)
+        return;
+    delete rState.m_pHolder;
+    rState.m_pHolder = nullptr;
+    if (rState.m_bClose)
+        EXPECT_EQ(1, GfxEngineStop());
+    else
+        EXPECT_NE(nullptr, GfxResArenaAlloc(&rState.m_oAdded.m_pSlot, 7, 16, &GfxFreedHolderCallback));
+}
+} // namespace
+
+TEST(GfxResArena, AnAllocationWhoseOwnerACallbackDeletesFailsWithoutWritingIt)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        bool m_bClose;
+        std::vector<std::uint32_t> m_vFreed;   // by the allocation
+        std::vector<std::uint32_t> m_vWaiting; // freed by the emptying after it
+    };
+    const SCase aCases[] = {
+        {"allocates, keeping the arena full", false, {1, 2, 3, 4}, {7}},
+        {"closes the arena", true, {1, 2, 3, 4}, {}},
+    };
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        ASSERT_EQ(GfxEngineStateStarted, GfxEngineGetState());
+        ASSERT_EQ(1, GfxResArenaSetSize(64));
+        SFreedHolderState oState;
+        oState.m_bClose = rCase.m_bClose;
+        s_pFreedHolder = &oState;
+        for (std::uint32_t u = 0; u < 4; ++u)
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_aOwners[u].m_pSlot, u + 1, 16, &GfxFreedHolderCallback));
+        (void)GfxTakeError();
+        oState.m_pHolder = new SArenaOwner;
+        EXPECT_EQ(nullptr, GfxResArenaAlloc(&oState.m_pHolder->m_pSlot, 6, 64, &GfxFreedHolderCallback));
+        EXPECT_EQ(nullptr, oState.m_pHolder);
+        EXPECT_EQ(rCase.m_vFreed, oState.m_vFreed);
+        oState.m_vFreed.clear();
+        if (rCase.m_bClose)
+        {
+            EXPECT_EQ(std::uint32_t(E_GFX_NOERROR), GfxTakeError().m_uCode);
+            ASSERT_EQ(1, GfxEngineStart());
+        }
+        else
+            EXPECT_EQ(std::uint32_t(GfxErrArenaFull), GfxTakeError().m_uCode);
+        EXPECT_EQ(1, GfxResArenaEmpty());
+        EXPECT_EQ(rCase.m_vWaiting, oState.m_vFreed);
+        s_pFreedHolder = nullptr;
     }
 }
 

@@ -53,53 +53,9 @@ void GfxResDiscard(GfxResArena* a_pArena, GfxResEntry* a_pEntry)
     GfxFree(a_pEntry);
 }
 
-// The oldest entry (the older list's last, else the current frame's last), or
-// null when both lists are empty. The lists hold the entries in the order they
-// were allocated (an allocation goes in front of the current frame's, a flush
-// puts the older ones behind it), so every entry after the oldest is newer.
-GfxResEntry* GfxResOldest(GfxResArena* a_pArena, bool* a_pbCurrent)
-{
-    *a_pbCurrent = GfxResListEmpty(a_pArena->m_pOlder);
-    const GfxResEntry* pHead = *a_pbCurrent ? a_pArena->m_pCurrent : a_pArena->m_pOlder;
-    return GfxResListEmpty(pHead) ? nullptr : pHead->m_pPrev;
-}
-
 bool GfxResFits(const GfxResArena* a_pArena, std::uint32_t a_uSize)
 {
     return std::uint64_t(a_pArena->m_uInUse) + a_uSize <= a_pArena->m_uCapacity;
-}
-
-// Makes room for a_uSize bytes, evicting the oldest entries one at a time
-// while it does not fit. Only entries allocated before the call are evicted:
-// one a destroy callback allocates (also in a freed one's storage: it is
-// another, with a later number) waits, so when the oldest entry left is such
-// one, the room cannot be made (false). An entry a callback frees or evicts is
-// simply no longer the oldest (each step reads the lists again). A callback
-// that closes the arena (the engine stops) ends it: false, *a_pbClosed set and
-// nothing more touched.
-bool GfxResMakeRoom(GfxResArena* a_pArena, std::uint32_t a_uSize, bool* a_pbClosed)
-{
-    *a_pbClosed = false;
-    if (GfxResFits(a_pArena, a_uSize))
-        return true;
-    const std::uint64_t uFirstNew = a_pArena->m_uNextNumber;
-    const oCLifeGuard oArena(a_pArena->m_oLife);
-    while (!GfxResFits(a_pArena, a_uSize))
-    {
-        bool bCurrent = false;
-        GfxResEntry* pEntry = GfxResOldest(a_pArena, &bCurrent);
-        if (!pEntry || pEntry->m_uNumber >= uFirstNew)
-            return false;
-        if (bCurrent)
-            a_pArena->m_uEvictedThisFrame += pEntry->m_uSize;
-        GfxResDiscard(a_pArena, pEntry);
-        if (!oArena.IsAlive())
-        {
-            *a_pbClosed = true;
-            return false;
-        }
-    }
-    return true;
 }
 
 // Evicts the entries present now, oldest first (the older list, then the
@@ -149,6 +105,22 @@ template <typename FGoOn>
     }
     return true;
 }
+
+// Makes room for a_uSize bytes, evicting the entries present at its start,
+// oldest first, while it does not fit (GfxResEvictPresent): one a destroy
+// callback frees or evicts is passed over, ones it allocates (also in a freed
+// one's storage) wait, so when they keep the arena full the room cannot be
+// made (false). A callback that closes the arena (the engine stops) ends it:
+// false, *a_pbClosed set and nothing more touched.
+bool GfxResMakeRoom(GfxResArena* a_pArena, std::uint32_t a_uSize, bool* a_pbClosed)
+{
+    *a_pbClosed = false;
+    if (GfxResFits(a_pArena, a_uSize))
+        return true;
+    *a_pbClosed =
+        !GfxResEvictPresent(a_pArena, [a_pArena, a_uSize] { return !GfxResFits(a_pArena, a_uSize); });
+    return !*a_pbClosed && GfxResFits(a_pArena, a_uSize);
+}
 } // namespace
 
 void* GfxResEntryGetData(GfxResEntry* a_pEntry)
@@ -162,14 +134,16 @@ GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, std::uint32_t a_uUserValu
     GfxResArena* pArena = GfxArena();
     if (!pArena)
         return nullptr;
+    // A destroy callback may delete what holds the owner slot, which has no
+    // life to guard: the slot is cleared before the first one runs and written
+    // after them only with the entry made.
+    if (a_ppOwner && !GfxResFits(pArena, a_uSize))
+        *a_ppOwner = nullptr;
     bool bClosed = false;
     if (!GfxResMakeRoom(pArena, a_uSize, &bClosed))
     {
-        if (bClosed)
-            return nullptr; // no arena any more, as before it opened
-        if (a_ppOwner)
-            *a_ppOwner = nullptr;
-        GfxErrorSetCoreLocal(GfxErrArenaFull);
+        if (!bClosed) // else no arena any more, as before it opened
+            GfxErrorSetCoreLocal(GfxErrArenaFull);
         return nullptr;
     }
     void* pMemory = GfxMalloc(sizeof(GfxResEntry) + a_uSize, 0x3040B);
@@ -180,7 +154,6 @@ GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, std::uint32_t a_uUserValu
     pEntry->m_uUserValue = a_uUserValue;
     pEntry->m_ppOwner = a_ppOwner;
     pEntry->m_pfnDestroy = a_pfnDestroy;
-    pEntry->m_uNumber = pArena->m_uNextNumber++;
     GfxResEntry* pHead = pArena->m_pCurrent;
     pEntry->m_pNext = pHead->m_pNext;
     pEntry->m_pPrev = pHead;
@@ -275,7 +248,6 @@ void GfxResArenaInitRecord(GfxResArena* a_pArena, std::uint32_t a_uCapacity)
     a_pArena->m_pOlder = &a_pArena->m_aHeads[0];
     a_pArena->m_pCurrent = &a_pArena->m_aHeads[1];
     a_pArena->m_uFlushes = 0;
-    a_pArena->m_uNextNumber = 0;
     new (&a_pArena->m_oLife) oCLifeAnchor;
 }
 

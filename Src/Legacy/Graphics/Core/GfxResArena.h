@@ -8,15 +8,17 @@
 // under a byte budget with least-recently-used eviction. Entries of the
 // current frame sit in one list, older ones in the other; a frame flush moves
 // the current frame's entries behind the older ones. Allocation evicts the
-// oldest entries (the older list first) until the new one fits; it evicts only
-// entries allocated before it, so when the entries a destroy callback
-// allocates meanwhile keep the arena full, it fails as when nothing is left to
-// evict (null, the owner slot cleared, GfxErrArenaFull), and when a callback
+// oldest entries (the older list first) until the new one fits, as an
+// emptying does: only entries present at its start, so when the entries a
+// destroy callback allocates meanwhile keep the arena full, it fails as when
+// nothing is left to evict (null, GfxErrArenaFull), and when a callback
 // closes the arena (the engine stops) it answers null and touches nothing
-// more. Freeing or
-// evicting an entry takes it out of its list and clears its owner reference,
-// then calls its destroy callback (which may free the same entry again: that
-// free does nothing), then gives its bytes back.
+// more. An allocation that has to evict clears its owner slot before the
+// first destroy callback (one may delete what holds the slot) and writes it
+// after them only with the entry made. Freeing or evicting an entry takes it
+// out of its list and clears its owner reference, then calls its destroy
+// callback (which may free the same entry again: that free does nothing),
+// then gives its bytes back.
 //
 // Emptying the arena (GfxResArenaEmpty, or GfxResArenaSetSize shrinking it)
 // goes over the entries present when it starts, oldest first: a destroy
@@ -33,7 +35,6 @@ struct GfxResEntry
     GfxResEntry** m_ppOwner; // the slot cleared on eviction (before the destroy callback)
     void (*m_pfnDestroy)(GfxResEntry* a_pEntry);
     oCLifeAnchor m_oEntry; // ended when the entry leaves its list
-    std::uint64_t m_uNumber; // its place in the order of allocation (none shares it while the arena is open)
     // the data follows
 };
 
@@ -46,7 +47,6 @@ struct GfxResArena
     GfxResEntry* m_pOlder;              // head of the older entries
     GfxResEntry* m_pCurrent;            // head of the current frame's entries
     std::uint32_t m_uFlushes;           // frame flushes since the arena opened
-    std::uint64_t m_uNextNumber;        // the number the next entry allocated gets
     oCLifeAnchor m_oLife;               // ended when the arena closes
 };
 
