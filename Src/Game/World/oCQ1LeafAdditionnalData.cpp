@@ -50,8 +50,10 @@ void oCQ1NodeAdditionnalData::Detach()
 {
     // The objects are the lists' own: take them off the node first so the
     // leaf's Detach does not delete them under the lists.
+    // (What the object says decides: a handler may have moved it while an
+    // AddMesh's attach told the graph's listeners.)
     for (std::size_t i = 0; i < m_vObjects.size(); ++i)
-        if (m_vVisible[i])
+        if (m_vObjects[i]->GetNode() == &m_oNode)
             (void)m_oNode.DetachObject(m_vObjects[i]); // a teardown goes on
     oCQ1LeafAdditionnalData::Detach();
     for (oCGraphic3dObject* pObject : m_vObjects)
@@ -68,6 +70,7 @@ void oCQ1NodeAdditionnalData::Detach()
     m_vVisible.clear();
     m_vColors.clear();
     m_vColorParams.clear();
+    m_vpEntries.clear();
 }
 
 int oCQ1NodeAdditionnalData::FindMesh(const oCGeometry* a_pGeometry) const
@@ -96,36 +99,71 @@ oCGraphic3dObject* oCQ1NodeAdditionnalData::AddMesh(oCGeometry* a_pGeometry, int
         return nullptr;
     oCTResourcePtr<oCGeometry> pMesh;
     pMesh.Assign(a_pGeometry);
-    m_vMeshes.push_back(std::move(pMesh));
     oCGraphic3dObject* pObject = NewObject(*a_pGeometry);
     pObject->SetGeometry(a_pGeometry);
-    m_vObjects.push_back(pObject);
-    // Null: a handler took it off again (the lists still own it), or the
-    // graph went; the node is not touched again here.
-    const bool bOn = m_oNode.AttachObject(pObject) != nullptr || pObject->GetNode() == &m_oNode;
-    m_vLooks.push_back(a_iLook);
-    m_vColors.push_back({1.0f, 1.0f, 1.0f, 1.0f});
     // Only the object's slots get an override: a geometry of more sub-meshes
     // draws the rest with their own materials.
     const std::uint32_t uSlots = SubMeshSlots(*a_pGeometry);
-    m_vSubMeshOverrides.push_back(std::make_unique<oCMaterialOverride[]>(uSlots));
-    oCMaterialOverride* pOverrides = m_vSubMeshOverrides.back().get();
+    std::unique_ptr<oCMaterialOverride[]> pOverrides = std::make_unique<oCMaterialOverride[]>(uSlots);
     static const oCHashId s_oColour("u_Kcolor");
-    m_vColorParams.emplace_back();
+    std::vector<oCVec4ShaderParam*> vpColours;
     for (std::uint32_t k = 0; k < uSlots; ++k)
     {
         oCVec4ShaderParam* pColour = pOverrides[k].m_oPxParams.AddVec4Param(s_oColour);
         pColour->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
-        m_vColorParams.back().push_back(pColour);
+        vpColours.push_back(pColour);
         pObject->m_oOverrides.m_apOverrides[k] = &pOverrides[k];
     }
-    m_vVisible.push_back(bOn ? 1 : 0);
+    // The entry is whole before the attach tells the graph's listeners, so a
+    // listener that adds or removes meshes finds the lists in step.
+    m_vMeshes.push_back(std::move(pMesh));
+    m_vObjects.push_back(pObject);
+    m_vLooks.push_back(a_iLook);
+    m_vColors.push_back({1.0f, 1.0f, 1.0f, 1.0f});
+    m_vSubMeshOverrides.push_back(std::move(pOverrides));
+    m_vColorParams.push_back(std::move(vpColours));
+    m_vVisible.push_back(1); // on the node while the listeners are told
+    m_vpEntries.push_back(std::make_unique<oCLifeAnchor>());
+    const oCLifeAnchor* pEntry = m_vpEntries.back().get();
+    const oCLifeGuard oEntry(*pEntry);
     if (m_sName.Length() == 0)
     {
         const oCString sName = a_pGeometry->Ui_GetName();
         m_sName.AssignCStr(sName.Length() ? sName.GetText() : kDefaultMeshName);
     }
+    const oCLifeGuard oData(m_oNode.GetLifeAnchor());
+    const oCLifeGuard oObject(pObject->GetLifeAnchor());
+    // Null: a handler took it off again, or the graph went; what the guards
+    // and the object say decides, the node is not touched again here.
+    (void)m_oNode.AttachObject(pObject);
+    if (!oData.IsAlive() || !oEntry.IsAlive())
+        return nullptr; // the data went, or a handler removed the mesh again
+    std::size_t i = 0;
+    while (m_vpEntries[i].get() != pEntry)
+        ++i;
+    if (!oObject.IsAlive())
+    {
+        // A handler deleted the object (or built another in its storage):
+        // the lists forget it, nothing deletes it again.
+        EraseEntry(i);
+        return nullptr;
+    }
+    m_vVisible[i] = pObject->GetNode() == &m_oNode ? 1 : 0;
     return pObject;
+}
+
+void oCQ1NodeAdditionnalData::EraseEntry(std::size_t a_uIndex)
+{
+    const auto iIndex = std::ptrdiff_t(a_uIndex);
+    m_vObjects.erase(m_vObjects.begin() + iIndex);
+    m_vMeshes[a_uIndex].Release();
+    m_vMeshes.erase(m_vMeshes.begin() + iIndex);
+    m_vLooks.erase(m_vLooks.begin() + iIndex);
+    m_vSubMeshOverrides.erase(m_vSubMeshOverrides.begin() + iIndex);
+    m_vVisible.erase(m_vVisible.begin() + iIndex);
+    m_vColors.erase(m_vColors.begin() + iIndex);
+    m_vColorParams.erase(m_vColorParams.begin() + iIndex);
+    m_vpEntries.erase(m_vpEntries.begin() + iIndex);
 }
 
 void oCQ1NodeAdditionnalData::RemoveMesh(oCGeometry* a_pGeometry)
@@ -136,17 +174,10 @@ void oCQ1NodeAdditionnalData::RemoveMesh(oCGeometry* a_pGeometry)
     const std::size_t i = std::size_t(iIndex);
     oCGraphic3dObject* pObject = m_vObjects[i];
     pObject->m_oOverrides = oSMaterialOverrideTable();
-    if (m_vVisible[i])
+    if (pObject->GetNode() == &m_oNode)
         (void)m_oNode.DetachObject(pObject); // a teardown goes on
     delete pObject;
-    m_vObjects.erase(m_vObjects.begin() + iIndex);
-    m_vMeshes[i].Release();
-    m_vMeshes.erase(m_vMeshes.begin() + iIndex);
-    m_vLooks.erase(m_vLooks.begin() + iIndex);
-    m_vSubMeshOverrides.erase(m_vSubMeshOverrides.begin() + iIndex);
-    m_vVisible.erase(m_vVisible.begin() + iIndex);
-    m_vColors.erase(m_vColors.begin() + iIndex);
-    m_vColorParams.erase(m_vColorParams.begin() + iIndex);
+    EraseEntry(i);
 }
 
 void oCQ1NodeAdditionnalData::SetColour(const std::array<float, 4>& a_rColour)

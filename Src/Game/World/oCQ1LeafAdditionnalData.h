@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kernel/Containers/oCTVector.h"
+#include "Kernel/Memory/oCLifeGuard.h"
 #include "Kernel/Text/oCTString.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
@@ -79,8 +80,10 @@ public:
 
     // A new graphic object of the geometry in a look (0 original, 1
     // remaster), attached to the node; null for a null geometry or one the
-    // node holds already. Sub-mesh k gets override k of its own list, for
-    // the first 140 sub-meshes (the object's slots); the others get none.
+    // node holds already, and when the graph's listeners told of the attach
+    // removed the mesh, deleted the object (it is forgotten) or the data.
+    // Sub-mesh k gets override k of its own list, for the first 140
+    // sub-meshes (the object's slots); the others get none.
     // Each override has its own "u_Kcolor" (1, 1, 1, 1), listed in the
     // object's colour parameters.
     oCGraphic3dObject* AddMesh(oCGeometry* a_pGeometry, int a_iLook);
@@ -113,6 +116,14 @@ public:
 protected:
     // The graphic object AddMesh makes for the geometry (not attached yet).
     virtual oCGraphic3dObject* NewObject(const oCGeometry& a_rGeometry);
+
+private:
+    // Takes entry i out of every list (its object is not deleted here).
+    void EraseEntry(std::size_t a_uIndex);
+
+    // One anchor per entry, parallel to the lists and ended with the entry:
+    // AddMesh tells by it whether its entry outlived the attach.
+    std::vector<std::unique_ptr<oCLifeAnchor>> m_vpEntries;
 };
 
 // The data of a legacy animated node or animated clone: a geometry with a

@@ -2,9 +2,14 @@
 
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -28,6 +33,11 @@ protected:
     }
     std::vector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
 };
+
+std::uint32_t SubMeshSlotsOf(const oCGraphic3dObject& a_rObject)
+{
+    return std::min<std::uint32_t>(a_rObject.GetGeometry()->m_vpMeshes.Count(), oSMaterialOverrideTable::PartCount);
+}
 
 std::uint32_t CountSlots(const oCGraphic3dObject& a_rObject, const oCMaterialOverride* a_pOverride)
 {
@@ -164,4 +174,126 @@ TEST_F(oCNodeDataTest, AnAnimatedNodesSkinnedGeometryGetsASkinnedObject)
     }
     oAnimated.Detach();
     oPlain.Detach();
+}
+
+// The graph's listeners are told of the new object while AddMesh attaches
+// it, and may act then: every list stays in step (an entry a listener added
+// keeps its own overrides), and an object a listener deleted or rebuilt in
+// its storage, or whose mesh it removed, is forgotten (AddMesh answers null,
+// nothing deletes it again); a listener that destroys the data ends AddMesh.
+TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtTheAttachLeavesTheListsInStep)
+{
+    enum class oEAct
+    {
+        Nothing,
+        TakesTheNodeOut,
+        TakesTheObjectOff,
+        AddsAnotherMesh,
+        RemovesTheMesh,
+        DeletesTheObject,
+        RebuildsTheObject,
+        DestroysTheData,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        bool m_bAnswered;       // AddMesh answers the object
+        std::uint32_t m_uCount; // objects left in the data
+        bool m_bOnTheNode;      // the object is on the data's node
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, true, 1, true},
+        {"takes the node out of its tree", oEAct::TakesTheNodeOut, true, 1, true},
+        {"takes the object off the node", oEAct::TakesTheObjectOff, true, 1, false},
+        {"adds another mesh", oEAct::AddsAnotherMesh, true, 2, true},
+        {"removes the mesh", oEAct::RemovesTheMesh, false, 0, false},
+        {"deletes the object", oEAct::DeletesTheObject, false, 0, false},
+        {"rebuilds the object in its storage", oEAct::RebuildsTheObject, false, 0, false},
+        {"destroys the data", oEAct::DestroysTheData, false, 0, false},
+    };
+    oCGeometry* pGeometry = MakeGeometry(3);
+    oCGeometry* pOther = MakeGeometry(2);
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        int iLegacy = 0;
+        oCSceneGraph oGraph;
+        auto pData = std::make_unique<oCQ1NodeAdditionnalData>(&iLegacy);
+        ASSERT_TRUE(oGraph.AddNode(&pData->m_oNode));
+        oCGraphic3dObject* pRebuilt = nullptr;
+        oSActAtAttach oListener;
+        oListener.m_fnAct = [&](oI3dObject& a_rObject) {
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::TakesTheNodeOut:
+                EXPECT_TRUE(pData->m_oNode.RemoveFromParent());
+                break;
+            case oEAct::TakesTheObjectOff:
+                EXPECT_TRUE(pData->m_oNode.DetachObject(&a_rObject));
+                break;
+            case oEAct::AddsAnotherMesh:
+                EXPECT_NE(pData->AddMesh(pOther, 1), nullptr);
+                break;
+            case oEAct::RemovesTheMesh:
+                pData->RemoveMesh(pGeometry);
+                break;
+            case oEAct::DeletesTheObject:
+                delete &a_rObject;
+                break;
+            case oEAct::RebuildsTheObject: {
+                auto* pObject = static_cast<oCGraphic3dObject*>(&a_rObject);
+                pObject->~oCGraphic3dObject();
+                pRebuilt = new (pObject) oCGraphic3dObject();
+                break;
+            }
+            case oEAct::DestroysTheData:
+                pData.reset();
+                break;
+            }
+        };
+        oGraph.AddListener(&oListener, &oSActAtAttach::Hear);
+        oCGraphic3dObject* pObject = pData ? pData->AddMesh(pGeometry, 0) : nullptr;
+        EXPECT_FALSE(oListener.m_fnAct) << "the listener was told";
+        EXPECT_EQ(pObject != nullptr, c.m_bAnswered);
+        EXPECT_EQ(pData == nullptr, c.m_eAct == oEAct::DestroysTheData);
+        if (pData)
+        {
+            oCQ1NodeAdditionnalData& rData = *pData;
+            EXPECT_EQ(rData.GetObjectCount(), c.m_uCount);
+            for (const std::size_t uSize : {rData.m_vMeshes.size(), rData.m_vLooks.size(), rData.m_vSubMeshOverrides.size(),
+                                            rData.m_vVisible.size(), rData.m_vColors.size(), rData.m_vColorParams.size()})
+                EXPECT_EQ(uSize, rData.m_vObjects.size());
+            // Each entry's object points at the entry's own overrides and
+            // colours, and its flag says where the object is.
+            for (std::size_t i = 0; i < rData.m_vObjects.size(); ++i)
+            {
+                const oCGraphic3dObject& rObject = *rData.m_vObjects[i];
+                EXPECT_EQ(rObject.GetGeometry(), rData.m_vMeshes[i].Get());
+                EXPECT_EQ(rObject.m_oOverrides.m_apOverrides[0], &rData.m_vSubMeshOverrides[i][0]);
+                EXPECT_EQ(rData.m_vColorParams[i].size(), SubMeshSlotsOf(rObject));
+                EXPECT_EQ(rData.m_vLooks[i], rObject.GetGeometry() == pGeometry ? 0 : 1);
+                EXPECT_EQ(bool(rData.m_vVisible[i]), rObject.GetNode() == &rData.m_oNode);
+            }
+            const int iIndex = rData.FindMesh(pGeometry);
+            EXPECT_EQ(iIndex >= 0, c.m_bAnswered);
+            if (pObject)
+            {
+                EXPECT_EQ(rData.m_vObjects[std::size_t(iIndex)], pObject);
+                EXPECT_EQ(pObject->GetNode() == &rData.m_oNode, c.m_bOnTheNode);
+                EXPECT_NE(pObject, pRebuilt);
+            }
+            // Both ways out leave nothing to delete twice.
+            if (c.m_eAct == oEAct::AddsAnotherMesh)
+                rData.RemoveMesh(pGeometry);
+            rData.Detach();
+            EXPECT_EQ(rData.GetObjectCount(), 0u);
+            EXPECT_TRUE(rData.m_oNode.GetObjects().IsEmpty());
+        }
+        oGraph.RemoveListener(&oListener, &oSActAtAttach::Hear);
+        pData.reset();
+        delete pRebuilt;
+    }
 }

@@ -47,14 +47,23 @@ void oCCineBlocParticle::Start(const oSCineBlocTime& a_rTime)
     if (!pScene->GetSceneGraph().AddNode(pNode))
         return;
     pNode->SetFromMatrix(m_pCinematic->GetContext().m_m4Placement);
-    m_pEffect = new oC3dParticleEffect();
-    m_pEffect->m_pScene = pScene;
-    m_pEffect->ApplySettings(&m_oParticleSetting);
-    m_pEffect->Attach(pNode);
+    auto* pEffect = new oC3dParticleEffect();
+    m_oEffect.Set(pEffect);
+    pEffect->m_pScene = pScene;
+    pEffect->ApplySettings(&m_oParticleSetting);
+    // The attach tells the graph's listeners: they may stop the cinematic
+    // (the bloc lets the effect go), destroy the bloc (the effect goes with
+    // it) or delete the effect (the bloc forgets it). Only an effect still
+    // the bloc's is started.
+    const oCLifeGuard oAlive(m_oLife);
+    const oCLifeGuard oEffect(pEffect->GetLifeAnchor());
+    pEffect->Attach(pNode);
+    if (!oAlive.IsAlive() || !oEffect.IsAlive())
+        return;
     oSTime oTime;
     oTime.m_fDelta = a_rTime.m_fDelta;
     oTime.m_fTotal = a_rTime.m_fLocalTime;
-    m_pEffect->Start(oTime);
+    pEffect->Start(oTime);
 }
 
 void oCCineBlocParticle::Stop(const oSCineBlocTime& a_rTime)
@@ -65,9 +74,9 @@ void oCCineBlocParticle::Stop(const oSCineBlocTime& a_rTime)
 
 void oCCineBlocParticle::Release()
 {
-    if (oC3dParticleEffect* pEffect = m_pEffect)
+    if (oC3dParticleEffect* pEffect = m_oEffect.Get())
     {
-        m_pEffect = nullptr;
+        m_oEffect.Reset();
         pEffect->Stop(false);
         pEffect->Detach();
         delete pEffect;

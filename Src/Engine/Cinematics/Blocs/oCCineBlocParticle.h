@@ -42,7 +42,8 @@ public:
     void Start(const oSCineBlocTime& a_rTime) override;
     void Stop(const oSCineBlocTime& a_rTime) override;
 
-    oC3dParticleEffect* GetEffect() const { return m_pEffect; }
+    // Null once something other than the bloc deleted the effect.
+    oC3dParticleEffect* GetEffect() const { return m_oEffect.Get(); }
     oCBasic3dGraphNode* GetNode() const { return m_oNode.Get(); }
 
     float m_fDuration = 5.0f;
@@ -54,5 +55,8 @@ private:
 
     // Owned, but the graph it is in may delete it first (with the scene).
     oCTGraphNodeRef<oCBasic3dGraphNode> m_oNode;
-    oC3dParticleEffect* m_pEffect = nullptr;
+    // Owned, but a graph listener told of its attach may delete it.
+    oCTGraphNodeRef<oC3dParticleEffect> m_oEffect;
+    // Ends with the bloc.
+    oCLifeAnchor m_oLife;
 };

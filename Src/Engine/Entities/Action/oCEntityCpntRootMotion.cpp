@@ -116,7 +116,12 @@ void oCEntityCpntRootMotion::ApplyRootMotion(const oCMatrix4& a_rm4Motion)
     const float fSide = v3Motion.m_fX * fScale;
     const oCVec3 v3Delta(fForward * v3Frame.m_fX + fSide * v3Frame.m_fZ, fForward * v3Frame.m_fY,
                          fForward * v3Frame.m_fZ - fSide * v3Frame.m_fX);
+    // The move's listeners may destroy the entity, this component with it:
+    // the turn is not made then.
+    const oCLifeGuard oAlive(GetLife());
     m_pEntity->Translate(v3Delta * fRatio, "CpntRootMotion::_OnRootMotionSignal");
+    if (!oAlive.IsAlive())
+        return;
     oCQuaternion q;
     q.SetFromMatrix(a_rm4Motion);
     m_pEntity->Rotate(q);

@@ -118,6 +118,9 @@ public:
     // owner that starts the effect anew does not want it skipped as unseen).
     void MarkDrawnNow();
     uint32_t GetRandomState() const { return m_uRandomState; }
+    // Ends with the effect: an owner that calls out while it holds the effect
+    // (an attach tells the graph's listeners) learns by it whether it went.
+    const oCLifeAnchor& GetLifeAnchor() const { return m_oLife; }
     const oCTRsRuntimePool<oI3dParticleEmitter>& GetEmitters() const { return m_oEmitters; }
     const oCTRsRuntimePool<oI3dParticleEffector>& GetEffectors() const { return m_oEffectors; }
     const oCTRsRuntimePool<oI3dParticleRenderer>& GetRenderers() const { return m_oRenderers; }

@@ -13,6 +13,7 @@
 #include "Engine/Render/Pipeline/oLightGameObjects.h"
 #include "Engine/Render/Pipeline/oSRenderSwitches.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oGraphAttachActTestKit.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
 
 #include <memory>
@@ -100,6 +101,99 @@ TEST(oCCineBlocParticle, ANodeDeletedBeforeTheStopIsNotDeletedAgain)
     EXPECT_EQ(pBloc->GetEffect()->GetNode(), nullptr);
     pBloc->Stop(At(5.0f));
     EXPECT_EQ(pBloc->GetEffect(), nullptr);
+}
+
+// The effect's attach at the start tells the scene graph's listeners, which
+// may act then: the effect is started only while it is still the bloc's and
+// the bloc stands. A listener that stops the cinematic or restarts the bloc
+// leaves the bloc as that left it; an effect a listener deleted is forgotten
+// (not deleted again at the stop); a destroyed bloc takes what it made along.
+TEST(oCCineBlocParticle, WhatTheGraphsListenersDoAtTheEffectsAttachLeavesTheBlocWhole)
+{
+    enum class oEAct
+    {
+        Nothing,
+        TakesTheNodeOut,
+        AttachesAnotherEffect,
+        RestartsTheBloc,
+        StopsTheCinematic,
+        DestroysTheBloc,
+        DeletesTheEffect,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        bool m_bEffect; // the bloc holds an effect after the start
+        bool m_bNode;   // the bloc holds a node after the start
+        int m_iRootChildren; // more than before the start
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, true, true, 1},
+        {"takes the node out of the graph", oEAct::TakesTheNodeOut, true, true, 0},
+        {"attaches another effect to the node", oEAct::AttachesAnotherEffect, true, true, 1},
+        {"restarts the bloc", oEAct::RestartsTheBloc, true, true, 1},
+        {"stops the cinematic", oEAct::StopsTheCinematic, false, false, 0},
+        {"destroys the bloc", oEAct::DestroysTheBloc, false, false, 0},
+        {"deletes the effect", oEAct::DeletesTheEffect, false, true, 1},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        oSObjectScene o;
+        oCCineBlocParticle* pBloc = o.Bloc<oCCineBlocParticle>();
+        o.m_oCinematic.RegisterAll();
+        const std::uint32_t uBefore = RootChildren(o.m_oScene);
+        std::unique_ptr<oC3dParticleEffect> pOther;
+        oSActAtAttach oListener;
+        oListener.m_fnAct = [&](oI3dObject& a_rObject) {
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::TakesTheNodeOut:
+                EXPECT_TRUE(a_rObject.GetNode()->RemoveFromParent());
+                break;
+            case oEAct::AttachesAnotherEffect:
+                pOther = std::make_unique<oC3dParticleEffect>();
+                pOther->Attach(a_rObject.GetNode());
+                break;
+            case oEAct::RestartsTheBloc:
+                pBloc->Stop(At(0.0f));
+                pBloc->Start(At(0.0f));
+                break;
+            case oEAct::StopsTheCinematic:
+                o.m_oCinematic.UnregisterAll();
+                break;
+            case oEAct::DestroysTheBloc:
+                EXPECT_TRUE(o.m_oCinematic.TakeBloc(pBloc));
+                oDestroySerializable(pBloc);
+                pBloc = nullptr;
+                break;
+            case oEAct::DeletesTheEffect:
+                delete pBloc->GetEffect();
+                break;
+            }
+        };
+        o.m_oScene.GetSceneGraph().AddListener(&oListener, &oSActAtAttach::Hear);
+        pBloc->Start(At(0.0f));
+        EXPECT_FALSE(oListener.m_fnAct) << "the listener was told";
+        EXPECT_EQ(RootChildren(o.m_oScene), uBefore + std::uint32_t(c.m_iRootChildren));
+        if (pBloc)
+        {
+            EXPECT_EQ(pBloc->GetEffect() != nullptr, c.m_bEffect);
+            EXPECT_EQ(pBloc->GetNode() != nullptr, c.m_bNode);
+            if (pBloc->GetEffect())
+                EXPECT_EQ(pBloc->GetEffect()->GetNode(), pBloc->GetNode());
+            pBloc->Stop(At(5.0f));
+            EXPECT_EQ(pBloc->GetEffect(), nullptr);
+            EXPECT_EQ(pBloc->GetNode(), nullptr);
+        }
+        if (pOther)
+            pOther->Detach();
+        EXPECT_EQ(RootChildren(o.m_oScene), uBefore);
+        o.m_oScene.GetSceneGraph().RemoveListener(&oListener, &oSActAtAttach::Hear);
+    }
 }
 
 TEST(oCCineBlocParticle, StoredFormHoldsTheSettingThenTheDuration)

@@ -130,6 +130,91 @@ TEST(oCEntityCpntRootMotion, MovesAndTurnsTheEntityInItsFrame)
     (void)pSettings;
 }
 
+// The step's move tells the entity's moved listeners before the turn, and
+// they may act then: one removed or added leaves the turn to be made; an
+// entity they destroy (its components with it) is not turned.
+TEST(oCEntityCpntRootMotion, AMovedListenerThatDestroysTheEntityEndsTheStepBeforeTheTurn)
+{
+    enum class oEAct
+    {
+        Nothing,
+        RemovesAnother,
+        AddsAnother,
+        Destroys,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing},
+        {"removes another moved listener", oEAct::RemovesAnother},
+        {"adds another moved listener", oEAct::AddsAnother},
+        {"destroys the entity", oEAct::Destroys},
+    };
+    struct oSMoves
+    {
+        oEAct m_eAct = oEAct::Nothing;
+        oCEntity* m_pEntity = nullptr;
+        int m_iHeard = 0;
+        int m_iOthers = 0;
+        static void Other(void* a_p, const oCVec3&, const oCVec3&) { ++static_cast<oSMoves*>(a_p)->m_iOthers; }
+        static void On(void* a_p, const oCVec3&, const oCVec3&)
+        {
+            auto& r = *static_cast<oSMoves*>(a_p);
+            ++r.m_iHeard;
+            switch (r.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::RemovesAnother:
+                r.m_pEntity->RemoveMovedListener({a_p, &Other});
+                break;
+            case oEAct::AddsAnother:
+                r.m_pEntity->AddMovedListener({a_p, &Other});
+                break;
+            case oEAct::Destroys:
+                r.m_pEntity->RemoveFromSpawner();
+                break;
+            }
+        }
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        oSComputeEntity o;
+        o.Add<oCEntityCpnt3dGraphicObjectSettings>("Gfx");
+        o.Add<oCEntityCpntRootMotionSettings>("Root");
+        oCEntity& rEntity = o.Spawn();
+        auto* pGfx = o.Named<oCEntityCpnt3dGraphicObject>("Gfx");
+        o.Named<oCEntityCpntRootMotion>("Root")->RequestActivate();
+        oSRotations oRotations;
+        rEntity.m_oRotationListeners.Connect(&oRotations, &oSRotations::On);
+        oSMoves oMoves;
+        oMoves.m_eAct = c.m_eAct;
+        oMoves.m_pEntity = &rEntity;
+        rEntity.AddMovedListener({&oMoves, &oSMoves::On});
+        if (c.m_eAct == oEAct::RemovesAnother)
+            rEntity.AddMovedListener({&oMoves, &oSMoves::Other});
+        const oCLifeGuard oEntity(rEntity.GetLife());
+        oCMatrix4 m4;
+        m4.SetRotationTranslation(oCVec3(0.0f, 0.0f, 1.0f), oHeadingToQuaternion(0.5f));
+        const bool bDestroys = c.m_eAct == oEAct::Destroys;
+        EXPECT_EQ(pGfx->SendRootMotion(m4), !bDestroys);
+        EXPECT_EQ(oMoves.m_iHeard, 1);
+        EXPECT_EQ(oMoves.m_iOthers, 0) << "removed before its turn, or added during the move";
+        EXPECT_EQ(oEntity.IsAlive(), !bDestroys);
+        EXPECT_EQ(oRotations.m_iCalls, bDestroys ? 0 : 1);
+        if (bDestroys)
+            continue;
+        ExpectYaw(rEntity, 0.5f, "turned");
+        rEntity.m_oRotationListeners.Disconnect(&oRotations, &oSRotations::On);
+        rEntity.RemoveMovedListener({&oMoves, &oSMoves::On});
+        rEntity.RemoveMovedListener({&oMoves, &oSMoves::Other});
+    }
+}
+
 TEST(oCEntityCpntRootMotion, DirectionRatioAndScaleShapeTheStep)
 {
     oSComputeEntity o;
