@@ -386,7 +386,8 @@ bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, 
                     return false;
                 // The walk answers false either way; a release that says the
                 // manager went stops what follows.
-                if (ReleaseDependencies(pLinked, a_rBatch))
+                const oCLifeGuard oLinked(pLinked->m_oLife);
+                if (ReleaseDependencies(pLinked, a_rBatch) && oLinked.IsAlive())
                     (void)ReleaseSubLevels(pLinked, a_bActivated, a_rBatch);
             }
             return false;
@@ -405,32 +406,55 @@ bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, 
     return bAllOk;
 }
 
+oSLevelManager::oSLoadBatch::oSRelease::oSRelease(oSLoadBatch& a_rBatch, const oSLoadedLevel* a_pRecord,
+                                                  const oCLifeGuard& a_rRecord)
+    : m_rBatch(a_rBatch), m_pRecord(a_pRecord), m_rRecord(a_rRecord)
+{
+    m_rBatch.m_vpReleasing.Add(this);
+}
+
+bool oSLevelManager::oSLoadBatch::IsReleasing(const oSLoadedLevel* a_pRecord) const
+{
+    for (const oSRelease* pRelease : m_vpReleasing)
+        if (pRelease->m_rRecord.IsAlive() && pRelease->m_pRecord == a_pRecord)
+            return true;
+    return false;
+}
+
 bool oSLevelManager::ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
 {
-    if (a_rBatch.m_vpReleasing.Find(a_pRecord)
+    if (a_rBatch.IsReleasing(a_pRecord)
         || !a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::DependenciesReleased, oSLoadBatch::DependenciesTaken))
         return true;
-    a_rBatch.m_vpReleasing.Add(a_pRecord);
+    // A drop's callback may unload a record still held, and its release
+    // destroy it: the walk ends there (the links it had are not read).
+    const oCLifeGuard oRecord(a_pRecord->m_oLife);
+    const oSLoadBatch::oSRelease oRelease(a_rBatch, a_pRecord, oRecord);
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vDependencies)
     {
         oSLoadedLevel* pLinked = FindLevel(rLink.m_oRef);
         if (!pLinked || pLinked->m_iDependencyCount <= 0)
             continue;
+        // One dropped here is this batch's until it ends; one not dropped
+        // met no call out.
         if (--pLinked->m_iDependencyCount == 0 && pLinked->IsUnheld() && !Drop(pLinked, a_rBatch))
             return false;
         if (!ReleaseSubLevels(pLinked, false, a_rBatch))
             return false;
+        if (!oRecord.IsAlive())
+            return true;
     }
-    a_rBatch.m_vpReleasing.Remove(a_pRecord);
     return true;
 }
 
 bool oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch)
 {
-    if (a_rBatch.m_vpReleasing.Find(a_pRecord)
+    if (a_rBatch.IsReleasing(a_pRecord)
         || !a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::SubLevelsReleased, oSLoadBatch::SubLevelsTaken))
         return true;
-    a_rBatch.m_vpReleasing.Add(a_pRecord);
+    // As for dependencies.
+    const oCLifeGuard oRecord(a_pRecord->m_oLife);
+    const oSLoadBatch::oSRelease oRelease(a_rBatch, a_pRecord, oRecord);
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vSubLevels)
     {
         oSLoadedLevel* pLinked = FindLevel(rLink.m_oRef);
@@ -441,10 +465,16 @@ bool oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivate
             --pLinked->m_iActivatedSubLevelCount;
         if (pLinked->IsUnheld() && !Drop(pLinked, a_rBatch))
             return false;
-        if (!ReleaseDependencies(pLinked, a_rBatch) || !ReleaseSubLevels(pLinked, a_bActivated, a_rBatch))
+        // A sub-level still held may be unloaded and destroyed by the
+        // callbacks of its own dependencies' release.
+        const oCLifeGuard oLinked(pLinked->m_oLife);
+        if (!ReleaseDependencies(pLinked, a_rBatch))
             return false;
+        if (oLinked.IsAlive() && !ReleaseSubLevels(pLinked, a_bActivated, a_rBatch))
+            return false;
+        if (!oRecord.IsAlive())
+            return true;
     }
-    a_rBatch.m_vpReleasing.Remove(a_pRecord);
     return true;
 }
 
@@ -637,8 +667,14 @@ bool oSLevelManager::ReleaseLevel(oSLoadedLevel* a_pRecord)
         return false;
     if (a_pRecord->IsUnheld() && !Drop(a_pRecord, oScope.m_oBatch))
         return false;
-    return ReleaseDependencies(a_pRecord, oScope.m_oBatch) && ReleaseSubLevels(a_pRecord, true, oScope.m_oBatch)
-        && FinishLoad(oScope.m_oBatch);
+    // A record still held may be destroyed by the callbacks of its
+    // dependencies' release (a nested unload of it).
+    const oCLifeGuard oRecord(a_pRecord->m_oLife);
+    if (!ReleaseDependencies(a_pRecord, oScope.m_oBatch))
+        return false;
+    if (oRecord.IsAlive() && !ReleaseSubLevels(a_pRecord, true, oScope.m_oBatch))
+        return false;
+    return FinishLoad(oScope.m_oBatch);
 }
 
 bool oSLevelManager::SetLevelSet(const oCTVector<oCResourceRef>& a_rvKeys)

@@ -48,6 +48,9 @@ struct oSLoadedLevel
     // Ends when the record is dropped (and with it): a walk over the
     // explicit loads held at its start passes over one dropped meanwhile.
     oCLifeAnchor m_oHeld;
+    // Ends only with the record: a release walking its links learns through
+    // it that a drop's callback unloaded and destroyed it.
+    oCLifeAnchor m_oLife;
 };
 
 // The levels loaded into one game scene. Levels load synchronously from
@@ -190,8 +193,21 @@ private:
         oCTVector<const oSVisit*> m_vpVisited;
         oCTVector<oSLoadedLevel*> m_vpNew;
         oCTVector<oSLoadedLevel*> m_vpDropped;
-        // Records whose links are being released (guards the walk).
-        oCTVector<oSLoadedLevel*> m_vpReleasing;
+        // A record whose links this batch's frame is releasing, with the
+        // frame's guard on its life: a record destroyed meanwhile (or one
+        // made in its freed storage) is no longer being released.
+        struct oSRelease
+        {
+            oSRelease(oSLoadBatch& a_rBatch, const oSLoadedLevel* a_pRecord, const oCLifeGuard& a_rRecord);
+            ~oSRelease() { m_rBatch.m_vpReleasing.Remove(this); }
+            oSRelease(const oSRelease&) = delete;
+            oSRelease& operator=(const oSRelease&) = delete;
+            oSLoadBatch& m_rBatch;
+            const oSLoadedLevel* const m_pRecord;
+            const oCLifeGuard& m_rRecord;
+        };
+        oCTVector<const oSRelease*> m_vpReleasing;
+        bool IsReleasing(const oSLoadedLevel* a_pRecord) const;
     };
     class oCBatchScope;
 

@@ -983,3 +983,112 @@ TEST_F(oCLevelManagerTest, TheSubLevelsTakenForAFoundDependencyGoBackWhenItsOwne
     EXPECT_EQ(Held(), std::vector<std::string>{});
     Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
 }
+
+TEST_F(oCLevelManagerTest, AReleaseWhoseDropCallbackUnloadsTheRecordBeingReleasedEndsItsWalk)
+{
+    // Each case's A<n> depends on D<n> and E<n> and names a missing
+    // sub-level; it was loaded while D<n> could not be read. In the second,
+    // strict load of A<n> the missing sub-level fails it, and the release of
+    // the dependencies that load took drops D<n>, whose callback acts while
+    // A<n>'s dependencies are walked.
+    enum class EDeed
+    {
+        UnloadA,
+        LoadT,
+        UnloadAAndLoadA, // A's new record may be made in the freed one's storage
+        EndScene,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        EDeed m_eDeed;
+        std::vector<std::string> m_vsDropped; // keys without the case's number
+        std::vector<std::string> m_vsHeld; // newest first
+    };
+    // When A goes, its own release gives back one count of E, and the walk
+    // over A's freed links ends: E keeps the count this load took.
+    const oSCase aCases[] = {
+        {"unload A", EDeed::UnloadA, {"D", "A"}, {"E:0/1/0"}},
+        {"load another", EDeed::LoadT, {"D"}, {"T.level.ot:1/0/0", "A:1/0/0", "E:0/1/0"}},
+        {"unload A and load it again", EDeed::UnloadAAndLoadA, {"D", "A", "D"}, {"E:0/1/0"}},
+        {"end the scene", EDeed::EndScene, {"D"}, {}},
+    };
+    std::map<std::string, oSLevelTestFile> mFiles{{"T.level.ot", LevelWith({"t"})}};
+    const auto fnKey = [](char a_cLetter, std::size_t a_uCase) {
+        return std::string(1, a_cLetter) + std::to_string(a_uCase) + ".level.ot";
+    };
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        mFiles[fnKey('A', i)] = LevelWith({"a"}, {"Missing.level.ot"}, {fnKey('D', i), fnKey('E', i)});
+        mFiles[fnKey('E', i)] = LevelWith({"e"});
+    }
+    Mount(mFiles);
+    using oCSelf = std::remove_pointer_t<decltype(this)>;
+    struct oSHandler
+    {
+        oCSelf* m_pTest = nullptr;
+        const oSCase* m_pCase = nullptr;
+        std::string m_sA;
+        std::vector<std::string> m_vsDropped;
+        static void Dropped(void* a_pUser, oSLoadedLevel* a_pRecord)
+        {
+            auto* pSelf = static_cast<oSHandler*>(a_pUser);
+            const std::string sKey = a_pRecord->m_oKey.GetPath().GetText();
+            pSelf->m_vsDropped.push_back(sKey.substr(0, 1));
+            if (pSelf->m_vsDropped.size() != 1)
+                return;
+            oSLevelManager& rManager = pSelf->m_pTest->Manager();
+            switch (pSelf->m_pCase->m_eDeed)
+            {
+                case EDeed::UnloadA:
+                    EXPECT_TRUE(rManager.UnloadLevel(LevelTestKey(pSelf->m_sA.c_str())));
+                    break;
+                case EDeed::LoadT:
+                    EXPECT_TRUE(pSelf->m_pTest->Load("T.level.ot"));
+                    break;
+                case EDeed::UnloadAAndLoadA:
+                    EXPECT_TRUE(rManager.UnloadLevel(LevelTestKey(pSelf->m_sA.c_str())));
+                    EXPECT_FALSE(pSelf->m_pTest->Load(pSelf->m_sA.c_str()));
+                    break;
+                case EDeed::EndScene:
+                    pSelf->m_pTest->m_pScene.reset();
+                    break;
+            }
+        }
+    };
+    Manager().SetTolerant(true);
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(Load(fnKey('A', i).c_str()));
+    // As in the tests above: the library keeps no name of the first mount's
+    // files, and D<n> is readable from now on.
+    oSResourceManager::Get().ReleaseEverything();
+    oSResourceManager::Get().Start();
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+        ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + fnKey('D', i)), LevelWith({"d"})));
+    Remount();
+    Manager().SetTolerant(false);
+    // The end of the scene comes last: the other cases share it.
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        const oSCase& rCase = aCases[i];
+        SCOPED_TRACE(rCase.m_pName);
+        const std::string sNumber = std::to_string(i) + ".";
+        oSHandler oHandler{this, &rCase, fnKey('A', i), {}};
+        Manager().AddLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        EXPECT_FALSE(Load(fnKey('A', i).c_str()));
+        EXPECT_EQ(oHandler.m_vsDropped, rCase.m_vsDropped);
+        EXPECT_EQ(m_pScene != nullptr, rCase.m_eDeed != EDeed::EndScene);
+        if (!m_pScene)
+            continue;
+        std::vector<std::string> vsHeld, vsExpected;
+        for (const std::string& rsHeld : Held())
+            if (rsHeld[0] == 'T' || rsHeld.compare(1, sNumber.size(), sNumber) == 0)
+                vsHeld.push_back(rsHeld);
+        for (const std::string& rsHeld : rCase.m_vsHeld)
+            vsExpected.push_back(rsHeld[0] == 'T' ? rsHeld : fnKey(rsHeld[0], i) + rsHeld.substr(1));
+        EXPECT_EQ(vsHeld, vsExpected);
+        Manager().RemoveLevelDroppedCallback({&oSHandler::Dropped, &oHandler});
+        if (rCase.m_eDeed == EDeed::LoadT)
+            Unload("T.level.ot");
+    }
+}
