@@ -41,8 +41,9 @@ GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 GfxWorld* GfxAtomicGetWorld(const GfxAtomic* a_pAtomic);
 // Null when the model is gone: it was in another world, and a destroy callback
 // of its atomics' instance data destroyed it while it left that world. Null
-// too when the world is being destroyed (refused, the model left as it is),
-// and when such a callback destroyed either world (the model in no world).
+// too when the world is being destroyed or the model is (refused, the model
+// left as it is), and when such a callback destroyed either world (the model
+// in no world).
 // Such a callback that put the model into a world leaves it there: the add
 // stops, and answers the world only when it is this one (one that put it in
 // and took it out again leaves the add to go on).

@@ -538,8 +538,9 @@ GfxModel* GfxModelSetFrame(GfxModel* a_pModel, GfxFrame* a_pFrame)
 
 int GfxModelDestroy(GfxModel* a_pModel)
 {
-    if (!a_pModel)
+    if (!a_pModel || (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown))
         return 0;
+    a_pModel->m_oObject.m_uPrivateFlags |= GfxModelPrivateTornDown;
     a_pModel->m_oLife.Invalidate();
     a_pModel->m_oInWorld.Invalidate();
     GfxRegistryDestruct(&g_oGfxModelRegistry, a_pModel);

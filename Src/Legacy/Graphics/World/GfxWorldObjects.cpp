@@ -385,9 +385,9 @@ void* GfxWorldModelDataConstruct(void* a_pObject, std::int32_t a_iOffset, std::i
 void* GfxWorldModelDataDestruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t)
 {
     // A model destroyed in a world leaves it first, so the world keeps no
-    // link to freed memory; again when a callback of its removal put it into
-    // a world.
-    while (GfxWorld* pWorld = GfxWorldSlot<GfxModelWorldData>(a_pObject, a_iOffset)->m_pWorld)
+    // link to freed memory. A callback of its removal cannot put it into a
+    // world again: the add refuses a model being destroyed.
+    if (GfxWorld* pWorld = GfxWorldSlot<GfxModelWorldData>(a_pObject, a_iOffset)->m_pWorld)
         (void)GfxModelRemoveFromWorld(pWorld, static_cast<GfxModel*>(a_pObject)); // a teardown goes on
     return a_pObject;
 }
