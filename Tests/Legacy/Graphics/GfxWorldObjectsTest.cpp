@@ -2924,6 +2924,108 @@ TEST_F(GfxWorldObjectsTest, AGeometrySetFromTheOldGeometrysDataCallbackStays)
 
 namespace
 {
+// What the destroy callback of a geometry's instance data does to the atomic
+// whose destruction drops the geometry's last reference.
+enum class EAtomicTeardownAct
+{
+    Nothing,
+    SetAnother,
+    DestroyItAgain,
+    DestroyItAgainAndCreateAnother,
+};
+struct SAtomicTeardownProbe
+{
+    EAtomicTeardownAct m_eAct = EAtomicTeardownAct::Nothing;
+    GfxAtomic* m_pAtomic = nullptr;
+    VoRovorive* m_pNamedInCallback = nullptr; // the atomic's geometry as the callback saw it
+    VoRovorive* m_pAnother = nullptr;
+    GfxAtomic* m_pRebuilt = nullptr;
+    int m_iFrees = 0;
+    GfxAtomic* m_pSetAnswer = nullptr;
+    int m_iDestroyAnswer = -1;
+};
+SAtomicTeardownProbe* g_pAtomicTeardownProbe = nullptr;
+
+void AtomicTeardownDataFreed(GfxResEntry*)
+{
+    SAtomicTeardownProbe* pProbe = g_pAtomicTeardownProbe;
+    if (!pProbe || pProbe->m_iFrees++)
+        return;
+    GfxAtomic* const pAtomic = pProbe->m_pAtomic;
+    pProbe->m_pNamedInCallback = pAtomic->m_pGeometry;
+    switch (pProbe->m_eAct)
+    {
+    case EAtomicTeardownAct::Nothing:
+        break;
+    case EAtomicTeardownAct::SetAnother:
+        pProbe->m_pSetAnswer = GfxAtomicSetGeometry(pAtomic, pProbe->m_pAnother);
+        break;
+    case EAtomicTeardownAct::DestroyItAgain:
+        pProbe->m_iDestroyAnswer = GfxAtomicDestroy(pAtomic);
+        break;
+    case EAtomicTeardownAct::DestroyItAgainAndCreateAnother:
+        pProbe->m_iDestroyAnswer = GfxAtomicDestroy(pAtomic);
+        pProbe->m_pRebuilt = GfxAtomicCreate(); // from the atomics' free list
+        break;
+    }
+}
+} // namespace
+
+// An atomic destroyed drops its geometry, whose instance data callback then
+// runs (the last reference gone): it sees the atomic naming no geometry; a
+// geometry it sets on the atomic is refused (no reference is taken), and a
+// destruction of the atomic again does nothing (the first frees it once).
+TEST_F(GfxWorldObjectsTest, ACallbackOfTheGeometryDroppedByAnAtomicsDestructionCannotChangeTheAtomic)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EAtomicTeardownAct m_eAct;
+    };
+    const SCase aCases[] = {
+        {"nothing", EAtomicTeardownAct::Nothing},
+        {"set another", EAtomicTeardownAct::SetAnother},
+        {"destroy it again", EAtomicTeardownAct::DestroyItAgain},
+        {"destroy it again and create another", EAtomicTeardownAct::DestroyItAgainAndCreateAnother},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SAtomicTeardownProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pAtomic = GfxAtomicCreate();
+        ASSERT_NE(oProbe.m_pAtomic, nullptr);
+        VoRovorive* pGeometry = GfxGeometryCreate(0, 0, 0);
+        oProbe.m_pAnother = GfxGeometryCreate(0, 0, 0);
+        ASSERT_TRUE(pGeometry && oProbe.m_pAnother);
+        ASSERT_EQ(GfxAtomicSetGeometry(oProbe.m_pAtomic, pGeometry), oProbe.m_pAtomic);
+        GfxGeometryDestroy(pGeometry); // the atomic holds the one reference
+        ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &AtomicTeardownDataFreed), nullptr);
+
+        g_pAtomicTeardownProbe = &oProbe;
+        EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pAtomic), 1);
+        g_pAtomicTeardownProbe = nullptr;
+        EXPECT_EQ(oProbe.m_iFrees, 1);
+        EXPECT_EQ(oProbe.m_pNamedInCallback, nullptr);
+        EXPECT_EQ(oProbe.m_pSetAnswer, nullptr);
+        EXPECT_EQ(oProbe.m_iDestroyAnswer, rCase.m_eAct == EAtomicTeardownAct::DestroyItAgain
+                                                   || rCase.m_eAct == EAtomicTeardownAct::DestroyItAgainAndCreateAnother
+                                               ? 0
+                                               : -1);
+        EXPECT_EQ(oProbe.m_pAnother->m_iRefCount, 1); // the test's own
+        if (GfxAtomic* pRebuilt = oProbe.m_pRebuilt)
+        {
+            EXPECT_EQ(pRebuilt->m_pGeometry, nullptr); // untouched by the outer destruction
+            EXPECT_EQ(GfxAtomicDestroy(pRebuilt), 1);
+        }
+        GfxGeometryDestroy(oProbe.m_pAnother);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
 // What the destroy callback of a geometry's instance data does to the
 // geometry while its last reference is dropped.
 enum class EGeometryDropAct
