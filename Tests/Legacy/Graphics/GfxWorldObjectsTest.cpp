@@ -2930,12 +2930,14 @@ enum class EAtomicTeardownAct
 {
     Nothing,
     SetAnother,
+    PutItIntoTheWorld,
     DestroyItAgain,
     DestroyItAgainAndCreateAnother,
 };
 struct SAtomicTeardownProbe
 {
     EAtomicTeardownAct m_eAct = EAtomicTeardownAct::Nothing;
+    GfxWorld* m_pWorld = nullptr;
     GfxAtomic* m_pAtomic = nullptr;
     VoRovorive* m_pNamedInCallback = nullptr; // the atomic's geometry as the callback saw it
     VoRovorive* m_pAnother = nullptr;
@@ -2943,6 +2945,7 @@ struct SAtomicTeardownProbe
     int m_iFrees = 0;
     GfxAtomic* m_pSetAnswer = nullptr;
     int m_iDestroyAnswer = -1;
+    GfxWorld* m_pAddAnswer = nullptr;
 };
 SAtomicTeardownProbe* g_pAtomicTeardownProbe = nullptr;
 
@@ -2960,6 +2963,9 @@ void AtomicTeardownDataFreed(GfxResEntry*)
     case EAtomicTeardownAct::SetAnother:
         pProbe->m_pSetAnswer = GfxAtomicSetGeometry(pAtomic, pProbe->m_pAnother);
         break;
+    case EAtomicTeardownAct::PutItIntoTheWorld:
+        pProbe->m_pAddAnswer = GfxAtomicAddToWorld(pProbe->m_pWorld, pAtomic);
+        break;
     case EAtomicTeardownAct::DestroyItAgain:
         pProbe->m_iDestroyAnswer = GfxAtomicDestroy(pAtomic);
         break;
@@ -2973,7 +2979,8 @@ void AtomicTeardownDataFreed(GfxResEntry*)
 
 // An atomic destroyed drops its geometry, whose instance data callback then
 // runs (the last reference gone): it sees the atomic naming no geometry; a
-// geometry it sets on the atomic is refused (no reference is taken), and a
+// geometry it sets on the atomic is refused (no reference is taken), so is an
+// add of the atomic to a world (which would keep a link to it), and a
 // destruction of the atomic again does nothing (the first frees it once).
 TEST_F(GfxWorldObjectsTest, ACallbackOfTheGeometryDroppedByAnAtomicsDestructionCannotChangeTheAtomic)
 {
@@ -2985,6 +2992,7 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfTheGeometryDroppedByAnAtomicsDestructionC
     const SCase aCases[] = {
         {"nothing", EAtomicTeardownAct::Nothing},
         {"set another", EAtomicTeardownAct::SetAnother},
+        {"put it into the world", EAtomicTeardownAct::PutItIntoTheWorld},
         {"destroy it again", EAtomicTeardownAct::DestroyItAgain},
         {"destroy it again and create another", EAtomicTeardownAct::DestroyItAgainAndCreateAnother},
     };
@@ -2994,6 +3002,7 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfTheGeometryDroppedByAnAtomicsDestructionC
         SCOPED_TRACE(rCase.m_pName);
         SAtomicTeardownProbe oProbe;
         oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pWorld = m_pWorld;
         oProbe.m_pAtomic = GfxAtomicCreate();
         ASSERT_NE(oProbe.m_pAtomic, nullptr);
         VoRovorive* pGeometry = GfxGeometryCreate(0, 0, 0);
@@ -3009,6 +3018,8 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfTheGeometryDroppedByAnAtomicsDestructionC
         EXPECT_EQ(oProbe.m_iFrees, 1);
         EXPECT_EQ(oProbe.m_pNamedInCallback, nullptr);
         EXPECT_EQ(oProbe.m_pSetAnswer, nullptr);
+        EXPECT_EQ(oProbe.m_pAddAnswer, nullptr);
+        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), 0);
         EXPECT_EQ(oProbe.m_iDestroyAnswer, rCase.m_eAct == EAtomicTeardownAct::DestroyItAgain
                                                    || rCase.m_eAct == EAtomicTeardownAct::DestroyItAgainAndCreateAnother
                                                ? 0

@@ -32,6 +32,8 @@ inline constexpr std::uint32_t GfxErrWorldBeingDestroyed = 7;
 GfxWorld* GfxLightAddToWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
 GfxWorld* GfxLightRemoveFromWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
 GfxWorld* GfxLightGetWorld(const GfxLight* a_pLight);
+// Null when the world or the atomic is being destroyed (refused, the atomic
+// left as it is).
 GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 // Takes the atomic out of the world named only (one in another world is left
 // as it is, also one its instance data's destroy callback moved there). Null

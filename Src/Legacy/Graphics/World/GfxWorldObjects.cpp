@@ -235,6 +235,10 @@ GfxAtomic* GfxWorldAddAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld)
 {
     if (GfxWorldIsBeingDestroyed(a_pWorld))
         return nullptr; // refused: the atomic stays where it is
+    // A callback of an atomic's teardown cannot put it into a world: the world
+    // would keep a link to freed memory.
+    if (a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags & GfxAtomicPrivateTornDown)
+        return nullptr; // refused
     GfxWorldMarkFrame(a_pAtomic->m_oHead.m_oObject.m_pParent);
     GfxAtomicWorldData* pData = GfxAtomicGetWorldData(a_pAtomic);
     pData->m_pWorld = a_pWorld;
