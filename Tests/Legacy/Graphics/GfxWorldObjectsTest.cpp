@@ -1609,6 +1609,7 @@ struct SInstanceProbe
     bool m_bActed = false;
     GfxModel* m_pModel = nullptr;
     GfxWorld* m_pOther = nullptr; // where MoveTheModel puts the model
+    bool m_bModelTornDown = false; // the model is being destroyed: its adds are refused
     std::vector<GfxAtomic*> m_vpAtomics; // by value: 0, 1, 2 in the model's walk order, then the ones built; null once destroyed
     std::vector<std::uint32_t> m_vuFreed;
 };
@@ -1681,10 +1682,10 @@ void InstanceProbeFreed(GfxResEntry* a_pEntry)
         GfxAtomicAddToWorld(pWorld, InstanceProbeBuild(*pProbe));
         break;
     case EInstanceAct::MoveTheModel:
-        EXPECT_EQ(GfxModelAddToWorld(pProbe->m_pOther, pProbe->m_pModel), pProbe->m_pOther);
+        EXPECT_EQ(GfxModelAddToWorld(pProbe->m_pOther, pProbe->m_pModel), pProbe->m_bModelTornDown ? nullptr : pProbe->m_pOther);
         break;
     case EInstanceAct::PutTheModelBack:
-        EXPECT_EQ(GfxModelAddToWorld(pWorld, pProbe->m_pModel), pWorld);
+        EXPECT_EQ(GfxModelAddToWorld(pWorld, pProbe->m_pModel), pProbe->m_bModelTornDown ? nullptr : pWorld);
         break;
     case EInstanceAct::PutTheModelBackAndTakeItOut:
         EXPECT_EQ(GfxModelAddToWorld(pWorld, pProbe->m_pModel), pWorld);
@@ -2238,8 +2239,8 @@ TEST_F(GfxWorldObjectsTest, AModelWhoseAtomicsDataCallbackDestroysAWorldStopsThe
 // there with all its atomics: the removal or the move stops, and the atomic
 // whose removal ran is put back with the others. Put back and taken out
 // again, the model is in no world (and a move goes on); put back and
-// destroyed, it is gone. A model being destroyed that such a callback puts
-// into a world is taken out again before it goes.
+// destroyed, it is gone. A model being destroyed cannot be put into a world:
+// the add is refused.
 TEST_F(GfxWorldObjectsTest, AModelThatItsAtomicsDataCallbackPutsIntoAWorldStaysThere)
 {
     enum class EWhere
@@ -2314,6 +2315,7 @@ TEST_F(GfxWorldObjectsTest, AModelThatItsAtomicsDataCallbackPutsIntoAWorldStaysT
             pAnswer = GfxModelAddToWorld(pOther, oProbe.m_pModel);
             break;
         case EHow::Destroy:
+            oProbe.m_bModelTornDown = true;
             EXPECT_EQ(GfxModelDestroy(oProbe.m_pModel), 1); // with its atomics
             oProbe.m_pModel = nullptr;
             oProbe.m_vpAtomics.clear();
@@ -2348,6 +2350,103 @@ TEST_F(GfxWorldObjectsTest, AModelThatItsAtomicsDataCallbackPutsIntoAWorldStaysT
         EXPECT_EQ(m_pWorld->m_iModelCount, 0);
         EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), 0);
         EXPECT_EQ(GfxWorldDestroy(pOther), 1);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+// A destroy callback of instance data run while a model is destroyed (it is
+// freed as the model's atomic leaves the world, or as the atomic is
+// destroyed): it puts the model back into the world and, when that is taken,
+// gives the atomic new data (so that the next removal calls it again; at most
+// 8 times), or destroys the model again.
+enum class EDyingModelAct
+{
+    PutItBackEveryTime,
+    DestroyItAgain,
+    PutItBackAndDestroyItAgain,
+};
+
+struct SDyingModelProbe
+{
+    EDyingModelAct m_eAct = EDyingModelAct::PutItBackEveryTime;
+    GfxWorld* m_pWorld = nullptr;
+    GfxModel* m_pModel = nullptr;
+    GfxAtomic* m_pAtomic = nullptr;
+    int m_iCalls = 0;
+    std::vector<GfxWorld*> m_vpAddAnswers;
+    std::vector<int> m_viDestroyAnswers;
+};
+SDyingModelProbe* g_pDyingModelProbe = nullptr;
+
+void DyingModelFreed(GfxResEntry*)
+{
+    SDyingModelProbe* pProbe = g_pDyingModelProbe;
+    if (!pProbe || pProbe->m_iCalls == 8)
+        return;
+    ++pProbe->m_iCalls;
+    if (pProbe->m_eAct != EDyingModelAct::DestroyItAgain)
+    {
+        pProbe->m_vpAddAnswers.push_back(GfxModelAddToWorld(pProbe->m_pWorld, pProbe->m_pModel));
+        if (pProbe->m_vpAddAnswers.back() && pProbe->m_eAct == EDyingModelAct::PutItBackEveryTime)
+            EXPECT_NE(GfxResArenaAlloc(&pProbe->m_pAtomic->m_pInstanceData, 0, 16, &DyingModelFreed), nullptr);
+    }
+    if (pProbe->m_eAct != EDyingModelAct::PutItBackEveryTime)
+        pProbe->m_viDestroyAnswers.push_back(GfxModelDestroy(pProbe->m_pModel));
+}
+} // namespace
+
+// A model being destroyed can neither be put into a world nor destroyed again
+// by a callback of its teardown: the add is refused (so the destruction ends,
+// and no world keeps a link to the freed model) and the second destruction
+// does nothing (the first frees the model once).
+TEST_F(GfxWorldObjectsTest, ACallbackOfAModelsTeardownCannotPutItIntoAWorldOrDestroyItAgain)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EDyingModelAct m_eAct;
+        bool m_bInWorld; // else the data is freed as the atomic is destroyed
+    };
+    const SCase aCases[] = {
+        {"in a world: put it back every time", EDyingModelAct::PutItBackEveryTime, true},
+        {"in a world: destroy it again", EDyingModelAct::DestroyItAgain, true},
+        {"in a world: put it back and destroy it again", EDyingModelAct::PutItBackAndDestroyItAgain, true},
+        {"in no world: put it back every time", EDyingModelAct::PutItBackEveryTime, false},
+        {"in no world: destroy it again", EDyingModelAct::DestroyItAgain, false},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SDyingModelProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pWorld = m_pWorld;
+        oProbe.m_pModel = GfxModelCreate();
+        ASSERT_NE(oProbe.m_pModel, nullptr);
+        oProbe.m_pAtomic = Atomic(20, 1);
+        GfxFrame* const pFrame = GfxAtomicGetFrame(oProbe.m_pAtomic);
+        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pAtomic->m_pInstanceData, 0, 16, &DyingModelFreed), nullptr);
+        GfxModelAddAtomic(oProbe.m_pModel, oProbe.m_pAtomic);
+        if (rCase.m_bInWorld)
+            ASSERT_EQ(GfxModelAddToWorld(m_pWorld, oProbe.m_pModel), m_pWorld);
+        GfxFrameSyncDirty();
+
+        g_pDyingModelProbe = &oProbe;
+        EXPECT_EQ(GfxModelDestroy(oProbe.m_pModel), 1);
+        g_pDyingModelProbe = nullptr;
+        EXPECT_EQ(oProbe.m_iCalls, 1);
+        for (GfxWorld* pAnswer : oProbe.m_vpAddAnswers)
+            EXPECT_EQ(pAnswer, nullptr);
+        for (int iAnswer : oProbe.m_viDestroyAnswers)
+            EXPECT_EQ(iAnswer, 0);
+        GfxFrameSyncDirty();
+        EXPECT_EQ(m_pWorld->m_iModelCount, 0);
+        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oModels), 0);
+        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), 0);
+        EXPECT_EQ(WorldLeaveTies(m_pWorld), 0);
+        GfxFrameDestroy(pFrame);
         GfxTakeError();
     }
 }
@@ -2866,6 +2965,119 @@ TEST_F(GfxWorldObjectsTest, AGeometrySetFromTheOldGeometrysDataCallbackStays)
             EXPECT_EQ(GfxAtomicDestroy(pRebuilt), 1);
         }
         GfxGeometryDestroy(pNew);
+        GfxGeometryDestroy(oProbe.m_pAnother);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+// What the destroy callback of a geometry's instance data does to the atomic
+// whose destruction drops the geometry's last reference.
+enum class EAtomicTeardownAct
+{
+    Nothing,
+    SetAnother,
+    PutItIntoTheWorld,
+    DestroyItAgain,
+    DestroyItAgainAndCreateAnother,
+};
+struct SAtomicTeardownProbe
+{
+    EAtomicTeardownAct m_eAct = EAtomicTeardownAct::Nothing;
+    GfxWorld* m_pWorld = nullptr;
+    GfxAtomic* m_pAtomic = nullptr;
+    VoRovorive* m_pNamedInCallback = nullptr; // the atomic's geometry as the callback saw it
+    VoRovorive* m_pAnother = nullptr;
+    GfxAtomic* m_pRebuilt = nullptr;
+    int m_iFrees = 0;
+    GfxAtomic* m_pSetAnswer = nullptr;
+    int m_iDestroyAnswer = -1;
+    GfxWorld* m_pAddAnswer = nullptr;
+};
+SAtomicTeardownProbe* g_pAtomicTeardownProbe = nullptr;
+
+void AtomicTeardownDataFreed(GfxResEntry*)
+{
+    SAtomicTeardownProbe* pProbe = g_pAtomicTeardownProbe;
+    if (!pProbe || pProbe->m_iFrees++)
+        return;
+    GfxAtomic* const pAtomic = pProbe->m_pAtomic;
+    pProbe->m_pNamedInCallback = pAtomic->m_pGeometry;
+    switch (pProbe->m_eAct)
+    {
+    case EAtomicTeardownAct::Nothing:
+        break;
+    case EAtomicTeardownAct::SetAnother:
+        pProbe->m_pSetAnswer = GfxAtomicSetGeometry(pAtomic, pProbe->m_pAnother);
+        break;
+    case EAtomicTeardownAct::PutItIntoTheWorld:
+        pProbe->m_pAddAnswer = GfxAtomicAddToWorld(pProbe->m_pWorld, pAtomic);
+        break;
+    case EAtomicTeardownAct::DestroyItAgain:
+        pProbe->m_iDestroyAnswer = GfxAtomicDestroy(pAtomic);
+        break;
+    case EAtomicTeardownAct::DestroyItAgainAndCreateAnother:
+        pProbe->m_iDestroyAnswer = GfxAtomicDestroy(pAtomic);
+        pProbe->m_pRebuilt = GfxAtomicCreate(); // from the atomics' free list
+        break;
+    }
+}
+} // namespace
+
+// An atomic destroyed drops its geometry, whose instance data callback then
+// runs (the last reference gone): it sees the atomic naming no geometry; a
+// geometry it sets on the atomic is refused (no reference is taken), so is an
+// add of the atomic to a world (which would keep a link to it), and a
+// destruction of the atomic again does nothing (the first frees it once).
+TEST_F(GfxWorldObjectsTest, ACallbackOfTheGeometryDroppedByAnAtomicsDestructionCannotChangeTheAtomic)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EAtomicTeardownAct m_eAct;
+    };
+    const SCase aCases[] = {
+        {"nothing", EAtomicTeardownAct::Nothing},
+        {"set another", EAtomicTeardownAct::SetAnother},
+        {"put it into the world", EAtomicTeardownAct::PutItIntoTheWorld},
+        {"destroy it again", EAtomicTeardownAct::DestroyItAgain},
+        {"destroy it again and create another", EAtomicTeardownAct::DestroyItAgainAndCreateAnother},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SAtomicTeardownProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pWorld = m_pWorld;
+        oProbe.m_pAtomic = GfxAtomicCreate();
+        ASSERT_NE(oProbe.m_pAtomic, nullptr);
+        VoRovorive* pGeometry = GfxGeometryCreate(0, 0, 0);
+        oProbe.m_pAnother = GfxGeometryCreate(0, 0, 0);
+        ASSERT_TRUE(pGeometry && oProbe.m_pAnother);
+        ASSERT_EQ(GfxAtomicSetGeometry(oProbe.m_pAtomic, pGeometry), oProbe.m_pAtomic);
+        GfxGeometryDestroy(pGeometry); // the atomic holds the one reference
+        ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &AtomicTeardownDataFreed), nullptr);
+
+        g_pAtomicTeardownProbe = &oProbe;
+        EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pAtomic), 1);
+        g_pAtomicTeardownProbe = nullptr;
+        EXPECT_EQ(oProbe.m_iFrees, 1);
+        EXPECT_EQ(oProbe.m_pNamedInCallback, nullptr);
+        EXPECT_EQ(oProbe.m_pSetAnswer, nullptr);
+        EXPECT_EQ(oProbe.m_pAddAnswer, nullptr);
+        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), 0);
+        EXPECT_EQ(oProbe.m_iDestroyAnswer, rCase.m_eAct == EAtomicTeardownAct::DestroyItAgain
+                                                   || rCase.m_eAct == EAtomicTeardownAct::DestroyItAgainAndCreateAnother
+                                               ? 0
+                                               : -1);
+        EXPECT_EQ(oProbe.m_pAnother->m_iRefCount, 1); // the test's own
+        if (GfxAtomic* pRebuilt = oProbe.m_pRebuilt)
+        {
+            EXPECT_EQ(pRebuilt->m_pGeometry, nullptr); // untouched by the outer destruction
+            EXPECT_EQ(GfxAtomicDestroy(pRebuilt), 1);
+        }
         GfxGeometryDestroy(oProbe.m_pAnother);
         GfxTakeError();
     }

@@ -232,6 +232,10 @@ GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
 {
     if (GfxWorldIsBeingDestroyed(a_pWorld))
         return nullptr; // refused: the model stays where it is
+    // A callback of a model's teardown cannot put it into a world: the world
+    // would keep a link to freed memory.
+    if (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown)
+        return nullptr; // refused
     GfxModelWorldData* pData = GfxModelGetWorldData(a_pModel);
     // A model already in a world leaves it first, so it sits in one list
     // (gone if a destroy callback of its atomics' data destroyed it; the add

@@ -32,6 +32,8 @@ inline constexpr std::uint32_t GfxErrWorldBeingDestroyed = 7;
 GfxWorld* GfxLightAddToWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
 GfxWorld* GfxLightRemoveFromWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
 GfxWorld* GfxLightGetWorld(const GfxLight* a_pLight);
+// Null when the world or the atomic is being destroyed (refused, the atomic
+// left as it is).
 GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 // Takes the atomic out of the world named only (one in another world is left
 // as it is, also one its instance data's destroy callback moved there). Null
@@ -41,8 +43,9 @@ GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 GfxWorld* GfxAtomicGetWorld(const GfxAtomic* a_pAtomic);
 // Null when the model is gone: it was in another world, and a destroy callback
 // of its atomics' instance data destroyed it while it left that world. Null
-// too when the world is being destroyed (refused, the model left as it is),
-// and when such a callback destroyed either world (the model in no world).
+// too when the world is being destroyed or the model is (refused, the model
+// left as it is), and when such a callback destroyed either world (the model
+// in no world).
 // Such a callback that put the model into a world leaves it there: the add
 // stops, and answers the world only when it is this one (one that put it in
 // and took it out again leaves the add to go on).

@@ -206,7 +206,9 @@ GfxAtomic* GfxAtomicCreate()
 
 int GfxAtomicDestroy(GfxAtomic* a_pAtomic)
 {
-    if (!a_pAtomic)
+    // Destroyed again by a callback of its teardown: the destruction under
+    // way frees it once.
+    if (!a_pAtomic || (a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags & GfxAtomicPrivateTornDown))
         return 0;
     // The instance data goes first: its destroy callback may destroy the
     // atomic (which then finds no data), and that destruction did the rest.
@@ -217,10 +219,14 @@ int GfxAtomicDestroy(GfxAtomic* a_pAtomic)
         if (!oAtomic.IsAlive())
             return 1;
     }
+    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateTornDown;
     a_pAtomic->m_oLife.Invalidate(); // walks of its sectors under way end at once
     GfxRegistryDestruct(&g_oGfxAtomicRegistry, a_pAtomic);
-    GfxGeometryDestroy(a_pAtomic->m_pGeometry);
+    // The atomic lets its geometry go before the drop, whose instance data
+    // callback then sees it naming none.
+    VoRovorive* const pGeometry = a_pAtomic->m_pGeometry;
     a_pAtomic->m_pGeometry = nullptr;
+    GfxGeometryDestroy(pGeometry);
     GfxObjectUnlinkFromFrame(&a_pAtomic->m_oHead);
     a_pAtomic->m_oInModel.Invalidate();
     if (a_pAtomic->m_pModel)
@@ -244,6 +250,8 @@ GfxFrame* GfxAtomicGetFrame(const GfxAtomic* a_pAtomic)
 
 GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry)
 {
+    if (a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags & GfxAtomicPrivateTornDown)
+        return nullptr; // refused: a reference taken now would outlive the atomic
     if (a_pAtomic->m_pGeometry == a_pGeometry)
         return a_pAtomic;
     if (a_pGeometry && !GfxGeometryAddRef(a_pGeometry))
@@ -275,7 +283,8 @@ GfxAtomic* GfxAtomicClone(GfxAtomic* a_pAtomic)
     pClone->m_oHead.m_oObject.m_uType = rSource.m_uType;
     pClone->m_oHead.m_oObject.m_uSubType = rSource.m_uSubType;
     pClone->m_oHead.m_oObject.m_uFlags = rSource.m_uFlags;
-    pClone->m_oHead.m_oObject.m_uPrivateFlags = std::uint8_t(rSource.m_uPrivateFlags | GfxAtomicPrivateWorldSphere);
+    pClone->m_oHead.m_oObject.m_uPrivateFlags =
+        std::uint8_t((rSource.m_uPrivateFlags & ~GfxAtomicPrivateTornDown) | GfxAtomicPrivateWorldSphere);
     if (!GfxAtomicSetGeometry(pClone, a_pAtomic->m_pGeometry))
     {
         GfxAtomicDestroy(pClone);
@@ -538,8 +547,9 @@ GfxModel* GfxModelSetFrame(GfxModel* a_pModel, GfxFrame* a_pFrame)
 
 int GfxModelDestroy(GfxModel* a_pModel)
 {
-    if (!a_pModel)
+    if (!a_pModel || (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown))
         return 0;
+    a_pModel->m_oObject.m_uPrivateFlags |= GfxModelPrivateTornDown;
     a_pModel->m_oLife.Invalidate();
     a_pModel->m_oInWorld.Invalidate();
     GfxRegistryDestruct(&g_oGfxModelRegistry, a_pModel);

@@ -63,6 +63,13 @@ inline constexpr std::uint8_t GfxObjectTypeAtomic = 1;
 inline constexpr std::uint8_t GfxObjectTypeModel = 2;
 inline constexpr std::uint8_t GfxAtomicDraw = 0x04;
 inline constexpr std::uint8_t GfxAtomicPrivateWorldSphere = 0x01;
+// An atomic's private flag from the end of its instance data's freeing to the
+// end of its destruction: a second destruction does nothing and no geometry is
+// set on it.
+inline constexpr std::uint8_t GfxAtomicPrivateTornDown = 0x02;
+// A model's private flag from the start of its destruction to its end: a
+// second destruction does nothing and no world takes the model.
+inline constexpr std::uint8_t GfxModelPrivateTornDown = 0x01;
 inline constexpr std::int32_t GfxInterpolatorInstance = 0x01;
 inline constexpr std::int32_t GfxInterpolatorSphere = 0x02;
 inline constexpr std::uint32_t GfxChunkModel = 0x10;
@@ -127,8 +134,9 @@ GfxAtomic* GfxAtomicCreate();
 int GfxAtomicDestroy(GfxAtomic* a_pAtomic);
 GfxAtomic* GfxAtomicSetFrame(GfxAtomic* a_pAtomic, GfxFrame* a_pFrame);
 GfxFrame* GfxAtomicGetFrame(const GfxAtomic* a_pAtomic);
-// Null when the geometry can take no more references (nothing changes), or
-// when the old geometry's instance data callback destroyed the atomic. The
+// Null when the geometry can take no more references or the atomic is being
+// destroyed (nothing changes), or when the old geometry's instance data
+// callback destroyed the atomic. The
 // atomic names the new geometry before the old one is dropped, so that
 // callback sees it, and a geometry the callback sets stays set.
 [[nodiscard]] GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry);
@@ -155,6 +163,9 @@ std::int32_t GfxAtomicSetExtensionRightsCallback(std::uint32_t a_uId, GfxPluginR
 std::int32_t GfxAtomicGetExtensionOffset(std::uint32_t a_uId);
 
 GfxModel* GfxModelCreate();
+// 1 when the model is destroyed. 0 for null, and for a model already being
+// destroyed (a callback of its teardown destroying it again): nothing is done,
+// the destruction under way frees it.
 int GfxModelDestroy(GfxModel* a_pModel);
 GfxModel* GfxModelClone(GfxModel* a_pModel);
 GfxModel* GfxModelCreateBounds(const GfxVector3* a_pPosition, float a_fRadius);

@@ -235,6 +235,10 @@ GfxAtomic* GfxWorldAddAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld)
 {
     if (GfxWorldIsBeingDestroyed(a_pWorld))
         return nullptr; // refused: the atomic stays where it is
+    // A callback of an atomic's teardown cannot put it into a world: the world
+    // would keep a link to freed memory.
+    if (a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags & GfxAtomicPrivateTornDown)
+        return nullptr; // refused
     GfxWorldMarkFrame(a_pAtomic->m_oHead.m_oObject.m_pParent);
     GfxAtomicWorldData* pData = GfxAtomicGetWorldData(a_pAtomic);
     pData->m_pWorld = a_pWorld;
@@ -385,9 +389,9 @@ void* GfxWorldModelDataConstruct(void* a_pObject, std::int32_t a_iOffset, std::i
 void* GfxWorldModelDataDestruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t)
 {
     // A model destroyed in a world leaves it first, so the world keeps no
-    // link to freed memory; again when a callback of its removal put it into
-    // a world.
-    while (GfxWorld* pWorld = GfxWorldSlot<GfxModelWorldData>(a_pObject, a_iOffset)->m_pWorld)
+    // link to freed memory. A callback of its removal cannot put it into a
+    // world again: the add refuses a model being destroyed.
+    if (GfxWorld* pWorld = GfxWorldSlot<GfxModelWorldData>(a_pObject, a_iOffset)->m_pWorld)
         (void)GfxModelRemoveFromWorld(pWorld, static_cast<GfxModel*>(a_pObject)); // a teardown goes on
     return a_pObject;
 }

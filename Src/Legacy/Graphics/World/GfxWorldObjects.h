@@ -74,6 +74,7 @@ void* GfxWorldCameraDataCopy(void* a_pDest, const void* a_pSource, std::int32_t 
 void* GfxWorldAtomicSync(GfxFramedObject* a_pObject);
 void GfxWorldTieAtomic(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
 void GfxWorldUntieAtomic(GfxAtomic* a_pAtomic);
+// Null when the world or the atomic is being destroyed (refused).
 GfxAtomic* GfxWorldAddAtomic(GfxAtomic* a_pAtomic, GfxWorld* a_pWorld);
 // Takes the atomic out when it is in a_pWorld: unties it, frees its instance
 // data (whose resource entry's destroy callback may destroy the atomic, take
