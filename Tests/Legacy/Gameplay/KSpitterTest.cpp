@@ -446,12 +446,12 @@ TEST_F(KSpitterTest, HandOutGivesOneQueuedKindPerFrameToTheNextFreeSpitterNearTh
 TEST_F(KSpitterTest, TheMechanismGroupRunsTheSpitterGroupAndADefeatedEnemyFeedsIt)
 {
     KSpitterTestEnemy oEnemy;
-    oEnemy.OnDefeated();
+    EXPECT_TRUE(oEnemy.OnDefeated());
     EXPECT_EQ(0, m_oSpitters.GetQueued());
     CKEnemyCpnt oCpnt;
     oCpnt.m_u8Reward = 0;
     oEnemy.m_pCpnt = &oCpnt;
-    oEnemy.OnDefeated();
+    EXPECT_TRUE(oEnemy.OnDefeated());
     EXPECT_EQ(1, m_oSpitters.GetQueued());
     // Each frame of the mechanism group's life hands out, then the spitter
     // spits what it was handed.
@@ -462,11 +462,11 @@ TEST_F(KSpitterTest, TheMechanismGroupRunsTheSpitterGroupAndADefeatedEnemyFeedsI
     EXPECT_EQ(1, Spat());
     EXPECT_EQ(-1, Spitter(0).m_i32PendingKind);
     // Start forgets the queue and the current spitter, Restart the queue.
-    oEnemy.OnDefeated();
+    EXPECT_TRUE(oEnemy.OnDefeated());
     m_oMecaGroup.OnLifeRestart();
     EXPECT_EQ(0, m_oSpitters.GetQueued());
     EXPECT_EQ(&Spitter(0), m_oSpitters.m_pCurrent);
-    oEnemy.OnDefeated();
+    EXPECT_TRUE(oEnemy.OnDefeated());
     m_oSpitters.m_u32Flags |= 0x3u;
     m_oMecaGroup.OnLifeStart();
     EXPECT_EQ(0, m_oSpitters.GetQueued());
@@ -474,7 +474,7 @@ TEST_F(KSpitterTest, TheMechanismGroupRunsTheSpitterGroupAndADefeatedEnemyFeedsI
     EXPECT_EQ(0x3u, m_oSpitters.m_u32Flags);
     // Without a spitter group the defeat does nothing.
     m_oMecaGroup.m_pSpitterGroup = nullptr;
-    oEnemy.OnDefeated();
+    EXPECT_TRUE(oEnemy.OnDefeated());
     EXPECT_EQ(0, m_oSpitters.GetQueued());
 }
 

@@ -188,13 +188,15 @@ int CKGrpPoolSquad::Prepare(int a_iKind)
 {
     if (!IKGroup<IKHook>::Prepare(a_iKind))
         return 0;
-    std::uint32_t uGuard = 0;
-    for (IKHook* p = m_pFirstHook; p && uGuard < 0x100000u; p = p->m_pNextHook, ++uGuard)
-    {
-        if (auto* pEnemy = p->IsKindOf(IKHkEnemy::ClassWord) ? dynamic_cast<IKHkEnemy*>(p) : nullptr)
-            pEnemy->m_iEnemyIndex = m_iPoolKind;
-        if (!p->m_pEntity)
-            p->SpawnEntity();
-    }
-    return 1;
+    // A spawn reaches the game layer, which may take hooks out of the pool,
+    // destroy them or let the pool go: the preparation stops then.
+    return WalkHooks([this](IKHook& r) {
+               if (auto* pEnemy = r.IsKindOf(IKHkEnemy::ClassWord) ? dynamic_cast<IKHkEnemy*>(&r) : nullptr)
+                   pEnemy->m_iEnemyIndex = m_iPoolKind;
+               if (!r.m_pEntity)
+                   r.SpawnEntity();
+               return true;
+           })
+               ? 1
+               : 0;
 }

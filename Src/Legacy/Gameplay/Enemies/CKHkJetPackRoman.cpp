@@ -450,8 +450,10 @@ int CKHkJetPackRoman::OnState1(int a_iPhase, int)
         if (pCpnt && rLayer.m_u8ScoreActive)
             for (std::int32_t& i : rLayer.m_ai32ScoreTotal)
                 i += pCpnt->m_u8Reward;
-        if (m_pGroup)
-            m_pGroup->OnMessage(MessageBeaten, this);
+        // The squad's answer may destroy the soldier: nothing of it is
+        // touched then.
+        if (!TellOther(m_pGroup, MessageBeaten, this))
+            return StateDefeated;
         m_u8JetStep = 4;
         m_fJetTimer = 0.1f;
         m_u8AnimCurrent = JetAnimDefeat;
@@ -851,7 +853,10 @@ void CKHkJetPackRoman::UpdateStep()
     // The sector and the ground under the soldier: where its shadow and
     // the squad's trail lie.
     KProbeMecaGround(nullptr, m_oProbe, m_oGround, m_v3Position);
+    const oCLifeGuard oAlive(m_oAnchor);
     IKHkSquadEnemy::UpdateStep();
+    if (!oAlive.IsAlive())
+        return;
     if (GetState() != StateWander)
         CheckTorch();
     UpdateAnimation();

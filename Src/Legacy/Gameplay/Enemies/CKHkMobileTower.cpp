@@ -490,8 +490,10 @@ int CKHkMobileTower::OnState1(int a_iPhase, int)
                 KMecaThrowBonus(pBonus, {2.0f * (1.0f - 2.0f * r1 / 32767.0f), 2.0f + 2.0f * r2 / 32767.0f,
                                          2.0f * (1.0f - 2.0f * r3 / 32767.0f)});
             }
-        if (m_pSquad)
-            m_pSquad->OnMessage(MessageDestroyed, this);
+        // The squad's answer may destroy the tower: nothing of it is
+        // touched then.
+        if (!TellOther(m_pSquad, MessageDestroyed, this))
+            return StateDestroyed;
         m_u8AnimIndex = AnimBroken;
         m_uEnemyFlags |= FlagHandled;
     }
@@ -892,7 +894,10 @@ void CKHkMobileTower::UpdateStep()
         else if (BothSidesDown() && !bGrew && !KMecaSoundPlaying(m_pSounds, 7))
             KMecaPlayLoop(m_pSounds, 7, &vFire, nullptr, 1.0f);
     }
+    const oCLifeGuard oAlive(m_oAnchor);
     IKHkSquadEnemy::UpdateStep();
+    if (!oAlive.IsAlive())
+        return;
     if (!bHeavy)
     {
         if (m_uEnemyFlags & FlagSpinning)

@@ -294,16 +294,25 @@ void IKHkRomanTurtle::UpdateStep()
     SettlePosition();
     if (bCollision)
         KMecaSwitchVolume(m_pFormationCollision, true);
+    // Breaking apart tells the squad, whose answer may destroy the turtle:
+    // the step ends there.
+    const oCLifeGuard oAlive(m_oAnchor);
     const std::uint8_t u8Wanted = ChooseState();
     if ((m_uEnemyFlags & FlagReenter) || u8Wanted != m_oStates.m_uCurrent)
         ChangeState(u8Wanted);
+    if (!oAlive.IsAlive())
+        return;
     m_uEnemyFlags &= ~FlagReenter;
     if (m_oStates.m_uCurrent != CKStateTable::NoState)
     {
         const int iNext =
             m_oStates.Call(m_oStates.m_uCurrent, CKStateTable::PhaseUpdate, m_oStates.m_uCurrent);
+        if (!oAlive.IsAlive())
+            return;
         if (iNext != m_oStates.m_uCurrent)
             ChangeState(std::uint8_t(iNext));
+        if (!oAlive.IsAlive())
+            return;
     }
     SyncNode();
     if (!(m_uEnemyFlags & FlagBroken))
@@ -496,7 +505,7 @@ void IKHkRomanTurtle::LaunchDebris()
     }
 }
 
-void IKHkRomanTurtle::BreakApart()
+bool IKHkRomanTurtle::BreakApart()
 {
     KMecaSwitchVolume(m_pFormationCollision, false);
     if (m_pCpnt)
@@ -535,16 +544,21 @@ void IKHkRomanTurtle::BreakApart()
     if (CAnimatedNode* const* ppClones = GetSoldierNodes())
         for (int i = 0, n = GetSoldierLimit(); i < n; ++i)
             KMecaShowNode(ppClones[i], false);
-    if (m_pGroup)
-        m_pGroup->OnMessage(MessageMemberBeaten, nullptr);
+    // The squad's answer may destroy the turtle: no debris then.
+    if (!TellOther(m_pGroup, MessageMemberBeaten, nullptr))
+        return false;
     LaunchDebris();
+    return true;
 }
 
 int IKHkRomanTurtle::OnState1(int a_iPhase, int a_iArgument)
 {
     (void)a_iArgument;
     if (a_iPhase == CKStateTable::PhaseEnter)
-        BreakApart();
+    {
+        if (!BreakApart())
+            return 1;
+    }
     else if (a_iPhase == CKStateTable::PhaseUpdate)
         m_u32Flags |= 1u;
     return 1;

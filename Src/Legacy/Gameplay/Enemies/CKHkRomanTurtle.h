@@ -204,7 +204,9 @@ private:
     void TakeHitDamage();
     void FireHitEffect();
     void CheckDamagedLook();
-    void BreakApart();
+    // False when the squad's answer destroyed the turtle: touch nothing of
+    // it then.
+    [[nodiscard]] bool BreakApart();
     void ReleaseBonuses();
     void LaunchDebris();
 };

@@ -286,10 +286,15 @@ void IKHkEnemy::UpdateStep()
 {
     m_v3PrevPosition = m_v3Position;
     m_bBlocked = 0;
+    // A state's call may tell the squad, whose answer may destroy the
+    // enemy: the step ends there.
+    const oCLifeGuard oAlive(m_oAnchor);
     const std::uint8_t u8Wanted = ChooseState();
     if ((m_uEnemyFlags & FlagReenter) || u8Wanted != m_oStates.m_uCurrent)
     {
         ChangeState(u8Wanted);
+        if (!oAlive.IsAlive())
+            return;
         ResetFlags();
     }
     m_uEnemyFlags &= ~FlagReenter;
@@ -297,8 +302,12 @@ void IKHkEnemy::UpdateStep()
     {
         const int iNext =
             m_oStates.Call(m_oStates.m_uCurrent, CKStateTable::PhaseUpdate, m_oStates.m_uCurrent);
+        if (!oAlive.IsAlive())
+            return;
         if (iNext != m_oStates.m_uCurrent)
             ChangeState(std::uint8_t(iNext));
+        if (!oAlive.IsAlive())
+            return;
     }
     SyncNode();
     if (m_oShadow.m_uRegistered)
@@ -435,19 +444,26 @@ void IKHkEnemy::ResetFlags()
     m_fStuckTime = 0.0f;
 }
 
-void IKHkEnemy::OnDefeated()
+bool IKHkEnemy::OnDefeated()
 {
     if (KGetEnemyGameLayer().m_pfnEnemyBeaten)
         KGetEnemyGameLayer().m_pfnEnemyBeaten(m_iEnemyIndex);
-    if (m_pGroup)
+    if (IKBaseGroup* pGroup = m_pGroup)
     {
-        m_pGroup->OnMessage(MessageMemberBeaten, this);
-        m_pGroup->OnMessage(MessageMemberHit, this);
+        // The first answer may destroy this enemy or let the squad go (its
+        // release or its end): the second message goes only to the squad
+        // that took the first, and nothing of a destroyed enemy is touched.
+        const oCLifeGuard oSquad(pGroup->m_oLife);
+        if (!TellOther(pGroup, MessageMemberBeaten, this))
+            return false;
+        if (oSquad.IsAlive() && !TellOther(pGroup, MessageMemberHit, this))
+            return false;
     }
     if (!m_pCpnt)
-        return;
+        return true;
     if (CKGrpBonusSpitter* pSpitters = KSpitterGroup())
         pSpitters->Enqueue(m_pCpnt->m_u8Reward);
+    return true;
 }
 
 KV3d IKHkEnemy::GetVelocity() const

@@ -118,6 +118,8 @@ public:
     virtual int OnState2(int a_iPhase, int a_iArgument) = 0;
     virtual int OnState1(int a_iPhase, int a_iArgument) = 0;
     // Once a legacy frame, from the life, only with a component.
+    // Ends at once when a state's call destroyed the enemy (an override
+    // that goes on after it holds a guard on m_oAnchor).
     virtual void UpdateStep();
     // Position and heading into the node.
     virtual void SyncNode();
@@ -142,8 +144,9 @@ public:
     virtual void ResetFlags();
 
     // The enemy beaten: the game layer told, the group told, the
-    // component's reward queued with the level's bonus spitters.
-    void OnDefeated();
+    // component's reward queued with the level's bonus spitters. False when
+    // the group's answer destroyed the enemy: touch nothing of it then.
+    [[nodiscard]] bool OnDefeated();
     // State switch with the leave and enter callbacks (255: none).
     void ChangeState(std::uint8_t a_u8State);
     std::uint8_t GetState() const { return m_oStates.m_uCurrent; }

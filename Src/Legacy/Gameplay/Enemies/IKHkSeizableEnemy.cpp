@@ -1350,7 +1350,10 @@ void IKHkSeizableEnemy::UpdateStep()
 {
     m_pPrevStriker = m_pStriker;
     m_pStriker = nullptr;
+    const oCLifeGuard oAlive(m_oAnchor);
     IKHkEnemy::UpdateStep();
+    if (!oAlive.IsAlive())
+        return;
     if (m_uEnemyFlags & FlagDazed)
         OnHit();
     // The guard lapses when no strike came within the guard time.

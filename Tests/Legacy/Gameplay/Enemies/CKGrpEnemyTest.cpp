@@ -9,11 +9,13 @@
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
 #include "Tools/LegacyRecords/oLegacyEnemyRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -339,5 +341,133 @@ TEST_F(KPoolRecordTest, APoolStampsItsKindAndKeepsItsFieldsForTheSaveKinds)
         EXPECT_TRUE(p->IsKindOf(uWord));
         EXPECT_TRUE(p->IsKindOf(12));
         oGetLegacyFactory()->Destroy(p);
+    }
+}
+
+namespace
+{
+// What the spawn of the second hook's entity does to the pool.
+enum class EPoolSpawnDoes
+{
+    Nothing,
+    TakesOutItself,
+    TakesOutTheNext,
+    AddsOne,
+    DestroysItself,
+    RebuildsTheNext,
+    ReleasesThePool,
+    DestroysThePool,
+};
+
+// A pool of hooks A B C (list order) and a spare D; the spawns note the
+// hook's name, and B's does what the case says.
+struct SPoolSpawnRig
+{
+    SPoolSpawnRig()
+    {
+        s_pRig = this;
+        m_pPool->m_iPoolKind = 3;
+        for (int i = 0; i < 4; ++i)
+            Make(i);
+        for (int i = 3; i-- > 0;)
+            m_pPool->AddHook(&*m_aoHooks[i]);
+        KSceneGameLayer& rLayer = KGetSceneGameLayer();
+        m_oSaved = rLayer;
+        rLayer.m_pfnEntityCreate = [](const void*) -> void* { return &s_pRig->m_sSpawned; };
+        rLayer.m_pfnEntityAppend = [](void*) {};
+        rLayer.m_pfnEntitySpawn = [](void*, const KSEntitySpawnData* a_pData) { return s_pRig->Spawned(a_pData->m_pHook); };
+    }
+    ~SPoolSpawnRig()
+    {
+        KGetSceneGameLayer() = m_oSaved;
+        if (m_pPool)
+            m_pPool->Clear();
+        s_pRig = nullptr;
+    }
+    void Make(int a_i)
+    {
+        m_aoHooks[a_i].emplace();
+        m_aoHooks[a_i]->m_uValue = std::uint32_t('A' + a_i);
+        m_aoHooks[a_i]->m_pSettings = &m_oSettings;
+    }
+    bool Spawned(IKBaseClass* a_pHook)
+    {
+        auto& rHook = *dynamic_cast<KFwHook*>(a_pHook);
+        m_sSpawned += char(rHook.m_uValue);
+        if (rHook.m_uValue != 'B')
+            return true;
+        CKGrpPoolSquad& rPool = *m_pPool;
+        switch (m_eDoes)
+        {
+        case EPoolSpawnDoes::Nothing:
+            break;
+        case EPoolSpawnDoes::TakesOutItself:
+            rPool.RemoveHook(&rHook);
+            break;
+        case EPoolSpawnDoes::TakesOutTheNext:
+            rPool.RemoveHook(&*m_aoHooks[2]);
+            break;
+        case EPoolSpawnDoes::AddsOne:
+            rPool.AddHook(&*m_aoHooks[3]);
+            break;
+        case EPoolSpawnDoes::DestroysItself:
+            rPool.RemoveHook(&rHook);
+            m_aoHooks[1].reset();
+            break;
+        case EPoolSpawnDoes::RebuildsTheNext:
+            rPool.RemoveHook(&*m_aoHooks[2]);
+            m_aoHooks[2].reset();
+            Make(2);
+            rPool.AddHook(&*m_aoHooks[2]);
+            break;
+        case EPoolSpawnDoes::ReleasesThePool:
+            rPool.Clear();
+            break;
+        case EPoolSpawnDoes::DestroysThePool:
+            m_pPool.reset();
+            break;
+        }
+        return true;
+    }
+
+    static inline SPoolSpawnRig* s_pRig = nullptr;
+    KSceneGameLayer m_oSaved;
+    int m_oSettings = 0;
+    std::unique_ptr<CKGrpPoolSquad> m_pPool = std::make_unique<CKGrpPoolSquad>();
+    std::optional<KFwHook> m_aoHooks[4];
+    EPoolSpawnDoes m_eDoes = EPoolSpawnDoes::Nothing;
+    std::string m_sSpawned;
+};
+} // namespace
+
+// The pool's preparation spawns its hooks' entities in list order while a
+// spawn takes hooks out, adds one, destroys or rebuilds one, or lets the
+// pool go: a hook that left before its turn is not spawned (nor one built in
+// its storage), one added waits, and a pool that went ends the preparation.
+TEST(CKGrpPoolSquadPrepareTest, EachHookLinkedAtTheStartIsSpawnedOnceWhileTheSpawnsChangeThePool)
+{
+    struct SCase
+    {
+        EPoolSpawnDoes m_eDoes;
+        const char* m_pSpawned;
+        int m_iAnswer;
+    };
+    const SCase aCases[] = {
+        {EPoolSpawnDoes::Nothing, "ABC", 1},
+        {EPoolSpawnDoes::TakesOutItself, "ABC", 1},
+        {EPoolSpawnDoes::TakesOutTheNext, "AB", 1},
+        {EPoolSpawnDoes::AddsOne, "ABC", 1},
+        {EPoolSpawnDoes::DestroysItself, "ABC", 1},
+        {EPoolSpawnDoes::RebuildsTheNext, "AB", 1},
+        {EPoolSpawnDoes::ReleasesThePool, "AB", 0},
+        {EPoolSpawnDoes::DestroysThePool, "AB", 0},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SPoolSpawnRig oRig;
+        oRig.m_eDoes = rCase.m_eDoes;
+        CKGrpPoolSquad* pPool = oRig.m_pPool.get();
+        EXPECT_EQ(rCase.m_iAnswer, pPool->Prepare(1)) << int(rCase.m_eDoes);
+        EXPECT_EQ(rCase.m_pSpawned, oRig.m_sSpawned) << int(rCase.m_eDoes);
     }
 }

@@ -11,6 +11,7 @@
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
 #include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
+#include "Legacy/Gameplay/Enemies/IKHkEnemy.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
@@ -1306,6 +1307,163 @@ TEST(CKGrpSquadBroadcastTest, MembersAreToldOnceEachWhileTheirAnswersChangeTheSq
     SSquadSendRig oReleased;
     oReleased.m_eDoes = ESquadMemberDoes::ReleasesTheSquad;
     EXPECT_FALSE(oReleased.m_pSquad->SendToMembers(0x4D01));
+}
+
+namespace
+{
+// What the squad's other member does when the squad passes on that an enemy
+// was beaten.
+enum class EBeatenAnswer
+{
+    Nothing,
+    TakesOutTheBeaten,
+    AddsOne,
+    ReleasesTheSquad,
+    DestroysTheBeaten,
+    RebuildsTheBeaten,
+    DestroysTheSquad,
+};
+
+struct SBeatenRig;
+
+// The beaten enemy: notes the messages it is told.
+class KBeatenEnemy : public IKHkEnemy
+{
+public:
+    explicit KBeatenEnemy(SBeatenRig& a_rRig) : m_rRig(a_rRig) {}
+    int GetClassId() const override { return 236; }
+    std::uint8_t ChooseState() override { return 0; }
+    int OnState0(int, int) override { return 0; }
+    int OnState1(int, int) override { return 1; }
+    int OnState2(int, int) override { return 2; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override;
+    SBeatenRig& m_rRig;
+};
+
+// Another member: notes the messages it is told and acts on the first.
+class KBeatenSquadMate : public KFwHook
+{
+public:
+    KBeatenSquadMate(SBeatenRig& a_rRig, char a_cName) : m_rRig(a_rRig), m_cName(a_cName) {}
+    int OnMessage(int a_iMessage, void*) override;
+    SBeatenRig& m_rRig;
+    char m_cName;
+};
+
+// A squad of the mate B then the enemy E (list order) and a spare C. The
+// squad answers the beaten member (0x4D09) by sending 0x4D01 to its members,
+// and the member hit (0x4D08) by sending 0x4D02 and choosing its second
+// entry.
+struct SBeatenRig
+{
+    SBeatenRig()
+    {
+        m_pEnemy->emplace(*this);
+        m_pSquad->AddHook(&**m_pEnemy);
+        m_pSquad->AddHook(&m_oMate);
+        (*m_pEnemy)->m_pGroup = m_pSquad.get();
+        m_pSquad->m_pMsgActions = &m_oTable;
+        m_pSquad->m_uMsgEntry = 0;
+    }
+    ~SBeatenRig()
+    {
+        if (!m_pSquad)
+            return;
+        m_pSquad->m_pMsgActions = nullptr;
+        m_pSquad->Clear();
+    }
+    void Act()
+    {
+        CKGrpSquadEnemy& rSquad = *m_pSquad;
+        switch (m_eAnswer)
+        {
+        case EBeatenAnswer::Nothing:
+            break;
+        case EBeatenAnswer::TakesOutTheBeaten:
+            rSquad.RemoveHook(&**m_pEnemy);
+            break;
+        case EBeatenAnswer::AddsOne:
+            rSquad.AddHook(&m_oSpare);
+            break;
+        case EBeatenAnswer::ReleasesTheSquad:
+            rSquad.Clear();
+            break;
+        case EBeatenAnswer::DestroysTheBeaten:
+            rSquad.RemoveHook(&**m_pEnemy);
+            m_pEnemy.reset();
+            break;
+        case EBeatenAnswer::RebuildsTheBeaten:
+            rSquad.RemoveHook(&**m_pEnemy);
+            m_pEnemy->reset();
+            m_pEnemy->emplace(*this);
+            (*m_pEnemy)->m_pGroup = &rSquad;
+            rSquad.AddHook(&**m_pEnemy);
+            break;
+        case EBeatenAnswer::DestroysTheSquad:
+            m_pSquad.reset();
+            break;
+        }
+    }
+
+    KSquadTable m_oTable{{{{0x4D09, {{3, {0x4D01}}}}, {0x4D08, {{3, {0x4D02}}, {4, {1}}}}}, {}}};
+    std::unique_ptr<CKGrpSquadEnemy> m_pSquad = std::make_unique<CKGrpSquadEnemy>();
+    KBeatenSquadMate m_oMate{*this, 'B'};
+    KBeatenSquadMate m_oSpare{*this, 'C'};
+    std::unique_ptr<std::optional<KBeatenEnemy>> m_pEnemy = std::make_unique<std::optional<KBeatenEnemy>>();
+    EBeatenAnswer m_eAnswer = EBeatenAnswer::Nothing;
+    std::string m_sTold;
+};
+
+int KBeatenEnemy::OnMessage(int a_iMessage, void* a_pParameter)
+{
+    m_rRig.m_sTold += 'E' + std::to_string(a_iMessage & 0xF);
+    return IKHkEnemy::OnMessage(a_iMessage, a_pParameter);
+}
+
+int KBeatenSquadMate::OnMessage(int a_iMessage, void*)
+{
+    m_rRig.m_sTold += m_cName + std::to_string(a_iMessage & 0xF);
+    if (m_cName == 'B' && a_iMessage == 0x4D01)
+        m_rRig.Act();
+    return 0;
+}
+} // namespace
+
+// A beaten enemy tells its squad twice (beaten, then hit) while the answer
+// to the first takes it out, adds a member, lets the squad go, or destroys
+// or rebuilds the enemy or destroys the squad: the second message goes only
+// to the squad that took the first, and a destroyed enemy (or one built in
+// its storage) answers that it is gone.
+TEST(CKGrpSquadBeatenMemberTest, TheSecondMessageGoesOnlyToASquadStillThereAndAGoneEnemySaysSo)
+{
+    struct SCase
+    {
+        EBeatenAnswer m_eAnswer;
+        const char* m_pTold;
+        bool m_bEnemyStays;
+        bool m_bSecondTaken; // the squad chose the second entry
+    };
+    const SCase aCases[] = {
+        {EBeatenAnswer::Nothing, "B1E1B2E2", true, true},
+        {EBeatenAnswer::TakesOutTheBeaten, "B1B2", true, true},
+        {EBeatenAnswer::AddsOne, "B1E1C2B2E2", true, true},
+        {EBeatenAnswer::ReleasesTheSquad, "B1", true, false},
+        {EBeatenAnswer::DestroysTheBeaten, "B1", false, false},
+        {EBeatenAnswer::RebuildsTheBeaten, "B1", false, false},
+        {EBeatenAnswer::DestroysTheSquad, "B1", true, false},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SBeatenRig oRig;
+        oRig.m_eAnswer = rCase.m_eAnswer;
+        KBeatenEnemy& rEnemy = **oRig.m_pEnemy;
+        EXPECT_EQ(rCase.m_bEnemyStays, rEnemy.OnDefeated()) << int(rCase.m_eAnswer);
+        EXPECT_EQ(rCase.m_pTold, oRig.m_sTold) << int(rCase.m_eAnswer);
+        if (oRig.m_pSquad)
+            EXPECT_EQ(rCase.m_bSecondTaken ? 1u : 0u, oRig.m_pSquad->m_uMsgEntry) << int(rCase.m_eAnswer);
+        if (rCase.m_eAnswer == EBeatenAnswer::DestroysTheSquad && oRig.m_pEnemy && oRig.m_pEnemy->has_value())
+            (*oRig.m_pEnemy)->m_pGroup = nullptr;
+    }
 }
 
 TEST_F(KSquadTest, TheCountdownReportsOnceWhenItRunsOut)

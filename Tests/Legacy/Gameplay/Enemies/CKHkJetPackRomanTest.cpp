@@ -1,5 +1,6 @@
 #include "Legacy/Gameplay/Enemies/CKHkJetPackRoman.h"
 #include "../../Core/KFileTestHelpers.h"
+#include "../KFrameworkTestHelpers.h"
 #include "../KGroundTestLevel.h"
 #include "../KMecaTestHelpers.h"
 #include "../KTestProjectileKind.h"
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -626,4 +628,124 @@ TEST_F(KJetPackRomanTest, ASoundListShorterThanSevenSkipsTheSoundsItLacks)
     }
     KSetCallRecording(false);
     KTakeRecordedCalls();
+}
+
+namespace
+{
+// What the squad does when a soldier tells it that it was beaten.
+enum class EJetBeatenAnswer
+{
+    Nothing,
+    TakesOutTheSoldier,
+    AddsOne,
+    ReleasesItself,
+    DestroysTheSoldier,
+    RebuildsTheSoldier,
+};
+
+// A squad whose answer to a beaten soldier changes what the soldier's
+// state stands on.
+class KJetActingSquad : public CKGrpSquadJetPack
+{
+public:
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if ((a_iMessage & 0xFFFF) == CKHkJetPackRoman::MessageBeaten && m_pRoman)
+        {
+            ++m_iBeaten;
+            switch (m_eAnswer)
+            {
+            case EJetBeatenAnswer::Nothing:
+                break;
+            case EJetBeatenAnswer::TakesOutTheSoldier:
+                RemoveHook(&**m_pRoman);
+                break;
+            case EJetBeatenAnswer::AddsOne:
+                AddHook(&m_oSpare);
+                break;
+            case EJetBeatenAnswer::ReleasesItself:
+                Clear();
+                break;
+            case EJetBeatenAnswer::DestroysTheSoldier:
+                RemoveHook(&**m_pRoman);
+                m_pRoman->reset();
+                m_pRoman = nullptr;
+                m_pHolder->reset();
+                break;
+            case EJetBeatenAnswer::RebuildsTheSoldier:
+                RemoveHook(&**m_pRoman);
+                m_pRoman->reset();
+                m_pRoman->emplace();
+                AddHook(&**m_pRoman);
+                break;
+            }
+            return 0;
+        }
+        return CKGrpSquadJetPack::OnMessage(a_iMessage, a_pParameter);
+    }
+    EJetBeatenAnswer m_eAnswer = EJetBeatenAnswer::Nothing;
+    std::optional<CKHkJetPackRoman>* m_pRoman = nullptr;
+    std::unique_ptr<std::optional<CKHkJetPackRoman>>* m_pHolder = nullptr;
+    KFwHook m_oSpare;
+    int m_iBeaten = 0;
+};
+} // namespace
+
+// A beaten soldier tells its squad, whose answer takes it out, adds a
+// member, releases the squad, or destroys or rebuilds the soldier: a soldier
+// still there finishes its defeat pose, and nothing of a destroyed one (nor
+// of one built in its storage) is touched after the answer.
+TEST_F(KJetPackRomanTest, ABeatenSoldierTouchesNothingOfItselfOnceItsSquadsAnswerDestroyedIt)
+{
+    using R = CKHkJetPackRoman;
+    struct SCase
+    {
+        EJetBeatenAnswer m_eAnswer;
+        bool m_bStays;
+    };
+    const SCase aCases[] = {
+        {EJetBeatenAnswer::Nothing, true},
+        {EJetBeatenAnswer::TakesOutTheSoldier, true},
+        {EJetBeatenAnswer::AddsOne, true},
+        {EJetBeatenAnswer::ReleasesItself, true},
+        {EJetBeatenAnswer::DestroysTheSoldier, false},
+        {EJetBeatenAnswer::RebuildsTheSoldier, false},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        KJetActingSquad oSquad;
+        oSquad.m_oZone.SetFromCentre({0.0f, 5.0f, 0.0f}, {10.0f, 5.0f, 10.0f});
+        auto pHolder = std::make_unique<std::optional<CKHkJetPackRoman>>();
+        std::optional<CKHkJetPackRoman>& rSlot = *pHolder;
+        rSlot.emplace();
+        R& rRoman = *rSlot;
+        rRoman.m_pCpnt = &m_oCpnt;
+        rRoman.m_pGroup = &oSquad;
+        rRoman.m_v3Position = {0.0f, 8.0f, 0.0f};
+        rRoman.Init(0);
+        rRoman.Restart();
+        oSquad.AddHook(&rRoman);
+        oSquad.m_eAnswer = rCase.m_eAnswer;
+        oSquad.m_pRoman = &rSlot;
+        oSquad.m_pHolder = &pHolder;
+        rRoman.m_uEnemyFlags = R::FlagDefeated;
+        rRoman.m_pTime = &m_oTime.Step(Dt);
+        rRoman.UpdateStep();
+        EXPECT_EQ(1, oSquad.m_iBeaten) << int(rCase.m_eAnswer);
+        if (rCase.m_bStays)
+        {
+            EXPECT_EQ(R::StateDefeated, rRoman.GetState()) << int(rCase.m_eAnswer);
+            // The 0.1 s defeat pose ran out with the first frame.
+            EXPECT_EQ(5, rRoman.m_u8JetStep) << int(rCase.m_eAnswer);
+        }
+        else if (rCase.m_eAnswer == EJetBeatenAnswer::RebuildsTheSoldier)
+        {
+            // The soldier built in the storage is as new.
+            EXPECT_EQ(0, (*rSlot).m_u8JetStep);
+            EXPECT_EQ(0u, (*rSlot).m_uEnemyFlags);
+        }
+        else
+            EXPECT_EQ(nullptr, pHolder);
+        oSquad.Clear();
+    }
 }

@@ -6,6 +6,7 @@
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "../KFrameworkTestHelpers.h"
 #include "../KMecaTestHelpers.h"
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
@@ -20,6 +21,9 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -937,4 +941,71 @@ TEST_F(KMobileTowerTest, ARingThatMissesTheHeroKeepsTestingWhileTheOneThatHitSto
     EXPECT_EQ(20, iFrames);
     EXPECT_EQ(1 + 18, oHeroes.m_iTests);
     oGetLegacyYellowPages()->SetGameManager(nullptr);
+}
+
+namespace
+{
+// A squad whose answer to the destroyed tower runs what the case gives.
+class KTowerAnsweringSquad : public KFwHook
+{
+public:
+    int OnMessage(int a_iMessage, void*) override
+    {
+        m_vMessages.push_back(a_iMessage);
+        if (m_fnAnswer)
+            m_fnAnswer();
+        return 0;
+    }
+    std::function<void()> m_fnAnswer;
+    std::vector<int> m_vMessages;
+};
+} // namespace
+
+// A destroyed tower tells its squad; when the squad's answer destroyed the
+// tower (or built another one in its storage) nothing of it is written
+// after the answer, otherwise it takes its broken pose.
+TEST(KMobileTowerSquadTest, TheDestroyedTowerTouchesNothingOfItselfOnceItsSquadsAnswerDestroyedIt)
+{
+    using T = CKHkMobileTower;
+    enum class EDoes
+    {
+        Nothing,
+        DestroysTheTower,
+        RebuildsTheTower,
+    };
+    oRestoreLegacyCore();
+    KGetEnemyGameLayer() = KEnemyGameLayer{};
+    for (EDoes eDoes : {EDoes::Nothing, EDoes::DestroysTheTower, EDoes::RebuildsTheTower})
+    {
+        CKMobileTowerCpnt oCpnt;
+        KTowerAnsweringSquad oSquad;
+        auto pHolder = std::make_unique<std::optional<T>>();
+        pHolder->emplace();
+        T& rTower = **pHolder;
+        rTower.m_pCpnt = &oCpnt;
+        rTower.Restart();
+        rTower.m_pSquad = &oSquad;
+        rTower.m_uEnemyFlags |= T::FlagDestroyed;
+        oSquad.m_fnAnswer = [&] {
+            if (eDoes == EDoes::DestroysTheTower)
+                pHolder.reset();
+            else if (eDoes == EDoes::RebuildsTheTower)
+            {
+                pHolder->reset();
+                pHolder->emplace();
+            }
+        };
+        EXPECT_EQ(T::StateDestroyed, rTower.OnState1(CKStateTable::PhaseEnter, 0)) << int(eDoes);
+        EXPECT_EQ((std::vector<int>{T::MessageDestroyed}), oSquad.m_vMessages) << int(eDoes);
+        if (eDoes == EDoes::DestroysTheTower)
+        {
+            EXPECT_EQ(nullptr, pHolder);
+            continue;
+        }
+        const T& rNow = **pHolder;
+        const bool bOld = eDoes == EDoes::Nothing;
+        EXPECT_EQ(bOld ? T::AnimBroken : T::AnimRolling, rNow.m_u8AnimIndex) << int(eDoes);
+        EXPECT_EQ(bOld, (rNow.m_uEnemyFlags & T::FlagHandled) != 0) << int(eDoes);
+    }
+    KGetEnemyGameLayer() = KEnemyGameLayer{};
 }

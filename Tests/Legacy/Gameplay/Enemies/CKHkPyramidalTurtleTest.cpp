@@ -1,3 +1,4 @@
+#include "../KFrameworkTestHelpers.h"
 #include "../KMecaTestHelpers.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Gameplay/Enemies/CKEnemyCpnt.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -208,4 +211,61 @@ TEST(KEnemyRecordsTest, TheWritersRecordsHaveThePartsSizesAndReadBack)
     EXPECT_EQ(109u, oLegacyEnemyCpntData(oCpnt).size());
     EXPECT_EQ(109u + 138u + 4u + 65u, oLegacyBasicEnemyCpntData(oCpnt).size());
     EXPECT_EQ(109u + 22u + 12u + 11u, oLegacyTurtleCpntData(oCpnt).size());
+}
+
+namespace
+{
+// A squad whose answer to the broken turtle runs what the case gives.
+class KTurtleAnsweringSquad : public KFwHookGroup
+{
+public:
+    int OnMessage(int a_iMessage, void*) override
+    {
+        m_vMessages.push_back(a_iMessage);
+        if (m_fnAnswer)
+            m_fnAnswer();
+        return 0;
+    }
+    std::function<void()> m_fnAnswer;
+    std::vector<int> m_vMessages;
+};
+} // namespace
+
+// Breaking apart tells the squad; when its answer destroyed the turtle (or
+// built another in its storage) the state's entry touches nothing of it
+// after the answer (no debris is launched from it).
+TEST(KRomanTurtleSquadTest, BreakingApartTouchesNothingOfTheTurtleOnceItsSquadsAnswerDestroyedIt)
+{
+    enum class EDoes
+    {
+        Nothing,
+        DestroysTheTurtle,
+        RebuildsTheTurtle,
+    };
+    for (EDoes eDoes : {EDoes::Nothing, EDoes::DestroysTheTurtle, EDoes::RebuildsTheTurtle})
+    {
+        CKEnemyCpnt oCpnt;
+        KTurtleAnsweringSquad oSquad;
+        auto pHolder = std::make_unique<std::optional<CKHkPyramidalTurtle>>();
+        pHolder->emplace();
+        CKHkPyramidalTurtle& rTurtle = **pHolder;
+        rTurtle.m_pCpnt = &oCpnt;
+        rTurtle.Init(0);
+        rTurtle.Restart();
+        rTurtle.m_pGroup = &oSquad;
+        oSquad.m_fnAnswer = [&] {
+            if (eDoes == EDoes::DestroysTheTurtle)
+                pHolder.reset();
+            else if (eDoes == EDoes::RebuildsTheTurtle)
+            {
+                pHolder->reset();
+                pHolder->emplace();
+            }
+        };
+        EXPECT_EQ(1, rTurtle.OnState1(CKStateTable::PhaseEnter, 0)) << int(eDoes);
+        EXPECT_EQ((std::vector<int>{IKHkRomanTurtle::MessageMemberBeaten}), oSquad.m_vMessages) << int(eDoes);
+        EXPECT_EQ(eDoes == EDoes::DestroysTheTurtle, pHolder == nullptr) << int(eDoes);
+        if (pHolder && pHolder->has_value())
+            (*pHolder)->m_pGroup = nullptr;
+    }
 }
