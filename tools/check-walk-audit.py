@@ -31,7 +31,8 @@ WAYS = {
     "oCLifeGuard": re.compile(r"\boCLifeGuard\b(?!Array)"),
     "oCLifeGuardArray": re.compile(r"\boCLifeGuardArray\b"),
     "oWalkLinkedElements": re.compile(r"\boWalkLinkedElements\s*\("),
-    "oCallAllReentrant": re.compile(r"\boCallAllReentrant\s*\("),
+    # oCallAll is the same pass with an end (the ways table says so).
+    "oCallAllReentrant": re.compile(r"\boCallAll(?:Reentrant)?\s*\("),
     "oWalkLifeGuarded": re.compile(r"\boWalkLifeGuarded\s*[(<]"),
     "oCUIWindowWalk": re.compile(r"\boCUIWindowWalk\b"),
     "oCUIWindowHold": re.compile(r"\boCUIWindowHold\b"),

@@ -184,7 +184,7 @@ oCUIWindow* oCUICommandCategory::OpenMoreMenu(oCUIWindow* a_pButton)
         pRow->m_sSecondText = pCommand->m_sDescription;
         oSCallback oChosen;
         oChosen.Set(pCommand, &oCUICommandCategory::OnMenuChosen);
-        pRow->m_voChosenHandlers.Add(oChosen);
+        oSubscribeCallback(pRow->m_voChosenHandlers, oChosen.m_pObject, oChosen.m_pfnFunction);
     }
     pMenu->PopupAt(pDesktop, a_pButton);
     return pMenu;

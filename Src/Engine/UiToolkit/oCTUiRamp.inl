@@ -266,7 +266,7 @@ void oCTUiRamp<R>::OpenValuesMenu()
             pRow->m_pIcon = rResources.m_pfnFindTexture(rRow.m_pIcon);
         oSCallback oHandler;
         oHandler.Set(this, rRow.m_pfnHandler);
-        pRow->m_voChosenHandlers.Add(oHandler);
+        oSubscribeCallback(pRow->m_voChosenHandlers, oHandler.m_pObject, oHandler.m_pfnFunction);
     }
     pMenu->PopupAt(m_pDesktop, this);
 }

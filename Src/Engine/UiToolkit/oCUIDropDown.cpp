@@ -43,10 +43,10 @@ oCUIDropDown::~oCUIDropDown()
     {
         oCUIMenu* pMenu = m_pMenu;
         m_pMenu = nullptr;
-        pMenu->m_voClosedHandlers.Clear();
+        oUnsubscribeCallback(pMenu->m_voClosedHandlers, this, &ListClosed);
         pMenu->UnsubscribeClosedCallback(this, &ListGone);
         for (uint32_t i = 0; i < pMenu->GetRowCount(); ++i)
-            pMenu->GetRow(i)->m_voChosenHandlers.Clear();
+            oUnsubscribeCallback(pMenu->GetRow(i)->m_voChosenHandlers, this, &RowChosen);
         pMenu->Close(false);
     }
 }
@@ -273,10 +273,10 @@ void oCUIDropDown::OpenList()
         pRow->m_oTextColor = rItem.m_oTextColor;
         pRow->m_iIndent = rItem.m_iIndent;
         pRow->m_pUserData = reinterpret_cast<void*>(static_cast<intptr_t>(i));
-        pRow->m_voChosenHandlers.Add(oSCallback{this, &RowChosen});
+        oSubscribeCallback(pRow->m_voChosenHandlers, this, &RowChosen);
         pRow->m_bDisabled = !rItem.m_bEnabled;
     }
-    pMenu->m_voClosedHandlers.Add(oSCallback{this, &ListClosed});
+    oSubscribeCallback(pMenu->m_voClosedHandlers, this, &ListClosed);
     (void)oSubscribeCallback(pMenu->m_voClosedCallbacks, this, &ListGone);
     if (m_pEdit)
         SetFocus(m_pEdit);

@@ -473,20 +473,17 @@ bool oCUIMenu::Run()
             MenuClampToInt(int64_t(iRootY) + m_aiSpacings[SideTop] + (iRowY > 0 ? iRowY : 0)), m_iWidth,
             GetLineHeight());
     }
-    // A handler may clear the rows (a copy is run) or delete the menu (the
-    // rest are not run: the event names it and its row).
-    const oCTVector<oSCallback> voHandlers = pRow->m_voChosenHandlers;
+    // The row's handlers are called in place, those there when the run
+    // starts: one removed before its call is not called, one added waits for
+    // the next run. A handler that takes the row away (removes, clears or
+    // rebuilds the rows) ends the run: the rest are not called, as their
+    // event names the row; one that deletes the menu ends it too.
     oSUIMenuChosenEvent oEvent;
     oEvent.m_oClose.m_pWindow = this;
     oEvent.m_pRow = pRow;
     oCLifeGuard oAlive(GetLifeAnchor());
-    for (const oSCallback& rHandler : voHandlers)
-    {
-        rHandler.Invoke(&oEvent);
-        if (!oAlive.IsAlive())
-            return false;
-    }
-    return true;
+    (void)oCallAll(pRow->m_voChosenHandlers, &oEvent); // the row gone: the run was made
+    return oAlive.IsAlive();
 }
 
 void oCUIMenu::Close(bool a_bRunHandlers)
@@ -497,17 +494,14 @@ void oCUIMenu::Close(bool a_bRunHandlers)
     SetVisible(false, false);
     if (a_bRunHandlers)
     {
-        const oCTVector<oSCallback> voHandlers = m_voClosedHandlers;
+        // Called in place, those there when the close starts: one removed
+        // before its call is not called, one added waits for the next close.
+        // A handler that deleted the menu ends the close.
         oSUIPopupCloseEvent oEvent;
         oEvent.m_pWindow = this;
         oCLifeGuard oAlive(GetLifeAnchor());
-        for (const oSCallback& rHandler : voHandlers)
-        {
-            rHandler.Invoke(&oEvent);
-            // A handler that deleted the menu ends the close.
-            if (!oAlive.IsAlive())
-                return;
-        }
+        if (!oCallAll(m_voClosedHandlers, &oEvent) || !oAlive.IsAlive())
+            return;
     }
     m_iHighlight = -1;
     m_dHighlightTime = 0.0;

@@ -13,10 +13,12 @@ class oCUIDesktop;
 class oCUIMenu;
 
 // A row of a menu: the shared item record, the handlers run when it is
-// chosen (each given an oSUIMenuChosenEvent), an indent and a sub-menu.
+// chosen (each given an oSUIMenuChosenEvent; subscribed with
+// oSubscribeCallback, taken out with oUnsubscribeCallback), an indent and a
+// sub-menu.
 struct oSUIMenuItem : oSUIItem
 {
-    oCTVector<oSCallback> m_voChosenHandlers;
+    oSCallbackVector m_voChosenHandlers;
     int32_t m_iReserved = 0;
     int32_t m_iIndent = 0;
     oCUIMenu* m_pSubMenu = nullptr;
@@ -112,8 +114,10 @@ public:
     oCUIMenu* GetOpenSubMenu() const { return m_pOpenSubMenu; }
     oCUIWindow* GetOwner() const { return m_pOwner; }
 
-    // Called with an oSUIPopupCloseEvent when the menu closes with handlers.
-    oCTVector<oSCallback> m_voClosedHandlers;
+    // Called with an oSUIPopupCloseEvent when the menu closes with handlers
+    // (subscribed with oSubscribeCallback, taken out with
+    // oUnsubscribeCallback).
+    oSCallbackVector m_voClosedHandlers;
     // Called with null after every close; for a menu deleted on close, once:
     // at its first close, or at its deletion when it never closed. One that
     // goes before its call removes its entry with UnsubscribeClosedCallback:

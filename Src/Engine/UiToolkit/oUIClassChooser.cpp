@@ -58,7 +58,8 @@ void oUIFillClassChooser(oCUIMenu& a_rMenu, oIMetaClass* a_pBase, oFnUIClassFilt
                 sText += std::string(" (") + pClass->GetNameText() + ")";
             oSUIMenuItem* pRow = a_rMenu.AddItem(sText.c_str());
             pRow->m_iIndent = 10;
-            pRow->m_voChosenHandlers = a_rvHandlers;
+            for (const oSCallback& rHandler : a_rvHandlers)
+                oSubscribeCallback(pRow->m_voChosenHandlers, rHandler.m_pObject, rHandler.m_pfnFunction);
             pRow->m_pUserData = pClass;
             const oCTString<char>* pIcon = ClassIconName(pClass);
             pRow->SetIcon(pIcon ? pIcon->GetText() : "");

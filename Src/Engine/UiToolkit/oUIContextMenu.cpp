@@ -245,7 +245,7 @@ void oSUIContextMenu::Fill(const _oCPopupMenu& a_rCollected)
         pRow->m_sSecondText.AssignCStr(sTooltip.c_str());
         pRow->SetIcon(rFirst.m_sIcon.GetText());
         pRow->m_pUserData = pGroup;
-        pRow->m_voChosenHandlers.Add(oSCallback{nullptr, &ContextMenuRunGroup});
+        oSubscribeCallback(pRow->m_voChosenHandlers, nullptr, &ContextMenuRunGroup);
     }
 }
 

@@ -52,8 +52,53 @@ void oCMessageRelay::oCMessageList::KeepBatch()
     m_uSpareCount = 1;
 }
 
+oCMessageRelay::~oCMessageRelay()
+{
+    while (m_pSentLists)
+    {
+        oSSentList* pSent = m_pSentLists;
+        m_pSentLists = pSent->m_pNext;
+        if (pSent->m_oAlive.IsAlive())
+            RemoveReceiver(*pSent->m_pList, this);
+        delete pSent;
+    }
+}
+
+void oCMessageRelay::NoteSentList(oCMessageList& a_rList)
+{
+    // Told apart by their life: a list built in a gone one's storage is
+    // another list.
+    oSSentList* pFound = nullptr;
+    for (oSSentList** ppAt = &m_pSentLists; *ppAt;)
+    {
+        oSSentList* pAt = *ppAt;
+        if (!pAt->m_oAlive.IsAlive())
+        {
+            *ppAt = pAt->m_pNext;
+            delete pAt;
+            continue;
+        }
+        if (pAt->m_pList == &a_rList)
+        {
+            *ppAt = pAt->m_pNext;
+            pFound = pAt;
+            continue;
+        }
+        ppAt = &pAt->m_pNext;
+    }
+    if (pFound)
+    {
+        pFound->m_pNext = m_pSentLists;
+        m_pSentLists = pFound;
+    }
+    else
+        m_pSentLists = new oSSentList(a_rList, m_pSentLists);
+}
+
 oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList)
 {
+    if (!m_pSentLists || m_pSentLists->m_pList != &a_rList || !m_pSentLists->m_oAlive.IsAlive())
+        NoteSentList(a_rList);
     oSMessage* pMessage = a_rList.NewNode();
     pMessage->m_oCall.SetForward(this);
     oPushListNodeBack(a_rList.m_oList, pMessage);

@@ -13,13 +13,15 @@
 // target is the receiving relay, and delivering it calls the relay's
 // callback with its user data and the address of the message value. Objects
 // that stop or unload remove their relay's messages with RemoveReceiver, so
-// nothing is delivered to them afterwards.
+// nothing is delivered to them afterwards; a relay that goes takes its own
+// messages out of every list it sent to that still stands.
 //
 // The relay's target and handler are its callback pair {object; function},
 // which directly follows the object's first word (its virtual table):
 // oSCallback::Call on a relay calls the relay's callback. An unbound relay
 // (no handler) takes its messages and does nothing with them. Copying an
-// owner copies the pair.
+// owner copies the pair (not the lists sent to: the messages are addressed to
+// the original).
 class oCMessageRelay
 {
 public:
@@ -98,9 +100,16 @@ public:
     oCMessageRelay() = default;
     // Bound to a_pfnHandler(a_pTarget, argument block).
     oCMessageRelay(void* a_pTarget, oFnCallback a_pfnHandler) { m_oCallback.Set(a_pTarget, a_pfnHandler); }
-    oCMessageRelay(const oCMessageRelay&) = default;
-    oCMessageRelay& operator=(const oCMessageRelay&) = default;
-    virtual ~oCMessageRelay() = default;
+    oCMessageRelay(const oCMessageRelay& a_rOther) : m_oCallback(a_rOther.m_oCallback) {}
+    oCMessageRelay& operator=(const oCMessageRelay& a_rOther)
+    {
+        m_oCallback = a_rOther.m_oCallback;
+        return *this;
+    }
+    // Takes this relay's messages out of every list it sent to that still
+    // stands (a list destroyed, or another built in its storage, is not
+    // touched).
+    virtual ~oCMessageRelay();
 
     // The handler on the target with the argument block; nothing unbound.
     void Invoke(void* a_pArguments) const { m_oCallback.Invoke(a_pArguments); }
@@ -110,7 +119,8 @@ public:
     void SetCallback(void* a_pUserData, oFnCallback a_pfnFunction) { m_oCallback.Set(a_pUserData, a_pfnFunction); }
 
     // Appends a message for this relay (the value is the default block 0, 0,
-    // 13; the sender may fill it) and returns it.
+    // 13; the sender may fill it) and returns it. The relay remembers the
+    // list while it stands.
     oSMessage* Send(oCMessageList& a_rList);
     // The same with the three argument words given.
     oSMessage* Send(oCMessageList& a_rList, const uint32_t a_auArguments[3]);
@@ -120,8 +130,8 @@ public:
     // list before it is delivered, so a callback that removes receivers never
     // takes the message being delivered, nor loses another. A callback may
     // destroy its own relay or another one, also building another in its
-    // storage, once their messages are removed (RemoveReceiver: the queue
-    // knows receivers by address only). A callback that destroys the list
+    // storage: the relay that goes takes its messages with it, so none
+    // reaches the new one. A callback that destroys the list
     // (or its owner), also building another list in its storage, ends the
     // dispatch at once, touching nothing of the list: false.
     [[nodiscard]] static bool Dispatch(oCMessageList& a_rList);
@@ -131,4 +141,18 @@ public:
     static void RemoveReceiver(oCMessageList& a_rList, const void* a_pReceiver);
 
     oSCallback m_oCallback; // {user data; function}
+
+private:
+    // A list this relay sent to, guarded: the newest first.
+    struct oSSentList
+    {
+        oSSentList(oCMessageList& a_rList, oSSentList* a_pNext) : m_pList(&a_rList), m_oAlive(a_rList.GetLife()), m_pNext(a_pNext) {}
+        oCMessageList* m_pList;
+        oCLifeGuard m_oAlive;
+        oSSentList* m_pNext;
+    };
+    // Puts the list first among those sent to (forgetting the gone ones).
+    void NoteSentList(oCMessageList& a_rList);
+
+    oSSentList* m_pSentLists = nullptr;
 };

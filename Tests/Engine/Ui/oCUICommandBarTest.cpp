@@ -291,7 +291,7 @@ TEST_F(oSBarFixture, TheBarWindowShowsTheButtonsOfTheCategoriesModeAndTheMoreMen
     EXPECT_STREQ(pMenu->GetRow(0)->m_sSecondText.c_str(), "the third");
     oSUIMenuChosenEvent oChosen;
     s_pModal = pMenu; // the menu is up
-    pMenu->GetRow(0)->m_voChosenHandlers[0].Invoke(&oChosen);
+    pMenu->GetRow(0)->m_voChosenHandlers.m_aEntries[0].Invoke(&oChosen);
     EXPECT_EQ(iRuns, 1);
     s_pModal = nullptr;
     pMenu->oCUIWindow::Close();

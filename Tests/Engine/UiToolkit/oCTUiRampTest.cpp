@@ -230,7 +230,7 @@ TEST_F(oSRampFixture, RightClicksAddKeysOnTheCurveAndAboveTheBandOfferCopyAndPas
     EXPECT_STREQ(pMenu->GetRow(1)->m_sText.c_str(), "Paste values");
     // The copy row's handler puts the ramp on the clipboard.
     oSUIMenuChosenEvent oChosen;
-    pMenu->GetRow(0)->m_voChosenHandlers[0].Invoke(&oChosen);
+    pMenu->GetRow(0)->m_voChosenHandlers.m_aEntries[0].Invoke(&oChosen);
     EXPECT_EQ(m_oShell.m_sClipboard.rfind("//HALBERON oCTextSaver", 0), 0u) << m_oShell.m_sClipboard;
     EXPECT_NE(m_oShell.m_sClipboard.find("oCFloatRamp"), std::string::npos);
     m_pDesktop->RemoveChild(pMenu);

@@ -222,8 +222,8 @@ TEST_F(oSMenuFixture, KeysMoveOverHeadersAndRunOnRelease)
     oSUIMenuItem* pTwo = m_pMenu->AddItem("two");
     m_pMenu->AddItem("off")->m_bDisabled = true;
     for (uint32_t i = 0; i < m_pMenu->GetRowCount(); ++i)
-        m_pMenu->GetRow(i)->m_voChosenHandlers.Add(oSCallback{&iChosen, &CountChosen});
-    m_pMenu->m_voClosedHandlers.Add(oSCallback{&iClosed, &CountClosed});
+        oSubscribeCallback(m_pMenu->GetRow(i)->m_voChosenHandlers, &iChosen, &CountChosen);
+    oSubscribeCallback(m_pMenu->m_voClosedHandlers, &iClosed, &CountClosed);
     m_pMenu->m_bDeleteOnClose = false;
     m_pMenu->PopupAt(&m_oDesktop, nullptr);
     // Row 0 is the header: the popup's first highlight leaves none.
@@ -270,9 +270,9 @@ TEST_F(oSMenuFixture, KeysMoveOverHeadersAndRunOnRelease)
 TEST_F(oSMenuFixture, ClicksRunRowsAndCloseOnDisabledOnes)
 {
     int iChosen = 0, iClosed = 0;
-    m_pMenu->AddItem("run")->m_voChosenHandlers.Add(oSCallback{&iChosen, &CountChosen});
+    oSubscribeCallback(m_pMenu->AddItem("run")->m_voChosenHandlers, &iChosen, &CountChosen);
     m_pMenu->AddItem("off")->m_bDisabled = true;
-    m_pMenu->m_voClosedHandlers.Add(oSCallback{&iClosed, &CountClosed});
+    oSubscribeCallback(m_pMenu->m_voClosedHandlers, &iClosed, &CountClosed);
     m_pMenu->m_bDeleteOnClose = false;
     m_pMenu->PopupAt(&m_oDesktop, nullptr);
     // On the disabled row (y 15): closes, runs nothing.
@@ -423,7 +423,7 @@ TEST_F(oSMenuFixture, TheClassChooserGroupsTheDerivedClasses)
             EXPECT_TRUE(m_pMenu->GetRow(0)->m_bDisabled);
             EXPECT_EQ(m_pMenu->GetRow(1)->m_iIndent, 10);
             EXPECT_EQ(m_pMenu->GetRow(1)->m_pUserData, pSpinner);
-            EXPECT_EQ(m_pMenu->GetRow(1)->m_voChosenHandlers.Count(), 1u);
+            EXPECT_EQ(m_pMenu->GetRow(1)->m_voChosenHandlers.m_aEntries.Count(), 1u);
         }
     }
     pSpinner->SetFlag(oEMetaItemFlag::Abstract, (uFlags & 0x40u) != 0);
@@ -457,7 +457,7 @@ TEST_F(oSMenuFixture, AFocusMovedByThePopClosesTheMenuOnce)
     s_pFocusOnPop = pOther;
     int iClosed = 0;
     m_pMenu->AddItem("a");
-    m_pMenu->m_voClosedHandlers.Add(oSCallback{&iClosed, &CountClosed});
+    oSubscribeCallback(m_pMenu->m_voClosedHandlers, &iClosed, &CountClosed);
     m_pMenu->PopupAt(&m_oDesktop, nullptr);
     EXPECT_EQ(m_pFocus, m_pMenu);
     Release(m_pMenu, oUIKey_Escape);
@@ -484,8 +484,9 @@ TEST_F(oSMenuFixture, AChosenHandlerThatDeletesTheMenuEndsTheRun)
         void Later(oSUIMenuChosenEvent* a_pEvent) { m_iLater += a_pEvent->m_pRow != nullptr; }
     } oHandlers{this};
     oSUIMenuItem* pRow = m_pMenu->AddItem("run");
-    pRow->m_voChosenHandlers.Add(oSCallback::Bind<&oSHandlers::Delete>(&oHandlers));
-    pRow->m_voChosenHandlers.Add(oSCallback::Bind<&oSHandlers::Later>(&oHandlers));
+    for (const oSCallback& rHandler :
+         {oSCallback::Bind<&oSHandlers::Delete>(&oHandlers), oSCallback::Bind<&oSHandlers::Later>(&oHandlers)})
+        oSubscribeCallback(pRow->m_voChosenHandlers, rHandler.m_pObject, rHandler.m_pfnFunction);
     m_pMenu->m_bDeleteOnClose = false;
     m_pMenu->PopupAt(&m_oDesktop, nullptr);
     oCUIMenu* pMenu = m_pMenu;
@@ -824,4 +825,134 @@ TEST_F(oSMenuFixture, ADeletedMenuTellsItsClosedCallbacksWhileTheyChange)
             }
         oZ.m_sName.clear();
     }
+}
+
+namespace
+{
+// One handler of a row's chosen list or of a menu's closed list: it notes its
+// letter and what its event names, then runs its act once.
+struct oSListHandler
+{
+    std::string* m_pLog = nullptr;
+    char m_c = 0;
+    bool m_bChosen = false;
+    std::function<void()> m_fnAct;
+    static intptr_t Call(void* a_pHandler, void* a_pEvent)
+    {
+        oSListHandler& rHandler = *static_cast<oSListHandler*>(a_pHandler);
+        if (rHandler.m_bChosen)
+            EXPECT_NE(static_cast<oSUIMenuChosenEvent*>(a_pEvent)->m_pRow->m_sText.GetText(), nullptr);
+        else
+            EXPECT_TRUE(static_cast<oSUIPopupCloseEvent*>(a_pEvent)->m_pWindow->IsVisible() == false);
+        *rHandler.m_pLog += rHandler.m_c;
+        if (rHandler.m_fnAct)
+        {
+            std::function<void()> fnAct = std::move(rHandler.m_fnAct);
+            rHandler.m_fnAct = nullptr;
+            fnAct();
+        }
+        return 0;
+    }
+};
+
+struct oSListWalkCase
+{
+    const char* m_pName;
+    eMenuWalkCase m_eCase;
+    const char* m_pFirst;  // the letters called by the first run or close
+    const char* m_pSecond; // by a second one, on what stands
+};
+} // namespace
+
+// A row's chosen handlers (owned by the row) and a menu's closed handlers
+// (owned by the menu) are called in place, those there when the run or the
+// close starts: B changes the list or destroys its owner. One removed before
+// its call is not called, one added waits for the next time, and a list gone
+// (its owner destroyed, or another built in its storage) calls no more.
+TEST_F(oSMenuFixture, ChosenAndClosedHandlersMeetTheListAsItStandsWhileAHandlerChangesIt)
+{
+    const oSListWalkCase aCases[] = {
+        {"nothing", eMenuWalkCase::Nothing, "ABC", "ABC"},
+        {"remove self", eMenuWalkCase::RemoveSelf, "ABC", "AC"},
+        {"remove next", eMenuWalkCase::RemoveNext, "AB", "AB"},
+        {"add one", eMenuWalkCase::AddSome, "ABC", "ABCD"},
+        {"rebuild the owner in place", eMenuWalkCase::RebuildInPlace, "AB", ""},
+        {"destroy the owner", eMenuWalkCase::DestroyOwner, "AB", ""},
+    };
+    for (const bool bChosen : {true, false})
+        for (const oSListWalkCase& rCase : aCases)
+        {
+            SCOPED_TRACE(std::string(bChosen ? "chosen: " : "closed: ") + rCase.m_pName);
+            std::string sLog;
+            oSListHandler aHandlers[4];
+            for (int i = 0; i < 4; ++i)
+                aHandlers[i] = oSListHandler{&sLog, char('A' + i), bChosen, nullptr};
+            oCUIMenu* pMenu = new oCUIMenu;
+            pMenu->m_bDeleteOnClose = false;
+            oSUIMenuItem* pRow = pMenu->AddItem("b");
+            oSCallbackVector* pList = bChosen ? &pRow->m_voChosenHandlers : &pMenu->m_voClosedHandlers;
+            for (int i = 0; i < 3; ++i)
+                oSubscribeCallback(*pList, &aHandlers[i], &oSListHandler::Call);
+            bool bMenuGone = false;
+            aHandlers[1].m_fnAct = [&]() {
+                switch (rCase.m_eCase)
+                {
+                    case eMenuWalkCase::Nothing:
+                        break;
+                    case eMenuWalkCase::RemoveSelf:
+                        oUnsubscribeCallback(*pList, &aHandlers[1], &oSListHandler::Call);
+                        break;
+                    case eMenuWalkCase::RemoveNext:
+                        oUnsubscribeCallback(*pList, &aHandlers[2], &oSListHandler::Call);
+                        break;
+                    case eMenuWalkCase::AddSome:
+                        oSubscribeCallback(*pList, &aHandlers[3], &oSListHandler::Call);
+                        break;
+                    case eMenuWalkCase::RebuildInPlace:
+                        if (bChosen)
+                        {
+                            pRow->~oSUIMenuItem();
+                            new (pRow) oSUIMenuItem;
+                            pRow->m_sText.AssignCStr("b2");
+                        }
+                        else
+                        {
+                            pMenu->~oCUIMenu();
+                            new (pMenu) oCUIMenu;
+                            pMenu->m_bDeleteOnClose = false;
+                        }
+                        break;
+                    case eMenuWalkCase::DestroyOwner:
+                        if (bChosen)
+                            pMenu->RemoveRow(pRow);
+                        else
+                        {
+                            delete pMenu;
+                            bMenuGone = true;
+                        }
+                        break;
+                }
+            };
+            auto RunOrClose = [&]() {
+                if (!bChosen)
+                {
+                    pMenu->Close(true);
+                    return;
+                }
+                pMenu->PopupAt(&m_oDesktop, nullptr);
+                Mouse(pMenu, 5, 5, true);
+                Mouse(pMenu, 5, 5, false, true);
+            };
+            RunOrClose();
+            EXPECT_EQ(sLog, rCase.m_pFirst);
+            sLog.clear();
+            if (!bMenuGone)
+            {
+                RunOrClose();
+                EXPECT_EQ(sLog, rCase.m_pSecond);
+                if (pMenu->GetParent())
+                    pMenu->GetParent()->RemoveChild(pMenu);
+                delete pMenu;
+            }
+        }
 }

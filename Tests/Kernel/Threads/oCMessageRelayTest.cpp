@@ -275,6 +275,12 @@ enum class eDeliveryAct
     RebuildOtherRelay,
     DestroyList,
     RebuildList,
+    // The same without RemoveReceiver: the relay that goes takes its
+    // messages with it.
+    DestroyOwnRelayQueued,
+    DestroyOtherRelayQueued,
+    PostThenDestroyOtherRelay,
+    RebuildOtherRelayQueued,
 };
 
 // The list and the relays H (hostile, "h") and S ("s") each in storage of
@@ -333,6 +339,17 @@ intptr_t HostileDeliver(void* a_pUserData, void* a_pValue)
         rScene.m_pList->emplace();
         (*rScene.m_pH)->Send(rScene.List(), au7);
         break;
+    case eDeliveryAct::DestroyOwnRelayQueued: rScene.m_pH.reset(); break;
+    case eDeliveryAct::DestroyOtherRelayQueued: rScene.m_pS.reset(); break;
+    case eDeliveryAct::PostThenDestroyOtherRelay:
+        (*rScene.m_pS)->Send(rScene.List(), au5);
+        rScene.m_pS.reset();
+        break;
+    case eDeliveryAct::RebuildOtherRelayQueued:
+        rScene.m_pS->reset();
+        rScene.m_pS->emplace(&rScene.m_oReceiverT, &Deliver);
+        (*rScene.m_pS)->Send(rScene.List(), au6);
+        break;
     }
     return 0;
 }
@@ -362,6 +379,11 @@ TEST(oCMessageRelay, ACallChangingTheQueueOrDestroyingTheListKeepsTheDispatchOnT
         {"rebuild another relay in place", eDeliveryAct::RebuildOtherRelay, true, {"h1", "h3", "t6"}, {}},
         {"destroy the list", eDeliveryAct::DestroyList, false, {"h1"}, {}},
         {"rebuild the list in place", eDeliveryAct::RebuildList, false, {"h1"}, {"h7"}},
+        {"destroy its own relay, its messages queued", eDeliveryAct::DestroyOwnRelayQueued, true, {"h1", "s2", "s4"}, {}},
+        {"destroy another relay, its messages queued", eDeliveryAct::DestroyOtherRelayQueued, true, {"h1", "h3"}, {}},
+        {"post for another relay, then destroy it", eDeliveryAct::PostThenDestroyOtherRelay, true, {"h1", "h3"}, {}},
+        {"rebuild another relay in place, its messages queued", eDeliveryAct::RebuildOtherRelayQueued, true,
+         {"h1", "h3", "t6"}, {}},
     };
     for (const oSCase& rCase : aCases)
     {
@@ -393,5 +415,64 @@ TEST(oCMessageRelay, ACallChangingTheQueueOrDestroyingTheListKeepsTheDispatchOnT
             EXPECT_EQ(oScene.List().m_oList.m_uCount, 0u);
         }
         EXPECT_EQ(g_aDelivered, rCase.m_asNext);
+    }
+}
+
+// A relay destroyed with messages still queued, outside any dispatch: it
+// takes them out of every list it sent to that stands, the others' messages
+// keep their order, and a list destroyed (or rebuilt in its storage) before
+// the relay is not touched.
+TEST(oCMessageRelay, ARelayThatGoesTakesItsQueuedMessagesOutOfTheListsThatStand)
+{
+    enum class eListFate
+    {
+        Stands,
+        Destroyed,
+        RebuiltInPlace,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        eListFate m_eSecond; // what became of the second list before the relay went
+        std::vector<std::string> m_asFirst, m_asSecond;
+    };
+    const oSCase aCases[] = {
+        {"both lists stand", eListFate::Stands, {"s2"}, {"s4"}},
+        {"the second list destroyed", eListFate::Destroyed, {"s2"}, {}},
+        {"the second list rebuilt in place", eListFate::RebuiltInPlace, {"s2"}, {"s5"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        g_aDelivered.clear();
+        oSReceiver oR{"r"}, oS{"s"};
+        oCMessageRelay::oCMessageList oFirst;
+        auto pSecond = std::make_unique<std::optional<oCMessageRelay::oCMessageList>>();
+        pSecond->emplace();
+        auto pR = std::make_unique<oCMessageRelay>(&oR, &Deliver);
+        oCMessageRelay oS1(&oS, &Deliver);
+        const uint32_t au[5][3] = {{1, 0, 13}, {2, 0, 13}, {3, 0, 13}, {4, 0, 13}, {5, 0, 13}};
+        pR->Send(oFirst, au[0]);
+        oS1.Send(oFirst, au[1]);
+        pR->Send(**pSecond, au[2]);
+        oS1.Send(**pSecond, au[3]);
+        pR->Send(oFirst, au[0]);
+        if (rCase.m_eSecond != eListFate::Stands)
+        {
+            oCMessageRelay::RemoveReceiver(**pSecond, &oS1);
+            pSecond->reset();
+        }
+        if (rCase.m_eSecond == eListFate::RebuiltInPlace)
+        {
+            pSecond->emplace();
+            oS1.Send(**pSecond, au[4]);
+        }
+        pR.reset();
+        EXPECT_TRUE(oCMessageRelay::Dispatch(oFirst));
+        EXPECT_EQ(g_aDelivered, rCase.m_asFirst);
+        g_aDelivered.clear();
+        if (pSecond->has_value())
+            EXPECT_TRUE(oCMessageRelay::Dispatch(**pSecond));
+        EXPECT_EQ(g_aDelivered, rCase.m_asSecond);
     }
 }
