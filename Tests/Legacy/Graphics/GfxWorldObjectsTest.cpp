@@ -2453,6 +2453,87 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfAModelsTeardownCannotPutItIntoAWorldOrDes
 
 namespace
 {
+// A destroy callback of the instance data of a model's atomic, run as the
+// model's destruction destroys that atomic: it adds an atomic to the dying
+// model.
+enum class EDyingModelAddAtomic
+{
+    AStandaloneOne,
+    OneOfAnotherModel,
+    TheDyingAtomicAgain,
+};
+struct SDyingModelAddProbe
+{
+    GfxModel* m_pModel = nullptr;
+    GfxAtomic* m_pAdded = nullptr;
+    int m_iCalls = 0;
+    GfxModel* m_pAnswer = nullptr;
+    GfxModel* m_pAddedsModel = nullptr; // the added atomic's model after the add
+};
+SDyingModelAddProbe* g_pDyingModelAddProbe = nullptr;
+
+void DyingModelAddFreed(GfxResEntry*)
+{
+    SDyingModelAddProbe* pProbe = g_pDyingModelAddProbe;
+    if (!pProbe || pProbe->m_iCalls++)
+        return;
+    pProbe->m_pAnswer = GfxModelAddAtomic(pProbe->m_pModel, pProbe->m_pAdded);
+    pProbe->m_pAddedsModel = pProbe->m_pAdded->m_pModel;
+}
+} // namespace
+
+// A model being destroyed takes no atomic from a callback of its teardown:
+// the add answers null and changes nothing, so an atomic its caller still
+// holds is not destroyed with the model.
+TEST_F(GfxWorldObjectsTest, AModelBeingDestroyedTakesNoAtomic)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EDyingModelAddAtomic m_eAdd;
+    };
+    const SCase aCases[] = {
+        {"a standalone one", EDyingModelAddAtomic::AStandaloneOne},
+        {"one of another model", EDyingModelAddAtomic::OneOfAnotherModel},
+        {"the dying atomic again", EDyingModelAddAtomic::TheDyingAtomicAgain},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SDyingModelAddProbe oProbe;
+        oProbe.m_pModel = GfxModelCreate();
+        GfxModel* const pOther = GfxModelCreate();
+        GfxAtomic* const pDying = GfxAtomicCreate();
+        GfxAtomic* const pKept = GfxAtomicCreate();
+        ASSERT_TRUE(oProbe.m_pModel && pOther && pDying && pKept);
+        GfxModelAddAtomic(oProbe.m_pModel, pDying);
+        if (rCase.m_eAdd == EDyingModelAddAtomic::OneOfAnotherModel)
+            GfxModelAddAtomic(pOther, pKept);
+        GfxModel* const pKeptsModel = pKept->m_pModel;
+        oProbe.m_pAdded = rCase.m_eAdd == EDyingModelAddAtomic::TheDyingAtomicAgain ? pDying : pKept;
+        ASSERT_NE(GfxResArenaAlloc(&pDying->m_pInstanceData, 0, 16, &DyingModelAddFreed), nullptr);
+
+        g_pDyingModelAddProbe = &oProbe;
+        EXPECT_EQ(GfxModelDestroy(oProbe.m_pModel), 1);
+        g_pDyingModelAddProbe = nullptr;
+        EXPECT_EQ(oProbe.m_iCalls, 1);
+        EXPECT_EQ(oProbe.m_pAnswer, nullptr);
+        EXPECT_EQ(oProbe.m_pAddedsModel,
+                  rCase.m_eAdd == EDyingModelAddAtomic::TheDyingAtomicAgain ? oProbe.m_pModel : pKeptsModel);
+        // The atomic the test holds is alive, in the model it was in.
+        EXPECT_EQ(pKept->m_pModel, pKeptsModel);
+        EXPECT_EQ(ObjectsTestCount(&pOther->m_oAtomics),
+                  rCase.m_eAdd == EDyingModelAddAtomic::OneOfAnotherModel ? 1 : 0);
+        EXPECT_EQ(GfxModelDestroy(pOther), 1);
+        if (rCase.m_eAdd != EDyingModelAddAtomic::OneOfAnotherModel)
+            EXPECT_EQ(GfxAtomicDestroy(pKept), 1);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
 // A destroy callback of an atomic's instance data run while its world is
 // destroyed: it adds a new atomic to that world (at most 8 times: every
 // added one has the same callback), or destroys the world again.

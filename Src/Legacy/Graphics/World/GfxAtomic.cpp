@@ -580,6 +580,8 @@ int GfxModelDestroy(GfxModel* a_pModel)
 
 GfxModel* GfxModelAddAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic)
 {
+    if (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown)
+        return nullptr; // refused: the destruction under way would take the atomic with it
     if (a_pAtomic->m_pModel)
         GfxModelRemoveAtomic(a_pAtomic->m_pModel, a_pAtomic);
     a_pAtomic->m_pModel = a_pModel;

@@ -175,6 +175,8 @@ GfxModel* GfxModelClone(GfxModel* a_pModel);
 GfxModel* GfxModelCreateBounds(const GfxVector3* a_pPosition, float a_fRadius);
 GfxFrame* GfxModelGetFrame(const GfxModel* a_pModel);
 GfxModel* GfxModelSetFrame(GfxModel* a_pModel, GfxFrame* a_pFrame);
+// Moves the atomic into the model (out of the one it was in). A model being
+// destroyed (a callback of its teardown) is refused: null, nothing changed.
 GfxModel* GfxModelAddAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic);
 GfxModel* GfxModelRemoveAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic);
 GfxModel* GfxModelAddLight(GfxModel* a_pModel, GfxLight* a_pLight);
