@@ -2453,6 +2453,87 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfAModelsTeardownCannotPutItIntoAWorldOrDes
 
 namespace
 {
+// A destroy callback of the instance data of a model's atomic, run as the
+// model's destruction destroys that atomic: it adds an atomic to the dying
+// model.
+enum class EDyingModelAddAtomic
+{
+    AStandaloneOne,
+    OneOfAnotherModel,
+    TheDyingAtomicAgain,
+};
+struct SDyingModelAddProbe
+{
+    GfxModel* m_pModel = nullptr;
+    GfxAtomic* m_pAdded = nullptr;
+    int m_iCalls = 0;
+    GfxModel* m_pAnswer = nullptr;
+    GfxModel* m_pAddedsModel = nullptr; // the added atomic's model after the add
+};
+SDyingModelAddProbe* g_pDyingModelAddProbe = nullptr;
+
+void DyingModelAddFreed(GfxResEntry*)
+{
+    SDyingModelAddProbe* pProbe = g_pDyingModelAddProbe;
+    if (!pProbe || pProbe->m_iCalls++)
+        return;
+    pProbe->m_pAnswer = GfxModelAddAtomic(pProbe->m_pModel, pProbe->m_pAdded);
+    pProbe->m_pAddedsModel = pProbe->m_pAdded->m_pModel;
+}
+} // namespace
+
+// A model being destroyed takes no atomic from a callback of its teardown:
+// the add answers null and changes nothing, so an atomic its caller still
+// holds is not destroyed with the model.
+TEST_F(GfxWorldObjectsTest, AModelBeingDestroyedTakesNoAtomic)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EDyingModelAddAtomic m_eAdd;
+    };
+    const SCase aCases[] = {
+        {"a standalone one", EDyingModelAddAtomic::AStandaloneOne},
+        {"one of another model", EDyingModelAddAtomic::OneOfAnotherModel},
+        {"the dying atomic again", EDyingModelAddAtomic::TheDyingAtomicAgain},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SDyingModelAddProbe oProbe;
+        oProbe.m_pModel = GfxModelCreate();
+        GfxModel* const pOther = GfxModelCreate();
+        GfxAtomic* const pDying = GfxAtomicCreate();
+        GfxAtomic* const pKept = GfxAtomicCreate();
+        ASSERT_TRUE(oProbe.m_pModel && pOther && pDying && pKept);
+        GfxModelAddAtomic(oProbe.m_pModel, pDying);
+        if (rCase.m_eAdd == EDyingModelAddAtomic::OneOfAnotherModel)
+            GfxModelAddAtomic(pOther, pKept);
+        GfxModel* const pKeptsModel = pKept->m_pModel;
+        oProbe.m_pAdded = rCase.m_eAdd == EDyingModelAddAtomic::TheDyingAtomicAgain ? pDying : pKept;
+        ASSERT_NE(GfxResArenaAlloc(&pDying->m_pInstanceData, 0, 16, &DyingModelAddFreed), nullptr);
+
+        g_pDyingModelAddProbe = &oProbe;
+        EXPECT_EQ(GfxModelDestroy(oProbe.m_pModel), 1);
+        g_pDyingModelAddProbe = nullptr;
+        EXPECT_EQ(oProbe.m_iCalls, 1);
+        EXPECT_EQ(oProbe.m_pAnswer, nullptr);
+        EXPECT_EQ(oProbe.m_pAddedsModel,
+                  rCase.m_eAdd == EDyingModelAddAtomic::TheDyingAtomicAgain ? oProbe.m_pModel : pKeptsModel);
+        // The atomic the test holds is alive, in the model it was in.
+        EXPECT_EQ(pKept->m_pModel, pKeptsModel);
+        EXPECT_EQ(ObjectsTestCount(&pOther->m_oAtomics),
+                  rCase.m_eAdd == EDyingModelAddAtomic::OneOfAnotherModel ? 1 : 0);
+        EXPECT_EQ(GfxModelDestroy(pOther), 1);
+        if (rCase.m_eAdd != EDyingModelAddAtomic::OneOfAnotherModel)
+            EXPECT_EQ(GfxAtomicDestroy(pKept), 1);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
 // A destroy callback of an atomic's instance data run while its world is
 // destroyed: it adds a new atomic to that world (at most 8 times: every
 // added one has the same callback), destroys the world again, or clones a
@@ -3079,6 +3160,106 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfTheGeometryDroppedByAnAtomicsDestructionC
             EXPECT_EQ(GfxAtomicDestroy(pRebuilt), 1);
         }
         GfxGeometryDestroy(oProbe.m_pAnother);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+// Where a callback of an atomic's teardown gives the dying atomic new instance
+// data.
+enum class EAtomicGivenDataAt
+{
+    TheFirstFree,    // the destroy callback of the atomic's own instance data
+    TheGeometryDrop, // the destroy callback of its geometry's instance data
+};
+struct SAtomicGivenDataProbe
+{
+    GfxAtomic* m_pAtomic = nullptr;
+    int m_iGive = 0;       // data given from the teardown (each free of given data gives the next)
+    int m_iGivenFrees = 0; // frees of the data given
+};
+SAtomicGivenDataProbe* g_pAtomicGivenDataProbe = nullptr;
+
+void AtomicGivenDataFreed(GfxResEntry*)
+{
+    SAtomicGivenDataProbe* pProbe = g_pAtomicGivenDataProbe;
+    if (!pProbe)
+        return;
+    ++pProbe->m_iGivenFrees;
+    if (pProbe->m_iGive > 0)
+    {
+        --pProbe->m_iGive;
+        (void)GfxResArenaAlloc(&pProbe->m_pAtomic->m_pInstanceData, 0, 16, &AtomicGivenDataFreed);
+    }
+}
+
+void AtomicGivingDataFreed(GfxResEntry*)
+{
+    if (SAtomicGivenDataProbe* pProbe = g_pAtomicGivenDataProbe)
+    {
+        --pProbe->m_iGive;
+        (void)GfxResArenaAlloc(&pProbe->m_pAtomic->m_pInstanceData, 0, 16, &AtomicGivenDataFreed);
+    }
+}
+} // namespace
+
+// Instance data given to an atomic by a callback of its destruction goes with
+// the atomic: it is freed by the destruction, and what a callback of that free
+// gives again is left to the arena with no owner. A later eviction then
+// leaves an atomic rebuilt in the freed one's storage alone.
+TEST_F(GfxWorldObjectsTest, InstanceDataGivenToAnAtomicByACallbackOfItsDestructionGoesWithIt)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EAtomicGivenDataAt m_eAt;
+        int m_iGive;            // data the teardown's callbacks give in all
+        int m_iFreedByTheDestroy; // frees of given data the destruction runs
+    };
+    const SCase aCases[] = {
+        {"the first free gives it", EAtomicGivenDataAt::TheFirstFree, 1, 1},
+        {"the geometry drop gives it", EAtomicGivenDataAt::TheGeometryDrop, 1, 1},
+        {"the first free gives it and its free gives more", EAtomicGivenDataAt::TheFirstFree, 2, 1},
+        {"the geometry drop gives it and its free gives more", EAtomicGivenDataAt::TheGeometryDrop, 2, 1},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SAtomicGivenDataProbe oProbe;
+        oProbe.m_iGive = rCase.m_iGive;
+        oProbe.m_pAtomic = GfxAtomicCreate();
+        ASSERT_NE(oProbe.m_pAtomic, nullptr);
+        VoRovorive* pGeometry = GfxGeometryCreate(0, 0, 0);
+        ASSERT_NE(pGeometry, nullptr);
+        ASSERT_EQ(GfxAtomicSetGeometry(oProbe.m_pAtomic, pGeometry), oProbe.m_pAtomic);
+        GfxGeometryDestroy(pGeometry); // the atomic holds the one reference
+        GfxResEntry** const ppGiver = rCase.m_eAt == EAtomicGivenDataAt::TheFirstFree
+                                          ? &oProbe.m_pAtomic->m_pInstanceData
+                                          : &pGeometry->m_pInstanceData;
+        ASSERT_NE(GfxResArenaAlloc(ppGiver, 0, 16, &AtomicGivingDataFreed), nullptr);
+
+        g_pAtomicGivenDataProbe = &oProbe;
+        EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pAtomic), 1);
+        EXPECT_EQ(oProbe.m_iGive, 0);
+        EXPECT_EQ(oProbe.m_iGivenFrees, rCase.m_iFreedByTheDestroy);
+
+        // An atomic rebuilt in the freed one's storage, with data of its own,
+        // then an eviction of every older entry.
+        GfxAtomic* const pRebuilt = GfxAtomicCreate();
+        ASSERT_NE(pRebuilt, nullptr);
+        oProbe.m_pAtomic = pRebuilt; // a free from here on gives nothing (m_iGive is 0)
+        GfxResEntry* const pOwn = GfxResArenaAlloc(&pRebuilt->m_pInstanceData, 0, 16, nullptr);
+        ASSERT_NE(pOwn, nullptr);
+        const int iFreesBefore = oProbe.m_iGivenFrees;
+        EXPECT_EQ(GfxResArenaSetSize(16), 1); // the newest entry, its own, is all that fits
+        EXPECT_EQ(oProbe.m_iGivenFrees - iFreesBefore, rCase.m_iGive - rCase.m_iFreedByTheDestroy);
+        EXPECT_EQ(pRebuilt->m_pInstanceData, pOwn);
+        EXPECT_EQ(GfxResArenaFree(pOwn), 1);
+        EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
+        g_pAtomicGivenDataProbe = nullptr;
+        EXPECT_EQ(GfxAtomicDestroy(pRebuilt), 1);
         GfxTakeError();
     }
 }

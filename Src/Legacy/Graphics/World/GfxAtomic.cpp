@@ -227,6 +227,19 @@ int GfxAtomicDestroy(GfxAtomic* a_pAtomic)
     VoRovorive* const pGeometry = a_pAtomic->m_pGeometry;
     a_pAtomic->m_pGeometry = nullptr;
     GfxGeometryDestroy(pGeometry);
+    // Instance data given to the atomic meanwhile (by a callback of the first
+    // free, a plugin's destructor or the geometry's drop) goes with it. Data a
+    // callback of that free gives again is left to the arena with no owner
+    // (evicted in its turn), so a callback that always gives cannot spin.
+    if (GfxResEntry* pGiven = a_pAtomic->m_pInstanceData)
+    {
+        GfxResArenaFree(pGiven);
+        if (GfxResEntry* pGivenAgain = a_pAtomic->m_pInstanceData)
+        {
+            pGivenAgain->m_ppOwner = nullptr;
+            a_pAtomic->m_pInstanceData = nullptr;
+        }
+    }
     GfxObjectUnlinkFromFrame(&a_pAtomic->m_oHead);
     a_pAtomic->m_oInModel.Invalidate();
     if (a_pAtomic->m_pModel)
@@ -567,6 +580,8 @@ int GfxModelDestroy(GfxModel* a_pModel)
 
 GfxModel* GfxModelAddAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic)
 {
+    if (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown)
+        return nullptr; // refused: the destruction under way would take the atomic with it
     if (a_pAtomic->m_pModel)
         GfxModelRemoveAtomic(a_pAtomic->m_pModel, a_pAtomic);
     a_pAtomic->m_pModel = a_pModel;

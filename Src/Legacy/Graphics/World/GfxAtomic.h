@@ -131,6 +131,10 @@ extern GfxPluginRegistry g_oGfxAtomicRegistry;
 extern GfxPluginRegistry g_oGfxModelRegistry;
 
 GfxAtomic* GfxAtomicCreate();
+// Frees the atomic (1); 0 for null or an atomic already being destroyed (a
+// callback of its teardown: the destruction under way frees it once). Instance
+// data a callback of the teardown gives the atomic is freed with it; what the
+// callback of that free gives again stays in the arena with no owner.
 int GfxAtomicDestroy(GfxAtomic* a_pAtomic);
 GfxAtomic* GfxAtomicSetFrame(GfxAtomic* a_pAtomic, GfxFrame* a_pFrame);
 GfxFrame* GfxAtomicGetFrame(const GfxAtomic* a_pAtomic);
@@ -171,6 +175,8 @@ GfxModel* GfxModelClone(GfxModel* a_pModel);
 GfxModel* GfxModelCreateBounds(const GfxVector3* a_pPosition, float a_fRadius);
 GfxFrame* GfxModelGetFrame(const GfxModel* a_pModel);
 GfxModel* GfxModelSetFrame(GfxModel* a_pModel, GfxFrame* a_pFrame);
+// Moves the atomic into the model (out of the one it was in). A model being
+// destroyed (a callback of its teardown) is refused: null, nothing changed.
 GfxModel* GfxModelAddAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic);
 GfxModel* GfxModelRemoveAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic);
 GfxModel* GfxModelAddLight(GfxModel* a_pModel, GfxLight* a_pLight);
