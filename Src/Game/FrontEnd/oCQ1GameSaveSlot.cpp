@@ -98,7 +98,14 @@ bool oCQ1GameSaveSlot::TakeRecordOf(oCQ1GameSaveSlot& a_rRead)
 {
     // Everything that can fail comes first, into scratch space: the state
     // save is copied into a scratch one (whose entries are then swapped in)
-    // and the image made, so a refused take leaves this slot as it was.
+    // and the image made, so a refused take leaves this slot as it was. The
+    // entries are not swapped under an Apply of the slot's state save (what
+    // its stores and states call may read a record into the slot).
+    if (GetStateSave().IsApplied())
+    {
+        std::fprintf(stderr, "Save slot: its state save is being applied; the read record is not taken\n");
+        return false;
+    }
     oCStateSave oState;
     if (!CopyObjectState(&oState, &a_rRead.GetStateSave()))
     {
@@ -108,6 +115,13 @@ bool oCQ1GameSaveSlot::TakeRecordOf(oCQ1GameSaveSlot& a_rRead)
     if (a_rRead.m_oLegacyImage.m_pData && !EnsureImage())
     {
         std::fprintf(stderr, "Save slot: no memory for the read image; the slot is left as it was\n");
+        return false;
+    }
+    // The copy's reads may have started an Apply of the slot's state save:
+    // refused then (at most the image was made, as a write makes it).
+    if (!GetStateSave().SwapEntries(oState))
+    {
+        std::fprintf(stderr, "Save slot: its state save is being applied; the read record is not taken\n");
         return false;
     }
     if (a_rRead.m_oLegacyImage.m_pData)
@@ -124,7 +138,6 @@ bool oCQ1GameSaveSlot::TakeRecordOf(oCQ1GameSaveSlot& a_rRead)
     m_fCompletion = a_rRead.m_fCompletion;
     m_oSteles.CopyResultsFrom(a_rRead.m_oSteles);
     GetLevels() = a_rRead.GetLevels();
-    GetStateSave().SwapEntries(oState);
     return true;
 }
 

@@ -55,8 +55,9 @@ public:
     // What a slot read from a file holds (image, values, the game save's
     // levels and states) replaces this slot's; a_rRead is left without
     // its image. All or nothing: false, said on stderr, when the read state
-    // save cannot be copied or the image not made, and the slot (and
-    // a_rRead) are then left exactly as they were.
+    // save cannot be copied, the image not made, or the slot's state save is
+    // being applied (its stores and states may read a record into the slot),
+    // and the slot (and a_rRead) are then left exactly as they were.
     [[nodiscard]] bool TakeRecordOf(oCQ1GameSaveSlot& a_rRead);
     // The reset values: zeroed image, chapter 1, difficulties 3 (extreme),
     // no times, flags or medals.

@@ -292,15 +292,9 @@ bool oCQ1ShopMenuGs::BuildList()
     // more): its rows are the list's, from the count it read; they are not
     // built twice. Only the selection its clear's end dropped is found again.
     if (m_uBuilds != uBuild)
-    {
-        RefreshSelection();
-        return true;
-    }
+        return RefreshSelection();
     if (!m_pListZone || !m_pElementTemplate)
-    {
-        RefreshSelection();
-        return true;
-    }
+        return RefreshSelection();
     // The rows are laid out in the zone at the size of the panel's view.
     if (const oCUIWindow* pView = m_pScrollPanel ? m_pScrollPanel->GetMaskLayer() : m_pListPanel)
         m_pListZone->SetSize(pView->m_iWidth, pView->m_iHeight);
@@ -332,8 +326,7 @@ bool oCQ1ShopMenuGs::BuildList()
     m_pListZone->LinkColumn();
     FitList();
     m_pSelectedElement = nullptr;
-    RefreshSelection();
-    return true;
+    return RefreshSelection();
 }
 
 bool oCQ1ShopMenuGs::ClearList()
@@ -428,17 +421,17 @@ void oCQ1ShopMenuGs::ScrollToSelection()
     m_pScrollPanel->EnsureVisible(std::int32_t(iTop), std::int32_t(iBottom));
 }
 
-void oCQ1ShopMenuGs::RefreshSelection()
+bool oCQ1ShopMenuGs::RefreshSelection()
 {
     const std::int32_t iLegacy = m_pShop ? std::int32_t(m_pShop->m_u8Cursor) : -1;
     oCQ1ShopMenuElementGameUi* pNew = ElementAt(iLegacy);
     if (!pNew && m_pSelectedElement)
-        return;
+        return true;
     if (!pNew)
     {
         // An empty list: nothing selected, no right panel.
         ShopShow(m_pRightFrame, false, true);
-        return;
+        return true;
     }
     if (m_pSelectedElement && m_pSelectedElement != pNew)
         DrawElement(*m_pSelectedElement, false);
@@ -449,10 +442,19 @@ void oCQ1ShopMenuGs::RefreshSelection()
     if (m_pListZone)
         if (auto* pNavigable = dynamic_cast<oCUINavigable*>(pNew->m_pRootWindow))
             if (m_pListZone->GetFocus() != pNavigable)
+            {
+                // The zone's focus handlers may end the menu, or build the
+                // list again (which finds its own selection): only the menu
+                // is stood on after.
+                oCLifeGuard oAlive(m_oLife);
                 m_pListZone->SetFocus(pNavigable, 0);
+                if (!oAlive.IsAlive())
+                    return false;
+            }
     ScrollToSelection();
     if (!m_bBuilding)
         oQ1Menu::PlayElementAnim(m_pRightFrame, "RefreshFrame");
+    return true;
 }
 
 void oCQ1ShopMenuGs::FillRightPanel(const oCQ1ShopMenuElementGameUi& a_rElement)
@@ -551,8 +553,7 @@ bool oCQ1ShopMenuGs::RemoveSelectedElement()
     m_pSelectedElement = ElementAt(0);
     if (m_pSelectedElement)
         DrawElement(*m_pSelectedElement, true);
-    RefreshSelection();
-    return true;
+    return RefreshSelection();
 }
 
 void oCQ1ShopMenuGs::Update(const oSTime& a_rTime)
@@ -582,8 +583,8 @@ bool oCQ1ShopMenuGs::Follow(bool a_bHasMoney, std::int32_t a_iMoney)
             return false;
     }
     const std::int32_t iLegacy = m_pShop ? std::int32_t(m_pShop->m_u8Cursor) : -1;
-    if (m_pSelectedElement && iLegacy != m_pSelectedElement->m_iIndex)
-        RefreshSelection();
+    if (m_pSelectedElement && iLegacy != m_pSelectedElement->m_iIndex && !RefreshSelection())
+        return false;
     if (a_bHasMoney && a_iMoney != m_iMoney)
     {
         m_iMoney = a_iMoney;

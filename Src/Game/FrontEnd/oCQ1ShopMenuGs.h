@@ -78,7 +78,8 @@ public:
 
     // Update's steps after the first frame: the goods bought, the
     // selection, and the money (when a_bHasMoney) against the last seen.
-    // False when a handler run by the list's rebuild ended the menu.
+    // False when a handler run by the list's rebuild, or by the focus moved
+    // to the selection, ended the menu.
     [[nodiscard]] bool Follow(bool a_bHasMoney, std::int32_t a_iMoney);
 
     // The legacy shop shown (null: an empty list).
@@ -134,7 +135,10 @@ private:
     void FillElement(oCQ1ShopMenuElementGameUi& a_rElement, std::int32_t a_iIndex);
     void DrawElement(oCQ1ShopMenuElementGameUi& a_rElement, bool a_bSelected);
     void FitList();
-    void RefreshSelection();
+    // Selects the row of the legacy cursor and moves the zone's focus to it;
+    // false when a focus handler ended the menu (nothing of it is touched
+    // then).
+    [[nodiscard]] bool RefreshSelection();
     void FillRightPanel(const oCQ1ShopMenuElementGameUi& a_rElement);
     [[nodiscard]] bool RemoveSelectedElement();
     oCUIWindow* FindDescription(std::int32_t a_iKind) const;

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -215,6 +217,17 @@ public:
 
     oIMetaClass* GetSaveStateClass() const override { return oCTakeTestState::GetStaticMetaClass(); }
     void SaveState(oIGoState* a_pState) override { static_cast<oCTakeTestState*>(a_pState)->m_iValue = 41; }
+    void LoadState(oIGoState* a_pState) override
+    {
+        m_iLoaded = static_cast<oCTakeTestState*>(a_pState)->m_iValue;
+        // Called once: taken before it runs.
+        const std::function<void()> fnOnLoad = std::move(m_fnOnLoad);
+        m_fnOnLoad = nullptr;
+        if (fnOnLoad)
+            fnOnLoad();
+    }
+    std::int32_t m_iLoaded = 0;
+    std::function<void()> m_fnOnLoad; // run by the next load
 };
 } // namespace
 
@@ -733,4 +746,63 @@ TEST(oCQ1PlayerFiles, ARefusedFileLoadedIntoALiveObjectChangesNothing)
         EXPECT_GT(uRefused, 0u);
         EXPECT_EQ(uChanged, 0u) << "refused files that changed the live object, the first " << sFirstChanged;
     }
+}
+
+// A record read into a slot while the slot's state save is applied (what its
+// states' loads call may read one) is not taken: the Apply stands on the
+// entries it started with, and the slot stays as it was.
+TEST(oCQ1GameSaveSlot, NoTakeWhileTheSlotsStateSaveIsApplied)
+{
+    oCGameScene oScene;
+    oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+    pLevel->m_oIdentifier.UiSetShortId(oCString("L1"));
+    auto* pObject = static_cast<oCTakeTestObject*>(oCreateSerializable(oCTakeTestObject::GetStaticMetaClass()));
+    pObject->SetName(oCString("Door"));
+    pLevel->m_oLevel.AddObject(pObject);
+    auto* pStore = static_cast<oCMonoStateStoreGo*>(oCreateSerializable(oCMonoStateStoreGo::GetStaticMetaClass()));
+    pStore->SetName(oCString("Store"));
+    pLevel->m_oLevel.AddObject(pStore);
+    pStore->AddEntry(oSStringRef("L1:Door"));
+    // The read slot: another record, states included.
+    oCQ1GameSaveSlot oRead;
+    FillSlot(oRead);
+    oRead.GetStateSave().AttachToScene(&oScene);
+    oRead.GetStateSave().Collect();
+    oRead.GetStateSave().Store(oCString());
+    oRead.GetStateSave().DetachFromScene();
+    const std::vector<std::uint8_t> vRead = oQ1SavedFile(oRead);
+    // The slot, whose state save holds the door.
+    oCQ1GameSaveSlot oSlot;
+    oSlot.Clear();
+    oSlot.m_uChapter = 2;
+    oSlot.GetStateSave().AttachToScene(&oScene);
+    oSlot.GetStateSave().Collect();
+    oSlot.GetStateSave().Store(oCString());
+    ASSERT_EQ(1u, oSlot.GetStateSave().GetMonoEntries().Count());
+    const oCMonoStateSaveEntry* pOwn = oSlot.GetStateSave().GetMonoEntries()[0];
+    const std::vector<std::uint8_t> vSlot = oQ1SavedFile(oSlot);
+
+    int iTakes = 0, iRefused = 0;
+    pObject->m_fnOnLoad = [&]
+    {
+        ++(oSlot.TakeRecordOf(oRead) ? iTakes : iRefused);
+    };
+    pObject->m_iLoaded = 0;
+    oCTakeTestState::ReadsLeft() = 100; // the states can be read (copied) throughout
+    oSlot.GetStateSave().Apply(oCString());
+    oCTakeTestState::ReadsLeft() = 0;
+    EXPECT_EQ(iTakes, 0);
+    EXPECT_EQ(iRefused, 1);
+    EXPECT_EQ(pObject->m_iLoaded, 41);
+    ASSERT_EQ(1u, oSlot.GetStateSave().GetMonoEntries().Count());
+    EXPECT_EQ(pOwn, oSlot.GetStateSave().GetMonoEntries()[0]);
+    EXPECT_TRUE(vSlot == oQ1SavedFile(oSlot));
+    EXPECT_TRUE(vRead == oQ1SavedFile(oRead));
+    // Once the Apply is over, the record is taken.
+    oCTakeTestState::ReadsLeft() = 1;
+    EXPECT_TRUE(oSlot.TakeRecordOf(oRead));
+    oCTakeTestState::ReadsLeft() = 0;
+    EXPECT_EQ(4u, oSlot.m_uChapter);
+    oSlot.GetStateSave().DetachFromScene();
+    (void)oScene.GetLevelManager().UnloadAll(); // a teardown goes on
 }

@@ -444,3 +444,85 @@ TEST_F(oQ1SampleShopMenuTest, ClearingTheListWhileTheFocusHandlersReadIt)
         m_pGame->PopAllStates(m_oTime);
     }
 }
+
+// A new selection moves the zone's focus to its row; the focus handlers may
+// close the menu, end it (Follow answers false, nothing of the menu is
+// touched after) or build the list again (whose own selection stands).
+TEST_F(oQ1SampleShopMenuTest, MovingTheFocusToTheSelectionWhileItsHandlersChangeTheMenu)
+{
+    enum class eHandler
+    {
+        ReadsTheRows,
+        ClosesTheMenu,
+        RebuildsTheList,
+        EndsTheMenu,
+    };
+    struct oSHandler
+    {
+        oCQ1ShopMenuGs* m_pMenu = nullptr;
+        oCQ1Game* m_pGame = nullptr;
+        oSTime* m_pTime = nullptr;
+        CKHkTorvikShop* m_pShop = nullptr;
+        eHandler m_eHandler = eHandler::ReadsTheRows;
+        int m_iCalls = 0;
+        std::int32_t m_iIndexSum = 0;
+        static intptr_t Focused(void* a_pHandler, void*)
+        {
+            oSHandler& rHandler = *static_cast<oSHandler*>(a_pHandler);
+            if (!rHandler.m_pMenu)
+                return 0;
+            ++rHandler.m_iCalls;
+            for (const oCQ1ShopMenuElementGameUi* pElement : rHandler.m_pMenu->GetElements())
+                rHandler.m_iIndexSum += pElement->m_iIndex;
+            const eHandler eDo = rHandler.m_eHandler;
+            rHandler.m_eHandler = eHandler::ReadsTheRows; // once
+            if (eDo == eHandler::ClosesTheMenu)
+                rHandler.m_pMenu->RequestClose();
+            else if (eDo == eHandler::EndsTheMenu)
+            {
+                rHandler.m_pMenu = nullptr;
+                rHandler.m_pGame->PopAllStates(*rHandler.m_pTime);
+            }
+            else if (eDo == eHandler::RebuildsTheList)
+            {
+                // Two goods now, the second selected.
+                rHandler.m_pShop->m_u8ItemCount = 2;
+                rHandler.m_pShop->m_u8Cursor = 1;
+                EXPECT_TRUE(rHandler.m_pMenu->Follow(false, 0));
+            }
+            return 0;
+        }
+    };
+    for (const eHandler eCase :
+         {eHandler::ReadsTheRows, eHandler::ClosesTheMenu, eHandler::RebuildsTheList, eHandler::EndsTheMenu})
+    {
+        SCOPED_TRACE(int(eCase));
+        const bool bEnd = eCase == eHandler::EndsTheMenu;
+        ResetShop();
+        oCQ1ShopMenuGs* pMenu = PushShop(120);
+        ASSERT_EQ(pMenu->GetElements().Count(), 4u);
+        auto* pZone = dynamic_cast<oCUINavigableZone*>(pMenu->GetHolder().FindElement("NAVIGATION_ZONE"));
+        ASSERT_NE(pZone, nullptr);
+        ASSERT_EQ(pZone->GetFocus(), dynamic_cast<oCUINavigable*>(pMenu->GetElements()[0]->m_pRootWindow));
+        oSHandler oHandler{pMenu, m_pGame.get(), &m_oTime, &m_oShop, eCase};
+        pZone->AddFocusChangedDelegate(oSCallback{&oHandler, &oSHandler::Focused});
+        // The legacy cursor moves and the money changes: the rows are drawn
+        // again after the selection's focus.
+        m_oShop.m_u8Cursor = 2;
+        EXPECT_EQ(pMenu->Follow(true, 500), !bEnd);
+        EXPECT_GE(oHandler.m_iCalls, 1);
+        if (!bEnd)
+        {
+            const std::uint32_t uSelected = eCase == eHandler::RebuildsTheList ? 1 : 2;
+            EXPECT_EQ(RowNames(*pMenu).size(), eCase == eHandler::RebuildsTheList ? 2u : 4u);
+            ASSERT_NE(pMenu->GetSelectedElement(), nullptr);
+            EXPECT_EQ(pMenu->GetSelectedElement(), pMenu->GetElements()[uSelected]);
+            EXPECT_EQ(pZone->GetFocus(), dynamic_cast<oCUINavigable*>(pMenu->GetSelectedElement()->m_pRootWindow));
+            EXPECT_EQ(pMenu->GetMoney(), 500);
+            for (const oCQ1ShopMenuElementGameUi* pElement : pMenu->GetElements())
+                EXPECT_TRUE(pElement->m_bEnoughMoney) << pElement->m_iIndex;
+            pZone->RemoveFocusChangedDelegate(oSCallback{&oHandler, &oSHandler::Focused});
+        }
+        m_pGame->PopAllStates(m_oTime);
+    }
+}

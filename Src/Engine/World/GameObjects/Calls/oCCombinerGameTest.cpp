@@ -6,6 +6,8 @@
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/World/GameObjects/Calls/oCGameProbe.h"
 
+#include <cstdio>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCCombinerGameTest, oCCombinerGameTest::ClassId, oIGameTest, oEMetaRoute::Virtual)
 
 void oCCombinerGameTest::RegisterMembers(oCMetaClass* a_pClass)
@@ -15,13 +17,18 @@ void oCCombinerGameTest::RegisterMembers(oCMetaClass* a_pClass)
 
 oCCombinerGameTest::oCCombinerGameTest(const oCCombinerGameTest& a_rOther) : oIGameTest(a_rOther), m_bAnd(a_rOther.m_bAnd)
 {
+    // A child that cannot be copied leaves a null in its place, which fails
+    // the combiner: left out, it would make an AND easier to satisfy (and a
+    // negated OR).
     for (oIGameTest* pTest : a_rOther.m_vpTests)
-        if (oISerializable* pCopy = pTest ? DuplicateObject(pTest) : nullptr)
-        {
-            auto* pChild = static_cast<oIGameTest*>(pCopy);
+    {
+        auto* pChild = pTest ? static_cast<oIGameTest*>(DuplicateObject(pTest)) : nullptr;
+        if (pChild)
             pChild->SetContext(m_pContext);
-            m_vpTests.Add(pChild);
-        }
+        else if (pTest)
+            std::fprintf(stderr, "Combined test: a child test cannot be copied; the copy cannot be evaluated\n");
+        m_vpTests.Add(pChild);
+    }
 }
 
 oCCombinerGameTest::~oCCombinerGameTest()

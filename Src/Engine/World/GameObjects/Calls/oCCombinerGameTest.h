@@ -6,7 +6,9 @@
 // The AND or the OR of child tests, evaluated in order and stopped at the
 // deciding child; a child that cannot be evaluated fails the combiner. Each
 // child's own m_bNegate applies to its result. An empty AND is true, an
-// empty OR false. Owns its children; a copy owns duplicates of them.
+// empty OR false. Owns its children; a copy owns duplicates of them, and a
+// null (said on stderr) where a child cannot be copied, so that the copy
+// cannot be evaluated.
 //
 // Stored data decides how deep combiners nest: evaluation stops at MaxDepth,
 // and destruction, labels, the register hooks, the context and the data

@@ -346,12 +346,17 @@ void oCStateSave::ClearEntries()
     m_vpMonoEntries.Clear();
 }
 
-void oCStateSave::SwapEntries(oCStateSave& a_rOther)
+bool oCStateSave::SwapEntries(oCStateSave& a_rOther)
 {
+    // An Apply's walks stand on the entries it started with: swapped under
+    // it, it would go on with the other save's and leave out the new ones.
+    if (IsApplied() || a_rOther.IsApplied())
+        return false;
     std::swap(m_vpMultiEntries, a_rOther.m_vpMultiEntries);
     std::swap(m_vpMonoEntries, a_rOther.m_vpMonoEntries);
     AdoptEntries();
     a_rOther.AdoptEntries();
+    return true;
 }
 
 void oCStateSave::OnLevelChange(void* a_pUser)
@@ -429,6 +434,7 @@ void oCStateSave::Store(const oCString& a_rsLevel)
 void oCStateSave::Apply(const oCString& a_rsLevel)
 {
     const oCString sLevel(a_rsLevel);
+    ++m_uApplies;
     const bool bStands = oWalkLifeGuarded(
         m_vpMultiEntries.Data(), m_vpMultiEntries.Count(), m_oLife,
         [](oCMultiStateSaveEntry& a_rEntry) -> const oCLifeAnchor& { return a_rEntry.m_oPlace; },
@@ -444,10 +450,12 @@ void oCStateSave::Apply(const oCString& a_rsLevel)
         });
     if (!bStands)
         return; // the save went
-    (void)oWalkLifeGuarded( // the save went: nothing of it is touched
-        m_vpMonoEntries.Data(), m_vpMonoEntries.Count(), m_oLife,
-        [](oCMonoStateSaveEntry& a_rEntry) -> const oCLifeAnchor& { return a_rEntry.m_oPlace; },
-        [&sLevel](oCMonoStateSaveEntry& a_rEntry) { a_rEntry.Apply(sLevel); });
+    if (!oWalkLifeGuarded(
+            m_vpMonoEntries.Data(), m_vpMonoEntries.Count(), m_oLife,
+            [](oCMonoStateSaveEntry& a_rEntry) -> const oCLifeAnchor& { return a_rEntry.m_oPlace; },
+            [&sLevel](oCMonoStateSaveEntry& a_rEntry) { a_rEntry.Apply(sLevel); }))
+        return; // the save went: nothing of it is touched
+    --m_uApplies;
 }
 
 void oCStateSave::CheckData(oSCheckReport& a_rReport)

@@ -207,9 +207,12 @@ public:
     void ClearEntries();
     // Gives this save a_rOther's entries and a_rOther this save's, each
     // owned by its new save; the scenes stay where they are. Cannot fail,
-    // so a copy made ahead into a scratch save is taken whole. Not while
-    // either save is applied.
-    void SwapEntries(oCStateSave& a_rOther);
+    // so a copy made ahead into a scratch save is taken whole, unless either
+    // save is being applied (what an Apply calls may ask for the swap): then
+    // nothing changes and the answer is false.
+    [[nodiscard]] bool SwapEntries(oCStateSave& a_rOther);
+    // Whether an Apply of this save is running (a state's load is inside it).
+    bool IsApplied() const { return m_uApplies != 0; }
     // Multi entries' pointers (scene-scope note), then every mono entry's
     // Check.
     void CheckData(oSCheckReport& a_rReport);
@@ -234,5 +237,7 @@ private:
     oCTVector<oCMonoStateSaveEntry*> m_vpMonoEntries;
     oCGameScene* m_pScene = nullptr;
     bool m_bReResolve = false;
+    // The Applies of this save running (they nest).
+    std::uint32_t m_uApplies = 0;
     oCLifeAnchor m_oLife;
 };

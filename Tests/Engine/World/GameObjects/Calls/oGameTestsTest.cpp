@@ -109,6 +109,51 @@ TEST(oCCombinerGameTest, ACopyAndAStoredCombinerOwnTheirChildren)
     oDestroySerializable(pCombiner);
 }
 
+// A child that cannot be copied is not left out of the copy (which would
+// make an AND or a negated OR easier to satisfy): the copy, its own copies and
+// what is stored of it cannot be evaluated.
+TEST(oCCombinerGameTest, ACopyMissingAChildCannotBeEvaluated)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bAnd;
+        bool m_bNegate;
+        std::vector<const char*> m_vpTags; // each child answers true
+    };
+    const oSCase aCases[] = {
+        {"an AND", true, false, {"unreadable", "1"}},
+        {"an AND, the lost child last", true, false, {"1", "unreadable"}},
+        {"a negated OR", false, true, {"unreadable"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        auto* pSource = NewGameCallObject<oCCombinerGameTest>();
+        pSource->m_bAnd = rCase.m_bAnd;
+        pSource->m_bNegate = rCase.m_bNegate;
+        for (const char* pTag : rCase.m_vpTags)
+            pSource->AddTest(NewTestTest(pTag, 1));
+        bool bSource = false;
+        ASSERT_TRUE(pSource->EvaluateEffective(bSource));
+        EXPECT_EQ(bSource, !rCase.m_bNegate);
+
+        oCCombinerGameTest oCopy(*pSource);
+        EXPECT_EQ(oCopy.GetTests().Count(), pSource->GetTests().Count());
+        bool bResult = false;
+        EXPECT_FALSE(oCopy.EvaluateEffective(bResult));
+        oCCombinerGameTest oCopyOfCopy(oCopy);
+        EXPECT_FALSE(oCopyOfCopy.EvaluateEffective(bResult));
+        oCTVector<uint8_t> vBytes;
+        ASSERT_TRUE(SaveToBinaryBuffer(&oCopy, vBytes));
+        auto* pRead = NewGameCallObject<oCCombinerGameTest>();
+        LoadFromBinaryBuffer(vBytes, pRead);
+        EXPECT_FALSE(pRead->EvaluateEffective(bResult));
+        oDestroySerializable(pRead);
+        oDestroySerializable(pSource);
+    }
+}
+
 TEST(oCCombinerGameTest, AChildAddedToARegisteredProbesCombinerIsRegistered)
 {
     oCGameProbe oProbe;

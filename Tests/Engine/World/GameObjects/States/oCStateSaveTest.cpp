@@ -274,6 +274,88 @@ TEST_F(oCStateSaveFixture, AStoreAppliedMayChangeOrDestroyTheSaveItIsAppliedFrom
     }
 }
 
+// The entries of a save being applied are not swapped (what the Apply calls
+// may ask for it, as a save slot's take of a read record does): the swap is
+// refused, and the Apply goes on with the save's own record, whole.
+TEST_F(oCStateSaveFixture, AStateAppliedCannotSwapTheEntriesOfTheSaveItIsAppliedFrom)
+{
+    enum class eOnLoad
+    {
+        SwapsWithAScratchThatGoes,
+        TheScratchSwapsWithIt,
+        AppliesAgainThenSwaps,
+    };
+    struct oSCase
+    {
+        eOnLoad m_eOnLoad;
+        const char* m_pName;
+        std::int32_t m_iLampApplies;
+    };
+    const oSCase aCases[] = {
+        {eOnLoad::SwapsWithAScratchThatGoes, "swaps with a scratch save that goes", 1},
+        {eOnLoad::TheScratchSwapsWithIt, "the scratch save swaps with it", 1},
+        {eOnLoad::AppliesAgainThenSwaps, "applies it again, then swaps", 2},
+    };
+    m_oSave.Collect();
+    m_oSave.Store(oCString());
+    ASSERT_EQ(m_oSave.GetMonoEntries().Count(), 1u);
+    const oCMonoStateSaveEntry* pOwn = m_oSave.GetMonoEntries()[0];
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        // Another record: door 10, lamp 20.
+        oCStateSave* pScratch = new oCStateSave();
+        pScratch->AttachToScene(&m_oTest.m_oScene);
+        m_pDoor->m_iValue = 10;
+        m_pLamp->m_iValue = 20;
+        pScratch->Collect();
+        pScratch->Store(oCString());
+        ASSERT_EQ(pScratch->GetMonoEntries().Count(), 1u);
+        const oCMonoStateSaveEntry* pOther = pScratch->GetMonoEntries()[0];
+        m_pDoor->m_iValue = m_pLamp->m_iValue = 0;
+        const std::int32_t iLampLoads = m_pLamp->m_iLoads;
+        int iSwaps = 0, iRefused = 0;
+        m_pDoor->m_fnOnLoad = [&](oCGoTestStateObject&)
+        {
+            m_pDoor->m_fnOnLoad = nullptr;
+            EXPECT_TRUE(m_oSave.IsApplied());
+            if (rCase.m_eOnLoad == eOnLoad::AppliesAgainThenSwaps)
+                m_oSave.Apply(oCString());
+            const bool bSwapped = rCase.m_eOnLoad == eOnLoad::TheScratchSwapsWithIt ? pScratch->SwapEntries(m_oSave)
+                                                                                   : m_oSave.SwapEntries(*pScratch);
+            ++(bSwapped ? iSwaps : iRefused);
+            if (rCase.m_eOnLoad == eOnLoad::SwapsWithAScratchThatGoes)
+            {
+                pScratch->DetachFromScene();
+                delete pScratch;
+                pScratch = nullptr;
+            }
+        };
+        m_oSave.Apply(oCString());
+        m_pDoor->m_fnOnLoad = nullptr;
+        EXPECT_EQ(iSwaps, 0);
+        EXPECT_EQ(iRefused, 1);
+        EXPECT_FALSE(m_oSave.IsApplied());
+        ASSERT_EQ(m_oSave.GetMonoEntries().Count(), 1u);
+        EXPECT_EQ(m_oSave.GetMonoEntries()[0], pOwn);
+        // The whole record applied: the lamp too, with the save's own value.
+        EXPECT_EQ(m_pLamp->m_iLoads, iLampLoads + rCase.m_iLampApplies);
+        EXPECT_EQ(m_pDoor->m_iValue, 1);
+        EXPECT_EQ(m_pLamp->m_iValue, 2);
+        if (!pScratch)
+            continue;
+        // Once the Apply is over, the swap is made.
+        EXPECT_EQ(pScratch->GetMonoEntries()[0], pOther);
+        ASSERT_TRUE(m_oSave.SwapEntries(*pScratch));
+        EXPECT_EQ(m_oSave.GetMonoEntries()[0], pOther);
+        m_oSave.Apply(oCString());
+        EXPECT_EQ(m_pLamp->m_iValue, 20);
+        ASSERT_TRUE(m_oSave.SwapEntries(*pScratch));
+        pScratch->DetachFromScene();
+        delete pScratch;
+    }
+}
+
 TEST_F(oCStateSaveFixture, ObjectsListedByAMonoStoreAreAddedForSave)
 {
     // Same name in another level: the entry "L1:Door" resolves to L1's door.
