@@ -93,8 +93,8 @@ void oCControlPointCurve::SetFromPoints(const oCVec2* a_pv2Points, uint32_t a_uC
     }
     for (uint32_t i = 0; i < m_vKeys.Count(); ++i)
         m_vKeys[i].m_pCurve = this;
-    if (m_vKeys.Count())
-        BakeSamples();
+    // No keys bake to no samples, as a new curve has: none of the old table stays.
+    BakeSamples();
 }
 
 void oCControlPointCurve::SetRange(float a_fLo, float a_fHi)
@@ -252,8 +252,8 @@ bool oCControlPointCurve::Serialize(oISerializer& a_rSerializer)
     m_fLo = fLo;
     m_fHi = fHi;
     m_fStep = fStep;
-    if (m_vKeys.Count())
-        BakeSamples();
+    // A file of no keys bakes to no samples, as a new curve has.
+    BakeSamples();
     return true;
 }
 

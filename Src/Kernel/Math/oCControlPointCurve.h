@@ -45,7 +45,8 @@ public:
     // it). Every key then belongs to this curve. Does not bake.
     void SetKeys(const oCControlPoint* a_pSource, uint32_t a_uCount);
     void SetKeys(const oCTVector<oCControlPoint>& a_rSource) { SetKeys(a_rSource.Data(), a_rSource.Count()); }
-    // One Linear key per point, in the given order; bakes when any exists.
+    // One Linear key per point, in the given order, then bakes: no points
+    // leave no samples, as a new curve has.
     void SetFromPoints(const oCVec2* a_pv2Points, uint32_t a_uCount);
     // Moves the keys' x proportionally into the new range (handles translated,
     // not scaled), then bakes.
@@ -61,7 +62,8 @@ public:
     // or not positive, a non-finite range, or a range and step needing more
     // than MaxSamples samples fail the load, as does a key that fails (one
     // with a coordinate that is not finite, say). A failed load leaves the
-    // curve as it was. Bakes after loading.
+    // curve as it was. Bakes after loading: a file of no keys leaves no
+    // samples, and the curve answers as a new empty one.
     bool Serialize(oISerializer& a_rSerializer);
 
     float GetLo() const { return m_fLo; }

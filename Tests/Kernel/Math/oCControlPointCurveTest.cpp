@@ -294,6 +294,66 @@ TEST(oCControlPointCurve, ARefusedLoadLeavesTheLiveCurveAsItWas)
     EXPECT_NEAR(oLive.Evaluate(0.5f).m_fY, 0.5f, 1e-4f);
 }
 
+TEST(oCControlPointCurve, EmptyingACurveLeavesNoSamplesOfTheOldOne)
+{
+    // A curve emptied by a file with no keys or by no points answers as a
+    // freshly built empty curve: no samples, (0, 0) everywhere, and keys set
+    // later without a bake read no table of the old curve.
+    const oCVec2 av2Old[] = {{0.0f, 0.2f}, {0.5f, 0.9f}, {1.0f, 0.4f}};
+    const oCVec2 av2Later[] = {{0.0f, 0.6f}, {1.0f, 0.1f}};
+    oCControlPoint aoLater[2];
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        aoLater[i].SetPosition(av2Later[i]);
+        aoLater[i].m_eControl = oSControlPointControl::Linear;
+    }
+    oCTapeSerializer oNoKeys;
+    FillTape(oNoKeys, oCControlPointCurve());
+
+    struct oSCase
+    {
+        const char* m_pName;
+        bool (*m_pfnEmpty)(oCControlPointCurve&, oCTapeSerializer&);
+    };
+    const oSCase aCases[] = {
+        {"a file with no keys",
+         [](oCControlPointCurve& a_rCurve, oCTapeSerializer& a_rTape)
+         {
+             a_rTape.StartReading();
+             return a_rCurve.Serialize(a_rTape);
+         }},
+        {"no points",
+         [](oCControlPointCurve& a_rCurve, oCTapeSerializer&)
+         {
+             a_rCurve.SetFromPoints(nullptr, 0);
+             return true;
+         }},
+    };
+    const float afAt[] = {-1.0f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 2.0f};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCControlPointCurve oCurve;
+        oCurve.SetFromPoints(av2Old, 3);
+        ASSERT_GT(oCurve.GetSamples().Count(), 2u);
+        ASSERT_TRUE(rCase.m_pfnEmpty(oCurve, oNoKeys));
+
+        oCControlPointCurve oFresh;
+        EXPECT_EQ(oCurve.GetKeyCount(), 0u);
+        EXPECT_EQ(oCurve.GetSamples().Count(), oFresh.GetSamples().Count());
+        for (float x : afAt)
+            EXPECT_TRUE(oCurve.Evaluate(x) == oFresh.Evaluate(x)) << x;
+
+        oCurve.SetKeys(aoLater, 2);
+        oFresh.SetKeys(aoLater, 2);
+        for (float x : afAt)
+        {
+            EXPECT_EQ(oCurve.Evaluate(x).m_fX, oFresh.Evaluate(x).m_fX) << x;
+            EXPECT_EQ(oCurve.Evaluate(x).m_fY, oFresh.Evaluate(x).m_fY) << x;
+        }
+    }
+}
+
 TEST(oCControlPointCurve, BakeNeverWritesPastTheTable)
 {
     // Steps whose accumulation falls short of hi many times, ranges whose
