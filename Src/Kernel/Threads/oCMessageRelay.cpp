@@ -52,24 +52,34 @@ void oCMessageRelay::oCMessageList::KeepBatch()
     m_uSpareCount = 1;
 }
 
-oCMessageRelay::~oCMessageRelay()
+oCMessageRelay::oCSentLists::~oCSentLists()
 {
-    while (m_pSentLists)
+    while (m_pFirst)
     {
-        oSSentList* pSent = m_pSentLists;
-        m_pSentLists = pSent->m_pNext;
-        if (pSent->m_oAlive.IsAlive())
-            RemoveReceiver(*pSent->m_pList, this);
+        oSSentList* pSent = m_pFirst;
+        m_pFirst = pSent->m_pNext;
         delete pSent;
     }
 }
 
-void oCMessageRelay::NoteSentList(oCMessageList& a_rList)
+void oCMessageRelay::oCSentLists::TakeOut(const void* a_pReceiver)
+{
+    while (m_pFirst)
+    {
+        oSSentList* pSent = m_pFirst;
+        m_pFirst = pSent->m_pNext;
+        if (pSent->m_oAlive.IsAlive())
+            RemoveReceiver(*pSent->m_pList, a_pReceiver);
+        delete pSent;
+    }
+}
+
+void oCMessageRelay::oCSentLists::NoteAnew(oCMessageList& a_rList)
 {
     // Told apart by their life: a list built in a gone one's storage is
     // another list.
     oSSentList* pFound = nullptr;
-    for (oSSentList** ppAt = &m_pSentLists; *ppAt;)
+    for (oSSentList** ppAt = &m_pFirst; *ppAt;)
     {
         oSSentList* pAt = *ppAt;
         if (!pAt->m_oAlive.IsAlive())
@@ -88,17 +98,21 @@ void oCMessageRelay::NoteSentList(oCMessageList& a_rList)
     }
     if (pFound)
     {
-        pFound->m_pNext = m_pSentLists;
-        m_pSentLists = pFound;
+        pFound->m_pNext = m_pFirst;
+        m_pFirst = pFound;
     }
     else
-        m_pSentLists = new oSSentList(a_rList, m_pSentLists);
+        m_pFirst = new oSSentList(a_rList, m_pFirst);
+}
+
+oCMessageRelay::~oCMessageRelay()
+{
+    m_oSentLists.TakeOut(this);
 }
 
 oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList)
 {
-    if (!m_pSentLists || m_pSentLists->m_pList != &a_rList || !m_pSentLists->m_oAlive.IsAlive())
-        NoteSentList(a_rList);
+    m_oSentLists.Note(a_rList);
     oSMessage* pMessage = a_rList.NewNode();
     pMessage->m_oCall.SetForward(this);
     oPushListNodeBack(a_rList.m_oList, pMessage);

@@ -129,9 +129,9 @@ public:
     // (messages queued meanwhile are delivered too). Each message leaves the
     // list before it is delivered, so a callback that removes receivers never
     // takes the message being delivered, nor loses another. A callback may
-    // destroy its own relay or another one, also building another in its
-    // storage: the relay that goes takes its messages with it, so none
-    // reaches the new one. A callback that destroys the list
+    // destroy its own relay (or functor) or another one, also building
+    // another in its storage: the one that goes takes its messages with it,
+    // so none reaches the new one. A callback that destroys the list
     // (or its owner), also building another list in its storage, ends the
     // dispatch at once, touching nothing of the list: false.
     [[nodiscard]] static bool Dispatch(oCMessageList& a_rList);
@@ -142,17 +142,43 @@ public:
 
     oSCallback m_oCallback; // {user data; function}
 
-private:
-    // A list this relay sent to, guarded: the newest first.
-    struct oSSentList
+    // The lists a receiver sent to, each under a guard on the list's life,
+    // the newest first: the receiver notes each list it sends to and, when it
+    // goes, takes its messages out of those that still stand (a list
+    // destroyed, or another built in its storage, is not touched). A copy
+    // starts empty: the messages are addressed to the original.
+    class oCSentLists
     {
-        oSSentList(oCMessageList& a_rList, oSSentList* a_pNext) : m_pList(&a_rList), m_oAlive(a_rList.GetLife()), m_pNext(a_pNext) {}
-        oCMessageList* m_pList;
-        oCLifeGuard m_oAlive;
-        oSSentList* m_pNext;
-    };
-    // Puts the list first among those sent to (forgetting the gone ones).
-    void NoteSentList(oCMessageList& a_rList);
+    public:
+        oCSentLists() = default;
+        oCSentLists(const oCSentLists&) {}
+        oCSentLists& operator=(const oCSentLists&) { return *this; }
+        ~oCSentLists();
 
-    oSSentList* m_pSentLists = nullptr;
+        // Remembers the list (one compare when it is the newest one).
+        void Note(oCMessageList& a_rList)
+        {
+            if (!m_pFirst || m_pFirst->m_pList != &a_rList || !m_pFirst->m_oAlive.IsAlive())
+                NoteAnew(a_rList);
+        }
+        // RemoveReceiver(list, a_pReceiver) on every list that still stands,
+        // and forgets them all.
+        void TakeOut(const void* a_pReceiver);
+
+    private:
+        struct oSSentList
+        {
+            oSSentList(oCMessageList& a_rList, oSSentList* a_pNext) : m_pList(&a_rList), m_oAlive(a_rList.GetLife()), m_pNext(a_pNext) {}
+            oCMessageList* m_pList;
+            oCLifeGuard m_oAlive;
+            oSSentList* m_pNext;
+        };
+        // Puts the list first (forgetting the gone ones).
+        void NoteAnew(oCMessageList& a_rList);
+
+        oSSentList* m_pFirst = nullptr;
+    };
+
+private:
+    oCSentLists m_oSentLists;
 };

@@ -422,7 +422,7 @@ TEST(oCMessageRelay, ACallChangingTheQueueOrDestroyingTheListKeepsTheDispatchOnT
 // takes them out of every list it sent to that stands, the others' messages
 // keep their order, and a list destroyed (or rebuilt in its storage) before
 // the relay is not touched.
-TEST(oCMessageRelay, ARelayThatGoesTakesItsQueuedMessagesOutOfTheListsThatStand)
+TEST(oCMessageRelay, ARelayOrFunctorThatGoesTakesItsQueuedMessagesOutOfTheListsThatStand)
 {
     enum class eListFate
     {
@@ -441,22 +441,36 @@ TEST(oCMessageRelay, ARelayThatGoesTakesItsQueuedMessagesOutOfTheListsThatStand)
         {"the second list destroyed", eListFate::Destroyed, {"s2"}, {}},
         {"the second list rebuilt in place", eListFate::RebuiltInPlace, {"s2"}, {"s5"}},
     };
+    // The receiver that goes is a relay or a functor; its messages are told
+    // apart from the relay's that stays.
+    for (const bool bFunctor : {false, true})
     for (const oSCase& rCase : aCases)
     {
-        SCOPED_TRACE(rCase.m_pName);
+        SCOPED_TRACE(std::string(bFunctor ? "functor, " : "relay, ") + rCase.m_pName);
         g_aDelivered.clear();
         oSReceiver oR{"r"}, oS{"s"};
         oCMessageRelay::oCMessageList oFirst;
         auto pSecond = std::make_unique<std::optional<oCMessageRelay::oCMessageList>>();
         pSecond->emplace();
-        auto pR = std::make_unique<oCMessageRelay>(&oR, &Deliver);
+        std::unique_ptr<oCMessageRelay> pRelay;
+        std::unique_ptr<oCMessageFunctor> pFunctor;
+        if (bFunctor)
+            pFunctor = std::make_unique<oCMessageFunctor>(&oR, &Deliver);
+        else
+            pRelay = std::make_unique<oCMessageRelay>(&oR, &Deliver);
+        const auto SendR = [&](oCMessageRelay::oCMessageList& a_rList, const uint32_t a_auArguments[3]) {
+            if (pFunctor)
+                pFunctor->Send(a_rList, a_auArguments);
+            else
+                pRelay->Send(a_rList, a_auArguments);
+        };
         oCMessageRelay oS1(&oS, &Deliver);
         const uint32_t au[5][3] = {{1, 0, 13}, {2, 0, 13}, {3, 0, 13}, {4, 0, 13}, {5, 0, 13}};
-        pR->Send(oFirst, au[0]);
+        SendR(oFirst, au[0]);
         oS1.Send(oFirst, au[1]);
-        pR->Send(**pSecond, au[2]);
+        SendR(**pSecond, au[2]);
         oS1.Send(**pSecond, au[3]);
-        pR->Send(oFirst, au[0]);
+        SendR(oFirst, au[0]);
         if (rCase.m_eSecond != eListFate::Stands)
         {
             oCMessageRelay::RemoveReceiver(**pSecond, &oS1);
@@ -467,7 +481,8 @@ TEST(oCMessageRelay, ARelayThatGoesTakesItsQueuedMessagesOutOfTheListsThatStand)
             pSecond->emplace();
             oS1.Send(**pSecond, au[4]);
         }
-        pR.reset();
+        pRelay.reset();
+        pFunctor.reset();
         EXPECT_TRUE(oCMessageRelay::Dispatch(oFirst));
         EXPECT_EQ(g_aDelivered, rCase.m_asFirst);
         g_aDelivered.clear();
