@@ -164,10 +164,9 @@ KV3d IKHkSeizableEnemy::ActiveHeroPosition() const
     return pHeroes ? pHeroes->GetLeaderPosition() : m_v3Position;
 }
 
-void IKHkSeizableEnemy::TellGroup(int a_iMessage)
+bool IKHkSeizableEnemy::TellGroup(int a_iMessage)
 {
-    if (m_pGroup)
-        m_pGroup->OnMessage(a_iMessage, this);
+    return TellOther(m_pGroup, a_iMessage, this);
 }
 
 std::uint32_t IKHkSeizableEnemy::AskStrength(IKBaseClass* a_pHook) const
@@ -437,11 +436,11 @@ void IKHkSeizableEnemy::OnStrike()
         m_pSlotOwner->OnMessage(MessageStrikeLanded, nullptr);
 }
 
-void IKHkSeizableEnemy::EnterHit()
+bool IKHkSeizableEnemy::EnterHit()
 {
     m_uEnemyFlags = (m_uEnemyFlags & ~FlagStunned) | FlagBusy;
     if (m_uEnemyFlags & FlagStruckAgain)
-        return;
+        return true;
     switch (GetHitKind())
     {
     case HitFront:
@@ -510,8 +509,10 @@ void IKHkSeizableEnemy::EnterHit()
         break;
     }
     UpdateArmour();
-    TellGroup(MessageMemberHit);
+    if (!TellGroup(MessageMemberHit))
+        return false;
     OnHitEntered();
+    return true;
 }
 
 std::uint8_t IKHkSeizableEnemy::ChooseState()
@@ -616,8 +617,17 @@ int IKHkSeizableEnemy::OnState1(int a_iPhase, int)
                 for (std::int32_t& i : rLayer.m_ai32ScoreTotal)
                     i += m_pCpnt->m_u8Reward;
         }
-        TellGroup(MessageMemberBeaten);
-        TellGroup(MessageMemberHit);
+        // The first answer may destroy this enemy or let the squad go (its
+        // release or its end): the second message goes only to the squad
+        // that took the first, and nothing of a destroyed enemy is touched.
+        if (IKBaseGroup* pGroup = m_pGroup)
+        {
+            const oCLifeGuard oSquad(pGroup->m_oLife);
+            if (!TellGroup(MessageMemberBeaten))
+                return StateDefeated;
+            if (oSquad.IsAlive() && !TellOther(pGroup, MessageMemberHit, this))
+                return StateDefeated;
+        }
         return StateDefeated;
     }
     if (a_iPhase == CKStateTable::PhaseLeave)
@@ -648,7 +658,9 @@ int IKHkSeizableEnemy::OnState2(int a_iPhase, int a_iArgument)
 {
     if (a_iPhase == CKStateTable::PhaseEnter)
     {
-        EnterHit();
+        // The entry ends here either way: nothing of the enemy is touched
+        // after EnterHit, which may answer that the squad destroyed it.
+        (void)EnterHit();
         return StateHit;
     }
     if (a_iPhase == CKStateTable::PhaseLeave)
@@ -1585,7 +1597,8 @@ int IKHkSquadSeizableEnemy::OnState7(int a_iPhase, int a_iArgument)
         const float fDz = m_oSquadSlot.m_v3Place.z - m_v3Position.z;
         if (std::fabs(fDx) <= 0.2f && std::fabs(fDz) <= 0.2f && fDx * fDx + fDz * fDz <= 0.04f)
         {
-            TellGroup(MessageAtPost);
+            if (!TellGroup(MessageAtPost))
+                return StateHolding;
             m_uEnemyFlags &= ~(FlagMoveOrder | FlagMoveDone);
         }
     }
@@ -1599,7 +1612,8 @@ int IKHkSquadSeizableEnemy::OnState7(int a_iPhase, int a_iArgument)
         if (KMecaHeroesGroup() && std::fabs(fDx) <= fRadius && std::fabs(fDz) <= fRadius &&
             fDx * fDx + fDz * fDz <= fRadius * fRadius)
         {
-            TellGroup(MessageAlert);
+            if (!TellGroup(MessageAlert))
+                return StateHolding;
             m_uEnemyFlags |= FlagMoveDone;
             PlayCueF();
         }

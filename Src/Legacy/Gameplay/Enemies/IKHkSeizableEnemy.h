@@ -290,10 +290,14 @@ protected:
     // no hitter, airborne, defeated.
     void OnProjectileContacts(void* a_pContacts);
     // The Hit state's entry by hit kind.
-    void EnterHit();
+    // Answers false when the squad's answer to "member hit" destroyed the
+    // enemy (or built another in its storage): nothing of it is touched then.
+    [[nodiscard]] bool EnterHit();
     // A blocked strike: the push-back pose, the hitter told.
     void BlockStrike(std::uint32_t a_uStrength);
-    void TellGroup(int a_iMessage);
+    // Tells the squad (through TellOther): false when its answer destroyed
+    // the enemy, which the caller then touches no more.
+    [[nodiscard]] bool TellGroup(int a_iMessage);
     // The enemy's node as an animated node (null for another kind), the
     // time of its animation, and whether that animation ends with this
     // frame (true without an animated node or an animation).

@@ -12,6 +12,7 @@
 #include "Legacy/Gameplay/Enemies/CKGrpEnemy.h"
 #include "Legacy/Gameplay/Enemies/CKHkBasicEnemy.h"
 #include "Legacy/Gameplay/Enemies/IKHkEnemy.h"
+#include "Legacy/Gameplay/Enemies/IKHkSeizableEnemy.h"
 #include "Legacy/Gameplay/Enemies/KEnemyGameLayer.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
@@ -1462,6 +1463,196 @@ TEST(CKGrpSquadBeatenMemberTest, TheSecondMessageGoesOnlyToASquadStillThereAndAG
         if (oRig.m_pSquad)
             EXPECT_EQ(rCase.m_bSecondTaken ? 1u : 0u, oRig.m_pSquad->m_uMsgEntry) << int(rCase.m_eAnswer);
         if (rCase.m_eAnswer == EBeatenAnswer::DestroysTheSquad && oRig.m_pEnemy && oRig.m_pEnemy->has_value())
+            (*oRig.m_pEnemy)->m_pGroup = nullptr;
+    }
+}
+
+namespace
+{
+// Where a seizable squad member tells its squad: beaten (the Defeated entry,
+// "member beaten" then "member hit"), hit (the Hit entry's "member hit"), and
+// back at its post (the Holding update).
+enum class ESeizableSite
+{
+    Beaten,
+    Hit,
+    AtPost,
+};
+
+struct SSeizableRig;
+
+// The seizable member: notes the messages it is told and the hit entry's end.
+class KSeizableMember : public IKHkSquadSeizableEnemy
+{
+public:
+    explicit KSeizableMember(SSeizableRig& a_rRig) : m_rRig(a_rRig) {}
+    using IKHkSeizableEnemy::EnterHit;
+    int GetClassId() const override { return 253; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override;
+    void OnHitEntered() override;
+    SSeizableRig& m_rRig;
+};
+
+// Another member: notes the messages it is told and acts on the first.
+class KSeizableMate : public KFwHook
+{
+public:
+    KSeizableMate(SSeizableRig& a_rRig, char a_cName) : m_rRig(a_rRig), m_cName(a_cName) {}
+    int OnMessage(int a_iMessage, void*) override;
+    SSeizableRig& m_rRig;
+    char m_cName;
+};
+
+// A squad of the mate B then the member E (list order) and a spare C. The
+// squad answers "member beaten" (0x4D09) by sending 0x4D01 to its members,
+// "member hit" (0x4D08) by sending 0x4D02 and "at post" (0x4D0C) by sending
+// 0x4D03.
+struct SSeizableRig
+{
+    SSeizableRig()
+    {
+        m_pEnemy->emplace(*this);
+        m_pSquad->AddHook(&**m_pEnemy);
+        m_pSquad->AddHook(&m_oMate);
+        (*m_pEnemy)->m_pGroup = m_pSquad.get();
+        m_pSquad->m_pMsgActions = &m_oTable;
+        m_pSquad->m_uMsgEntry = 0;
+    }
+    ~SSeizableRig()
+    {
+        if (!m_pSquad)
+            return;
+        m_pSquad->m_pMsgActions = nullptr;
+        m_pSquad->Clear();
+    }
+    void Act()
+    {
+        CKGrpSquadEnemy& rSquad = *m_pSquad;
+        switch (m_eAnswer)
+        {
+        case EBeatenAnswer::TakesOutTheBeaten:
+            rSquad.RemoveHook(&**m_pEnemy);
+            break;
+        case EBeatenAnswer::AddsOne:
+            rSquad.AddHook(&m_oSpare);
+            break;
+        case EBeatenAnswer::DestroysTheBeaten:
+            rSquad.RemoveHook(&**m_pEnemy);
+            m_pEnemy.reset();
+            break;
+        case EBeatenAnswer::RebuildsTheBeaten:
+            // The new member's move flags show whether the old one's code
+            // went on in its storage.
+            rSquad.RemoveHook(&**m_pEnemy);
+            m_pEnemy->reset();
+            m_pEnemy->emplace(*this);
+            (*m_pEnemy)->m_pGroup = &rSquad;
+            (*m_pEnemy)->m_uEnemyFlags = IKHkSquadSeizableEnemy::FlagMoveOrder | IKHkSquadSeizableEnemy::FlagMoveDone;
+            rSquad.AddHook(&**m_pEnemy);
+            break;
+        case EBeatenAnswer::DestroysTheSquad:
+            m_pSquad.reset();
+            break;
+        default:
+            break;
+        }
+    }
+
+    KSquadTable m_oTable{{{{0x4D09, {{3, {0x4D01}}}}, {0x4D08, {{3, {0x4D02}}}}, {0x4D0C, {{3, {0x4D03}}}}}, {}}};
+    std::unique_ptr<CKGrpSquadEnemy> m_pSquad = std::make_unique<CKGrpSquadEnemy>();
+    KSeizableMate m_oMate{*this, 'B'};
+    KSeizableMate m_oSpare{*this, 'C'};
+    std::unique_ptr<std::optional<KSeizableMember>> m_pEnemy = std::make_unique<std::optional<KSeizableMember>>();
+    EBeatenAnswer m_eAnswer = EBeatenAnswer::Nothing;
+    bool m_bActed = false;
+    std::string m_sTold;
+};
+
+int KSeizableMember::OnMessage(int a_iMessage, void*)
+{
+    m_rRig.m_sTold += 'E' + std::to_string(a_iMessage & 0xF);
+    return 0;
+}
+
+void KSeizableMember::OnHitEntered()
+{
+    m_rRig.m_sTold += 'h';
+}
+
+int KSeizableMate::OnMessage(int a_iMessage, void*)
+{
+    m_rRig.m_sTold += m_cName + std::to_string(a_iMessage & 0xF);
+    if (m_cName == 'B' && !m_rRig.m_bActed)
+    {
+        m_rRig.m_bActed = true;
+        m_rRig.Act();
+    }
+    return 0;
+}
+} // namespace
+
+// A seizable member tells its squad it was beaten, hit or is back at its
+// post while the squad's answer takes it out, adds a member, or destroys or
+// rebuilds it, or destroys the squad: a destroyed member (or one built in its
+// storage) is touched no more, neither by a second message nor by the rest of
+// its entry, and a destroyed squad is told nothing more.
+TEST(CKGrpSquadBeatenMemberTest, ASeizableMemberTouchesNothingOfItselfOnceItsSquadsAnswerDestroyedIt)
+{
+    struct SCase
+    {
+        ESeizableSite m_eSite;
+        EBeatenAnswer m_eAnswer;
+        const char* m_pTold;
+    };
+    const SCase aCases[] = {
+        {ESeizableSite::Beaten, EBeatenAnswer::Nothing, "B1E1B2E2"},
+        {ESeizableSite::Beaten, EBeatenAnswer::TakesOutTheBeaten, "B1B2"},
+        {ESeizableSite::Beaten, EBeatenAnswer::AddsOne, "B1E1C2B2E2"},
+        {ESeizableSite::Beaten, EBeatenAnswer::DestroysTheBeaten, "B1"},
+        {ESeizableSite::Beaten, EBeatenAnswer::RebuildsTheBeaten, "B1"},
+        {ESeizableSite::Beaten, EBeatenAnswer::DestroysTheSquad, "B1"},
+        {ESeizableSite::Hit, EBeatenAnswer::Nothing, "B2E2h"},
+        {ESeizableSite::Hit, EBeatenAnswer::TakesOutTheBeaten, "B2h"},
+        {ESeizableSite::Hit, EBeatenAnswer::AddsOne, "B2E2h"},
+        {ESeizableSite::Hit, EBeatenAnswer::DestroysTheBeaten, "B2"},
+        {ESeizableSite::Hit, EBeatenAnswer::RebuildsTheBeaten, "B2"},
+        {ESeizableSite::AtPost, EBeatenAnswer::Nothing, "B3E3"},
+        {ESeizableSite::AtPost, EBeatenAnswer::TakesOutTheBeaten, "B3"},
+        {ESeizableSite::AtPost, EBeatenAnswer::AddsOne, "B3E3"},
+        {ESeizableSite::AtPost, EBeatenAnswer::DestroysTheBeaten, "B3"},
+        {ESeizableSite::AtPost, EBeatenAnswer::RebuildsTheBeaten, "B3"},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SSeizableRig oRig;
+        oRig.m_eAnswer = rCase.m_eAnswer;
+        KSeizableMember& rEnemy = **oRig.m_pEnemy;
+        const bool bGoes = rCase.m_eAnswer == EBeatenAnswer::DestroysTheBeaten ||
+                           rCase.m_eAnswer == EBeatenAnswer::RebuildsTheBeaten;
+        const int iCase = int(rCase.m_eSite) * 10 + int(rCase.m_eAnswer);
+        switch (rCase.m_eSite)
+        {
+        case ESeizableSite::Beaten:
+            EXPECT_EQ(IKHkSeizableEnemy::StateDefeated, rEnemy.OnState1(CKStateTable::PhaseEnter, 0)) << iCase;
+            break;
+        case ESeizableSite::Hit:
+            rEnemy.SetHitKind(IKHkSeizableEnemy::HitLedge);
+            EXPECT_EQ(!bGoes, rEnemy.EnterHit()) << iCase;
+            break;
+        case ESeizableSite::AtPost:
+            rEnemy.m_uEnemyFlags |= IKHkSquadSeizableEnemy::FlagMoveOrder | IKHkSquadSeizableEnemy::FlagMoveDone;
+            rEnemy.m_oSquadSlot.m_v3Place = rEnemy.m_v3Position;
+            EXPECT_EQ(IKHkSeizableEnemy::StateHolding, rEnemy.OnState7(CKStateTable::PhaseUpdate, 0)) << iCase;
+            if (!bGoes)
+                EXPECT_EQ(0u, rEnemy.m_uEnemyFlags & (IKHkSquadSeizableEnemy::FlagMoveOrder |
+                                                      IKHkSquadSeizableEnemy::FlagMoveDone)) << iCase;
+            break;
+        }
+        EXPECT_EQ(rCase.m_pTold, oRig.m_sTold) << iCase;
+        if (rCase.m_eAnswer == EBeatenAnswer::RebuildsTheBeaten)
+            EXPECT_EQ(IKHkSquadSeizableEnemy::FlagMoveOrder | IKHkSquadSeizableEnemy::FlagMoveDone,
+                      (*oRig.m_pEnemy)->m_uEnemyFlags) << iCase;
+        if (!oRig.m_pSquad)
             (*oRig.m_pEnemy)->m_pGroup = nullptr;
     }
 }
