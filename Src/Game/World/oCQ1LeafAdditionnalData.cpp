@@ -1,6 +1,7 @@
 #include "Game/World/oCQ1LeafAdditionnalData.h"
 
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
+#include "Kernel/Memory/oCLifeGuardArray.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,9 +53,55 @@ void oCQ1NodeAdditionnalData::Detach()
     // leaf's Detach does not delete them under the lists.
     // (What the object says decides: a handler may have moved it while an
     // AddMesh's attach told the graph's listeners.)
-    for (std::size_t i = 0; i < m_vObjects.size(); ++i)
-        if (m_vObjects[i]->GetNode() == &m_oNode)
-            (void)m_oNode.DetachObject(m_vObjects[i]); // a teardown goes on
+    // A detach's hooks may remove, add or delete meshes, or end the data:
+    // each entry there at the start is guarded, one that went is passed
+    // over, one added meanwhile is taken off by the next round (a round
+    // does not come back to an entry it walked).
+    const oCLifeGuard oData(m_oNode.GetLifeAnchor());
+    std::vector<const oCLifeAnchor*> vpEntries;
+    std::unique_ptr<oCLifeGuardArray> pEntries = std::make_unique<oCLifeGuardArray>(0);
+    // An entry still there that the last round walked: its guard holds.
+    const auto WasWalked = [&](const oCLifeAnchor* a_pEntry)
+    {
+        for (std::size_t k = 0; k < vpEntries.size(); ++k)
+            if (vpEntries[k] == a_pEntry && pEntries->IsAlive(std::uint32_t(k)))
+                return true;
+        return false;
+    };
+    const auto HasObjectToTakeOff = [&]
+    {
+        for (std::size_t i = 0; i < m_vObjects.size(); ++i)
+            if (m_vObjects[i]->GetNode() == &m_oNode && !WasWalked(m_vpEntries[i].get()))
+                return true;
+        return false;
+    };
+    while (HasObjectToTakeOff())
+    {
+        const std::size_t uCount = m_vpEntries.size();
+        pEntries = std::make_unique<oCLifeGuardArray>(std::uint32_t(uCount));
+        oCLifeGuardArray& oEntries = *pEntries;
+        vpEntries.assign(uCount, nullptr);
+        for (std::size_t k = 0; k < uCount; ++k)
+        {
+            vpEntries[k] = m_vpEntries[k].get();
+            oEntries.Guard(std::uint32_t(k), *vpEntries[k]);
+        }
+        for (std::size_t k = 0; k < uCount; ++k)
+        {
+            if (!oEntries.IsAlive(std::uint32_t(k)))
+                continue;
+            oCGraphic3dObject* pObject = m_vObjects[IndexOfEntry(vpEntries[k])];
+            if (pObject->GetNode() != &m_oNode)
+                continue;
+            const oCLifeGuard oObject(pObject->GetLifeAnchor());
+            (void)m_oNode.DetachObject(pObject); // a teardown goes on
+            if (!oData.IsAlive())
+                return; // a hook ended the data: its own Detach did the rest
+            // A hook deleted the object: the lists forget it.
+            if (!oObject.IsAlive() && oEntries.IsAlive(std::uint32_t(k)))
+                EraseEntry(IndexOfEntry(vpEntries[k]));
+        }
+    }
     oCQ1LeafAdditionnalData::Detach();
     for (oCGraphic3dObject* pObject : m_vObjects)
     {
@@ -138,9 +185,7 @@ oCGraphic3dObject* oCQ1NodeAdditionnalData::AddMesh(oCGeometry* a_pGeometry, int
     (void)m_oNode.AttachObject(pObject);
     if (!oData.IsAlive() || !oEntry.IsAlive())
         return nullptr; // the data went, or a handler removed the mesh again
-    std::size_t i = 0;
-    while (m_vpEntries[i].get() != pEntry)
-        ++i;
+    const std::size_t i = IndexOfEntry(pEntry);
     if (!oObject.IsAlive())
     {
         // A handler deleted the object (or built another in its storage):
@@ -171,13 +216,35 @@ void oCQ1NodeAdditionnalData::RemoveMesh(oCGeometry* a_pGeometry)
     const int iIndex = FindMesh(a_pGeometry);
     if (iIndex < 0)
         return;
-    const std::size_t i = std::size_t(iIndex);
-    oCGraphic3dObject* pObject = m_vObjects[i];
+    oCGraphic3dObject* pObject = m_vObjects[std::size_t(iIndex)];
     pObject->m_oOverrides = oSMaterialOverrideTable();
     if (pObject->GetNode() == &m_oNode)
+    {
+        // The detach's hooks may move the entry, remove it, delete the
+        // object or end the data: the entry is found again by its anchor.
+        const oCLifeAnchor* pEntry = m_vpEntries[std::size_t(iIndex)].get();
+        const oCLifeGuard oData(m_oNode.GetLifeAnchor());
+        const oCLifeGuard oEntry(*pEntry);
+        const oCLifeGuard oObject(pObject->GetLifeAnchor());
         (void)m_oNode.DetachObject(pObject); // a teardown goes on
+        if (!oData.IsAlive() || !oEntry.IsAlive())
+            return; // the data went, or a hook removed the mesh already
+        const std::size_t i = IndexOfEntry(pEntry);
+        if (oObject.IsAlive())
+            delete pObject;
+        EraseEntry(i);
+        return;
+    }
     delete pObject;
-    EraseEntry(i);
+    EraseEntry(std::size_t(iIndex));
+}
+
+std::size_t oCQ1NodeAdditionnalData::IndexOfEntry(const oCLifeAnchor* a_pEntry) const
+{
+    std::size_t i = 0;
+    while (m_vpEntries[i].get() != a_pEntry)
+        ++i;
+    return i;
 }
 
 void oCQ1NodeAdditionnalData::SetColour(const std::array<float, 4>& a_rColour)

@@ -120,6 +120,8 @@ protected:
 private:
     // Takes entry i out of every list (its object is not deleted here).
     void EraseEntry(std::size_t a_uIndex);
+    // The index of the entry of that anchor (which must be there).
+    std::size_t IndexOfEntry(const oCLifeAnchor* a_pEntry) const;
 
     // One anchor per entry, parallel to the lists and ended with the entry:
     // AddMesh tells by it whether its entry outlived the attach.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,4 +297,132 @@ TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtTheAttachLeavesTheListsInStep)
         pData.reset();
         delete pRebuilt;
     }
+}
+
+namespace
+{
+// A graph listener that acts once, at the first object detached.
+struct oSActAtDetach
+{
+    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
+    {
+        auto* pThis = static_cast<oSActAtDetach*>(a_pThis);
+        if (a_rEvent.m_uAttached || !pThis->m_fnAct)
+            return;
+        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
+        pThis->m_fnAct = nullptr;
+        fnAct(*a_rEvent.m_pObject);
+    }
+    std::function<void(oI3dObject&)> m_fnAct;
+};
+} // namespace
+
+TEST_F(oCNodeDataTest, WhatTheGraphsListenersDoAtAMeshsDetachLeavesTheListsInStep)
+{
+    enum class oEAct
+    {
+        Nothing,
+        RemovesTheOtherMesh,
+        RemovesTheMesh,
+        AddsAMesh,
+        DeletesTheObject,
+        RebuildsTheObject,
+        DestroysTheData,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        std::uint32_t m_uLeft; // objects left after RemoveMesh of the first
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, 1},
+        {"removes the other mesh", oEAct::RemovesTheOtherMesh, 0},
+        {"removes the mesh", oEAct::RemovesTheMesh, 1},
+        {"adds a mesh", oEAct::AddsAMesh, 2},
+        {"deletes the object", oEAct::DeletesTheObject, 1},
+        {"rebuilds the object in its storage", oEAct::RebuildsTheObject, 1},
+        {"destroys the data", oEAct::DestroysTheData, 0},
+    };
+    oCGeometry* pFirst = MakeGeometry(3);
+    oCGeometry* pSecond = MakeGeometry(2);
+    oCGeometry* pAdded = MakeGeometry(1);
+    for (const bool bWhole : {false, true})
+        for (const oSCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(bWhole ? "Detach: " : "RemoveMesh: ") + c.m_pWhat);
+            int iLegacy = 0;
+            oCSceneGraph oGraph;
+            auto pData = std::make_unique<oCQ1NodeAdditionnalData>(&iLegacy);
+            ASSERT_TRUE(oGraph.AddNode(&pData->m_oNode));
+            ASSERT_NE(pData->AddMesh(pFirst, 0), nullptr);
+            ASSERT_NE(pData->AddMesh(pSecond, 1), nullptr);
+            oCGraphic3dObject* pRebuilt = nullptr;
+            const oI3dObject* pTold = nullptr;
+            oSActAtDetach oListener;
+            oListener.m_fnAct = [&](oI3dObject& a_rObject) {
+                pTold = &a_rObject;
+                switch (c.m_eAct)
+                {
+                case oEAct::Nothing:
+                    break;
+                case oEAct::RemovesTheOtherMesh:
+                    pData->RemoveMesh(pSecond);
+                    break;
+                case oEAct::RemovesTheMesh:
+                    pData->RemoveMesh(pFirst);
+                    break;
+                case oEAct::AddsAMesh:
+                    EXPECT_NE(pData->AddMesh(pAdded, 1), nullptr);
+                    break;
+                case oEAct::DeletesTheObject:
+                    delete &a_rObject;
+                    break;
+                case oEAct::RebuildsTheObject: {
+                    auto* pObject = static_cast<oCGraphic3dObject*>(&a_rObject);
+                    pObject->~oCGraphic3dObject();
+                    pRebuilt = new (pObject) oCGraphic3dObject();
+                    break;
+                }
+                case oEAct::DestroysTheData:
+                    pData.reset();
+                    break;
+                }
+            };
+            const oI3dObject* pFirstObject = pData->m_vObjects[0];
+            oGraph.AddListener(&oListener, &oSActAtDetach::Hear);
+            if (bWhole)
+                pData->Detach();
+            else
+                pData->RemoveMesh(pFirst);
+            EXPECT_FALSE(oListener.m_fnAct) << "the listener was told";
+            EXPECT_EQ(pTold, pFirstObject);
+            EXPECT_EQ(pData == nullptr, c.m_eAct == oEAct::DestroysTheData);
+            if (pData)
+            {
+                oCQ1NodeAdditionnalData& rData = *pData;
+                EXPECT_EQ(rData.GetObjectCount(), bWhole ? 0u : c.m_uLeft);
+                EXPECT_LT(rData.FindMesh(pFirst), 0);
+                for (const std::size_t uSize : {rData.m_vMeshes.size(), rData.m_vLooks.size(), rData.m_vSubMeshOverrides.size(),
+                                                rData.m_vVisible.size(), rData.m_vColors.size(), rData.m_vColorParams.size()})
+                    EXPECT_EQ(uSize, rData.m_vObjects.size());
+                // What is left is whole and on the node; nothing the lists
+                // hold is the rebuilt object.
+                for (std::size_t i = 0; i < rData.m_vObjects.size(); ++i)
+                {
+                    const oCGraphic3dObject& rObject = *rData.m_vObjects[i];
+                    EXPECT_NE(&rObject, pRebuilt);
+                    EXPECT_EQ(rObject.GetGeometry(), rData.m_vMeshes[i].Get());
+                    EXPECT_EQ(rObject.m_oOverrides.m_apOverrides[0], &rData.m_vSubMeshOverrides[i][0]);
+                    EXPECT_EQ(rObject.GetNode(), &rData.m_oNode);
+                }
+                if (bWhole)
+                    EXPECT_TRUE(rData.m_oNode.GetObjects().IsEmpty());
+                rData.Detach();
+                EXPECT_EQ(rData.GetObjectCount(), 0u);
+            }
+            oGraph.RemoveListener(&oListener, &oSActAtDetach::Hear);
+            pData.reset();
+            delete pRebuilt;
+        }
 }

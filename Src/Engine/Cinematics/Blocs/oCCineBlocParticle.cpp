@@ -8,6 +8,8 @@
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
+#include <optional>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCCineBlocParticle, oCCineBlocParticle::ClassId, oICineBloc, oEMetaRoute::Virtual)
 
 void oCCineBlocParticle::RegisterMembers(oCMetaClass* a_pClass)
@@ -74,14 +76,30 @@ void oCCineBlocParticle::Stop(const oSCineBlocTime& a_rTime)
 
 void oCCineBlocParticle::Release()
 {
+    // The node is let go after the effect, and only the node held before:
+    // the effect's stop and detach call out (its runtimes' stop, the graph's
+    // listeners), and they may destroy the bloc (its own release lets the
+    // node go), restart it (the node it made is not this release's) or
+    // delete the effect (not deleted again).
+    const oCLifeGuard oAlive(m_oLife);
+    oCBasic3dGraphNode* pHeldNode = m_oNode.Get();
+    std::optional<oCLifeGuard> oNode;
+    if (pHeldNode)
+        oNode.emplace(pHeldNode->GetLifeAnchor());
     if (oC3dParticleEffect* pEffect = m_oEffect.Get())
     {
         m_oEffect.Reset();
+        const oCLifeGuard oEffect(pEffect->GetLifeAnchor());
         pEffect->Stop(false);
-        pEffect->Detach();
-        delete pEffect;
+        if (oEffect.IsAlive())
+            pEffect->Detach();
+        if (oEffect.IsAlive())
+            delete pEffect;
+        if (!oAlive.IsAlive())
+            return;
     }
-    if (oCBasic3dGraphNode* pNode = m_oNode.Get())
+    oCBasic3dGraphNode* pNode = m_oNode.Get();
+    if (pNode && oNode && oNode->IsAlive() && pNode == pHeldNode)
     {
         m_oNode.Reset();
         (void)pNode->RemoveFromParent(); // a teardown goes on

@@ -15,8 +15,12 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oGraphAttachActTestKit.h"
 #include "Engine/Vfx/Particles/oC3dParticleEffect.h"
+#include "Engine/Vfx/Particles/oC3dParticleEffectSetting.h"
+#include "Engine/Vfx/Particles/oI3dParticleEffector.h"
 
+#include <functional>
 #include <memory>
+#include <new>
 
 namespace oEffectShadowCineBlocsTest
 {
@@ -434,5 +438,157 @@ TEST(oSoundEffectShadowCineBlocs, TheBlocsReflectTheirMembers)
         EXPECT_STREQ(pMember->GetName().GetText(), r.m_pszName);
     }
     EXPECT_NE(oCPlayFModEventCineBloc::GetStaticMetaClass()->FindMemberById(0x06DCE8DB, false), nullptr);
+}
+} // namespace oEffectShadowCineBlocsTest
+
+namespace oEffectShadowCineBlocsTest
+{
+// An effector whose stop calls out once (the call is taken before it runs).
+std::function<void()> g_fnAtStop;
+
+class oCStopCallingEffectorSettings : public oI3dParticleEffectorSetting
+{
+    oMETA_CLASS_DECLARE(oCStopCallingEffectorSettings);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    oIMetaClass* GetRuntimeMetaClass() const override;
+};
+
+class oCStopCallingEffector : public oI3dParticleEffector
+{
+    oMETA_CLASS_DECLARE(oCStopCallingEffector);
+
+public:
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+    void Apply(oSParticleStorage&, const oSParticleUpdateContext&) override {}
+    void OnStop(bool) override
+    {
+        const std::function<void()> fnAct = std::move(g_fnAtStop);
+        g_fnAtStop = nullptr;
+        if (fnAct)
+            fnAct(); // may destroy this effector: nothing after it
+    }
+};
+
+oIMetaClass* oCStopCallingEffectorSettings::GetRuntimeMetaClass() const
+{
+    return oCStopCallingEffector::GetStaticMetaClass();
+}
+} // namespace oEffectShadowCineBlocsTest
+
+oMETA_CLASS_DEFINE_CONCRETE(oEffectShadowCineBlocsTest::oCStopCallingEffectorSettings, 0x7E5C3301,
+                            oI3dParticleEffectorSetting, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oEffectShadowCineBlocsTest::oCStopCallingEffector, 0x7E5C3302, oI3dParticleEffector,
+                            oEMetaRoute::Virtual)
+
+namespace oEffectShadowCineBlocsTest
+{
+// The bloc's stop tells the effect's runtimes to stop, and they may act then:
+// the effect is detached and deleted only while it stands, and the node the
+// bloc held is let go only while the bloc stands and still holds it. A
+// restart leaves the bloc with what the restart made; a destroyed bloc took
+// its node along; an effect deleted (or rebuilt in its storage) is not
+// deleted again.
+TEST(oCCineBlocParticle, WhatTheEffectsRuntimesDoAtTheStopLeavesTheBlocWhole)
+{
+    enum class oEAct
+    {
+        Nothing,
+        TakesTheNodeOut,
+        AttachesAnotherEffect,
+        RestartsTheBloc,
+        StopsTheCinematic,
+        DestroysTheBloc,
+        DeletesTheEffect,
+        RebuildsTheEffect,
+    };
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oEAct m_eAct;
+        bool m_bHeld; // the bloc holds an effect and a node after the stop
+    };
+    const oSCase aCases[] = {
+        {"nothing", oEAct::Nothing, false},
+        {"takes the node out of the graph", oEAct::TakesTheNodeOut, false},
+        {"attaches another effect to the node", oEAct::AttachesAnotherEffect, false},
+        {"restarts the bloc", oEAct::RestartsTheBloc, true},
+        {"stops the cinematic", oEAct::StopsTheCinematic, false},
+        {"destroys the bloc", oEAct::DestroysTheBloc, false},
+        {"deletes the effect", oEAct::DeletesTheEffect, false},
+        {"rebuilds the effect in its storage", oEAct::RebuildsTheEffect, false},
+    };
+    for (const oSCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        oSObjectScene o;
+        oCCineBlocParticle* pBloc = o.Bloc<oCCineBlocParticle>();
+        pBloc->m_oParticleSetting.m_oModifiers.AddSettings(static_cast<oCStopCallingEffectorSettings*>(
+            oCreateSerializable(oCStopCallingEffectorSettings::GetStaticMetaClass())));
+        o.m_oCinematic.RegisterAll();
+        const std::uint32_t uBefore = RootChildren(o.m_oScene);
+        pBloc->Start(At(0.0f));
+        ASSERT_NE(pBloc->GetEffect(), nullptr);
+        ASSERT_EQ(pBloc->GetEffect()->GetEffectors().GetCount(), 1u);
+        oC3dParticleEffect* pStopped = pBloc->GetEffect();
+        std::unique_ptr<oC3dParticleEffect> pOther;
+        oC3dParticleEffect* pRebuilt = nullptr;
+        bool bTold = false;
+        g_fnAtStop = [&] {
+            bTold = true;
+            switch (c.m_eAct)
+            {
+            case oEAct::Nothing:
+                break;
+            case oEAct::TakesTheNodeOut:
+                EXPECT_TRUE(pStopped->GetNode()->RemoveFromParent());
+                break;
+            case oEAct::AttachesAnotherEffect:
+                pOther = std::make_unique<oC3dParticleEffect>();
+                pOther->Attach(pStopped->GetNode());
+                break;
+            case oEAct::RestartsTheBloc:
+                pBloc->Start(At(1.0f));
+                break;
+            case oEAct::StopsTheCinematic:
+                o.m_oCinematic.UnregisterAll();
+                break;
+            case oEAct::DestroysTheBloc:
+                EXPECT_TRUE(o.m_oCinematic.TakeBloc(pBloc));
+                oDestroySerializable(pBloc);
+                pBloc = nullptr;
+                break;
+            case oEAct::DeletesTheEffect:
+                delete pStopped;
+                break;
+            case oEAct::RebuildsTheEffect:
+                pStopped->~oC3dParticleEffect();
+                pRebuilt = new (pStopped) oC3dParticleEffect();
+                break;
+            }
+        };
+        pBloc->Stop(At(5.0f));
+        EXPECT_TRUE(bTold) << "the runtime was told";
+        g_fnAtStop = nullptr;
+        if (pOther)
+            pOther->Detach();
+        if (pBloc)
+        {
+            EXPECT_EQ(pBloc->GetEffect() != nullptr, c.m_bHeld);
+            EXPECT_EQ(pBloc->GetNode() != nullptr, c.m_bHeld);
+            EXPECT_EQ(RootChildren(o.m_oScene), uBefore + (c.m_bHeld ? 1u : 0u));
+            if (pBloc->GetEffect())
+            {
+                EXPECT_NE(pBloc->GetEffect(), pRebuilt);
+                EXPECT_EQ(pBloc->GetEffect()->GetNode(), pBloc->GetNode());
+            }
+            pBloc->Stop(At(6.0f));
+            EXPECT_EQ(pBloc->GetEffect(), nullptr);
+            EXPECT_EQ(pBloc->GetNode(), nullptr);
+        }
+        EXPECT_EQ(RootChildren(o.m_oScene), uBefore);
+        delete pRebuilt;
+    }
 }
 } // namespace oEffectShadowCineBlocsTest
