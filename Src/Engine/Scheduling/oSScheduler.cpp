@@ -83,6 +83,19 @@ bool oSScheduler::Run(const oSTime& a_rTime)
     const uint32_t uRun = ++m_uRunSerial;
     oIScheduleStep* pStep = m_oSteps.GetCount() ? m_oSteps.GetFirst() : oListEnd<oIScheduleStep>();
     const oCLifeGuard oAlive(m_oLife);
+    // The running step leaves: its requests are cleared, it is unlinked and,
+    // when asked, deleted. False when its OnRemoved or destructor destroyed
+    // the scheduler.
+    const auto fnLeave = [&](bool a_bDelete)
+    {
+        m_pCurrent = nullptr;
+        m_bRemoveCurrent = false;
+        m_bDeleteCurrent = false;
+        Detach(pStep);
+        if (a_bDelete)
+            oDeleteScheduleStep(pStep);
+        return oAlive.IsAlive();
+    };
     while (pStep != oListEnd<oIScheduleStep>())
     {
         const int32_t iPriority = pStep->m_iPriority;
@@ -119,14 +132,7 @@ bool oSScheduler::Run(const oSTime& a_rTime)
         // unlinked and nobody's now, is still deleted).
         if (m_bRemoveCurrent)
         {
-            m_bRemoveCurrent = false;
-            m_pCurrent = nullptr;
-            const bool bDelete = m_bDeleteCurrent;
-            m_bDeleteCurrent = false;
-            Detach(pStep);
-            if (bDelete)
-                oDeleteScheduleStep(pStep);
-            if (!oAlive.IsAlive())
+            if (!fnLeave(m_bDeleteCurrent))
                 return false;
         }
         else
@@ -146,18 +152,8 @@ bool oSScheduler::Run(const oSTime& a_rTime)
             }
             // A step that asked from there to leave (RemoveCurrentStep)
             // leaves as asked: the request is not left for the next step.
-            if (bFinished || m_bRemoveCurrent)
-            {
-                m_pCurrent = nullptr;
-                const bool bDelete = m_bRemoveCurrent ? m_bDeleteCurrent : pStep->m_bAutoDelete;
-                m_bRemoveCurrent = false;
-                m_bDeleteCurrent = false;
-                Detach(pStep);
-                if (bDelete)
-                    oDeleteScheduleStep(pStep);
-                if (!oAlive.IsAlive())
-                    return false;
-            }
+            if ((bFinished || m_bRemoveCurrent) && !fnLeave(m_bRemoveCurrent ? m_bDeleteCurrent : pStep->m_bAutoDelete))
+                return false;
         }
         if (pNext != oListEnd<oIScheduleStep>() && !oNextPlace.IsAlive())
             pNext = FirstNotRun(uRun, iPriority);

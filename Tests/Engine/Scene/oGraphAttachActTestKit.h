@@ -13,14 +13,16 @@
 // What tests of a node's holder use to act on the node, its objects or its
 // graph while the graph tells of an object attached to it.
 
-// A graph listener that acts once, at the first object attached (the act is
-// taken before it runs, so what it attaches is not acted on again).
-struct oSActAtAttach
+// A graph listener that acts once, at the first object attached (tAttached)
+// or detached (the act is taken before it runs, so what it attaches or
+// detaches is not acted on again).
+template <bool tAttached>
+struct oTActAtObjectEvent
 {
     static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
     {
-        auto* pThis = static_cast<oSActAtAttach*>(a_pThis);
-        if (!a_rEvent.m_uAttached || !pThis->m_fnAct)
+        auto* pThis = static_cast<oTActAtObjectEvent*>(a_pThis);
+        if (bool(a_rEvent.m_uAttached) != tAttached || !pThis->m_fnAct)
             return;
         const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
         pThis->m_fnAct = nullptr;
@@ -28,6 +30,8 @@ struct oSActAtAttach
     }
     std::function<void(oI3dObject&)> m_fnAct;
 };
+using oSActAtAttach = oTActAtObjectEvent<true>;
+using oSActAtDetach = oTActAtObjectEvent<false>;
 
 // Ends the node and builds another in its storage: the answer, at the same
 // address, is not the node that was.

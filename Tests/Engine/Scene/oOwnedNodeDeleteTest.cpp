@@ -13,21 +13,6 @@
 
 namespace
 {
-// A graph listener that acts once, at the first object detached.
-struct oSActAtDetach
-{
-    static void Hear(void* a_pThis, const oSGraphObjectEvent& a_rEvent)
-    {
-        auto* pThis = static_cast<oSActAtDetach*>(a_pThis);
-        if (a_rEvent.m_uAttached || !pThis->m_fnAct)
-            return;
-        const std::function<void(oI3dObject&)> fnAct = std::move(pThis->m_fnAct);
-        pThis->m_fnAct = nullptr;
-        fnAct(*a_rEvent.m_pObject);
-    }
-    std::function<void(oI3dObject&)> m_fnAct;
-};
-
 const char* const g_apWhat[] = {"does nothing",       "adds an object to the node",       "deletes the object",
                                 "deletes the node",   "rebuilds the node in its storage", "destroys the graph"};
 // The case's act on the object leaving, its node or the graph: what it adds
