@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,4 +56,37 @@ inline void oDeleteGraphWith(oCSceneGraph*& a_rpGraph, const oI3dGraphNode* a_pK
         EXPECT_TRUE(pOther->RemoveFromParent());
     delete a_rpGraph;
     a_rpGraph = nullptr;
+}
+
+// A case's act, at the attach of a_rObject, on the object, its node or the
+// scene holding the graph (a_rpScene is null once it is destroyed): an
+// object it attaches is a_rpAdded, a node built in a deleted one's storage
+// (a TNode, the node's own class) is a_rpRebuilt.
+template <class TNode, class TAdded, class TScene>
+void oActOnAttachedObject(const std::string& a_sWhat, oI3dObject& a_rObject, TScene*& a_rpScene, TAdded*& a_rpAdded,
+                          TNode*& a_rpRebuilt)
+{
+    oI3dGraphNode* pNode = a_rObject.GetNode();
+    if (a_sWhat == "removes the node from its parent")
+        EXPECT_TRUE(pNode->RemoveFromParent());
+    else if (a_sWhat == "adds another object to the node")
+    {
+        a_rpAdded = new TAdded();
+        EXPECT_NE(nullptr, pNode->AttachObject(a_rpAdded));
+    }
+    else if (a_sWhat == "deletes the object")
+        delete &a_rObject;
+    else if (a_sWhat == "deletes the node")
+        delete pNode;
+    else if (a_sWhat == "rebuilds the node in its storage")
+    {
+        auto* pOld = static_cast<TNode*>(pNode);
+        pOld->~TNode();
+        a_rpRebuilt = new (pOld) TNode();
+    }
+    else if (a_sWhat == "destroys the scene")
+    {
+        delete a_rpScene;
+        a_rpScene = nullptr;
+    }
 }

@@ -464,31 +464,7 @@ TEST_F(oC3dTextGoTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
         oSActAtAttach oListener;
         if (sWhat != "the scene ends after the registration")
             oListener.m_fnAct = [&](oI3dObject& a_rObject)
-            {
-                oI3dGraphNode* pNode = a_rObject.GetNode();
-                if (sWhat == "removes the node from its parent")
-                    EXPECT_TRUE(pNode->RemoveFromParent());
-                else if (sWhat == "adds another object to the node")
-                {
-                    pAdded = new oCGraphic3dObject();
-                    EXPECT_NE(nullptr, pNode->AttachObject(pAdded));
-                }
-                else if (sWhat == "deletes the object")
-                    delete &a_rObject;
-                else if (sWhat == "deletes the node")
-                    delete pNode;
-                else if (sWhat == "rebuilds the node in its storage")
-                {
-                    auto* pMatrix = static_cast<oCMatrix3dGraphNode*>(pNode);
-                    pMatrix->~oCMatrix3dGraphNode();
-                    pRebuilt = new (pMatrix) oCMatrix3dGraphNode();
-                }
-                else if (sWhat == "destroys the scene")
-                {
-                    delete pScene;
-                    pScene = nullptr;
-                }
-            };
+            { oActOnAttachedObject(sWhat, a_rObject, pScene, pAdded, pRebuilt); };
         pScene->GetSceneGraph().AddListener(&oListener, &oSActAtAttach::Hear);
         {
             oC3dTextGo oGo;

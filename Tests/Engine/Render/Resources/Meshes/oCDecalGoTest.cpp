@@ -725,31 +725,7 @@ TEST_F(oCDecalGoTest, WhatAListenerOrTheGraphsEndDeletedIsForgotten)
         oSActAtAttach oListener;
         if (sWhat != "the scene ends after the registration")
             oListener.m_fnAct = [&](oI3dObject& a_rObject)
-            {
-                oI3dGraphNode* pNode = a_rObject.GetNode();
-                if (sWhat == "removes the node from its parent")
-                    EXPECT_TRUE(pNode->RemoveFromParent());
-                else if (sWhat == "adds another object to the node")
-                {
-                    pAdded = new oCGraphic3dObject();
-                    EXPECT_NE(nullptr, pNode->AttachObject(pAdded));
-                }
-                else if (sWhat == "deletes the object")
-                    delete &a_rObject;
-                else if (sWhat == "deletes the node")
-                    delete pNode;
-                else if (sWhat == "rebuilds the node in its storage")
-                {
-                    auto* pBasic = static_cast<oCBasic3dGraphNode*>(pNode);
-                    pBasic->~oCBasic3dGraphNode();
-                    pRebuilt = new (pBasic) oCBasic3dGraphNode();
-                }
-                else if (sWhat == "destroys the scene")
-                {
-                    delete pScene;
-                    pScene = nullptr;
-                }
-            };
+            { oActOnAttachedObject(sWhat, a_rObject, pScene, pAdded, pRebuilt); };
         pScene->GetSceneGraph().AddListener(&oListener, &oSActAtAttach::Hear);
         {
             oCDecalGo oDecal;
