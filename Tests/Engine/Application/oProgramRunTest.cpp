@@ -80,11 +80,15 @@ oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_
 }
 
 // The environment of a run that plays its sound through SDL's "disk"
-// driver into a file of the folder: the sound banks are read then (without
-// an audio device the audio module starts none).
-std::vector<std::string> oDiskAudio(const std::string& a_sFolder)
+// driver: the sound banks are read then (without an audio device the audio
+// module starts none). No run's sound is listened to, so it goes to
+// /dev/null, at the pace of a sound card (the driver's own wait of one
+// period per period): at full speed ("SDL_DISKAUDIODELAY=0") the driver
+// mixes as fast as a core goes, about 100 MB of samples a second a run,
+// which filled a disk when a few such runs went side by side.
+std::vector<std::string> oDiskAudio()
 {
-    return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + a_sFolder + "audio.raw", "SDL_DISKAUDIODELAY=0"};
+    return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"};
 }
 
 // Copies the folder a_sFrom to a_sTo (which must not exist) with every
@@ -1592,7 +1596,7 @@ TEST_P(oProgramDamageTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
                                  rCase.m_eDamage == oEDamage::Locked);
         // A run that waits on a file would hold the suite: bounded.
         oRun = oRunKorvel(m_oFolder.Native(), vArgs, pProgram, true,
-                          rCase.m_bAudio ? oDiskAudio(m_oFolder.Native()) : std::vector<std::string>());
+                          rCase.m_bAudio ? oDiskAudio() : std::vector<std::string>());
     }
     EXPECT_EQ(oRun.m_iExitCode, rCase.m_iExitCode) << oRun.m_sOutput;
     const std::string sSaid =
@@ -1701,7 +1705,7 @@ TEST_F(oProgramRunTest, NoRunOpensAFileTheTableCallsUnread)
         fs::remove(sLog);
         std::vector<std::string> vArgs = rWatch.m_vArgs;
         vArgs.push_back("-saveframe=" + m_oFolder.Native("frame.png"));
-        std::vector<std::string> vEnvironment = oDiskAudio(m_oFolder.Native());
+        std::vector<std::string> vEnvironment = oDiskAudio();
         vEnvironment.push_back(std::string(oOpenedFilesLogVariable) + "=" + sLog);
         const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), vArgs, rWatch.m_pProgram, true, vEnvironment);
         ASSERT_EQ(oRun.m_iExitCode, 0) << rWatch.m_vArgs.back() << "\n" << oRun.m_sOutput;
