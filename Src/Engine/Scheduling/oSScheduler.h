@@ -31,8 +31,9 @@
 //
 // Main thread only, no lock. Schedulers nest: a step may run a scheduler of
 // its own, but not its own again: that Run writes one error line and answers
-// true without running (the pass it stands in goes on). Preconditions (asserted): a step is in one scheduler at most;
-// RemoveStep is given a held step.
+// true without running (the pass it was called from goes on).
+// Preconditions (asserted): a step is in one scheduler at most; RemoveStep
+// is given a held step.
 class oSScheduler
 {
 public:
