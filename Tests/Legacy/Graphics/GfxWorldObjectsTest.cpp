@@ -3410,6 +3410,113 @@ TEST_F(GfxWorldObjectsTest, AGeometryWhoseDataCallbackTakesAReferenceIsDestroyed
     }
 }
 
+namespace
+{
+// What the destroy callback of a geometry's instance data does while its
+// last reference is dropped: it gives the geometry data again.
+enum class EGeometryGiftAct
+{
+    Give,
+    GiveAndFreeIt,
+    GiveDataThatGivesMore, // the given data's free gives once more
+    GiveAndDestroyIt,      // then takes a reference and drops it
+};
+
+struct SGeometryGiftProbe
+{
+    EGeometryGiftAct m_eAct = EGeometryGiftAct::Give;
+    VoRovorive* m_pGeometry = nullptr;
+    int m_iGive = 0;       // data the given data's frees give yet
+    int m_iGivenFrees = 0; // frees of the data given
+};
+SGeometryGiftProbe* g_pGeometryGiftProbe = nullptr;
+
+void GeometryGivenFreed(GfxResEntry*)
+{
+    SGeometryGiftProbe* pProbe = g_pGeometryGiftProbe;
+    if (!pProbe)
+        return;
+    ++pProbe->m_iGivenFrees;
+    if (pProbe->m_iGive > 0)
+    {
+        --pProbe->m_iGive;
+        EXPECT_NE(GfxResArenaAlloc(&pProbe->m_pGeometry->m_pInstanceData, &pProbe->m_pGeometry->m_oLife, 0,
+                                   16, &GeometryGivenFreed),
+                  nullptr);
+    }
+}
+
+void GeometryGivingFreed(GfxResEntry*)
+{
+    SGeometryGiftProbe* pProbe = g_pGeometryGiftProbe;
+    if (!pProbe)
+        return;
+    VoRovorive* const pGeometry = pProbe->m_pGeometry;
+    GfxResEntry* const pGiven =
+        GfxResArenaAlloc(&pGeometry->m_pInstanceData, &pGeometry->m_oLife, 0, 16, &GeometryGivenFreed);
+    ASSERT_NE(pGiven, nullptr);
+    switch (pProbe->m_eAct)
+    {
+    case EGeometryGiftAct::Give:
+        break;
+    case EGeometryGiftAct::GiveAndFreeIt:
+        EXPECT_EQ(GfxResArenaFree(pGiven), 1);
+        break;
+    case EGeometryGiftAct::GiveDataThatGivesMore:
+        pProbe->m_iGive = 1;
+        break;
+    case EGeometryGiftAct::GiveAndDestroyIt:
+        EXPECT_EQ(GfxGeometryAddRef(pGeometry), pGeometry);
+        EXPECT_EQ(GfxGeometryDestroy(pGeometry), 1);
+        break;
+    }
+}
+} // namespace
+
+// Instance data a callback gives a geometry while its last reference is
+// dropped goes with the geometry: the destruction frees it once, and what a
+// callback of that free gives again is left to the arena with no owner. An
+// eviction of every older entry afterwards touches nothing of the freed
+// geometry.
+TEST_F(GfxWorldObjectsTest, InstanceDataGivenToAGeometryByACallbackOfItsDestructionGoesWithIt)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EGeometryGiftAct m_eAct;
+        int m_iFreedByTheDestroy; // frees of given data the destruction runs
+        int m_iFreedByTheEviction;
+    };
+    const SCase aCases[] = {
+        {"gives it data", EGeometryGiftAct::Give, 1, 0},
+        {"gives it data and frees it", EGeometryGiftAct::GiveAndFreeIt, 1, 0},
+        {"gives it data whose free gives more", EGeometryGiftAct::GiveDataThatGivesMore, 1, 1},
+        {"gives it data and destroys it", EGeometryGiftAct::GiveAndDestroyIt, 1, 0},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SGeometryGiftProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pGeometry = GfxGeometryCreate(0, 0, 0);
+        ASSERT_NE(oProbe.m_pGeometry, nullptr);
+        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pGeometry->m_pInstanceData, &oProbe.m_pGeometry->m_oLife, 0, 16,
+                                   &GeometryGivingFreed),
+                  nullptr);
+
+        g_pGeometryGiftProbe = &oProbe;
+        EXPECT_EQ(GfxGeometryDestroy(oProbe.m_pGeometry), 1);
+        EXPECT_EQ(oProbe.m_iGivenFrees, rCase.m_iFreedByTheDestroy);
+        oProbe.m_iGivenFrees = 0;
+        EXPECT_EQ(GfxResArenaSetSize(0), 1);
+        EXPECT_EQ(oProbe.m_iGivenFrees, rCase.m_iFreedByTheEviction);
+        EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
+        g_pGeometryGiftProbe = nullptr;
+        GfxTakeError();
+    }
+}
+
 // A destroyed world lets every member go, also a camera (collected or not)
 // and an atomic it never tied (not synced yet, or out of every sector): each
 // is in no world, as one never added, and can be synced, drawn, put into
