@@ -3517,6 +3517,119 @@ TEST_F(GfxWorldObjectsTest, InstanceDataGivenToAGeometryByACallbackOfItsDestruct
     }
 }
 
+namespace
+{
+// What the destroy callback of a world sector's instance data does while
+// the world is destroyed: it gives the sector data again.
+enum class ESectorGiftAct
+{
+    Give,
+    GiveAndFreeIt,
+    GiveDataThatGivesMore,  // the given data's free gives once more
+    GiveAndDestroyTheWorld, // the world's second destruction is refused
+};
+
+struct SSectorGiftProbe
+{
+    ESectorGiftAct m_eAct = ESectorGiftAct::Give;
+    GfxWorldSector* m_pSector = nullptr;
+    GfxWorld* m_pWorld = nullptr;
+    int m_iGive = 0;       // data the given data's frees give yet
+    int m_iGivenFrees = 0; // frees of the data given
+};
+SSectorGiftProbe* g_pSectorGiftProbe = nullptr;
+
+void SectorGivenFreed(GfxResEntry*)
+{
+    SSectorGiftProbe* pProbe = g_pSectorGiftProbe;
+    if (!pProbe)
+        return;
+    ++pProbe->m_iGivenFrees;
+    if (pProbe->m_iGive > 0)
+    {
+        --pProbe->m_iGive;
+        EXPECT_NE(GfxResArenaAlloc(&pProbe->m_pSector->m_pInstanceData, &pProbe->m_pSector->m_oLife, 0, 16,
+                                   &SectorGivenFreed),
+                  nullptr);
+    }
+}
+
+void SectorGivingFreed(GfxResEntry*)
+{
+    SSectorGiftProbe* pProbe = g_pSectorGiftProbe;
+    if (!pProbe)
+        return;
+    GfxWorldSector* const pSector = pProbe->m_pSector;
+    GfxResEntry* const pGiven =
+        GfxResArenaAlloc(&pSector->m_pInstanceData, &pSector->m_oLife, 0, 16, &SectorGivenFreed);
+    ASSERT_NE(pGiven, nullptr);
+    switch (pProbe->m_eAct)
+    {
+    case ESectorGiftAct::Give:
+        break;
+    case ESectorGiftAct::GiveAndFreeIt:
+        EXPECT_EQ(GfxResArenaFree(pGiven), 1);
+        break;
+    case ESectorGiftAct::GiveDataThatGivesMore:
+        pProbe->m_iGive = 1;
+        break;
+    case ESectorGiftAct::GiveAndDestroyTheWorld:
+        EXPECT_EQ(GfxWorldDestroy(pProbe->m_pWorld), 0); // refused
+        EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
+        break;
+    }
+}
+} // namespace
+
+// Instance data a callback gives a world sector while its world is destroyed
+// goes with the sector: the release frees it once, and what a callback of
+// that free gives again is left to the arena with no owner. An eviction of
+// every older entry afterwards touches nothing of the freed sectors.
+TEST_F(GfxWorldObjectsTest, InstanceDataGivenToASectorByACallbackOfItsReleaseGoesWithIt)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        ESectorGiftAct m_eAct;
+        int m_iFreedByTheDestroy; // frees of given data the destruction runs
+        int m_iFreedByTheEviction;
+    };
+    const SCase aCases[] = {
+        {"gives it data", ESectorGiftAct::Give, 1, 0},
+        {"gives it data and frees it", ESectorGiftAct::GiveAndFreeIt, 1, 0},
+        {"gives it data whose free gives more", ESectorGiftAct::GiveDataThatGivesMore, 1, 1},
+        {"gives it data and destroys the world again", ESectorGiftAct::GiveAndDestroyTheWorld, 1, 0},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        if (!m_pWorld)
+        {
+            m_vSectors.clear();
+            SetUp();
+        }
+        ASSERT_FALSE(m_vSectors.empty());
+        SSectorGiftProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pSector = m_vSectors[0];
+        oProbe.m_pWorld = m_pWorld;
+        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pSector->m_pInstanceData, &oProbe.m_pSector->m_oLife, 0, 16,
+                                   &SectorGivingFreed),
+                  nullptr);
+
+        g_pSectorGiftProbe = &oProbe;
+        WorldWalkDestroyWorld(*this);
+        EXPECT_EQ(oProbe.m_iGivenFrees, rCase.m_iFreedByTheDestroy);
+        oProbe.m_iGivenFrees = 0;
+        EXPECT_EQ(GfxResArenaSetSize(0), 1);
+        EXPECT_EQ(oProbe.m_iGivenFrees, rCase.m_iFreedByTheEviction);
+        EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
+        g_pSectorGiftProbe = nullptr;
+        GfxTakeError();
+    }
+}
+
 // A destroyed world lets every member go, also a camera (collected or not)
 // and an atomic it never tied (not synced yet, or out of every sector): each
 // is in no world, as one never added, and can be synced, drawn, put into
