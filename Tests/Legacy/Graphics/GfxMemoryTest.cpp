@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -87,30 +88,31 @@ TEST(GfxResArena, EvictsTheOldestEntriesFirst)
     ASSERT_EQ(1, GfxEngineStart());
     EXPECT_EQ(100u, GfxResArenaGetSize());
     s_vGfxEvicted.clear();
+    const oCLifeAnchor oHolder; // of the slots below
     GfxResEntry* pFirst = nullptr;
     GfxResEntry* pSecond = nullptr;
     GfxResEntry* pThird = nullptr;
-    ASSERT_NE(nullptr, GfxResArenaAlloc(&pFirst, 1, 40, &GfxRecordEviction));
-    ASSERT_NE(nullptr, GfxResArenaAlloc(&pSecond, 2, 40, &GfxRecordEviction));
+    ASSERT_NE(nullptr, GfxResArenaAlloc(&pFirst, &oHolder, 1, 40, &GfxRecordEviction));
+    ASSERT_NE(nullptr, GfxResArenaAlloc(&pSecond, &oHolder, 2, 40, &GfxRecordEviction));
     GfxResArenaFlushFrame();
     EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
-    ASSERT_NE(nullptr, GfxResArenaAlloc(&pThird, 3, 30, &GfxRecordEviction));
+    ASSERT_NE(nullptr, GfxResArenaAlloc(&pThird, &oHolder, 3, 30, &GfxRecordEviction));
     EXPECT_EQ(std::vector<std::uint32_t>{1}, s_vGfxEvicted);
     EXPECT_EQ(nullptr, pFirst);
     EXPECT_NE(nullptr, pSecond);
     EXPECT_EQ(30u, GfxResArenaGetWorkingSize());
     GfxResEntry* pFourth = nullptr;
-    ASSERT_NE(nullptr, GfxResArenaAlloc(&pFourth, 4, 70, &GfxRecordEviction));
+    ASSERT_NE(nullptr, GfxResArenaAlloc(&pFourth, &oHolder, 4, 70, &GfxRecordEviction));
     EXPECT_EQ((std::vector<std::uint32_t>{1, 2}), s_vGfxEvicted);
     // Entries of the current frame go once the older ones are gone.
     GfxResEntry* pFifth = nullptr;
-    ASSERT_NE(nullptr, GfxResArenaAlloc(&pFifth, 5, 10, &GfxRecordEviction));
+    ASSERT_NE(nullptr, GfxResArenaAlloc(&pFifth, &oHolder, 5, 10, &GfxRecordEviction));
     EXPECT_EQ((std::vector<std::uint32_t>{1, 2, 3}), s_vGfxEvicted);
     EXPECT_EQ(nullptr, pThird);
     EXPECT_EQ(110u, GfxResArenaGetWorkingSize()); // 80 in this frame's list + 30 evicted from it
     // Too big for the arena: nothing fits, the owner is cleared.
     GfxResEntry* pHuge = reinterpret_cast<GfxResEntry*>(1);
-    EXPECT_EQ(nullptr, GfxResArenaAlloc(&pHuge, 5, 101, &GfxRecordEviction));
+    EXPECT_EQ(nullptr, GfxResArenaAlloc(&pHuge, &oHolder, 5, 101, &GfxRecordEviction));
     EXPECT_EQ(nullptr, pHuge);
     EXPECT_EQ(12u, GfxTakeError().m_uCode);
     EXPECT_EQ(1, GfxResArenaEmpty());
@@ -136,6 +138,7 @@ enum class EArenaCallback
 struct SArenaOwner
 {
     GfxResEntry* m_pSlot = nullptr;
+    oCLifeAnchor m_oLife;
 };
 
 struct SArenaCallbackCase
@@ -181,11 +184,13 @@ void GfxArenaCallback(GfxResEntry* a_pEntry)
         EXPECT_EQ(1, GfxResArenaFree(rState.m_pSecond->m_pSlot));
         break;
     case EArenaCallback::AddOne:
-        EXPECT_NE(nullptr, GfxResArenaAlloc(&rState.m_oAdded.m_pSlot, 4, 16, &GfxArenaCallback));
+        EXPECT_NE(nullptr, GfxResArenaAlloc(&rState.m_oAdded.m_pSlot, &rState.m_oAdded.m_oLife, 4, 16,
+                                            &GfxArenaCallback));
         break;
     case EArenaCallback::RebuildAnotherInItsSlot:
         EXPECT_EQ(1, GfxResArenaFree(rState.m_pSecond->m_pSlot));
-        EXPECT_NE(nullptr, GfxResArenaAlloc(&rState.m_pSecond->m_pSlot, 3, 16, &GfxArenaCallback));
+        EXPECT_NE(nullptr, GfxResArenaAlloc(&rState.m_pSecond->m_pSlot, &rState.m_pSecond->m_oLife, 3, 16,
+                                            &GfxArenaCallback));
         break;
     }
 }
@@ -213,8 +218,10 @@ TEST(GfxResArena, ADestroyCallbackThatChangesTheArenaOrDestroysTheOwnerIsMet)
             s_pArenaState = &oState;
             oState.m_pFirst = new SArenaOwner;
             oState.m_pSecond = new SArenaOwner;
-            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_pFirst->m_pSlot, 1, 16, &GfxArenaCallback));
-            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_pSecond->m_pSlot, 2, 16, &GfxArenaCallback));
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_pFirst->m_pSlot, &oState.m_pFirst->m_oLife, 1, 16,
+                                                &GfxArenaCallback));
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_pSecond->m_pSlot, &oState.m_pSecond->m_oLife, 2, 16,
+                                                &GfxArenaCallback));
             if (!bEvicted)
             {
                 SArenaOwner* const pFirst = oState.m_pFirst;
@@ -239,7 +246,7 @@ TEST(GfxResArena, ADestroyCallbackThatChangesTheArenaOrDestroysTheOwnerIsMet)
             EXPECT_EQ(nullptr, oState.m_oAdded.m_pSlot);
             // The arena is whole: an entry allocated now is freed alone.
             SArenaOwner oAfter;
-            ASSERT_NE(nullptr, GfxResArenaAlloc(&oAfter.m_pSlot, 5, 16, &GfxArenaCallback));
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oAfter.m_pSlot, &oAfter.m_oLife, 5, 16, &GfxArenaCallback));
             EXPECT_EQ(16u, GfxResArenaGetWorkingSize());
             EXPECT_EQ(1, GfxResArenaFree(oAfter.m_pSlot));
             EXPECT_EQ(rCase.m_vFreed.size() + 1, oState.m_vFreed.size());
@@ -284,7 +291,8 @@ void GfxEmptyingCallback(GfxResEntry* a_pEntry)
         if (rState.m_uAdded < std::size(rState.m_aAdded))
         {
             SArenaOwner& rAdded = rState.m_aAdded[rState.m_uAdded];
-            EXPECT_NE(nullptr, GfxResArenaAlloc(&rAdded.m_pSlot, 100 + rState.m_uAdded, 16, &GfxEmptyingCallback));
+            EXPECT_NE(nullptr, GfxResArenaAlloc(&rAdded.m_pSlot, &rAdded.m_oLife, 100 + rState.m_uAdded, 16,
+                                                &GfxEmptyingCallback));
             ++rState.m_uAdded;
         }
         break;
@@ -299,8 +307,8 @@ void GfxEmptyingCallback(GfxResEntry* a_pEntry)
             SGfxReusedMemory::s_bKeepFreed = true;
             EXPECT_EQ(1, GfxResArenaFree(rState.m_aOwners[2].m_pSlot));
             SGfxReusedMemory::s_bKeepFreed = false;
-            rState.m_pRebuiltStorage =
-                GfxResArenaAlloc(&rState.m_aOwners[2].m_pSlot, 5, 16, &GfxEmptyingCallback);
+            rState.m_pRebuiltStorage = GfxResArenaAlloc(
+                &rState.m_aOwners[2].m_pSlot, &rState.m_aOwners[2].m_oLife, 5, 16, &GfxEmptyingCallback);
         }
         break;
     case EEmptyingCallback::CloseTheArena:
@@ -347,7 +355,8 @@ TEST(GfxResArena, AnEmptyingGoesOverTheEntriesPresentAtItsStart)
         {
             if (u == 2)
                 GfxResArenaFlushFrame();
-            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_aOwners[u].m_pSlot, u + 1, 16, &GfxEmptyingCallback));
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_aOwners[u].m_pSlot, &oState.m_aOwners[u].m_oLife,
+                                                u + 1, 16, &GfxEmptyingCallback));
         }
         const std::uint32_t uLeft = rCase.m_eCallback == EEmptyingCallback::RebuildOneNotReached && rCase.m_bSetSize ? 16 : 0;
         EXPECT_EQ(rCase.m_iAnswer, rCase.m_bSetSize ? GfxResArenaSetSize(uLeft) : GfxResArenaEmpty());
@@ -412,12 +421,14 @@ TEST(GfxResArena, AnAllocationMakesRoomFromTheEntriesPresentAtItsStart)
         {
             if (u == 2)
                 GfxResArenaFlushFrame();
-            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_aOwners[u].m_pSlot, u + 1, 16, &GfxEmptyingCallback));
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_aOwners[u].m_pSlot, &oState.m_aOwners[u].m_oLife,
+                                                u + 1, 16, &GfxEmptyingCallback));
         }
         (void)GfxTakeError();
         SArenaOwner oNew;
         oNew.m_pSlot = reinterpret_cast<GfxResEntry*>(1);
-        GfxResEntry* const pNew = GfxResArenaAlloc(&oNew.m_pSlot, 6, rCase.m_uSize, &GfxEmptyingCallback);
+        GfxResEntry* const pNew =
+            GfxResArenaAlloc(&oNew.m_pSlot, &oNew.m_oLife, 6, rCase.m_uSize, &GfxEmptyingCallback);
         EXPECT_EQ(rCase.m_bMade, pNew != nullptr);
         EXPECT_EQ(rCase.m_vFreed, oState.m_vFreed);
         if (rCase.m_eCallback == EEmptyingCallback::RebuildOneNotReached)
@@ -475,7 +486,8 @@ void GfxFreedHolderCallback(GfxResEntry* a_pEntry)
     if (rState.m_bClose)
         EXPECT_EQ(1, GfxEngineStop());
     else
-        EXPECT_NE(nullptr, GfxResArenaAlloc(&rState.m_oAdded.m_pSlot, 7, 16, &GfxFreedHolderCallback));
+        EXPECT_NE(nullptr, GfxResArenaAlloc(&rState.m_oAdded.m_pSlot, &rState.m_oAdded.m_oLife, 7, 16,
+                                            &GfxFreedHolderCallback));
 }
 } // namespace
 
@@ -503,10 +515,12 @@ TEST(GfxResArena, AnAllocationWhoseOwnerACallbackDeletesFailsWithoutWritingIt)
         oState.m_bClose = rCase.m_bClose;
         s_pFreedHolder = &oState;
         for (std::uint32_t u = 0; u < 4; ++u)
-            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_aOwners[u].m_pSlot, u + 1, 16, &GfxFreedHolderCallback));
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&oState.m_aOwners[u].m_pSlot, &oState.m_aOwners[u].m_oLife,
+                                                u + 1, 16, &GfxFreedHolderCallback));
         (void)GfxTakeError();
         oState.m_pHolder = new SArenaOwner;
-        EXPECT_EQ(nullptr, GfxResArenaAlloc(&oState.m_pHolder->m_pSlot, 6, 64, &GfxFreedHolderCallback));
+        EXPECT_EQ(nullptr, GfxResArenaAlloc(&oState.m_pHolder->m_pSlot, &oState.m_pHolder->m_oLife, 6, 64,
+                                            &GfxFreedHolderCallback));
         EXPECT_EQ(nullptr, oState.m_pHolder);
         EXPECT_EQ(rCase.m_vFreed, oState.m_vFreed);
         oState.m_vFreed.clear();
@@ -520,6 +534,132 @@ TEST(GfxResArena, AnAllocationWhoseOwnerACallbackDeletesFailsWithoutWritingIt)
         EXPECT_EQ(1, GfxResArenaEmpty());
         EXPECT_EQ(rCase.m_vWaiting, oState.m_vFreed);
         s_pFreedHolder = nullptr;
+    }
+}
+
+namespace
+{
+// What entry 1's destroy callback does while an allocation into the
+// holder's slot evicts it.
+enum class EHolderCallback
+{
+    FreeAnother, // frees entry 2, not reached yet
+    AddOne,      // allocates entry 7 for another owner
+    DeleteTheHolder,
+    RebuildTheHolder, // deletes it and builds another in its storage
+    FillTheSlot,      // allocates entry 7 into the same slot
+};
+
+struct SHolderState
+{
+    EHolderCallback m_eCallback = EHolderCallback::FreeAnother;
+    SArenaOwner* m_pHolder = nullptr;
+    SArenaOwner m_aOwners[4];
+    SArenaOwner m_oAdded;
+    GfxResEntry* m_pFilled = nullptr;
+    std::vector<std::uint32_t> m_vFreed;
+};
+SHolderState* s_pHolderState = nullptr;
+
+void GfxHolderCallback(GfxResEntry* a_pEntry)
+{
+    SHolderState& rState = *s_pHolderState;
+    rState.m_vFreed.push_back(a_pEntry->m_uUserValue);
+    if (a_pEntry->m_uUserValue != 1)
+        return;
+    switch (rState.m_eCallback)
+    {
+    case EHolderCallback::FreeAnother:
+        EXPECT_EQ(1, GfxResArenaFree(rState.m_aOwners[1].m_pSlot));
+        break;
+    case EHolderCallback::AddOne:
+        EXPECT_NE(nullptr, GfxResArenaAlloc(&rState.m_oAdded.m_pSlot, &rState.m_oAdded.m_oLife, 7, 16,
+                                            &GfxHolderCallback));
+        break;
+    case EHolderCallback::DeleteTheHolder:
+        delete rState.m_pHolder;
+        rState.m_pHolder = nullptr;
+        break;
+    case EHolderCallback::RebuildTheHolder:
+        rState.m_pHolder->~SArenaOwner();
+        new (rState.m_pHolder) SArenaOwner;
+        break;
+    case EHolderCallback::FillTheSlot:
+        rState.m_pFilled = GfxResArenaAlloc(&rState.m_pHolder->m_pSlot, &rState.m_pHolder->m_oLife, 7, 16,
+                                            &GfxHolderCallback);
+        EXPECT_NE(nullptr, rState.m_pFilled);
+        break;
+    }
+}
+} // namespace
+
+// Four entries of 16 fill an arena of 64; an allocation of 32 (entry 6) into
+// a holder's slot evicts from entry 1 on. The holder's life is guarded across
+// the callbacks: the entry is made and written only while the holder stands
+// and its slot was left empty, and an emptying afterwards finds every slot
+// naming what it holds.
+TEST(GfxResArena, AnAllocationWritesItsSlotOnlyWhileTheHolderStandsAndTheSlotIsLeftEmpty)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EHolderCallback m_eCallback;
+        bool m_bHolderLife;  // the allocation is given the holder's life
+        bool m_bHeldEntry2;  // entry 2 was allocated into the holder's slot
+        bool m_bMade;        // the allocation answers its entry
+        std::vector<std::uint32_t> m_vFreed;   // by the allocation
+        std::vector<std::uint32_t> m_vWaiting; // freed by the emptying after it
+    };
+    // clang-format off
+    const SCase aCases[] = {
+        {"frees another entry", EHolderCallback::FreeAnother, true, false, true, {1, 2}, {3, 4, 6}},
+        {"adds an entry", EHolderCallback::AddOne, true, false, true, {1, 2, 3}, {4, 7, 6}},
+        {"deletes the holder", EHolderCallback::DeleteTheHolder, true, false, false, {1, 2}, {3, 4}},
+        {"rebuilds the holder in its storage", EHolderCallback::RebuildTheHolder, true, false, false, {1, 2}, {3, 4}},
+        {"fills the same slot", EHolderCallback::FillTheSlot, true, false, false, {1, 2, 3}, {4, 7}},
+        {"fills the same slot, whose old entry goes after", EHolderCallback::FillTheSlot, true, true, false,
+         {1, 2, 3}, {4, 7}},
+        {"(a slot without its holder's life)", EHolderCallback::DeleteTheHolder, false, false, false, {},
+         {1, 2, 3, 4}},
+    };
+    // clang-format on
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        ASSERT_EQ(1, GfxResArenaSetSize(64));
+        SHolderState oState;
+        oState.m_eCallback = rCase.m_eCallback;
+        s_pHolderState = &oState;
+        oState.m_pHolder = new SArenaOwner;
+        SArenaOwner* const pStorage = oState.m_pHolder;
+        for (std::uint32_t u = 0; u < 4; ++u)
+        {
+            SArenaOwner& rOwner = u == 1 && rCase.m_bHeldEntry2 ? *pStorage : oState.m_aOwners[u];
+            ASSERT_NE(nullptr, GfxResArenaAlloc(&rOwner.m_pSlot, &rOwner.m_oLife, u + 1, 16, &GfxHolderCallback));
+        }
+        (void)GfxTakeError();
+        GfxResEntry* const pMade =
+            GfxResArenaAlloc(&pStorage->m_pSlot, rCase.m_bHolderLife ? &pStorage->m_oLife : nullptr, 6, 32,
+                             &GfxHolderCallback);
+        EXPECT_EQ(rCase.m_bMade, pMade != nullptr);
+        EXPECT_EQ(rCase.m_vFreed, oState.m_vFreed);
+        EXPECT_EQ(rCase.m_bHolderLife ? std::uint32_t(E_GFX_NOERROR) : std::uint32_t(GfxErrArenaFull),
+                  GfxTakeError().m_uCode);
+        if (oState.m_pHolder)
+            EXPECT_EQ(rCase.m_eCallback == EHolderCallback::FillTheSlot ? oState.m_pFilled : pMade,
+                      oState.m_pHolder->m_pSlot);
+        oState.m_vFreed.clear();
+        EXPECT_EQ(1, GfxResArenaEmpty());
+        EXPECT_EQ(rCase.m_vWaiting, oState.m_vFreed);
+        if (oState.m_pHolder)
+            EXPECT_EQ(nullptr, oState.m_pHolder->m_pSlot);
+        for (const SArenaOwner& rOwner : oState.m_aOwners)
+            EXPECT_EQ(nullptr, rOwner.m_pSlot);
+        EXPECT_EQ(nullptr, oState.m_oAdded.m_pSlot);
+        delete oState.m_pHolder;
+        s_pHolderState = nullptr;
     }
 }
 

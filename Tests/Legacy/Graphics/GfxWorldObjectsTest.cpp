@@ -1619,7 +1619,9 @@ void InstanceProbeFreed(GfxResEntry* a_pEntry);
 
 void InstanceProbeGive(GfxAtomic* a_pAtomic, std::uint32_t a_uValue)
 {
-    ASSERT_NE(GfxResArenaAlloc(&a_pAtomic->m_pInstanceData, a_uValue, 16, &InstanceProbeFreed), nullptr);
+    ASSERT_NE(
+        GfxResArenaAlloc(&a_pAtomic->m_pInstanceData, &a_pAtomic->m_oLife, a_uValue, 16, &InstanceProbeFreed),
+        nullptr);
 }
 
 GfxAtomic* InstanceProbeBuild(SInstanceProbe& a_rProbe)
@@ -2125,7 +2127,9 @@ TEST_F(GfxWorldObjectsTest, AnAtomicThatItsDataCallbackMovesIsLeftWhereTheCallba
         GfxWorld* const pWorld = oProbe.m_pWorld;
         oProbe.m_pAtomic = Atomic(20, 1);
         oProbe.m_pFrame = GfxAtomicGetFrame(oProbe.m_pAtomic);
-        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pAtomic->m_pInstanceData, 0, 16, &WorldLeaveFreed), nullptr);
+        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pAtomic->m_pInstanceData, &oProbe.m_pAtomic->m_oLife, 0, 16,
+                                   &WorldLeaveFreed),
+                  nullptr);
         ASSERT_EQ(GfxAtomicAddToWorld(pWorld, oProbe.m_pAtomic), pWorld);
         GfxFrameSyncDirty();
         ASSERT_EQ(WorldLeaveTies(pWorld), 1);
@@ -2203,7 +2207,9 @@ TEST_F(GfxWorldObjectsTest, AModelWhoseAtomicsDataCallbackDestroysAWorldStopsThe
             {
                 vpAtomics.push_back(Atomic(20, 1));
                 vpFrames.push_back(GfxAtomicGetFrame(vpAtomics.back()));
-                ASSERT_NE(GfxResArenaAlloc(&vpAtomics.back()->m_pInstanceData, 0, 16, &WorldDestroyingFreed), nullptr);
+                ASSERT_NE(GfxResArenaAlloc(&vpAtomics.back()->m_pInstanceData, &vpAtomics.back()->m_oLife, 0,
+                                           16, &WorldDestroyingFreed),
+                          nullptr);
                 GfxModelAddAtomic(pModel, vpAtomics.back());
             }
             ASSERT_EQ(GfxModelAddToWorld(pWorld, pModel), pWorld);
@@ -2390,7 +2396,9 @@ void DyingModelFreed(GfxResEntry*)
     {
         pProbe->m_vpAddAnswers.push_back(GfxModelAddToWorld(pProbe->m_pWorld, pProbe->m_pModel));
         if (pProbe->m_vpAddAnswers.back() && pProbe->m_eAct == EDyingModelAct::PutItBackEveryTime)
-            EXPECT_NE(GfxResArenaAlloc(&pProbe->m_pAtomic->m_pInstanceData, 0, 16, &DyingModelFreed), nullptr);
+            EXPECT_NE(GfxResArenaAlloc(&pProbe->m_pAtomic->m_pInstanceData, &pProbe->m_pAtomic->m_oLife, 0,
+                                       16, &DyingModelFreed),
+                      nullptr);
     }
     if (pProbe->m_eAct != EDyingModelAct::PutItBackEveryTime)
         pProbe->m_viDestroyAnswers.push_back(GfxModelDestroy(pProbe->m_pModel));
@@ -2427,7 +2435,9 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfAModelsTeardownCannotPutItIntoAWorldOrDes
         ASSERT_NE(oProbe.m_pModel, nullptr);
         oProbe.m_pAtomic = Atomic(20, 1);
         GfxFrame* const pFrame = GfxAtomicGetFrame(oProbe.m_pAtomic);
-        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pAtomic->m_pInstanceData, 0, 16, &DyingModelFreed), nullptr);
+        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pAtomic->m_pInstanceData, &oProbe.m_pAtomic->m_oLife, 0, 16,
+                                   &DyingModelFreed),
+                  nullptr);
         GfxModelAddAtomic(oProbe.m_pModel, oProbe.m_pAtomic);
         if (rCase.m_bInWorld)
             ASSERT_EQ(GfxModelAddToWorld(m_pWorld, oProbe.m_pModel), m_pWorld);
@@ -2512,7 +2522,8 @@ TEST_F(GfxWorldObjectsTest, AModelBeingDestroyedTakesNoAtomic)
             GfxModelAddAtomic(pOther, pKept);
         GfxModel* const pKeptsModel = pKept->m_pModel;
         oProbe.m_pAdded = rCase.m_eAdd == EDyingModelAddAtomic::TheDyingAtomicAgain ? pDying : pKept;
-        ASSERT_NE(GfxResArenaAlloc(&pDying->m_pInstanceData, 0, 16, &DyingModelAddFreed), nullptr);
+        ASSERT_NE(GfxResArenaAlloc(&pDying->m_pInstanceData, &pDying->m_oLife, 0, 16, &DyingModelAddFreed),
+                  nullptr);
 
         g_pDyingModelAddProbe = &oProbe;
         EXPECT_EQ(GfxModelDestroy(oProbe.m_pModel), 1);
@@ -2578,7 +2589,8 @@ void DyingWorldFreed(GfxResEntry*)
         return;
     GfxAtomic* pAtomic = pProbe->m_pFixture->Atomic(20, 1);
     pProbe->m_vpBuilt.push_back(pAtomic);
-    EXPECT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, 0, 16, &DyingWorldFreed), nullptr);
+    EXPECT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, &pAtomic->m_oLife, 0, 16, &DyingWorldFreed),
+              nullptr);
     pProbe->m_vpAddAnswers.push_back(GfxAtomicAddToWorld(pProbe->m_pWorld, pAtomic));
 }
 } // namespace
@@ -2617,7 +2629,8 @@ TEST_F(GfxWorldObjectsTest, AWorldBeingDestroyedRefusesAdditionsAndASecondDestro
             oProbe.m_pCloneOf = pCamera;
         }
         GfxAtomic* const pAtomic = Atomic(-20, 1);
-        ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, 0, 16, &DyingWorldFreed), nullptr);
+        ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, &pAtomic->m_oLife, 0, 16, &DyingWorldFreed),
+                  nullptr);
         EXPECT_EQ(GfxAtomicAddToWorld(m_pWorld, pAtomic), m_pWorld);
         GfxFrameSyncDirty();
         GfxTakeError();
@@ -2702,10 +2715,12 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
     };
     const SCase aCases[] = {
         {"an atomic destroyed, destroyed again",
-         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy)
+         {
              GfxAtomic* const pAtomic = a_rFixture.Atomic(20, 1);
              GfxFrame* const pFrame = GfxAtomicGetFrame(pAtomic);
-             ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, &pAtomic->m_oLife, 0, 16, &OwnerGoneFreed),
+                       nullptr);
              if (a_bDestroy)
              {
                  a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pWhat)), 1); };
@@ -2715,11 +2730,14 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
              GfxFrameDestroy(pFrame);
          }},
         {"an atomic instanced, its geometry's data frees destroy it",
-         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy)
+         {
              GfxAtomic* const pAtomic = a_rFixture.Atomic(20, 1);
              GfxFrame* const pFrame = GfxAtomicGetFrame(pAtomic);
              VoRovorive* const pGeometry = pAtomic->m_pGeometry;
-             ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             ASSERT_NE(
+                 GfxResArenaAlloc(&pGeometry->m_pInstanceData, &pGeometry->m_oLife, 0, 16, &OwnerGoneFreed),
+                 nullptr);
              if (a_bDestroy)
              {
                  a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pWhat)), 1); };
@@ -2731,9 +2749,12 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
              GfxFrameDestroy(pFrame);
          }},
         {"a geometry destroyed, destroyed again",
-         [](GfxWorldObjectsTest&, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
+         [](GfxWorldObjectsTest&, SOwnerGoneProbe& a_rProbe, bool a_bDestroy)
+         {
              VoRovorive* const pGeometry = GfxGeometryCreate(0, 0, 0);
-             ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+             ASSERT_NE(
+                 GfxResArenaAlloc(&pGeometry->m_pInstanceData, &pGeometry->m_oLife, 0, 16, &OwnerGoneFreed),
+                 nullptr);
              if (a_bDestroy)
              {
                  a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxGeometryDestroy(static_cast<VoRovorive*>(a_pWhat)), 1); };
@@ -2742,8 +2763,11 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
              EXPECT_EQ(GfxGeometryDestroy(pGeometry), 1);
          }},
         {"a world instanced, a sector's data frees destroy it",
-         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
-             ASSERT_NE(GfxResArenaAlloc(&a_rFixture.m_vSectors[0]->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy)
+         {
+             ASSERT_NE(GfxResArenaAlloc(&a_rFixture.m_vSectors[0]->m_pInstanceData,
+                                        &a_rFixture.m_vSectors[0]->m_oLife, 0, 16, &OwnerGoneFreed),
+                       nullptr);
              GfxWorld* const pWorld = a_rFixture.m_pWorld;
              if (a_bDestroy)
              {
@@ -2754,8 +2778,11 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
              EXPECT_EQ(a_rFixture.m_pWorld == nullptr, a_bDestroy);
          }},
         {"a world destroyed, a sector's data frees destroy it again",
-         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy) {
-             ASSERT_NE(GfxResArenaAlloc(&a_rFixture.m_vSectors[0]->m_pInstanceData, 0, 16, &OwnerGoneFreed), nullptr);
+         [](GfxWorldObjectsTest& a_rFixture, SOwnerGoneProbe& a_rProbe, bool a_bDestroy)
+         {
+             ASSERT_NE(GfxResArenaAlloc(&a_rFixture.m_vSectors[0]->m_pInstanceData,
+                                        &a_rFixture.m_vSectors[0]->m_oLife, 0, 16, &OwnerGoneFreed),
+                       nullptr);
              if (a_bDestroy)
              {
                  a_rProbe.m_pfnDestroy = [](void* a_pWhat) {
@@ -2905,7 +2932,8 @@ TEST_F(GfxWorldObjectsTest, APreInstanceWhoseCallbackDestroysOrReplacesTheGeomet
             oProbe.m_pAtomic->m_pfnRender = &PreInstanceRender;
             GfxFrame* const pFrame = GfxAtomicGetFrame(oProbe.m_pAtomic);
             VoRovorive* const pOld = oProbe.m_pAtomic->m_pGeometry;
-            ASSERT_NE(GfxResArenaAlloc(&pOld->m_pInstanceData, 0, 16, &PreInstanceFreed), nullptr);
+            ASSERT_NE(GfxResArenaAlloc(&pOld->m_pInstanceData, &pOld->m_oLife, 0, 16, &PreInstanceFreed),
+                      nullptr);
 
             g_pPreInstanceProbe = &oProbe;
             const bool bAnswer = GfxAtomicPreInstance(oProbe.m_pAtomic);
@@ -3021,7 +3049,8 @@ TEST_F(GfxWorldObjectsTest, AGeometrySetFromTheOldGeometrysDataCallbackStays)
         ASSERT_TRUE(pOld && pNew && oProbe.m_pAnother);
         ASSERT_EQ(GfxAtomicSetGeometry(oProbe.m_pAtomic, pOld), oProbe.m_pAtomic);
         GfxGeometryDestroy(pOld); // the atomic holds the one reference
-        ASSERT_NE(GfxResArenaAlloc(&pOld->m_pInstanceData, 0, 16, &SetGeometryOldDataFreed), nullptr);
+        ASSERT_NE(GfxResArenaAlloc(&pOld->m_pInstanceData, &pOld->m_oLife, 0, 16, &SetGeometryOldDataFreed),
+                  nullptr);
 
         g_pSetGeometryProbe = &oProbe;
         GfxAtomic* const pAnswer = GfxAtomicSetGeometry(oProbe.m_pAtomic, pNew);
@@ -3139,7 +3168,9 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfTheGeometryDroppedByAnAtomicsDestructionC
         ASSERT_TRUE(pGeometry && oProbe.m_pAnother);
         ASSERT_EQ(GfxAtomicSetGeometry(oProbe.m_pAtomic, pGeometry), oProbe.m_pAtomic);
         GfxGeometryDestroy(pGeometry); // the atomic holds the one reference
-        ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &AtomicTeardownDataFreed), nullptr);
+        ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, &pGeometry->m_oLife, 0, 16,
+                                   &AtomicTeardownDataFreed),
+                  nullptr);
 
         g_pAtomicTeardownProbe = &oProbe;
         EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pAtomic), 1);
@@ -3190,7 +3221,9 @@ void AtomicGivenDataFreed(GfxResEntry*)
     if (pProbe->m_iGive > 0)
     {
         --pProbe->m_iGive;
-        (void)GfxResArenaAlloc(&pProbe->m_pAtomic->m_pInstanceData, 0, 16, &AtomicGivenDataFreed);
+        EXPECT_NE(GfxResArenaAlloc(&pProbe->m_pAtomic->m_pInstanceData, &pProbe->m_pAtomic->m_oLife, 0, 16,
+                                   &AtomicGivenDataFreed),
+                  nullptr);
     }
 }
 
@@ -3199,7 +3232,9 @@ void AtomicGivingDataFreed(GfxResEntry*)
     if (SAtomicGivenDataProbe* pProbe = g_pAtomicGivenDataProbe)
     {
         --pProbe->m_iGive;
-        (void)GfxResArenaAlloc(&pProbe->m_pAtomic->m_pInstanceData, 0, 16, &AtomicGivenDataFreed);
+        EXPECT_NE(GfxResArenaAlloc(&pProbe->m_pAtomic->m_pInstanceData, &pProbe->m_pAtomic->m_oLife, 0, 16,
+                                   &AtomicGivenDataFreed),
+                  nullptr);
     }
 }
 } // namespace
@@ -3235,10 +3270,11 @@ TEST_F(GfxWorldObjectsTest, InstanceDataGivenToAnAtomicByACallbackOfItsDestructi
         ASSERT_NE(pGeometry, nullptr);
         ASSERT_EQ(GfxAtomicSetGeometry(oProbe.m_pAtomic, pGeometry), oProbe.m_pAtomic);
         GfxGeometryDestroy(pGeometry); // the atomic holds the one reference
-        GfxResEntry** const ppGiver = rCase.m_eAt == EAtomicGivenDataAt::TheFirstFree
-                                          ? &oProbe.m_pAtomic->m_pInstanceData
-                                          : &pGeometry->m_pInstanceData;
-        ASSERT_NE(GfxResArenaAlloc(ppGiver, 0, 16, &AtomicGivingDataFreed), nullptr);
+        const bool bAtomicGives = rCase.m_eAt == EAtomicGivenDataAt::TheFirstFree;
+        GfxResEntry** const ppGiver =
+            bAtomicGives ? &oProbe.m_pAtomic->m_pInstanceData : &pGeometry->m_pInstanceData;
+        const oCLifeAnchor& rGiver = bAtomicGives ? oProbe.m_pAtomic->m_oLife : pGeometry->m_oLife;
+        ASSERT_NE(GfxResArenaAlloc(ppGiver, &rGiver, 0, 16, &AtomicGivingDataFreed), nullptr);
 
         g_pAtomicGivenDataProbe = &oProbe;
         EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pAtomic), 1);
@@ -3250,7 +3286,8 @@ TEST_F(GfxWorldObjectsTest, InstanceDataGivenToAnAtomicByACallbackOfItsDestructi
         GfxAtomic* const pRebuilt = GfxAtomicCreate();
         ASSERT_NE(pRebuilt, nullptr);
         oProbe.m_pAtomic = pRebuilt; // a free from here on gives nothing (m_iGive is 0)
-        GfxResEntry* const pOwn = GfxResArenaAlloc(&pRebuilt->m_pInstanceData, 0, 16, nullptr);
+        GfxResEntry* const pOwn =
+            GfxResArenaAlloc(&pRebuilt->m_pInstanceData, &pRebuilt->m_oLife, 0, 16, nullptr);
         ASSERT_NE(pOwn, nullptr);
         const int iFreesBefore = oProbe.m_iGivenFrees;
         EXPECT_EQ(GfxResArenaSetSize(16), 1); // the newest entry, its own, is all that fits
@@ -3348,7 +3385,9 @@ TEST_F(GfxWorldObjectsTest, AGeometryWhoseDataCallbackTakesAReferenceIsDestroyed
         oProbe.m_pReuse = &oReuseScope.m_oReuse;
         oProbe.m_pGeometry = GfxGeometryCreate(0, 0, 0);
         ASSERT_NE(oProbe.m_pGeometry, nullptr);
-        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pGeometry->m_pInstanceData, 0, 16, &GeometryDropFreed), nullptr);
+        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pGeometry->m_pInstanceData, &oProbe.m_pGeometry->m_oLife, 0, 16,
+                                   &GeometryDropFreed),
+                  nullptr);
 
         g_pGeometryDropProbe = &oProbe;
         EXPECT_EQ(GfxGeometryDestroy(oProbe.m_pGeometry), 1);
@@ -3367,6 +3406,226 @@ TEST_F(GfxWorldObjectsTest, AGeometryWhoseDataCallbackTakesAReferenceIsDestroyed
             GfxGeometryDestroy(pRebuilt);
         }
         EXPECT_EQ(oProbe.m_iFrees, 1);
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+// What the destroy callback of a geometry's instance data does while its
+// last reference is dropped: it gives the geometry data again.
+enum class EGeometryGiftAct
+{
+    Give,
+    GiveAndFreeIt,
+    GiveDataThatGivesMore, // the given data's free gives once more
+    GiveAndDestroyIt,      // then takes a reference and drops it
+};
+
+struct SGeometryGiftProbe
+{
+    EGeometryGiftAct m_eAct = EGeometryGiftAct::Give;
+    VoRovorive* m_pGeometry = nullptr;
+    int m_iGive = 0;       // data the given data's frees give yet
+    int m_iGivenFrees = 0; // frees of the data given
+};
+SGeometryGiftProbe* g_pGeometryGiftProbe = nullptr;
+
+void GeometryGivenFreed(GfxResEntry*)
+{
+    SGeometryGiftProbe* pProbe = g_pGeometryGiftProbe;
+    if (!pProbe)
+        return;
+    ++pProbe->m_iGivenFrees;
+    if (pProbe->m_iGive > 0)
+    {
+        --pProbe->m_iGive;
+        EXPECT_NE(GfxResArenaAlloc(&pProbe->m_pGeometry->m_pInstanceData, &pProbe->m_pGeometry->m_oLife, 0,
+                                   16, &GeometryGivenFreed),
+                  nullptr);
+    }
+}
+
+void GeometryGivingFreed(GfxResEntry*)
+{
+    SGeometryGiftProbe* pProbe = g_pGeometryGiftProbe;
+    if (!pProbe)
+        return;
+    VoRovorive* const pGeometry = pProbe->m_pGeometry;
+    GfxResEntry* const pGiven =
+        GfxResArenaAlloc(&pGeometry->m_pInstanceData, &pGeometry->m_oLife, 0, 16, &GeometryGivenFreed);
+    ASSERT_NE(pGiven, nullptr);
+    switch (pProbe->m_eAct)
+    {
+    case EGeometryGiftAct::Give:
+        break;
+    case EGeometryGiftAct::GiveAndFreeIt:
+        EXPECT_EQ(GfxResArenaFree(pGiven), 1);
+        break;
+    case EGeometryGiftAct::GiveDataThatGivesMore:
+        pProbe->m_iGive = 1;
+        break;
+    case EGeometryGiftAct::GiveAndDestroyIt:
+        EXPECT_EQ(GfxGeometryAddRef(pGeometry), pGeometry);
+        EXPECT_EQ(GfxGeometryDestroy(pGeometry), 1);
+        break;
+    }
+}
+} // namespace
+
+// Instance data a callback gives a geometry while its last reference is
+// dropped goes with the geometry: the destruction frees it once, and what a
+// callback of that free gives again is left to the arena with no owner. An
+// eviction of every older entry afterwards touches nothing of the freed
+// geometry.
+TEST_F(GfxWorldObjectsTest, InstanceDataGivenToAGeometryByACallbackOfItsDestructionGoesWithIt)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EGeometryGiftAct m_eAct;
+        int m_iFreedByTheDestroy; // frees of given data the destruction runs
+        int m_iFreedByTheEviction;
+    };
+    const SCase aCases[] = {
+        {"gives it data", EGeometryGiftAct::Give, 1, 0},
+        {"gives it data and frees it", EGeometryGiftAct::GiveAndFreeIt, 1, 0},
+        {"gives it data whose free gives more", EGeometryGiftAct::GiveDataThatGivesMore, 1, 1},
+        {"gives it data and destroys it", EGeometryGiftAct::GiveAndDestroyIt, 1, 0},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SGeometryGiftProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pGeometry = GfxGeometryCreate(0, 0, 0);
+        ASSERT_NE(oProbe.m_pGeometry, nullptr);
+        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pGeometry->m_pInstanceData, &oProbe.m_pGeometry->m_oLife, 0, 16,
+                                   &GeometryGivingFreed),
+                  nullptr);
+
+        g_pGeometryGiftProbe = &oProbe;
+        EXPECT_EQ(GfxGeometryDestroy(oProbe.m_pGeometry), 1);
+        EXPECT_EQ(oProbe.m_iGivenFrees, rCase.m_iFreedByTheDestroy);
+        oProbe.m_iGivenFrees = 0;
+        EXPECT_EQ(GfxResArenaSetSize(0), 1);
+        EXPECT_EQ(oProbe.m_iGivenFrees, rCase.m_iFreedByTheEviction);
+        EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
+        g_pGeometryGiftProbe = nullptr;
+        GfxTakeError();
+    }
+}
+
+namespace
+{
+// What the destroy callback of a world sector's instance data does while
+// the world is destroyed: it gives the sector data again.
+enum class ESectorGiftAct
+{
+    Give,
+    GiveAndFreeIt,
+    GiveDataThatGivesMore,  // the given data's free gives once more
+    GiveAndDestroyTheWorld, // the world's second destruction is refused
+};
+
+struct SSectorGiftProbe
+{
+    ESectorGiftAct m_eAct = ESectorGiftAct::Give;
+    GfxWorldSector* m_pSector = nullptr;
+    GfxWorld* m_pWorld = nullptr;
+    int m_iGive = 0;       // data the given data's frees give yet
+    int m_iGivenFrees = 0; // frees of the data given
+};
+SSectorGiftProbe* g_pSectorGiftProbe = nullptr;
+
+void SectorGivenFreed(GfxResEntry*)
+{
+    SSectorGiftProbe* pProbe = g_pSectorGiftProbe;
+    if (!pProbe)
+        return;
+    ++pProbe->m_iGivenFrees;
+    if (pProbe->m_iGive > 0)
+    {
+        --pProbe->m_iGive;
+        EXPECT_NE(GfxResArenaAlloc(&pProbe->m_pSector->m_pInstanceData, &pProbe->m_pSector->m_oLife, 0, 16,
+                                   &SectorGivenFreed),
+                  nullptr);
+    }
+}
+
+void SectorGivingFreed(GfxResEntry*)
+{
+    SSectorGiftProbe* pProbe = g_pSectorGiftProbe;
+    if (!pProbe)
+        return;
+    GfxWorldSector* const pSector = pProbe->m_pSector;
+    GfxResEntry* const pGiven =
+        GfxResArenaAlloc(&pSector->m_pInstanceData, &pSector->m_oLife, 0, 16, &SectorGivenFreed);
+    ASSERT_NE(pGiven, nullptr);
+    switch (pProbe->m_eAct)
+    {
+    case ESectorGiftAct::Give:
+        break;
+    case ESectorGiftAct::GiveAndFreeIt:
+        EXPECT_EQ(GfxResArenaFree(pGiven), 1);
+        break;
+    case ESectorGiftAct::GiveDataThatGivesMore:
+        pProbe->m_iGive = 1;
+        break;
+    case ESectorGiftAct::GiveAndDestroyTheWorld:
+        EXPECT_EQ(GfxWorldDestroy(pProbe->m_pWorld), 0); // refused
+        EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
+        break;
+    }
+}
+} // namespace
+
+// Instance data a callback gives a world sector while its world is destroyed
+// goes with the sector: the release frees it once, and what a callback of
+// that free gives again is left to the arena with no owner. An eviction of
+// every older entry afterwards touches nothing of the freed sectors.
+TEST_F(GfxWorldObjectsTest, InstanceDataGivenToASectorByACallbackOfItsReleaseGoesWithIt)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        ESectorGiftAct m_eAct;
+        int m_iFreedByTheDestroy; // frees of given data the destruction runs
+        int m_iFreedByTheEviction;
+    };
+    const SCase aCases[] = {
+        {"gives it data", ESectorGiftAct::Give, 1, 0},
+        {"gives it data and frees it", ESectorGiftAct::GiveAndFreeIt, 1, 0},
+        {"gives it data whose free gives more", ESectorGiftAct::GiveDataThatGivesMore, 1, 1},
+        {"gives it data and destroys the world again", ESectorGiftAct::GiveAndDestroyTheWorld, 1, 0},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        if (!m_pWorld)
+        {
+            m_vSectors.clear();
+            SetUp();
+        }
+        ASSERT_FALSE(m_vSectors.empty());
+        SSectorGiftProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pSector = m_vSectors[0];
+        oProbe.m_pWorld = m_pWorld;
+        ASSERT_NE(GfxResArenaAlloc(&oProbe.m_pSector->m_pInstanceData, &oProbe.m_pSector->m_oLife, 0, 16,
+                                   &SectorGivingFreed),
+                  nullptr);
+
+        g_pSectorGiftProbe = &oProbe;
+        WorldWalkDestroyWorld(*this);
+        EXPECT_EQ(oProbe.m_iGivenFrees, rCase.m_iFreedByTheDestroy);
+        oProbe.m_iGivenFrees = 0;
+        EXPECT_EQ(GfxResArenaSetSize(0), 1);
+        EXPECT_EQ(oProbe.m_iGivenFrees, rCase.m_iFreedByTheEviction);
+        EXPECT_EQ(GfxResArenaSetSize(1 << 16), 1);
+        g_pSectorGiftProbe = nullptr;
         GfxTakeError();
     }
 }

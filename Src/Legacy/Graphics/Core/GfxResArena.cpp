@@ -45,8 +45,8 @@ void GfxResDiscard(GfxResArena* a_pArena, GfxResEntry* a_pEntry)
     a_pEntry->m_pPrev = nullptr;
     a_pEntry->m_oEntry.Invalidate();
     a_pArena->m_uInUse -= a_pEntry->m_uSize;
-    if (a_pEntry->m_ppOwner)
-        *a_pEntry->m_ppOwner = nullptr;
+    if (a_pEntry->m_ppOwner && *a_pEntry->m_ppOwner == a_pEntry)
+        *a_pEntry->m_ppOwner = nullptr; // a slot that names another entry since keeps it
     if (a_pEntry->m_pfnDestroy)
         a_pEntry->m_pfnDestroy(a_pEntry);
     a_pEntry->~GfxResEntry();
@@ -128,17 +128,29 @@ void* GfxResEntryGetData(GfxResEntry* a_pEntry)
     return a_pEntry + 1;
 }
 
-GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, std::uint32_t a_uUserValue, std::uint32_t a_uSize,
+GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, const oCLifeAnchor* a_pHolder,
+                              std::uint32_t a_uUserValue, std::uint32_t a_uSize,
                               void (*a_pfnDestroy)(GfxResEntry* a_pEntry))
 {
     GfxResArena* pArena = GfxArena();
     if (!pArena)
         return nullptr;
-    // A destroy callback may delete what holds the owner slot, which has no
-    // life to guard: the slot is cleared before the first one runs and written
-    // after them only with the entry made.
+    // A destroy callback may delete what holds the owner slot or fill the
+    // slot itself: the slot is cleared before the first one runs, its
+    // holder's life is guarded across them, and it is written after them
+    // only with the entry made. A slot whose holder has no life to guard is
+    // refused an allocation that has to evict.
+    std::optional<oCLifeGuard> oHolder;
     if (a_ppOwner && !GfxResFits(pArena, a_uSize))
+    {
+        if (!a_pHolder)
+        {
+            GfxErrorSetCoreLocal(GfxErrArenaFull);
+            return nullptr;
+        }
         *a_ppOwner = nullptr;
+        oHolder.emplace(*a_pHolder);
+    }
     bool bClosed = false;
     if (!GfxResMakeRoom(pArena, a_uSize, &bClosed))
     {
@@ -146,6 +158,10 @@ GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, std::uint32_t a_uUserValu
             GfxErrorSetCoreLocal(GfxErrArenaFull);
         return nullptr;
     }
+    if (oHolder && !oHolder->IsAlive())
+        return nullptr; // the holder went (also when one was built in its storage): none of it is written
+    if (oHolder && *a_ppOwner)
+        return nullptr; // a callback gave the slot an entry of its own: the slot keeps it
     void* pMemory = GfxMalloc(sizeof(GfxResEntry) + a_uSize, 0x3040B);
     if (!pMemory)
         return nullptr;

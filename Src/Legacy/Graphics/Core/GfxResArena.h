@@ -15,10 +15,10 @@
 // closes the arena (the engine stops) it answers null and touches nothing
 // more. An allocation that has to evict clears its owner slot before the
 // first destroy callback (one may delete what holds the slot) and writes it
-// after them only with the entry made. Freeing or evicting an entry takes it
-// out of its list and clears its owner reference, then calls its destroy
-// callback (which may free the same entry again: that free does nothing),
-// then gives its bytes back.
+// after them only with the entry made (GfxResArenaAlloc). Freeing or
+// evicting an entry takes it out of its list and clears its owner slot while
+// the slot names it, then calls its destroy callback (which may free the
+// same entry again: that free does nothing), then gives its bytes back.
 //
 // Emptying the arena (GfxResArenaEmpty, or GfxResArenaSetSize shrinking it)
 // goes over the entries present when it starts, oldest first: a destroy
@@ -32,7 +32,7 @@ struct GfxResEntry
     GfxResEntry* m_pPrev;
     std::uint32_t m_uSize; // bytes of data
     std::uint32_t m_uUserValue;
-    GfxResEntry** m_ppOwner; // the slot cleared on eviction (before the destroy callback)
+    GfxResEntry** m_ppOwner; // the slot cleared on eviction while it names the entry (before the callback)
     void (*m_pfnDestroy)(GfxResEntry* a_pEntry);
     oCLifeAnchor m_oEntry; // ended when the entry leaves its list
     // the data follows
@@ -53,8 +53,18 @@ struct GfxResArena
 // The entry's data (behind its header).
 void* GfxResEntryGetData(GfxResEntry* a_pEntry);
 
-GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, std::uint32_t a_uUserValue, std::uint32_t a_uSize,
-                              void (*a_pfnDestroy)(GfxResEntry* a_pEntry));
+// Allocates an entry of a_uSize bytes in the current frame's list and, with
+// an owner slot, writes it there. a_pHolder is the life of what holds the
+// slot (null for none, or for no slot). When the entry does not fit at once
+// the eviction's destroy callbacks run first, with the slot cleared and the
+// holder's life guarded: the answer is null (nothing more written) when the
+// holder went meanwhile (also when another was built in its storage), when a
+// callback gave the slot an entry of its own (the slot keeps it), when the
+// room cannot be made or a callback closed the arena; a slot without a
+// holder's life is refused such an allocation (null, GfxErrArenaFull).
+[[nodiscard]] GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, const oCLifeAnchor* a_pHolder,
+                                            std::uint32_t a_uUserValue, std::uint32_t a_uSize,
+                                            void (*a_pfnDestroy)(GfxResEntry* a_pEntry));
 int GfxResArenaFree(GfxResEntry* a_pEntry);
 void GfxResArenaFlushFrame();
 int GfxResArenaEmpty();

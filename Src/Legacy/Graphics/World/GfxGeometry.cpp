@@ -274,7 +274,22 @@ int GfxGeometryDestroy(VoRovorive* a_pGeometry)
     GfxGeometryFreeMeshes(a_pGeometry);
     GfxRegistryDestruct(&g_oGfxGeometryRegistry, a_pGeometry);
     GfxFree(a_pGeometry->m_pMorphTargets);
+    a_pGeometry->m_pMorphTargets = nullptr;
     GfxMaterialListDestroy(&a_pGeometry->m_oMaterials);
+    // Instance data given to the geometry meanwhile (by a callback of the
+    // first free, an extension's destructor or its materials' teardown) goes
+    // with it, freed while the count still says torn down. Data a callback of
+    // that free gives again is left to the arena with no owner (evicted in
+    // its turn), so a callback that always gives cannot spin.
+    if (GfxResEntry* pGiven = a_pGeometry->m_pInstanceData)
+    {
+        GfxResArenaFree(pGiven);
+        if (GfxResEntry* pGivenAgain = a_pGeometry->m_pInstanceData)
+        {
+            pGivenAgain->m_ppOwner = nullptr;
+            a_pGeometry->m_pInstanceData = nullptr;
+        }
+    }
     a_pGeometry->m_iRefCount = 0;
     GfxFree(a_pGeometry);
     return 1;

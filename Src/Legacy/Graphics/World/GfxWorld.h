@@ -173,6 +173,8 @@ GfxWorldSector* GfxWorldSectorForAllMeshes(GfxWorldSector* a_pSector,
 [[nodiscard]] int GfxWorldInstance(GfxWorld* a_pWorld);
 // Releases what a world sector holds besides its arrays: instance data, ties
 // to atomics and lights, extension slots (when constructed) and mesh header.
+// Instance data a callback of the first free gives the sector is freed too;
+// data given after that is left to the arena with no owner.
 void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructed);
 
 // --- Traversal (each stops at the first null callback result) -----------------------

@@ -194,15 +194,17 @@ GfxWorld* GfxWorldCreate(const GfxBBox* a_pBox)
 
 void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructed)
 {
-    if (GfxResEntry* pInstance = a_pSector->m_pInstanceData)
-    {
-        // The entry's destroy callback may release this sector again: that
-        // release did the rest.
-        const oCLifeGuard oSector(a_pSector->m_oLife);
-        GfxResArenaFree(pInstance);
-        if (!oSector.IsAlive())
-            return;
-    }
+    // The entry's destroy callback may release this sector again (that
+    // release did the rest) or give the sector data again, which is freed the
+    // same way once.
+    for (int iFree = 0; iFree < 2; ++iFree)
+        if (GfxResEntry* pInstance = a_pSector->m_pInstanceData)
+        {
+            const oCLifeGuard oSector(a_pSector->m_oLife);
+            GfxResArenaFree(pInstance);
+            if (!oSector.IsAlive())
+                return;
+        }
     // Walks of the sector's lists under way in a visitor that got here end
     // at once; walks of the objects' ties pass the ties removed here over.
     a_pSector->m_oLife.Invalidate();
@@ -217,6 +219,16 @@ void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructe
         GfxRegistryDestruct(&g_oGfxWorldSectorRegistry, a_pSector);
     GfxMeshHeaderFree(a_pSector->m_pMeshHeader);
     a_pSector->m_pMeshHeader = nullptr;
+    // Data given after (by the second free's callback or an extension's
+    // destructor) is left to the arena with no owner, evicted in its turn: a
+    // sector has no mark of its release that would refuse a second one from a
+    // callback run here.
+    if (GfxResEntry* pGiven = a_pSector->m_pInstanceData)
+    {
+        if (pGiven->m_ppOwner == &a_pSector->m_pInstanceData)
+            pGiven->m_ppOwner = nullptr;
+        a_pSector->m_pInstanceData = nullptr;
+    }
 }
 
 namespace
