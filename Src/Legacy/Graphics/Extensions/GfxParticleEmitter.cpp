@@ -451,7 +451,6 @@ enum EGfxEmitterStep : std::uint32_t
             GfxParticleClass* pHeld = a_pEmitter->m_pParticleClass;
             if (pHeld)
                 ++pHeld->m_iRefCount;
-            std::int32_t iTotal = 0;
             bool bFailed = false;
             while (GfxParticleBatch* pBatch = GfxRingTakeFirst(pBatches))
             {
@@ -464,11 +463,6 @@ enum EGfxEmitterStep : std::uint32_t
                 const bool bEmpty = pBatch->m_iCount == 0;
                 bool bBatchWent = false;
                 const oCLifeGuard oStorage(pBatch->m_oStorage);
-                // The batch put back last: when the slot lets it go (a class
-                // change and back, another pass setting it aside), the ring
-                // is counted again.
-                GfxParticleBatch* const pLastBack = a_pEmitter->m_pActive;
-                const oCLifeGuard oLastBack(pLastBack ? pLastBack->m_oLife : s_oGfxNoOwner);
                 const EGfxCallEnd eBatch =
                     GfxBatchCall(pBatch, bEmpty ? GfxParticleSlotEmpty : GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep, bBatchWent);
                 // What is left of the batch: itself, or (when it went)
@@ -491,7 +485,6 @@ enum EGfxEmitterStep : std::uint32_t
                     GfxParticleBatchDestroy(pLeft);
                     while (GfxParticleBatch* pOut = GfxRingTakeFirst(pBatches))
                         GfxParticleBatchDestroy(pOut);
-                    iTotal = 0;
                     if (!oEmitter.IsAlive())
                     {
                         GfxParticleClassRelease(pHeld);
@@ -500,8 +493,6 @@ enum EGfxEmitterStep : std::uint32_t
                     bFailed = eBatch == EGfxCallEnd::Stopped;
                     break;
                 }
-                if (bEmitterAlive && pLastBack && !oLastBack.IsAlive())
-                    iTotal = GfxRingLiveCount(a_pEmitter->m_pActive);
                 if (eBatch == EGfxCallEnd::Gone)
                 {
                     // The batch went, the emitter, or both.
@@ -510,10 +501,7 @@ enum EGfxEmitterStep : std::uint32_t
                         // A batch built again is another one: it waits on the
                         // active ring for the next pass.
                         if (pLeft)
-                        {
                             GfxRingAppend(a_pEmitter->m_pActive, pLeft);
-                            iTotal += pLeft->m_iCount;
-                        }
                         continue;
                     }
                     // The emitter went, its rings with it: the batches still
@@ -532,9 +520,11 @@ enum EGfxEmitterStep : std::uint32_t
                     continue;
                 }
                 GfxRingAppend(a_pEmitter->m_pActive, pBatch);
-                iTotal += pBatch->m_iCount;
             }
-            a_pEmitter->m_iLive = iTotal;
+            // The live count is taken from the ring at the end: a slot may
+            // have changed the batches put back (a nested pass over them, a
+            // class change and back, counts written by hand).
+            a_pEmitter->m_iLive = GfxRingLiveCount(a_pEmitter->m_pActive);
             GfxParticleClassRelease(pHeld);
             if (!oAtomic.IsAlive())
                 return EGfxCallEnd::Gone;
