@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -817,7 +818,7 @@ enum class EReleaseEmpty
 {
     Nothing,
     AddsEachTime,       // makes a batch of the emitter every time it runs
-    ChangesTheClass,    // sets the class again (capacity 6), once: its release finds the ring taken
+    ChangesTheClass,    // sets the class again (capacity 6), once: its release lets go of the batches left
     RebuildsTheEmitter, // builds another emitter in its storage, once
     DestroysTheEmitter, // once
 };
@@ -876,7 +877,7 @@ void* GfxBatchMakingDestroy(void*, void* a_pEmitter, void*)
 // Letting an emitter's batches go (a class change, its destruction) destroys
 // the batches present at the start, each through its class's empty slot once:
 // a batch a slot makes meanwhile is of the new class and waits (the dying
-// emitter frees it, as one its destroy slot makes), a slot that sets the class again finds them taken, and
+// emitter frees it, as one its destroy slot makes), a slot that sets the class again lets go of those left, and
 // one that rebuilds or destroys the emitter ends the change (null).
 TEST(GfxParticleEmitter, LettingTheBatchesGoTakesThosePresentAtItsStart)
 {
@@ -957,6 +958,224 @@ TEST(GfxParticleEmitter, LettingTheBatchesGoTakesThosePresentAtItsStart)
         }
         EXPECT_EQ(1, pTo->m_iRefCount);
         EXPECT_EQ(1, pFrom->m_iRefCount);
+    }
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pFrom);
+    GfxParticleClassRelease(pTo);
+}
+
+namespace
+{
+// What the empty slot of the first batch let go does to the emitter's active
+// ring (batches 0, 1 and 3 of class From, 2 of class Other, 3 the ring's last).
+enum class EReleaseRingAct
+{
+    Nothing,
+    DestroysTheNext,      // takes batch 1 off the ring by hand and destroys it
+    DestroysTheLast,      // the same for batch 3
+    RebuildsTheLast,      // takes batch 3 off, builds another in its storage and links it
+    AddsOne,              // makes a batch of the emitter (one particle)
+    LetsTheOtherClassGo,  // the last reference of class Other but the release's
+    ReleasesAgain,        // sets the class again, then makes a batch (one particle)
+    DestroysTheEmitter,
+    RebuildsTheEmitter,   // builds another emitter in its storage
+};
+struct SReleaseRing
+{
+    EReleaseRingAct m_eAct = EReleaseRingAct::Nothing;
+    GfxEmitter* m_pEmitter = nullptr;
+    GfxParticleClass* m_pTo = nullptr;
+    GfxParticleClass* m_pOther = nullptr; // null once let go
+    GfxParticleBatch* m_apBatches[4] = {};
+    std::vector<int> m_viEmptied; // the batches emptied, in order (-1: another one)
+    std::int32_t m_iLiveAfterNested = -1;
+    bool m_bActed = false;
+};
+SReleaseRing* s_pGfxReleaseRing = nullptr;
+
+// A batch taken off its emitter's active ring by hand.
+void GfxReleaseRingTakeOut(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch)
+{
+    GfxParticleBatch* pBefore = a_pBatch;
+    while (pBefore->m_pNext != a_pBatch)
+        pBefore = pBefore->m_pNext;
+    pBefore->m_pNext = a_pBatch->m_pNext;
+    if (a_pEmitter->m_pActive == a_pBatch)
+        a_pEmitter->m_pActive = pBefore == a_pBatch ? nullptr : pBefore;
+    a_pBatch->m_pNext = a_pBatch;
+}
+
+void* GfxReleaseRingEmpty(void*, void* a_pBatch, void*)
+{
+    SReleaseRing* pState = s_pGfxReleaseRing;
+    if (!pState)
+        return a_pBatch;
+    SReleaseRing& r = *pState;
+    int iIndex = -1;
+    for (int b = 0; b < 4; ++b)
+        if (r.m_apBatches[b] == a_pBatch)
+            iIndex = b;
+    r.m_viEmptied.push_back(iIndex);
+    // Each batch goes through its own class, which still stands.
+    auto* pBatch = static_cast<GfxParticleBatch*>(a_pBatch);
+    EXPECT_LT(0, pBatch->m_pClass->m_iRefCount);
+    if (std::exchange(r.m_bActed, true))
+        return a_pBatch;
+    GfxEmitter* pEmitter = r.m_pEmitter;
+    switch (r.m_eAct)
+    {
+    case EReleaseRingAct::Nothing:
+        break;
+    case EReleaseRingAct::DestroysTheNext:
+    case EReleaseRingAct::DestroysTheLast:
+    {
+        const int iGoing = r.m_eAct == EReleaseRingAct::DestroysTheNext ? 1 : 3;
+        GfxParticleBatch* pGoing = r.m_apBatches[iGoing];
+        GfxReleaseRingTakeOut(pEmitter, pGoing);
+        GfxParticleBatchDestroy(pGoing);
+        r.m_apBatches[iGoing] = nullptr;
+        break;
+    }
+    case EReleaseRingAct::RebuildsTheLast:
+    {
+        GfxParticleBatch* pLast = r.m_apBatches[3];
+        r.m_apBatches[3] = nullptr;
+        GfxReleaseRingTakeOut(pEmitter, pLast);
+        EXPECT_EQ(pLast, GfxParticleBatchInit(pLast));
+        pLast->m_iCount = 1;
+        GfxEmitterAddBatch(pEmitter, pLast);
+        break;
+    }
+    case EReleaseRingAct::AddsOne:
+        if (GfxParticleBatch* pNew = GfxEmitterNewBatch(pEmitter))
+            pNew->m_iCount = 1;
+        else
+            ADD_FAILURE() << "no batch made";
+        break;
+    case EReleaseRingAct::LetsTheOtherClassGo:
+        GfxParticleClassRelease(std::exchange(r.m_pOther, nullptr));
+        break;
+    case EReleaseRingAct::ReleasesAgain:
+        EXPECT_EQ(pEmitter, GfxEmitterSetParticleClass(pEmitter, r.m_pTo, 6));
+        r.m_iLiveAfterNested = pEmitter->m_iLive;
+        if (GfxParticleBatch* pNew = GfxEmitterNewBatch(pEmitter))
+            pNew->m_iCount = 1;
+        else
+            ADD_FAILURE() << "no batch made";
+        break;
+    case EReleaseRingAct::DestroysTheEmitter:
+        EXPECT_EQ(1, GfxEmitterDestroy(pEmitter));
+        break;
+    case EReleaseRingAct::RebuildsTheEmitter:
+        EXPECT_EQ(pEmitter, GfxEmitterInit(pEmitter, nullptr));
+        break;
+    }
+    return a_pBatch;
+}
+} // namespace
+
+// A class change lets go of the active batches present at its start in ring
+// order, of whatever class each is (each through its own class's empty slot,
+// held until its batch went), while the slots change the ring: a batch taken
+// off and destroyed is passed over, one linked (also one built in a
+// destroyed one's storage) waits, one that sets the class again lets go of
+// those left itself, and one that destroys or rebuilds the emitter ends the
+// change (null). The live count is the waiting batches' particles.
+TEST(GfxParticleEmitter, LettingTheBatchesGoWalksTheRingTheSlotsChange)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EReleaseRingAct m_eAct;
+        std::vector<int> m_viEmptied;
+        bool m_bStays;
+        int m_iWaiting; // batches on the active ring after, one particle each
+    };
+    const SCase aCases[] = {
+        {"nothing", EReleaseRingAct::Nothing, {0, 1, 2, 3}, true, 0},
+        {"destroys the next", EReleaseRingAct::DestroysTheNext, {0, 1, 2, 3}, true, 0},
+        {"destroys the last", EReleaseRingAct::DestroysTheLast, {0, 3, 1, 2}, true, 0},
+        {"rebuilds the last in its storage", EReleaseRingAct::RebuildsTheLast, {0, 1, 2}, true, 1},
+        {"adds one", EReleaseRingAct::AddsOne, {0, 1, 2, 3}, true, 1},
+        {"lets the other class go", EReleaseRingAct::LetsTheOtherClassGo, {0, 1, 2, 3}, true, 0},
+        {"releases again", EReleaseRingAct::ReleasesAgain, {0, 1, 2, 3}, true, 1},
+        {"destroys the emitter", EReleaseRingAct::DestroysTheEmitter, {0, 1, 2, 3}, false, 0},
+        {"rebuilds the emitter", EReleaseRingAct::RebuildsTheEmitter, {0, 1, 2, 3}, false, 0},
+    };
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x01);
+    GfxParticleClass* pFrom = GfxParticleClassGetByFlags(0x42);
+    GfxParticleClass* pTo = GfxParticleClassGetByFlags(0x02);
+    ASSERT_NE(nullptr, pClass);
+    ASSERT_NE(nullptr, pFrom);
+    ASSERT_NE(nullptr, pTo);
+    GfxParticleCallbacks oEmpty{};
+    oEmpty.m_apfnSlots[GfxParticleSlotEmpty] = &GfxReleaseRingEmpty;
+    ASSERT_EQ(pFrom, GfxParticleClassSetCallbacks(pFrom, 1, &oEmpty));
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GfxParticleClass* pOther = GfxParticleClassGetByFlags(0x06);
+        ASSERT_NE(nullptr, pOther);
+        ASSERT_EQ(pOther, GfxParticleClassSetCallbacks(pOther, 1, &oEmpty));
+        GfxAtomic* pAtomic = GfxParticleAtomicCreate(pClass, nullptr);
+        ASSERT_NE(nullptr, pAtomic);
+        GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
+        ASSERT_EQ(pEmitter, GfxEmitterSetParticleClass(pEmitter, pFrom, 2));
+        SReleaseRing oState;
+        oState.m_eAct = rCase.m_eAct;
+        oState.m_pEmitter = pEmitter;
+        oState.m_pTo = pTo;
+        oState.m_pOther = pOther;
+        for (int b = 0; b < 4; ++b)
+        {
+            GfxParticleBatch* pBatch = nullptr;
+            if (b == 2)
+            {
+                pBatch = GfxParticleBatchCreate(pOther, 2);
+                ASSERT_NE(nullptr, pBatch);
+                GfxEmitterAddBatch(pEmitter, pBatch);
+            }
+            else
+                pBatch = GfxEmitterNewBatch(pEmitter);
+            ASSERT_NE(nullptr, pBatch);
+            pBatch->m_iCount = 1;
+            oState.m_apBatches[b] = pBatch;
+        }
+        pEmitter->m_iLive = 4;
+        s_pGfxReleaseRing = &oState;
+        GfxEmitter* pAnswer = GfxEmitterSetParticleClass(pEmitter, pTo, 4);
+        s_pGfxReleaseRing = nullptr;
+        EXPECT_EQ(rCase.m_viEmptied, oState.m_viEmptied);
+        EXPECT_EQ(rCase.m_bStays ? pEmitter : nullptr, pAnswer);
+        if (rCase.m_eAct == EReleaseRingAct::ReleasesAgain)
+            EXPECT_EQ(0, oState.m_iLiveAfterNested); // nothing was linked yet
+        if (rCase.m_bStays)
+        {
+            int iWaiting = 0;
+            for (GfxParticleBatch* pLast = pEmitter->m_pActive, *pBatch = pLast ? pLast->m_pNext : nullptr; pBatch;
+                 pBatch = pBatch == pLast ? nullptr : pBatch->m_pNext)
+                ++iWaiting;
+            EXPECT_EQ(rCase.m_iWaiting, iWaiting);
+            EXPECT_EQ(rCase.m_iWaiting, pEmitter->m_iLive);
+            EXPECT_EQ(2, pTo->m_iRefCount); // ours and the emitter's
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, GfxAtomicGetEmitters(pAtomic));
+            if (rCase.m_eAct == EReleaseRingAct::RebuildsTheEmitter)
+                EXPECT_EQ(1, GfxEmitterDestroy(pEmitter));
+            EXPECT_EQ(1, pTo->m_iRefCount);
+        }
+        GfxAtomicDestroy(pAtomic);
+        EXPECT_EQ(1, pTo->m_iRefCount);
+        EXPECT_EQ(1, pFrom->m_iRefCount);
+        if (oState.m_pOther)
+        {
+            EXPECT_EQ(1, pOther->m_iRefCount); // ours alone: the release held it no longer
+            GfxParticleClassRelease(pOther);
+        }
     }
     GfxEmitterClassRelease(pClass);
     GfxParticleClassRelease(pFrom);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 // The emitter walks with callbacks that change the ring they walk: the
@@ -1116,6 +1117,106 @@ TEST_F(GfxParticleEmitterWalksTest, AParticleClassChangedByABatchSlotLeavesNoBat
         GfxAtomicDestroy(pAtomic);
     }
     s_pGfxClassChange = nullptr;
+}
+
+namespace
+{
+// A particle update slot that, at the last of three batches, changes the
+// counts of the batches the pass put back already: through a nested pass
+// whose own calls of the slot set each batch's count, or directly.
+enum class EGfxCountChange
+{
+    NestedPassGrows,   // the nested pass's slot gives each batch 3 particles
+    NestedPassEmpties, // ... none
+    Directly,          // the slot gives the first batch 5 particles
+};
+struct SGfxCountChange
+{
+    EGfxCountChange m_eChange = EGfxCountChange::NestedPassGrows;
+    GfxAtomic* m_pAtomic = nullptr;
+    GfxParticleBatch* m_apBatches[3] = {};
+    int m_iDepth = 0;
+    bool m_bActed = false;
+};
+SGfxCountChange* s_pGfxCountChange = nullptr;
+
+void* GfxCountChangeUpdate(void*, void* a_pBatch, void*)
+{
+    SGfxCountChange* p = s_pGfxCountChange;
+    if (!p)
+        return a_pBatch;
+    auto* pBatch = static_cast<GfxParticleBatch*>(a_pBatch);
+    if (p->m_iDepth > 0)
+    {
+        pBatch->m_iCount = p->m_eChange == EGfxCountChange::NestedPassGrows ? 3 : 0;
+        return a_pBatch;
+    }
+    if (pBatch != p->m_apBatches[2] || std::exchange(p->m_bActed, true))
+        return a_pBatch;
+    if (p->m_eChange == EGfxCountChange::Directly)
+    {
+        p->m_apBatches[0]->m_iCount = 5;
+        return a_pBatch;
+    }
+    ++p->m_iDepth;
+    float fStep = 0.1f;
+    EXPECT_EQ(p->m_pAtomic, GfxAtomicUpdateParticles(p->m_pAtomic, &fStep));
+    --p->m_iDepth;
+    return a_pBatch;
+}
+} // namespace
+
+// A particle update slot that changes the counts of the batches its pass put
+// back already (a nested pass over them, or by hand) leaves the emitter's
+// live count that of the batches on its active ring at the pass's end.
+TEST_F(GfxParticleEmitterWalksTest, ALiveCountChangedByABatchSlotIsTakenAgainAtThePassEnd)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        EGfxCountChange m_eChange;
+        std::int32_t m_iLive;
+    };
+    const SCase aCases[] = {
+        {"a nested pass grows them", EGfxCountChange::NestedPassGrows, 3 + 3 + 1},
+        {"a nested pass empties them", EGfxCountChange::NestedPassEmpties, 0 + 0 + 1},
+        {"the slot writes a count", EGfxCountChange::Directly, 5 + 1 + 1},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        GfxParticleClass* pClass = GfxParticleClassCreate();
+        GfxParticleClassSetTable(pClass, m_oHostile.m_pParticleClass->m_pTable);
+        GfxParticleCallbacks oSlots{};
+        oSlots.m_apfnSlots[GfxParticleSlotUpdate] = &GfxCountChangeUpdate;
+        GfxParticleClassSetCallbacks(pClass, 1, &oSlots);
+        SGfxCountChange oChange;
+        oChange.m_eChange = rCase.m_eChange;
+        GfxAtomic* pAtomic = oChange.m_pAtomic = GfxAtomicCreate();
+        GfxEmitter* pEmitter = GfxEmitterCreate(m_oHostile.m_pEmitterClass, nullptr);
+        ASSERT_EQ(pAtomic, GfxAtomicAddEmitter(pAtomic, pEmitter));
+        EXPECT_NE(nullptr, GfxEmitterSetParticleClass(pEmitter, pClass, 4));
+        GfxParticleClassRelease(pClass);
+        for (int b = 0; b < 3; ++b)
+        {
+            GfxParticleBatch* pBatch = GfxEmitterNewBatch(pEmitter);
+            ASSERT_NE(nullptr, pBatch);
+            pBatch->m_iCount = 1;
+            oChange.m_apBatches[b] = pBatch;
+        }
+        s_pGfxCountChange = &oChange;
+        float fStep = 0.1f;
+        EXPECT_EQ(pAtomic, GfxAtomicUpdateParticles(pAtomic, &fStep));
+        s_pGfxCountChange = nullptr;
+        EXPECT_TRUE(oChange.m_bActed);
+        std::int32_t iCount = 0;
+        for (GfxParticleBatch* pLast = pEmitter->m_pActive, *p = pLast ? pLast->m_pNext : nullptr; p;
+             p = p == pLast ? nullptr : p->m_pNext)
+            iCount += p->m_iCount;
+        EXPECT_EQ(rCase.m_iLive, iCount);
+        EXPECT_EQ(iCount, pEmitter->m_iLive);
+        GfxAtomicDestroy(pAtomic);
+    }
 }
 
 // Building a batch again in its storage is for a batch out of every ring:

@@ -2545,6 +2545,157 @@ TEST_F(GfxWorldObjectsTest, AModelBeingDestroyedTakesNoAtomic)
 
 namespace
 {
+// What a callback does to the other atomics of a model whose destruction
+// destroys them (atomics 0, 1 and 2, in the model's order): the destroy
+// callback of atomic 0's instance data acts, or (its own destruction) that of
+// its geometry's, run after atomic 0 is torn down.
+enum class EModelTeardownAct
+{
+    Nothing,
+    TakesTheNextOut,     // takes atomic 1 out of the model
+    DestroysTheNext,
+    RebuildsTheNext,     // destroys atomic 1, creates another (from the atomics' free list) and adds it to the model
+    DestroysTheModel,    // again: that does nothing
+    ItsOwnDestruction,   // atomic 0 destroyed by the test; its geometry's callback destroys the model
+};
+struct SModelTeardownProbe
+{
+    EModelTeardownAct m_eAct = EModelTeardownAct::Nothing;
+    GfxModel* m_pModel = nullptr;
+    GfxAtomic* m_apAtomics[3] = {};
+    GfxAtomic* m_pRebuilt = nullptr;
+    GfxModel* m_pAddAnswer = nullptr;
+    int m_iDestroyAnswer = -1;
+    std::vector<int> m_viFreed; // the atomics whose instance data was freed, in order
+    bool m_bActed = false;
+};
+SModelTeardownProbe* g_pModelTeardownProbe = nullptr;
+
+void ModelTeardownAct(SModelTeardownProbe& a_rProbe)
+{
+    if (std::exchange(a_rProbe.m_bActed, true))
+        return;
+    GfxAtomic* const pNext = a_rProbe.m_apAtomics[1];
+    switch (a_rProbe.m_eAct)
+    {
+    case EModelTeardownAct::Nothing:
+        break;
+    case EModelTeardownAct::TakesTheNextOut:
+        EXPECT_EQ(GfxModelRemoveAtomic(a_rProbe.m_pModel, pNext), a_rProbe.m_pModel);
+        break;
+    case EModelTeardownAct::DestroysTheNext:
+        EXPECT_EQ(GfxAtomicDestroy(pNext), 1);
+        a_rProbe.m_apAtomics[1] = nullptr;
+        break;
+    case EModelTeardownAct::RebuildsTheNext:
+        EXPECT_EQ(GfxAtomicDestroy(pNext), 1);
+        a_rProbe.m_apAtomics[1] = nullptr;
+        a_rProbe.m_pRebuilt = GfxAtomicCreate(); // from the atomics' free list
+        a_rProbe.m_pAddAnswer = GfxModelAddAtomic(a_rProbe.m_pModel, a_rProbe.m_pRebuilt);
+        break;
+    case EModelTeardownAct::DestroysTheModel:
+    case EModelTeardownAct::ItsOwnDestruction:
+        a_rProbe.m_iDestroyAnswer = GfxModelDestroy(a_rProbe.m_pModel);
+        break;
+    }
+}
+
+template <int I>
+void ModelTeardownFreed(GfxResEntry*)
+{
+    SModelTeardownProbe* pProbe = g_pModelTeardownProbe;
+    if (!pProbe)
+        return;
+    pProbe->m_viFreed.push_back(I);
+    if (I == 0 && pProbe->m_eAct != EModelTeardownAct::ItsOwnDestruction)
+        ModelTeardownAct(*pProbe);
+}
+
+void ModelTeardownGeometryFreed(GfxResEntry*)
+{
+    if (SModelTeardownProbe* pProbe = g_pModelTeardownProbe)
+        ModelTeardownAct(*pProbe);
+}
+} // namespace
+
+// A model's destruction destroys the atomics it has when it starts, in the
+// model's order, while their callbacks change them: one taken out of the
+// model or destroyed is passed over (the model takes no new atomic, also one
+// created in a destroyed one's place), a destruction of the model again does
+// nothing, and an atomic whose own destruction destroys the model is taken
+// out of it (that destruction frees it; it names no freed model).
+TEST_F(GfxWorldObjectsTest, AModelsDestructionWalksTheAtomicsItHasAtItsStart)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        EModelTeardownAct m_eAct;
+        std::vector<int> m_viFreed;
+    };
+    const SCase aCases[] = {
+        {"nothing", EModelTeardownAct::Nothing, {0, 1, 2}},
+        {"takes the next out", EModelTeardownAct::TakesTheNextOut, {0, 2}},
+        {"destroys the next", EModelTeardownAct::DestroysTheNext, {0, 1, 2}},
+        {"destroys the next and adds another", EModelTeardownAct::RebuildsTheNext, {0, 1, 2}},
+        {"destroys the model again", EModelTeardownAct::DestroysTheModel, {0, 1, 2}},
+        {"an atomic's own destruction destroys the model", EModelTeardownAct::ItsOwnDestruction, {0, 1, 2}},
+    };
+    ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        SModelTeardownProbe oProbe;
+        oProbe.m_eAct = rCase.m_eAct;
+        oProbe.m_pModel = GfxModelCreate();
+        ASSERT_NE(oProbe.m_pModel, nullptr);
+        void (*const apfnFreed[3])(GfxResEntry*) = {&ModelTeardownFreed<0>, &ModelTeardownFreed<1>, &ModelTeardownFreed<2>};
+        for (int a = 2; a >= 0; --a) // each added at the front
+        {
+            GfxAtomic* const pAtomic = GfxAtomicCreate();
+            ASSERT_NE(pAtomic, nullptr);
+            ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, 0, 16, apfnFreed[a]), nullptr);
+            GfxModelAddAtomic(oProbe.m_pModel, pAtomic);
+            oProbe.m_apAtomics[a] = pAtomic;
+        }
+        GfxAtomic* const pTakenOut = oProbe.m_apAtomics[1];
+        if (rCase.m_eAct == EModelTeardownAct::ItsOwnDestruction)
+        {
+            VoRovorive* pGeometry = GfxGeometryCreate(0, 0, 0);
+            ASSERT_NE(pGeometry, nullptr);
+            ASSERT_EQ(GfxAtomicSetGeometry(oProbe.m_apAtomics[0], pGeometry), oProbe.m_apAtomics[0]);
+            GfxGeometryDestroy(pGeometry); // the atomic holds the one reference
+            ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &ModelTeardownGeometryFreed), nullptr);
+        }
+
+        g_pModelTeardownProbe = &oProbe;
+        if (rCase.m_eAct == EModelTeardownAct::ItsOwnDestruction)
+        {
+            EXPECT_EQ(GfxAtomicDestroy(oProbe.m_apAtomics[0]), 1);
+            EXPECT_EQ(oProbe.m_iDestroyAnswer, 1);
+        }
+        else
+            EXPECT_EQ(GfxModelDestroy(oProbe.m_pModel), 1);
+        g_pModelTeardownProbe = nullptr;
+        EXPECT_EQ(oProbe.m_viFreed, rCase.m_viFreed);
+        if (rCase.m_eAct == EModelTeardownAct::DestroysTheModel)
+            EXPECT_EQ(oProbe.m_iDestroyAnswer, 0);
+        if (rCase.m_eAct == EModelTeardownAct::TakesTheNextOut)
+        {
+            EXPECT_EQ(pTakenOut->m_pModel, nullptr); // left alive, out of the model
+            EXPECT_EQ(GfxAtomicDestroy(pTakenOut), 1);
+        }
+        if (GfxAtomic* pRebuilt = oProbe.m_pRebuilt)
+        {
+            EXPECT_EQ(oProbe.m_pAddAnswer, nullptr);
+            EXPECT_EQ(pRebuilt->m_pModel, nullptr); // another atomic, left to the test
+            EXPECT_EQ(GfxAtomicDestroy(pRebuilt), 1);
+        }
+        GfxTakeError();
+    }
+}
+
+namespace
+{
 // A destroy callback of an atomic's instance data run while its world is
 // destroyed: it adds a new atomic to that world (at most 8 times: every
 // added one has the same callback), destroys the world again, or clones a

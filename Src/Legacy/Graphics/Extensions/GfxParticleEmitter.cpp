@@ -17,6 +17,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -244,6 +246,73 @@ T* GfxRingTakeFirst(T*& a_rLast)
     return pFirst;
 }
 
+// An entry taken off the ring it is on, wherever it stands on it.
+template <typename T>
+void GfxRingRemove(T*& a_rLast, T* a_pEntry)
+{
+    if (a_rLast && a_rLast->m_pNext == a_pEntry)
+    {
+        GfxRingTakeFirst(a_rLast);
+        return;
+    }
+    T* pBefore = a_pEntry;
+    while (pBefore->m_pNext != a_pEntry)
+        pBefore = pBefore->m_pNext;
+    pBefore->m_pNext = a_pEntry->m_pNext;
+    if (a_rLast == a_pEntry)
+        a_rLast = pBefore == a_pEntry ? nullptr : pBefore;
+    a_pEntry->m_pNext = a_pEntry;
+}
+
+// The particle classes of the batches on a ring, one reference on each
+// taken when it is built and given back when it goes: a batch holds no
+// reference of its class, and a ring may hold batches of several.
+class CGfxHeldParticleClasses
+{
+public:
+    explicit CGfxHeldParticleClasses(const GfxParticleBatch* a_pLast)
+    {
+        if (a_pLast)
+            for (const GfxParticleBatch* pBatch = a_pLast->m_pNext;; pBatch = pBatch->m_pNext)
+            {
+                Hold(pBatch->m_pClass);
+                if (pBatch == a_pLast)
+                    break;
+            }
+    }
+    ~CGfxHeldParticleClasses()
+    {
+        for (std::uint32_t u = 0; u < m_uInline; ++u)
+            GfxParticleClassRelease(m_apInline[u]);
+        for (GfxParticleClass* pClass : m_vpMore)
+            GfxParticleClassRelease(pClass);
+    }
+    CGfxHeldParticleClasses(const CGfxHeldParticleClasses&) = delete;
+    CGfxHeldParticleClasses& operator=(const CGfxHeldParticleClasses&) = delete;
+
+private:
+    void Hold(GfxParticleClass* a_pClass)
+    {
+        if (!a_pClass)
+            return;
+        for (std::uint32_t u = 0; u < m_uInline; ++u)
+            if (m_apInline[u] == a_pClass)
+                return;
+        for (const GfxParticleClass* pClass : m_vpMore)
+            if (pClass == a_pClass)
+                return;
+        ++a_pClass->m_iRefCount;
+        if (m_uInline < std::size(m_apInline))
+            m_apInline[m_uInline++] = a_pClass;
+        else
+            m_vpMore.push_back(a_pClass);
+    }
+
+    GfxParticleClass* m_apInline[4] = {};
+    std::uint32_t m_uInline = 0;
+    std::vector<GfxParticleClass*> m_vpMore;
+};
+
 // The particles of the batches on a ring.
 std::int32_t GfxRingLiveCount(const GfxParticleBatch* a_pLast)
 {
@@ -382,7 +451,6 @@ enum EGfxEmitterStep : std::uint32_t
             GfxParticleClass* pHeld = a_pEmitter->m_pParticleClass;
             if (pHeld)
                 ++pHeld->m_iRefCount;
-            std::int32_t iTotal = 0;
             bool bFailed = false;
             while (GfxParticleBatch* pBatch = GfxRingTakeFirst(pBatches))
             {
@@ -395,11 +463,6 @@ enum EGfxEmitterStep : std::uint32_t
                 const bool bEmpty = pBatch->m_iCount == 0;
                 bool bBatchWent = false;
                 const oCLifeGuard oStorage(pBatch->m_oStorage);
-                // The batch put back last: when the slot lets it go (a class
-                // change and back, another pass setting it aside), the ring
-                // is counted again.
-                GfxParticleBatch* const pLastBack = a_pEmitter->m_pActive;
-                const oCLifeGuard oLastBack(pLastBack ? pLastBack->m_oLife : s_oGfxNoOwner);
                 const EGfxCallEnd eBatch =
                     GfxBatchCall(pBatch, bEmpty ? GfxParticleSlotEmpty : GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep, bBatchWent);
                 // What is left of the batch: itself, or (when it went)
@@ -422,7 +485,6 @@ enum EGfxEmitterStep : std::uint32_t
                     GfxParticleBatchDestroy(pLeft);
                     while (GfxParticleBatch* pOut = GfxRingTakeFirst(pBatches))
                         GfxParticleBatchDestroy(pOut);
-                    iTotal = 0;
                     if (!oEmitter.IsAlive())
                     {
                         GfxParticleClassRelease(pHeld);
@@ -431,8 +493,6 @@ enum EGfxEmitterStep : std::uint32_t
                     bFailed = eBatch == EGfxCallEnd::Stopped;
                     break;
                 }
-                if (bEmitterAlive && pLastBack && !oLastBack.IsAlive())
-                    iTotal = GfxRingLiveCount(a_pEmitter->m_pActive);
                 if (eBatch == EGfxCallEnd::Gone)
                 {
                     // The batch went, the emitter, or both.
@@ -441,10 +501,7 @@ enum EGfxEmitterStep : std::uint32_t
                         // A batch built again is another one: it waits on the
                         // active ring for the next pass.
                         if (pLeft)
-                        {
                             GfxRingAppend(a_pEmitter->m_pActive, pLeft);
-                            iTotal += pLeft->m_iCount;
-                        }
                         continue;
                     }
                     // The emitter went, its rings with it: the batches still
@@ -463,9 +520,11 @@ enum EGfxEmitterStep : std::uint32_t
                     continue;
                 }
                 GfxRingAppend(a_pEmitter->m_pActive, pBatch);
-                iTotal += pBatch->m_iCount;
             }
-            a_pEmitter->m_iLive = iTotal;
+            // The live count is taken from the ring at the end: a slot may
+            // have changed the batches put back (a nested pass over them, a
+            // class change and back, counts written by hand).
+            a_pEmitter->m_iLive = GfxRingLiveCount(a_pEmitter->m_pActive);
             GfxParticleClassRelease(pHeld);
             if (!oAtomic.IsAlive())
                 return EGfxCallEnd::Gone;
@@ -1226,24 +1285,24 @@ GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
 
 bool GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
 {
-    // The active batches present now are taken out of the emitter's reach and
-    // destroyed in ring order, each through its class's empty slot, the class
-    // held across them; a batch a slot links to the emitter meanwhile waits on
-    // the active ring. A slot that destroys the emitter (or builds another in
-    // its storage) ends the release: the batches still out go all the same.
-    GfxParticleBatch* pBatches = a_pEmitter->m_pActive;
-    a_pEmitter->m_pActive = nullptr;
-    GfxParticleClass* pHeld = pBatches ? pBatches->m_pClass : nullptr;
-    if (pHeld)
-        ++pHeld->m_iRefCount;
-    const oCLifeGuard oEmitter(a_pEmitter->m_oLife);
-    bool bStays = true;
-    while (GfxParticleBatch* pBatch = GfxRingTakeFirst(pBatches))
-    {
-        GfxParticleBatchDestroy(pBatch);
-        bStays = bStays && oEmitter.IsAlive();
-    }
-    GfxParticleClassRelease(pHeld);
+    // The active batches present now, in ring order, each taken off the ring
+    // and destroyed through its own class's empty slot; the classes of them
+    // all are held until the walk ends. A slot may take batches off the ring
+    // or destroy them (passed over), build one in a destroyed one's storage
+    // or link batches (they wait on the active ring), let the batches go
+    // again (the nested release destroys those left, and the walk passes
+    // them over), or destroy the emitter or build another in its storage: its
+    // destruction lets go of the batches left, and the walk ends (false).
+    const CGfxHeldParticleClasses oHeld(a_pEmitter->m_pActive);
+    const bool bStays = GfxGuardedWalk(a_pEmitter->m_oLife, GfxRingFirst(a_pEmitter->m_pActive),
+                                       SGfxRingNext<GfxParticleBatch>{a_pEmitter->m_pActive},
+                                       &GfxRingEntry<GfxParticleBatch>,
+                                       [&](GfxParticleBatch& a_rBatch)
+                                       {
+                                           GfxRingRemove(a_pEmitter->m_pActive, &a_rBatch);
+                                           GfxParticleBatchDestroy(&a_rBatch);
+                                           return true;
+                                       });
     if (!bStays)
         return false;
     while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree))

@@ -197,10 +197,15 @@ GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass*
 [[nodiscard]] GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch);
 GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch);
 void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch);
-// Destroys the active batches present at the start (each through its class's
-// empty slot) and frees the free ones; a batch a slot links meanwhile waits on
-// the active ring. False when a slot destroyed the emitter (or built another
-// in its storage): the batches taken still go, nothing of the emitter touched.
+// Destroys the active batches present at the start, in ring order, each
+// taken off the ring and destroyed through its own class's empty slot (the
+// classes of them all held until the end), and frees the free ones. A slot
+// may take batches off or destroy them (passed over), link batches (also one
+// built in a destroyed one's storage: they wait on the active ring) or let
+// the batches go again (that release destroys those left). The live count is
+// then that of the batches waiting. False when a slot destroyed the emitter
+// (or built another in its storage): its destruction let go of the batches
+// left, and nothing of the emitter is touched.
 [[nodiscard]] bool GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter);
 GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch);
 // The active batches in ring order, as they were at the start: a callback

@@ -566,13 +566,45 @@ int GfxModelDestroy(GfxModel* a_pModel)
     a_pModel->m_oLife.Invalidate();
     a_pModel->m_oInWorld.Invalidate();
     GfxRegistryDestruct(&g_oGfxModelRegistry, a_pModel);
-    while (a_pModel->m_oAtomics.m_pNext != &a_pModel->m_oAtomics)
-        GfxAtomicDestroy(GfxAtomicOfLink(a_pModel->m_oAtomics.m_pNext));
-    while (a_pModel->m_oLights.m_pNext != &a_pModel->m_oLights)
-        GfxModelRemoveAndDestroyLight(a_pModel, GfxMemberOfLink<GfxLight>(a_pModel->m_oLights.m_pNext, s_iGfxLightModelLink));
-    while (a_pModel->m_oCameras.m_pNext != &a_pModel->m_oCameras)
-        GfxModelRemoveAndDestroyCamera(a_pModel, GfxMemberOfLink<GfxCamera>(a_pModel->m_oCameras.m_pNext, s_iGfxCameraModelLink));
+    // Each of the model's lists: the members linked at its start, in list
+    // order, go (a_fnGo) by the model's guarded walk, so a member a callback
+    // takes off the list or destroys is passed over, also one built in its
+    // storage. The model stands throughout (its destruction cannot run
+    // again), so the walk goes to the end. Members linked meanwhile, or one
+    // whose own destruction is under way (its destruction of the model does
+    // nothing to it), are then taken off the list (a_fnOff), nothing called
+    // out: none is left naming the freed model.
+    const auto TearDownList = [a_pModel](GfxLink* a_pHead, auto a_fnMember, auto a_fnEntry, auto a_fnGo, auto a_fnOff) {
+        (void)GfxGuardedWalk( // a teardown goes on
+            a_pModel->m_oLife, a_pHead->m_pNext != a_pHead ? a_pHead->m_pNext : nullptr,
+            [a_pHead](GfxLink* a_pLink) { return a_pLink->m_pNext != a_pHead ? a_pLink->m_pNext : nullptr; },
+            [a_fnMember, a_fnEntry](GfxLink& a_rLink) -> const oCLifeAnchor& { return a_fnEntry(a_fnMember(&a_rLink)); },
+            [a_fnMember, a_fnGo](GfxLink& a_rLink) {
+                a_fnGo(a_fnMember(&a_rLink));
+                return true;
+            });
+        while (a_pHead->m_pNext != a_pHead)
+            a_fnOff(a_fnMember(a_pHead->m_pNext));
+    };
+    TearDownList(
+        &a_pModel->m_oAtomics, [](GfxLink* a_pLink) { return GfxAtomicOfLink(a_pLink); },
+        [](GfxAtomic* a_pAtomic) -> const oCLifeAnchor& { return a_pAtomic->m_oInModel; },
+        [](GfxAtomic* a_pAtomic) { (void)GfxAtomicDestroy(a_pAtomic); }, // 0: its own destruction frees it
+        [a_pModel](GfxAtomic* a_pAtomic) { GfxModelRemoveAtomic(a_pModel, a_pAtomic); });
+    TearDownList(
+        &a_pModel->m_oLights, [](GfxLink* a_pLink) { return GfxMemberOfLink<GfxLight>(a_pLink, s_iGfxLightModelLink); },
+        [](GfxLight* a_pLight) -> const oCLifeAnchor& { return GfxLightLink(a_pLight)->m_oInModel; },
+        [a_pModel](GfxLight* a_pLight) { GfxModelRemoveAndDestroyLight(a_pModel, a_pLight); },
+        [a_pModel](GfxLight* a_pLight) { GfxModelRemoveLight(a_pModel, a_pLight); });
+    TearDownList(
+        &a_pModel->m_oCameras,
+        [](GfxLink* a_pLink) { return GfxMemberOfLink<GfxCamera>(a_pLink, s_iGfxCameraModelLink); },
+        [](GfxCamera* a_pCamera) -> const oCLifeAnchor& { return GfxCameraLink(a_pCamera)->m_oInModel; },
+        [a_pModel](GfxCamera* a_pCamera) { GfxModelRemoveAndDestroyCamera(a_pModel, a_pCamera); },
+        [a_pModel](GfxCamera* a_pCamera) { GfxModelRemoveCamera(a_pModel, a_pCamera); });
     GfxFrameDestroyHierarchy(GfxModelGetFrame(a_pModel));
+    // Guards stood on the model during its teardown end with its storage.
+    a_pModel->m_oLife.Invalidate();
     if (SGfxAtomicModule* pModule = GfxAtomicModuleData())
         GfxFreeListFree(pModule->m_pModels, a_pModel);
     return 1;

@@ -169,7 +169,11 @@ std::int32_t GfxAtomicGetExtensionOffset(std::uint32_t a_uId);
 GfxModel* GfxModelCreate();
 // 1 when the model is destroyed. 0 for null, and for a model already being
 // destroyed (a callback of its teardown destroying it again): nothing is done,
-// the destruction under way frees it.
+// the destruction under way frees it. The model's atomics, then its lights,
+// then its cameras go, each list's members as they are linked when it starts
+// (a callback may take members out or destroy them: passed over); a member
+// linked meanwhile, or one whose own destruction is under way (and destroys
+// the model), is taken out of the model, not destroyed.
 int GfxModelDestroy(GfxModel* a_pModel);
 GfxModel* GfxModelClone(GfxModel* a_pModel);
 GfxModel* GfxModelCreateBounds(const GfxVector3* a_pPosition, float a_fRadius);

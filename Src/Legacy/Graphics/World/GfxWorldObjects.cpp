@@ -390,9 +390,18 @@ void* GfxWorldModelDataDestruct(void* a_pObject, std::int32_t a_iOffset, std::in
 {
     // A model destroyed in a world leaves it first, so the world keeps no
     // link to freed memory. A callback of its removal cannot put it into a
-    // world again: the add refuses a model being destroyed.
-    if (GfxWorld* pWorld = GfxWorldSlot<GfxModelWorldData>(a_pObject, a_iOffset)->m_pWorld)
-        (void)GfxModelRemoveFromWorld(pWorld, static_cast<GfxModel*>(a_pObject)); // a teardown goes on
+    // world again (the add refuses a model being destroyed) nor destroy it
+    // (that does nothing); were the model to go all the same, nothing of it
+    // is touched again.
+    auto* const pModel = static_cast<GfxModel*>(a_pObject);
+    GfxModelWorldData* const pData = GfxWorldSlot<GfxModelWorldData>(a_pObject, a_iOffset);
+    if (GfxWorld* pWorld = pData->m_pWorld)
+    {
+        const oCLifeGuard oModel(pModel->m_oLife);
+        (void)GfxModelRemoveFromWorld(pWorld, pModel); // a teardown goes on
+        if (!oModel.IsAlive())
+            return nullptr;
+    }
     return a_pObject;
 }
 
