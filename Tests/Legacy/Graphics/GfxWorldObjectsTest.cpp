@@ -63,9 +63,9 @@ struct GfxWorldObjectsTest : ::testing::Test
             f = 30;
         for (float& f : oRecord.m_afBoxLower)
             f = -30;
-        oRecord.m_oRoot = oGfxPlaneNode(0, 0, 0, 0,
-                                        oGfxPlaneNode(0, -10, -10, -10, oGfxWorldSectorNode({}), oGfxWorldSectorNode({})),
-                                        oGfxWorldSectorNode({}));
+        oRecord.m_oRoot = oGfxPlaneNode(
+            0, 0, 0, 0, oGfxPlaneNode(0, -10, -10, -10, oGfxWorldSectorNode({}), oGfxWorldSectorNode({})),
+            oGfxWorldSectorNode({}));
         oCGfxChunkBuilder oOut;
         oGfxWriteWorldChunk(oOut, oRecord);
         GfxReadStream oStream(oOut.Bytes());
@@ -74,7 +74,8 @@ struct GfxWorldObjectsTest : ::testing::Test
         ASSERT_NE(m_pWorld, nullptr);
         GfxWorldForAllWorldSectors(
             m_pWorld,
-            [](GfxWorldSector* a_pSector, void* a_pData) {
+            [](GfxWorldSector* a_pSector, void* a_pData)
+            {
                 static_cast<std::vector<GfxWorldSector*>*>(a_pData)->push_back(a_pSector);
                 return a_pSector;
             },
@@ -153,7 +154,8 @@ TEST_F(GfxWorldObjectsTest, AStraddlingAtomicIsTiedToBothSidesAndRetiedWhenItMov
     std::vector<GfxWorldSector*> vSectors;
     GfxAtomicForAllWorldSectors(
         pAtomic,
-        [](GfxWorldSector* a_pSector, void* a_pData) {
+        [](GfxWorldSector* a_pSector, void* a_pData)
+        {
             static_cast<std::vector<GfxWorldSector*>*>(a_pData)->push_back(a_pSector);
             return a_pSector;
         },
@@ -200,7 +202,8 @@ TEST_F(GfxWorldObjectsTest, LocalLightsAreTiedAndGlobalLightsAreNot)
     std::vector<GfxLight*> vLights;
     GfxWorldSectorForAllAffectingLights(
         m_vSectors[2],
-        [](GfxLight* a_pLight, void* a_pData) {
+        [](GfxLight* a_pLight, void* a_pData)
+        {
             static_cast<std::vector<GfxLight*>*>(a_pData)->push_back(a_pLight);
             return a_pLight;
         },
@@ -208,7 +211,10 @@ TEST_F(GfxWorldObjectsTest, LocalLightsAreTiedAndGlobalLightsAreNot)
     EXPECT_EQ(vLights, (std::vector<GfxLight*>{pLocal, pGlobal}));
     std::int32_t iSectors = 0;
     GfxLightForAllSectors(
-        pGlobal, [](GfxWorldSector* a_pSector, void* a_pData) { return ++*static_cast<std::int32_t*>(a_pData), a_pSector; }, &iSectors);
+        pGlobal,
+        [](GfxWorldSector* a_pSector, void* a_pData)
+        { return ++*static_cast<std::int32_t*>(a_pData), a_pSector; },
+        &iSectors);
     EXPECT_EQ(iSectors, 3);
     GfxLightRemoveFromWorld(m_pWorld, pLocal);
     EXPECT_EQ(ObjectsTestCount(&pLocal->m_oSectors), 0);
@@ -289,9 +295,9 @@ TEST_F(GfxWorldObjectsTest, VisibleAtomicsAndModelsAreVisitedOncePerWalk)
 {
     GfxCamera* pCamera = Camera(5);
     GfxCameraAddToWorld(m_pWorld, pCamera);
-    GfxAtomic* pWide = Atomic(-5, 20);     // in all three sectors
-    GfxAtomic* pHidden = Atomic(-5, 20);   // not drawn
-    GfxAtomic* pBehind = Atomic(20, 1);    // R, but behind the camera
+    GfxAtomic* pWide = Atomic(-5, 20);   // in all three sectors
+    GfxAtomic* pHidden = Atomic(-5, 20); // not drawn
+    GfxAtomic* pBehind = Atomic(20, 1);  // R, but behind the camera
     pHidden->m_oHead.m_oObject.m_uFlags &= std::uint8_t(~GfxAtomicDraw);
     const GfxVector3 vBack{0, 0, -20};
     GfxFrameTranslate(GfxAtomicGetFrame(pBehind), &vBack);
@@ -306,7 +312,9 @@ TEST_F(GfxWorldObjectsTest, VisibleAtomicsAndModelsAreVisitedOncePerWalk)
 
     std::int32_t iVisits = 0;
     GfxCameraForAllAtomicsInView(
-        pCamera, [](GfxAtomic* a_pAtomic, void* a_pData) { return ++*static_cast<std::int32_t*>(a_pData), a_pAtomic; }, &iVisits);
+        pCamera,
+        [](GfxAtomic* a_pAtomic, void* a_pData) { return ++*static_cast<std::int32_t*>(a_pData), a_pAtomic; },
+        &iVisits);
     EXPECT_EQ(iVisits, 2); // the wide and the hidden one, once each; not the one behind
 
     // Two atomics of one model: its callback once per walk.
@@ -382,7 +390,9 @@ TEST_F(GfxWorldObjectsTest, ObjectsWhoseFrameWentStayWhereTheyWereInTheirWorld)
     EXPECT_EQ(s_iObjectsTestDraws, 2);
     std::int32_t iVisits = 0;
     GfxCameraForAllAtomicsInView(
-        pCamera, [](GfxAtomic* a_pAtomic, void* a_pData) { return ++*static_cast<std::int32_t*>(a_pData), a_pAtomic; }, &iVisits);
+        pCamera,
+        [](GfxAtomic* a_pAtomic, void* a_pData) { return ++*static_cast<std::int32_t*>(a_pData), a_pAtomic; },
+        &iVisits);
     EXPECT_EQ(iVisits, 1);
 
     // The camera's frame goes too: it looks from the origin along +z, and
@@ -422,7 +432,8 @@ TEST_F(GfxWorldObjectsTest, DefaultPipelinesExistWhileTheEngineRuns)
         EXPECT_EQ(pDefault->m_uPluginId, 2u);
         EXPECT_EQ(GfxWorldGetCurrentPipeline(iKind), pDefault);
     }
-    EXPECT_NE(GfxWorldGetDefaultPipeline(GfxWorldPipelineAtomic), GfxWorldGetDefaultPipeline(GfxWorldPipelineSector));
+    EXPECT_NE(GfxWorldGetDefaultPipeline(GfxWorldPipelineAtomic),
+              GfxWorldGetDefaultPipeline(GfxWorldPipelineSector));
     GfxWorldDestroyAtomicPipeline();
     EXPECT_EQ(GfxWorldGetDefaultPipeline(GfxWorldPipelineAtomic), nullptr);
     ZoVararaze* pNew = GfxWorldCreateAtomicPipeline();
@@ -442,9 +453,9 @@ struct SNestedLightWalk
     std::int32_t m_iDepth = 0;
     bool m_bRemoveOuter = false;
     std::int32_t m_iLevel = 0;
-    std::vector<std::vector<GfxLight*>> m_vSeen;   // per level
-    std::vector<GfxLight*> m_vStandingOn;           // per level, the light the walk is on
-    std::vector<bool> m_vNested;                    // per level, a deeper walk was started
+    std::vector<std::vector<GfxLight*>> m_vSeen; // per level
+    std::vector<GfxLight*> m_vStandingOn;        // per level, the light the walk is on
+    std::vector<bool> m_vNested;                 // per level, a deeper walk was started
 };
 
 GfxLight* NestedLightWalkVisit(GfxLight* a_pLight, void* a_pData)
@@ -492,7 +503,8 @@ TEST_F(GfxWorldObjectsTest, ALightWalkNestedInItsOwnCallbackVisitsEveryLightOnce
         std::vector<GfxLight*> vPlain;
         GfxWorldForAllLights(
             m_pWorld,
-            [](GfxLight* a_pLight, void* a_pData) {
+            [](GfxLight* a_pLight, void* a_pData)
+            {
                 static_cast<std::vector<GfxLight*>*>(a_pData)->push_back(a_pLight);
                 return a_pLight;
             },
@@ -516,7 +528,8 @@ TEST_F(GfxWorldObjectsTest, ALightWalkNestedInItsOwnCallbackVisitsEveryLightOnce
         std::vector<GfxLight*> vAfter;
         GfxWorldForAllLights(
             m_pWorld,
-            [](GfxLight* a_pLight, void* a_pData) {
+            [](GfxLight* a_pLight, void* a_pData)
+            {
                 static_cast<std::vector<GfxLight*>*>(a_pData)->push_back(a_pLight);
                 return a_pLight;
             },
@@ -604,24 +617,34 @@ TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheWorldEndsTheWalkOfItsListsAtO
     };
     const SCase aCases[] = {
         {"the world's lights",
-         [](GfxWorld* a_pWorld, GfxWorldSector*) { GfxWorldForAllLights(a_pWorld, &WorldTeardownLight, nullptr); }, 1, false},
+         [](GfxWorld* a_pWorld, GfxWorldSector*)
+         { GfxWorldForAllLights(a_pWorld, &WorldTeardownLight, nullptr); },
+         1, false},
         {"the current world's global lights",
-         [](GfxWorld* a_pWorld, GfxWorldSector*) {
+         [](GfxWorld* a_pWorld, GfxWorldSector*)
+         {
              GfxWorldSetCurrent(a_pWorld);
              GfxWorldForAllGlobalLightsOfCurrentWorld(&WorldTeardownLight, nullptr);
          },
          1, false},
         {"the world's models",
-         [](GfxWorld* a_pWorld, GfxWorldSector*) { GfxWorldForAllModels(a_pWorld, &WorldTeardownModel, nullptr); }, 1, false},
+         [](GfxWorld* a_pWorld, GfxWorldSector*)
+         { GfxWorldForAllModels(a_pWorld, &WorldTeardownModel, nullptr); },
+         1, false},
         {"a sector's atomics",
-         [](GfxWorld*, GfxWorldSector* a_pSector) { GfxWorldSectorForAllAtomics(a_pSector, &WorldTeardownAtomic, nullptr); }, 1, false},
+         [](GfxWorld*, GfxWorldSector* a_pSector)
+         { GfxWorldSectorForAllAtomics(a_pSector, &WorldTeardownAtomic, nullptr); },
+         1, false},
         {"the lights affecting a sector",
-         [](GfxWorld*, GfxWorldSector* a_pSector) { GfxWorldSectorForAllAffectingLights(a_pSector, &WorldTeardownLight, nullptr); },
+         [](GfxWorld*, GfxWorldSector* a_pSector)
+         { GfxWorldSectorForAllAffectingLights(a_pSector, &WorldTeardownLight, nullptr); },
          1, false},
         {"a sector's atomics drawn",
          [](GfxWorld*, GfxWorldSector* a_pSector) { GfxWorldSectorRenderAtomics(a_pSector); }, 1, false},
         {"a light walk nested in a light walk",
-         [](GfxWorld* a_pWorld, GfxWorldSector*) { GfxWorldForAllLights(a_pWorld, &WorldTeardownLight, nullptr); }, 2, true},
+         [](GfxWorld* a_pWorld, GfxWorldSector*)
+         { GfxWorldForAllLights(a_pWorld, &WorldTeardownLight, nullptr); },
+         2, true},
     };
     for (const SCase& rCase : aCases)
     {
@@ -704,7 +727,8 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
     const SAfter aAfters[] = {
         {"destroyed", [](const SObjects&) {}},
         {"moved",
-         [](const SObjects& a_rObjects) {
+         [](const SObjects& a_rObjects)
+         {
              const GfxVector3 vBy{1, 0, 0};
              for (GfxAtomic* pAtomic : {a_rObjects.m_pAtomic, a_rObjects.m_pLone})
                  GfxFrameTranslate(GfxAtomicGetFrame(pAtomic), &vBy);
@@ -714,16 +738,22 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
              EXPECT_EQ(ObjectsTestCount(&a_rObjects.m_pLocal->m_oSectors), 0);
          }},
         {"taken out of their world",
-         [](const SObjects& a_rObjects) {
-             EXPECT_EQ(GfxLightRemoveFromWorld(GfxLightGetWorld(a_rObjects.m_pGlobal), a_rObjects.m_pGlobal), nullptr);
-             EXPECT_EQ(GfxLightRemoveFromWorld(GfxLightGetWorld(a_rObjects.m_pLocal), a_rObjects.m_pLocal), nullptr);
+         [](const SObjects& a_rObjects)
+         {
+             EXPECT_EQ(GfxLightRemoveFromWorld(GfxLightGetWorld(a_rObjects.m_pGlobal), a_rObjects.m_pGlobal),
+                       nullptr);
+             EXPECT_EQ(GfxLightRemoveFromWorld(GfxLightGetWorld(a_rObjects.m_pLocal), a_rObjects.m_pLocal),
+                       nullptr);
              GfxTakeError();
-             EXPECT_EQ(GfxModelRemoveFromWorld(GfxModelGetWorld(a_rObjects.m_pModel), a_rObjects.m_pModel), nullptr);
+             EXPECT_EQ(GfxModelRemoveFromWorld(GfxModelGetWorld(a_rObjects.m_pModel), a_rObjects.m_pModel),
+                       nullptr);
              EXPECT_EQ(GfxTakeError().m_uCode, GfxErrModelInNoWorld);
-             EXPECT_EQ(GfxAtomicRemoveFromWorld(GfxAtomicGetWorld(a_rObjects.m_pLone), a_rObjects.m_pLone), nullptr); // in no world
+             EXPECT_EQ(GfxAtomicRemoveFromWorld(GfxAtomicGetWorld(a_rObjects.m_pLone), a_rObjects.m_pLone),
+                       nullptr); // in no world
          }},
         {"put into another world, which is destroyed too",
-         [](const SObjects& a_rObjects) {
+         [](const SObjects& a_rObjects)
+         {
              const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
              GfxWorld* pOther = GfxWorldCreate(&oBox);
              GfxLightAddToWorld(pOther, a_rObjects.m_pGlobal);
@@ -754,14 +784,18 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
     const SGone aGones[] = {
         {"destroyed", [](GfxWorld* a_pWorld) { GfxWorldDestroy(a_pWorld); }},
         {"destroyed by a visitor of its lights",
-         [](GfxWorld* a_pWorld) {
+         [](GfxWorld* a_pWorld)
+         {
              g_pWorldGoneInVisit = a_pWorld;
-             GfxWorldForAllLights(a_pWorld, [](GfxLight* a_pLight, void*) { return WorldGoneVisit(), a_pLight; }, nullptr);
+             GfxWorldForAllLights(
+                 a_pWorld, [](GfxLight* a_pLight, void*) { return WorldGoneVisit(), a_pLight; }, nullptr);
          }},
         {"destroyed by a visitor of its models",
-         [](GfxWorld* a_pWorld) {
+         [](GfxWorld* a_pWorld)
+         {
              g_pWorldGoneInVisit = a_pWorld;
-             GfxWorldForAllModels(a_pWorld, [](GfxModel* a_pModel, void*) { return WorldGoneVisit(), a_pModel; }, nullptr);
+             GfxWorldForAllModels(
+                 a_pWorld, [](GfxModel* a_pModel, void*) { return WorldGoneVisit(), a_pModel; }, nullptr);
          }},
     };
     for (const SGone& rGone : aGones)
@@ -771,7 +805,8 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedWithLightsAndModelsInItLeavesThemInNo
             const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
             GfxWorld* pWorld = GfxWorldCreate(&oBox);
             ASSERT_NE(pWorld, nullptr);
-            SObjects oObjects{GfxLightCreate(1), GfxLightCreate(0x80), GfxModelCreate(), Atomic(5, 1), Atomic(-5, 1)};
+            SObjects oObjects{GfxLightCreate(1), GfxLightCreate(0x80), GfxModelCreate(), Atomic(5, 1),
+                              Atomic(-5, 1)};
             GfxFrame* pLightFrame = GfxFrameCreate();
             GfxLightSetFrame(oObjects.m_pLocal, pLightFrame);
             GfxFrame* pAtomicFrame = GfxAtomicGetFrame(oObjects.m_pAtomic);
@@ -956,8 +991,7 @@ struct GfxWorldWalkHarness
 };
 GfxWorldWalkHarness* g_pWorldWalk = nullptr;
 
-template <typename K>
-struct SWorldWalk
+template <typename K> struct SWorldWalk
 {
     using T = typename K::T;
 
@@ -1028,8 +1062,8 @@ struct SWorldWalk
 
     static void Run(GfxWorldObjectsTest& a_rFixture, const SWorldWalkCase& a_rCase)
     {
-        if ((a_rCase.m_eAct == EWorldWalkAct::AddToTheListAfter && !K::HasListAfter)
-            || (a_rCase.m_eAct == EWorldWalkAct::Stop && !K::CanStop))
+        if ((a_rCase.m_eAct == EWorldWalkAct::AddToTheListAfter && !K::HasListAfter) ||
+            (a_rCase.m_eAct == EWorldWalkAct::Stop && !K::CanStop))
             return;
         GfxWorldWalkHarness oWalk;
         oWalk.m_pFixture = &a_rFixture;
@@ -1066,18 +1100,15 @@ struct SWorldWalkKind
 };
 
 // Callbacks of the walks' own signatures.
-template <bool (*Visit)(GfxLight*)>
-GfxLight* WorldWalkLight(GfxLight* a_pLight, void*)
+template <bool (*Visit)(GfxLight*)> GfxLight* WorldWalkLight(GfxLight* a_pLight, void*)
 {
     return Visit(a_pLight) ? a_pLight : nullptr;
 }
-template <bool (*Visit)(GfxAtomic*)>
-GfxAtomic* WorldWalkAtomic(GfxAtomic* a_pAtomic, void*)
+template <bool (*Visit)(GfxAtomic*)> GfxAtomic* WorldWalkAtomic(GfxAtomic* a_pAtomic, void*)
 {
     return Visit(a_pAtomic) ? a_pAtomic : nullptr;
 }
-template <bool (*Visit)(GfxModel*)>
-GfxModel* WorldWalkModel(GfxModel* a_pModel, void*)
+template <bool (*Visit)(GfxModel*)> GfxModel* WorldWalkModel(GfxModel* a_pModel, void*)
 {
     return Visit(a_pModel) ? a_pModel : nullptr;
 }
@@ -1113,7 +1144,10 @@ struct SWorldLights : SWorldWalkKind
         GfxLightAddToWorld(a_rFixture.m_pWorld, pLight);
         return pLight;
     }
-    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxLight* a_pLight) { GfxWorldRemoveLight(a_pLight, a_rFixture.m_pWorld); }
+    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxLight* a_pLight)
+    {
+        GfxWorldRemoveLight(a_pLight, a_rFixture.m_pWorld);
+    }
     static void Relink(GfxWorldObjectsTest& a_rFixture, GfxLight* a_pLight)
     {
         GfxWorldRemoveLight(a_pLight, a_rFixture.m_pWorld);
@@ -1130,9 +1164,10 @@ struct SWorldLights : SWorldWalkKind
     static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxLight*))
     {
         GfxWorld* pWorld = a_rFixture.m_pWorld;
-        GfxWorld* pAnswer = a_pfnVisit == &SWorldWalk<SWorldLights>::Act
-                                ? GfxWorldForAllLights(pWorld, &WorldWalkLight<&SWorldWalk<SWorldLights>::Act>, nullptr)
-                                : GfxWorldForAllLights(pWorld, &WorldWalkLight<&SWorldWalk<SWorldLights>::Count>, nullptr);
+        GfxWorld* pAnswer =
+            a_pfnVisit == &SWorldWalk<SWorldLights>::Act
+                ? GfxWorldForAllLights(pWorld, &WorldWalkLight<&SWorldWalk<SWorldLights>::Act>, nullptr)
+                : GfxWorldForAllLights(pWorld, &WorldWalkLight<&SWorldWalk<SWorldLights>::Count>, nullptr);
         EXPECT_EQ(pWorld, pAnswer);
     }
 };
@@ -1144,9 +1179,12 @@ struct SCurrentWorldGlobalLights : SWorldLights
     static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxLight*))
     {
         GfxWorldSetCurrent(a_rFixture.m_pWorld);
-        const int iAnswer = a_pfnVisit == &SWorldWalk<SCurrentWorldGlobalLights>::Act
-                                ? GfxWorldForAllGlobalLightsOfCurrentWorld(&WorldWalkLight<&SWorldWalk<SCurrentWorldGlobalLights>::Act>, nullptr)
-                                : GfxWorldForAllGlobalLightsOfCurrentWorld(&WorldWalkLight<&SWorldWalk<SCurrentWorldGlobalLights>::Count>, nullptr);
+        const int iAnswer =
+            a_pfnVisit == &SWorldWalk<SCurrentWorldGlobalLights>::Act
+                ? GfxWorldForAllGlobalLightsOfCurrentWorld(
+                      &WorldWalkLight<&SWorldWalk<SCurrentWorldGlobalLights>::Act>, nullptr)
+                : GfxWorldForAllGlobalLightsOfCurrentWorld(
+                      &WorldWalkLight<&SWorldWalk<SCurrentWorldGlobalLights>::Count>, nullptr);
         EXPECT_EQ(1, iAnswer);
         if (a_rFixture.m_pWorld)
             GfxWorldSetCurrent(nullptr);
@@ -1163,7 +1201,10 @@ struct SWorldModels : SWorldWalkKind
         return pModel;
     }
     static GfxModel* MakeAfter(GfxWorldObjectsTest&) { return nullptr; }
-    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxModel* a_pModel) { EXPECT_EQ(GfxModelRemoveFromWorld(a_rFixture.m_pWorld, a_pModel), a_rFixture.m_pWorld); }
+    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxModel* a_pModel)
+    {
+        EXPECT_EQ(GfxModelRemoveFromWorld(a_rFixture.m_pWorld, a_pModel), a_rFixture.m_pWorld);
+    }
     static void Relink(GfxWorldObjectsTest& a_rFixture, GfxModel* a_pModel)
     {
         EXPECT_EQ(GfxModelRemoveFromWorld(a_rFixture.m_pWorld, a_pModel), a_rFixture.m_pWorld);
@@ -1174,15 +1215,17 @@ struct SWorldModels : SWorldWalkKind
     {
         for (void* p : a_vpElements)
             if (p)
-                EXPECT_EQ(GfxModelRemoveFromWorld(a_rFixture.m_pWorld, static_cast<GfxModel*>(p)), a_rFixture.m_pWorld);
+                EXPECT_EQ(GfxModelRemoveFromWorld(a_rFixture.m_pWorld, static_cast<GfxModel*>(p)),
+                          a_rFixture.m_pWorld);
         WorldWalkDestroyWorld(a_rFixture);
     }
     static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxModel*))
     {
         GfxWorld* pWorld = a_rFixture.m_pWorld;
-        GfxWorld* pAnswer = a_pfnVisit == &SWorldWalk<SWorldModels>::Act
-                                ? GfxWorldForAllModels(pWorld, &WorldWalkModel<&SWorldWalk<SWorldModels>::Act>, nullptr)
-                                : GfxWorldForAllModels(pWorld, &WorldWalkModel<&SWorldWalk<SWorldModels>::Count>, nullptr);
+        GfxWorld* pAnswer =
+            a_pfnVisit == &SWorldWalk<SWorldModels>::Act
+                ? GfxWorldForAllModels(pWorld, &WorldWalkModel<&SWorldWalk<SWorldModels>::Act>, nullptr)
+                : GfxWorldForAllModels(pWorld, &WorldWalkModel<&SWorldWalk<SWorldModels>::Count>, nullptr);
         EXPECT_EQ(pWorld, pAnswer);
     }
 };
@@ -1199,20 +1242,32 @@ struct SSectorAtomics : SWorldWalkKind
         return pAtomic;
     }
     static GfxAtomic* MakeAfter(GfxWorldObjectsTest&) { return nullptr; }
-    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxAtomic* a_pAtomic) { EXPECT_EQ(GfxAtomicRemoveFromWorld(a_rFixture.m_pWorld, a_pAtomic), a_rFixture.m_pWorld); }
+    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxAtomic* a_pAtomic)
+    {
+        EXPECT_EQ(GfxAtomicRemoveFromWorld(a_rFixture.m_pWorld, a_pAtomic), a_rFixture.m_pWorld);
+    }
     static void Relink(GfxWorldObjectsTest& a_rFixture, GfxAtomic* a_pAtomic)
     {
         GfxWorldUntieAtomic(a_pAtomic);
         GfxWorldTieAtomic(a_rFixture.m_pWorld, a_pAtomic);
     }
-    static void Destroy(GfxWorldObjectsTest&, GfxAtomic* a_pAtomic) { GfxWorldObjectsTest::DestroyAtomic(a_pAtomic); }
-    static void DestroyOwner(GfxWorldObjectsTest& a_rFixture, const std::vector<void*>&) { WorldWalkDestroyWorld(a_rFixture); }
+    static void Destroy(GfxWorldObjectsTest&, GfxAtomic* a_pAtomic)
+    {
+        GfxWorldObjectsTest::DestroyAtomic(a_pAtomic);
+    }
+    static void DestroyOwner(GfxWorldObjectsTest& a_rFixture, const std::vector<void*>&)
+    {
+        WorldWalkDestroyWorld(a_rFixture);
+    }
     static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxAtomic*))
     {
         GfxWorldSector* pRight = a_rFixture.m_vSectors.back();
-        GfxWorldSector* pAnswer = a_pfnVisit == &SWorldWalk<SSectorAtomics>::Act
-                                      ? GfxWorldSectorForAllAtomics(pRight, &WorldWalkAtomic<&SWorldWalk<SSectorAtomics>::Act>, nullptr)
-                                      : GfxWorldSectorForAllAtomics(pRight, &WorldWalkAtomic<&SWorldWalk<SSectorAtomics>::Count>, nullptr);
+        GfxWorldSector* pAnswer =
+            a_pfnVisit == &SWorldWalk<SSectorAtomics>::Act
+                ? GfxWorldSectorForAllAtomics(pRight, &WorldWalkAtomic<&SWorldWalk<SSectorAtomics>::Act>,
+                                              nullptr)
+                : GfxWorldSectorForAllAtomics(pRight, &WorldWalkAtomic<&SWorldWalk<SSectorAtomics>::Count>,
+                                              nullptr);
         EXPECT_EQ(pRight, pAnswer);
     }
 };
@@ -1231,7 +1286,8 @@ struct SSectorAtomicsDrawn : SSectorAtomics
     {
         bool (*const pfnOuter)(GfxAtomic*) = g_pfnWorldWalkRender;
         g_pfnWorldWalkRender = a_pfnVisit;
-        GfxWorldSetRenderFrame(std::uint16_t(GfxWorldGetRenderFrame() + 1)); // every atomic is drawn once a frame
+        GfxWorldSetRenderFrame(
+            std::uint16_t(GfxWorldGetRenderFrame() + 1)); // every atomic is drawn once a frame
         GfxWorldSector* pRight = a_rFixture.m_vSectors.back();
         EXPECT_EQ(pRight, GfxWorldSectorRenderAtomics(pRight));
         g_pfnWorldWalkRender = pfnOuter;
@@ -1255,7 +1311,10 @@ struct SSectorLights : SWorldWalkKind
         return pLight;
     }
     static GfxLight* MakeAfter(GfxWorldObjectsTest& a_rFixture) { return SWorldLights::Make(a_rFixture); }
-    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxLight* a_pLight) { GfxWorldRemoveLight(a_pLight, a_rFixture.m_pWorld); }
+    static void Unlink(GfxWorldObjectsTest& a_rFixture, GfxLight* a_pLight)
+    {
+        GfxWorldRemoveLight(a_pLight, a_rFixture.m_pWorld);
+    }
     static void Relink(GfxWorldObjectsTest& a_rFixture, GfxLight* a_pLight)
     {
         GfxWorldUntieLight(a_pLight);
@@ -1275,9 +1334,12 @@ struct SSectorLights : SWorldWalkKind
     static void Walk(GfxWorldObjectsTest& a_rFixture, bool (*a_pfnVisit)(GfxLight*))
     {
         GfxWorldSector* pRight = a_rFixture.m_vSectors.back();
-        GfxWorldSector* pAnswer = a_pfnVisit == &SWorldWalk<SSectorLights>::Act
-                                      ? GfxWorldSectorForAllLights(pRight, &WorldWalkLight<&SWorldWalk<SSectorLights>::Act>, nullptr)
-                                      : GfxWorldSectorForAllLights(pRight, &WorldWalkLight<&SWorldWalk<SSectorLights>::Count>, nullptr);
+        GfxWorldSector* pAnswer =
+            a_pfnVisit == &SWorldWalk<SSectorLights>::Act
+                ? GfxWorldSectorForAllLights(pRight, &WorldWalkLight<&SWorldWalk<SSectorLights>::Act>,
+                                             nullptr)
+                : GfxWorldSectorForAllLights(pRight, &WorldWalkLight<&SWorldWalk<SSectorLights>::Count>,
+                                             nullptr);
         EXPECT_EQ(pRight, pAnswer);
     }
 };
@@ -1291,8 +1353,10 @@ struct SAffectingLights : SSectorLights
         GfxWorldSector* pRight = a_rFixture.m_vSectors.back();
         GfxWorldSector* pAnswer =
             a_pfnVisit == &SWorldWalk<SAffectingLights>::Act
-                ? GfxWorldSectorForAllAffectingLights(pRight, &WorldWalkLight<&SWorldWalk<SAffectingLights>::Act>, nullptr)
-                : GfxWorldSectorForAllAffectingLights(pRight, &WorldWalkLight<&SWorldWalk<SAffectingLights>::Count>, nullptr);
+                ? GfxWorldSectorForAllAffectingLights(
+                      pRight, &WorldWalkLight<&SWorldWalk<SAffectingLights>::Act>, nullptr)
+                : GfxWorldSectorForAllAffectingLights(
+                      pRight, &WorldWalkLight<&SWorldWalk<SAffectingLights>::Count>, nullptr);
         EXPECT_EQ(pRight, pAnswer);
     }
 };
@@ -1333,9 +1397,12 @@ struct SAtomicsInView : SSectorAtomics
     }
     static void Walk(GfxWorldObjectsTest&, bool (*a_pfnVisit)(GfxAtomic*))
     {
-        GfxCamera* pAnswer = a_pfnVisit == &SWorldWalk<SAtomicsInView>::Act
-                                 ? GfxCameraForAllAtomicsInView(Camera(), &WorldWalkAtomic<&SWorldWalk<SAtomicsInView>::Act>, nullptr)
-                                 : GfxCameraForAllAtomicsInView(Camera(), &WorldWalkAtomic<&SWorldWalk<SAtomicsInView>::Count>, nullptr);
+        GfxCamera* pAnswer =
+            a_pfnVisit == &SWorldWalk<SAtomicsInView>::Act
+                ? GfxCameraForAllAtomicsInView(Camera(), &WorldWalkAtomic<&SWorldWalk<SAtomicsInView>::Act>,
+                                               nullptr)
+                : GfxCameraForAllAtomicsInView(Camera(), &WorldWalkAtomic<&SWorldWalk<SAtomicsInView>::Count>,
+                                               nullptr);
         EXPECT_EQ(Camera(), pAnswer);
     }
 };
@@ -1377,10 +1444,11 @@ namespace
 enum class ETiesAct
 {
     Nothing,
-    UntieSelf,  // the tie to the sector it is on
-    UntieNext,  // the tie to the next sector
-    TieAgain,   // untie everywhere and tie again: new ties, in the old ones' storage where the pool gives it back
-    TieMore,    // tie to every sector once more
+    UntieSelf, // the tie to the sector it is on
+    UntieNext, // the tie to the next sector
+    TieAgain,  // untie everywhere and tie again: new ties, in the old ones' storage where the pool gives it
+               // back
+    TieMore,   // tie to every sector once more
     WalkAgain,
     Stop,
 };
@@ -1571,7 +1639,8 @@ TEST_F(GfxWorldObjectsTest, AVisitorThatDestroysTheCameraEndsTheWalkOfItsViewAtO
     SCameraTeardownProbe oProbe;
     oProbe.m_pCamera = Camera(5);
     GfxCameraAddToWorld(m_pWorld, oProbe.m_pCamera);
-    std::vector<GfxAtomic*> vAtomics = {Atomic(-20, 1, 29), Atomic(-5, 1, 29), Atomic(20, 1, 29)}; // L1, L2, R: in view
+    std::vector<GfxAtomic*> vAtomics = {Atomic(-20, 1, 29), Atomic(-5, 1, 29),
+                                        Atomic(20, 1, 29)}; // L1, L2, R: in view
     for (GfxAtomic* pAtomic : vAtomics)
         GfxAtomicAddToWorld(m_pWorld, pAtomic);
     ASSERT_TRUE(GfxCameraBeginUpdate(oProbe.m_pCamera));
@@ -1594,9 +1663,9 @@ enum class EInstanceAct
     DestroyTheModel,
     TakeTheNextOutOfTheModel,
     DestroyTheNext,
-    RebuildTheNext, // destroy the next, build another in its storage and put it in the model and the world
-    AddOne,         // one more atomic in the model and the world
-    MoveTheModel,   // put the model into the other world
+    RebuildTheNext,  // destroy the next, build another in its storage and put it in the model and the world
+    AddOne,          // one more atomic in the model and the world
+    MoveTheModel,    // put the model into the other world
     PutTheModelBack, // put the model into the fixture's world
     PutTheModelBackAndTakeItOut,
     PutTheModelBackAndDestroyIt,
@@ -1608,9 +1677,10 @@ struct SInstanceProbe
     EInstanceAct m_eAct = EInstanceAct::Nothing;
     bool m_bActed = false;
     GfxModel* m_pModel = nullptr;
-    GfxWorld* m_pOther = nullptr; // where MoveTheModel puts the model
+    GfxWorld* m_pOther = nullptr;  // where MoveTheModel puts the model
     bool m_bModelTornDown = false; // the model is being destroyed: its adds are refused
-    std::vector<GfxAtomic*> m_vpAtomics; // by value: 0, 1, 2 in the model's walk order, then the ones built; null once destroyed
+    std::vector<GfxAtomic*>
+        m_vpAtomics; // by value: 0, 1, 2 in the model's walk order, then the ones built; null once destroyed
     std::vector<std::uint32_t> m_vuFreed;
 };
 SInstanceProbe* g_pInstanceProbe = nullptr;
@@ -1684,7 +1754,8 @@ void InstanceProbeFreed(GfxResEntry* a_pEntry)
         GfxAtomicAddToWorld(pWorld, InstanceProbeBuild(*pProbe));
         break;
     case EInstanceAct::MoveTheModel:
-        EXPECT_EQ(GfxModelAddToWorld(pProbe->m_pOther, pProbe->m_pModel), pProbe->m_bModelTornDown ? nullptr : pProbe->m_pOther);
+        EXPECT_EQ(GfxModelAddToWorld(pProbe->m_pOther, pProbe->m_pModel),
+                  pProbe->m_bModelTornDown ? nullptr : pProbe->m_pOther);
         break;
     case EInstanceAct::PutTheModelBack:
         EXPECT_EQ(GfxModelAddToWorld(pWorld, pProbe->m_pModel), pProbe->m_bModelTornDown ? nullptr : pWorld);
@@ -1732,9 +1803,17 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfAnAtomicsDataThatChangesTheModelDuringIts
         {"destroy its atomic", EInstanceAct::DestroyItsAtomic, {0, 1, 2}, false, {false, false, false}},
         // The model's destruction destroys its atomics, freeing their data.
         {"destroy the model", EInstanceAct::DestroyTheModel, {0, 1, 2}, true, {}},
-        {"take the next out of the model", EInstanceAct::TakeTheNextOutOfTheModel, {0, 2}, false, {false, true, false}},
+        {"take the next out of the model",
+         EInstanceAct::TakeTheNextOutOfTheModel,
+         {0, 2},
+         false,
+         {false, true, false}},
         {"destroy the next", EInstanceAct::DestroyTheNext, {0, 1, 2}, false, {false, false, false}},
-        {"rebuild the next in its storage", EInstanceAct::RebuildTheNext, {0, 1, 2}, false, {false, false, false, true}},
+        {"rebuild the next in its storage",
+         EInstanceAct::RebuildTheNext,
+         {0, 1, 2},
+         false,
+         {false, false, false, true}},
         {"add one", EInstanceAct::AddOne, {0, 1, 2}, false, {false, false, false, true}},
     };
     ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
@@ -1773,7 +1852,9 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfAnAtomicsDataThatChangesTheModelDuringIts
                 EXPECT_EQ(GfxAtomicGetWorld(pAtomic), rCase.m_vbStaysInWorld[u] ? m_pWorld : nullptr) << u;
                 ++uLeft;
             }
-        EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), std::int32_t(std::count(rCase.m_vbStaysInWorld.begin(), rCase.m_vbStaysInWorld.end(), true)));
+        EXPECT_EQ(
+            ObjectsTestCount(&m_pWorld->m_oAtomics),
+            std::int32_t(std::count(rCase.m_vbStaysInWorld.begin(), rCase.m_vbStaysInWorld.end(), true)));
         EXPECT_EQ(uLeft == 0, rCase.m_bModelGone);
 
         std::vector<GfxFrame*> vpModelFrames;
@@ -1808,14 +1889,16 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfAnAtomicsDataThatDestroysItsOwnerEndsTheR
     };
     const SWay aWays[] = {
         {"an atomic taken out on its own", EInstanceAct::DestroyItsAtomic, false,
-         [](GfxWorldObjectsTest& a_rFixture, SInstanceProbe& a_rProbe) {
+         [](GfxWorldObjectsTest& a_rFixture, SInstanceProbe& a_rProbe)
+         {
              GfxAtomic* pAtomic = a_rProbe.m_vpAtomics[0];
              EXPECT_EQ(GfxAtomicRemoveFromWorld(a_rFixture.m_pWorld, pAtomic), nullptr); // gone
          }},
         {"an atomic of a world destroyed", EInstanceAct::DestroyItsAtomic, false,
          [](GfxWorldObjectsTest& a_rFixture, SInstanceProbe&) { WorldWalkDestroyWorld(a_rFixture); }},
         {"a model moved to another world", EInstanceAct::DestroyTheModel, true,
-         [](GfxWorldObjectsTest& a_rFixture, SInstanceProbe& a_rProbe) {
+         [](GfxWorldObjectsTest& a_rFixture, SInstanceProbe& a_rProbe)
+         {
              const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
              GfxWorld* pOther = GfxWorldCreate(&oBox);
              EXPECT_EQ(GfxModelAddToWorld(pOther, a_rProbe.m_pModel), nullptr); // gone
@@ -2021,7 +2104,8 @@ void WorldLeaveFreed(GfxResEntry*)
         return;
     GfxWorld* const pWorld = pProbe->m_pWorld;
     GfxAtomic* const pAtomic = pProbe->m_pAtomic;
-    const auto fnDestroyTheWorld = [pProbe, pWorld] {
+    const auto fnDestroyTheWorld = [pProbe, pWorld]
+    {
         if (GfxWorldGetCurrent() == pWorld)
             GfxWorldSetCurrent(nullptr);
         EXPECT_EQ(GfxWorldDestroy(pWorld), 1);
@@ -2068,7 +2152,8 @@ std::int32_t WorldLeaveTies(GfxWorld* a_pWorld)
     std::int32_t n = 0;
     GfxWorldForAllWorldSectors(
         a_pWorld,
-        [](GfxWorldSector* a_pSector, void* a_pCount) {
+        [](GfxWorldSector* a_pSector, void* a_pCount)
+        {
             *static_cast<std::int32_t*>(a_pCount) += ObjectsTestCount(&a_pSector->m_oAtomicTies);
             return a_pSector;
         },
@@ -2197,7 +2282,9 @@ TEST_F(GfxWorldObjectsTest, AModelWhoseAtomicsDataCallbackDestroysAWorldStopsThe
         {
             if (!bMove && bDestroyTheTarget)
                 continue;
-            SCOPED_TRACE(!bMove ? "taken out, its world destroyed" : (bDestroyTheTarget ? "moved, the world it goes to destroyed" : "moved, the world it leaves destroyed"));
+            SCOPED_TRACE(!bMove ? "taken out, its world destroyed"
+                                : (bDestroyTheTarget ? "moved, the world it goes to destroyed"
+                                                     : "moved, the world it leaves destroyed"));
             GfxWorld* pWorld = GfxWorldCreate(&s_oWorldLeaveBox);
             GfxWorld* pOther = GfxWorldCreate(&s_oWorldLeaveBox);
             GfxModel* const pModel = GfxModelCreate();
@@ -2216,7 +2303,8 @@ TEST_F(GfxWorldObjectsTest, AModelWhoseAtomicsDataCallbackDestroysAWorldStopsThe
             GfxFrameSyncDirty();
             g_iWorldDestroyingFrees = 0;
             g_pWorldToDestroy = bDestroyTheTarget ? pOther : pWorld;
-            GfxWorld* const pAnswer = bMove ? GfxModelAddToWorld(pOther, pModel) : GfxModelRemoveFromWorld(pWorld, pModel);
+            GfxWorld* const pAnswer =
+                bMove ? GfxModelAddToWorld(pOther, pModel) : GfxModelRemoveFromWorld(pWorld, pModel);
             EXPECT_EQ(g_pWorldToDestroy, nullptr); // it ran
             EXPECT_EQ(pAnswer, nullptr);
             (bDestroyTheTarget ? pOther : pWorld) = nullptr;
@@ -2272,16 +2360,22 @@ TEST_F(GfxWorldObjectsTest, AModelThatItsAtomicsDataCallbackPutsIntoAWorldStaysT
     };
     const SCase aCases[] = {
         {"taken out: put back", EHow::TakeOut, EInstanceAct::PutTheModelBack, EWhere::Here, EWhere::Here},
-        {"taken out: moved to the other", EHow::TakeOut, EInstanceAct::MoveTheModel, EWhere::Here, EWhere::Other},
-        {"taken out: put back and taken out", EHow::TakeOut, EInstanceAct::PutTheModelBackAndTakeItOut, EWhere::Here, EWhere::None},
-        {"taken out: put back and destroyed", EHow::TakeOut, EInstanceAct::PutTheModelBackAndDestroyIt, EWhere::None, EWhere::Gone},
+        {"taken out: moved to the other", EHow::TakeOut, EInstanceAct::MoveTheModel, EWhere::Here,
+         EWhere::Other},
+        {"taken out: put back and taken out", EHow::TakeOut, EInstanceAct::PutTheModelBackAndTakeItOut,
+         EWhere::Here, EWhere::None},
+        {"taken out: put back and destroyed", EHow::TakeOut, EInstanceAct::PutTheModelBackAndDestroyIt,
+         EWhere::None, EWhere::Gone},
         {"moved: put back", EHow::Move, EInstanceAct::PutTheModelBack, EWhere::None, EWhere::Here},
         {"moved: moved to the other", EHow::Move, EInstanceAct::MoveTheModel, EWhere::Other, EWhere::Other},
-        {"moved: put back and taken out", EHow::Move, EInstanceAct::PutTheModelBackAndTakeItOut, EWhere::Other, EWhere::Other},
-        {"moved: put back and destroyed", EHow::Move, EInstanceAct::PutTheModelBackAndDestroyIt, EWhere::None, EWhere::Gone},
+        {"moved: put back and taken out", EHow::Move, EInstanceAct::PutTheModelBackAndTakeItOut,
+         EWhere::Other, EWhere::Other},
+        {"moved: put back and destroyed", EHow::Move, EInstanceAct::PutTheModelBackAndDestroyIt, EWhere::None,
+         EWhere::Gone},
         // The model's destruction takes it out of its world first.
         {"destroyed: put back", EHow::Destroy, EInstanceAct::PutTheModelBack, EWhere::None, EWhere::Gone},
-        {"destroyed: moved to the other", EHow::Destroy, EInstanceAct::MoveTheModel, EWhere::None, EWhere::Gone},
+        {"destroyed: moved to the other", EHow::Destroy, EInstanceAct::MoveTheModel, EWhere::None,
+         EWhere::Gone},
     };
     ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
     const GfxBBox oBox{{60, 60, 60}, {-60, -60, -60}};
@@ -2290,9 +2384,8 @@ TEST_F(GfxWorldObjectsTest, AModelThatItsAtomicsDataCallbackPutsIntoAWorldStaysT
         SCOPED_TRACE(rCase.m_pName);
         GfxWorld* const pOther = GfxWorldCreate(&oBox);
         ASSERT_NE(pOther, nullptr);
-        const auto fnWorld = [this, pOther](EWhere a_eWhere) -> GfxWorld* {
-            return a_eWhere == EWhere::Here ? m_pWorld : (a_eWhere == EWhere::Other ? pOther : nullptr);
-        };
+        const auto fnWorld = [this, pOther](EWhere a_eWhere) -> GfxWorld*
+        { return a_eWhere == EWhere::Here ? m_pWorld : (a_eWhere == EWhere::Other ? pOther : nullptr); };
         SInstanceProbe oProbe;
         oProbe.m_pFixture = this;
         oProbe.m_eAct = rCase.m_eAct;
@@ -2552,11 +2645,12 @@ namespace
 enum class EModelTeardownAct
 {
     Nothing,
-    TakesTheNextOut,     // takes atomic 1 out of the model
+    TakesTheNextOut, // takes atomic 1 out of the model
     DestroysTheNext,
-    RebuildsTheNext,     // destroys atomic 1, creates another (from the atomics' free list) and adds it to the model
-    DestroysTheModel,    // again: that does nothing
-    ItsOwnDestruction,   // atomic 0 destroyed by the test; its geometry's callback destroys the model
+    RebuildsTheNext,   // destroys atomic 1, creates another (from the atomics' free list) and adds it to the
+                       // model
+    DestroysTheModel,  // again: that does nothing
+    ItsOwnDestruction, // atomic 0 destroyed by the test; its geometry's callback destroys the model
 };
 struct SModelTeardownProbe
 {
@@ -2600,8 +2694,7 @@ void ModelTeardownAct(SModelTeardownProbe& a_rProbe)
     }
 }
 
-template <int I>
-void ModelTeardownFreed(GfxResEntry*)
+template <int I> void ModelTeardownFreed(GfxResEntry*)
 {
     SModelTeardownProbe* pProbe = g_pModelTeardownProbe;
     if (!pProbe)
@@ -2648,12 +2741,14 @@ TEST_F(GfxWorldObjectsTest, AModelsDestructionWalksTheAtomicsItHasAtItsStart)
         oProbe.m_eAct = rCase.m_eAct;
         oProbe.m_pModel = GfxModelCreate();
         ASSERT_NE(oProbe.m_pModel, nullptr);
-        void (*const apfnFreed[3])(GfxResEntry*) = {&ModelTeardownFreed<0>, &ModelTeardownFreed<1>, &ModelTeardownFreed<2>};
+        void (*const apfnFreed[3])(GfxResEntry*) = {&ModelTeardownFreed<0>, &ModelTeardownFreed<1>,
+                                                    &ModelTeardownFreed<2>};
         for (int a = 2; a >= 0; --a) // each added at the front
         {
             GfxAtomic* const pAtomic = GfxAtomicCreate();
             ASSERT_NE(pAtomic, nullptr);
-            ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, 0, 16, apfnFreed[a]), nullptr);
+            ASSERT_NE(GfxResArenaAlloc(&pAtomic->m_pInstanceData, &pAtomic->m_oLife, 0, 16, apfnFreed[a]),
+                      nullptr);
             GfxModelAddAtomic(oProbe.m_pModel, pAtomic);
             oProbe.m_apAtomics[a] = pAtomic;
         }
@@ -2664,7 +2759,9 @@ TEST_F(GfxWorldObjectsTest, AModelsDestructionWalksTheAtomicsItHasAtItsStart)
             ASSERT_NE(pGeometry, nullptr);
             ASSERT_EQ(GfxAtomicSetGeometry(oProbe.m_apAtomics[0], pGeometry), oProbe.m_apAtomics[0]);
             GfxGeometryDestroy(pGeometry); // the atomic holds the one reference
-            ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, 0, 16, &ModelTeardownGeometryFreed), nullptr);
+            ASSERT_NE(GfxResArenaAlloc(&pGeometry->m_pInstanceData, &pGeometry->m_oLife, 0, 16,
+                                       &ModelTeardownGeometryFreed),
+                      nullptr);
         }
 
         g_pModelTeardownProbe = &oProbe;
@@ -2762,7 +2859,9 @@ TEST_F(GfxWorldObjectsTest, AWorldBeingDestroyedRefusesAdditionsAndASecondDestro
     for (const EDoes eDoes : {EDoes::AddToIt, EDoes::DestroyItAgain, EDoes::CloneItsCamera})
     {
         const bool bDestroyAgain = eDoes == EDoes::DestroyItAgain;
-        SCOPED_TRACE(bDestroyAgain ? "destroy it again" : eDoes == EDoes::AddToIt ? "add to it" : "clone its camera");
+        SCOPED_TRACE(bDestroyAgain             ? "destroy it again"
+                     : eDoes == EDoes::AddToIt ? "add to it"
+                                               : "clone its camera");
         if (!m_pWorld)
         {
             m_vSectors.clear();
@@ -2874,7 +2973,8 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
                        nullptr);
              if (a_bDestroy)
              {
-                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pWhat)), 1); };
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat)
+                 { EXPECT_EQ(GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pWhat)), 1); };
                  a_rProbe.m_pWhat = pAtomic;
              }
              EXPECT_EQ(GfxAtomicDestroy(pAtomic), 1);
@@ -2891,7 +2991,8 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
                  nullptr);
              if (a_bDestroy)
              {
-                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pWhat)), 1); };
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat)
+                 { EXPECT_EQ(GfxAtomicDestroy(static_cast<GfxAtomic*>(a_pWhat)), 1); };
                  a_rProbe.m_pWhat = pAtomic;
              }
              EXPECT_EQ(GfxAtomicPreInstance(pAtomic), !a_bDestroy);
@@ -2908,7 +3009,8 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
                  nullptr);
              if (a_bDestroy)
              {
-                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { EXPECT_EQ(GfxGeometryDestroy(static_cast<VoRovorive*>(a_pWhat)), 1); };
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat)
+                 { EXPECT_EQ(GfxGeometryDestroy(static_cast<VoRovorive*>(a_pWhat)), 1); };
                  a_rProbe.m_pWhat = pGeometry;
              }
              EXPECT_EQ(GfxGeometryDestroy(pGeometry), 1);
@@ -2922,7 +3024,8 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
              GfxWorld* const pWorld = a_rFixture.m_pWorld;
              if (a_bDestroy)
              {
-                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) { WorldWalkDestroyWorld(*static_cast<GfxWorldObjectsTest*>(a_pWhat)); };
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat)
+                 { WorldWalkDestroyWorld(*static_cast<GfxWorldObjectsTest*>(a_pWhat)); };
                  a_rProbe.m_pWhat = &a_rFixture;
              }
              EXPECT_EQ(GfxWorldInstance(pWorld), a_bDestroy ? 0 : 1);
@@ -2936,7 +3039,8 @@ TEST_F(GfxWorldObjectsTest, AnOwnerThatItsInstanceDatasCallbackDestroysStopsTher
                        nullptr);
              if (a_bDestroy)
              {
-                 a_rProbe.m_pfnDestroy = [](void* a_pWhat) {
+                 a_rProbe.m_pfnDestroy = [](void* a_pWhat)
+                 {
                      EXPECT_EQ(GfxWorldDestroy(static_cast<GfxWorld*>(a_pWhat)), 0); // refused
                      EXPECT_EQ(GfxTakeError().m_uCode, GfxErrWorldBeingDestroyed);
                  };
@@ -2997,7 +3101,8 @@ void PreInstanceAct(SPreInstanceProbe& a_rProbe)
         return;
     GfxAtomic* const pAtomic = a_rProbe.m_pAtomic;
     VoRovorive* const pOld = pAtomic->m_pGeometry;
-    const auto fnSetNew = [pAtomic] {
+    const auto fnSetNew = [pAtomic]
+    {
         VoRovorive* pNew = GfxGeometryCreate(0, 0, 0);
         EXPECT_EQ(GfxAtomicSetGeometry(pAtomic, pNew), pAtomic);
         GfxGeometryDestroy(pNew); // the atomic holds it
@@ -3063,11 +3168,13 @@ TEST_F(GfxWorldObjectsTest, APreInstanceWhoseCallbackDestroysOrReplacesTheGeomet
     };
     const SCase aCases[] = {
         {"nothing", EPreInstanceAct::Nothing, true, false},
-        {"replace the geometry, keeping the old", EPreInstanceAct::ReplaceTheGeometryKeepingTheOld, false, true},
+        {"replace the geometry, keeping the old", EPreInstanceAct::ReplaceTheGeometryKeepingTheOld, false,
+         true},
         {"replace the geometry", EPreInstanceAct::ReplaceTheGeometry, false, false},
         {"rebuild the geometry in its storage", EPreInstanceAct::RebuildTheGeometry, false, false},
         {"destroy the atomic", EPreInstanceAct::DestroyTheAtomic, false, false},
-        {"destroy the atomic, keeping the geometry", EPreInstanceAct::DestroyTheAtomicKeepingTheGeometry, false, true},
+        {"destroy the atomic, keeping the geometry", EPreInstanceAct::DestroyTheAtomicKeepingTheGeometry,
+         false, true},
     };
     ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
     SWorldStorageReuseScope oReuseScope(std::size_t(g_oGfxGeometryRegistry.m_iSize));
@@ -3092,8 +3199,9 @@ TEST_F(GfxWorldObjectsTest, APreInstanceWhoseCallbackDestroysOrReplacesTheGeomet
             EXPECT_EQ(bAnswer, rCase.m_bAnswer);
             EXPECT_TRUE(oProbe.m_bActed || rCase.m_eAct == EPreInstanceAct::Nothing);
             EXPECT_EQ(oProbe.m_iFrees, 1);
-            EXPECT_EQ(oProbe.m_pKept != nullptr, rCase.m_eAct == EPreInstanceAct::ReplaceTheGeometryKeepingTheOld
-                                                     || rCase.m_eAct == EPreInstanceAct::DestroyTheAtomicKeepingTheGeometry);
+            EXPECT_EQ(oProbe.m_pKept != nullptr,
+                      rCase.m_eAct == EPreInstanceAct::ReplaceTheGeometryKeepingTheOld ||
+                          rCase.m_eAct == EPreInstanceAct::DestroyTheAtomicKeepingTheGeometry);
             if (VoRovorive* pKept = oProbe.m_pKept)
             {
                 EXPECT_EQ(pKept->m_pInstanceData, nullptr);
@@ -3184,7 +3292,8 @@ TEST_F(GfxWorldObjectsTest, AGeometrySetFromTheOldGeometrysDataCallbackStays)
         {"set another", ESetGeometryAct::SetAnother, true, 2},
         {"set none", ESetGeometryAct::SetNone, true, 0},
         {"destroy the atomic", ESetGeometryAct::DestroyTheAtomic, false, 0},
-        {"destroy the atomic and create another", ESetGeometryAct::DestroyTheAtomicAndCreateAnother, false, 0},
+        {"destroy the atomic and create another", ESetGeometryAct::DestroyTheAtomicAndCreateAnother, false,
+         0},
     };
     ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
     for (const SCase& rCase : aCases)
@@ -3331,10 +3440,11 @@ TEST_F(GfxWorldObjectsTest, ACallbackOfTheGeometryDroppedByAnAtomicsDestructionC
         EXPECT_EQ(oProbe.m_pSetAnswer, nullptr);
         EXPECT_EQ(oProbe.m_pAddAnswer, nullptr);
         EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oAtomics), 0);
-        EXPECT_EQ(oProbe.m_iDestroyAnswer, rCase.m_eAct == EAtomicTeardownAct::DestroyItAgain
-                                                   || rCase.m_eAct == EAtomicTeardownAct::DestroyItAgainAndCreateAnother
-                                               ? 0
-                                               : -1);
+        EXPECT_EQ(oProbe.m_iDestroyAnswer,
+                  rCase.m_eAct == EAtomicTeardownAct::DestroyItAgain ||
+                          rCase.m_eAct == EAtomicTeardownAct::DestroyItAgainAndCreateAnother
+                      ? 0
+                      : -1);
         EXPECT_EQ(oProbe.m_pAnother->m_iRefCount, 1); // the test's own
         if (GfxAtomic* pRebuilt = oProbe.m_pRebuilt)
         {
@@ -3400,7 +3510,7 @@ TEST_F(GfxWorldObjectsTest, InstanceDataGivenToAnAtomicByACallbackOfItsDestructi
     {
         const char* m_pName;
         EAtomicGivenDataAt m_eAt;
-        int m_iGive;            // data the teardown's callbacks give in all
+        int m_iGive;              // data the teardown's callbacks give in all
         int m_iFreedByTheDestroy; // frees of given data the destruction runs
     };
     const SCase aCases[] = {
@@ -3524,7 +3634,8 @@ TEST_F(GfxWorldObjectsTest, AGeometryWhoseDataCallbackTakesAReferenceIsDestroyed
         {"drop it again", EGeometryDropAct::DropItAgain, false},
         {"take a reference", EGeometryDropAct::TakeAReference, true},
         {"take a reference and drop it", EGeometryDropAct::TakeAReferenceAndDropIt, false},
-        {"take a reference, drop it and rebuild it in its storage", EGeometryDropAct::TakeAReferenceDropItAndRebuildIt, false},
+        {"take a reference, drop it and rebuild it in its storage",
+         EGeometryDropAct::TakeAReferenceDropItAndRebuildIt, false},
     };
     ASSERT_EQ(GfxResArenaSetSize(1 << 16), 1);
     SWorldStorageReuseScope oReuseScope(std::size_t(g_oGfxGeometryRegistry.m_iSize));
@@ -3794,9 +3905,10 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedLetsItsCamerasAndUntiedAtomicsGo)
         void (*m_pfnAfter)(GfxCamera* const (&a_apCameras)[3], GfxAtomic* const (&a_apAtomics)[2]);
     };
     const SAfter aAfters[] = {
-        {"destroyed", [](GfxCamera* const (&)[3], GfxAtomic* const (&)[2]) {}},
+        {"destroyed", [](GfxCamera* const(&)[3], GfxAtomic* const(&)[2]) {}},
         {"moved and synced",
-         [](GfxCamera* const (&a_apCameras)[3], GfxAtomic* const (&a_apAtomics)[2]) {
+         [](GfxCamera* const(&a_apCameras)[3], GfxAtomic* const(&a_apAtomics)[2])
+         {
              const GfxVector3 vBy{1, 0, 0};
              for (GfxAtomic* pAtomic : a_apAtomics)
                  if (GfxFrame* pFrame = GfxAtomicGetFrame(pAtomic))
@@ -3810,20 +3922,25 @@ TEST_F(GfxWorldObjectsTest, AWorldDestroyedLetsItsCamerasAndUntiedAtomicsGo)
                  EXPECT_EQ(GfxWorldGetCurrent(), nullptr);
                  GfxCameraEndUpdate(pCamera);
                  EXPECT_EQ(GfxCameraGetWorldData(pCamera)->m_iCount, 0);
-                 EXPECT_EQ(GfxCameraForAllAtomicsInView(pCamera, [](GfxAtomic* a_pAtomic, void*) { return a_pAtomic; }, nullptr), pCamera);
+                 EXPECT_EQ(GfxCameraForAllAtomicsInView(
+                               pCamera, [](GfxAtomic* a_pAtomic, void*) { return a_pAtomic; }, nullptr),
+                           pCamera);
              }
              for (GfxAtomic* pAtomic : a_apAtomics)
                  EXPECT_EQ(ObjectsTestCount(&pAtomic->m_oSectors), 0);
          }},
         {"taken out of their world",
-         [](GfxCamera* const (&a_apCameras)[3], GfxAtomic* const (&a_apAtomics)[2]) {
+         [](GfxCamera* const(&a_apCameras)[3], GfxAtomic* const(&a_apAtomics)[2])
+         {
              for (GfxCamera* pCamera : a_apCameras)
-                 EXPECT_EQ(GfxCameraRemoveFromWorld(GfxCameraGetWorld(pCamera), pCamera), nullptr); // in no world
+                 EXPECT_EQ(GfxCameraRemoveFromWorld(GfxCameraGetWorld(pCamera), pCamera),
+                           nullptr); // in no world
              for (GfxAtomic* pAtomic : a_apAtomics)
                  EXPECT_EQ(GfxAtomicRemoveFromWorld(GfxAtomicGetWorld(pAtomic), pAtomic), nullptr);
          }},
         {"put into another world, which is destroyed too",
-         [](GfxCamera* const (&a_apCameras)[3], GfxAtomic* const (&a_apAtomics)[2]) {
+         [](GfxCamera* const(&a_apCameras)[3], GfxAtomic* const(&a_apAtomics)[2])
+         {
              const GfxBBox oBox{{30, 30, 30}, {-30, -30, -30}};
              GfxWorld* pOther = GfxWorldCreate(&oBox);
              for (GfxCamera* pCamera : a_apCameras)
