@@ -554,6 +554,8 @@ GfxFrame* GfxModelGetFrame(const GfxModel* a_pModel)
 
 GfxModel* GfxModelSetFrame(GfxModel* a_pModel, GfxFrame* a_pFrame)
 {
+    if (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown)
+        return nullptr; // refused: the destruction under way destroys the hierarchy it holds
     a_pModel->m_oObject.m_pParent = a_pFrame ? &a_pFrame->m_oObject : nullptr;
     return a_pModel;
 }
@@ -601,6 +603,8 @@ GfxModel* GfxModelRemoveAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic)
 
 GfxModel* GfxModelAddLight(GfxModel* a_pModel, GfxLight* a_pLight)
 {
+    if (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown)
+        return nullptr; // refused: the destruction under way would take the light with it, or leave it on the freed model
     return GfxModelLinkFront(a_pModel, GfxLightLink(a_pLight), &a_pModel->m_oLights);
 }
 
@@ -619,6 +623,8 @@ GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight)
 
 GfxModel* GfxModelAddCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)
 {
+    if (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown)
+        return nullptr; // refused: as a light's add
     return GfxModelLinkFront(a_pModel, GfxCameraLink(a_pCamera), &a_pModel->m_oCameras);
 }
 
