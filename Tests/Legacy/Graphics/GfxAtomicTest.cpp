@@ -763,7 +763,10 @@ enum class EModelPhaseAct
     AddTheDyingCameraAgain, // in the cameras' phase
     AddALoneAtomic,
     SetALoneFrame,
+    LinkALoneFrameUnderItsRoot, // taken into the hierarchy before its frames' phase
     DestroyAnotherModel,
+    DestroyAModelOnItsRoot,  // another model naming the dying one's root frame as its own
+    DestroyAModelOnItsChild, // another model naming the root's child as its root
     DestroyTheWorld,
 };
 
@@ -775,7 +778,8 @@ struct SModelPhaseProbe
     GfxAtomic* m_pItsAtomic = nullptr;
     GfxLight* m_pItsLight = nullptr;
     GfxCamera* m_pItsCamera = nullptr;
-    GfxModel* m_pOther = nullptr; // with a light, a camera, an atomic and a root frame of its own
+    GfxModel* m_pOther = nullptr;  // with a light, a camera, an atomic and a root frame of its own
+    GfxModel* m_pSharer = nullptr; // on a frame of the dying model's hierarchy
     GfxLight* m_pOthersLight = nullptr;
     GfxCamera* m_pOthersCamera = nullptr;
     GfxWorld* m_pWorld = nullptr; // the dying model, its light and its camera are in it
@@ -783,6 +787,8 @@ struct SModelPhaseProbe
     GfxCamera* m_pLoneCamera = nullptr;
     GfxAtomic* m_pLoneAtomic = nullptr;
     GfxFrame* m_pLoneFrame = nullptr;
+    GfxFrame* m_pRoot = nullptr; // the dying model's
+    GfxFrame* m_pLinkAnswer = nullptr;
     int m_iActs = 0;
     GfxModel* m_pAnswer = nullptr; // an add's or a set's
     int m_iDestroyAnswer = -1;
@@ -802,7 +808,9 @@ void ModelPhaseAct(EModelPhase a_ePhase, const void* a_pObject)
     ++pProbe->m_iActs;
     switch (pProbe->m_eAct)
     {
-    case EModelPhaseAct::AddALoneLight: pProbe->m_pAnswer = GfxModelAddLight(pProbe->m_pModel, pProbe->m_pLoneLight); break;
+    case EModelPhaseAct::AddALoneLight:
+        pProbe->m_pAnswer = GfxModelAddLight(pProbe->m_pModel, pProbe->m_pLoneLight);
+        break;
     case EModelPhaseAct::AddAnotherModelsLight:
         pProbe->m_pAnswer = GfxModelAddLight(pProbe->m_pModel, pProbe->m_pOthersLight);
         break;
@@ -821,14 +829,26 @@ void ModelPhaseAct(EModelPhase a_ePhase, const void* a_pObject)
     case EModelPhaseAct::AddALoneAtomic:
         pProbe->m_pAnswer = GfxModelAddAtomic(pProbe->m_pModel, pProbe->m_pLoneAtomic);
         break;
-    case EModelPhaseAct::SetALoneFrame: pProbe->m_pAnswer = GfxModelSetFrame(pProbe->m_pModel, pProbe->m_pLoneFrame); break;
-    case EModelPhaseAct::DestroyAnotherModel: pProbe->m_iDestroyAnswer = GfxModelDestroy(pProbe->m_pOther); break;
-    case EModelPhaseAct::DestroyTheWorld: pProbe->m_iDestroyAnswer = GfxWorldDestroy(pProbe->m_pWorld); break;
+    case EModelPhaseAct::SetALoneFrame:
+        pProbe->m_pAnswer = GfxModelSetFrame(pProbe->m_pModel, pProbe->m_pLoneFrame);
+        break;
+    case EModelPhaseAct::LinkALoneFrameUnderItsRoot:
+        pProbe->m_pLinkAnswer = GfxFrameAddChild(pProbe->m_pRoot, pProbe->m_pLoneFrame);
+        break;
+    case EModelPhaseAct::DestroyAnotherModel:
+        pProbe->m_iDestroyAnswer = GfxModelDestroy(pProbe->m_pOther);
+        break;
+    case EModelPhaseAct::DestroyAModelOnItsRoot:
+    case EModelPhaseAct::DestroyAModelOnItsChild:
+        pProbe->m_iDestroyAnswer = GfxModelDestroy(pProbe->m_pSharer);
+        break;
+    case EModelPhaseAct::DestroyTheWorld:
+        pProbe->m_iDestroyAnswer = GfxWorldDestroy(pProbe->m_pWorld);
+        break;
     }
 }
 
-template <EModelPhase t_ePhase>
-void* ModelPhaseDestruct(void* a_pObject, std::int32_t, std::int32_t)
+template <EModelPhase t_ePhase> void* ModelPhaseDestruct(void* a_pObject, std::int32_t, std::int32_t)
 {
     ModelPhaseAct(t_ePhase, a_pObject);
     return a_pObject;
@@ -839,16 +859,16 @@ constexpr std::uint32_t ModelPhaseSlotId = 0xF7;
 int GfxAttachModelPhaseSlots()
 {
     return GfxWorldLibraryAttach() &&
-                   GfxModelRegisterExtension(4, ModelPhaseSlotId, nullptr, &ModelPhaseDestruct<EModelPhase::TheModel>,
-                                             nullptr) >= 0 &&
-                   GfxAtomicRegisterExtension(4, ModelPhaseSlotId, nullptr, &ModelPhaseDestruct<EModelPhase::ItsAtomics>,
-                                              nullptr) >= 0 &&
-                   GfxLightRegisterExtension(4, ModelPhaseSlotId, nullptr, &ModelPhaseDestruct<EModelPhase::ItsLights>,
-                                             nullptr) >= 0 &&
-                   GfxCameraRegisterExtension(4, ModelPhaseSlotId, nullptr, &ModelPhaseDestruct<EModelPhase::ItsCameras>,
-                                              nullptr) >= 0 &&
-                   GfxFrameRegisterExtension(4, ModelPhaseSlotId, nullptr, &ModelPhaseDestruct<EModelPhase::ItsFrames>,
-                                             nullptr) >= 0
+                   GfxModelRegisterExtension(4, ModelPhaseSlotId, nullptr,
+                                             &ModelPhaseDestruct<EModelPhase::TheModel>, nullptr) >= 0 &&
+                   GfxAtomicRegisterExtension(4, ModelPhaseSlotId, nullptr,
+                                              &ModelPhaseDestruct<EModelPhase::ItsAtomics>, nullptr) >= 0 &&
+                   GfxLightRegisterExtension(4, ModelPhaseSlotId, nullptr,
+                                             &ModelPhaseDestruct<EModelPhase::ItsLights>, nullptr) >= 0 &&
+                   GfxCameraRegisterExtension(4, ModelPhaseSlotId, nullptr,
+                                              &ModelPhaseDestruct<EModelPhase::ItsCameras>, nullptr) >= 0 &&
+                   GfxFrameRegisterExtension(4, ModelPhaseSlotId, nullptr,
+                                             &ModelPhaseDestruct<EModelPhase::ItsFrames>, nullptr) >= 0
                ? 1
                : 0;
 }
@@ -887,14 +907,19 @@ TEST(GfxModelTeardown, ACallbackOfEachPhaseCannotGiveTheDyingModelMembersAndMayD
         {"add the dying camera again", EModelPhaseAct::AddTheDyingCameraAgain},
         {"add a lone atomic", EModelPhaseAct::AddALoneAtomic},
         {"set a lone frame", EModelPhaseAct::SetALoneFrame},
+        {"link a lone frame under its root", EModelPhaseAct::LinkALoneFrameUnderItsRoot},
         {"destroy another model", EModelPhaseAct::DestroyAnotherModel},
+        {"destroy a model on its root frame", EModelPhaseAct::DestroyAModelOnItsRoot},
+        {"destroy a model on its child frame", EModelPhaseAct::DestroyAModelOnItsChild},
         {"destroy the world", EModelPhaseAct::DestroyTheWorld},
     };
     for (const SPhase& rPhase : aPhases)
         for (const SAct& rAct : aActs)
         {
-            if ((rAct.m_eAct == EModelPhaseAct::AddTheDyingLightAgain && rPhase.m_ePhase != EModelPhase::ItsLights) ||
-                (rAct.m_eAct == EModelPhaseAct::AddTheDyingCameraAgain && rPhase.m_ePhase != EModelPhase::ItsCameras))
+            if ((rAct.m_eAct == EModelPhaseAct::AddTheDyingLightAgain &&
+                 rPhase.m_ePhase != EModelPhase::ItsLights) ||
+                (rAct.m_eAct == EModelPhaseAct::AddTheDyingCameraAgain &&
+                 rPhase.m_ePhase != EModelPhase::ItsCameras))
                 continue;
             SCOPED_TRACE(std::string(rPhase.m_pName) + ": " + rAct.m_pName);
             SModelPhaseProbe oProbe;
@@ -916,6 +941,7 @@ TEST(GfxModelTeardown, ACallbackOfEachPhaseCannotGiveTheDyingModelMembersAndMayD
                         oProbe.m_pItsCamera);
             ASSERT_EQ(GfxFrameAddChild(pRoot, pChild), pRoot);
             ASSERT_EQ(GfxModelSetFrame(oProbe.m_pModel, pRoot), oProbe.m_pModel);
+            oProbe.m_pRoot = pRoot;
             GfxAtomicSetFrame(oProbe.m_pItsAtomic, pChild);
             GfxLightSetFrame(oProbe.m_pItsLight, pChild);
             GfxCameraSetFrame(oProbe.m_pItsCamera, pChild);
@@ -937,12 +963,21 @@ TEST(GfxModelTeardown, ACallbackOfEachPhaseCannotGiveTheDyingModelMembersAndMayD
             oProbe.m_pLoneAtomic = GfxAtomicCreate();
             oProbe.m_pLoneFrame = GfxFrameCreate();
             ASSERT_TRUE(oProbe.m_pOther && pOthersRoot && pOthersAtomic && oProbe.m_pOthersLight &&
-                        oProbe.m_pOthersCamera && oProbe.m_pLoneLight && oProbe.m_pLoneCamera && oProbe.m_pLoneAtomic &&
-                        oProbe.m_pLoneFrame);
+                        oProbe.m_pOthersCamera && oProbe.m_pLoneLight && oProbe.m_pLoneCamera &&
+                        oProbe.m_pLoneAtomic && oProbe.m_pLoneFrame);
             ASSERT_EQ(GfxModelSetFrame(oProbe.m_pOther, pOthersRoot), oProbe.m_pOther);
             ASSERT_EQ(GfxModelAddAtomic(oProbe.m_pOther, pOthersAtomic), oProbe.m_pOther);
             ASSERT_EQ(GfxModelAddLight(oProbe.m_pOther, oProbe.m_pOthersLight), oProbe.m_pOther);
             ASSERT_EQ(GfxModelAddCamera(oProbe.m_pOther, oProbe.m_pOthersCamera), oProbe.m_pOther);
+            if (rAct.m_eAct == EModelPhaseAct::DestroyAModelOnItsRoot ||
+                rAct.m_eAct == EModelPhaseAct::DestroyAModelOnItsChild)
+            {
+                oProbe.m_pSharer = GfxModelCreate();
+                ASSERT_NE(oProbe.m_pSharer, nullptr);
+                GfxFrame* const pShared =
+                    rAct.m_eAct == EModelPhaseAct::DestroyAModelOnItsRoot ? pRoot : pChild;
+                ASSERT_EQ(GfxModelSetFrame(oProbe.m_pSharer, pShared), oProbe.m_pSharer);
+            }
             GfxFrameSyncDirty();
 
             g_pModelPhaseProbe = &oProbe;
@@ -951,8 +986,14 @@ TEST(GfxModelTeardown, ACallbackOfEachPhaseCannotGiveTheDyingModelMembersAndMayD
             EXPECT_EQ(oProbe.m_iActs, 1);
             const bool bOtherGone = rAct.m_eAct == EModelPhaseAct::DestroyAnotherModel;
             const bool bWorldGone = rAct.m_eAct == EModelPhaseAct::DestroyTheWorld;
-            if (bOtherGone || bWorldGone)
+            // A frame linked under the root before the frames' phase is
+            // destroyed with the hierarchy; in that phase it is refused.
+            const bool bLinked = rAct.m_eAct == EModelPhaseAct::LinkALoneFrameUnderItsRoot;
+            const bool bLoneFrameGone = bLinked && rPhase.m_ePhase != EModelPhase::ItsFrames;
+            if (bOtherGone || bWorldGone || oProbe.m_pSharer)
                 EXPECT_EQ(oProbe.m_iDestroyAnswer, 1);
+            else if (bLinked)
+                EXPECT_EQ(oProbe.m_pLinkAnswer, bLoneFrameGone ? pRoot : nullptr);
             else
                 EXPECT_EQ(oProbe.m_pAnswer, nullptr);
 
@@ -970,8 +1011,11 @@ TEST(GfxModelTeardown, ACallbackOfEachPhaseCannotGiveTheDyingModelMembersAndMayD
             EXPECT_EQ(GfxLightGetModel(oProbe.m_pLoneLight), nullptr);
             EXPECT_EQ(GfxCameraGetModel(oProbe.m_pLoneCamera), nullptr);
             EXPECT_EQ(oProbe.m_pLoneAtomic->m_pModel, nullptr);
-            EXPECT_EQ(GfxFrameGetRoot(oProbe.m_pLoneFrame), oProbe.m_pLoneFrame);
-            EXPECT_EQ(GfxFrameCount(oProbe.m_pLoneFrame), 1);
+            if (!bLoneFrameGone)
+            {
+                EXPECT_EQ(GfxFrameGetRoot(oProbe.m_pLoneFrame), oProbe.m_pLoneFrame);
+                EXPECT_EQ(GfxFrameCount(oProbe.m_pLoneFrame), 1);
+            }
             if (!bWorldGone)
             {
                 const auto Empty = [](const GfxLink& a_rHead) { return a_rHead.m_pNext == &a_rHead; };
@@ -988,7 +1032,8 @@ TEST(GfxModelTeardown, ACallbackOfEachPhaseCannotGiveTheDyingModelMembersAndMayD
             EXPECT_EQ(GfxLightDestroy(oProbe.m_pLoneLight), 1);
             EXPECT_EQ(GfxCameraDestroy(oProbe.m_pLoneCamera), 1);
             EXPECT_EQ(GfxAtomicDestroy(oProbe.m_pLoneAtomic), 1);
-            EXPECT_EQ(GfxFrameDestroy(oProbe.m_pLoneFrame), 1);
+            if (!bLoneFrameGone)
+                EXPECT_EQ(GfxFrameDestroy(oProbe.m_pLoneFrame), 1);
             GfxTakeError();
         }
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 GfxPluginRegistry g_oGfxAtomicRegistry = GfxPluginRegistryOfSize(sizeof(GfxAtomic));
@@ -565,6 +566,13 @@ int GfxModelDestroy(GfxModel* a_pModel)
     if (!a_pModel || (a_pModel->m_oObject.m_uPrivateFlags & GfxModelPrivateTornDown))
         return 0;
     a_pModel->m_oObject.m_uPrivateFlags |= GfxModelPrivateTornDown;
+    // The hierarchy is the one the model holds now (no frame is set on it
+    // from here on); a callback of the teardown may destroy it (another model
+    // naming it destroyed, say), and it is not destroyed again.
+    GfxFrame* const pRoot = GfxModelGetFrame(a_pModel);
+    std::optional<oCLifeGuard> oRoot;
+    if (pRoot)
+        oRoot.emplace(pRoot->m_oLife);
     a_pModel->m_oLife.Invalidate();
     a_pModel->m_oInWorld.Invalidate();
     GfxRegistryDestruct(&g_oGfxModelRegistry, a_pModel);
@@ -574,7 +582,8 @@ int GfxModelDestroy(GfxModel* a_pModel)
         GfxModelRemoveAndDestroyLight(a_pModel, GfxMemberOfLink<GfxLight>(a_pModel->m_oLights.m_pNext, s_iGfxLightModelLink));
     while (a_pModel->m_oCameras.m_pNext != &a_pModel->m_oCameras)
         GfxModelRemoveAndDestroyCamera(a_pModel, GfxMemberOfLink<GfxCamera>(a_pModel->m_oCameras.m_pNext, s_iGfxCameraModelLink));
-    GfxFrameDestroyHierarchy(GfxModelGetFrame(a_pModel));
+    if (oRoot && oRoot->IsAlive())
+        GfxFrameDestroyHierarchy(pRoot);
     if (SGfxAtomicModule* pModule = GfxAtomicModuleData())
         GfxFreeListFree(pModule->m_pModels, a_pModel);
     return 1;
